@@ -1,0 +1,63 @@
+#pragma once
+// Message boxes, the busy pointer and the event pump. The program talks to the user only
+// through this interface, so that command-line runs and tests never block on a box.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class BoxIcon { None, Information, Warning, Critical, Question };
+enum class BoxAnswer { Ok, Cancel, Yes, No, Retry };
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+    virtual BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                                 BoxButtons buttons, BoxIcon icon) = 0;
+    virtual void SetBusyPointer(bool busy) = 0;
+    virtual void ProcessEvents() = 0;
+};
+
+// A record of one box shown by the headless back end.
+struct ShownBox {
+    std::string text;
+    std::string title;
+    BoxButtons buttons;
+    BoxIcon icon;
+    BoxAnswer answer;
+};
+
+// Headless back end: records every box and answers from a script, else with the default
+// answer of the buttons (Ok, Yes, Retry: the first button).
+class HeadlessUi : public Ui {
+public:
+    BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
+                         BoxIcon icon) override;
+    void SetBusyPointer(bool busy) override { busy_ = busy; }
+    void ProcessEvents() override {}
+
+    void QueueAnswer(BoxAnswer answer) { script_.push_back(answer); }
+    const std::vector<ShownBox>& Shown() const { return shown_; }
+    void Clear() {
+        shown_.clear();
+        script_.clear();
+    }
+    bool Busy() const { return busy_; }
+
+private:
+    std::vector<ShownBox> shown_;
+    std::vector<BoxAnswer> script_;
+    bool busy_ = false;
+};
+
+// The active back end. Headless until a window program installs its own.
+Ui& ui();
+// Installs a back end (the Qt one in the window program, a fresh headless one in tests);
+// returns the previous one.
+std::unique_ptr<Ui> SetUi(std::unique_ptr<Ui> backend);
+// The headless back end when it is the active one, else nullptr.
+HeadlessUi* headless();
+
+}  // namespace platform

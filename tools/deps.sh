@@ -1,0 +1,17 @@
+# Debian packages the build and the tests need; sourced by test.sh and run.sh.
+TML_PACKAGES=(cmake ninja-build g++ libgtest-dev qt6-base-dev libpugixml-dev fonts-ipafont ccache)
+
+tml_install_deps() {
+  local missing=()
+  local p
+  for p in "${TML_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
