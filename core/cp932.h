@@ -1,0 +1,12 @@
+#pragma once
+// Shift-JIS (code page 932) at the file boundary. Text in memory is UTF-8.
+#include <string>
+
+namespace core {
+
+// UTF-8 to CP932 bytes. A character without a CP932 form becomes "?".
+std::string Utf8ToCp932(const std::string& utf8);
+// CP932 bytes to UTF-8. Each byte that does not start a valid CP932 character becomes "?".
+std::string Cp932ToUtf8(const std::string& cp932);
+
+}  // namespace core
