@@ -1,6 +1,9 @@
 #include "core/plan.h"
 
 #include <algorithm>
+#include <string>
+
+#include "core/run_error.h"
 
 namespace core {
 
@@ -30,6 +33,21 @@ void DimensionOrClear(Table<T, 3>& map, long levels, long upper) {
 }
 
 }  // namespace
+
+int16_t FloorKindCode(int option) {
+    static constexpr int16_t kFirstOptions[5] = {floor_kind::kAuto, floor_kind::kFloor, floor_kind::kRoofCeiling,
+                                                 floor_kind::kRoof, floor_kind::kCeiling};
+    if (option < 0 || option >= kFloorKindOptions)
+        throw RunError(errors::kSubscriptOutOfRange, "no floor kind option " + std::to_string(option));
+    return option < 5 ? kFirstOptions[option] : floor_kind::Special(option - 4);
+}
+
+int FloorKindOption(int16_t floorCode) {
+    const int16_t kind = FloorKindOf(floorCode);
+    for (int option = 0; option < kFloorKindOptions; ++option)
+        if (FloorKindCode(option) == kind) return option;
+    return -1;
+}
 
 void AllocateDataModel() {
     auto& plan = core::plan();

@@ -219,6 +219,22 @@ constexpr int16_t k90x90 = 4;
 constexpr int16_t kSteelRod9 = 5;
 }  // namespace bracing_kind
 
+// The two braces of a bracing code: an N brace of kind NKind and a Z brace of kind ZKind; when
+// both are the same kind (and not 0) the braces cross, an X brace.
+struct BraceKinds {
+    int16_t NKind = 0;
+    int16_t ZKind = 0;
+    bool Crossed = false;
+};
+constexpr BraceKinds DecodeBracingCode(int16_t code) {
+    const int16_t n = static_cast<int16_t>(code & 0xFF);
+    const int16_t z = static_cast<int16_t>((code >> 8) & 0xFF);
+    return {n, z, n == z && n != 0};
+}
+constexpr int16_t EncodeBracingCode(int16_t nKind, int16_t zKind) {
+    return static_cast<int16_t>(((zKind & 0xFF) << 8) | (nKind & 0xFF));
+}
+
 struct WallRecord {
     int16_t X1 = 0;
     int16_t X2 = 0;
@@ -285,6 +301,16 @@ constexpr int16_t kHorizontal = 0;
 constexpr int16_t kVertical = 1;
 constexpr int16_t kNone = 2;
 }  // namespace joist_direction
+
+// Number of floor-kind options of the editor: A Auto, B floor, C roof and ceiling, D roof,
+// E ceiling, then the special floors s1..s14.
+constexpr int kFloorKindOptions = 19;
+// Floor kind code of editor option 0-18.
+int16_t FloorKindCode(int option);
+// Editor option of a floor kind code (the joist bits ignored), -1 when it is none.
+int FloorKindOption(int16_t floorCode);
+constexpr int16_t FloorKindOf(int16_t floorCode) { return static_cast<int16_t>(floorCode & ~3); }
+constexpr int16_t JoistDirectionOf(int16_t floorCode) { return static_cast<int16_t>(floorCode & 3); }
 
 // One piece of a member cut at the members it meets.
 struct Piece {

@@ -130,3 +130,38 @@ TEST_F(PlanModel, ColumnTableAllocationClearsRecordsBeyondTheCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MemberCodes, BracingCodes) {
+    struct Case {
+        int16_t code;
+        int16_t n, z;
+        bool crossed;
+    };
+    const Case cases[] = {
+        {0x0202, 2, 2, true}, {0x0200, 0, 2, false}, {0x0002, 2, 0, false}, {0x0503, 3, 5, false}, {0, 0, 0, false}};
+    for (const auto& c : cases) {
+        const auto kinds = core::DecodeBracingCode(c.code);
+        EXPECT_EQ(kinds.NKind, c.n) << c.code;
+        EXPECT_EQ(kinds.ZKind, c.z) << c.code;
+        EXPECT_EQ(kinds.Crossed, c.crossed) << c.code;
+        EXPECT_EQ(core::EncodeBracingCode(c.n, c.z), c.code);
+    }
+}
+
+TEST(MemberCodes, FloorKindOptionsAndJoistDirections) {
+    const int16_t expected[] = {128, 1024, 768, 512, 256, 4096, 4104};
+    for (int option = 0; option < 7; ++option) EXPECT_EQ(core::FloorKindCode(option), expected[option]);
+    EXPECT_EQ(core::FloorKindCode(18), 4200);  // s14
+    EXPECT_THROW(core::FloorKindCode(19), core::RunError);
+    // s14 without joists
+    EXPECT_EQ(core::FloorKindOption(4202), 18);
+    EXPECT_EQ(core::JoistDirectionOf(4202), core::joist_direction::kNone);
+    EXPECT_EQ(core::FloorKindOf(4202), core::floor_kind::Special(14));
+    EXPECT_EQ(core::FloorKindOption(1025), 1);
+    EXPECT_EQ(core::FloorKindOption(0), -1);
+    EXPECT_EQ(core::FloorKindOption(4100), -1);  // between two special floors
+}
+
+}  // namespace
