@@ -53,10 +53,10 @@ int32_t MemberKindIs(const int16_t& code, const int32_t& word) {
         case q::kRoofNotJoinedOutside: return Answer(HasNone(w, kRoofJoinedOutsideBit) && Has(w, 0x200));
         case q::kEmpty: return Answer(w == 0 || w == kOutsideMark);
         case q::kSillEnd: return Answer(Has(w, 0x780000));
-        case q::kSillEndXStart: return Answer(Has(w, 0x200000));
-        case q::kSillEndXEnd: return Answer(Has(w, 0x400000));
-        case q::kSillEndYStart: return Answer(Has(w, 0x80000));
-        case q::kSillEndYEnd: return Answer(Has(w, 0x100000));
+        case q::kSillEndX1: return Answer(Has(w, 0x200000));
+        case q::kSillEndX2: return Answer(Has(w, 0x400000));
+        case q::kSillEndY1: return Answer(Has(w, 0x80000));
+        case q::kSillEndY2: return Answer(Has(w, 0x100000));
         case q::kFloorNoRoof: return Answer(HasNone(w, 0xA00) && Has(w, kFloorKindBits));
         case q::kRoof: return Answer(Has(w, 0xA00));
         case q::kFloorNotJoinedOutside: return Answer(HasNone(w, kRoofJoinedOutsideBit) && Has(w, kFloorKindBits));

@@ -27,6 +27,33 @@
 
 namespace core {
 
+// Bits of a cell word, for the code that writes the map.
+namespace cell_bit {
+constexpr int32_t kSubKind = 0x3;
+constexpr int32_t kBeam = 0x4;
+constexpr int32_t kSpecialFloorNumber = 0x78;
+constexpr int32_t kAutoFloor = 0x80;
+constexpr int32_t kCeiling = 0x100;
+constexpr int32_t kRoof = 0x200;
+constexpr int32_t kFloor = 0x400;
+constexpr int32_t kRoofJoinedOutside = 0x800;
+constexpr int32_t kSpecialFloor = 0x1000;
+constexpr int32_t kSill = 0x2000;
+constexpr int32_t kColumn = 0x4000;
+constexpr int32_t kCantileverYFreeStart = 0x8000;
+constexpr int32_t kCantileverYFreeEnd = 0x10000;
+constexpr int32_t kCantileverXFreeStart = 0x20000;
+constexpr int32_t kCantileverXFreeEnd = 0x40000;
+constexpr int32_t kSillEndY1 = 0x80000;
+constexpr int32_t kSillEndY2 = 0x100000;
+constexpr int32_t kSillEndX1 = 0x200000;
+constexpr int32_t kSillEndX2 = 0x400000;
+constexpr int32_t kDummyColumn = 0x800000;
+constexpr int32_t kWall = 0x1000000;
+constexpr int32_t kOutside = 0x2000000;
+constexpr int32_t kCheckMark = 0x4000000;
+}  // namespace cell_bit
+
 // Question codes of MemberKindIs, by what they ask.
 namespace kind_question {
 constexpr int16_t kBeamAlongX = 16400;
@@ -50,10 +77,10 @@ constexpr int16_t kRoofJoinedOutside = 16419;
 constexpr int16_t kRoofNotJoinedOutside = 16420;
 constexpr int16_t kEmpty = 16433;
 constexpr int16_t kSillEnd = 16448;
-constexpr int16_t kSillEndXStart = 16449;
-constexpr int16_t kSillEndXEnd = 16450;
-constexpr int16_t kSillEndYStart = 16451;
-constexpr int16_t kSillEndYEnd = 16452;
+constexpr int16_t kSillEndX1 = 16449;
+constexpr int16_t kSillEndX2 = 16450;
+constexpr int16_t kSillEndY1 = 16451;
+constexpr int16_t kSillEndY2 = 16452;
 constexpr int16_t kFloorNoRoof = 16466;
 constexpr int16_t kRoof = 16467;
 constexpr int16_t kFloorNotJoinedOutside = 16468;

@@ -75,6 +75,10 @@ TEST_F(GridPositions, ScaledValuesAreHeldAtTheLargestLong) {
     EXPECT_EQ(plan.GridPositionsScaled(1, 2), 2147483647);
     EXPECT_EQ(plan.GridPositionsScaled(0, 181), 2147483647);
     EXPECT_EQ(plan.GridPointsScaled(2, 2), (core::GridPoint{2147483540, 2147483647}));
+
+    // A sum of spacings beyond 32 bits is an error of the run.
+    plan.GridSpacingTable(0, 2) = 2147483647;
+    EXPECT_THROW(calc::BuildGridPositions(), core::RunError);
 }
 
 TEST_F(GridPositions, BendAlongAnXLineGrowsLinearlyThenStaysAtTheOffset) {
