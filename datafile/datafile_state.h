@@ -1,0 +1,31 @@
+#pragma once
+// State of the data-file routines: the version texts of the data being read and written and
+// the header fields of the file last read, kept for the section readers and writers.
+#include <cstdint>
+#include <string>
+
+namespace datafile {
+
+constexpr const char* kCurrentVersion = "Version 8.12";
+constexpr int kMaxGrid = 181;
+
+struct DataFileState {
+    std::string LoadedVersionText = kCurrentVersion;  // version of the data in memory
+    std::string DataVersionText = kCurrentVersion;    // version being written
+    int16_t HeaderGridCount = kMaxGrid;               // grid lines of the file read
+    int16_t WriteGridCount = kMaxGrid;                // grid lines of the file written
+    int16_t HeaderFormatDigit = 3;
+    int16_t ProprietaryBraceFile = 0;
+    int16_t TemplateLoaded = 1;
+    std::string CurrentDataPath;                      // folder part used for relative paths
+};
+
+DataFileState& state();
+
+// Version texts compare as plain texts, character code by character code.
+inline bool ReadFrom(const char* v) { return state().LoadedVersionText >= v; }
+inline bool ReadBefore(const char* v) { return state().LoadedVersionText < v; }
+inline bool WriteFrom(const char* v) { return state().DataVersionText >= v; }
+inline bool WriteBefore(const char* v) { return state().DataVersionText < v; }
+
+}  // namespace datafile

@@ -1,0 +1,167 @@
+#include "datafile/file_channel.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/cp932.h"
+#include "core/numbers.h"
+#include "core/run_error.h"
+#include "datafile/number_form.h"
+
+namespace datafile {
+
+namespace {
+std::unique_ptr<FileChannel>& Current() {
+    static std::unique_ptr<FileChannel> channel;
+    return channel;
+}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+}  // namespace
+
+std::unique_ptr<FileChannel> FileChannel::ForReading(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw core::RunError(core::errors::kFileNotFound, "ファイルが見つかりません。: " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ForReadingText(core::Cp932ToUtf8(bytes));
+}
+
+std::unique_ptr<FileChannel> FileChannel::ForReadingText(std::string utf8) {
+    std::unique_ptr<FileChannel> c(new FileChannel);
+    c->reading_ = true;
+    c->text_ = std::move(utf8);
+    return c;
+}
+
+std::unique_ptr<FileChannel> FileChannel::ForWriting(const std::string& path) {
+    std::unique_ptr<FileChannel> c(new FileChannel);
+    c->reading_ = false;
+    c->path_ = path;
+    return c;
+}
+
+std::unique_ptr<FileChannel> FileChannel::ForWritingText() {
+    std::unique_ptr<FileChannel> c(new FileChannel);
+    c->reading_ = false;
+    return c;
+}
+
+void FileChannel::PastEnd() const {
+    throw core::RunError(core::errors::kInputPastEnd, "ファイルの終わりを越えて読み込もうとしました。");
+}
+
+std::string FileChannel::ReadLine() {
+    if (AtEnd()) PastEnd();
+    std::size_t start = pos_;
+    while (pos_ < text_.size() && !IsLineEnd(text_[pos_])) ++pos_;
+    std::string line = text_.substr(start, pos_ - start);
+    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    return line;
+}
+
+void FileChannel::SkipBlanks() {
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+}
+
+// After a field: blanks, then one comma or one line end.
+void FileChannel::EndField() {
+    SkipBlanks();
+    if (pos_ >= text_.size()) return;
+    if (text_[pos_] == ',') {
+        ++pos_;
+    } else if (text_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    } else if (text_[pos_] == '\n') {
+        ++pos_;
+    }
+}
+
+std::string FileChannel::ReadField() {
+    if (AtEnd()) PastEnd();
+    SkipBlanks();
+    std::string field;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        ++pos_;
+        std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEnd(text_[pos_])) ++pos_;
+        field = text_.substr(start, pos_ - start);
+        if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
+        // Anything between the closing quote and the separator is dropped.
+        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+    } else {
+        std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+        field = text_.substr(start, pos_ - start);
+        while (!field.empty() && IsBlank(field.back())) field.pop_back();
+    }
+    EndField();
+    return field;
+}
+
+double FileChannel::ReadNumber() {
+    // Blanks and whole line ends before a number are passed over.
+    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
+    if (AtEnd()) PastEnd();
+    std::size_t start = pos_;
+    while (pos_ < text_.size() && !IsBlank(text_[pos_]) && text_[pos_] != ',' &&
+           !IsLineEnd(text_[pos_]))
+        ++pos_;
+    std::string field = text_.substr(start, pos_ - start);
+    EndField();
+    auto v = ParseDataNumber(field);
+    if (!v) throw core::RunError(core::errors::kTypeMismatch, "型が一致しません。: " + field);
+    return *v;
+}
+
+int16_t FileChannel::ReadShort() { return core::ToShort(ReadNumber()); }
+int32_t FileChannel::ReadLong() { return core::ToLong(ReadNumber()); }
+
+std::string FileChannel::ReadChars(std::size_t n) {
+    std::size_t start = pos_;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (AtEnd()) PastEnd();
+        unsigned char c = static_cast<unsigned char>(text_[pos_]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        pos_ = std::min(text_.size(), pos_ + len);
+    }
+    return text_.substr(start, pos_ - start);
+}
+
+void FileChannel::Write(const std::string& text) { text_ += text; }
+void FileChannel::WriteLine(const std::string& text) { text_ += text + "\r\n"; }
+void FileChannel::WriteShort(int32_t v) { text_ += PrintFormInteger(v); }
+void FileChannel::WriteSingle(float v) { text_ += PrintFormSingle(v); }
+void FileChannel::WriteDouble(double v) { text_ += PrintFormDouble(v); }
+
+void FileChannel::Close() {
+    if (reading_ || closed_ || path_.empty()) return;
+    closed_ = true;
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    if (!out) throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path_);
+    std::string bytes = core::Utf8ToCp932(text_);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path_);
+}
+
+FileChannel& Channel() {
+    if (!Current()) throw core::RunError(core::errors::kBadFileName, "データファイルが開かれていません。");
+    return *Current();
+}
+bool ChannelOpen() { return Current() != nullptr; }
+void OpenReadChannel(const std::string& path) { Current() = FileChannel::ForReading(path); }
+void OpenWriteChannel(const std::string& path) { Current() = FileChannel::ForWriting(path); }
+void OpenReadChannelText(std::string utf8) { Current() = FileChannel::ForReadingText(std::move(utf8)); }
+void OpenWriteChannelText() { Current() = FileChannel::ForWritingText(); }
+void CloseChannel() {
+    if (!Current()) return;
+    std::unique_ptr<FileChannel> c = std::move(Current());
+    c->Close();
+}
+void AbandonChannel() { Current().reset(); }
+std::string ChannelText() { return Channel().Text(); }
+
+}  // namespace datafile

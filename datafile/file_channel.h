@@ -1,0 +1,91 @@
+#pragma once
+// The one open file channel of the data-file routines.
+//
+// It reads and writes the way sequential BASIC file statements did: numeric and text fields
+// separated by blanks, commas and line ends, text fields in double quotes, whole lines, and
+// a given number of characters. Lines end with CR LF on disk (a bare LF is accepted on
+// reading). The file is CP932 on disk and UTF-8 in memory; a character counts as one
+// whatever its byte width.
+//
+// Section readers and writers take no file argument: they use Channel(), the channel that
+// the open or save routine opened with OpenReadChannel / OpenWriteChannel.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace datafile {
+
+class FileChannel {
+public:
+    // Reading from a file (CP932) or from UTF-8 text held in memory.
+    static std::unique_ptr<FileChannel> ForReading(const std::string& path);
+    static std::unique_ptr<FileChannel> ForReadingText(std::string utf8);
+    // Writing to a file (CP932, written out by Close) or into memory (TakeText).
+    static std::unique_ptr<FileChannel> ForWriting(const std::string& path);
+    static std::unique_ptr<FileChannel> ForWritingText();
+
+    bool reading() const { return reading_; }
+
+    // ---- reading ----
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    // The rest of the current line without its line end; the line end is consumed.
+    std::string ReadLine();
+    // A text field: leading blanks skipped; runs to the next comma or line end, or, when it
+    // begins with a double quote, to the closing quote. Trailing blanks are dropped.
+    std::string ReadField();
+    // A numeric field; empty lines before it are passed over as a sequential read does.
+    double ReadNumber();
+    float ReadSingle() { return static_cast<float>(ReadNumber()); }
+    double ReadDouble() { return ReadNumber(); }
+    // Rounded to the nearest integer, halves to even; out of range is the overflow error.
+    int16_t ReadShort();
+    int32_t ReadLong();
+    // Exactly n characters (a double-byte character counts as one).
+    std::string ReadChars(std::size_t n);
+    // Byte position in the UTF-8 text, for returning to the start of a line.
+    std::size_t Tell() const { return pos_; }
+    void Seek(std::size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }
+
+    // ---- writing ----
+    void Write(const std::string& text);                 // as it stands, no line end
+    void WriteLine(const std::string& text = {});        // text and CR LF
+    void WriteShort(int32_t v);                           // print form " 2 ", "-3 "
+    void WriteLong(int32_t v) { WriteShort(v); }
+    void WriteSingle(float v);
+    void WriteDouble(double v);
+    // The text written so far (memory channels; a file channel holds it until Close).
+    const std::string& Text() const { return text_; }
+    std::string TakeText() { return std::move(text_); }
+    // Writes a file channel's text to its file in CP932; a failure is a RunError.
+    void Close();
+
+private:
+    FileChannel() = default;
+    [[noreturn]] void PastEnd() const;
+    void SkipBlanks();
+    void EndField();
+
+    bool reading_ = true;
+    std::string path_;
+    std::string text_;
+    std::size_t pos_ = 0;
+    bool closed_ = false;
+};
+
+// The current channel. Throws a RunError when none is open.
+FileChannel& Channel();
+bool ChannelOpen();
+void OpenReadChannel(const std::string& path);
+void OpenWriteChannel(const std::string& path);
+// Memory channels, for the calculation output assembly and for tests.
+void OpenReadChannelText(std::string utf8);
+void OpenWriteChannelText();
+// Closes the current channel (writing a file channel out) and forgets it.
+void CloseChannel();
+// Forgets the current channel without writing anything; for error paths.
+void AbandonChannel();
+// What a memory write channel holds; the channel stays open.
+std::string ChannelText();
+
+}  // namespace datafile

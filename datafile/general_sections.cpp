@@ -1,0 +1,1318 @@
+#include "datafile/general_sections.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/choice_lists.h"
+#include "core/fatal_error.h"
+#include "core/general_items.h"
+#include "core/numbers.h"
+#include "core/run_error.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/grid_lines.h"
+#include "datafile/number_form.h"
+#include "datafile/text_block.h"
+#include "datafile/text_clean.h"
+
+namespace datafile {
+
+namespace {
+
+core::GeneralItems& G() { return core::general(); }
+FileChannel& Ch() { return Channel(); }
+
+int16_t RdS() { return Ch().ReadShort(); }
+int32_t RdL() { return Ch().ReadLong(); }
+float RdF() { return Ch().ReadSingle(); }
+double RdD() { return Ch().ReadDouble(); }
+std::string RdLine() { return Ch().ReadLine(); }
+std::string RdField() { return Ch().ReadField(); }
+
+void WS(int32_t v) { Ch().WriteShort(v); }
+void WF(float v) { Ch().WriteSingle(v); }
+void WD(double v) { Ch().WriteDouble(v); }
+void EndLine() { Ch().WriteLine(); }
+void Line(const std::string& text) { Ch().WriteLine(text); }
+
+// Entries of a list read per storey follow the header's format digit (3 in every file this
+// program writes), kept within the table.
+int FormatDigit(int upper) {
+    int fd = state().HeaderFormatDigit;
+    return std::clamp(fd, 0, upper);
+}
+
+const std::string& Version() { return state().LoadedVersionText; }
+// "from x" and "later than x" on reading
+bool After(const char* v) { return Version() > v; }
+
+// Count of "other" floor kinds and dead loads in a file
+int OtherCountRead() {
+    if (ReadBefore("Version 4.851")) return 2;
+    if (ReadBefore("Version 5.91")) return 4;
+    if (ReadBefore("Version 7.60")) return 8;
+    return 14;
+}
+int OtherCountWritten() {
+    if (WriteBefore("Version 6.00")) return 4;
+    if (WriteBefore("Version 7.60")) return 8;
+    return 14;
+}
+
+// Characters of a UTF-8 text (a double-byte character of the file counts as one).
+int32_t CharCount(const std::string& s) {
+    int32_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string RightTrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Whole number with halves away from zero, as the fixed-decimal display format shows it.
+std::string FixedZeroDecimals(double v) {
+    double r = std::floor(std::fabs(v) + 0.5);
+    std::string d = FormatDataDouble(r);
+    return (v < 0 && r != 0 ? "-" : "") + d;
+}
+
+// The six pairs of ":GENERAL17" and ":GENERAL22": pairs 1..3 hold names and values.
+void ReadNamePairs(std::array<std::string, 4>& names, std::array<float, 4>& values) {
+    for (int pair = 0; pair < 6; ++pair) {
+        std::string name = RdField();
+        float value = RdF();
+        if (pair >= 1 && pair <= 3) {
+            names[pair] = name;
+            values[pair] = value;
+        }
+    }
+}
+void WriteNamePairs(const std::array<std::string, 4>& names, const std::array<float, 4>& values) {
+    for (int pair = 0; pair < 6; ++pair) {
+        if (pair >= 1 && pair <= 3) {
+            Line(QuoteForData(names[pair]));
+            WF(values[pair]);
+        } else {
+            Line("");
+            WF(0);
+        }
+        EndLine();
+    }
+}
+
+// The part of a path below the folder of the data file, or the path as it stands.
+std::string RelativeToDataFolder(const std::string& path) {
+    const std::string& data = state().CurrentDataPath;
+    std::size_t slash = data.find_last_of("\\/");
+    if (slash == std::string::npos) return path;
+    std::string folder = data.substr(0, slash + 1);
+    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
+        return path.substr(folder.size());
+    return path;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- :COMMENT
+
+void ReadComment() {
+    auto& t = G().ProjectTexts;
+    t[7] = RdLine();
+    if (ReadFrom("Version 5.116"))
+        for (int i : {4, 5, 6}) t[i] = RdLine();
+    if (ReadFrom("Version 5.221"))
+        for (int i : {8, 9, 10, 11}) t[i] = RdLine();
+}
+
+void WriteComment() {
+    Line(":COMMENT");
+    for (int i : {7, 4, 5, 6, 8, 9, 10, 11}) Line(StripLineBreaks(G().ProjectTexts[i]));
+}
+
+// ---------------------------------------------------------------- :GENERAL1
+
+void ReadGeneral1() {
+    auto& g = G();
+    g.ProjectTexts[0] = ReadFrom("Version 2.0") ? RdLine() : std::string();
+    for (int i : {1, 2, 3}) g.ProjectTexts[i] = RdLine();
+    g.ProjectTexts[3].clear();  // the designer is entered anew for every project
+    if (ReadFrom("Version 2.0")) {
+        g.FoundationKind = RdS();
+        if (g.FoundationKind != 1 && g.FoundationKind != 2) g.FoundationKind = 1;
+    } else {
+        RdField();
+        g.FoundationKind = 1;
+    }
+    g.SoilBearingCapacity = RdF();
+    g.FootingEmbedment = RdF();
+    g.WindRequiredWallPerArea = RdF();
+    g.SeismicZoneFactor = RdF();
+    g.BaseShearCoefficient = RdF();
+    int16_t softGround = RdS();
+    g.HeavySnowArea = RdS();
+    if (ReadFrom("Version 3.9")) RdS();
+    g.SnowDepth = RdS();
+    if (ReadFrom("Version 2.0")) {
+        g.SnowLongTermPercent = RdS();
+        g.SnowSeismicPercent = RdS();
+        RdF();
+    } else {
+        g.SnowLongTermPercent = 70;
+        g.SnowSeismicPercent = 35;
+    }
+    int16_t soil = ReadFrom("Version 4.2") ? RdS() : 0;
+    if (Version() != "Version 4.831" && !After("Version 4.833i")) {
+        g.SoilKind = softGround != 0 ? 3 : 1;
+    } else {
+        g.SoilKind = (soil == 1 || soil == 2 || soil == 3 || soil == 13) ? soil : 2;
+    }
+    if (ReadFrom("Version 4.831")) {
+        g.ShizuokaGuideline = RdS();
+        g.Notice1791Bracing = RdS();
+        g.SnowArt86Reduction = RdS();
+        RdS();
+        RdS();
+        RdS();
+    }
+}
+
+void WriteGeneral1() {
+    auto& g = G();
+    Line(":GENERAL1");
+    for (int i : {0, 1, 2, 3}) Line(StripLineBreaks(g.ProjectTexts[i]));
+    WS(g.FoundationKind); EndLine();
+    WF(g.SoilBearingCapacity); WF(g.FootingEmbedment); EndLine();
+    WF(g.WindRequiredWallPerArea); WF(g.SeismicZoneFactor); WF(g.BaseShearCoefficient); EndLine();
+    WS(0); WS(g.HeavySnowArea); WS(0); WS(g.SnowDepth); EndLine();
+    WS(g.SnowLongTermPercent); WS(g.SnowSeismicPercent); WF(0); WS(g.SoilKind); EndLine();
+    WS(g.ShizuokaGuideline); WS(g.Notice1791Bracing); WS(g.SnowArt86Reduction);
+    WS(0); WS(0); WS(0); EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL2
+
+void ReadGeneral2() {
+    auto& g = G();
+    g.StoreyCount = RdS();
+    if (g.StoreyCount < 1 || g.StoreyCount > 3) g.StoreyCount = 3;
+    g.StructureKind = RdS();
+    if (g.StructureKind < 1 || g.StructureKind > 3) g.StructureKind = 1;
+    g.LowerStructureWeight = ReadFrom("Version 2.0") ? RdF() : 0.0f;
+    g.StoreyUses[0] = ReadFrom("Version 3.1") ? RdS() : int16_t{3};
+    for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = RdS();
+    for (auto& u : g.StoreyUses)
+        if (u < 0) u = 0;
+    int n = OtherCountRead();
+    for (int k = 1; k <= n; ++k) g.OtherFloorUses[k] = RdS();
+    for (int k = 1; k <= n; ++k) g.OtherFloorOutdoor[k] = RdS();
+    for (auto& u : g.OtherFloorUses)
+        if (u < 0) u = 0;
+    g.GridModule = core::ToLong(RdD() * 100000);
+    if (ReadFrom("Version 3.6")) {
+        g.ColumnCutOut = RdF();
+    } else {
+        g.ColumnCutOut = g.GridModule > 50000 ? static_cast<float>(g.GridModule / 200000.0)
+                                              : static_cast<float>(g.GridModule / 100000.0);
+    }
+    for (int d = 0; d < 2; ++d)
+        for (int k = 1; k <= kMaxGrid; ++k) SetGridSpacing(d, k, g.GridModule);
+    if (ReadFrom("Version 2.0")) {
+        int gridCount = state().HeaderGridCount;
+        if (gridCount > kMaxGrid)
+            throw core::RunError(core::errors::kSubscriptOutOfRange, "グリッド数が多すぎます。");
+        for (int d = 0; d < 2; ++d) {
+            for (int k = 1; k <= gridCount - 1; ++k) {
+                SetGridNameTyped(d, k, RdField());
+                if (ReadFrom("Version 3.5")) {
+                    float spacing = RdF() * 100000.0f;
+                    if (spacing < 1) spacing = 1;
+                    SetGridSpacing(d, k, core::ToLong(spacing));
+                } else {
+                    SetGridSpacing(d, k, g.GridModule);
+                }
+            }
+            if (gridCount >= 2) SetGridSpacing(d, gridCount - 1, g.GridModule);
+        }
+    } else {
+        for (int d = 0; d < 2; ++d)
+            for (int k = 1; k <= kMaxGrid - 1; ++k)
+                SetGridNameTyped(d, k, (d == 0 ? "X" : "Y") + std::to_string(k));
+    }
+}
+
+void WriteGeneral2() {
+    auto& g = G();
+    Line(":GENERAL2");
+    WS(g.StoreyCount); WS(g.StructureKind); WF(g.LowerStructureWeight);
+    for (int s = 0; s <= 3; ++s) WS(g.StoreyUses[s]);
+    EndLine();
+    int n = OtherCountWritten();
+    for (int k = 1; k <= n; ++k) WS(g.OtherFloorUses[k]);
+    for (int k = 1; k <= n; ++k) WS(g.OtherFloorOutdoor[k]);
+    EndLine();
+    WD(g.GridModule / 100000.0); EndLine();
+    WF(g.ColumnCutOut); EndLine();
+    int gridCount = std::min<int>(state().WriteGridCount, kMaxGrid);
+    for (int d = 0; d < 2; ++d)
+        for (int k = 1; k <= gridCount - 1; ++k) {
+            // The reader splits the line at the first comma: the name cannot hold one.
+            Ch().Write(QuoteForData(GridNameTyped(d, k)) + ",");
+            if (k == gridCount - 1) WS(0);
+            else WF(static_cast<float>(GridSpacing(d, k) / 100000.0));
+            EndLine();
+        }
+}
+
+// ---------------------------------------------------------------- :GENERAL3
+
+void ReadGeneral3() {
+    auto& g = G();
+    for (int i = 0, n = FormatDigit(3); i <= n; ++i) g.StoreyHeights[i] = RdF();
+    g.EaveHeight = RdF();
+    g.MaxHeight = RdF();
+    g.StoreyHeightDifference = ReadFrom("Version 3.1") ? RdF() : 0.3f;
+    g.HeavyRoof = RdS();
+    g.RoofShape = RdS();
+    if (g.RoofShape < 0) g.RoofShape = 0;
+    g.EaveOverhangs[0] = RdF();
+    g.EaveOverhangs[1] = ReadFrom("Version 3.8") ? RdF() : g.EaveOverhangs[0];
+    g.RoofSlopes[0] = RdF();
+    g.RoofSlopes[1] = RdF();
+    int n = FormatDigit(3);
+    for (int s = 1; s <= n; ++s) g.FloorAreas[s] = RdF();
+    if (ReadFrom("Version 5.05")) {
+        for (int s = 1; s <= n; ++s) g.LoftAreas[s] = RdF();
+        for (int s = 1; s <= n; ++s) g.LoftHeights[s] = RdF();
+    }
+}
+
+void WriteGeneral3() {
+    auto& g = G();
+    Line(":GENERAL3");
+    for (int i = 0; i <= 3; ++i) WF(g.StoreyHeights[i]);
+    WF(g.EaveHeight); WF(g.MaxHeight); WF(g.StoreyHeightDifference); EndLine();
+    WS(g.HeavyRoof); WS(g.RoofShape); WF(g.EaveOverhangs[0]); WF(g.EaveOverhangs[1]); EndLine();
+    WF(g.RoofSlopes[0]); WF(g.RoofSlopes[1]); EndLine();
+    for (int s = 1; s <= 3; ++s) WF(g.FloorAreas[s]);
+    EndLine();
+    for (int s = 1; s <= 3; ++s) WF(g.LoftAreas[s]);
+    EndLine();
+    for (int s = 1; s <= 3; ++s) WF(g.LoftHeights[s]);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL4
+
+namespace {
+// Old files held a choice per record (1 = first text of its list) or 0 and a value.
+std::string OldDeadLoadText(int choice, float value, const std::vector<std::string>& list) {
+    if (choice >= 1 && choice <= static_cast<int>(list.size())) return list[choice - 1];
+    return FixedZeroDecimals(value);
+}
+}  // namespace
+
+void ReadGeneral4() {
+    auto& g = G();
+    int fd = FormatDigit(3);
+    if (ReadFrom("Version 3.7")) {
+        g.RoofDeadLoad.Text = RdLine();
+        g.CeilingDeadLoad.Text = RdLine();
+        for (int s = 1; s <= fd; ++s) g.FloorDeadLoads[s].Text = RdLine();
+        for (int s = 1; s <= 3; ++s) g.OuterWallDeadLoads[s].Text = RdLine();
+        for (int s = 1; s <= 3; ++s) g.InnerWallDeadLoads[s].Text = RdLine();
+        int n = OtherCountRead();
+        for (int k = 1; k <= n; ++k) g.OtherDeadLoads[k].Text = RdLine();
+        return;
+    }
+    // The old form: choices, then values.
+    const bool v2 = ReadFrom("Version 2.0");
+    int roofC = RdS(), ceilC = RdS();
+    int floorC[4] = {0, 0, 0, 0}, outerC[4] = {0, 0, 0, 0}, innerC[4] = {0, 0, 0, 0};
+    for (int s = 1; s <= 3; ++s) floorC[s] = RdS();
+    auto perStoreyChoices = [&](int* c) {
+        if (v2) {
+            for (int s = 1; s <= 3; ++s) c[s] = RdS();
+        } else {
+            c[1] = c[2] = c[3] = RdS();
+        }
+    };
+    perStoreyChoices(outerC);
+    perStoreyChoices(innerC);
+    float roofV = RdF(), ceilV = RdF();
+    float floorV[4] = {0, 0, 0, 0}, outerV[4] = {0, 0, 0, 0}, innerV[4] = {0, 0, 0, 0};
+    for (int s = 1; s <= 3; ++s) floorV[s] = RdF();
+    auto perStoreyValues = [&](float* v) {
+        if (v2) {
+            for (int s = 1; s <= 3; ++s) v[s] = RdF();
+        } else {
+            v[1] = v[2] = v[3] = RdF();
+        }
+    };
+    perStoreyValues(innerV);
+    perStoreyValues(outerV);
+    std::string otherName[3];
+    float otherV[3] = {0, 0, 0};
+    for (int k = 1; k <= 2; ++k) {
+        otherName[k] = v2 ? RdField() : (k == 1 ? "その他１" : "その他２");
+        otherV[k] = RdF();
+    }
+    const app::ChoiceLists& lists = app::choiceLists();
+    g.RoofDeadLoad.Text = OldDeadLoadText(roofC, roofV, lists.RoofBuildUps);
+    g.CeilingDeadLoad.Text = OldDeadLoadText(ceilC, ceilV, lists.CeilingBuildUps);
+    for (int s = 1; s <= 3; ++s) {
+        g.FloorDeadLoads[s].Text =
+            OldDeadLoadText(floorC[s], floorV[s], s == 1 ? lists.GroundFloorBuildUps : lists.FloorBuildUps);
+        g.OuterWallDeadLoads[s].Text = OldDeadLoadText(outerC[s], outerV[s], lists.OuterWallBuildUps);
+        g.InnerWallDeadLoads[s].Text = OldDeadLoadText(innerC[s], innerV[s], lists.InnerWallBuildUps);
+    }
+    for (int k = 1; k <= 2; ++k) g.OtherDeadLoads[k].Text = otherName[k] + " : " + FixedZeroDecimals(otherV[k]);
+}
+
+void WriteGeneral4() {
+    auto& g = G();
+    Line(":GENERAL4");
+    auto clean = [](const core::DeadLoadRecord& r) { return QuoteForData(EscapeLeadingColon(r.Text)); };
+    Line(clean(g.RoofDeadLoad));
+    Line(clean(g.CeilingDeadLoad));
+    for (int s = 1; s <= 3; ++s) Line(clean(g.FloorDeadLoads[s]));
+    for (int s = 1; s <= 3; ++s) Line(clean(g.OuterWallDeadLoads[s]));
+    for (int s = 1; s <= 3; ++s) Line(clean(g.InnerWallDeadLoads[s]));
+    for (int k = 1, n = OtherCountWritten(); k <= n; ++k) Line(clean(g.OtherDeadLoads[k]));
+}
+
+// ---------------------------------------------------------------- :GENERAL5
+
+namespace {
+// Parts i, halves upper-part last-first (h = 1 then 0), directions X then Y.
+void ReadSideAreaSet(int set, int parts) {
+    auto& a = G().SideAreas;
+    for (int i = 0; i <= parts; ++i)
+        for (int h : {1, 0})
+            for (int d = 0; d < 2; ++d) a[set + 2 * i + 12 * h + 24 * d] = RdF();
+}
+void WriteSideAreaSet(int set) {
+    auto& a = G().SideAreas;
+    for (int i = 0; i <= 4; ++i)
+        for (int h : {1, 0})
+            for (int d = 0; d < 2; ++d) WF(a[set + 2 * i + 12 * h + 24 * d]);
+    EndLine();
+}
+}  // namespace
+
+void ReadGeneral5() {
+    auto& g = G();
+    const bool v38 = ReadFrom("Version 3.8");
+    g.SharedSideAreas = v38 ? RdS() : int16_t{-1};
+    int parts = std::min(FormatDigit(4) + 1, 5);
+    ReadSideAreaSet(0, parts);
+    if (v38) {
+        ReadSideAreaSet(1, parts);
+    } else {
+        for (int i = 0; i <= 4; ++i)
+            for (int h = 0; h < 2; ++h)
+                for (int d = 0; d < 2; ++d) g.SideAreas[1 + 2 * i + 12 * h + 24 * d] = 0;
+    }
+}
+
+void WriteGeneral5() {
+    Line(":GENERAL5");
+    WS(G().SharedSideAreas); EndLine();
+    WriteSideAreaSet(0);
+    WriteSideAreaSet(1);
+}
+
+// ---------------------------------------------------------------- :GENERAL6
+
+void ReadGeneral6() {
+    auto& g = G();
+    if (ReadFrom("Version 2.0")) {
+        // The length is written as a 32-bit number and read as one, so a long text reopens.
+        int32_t length = RdL();
+        g.SpecialLoadText = length > 0 ? Ch().ReadChars(static_cast<std::size_t>(length)) : std::string();
+    } else {
+        std::string b[11];
+        for (int i = 1; i <= 10; ++i) {
+            int16_t length = RdS();
+            b[i] = RightTrim(length > 0 ? Ch().ReadChars(static_cast<std::size_t>(length)) : std::string());
+        }
+        const std::string nl = "\r\n", p = "\r\n     ";
+        std::string t = "（１）木材" + nl;
+        const char* heads[8] = {"  土台", "  １階柱", "  ２階柱", "  ３階柱", "  梁", "  母屋", "  たる木", "  根太"};
+        for (int i = 0; i < 8; ++i) t += heads[i] + p + b[i + 1] + nl + nl;
+        t += "（２）鉄筋,ｺﾝｸﾘｰﾄ" + p + b[9] + nl + p + b[10] + nl;
+        g.SpecialLoadText = t;
+    }
+    g.SpecialLoadFlags[0] = RdS();
+    g.SpecialLoadFlags[1] = RdS();
+    g.StripFootingLength = RdF();
+    g.FootingSafetyFactor = RdF();
+    if (ReadFrom("Version 2.0")) {
+        g.MatFoundationArea = RdF();
+        g.SlabWeight = RdF();
+    } else {
+        g.MatFoundationArea = 0;
+        g.SlabWeight = 0;
+    }
+    g.FoundationWallWeight = ReadFrom("Version 3.1") ? RdF() : 0.0f;
+    if (ReadFrom("Version 4.1")) {
+        g.OverturningFootingEmbedment = RdF();
+        g.OverturningFootingWeight = RdF();
+    } else {
+        g.OverturningFootingEmbedment = 0;
+        g.OverturningFootingWeight = 0;
+    }
+    if (After("Version 4.862a")) {
+        g.FirstFloorWeight = RdF();
+        g.FoundationLiveLoad = RdF();
+        for (int i = 0; i < 8; ++i) RdF();
+    }
+    if (g.FoundationKind == 1) {
+        g.SlabWeight = 0;
+    } else if (g.FoundationKind == 2) {
+        if (!After("Version 4.862a")) g.FoundationWallWeight = 0;
+    } else {
+        core::ShowFatalError(365);
+    }
+}
+
+void WriteGeneral6() {
+    auto& g = G();
+    std::string text = g.SpecialLoadText;
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    text += "\r\n";
+    g.SpecialLoadText = text;
+    Line(":GENERAL6");
+    WS(CharCount(text)); EndLine();
+    Ch().Write(text);
+    WS(g.SpecialLoadFlags[0]); WS(g.SpecialLoadFlags[1]); EndLine();
+    bool dropMat = WriteBefore("Version 7.00") && g.FoundationKind != 2;
+    WF(g.StripFootingLength); WF(g.FootingSafetyFactor); WF(dropMat ? 0.0f : g.MatFoundationArea);
+    WF(g.SlabWeight); WF(g.FoundationWallWeight); WF(g.OverturningFootingEmbedment);
+    WF(g.OverturningFootingWeight); EndLine();
+    WF(g.FirstFloorWeight); WF(g.FoundationLiveLoad);
+    for (int i = 0; i < 8; ++i) WF(0);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL7
+
+namespace {
+// Positions 12 and 13 of the file hold entries 13 and 12.
+int ReferenceEntryAt(int position) { return position == 12 ? 13 : position == 13 ? 12 : position; }
+}  // namespace
+
+void ReadGeneral7() {
+    auto& g = G();
+    g.FloorRigidity = RdS();
+    if (ReadFrom("Version 5.90")) {
+        for (int p = 0; p < 20; ++p) g.ReferenceFlags[ReferenceEntryAt(p)] = RdS();
+    } else if (ReadFrom("Version 4.6")) {
+        for (int p = 0; p <= 10; ++p) g.ReferenceFlags[p] = RdS();
+    } else {
+        RdLine();
+    }
+    if (ReadBefore("Version 6.65")) g.ReferenceFlags[8] = 0;
+}
+
+void WriteGeneral7() {
+    auto& g = G();
+    Line(":GENERAL7");
+    WS(g.FloorRigidity); EndLine();
+    int n = WriteBefore("Version 6.00") ? 11 : 20;
+    for (int p = 0; p < n; ++p) {
+        int e = ReferenceEntryAt(p);
+        WS(WriteBefore("Version 7.691") && e > 12 ? 0 : g.ReferenceFlags[e]);
+    }
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL8
+
+void ReadGeneral8() {
+    auto& g = G();
+    g.CheckInertiaFactor = RdF();
+    g.CheckAreaFactor = RdF();
+    g.LegacyCheckAreaFactor = g.CheckAreaFactor;
+    g.CheckInertiaFactor = 1;
+    g.CheckAreaFactor = 1;
+    if (ReadFrom("Version 3.0")) {
+        g.SecondaryDesign = RdS();
+        if (ReadFrom("Version 3.8")) {
+            g.Route2[0] = RdS();
+            g.Route2[1] = RdS();
+        } else {
+            g.Route2 = {-1, -1};
+        }
+        g.FirstStoreyHeight = RdF();
+        g.SeismicDisplacement[0] = RdF();
+        g.SeismicDisplacement[1] = RdF();
+        g.AllowableDriftDenominators[0] = RdS();
+        g.AllowableDriftDenominators[1] = ReadFrom("Version 4.1") ? RdS() : int16_t{150};
+    } else {
+        g.SecondaryDesign = 0;
+        g.Route2 = {-1, -1};
+        g.FirstStoreyHeight = 0;
+        g.SeismicDisplacement = {0, 0};
+        g.AllowableDriftDenominators = {150, 150};
+    }
+    for (auto& d : g.AllowableDriftDenominators)
+        if (d <= 1) d = 150;
+    if (After("Version 4.81")) {
+        g.EccentricityLimit = RdF();
+        g.TorsionMethod = RdS();
+        RdF();
+        RdF();
+        RdF();
+    } else {
+        g.EccentricityLimit = 0.15f;
+    }
+}
+
+void WriteGeneral8() {
+    auto& g = G();
+    Line(":GENERAL8");
+    WF(g.CheckInertiaFactor); WF(g.CheckAreaFactor); EndLine();
+    bool timber = g.StructureKind == 1;
+    WS(g.SecondaryDesign); WS(g.Route2[0]); WS(g.Route2[1]); WF(g.FirstStoreyHeight);
+    WF(timber ? 0.0f : g.SeismicDisplacement[0]); WF(timber ? 0.0f : g.SeismicDisplacement[1]);
+    WS(g.AllowableDriftDenominators[0]); WS(g.AllowableDriftDenominators[1]); EndLine();
+    int16_t torsion = WriteFrom("Version 6.00") || g.Routes.AllowableStressRoute != 0 ? g.TorsionMethod : int16_t{0};
+    WF(g.EccentricityLimit); WS(torsion); WS(0); WS(0); WS(0); EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL9
+
+namespace {
+void ReadPenthouseSideAreas() {
+    auto& a = G().PenthouseSideAreas;
+    for (int lvl = 0; lvl < 2; ++lvl)
+        for (int h : {1, 0})
+            for (int d = 0; d < 2; ++d) a[lvl + 2 * h + 4 * d] = RdF();
+}
+void WritePenthouseSideAreas() {
+    auto& a = G().PenthouseSideAreas;
+    for (int lvl = 0; lvl < 2; ++lvl) {
+        for (int h : {1, 0})
+            for (int d = 0; d < 2; ++d) WF(a[lvl + 2 * h + 4 * d]);
+        EndLine();
+    }
+}
+}  // namespace
+
+void ReadGeneral9() {
+    auto& g = G();
+    g.JoistSpacing = RdF();
+    g.RafterSpacing = RdF();
+    if (!ReadFrom("Version 4.69")) return;
+    g.PenthouseOn = RdS();
+    g.PenthouseMaxHeight = RdF();
+    g.PenthouseHeight = RdF();
+    g.PenthouseFloorArea = RdF();
+    g.PenthouseFloorDeadLoad.Text = RdLine();
+    ReadPenthouseSideAreas();
+    ReadPenthouseSideAreas();  // the second copy is the one kept
+}
+
+void WriteGeneral9() {
+    auto& g = G();
+    Line(":GENERAL9");
+    WF(g.JoistSpacing); WF(g.RafterSpacing); WS(g.PenthouseOn); WF(g.PenthouseMaxHeight);
+    WF(g.PenthouseHeight); WF(g.PenthouseFloorArea); EndLine();
+    Line(QuoteForData(g.PenthouseFloorDeadLoad.Text));
+    WritePenthouseSideAreas();
+    WritePenthouseSideAreas();
+}
+
+// ---------------------------------------------------------------- :GENERAL10
+
+void ReadGeneral10() {
+    auto& g = G();
+    g.TerrainRoughness = RdS();
+    if (g.TerrainRoughness < 1 || g.TerrainRoughness > 4) g.TerrainRoughness = 1;
+    g.BaseWindSpeed = RdS();
+    g.SnowRoofSlope = RdF();
+    for (int i = 0, n = FormatDigit(3); i <= n; ++i)
+        for (int d = 0; d < 2; ++d) g.WindCoefficientInputs[i + 4 * d] = RdF();
+    for (int i = 0; i < 2; ++i)
+        for (int d = 0; d < 2; ++d) g.PenthouseWindCoefficientInputs[i + 2 * d] = RdF();
+    if (ReadFrom("Version 5.312")) {
+        for (int grp = 0; grp < 3; ++grp)
+            for (int c = 0; c < 4; ++c) {
+                g.DeflectionRatios[grp + 3 * c] = RdF();
+                g.DeflectionLimits[grp + 3 * c] = RdF();
+            }
+    } else {
+        for (int grp = 0; grp < 3; ++grp) {
+            g.DeflectionRatios[grp] = RdF();
+            g.DeflectionLimits[grp] = RdF();
+            g.DeflectionRatios[grp + 3] = RdF();
+            g.DeflectionLimits[grp + 3] = RdF();
+            g.DeflectionRatios[grp + 6] = g.DeflectionRatios[grp];
+            g.DeflectionLimits[grp + 6] = g.DeflectionLimits[grp];
+            g.DeflectionRatios[grp + 9] = g.DeflectionRatios[grp + 3];
+            g.DeflectionLimits[grp + 9] = g.DeflectionLimits[grp + 3];
+        }
+    }
+    if (ReadFrom("Version 4.69")) {
+        g.DeflectionIncreaseFactor = RdF();
+        g.StrictLowestStoreyEmbedment = RdS();
+        g.OrthogonalWallAxialForce = RdS();
+        g.CreepDeflectionRatio = RdF();
+        if (g.CreepDeflectionRatio < 1) g.CreepDeflectionRatio = 250;
+        g.MatchStackedColumnHardware = RdS();
+    }
+    g.OrthogonalWallAxialForce = 0;
+}
+
+void WriteGeneral10() {
+    auto& g = G();
+    Line(":GENERAL10");
+    WS(g.TerrainRoughness); WS(g.BaseWindSpeed); WF(g.SnowRoofSlope); EndLine();
+    for (int i = 0; i < 4; ++i)
+        for (int d = 0; d < 2; ++d) WF(g.WindCoefficientInputs[i + 4 * d]);
+    EndLine();
+    for (int i = 0; i < 2; ++i)
+        for (int d = 0; d < 2; ++d) WF(g.PenthouseWindCoefficientInputs[i + 2 * d]);
+    EndLine();
+    for (int grp = 0; grp < 3; ++grp) {
+        for (int c = 0; c < 4; ++c) {
+            WF(g.DeflectionRatios[grp + 3 * c]);
+            WF(g.DeflectionLimits[grp + 3 * c]);
+        }
+        EndLine();
+    }
+    WF(g.DeflectionIncreaseFactor); WS(g.StrictLowestStoreyEmbedment); WS(g.OrthogonalWallAxialForce);
+    WF(g.CreepDeflectionRatio); WS(g.MatchStackedColumnHardware); EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL11
+
+void ReadGeneral11() {
+    auto& g = G();
+    g.PerformanceGradeMode = RdS();
+    g.SeismicGrade = RdS();
+    g.WindGrade = RdS();
+    g.SnowGrade = RdS();
+    RdS();
+    RdS();
+    for (int16_t* grade : {&g.SeismicGrade, &g.WindGrade, &g.SnowGrade})
+        if (*grade <= 0) *grade = 1;
+    RdS();
+    RdS();
+    RdS();
+    g.ShowHardwareOnPlan = RdS();
+    g.ShowHardwareInUpliftTable = RdS();
+    const bool v4821 = ReadFrom("Version 4.821");
+    if (v4821) {
+        g.LegacyHardwareCounter = RdS();
+        if (Version() == "Version 4.821") g.LegacyHardwareCounter = static_cast<int16_t>(g.LegacyHardwareCounter + 1);
+    }
+    auto readEntry = [&](int k) {
+        auto& e = g.TieDownHardwareKinds[k];
+        e.Name = RdLine();
+        e.Tension = RdF();
+        e.Factor = v4821 ? RdF() : 1.0f;
+    };
+    for (int k = 1; k <= 8; ++k) readEntry(k);
+    if (v4821) {
+        for (int k = 9; k <= 11; ++k) readEntry(k);
+    } else {
+        for (int k = 0; k < 3; ++k) {
+            RdLine();
+            RdS();
+        }
+    }
+    for (int k = 1; k <= 11; ++k)
+        if (std::fabs(g.TieDownHardwareKinds[k].Factor) < 0.0001f) g.TieDownHardwareKinds[k].Factor = 1;
+    g.LegacySillValue = RdS();
+    if (g.LegacySillValue <= 0) g.LegacySillValue = 1;
+    g.SillThickness = RdS();
+    g.AnchorBoltDiameter = RdS() < 16 ? int16_t{12} : int16_t{16};
+    g.SillTimberFc = RdF();
+    g.AnchorBoltSteelF = RdF();
+    g.SnowUnitLoadInput = RdS();
+    if (g.SnowUnitLoadInput < 0.0001) g.SnowUnitLoadInput = 30;
+    g.SillSpeciesGroup = RdS();
+    if (g.SillSpeciesGroup == 0) g.SillSpeciesGroup = 3;
+}
+
+void WriteGeneral11() {
+    auto& g = G();
+    Line(":GENERAL11");
+    WS(g.PerformanceGradeMode); WS(g.SeismicGrade); WS(g.WindGrade); WS(g.SnowGrade); WS(0); WS(0); EndLine();
+    WS(0); WS(0); WS(0); WS(g.ShowHardwareOnPlan); WS(g.ShowHardwareInUpliftTable);
+    WS(g.LegacyHardwareCounter); EndLine();
+    for (int k = 1; k <= 11; ++k) {
+        const auto& e = g.TieDownHardwareKinds[k];
+        Line(StripLineBreaks(e.Name));
+        WF(e.Tension); WF(e.Factor); EndLine();
+    }
+    WS(g.LegacySillValue); WS(g.SillThickness); WS(g.AnchorBoltDiameter); WF(g.SillTimberFc);
+    WF(g.AnchorBoltSteelF); WS(g.SnowUnitLoadInput); WS(g.SillSpeciesGroup); EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL12
+
+void ReadGeneral12() {
+    auto& g = G();
+    g.BeamTimberKinds[0] = RdS();
+    if (g.BeamTimberKinds[0] < 1) g.BeamTimberKinds[0] = 1;
+    g.BeamTimberKinds[1] = RdS();
+    if (g.BeamTimberKinds[1] < 1) g.BeamTimberKinds[1] = 0;
+    auto cm = [] { return core::ToShort(RdD() * 10); };
+    g.BeamWidths[0] = cm();
+    g.BeamWidths[1] = cm();
+    g.MinBeamDepths[0] = cm();
+    g.MaxBeamDepth = cm();
+    g.BeamDepthStep = cm();
+    g.BeamModulusReduction = RdS();
+    g.BeamAreaReduction = RdS();
+    g.BeamInertiaReduction = RdS();
+    for (int s = 1, n = FormatDigit(3); s <= n; ++s) {
+        g.ColumnSillGrades[s] = RdS();
+        if (g.ColumnSillGrades[s] < 1) g.ColumnSillGrades[s] = 1;
+    }
+    g.ColumnSillGrades[4] = RdS();
+    g.TenonSize[0] = cm();
+    g.TenonSize[1] = cm();
+    bool innerDepthRead = false;
+    if (ReadFrom("Version 4.833e")) {
+        int16_t code = RdS();
+        if (ReadFrom("Version 4.851")) g.LegacyRouteCode = code;
+        g.WallStiffnessFactor = RdS();
+        if (g.WallStiffnessFactor <= 1) g.WallStiffnessFactor = 150;
+        RdS();
+        g.FloorShearStrength = RdF();
+        g.RoofShearStrength = RdF();
+        g.WallMultiplierLimit = RdS();
+        if (g.WallMultiplierLimit < 1) g.WallMultiplierLimit = 7;
+        double inner = RdD();
+        if (After("Version 6.501")) {
+            g.MinBeamDepths[1] = core::ToShort(inner * 10);
+            innerDepthRead = true;
+        }
+    }
+    if (!innerDepthRead) g.MinBeamDepths[1] = g.MinBeamDepths[0];
+    if (state().ProprietaryBraceFile != 0) g.WallMultiplierLimit = 30;
+    if (ReadBefore("Version 4.833i"))
+        g.BeamAreaReduction = core::ToShort((1.0f - g.LegacyCheckAreaFactor) * 100.0f);
+    if (ReadBefore("Version 4.84")) {
+        g.FloorShearStrength = 100;
+        g.RoofShearStrength = 200;
+    }
+    g.LegacyRouteCode = 0;
+    if (ReadBefore("Version 5.90")) {
+        g.FloorShearStrength *= 1.96f;
+        g.RoofShearStrength *= 1.96f;
+    }
+    core::ApplyTorsionMethod();
+}
+
+void WriteGeneral12() {
+    auto& g = G();
+    Line(":GENERAL12");
+    WS(g.BeamTimberKinds[0]); WS(g.BeamTimberKinds[1]); EndLine();
+    for (int16_t mm : {g.BeamWidths[0], g.BeamWidths[1], g.MinBeamDepths[0], g.MaxBeamDepth, g.BeamDepthStep})
+        WD(mm / 10.0);
+    EndLine();
+    WS(g.BeamModulusReduction); WS(g.BeamAreaReduction); WS(g.BeamInertiaReduction); EndLine();
+    for (int s = 1; s <= 4; ++s) WS(g.ColumnSillGrades[s]);
+    EndLine();
+    WD(g.TenonSize[0] / 10.0); WD(g.TenonSize[1] / 10.0); EndLine();
+    const bool old = WriteBefore("Version 6.00");
+    WS(old ? (g.Routes.AllowableStressRoute != 0 ? 273 : 0) : g.LegacyRouteCode);
+    WS(g.WallStiffnessFactor); WS(0); EndLine();
+    if (old) {
+        WS(core::ToLong(g.FloorShearStrength / 1.96));
+        WS(core::ToLong(g.RoofShearStrength / 1.96));
+    } else {
+        WF(g.FloorShearStrength);
+        WF(g.RoofShearStrength);
+    }
+    WS(g.WallMultiplierLimit);
+    if (state().DataVersionText <= "Version 6.50") WS(0);
+    else WD(g.MinBeamDepths[1] / 10.0);
+    EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL13
+
+void ReadGeneral13() {
+    auto& g = G();
+    for (auto& s : g.SpliceHardwareTable) {
+        s.Name = RdLine();
+        s.Tension = RdF();
+    }
+    const bool depths = ReadFrom("Version 7.691");
+    auto readHalf = [&](int half) {
+        for (int r = 1; r <= 10; ++r) {
+            auto& j = g.JointHardwareTable[r][half];
+            j.Name = RdLine();
+            j.Tension = RdF();
+            j.Shear = RdF();
+            if (depths) {
+                j.MinDepth = RdS();
+                j.MaxDepth = RdS();
+            }
+        }
+    };
+    readHalf(0);
+    if (ReadFrom("Version 5.92")) {
+        readHalf(1);
+    } else {
+        for (int r = 1; r <= 10; ++r) {
+            auto& c = g.JointHardwareTable[r][1];
+            const auto& b = g.JointHardwareTable[r][0];
+            c.Name = b.Name;
+            c.Shear = b.Shear;
+            c.Tension = b.Tension;
+        }
+    }
+}
+
+void WriteGeneral13() {
+    auto& g = G();
+    Line(":GENERAL13");
+    for (const auto& s : g.SpliceHardwareTable) {
+        Line(StripLineBreaks(s.Name));
+        WF(s.Tension); EndLine();
+    }
+    const bool depths = WriteFrom("Version 7.691");
+    auto writeHalf = [&](int half) {
+        for (int r = 1; r <= 10; ++r) {
+            const auto& j = g.JointHardwareTable[r][half];
+            Line(StripLineBreaks(j.Name));
+            WF(j.Tension); WF(j.Shear);
+            if (depths) { WS(j.MinDepth); WS(j.MaxDepth); }
+            EndLine();
+        }
+    };
+    writeHalf(0);
+    if (WriteFrom("Version 6.00")) writeHalf(1);
+}
+
+// ---------------------------------------------------------------- :GENERAL14
+
+void ReadGeneral14() {
+    auto& g = G();
+    for (int use = 1; use <= 4; ++use) {
+        g.UserLiveLoadNames[use] = RdLine();
+        for (int j = 0; j < 3; ++j) g.UserLiveLoads[j * 4 + use - 1] = RdS();
+    }
+    for (int i = 0; i < 6; ++i) {
+        RdLine();
+        RdS();
+        RdS();
+        RdS();
+    }
+    g.FoundationTopHeight[0] = RdF();
+    g.FoundationTopHeight[1] = RdF();
+    g.DriftAngleCheck = RdS();
+    RdS();
+    RdF();
+    for (int k = 1; k <= 5; ++k) g.BeamTopOffsets[k] = RdF();
+    g.SummaryAreas[0] = RdF();
+    g.SummaryAreas[1] = RdF();
+    for (auto& s : g.SummaryStoreys) s = RdS();
+    g.ConcreteGrade = RdS();
+    for (auto& r : g.RebarKindsUsed) r = RdS();
+    RdS();
+    if (Version() <= "Version 5.22") {
+        g.DriftAngleCheck = 1;
+        g.RebarKindsUsed[1] = 1;
+    }
+    if (Version() <= "Version 6.502")
+        g.BeamTopOffsets[1] = g.FoundationTopHeight[1] > 0 ? g.StoreyHeights[0] - g.FoundationTopHeight[1] : 0.0f;
+}
+
+void WriteGeneral14() {
+    auto& g = G();
+    Line(":GENERAL14");
+    for (int use = 1; use <= 4; ++use) {
+        Line(StripLineBreaks(g.UserLiveLoadNames[use]));
+        for (int j = 0; j < 3; ++j) WS(g.UserLiveLoads[j * 4 + use - 1]);
+        EndLine();
+    }
+    for (int i = 0; i < 6; ++i) {
+        Line("");
+        WS(0); WS(0); WS(0); EndLine();
+    }
+    const bool old = state().DataVersionText <= "Version 6.50";
+    WF(g.FoundationTopHeight[0]);
+    WF(old ? g.StoreyHeights[0] - g.BeamTopOffsets[1] : 0.0f);
+    WS(g.DriftAngleCheck); WS(0); WF(0);
+    for (int k = 1; k <= 5; ++k) WF(old ? 0.0f : g.BeamTopOffsets[k]);
+    EndLine();
+    WF(g.SummaryAreas[0]); WF(g.SummaryAreas[1]);
+    for (auto s : g.SummaryStoreys) WS(s);
+    WS(g.ConcreteGrade);
+    for (auto r : g.RebarKindsUsed) WS(r);
+    WS(0); EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL15
+
+void ReadGeneral15() {
+    auto& g = G();
+    g.JointHardwarePresets[0] = RdS();
+    g.JointHardwarePresets[1] = RdS();
+    for (int k : {3, 4, 5, 0, 1, 2}) g.BeamRatioLimits[k] = RdF();
+    g.BeamDepthOptions[0] = RdS();
+    g.BeamDepthOptions[1] = RdS();
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(g.BeamRatioLimits[k]) < 0.0001f) g.BeamRatioLimits[k] = 1;
+        if (std::fabs(g.BeamRatioLimits[k + 3]) < 0.0001f) g.BeamRatioLimits[k + 3] = g.BeamRatioLimits[k];
+    }
+    for (auto& h : g.HardwareBeamKinds) h = RdS();
+    RdS();
+    RdS();
+    RdS();
+}
+
+void WriteGeneral15() {
+    auto& g = G();
+    Line(":GENERAL15");
+    const bool old = WriteBefore("Version 6.00");
+    WS(old ? 0 : g.JointHardwarePresets[0]); WS(old ? 0 : g.JointHardwarePresets[1]);
+    for (int k : {3, 4, 5, 0, 1, 2}) WF(g.BeamRatioLimits[k]);
+    WS(g.BeamDepthOptions[0]); WS(g.BeamDepthOptions[1]); EndLine();
+    for (auto h : g.HardwareBeamKinds) WS(h);
+    WS(0); WS(0); WS(0); EndLine();
+}
+
+// ---------------------------------------------------------------- :GENERAL16, :GENERAL17
+
+void ReadGeneral16() {
+    for (auto& a : G().AiInputs) a = RdF();
+}
+
+void WriteGeneral16() {
+    auto& g = G();
+    Line(":GENERAL16");
+    for (int d = 0; d < 2; ++d) {
+        for (int s = 0; s < 4; ++s) WF(g.AiInputs[s + 4 * d]);
+        EndLine();
+    }
+}
+
+void ReadGeneral17() { ReadNamePairs(G().AddedWeightNames, G().AddedWeights); }
+
+void WriteGeneral17() {
+    Line(":GENERAL17");
+    WriteNamePairs(G().AddedWeightNames, G().AddedWeights);
+}
+
+// ---------------------------------------------------------------- :GENERAL18
+
+namespace {
+float& Cell(int line, int column) { return G().SettingsGrid[line + 20 * column]; }
+int16_t OnOff(float v) { return v != 0 ? int16_t{-1} : int16_t{0}; }
+}  // namespace
+
+void ReadGeneral18() {
+    auto& g = G();
+    for (int line = 0; line < 20; ++line)
+        for (int column = 0; column < 20; ++column) Cell(line, column) = RdF();
+    for (int d = 0; d < 2; ++d) {
+        g.OverturningFrameWidths[d] = core::ToLong(Cell(0, d));
+        g.OverturningFrameStarts[d] = core::ToLong(Cell(0, 2 + d));
+    }
+    g.KhWallStiffnessFactor = core::ToShort(Cell(1, 0));
+    if (ReadFrom("Version 5.90")) g.ShortTermEmbedmentCheck = core::ToShort(Cell(1, 1));
+    g.ColumnShareLoadPickup = 0;
+    for (int k = 1; k <= 12; ++k) g.TimberMaterialClass[k] = core::ToShort(Cell(2, k));
+    if (Cell(3, 0) > 0.0001f) g.SlabRebarChoice = core::ToShort(Cell(3, 0) - 1);
+    if (Cell(3, 1) > 0.0001f) g.SlabThickness = Cell(3, 1);
+    if (Cell(3, 2) > 0.0001f) g.SlabCoverDepth = Cell(3, 2);
+    g.PenthouseNoEccentricity = OnOff(Cell(4, 0));
+    g.BeamJointPullOut = Cell(4, 1) != 0 ? int16_t{0} : int16_t{1};
+    g.DiagonalWallOption = core::ToShort(Cell(4, 2));
+    g.PenthouseDiaphragmCheck = OnOff(Cell(4, 3));
+    g.BeamHardwareRatioLimit = Cell(5, 0) <= 0.0001f ? 1.0f : Cell(5, 0);
+    for (int k = 0; k < 3; ++k) g.ColumnRatioLimits[k] = Cell(5, 1 + k) <= 0.0001f ? 1.0f : Cell(5, 1 + k);
+    for (int k = 2; k <= 11; ++k) g.BeamTimberKinds[k] = core::ToShort(Cell(6, k));
+}
+
+void WriteGeneral18() {
+    auto& g = G();
+    g.SettingsGrid.fill(0);
+    const bool v700 = WriteFrom("Version 7.00"), v810 = WriteFrom("Version 8.10");
+    for (int d = 0; d < 2; ++d) {
+        Cell(0, d) = static_cast<float>(g.OverturningFrameWidths[d]);
+        Cell(0, 2 + d) = v700 ? static_cast<float>(g.OverturningFrameStarts[d]) : 0.0f;
+    }
+    Cell(1, 0) = g.KhWallStiffnessFactor;
+    Cell(1, 1) = g.ShortTermEmbedmentCheck;
+    Cell(1, 3) = g.ColumnShareLoadPickup;
+    if (state().DataVersionText > "Version 6.50")
+        for (int k = 1; k <= 12; ++k) Cell(2, k) = g.TimberMaterialClass[k];
+    if (v700) {
+        int code = g.SlabRebarChoice + 1;
+        if (WriteBefore("Version 7.691") && g.SlabRebarChoice > 2) code = 2;
+        Cell(3, 0) = static_cast<float>(code);
+        Cell(3, 1) = g.SlabThickness;
+        Cell(3, 2) = g.SlabCoverDepth;
+        Cell(4, 0) = g.PenthouseNoEccentricity;
+    }
+    if (WriteFrom("Version 7.690")) Cell(4, 1) = g.BeamJointPullOut == 0 ? 1.0f : 0.0f;
+    Cell(4, 2) = g.DiagonalWallOption;
+    Cell(4, 3) = g.PenthouseDiaphragmCheck;
+    if (v810) {
+        Cell(5, 0) = g.BeamHardwareRatioLimit;
+        for (int k = 0; k < 3; ++k) Cell(5, 1 + k) = g.ColumnRatioLimits[k];
+        for (int k = 2; k <= 11; ++k) Cell(6, k) = g.BeamTimberKinds[k];
+    }
+    Line(":GENERAL18");
+    for (int line = 0; line < 20; ++line) {
+        for (int column = 0; column < 20; ++column) WF(Cell(line, column));
+        EndLine();
+    }
+}
+
+// ---------------------------------------------------------------- :GENERAL19 and the material table
+
+void ReadGeneral19() {
+    auto& g = G();
+    int16_t rows = RdS(), columns = RdS();
+    if (rows < 0 || rows > 15 || columns < 0 || columns > 6)
+        throw core::RunError(core::errors::kSubscriptOutOfRange, "使用材料の表の大きさが正しくありません。");
+    if (After("Version 5.32"))
+        for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = RdS();
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < columns; ++c) g.MaterialTable[r][c] = RdLine();
+}
+
+void WriteMaterialTable(int mode) {
+    auto& g = G();
+    auto cell = [&](int r, int c) { Line(StripLineBreaks(TrimBlanks(g.MaterialTable[r][c]))); };
+    if (mode == 0) {
+        g.MaterialTableUsed[0] = 0;
+        Line(":GENERAL19");
+        WS(15); WS(6); EndLine();
+        for (int r = 1; r <= 15; ++r) WS(g.MaterialTableUsed[r]);
+        EndLine();
+        for (int r = 1; r <= 15; ++r)
+            for (int c = 0; c < 6; ++c) cell(r, c);
+        return;
+    }
+    g.MaterialTableUsed[0] = 1;
+    Line(":GAIYOU01103");
+    int used = 1;
+    for (int r = 1; r <= 15; ++r)
+        if (g.MaterialTableUsed[r] != 0) ++used;
+    WS(used); WS(6); EndLine();
+    for (int r = 0; r <= 15; ++r)
+        if (g.MaterialTableUsed[r] != 0)
+            for (int c = 0; c < 6; ++c) cell(r, c);
+}
+
+// ---------------------------------------------------------------- :GENERAL20 .. :GENERAL27
+
+void ReadGeneral20() {
+    auto& g = G();
+    g.CalculationKind = RdS();
+    g.SteelNotification593 = RdS();
+    g.MixedNotification593 = RdS();
+    for (int i = 0; i < 7; ++i) RdS();
+    for (auto& o : g.SummaryPresenceOptions) o = RdS();
+    for (int i = 0; i < 5; ++i) RdS();
+}
+
+void WriteGeneral20() {
+    auto& g = G();
+    Line(":GENERAL20");
+    WS(g.CalculationKind); WS(g.SteelNotification593); WS(g.MixedNotification593);
+    for (int i = 0; i < 7; ++i) WS(0);
+    EndLine();
+    for (auto o : g.SummaryPresenceOptions) WS(o);
+    for (int i = 0; i < 5; ++i) WS(0);
+    EndLine();
+}
+
+void ReadGeneral21() { G().ReferenceBookTexts[0] = ReadTextBlock(); }
+void WriteGeneral21() {
+    if (WriteFrom("Version 6.00")) WriteTextBlock(":GENERAL21", G().ReferenceBookTexts[0]);
+}
+
+void ReadGeneral22() { ReadNamePairs(G().AddedSeismicForceNames, G().AddedSeismicForces); }
+void WriteGeneral22() {
+    if (!WriteFrom("Version 6.00")) return;
+    Line(":GENERAL22");
+    WriteNamePairs(G().AddedSeismicForceNames, G().AddedSeismicForces);
+}
+
+void ReadGeneral23() { G().ReferenceBookTexts[1] = ReadTextBlock(); }
+void WriteGeneral23() {
+    if (WriteFrom("Version 6.60")) WriteTextBlock(":GENERAL23", G().ReferenceBookTexts[1]);
+}
+
+void ReadGeneral25() {
+    auto& g = G();
+    g.SlabRebarGrade = RdS();
+    for (int i = 0; i < 3; ++i) {
+        g.RebarTensionLong[i] = RdF();
+        g.RebarTensionShort[i] = RdF();
+    }
+    g.SlabConcreteGrade = RdS();
+    for (int i = 0; i < 5; ++i) {
+        g.ConcreteShearLong[i] = RdF();
+        g.ConcreteShearShort[i] = RdF();
+    }
+    RdF();
+    RdF();
+}
+
+void WriteGeneral25() {
+    if (!WriteFrom("Version 7.00")) return;
+    auto& g = G();
+    Line(":GENERAL25");
+    WS(g.SlabRebarGrade);
+    for (int i = 0; i < 3; ++i) { WF(g.RebarTensionLong[i]); WF(g.RebarTensionShort[i]); }
+    EndLine();
+    WS(g.SlabConcreteGrade);
+    for (int i = 0; i < 5; ++i) { WF(g.ConcreteShearLong[i]); WF(g.ConcreteShearShort[i]); }
+    WF(0); WF(0); EndLine();
+}
+
+void ReadGeneral26() {
+    if (ReadBefore("Version 7.60")) return;  // the caller passes over the lines
+    for (auto& o : G().ExchangeOrigin) {
+        o.Label = RdField();
+        o.Coordinate = RdF();
+    }
+}
+
+void WriteGeneral26() {
+    if (!WriteFrom("Version 7.00")) return;
+    Line(":GENERAL26");
+    for (const auto& o : G().ExchangeOrigin) {
+        Line(QuoteForData(o.Label));
+        WF(o.Coordinate); EndLine();
+    }
+}
+
+void ReadGeneral27() {
+    for (auto& z : G().ZoneFiles) {
+        z = RdLine();
+        if (TrimBlanks(z) == "*" || z == "Reserved.") z.clear();
+    }
+}
+
+void WriteGeneral27() {
+    if (!WriteFrom("Version 7.691")) return;
+    auto& g = G();
+    Line(":GENERAL27");
+    for (int i = 0; i < 2; ++i)
+        Line(g.ZoneFiles[i].empty() ? std::string("*") : StripLineBreaks(RelativeToDataFolder(g.ZoneFiles[i])));
+    Line("Reserved.");
+    Line("Reserved.");
+}
+
+// ---------------------------------------------------------------- :GAIYOU
+
+void ReadGaiyou01060() { G().StructuralFeaturesText = ReadTextBlock(); }
+void ReadGaiyou01070() { G().CalculationPolicyText = ReadTextBlock(); }
+void ReadGaiyou01120() { G().FoundationText = ReadTextBlock(); }
+void WriteGaiyou01060() { WriteTextBlock(":GAIYOU01060", G().StructuralFeaturesText); }
+void WriteGaiyou01070() { WriteTextBlock(":GAIYOU01070", G().CalculationPolicyText); }
+
+void WriteGaiyouSection(int mode) {
+    auto& g = G();
+    switch (mode) {
+        case 0: WriteTextBlock(":GAIYOU01120", g.FoundationText); break;
+        case 1: Line(":GAIYOU01080"); WS(g.CalculationKind); EndLine(); break;
+        case 2:
+            Line(":GAIYOU01081");
+            WS(g.SteelNotification593); WS(g.MixedNotification593);
+            WS(g.Routes.Article46Clause2 == 1 ? 2 : 1); EndLine();
+            break;
+        case 3: Line(":GAIYOU01160"); WS(g.SummaryPresenceOptions[0]); EndLine(); break;
+        case 4:
+            Line(":GAIYOU02070");
+            for (int i = 1; i <= 3; ++i) WS(g.SummaryPresenceOptions[i]);
+            EndLine();
+            break;
+        case 5: Line(":GAIYOU05000"); WS(g.SummaryPresenceOptions[4]); EndLine(); break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------- dispatch
+
+namespace {
+struct SectionEntry {
+    const char* name;
+    void (*read)();
+    void (*write)();
+};
+void Nothing() {}
+void WriteGeneral19() { WriteMaterialTable(0); }
+void WriteGaiyou01120() { WriteGaiyouSection(0); }
+void WriteGaiyou01080() { WriteGaiyouSection(1); }
+void WriteGaiyou01081() { WriteGaiyouSection(2); }
+void WriteGaiyou01160() { WriteGaiyouSection(3); }
+void WriteGaiyou02070() { WriteGaiyouSection(4); }
+void WriteGaiyou05000() { WriteGaiyouSection(5); }
+
+const SectionEntry kSections[] = {
+    {":COMMENT", ReadComment, WriteComment},
+    {":GENERAL1", ReadGeneral1, WriteGeneral1},
+    {":GENERAL2", ReadGeneral2, WriteGeneral2},
+    {":GENERAL3", ReadGeneral3, WriteGeneral3},
+    {":GENERAL4", ReadGeneral4, WriteGeneral4},
+    {":GENERAL5", ReadGeneral5, WriteGeneral5},
+    {":GENERAL6", ReadGeneral6, WriteGeneral6},
+    {":GENERAL7", ReadGeneral7, WriteGeneral7},
+    {":GENERAL8", ReadGeneral8, WriteGeneral8},
+    {":GENERAL9", ReadGeneral9, WriteGeneral9},
+    {":GENERAL10", ReadGeneral10, WriteGeneral10},
+    {":GENERAL11", ReadGeneral11, WriteGeneral11},
+    {":GENERAL12", ReadGeneral12, WriteGeneral12},
+    {":GENERAL13", ReadGeneral13, WriteGeneral13},
+    {":GENERAL14", ReadGeneral14, WriteGeneral14},
+    {":GENERAL15", ReadGeneral15, WriteGeneral15},
+    {":GENERAL16", ReadGeneral16, WriteGeneral16},
+    {":GENERAL17", ReadGeneral17, WriteGeneral17},
+    {":GENERAL18", ReadGeneral18, WriteGeneral18},
+    {":GENERAL19", ReadGeneral19, WriteGeneral19},
+    {":GENERAL20", ReadGeneral20, WriteGeneral20},
+    {":GENERAL21", ReadGeneral21, WriteGeneral21},
+    {":GENERAL22", ReadGeneral22, WriteGeneral22},
+    {":GENERAL23", ReadGeneral23, WriteGeneral23},
+    {":GENERAL25", ReadGeneral25, WriteGeneral25},
+    {":GENERAL26", ReadGeneral26, WriteGeneral26},
+    {":GENERAL27", ReadGeneral27, WriteGeneral27},
+    {":GAIYOU01060", ReadGaiyou01060, WriteGaiyou01060},
+    {":GAIYOU01070", ReadGaiyou01070, WriteGaiyou01070},
+    {":GAIYOU01120", ReadGaiyou01120, WriteGaiyou01120},
+    {":GAIYOU01080", Nothing, WriteGaiyou01080},
+    {":GAIYOU01081", Nothing, WriteGaiyou01081},
+    {":GAIYOU01160", Nothing, WriteGaiyou01160},
+    {":GAIYOU02070", Nothing, WriteGaiyou02070},
+    {":GAIYOU05000", Nothing, WriteGaiyou05000},
+};
+}  // namespace
+
+bool ReadGeneralSection(const std::string& header) {
+    std::string h = TrimBlanks(header);
+    for (const auto& s : kSections)
+        if (h == s.name) {
+            s.read();
+            return true;
+        }
+    return false;
+}
+
+bool WriteGeneralSection(const std::string& entry) {
+    for (const auto& s : kSections)
+        if (entry == s.name) {
+            s.write();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace datafile

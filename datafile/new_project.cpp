@@ -1,0 +1,222 @@
+#include "datafile/new_project.h"
+
+#include <cstdio>
+
+#include "app/choice_lists.h"
+#include "core/general_items.h"
+#include "core/run_error.h"
+#include "datafile/datafile_state.h"
+#include "datafile/grid_lines.h"
+#include "ui/general/summary_data.h"
+
+namespace datafile {
+
+const char* DefaultSpecialLoadText() {
+    return "（１）木材\r\n\r\n"
+           "    土台\r\n\r\n"
+           "    大引\r\n\r\n"
+           "    火打土台\r\n\r\n"
+           "    柱  通し柱\r\n\r\n"
+           "        管  柱\r\n\r\n"
+           "    梁\r\n\r\n"
+           "    小屋梁\r\n\r\n"
+           "    タルキ\r\n\r\n"
+           "    母屋\r\n\r\n"
+           "    棟木\r\n\r\n"
+           "    根太  45×45＠303（1階）\r\n\r\n"
+           "    床合板 \r\n\r\n"
+           "    野地板\r\n\r\n"
+           "（２）鉄筋,ｺﾝｸﾘｰﾄ\r\n\r\n"
+           "      SD295\r\n\r\n"
+           "      Fc=21N/mm2 以上\r\n\r\n"
+           "（３）引き寄せ金物\r\n\r\n"
+           "      Ｚマーク金物\r\n\r\n"
+           "（４）耐力壁\r\n\r\n\r\n"
+           "（５）受風面積（長さはｍ  面積は㎡）\r\n\r\n\r\n"
+           "（６）水平構面の仕様\r\n\r\n\r\n"
+           "（７）基礎RC部重量\r\n\r\n\r\n"
+           "（８）特殊荷重\r\n";
+}
+
+namespace {
+std::string HexUpper(int k) {
+    const char* digits = "0123456789ABCDEF";
+    std::string s;
+    do {
+        s.insert(s.begin(), digits[k % 16]);
+        k /= 16;
+    } while (k > 0);
+    return s;
+}
+}  // namespace
+
+void ResetTimberStrengthTable() {
+    core::GeneralItems& g = core::general();
+    const app::ChoiceLists& c = app::choiceLists();
+    g.TimberStrengthTable[0].Name = "A";
+    g.TimberKindLabels[0] = "A";
+    for (int k = 1; k <= 12; ++k) {
+        auto& kind = g.TimberStrengthTable[k];
+        kind.Name = c.DefaultTimberNames[k];
+        for (int col = 0; col < 9; ++col) kind.Strengths[col] = c.DefaultTimberStrengths[col * 12 + k - 1];
+        g.TimberKindLabels[k] = HexUpper(k) + "=" + kind.Name;
+    }
+}
+
+void ClearTimberStrengthTable() {
+    core::GeneralItems& g = core::general();
+    for (int k = 1; k <= 12; ++k) {
+        g.TimberStrengthTable[k].Name.clear();
+        g.TimberStrengthTable[k].Strengths.fill(0);
+    }
+}
+
+void ResetGeneralDefaults() {
+    const app::ChoiceLists& c = app::choiceLists();
+    // A fresh value first: no item of the project before survives, including the check box
+    // of beam-joint pull-out and the hardware counter that an older file may leave unset.
+    core::GeneralItems& g = core::general();
+    g = core::GeneralItems{};
+
+    DataFileState& st = state();
+    st.TemplateLoaded = 1;
+
+    // Site and building
+    g.SoilBearingCapacity = 0;
+    g.FootingEmbedment = 0;
+    g.BaseShearCoefficient = 0.2f;
+    g.SeismicZoneFactor = 1.0f;
+    g.TerrainRoughness = 1;
+    g.BaseWindSpeed = 46;
+    g.WindRequiredWallPerArea = 0.5f;
+    g.SoilKind = 2;
+    g.HeavySnowArea = 0;
+    g.ShizuokaGuideline = 0;
+    g.SnowUnitLoadInput = 30;
+    g.SnowArt86Reduction = 0;
+    g.SnowDepth = 0;
+    g.SnowRoofSlope = 0;
+    g.SnowLongTermPercent = 70;
+    g.SnowSeismicPercent = 35;
+    g.FoundationKind = 1;
+    g.StrictLowestStoreyEmbedment = 0;
+    g.ShortTermEmbedmentCheck = 1;
+    g.DeflectionIncreaseFactor = 2.0f;
+    g.StoreyCount = 3;
+    g.StructureKind = 1;
+    g.LowerStructureWeight = 0;
+    g.Notice1791Bracing = 0;
+    g.StoreyUses = {3, 0, 0, 0, 0};
+    g.OtherFloorUses.fill(0);
+    for (int k = 1; k <= 14; ++k) g.OtherFloorOutdoor[k] = -1;
+    g.GridModule = 91000;
+    g.ColumnCutOut = 0;
+    ResetGridLines(g.GridModule);
+
+    // Dead loads: the first text of each start-up list; "other" load k its own line.
+    g.RoofDeadLoad.Text = c.RoofBuildUps[0];
+    g.CeilingDeadLoad.Text = c.CeilingBuildUps[0];
+    g.FloorDeadLoads[1].Text = c.GroundFloorBuildUps[0];
+    for (int s = 2; s <= 3; ++s) g.FloorDeadLoads[s].Text = c.FloorBuildUps[0];
+    g.PenthouseFloorDeadLoad.Text = c.FloorBuildUps[0];
+    for (int s = 1; s <= 3; ++s) {
+        g.InnerWallDeadLoads[s].Text = c.InnerWallBuildUps[0];
+        g.OuterWallDeadLoads[s].Text = c.OuterWallBuildUps[0];
+    }
+    for (int k = 1; k <= 14; ++k) g.OtherDeadLoads[k].Text = c.OtherLoadLines[k - 1];
+    g.SharedSideAreas = -1;
+    g.SpecialLoadText = DefaultSpecialLoadText();
+
+    // Foundation, design policy, grades, penthouse
+    g.SpecialLoadFlags = {-1, -1};
+    g.FootingSafetyFactor = 1.0f;
+    g.CheckInertiaFactor = 1.0f;
+    g.CheckAreaFactor = 1.0f;
+    g.LegacyCheckAreaFactor = 1.0f;
+    g.TorsionMethod = 0;
+    g.DriftAngleCheck = 1;
+    g.Route2 = {0, 0};
+    g.AllowableDriftDenominators = {150, 150};
+    g.EccentricityLimit = 0.15f;
+    g.SnowGrade = g.SeismicGrade = g.WindGrade = 1;
+    g.PerformanceGradeMode = 0;
+    g.ShowHardwareOnPlan = 1;
+    g.ShowHardwareInUpliftTable = 1;
+    g.BeamJointPullOut = 0;
+    g.LegacyHardwareCounter = 0;
+
+    // Hardware
+    for (int k = 1; k <= 11; ++k) g.TieDownHardwareKinds[k] = {0.0f, "", 1.0f};
+    g.SpliceHardwareTable[0] = {"(1)仕様", 10100};
+    g.SpliceHardwareTable[1] = {"(2)仕様", 15900};
+    g.JointHardwareTable[1][0] = {"(3)仕様 ", 0, 10100, 0, 0};
+    g.JointHardwareTable[2][0] = {"(4)仕様 ", 0, 15900, 0, 0};
+    g.JointHardwareTable[1][1] = {"(5)仕様 ", 0, 7500, 0, 0};
+    g.JointHardwareTable[2][1] = {"(6)仕様 ", 0, 8500, 0, 0};
+
+    // Beam and column design, sill and anchor bolts
+    g.ColumnRatioLimits = {1, 1, 1};
+    g.BeamRatioLimits = {1, 1, 1, 1, 1, 1};
+    g.BeamHardwareRatioLimit = 1;
+    g.BeamWidths = {105, 105};
+    g.BeamTimberKinds = {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    g.MinBeamDepths = {105, 105};
+    g.MaxBeamDepth = 600;
+    g.BeamDepthStep = 30;
+    for (int s = 1; s <= 4; ++s) g.ColumnSillGrades[s] = 1;
+    g.KhWallStiffnessFactor = 150;
+    g.WallStiffnessFactor = 150;
+    g.WallMultiplierLimit = 5;
+    g.LegacySillValue = 2;
+    g.SillSpeciesGroup = 3;
+    g.SillTimberFc = 20.7f;
+    g.AnchorBoltSteelF = 235;
+    g.SillThickness = 105;
+    g.AnchorBoltDiameter = 12;
+
+    // Timber classes: kind 5 glulam of one grade, kinds 6 and 7 of mixed grades.
+    g.TimberMaterialClass.fill(0);
+    g.TimberMaterialClass[5] = 2;
+    g.TimberMaterialClass[6] = 1;
+    g.TimberMaterialClass[7] = 1;
+
+    // Base slab
+    g.SlabThickness = 15.0f;
+    g.SlabCoverDepth = 7.0f;
+    g.SlabRebarChoice = 0;
+    g.SlabRebarGrade = 1;
+    g.SlabConcreteGrade = 1;
+    g.RebarTensionLong = c.SlabRebarTensionLong;
+    g.RebarTensionShort = c.SlabRebarTensionShort;
+    g.ConcreteShearLong = c.SlabConcreteShearLong;
+    g.ConcreteShearShort = c.SlabConcreteShearShort;
+
+    ResetTimberStrengthTable();
+
+    // Deflection limits: the start-up tables are kept as case * 3 + group, as is the project's.
+    for (int i = 0; i < 12; ++i) {
+        g.DeflectionRatios[i] = c.DefaultDeflectionLimits[i];
+        g.DeflectionLimits[i] = c.DefaultDeflectionCm[i];
+    }
+    g.CreepDeflectionRatio = c.DefaultCreepDeflectionLimit;
+
+    ui::InitSummaryDefaults();
+    core::ApplyTorsionMethod();
+    st.LoadedVersionText = kCurrentVersion;
+    st.DataVersionText = kCurrentVersion;
+    st.HeaderGridCount = kMaxGrid;
+    st.WriteGridCount = kMaxGrid;
+    st.HeaderFormatDigit = 3;
+    st.ProprietaryBraceFile = 0;
+}
+
+void ResetPlanDefaults() {
+    core::NotImplemented("new-project reset of the member tables, section order and result display");
+}
+
+void ResetToDefaults() {
+    ResetGeneralDefaults();
+    ResetPlanDefaults();
+}
+
+}  // namespace datafile

@@ -1,0 +1,22 @@
+#pragma once
+// The state of a new, untitled project. Every data file is read into a model reset here, so
+// these defaults also stand for every item an older file does not hold.
+
+namespace datafile {
+
+// The whole reset: general items, grid lines, data-file state, then the plan tables.
+void ResetToDefaults();
+// The general items (core::general()), the grid lines and the data-file state. Calling it
+// twice equals calling it once; nothing of a previous project survives.
+void ResetGeneralDefaults();
+// Member tables, occupancy, section order, display settings and the result display.
+// Needs the plan model; not built yet.
+void ResetPlanDefaults();
+// Timber kinds 1..12 from the start-up defaults, labels rebuilt; depth limits untouched.
+void ResetTimberStrengthTable();
+// Names of kinds 1..12 empty and all strengths 0, before an import fills the table.
+void ClearTimberStrengthTable();
+// The materials text of a new project (51 lines, each ended by CR LF).
+const char* DefaultSpecialLoadText();
+
+}  // namespace datafile

@@ -1,0 +1,108 @@
+#include "datafile/number_form.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace datafile {
+
+std::string FormatDataNumber(double value, int significant) {
+    if (value == 0.0 || std::isnan(value)) return "0";
+    if (std::isinf(value)) return value < 0 ? "-1E+308" : "1E+308";
+    // Round to the significant digits once, in scientific form, and lay the digits out
+    // from that: d.ddddddE±x.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                             significant - 1);
+    std::string sci(buf, res.ptr);
+    std::size_t epos = sci.find('e');
+    std::string mant = sci.substr(0, epos);
+    int exponent = std::atoi(sci.c_str() + epos + 1);
+    std::string digits;
+    for (char c : mant)
+        if (c != '.') digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int n = static_cast<int>(digits.size());
+
+    std::string out = value < 0 ? "-" : "";
+    // Plain form while the integer part fits the significant digits and, for a fraction,
+    // while its leading zeros and digits together stay within them.
+    bool plain = exponent >= 0 ? exponent < significant : (-exponent - 1) + n <= significant;
+    if (plain) {
+        if (exponent >= 0) {
+            std::string whole = digits.substr(0, std::min<std::size_t>(digits.size(), exponent + 1));
+            while (static_cast<int>(whole.size()) < exponent + 1) whole += '0';
+            out += whole;
+            if (n > exponent + 1) out += "." + digits.substr(exponent + 1);
+        } else {
+            out += "." + std::string(-exponent - 1, '0') + digits;
+        }
+        return out;
+    }
+    out += digits.substr(0, 1);
+    if (n > 1) out += "." + digits.substr(1);
+    out += exponent < 0 ? "E-" : "E+";
+    std::string ex = std::to_string(std::abs(exponent));
+    if (ex.size() < 2) ex = "0" + ex;
+    return out + ex;
+}
+
+namespace {
+std::string SignPlace(const std::string& digits) {
+    return (digits[0] == '-' ? digits : " " + digits) + " ";
+}
+}  // namespace
+
+std::string PrintFormSingle(float value) { return SignPlace(FormatDataSingle(value)); }
+std::string PrintFormDouble(double value) { return SignPlace(FormatDataDouble(value)); }
+std::string PrintFormInteger(long long value) { return SignPlace(std::to_string(value)); }
+
+std::optional<double> ParseDataNumber(const std::string& field) {
+    std::size_t i = 0, e = field.size();
+    while (i < e && (field[i] == ' ' || field[i] == '\t')) ++i;
+    while (e > i && (field[e - 1] == ' ' || field[e - 1] == '\t')) --e;
+    if (i == e) return 0.0;
+    std::string s;
+    std::size_t p = i;
+    if (field[p] == '+') ++p;
+    else if (field[p] == '-') s += field[p++];
+    std::size_t mantissa_digits = 0;
+    bool point = false;
+    for (; p < e; ++p) {
+        char c = field[p];
+        if (c >= '0' && c <= '9') {
+            s += c;
+            ++mantissa_digits;
+        } else if (c == '.' && !point) {
+            s += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (mantissa_digits == 0) return std::nullopt;
+    if (p < e && (field[p] == 'E' || field[p] == 'e' || field[p] == 'D' || field[p] == 'd')) {
+        ++p;
+        std::string ex = "e";
+        if (p < e && (field[p] == '+' || field[p] == '-')) ex += field[p++];
+        std::size_t ex_digits = 0;
+        for (; p < e && field[p] >= '0' && field[p] <= '9'; ++p, ++ex_digits) ex += field[p];
+        if (ex_digits == 0) return std::nullopt;
+        s += ex;
+    }
+    if (p != e) return std::nullopt;
+    // from_chars reads "." as the decimal separator whatever the locale.
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond the double range: the largest magnitude, or zero for a vanishing value.
+        bool tiny = s.find("e-") != std::string::npos;
+        bool neg = s[0] == '-';
+        return tiny ? 0.0 : (neg ? -1.7976931348623157e308 : 1.7976931348623157e308);
+    }
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace datafile

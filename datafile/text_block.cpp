@@ -1,0 +1,28 @@
+#include "datafile/text_block.h"
+
+#include "datafile/file_channel.h"
+#include "datafile/text_clean.h"
+
+namespace datafile {
+
+void WriteTextBlock(const std::string& key, const std::string& text) {
+    FileChannel& ch = Channel();
+    std::string trimmed = TrimTextEnd(text);
+    int n = CountLines(trimmed);
+    ch.WriteLine(key);
+    ch.WriteLine(std::to_string(n));  // the digits alone
+    if (n > 0) ch.WriteLine(trimmed);
+}
+
+std::string ReadTextBlock() {
+    FileChannel& ch = Channel();
+    int32_t n = ch.ReadLong();
+    std::string text;
+    for (int32_t i = 0; i < n; ++i) {
+        if (i > 0) text += "\r\n";
+        text += ch.ReadLine();
+    }
+    return text;
+}
+
+}  // namespace datafile
