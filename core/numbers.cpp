@@ -274,7 +274,9 @@ double ParseNumberOf(const std::string& text) {
 
 int16_t IntegerField(const std::string& text, int32_t n) {
     if (n < 1) return 0;
-    std::string framed = " " + Trim(text) + " ";
+    std::string framed(1, ' ');
+    framed += Trim(text);
+    framed.push_back(' ');
     size_t at = 0;
     for (int32_t k = 1; k < n; ++k) {
         at = framed.find(' ', at + 1);
@@ -408,14 +410,19 @@ std::string FormatDoubleFixed(double v, int32_t decimals) {
     return FixedText(ToDecimal(v, 15), decimals);
 }
 
+namespace {
+// Report widths are a few hundred bytes at most; the bound keeps width + 1 meaningful.
+int32_t FitWidth(int32_t width) { return std::clamp(width, 0, 1 << 20); }
+}  // namespace
+
 std::string FitNumberText(const std::string& text, int32_t width) {
-    width = std::max(width, 0);
+    width = FitWidth(width);
     if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
     return RightAlignBytes(LeftBytes(text, width), width);
 }
 
 std::string FitNumberTextLeft(const std::string& text, int32_t width) {
-    width = std::max(width, 0);
+    width = FitWidth(width);
     if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
     return LeftAlignBytes(LeftBytes(text, width), width);
 }

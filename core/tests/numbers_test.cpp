@@ -326,3 +326,14 @@ TEST(Clock, SecondsSinceMidnight) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Formats, FitNumberTextCutsAtTheWidth) {
+    EXPECT_EQ(core::FitNumberText("123.45", 4), "123.");
+    EXPECT_EQ(core::FitNumberText("1.5", 6), "   1.5");
+    EXPECT_EQ(core::FitNumberText("12345", 3), "***");
+    EXPECT_EQ(core::FitNumberText("1.5", -2), "");
+    EXPECT_EQ(core::FitNumberText("1.5", 2147483647).size(), size_t{1} << 20);
+    EXPECT_EQ(core::FitNumberTextLeft("1.5", 5), "1.5  ");
+}
+}  // namespace
