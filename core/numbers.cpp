@@ -15,28 +15,40 @@ namespace core {
 
 namespace {
 
-[[noreturn]] void Overflow() { throw RunError(errors::kOverflow, "オーバーフローしました。"); }
+[[noreturn]] void Overflow() {
+    throw RunError(errors::kOverflow, "オーバーフローしました。");
+}
 
 constexpr float kVanishing = 1e-20f;
 constexpr double kParseCap = 1e30;
 constexpr int32_t kMaxStars = 40;
 
-std::string Stars(int32_t n) { return std::string(static_cast<size_t>(std::clamp(n, 0, kMaxStars)), '*'); }
-std::string Blanks(int32_t n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
+std::string Stars(int32_t n) {
+    return std::string(static_cast<size_t>(std::clamp(n, 0, kMaxStars)), '*');
+}
+std::string Blanks(int32_t n) {
+    return std::string(static_cast<size_t>(std::max(n, 0)), ' ');
+}
 
 // ---- Reading numbers ----
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 double ReadRadix(const std::string& s, size_t from, int radix) {
     double value = 0;
     for (size_t i = from; i < s.size(); ++i) {
         char c = s[i];
         int d;
-        if (IsDigit(c)) d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
+        if (IsDigit(c))
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
         if (d >= radix) break;
         value = value * radix + d;
     }
@@ -231,7 +243,9 @@ std::string UpToDecimals(float v, int32_t n) {
     return t;
 }
 
-std::string StarsIfTooLong(std::string t) { return t.size() >= 26 ? "*****" : t; }
+std::string StarsIfTooLong(std::string t) {
+    return t.size() >= 26 ? "*****" : t;
+}
 
 }  // namespace
 
@@ -255,7 +269,8 @@ std::string NormaliseNumberText(std::string& text) {
 }
 
 std::string NormaliseDigits(std::string& text) {
-    ReplaceFullWidth(text, {{"．", '.'}, {"。", '.'}, {"　", ' '}, {"＝", '='}, {"：", ':'}, {"＋", '+'}});
+    ReplaceFullWidth(
+        text, {{"．", '.'}, {"。", '.'}, {"　", ' '}, {"＝", '='}, {"：", ':'}, {"＋", '+'}});
     return text;
 }
 
@@ -334,7 +349,9 @@ int32_t SplitDigits(const std::string& text, std::string& rest) {
 // ---- Safe arithmetic ----
 
 namespace {
-bool VanishingSingle(float x) { return std::fabs(x) < kVanishing; }
+bool VanishingSingle(float x) {
+    return std::fabs(x) < kVanishing;
+}
 // Compared in single precision; magnitudes of 1 and more are never vanishing (and are not
 // converted, so that a huge double leaves no overflow flag behind).
 bool VanishingDouble(double x) {
@@ -360,7 +377,9 @@ double SafeDivideDouble(double a, double b) {
     return a / b;
 }
 
-float DivideBy1000(float a) { return a / 1000.0f; }
+float DivideBy1000(float a) {
+    return a / 1000.0f;
+}
 
 // ---- Clamps, roundings, extremes ----
 
@@ -393,18 +412,36 @@ float CeilToTen(float x, bool polygonFloorDivision) {
     return polygonFloorDivision ? x : static_cast<float>(multiple);
 }
 
-int16_t MaxShort(int16_t a, int16_t b) { return b >= a ? b : a; }
-int32_t MaxLong(int32_t a, int32_t b) { return b >= a ? b : a; }
-int16_t MinShort(int16_t a, int16_t b) { return b < a ? b : a; }
-int32_t MinLong(int32_t a, int32_t b) { return b < a ? b : a; }
-float MaxSingle(float a, float b) { return a > b ? a : b; }
-float MinSingle(float a, float b) { return a > b ? b : a; }
-void SwapShorts(int16_t& a, int16_t& b) { std::swap(a, b); }
-void SwapLongs(int32_t& a, int32_t& b) { std::swap(a, b); }
+int16_t MaxShort(int16_t a, int16_t b) {
+    return b >= a ? b : a;
+}
+int32_t MaxLong(int32_t a, int32_t b) {
+    return b >= a ? b : a;
+}
+int16_t MinShort(int16_t a, int16_t b) {
+    return b < a ? b : a;
+}
+int32_t MinLong(int32_t a, int32_t b) {
+    return b < a ? b : a;
+}
+float MaxSingle(float a, float b) {
+    return a > b ? a : b;
+}
+float MinSingle(float a, float b) {
+    return a > b ? b : a;
+}
+void SwapShorts(int16_t& a, int16_t& b) {
+    std::swap(a, b);
+}
+void SwapLongs(int32_t& a, int32_t& b) {
+    std::swap(a, b);
+}
 
 // ---- Formatting ----
 
-std::string FormatSingleFixed(float v, int32_t decimals) { return FixedText(ToDecimal(v, 7), decimals); }
+std::string FormatSingleFixed(float v, int32_t decimals) {
+    return FixedText(ToDecimal(v, 7), decimals);
+}
 
 std::string FormatDoubleFixed(double v, int32_t decimals) {
     return FixedText(ToDecimal(v, 15), decimals);
@@ -412,7 +449,9 @@ std::string FormatDoubleFixed(double v, int32_t decimals) {
 
 namespace {
 // Report widths are a few hundred bytes at most; the bound keeps width + 1 meaningful.
-int32_t FitWidth(int32_t width) { return std::clamp(width, 0, 1 << 20); }
+int32_t FitWidth(int32_t width) {
+    return std::clamp(width, 0, 1 << 20);
+}
 }  // namespace
 
 std::string FitNumberText(const std::string& text, int32_t width) {
@@ -427,7 +466,9 @@ std::string FitNumberTextLeft(const std::string& text, int32_t width) {
     return LeftAlignBytes(LeftBytes(text, width), width);
 }
 
-std::string FormatInteger(int16_t v) { return std::to_string(v); }
+std::string FormatInteger(int16_t v) {
+    return std::to_string(v);
+}
 
 std::string FormatShortRight(int16_t v, int32_t w) {
     if (v == 32767) return std::string(static_cast<size_t>(std::max(w, 0)), '*');
@@ -440,11 +481,21 @@ std::string FormatIntRight(float v, int32_t w) {
     return RightAlignBytes(t, w);
 }
 
-std::string FormatRight1(float v, int32_t w) { return FitNumberText(FormatSingleFixed(v, 1), w); }
-std::string FormatRight2(float v, int32_t w) { return FitNumberText(FormatSingleFixed(v, 2), w); }
-std::string FormatRight3(float v, int32_t w) { return FitNumberText(FormatSingleFixed(v, 3), w); }
-std::string FormatFit4(float v, int32_t w) { return FitNumberText(FormatSingleFixed(v, 4), w); }
-std::string FormatFit2(float v, int32_t w) { return FitNumberTextLeft(FormatSingleFixed(v, 2), w); }
+std::string FormatRight1(float v, int32_t w) {
+    return FitNumberText(FormatSingleFixed(v, 1), w);
+}
+std::string FormatRight2(float v, int32_t w) {
+    return FitNumberText(FormatSingleFixed(v, 2), w);
+}
+std::string FormatRight3(float v, int32_t w) {
+    return FitNumberText(FormatSingleFixed(v, 3), w);
+}
+std::string FormatFit4(float v, int32_t w) {
+    return FitNumberText(FormatSingleFixed(v, 4), w);
+}
+std::string FormatFit2(float v, int32_t w) {
+    return FitNumberTextLeft(FormatSingleFixed(v, 2), w);
+}
 
 namespace {
 std::string KiloFit(float v, int32_t decimals, int32_t w) {
@@ -452,11 +503,21 @@ std::string KiloFit(float v, int32_t decimals, int32_t w) {
 }
 }  // namespace
 
-std::string FormatKiloFit1(float v, int32_t w) { return KiloFit(v, 1, w); }
-std::string FormatKiloFit2(float v, int32_t w) { return KiloFit(v, 2, w); }
-std::string FormatKiloRight2(float v, int32_t w) { return KiloFit(v, 2, w); }
-std::string FormatKiloRight3(float v, int32_t w) { return KiloFit(v, 3, w); }
-std::string FormatKiloIntRight(float v, int32_t w) { return FormatIntRight(v / 1000.0f, w); }
+std::string FormatKiloFit1(float v, int32_t w) {
+    return KiloFit(v, 1, w);
+}
+std::string FormatKiloFit2(float v, int32_t w) {
+    return KiloFit(v, 2, w);
+}
+std::string FormatKiloRight2(float v, int32_t w) {
+    return KiloFit(v, 2, w);
+}
+std::string FormatKiloRight3(float v, int32_t w) {
+    return KiloFit(v, 3, w);
+}
+std::string FormatKiloIntRight(float v, int32_t w) {
+    return FormatIntRight(v / 1000.0f, w);
+}
 
 std::string FormatPositiveKiloFit3(float v, int32_t w) {
     if (!(v > 0)) return Blanks(w);
@@ -481,7 +542,9 @@ std::string FormatUpToDecimals(float v, int32_t n) {
     return StarsIfTooLong(t);
 }
 
-std::string FormatFixedDecimals(float v, int32_t n) { return StarsIfTooLong(FormatSingleFixed(v, n)); }
+std::string FormatFixedDecimals(float v, int32_t n) {
+    return StarsIfTooLong(FormatSingleFixed(v, n));
+}
 
 std::string SectionNumberText(int16_t code) {
     const int digits[3] = {code / 100, (code / 10) % 10, code % 10};
@@ -512,7 +575,9 @@ float ClockSeconds() {
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) +
            static_cast<float>(ms) / 1000.0f;
 }

@@ -39,7 +39,9 @@ size_t StartOfLast(const std::string& text, std::initializer_list<const char*> m
     return best;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 std::string FoldCase(std::string text) {
     for (char& c : text) {
@@ -191,7 +193,8 @@ int32_t ShellFileOperation(intptr_t /*owner*/, const std::string& from, const st
     }
     for (const auto& s : sources) {
         fs::path dest = intoFolder ? target / s.filename() : target;
-        if (!fs::copy_file(s, dest, fs::copy_options::overwrite_existing, ec) || ec) return kCopyFailed;
+        if (!fs::copy_file(s, dest, fs::copy_options::overwrite_existing, ec) || ec)
+            return kCopyFailed;
     }
     return kOk;
 }

@@ -21,7 +21,9 @@ size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
-bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsCp932LeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 std::vector<TextChar> SplitUtf8(const std::string& text) {
     std::vector<TextChar> chars;
@@ -53,7 +55,9 @@ std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) 
     return out;
 }
 
-std::string Blanks(int32_t n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
+std::string Blanks(int32_t n) {
+    return std::string(static_cast<size_t>(std::max(n, 0)), ' ');
+}
 
 }  // namespace
 
@@ -68,7 +72,8 @@ std::vector<TextChar> SplitChars(const std::string& text) {
     std::string bytes = Utf8ToCp932(text);
     std::vector<int> widths;
     for (size_t i = 0; i < bytes.size();) {
-        int w = IsCp932LeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+        int w =
+            IsCp932LeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
         widths.push_back(w);
         i += static_cast<size_t>(w);
     }
@@ -110,7 +115,8 @@ std::string RightBytes(const std::string& text, int32_t n) {
 std::string MidBytes(const std::string& text, int32_t pos, int32_t len) {
     int32_t from = std::max(pos, 1) - 1;
     int32_t total = ByteLength(text);
-    int32_t to = len < 0 ? total : static_cast<int32_t>(std::min<int64_t>(int64_t{from} + len, total));
+    int32_t to =
+        len < 0 ? total : static_cast<int32_t>(std::min<int64_t>(int64_t{from} + len, total));
     if (from >= to) return {};
     return CharsInByteRange(text, from, to);
 }
@@ -247,7 +253,9 @@ int16_t SplitByDoubleSlash(const std::string& text, std::vector<std::string>& pa
     return static_cast<int16_t>(std::min<size_t>(found.size(), 32767));
 }
 
-std::string StripComment(const std::string& text) { return TextBefore(text, "//"); }
+std::string StripComment(const std::string& text) {
+    return TextBefore(text, "//");
+}
 
 std::string TextBefore(const std::string& text, const std::string& find) {
     size_t at = text.find(find);
@@ -259,7 +267,8 @@ void AddComboItemIfNew(const std::string& text, std::vector<std::string>& items,
     for (const auto& item : items) {
         if (UpperCase(Trim(item)) == key) return;
     }
-    size_t at = static_cast<size_t>(std::clamp<int64_t>(index, 0, static_cast<int64_t>(items.size())));
+    size_t at =
+        static_cast<size_t>(std::clamp<int64_t>(index, 0, static_cast<int64_t>(items.size())));
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), text);
 }
 
@@ -273,7 +282,9 @@ std::string TrimRight(const std::string& text) {
     return b == std::string::npos ? std::string() : text.substr(0, b + 1);
 }
 
-std::string Trim(const std::string& text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(const std::string& text) {
+    return TrimLeft(TrimRight(text));
+}
 
 std::string UpperCase(const std::string& text) {
     std::string out = text;
@@ -281,7 +292,8 @@ std::string UpperCase(const std::string& text) {
         unsigned char c = static_cast<unsigned char>(out[i]);
         if (c >= 'a' && c <= 'z') {
             out[i] = static_cast<char>(c - 'a' + 'A');
-        } else if (c == 0xEF && i + 2 < out.size() && static_cast<unsigned char>(out[i + 1]) == 0xBD) {
+        } else if (c == 0xEF && i + 2 < out.size() &&
+                   static_cast<unsigned char>(out[i + 1]) == 0xBD) {
             // Full-width ａ..ｚ are EF BD 81..9A; Ａ..Ｚ are EF BC A1..BA.
             unsigned char t = static_cast<unsigned char>(out[i + 2]);
             if (t >= 0x81 && t <= 0x9A) {
@@ -294,7 +306,9 @@ std::string UpperCase(const std::string& text) {
     return out;
 }
 
-int32_t CharCount(const std::string& text) { return static_cast<int32_t>(SplitUtf8(text).size()); }
+int32_t CharCount(const std::string& text) {
+    return static_cast<int32_t>(SplitUtf8(text).size());
+}
 
 std::string LeftChars(const std::string& text, int32_t n) {
     if (n <= 0) return {};

@@ -16,7 +16,7 @@
 namespace core {
 
 // Conversion codes of ConvertText.
-constexpr int16_t kToByteForm = 128;  // text -> its CP932 byte form
+constexpr int16_t kToByteForm = 128;   // text -> its CP932 byte form
 constexpr int16_t kFromByteForm = 64;  // CP932 byte form -> text
 
 // 128 turns a text into its CP932 byte form, 64 turns a byte form back into text. Any other

@@ -56,7 +56,8 @@ bool Process::Start(const std::string& program, const std::vector<std::string>& 
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    std::string folder = workingFolder.empty() ? std::string() : ResolvePath(workingFolder).string();
+    std::string folder =
+        workingFolder.empty() ? std::string() : ResolvePath(workingFolder).string();
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
     int rc = isPath ? posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ)
@@ -75,9 +76,12 @@ bool Process::Start(const std::string& program, const std::vector<std::string>& 
 
 void Process::Collect(int status) {
     finished_ = true;
-    if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) exitCode_ = 128 + WTERMSIG(status);
-    else exitCode_ = -1;
+    if (WIFEXITED(status))
+        exitCode_ = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        exitCode_ = 128 + WTERMSIG(status);
+    else
+        exitCode_ = -1;
 }
 
 bool Process::Running() {
@@ -85,7 +89,8 @@ bool Process::Running() {
     int status = 0;
     pid_t r = waitpid(pid_, &status, WNOHANG);
     if (r == 0) return true;
-    if (r == pid_) Collect(status);
+    if (r == pid_)
+        Collect(status);
     else {
         finished_ = true;  // no longer our child (already collected elsewhere)
         exitCode_ = -1;
@@ -103,7 +108,8 @@ int Process::Wait() {
     while (!finished_) {
         int status = 0;
         pid_t r = waitpid(pid_, &status, 0);
-        if (r == pid_) Collect(status);
+        if (r == pid_)
+            Collect(status);
         else if (r == -1 && errno != EINTR) {
             finished_ = true;
             exitCode_ = -1;

@@ -9,7 +9,7 @@
 namespace platform {
 
 class Process {
-public:
+  public:
     Process() = default;
     // A program still running is left running; only the handle goes.
     ~Process() = default;
@@ -37,7 +37,7 @@ public:
     int Id() const { return pid_; }
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     void Collect(int status);
 
     int pid_ = 0;

@@ -48,17 +48,22 @@ TEST(ValidFileNamePrefix, JudgesByCharacters) {
         std::string text, prefix;
     };
     const Case cases[] = {
-        {"Plan:A", "Plan"},   {"ab?", "ab"},        {"PRINT", "PRINT"},   {"MESSAGE", "MESSAGE"},
-        {"../etc", ""},       {"..", ""},           {"a/b", "a"},         {"x\\y", "x"},
-        {"a*b", "a"},         {"木造住宅A", "木造住宅A"}, {"a..b", "a..b"},   {"name. ", "name"},
-        {"CON", "CO"},        {"com1", "com"},      {"a<b>", "a"},        {"", ""},
-        {"tab\there", "tab"}, {"a|b", "a"},         {"\"q\"", ""},        {std::string(300, 'x'), std::string(251, 'x')},
+        {"Plan:A", "Plan"},   {"ab?", "ab"},
+        {"PRINT", "PRINT"},   {"MESSAGE", "MESSAGE"},
+        {"../etc", ""},       {"..", ""},
+        {"a/b", "a"},         {"x\\y", "x"},
+        {"a*b", "a"},         {"木造住宅A", "木造住宅A"},
+        {"a..b", "a..b"},     {"name. ", "name"},
+        {"CON", "CO"},        {"com1", "com"},
+        {"a<b>", "a"},        {"", ""},
+        {"tab\there", "tab"}, {"a|b", "a"},
+        {"\"q\"", ""},        {std::string(300, 'x'), std::string(251, 'x')},
     };
     for (const auto& c : cases) EXPECT_EQ(core::ValidFileNamePrefix(c.text), c.prefix) << c.text;
 }
 
 class FilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetUi(nullptr);
         dir_ = fs::temp_directory_path() /
@@ -98,7 +103,8 @@ TEST_F(FilesTest, FreeDiskSpace) {
 
 TEST_F(FilesTest, LongPathNameGivesTheNameOnDisk) {
     Write(dir_ / "Data" / "Plan.Jdt", "x");
-    EXPECT_EQ(core::LongPathName(dir_.string() + "\\data\\PLAN.JDT"), (dir_ / "Data" / "Plan.Jdt").string());
+    EXPECT_EQ(core::LongPathName(dir_.string() + "\\data\\PLAN.JDT"),
+              (dir_ / "Data" / "Plan.Jdt").string());
     EXPECT_EQ(core::LongPathName(dir_.string() + "\\data\\other.jdt"), "");
     EXPECT_EQ(core::LongPathName(""), "");
 }

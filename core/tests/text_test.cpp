@@ -13,16 +13,18 @@ TEST(ByteText, WidthsOfAsciiFullWidthAndHalfWidthKatakana) {
         int32_t bytes;
     };
     const Case cases[] = {
-        {"", 0},         {"abc", 3},    {"木造", 4},    {"ｱｲ", 2},        {"ｱ木a", 4},
-        {"①Ⅰ㎡", 6},     {"　", 2},     {"😀", 1},      {"a😀b", 3},      {"－～", 4},
-        {"\xE3\x81", 1}, {"\x80z", 2},  {"ﾃﾞｰﾀ", 4},    {"データ", 6},
+        {"", 0},         {"abc", 3},   {"木造", 4}, {"ｱｲ", 2},     {"ｱ木a", 4},
+        {"①Ⅰ㎡", 6},     {"　", 2},    {"😀", 1},    {"a😀b", 3},    {"－～", 4},
+        {"\xE3\x81", 1}, {"\x80z", 2}, {"ﾃﾞｰﾀ", 4}, {"データ", 6},
     };
     for (const auto& c : cases) EXPECT_EQ(core::ByteLength(c.text), c.bytes) << c.text;
 }
 
 TEST(ByteText, ConvertTextToAndFromTheByteForm) {
     std::string bytes = core::ConvertText("木ｱa", core::kToByteForm);
-    EXPECT_EQ(bytes, "\x96\xd8\xb1" "a");
+    EXPECT_EQ(bytes,
+              "\x96\xd8\xb1"
+              "a");
     EXPECT_EQ(core::ConvertText(bytes, core::kFromByteForm), "木ｱa");
     try {
         core::ConvertText("a", 3);
@@ -78,7 +80,7 @@ TEST(ByteText, AlignmentGivesExactlyNBytes) {
 }
 
 class ReplaceBytesAtTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { platform::SetUi(nullptr); }
     const std::vector<platform::ShownBox>& Shown() { return platform::headless()->Shown(); }
 };
@@ -94,12 +96,12 @@ TEST_F(ReplaceBytesAtTest, PlacesFieldsAndKeepsTheByteLength) {
         {std::string(10, ' '), 3, "木", "  木      "},
         {std::string(10, ' '), 1, "abc", "abc       "},
         {std::string(10, ' '), 8, "xyz", "       xyz"},
-        {"木木", 1, "abcd", "abcd"},      // fits in bytes though it has more characters
-        {"木木", 2, "a", " a木"},         // half of a two-byte character becomes a blank
+        {"木木", 1, "abcd", "abcd"},  // fits in bytes though it has more characters
+        {"木木", 2, "a", " a木"},     // half of a two-byte character becomes a blank
         {"木木", 2, "ab", " ab "},
         {"ab木cd", 3, "XY", "abXYcd"},
         {"ab木cd", 3, "ｱ", "abｱ cd"},
-        {"abc", 2, "", "abc"},            // empty insert: nothing changes
+        {"abc", 2, "", "abc"},  // empty insert: nothing changes
     };
     for (const auto& c : cases) {
         std::string text = c.text;
@@ -119,7 +121,7 @@ TEST_F(ReplaceBytesAtTest, RefusesEmptyTextsAndInsertsThatDoNotFit) {
     };
     const Case cases[] = {
         {"", 1, "a", "致命的エラー F980"},
-        {"abcd", 4, "xy", "致命的エラー F982"},   // an ASCII insert past the byte form
+        {"abcd", 4, "xy", "致命的エラー F982"},  // an ASCII insert past the byte form
         {"abcd", 3, "木木", "致命的エラー F982"},
         {"abcd", 0, "x", "致命的エラー F982"},
         {"木木", 4, "ab", "致命的エラー F982"},
@@ -157,11 +159,8 @@ TEST(TextUtilities, DoubleSlashFields) {
         std::vector<std::string> parts;
     };
     const Case cases[] = {
-        {"abc", {"abc"}},
-        {"a////b", {"a", "", "b"}},
-        {"a//b//", {"a", "b", ""}},
-        {"", {""}},
-        {"a/b", {"a/b"}},
+        {"abc", {"abc"}}, {"a////b", {"a", "", "b"}}, {"a//b//", {"a", "b", ""}},
+        {"", {""}},       {"a/b", {"a/b"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> parts;

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FilesBoundary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("tml_files_" + std::to_string(getpid()) + "_" +
@@ -55,7 +55,8 @@ TEST_F(FilesBoundary, LooksNamesUpWithoutRegardToCase) {
 
 TEST_F(FilesBoundary, DocumentsAndTempFolders) {
     std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    std::string savedDocs = std::getenv("XDG_DOCUMENTS_DIR") ? std::getenv("XDG_DOCUMENTS_DIR") : "";
+    std::string savedDocs =
+        std::getenv("XDG_DOCUMENTS_DIR") ? std::getenv("XDG_DOCUMENTS_DIR") : "";
     unsetenv("XDG_DOCUMENTS_DIR");
     setenv("HOME", dir_.c_str(), 1);
     EXPECT_EQ(platform::DocumentsFolder(), dir_.string());
