@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -155,7 +156,14 @@ TEST_F(FilesTest, ShellFileOperationCopies) {
 }
 
 TEST(SpecialFolders, DocumentsFolder) {
-    EXPECT_FALSE(core::SpecialFolderPath(core::kDocumentsFolderId).empty());
+    const char* saved = std::getenv("XDG_DOCUMENTS_DIR");
+    std::string previous = saved ? saved : "";
+    setenv("XDG_DOCUMENTS_DIR", "/srv/docs", 1);
+    EXPECT_EQ(core::SpecialFolderPath(core::kDocumentsFolderId), "/srv/docs");
+    if (saved)
+        setenv("XDG_DOCUMENTS_DIR", previous.c_str(), 1);
+    else
+        unsetenv("XDG_DOCUMENTS_DIR");
     EXPECT_EQ(core::SpecialFolderPath(9999), "");
 }
 
