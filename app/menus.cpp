@@ -249,6 +249,21 @@ std::optional<int32_t> CalcModeForIndex(int index) {
     }
 }
 
+CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption,
+                                const std::string& currentDataPath) {
+    CalcCommandPlan plan;
+    if (index == 2) {
+        plan.showCopyDialog = true;
+        return plan;
+    }
+    plan.calcMode = CalcModeForIndex(index);
+    if (!plan.calcMode) return plan;
+    plan.showMessageWindow = autoCalcOption >= 0;
+    plan.resultDataPath = ResultDataPathFor(currentDataPath);
+    plan.nValueResultPath = NValueResultPathFor(currentDataPath);
+    return plan;
+}
+
 MenuState::MenuState() {
     for (const auto& menu : MenuDefinitions()) {
         menus_[menu.name] = MenuFlags{};

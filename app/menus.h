@@ -147,6 +147,17 @@ void SetDetailCommandEnabled(MenuState& s, bool enabled);
 bool ToggleToolbarItem(MenuState& s);
 bool ToggleStatusBarItem(MenuState& s);
 
+// What a calculate command (CalcItem index, F5, buttons 9 and 10) does before the run.
+struct CalcCommandPlan {
+    bool showCopyDialog = false;      // index 2: the copy dialog instead of a run
+    std::optional<int32_t> calcMode;  // set for a run
+    bool showMessageWindow = false;   // not with "/R-"
+    std::string resultDataPath;       // data path without extension + ".JDO"
+    std::string nValueResultPath;     // + ".JDN"
+};
+CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption,
+                                const std::string& currentDataPath);
+
 // Label of the about window.
 std::string AboutVersionText(const std::string& productName, int32_t maxGrid);
 // Bits of the CSV dialog's ticked boxes (1, 2, 4, 8); 0 writes nothing.

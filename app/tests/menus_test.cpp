@@ -234,3 +234,22 @@ TEST(Commands, UnbuiltCommandSaysSoAndRunsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalcCommands, WhatEachIndexPrepares) {
+    const auto all = app::PlanCalcCommand(0, 0, "/d/house.Jdt");
+    EXPECT_EQ(all.calcMode, 0);
+    EXPECT_TRUE(all.showMessageWindow);
+    EXPECT_EQ(all.resultDataPath, "/d/house.JDO");
+    EXPECT_EQ(all.nValueResultPath, "/d/house.JDN");
+    EXPECT_FALSE(app::PlanCalcCommand(0, -1, "/d/house.Jdt").showMessageWindow);  // "/R-"
+    EXPECT_TRUE(app::PlanCalcCommand(5, 1, "/d/house.Jdt").showMessageWindow);
+    EXPECT_EQ(app::PlanCalcCommand(5, 1, "/d/house.Jdt").calcMode, 0x3000);
+    const auto copy = app::PlanCalcCommand(2, 0, "/d/house.Jdt");
+    EXPECT_TRUE(copy.showCopyDialog);
+    EXPECT_FALSE(copy.calcMode);
+    EXPECT_FALSE(app::PlanCalcCommand(3, 0, "/d/house.Jdt").calcMode);
+}
+
+}  // namespace
