@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/path_text.h"
-
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,9 +9,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/path_text.h"
+#include "app/version.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
+#include "platform/ui.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +72,12 @@ std::string LongPathName(const std::string& path) {
     const auto full = fs::absolute(path, ec);
     if (ec) return {};
     return full.lexically_normal().string();
+}
+
+std::string DataFileLongPath(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return {};
+    return LongPathName(path);
 }
 
 CommandLine ParseCommandLine(const std::string& commandText,
@@ -243,6 +252,41 @@ bool DecimalSymbolUsable(const std::string& decimalSymbol) {
 }
 
 const char* const kDecimalSymbolMessage = "小数点の記号として . (ピリオド)以外は使用出来ません。";
+
+bool CheckRequiredFiles(const std::string& appFolder) {
+    const std::string missing = FirstMissingRequiredFile(appFolder, [](const std::string& f) {
+        std::error_code ec;
+        return fs::exists(f, ec);
+    });
+    if (missing.empty()) return true;
+    platform::ui().MessageBox(MissingFileMessage(missing), kProgramName,
+                              platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    return false;
+}
+
+bool CheckDecimalSymbol(const std::string& decimalSymbol) {
+    if (DecimalSymbolUsable(decimalSymbol)) return true;
+    platform::ui().MessageBox(kDecimalSymbolMessage, kProgramName, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Critical);
+    return false;
+}
+
+std::string UserDecimalSymbol() {
+    locale_t user = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr)) return ".";  // unknown locale: the C one applies
+    const char* radix = ::nl_langinfo_l(RADIXCHAR, user);
+    std::string symbol = radix ? radix : "";
+    ::freelocale(user);
+    return symbol;
+}
+
+std::string SpoolTempFolder(const char* tmpdirValue) {
+    std::error_code ec;
+    if (tmpdirValue && *tmpdirValue && fs::is_directory(tmpdirValue, ec)) {
+        return WithTrailingSlash(tmpdirValue);
+    }
+    return "/tmp/";
+}
 
 WindowRect MainWindowPlacement(const PlacementInputs& in) {
     WindowRect r = in.current;

@@ -12,6 +12,9 @@ namespace app {
 // short form, so this is the path itself when it exists.
 std::string LongPathName(const std::string& path);
 
+// The same, but only for an existing regular file: a folder is never a data file.
+std::string DataFileLongPath(const std::string& path);
+
 // What the command line asks for.
 struct CommandLine {
     std::string path;                        // long path of an existing data file, or empty
@@ -31,7 +34,7 @@ struct CommandLine {
 // `longPath` gives the long form of a path, empty when the file does not exist.
 CommandLine ParseCommandLine(
     const std::string& commandText,
-    const std::function<std::string(const std::string&)>& longPath = LongPathName);
+    const std::function<std::string(const std::string&)>& longPath = DataFileLongPath);
 
 // Joins argv[1..] into one command text the way a shell command line reads: words joined
 // by a blank, a word holding a blank put in double quotes.
@@ -88,6 +91,17 @@ std::string MissingFileMessage(const std::string& fullPath);
 // decimal symbol is something else is refused at start with this text.
 bool DecimalSymbolUsable(const std::string& decimalSymbol);
 extern const char* const kDecimalSymbolMessage;
+
+// The tests the program ends on at start. Each shows its error box through platform::ui()
+// and returns false when the program must end.
+bool CheckRequiredFiles(const std::string& appFolder);
+bool CheckDecimalSymbol(const std::string& decimalSymbol);
+// The decimal symbol of the user's locale (LC_NUMERIC from the environment), read without
+// changing the program's own "C" numeric locale.
+std::string UserDecimalSymbol();
+
+// The folder whose free space print spooling watches: $TMPDIR when it is a folder, else /tmp.
+std::string SpoolTempFolder(const char* tmpdirValue);
 
 // Main-window placement at start, in twips.
 struct WindowRect {

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <clocale>
 #include <set>
 
 #include "core/cp932.h"
 #include "core/run_error.h"
+#include "platform/ui.h"
 
 namespace fs = std::filesystem;
 
@@ -223,5 +225,48 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"SavedRecordDecidesEvenWhenNotRestored", true, true, false,
                       {30000, 20000, 9000, 800}, {0, 0, 10000, 14580}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(TempFolder, StartChecksShowTheirBoxes) {
+    platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    Write(root / "app" / "hashiraA.WMF", "x");
+    EXPECT_FALSE(app::CheckRequiredFiles(App()));
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_EQ(platform::headless()->Shown()[0].text, app::MissingFileMessage(App() + "hashiraB.WMF"));
+    EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Critical);
+    Write(root / "app" / "hashiraB.WMF", "x");
+    EXPECT_TRUE(app::CheckRequiredFiles(App()));
+
+    EXPECT_TRUE(app::CheckDecimalSymbol("."));
+    EXPECT_FALSE(app::CheckDecimalSymbol(","));
+    EXPECT_EQ(platform::headless()->Shown().back().text, app::kDecimalSymbolMessage);
+}
+
+TEST_F(TempFolder, FoldersAreNeverDataFiles) {
+    Write(root / "app" / "a.jdt", "x");
+    EXPECT_EQ(app::DataFileLongPath(App() + "a.jdt"), App() + "a.jdt");
+    EXPECT_EQ(app::DataFileLongPath(App()), "");
+    // "/R+" with a folder: no usable data file, so the run ends with 1.
+    const auto r = app::ParseCommandLine("/R+ " + (root / "app").string());
+    EXPECT_TRUE(r.finishBatchWithNoData);
+    EXPECT_EQ(r.path, "");
+    EXPECT_EQ(app::ParseCommandLine("/R- " + App() + "a.jdt").autoCalcOption, -1);
+}
+
+TEST_F(TempFolder, SpoolFolder) {
+    EXPECT_EQ(app::SpoolTempFolder(App().c_str()), App());
+    EXPECT_EQ(app::SpoolTempFolder(nullptr), "/tmp/");
+    EXPECT_EQ(app::SpoolTempFolder(""), "/tmp/");
+    EXPECT_EQ(app::SpoolTempFolder((root / "none").c_str()), "/tmp/");
+}
+
+TEST(DecimalSymbol, ReadsTheUserLocaleWithoutChangingOurs) {
+    const std::string symbol = app::UserDecimalSymbol();
+    EXPECT_FALSE(symbol.empty());
+    EXPECT_EQ(std::string(localeconv()->decimal_point), ".");
+}
 
 }  // namespace
