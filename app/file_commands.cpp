@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/commands.h"
 #include "app/path_text.h"
 #include "app/startup.h"
 #include "app/version.h"
@@ -318,6 +319,24 @@ void RecentFileCommand(FileCommandHost& host, const std::array<std::string, 4>& 
     if (index < 1 || index > 4) return;
     const std::string& path = recentFiles[static_cast<size_t>(index - 1)];
     if (!path.empty()) host.OpenDataFileWithSaveCheck(path);
+}
+
+void RegisterFileCommands(CommandTable& table, FileCommandHost& host) {
+    FileCommandHost* h = &host;
+    table.Register("NewItem", [h](int index) {
+        if (index == 1) {
+            ShowOpenDialog(*h, true);
+        } else {
+            NewProjectCommand(*h);
+        }
+    });
+    table.Register("LoadItem", [h](int) { ShowOpenDialog(*h, false); });
+    table.Register("FileArrItem", [h](int index) { RecentFileCommand(*h, h->RecentFiles(), index); });
+    table.Register("SaveItem", [h](int) { SaveCommand(*h); });
+    table.Register("SaveAsItem", [h](int) { SaveAsCommand(*h); });
+    table.Register("saveTemplateItem", [h](int) { SaveTemplateCommand(*h); });
+    table.Register("SaveOldVerItem", [h](int index) { SaveOlderVersionCommand(*h, index); });
+    table.Register("jdtupitem", [h](int) { RewriteWorkFolderCommand(*h); });
 }
 
 std::vector<std::string> DataFilesInFolder(const std::string& folder) {

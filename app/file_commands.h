@@ -69,6 +69,8 @@ public:
     virtual bool ReadDataFile(const std::string& path) = 0;  // true when read
     // The longest usable file-name base at the start of a text.
     virtual std::string ValidFileNamePrefix(const std::string& text) = 0;
+    // The four recent files, most recent first.
+    virtual std::array<std::string, 4> RecentFiles() = 0;
 };
 
 // Outcome flags of the last save attempt and save question.
@@ -100,6 +102,12 @@ void SaveTemplateCommand(FileCommandHost& host);     // saveTemplateItem
 void SaveOlderVersionCommand(FileCommandHost& host, int index);  // SaveOldVerItem(index)
 void RecentFileCommand(FileCommandHost& host, const std::array<std::string, 4>& recentFiles,
                        int index);                   // FileArrItem(1..4)
+
+class CommandTable;
+// Registers the file commands of the menus (new, new from template, open, recent files, save,
+// save as, save as template, older formats, folder rewrite) on `host`, which must outlive
+// the table's use.
+void RegisterFileCommands(CommandTable& table, FileCommandHost& host);
 
 // Rewrite of every data file of the working folder in the current version.
 struct RewriteResult {

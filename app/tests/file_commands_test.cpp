@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "app/commands.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 
@@ -87,6 +88,7 @@ public:
         return readable.count(p) > 0;
     }
     std::string ValidFileNamePrefix(const std::string& text) override { return text; }
+    std::array<std::string, 4> RecentFiles() override { return {"/d/r1.Jdt", "", "", ""}; }
 };
 
 class FileCommands : public ::testing::Test {
@@ -383,6 +385,26 @@ TEST_F(FileCommands, RewriteHonoursTheListBound) {
     const auto r = app::RewriteDataFiles(host, files);
     EXPECT_EQ(r.unreadable, 1001);
     EXPECT_EQ(r.skipped, 2);
+}
+
+TEST_F(FileCommands, MenuItemsReachTheFileCommands) {
+    app::CommandTable table;
+    app::RegisterFileCommands(table, host);
+    host.openDialogAnswer = "/p/t.Jtl";
+    table.Invoke({"NewItem", 1});
+    ASSERT_EQ(host.openDialogs.size(), 1u);
+    EXPECT_EQ(host.openDialogs[0].title, "テンプレートを開く");
+    table.Invoke({"NewItem", 0});
+    EXPECT_EQ(host.log.back(), "open [] with windows");
+    table.Invoke({"FileArrItem", 1});
+    EXPECT_EQ(host.log.back(), "open checked [/d/r1.Jdt]");
+    host.saveDialogAnswer = "/d/x.Jdt";
+    table.Invoke({"SaveOldVerItem", 12});
+    ASSERT_EQ(host.saves.size(), 1u);
+    EXPECT_EQ(host.saves[0].version, "Version 8.10");
+    EXPECT_TRUE(Ui().Shown().size() >= 1u);
+    // Nothing here pretends to print.
+    EXPECT_FALSE(table.Invoke({"PrintItem", -1}));
 }
 
 }  // namespace
