@@ -288,6 +288,10 @@ std::string SpoolTempFolder(const char* tmpdirValue) {
     return "/tmp/";
 }
 
+int32_t DragThreshold(int32_t systemDragPixels, double twipsPerPixel) {
+    return core::ToLong((static_cast<double>(systemDragPixels) + 2.0) * twipsPerPixel);
+}
+
 WindowRect MainWindowPlacement(const PlacementInputs& in) {
     WindowRect r = in.current;
     if (!in.shiftHeld && in.rememberWindowSizes) {

@@ -175,6 +175,13 @@ TEST(RequiredFiles, FirstMissingIsReportedWithItsPath) {
     EXPECT_EQ(app::FirstMissingRequiredFile("/p/", exists), "");
 }
 
+TEST(DragThreshold, PixelsPlusTwoInTwips) {
+    EXPECT_EQ(app::DragThreshold(4, 15.0), 90);
+    EXPECT_EQ(app::DragThreshold(0, 1.25), 2);   // 2.5 rounds to even
+    EXPECT_EQ(app::DragThreshold(1, 1.25), 4);   // 3.75
+    EXPECT_EQ(app::DragThreshold(4, 7.5), 45);
+}
+
 TEST(DecimalSymbol, OnlyAPeriodIsUsable) {
     EXPECT_TRUE(app::DecimalSymbolUsable("."));
     EXPECT_FALSE(app::DecimalSymbolUsable(","));
