@@ -97,6 +97,11 @@ class List {
     std::size_t size() const { return items_.size(); }
     // Highest valid entry index (-1 when empty).
     long UpperBound() const { return static_cast<long>(items_.size()) - 1; }
+    // Every entry 0..capacity, live or not; walk the live ones by their count instead.
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
 
   private:
     std::vector<T> items_;
@@ -113,6 +118,8 @@ class Indexed {
     void Fill(const T& value) { items_.fill(value); }
     auto begin() { return items_.begin(); }
     auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
 
   private:
     std::array<T, Last - First + 1> items_{};
