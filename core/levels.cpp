@@ -86,7 +86,10 @@ std::string TrimTrailingBlanks(const std::string& text) {
 
 // An integer in the number form of the data file: sign place, digits, one blank.
 std::string FileInteger(long value) {
-    return (value < 0 ? "-" : " ") + std::to_string(std::labs(value)) + " ";
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += std::to_string(std::labs(value));
+    text += ' ';
+    return text;
 }
 
 constexpr const char* kFullWidthStoreyMarks[5] = {"Ｆ", "１", "２", "３", "４"};

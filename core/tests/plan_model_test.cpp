@@ -31,7 +31,7 @@ void FillBuilding() {
     plan.ColumnCount[7] = 2;
     plan.BearingWallTable[4][2000].BracingCode = 0x0202;
     plan.BearingWallCount[3] = 9;
-    plan.WallTable[1][2000].Note = "w";
+    plan.WallTable[1][2000].Note = "wall note";
     plan.WallCount[0] = 1;
     plan.LineLoadTable[30].Load = 5;
     plan.LineLoadCount = 31;
