@@ -21,7 +21,8 @@ namespace core {
 }
 
 inline std::size_t CheckedIndex(long index, std::size_t extent) {
-    if (index < 0 || static_cast<std::size_t>(index) >= extent) ThrowSubscriptOutOfRange(index, extent);
+    if (index < 0 || static_cast<std::size_t>(index) >= extent)
+        ThrowSubscriptOutOfRange(index, extent);
     return static_cast<std::size_t>(index);
 }
 
@@ -30,10 +31,11 @@ inline std::size_t CheckedIndex(long index, std::size_t extent) {
 // place without giving the storage back, which matters for the large quarter-grid maps.
 template <class T, std::size_t N>
 class Table {
-public:
+  public:
     Table() { extents_.fill(0); }
 
-    // Dimensions the table with the given upper bounds (inclusive), every element value-initialised.
+    // Dimensions the table with the given upper bounds (inclusive), every element
+    // value-initialised.
     template <class... Bounds>
     void Dimension(Bounds... upper) {
         static_assert(sizeof...(Bounds) == N, "one upper bound per dimension");
@@ -61,13 +63,14 @@ public:
     std::size_t Extent(std::size_t d) const { return extents_[d]; }
     bool Empty() const { return items_.empty(); }
 
-private:
+  private:
     template <class... Index>
     std::size_t Offset(Index... index) const {
         static_assert(sizeof...(Index) == N, "one index per dimension");
         std::array<long, N> ix{static_cast<long>(index)...};
         std::size_t offset = 0;
-        for (std::size_t d = 0; d < N; ++d) offset = offset * extents_[d] + CheckedIndex(ix[d], extents_[d]);
+        for (std::size_t d = 0; d < N; ++d)
+            offset = offset * extents_[d] + CheckedIndex(ix[d], extents_[d]);
         return offset;
     }
 
@@ -79,33 +82,46 @@ private:
 // entries (the member tables and the lists that grow in steps).
 template <class T>
 class List {
-public:
+  public:
     T& operator[](long index) { return items_[CheckedIndex(index, items_.size())]; }
     const T& operator[](long index) const { return items_[CheckedIndex(index, items_.size())]; }
 
     // Entries 0..upper, all cleared.
-    void Dimension(long upper) { items_.assign(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1, T{}); }
+    void Dimension(long upper) {
+        items_.assign(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1, T{});
+    }
     // Entries 0..upper, keeping the existing ones.
-    void Redimension(long upper) { items_.resize(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1); }
+    void Redimension(long upper) {
+        items_.resize(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1);
+    }
     std::size_t size() const { return items_.size(); }
     // Highest valid entry index (-1 when empty).
     long UpperBound() const { return static_cast<long>(items_.size()) - 1; }
+    // Every entry 0..capacity, live or not; walk the live ones by their count instead.
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<T> items_;
 };
 
 // A small fixed array indexed First..Last (storeys 1-4, levels 0-8), checked.
 template <class T, int First, int Last>
 class Indexed {
-public:
+  public:
     T& operator[](long index) { return items_[CheckedIndex(index - First, items_.size())]; }
-    const T& operator[](long index) const { return items_[CheckedIndex(index - First, items_.size())]; }
+    const T& operator[](long index) const {
+        return items_[CheckedIndex(index - First, items_.size())];
+    }
     void Fill(const T& value) { items_.fill(value); }
     auto begin() { return items_.begin(); }
     auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
 
-private:
+  private:
     std::array<T, Last - First + 1> items_{};
 };
 

@@ -28,7 +28,8 @@ int CharacterByteWidth(const std::string& text, std::size_t pos, std::size_t len
     const auto c = static_cast<unsigned char>(text[pos]);
     if (c < 0x80) return 1;
     if (length == 3 && pos + 2 < text.size()) {
-        const unsigned cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[pos + 1]) & 0x3Fu) << 6) |
+        const unsigned cp = ((c & 0x0Fu) << 12) |
+                            ((static_cast<unsigned char>(text[pos + 1]) & 0x3Fu) << 6) |
                             (static_cast<unsigned char>(text[pos + 2]) & 0x3Fu);
         if (cp >= 0xFF61 && cp <= 0xFF9F) return 1;  // half-width katakana
     }
@@ -85,7 +86,10 @@ std::string TrimTrailingBlanks(const std::string& text) {
 
 // An integer in the number form of the data file: sign place, digits, one blank.
 std::string FileInteger(long value) {
-    return (value < 0 ? "-" : " ") + std::to_string(std::labs(value)) + " ";
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += std::to_string(std::labs(value));
+    text += ' ';
+    return text;
 }
 
 constexpr const char* kFullWidthStoreyMarks[5] = {"Ｆ", "１", "２", "３", "４"};
@@ -116,7 +120,8 @@ void SetStoreyNames(bool closeWindows) {
     if (closeWindows && planHooks().closeLevelWindows) planHooks().closeLevelWindows();
 
     plan.LowestStorey = plan.StructureKind == 1 ? 1 : 2;
-    plan.TopStorey = static_cast<int16_t>(plan.PenthouseOn ? plan.StoreyCount + 1 : plan.StoreyCount);
+    plan.TopStorey =
+        static_cast<int16_t>(plan.PenthouseOn ? plan.StoreyCount + 1 : plan.StoreyCount);
     MarkUsedLevels();
 
     for (int s = 0; s <= 4; ++s) plan.StoreyMarks[s] = kFullWidthStoreyMarks[s];
@@ -125,7 +130,8 @@ void SetStoreyNames(bool closeWindows) {
 
     plan.LevelNames[0] = kFoundationLevelName;
     if (plan.StoreyCount >= 1 && plan.StoreyCount <= 3) {
-        for (int s = 1; s <= plan.StoreyCount; ++s) plan.LevelNames[s] = kLevelNamesByCount[plan.StoreyCount - 1][s - 1];
+        for (int s = 1; s <= plan.StoreyCount; ++s)
+            plan.LevelNames[s] = kLevelNamesByCount[plan.StoreyCount - 1][s - 1];
     }
     if (plan.PenthouseOn) plan.LevelNames[plan.TopStorey] = kPenthouseLevelName;
 }
@@ -138,9 +144,13 @@ float GridPosition(int16_t direction, int16_t k) {
     return static_cast<float>(plan().GridPositions(direction, k)) / 100000.0f;
 }
 
-float GridPointX(int16_t i, int16_t j) { return static_cast<float>(plan().GridPoints(i, j).x) / 100000.0f; }
+float GridPointX(int16_t i, int16_t j) {
+    return static_cast<float>(plan().GridPoints(i, j).x) / 100000.0f;
+}
 
-float GridPointY(int16_t i, int16_t j) { return static_cast<float>(plan().GridPoints(i, j).y) / 100000.0f; }
+float GridPointY(int16_t i, int16_t j) {
+    return static_cast<float>(plan().GridPoints(i, j).y) / 100000.0f;
+}
 
 float GridMidPosition(int16_t direction, int16_t k1, int16_t k2) {
     return (GridPosition(direction, k1) + GridPosition(direction, k2)) / 2.0f;
@@ -160,7 +170,8 @@ float GridPointMidY(int16_t i, int16_t j1, int16_t j2) {
 
 float GridDistance(int16_t direction, int16_t k1, int16_t k2) {
     const auto& plan = core::plan();
-    const double d = static_cast<double>(plan.GridPositions(direction, k1)) - plan.GridPositions(direction, k2);
+    const double d =
+        static_cast<double>(plan.GridPositions(direction, k1)) - plan.GridPositions(direction, k2);
     return static_cast<float>(std::fabs(d) / kUnitsPerMetre);
 }
 
@@ -224,7 +235,8 @@ void GridNameText() {
 
 std::string EncodeGridCount(int16_t count) {
     if (count < 0 || count > 359)
-        throw RunError(errors::kOverflow, "grid count " + std::to_string(count) + " has no header code");
+        throw RunError(errors::kOverflow,
+                       "grid count " + std::to_string(count) + " has no header code");
     const int tens = count / 10;
     const int units = count % 10;
     std::string code;
@@ -254,6 +266,8 @@ void WriteGridBendSection(std::string& out, const std::string& dataVersionText, 
     }
 }
 
-void ReadGridBendSection() { plan().GridBendCount = 0; }
+void ReadGridBendSection() {
+    plan().GridBendCount = 0;
+}
 
 }  // namespace core

@@ -35,10 +35,12 @@ void DimensionOrClear(Table<T, 3>& map, long levels, long upper) {
 }  // namespace
 
 int16_t FloorKindCode(int option) {
-    static constexpr int16_t kFirstOptions[5] = {floor_kind::kAuto, floor_kind::kFloor, floor_kind::kRoofCeiling,
-                                                 floor_kind::kRoof, floor_kind::kCeiling};
+    static constexpr int16_t kFirstOptions[5] = {floor_kind::kAuto, floor_kind::kFloor,
+                                                 floor_kind::kRoofCeiling, floor_kind::kRoof,
+                                                 floor_kind::kCeiling};
     if (option < 0 || option >= kFloorKindOptions)
-        throw RunError(errors::kSubscriptOutOfRange, "no floor kind option " + std::to_string(option));
+        throw RunError(errors::kSubscriptOutOfRange,
+                       "no floor kind option " + std::to_string(option));
     return option < 5 ? kFirstOptions[option] : floor_kind::Special(option - 4);
 }
 
@@ -77,7 +79,8 @@ void AllocateDataModel() {
 
     // Grid tables.
     plan.GridModule = 0;
-    plan.GridCount = {static_cast<int16_t>(plan.MaxGrid - 1), static_cast<int16_t>(plan.MaxGrid - 1)};
+    plan.GridCount = {static_cast<int16_t>(plan.MaxGrid - 1),
+                      static_cast<int16_t>(plan.MaxGrid - 1)};
     plan.GridMode = 0;
     plan.UsedGridExtent = {0, 0};
     plan.GridSpacingTable.Dimension(1, g);
@@ -138,7 +141,8 @@ void AllocateDataModel() {
 
 void AllocateColumnTable() {
     auto& plan = core::plan();
-    for (int level = kFirstLevel; level <= kLastLevel; ++level) plan.ColumnTable[level].Dimension(plan.ColumnCapacity);
+    for (int level = kFirstLevel; level <= kLastLevel; ++level)
+        plan.ColumnTable[level].Dimension(plan.ColumnCapacity);
 }
 
 }  // namespace core

@@ -140,7 +140,7 @@ struct ColumnRecord {
     float EndRatioShort = 0;
     float MaxBendingRatio = 0;
     int16_t BearingKind = 0;
-    float BearingArea = 0;  // cm2
+    float BearingArea = 0;     // cm2
     int16_t HeadHardware = 0;  // -1 automatic, -2 none, 0-9 tie-down kinds 1-10
     int16_t BaseHardware = 0;
     int16_t JointSide = 0;  // 0 none, 1 right, 2 up, 4 left, 8 down
@@ -178,7 +178,7 @@ struct BearingWallRecord {
     int16_t Y1 = 0;
     int16_t Y2 = 0;
     float SheathingMultiplier = 0;
-    int16_t BracingSystem = 0;  // 0 ordinary braces (BracingCode), 1 proprietary brace
+    int16_t BracingSystem = 0;              // 0 ordinary braces (BracingCode), 1 proprietary brace
     int16_t ProprietaryHighMultiplier = 0;  // times 10
     int16_t ProprietaryLowMultiplier = 0;   // times 10
     int16_t ProprietaryOrientation = 0;     // +1 / -1, 0 undetermined
@@ -277,9 +277,9 @@ struct FloorPanelRecord {
 
 // Floor kind and joist direction of the grid cell between lines i, i + 1 and j, j + 1.
 struct JoistPanelCell {
-    int16_t FloorCode = 0;  // FloorKindCode plus the joist direction in the two low bits; 0 none
-    float ShearStrength = 0;  // kN/m, -1 from the floor kind
-    int16_t RegionIndex = 0;  // work
+    int16_t FloorCode = 0;     // FloorKindCode plus the joist direction in the two low bits; 0 none
+    float ShearStrength = 0;   // kN/m, -1 from the floor kind
+    int16_t RegionIndex = 0;   // work
     int16_t DivisionMark = 0;  // work
     std::string Note;
 };
@@ -292,7 +292,9 @@ constexpr int16_t kRoofCeiling = 768;
 constexpr int16_t kRoof = 512;
 constexpr int16_t kCeiling = 256;
 constexpr int16_t kSpecialBase = 4096;
-constexpr int16_t Special(int n) { return static_cast<int16_t>(kSpecialBase + 8 * (n - 1)); }
+constexpr int16_t Special(int n) {
+    return static_cast<int16_t>(kSpecialBase + 8 * (n - 1));
+}
 }  // namespace floor_kind
 
 // Joist directions (two low bits of a floor code).
@@ -309,8 +311,12 @@ constexpr int kFloorKindOptions = 19;
 int16_t FloorKindCode(int option);
 // Editor option of a floor kind code (the joist bits ignored), -1 when it is none.
 int FloorKindOption(int16_t floorCode);
-constexpr int16_t FloorKindOf(int16_t floorCode) { return static_cast<int16_t>(floorCode & ~3); }
-constexpr int16_t JoistDirectionOf(int16_t floorCode) { return static_cast<int16_t>(floorCode & 3); }
+constexpr int16_t FloorKindOf(int16_t floorCode) {
+    return static_cast<int16_t>(floorCode & ~3);
+}
+constexpr int16_t JoistDirectionOf(int16_t floorCode) {
+    return static_cast<int16_t>(floorCode & 3);
+}
 
 // One piece of a member cut at the members it meets.
 struct Piece {

@@ -16,12 +16,22 @@ std::array<int, 4> LineMemberKeys(int startX, int startY, int endX, int endY) {
     return {2, startX, startY, endY};
 }
 
-std::array<int, 4> Keys(const BeamRecord& b) { return LineMemberKeys(b.StartX, b.StartY, b.EndX, b.EndY); }
-std::array<int, 4> Keys(const CheckBeamRecord& b) { return LineMemberKeys(b.StartX, b.StartY, b.EndX, b.EndY); }
-std::array<int, 4> Keys(const BearingWallRecord& w) { return LineMemberKeys(w.X1, w.Y1, w.X2, w.Y2); }
-std::array<int, 2> Keys(const ColumnRecord& c) { return {c.X, c.Y}; }
+std::array<int, 4> Keys(const BeamRecord& b) {
+    return LineMemberKeys(b.StartX, b.StartY, b.EndX, b.EndY);
+}
+std::array<int, 4> Keys(const CheckBeamRecord& b) {
+    return LineMemberKeys(b.StartX, b.StartY, b.EndX, b.EndY);
+}
+std::array<int, 4> Keys(const BearingWallRecord& w) {
+    return LineMemberKeys(w.X1, w.Y1, w.X2, w.Y2);
+}
+std::array<int, 2> Keys(const ColumnRecord& c) {
+    return {c.X, c.Y};
+}
 
-bool BeamBefore(const BeamRecord& a, const BeamRecord& b) { return Keys(a) < Keys(b); }
+bool BeamBefore(const BeamRecord& a, const BeamRecord& b) {
+    return Keys(a) < Keys(b);
+}
 
 bool CheckBeamBefore(const CheckBeamRecord& a, const CheckBeamRecord& b) {
     if (a.Level != b.Level) return a.Level > b.Level;
@@ -64,7 +74,8 @@ template <class Table, class InOrder>
 void ShellSort(Table& table, int n, InOrder inOrder) {
     for (int h : ShellSortGaps(n)) {
         for (int i = h; i <= n - 1; ++i) {
-            for (int j = i; j >= h && !inOrder(table[j - h], table[j]); j -= h) SwapEntries(table, j - h, j);
+            for (int j = i; j >= h && !inOrder(table[j - h], table[j]); j -= h)
+                SwapEntries(table, j - h, j);
         }
     }
 }
@@ -93,7 +104,9 @@ void SortLevelBeams(int16_t level, int16_t first, int16_t last) {
     QuickSort(plan().BeamTable[level], first, last, BeamBefore);
 }
 
-void SortCheckBeamList(int16_t first, int16_t last) { QuickSort(plan().CheckBeamList, first, last, CheckBeamBefore); }
+void SortCheckBeamList(int16_t first, int16_t last) {
+    QuickSort(plan().CheckBeamList, first, last, CheckBeamBefore);
+}
 
 void SortLevelColumns(int16_t level) {
     auto& plan = core::plan();
@@ -107,8 +120,9 @@ void SortLevelColumns(int16_t level) {
 void SortStoreyBearingWalls(int16_t storey) {
     auto& plan = core::plan();
     // Equal bearing walls are swapped: only strictly smaller keys stay in front.
-    ShellSort(plan.BearingWallTable[storey], plan.BearingWallCount[storey - 1],
-              [](const BearingWallRecord& a, const BearingWallRecord& b) { return Keys(a) < Keys(b); });
+    ShellSort(
+        plan.BearingWallTable[storey], plan.BearingWallCount[storey - 1],
+        [](const BearingWallRecord& a, const BearingWallRecord& b) { return Keys(a) < Keys(b); });
 }
 
 void SortAllMemberTables() {
@@ -117,7 +131,8 @@ void SortAllMemberTables() {
         SortLevelColumns(level);
         SortLevelBeams(level, 0, static_cast<int16_t>(plan.BeamCount[level] - 1));
     }
-    for (int16_t storey = kFirstStorey; storey <= kLastStorey; ++storey) SortStoreyBearingWalls(storey);
+    for (int16_t storey = kFirstStorey; storey <= kLastStorey; ++storey)
+        SortStoreyBearingWalls(storey);
     SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
 }
 

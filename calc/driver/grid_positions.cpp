@@ -36,7 +36,8 @@ void BuildLinePositions(int direction) {
     }
     plan.GridPositions(direction, plan.MaxGrid) = core::ToLong(sum + kSentinelDistance);
     for (int k = 0; k <= plan.MaxGrid; ++k)
-        plan.GridPositionsScaled(direction, k) = ScaleCoordinate10(plan.GridPositions(direction, k));
+        plan.GridPositionsScaled(direction, k) =
+            ScaleCoordinate10(plan.GridPositions(direction, k));
 }
 
 // Moves the intersections of one bent line. `along` is the direction whose coordinate is
@@ -47,7 +48,9 @@ void BuildLinePositions(int direction) {
 void ApplyBend(int along, int line, int from, int to, int32_t offset) {
     auto& plan = core::plan();
     const int across = 1 - along;
-    auto position = [&](int direction, int k) { return static_cast<double>(plan.GridPositions(direction, k)); };
+    auto position = [&](int direction, int k) {
+        return static_cast<double>(plan.GridPositions(direction, k));
+    };
     auto coordinate = [&](int e, int row) -> int32_t& {
         return along == 0 ? plan.GridPoints(e, row).x : plan.GridPoints(row, e).y;
     };
@@ -85,13 +88,18 @@ void ApplyBend(int along, int line, int from, int to, int32_t offset) {
 int16_t GridToQuarter(int16_t k) {
     const int32_t q = 4 * static_cast<int32_t>(k);
     if (q < std::numeric_limits<int16_t>::min() || q > std::numeric_limits<int16_t>::max())
-        throw core::RunError(core::errors::kOverflow, "overflow: quarter-grid coordinate of line " + std::to_string(k));
+        throw core::RunError(core::errors::kOverflow,
+                             "overflow: quarter-grid coordinate of line " + std::to_string(k));
     return static_cast<int16_t>(q);
 }
 
-int16_t QuarterToGrid(int16_t q) { return static_cast<int16_t>(q / 4); }
+int16_t QuarterToGrid(int16_t q) {
+    return static_cast<int16_t>(q / 4);
+}
 
-int16_t QuarterToGridRound(int16_t q) { return core::ToShort(q / 4.0); }
+int16_t QuarterToGridRound(int16_t q) {
+    return core::ToShort(q / 4.0);
+}
 
 void BuildGridPositions() {
     auto& plan = core::plan();
@@ -134,7 +142,8 @@ void ResetPointMap() {
         const int16_t level = driver.PlaneLevels[p];
         for (int i = 0; i < plan.ColumnCount[level]; ++i) {
             const core::ColumnRecord& column = plan.ColumnTable[level][i];
-            plan.ColumnNodeMap(level, GridToQuarter(column.X), GridToQuarter(column.Y)) = static_cast<int16_t>(i);
+            plan.ColumnNodeMap(level, GridToQuarter(column.X), GridToQuarter(column.Y)) =
+                static_cast<int16_t>(i);
         }
     }
 }

@@ -14,6 +14,7 @@ void GrowTableC(int16_t index);  // CheckBeamList, CheckBeamCapacity
 
 // Removes the first registration of the beam with these ends on the level, keeping the order
 // of the others; nothing happens when it is not registered.
-void RemoveCheckRegistration(int16_t level, int16_t startX, int16_t startY, int16_t endX, int16_t endY);
+void RemoveCheckRegistration(int16_t level, int16_t startX, int16_t startY, int16_t endX,
+                             int16_t endY);
 
 }  // namespace calc

@@ -12,7 +12,7 @@
 namespace {
 
 class PlanLevels : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { core::AllocateDataModel(); }
 };
 
@@ -30,17 +30,42 @@ struct StoreyCase {
 TEST_F(PlanLevels, StoreyAndLevelNames) {
     const std::vector<StoreyCase> cases = {
         {1, 0, 1, 1, 1, {"Ｆ階", "１階"}, {"Ｆ階(１階床)", "１階(屋根)"}, {0, 1, 5}},
-        {2, 0, 1, 1, 2, {"Ｆ階", "１階", "２階"}, {"Ｆ階(１階床)", "１階(２階床)", "２階(屋根)"}, {0, 1, 2, 5, 6}},
-        {3, 0, 2, 2, 3, {"Ｆ階", "１階", "２階", "３階"},
-         {"Ｆ階(１階床)", "１階(２階床)", "２階(３階床)", "３階(屋根)"}, {1, 2, 3, 6, 7}},
-        {3, -1, 2, 2, 4, {"Ｆ階", "１階", "２階", "３階", "PH階"},
-         {"Ｆ階(１階床)", "１階(２階床)", "２階(３階床)", "３階(屋根)", "ＰＨ階(ＰＨ屋根)"}, {1, 2, 3, 4, 6, 7, 8}},
-        {2, -1, 3, 2, 3, {"Ｆ階", "１階", "２階", "PH階"},
-         {"Ｆ階(１階床)", "１階(２階床)", "２階(屋根)", "ＰＨ階(ＰＨ屋根)"}, {1, 2, 3, 6, 7}},
+        {2,
+         0,
+         1,
+         1,
+         2,
+         {"Ｆ階", "１階", "２階"},
+         {"Ｆ階(１階床)", "１階(２階床)", "２階(屋根)"},
+         {0, 1, 2, 5, 6}},
+        {3,
+         0,
+         2,
+         2,
+         3,
+         {"Ｆ階", "１階", "２階", "３階"},
+         {"Ｆ階(１階床)", "１階(２階床)", "２階(３階床)", "３階(屋根)"},
+         {1, 2, 3, 6, 7}},
+        {3,
+         -1,
+         2,
+         2,
+         4,
+         {"Ｆ階", "１階", "２階", "３階", "PH階"},
+         {"Ｆ階(１階床)", "１階(２階床)", "２階(３階床)", "３階(屋根)", "ＰＨ階(ＰＨ屋根)"},
+         {1, 2, 3, 4, 6, 7, 8}},
+        {2,
+         -1,
+         3,
+         2,
+         3,
+         {"Ｆ階", "１階", "２階", "PH階"},
+         {"Ｆ階(１階床)", "１階(２階床)", "２階(屋根)", "ＰＨ階(ＰＨ屋根)"},
+         {1, 2, 3, 6, 7}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "storeys " << c.storeyCount << " penthouse " << c.penthouse
-                                        << " kind " << c.structureKind);
+        SCOPED_TRACE(testing::Message() << "storeys " << c.storeyCount << " penthouse "
+                                        << c.penthouse << " kind " << c.structureKind);
         auto& plan = core::plan();
         plan.StoreyCount = c.storeyCount;
         plan.PenthouseOn = c.penthouse;
@@ -53,7 +78,8 @@ TEST_F(PlanLevels, StoreyAndLevelNames) {
             EXPECT_EQ(plan.LevelNames[s], c.levelNames[s]) << s;
         }
         for (int level = 0; level <= 8; ++level) {
-            const bool used = std::find(c.usedLevels.begin(), c.usedLevels.end(), level) != c.usedLevels.end();
+            const bool used =
+                std::find(c.usedLevels.begin(), c.usedLevels.end(), level) != c.usedLevels.end();
             EXPECT_EQ(plan.LevelUsed[level], used ? -1 : 0) << "level " << level;
         }
     }
@@ -89,7 +115,8 @@ TEST_F(PlanLevels, ClosingWindowsGoesThroughTheHookOnlyWhenAsked) {
 
 TEST(GridCountCode, EncodesAndDecodes) {
     const std::vector<std::pair<int16_t, std::string>> cases = {
-        {181, "I1"}, {100, "A0"}, {99, "99"}, {31, "31"}, {0, "00"}, {5, "05"}, {136, "D6"}, {91, "91"}, {359, "Z9"}};
+        {181, "I1"}, {100, "A0"}, {99, "99"}, {31, "31"}, {0, "00"},
+        {5, "05"},   {136, "D6"}, {91, "91"}, {359, "Z9"}};
     for (const auto& [count, code] : cases) {
         EXPECT_EQ(core::EncodeGridCount(count), code);
         EXPECT_EQ(core::DecodeGridCount(code), count) << code;
@@ -159,7 +186,8 @@ TEST_F(PlanLevels, LookupsInMetres) {
     plan.GridPoints(1, 1) = {0, 0};
     EXPECT_FLOAT_EQ(core::GridPointDistance(3, 4, 3, 5), 0.91f);  // same x: the y distance
     EXPECT_FLOAT_EQ(core::GridPointDistance(1, 1, 3, 1), 2.73f);  // same y: the x distance
-    EXPECT_FLOAT_EQ(core::GridPointDistance(3, 1, 3, 4), static_cast<float>(std::sqrt(0.27 * 0.27 + 2.73 * 2.73)));
+    EXPECT_FLOAT_EQ(core::GridPointDistance(3, 1, 3, 4),
+                    static_cast<float>(std::sqrt(0.27 * 0.27 + 2.73 * 2.73)));
     EXPECT_FLOAT_EQ(core::GridPointX(3, 4), 3.0f);
     EXPECT_FLOAT_EQ(core::GridPointDX(1, 3, 1), 2.73f);
     EXPECT_FLOAT_EQ(core::GridPointDY(3, 5, 1), 3.64f);

@@ -10,10 +10,10 @@ namespace {
 
 // Every question is asked of a small set of words; the table lists the yes answers (and the
 // special-floor numbers), so a question that says yes where it should not is caught too.
-const std::vector<int16_t> kAllQuestions = {16400, 16401, 16402, 16403, 16404, 16407, 16408, 16409, 16410, 16411,
-                                            16412, 16414, 16415, 16416, 16417, 16418, 16419, 16420, 16433, 16448,
-                                            16449, 16450, 16451, 16452, 16466, 16467, 16468, 16469, 16470, 16471,
-                                            16472, 16480, 16497, 16498};
+const std::vector<int16_t> kAllQuestions = {
+    16400, 16401, 16402, 16403, 16404, 16407, 16408, 16409, 16410, 16411, 16412, 16414,
+    16415, 16416, 16417, 16418, 16419, 16420, 16433, 16448, 16449, 16450, 16451, 16452,
+    16466, 16467, 16468, 16469, 16470, 16471, 16472, 16480, 16497, 16498};
 
 struct WordCase {
     const char* what;
@@ -24,15 +24,28 @@ struct WordCase {
 const std::vector<WordCase> kWords = {
     {"nothing", 0, {{16433, -1}}},
     {"outside", 0x2000000, {{16433, -1}}},
-    {"beam along X", 4, {{16400, -1}, {16402, -1}, {16403, -1}, {16409, -1}, {16411, -1}, {16480, -1}}},
-    {"beam along Y", 5, {{16401, -1}, {16402, -1}, {16403, -1}, {16410, -1}, {16412, -1}, {16480, -1}}},
+    {"beam along X",
+     4,
+     {{16400, -1}, {16402, -1}, {16403, -1}, {16409, -1}, {16411, -1}, {16480, -1}}},
+    {"beam along Y",
+     5,
+     {{16401, -1}, {16402, -1}, {16403, -1}, {16410, -1}, {16412, -1}, {16480, -1}}},
     {"wall along Y", 0x1000001, {{16403, -1}, {16408, -1}, {16410, -1}, {16412, -1}, {16480, -1}}},
-    {"sill along X", 0x2000, {{16403, -1}, {16409, -1}, {16411, -1}, {16470, -1}, {16471, -1}, {16480, -1}}},
-    {"cantilever along X, free end", 0x40000, {{16402, -1}, {16403, -1}, {16404, -1}, {16411, -1}, {16414, -1}, {16480, -1}}},
-    {"cantilever along Y with column", 0x10000 | 0x4000,
+    {"sill along X",
+     0x2000,
+     {{16403, -1}, {16409, -1}, {16411, -1}, {16470, -1}, {16471, -1}, {16480, -1}}},
+    {"cantilever along X, free end",
+     0x40000,
+     {{16402, -1}, {16403, -1}, {16404, -1}, {16411, -1}, {16414, -1}, {16480, -1}}},
+    {"cantilever along Y with column",
+     0x10000 | 0x4000,
      {{16402, -1}, {16403, -1}, {16404, -1}, {16412, -1}, {16415, -1}, {16480, -1}}},
-    {"special floor s14 without joists", 0x1000 + 8 * 13 + 2, {{16418, -1}, {16466, -1}, {16468, -1}, {16498, 14}}},
-    {"special floor bits beyond s14", 0x1000 + 8 * 15, {{16416, -1}, {16466, -1}, {16468, -1}, {16498, 16}}},
+    {"special floor s14 without joists",
+     0x1000 + 8 * 13 + 2,
+     {{16418, -1}, {16466, -1}, {16468, -1}, {16498, 14}}},
+    {"special floor bits beyond s14",
+     0x1000 + 8 * 15,
+     {{16416, -1}, {16466, -1}, {16468, -1}, {16498, 16}}},
     // Roof bits are floor-kind bits too: an inside roof cell counts as a floor for 16416-16418.
     {"roof and ceiling", 0x300, {{16416, -1}, {16420, -1}, {16467, -1}, {16468, -1}, {16497, -1}}},
     {"floor, joists vertical", 0x401, {{16417, -1}, {16466, -1}, {16468, -1}}},
@@ -93,7 +106,8 @@ TEST(MemberClassIs, Classes) {
         {0x2000000, 0x200, 0},
     };
     for (const auto& c : table)
-        EXPECT_EQ(core::MemberClassIs(c.code, c.word), c.answer) << "class " << c.code << " word " << c.word;
+        EXPECT_EQ(core::MemberClassIs(c.code, c.word), c.answer)
+            << "class " << c.code << " word " << c.word;
     EXPECT_TRUE(platform::headless()->Shown().empty());
 }
 
@@ -104,10 +118,11 @@ TEST(MemberQueries, QuestionsOutsideTheTablesShowTheirErrorBoxAndAnswerNo) {
         const char* box;
     };
     const std::vector<ErrorCase> cases = {
-        {0, 16413, "致命的エラー F231"}, {0, 16405, "致命的エラー F232"}, {0, 16406, "致命的エラー F232"},
-        {0, 16421, "致命的エラー F232"}, {0, 16481, "致命的エラー F232"}, {0, 16496, "致命的エラー F232"},
-        {0, 16399, "致命的エラー F232"}, {0, 16499, "致命的エラー F232"}, {1, 1, "致命的エラー F230"},
-        {1, 0x1000, "致命的エラー F230"},
+        {0, 16413, "致命的エラー F231"}, {0, 16405, "致命的エラー F232"},
+        {0, 16406, "致命的エラー F232"}, {0, 16421, "致命的エラー F232"},
+        {0, 16481, "致命的エラー F232"}, {0, 16496, "致命的エラー F232"},
+        {0, 16399, "致命的エラー F232"}, {0, 16499, "致命的エラー F232"},
+        {1, 1, "致命的エラー F230"},     {1, 0x1000, "致命的エラー F230"},
     };
     for (const auto& c : cases) {
         platform::SetUi(nullptr);
@@ -121,7 +136,7 @@ TEST(MemberQueries, QuestionsOutsideTheTablesShowTheirErrorBoxAndAnswerNo) {
 }
 
 class NodeLookups : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::AllocateDataModel();
         platform::SetUi(nullptr);

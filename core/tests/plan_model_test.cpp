@@ -6,7 +6,7 @@
 namespace {
 
 class PlanModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { core::AllocateDataModel(); }
 };
 
@@ -31,7 +31,7 @@ void FillBuilding() {
     plan.ColumnCount[7] = 2;
     plan.BearingWallTable[4][2000].BracingCode = 0x0202;
     plan.BearingWallCount[3] = 9;
-    plan.WallTable[1][2000].Note = "w";
+    plan.WallTable[1][2000].Note = "wall note";
     plan.WallCount[0] = 1;
     plan.LineLoadTable[30].Load = 5;
     plan.LineLoadCount = 31;
@@ -139,8 +139,11 @@ TEST(MemberCodes, BracingCodes) {
         int16_t n, z;
         bool crossed;
     };
-    const Case cases[] = {
-        {0x0202, 2, 2, true}, {0x0200, 0, 2, false}, {0x0002, 2, 0, false}, {0x0503, 3, 5, false}, {0, 0, 0, false}};
+    const Case cases[] = {{0x0202, 2, 2, true},
+                          {0x0200, 0, 2, false},
+                          {0x0002, 2, 0, false},
+                          {0x0503, 3, 5, false},
+                          {0, 0, 0, false}};
     for (const auto& c : cases) {
         const auto kinds = core::DecodeBracingCode(c.code);
         EXPECT_EQ(kinds.NKind, c.n) << c.code;
@@ -152,7 +155,8 @@ TEST(MemberCodes, BracingCodes) {
 
 TEST(MemberCodes, FloorKindOptionsAndJoistDirections) {
     const int16_t expected[] = {128, 1024, 768, 512, 256, 4096, 4104};
-    for (int option = 0; option < 7; ++option) EXPECT_EQ(core::FloorKindCode(option), expected[option]);
+    for (int option = 0; option < 7; ++option)
+        EXPECT_EQ(core::FloorKindCode(option), expected[option]);
     EXPECT_EQ(core::FloorKindCode(18), 4200);  // s14
     EXPECT_THROW(core::FloorKindCode(19), core::RunError);
     // s14 without joists

@@ -9,7 +9,7 @@
 namespace {
 
 class PlanSorting : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::AllocateDataModel();
         auto& plan = core::plan();
@@ -32,7 +32,8 @@ core::BeamRecord Beam(int16_t sx, int16_t sy, int16_t ex, int16_t ey, int16_t ta
 
 void SetBeams(int level, const std::vector<core::BeamRecord>& beams) {
     auto& plan = core::plan();
-    for (std::size_t i = 0; i < beams.size(); ++i) plan.BeamTable[level][static_cast<long>(i)] = beams[i];
+    for (std::size_t i = 0; i < beams.size(); ++i)
+        plan.BeamTable[level][static_cast<long>(i)] = beams[i];
     plan.BeamCount[level] = static_cast<int16_t>(beams.size());
 }
 
@@ -57,7 +58,8 @@ TEST_F(PlanSorting, BeamsAlongXThenAlongYThenDiagonal) {
 TEST_F(PlanSorting, DiagonalBeamsWithOneStartAreOrderedByEndYNotEndX) {
     SetBeams(6, {Beam(2, 2, 3, 5), Beam(2, 2, 9, 3), Beam(2, 2, 1, 4)});
     core::SortLevelBeams(6, 0, 2);
-    const std::vector<std::array<int, 5>> expected = {{2, 2, 9, 3, 0}, {2, 2, 1, 4, 0}, {2, 2, 3, 5, 0}};
+    const std::vector<std::array<int, 5>> expected = {
+        {2, 2, 9, 3, 0}, {2, 2, 1, 4, 0}, {2, 2, 3, 5, 0}};
     EXPECT_EQ(BeamsOf(6), expected);
     EXPECT_EQ(core::CompareBeams(6, 0, 1), -1);
     EXPECT_EQ(core::CompareBeams(6, 1, 0), 0);
@@ -67,7 +69,8 @@ TEST_F(PlanSorting, DiagonalBeamsWithOneStartAreOrderedByEndYNotEndX) {
 TEST_F(PlanSorting, QuicksortOrderOnEqualKeys) {
     // Diagonal beams with one start and end Y: equal keys. The middle entry is the pivot and
     // the partition moves the others around it, so the result is fixed though not stable.
-    SetBeams(6, {Beam(2, 2, 3, 5, 1), Beam(2, 2, 4, 5, 2), Beam(2, 2, 5, 5, 3), Beam(2, 2, 6, 5, 4)});
+    SetBeams(6,
+             {Beam(2, 2, 3, 5, 1), Beam(2, 2, 4, 5, 2), Beam(2, 2, 5, 5, 3), Beam(2, 2, 6, 5, 4)});
     core::SortLevelBeams(6, 0, 3);
     std::vector<int> tags;
     for (const auto& b : BeamsOf(6)) tags.push_back(b[4]);
@@ -100,7 +103,8 @@ TEST_F(PlanSorting, CheckListHighestLevelFirst) {
     plan.CheckBeamCount = 4;
     core::SortAllMemberTables();
     std::vector<std::pair<int, int>> got;
-    for (int i = 0; i < 4; ++i) got.push_back({plan.CheckBeamList[i].Level, plan.CheckBeamList[i].StartY});
+    for (int i = 0; i < 4; ++i)
+        got.push_back({plan.CheckBeamList[i].Level, plan.CheckBeamList[i].StartY});
     EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{3, 2}, {3, 5}, {2, 1}, {1, 1}}));
     EXPECT_EQ(core::CompareCheckBeams(0, 2), -1);
     EXPECT_EQ(core::CompareCheckBeams(2, 0), 0);

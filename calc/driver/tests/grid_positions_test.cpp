@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kModule = 91000;  // 910 mm
 
 class GridPositions : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::AllocateDataModel();
         platform::SetUi(nullptr);
@@ -136,7 +136,7 @@ TEST_F(GridPositions, BendAlongAYLineMovesYLinesBackward) {
 TEST_F(GridPositions, InterpolatedTargetsRoundHalvesToEven) {
     auto& plan = core::plan();
     for (int j = 1; j <= 180; ++j) plan.GridSpacingTable(1, j) = 2;  // Y lines 2 units apart
-    AddBend(3, 2, 3, 4, 1);  // half a unit at row 3
+    AddBend(3, 2, 3, 4, 1);                                          // half a unit at row 3
     calc::BuildGridPositions();
     EXPECT_EQ(X(3, 3), 2 * kModule);  // 182000.5 goes to the even neighbour
     EXPECT_EQ(X(3, 4), 2 * kModule + 1);
@@ -170,14 +170,14 @@ TEST_F(GridPositions, OppositeBendsOnOneLineTheLaterWins) {
 }
 
 TEST_F(GridPositions, BendsThatCannotBeAppliedAreSkipped) {
-    AddBend(3, 2, 3, 4, 0);       // zero offset: internal error 9998
-    AddBend(3, 2, 5, 4, 45500);   // diagonal: ignored
-    AddBend(3, 2, 3, 2, 45500);   // start equals end: ignored
-    AddBend(6, 2, 6, 4, 10000);   // applied all the same
+    AddBend(3, 2, 3, 4, 0);      // zero offset: internal error 9998
+    AddBend(3, 2, 5, 4, 45500);  // diagonal: ignored
+    AddBend(3, 2, 3, 2, 45500);  // start equals end: ignored
+    AddBend(6, 2, 6, 4, 10000);  // applied all the same
     auto& plan = core::plan();
     plan.GridSpacingTable(1, 5) = 0;
     plan.GridSpacingTable(1, 6) = 0;
-    AddBend(7, 5, 7, 7, 10000);   // Y lines 5 and 7 at one position: nothing to interpolate over
+    AddBend(7, 5, 7, 7, 10000);  // Y lines 5 and 7 at one position: nothing to interpolate over
     calc::BuildGridPositions();
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
     EXPECT_EQ(platform::headless()->Shown()[0].text, "致命的エラー F9998");
@@ -225,7 +225,7 @@ TEST_F(GridPositions, PointMapHoldsTheColumnsOfThePlanesOnly) {
 }
 
 class UsedStoreys : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { core::AllocateDataModel(); }
     static void Building(int16_t storeys, int16_t kind, int16_t penthouse) {
         auto& plan = core::plan();

@@ -8,7 +8,7 @@
 namespace {
 
 class TableGrowth : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { core::AllocateDataModel(); }
 };
 
