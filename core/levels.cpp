@@ -5,84 +5,13 @@
 
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "core/text.h"
 
 namespace core {
 
 namespace {
 
 constexpr double kUnitsPerMetre = 100000.0;
-
-// --- byte widths of text as it is written in Shift-JIS -----------------------------------
-// ASCII and half-width katakana take one byte, every other character two.
-
-// Length in bytes of the UTF-8 sequence starting with lead byte c.
-std::size_t Utf8SequenceLength(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) return 2;
-    if ((c & 0xF0) == 0xE0) return 3;
-    if ((c & 0xF8) == 0xF0) return 4;
-    return 1;  // a stray continuation byte counts as one character
-}
-
-int CharacterByteWidth(const std::string& text, std::size_t pos, std::size_t length) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c < 0x80) return 1;
-    if (length == 3 && pos + 2 < text.size()) {
-        const unsigned cp = ((c & 0x0Fu) << 12) |
-                            ((static_cast<unsigned char>(text[pos + 1]) & 0x3Fu) << 6) |
-                            (static_cast<unsigned char>(text[pos + 2]) & 0x3Fu);
-        if (cp >= 0xFF61 && cp <= 0xFF9F) return 1;  // half-width katakana
-    }
-    return 2;
-}
-
-int ByteLength(const std::string& text) {
-    int bytes = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[pos]));
-        bytes += CharacterByteWidth(text, pos, length);
-        pos += length;
-    }
-    return bytes;
-}
-
-// Cuts whole characters from the end until the text takes at most n bytes.
-std::string TruncateToBytes(const std::string& text, int n) {
-    std::string out;
-    int bytes = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[pos]));
-        const int width = CharacterByteWidth(text, pos, length);
-        if (bytes + width > n) break;
-        out.append(text, pos, length);
-        bytes += width;
-        pos += length;
-    }
-    return out;
-}
-
-std::string LeftAlignBytes(const std::string& text, int n) {
-    std::string out = TruncateToBytes(text, n);
-    out.append(static_cast<std::size_t>(n - ByteLength(out)), ' ');
-    return out;
-}
-
-std::string RightAlignBytes(const std::string& text, int n) {
-    const std::string cut = TruncateToBytes(text, n);
-    return std::string(static_cast<std::size_t>(n - ByteLength(cut)), ' ') + cut;
-}
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-std::string TrimTrailingBlanks(const std::string& text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string{} : text.substr(0, last + 1);
-}
 
 // An integer in the number form of the data file: sign place, digits, one blank.
 std::string FileInteger(long value) {
@@ -205,7 +134,7 @@ void GridNameText() {
     for (int k = 0; k <= plan.MaxGrid - 1; ++k) {
         for (int direction = 0; direction <= 1; ++direction) {
             std::string& typed = plan.GridNamesTyped(direction, k);
-            typed = TrimBlanks(typed);
+            typed = Trim(typed);
             std::string label = typed;
             // A leading part in parentheses is a remark, not part of the name.
             if (!typed.empty() && typed[0] == '(') {
@@ -218,8 +147,8 @@ void GridNameText() {
     for (int k = 0; k <= plan.MaxGrid - 1; ++k) {
         for (int direction = 0; direction <= 1; ++direction) {
             const std::string& label = plan.GridLabels(direction, k);
-            if (!TrimTrailingBlanks(label).empty()) {
-                plan.GridNames(direction, k) = TrimBlanks(LeftAlignBytes(label, kNameBytes));
+            if (!TrimRight(label).empty()) {
+                plan.GridNames(direction, k) = Trim(LeftAlignBytes(label, kNameBytes));
                 plan.GridNamesRight(direction, k) = RightAlignBytes(label, kNameBytes);
                 plan.GridNamesLeft(direction, k) = LeftAlignBytes(label, kNameBytes);
             } else {
