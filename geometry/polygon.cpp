@@ -261,7 +261,9 @@ void RemoveCollinearVertices(PolygonHead& polygon) {
         // A chain that ends before the walk returns to P1 is not a proper ring; what has
         // been kept so far stands.
         if (following >= ring.size()) break;
-        previous = current;
+        // A repeated point does not become the previous vertex: the parallel test of the
+        // next oblique turn would otherwise see a zero-length edge and drop the corner.
+        if (next != current) previous = current;
         current = next;
         next = ring[following++];
     }

@@ -19,6 +19,7 @@ class GeometryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetUi(nullptr);
+        geometry::pools() = geometry::GeometryPools{};  // as at program start
         geometry::ResetGeometryPools();
     }
     // The internal-error boxes shown since the test began, as their texts.
