@@ -1,5 +1,7 @@
 #include "geometry/point_tests.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -12,9 +14,14 @@ namespace geometry {
 
 namespace {
 
-// Far end of the test ray: a horizontal ray to the left, well inside the 32-bit range so
-// that the orientation tests against it stay exact.
+// Far end of the test ray, a horizontal ray to the left: at x = -1073741823, or just left
+// of the polygon where the polygon reaches further than that, so that the ray always
+// leaves the polygon.
 constexpr int32_t kRayEndX = -1073741823;
+
+int32_t RayEndX(const PolygonHead& polygon) {
+    return static_cast<int32_t>(std::min<int64_t>(kRayEndX, std::max<int64_t>(INT32_MIN, int64_t(polygon.XMin) - 1)));
+}
 
 bool OutsideBox(const Point& p, const PolygonHead& h) {
     return p.x < h.XMin || p.y < h.YMin || p.x > h.XMax || p.y > h.YMax;
@@ -96,7 +103,7 @@ Segment ExtendSegmentBeyondBox(const Segment& s, int32_t xMin, int32_t yMin, int
 
 int16_t PointInPolygon(const Point& p, const PolygonHead& polygon) {
     if (polygon.First == -1 || OutsideBox(p, polygon)) return -1;
-    const Segment ray{p, {kRayEndX, p.y}};
+    const Segment ray{p, {RayEndX(polygon), p.y}};
     auto onRay = [&ray](const Point& v) { return PointOnSegment(ray, v) != 0; };
 
     // The ring as the cursor reads it: Pn, P1, P2, ..., Pn, P1, P2.
