@@ -25,8 +25,18 @@ constexpr int16_t kDropped = -1;
 
 // ---- splitting -------------------------------------------------------------------------
 
+// Whether the boxes of two segments, widened by `slack` units, are apart: such segments
+// have no common point (nor one within the tolerance), so the exact tests can be skipped.
+bool BoxesApart(const Segment& s, const Segment& t, int64_t slack) {
+    return int64_t(std::max(s.start.x, s.end.x)) + slack < std::min(t.start.x, t.end.x) ||
+           int64_t(std::max(t.start.x, t.end.x)) + slack < std::min(s.start.x, s.end.x) ||
+           int64_t(std::max(s.start.y, s.end.y)) + slack < std::min(t.start.y, t.end.y) ||
+           int64_t(std::max(t.start.y, t.end.y)) + slack < std::min(s.start.y, s.end.y);
+}
+
 // The common points of edges i and t that cut them (0 to 4 points).
 std::vector<Point> CommonPoints(const Segment& ei, const Segment& et, bool tolerant) {
+    if (BoxesApart(ei, et, tolerant ? kSplitTolerance / 1000 + 1 : 0)) return {};
     int32_t work = 0;
     const int32_t kind =
         tolerant ? QorAnaIntersect0D(ei, et, kSplitTolerance, work) : QorAnaIntersect0(ei, et);

@@ -241,6 +241,23 @@ TEST_F(BooleanTest, SplittingCutsBothGroupsAtTheirCommonPoints) {
               undirected({{{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}}));
 }
 
+TEST_F(BooleanTest, TolerantSplittingJoinsEdgesATenthOfAMillimetreApart) {
+    const std::vector<Segment> edges{{{0, 0}, {1000000, 0}}, {{500000, 100}, {1500000, 100}}};
+    std::vector<Segment> pieces;
+    std::vector<int16_t> tags;
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    EXPECT_EQ(pieces, edges);  // exactly, the two edges have nothing in common
+
+    pools().TolerantIntersection = -1;
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    pools().TolerantIntersection = 0;
+    // Each edge is cut where the other one ends, and both share the middle piece.
+    const std::vector<Segment> expected{{{0, 0}, {500000, 100}}, {{500000, 100}, {1000000, 0}},
+                                        {{500000, 100}, {1000000, 0}}, {{1000000, 0}, {1500000, 100}}};
+    EXPECT_EQ(pieces, expected);
+    EXPECT_EQ(tags, (std::vector<int16_t>{1, 1, 2, 2}));
+}
+
 TEST_F(BooleanTest, SplittingThatDoesNotSettleIsReportedAndKeepsItsPieces) {
     // Two crossing edges need a second pass to see that nothing more is cut; with a
     // limit of one pass the limit is reached.
@@ -276,6 +293,58 @@ TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {
     ASSERT_NE(open.First, -1);
     EXPECT_EQ(RingVertices(MembersOf(open)[0]), (std::vector<Point>{{0, 0}, {4, 0}, {4, 4}}));
     EXPECT_EQ(ChainEdgesIntoPolygons({}).First, -1);
+}
+
+}  // namespace
+}  // namespace geometry_test
+
+namespace geometry_test {
+namespace {
+
+using namespace geometry;
+
+using BooleanCapacityTest = GeometryTest;
+
+// A ring with a sawtooth of `teeth` teeth along its lower side, every tooth 2 units wide
+// and 1 unit deep, over a body of the given height.
+std::vector<Point> Sawtooth(int32_t x0, int32_t y0, int teeth, int32_t height) {
+    std::vector<Point> points;
+    for (int k = 0; k < teeth; ++k) {
+        points.push_back({x0 + 2 * k, y0});
+        points.push_back({x0 + 2 * k + 1, y0 - 1});
+    }
+    points.push_back({x0 + 2 * teeth, y0});
+    points.push_back({x0 + 2 * teeth, y0 + height});
+    points.push_back({x0, y0 + height});
+    return points;
+}
+
+TEST_F(BooleanCapacityTest, OperandsWithMoreThanAThousandEdgesEach) {
+    // Two sawtooth bodies of 1043 edges each (2086 together), the second shifted up and
+    // right so that its teeth dip into the first.
+    const int teeth = 520;
+    const PolygonHead a = Ring(Sawtooth(0, 0, teeth, 100));
+    const PolygonHead b = Ring(Sawtooth(50, 50, teeth, 100));
+    const double areaA = PolygonArea(a), areaB = PolygonArea(b);
+    PolygonHead u, i;
+    PolygonPairBoolean(a, b, u, kBooleanUnion);
+    PolygonPairBoolean(a, b, i, kBooleanIntersection);
+    // The overlap is the rectangle 50..1040 x 50..100 and the teeth of b below it that lie
+    // wholly within a, each of unit area.
+    EXPECT_NEAR(PolygonSetArea(i) * 1e12, (2 * teeth - 50) * 50.0 + (teeth - 25), 1e-3);
+    EXPECT_NEAR((PolygonSetArea(u) + PolygonSetArea(i)) * 1e12, (areaA + areaB) * 1e12, 1e-3);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(BooleanCapacityTest, ChainingAWalkOfMoreThanTenThousandPoints) {
+    const std::vector<Point> points = Sawtooth(0, 0, 6000, 10);
+    std::vector<Segment> edges;
+    for (size_t k = 0; k < points.size(); ++k) edges.push_back({points[k], points[(k + 1) % points.size()]});
+    const PolygonHead set = ChainEdgesIntoPolygons(edges);
+    const auto members = MembersOf(set);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(RingVertices(members[0]).size(), points.size());
+    EXPECT_DOUBLE_EQ(PolygonSetArea(set), PolygonArea(Ring(points)));
 }
 
 }  // namespace
