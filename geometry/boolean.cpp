@@ -15,7 +15,9 @@ namespace geometry {
 
 namespace {
 
-uint64_t Key(const Point& p) { return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y); }
+uint64_t Key(const Point& p) {
+    return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y);
+}
 
 // Marks of pieces during classification.
 constexpr int16_t kUndecided = 0;
@@ -62,7 +64,9 @@ std::vector<Point> CommonPoints(const Segment& ei, const Segment& et, bool toler
     return points;
 }
 
-bool IsEnd(const Segment& s, const Point& p) { return p == s.start || p == s.end; }
+bool IsEnd(const Segment& s, const Point& p) {
+    return p == s.start || p == s.end;
+}
 
 // Writes an edge cut at its split points, nearest to the (moving) start first.
 void CutEdge(Segment edge, int16_t tag, std::vector<Point> splits, std::vector<Segment>& out,
@@ -70,15 +74,18 @@ void CutEdge(Segment edge, int16_t tag, std::vector<Point> splits, std::vector<S
     while (!splits.empty()) {
         // The first remaining point decides the axis the distances are measured on.
         const Point& f = splits.front();
-        const bool useY = std::llabs(int64_t(f.x) - edge.start.x) < std::llabs(int64_t(f.y) - edge.start.y);
+        const bool useY =
+            std::llabs(int64_t(f.x) - edge.start.x) < std::llabs(int64_t(f.y) - edge.start.y);
         auto measure = [&](const Point& q) {
-            return useY ? std::llabs(int64_t(q.y) - edge.start.y) : std::llabs(int64_t(q.x) - edge.start.x);
+            return useY ? std::llabs(int64_t(q.y) - edge.start.y)
+                        : std::llabs(int64_t(q.x) - edge.start.x);
         };
         size_t best = 0;
         for (size_t k = 1; k < splits.size(); ++k)
             if (measure(splits[k]) < measure(splits[best])) best = k;
         const Point q = splits[best];
-        if (std::find(newPoints.begin(), newPoints.end(), q) == newPoints.end()) newPoints.push_back(q);
+        if (std::find(newPoints.begin(), newPoints.end(), q) == newPoints.end())
+            newPoints.push_back(q);
         out.push_back({edge.start, q});
         outTags.push_back(tag);
         edge.start = q;
@@ -109,7 +116,8 @@ void AddRingEdges(const PolygonHead& ring, bool reversed, std::vector<Segment>& 
 std::vector<PolygonHead> Members(const PolygonHead& set) {
     std::vector<PolygonHead> members;
     PolygonHead m;
-    for (int16_t r = BeginSet(set, m); r == 0 && m.First != -1; r = NextInSet(m)) members.push_back(m);
+    for (int16_t r = BeginSet(set, m); r == 0 && m.First != -1; r = NextInSet(m))
+        members.push_back(m);
     return members;
 }
 
@@ -161,7 +169,8 @@ PolygonHead Classify(const std::vector<PolygonHead>& ringsA, const std::vector<P
     PolygonHead& a10 = work.sets[2];
     PolygonHead& b10 = work.sets[3];
     std::vector<Segment> fromA, fromB;
-    for (size_t i = 0; i < pieces.size(); ++i) (tags[i] == kFromFirst ? fromA : fromB).push_back(pieces[i]);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        (tags[i] == kFromFirst ? fromA : fromB).push_back(pieces[i]);
     a1 = ChainEdgesIntoPolygons(fromA);
     b1 = ChainEdgesIntoPolygons(fromB);
     ScalePolygonSet(a10, a1, 10);
@@ -231,10 +240,11 @@ PolygonHead Classify(const std::vector<PolygonHead>& ringsA, const std::vector<P
 }  // namespace
 
 void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
-                               int32_t m, std::vector<Segment>& pieces,
-                               std::vector<int16_t>& tags, int maxPasses) {
+                               int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags,
+                               int maxPasses) {
     const bool tolerant = pools().TolerantIntersection != 0;
-    const size_t total = std::min<size_t>(edges.size(), size_t(std::max(0, n)) + size_t(std::max(0, m)));
+    const size_t total =
+        std::min<size_t>(edges.size(), size_t(std::max(0, n)) + size_t(std::max(0, m)));
     std::vector<Segment> current(edges.begin(), edges.begin() + total);
     std::vector<int16_t> currentTags(total, kFromSecond);
     std::fill_n(currentTags.begin(), std::min<size_t>(total, size_t(std::max(0, n))), kFromFirst);
@@ -263,8 +273,10 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
         for (size_t k = 0; k < count; ++k) {
             std::vector<Point> distinct;
             for (const Point& q : splits[k])
-                if (std::find(distinct.begin(), distinct.end(), q) == distinct.end()) distinct.push_back(q);
-            CutEdge(current[k], currentTags[k], std::move(distinct), written, writtenTags, newPoints);
+                if (std::find(distinct.begin(), distinct.end(), q) == distinct.end())
+                    distinct.push_back(q);
+            CutEdge(current[k], currentTags[k], std::move(distinct), written, writtenTags,
+                    newPoints);
         }
         if (newPoints.empty()) {
             pieces = std::move(written);
@@ -413,8 +425,7 @@ void PolygonSetBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& 
     result = SetBoolean(a, b, mode);
 }
 
-void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result,
-                    int16_t mode) {
+void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result, int16_t mode) {
     result = SetPolygonBoolean(a, b, mode);
 }
 

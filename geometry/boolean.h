@@ -32,8 +32,7 @@ void PolygonPairBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead&
 void PolygonSetBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result,
                        int16_t mode);
 // Set a with polygon b.
-void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result,
-                    int16_t mode);
+void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& result, int16_t mode);
 
 // The first n edges (group 1) and the following m edges (group 2) cut at their common
 // points. Split mode 2 cuts group 1 against group 2 in the first pass; split mode 1 cuts
@@ -41,8 +40,8 @@ void PolygonBoolean(const PolygonHead& a, const PolygonHead& b, PolygonHead& res
 // has not settled after `maxPasses` passes, internal error 10484 is shown and the pieces
 // cut so far are returned.
 void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
-                               int32_t m, std::vector<Segment>& pieces,
-                               std::vector<int16_t>& tags, int maxPasses = kMaxSplitPasses);
+                               int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags,
+                               int maxPasses = kMaxSplitPasses);
 
 // Rings formed by following edges head to tail, as a new polygon set (empty when no ring
 // forms).

@@ -45,7 +45,9 @@ double VectorAngle(double x0, double y0, double x1, double y1) {
     return k * kHalfPi + partial;
 }
 
-double SegmentAngle(const Point& p, const Point& q) { return VectorAngle(p.x, p.y, q.x, q.y); }
+double SegmentAngle(const Point& p, const Point& q) {
+    return VectorAngle(p.x, p.y, q.x, q.y);
+}
 
 int32_t IntersectByRotation(const Segment& a, const Segment& b, double& x, double& y) {
     if (a.start == a.end) return 0;  // no direction to turn by

@@ -20,7 +20,8 @@ namespace {
 constexpr int32_t kRayEndX = -1073741823;
 
 int32_t RayEndX(const PolygonHead& polygon) {
-    return static_cast<int32_t>(std::min<int64_t>(kRayEndX, std::max<int64_t>(INT32_MIN, int64_t(polygon.XMin) - 1)));
+    return static_cast<int32_t>(
+        std::min<int64_t>(kRayEndX, std::max<int64_t>(INT32_MIN, int64_t(polygon.XMin) - 1)));
 }
 
 bool OutsideBox(const Point& p, const PolygonHead& h) {
@@ -28,9 +29,13 @@ bool OutsideBox(const Point& p, const PolygonHead& h) {
 }
 
 // Steps of size d > 0 taken while a decreasing value stays at or above lim.
-int64_t StepsWhileAtLeast(int64_t v, int64_t lim, int64_t d) { return v >= lim ? (v - lim) / d + 1 : 0; }
+int64_t StepsWhileAtLeast(int64_t v, int64_t lim, int64_t d) {
+    return v >= lim ? (v - lim) / d + 1 : 0;
+}
 // Steps of size d > 0 taken while an increasing value stays at or below lim.
-int64_t StepsWhileAtMost(int64_t v, int64_t lim, int64_t d) { return v <= lim ? (lim - v) / d + 1 : 0; }
+int64_t StepsWhileAtMost(int64_t v, int64_t lim, int64_t d) {
+    return v <= lim ? (lim - v) / d + 1 : 0;
+}
 
 Point Moved(const Point& p, int64_t k, int64_t dx, int64_t dy) {
     return {CheckedLong(p.x + k * dx), CheckedLong(p.y + k * dy)};
@@ -59,10 +64,13 @@ int16_t SegmentsCross(const Segment& s, const Segment& t) {
     return (ab <= 0 && cd <= 0) ? -1 : 0;
 }
 
-int16_t SamePoint(const Point& a, const Point& b) { return a == b ? 1 : 0; }
+int16_t SamePoint(const Point& a, const Point& b) {
+    return a == b ? 1 : 0;
+}
 
 int16_t SameSegment(const Segment& s, const Segment& t) {
-    const bool same = (s.start == t.start && s.end == t.end) || (s.start == t.end && s.end == t.start);
+    const bool same =
+        (s.start == t.start && s.end == t.end) || (s.start == t.end && s.end == t.start);
     return same ? -1 : 0;
 }
 
@@ -158,7 +166,8 @@ int16_t PointInPolygonSet(const Point& p, const PolygonHead& set) {
     // plain list keeps the set walk independent of anything the test does.
     std::vector<PolygonHead> members;
     PolygonHead m;
-    for (int16_t r = BeginSet(set, m); r == 0 && m.First != -1; r = NextInSet(m)) members.push_back(m);
+    for (int16_t r = BeginSet(set, m); r == 0 && m.First != -1; r = NextInSet(m))
+        members.push_back(m);
     int count = 0;
     for (const PolygonHead& member : members) {
         const int16_t r = PointInPolygon(p, member);

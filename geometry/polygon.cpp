@@ -175,8 +175,7 @@ PolygonHead NewRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     box.YMin = y0;
     box.XMax = x1;
     box.YMax = y1;
-    return BuildChain({{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}},
-                      box);
+    return BuildChain({{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}}, box);
 }
 
 void FreePolygon(PolygonHead& polygon) {
@@ -290,7 +289,9 @@ float FromMicroUnits(int32_t value) {
     return static_cast<float>(static_cast<double>(value) / 1000000.0);
 }
 
-int32_t ToMicroUnits(float metres) { return core::ToLong(static_cast<double>(metres) * 1000000.0); }
+int32_t ToMicroUnits(float metres) {
+    return core::ToLong(static_cast<double>(metres) * 1000000.0);
+}
 
 PolygonHead NewPolygonFromPoints(const std::vector<Point>& points) {
     return BuildChain(points, PolygonHead{});

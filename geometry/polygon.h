@@ -57,11 +57,11 @@ constexpr int32_t kPoolStep = 1000;
 
 // Internal-error numbers shown by the polygon library.
 namespace geometry_errors {
-constexpr int16_t kCopyOfEmpty = 10483;      // copy or scale of a polygon/set without vertices
-constexpr int16_t kFreeOfEmpty = 10935;      // free of an empty polygon
-constexpr int16_t kAllVerticesOnRay = 10839; // point test: no vertex off the test ray
-constexpr int16_t kBadPieceTag = 1102;       // boolean: piece from neither operand
-constexpr int16_t kSplitPassLimit = 10484;   // edge splitting did not settle
+constexpr int16_t kCopyOfEmpty = 10483;       // copy or scale of a polygon/set without vertices
+constexpr int16_t kFreeOfEmpty = 10935;       // free of an empty polygon
+constexpr int16_t kAllVerticesOnRay = 10839;  // point test: no vertex off the test ray
+constexpr int16_t kBadPieceTag = 1102;        // boolean: piece from neither operand
+constexpr int16_t kSplitPassLimit = 10484;    // edge splitting did not settle
 }  // namespace geometry_errors
 
 void ResetVertexPool();

@@ -161,8 +161,8 @@ void CopyPolygonSet(PolygonHead& destination, const PolygonHead& source) {
         core::ShowFatalError(geometry_errors::kCopyOfEmpty);
         return;
     }
-    PolygonHead result = CopyMembers(
-        source, [](PolygonHead& d, const PolygonHead& s) { CopyPolygon(d, s); });
+    PolygonHead result =
+        CopyMembers(source, [](PolygonHead& d, const PolygonHead& s) { CopyPolygon(d, s); });
     result.XMin = source.XMin;
     result.YMin = source.YMin;
     result.XMax = source.XMax;
@@ -179,9 +179,8 @@ void ScalePolygonSet(PolygonHead& destination, const PolygonHead& source, int16_
     const int32_t yMin = CheckedLong(int64_t(source.YMin) * factor);
     const int32_t xMax = CheckedLong(int64_t(source.XMax) * factor);
     const int32_t yMax = CheckedLong(int64_t(source.YMax) * factor);
-    PolygonHead result = CopyMembers(source, [factor](PolygonHead& d, const PolygonHead& s) {
-        ScalePolygon(d, s, factor);
-    });
+    PolygonHead result = CopyMembers(
+        source, [factor](PolygonHead& d, const PolygonHead& s) { ScalePolygon(d, s, factor); });
     result.XMin = xMin;
     result.YMin = yMin;
     result.XMax = xMax;

@@ -9,7 +9,9 @@ namespace {
 using Wide = __int128;
 using UWide = unsigned __int128;
 
-int Sign(Wide v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int Sign(Wide v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 
 // Cross product (b - a) x (c - a): twice the signed area of the triangle a, b, c.
 Wide Cross(const Point& a, const Point& b, const Point& c) {
@@ -23,9 +25,13 @@ Wide Dot(const Point& a, const Point& b, const Point& c) {
     return (Wide(c.x) - a.x) * (Wide(b.x) - a.x) + (Wide(c.y) - a.y) * (Wide(b.y) - a.y);
 }
 
-Wide LengthSquared(const Point& a, const Point& b) { return Dot(a, b, b); }
+Wide LengthSquared(const Point& a, const Point& b) {
+    return Dot(a, b, b);
+}
 
-bool Degenerate(const Segment& s) { return s.start == s.end; }
+bool Degenerate(const Segment& s) {
+    return s.start == s.end;
+}
 
 bool InBox(const Segment& s, const Point& p) {
     return std::min(s.start.x, s.end.x) <= p.x && p.x <= std::max(s.start.x, s.end.x) &&
@@ -37,7 +43,9 @@ bool OnSegment(const Segment& s, const Point& p) {
     return Cross(s.start, s.end, p) == 0 && InBox(s, p);
 }
 
-UWide Abs(Wide v) { return v < 0 ? UWide(-v) : UWide(v); }
+UWide Abs(Wide v) {
+    return v < 0 ? UWide(-v) : UWide(v);
+}
 
 // Whether p lies within `tol` thousandths of a unit of the infinite line through s
 // (s of non-zero length). Compared as (|cross| * 1000)^2 <= tol^2 * |s|^2, exactly.
@@ -80,7 +88,7 @@ int32_t QorAnaccw64(const Point& a, const Point& b, const Point& c) {
     if (s != 0) return s;
     const Wide dx1 = Wide(b.x) - a.x, dy1 = Wide(b.y) - a.y;
     const Wide dx2 = Wide(c.x) - a.x, dy2 = Wide(c.y) - a.y;
-    if (dx1 * dx2 < 0 || dy1 * dy2 < 0) return -1;          // behind a
+    if (dx1 * dx2 < 0 || dy1 * dy2 < 0) return -1;                // behind a
     if (dx1 * dx1 + dy1 * dy1 < dx2 * dx2 + dy2 * dy2) return 1;  // beyond b
     return 0;
 }
@@ -111,9 +119,8 @@ int32_t QorAnaIntersect0(const Segment& s, const Segment& t) {
 int32_t QorAnaIntersect0D(const Segment& s, const Segment& t, int32_t tolerance, int32_t& work) {
     work = 0;
     const int64_t tol = std::max<int64_t>(tolerance, 0);
-    if (!Degenerate(s) && !Degenerate(t) && NearLine(s, t.start, tol) &&
-        NearLine(s, t.end, tol) && NearLine(t, s.start, tol) && NearLine(t, s.end, tol) &&
-        ProjectedOverlap(s, t) == 2)
+    if (!Degenerate(s) && !Degenerate(t) && NearLine(s, t.start, tol) && NearLine(s, t.end, tol) &&
+        NearLine(t, s.start, tol) && NearLine(t, s.end, tol) && ProjectedOverlap(s, t) == 2)
         return 2;
     const int32_t exact = QorAnaIntersect0(s, t);
     if (exact != 0) return exact;
@@ -131,6 +138,8 @@ int32_t QorAnaIntersectX(const Segment& s, const Segment& t) {
     return QorAnaIntersect0(s, t) != 0 ? 1 : 0;
 }
 
-int32_t QorAnaOnLine(const Segment& s, const Point& p) { return OnSegment(s, p) ? 1 : 0; }
+int32_t QorAnaOnLine(const Segment& s, const Point& p) {
+    return OnSegment(s, p) ? 1 : 0;
+}
 
 }  // namespace geometry

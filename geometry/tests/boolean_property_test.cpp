@@ -20,7 +20,7 @@ using namespace geometry;
 
 // A small fixed generator, so the cases are the same on every platform.
 class Lcg {
-public:
+  public:
     explicit Lcg(uint64_t seed) : state_(seed) {}
     // A value in [lo, hi].
     int32_t Next(int32_t lo, int32_t hi) {
@@ -29,7 +29,7 @@ public:
         return lo + static_cast<int32_t>(r % static_cast<uint64_t>(hi - lo + 1));
     }
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -44,8 +44,9 @@ PolygonHead RandomRing(Lcg& rng, int32_t step) {
         const double sector = 2 * kPi / count;
         const double angle = sector * (k + 0.15 + 0.7 * rng.Next(0, 1000) / 1000.0);
         const double radius = rng.Next(2, 8) * step;
-        const Point p{cx + static_cast<int32_t>(std::lround(radius * std::cos(angle) / step)) * step,
-                      cy + static_cast<int32_t>(std::lround(radius * std::sin(angle) / step)) * step};
+        const Point p{
+            cx + static_cast<int32_t>(std::lround(radius * std::cos(angle) / step)) * step,
+            cy + static_cast<int32_t>(std::lround(radius * std::sin(angle) / step)) * step};
         if (points.empty() || (p != points.back() && p != points.front())) points.push_back(p);
     }
     if (points.size() < 3) points = {{cx, cy}, {cx + 4 * step, cy}, {cx, cy + 4 * step}};
@@ -60,7 +61,9 @@ double Perimeter(const PolygonHead& ring) {
     return length / kMetre;
 }
 
-double Area(const PolygonHead& set) { return set.First == -1 ? 0.0 : PolygonSetArea(set); }
+double Area(const PolygonHead& set) {
+    return set.First == -1 ? 0.0 : PolygonSetArea(set);
+}
 
 using BooleanPropertyTest = GeometryTest;
 

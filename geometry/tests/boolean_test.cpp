@@ -27,7 +27,8 @@ Summary Summarise(const PolygonHead& set) {
     Summary s;
     PolygonHead member;
     std::vector<PolygonHead> members;
-    for (int16_t r = BeginSet(set, member); r == 0; r = NextInSet(member)) members.push_back(member);
+    for (int16_t r = BeginSet(set, member); r == 0; r = NextInSet(member))
+        members.push_back(member);
     for (const PolygonHead& ring : members) {
         ++s.rings;
         s.vertices.push_back(RingVertices(ring).size());
@@ -201,7 +202,7 @@ TEST_F(BooleanTest, SetsWithHoles) {
 
 TEST_F(BooleanTest, ObliqueEdges) {
     const PolygonHead a = Ring({{0, 0}, {4 * m, 0}, {0, 4 * m}});  // 8 m2
-    const PolygonHead b = Square(m, m, 2 * m);                      // 4 m2
+    const PolygonHead b = Square(m, m, 2 * m);                     // 4 m2
     PolygonHead u, i, d;
     PolygonPairBoolean(a, b, u, kBooleanUnion);
     PolygonPairBoolean(a, b, i, kBooleanIntersection);
@@ -227,18 +228,23 @@ TEST_F(BooleanTest, SplittingCutsBothGroupsAtTheirCommonPoints) {
     // the multiset of undirected pieces and the tags.
     auto undirected = [](std::vector<Segment> v) {
         for (auto& s : v)
-            if (std::tie(s.end.x, s.end.y) < std::tie(s.start.x, s.start.y)) std::swap(s.start, s.end);
+            if (std::tie(s.end.x, s.end.y) < std::tie(s.start.x, s.start.y))
+                std::swap(s.start, s.end);
         std::sort(v.begin(), v.end(), [](const Segment& a, const Segment& b) {
-            return std::tie(a.start.x, a.start.y, a.end.x, a.end.y) < std::tie(b.start.x, b.start.y, b.end.x, b.end.y);
+            return std::tie(a.start.x, a.start.y, a.end.x, a.end.y) <
+                   std::tie(b.start.x, b.start.y, b.end.x, b.end.y);
         });
         return v;
     };
     std::vector<Segment> first, second;
-    for (size_t k = 0; k < pieces.size(); ++k) (tags[k] == kFromFirst ? first : second).push_back(pieces[k]);
-    EXPECT_EQ(undirected(first),
-              undirected({{{0, 0}, {2, 0}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}, {{8, 0}, {10, 0}}}));
-    EXPECT_EQ(undirected(second),
-              undirected({{{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}}));
+    for (size_t k = 0; k < pieces.size(); ++k)
+        (tags[k] == kFromFirst ? first : second).push_back(pieces[k]);
+    EXPECT_EQ(
+        undirected(first),
+        undirected({{{0, 0}, {2, 0}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}, {{8, 0}, {10, 0}}}));
+    EXPECT_EQ(
+        undirected(second),
+        undirected({{{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}}));
 }
 
 TEST_F(BooleanTest, TolerantSplittingJoinsEdgesATenthOfAMillimetreApart) {
@@ -252,8 +258,10 @@ TEST_F(BooleanTest, TolerantSplittingJoinsEdgesATenthOfAMillimetreApart) {
     SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
     pools().TolerantIntersection = 0;
     // Each edge is cut where the other one ends, and both share the middle piece.
-    const std::vector<Segment> expected{{{0, 0}, {500000, 100}}, {{500000, 100}, {1000000, 0}},
-                                        {{500000, 100}, {1000000, 0}}, {{1000000, 0}, {1500000, 100}}};
+    const std::vector<Segment> expected{{{0, 0}, {500000, 100}},
+                                        {{500000, 100}, {1000000, 0}},
+                                        {{500000, 100}, {1000000, 0}},
+                                        {{1000000, 0}, {1500000, 100}}};
     EXPECT_EQ(pieces, expected);
     EXPECT_EQ(tags, (std::vector<int16_t>{1, 1, 2, 2}));
 }
@@ -276,7 +284,7 @@ TEST_F(BooleanTest, SplittingThatDoesNotSettleIsReportedAndKeepsItsPieces) {
 
 TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {
     // Two triangles meeting at (5, 5); the walk takes the earliest untaken edge there.
-    const std::vector<Segment> edges{{{0, 0}, {5, 5}},   {{5, 5}, {0, 10}},  {{0, 10}, {0, 0}},
+    const std::vector<Segment> edges{{{0, 0}, {5, 5}},    {{5, 5}, {0, 10}},  {{0, 10}, {0, 0}},
                                      {{10, 0}, {10, 10}}, {{10, 10}, {5, 5}}, {{5, 5}, {10, 0}}};
     const PolygonHead set = ChainEdgesIntoPolygons(edges);
     const Summary s = Summarise(set);
@@ -289,7 +297,8 @@ TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {
     EXPECT_EQ(set.XMax, 10);
 
     // Zero-length edges are dropped; an open walk gives a ring from its first point.
-    const PolygonHead open = ChainEdgesIntoPolygons({{{0, 0}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 4}}, {{4, 4}, {0, 4}}});
+    const PolygonHead open = ChainEdgesIntoPolygons(
+        {{{0, 0}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 4}}, {{4, 4}, {0, 4}}});
     ASSERT_NE(open.First, -1);
     EXPECT_EQ(RingVertices(MembersOf(open)[0]), (std::vector<Point>{{0, 0}, {4, 0}, {4, 4}}));
     EXPECT_EQ(ChainEdgesIntoPolygons({}).First, -1);
@@ -339,7 +348,8 @@ TEST_F(BooleanCapacityTest, OperandsWithMoreThanAThousandEdgesEach) {
 TEST_F(BooleanCapacityTest, ChainingAWalkOfMoreThanTenThousandPoints) {
     const std::vector<Point> points = Sawtooth(0, 0, 6000, 10);
     std::vector<Segment> edges;
-    for (size_t k = 0; k < points.size(); ++k) edges.push_back({points[k], points[(k + 1) % points.size()]});
+    for (size_t k = 0; k < points.size(); ++k)
+        edges.push_back({points[k], points[(k + 1) % points.size()]});
     const PolygonHead set = ChainEdgesIntoPolygons(edges);
     const auto members = MembersOf(set);
     ASSERT_EQ(members.size(), 1u);

@@ -16,7 +16,7 @@ using geometry::Point;
 using geometry::PolygonHead;
 
 class GeometryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetUi(nullptr);
         geometry::pools() = geometry::GeometryPools{};  // as at program start

@@ -54,9 +54,13 @@ TEST(Lines, CrossingPoints) {
     EXPECT_EQ(geometry::SegmentCrossingPoint({{0, 0}, {10, 0}}, {{0, 3}, {10, 3}}, p), 0);
     EXPECT_EQ(p, (Point{-7, -7}));
     // The crossing of the lines, even where the segments do not reach it.
-    EXPECT_EQ(geometry::SegmentCrossingPoint({{0, 0}, {2000000, 2000000}}, {{0, 4000000}, {1000000, 3000000}}, p), 1);
+    EXPECT_EQ(geometry::SegmentCrossingPoint({{0, 0}, {2000000, 2000000}},
+                                             {{0, 4000000}, {1000000, 3000000}}, p),
+              1);
     EXPECT_EQ(p, (Point{2000000, 2000000}));
-    EXPECT_EQ(geometry::SegmentCrossingPoint({{0, 0}, {3000000, 1000000}}, {{1000000, -5000000}, {1000000, -4000000}}, p), 1);
+    EXPECT_EQ(geometry::SegmentCrossingPoint({{0, 0}, {3000000, 1000000}},
+                                             {{1000000, -5000000}, {1000000, -4000000}}, p),
+              1);
     EXPECT_EQ(p, (Point{1000000, 333333}));
     // Exactly at the end of the range: refused by the integer form, given by the other.
     const Segment a{{0, 0}, {1, 0}};

@@ -26,7 +26,8 @@ void CheckBothOrientations(const std::vector<Point>& ring, const std::vector<Poi
     const PolygonHead cw = NewClosedPolygon(reversed);
     for (const auto& c : cases) {
         EXPECT_EQ(PointInPolygon(c.p, ccw), c.expected) << "(" << c.p.x << ", " << c.p.y << ")";
-        EXPECT_EQ(PointInPolygon(c.p, cw), c.expected) << "(" << c.p.x << ", " << c.p.y << ") reversed";
+        EXPECT_EQ(PointInPolygon(c.p, cw), c.expected)
+            << "(" << c.p.x << ", " << c.p.y << ") reversed";
     }
 }
 
@@ -35,7 +36,7 @@ TEST_F(PointInPolygonTest, Square) {
                           {{{5, 5}, 1},
                            {{10, 5}, 0},
                            {{0, 0}, 0},
-                           {{5, 10}, 0},   // on the horizontal top edge
+                           {{5, 10}, 0},  // on the horizontal top edge
                            {{5, 0}, 0},
                            {{11, 5}, -1},
                            {{5, -1}, -1},
@@ -44,16 +45,20 @@ TEST_F(PointInPolygonTest, Square) {
 }
 
 TEST_F(PointInPolygonTest, RayThroughAVertex) {
-    CheckBothOrientations({{5, 0}, {10, 5}, {5, 10}, {0, 5}},
-                          {{{7, 5}, 1}, {{-1, 5}, -1}, {{5, 5}, 1}, {{11, 5}, -1}, {{0, 5}, 0},
-                           {{7, 3}, 1}, {{9, 4}, 0}});
+    CheckBothOrientations({{5, 0}, {10, 5}, {5, 10}, {0, 5}}, {{{7, 5}, 1},
+                                                               {{-1, 5}, -1},
+                                                               {{5, 5}, 1},
+                                                               {{11, 5}, -1},
+                                                               {{0, 5}, 0},
+                                                               {{7, 3}, 1},
+                                                               {{9, 4}, 0}});
 }
 
 TEST_F(PointInPolygonTest, RayAlongAnEdgeOfANotch) {
     CheckBothOrientations({{0, 0}, {20, 0}, {20, 10}, {8, 10}, {8, 5}, {4, 5}, {4, 10}, {0, 10}},
-                          {{{12, 5}, 1},   // the notch's bottom lies on the ray and adds nothing
-                           {{6, 7}, -1},   // in the notch
-                           {{6, 5}, 0},    // on the notch's bottom
+                          {{{12, 5}, 1},  // the notch's bottom lies on the ray and adds nothing
+                           {{6, 7}, -1},  // in the notch
+                           {{6, 5}, 0},   // on the notch's bottom
                            {{2, 5}, 1},
                            {{12, 10}, 0},
                            {{6, 3}, 1}});
@@ -61,9 +66,9 @@ TEST_F(PointInPolygonTest, RayAlongAnEdgeOfANotch) {
 
 TEST_F(PointInPolygonTest, RayAlongAnEdgeWhereTheBoundaryCrosses) {
     // A step: the boundary runs along the ray's line and crosses it, so it counts once.
-    CheckBothOrientations({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 5}, {4, 5}, {4, 0}, {2, 0},
-                           {2, 12}, {0, 12}},
-                          {{{15, 5}, 1}, {{7, 7}, -1}, {{7, 3}, 1}, {{1, 5}, 1}});
+    CheckBothOrientations(
+        {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 5}, {4, 5}, {4, 0}, {2, 0}, {2, 12}, {0, 12}},
+        {{{15, 5}, 1}, {{7, 7}, -1}, {{7, 3}, 1}, {{1, 5}, 1}});
 }
 
 TEST_F(PointInPolygonTest, EmptyPolygonAndPointsOutsideTheBox) {
@@ -86,7 +91,8 @@ TEST_F(PointInPolygonTest, FullRangeCoordinates) {
     const PolygonHead big = NewRectangle(INT32_MIN + 1, INT32_MIN + 1, INT32_MAX, INT32_MAX);
     EXPECT_EQ(PointInPolygon({0, 0}, big), 1);
     EXPECT_EQ(PointInPolygon({INT32_MAX, 0}, big), 0);
-    const PolygonHead sliver = NewClosedPolygon({{-2000000000, -1}, {2000000000, 0}, {-2000000000, 1}});
+    const PolygonHead sliver =
+        NewClosedPolygon({{-2000000000, -1}, {2000000000, 0}, {-2000000000, 1}});
     // Edges a quarter of a nanometre apart are told apart exactly.
     EXPECT_EQ(PointInPolygon({1999999999, 0}, sliver), 1);
     EXPECT_EQ(PointInPolygon({2000000000, 0}, sliver), 0);
@@ -113,10 +119,12 @@ TEST(PointOnSegment, ClosedSegmentsOfEveryDirection) {
         Point p;
         int16_t expected;
     } const cases[] = {
-        {{{0, 0}, {0, 10}}, {0, 10}, -1}, {{{0, 10}, {0, 0}}, {0, 5}, -1}, {{{0, 0}, {0, 10}}, {0, 11}, 0},
-        {{{0, 0}, {0, 10}}, {1, 5}, 0},   {{{10, 0}, {0, 0}}, {0, 0}, -1}, {{{0, 0}, {10, 0}}, {11, 0}, 0},
-        {{{0, 0}, {6, 8}}, {3, 4}, -1},   {{{0, 0}, {6, 8}}, {6, 8}, -1},  {{{0, 0}, {6, 8}}, {9, 12}, 0},
-        {{{0, 0}, {6, 8}}, {3, 5}, 0},    {{{3, 3}, {3, 3}}, {3, 3}, -1},
+        {{{0, 0}, {0, 10}}, {0, 10}, -1}, {{{0, 10}, {0, 0}}, {0, 5}, -1},
+        {{{0, 0}, {0, 10}}, {0, 11}, 0},  {{{0, 0}, {0, 10}}, {1, 5}, 0},
+        {{{10, 0}, {0, 0}}, {0, 0}, -1},  {{{0, 0}, {10, 0}}, {11, 0}, 0},
+        {{{0, 0}, {6, 8}}, {3, 4}, -1},   {{{0, 0}, {6, 8}}, {6, 8}, -1},
+        {{{0, 0}, {6, 8}}, {9, 12}, 0},   {{{0, 0}, {6, 8}}, {3, 5}, 0},
+        {{{3, 3}, {3, 3}}, {3, 3}, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(PointOnSegment(c.s, c.p), c.expected);
 }
@@ -137,7 +145,8 @@ TEST(SegmentTests, CrossSameAndMidpoint) {
 
     EXPECT_EQ(SegmentMidpoint({{-3, 0}, {0, 0}}), (Point{-1, 0}));
     EXPECT_EQ(SegmentMidpoint({{3, 5}, {0, 0}}), (Point{1, 2}));
-    EXPECT_EQ(SegmentMidpoint({{INT32_MAX, INT32_MIN}, {INT32_MAX, INT32_MIN}}), (Point{INT32_MAX, INT32_MIN}));
+    EXPECT_EQ(SegmentMidpoint({{INT32_MAX, INT32_MIN}, {INT32_MAX, INT32_MIN}}),
+              (Point{INT32_MAX, INT32_MIN}));
     EXPECT_DOUBLE_EQ(PointDistance({0, 0}, {3, 4}), 5.0);
     EXPECT_DOUBLE_EQ(PointDistance({INT32_MIN, 0}, {INT32_MAX, 0}), 4294967295.0);
 }
@@ -147,17 +156,16 @@ TEST(ExtendSegment, WholeStepsUntilBeyondTheBox) {
         Segment s;
         Segment expected;
     } const cases[] = {
-        {{{0, 0}, {3, 1}}, {{-12, -4}, {12, 4}}},
-        {{{3, 1}, {0, 0}}, {{12, 4}, {-12, -4}}},
-        {{{0, 0}, {1, 3}}, {{-4, -12}, {4, 12}}},
-        {{{0, 0}, {-1, -3}}, {{4, 12}, {-4, -12}}},
-        {{{0, 0}, {5, 5}}, {{-15, -15}, {15, 15}}},  // a tie: the y axis decides
+        {{{0, 0}, {3, 1}}, {{-12, -4}, {12, 4}}},    {{{3, 1}, {0, 0}}, {{12, 4}, {-12, -4}}},
+        {{{0, 0}, {1, 3}}, {{-4, -12}, {4, 12}}},    {{{0, 0}, {-1, -3}}, {{4, 12}, {-4, -12}}},
+        {{{0, 0}, {5, 5}}, {{-15, -15}, {15, 15}}},   // a tie: the y axis decides
         {{{-30, 0}, {-20, 0}}, {{-30, 0}, {20, 0}}},  // the start already lies beyond
         {{{4, 4}, {4, 4}}, {{4, 4}, {4, 4}}},
     };
     for (const auto& c : cases) {
         const Segment r = ExtendSegmentBeyondBox(c.s, -10, -10, 10, 10);
-        EXPECT_EQ(r, c.expected) << c.s.start.x << "," << c.s.start.y << " " << c.s.end.x << "," << c.s.end.y;
+        EXPECT_EQ(r, c.expected) << c.s.start.x << "," << c.s.start.y << " " << c.s.end.x << ","
+                                 << c.s.end.y;
     }
     // A one-unit step across a box of a kilometre is computed at once.
     const Segment far = ExtendSegmentBeyondBox({{0, 0}, {1, 0}}, -500000000, -1, 500000000, 1);

@@ -16,7 +16,8 @@ constexpr int32_t m = kMetre;
 // A 2 m square with a clockwise 1 m hole in its upper right quarter.
 PolygonHead SquareWithHole() {
     const PolygonHead outer = NewRectangle(0, 0, 2 * m, 2 * m);
-    const PolygonHead hole = NewClosedPolygon({{m, m}, {m, 2 * m - 1}, {2 * m - 1, 2 * m - 1}, {2 * m - 1, m}});
+    const PolygonHead hole =
+        NewClosedPolygon({{m, m}, {m, 2 * m - 1}, {2 * m - 1, 2 * m - 1}, {2 * m - 1, m}});
     PolygonHead set = NewPolygonSet(outer);
     AppendToSet(set, hole);
     UpdateSetBounds(set);

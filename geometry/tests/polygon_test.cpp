@@ -54,7 +54,7 @@ TEST_F(PoolTest, BuildingPastTheFirstThousandNodesKeepsEveryPolygon) {
 
 TEST_F(PolygonTest, RectangleRingFormAreaAndCentroid) {
     const PolygonHead r = NewRectangle(0, 0, 2000000, 3000000);
-    const std::vector<Point> expected{{0, 3000000}, {0, 0},       {2000000, 0}, {2000000, 3000000},
+    const std::vector<Point> expected{{0, 3000000}, {0, 0}, {2000000, 0}, {2000000, 3000000},
                                       {0, 3000000}, {0, 0}, {2000000, 0}};
     EXPECT_EQ(Walk(r), expected);
     EXPECT_EQ(r.XMin, 0);

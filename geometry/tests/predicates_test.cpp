@@ -49,18 +49,19 @@ TEST(Ccw, SidesAndCollinearPositions) {
 // other's end points are not strictly on one side.
 TEST(Ccw, ProductRuleMatchesIntersection) {
     const Segment pairs[][2] = {
-        {{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}},
-        {{{0, 0}, {10, 0}}, {{10, 0}, {20, 0}}},
-        {{{0, 0}, {10, 0}}, {{11, 0}, {20, 0}}},
-        {{{0, 0}, {10, 0}}, {{5, 0}, {5, 7}}},
+        {{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}}, {{{0, 0}, {10, 0}}, {{10, 0}, {20, 0}}},
+        {{{0, 0}, {10, 0}}, {{11, 0}, {20, 0}}},  {{{0, 0}, {10, 0}}, {{5, 0}, {5, 7}}},
         {{{0, 0}, {10, 0}}, {{5, 1}, {5, 7}}},
     };
     for (const auto& p : pairs) {
         const Segment& s = p[0];
         const Segment& t = p[1];
-        const bool rule =
-            geometry::QorAnaccw64(s.start, s.end, t.start) * geometry::QorAnaccw64(s.start, s.end, t.end) <= 0 &&
-            geometry::QorAnaccw64(t.start, t.end, s.start) * geometry::QorAnaccw64(t.start, t.end, s.end) <= 0;
+        const bool rule = geometry::QorAnaccw64(s.start, s.end, t.start) *
+                                  geometry::QorAnaccw64(s.start, s.end, t.end) <=
+                              0 &&
+                          geometry::QorAnaccw64(t.start, t.end, s.start) *
+                                  geometry::QorAnaccw64(t.start, t.end, s.end) <=
+                              0;
         EXPECT_EQ(rule, geometry::QorAnaIntersect1(s, t) != 0);
     }
 }
@@ -130,8 +131,8 @@ TEST(Intersect0D, ToleranceOfHalfAMillimetre) {
     // Exact crossings stay crossings; without tolerance it is the exact test.
     EXPECT_EQ(geometry::QorAnaIntersect0D(s, {{500000, -5}, {500000, 5}}, 500000, work), 1);
     EXPECT_EQ(geometry::QorAnaIntersect0D(s, {{500000, 100}, {1500000, 100}}, 0, work), 0);
-    EXPECT_EQ(geometry::QorAnaIntersect0D({{kMin, kMin}, {kMax, kMax}}, {{kMin, kMax}, {kMax, kMin}},
-                                          500000, work),
+    EXPECT_EQ(geometry::QorAnaIntersect0D({{kMin, kMin}, {kMax, kMax}},
+                                          {{kMin, kMax}, {kMax, kMin}}, 500000, work),
               1);
 }
 
