@@ -1,9 +1,9 @@
 #pragma once
 // Small arithmetic helpers of the polygon library: 32-bit results that trap on overflow
-// (a run-time error, never a wrap-around) and the guarded double division.
-#include <cmath>
+// (a run-time error, never a wrap-around).
 #include <cstdint>
 
+#include "core/numbers.h"
 #include "core/run_error.h"
 
 namespace geometry {
@@ -18,12 +18,7 @@ inline int32_t CheckedLong(int64_t value) {
     return static_cast<int32_t>(value);
 }
 
-// a / b for the geometry's averages: 0 when a is negligible (its magnitude compared in
-// single precision), 1e30 when b is negligible.
-inline double SafeDivideDouble(double a, double b) {
-    if (static_cast<float>(std::fabs(a)) < 1e-20f) return 0.0;
-    if (std::fabs(b) >= 1e-20) return a / b;
-    return 1e30;
-}
+// The guarded double division of the number services serves the averages too.
+using core::SafeDivideDouble;
 
 }  // namespace geometry
