@@ -240,7 +240,7 @@ TEST(DesignSections, MaterialTableOfFifteenRowsAndSixColumns) {
     std::string out = datafile::ChannelText();
     datafile::AbandonChannel();
     EXPECT_EQ(g.MaterialTableUsed[0], 1);
-    EXPECT_EQ(out.substr(0, 28), ":GAIYOU01103\r\n 3  6 \r\n材料\r\n");
+    EXPECT_EQ(out.substr(0, 30), ":GAIYOU01103\r\n 3  6 \r\n材料\r\n");
 
     // Before 5.321 there is no flag line.
     datafile::ResetGeneralDefaults();
