@@ -182,3 +182,22 @@ TEST(NewProject, PlanHalfIsNotBuiltYet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item table names for every item the section and line that hold it; each of those
+// sections must have a writer and reach that line.
+TEST(GeneralItemTable, EverySectionAndLineNamedExists) {
+    datafile::ResetGeneralDefaults();
+    for (const auto& row : core::GeneralItemTable()) {
+        std::string section = row.Section;
+        if (section.empty()) continue;
+        std::string text = testutil::WriteSections({section});
+        ASSERT_EQ(text.rfind(section + "\r\n", 0), 0u) << row.Name << " in " << section;
+        int lines = -1;  // the header line is not counted
+        for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
+        EXPECT_GE(lines, row.Line) << row.Name << " in " << section;
+    }
+}
+
+}  // namespace
