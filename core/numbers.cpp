@@ -1,13 +1,252 @@
 #include "core/numbers.h"
 
+#include <algorithm>
+#include <cfenv>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <limits>
 
 #include "core/run_error.h"
+#include "core/text.h"
 
 namespace core {
 
 namespace {
-[[noreturn]] void Overflow() { throw RunError(errors::kOverflow, "オーバーフローしました。"); }
+
+[[noreturn]] void Overflow() {
+    throw RunError(errors::kOverflow, "オーバーフローしました。");
+}
+
+constexpr float kVanishing = 1e-20f;
+constexpr double kParseCap = 1e30;
+constexpr int32_t kMaxStars = 40;
+
+std::string Stars(int32_t n) {
+    return std::string(static_cast<size_t>(std::clamp(n, 0, kMaxStars)), '*');
+}
+std::string Blanks(int32_t n) {
+    return std::string(static_cast<size_t>(std::max(n, 0)), ' ');
+}
+
+// ---- Reading numbers ----
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+double ReadRadix(const std::string& s, size_t from, int radix) {
+    double value = 0;
+    for (size_t i = from; i < s.size(); ++i) {
+        char c = s[i];
+        int d;
+        if (IsDigit(c))
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        if (d >= radix) break;
+        value = value * radix + d;
+    }
+    return value;
+}
+
+// Reads the number at the start of a text as typed by a user; no normalisation, no cap. A
+// value beyond the double range gives infinity of its sign, one below it gives 0. Leaves the
+// floating-point status flags as they were.
+double ReadNumber(const std::string& text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+    }
+    if (s.size() >= 2 && s[0] == '&') {
+        if (s[1] == 'H' || s[1] == 'h') return ReadRadix(s, 2, 16);
+        if (s[1] == 'O' || s[1] == 'o') return ReadRadix(s, 2, 8);
+    }
+
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::string number;
+    size_t intDigits = 0;
+    bool leading = true;  // still in the leading zeros of the integer part
+    size_t mantissaDigits = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+        number.push_back(s[i]);
+        ++mantissaDigits;
+        if (leading && s[i] == '0') continue;
+        leading = false;
+        ++intDigits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        number.push_back('.');
+        for (++i; i < s.size() && IsDigit(s[i]); ++i, ++mantissaDigits) number.push_back(s[i]);
+    }
+    if (mantissaDigits == 0) return 0;
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        size_t j = i + 1;
+        bool expNegative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) expNegative = s[j++] == '-';
+        if (j < s.size() && IsDigit(s[j])) {
+            for (; j < s.size() && IsDigit(s[j]); ++j) {
+                if (exponent < 100000) exponent = exponent * 10 + (s[j] - '0');
+            }
+            if (expNegative) exponent = -exponent;
+            number += 'e' + std::to_string(exponent);
+        }
+    }
+
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    double value = 0;
+    auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large when the integer digits and the exponent put it above 1; else too small.
+        bool tooLarge = static_cast<long long>(intDigits) + exponent > 0;
+        value = tooLarge ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc()) {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+struct Replacement {
+    const char* from;
+    char to;
+};
+
+// Replaces the listed UTF-8 characters and the full-width digits (EF BC 90..99) by ASCII.
+void ReplaceFullWidth(std::string& text, std::initializer_list<Replacement> table) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        auto b0 = static_cast<unsigned char>(text[i]);
+        if (b0 == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBC) {
+            auto b2 = static_cast<unsigned char>(text[i + 2]);
+            if (b2 >= 0x90 && b2 <= 0x99) {
+                out.push_back(static_cast<char>('0' + (b2 - 0x90)));
+                i += 3;
+                continue;
+            }
+        }
+        bool replaced = false;
+        for (const auto& r : table) {
+            size_t n = std::char_traits<char>::length(r.from);
+            if (text.compare(i, n, r.from) == 0) {
+                out.push_back(r.to);
+                i += n;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out.push_back(text[i++]);
+    }
+    text = std::move(out);
+}
+
+std::vector<std::string> BlankSeparatedFields(const std::string& text) {
+    std::vector<std::string> fields;
+    std::string t = Trim(text);
+    size_t i = 0;
+    while (i < t.size()) {
+        size_t end = t.find(' ', i);
+        if (end == std::string::npos) end = t.size();
+        fields.push_back(t.substr(i, end - i));
+        i = t.find_first_not_of(' ', end);
+        if (i == std::string::npos) break;
+    }
+    return fields;
+}
+
+// ---- Decimal forms ----
+
+// A value as significant decimal digits d0 d1 d2 ... meaning d0.d1d2... x 10^exponent.
+struct DecimalForm {
+    bool finite = true;
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+template <typename T>
+DecimalForm ToDecimal(T v, int significant) {
+    DecimalForm d;
+    if (!std::isfinite(v)) {
+        d.finite = false;
+        return d;
+    }
+    char buffer[64];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
+                           significant - 1);
+    std::string s(buffer, r.ptr);
+    size_t i = 0;
+    if (s[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    for (; i < s.size() && s[i] != 'e'; ++i) {
+        if (IsDigit(s[i])) d.digits.push_back(s[i]);
+    }
+    if (i < s.size()) d.exponent = std::stoi(s.substr(i + 1));
+    return d;
+}
+
+// Fixed-point text with `decimals` decimals, rounded ties away from zero at the first dropped
+// digit of the decimal form. No minus sign when every shown digit is zero.
+std::string FixedText(const DecimalForm& d, int32_t decimals) {
+    if (!d.finite) return std::string(kMaxStars, '*');
+    decimals = std::clamp(decimals, 0, 100);
+    const int p = static_cast<int>(d.digits.size());
+    const int e = d.exponent;
+    const int top = std::max(e, 0);
+    const int len = top + 1 + decimals;
+    std::vector<int> out(static_cast<size_t>(len), 0);
+    for (int j = 0; j < len; ++j) {
+        int i = e - (top - j);
+        if (i >= 0 && i < p) out[static_cast<size_t>(j)] = d.digits[static_cast<size_t>(i)] - '0';
+    }
+    int intLen = top + 1;
+    int next = e + decimals + 1;  // index of the first dropped digit
+    if (next >= 0 && next < p && d.digits[static_cast<size_t>(next)] >= '5') {
+        int j = len - 1;
+        while (j >= 0 && ++out[static_cast<size_t>(j)] == 10) out[static_cast<size_t>(j--)] = 0;
+        if (j < 0) {
+            out.insert(out.begin(), 1);
+            ++intLen;
+        }
+    }
+    bool nonZero = false;
+    std::string text;
+    for (size_t j = 0; j < out.size(); ++j) {
+        if (static_cast<int>(j) == intLen) text.push_back('.');
+        text.push_back(static_cast<char>('0' + out[j]));
+        nonZero = nonZero || out[j] != 0;
+    }
+    return (d.negative && nonZero ? "-" : "") + text;
+}
+
+// Up to n decimals, trailing zeros dropped; "12." stays for the callers to finish.
+std::string UpToDecimals(float v, int32_t n) {
+    std::string t = FormatSingleFixed(v, n);
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0') t.pop_back();
+    } else if (t.find('*') == std::string::npos) {
+        t.push_back('.');
+    }
+    return t;
+}
+
+std::string StarsIfTooLong(std::string t) {
+    return t.size() >= 26 ? "*****" : t;
+}
+
 }  // namespace
 
 int16_t ToShort(double x) {
@@ -20,6 +259,339 @@ int32_t ToLong(double x) {
     double r = std::nearbyint(x);
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) Overflow();
     return static_cast<int32_t>(r);
+}
+
+// ---- Parsing ----
+
+std::string NormaliseNumberText(std::string& text) {
+    ReplaceFullWidth(text, {{"．", '.'}, {"。", '.'}, {"　", ' '}});
+    return text;
+}
+
+std::string NormaliseDigits(std::string& text) {
+    ReplaceFullWidth(
+        text, {{"．", '.'}, {"。", '.'}, {"　", ' '}, {"＝", '='}, {"：", ':'}, {"＋", '+'}});
+    return text;
+}
+
+double ParseNumber(std::string& text) {
+    NormaliseNumberText(text);
+    double v = ReadNumber(text);
+    if (v > kParseCap) return kParseCap;
+    if (v == -std::numeric_limits<double>::infinity()) return std::numeric_limits<double>::lowest();
+    return v;
+}
+
+double ParseNumberOf(const std::string& text) {
+    std::string copy = text;
+    return ParseNumber(copy);
+}
+
+int16_t IntegerField(const std::string& text, int32_t n) {
+    if (n < 1) return 0;
+    std::string framed(1, ' ');
+    framed += Trim(text);
+    framed.push_back(' ');
+    size_t at = 0;
+    for (int32_t k = 1; k < n; ++k) {
+        at = framed.find(' ', at + 1);
+        if (at == std::string::npos || at + 1 >= framed.size()) return 0;  // fewer than n fields
+    }
+    size_t end = framed.find(' ', at + 1);
+    if (end == std::string::npos) return 0;
+    std::string field = framed.substr(at + 1, end - at - 1);
+    return ToShort(ParseNumber(field));
+}
+
+int16_t SplitIntegers(const std::string& text, std::vector<int32_t>& values) {
+    auto fields = BlankSeparatedFields(text);
+    if (values.size() < fields.size()) values.resize(fields.size());
+    for (size_t k = 0; k < fields.size(); ++k) values[k] = ToLong(ReadNumber(fields[k]));
+    return ToShort(static_cast<double>(fields.size()));
+}
+
+int16_t SplitNumbers(const std::string& text, std::vector<float>& values) {
+    auto fields = BlankSeparatedFields(text);
+    if (values.size() < fields.size()) values.resize(fields.size());
+    for (size_t k = 0; k < fields.size(); ++k) {
+        double v = ReadNumber(fields[k]);
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) Overflow();
+        values[k] = static_cast<float>(v);
+    }
+    return ToShort(static_cast<double>(fields.size()));
+}
+
+int32_t SplitDigits(const std::string& text, std::string& rest) {
+    rest.clear();
+    int64_t value = 0;
+    int taken = 0;
+    for (const auto& c : SplitChars(text)) {
+        int digit = -1;
+        if (c.size == 1 && IsDigit(text[c.start])) {
+            digit = text[c.start] - '0';
+        } else if (c.size == 3 && static_cast<unsigned char>(text[c.start]) == 0xEF &&
+                   static_cast<unsigned char>(text[c.start + 1]) == 0xBC) {
+            auto b = static_cast<unsigned char>(text[c.start + 2]);
+            if (b >= 0x90 && b <= 0x99) digit = b - 0x90;
+        }
+        if (digit < 0) {
+            rest.append(text, c.start, c.size);
+            continue;
+        }
+        if (taken >= 21) continue;
+        ++taken;
+        value = value * 10 + digit;
+        if (value > std::numeric_limits<int32_t>::max()) Overflow();
+    }
+    return static_cast<int32_t>(value);
+}
+
+// ---- Safe arithmetic ----
+
+namespace {
+bool VanishingSingle(float x) {
+    return std::fabs(x) < kVanishing;
+}
+// Compared in single precision; magnitudes of 1 and more are never vanishing (and are not
+// converted, so that a huge double leaves no overflow flag behind).
+bool VanishingDouble(double x) {
+    double m = std::fabs(x);
+    return m < 1.0 && static_cast<float>(m) < kVanishing;
+}
+}  // namespace
+
+float SafeDivide(float a, float b) {
+    if (VanishingSingle(a)) return 0.0f;
+    if (VanishingSingle(b)) return 1e30f;
+    return a / b;
+}
+
+float SafeDivideZero(float a, float b) {
+    if (VanishingSingle(a) || VanishingSingle(b)) return 0.0f;
+    return a / b;
+}
+
+double SafeDivideDouble(double a, double b) {
+    if (VanishingDouble(a)) return 0.0;
+    if (VanishingDouble(b)) return 1e30;
+    return a / b;
+}
+
+float DivideBy1000(float a) {
+    return a / 1000.0f;
+}
+
+// ---- Clamps, roundings, extremes ----
+
+int32_t ClampToShortRange(double x) {
+    if (x > 9999) return 9999;
+    if (x < -9999) return -9999;
+    return ToLong(x);
+}
+
+int32_t ClampToLongRange(double x) {
+    if (x > 9999999) return 9999999;
+    if (x < -9999999) return -9999999;
+    return ToLong(x);
+}
+
+int16_t ToShortOrZero(double x) {
+    if (x > 32767) return 0;
+    return ToShort(x);
+}
+
+int16_t CeilToShort(float x) {
+    if (std::isnan(x)) Overflow();
+    if (std::fabs(x) > 32765.0f) return x < 0 ? -32767 : 32767;
+    return static_cast<int16_t>(std::ceil(x));
+}
+
+float CeilToTen(float x, bool polygonFloorDivision) {
+    int32_t multiple = int32_t{CeilToShort(x / 10.0f)} * 10;
+    if (multiple > 32767 || multiple < -32768) Overflow();
+    return polygonFloorDivision ? x : static_cast<float>(multiple);
+}
+
+int16_t MaxShort(int16_t a, int16_t b) {
+    return b >= a ? b : a;
+}
+int32_t MaxLong(int32_t a, int32_t b) {
+    return b >= a ? b : a;
+}
+int16_t MinShort(int16_t a, int16_t b) {
+    return b < a ? b : a;
+}
+int32_t MinLong(int32_t a, int32_t b) {
+    return b < a ? b : a;
+}
+float MaxSingle(float a, float b) {
+    return a > b ? a : b;
+}
+float MinSingle(float a, float b) {
+    return a > b ? b : a;
+}
+void SwapShorts(int16_t& a, int16_t& b) {
+    std::swap(a, b);
+}
+void SwapLongs(int32_t& a, int32_t& b) {
+    std::swap(a, b);
+}
+
+// ---- Formatting ----
+
+std::string FormatSingleFixed(float v, int32_t decimals) {
+    return FixedText(ToDecimal(v, 7), decimals);
+}
+
+std::string FormatDoubleFixed(double v, int32_t decimals) {
+    return FixedText(ToDecimal(v, 15), decimals);
+}
+
+namespace {
+// Report widths are a few hundred bytes at most; the bound keeps width + 1 meaningful.
+int32_t FitWidth(int32_t width) {
+    return std::clamp(width, 0, 1 << 20);
+}
+}  // namespace
+
+std::string FitNumberText(const std::string& text, int32_t width) {
+    width = FitWidth(width);
+    if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
+    return RightAlignBytes(LeftBytes(text, width), width);
+}
+
+std::string FitNumberTextLeft(const std::string& text, int32_t width) {
+    width = FitWidth(width);
+    if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
+    return LeftAlignBytes(LeftBytes(text, width), width);
+}
+
+std::string FormatInteger(int16_t v) {
+    return std::to_string(v);
+}
+
+std::string FormatShortRight(int16_t v, int32_t w) {
+    if (v == 32767) return std::string(static_cast<size_t>(std::max(w, 0)), '*');
+    return RightAlignBytes(LeftBytes(std::to_string(v), w), w);
+}
+
+std::string FormatIntRight(float v, int32_t w) {
+    std::string t = FormatSingleFixed(v, 0);
+    if (static_cast<int32_t>(t.size()) > w) return Stars(w);
+    return RightAlignBytes(t, w);
+}
+
+std::string FormatRight1(float v, int32_t w) {
+    return FitNumberText(FormatSingleFixed(v, 1), w);
+}
+std::string FormatRight2(float v, int32_t w) {
+    return FitNumberText(FormatSingleFixed(v, 2), w);
+}
+std::string FormatRight3(float v, int32_t w) {
+    return FitNumberText(FormatSingleFixed(v, 3), w);
+}
+std::string FormatFit4(float v, int32_t w) {
+    return FitNumberText(FormatSingleFixed(v, 4), w);
+}
+std::string FormatFit2(float v, int32_t w) {
+    return FitNumberTextLeft(FormatSingleFixed(v, 2), w);
+}
+
+namespace {
+std::string KiloFit(float v, int32_t decimals, int32_t w) {
+    return FitNumberText(FormatDoubleFixed(static_cast<double>(v) / 1000.0, decimals), w);
+}
+}  // namespace
+
+std::string FormatKiloFit1(float v, int32_t w) {
+    return KiloFit(v, 1, w);
+}
+std::string FormatKiloFit2(float v, int32_t w) {
+    return KiloFit(v, 2, w);
+}
+std::string FormatKiloRight2(float v, int32_t w) {
+    return KiloFit(v, 2, w);
+}
+std::string FormatKiloRight3(float v, int32_t w) {
+    return KiloFit(v, 3, w);
+}
+std::string FormatKiloIntRight(float v, int32_t w) {
+    return FormatIntRight(v / 1000.0f, w);
+}
+
+std::string FormatPositiveKiloFit3(float v, int32_t w) {
+    if (!(v > 0)) return Blanks(w);
+    return KiloFit(v, 3, w);
+}
+
+std::string FormatKiloFit3OrEmpty(float v, int32_t w) {
+    float q = v / 1000.0f;
+    if (std::fabs(static_cast<double>(q)) < 0.0001) return {};
+    return FitNumberText(FormatSingleFixed(q, 3), w);
+}
+
+std::string FormatUpToDecimalsTrim(float v, int32_t n) {
+    std::string t = UpToDecimals(v, n);
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return StarsIfTooLong(t);
+}
+
+std::string FormatUpToDecimals(float v, int32_t n) {
+    std::string t = UpToDecimals(v, n);
+    if (!t.empty() && t.back() == '.') t.push_back('0');
+    return StarsIfTooLong(t);
+}
+
+std::string FormatFixedDecimals(float v, int32_t n) {
+    return StarsIfTooLong(FormatSingleFixed(v, n));
+}
+
+std::string SectionNumberText(int16_t code) {
+    const int digits[3] = {code / 100, (code / 10) % 10, code % 10};
+    std::string t;
+    for (int d : digits) {
+        if (d == 0) break;
+        t += std::to_string(d) + ".";
+    }
+    return t + " ";
+}
+
+std::string HexDigits(int16_t code) {
+    auto u = static_cast<uint16_t>(code);
+    std::string t;
+    for (int shift : {12, 8, 4}) {
+        int d = (u >> shift) & 0xF;
+        if (d > 0) t += std::to_string(d) + ".";
+    }
+    int d0 = u & 0xF;
+    if (d0 > 0) t += std::string(" (") + static_cast<char>('a' + d0 - 1) + ")";
+    return t;
+}
+
+// ---- Clock and floating-point guard ----
+
+float ClockSeconds() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) +
+           static_cast<float>(ms) / 1000.0f;
+}
+
+void CheckFloatState() {
+    volatile double base = 2.2;
+    volatile double cube = base * base * base;
+    volatile double square = cube * cube;
+    (void)square;
+    int raised = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+    if (raised == 0) return;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (raised & FE_DIVBYZERO) throw RunError(errors::kDivisionByZero, "0 で除算しました。");
+    Overflow();
 }
 
 }  // namespace core

@@ -1,0 +1,414 @@
+#include "app/file_commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/commands.h"
+#include "app/path_text.h"
+#include "app/startup.h"
+#include "app/version.h"
+#include "core/run_error.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+// Raises the busy count for the life of a command, also when it ends by an error.
+class BusyScope {
+public:
+    explicit BusyScope(FileCommandHost& host) : host_(host) { host_.AdjustBusy(+1); }
+    ~BusyScope() { host_.AdjustBusy(-1); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    FileCommandHost& host_;
+};
+
+struct LossBlock {
+    const char* threshold;
+    std::vector<const char*> lines;
+};
+
+// What each older format cannot hold, from the oldest threshold on. Two lines depend on the
+// data and are added by OlderFormatLossText.
+const std::vector<LossBlock>& LossBlocks() {
+    static const std::vector<LossBlock> blocks{
+        {"Version 5.35", {"根太レス床は全て削除されます", "梁受け金物は全て削除されます"}},
+        {"Version 6.00",
+         {"間仕切り壁は全て削除されます",
+          "　（6.20 未満のプログラムでは、追加する地震力も削除されます）",
+          "　（6.20 未満のプログラムでは、参考図書(text)も削除されます）"}},
+        {"Version 6.50",
+         {"梁幅として、外周部梁幅を使用します", "床厚情報は全て削除されます",
+          "許容応力度の集成材情報は全て削除されます", "横架材継ぎ手情報は全て削除されます"}},
+        {"Version 6.60", {"柱の出隅情報は削除されます"}},
+        {"Version 6.65", {"柱の追加荷重のＧ以外は削除されます"}},
+        {"Version 6.70", {"梁受け金物に継ぎ手／仕口（ABC…）を指定た場合削除されます。"}},
+        {"Version 6.80", {"スラブ情報は削除されます。"}},
+        {"Version 7.00", {"CEDXMフィル原点情報は削除されます。", "特殊床（その他９～１４）は削除されます。"}},
+        {"Version 7.60",
+         {"梁受け金物の対応梁せい情報は削除されます。", "土台アンカー樹種グループは材種１に変更します。"}},
+        {"Version 7.70", {"Ｘ（Ｙ）方向転倒架構始点は削除されます。"}},
+        {"Version 8.00",
+         {"耐風梁の情報は削除されます。", "梁金物の検定比指定値は削除されます。",
+          "柱の検定比指定値は削除されます。", "柱頭柱脚金物が「なし」の場合「Auto」に変換されます。"}},
+        {"Version 8.10", {"耐風梁の鉛直等分布荷重情報は削除されます。"}},
+    };
+    return blocks;
+}
+
+std::string TrimBlanks(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+void Warn(FileCommandHost& host, const std::string& text) {
+    platform::ui().MessageBox(text, host.ProductName(), platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
+}
+
+}  // namespace
+
+const char* const kUntitled = "無題";
+const char* const kDataFilter = "Data File(*.Jdt)|*.Jdt|旧 Data File(*.DAT)|*.DAT|All Files(*.*)|*.*|";
+const char* const kTemplateFilter = "ﾃﾝﾌﾟﾚｰﾄ File(*.Jtl)|*.Jtl|All Files(*.*)|*.*|";
+const char* const kBackupExtensionMessage = "拡張子 .BAK は使用できません";
+
+const std::array<OlderFormat, 13>& OlderFormats() {
+    static const std::array<OlderFormat, 13> formats{{
+        {"Ver5.35 の形式で保管", "Version 5.35", 91},
+        {"Ver6.00 の形式で保管", "Version 6.00", 91},
+        {"Ver6.50 の形式で保管", "Version 6.50", 91},
+        {"Ver6.60 の形式で保管", "Version 6.60", 91},
+        {"Ver6.65 の形式で保管", "Version 6.65", 91},
+        {"Ver6.70 の形式で保管", "Version 6.70", 91},
+        {"Ver6.80 の形式で保管", "Version 6.80", 136},
+        {"Ver7.00 の形式で保管", "Version 7.00", 136},
+        {"Ver7.00-180 の形式で保管 (prog7.1/7.5)", "Version 7.00", 181},
+        {"Ver7.60 の形式で保管", "Version 7.60", 181},
+        {"Ver7.70 の形式で保管", "Version 7.70", 181},
+        {"Ver8.00 の形式で保管", "Version 8.00", 181},
+        {"Ver8.10 の形式で保管", "Version 8.10", 181},
+    }};
+    return formats;
+}
+
+FileCommandFlags& fileCommandFlags() {
+    static FileCommandFlags flags;
+    return flags;
+}
+
+bool VersionBefore(const std::string& a, const std::string& b) { return a < b; }
+
+std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount,
+                                int32_t maxGrid, int16_t slabReinforcementChoice,
+                                int16_t foundationKind) {
+    std::string t;
+    bool first = true;
+    for (const auto& block : LossBlocks()) {
+        const std::string threshold = block.threshold;
+        const bool applies = !VersionBefore(threshold, versionText);
+        if (applies) {
+            if (!first) {
+                if (!t.empty()) t += kCrLf;
+                t += kCrLf;
+            }
+            t += threshold + " 以前のため";
+            std::vector<std::string> lines(block.lines.begin(), block.lines.end());
+            if (threshold == "Version 7.60") {
+                if (slabReinforcementChoice == 3) lines.push_back("スラブ配筋 D16はD13に置換されます。");
+                lines.push_back("ゾーニング検討ファイル名は削除されます。");
+            } else if (threshold == "Version 7.70" && foundationKind == 1) {
+                lines.push_back("布基礎の基礎版面積は削除されます。");
+            }
+            for (const auto& line : lines) t += std::string(kCrLf) + "    " + line;
+        }
+        first = false;
+    }
+    if (gridCount < maxGrid) {
+        t += std::string(kCrLf) + "    " + std::to_string(gridCount - 1) +
+             "通りのデータとして保存します。";
+    }
+    return t;
+}
+
+std::string ProposedSaveName(const std::string& currentDataPath, const std::string& extension,
+                             const std::string& versionText) {
+    std::string name = StripExtension(currentDataPath) + extension;
+    if (VersionBefore(versionText, kDataVersionText)) {
+        std::string digits;
+        for (char c : versionText) {
+            if (c >= '0' && c <= '9') digits += c;
+        }
+        const auto sep = LastSeparator(name);
+        const size_t at = sep == std::string::npos ? 0 : sep + 1;
+        name.insert(at, "(v" + digits + ")");
+    }
+    return name;
+}
+
+std::string TemplateFolder(const std::string& appFolder) {
+    const std::string folder = WithTrailingSlash(appFolder) + "テンプレート/";
+    std::error_code ec;
+    return fs::is_directory(folder, ec) ? folder : WithTrailingSlash(appFolder);
+}
+
+std::string LastDataFolder(const std::string& workFolder) {
+    std::string line;
+    // Any trouble with the file only means there is no remembered folder.
+    if (ReadFirstLine(WithTrailingSlash(workFolder) + "LASTDIR.TDF", line) && !line.empty()) {
+        return line;
+    }
+    return workFolder;
+}
+
+FileDialogSpec OpenDialogSpec(bool asTemplate, const std::string& initialFolder) {
+    FileDialogSpec s;
+    s.title = asTemplate ? "テンプレートを開く" : "ファイルを開く";
+    s.filter = asTemplate ? kTemplateFilter : kDataFilter;
+    s.defaultExtension = asTemplate ? "Jtl" : "Jdt";
+    s.initialFolder = initialFolder;
+    s.flags = 4101;  // the file must exist; no read-only box
+    return s;
+}
+
+FileDialogSpec SaveDialogSpec(bool asTemplate, const std::string& initialFolder) {
+    FileDialogSpec s;
+    s.title = asTemplate ? "テンプレートとして保存" : "ファイルの保存";
+    s.filter = asTemplate ? kTemplateFilter : kDataFilter;
+    s.defaultExtension = asTemplate ? "Jtl" : "Jdt";
+    s.initialFolder = initialFolder;
+    s.flags = 7;  // overwrite prompt; no read-only box
+    return s;
+}
+
+bool HasBackupExtension(const std::string& path) {
+    return UpperAscii(FileExtension(path)) == ".BAK";
+}
+
+bool AskSaveChanges(FileCommandHost& host) {
+    auto& flags = fileCommandFlags();
+    flags.saveCancelled = false;
+    if (!host.DataModified()) return false;
+    const std::string text =
+        StripExtension(host.CurrentDataPath()) + " は変更されています、" + kCrLf + "保存しますか?";
+    const auto answer = platform::ui().MessageBox(
+        text, host.ProductName(), platform::BoxButtons::YesNoCancel, platform::BoxIcon::Warning);
+    if (answer == platform::BoxAnswer::Yes) {
+        const bool saved = SaveDataFile(host);
+        flags.saveCancelled = !saved;
+    } else if (answer == platform::BoxAnswer::No) {
+        flags.saveCancelled = false;
+    } else {
+        flags.saveCancelled = true;
+    }
+    return flags.saveCancelled;
+}
+
+bool SaveDataFile(FileCommandHost& host) {
+    auto& flags = fileCommandFlags();
+    flags.saveSucceeded = false;
+    host.CloseGeneralItemsWindow();
+    std::string path = host.CurrentDataPath();
+    if (path == kUntitled) return SaveDataFileAs(host, false, kDataVersionText, 0);
+    // An old-format file is saved in the current format beside it.
+    if (UpperAscii(FileExtension(path)) == ".DAT") path = StripExtension(path) + ".Jdt";
+    flags.saveSucceeded = host.SaveDataToPath(path, false, kDataVersionText, true, 0);
+    return flags.saveSucceeded;
+}
+
+bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& versionText,
+                    int32_t gridCount) {
+    auto& flags = fileCommandFlags();
+    flags.saveSucceeded = false;
+    const std::string extension = asTemplate ? ".Jtl" : ".Jdt";
+    FileDialogSpec spec = SaveDialogSpec(
+        asTemplate, asTemplate ? TemplateFolder(host.AppFolder()) : host.WorkFolder());
+    host.CloseGeneralItemsWindow();
+
+    std::string proposed;
+    const std::string current = host.CurrentDataPath();
+    if (current != kUntitled) {
+        proposed = ProposedSaveName(current, extension, versionText);
+    } else {
+        proposed = host.ValidFileNamePrefix(TrimBlanks(host.FirstProjectText()));
+        if (CharacterCount(proposed) < 3) proposed.clear();
+    }
+    spec.fileName = asTemplate ? FileNamePart(proposed) : proposed;
+
+    const auto chosen = host.ShowSaveDialog(spec);
+    if (!chosen || chosen->empty()) return false;
+    if (HasBackupExtension(*chosen)) {
+        Warn(host, kBackupExtensionMessage);
+        return false;
+    }
+    flags.saveSucceeded = host.SaveDataToPath(*chosen, asTemplate, versionText, true, gridCount);
+    return flags.saveSucceeded;
+}
+
+bool SaveInOlderFormat(FileCommandHost& host, bool asTemplate, const std::string& versionText,
+                       int16_t gridCount) {
+    fileCommandFlags().saveSucceeded = false;
+    if (VersionBefore(versionText, "Version 8.00") && host.HasDiagonalWalls()) {
+        platform::ui().MessageBox("斜め壁の在るデータには対応していません。", host.ProductName(),
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        return false;
+    }
+    const std::string text =
+        OlderFormatLossText(versionText, gridCount, host.MaxGrid(),
+                            host.SlabReinforcementChoice(), host.FoundationKind());
+    platform::ui().MessageBox(text, host.ProductName(), platform::BoxButtons::Ok,
+                              platform::BoxIcon::None);
+    return SaveDataFileAs(host, asTemplate, versionText, gridCount);
+}
+
+bool ShowOpenDialog(FileCommandHost& host, bool asTemplate) {
+    host.UnloadInputWindows();
+    if (AskSaveChanges(host)) return false;
+    const std::string folder =
+        asTemplate ? TemplateFolder(host.AppFolder()) : LastDataFolder(host.WorkFolder());
+    const auto chosen = host.ShowOpenDialog(OpenDialogSpec(asTemplate, folder));
+    if (!chosen || chosen->empty()) return false;
+    if (HasBackupExtension(*chosen)) {
+        Warn(host, kBackupExtensionMessage);
+        return false;
+    }
+    BusyScope busy(host);
+    host.OpenDataFile(*chosen, true);
+    return true;
+}
+
+void NewProjectCommand(FileCommandHost& host) {
+    host.UnloadInputWindows();
+    if (AskSaveChanges(host)) return;
+    BusyScope busy(host);
+    host.OpenDataFile("", true);
+}
+
+void SaveCommand(FileCommandHost& host) {
+    if (host.CurrentDataPath() == kUntitled || host.DataModified() ||
+        VersionBefore(host.LoadedVersionText(), kDataVersionText)) {
+        SaveDataFile(host);
+    }
+}
+
+void SaveAsCommand(FileCommandHost& host) { SaveDataFileAs(host, false, kDataVersionText, 0); }
+
+void SaveTemplateCommand(FileCommandHost& host) {
+    SaveDataFileAs(host, true, kDataVersionText, 0);
+}
+
+void SaveOlderVersionCommand(FileCommandHost& host, int index) {
+    const auto& formats = OlderFormats();
+    if (index < 0 || index >= static_cast<int>(formats.size())) return;
+    const auto& f = formats[static_cast<size_t>(index)];
+    SaveInOlderFormat(host, false, f.versionText, f.gridCount);
+}
+
+void RecentFileCommand(FileCommandHost& host, const std::array<std::string, 4>& recentFiles,
+                       int index) {
+    if (index < 1 || index > 4) return;
+    const std::string& path = recentFiles[static_cast<size_t>(index - 1)];
+    if (!path.empty()) host.OpenDataFileWithSaveCheck(path);
+}
+
+void RegisterFileCommands(CommandTable& table, FileCommandHost& host) {
+    FileCommandHost* h = &host;
+    table.Register("NewItem", [h](int index) {
+        if (index == 1) {
+            ShowOpenDialog(*h, true);
+        } else {
+            NewProjectCommand(*h);
+        }
+    });
+    table.Register("LoadItem", [h](int) { ShowOpenDialog(*h, false); });
+    table.Register("FileArrItem", [h](int index) { RecentFileCommand(*h, h->RecentFiles(), index); });
+    table.Register("SaveItem", [h](int) { SaveCommand(*h); });
+    table.Register("SaveAsItem", [h](int) { SaveAsCommand(*h); });
+    table.Register("saveTemplateItem", [h](int) { SaveTemplateCommand(*h); });
+    table.Register("SaveOldVerItem", [h](int index) { SaveOlderVersionCommand(*h, index); });
+    table.Register("jdtupitem", [h](int) { RewriteWorkFolderCommand(*h); });
+}
+
+std::vector<std::string> DataFilesInFolder(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    const std::string base = WithTrailingSlash(folder);
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fe;
+        if (!it->is_regular_file(fe)) continue;
+        const std::string name = it->path().filename().string();
+        if (UpperAscii(FileExtension(name)) == ".JDT") files.push_back(base + name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+RewriteResult RewriteDataFiles(FileCommandHost& host, const std::vector<std::string>& files) {
+    RewriteResult r;
+    BusyScope busy(host);
+    const size_t count = std::min(files.size(), kRewriteListBound);
+    r.skipped = static_cast<int>(files.size() - count);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& path = files[i];
+        bool read = false;
+        try {
+            host.ResetToDefaults();
+            read = host.ReadDataFile(path);
+        } catch (const core::RunError&) {
+            read = false;
+        }
+        if (!read) {
+            ++r.unreadable;
+            continue;
+        }
+        // The file stays in place until the new one is complete: the save writes a
+        // temporary file, keeps the old one as backup and then renames.
+        bool saved = false;
+        try {
+            saved = host.SaveDataToPath(path, false, kDataVersionText, true, 0);
+        } catch (const core::RunError&) {
+            saved = false;
+        }
+        if (saved) {
+            ++r.rewritten;
+        } else {
+            ++r.failed;
+        }
+    }
+    return r;
+}
+
+RewriteResult RewriteWorkFolderCommand(FileCommandHost& host) {
+    // The loop replaces the project in memory, so a changed project is offered for saving
+    // first, and afterwards a fresh untitled project stands in memory, not the last file
+    // read under some other name.
+    host.UnloadInputWindows();
+    if (AskSaveChanges(host)) return {};
+    const RewriteResult r = RewriteDataFiles(host, DataFilesInFolder(host.WorkFolder()));
+    host.OpenDataFile("", false);
+    if (r.failed > 0 || r.skipped > 0) {
+        std::string text = "データファイルの更新: " + std::to_string(r.rewritten) + " 件を保存しました。";
+        if (r.failed > 0) {
+            text += std::string(kCrLf) + std::to_string(r.failed) +
+                    " 件は保存できませんでした（元のファイルはそのまま残っています）。";
+        }
+        if (r.skipped > 0) {
+            text += std::string(kCrLf) + std::to_string(r.skipped) + " 件は件数の上限 " +
+                    std::to_string(kRewriteListBound) + " を超えたため処理していません。";
+        }
+        Warn(host, text);
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#include "app/shell_state.h"
+
+namespace app {
+
+ShellState& shell() {
+    static ShellState state;
+    return state;
+}
+
+void ResetShellState() { shell() = ShellState{}; }
+
+void ApplyCommandLine(const CommandLine& commandLine) {
+    auto& s = shell();
+    s.AutoCalcOption = commandLine.autoCalcOption;
+    s.AltaOptionFlags = commandLine.altaOptionFlags;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The main program's own values that live for the whole run: folders, work files, what the
+// command line asked for, and the live state of the menus and toolbar.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/menus.h"
+#include "app/startup.h"
+
+namespace app {
+
+struct ShellState {
+    std::string AppFolder;   // ends in "/"
+    std::string WorkFolder;  // ends in "/"
+    WorkFilePaths workFiles;
+    int16_t StartShiftHeld = 0;  // negative while Shift was held at start
+    int16_t AutoCalcOption = 0;  // 0 none, 1 "/R+", -1 "/R-"
+    std::array<int16_t, 6> AltaOptionFlags{1, 0, 0, 0, 0, 0};
+    int16_t ToolbarShiftState = 0;  // shift state of the last mouse event over the toolbar
+    int16_t GridEditAction = 0;     // 9: remove unused grid lines
+    MenuState menus;
+};
+
+ShellState& shell();
+
+// Fresh state, as at program start (tests call it too).
+void ResetShellState();
+
+// Takes what the command line asked for into the shell state.
+void ApplyCommandLine(const CommandLine& commandLine);
+
+}  // namespace app

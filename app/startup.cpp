@@ -1,0 +1,311 @@
+#include "app/startup.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/path_text.h"
+#include "app/version.h"
+#include "core/cp932.h"
+#include "core/numbers.h"
+#include "core/run_error.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+namespace {
+
+// Blanks only, like the command line itself: a tab is part of a word.
+std::string TrimBlanks(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+// The text behind `name` in `switches` up to the next blank; false when `name` is absent.
+// `switches` always ends in a blank.
+bool SwitchValue(const std::string& switches, const std::string& name, std::string& value) {
+    const auto at = switches.find(name);
+    if (at == std::string::npos) return false;
+    const auto from = at + name.size();
+    const auto blank = switches.find(' ', from);
+    value = switches.substr(from, blank - from);
+    return true;
+}
+
+// Value of one character of the "/ALTA" digits: ASCII or full-width digit, else 0.
+// Returns the number of bytes the character takes.
+size_t DigitAt(const std::string& s, size_t i, int16_t& digit) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    digit = 0;
+    if (c < 0x80) {
+        if (c >= '0' && c <= '9') digit = static_cast<int16_t>(c - '0');
+        return 1;
+    }
+    size_t len = 1;
+    if ((c & 0xE0) == 0xC0) len = 2;
+    else if ((c & 0xF0) == 0xE0) len = 3;
+    else if ((c & 0xF8) == 0xF0) len = 4;
+    len = std::min(len, s.size() - i);
+    // Full-width digits U+FF10..U+FF19 are EF BC 90..99.
+    if (len == 3 && c == 0xEF && static_cast<unsigned char>(s[i + 1]) == 0xBC) {
+        const auto t = static_cast<unsigned char>(s[i + 2]);
+        if (t >= 0x90 && t <= 0x99) digit = static_cast<int16_t>(t - 0x90);
+    }
+    return len;
+}
+
+}  // namespace
+
+std::string LongPathName(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return {};
+    const auto full = fs::absolute(path, ec);
+    if (ec) return {};
+    return full.lexically_normal().string();
+}
+
+std::string DataFileLongPath(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return {};
+    return LongPathName(path);
+}
+
+CommandLine ParseCommandLine(const std::string& commandText,
+                             const std::function<std::string(const std::string&)>& longPath) {
+    CommandLine out;
+    const std::string text = TrimBlanks(commandText);
+    if (text.empty()) return out;
+
+    std::string path;
+    std::string switches;
+    const auto q1 = text.find('"');
+    if (q1 != std::string::npos) {
+        const auto q2 = text.find('"', q1 + 1);
+        if (q2 == std::string::npos || text.find('"', q2 + 1) != std::string::npos) {
+            return out;  // one quote, or three or more: no path and no switch at all
+        }
+        path = text.substr(q1 + 1, q2 - q1 - 1);
+        switches = text.substr(0, q1);
+    } else {
+        const auto blank = text.rfind(' ');
+        const std::string word =
+            TrimBlanks(blank == std::string::npos ? text : text.substr(blank + 1));
+        const std::string before = blank == std::string::npos ? "" : text.substr(0, blank + 1);
+        // A word with "/" is a switch, unless it is an existing file (a Linux path).
+        if (word.find('/') != std::string::npos && longPath(word).empty()) {
+            switches = text;
+        } else {
+            path = word;
+            switches = before;
+        }
+    }
+    switches += ' ';
+
+    path = path.empty() ? std::string() : longPath(path);
+
+    std::string value;
+    if (SwitchValue(switches, "/R", value)) {
+        if (path.empty()) {
+            out.finishBatchWithNoData = true;
+        } else if (value == "+") {
+            out.autoCalcOption = 1;
+        } else if (value == "-") {
+            out.autoCalcOption = -1;
+        }
+    }
+    if (SwitchValue(switches, "/ALTA", value)) {
+        size_t i = 0;
+        for (size_t k = 0; k < out.altaOptionFlags.size() && i < value.size(); ++k) {
+            i += DigitAt(value, i, out.altaOptionFlags[k]);
+        }
+    }
+    out.path = path;
+    return out;
+}
+
+std::string JoinArguments(int argc, const char* const* argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i] ? argv[i] : "";
+        if (!text.empty()) text += ' ';
+        if (word.find(' ') != std::string::npos && word.find('"') == std::string::npos) {
+            text += '"' + word + '"';
+        } else {
+            text += word;
+        }
+    }
+    return text;
+}
+
+std::string StoredFileName(const std::string& path) {
+    std::error_code ec;
+    const fs::path p(path);
+    if (fs::exists(p, ec)) return p.filename().string();
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string wanted = UpperAscii(p.filename().string());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (UpperAscii(name) == wanted) return name;
+    }
+    return {};
+}
+
+std::string ResolveDataPath(const std::string& path, const std::string& workFolder,
+                            const std::function<std::string(const std::string&)>& storedName) {
+    if (path.find('.') == std::string::npos) return {};
+    const auto slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? WithTrailingSlash(workFolder) : path.substr(0, slash + 1);
+    const std::string name = storedName(path);
+    if (name.empty()) return {};
+    return folder + name;
+}
+
+bool FolderWritable(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string WithTrailingSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+bool ReadFirstLine(const std::string& path, std::string& line) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string raw;
+    std::getline(in, raw);
+    if (in.bad()) return false;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    line = core::Cp932ToUtf8(raw);
+    return true;
+}
+
+std::string GetWorkFolder(const std::string& appFolder, const std::string& documentsFolder,
+                          const std::function<bool(const std::string&)>& writable) {
+    const std::string app = WithTrailingSlash(appFolder);
+    std::error_code ec;
+    const std::string pointer = app + "$wp$.tdf";
+    if (fs::exists(pointer, ec)) {
+        std::string line;
+        // An unreadable or empty pointer file names nothing; the rules below then decide.
+        if (ReadFirstLine(pointer, line)) {
+            line = TrimBlanks(line);
+            if (!line.empty()) return WithTrailingSlash(line);
+        }
+    }
+    if (writable(app)) return app;
+    if (documentsFolder.empty()) {
+        throw core::RunError(core::errors::kPathNotFound,
+                             "作業フォルダを決められません（ドキュメントフォルダがありません）");
+    }
+    const std::string own = WithTrailingSlash(documentsFolder) + "TARMELIN";
+    fs::create_directories(own, ec);
+    if (!fs::is_directory(own, ec)) {
+        throw core::RunError(core::errors::kPathNotFound,
+                             "作業フォルダを作成できません（" + own + "）");
+    }
+    return own + "/";
+}
+
+WorkFilePaths MakeWorkFilePaths(const std::string& workFolder) {
+    const std::string w = WithTrailingSlash(workFolder);
+    return {w + "PRINT.TMP", w + "PRINTT.TMP", w + "PRINTU.TMP", w + "MESSAGE.TMP",
+            w + "PRINTK.TMP"};
+}
+
+const std::array<const char*, 2>& RequiredFileNames() {
+    // The string and geometry libraries of the original installation are built in here;
+    // only the two column figures must lie beside the program.
+    static const std::array<const char*, 2> names{"hashiraA.WMF", "hashiraB.WMF"};
+    return names;
+}
+
+std::string FirstMissingRequiredFile(const std::string& appFolder,
+                                     const std::function<bool(const std::string&)>& exists) {
+    const std::string app = WithTrailingSlash(appFolder);
+    for (const char* name : RequiredFileNames()) {
+        const std::string full = app + name;
+        if (!exists(full)) return full;
+    }
+    return {};
+}
+
+std::string MissingFileMessage(const std::string& fullPath) {
+    return "ファイルが見つかりません。（" + fullPath + "）\r\nインストールをやり直してください。";
+}
+
+bool DecimalSymbolUsable(const std::string& decimalSymbol) {
+    return !decimalSymbol.empty() && decimalSymbol[0] == '.';
+}
+
+const char* const kDecimalSymbolMessage = "小数点の記号として . (ピリオド)以外は使用出来ません。";
+
+bool CheckRequiredFiles(const std::string& appFolder) {
+    const std::string missing = FirstMissingRequiredFile(appFolder, [](const std::string& f) {
+        std::error_code ec;
+        return fs::exists(f, ec);
+    });
+    if (missing.empty()) return true;
+    platform::ui().MessageBox(MissingFileMessage(missing), kProgramName,
+                              platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    return false;
+}
+
+bool CheckDecimalSymbol(const std::string& decimalSymbol) {
+    if (DecimalSymbolUsable(decimalSymbol)) return true;
+    platform::ui().MessageBox(kDecimalSymbolMessage, kProgramName, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Critical);
+    return false;
+}
+
+std::string UserDecimalSymbol() {
+    locale_t user = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr)) return ".";  // unknown locale: the C one applies
+    const char* radix = ::nl_langinfo_l(RADIXCHAR, user);
+    std::string symbol = radix ? radix : "";
+    ::freelocale(user);
+    return symbol;
+}
+
+std::string SpoolTempFolder(const char* tmpdirValue) {
+    std::error_code ec;
+    if (tmpdirValue && *tmpdirValue && fs::is_directory(tmpdirValue, ec)) {
+        return WithTrailingSlash(tmpdirValue);
+    }
+    return "/tmp/";
+}
+
+int32_t DragThreshold(int32_t systemDragPixels, double twipsPerPixel) {
+    return core::ToLong((static_cast<double>(systemDragPixels) + 2.0) * twipsPerPixel);
+}
+
+WindowRect MainWindowPlacement(const PlacementInputs& in) {
+    WindowRect r = in.current;
+    if (!in.shiftHeld && in.rememberWindowSizes) {
+        r = in.saved;
+    } else {
+        r.width = 10000;
+        r.height = core::ToLong(0.9 * static_cast<double>(in.screenHeight));
+    }
+    if (!in.hasVirtualScreen) {
+        // The saved record decides, not the window: it may lie on a monitor now gone.
+        if (in.saved.left > in.screenWidth - 100 || in.saved.left < 0) r.left = 0;
+        if (in.saved.top > in.screenHeight - 100 || in.saved.top < 0) r.top = 0;
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,125 @@
+#pragma once
+// Start-up of the main program that needs no window: the command line, the working folder,
+// the work-file names, the required files and the placement of the main window.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace app {
+
+// Long form of a path; empty when no such file or folder exists. On Linux a path has no
+// short form, so this is the path itself when it exists.
+std::string LongPathName(const std::string& path);
+
+// The same, but only for an existing regular file: a folder is never a data file.
+std::string DataFileLongPath(const std::string& path);
+
+// What the command line asks for.
+struct CommandLine {
+    std::string path;                        // long path of an existing data file, or empty
+    int16_t autoCalcOption = 0;              // 0 none, 1 "/R+", -1 "/R-"
+    std::array<int16_t, 6> altaOptionFlags{1, 0, 0, 0, 0, 0};  // digits of "/ALTA"
+    // "/R" was given but no usable data file: the caller writes 1 into "AutoCal.end" and
+    // ends the program without showing anything.
+    bool finishBatchWithNoData = false;
+};
+
+// Parses the command text (the whole command line after the program name).
+//   - a path in double quotes (switches only before the opening quote), or the last
+//     blank-separated word when it holds no "/";
+//   - a last word holding "/" is still the path when it names an existing file, so that an
+//     ordinary Linux path works unquoted;
+//   - "/R+" calculate and show, "/R-" calculate without a window, "/ALTA" then digits.
+// `longPath` gives the long form of a path, empty when the file does not exist.
+CommandLine ParseCommandLine(
+    const std::string& commandText,
+    const std::function<std::string(const std::string&)>& longPath = DataFileLongPath);
+
+// Joins argv[1..] into one command text the way a shell command line reads: words joined
+// by a blank, a word holding a blank put in double quotes.
+std::string JoinArguments(int argc, const char* const* argv);
+
+// The data path given on the command line resolved to the name the file system stores:
+// a path without "." starts a new project (empty result); a path without a folder part
+// is taken in `workFolder`. `storedName` gives the name of an existing file as stored.
+std::string ResolveDataPath(const std::string& path, const std::string& workFolder,
+                            const std::function<std::string(const std::string&)>& storedName);
+// The file name of an existing path as stored (exact when it exists, else looked up
+// without regard to letter case in its folder); empty when none is found.
+std::string StoredFileName(const std::string& path);
+
+// True when the process may create files in the folder.
+bool FolderWritable(const std::string& folder);
+
+// Appends "/" when the folder does not end in one.
+std::string WithTrailingSlash(std::string folder);
+
+// First line of a text file (CP932 on disk, UTF-8 returned), without its line end.
+// False when the file cannot be opened.
+bool ReadFirstLine(const std::string& path, std::string& line);
+
+// The working folder, always ending in "/":
+//   the first line of "$wp$.tdf" in `appFolder` when that file exists and names a folder;
+//   else `appFolder` when it is writable;
+//   else `documentsFolder` + "/TARMELIN", created when missing.
+// Throws core::RunError when no usable folder results.
+std::string GetWorkFolder(const std::string& appFolder, const std::string& documentsFolder,
+                          const std::function<bool(const std::string&)>& writable =
+                              FolderWritable);
+
+// The five work files of a run, all in the working folder.
+struct WorkFilePaths {
+    std::string reportFilePath;      // "PRINT.TMP"
+    std::string reportFilePathT;     // "PRINTT.TMP"
+    std::string beamResultFilePath;  // "PRINTU.TMP"
+    std::string messageFilePath;     // "MESSAGE.TMP"
+    std::string largeRatioFilePath;  // "PRINTK.TMP"
+};
+WorkFilePaths MakeWorkFilePaths(const std::string& workFolder);
+
+// Files the program needs beside the executable, in the order they are checked.
+const std::array<const char*, 2>& RequiredFileNames();
+// Full path of the first required file missing from `appFolder`, or empty when all exist.
+std::string FirstMissingRequiredFile(
+    const std::string& appFolder,
+    const std::function<bool(const std::string&)>& exists);
+// The text of the box that ends the program when a required file is missing.
+std::string MissingFileMessage(const std::string& fullPath);
+
+// The program reads and writes numbers with "." whatever the user's locale; a locale whose
+// decimal symbol is something else is refused at start with this text.
+bool DecimalSymbolUsable(const std::string& decimalSymbol);
+extern const char* const kDecimalSymbolMessage;
+
+// The tests the program ends on at start. Each shows its error box through platform::ui()
+// and returns false when the program must end.
+bool CheckRequiredFiles(const std::string& appFolder);
+bool CheckDecimalSymbol(const std::string& decimalSymbol);
+// The decimal symbol of the user's locale (LC_NUMERIC from the environment), read without
+// changing the program's own "C" numeric locale.
+std::string UserDecimalSymbol();
+
+// The folder whose free space print spooling watches: $TMPDIR when it is a folder, else /tmp.
+std::string SpoolTempFolder(const char* tmpdirValue);
+
+// Distance in twips the mouse must move before a press counts as a drag: the system's drag
+// distance in pixels + 2, times twips per pixel, rounded halves to even.
+int32_t DragThreshold(int32_t systemDragPixels, double twipsPerPixel);
+
+// Main-window placement at start, in twips.
+struct WindowRect {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+};
+struct PlacementInputs {
+    WindowRect saved;          // placement record 0
+    WindowRect current;        // the window as loaded (left and top kept when not restored)
+    bool shiftHeld = false;    // Shift held at start
+    bool rememberWindowSizes = false;
+    int32_t screenWidth = 0;   // primary screen, twips
+    int32_t screenHeight = 0;
+    bool hasVirtualScreen = false;  // the desktop spans more than the primary screen
+};
+WindowRect MainWindowPlacement(const PlacementInputs& in);
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#include "app/message_window.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/cp932.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(MessageWindow, TextSurvivesClosingAndReopening) {
+    const fs::path file =
+        fs::temp_directory_path() / ("tml_msg_" + std::to_string(::getpid()) + ".TMP");
+    const std::string text = std::string("  |    Error!    壁の配置が不正です。\r\n") +
+                             " P|    Warning!  梁 X1-Y2\r\n";
+    app::WriteMessageText(file.string(), text);
+    std::ifstream raw(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(raw)), {});
+    EXPECT_EQ(bytes, core::Utf8ToCp932(text) + "\r\n");
+    // The line break after the last line comes back as one empty line.
+    EXPECT_EQ(app::ReadMessageText(file.string()), text + "\r\n");
+    fs::remove(file);
+    EXPECT_EQ(app::ReadMessageText(file.string()), "");
+    app::WriteMessageText("/nonexistent-folder/MESSAGE.TMP", text);  // ignored
+}
+
+TEST(MessageWindow, CaretLineCountsCharactersNotBytes) {
+    const std::string text = "  |あい\r\n P|う\r\n";
+    EXPECT_EQ(app::LineAtCaret(text, 0), 1);
+    EXPECT_EQ(app::LineAtCaret(text, 5), 1);  // just before the first CR
+    EXPECT_EQ(app::LineAtCaret(text, 6), 2);  // after it
+    EXPECT_EQ(app::LineAtCaret(text, 8), 2);
+    EXPECT_EQ(app::LineAtCaret(text, 13), 3);  // the empty line after the last break
+    EXPECT_EQ(app::LineAtCaret(text, 999), 3);
+}
+
+TEST(MessageWindow, OnlyBeamLinesNavigate) {
+    const std::vector<int16_t> kinds{-1, 1};  // line 1 no member, line 2 a beam
+    const auto kind = [&](int32_t line) { return kinds[static_cast<size_t>(line - 1)]; };
+    EXPECT_FALSE(app::MessageToOpen(1, 2, kind));
+    EXPECT_EQ(app::MessageToOpen(2, 2, kind), 2);
+    EXPECT_FALSE(app::MessageToOpen(3, 2, kind));  // below the last message
+    EXPECT_FALSE(app::MessageToOpen(0, 2, kind));
+}
+
+TEST(MessageWindow, MouseUpAfterSingleClickNeverNavigates) {
+    app::DoubleClickTracker t;
+    t.MouseDown();
+    EXPECT_FALSE(t.MouseUpNavigates());
+    t.DoubleClick();
+    EXPECT_TRUE(t.MouseUpNavigates());
+    t.MouseDown();
+    EXPECT_FALSE(t.MouseUpNavigates());
+}
+
+TEST(MessageWindow, SelectAllIsCtrlAOnly) {
+    EXPECT_TRUE(app::IsSelectAllKey(65, 2));
+    EXPECT_FALSE(app::IsSelectAllKey(65, 3));
+    EXPECT_FALSE(app::IsSelectAllKey(65, 0));
+}
+
+}  // namespace

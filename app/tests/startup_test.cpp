@@ -1,0 +1,279 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <clocale>
+#include <set>
+
+#include "core/cp932.h"
+#include "core/run_error.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files the fake file system holds; the long form of an existing path is "/long/" + path for
+// relative names, the path itself for absolute ones.
+std::string FakeLongPath(const std::string& path) {
+    static const std::set<std::string> existing{"house.jdt", "my house.jdt",
+                                                "/home/u/plans/a.jdt"};
+    if (!existing.count(path)) return {};
+    return path[0] == '/' ? path : "/long/" + path;
+}
+
+struct ParseCase {
+    const char* name;
+    const char* command;
+    const char* path;
+    int16_t autoCalc;
+    bool finishWithNoData;
+    std::array<int16_t, 6> alta;
+};
+
+constexpr std::array<int16_t, 6> kNoAlta{1, 0, 0, 0, 0, 0};
+
+class CommandLineGrammar : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineGrammar, Parses) {
+    const auto& c = GetParam();
+    const auto r = app::ParseCommandLine(c.command, FakeLongPath);
+    EXPECT_EQ(r.path, c.path);
+    EXPECT_EQ(r.autoCalcOption, c.autoCalc);
+    EXPECT_EQ(r.finishBatchWithNoData, c.finishWithNoData);
+    EXPECT_EQ(r.altaOptionFlags, c.alta);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineGrammar,
+    ::testing::Values(
+        ParseCase{"Empty", "   ", "", 0, false, kNoAlta},
+        ParseCase{"PlainPath", "house.jdt", "/long/house.jdt", 0, false, kNoAlta},
+        ParseCase{"CalcShown", "/R+ house.jdt", "/long/house.jdt", 1, false, kNoAlta},
+        ParseCase{"CalcHidden", "/R- house.jdt", "/long/house.jdt", -1, false, kNoAlta},
+        ParseCase{"OtherRValueOpensOnly", "/Rx house.jdt", "/long/house.jdt", 0, false,
+                  kNoAlta},
+        ParseCase{"SwitchesAreCaseSensitive", "/r+ house.jdt", "/long/house.jdt", 0, false,
+                  kNoAlta},
+        ParseCase{"RAloneEndsWithOne", "/R-", "", 0, true, kNoAlta},
+        ParseCase{"RWithMissingFileEndsWithOne", "/R+ gone.jdt", "", 0, true, kNoAlta},
+        ParseCase{"MissingFileStartsNewProject", "gone.jdt", "", 0, false, kNoAlta},
+        ParseCase{"QuotedPathAfterSwitch", "/R+ \"my house.jdt\"", "/long/my house.jdt", 1,
+                  false, kNoAlta},
+        ParseCase{"SwitchAfterQuotedPathIgnored", "\"my house.jdt\" /R+", "/long/my house.jdt",
+                  0, false, kNoAlta},
+        ParseCase{"UnquotedBlankKeepsLastWord", "my house.jdt", "/long/house.jdt", 0, false,
+                  kNoAlta},
+        ParseCase{"ThreeQuotesNothing", "/R+ \"my house.jdt\" \"", "", 0, false, kNoAlta},
+        ParseCase{"OneQuoteNothing", "/R- \"house.jdt", "", 0, false, kNoAlta},
+        ParseCase{"AltaSevenDigits", "/ALTA1234567 house.jdt", "/long/house.jdt", 0, false,
+                  {1, 2, 3, 4, 5, 6}},
+        ParseCase{"AltaZero", "/ALTA0 house.jdt", "/long/house.jdt", 0, false,
+                  {0, 0, 0, 0, 0, 0}},
+        ParseCase{"AltaFullWidthAndLetters", "/ALTA０x2 house.jdt", "/long/house.jdt", 0, false,
+                  {0, 0, 2, 0, 0, 0}},
+        ParseCase{"AltaAndCalc", "/ALTA0 /R- house.jdt", "/long/house.jdt", -1, false,
+                  {0, 0, 0, 0, 0, 0}},
+        ParseCase{"LinuxPathIsNotASwitch", "/R+ /home/u/plans/a.jdt", "/home/u/plans/a.jdt", 1,
+                  false, kNoAlta},
+        ParseCase{"MissingLinuxPathIsASwitch", "/R+ /home/u/plans/b.jdt", "", 0, true,
+                  kNoAlta}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JoinArguments, QuotesWordsWithBlanks) {
+    const char* argv[] = {"tml", "/R+", "/home/u/my house.jdt"};
+    EXPECT_EQ(app::JoinArguments(3, argv), "/R+ \"/home/u/my house.jdt\"");
+    const char* none[] = {"tml"};
+    EXPECT_EQ(app::JoinArguments(1, none), "");
+}
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("tml_app_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "app");
+        fs::create_directories(root / "docs");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Write(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    std::string App() const { return (root / "app").string() + "/"; }
+    std::string Docs() const { return (root / "docs").string(); }
+    fs::path root;
+};
+
+TEST_F(TempFolder, WorkFolderFromPointerFile) {
+    Write(root / "app" / "$wp$.tdf", core::Utf8ToCp932("/data/作業") + "\r\nsecond line\r\n");
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs()), "/data/作業/");
+}
+
+TEST_F(TempFolder, WorkFolderIsProgramFolderWhenWritable) {
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs(), [](const std::string&) { return true; }), App());
+    // An empty pointer file names nothing.
+    Write(root / "app" / "$wp$.tdf", "\r\n");
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs(), [](const std::string&) { return true; }), App());
+}
+
+TEST_F(TempFolder, WorkFolderInDocumentsWhenProgramFolderIsReadOnly) {
+    const auto never = [](const std::string&) { return false; };
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs(), never), Docs() + "/TARMELIN/");
+    EXPECT_TRUE(fs::is_directory(root / "docs" / "TARMELIN"));
+    // A second start finds it there.
+    EXPECT_EQ(app::GetWorkFolder(App(), Docs(), never), Docs() + "/TARMELIN/");
+    EXPECT_THROW(app::GetWorkFolder(App(), "", never), core::RunError);
+}
+
+TEST_F(TempFolder, FolderWritableOnRealFolders) {
+    EXPECT_TRUE(app::FolderWritable(App()));
+    EXPECT_FALSE(app::FolderWritable((root / "nothing").string()));
+}
+
+TEST_F(TempFolder, DataPathTakesTheStoredName) {
+    Write(root / "app" / "House.JDT", "x");
+    const std::string asked = App() + "house.jdt";
+    EXPECT_EQ(app::ResolveDataPath(asked, "/work/", app::StoredFileName), App() + "House.JDT");
+    // No folder part: the working folder is the folder.
+    EXPECT_EQ(app::ResolveDataPath("house.jdt", "/work",
+                                   [](const std::string&) { return std::string("House.JDT"); }),
+              "/work/House.JDT");
+    // Without "." a new project starts.
+    EXPECT_EQ(app::ResolveDataPath(App() + "House", "/work/", app::StoredFileName), "");
+    EXPECT_EQ(app::ResolveDataPath(App() + "gone.jdt", "/work/", app::StoredFileName), "");
+}
+
+TEST_F(TempFolder, LongPathIsAbsoluteAndEmptyWhenMissing) {
+    Write(root / "app" / "a.jdt", "x");
+    EXPECT_EQ(app::LongPathName(App() + "./a.jdt"), App() + "a.jdt");
+    EXPECT_EQ(app::LongPathName(App() + "b.jdt"), "");
+    EXPECT_EQ(app::LongPathName(""), "");
+}
+
+TEST(WorkFiles, AllInTheWorkingFolder) {
+    const auto p = app::MakeWorkFilePaths("/w");
+    EXPECT_EQ(p.reportFilePath, "/w/PRINT.TMP");
+    EXPECT_EQ(p.reportFilePathT, "/w/PRINTT.TMP");
+    EXPECT_EQ(p.beamResultFilePath, "/w/PRINTU.TMP");
+    EXPECT_EQ(p.messageFilePath, "/w/MESSAGE.TMP");
+    EXPECT_EQ(p.largeRatioFilePath, "/w/PRINTK.TMP");
+}
+
+TEST(RequiredFiles, FirstMissingIsReportedWithItsPath) {
+    std::set<std::string> present{"/p/hashiraA.WMF"};
+    const auto exists = [&](const std::string& f) { return present.count(f) > 0; };
+    const std::string missing = app::FirstMissingRequiredFile("/p", exists);
+    EXPECT_EQ(missing, "/p/hashiraB.WMF");
+    EXPECT_EQ(app::MissingFileMessage(missing),
+              "ファイルが見つかりません。（/p/hashiraB.WMF）\r\nインストールをやり直してください。");
+    present.insert("/p/hashiraB.WMF");
+    EXPECT_EQ(app::FirstMissingRequiredFile("/p/", exists), "");
+}
+
+TEST(DragThreshold, PixelsPlusTwoInTwips) {
+    EXPECT_EQ(app::DragThreshold(4, 15.0), 90);
+    EXPECT_EQ(app::DragThreshold(0, 1.25), 2);   // 2.5 rounds to even
+    EXPECT_EQ(app::DragThreshold(1, 1.25), 4);   // 3.75
+    EXPECT_EQ(app::DragThreshold(4, 7.5), 45);
+}
+
+TEST(DecimalSymbol, OnlyAPeriodIsUsable) {
+    EXPECT_TRUE(app::DecimalSymbolUsable("."));
+    EXPECT_FALSE(app::DecimalSymbolUsable(","));
+    EXPECT_FALSE(app::DecimalSymbolUsable(" "));
+    EXPECT_FALSE(app::DecimalSymbolUsable(""));
+}
+
+struct PlacementCase {
+    const char* name;
+    bool shift, remember, virtualScreen;
+    app::WindowRect saved, expected;
+};
+
+class MainPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(MainPlacement, ClampsToThePrimaryScreen) {
+    const auto& c = GetParam();
+    app::PlacementInputs in;
+    in.saved = c.saved;
+    in.current = {500, 600, 3000, 2000};
+    in.shiftHeld = c.shift;
+    in.rememberWindowSizes = c.remember;
+    in.screenWidth = 1920 * 15;
+    in.screenHeight = 1080 * 15;
+    in.hasVirtualScreen = c.virtualScreen;
+    const auto r = app::MainWindowPlacement(in);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.width, c.expected.width);
+    EXPECT_EQ(r.height, c.expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainPlacement,
+    ::testing::Values(
+        PlacementCase{"Remembered", false, true, false, {100, 200, 9000, 800},
+                      {100, 200, 9000, 800}},
+        PlacementCase{"ShiftGivesDefaultSize", true, true, false, {100, 200, 9000, 800},
+                      {500, 600, 10000, 14580}},
+        PlacementCase{"NotRemembered", false, false, false, {100, 200, 9000, 800},
+                      {500, 600, 10000, 14580}},
+        PlacementCase{"OffScreenLeft", false, true, false, {30000, 200, 9000, 800},
+                      {0, 200, 9000, 800}},
+        PlacementCase{"NegativeTop", false, true, false, {100, -50, 9000, 800},
+                      {100, 0, 9000, 800}},
+        PlacementCase{"OffScreenKeptOnVirtualDesktop", false, true, true,
+                      {30000, 200, 9000, 800}, {30000, 200, 9000, 800}},
+        PlacementCase{"SavedRecordDecidesEvenWhenNotRestored", true, true, false,
+                      {30000, 20000, 9000, 800}, {0, 0, 10000, 14580}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(TempFolder, StartChecksShowTheirBoxes) {
+    platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    Write(root / "app" / "hashiraA.WMF", "x");
+    EXPECT_FALSE(app::CheckRequiredFiles(App()));
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_EQ(platform::headless()->Shown()[0].text, app::MissingFileMessage(App() + "hashiraB.WMF"));
+    EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Critical);
+    Write(root / "app" / "hashiraB.WMF", "x");
+    EXPECT_TRUE(app::CheckRequiredFiles(App()));
+
+    EXPECT_TRUE(app::CheckDecimalSymbol("."));
+    EXPECT_FALSE(app::CheckDecimalSymbol(","));
+    EXPECT_EQ(platform::headless()->Shown().back().text, app::kDecimalSymbolMessage);
+}
+
+TEST_F(TempFolder, FoldersAreNeverDataFiles) {
+    Write(root / "app" / "a.jdt", "x");
+    EXPECT_EQ(app::DataFileLongPath(App() + "a.jdt"), App() + "a.jdt");
+    EXPECT_EQ(app::DataFileLongPath(App()), "");
+    // "/R+" with a folder: no usable data file, so the run ends with 1.
+    const auto r = app::ParseCommandLine("/R+ " + (root / "app").string());
+    EXPECT_TRUE(r.finishBatchWithNoData);
+    EXPECT_EQ(r.path, "");
+    EXPECT_EQ(app::ParseCommandLine("/R- " + App() + "a.jdt").autoCalcOption, -1);
+}
+
+TEST_F(TempFolder, SpoolFolder) {
+    EXPECT_EQ(app::SpoolTempFolder(App().c_str()), App());
+    EXPECT_EQ(app::SpoolTempFolder(nullptr), "/tmp/");
+    EXPECT_EQ(app::SpoolTempFolder(""), "/tmp/");
+    EXPECT_EQ(app::SpoolTempFolder((root / "none").c_str()), "/tmp/");
+}
+
+TEST(DecimalSymbol, ReadsTheUserLocaleWithoutChangingOurs) {
+    const std::string symbol = app::UserDecimalSymbol();
+    EXPECT_FALSE(symbol.empty());
+    EXPECT_EQ(std::string(localeconv()->decimal_point), ".");
+}
+
+}  // namespace

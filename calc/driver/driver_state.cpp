@@ -1,0 +1,10 @@
+#include "calc/driver/driver_state.h"
+
+namespace calc {
+
+DriverState& driver() {
+    static DriverState instance;
+    return instance;
+}
+
+}  // namespace calc

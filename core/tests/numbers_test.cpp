@@ -1,0 +1,350 @@
+#include "core/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <clocale>
+#include <functional>
+#include <limits>
+
+#include "core/run_error.h"
+
+namespace {
+
+using core::RunError;
+
+void ExpectOverflow(const std::function<void()>& call, const std::string& what) {
+    try {
+        call();
+        ADD_FAILURE() << what << ": no overflow";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number, core::errors::kOverflow) << what;
+    }
+}
+
+TEST(ParseNumber, ReadsTypedTexts) {
+    struct Case {
+        std::string text;
+        double value;
+    };
+    const Case cases[] = {
+        {"12.5", 12.5},     {"１２．５", 12.5}, {"1e40", 1e30}, {"-1e40", -1e40}, {"", 0},
+        {"12abc", 12},      {"　7", 7},         {"abc", 0},     {"－5", 0},       {"1 000", 1000},
+        {"\t-2.5\n", -2.5}, {"+3", 3},          {".5", 0.5},    {"5.", 5},        {"1.5E2", 150},
+        {"2e-3", 0.002},    {"1e", 1},          {"&H1F", 31},   {"&o17", 15},     {"1,5", 1},
+        {"3。5", 3.5},      {"1e400", 1e30},    {"1e-400", 0},  {"1d3", 1},       {"0.000e999", 0},
+        {"12.3.4", 12.3},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_DOUBLE_EQ(core::ParseNumber(text), c.value) << "'" << c.text << "'";
+    }
+}
+
+TEST(ParseNumber, NegativeBeyondTheDoubleRangeIsTheLowestDouble) {
+    std::string text = "-1e400";
+    EXPECT_EQ(core::ParseNumber(text), std::numeric_limits<double>::lowest());
+}
+
+TEST(ParseNumber, LeavesTheNormalisedTextInTheCallersVariable) {
+    std::string text = "１２．５";
+    core::ParseNumber(text);
+    EXPECT_EQ(text, "12.5");
+}
+
+TEST(ParseNumber, IgnoresTheLocaleDecimalSeparator) {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = previous ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+    EXPECT_DOUBLE_EQ(core::ParseNumberOf("2.5"), 2.5);
+    EXPECT_EQ(core::FormatRight2(2.5f, 5), " 2.50");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(ParseNumber, LeavesNoFloatingPointFlagBehind) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    core::ParseNumberOf("1e400");
+    core::ParseNumberOf("-1e999");
+    EXPECT_NO_THROW(core::CheckFloatState());
+}
+
+TEST(Normalise, MapsFullWidthForms) {
+    std::string a = "０１９．。　－＋＝：";
+    EXPECT_EQ(core::NormaliseNumberText(a), "019.. －＋＝：");
+    EXPECT_EQ(a, "019.. －＋＝：");
+    std::string b = "Ｌ＝１２：＋３";
+    EXPECT_EQ(core::NormaliseDigits(b), "Ｌ=12:+3");
+}
+
+TEST(IntegerField, TakesTheNthFieldBetweenSingleBlanks) {
+    struct Case {
+        std::string text;
+        int n;
+        int16_t value;
+    };
+    const Case cases[] = {
+        {"10 20 30", 2, 20}, {"10  20", 2, 0},  {"10  20", 3, 20}, {"  10 20  ", 1, 10},
+        {"10 20", 3, 0},     {"10 20", 0, 0},   {"", 1, 0},        {"１２ ３４", 2, 34},
+        {"2.5 3.5", 1, 2},   {"2.5 3.5", 2, 4}, {"-7", 1, -7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::IntegerField(c.text, c.n), c.value) << "'" << c.text << "' " << c.n;
+    }
+    ExpectOverflow([] { core::IntegerField("1 40000", 2); }, "IntegerField 40000");
+}
+
+TEST(SplitNumbers, ReadsBlankSeparatedValues) {
+    std::vector<int32_t> ints;
+    EXPECT_EQ(core::SplitIntegers("  1  2.5   -3 ", ints), 3);
+    EXPECT_EQ(ints, (std::vector<int32_t>{1, 2, -3}));
+    EXPECT_EQ(core::SplitIntegers("   ", ints), 0);
+    ExpectOverflow(
+        [] {
+            std::vector<int32_t> v;
+            core::SplitIntegers("1 3e9", v);
+        },
+        "SplitIntegers 3e9");
+
+    std::vector<float> singles(5, 9.0f);
+    EXPECT_EQ(core::SplitNumbers("0.1 2e3", singles), 2);
+    EXPECT_EQ(singles[0], 0.1f);
+    EXPECT_EQ(singles[1], 2000.0f);
+    EXPECT_EQ(singles[2], 9.0f);  // entries past the count are left alone
+    ExpectOverflow(
+        [] {
+            std::vector<float> v;
+            core::SplitNumbers("1e39", v);
+        },
+        "SplitNumbers 1e39");
+}
+
+TEST(SplitDigits, CollectsDigitsAndTheRest) {
+    std::string rest;
+    EXPECT_EQ(core::SplitDigits("X12A3", rest), 123);
+    EXPECT_EQ(rest, "XA");
+    EXPECT_EQ(core::SplitDigits("壁１2", rest), 12);
+    EXPECT_EQ(rest, "壁");
+    EXPECT_EQ(core::SplitDigits("abc", rest), 0);
+    EXPECT_EQ(rest, "abc");
+    EXPECT_EQ(core::SplitDigits("2147483647", rest), 2147483647);
+    ExpectOverflow(
+        [] {
+            std::string r;
+            core::SplitDigits("2147483648", r);
+        },
+        "SplitDigits");
+}
+
+TEST(SafeArithmetic, DefusesVanishingValues) {
+    struct Case {
+        float a, b, result;
+    };
+    const Case cases[] = {
+        {-5, 0, 1e30f}, {0, 0, 0}, {1e-21f, 0, 0}, {6, 3, 2}, {5, 1e-21f, 1e30f}, {-6, 3, -2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::SafeDivide(c.a, c.b), c.result) << c.a << " / " << c.b;
+    }
+    EXPECT_EQ(core::SafeDivideZero(5, 0), 0.0f);
+    EXPECT_EQ(core::SafeDivideZero(0, 5), 0.0f);
+    EXPECT_EQ(core::SafeDivideZero(6, 3), 2.0f);
+    EXPECT_EQ(core::SafeDivideDouble(-5, 0), 1e30);
+    EXPECT_EQ(core::SafeDivideDouble(1e-21, 1), 0.0);
+    EXPECT_EQ(core::SafeDivideDouble(1, 3), 1.0 / 3.0);
+    EXPECT_EQ(core::DivideBy1000(1500), 1.5f);
+}
+
+TEST(SafeArithmetic, HugeDoubleLeavesNoOverflowFlag) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(core::SafeDivideDouble(1e300, 1e300), 1.0);
+    EXPECT_NO_THROW(core::CheckFloatState());
+}
+
+TEST(Clamps, RoundAndLimit) {
+    EXPECT_EQ(core::ClampToShortRange(9999.4), 9999);
+    EXPECT_EQ(core::ClampToShortRange(10000.2), 9999);
+    EXPECT_EQ(core::ClampToShortRange(-10000.2), -9999);
+    EXPECT_EQ(core::ClampToShortRange(2.5), 2);
+    EXPECT_EQ(core::ClampToShortRange(3.5), 4);
+    EXPECT_EQ(core::ClampToLongRange(1e8), 9999999);
+    EXPECT_EQ(core::ClampToLongRange(-1e8), -9999999);
+    EXPECT_EQ(core::ToShortOrZero(40000), 0);
+    EXPECT_EQ(core::ToShortOrZero(-2.5), -2);
+    ExpectOverflow([] { core::ToShortOrZero(-40000); }, "ToShortOrZero");
+}
+
+TEST(Clamps, CeilToShortAndTen) {
+    struct Case {
+        float x;
+        int16_t result;
+    };
+    const Case cases[] = {{2.0f, 2},      {2.01f, 3},       {-2.9f, -2},
+                          {40000, 32767}, {-40000, -32767}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(core::CeilToShort(c.x), c.result) << c.x;
+
+    EXPECT_EQ(core::CeilToTen(1201, false), 1210.0f);
+    EXPECT_EQ(core::CeilToTen(1200, false), 1200.0f);
+    EXPECT_EQ(core::CeilToTen(1201, true), 1201.0f);
+    EXPECT_EQ(core::CeilToTen(-15, false), -10.0f);
+    EXPECT_EQ(core::CeilToTen(32760, false), 32760.0f);
+    ExpectOverflow([] { core::CeilToTen(32761, false); }, "CeilToTen");
+    ExpectOverflow([] { core::CeilToTen(32761, true); }, "CeilToTen polygon");
+}
+
+TEST(Extremes, PickAndSwap) {
+    EXPECT_EQ(core::MaxShort(3, 5), 5);
+    EXPECT_EQ(core::MinShort(3, 5), 3);
+    EXPECT_EQ(core::MaxLong(-3, -5), -3);
+    EXPECT_EQ(core::MinLong(-3, -5), -5);
+    EXPECT_EQ(core::MaxSingle(1.5f, 2.5f), 2.5f);
+    EXPECT_EQ(core::MinSingle(1.5f, 2.5f), 1.5f);
+    int16_t a = 1, b = 2;
+    core::SwapShorts(a, b);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+    int32_t c = 7, d = 9;
+    core::SwapLongs(c, d);
+    EXPECT_EQ(c, 9);
+    EXPECT_EQ(d, 7);
+}
+
+// Ties are judged on the decimal form a reader sees, not on the binary value.
+TEST(Formats, RoundTiesAwayFromZeroOnTheDecimalForm) {
+    struct Case {
+        float v;
+        int decimals;
+        std::string text;
+    };
+    const Case cases[] = {
+        {2.675f, 2, "2.68"},
+        {-2.675f, 2, "-2.68"},
+        {0.125f, 2, "0.13"},
+        {2.5f, 0, "3"},
+        {-2.5f, 0, "-3"},
+        {1.005f, 2, "1.01"},
+        {0.5f, 2, "0.50"},
+        {12.345f, 2, "12.35"},
+        {9.995f, 2, "10.00"},
+        {-0.01f, 1, "0.0"},
+        {0.0f, 3, "0.000"},
+        {1e30f, 0, "1000000000000000000000000000000"},
+        {123456.7f, 2, "123456.70"},
+        {0.00049f, 3, "0.000"},
+        {0.0005f, 3, "0.001"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::FormatSingleFixed(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
+    }
+    EXPECT_EQ(core::FormatDoubleFixed(2.675, 2), "2.68");
+    EXPECT_EQ(core::FormatDoubleFixed(1.0000000000000049, 14), "1.00000000000000");
+    EXPECT_EQ(core::FormatDoubleFixed(-0.0, 1), "0.0");
+}
+
+TEST(Formats, FitToWidth) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {core::FormatRight2(12.345f, 5), "12.35"},
+        {core::FormatRight2(2.675f, 5), " 2.68"},
+        {core::FormatRight2(1234.5f, 5), "1234."},
+        {core::FormatRight2(1234.5f, 4), "1234"},
+        {core::FormatRight2(12345.6f, 4), "****"},
+        {core::FormatRight2(123456.7f, 5), "*****"},
+        {core::FormatRight1(-0.26f, 6), "  -0.3"},
+        {core::FormatRight3(1, 45), std::string(40, ' ') + "1.000"},
+        {core::FormatFit4(0.12345f, 7), " 0.1235"},
+        {core::FormatFit2(1.5f, 6), "1.50  "},
+        {core::FormatFit2(12345.6f, 4), "****"},
+        {core::FormatRight2(1e30f, 30), std::string(30, '*')},
+        {core::FormatKiloFit1(1250, 5), "  1.3"},
+        {core::FormatKiloFit2(2675, 5), " 2.68"},
+        {core::FormatKiloRight2(-1500, 6), " -1.50"},
+        {core::FormatKiloRight3(12345, 7), " 12.345"},
+        {core::FormatKiloIntRight(2500, 3), "  3"},
+        {core::FormatPositiveKiloFit3(-5, 8), "        "},
+        {core::FormatPositiveKiloFit3(0, 3), "   "},
+        {core::FormatPositiveKiloFit3(1500, 8), "   1.500"},
+        {core::FormatKiloFit3OrEmpty(0.05f, 8), ""},
+        {core::FormatKiloFit3OrEmpty(-1500, 8), "  -1.500"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(Formats, IntegersAndStars) {
+    EXPECT_EQ(core::FormatInteger(-12), "-12");
+    EXPECT_EQ(core::FormatShortRight(32767, 3), "***");
+    EXPECT_EQ(core::FormatShortRight(-12345, 3), "-12");
+    EXPECT_EQ(core::FormatShortRight(42, 5), "   42");
+    EXPECT_EQ(core::FormatIntRight(123456, 5), "*****");
+    EXPECT_EQ(core::FormatIntRight(123456, 50), std::string(44, ' ') + "123456");
+    EXPECT_EQ(core::FormatIntRight(1e20f, 20), std::string(20, '*'));
+    EXPECT_EQ(core::FormatIntRight(-2.5f, 4), "  -3");
+}
+
+TEST(Formats, DecimalsUpToAndFixed) {
+    EXPECT_EQ(core::FormatUpToDecimals(12, 2), "12.0");
+    EXPECT_EQ(core::FormatUpToDecimals(12.5f, 2), "12.5");
+    EXPECT_EQ(core::FormatUpToDecimalsTrim(12, 2), "12");
+    EXPECT_EQ(core::FormatUpToDecimalsTrim(12.5f, 2), "12.5");
+    EXPECT_EQ(core::FormatUpToDecimalsTrim(0.125f, 2), "0.13");
+    EXPECT_EQ(core::FormatUpToDecimalsTrim(0.001f, 2), "0");
+    EXPECT_EQ(core::FormatFixedDecimals(12, 0), "12");
+    EXPECT_EQ(core::FormatFixedDecimals(12, 2), "12.00");
+    EXPECT_EQ(core::FormatFixedDecimals(1e30f, 2), "*****");
+    EXPECT_EQ(core::FormatUpToDecimals(1e30f, 2), "*****");
+    // 25 characters still fit, 26 do not.
+    EXPECT_EQ(core::FormatFixedDecimals(1e24f, 0), "1000000000000000000000000");
+    EXPECT_EQ(core::FormatFixedDecimals(1e25f, 0), "*****");
+}
+
+TEST(Formats, ReportFieldTexts) {
+    EXPECT_EQ(core::SectionNumberText(120), "1.2. ");
+    EXPECT_EQ(core::SectionNumberText(305), "3. ");
+    EXPECT_EQ(core::SectionNumberText(360), "3.6. ");
+    EXPECT_EQ(core::SectionNumberText(123), "1.2.3. ");
+    EXPECT_EQ(core::SectionNumberText(0), " ");
+    EXPECT_EQ(core::HexDigits(0x3621), "3.6.2. (a)");
+    EXPECT_EQ(core::HexDigits(0x3600), "3.6.");
+    EXPECT_EQ(core::HexDigits(0x3021), "3.2. (a)");
+    EXPECT_EQ(core::HexDigits(0x1A03), "1.10. (c)");
+}
+
+TEST(FloatGuard, ReportsPendingExceptionsOnce) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_NO_THROW(core::CheckFloatState());
+    volatile double zero = 0.0;
+    volatile double q = 1.0 / zero;
+    (void)q;
+    try {
+        core::CheckFloatState();
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number, core::errors::kDivisionByZero);
+    }
+    EXPECT_NO_THROW(core::CheckFloatState());
+    volatile double big = 1e300;
+    volatile double product = big * big;
+    (void)product;
+    ExpectOverflow([] { core::CheckFloatState(); }, "CheckFloatState");
+}
+
+TEST(Clock, SecondsSinceMidnight) {
+    float s = core::ClockSeconds();
+    EXPECT_GE(s, 0.0f);
+    EXPECT_LT(s, 86401.0f);
+}
+
+}  // namespace
+
+namespace {
+TEST(Formats, FitNumberTextCutsAtTheWidth) {
+    EXPECT_EQ(core::FitNumberText("123.45", 4), "123.");
+    EXPECT_EQ(core::FitNumberText("1.5", 6), "   1.5");
+    EXPECT_EQ(core::FitNumberText("12345", 3), "***");
+    EXPECT_EQ(core::FitNumberText("1.5", -2), "");
+    EXPECT_EQ(core::FitNumberText("1.5", 2147483647).size(), size_t{1} << 20);
+    EXPECT_EQ(core::FitNumberTextLeft("1.5", 5), "1.5  ");
+}
+}  // namespace

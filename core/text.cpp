@@ -1,0 +1,320 @@
+#include "core/text.h"
+
+#include <algorithm>
+
+#include "core/cp932.h"
+#include "core/fatal_error.h"
+#include "core/run_error.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kInvalidCall = 5;
+
+// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone, the same
+// way the CP932 codec skips a character it cannot convert (so both walk a text alike).
+size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+bool IsCp932LeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+std::vector<TextChar> SplitUtf8(const std::string& text) {
+    std::vector<TextChar> chars;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        chars.push_back({i, len, 1});
+        i += len;
+    }
+    return chars;
+}
+
+// Byte offsets: the byte position (from 0) at which each character starts in the byte form.
+std::vector<int32_t> ByteStarts(const std::vector<TextChar>& chars) {
+    std::vector<int32_t> starts(chars.size() + 1, 0);
+    for (size_t k = 0; k < chars.size(); ++k) starts[k + 1] = starts[k] + chars[k].width;
+    return starts;
+}
+
+// The characters that lie entirely within the byte range [from, to) (0-based, in bytes).
+std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) {
+    auto chars = SplitChars(text);
+    std::string out;
+    int32_t at = 0;
+    for (const auto& c : chars) {
+        if (at >= from && at + c.width <= to) out.append(text, c.start, c.size);
+        at += c.width;
+    }
+    return out;
+}
+
+std::string Blanks(int32_t n) {
+    return std::string(static_cast<size_t>(std::max(n, 0)), ' ');
+}
+
+}  // namespace
+
+std::vector<TextChar> SplitChars(const std::string& text) {
+    auto chars = SplitUtf8(text);
+    bool ascii = std::all_of(text.begin(), text.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return chars;
+
+    // One conversion of the whole text, then the CP932 characters are paired with the UTF-8
+    // ones: the codec maps each character to exactly one CP932 character (or "?").
+    std::string bytes = Utf8ToCp932(text);
+    std::vector<int> widths;
+    for (size_t i = 0; i < bytes.size();) {
+        int w =
+            IsCp932LeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+        widths.push_back(w);
+        i += static_cast<size_t>(w);
+    }
+    if (widths.size() == chars.size()) {
+        for (size_t k = 0; k < chars.size(); ++k) chars[k].width = widths[k];
+    } else {
+        // Not paired one to one: measure each character on its own.
+        for (auto& c : chars) {
+            size_t n = Utf8ToCp932(text.substr(c.start, c.size)).size();
+            c.width = n >= 2 ? 2 : 1;
+        }
+    }
+    return chars;
+}
+
+std::string ConvertText(const std::string& text, int16_t code) {
+    if (code == kToByteForm) return Utf8ToCp932(text);
+    if (code == kFromByteForm) return Cp932ToUtf8(text);
+    throw RunError(kInvalidCall, "プロシージャの呼び出し、または引数が不正です。");
+}
+
+int32_t ByteLength(const std::string& text) {
+    int32_t n = 0;
+    for (const auto& c : SplitChars(text)) n += c.width;
+    return n;
+}
+
+std::string LeftBytes(const std::string& text, int32_t n) {
+    if (n <= 0) return {};
+    return CharsInByteRange(text, 0, n);
+}
+
+std::string RightBytes(const std::string& text, int32_t n) {
+    if (n <= 0) return {};
+    int32_t total = ByteLength(text);
+    return CharsInByteRange(text, std::max(total - n, 0), total);
+}
+
+std::string MidBytes(const std::string& text, int32_t pos, int32_t len) {
+    int32_t from = std::max(pos, 1) - 1;
+    int32_t total = ByteLength(text);
+    int32_t to =
+        len < 0 ? total : static_cast<int32_t>(std::min<int64_t>(int64_t{from} + len, total));
+    if (from >= to) return {};
+    return CharsInByteRange(text, from, to);
+}
+
+std::string TruncateToBytes(const std::string& text, int32_t n) {
+    auto chars = SplitChars(text);
+    int32_t total = 0;
+    for (const auto& c : chars) total += c.width;
+    size_t keep = chars.size();
+    while (keep > 0 && total > n) {
+        --keep;
+        total -= chars[keep].width;
+    }
+    return keep == chars.size() ? text : text.substr(0, keep == 0 ? 0 : chars[keep].start);
+}
+
+std::string LeftAlignBytes(const std::string& text, int32_t n) {
+    std::string t = TruncateToBytes(text, n);
+    return t + Blanks(n - ByteLength(t));
+}
+
+std::string RightAlignBytes(const std::string& text, int32_t n) {
+    std::string t = TruncateToBytes(text, n);
+    return Blanks(n - ByteLength(t)) + t;
+}
+
+std::string CenterBytes(const std::string& text, int32_t n) {
+    std::string t = TruncateToBytes(text, n);
+    int32_t b = ByteLength(t);
+    int32_t left = std::max(n - b, 0) / 2;
+    return Blanks(left) + t + Blanks(n - b - left);
+}
+
+void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
+    if (text.empty()) {
+        ShowFatalError(980);
+        return;
+    }
+    if (insert.empty()) return;
+    auto chars = SplitChars(text);
+    auto starts = ByteStarts(chars);
+    int32_t total = starts.back();
+    int32_t insertBytes = ByteLength(insert);
+    // The insert must lie entirely within the text's byte form.
+    if (pos < 1 || int64_t{pos} - 1 + insertBytes > total) {
+        ShowFatalError(982);
+        return;
+    }
+    int32_t from = pos - 1;
+    int32_t to = from + insertBytes;
+    std::string out;
+    out.reserve(text.size() + insert.size());
+    bool inserted = false;
+    for (size_t k = 0; k < chars.size(); ++k) {
+        int32_t a = starts[k];
+        int32_t b = starts[k + 1];
+        if (b <= from || a >= to) {
+            if (a >= to && !inserted) {
+                out += insert;
+                inserted = true;
+            }
+            out.append(text, chars[k].start, chars[k].size);
+            continue;
+        }
+        // The character is covered, wholly or in part. Its bytes outside the insert become
+        // blanks, so that no half of a two-byte character survives and the width is kept.
+        out += Blanks(std::max(from - a, 0));
+        if (!inserted) {
+            out += insert;
+            inserted = true;
+        }
+        out += Blanks(std::max(b - to, 0));
+    }
+    if (!inserted) out += insert;
+    text = std::move(out);
+}
+
+int16_t CountLines(const std::string& text) {
+    if (Trim(text).empty()) return 0;
+    std::string t = text;
+    if (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0) t += "\r\n";
+    int32_t count = 0;
+    for (size_t at = t.find("\r\n"); at != std::string::npos; at = t.find("\r\n", at + 2)) ++count;
+    return static_cast<int16_t>(std::min<int32_t>(count, 32767));
+}
+
+std::string StripLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r' && c != '\n') out.push_back(c);
+    }
+    return out;
+}
+
+std::string RemoveCharacter(const std::string& text, const std::string& ch) {
+    if (ch.empty()) return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, ch.size(), ch) == 0) {
+            i += ch.size();
+        } else {
+            out.push_back(text[i]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string QuoteForData(const std::string& text) {
+    std::string out = text;
+    std::replace(out.begin(), out.end(), ',', '\'');
+    std::replace(out.begin(), out.end(), '"', '\'');
+    return StripLineBreaks(out);
+}
+
+std::string EscapeLeadingColon(const std::string& text) {
+    if (!text.empty() && text[0] == ':') return "：" + text.substr(1);
+    return text;
+}
+
+int16_t SplitByDoubleSlash(const std::string& text, std::vector<std::string>& parts) {
+    std::vector<std::string> found;
+    size_t from = 0;
+    for (size_t at = text.find("//"); at != std::string::npos; at = text.find("//", from)) {
+        found.push_back(text.substr(from, at - from));
+        from = at + 2;
+    }
+    found.push_back(text.substr(from));
+    if (parts.size() < found.size()) parts.resize(found.size());
+    std::copy(found.begin(), found.end(), parts.begin());
+    return static_cast<int16_t>(std::min<size_t>(found.size(), 32767));
+}
+
+std::string StripComment(const std::string& text) {
+    return TextBefore(text, "//");
+}
+
+std::string TextBefore(const std::string& text, const std::string& find) {
+    size_t at = text.find(find);
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+void AddComboItemIfNew(const std::string& text, std::vector<std::string>& items, int32_t index) {
+    std::string key = UpperCase(Trim(text));
+    for (const auto& item : items) {
+        if (UpperCase(Trim(item)) == key) return;
+    }
+    size_t at =
+        static_cast<size_t>(std::clamp<int64_t>(index, 0, static_cast<int64_t>(items.size())));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), text);
+}
+
+std::string TrimLeft(const std::string& text) {
+    size_t a = text.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : text.substr(a);
+}
+
+std::string TrimRight(const std::string& text) {
+    size_t b = text.find_last_not_of(' ');
+    return b == std::string::npos ? std::string() : text.substr(0, b + 1);
+}
+
+std::string Trim(const std::string& text) {
+    return TrimLeft(TrimRight(text));
+}
+
+std::string UpperCase(const std::string& text) {
+    std::string out = text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c >= 'a' && c <= 'z') {
+            out[i] = static_cast<char>(c - 'a' + 'A');
+        } else if (c == 0xEF && i + 2 < out.size() &&
+                   static_cast<unsigned char>(out[i + 1]) == 0xBD) {
+            // Full-width ａ..ｚ are EF BD 81..9A; Ａ..Ｚ are EF BC A1..BA.
+            unsigned char t = static_cast<unsigned char>(out[i + 2]);
+            if (t >= 0x81 && t <= 0x9A) {
+                out[i + 1] = static_cast<char>(0xBC);
+                out[i + 2] = static_cast<char>(t - 0x81 + 0xA1);
+            }
+            i += 2;
+        }
+    }
+    return out;
+}
+
+int32_t CharCount(const std::string& text) {
+    return static_cast<int32_t>(SplitUtf8(text).size());
+}
+
+std::string LeftChars(const std::string& text, int32_t n) {
+    if (n <= 0) return {};
+    auto chars = SplitUtf8(text);
+    if (static_cast<size_t>(n) >= chars.size()) return text;
+    return text.substr(0, chars[static_cast<size_t>(n)].start);
+}
+
+}  // namespace core

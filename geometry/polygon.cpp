@@ -1,0 +1,312 @@
+#include "geometry/polygon.h"
+
+#include <algorithm>
+
+#include "core/fatal_error.h"
+#include "core/numbers.h"
+#include "geometry/arithmetic.h"
+#include "geometry/pool_internal.h"
+
+namespace geometry {
+
+GeometryPools& pools() {
+    static GeometryPools state;
+    return state;
+}
+
+using detail::AllocNode;
+using detail::AreaSums;
+using detail::ResetPool;
+
+namespace {
+
+int32_t LastNode(int32_t first) {
+    auto& vp = pools().VertexPool;
+    int32_t node = first;
+    while (vp[node].Next != -1) node = vp[node].Next;
+    return node;
+}
+
+// Links a new node with (x, y) after `tail` (a node index, or -1 for an empty polygon)
+// and returns it.
+int32_t AppendAfter(PolygonHead& polygon, int32_t tail, int32_t x, int32_t y) {
+    const int32_t node = AllocVertex();
+    auto& vp = pools().VertexPool;
+    vp[node].X = x;
+    vp[node].Y = y;
+    if (tail == -1) {
+        polygon.First = node;
+    } else {
+        vp[tail].Next = node;
+    }
+    return node;
+}
+
+std::vector<Point> ChainPoints(const PolygonHead& polygon) {
+    std::vector<Point> points;
+    const auto& vp = pools().VertexPool;
+    for (int32_t node = polygon.First; node != -1; node = vp[node].Next)
+        points.push_back({vp[node].X, vp[node].Y});
+    return points;
+}
+
+// Builds a chain of the given points as a polygon with the given box.
+PolygonHead BuildChain(const std::vector<Point>& points, const PolygonHead& box) {
+    PolygonHead result;
+    int32_t tail = -1;
+    for (const Point& p : points) tail = AppendAfter(result, tail, p.x, p.y);
+    result.XMin = box.XMin;
+    result.YMin = box.YMin;
+    result.XMax = box.XMax;
+    result.YMax = box.YMax;
+    return result;
+}
+
+// The points of a polygon read with the shared cursor; empty when it has fewer than two
+// nodes.
+std::vector<Point> CursorPoints(const PolygonHead& polygon) {
+    std::vector<Point> points;
+    Point p;
+    if (BeginVertices(polygon, p) != 0) return points;
+    do points.push_back(p);
+    while (NextVertex(p) == 0);
+    return points;
+}
+
+// Edge class for collinear-vertex removal: 1 vertical, 0 horizontal, 2 oblique.
+int EdgeClass(const Point& a, const Point& b) {
+    if (a.x == b.x) return 1;
+    if (a.y == b.y) return 0;
+    return 2;
+}
+
+}  // namespace
+
+namespace detail {
+
+namespace {
+float FromMicroUnitsWide(int64_t value) {
+    return static_cast<float>(static_cast<double>(value) / 1000000.0);
+}
+}  // namespace
+
+void AddRing(const std::vector<Point>& nodes, AreaSums& sums) {
+    for (size_t j = 1; j + 3 <= nodes.size(); ++j) {
+        const Point& p = nodes[j];
+        const Point& q = nodes[j + 1];
+        const double x0 = FromMicroUnits(p.x), y0 = FromMicroUnits(p.y);
+        const double x1 = FromMicroUnits(q.x), y1 = FromMicroUnits(q.y);
+        const double a = (x0 * y1 - x1 * y0) / 2;
+        sums.area += a;
+        // The coordinate sums are formed in 64 bits, so no pair of coordinates overflows.
+        sums.cx += static_cast<double>(FromMicroUnitsWide(int64_t(p.x) + q.x)) * a / 3;
+        sums.cy += static_cast<double>(FromMicroUnitsWide(int64_t(p.y) + q.y)) * a / 3;
+    }
+}
+
+Point CentroidFromSums(const AreaSums& sums) {
+    const float x = static_cast<float>(SafeDivideDouble(sums.cx, sums.area));
+    const float y = static_cast<float>(SafeDivideDouble(sums.cy, sums.area));
+    return {ToMicroUnits(x), ToMicroUnits(y)};
+}
+
+}  // namespace detail
+
+void ResetVertexPool() {
+    auto& g = pools();
+    ResetPool(g.VertexPool, g.VertexFree);
+    g.VertexCursor = -1;
+}
+
+int32_t AllocVertex() {
+    auto& g = pools();
+    return AllocNode(g.VertexPool, g.VertexFree);
+}
+
+PolygonHead NewPolygon(int32_t x, int32_t y) {
+    PolygonHead polygon;
+    AppendAfter(polygon, -1, x, y);
+    return polygon;
+}
+
+void AppendVertex(PolygonHead& polygon, int32_t x, int32_t y) {
+    AppendAfter(polygon, polygon.First == -1 ? -1 : LastNode(polygon.First), x, y);
+}
+
+void PrependVertex(PolygonHead& polygon, int32_t x, int32_t y) {
+    const int32_t node = AllocVertex();
+    auto& vp = pools().VertexPool;
+    vp[node].X = x;
+    vp[node].Y = y;
+    vp[node].Next = polygon.First;
+    polygon.First = node;
+}
+
+void ClosePolygon(PolygonHead& polygon) {
+    if (polygon.First == -1) return;
+    const auto& vp = pools().VertexPool;
+    int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
+    const int32_t firstNode = polygon.First;
+    const int32_t secondNode = vp[firstNode].Next;
+    int32_t last = firstNode;
+    for (int32_t node = firstNode; node != -1; node = vp[node].Next) {
+        xMin = std::min(xMin, vp[node].X);
+        yMin = std::min(yMin, vp[node].Y);
+        xMax = std::max(xMax, vp[node].X);
+        yMax = std::max(yMax, vp[node].Y);
+        last = node;
+    }
+    const Point first{vp[firstNode].X, vp[firstNode].Y};
+    // A one-vertex chain has no second node: its only point stands in for it.
+    const Point second = secondNode == -1 ? first : Point{vp[secondNode].X, vp[secondNode].Y};
+    const Point lastPoint{vp[last].X, vp[last].Y};
+    PrependVertex(polygon, lastPoint.x, lastPoint.y);
+    int32_t tail = AppendAfter(polygon, last, first.x, first.y);
+    AppendAfter(polygon, tail, second.x, second.y);
+    polygon.XMin = xMin;
+    polygon.YMin = yMin;
+    polygon.XMax = xMax;
+    polygon.YMax = yMax;
+}
+
+PolygonHead NewRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    PolygonHead box;
+    box.XMin = x0;
+    box.YMin = y0;
+    box.XMax = x1;
+    box.YMax = y1;
+    return BuildChain({{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}}, box);
+}
+
+void FreePolygon(PolygonHead& polygon) {
+    if (polygon.First == -1) {
+        core::ShowFatalError(geometry_errors::kFreeOfEmpty);
+        return;
+    }
+    auto& g = pools();
+    g.VertexPool[LastNode(polygon.First)].Next = g.VertexFree;
+    g.VertexFree = polygon.First;
+    polygon.First = -1;
+}
+
+int16_t BeginVertices(const PolygonHead& polygon, Point& point) {
+    auto& g = pools();
+    if (polygon.First == -1 || g.VertexPool[polygon.First].Next == -1) return -1;
+    const VertexNode& node = g.VertexPool[polygon.First];
+    point = {node.X, node.Y};
+    g.VertexCursor = node.Next;
+    return 0;
+}
+
+int16_t NextVertex(Point& point) {
+    auto& g = pools();
+    if (g.VertexCursor == -1) return -1;
+    const VertexNode& node = g.VertexPool[g.VertexCursor];
+    point = {node.X, node.Y};
+    g.VertexCursor = node.Next;
+    return 0;
+}
+
+void CopyPolygon(PolygonHead& destination, const PolygonHead& source) {
+    const std::vector<Point> points = CursorPoints(source);
+    if (points.empty()) {
+        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        return;
+    }
+    destination = BuildChain(points, source);
+}
+
+void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t factor) {
+    std::vector<Point> points = CursorPoints(source);
+    if (points.empty()) {
+        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        return;
+    }
+    // Every product is checked before a node is taken, so an overflow leaves the pool and
+    // the destination as they were.
+    for (Point& p : points) {
+        p.x = CheckedLong(int64_t(p.x) * factor);
+        p.y = CheckedLong(int64_t(p.y) * factor);
+    }
+    PolygonHead box;
+    box.XMin = CheckedLong(int64_t(source.XMin) * factor);
+    box.YMin = CheckedLong(int64_t(source.YMin) * factor);
+    box.XMax = CheckedLong(int64_t(source.XMax) * factor);
+    box.YMax = CheckedLong(int64_t(source.YMax) * factor);
+    destination = BuildChain(points, box);
+}
+
+void RemoveCollinearVertices(PolygonHead& polygon) {
+    // Read the whole ring with the cursor: Pn, P1, P2, ..., Pn, P1, P2.
+    const std::vector<Point> ring = CursorPoints(polygon);
+    if (ring.size() < 4) return;  // not a closed ring: nothing to simplify
+    const Point p1 = ring[1];
+    Point previous = p1, current = ring[2], next = ring[3];
+    size_t following = 4;
+    int currentClass = EdgeClass(p1, current);
+
+    PolygonHead simplified = NewPolygon(p1.x, p1.y);
+    int32_t tail = simplified.First;
+    while (current != p1) {
+        if (next != current) {
+            const int c = EdgeClass(current, next);
+            if (c != currentClass) {
+                tail = AppendAfter(simplified, tail, current.x, current.y);
+                currentClass = c;
+            } else if (c == 2 && QorAnaIsParallel({previous, current}, {current, next}) == 0) {
+                tail = AppendAfter(simplified, tail, current.x, current.y);
+            }
+        }
+        // A chain that ends before the walk returns to P1 is not a proper ring; what has
+        // been kept so far stands.
+        if (following >= ring.size()) break;
+        // A repeated point does not become the previous vertex: the parallel test of the
+        // next oblique turn would otherwise see a zero-length edge and drop the corner.
+        if (next != current) previous = current;
+        current = next;
+        next = ring[following++];
+    }
+    // Free the old chain first: ClosePolygon's PrependVertex then takes the old first
+    // node, so the simplified ring keeps the polygon's First index (sets rely on it).
+    FreePolygon(polygon);
+    ClosePolygon(simplified);
+    polygon = simplified;
+}
+
+double PolygonArea(const PolygonHead& polygon) {
+    AreaSums sums;
+    detail::AddRing(ChainPoints(polygon), sums);
+    return sums.area;
+}
+
+Point PolygonCentroid(const PolygonHead& polygon) {
+    AreaSums sums;
+    detail::AddRing(ChainPoints(polygon), sums);
+    return detail::CentroidFromSums(sums);
+}
+
+float FromMicroUnits(int32_t value) {
+    return static_cast<float>(static_cast<double>(value) / 1000000.0);
+}
+
+int32_t ToMicroUnits(float metres) {
+    return core::ToLong(static_cast<double>(metres) * 1000000.0);
+}
+
+PolygonHead NewPolygonFromPoints(const std::vector<Point>& points) {
+    return BuildChain(points, PolygonHead{});
+}
+
+PolygonHead NewClosedPolygon(const std::vector<Point>& points) {
+    PolygonHead polygon = NewPolygonFromPoints(points);
+    ClosePolygon(polygon);
+    return polygon;
+}
+
+std::vector<Point> RingVertices(const PolygonHead& polygon) {
+    std::vector<Point> nodes = ChainPoints(polygon);
+    if (nodes.size() < 4) return {};
+    return std::vector<Point>(nodes.begin() + 1, nodes.end() - 2);
+}
+
+}  // namespace geometry

@@ -1,0 +1,62 @@
+#pragma once
+// Internals shared by the polygon and polygon-set sources: the node-pool mechanics both
+// pools use, and the area/centroid sums both the single polygon and the set centroid use.
+#include <cstdint>
+#include <vector>
+
+#include "geometry/polygon.h"
+
+namespace geometry::detail {
+
+// Chains nodes first ... last of a pool into a free list in index order.
+template <typename Node>
+void ChainFree(std::vector<Node>& pool, int32_t first, int32_t last) {
+    for (int32_t i = first; i < last; ++i) pool[i].Next = i + 1;
+    pool[last].Next = -1;
+}
+
+// A pool smaller than one step is created anew; a larger one keeps its size. Every node
+// then goes into the free list in index order.
+template <typename Node>
+void ResetPool(std::vector<Node>& pool, int32_t& freeHead) {
+    if (pool.size() < static_cast<size_t>(kPoolStep) + 1) {
+        pool.assign(static_cast<size_t>(kPoolStep) + 1, Node{});
+    }
+    ChainFree(pool, 1, static_cast<int32_t>(pool.size()) - 1);
+    freeHead = 1;
+}
+
+// Takes the free-list head; an empty list grows the pool by one step, handing out the
+// first new node and chaining the rest as the new free list. Growth moves the nodes:
+// callers hold indices, never references, across it.
+template <typename Node>
+int32_t AllocNode(std::vector<Node>& pool, int32_t& freeHead) {
+    if (pool.empty()) ResetPool(pool, freeHead);
+    if (freeHead == -1) {
+        const int32_t oldSize = static_cast<int32_t>(pool.size()) - 1;
+        const int32_t newSize = oldSize + kPoolStep;
+        pool.resize(static_cast<size_t>(newSize) + 1);
+        ChainFree(pool, oldSize + 1, newSize);
+        freeHead = oldSize + 1;
+    }
+    const int32_t node = freeHead;
+    freeHead = pool[node].Next;
+    pool[node].Next = -1;
+    return node;
+}
+
+// Running sums of the signed area (m2) and the centroid moments of rings.
+struct AreaSums {
+    double area = 0;
+    double cx = 0;
+    double cy = 0;
+};
+
+// Adds the edges of one chain of ring nodes: positions (j, j + 1) for j = 1 ... nodes - 3,
+// that is P1->P2, ..., Pn->P1, skipping the leading Pn and the trailing P2.
+void AddRing(const std::vector<Point>& nodes, AreaSums& sums);
+
+// The centroid in polygon units from the sums.
+Point CentroidFromSums(const AreaSums& sums);
+
+}  // namespace geometry::detail

@@ -1,0 +1,127 @@
+// Random operands checked against the area identities of the boolean operations:
+//   area(A u B) + area(A n B) = area(A) + area(B)
+//   area(A - B) = area(A) - area(A n B)
+// Crossing points are rounded to whole micrometres, so the identities hold to within the
+// area those roundings move.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "geometry/boolean.h"
+#include "geometry/lines.h"
+#include "geometry/point_tests.h"
+#include "geometry/tests/geometry_fixture.h"
+
+namespace geometry_test {
+namespace {
+
+using namespace geometry;
+
+// A small fixed generator, so the cases are the same on every platform.
+class Lcg {
+  public:
+    explicit Lcg(uint64_t seed) : state_(seed) {}
+    // A value in [lo, hi].
+    int32_t Next(int32_t lo, int32_t hi) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        const uint64_t r = state_ >> 33;
+        return lo + static_cast<int32_t>(r % static_cast<uint64_t>(hi - lo + 1));
+    }
+
+  private:
+    uint64_t state_;
+};
+
+// A counter-clockwise star-shaped ring around a centre: corners at increasing angles,
+// on a grid of `step` units so that shared corners and collinear sides turn up too.
+PolygonHead RandomRing(Lcg& rng, int32_t step) {
+    const int count = rng.Next(3, 8);
+    const int32_t cx = rng.Next(-4, 4) * step, cy = rng.Next(-4, 4) * step;
+    std::vector<Point> points;
+    for (int k = 0; k < count; ++k) {
+        // Angles in distinct sectors keep the ring simple and counter-clockwise.
+        const double sector = 2 * kPi / count;
+        const double angle = sector * (k + 0.15 + 0.7 * rng.Next(0, 1000) / 1000.0);
+        const double radius = rng.Next(2, 8) * step;
+        const Point p{
+            cx + static_cast<int32_t>(std::lround(radius * std::cos(angle) / step)) * step,
+            cy + static_cast<int32_t>(std::lround(radius * std::sin(angle) / step)) * step};
+        if (points.empty() || (p != points.back() && p != points.front())) points.push_back(p);
+    }
+    if (points.size() < 3) points = {{cx, cy}, {cx + 4 * step, cy}, {cx, cy + 4 * step}};
+    return NewClosedPolygon(points);
+}
+
+// Perimeter in metres.
+double Perimeter(const PolygonHead& ring) {
+    const std::vector<Point> v = RingVertices(ring);
+    double length = 0;
+    for (size_t k = 0; k < v.size(); ++k) length += PointDistance(v[k], v[(k + 1) % v.size()]);
+    return length / kMetre;
+}
+
+double Area(const PolygonHead& set) {
+    return set.First == -1 ? 0.0 : PolygonSetArea(set);
+}
+
+using BooleanPropertyTest = GeometryTest;
+
+TEST_F(BooleanPropertyTest, AreaIdentitiesHoldForRandomPolygons) {
+    Lcg rng(20261216);
+    int checked = 0;
+    for (int round = 0; round < 300; ++round) {
+        // Grids from a quarter metre down to odd micrometre steps, so that crossings fall
+        // on and off whole units.
+        const int32_t steps[] = {250000, 100000, 12347, 999};
+        const int32_t step = steps[round % 4];
+        PolygonHead a = RandomRing(rng, step);
+        PolygonHead b = RandomRing(rng, step);
+        const double areaA = PolygonArea(a), areaB = PolygonArea(b);
+        if (areaA <= 0 || areaB <= 0) {
+            FreePolygon(a);
+            FreePolygon(b);
+            continue;  // a degenerate ring: not an operand the operations expect
+        }
+        PolygonHead u, i, d;
+        PolygonPairBoolean(a, b, u, kBooleanUnion);
+        PolygonPairBoolean(a, b, i, kBooleanIntersection);
+        PolygonPairBoolean(a, b, d, kBooleanDifference);
+        // Each rounded crossing point moves the boundary by under a micrometre, which
+        // changes an area by less than that times the perimeter; the single-precision
+        // metres of the area sums add a relative error far below 1e-6.
+        const double tolerance = 1e-6 * (Perimeter(a) + Perimeter(b)) + 1e-6 * (areaA + areaB);
+        EXPECT_NEAR(Area(u) + Area(i), areaA + areaB, tolerance) << "round " << round;
+        EXPECT_NEAR(Area(d), areaA - Area(i), tolerance) << "round " << round;
+        EXPECT_GE(Area(i), -tolerance) << "round " << round;
+        EXPECT_LE(Area(i), std::min(areaA, areaB) + tolerance) << "round " << round;
+        ++checked;
+
+        // The difference as a set operand (pieces, holes) against a third ring.
+        PolygonHead c = RandomRing(rng, step);
+        const double areaC = PolygonArea(c);
+        if (d.First != -1 && areaC > 0) {
+            PolygonHead su, si, sd;
+            PolygonBoolean(d, c, su, kBooleanUnion);
+            PolygonBoolean(d, c, si, kBooleanIntersection);
+            PolygonBoolean(d, c, sd, kBooleanDifference);
+            const double tol = tolerance + 1e-6 * Perimeter(c) + 1e-6 * areaC;
+            EXPECT_NEAR(Area(su) + Area(si), Area(d) + areaC, tol) << "round " << round << " (set)";
+            EXPECT_NEAR(Area(sd), Area(d) - Area(si), tol) << "round " << round << " (set)";
+            FreePolygonSet(su);
+            FreePolygonSet(si);
+            FreePolygonSet(sd);
+        }
+        FreePolygon(c);
+        FreePolygonSet(u);
+        FreePolygonSet(i);
+        FreePolygonSet(d);
+        FreePolygon(a);
+        FreePolygon(b);
+    }
+    EXPECT_GT(checked, 200);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
+}  // namespace geometry_test

@@ -1,0 +1,361 @@
+#include "geometry/boolean.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "geometry/point_tests.h"
+#include "geometry/tests/geometry_fixture.h"
+
+namespace geometry_test {
+namespace {
+
+using namespace geometry;
+
+using BooleanTest = GeometryTest;
+
+constexpr int32_t m = kMetre;
+
+struct Summary {
+    size_t rings = 0;
+    std::vector<size_t> vertices;  // per ring
+    std::vector<double> areas;     // per ring, signed
+    double area = 0;
+};
+
+Summary Summarise(const PolygonHead& set) {
+    Summary s;
+    PolygonHead member;
+    std::vector<PolygonHead> members;
+    for (int16_t r = BeginSet(set, member); r == 0; r = NextInSet(member))
+        members.push_back(member);
+    for (const PolygonHead& ring : members) {
+        ++s.rings;
+        s.vertices.push_back(RingVertices(ring).size());
+        s.areas.push_back(PolygonArea(ring));
+    }
+    s.area = PolygonSetArea(set);
+    return s;
+}
+
+TEST_F(BooleanTest, SquaresOverlappingInACorner) {
+    const PolygonHead a = Square(0, 0, 2 * m), b = Square(m, m, 2 * m);
+    PolygonHead u, i, d;
+    PolygonPairBoolean(a, b, u, kBooleanUnion);
+    PolygonPairBoolean(a, b, i, kBooleanIntersection);
+    PolygonPairBoolean(a, b, d, kBooleanDifference);
+
+    const Summary su = Summarise(u), si = Summarise(i), sd = Summarise(d);
+    EXPECT_EQ(su.rings, 1u);
+    EXPECT_EQ(su.vertices, std::vector<size_t>{8});
+    EXPECT_DOUBLE_EQ(su.area, 7.0);
+    EXPECT_EQ(si.rings, 1u);
+    EXPECT_EQ(si.vertices, std::vector<size_t>{4});
+    EXPECT_DOUBLE_EQ(si.area, 1.0);
+    EXPECT_EQ(sd.rings, 1u);
+    EXPECT_EQ(sd.vertices, std::vector<size_t>{6});
+    EXPECT_DOUBLE_EQ(sd.area, 3.0);
+    // The result's box is set.
+    EXPECT_EQ(u.XMax, 3 * m);
+    EXPECT_EQ(i.XMin, m);
+    EXPECT_EQ(d.YMax, 2 * m);
+    // The operands are untouched.
+    EXPECT_DOUBLE_EQ(PolygonArea(a), 4.0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(BooleanTest, SquaresSharingASide) {
+    const PolygonHead a = Square(0, 0, m), b = Square(m, 0, m);
+    PolygonHead u, i, d;
+    PolygonPairBoolean(a, b, u, kBooleanUnion);
+    PolygonPairBoolean(a, b, i, kBooleanIntersection);
+    PolygonPairBoolean(a, b, d, kBooleanDifference);
+    const Summary su = Summarise(u);
+    EXPECT_EQ(su.rings, 1u);
+    EXPECT_EQ(su.vertices, std::vector<size_t>{4});  // a plain rectangle
+    EXPECT_DOUBLE_EQ(su.area, 2.0);
+    EXPECT_EQ(i.First, -1);
+    EXPECT_DOUBLE_EQ(Summarise(d).area, 1.0);
+
+    // A shorter square against part of the side.
+    const PolygonHead c = NewRectangle(m, m / 4, 2 * m, 3 * m / 4);
+    PolygonPairBoolean(a, c, u, kBooleanUnion);
+    EXPECT_EQ(Summarise(u).vertices, std::vector<size_t>{8});
+    EXPECT_DOUBLE_EQ(Summarise(u).area, 1.5);
+    PolygonPairBoolean(a, c, i, kBooleanIntersection);
+    EXPECT_EQ(i.First, -1);
+}
+
+TEST_F(BooleanTest, SquareInsideASquare) {
+    const PolygonHead outer = Square(0, 0, 4 * m), inner = Square(m, m, m);
+    PolygonHead d, u, i;
+    PolygonPairBoolean(outer, inner, d, kBooleanDifference);
+    const Summary sd = Summarise(d);
+    ASSERT_EQ(sd.rings, 2u);
+    EXPECT_DOUBLE_EQ(sd.area, 15.0);
+    // One counter-clockwise outer ring and one clockwise hole.
+    EXPECT_EQ(std::count_if(sd.areas.begin(), sd.areas.end(), [](double a) { return a > 0; }), 1);
+    EXPECT_EQ(std::count_if(sd.areas.begin(), sd.areas.end(), [](double a) { return a < 0; }), 1);
+    EXPECT_EQ(PointInPolygonSet({3 * m / 2, 3 * m / 2}, d), -1);
+    EXPECT_EQ(PointInPolygonSet({m / 2, m / 2}, d), 1);
+
+    PolygonPairBoolean(outer, inner, u, kBooleanUnion);
+    EXPECT_DOUBLE_EQ(Summarise(u).area, 16.0);
+    EXPECT_EQ(Summarise(u).rings, 1u);
+    PolygonPairBoolean(outer, inner, i, kBooleanIntersection);
+    EXPECT_DOUBLE_EQ(Summarise(i).area, 1.0);
+    // The inner one minus the outer one is empty.
+    PolygonPairBoolean(inner, outer, d, kBooleanDifference);
+    EXPECT_EQ(d.First, -1);
+}
+
+TEST_F(BooleanTest, SquaresTouchingAtACorner) {
+    const PolygonHead a = Square(0, 0, m), b = Square(m, m, m);
+    PolygonHead u, i, d;
+    PolygonPairBoolean(a, b, u, kBooleanUnion);
+    PolygonPairBoolean(a, b, i, kBooleanIntersection);
+    PolygonPairBoolean(a, b, d, kBooleanDifference);
+    EXPECT_EQ(i.First, -1);
+    EXPECT_DOUBLE_EQ(Summarise(u).area, 2.0);
+    EXPECT_DOUBLE_EQ(Summarise(d).area, 1.0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+}
+
+TEST_F(BooleanTest, EqualOperands) {
+    const PolygonHead a = Ring({{0, 0}, {3 * m, 0}, {m, 2 * m}});
+    const PolygonHead b = Ring({{0, 0}, {3 * m, 0}, {m, 2 * m}});
+    PolygonHead u, i, d;
+    PolygonPairBoolean(a, b, u, kBooleanUnion);
+    PolygonPairBoolean(a, b, i, kBooleanIntersection);
+    PolygonPairBoolean(a, b, d, kBooleanDifference);
+    EXPECT_EQ(Summarise(u).rings, 1u);
+    EXPECT_DOUBLE_EQ(Summarise(u).area, 3.0);
+    EXPECT_EQ(Summarise(i).rings, 1u);
+    EXPECT_DOUBLE_EQ(Summarise(i).area, 3.0);
+    EXPECT_EQ(d.First, -1);
+}
+
+TEST_F(BooleanTest, ShortcutsForEmptyAndApartOperands) {
+    const PolygonHead a = Square(0, 0, m), far = Square(5 * m, 5 * m, m);
+    PolygonHead r;
+    PolygonPairBoolean(PolygonHead{}, a, r, kBooleanUnion);
+    EXPECT_EQ(r.First, -1);
+    PolygonPairBoolean(a, PolygonHead{}, r, kBooleanUnion);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
+    EXPECT_EQ(r.XMax, m);
+    PolygonPairBoolean(a, PolygonHead{}, r, kBooleanIntersection);
+    EXPECT_EQ(r.First, -1);
+    PolygonPairBoolean(a, far, r, kBooleanIntersection);
+    EXPECT_EQ(r.First, -1);
+    PolygonPairBoolean(a, far, r, kBooleanDifference);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
+    PolygonPairBoolean(a, far, r, kBooleanUnion);
+    EXPECT_EQ(Summarise(r).rings, 2u);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 2.0);
+
+    const PolygonHead sa = SetOf({Square(0, 0, m)});
+    PolygonHead empty;
+    PolygonSetBoolean(empty, sa, r, kBooleanUnion);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
+    PolygonSetBoolean(empty, sa, r, kBooleanDifference);
+    EXPECT_EQ(r.First, -1);
+    PolygonSetBoolean(sa, empty, r, kBooleanDifference);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
+    PolygonSetBoolean(empty, empty, r, kBooleanUnion);
+    EXPECT_EQ(r.First, -1);
+    PolygonBoolean(sa, PolygonHead{}, r, kBooleanDifference);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(r), 1.0);
+    PolygonBoolean(empty, a, r, kBooleanUnion);
+    EXPECT_EQ(r.First, -1);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(BooleanTest, SetsWithHoles) {
+    // A 4 m square with a 2 m hole, and a strip across both.
+    const PolygonHead framed =
+        SetOf({Square(0, 0, 4 * m), Ring({{m, m}, {m, 3 * m}, {3 * m, 3 * m}, {3 * m, m}})});
+    const PolygonHead strip = NewRectangle(-m, 3 * m / 2, 5 * m, 5 * m / 2);
+    PolygonHead u, i, d;
+    PolygonBoolean(framed, strip, u, kBooleanUnion);
+    PolygonBoolean(framed, strip, i, kBooleanIntersection);
+    PolygonBoolean(framed, strip, d, kBooleanDifference);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(framed), 12.0);
+    // The strip covers 6 m2, of which 2 m2 lie on the frame (its middle crosses the hole).
+    EXPECT_NEAR(PolygonSetArea(u), 12.0 + 6.0 - 2.0, 1e-9);
+    EXPECT_NEAR(PolygonSetArea(i), 2.0, 1e-9);
+    EXPECT_NEAR(PolygonSetArea(d), 10.0, 1e-9);
+    EXPECT_EQ(Summarise(i).rings, 2u);
+    // The strip splits the hole: two holes are left in the union.
+    const Summary su = Summarise(u);
+    EXPECT_EQ(std::count_if(su.areas.begin(), su.areas.end(), [](double a) { return a < 0; }), 2);
+
+    // The same through the set-with-set form.
+    PolygonHead stripSet = SetOf({NewRectangle(-m, 3 * m / 2, 5 * m, 5 * m / 2)});
+    PolygonSetBoolean(framed, stripSet, u, kBooleanUnion);
+    EXPECT_NEAR(PolygonSetArea(u), 16.0, 1e-9);
+    // Filling the hole exactly gives the full square back.
+    PolygonHead plug = SetOf({Square(m, m, 2 * m)});
+    PolygonSetBoolean(framed, plug, u, kBooleanUnion);
+    EXPECT_EQ(Summarise(u).rings, 1u);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(u), 16.0);
+}
+
+TEST_F(BooleanTest, ObliqueEdges) {
+    const PolygonHead a = Ring({{0, 0}, {4 * m, 0}, {0, 4 * m}});  // 8 m2
+    const PolygonHead b = Square(m, m, 2 * m);                     // 4 m2
+    PolygonHead u, i, d;
+    PolygonPairBoolean(a, b, u, kBooleanUnion);
+    PolygonPairBoolean(a, b, i, kBooleanIntersection);
+    PolygonPairBoolean(a, b, d, kBooleanDifference);
+    // The triangle's hypotenuse cuts the square from (1, 3) to (3, 1): half of it is inside.
+    EXPECT_NEAR(PolygonSetArea(i), 2.0, 1e-9);
+    EXPECT_NEAR(PolygonSetArea(u), 10.0, 1e-9);
+    EXPECT_NEAR(PolygonSetArea(d), 6.0, 1e-9);
+}
+
+TEST_F(BooleanTest, ResultMayBeWrittenOverAnOperand) {
+    PolygonHead a = SetOf({Square(0, 0, 2 * m)});
+    PolygonBoolean(a, Square(m, m, 2 * m), a, kBooleanUnion);
+    EXPECT_DOUBLE_EQ(PolygonSetArea(a), 7.0);
+}
+
+TEST_F(BooleanTest, SplittingCutsBothGroupsAtTheirCommonPoints) {
+    const std::vector<Segment> edges{{{0, 0}, {10, 0}}, {{5, -5}, {5, 5}}, {{2, 0}, {8, 0}}};
+    std::vector<Segment> pieces;
+    std::vector<int16_t> tags;
+    SplitEdgesAtIntersections(2, edges, 1, 2, pieces, tags);
+    // Whatever their order, the pieces cover each edge exactly once between its cuts: check
+    // the multiset of undirected pieces and the tags.
+    auto undirected = [](std::vector<Segment> v) {
+        for (auto& s : v)
+            if (std::tie(s.end.x, s.end.y) < std::tie(s.start.x, s.start.y))
+                std::swap(s.start, s.end);
+        std::sort(v.begin(), v.end(), [](const Segment& a, const Segment& b) {
+            return std::tie(a.start.x, a.start.y, a.end.x, a.end.y) <
+                   std::tie(b.start.x, b.start.y, b.end.x, b.end.y);
+        });
+        return v;
+    };
+    std::vector<Segment> first, second;
+    for (size_t k = 0; k < pieces.size(); ++k)
+        (tags[k] == kFromFirst ? first : second).push_back(pieces[k]);
+    EXPECT_EQ(
+        undirected(first),
+        undirected({{{0, 0}, {2, 0}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}, {{8, 0}, {10, 0}}}));
+    EXPECT_EQ(
+        undirected(second),
+        undirected({{{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}, {{2, 0}, {5, 0}}, {{5, 0}, {8, 0}}}));
+}
+
+TEST_F(BooleanTest, TolerantSplittingJoinsEdgesATenthOfAMillimetreApart) {
+    const std::vector<Segment> edges{{{0, 0}, {1000000, 0}}, {{500000, 100}, {1500000, 100}}};
+    std::vector<Segment> pieces;
+    std::vector<int16_t> tags;
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    EXPECT_EQ(pieces, edges);  // exactly, the two edges have nothing in common
+
+    pools().TolerantIntersection = -1;
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    pools().TolerantIntersection = 0;
+    // Each edge is cut where the other one ends, and both share the middle piece.
+    const std::vector<Segment> expected{{{0, 0}, {500000, 100}},
+                                        {{500000, 100}, {1000000, 0}},
+                                        {{500000, 100}, {1000000, 0}},
+                                        {{1000000, 0}, {1500000, 100}}};
+    EXPECT_EQ(pieces, expected);
+    EXPECT_EQ(tags, (std::vector<int16_t>{1, 1, 2, 2}));
+}
+
+TEST_F(BooleanTest, SplittingThatDoesNotSettleIsReportedAndKeepsItsPieces) {
+    // Two crossing edges need a second pass to see that nothing more is cut; with a
+    // limit of one pass the limit is reached.
+    const std::vector<Segment> edges{{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}};
+    std::vector<Segment> pieces;
+    std::vector<int16_t> tags;
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags, 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Fatal(10484)}));
+    EXPECT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(tags, (std::vector<int16_t>{1, 1, 2, 2}));
+    platform::headless()->Clear();
+    SplitEdgesAtIntersections(2, edges, 1, 1, pieces, tags);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(pieces.size(), 4u);
+}
+
+TEST_F(BooleanTest, ChainingRingsThatTouchAtAVertex) {
+    // Two triangles meeting at (5, 5); the walk takes the earliest untaken edge there.
+    const std::vector<Segment> edges{{{0, 0}, {5, 5}},    {{5, 5}, {0, 10}},  {{0, 10}, {0, 0}},
+                                     {{10, 0}, {10, 10}}, {{10, 10}, {5, 5}}, {{5, 5}, {10, 0}}};
+    const PolygonHead set = ChainEdgesIntoPolygons(edges);
+    const Summary s = Summarise(set);
+    // The first walk from (0, 0) reaches (5, 5) and goes on along the earliest edge from
+    // there, (5, 5)->(0, 10), closing the left triangle.
+    ASSERT_EQ(s.rings, 2u);
+    const auto members = MembersOf(set);
+    EXPECT_EQ(RingVertices(members[0]), (std::vector<Point>{{0, 0}, {5, 5}, {0, 10}}));
+    EXPECT_EQ(RingVertices(members[1]), (std::vector<Point>{{10, 0}, {10, 10}, {5, 5}}));
+    EXPECT_EQ(set.XMax, 10);
+
+    // Zero-length edges are dropped; an open walk gives a ring from its first point.
+    const PolygonHead open = ChainEdgesIntoPolygons(
+        {{{0, 0}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 4}}, {{4, 4}, {0, 4}}});
+    ASSERT_NE(open.First, -1);
+    EXPECT_EQ(RingVertices(MembersOf(open)[0]), (std::vector<Point>{{0, 0}, {4, 0}, {4, 4}}));
+    EXPECT_EQ(ChainEdgesIntoPolygons({}).First, -1);
+}
+
+}  // namespace
+}  // namespace geometry_test
+
+namespace geometry_test {
+namespace {
+
+using namespace geometry;
+
+using BooleanCapacityTest = GeometryTest;
+
+// A ring with a sawtooth of `teeth` teeth along its lower side, every tooth 2 units wide
+// and 1 unit deep, over a body of the given height.
+std::vector<Point> Sawtooth(int32_t x0, int32_t y0, int teeth, int32_t height) {
+    std::vector<Point> points;
+    for (int k = 0; k < teeth; ++k) {
+        points.push_back({x0 + 2 * k, y0});
+        points.push_back({x0 + 2 * k + 1, y0 - 1});
+    }
+    points.push_back({x0 + 2 * teeth, y0});
+    points.push_back({x0 + 2 * teeth, y0 + height});
+    points.push_back({x0, y0 + height});
+    return points;
+}
+
+TEST_F(BooleanCapacityTest, OperandsWithMoreThanAThousandEdgesEach) {
+    // Two sawtooth bodies of 1043 edges each (2086 together), the second shifted up and
+    // right so that its teeth dip into the first.
+    const int teeth = 520;
+    const PolygonHead a = Ring(Sawtooth(0, 0, teeth, 100));
+    const PolygonHead b = Ring(Sawtooth(50, 50, teeth, 100));
+    const double areaA = PolygonArea(a), areaB = PolygonArea(b);
+    PolygonHead u, i;
+    PolygonPairBoolean(a, b, u, kBooleanUnion);
+    PolygonPairBoolean(a, b, i, kBooleanIntersection);
+    // The overlap is the rectangle 50..1040 x 50..100 and the teeth of b below it that lie
+    // wholly within a, each of unit area.
+    EXPECT_NEAR(PolygonSetArea(i) * 1e12, (2 * teeth - 50) * 50.0 + (teeth - 25), 1e-3);
+    EXPECT_NEAR((PolygonSetArea(u) + PolygonSetArea(i)) * 1e12, (areaA + areaB) * 1e12, 1e-3);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(BooleanCapacityTest, ChainingAWalkOfMoreThanTenThousandPoints) {
+    const std::vector<Point> points = Sawtooth(0, 0, 6000, 10);
+    std::vector<Segment> edges;
+    for (size_t k = 0; k < points.size(); ++k)
+        edges.push_back({points[k], points[(k + 1) % points.size()]});
+    const PolygonHead set = ChainEdgesIntoPolygons(edges);
+    const auto members = MembersOf(set);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(RingVertices(members[0]).size(), points.size());
+    EXPECT_DOUBLE_EQ(PolygonSetArea(set), PolygonArea(Ring(points)));
+}
+
+}  // namespace
+}  // namespace geometry_test

@@ -1,0 +1,66 @@
+#pragma once
+// Shared set-up of the geometry tests: fresh pools and a fresh headless UI that records
+// internal-error boxes, plus small builders for rings and sets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "geometry/polygon.h"
+#include "geometry/polygon_set.h"
+#include "platform/ui.h"
+
+namespace geometry_test {
+
+using geometry::Point;
+using geometry::PolygonHead;
+
+class GeometryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::SetUi(nullptr);
+        geometry::pools() = geometry::GeometryPools{};  // as at program start
+        geometry::ResetGeometryPools();
+    }
+    // The internal-error boxes shown since the test began, as their texts.
+    static std::vector<std::string> Boxes() {
+        std::vector<std::string> texts;
+        for (const auto& box : platform::headless()->Shown()) texts.push_back(box.text);
+        return texts;
+    }
+    static std::string Fatal(int code) { return "致命的エラー F" + std::to_string(code); }
+
+    static PolygonHead Ring(const std::vector<Point>& points) {
+        return geometry::NewClosedPolygon(points);
+    }
+    // A counter-clockwise square of side `size` with its lower left corner at (x, y).
+    static PolygonHead Square(int32_t x, int32_t y, int32_t size) {
+        return geometry::NewRectangle(x, y, x + size, y + size);
+    }
+    static PolygonHead SetOf(const std::vector<PolygonHead>& members) {
+        PolygonHead set = geometry::NewPolygonSet(members.at(0));
+        for (size_t i = 1; i < members.size(); ++i) geometry::AppendToSet(set, members[i]);
+        geometry::UpdateSetBounds(set);
+        return set;
+    }
+    static std::vector<PolygonHead> MembersOf(const PolygonHead& set) {
+        std::vector<PolygonHead> members;
+        PolygonHead m;
+        for (int16_t r = geometry::BeginSet(set, m); r == 0; r = geometry::NextInSet(m))
+            members.push_back(m);
+        return members;
+    }
+    // Every node of a polygon's chain, read with the vertex walk.
+    static std::vector<Point> Walk(const PolygonHead& polygon) {
+        std::vector<Point> points;
+        Point p;
+        if (geometry::BeginVertices(polygon, p) != 0) return points;
+        do points.push_back(p);
+        while (geometry::NextVertex(p) == 0);
+        return points;
+    }
+};
+
+constexpr int32_t kMetre = 1000000;
+
+}  // namespace geometry_test

@@ -1,0 +1,111 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+std::string FoldCase(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+bool IsDirectory(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& path) {
+    std::string p = path;
+    auto c0 = p.empty() ? '\0' : p[0];
+    bool letter = (c0 >= 'A' && c0 <= 'Z') || (c0 >= 'a' && c0 <= 'z');
+    if (letter && p.size() >= 2 && p[1] == ':') p.erase(0, 2);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return p;
+}
+
+std::optional<std::string> FindNameInFolder(const fs::path& folder, const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    fs::path dir = folder.empty() ? fs::path(".") : folder;
+    if (name == "." || name == ".." || Exists(dir / name)) return name;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return std::nullopt;
+    std::string key = FoldCase(name);
+    std::vector<std::string> matches;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::string entry = it->path().filename().string();
+        if (FoldCase(entry) == key) matches.push_back(entry);
+    }
+    if (matches.empty()) return std::nullopt;
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+fs::path ResolvePath(const std::string& path) {
+    fs::path native(NativePath(path));
+    if (native.empty() || Exists(native)) return native;
+    fs::path resolved = native.root_path();
+    bool found = true;
+    for (const auto& part : native.relative_path()) {
+        std::string name = part.string();
+        if (name.empty()) continue;  // a trailing separator
+        if (found) {
+            auto match = FindNameInFolder(resolved, name);
+            if (match) {
+                resolved /= *match;
+                continue;
+            }
+            found = false;
+        }
+        resolved /= part;
+    }
+    // Keep a trailing separator: it says the path names a folder.
+    if (!native.has_filename() && resolved.has_filename()) resolved /= "";
+    return resolved;
+}
+
+std::string DocumentsFolder() {
+    std::string documents = EnvironmentValue("XDG_DOCUMENTS_DIR");
+    if (!documents.empty()) return documents;
+    std::string home = EnvironmentValue("HOME");
+    if (home.empty()) return {};
+    fs::path candidate = fs::path(home) / "Documents";
+    if (IsDirectory(candidate)) return candidate.string();
+    return home;
+}
+
+std::string TempFolder() {
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : temp.string();
+}
+
+std::optional<uint64_t> FreeSpace(const std::string& path) {
+    std::error_code ec;
+    fs::space_info info = fs::space(ResolvePath(path), ec);
+    if (ec || info.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
+    return static_cast<uint64_t>(info.available);
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesBoundary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tml_files_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Work" / "Sub");
+        std::ofstream(dir_ / "Work" / "Plan.Jdt") << "x";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST(NativePath, ConvertsWindowsSeparatorsAndDrives) {
+    struct Case {
+        std::string windows, native;
+    };
+    const Case cases[] = {
+        {"C:\\data\\a.Jdt", "/data/a.Jdt"},
+        {"c:", ""},
+        {"data\\a.Jdt", "data/a.Jdt"},
+        {"/home/u/Documents\\TARMELIN\\", "/home/u/Documents/TARMELIN/"},
+        {"", ""},
+        {"1:\\x", "1:/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::NativePath(c.windows), c.native) << c.windows;
+}
+
+TEST_F(FilesBoundary, LooksNamesUpWithoutRegardToCase) {
+    EXPECT_EQ(platform::FindNameInFolder(dir_ / "Work", "PLAN.jdt"), "Plan.Jdt");
+    EXPECT_EQ(platform::FindNameInFolder(dir_ / "Work", "Plan.Jdt"), "Plan.Jdt");
+    EXPECT_EQ(platform::FindNameInFolder(dir_ / "Work", "other"), std::nullopt);
+    EXPECT_EQ(platform::FindNameInFolder(dir_ / "Missing", "x"), std::nullopt);
+
+    std::string base = dir_.string();
+    EXPECT_EQ(platform::ResolvePath(base + "\\WORK\\plan.JDT"), dir_ / "Work" / "Plan.Jdt");
+    EXPECT_EQ(platform::ResolvePath(base + "\\work\\SUB\\"), dir_ / "Work" / "Sub" / "");
+    // A file to be created keeps its own name in the folder found on disk.
+    EXPECT_EQ(platform::ResolvePath(base + "\\work\\New.Jdt"), dir_ / "Work" / "New.Jdt");
+    EXPECT_EQ(platform::ResolvePath(base + "\\none\\New.Jdt"), dir_ / "none" / "New.Jdt");
+}
+
+TEST_F(FilesBoundary, DocumentsAndTempFolders) {
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    std::string savedDocs =
+        std::getenv("XDG_DOCUMENTS_DIR") ? std::getenv("XDG_DOCUMENTS_DIR") : "";
+    unsetenv("XDG_DOCUMENTS_DIR");
+    setenv("HOME", dir_.c_str(), 1);
+    EXPECT_EQ(platform::DocumentsFolder(), dir_.string());
+    fs::create_directories(dir_ / "Documents");
+    EXPECT_EQ(platform::DocumentsFolder(), (dir_ / "Documents").string());
+    setenv("XDG_DOCUMENTS_DIR", "/srv/docs", 1);
+    EXPECT_EQ(platform::DocumentsFolder(), "/srv/docs");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    unsetenv("HOME");
+    EXPECT_EQ(platform::DocumentsFolder(), "");
+    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+    if (!savedDocs.empty()) setenv("XDG_DOCUMENTS_DIR", savedDocs.c_str(), 1);
+
+    EXPECT_FALSE(platform::TempFolder().empty());
+    EXPECT_TRUE(platform::FreeSpace(platform::TempFolder()).has_value());
+    EXPECT_FALSE(platform::FreeSpace((dir_ / "none").string()).has_value());
+}
+
+}  // namespace
