@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/general_items.h"
+#include "core/plan.h"
 #include "datafile/grid_lines.h"
 #include "datafile/new_project.h"
 #include "datafile/tests/section_test_util.h"
@@ -29,10 +30,13 @@ core::GeneralItems Comparable(core::GeneralItems g) {
 struct GridSnapshot {
     std::vector<std::string> names;
     std::vector<int32_t> spacings;
+    std::vector<int32_t> planItems;
     bool operator==(const GridSnapshot&) const = default;
 };
 GridSnapshot Grid() {
     GridSnapshot s;
+    const core::Plan& p = core::plan();
+    s.planItems = {p.StoreyCount, p.StructureKind, p.PenthouseOn, p.GridModule};
     for (int d = 0; d < 2; ++d)
         for (int k = 1; k < datafile::kMaxGrid; ++k) {
             s.names.push_back(datafile::GridNameTyped(d, k));
@@ -76,23 +80,23 @@ void ChangeEveryItem() {
     g.ShizuokaGuideline = -1;
     g.Notice1791Bracing = -1;
     g.SnowArt86Reduction = -1;
-    g.StoreyCount = 2;
-    g.StructureKind = 2;
+    core::plan().StoreyCount = 2;
+    core::plan().StructureKind = 2;
     g.LowerStructureWeight = 1234.5f;
     g.StoreyUses = {1, 2, 4, 21, 0};
     for (int k = 1; k <= 14; ++k) {
         g.OtherFloorUses[k] = static_cast<int16_t>(k % 5);
         g.OtherFloorOutdoor[k] = k % 2 ? -1 : 0;
     }
-    g.GridModule = 100000;
+    core::plan().GridModule = 100000;
     g.ColumnCutOut = 0.5f;
     for (int d = 0; d < 2; ++d)
         for (int k = 1; k < datafile::kMaxGrid; ++k) {
             datafile::SetGridSpacing(d, k, 45500 + k);
             datafile::SetGridNameTyped(d, k, (d ? "通" : "G") + std::to_string(k * 3));
         }
-    datafile::SetGridSpacing(0, datafile::kMaxGrid - 1, g.GridModule);  // the last spacing is the module
-    datafile::SetGridSpacing(1, datafile::kMaxGrid - 1, g.GridModule);
+    datafile::SetGridSpacing(0, datafile::kMaxGrid - 1, core::plan().GridModule);  // the last spacing is the module
+    datafile::SetGridSpacing(1, datafile::kMaxGrid - 1, core::plan().GridModule);
     g.StoreyHeights = {0.6f, 2.9f, 2.8f, 2.7f};
     g.EaveHeight = 6.1f;
     g.MaxHeight = 8.25f;
@@ -137,7 +141,7 @@ void ChangeEveryItem() {
     g.TorsionMethod = 2;
     g.JoistSpacing = 0.303f;
     g.RafterSpacing = 0.455f;
-    g.PenthouseOn = -1;
+    core::plan().PenthouseOn = -1;
     g.PenthouseMaxHeight = 10.5f;
     g.PenthouseHeight = 2.2f;
     g.PenthouseFloorArea = 6.5f;
@@ -351,11 +355,11 @@ TEST(GeneralSections, SoilKindDependsOnTheFileVersion) {
 
 TEST(GeneralSections, StoreyAndStructureOutOfRange) {
     datafile::ResetGeneralDefaults();
-    core::general().StoreyCount = 4;
-    core::general().StructureKind = 7;
+    core::plan().StoreyCount = 4;
+    core::plan().StructureKind = 7;
     ReadSections(WriteSections({":GENERAL2"}));
-    EXPECT_EQ(core::general().StoreyCount, 3);
-    EXPECT_EQ(core::general().StructureKind, 1);
+    EXPECT_EQ(core::plan().StoreyCount, 3);
+    EXPECT_EQ(core::plan().StructureKind, 1);
 }
 
 TEST(GeneralSections, OtherKindCountsFollowTheVersion) {

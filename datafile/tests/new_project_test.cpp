@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/general_items.h"
+#include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/grid_lines.h"
 #include "datafile/number_form.h"
@@ -56,7 +57,7 @@ std::vector<DefaultRow> Rows() {
     return {
         {"grid X", [] { return AllGrid(0); }, "ok"},
         {"grid Y", [] { return AllGrid(1); }, "ok"},
-        {"GridModule", [&] { return I(g.GridModule); }, "91000"},
+        {"GridModule", [&] { return I(core::plan().GridModule); }, "91000"},
         {"RoofDeadLoad", [&] { return g.RoofDeadLoad.Text; }, kRoof},
         {"CeilingDeadLoad", [&] { return g.CeilingDeadLoad.Text; }, kCeiling},
         {"FloorDeadLoads 1", [&] { return g.FloorDeadLoads[1].Text; }, kGroundFloor},
@@ -102,7 +103,7 @@ std::vector<DefaultRow> Rows() {
         {"creep", [&] { return F(g.CreepDeflectionRatio); }, "250"},
         {"site", [&] { return F(g.BaseShearCoefficient) + " " + F(g.SeismicZoneFactor) + " " + I(g.TerrainRoughness) + " " + I(g.BaseWindSpeed) + " " + F(g.WindRequiredWallPerArea) + " " + I(g.SoilKind); }, ".2 1 1 46 .5 2"},
         {"snow", [&] { return I(g.SnowUnitLoadInput) + " " + I(g.SnowLongTermPercent) + " " + I(g.SnowSeismicPercent); }, "30 70 35"},
-        {"storeys", [&] { return I(g.StoreyCount) + " " + I(g.StructureKind) + " " + I(g.StoreyUses[0]) + I(g.StoreyUses[1]) + I(g.StoreyUses[4]); }, "3 1 300"},
+        {"storeys", [&] { return I(core::plan().StoreyCount) + " " + I(core::plan().StructureKind) + " " + I(g.StoreyUses[0]) + I(g.StoreyUses[1]) + I(g.StoreyUses[4]); }, "3 1 300"},
         {"other floors", [&] { return I(g.OtherFloorUses[1]) + I(g.OtherFloorOutdoor[1]) + I(g.OtherFloorOutdoor[14]); }, "0-1-1"},
         {"flags and factors", [&] { return I(g.SpecialLoadFlags[0]) + I(g.SpecialLoadFlags[1]) + " " + F(g.FootingSafetyFactor) + " " + F(g.CheckInertiaFactor) + " " + F(g.CheckAreaFactor) + " " + F(g.DeflectionIncreaseFactor); }, "-1-1 1 1 1 2"},
         {"design policy", [&] { return I(g.TorsionMethod) + " " + I(g.DriftAngleCheck) + " " + I(g.AllowableDriftDenominators[0]) + " " + I(g.AllowableDriftDenominators[1]) + " " + F(g.EccentricityLimit) + " " + I(g.Route2[0]); }, "0 1 150 150 .15 0"},

@@ -3,6 +3,7 @@
 
 #include "app/choice_lists.h"
 #include "core/general_items.h"
+#include "core/plan.h"
 #include "datafile/grid_lines.h"
 #include "datafile/new_project.h"
 #include "datafile/tests/section_test_util.h"
@@ -67,10 +68,10 @@ TEST(OldForms, GridLinesBeforeVersionTwoAreNamedByNumber) {
     datafile::ResetGeneralDefaults();
     testutil::ReadSections(":GENERAL2\r\n 2  1  0  0  0 \r\n 0 0 0 0 \r\n .455 \r\n", "Version 1.5");
     const auto& g = core::general();
-    EXPECT_EQ(g.StoreyCount, 2);
+    EXPECT_EQ(core::plan().StoreyCount, 2);
     EXPECT_EQ(g.LowerStructureWeight, 0.0f);
     EXPECT_EQ(g.StoreyUses[0], 3);
-    EXPECT_EQ(g.GridModule, 45500);
+    EXPECT_EQ(core::plan().GridModule, 45500);
     EXPECT_FLOAT_EQ(g.ColumnCutOut, 0.455f);  // the whole module when it is 0.5 m or less
     EXPECT_EQ(datafile::GridNameTyped(0, 180), "X180");
     EXPECT_EQ(datafile::GridSpacing(1, 3), 45500);
