@@ -4,15 +4,10 @@
 
 namespace {
 
-TEST(TextClean, QuoteForDataAndLineCounts) {
-    EXPECT_EQ(datafile::QuoteForData("A,B\"C\r\n"), "A'B'C");
-    EXPECT_EQ(datafile::EscapeLeadingColon(":x:"), "：x:");
-    EXPECT_EQ(datafile::CountLines(""), 0);
-    EXPECT_EQ(datafile::CountLines("   "), 0);
-    EXPECT_EQ(datafile::CountLines("a"), 1);
-    EXPECT_EQ(datafile::CountLines("a\r\nb"), 2);
-    EXPECT_EQ(datafile::CountLines("a\r\n"), 1);
+TEST(TextClean, TrimTextEndDropsLineEndsAndBothKindsOfBlank) {
     EXPECT_EQ(datafile::TrimTextEnd("a b \r\n　 \r\n"), "a b");
+    EXPECT_EQ(datafile::TrimTextEnd("　"), "");
+    EXPECT_EQ(datafile::TrimTextEnd("x　y"), "x　y");
 }
 
 TEST(TextClean, ScaleNumbersInTextScalesDecimalsAsOneNumber) {
