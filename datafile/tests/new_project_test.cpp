@@ -173,6 +173,22 @@ TEST(NewProject, TimberTableClearAndReset) {
     EXPECT_EQ(general().TimberKindLabels[12], "C=");
 }
 
+TEST(NewProject, MemberCountsAreCleared) {
+    datafile::ResetGeneralDefaults();
+    core::Plan& plan = core::plan();
+    plan.BeamCount[7] = 3;
+    plan.WallCount[3] = 2;
+    plan.LineLoadCount = 4;
+    plan.JoistPanelGrid(8, 181, 181).FloorCode = 12;
+    plan.JoistPanelGrid(0, 5, 6).ShearStrength = 3.5f;
+    datafile::ClearMemberCounts();
+    EXPECT_EQ(plan.BeamCount[7], 0);
+    EXPECT_EQ(plan.WallCount[3], 0);
+    EXPECT_EQ(plan.LineLoadCount, 0);
+    EXPECT_EQ(plan.JoistPanelGrid(8, 181, 181).FloorCode, 0);
+    EXPECT_EQ(plan.JoistPanelGrid(0, 5, 6).ShearStrength, -1.0f);
+}
+
 TEST(NewProject, PlanHalfIsNotBuiltYet) {
     try {
         datafile::ResetToDefaults();
