@@ -60,7 +60,8 @@ void ResetTimberStrengthTable() {
     for (int k = 1; k <= 12; ++k) {
         auto& kind = g.TimberStrengthTable[k];
         kind.Name = c.DefaultTimberNames[k];
-        for (int col = 0; col < 9; ++col) kind.Strengths[col] = c.DefaultTimberStrengths[col * 12 + k - 1];
+        for (int col = 0; col < 9; ++col)
+            kind.Strengths[col] = c.DefaultTimberStrengths[col * 12 + k - 1];
         g.TimberKindLabels[k] = HexUpper(k) + "=" + kind.Name;
     }
 }
