@@ -4,6 +4,8 @@
 
 #include "app/choice_lists.h"
 #include "core/general_items.h"
+#include "core/levels.h"
+#include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/grid_lines.h"
@@ -58,7 +60,8 @@ void ResetTimberStrengthTable() {
     for (int k = 1; k <= 12; ++k) {
         auto& kind = g.TimberStrengthTable[k];
         kind.Name = c.DefaultTimberNames[k];
-        for (int col = 0; col < 9; ++col) kind.Strengths[col] = c.DefaultTimberStrengths[col * 12 + k - 1];
+        for (int col = 0; col < 9; ++col)
+            kind.Strengths[col] = c.DefaultTimberStrengths[col * 12 + k - 1];
         g.TimberKindLabels[k] = HexUpper(k) + "=" + kind.Name;
     }
 }
@@ -77,6 +80,8 @@ void ResetGeneralDefaults() {
     // of beam-joint pull-out and the hardware counter that an older file may leave unset.
     core::GeneralItems& g = core::general();
     g = core::GeneralItems{};
+    core::Plan& plan = core::plan();
+    if (plan.MaxGrid == 0) core::AllocateDataModel();  // start-up allocates it before any reset
 
     DataFileState& st = state();
     st.TemplateLoaded = 1;
@@ -102,16 +107,17 @@ void ResetGeneralDefaults() {
     g.StrictLowestStoreyEmbedment = 0;
     g.ShortTermEmbedmentCheck = 1;
     g.DeflectionIncreaseFactor = 2.0f;
-    g.StoreyCount = 3;
-    g.StructureKind = 1;
+    plan.StoreyCount = 3;
+    plan.StructureKind = 1;
+    plan.PenthouseOn = 0;
     g.LowerStructureWeight = 0;
     g.Notice1791Bracing = 0;
     g.StoreyUses = {3, 0, 0, 0, 0};
     g.OtherFloorUses.fill(0);
     for (int k = 1; k <= 14; ++k) g.OtherFloorOutdoor[k] = -1;
-    g.GridModule = 91000;
+    plan.GridModule = 91000;
     g.ColumnCutOut = 0;
-    ResetGridLines(g.GridModule);
+    ResetGridLines(plan.GridModule);
 
     // Dead loads: the first text of each start-up list; "other" load k its own line.
     g.RoofDeadLoad.Text = c.RoofBuildUps[0];
@@ -200,6 +206,7 @@ void ResetGeneralDefaults() {
     }
     g.CreepDeflectionRatio = c.DefaultCreepDeflectionLimit;
 
+    core::SetStoreyNames(true);
     ui::InitSummaryDefaults();
     core::ApplyTorsionMethod();
     st.LoadedVersionText = kCurrentVersion;
@@ -210,8 +217,36 @@ void ResetGeneralDefaults() {
     st.ProprietaryBraceFile = 0;
 }
 
+void ClearMemberCounts() {
+    core::Plan& plan = core::plan();
+    for (int storey = core::kFirstStorey; storey <= core::kLastStorey; ++storey) {
+        plan.BearingWallCount[storey - 1] = 0;
+        plan.WallCount[storey - 1] = 0;
+    }
+    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
+        plan.ColumnCount[level] = 0;
+        plan.BeamCount[level] = 0;
+        for (int i = 0; i <= plan.MaxGrid; ++i)
+            for (int j = 0; j <= plan.MaxGrid; ++j) {
+                core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
+                cell.FloorCode = 0;
+                cell.ShearStrength = -1;
+            }
+    }
+    plan.FloorPanelCount = 0;
+    plan.GridBendCount = 0;
+    plan.CheckBeamCount = 0;
+    plan.LineLoadCount = 0;
+    plan.FloorSegmentCount = 0;
+}
+
 void ResetPlanDefaults() {
-    core::NotImplemented("new-project reset of the member tables, section order and result display");
+    if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+    core::AllocateColumnTable();
+    ClearMemberCounts();
+    core::NotImplemented(
+        "new-project reset of the section order, display settings, result display, drawing "
+        "underlay, angle braces and sub-program files");
 }
 
 void ResetToDefaults() {
