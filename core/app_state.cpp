@@ -62,6 +62,7 @@ AppHooks DefaultHooks() {
     h.WorkFolder = [] { return std::string(); };
     h.TimberKindName = [](int) { return std::string(); };
     h.SetToolTip = [](const std::string&, int, const std::string&) {};
+    h.SystemWheelScrollLines = [] { return int32_t{0}; };
     h.DeleteFileChecked = [](const std::string& path) {
         std::error_code ec;
         if (!std::filesystem::remove(path, ec) && ec)

@@ -177,6 +177,8 @@ struct AppHooks {
     std::function<std::string(int kind)> TimberKindName;
     std::function<void(const std::string& control, int index, const std::string& tip)>
         SetToolTip;
+    // The system's mouse-wheel lines per notch (0 when it cannot be asked, -1 a page).
+    std::function<int32_t()> SystemWheelScrollLines;
     // Deletes a file, reporting a failure to the user (DeleteFileChecked).
     std::function<void(const std::string& path)> DeleteFileChecked;
 };
