@@ -63,6 +63,9 @@ AppHooks DefaultHooks() {
     h.TimberKindName = [](int) { return std::string(); };
     h.SetToolTip = [](const std::string&, int, const std::string&) {};
     h.SystemWheelScrollLines = [] { return int32_t{0}; };
+    h.ScreenTwipsPerPixelX = [] { return 15.0f; };
+    h.ScreenTwipsPerPixelY = [] { return 15.0f; };
+    h.ScrollBarPixels = [](bool) { return int32_t{17}; };
     h.DeleteFileChecked = [](const std::string& path) {
         std::error_code ec;
         if (!std::filesystem::remove(path, ec) && ec)

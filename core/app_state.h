@@ -179,6 +179,10 @@ struct AppHooks {
         SetToolTip;
     // The system's mouse-wheel lines per notch (0 when it cannot be asked, -1 a page).
     std::function<int32_t()> SystemWheelScrollLines;
+    // Screen metrics: twips per pixel and the system scroll-bar size in pixels.
+    std::function<float()> ScreenTwipsPerPixelX;
+    std::function<float()> ScreenTwipsPerPixelY;
+    std::function<int32_t(bool vertical)> ScrollBarPixels;
     // Deletes a file, reporting a failure to the user (DeleteFileChecked).
     std::function<void(const std::string& path)> DeleteFileChecked;
 };
