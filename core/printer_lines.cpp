@@ -15,6 +15,10 @@ namespace core {
 namespace {
 
 // Dash and gap lengths in millimetres, alternately drawn and skipped.
+// More pattern periods than this on one line means a scale far too coarse for the
+// pattern (no printer resolves it): the line is drawn solid instead of in millions of dots.
+constexpr double kMaxPeriodsPerLine = 100000;
+
 const std::vector<double>& Pattern(bool styled, int16_t kind) {
     static const std::vector<double> dashed = {3, 1};
     static const std::vector<double> dotted = {1, 1};
@@ -61,6 +65,14 @@ void PrintPatternedLine(platform::PrinterSurface& printer, float x0, float y0, f
     auto past = [&](double x, double y) { return xMajor ? x > xe : y > ye; };
     auto main = [&](double x, double y) { return xMajor ? x : y; };
 
+    double periodLength = 0;
+    for (double p : pattern) periodLength += p;
+    double mainStep = periodLength * std::fabs(xMajor ? ux : uy);
+    if (!(mainStep > 0) || (xMajor ? dx : dy) / mainStep > kMaxPeriodsPerLine) {
+        printer.Line(x0, y0, x1, y1);
+        return;
+    }
+
     double cx = xs, cy = ys;
     for (;;) {
         double before = main(cx, cy);
@@ -103,7 +115,7 @@ void PrintStyledLine(platform::PrinterSurface& printer, float x0, float y0, floa
     const auto& pattern = Pattern(true, kind);
     double period = 0;
     for (double p : pattern) period += p * a;
-    if (!(period > 0) || !std::isfinite(period)) {
+    if (!(period > 0) || !std::isfinite(period) || (e - s) / period > kMaxPeriodsPerLine) {
         printer.Line(x0, y0, x1, y1);
         return;
     }
