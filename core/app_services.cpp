@@ -14,7 +14,9 @@ void AdjustBusy(int16_t delta) {
     platform::ui().SetBusyPointer(a.BusyCount != 0);
 }
 
-void SetStatusText(const std::string& text) { hooks().SetStatusText(text); }
+void SetStatusText(const std::string& text) {
+    hooks().SetStatusText(text);
+}
 
 void ShowEditorHint() {
     auto& a = app();
@@ -37,11 +39,16 @@ namespace {
 // The pitch slot of a drawing window, or -1 when the active window does not zoom.
 int SlotOfView(int16_t view) {
     switch (view) {
-        case views::kPlan: return hooks().GridMode() == 1 ? 0 : 1;
-        case views::kStressDiagram: return 2;
-        case views::kMemberCheck: return 3;
-        case views::kFloorShear: return 4;
-        default: return -1;
+        case views::kPlan:
+            return hooks().GridMode() == 1 ? 0 : 1;
+        case views::kStressDiagram:
+            return 2;
+        case views::kMemberCheck:
+            return 3;
+        case views::kFloorShear:
+            return 4;
+        default:
+            return -1;
     }
 }
 }  // namespace
@@ -126,11 +133,20 @@ void SetInputLook(InputControl& control, int16_t locked, int16_t kind) {
         return;
     }
     switch (kind) {
-        case 0: control.ClearText(); break;
-        case 1: control.ClearSelection(); break;
-        case 3: control.ClearCaption(); break;
-        case -1: break;
-        default: ShowFatalError(213); break;
+        case 0:
+            control.ClearText();
+            break;
+        case 1:
+            control.ClearSelection();
+            break;
+        case 3:
+            control.ClearCaption();
+            break;
+        case -1:
+            break;
+        default:
+            ShowFatalError(213);
+            break;
     }
     control.SetBackColor(kLockedBackColor);
 }

@@ -13,7 +13,7 @@ namespace core {
 
 // A list control as these services see it (combo box or list box).
 class ChoiceBox {
-public:
+  public:
     virtual ~ChoiceBox() = default;
     virtual void AddItem(const std::string& text) = 0;
     virtual int ListCount() const = 0;
@@ -22,7 +22,7 @@ public:
 
 // A plain in-memory list: for tests and for windows that copy it into their control.
 class ChoiceList : public ChoiceBox {
-public:
+  public:
     void AddItem(const std::string& text) override { items.push_back(text); }
     int ListCount() const override { return static_cast<int>(items.size()); }
     void SetListIndex(int index) override { listIndex = index; }
@@ -32,11 +32,11 @@ public:
 
 // An input control whose look SetInputLook changes.
 class InputControl {
-public:
+  public:
     virtual ~InputControl() = default;
-    virtual void ClearText() = 0;          // kind 0: text box
-    virtual void ClearSelection() = 0;     // kind 1: ListIndex -1
-    virtual void ClearCaption() = 0;       // kind 3: label
+    virtual void ClearText() = 0;       // kind 0: text box
+    virtual void ClearSelection() = 0;  // kind 1: ListIndex -1
+    virtual void ClearCaption() = 0;    // kind 3: label
     virtual void SetBackColor(uint32_t color) = 0;
 };
 
@@ -66,7 +66,7 @@ void InitProductNameAndFonts();
 // RAII pair of AdjustBusy(+1)/AdjustBusy(-1), so every path of a long operation lowers
 // the count it raised.
 class BusyScope {
-public:
+  public:
     BusyScope() { AdjustBusy(1); }
     ~BusyScope() { AdjustBusy(-1); }
     BusyScope(const BusyScope&) = delete;

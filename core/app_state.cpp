@@ -37,21 +37,35 @@ AppHooks DefaultHooks() {
     h.UnloadWindow = [](WorkWindow w) {
         auto& a = app();
         switch (w) {
-            case WorkWindow::MessageForm: a.MessageWindowOpen = 0; break;
-            case WorkWindow::OutDivForm: a.DivisionWindowOpen = 0; break;
-            case WorkWindow::OutNlForm: a.NValueWindowOpen = 0; break;
-            case WorkWindow::OutQmForm: a.FloorShearWindowOpen = 0; break;
-            case WorkWindow::OutText: a.ResultTextWindowOpen = 0; break;
-            case WorkWindow::input0: a.GeneralItemsWindowOpen = 0; break;
-            case WorkWindow::input1: a.PlanWindowOpen = 0; break;
-            case WorkWindow::inputG: a.SummaryWindowOpen = 0; break;
+            case WorkWindow::MessageForm:
+                a.MessageWindowOpen = 0;
+                break;
+            case WorkWindow::OutDivForm:
+                a.DivisionWindowOpen = 0;
+                break;
+            case WorkWindow::OutNlForm:
+                a.NValueWindowOpen = 0;
+                break;
+            case WorkWindow::OutQmForm:
+                a.FloorShearWindowOpen = 0;
+                break;
+            case WorkWindow::OutText:
+                a.ResultTextWindowOpen = 0;
+                break;
+            case WorkWindow::input0:
+                a.GeneralItemsWindowOpen = 0;
+                break;
+            case WorkWindow::input1:
+                a.PlanWindowOpen = 0;
+                break;
+            case WorkWindow::inputG:
+                a.SummaryWindowOpen = 0;
+                break;
         }
     };
     h.RepaintMessages = [] {};
     h.ScrollMessagesToEnd = [] {};
-    h.FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) {
-        return int16_t{-1};
-    };
+    h.FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) { return int16_t{-1}; };
     h.BeamRecord = [](int16_t, int16_t) { return BeamEnds{}; };
     h.EndReportLine = [](const std::string&) -> int16_t {
         NotImplemented("report line engine (EndReportLine)");
@@ -87,7 +101,9 @@ AppHooks& hooks() {
     return h;
 }
 
-void ResetHooks() { hooks() = DefaultHooks(); }
+void ResetHooks() {
+    hooks() = DefaultHooks();
+}
 
 void ResetAppState() {
     app() = AppState{};

@@ -175,8 +175,7 @@ struct AppHooks {
     // Working folder (for "tmlrun.ata") and the timber kinds' names and the editor's tips.
     std::function<std::string()> WorkFolder;
     std::function<std::string(int kind)> TimberKindName;
-    std::function<void(const std::string& control, int index, const std::string& tip)>
-        SetToolTip;
+    std::function<void(const std::string& control, int index, const std::string& tip)> SetToolTip;
     // The system's mouse-wheel lines per notch (0 when it cannot be asked, -1 a page).
     std::function<int32_t()> SystemWheelScrollLines;
     // Screen metrics: twips per pixel and the system scroll-bar size in pixels.

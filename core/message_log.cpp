@@ -73,7 +73,9 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
     hooks().RepaintMessages();
 }
 
-void ScrollMessagesToEnd() { hooks().ScrollMessagesToEnd(); }
+void ScrollMessagesToEnd() {
+    hooks().ScrollMessagesToEnd();
+}
 
 const CalcMessageLink* MessageLinkOfLine(int line) {
     auto& a = app();

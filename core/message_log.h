@@ -24,6 +24,8 @@ const CalcMessageLink* MessageLinkOfLine(int line);
 // Lets pending window events run (the print dialog's stop button), then raises
 // RunError kPrintCancelled when the printer run was stopped (PrintRunActive 0).
 void YieldAndCheckAbort();
-inline bool IsPrintCancel(const RunError& e) { return e.number == errors::kPrintCancelled; }
+inline bool IsPrintCancel(const RunError& e) {
+    return e.number == errors::kPrintCancelled;
+}
 
 }  // namespace core

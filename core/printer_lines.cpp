@@ -123,16 +123,16 @@ void PrintStyledLine(platform::PrinterSurface& printer, float x0, float y0, floa
     // the same axis share one grid and continue each other. The integer division uses
     // whole printer units; a coarse scale whose period rounds to 0 uses the exact grid.
     double roundedPeriod = std::nearbyint(period);
-    double c = roundedPeriod != 0
-                   ? period * std::trunc(std::nearbyint(s) / roundedPeriod)
-                   : period * std::floor(s / period);
+    double c = roundedPeriod != 0 ? period * std::trunc(std::nearbyint(s) / roundedPeriod)
+                                  : period * std::floor(s / period);
     // Step back on the same grid when the division landed beyond the start (negative
     // coordinates, or a period that is not a whole number of units): the start of the
     // line would otherwise stay undrawn.
     while (c > s) c -= period;
 
     auto other = [&](double m) {
-        return xMajor ? ys + (ye - ys) * (m - xs) / (xe - xs) : xs + (xe - xs) * (m - ys) / (ye - ys);
+        return xMajor ? ys + (ye - ys) * (m - xs) / (xe - xs)
+                      : xs + (xe - xs) * (m - ys) / (ye - ys);
     };
     auto piece = [&](double m0, double m1) {
         if (xMajor)
@@ -210,8 +210,7 @@ void MakePlaceableMetafile(const std::string& input, const std::string& output) 
         if (!out) throw RunError(kPathFileAccessError, "ファイルを書き込めません。 " + output);
         out << PlaceableHeader();
         char buffer[8192];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-            out.write(buffer, in.gcount());
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.write(buffer, in.gcount());
         out.flush();
         if (!out) throw RunError(kPathFileAccessError, "ファイルを書き込めません。 " + output);
     }

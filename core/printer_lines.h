@@ -23,7 +23,7 @@ void PrintStyledLine(platform::PrinterSurface& printer, float x0, float y0, floa
 
 // The picture box in the corner between two scroll bars.
 class GripBox {
-public:
+  public:
     virtual ~GripBox() = default;
     virtual void Clear() = 0;
     // Size in the box's own unit (twips or pixels, see DrawSizeGrip's mode).

@@ -36,7 +36,9 @@ T ReadInt(const platform::Settings& s, const char* section, const std::string& k
     return static_cast<T>(value);
 }
 
-std::string Key(const char* stem, int n) { return stem + std::to_string(n); }
+std::string Key(const char* stem, int n) {
+    return stem + std::to_string(n);
+}
 
 void LoadView(const platform::Settings& s) {
     auto& a = app();
@@ -233,8 +235,8 @@ void ReadWheelZoomSign() {
     std::string rest = b == std::string::npos ? "" : line.substr(b);
     std::string item;
     if (!rest.empty() && rest[0] == '"')
-        item = rest.substr(1, rest.find('"', 1) == std::string::npos ? std::string::npos
-                                                                       : rest.find('"', 1) - 1);
+        item = rest.substr(
+            1, rest.find('"', 1) == std::string::npos ? std::string::npos : rest.find('"', 1) - 1);
     else
         item = rest.substr(0, rest.find_first_of(",\r"));
     // Only the first two characters count: "-1", "+1", "1x".

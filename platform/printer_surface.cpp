@@ -26,8 +26,12 @@ double PrinterSurface::LengthToTwipsX(double dx) const {
 double PrinterSurface::LengthToTwipsY(double dy) const {
     return dy * PageHeightTwips() / scaleHeight_;
 }
-double PrinterSurface::ToTwipsX(double x) const { return LengthToTwipsX(x - scaleLeft_); }
-double PrinterSurface::ToTwipsY(double y) const { return LengthToTwipsY(y - scaleTop_); }
+double PrinterSurface::ToTwipsX(double x) const {
+    return LengthToTwipsX(x - scaleLeft_);
+}
+double PrinterSurface::ToTwipsY(double y) const {
+    return LengthToTwipsY(y - scaleTop_);
+}
 double PrinterSurface::FromTwipsLengthX(double twips) const {
     return twips * scaleWidth_ / PageWidthTwips();
 }
@@ -159,7 +163,9 @@ void RecordingSurface::Polyline(const std::vector<PointF>& points) {
     Record(s);
 }
 
-void RecordingSurface::Dot(float x, float y) { Record("dot" + Nums({x, y})); }
+void RecordingSurface::Dot(float x, float y) {
+    Record("dot" + Nums({x, y}));
+}
 
 void RecordingSurface::Box(float x0, float y0, float x1, float y1, bool filled,
                            uint32_t fillColor) {
@@ -175,9 +181,15 @@ void RecordingSurface::Arc(float left, float top, float right, float bottom, flo
     Record("arc" + Nums({left, top, right, bottom, xStart, yStart, xEnd, yEnd}));
 }
 
-void RecordingSurface::NewPage() { Record("newpage"); }
-void RecordingSurface::EndDoc() { Record("enddoc"); }
-void RecordingSurface::KillDoc() { Record("killdoc"); }
+void RecordingSurface::NewPage() {
+    Record("newpage");
+}
+void RecordingSurface::EndDoc() {
+    Record("enddoc");
+}
+void RecordingSurface::KillDoc() {
+    Record("killdoc");
+}
 
 std::vector<std::string> RecordingSurface::Commands(const std::string& kind) const {
     std::vector<std::string> out;

@@ -21,7 +21,14 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
-enum class PenStyle : int16_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5 };
+enum class PenStyle : int16_t {
+    Solid = 0,
+    Dash = 1,
+    Dot = 2,
+    DashDot = 3,
+    DashDotDot = 4,
+    Null = 5
+};
 
 // Pen width in device pixels (at least 1 is drawn); colour 0x00BBGGRR.
 struct Pen {
@@ -50,7 +57,7 @@ struct PointF {
 };
 
 class PrinterSurface {
-public:
+  public:
     virtual ~PrinterSurface() = default;
 
     // --- page and device
@@ -120,7 +127,7 @@ public:
     virtual void EndDoc() = 0;
     virtual void KillDoc() = 0;
 
-protected:
+  protected:
     float scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
     Font font_;
     Pen pen_;
@@ -136,7 +143,7 @@ int HalfWidthUnits(const std::string& utf8);
 // figure and report tests do not depend on fonts. A half-width character is size × 10
 // twips wide (half the em), a full-width one twice that, a line size × 20 twips high.
 class RecordingSurface : public PrinterSurface {
-public:
+  public:
     // Default: an A4 page (11906 × 16838 twips) on a 600 dpi printer.
     RecordingSurface(float pageWidthTwips = 11906, float pageHeightTwips = 16838,
                      float twipsPerPixelX = 2.4f, float twipsPerPixelY = 2.4f);
@@ -171,7 +178,7 @@ public:
     std::vector<std::string> Commands(const std::string& kind) const;
     void ClearCommands() { commands_.clear(); }
 
-private:
+  private:
     void Record(std::string command) { commands_.push_back(std::move(command)); }
     float pageWidth_, pageHeight_, tppX_, tppY_;
     std::vector<std::string> commands_;

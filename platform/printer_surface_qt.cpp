@@ -26,12 +26,18 @@ QColor ColorOf(uint32_t bgr) {
 }
 Qt::PenStyle StyleOf(PenStyle s) {
     switch (s) {
-        case PenStyle::Solid: return Qt::SolidLine;
-        case PenStyle::Dash: return Qt::DashLine;
-        case PenStyle::Dot: return Qt::DotLine;
-        case PenStyle::DashDot: return Qt::DashDotLine;
-        case PenStyle::DashDotDot: return Qt::DashDotDotLine;
-        case PenStyle::Null: return Qt::NoPen;
+        case PenStyle::Solid:
+            return Qt::SolidLine;
+        case PenStyle::Dash:
+            return Qt::DashLine;
+        case PenStyle::Dot:
+            return Qt::DotLine;
+        case PenStyle::DashDot:
+            return Qt::DashDotLine;
+        case PenStyle::DashDotDot:
+            return Qt::DashDotDotLine;
+        case PenStyle::Null:
+            return Qt::NoPen;
     }
     return Qt::SolidLine;
 }
@@ -90,19 +96,23 @@ QtPrinterSurface::~QtPrinterSurface() {
 }
 
 float QtPrinterSurface::PageWidthTwips() const {
-    return static_cast<float>(impl_->printer->pageLayout().paintRectPixels(
-                                  static_cast<int>(impl_->Resolution())).width() *
+    return static_cast<float>(impl_->printer->pageLayout()
+                                  .paintRectPixels(static_cast<int>(impl_->Resolution()))
+                                  .width() *
                               1440.0 / impl_->Resolution());
 }
 float QtPrinterSurface::PageHeightTwips() const {
-    return static_cast<float>(impl_->printer->pageLayout().paintRectPixels(
-                                  static_cast<int>(impl_->Resolution())).height() *
+    return static_cast<float>(impl_->printer->pageLayout()
+                                  .paintRectPixels(static_cast<int>(impl_->Resolution()))
+                                  .height() *
                               1440.0 / impl_->Resolution());
 }
 float QtPrinterSurface::TwipsPerPixelX() const {
     return static_cast<float>(1440.0 / impl_->Resolution());
 }
-float QtPrinterSurface::TwipsPerPixelY() const { return TwipsPerPixelX(); }
+float QtPrinterSurface::TwipsPerPixelY() const {
+    return TwipsPerPixelX();
+}
 
 namespace {
 // User coordinates to device pixels of the printer.
@@ -129,7 +139,8 @@ void QtPrinterSurface::SetFont(const Font& font) {
 void QtPrinterSurface::SetPen(const Pen& pen) {
     PrinterSurface::SetPen(pen);
     if (impl_->painter.isActive())
-        impl_->painter.setPen(QPen(ColorOf(pen.color), std::max<int>(pen.width, 1), StyleOf(pen.style)));
+        impl_->painter.setPen(
+            QPen(ColorOf(pen.color), std::max<int>(pen.width, 1), StyleOf(pen.style)));
 }
 
 float QtPrinterSurface::TextWidth(const std::string& text) const {
@@ -150,14 +161,24 @@ void QtPrinterSurface::TextOut(float x, float y, const std::string& text) {
     double w = m.horizontalAdvance(s);
     double dx = 0, dy = 0;
     switch (align_ & text_align::kHorizontalMask) {
-        case text_align::kRight: dx = -w; break;
-        case text_align::kCenter: dx = -w / 2; break;
-        default: break;
+        case text_align::kRight:
+            dx = -w;
+            break;
+        case text_align::kCenter:
+            dx = -w / 2;
+            break;
+        default:
+            break;
     }
     switch (align_ & text_align::kVerticalMask) {
-        case text_align::kBaseline: break;
-        case text_align::kBottom: dy = -m.descent(); break;
-        default: dy = m.ascent(); break;  // top
+        case text_align::kBaseline:
+            break;
+        case text_align::kBottom:
+            dy = -m.descent();
+            break;
+        default:
+            dy = m.ascent();
+            break;  // top
     }
     p.save();
     p.setPen(ColorOf(textColor_));
@@ -181,7 +202,9 @@ void QtPrinterSurface::Polyline(const std::vector<PointF>& points) {
     impl_->P(*this).drawPolyline(poly);
 }
 
-void QtPrinterSurface::Dot(float x, float y) { impl_->P(*this).drawPoint(Dev(*this, x, y)); }
+void QtPrinterSurface::Dot(float x, float y) {
+    impl_->P(*this).drawPoint(Dev(*this, x, y));
+}
 
 void QtPrinterSurface::Box(float x0, float y0, float x1, float y1, bool filled,
                            uint32_t fillColor) {

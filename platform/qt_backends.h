@@ -20,7 +20,7 @@ std::unique_ptr<Ui> MakeQtUi();
 std::string QtFontFamily(const std::string& name);
 
 class QtPrinterSurface : public PrinterSurface {
-public:
+  public:
     // Prints on a configured printer; the surface does not own it.
     explicit QtPrinterSurface(QPrinter& printer);
     // Prints to a PDF file (A4 portrait unless a page size is given in twips).
@@ -49,7 +49,7 @@ public:
     void EndDoc() override;
     void KillDoc() override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

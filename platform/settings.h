@@ -12,7 +12,7 @@
 namespace platform {
 
 class Settings {
-public:
+  public:
     // Opens the store of an application and reads its file when there is one. The name
     // becomes a file name, so it may hold only letters, digits, '_' and '-'
     // (std::invalid_argument otherwise).
@@ -36,7 +36,7 @@ public:
     // The INI file of an application under the current $XDG_CONFIG_HOME.
     static std::filesystem::path FileFor(const std::string& application);
 
-private:
+  private:
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> entries;

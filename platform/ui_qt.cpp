@@ -9,28 +9,46 @@ namespace platform {
 namespace {
 
 class QtUi : public Ui {
-public:
+  public:
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) override {
         QMessageBox box;
         box.setText(QString::fromStdString(text));
         box.setWindowTitle(QString::fromStdString(title));
         switch (icon) {
-            case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-            case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
-            case BoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-            case BoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-            case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+            case BoxIcon::None:
+                box.setIcon(QMessageBox::NoIcon);
+                break;
+            case BoxIcon::Information:
+                box.setIcon(QMessageBox::Information);
+                break;
+            case BoxIcon::Warning:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case BoxIcon::Critical:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case BoxIcon::Question:
+                box.setIcon(QMessageBox::Question);
+                break;
         }
         QMessageBox::StandardButtons set;
         switch (buttons) {
-            case BoxButtons::Ok: set = QMessageBox::Ok; break;
-            case BoxButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-            case BoxButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+            case BoxButtons::Ok:
+                set = QMessageBox::Ok;
+                break;
+            case BoxButtons::OkCancel:
+                set = QMessageBox::Ok | QMessageBox::Cancel;
+                break;
+            case BoxButtons::YesNo:
+                set = QMessageBox::Yes | QMessageBox::No;
+                break;
             case BoxButtons::YesNoCancel:
                 set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
                 break;
-            case BoxButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
+            case BoxButtons::RetryCancel:
+                set = QMessageBox::Retry | QMessageBox::Cancel;
+                break;
         }
         box.setStandardButtons(set);
         // The pointer is the arrow while the user answers, whatever work is going on.
@@ -39,11 +57,16 @@ public:
         int answer = box.exec();
         if (wasBusy) SetBusyPointer(true);
         switch (answer) {
-            case QMessageBox::Cancel: return BoxAnswer::Cancel;
-            case QMessageBox::Yes: return BoxAnswer::Yes;
-            case QMessageBox::No: return BoxAnswer::No;
-            case QMessageBox::Retry: return BoxAnswer::Retry;
-            default: break;
+            case QMessageBox::Cancel:
+                return BoxAnswer::Cancel;
+            case QMessageBox::Yes:
+                return BoxAnswer::Yes;
+            case QMessageBox::No:
+                return BoxAnswer::No;
+            case QMessageBox::Retry:
+                return BoxAnswer::Retry;
+            default:
+                break;
         }
         // Closing the box with Escape or its title bar: Cancel where there is one.
         if (answer != QMessageBox::Ok && buttons != BoxButtons::Ok) {
@@ -68,12 +91,14 @@ public:
         if (busy_ && QCoreApplication::instance()) QApplication::restoreOverrideCursor();
     }
 
-private:
+  private:
     bool busy_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Ui> MakeQtUi() { return std::make_unique<QtUi>(); }
+std::unique_ptr<Ui> MakeQtUi() {
+    return std::make_unique<QtUi>();
+}
 
 }  // namespace platform

@@ -41,15 +41,21 @@ constexpr uint16_t kBrushSolid = 0, kBrushNull = 1;
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr int kBadFormat = 321;
 
-uint16_t W(int v) { return static_cast<uint16_t>(static_cast<int16_t>(v)); }
+uint16_t W(int v) {
+    return static_cast<uint16_t>(static_cast<int16_t>(v));
+}
 
 int16_t Coord(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
 }
 
-uint16_t Lo(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
-uint16_t Hi(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
+uint16_t Lo(uint32_t v) {
+    return static_cast<uint16_t>(v & 0xFFFF);
+}
+uint16_t Hi(uint32_t v) {
+    return static_cast<uint16_t>(v >> 16);
+}
 
 // Bytes packed into 16-bit words, padded with a zero byte to an even length.
 void PushBytes(std::vector<uint16_t>& p, const std::string& bytes) {
@@ -123,11 +129,16 @@ void WmfWriter::SetFont(const platform::Font& font) {
     PrinterSurface::SetFont(font);
     // Negative height: the character height (em) in logical units.
     int16_t height = Coord(-std::fabs(FromTwipsLengthY(font.size * 20.0)));
-    std::vector<uint16_t> p = {W(height), 0, W(font.escapement), W(font.escapement),
-                               W(font.bold ? 700 : 400),
-                               static_cast<uint16_t>((font.italic ? 1 : 0) |
-                                                     ((font.underline ? 1 : 0) << 8)),
-                               static_cast<uint16_t>(kShiftJisCharset << 8), 0, 0};
+    std::vector<uint16_t> p = {
+        W(height),
+        0,
+        W(font.escapement),
+        W(font.escapement),
+        W(font.bold ? 700 : 400),
+        static_cast<uint16_t>((font.italic ? 1 : 0) | ((font.underline ? 1 : 0) << 8)),
+        static_cast<uint16_t>(kShiftJisCharset << 8),
+        0,
+        0};
     std::string face = core::Utf8ToCp932(font.name);
     if (face.size() > 31) face.resize(31);
     face.push_back('\0');
@@ -138,10 +149,10 @@ void WmfWriter::SetFont(const platform::Font& font) {
 void WmfWriter::SetPen(const platform::Pen& pen) {
     PrinterSurface::SetPen(pen);
     int16_t width = Coord(FromTwipsLengthX(pen.width * tpp_));
-    SelectNew(kCreatePen,
-              {static_cast<uint16_t>(pen.style), W(std::abs(width)), 0, Lo(pen.color),
-               Hi(pen.color)},
-              penSlot_);
+    SelectNew(
+        kCreatePen,
+        {static_cast<uint16_t>(pen.style), W(std::abs(width)), 0, Lo(pen.color), Hi(pen.color)},
+        penSlot_);
 }
 
 void WmfWriter::SetTextAlign(uint16_t align) {
@@ -192,8 +203,7 @@ void WmfWriter::Polyline(const std::vector<platform::PointF>& points) {
 }
 
 void WmfWriter::Dot(float x, float y) {
-    Emit(kSetPixel, {Lo(CurrentPen().color), Hi(CurrentPen().color),
-                     W(Coord(y)), W(Coord(x))});
+    Emit(kSetPixel, {Lo(CurrentPen().color), Hi(CurrentPen().color), W(Coord(y)), W(Coord(x))});
 }
 
 void WmfWriter::Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) {
@@ -225,8 +235,15 @@ std::string WmfWriter::Bytes() const {
     std::vector<uint16_t> all;
     uint32_t total = static_cast<uint32_t>(9 + words_.size() + 3);
     uint32_t maxRecord = static_cast<uint32_t>(std::max<size_t>(maxRecordWords_, 3));
-    all = {1, 9, 0x0300, Lo(total), Hi(total), W(static_cast<int>(slots_.size())),
-           Lo(maxRecord), Hi(maxRecord), 0};
+    all = {1,
+           9,
+           0x0300,
+           Lo(total),
+           Hi(total),
+           W(static_cast<int>(slots_.size())),
+           Lo(maxRecord),
+           Hi(maxRecord),
+           0};
     all.insert(all.end(), words_.begin(), words_.end());
     all.insert(all.end(), {3, 0, kEof});
     std::string bytes;
@@ -251,8 +268,9 @@ void WmfWriter::Save(const std::string& path) const {
 namespace {
 
 class Player {
-public:
-    Player(const std::string& bytes, platform::PrinterSurface& target, std::optional<PlayRect> where)
+  public:
+    Player(const std::string& bytes, platform::PrinterSurface& target,
+           std::optional<PlayRect> where)
         : b_(bytes), t_(target), where_(where) {}
 
     void Run() {
@@ -275,7 +293,7 @@ public:
         Bad();  // no end record
     }
 
-private:
+  private:
     struct Object {
         uint16_t function = 0;
         platform::Pen pen;
@@ -368,8 +386,8 @@ private:
                 o.function = function;
                 // Figures choose fonts in points; the height went through whole logical
                 // units, so the size comes back to the nearest tenth of a point.
-                o.font.size = static_cast<float>(
-                    std::nearbyint(TwipsY(std::abs(S(0))) / 20.0 * 10.0) / 10.0);
+                o.font.size =
+                    static_cast<float>(std::nearbyint(TwipsY(std::abs(S(0))) / 20.0 * 10.0) / 10.0);
                 o.font.escapement = S(2);
                 o.font.bold = S(4) >= 600;
                 o.font.italic = (P(5) & 0xFF) != 0;
@@ -395,8 +413,12 @@ private:
                 objects_[i].reset();
                 break;
             }
-            case kSetTextAlign: t_.SetTextAlign(P(0)); break;
-            case kSetTextColor: t_.SetTextColor(Color(0)); break;
+            case kSetTextAlign:
+                t_.SetTextAlign(P(0));
+                break;
+            case kSetTextColor:
+                t_.SetTextColor(Color(0));
+                break;
             case kMoveTo:
                 curY_ = S(0);
                 curX_ = S(1);
@@ -413,11 +435,15 @@ private:
                 t_.Polyline(points);
                 break;
             }
-            case kSetPixel: t_.Dot(X(S(3)), Y(S(2))); break;
+            case kSetPixel:
+                t_.Dot(X(S(3)), Y(S(2)));
+                break;
             case kRectangle:
                 t_.Box(X(S(3)), Y(S(2)), X(S(1)), Y(S(0)), brush_.brushSolid, brush_.brushColor);
                 break;
-            case kEllipse: t_.Ellipse(X(S(3)), Y(S(2)), X(S(1)), Y(S(0))); break;
+            case kEllipse:
+                t_.Ellipse(X(S(3)), Y(S(2)), X(S(1)), Y(S(0)));
+                break;
             case kArc:
                 t_.Arc(X(S(7)), Y(S(6)), X(S(5)), Y(S(4)), X(S(3)), Y(S(2)), X(S(1)), Y(S(0)));
                 break;
@@ -427,7 +453,8 @@ private:
                 t_.TextOut(X(S(1)), Y(S(0)), core::Cp932ToUtf8(Bytes(textAt, n)));
                 break;
             }
-            default: break;  // records a figure does not use
+            default:
+                break;  // records a figure does not use
         }
     }
 

@@ -19,7 +19,7 @@ namespace print {
 // for that (twips, or a scale of its own set with SetScale). The page is the picture's
 // size in twips; metrics are the fixed ones of the recording surface.
 class WmfWriter : public platform::PrinterSurface {
-public:
+  public:
     explicit WmfWriter(float widthTwips = 4320, float heightTwips = 4320,
                        float twipsPerPixel = 2.4f);
 
@@ -53,17 +53,17 @@ public:
     // Writes Bytes() to a file; a RunError when it cannot be written.
     void Save(const std::string& path) const;
 
-private:
+  private:
     void Emit(uint16_t function, const std::vector<uint16_t>& params);
     int Allocate();
     void Release(int slot);
     void SelectNew(uint16_t createFunction, const std::vector<uint16_t>& params, int& current);
 
     float width_, height_, tpp_;
-    std::vector<uint16_t> words_;   // the records so far
+    std::vector<uint16_t> words_;  // the records so far
     size_t maxRecordWords_ = 0;
-    std::vector<bool> slots_;       // object table
-    size_t scaleRecordsAt_ = 0;     // where the last window origin / extent pair starts
+    std::vector<bool> slots_;    // object table
+    size_t scaleRecordsAt_ = 0;  // where the last window origin / extent pair starts
     bool drawnSinceScale_ = false;
     int penSlot_ = -1, fontSlot_ = -1, nullBrush_ = -1;
 };

@@ -8,7 +8,7 @@ using core::CalcMessageLink;
 using core::hooks;
 
 class MessageLog : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         // Two beams at level 2: index 0 an ordinary beam (3,4)-(7,4), index 1 a sill.

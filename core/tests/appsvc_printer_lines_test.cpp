@@ -1,9 +1,8 @@
-#include "core/printer_lines.h"
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "core/printer_lines.h"
 #include "core/run_error.h"
 #include "core/tests/appsvc_test_env.h"
 
@@ -95,8 +94,8 @@ TEST(PrinterLines, StyledPiecesContinueOnePattern) {
     auto pieces = MillimetrePage();
     core::PrintStyledLine(pieces, 10, 30, 15, 30, 1);
     core::PrintStyledLine(pieces, 20, 30, 15, 30, 1);
-    std::vector<Seg> dots = {{10, 30, 11, 30}, {12, 30, 13, 30}, {14, 30, 15, 30},
-                             {16, 30, 17, 30}, {18, 30, 19, 30}};
+    std::vector<Seg> dots = {
+        {10, 30, 11, 30}, {12, 30, 13, 30}, {14, 30, 15, 30}, {16, 30, 17, 30}, {18, 30, 19, 30}};
     ExpectSegs(Lines(whole), dots);
     ExpectSegs(Lines(pieces), dots);
 }
@@ -154,7 +153,8 @@ struct FakeGrip : core::GripBox {
     }
     void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color) override {
         log.push_back(std::to_string(x0) + "," + std::to_string(y0) + "-" + std::to_string(x1) +
-                      "," + std::to_string(y1) + (color == core::kHighlight3DColor ? " hi" : " sh"));
+                      "," + std::to_string(y1) +
+                      (color == core::kHighlight3DColor ? " hi" : " sh"));
     }
     float w = 0, h = 0;
     std::vector<std::string> log;

@@ -1,7 +1,5 @@
-#include "core/report_text.h"
-
 #include "core/app_services.h"
-
+#include "core/report_text.h"
 #include "core/tests/appsvc_test_env.h"
 #include "platform/settings.h"
 
@@ -11,7 +9,7 @@ using core::app;
 using core::hooks;
 
 class ReportText : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         core::InitProductNameAndFonts();
@@ -98,8 +96,8 @@ TEST_F(ReportText, ContentsTableStopsAtItsCapacity) {
 
 TEST_F(ReportText, MarkupWidth) {
     const std::pair<const char*, int16_t> cases[] = {
-        {"~R12.5~S", 4}, {"a~", 2}, {"ab  ", 4}, {"~~A", 3}, {"木造~B", 4}, {"~a", 2},
-        {"~Z  ", 2},  // trailing blanks count in the width
+        {"~R12.5~S", 4}, {"a~", 2}, {"ab  ", 4}, {"~~A", 3},
+        {"木造~B", 4},   {"~a", 2}, {"~Z  ", 2},  // trailing blanks count in the width
     };
     for (auto& [line, width] : cases) EXPECT_EQ(core::MarkupWidth(line), width) << line;
 }

@@ -12,7 +12,7 @@
 #include "platform/ui.h"
 
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("tml_appsvc_" + std::to_string(::getpid()) + "_" +

@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/qt_backends.h"
 

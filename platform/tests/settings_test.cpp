@@ -9,7 +9,7 @@
 namespace {
 
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("tml_settings_" + std::to_string(::getpid()) + "_" +

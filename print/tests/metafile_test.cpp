@@ -94,7 +94,7 @@ TEST(Metafile, MalformedInputIsARunError) {
         "",
         good.substr(0, 10),
         good.substr(0, good.size() - 6),  // no end record
-        [&] {  // a record claiming to run past the end
+        [&] {                             // a record claiming to run past the end
             std::string b = good;
             b[18] = '\xFF';
             b[19] = '\x7F';
@@ -113,7 +113,7 @@ TEST(Metafile, MalformedInputIsARunError) {
 }
 
 class MetafileFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("tml_wmf_" + std::to_string(::getpid()) + "_" +
@@ -161,8 +161,7 @@ TEST_F(MetafileFiles, OpensAsAPictureInImageMagick) {
     std::string png = (dir_ / "fig.png").string();
     writer.Save(plain);
     core::MakePlaceableMetafile(plain, placeable);
-    std::string command =
-        std::string(tool) + " '" + placeable + "' '" + png + "' >/dev/null 2>&1";
+    std::string command = std::string(tool) + " '" + placeable + "' '" + png + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(png, std::ios::binary);
     std::string head(8, '\0');
