@@ -112,6 +112,27 @@ TEST(Metafile, MalformedInputIsARunError) {
     for (auto& bytes : cases) EXPECT_THROW(print::PlayMetafile(bytes, s), core::RunError);
 }
 
+// Damaged files never crash the player: each one plays or ends in a RunError.
+TEST(Metafile, DamagedBytesEndInARunErrorOrPlay) {
+    print::WmfWriter writer;
+    DrawFigure(writer);
+    const std::string good = writer.Bytes();
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string b = good;
+        int flips = 1 + static_cast<int>(next() % 4);
+        for (int i = 0; i < flips; ++i) b[next() % b.size()] = static_cast<char>(next() >> 16);
+        if (round % 7 == 0) b.resize(next() % b.size());
+        RecordingSurface s;
+        try {
+            print::PlayMetafile(b, s);
+        } catch (const core::RunError& e) {
+            EXPECT_EQ(e.number, 321);
+        }
+    }
+}
+
 class MetafileFiles : public ::testing::Test {
   protected:
     void SetUp() override {
