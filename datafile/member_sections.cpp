@@ -212,7 +212,10 @@ void ReadColumnSection(int16_t number) {
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         const std::string line = Ch().ReadLine();
-        core::ColumnRecord c = table[k];
+        // A strut record keeps the fields its layout does not hold; a column gets them all.
+        core::ColumnRecord c = columns ? core::ColumnRecord{} : table[k];
+        c.LoadName.clear();
+        c.ExchangeRef.clear();
         if (ReadFrom("Version 5.21")) c.LoadName = Ch().ReadLine();
         if (ReadFrom("Version 5.35")) c.ExchangeRef = Ch().ReadLine();
         std::vector<float> v = SplitNumberLine(line, "columns");
