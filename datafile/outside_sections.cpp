@@ -46,37 +46,12 @@ int16_t BraceCount(const std::vector<std::string>& lines, std::size_t at) {
     return core::ToShort(v);
 }
 
-}  // namespace
+struct BraceTable {
+    std::array<std::vector<AngleBrace>, 5> table;
+    std::array<int16_t, 5> counts{};
+};
 
-// ---- outside detail program ----
-
-void ReadTmlrunSection() {
-    auto& s = sections();
-    s.TmlrunLines.clear();
-    FileChannel& ch = Ch();
-    while (!ch.AtEnd()) {
-        const std::size_t at = ch.Tell();
-        std::string line = ch.ReadLine();
-        if (!line.empty() && line[0] == ':') {
-            ch.Seek(at);
-            break;
-        }
-        if (s.TmlrunLines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
-        s.TmlrunLines.push_back(std::move(line));
-    }
-    ParseAngleBraces();
-}
-
-void WriteTmlrunSection() {
-    auto& s = sections();
-    if (s.TmlrunLines.empty()) return;
-    Ch().WriteLine(":TMLRUN");
-    for (const auto& line : s.TmlrunLines) Ch().WriteLine(line);
-}
-
-void ParseAngleBraces() {
-    auto& s = sections();
-    const auto& lines = s.TmlrunLines;
+BraceTable BuildAngleBraces(const std::vector<std::string>& lines) {
     int16_t largest = 0;
     for (std::size_t k = 0; k < lines.size(); ++k)
         if (IsBraceBlock(lines[k]) && BraceBlockLevel(lines[k]) >= 0)
@@ -111,8 +86,46 @@ void ParseAngleBraces() {
         counts[static_cast<std::size_t>(level)] = n;
         k += 2 + static_cast<std::size_t>(n);
     }
-    s.AngleBraceTable = std::move(table);
-    s.AngleBraceCount = counts;
+    return {std::move(table), counts};
+}
+
+
+}  // namespace
+
+// ---- outside detail program ----
+
+void ReadTmlrunSection() {
+    auto& s = sections();
+    std::vector<std::string> lines;
+    FileChannel& ch = Ch();
+    while (!ch.AtEnd()) {
+        const std::size_t at = ch.Tell();
+        std::string line = ch.ReadLine();
+        if (!line.empty() && line[0] == ':') {
+            ch.Seek(at);
+            break;
+        }
+        if (lines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
+        lines.push_back(std::move(line));
+    }
+    BraceTable braces = BuildAngleBraces(lines);
+    s.TmlrunLines = std::move(lines);
+    s.AngleBraceTable = std::move(braces.table);
+    s.AngleBraceCount = braces.counts;
+}
+
+void WriteTmlrunSection() {
+    auto& s = sections();
+    if (s.TmlrunLines.empty()) return;
+    Ch().WriteLine(":TMLRUN");
+    for (const auto& line : s.TmlrunLines) Ch().WriteLine(line);
+}
+
+void ParseAngleBraces() {
+    auto& s = sections();
+    BraceTable braces = BuildAngleBraces(s.TmlrunLines);
+    s.AngleBraceTable = std::move(braces.table);
+    s.AngleBraceCount = braces.counts;
 }
 
 void RereadTmlrunSection() {
@@ -147,12 +160,13 @@ void RereadTmlrunSection() {
 // ---- sub-program files ----
 
 void ReadSubfileSection() {
-    auto& s = sections();
-    for (auto& entry : s.SubProgramFiles) {
+    std::array<std::string, 4> files;
+    for (auto& entry : files) {
         std::string line = Ch().ReadLine();
         if (core::Trim(line) == "*" || line == "Reserved.") line.clear();
         entry = std::move(line);
     }
+    sections().SubProgramFiles = std::move(files);
 }
 
 namespace {
@@ -187,10 +201,10 @@ void WriteSubfileSection() {
 
 void ReadViewSection() {
     auto& plan = core::plan();
-    auto& v = sections().View;
+    ViewSettings v = sections().View;
     FileChannel& ch = Ch();
     v.PrinterDrawJoists = 0;
-    plan.GridMode = ch.ReadShort();
+    const int16_t gridMode = ch.ReadShort();
     for (int k = 0; k < 4; ++k) v.GridDisplayPitch[static_cast<std::size_t>(k)] = ch.ReadLong();
     v.GridDisplayPitch[4] = v.GridDisplayPitch[2];
     if (ReadBefore("Version 4.2")) {
@@ -207,6 +221,8 @@ void ReadViewSection() {
         if (ReadFrom("Version 4.3")) v.PrinterDrawJoists = ch.ReadShort();
     }
     v.PrinterFigureLine[0] = 1;
+    plan.GridMode = gridMode;
+    sections().View = v;
 }
 
 void WriteViewSection() {
