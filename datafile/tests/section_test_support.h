@@ -15,6 +15,13 @@
 
 namespace datafile::test {
 
+// "a|b|c" -> "a\r\nb\r\nc\r\n".
+inline std::string Lines(const std::string& bars) {
+    std::string out;
+    for (char c : bars) out += c == '|' ? std::string("\r\n") : std::string(1, c);
+    return out + "\r\n";
+}
+
 class SectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,12 +55,6 @@ protected:
         OpenReadChannelText(text);
         read();
         AbandonChannel();
-    }
-    // "a|b|c" -> "a\r\nb\r\nc\r\n".
-    static std::string Lines(const std::string& bars) {
-        std::string out;
-        for (char c : bars) out += c == '|' ? std::string("\r\n") : std::string(1, c);
-        return out + "\r\n";
     }
     static platform::HeadlessUi& Ui() { return *platform::headless(); }
 };
