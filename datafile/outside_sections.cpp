@@ -18,9 +18,15 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() { return Channel(); }
-void WS(int32_t v) { Ch().WriteShort(v); }
-void EndLine() { Ch().WriteLine(); }
+FileChannel& Ch() {
+    return Channel();
+}
+void WS(int32_t v) {
+    Ch().WriteShort(v);
+}
+void EndLine() {
+    Ch().WriteLine();
+}
 
 // The outside program keeps its lines in a list counted in 16 bits.
 constexpr std::size_t kTmlrunLineLimit = 32767;
@@ -89,7 +95,6 @@ BraceTable BuildAngleBraces(const std::vector<std::string>& lines) {
     return {std::move(table), counts};
 }
 
-
 }  // namespace
 
 // ---- outside detail program ----
@@ -133,7 +138,8 @@ void RereadTmlrunSection() {
     s.TmlrunLines.clear();
     s.AngleBraceCount.fill(0);
     try {
-        std::unique_ptr<FileChannel> file = FileChannel::ForReading(platform::ResolvePath(state().CurrentDataPath).string());
+        std::unique_ptr<FileChannel> file =
+            FileChannel::ForReading(platform::ResolvePath(state().CurrentDataPath).string());
         while (!file->AtEnd()) {
             const std::string line = file->ReadLine();
             if (core::UpperCase(line.substr(0, 7)) != ":TMLRUN") continue;
@@ -180,8 +186,10 @@ std::string SubfileText(const std::string& entry) {
     if (!folder.empty() && core::UpperCase(entry).rfind(core::UpperCase(folder), 0) == 0)
         text = entry.substr(folder.size());
     const std::string ext = core::UpperCase(core::FileExtension(text));
-    if (ext == ".J2O") text = core::StripExtension(text) + ".J2D";
-    else if (ext == ".JDN") text = core::StripExtension(text) + ".Jdt";
+    if (ext == ".J2O")
+        text = core::StripExtension(text) + ".J2D";
+    else if (ext == ".JDN")
+        text = core::StripExtension(text) + ".Jdt";
     return text;
 }
 

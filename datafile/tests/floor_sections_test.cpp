@@ -39,13 +39,15 @@ void SetCell(int level, int i, int j, int16_t code, float shear, const char* not
 TEST_F(FloorSections, CellsRoundTripInTheFileCode) {
     auto& plan = core::plan();
     SetCell(6, 2, 3, 4201, 1.5f, "床A");  // s14, joists along Y
-    SetCell(6, 5, 4, 1026, -1);          // floor without joists
+    SetCell(6, 5, 4, 1026, -1);           // floor without joists
     SetCell(6, 9, 9, 128, 2.25f);
     const std::string text = Written([] { WriteJoistDirectionSection(6); });
-    EXPECT_EQ(text, Lines(":NEDA_DIRECTION12| 3 | 2  3  16465  1.5  0  0 |床A| 5  4  1026 -1  0  0 || 9  9  128  2.25  0  0 |"));
+    EXPECT_EQ(text, Lines(":NEDA_DIRECTION12| 3 | 2  3  16465  1.5  0  0 |床A| 5  4  1026 -1  0  0 "
+                          "|| 9  9  128  2.25  0  0 |"));
     core::AllocateDataModel();
     ReadText(text.substr(text.find("\r\n") + 2), [] { ReadJoistDirectionSection(12); });
-    EXPECT_EQ(plan.JoistPanelGrid(6, 2, 3).FloorCode, 16465);  // file code until the whole file is read
+    EXPECT_EQ(plan.JoistPanelGrid(6, 2, 3).FloorCode,
+              16465);  // file code until the whole file is read
     ConvertFloorCodesToNew();
     EXPECT_EQ(plan.JoistPanelGrid(6, 2, 3).FloorCode, 4201);
     EXPECT_EQ(plan.JoistPanelGrid(6, 2, 3).Note, "床A");
@@ -94,18 +96,22 @@ TEST_F(FloorSections, OlderFormatsDropWhatTheyDidNotKnow) {
 TEST_F(FloorSections, OldCellsAreConvertedOnReading) {
     auto& plan = core::plan();
     // A roof level before 6.00 has no negative strengths; 5.35 holds multipliers of 1.96 kN/m.
-    ReadText(Lines(" 1 | 2  2  1024 -1  0  0 "), [] { ReadJoistDirectionSection(11); }, "Version 5.35");
+    ReadText(
+        Lines(" 1 | 2  2  1024 -1  0  0 "), [] { ReadJoistDirectionSection(11); }, "Version 5.35");
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(5, 2, 2).ShearStrength, 0);
-    ReadText(Lines(" 2 | 2  2  1024 -1  0  0 | 3  2  1024  2  0  0 "), [] { ReadJoistDirectionSection(2); },
-             "Version 5.35");
+    ReadText(
+        Lines(" 2 | 2  2  1024 -1  0  0 | 3  2  1024  2  0  0 "),
+        [] { ReadJoistDirectionSection(2); }, "Version 5.35");
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(2, 2, 2).ShearStrength, -1);
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(2, 3, 2).ShearStrength, 3.92f);
     // Cells outside the used grid are not kept.
-    ReadText(Lines(" 2 | 0  2  1024  1  0  0 |a| 2  180  1024  1  0  0 |b"), [] { ReadJoistDirectionSection(1); });
+    ReadText(Lines(" 2 | 0  2  1024  1  0  0 |a| 2  180  1024  1  0  0 |b"),
+             [] { ReadJoistDirectionSection(1); });
     EXPECT_EQ(plan.JoistPanelGrid(1, 0, 2).FloorCode, 0);
     EXPECT_EQ(plan.JoistPanelGrid(1, 2, 180).FloorCode, 0);
     // Before 4.851 the special floor 0x20 was today's 0x50.
-    ReadText(Lines(" 1 | 4  4  4129  1  0  0 "), [] { ReadJoistDirectionSection(3); }, "Version 4.85");
+    ReadText(
+        Lines(" 1 | 4  4  4129  1  0  0 "), [] { ReadJoistDirectionSection(3); }, "Version 4.85");
     EXPECT_EQ(plan.JoistPanelGrid(3, 4, 4).FloorCode, 0x1051);
     ConvertFloorCodesToNew();
     EXPECT_EQ(plan.JoistPanelGrid(3, 4, 4).FloorCode, 4137);
@@ -114,13 +120,17 @@ TEST_F(FloorSections, OldCellsAreConvertedOnReading) {
 TEST_F(FloorSections, DenseCellsOfVeryOldFiles) {
     auto& plan = core::plan();
     state().HeaderGridCount = 2;  // 3 x 3 cells
-    ReadText(Lines(" 0  0  0 | 0  9  16 | 0  0  33 "), [] { ReadOldJoistDirectionSection(1); }, "Version 3.1");
+    ReadText(
+        Lines(" 0  0  0 | 0  9  16 | 0  0  33 "), [] { ReadOldJoistDirectionSection(1); },
+        "Version 3.1");
     EXPECT_EQ(plan.JoistPanelGrid(1, 1, 1).FloorCode, 1025);
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(1, 1, 1).ShearStrength, -1);
     EXPECT_EQ(plan.JoistPanelGrid(1, 1, 2).FloorCode, 64);
     EXPECT_EQ(plan.JoistPanelGrid(1, 2, 2).FloorCode, 81);
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(1, 0, 0).ShearStrength, 0);
-    ReadText(Lines(" 0  0  0 | 0  9  0 | 0  0  0 "), [] { ReadOldJoistDirectionSection(12); }, "Version 3.5");
+    ReadText(
+        Lines(" 0  0  0 | 0  9  0 | 0  0  0 "), [] { ReadOldJoistDirectionSection(12); },
+        "Version 3.5");
     EXPECT_EQ(plan.JoistPanelGrid(6, 1, 1).FloorCode, 9);
 }
 

@@ -61,8 +61,9 @@ TEST_F(MemberSections, BeamsOfLevelSixRoundTripUnderHari12) {
 TEST_F(MemberSections, OlderBeamLinesGetTheDefaultsAndTheFreeTipRule) {
     auto& plan = core::plan();
     // 12 numbers and no text line; a cantilever with its free tip at the start.
-    ReadText(Lines(" 2 | 1  2  1  5  1  0  0  0  0  0  3  4 | 1  2  1  5  288  0  0  0  0  0  5  4 "),
-             [] { ReadBeamSection(0); }, "Version 5.05");
+    ReadText(
+        Lines(" 2 | 1  2  1  5  1  0  0  0  0  0  3  4 | 1  2  1  5  288  0  0  0  0  0  5  4 "),
+        [] { ReadBeamSection(0); }, "Version 5.05");
     ASSERT_EQ(plan.BeamCount[0], 2);
     const core::BeamRecord& a = plan.BeamTable[0][0];
     EXPECT_EQ(a.DeflectionKind, 0);
@@ -79,8 +80,9 @@ TEST_F(MemberSections, BeamWindFieldsAreReadFrom8005ButWrittenFrom810) {
     plan.BeamCount[1] = 1;
     EXPECT_EQ(NumberCount(LineOf(Written([] { WriteBeamSection(1); }, "Version 8.00"), 2)), 13);
     EXPECT_EQ(NumberCount(LineOf(Written([] { WriteBeamSection(1); }, "Version 8.10"), 2)), 17);
-    ReadText(Lines(" 1 | 2  3  2  9  1  0  0  0  0  0 -1 -1  0 -1  300  250  1.5 |x"),
-             [] { ReadBeamSection(1); }, "Version 8.005");
+    ReadText(
+        Lines(" 1 | 2  3  2  9  1  0  0  0  0  0 -1 -1  0 -1  300  250  1.5 |x"),
+        [] { ReadBeamSection(1); }, "Version 8.005");
     EXPECT_EQ(plan.BeamTable[1][0].WindBeam, -1);
     EXPECT_FLOAT_EQ(plan.BeamTable[1][0].WindForceCoefficient, 1.5f);
     EXPECT_EQ(plan.BeamTable[1][0].ExchangeRef, "x");
@@ -135,7 +137,8 @@ TEST_F(MemberSections, ColumnsRoundTripWithTheirScaledFields) {
     const std::string text = Written([] { WriteColumnSection(2); });
     EXPECT_EQ(LineOf(text, 0), ":HASHIRA2");
     EXPECT_EQ(LineOf(text, 2),
-              " 3  4  10.5  2  1 -1  9  1  1.5  0  1200.5  2.73 -1  0  2  110.25 -2  5  4  1  2  10  20  30  0  0 ");
+              " 3  4  10.5  2  1 -1  9  1  1.5  0  1200.5  2.73 -1  0  2  110.25 -2  5  4  1  2  "
+              "10  20  30  0  0 ");
     core::AllocateDataModel();
     ReadText(text.substr(text.find("\r\n") + 2), [] { ReadColumnSection(2); });
     ASSERT_EQ(plan.ColumnCount[2], 1);
@@ -164,29 +167,38 @@ TEST_F(MemberSections, ColumnFieldsPerVersionWritten) {
         const std::string line = LineOf(Written([] { WriteColumnSection(1); }, c.version), 2);
         EXPECT_EQ(NumberCount(line), c.numbers) << c.version << ": " << line;
     }
-    EXPECT_NE(LineOf(Written([] { WriteColumnSection(1); }, "Version 6.65"), 2).find(" 2  0  0  0  0  0 "),
+    EXPECT_NE(LineOf(Written([] { WriteColumnSection(1); }, "Version 6.65"), 2)
+                  .find(" 2  0  0  0  0  0 "),
               std::string::npos);
-    EXPECT_NE(LineOf(Written([] { WriteColumnSection(1); }, "Version 6.70"), 2).find(" 2  10  20  30  0  0 "),
+    EXPECT_NE(LineOf(Written([] { WriteColumnSection(1); }, "Version 6.70"), 2)
+                  .find(" 2  10  20  30  0  0 "),
               std::string::npos);
     // "None" (-2) of the tie-down hardware came with 8.10.
-    EXPECT_NE(LineOf(Written([] { WriteColumnSection(1); }, "Version 8.00"), 2).find(" 110.25 -1  5 "),
-              std::string::npos);
-    EXPECT_NE(LineOf(Written([] { WriteColumnSection(1); }, "Version 8.10"), 2).find(" 110.25 -2  5 "),
-              std::string::npos);
+    EXPECT_NE(
+        LineOf(Written([] { WriteColumnSection(1); }, "Version 8.00"), 2).find(" 110.25 -1  5 "),
+        std::string::npos);
+    EXPECT_NE(
+        LineOf(Written([] { WriteColumnSection(1); }, "Version 8.10"), 2).find(" 110.25 -2  5 "),
+        std::string::npos);
 }
 
 TEST_F(MemberSections, ColumnHardwareIsReadFrom593) {
     auto& plan = core::plan();
-    const std::string body = Lines(" 1 | 3  4  10.5  2  1  0  0  1  0  0  0  0  0  0  0  0  7  8 |name|ref");
-    ReadText(body, [] { ReadColumnSection(3); }, "Version 5.92");
+    const std::string body =
+        Lines(" 1 | 3  4  10.5  2  1  0  0  1  0  0  0  0  0  0  0  0  7  8 |name|ref");
+    ReadText(
+        body, [] { ReadColumnSection(3); }, "Version 5.92");
     EXPECT_EQ(plan.ColumnTable[3][0].HeadHardware, -1);
     EXPECT_EQ(plan.ColumnTable[3][0].BaseHardware, -1);
     EXPECT_EQ(plan.ColumnTable[3][0].JointSide, 0);
-    ReadText(body, [] { ReadColumnSection(3); }, "Version 5.93");
+    ReadText(
+        body, [] { ReadColumnSection(3); }, "Version 5.93");
     EXPECT_EQ(plan.ColumnTable[3][0].HeadHardware, 7);
     EXPECT_EQ(plan.ColumnTable[3][0].BaseHardware, 8);
     // Before 4.833i a tenon of 0 was "A"; the text lines came with 5.21 and 5.35.
-    ReadText(Lines(" 1 | 3  4  10.5  2  1  0  0  1  0  0 "), [] { ReadColumnSection(3); }, "Version 4.833e");
+    ReadText(
+        Lines(" 1 | 3  4  10.5  2  1  0  0  1  0  0 "), [] { ReadColumnSection(3); },
+        "Version 4.833e");
     EXPECT_EQ(plan.ColumnTable[3][0].TenonWidth, -10);
     EXPECT_EQ(plan.ColumnTable[3][0].TenonDepth, -10);
     EXPECT_EQ(plan.ColumnTable[3][0].LoadName, "");
@@ -194,7 +206,8 @@ TEST_F(MemberSections, ColumnHardwareIsReadFrom593) {
 
 TEST_F(MemberSections, StrutsOfOldFilesKeepTheirLoadsAtZero) {
     auto& plan = core::plan();
-    ReadText(Lines(" 1 | 5  6  300 -1 |s|"), [] { ReadColumnSection(11); }, "Version 6.65");
+    ReadText(
+        Lines(" 1 | 5  6  300 -1 |s|"), [] { ReadColumnSection(11); }, "Version 6.65");
     ASSERT_EQ(plan.ColumnCount[5], 1);
     const core::ColumnRecord& s = plan.ColumnTable[5][0];
     EXPECT_EQ(s.X, 5);
@@ -219,14 +232,17 @@ TEST_F(MemberSections, LoadNamesCannotShiftTheFieldsOfOtherReaders) {
 
 TEST_F(MemberSections, BearingWallsOfOldAndProprietaryFiles) {
     auto& plan = core::plan();
-    ReadText(Lines(" 1 | 1  1  1  5  2 -3 "), [] { ReadBearingWallSection(1); }, "Version 4.831");
+    ReadText(
+        Lines(" 1 | 1  1  1  5  2 -3 "), [] { ReadBearingWallSection(1); }, "Version 4.831");
     EXPECT_EQ(plan.BearingWallTable[1][0].BracingCode, 768);
-    ReadText(Lines(" 1 | 1  1  1  5  2 -3 "), [] { ReadBearingWallSection(1); }, "Version 4.84");
+    ReadText(
+        Lines(" 1 | 1  1  1  5  2 -3 "), [] { ReadBearingWallSection(1); }, "Version 4.84");
     EXPECT_EQ(plan.BearingWallTable[1][0].BracingCode, -3);
 
     state().ProprietaryBraceFile = -1;
-    ReadText(Lines(" 1 | 1  1  1  5  2  0  5  2.5  1.5 -1 "), [] { ReadBearingWallSection(2); },
-             "Version 5.35");
+    ReadText(
+        Lines(" 1 | 1  1  1  5  2  0  5  2.5  1.5 -1 "), [] { ReadBearingWallSection(2); },
+        "Version 5.35");
     const core::BearingWallRecord& w = plan.BearingWallTable[2][0];
     EXPECT_EQ(w.ShinkabeFlag, -1);
     EXPECT_EQ(w.ProprietaryHighMultiplier, 25);
@@ -256,7 +272,8 @@ TEST_F(MemberSections, BearingWallsRoundTrip) {
     plan.BearingWallCount[2] = 1;
     const std::string text = Written([] { WriteBearingWallSection(3); });
     EXPECT_EQ(LineOf(text, 2), " 2  2  6  2  2.5  771 -1  2.5  .7  1  2  2.73  1  0  0 ");
-    EXPECT_EQ(NumberCount(LineOf(Written([] { WriteBearingWallSection(3); }, "Version 5.35"), 2)), 7);
+    EXPECT_EQ(NumberCount(LineOf(Written([] { WriteBearingWallSection(3); }, "Version 5.35"), 2)),
+              7);
     core::AllocateDataModel();
     ReadText(text.substr(text.find("\r\n") + 2), [] { ReadBearingWallSection(3); });
     EXPECT_EQ(plan.BearingWallTable[3][0].ProprietaryHighMultiplier, 25);
@@ -270,7 +287,8 @@ TEST_F(MemberSections, PartitionWallsAreLeftOutBefore650) {
     plan.WallTable[1][0] = {1, 1, 1, 3, 0, 0, "a", 0};
     plan.WallTable[1][1] = {2, 2, 2, 3, 1, 0, "b", 0};
     plan.WallCount[0] = 2;
-    EXPECT_EQ(Written([] { WriteWallSection(1); }, "Version 6.00"), Lines(":KABE1| 1 | 1  1  1  3 |a"));
+    EXPECT_EQ(Written([] { WriteWallSection(1); }, "Version 6.00"),
+              Lines(":KABE1| 1 | 1  1  1  3 |a"));
     const std::string text = Written([] { WriteWallSection(1); });
     EXPECT_EQ(text, Lines(":KABE1| 2 | 1  1  1  3  0  0  0  0 |a| 2  2  2  3  1  0  0  0 |b"));
     core::AllocateDataModel();
@@ -308,7 +326,8 @@ TEST_F(MemberSections, LineLoadsAndOutlineCarryTheLevelNumber) {
     EXPECT_EQ(Written([] { WriteLineLoadSection(); }), text);
 
     // No text lines before 5.21; a negative count is an empty list.
-    ReadText(Lines(" 1 | 2  1  1  1  4  100 "), [] { ReadLineLoadSection(); }, "Version 5.20");
+    ReadText(
+        Lines(" 1 | 2  1  1  1  4  100 "), [] { ReadLineLoadSection(); }, "Version 5.20");
     EXPECT_EQ(plan.LineLoadCount, 1);
     EXPECT_EQ(plan.LineLoadTable[0].Name, "");
     ReadText(Lines("-4 "), [] { ReadLineLoadSection(); });

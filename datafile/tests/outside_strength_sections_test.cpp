@@ -51,7 +51,8 @@ TEST_F(OutsideSections, SubProgramFilesAreWrittenRelativeToTheProject) {
     EXPECT_EQ(text, Lines(":SUBFILE|SUB\\a.J2D|D:\\x\\b.J2D|*|Reserved."));
     sections().SubProgramFiles = {"x", "x", "x", "x"};
     ReadText(Lines("SUB\\a.J2D| * |c.Jdt|Reserved."), [] { ReadSubfileSection(); });
-    EXPECT_EQ(sections().SubProgramFiles, (std::array<std::string, 4>{"SUB\\a.J2D", "", "c.Jdt", ""}));
+    EXPECT_EQ(sections().SubProgramFiles,
+              (std::array<std::string, 4>{"SUB\\a.J2D", "", "c.Jdt", ""}));
 }
 
 TEST_F(OutsideSections, ViewSettingsRoundTripAndOldDefaults) {
@@ -71,13 +72,16 @@ TEST_F(OutsideSections, ViewSettingsRoundTripAndOldDefaults) {
     expected.GridDisplayPitch[4] = 303;
     EXPECT_EQ(v, expected);
 
-    ReadText(Lines(" 1  910  455  303  1 "), [] { ReadViewSection(); }, "Version 4.1");
+    ReadText(
+        Lines(" 1  910  455  303  1 "), [] { ReadViewSection(); }, "Version 4.1");
     EXPECT_EQ(v.PrinterFigureFontAuto, (std::array<int16_t, 3>{1, 1, 1}));
     EXPECT_EQ(v.PrinterFigureFontSize, (std::array<int16_t, 3>{3, 3, 3}));
     EXPECT_EQ(v.PrinterFigureLine, (std::array<int16_t, 2>{1, 2}));
     EXPECT_EQ(v.PrinterDrawJoists, 0);
     // The first figure line is always 1 after reading.
-    ReadText(Lines(" 1  910  455  303  1 | 0  2  1  3  0  4 | 5  3 "), [] { ReadViewSection(); }, "Version 4.2");
+    ReadText(
+        Lines(" 1  910  455  303  1 | 0  2  1  3  0  4 | 5  3 "), [] { ReadViewSection(); },
+        "Version 4.2");
     EXPECT_EQ(v.PrinterFigureLine[0], 1);
 }
 
@@ -106,7 +110,8 @@ TEST_F(StrengthSections, CheckedBeamsRoundTrip) {
     plan.CheckBeamList[0] = Registered();
     plan.CheckBeamCount = 1;
     const std::string text = Written([] { WriteCheckBeamSection(); }, "Version 5.35");
-    EXPECT_EQ(text, Lines(":CHARI| 1 | 12  0  2  3  2  8  0  0  1  4.5  0  1500  2500.5  1  1  0  0  2  12.5  1  0 "));
+    EXPECT_EQ(text, Lines(":CHARI| 1 | 12  0  2  3  2  8  0  0  1  4.5  0  1500  2500.5  1  1  0  "
+                          "0  2  12.5  1  0 "));
     core::AllocateDataModel();
     ReadText(text.substr(text.find("\r\n") + 2), [] { ReadCheckBeamSection(); });
     ASSERT_EQ(plan.CheckBeamCount, 1);
@@ -120,8 +125,10 @@ TEST_F(StrengthSections, CheckedBeamsRoundTrip) {
 
 TEST_F(StrengthSections, NotchesOfFilesBefore5322) {
     auto& plan = core::plan();
-    ReadText(Lines(" 2 | 1  0  2  3  2  8  0  0  0  0  0  0  0  0  0  0  0 | 1  0  4  3  4  8  0  0  1  3  0  0  0  0  0  0  0 "),
-             [] { ReadCheckBeamSection(); }, "Version 5.30");
+    ReadText(
+        Lines(" 2 | 1  0  2  3  2  8  0  0  0  0  0  0  0  0  0  0  0 | 1  0  4  3  4  8  0  0  1  "
+              "3  0  0  0  0  0  0  0 "),
+        [] { ReadCheckBeamSection(); }, "Version 5.30");
     ASSERT_EQ(plan.CheckBeamCount, 2);
     EXPECT_EQ(plan.CheckBeamList[0].SpanNotchKind, 3);
     EXPECT_EQ(plan.CheckBeamList[0].EndNotchKind, 3);
@@ -146,12 +153,14 @@ TEST_F(StrengthSections, HangerHardwareMovesOntoTheBeamsOrIsNoted) {
     plan.BeamCount[1] = 1;
     beamLevelFloorName() = [](int16_t) { return std::string("２階床梁"); };
     // Start hanger 3 finds the beam starting at Y3; end hanger 4 finds no beam ending at Y8.
-    ReadText(Lines(" 1 | 1  0  2  3  2  8  0  0  3  0  0  0  0  1  0  3  4 "), [] { ReadCheckBeamSection(); },
-             "Version 5.00");
+    ReadText(
+        Lines(" 1 | 1  0  2  3  2  8  0  0  3  0  0  0  0  1  0  3  4 "),
+        [] { ReadCheckBeamSection(); }, "Version 5.00");
     EXPECT_EQ(plan.BeamTable[1][0].StartHardware, 3);
     const std::string notes = sections().ConversionNotes;
-    EXPECT_EQ(notes,
-              "２階床梁   X2   通り       - Y8    の梁受け金物は削除されました。（金物番号：４）\r\n");
+    EXPECT_EQ(
+        notes,
+        "２階床梁   X2   通り       - Y8    の梁受け金物は削除されました。（金物番号：４）\r\n");
     beamLevelFloorName() = [](int16_t) { return std::string(); };
 }
 
@@ -165,7 +174,9 @@ TEST_F(StrengthSections, OldCheckedBeamListAndItsLimit) {
     plan.BeamTable[2][0].Kind = 8;
     plan.BeamCount[2] = 1;
     // 3.9 holds the line load and the detailed-check flag but no point load; no kinds before 4.0.
-    ReadText(Lines(" 1 | 2  1  1  2  1  5  10.5  24  1  3  2  800  1 "), [] { ReadCheckBeamSection(); }, "Version 3.9");
+    ReadText(
+        Lines(" 1 | 2  1  1  2  1  5  10.5  24  1  3  2  800  1 "), [] { ReadCheckBeamSection(); },
+        "Version 3.9");
     ASSERT_EQ(s.OldCheckBeamCount, 1);
     const OldCheckBeamRecord& r = s.OldCheckBeamList[0];
     EXPECT_EQ(r.Kind, 8);
@@ -178,7 +189,8 @@ TEST_F(StrengthSections, OldCheckedBeamListAndItsLimit) {
     EXPECT_EQ(plan.CheckBeamCount, 1);
     EXPECT_EQ(plan.CheckBeamList[0].SpanNotchKind, 3);
     try {
-        ReadText(Lines(" 102 "), [] { ReadCheckBeamSection(); }, "Version 4.0");
+        ReadText(
+            Lines(" 102 "), [] { ReadCheckBeamSection(); }, "Version 4.0");
         ADD_FAILURE();
     } catch (const core::RunError& e) {
         EXPECT_EQ(e.number, kBadFormatError);
@@ -206,7 +218,8 @@ TEST_F(StrengthSections, TimberStrengthsPerVersion) {
     // Up to 5.10 six kinds; up to 5.221 a third of strengths 0-4.
     std::string six;
     for (int k = 1; k <= 6; ++k) six += "k" + std::to_string(k) + "\r\n 1  2  3  4  5  6 \r\n";
-    ReadText(six, [] { ReadTimberStrengthSection(); }, "Version 5.10");
+    ReadText(
+        six, [] { ReadTimberStrengthSection(); }, "Version 5.10");
     EXPECT_EQ(g.TimberStrengthTable[6].Name, "k6");
     EXPECT_FLOAT_EQ(g.TimberStrengthTable[6].Strengths[0], 3);
     EXPECT_FLOAT_EQ(g.TimberStrengthTable[6].Strengths[5], 6);

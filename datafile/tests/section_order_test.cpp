@@ -29,8 +29,12 @@ TEST(SplitTrailingNumber, NameAndNumber) {
         const char* text;
         const char* name;
         int32_t number;
-    } cases[] = {{":GENERAL27", ":GENERAL", 27}, {":GAIYOU01060", ":GAIYOU", 1060}, {"123", "", -1},
-                 {"", "", -1},                   {":HARI", ":HARI", 0},             {"%HIUCHI3", "%HIUCHI", 3},
+    } cases[] = {{":GENERAL27", ":GENERAL", 27},
+                 {":GAIYOU01060", ":GAIYOU", 1060},
+                 {"123", "", -1},
+                 {"", "", -1},
+                 {":HARI", ":HARI", 0},
+                 {"%HIUCHI3", "%HIUCHI", 3},
                  {":HARI99999999999", ":HARI", 2147483647}};
     for (const auto& c : cases) {
         std::string name = "?";
@@ -47,7 +51,8 @@ TEST_F(SectionOrderTest, InsertAfter) {
     EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GENERAL23", ":GENERAL25", ":ORYOKUDO"}));
     InsertSectionAfter(":GENERAL25", ":GENERAL26");
     InsertSectionAfter(":MISSING", ":X");
-    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GENERAL23", ":GENERAL25", ":GENERAL26", ":ORYOKUDO"}));
+    EXPECT_EQ(OrderTexts(),
+              (std::vector<std::string>{":GENERAL23", ":GENERAL25", ":GENERAL26", ":ORYOKUDO"}));
 }
 
 TEST_F(SectionOrderTest, NormaliseAppendsTheMissingSectionsBeforeTheTail) {
@@ -89,7 +94,8 @@ TEST_F(SectionOrderTest, UnknownSectionsAreWrittenBackInPlace) {
     EXPECT_EQ(Written([] { WriteDataSectionsInOrder(false); }), file);
     // A file older than 7.00 is saved in canonical order: the unknown section is dropped.
     ResetSectionOrder();
-    EXPECT_EQ(Written([] { WriteDataSectionsInOrder(false); }).find(":MYSECTION"), std::string::npos);
+    EXPECT_EQ(Written([] { WriteDataSectionsInOrder(false); }).find(":MYSECTION"),
+              std::string::npos);
 }
 
 TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesBetweenSectionsArePassedOver) {
@@ -115,6 +121,25 @@ TEST_F(SectionOrderTest, BeamSectionWithoutNumberIsReadAsLevelZeroAndWrittenAtTh
     EXPECT_EQ(Ui().Shown()[0].text, "致命的エラー F9999");
     const auto texts = OrderTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), ":HARI0"), texts.end());
+}
+
+TEST_F(SectionOrderTest, OlderFilesAreSavedInCanonicalOrder) {
+    SetOrder({":VIEW", ":GAISYUU", ":GENERAL23", ":ODD"});
+    sections().SectionOrder[3].StoreIndex = 0;
+    sections().UnrecognisedSectionStore = {"x\r\n"};
+    state().LoadedVersionText = "Version 6.50";
+    CompleteSectionsAfterRead();
+    EXPECT_EQ(OrderTexts(), app::choiceLists().SectionNameList);
+
+    SetOrder({":VIEW", ":GAISYUU", ":GENERAL23", ":GENERAL27"});
+    state().LoadedVersionText = "Version 8.10";
+    CompleteSectionsAfterRead();
+    const auto texts = OrderTexts();
+    ASSERT_GE(texts.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 6),
+              (std::vector<std::string>{":VIEW", ":GAISYUU", ":GENERAL23", ":GENERAL25",
+                                        ":GENERAL26", ":GENERAL27"}));
+    EXPECT_EQ(texts.size(), 77u);
 }
 
 TEST_F(SectionOrderTest, TemplatesHoldNoMemberSection) {
@@ -225,7 +250,8 @@ TEST_F(SectionOrderTest, EverySectionRoundTrips) {
     sections().TmlrunLines = {"%HIUCHI2", "1", "3 4 1", "other"};
     ParseAngleBraces();
     const std::string text = OwnSections();
-    for (const char* name : {":HARI13", ":TSUKA12", ":HASHIRA4", ":NEDA_DIRECTION11", ":PNEDA", ":CHARI", ":TMLRUN"})
+    for (const char* name :
+         {":HARI13", ":TSUKA12", ":HASHIRA4", ":NEDA_DIRECTION11", ":PNEDA", ":CHARI", ":TMLRUN"})
         EXPECT_NE(text.find(std::string(name) + "\r\n"), std::string::npos) << name;
     const auto angleBraces = sections().AngleBraceTable;
 
@@ -258,27 +284,33 @@ std::vector<BadCase> BadCases() {
         {"beam count beyond the table", kCurrentVersion, Lines(":HARI0| 99999 ")},
         {"beam end beyond the grid", kCurrentVersion,
          Lines(":HARI0| 1 | 1  2  500  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
-        {"garbled beam number", kCurrentVersion, Lines(":HARI3| 1 | 1  2  x  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
+        {"garbled beam number", kCurrentVersion,
+         Lines(":HARI3| 1 | 1  2  x  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
         {"beam kind beyond 16 bits", kCurrentVersion,
          Lines(":HARI0| 1 | 1  2  1  5  70000  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
         {"garbled column line", kCurrentVersion, Lines(":HASHIRA1| 1 | 1  2  abc|||")},
         {"column beyond the grid", kCurrentVersion, Lines(":HASHIRA2| 1 | 1  999  10.5 |||")},
         {"column size beyond 16 bits", kCurrentVersion, Lines(":HASHIRA2| 1 | 1  9  99999 |||")},
         {"struts end early", kCurrentVersion, Lines(":TSUKA0| 1 ")},
-        {"bracing code beyond 16 bits", "Version 4.831", Lines(":TAIRYOKU_KABE1| 1 | 1  1  1  5  2 -200 ")},
+        {"bracing code beyond 16 bits", "Version 4.831",
+         Lines(":TAIRYOKU_KABE1| 1 | 1  1  1  5  2 -200 ")},
         {"walls end early", kCurrentVersion, Lines(":KABE2| 3 | 1  1  1  2  0  0  0  0 |")},
         {"line load on level 9", kCurrentVersion, Lines(":SHARI| 1 | 9  1  1  1  2  100 |n|n")},
         {"line loads beyond 16 bits", kCurrentVersion, Lines(":SHARI| 40000 ")},
         {"outline on level 14", kCurrentVersion, Lines(":GAISYUU| 1 | 20  1  1  1  1 ")},
-        {"floor code beyond 16 bits", kCurrentVersion, Lines(":NEDA_DIRECTION0| 1 | 2  2  40000  1  0  0 |")},
-        {"unknown special floor", kCurrentVersion, Lines(":NEDA_DIRECTION0| 1 | 2  2  32  1  0  0 |")},
+        {"floor code beyond 16 bits", kCurrentVersion,
+         Lines(":NEDA_DIRECTION0| 1 | 2  2  40000  1  0  0 |")},
+        {"unknown special floor", kCurrentVersion,
+         Lines(":NEDA_DIRECTION0| 1 | 2  2  32  1  0  0 |")},
         {"more cells than the grid", kCurrentVersion, Lines(":NEDA_DIRECTION4| 40000 ")},
         {"dense cells of level 14", "Version 3.1", Lines(":NETA_DIRECTION20| 0 ")},
         {"dense cells end early", "Version 3.1", Lines(":NETA_DIRECTION1| 0  0  0 ")},
         {"panel with six vertices", kCurrentVersion,
          Lines(":PNEDA| 1 | 0  1024  1  0  0  6  1  1  2  2  3  3  4  4  5  5  6  6 ")},
-        {"panel with negative vertices", kCurrentVersion, Lines(":PNEDA| 1 | 0  1024  1  0  0 -1 ")},
-        {"panel vertex beyond the grid", kCurrentVersion, Lines(":PNEDA| 1 | 0  1024  1  0  0  3  1  1  2  2  3  300 ")},
+        {"panel with negative vertices", kCurrentVersion,
+         Lines(":PNEDA| 1 | 0  1024  1  0  0 -1 ")},
+        {"panel vertex beyond the grid", kCurrentVersion,
+         Lines(":PNEDA| 1 | 0  1024  1  0  0  3  1  1  2  2  3  300 ")},
         {"old checked beams above 101", "Version 4.0", Lines(":CHARI| 102 ")},
         {"checked beam on level 14", kCurrentVersion,
          Lines(":CHARI| 1 | 20  0  1  1  1  5  0  0  3  0  0  0  0  0  0  0  0  3  0  0  0 ")},
@@ -327,10 +359,12 @@ TEST_F(SectionOrderTest, TooManySectionsRefuseTheFile) {
 
 TEST_F(SectionOrderTest, CellsOutsideTheGridAreNotStored) {
     // Checked before they are stored: an index far beyond the tables is passed over.
-    OpenReadChannelText(Lines(":NEDA_DIRECTION0| 2 | 999999  2  1024  1  0  0 |a|-5  3  1024  1  0  0 |b"));
+    OpenReadChannelText(
+        Lines(":NEDA_DIRECTION0| 2 | 999999  2  1024  1  0  0 |a|-5  3  1024  1  0  0 |b"));
     ReadDataSections();
     AbandonChannel();
-    EXPECT_EQ(OwnSections().find(":NEDA_DIRECTION0\r\n 0 \r\n"), OwnSections().find(":NEDA_DIRECTION0"));
+    EXPECT_EQ(OwnSections().find(":NEDA_DIRECTION0\r\n 0 \r\n"),
+              OwnSections().find(":NEDA_DIRECTION0"));
 }
 
 }  // namespace

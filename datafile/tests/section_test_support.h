@@ -23,7 +23,7 @@ inline std::string Lines(const std::string& bars) {
 }
 
 class SectionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
         core::AllocateDataModel();
@@ -40,7 +40,8 @@ protected:
     void TearDown() override { AbandonChannel(); }
 
     // What `write` puts on a memory channel, in the given version.
-    static std::string Written(const std::function<void()>& write, const char* version = kCurrentVersion) {
+    static std::string Written(const std::function<void()>& write,
+                               const char* version = kCurrentVersion) {
         state().DataVersionText = version;
         OpenWriteChannelText();
         write();
