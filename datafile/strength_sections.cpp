@@ -306,10 +306,13 @@ void ReadTimberStrengthSection() {
     }
     g.TimberStrengthTable = table;
     static const char* kHex = "0123456789ABC";
-    g.TimberKindLabels[0] = "A";
-    for (int k = 1; k <= 12; ++k)
-        g.TimberKindLabels[static_cast<std::size_t>(k)] =
-            std::string(1, kHex[k]) + "=" + g.TimberStrengthTable[static_cast<std::size_t>(k)].Name;
+    g.TimberKindLabels[0].assign(1, 'A');
+    for (std::size_t k = 1; k <= 12; ++k) {
+        std::string label(1, kHex[k]);
+        label += '=';
+        label.append(g.TimberStrengthTable[k].Name);
+        g.TimberKindLabels[k] = std::move(label);
+    }
     sections().TimberSectionRead = true;
 }
 

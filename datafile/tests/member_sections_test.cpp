@@ -309,7 +309,7 @@ TEST_F(MemberSections, LineLoadsAndOutlineCarryTheLevelNumber) {
         l.Y2 = static_cast<int16_t>(1 + k);
         l.Load = 1500.5f;
         l.Name = k == 7 ? "外壁,\"A\"" : "L";
-        l.Note = "n";
+        l.Note.assign(1, 'n');
         GrowListTo(plan.LineLoadTable, plan.LineLoadCapacity, k + 1, core::kLineLoadStep);
         plan.LineLoadTable[k] = l;
     }

@@ -209,7 +209,7 @@ TEST_F(StrengthSections, TimberStrengthsPerVersion) {
     EXPECT_EQ(LineOf(v535, 6), " 1770  1350  2220  180  600  700000 ");
 
     const auto before = g.TimberStrengthTable;
-    for (std::size_t k = 1; k <= 12; ++k) g.TimberStrengthTable[k].Name = "x";
+    for (std::size_t k = 1; k <= 12; ++k) g.TimberStrengthTable[k].Name.assign(1, 'x');
     ReadText(current.substr(current.find("\r\n") + 2), [] { ReadTimberStrengthSection(); });
     EXPECT_EQ(g.TimberStrengthTable, before);
     EXPECT_EQ(g.TimberKindLabels[3], "3=杉");
