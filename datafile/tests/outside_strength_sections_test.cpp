@@ -44,6 +44,24 @@ TEST_F(OutsideSections, BraceCountsThatCannotSizeTheTableRefuseTheFile) {
     EXPECT_EQ(sections().AngleBraceTable[0][1], (AngleBrace{0, 0, 0}));
 }
 
+TEST_F(OutsideSections, TmlrunIsReadAgainFromTheProjectFile) {
+    const std::string path = ::testing::TempDir() + "reread_tmlrun.Jdt";
+    auto file = FileChannel::ForWriting(path);
+    file->Write(Lines("Z02I100SD3|Version 8.12|:GAISYUU| 0 |:tmlrun|%HIUCHI0| 1 |2 3 4|detail"));
+    file->Close();
+    state().CurrentDataPath = path;
+    sections().AngleBraceCount[2] = 5;
+    RereadTmlrunSection();
+    EXPECT_EQ(sections().TmlrunLines,
+              (std::vector<std::string>{"%HIUCHI0", " 1 ", "2 3 4", "detail"}));
+    EXPECT_EQ(sections().AngleBraceCount[0], 1);
+    EXPECT_EQ(sections().AngleBraceCount[2], 0);
+    // A file that cannot be read ends the reread quietly, with nothing kept.
+    state().CurrentDataPath = ::testing::TempDir() + "no such folder/x.Jdt";
+    RereadTmlrunSection();
+    EXPECT_TRUE(sections().TmlrunLines.empty());
+}
+
 TEST_F(OutsideSections, SubProgramFilesAreWrittenRelativeToTheProject) {
     state().CurrentDataPath = "C:\\p\\house.Jdt";
     sections().SubProgramFiles = {"C:\\P\\SUB\\a.J2O", "D:\\x\\b.J2D", "", "r"};
