@@ -141,7 +141,8 @@ NetworkSegments CollectBeamSegments(int16_t level, int16_t slab, const BeamNetwo
             out.sources.push_back(source);
             continue;
         }
-        SplitAlongLine(m, marked, [source](const Point&) { return source; }, out);
+        SplitAlongLine(
+            m, marked, [source](const Point&) { return source; }, out);
     }
 
     auto span = [&input](int32_t hx, int32_t hy) -> int16_t {

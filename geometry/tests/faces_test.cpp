@@ -65,7 +65,7 @@ TEST_F(BeamFaces, SillPanelsOfARectangleWithASillAcross) {
     geometry::NetworkSegments network;
     const auto rings = geometry::BuildOutline(0, network);
     EXPECT_EQ(Normalised(rings), (std::vector<Vertices>{{{1, 1}, {3, 1}, {3, 3}, {1, 3}},
-                                                    {{3, 1}, {5, 1}, {5, 3}, {3, 3}}}));
+                                                        {{3, 1}, {5, 1}, {5, 3}, {3, 3}}}));
     for (const PolygonHead& ring : rings) EXPECT_GT(geometry::PolygonArea(ring), 0);
     // The free sill belongs to no panel but is handed back, with its place among the sills.
     ASSERT_FALSE(network.segments.empty());
@@ -130,8 +130,7 @@ TEST_F(BeamFaces, DummyRoofBeamSplitWhereTheJoistSpanChanges) {
     // Span 10 left of x = 2, 20 beyond.
     input.joistSpan = [](int32_t hx, int32_t) -> int16_t { return hx < 4 ? 10 : 20; };
     const geometry::NetworkSegments network = geometry::CollectBeamSegments(5, 0, input);
-    EXPECT_EQ(network.segments,
-              (std::vector<Segment>{{{1, 1}, {2, 1}}, {{2, 1}, {4, 1}}}));
+    EXPECT_EQ(network.segments, (std::vector<Segment>{{{1, 1}, {2, 1}}, {{2, 1}, {4, 1}}}));
     EXPECT_EQ(network.sources, (std::vector<int16_t>{10, 20}));
     EXPECT_EQ(markers_, std::vector<int32_t>{geometry::hook_markers::kUnexpected});
     // Not on a storey level: dummy roof beams are not collected there.

@@ -167,8 +167,8 @@ TEST_F(Clipping, StripOfASegment) {
 
 TEST_F(Clipping, ChainingIntoOneRing) {
     // Lowest start first, then the earliest edge from each point.
-    const std::vector<Segment> edges{{{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}, {{10, 0}, {10, 10}},
-                                     {{0, 0}, {10, 0}}};
+    const std::vector<Segment> edges{
+        {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}, {{10, 0}, {10, 10}}, {{0, 0}, {10, 0}}};
     EXPECT_EQ(geometry::RingVertices(geometry::ChainEdgesIntoRing(edges)),
               (std::vector<Point>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
     EXPECT_EQ(geometry::ChainEdgesIntoRing({}).First, -1);

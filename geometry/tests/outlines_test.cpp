@@ -12,9 +12,7 @@ using geometry::Segment;
 
 class StoreyOutlines : public PlanGeometryTest {
   protected:
-    static PolygonHead Outline(int storey) {
-        return geometry::pools().StoreyOutlines[storey - 1];
-    }
+    static PolygonHead Outline(int storey) { return geometry::pools().StoreyOutlines[storey - 1]; }
     // The rings of a storey's outline, each as its vertices.
     static std::vector<std::vector<Point>> Rings(int storey) {
         std::vector<std::vector<Point>> rings;
@@ -195,8 +193,8 @@ TEST_F(TraceContour, TakesTheRightmostTurnAroundTheOutside) {
 }
 
 TEST_F(TraceContour, ZeroLengthSegmentIsReportedDroppedAndTheTraceGoesOn) {
-    std::vector<Segment> list{{{1, 1}, {1, 1}}, {{1, 1}, {2, 1}}, {{2, 1}, {2, 2}},
-                              {{2, 2}, {1, 2}}, {{1, 2}, {1, 1}}};
+    std::vector<Segment> list{
+        {{1, 1}, {1, 1}}, {{1, 1}, {2, 1}}, {{2, 1}, {2, 2}}, {{2, 2}, {1, 2}}, {{1, 2}, {1, 1}}};
     const PolygonHead set = geometry::TraceContour(list, geometry::kContourGridIndices);
     EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(9997)});
     const auto rings = MembersOf(set);
@@ -249,7 +247,8 @@ TEST_F(StoreyOutlines, LShapedTwoStoreyPlan) {
     for (const auto& c : columns) entries.push_back(AddColumn(c.level, c.x, c.y));
     geometry::BuildStoreyOutlines(0);
 
-    EXPECT_EQ(Rings(1), (std::vector<Rect>{{M(1, 1), M(5, 1), M(5, 3), M(3, 3), M(3, 5), M(1, 5)}}));
+    EXPECT_EQ(Rings(1),
+              (std::vector<Rect>{{M(1, 1), M(5, 1), M(5, 3), M(3, 3), M(3, 5), M(1, 5)}}));
     EXPECT_EQ(Rings(2), (std::vector<Rect>{Corners(1, 1, 3, 5)}));
     for (size_t k = 0; k < entries.size(); ++k)
         EXPECT_EQ(OutlineClass(columns[k].level, entries[k]), columns[k].expected)
@@ -276,14 +275,14 @@ TEST_F(StoreyOutlines, UShapedTwoStoreyPlan) {
         int16_t x, y;
         int16_t expected;
     } const columns[] = {
-        {1, 1, 1, geometry::kOnOutline},       // outer corners
+        {1, 1, 1, geometry::kOnOutline},  // outer corners
         {1, 7, 5, geometry::kOnOutline},
-        {1, 5, 5, geometry::kOnOutline},       // tip of an arm
-        {1, 3, 3, geometry::kOnOutline},       // inner corners of the notch
+        {1, 5, 5, geometry::kOnOutline},  // tip of an arm
+        {1, 3, 3, geometry::kOnOutline},  // inner corners of the notch
         {1, 5, 3, geometry::kOnOutline},
-        {1, 4, 3, geometry::kOnOutline},       // bottom of the notch
+        {1, 4, 3, geometry::kOnOutline},  // bottom of the notch
         {1, 4, 2, geometry::kInsideOutline},
-        {1, 2, 4, geometry::kInsideOutline},   // in an arm
+        {1, 2, 4, geometry::kInsideOutline},  // in an arm
         {1, 6, 4, geometry::kInsideOutline},
         {1, 4, 4, geometry::kOutsideOutline},  // in the notch
         {1, 4, 5, geometry::kOutsideOutline},  // across the notch's mouth

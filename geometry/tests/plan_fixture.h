@@ -22,7 +22,8 @@ class PlanGeometryTest : public GeometryTest {
             }
         }
         for (int i = 0; i <= plan.MaxGrid; ++i)
-            for (int j = 0; j <= plan.MaxGrid; ++j) plan.GridPointsScaled(i, j) = {i * kMetre, j * kMetre};
+            for (int j = 0; j <= plan.MaxGrid; ++j)
+                plan.GridPointsScaled(i, j) = {i * kMetre, j * kMetre};
         plan.LowestStorey = 1;
         plan.TopStorey = 1;
     }

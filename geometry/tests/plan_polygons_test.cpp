@@ -19,8 +19,8 @@ TEST(ScaleCoordinate10, TimesTenHeldAtTheTop) {
     } const cases[] = {
         {250, 2500},
         {-500000, -5000000},
-        {214748354, 2147483540},    // below the hold: as it is
-        {214748355, 2147483647},    // product 2147483550 reaches the hold
+        {214748354, 2147483540},  // below the hold: as it is
+        {214748355, 2147483647},  // product 2147483550 reaches the hold
         {2000000000, 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(geometry::ScaleCoordinate10(c.in), c.out) << c.in;
@@ -154,7 +154,9 @@ TEST_F(PlanPolygons, MemberBoxStopsShortOfTheEnds) {
     EXPECT_EQ(reversed, (Segment{{2 * kMetre, 4 * kMetre - 2}, {2 * kMetre, kMetre + 2}}));
     // Two members meeting end to end do not cross; a member across one does.
     EXPECT_EQ(geometry::SegmentsCross(horizontal, geometry::MemberBox(4, 2, 6, 2)), 0);
-    EXPECT_EQ(geometry::SegmentsCross(geometry::MemberBox(1, 2, 4, 2), geometry::MemberBox(1, 2, 1, 5)), 0);
+    EXPECT_EQ(
+        geometry::SegmentsCross(geometry::MemberBox(1, 2, 4, 2), geometry::MemberBox(1, 2, 1, 5)),
+        0);
     EXPECT_EQ(geometry::SegmentsCross(horizontal, geometry::MemberBox(2, 1, 2, 4)), -1);
 }
 
