@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "geometry/point_tests.h"
+#include "geometry/tests/geometry_fixture.h"
+
 namespace {
 
 using geometry::Point;
@@ -69,13 +72,18 @@ TEST(Lines, CrossingPoints) {
     double x = 0, y = 0;
     EXPECT_EQ(geometry::IntersectByRotation(a, b, x, y), 1);
     EXPECT_EQ(x, 2147483647.0);
+    // The same at the negative end of the range.
+    const Segment left{{-2147483647, 5}, {-2147483647, 6}};
+    EXPECT_EQ(geometry::SegmentCrossingPoint(a, left, p), 0);
+    EXPECT_EQ(geometry::IntersectByRotation(a, left, x, y), 1);
+    EXPECT_EQ(x, -2147483647.0);
+    // One step further is beyond the range for both.
+    const Segment beyond{{-2147483647, 5}, {-2147483646, 6}};
+    EXPECT_EQ(geometry::IntersectByRotation(a, beyond, x, y), 0);
     EXPECT_EQ(geometry::IntersectByRotation({{0, 0}, {0, 0}}, b, x, y), 0);
 }
 
 }  // namespace
-
-#include "geometry/point_tests.h"
-#include "geometry/tests/geometry_fixture.h"
 
 namespace geometry_test {
 namespace {
