@@ -73,6 +73,13 @@ TEST_F(StoreyOutlines, NetworksThatLeaveTheOutlineAsItIs) {
              AddWallBox(1, 1, 1, 4, 3);
              AddWall(1, 1, 1, 4, 1);
          }},
+        {"a long wall over two short ones, with a cross wall at their meeting node",
+         [] {
+             AddWallBox(1, 1, 1, 4, 3);
+             AddWall(1, 1, 1, 2, 1);
+             AddWall(1, 2, 1, 4, 1);
+             AddWall(1, 2, 1, 2, 3);
+         }},
         {"an oblique wall without the oblique flag",
          [] {
              AddWallBox(1, 1, 1, 4, 3);
