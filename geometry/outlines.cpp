@@ -45,14 +45,25 @@ std::vector<Segment> WithoutRepeats(const std::vector<Segment>& list) {
 // traced once; otherwise the trace would close a ring of no area along the line and take the
 // overlapped side of the outline with it. Segments that only meet at a point stay whole.
 std::vector<Segment> SplitCollinearOverlaps(const std::vector<Segment>& list) {
+    // Only segments on one grid line (or, for oblique ones, among the oblique) can overlap:
+    // compare within those groups.
+    auto group = [](const Segment& s) -> uint64_t {
+        if (s.start.y == s.end.y) return (uint64_t(1) << 32) | uint32_t(s.start.y);
+        if (s.start.x == s.end.x) return (uint64_t(2) << 32) | uint32_t(s.start.x);
+        return 0;
+    };
+    std::unordered_map<uint64_t, std::vector<size_t>> groups;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].start != list[i].end) groups[group(list[i])].push_back(i);
+
     std::vector<Segment> result;
     for (size_t i = 0; i < list.size(); ++i) {
         const Segment& s = list[i];
         std::vector<Point> cuts;
         if (s.start != s.end) {
-            for (size_t j = 0; j < list.size(); ++j) {
+            for (size_t j : groups[group(s)]) {
                 const Segment& t = list[j];
-                if (j == i || t.start == t.end || QorAnaIntersect0(s, t) != 2) continue;
+                if (j == i || QorAnaIntersect0(s, t) != 2) continue;
                 for (const Point& p : {t.start, t.end})
                     if (p != s.start && p != s.end && QorAnaOnLine(s, p) != 0 &&
                         std::find(cuts.begin(), cuts.end(), p) == cuts.end())
@@ -120,6 +131,12 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
     std::vector<size_t> via{kNone};
     std::unordered_map<uint64_t, size_t> position{{Key(start), 0}};
     std::vector<bool> used(list.size(), false);
+    // Segments by end point, each list in list order (ties go to the earlier segment).
+    std::unordered_map<uint64_t, std::vector<size_t>> atNode;
+    for (size_t i = 0; i < list.size(); ++i) {
+        atNode[Key(list[i].start)].push_back(i);
+        if (list[i].end != list[i].start) atNode[Key(list[i].end)].push_back(i);
+    }
     Point current = start;
     // The first step behaves as if arriving from the -x direction.
     double backX = start.x - 1000.0, backY = start.y;
@@ -130,7 +147,7 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
         size_t chosen = kNone;
         double best = 0;
         Point target{};
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i : atNode[Key(current)]) {
             if (used[i]) continue;
             const Segment& s = list[i];
             Point t;
