@@ -164,8 +164,10 @@ struct ClipPiece {
 
 }  // namespace
 
-void ClipPolygonByLine(const PolygonHead& polygon, const Segment& line, int16_t side,
+void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t side,
                        PolygonHead& result) {
+    // A copy of the head: the caller may pass one head as both polygon and result.
+    const PolygonHead polygon = input;
     result = PolygonHead{};
     if (side == 0) core::ShowFatalError(geometry_errors::kClipSideZero);
     if (line.start == line.end) return;  // a point defines no half-plane

@@ -160,6 +160,11 @@ TEST_F(Clipping, FaultyArguments) {
     EXPECT_TRUE(Clip(square, {{5, 5}, {5, 5}}, geometry::kLeftSide).empty());
     EXPECT_TRUE(Clip(PolygonHead{}, {{5, 2}, {5, 3}}, geometry::kLeftSide).empty());
     EXPECT_EQ(geometry::ClipToSegmentStrip({{3, 3}, {3, 3}}, square).First, -1);
+    // One head as both the polygon and the result.
+    PolygonHead inPlace = Square(0, 0, 10);
+    geometry::ClipPolygonByLine(inPlace, {{5, 2}, {5, 3}}, geometry::kRightSide, inPlace);
+    EXPECT_EQ(geometry::RingVertices(inPlace),
+              (std::vector<Point>{{5, 0}, {10, 0}, {10, 10}, {5, 10}}));
 }
 
 TEST_F(Clipping, StripOfASegment) {
