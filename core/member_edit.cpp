@@ -46,6 +46,13 @@ bool Diagonal(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return x1 != x2 && y1 != y2;
 }
 
+// A line member whose ends coincide has no length to carry anything; it is not stored. (Such
+// a sill or dummy roof beam would also share its end marks with its neighbours, so deleting
+// either would clear the other's.)
+bool NoLength(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    return x1 == x2 && y1 == y2;
+}
+
 void ClearUndoIfOpen() {
     const auto& hooks = editHooks();
     if (PlanWindowOpen() && hooks.clearUndoBuffer) hooks.clearUndoBuffer();
@@ -358,6 +365,7 @@ int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, cons
         Refuse();
         return 0;
     }
+    if (NoLength(x1, y1, x2, y2)) return 0;
     const bool diagonal = Diagonal(x1, y1, x2, y2);
     // Diagonal beams exist only as secondary beams of the roof framing.
     if (diagonal && !(kind == given_beam_kind::kSecondary && level > plan.TopStorey)) return 0;
@@ -442,6 +450,7 @@ int16_t AddWall(const int16_t& storey, const int16_t& x1, const int16_t& y1, con
     }
     ClearUndoIfOpen();
     if (storey < plan.LowestStorey || storey > kLastStorey || !StoreyOk(storey)) return 0;
+    if (NoLength(x1, y1, x2, y2)) return 0;
     int16_t& count = plan.WallCount[storey - 1];
     const int32_t capacity = plan.WallCapacity;
     auto full = [&] {
@@ -505,6 +514,7 @@ void AddBearingWall(const int16_t& storey, const int16_t& x1, const int16_t& y1,
     }
     ClearUndoIfOpen();
     if (storey < plan.LowestStorey || storey > kLastStorey || !StoreyOk(storey)) return;
+    if (NoLength(x1, y1, x2, y2)) return;
     int16_t& count = plan.BearingWallCount[storey - 1];
     if (count >= plan.CapacityLimits[1]) {
         if (PlanWindowOpen()) WarningBox("耐力壁の数が多すぎます。");

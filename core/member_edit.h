@@ -27,7 +27,7 @@ int16_t AddColumnOrStrut(const int16_t& level, const int16_t& x, const int16_t& 
                          const float& sizeCm, const int16_t& grade, const int16_t& through,
                          const std::string& exchangeRef);
 // Number of beam records added (0 none). For projecting beams and cantilevers the second
-// point is the free end.
+// point is the free end. Line members whose two ends coincide are never added.
 int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, const int16_t& x2,
                 const int16_t& y2, const int16_t& kind, const int16_t& grade, const int16_t& width,
                 const int16_t& depth, const std::string& exchangeRef);

@@ -195,7 +195,8 @@ TEST_F(AddMembers, EditorIsToldWhatToClearDrawAndInvalidate) {
     EditorLog log;
     OpenEditor(log, 1);
     AddBeam(1, 1, 2, 3, 2, given::kGeneral);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"clear undo", "draw 0", "invalidate", "walls 1"}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"clear undo", "draw 0", "invalidate", "walls 1"}));
     log.calls.clear();
     AddBeam(2, 1, 2, 3, 2, given::kGeneral);  // a level the editor does not show
     EXPECT_EQ(log.calls, (std::vector<std::string>{"clear undo", "invalidate"}));
@@ -227,9 +228,9 @@ TEST_F(AddMembers, UnknownKindAndOutOfRangeArgumentsChangeNothing) {
     EXPECT_EQ(AddColumn(-1, 2, 2), -1);
     EXPECT_EQ(AddWall(1, 1, 2, 300, 2), 0);
     AddBearingWall(1, 1, 2, 1, -4);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"致命的エラー F1201", "致命的エラー F9",
-                                                    "致命的エラー F9", "致命的エラー F9",
-                                                    "致命的エラー F9", "致命的エラー F9"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"致命的エラー F1201", "致命的エラー F9", "致命的エラー F9",
+                                        "致命的エラー F9", "致命的エラー F9", "致命的エラー F9"}));
     EXPECT_EQ(plan.BeamCount[1], 0);
     EXPECT_EQ(plan.WallCount[0], 0);
     EXPECT_EQ(plan.BearingWallCount[0], 0);
@@ -239,6 +240,17 @@ TEST_F(AddMembers, UnknownKindAndOutOfRangeArgumentsChangeNothing) {
     EXPECT_EQ(AddWall(1, 1, 2, 3, 4, 1), 0);
     EXPECT_EQ(AddWall(1, 1, 2, 3, 4, 0), 1);
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(AddMembers, LineMembersWithoutLengthAreNotAdded) {
+    EXPECT_EQ(AddBeam(0, 3, 3, 3, 3, given::kSill), 0);
+    EXPECT_EQ(AddBeam(1, 3, 3, 3, 3, given::kGeneral), 0);
+    EXPECT_EQ(AddWall(1, 3, 3, 3, 3), 0);
+    AddBearingWall(1, 3, 3, 3, 3);
+    auto& plan = core::plan();
+    EXPECT_EQ(plan.BeamCount[0] + plan.BeamCount[1] + plan.WallCount[0] + plan.BearingWallCount[0],
+              0);
+    EXPECT_EQ(Word(0, 12, 12), 0);
 }
 
 TEST_F(DeleteMembers, AxisSegmentsCompareAsBoxes) {
@@ -290,11 +302,10 @@ TEST_F(DeleteMembers, SavedForUndoWhileTheEditorIsOpen) {
     core::DeleteBeamsAtSegment(1, 1, 2, 2, 2, -1, -1);
     core::DeleteWallsAtSegment(1, 1, 3, 2, 3, -1, -1);
     core::DeleteBearingWallsAtSegment(1, 1, 4, 2, 4, -1, 0);
-    EXPECT_EQ(log.calls,
-              (std::vector<std::string>{"save column", "hint", "erase 0", "invalidate",
-                                        "save beam", "hint", "erase 0", "invalidate", "walls 1",
-                                        "save wall", "hint", "erase 0", "invalidate",
-                                        "save bearing wall", "hint", "erase 0"}));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{
+                             "save column", "hint", "erase 0", "invalidate", "save beam", "hint",
+                             "erase 0", "invalidate", "walls 1", "save wall", "hint", "erase 0",
+                             "invalidate", "save bearing wall", "hint", "erase 0"}));
     log.calls.clear();
     AddWall(1, 1, 3, 2, 3);
     log.calls.clear();

@@ -194,7 +194,8 @@ TEST_F(Occupancy, ColumnsOnObliqueMembers) {
 
 TEST_F(Occupancy, ObliqueMemberIsCutAtTheColumnsOnItInOrderOfX) {
     auto& plan = core::plan();
-    const std::vector<std::pair<int16_t, int16_t>> columns = {{3, 3}, {2, 2}, {1, 1}, {4, 4}, {2, 3}};
+    const std::vector<std::pair<int16_t, int16_t>> columns = {
+        {3, 3}, {2, 2}, {1, 1}, {4, 4}, {2, 3}};
     for (const auto& [x, y] : columns) {
         auto& c = plan.ColumnTable[1][plan.ColumnCount[1]++];
         c.X = x;
@@ -224,12 +225,10 @@ TEST_F(Occupancy, QueryCodes) {
         int32_t no;   // a word that answers no
     };
     const std::vector<Case> cases = {
-        {20481, 0x10, 0x80},         {20496, 0x8, 0x4},
-        {20497, 0x4, 0x8},           {20507, 0x2000, 0x1000},
-        {20507, 0x8000000, 0x10000}, {20508, 0x10000, 0x20000},
-        {20509, 0x80, 0x10},         {20510, 0x4000000, 0x20000},
-        {20511, 0x80, 0x8},          {20511, 0x10, 0x20},
-        {20512, 0x100000, 0x1000},
+        {20481, 0x10, 0x80},     {20496, 0x8, 0x4},           {20497, 0x4, 0x8},
+        {20507, 0x2000, 0x1000}, {20507, 0x8000000, 0x10000}, {20508, 0x10000, 0x20000},
+        {20509, 0x80, 0x10},     {20510, 0x4000000, 0x20000}, {20511, 0x80, 0x8},
+        {20511, 0x10, 0x20},     {20512, 0x100000, 0x1000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::MemberKindHas(c.code, c.yes), -1) << c.code;

@@ -49,9 +49,9 @@ class Rebuild : public EditTest {
     static std::string Removed(int code, const char* word, int level, int x0, int y0, int x1,
                                int y1) {
         return "致命的エラー F" + std::to_string(code) + "\r\n" + word +
-               "入力できません。削除しました。\r\n\r\n階：" + std::to_string(level) +
-               "\r\nx0：" + std::to_string(x0) + "\r\ny0：" + std::to_string(y0) +
-               "\r\nx1：" + std::to_string(x1) + "\r\ny1：" + std::to_string(y1) + "\r\n";
+               "入力できません。削除しました。\r\n\r\n階：" + std::to_string(level) + "\r\nx0：" +
+               std::to_string(x0) + "\r\ny0：" + std::to_string(y0) + "\r\nx1：" +
+               std::to_string(x1) + "\r\ny1：" + std::to_string(y1) + "\r\n";
     }
 };
 
