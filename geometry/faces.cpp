@@ -63,17 +63,24 @@ std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
     PolygonHead m;
     for (int16_t r = BeginSet(contours, m); r == 0 && m.First != -1; r = NextInSet(m))
         rings.push_back(m);
+    // The first segment of W for each pair of end points, either way round.
+    auto pairKey = [](const Point& p, const Point& q) {
+        const uint64_t a = Key(p), b = Key(q);
+        return a < b ? std::pair{a, b} : std::pair{b, a};
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
+            return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, PairHash> firstSegment;
+    for (size_t i = 0; i < w.size(); ++i) firstSegment.emplace(pairKey(w[i].start, w[i].end), i);
     for (const PolygonHead& ring : rings) {
         const std::vector<Point> v = RingVertices(ring);
         for (size_t k = 0; k < v.size(); ++k) {
             const Point p = v[k], q = v[(k + 1) % v.size()];
-            size_t found = w.size();
-            for (size_t i = 0; i < w.size(); ++i) {
-                if ((w[i].start == p && w[i].end == q) || (w[i].start == q && w[i].end == p)) {
-                    found = i;
-                    break;
-                }
-            }
+            const auto it = firstSegment.find(pairKey(p, q));
+            const size_t found = it == firstSegment.end() ? w.size() : it->second;
             if (found == w.size()) {
                 NoOpHook(hook_markers::kContourEdgeWithoutSegment);
                 continue;
@@ -141,7 +148,8 @@ NetworkSegments CollectBeamSegments(int16_t level, int16_t slab, const BeamNetwo
             out.sources.push_back(source);
             continue;
         }
-        SplitAlongLine(m, marked, [source](const Point&) { return source; }, out);
+        SplitAlongLine(
+            m, marked, [source](const Point&) { return source; }, out);
     }
 
     auto span = [&input](int32_t hx, int32_t hy) -> int16_t {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/numbers.h"
 #include "core/fatal_error.h"
+#include "core/numbers.h"
 #include "geometry/arithmetic.h"
 #include "geometry/boolean.h"
 #include "geometry/point_tests.h"
@@ -157,15 +157,17 @@ std::vector<Segment> RingEdges(const PolygonHead& polygon) {
 
 struct ClipPiece {
     Segment edge;
-    int16_t tag = 0;    // kFromFirst polygon, kFromSecond line
-    int16_t side = 0;   // -1, 0, +1 against the lengthened line
+    int16_t tag = 0;   // kFromFirst polygon, kFromSecond line
+    int16_t side = 0;  // -1, 0, +1 against the lengthened line
     bool kept = false;
 };
 
 }  // namespace
 
-void ClipPolygonByLine(const PolygonHead& polygon, const Segment& line, int16_t side,
+void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t side,
                        PolygonHead& result) {
+    // A copy of the head: the caller may pass one head as both polygon and result.
+    const PolygonHead polygon = input;
     result = PolygonHead{};
     if (side == 0) core::ShowFatalError(geometry_errors::kClipSideZero);
     if (line.start == line.end) return;  // a point defines no half-plane
@@ -188,8 +190,7 @@ void ClipPolygonByLine(const PolygonHead& polygon, const Segment& line, int16_t 
     bool cutsInterior = false;
     for (size_t i = 0; i < split.size(); ++i) {
         pieces.push_back({split[i], tags[i], 0, false});
-        if (tags[i] == kFromSecond &&
-            PointInPolygon(SegmentMidpoint(split[i]), polygon) == 1)
+        if (tags[i] == kFromSecond && PointInPolygon(SegmentMidpoint(split[i]), polygon) == 1)
             cutsInterior = true;
     }
 
@@ -225,10 +226,9 @@ void ClipPolygonByLine(const PolygonHead& polygon, const Segment& line, int16_t 
     }
     for (ClipPiece& piece : pieces) {
         if (piece.tag != kFromFirst) continue;
-        const bool startOnCut =
-            std::any_of(insideLine.begin(), insideLine.end(), [&piece](const Segment& s) {
-                return QorAnaOnLine(s, piece.edge.start) != 0;
-            });
+        const bool startOnCut = std::any_of(
+            insideLine.begin(), insideLine.end(),
+            [&piece](const Segment& s) { return QorAnaOnLine(s, piece.edge.start) != 0; });
         piece.side = sideOf(startOnCut ? piece.edge.end : piece.edge.start);
     }
     std::vector<Segment> selected;

@@ -48,9 +48,9 @@ constexpr int16_t kLeftSide = 1;
 constexpr int16_t kRightSide = -1;
 
 namespace geometry_errors {
-constexpr int16_t kClipSideZero = 10381;    // clipping asked for side 0
-constexpr int16_t kClipBadPieceTag = 10389; // split piece of neither the polygon nor the line
-constexpr int16_t kShortRing = 10854;       // chained ring of fewer than 3 points
+constexpr int16_t kClipSideZero = 10381;     // clipping asked for side 0
+constexpr int16_t kClipBadPieceTag = 10389;  // split piece of neither the polygon nor the line
+constexpr int16_t kShortRing = 10854;        // chained ring of fewer than 3 points
 }  // namespace geometry_errors
 
 // The part of a closed polygon on one side of the infinite line through `line`, as one new

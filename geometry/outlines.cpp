@@ -1,6 +1,7 @@
 #include "geometry/outlines.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -39,6 +40,66 @@ std::vector<Segment> WithoutRepeats(const std::vector<Segment>& list) {
     return result;
 }
 
+// Segments lying over one another on one line are cut at each other's end points, so that
+// overlapping walls (a long wall over two short ones) become the same pieces, which are then
+// traced once; otherwise the trace would close a ring of no area along the line and take the
+// overlapped side of the outline with it. Segments that only meet at a point stay whole.
+std::vector<Segment> SplitCollinearOverlaps(const std::vector<Segment>& list) {
+    // Only segments on one grid line (or, for oblique ones, among the oblique) can overlap:
+    // compare within those groups.
+    auto group = [](const Segment& s) -> uint64_t {
+        if (s.start.y == s.end.y) return (uint64_t(1) << 32) | uint32_t(s.start.y);
+        if (s.start.x == s.end.x) return (uint64_t(2) << 32) | uint32_t(s.start.x);
+        return 0;
+    };
+    std::unordered_map<uint64_t, std::vector<size_t>> groups;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].start != list[i].end) groups[group(list[i])].push_back(i);
+
+    std::vector<Segment> result;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Segment& s = list[i];
+        std::vector<Point> cuts;
+        if (s.start != s.end) {
+            for (size_t j : groups[group(s)]) {
+                const Segment& t = list[j];
+                if (j == i || QorAnaIntersect0(s, t) != 2) continue;
+                for (const Point& p : {t.start, t.end})
+                    if (p != s.start && p != s.end && QorAnaOnLine(s, p) != 0 &&
+                        std::find(cuts.begin(), cuts.end(), p) == cuts.end())
+                        cuts.push_back(p);
+            }
+        }
+        // Nearest to the start first.
+        auto distance = [&s](const Point& p) {
+            return std::llabs(int64_t(p.x) - s.start.x) + std::llabs(int64_t(p.y) - s.start.y);
+        };
+        std::sort(cuts.begin(), cuts.end(),
+                  [&](const Point& a, const Point& b) { return distance(a) < distance(b); });
+        Point from = s.start;
+        for (const Point& p : cuts) {
+            result.push_back({from, p});
+            from = p;
+        }
+        result.push_back({from, s.end});
+    }
+    return result;
+}
+
+// Whether the points lie on one straight line (exact integer test).
+bool AllOnOneLine(const std::vector<Point>& points) {
+    const Point& a = points.front();
+    const auto other =
+        std::find_if(points.begin(), points.end(), [&a](const Point& p) { return p != a; });
+    if (other == points.end()) return true;
+    const Point& b = *other;
+    return std::all_of(points.begin(), points.end(), [&](const Point& c) {
+        const __int128 cross = __int128(int64_t(b.x) - a.x) * (int64_t(c.y) - a.y) -
+                               __int128(int64_t(b.y) - a.y) * (int64_t(c.x) - a.x);
+        return cross == 0;
+    });
+}
+
 Point ScaledGridPoint(const Point& g) {
     const core::GridPoint& p = core::plan().GridPointsScaled(g.x, g.y);
     return {p.x, p.y};
@@ -70,6 +131,12 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
     std::vector<size_t> via{kNone};
     std::unordered_map<uint64_t, size_t> position{{Key(start), 0}};
     std::vector<bool> used(list.size(), false);
+    // Segments by end point, each list in list order (ties go to the earlier segment).
+    std::unordered_map<uint64_t, std::vector<size_t>> atNode;
+    for (size_t i = 0; i < list.size(); ++i) {
+        atNode[Key(list[i].start)].push_back(i);
+        if (list[i].end != list[i].start) atNode[Key(list[i].end)].push_back(i);
+    }
     Point current = start;
     // The first step behaves as if arriving from the -x direction.
     double backX = start.x - 1000.0, backY = start.y;
@@ -80,7 +147,7 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
         size_t chosen = kNone;
         double best = 0;
         Point target{};
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i : atNode[Key(current)]) {
             if (used[i]) continue;
             const Segment& s = list[i];
             Point t;
@@ -247,7 +314,7 @@ std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list) {
 
 PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode) {
     PolygonHead set;
-    list = WithoutRepeats(list);
+    list = WithoutRepeats(SplitCollinearOverlaps(list));
     // Each round takes a ring's segments or drops one segment, so the rounds end.
     for (;;) {
         list = PruneDanglingSegments(list);
@@ -263,7 +330,12 @@ PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode) {
             for (Point& p : points) p = ScaledGridPoint(p);
         PolygonHead ring = NewClosedPolygon(points);
         if (mode == kContourPolygonUnits) RemoveCollinearVertices(ring);
-        if (set.First == -1) {
+        const bool enclosesNothing = AllOnOneLine(points);
+        if (enclosesNothing) {
+            // All on one line: it encloses nothing and is no outline. Its segments still
+            // go, so the tracing moves on.
+            NoOpHook(hook_markers::kUnexpected);
+        } else if (set.First == -1) {
             set = NewPolygonSet(ring);
         } else {
             AppendToSet(set, ring);
@@ -279,6 +351,7 @@ PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode) {
         for (size_t i = 0; i < list.size(); ++i)
             if (!gone[i] && !inside(list[i].start) && !inside(list[i].end)) rest.push_back(list[i]);
         list = std::move(rest);
+        if (enclosesNothing) FreePolygon(ring);
     }
     UpdateSetBounds(set);
     return set;

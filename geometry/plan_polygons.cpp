@@ -22,7 +22,7 @@ constexpr int16_t kCapacityLimit = 32767;
 // The panel's vertex count, or 0 when the record holds no usable outline.
 int PanelVertexCount(const core::FloorPanelRecord& record) {
     return (record.VertexCount < 1 || record.VertexCount > kPanelVertexLimit) ? 0
-                                                                               : record.VertexCount;
+                                                                              : record.VertexCount;
 }
 
 template <typename MapFn>
