@@ -357,6 +357,28 @@ TEST_F(DeleteMembers, DiagonalMembersMatchInEitherOrderAndLeaveTheMap) {
     EXPECT_EQ(Word(1, 20, 20), core::occ::kColumn);
 }
 
+TEST_F(AddMembers, DiagonalRoofBeamMayNotCrossAnotherBeam) {
+    EXPECT_EQ(AddBeam(6, 1, 3, 5, 3, given::kGeneral), 1);
+    EXPECT_EQ(AddBeam(6, 2, 1, 4, 5, given::kSecondary), 0);
+    EXPECT_EQ(AddBeam(6, 1, 3, 3, 5, given::kSecondary), 1);  // meets it at its end only
+    EXPECT_EQ(AddBeam(6, 2, 5, 2, 2, given::kGeneral), 0);    // crosses the diagonal one
+    EXPECT_EQ(core::plan().BeamCount[6], 2);
+}
+
+TEST_F(DeleteMembers, BeamOfAnUnknownKindIsDeletedWithAnInternalError) {
+    auto& plan = core::plan();
+    auto& b = plan.BeamTable[1][0];
+    b.StartX = 1;
+    b.StartY = 1;
+    b.EndX = 3;
+    b.EndY = 1;
+    b.Kind = 7;
+    plan.BeamCount[1] = 1;
+    core::DeleteBeamsAtSegment(1, 1, 1, 3, 1, 0, -1);
+    EXPECT_EQ(plan.BeamCount[1], 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"致命的エラー F1210"});
+}
+
 TEST_F(DeleteMembers, ConvertingAWallIntoABearingWall) {
     AddWall(1, 1, 2, 4, 2);
     core::DeleteWallsAtSegment(1, 1, 2, 4, 2, 0, -1);
