@@ -65,7 +65,13 @@ TEST_F(GridEdit, InsertingAYLineRenumbersMembersAndSplitsTheCell) {
 TEST_F(GridEdit, InsertingDropsWhatStandsOnTheLastLineAndShiftsTheNames) {
     auto& plan = core::plan();
     const int16_t last = static_cast<int16_t>(plan.MaxGrid - 1);
-    for (int k = 1; k <= last; ++k) plan.GridNamesTyped(0, k) = "X" + std::to_string(k);
+    // Appended rather than concatenated: the optimised build warns falsely of an overlap.
+    auto name = [](int k) {
+        std::string text = "X";
+        text += std::to_string(k);
+        return text;
+    };
+    for (int k = 1; k <= last; ++k) plan.GridNamesTyped(0, k) = name(k);
     Column(2, last, 3);
     Column(2, 5, 3);
     Beam(2, 3, 1, last, 1);
@@ -74,7 +80,7 @@ TEST_F(GridEdit, InsertingDropsWhatStandsOnTheLastLineAndShiftsTheNames) {
     EXPECT_EQ(plan.BeamCount[2], 0);
     EXPECT_EQ(plan.GridNamesTyped(0, 1), "new");
     EXPECT_EQ(plan.GridNamesTyped(0, 2), "X1");
-    EXPECT_EQ(plan.GridNamesTyped(0, last), "X" + std::to_string(last - 1));
+    EXPECT_EQ(plan.GridNamesTyped(0, last), name(last - 1));
     EXPECT_EQ(plan.GridSpacingTable(0, 0), 0);  // "after" 0 leaves entry 0 alone
     EXPECT_EQ(plan.GridSpacingTable(0, 1), 50000);
 }
