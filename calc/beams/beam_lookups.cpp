@@ -4,20 +4,12 @@
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/grid_positions.h"
+#include "core/occupancy.h"
 #include "core/plan.h"
 
 namespace calc {
 
 namespace {
-
-// Occupancy-map line marks: walls or bearing walls along X / Y, and any beam-like member
-// (general, secondary, log, projecting, cantilever, sill, dummy roof beam) along X / Y.
-constexpr int32_t kWallAlongXMask = 0x8;
-constexpr int32_t kWallAlongYMask = 0x4;
-constexpr int32_t kBeamAlongXMask = 0x2802A000;
-constexpr int32_t kBeamAlongYMask = 0x14015000;
-// A column or strut stands at the grid point.
-constexpr int32_t kColumnMark = 0x10;
 
 bool IsLevel(int16_t level) {
     return level >= core::kFirstLevel && level <= core::kLastLevel;
@@ -39,9 +31,11 @@ bool MapWord(int16_t level, int32_t qx, int32_t qy, int32_t& word) {
     return true;
 }
 
-bool Marked(int16_t level, int32_t qx, int32_t qy, int32_t mask) {
+// Asks the occupancy question `code` of the word at a quarter point; no for a point outside
+// the map.
+bool Marked(int16_t level, int32_t qx, int32_t qy, int32_t code) {
     int32_t word = 0;
-    return MapWord(level, qx, qy, word) && (word & mask) != 0;
+    return MapWord(level, qx, qy, word) && core::MemberKindHas(code, word) != 0;
 }
 
 // First entry 0..count-1 of the list whose four end fields (read by ends(record)) equal the
@@ -54,13 +48,13 @@ int16_t FindDirected(const List& list, int16_t count, const std::array<int16_t, 
     return -1;
 }
 
-// Along a line through (qx, qy) marked with mask, the first unmarked quarter coordinate below
-// and above the start, stepping along X (alongX) or Y.
-void WalkLine(int16_t level, int32_t qx, int32_t qy, int32_t mask, bool alongX, int32_t& low,
+// Along a line through (qx, qy) that answers the question code, the first unmarked quarter
+// coordinate below and above the start, stepping along X (alongX) or Y.
+void WalkLine(int16_t level, int32_t qx, int32_t qy, int32_t code, bool alongX, int32_t& low,
               int32_t& high) {
     const int32_t start = alongX ? qx : qy;
     auto marked = [&](int32_t t) {
-        return alongX ? Marked(level, t, qy, mask) : Marked(level, qx, t, mask);
+        return alongX ? Marked(level, t, qy, code) : Marked(level, qx, t, code);
     };
     low = start - 1;
     while (marked(low)) --low;
@@ -134,7 +128,8 @@ int16_t FindBeamForMessage(int16_t level, int16_t x0, int16_t y0, int16_t x1, in
 int16_t FindColumnAtNode(int16_t level, int32_t x, int32_t y) {
     const int16_t gx = static_cast<int16_t>(x & 0xFFFF);
     const int16_t gy = static_cast<int16_t>(y & 0xFFFF);
-    if (!Marked(level, 4 * static_cast<int32_t>(gx), 4 * static_cast<int32_t>(gy), kColumnMark))
+    if (!Marked(level, 4 * static_cast<int32_t>(gx), 4 * static_cast<int32_t>(gy),
+                core::occ_question::kColumn))
         return -1;
     const auto& plan = core::plan();
     const auto& columns = plan.ColumnTable[level];
@@ -150,19 +145,20 @@ int16_t TraceMemberLineExtent(int16_t level, int16_t qx, int16_t qy, int16_t& x0
     const int16_t lastLine = static_cast<int16_t>(core::plan().MaxGrid - 1);
     if (gx < 1 || gx > lastLine || gy < 1 || gy > lastLine) return 0;
 
-    const int32_t xMask = wallLines ? kWallAlongXMask : kBeamAlongXMask;
-    const int32_t yMask = wallLines ? kWallAlongYMask : kBeamAlongYMask;
+    using namespace core::occ_question;
+    const int32_t xCode = wallLines ? kWallAlongX : kBeamLikeAlongX;
+    const int32_t yCode = wallLines ? kWallAlongY : kBeamLikeAlongY;
     int32_t low = 0;
     int32_t high = 0;
-    if (Marked(level, qx, qy, xMask)) {
-        WalkLine(level, qx, qy, xMask, true, low, high);
+    if (Marked(level, qx, qy, xCode)) {
+        WalkLine(level, qx, qy, xCode, true, low, high);
         x0 = GridOf(low);
         x1 = GridOf(high);
         y0 = y1 = gy;
         return -1;
     }
-    if (Marked(level, qx, qy, yMask)) {
-        WalkLine(level, qx, qy, yMask, false, low, high);
+    if (Marked(level, qx, qy, yCode)) {
+        WalkLine(level, qx, qy, yCode, false, low, high);
         y0 = GridOf(low);
         y1 = GridOf(high);
         x0 = x1 = gx;

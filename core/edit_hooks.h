@@ -1,0 +1,75 @@
+#pragma once
+// Calls from the member and grid editing operations into the framing-plan editor and the
+// result services, which live elsewhere and may not exist (command-line runs, imports,
+// tests). Each default does what is right when there is no editor window: nothing.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/plan.h"
+
+namespace core {
+
+// The member tables the editor draws from.
+enum class MemberTableKind { Column, Beam, Wall, BearingWall };
+
+// Drawing commands of the editor: draw a member, or erase it.
+namespace draw_command {
+constexpr int16_t kDraw = 1;
+constexpr int16_t kErase = 2;
+}  // namespace draw_command
+
+struct EditHooks {
+    // The framing-plan window is open.
+    std::function<bool()> planWindowOpen;
+    // The editor shows this level (or storey) now.
+    std::function<bool(int16_t level)> editorShowsLevel;
+    // The editor draws walls under the beams (its wall display option is ticked).
+    std::function<bool()> editorShowsWalls;
+
+    // One-level undo of the editor: forget the saved member, or save a deleted one (the
+    // editor records its kind as the thing to undo).
+    std::function<void()> clearUndoBuffer;
+    std::function<void(const ColumnRecord&)> saveUndoColumn;
+    std::function<void(const BeamRecord&)> saveUndoBeam;
+    std::function<void(const WallRecord&)> saveUndoWall;
+    std::function<void(const BearingWallRecord&)> saveUndoBearingWall;
+    // Refreshes the editor's status hint after a deletion.
+    std::function<void()> showEditorHint;
+
+    // Draws (or erases) one entry of a member table of the level or storey.
+    std::function<void(MemberTableKind table, int16_t level, int16_t entry, int16_t command)>
+        drawMember;
+    // Redraws every wall of the storey (erasing a beam also erases the wall drawn under it).
+    std::function<void(int16_t storey)> redrawWalls;
+    // The joist cells x1..x2-1 by y1..y2-1 of the level were cleared: redraw them.
+    std::function<void(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2)>
+        joistCellsCleared;
+
+    // Marks the calculation results invalid (keepWindows 0 closes the result windows).
+    std::function<void(int16_t keepWindows)> invalidateResults;
+
+    // One line for the calculation message log about a beam of the level with these ends.
+    std::function<void(const std::string& line, int16_t level, int16_t x1, int16_t y1, int16_t x2,
+                       int16_t y2)>
+        logBeamMessage;
+
+    // Asks the user for the name of a new grid line of the direction; no value when the
+    // dialog was cancelled (and always without a window).
+    std::function<std::optional<std::string>(int16_t direction)> askGridName;
+    // The plan window's grid refresh: results invalid, grid names, positions and occupancy
+    // map rebuilt, plan redrawn.
+    std::function<void()> refreshGrid;
+};
+
+EditHooks& editHooks();
+// Puts back every default (tests, and a window that goes away).
+void ResetEditHooks();
+
+// Helpers that ask a hook and fall back to the default when it is not set.
+bool PlanWindowOpen();
+bool EditorShowsLevel(int16_t level);
+void InvalidateResultsHook(int16_t keepWindows);
+
+}  // namespace core

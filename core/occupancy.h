@@ -1,0 +1,121 @@
+#pragma once
+// The occupancy map: per level and quarter-grid point a bit set saying which members stand at
+// the point or pass through it. The add and delete operations keep it current; the rebuild
+// makes it again from the member tables and removes what may not stand where it stands.
+//
+// Grid line k lies at quarter coordinate 4k. A member along X from (X1, Y) to (X2, Y) marks
+// its interior points 4·X1+1 .. 4·X2−1 on quarter row 4·Y (the grid points it passes
+// included, its two end points not); along Y likewise. Oblique members are never marked.
+// Results are -1 for yes and 0 for no.
+#include <cstdint>
+
+namespace core {
+
+// Bits of an occupancy word. Every along-Y line bit is its along-X bit shifted right by one.
+namespace occ {
+constexpr int32_t kWallY = 0x4;
+constexpr int32_t kWallX = 0x8;
+constexpr int32_t kColumn = 0x10;
+constexpr int32_t kBeyondTip = 0x40000020;  // both bits, one step past a free end
+constexpr int32_t kTip = 0x80;
+constexpr int32_t kSillY = 0x1000;
+constexpr int32_t kSillX = 0x2000;
+constexpr int32_t kCantileverY = 0x4000;
+constexpr int32_t kCantileverX = 0x8000;
+constexpr int32_t kSecondaryY = 0x10000;
+constexpr int32_t kSecondaryX = 0x20000;
+constexpr int32_t kSillEndY2 = 0x100000;
+constexpr int32_t kSillEndY1 = 0x200000;
+constexpr int32_t kSillEndX2 = 0x400000;
+constexpr int32_t kSillEndX1 = 0x800000;
+constexpr int32_t kProjectingY = 0x4000000;
+constexpr int32_t kProjectingX = 0x8000000;
+constexpr int32_t kBeamY = 0x10000000;
+constexpr int32_t kBeamX = 0x20000000;
+}  // namespace occ
+
+// Occupancy kind codes: the member kind as the map operations take it.
+namespace occ_kind {
+constexpr int16_t kWall = 1;
+constexpr int16_t kBearingWall = 2;
+constexpr int16_t kGeneralBeam = 3;
+constexpr int16_t kSecondaryBeam = 4;
+constexpr int16_t kLogBeam = 5;
+constexpr int16_t kCantilever = 6;
+constexpr int16_t kDummyRoofBeam = 7;
+constexpr int16_t kSill = 8;
+constexpr int16_t kProjectingBeam = 9;
+}  // namespace occ_kind
+
+// Question codes of MemberKindHas.
+namespace occ_question {
+constexpr int32_t kColumn = 20481;
+constexpr int32_t kWallAlongX = 20496;
+constexpr int32_t kWallAlongY = 20497;
+constexpr int32_t kBeamLikeAlongX = 20507;
+constexpr int32_t kBeamLikeAlongY = 20508;
+constexpr int32_t kFreeEnd = 20509;
+constexpr int32_t kGeneralOrProjecting = 20510;
+constexpr int32_t kColumnOrFreeEnd = 20511;
+constexpr int32_t kSillEnd = 20512;
+}  // namespace occ_question
+
+// Modes of MarkMember and MarkColumn: 1 sets, anything else clears.
+constexpr int16_t kMarkSet = 1;
+constexpr int16_t kMarkClear = 2;
+
+// Answers a question code about one map word; an unknown code shows the internal-error box
+// 280 and answers no.
+int16_t MemberKindHas(const int32_t& code, const int32_t& word);
+
+// Sets (mode 1) or clears one straight member. (tipX, tipY) is the free end of a cantilever or
+// projecting beam, (0, 0) when there is none. Oblique members leave the map unchanged.
+void MarkMember(const int16_t& mode, const int16_t& level, const int16_t& x1, const int16_t& y1,
+                const int16_t& x2, const int16_t& y2, const int16_t& tipX, const int16_t& tipY,
+                const int16_t& kind);
+void MarkColumn(const int16_t& mode, const int16_t& level, const int16_t& x, const int16_t& y);
+
+// May a column or strut stand at grid point (x, y) of the level?
+int16_t CanPlaceColumn(const int16_t& level, const int16_t& x, const int16_t& y,
+                       const int16_t& allowExisting);
+
+// Placement test of a straight member: fills PieceList with the pieces that may be placed
+// and answers their number (0: the member cannot be placed). For kinds 6 and 9 the free end
+// is (x2, y2). allowSplit 0 refuses a member that would have to be cut.
+int16_t CutStraightMember(const int16_t& level, const int16_t& x1, const int16_t& y1,
+                          const int16_t& x2, const int16_t& y2, const int16_t& kind,
+                          const int16_t& allowSplit);
+// Cuts an oblique member (x1 < x2) at the columns standing on it; at least one piece.
+int16_t CutObliqueMember(const int16_t& level, const int16_t& x1, const int16_t& y1,
+                         const int16_t& x2, const int16_t& y2, const int16_t& kind,
+                         const int16_t& allowSplit);
+// Does grid point (xp, yp) lie on the segment (x1, y1)-(x2, y2), other than at its ends?
+int16_t PointOnObliqueMember(const int16_t& x1, const int16_t& y1, const int16_t& x2,
+                             const int16_t& y2, const int16_t& xp, const int16_t& yp);
+
+// Occupancy kind code and free end of a beam of the given stored kind: the code (0 for a kind
+// outside the table) and, for cantilevers and projecting beams, whether the free end is the
+// start point.
+struct BeamOccupancy {
+    int16_t code = 0;
+    bool hasTip = false;
+    bool tipAtStart = false;
+};
+BeamOccupancy BeamOccupancyOf(int16_t beamKind);
+
+// Rebuilds the map from the member tables, removing what fails its placement test.
+void RebuildOccupancyMap();
+// Puts the ends of straight beams stored backwards in order (their end-dependent kind and
+// hardware with them) and logs one line for each.
+void PurgeReversedBeams();
+void MarkLevelColumns(int16_t level);
+void MarkLevelWalls(int16_t storey);
+void MarkLevelBeams(int16_t level);
+// The message box for a member the rebuild removed: 261 beam, 265 wall, 266 bearing wall.
+void ShowMemberRemoved(int16_t code, int16_t level, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+
+// Internal-error number shown when a caller passes a level, storey, grid line or entry
+// outside the tables; the operation then changes nothing.
+constexpr int16_t kIndexOutOfRangeError = 9;
+
+}  // namespace core
