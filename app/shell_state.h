@@ -19,6 +19,8 @@ struct ShellState {
     std::array<int16_t, 6> AltaOptionFlags{1, 0, 0, 0, 0, 0};
     int16_t ToolbarShiftState = 0;  // shift state of the last mouse event over the toolbar
     int16_t GridEditAction = 0;     // 9: remove unused grid lines
+    int16_t DetailOpenWaiting = 0;  // -1 while the detail hand-off waits for a file
+    int16_t BusyCount = 0;          // busy pointer shown while above 0
     MenuState menus;
 };
 
