@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
-#include "app/main_frame.h"
+#include "app/window_frame.h"
 #include "app/message_form_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <cstdint>
 
-#include "app/main_frame.h"
+#include "app/window_frame.h"
 
 class QWidget;
 

@@ -1,6 +1,7 @@
 #include "app/shell_hooks.h"
 
 #include "app/shell_state.h"
+#include "app/startup.h"
 #include "app/version.h"
 #include "core/paths.h"
 #include "core/plan.h"
@@ -41,6 +42,7 @@ ShellHooks DefaultHooks() {
     h.validFileNamePrefix = [](const std::string& text) { return core::ValidFileNamePrefix(text); };
     h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(shell().WorkFolder, code); };
 
+    h.installWindowUi = [] {};
     h.closeGeneralItemsWindow = [] {};
     h.unloadInputWindows = [] {};
     h.closeWorkWindows = [] {};
@@ -59,6 +61,9 @@ ShellHooks DefaultHooks() {
     h.setPlacement = [](int, const Placement&) {};
     h.readTmlrunMode = [] {};
     h.initApplicationTables = [] {};
+    h.checkRequiredFiles = [](const std::string& appFolder) {
+        return CheckRequiredFiles(appFolder);
+    };
     h.resetLoadPathTables = [] {};
 
     h.setCalcMode = [](int32_t) {};

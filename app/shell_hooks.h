@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/file_commands.h"
-#include "app/main_frame.h"
+#include "app/window_frame.h"
 
 namespace app {
 
@@ -41,6 +41,8 @@ struct ShellHooks {
     std::function<bool(int16_t code)> finishBatchRun;
 
     // --- windows
+    // Installs the window back end of message boxes and the busy pointer (not for "/R-").
+    std::function<void()> installWindowUi;
     std::function<void()> closeGeneralItemsWindow;  // stores what was typed
     std::function<void()> unloadInputWindows;
     std::function<void()> closeWorkWindows;
@@ -54,7 +56,8 @@ struct ShellHooks {
     std::function<std::optional<Placement>(int index)> getPlacement;
     std::function<void(int index, const Placement&)> setPlacement;
     std::function<void()> readTmlrunMode;
-    std::function<void()> initApplicationTables;  // product name, fonts, pools, choice lists
+    std::function<void()> initApplicationTables;  // product name, fonts, polygon pools
+    std::function<bool(const std::string& appFolder)> checkRequiredFiles;  // false: end
     std::function<void()> resetLoadPathTables;
 
     // --- calculation and its message log

@@ -21,6 +21,9 @@ struct ShellState {
     int16_t GridEditAction = 0;     // 9: remove unused grid lines
     int16_t DetailOpenWaiting = 0;  // -1 while the detail hand-off waits for a file
     int16_t BusyCount = 0;          // busy pointer shown while above 0
+    int32_t DragThresholdX = 0;     // twips the mouse moves before a press is a drag
+    int32_t DragThresholdY = 0;
+    int16_t WheelLinesPerNotch = 3;
     MenuState menus;
 };
 

@@ -110,6 +110,7 @@ int32_t DragThreshold(int32_t systemDragPixels, double twipsPerPixel);
 // Main-window placement at start, in twips.
 struct WindowRect {
     int32_t left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 struct PlacementInputs {
     WindowRect saved;          // placement record 0

@@ -1,4 +1,4 @@
-#include "app/main_frame.h"
+#include "app/window_frame.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,18 @@
+#pragma once
+// The one application object the window tests of this executable share. It is never
+// destroyed: tearing Qt down during static destruction is not safe.
+#include <QApplication>
+#include <cstdlib>
+
+namespace apptest {
+
+inline QApplication& QtApp() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+}  // namespace apptest
