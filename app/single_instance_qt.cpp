@@ -32,9 +32,9 @@ SingleInstanceServer::~SingleInstanceServer() { Close(); }
 
 bool SingleInstanceServer::Listen() {
     if (server_.isListening()) return true;
-    if (server_.listen(name_)) return true;
-    if (server_.serverError() != QAbstractSocket::AddressInUseError) return false;
-    // Something holds the name. Only when nobody answers there is it a leftover.
+    // Ask first: binding with user-only access replaces a socket file of the same name, so
+    // a listen that succeeds proves nothing. Only when nobody answers is the name free or a
+    // leftover of an instance that died.
     QLocalSocket probe;
     probe.connectToServer(name_);
     if (probe.waitForConnected(500)) {
