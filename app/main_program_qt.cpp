@@ -134,9 +134,10 @@ StartOutcome StartMainProgram(const StartOptions& options) {
 
     StartedProgram program;
     program.files = std::make_unique<QtFileCommandHost>();
-    program.form = std::make_unique<MainForm>(*program.files, commands());
+    CommandTable& table = options.table ? *options.table : commands();
+    program.form = std::make_unique<MainForm>(*program.files, table);
     program.files->SetDialogParent(program.form.get());
-    RegisterFileCommands(commands(), *program.files);
+    RegisterFileCommands(table, *program.files);
     MainForm& form = *program.form;
     form.SetCaption(hooks.productName());
     PlaceMainWindow(form, options.shiftHeld);

@@ -11,6 +11,7 @@ namespace app {
 class MainForm;
 class SingleInstanceServer;
 class QtFileCommandHost;
+class CommandTable;
 
 // What a start leaves behind when the program goes on running.
 struct StartedProgram {
@@ -28,6 +29,7 @@ struct StartOptions {
     std::string appFolder;       // the program's folder, ending in "/"
     QString instanceServerName;  // the local socket of the running instance
     bool shiftHeld = false;      // Shift held as the program started
+    CommandTable* table = nullptr;  // the commands of the window; the program's own when null
 };
 
 // Runs the start-up in a running QApplication. Ends with `exitCode` set and no window when

@@ -226,7 +226,7 @@ TEST_F(MainFormQt, CalculateArmsTheOneShotTimerAndShowsTheMessages) {
     EXPECT_EQ(paths, (std::pair<std::string, std::string>{"/d/house.JDO", "/d/house.JDN"}));
     ASSERT_NE(form_->MessageWindow(), nullptr);
     EXPECT_TRUE(form_->MessageWindow()->isVisible());
-    QTRY_COMPARE(runs, 1);
+    EXPECT_TRUE(apptest::WaitFor([&] { return runs == 1; }));
     EXPECT_FALSE(form_->CalculationTimer()->isActive());
     EXPECT_EQ(form_->WatchTimer()->interval(), 200);
     EXPECT_FALSE(form_->WatchTimer()->isActive());
@@ -236,7 +236,7 @@ TEST_F(MainFormQt, WithoutAWindowARunKeepsTheMessagesHidden) {
     app::shell().AutoCalcOption = -1;
     form_->RunCommand({"CalcItem", 0});
     EXPECT_EQ(form_->MessageWindow(), nullptr);
-    QTRY_COMPARE(runs, 1);
+    EXPECT_TRUE(apptest::WaitFor([&] { return runs == 1; }));
 }
 
 TEST_F(MainFormQt, ACommandLineRunThatCannotRunEndsWithAFailureStatus) {
@@ -244,7 +244,7 @@ TEST_F(MainFormQt, ACommandLineRunThatCannotRunEndsWithAFailureStatus) {
     app::shellHooks().runCalculation = [] { core::NotImplemented("calculation run"); };
     QSignalSpy unloaded(form_.get(), &app::MainForm::unloaded);
     form_->RunCommand({"CalcItem", 0});
-    QTRY_COMPARE(unloaded.count(), 1);
+    EXPECT_TRUE(apptest::WaitFor([&] { return unloaded.count() == 1; }));
     EXPECT_EQ(form_->ExitStatus(), 1);
     std::ifstream in(work_ / "AutoCal.end", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0\r\n");
@@ -290,16 +290,22 @@ TEST_F(MainFormQt, ClosingSavesPlacementAndSettingsAndDeletesTheWorkFiles) {
 }
 
 TEST_F(MainFormQt, AboutWindowShowsTheVersion) {
-    QTimer::singleShot(50, [] {
+    QString title, button;
+    auto* poll = new QTimer(form_.get());
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
         QWidget* about = QApplication::activeModalWidget();
-        ASSERT_NE(about, nullptr);
-        EXPECT_EQ(about->windowTitle(), QStringLiteral("バージョン情報"));
-        auto* ok = about->findChild<QPushButton*>(QStringLiteral("Command1"));
-        ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->text(), QStringLiteral("了解"));
-        QTest::mouseClick(ok, Qt::LeftButton);
+        if (!about) return;
+        poll->stop();
+        title = about->windowTitle();
+        if (auto* ok = about->findChild<QPushButton*>(QStringLiteral("Command1"))) {
+            button = ok->text();
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
     });
+    poll->start(20);
     form_->RunCommand({"HelpItem", 4});
+    EXPECT_EQ(title, QStringLiteral("バージョン情報"));
+    EXPECT_EQ(button, QStringLiteral("了解"));
 }
 
 }  // namespace

@@ -16,3 +16,20 @@ inline QApplication& QtApp() {
 }
 
 }  // namespace apptest
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+
+namespace apptest {
+
+// Runs the event loop until `done` holds or the time is up; the result of `done` at the end.
+// (QTest's own waiting checks report to QTest, not to this test runner.)
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) QTest::qWait(5);
+    return done();
+}
+
+}  // namespace apptest
