@@ -218,8 +218,9 @@ int RunMainProgram(int argc, char** argv) {
             status = form->ExitStatus();
         }
     }
-    if (const platform::HeadlessUi* headless = platform::headless(); headless && silentRun) {
-        // A run without a window still tells what its boxes said.
+    if (const platform::HeadlessUi* headless = platform::headless()) {
+        // Boxes nobody could see (a run without a window, or no window back end installed)
+        // still tell what they said.
         for (const auto& box : headless->Shown()) std::cerr << "tml: " << box.text << "\n";
     }
     return status;
