@@ -18,13 +18,13 @@ QStringList QtNameFilters(const std::string& filter);
 void ConfigureFileDialog(QFileDialog& dialog, const FileDialogSpec& spec, bool save);
 
 class QtFileCommandHost : public HookedFileCommandHost {
-public:
+  public:
     explicit QtFileCommandHost(QWidget* dialogParent = nullptr) : parent_(dialogParent) {}
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
     std::optional<std::string> ShowSaveDialog(const FileDialogSpec& spec) override;
     std::optional<std::string> ShowOpenDialog(const FileDialogSpec& spec) override;
 
-private:
+  private:
     std::optional<std::string> Run(const FileDialogSpec& spec, bool save);
     QWidget* parent_;
 };

@@ -22,11 +22,11 @@
 #include <QVBoxLayout>
 #include <iostream>
 
-#include "app/window_frame.h"
 #include "app/message_form_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
+#include "app/window_frame.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 
@@ -47,22 +47,38 @@ constexpr std::string_view kCommitMenus[] = {"FileMenu", "CalcMenu", "OptiOnMenu
 // One or two characters drawn as a button picture.
 const char* ButtonGlyph(int index) {
     switch (index) {
-        case 2: return "新";
-        case 3: return "テ";
-        case 5: return "開";
-        case 6: return "保";
-        case 7: return "印";
-        case 9: return "壁";
-        case 10: return "全";
-        case 12: return "一";
-        case 13: return "概";
-        case 14: return "伏";
-        case 15: return "メ";
-        case 16: return "応";
-        case 17: return "柱";
-        case 18: return "Ｑ";
-        case 19: return "結";
-        default: return "";
+        case 2:
+            return "新";
+        case 3:
+            return "テ";
+        case 5:
+            return "開";
+        case 6:
+            return "保";
+        case 7:
+            return "印";
+        case 9:
+            return "壁";
+        case 10:
+            return "全";
+        case 12:
+            return "一";
+        case 13:
+            return "概";
+        case 14:
+            return "伏";
+        case 15:
+            return "メ";
+        case 16:
+            return "応";
+        case 17:
+            return "柱";
+        case 18:
+            return "Ｑ";
+        case 19:
+            return "結";
+        default:
+            return "";
     }
 }
 
@@ -88,7 +104,9 @@ QString ActionText(const std::string& caption, const char* shortcut) {
     return text;
 }
 
-std::pair<std::string, int> Key(const ItemId& id) { return {std::string(id.name), id.index}; }
+std::pair<std::string, int> Key(const ItemId& id) {
+    return {std::string(id.name), id.index};
+}
 
 void ShowError(const std::string& text) {
     platform::ui().MessageBox(text, shellHooks().productName(), platform::BoxButtons::Ok,
@@ -121,8 +139,8 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
 
     RegisterOwnCommands();
     ApplyMenuState();
-    const QRect initial = ToPixels(WindowRect{0, 0, kInitialWidthTwips, kInitialHeightTwips},
-                                   TwipsPerPixel(this));
+    const QRect initial =
+        ToPixels(WindowRect{0, 0, kInitialWidthTwips, kInitialHeightTwips}, TwipsPerPixel(this));
     resize(initial.width(), initial.height());
     FitToBars();
 }
@@ -144,10 +162,9 @@ void MainForm::BuildMenus() {
         for (const MenuItemDef& item : def.items) {
             QAction* action = menu->addAction(ActionText(item.caption, item.shortcut));
             if (std::string_view(item.caption) == "-") action->setSeparator(true);
-            action->setObjectName(QString::fromUtf8(item.id.name.data(),
-                                                    static_cast<int>(item.id.name.size())) +
-                                  (item.id.index >= 0 ? QStringLiteral("_%1").arg(item.id.index)
-                                                      : QString()));
+            action->setObjectName(
+                QString::fromUtf8(item.id.name.data(), static_cast<int>(item.id.name.size())) +
+                (item.id.index >= 0 ? QStringLiteral("_%1").arg(item.id.index) : QString()));
             const ItemId id = item.id;
             connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
             actions_[Key(item.id)] = action;
@@ -295,7 +312,9 @@ void MainForm::CalculateCommand(int index) {
     ArmCalculation();
 }
 
-void MainForm::ArmCalculation() { calcTimer_.start(); }
+void MainForm::ArmCalculation() {
+    calcTimer_.start();
+}
 
 void MainForm::RunArmedCalculation() {
     const bool commandLineRun = shell().AutoCalcOption != 0;
@@ -322,23 +341,23 @@ void MainForm::RunArmedCalculation() {
 void MainForm::FinishBatchRun(int16_t code) {
     if (!shellHooks().finishBatchRun(code)) {
         exitStatus_ = exitStatus_ ? exitStatus_ : 1;
-        ShowError(AutoCalEndFailureText(shell().WorkFolder + "AutoCal.end",
-                                        shellHooks().productName()));
+        ShowError(
+            AutoCalEndFailureText(shell().WorkFolder + "AutoCal.end", shellHooks().productName()));
     }
     close();
 }
 
-MessageForm* MainForm::MessageWindow() const { return messageForm_.data(); }
+MessageForm* MainForm::MessageWindow() const {
+    return messageForm_.data();
+}
 
 MessageForm* MainForm::ShowMessageWindow(bool fromFile, bool giveFocus) {
     auto& hooks = shellHooks();
     hooks.adjustBusy(+1);
     if (!messageForm_) {
-        messageForm_ = new MessageForm(shell().workFiles.messageFilePath,
-                                       [this](int16_t key, int16_t shift) {
-                                           return ShortCutKey(key, shift);
-                                       },
-                                       this);
+        messageForm_ = new MessageForm(
+            shell().workFiles.messageFilePath,
+            [this](int16_t key, int16_t shift) { return ShortCutKey(key, shift); }, this);
         messageForm_->setAttribute(Qt::WA_DeleteOnClose);
         if (fromFile) {
             messageForm_->LoadFromFile();
@@ -364,7 +383,9 @@ void MainForm::RefreshMessageWindow() {
     }
 }
 
-void MainForm::RegisterWorkWindow(QWidget* window) { workWindows_.emplace_back(window); }
+void MainForm::RegisterWorkWindow(QWidget* window) {
+    workWindows_.emplace_back(window);
+}
 
 std::vector<QWidget*> MainForm::OpenWorkWindows() const {
     std::vector<QWidget*> open;
@@ -398,8 +419,8 @@ void MainForm::ShowAboutWindow() {
     auto* icon = new QLabel(&about);
     icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
     row->addWidget(icon);
-    row->addWidget(new QLabel(QString::fromStdString(AboutVersionText(
-                                  shellHooks().productName(), shellHooks().maxGrid())),
+    row->addWidget(new QLabel(QString::fromStdString(AboutVersionText(shellHooks().productName(),
+                                                                      shellHooks().maxGrid())),
                               &about));
     layout->addLayout(row);
     auto* ok = new QPushButton(QStringLiteral("了解"), &about);
@@ -463,7 +484,8 @@ void MainForm::FollowStateChange() {
                 if (w->isMinimized()) w->showNormal();
             }
             break;
-        case FollowAction::None: break;
+        case FollowAction::None:
+            break;
     }
     lastState_ = state;
 }
@@ -539,8 +561,8 @@ void MainForm::Unload() {
     step([&] {
         const Placement saved = hooks.getPlacement(0).value_or(Placement{});
         const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
-        hooks.setPlacement(0, PlacementAtClose(saved, StateCode(),
-                                               ToTwips(normal, TwipsPerPixel(this))));
+        hooks.setPlacement(
+            0, PlacementAtClose(saved, StateCode(), ToTwips(normal, TwipsPerPixel(this))));
     });
     step([&] { hooks.saveSettings(); });
     step([&] {

@@ -26,7 +26,7 @@ class MessageForm;
 
 class MainForm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // `files` carries the file commands; `table` dispatches every command. Both must outlive
     // the window. The window registers its own commands (exit, toolbar and status-bar
     // toggles, calculate, message window, about) in `table`.
@@ -76,18 +76,18 @@ public:
     void SetCaption(const std::string& caption);
     int16_t StateCode() const;
 
-signals:
+  signals:
     // The shutdown has run; the program ends.
     void unloaded();
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();

@@ -184,8 +184,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
 int RunMainProgram(int argc, char** argv) {
     const std::string commandText = JoinArguments(argc, argv);
     const bool silentRun = ParseCommandLine(commandText).autoCalcOption == -1;
-    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
-                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool noDisplay =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if ((silentRun || noDisplay) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

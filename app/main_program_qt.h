@@ -25,10 +25,10 @@ struct StartedProgram {
 };
 
 struct StartOptions {
-    std::string commandText;     // the command line after the program name
-    std::string appFolder;       // the program's folder, ending in "/"
-    QString instanceServerName;  // the local socket of the running instance
-    bool shiftHeld = false;      // Shift held as the program started
+    std::string commandText;        // the command line after the program name
+    std::string appFolder;          // the program's folder, ending in "/"
+    QString instanceServerName;     // the local socket of the running instance
+    bool shiftHeld = false;         // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null
 };
 

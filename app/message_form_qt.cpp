@@ -69,8 +69,7 @@ MessageForm::MessageForm(std::string messageFilePath,
     const double tpp = TwipsPerPixel(this);
     const auto& hooks = shellHooks();
     const std::optional<Placement> saved = hooks.getPlacement(kPlacementIndex);
-    if (saved && hooks.rememberWindowSizes() && saved->rect.width > 0 &&
-        saved->rect.height > 0) {
+    if (saved && hooks.rememberWindowSizes() && saved->rect.width > 0 && saved->rect.height > 0) {
         setGeometry(ToPixels(saved->rect, tpp));
     } else {
         resize(ToPixels(WindowRect{0, 0, kDefaultWidthTwips, kDefaultHeightTwips}, tpp).size());
@@ -88,7 +87,9 @@ std::string MessageForm::MessageText() const {
     return t.toStdString() + "\r\n";
 }
 
-void MessageForm::LoadFromFile() { SetMessageText(ReadMessageText(messageFilePath_)); }
+void MessageForm::LoadFromFile() {
+    SetMessageText(ReadMessageText(messageFilePath_));
+}
 
 void MessageForm::ScrollToEnd() {
     QTextCursor c = text_->textCursor();
@@ -111,15 +112,20 @@ bool MessageForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == text_->viewport()) {
         switch (event->type()) {
-            case QEvent::MouseButtonPress: doubleClickSeen_ = false; break;
-            case QEvent::MouseButtonDblClick: doubleClickSeen_ = true; break;
+            case QEvent::MouseButtonPress:
+                doubleClickSeen_ = false;
+                break;
+            case QEvent::MouseButtonDblClick:
+                doubleClickSeen_ = true;
+                break;
             case QEvent::MouseButtonRelease:
                 if (doubleClickSeen_) {
                     doubleClickSeen_ = false;
                     NavigateFromCaret();
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -147,8 +153,8 @@ void MessageForm::closeEvent(QCloseEvent* event) {
     const int16_t state =
         isMinimized() ? kStateMinimised : (isMaximized() ? kStateMaximised : kStateNormal);
     const Placement saved = shellHooks().getPlacement(kPlacementIndex).value_or(Placement{});
-    shellHooks().setPlacement(kPlacementIndex,
-                              PlacementAtClose(saved, state, ToTwips(geometry(), TwipsPerPixel(this))));
+    shellHooks().setPlacement(
+        kPlacementIndex, PlacementAtClose(saved, state, ToTwips(geometry(), TwipsPerPixel(this))));
     event->accept();
     emit closed();
 }

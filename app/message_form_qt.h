@@ -13,7 +13,7 @@ namespace app {
 
 class MessageForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     // `messageFilePath`: "MESSAGE.TMP" of the run. `shortCutKey` is the main window's key
     // map (key code, shift state) -> true when it ran the key.
     MessageForm(std::string messageFilePath,
@@ -28,14 +28,14 @@ public:
     void ScrollToEnd();
     QPlainTextEdit* TextBox() const { return text_; }
 
-signals:
+  signals:
     void closed();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void NavigateFromCaret();
 
     std::string messageFilePath_;

@@ -86,7 +86,9 @@ ShellHooks& shellHooks() {
     return hooks;
 }
 
-void ResetShellHooks() { shellHooks() = DefaultHooks(); }
+void ResetShellHooks() {
+    shellHooks() = DefaultHooks();
+}
 
 std::string NotAvailableYetText(const std::string& what) {
     return "「" + what + "」はこのバージョンではまだ使用できません。";
@@ -97,24 +99,48 @@ void ShowNotAvailableYet(const std::string& what) {
                               platform::BoxButtons::Ok, platform::BoxIcon::Information);
 }
 
-std::string HookedFileCommandHost::CurrentDataPath() { return shellHooks().currentDataPath(); }
-bool HookedFileCommandHost::DataModified() { return shellHooks().dataModified(); }
+std::string HookedFileCommandHost::CurrentDataPath() {
+    return shellHooks().currentDataPath();
+}
+bool HookedFileCommandHost::DataModified() {
+    return shellHooks().dataModified();
+}
 std::string HookedFileCommandHost::LoadedVersionText() {
     return shellHooks().loadedVersionText();
 }
-std::string HookedFileCommandHost::FirstProjectText() { return shellHooks().firstProjectText(); }
-bool HookedFileCommandHost::HasDiagonalWalls() { return shellHooks().hasDiagonalWalls(); }
+std::string HookedFileCommandHost::FirstProjectText() {
+    return shellHooks().firstProjectText();
+}
+bool HookedFileCommandHost::HasDiagonalWalls() {
+    return shellHooks().hasDiagonalWalls();
+}
 int16_t HookedFileCommandHost::SlabReinforcementChoice() {
     return shellHooks().slabReinforcementChoice();
 }
-int16_t HookedFileCommandHost::FoundationKind() { return shellHooks().foundationKind(); }
-int32_t HookedFileCommandHost::MaxGrid() { return shellHooks().maxGrid(); }
-std::string HookedFileCommandHost::ProductName() { return shellHooks().productName(); }
-std::string HookedFileCommandHost::AppFolder() { return shell().AppFolder; }
-std::string HookedFileCommandHost::WorkFolder() { return shell().WorkFolder; }
-void HookedFileCommandHost::CloseGeneralItemsWindow() { shellHooks().closeGeneralItemsWindow(); }
-void HookedFileCommandHost::UnloadInputWindows() { shellHooks().unloadInputWindows(); }
-void HookedFileCommandHost::AdjustBusy(int delta) { shellHooks().adjustBusy(delta); }
+int16_t HookedFileCommandHost::FoundationKind() {
+    return shellHooks().foundationKind();
+}
+int32_t HookedFileCommandHost::MaxGrid() {
+    return shellHooks().maxGrid();
+}
+std::string HookedFileCommandHost::ProductName() {
+    return shellHooks().productName();
+}
+std::string HookedFileCommandHost::AppFolder() {
+    return shell().AppFolder;
+}
+std::string HookedFileCommandHost::WorkFolder() {
+    return shell().WorkFolder;
+}
+void HookedFileCommandHost::CloseGeneralItemsWindow() {
+    shellHooks().closeGeneralItemsWindow();
+}
+void HookedFileCommandHost::UnloadInputWindows() {
+    shellHooks().unloadInputWindows();
+}
+void HookedFileCommandHost::AdjustBusy(int delta) {
+    shellHooks().adjustBusy(delta);
+}
 bool HookedFileCommandHost::SaveDataToPath(const std::string& path, bool asTemplate,
                                            const std::string& versionText, bool backupCopies,
                                            int32_t gridCount) {
@@ -135,7 +161,9 @@ void HookedFileCommandHost::OpenDataFileWithSaveCheck(const std::string& path) {
     }
     AdjustBusy(-1);
 }
-void HookedFileCommandHost::ResetToDefaults() { shellHooks().resetToDefaults(); }
+void HookedFileCommandHost::ResetToDefaults() {
+    shellHooks().resetToDefaults();
+}
 bool HookedFileCommandHost::ReadDataFile(const std::string& path) {
     return shellHooks().readDataFile(path);
 }

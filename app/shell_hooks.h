@@ -17,7 +17,7 @@ namespace app {
 
 struct ShellHooks {
     // --- project data
-    std::function<std::string()> currentDataPath;   // "無題" while untitled
+    std::function<std::string()> currentDataPath;  // "無題" while untitled
     std::function<bool()> dataModified;
     std::function<std::string()> loadedVersionText;
     std::function<std::string()> firstProjectText;  // ProjectTexts(0)
@@ -65,11 +65,11 @@ struct ShellHooks {
     std::function<void(const std::string& resultPath, const std::string& nValuePath)>
         setResultPaths;
     std::function<void()> clearCalcMessages;
-    std::function<void()> runCalculation;  // the driver; ends a command-line run itself
+    std::function<void()> runCalculation;      // the driver; ends a command-line run itself
     std::function<std::string()> messageText;  // the log, lines ended by CR LF
     std::function<int32_t()> messageCount;
     std::function<int16_t(int32_t line)> messageLinkKind;  // 1 = a beam
-    std::function<void(int32_t line)> openMessageMember;  // plan window on that beam
+    std::function<void(int32_t line)> openMessageMember;   // plan window on that beam
 
     // --- the outside detail program (200 ms watch while it runs)
     std::function<void()> watchTick;
@@ -85,7 +85,7 @@ void ShowNotAvailableYet(const std::string& what);
 
 // The file-command host over the hooks. The file dialogs are the window layer's.
 class HookedFileCommandHost : public FileCommandHost {
-public:
+  public:
     std::string CurrentDataPath() override;
     bool DataModified() override;
     std::string LoadedVersionText() override;

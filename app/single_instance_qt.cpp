@@ -24,11 +24,12 @@ QString SingleInstanceServerName(const std::string& baseName) {
 SingleInstanceServer::SingleInstanceServer(QString serverName, Handler handler, QObject* parent)
     : QObject(parent), name_(std::move(serverName)), handler_(std::move(handler)) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this,
-            &SingleInstanceServer::OnNewConnection);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstanceServer::OnNewConnection);
 }
 
-SingleInstanceServer::~SingleInstanceServer() { Close(); }
+SingleInstanceServer::~SingleInstanceServer() {
+    Close();
+}
 
 bool SingleInstanceServer::Listen() {
     if (server_.isListening()) return true;

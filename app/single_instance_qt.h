@@ -16,7 +16,7 @@ QString SingleInstanceServerName(const std::string& baseName);
 
 class SingleInstanceServer : public QObject {
     Q_OBJECT
-public:
+  public:
     using Handler = std::function<void(const std::string& commandLine)>;
     SingleInstanceServer(QString serverName, Handler handler, QObject* parent = nullptr);
     ~SingleInstanceServer() override;
@@ -28,7 +28,7 @@ public:
     void Close();
     bool Listening() const { return server_.isListening(); }
 
-private:
+  private:
     void OnNewConnection();
 
     QString name_;

@@ -52,9 +52,9 @@ int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files) {
             ++deleted;
         }
     }
-    for (const std::string* path : {&files.reportFilePath, &files.reportFilePathT,
-                                    &files.beamResultFilePath, &files.messageFilePath,
-                                    &files.largeRatioFilePath}) {
+    for (const std::string* path :
+         {&files.reportFilePath, &files.reportFilePathT, &files.beamResultFilePath,
+          &files.messageFilePath, &files.largeRatioFilePath}) {
         if (!path->empty() && RemoveQuietly(*path)) ++deleted;
     }
     return deleted;

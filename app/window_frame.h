@@ -28,8 +28,8 @@ enum class FollowAction {
 };
 FollowAction WorkWindowsFollow(int16_t newState, int16_t lastState);
 
-// A window's placement record when it closes: the state always; position and size only from a normal
-// window, so a minimised or maximised window keeps its last normal position and size.
+// A window's placement record when it closes: the state always; position and size only from a
+// normal window, so a minimised or maximised window keeps its last normal position and size.
 Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRect& now);
 
 // The work files of the run and the "HR*.WMF" figures in the working folder (the name

@@ -42,7 +42,7 @@ void AnswerNextDialog(std::function<void(QFileDialog&)> answer) {
 }
 
 class FileMenuQt : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
         app::ResetShellState();

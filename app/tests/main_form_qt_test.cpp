@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <QMenu>
-#include <QPushButton>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -37,7 +37,7 @@ struct NoDialogs : app::HookedFileCommandHost {
 };
 
 class MainFormQt : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
         app::ResetShellState();
@@ -105,8 +105,8 @@ TEST_F(MainFormQt, MenusAndToolbarComeFromTheTables) {
     EXPECT_EQ(form_->Action({"NewItem", 0})->text(), QStringLiteral("新規作成(&N)\tCtrl+N"));
     EXPECT_EQ(form_->Action({"SelCanselItem", -1})->text(), QStringLiteral("選択解除\tESC"));
     // The popup menus and the test menu stay off the bar; the insiders' menu needs its file.
-    for (const char* hidden : {"Inp1Menu", "Inp1MenuG", "OutDivMenu", "jwMenu", "TestMenu",
-                               "QorMenu"}) {
+    for (const char* hidden :
+         {"Inp1Menu", "Inp1MenuG", "OutDivMenu", "jwMenu", "TestMenu", "QorMenu"}) {
         EXPECT_FALSE(form_->Menu(hidden)->menuAction()->isVisible()) << hidden;
     }
     EXPECT_TRUE(form_->Menu("FileMenu")->menuAction()->isVisible());

@@ -31,7 +31,7 @@ std::string ReadAll(const fs::path& path) {
 }
 
 class StartQt : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
         app::ResetShellState();
@@ -133,7 +133,8 @@ TEST_F(StartQt, ASecondStartHandsOverToTheFirstAndEnds) {
     });
     QElapsedTimer clock;
     clock.start();
-    while (!done && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     other.join();
     EXPECT_FALSE(second.goOn);
     EXPECT_EQ(second.exitCode, 0);

@@ -22,7 +22,7 @@ const std::string kLog = std::string("  |    Error!    壁の配置が不正で�
                          "  |計算を中止しました。\r\n";
 
 class MessageFormQt : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
         app::ResetShellHooks();
@@ -30,8 +30,7 @@ protected:
         hooks.messageCount = [this] { return messageCount; };
         hooks.messageLinkKind = [](int32_t line) { return int16_t(line == 2 ? 1 : -1); };
         hooks.openMessageMember = [this](int32_t line) { opened.push_back(line); };
-        file_ = (fs::temp_directory_path() / ("tml_msgform_" + std::to_string(::getpid()) +
-                                              ".TMP"))
+        file_ = (fs::temp_directory_path() / ("tml_msgform_" + std::to_string(::getpid()) + ".TMP"))
                     .string();
         fs::remove(file_);
         form_ = std::make_unique<app::MessageForm>(file_, [this](int16_t key, int16_t shift) {

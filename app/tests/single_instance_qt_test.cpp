@@ -16,12 +16,11 @@
 namespace {
 
 class SingleInstanceQt : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
-        name_ = QDir::temp().filePath(QStringLiteral("tml_si_test_%1_%2")
-                                          .arg(::getpid())
-                                          .arg(counter_++));
+        name_ = QDir::temp().filePath(
+            QStringLiteral("tml_si_test_%1_%2").arg(::getpid()).arg(counter_++));
         QLocalServer::removeServer(name_);
     }
     void TearDown() override { QLocalServer::removeServer(name_); }
@@ -90,8 +89,7 @@ TEST_F(SingleInstanceQt, AnOversizedRecordIsDroppedUnanswered) {
     std::vector<std::string> received;
     app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
     ASSERT_TRUE(server.Listen());
-    EXPECT_NE(SendWhileServing(std::string(70 * 1024, 'x'), 2000),
-              app::HandOverResult::Delivered);
+    EXPECT_NE(SendWhileServing(std::string(70 * 1024, 'x'), 2000), app::HandOverResult::Delivered);
     EXPECT_TRUE(received.empty());
 }
 

@@ -53,7 +53,7 @@ TEST(MainFrame, ClosingMinimisedOrMaximisedKeepsTheLastNormalPlacement) {
 }
 
 class WorkFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tml_frame_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -73,16 +73,16 @@ protected:
 };
 
 TEST_F(WorkFolderTest, ShutdownDeletesTheWorkFilesAndFiguresOnly) {
-    for (const char* name : {"HR001.WMF", "hr2.wmf", "HR.WMF", "HRX.EMF", "XHR1.WMF",
-                             "PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP",
-                             "PRINTK.TMP", "house.Jdt", "LASTDIR.TDF"}) {
+    for (const char* name :
+         {"HR001.WMF", "hr2.wmf", "HR.WMF", "HRX.EMF", "XHR1.WMF", "PRINT.TMP", "PRINTT.TMP",
+          "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP", "house.Jdt", "LASTDIR.TDF"}) {
         Touch(name);
     }
     fs::create_directory(dir_ / "HRdir.WMF");
     const int deleted = app::DeleteWorkFiles(Folder(), app::MakeWorkFilePaths(Folder()));
     EXPECT_EQ(deleted, 8);
-    EXPECT_EQ(Names(), (std::set<std::string>{"HRX.EMF", "XHR1.WMF", "house.Jdt",
-                                              "LASTDIR.TDF", "HRdir.WMF"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"HRX.EMF", "XHR1.WMF", "house.Jdt", "LASTDIR.TDF",
+                                              "HRdir.WMF"}));
     // A second shutdown finds nothing to delete and does not fail.
     EXPECT_EQ(app::DeleteWorkFiles(Folder(), app::MakeWorkFilePaths(Folder())), 0);
 }
@@ -110,7 +110,7 @@ TEST_F(WorkFolderTest, DroppedTextLosesItsQuotesAndNamesOnlyExistingFiles) {
 
 // The hooks the dropped-file path goes through, recording the opens.
 class DroppedFileTest : public WorkFolderTest {
-protected:
+  protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
         app::ResetShellState();
