@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -287,6 +290,32 @@ TEST_F(MainFormQt, ClosingSavesPlacementAndSettingsAndDeletesTheWorkFiles) {
         EXPECT_GT(p.rect.width, 0);
     }
     EXPECT_TRUE(main);
+}
+
+TEST_F(MainFormQt, ADroppedFileOpensAfterTheSaveQuestion) {
+    std::vector<std::string> opened;
+    app::shellHooks().openDataFile = [&opened](const std::string& path, bool) {
+        opened.push_back(path);
+    };
+    const std::string file = (work_ / "dropped.Jdt").string();
+    std::ofstream(file) << "x";
+    auto drop = [this](const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window, as the window system delivers a drop on it.
+        static_cast<QObject*>(form_.get())->event(&event);
+    };
+    drop(file);
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+    modified = true;
+    platform::headless()->QueueAnswer(BoxAnswer::Cancel);
+    drop(file);
+    EXPECT_EQ(opened.size(), 1u);
+    form_->setEnabled(false);  // a modal dialog holds the program
+    modified = false;
+    drop(file);
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(MainFormQt, AboutWindowShowsTheVersion) {
