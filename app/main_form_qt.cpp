@@ -138,6 +138,7 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
     connect(&watchTimer_, &QTimer::timeout, this, [] { shellHooks().watchTick(); });
 
     RegisterOwnCommands();
+    shellHooks().endProgram = [this] { close(); };
     ApplyMenuState();
     const QRect initial =
         ToPixels(WindowRect{0, 0, kInitialWidthTwips, kInitialHeightTwips}, TwipsPerPixel(this));
@@ -145,7 +146,9 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
     FitToBars();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+    shellHooks().endProgram = [] {};
+}
 
 void MainForm::BuildMenus() {
     for (const MenuDef& def : MenuDefinitions()) {
@@ -326,8 +329,7 @@ void MainForm::RunArmedCalculation() {
             // A command-line run that cannot run ends like any other run, but the exit
             // status tells the caller it failed.
             std::cerr << "tml: " << e.text << "\n";
-            exitStatus_ = 1;
-            FinishBatchRun(0);
+            app::FinishBatchRun(0, true);
         } else {
             ShowError(e.text);
         }
@@ -338,13 +340,8 @@ void MainForm::RunArmedCalculation() {
     ApplyMenuState();
 }
 
-void MainForm::FinishBatchRun(int16_t code) {
-    if (!shellHooks().finishBatchRun(code)) {
-        exitStatus_ = exitStatus_ ? exitStatus_ : 1;
-        ShowError(
-            AutoCalEndFailureText(shell().WorkFolder + "AutoCal.end", shellHooks().productName()));
-    }
-    close();
+int MainForm::ExitStatus() const {
+    return shell().ExitStatus;
 }
 
 MessageForm* MainForm::MessageWindow() const {

@@ -54,11 +54,8 @@ class MainForm : public QMainWindow {
     void ArmCalculation();
     QTimer* CalculationTimer() { return &calcTimer_; }
     QTimer* WatchTimer() { return &watchTimer_; }
-    // End of a command-line run: "AutoCal.end" gets `code`, then the window closes.
-    void FinishBatchRun(int16_t code);
     // Process exit status: non-zero when a command-line run failed or could not run.
-    int ExitStatus() const { return exitStatus_; }
-    void SetExitStatus(int status) { exitStatus_ = status; }
+    int ExitStatus() const;
 
     // --- work windows
     // Shows the message window; `fromFile`: a new window reads "MESSAGE.TMP" first.
@@ -115,7 +112,6 @@ class MainForm : public QMainWindow {
     std::vector<QPointer<QWidget>> workWindows_;
     int16_t lastState_ = 0;
     bool unloaded_ = false;
-    int exitStatus_ = 0;
 };
 
 }  // namespace app

@@ -114,8 +114,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     const CommandLine commandLine = ParseCommandLine(options.commandText);
     if (commandLine.finishBatchWithNoData) {
         // "/R" without a usable data file: the caller reads 1 from "AutoCal.end".
-        hooks.finishBatchRun(1);
-        out.exitCode = 1;
+        FinishBatchRun(1, true);
+        out.exitCode = s.ExitStatus;
         return out;
     }
     ApplyCommandLine(commandLine);

@@ -42,6 +42,7 @@ ShellHooks DefaultHooks() {
     h.validFileNamePrefix = [](const std::string& text) { return core::ValidFileNamePrefix(text); };
     h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(shell().WorkFolder, code); };
 
+    h.endProgram = [] {};
     h.installWindowUi = [] {};
     h.closeGeneralItemsWindow = [] {};
     h.unloadInputWindows = [] {};
@@ -88,6 +89,19 @@ ShellHooks& shellHooks() {
 
 void ResetShellHooks() {
     shellHooks() = DefaultHooks();
+}
+
+void FinishBatchRun(int16_t code, bool runFailed) {
+    auto& s = shell();
+    auto& hooks = shellHooks();
+    if (runFailed) s.ExitStatus = 1;
+    if (!hooks.finishBatchRun(code)) {
+        if (s.ExitStatus == 0) s.ExitStatus = 1;
+        platform::ui().MessageBox(
+            AutoCalEndFailureText(s.WorkFolder + "AutoCal.end", hooks.productName()),
+            hooks.productName(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+    }
+    hooks.endProgram();
 }
 
 std::string NotAvailableYetText(const std::string& what) {

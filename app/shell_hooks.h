@@ -39,6 +39,8 @@ struct ShellHooks {
     std::function<std::string(const std::string& text)> validFileNamePrefix;
     // End of a command-line run with its code (writes "AutoCal.end"); the window then closes.
     std::function<bool(int16_t code)> finishBatchRun;
+    // Closes the main window, which ends the program through its shutdown.
+    std::function<void()> endProgram;
 
     // --- windows
     // Installs the window back end of message boxes and the busy pointer (not for "/R-").
@@ -78,6 +80,11 @@ struct ShellHooks {
 ShellHooks& shellHooks();
 // Every hook back to its default.
 void ResetShellHooks();
+
+// End of a command-line run: "AutoCal.end" gets `code` (0 after a run whatever its outcome,
+// 1 when no data file could be used), then the program ends. `runFailed`: the run stopped at
+// its checks or failed, which the process exit status tells the caller.
+void FinishBatchRun(int16_t code, bool runFailed);
 
 // The text of the box for a service this build does not have yet.
 std::string NotAvailableYetText(const std::string& what);

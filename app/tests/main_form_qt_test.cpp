@@ -253,6 +253,24 @@ TEST_F(MainFormQt, ACommandLineRunThatCannotRunEndsWithAFailureStatus) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0\r\n");
 }
 
+TEST_F(MainFormQt, TheEndOfACommandLineRunClosesTheProgramWithItsStatus) {
+    for (const bool stoppedAtChecks : {false, true}) {
+        SCOPED_TRACE(stoppedAtChecks);
+        app::shell().ExitStatus = 0;
+        app::shell().AutoCalcOption = -1;
+        app::shellHooks().runCalculation = [stoppedAtChecks] {
+            app::FinishBatchRun(0, stoppedAtChecks);
+        };
+        auto form = std::make_unique<app::MainForm>(host_, table_);
+        QSignalSpy unloaded(form.get(), &app::MainForm::unloaded);
+        form->RunCommand({"CalcItem", 0});
+        EXPECT_TRUE(apptest::WaitFor([&] { return unloaded.count() == 1; }));
+        EXPECT_EQ(form->ExitStatus(), stoppedAtChecks ? 1 : 0);
+        std::ifstream in(work_ / "AutoCal.end", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0\r\n");
+    }
+}
+
 TEST_F(MainFormQt, CancelInTheSaveQuestionKeepsEverythingOpen) {
     modified = true;
     std::ofstream(work_ / "PRINT.TMP") << "x";
