@@ -37,7 +37,7 @@ extern const char* const kDataFilter;
 extern const char* const kTemplateFilter;
 
 class FileCommandHost {
-  public:
+public:
     virtual ~FileCommandHost() = default;
     // Project state.
     virtual std::string CurrentDataPath() = 0;
@@ -95,13 +95,13 @@ bool SaveInOlderFormat(FileCommandHost& host, bool asTemplate, const std::string
 bool ShowOpenDialog(FileCommandHost& host, bool asTemplate);
 
 // Menu commands.
-void NewProjectCommand(FileCommandHost& host);    // NewItem(0)
-void SaveCommand(FileCommandHost& host);          // SaveItem: only when there is a reason
-void SaveAsCommand(FileCommandHost& host);        // SaveAsItem
-void SaveTemplateCommand(FileCommandHost& host);  // saveTemplateItem
+void NewProjectCommand(FileCommandHost& host);       // NewItem(0)
+void SaveCommand(FileCommandHost& host);             // SaveItem: only when there is a reason
+void SaveAsCommand(FileCommandHost& host);           // SaveAsItem
+void SaveTemplateCommand(FileCommandHost& host);     // saveTemplateItem
 void SaveOlderVersionCommand(FileCommandHost& host, int index);  // SaveOldVerItem(index)
 void RecentFileCommand(FileCommandHost& host, const std::array<std::string, 4>& recentFiles,
-                       int index);  // FileArrItem(1..4)
+                       int index);                   // FileArrItem(1..4)
 
 class CommandTable;
 // Registers the file commands of the menus (new, new from template, open, recent files, save,
@@ -127,13 +127,13 @@ RewriteResult RewriteWorkFolderCommand(FileCommandHost& host);
 // True when `a` sorts before `b` (plain byte comparison of version texts).
 bool VersionBefore(const std::string& a, const std::string& b);
 // The warning shown before saving in an older version.
-std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount, int32_t maxGrid,
-                                int16_t slabReinforcementChoice, int16_t foundationKind);
+std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount,
+                                int32_t maxGrid, int16_t slabReinforcementChoice,
+                                int16_t foundationKind);
 // The name proposed by the save dialog for a named project.
 std::string ProposedSaveName(const std::string& currentDataPath, const std::string& extension,
                              const std::string& versionText);
-// The template folder: "テンプレート" in the program folder when it exists, else the program
-// folder.
+// The template folder: "テンプレート" in the program folder when it exists, else the program folder.
 std::string TemplateFolder(const std::string& appFolder);
 // The initial folder of the open dialog for data: first line of "LASTDIR.TDF", else the
 // working folder.
