@@ -19,6 +19,12 @@ struct ShellState {
     std::array<int16_t, 6> AltaOptionFlags{1, 0, 0, 0, 0, 0};
     int16_t ToolbarShiftState = 0;  // shift state of the last mouse event over the toolbar
     int16_t GridEditAction = 0;     // 9: remove unused grid lines
+    int16_t DetailOpenWaiting = 0;  // -1 while the detail hand-off waits for a file
+    int16_t BusyCount = 0;          // busy pointer shown while above 0
+    int32_t DragThresholdX = 0;     // twips the mouse moves before a press is a drag
+    int32_t DragThresholdY = 0;
+    int16_t WheelLinesPerNotch = 3;
+    int ExitStatus = 0;  // of the process: non-zero when a command-line run failed
     MenuState menus;
 };
 

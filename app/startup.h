@@ -17,8 +17,8 @@ std::string DataFileLongPath(const std::string& path);
 
 // What the command line asks for.
 struct CommandLine {
-    std::string path;                        // long path of an existing data file, or empty
-    int16_t autoCalcOption = 0;              // 0 none, 1 "/R+", -1 "/R-"
+    std::string path;            // long path of an existing data file, or empty
+    int16_t autoCalcOption = 0;  // 0 none, 1 "/R+", -1 "/R-"
     std::array<int16_t, 6> altaOptionFlags{1, 0, 0, 0, 0, 0};  // digits of "/ALTA"
     // "/R" was given but no usable data file: the caller writes 1 into "AutoCal.end" and
     // ends the program without showing anything.
@@ -65,8 +65,7 @@ bool ReadFirstLine(const std::string& path, std::string& line);
 //   else `documentsFolder` + "/TARMELIN", created when missing.
 // Throws core::RunError when no usable folder results.
 std::string GetWorkFolder(const std::string& appFolder, const std::string& documentsFolder,
-                          const std::function<bool(const std::string&)>& writable =
-                              FolderWritable);
+                          const std::function<bool(const std::string&)>& writable = FolderWritable);
 
 // The five work files of a run, all in the working folder.
 struct WorkFilePaths {
@@ -81,9 +80,8 @@ WorkFilePaths MakeWorkFilePaths(const std::string& workFolder);
 // Files the program needs beside the executable, in the order they are checked.
 const std::array<const char*, 2>& RequiredFileNames();
 // Full path of the first required file missing from `appFolder`, or empty when all exist.
-std::string FirstMissingRequiredFile(
-    const std::string& appFolder,
-    const std::function<bool(const std::string&)>& exists);
+std::string FirstMissingRequiredFile(const std::string& appFolder,
+                                     const std::function<bool(const std::string&)>& exists);
 // The text of the box that ends the program when a required file is missing.
 std::string MissingFileMessage(const std::string& fullPath);
 
@@ -110,13 +108,14 @@ int32_t DragThreshold(int32_t systemDragPixels, double twipsPerPixel);
 // Main-window placement at start, in twips.
 struct WindowRect {
     int32_t left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 struct PlacementInputs {
-    WindowRect saved;          // placement record 0
-    WindowRect current;        // the window as loaded (left and top kept when not restored)
-    bool shiftHeld = false;    // Shift held at start
+    WindowRect saved;        // placement record 0
+    WindowRect current;      // the window as loaded (left and top kept when not restored)
+    bool shiftHeld = false;  // Shift held at start
     bool rememberWindowSizes = false;
-    int32_t screenWidth = 0;   // primary screen, twips
+    int32_t screenWidth = 0;  // primary screen, twips
     int32_t screenHeight = 0;
     bool hasVirtualScreen = false;  // the desktop spans more than the primary screen
 };

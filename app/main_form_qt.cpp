@@ -1,0 +1,577 @@
+#include "app/main_form_qt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <iostream>
+
+#include "app/message_form_qt.h"
+#include "app/qt_support_qt.h"
+#include "app/shell_hooks.h"
+#include "app/shell_state.h"
+#include "app/window_frame.h"
+#include "core/run_error.h"
+#include "platform/ui.h"
+
+namespace app {
+
+namespace {
+
+// Initial size of the window in twips, before the saved placement is applied.
+constexpr int32_t kInitialWidthTwips = 9105;
+constexpr int32_t kInitialHeightTwips = 4320;
+constexpr int kCalculationDelayMs = 10;
+constexpr int kWatchIntervalMs = 200;
+
+// Menus whose opening stores a grid edit still being typed in the plan window.
+constexpr std::string_view kCommitMenus[] = {"FileMenu", "CalcMenu", "OptiOnMenu", "WindowMenu",
+                                             "HelpMenu"};
+
+// One or two characters drawn as a button picture.
+const char* ButtonGlyph(int index) {
+    switch (index) {
+        case 2:
+            return "新";
+        case 3:
+            return "テ";
+        case 5:
+            return "開";
+        case 6:
+            return "保";
+        case 7:
+            return "印";
+        case 9:
+            return "壁";
+        case 10:
+            return "全";
+        case 12:
+            return "一";
+        case 13:
+            return "概";
+        case 14:
+            return "伏";
+        case 15:
+            return "メ";
+        case 16:
+            return "応";
+        case 17:
+            return "柱";
+        case 18:
+            return "Ｑ";
+        case 19:
+            return "結";
+        default:
+            return "";
+    }
+}
+
+QIcon GlyphIcon(const char* glyph) {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0, 0, 128));
+    painter.drawRect(1, 1, 21, 21);
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(glyph));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QString ActionText(const std::string& caption, const char* shortcut) {
+    QString text = QString::fromStdString(caption);
+    if (shortcut && *shortcut && !text.contains(QLatin1Char('\t'))) {
+        text += QLatin1Char('\t') + QString::fromUtf8(shortcut);
+    }
+    return text;
+}
+
+std::pair<std::string, int> Key(const ItemId& id) {
+    return {std::string(id.name), id.index};
+}
+
+void ShowError(const std::string& text) {
+    platform::ui().MessageBox(text, shellHooks().productName(), platform::BoxButtons::Ok,
+                              platform::BoxIcon::Critical);
+}
+
+}  // namespace
+
+MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
+    : QMainWindow(parent), files_(files), table_(table), buttons_(22, nullptr) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Main"));
+    setAcceptDrops(true);
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    // Nothing lies between the bars but a thin line: the window is a bar.
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("tFrame"));
+    frame_->setFrameShape(QFrame::HLine);
+    frame_->setFrameShadow(QFrame::Sunken);
+    frame_->setFixedHeight(2);
+    setCentralWidget(frame_);
+
+    calcTimer_.setSingleShot(true);
+    calcTimer_.setInterval(kCalculationDelayMs);
+    connect(&calcTimer_, &QTimer::timeout, this, &MainForm::RunArmedCalculation);
+    watchTimer_.setInterval(kWatchIntervalMs);
+    connect(&watchTimer_, &QTimer::timeout, this, [] { shellHooks().watchTick(); });
+
+    RegisterOwnCommands();
+    shellHooks().endProgram = [this] { close(); };
+    ApplyMenuState();
+    const QRect initial =
+        ToPixels(WindowRect{0, 0, kInitialWidthTwips, kInitialHeightTwips}, TwipsPerPixel(this));
+    resize(initial.width(), initial.height());
+    FitToBars();
+}
+
+MainForm::~MainForm() {
+    shellHooks().endProgram = [] {};
+}
+
+void MainForm::BuildMenus() {
+    for (const MenuDef& def : MenuDefinitions()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
+        menu->setObjectName(QString::fromUtf8(def.name));
+        menus_[def.name] = menu;
+        const std::string_view name = def.name;
+        for (std::string_view commit : kCommitMenus) {
+            if (commit == name) {
+                connect(menu, &QMenu::aboutToShow, this,
+                        [] { shellHooks().commitPendingGridEdit(); });
+            }
+        }
+        for (const MenuItemDef& item : def.items) {
+            QAction* action = menu->addAction(ActionText(item.caption, item.shortcut));
+            if (std::string_view(item.caption) == "-") action->setSeparator(true);
+            action->setObjectName(
+                QString::fromUtf8(item.id.name.data(), static_cast<int>(item.id.name.size())) +
+                (item.id.index >= 0 ? QStringLiteral("_%1").arg(item.id.index) : QString()));
+            const ItemId id = item.id;
+            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+            actions_[Key(item.id)] = action;
+        }
+    }
+}
+
+void MainForm::BuildToolbar() {
+    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    for (const ToolbarButtonDef& def : ToolbarDefinitions()) {
+        QAction* action = nullptr;
+        if (def.separator) {
+            action = toolbar_->addSeparator();
+        } else {
+            action = toolbar_->addAction(GlyphIcon(ButtonGlyph(def.index)),
+                                         QString::fromUtf8(def.tooltip));
+            action->setToolTip(QString::fromUtf8(def.tooltip));
+            const int index = def.index;
+            connect(action, &QAction::triggered, this, [this, index] {
+                // The modifier keys held at the click decide what button 5 does.
+                ClickToolbarButton(index, ShiftStateOf(QGuiApplication::keyboardModifiers()));
+            });
+        }
+        action->setObjectName(QStringLiteral("Button%1").arg(def.index));
+        buttons_[static_cast<size_t>(def.index)] = action;
+    }
+}
+
+void MainForm::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    statusText_ = new QLabel(bar);
+    bar->addWidget(statusText_, 1);
+    for (const char* panel : {"CAPS", "KANA", "INS"}) {
+        auto* label = new QLabel(QString::fromUtf8(panel), bar);
+        label->setObjectName(QString::fromUtf8(panel));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        // The lock states are not readable through the window system here; the panels
+        // stand as labels without a state.
+        label->setEnabled(false);
+        bar->addPermanentWidget(label);
+    }
+}
+
+void MainForm::RegisterOwnCommands() {
+    table_.Register("ExitItem", [this](int) { close(); });
+    table_.Register("TbarItem", [this](int) { ToggleToolbar(); });
+    table_.Register("SbarItem", [this](int) { ToggleStatusBar(); });
+    table_.Register("CalcItem", [this](int index) { CalculateCommand(index); });
+    table_.Register("MessageItem", [this](int) { ShowMessageWindow(true, true); });
+    table_.Register("HelpItem", [this](int index) {
+        if (index == 4) {
+            ShowAboutWindow();
+        } else {
+            ShowNotAvailable({"HelpItem", index});
+        }
+    });
+}
+
+QAction* MainForm::Action(const ItemId& id) const {
+    const auto it = actions_.find(Key(id));
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainForm::Menu(std::string_view name) const {
+    const auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* MainForm::ToolbarButton(int index) const {
+    if (index < 1 || index > 21) return nullptr;
+    return buttons_[static_cast<size_t>(index)];
+}
+
+void MainForm::ApplyMenuState() {
+    const MenuState& s = shell().menus;
+    for (const MenuDef& def : MenuDefinitions()) {
+        QMenu* menu = Menu(def.name);
+        menu->menuAction()->setVisible(s.MenuVisible(def.name));
+        menu->menuAction()->setEnabled(s.MenuEnabled(def.name));
+        menu->setEnabled(s.MenuEnabled(def.name));
+        for (const MenuItemDef& item : def.items) {
+            QAction* action = Action(item.id);
+            const ItemState& state = s.Item(item.id);
+            if (!action->isSeparator()) {
+                action->setText(ActionText(state.caption, item.shortcut));
+                action->setCheckable(item.checked || state.checked);
+                action->setChecked(state.checked);
+            }
+            action->setVisible(state.visible);
+            action->setEnabled(state.enabled);
+        }
+    }
+    toolbar_->setEnabled(s.ToolbarEnabled());
+    for (const ToolbarButtonDef& def : ToolbarDefinitions()) {
+        if (!def.separator) ToolbarButton(def.index)->setEnabled(s.ButtonEnabled(def.index));
+    }
+}
+
+bool MainForm::ShortCutKey(int16_t key, int16_t shift) {
+    return app::ShortCutKey(key, shift, [this](const ItemId& id) { RunCommand(id); }) != 0;
+}
+
+void MainForm::RunCommand(const ItemId& id) {
+    try {
+        table_.Invoke(id);
+    } catch (const core::RunError& e) {
+        ShowError(e.text);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    ApplyMenuState();
+}
+
+void MainForm::ClickToolbarButton(int index, int16_t shift) {
+    auto& s = shell();
+    s.ToolbarShiftState = shift;
+    if (!s.menus.ButtonUsable(index)) return;
+    shellHooks().commitPendingGridEdit();
+    if (const auto command = ToolbarCommand(index, s.ToolbarShiftState)) RunCommand(*command);
+}
+
+void MainForm::CalculateCommand(int index) {
+    auto& hooks = shellHooks();
+    const CalcCommandPlan plan =
+        PlanCalcCommand(index, shell().AutoCalcOption, hooks.currentDataPath());
+    if (plan.showCopyDialog) {
+        ShowNotAvailableYet(PlainCaption({"CalcItem", index}));
+        return;
+    }
+    if (!plan.calcMode) return;
+    hooks.setCalcMode(*plan.calcMode);
+    if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (MessageForm* form = MessageWindow(); form && form->isMinimized()) form->showNormal();
+    hooks.clearCalcMessages();
+    if (MessageForm* form = MessageWindow()) form->SetMessageText(hooks.messageText());
+    if (plan.showMessageWindow) ShowMessageWindow(false, true);
+    hooks.setResultPaths(plan.resultDataPath, plan.nValueResultPath);
+    ArmCalculation();
+}
+
+void MainForm::ArmCalculation() {
+    calcTimer_.start();
+}
+
+void MainForm::RunArmedCalculation() {
+    const bool commandLineRun = shell().AutoCalcOption != 0;
+    try {
+        shellHooks().runCalculation();
+    } catch (const core::RunError& e) {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        if (commandLineRun) {
+            // A command-line run that cannot run ends like any other run, but the exit
+            // status tells the caller it failed.
+            std::cerr << "tml: " << e.text << "\n";
+            app::FinishBatchRun(0, true);
+        } else {
+            ShowError(e.text);
+        }
+        return;
+    }
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    RefreshMessageWindow();
+    ApplyMenuState();
+}
+
+int MainForm::ExitStatus() const {
+    return shell().ExitStatus;
+}
+
+MessageForm* MainForm::MessageWindow() const {
+    return messageForm_.data();
+}
+
+MessageForm* MainForm::ShowMessageWindow(bool fromFile, bool giveFocus) {
+    auto& hooks = shellHooks();
+    hooks.adjustBusy(+1);
+    if (!messageForm_) {
+        messageForm_ = new MessageForm(
+            shell().workFiles.messageFilePath,
+            [this](int16_t key, int16_t shift) { return ShortCutKey(key, shift); }, this);
+        messageForm_->setAttribute(Qt::WA_DeleteOnClose);
+        if (fromFile) {
+            messageForm_->LoadFromFile();
+        } else {
+            messageForm_->SetMessageText(hooks.messageText());
+        }
+    }
+    if (messageForm_->isMinimized()) messageForm_->showNormal();
+    messageForm_->show();
+    if (giveFocus) {
+        messageForm_->raise();
+        messageForm_->activateWindow();
+        messageForm_->TextBox()->setFocus();
+    }
+    hooks.adjustBusy(-1);
+    return messageForm_.data();
+}
+
+void MainForm::RefreshMessageWindow() {
+    if (messageForm_) {
+        messageForm_->SetMessageText(shellHooks().messageText());
+        messageForm_->ScrollToEnd();
+    }
+}
+
+void MainForm::RegisterWorkWindow(QWidget* window) {
+    workWindows_.emplace_back(window);
+}
+
+std::vector<QWidget*> MainForm::OpenWorkWindows() const {
+    std::vector<QWidget*> open;
+    if (messageForm_ && messageForm_->isVisible()) open.push_back(messageForm_.data());
+    for (const auto& w : workWindows_) {
+        if (w && (w->isVisible() || w->isMinimized())) open.push_back(w.data());
+    }
+    return open;
+}
+
+void MainForm::ToggleToolbar() {
+    const bool shown = ToggleToolbarItem(shell().menus);
+    toolbar_->setVisible(shown);
+    frame_->setVisible(shown);
+    FitToBars();
+}
+
+void MainForm::ToggleStatusBar() {
+    const bool shown = ToggleStatusBarItem(shell().menus);
+    statusBar()->setVisible(shown);
+    FitToBars();
+}
+
+void MainForm::ShowAboutWindow() {
+    QDialog about(this);
+    about.setObjectName(QStringLiteral("about"));
+    about.setWindowTitle(QStringLiteral("バージョン情報"));
+    about.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(&about);
+    auto* row = new QHBoxLayout;
+    auto* icon = new QLabel(&about);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    row->addWidget(icon);
+    row->addWidget(new QLabel(QString::fromStdString(AboutVersionText(shellHooks().productName(),
+                                                                      shellHooks().maxGrid())),
+                              &about));
+    layout->addLayout(row);
+    auto* ok = new QPushButton(QStringLiteral("了解"), &about);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    about.exec();
+}
+
+int MainForm::BarHeight() const {
+    // Caption aside, the frame holds the menu bar, the toolbar, the line under it and the
+    // status bar; the layout's minimum is exactly that.
+    return layout() ? layout()->minimumSize().height() : minimumSizeHint().height();
+}
+
+void MainForm::FitToBars() {
+    if (layout()) layout()->activate();
+    const int h = BarHeight();
+    setMinimumHeight(h);
+    setMaximumHeight(h);
+    if (height() != h) resize(width(), h);
+}
+
+void MainForm::SetStatusText(const std::string& text) {
+    statusText_->setText(QString::fromStdString(text));
+}
+
+void MainForm::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+int16_t MainForm::StateCode() const {
+    if (isMinimized()) return kStateMinimised;
+    if (isMaximized()) return kStateMaximised;
+    return kStateNormal;
+}
+
+void MainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() & Qt::WindowMaximized) {
+            // A maximise becomes a normal bar as wide as the screen at its position.
+            const QRect area = screen() ? screen()->availableGeometry() : geometry();
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+            setGeometry(area.x(), area.y(), area.width(), BarHeight());
+        }
+        FollowStateChange();
+    }
+}
+
+void MainForm::FollowStateChange() {
+    const int16_t state = StateCode();
+    switch (WorkWindowsFollow(state, lastState_)) {
+        case FollowAction::MinimiseOpen:
+            for (QWidget* w : OpenWorkWindows()) w->showMinimized();
+            break;
+        case FollowAction::RestoreMinimised:
+            for (QWidget* w : OpenWorkWindows()) {
+                if (w->isMinimized()) w->showNormal();
+            }
+            break;
+        case FollowAction::None:
+            break;
+    }
+    lastState_ = state;
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+    const int16_t code = KeyCodeOf(event->key());
+    if (code != 0 && ShortCutKey(code, ShiftStateOf(event->modifiers()))) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainForm::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (!data->hasUrls() || data->urls().isEmpty()) return;
+    const std::string path = data->urls().first().toLocalFile().toStdString();
+    event->acceptProposedAction();
+    try {
+        OpenDroppedFile(files_, path, isEnabled());
+    } catch (const core::RunError& e) {
+        ShowError(e.text);
+    }
+    ApplyMenuState();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    try {
+        shellHooks().closeGeneralItemsWindow();
+        if (AskSaveChanges(files_)) {
+            event->ignore();
+            return;
+        }
+    } catch (const core::RunError& e) {
+        ShowError(e.text);
+        event->ignore();
+        return;
+    }
+    Unload();
+    event->accept();
+}
+
+void MainForm::Unload() {
+    unloaded_ = true;
+    calcTimer_.stop();
+    watchTimer_.stop();
+    auto& hooks = shellHooks();
+    auto& s = shell();
+    // Each step is on its own: a failing step must not keep the work files or the settings
+    // from being dealt with.
+    auto step = [](const auto& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            std::cerr << "tml: " << e.what() << "\n";
+        }
+    };
+    step([&] {
+        hooks.closeWorkWindows();
+        if (messageForm_) messageForm_->close();
+    });
+    step([&] {
+        const Placement saved = hooks.getPlacement(0).value_or(Placement{});
+        const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
+        hooks.setPlacement(
+            0, PlacementAtClose(saved, StateCode(), ToTwips(normal, TwipsPerPixel(this))));
+    });
+    step([&] { hooks.saveSettings(); });
+    step([&] {
+        if (!s.WorkFolder.empty()) DeleteWorkFiles(s.WorkFolder, s.workFiles);
+    });
+    step([&] { hooks.unloadInputWindows(); });
+    step([&] {
+        for (const auto& w : workWindows_) {
+            if (w) w->close();
+        }
+    });
+    emit unloaded();
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// The start of the window program: folders, one instance per user, the command line, the
+// settings, the data model and the first project, the main window, and a calculation asked
+// for on the command line.
+#include <QString>
+#include <memory>
+#include <string>
+
+namespace app {
+
+class MainForm;
+class SingleInstanceServer;
+class QtFileCommandHost;
+class CommandTable;
+
+// What a start leaves behind when the program goes on running.
+struct StartedProgram {
+    std::unique_ptr<QtFileCommandHost> files;
+    std::unique_ptr<MainForm> form;
+    std::unique_ptr<SingleInstanceServer> server;
+    ~StartedProgram();
+    StartedProgram();
+    StartedProgram(StartedProgram&&) noexcept;
+    StartedProgram& operator=(StartedProgram&&) noexcept;
+};
+
+struct StartOptions {
+    std::string commandText;        // the command line after the program name
+    std::string appFolder;          // the program's folder, ending in "/"
+    QString instanceServerName;     // the local socket of the running instance
+    bool shiftHeld = false;         // Shift held as the program started
+    CommandTable* table = nullptr;  // the commands of the window; the program's own when null
+};
+
+// Runs the start-up in a running QApplication. Ends with `exitCode` set and no window when
+// the program must end (a second start handed over, a missing file, "/R" without data).
+struct StartOutcome {
+    bool goOn = false;
+    int exitCode = 0;
+    StartedProgram program;
+};
+StartOutcome StartMainProgram(const StartOptions& options);
+
+// The whole window program: makes the application object (offscreen when there is no
+// display, and always for "/R-"), starts, runs the event loop and gives the exit status.
+int RunMainProgram(int argc, char** argv);
+
+}  // namespace app

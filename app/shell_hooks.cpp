@@ -1,0 +1,199 @@
+#include "app/shell_hooks.h"
+
+#include "app/shell_state.h"
+#include "app/startup.h"
+#include "app/version.h"
+#include "core/paths.h"
+#include "core/plan.h"
+#include "datafile/new_project.h"
+#include "platform/ui.h"
+
+namespace app {
+
+namespace {
+
+ShellHooks DefaultHooks() {
+    ShellHooks h;
+    h.currentDataPath = [] { return std::string(kUntitled); };
+    h.dataModified = [] { return false; };
+    h.loadedVersionText = [] { return std::string(kDataVersionText); };
+    h.firstProjectText = [] { return std::string(); };
+    h.hasDiagonalWalls = [] { return false; };
+    h.slabReinforcementChoice = [] { return int16_t{0}; };
+    h.foundationKind = [] { return int16_t{0}; };
+    h.maxGrid = [] { return int32_t{181}; };
+    h.productName = [] { return std::string(kProgramName); };
+    h.recentFiles = [] { return std::array<std::string, 4>{}; };
+
+    h.allocateDataModel = [] { core::AllocateDataModel(); };
+    h.openDataFile = [](const std::string& path, bool) {
+        // A new project is the model as allocated; reading a file needs the data-file reader.
+        if (!path.empty()) ShowNotAvailableYet("データファイルの読み込み");
+    };
+    h.resetToDefaults = [] { datafile::ResetToDefaults(); };
+    h.readDataFile = [](const std::string&) {
+        ShowNotAvailableYet("データファイルの読み込み");
+        return false;
+    };
+    h.saveDataToPath = [](const std::string&, bool, const std::string&, bool, int32_t) {
+        ShowNotAvailableYet("データファイルの保存");
+        return false;
+    };
+    h.validFileNamePrefix = [](const std::string& text) { return core::ValidFileNamePrefix(text); };
+    h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(shell().WorkFolder, code); };
+
+    h.endProgram = [] {};
+    h.installWindowUi = [] {};
+    h.closeGeneralItemsWindow = [] {};
+    h.unloadInputWindows = [] {};
+    h.closeWorkWindows = [] {};
+    h.adjustBusy = [](int delta) {
+        auto& s = shell();
+        s.BusyCount = static_cast<int16_t>(s.BusyCount + delta);
+        if (s.BusyCount < 0) s.BusyCount = 0;
+        platform::ui().SetBusyPointer(s.BusyCount > 0);
+    };
+    h.commitPendingGridEdit = [] {};
+
+    h.loadSettings = [] {};
+    h.saveSettings = [] {};
+    h.rememberWindowSizes = [] { return false; };
+    h.getPlacement = [](int) { return std::optional<Placement>(); };
+    h.setPlacement = [](int, const Placement&) {};
+    h.readTmlrunMode = [] {};
+    h.initApplicationTables = [] {};
+    h.checkRequiredFiles = [](const std::string& appFolder) {
+        return CheckRequiredFiles(appFolder);
+    };
+    h.resetLoadPathTables = [] {};
+
+    h.setCalcMode = [](int32_t) {};
+    h.setResultPaths = [](const std::string&, const std::string&) {};
+    h.clearCalcMessages = [] {};
+    h.runCalculation = [] { core::NotImplemented("calculation run"); };
+    h.messageText = [] { return std::string(); };
+    h.messageCount = [] { return int32_t{0}; };
+    h.messageLinkKind = [](int32_t) { return int16_t{-1}; };
+    h.openMessageMember = [](int32_t) { ShowNotAvailableYet("略伏図の入力"); };
+
+    h.watchTick = [] {};
+    return h;
+}
+
+}  // namespace
+
+ShellHooks& shellHooks() {
+    static ShellHooks hooks = DefaultHooks();
+    return hooks;
+}
+
+void ResetShellHooks() {
+    shellHooks() = DefaultHooks();
+}
+
+void FinishBatchRun(int16_t code, bool runFailed) {
+    auto& s = shell();
+    auto& hooks = shellHooks();
+    if (runFailed) s.ExitStatus = 1;
+    if (!hooks.finishBatchRun(code)) {
+        if (s.ExitStatus == 0) s.ExitStatus = 1;
+        platform::ui().MessageBox(
+            AutoCalEndFailureText(s.WorkFolder + "AutoCal.end", hooks.productName()),
+            hooks.productName(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+    }
+    hooks.endProgram();
+}
+
+std::string NotAvailableYetText(const std::string& what) {
+    return "「" + what + "」はこのバージョンではまだ使用できません。";
+}
+
+void ShowNotAvailableYet(const std::string& what) {
+    platform::ui().MessageBox(NotAvailableYetText(what), shellHooks().productName(),
+                              platform::BoxButtons::Ok, platform::BoxIcon::Information);
+}
+
+std::string HookedFileCommandHost::CurrentDataPath() {
+    return shellHooks().currentDataPath();
+}
+bool HookedFileCommandHost::DataModified() {
+    return shellHooks().dataModified();
+}
+std::string HookedFileCommandHost::LoadedVersionText() {
+    return shellHooks().loadedVersionText();
+}
+std::string HookedFileCommandHost::FirstProjectText() {
+    return shellHooks().firstProjectText();
+}
+bool HookedFileCommandHost::HasDiagonalWalls() {
+    return shellHooks().hasDiagonalWalls();
+}
+int16_t HookedFileCommandHost::SlabReinforcementChoice() {
+    return shellHooks().slabReinforcementChoice();
+}
+int16_t HookedFileCommandHost::FoundationKind() {
+    return shellHooks().foundationKind();
+}
+int32_t HookedFileCommandHost::MaxGrid() {
+    return shellHooks().maxGrid();
+}
+std::string HookedFileCommandHost::ProductName() {
+    return shellHooks().productName();
+}
+std::string HookedFileCommandHost::AppFolder() {
+    return shell().AppFolder;
+}
+std::string HookedFileCommandHost::WorkFolder() {
+    return shell().WorkFolder;
+}
+void HookedFileCommandHost::CloseGeneralItemsWindow() {
+    shellHooks().closeGeneralItemsWindow();
+}
+void HookedFileCommandHost::UnloadInputWindows() {
+    shellHooks().unloadInputWindows();
+}
+void HookedFileCommandHost::AdjustBusy(int delta) {
+    shellHooks().adjustBusy(delta);
+}
+bool HookedFileCommandHost::SaveDataToPath(const std::string& path, bool asTemplate,
+                                           const std::string& versionText, bool backupCopies,
+                                           int32_t gridCount) {
+    return shellHooks().saveDataToPath(path, asTemplate, versionText, backupCopies, gridCount);
+}
+void HookedFileCommandHost::OpenDataFile(const std::string& path, bool openWindows) {
+    shellHooks().openDataFile(path, openWindows);
+}
+void HookedFileCommandHost::OpenDataFileWithSaveCheck(const std::string& path) {
+    UnloadInputWindows();
+    if (AskSaveChanges(*this)) return;
+    AdjustBusy(+1);
+    try {
+        OpenDataFile(path, true);
+    } catch (...) {
+        AdjustBusy(-1);
+        throw;
+    }
+    AdjustBusy(-1);
+}
+void HookedFileCommandHost::ResetToDefaults() {
+    shellHooks().resetToDefaults();
+}
+bool HookedFileCommandHost::ReadDataFile(const std::string& path) {
+    return shellHooks().readDataFile(path);
+}
+std::string HookedFileCommandHost::ValidFileNamePrefix(const std::string& text) {
+    return shellHooks().validFileNamePrefix(text);
+}
+std::array<std::string, 4> HookedFileCommandHost::RecentFiles() {
+    return shellHooks().recentFiles();
+}
+
+bool OpenDroppedFile(FileCommandHost& host, const std::string& text, bool mainWindowEnabled) {
+    auto& s = shell();
+    if (!mainWindowEnabled && s.DetailOpenWaiting != -1) return false;
+    s.DetailOpenWaiting = 0;
+    host.OpenDataFileWithSaveCheck(DroppedFilePath(text));
+    return true;
+}
+
+}  // namespace app

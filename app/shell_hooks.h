@@ -1,0 +1,127 @@
+#pragma once
+// Where the main window meets the parts of the program built elsewhere: the project data
+// and its file, the settings store, the calculation and the message log, the input and
+// result windows. Each hook has a default that keeps the shell usable on its own: services
+// that do not exist yet tell the user so in a box and report failure, never success. The
+// owners replace the hooks at start-up; tests replace them with fakes.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/file_commands.h"
+#include "app/window_frame.h"
+
+namespace app {
+
+struct ShellHooks {
+    // --- project data
+    std::function<std::string()> currentDataPath;  // "無題" while untitled
+    std::function<bool()> dataModified;
+    std::function<std::string()> loadedVersionText;
+    std::function<std::string()> firstProjectText;  // ProjectTexts(0)
+    std::function<bool()> hasDiagonalWalls;
+    std::function<int16_t()> slabReinforcementChoice;
+    std::function<int16_t()> foundationKind;
+    std::function<int32_t()> maxGrid;
+    std::function<std::string()> productName;
+    std::function<std::array<std::string, 4>()> recentFiles;
+
+    // --- data file
+    std::function<void()> allocateDataModel;
+    std::function<void(const std::string& path, bool openWindows)> openDataFile;
+    std::function<void()> resetToDefaults;
+    std::function<bool(const std::string& path)> readDataFile;
+    std::function<bool(const std::string& path, bool asTemplate, const std::string& versionText,
+                       bool backupCopies, int32_t gridCount)>
+        saveDataToPath;
+    std::function<std::string(const std::string& text)> validFileNamePrefix;
+    // End of a command-line run with its code (writes "AutoCal.end"); the window then closes.
+    std::function<bool(int16_t code)> finishBatchRun;
+    // Closes the main window, which ends the program through its shutdown.
+    std::function<void()> endProgram;
+
+    // --- windows
+    // Installs the window back end of message boxes and the busy pointer (not for "/R-").
+    std::function<void()> installWindowUi;
+    std::function<void()> closeGeneralItemsWindow;  // stores what was typed
+    std::function<void()> unloadInputWindows;
+    std::function<void()> closeWorkWindows;
+    std::function<void(int delta)> adjustBusy;
+    std::function<void()> commitPendingGridEdit;  // before a menu opens or a button runs
+
+    // --- settings store and placements (placement 0 is the main window, 3 the messages)
+    std::function<void()> loadSettings;  // section "StartUp"
+    std::function<void()> saveSettings;
+    std::function<bool()> rememberWindowSizes;
+    std::function<std::optional<Placement>(int index)> getPlacement;
+    std::function<void(int index, const Placement&)> setPlacement;
+    std::function<void()> readTmlrunMode;
+    std::function<void()> initApplicationTables;  // product name, fonts, polygon pools
+    std::function<bool(const std::string& appFolder)> checkRequiredFiles;  // false: end
+    std::function<void()> resetLoadPathTables;
+
+    // --- calculation and its message log
+    std::function<void(int32_t calcMode)> setCalcMode;
+    std::function<void(const std::string& resultPath, const std::string& nValuePath)>
+        setResultPaths;
+    std::function<void()> clearCalcMessages;
+    std::function<void()> runCalculation;      // the driver; ends a command-line run itself
+    std::function<std::string()> messageText;  // the log, lines ended by CR LF
+    std::function<int32_t()> messageCount;
+    std::function<int16_t(int32_t line)> messageLinkKind;  // 1 = a beam
+    std::function<void(int32_t line)> openMessageMember;   // plan window on that beam
+
+    // --- the outside detail program (200 ms watch while it runs)
+    std::function<void()> watchTick;
+};
+
+ShellHooks& shellHooks();
+// Every hook back to its default.
+void ResetShellHooks();
+
+// End of a command-line run: "AutoCal.end" gets `code` (0 after a run whatever its outcome,
+// 1 when no data file could be used), then the program ends. `runFailed`: the run stopped at
+// its checks or failed, which the process exit status tells the caller.
+void FinishBatchRun(int16_t code, bool runFailed);
+
+// The text of the box for a service this build does not have yet.
+std::string NotAvailableYetText(const std::string& what);
+void ShowNotAvailableYet(const std::string& what);
+
+// The file-command host over the hooks. The file dialogs are the window layer's.
+class HookedFileCommandHost : public FileCommandHost {
+  public:
+    std::string CurrentDataPath() override;
+    bool DataModified() override;
+    std::string LoadedVersionText() override;
+    std::string FirstProjectText() override;
+    bool HasDiagonalWalls() override;
+    int16_t SlabReinforcementChoice() override;
+    int16_t FoundationKind() override;
+    int32_t MaxGrid() override;
+    std::string ProductName() override;
+    std::string AppFolder() override;
+    std::string WorkFolder() override;
+    void CloseGeneralItemsWindow() override;
+    void UnloadInputWindows() override;
+    void AdjustBusy(int delta) override;
+    bool SaveDataToPath(const std::string& path, bool asTemplate, const std::string& versionText,
+                        bool backupCopies, int32_t gridCount) override;
+    void OpenDataFile(const std::string& path, bool openWindows) override;
+    // Input windows unloaded, the save question, then the file opened with its windows.
+    void OpenDataFileWithSaveCheck(const std::string& path) override;
+    void ResetToDefaults() override;
+    bool ReadDataFile(const std::string& path) override;
+    std::string ValidFileNamePrefix(const std::string& text) override;
+    std::array<std::string, 4> RecentFiles() override;
+};
+
+// A file dropped on the main window or handed over by a second start. Ignored unless the
+// main window is enabled or the detail hand-off waits for a file (which this ends); then
+// the path goes through the save question and is opened, an unknown path giving a new
+// project. True when it was taken.
+bool OpenDroppedFile(FileCommandHost& host, const std::string& text, bool mainWindowEnabled);
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// One running instance per user. The first start listens on a local socket whose name holds
+// the user id; a later start connects, hands over its command line and ends. The running
+// instance answers each record with one byte once it has handled it, so the second start
+// ends only after the file was opened (or the user cancelled the save question).
+#include <QLocalServer>
+#include <QObject>
+#include <functional>
+#include <string>
+
+namespace app {
+
+// Where the socket lives: inside $XDG_RUNTIME_DIR (private to the user) when it is set,
+// else the bare name, which Qt places in the temporary folder.
+QString SingleInstanceServerName(const std::string& baseName);
+
+class SingleInstanceServer : public QObject {
+    Q_OBJECT
+  public:
+    using Handler = std::function<void(const std::string& commandLine)>;
+    SingleInstanceServer(QString serverName, Handler handler, QObject* parent = nullptr);
+    ~SingleInstanceServer() override;
+
+    // Starts listening, only for this user. A socket left behind by an instance that died is
+    // removed first; a live one is never taken over. False when another instance answers or
+    // the socket cannot be made.
+    bool Listen();
+    void Close();
+    bool Listening() const { return server_.isListening(); }
+
+  private:
+    void OnNewConnection();
+
+    QString name_;
+    Handler handler_;
+    QLocalServer server_;
+};
+
+enum class HandOverResult {
+    NoInstance,  // nobody listens: this start becomes the running instance
+    Delivered,   // the running instance took the command line and answered
+    NoAnswer,    // sent, but no answer came in time
+};
+
+// Hands the command line to the running instance. `answerTimeoutMs` bounds the wait for
+// the answer (the running instance may be asking the user whether to save).
+HandOverResult SendToRunningInstance(const QString& serverName, const std::string& commandLine,
+                                     int connectTimeoutMs = 1000, int answerTimeoutMs = 600000);
+
+}  // namespace app

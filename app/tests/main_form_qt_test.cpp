@@ -1,0 +1,358 @@
+#include "app/main_form_qt.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "app/message_form_qt.h"
+#include "app/shell_hooks.h"
+#include "app/shell_state.h"
+#include "app/tests/qt_test_app.h"
+#include "core/run_error.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::BoxAnswer;
+
+struct NoDialogs : app::HookedFileCommandHost {
+    std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec&) override {
+        return std::nullopt;
+    }
+};
+
+class MainFormQt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { apptest::QtApp(); }
+    void SetUp() override {
+        app::ResetShellState();
+        app::ResetShellHooks();
+        previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        work_ = fs::temp_directory_path() / ("tml_mainform_" + std::to_string(::getpid()));
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        auto& s = app::shell();
+        s.WorkFolder = work_.string() + "/";
+        s.workFiles = app::MakeWorkFilePaths(s.WorkFolder);
+        app::ApplyStartupMenus(s.menus, false);
+        auto& hooks = app::shellHooks();
+        hooks.dataModified = [this] { return modified; };
+        hooks.setCalcMode = [this](int32_t mode) { calcModes.push_back(mode); };
+        hooks.runCalculation = [this] { ++runs; };
+        hooks.setPlacement = [this](int index, const app::Placement& p) {
+            placements.emplace_back(index, p);
+        };
+        hooks.saveSettings = [this] { ++settingsSaved; };
+        form_ = std::make_unique<app::MainForm>(host_, table_);
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void TearDown() override {
+        form_.reset();
+        platform::SetUi(std::move(previousUi_));
+        app::ResetShellHooks();
+        app::ResetShellState();
+        fs::remove_all(work_);
+    }
+    const std::vector<platform::ShownBox>& Boxes() { return platform::headless()->Shown(); }
+
+    NoDialogs host_;
+    app::CommandTable table_;
+    std::unique_ptr<app::MainForm> form_;
+    std::unique_ptr<platform::Ui> previousUi_;
+    fs::path work_;
+    bool modified = false;
+    std::vector<int32_t> calcModes;
+    int runs = 0;
+    int settingsSaved = 0;
+    std::vector<std::pair<int, app::Placement>> placements;
+};
+
+TEST_F(MainFormQt, MenusAndToolbarComeFromTheTables) {
+    for (const auto& def : app::MenuDefinitions()) {
+        QMenu* menu = form_->Menu(def.name);
+        ASSERT_NE(menu, nullptr) << def.name;
+        EXPECT_EQ(menu->title(), QString::fromUtf8(def.caption));
+        for (const auto& item : def.items) {
+            QAction* action = form_->Action(item.id);
+            ASSERT_NE(action, nullptr) << item.id.name << item.id.index;
+            const app::ItemState& state = app::shell().menus.Item(item.id);
+            if (!action->isSeparator()) {
+                EXPECT_TRUE(action->text().startsWith(QString::fromStdString(state.caption)));
+            }
+            EXPECT_EQ(action->isVisible(), state.visible) << item.id.name << item.id.index;
+            // A hidden action always reports itself disabled.
+            if (state.visible) {
+                EXPECT_EQ(action->isEnabled(), state.enabled) << item.id.name << item.id.index;
+            }
+        }
+    }
+    EXPECT_EQ(form_->Action({"NewItem", 0})->text(), QStringLiteral("新規作成(&N)\tCtrl+N"));
+    EXPECT_EQ(form_->Action({"SelCanselItem", -1})->text(), QStringLiteral("選択解除\tESC"));
+    // The popup menus and the test menu stay off the bar; the insiders' menu needs its file.
+    for (const char* hidden :
+         {"Inp1Menu", "Inp1MenuG", "OutDivMenu", "jwMenu", "TestMenu", "QorMenu"}) {
+        EXPECT_FALSE(form_->Menu(hidden)->menuAction()->isVisible()) << hidden;
+    }
+    EXPECT_TRUE(form_->Menu("FileMenu")->menuAction()->isVisible());
+    EXPECT_TRUE(form_->Action({"TbarItem", -1})->isChecked());
+    for (const auto& b : app::ToolbarDefinitions()) {
+        QAction* button = form_->ToolbarButton(b.index);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isSeparator(), b.separator);
+        if (!b.separator) {
+            EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.tooltip));
+            EXPECT_EQ(button->isEnabled(), b.enabledAtStart) << b.index;
+        }
+    }
+}
+
+TEST_F(MainFormQt, TheEnableModelReachesTheActions) {
+    auto& menus = app::shell().menus;
+    app::OnReportRunEnd(menus, false, 1, -1);
+    form_->ApplyMenuState();
+    for (const char* name : {"MessageItem", "AnsNsItem", "AnsAreaItem", "AnsQmItem", "AnsTextItem",
+                             "HariKanaItem", "csvItem"}) {
+        EXPECT_TRUE(form_->Action({name, -1})->isEnabled()) << name;
+    }
+    for (int b = 15; b <= 19; ++b) EXPECT_TRUE(form_->ToolbarButton(b)->isEnabled()) << b;
+    app::OnResultsInvalidated(menus);
+    form_->ApplyMenuState();
+    EXPECT_TRUE(form_->Action({"MessageItem", -1})->isEnabled());
+    EXPECT_FALSE(form_->Action({"AnsNsItem", -1})->isEnabled());
+    EXPECT_TRUE(form_->ToolbarButton(15)->isEnabled());
+    EXPECT_FALSE(form_->ToolbarButton(16)->isEnabled());
+    app::EnableMainMenus(menus, false);
+    form_->ApplyMenuState();
+    EXPECT_FALSE(form_->Menu("FileMenu")->isEnabled());
+    EXPECT_FALSE(form_->Toolbar()->isEnabled());
+}
+
+TEST_F(MainFormQt, KeysAndButtonsRunTheirCommandsAndMissingOnesSaySo) {
+    std::vector<std::string> ran;
+    for (const char* name : {"SaveItem", "LoadItem", "TmlrunItem"}) {
+        table_.Register(name, [&ran, name](int) { ran.push_back(name); });
+    }
+    EXPECT_TRUE(form_->ShortCutKey(83, 2));    // Ctrl+S
+    EXPECT_FALSE(form_->ShortCutKey(83, 3));   // Ctrl+Shift+S is no key of the map
+    EXPECT_FALSE(form_->ShortCutKey(116, 4));  // nor Alt+F5
+    form_->ClickToolbarButton(5, 0);
+    form_->ClickToolbarButton(5, 1);  // Shift held: the file dialog instead of the hand-off
+    form_->ClickToolbarButton(1, 0);  // a separator does nothing
+    EXPECT_EQ(ran, (std::vector<std::string>{"SaveItem", "TmlrunItem", "LoadItem"}));
+    EXPECT_TRUE(Boxes().empty());
+    // F11 is the plan editor's; the window keeps the key, and this build says it cannot.
+    EXPECT_FALSE(form_->ShortCutKey(122, 0));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.find("まだ使用できません"), std::string::npos);
+    // The same key event reaching the window itself.
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ran.back(), "SaveItem");
+    EXPECT_EQ(ran.size(), 4u);
+}
+
+TEST_F(MainFormQt, StaysABarAndAMaximiseBecomesAScreenWideBar) {
+    EXPECT_EQ(form_->height(), form_->BarHeight());
+    EXPECT_GT(form_->BarHeight(), form_->menuBar()->height());
+    form_->showMaximized();
+    QTest::qWait(20);
+    EXPECT_FALSE(form_->isMaximized());
+    EXPECT_EQ(form_->height(), form_->BarHeight());
+    EXPECT_EQ(form_->width(), form_->screen()->availableGeometry().width());
+    // Without the toolbar the bar is lower, and it grows back when the toolbar returns.
+    const int withToolbar = form_->BarHeight();
+    form_->RunCommand({"TbarItem", -1});
+    EXPECT_FALSE(form_->Toolbar()->isVisible());
+    EXPECT_FALSE(form_->Action({"TbarItem", -1})->isChecked());
+    EXPECT_LT(form_->height(), withToolbar);
+    form_->RunCommand({"TbarItem", -1});
+    EXPECT_EQ(form_->height(), withToolbar);
+    form_->RunCommand({"SbarItem", -1});
+    EXPECT_FALSE(form_->statusBar()->isVisible());
+    EXPECT_LT(form_->height(), withToolbar);
+}
+
+TEST_F(MainFormQt, WorkWindowsFollowMinimiseAndRestore) {
+    app::MessageForm* messages = form_->ShowMessageWindow(false, false);
+    ASSERT_NE(messages, nullptr);
+    QWidget other;
+    other.show();
+    QWidget handRestored;
+    handRestored.show();
+    form_->RegisterWorkWindow(&other);
+    form_->RegisterWorkWindow(&handRestored);
+    form_->showMinimized();
+    QTest::qWait(20);
+    EXPECT_TRUE(messages->isMinimized());
+    EXPECT_TRUE(other.isMinimized());
+    EXPECT_TRUE(handRestored.isMinimized());
+    handRestored.showNormal();
+    handRestored.move(40, 40);
+    form_->showNormal();
+    QTest::qWait(20);
+    EXPECT_FALSE(messages->isMinimized());
+    EXPECT_FALSE(other.isMinimized());
+    EXPECT_EQ(handRestored.pos(), QPoint(40, 40));
+}
+
+TEST_F(MainFormQt, CalculateArmsTheOneShotTimerAndShowsTheMessages) {
+    app::shellHooks().currentDataPath = [] { return std::string("/d/house.Jdt"); };
+    std::pair<std::string, std::string> paths;
+    app::shellHooks().setResultPaths = [&paths](const std::string& a, const std::string& b) {
+        paths = {a, b};
+    };
+    form_->RunCommand({"CalcItem", 4});
+    // The run starts from the timer, after the command has returned.
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(form_->CalculationTimer()->isActive());
+    EXPECT_TRUE(form_->CalculationTimer()->isSingleShot());
+    EXPECT_EQ(form_->CalculationTimer()->interval(), 10);
+    EXPECT_EQ(calcModes, std::vector<int32_t>{0x1000});
+    EXPECT_EQ(paths, (std::pair<std::string, std::string>{"/d/house.JDO", "/d/house.JDN"}));
+    ASSERT_NE(form_->MessageWindow(), nullptr);
+    EXPECT_TRUE(form_->MessageWindow()->isVisible());
+    EXPECT_TRUE(apptest::WaitFor([&] { return runs == 1; }));
+    EXPECT_FALSE(form_->CalculationTimer()->isActive());
+    EXPECT_EQ(form_->WatchTimer()->interval(), 200);
+    EXPECT_FALSE(form_->WatchTimer()->isActive());
+}
+
+TEST_F(MainFormQt, WithoutAWindowARunKeepsTheMessagesHidden) {
+    app::shell().AutoCalcOption = -1;
+    form_->RunCommand({"CalcItem", 0});
+    EXPECT_EQ(form_->MessageWindow(), nullptr);
+    EXPECT_TRUE(apptest::WaitFor([&] { return runs == 1; }));
+}
+
+TEST_F(MainFormQt, ACommandLineRunThatCannotRunEndsWithAFailureStatus) {
+    app::shell().AutoCalcOption = -1;
+    app::shellHooks().runCalculation = [] { core::NotImplemented("calculation run"); };
+    QSignalSpy unloaded(form_.get(), &app::MainForm::unloaded);
+    form_->RunCommand({"CalcItem", 0});
+    EXPECT_TRUE(apptest::WaitFor([&] { return unloaded.count() == 1; }));
+    EXPECT_EQ(form_->ExitStatus(), 1);
+    std::ifstream in(work_ / "AutoCal.end", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0\r\n");
+}
+
+TEST_F(MainFormQt, TheEndOfACommandLineRunClosesTheProgramWithItsStatus) {
+    for (const bool stoppedAtChecks : {false, true}) {
+        SCOPED_TRACE(stoppedAtChecks);
+        app::shell().ExitStatus = 0;
+        app::shell().AutoCalcOption = -1;
+        app::shellHooks().runCalculation = [stoppedAtChecks] {
+            app::FinishBatchRun(0, stoppedAtChecks);
+        };
+        auto form = std::make_unique<app::MainForm>(host_, table_);
+        QSignalSpy unloaded(form.get(), &app::MainForm::unloaded);
+        form->RunCommand({"CalcItem", 0});
+        EXPECT_TRUE(apptest::WaitFor([&] { return unloaded.count() == 1; }));
+        EXPECT_EQ(form->ExitStatus(), stoppedAtChecks ? 1 : 0);
+        std::ifstream in(work_ / "AutoCal.end", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0\r\n");
+    }
+}
+
+TEST_F(MainFormQt, CancelInTheSaveQuestionKeepsEverythingOpen) {
+    modified = true;
+    std::ofstream(work_ / "PRINT.TMP") << "x";
+    QSignalSpy unloaded(form_.get(), &app::MainForm::unloaded);
+    platform::headless()->QueueAnswer(BoxAnswer::Cancel);
+    EXPECT_FALSE(form_->close());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(unloaded.count(), 0);
+    EXPECT_TRUE(fs::exists(work_ / "PRINT.TMP"));
+    EXPECT_EQ(settingsSaved, 0);
+}
+
+TEST_F(MainFormQt, ClosingSavesPlacementAndSettingsAndDeletesTheWorkFiles) {
+    modified = true;
+    for (const char* name : {"PRINT.TMP", "PRINTK.TMP", "HR12.WMF", "house.Jdt"}) {
+        std::ofstream(work_ / name) << "x";
+    }
+    app::MessageForm* messages = form_->ShowMessageWindow(false, false);
+    messages->SetMessageText("  |行1\r\n");
+    QSignalSpy unloaded(form_.get(), &app::MainForm::unloaded);
+    platform::headless()->QueueAnswer(BoxAnswer::No);
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_EQ(settingsSaved, 1);
+    EXPECT_FALSE(fs::exists(work_ / "PRINT.TMP"));
+    EXPECT_FALSE(fs::exists(work_ / "PRINTK.TMP"));
+    EXPECT_FALSE(fs::exists(work_ / "HR12.WMF"));
+    EXPECT_FALSE(fs::exists(work_ / "MESSAGE.TMP"));  // written by the window, then removed
+    EXPECT_TRUE(fs::exists(work_ / "house.Jdt"));
+    bool main = false;
+    for (const auto& [index, p] : placements) {
+        if (index != 0) continue;
+        main = true;
+        EXPECT_EQ(p.state, app::kStateNormal);
+        EXPECT_GT(p.rect.width, 0);
+    }
+    EXPECT_TRUE(main);
+}
+
+TEST_F(MainFormQt, ADroppedFileOpensAfterTheSaveQuestion) {
+    std::vector<std::string> opened;
+    app::shellHooks().openDataFile = [&opened](const std::string& path, bool) {
+        opened.push_back(path);
+    };
+    const std::string file = (work_ / "dropped.Jdt").string();
+    std::ofstream(file) << "x";
+    auto drop = [this](const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window, as the window system delivers a drop on it.
+        static_cast<QObject*>(form_.get())->event(&event);
+    };
+    drop(file);
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+    modified = true;
+    platform::headless()->QueueAnswer(BoxAnswer::Cancel);
+    drop(file);
+    EXPECT_EQ(opened.size(), 1u);
+    form_->setEnabled(false);  // a modal dialog holds the program
+    modified = false;
+    drop(file);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MainFormQt, AboutWindowShowsTheVersion) {
+    QString title, button;
+    auto* poll = new QTimer(form_.get());
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        QWidget* about = QApplication::activeModalWidget();
+        if (!about) return;
+        poll->stop();
+        title = about->windowTitle();
+        if (auto* ok = about->findChild<QPushButton*>(QStringLiteral("Command1"))) {
+            button = ok->text();
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
+    });
+    poll->start(20);
+    form_->RunCommand({"HelpItem", 4});
+    EXPECT_EQ(title, QStringLiteral("バージョン情報"));
+    EXPECT_EQ(button, QStringLiteral("了解"));
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "app/main_program_qt.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QTest>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/commands.h"
+#include "app/file_dialogs_qt.h"
+#include "app/main_form_qt.h"
+#include "app/shell_hooks.h"
+#include "app/shell_state.h"
+#include "app/single_instance_qt.h"
+#include "app/tests/qt_test_app.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class StartQt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { apptest::QtApp(); }
+    void SetUp() override {
+        app::ResetShellState();
+        app::ResetShellHooks();
+        previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        prog_ = fs::temp_directory_path() / ("tml_start_" + std::to_string(::getpid()));
+        fs::remove_all(prog_);
+        fs::create_directories(prog_);
+        std::ofstream(prog_ / "hashiraA.WMF") << "x";
+        std::ofstream(prog_ / "hashiraB.WMF") << "x";
+        std::ofstream(prog_ / "house.Jdt") << "x";
+        app::shellHooks().openDataFile = [this](const std::string& path, bool windows) {
+            opened.emplace_back(path, windows);
+        };
+        options.appFolder = prog_.string();
+        options.table = &table_;
+    }
+    void TearDown() override {
+        platform::SetUi(std::move(previousUi_));
+        app::ResetShellHooks();
+        app::ResetShellState();
+        fs::remove_all(prog_);
+    }
+
+    app::StartOptions options;
+    app::CommandTable table_;
+    std::unique_ptr<platform::Ui> previousUi_;
+    fs::path prog_;
+    std::vector<std::pair<std::string, bool>> opened;
+};
+
+TEST_F(StartQt, RunFlagWithoutADataFileWritesOneAndEnds) {
+    options.commandText = "/R-";
+    const app::StartOutcome out = app::StartMainProgram(options);
+    EXPECT_FALSE(out.goOn);
+    EXPECT_NE(out.exitCode, 0);
+    EXPECT_EQ(out.program.form, nullptr);
+    EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), "1\r\n");
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+}
+
+TEST_F(StartQt, AMissingRequiredFileEndsTheStartWithItsMessage) {
+    fs::remove(prog_ / "hashiraB.WMF");
+    const app::StartOutcome out = app::StartMainProgram(options);
+    EXPECT_FALSE(out.goOn);
+    EXPECT_NE(out.exitCode, 0);
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_NE(platform::headless()->Shown()[0].text.find("hashiraB.WMF"), std::string::npos);
+}
+
+TEST_F(StartQt, StartsWithTheFileOfTheCommandLineAndShowsTheBar) {
+    options.commandText = "\"" + (prog_ / "house.Jdt").string() + "\" /R+";
+    app::StartOutcome out = app::StartMainProgram(options);
+    ASSERT_TRUE(out.goOn);
+    EXPECT_EQ(out.exitCode, 0);
+    ASSERT_NE(out.program.form, nullptr);
+    EXPECT_TRUE(out.program.form->isVisible());
+    EXPECT_EQ(out.program.form->height(), out.program.form->BarHeight());
+    // Switches after the quoted path are ignored: no calculation was armed.
+    EXPECT_EQ(app::shell().AutoCalcOption, 0);
+    EXPECT_FALSE(out.program.form->CalculationTimer()->isActive());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (std::pair<std::string, bool>{(prog_ / "house.Jdt").string(), true}));
+    EXPECT_EQ(app::shell().WorkFolder, prog_.string() + "/");
+    EXPECT_EQ(app::shell().workFiles.messageFilePath, prog_.string() + "/MESSAGE.TMP");
+}
+
+TEST_F(StartQt, ASilentRunArmsTheCalculationAndShowsNothing) {
+    int runs = 0;
+    app::shellHooks().runCalculation = [&runs] { ++runs; };
+    options.commandText = "/R- \"" + (prog_ / "house.Jdt").string() + "\"";
+    app::StartOutcome out = app::StartMainProgram(options);
+    ASSERT_TRUE(out.goOn);
+    EXPECT_FALSE(out.program.form->isVisible());
+    EXPECT_EQ(out.program.form->MessageWindow(), nullptr);
+    EXPECT_TRUE(apptest::WaitFor([&] { return runs == 1; }));
+}
+
+TEST_F(StartQt, ASecondStartHandsOverToTheFirstAndEnds) {
+    options.instanceServerName =
+        QDir::temp().filePath(QStringLiteral("tml_start_si_%1").arg(::getpid()));
+    QLocalServer::removeServer(options.instanceServerName);
+    app::StartOutcome first = app::StartMainProgram(options);
+    ASSERT_TRUE(first.goOn);
+    ASSERT_NE(first.program.server, nullptr);
+    EXPECT_TRUE(first.program.server->Listening());
+    ASSERT_EQ(opened.size(), 1u);  // the new project of the first start
+    EXPECT_EQ(opened[0].first, "");
+
+    // The second start runs in its own thread while the first one serves events.
+    const std::string file = (prog_ / "house.Jdt").string();
+    std::atomic<bool> done{false};
+    app::StartOutcome second;
+    std::thread other([&] {
+        app::StartOptions o = options;
+        o.commandText = "\"" + file + "\"";
+        second = app::StartMainProgram(o);
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    other.join();
+    EXPECT_FALSE(second.goOn);
+    EXPECT_EQ(second.exitCode, 0);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].first, file);
+    first.program.form->close();
+    EXPECT_FALSE(first.program.server->Listening());
+}
+
+}  // namespace

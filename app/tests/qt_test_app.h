@@ -1,0 +1,35 @@
+#pragma once
+// The one application object the window tests of this executable share. It is never
+// destroyed: tearing Qt down during static destruction is not safe.
+#include <QApplication>
+#include <cstdlib>
+
+namespace apptest {
+
+inline QApplication& QtApp() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+}  // namespace apptest
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+
+namespace apptest {
+
+// Runs the event loop until `done` holds or the time is up; the result of `done` at the end.
+// (QTest's own waiting checks report to QTest, not to this test runner.)
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) QTest::qWait(5);
+    return done();
+}
+
+}  // namespace apptest

@@ -1,0 +1,192 @@
+#include "app/window_frame.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/shell_hooks.h"
+#include "app/shell_state.h"
+#include "core/run_error.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using app::FollowAction;
+using app::kStateMaximised;
+using app::kStateMinimised;
+using app::kStateNormal;
+
+TEST(MainFrame, WorkWindowsFollowTheMainWindowState) {
+    struct Case {
+        int16_t now, last;
+        FollowAction action;
+    };
+    const Case cases[] = {
+        {kStateMinimised, kStateNormal, FollowAction::MinimiseOpen},
+        {kStateMinimised, kStateMaximised, FollowAction::MinimiseOpen},
+        {kStateNormal, kStateMinimised, FollowAction::RestoreMinimised},
+        {kStateNormal, kStateMaximised, FollowAction::None},  // no minimised window to restore
+        {kStateMaximised, kStateMinimised, FollowAction::None},
+        {kStateMinimised, kStateMinimised, FollowAction::None},
+        {kStateNormal, kStateNormal, FollowAction::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::WorkWindowsFollow(c.now, c.last), c.action) << c.now << " " << c.last;
+    }
+}
+
+TEST(MainFrame, ClosingMinimisedOrMaximisedKeepsTheLastNormalPlacement) {
+    const app::Placement saved{{100, 200, 9000, 800}, kStateNormal};
+    const app::WindowRect now{0, 0, 20000, 300};
+    const auto minimised = app::PlacementAtClose(saved, kStateMinimised, now);
+    EXPECT_EQ(minimised.rect, saved.rect);
+    EXPECT_EQ(minimised.state, kStateMinimised);
+    EXPECT_EQ(app::PlacementAtClose(saved, kStateMaximised, now).rect, saved.rect);
+    const auto normal = app::PlacementAtClose(saved, kStateNormal, now);
+    EXPECT_EQ(normal.rect, now);
+    EXPECT_EQ(normal.state, kStateNormal);
+}
+
+class WorkFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tml_frame_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            names.insert(e.path().filename().string());
+        }
+        return names;
+    }
+    std::string Folder() const { return dir_.string() + "/"; }
+    fs::path dir_;
+};
+
+TEST_F(WorkFolderTest, ShutdownDeletesTheWorkFilesAndFiguresOnly) {
+    for (const char* name :
+         {"HR001.WMF", "hr2.wmf", "HR.WMF", "HRX.EMF", "XHR1.WMF", "PRINT.TMP", "PRINTT.TMP",
+          "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP", "house.Jdt", "LASTDIR.TDF"}) {
+        Touch(name);
+    }
+    fs::create_directory(dir_ / "HRdir.WMF");
+    const int deleted = app::DeleteWorkFiles(Folder(), app::MakeWorkFilePaths(Folder()));
+    EXPECT_EQ(deleted, 8);
+    EXPECT_EQ(Names(), (std::set<std::string>{"HRX.EMF", "XHR1.WMF", "house.Jdt", "LASTDIR.TDF",
+                                              "HRdir.WMF"}));
+    // A second shutdown finds nothing to delete and does not fail.
+    EXPECT_EQ(app::DeleteWorkFiles(Folder(), app::MakeWorkFilePaths(Folder())), 0);
+}
+
+TEST_F(WorkFolderTest, AutoCalEndHoldsTheCodeAsItsOnlyLine) {
+    ASSERT_TRUE(app::WriteAutoCalEnd(Folder(), 1));
+    std::ifstream in(dir_ / "AutoCal.end", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, "1\r\n");
+    ASSERT_TRUE(app::WriteAutoCalEnd(Folder(), 0));
+    std::ifstream again(dir_ / "AutoCal.end", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "0\r\n");
+    EXPECT_FALSE(app::WriteAutoCalEnd(Folder() + "missing/", 0));
+}
+
+TEST_F(WorkFolderTest, DroppedTextLosesItsQuotesAndNamesOnlyExistingFiles) {
+    Touch("a house.Jdt");
+    const std::string file = Folder() + "a house.Jdt";
+    EXPECT_EQ(app::DroppedFilePath("\"" + file + "\""), file);
+    EXPECT_EQ(app::DroppedFilePath(file), file);
+    EXPECT_EQ(app::DroppedFilePath("/R+ \"" + file + "\""), "");  // a whole command line
+    EXPECT_EQ(app::DroppedFilePath(Folder()), "");                // a folder is no data file
+    EXPECT_EQ(app::DroppedFilePath(""), "");
+}
+
+// The hooks the dropped-file path goes through, recording the opens.
+class DroppedFileTest : public WorkFolderTest {
+  protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        app::ResetShellState();
+        app::ResetShellHooks();
+        previous_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        app::shellHooks().openDataFile = [this](const std::string& path, bool windows) {
+            opened.push_back(path);
+            EXPECT_TRUE(windows);
+        };
+        app::shellHooks().dataModified = [this] { return modified; };
+    }
+    void TearDown() override {
+        platform::SetUi(std::move(previous_));
+        app::ResetShellHooks();
+        app::ResetShellState();
+        WorkFolderTest::TearDown();
+    }
+    struct Host : app::HookedFileCommandHost {
+        std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec&) override {
+            return std::nullopt;
+        }
+        std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec&) override {
+            return std::nullopt;
+        }
+    } host;
+    std::vector<std::string> opened;
+    bool modified = false;
+    std::unique_ptr<platform::Ui> previous_;
+};
+
+TEST_F(DroppedFileTest, OpensOnlyWhileTheMainWindowTakesInputOrTheHandOffWaits) {
+    Touch("b.Jdt");
+    const std::string file = Folder() + "b.Jdt";
+    EXPECT_FALSE(app::OpenDroppedFile(host, file, false));  // a modal dialog is up
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(app::OpenDroppedFile(host, file, true));
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+    app::shell().DetailOpenWaiting = -1;  // the detail hand-off waits: its wait ends here
+    EXPECT_TRUE(app::OpenDroppedFile(host, "\"" + file + "\"", false));
+    EXPECT_EQ(app::shell().DetailOpenWaiting, 0);
+    EXPECT_EQ(opened.size(), 2u);
+    // A second start's switches make the whole text name no file: a new project.
+    EXPECT_TRUE(app::OpenDroppedFile(host, "/R+ " + file, true));
+    EXPECT_EQ(opened.back(), "");
+}
+
+TEST_F(DroppedFileTest, CancelledSaveQuestionKeepsTheProject) {
+    Touch("c.Jdt");
+    modified = true;
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_TRUE(app::OpenDroppedFile(host, Folder() + "c.Jdt", true));
+    EXPECT_TRUE(opened.empty());
+    // "Yes" with a save that cannot happen (no data-file writer yet) abandons it as well.
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Yes);
+    EXPECT_TRUE(app::OpenDroppedFile(host, Folder() + "c.Jdt", true));
+    EXPECT_TRUE(opened.empty());
+    platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+    EXPECT_TRUE(app::OpenDroppedFile(host, Folder() + "c.Jdt", true));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST(ShellHooks, MissingServicesSayTheyAreNotAvailableAndNeverSucceed) {
+    app::ResetShellHooks();
+    auto previous = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    auto& hooks = app::shellHooks();
+    EXPECT_FALSE(hooks.saveDataToPath("/tmp/x.Jdt", false, "Version 8.12", true, 0));
+    EXPECT_FALSE(hooks.readDataFile("/tmp/x.Jdt"));
+    hooks.openDataFile("/tmp/x.Jdt", true);
+    hooks.openDataFile("", true);  // a new project needs no reader
+    const auto& shown = platform::headless()->Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    for (const auto& box : shown) {
+        EXPECT_NE(box.text.find("まだ使用できません"), std::string::npos) << box.text;
+    }
+    EXPECT_THROW(hooks.runCalculation(), core::RunError);
+    platform::SetUi(std::move(previous));
+}
+
+}  // namespace

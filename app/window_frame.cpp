@@ -1,0 +1,84 @@
+#include "app/window_frame.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+FollowAction WorkWindowsFollow(int16_t newState, int16_t lastState) {
+    if (newState == lastState) return FollowAction::None;
+    if (newState == kStateMinimised) return FollowAction::MinimiseOpen;
+    if (newState == kStateNormal && lastState == kStateMinimised) {
+        return FollowAction::RestoreMinimised;
+    }
+    return FollowAction::None;
+}
+
+Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRect& now) {
+    Placement p = saved;
+    p.state = state;
+    if (state == kStateNormal) p.rect = now;
+    return p;
+}
+
+namespace {
+
+bool IsFigureWorkFile(const std::string& name) {
+    const std::string upper = UpperAscii(name);
+    return upper.size() >= 6 && upper.compare(0, 2, "HR") == 0 &&
+           upper.compare(upper.size() - 4, 4, ".WMF") == 0;
+}
+
+bool RemoveQuietly(const fs::path& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+}  // namespace
+
+int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files) {
+    int deleted = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(WithTrailingSlash(workFolder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code fe;
+        if (!it->is_regular_file(fe)) continue;
+        if (IsFigureWorkFile(it->path().filename().string()) && RemoveQuietly(it->path())) {
+            ++deleted;
+        }
+    }
+    for (const std::string* path :
+         {&files.reportFilePath, &files.reportFilePathT, &files.beamResultFilePath,
+          &files.messageFilePath, &files.largeRatioFilePath}) {
+        if (!path->empty() && RemoveQuietly(*path)) ++deleted;
+    }
+    return deleted;
+}
+
+bool WriteAutoCalEnd(const std::string& workFolder, int16_t code) {
+    std::ofstream out(WithTrailingSlash(workFolder) + "AutoCal.end",
+                      std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << code << "\r\n";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::string AutoCalEndFailureText(const std::string& path, const std::string& title) {
+    return "ファイルに書き込めません。（" + path + "）\r\n" + title + "を終了します。";
+}
+
+std::string DroppedFilePath(const std::string& text) {
+    std::string path;
+    for (char c : text) {
+        if (c != '"') path += c;
+    }
+    return DataFileLongPath(path);
+}
+
+}  // namespace app

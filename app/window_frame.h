@@ -1,0 +1,50 @@
+#pragma once
+// Rules of the main window that need no window: how the work windows follow it when it is
+// minimised and restored, what its placement record keeps at shutdown, the work files
+// deleted at the end, the end signal of a command-line run and the hand-over of a dropped
+// or second-start file.
+#include <cstdint>
+#include <string>
+
+#include "app/startup.h"
+
+namespace app {
+
+// Window states as the placement records keep them.
+inline constexpr int16_t kStateNormal = 0, kStateMinimised = 1, kStateMaximised = 2;
+
+// A window placement: position and size in twips, and the window state.
+struct Placement {
+    WindowRect rect;
+    int16_t state = kStateNormal;
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// What the open work windows do when the main window's state changes.
+enum class FollowAction {
+    None,
+    MinimiseOpen,      // every open work window is minimised
+    RestoreMinimised,  // every open work window that is minimised becomes normal
+};
+FollowAction WorkWindowsFollow(int16_t newState, int16_t lastState);
+
+// A window's placement record when it closes: the state always; position and size only from a
+// normal window, so a minimised or maximised window keeps its last normal position and size.
+Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRect& now);
+
+// The work files of the run and the "HR*.WMF" figures in the working folder (the name
+// pattern without regard to letter case). Every failure is ignored: a missing or locked file
+// stays where it is. Gives the number of files deleted.
+int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files);
+
+// End signal of a command-line run: `code` as the only line of "AutoCal.end" in the working
+// folder (0 after a run, 1 when no data file could be used). False when it cannot be written.
+bool WriteAutoCalEnd(const std::string& workFolder, int16_t code);
+// The message shown when "AutoCal.end" cannot be written.
+std::string AutoCalEndFailureText(const std::string& path, const std::string& title);
+
+// A path handed over by a dropped file or a second start, ready to open: double quotes
+// removed, the long path of an existing file, empty (a new project) otherwise.
+std::string DroppedFilePath(const std::string& text);
+
+}  // namespace app
