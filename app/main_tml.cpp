@@ -1,6 +1,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/main_program_qt.h"
 #include "app/version.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,5 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    std::cerr << "tml: only --version is available in this build\n";
-    return 2;
+    return app::RunMainProgram(argc, argv);
 }
