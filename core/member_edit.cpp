@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/beam_hardware.h"
 #include "core/edit_hooks.h"
 #include "core/fatal_error.h"
 #include "core/numbers.h"
@@ -68,20 +69,6 @@ void RedrawWallsIfShown(int16_t level) {
     if (level >= kFirstStorey && level <= kLastStorey && EditorShowsLevel(level) &&
         hooks.editorShowsWalls && hooks.editorShowsWalls() && hooks.redrawWalls)
         hooks.redrawWalls(level);
-}
-
-// The ends where no end hardware applies: the free tip of a projecting beam or cantilever and
-// both ends of an oblique beam.
-void MarkImpossibleHardware(BeamRecord& beam) {
-    using namespace beam_kind;
-    if (beam.Kind == kCantileverFreeEnd || beam.Kind == kProjectingFreeEnd)
-        beam.EndHardware = beam_hardware::kImpossible;
-    if (beam.Kind == kCantileverFreeStart || beam.Kind == kProjectingFreeStart)
-        beam.StartHardware = beam_hardware::kImpossible;
-    if (Diagonal(beam.StartX, beam.StartY, beam.EndX, beam.EndY)) {
-        beam.StartHardware = beam_hardware::kImpossible;
-        beam.EndHardware = beam_hardware::kImpossible;
-    }
 }
 
 // Removes entry i of `count` live entries, moving the later ones down (their order stays).
@@ -255,7 +242,7 @@ BeamRecord NewBeam(const Piece& piece, int16_t kind, int16_t grade, int16_t widt
     b.WindVerticalLoad = 0;
     b.WindForceCoefficient = 1.0f;
     b.Deleted = 0;
-    MarkImpossibleHardware(b);
+    NormaliseBeamEndHardware(b);
     return b;
 }
 

@@ -17,7 +17,6 @@ struct DataFileState {
     int16_t HeaderFormatDigit = 3;
     int16_t ProprietaryBraceFile = 0;
     int16_t TemplateLoaded = 1;
-    std::string CurrentDataPath;  // folder part used for relative paths
 };
 
 DataFileState& state();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/choice_lists.h"
+#include "core/app_state.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/levels.h"
@@ -137,7 +138,7 @@ void WriteNamePairs(const std::array<std::string, 4>& names, const std::array<fl
 
 // The part of a path below the folder of the data file, or the path as it stands.
 std::string RelativeToDataFolder(const std::string& path) {
-    const std::string& data = state().CurrentDataPath;
+    const std::string& data = core::app().CurrentDataPath;
     std::size_t slash = data.find_last_of("\\/");
     if (slash == std::string::npos) return path;
     std::string folder = data.substr(0, slash + 1);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/beam_hardware.h"
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
@@ -119,18 +120,6 @@ int16_t CheckedGridIndex(int32_t value) {
     return static_cast<int16_t>(value);
 }
 
-void NormaliseBeamEndHardware(int16_t level, int16_t entry) {
-    auto& plan = core::plan();
-    core::BeamRecord& b = plan.BeamTable[level][entry];
-    using namespace core::beam_kind;
-    if (b.Kind == kProjectingFreeEnd || b.Kind == kCantileverFreeEnd) b.EndHardware = -2;
-    if (b.Kind == kProjectingFreeStart || b.Kind == kCantileverFreeStart) b.StartHardware = -2;
-    if (b.StartX != b.EndX && b.StartY != b.EndY) {
-        b.StartHardware = -2;
-        b.EndHardware = -2;
-    }
-}
-
 // ---- beams ----
 
 void ReadBeamSection(int16_t number) {
@@ -175,7 +164,7 @@ void ReadBeamSection(int16_t number) {
     }
     for (int32_t k = 0; k < count; ++k) {
         table[k] = std::move(read[static_cast<std::size_t>(k)]);
-        NormaliseBeamEndHardware(level, static_cast<int16_t>(k));
+        core::NormaliseBeamEndHardware(level, static_cast<int16_t>(k));
     }
     plan.BeamCount[level] = static_cast<int16_t>(count);
 }

@@ -38,8 +38,4 @@ void WriteLineLoadSection();
 void ReadFloorOutlineSection();
 void WriteFloorOutlineSection();
 
-// The free-tip and oblique rule of the beam-end hardware: the code of a free tip, and both
-// codes of an oblique beam, become -2.
-void NormaliseBeamEndHardware(int16_t level, int16_t entry);
-
 }  // namespace datafile

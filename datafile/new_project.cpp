@@ -258,9 +258,7 @@ void ResetResultsDisplay(const std::string& path) {
     if (a.FloorShearWindowOpen) h.UnloadWindow(core::WorkWindow::OutQmForm);
     if (a.ResultTextWindowOpen) h.UnloadWindow(core::WorkWindow::OutText);
 
-    DataFileState& st = state();
-    st.CurrentDataPath = st.TemplateLoaded ? std::string(kUntitledPath) : path;
-    a.CurrentDataPath = st.CurrentDataPath;
+    a.CurrentDataPath = state().TemplateLoaded ? std::string(kUntitledPath) : path;
 
     core::Plan& plan = core::plan();
     plan.LowestStorey = plan.StructureKind == 1 ? 1 : 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/plan.h"
@@ -139,7 +140,7 @@ void RereadTmlrunSection() {
     s.AngleBraceCount.fill(0);
     try {
         std::unique_ptr<FileChannel> file =
-            FileChannel::ForReading(platform::ResolvePath(state().CurrentDataPath).string());
+            FileChannel::ForReading(platform::ResolvePath(core::app().CurrentDataPath).string());
         while (!file->AtEnd()) {
             const std::string line = file->ReadLine();
             if (core::UpperCase(line.substr(0, 7)) != ":TMLRUN") continue;
@@ -180,7 +181,7 @@ namespace {
 // A sub-program path as written: relative to the project's folder when it lies inside it, and
 // with the extension of the file the sub program reads back.
 std::string SubfileText(const std::string& entry) {
-    std::string folder = core::FolderPart(state().CurrentDataPath);
+    std::string folder = core::FolderPart(core::app().CurrentDataPath);
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
     std::string text = entry;
     if (!folder.empty() && core::UpperCase(entry).rfind(core::UpperCase(folder), 0) == 0)
@@ -209,36 +210,45 @@ void WriteSubfileSection() {
 
 void ReadViewSection() {
     auto& plan = core::plan();
-    ViewSettings v = sections().View;
+    auto& app = core::app();
+    // Read into copies so that a short section leaves the preferences as they were.
+    auto pitch = app.GridDisplayPitch;
+    auto fontAuto = app.PrinterFigureFontAuto;
+    auto fontSize = app.PrinterFigureFontSize;
+    auto figureLine = app.PrinterFigureLine;
+    int16_t drawJoists = 0;
     FileChannel& ch = Ch();
-    v.PrinterDrawJoists = 0;
     const int16_t gridMode = ch.ReadShort();
-    for (int k = 0; k < 4; ++k) v.GridDisplayPitch[static_cast<std::size_t>(k)] = ch.ReadLong();
-    v.GridDisplayPitch[4] = v.GridDisplayPitch[2];
+    for (std::size_t k = 0; k < 4; ++k) pitch[k] = ch.ReadLong();
+    pitch[4] = pitch[2];
     if (ReadBefore("Version 4.2")) {
-        v.PrinterFigureFontAuto.fill(1);
-        v.PrinterFigureFontSize.fill(3);
-        v.PrinterFigureLine = {1, 2};
+        fontAuto.fill(1);
+        fontSize.fill(3);
+        figureLine = {1, 2};
     } else {
         for (std::size_t k = 0; k < 3; ++k) {
-            v.PrinterFigureFontAuto[k] = ch.ReadShort();
-            v.PrinterFigureFontSize[k] = ch.ReadShort();
+            fontAuto[k] = ch.ReadShort();
+            fontSize[k] = ch.ReadShort();
         }
-        v.PrinterFigureLine[0] = ch.ReadShort();
-        v.PrinterFigureLine[1] = ch.ReadShort();
-        if (ReadFrom("Version 4.3")) v.PrinterDrawJoists = ch.ReadShort();
+        figureLine[0] = ch.ReadShort();
+        figureLine[1] = ch.ReadShort();
+        if (ReadFrom("Version 4.3")) drawJoists = ch.ReadShort();
     }
-    v.PrinterFigureLine[0] = 1;
+    figureLine[0] = 1;
     plan.GridMode = gridMode;
-    sections().View = v;
+    app.GridDisplayPitch = pitch;
+    app.PrinterFigureFontAuto = fontAuto;
+    app.PrinterFigureFontSize = fontSize;
+    app.PrinterFigureLine = figureLine;
+    app.PrinterDrawJoists = drawJoists;
 }
 
 void WriteViewSection() {
     auto& plan = core::plan();
-    const auto& v = sections().View;
+    const auto& v = core::app();
     Ch().WriteLine(":VIEW");
     WS(plan.GridMode);
-    for (int k = 0; k < 4; ++k) Ch().WriteLong(v.GridDisplayPitch[static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < 4; ++k) Ch().WriteLong(v.GridDisplayPitch[k]);
     EndLine();
     for (std::size_t k = 0; k < 3; ++k) {
         WS(v.PrinterFigureFontAuto[k]);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/checked_table.h"
+#include "core/old_check_beam.h"
 #include "core/run_error.h"
 
 namespace datafile {
@@ -44,36 +45,6 @@ struct AngleBrace {
     bool operator==(const AngleBrace&) const = default;
 };
 
-// Display and printed-figure settings that a project carries (the grid mode itself is
-// core::plan().GridMode).
-struct ViewSettings {
-    std::array<int32_t, 5> GridDisplayPitch{};
-    std::array<int16_t, 3> PrinterFigureFontAuto{};
-    std::array<int16_t, 3> PrinterFigureFontSize{};
-    std::array<int16_t, 2> PrinterFigureLine{};
-    int16_t PrinterDrawJoists = 0;
-    bool operator==(const ViewSettings&) const = default;
-};
-
-// A registered beam as files before "Version 4.833e" hold it; lengths in mm.
-struct OldCheckBeamRecord {
-    int16_t Level = 0;
-    int16_t Kind = 0;
-    int16_t StartX = 0;
-    int16_t EndX = 0;
-    int16_t StartY = 0;
-    int16_t EndY = 0;
-    int16_t Width = 0;
-    int16_t Depth = 0;
-    int16_t NotchKind = 0;
-    int16_t NotchHeight = 0;
-    int16_t Grade = 0;
-    float AddedLineLoad = 0;
-    float AddedPointLoad = 0;
-    int16_t DetailedCheck = 0;
-    bool operator==(const OldCheckBeamRecord&) const = default;
-};
-
 struct SectionState {
     std::vector<SectionEntry> SectionOrder;                  // count = size(), at most 201
     std::vector<std::string> UnrecognisedSectionStore;       // each line followed by CR LF
@@ -81,8 +52,7 @@ struct SectionState {
     std::array<std::vector<AngleBrace>, 5> AngleBraceTable;  // levels 0-4
     std::array<int16_t, 5> AngleBraceCount{};
     std::array<std::string, 4> SubProgramFiles;
-    ViewSettings View;
-    std::vector<OldCheckBeamRecord> OldCheckBeamList;
+    std::vector<core::OldCheckBeamRecord> OldCheckBeamList;
     int16_t OldCheckBeamCount = 0;
     std::string ConversionNotes;     // CR LF ended lines of the conversion of older data
     bool TimberSectionRead = false;  // a ":ORYOKUDO" section was read
@@ -95,8 +65,8 @@ SectionState& sections();
 std::function<std::string(int16_t level)>& beamLevelFloorName();
 
 // Empties the state of a read: section order, unknown sections, the outside program's lines
-// and braces, the old checked-beam list and the conversion notes. The view settings and the
-// sub-program files are left to the new-project reset.
+// and braces, the old checked-beam list and the conversion notes. The view preferences (core::app())
+// and the sub-program files are left to the new-project reset.
 void ClearSectionState();
 
 // Raises the capacity of a list that grows in steps to at least n, keeping its entries.

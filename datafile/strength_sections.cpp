@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/beam_hardware.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/plan.h"
@@ -55,9 +56,9 @@ void ReadOldCheckBeams() {
     if (count < 0) count = 0;
     if (count > kOldCheckBeamCapacity)
         BadFormat("old checked beams: count " + std::to_string(count));
-    std::vector<OldCheckBeamRecord> read;
+    std::vector<core::OldCheckBeamRecord> read;
     for (int32_t k = 0; k < count; ++k) {
-        OldCheckBeamRecord r;
+        core::OldCheckBeamRecord r;
         r.Level = RdS();
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
             BadFormat("old checked beam level " + std::to_string(r.Level));
@@ -212,7 +213,7 @@ void ConvertHangerHardware() {
                     endPending = false;
                 }
             }
-            NormaliseBeamEndHardware(r.Level, b);
+            core::NormaliseBeamEndHardware(r.Level, b);
         }
         if (!onX && !onY) continue;
         if (startPending && r.StartHangerHardware > 0)

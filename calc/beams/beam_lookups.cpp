@@ -182,17 +182,4 @@ std::string JointKindText(int16_t code, bool longForm) {
     return std::to_string(code);
 }
 
-void NormaliseBeamEndHardware(int16_t level, int16_t entry) {
-    core::BeamRecord& beam = core::plan().BeamTable[level][entry];
-    using namespace core::beam_kind;
-    if (beam.Kind == kCantileverFreeEnd || beam.Kind == kProjectingFreeEnd)
-        beam.EndHardware = end_hardware::kNotApplicable;
-    if (beam.Kind == kCantileverFreeStart || beam.Kind == kProjectingFreeStart)
-        beam.StartHardware = end_hardware::kNotApplicable;
-    if (beam.StartX != beam.EndX && beam.StartY != beam.EndY) {
-        beam.StartHardware = end_hardware::kNotApplicable;
-        beam.EndHardware = end_hardware::kNotApplicable;
-    }
-}
-
 }  // namespace calc

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/beam_hardware.h"
+
 namespace calc {
 
 // Member codes of FindMemberByEnds.
@@ -61,8 +63,7 @@ int16_t TraceMemberLineExtent(int16_t level, int16_t qx, int16_t qy, int16_t& x0
 // other codes their number.
 std::string JointKindText(int16_t code, bool longForm);
 
-// Sets the end-hardware code of the ends where no end hardware applies to -2: the free tip of a
-// projecting beam or cantilever, and both ends of an oblique beam. Other ends keep their codes.
-void NormaliseBeamEndHardware(int16_t level, int16_t entry);
+// The free-tip and oblique rule of the end hardware, kept with the plan beams.
+using core::NormaliseBeamEndHardware;
 
 }  // namespace calc

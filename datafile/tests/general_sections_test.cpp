@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/grid_lines.h"
@@ -588,12 +589,12 @@ TEST(GeneralSections, ZoneFilesStarAndReservedReadEmpty) {
     EXPECT_EQ(z[1], "b.jdt");
     EXPECT_EQ(z[2], "");
     EXPECT_EQ(z[3], "kept");
-    datafile::state().CurrentDataPath = "/home/u/proj/house.jdt";
+    core::app().CurrentDataPath = "/home/u/proj/house.jdt";
     core::general().ZoneFiles[0] = "/home/u/proj/zones/a.jdt";
     core::general().ZoneFiles[1] = "";
     EXPECT_EQ(WriteSections({":GENERAL27"}),
               ":GENERAL27\r\nzones/a.jdt\r\n*\r\nReserved.\r\nReserved.\r\n");
-    datafile::state().CurrentDataPath.clear();
+    core::app().CurrentDataPath = datafile::kUntitledPath;
 }
 
 TEST(GeneralSections, SummaryCopiesAreWrittenButNotRead) {

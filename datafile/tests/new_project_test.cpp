@@ -367,7 +367,7 @@ TEST(NewProject, WholeResetLeavesAnUntitledEmptyProject) {
     EXPECT_EQ(plan.BearingWallCount[0], 0);
     EXPECT_TRUE(datafile::sections().TmlrunLines.empty());
     EXPECT_EQ(datafile::sections().SubProgramFiles[0], "");
-    EXPECT_EQ(datafile::state().CurrentDataPath, "無題");
+    EXPECT_EQ(core::app().CurrentDataPath, "無題");
     EXPECT_EQ(core::app().DataModified, 0);
     EXPECT_FALSE(order.empty());
     // 910 mm spacings: line 3 stands 1.82 m from line 1.
@@ -390,7 +390,7 @@ TEST(NewProject, ResultsDisplayTakesTheBracingSystemOfMostWalls) {
     core::app().BearingWallSystem = 0;
     datafile::ResetResultsDisplay("/tmp/house.Jdt");
     EXPECT_EQ(core::app().BearingWallSystem, 1);
-    EXPECT_EQ(datafile::state().CurrentDataPath, "/tmp/house.Jdt");
+    EXPECT_EQ(core::app().CurrentDataPath, "/tmp/house.Jdt");
     plan.BearingWallTable[1][1].BracingSystem = 0;
     datafile::ResetResultsDisplay("/tmp/house.Jdt");
     EXPECT_EQ(core::app().BearingWallSystem, 0);

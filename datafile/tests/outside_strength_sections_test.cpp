@@ -1,3 +1,6 @@
+#include <tuple>
+
+#include "core/app_state.h"
 #include "core/general_items.h"
 #include "datafile/outside_sections.h"
 #include "datafile/strength_sections.h"
@@ -49,7 +52,7 @@ TEST_F(OutsideSections, TmlrunIsReadAgainFromTheProjectFile) {
     auto file = FileChannel::ForWriting(path);
     file->Write(Lines("Z02I100SD3|Version 8.12|:GAISYUU| 0 |:tmlrun|%HIUCHI0| 1 |2 3 4|detail"));
     file->Close();
-    state().CurrentDataPath = path;
+    core::app().CurrentDataPath = path;
     sections().AngleBraceCount[2] = 5;
     RereadTmlrunSection();
     EXPECT_EQ(sections().TmlrunLines,
@@ -57,13 +60,13 @@ TEST_F(OutsideSections, TmlrunIsReadAgainFromTheProjectFile) {
     EXPECT_EQ(sections().AngleBraceCount[0], 1);
     EXPECT_EQ(sections().AngleBraceCount[2], 0);
     // A file that cannot be read ends the reread quietly, with nothing kept.
-    state().CurrentDataPath = ::testing::TempDir() + "no such folder/x.Jdt";
+    core::app().CurrentDataPath = ::testing::TempDir() + "no such folder/x.Jdt";
     RereadTmlrunSection();
     EXPECT_TRUE(sections().TmlrunLines.empty());
 }
 
 TEST_F(OutsideSections, SubProgramFilesAreWrittenRelativeToTheProject) {
-    state().CurrentDataPath = "C:\\p\\house.Jdt";
+    core::app().CurrentDataPath = "C:\\p\\house.Jdt";
     sections().SubProgramFiles = {"C:\\P\\SUB\\a.J2O", "D:\\x\\b.J2D", "", "r"};
     const std::string text = Written([] { WriteSubfileSection(); });
     EXPECT_EQ(text, Lines(":SUBFILE|SUB\\a.J2D|D:\\x\\b.J2D|*|Reserved."));
@@ -74,7 +77,11 @@ TEST_F(OutsideSections, SubProgramFilesAreWrittenRelativeToTheProject) {
 }
 
 TEST_F(OutsideSections, ViewSettingsRoundTripAndOldDefaults) {
-    auto& v = sections().View;
+    auto& v = core::app();
+    const auto viewOf = [](const core::AppState& a) {
+        return std::tuple(a.GridDisplayPitch, a.PrinterFigureFontAuto, a.PrinterFigureFontSize,
+                          a.PrinterFigureLine, a.PrinterDrawJoists);
+    };
     core::plan().GridMode = 2;
     v.GridDisplayPitch = {910, 455, 303, 100000, 0};
     v.PrinterFigureFontAuto = {0, 1, 0};
@@ -83,12 +90,11 @@ TEST_F(OutsideSections, ViewSettingsRoundTripAndOldDefaults) {
     v.PrinterDrawJoists = -1;
     const std::string text = Written([] { WriteViewSection(); });
     EXPECT_EQ(text, Lines(":VIEW| 2  910  455  303  100000 | 0  2  1  3  0  4 | 1  3 |-1 "));
-    const ViewSettings before = v;
-    v = {};
-    ReadText(text.substr(text.find("\r\n") + 2), [] { ReadViewSection(); });
-    ViewSettings expected = before;
+    core::AppState expected = v;
     expected.GridDisplayPitch[4] = 303;
-    EXPECT_EQ(v, expected);
+    v = core::AppState{};
+    ReadText(text.substr(text.find("\r\n") + 2), [] { ReadViewSection(); });
+    EXPECT_EQ(viewOf(v), viewOf(expected));
 
     ReadText(
         Lines(" 1  910  455  303  1 "), [] { ReadViewSection(); }, "Version 4.1");
@@ -196,7 +202,7 @@ TEST_F(StrengthSections, OldCheckedBeamListAndItsLimit) {
         Lines(" 1 | 2  1  1  2  1  5  10.5  24  1  3  2  800  1 "), [] { ReadCheckBeamSection(); },
         "Version 3.9");
     ASSERT_EQ(s.OldCheckBeamCount, 1);
-    const OldCheckBeamRecord& r = s.OldCheckBeamList[0];
+    const core::OldCheckBeamRecord& r = s.OldCheckBeamList[0];
     EXPECT_EQ(r.Kind, 8);
     EXPECT_EQ(r.Width, 105);
     EXPECT_EQ(r.Depth, 240);

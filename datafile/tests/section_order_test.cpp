@@ -220,8 +220,8 @@ void FillModel() {
     plan.CheckBeamList[0] = r;
     plan.CheckBeamCount = 1;
     sections().SubProgramFiles = {"a.J2D", "", "other.Jdt", ""};
-    sections().View.GridDisplayPitch = {910, 455, 303, 303, 303};
-    sections().View.PrinterFigureLine = {1, 2};
+    core::app().GridDisplayPitch = {910, 455, 303, 303, 303};
+    core::app().PrinterFigureLine = {1, 2};
     core::general().TimberStrengthTable[12].DepthLimits = {120, 600};
 }
 
@@ -259,7 +259,7 @@ TEST_F(SectionOrderTest, EverySectionRoundTrips) {
     ResetGeneralDefaults();
     ClearSectionState();
     sections().SubProgramFiles = {};
-    sections().View = {};
+    core::app() = core::AppState{};
     OpenReadChannelText(text);
     ReadDataSections();
     AbandonChannel();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/app_state.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
@@ -30,7 +31,7 @@ class SectionTest : public ::testing::Test {
         ResetGeneralDefaults();
         ClearSectionState();
         sections().SubProgramFiles = {};
-        sections().View = {};
+        core::app() = core::AppState{};
         state().LoadedVersionText = kCurrentVersion;
         state().DataVersionText = kCurrentVersion;
         state().HeaderGridCount = kMaxGrid;
