@@ -4,6 +4,8 @@
 
 #include "core/fatal_error.h"
 #include "core/numbers.h"
+#include "core/plan.h"
+#include "core/text.h"
 #include "platform/ui.h"
 
 namespace core {
@@ -40,7 +42,7 @@ namespace {
 int SlotOfView(int16_t view) {
     switch (view) {
         case views::kPlan:
-            return hooks().GridMode() == 1 ? 0 : 1;
+            return plan().GridMode == 1 ? 0 : 1;
         case views::kStressDiagram:
             return 2;
         case views::kMemberCheck:
@@ -164,7 +166,7 @@ void InitProductNameAndFonts() {
     a.ReportFontGothic = "ＭＳ ゴシック";
     a.ReportFontMincho = "ＭＳ 明朝";
     a.ProductName = "TARMELIN";
-    a.ProgramTitle = a.ProductName.substr(0, a.ProductName.find(' '));
+    a.ProgramTitle = TextBefore(a.ProductName, " ");
 }
 
 }  // namespace core

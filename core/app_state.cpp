@@ -1,10 +1,7 @@
 #include "core/app_state.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "core/member_edit.h"
 #include "core/run_error.h"
-#include "platform/ui.h"
 
 namespace core {
 
@@ -12,8 +9,6 @@ namespace {
 
 AppHooks DefaultHooks() {
     AppHooks h;
-    h.GridMode = []() -> int16_t& { return app().GridModeStandIn; };
-    h.MaxGrid = [] { return int16_t{181}; };
     h.UndoKind = [] { return int16_t{0}; };
     h.GridNameEditVisible = [] { return false; };
     h.ErasePlanCrosshair = [] {};
@@ -31,7 +26,7 @@ AppHooks DefaultHooks() {
         app().RecentMenuVisible[n] = visible;
     };
     h.EnablePrintItems = [](int16_t) {};
-    h.NormaliseDiagonalWalls = [] {};
+    h.NormaliseDiagonalWalls = [] { NormaliseDiagonalWalls(); };
     // Without the window itself, unloading is what the window does when it goes: it
     // clears its open flag.
     h.UnloadWindow = [](WorkWindow w) {
@@ -80,12 +75,6 @@ AppHooks DefaultHooks() {
     h.ScreenTwipsPerPixelX = [] { return 15.0f; };
     h.ScreenTwipsPerPixelY = [] { return 15.0f; };
     h.ScrollBarPixels = [](bool) { return int32_t{17}; };
-    h.DeleteFileChecked = [](const std::string& path) {
-        std::error_code ec;
-        if (!std::filesystem::remove(path, ec) && ec)
-            platform::ui().MessageBox(path + " を削除できませんでした。", "TARMELIN",
-                                      platform::BoxButtons::Ok, platform::BoxIcon::Warning);
-    };
     return h;
 }
 

@@ -3,10 +3,10 @@
 // busy pointer, the active drawing window, window-open flags, the calculation message log,
 // the report contents table and the start-up names. One instance, reached through app().
 //
-// Some values belong to parts of the program that are built elsewhere (the plan model's
-// GridMode and MaxGrid, the main window's menus and status bar, the result windows). The
-// services here reach them only through AppHooks, whose defaults keep a local stand-in, so
-// these services work on their own and the owners plug in when they exist.
+// Some values belong to parts of the program that live in the window layer (the main
+// window's menus and status bar, the result windows). The services here reach them only
+// through AppHooks, whose defaults keep a local stand-in, so these services work on their
+// own and the windows plug in when they exist.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -68,7 +68,6 @@ struct BeamEnds {
 
 struct AppState {
     // --- preferences of section "View"
-    int16_t GridModeStandIn = 2;  // used only while the plan model is not hooked in
     std::array<int32_t, 5> GridDisplayPitch{500, 500, 500, 500, 500};
     int16_t GrayScale = 50;
     std::array<int16_t, 3> PrinterFigureFontAuto{1, 1, 1};
@@ -138,9 +137,6 @@ AppState& app();
 // Where these services meet parts of the program built elsewhere. Each default keeps the
 // program consistent while that part is missing; the owner replaces it at start-up.
 struct AppHooks {
-    // Plan model: GridMode (1-3) and MaxGrid (181).
-    std::function<int16_t&()> GridMode;
-    std::function<int16_t()> MaxGrid;
     // Plan editor: UndoKind, the grid-name edit box TextG, the crosshair (DrawHLC 1).
     std::function<int16_t()> UndoKind;
     std::function<bool()> GridNameEditVisible;
@@ -156,7 +152,8 @@ struct AppHooks {
     std::function<void(const std::string&)> SetMainCaption;
     std::function<void(bool enabled)> SetResultCommandsEnabled;
     std::function<void(int n, const std::string& caption, bool visible)> SetRecentMenuItem;
-    // Print dialog check boxes (EnablePrintItems), diagonal-wall normalisation.
+    // Print dialog check boxes (EnablePrintItems); diagonal-wall normalisation (by default
+    // core::NormaliseDiagonalWalls).
     std::function<void(int16_t state)> EnablePrintItems;
     std::function<void()> NormaliseDiagonalWalls;
     // Unloads a work window; the window clears its own open flag when it goes.
@@ -182,8 +179,6 @@ struct AppHooks {
     std::function<float()> ScreenTwipsPerPixelX;
     std::function<float()> ScreenTwipsPerPixelY;
     std::function<int32_t(bool vertical)> ScrollBarPixels;
-    // Deletes a file, reporting a failure to the user (DeleteFileChecked).
-    std::function<void(const std::string& path)> DeleteFileChecked;
 };
 
 AppHooks& hooks();

@@ -1,19 +1,35 @@
 #include "core/edit_hooks.h"
 
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/message_log.h"
+
 namespace core {
 
+namespace {
+
+EditHooks DefaultEditHooks() {
+    EditHooks h;
+    h.showEditorHint = [] { ShowEditorHint(); };
+    h.invalidateResults = [](int16_t keepWindows) { InvalidateResults(keepWindows); };
+    h.logBeamMessage = [](const std::string& line, int16_t level, int16_t x1, int16_t y1,
+                          int16_t x2, int16_t y2) { AddCalcMessage(line, 1, level, x1, y1, x2, y2); };
+    return h;
+}
+
+}  // namespace
+
 EditHooks& editHooks() {
-    static EditHooks hooks;
+    static EditHooks hooks = DefaultEditHooks();
     return hooks;
 }
 
 void ResetEditHooks() {
-    editHooks() = EditHooks{};
+    editHooks() = DefaultEditHooks();
 }
 
 bool PlanWindowOpen() {
-    const auto& hooks = editHooks();
-    return hooks.planWindowOpen && hooks.planWindowOpen();
+    return app().PlanWindowOpen != 0;
 }
 
 bool EditorShowsLevel(int16_t level) {

@@ -1,7 +1,8 @@
 #pragma once
-// Calls from the member and grid editing operations into the framing-plan editor and the
-// result services, which live elsewhere and may not exist (command-line runs, imports,
-// tests). Each default does what is right when there is no editor window: nothing.
+// Calls from the member and grid editing operations into the framing-plan editor, which lives
+// in the window layer and may not exist (command-line runs, imports, tests). Each editor
+// default does what is right when there is no editor window: nothing. The result services
+// (invalidation, the editor's status hint, the message log) default to the core services.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,8 +22,6 @@ constexpr int16_t kErase = 2;
 }  // namespace draw_command
 
 struct EditHooks {
-    // The framing-plan window is open.
-    std::function<bool()> planWindowOpen;
     // The editor shows this level (or storey) now.
     std::function<bool(int16_t level)> editorShowsLevel;
     // The editor draws walls under the beams (its wall display option is ticked).
@@ -35,7 +34,7 @@ struct EditHooks {
     std::function<void(const BeamRecord&)> saveUndoBeam;
     std::function<void(const WallRecord&)> saveUndoWall;
     std::function<void(const BearingWallRecord&)> saveUndoBearingWall;
-    // Refreshes the editor's status hint after a deletion.
+    // Refreshes the editor's status hint after a deletion (core::ShowEditorHint).
     std::function<void()> showEditorHint;
 
     // Draws (or erases) one entry of a member table of the level or storey.
@@ -47,10 +46,12 @@ struct EditHooks {
     std::function<void(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2)>
         joistCellsCleared;
 
-    // Marks the calculation results invalid (keepWindows 0 closes the result windows).
+    // Marks the calculation results invalid (keepWindows 0 closes the result windows);
+    // core::InvalidateResults.
     std::function<void(int16_t keepWindows)> invalidateResults;
 
-    // One line for the calculation message log about a beam of the level with these ends.
+    // One line for the calculation message log about a beam of the level with these ends,
+    // linked to that beam (core::AddCalcMessage).
     std::function<void(const std::string& line, int16_t level, int16_t x1, int16_t y1, int16_t x2,
                        int16_t y2)>
         logBeamMessage;
@@ -67,8 +68,9 @@ EditHooks& editHooks();
 // Puts back every default (tests, and a window that goes away).
 void ResetEditHooks();
 
-// Helpers that ask a hook and fall back to the default when it is not set.
+// The framing-plan window is open (core::app().PlanWindowOpen).
 bool PlanWindowOpen();
+// Helpers that ask a hook and fall back to the default when it is not set.
 bool EditorShowsLevel(int16_t level);
 void InvalidateResultsHook(int16_t keepWindows);
 

@@ -124,6 +124,15 @@ std::string FileExtension(const std::string& path) {
     return at == std::string::npos ? std::string() : path.substr(at);
 }
 
+std::string StripFileExtension(const std::string& path) {
+    const std::string name = FileNamePart(path);
+    return path.substr(0, path.size() - name.size()) + StripExtension(name);
+}
+
+std::string FileNameExtension(const std::string& path) {
+    return FileExtension(FileNamePart(path));
+}
+
 bool FolderExists(const std::string& folder) {
     if (folder.empty()) return false;
     std::error_code ec;

@@ -20,6 +20,10 @@ std::string FileNamePart(const std::string& path);
 std::string StripExtension(const std::string& path);
 // From the last "." (or "．") to the end; empty when there is none.
 std::string FileExtension(const std::string& path);
+// The same two, looking for the dot in the file name only: "C:\v1.2\house" has no
+// extension. What file names are built from (backups, versioned copies) uses these.
+std::string StripFileExtension(const std::string& path);
+std::string FileNameExtension(const std::string& path);
 
 // True when the folder exists (with or without its final "\"); false for the empty text.
 bool FolderExists(const std::string& folder);

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/fatal_error.h"
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "core/run_error.h"
 
 namespace core {
@@ -214,7 +215,7 @@ void MakePlaceableMetafile(const std::string& input, const std::string& output) 
         out.flush();
         if (!out) throw RunError(kPathFileAccessError, "ファイルを書き込めません。 " + output);
     }
-    hooks().DeleteFileChecked(input);
+    DeleteFileChecked(input);
 }
 
 }  // namespace core

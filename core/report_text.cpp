@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "core/app_services.h"
-#include "core/cp932.h"
 #include "core/numbers.h"
+#include "core/plan.h"
+#include "core/text.h"
 
 namespace core {
 
 namespace {
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 // Pieces of a text between CR LF pairs; the piece after the last CR LF is kept only when
 // it is not empty.
@@ -83,7 +78,7 @@ void UpdateMainTitle() {
     auto& a = app();
     auto& h = hooks();
     std::string caption = " (" + a.CurrentDataPath + ") - " + a.ProductName;
-    int16_t maxGrid = h.MaxGrid();
+    const int16_t maxGrid = plan().MaxGrid;
     if (maxGrid > 181) caption += " (" + std::to_string(maxGrid - 1) + ")";
     h.SetMainCaption(caption);
 
@@ -93,7 +88,7 @@ void UpdateMainTitle() {
         // Later duplicates go; the comparison ignores letter case.
         for (int i = 1; i <= 4; ++i)
             for (int j = 0; j < i; ++j)
-                if (!list[i].empty() && UpperAscii(list[i]) == UpperAscii(list[j])) list[i].clear();
+                if (!list[i].empty() && UpperCase(list[i]) == UpperCase(list[j])) list[i].clear();
         int n = 1;
         for (const std::string& path : list) {
             if (path.empty()) continue;
@@ -126,7 +121,7 @@ void AddContentsEntry(const std::string& heading, int16_t output) {
 }
 
 int16_t MarkupWidth(const std::string& line) {
-    int32_t width = static_cast<int32_t>(Utf8ToCp932(line).size());
+    int32_t width = ByteLength(line);
     std::string t = line.substr(0, line.find_last_not_of(' ') + 1);
     size_t at = 0;
     while ((at = t.find('~', at)) != std::string::npos) {

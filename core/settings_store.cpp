@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/numbers.h"
+#include "core/plan.h"
 #include "core/run_error.h"
 #include "platform/settings.h"
 
@@ -42,7 +43,7 @@ std::string Key(const char* stem, int n) {
 
 void LoadView(const platform::Settings& s) {
     auto& a = app();
-    hooks().GridMode() = ReadInt<int16_t>(s, kView, "GridMode", 2);
+    plan().GridMode = ReadInt<int16_t>(s, kView, "GridMode", 2);
     for (int n = 0; n <= 3; ++n)
         a.GridDisplayPitch[n] = ReadInt<int32_t>(s, kView, Key("GridPitch", n), 500);
     a.GridDisplayPitch[4] = a.GridDisplayPitch[2];
@@ -85,7 +86,7 @@ void LoadStartUp(const platform::Settings& s) {
 
 void SaveView(platform::Settings& s) {
     auto& a = app();
-    s.Set(kView, "GridMode", std::to_string(hooks().GridMode()));
+    s.Set(kView, "GridMode", std::to_string(plan().GridMode));
     for (int n = 0; n <= 3; ++n)
         s.Set(kView, Key("GridPitch", n), std::to_string(a.GridDisplayPitch[n]));
     s.Set(kView, "GrayScale", std::to_string(a.GrayScale));
@@ -192,32 +193,6 @@ void SaveWindowPlacement(const WindowGeometry& window, int16_t index) {
     p.Height = Twips(window.Height);
 }
 
-namespace {
-// The number at the start of a text, as the program's number parser reads it: an optional
-// sign, digits and one decimal point; no number gives 0.
-double LeadingNumber(const std::string& text) {
-    size_t i = 0;
-    double sign = 1;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? -1 : 1;
-    double value = 0, scale = 0;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (scale == 0) {
-                value = value * 10 + (c - '0');
-            } else {
-                value += (c - '0') * scale;
-                scale /= 10;
-            }
-        } else if (c == '.' && scale == 0) {
-            scale = 0.1;
-        } else {
-            break;
-        }
-    }
-    return sign * value;
-}
-}  // namespace
 
 void ReadWheelZoomSign() {
     auto& a = app();
@@ -240,7 +215,7 @@ void ReadWheelZoomSign() {
     else
         item = rest.substr(0, rest.find_first_of(",\r"));
     // Only the first two characters count: "-1", "+1", "1x".
-    int16_t sign = ToShort(LeadingNumber(item.substr(0, 2)));
+    int16_t sign = ToShort(ParseNumberOf(item.substr(0, 2)));
     if (sign == 1 || sign == -1) a.WheelZoomSign = sign;
 }
 

@@ -66,9 +66,9 @@ TEST_F(AppServices, ZoomClampsThePitchOfTheActiveWindow) {
     EXPECT_EQ(redrawn, (std::vector<int16_t>{4, 8, 5}));
     // The plan takes slot 0 in grid mode 1, slot 1 otherwise.
     a.ActiveView = 2;
-    hooks().GridMode() = 1;
+    core::plan().GridMode = 1;
     core::ZoomActiveView(2.0f);
-    hooks().GridMode() = 2;
+    core::plan().GridMode = 2;
     core::ZoomActiveView(0.5f);
     EXPECT_EQ(a.GridDisplayPitch[0], 1000);
     EXPECT_EQ(a.GridDisplayPitch[1], 250);

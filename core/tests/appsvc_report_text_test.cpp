@@ -29,7 +29,7 @@ TEST_F(ReportText, CaptionShowsPathProductAndLargeGrid) {
     app().CurrentDataPath = "C:\\data\\a.Jdt";
     core::UpdateMainTitle();
     EXPECT_EQ(app().MainCaption, " (C:\\data\\a.Jdt) - TARMELIN");
-    hooks().MaxGrid = [] { return int16_t{251}; };
+    core::plan().MaxGrid = 251;
     core::UpdateMainTitle();
     EXPECT_EQ(app().MainCaption, " (C:\\data\\a.Jdt) - TARMELIN (250)");
     app().CurrentDataPath = "無題";

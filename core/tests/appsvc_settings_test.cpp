@@ -20,7 +20,7 @@ TEST_F(SettingsStore, EmptyStoreGivesTheDefaults) {
     a.FirstPageNumber = {7, 7};
     core::LoadSettings(1);
     core::LoadSettings(0);
-    EXPECT_EQ(core::hooks().GridMode(), 2);
+    EXPECT_EQ(core::plan().GridMode, 2);
     EXPECT_EQ(a.GridDisplayPitch, (std::array<int32_t, 5>{500, 500, 500, 500, 500}));
     EXPECT_EQ(a.GrayScale, 50);
     EXPECT_EQ(a.PrinterFigureFontAuto, (std::array<int16_t, 3>{1, 1, 1}));
@@ -42,7 +42,7 @@ TEST_F(SettingsStore, EmptyStoreGivesTheDefaults) {
 
 TEST_F(SettingsStore, BothSectionsRoundTripWithTheirKeyNames) {
     auto& a = app();
-    core::hooks().GridMode() = 3;
+    core::plan().GridMode = 3;
     a.GridDisplayPitch = {100, 200, 300, 400, 999};
     a.GrayScale = 70;
     a.PrinterFigureFontAuto = {0, 1, 0};
@@ -73,7 +73,7 @@ TEST_F(SettingsStore, BothSectionsRoundTripWithTheirKeyNames) {
     core::ResetAppState();
     core::LoadSettings(1);
     core::LoadSettings(0);
-    EXPECT_EQ(core::hooks().GridMode(), 3);
+    EXPECT_EQ(core::plan().GridMode, 3);
     EXPECT_EQ(a.GridDisplayPitch, (std::array<int32_t, 5>{100, 200, 300, 400, 300}));
     EXPECT_EQ(a.GrayScale, 70);
     EXPECT_EQ(a.PrinterFigureFontAuto, (std::array<int16_t, 3>{0, 1, 0}));

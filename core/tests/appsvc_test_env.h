@@ -1,6 +1,6 @@
 #pragma once
 // Test fixture: a private settings folder ($XDG_CONFIG_HOME), a fresh application state
-// with default hooks, and a fresh headless UI.
+// with default hooks, the plan's grid mode and count as new, and a fresh headless UI.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "core/plan.h"
 #include "platform/ui.h"
 
 class AppFixture : public ::testing::Test {
@@ -22,12 +23,19 @@ class AppFixture : public ::testing::Test {
         std::filesystem::create_directories(dir_);
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
         core::ResetAppState();
+        ResetPlanView();
         platform::SetUi(nullptr);
     }
     void TearDown() override {
         core::ResetAppState();
+        ResetPlanView();
         unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(dir_);
+    }
+    // The plan's grid mode and grid count as a new model has them.
+    static void ResetPlanView() {
+        core::plan().GridMode = 2;
+        core::plan().MaxGrid = 181;
     }
     platform::HeadlessUi& Ui() { return *platform::headless(); }
     std::filesystem::path dir_;

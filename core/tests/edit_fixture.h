@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_state.h"
 #include "core/edit_hooks.h"
 #include "core/levels.h"
 #include "core/plan.h"
@@ -38,6 +39,7 @@ class EditTest : public ::testing::Test {
     void SetUp() override {
         platform::SetUi(nullptr);
         core::ResetEditHooks();
+        core::app().PlanWindowOpen = 0;
         core::AllocateDataModel();
         auto& plan = core::plan();
         plan.StoreyCount = 2;
@@ -47,7 +49,10 @@ class EditTest : public ::testing::Test {
         core::SetStoreyNames(false);
         EvenGrid();
     }
-    void TearDown() override { core::ResetEditHooks(); }
+    void TearDown() override {
+        core::ResetEditHooks();
+        core::app().PlanWindowOpen = 0;
+    }
 
     static std::vector<platform::ShownBox> Boxes() { return platform::headless()->Shown(); }
     static std::vector<std::string> BoxTexts() {
@@ -65,7 +70,7 @@ class EditTest : public ::testing::Test {
     };
     static void OpenEditor(EditorLog& log, int16_t shownLevel) {
         auto& hooks = core::editHooks();
-        hooks.planWindowOpen = [] { return true; };
+        core::app().PlanWindowOpen = -1;
         hooks.editorShowsLevel = [shownLevel](int16_t level) { return level == shownLevel; };
         hooks.editorShowsWalls = [] { return true; };
         hooks.clearUndoBuffer = [&log] { log.calls.push_back("clear undo"); };

@@ -37,6 +37,25 @@ TEST(PathTexts, SplitWindowsPaths) {
     }
 }
 
+// Names built from a data file's name (backups, versioned copies) look for the dot in the file
+// name only, so that a dotted folder keeps its name.
+TEST(PathTexts, FileNameExtensionIgnoresDottedFolders) {
+    struct Case {
+        std::string path, stripped, extension;
+    };
+    const Case cases[] = {
+        {"C:\\a.b\\c", "C:\\a.b\\c", ""},
+        {"/home/u/v1.2/house.Jdt", "/home/u/v1.2/house", ".Jdt"},
+        {"house.tar.Jdt", "house.tar", ".Jdt"},
+        {"木造＼計画．Jdt", "木造＼計画", "．Jdt"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::StripFileExtension(c.path), c.stripped) << c.path;
+        EXPECT_EQ(core::FileNameExtension(c.path), c.extension) << c.path;
+    }
+}
+
 TEST(PathTexts, TrimAtNul) {
     EXPECT_EQ(core::TrimAtNul(std::string("abc\0def", 7)), "abc");
     EXPECT_EQ(core::TrimAtNul("abc"), "");
