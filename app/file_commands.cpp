@@ -5,10 +5,11 @@
 #include <system_error>
 
 #include "app/commands.h"
-#include "app/path_text.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "core/paths.h"
 #include "core/run_error.h"
+#include "core/text.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -143,15 +144,13 @@ std::string OlderFormatLossText(const std::string& versionText, int32_t gridCoun
 
 std::string ProposedSaveName(const std::string& currentDataPath, const std::string& extension,
                              const std::string& versionText) {
-    std::string name = StripExtension(currentDataPath) + extension;
+    std::string name = core::StripFileExtension(currentDataPath) + extension;
     if (VersionBefore(versionText, kDataVersionText)) {
         std::string digits;
         for (char c : versionText) {
             if (c >= '0' && c <= '9') digits += c;
         }
-        const auto sep = LastSeparator(name);
-        const size_t at = sep == std::string::npos ? 0 : sep + 1;
-        name.insert(at, "(v" + digits + ")");
+        name.insert(name.size() - core::FileNamePart(name).size(), "(v" + digits + ")");
     }
     return name;
 }
@@ -192,7 +191,7 @@ FileDialogSpec SaveDialogSpec(bool asTemplate, const std::string& initialFolder)
 }
 
 bool HasBackupExtension(const std::string& path) {
-    return UpperAscii(FileExtension(path)) == ".BAK";
+    return core::UpperCase(core::FileNameExtension(path)) == ".BAK";
 }
 
 bool AskSaveChanges(FileCommandHost& host) {
@@ -200,7 +199,7 @@ bool AskSaveChanges(FileCommandHost& host) {
     flags.saveCancelled = false;
     if (!host.DataModified()) return false;
     const std::string text =
-        StripExtension(host.CurrentDataPath()) + " は変更されています、" + kCrLf + "保存しますか?";
+        core::StripFileExtension(host.CurrentDataPath()) + " は変更されています、" + kCrLf + "保存しますか?";
     const auto answer = platform::ui().MessageBox(
         text, host.ProductName(), platform::BoxButtons::YesNoCancel, platform::BoxIcon::Warning);
     if (answer == platform::BoxAnswer::Yes) {
@@ -221,7 +220,7 @@ bool SaveDataFile(FileCommandHost& host) {
     std::string path = host.CurrentDataPath();
     if (path == kUntitled) return SaveDataFileAs(host, false, kDataVersionText, 0);
     // An old-format file is saved in the current format beside it.
-    if (UpperAscii(FileExtension(path)) == ".DAT") path = StripExtension(path) + ".Jdt";
+    if (core::UpperCase(core::FileNameExtension(path)) == ".DAT") path = core::StripFileExtension(path) + ".Jdt";
     flags.saveSucceeded = host.SaveDataToPath(path, false, kDataVersionText, true, 0);
     return flags.saveSucceeded;
 }
@@ -241,9 +240,9 @@ bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& v
         proposed = ProposedSaveName(current, extension, versionText);
     } else {
         proposed = host.ValidFileNamePrefix(TrimBlanks(host.FirstProjectText()));
-        if (CharacterCount(proposed) < 3) proposed.clear();
+        if (core::CharCount(proposed) < 3) proposed.clear();
     }
-    spec.fileName = asTemplate ? FileNamePart(proposed) : proposed;
+    spec.fileName = asTemplate ? core::FileNamePart(proposed) : proposed;
 
     const auto chosen = host.ShowSaveDialog(spec);
     if (!chosen || chosen->empty()) return false;
@@ -347,7 +346,7 @@ std::vector<std::string> DataFilesInFolder(const std::string& folder) {
         std::error_code fe;
         if (!it->is_regular_file(fe)) continue;
         const std::string name = it->path().filename().string();
-        if (UpperAscii(FileExtension(name)) == ".JDT") files.push_back(base + name);
+        if (core::UpperCase(core::FileNameExtension(name)) == ".JDT") files.push_back(base + name);
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/file_commands.h"
-#include "app/path_text.h"
+#include "core/paths.h"
 
 namespace app {
 
@@ -431,11 +431,11 @@ int16_t CsvSelectionBits(const std::array<bool, 4>& ticked) {
 }
 
 std::string ResultDataPathFor(const std::string& currentDataPath) {
-    return StripExtension(currentDataPath) + ".JDO";
+    return core::StripFileExtension(currentDataPath) + ".JDO";
 }
 
 std::string NValueResultPathFor(const std::string& currentDataPath) {
-    return StripExtension(currentDataPath) + ".JDN";
+    return core::StripFileExtension(currentDataPath) + ".JDN";
 }
 
 }  // namespace app

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/path_text.h"
 #include "app/version.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
+#include "core/text.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -152,10 +152,10 @@ std::string StoredFileName(const std::string& path) {
     const fs::path p(path);
     if (fs::exists(p, ec)) return p.filename().string();
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    const std::string wanted = UpperAscii(p.filename().string());
+    const std::string wanted = core::UpperCase(p.filename().string());
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (UpperAscii(name) == wanted) return name;
+        if (core::UpperCase(name) == wanted) return name;
     }
     return {};
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/path_text.h"
+#include "core/text.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +29,7 @@ Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRe
 namespace {
 
 bool IsFigureWorkFile(const std::string& name) {
-    const std::string upper = UpperAscii(name);
+    const std::string upper = core::UpperCase(name);
     return upper.size() >= 6 && upper.compare(0, 2, "HR") == 0 &&
            upper.compare(upper.size() - 4, 4, ".WMF") == 0;
 }
