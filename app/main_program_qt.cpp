@@ -19,9 +19,11 @@
 #include "app/single_instance.h"
 #include "app/single_instance_qt.h"
 #include "app/startup.h"
+#include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "platform/files.h"
+#include "platform/qt_backends.h"
 #include "platform/ui.h"
 
 namespace app {
@@ -92,6 +94,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     }
 
     s.StartShiftHeld = options.shiftHeld ? -1 : 0;
+    // The shared placement service restores no saved size while Shift was held.
+    core::app().StartShiftHeld = s.StartShiftHeld;
     s.AppFolder = WithTrailingSlash(options.appFolder);
     try {
         s.WorkFolder = GetWorkFolder(s.AppFolder, platform::DocumentsFolder());
@@ -197,7 +201,7 @@ int RunMainProgram(int argc, char** argv) {
     if (silentRun) {
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
     } else {
-        shellHooks().installWindowUi();
+        platform::SetUi(platform::MakeQtUi());
     }
 
     StartOptions options;

@@ -3,8 +3,11 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "core/app_state.h"
+#include "core/message_log.h"
 #include "core/paths.h"
 #include "core/plan.h"
+#include "core/settings_store.h"
 #include "datafile/new_project.h"
 #include "platform/ui.h"
 
@@ -43,7 +46,6 @@ ShellHooks DefaultHooks() {
     h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(shell().WorkFolder, code); };
 
     h.endProgram = [] {};
-    h.installWindowUi = [] {};
     h.closeGeneralItemsWindow = [] {};
     h.unloadInputWindows = [] {};
     h.closeWorkWindows = [] {};
@@ -55,11 +57,27 @@ ShellHooks DefaultHooks() {
     };
     h.commitPendingGridEdit = [] {};
 
-    h.loadSettings = [] {};
-    h.saveSettings = [] {};
-    h.rememberWindowSizes = [] { return false; };
-    h.getPlacement = [](int) { return std::optional<Placement>(); };
-    h.setPlacement = [](int, const Placement&) {};
+    h.loadSettings = [] { core::LoadSettings(0); };
+    h.saveSettings = [] { core::SaveSettings(0); };
+    h.rememberWindowSizes = [] { return core::app().RememberWindowSizes != 0; };
+    // The placement records of the settings store; a record without a size holds nothing.
+    h.getPlacement = [](int index) -> std::optional<Placement> {
+        const auto& records = core::app().WindowPlacements;
+        if (index < 0 || index >= static_cast<int>(records.size())) return std::nullopt;
+        const core::WindowPlacement& r = records[static_cast<std::size_t>(index)];
+        if (r.Width == 0 || r.Height == 0) return std::nullopt;
+        return Placement{WindowRect{r.Left, r.Top, r.Width, r.Height}, r.State};
+    };
+    h.setPlacement = [](int index, const Placement& p) {
+        if (index < 0 || index > 8) return;
+        core::WindowGeometry window;
+        window.Left = static_cast<float>(p.rect.left);
+        window.Top = static_cast<float>(p.rect.top);
+        window.Width = static_cast<float>(p.rect.width);
+        window.Height = static_cast<float>(p.rect.height);
+        window.State = p.state;
+        core::SaveWindowPlacement(window, static_cast<int16_t>(index));
+    };
     h.readTmlrunMode = [] {};
     h.initApplicationTables = [] {};
     h.checkRequiredFiles = [](const std::string& appFolder) {
@@ -69,11 +87,14 @@ ShellHooks DefaultHooks() {
 
     h.setCalcMode = [](int32_t) {};
     h.setResultPaths = [](const std::string&, const std::string&) {};
-    h.clearCalcMessages = [] {};
+    h.clearCalcMessages = [] { core::ClearCalcMessages(); };
     h.runCalculation = [] { core::NotImplemented("calculation run"); };
-    h.messageText = [] { return std::string(); };
-    h.messageCount = [] { return int32_t{0}; };
-    h.messageLinkKind = [](int32_t) { return int16_t{-1}; };
+    h.messageText = [] { return core::app().MessageText; };
+    h.messageCount = [] { return int32_t{core::app().MessageCount}; };
+    h.messageLinkKind = [](int32_t line) {
+        const core::CalcMessageLink* link = core::MessageLinkOfLine(line);
+        return link ? link->Kind : int16_t{-1};
+    };
     h.openMessageMember = [](int32_t) { ShowNotAvailableYet("略伏図の入力"); };
 
     h.watchTick = [] {};

@@ -43,8 +43,6 @@ struct ShellHooks {
     std::function<void()> endProgram;
 
     // --- windows
-    // Installs the window back end of message boxes and the busy pointer (not for "/R-").
-    std::function<void()> installWindowUi;
     std::function<void()> closeGeneralItemsWindow;  // stores what was typed
     std::function<void()> unloadInputWindows;
     std::function<void()> closeWorkWindows;

@@ -2,7 +2,10 @@
 // The one application object the window tests of this executable share. It is never
 // destroyed: tearing Qt down during static destruction is not safe.
 #include <QApplication>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 namespace apptest {
 
@@ -11,6 +14,9 @@ inline QApplication& QtApp() {
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The windows save their settings when they close: keep the user's own store out of it.
+    static const std::string config = "/tmp/app_tests_config_" + std::to_string(::getpid());
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
