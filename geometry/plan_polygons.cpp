@@ -37,16 +37,6 @@ void PanelPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify, MapFn m
     if (simplify != 0) RemoveCollinearVertices(polygon);
 }
 
-// Every node of a chain as the cursor reads it; empty without a second node.
-std::vector<Point> ChainNodes(const PolygonHead& polygon) {
-    std::vector<Point> points;
-    Point p;
-    if (BeginVertices(polygon, p) != 0) return points;
-    do points.push_back(p);
-    while (NextVertex(p) == 0);
-    return points;
-}
-
 Point ScaledLinePoint(int32_t i, int32_t j) {
     const auto& plan = core::plan();
     return {plan.GridPositionsScaled(0, i), plan.GridPositionsScaled(1, j)};
@@ -61,7 +51,7 @@ int32_t ScaleCoordinate10(int32_t value) {
 }
 
 void PolygonFromGrid(PolygonHead& destination, const PolygonHead& source) {
-    const std::vector<Point> nodes = ChainNodes(source);
+    const std::vector<Point> nodes = CursorPoints(source);
     if (nodes.empty()) {
         core::ShowFatalError(geometry_errors::kCopyOfEmpty);
         return;

@@ -62,17 +62,6 @@ PolygonHead BuildChain(const std::vector<Point>& points, const PolygonHead& box)
     return result;
 }
 
-// The points of a polygon read with the shared cursor; empty when it has fewer than two
-// nodes.
-std::vector<Point> CursorPoints(const PolygonHead& polygon) {
-    std::vector<Point> points;
-    Point p;
-    if (BeginVertices(polygon, p) != 0) return points;
-    do points.push_back(p);
-    while (NextVertex(p) == 0);
-    return points;
-}
-
 // Edge class for collinear-vertex removal: 1 vertical, 0 horizontal, 2 oblique.
 int EdgeClass(const Point& a, const Point& b) {
     if (a.x == b.x) return 1;
@@ -81,6 +70,15 @@ int EdgeClass(const Point& a, const Point& b) {
 }
 
 }  // namespace
+
+std::vector<Point> CursorPoints(const PolygonHead& polygon) {
+    std::vector<Point> points;
+    Point p;
+    if (BeginVertices(polygon, p) != 0) return points;
+    do points.push_back(p);
+    while (NextVertex(p) == 0);
+    return points;
+}
 
 namespace detail {
 

@@ -87,6 +87,9 @@ void FreePolygon(PolygonHead& polygon);
 // NextVertex each further one; both return 0, or -1 (writing nothing) when done.
 int16_t BeginVertices(const PolygonHead& polygon, Point& point);
 int16_t NextVertex(Point& point);
+// Every node's point of a polygon, read with the shared cursor; empty when it has fewer than
+// two nodes.
+std::vector<Point> CursorPoints(const PolygonHead& polygon);
 
 void CopyPolygon(PolygonHead& destination, const PolygonHead& source);
 void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t factor);
