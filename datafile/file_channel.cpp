@@ -67,6 +67,17 @@ std::string FileChannel::ReadLine() {
     return line;
 }
 
+bool FileChannel::ReadSectionLine(std::string& line) {
+    if (AtEnd()) return false;
+    const std::size_t at = Tell();
+    line = ReadLine();
+    if (!line.empty() && line[0] == ':') {
+        Seek(at);
+        return false;
+    }
+    return true;
+}
+
 void FileChannel::SkipRestOfLine() {
     if (pos_ == 0 || AtEnd() || text_[pos_ - 1] == '\n') return;
     ReadLine();

@@ -47,6 +47,9 @@ class FileChannel {
     // start of a line (or at the end of the text) it does nothing. A record's reader calls it
     // after its last number so that the record's text line is read next.
     void SkipRestOfLine();
+    // The next line of the current section into `line`; false at the end of the text or at
+    // the next section's ":" line, which is left to be read next.
+    bool ReadSectionLine(std::string& line);
     // Byte position in the UTF-8 text, for returning to the start of a line.
     std::size_t Tell() const { return pos_; }
     void Seek(std::size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }

@@ -104,13 +104,8 @@ void ReadTmlrunSection() {
     auto& s = sections();
     std::vector<std::string> lines;
     FileChannel& ch = Ch();
-    while (!ch.AtEnd()) {
-        const std::size_t at = ch.Tell();
-        std::string line = ch.ReadLine();
-        if (!line.empty() && line[0] == ':') {
-            ch.Seek(at);
-            break;
-        }
+    std::string line;
+    while (ch.ReadSectionLine(line)) {
         if (lines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
         lines.push_back(std::move(line));
     }

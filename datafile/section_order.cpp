@@ -107,15 +107,8 @@ int16_t StoreUnrecognisedSection() {
         BadFormat("more than 31 unknown sections");
     FileChannel& ch = Channel();
     std::string text;
-    while (!ch.AtEnd()) {
-        const std::size_t at = ch.Tell();
-        std::string line = ch.ReadLine();
-        if (!line.empty() && line[0] == ':') {
-            ch.Seek(at);
-            break;
-        }
-        text += line + "\r\n";
-    }
+    std::string line;
+    while (ch.ReadSectionLine(line)) text += line + "\r\n";
     store.push_back(std::move(text));
     return static_cast<int16_t>(store.size() - 1);
 }
