@@ -19,6 +19,7 @@
 #include "app/single_instance.h"
 #include "app/single_instance_qt.h"
 #include "app/startup.h"
+#include "calc/beams/beam_lookups.h"
 #include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
@@ -74,6 +75,14 @@ void InitDragAndWheel() {
     s.WheelLinesPerNotch = static_cast<int16_t>(QApplication::wheelScrollLines());
 }
 
+// The core services' hooks whose owners sit above core: the beam design's lookup of a
+// message's beam and the working folder.
+void InstallCoreHooks() {
+    auto& h = core::hooks();
+    h.FindBeamForMessage = calc::FindBeamForMessage;
+    h.WorkFolder = [] { return shell().WorkFolder; };
+}
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
@@ -106,6 +115,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         return out;
     }
     s.workFiles = MakeWorkFilePaths(s.WorkFolder);
+    InstallCoreHooks();
 
     hooks.adjustBusy(+1);
     struct BusyEnd {

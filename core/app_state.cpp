@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 
 #include "core/member_edit.h"
+#include "core/plan.h"
 #include "core/run_error.h"
 
 namespace core {
@@ -61,7 +62,13 @@ AppHooks DefaultHooks() {
     h.RepaintMessages = [] {};
     h.ScrollMessagesToEnd = [] {};
     h.FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) { return int16_t{-1}; };
-    h.BeamRecord = [](int16_t, int16_t) { return BeamEnds{}; };
+    // The beam table is the plan model's; an entry it does not hold has no ends.
+    h.BeamRecord = [](int16_t level, int16_t index) {
+        const Plan& p = plan();
+        if (level < 0 || level > 8 || index < 0 || index >= p.BeamCount[level]) return BeamEnds{};
+        const BeamRecord& b = p.BeamTable[level][index];
+        return BeamEnds{b.Kind, b.StartX, b.StartY, b.EndX, b.EndY};
+    };
     h.EndReportLine = [](const std::string&) -> int16_t {
         NotImplemented("report line engine (EndReportLine)");
     };

@@ -161,8 +161,9 @@ struct AppHooks {
     // Message window: repaint of its text box, caret to the end.
     std::function<void()> RepaintMessages;
     std::function<void()> ScrollMessagesToEnd;
-    // Beam design: the beam of a message (index in the beam table or negative) and the
-    // ends of a beam-table record.
+    // Beam design: the beam of a message (index in the beam table or negative; the window
+    // program installs the design's lookup) and the ends of a beam-table record (read from
+    // the plan model).
     std::function<int16_t(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2)>
         FindBeamForMessage;
     std::function<BeamEnds(int16_t level, int16_t index)> BeamRecord;

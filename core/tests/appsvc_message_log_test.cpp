@@ -117,3 +117,23 @@ TEST_F(MessageLog, YieldAndCheckAbortRaisesThePrintCancelAfterTheStopButton) {
 }
 
 }  // namespace
+
+// Without a stand-in, the link's ends come from the plan's own beam table.
+TEST_F(MessageLog, BeamEndsComeFromThePlanBeamTable) {
+    core::ResetHooks();
+    core::AllocateDataModel();
+    auto& plan = core::plan();
+    core::BeamRecord beam;
+    beam.StartX = 3;
+    beam.StartY = 4;
+    beam.EndX = 7;
+    beam.EndY = 4;
+    beam.Kind = core::beam_kind::kGeneral;
+    plan.BeamTable[2][0] = beam;
+    plan.BeamCount[2] = 1;
+    hooks().FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) -> int16_t {
+        return 0;
+    };
+    core::AddCalcMessage("梁", 1, 2, 30, 40, 70, 40);
+    EXPECT_EQ(app().CalcMessageLinks[1], (CalcMessageLink{1, 2, 3, 4, 7, 4}));
+}
