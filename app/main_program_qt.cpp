@@ -81,6 +81,24 @@ void InstallCoreHooks() {
     auto& h = core::hooks();
     h.FindBeamForMessage = calc::FindBeamForMessage;
     h.WorkFolder = [] { return shell().WorkFolder; };
+    // The screen as the placement service sees it: the primary screen in twips, and whether
+    // the desktop spans more than it.
+    auto primary = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? ToTwips(screen->geometry(), TwipsPerPixel(nullptr)) : WindowRect{};
+    };
+    h.ScreenWidthTwips = [primary] { return primary().width; };
+    h.ScreenHeightTwips = [primary] { return primary().height; };
+    h.HasVirtualScreen = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return false;
+        const QRect all = screen->virtualGeometry();
+        const QRect one = screen->geometry();
+        return all.width() > one.width() || all.height() > one.height();
+    };
+    h.ScreenTwipsPerPixelX = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
+    h.ScreenTwipsPerPixelY = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
+    h.SystemWheelScrollLines = [] { return static_cast<int32_t>(QApplication::wheelScrollLines()); };
 }
 
 bool FileExists(const std::string& path) {

@@ -10,6 +10,8 @@
 #include "app/message_window.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
+#include "core/numbers.h"
+#include "core/settings_store.h"
 
 namespace app {
 
@@ -18,7 +20,17 @@ namespace {
 // Default size of the window when no placement is stored, in twips.
 constexpr int32_t kDefaultWidthTwips = 14000;
 constexpr int32_t kDefaultHeightTwips = 9000;
-constexpr int kPlacementIndex = 3;
+constexpr int16_t kPlacementIndex = 3;
+
+core::WindowGeometry ToGeometry(const WindowRect& twips, int16_t state) {
+    core::WindowGeometry g;
+    g.Left = static_cast<float>(twips.left);
+    g.Top = static_cast<float>(twips.top);
+    g.Width = static_cast<float>(twips.width);
+    g.Height = static_cast<float>(twips.height);
+    g.State = state;
+    return g;
+}
 
 QString ToDisplayText(const std::string& text) {
     QString t = QString::fromStdString(text);
@@ -66,14 +78,15 @@ MessageForm::MessageForm(std::string messageFilePath,
     text_->installEventFilter(this);
     text_->viewport()->installEventFilter(this);
 
+    // The shared placement service: the saved place and size when sizes are remembered,
+    // else the default size; a place off the screen comes back to its edge.
     const double tpp = TwipsPerPixel(this);
-    const auto& hooks = shellHooks();
-    const std::optional<Placement> saved = hooks.getPlacement(kPlacementIndex);
-    if (saved && hooks.rememberWindowSizes() && saved->rect.width > 0 && saved->rect.height > 0) {
-        setGeometry(ToPixels(saved->rect, tpp));
-    } else {
-        resize(ToPixels(WindowRect{0, 0, kDefaultWidthTwips, kDefaultHeightTwips}, tpp).size());
-    }
+    core::WindowGeometry window = ToGeometry(ToTwips(geometry(), tpp), kStateNormal);
+    core::RestoreWindowPlacement(window, kPlacementIndex, 0, 0, 0, kDefaultWidthTwips,
+                                 kDefaultHeightTwips);
+    setGeometry(ToPixels(WindowRect{core::ToLong(window.Left), core::ToLong(window.Top),
+                                    core::ToLong(window.Width), core::ToLong(window.Height)},
+                         tpp));
 }
 
 void MessageForm::SetMessageText(const std::string& text) {
@@ -152,9 +165,8 @@ void MessageForm::closeEvent(QCloseEvent* event) {
     WriteMessageText(messageFilePath_, text);
     const int16_t state =
         isMinimized() ? kStateMinimised : (isMaximized() ? kStateMaximised : kStateNormal);
-    const Placement saved = shellHooks().getPlacement(kPlacementIndex).value_or(Placement{});
-    shellHooks().setPlacement(
-        kPlacementIndex, PlacementAtClose(saved, state, ToTwips(geometry(), TwipsPerPixel(this))));
+    core::SaveWindowPlacement(ToGeometry(ToTwips(geometry(), TwipsPerPixel(this)), state),
+                              kPlacementIndex);
     event->accept();
     emit closed();
 }

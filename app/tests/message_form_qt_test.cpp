@@ -10,8 +10,10 @@
 #include <fstream>
 #include <vector>
 
+#include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +125,35 @@ TEST_F(MessageFormQt, ClosingKeepsTheTextInTheFileAndReopeningShowsTheSameLines)
     app::MessageForm empty(file_, nullptr);
     empty.LoadFromFile();  // a missing file leaves the window empty
     EXPECT_EQ(empty.MessageText(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The window takes and gives its place through the shared placement records (record 3).
+TEST(MessageFormPlacement, RestoresAndSavesThroughTheSharedRecords) {
+    apptest::QtApp();
+    core::ResetAppState();
+    auto& a = core::app();
+    a.RememberWindowSizes = 1;
+    a.WindowPlacements[3] = core::WindowPlacement{300, 600, 6000, 4500, 0};
+    const std::string file =
+        (fs::temp_directory_path() / ("tml_msgplace_" + std::to_string(::getpid()) + ".TMP"))
+            .string();
+    {
+        app::MessageForm form(file, [](int16_t, int16_t) { return false; });
+        const double tpp = app::TwipsPerPixel(&form);
+        const app::WindowRect twips = app::ToTwips(form.geometry(), tpp);
+        EXPECT_NEAR(twips.width, 6000, tpp);
+        EXPECT_NEAR(twips.height, 4500, tpp);
+        form.resize(form.width() + 10, form.height());
+        form.close();
+        EXPECT_NEAR(a.WindowPlacements[3].Width, 6000 + 10 * tpp, tpp);
+        EXPECT_EQ(a.WindowPlacements[3].State, 0);
+    }
+    fs::remove(file);
+    core::ResetAppState();
 }
 
 }  // namespace
