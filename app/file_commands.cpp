@@ -65,13 +65,6 @@ const std::vector<LossBlock>& LossBlocks() {
     return blocks;
 }
 
-std::string TrimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
 void Warn(FileCommandHost& host, const std::string& text) {
     platform::ui().MessageBox(text, host.ProductName(), platform::BoxButtons::Ok,
                               platform::BoxIcon::Warning);
@@ -239,7 +232,7 @@ bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& v
     if (current != kUntitled) {
         proposed = ProposedSaveName(current, extension, versionText);
     } else {
-        proposed = host.ValidFileNamePrefix(TrimBlanks(host.FirstProjectText()));
+        proposed = host.ValidFileNamePrefix(core::Trim(host.FirstProjectText()));
         if (core::CharCount(proposed) < 3) proposed.clear();
     }
     spec.fileName = asTemplate ? core::FileNamePart(proposed) : proposed;

@@ -22,14 +22,6 @@ namespace app {
 
 namespace {
 
-// Blanks only, like the command line itself: a tab is part of a word.
-std::string TrimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
 // The text behind `name` in `switches` up to the next blank; false when `name` is absent.
 // `switches` always ends in a blank.
 bool SwitchValue(const std::string& switches, const std::string& name, std::string& value) {
@@ -83,7 +75,8 @@ std::string DataFileLongPath(const std::string& path) {
 CommandLine ParseCommandLine(const std::string& commandText,
                              const std::function<std::string(const std::string&)>& longPath) {
     CommandLine out;
-    const std::string text = TrimBlanks(commandText);
+    // Blanks only, like the command line itself: a tab is part of a word.
+    const std::string text = core::Trim(commandText);
     if (text.empty()) return out;
 
     std::string path;
@@ -99,7 +92,7 @@ CommandLine ParseCommandLine(const std::string& commandText,
     } else {
         const auto blank = text.rfind(' ');
         const std::string word =
-            TrimBlanks(blank == std::string::npos ? text : text.substr(blank + 1));
+            core::Trim(blank == std::string::npos ? text : text.substr(blank + 1));
         const std::string before = blank == std::string::npos ? "" : text.substr(0, blank + 1);
         // A word with "/" is a switch, unless it is an existing file (a Linux path).
         if (word.find('/') != std::string::npos && longPath(word).empty()) {
@@ -202,7 +195,7 @@ std::string GetWorkFolder(const std::string& appFolder, const std::string& docum
         std::string line;
         // An unreadable or empty pointer file names nothing; the rules below then decide.
         if (ReadFirstLine(pointer, line)) {
-            line = TrimBlanks(line);
+            line = core::Trim(line);
             if (!line.empty()) return WithTrailingSlash(line);
         }
     }
