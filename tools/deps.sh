@@ -1,5 +1,7 @@
 # Debian packages the build and the tests need; sourced by test.sh and run.sh.
-TML_PACKAGES=(cmake ninja-build g++ libgtest-dev qt6-base-dev libpugixml-dev fonts-ipafont ccache)
+# imagemagick and poppler-utils let the tests open our metafiles and PDF pages in other programs.
+TML_PACKAGES=(cmake ninja-build g++ libgtest-dev qt6-base-dev libpugixml-dev fonts-ipafont ccache
+  imagemagick poppler-utils)
 
 tml_install_deps() {
   local missing=()
