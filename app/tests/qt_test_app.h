@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace apptest {
@@ -17,6 +18,14 @@ inline QApplication& QtApp() {
     // The windows save their settings when they close: keep the user's own store out of it.
     static const std::string config = "/tmp/app_tests_config_" + std::to_string(::getpid());
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(config, ec);
+        });
+        return true;
+    }();
+    (void)cleanup;
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
