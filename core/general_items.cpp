@@ -114,7 +114,6 @@ const std::vector<GeneralItemInfo>& GeneralItemTable() {
         {11020, "PenthouseMaxHeight", ":GENERAL9", 1},
         {11020, "PenthouseHeight", ":GENERAL9", 1},
         {11030, "PenthouseSideAreas", ":GENERAL9", 3},
-        {13040, "BeamRatioLimits", ":GENERAL15", 1},
         {0, "PenthouseWindCoefficientInputs", ":GENERAL10", 3},
         {0, "BeamTimberKinds", ":GENERAL12", 1},
         {12020, "BeamWidths", ":GENERAL12", 2},
@@ -133,7 +132,7 @@ const std::vector<GeneralItemInfo>& GeneralItemTable() {
         {13000, "JointHardwarePresets", ":GENERAL15", 1},
         {13010, "HardwareBeamKinds", ":GENERAL15", 2},
         {13020, "BeamDepthOptions", ":GENERAL15", 1},
-        {13030, "BeamRatioLimits", ":GENERAL15", 1},
+        {13030, "BeamRatioLimits", ":GENERAL15", 1},  // short-term limits are item 13040
         {13041, "BeamHardwareRatioLimit", ":GENERAL18", 6},
         {13042, "ColumnRatioLimits", ":GENERAL18", 6},
         {0, "SpliceHardwareTable", ":GENERAL13", 1},

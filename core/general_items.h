@@ -84,13 +84,11 @@ struct GeneralItems {
     int16_t HeavySnowArea = 0, SnowDepth = 0, SnowLongTermPercent = 0, SnowSeismicPercent = 0;
     int16_t SoilKind = 2;
     int16_t ShizuokaGuideline = 0, Notice1791Bracing = 0, SnowArt86Reduction = 0;
-    // Building
-    int16_t StoreyCount = 3, StructureKind = 1;
+    // Building (StoreyCount, StructureKind, PenthouseOn and GridModule are the plan model's)
     float LowerStructureWeight = 0;
     std::array<int16_t, 5> StoreyUses{};             // 0 roof, 1..4 storeys
     std::array<int16_t, 15> OtherFloorUses{};        // 1..14
     std::array<int16_t, 15> OtherFloorOutdoor{};     // 1..14
-    int32_t GridModule = 91000;
     float ColumnCutOut = 0;
     std::array<float, 4> StoreyHeights{};            // 0 first-floor level, 1..3 storeys
     float EaveHeight = 0, MaxHeight = 0, StoreyHeightDifference = 0;
@@ -122,7 +120,6 @@ struct GeneralItems {
     int16_t TorsionMethod = 0;
     // Joists and penthouse
     float JoistSpacing = 0, RafterSpacing = 0;
-    int16_t PenthouseOn = 0;
     float PenthouseMaxHeight = 0, PenthouseHeight = 0, PenthouseFloorArea = 0;
     DeadLoadRecord PenthouseFloorDeadLoad;
     std::array<float, 8> PenthouseSideAreas{};

@@ -61,6 +61,11 @@ std::string FileChannel::ReadLine() {
     return line;
 }
 
+void FileChannel::SkipRestOfLine() {
+    if (pos_ == 0 || AtEnd() || text_[pos_ - 1] == '\n') return;
+    ReadLine();
+}
+
 void FileChannel::SkipBlanks() {
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
 }

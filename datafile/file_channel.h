@@ -43,6 +43,10 @@ public:
     int32_t ReadLong();
     // Exactly n characters (a double-byte character counts as one).
     std::string ReadChars(std::size_t n);
+    // Passes over the rest of the current line when the read position is inside one; at the
+    // start of a line (or at the end of the text) it does nothing. A record's reader calls it
+    // after its last number so that the record's text line is read next.
+    void SkipRestOfLine();
     // Byte position in the UTF-8 text, for returning to the start of a line.
     std::size_t Tell() const { return pos_; }
     void Seek(std::size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }

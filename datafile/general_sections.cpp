@@ -6,6 +6,8 @@
 #include "app/choice_lists.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
+#include "core/levels.h"
+#include "core/plan.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
@@ -196,10 +198,10 @@ void WriteGeneral1() {
 
 void ReadGeneral2() {
     auto& g = G();
-    g.StoreyCount = RdS();
-    if (g.StoreyCount < 1 || g.StoreyCount > 3) g.StoreyCount = 3;
-    g.StructureKind = RdS();
-    if (g.StructureKind < 1 || g.StructureKind > 3) g.StructureKind = 1;
+    core::plan().StoreyCount = RdS();
+    if (core::plan().StoreyCount < 1 || core::plan().StoreyCount > 3) core::plan().StoreyCount = 3;
+    core::plan().StructureKind = RdS();
+    if (core::plan().StructureKind < 1 || core::plan().StructureKind > 3) core::plan().StructureKind = 1;
     g.LowerStructureWeight = ReadFrom("Version 2.0") ? RdF() : 0.0f;
     g.StoreyUses[0] = ReadFrom("Version 3.1") ? RdS() : int16_t{3};
     for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = RdS();
@@ -210,15 +212,15 @@ void ReadGeneral2() {
     for (int k = 1; k <= n; ++k) g.OtherFloorOutdoor[k] = RdS();
     for (auto& u : g.OtherFloorUses)
         if (u < 0) u = 0;
-    g.GridModule = core::ToLong(RdD() * 100000);
+    core::plan().GridModule = core::ToLong(RdD() * 100000);
     if (ReadFrom("Version 3.6")) {
         g.ColumnCutOut = RdF();
     } else {
-        g.ColumnCutOut = g.GridModule > 50000 ? static_cast<float>(g.GridModule / 200000.0)
-                                              : static_cast<float>(g.GridModule / 100000.0);
+        g.ColumnCutOut = core::plan().GridModule > 50000 ? static_cast<float>(core::plan().GridModule / 200000.0)
+                                              : static_cast<float>(core::plan().GridModule / 100000.0);
     }
     for (int d = 0; d < 2; ++d)
-        for (int k = 1; k <= kMaxGrid; ++k) SetGridSpacing(d, k, g.GridModule);
+        for (int k = 1; k <= kMaxGrid; ++k) SetGridSpacing(d, k, core::plan().GridModule);
     if (ReadFrom("Version 2.0")) {
         int gridCount = state().HeaderGridCount;
         if (gridCount > kMaxGrid)
@@ -231,29 +233,30 @@ void ReadGeneral2() {
                     if (spacing < 1) spacing = 1;
                     SetGridSpacing(d, k, core::ToLong(spacing));
                 } else {
-                    SetGridSpacing(d, k, g.GridModule);
+                    SetGridSpacing(d, k, core::plan().GridModule);
                 }
             }
-            if (gridCount >= 2) SetGridSpacing(d, gridCount - 1, g.GridModule);
+            if (gridCount >= 2) SetGridSpacing(d, gridCount - 1, core::plan().GridModule);
         }
     } else {
         for (int d = 0; d < 2; ++d)
             for (int k = 1; k <= kMaxGrid - 1; ++k)
                 SetGridNameTyped(d, k, (d == 0 ? "X" : "Y") + std::to_string(k));
     }
+    core::GridNameText();
 }
 
 void WriteGeneral2() {
     auto& g = G();
     Line(":GENERAL2");
-    WS(g.StoreyCount); WS(g.StructureKind); WF(g.LowerStructureWeight);
+    WS(core::plan().StoreyCount); WS(core::plan().StructureKind); WF(g.LowerStructureWeight);
     for (int s = 0; s <= 3; ++s) WS(g.StoreyUses[s]);
     EndLine();
     int n = OtherCountWritten();
     for (int k = 1; k <= n; ++k) WS(g.OtherFloorUses[k]);
     for (int k = 1; k <= n; ++k) WS(g.OtherFloorOutdoor[k]);
     EndLine();
-    WD(g.GridModule / 100000.0); EndLine();
+    WD(core::plan().GridModule / 100000.0); EndLine();
     WF(g.ColumnCutOut); EndLine();
     int gridCount = std::min<int>(state().WriteGridCount, kMaxGrid);
     for (int d = 0; d < 2; ++d)
@@ -575,7 +578,7 @@ void WriteGeneral8() {
     auto& g = G();
     Line(":GENERAL8");
     WF(g.CheckInertiaFactor); WF(g.CheckAreaFactor); EndLine();
-    bool timber = g.StructureKind == 1;
+    bool timber = core::plan().StructureKind == 1;
     WS(g.SecondaryDesign); WS(g.Route2[0]); WS(g.Route2[1]); WF(g.FirstStoreyHeight);
     WF(timber ? 0.0f : g.SeismicDisplacement[0]); WF(timber ? 0.0f : g.SeismicDisplacement[1]);
     WS(g.AllowableDriftDenominators[0]); WS(g.AllowableDriftDenominators[1]); EndLine();
@@ -607,7 +610,7 @@ void ReadGeneral9() {
     g.JoistSpacing = RdF();
     g.RafterSpacing = RdF();
     if (!ReadFrom("Version 4.69")) return;
-    g.PenthouseOn = RdS();
+    core::plan().PenthouseOn = RdS();
     g.PenthouseMaxHeight = RdF();
     g.PenthouseHeight = RdF();
     g.PenthouseFloorArea = RdF();
@@ -619,7 +622,7 @@ void ReadGeneral9() {
 void WriteGeneral9() {
     auto& g = G();
     Line(":GENERAL9");
-    WF(g.JoistSpacing); WF(g.RafterSpacing); WS(g.PenthouseOn); WF(g.PenthouseMaxHeight);
+    WF(g.JoistSpacing); WF(g.RafterSpacing); WS(core::plan().PenthouseOn); WF(g.PenthouseMaxHeight);
     WF(g.PenthouseHeight); WF(g.PenthouseFloorArea); EndLine();
     Line(QuoteForData(g.PenthouseFloorDeadLoad.Text));
     WritePenthouseSideAreas();

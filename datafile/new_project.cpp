@@ -4,6 +4,8 @@
 
 #include "app/choice_lists.h"
 #include "core/general_items.h"
+#include "core/levels.h"
+#include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/grid_lines.h"
@@ -77,6 +79,8 @@ void ResetGeneralDefaults() {
     // of beam-joint pull-out and the hardware counter that an older file may leave unset.
     core::GeneralItems& g = core::general();
     g = core::GeneralItems{};
+    core::Plan& plan = core::plan();
+    if (plan.MaxGrid == 0) core::AllocateDataModel();  // start-up allocates it before any reset
 
     DataFileState& st = state();
     st.TemplateLoaded = 1;
@@ -102,16 +106,17 @@ void ResetGeneralDefaults() {
     g.StrictLowestStoreyEmbedment = 0;
     g.ShortTermEmbedmentCheck = 1;
     g.DeflectionIncreaseFactor = 2.0f;
-    g.StoreyCount = 3;
-    g.StructureKind = 1;
+    plan.StoreyCount = 3;
+    plan.StructureKind = 1;
+    plan.PenthouseOn = 0;
     g.LowerStructureWeight = 0;
     g.Notice1791Bracing = 0;
     g.StoreyUses = {3, 0, 0, 0, 0};
     g.OtherFloorUses.fill(0);
     for (int k = 1; k <= 14; ++k) g.OtherFloorOutdoor[k] = -1;
-    g.GridModule = 91000;
+    plan.GridModule = 91000;
     g.ColumnCutOut = 0;
-    ResetGridLines(g.GridModule);
+    ResetGridLines(plan.GridModule);
 
     // Dead loads: the first text of each start-up list; "other" load k its own line.
     g.RoofDeadLoad.Text = c.RoofBuildUps[0];
@@ -200,6 +205,7 @@ void ResetGeneralDefaults() {
     }
     g.CreepDeflectionRatio = c.DefaultCreepDeflectionLimit;
 
+    core::SetStoreyNames(true);
     ui::InitSummaryDefaults();
     core::ApplyTorsionMethod();
     st.LoadedVersionText = kCurrentVersion;

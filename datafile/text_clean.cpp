@@ -10,33 +10,6 @@ namespace {
 const std::string kFullWidthBlank = "\xE3\x80\x80";  // U+3000
 }
 
-std::string StripLineBreaks(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != '\r' && c != '\n') out += c;
-    return out;
-}
-
-std::string EscapeLeadingColon(const std::string& text) {
-    if (!text.empty() && text[0] == ':') return "\xEF\xBC\x9A" + text.substr(1);  // "："
-    return text;
-}
-
-std::string QuoteForData(const std::string& text) {
-    std::string out;
-    for (char c : text) out += (c == ',' || c == '"') ? '\'' : c;
-    return StripLineBreaks(out);
-}
-
-int CountLines(const std::string& text) {
-    if (text.find_first_not_of(' ') == std::string::npos) return 0;
-    std::string t = text;
-    if (t.size() < 2 || t.compare(t.size() - 2, 2, "\r\n") != 0) t += "\r\n";
-    int n = 0;
-    for (std::size_t p = t.find("\r\n"); p != std::string::npos; p = t.find("\r\n", p + 2)) ++n;
-    return n;
-}
-
 std::string TrimTextEnd(const std::string& text) {
     std::string t = text;
     for (;;) {
@@ -48,13 +21,6 @@ std::string TrimTextEnd(const std::string& text) {
             return t;
         }
     }
-}
-
-std::string TrimBlanks(const std::string& text) {
-    std::size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    std::size_t b = text.find_last_not_of(' ');
-    return text.substr(a, b - a + 1);
 }
 
 std::string ScaleNumbersInText(const std::string& text, double f) {

@@ -1,0 +1,269 @@
+#include "datafile/floor_sections.h"
+
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/member_sections.h"
+#include "datafile/section_state.h"
+
+namespace datafile {
+
+namespace {
+
+FileChannel& Ch() { return Channel(); }
+int32_t RdL() { return Ch().ReadLong(); }
+float RdF() { return Ch().ReadSingle(); }
+void WS(int32_t v) { Ch().WriteShort(v); }
+void WF(float v) { Ch().WriteSingle(v); }
+void EndLine() { Ch().WriteLine(); }
+
+// Special floors s1-s14: memory code (without the joist bits) and file code. The file code of
+// sn is 0x40 + 0x10 * m plus the group bit of g, with n - 1 = 4 * g + m.
+struct SpecialFloorCode {
+    int16_t memory;
+    int16_t file;
+};
+constexpr SpecialFloorCode kSpecialFloorCodes[14] = {
+    {0x1000, 0x40},   {0x1008, 0x50},   {0x1010, 0x60},   {0x1018, 0x70},   {0x1020, 0x1040},
+    {0x1028, 0x1050}, {0x1030, 0x1060}, {0x1038, 0x1070}, {0x1040, 0x2040}, {0x1048, 0x2050},
+    {0x1050, 0x2060}, {0x1058, 0x2070}, {0x1060, 0x4040}, {0x1068, 0x4050}};
+
+// A floor code read from a file: a 16-bit value whose special-floor bits name a special floor.
+int16_t CheckedFileFloorCode(int32_t code) {
+    if (code < -32768 || code > 32767 || !IsKnownFileFloorCode(code))
+        BadFormat("floor code " + std::to_string(code));
+    return static_cast<int16_t>(code);
+}
+
+// Special floors s9-s14 came with 7.60; an older program would not know them.
+bool IsLateSpecialFloor(int16_t code) { return (code & 0x1000) != 0 && (code & 0x1078) > 0x1038; }
+
+}  // namespace
+
+bool IsKnownFileFloorCode(int32_t code) {
+    const int32_t k = code & 0x7070;
+    if (k == 0) return true;
+    for (const auto& row : kSpecialFloorCodes)
+        if (row.file == k) return true;
+    return false;
+}
+
+int16_t FloorCodeOldToNew(int16_t code) {
+    const int16_t k = static_cast<int16_t>(code & 0x7070);
+    if (k == 0) return code;
+    for (const auto& row : kSpecialFloorCodes)
+        if (row.file == k) return static_cast<int16_t>(row.memory + (code & 3));
+    return 0;
+}
+
+int16_t FloorCodeNewToOld(int16_t code) {
+    const int16_t k = static_cast<int16_t>(code & 0x1078);
+    if (k == 0) return code;
+    for (const auto& row : kSpecialFloorCodes)
+        if (row.memory == k) return static_cast<int16_t>(row.file + (code & 3));
+    return 0;
+}
+
+void ConvertFloorCodesToNew() {
+    auto& plan = core::plan();
+    auto& grid = plan.JoistPanelGrid;
+    if (grid.Empty()) return;
+    const long last = static_cast<long>(grid.Extent(1)) - 1;
+    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level)
+        for (long i = 0; i <= last; ++i)
+            for (long j = 0; j <= last; ++j) {
+                auto& cell = grid(level, i, j);
+                cell.FloorCode = FloorCodeOldToNew(cell.FloorCode);
+            }
+}
+
+void ConvertFloorCodesToOld(std::vector<core::JoistPanelCell>& levelCells) {
+    for (auto& cell : levelCells) cell.FloorCode = FloorCodeNewToOld(cell.FloorCode);
+}
+
+// ---- cells ----
+
+void ReadJoistDirectionSection(int16_t number) {
+    auto& plan = core::plan();
+    const int16_t level = DecodeLevelNumber(number);
+    const int32_t headerGrid = state().HeaderGridCount;
+    const int32_t cellCount = (plan.GridCapacity + 1) * (plan.GridCapacity + 1);
+    const int32_t count = RdL();
+    if (count < 0 || count > cellCount) BadFormat("floor cells: count " + std::to_string(count));
+
+    struct ReadCell {
+        int32_t i, j;
+        core::JoistPanelCell cell;
+    };
+    std::vector<ReadCell> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = RdL();
+        const int32_t j = RdL();
+        int32_t code = RdL();
+        float shear = RdF();
+        RdF();
+        RdF();
+        if (ReadBefore("Version 4.851") && (code & 0x20) != 0 && (code & 0x40) == 0)
+            code = (code & ~0x20) | 0x50;  // the old 0x20 special floor is today's file code 0x50
+        core::JoistPanelCell cell;
+        cell.FloorCode = CheckedFileFloorCode(code);
+        if (ReadBefore("Version 6.00") && number >= 10 && shear < 0) shear = 0;
+        // Old files hold a multiplier of 1.96 kN/m; -1 (from the floor kind) stays.
+        if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
+        cell.ShearStrength = shear;
+        if (ReadFrom("Version 5.95")) {
+            Ch().SkipRestOfLine();
+            cell.Note = Ch().ReadLine();
+        }
+        // Cells outside the used part of the grid are not kept; checked before anything is
+        // stored, so an index beyond the grid tables never reaches them.
+        if (i < 1 || i > headerGrid - 2 || j < 1 || j > headerGrid - 2 || i > plan.GridCapacity ||
+            j > plan.GridCapacity)
+            continue;
+        read.push_back({i, j, std::move(cell)});
+    }
+    for (auto& r : read) plan.JoistPanelGrid(level, r.i, r.j) = std::move(r.cell);
+}
+
+void ReadOldJoistDirectionSection(int32_t number) {
+    auto& plan = core::plan();
+    const int16_t level = DecodeLevelNumber(number);
+    const int32_t g = state().HeaderGridCount;
+    if (g < 0 || g > plan.GridCapacity) BadFormat("old floor cells: grid count " + std::to_string(g));
+    const bool from35 = ReadFrom("Version 3.5");
+    std::vector<int16_t> codes;
+    codes.reserve(static_cast<std::size_t>((g + 1) * (g + 1)));
+    for (int32_t n = 0; n < (g + 1) * (g + 1); ++n) {
+        int32_t v = RdL();
+        switch (v) {
+            case 16: v = 64; break;
+            case 17: v = 65; break;
+            case 32: v = 80; break;
+            case 33: v = 81; break;
+            case 8: v = from35 ? 8 : 1024; break;
+            case 9: v = from35 ? 9 : 1025; break;
+            default: break;
+        }
+        codes.push_back(CheckedFileFloorCode(v));
+    }
+    std::size_t n = 0;
+    for (int32_t i = 0; i <= g; ++i)
+        for (int32_t j = 0; j <= g; ++j) {
+            auto& cell = plan.JoistPanelGrid(level, i, j);
+            cell.FloorCode = codes[n++];
+            if (cell.FloorCode != 0) cell.ShearStrength = -1;
+        }
+}
+
+void WriteJoistDirectionSection(int16_t level) {
+    auto& plan = core::plan();
+    const int32_t g = std::min<int32_t>(state().WriteGridCount, plan.GridCapacity);
+    const std::size_t side = static_cast<std::size_t>(g + 1);
+    std::vector<core::JoistPanelCell> copy(side * side);
+    for (int32_t i = 0; i <= g; ++i)
+        for (int32_t j = 0; j <= g; ++j) {
+            const auto& cell = plan.JoistPanelGrid(level, i, j);
+            auto& c = copy[static_cast<std::size_t>(i) * side + static_cast<std::size_t>(j)];
+            c.FloorCode = cell.FloorCode;
+            c.ShearStrength = cell.ShearStrength;
+            c.Note = cell.Note;
+        }
+    if (WriteBefore("Version 7.60"))
+        for (auto& c : copy)
+            if (IsLateSpecialFloor(c.FloorCode)) c.FloorCode = 0;
+    ConvertFloorCodesToOld(copy);
+    const bool before600 = WriteBefore("Version 6.00");
+    if (before600)
+        for (auto& c : copy)
+            if (core::JoistDirectionOf(c.FloorCode) == core::joist_direction::kNone) c.FloorCode = 0;
+    int32_t count = 0;
+    for (const auto& c : copy)
+        if (c.FloorCode != 0) ++count;
+    Ch().WriteLine(":NEDA_DIRECTION" + std::to_string(EncodeLevelNumber(level)));
+    Ch().WriteLong(count);
+    EndLine();
+    for (int32_t i = 0; i <= g; ++i)
+        for (int32_t j = 0; j <= g; ++j) {
+            const auto& c = copy[static_cast<std::size_t>(i) * side + static_cast<std::size_t>(j)];
+            if (c.FloorCode == 0) continue;
+            WS(i);
+            WS(j);
+            WS(c.FloorCode);
+            WF(before600 && c.ShearStrength != -1 ? c.ShearStrength / 1.96f : c.ShearStrength);
+            WS(0);
+            WS(0);
+            EndLine();
+            if (!before600) Ch().WriteLine(core::StripLineBreaks(c.Note));
+        }
+}
+
+// ---- polygon panels ----
+
+void ReadFloorPanelSection() {
+    auto& plan = core::plan();
+    int32_t count = RdL();
+    if (count < 0) count = 0;
+    if (count > 32767 - core::kFloorPanelStep) BadFormat("floor panels: count " + std::to_string(count));
+    std::vector<core::FloorPanelRecord> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        core::FloorPanelRecord p;
+        p.Level = DecodeLevelNumber(RdL());
+        const int16_t code = CheckedFileFloorCode(RdL());
+        p.JoistDirection = core::JoistDirectionOf(code);
+        p.FloorKind = core::FloorKindOf(FloorCodeOldToNew(code));
+        float shear = RdF();
+        if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
+        p.ShearStrength = shear;
+        RdF();
+        RdF();
+        const int32_t vertices = RdL();
+        if (vertices < 0 || vertices > static_cast<int32_t>(p.VertexX.size()))
+            BadFormat("floor panel with " + std::to_string(vertices) + " vertices");
+        p.VertexCount = static_cast<int16_t>(vertices);
+        for (int32_t v = 0; v < vertices; ++v) {
+            p.VertexX[static_cast<std::size_t>(v)] = CheckedGridIndex(RdL());
+            p.VertexY[static_cast<std::size_t>(v)] = CheckedGridIndex(RdL());
+        }
+        read.push_back(p);
+    }
+    GrowListTo(plan.FloorPanelTable, plan.FloorPanelCapacity, count, core::kFloorPanelStep);
+    for (int32_t k = 0; k < count; ++k) plan.FloorPanelTable[k] = read[static_cast<std::size_t>(k)];
+    plan.FloorPanelCount = static_cast<int16_t>(count);
+}
+
+void WriteFloorPanelSection() {
+    auto& plan = core::plan();
+    if (WriteBefore("Version 6.00")) return;
+    const bool dropLate = WriteBefore("Version 7.60");
+    auto written = [&](const core::FloorPanelRecord& p) { return !(dropLate && IsLateSpecialFloor(p.FloorKind)); };
+    int32_t count = 0;
+    for (int16_t k = 0; k < plan.FloorPanelCount; ++k)
+        if (written(plan.FloorPanelTable[k])) ++count;
+    Ch().WriteLine(":PNEDA");
+    WS(count);
+    EndLine();
+    for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
+        const core::FloorPanelRecord& p = plan.FloorPanelTable[k];
+        if (!written(p)) continue;
+        WS(EncodeLevelNumber(p.Level));
+        WS(p.JoistDirection + FloorCodeNewToOld(p.FloorKind));
+        WF(p.ShearStrength);
+        WS(0);
+        WS(0);
+        const int16_t vertices = std::clamp<int16_t>(p.VertexCount, 0, 5);
+        WS(vertices);
+        for (int16_t v = 0; v < vertices; ++v) {
+            WS(p.VertexX[static_cast<std::size_t>(v)]);
+            WS(p.VertexY[static_cast<std::size_t>(v)]);
+        }
+        EndLine();
+    }
+}
+
+}  // namespace datafile

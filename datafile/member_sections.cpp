@@ -1,0 +1,575 @@
+#include "datafile/member_sections.h"
+
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/number_form.h"
+#include "datafile/section_state.h"
+
+namespace datafile {
+
+namespace {
+
+FileChannel& Ch() { return Channel(); }
+int16_t RdS() { return Ch().ReadShort(); }
+int32_t RdL() { return Ch().ReadLong(); }
+float RdF() { return Ch().ReadSingle(); }
+int16_t RdGrid() { return CheckedGridIndex(Ch().ReadLong()); }
+// A text line of a record: the rest of the number line is passed over first.
+std::string RdText() {
+    Ch().SkipRestOfLine();
+    return Ch().ReadLine();
+}
+
+void WS(int32_t v) { Ch().WriteShort(v); }
+void WF(float v) { Ch().WriteSingle(v); }
+void WD(double v) { Ch().WriteDouble(v); }
+void EndLine() { Ch().WriteLine(); }
+// Names are read back by other programs as comma-separated fields: a comma or a double quote in
+// them would shift every later field, so they are written through QuoteForData. Other texts
+// only lose their line breaks, which would otherwise cut the record in two.
+void NameLine(const std::string& text) { Ch().WriteLine(core::QuoteForData(text)); }
+void TextLine(const std::string& text) { Ch().WriteLine(core::StripLineBreaks(text)); }
+
+void Header(const std::string& name, int32_t number) { Ch().WriteLine(name + std::to_string(number)); }
+
+// A record count that must fit a table of `room` entries.
+int32_t RdCount(std::size_t room, const char* what) {
+    const int32_t n = RdL();
+    if (n < 0 || static_cast<std::size_t>(n) > room)
+        BadFormat(std::string(what) + ": count " + std::to_string(n) + " outside 0.." + std::to_string(room));
+    return n;
+}
+
+// A count of a list that grows in steps; a negative count is read as 0. The list's capacity is
+// a 16-bit value, so the count must leave room for the last step.
+int32_t RdGrowCount(int16_t step, const char* what) {
+    int32_t n = RdL();
+    if (n < 0) n = 0;
+    if (n > 32767 - step) BadFormat(std::string(what) + ": count " + std::to_string(n));
+    return n;
+}
+
+float Scaled(float v, float f) { return v * f; }
+
+// Splits a number line at blanks; a field that is not a number refuses the file.
+std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
+    std::vector<float> values;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+        if (k >= line.size()) break;
+        std::size_t start = k;
+        while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
+        auto v = ParseDataNumber(line.substr(start, k - start));
+        if (!v) BadFormat(std::string(what) + ": not a number in '" + line + "'");
+        values.push_back(static_cast<float>(*v));
+    }
+    return values;
+}
+
+}  // namespace
+
+int32_t EncodeLevelNumber(int16_t level) { return level <= 4 ? level : level + 6; }
+
+int16_t DecodeLevelNumber(int32_t number) {
+    const int32_t level = number < 10 ? number : number - 6;
+    if (level < core::kFirstLevel || level > core::kLastLevel)
+        BadFormat("level number " + std::to_string(number));
+    return static_cast<int16_t>(level);
+}
+
+int16_t CheckedGridIndex(int32_t value) {
+    auto& plan = core::plan();
+    if (value < 0 || value > plan.GridCapacity) BadFormat("grid index " + std::to_string(value));
+    return static_cast<int16_t>(value);
+}
+
+void NormaliseBeamEndHardware(int16_t level, int16_t entry) {
+    auto& plan = core::plan();
+    core::BeamRecord& b = plan.BeamTable[level][entry];
+    using namespace core::beam_kind;
+    if (b.Kind == kProjectingFreeEnd || b.Kind == kCantileverFreeEnd) b.EndHardware = -2;
+    if (b.Kind == kProjectingFreeStart || b.Kind == kCantileverFreeStart) b.StartHardware = -2;
+    if (b.StartX != b.EndX && b.StartY != b.EndY) {
+        b.StartHardware = -2;
+        b.EndHardware = -2;
+    }
+}
+
+// ---- beams ----
+
+void ReadBeamSection(int16_t number) {
+    auto& plan = core::plan();
+    const int16_t level = DecodeLevelNumber(number);
+    auto& table = plan.BeamTable[level];
+    const int32_t count = RdCount(table.size(), "beams");
+    std::vector<core::BeamRecord> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        core::BeamRecord b;
+        b.StartX = RdGrid();
+        b.StartY = RdGrid();
+        b.EndX = RdGrid();
+        b.EndY = RdGrid();
+        b.Kind = RdS();
+        if (ReadFrom("Version 4.833e")) {
+            b.Grade = RdS();
+            b.Width = RdS();
+            b.Depth = RdS();
+            RdF();
+            RdF();
+        }
+        b.StartHardware = -1;
+        b.EndHardware = -1;
+        if (ReadFrom("Version 5.05")) {
+            b.StartHardware = RdS();
+            b.EndHardware = RdS();
+        }
+        if (ReadFrom("Version 5.115")) b.DeflectionKind = RdS();
+        b.WindForceCoefficient = 1.0f;
+        if (ReadFrom("Version 8.005")) {
+            b.WindBeam = RdS();
+            b.WindSpan = RdF();
+            b.WindHeight = RdF();
+            b.WindForceCoefficient = RdF();
+        }
+        if (ReadFrom("Version 8.12")) b.WindVerticalLoad = RdF();
+        if (ReadFrom("Version 5.35")) b.ExchangeRef = RdText();
+        b.Deleted = 0;
+        read.push_back(std::move(b));
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        table[k] = std::move(read[static_cast<std::size_t>(k)]);
+        NormaliseBeamEndHardware(level, static_cast<int16_t>(k));
+    }
+    plan.BeamCount[level] = static_cast<int16_t>(count);
+}
+
+void WriteBeamSection(int16_t level) {
+    auto& plan = core::plan();
+    const auto& table = plan.BeamTable[level];
+    const int16_t n = plan.BeamCount[level];
+    int32_t live = 0;
+    for (int16_t k = 0; k < n; ++k)
+        if (table[k].Deleted == 0) ++live;
+    Header(":HARI", EncodeLevelNumber(level));
+    WS(live);
+    EndLine();
+    for (int16_t k = 0; k < n; ++k) {
+        const core::BeamRecord& b = table[k];
+        if (b.Deleted != 0) continue;
+        WS(b.StartX);
+        WS(b.StartY);
+        WS(b.EndX);
+        WS(b.EndY);
+        WS(b.Kind);
+        WS(b.Grade);
+        WS(b.Width);
+        WS(b.Depth);
+        WF(0);
+        WF(0);
+        int16_t start = b.StartHardware;
+        int16_t end = b.EndHardware;
+        if (WriteBefore("Version 6.00")) {
+            start = -1;
+            end = -1;
+        } else if (WriteBefore("Version 6.80")) {
+            // Splice codes came with 6.80; an older program would not know them.
+            if (start > 19) start = -1;
+            if (end > 19) end = -1;
+        }
+        WS(start);
+        WS(end);
+        WS(b.DeflectionKind);
+        if (WriteFrom("Version 8.10")) {
+            WS(b.WindBeam);
+            WF(b.WindSpan);
+            WF(b.WindHeight);
+            WF(b.WindForceCoefficient);
+        }
+        if (WriteFrom("Version 8.12")) WF(b.WindVerticalLoad);
+        EndLine();
+        TextLine(b.ExchangeRef);
+    }
+}
+
+// ---- columns and struts ----
+
+void ReadColumnSection(int16_t number) {
+    auto& plan = core::plan();
+    const int16_t level = DecodeLevelNumber(number);
+    const bool columns = level >= 1 && level <= 4;
+    auto& table = plan.ColumnTable[level];
+    const int32_t count = RdCount(table.size(), columns ? "columns" : "struts");
+    Ch().SkipRestOfLine();
+    std::vector<core::ColumnRecord> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        const std::string line = Ch().ReadLine();
+        core::ColumnRecord c = table[k];
+        if (ReadFrom("Version 5.21")) c.LoadName = Ch().ReadLine();
+        if (ReadFrom("Version 5.35")) c.ExchangeRef = Ch().ReadLine();
+        std::vector<float> v = SplitNumberLine(line, "columns");
+        v.resize(std::max<std::size_t>(v.size(), 26), 0.0f);
+        auto at = [&](int field) { return v[static_cast<std::size_t>(field - 1)]; };
+        c.X = CheckedGridIndex(core::ToLong(at(1)));
+        c.Y = CheckedGridIndex(core::ToLong(at(2)));
+        if (columns) {
+            c.Size = core::ToShort(Scaled(at(3), 10));
+            c.Grade = core::ToShort(at(4));
+            c.OutputResult = core::ToShort(at(5));
+            c.TenonWidth = core::ToShort(Scaled(at(6), 10));
+            c.TenonDepth = core::ToShort(Scaled(at(7), 10));
+            c.SillGrade = core::ToShort(at(8));
+            c.BetaX = core::ToShort(Scaled(at(9), 100));
+            c.BetaY = core::ToShort(Scaled(at(10), 100));
+            c.AddLoadG = at(11);
+            c.BucklingLength = core::ToShort(Scaled(at(12), 1000));
+            c.Through = core::ToShort(at(13));
+            c.BearingKind = core::ToShort(at(15));
+            c.BearingArea = at(16);
+            c.HeadHardware = core::ToShort(at(17));
+            c.BaseHardware = core::ToShort(at(18));
+            c.JointSide = core::ToShort(at(19));
+            c.JointKind = core::ToShort(at(20));
+            c.ExternalCorner = core::ToShort(at(21));
+            c.AddLoadP = at(22);
+            c.AddLoadPe = at(23);
+            c.AddLoadS = at(24);
+            if (ReadBefore("Version 4.833i")) {
+                // An old tenon of 0 was the automatic choice "A".
+                if (at(6) == 0) c.TenonWidth = -10;
+                if (at(7) == 0) c.TenonDepth = -10;
+            }
+            if (ReadBefore("Version 5.93")) {
+                c.HeadHardware = -1;
+                c.BaseHardware = -1;
+            }
+        } else {
+            c.AddLoadG = at(3);
+            c.Through = core::ToShort(at(4));
+            if (ReadFrom("Version 6.70")) {
+                c.AddLoadP = at(5);
+                c.AddLoadPe = at(6);
+                c.AddLoadS = at(7);
+            }
+        }
+        c.Deleted = 0;
+        read.push_back(std::move(c));
+    }
+    for (int32_t k = 0; k < count; ++k) table[k] = std::move(read[static_cast<std::size_t>(k)]);
+    plan.ColumnCount[level] = static_cast<int16_t>(count);
+}
+
+void WriteColumnSection(int16_t level) {
+    auto& plan = core::plan();
+    if (level < 1 || level > 4) return;
+    const auto& table = plan.ColumnTable[level];
+    const int16_t n = plan.ColumnCount[level];
+    int32_t live = 0;
+    for (int16_t k = 0; k < n; ++k)
+        if (table[k].Deleted == 0) ++live;
+    Header(":HASHIRA", level);
+    WS(live);
+    EndLine();
+    for (int16_t k = 0; k < n; ++k) {
+        const core::ColumnRecord& c = table[k];
+        if (c.Deleted != 0) continue;
+        WS(c.X);
+        WS(c.Y);
+        WD(c.Size / 10.0);
+        WS(c.Grade);
+        WS(c.OutputResult);
+        WD(c.TenonWidth / 10.0);
+        WD(c.TenonDepth / 10.0);
+        WS(c.SillGrade);
+        WD(c.BetaX / 100.0);
+        WD(c.BetaY / 100.0);
+        WF(c.AddLoadG);
+        WD(c.BucklingLength / 1000.0);
+        WS(c.Through);
+        WS(0);
+        WS(c.BearingKind);
+        WF(c.BearingArea);
+        if (WriteFrom("Version 6.00")) {
+            // "None" (-2) came with 8.10; older programs knew only "A".
+            const bool old = WriteBefore("Version 8.10");
+            WS(old && c.HeadHardware < -1 ? -1 : c.HeadHardware);
+            WS(old && c.BaseHardware < -1 ? -1 : c.BaseHardware);
+        }
+        if (state().DataVersionText > "Version 6.50") {
+            WS(c.JointSide);
+            WS(c.JointKind);
+        }
+        if (WriteFrom("Version 6.65")) {
+            WS(c.ExternalCorner);
+            const bool noLoads = state().DataVersionText == "Version 6.65";
+            WF(noLoads ? 0.0f : c.AddLoadP);
+            WF(noLoads ? 0.0f : c.AddLoadPe);
+            WF(noLoads ? 0.0f : c.AddLoadS);
+            WS(0);
+            WS(0);
+        }
+        EndLine();
+        NameLine(c.LoadName);
+        TextLine(c.ExchangeRef);
+    }
+}
+
+void WriteStrutSection(int16_t level) {
+    auto& plan = core::plan();
+    if (level >= 1 && level <= 4) return;
+    const auto& table = plan.ColumnTable[level];
+    const int16_t n = plan.ColumnCount[level];
+    Header(":TSUKA", EncodeLevelNumber(level));
+    WS(n);
+    EndLine();
+    for (int16_t k = 0; k < n; ++k) {
+        const core::ColumnRecord& c = table[k];
+        WS(c.X);
+        WS(c.Y);
+        WF(c.AddLoadG);
+        WS(c.Through);
+        if (WriteFrom("Version 6.70")) {
+            WF(c.AddLoadP);
+            WF(c.AddLoadPe);
+            WF(c.AddLoadS);
+        }
+        EndLine();
+        NameLine(c.LoadName);
+        TextLine(c.ExchangeRef);
+    }
+}
+
+// ---- bearing walls and walls ----
+
+namespace {
+
+core::BearingWallRecord ReadBearingWallRecord() {
+    const bool proprietary = state().ProprietaryBraceFile != 0;
+    const std::string& version = state().LoadedVersionText;
+    core::BearingWallRecord w;
+    w.X1 = RdGrid();
+    w.Y1 = RdGrid();
+    w.X2 = RdGrid();
+    w.Y2 = RdGrid();
+    w.SheathingMultiplier = RdF();
+    if (ReadFrom("Version 4.821")) {
+        int32_t code = RdL();
+        // Up to 4.831 a Z brace of kind k was written as -k; it now lives in the high byte.
+        if (version <= "Version 4.831" && code < 0) code = -code * 256;
+        if (code < -32768 || code > 32767) BadFormat("bracing code " + std::to_string(code));
+        w.BracingCode = static_cast<int16_t>(code);
+    }
+    const bool hasShinkabe = proprietary ? version > "Version 5.01" : version > "Version 4.86";
+    if (hasShinkabe) w.ShinkabeFlag = RdL() != 0 ? -1 : 0;
+    if (ReadFrom("Version 5.90") || proprietary) {
+        w.ProprietaryHighMultiplier = core::ToShort(RdF() * 10.0f);
+        w.ProprietaryLowMultiplier = core::ToShort(RdF() * 10.0f);
+        w.ProprietaryOrientation = RdS();
+    }
+    if (ReadFrom("Version 5.90")) {
+        w.StiffnessFactor = RdS();
+        w.WallHeight = RdF();
+        w.BracingSystem = RdS();
+        RdF();
+        RdF();
+    }
+    if (proprietary) w.BracingSystem = 1;
+    if (ReadFrom("Version 5.95")) w.Note = RdText();
+    w.Deleted = 0;
+    return w;
+}
+
+}  // namespace
+
+void ReadBearingWallSection(int16_t storey) {
+    auto& plan = core::plan();
+    auto& table = plan.BearingWallTable[storey];
+    const int32_t count = RdCount(table.size(), "bearing walls");
+    std::vector<core::BearingWallRecord> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) read.push_back(ReadBearingWallRecord());
+    for (int32_t k = 0; k < count; ++k) table[k] = std::move(read[static_cast<std::size_t>(k)]);
+    plan.BearingWallCount[storey - 1] = static_cast<int16_t>(count);
+}
+
+void WriteBearingWallSection(int16_t storey) {
+    auto& plan = core::plan();
+    const auto& table = plan.BearingWallTable[storey];
+    const int16_t n = plan.BearingWallCount[storey - 1];
+    int32_t live = 0;
+    for (int16_t k = 0; k < n; ++k)
+        if (table[k].Deleted == 0) ++live;
+    Header(":TAIRYOKU_KABE", storey);
+    WS(live);
+    EndLine();
+    for (int16_t k = 0; k < n; ++k) {
+        const core::BearingWallRecord& w = table[k];
+        if (w.Deleted != 0) continue;
+        WS(w.X1);
+        WS(w.Y1);
+        WS(w.X2);
+        WS(w.Y2);
+        WF(w.SheathingMultiplier);
+        WS(w.BracingCode);
+        WS(w.ShinkabeFlag);
+        const bool from600 = WriteFrom("Version 6.00");
+        if (from600) {
+            WF(static_cast<float>(w.ProprietaryHighMultiplier) / 10.0f);
+            WF(static_cast<float>(w.ProprietaryLowMultiplier) / 10.0f);
+            WS(w.ProprietaryOrientation);
+            WS(w.StiffnessFactor);
+            WF(w.WallHeight);
+            WS(w.BracingSystem);
+            WS(0);
+            WS(0);
+        }
+        EndLine();
+        if (from600) TextLine(w.Note);
+    }
+}
+
+void ReadWallSection(int16_t storey) {
+    auto& plan = core::plan();
+    auto& table = plan.WallTable[storey];
+    const int32_t count = RdCount(table.size(), "walls");
+    std::vector<core::WallRecord> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        core::WallRecord w;
+        w.X1 = RdGrid();
+        w.Y1 = RdGrid();
+        w.X2 = RdGrid();
+        w.Y2 = RdGrid();
+        if (ReadFrom("Version 6.50")) {
+            w.PartitionFlag = RdS();
+            RdF();
+            RdF();
+            RdF();
+        }
+        if (ReadFrom("Version 5.95")) w.Note = RdText();
+        w.Deleted = 0;
+        read.push_back(std::move(w));
+    }
+    for (int32_t k = 0; k < count; ++k) table[k] = std::move(read[static_cast<std::size_t>(k)]);
+    plan.WallCount[storey - 1] = static_cast<int16_t>(count);
+}
+
+void WriteWallSection(int16_t storey) {
+    auto& plan = core::plan();
+    const auto& table = plan.WallTable[storey];
+    const int16_t n = plan.WallCount[storey - 1];
+    const bool withPartitions = WriteFrom("Version 6.50");
+    auto written = [&](const core::WallRecord& w) {
+        return w.Deleted == 0 && (withPartitions || w.PartitionFlag == 0);
+    };
+    int32_t live = 0;
+    for (int16_t k = 0; k < n; ++k)
+        if (written(table[k])) ++live;
+    Header(":KABE", storey);
+    WS(live);
+    EndLine();
+    for (int16_t k = 0; k < n; ++k) {
+        const core::WallRecord& w = table[k];
+        if (!written(w)) continue;
+        WS(w.X1);
+        WS(w.Y1);
+        WS(w.X2);
+        WS(w.Y2);
+        if (withPartitions) {
+            WS(w.PartitionFlag);
+            WS(0);
+            WS(0);
+            WS(0);
+        }
+        EndLine();
+        if (WriteFrom("Version 6.00")) TextLine(w.Note);
+    }
+}
+
+// ---- line loads and floor outline ----
+
+void ReadLineLoadSection() {
+    auto& plan = core::plan();
+    const int32_t count = RdGrowCount(core::kLineLoadStep, "line loads");
+    std::vector<core::LineLoadRecord> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        core::LineLoadRecord l;
+        l.Level = DecodeLevelNumber(RdL());
+        l.X1 = RdGrid();
+        l.Y1 = RdGrid();
+        l.X2 = RdGrid();
+        l.Y2 = RdGrid();
+        l.Load = RdF();
+        if (ReadFrom("Version 5.21")) l.Name = RdText();
+        if (ReadFrom("Version 5.95")) l.Note = RdText();
+        read.push_back(std::move(l));
+    }
+    GrowListTo(plan.LineLoadTable, plan.LineLoadCapacity, count, core::kLineLoadStep);
+    for (int32_t k = 0; k < count; ++k) plan.LineLoadTable[k] = std::move(read[static_cast<std::size_t>(k)]);
+    plan.LineLoadCount = static_cast<int16_t>(count);
+}
+
+void WriteLineLoadSection() {
+    auto& plan = core::plan();
+    Ch().WriteLine(":SHARI");
+    WS(plan.LineLoadCount);
+    EndLine();
+    for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
+        const core::LineLoadRecord& l = plan.LineLoadTable[k];
+        WS(EncodeLevelNumber(l.Level));
+        WS(l.X1);
+        WS(l.Y1);
+        WS(l.X2);
+        WS(l.Y2);
+        WF(l.Load);
+        EndLine();
+        NameLine(l.Name);
+        if (WriteFrom("Version 6.00")) TextLine(l.Note);
+    }
+}
+
+void ReadFloorOutlineSection() {
+    auto& plan = core::plan();
+    const int32_t count = RdGrowCount(core::kFloorSegmentStep, "floor outline");
+    std::vector<core::FloorSegmentRecord> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        core::FloorSegmentRecord s;
+        s.Level = DecodeLevelNumber(RdL());
+        s.X1 = RdGrid();
+        s.Y1 = RdGrid();
+        s.X2 = RdGrid();
+        s.Y2 = RdGrid();
+        read.push_back(s);
+    }
+    GrowListTo(plan.FloorSegmentTable, plan.FloorSegmentCapacity, count, core::kFloorSegmentStep);
+    for (int32_t k = 0; k < count; ++k) plan.FloorSegmentTable[k] = read[static_cast<std::size_t>(k)];
+    plan.FloorSegmentCount = static_cast<int16_t>(count);
+}
+
+void WriteFloorOutlineSection() {
+    auto& plan = core::plan();
+    Ch().WriteLine(":GAISYUU");
+    WS(plan.FloorSegmentCount);
+    EndLine();
+    for (int16_t k = 0; k < plan.FloorSegmentCount; ++k) {
+        const core::FloorSegmentRecord& s = plan.FloorSegmentTable[k];
+        WS(EncodeLevelNumber(s.Level));
+        WS(s.X1);
+        WS(s.Y1);
+        WS(s.X2);
+        WS(s.Y2);
+        EndLine();
+    }
+}
+
+}  // namespace datafile

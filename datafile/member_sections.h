@@ -1,0 +1,45 @@
+#pragma once
+// Member sections of the project data file: beams (":HARI" + level number), columns
+// (":HASHIRA" + storey), struts (":TSUKA" + level number), bearing walls (":TAIRYOKU_KABE" +
+// storey), walls (":KABE" + storey), line loads (":SHARI") and the floor outline (":GAISYUU").
+//
+// A reader is called with the channel just after the section's header line and reads exactly
+// its own lines; it reads the whole section first and changes the plan tables only when every
+// record was sound, so a refused section leaves the tables as they were. Counts, levels and grid
+// indices are checked before use; anything out of range refuses the file (BadFormat).
+// A writer writes its header line and its records. Readers follow LoadedVersionText, writers
+// DataVersionText.
+#include <cstdint>
+
+namespace datafile {
+
+// Level number of the file: levels 0-4 as themselves, 5-8 as 11-14.
+int32_t EncodeLevelNumber(int16_t level);
+// A number below 10 is the level, 10 and above the level plus 6; a result outside 0-8 refuses
+// the file.
+int16_t DecodeLevelNumber(int32_t number);
+// A grid-line index read from a file: refused unless it lies within the grid tables.
+int16_t CheckedGridIndex(int32_t value);
+
+// `number` is the section number as written (0-4, 11-13).
+void ReadBeamSection(int16_t number);
+void WriteBeamSection(int16_t level);
+// ":HASHIRA" 1-4 reads columns, ":TSUKA" 0 and 11-13 struts; the number decides the layout.
+void ReadColumnSection(int16_t number);
+void WriteColumnSection(int16_t level);  // levels 1-4
+void WriteStrutSection(int16_t level);   // levels 0 and 5-8; nothing for 1-4
+
+void ReadBearingWallSection(int16_t storey);
+void WriteBearingWallSection(int16_t storey);
+void ReadWallSection(int16_t storey);
+void WriteWallSection(int16_t storey);
+void ReadLineLoadSection();
+void WriteLineLoadSection();
+void ReadFloorOutlineSection();
+void WriteFloorOutlineSection();
+
+// The free-tip and oblique rule of the beam-end hardware: the code of a free tip, and both
+// codes of an oblique beam, become -2.
+void NormaliseBeamEndHardware(int16_t level, int16_t entry);
+
+}  // namespace datafile

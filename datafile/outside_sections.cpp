@@ -1,0 +1,231 @@
+#include "datafile/outside_sections.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/plan.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/member_sections.h"
+#include "datafile/section_order.h"
+#include "datafile/section_state.h"
+#include "platform/files.h"
+
+namespace datafile {
+
+namespace {
+
+FileChannel& Ch() { return Channel(); }
+void WS(int32_t v) { Ch().WriteShort(v); }
+void EndLine() { Ch().WriteLine(); }
+
+// The outside program keeps its lines in a list counted in 16 bits.
+constexpr std::size_t kTmlrunLineLimit = 32767;
+
+bool IsBraceBlock(const std::string& line) {
+    return core::UpperCase(core::Trim(line)).rfind("%HIUCHI", 0) == 0;
+}
+
+// Level of a brace block, -1 when it names none of levels 0-4.
+int BraceBlockLevel(const std::string& line) {
+    std::string name;
+    int32_t level = 0;
+    SplitTrailingNumber(core::Trim(line), name, level);
+    return level >= 0 && level <= 4 ? level : -1;
+}
+
+// Number of braces on the line after a block's header. A count that is negative or does not fit
+// 16 bits cannot size the table: the file is refused.
+int16_t BraceCount(const std::vector<std::string>& lines, std::size_t at) {
+    const std::string text = at < lines.size() ? core::Trim(lines[at]) : std::string();
+    const double v = core::ParseNumberOf(text);
+    if (!(v > -0.5 && v < 32767.5)) BadFormat("angle braces: count '" + text + "'");
+    return core::ToShort(v);
+}
+
+}  // namespace
+
+// ---- outside detail program ----
+
+void ReadTmlrunSection() {
+    auto& s = sections();
+    s.TmlrunLines.clear();
+    FileChannel& ch = Ch();
+    while (!ch.AtEnd()) {
+        const std::size_t at = ch.Tell();
+        std::string line = ch.ReadLine();
+        if (!line.empty() && line[0] == ':') {
+            ch.Seek(at);
+            break;
+        }
+        if (s.TmlrunLines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
+        s.TmlrunLines.push_back(std::move(line));
+    }
+    ParseAngleBraces();
+}
+
+void WriteTmlrunSection() {
+    auto& s = sections();
+    if (s.TmlrunLines.empty()) return;
+    Ch().WriteLine(":TMLRUN");
+    for (const auto& line : s.TmlrunLines) Ch().WriteLine(line);
+}
+
+void ParseAngleBraces() {
+    auto& s = sections();
+    const auto& lines = s.TmlrunLines;
+    int16_t largest = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (IsBraceBlock(lines[k]) && BraceBlockLevel(lines[k]) >= 0)
+            largest = std::max(largest, BraceCount(lines, k + 1));
+
+    std::array<std::vector<AngleBrace>, 5> table;
+    for (auto& level : table) level.assign(static_cast<std::size_t>(largest) + 1, AngleBrace{});
+    std::array<int16_t, 5> counts{};
+    std::size_t k = 0;
+    while (k < lines.size()) {
+        if (!IsBraceBlock(lines[k])) {
+            ++k;
+            continue;
+        }
+        const int level = BraceBlockLevel(lines[k]);
+        if (level < 0) {
+            ++k;
+            continue;
+        }
+        const int16_t n = BraceCount(lines, k + 1);
+        for (int16_t j = 0; j < n; ++j) {
+            const std::size_t at = k + 2 + static_cast<std::size_t>(j);
+            const std::string line = at < lines.size() ? lines[at] : std::string();
+            AngleBrace b;
+            b.X = CheckedGridIndex(core::IntegerField(line, 1));
+            b.Y = CheckedGridIndex(core::IntegerField(line, 2));
+            const int16_t kind = core::IntegerField(line, 3);
+            if (kind < 0 || kind > 255) BadFormat("angle brace kind " + std::to_string(kind));
+            b.Kind = static_cast<uint8_t>(kind);
+            table[static_cast<std::size_t>(level)][static_cast<std::size_t>(j)] = b;
+        }
+        counts[static_cast<std::size_t>(level)] = n;
+        k += 2 + static_cast<std::size_t>(n);
+    }
+    s.AngleBraceTable = std::move(table);
+    s.AngleBraceCount = counts;
+}
+
+void RereadTmlrunSection() {
+    auto& s = sections();
+    s.TmlrunLines.clear();
+    s.AngleBraceCount.fill(0);
+    try {
+        std::unique_ptr<FileChannel> file = FileChannel::ForReading(platform::ResolvePath(state().CurrentDataPath).string());
+        while (!file->AtEnd()) {
+            const std::string line = file->ReadLine();
+            if (core::UpperCase(line.substr(0, 7)) != ":TMLRUN") continue;
+            std::vector<std::string> lines;
+            while (!file->AtEnd()) {
+                const std::size_t at = file->Tell();
+                std::string next = file->ReadLine();
+                if (!next.empty() && next[0] == ':') {
+                    file->Seek(at);
+                    break;
+                }
+                if (lines.size() >= kTmlrunLineLimit) break;
+                lines.push_back(std::move(next));
+                s.TmlrunLines = lines;
+            }
+            ParseAngleBraces();
+            break;
+        }
+    } catch (const core::RunError&) {
+        // The outside program's lines are a convenience: an unreadable file leaves what was read.
+    }
+}
+
+// ---- sub-program files ----
+
+void ReadSubfileSection() {
+    auto& s = sections();
+    for (auto& entry : s.SubProgramFiles) {
+        std::string line = Ch().ReadLine();
+        if (core::Trim(line) == "*" || line == "Reserved.") line.clear();
+        entry = std::move(line);
+    }
+}
+
+namespace {
+
+// A sub-program path as written: relative to the project's folder when it lies inside it, and
+// with the extension of the file the sub program reads back.
+std::string SubfileText(const std::string& entry) {
+    std::string folder = core::FolderPart(state().CurrentDataPath);
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
+    std::string text = entry;
+    if (!folder.empty() && core::UpperCase(entry).rfind(core::UpperCase(folder), 0) == 0)
+        text = entry.substr(folder.size());
+    const std::string ext = core::UpperCase(core::FileExtension(text));
+    if (ext == ".J2O") text = core::StripExtension(text) + ".J2D";
+    else if (ext == ".JDN") text = core::StripExtension(text) + ".Jdt";
+    return text;
+}
+
+}  // namespace
+
+void WriteSubfileSection() {
+    auto& s = sections();
+    Ch().WriteLine(":SUBFILE");
+    for (int k = 0; k < 3; ++k) {
+        const std::string& entry = s.SubProgramFiles[static_cast<std::size_t>(k)];
+        Ch().WriteLine(entry.empty() ? std::string("*") : SubfileText(entry));
+    }
+    Ch().WriteLine("Reserved.");
+}
+
+// ---- view ----
+
+void ReadViewSection() {
+    auto& plan = core::plan();
+    auto& v = sections().View;
+    FileChannel& ch = Ch();
+    v.PrinterDrawJoists = 0;
+    plan.GridMode = ch.ReadShort();
+    for (int k = 0; k < 4; ++k) v.GridDisplayPitch[static_cast<std::size_t>(k)] = ch.ReadLong();
+    v.GridDisplayPitch[4] = v.GridDisplayPitch[2];
+    if (ReadBefore("Version 4.2")) {
+        v.PrinterFigureFontAuto.fill(1);
+        v.PrinterFigureFontSize.fill(3);
+        v.PrinterFigureLine = {1, 2};
+    } else {
+        for (std::size_t k = 0; k < 3; ++k) {
+            v.PrinterFigureFontAuto[k] = ch.ReadShort();
+            v.PrinterFigureFontSize[k] = ch.ReadShort();
+        }
+        v.PrinterFigureLine[0] = ch.ReadShort();
+        v.PrinterFigureLine[1] = ch.ReadShort();
+        if (ReadFrom("Version 4.3")) v.PrinterDrawJoists = ch.ReadShort();
+    }
+    v.PrinterFigureLine[0] = 1;
+}
+
+void WriteViewSection() {
+    auto& plan = core::plan();
+    const auto& v = sections().View;
+    Ch().WriteLine(":VIEW");
+    WS(plan.GridMode);
+    for (int k = 0; k < 4; ++k) Ch().WriteLong(v.GridDisplayPitch[static_cast<std::size_t>(k)]);
+    EndLine();
+    for (std::size_t k = 0; k < 3; ++k) {
+        WS(v.PrinterFigureFontAuto[k]);
+        WS(v.PrinterFigureFontSize[k]);
+    }
+    EndLine();
+    WS(v.PrinterFigureLine[0]);
+    WS(v.PrinterFigureLine[1]);
+    EndLine();
+    WS(v.PrinterDrawJoists);
+    EndLine();
+}
+
+}  // namespace datafile

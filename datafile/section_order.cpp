@@ -1,0 +1,289 @@
+#include "datafile/section_order.h"
+
+#include <climits>
+
+#include "app/choice_lists.h"
+#include "core/fatal_error.h"
+#include "core/levels.h"
+#include "core/plan.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/floor_sections.h"
+#include "datafile/general_sections.h"
+#include "datafile/member_sections.h"
+#include "datafile/outside_sections.h"
+#include "datafile/section_state.h"
+#include "datafile/strength_sections.h"
+
+namespace datafile {
+
+SectionState& sections() {
+    static SectionState s;
+    return s;
+}
+
+std::function<std::string(int16_t)>& beamLevelFloorName() {
+    static std::function<std::string(int16_t)> f = [](int16_t level) -> std::string {
+        auto& plan = core::plan();
+        return level >= 0 && level <= 4 ? plan.LevelNames[level] : std::string();
+    };
+    return f;
+}
+
+void BadFormat(const std::string& detail) {
+    throw core::RunError(kBadFormatError, std::string(kBadFormatText) + " " + detail);
+}
+
+void ClearSectionState() {
+    auto& s = sections();
+    s.SectionOrder.clear();
+    s.UnrecognisedSectionStore.clear();
+    s.TmlrunLines.clear();
+    for (auto& level : s.AngleBraceTable) level.clear();
+    s.AngleBraceCount.fill(0);
+    s.OldCheckBeamList.clear();
+    s.OldCheckBeamCount = 0;
+    s.ConversionNotes.clear();
+    s.TimberSectionRead = false;
+}
+
+void SplitTrailingNumber(const std::string& text, std::string& name, int32_t& number) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] >= '0' && text[end - 1] <= '9') --end;
+    if (end == 0) {
+        name.clear();
+        number = -1;
+        return;
+    }
+    name = text.substr(0, end);
+    long long value = 0;
+    for (std::size_t k = end; k < text.size(); ++k) {
+        value = value * 10 + (text[k] - '0');
+        if (value > INT_MAX) {
+            value = INT_MAX;
+            break;
+        }
+    }
+    number = static_cast<int32_t>(value);
+}
+
+void InsertSectionAfter(const std::string& after, const std::string& added) {
+    auto& order = sections().SectionOrder;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (order[k].Text != after) continue;
+        if (k + 1 < order.size() && order[k + 1].Text == added) return;
+        order.insert(order.begin() + static_cast<long>(k) + 1, SectionEntry{added, -1});
+        return;
+    }
+}
+
+void ResetSectionOrder() {
+    auto& order = sections().SectionOrder;
+    order.clear();
+    for (const auto& name : app::choiceLists().SectionNameList) order.push_back({name, -1});
+}
+
+void NormaliseSectionOrder() {
+    auto& order = sections().SectionOrder;
+    if (!order.empty() && core::UpperCase(order.back().Text) == ":VIEW") order.pop_back();
+    if (!order.empty() && core::UpperCase(order.back().Text) == ":SUBFILE") order.pop_back();
+    for (const auto& name : app::choiceLists().SectionNameList) {
+        const std::string upper = core::UpperCase(name);
+        bool present = false;
+        for (const auto& e : order)
+            if (core::UpperCase(e.Text) == upper) {
+                present = true;
+                break;
+            }
+        if (!present) order.push_back({name, -1});
+    }
+}
+
+int16_t StoreUnrecognisedSection() {
+    auto& store = sections().UnrecognisedSectionStore;
+    if (store.size() >= static_cast<std::size_t>(kUnrecognisedCapacity))
+        BadFormat("more than 31 unknown sections");
+    FileChannel& ch = Channel();
+    std::string text;
+    while (!ch.AtEnd()) {
+        const std::size_t at = ch.Tell();
+        std::string line = ch.ReadLine();
+        if (!line.empty() && line[0] == ':') {
+            ch.Seek(at);
+            break;
+        }
+        text += line + "\r\n";
+    }
+    store.push_back(std::move(text));
+    return static_cast<int16_t>(store.size() - 1);
+}
+
+void WriteUnrecognisedSection(int16_t index) {
+    auto& s = sections();
+    if (index < 0 || static_cast<std::size_t>(index) >= s.SectionOrder.size()) {
+        core::ShowFatalError(9999);
+        return;
+    }
+    const SectionEntry& e = s.SectionOrder[static_cast<std::size_t>(index)];
+    if (e.StoreIndex < 0 || static_cast<std::size_t>(e.StoreIndex) >= s.UnrecognisedSectionStore.size()) {
+        core::ShowFatalError(9999);
+        return;
+    }
+    Channel().WriteLine(e.Text);
+    Channel().Write(s.UnrecognisedSectionStore[static_cast<std::size_t>(e.StoreIndex)]);
+}
+
+void AppendSectionEntry(const std::string& header, int16_t storeIndex) {
+    auto& order = sections().SectionOrder;
+    if (order.size() >= static_cast<std::size_t>(kSectionOrderCapacity)) BadFormat("more than 201 sections");
+    order.push_back({header, storeIndex});
+}
+
+namespace {
+
+bool IsLevelNumber(int32_t n) { return (n >= 0 && n <= 4) || (n >= 11 && n <= 13); }
+
+std::string GaiyouHeader(int32_t n) {
+    std::string digits = std::to_string(n);
+    while (digits.size() < 5) digits.insert(digits.begin(), '0');
+    return ":GAIYOU" + digits;
+}
+
+// The reader of a known section; false when the header names none.
+bool DispatchRead(const std::string& name, int32_t n) {
+    if (name == ":GENERAL") {
+        if (n >= 1 && n <= 27 && n != 24) return ReadGeneralSection(":GENERAL" + std::to_string(n));
+        return false;
+    }
+    if (name == ":GAIYOU") {
+        switch (n) {
+            case 1060:
+            case 1070:
+            case 1120:
+            case 1080:
+            case 1081:
+            case 1160:
+            case 2070:
+            case 5000:
+                return ReadGeneralSection(GaiyouHeader(n));
+            default:
+                return false;
+        }
+    }
+    if (name == ":TAIRYOKU_KABE" && n >= 1 && n <= 4) return ReadBearingWallSection(static_cast<int16_t>(n)), true;
+    if (name == ":KABE" && n >= 1 && n <= 4) return ReadWallSection(static_cast<int16_t>(n)), true;
+    if (name == ":HASHIRA" && n >= 1 && n <= 4) return ReadColumnSection(static_cast<int16_t>(n)), true;
+    if (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13))) return ReadColumnSection(static_cast<int16_t>(n)), true;
+    if (name == ":HARI" && IsLevelNumber(n)) return ReadBeamSection(static_cast<int16_t>(n)), true;
+    if (name == ":NETA_DIRECTION") return ReadOldJoistDirectionSection(n), true;
+    if (name == ":NEDA_DIRECTION" && IsLevelNumber(n)) return ReadJoistDirectionSection(static_cast<int16_t>(n)), true;
+    if (name == ":PNEDA") return ReadFloorPanelSection(), true;
+    if (name == ":JIKUBEND") return core::ReadGridBendSection(), true;
+    if (name == ":CHARI") return ReadCheckBeamSection(), true;
+    if (name == ":SHARI") return ReadLineLoadSection(), true;
+    if (name == ":KHARI") return true;  // recognised; its lines are passed over
+    if (name == ":GAISYUU") return ReadFloorOutlineSection(), true;
+    if (name == ":VIEW") return ReadViewSection(), true;
+    if (name == ":SUBFILE") return ReadSubfileSection(), true;
+    if (name == ":ORYOKUDO") return ReadTimberStrengthSection(), true;
+    if (name == ":COMMENT") return ReadGeneralSection(":COMMENT");
+    if (name == ":TMLRUN") return ReadTmlrunSection(), true;
+    return false;
+}
+
+}  // namespace
+
+int16_t ReadSection(const std::string& header) {
+    std::string name;
+    int32_t n = 0;
+    SplitTrailingNumber(header, name, n);
+    if (DispatchRead(name, n)) return -1;
+    return StoreUnrecognisedSection();
+}
+
+void ReadDataSections() {
+    auto& s = sections();
+    s.SectionOrder.clear();
+    s.UnrecognisedSectionStore.clear();
+    FileChannel& ch = Channel();
+    try {
+        while (!ch.AtEnd()) {
+            std::string line = ch.ReadLine();
+            if (line.empty() || line[0] != ':') continue;
+            if (line.size() >= 2 && line[1] == ':') break;
+            const int16_t index = ReadSection(line);
+            AppendSectionEntry(line, index);
+        }
+    } catch (const core::RunError& e) {
+        if (e.number == kBadFormatError) throw;
+        BadFormat(e.text);
+    }
+}
+
+namespace {
+
+// Writers of the sections this frame and the member files own: 1 written, 0 not claimed,
+// -1 claimed but written into data files only.
+int DispatchWrite(const std::string& entry, bool templateFile) {
+    auto dataOnly = [&](auto write) {
+        if (!templateFile) write();
+        return 1;
+    };
+    static const struct {
+        const char* text;
+        int16_t level;
+    } kLevels[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"11", 5}, {"12", 6}, {"13", 7}};
+    for (const auto& l : kLevels) {
+        if (entry == std::string(":HARI") + l.text) return dataOnly([&] { WriteBeamSection(l.level); });
+        if (entry == std::string(":NEDA_DIRECTION") + l.text)
+            return dataOnly([&] { WriteJoistDirectionSection(l.level); });
+        if (l.level == 0 || l.level >= 5)
+            if (entry == std::string(":TSUKA") + l.text) return dataOnly([&] { WriteStrutSection(l.level); });
+    }
+    for (int16_t storey = 1; storey <= 4; ++storey) {
+        const std::string n = std::to_string(storey);
+        if (entry == ":TAIRYOKU_KABE" + n) return dataOnly([&] { WriteBearingWallSection(storey); });
+        if (entry == ":KABE" + n) return dataOnly([&] { WriteWallSection(storey); });
+        if (entry == ":HASHIRA" + n) return dataOnly([&] { WriteColumnSection(storey); });
+    }
+    if (entry == ":KHARI") return 1;
+    if (entry == ":PNEDA") return dataOnly([] { WriteFloorPanelSection(); });
+    if (entry == ":CHARI") return dataOnly([] { WriteCheckBeamSection(); });
+    if (entry == ":SHARI") return dataOnly([] { WriteLineLoadSection(); });
+    if (entry == ":GAISYUU") return dataOnly([] { WriteFloorOutlineSection(); });
+    if (entry == ":JIKUBEND") {
+        std::string out;
+        core::WriteGridBendSection(out, state().DataVersionText, templateFile);
+        Channel().Write(out);
+        return 1;
+    }
+    if (entry == ":ORYOKUDO") return WriteTimberStrengthSection(), 1;
+    if (entry == ":SUBFILE") return WriteSubfileSection(), 1;
+    if (entry == ":VIEW") return WriteViewSection(), 1;
+    if (entry == ":TMLRUN") return 1;  // written by the save routine after the data part
+    return 0;
+}
+
+}  // namespace
+
+void WriteSectionEntry(int16_t index, bool templateFile) {
+    auto& order = sections().SectionOrder;
+    if (index < 0 || static_cast<std::size_t>(index) >= order.size()) {
+        core::ShowFatalError(9999);
+        return;
+    }
+    const std::string entry = order[static_cast<std::size_t>(index)].Text;
+    if (WriteGeneralSection(entry)) return;
+    if (DispatchWrite(entry, templateFile) != 0) return;
+    WriteUnrecognisedSection(index);
+}
+
+void WriteDataSectionsInOrder(bool templateFile) {
+    // A template always carries the canonical order and no unknown section.
+    if (templateFile) ResetSectionOrder();
+    const std::size_t count = sections().SectionOrder.size();
+    for (std::size_t k = 0; k < count; ++k) WriteSectionEntry(static_cast<int16_t>(k), templateFile);
+}
+
+}  // namespace datafile

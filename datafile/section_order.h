@@ -1,0 +1,48 @@
+#pragma once
+// The frame of the project data file: the order of its sections, the sections this program does
+// not know (kept and written back where they stood), and the dispatch of a section header to
+// its reader and of a section-order entry to its writer.
+#include <cstdint>
+#include <string>
+
+namespace datafile {
+
+// ":GENERAL27" -> ":GENERAL", 27; ":TSUKA" -> ":TSUKA", 0; "123" or "" -> "", -1. A number too
+// large for 32 bits gives 2147483647, which no section uses.
+void SplitTrailingNumber(const std::string& text, std::string& name, int32_t& number);
+// Inserts `added` directly after the first entry equal to `after`, unless it already follows
+// it; nothing when no entry equals `after`.
+void InsertSectionAfter(const std::string& after, const std::string& added);
+// The canonical order of a new project.
+void ResetSectionOrder();
+// Run at the end of every read: ":VIEW" and then ":SUBFILE" at the very end are taken off, and
+// every canonical section the order lacks is appended in canonical order.
+void NormaliseSectionOrder();
+// Called just after an unknown section's header line: keeps the section's lines up to the next
+// header line (or the end of the file) and returns the index of the kept text.
+int16_t StoreUnrecognisedSection();
+// Writes SectionOrder entry `index` with its kept lines; an entry without kept lines shows the
+// internal-error box 9999 and writes nothing.
+void WriteUnrecognisedSection(int16_t index);
+
+// Appends a header line to SectionOrder; more than 201 sections refuse the file.
+void AppendSectionEntry(const std::string& header, int16_t storeIndex);
+
+// Reads the section whose header line was just read, through its reader, and returns -1; an
+// unknown section (or a known name with a number outside its range) is kept and its store
+// index returned. Does not touch SectionOrder.
+int16_t ReadSection(const std::string& header);
+// The sections of a file from the channel's position: lines that do not begin with ":" are
+// passed over, "::" ends the data part. Every header goes into SectionOrder, which is emptied
+// first together with the unknown sections. Any error inside a section refuses the file: it is
+// raised again as the bad-format error.
+void ReadDataSections();
+
+// Writes SectionOrder entry `index` through its writer; `templateFile` leaves out the sections
+// written into data files only. An entry no writer claims goes to WriteUnrecognisedSection.
+void WriteSectionEntry(int16_t index, bool templateFile);
+// Every entry of SectionOrder in order. For a template the order is first reset to the canonical
+// one, so a template holds no unknown section. ":TMLRUN" is not written here: the save routine writes it after the data part.
+void WriteDataSectionsInOrder(bool templateFile);
+
+}  // namespace datafile

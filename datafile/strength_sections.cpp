@@ -1,0 +1,305 @@
+#include "datafile/strength_sections.h"
+
+#include <string>
+#include <vector>
+
+#include "core/general_items.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "core/sorting.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/member_sections.h"
+#include "datafile/section_state.h"
+
+namespace datafile {
+
+namespace {
+
+FileChannel& Ch() { return Channel(); }
+int16_t RdS() { return Ch().ReadShort(); }
+int32_t RdL() { return Ch().ReadLong(); }
+float RdF() { return Ch().ReadSingle(); }
+void WS(int32_t v) { Ch().WriteShort(v); }
+void WF(float v) { Ch().WriteSingle(v); }
+void EndLine() { Ch().WriteLine(); }
+int16_t RdGrid() { return CheckedGridIndex(RdL()); }
+
+const std::string& Version() { return state().LoadedVersionText; }
+
+// ---- old layout (files before "Version 4.833e") ----
+
+void ReadOldCheckBeams() {
+    auto& plan = core::plan();
+    auto& s = sections();
+    int32_t count = RdL();
+    if (count < 0) count = 0;
+    if (count > kOldCheckBeamCapacity) BadFormat("old checked beams: count " + std::to_string(count));
+    std::vector<OldCheckBeamRecord> read;
+    for (int32_t k = 0; k < count; ++k) {
+        OldCheckBeamRecord r;
+        r.Level = RdS();
+        if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
+            BadFormat("old checked beam level " + std::to_string(r.Level));
+        r.Kind = RdS();
+        r.StartX = RdGrid();
+        r.StartY = RdGrid();
+        r.EndX = RdGrid();
+        r.EndY = RdGrid();
+        r.Width = core::ToShort(RdF() * 10.0f);
+        r.Depth = core::ToShort(RdF() * 10.0f);
+        r.NotchKind = RdS();
+        r.NotchHeight = core::ToShort(RdF() * 10.0f);
+        r.Grade = RdS();
+        if (ReadFrom("Version 3.0")) r.AddedLineLoad = RdF();
+        if (ReadFrom("Version 4.0")) r.AddedPointLoad = RdF();
+        if (ReadFrom("Version 3.9")) r.DetailedCheck = RdS();
+        read.push_back(r);
+    }
+    if (ReadBefore("Version 4.0")) {
+        // These files did not hold the beam's kind: it is the kind of the beam at those ends.
+        for (auto& r : read) {
+            const auto& beams = plan.BeamTable[r.Level];
+            for (int16_t b = 0; b < plan.BeamCount[r.Level]; ++b) {
+                const core::BeamRecord& beam = beams[b];
+                if (beam.Deleted == 0 && beam.StartX == r.StartX && beam.EndX == r.EndX &&
+                    beam.StartY == r.StartY && beam.EndY == r.EndY) {
+                    r.Kind = beam.Kind;
+                    break;
+                }
+            }
+        }
+    }
+    GrowListTo(plan.CheckBeamList, plan.CheckBeamCapacity, count, core::kCheckBeamStep);
+    for (int32_t k = 0; k < count; ++k) {
+        plan.CheckBeamList[k] = core::CheckBeamRecord{};
+        plan.CheckBeamList[k].EndNotchKind = 0;
+        plan.CheckBeamList[k].EndNotchNetArea = 0;
+    }
+    plan.CheckBeamCount = static_cast<int16_t>(count);
+    s.OldCheckBeamList = std::move(read);
+    s.OldCheckBeamCount = static_cast<int16_t>(count);
+}
+
+// ---- current layout ----
+
+std::vector<core::CheckBeamRecord> ReadCheckBeams() {
+    int32_t count = RdL();
+    if (count < 0) count = 0;
+    if (count > 32767 - core::kCheckBeamStep) BadFormat("checked beams: count " + std::to_string(count));
+    std::vector<core::CheckBeamRecord> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        core::CheckBeamRecord r;
+        r.Level = RdS();
+        RdF();
+        r.StartX = RdGrid();
+        r.StartY = RdGrid();
+        r.EndX = RdGrid();
+        r.EndY = RdGrid();
+        RdF();
+        RdF();
+        r.SpanNotchKind = RdS();
+        r.SpanNotchHeight = core::ToShort(RdF() * 10.0f);
+        RdF();
+        r.AddedLineLoad = RdF();
+        r.AddedPointLoad = RdF();
+        r.DetailedCheck = RdS();
+        r.OutputResults = RdS();
+        if (ReadFrom("Version 4.862c")) {
+            r.StartHangerHardware = RdS();
+            r.EndHangerHardware = RdS();
+        }
+        if (Version() > "Version 5.31") {
+            r.EndNotchKind = RdS();
+            r.EndNotchNetArea = RdF();
+        }
+        if (Version() > "Version 5.321") {
+            r.NotchSpecified = RdS();
+            RdF();
+        }
+        // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.
+        if (Version() > "Version 5.11" && r.Level >= 10) r.Level = static_cast<int16_t>(r.Level - 6);
+        if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
+            BadFormat("checked beam level " + std::to_string(r.Level));
+        read.push_back(r);
+    }
+    return read;
+}
+
+// One note of a hanger code that found no beam to move to, from the fixed-column template.
+std::string HangerNote(const core::CheckBeamRecord& r, bool start, int16_t hardware) {
+    auto& plan = core::plan();
+    std::string note =
+        "           ?????通り       -       の梁受け金物は削除されました。（金物番号：??）";
+    const bool onX = r.StartX == r.EndX;
+    const int16_t lineDir = onX ? 0 : 1;
+    const int16_t line = onX ? r.StartX : r.StartY;
+    const int16_t endDir = onX ? 1 : 0;
+    const int16_t endLine = start ? (onX ? r.StartY : r.StartX) : (onX ? r.EndY : r.EndX);
+    core::ReplaceBytesAt(note, 1, core::TruncateToBytes(beamLevelFloorName()(r.Level) + " ", 11));
+    core::ReplaceBytesAt(note, 12, core::LeftAlignBytes(plan.GridNamesLeft(lineDir, line), 5) + "通り ");
+    core::ReplaceBytesAt(note, start ? 22 : 30, core::LeftAlignBytes(plan.GridNamesLeft(endDir, endLine), 5));
+    // One full-width digit; a number above 9 does not fit one, so it is written in two
+    // half-width digits in the same two columns.
+    std::string digit;
+    if (hardware >= 0 && hardware <= 9) {
+        digit = "０";
+        digit[2] = static_cast<char>(digit[2] + hardware);
+    } else {
+        digit = core::RightAlignBytes(std::to_string(hardware), 2);
+    }
+    core::ReplaceBytesAt(note, 78, core::LeftBytes(digit, 2));
+    return note + "\r\n";
+}
+
+// Files from 4.862c before 5.05 kept the beam-hanger hardware in the checked-beam list; it now
+// belongs to the beams.
+void ConvertHangerHardware() {
+    auto& plan = core::plan();
+    auto& s = sections();
+    if (plan.CheckBeamCount > 1) core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
+    for (int16_t e = 0; e < plan.CheckBeamCount; ++e) {
+        const core::CheckBeamRecord& r = plan.CheckBeamList[e];
+        bool startPending = true;
+        bool endPending = true;
+        const bool onX = r.StartX == r.EndX;
+        const bool onY = !onX && r.StartY == r.EndY;
+        for (int16_t b = 0; b < plan.BeamCount[r.Level]; ++b) {
+            core::BeamRecord& beam = plan.BeamTable[r.Level][b];
+            if (beam.Deleted != 0) continue;
+            if (onX && beam.StartX == r.StartX && beam.EndX == r.EndX) {
+                if (beam.StartY == r.StartY) {
+                    beam.StartHardware = r.StartHangerHardware;
+                    startPending = false;
+                }
+                if (beam.EndY == r.EndY) {
+                    beam.EndHardware = r.EndHangerHardware;
+                    endPending = false;
+                }
+            } else if (onY && beam.StartY == r.StartY && beam.EndY == r.EndY) {
+                if (beam.StartX == r.StartX) {
+                    beam.StartHardware = r.StartHangerHardware;
+                    startPending = false;
+                }
+                if (beam.EndX == r.EndX) {
+                    beam.EndHardware = r.EndHangerHardware;
+                    endPending = false;
+                }
+            }
+            NormaliseBeamEndHardware(r.Level, b);
+        }
+        if (!onX && !onY) continue;
+        if (startPending && r.StartHangerHardware > 0) s.ConversionNotes += HangerNote(r, true, r.StartHangerHardware);
+        if (endPending && r.EndHangerHardware > 0) s.ConversionNotes += HangerNote(r, false, r.EndHangerHardware);
+    }
+}
+
+}  // namespace
+
+void ReadCheckBeamSection() {
+    auto& plan = core::plan();
+    auto& s = sections();
+    s.ConversionNotes.clear();
+    if (ReadBefore("Version 4.833e")) {
+        ReadOldCheckBeams();
+    } else {
+        std::vector<core::CheckBeamRecord> read = ReadCheckBeams();
+        const int32_t count = static_cast<int32_t>(read.size());
+        GrowListTo(plan.CheckBeamList, plan.CheckBeamCapacity, count, core::kCheckBeamStep);
+        for (int32_t k = 0; k < count; ++k) plan.CheckBeamList[k] = read[static_cast<std::size_t>(k)];
+        plan.CheckBeamCount = static_cast<int16_t>(count);
+    }
+    if (Version() <= "Version 5.321") {
+        // The notch specification came with 5.322; before it a notch kind of 0 meant none (3).
+        for (int16_t k = 0; k < plan.CheckBeamCount; ++k) {
+            core::CheckBeamRecord& r = plan.CheckBeamList[k];
+            r.NotchSpecified = (r.SpanNotchKind != 0 || r.EndNotchKind != 0) ? 1 : 0;
+            if (r.SpanNotchKind == 0) r.SpanNotchKind = 3;
+            if (r.EndNotchKind == 0) r.EndNotchKind = 3;
+        }
+    }
+    if (ReadFrom("Version 4.862c") && ReadBefore("Version 5.05")) ConvertHangerHardware();
+}
+
+void WriteCheckBeamSection() {
+    auto& plan = core::plan();
+    Ch().WriteLine(":CHARI");
+    WS(plan.CheckBeamCount);
+    EndLine();
+    for (int16_t k = 0; k < plan.CheckBeamCount; ++k) {
+        const core::CheckBeamRecord& r = plan.CheckBeamList[k];
+        WS(EncodeLevelNumber(r.Level));
+        WS(0);
+        WS(r.StartX);
+        WS(r.StartY);
+        WS(r.EndX);
+        WS(r.EndY);
+        WS(0);
+        WS(0);
+        WS(r.SpanNotchKind);
+        Ch().WriteDouble(r.SpanNotchHeight / 10.0);
+        WS(0);
+        WF(r.AddedLineLoad);
+        WF(r.AddedPointLoad);
+        WS(r.DetailedCheck);
+        WS(r.OutputResults);
+        WS(0);  // the hanger hardware lives in the beams now
+        WS(0);
+        WS(r.EndNotchKind);
+        WF(r.EndNotchNetArea);
+        WS(r.NotchSpecified);
+        WS(0);
+        EndLine();
+    }
+}
+
+// ---- timber strengths ----
+
+void ReadTimberStrengthSection() {
+    core::GeneralItems& g = core::general();
+    std::array<core::TimberKind, 13> table = g.TimberStrengthTable;
+    const bool full = Version() > "Version 5.10";
+    const int kinds = full ? 12 : 6;
+    for (int k = 1; k <= kinds; ++k) {
+        core::TimberKind& kind = table[static_cast<std::size_t>(k)];
+        Ch().SkipRestOfLine();
+        kind.Name = Ch().ReadLine();
+        for (std::size_t c = 0; c <= 5; ++c) kind.Strengths[c] = RdF();
+        if (full && ReadFrom("Version 5.94"))
+            for (std::size_t c = 6; c <= 8; ++c) kind.Strengths[c] = RdF();
+        if (full && ReadFrom("Version 8.10")) {
+            kind.DepthLimits[0] = RdS();
+            kind.DepthLimits[1] = RdS();
+        }
+        // Up to 5.221 the file held one third of the base strengths.
+        if (Version() <= "Version 5.221")
+            for (std::size_t c = 0; c <= 4; ++c) kind.Strengths[c] *= 3;
+    }
+    g.TimberStrengthTable = table;
+    static const char* kHex = "0123456789ABC";
+    g.TimberKindLabels[0] = "A";
+    for (int k = 1; k <= 12; ++k)
+        g.TimberKindLabels[static_cast<std::size_t>(k)] =
+            std::string(1, kHex[k]) + "=" + g.TimberStrengthTable[static_cast<std::size_t>(k)].Name;
+    sections().TimberSectionRead = true;
+}
+
+void WriteTimberStrengthSection() {
+    const core::GeneralItems& g = core::general();
+    Ch().WriteLine(":ORYOKUDO");
+    const std::size_t last = WriteBefore("Version 6.00") ? 5 : 8;
+    for (std::size_t k = 1; k <= 12; ++k) {
+        const core::TimberKind& kind = g.TimberStrengthTable[k];
+        Ch().WriteLine(core::StripLineBreaks(kind.Name));
+        for (std::size_t c = 0; c <= last; ++c) WF(kind.Strengths[c]);
+        if (WriteFrom("Version 8.10")) {
+            WS(kind.DepthLimits[0]);
+            WS(kind.DepthLimits[1]);
+        }
+        EndLine();
+    }
+}
+
+}  // namespace datafile

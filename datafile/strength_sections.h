@@ -1,0 +1,16 @@
+#pragma once
+// The checked-beam list (":CHARI") and the timber strength table (":ORYOKUDO").
+namespace datafile {
+
+// Reads the list in the layout of the file's version. Files before "Version 4.833e" fill the
+// old list (OldCheckBeamList), which the beam design takes over after reading; files from
+// "Version 4.862c" before "Version 5.05" move their beam-hanger hardware onto the beams and note
+// what could not be moved in ConversionNotes.
+void ReadCheckBeamSection();
+// Always the current layout.
+void WriteCheckBeamSection();
+
+void ReadTimberStrengthSection();
+void WriteTimberStrengthSection();
+
+}  // namespace datafile

@@ -1,0 +1,94 @@
+#include "datafile/file_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/run_error.h"
+
+namespace {
+
+using datafile::FileChannel;
+
+TEST(FileChannel, NumbersIgnoreHowTheyAreDividedIntoLines) {
+    auto ch = FileChannel::ForReadingText(" 1  2 \r\n 3,4\r\n\r\n-.5 \r\n1E+08\r\n");
+    EXPECT_EQ(ch->ReadShort(), 1);
+    EXPECT_EQ(ch->ReadShort(), 2);
+    EXPECT_EQ(ch->ReadShort(), 3);
+    EXPECT_EQ(ch->ReadShort(), 4);
+    EXPECT_FLOAT_EQ(ch->ReadSingle(), -0.5f);  // the empty line before it is passed over
+    EXPECT_DOUBLE_EQ(ch->ReadDouble(), 1e8);
+    EXPECT_TRUE(ch->AtEnd());
+    EXPECT_THROW(ch->ReadShort(), core::RunError);
+}
+
+TEST(FileChannel, IntegerFieldsRoundHalvesToEvenAndOverflowIsAnError) {
+    auto ch = FileChannel::ForReadingText("2.5 3.5 40000\r\n");
+    EXPECT_EQ(ch->ReadShort(), 2);
+    EXPECT_EQ(ch->ReadShort(), 4);
+    try {
+        ch->ReadShort();
+        FAIL();
+    } catch (const core::RunError& e) {
+        EXPECT_EQ(e.number, core::errors::kOverflow);
+    }
+}
+
+TEST(FileChannel, TextFieldsStopAtCommasAndQuotedFieldsKeepThem) {
+    auto ch = FileChannel::ForReadingText("  X1, .91 \r\n\"a,b\" ,7\r\n\r\nlast line, with comma\r\n");
+    EXPECT_EQ(ch->ReadField(), "X1");
+    EXPECT_FLOAT_EQ(ch->ReadSingle(), 0.91f);
+    EXPECT_EQ(ch->ReadField(), "a,b");
+    EXPECT_EQ(ch->ReadShort(), 7);
+    EXPECT_EQ(ch->ReadField(), "");  // an empty line is an empty text field
+    EXPECT_EQ(ch->ReadLine(), "last line, with comma");
+}
+
+TEST(FileChannel, NonNumberInANumericFieldIsATypeMismatch) {
+    auto ch = FileChannel::ForReadingText("abc\r\n");
+    try {
+        ch->ReadShort();
+        FAIL();
+    } catch (const core::RunError& e) {
+        EXPECT_EQ(e.number, core::errors::kTypeMismatch);
+    }
+}
+
+TEST(FileChannel, CharactersCountOnceWhateverTheirWidth) {
+    auto ch = FileChannel::ForReadingText("梁ab\r\n柱");
+    EXPECT_EQ(ch->ReadChars(5), "梁ab\r\n");
+    EXPECT_EQ(ch->ReadLine(), "柱");
+    EXPECT_THROW(ch->ReadChars(1), core::RunError);
+}
+
+TEST(FileChannel, FileIsCp932WithCrLfLines) {
+    std::string path = ::testing::TempDir() + "channel_test.jdt";
+    datafile::OpenWriteChannel(path);
+    datafile::Channel().WriteLine("梁");
+    datafile::Channel().WriteShort(2);
+    datafile::Channel().WriteSingle(0.5f);
+    datafile::Channel().WriteLine();
+    datafile::CloseChannel();
+    EXPECT_FALSE(datafile::ChannelOpen());
+
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "\x97\xC0\r\n 2  .5 \r\n");  // 梁 is 97 C0 in CP932
+
+    datafile::OpenReadChannel(path);
+    EXPECT_EQ(datafile::Channel().ReadLine(), "梁");
+    EXPECT_EQ(datafile::Channel().ReadShort(), 2);
+    EXPECT_FLOAT_EQ(datafile::Channel().ReadSingle(), 0.5f);
+    datafile::CloseChannel();
+    std::remove(path.c_str());
+}
+
+TEST(FileChannel, NoOpenChannelAndMissingFileAreErrors) {
+    datafile::AbandonChannel();
+    EXPECT_THROW(datafile::Channel(), core::RunError);
+    EXPECT_THROW(datafile::OpenReadChannel("/nonexistent/folder/x.jdt"), core::RunError);
+}
+
+}  // namespace
