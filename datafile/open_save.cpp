@@ -181,8 +181,6 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     auto& pf = projectFile();
     auto& st = state();
     auto& hooks = dataFileHooks();
-    calc::UpdateUsedStoreys(true);
-    core::SortAllMemberTables();
     pf.SaveSucceeded = 0;
     const bool data = kind != kTemplateKind;
 
@@ -199,11 +197,13 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     std::string bytes;
     const std::string previousDataPath = st.CurrentDataPath;
     try {
+        calc::UpdateUsedStoreys(true);
+        core::SortAllMemberTables();
         if (data) st.CurrentDataPath = path;
         bytes = core::Utf8ToCp932(DataFileText(kind, versionText, gridLimit));
-    } catch (const core::RunError& e) {
+    } catch (const std::exception& e) {
         st.CurrentDataPath = previousDataPath;
-        Warn(e.text);
+        Warn(e.what());
         Warn(kNotSaved);
         finish();
         return;
