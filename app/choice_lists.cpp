@@ -60,7 +60,8 @@ void Fill(ChoiceLists& c) {
         c.UseLiveLoads[2][u] = seismic[u];
     }
     // Use 4 is half of use 0, rounded to an integer (the halves here are exact).
-    for (int r = 0; r < 3; ++r) c.UseLiveLoads[r][4] = static_cast<int16_t>(c.UseLiveLoads[r][0] / 2);
+    for (int r = 0; r < 3; ++r)
+        c.UseLiveLoads[r][4] = static_cast<int16_t>(c.UseLiveLoads[r][0] / 2);
     c.DesignReferences = {"建築基準法･同施行令･告示等",
                           "建築物の構造関係技術基準解説書",
                           "鉄筋ｺﾝｸﾘ-ﾄ構造計算規準･同解説",
@@ -110,7 +111,8 @@ void Fill(ChoiceLists& c) {
         "ﾀｲﾙ張り              : ﾀｲﾙ(下地含む)    750 + 軸組 150 + 内部仕上 150 = 1050",
         "ALCﾊﾟﾈﾙ              : ALC ｱ36          250 + 軸組 150 + 内部仕上 150 =  650"};
     for (int n = 1; n <= 14; ++n)
-        c.OtherLoadLines.push_back("その他" + (std::to_string(n) + " ").substr(0, 2) + "        : 0");
+        c.OtherLoadLines.push_back("その他" + (std::to_string(n) + " ").substr(0, 2) +
+                                   "        : 0");
 
     c.TerrainTable[1] = {5, 250, 0.10f, 1.8f, 2.0f};
     c.TerrainTable[2] = {5, 350, 0.15f, 2.0f, 2.2f};
@@ -119,26 +121,27 @@ void Fill(ChoiceLists& c) {
 
     const char* names[7] = {"米松(無等級)", "桧(無等級)", "栂(無等級)", "杉(無等級)",
                             "E95-F315",     "E105-F300",  "E120-F330"};
-    const float strengths[7][9] = {
-        {2220, 1770, 2820, 240, 900, 1000000, 0, 0, 0},
-        {2070, 1620, 2670, 210, 780, 900000, 0, 0, 0},
-        {1920, 1470, 2520, 210, 600, 800000, 0, 0, 0},
-        {1770, 1350, 2220, 180, 600, 700000, 0, 0, 0},
-        {2600, 2270, 3150, 300, 600, 950000, 0, 0, 0},
-        {2320, 2020, 3000, 300, 600, 1050000, 2160, 240, 950000},
-        {2590, 2240, 3300, 360, 900, 1200000, 2400, 300, 1100000}};
+    const float strengths[7][9] = {{2220, 1770, 2820, 240, 900, 1000000, 0, 0, 0},
+                                   {2070, 1620, 2670, 210, 780, 900000, 0, 0, 0},
+                                   {1920, 1470, 2520, 210, 600, 800000, 0, 0, 0},
+                                   {1770, 1350, 2220, 180, 600, 700000, 0, 0, 0},
+                                   {2600, 2270, 3150, 300, 600, 950000, 0, 0, 0},
+                                   {2320, 2020, 3000, 300, 600, 1050000, 2160, 240, 950000},
+                                   {2590, 2240, 3300, 360, 900, 1200000, 2400, 300, 1100000}};
     for (int k = 1; k <= 7; ++k) {
         c.DefaultTimberNames[k] = names[k - 1];
-        for (int col = 0; col < 9; ++col) c.DefaultTimberStrengths[col * 12 + k - 1] = strengths[k - 1][col];
+        for (int col = 0; col < 9; ++col)
+            c.DefaultTimberStrengths[col * 12 + k - 1] = strengths[k - 1][col];
     }
     c.DefaultDepthFactorList[5] = 2;
     c.DefaultDepthFactorList[6] = 1;
     c.DefaultDepthFactorList[7] = 1;
-    c.DepthFactorLists[1] = {{10, 1.13f}, {15, 1.08f}, {20, 1.05f}, {25, 1.02f}, {30, 1.0f},
-                             {45, 0.96f}, {60, 0.93f}, {75, 0.91f}, {90, 0.89f}, {105, 0.87f},
-                             {120, 0.86f}, {135, 0.85f}, {150, 0.84f}, {165, 0.83f}, {180, 0.82f},
-                             {32767, 0.8f}};
-    c.DepthFactorLists[2] = {{10, 1.0f}, {15, 0.96f}, {20, 0.93f}, {25, 0.9f}, {30, 0.89f}, {32767, 0.85f}};
+    c.DepthFactorLists[1] = {{10, 1.13f},  {15, 1.08f},  {20, 1.05f},  {25, 1.02f},
+                             {30, 1.0f},   {45, 0.96f},  {60, 0.93f},  {75, 0.91f},
+                             {90, 0.89f},  {105, 0.87f}, {120, 0.86f}, {135, 0.85f},
+                             {150, 0.84f}, {165, 0.83f}, {180, 0.82f}, {32767, 0.8f}};
+    c.DepthFactorLists[2] = {{10, 1.0f}, {15, 0.96f}, {20, 0.93f},
+                             {25, 0.9f}, {30, 0.89f}, {32767, 0.85f}};
 
     const float longTerm[3] = {200, 250, 300};
     for (int kind = 0; kind < 3; ++kind) {
@@ -180,9 +183,9 @@ void Fill(ChoiceLists& c) {
     s.push_back(":COMMENT");
     for (int n = 1; n <= 23; ++n) s.push_back(":GENERAL" + std::to_string(n));
     for (int n : {25, 26, 27}) s.push_back(":GENERAL" + std::to_string(n));
-    for (const char* g : {":GAIYOU01060", ":GAIYOU01070", ":GAIYOU01120", ":GAIYOU01080",
-                          ":GAIYOU01081", ":GAIYOU01160", ":GAIYOU02070", ":GAIYOU05000",
-                          ":ORYOKUDO", ":JIKUBEND"})
+    for (const char* g :
+         {":GAIYOU01060", ":GAIYOU01070", ":GAIYOU01120", ":GAIYOU01080", ":GAIYOU01081",
+          ":GAIYOU01160", ":GAIYOU02070", ":GAIYOU05000", ":ORYOKUDO", ":JIKUBEND"})
         s.push_back(g);
     for (const char* base : {":TAIRYOKU_KABE", ":KABE", ":HASHIRA"})
         for (int n = 1; n <= 4; ++n) s.push_back(base + std::to_string(n));
@@ -204,6 +207,8 @@ const ChoiceLists& choiceLists() {
     return lists();
 }
 
-void FillChoiceLists() { Fill(lists()); }
+void FillChoiceLists() {
+    Fill(lists());
+}
 
 }  // namespace app

@@ -166,11 +166,28 @@ void ApplyTorsionMethod() {
     GeneralItems& g = general();
     RouteSwitches& r = g.Routes;
     switch (g.TorsionMethod) {
-        case 0: r.AllowableStressRoute = 1; r.Article46Clause2 = 0; r.TorsionFactorFloor = 1; break;
-        case 1: r.AllowableStressRoute = 1; r.Article46Clause2 = 1; r.TorsionFactorFloor = 0; break;
-        case 2: r.AllowableStressRoute = 1; r.Article46Clause2 = 1; r.TorsionFactorFloor = 1; break;
-        case 256: r.AllowableStressRoute = 0; r.Article46Clause2 = 0; r.TorsionFactorFloor = 1; break;
-        default: break;  // the three keep their values
+        case 0:
+            r.AllowableStressRoute = 1;
+            r.Article46Clause2 = 0;
+            r.TorsionFactorFloor = 1;
+            break;
+        case 1:
+            r.AllowableStressRoute = 1;
+            r.Article46Clause2 = 1;
+            r.TorsionFactorFloor = 0;
+            break;
+        case 2:
+            r.AllowableStressRoute = 1;
+            r.Article46Clause2 = 1;
+            r.TorsionFactorFloor = 1;
+            break;
+        case 256:
+            r.AllowableStressRoute = 0;
+            r.Article46Clause2 = 0;
+            r.TorsionFactorFloor = 1;
+            break;
+        default:
+            break;  // the three keep their values
     }
     r.PolygonFloorDivision = -1;
     if (r.AllowableStressRoute != 0) {

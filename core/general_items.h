@@ -36,8 +36,8 @@ struct SpliceHardware {
 
 struct JointHardware {
     std::string Name;
-    float Shear = 0;    // N
-    float Tension = 0;  // N
+    float Shear = 0;                     // N
+    float Tension = 0;                   // N
     int16_t MinDepth = 0, MaxDepth = 0;  // beam depth range, mm
     bool operator==(const JointHardware&) const = default;
 };
@@ -86,11 +86,11 @@ struct GeneralItems {
     int16_t ShizuokaGuideline = 0, Notice1791Bracing = 0, SnowArt86Reduction = 0;
     // Building (StoreyCount, StructureKind, PenthouseOn and GridModule are the plan model's)
     float LowerStructureWeight = 0;
-    std::array<int16_t, 5> StoreyUses{};             // 0 roof, 1..4 storeys
-    std::array<int16_t, 15> OtherFloorUses{};        // 1..14
-    std::array<int16_t, 15> OtherFloorOutdoor{};     // 1..14
+    std::array<int16_t, 5> StoreyUses{};          // 0 roof, 1..4 storeys
+    std::array<int16_t, 15> OtherFloorUses{};     // 1..14
+    std::array<int16_t, 15> OtherFloorOutdoor{};  // 1..14
     float ColumnCutOut = 0;
-    std::array<float, 4> StoreyHeights{};            // 0 first-floor level, 1..3 storeys
+    std::array<float, 4> StoreyHeights{};  // 0 first-floor level, 1..3 storeys
     float EaveHeight = 0, MaxHeight = 0, StoreyHeightDifference = 0;
     int16_t HeavyRoof = 0, RoofShape = 0;
     std::array<float, 2> EaveOverhangs{}, RoofSlopes{};
@@ -98,7 +98,7 @@ struct GeneralItems {
     // Dead loads
     DeadLoadRecord RoofDeadLoad, CeilingDeadLoad;
     std::array<DeadLoadRecord, 5> FloorDeadLoads, OuterWallDeadLoads, InnerWallDeadLoads;  // 1..4
-    std::array<DeadLoadRecord, 15> OtherDeadLoads;  // 1..14
+    std::array<DeadLoadRecord, 15> OtherDeadLoads;                                         // 1..14
     // Facade areas and special loads
     int16_t SharedSideAreas = -1;
     std::array<float, 48> SideAreas{};
@@ -152,12 +152,13 @@ struct GeneralItems {
     float FloorShearStrength = 0, RoofShearStrength = 0;
     int16_t WallMultiplierLimit = 5;
     std::array<SpliceHardware, 10> SpliceHardwareTable;
-    std::array<std::array<JointHardware, 2>, 11> JointHardwareTable;  // rows 1..10; 0 beam-beam, 1 column-beam
+    std::array<std::array<JointHardware, 2>, 11>
+        JointHardwareTable;                        // rows 1..10; 0 beam-beam, 1 column-beam
     std::array<std::string, 5> UserLiveLoadNames;  // uses 1..4
     std::array<int16_t, 12> UserLiveLoads{};       // j * 4 + use - 1
     std::array<float, 2> FoundationTopHeight{};
     int16_t DriftAngleCheck = 1;
-    std::array<float, 6> BeamTopOffsets{};         // 1..5
+    std::array<float, 6> BeamTopOffsets{};  // 1..5
     std::array<float, 2> SummaryAreas{};
     std::array<int16_t, 3> SummaryStoreys{};
     int16_t ConcreteGrade = 1;
@@ -166,15 +167,15 @@ struct GeneralItems {
     std::array<float, 6> BeamRatioLimits{};
     std::array<int16_t, 2> BeamDepthOptions{};
     std::array<int16_t, 7> HardwareBeamKinds{};
-    std::array<float, 8> AiInputs{};                 // storey - 1 + 4 * direction
-    std::array<std::string, 4> AddedWeightNames;     // 1..3
+    std::array<float, 8> AiInputs{};              // storey - 1 + 4 * direction
+    std::array<std::string, 4> AddedWeightNames;  // 1..3
     std::array<float, 4> AddedWeights{};
-    std::array<float, 400> SettingsGrid{};           // line + 20 * column
+    std::array<float, 400> SettingsGrid{};  // line + 20 * column
     std::array<int32_t, 2> OverturningFrameWidths{}, OverturningFrameStarts{};  // mm
     int16_t KhWallStiffnessFactor = 150, ShortTermEmbedmentCheck = 1, ColumnShareLoadPickup = 0;
-    std::array<int16_t, 13> TimberMaterialClass{};   // kinds 1..12
+    std::array<int16_t, 13> TimberMaterialClass{};  // kinds 1..12
     int16_t SlabRebarChoice = 0;
-    float SlabThickness = 15, SlabCoverDepth = 7;    // cm
+    float SlabThickness = 15, SlabCoverDepth = 7;  // cm
     int16_t PenthouseNoEccentricity = 0, PenthouseDiaphragmCheck = 0;
     int16_t BeamJointPullOut = 0, DiagonalWallOption = 0;
     float BeamHardwareRatioLimit = 1;

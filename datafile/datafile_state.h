@@ -17,15 +17,23 @@ struct DataFileState {
     int16_t HeaderFormatDigit = 3;
     int16_t ProprietaryBraceFile = 0;
     int16_t TemplateLoaded = 1;
-    std::string CurrentDataPath;                      // folder part used for relative paths
+    std::string CurrentDataPath;  // folder part used for relative paths
 };
 
 DataFileState& state();
 
 // Version texts compare as plain texts, character code by character code.
-inline bool ReadFrom(const char* v) { return state().LoadedVersionText >= v; }
-inline bool ReadBefore(const char* v) { return state().LoadedVersionText < v; }
-inline bool WriteFrom(const char* v) { return state().DataVersionText >= v; }
-inline bool WriteBefore(const char* v) { return state().DataVersionText < v; }
+inline bool ReadFrom(const char* v) {
+    return state().LoadedVersionText >= v;
+}
+inline bool ReadBefore(const char* v) {
+    return state().LoadedVersionText < v;
+}
+inline bool WriteFrom(const char* v) {
+    return state().DataVersionText >= v;
+}
+inline bool WriteBefore(const char* v) {
+    return state().DataVersionText < v;
+}
 
 }  // namespace datafile

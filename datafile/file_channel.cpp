@@ -16,13 +16,18 @@ std::unique_ptr<FileChannel>& Current() {
     static std::unique_ptr<FileChannel> channel;
     return channel;
 }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 }  // namespace
 
 std::unique_ptr<FileChannel> FileChannel::ForReading(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw core::RunError(core::errors::kFileNotFound, "ファイルが見つかりません。: " + path);
+    if (!in)
+        throw core::RunError(core::errors::kFileNotFound, "ファイルが見つかりません。: " + path);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ForReadingText(core::Cp932ToUtf8(bytes));
 }
@@ -48,7 +53,8 @@ std::unique_ptr<FileChannel> FileChannel::ForWritingText() {
 }
 
 void FileChannel::PastEnd() const {
-    throw core::RunError(core::errors::kInputPastEnd, "ファイルの終わりを越えて読み込もうとしました。");
+    throw core::RunError(core::errors::kInputPastEnd,
+                         "ファイルの終わりを越えて読み込もうとしました。");
 }
 
 std::string FileChannel::ReadLine() {
@@ -121,52 +127,87 @@ double FileChannel::ReadNumber() {
     return *v;
 }
 
-int16_t FileChannel::ReadShort() { return core::ToShort(ReadNumber()); }
-int32_t FileChannel::ReadLong() { return core::ToLong(ReadNumber()); }
+int16_t FileChannel::ReadShort() {
+    return core::ToShort(ReadNumber());
+}
+int32_t FileChannel::ReadLong() {
+    return core::ToLong(ReadNumber());
+}
 
 std::string FileChannel::ReadChars(std::size_t n) {
     std::size_t start = pos_;
     for (std::size_t k = 0; k < n; ++k) {
         if (AtEnd()) PastEnd();
         unsigned char c = static_cast<unsigned char>(text_[pos_]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        std::size_t len = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 1;
         pos_ = std::min(text_.size(), pos_ + len);
     }
     return text_.substr(start, pos_ - start);
 }
 
-void FileChannel::Write(const std::string& text) { text_ += text; }
-void FileChannel::WriteLine(const std::string& text) { text_ += text + "\r\n"; }
-void FileChannel::WriteShort(int32_t v) { text_ += PrintFormInteger(v); }
-void FileChannel::WriteSingle(float v) { text_ += PrintFormSingle(v); }
-void FileChannel::WriteDouble(double v) { text_ += PrintFormDouble(v); }
+void FileChannel::Write(const std::string& text) {
+    text_ += text;
+}
+void FileChannel::WriteLine(const std::string& text) {
+    text_ += text + "\r\n";
+}
+void FileChannel::WriteShort(int32_t v) {
+    text_ += PrintFormInteger(v);
+}
+void FileChannel::WriteSingle(float v) {
+    text_ += PrintFormSingle(v);
+}
+void FileChannel::WriteDouble(double v) {
+    text_ += PrintFormDouble(v);
+}
 
 void FileChannel::Close() {
     if (reading_ || closed_ || path_.empty()) return;
     closed_ = true;
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    if (!out) throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path_);
+    if (!out)
+        throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path_);
     std::string bytes = core::Utf8ToCp932(text_);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path_);
+    if (!out)
+        throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path_);
 }
 
 FileChannel& Channel() {
-    if (!Current()) throw core::RunError(core::errors::kBadFileName, "データファイルが開かれていません。");
+    if (!Current())
+        throw core::RunError(core::errors::kBadFileName, "データファイルが開かれていません。");
     return *Current();
 }
-bool ChannelOpen() { return Current() != nullptr; }
-void OpenReadChannel(const std::string& path) { Current() = FileChannel::ForReading(path); }
-void OpenWriteChannel(const std::string& path) { Current() = FileChannel::ForWriting(path); }
-void OpenReadChannelText(std::string utf8) { Current() = FileChannel::ForReadingText(std::move(utf8)); }
-void OpenWriteChannelText() { Current() = FileChannel::ForWritingText(); }
+bool ChannelOpen() {
+    return Current() != nullptr;
+}
+void OpenReadChannel(const std::string& path) {
+    Current() = FileChannel::ForReading(path);
+}
+void OpenWriteChannel(const std::string& path) {
+    Current() = FileChannel::ForWriting(path);
+}
+void OpenReadChannelText(std::string utf8) {
+    Current() = FileChannel::ForReadingText(std::move(utf8));
+}
+void OpenWriteChannelText() {
+    Current() = FileChannel::ForWritingText();
+}
 void CloseChannel() {
     if (!Current()) return;
     std::unique_ptr<FileChannel> c = std::move(Current());
     c->Close();
 }
-void AbandonChannel() { Current().reset(); }
-std::string ChannelText() { return Channel().Text(); }
+void AbandonChannel() {
+    Current().reset();
+}
+std::string ChannelText() {
+    return Channel().Text();
+}
 
 }  // namespace datafile

@@ -17,7 +17,7 @@
 namespace datafile {
 
 class FileChannel {
-public:
+  public:
     // Reading from a file (CP932) or from UTF-8 text held in memory.
     static std::unique_ptr<FileChannel> ForReading(const std::string& path);
     static std::unique_ptr<FileChannel> ForReadingText(std::string utf8);
@@ -52,9 +52,9 @@ public:
     void Seek(std::size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }
 
     // ---- writing ----
-    void Write(const std::string& text);                 // as it stands, no line end
-    void WriteLine(const std::string& text = {});        // text and CR LF
-    void WriteShort(int32_t v);                           // print form " 2 ", "-3 "
+    void Write(const std::string& text);           // as it stands, no line end
+    void WriteLine(const std::string& text = {});  // text and CR LF
+    void WriteShort(int32_t v);                    // print form " 2 ", "-3 "
     void WriteLong(int32_t v) { WriteShort(v); }
     void WriteSingle(float v);
     void WriteDouble(double v);
@@ -64,7 +64,7 @@ public:
     // Writes a file channel's text to its file in CP932; a failure is a RunError.
     void Close();
 
-private:
+  private:
     FileChannel() = default;
     [[noreturn]] void PastEnd() const;
     void SkipBlanks();

@@ -14,12 +14,24 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() { return Channel(); }
-int32_t RdL() { return Ch().ReadLong(); }
-float RdF() { return Ch().ReadSingle(); }
-void WS(int32_t v) { Ch().WriteShort(v); }
-void WF(float v) { Ch().WriteSingle(v); }
-void EndLine() { Ch().WriteLine(); }
+FileChannel& Ch() {
+    return Channel();
+}
+int32_t RdL() {
+    return Ch().ReadLong();
+}
+float RdF() {
+    return Ch().ReadSingle();
+}
+void WS(int32_t v) {
+    Ch().WriteShort(v);
+}
+void WF(float v) {
+    Ch().WriteSingle(v);
+}
+void EndLine() {
+    Ch().WriteLine();
+}
 
 // Special floors s1-s14: memory code (without the joist bits) and file code. The file code of
 // sn is 0x40 + 0x10 * m plus the group bit of g, with n - 1 = 4 * g + m.
@@ -40,7 +52,9 @@ int16_t CheckedFileFloorCode(int32_t code) {
 }
 
 // Special floors s9-s14 came with 7.60; an older program would not know them.
-bool IsLateSpecialFloor(int16_t code) { return (code & 0x1000) != 0 && (code & 0x1078) > 0x1038; }
+bool IsLateSpecialFloor(int16_t code) {
+    return (code & 0x1000) != 0 && (code & 0x1078) > 0x1038;
+}
 
 }  // namespace
 
@@ -134,20 +148,34 @@ void ReadOldJoistDirectionSection(int32_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
     const int32_t g = state().HeaderGridCount;
-    if (g < 0 || g > plan.GridCapacity) BadFormat("old floor cells: grid count " + std::to_string(g));
+    if (g < 0 || g > plan.GridCapacity)
+        BadFormat("old floor cells: grid count " + std::to_string(g));
     const bool from35 = ReadFrom("Version 3.5");
     std::vector<int16_t> codes;
     codes.reserve(static_cast<std::size_t>((g + 1) * (g + 1)));
     for (int32_t n = 0; n < (g + 1) * (g + 1); ++n) {
         int32_t v = RdL();
         switch (v) {
-            case 16: v = 64; break;
-            case 17: v = 65; break;
-            case 32: v = 80; break;
-            case 33: v = 81; break;
-            case 8: v = from35 ? 8 : 1024; break;
-            case 9: v = from35 ? 9 : 1025; break;
-            default: break;
+            case 16:
+                v = 64;
+                break;
+            case 17:
+                v = 65;
+                break;
+            case 32:
+                v = 80;
+                break;
+            case 33:
+                v = 81;
+                break;
+            case 8:
+                v = from35 ? 8 : 1024;
+                break;
+            case 9:
+                v = from35 ? 9 : 1025;
+                break;
+            default:
+                break;
         }
         codes.push_back(CheckedFileFloorCode(v));
     }
@@ -180,7 +208,8 @@ void WriteJoistDirectionSection(int16_t level) {
     const bool before600 = WriteBefore("Version 6.00");
     if (before600)
         for (auto& c : copy)
-            if (core::JoistDirectionOf(c.FloorCode) == core::joist_direction::kNone) c.FloorCode = 0;
+            if (core::JoistDirectionOf(c.FloorCode) == core::joist_direction::kNone)
+                c.FloorCode = 0;
     int32_t count = 0;
     for (const auto& c : copy)
         if (c.FloorCode != 0) ++count;
@@ -208,7 +237,8 @@ void ReadFloorPanelSection() {
     auto& plan = core::plan();
     int32_t count = RdL();
     if (count < 0) count = 0;
-    if (count > 32767 - core::kFloorPanelStep) BadFormat("floor panels: count " + std::to_string(count));
+    if (count > 32767 - core::kFloorPanelStep)
+        BadFormat("floor panels: count " + std::to_string(count));
     std::vector<core::FloorPanelRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -241,7 +271,9 @@ void WriteFloorPanelSection() {
     auto& plan = core::plan();
     if (WriteBefore("Version 6.00")) return;
     const bool dropLate = WriteBefore("Version 7.60");
-    auto written = [&](const core::FloorPanelRecord& p) { return !(dropLate && IsLateSpecialFloor(p.FloorKind)); };
+    auto written = [&](const core::FloorPanelRecord& p) {
+        return !(dropLate && IsLateSpecialFloor(p.FloorKind));
+    };
     int32_t count = 0;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k)
         if (written(plan.FloorPanelTable[k])) ++count;

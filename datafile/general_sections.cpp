@@ -7,8 +7,8 @@
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/levels.h"
-#include "core/plan.h"
 #include "core/numbers.h"
+#include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
@@ -21,21 +21,47 @@ namespace datafile {
 
 namespace {
 
-core::GeneralItems& G() { return core::general(); }
-FileChannel& Ch() { return Channel(); }
+core::GeneralItems& G() {
+    return core::general();
+}
+FileChannel& Ch() {
+    return Channel();
+}
 
-int16_t RdS() { return Ch().ReadShort(); }
-int32_t RdL() { return Ch().ReadLong(); }
-float RdF() { return Ch().ReadSingle(); }
-double RdD() { return Ch().ReadDouble(); }
-std::string RdLine() { return Ch().ReadLine(); }
-std::string RdField() { return Ch().ReadField(); }
+int16_t RdS() {
+    return Ch().ReadShort();
+}
+int32_t RdL() {
+    return Ch().ReadLong();
+}
+float RdF() {
+    return Ch().ReadSingle();
+}
+double RdD() {
+    return Ch().ReadDouble();
+}
+std::string RdLine() {
+    return Ch().ReadLine();
+}
+std::string RdField() {
+    return Ch().ReadField();
+}
 
-void WS(int32_t v) { Ch().WriteShort(v); }
-void WF(float v) { Ch().WriteSingle(v); }
-void WD(double v) { Ch().WriteDouble(v); }
-void EndLine() { Ch().WriteLine(); }
-void Line(const std::string& text) { Ch().WriteLine(text); }
+void WS(int32_t v) {
+    Ch().WriteShort(v);
+}
+void WF(float v) {
+    Ch().WriteSingle(v);
+}
+void WD(double v) {
+    Ch().WriteDouble(v);
+}
+void EndLine() {
+    Ch().WriteLine();
+}
+void Line(const std::string& text) {
+    Ch().WriteLine(text);
+}
 
 // Entries of a list read per storey follow the header's format digit (3 in every file this
 // program writes), kept within the table.
@@ -44,9 +70,13 @@ int FormatDigit(int upper) {
     return std::clamp(fd, 0, upper);
 }
 
-const std::string& Version() { return state().LoadedVersionText; }
+const std::string& Version() {
+    return state().LoadedVersionText;
+}
 // "from x" and "later than x" on reading
-bool After(const char* v) { return Version() > v; }
+bool After(const char* v) {
+    return Version() > v;
+}
 
 // Count of "other" floor kinds and dead loads in a file
 int OtherCountRead() {
@@ -185,13 +215,32 @@ void WriteGeneral1() {
     auto& g = G();
     Line(":GENERAL1");
     for (int i : {0, 1, 2, 3}) Line(StripLineBreaks(g.ProjectTexts[i]));
-    WS(g.FoundationKind); EndLine();
-    WF(g.SoilBearingCapacity); WF(g.FootingEmbedment); EndLine();
-    WF(g.WindRequiredWallPerArea); WF(g.SeismicZoneFactor); WF(g.BaseShearCoefficient); EndLine();
-    WS(0); WS(g.HeavySnowArea); WS(0); WS(g.SnowDepth); EndLine();
-    WS(g.SnowLongTermPercent); WS(g.SnowSeismicPercent); WF(0); WS(g.SoilKind); EndLine();
-    WS(g.ShizuokaGuideline); WS(g.Notice1791Bracing); WS(g.SnowArt86Reduction);
-    WS(0); WS(0); WS(0); EndLine();
+    WS(g.FoundationKind);
+    EndLine();
+    WF(g.SoilBearingCapacity);
+    WF(g.FootingEmbedment);
+    EndLine();
+    WF(g.WindRequiredWallPerArea);
+    WF(g.SeismicZoneFactor);
+    WF(g.BaseShearCoefficient);
+    EndLine();
+    WS(0);
+    WS(g.HeavySnowArea);
+    WS(0);
+    WS(g.SnowDepth);
+    EndLine();
+    WS(g.SnowLongTermPercent);
+    WS(g.SnowSeismicPercent);
+    WF(0);
+    WS(g.SoilKind);
+    EndLine();
+    WS(g.ShizuokaGuideline);
+    WS(g.Notice1791Bracing);
+    WS(g.SnowArt86Reduction);
+    WS(0);
+    WS(0);
+    WS(0);
+    EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL2
@@ -201,7 +250,8 @@ void ReadGeneral2() {
     core::plan().StoreyCount = RdS();
     if (core::plan().StoreyCount < 1 || core::plan().StoreyCount > 3) core::plan().StoreyCount = 3;
     core::plan().StructureKind = RdS();
-    if (core::plan().StructureKind < 1 || core::plan().StructureKind > 3) core::plan().StructureKind = 1;
+    if (core::plan().StructureKind < 1 || core::plan().StructureKind > 3)
+        core::plan().StructureKind = 1;
     g.LowerStructureWeight = ReadFrom("Version 2.0") ? RdF() : 0.0f;
     g.StoreyUses[0] = ReadFrom("Version 3.1") ? RdS() : int16_t{3};
     for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = RdS();
@@ -216,8 +266,9 @@ void ReadGeneral2() {
     if (ReadFrom("Version 3.6")) {
         g.ColumnCutOut = RdF();
     } else {
-        g.ColumnCutOut = core::plan().GridModule > 50000 ? static_cast<float>(core::plan().GridModule / 200000.0)
-                                              : static_cast<float>(core::plan().GridModule / 100000.0);
+        g.ColumnCutOut = core::plan().GridModule > 50000
+                             ? static_cast<float>(core::plan().GridModule / 200000.0)
+                             : static_cast<float>(core::plan().GridModule / 100000.0);
     }
     for (int d = 0; d < 2; ++d)
         for (int k = 1; k <= kMaxGrid; ++k) SetGridSpacing(d, k, core::plan().GridModule);
@@ -249,22 +300,28 @@ void ReadGeneral2() {
 void WriteGeneral2() {
     auto& g = G();
     Line(":GENERAL2");
-    WS(core::plan().StoreyCount); WS(core::plan().StructureKind); WF(g.LowerStructureWeight);
+    WS(core::plan().StoreyCount);
+    WS(core::plan().StructureKind);
+    WF(g.LowerStructureWeight);
     for (int s = 0; s <= 3; ++s) WS(g.StoreyUses[s]);
     EndLine();
     int n = OtherCountWritten();
     for (int k = 1; k <= n; ++k) WS(g.OtherFloorUses[k]);
     for (int k = 1; k <= n; ++k) WS(g.OtherFloorOutdoor[k]);
     EndLine();
-    WD(core::plan().GridModule / 100000.0); EndLine();
-    WF(g.ColumnCutOut); EndLine();
+    WD(core::plan().GridModule / 100000.0);
+    EndLine();
+    WF(g.ColumnCutOut);
+    EndLine();
     int gridCount = std::min<int>(state().WriteGridCount, kMaxGrid);
     for (int d = 0; d < 2; ++d)
         for (int k = 1; k <= gridCount - 1; ++k) {
             // The reader splits the line at the first comma: the name cannot hold one.
             Ch().Write(QuoteForData(GridNameTyped(d, k)) + ",");
-            if (k == gridCount - 1) WS(0);
-            else WF(static_cast<float>(GridSpacing(d, k) / 100000.0));
+            if (k == gridCount - 1)
+                WS(0);
+            else
+                WF(static_cast<float>(GridSpacing(d, k) / 100000.0));
             EndLine();
         }
 }
@@ -296,9 +353,18 @@ void WriteGeneral3() {
     auto& g = G();
     Line(":GENERAL3");
     for (int i = 0; i <= 3; ++i) WF(g.StoreyHeights[i]);
-    WF(g.EaveHeight); WF(g.MaxHeight); WF(g.StoreyHeightDifference); EndLine();
-    WS(g.HeavyRoof); WS(g.RoofShape); WF(g.EaveOverhangs[0]); WF(g.EaveOverhangs[1]); EndLine();
-    WF(g.RoofSlopes[0]); WF(g.RoofSlopes[1]); EndLine();
+    WF(g.EaveHeight);
+    WF(g.MaxHeight);
+    WF(g.StoreyHeightDifference);
+    EndLine();
+    WS(g.HeavyRoof);
+    WS(g.RoofShape);
+    WF(g.EaveOverhangs[0]);
+    WF(g.EaveOverhangs[1]);
+    EndLine();
+    WF(g.RoofSlopes[0]);
+    WF(g.RoofSlopes[1]);
+    EndLine();
     for (int s = 1; s <= 3; ++s) WF(g.FloorAreas[s]);
     EndLine();
     for (int s = 1; s <= 3; ++s) WF(g.LoftAreas[s]);
@@ -366,18 +432,23 @@ void ReadGeneral4() {
     g.RoofDeadLoad.Text = OldDeadLoadText(roofC, roofV, lists.RoofBuildUps);
     g.CeilingDeadLoad.Text = OldDeadLoadText(ceilC, ceilV, lists.CeilingBuildUps);
     for (int s = 1; s <= 3; ++s) {
-        g.FloorDeadLoads[s].Text =
-            OldDeadLoadText(floorC[s], floorV[s], s == 1 ? lists.GroundFloorBuildUps : lists.FloorBuildUps);
-        g.OuterWallDeadLoads[s].Text = OldDeadLoadText(outerC[s], outerV[s], lists.OuterWallBuildUps);
-        g.InnerWallDeadLoads[s].Text = OldDeadLoadText(innerC[s], innerV[s], lists.InnerWallBuildUps);
+        g.FloorDeadLoads[s].Text = OldDeadLoadText(
+            floorC[s], floorV[s], s == 1 ? lists.GroundFloorBuildUps : lists.FloorBuildUps);
+        g.OuterWallDeadLoads[s].Text =
+            OldDeadLoadText(outerC[s], outerV[s], lists.OuterWallBuildUps);
+        g.InnerWallDeadLoads[s].Text =
+            OldDeadLoadText(innerC[s], innerV[s], lists.InnerWallBuildUps);
     }
-    for (int k = 1; k <= 2; ++k) g.OtherDeadLoads[k].Text = otherName[k] + " : " + FixedZeroDecimals(otherV[k]);
+    for (int k = 1; k <= 2; ++k)
+        g.OtherDeadLoads[k].Text = otherName[k] + " : " + FixedZeroDecimals(otherV[k]);
 }
 
 void WriteGeneral4() {
     auto& g = G();
     Line(":GENERAL4");
-    auto clean = [](const core::DeadLoadRecord& r) { return QuoteForData(EscapeLeadingColon(r.Text)); };
+    auto clean = [](const core::DeadLoadRecord& r) {
+        return QuoteForData(EscapeLeadingColon(r.Text));
+    };
     Line(clean(g.RoofDeadLoad));
     Line(clean(g.CeilingDeadLoad));
     for (int s = 1; s <= 3; ++s) Line(clean(g.FloorDeadLoads[s]));
@@ -422,7 +493,8 @@ void ReadGeneral5() {
 
 void WriteGeneral5() {
     Line(":GENERAL5");
-    WS(G().SharedSideAreas); EndLine();
+    WS(G().SharedSideAreas);
+    EndLine();
     WriteSideAreaSet(0);
     WriteSideAreaSet(1);
 }
@@ -434,16 +506,19 @@ void ReadGeneral6() {
     if (ReadFrom("Version 2.0")) {
         // The length is written as a 32-bit number and read as one, so a long text reopens.
         int32_t length = RdL();
-        g.SpecialLoadText = length > 0 ? Ch().ReadChars(static_cast<std::size_t>(length)) : std::string();
+        g.SpecialLoadText =
+            length > 0 ? Ch().ReadChars(static_cast<std::size_t>(length)) : std::string();
     } else {
         std::string b[11];
         for (int i = 1; i <= 10; ++i) {
             int16_t length = RdS();
-            b[i] = RightTrim(length > 0 ? Ch().ReadChars(static_cast<std::size_t>(length)) : std::string());
+            b[i] = RightTrim(length > 0 ? Ch().ReadChars(static_cast<std::size_t>(length))
+                                        : std::string());
         }
         const std::string nl = "\r\n", p = "\r\n     ";
         std::string t = "（１）木材" + nl;
-        const char* heads[8] = {"  土台", "  １階柱", "  ２階柱", "  ３階柱", "  梁", "  母屋", "  たる木", "  根太"};
+        const char* heads[8] = {"  土台", "  １階柱", "  ２階柱", "  ３階柱",
+                                "  梁",   "  母屋",   "  たる木", "  根太"};
         for (int i = 0; i < 8; ++i) t += heads[i] + p + b[i + 1] + nl + nl;
         t += "（２）鉄筋,ｺﾝｸﾘｰﾄ" + p + b[9] + nl + p + b[10] + nl;
         g.SpecialLoadText = t;
@@ -484,18 +559,28 @@ void ReadGeneral6() {
 void WriteGeneral6() {
     auto& g = G();
     std::string text = g.SpecialLoadText;
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
     text += "\r\n";
     g.SpecialLoadText = text;
     Line(":GENERAL6");
-    WS(CharCount(text)); EndLine();
+    WS(CharCount(text));
+    EndLine();
     Ch().Write(text);
-    WS(g.SpecialLoadFlags[0]); WS(g.SpecialLoadFlags[1]); EndLine();
+    WS(g.SpecialLoadFlags[0]);
+    WS(g.SpecialLoadFlags[1]);
+    EndLine();
     bool dropMat = WriteBefore("Version 7.00") && g.FoundationKind != 2;
-    WF(g.StripFootingLength); WF(g.FootingSafetyFactor); WF(dropMat ? 0.0f : g.MatFoundationArea);
-    WF(g.SlabWeight); WF(g.FoundationWallWeight); WF(g.OverturningFootingEmbedment);
-    WF(g.OverturningFootingWeight); EndLine();
-    WF(g.FirstFloorWeight); WF(g.FoundationLiveLoad);
+    WF(g.StripFootingLength);
+    WF(g.FootingSafetyFactor);
+    WF(dropMat ? 0.0f : g.MatFoundationArea);
+    WF(g.SlabWeight);
+    WF(g.FoundationWallWeight);
+    WF(g.OverturningFootingEmbedment);
+    WF(g.OverturningFootingWeight);
+    EndLine();
+    WF(g.FirstFloorWeight);
+    WF(g.FoundationLiveLoad);
     for (int i = 0; i < 8; ++i) WF(0);
     EndLine();
 }
@@ -504,7 +589,9 @@ void WriteGeneral6() {
 
 namespace {
 // Positions 12 and 13 of the file hold entries 13 and 12.
-int ReferenceEntryAt(int position) { return position == 12 ? 13 : position == 13 ? 12 : position; }
+int ReferenceEntryAt(int position) {
+    return position == 12 ? 13 : position == 13 ? 12 : position;
+}
 }  // namespace
 
 void ReadGeneral7() {
@@ -523,7 +610,8 @@ void ReadGeneral7() {
 void WriteGeneral7() {
     auto& g = G();
     Line(":GENERAL7");
-    WS(g.FloorRigidity); EndLine();
+    WS(g.FloorRigidity);
+    EndLine();
     int n = WriteBefore("Version 6.00") ? 11 : 20;
     for (int p = 0; p < n; ++p) {
         int e = ReferenceEntryAt(p);
@@ -577,13 +665,28 @@ void ReadGeneral8() {
 void WriteGeneral8() {
     auto& g = G();
     Line(":GENERAL8");
-    WF(g.CheckInertiaFactor); WF(g.CheckAreaFactor); EndLine();
+    WF(g.CheckInertiaFactor);
+    WF(g.CheckAreaFactor);
+    EndLine();
     bool timber = core::plan().StructureKind == 1;
-    WS(g.SecondaryDesign); WS(g.Route2[0]); WS(g.Route2[1]); WF(g.FirstStoreyHeight);
-    WF(timber ? 0.0f : g.SeismicDisplacement[0]); WF(timber ? 0.0f : g.SeismicDisplacement[1]);
-    WS(g.AllowableDriftDenominators[0]); WS(g.AllowableDriftDenominators[1]); EndLine();
-    int16_t torsion = WriteFrom("Version 6.00") || g.Routes.AllowableStressRoute != 0 ? g.TorsionMethod : int16_t{0};
-    WF(g.EccentricityLimit); WS(torsion); WS(0); WS(0); WS(0); EndLine();
+    WS(g.SecondaryDesign);
+    WS(g.Route2[0]);
+    WS(g.Route2[1]);
+    WF(g.FirstStoreyHeight);
+    WF(timber ? 0.0f : g.SeismicDisplacement[0]);
+    WF(timber ? 0.0f : g.SeismicDisplacement[1]);
+    WS(g.AllowableDriftDenominators[0]);
+    WS(g.AllowableDriftDenominators[1]);
+    EndLine();
+    int16_t torsion = WriteFrom("Version 6.00") || g.Routes.AllowableStressRoute != 0
+                          ? g.TorsionMethod
+                          : int16_t{0};
+    WF(g.EccentricityLimit);
+    WS(torsion);
+    WS(0);
+    WS(0);
+    WS(0);
+    EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL9
@@ -622,8 +725,13 @@ void ReadGeneral9() {
 void WriteGeneral9() {
     auto& g = G();
     Line(":GENERAL9");
-    WF(g.JoistSpacing); WF(g.RafterSpacing); WS(core::plan().PenthouseOn); WF(g.PenthouseMaxHeight);
-    WF(g.PenthouseHeight); WF(g.PenthouseFloorArea); EndLine();
+    WF(g.JoistSpacing);
+    WF(g.RafterSpacing);
+    WS(core::plan().PenthouseOn);
+    WF(g.PenthouseMaxHeight);
+    WF(g.PenthouseHeight);
+    WF(g.PenthouseFloorArea);
+    EndLine();
     Line(QuoteForData(g.PenthouseFloorDeadLoad.Text));
     WritePenthouseSideAreas();
     WritePenthouseSideAreas();
@@ -673,7 +781,10 @@ void ReadGeneral10() {
 void WriteGeneral10() {
     auto& g = G();
     Line(":GENERAL10");
-    WS(g.TerrainRoughness); WS(g.BaseWindSpeed); WF(g.SnowRoofSlope); EndLine();
+    WS(g.TerrainRoughness);
+    WS(g.BaseWindSpeed);
+    WF(g.SnowRoofSlope);
+    EndLine();
     for (int i = 0; i < 4; ++i)
         for (int d = 0; d < 2; ++d) WF(g.WindCoefficientInputs[i + 4 * d]);
     EndLine();
@@ -687,8 +798,12 @@ void WriteGeneral10() {
         }
         EndLine();
     }
-    WF(g.DeflectionIncreaseFactor); WS(g.StrictLowestStoreyEmbedment); WS(g.OrthogonalWallAxialForce);
-    WF(g.CreepDeflectionRatio); WS(g.MatchStackedColumnHardware); EndLine();
+    WF(g.DeflectionIncreaseFactor);
+    WS(g.StrictLowestStoreyEmbedment);
+    WS(g.OrthogonalWallAxialForce);
+    WF(g.CreepDeflectionRatio);
+    WS(g.MatchStackedColumnHardware);
+    EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL11
@@ -711,7 +826,8 @@ void ReadGeneral11() {
     const bool v4821 = ReadFrom("Version 4.821");
     if (v4821) {
         g.LegacyHardwareCounter = RdS();
-        if (Version() == "Version 4.821") g.LegacyHardwareCounter = static_cast<int16_t>(g.LegacyHardwareCounter + 1);
+        if (Version() == "Version 4.821")
+            g.LegacyHardwareCounter = static_cast<int16_t>(g.LegacyHardwareCounter + 1);
     }
     auto readEntry = [&](int k) {
         auto& e = g.TieDownHardwareKinds[k];
@@ -729,7 +845,8 @@ void ReadGeneral11() {
         }
     }
     for (int k = 1; k <= 11; ++k)
-        if (std::fabs(g.TieDownHardwareKinds[k].Factor) < 0.0001f) g.TieDownHardwareKinds[k].Factor = 1;
+        if (std::fabs(g.TieDownHardwareKinds[k].Factor) < 0.0001f)
+            g.TieDownHardwareKinds[k].Factor = 1;
     g.LegacySillValue = RdS();
     if (g.LegacySillValue <= 0) g.LegacySillValue = 1;
     g.SillThickness = RdS();
@@ -745,16 +862,35 @@ void ReadGeneral11() {
 void WriteGeneral11() {
     auto& g = G();
     Line(":GENERAL11");
-    WS(g.PerformanceGradeMode); WS(g.SeismicGrade); WS(g.WindGrade); WS(g.SnowGrade); WS(0); WS(0); EndLine();
-    WS(0); WS(0); WS(0); WS(g.ShowHardwareOnPlan); WS(g.ShowHardwareInUpliftTable);
-    WS(g.LegacyHardwareCounter); EndLine();
+    WS(g.PerformanceGradeMode);
+    WS(g.SeismicGrade);
+    WS(g.WindGrade);
+    WS(g.SnowGrade);
+    WS(0);
+    WS(0);
+    EndLine();
+    WS(0);
+    WS(0);
+    WS(0);
+    WS(g.ShowHardwareOnPlan);
+    WS(g.ShowHardwareInUpliftTable);
+    WS(g.LegacyHardwareCounter);
+    EndLine();
     for (int k = 1; k <= 11; ++k) {
         const auto& e = g.TieDownHardwareKinds[k];
         Line(StripLineBreaks(e.Name));
-        WF(e.Tension); WF(e.Factor); EndLine();
+        WF(e.Tension);
+        WF(e.Factor);
+        EndLine();
     }
-    WS(g.LegacySillValue); WS(g.SillThickness); WS(g.AnchorBoltDiameter); WF(g.SillTimberFc);
-    WF(g.AnchorBoltSteelF); WS(g.SnowUnitLoadInput); WS(g.SillSpeciesGroup); EndLine();
+    WS(g.LegacySillValue);
+    WS(g.SillThickness);
+    WS(g.AnchorBoltDiameter);
+    WF(g.SillTimberFc);
+    WF(g.AnchorBoltSteelF);
+    WS(g.SnowUnitLoadInput);
+    WS(g.SillSpeciesGroup);
+    EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL12
@@ -817,17 +953,27 @@ void ReadGeneral12() {
 void WriteGeneral12() {
     auto& g = G();
     Line(":GENERAL12");
-    WS(g.BeamTimberKinds[0]); WS(g.BeamTimberKinds[1]); EndLine();
-    for (int16_t mm : {g.BeamWidths[0], g.BeamWidths[1], g.MinBeamDepths[0], g.MaxBeamDepth, g.BeamDepthStep})
+    WS(g.BeamTimberKinds[0]);
+    WS(g.BeamTimberKinds[1]);
+    EndLine();
+    for (int16_t mm :
+         {g.BeamWidths[0], g.BeamWidths[1], g.MinBeamDepths[0], g.MaxBeamDepth, g.BeamDepthStep})
         WD(mm / 10.0);
     EndLine();
-    WS(g.BeamModulusReduction); WS(g.BeamAreaReduction); WS(g.BeamInertiaReduction); EndLine();
+    WS(g.BeamModulusReduction);
+    WS(g.BeamAreaReduction);
+    WS(g.BeamInertiaReduction);
+    EndLine();
     for (int s = 1; s <= 4; ++s) WS(g.ColumnSillGrades[s]);
     EndLine();
-    WD(g.TenonSize[0] / 10.0); WD(g.TenonSize[1] / 10.0); EndLine();
+    WD(g.TenonSize[0] / 10.0);
+    WD(g.TenonSize[1] / 10.0);
+    EndLine();
     const bool old = WriteBefore("Version 6.00");
     WS(old ? (g.Routes.AllowableStressRoute != 0 ? 273 : 0) : g.LegacyRouteCode);
-    WS(g.WallStiffnessFactor); WS(0); EndLine();
+    WS(g.WallStiffnessFactor);
+    WS(0);
+    EndLine();
     if (old) {
         WS(core::ToLong(g.FloorShearStrength / 1.96));
         WS(core::ToLong(g.RoofShearStrength / 1.96));
@@ -836,8 +982,10 @@ void WriteGeneral12() {
         WF(g.RoofShearStrength);
     }
     WS(g.WallMultiplierLimit);
-    if (state().DataVersionText <= "Version 6.50") WS(0);
-    else WD(g.MinBeamDepths[1] / 10.0);
+    if (state().DataVersionText <= "Version 6.50")
+        WS(0);
+    else
+        WD(g.MinBeamDepths[1] / 10.0);
     EndLine();
 }
 
@@ -881,15 +1029,20 @@ void WriteGeneral13() {
     Line(":GENERAL13");
     for (const auto& s : g.SpliceHardwareTable) {
         Line(StripLineBreaks(s.Name));
-        WF(s.Tension); EndLine();
+        WF(s.Tension);
+        EndLine();
     }
     const bool depths = WriteFrom("Version 7.691");
     auto writeHalf = [&](int half) {
         for (int r = 1; r <= 10; ++r) {
             const auto& j = g.JointHardwareTable[r][half];
             Line(StripLineBreaks(j.Name));
-            WF(j.Tension); WF(j.Shear);
-            if (depths) { WS(j.MinDepth); WS(j.MaxDepth); }
+            WF(j.Tension);
+            WF(j.Shear);
+            if (depths) {
+                WS(j.MinDepth);
+                WS(j.MaxDepth);
+            }
             EndLine();
         }
     };
@@ -928,7 +1081,8 @@ void ReadGeneral14() {
         g.RebarKindsUsed[1] = 1;
     }
     if (Version() <= "Version 6.502")
-        g.BeamTopOffsets[1] = g.FoundationTopHeight[1] > 0 ? g.StoreyHeights[0] - g.FoundationTopHeight[1] : 0.0f;
+        g.BeamTopOffsets[1] =
+            g.FoundationTopHeight[1] > 0 ? g.StoreyHeights[0] - g.FoundationTopHeight[1] : 0.0f;
 }
 
 void WriteGeneral14() {
@@ -941,19 +1095,26 @@ void WriteGeneral14() {
     }
     for (int i = 0; i < 6; ++i) {
         Line("");
-        WS(0); WS(0); WS(0); EndLine();
+        WS(0);
+        WS(0);
+        WS(0);
+        EndLine();
     }
     const bool old = state().DataVersionText <= "Version 6.50";
     WF(g.FoundationTopHeight[0]);
     WF(old ? g.StoreyHeights[0] - g.BeamTopOffsets[1] : 0.0f);
-    WS(g.DriftAngleCheck); WS(0); WF(0);
+    WS(g.DriftAngleCheck);
+    WS(0);
+    WF(0);
     for (int k = 1; k <= 5; ++k) WF(old ? 0.0f : g.BeamTopOffsets[k]);
     EndLine();
-    WF(g.SummaryAreas[0]); WF(g.SummaryAreas[1]);
+    WF(g.SummaryAreas[0]);
+    WF(g.SummaryAreas[1]);
     for (auto s : g.SummaryStoreys) WS(s);
     WS(g.ConcreteGrade);
     for (auto r : g.RebarKindsUsed) WS(r);
-    WS(0); EndLine();
+    WS(0);
+    EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL15
@@ -967,7 +1128,8 @@ void ReadGeneral15() {
     g.BeamDepthOptions[1] = RdS();
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(g.BeamRatioLimits[k]) < 0.0001f) g.BeamRatioLimits[k] = 1;
-        if (std::fabs(g.BeamRatioLimits[k + 3]) < 0.0001f) g.BeamRatioLimits[k + 3] = g.BeamRatioLimits[k];
+        if (std::fabs(g.BeamRatioLimits[k + 3]) < 0.0001f)
+            g.BeamRatioLimits[k + 3] = g.BeamRatioLimits[k];
     }
     for (auto& h : g.HardwareBeamKinds) h = RdS();
     RdS();
@@ -979,11 +1141,17 @@ void WriteGeneral15() {
     auto& g = G();
     Line(":GENERAL15");
     const bool old = WriteBefore("Version 6.00");
-    WS(old ? 0 : g.JointHardwarePresets[0]); WS(old ? 0 : g.JointHardwarePresets[1]);
+    WS(old ? 0 : g.JointHardwarePresets[0]);
+    WS(old ? 0 : g.JointHardwarePresets[1]);
     for (int k : {3, 4, 5, 0, 1, 2}) WF(g.BeamRatioLimits[k]);
-    WS(g.BeamDepthOptions[0]); WS(g.BeamDepthOptions[1]); EndLine();
+    WS(g.BeamDepthOptions[0]);
+    WS(g.BeamDepthOptions[1]);
+    EndLine();
     for (auto h : g.HardwareBeamKinds) WS(h);
-    WS(0); WS(0); WS(0); EndLine();
+    WS(0);
+    WS(0);
+    WS(0);
+    EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL16, :GENERAL17
@@ -1001,7 +1169,9 @@ void WriteGeneral16() {
     }
 }
 
-void ReadGeneral17() { ReadNamePairs(G().AddedWeightNames, G().AddedWeights); }
+void ReadGeneral17() {
+    ReadNamePairs(G().AddedWeightNames, G().AddedWeights);
+}
 
 void WriteGeneral17() {
     Line(":GENERAL17");
@@ -1011,8 +1181,12 @@ void WriteGeneral17() {
 // ---------------------------------------------------------------- :GENERAL18
 
 namespace {
-float& Cell(int line, int column) { return G().SettingsGrid[line + 20 * column]; }
-int16_t OnOff(float v) { return v != 0 ? int16_t{-1} : int16_t{0}; }
+float& Cell(int line, int column) {
+    return G().SettingsGrid[line + 20 * column];
+}
+int16_t OnOff(float v) {
+    return v != 0 ? int16_t{-1} : int16_t{0};
+}
 }  // namespace
 
 void ReadGeneral18() {
@@ -1035,7 +1209,8 @@ void ReadGeneral18() {
     g.DiagonalWallOption = core::ToShort(Cell(4, 2));
     g.PenthouseDiaphragmCheck = OnOff(Cell(4, 3));
     g.BeamHardwareRatioLimit = Cell(5, 0) <= 0.0001f ? 1.0f : Cell(5, 0);
-    for (int k = 0; k < 3; ++k) g.ColumnRatioLimits[k] = Cell(5, 1 + k) <= 0.0001f ? 1.0f : Cell(5, 1 + k);
+    for (int k = 0; k < 3; ++k)
+        g.ColumnRatioLimits[k] = Cell(5, 1 + k) <= 0.0001f ? 1.0f : Cell(5, 1 + k);
     for (int k = 2; k <= 11; ++k) g.BeamTimberKinds[k] = core::ToShort(Cell(6, k));
 }
 
@@ -1075,13 +1250,15 @@ void WriteGeneral18() {
     }
 }
 
-// ---------------------------------------------------------------- :GENERAL19 and the material table
+// ---------------------------------------------------------------- :GENERAL19 and the material
+// table
 
 void ReadGeneral19() {
     auto& g = G();
     int16_t rows = RdS(), columns = RdS();
     if (rows < 0 || rows > 15 || columns < 0 || columns > 6)
-        throw core::RunError(core::errors::kSubscriptOutOfRange, "使用材料の表の大きさが正しくありません。");
+        throw core::RunError(core::errors::kSubscriptOutOfRange,
+                             "使用材料の表の大きさが正しくありません。");
     if (After("Version 5.32"))
         for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = RdS();
     for (int r = 1; r <= rows; ++r)
@@ -1094,7 +1271,9 @@ void WriteMaterialTable(int mode) {
     if (mode == 0) {
         g.MaterialTableUsed[0] = 0;
         Line(":GENERAL19");
-        WS(15); WS(6); EndLine();
+        WS(15);
+        WS(6);
+        EndLine();
         for (int r = 1; r <= 15; ++r) WS(g.MaterialTableUsed[r]);
         EndLine();
         for (int r = 1; r <= 15; ++r)
@@ -1106,7 +1285,9 @@ void WriteMaterialTable(int mode) {
     int used = 1;
     for (int r = 1; r <= 15; ++r)
         if (g.MaterialTableUsed[r] != 0) ++used;
-    WS(used); WS(6); EndLine();
+    WS(used);
+    WS(6);
+    EndLine();
     for (int r = 0; r <= 15; ++r)
         if (g.MaterialTableUsed[r] != 0)
             for (int c = 0; c < 6; ++c) cell(r, c);
@@ -1127,7 +1308,9 @@ void ReadGeneral20() {
 void WriteGeneral20() {
     auto& g = G();
     Line(":GENERAL20");
-    WS(g.CalculationKind); WS(g.SteelNotification593); WS(g.MixedNotification593);
+    WS(g.CalculationKind);
+    WS(g.SteelNotification593);
+    WS(g.MixedNotification593);
     for (int i = 0; i < 7; ++i) WS(0);
     EndLine();
     for (auto o : g.SummaryPresenceOptions) WS(o);
@@ -1135,19 +1318,25 @@ void WriteGeneral20() {
     EndLine();
 }
 
-void ReadGeneral21() { G().ReferenceBookTexts[0] = ReadTextBlock(); }
+void ReadGeneral21() {
+    G().ReferenceBookTexts[0] = ReadTextBlock();
+}
 void WriteGeneral21() {
     if (WriteFrom("Version 6.00")) WriteTextBlock(":GENERAL21", G().ReferenceBookTexts[0]);
 }
 
-void ReadGeneral22() { ReadNamePairs(G().AddedSeismicForceNames, G().AddedSeismicForces); }
+void ReadGeneral22() {
+    ReadNamePairs(G().AddedSeismicForceNames, G().AddedSeismicForces);
+}
 void WriteGeneral22() {
     if (!WriteFrom("Version 6.00")) return;
     Line(":GENERAL22");
     WriteNamePairs(G().AddedSeismicForceNames, G().AddedSeismicForces);
 }
 
-void ReadGeneral23() { G().ReferenceBookTexts[1] = ReadTextBlock(); }
+void ReadGeneral23() {
+    G().ReferenceBookTexts[1] = ReadTextBlock();
+}
 void WriteGeneral23() {
     if (WriteFrom("Version 6.60")) WriteTextBlock(":GENERAL23", G().ReferenceBookTexts[1]);
 }
@@ -1173,11 +1362,19 @@ void WriteGeneral25() {
     auto& g = G();
     Line(":GENERAL25");
     WS(g.SlabRebarGrade);
-    for (int i = 0; i < 3; ++i) { WF(g.RebarTensionLong[i]); WF(g.RebarTensionShort[i]); }
+    for (int i = 0; i < 3; ++i) {
+        WF(g.RebarTensionLong[i]);
+        WF(g.RebarTensionShort[i]);
+    }
     EndLine();
     WS(g.SlabConcreteGrade);
-    for (int i = 0; i < 5; ++i) { WF(g.ConcreteShearLong[i]); WF(g.ConcreteShearShort[i]); }
-    WF(0); WF(0); EndLine();
+    for (int i = 0; i < 5; ++i) {
+        WF(g.ConcreteShearLong[i]);
+        WF(g.ConcreteShearShort[i]);
+    }
+    WF(0);
+    WF(0);
+    EndLine();
 }
 
 void ReadGeneral26() {
@@ -1193,7 +1390,8 @@ void WriteGeneral26() {
     Line(":GENERAL26");
     for (const auto& o : G().ExchangeOrigin) {
         Line(QuoteForData(o.Label));
-        WF(o.Coordinate); EndLine();
+        WF(o.Coordinate);
+        EndLine();
     }
 }
 
@@ -1209,37 +1407,65 @@ void WriteGeneral27() {
     auto& g = G();
     Line(":GENERAL27");
     for (int i = 0; i < 2; ++i)
-        Line(g.ZoneFiles[i].empty() ? std::string("*") : StripLineBreaks(RelativeToDataFolder(g.ZoneFiles[i])));
+        Line(g.ZoneFiles[i].empty() ? std::string("*")
+                                    : StripLineBreaks(RelativeToDataFolder(g.ZoneFiles[i])));
     Line("Reserved.");
     Line("Reserved.");
 }
 
 // ---------------------------------------------------------------- :GAIYOU
 
-void ReadGaiyou01060() { G().StructuralFeaturesText = ReadTextBlock(); }
-void ReadGaiyou01070() { G().CalculationPolicyText = ReadTextBlock(); }
-void ReadGaiyou01120() { G().FoundationText = ReadTextBlock(); }
-void WriteGaiyou01060() { WriteTextBlock(":GAIYOU01060", G().StructuralFeaturesText); }
-void WriteGaiyou01070() { WriteTextBlock(":GAIYOU01070", G().CalculationPolicyText); }
+void ReadGaiyou01060() {
+    G().StructuralFeaturesText = ReadTextBlock();
+}
+void ReadGaiyou01070() {
+    G().CalculationPolicyText = ReadTextBlock();
+}
+void ReadGaiyou01120() {
+    G().FoundationText = ReadTextBlock();
+}
+void WriteGaiyou01060() {
+    WriteTextBlock(":GAIYOU01060", G().StructuralFeaturesText);
+}
+void WriteGaiyou01070() {
+    WriteTextBlock(":GAIYOU01070", G().CalculationPolicyText);
+}
 
 void WriteGaiyouSection(int mode) {
     auto& g = G();
     switch (mode) {
-        case 0: WriteTextBlock(":GAIYOU01120", g.FoundationText); break;
-        case 1: Line(":GAIYOU01080"); WS(g.CalculationKind); EndLine(); break;
+        case 0:
+            WriteTextBlock(":GAIYOU01120", g.FoundationText);
+            break;
+        case 1:
+            Line(":GAIYOU01080");
+            WS(g.CalculationKind);
+            EndLine();
+            break;
         case 2:
             Line(":GAIYOU01081");
-            WS(g.SteelNotification593); WS(g.MixedNotification593);
-            WS(g.Routes.Article46Clause2 == 1 ? 2 : 1); EndLine();
+            WS(g.SteelNotification593);
+            WS(g.MixedNotification593);
+            WS(g.Routes.Article46Clause2 == 1 ? 2 : 1);
+            EndLine();
             break;
-        case 3: Line(":GAIYOU01160"); WS(g.SummaryPresenceOptions[0]); EndLine(); break;
+        case 3:
+            Line(":GAIYOU01160");
+            WS(g.SummaryPresenceOptions[0]);
+            EndLine();
+            break;
         case 4:
             Line(":GAIYOU02070");
             for (int i = 1; i <= 3; ++i) WS(g.SummaryPresenceOptions[i]);
             EndLine();
             break;
-        case 5: Line(":GAIYOU05000"); WS(g.SummaryPresenceOptions[4]); EndLine(); break;
-        default: break;
+        case 5:
+            Line(":GAIYOU05000");
+            WS(g.SummaryPresenceOptions[4]);
+            EndLine();
+            break;
+        default:
+            break;
     }
 }
 
@@ -1252,13 +1478,27 @@ struct SectionEntry {
     void (*write)();
 };
 void Nothing() {}
-void WriteGeneral19() { WriteMaterialTable(0); }
-void WriteGaiyou01120() { WriteGaiyouSection(0); }
-void WriteGaiyou01080() { WriteGaiyouSection(1); }
-void WriteGaiyou01081() { WriteGaiyouSection(2); }
-void WriteGaiyou01160() { WriteGaiyouSection(3); }
-void WriteGaiyou02070() { WriteGaiyouSection(4); }
-void WriteGaiyou05000() { WriteGaiyouSection(5); }
+void WriteGeneral19() {
+    WriteMaterialTable(0);
+}
+void WriteGaiyou01120() {
+    WriteGaiyouSection(0);
+}
+void WriteGaiyou01080() {
+    WriteGaiyouSection(1);
+}
+void WriteGaiyou01081() {
+    WriteGaiyouSection(2);
+}
+void WriteGaiyou01160() {
+    WriteGaiyouSection(3);
+}
+void WriteGaiyou02070() {
+    WriteGaiyouSection(4);
+}
+void WriteGaiyou05000() {
+    WriteGaiyouSection(5);
+}
 
 const SectionEntry kSections[] = {
     {":COMMENT", ReadComment, WriteComment},

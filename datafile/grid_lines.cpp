@@ -5,10 +5,18 @@
 
 namespace datafile {
 
-int32_t GridSpacing(int d, int k) { return core::plan().GridSpacingTable(d, k); }
-void SetGridSpacing(int d, int k, int32_t s) { core::plan().GridSpacingTable(d, k) = s; }
-const std::string& GridNameTyped(int d, int k) { return core::plan().GridNamesTyped(d, k); }
-void SetGridNameTyped(int d, int k, const std::string& n) { core::plan().GridNamesTyped(d, k) = n; }
+int32_t GridSpacing(int d, int k) {
+    return core::plan().GridSpacingTable(d, k);
+}
+void SetGridSpacing(int d, int k, int32_t s) {
+    core::plan().GridSpacingTable(d, k) = s;
+}
+const std::string& GridNameTyped(int d, int k) {
+    return core::plan().GridNamesTyped(d, k);
+}
+void SetGridNameTyped(int d, int k, const std::string& n) {
+    core::plan().GridNamesTyped(d, k) = n;
+}
 
 void ResetGridLines(int32_t module) {
     core::Plan& plan = core::plan();

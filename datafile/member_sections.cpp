@@ -15,34 +15,59 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() { return Channel(); }
-int16_t RdS() { return Ch().ReadShort(); }
-int32_t RdL() { return Ch().ReadLong(); }
-float RdF() { return Ch().ReadSingle(); }
-int16_t RdGrid() { return CheckedGridIndex(Ch().ReadLong()); }
+FileChannel& Ch() {
+    return Channel();
+}
+int16_t RdS() {
+    return Ch().ReadShort();
+}
+int32_t RdL() {
+    return Ch().ReadLong();
+}
+float RdF() {
+    return Ch().ReadSingle();
+}
+int16_t RdGrid() {
+    return CheckedGridIndex(Ch().ReadLong());
+}
 // A text line of a record: the rest of the number line is passed over first.
 std::string RdText() {
     Ch().SkipRestOfLine();
     return Ch().ReadLine();
 }
 
-void WS(int32_t v) { Ch().WriteShort(v); }
-void WF(float v) { Ch().WriteSingle(v); }
-void WD(double v) { Ch().WriteDouble(v); }
-void EndLine() { Ch().WriteLine(); }
+void WS(int32_t v) {
+    Ch().WriteShort(v);
+}
+void WF(float v) {
+    Ch().WriteSingle(v);
+}
+void WD(double v) {
+    Ch().WriteDouble(v);
+}
+void EndLine() {
+    Ch().WriteLine();
+}
 // Names are read back by other programs as comma-separated fields: a comma or a double quote in
 // them would shift every later field, so they are written through QuoteForData. Other texts
 // only lose their line breaks, which would otherwise cut the record in two.
-void NameLine(const std::string& text) { Ch().WriteLine(core::QuoteForData(text)); }
-void TextLine(const std::string& text) { Ch().WriteLine(core::StripLineBreaks(text)); }
+void NameLine(const std::string& text) {
+    Ch().WriteLine(core::QuoteForData(text));
+}
+void TextLine(const std::string& text) {
+    Ch().WriteLine(core::StripLineBreaks(text));
+}
 
-void Header(const std::string& name, int32_t number) { Ch().WriteLine(name + std::to_string(number)); }
+void Header(const std::string& name, int32_t number) {
+    Ch().WriteLine(name + std::to_string(number));
+}
 
 // A record count that must fit a table of `room` entries.
 int32_t RdCount(std::size_t room, const char* what) {
     const int32_t n = RdL();
     if (n < 0 || static_cast<std::size_t>(n) > room)
-        BadFormat(std::string(what) + ": count " + std::to_string(n) + " outside 0.." + std::to_string(room));
+        BadFormat(std::string(what) + ": count " + std::to_string(n) + " outside 0.." +
+                  std::to_string(room));
     return n;
 }
 
@@ -55,7 +80,9 @@ int32_t RdGrowCount(int16_t step, const char* what) {
     return n;
 }
 
-float Scaled(float v, float f) { return v * f; }
+float Scaled(float v, float f) {
+    return v * f;
+}
 
 // Splits a number line at blanks; a field that is not a number refuses the file.
 std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
@@ -75,7 +102,9 @@ std::vector<float> SplitNumberLine(const std::string& line, const char* what) {
 
 }  // namespace
 
-int32_t EncodeLevelNumber(int16_t level) { return level <= 4 ? level : level + 6; }
+int32_t EncodeLevelNumber(int16_t level) {
+    return level <= 4 ? level : level + 6;
+}
 
 int16_t DecodeLevelNumber(int32_t number) {
     const int32_t level = number < 10 ? number : number - 6;
@@ -212,7 +241,10 @@ void ReadColumnSection(int16_t number) {
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         const std::string line = Ch().ReadLine();
-        core::ColumnRecord c = table[k];
+        // A strut record keeps the fields its layout does not hold; a column gets them all.
+        core::ColumnRecord c = columns ? core::ColumnRecord{} : table[k];
+        c.LoadName.clear();
+        c.ExchangeRef.clear();
         if (ReadFrom("Version 5.21")) c.LoadName = Ch().ReadLine();
         if (ReadFrom("Version 5.35")) c.ExchangeRef = Ch().ReadLine();
         std::vector<float> v = SplitNumberLine(line, "columns");
@@ -514,7 +546,8 @@ void ReadLineLoadSection() {
         read.push_back(std::move(l));
     }
     GrowListTo(plan.LineLoadTable, plan.LineLoadCapacity, count, core::kLineLoadStep);
-    for (int32_t k = 0; k < count; ++k) plan.LineLoadTable[k] = std::move(read[static_cast<std::size_t>(k)]);
+    for (int32_t k = 0; k < count; ++k)
+        plan.LineLoadTable[k] = std::move(read[static_cast<std::size_t>(k)]);
     plan.LineLoadCount = static_cast<int16_t>(count);
 }
 
@@ -552,7 +585,8 @@ void ReadFloorOutlineSection() {
         read.push_back(s);
     }
     GrowListTo(plan.FloorSegmentTable, plan.FloorSegmentCapacity, count, core::kFloorSegmentStep);
-    for (int32_t k = 0; k < count; ++k) plan.FloorSegmentTable[k] = read[static_cast<std::size_t>(k)];
+    for (int32_t k = 0; k < count; ++k)
+        plan.FloorSegmentTable[k] = read[static_cast<std::size_t>(k)];
     plan.FloorSegmentCount = static_cast<int16_t>(count);
 }
 

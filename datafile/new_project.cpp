@@ -60,7 +60,8 @@ void ResetTimberStrengthTable() {
     for (int k = 1; k <= 12; ++k) {
         auto& kind = g.TimberStrengthTable[k];
         kind.Name = c.DefaultTimberNames[k];
-        for (int col = 0; col < 9; ++col) kind.Strengths[col] = c.DefaultTimberStrengths[col * 12 + k - 1];
+        for (int col = 0; col < 9; ++col)
+            kind.Strengths[col] = c.DefaultTimberStrengths[col * 12 + k - 1];
         g.TimberKindLabels[k] = HexUpper(k) + "=" + kind.Name;
     }
 }
@@ -216,8 +217,36 @@ void ResetGeneralDefaults() {
     st.ProprietaryBraceFile = 0;
 }
 
+void ClearMemberCounts() {
+    core::Plan& plan = core::plan();
+    for (int storey = core::kFirstStorey; storey <= core::kLastStorey; ++storey) {
+        plan.BearingWallCount[storey - 1] = 0;
+        plan.WallCount[storey - 1] = 0;
+    }
+    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
+        plan.ColumnCount[level] = 0;
+        plan.BeamCount[level] = 0;
+        for (int i = 0; i <= plan.MaxGrid; ++i)
+            for (int j = 0; j <= plan.MaxGrid; ++j) {
+                core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
+                cell.FloorCode = 0;
+                cell.ShearStrength = -1;
+            }
+    }
+    plan.FloorPanelCount = 0;
+    plan.GridBendCount = 0;
+    plan.CheckBeamCount = 0;
+    plan.LineLoadCount = 0;
+    plan.FloorSegmentCount = 0;
+}
+
 void ResetPlanDefaults() {
-    core::NotImplemented("new-project reset of the member tables, section order and result display");
+    if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+    core::AllocateColumnTable();
+    ClearMemberCounts();
+    core::NotImplemented(
+        "new-project reset of the section order, display settings, result display, drawing "
+        "underlay, angle braces and sub-program files");
 }
 
 void ResetToDefaults() {

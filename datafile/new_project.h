@@ -9,9 +9,15 @@ void ResetToDefaults();
 // The general items (core::general()), the grid lines and the data-file state. Calling it
 // twice equals calling it once; nothing of a previous project survives.
 void ResetGeneralDefaults();
-// Member tables, occupancy, section order, display settings and the result display.
-// Needs the plan model; not built yet.
+// The plan half of the reset: the column table re-dimensioned and every member count cleared
+// (ClearMemberCounts). The section order, the display settings, the result display, the
+// drawing underlay and the sub-program files are not reset yet: after the member tables are
+// cleared it raises the not-implemented error naming them.
 void ResetPlanDefaults();
+// Every member count 0 on every level and storey; every joist-panel cell floor code 0 with the
+// shear strength taken from the floor kind (-1); grid bends, floor panels, floor segments,
+// line loads and the checked-beam list emptied.
+void ClearMemberCounts();
 // Timber kinds 1..12 from the start-up defaults, labels rebuilt; depth limits untouched.
 void ResetTimberStrengthTable();
 // Names of kinds 1..12 empty and all strengths 0, before an import fills the table.

@@ -31,7 +31,8 @@ std::string FormatDataNumber(double value, int significant) {
     bool plain = exponent >= 0 ? exponent < significant : (-exponent - 1) + n <= significant;
     if (plain) {
         if (exponent >= 0) {
-            std::string whole = digits.substr(0, std::min<std::size_t>(digits.size(), exponent + 1));
+            std::string whole =
+                digits.substr(0, std::min<std::size_t>(digits.size(), exponent + 1));
             while (static_cast<int>(whole.size()) < exponent + 1) whole += '0';
             out += whole;
             if (n > exponent + 1) out += "." + digits.substr(exponent + 1);
@@ -54,9 +55,15 @@ std::string SignPlace(const std::string& digits) {
 }
 }  // namespace
 
-std::string PrintFormSingle(float value) { return SignPlace(FormatDataSingle(value)); }
-std::string PrintFormDouble(double value) { return SignPlace(FormatDataDouble(value)); }
-std::string PrintFormInteger(long long value) { return SignPlace(std::to_string(value)); }
+std::string PrintFormSingle(float value) {
+    return SignPlace(FormatDataSingle(value));
+}
+std::string PrintFormDouble(double value) {
+    return SignPlace(FormatDataDouble(value));
+}
+std::string PrintFormInteger(long long value) {
+    return SignPlace(std::to_string(value));
+}
 
 std::optional<double> ParseDataNumber(const std::string& field) {
     std::size_t i = 0, e = field.size();
@@ -65,8 +72,10 @@ std::optional<double> ParseDataNumber(const std::string& field) {
     if (i == e) return 0.0;
     std::string s;
     std::size_t p = i;
-    if (field[p] == '+') ++p;
-    else if (field[p] == '-') s += field[p++];
+    if (field[p] == '+')
+        ++p;
+    else if (field[p] == '-')
+        s += field[p++];
     std::size_t mantissa_digits = 0;
     bool point = false;
     for (; p < e; ++p) {

@@ -14,8 +14,12 @@ namespace datafile {
 // Digits of a value without the sign place and the trailing blank: "-.5", "2", "1E+08".
 // `significant` is 7 for singles and 15 for doubles; the one rule for both lives here.
 std::string FormatDataNumber(double value, int significant);
-inline std::string FormatDataSingle(float value) { return FormatDataNumber(value, 7); }
-inline std::string FormatDataDouble(double value) { return FormatDataNumber(value, 15); }
+inline std::string FormatDataSingle(float value) {
+    return FormatDataNumber(value, 7);
+}
+inline std::string FormatDataDouble(double value) {
+    return FormatDataNumber(value, 15);
+}
 
 // The whole print form of one number: sign place, digits, one blank (" 2 ", "-.5 ").
 std::string PrintFormSingle(float value);

@@ -18,9 +18,15 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() { return Channel(); }
-void WS(int32_t v) { Ch().WriteShort(v); }
-void EndLine() { Ch().WriteLine(); }
+FileChannel& Ch() {
+    return Channel();
+}
+void WS(int32_t v) {
+    Ch().WriteShort(v);
+}
+void EndLine() {
+    Ch().WriteLine();
+}
 
 // The outside program keeps its lines in a list counted in 16 bits.
 constexpr std::size_t kTmlrunLineLimit = 32767;
@@ -46,37 +52,12 @@ int16_t BraceCount(const std::vector<std::string>& lines, std::size_t at) {
     return core::ToShort(v);
 }
 
-}  // namespace
+struct BraceTable {
+    std::array<std::vector<AngleBrace>, 5> table;
+    std::array<int16_t, 5> counts{};
+};
 
-// ---- outside detail program ----
-
-void ReadTmlrunSection() {
-    auto& s = sections();
-    s.TmlrunLines.clear();
-    FileChannel& ch = Ch();
-    while (!ch.AtEnd()) {
-        const std::size_t at = ch.Tell();
-        std::string line = ch.ReadLine();
-        if (!line.empty() && line[0] == ':') {
-            ch.Seek(at);
-            break;
-        }
-        if (s.TmlrunLines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
-        s.TmlrunLines.push_back(std::move(line));
-    }
-    ParseAngleBraces();
-}
-
-void WriteTmlrunSection() {
-    auto& s = sections();
-    if (s.TmlrunLines.empty()) return;
-    Ch().WriteLine(":TMLRUN");
-    for (const auto& line : s.TmlrunLines) Ch().WriteLine(line);
-}
-
-void ParseAngleBraces() {
-    auto& s = sections();
-    const auto& lines = s.TmlrunLines;
+BraceTable BuildAngleBraces(const std::vector<std::string>& lines) {
     int16_t largest = 0;
     for (std::size_t k = 0; k < lines.size(); ++k)
         if (IsBraceBlock(lines[k]) && BraceBlockLevel(lines[k]) >= 0)
@@ -111,8 +92,45 @@ void ParseAngleBraces() {
         counts[static_cast<std::size_t>(level)] = n;
         k += 2 + static_cast<std::size_t>(n);
     }
-    s.AngleBraceTable = std::move(table);
-    s.AngleBraceCount = counts;
+    return {std::move(table), counts};
+}
+
+}  // namespace
+
+// ---- outside detail program ----
+
+void ReadTmlrunSection() {
+    auto& s = sections();
+    std::vector<std::string> lines;
+    FileChannel& ch = Ch();
+    while (!ch.AtEnd()) {
+        const std::size_t at = ch.Tell();
+        std::string line = ch.ReadLine();
+        if (!line.empty() && line[0] == ':') {
+            ch.Seek(at);
+            break;
+        }
+        if (lines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
+        lines.push_back(std::move(line));
+    }
+    BraceTable braces = BuildAngleBraces(lines);
+    s.TmlrunLines = std::move(lines);
+    s.AngleBraceTable = std::move(braces.table);
+    s.AngleBraceCount = braces.counts;
+}
+
+void WriteTmlrunSection() {
+    auto& s = sections();
+    if (s.TmlrunLines.empty()) return;
+    Ch().WriteLine(":TMLRUN");
+    for (const auto& line : s.TmlrunLines) Ch().WriteLine(line);
+}
+
+void ParseAngleBraces() {
+    auto& s = sections();
+    BraceTable braces = BuildAngleBraces(s.TmlrunLines);
+    s.AngleBraceTable = std::move(braces.table);
+    s.AngleBraceCount = braces.counts;
 }
 
 void RereadTmlrunSection() {
@@ -120,7 +138,8 @@ void RereadTmlrunSection() {
     s.TmlrunLines.clear();
     s.AngleBraceCount.fill(0);
     try {
-        std::unique_ptr<FileChannel> file = FileChannel::ForReading(platform::ResolvePath(state().CurrentDataPath).string());
+        std::unique_ptr<FileChannel> file =
+            FileChannel::ForReading(platform::ResolvePath(state().CurrentDataPath).string());
         while (!file->AtEnd()) {
             const std::string line = file->ReadLine();
             if (core::UpperCase(line.substr(0, 7)) != ":TMLRUN") continue;
@@ -147,12 +166,13 @@ void RereadTmlrunSection() {
 // ---- sub-program files ----
 
 void ReadSubfileSection() {
-    auto& s = sections();
-    for (auto& entry : s.SubProgramFiles) {
+    std::array<std::string, 4> files;
+    for (auto& entry : files) {
         std::string line = Ch().ReadLine();
         if (core::Trim(line) == "*" || line == "Reserved.") line.clear();
         entry = std::move(line);
     }
+    sections().SubProgramFiles = std::move(files);
 }
 
 namespace {
@@ -166,8 +186,10 @@ std::string SubfileText(const std::string& entry) {
     if (!folder.empty() && core::UpperCase(entry).rfind(core::UpperCase(folder), 0) == 0)
         text = entry.substr(folder.size());
     const std::string ext = core::UpperCase(core::FileExtension(text));
-    if (ext == ".J2O") text = core::StripExtension(text) + ".J2D";
-    else if (ext == ".JDN") text = core::StripExtension(text) + ".Jdt";
+    if (ext == ".J2O")
+        text = core::StripExtension(text) + ".J2D";
+    else if (ext == ".JDN")
+        text = core::StripExtension(text) + ".Jdt";
     return text;
 }
 
@@ -187,10 +209,10 @@ void WriteSubfileSection() {
 
 void ReadViewSection() {
     auto& plan = core::plan();
-    auto& v = sections().View;
+    ViewSettings v = sections().View;
     FileChannel& ch = Ch();
     v.PrinterDrawJoists = 0;
-    plan.GridMode = ch.ReadShort();
+    const int16_t gridMode = ch.ReadShort();
     for (int k = 0; k < 4; ++k) v.GridDisplayPitch[static_cast<std::size_t>(k)] = ch.ReadLong();
     v.GridDisplayPitch[4] = v.GridDisplayPitch[2];
     if (ReadBefore("Version 4.2")) {
@@ -207,6 +229,8 @@ void ReadViewSection() {
         if (ReadFrom("Version 4.3")) v.PrinterDrawJoists = ch.ReadShort();
     }
     v.PrinterFigureLine[0] = 1;
+    plan.GridMode = gridMode;
+    sections().View = v;
 }
 
 void WriteViewSection() {

@@ -12,6 +12,7 @@
 #include "datafile/floor_sections.h"
 #include "datafile/general_sections.h"
 #include "datafile/member_sections.h"
+#include "datafile/new_project.h"
 #include "datafile/outside_sections.h"
 #include "datafile/section_state.h"
 #include "datafile/strength_sections.h"
@@ -126,7 +127,8 @@ void WriteUnrecognisedSection(int16_t index) {
         return;
     }
     const SectionEntry& e = s.SectionOrder[static_cast<std::size_t>(index)];
-    if (e.StoreIndex < 0 || static_cast<std::size_t>(e.StoreIndex) >= s.UnrecognisedSectionStore.size()) {
+    if (e.StoreIndex < 0 ||
+        static_cast<std::size_t>(e.StoreIndex) >= s.UnrecognisedSectionStore.size()) {
         core::ShowFatalError(9999);
         return;
     }
@@ -136,13 +138,16 @@ void WriteUnrecognisedSection(int16_t index) {
 
 void AppendSectionEntry(const std::string& header, int16_t storeIndex) {
     auto& order = sections().SectionOrder;
-    if (order.size() >= static_cast<std::size_t>(kSectionOrderCapacity)) BadFormat("more than 201 sections");
+    if (order.size() >= static_cast<std::size_t>(kSectionOrderCapacity))
+        BadFormat("more than 201 sections");
     order.push_back({header, storeIndex});
 }
 
 namespace {
 
-bool IsLevelNumber(int32_t n) { return (n >= 0 && n <= 4) || (n >= 11 && n <= 13); }
+bool IsLevelNumber(int32_t n) {
+    return (n >= 0 && n <= 4) || (n >= 11 && n <= 13);
+}
 
 std::string GaiyouHeader(int32_t n) {
     std::string digits = std::to_string(n);
@@ -171,13 +176,17 @@ bool DispatchRead(const std::string& name, int32_t n) {
                 return false;
         }
     }
-    if (name == ":TAIRYOKU_KABE" && n >= 1 && n <= 4) return ReadBearingWallSection(static_cast<int16_t>(n)), true;
+    if (name == ":TAIRYOKU_KABE" && n >= 1 && n <= 4)
+        return ReadBearingWallSection(static_cast<int16_t>(n)), true;
     if (name == ":KABE" && n >= 1 && n <= 4) return ReadWallSection(static_cast<int16_t>(n)), true;
-    if (name == ":HASHIRA" && n >= 1 && n <= 4) return ReadColumnSection(static_cast<int16_t>(n)), true;
-    if (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13))) return ReadColumnSection(static_cast<int16_t>(n)), true;
+    if (name == ":HASHIRA" && n >= 1 && n <= 4)
+        return ReadColumnSection(static_cast<int16_t>(n)), true;
+    if (name == ":TSUKA" && (n == 0 || (n >= 11 && n <= 13)))
+        return ReadColumnSection(static_cast<int16_t>(n)), true;
     if (name == ":HARI" && IsLevelNumber(n)) return ReadBeamSection(static_cast<int16_t>(n)), true;
     if (name == ":NETA_DIRECTION") return ReadOldJoistDirectionSection(n), true;
-    if (name == ":NEDA_DIRECTION" && IsLevelNumber(n)) return ReadJoistDirectionSection(static_cast<int16_t>(n)), true;
+    if (name == ":NEDA_DIRECTION" && IsLevelNumber(n))
+        return ReadJoistDirectionSection(static_cast<int16_t>(n)), true;
     if (name == ":PNEDA") return ReadFloorPanelSection(), true;
     if (name == ":JIKUBEND") return core::ReadGridBendSection(), true;
     if (name == ":CHARI") return ReadCheckBeamSection(), true;
@@ -221,6 +230,22 @@ void ReadDataSections() {
     }
 }
 
+void CompleteSectionsAfterRead() {
+    if (!sections().TimberSectionRead) ResetTimberStrengthTable();
+    if (ReadBefore("Version 7.00")) ResetSectionOrder();
+    InsertSectionAfter(":GENERAL23", ":GENERAL25");
+    InsertSectionAfter(":GENERAL25", ":GENERAL26");
+    InsertSectionAfter(":GENERAL26", ":GENERAL27");
+    ConvertFloorCodesToNew();
+    NormaliseSectionOrder();
+}
+
+void ResetSectionStateForNewProject() {
+    ClearSectionState();
+    ResetSectionOrder();
+    sections().SubProgramFiles = {};
+}
+
 namespace {
 
 // Writers of the sections this frame and the member files own: 1 written, 0 not claimed,
@@ -233,17 +258,21 @@ int DispatchWrite(const std::string& entry, bool templateFile) {
     static const struct {
         const char* text;
         int16_t level;
-    } kLevels[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"11", 5}, {"12", 6}, {"13", 7}};
+    } kLevels[] = {{"0", 0}, {"1", 1},  {"2", 2},  {"3", 3},
+                   {"4", 4}, {"11", 5}, {"12", 6}, {"13", 7}};
     for (const auto& l : kLevels) {
-        if (entry == std::string(":HARI") + l.text) return dataOnly([&] { WriteBeamSection(l.level); });
+        if (entry == std::string(":HARI") + l.text)
+            return dataOnly([&] { WriteBeamSection(l.level); });
         if (entry == std::string(":NEDA_DIRECTION") + l.text)
             return dataOnly([&] { WriteJoistDirectionSection(l.level); });
         if (l.level == 0 || l.level >= 5)
-            if (entry == std::string(":TSUKA") + l.text) return dataOnly([&] { WriteStrutSection(l.level); });
+            if (entry == std::string(":TSUKA") + l.text)
+                return dataOnly([&] { WriteStrutSection(l.level); });
     }
     for (int16_t storey = 1; storey <= 4; ++storey) {
         const std::string n = std::to_string(storey);
-        if (entry == ":TAIRYOKU_KABE" + n) return dataOnly([&] { WriteBearingWallSection(storey); });
+        if (entry == ":TAIRYOKU_KABE" + n)
+            return dataOnly([&] { WriteBearingWallSection(storey); });
         if (entry == ":KABE" + n) return dataOnly([&] { WriteWallSection(storey); });
         if (entry == ":HASHIRA" + n) return dataOnly([&] { WriteColumnSection(storey); });
     }
@@ -283,7 +312,8 @@ void WriteDataSectionsInOrder(bool templateFile) {
     // A template always carries the canonical order and no unknown section.
     if (templateFile) ResetSectionOrder();
     const std::size_t count = sections().SectionOrder.size();
-    for (std::size_t k = 0; k < count; ++k) WriteSectionEntry(static_cast<int16_t>(k), templateFile);
+    for (std::size_t k = 0; k < count; ++k)
+        WriteSectionEntry(static_cast<int16_t>(k), templateFile);
 }
 
 }  // namespace datafile

@@ -38,11 +38,20 @@ int16_t ReadSection(const std::string& header);
 // raised again as the bad-format error.
 void ReadDataSections();
 
+// After the last section of a file: the default timber table when the file had none, the
+// canonical order for files before "Version 7.00", the ":GENERAL25" to ":GENERAL27" chain after
+// ":GENERAL23", the floor codes of the cells in the memory code, and the order normalised.
+void CompleteSectionsAfterRead();
+// The section state of a new project: canonical order, nothing kept, no outside-program lines,
+// no sub-program files.
+void ResetSectionStateForNewProject();
+
 // Writes SectionOrder entry `index` through its writer; `templateFile` leaves out the sections
 // written into data files only. An entry no writer claims goes to WriteUnrecognisedSection.
 void WriteSectionEntry(int16_t index, bool templateFile);
 // Every entry of SectionOrder in order. For a template the order is first reset to the canonical
-// one, so a template holds no unknown section. ":TMLRUN" is not written here: the save routine writes it after the data part.
+// one, so a template holds no unknown section. ":TMLRUN" is not written here: the save routine
+// writes it after the data part.
 void WriteDataSectionsInOrder(bool templateFile);
 
 }  // namespace datafile

@@ -75,16 +75,16 @@ struct OldCheckBeamRecord {
 };
 
 struct SectionState {
-    std::vector<SectionEntry> SectionOrder;               // count = size(), at most 201
-    std::vector<std::string> UnrecognisedSectionStore;    // each line followed by CR LF
-    std::vector<std::string> TmlrunLines;                 // as read, not trimmed
+    std::vector<SectionEntry> SectionOrder;                  // count = size(), at most 201
+    std::vector<std::string> UnrecognisedSectionStore;       // each line followed by CR LF
+    std::vector<std::string> TmlrunLines;                    // as read, not trimmed
     std::array<std::vector<AngleBrace>, 5> AngleBraceTable;  // levels 0-4
     std::array<int16_t, 5> AngleBraceCount{};
     std::array<std::string, 4> SubProgramFiles;
     ViewSettings View;
     std::vector<OldCheckBeamRecord> OldCheckBeamList;
     int16_t OldCheckBeamCount = 0;
-    std::string ConversionNotes;  // CR LF ended lines of the conversion of older data
+    std::string ConversionNotes;     // CR LF ended lines of the conversion of older data
     bool TimberSectionRead = false;  // a ":ORYOKUDO" section was read
 };
 

@@ -17,16 +17,34 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() { return Channel(); }
-int16_t RdS() { return Ch().ReadShort(); }
-int32_t RdL() { return Ch().ReadLong(); }
-float RdF() { return Ch().ReadSingle(); }
-void WS(int32_t v) { Ch().WriteShort(v); }
-void WF(float v) { Ch().WriteSingle(v); }
-void EndLine() { Ch().WriteLine(); }
-int16_t RdGrid() { return CheckedGridIndex(RdL()); }
+FileChannel& Ch() {
+    return Channel();
+}
+int16_t RdS() {
+    return Ch().ReadShort();
+}
+int32_t RdL() {
+    return Ch().ReadLong();
+}
+float RdF() {
+    return Ch().ReadSingle();
+}
+void WS(int32_t v) {
+    Ch().WriteShort(v);
+}
+void WF(float v) {
+    Ch().WriteSingle(v);
+}
+void EndLine() {
+    Ch().WriteLine();
+}
+int16_t RdGrid() {
+    return CheckedGridIndex(RdL());
+}
 
-const std::string& Version() { return state().LoadedVersionText; }
+const std::string& Version() {
+    return state().LoadedVersionText;
+}
 
 // ---- old layout (files before "Version 4.833e") ----
 
@@ -35,7 +53,8 @@ void ReadOldCheckBeams() {
     auto& s = sections();
     int32_t count = RdL();
     if (count < 0) count = 0;
-    if (count > kOldCheckBeamCapacity) BadFormat("old checked beams: count " + std::to_string(count));
+    if (count > kOldCheckBeamCapacity)
+        BadFormat("old checked beams: count " + std::to_string(count));
     std::vector<OldCheckBeamRecord> read;
     for (int32_t k = 0; k < count; ++k) {
         OldCheckBeamRecord r;
@@ -87,7 +106,8 @@ void ReadOldCheckBeams() {
 std::vector<core::CheckBeamRecord> ReadCheckBeams() {
     int32_t count = RdL();
     if (count < 0) count = 0;
-    if (count > 32767 - core::kCheckBeamStep) BadFormat("checked beams: count " + std::to_string(count));
+    if (count > 32767 - core::kCheckBeamStep)
+        BadFormat("checked beams: count " + std::to_string(count));
     std::vector<core::CheckBeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -120,7 +140,8 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
             RdF();
         }
         // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.
-        if (Version() > "Version 5.11" && r.Level >= 10) r.Level = static_cast<int16_t>(r.Level - 6);
+        if (Version() > "Version 5.11" && r.Level >= 10)
+            r.Level = static_cast<int16_t>(r.Level - 6);
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
             BadFormat("checked beam level " + std::to_string(r.Level));
         read.push_back(r);
@@ -139,8 +160,10 @@ std::string HangerNote(const core::CheckBeamRecord& r, bool start, int16_t hardw
     const int16_t endDir = onX ? 1 : 0;
     const int16_t endLine = start ? (onX ? r.StartY : r.StartX) : (onX ? r.EndY : r.EndX);
     core::ReplaceBytesAt(note, 1, core::TruncateToBytes(beamLevelFloorName()(r.Level) + " ", 11));
-    core::ReplaceBytesAt(note, 12, core::LeftAlignBytes(plan.GridNamesLeft(lineDir, line), 5) + "通り ");
-    core::ReplaceBytesAt(note, start ? 22 : 30, core::LeftAlignBytes(plan.GridNamesLeft(endDir, endLine), 5));
+    core::ReplaceBytesAt(note, 12,
+                         core::LeftAlignBytes(plan.GridNamesLeft(lineDir, line), 5) + "通り ");
+    core::ReplaceBytesAt(note, start ? 22 : 30,
+                         core::LeftAlignBytes(plan.GridNamesLeft(endDir, endLine), 5));
     // One full-width digit; a number above 9 does not fit one, so it is written in two
     // half-width digits in the same two columns.
     std::string digit;
@@ -159,7 +182,8 @@ std::string HangerNote(const core::CheckBeamRecord& r, bool start, int16_t hardw
 void ConvertHangerHardware() {
     auto& plan = core::plan();
     auto& s = sections();
-    if (plan.CheckBeamCount > 1) core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
+    if (plan.CheckBeamCount > 1)
+        core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
     for (int16_t e = 0; e < plan.CheckBeamCount; ++e) {
         const core::CheckBeamRecord& r = plan.CheckBeamList[e];
         bool startPending = true;
@@ -191,8 +215,10 @@ void ConvertHangerHardware() {
             NormaliseBeamEndHardware(r.Level, b);
         }
         if (!onX && !onY) continue;
-        if (startPending && r.StartHangerHardware > 0) s.ConversionNotes += HangerNote(r, true, r.StartHangerHardware);
-        if (endPending && r.EndHangerHardware > 0) s.ConversionNotes += HangerNote(r, false, r.EndHangerHardware);
+        if (startPending && r.StartHangerHardware > 0)
+            s.ConversionNotes += HangerNote(r, true, r.StartHangerHardware);
+        if (endPending && r.EndHangerHardware > 0)
+            s.ConversionNotes += HangerNote(r, false, r.EndHangerHardware);
     }
 }
 
@@ -208,7 +234,8 @@ void ReadCheckBeamSection() {
         std::vector<core::CheckBeamRecord> read = ReadCheckBeams();
         const int32_t count = static_cast<int32_t>(read.size());
         GrowListTo(plan.CheckBeamList, plan.CheckBeamCapacity, count, core::kCheckBeamStep);
-        for (int32_t k = 0; k < count; ++k) plan.CheckBeamList[k] = read[static_cast<std::size_t>(k)];
+        for (int32_t k = 0; k < count; ++k)
+            plan.CheckBeamList[k] = read[static_cast<std::size_t>(k)];
         plan.CheckBeamCount = static_cast<int16_t>(count);
     }
     if (Version() <= "Version 5.321") {
@@ -279,10 +306,13 @@ void ReadTimberStrengthSection() {
     }
     g.TimberStrengthTable = table;
     static const char* kHex = "0123456789ABC";
-    g.TimberKindLabels[0] = "A";
-    for (int k = 1; k <= 12; ++k)
-        g.TimberKindLabels[static_cast<std::size_t>(k)] =
-            std::string(1, kHex[k]) + "=" + g.TimberStrengthTable[static_cast<std::size_t>(k)].Name;
+    g.TimberKindLabels[0].assign(1, 'A');
+    for (std::size_t k = 1; k <= 12; ++k) {
+        std::string label(1, kHex[k]);
+        label += '=';
+        label.append(g.TimberStrengthTable[k].Name);
+        g.TimberKindLabels[k] = std::move(label);
+    }
     sections().TimberSectionRead = true;
 }
 

@@ -17,7 +17,9 @@ using core::StripLineBreaks;
 
 // Trailing CR, LF, blanks and full-width blanks removed.
 std::string TrimTextEnd(const std::string& text);
-inline std::string TrimBlanks(const std::string& text) { return core::Trim(text); }
+inline std::string TrimBlanks(const std::string& text) {
+    return core::Trim(text);
+}
 
 // Old engineering-unit files: every number after the first ":" of a dead-load build-up text
 // multiplied by f. A decimal number is scaled as one number ("1.5" x 10 gives "15"); the

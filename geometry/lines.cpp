@@ -1,9 +1,14 @@
 #include "geometry/lines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "geometry/arithmetic.h"
+#include "geometry/boolean.h"
+#include "geometry/point_tests.h"
 
 namespace geometry {
 
@@ -29,6 +34,7 @@ void RotateIntegerPoint(const Point& centre, double angle, const Point& p, doubl
 
 double VectorAngle(double x0, double y0, double x1, double y1) {
     const double dx = x1 - x0, dy = y1 - y0;
+    if (dx == 0 && dy == 0) return 0;  // no direction: never 0 / 0
     // Quadrant k and the pair (g, h) whose ratio, at most 1, goes into the arctangent.
     int k;
     double g, h;
@@ -80,6 +86,170 @@ int32_t SegmentCrossingPoint(const Segment& a, const Segment& b, Point& p) {
     if (std::fabs(x) >= 2147483647.0 || std::fabs(y) >= 2147483647.0) return 0;
     p = {core::ToLong(x), core::ToLong(y)};
     return 1;
+}
+
+Segment PerpendicularAt(const Point& p, const Segment& s) {
+    const int32_t dx = CheckedLong(int64_t(s.end.x) - s.start.x);
+    const int32_t dy = CheckedLong(int64_t(s.end.y) - s.start.y);
+    return {p, {CheckedLong(int64_t(p.x) - dy), CheckedLong(int64_t(p.y) + dx)}};
+}
+
+Segment PerpendicularBisector(const Point& a, const Point& b) {
+    if (a == b) return {a, a};  // no direction to turn, and a stretch of 1 / 0
+    // The sums and differences are 32-bit quantities; their halves are not truncated.
+    const double mx = CheckedLong(int64_t(a.x) + b.x) / 2.0;
+    const double my = CheckedLong(int64_t(a.y) + b.y) / 2.0;
+    const int32_t dx = CheckedLong(int64_t(b.x) - a.x);
+    const int32_t dy = CheckedLong(int64_t(b.y) - a.y);
+    const int32_t g = core::MaxLong(CheckedLong(std::llabs(dx)), CheckedLong(std::llabs(dy)));
+    // Stretched to about a hundredth of the 32-bit range.
+    int32_t k = core::ToLong(2147483647.0 / 100.0 / g);
+    if (k < 1) k = 1;
+    const int32_t sx = CheckedLong(int64_t(dy) * k);
+    const int32_t sy = CheckedLong(int64_t(dx) * k);
+    return {{core::ToLong(mx + sx), core::ToLong(my - sy)},
+            {core::ToLong(mx - sx), core::ToLong(my + sy)}};
+}
+
+PolygonHead ChainEdgesIntoRing(const std::vector<Segment>& edges) {
+    if (edges.empty()) return {};
+    size_t first = 0;
+    for (size_t i = 1; i < edges.size(); ++i) {
+        const Point& p = edges[i].start;
+        const Point& f = edges[first].start;
+        if (p.y < f.y || (p.y == f.y && p.x < f.x)) first = i;
+    }
+    std::vector<bool> used(edges.size(), false);
+    used[first] = true;
+    std::vector<Point> ring{edges[first].start, edges[first].end};
+    Point current = edges[first].end;
+    // Every pass takes one unused edge or ends, so the walk ends within the list.
+    for (;;) {
+        size_t next = edges.size();
+        for (size_t i = 0; i < edges.size(); ++i) {
+            if (!used[i] && edges[i].start == current) {
+                next = i;
+                break;
+            }
+        }
+        if (next == edges.size()) break;
+        used[next] = true;
+        current = edges[next].end;
+        if (current == ring.front()) break;
+        ring.push_back(current);
+    }
+    if (ring.size() < 3) {
+        core::ShowFatalError(geometry_errors::kShortRing);
+        return {};
+    }
+    return NewClosedPolygon(ring);
+}
+
+namespace {
+
+// The edges P1->P2, ..., Pn->P1 of a closed polygon.
+std::vector<Segment> RingEdges(const PolygonHead& polygon) {
+    const std::vector<Point> v = RingVertices(polygon);
+    std::vector<Segment> edges;
+    for (size_t i = 0; i < v.size(); ++i) edges.push_back({v[i], v[(i + 1) % v.size()]});
+    return edges;
+}
+
+struct ClipPiece {
+    Segment edge;
+    int16_t tag = 0;   // kFromFirst polygon, kFromSecond line
+    int16_t side = 0;  // -1, 0, +1 against the lengthened line
+    bool kept = false;
+};
+
+}  // namespace
+
+void ClipPolygonByLine(const PolygonHead& input, const Segment& line, int16_t side,
+                       PolygonHead& result) {
+    // A copy of the head: the caller may pass one head as both polygon and result.
+    const PolygonHead polygon = input;
+    result = PolygonHead{};
+    if (side == 0) core::ShowFatalError(geometry_errors::kClipSideZero);
+    if (line.start == line.end) return;  // a point defines no half-plane
+    std::vector<Segment> edges = RingEdges(polygon);
+    if (edges.empty()) return;
+    const int32_t n = static_cast<int32_t>(edges.size());
+    // Lengthened past the polygon's box, so a polygon point on the line tests 0.
+    const Segment cut =
+        ExtendSegmentBeyondBox(line, polygon.XMin, polygon.YMin, polygon.XMax, polygon.YMax);
+    edges.push_back(cut);
+
+    std::vector<Segment> split;
+    std::vector<int16_t> tags;
+    SplitEdgesAtIntersections(2, edges, n, 1, split, tags);
+    auto sideOf = [&cut](const Point& p) {
+        return static_cast<int16_t>(QorAnaccw64(cut.start, cut.end, p));
+    };
+
+    std::vector<ClipPiece> pieces;
+    bool cutsInterior = false;
+    for (size_t i = 0; i < split.size(); ++i) {
+        pieces.push_back({split[i], tags[i], 0, false});
+        if (tags[i] == kFromSecond && PointInPolygon(SegmentMidpoint(split[i]), polygon) == 1)
+            cutsInterior = true;
+    }
+
+    if (!cutsInterior) {
+        for (const ClipPiece& piece : pieces) {
+            if (piece.tag == kFromFirst && sideOf(SegmentMidpoint(piece.edge)) == side) {
+                CopyPolygon(result, polygon);
+                return;
+            }
+        }
+        return;
+    }
+
+    std::vector<Segment> insideLine;
+    for (ClipPiece& piece : pieces) {
+        if (piece.tag == kFromFirst) {
+            piece.kept = true;
+        } else if (piece.tag == kFromSecond) {
+            piece.kept = PointInPolygon(SegmentMidpoint(piece.edge), polygon) == 1;
+            if (piece.kept) insideLine.push_back(piece.edge);
+        } else {
+            core::ShowFatalError(geometry_errors::kClipBadPieceTag);
+        }
+    }
+    // The inside line pieces close the part on the left in the line's own direction and
+    // the part on the right reversed.
+    const size_t splitCount = pieces.size();
+    for (size_t i = 0; i < splitCount; ++i) {
+        ClipPiece& piece = pieces[i];
+        if (!piece.kept || piece.tag != kFromSecond) continue;
+        piece.side = kLeftSide;
+        pieces.push_back({{piece.edge.end, piece.edge.start}, kFromSecond, kRightSide, true});
+    }
+    for (ClipPiece& piece : pieces) {
+        if (piece.tag != kFromFirst) continue;
+        const bool startOnCut = std::any_of(
+            insideLine.begin(), insideLine.end(),
+            [&piece](const Segment& s) { return QorAnaOnLine(s, piece.edge.start) != 0; });
+        piece.side = sideOf(startOnCut ? piece.edge.end : piece.edge.start);
+    }
+    std::vector<Segment> selected;
+    for (const ClipPiece& piece : pieces)
+        if (piece.kept && piece.side == side) selected.push_back(piece.edge);
+    result = ChainEdgesIntoRing(selected);
+}
+
+PolygonHead ClipToSegmentStrip(const Segment& segment, const PolygonHead& polygon) {
+    if (segment.start == segment.end) return {};  // a strip of no width
+    const Point m{static_cast<int32_t>((int64_t(segment.start.x) + segment.end.x) / 2),
+                  static_cast<int32_t>((int64_t(segment.start.y) + segment.end.y) / 2)};
+    const Segment l1 = PerpendicularAt(segment.start, segment);
+    PolygonHead r1;
+    ClipPolygonByLine(polygon, l1, static_cast<int16_t>(QorAnaccw64(l1.start, l1.end, m)), r1);
+    if (r1.First == -1) return {};
+    const Segment l2 = PerpendicularAt(segment.end, segment);
+    PolygonHead r2;
+    ClipPolygonByLine(r1, l2, static_cast<int16_t>(QorAnaccw64(l2.start, l2.end, m)), r2);
+    FreePolygon(r1);
+    return r2;
 }
 
 }  // namespace geometry

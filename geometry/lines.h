@@ -3,7 +3,9 @@
 // crossing point is found in a frame turned so that the first line is horizontal, which
 // keeps the division well conditioned for lines at any angle.
 #include <cstdint>
+#include <vector>
 
+#include "geometry/polygon.h"
 #include "geometry/predicates.h"
 
 namespace geometry {
@@ -18,7 +20,8 @@ void RotatePoint(const Point& centre, double angle, double px, double py, double
 void RotateIntegerPoint(const Point& centre, double angle, const Point& p, double& x, double& y);
 void RotatePointF(double cx, double cy, double angle, double px, double py, double& x, double& y);
 
-// Direction angle in [0, 2pi) of the vector p->q; the vector must not be zero.
+// Direction angle in [0, 2pi) of the vector p->q. A zero vector has no direction; it is
+// given the angle 0 rather than the result of a division by zero.
 double SegmentAngle(const Point& p, const Point& q);
 double VectorAngle(double x0, double y0, double x1, double y1);
 
@@ -30,5 +33,40 @@ int32_t IntersectByRotation(const Segment& a, const Segment& b, double& x, doubl
 // As IntersectByRotation with the point rounded to integers (ties to even); a shared end
 // point is returned as it stands, also for collinear segments.
 int32_t SegmentCrossingPoint(const Segment& a, const Segment& b, Point& p);
+
+// The segment from p along s turned by +90 degrees, as long as s.
+Segment PerpendicularAt(const Point& p, const Segment& s);
+
+// A long segment on the perpendicular bisector of a and b, directed as (b - a) turned by +90
+// degrees; each half reaches about 21474836 units along its larger extent (or the plain
+// turned vector for inputs longer than that). Equal points have no bisector: the result is
+// the zero-length segment at the point.
+Segment PerpendicularBisector(const Point& a, const Point& b);
+
+// Side values of the clipping: +1 left of the line's direction, -1 right of it.
+constexpr int16_t kLeftSide = 1;
+constexpr int16_t kRightSide = -1;
+
+namespace geometry_errors {
+constexpr int16_t kClipSideZero = 10381;     // clipping asked for side 0
+constexpr int16_t kClipBadPieceTag = 10389;  // split piece of neither the polygon nor the line
+constexpr int16_t kShortRing = 10854;        // chained ring of fewer than 3 points
+}  // namespace geometry_errors
+
+// The part of a closed polygon on one side of the infinite line through `line`, as one new
+// polygon (empty when nothing lies there). Where that part falls apart into several pieces,
+// only the one holding the lowest start point (least y, then least x) is returned. A line
+// of zero length has no sides: the result is empty.
+void ClipPolygonByLine(const PolygonHead& polygon, const Segment& line, int16_t side,
+                       PolygonHead& result);
+
+// The part of the polygon between the perpendiculars through the ends of `segment`, as a new
+// polygon; empty for a segment of zero length.
+PolygonHead ClipToSegmentStrip(const Segment& segment, const PolygonHead& polygon);
+
+// One ring chained from directed edges, starting with the edge of the lowest start point and
+// following, at each point, the earliest unused edge that starts there. Empty (internal
+// error 10854 for a short chain) when fewer than 3 points are found.
+PolygonHead ChainEdgesIntoRing(const std::vector<Segment>& edges);
 
 }  // namespace geometry

@@ -198,6 +198,7 @@ void ResetGeometryPools() {
     ResetVertexPool();
     ResetPolygonSetPool();
     pools().TolerantIntersection = 0;
+    pools().StoreyOutlines.fill(PolygonHead{});
 }
 
 }  // namespace geometry

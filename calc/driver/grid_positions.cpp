@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "geometry/plan_polygons.h"
 
 namespace calc {
 
@@ -16,14 +17,6 @@ namespace {
 
 // Sentinel lines 5 m before the first line and beyond the last one.
 constexpr int32_t kSentinelDistance = 500000;
-
-// A position in 1/100000 m to micrometres; products from 2147483547 on are held at the
-// largest 32-bit value.
-int32_t ScaleCoordinate10(int32_t value) {
-    const double product = static_cast<double>(value) * 10.0;
-    if (product >= 2147483547.0) return std::numeric_limits<int32_t>::max();
-    return core::ToLong(product);
-}
 
 void BuildLinePositions(int direction) {
     auto& plan = core::plan();
@@ -37,7 +30,7 @@ void BuildLinePositions(int direction) {
     plan.GridPositions(direction, plan.MaxGrid) = core::ToLong(sum + kSentinelDistance);
     for (int k = 0; k <= plan.MaxGrid; ++k)
         plan.GridPositionsScaled(direction, k) =
-            ScaleCoordinate10(plan.GridPositions(direction, k));
+            geometry::ScaleCoordinate10(plan.GridPositions(direction, k));
 }
 
 // Moves the intersections of one bent line. `along` is the direction whose coordinate is
@@ -129,7 +122,7 @@ void BuildGridPositions() {
     for (int i = 0; i <= plan.MaxGrid; ++i) {
         for (int j = 0; j <= plan.MaxGrid; ++j) {
             const core::GridPoint p = plan.GridPoints(i, j);
-            plan.GridPointsScaled(i, j) = {ScaleCoordinate10(p.x), ScaleCoordinate10(p.y)};
+            plan.GridPointsScaled(i, j) = {geometry::ScaleCoordinate10(p.x), geometry::ScaleCoordinate10(p.y)};
         }
     }
 }

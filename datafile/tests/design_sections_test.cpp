@@ -15,8 +15,9 @@ using testutil::WriteSections;
 // ":GENERAL12" with line 6 (route code, wall stiffness, 0) and line 7 (shear strengths,
 // multiplier limit, inner minimum depth in cm) given.
 std::string General12(const std::string& line6, const std::string& line7) {
-    return ":GENERAL12\r\n 1  2 \r\n 10.5  10.5  12  60  3 \r\n 0  0  0 \r\n 1  1  1  1 \r\n 0  0 \r\n" + line6 +
-           "\r\n" + line7 + "\r\n";
+    return ":GENERAL12\r\n 1  2 \r\n 10.5  10.5  12  60  3 \r\n 0  0  0 \r\n 1  1  1  1 \r\n 0  0 "
+           "\r\n" +
+           line6 + "\r\n" + line7 + "\r\n";
 }
 
 TEST(DesignSections, General12PostReadRules) {
@@ -32,7 +33,8 @@ TEST(DesignSections, General12PostReadRules) {
         // 1 and 0 in the file become 150 and 7; the brace flag forces 30.
         {"current", "Version 8.12", 0, 1.0f, 150, 7, 140, 0, 300, 400},
         {"brace flag", "Version 8.12", -1, 1.0f, 150, 30, 140, 0, 300, 400},
-        // 4.83 reads neither line: fixed strengths times 1.96 and the area reduction from the factor.
+        // 4.83 reads neither line: fixed strengths times 1.96 and the area reduction from the
+        // factor.
         {"4.83", "Version 4.83", 0, 0.8f, 150, 5, 120, 20, 196, 392},
         // Up to 6.501 the inner minimum depth copies the outer one.
         {"6.501", "Version 6.501", 0, 1.0f, 150, 7, 120, 0, 300, 400},
@@ -56,7 +58,7 @@ TEST(DesignSections, General12PostReadRules) {
         EXPECT_FLOAT_EQ(g.FloorShearStrength, c.floorShear) << c.name;
         EXPECT_FLOAT_EQ(g.RoofShearStrength, c.roofShear) << c.name;
         EXPECT_EQ(g.LegacyRouteCode, 0) << c.name;
-        EXPECT_EQ(g.BeamWidths[0], 105) << c.name;      // 10.5 cm
+        EXPECT_EQ(g.BeamWidths[0], 105) << c.name;  // 10.5 cm
         EXPECT_EQ(g.MaxBeamDepth, 600) << c.name;
         EXPECT_EQ(g.Routes.Article46Clause2, 1) << c.name;  // the reader derives the route switches
     }
@@ -72,9 +74,11 @@ TEST(DesignSections, General12WrittenForOldVersions) {
     EXPECT_NE(old.find("\r\n 273  150  0 \r\n 100  200  5  0 \r\n"), std::string::npos) << old;
     g.TorsionMethod = 256;
     core::ApplyTorsionMethod();
-    EXPECT_NE(WriteSections({":GENERAL12"}, "Version 5.35").find("\r\n 0  150  0 \r\n"), std::string::npos);
+    EXPECT_NE(WriteSections({":GENERAL12"}, "Version 5.35").find("\r\n 0  150  0 \r\n"),
+              std::string::npos);
     std::string current = WriteSections({":GENERAL12"});
-    EXPECT_NE(current.find("\r\n 0  150  0 \r\n 196  392  5  15 \r\n"), std::string::npos) << current;
+    EXPECT_NE(current.find("\r\n 0  150  0 \r\n 196  392  5  15 \r\n"), std::string::npos)
+        << current;
 }
 
 TEST(DesignSections, ColumnBeamHardwareOfOldFilesCopiesBeamBeam) {
@@ -84,7 +88,8 @@ TEST(DesignSections, ColumnBeamHardwareOfOldFilesCopiesBeamBeam) {
         g.JointHardwareTable[r][0] = {"bb" + std::to_string(r), 10.0f * r, 20.0f * r, 90, 300};
         g.JointHardwareTable[r][1] = {"cb" + std::to_string(r), 1.0f * r, 2.0f * r, 0, 0};
     }
-    std::string text = WriteSections({":GENERAL13"}, "Version 6.00");  // no beam depths before 7.691
+    std::string text =
+        WriteSections({":GENERAL13"}, "Version 6.00");  // no beam depths before 7.691
     datafile::ResetGeneralDefaults();
     ReadSections(text, "Version 6.00");
     EXPECT_EQ(g.JointHardwareTable[3][1].Name, "cb3");
@@ -124,9 +129,9 @@ TEST(DesignSections, General15RatioLimitsOfZero) {
     core::GeneralItems& g = core::general();
     g.BeamRatioLimits = {0, 0.9f, 0.8f, 0.5f, 0, 0};
     ReadSections(WriteSections({":GENERAL15"}));
-    EXPECT_EQ(g.BeamRatioLimits[0], 1.0f);   // long term 0 -> 1
+    EXPECT_EQ(g.BeamRatioLimits[0], 1.0f);  // long term 0 -> 1
     EXPECT_EQ(g.BeamRatioLimits[3], 0.5f);
-    EXPECT_EQ(g.BeamRatioLimits[4], 0.9f);   // short term 0 -> the long-term limit
+    EXPECT_EQ(g.BeamRatioLimits[4], 0.9f);  // short term 0 -> the long-term limit
     EXPECT_EQ(g.BeamRatioLimits[5], 0.8f);
     g.JointHardwarePresets = {2, 3};
     EXPECT_EQ(WriteSections({":GENERAL15"}, "Version 5.35").substr(0, 18), ":GENERAL15\r\n 0  0 ");
@@ -223,7 +228,8 @@ TEST(DesignSections, MaterialTableOfFifteenRowsAndSixColumns) {
     g.MaterialTableUsed[9] = 1;
     std::string text = WriteSections({":GENERAL19"});
     int lines = 0;
-    for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
+    for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2))
+        ++lines;
     EXPECT_EQ(lines, 1 + 1 + 1 + 90);
     EXPECT_NE(text.find("\r\n製材\r\nJAS\r\n甲種\r\n杉\r\n柱\r\n備考\r\n"), std::string::npos);
     EXPECT_EQ(g.MaterialTableUsed[0], 0);
@@ -253,7 +259,8 @@ TEST(DesignSections, MaterialTableOfFifteenRowsAndSixColumns) {
 TEST(DesignSections, MaterialTableBeyondItsSizeFailsTheRead) {
     for (const char* counts : {" 16  6 ", " 15  7 ", "-1  6 "}) {
         datafile::ResetGeneralDefaults();
-        EXPECT_THROW(ReadSections(std::string(":GENERAL19\r\n") + counts + "\r\n"), core::RunError) << counts;
+        EXPECT_THROW(ReadSections(std::string(":GENERAL19\r\n") + counts + "\r\n"), core::RunError)
+            << counts;
         datafile::AbandonChannel();
     }
 }

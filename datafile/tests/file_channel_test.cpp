@@ -37,7 +37,8 @@ TEST(FileChannel, IntegerFieldsRoundHalvesToEvenAndOverflowIsAnError) {
 }
 
 TEST(FileChannel, TextFieldsStopAtCommasAndQuotedFieldsKeepThem) {
-    auto ch = FileChannel::ForReadingText("  X1, .91 \r\n\"a,b\" ,7\r\n\r\nlast line, with comma\r\n");
+    auto ch =
+        FileChannel::ForReadingText("  X1, .91 \r\n\"a,b\" ,7\r\n\r\nlast line, with comma\r\n");
     EXPECT_EQ(ch->ReadField(), "X1");
     EXPECT_FLOAT_EQ(ch->ReadSingle(), 0.91f);
     EXPECT_EQ(ch->ReadField(), "a,b");

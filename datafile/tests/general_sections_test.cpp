@@ -57,9 +57,11 @@ void ExpectRoundTrip() {
     std::string again = WriteSections(testutil::AllGeneralSections());
     auto diff = std::mismatch(text.begin(), text.end(), again.begin(), again.end());
     EXPECT_TRUE(again == text) << "first difference at byte " << (diff.first - text.begin()) << ": "
-                               << text.substr(std::max<long>(0, diff.first - text.begin() - 80), 160)
+                               << text.substr(std::max<long>(0, diff.first - text.begin() - 80),
+                                              160)
                                << "\n---- written again ----\n"
-                               << again.substr(std::max<long>(0, diff.second - again.begin() - 80), 160);
+                               << again.substr(std::max<long>(0, diff.second - again.begin() - 80),
+                                               160);
 }
 
 void ChangeEveryItem() {
@@ -95,7 +97,8 @@ void ChangeEveryItem() {
             datafile::SetGridSpacing(d, k, 45500 + k);
             datafile::SetGridNameTyped(d, k, (d ? "通" : "G") + std::to_string(k * 3));
         }
-    datafile::SetGridSpacing(0, datafile::kMaxGrid - 1, core::plan().GridModule);  // the last spacing is the module
+    datafile::SetGridSpacing(0, datafile::kMaxGrid - 1,
+                             core::plan().GridModule);  // the last spacing is the module
     datafile::SetGridSpacing(1, datafile::kMaxGrid - 1, core::plan().GridModule);
     g.StoreyHeights = {0.6f, 2.9f, 2.8f, 2.7f};
     g.EaveHeight = 6.1f;
@@ -115,10 +118,12 @@ void ChangeEveryItem() {
     }
     g.RoofDeadLoad.Text = "瓦 : 900";
     g.CeilingDeadLoad.Text = "天井 : 250";
-    for (int k = 1; k <= 14; ++k) g.OtherDeadLoads[k].Text = "その他 " + std::to_string(k) + " : " + std::to_string(k * 10);
+    for (int k = 1; k <= 14; ++k)
+        g.OtherDeadLoads[k].Text = "その他 " + std::to_string(k) + " : " + std::to_string(k * 10);
     g.SharedSideAreas = 0;
     for (int i = 0; i < 48; ++i)
-        if ((i % 12) / 2 <= 4) g.SideAreas[i] = 0.25f * static_cast<float>(i);  // parts 0..4 are stored
+        if ((i % 12) / 2 <= 4)
+            g.SideAreas[i] = 0.25f * static_cast<float>(i);  // parts 0..4 are stored
     g.SpecialLoadText = "（１）木材\r\n  特殊,荷重 \"x\"\r\n\r\n:colon line\r\n";
     g.SpecialLoadFlags = {3, -2};
     g.StripFootingLength = 42.5f;
@@ -168,7 +173,8 @@ void ChangeEveryItem() {
     g.ShowHardwareOnPlan = 0;
     g.LegacyHardwareCounter = 7;
     g.LegacySillValue = 4;
-    for (int k = 1; k <= 11; ++k) g.TieDownHardwareKinds[k] = {1000.0f * k, "金物" + std::to_string(k), 0.5f + k};
+    for (int k = 1; k <= 11; ++k)
+        g.TieDownHardwareKinds[k] = {1000.0f * k, "金物" + std::to_string(k), 0.5f + k};
     g.SillThickness = 120;
     g.AnchorBoltDiameter = 16;
     g.SillTimberFc = 17.7f;
@@ -189,11 +195,13 @@ void ChangeEveryItem() {
     g.FloorShearStrength = 1960;
     g.RoofShearStrength = 980;
     g.WallMultiplierLimit = 7;
-    for (int i = 0; i < 10; ++i) g.SpliceHardwareTable[i] = {"継手" + std::to_string(i), 500.0f * i};
+    for (int i = 0; i < 10; ++i)
+        g.SpliceHardwareTable[i] = {"継手" + std::to_string(i), 500.0f * i};
     for (int r = 1; r <= 10; ++r)
         for (int h = 0; h < 2; ++h)
-            g.JointHardwareTable[r][h] = {"接合" + std::to_string(r * 10 + h), 100.0f * r, 200.0f * r + h,
-                                          static_cast<int16_t>(90 + r), static_cast<int16_t>(300 + r)};
+            g.JointHardwareTable[r][h] = {"接合" + std::to_string(r * 10 + h), 100.0f * r,
+                                          200.0f * r + h, static_cast<int16_t>(90 + r),
+                                          static_cast<int16_t>(300 + r)};
     for (int u = 1; u <= 4; ++u) g.UserLiveLoadNames[u] = "用途" + std::to_string(u);
     for (int i = 0; i < 12; ++i) g.UserLiveLoads[i] = static_cast<int16_t>(100 * i);
     g.FoundationTopHeight[0] = 0.4f;
@@ -230,7 +238,8 @@ void ChangeEveryItem() {
     g.ColumnRatioLimits = {0.8f, 0.85f, 0.95f};
     for (int r = 1; r <= 15; ++r) {
         g.MaterialTableUsed[r] = r % 2 ? -1 : 0;
-        for (int c = 0; c < 6; ++c) g.MaterialTable[r][c] = "材" + std::to_string(r) + "-" + std::to_string(c);
+        for (int c = 0; c < 6; ++c)
+            g.MaterialTable[r][c] = "材" + std::to_string(r) + "-" + std::to_string(c);
     }
     g.CalculationKind = 2;
     g.SteelNotification593 = 1;
@@ -344,9 +353,10 @@ TEST(GeneralSections, SoilKindDependsOnTheFileVersion) {
     };
     for (const auto& c : cases) {
         datafile::ResetGeneralDefaults();
-        std::string text = ":GENERAL1\r\nname\r\n\r\n\r\ndesigner\r\n 1 \r\n 0  0 \r\n 0  0  0 \r\n " +
-                           std::to_string(c.firstValueOfLine8) + "  0  0  0 \r\n 70  35  0  " +
-                           std::to_string(c.soilValue) + " \r\n 0  0  0  0  0  0 \r\n";
+        std::string text =
+            ":GENERAL1\r\nname\r\n\r\n\r\ndesigner\r\n 1 \r\n 0  0 \r\n 0  0  0 \r\n " +
+            std::to_string(c.firstValueOfLine8) + "  0  0  0 \r\n 70  35  0  " +
+            std::to_string(c.soilValue) + " \r\n 0  0  0  0  0  0 \r\n";
         ReadSections(text, c.version);
         EXPECT_EQ(core::general().SoilKind, c.expected) << c.version << " " << c.firstValueOfLine8;
         EXPECT_EQ(core::general().ProjectTexts[3], "");
@@ -381,7 +391,8 @@ TEST(GeneralSections, OtherKindCountsFollowTheVersion) {
         for (int k = 1; k <= 14; ++k) {
             bool inFile = k <= c.count;
             EXPECT_EQ(g.OtherFloorUses[k], inFile ? 2 : 0) << c.version << " " << k;
-            EXPECT_EQ(g.OtherDeadLoads[k].Text == "x" + std::to_string(k), inFile) << c.version << " " << k;
+            EXPECT_EQ(g.OtherDeadLoads[k].Text == "x" + std::to_string(k), inFile)
+                << c.version << " " << k;
         }
     }
 }
@@ -403,9 +414,10 @@ TEST(GeneralSections, GridOfThirtyOneLines) {
 
     // A spacing smaller than one unit is raised to one.
     datafile::state().HeaderGridCount = 3;
-    ReadSections(":GENERAL2\r\n 3  1  0  3  0  0  0 \r\n 0  0 -1 -1 \r\n .91 \r\n 0 \r\n"
-                 "X1, .000001 \r\nX2, 0 \r\nY1, .91 \r\nY2, 0 \r\n",
-                 "Version 4.8");
+    ReadSections(
+        ":GENERAL2\r\n 3  1  0  3  0  0  0 \r\n 0  0 -1 -1 \r\n .91 \r\n 0 \r\n"
+        "X1, .000001 \r\nX2, 0 \r\nY1, .91 \r\nY2, 0 \r\n",
+        "Version 4.8");
     datafile::state().HeaderGridCount = datafile::kMaxGrid;
     EXPECT_EQ(datafile::GridSpacing(0, 1), 1);
     EXPECT_EQ(datafile::GridSpacing(1, 1), 91000);
@@ -438,7 +450,9 @@ TEST(GeneralSections, FoundationRulesOfGeneral6) {
     for (const auto& c : cases) {
         datafile::ResetGeneralDefaults();
         core::general().FoundationKind = c.kind;
-        std::string text = ":GENERAL6\r\n 2 \r\n\r\n-1 -1 \r\n 1  1  5  6  7  8  9 \r\n 11  12  0 0 0 0 0 0 0 0 \r\n";
+        std::string text =
+            ":GENERAL6\r\n 2 \r\n\r\n-1 -1 \r\n 1  1  5  6  7  8  9 \r\n 11  12  0 0 0 0 0 0 0 0 "
+            "\r\n";
         ReadSections(text, c.version);
         const auto& g = core::general();
         EXPECT_EQ(g.FoundationWallWeight, c.wallWeightKept ? 7.0f : 0.0f) << c.version;
@@ -456,7 +470,8 @@ TEST(GeneralSections, FoundationRulesOfGeneral6) {
 
 TEST(GeneralSections, FactorsAndDriftAfterGeneral8) {
     datafile::ResetGeneralDefaults();
-    ReadSections(":GENERAL8\r\n 1.2  .8 \r\n 0 -1 -1  0  0  0  0  1 \r\n .2  1  0  0  0 \r\n", "Version 4.81");
+    ReadSections(":GENERAL8\r\n 1.2  .8 \r\n 0 -1 -1  0  0  0  0  1 \r\n .2  1  0  0  0 \r\n",
+                 "Version 4.81");
     const auto& g = core::general();
     EXPECT_EQ(g.CheckInertiaFactor, 1.0f);
     EXPECT_EQ(g.CheckAreaFactor, 1.0f);
@@ -464,14 +479,17 @@ TEST(GeneralSections, FactorsAndDriftAfterGeneral8) {
     EXPECT_EQ(g.AllowableDriftDenominators[0], 150);
     EXPECT_EQ(g.AllowableDriftDenominators[1], 150);
     EXPECT_EQ(g.EccentricityLimit, 0.15f);  // 4.81 has no eccentricity line
-    ReadSections(":GENERAL8\r\n 1.2  .8 \r\n 0 -1 -1  0  0  0  0  1 \r\n .2  1  0  0  0 \r\n", "Version 4.82");
+    ReadSections(":GENERAL8\r\n 1.2  .8 \r\n 0 -1 -1  0  0  0  0  1 \r\n .2  1  0  0  0 \r\n",
+                 "Version 4.82");
     EXPECT_EQ(g.EccentricityLimit, 0.2f);
     EXPECT_EQ(g.TorsionMethod, 1);
 }
 
 TEST(GeneralSections, PenthouseAreasSecondCopyWins) {
     datafile::ResetGeneralDefaults();
-    ReadSections(":GENERAL9\r\n .3  .45 -1  9  2  4 \r\nload\r\n 1 2 3 4 \r\n 5 6 7 8 \r\n 11 12 13 14 \r\n 15 16 17 18 \r\n");
+    ReadSections(
+        ":GENERAL9\r\n .3  .45 -1  9  2  4 \r\nload\r\n 1 2 3 4 \r\n 5 6 7 8 \r\n 11 12 13 14 \r\n "
+        "15 16 17 18 \r\n");
     const auto& a = core::general().PenthouseSideAreas;
     // a = 0: h = 1 then 0, d = 0 then 1 -> elements 2, 6, 0, 4
     EXPECT_EQ(a[2], 11.0f);
@@ -511,8 +529,10 @@ TEST(GeneralSections, DeflectionAndSwitchesOfGeneral10) {
     EXPECT_EQ(core::general().TerrainRoughness, 1);
     // Before 5.312 each group held cases 0 and 1, copied to 2 and 3.
     datafile::ResetGeneralDefaults();
-    ReadSections(":GENERAL10\r\n 1 34 0 \r\n 0 0 0 0 0 0 0 0 \r\n 0 0 0 0 \r\n 10 1 20 2 \r\n 30 3 40 4 \r\n 50 5 60 6 \r\n 2 0 0 250 0 \r\n",
-                 "Version 5.31");
+    ReadSections(
+        ":GENERAL10\r\n 1 34 0 \r\n 0 0 0 0 0 0 0 0 \r\n 0 0 0 0 \r\n 10 1 20 2 \r\n 30 3 40 4 "
+        "\r\n 50 5 60 6 \r\n 2 0 0 250 0 \r\n",
+        "Version 5.31");
     const auto& g = core::general();
     EXPECT_EQ(g.DeflectionRatios[1], 30.0f);
     EXPECT_EQ(g.DeflectionLimits[4], 4.0f);
@@ -542,15 +562,21 @@ TEST(GeneralSections, SectionsWrittenByVersion) {
         std::vector<const char*> present, absent;
     };
     const Case cases[] = {
-        {"Version 6.50", {":GENERAL21", ":GENERAL22"}, {":GENERAL23", ":GENERAL25", ":GENERAL26", ":GENERAL27"}},
-        {"Version 7.60", {":GENERAL21", ":GENERAL22", ":GENERAL23", ":GENERAL25", ":GENERAL26"}, {":GENERAL27"}},
+        {"Version 6.50",
+         {":GENERAL21", ":GENERAL22"},
+         {":GENERAL23", ":GENERAL25", ":GENERAL26", ":GENERAL27"}},
+        {"Version 7.60",
+         {":GENERAL21", ":GENERAL22", ":GENERAL23", ":GENERAL25", ":GENERAL26"},
+         {":GENERAL27"}},
         {"Version 5.35", {}, {":GENERAL21", ":GENERAL22"}},
     };
     datafile::ResetGeneralDefaults();
     for (const auto& c : cases) {
         std::string text = WriteSections(testutil::AllGeneralSections(), c.version);
-        for (const char* s : c.present) EXPECT_NE(text.find(std::string(s) + "\r\n"), std::string::npos) << c.version << s;
-        for (const char* s : c.absent) EXPECT_EQ(text.find(std::string(s) + "\r\n"), std::string::npos) << c.version << s;
+        for (const char* s : c.present)
+            EXPECT_NE(text.find(std::string(s) + "\r\n"), std::string::npos) << c.version << s;
+        for (const char* s : c.absent)
+            EXPECT_EQ(text.find(std::string(s) + "\r\n"), std::string::npos) << c.version << s;
     }
 }
 
@@ -565,7 +591,8 @@ TEST(GeneralSections, ZoneFilesStarAndReservedReadEmpty) {
     datafile::state().CurrentDataPath = "/home/u/proj/house.jdt";
     core::general().ZoneFiles[0] = "/home/u/proj/zones/a.jdt";
     core::general().ZoneFiles[1] = "";
-    EXPECT_EQ(WriteSections({":GENERAL27"}), ":GENERAL27\r\nzones/a.jdt\r\n*\r\nReserved.\r\nReserved.\r\n");
+    EXPECT_EQ(WriteSections({":GENERAL27"}),
+              ":GENERAL27\r\nzones/a.jdt\r\n*\r\nReserved.\r\nReserved.\r\n");
     datafile::state().CurrentDataPath.clear();
 }
 

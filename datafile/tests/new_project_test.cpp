@@ -9,8 +9,8 @@
 #include "core/run_error.h"
 #include "datafile/grid_lines.h"
 #include "datafile/number_form.h"
-#include "datafile/text_clean.h"
 #include "datafile/tests/section_test_util.h"
+#include "datafile/text_clean.h"
 
 namespace {
 
@@ -24,26 +24,40 @@ struct DefaultRow {
     std::string expected;
 };
 
-std::string F(float v) { return datafile::FormatDataSingle(v); }
-std::string I(int v) { return std::to_string(v); }
-int CountLinesOf(const std::string& t) { return datafile::CountLines(t); }
+std::string F(float v) {
+    return datafile::FormatDataSingle(v);
+}
+std::string I(int v) {
+    return std::to_string(v);
+}
+int CountLinesOf(const std::string& t) {
+    return datafile::CountLines(t);
+}
 
 std::string AllGrid(int d) {
     // "ok" when lines 1..180 are named X1.. / Y1.. and spaced 910 mm.
     for (int k = 1; k <= 180; ++k) {
         std::string name = (d == 0 ? "X" : "Y") + std::to_string(k);
-        if (datafile::GridNameTyped(d, k) != name) return "line " + std::to_string(k) + " named " + datafile::GridNameTyped(d, k);
-        if (datafile::GridSpacing(d, k) != 91000) return "line " + std::to_string(k) + " spaced " + I(datafile::GridSpacing(d, k));
+        if (datafile::GridNameTyped(d, k) != name)
+            return "line " + std::to_string(k) + " named " + datafile::GridNameTyped(d, k);
+        if (datafile::GridSpacing(d, k) != 91000)
+            return "line " + std::to_string(k) + " spaced " + I(datafile::GridSpacing(d, k));
     }
     return "ok";
 }
 
-const char* kRoof = "ｶﾞﾙﾊﾞﾘｳﾑ鋼板         : 鋼板      70 + 野地板 100 + たるき 30 + 小屋組 200 =  400";
-const char* kCeiling = "ｾｯｺｳﾎﾞｰﾄﾞ 9.5mm      : つり木 + 野縁 + ｾｯｺｳﾎﾞｰﾄﾞ 200                      =  200";
-const char* kUpperFloor = "ﾌﾛｰﾘﾝｸﾞ床            : ﾌﾛｰﾘﾝｸﾞ（合板含む）250          + 床組 200 + 天井 200 =  650";
-const char* kGroundFloor = "ﾌﾛｰﾘﾝｸﾞ床            : ﾌﾛｰﾘﾝｸﾞ（合板含む）250          + 床組 200            =  450";
-const char* kInnerWall = "ｾｯｺｳﾎﾞｰﾄﾞ 9.5mm      : 仕上両面 250 + 軸組 150                        =  400";
-const char* kOuterWall = "ｶﾞﾙﾊﾞﾘｳﾑ鋼板         : 鋼板 70 + 下地   100 + 軸組 150 + 内部仕上 150 =  500";
+const char* kRoof =
+    "ｶﾞﾙﾊﾞﾘｳﾑ鋼板         : 鋼板      70 + 野地板 100 + たるき 30 + 小屋組 200 =  400";
+const char* kCeiling =
+    "ｾｯｺｳﾎﾞｰﾄﾞ 9.5mm      : つり木 + 野縁 + ｾｯｺｳﾎﾞｰﾄﾞ 200                      =  200";
+const char* kUpperFloor =
+    "ﾌﾛｰﾘﾝｸﾞ床            : ﾌﾛｰﾘﾝｸﾞ（合板含む）250          + 床組 200 + 天井 200 =  650";
+const char* kGroundFloor =
+    "ﾌﾛｰﾘﾝｸﾞ床            : ﾌﾛｰﾘﾝｸﾞ（合板含む）250          + 床組 200            =  450";
+const char* kInnerWall =
+    "ｾｯｺｳﾎﾞｰﾄﾞ 9.5mm      : 仕上両面 250 + 軸組 150                        =  400";
+const char* kOuterWall =
+    "ｶﾞﾙﾊﾞﾘｳﾑ鋼板         : 鋼板 70 + 下地   100 + 軸組 150 + 内部仕上 150 =  500";
 
 std::string Timber(int k) {
     const auto& t = general().TimberStrengthTable[k];
@@ -71,54 +85,194 @@ std::vector<DefaultRow> Rows() {
         {"OtherDeadLoads 9", [&] { return g.OtherDeadLoads[9].Text; }, "その他9         : 0"},
         {"OtherDeadLoads 10", [&] { return g.OtherDeadLoads[10].Text; }, "その他10        : 0"},
         {"OtherDeadLoads 14", [&] { return g.OtherDeadLoads[14].Text; }, "その他14        : 0"},
-        {"SpecialLoadText end", [&] { return g.SpecialLoadText.substr(g.SpecialLoadText.size() - 29); },
+        {"SpecialLoadText end",
+         [&] { return g.SpecialLoadText.substr(g.SpecialLoadText.size() - 29); },
          "\r\n\r\n\r\n（８）特殊荷重\r\n"},
         {"SpecialLoadText lines", [&] { return I(CountLinesOf(g.SpecialLoadText)); }, "51"},
         {"timber 1", [] { return Timber(1); }, "米松(無等級) 2220 1770 2820 240 900 1000000 0 0 0"},
         {"timber 4", [] { return Timber(4); }, "杉(無等級) 1770 1350 2220 180 600 700000 0 0 0"},
-        {"timber 6", [] { return Timber(6); }, "E105-F300 2320 2020 3000 300 600 1050000 2160 240 950000"},
-        {"timber 7", [] { return Timber(7); }, "E120-F330 2590 2240 3300 360 900 1200000 2400 300 1100000"},
+        {"timber 6", [] { return Timber(6); },
+         "E105-F300 2320 2020 3000 300 600 1050000 2160 240 950000"},
+        {"timber 7", [] { return Timber(7); },
+         "E120-F330 2590 2240 3300 360 900 1200000 2400 300 1100000"},
         {"timber 8", [] { return Timber(8); }, " 0 0 0 0 0 0 0 0 0"},
-        {"timber labels", [&] { return g.TimberKindLabels[0] + "|" + g.TimberKindLabels[1] + "|" + g.TimberKindLabels[10]; },
+        {"timber labels",
+         [&] {
+             return g.TimberKindLabels[0] + "|" + g.TimberKindLabels[1] + "|" +
+                    g.TimberKindLabels[10];
+         },
          "A|1=米松(無等級)|A="},
-        {"timber classes 5 6 7 8", [&] { return I(g.TimberMaterialClass[5]) + I(g.TimberMaterialClass[6]) + I(g.TimberMaterialClass[7]) + I(g.TimberMaterialClass[8]); }, "2110"},
-        {"tie-down 1..11", [&] {
+        {"timber classes 5 6 7 8",
+         [&] {
+             return I(g.TimberMaterialClass[5]) + I(g.TimberMaterialClass[6]) +
+                    I(g.TimberMaterialClass[7]) + I(g.TimberMaterialClass[8]);
+         },
+         "2110"},
+        {"tie-down 1..11",
+         [&] {
              for (int k = 1; k <= 11; ++k)
-                 if (!(g.TieDownHardwareKinds[k] == core::TieDownHardware{0, "", 1})) return "entry " + I(k);
+                 if (!(g.TieDownHardwareKinds[k] == core::TieDownHardware{0, "", 1}))
+                     return "entry " + I(k);
              return std::string("ok");
-         }, "ok"},
-        {"splice 0", [&] { return g.SpliceHardwareTable[0].Name + F(g.SpliceHardwareTable[0].Tension); }, "(1)仕様10100"},
-        {"splice 1", [&] { return g.SpliceHardwareTable[1].Name + F(g.SpliceHardwareTable[1].Tension); }, "(2)仕様15900"},
-        {"splice 2", [&] { return g.SpliceHardwareTable[2].Name + F(g.SpliceHardwareTable[2].Tension); }, "0"},
-        {"joint beam-beam 1", [&] { return g.JointHardwareTable[1][0].Name + F(g.JointHardwareTable[1][0].Tension) + "/" + F(g.JointHardwareTable[1][0].Shear); }, "(3)仕様 10100/0"},
-        {"joint beam-beam 2", [&] { return g.JointHardwareTable[2][0].Name + F(g.JointHardwareTable[2][0].Tension); }, "(4)仕様 15900"},
-        {"joint column-beam 1", [&] { return g.JointHardwareTable[1][1].Name + F(g.JointHardwareTable[1][1].Tension); }, "(5)仕様 7500"},
-        {"joint column-beam 2", [&] { return g.JointHardwareTable[2][1].Name + F(g.JointHardwareTable[2][1].Tension); }, "(6)仕様 8500"},
-        {"joint 3", [&] { return g.JointHardwareTable[3][0].Name + F(g.JointHardwareTable[3][0].Tension); }, "0"},
-        {"slab", [&] { return F(g.SlabThickness) + " " + F(g.SlabCoverDepth) + " " + I(g.SlabRebarChoice) + " " + I(g.SlabRebarGrade) + " " + I(g.SlabConcreteGrade); }, "15 7 0 1 1"},
-        {"rebar tension", [&] { std::string s; for (int i = 0; i < 3; ++i) s += F(g.RebarTensionLong[i]) + "/" + F(g.RebarTensionShort[i]) + " "; return s; }, "155/235 195/295 215/320 "},
-        {"concrete shear", [&] { std::string s; for (int i = 0; i < 5; ++i) s += F(g.ConcreteShearLong[i]) + "/" + F(g.ConcreteShearShort[i]) + " "; return s; }, ".6/.9 .7/1.05 .74/1.11 .77/1.155 .79/1.185 "},
-        {"deflection ratios", [&] { std::string s; for (float v : g.DeflectionRatios) s += F(v) + " "; return s; }, "200 250 300 150 150 150 200 250 300 150 150 150 "},
-        {"deflection limits", [&] { std::string s; for (float v : g.DeflectionLimits) s += F(v) + " "; return s; }, "2 2 2 4 4 4 2 2 2 4 4 4 "},
+         },
+         "ok"},
+        {"splice 0",
+         [&] { return g.SpliceHardwareTable[0].Name + F(g.SpliceHardwareTable[0].Tension); },
+         "(1)仕様10100"},
+        {"splice 1",
+         [&] { return g.SpliceHardwareTable[1].Name + F(g.SpliceHardwareTable[1].Tension); },
+         "(2)仕様15900"},
+        {"splice 2",
+         [&] { return g.SpliceHardwareTable[2].Name + F(g.SpliceHardwareTable[2].Tension); }, "0"},
+        {"joint beam-beam 1",
+         [&] {
+             return g.JointHardwareTable[1][0].Name + F(g.JointHardwareTable[1][0].Tension) + "/" +
+                    F(g.JointHardwareTable[1][0].Shear);
+         },
+         "(3)仕様 10100/0"},
+        {"joint beam-beam 2",
+         [&] { return g.JointHardwareTable[2][0].Name + F(g.JointHardwareTable[2][0].Tension); },
+         "(4)仕様 15900"},
+        {"joint column-beam 1",
+         [&] { return g.JointHardwareTable[1][1].Name + F(g.JointHardwareTable[1][1].Tension); },
+         "(5)仕様 7500"},
+        {"joint column-beam 2",
+         [&] { return g.JointHardwareTable[2][1].Name + F(g.JointHardwareTable[2][1].Tension); },
+         "(6)仕様 8500"},
+        {"joint 3",
+         [&] { return g.JointHardwareTable[3][0].Name + F(g.JointHardwareTable[3][0].Tension); },
+         "0"},
+        {"slab",
+         [&] {
+             return F(g.SlabThickness) + " " + F(g.SlabCoverDepth) + " " + I(g.SlabRebarChoice) +
+                    " " + I(g.SlabRebarGrade) + " " + I(g.SlabConcreteGrade);
+         },
+         "15 7 0 1 1"},
+        {"rebar tension",
+         [&] {
+             std::string s;
+             for (int i = 0; i < 3; ++i)
+                 s += F(g.RebarTensionLong[i]) + "/" + F(g.RebarTensionShort[i]) + " ";
+             return s;
+         },
+         "155/235 195/295 215/320 "},
+        {"concrete shear",
+         [&] {
+             std::string s;
+             for (int i = 0; i < 5; ++i)
+                 s += F(g.ConcreteShearLong[i]) + "/" + F(g.ConcreteShearShort[i]) + " ";
+             return s;
+         },
+         ".6/.9 .7/1.05 .74/1.11 .77/1.155 .79/1.185 "},
+        {"deflection ratios",
+         [&] {
+             std::string s;
+             for (float v : g.DeflectionRatios) s += F(v) + " ";
+             return s;
+         },
+         "200 250 300 150 150 150 200 250 300 150 150 150 "},
+        {"deflection limits",
+         [&] {
+             std::string s;
+             for (float v : g.DeflectionLimits) s += F(v) + " ";
+             return s;
+         },
+         "2 2 2 4 4 4 2 2 2 4 4 4 "},
         {"creep", [&] { return F(g.CreepDeflectionRatio); }, "250"},
-        {"site", [&] { return F(g.BaseShearCoefficient) + " " + F(g.SeismicZoneFactor) + " " + I(g.TerrainRoughness) + " " + I(g.BaseWindSpeed) + " " + F(g.WindRequiredWallPerArea) + " " + I(g.SoilKind); }, ".2 1 1 46 .5 2"},
-        {"snow", [&] { return I(g.SnowUnitLoadInput) + " " + I(g.SnowLongTermPercent) + " " + I(g.SnowSeismicPercent); }, "30 70 35"},
-        {"storeys", [&] { return I(core::plan().StoreyCount) + " " + I(core::plan().StructureKind) + " " + I(g.StoreyUses[0]) + I(g.StoreyUses[1]) + I(g.StoreyUses[4]); }, "3 1 300"},
-        {"other floors", [&] { return I(g.OtherFloorUses[1]) + I(g.OtherFloorOutdoor[1]) + I(g.OtherFloorOutdoor[14]); }, "0-1-1"},
-        {"flags and factors", [&] { return I(g.SpecialLoadFlags[0]) + I(g.SpecialLoadFlags[1]) + " " + F(g.FootingSafetyFactor) + " " + F(g.CheckInertiaFactor) + " " + F(g.CheckAreaFactor) + " " + F(g.DeflectionIncreaseFactor); }, "-1-1 1 1 1 2"},
-        {"design policy", [&] { return I(g.TorsionMethod) + " " + I(g.DriftAngleCheck) + " " + I(g.AllowableDriftDenominators[0]) + " " + I(g.AllowableDriftDenominators[1]) + " " + F(g.EccentricityLimit) + " " + I(g.Route2[0]); }, "0 1 150 150 .15 0"},
-        {"embedment", [&] { return I(g.StrictLowestStoreyEmbedment) + I(g.ShortTermEmbedmentCheck); }, "01"},
-        {"grades", [&] { return I(g.SeismicGrade) + I(g.WindGrade) + I(g.SnowGrade) + I(g.PerformanceGradeMode) + I(g.ShowHardwareOnPlan) + I(g.ShowHardwareInUpliftTable); }, "111011"},
-        {"beams", [&] { return I(g.BeamWidths[0]) + " " + I(g.BeamWidths[1]) + " " + I(g.MinBeamDepths[0]) + " " + I(g.MinBeamDepths[1]) + " " + I(g.MaxBeamDepth) + " " + I(g.BeamDepthStep); }, "105 105 105 105 600 30"},
-        {"beam timber kinds", [&] { std::string s; for (auto k : g.BeamTimberKinds) s += I(k); return s; }, "120000000000"},
-        {"column sill grades", [&] { return I(g.ColumnSillGrades[1]) + I(g.ColumnSillGrades[4]); }, "11"},
-        {"ratio limits", [&] { return F(g.BeamRatioLimits[5]) + F(g.ColumnRatioLimits[2]) + F(g.BeamHardwareRatioLimit); }, "111"},
-        {"wall factors", [&] { return I(g.KhWallStiffnessFactor) + " " + I(g.WallStiffnessFactor) + " " + I(g.WallMultiplierLimit); }, "150 150 5"},
-        {"sill and bolts", [&] { return I(g.LegacySillValue) + " " + I(g.SillSpeciesGroup) + " " + F(g.SillTimberFc) + " " + F(g.AnchorBoltSteelF) + " " + I(g.SillThickness) + " " + I(g.AnchorBoltDiameter); }, "2 3 20.7 235 105 12"},
+        {"site",
+         [&] {
+             return F(g.BaseShearCoefficient) + " " + F(g.SeismicZoneFactor) + " " +
+                    I(g.TerrainRoughness) + " " + I(g.BaseWindSpeed) + " " +
+                    F(g.WindRequiredWallPerArea) + " " + I(g.SoilKind);
+         },
+         ".2 1 1 46 .5 2"},
+        {"snow",
+         [&] {
+             return I(g.SnowUnitLoadInput) + " " + I(g.SnowLongTermPercent) + " " +
+                    I(g.SnowSeismicPercent);
+         },
+         "30 70 35"},
+        {"storeys",
+         [&] {
+             return I(core::plan().StoreyCount) + " " + I(core::plan().StructureKind) + " " +
+                    I(g.StoreyUses[0]) + I(g.StoreyUses[1]) + I(g.StoreyUses[4]);
+         },
+         "3 1 300"},
+        {"other floors",
+         [&] {
+             return I(g.OtherFloorUses[1]) + I(g.OtherFloorOutdoor[1]) + I(g.OtherFloorOutdoor[14]);
+         },
+         "0-1-1"},
+        {"flags and factors",
+         [&] {
+             return I(g.SpecialLoadFlags[0]) + I(g.SpecialLoadFlags[1]) + " " +
+                    F(g.FootingSafetyFactor) + " " + F(g.CheckInertiaFactor) + " " +
+                    F(g.CheckAreaFactor) + " " + F(g.DeflectionIncreaseFactor);
+         },
+         "-1-1 1 1 1 2"},
+        {"design policy",
+         [&] {
+             return I(g.TorsionMethod) + " " + I(g.DriftAngleCheck) + " " +
+                    I(g.AllowableDriftDenominators[0]) + " " + I(g.AllowableDriftDenominators[1]) +
+                    " " + F(g.EccentricityLimit) + " " + I(g.Route2[0]);
+         },
+         "0 1 150 150 .15 0"},
+        {"embedment",
+         [&] { return I(g.StrictLowestStoreyEmbedment) + I(g.ShortTermEmbedmentCheck); }, "01"},
+        {"grades",
+         [&] {
+             return I(g.SeismicGrade) + I(g.WindGrade) + I(g.SnowGrade) +
+                    I(g.PerformanceGradeMode) + I(g.ShowHardwareOnPlan) +
+                    I(g.ShowHardwareInUpliftTable);
+         },
+         "111011"},
+        {"beams",
+         [&] {
+             return I(g.BeamWidths[0]) + " " + I(g.BeamWidths[1]) + " " + I(g.MinBeamDepths[0]) +
+                    " " + I(g.MinBeamDepths[1]) + " " + I(g.MaxBeamDepth) + " " +
+                    I(g.BeamDepthStep);
+         },
+         "105 105 105 105 600 30"},
+        {"beam timber kinds",
+         [&] {
+             std::string s;
+             for (auto k : g.BeamTimberKinds) s += I(k);
+             return s;
+         },
+         "120000000000"},
+        {"column sill grades", [&] { return I(g.ColumnSillGrades[1]) + I(g.ColumnSillGrades[4]); },
+         "11"},
+        {"ratio limits",
+         [&] {
+             return F(g.BeamRatioLimits[5]) + F(g.ColumnRatioLimits[2]) +
+                    F(g.BeamHardwareRatioLimit);
+         },
+         "111"},
+        {"wall factors",
+         [&] {
+             return I(g.KhWallStiffnessFactor) + " " + I(g.WallStiffnessFactor) + " " +
+                    I(g.WallMultiplierLimit);
+         },
+         "150 150 5"},
+        {"sill and bolts",
+         [&] {
+             return I(g.LegacySillValue) + " " + I(g.SillSpeciesGroup) + " " + F(g.SillTimberFc) +
+                    " " + F(g.AnchorBoltSteelF) + " " + I(g.SillThickness) + " " +
+                    I(g.AnchorBoltDiameter);
+         },
+         "2 3 20.7 235 105 12"},
         {"side areas", [&] { return I(g.SharedSideAreas); }, "-1"},
-        {"pull-out and counter", [&] { return I(g.BeamJointPullOut) + I(g.LegacyHardwareCounter); }, "00"},
-        {"summary", [&] { return I(g.CalculationKind) + I(g.MixedNotification593) + I(g.ConcreteGrade) + I(g.RebarKindsUsed[1]) + I(g.SummaryPresenceOptions[4]) + g.MaterialTable[0][4]; }, "31111使用部位"},
-        {"version", [] { return datafile::state().LoadedVersionText + I(datafile::state().TemplateLoaded); }, "Version 8.121"},
+        {"pull-out and counter", [&] { return I(g.BeamJointPullOut) + I(g.LegacyHardwareCounter); },
+         "00"},
+        {"summary",
+         [&] {
+             return I(g.CalculationKind) + I(g.MixedNotification593) + I(g.ConcreteGrade) +
+                    I(g.RebarKindsUsed[1]) + I(g.SummaryPresenceOptions[4]) + g.MaterialTable[0][4];
+         },
+         "31111使用部位"},
+        {"version",
+         [] { return datafile::state().LoadedVersionText + I(datafile::state().TemplateLoaded); },
+         "Version 8.121"},
     };
 }
 
@@ -154,7 +308,8 @@ TEST(NewProject, AnOldFileLacksSectionsAndKeepsTheirDefaults) {
     general().DeflectionRatios[0] = 1;
     general().BeamJointPullOut = 1;
     datafile::ResetGeneralDefaults();
-    testutil::ReadSections(":GENERAL3\r\n 0 0 0 0 0 0 \r\n 0 0 0 \r\n 0 0 \r\n 0 0 0 \r\n", "Version 3.0");
+    testutil::ReadSections(":GENERAL3\r\n 0 0 0 0 0 0 \r\n 0 0 0 \r\n 0 0 \r\n 0 0 0 \r\n",
+                           "Version 3.0");
     EXPECT_EQ(general().DeflectionRatios[0], 200.0f);
     EXPECT_EQ(general().DeflectionRatios[2], 300.0f);
     EXPECT_EQ(general().BeamJointPullOut, 0);
@@ -171,6 +326,22 @@ TEST(NewProject, TimberTableClearAndReset) {
     EXPECT_EQ(general().TimberStrengthTable[6].Strengths[8], 950000.0f);
     EXPECT_EQ(general().TimberStrengthTable[6].DepthLimits[1], 450);  // the limits are left alone
     EXPECT_EQ(general().TimberKindLabels[12], "C=");
+}
+
+TEST(NewProject, MemberCountsAreCleared) {
+    datafile::ResetGeneralDefaults();
+    core::Plan& plan = core::plan();
+    plan.BeamCount[7] = 3;
+    plan.WallCount[3] = 2;
+    plan.LineLoadCount = 4;
+    plan.JoistPanelGrid(8, 181, 181).FloorCode = 12;
+    plan.JoistPanelGrid(0, 5, 6).ShearStrength = 3.5f;
+    datafile::ClearMemberCounts();
+    EXPECT_EQ(plan.BeamCount[7], 0);
+    EXPECT_EQ(plan.WallCount[3], 0);
+    EXPECT_EQ(plan.LineLoadCount, 0);
+    EXPECT_EQ(plan.JoistPanelGrid(8, 181, 181).FloorCode, 0);
+    EXPECT_EQ(plan.JoistPanelGrid(0, 5, 6).ShearStrength, -1.0f);
 }
 
 TEST(NewProject, PlanHalfIsNotBuiltYet) {
@@ -196,7 +367,9 @@ TEST(GeneralItemTable, EverySectionAndLineNamedExists) {
         std::string text = testutil::WriteSections({section});
         ASSERT_EQ(text.rfind(section + "\r\n", 0), 0u) << row.Name << " in " << section;
         int lines = -1;  // the header line is not counted
-        for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
+        for (std::size_t p = text.find("\r\n"); p != std::string::npos;
+             p = text.find("\r\n", p + 2))
+            ++lines;
         EXPECT_GE(lines, row.Line) << row.Name << " in " << section;
     }
 }

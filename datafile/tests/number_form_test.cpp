@@ -19,15 +19,15 @@ TEST(DataNumberForm, DigitsOfSinglesAndDoubles) {
         {-0.5, true, "-.5"},
         {2, true, "2"},
         {20.7, true, "20.7"},
-        {0.1, true, ".1"},            // the float nearest 0.1 shows its 7 digits: ".1"
+        {0.1, true, ".1"},  // the float nearest 0.1 shows its 7 digits: ".1"
         {9999999, true, "9999999"},
-        {1e7, true, "1E+07"},          // an eighth integer digit needs the exponent form
+        {1e7, true, "1E+07"},  // an eighth integer digit needs the exponent form
         {1e8, true, "1E+08"},
         {-123456789, true, "-1.234568E+08"},
-        {1e-7, true, ".0000001"},      // six leading zeros and one digit fit the 7 places
-        {1.5e-7, true, "1.5E-07"},     // one more digit does not
+        {1e-7, true, ".0000001"},   // six leading zeros and one digit fit the 7 places
+        {1.5e-7, true, "1.5E-07"},  // one more digit does not
         {0.0012345, true, ".0012345"},
-        {0.00012345, true, "1.2345E-04"},   // three zeros and five digits exceed the 7 places
+        {0.00012345, true, "1.2345E-04"},  // three zeros and five digits exceed the 7 places
         {1.234567e-4, true, "1.234567E-04"},
         {0.91, false, ".91"},
         {123456789012345, false, "123456789012345"},
@@ -54,8 +54,9 @@ TEST(DataNumberForm, ReaderAcceptsEveryForm) {
         const char* text;
         double value;
     };
-    const ParseCase ok[] = {{"1E+08", 1e8}, {".5", 0.5}, {"-.5", -0.5}, {"+3", 3},   {" 42 ", 42},
-                            {"1.5D3", 1500}, {"2e-3", 0.002}, {"5.", 5},  {"", 0},     {"0.0000001", 1e-7}};
+    const ParseCase ok[] = {{"1E+08", 1e8}, {".5", 0.5},        {"-.5", -0.5},   {"+3", 3},
+                            {" 42 ", 42},   {"1.5D3", 1500},    {"2e-3", 0.002}, {"5.", 5},
+                            {"", 0},        {"0.0000001", 1e-7}};
     for (const auto& c : ok) {
         auto v = datafile::ParseDataNumber(c.text);
         ASSERT_TRUE(v.has_value()) << c.text;

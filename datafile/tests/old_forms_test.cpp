@@ -14,10 +14,10 @@ TEST(OldForms, DeadLoadChoicesAndValuesBecomeTexts) {
     datafile::ResetGeneralDefaults();
     const std::string text =
         ":GENERAL4\r\n"
-        " 2  0  1  2  0 \r\n"            // roof, ceiling, floors 1..3
-        " 1  0  3  0  0  4 \r\n"         // outer walls 1..3, inner walls 1..3
-        " 0  180.5  0  0  700 \r\n"      // roof, ceiling, floors 1..3
-        " 300  300  0  0  450  0 \r\n"   // inner walls 1..3, outer walls 1..3
+        " 2  0  1  2  0 \r\n"           // roof, ceiling, floors 1..3
+        " 1  0  3  0  0  4 \r\n"        // outer walls 1..3, inner walls 1..3
+        " 0  180.5  0  0  700 \r\n"     // roof, ceiling, floors 1..3
+        " 300  300  0  0  450  0 \r\n"  // inner walls 1..3, outer walls 1..3
         "物置, 1000.4 \r\n倉庫, 49.5 \r\n";
     testutil::ReadSections(text, "Version 3.0");
     const auto& g = core::general();
@@ -39,7 +39,9 @@ TEST(OldForms, DeadLoadChoicesAndValuesBecomeTexts) {
 
 TEST(OldForms, DeadLoadsBeforeVersionTwoHoldOneValuePerWallKind) {
     datafile::ResetGeneralDefaults();
-    testutil::ReadSections(":GENERAL4\r\n 0 0 0 0 0 \r\n 0 0 \r\n 1 2 3 4 5 \r\n 6 7 \r\n 8 \r\n 9 \r\n", "Version 1.5");
+    testutil::ReadSections(
+        ":GENERAL4\r\n 0 0 0 0 0 \r\n 0 0 \r\n 1 2 3 4 5 \r\n 6 7 \r\n 8 \r\n 9 \r\n",
+        "Version 1.5");
     const auto& g = core::general();
     EXPECT_EQ(g.InnerWallDeadLoads[3].Text, "6");
     EXPECT_EQ(g.OuterWallDeadLoads[2].Text, "7");
@@ -55,7 +57,8 @@ TEST(OldForms, SpecialLoadTextFromTenBlocks) {
     testutil::ReadSections(text, "Version 1.5");
     const auto& g = core::general();
     const std::string p = "\r\n     ";
-    EXPECT_EQ(g.SpecialLoadText.substr(0, 60), ("（１）木材\r\n  土台" + p + "b1\r\n\r\n  １階柱" + p + "b2\r\n").substr(0, 60));
+    EXPECT_EQ(g.SpecialLoadText.substr(0, 60),
+              ("（１）木材\r\n  土台" + p + "b1\r\n\r\n  １階柱" + p + "b2\r\n").substr(0, 60));
     const std::string tail = "\r\n\r\n（２）鉄筋,ｺﾝｸﾘｰﾄ" + p + "b9\r\n" + p + "b0\r\n";
     ASSERT_GT(g.SpecialLoadText.size(), tail.size());
     EXPECT_EQ(g.SpecialLoadText.substr(g.SpecialLoadText.size() - tail.size()), tail);
@@ -66,7 +69,8 @@ TEST(OldForms, SpecialLoadTextFromTenBlocks) {
 
 TEST(OldForms, GridLinesBeforeVersionTwoAreNamedByNumber) {
     datafile::ResetGeneralDefaults();
-    testutil::ReadSections(":GENERAL2\r\n 2  1  0  0  0 \r\n 0 0 0 0 \r\n .455 \r\n", "Version 1.5");
+    testutil::ReadSections(":GENERAL2\r\n 2  1  0  0  0 \r\n 0 0 0 0 \r\n .455 \r\n",
+                           "Version 1.5");
     const auto& g = core::general();
     EXPECT_EQ(core::plan().StoreyCount, 2);
     EXPECT_EQ(g.LowerStructureWeight, 0.0f);

@@ -12,16 +12,18 @@ namespace testutil {
 
 inline const std::vector<std::string>& AllGeneralSections() {
     static const std::vector<std::string> names = {
-        ":COMMENT",     ":GENERAL1",    ":GENERAL2",    ":GENERAL3",    ":GENERAL4",    ":GENERAL5",
-        ":GENERAL6",    ":GENERAL7",    ":GENERAL8",    ":GENERAL9",    ":GENERAL10",   ":GENERAL11",
-        ":GENERAL12",   ":GENERAL13",   ":GENERAL14",   ":GENERAL15",   ":GENERAL16",   ":GENERAL17",
-        ":GENERAL18",   ":GENERAL19",   ":GENERAL20",   ":GENERAL21",   ":GENERAL22",   ":GENERAL23",
-        ":GENERAL25",   ":GENERAL26",   ":GENERAL27",   ":GAIYOU01060", ":GAIYOU01070", ":GAIYOU01120",
+        ":COMMENT",     ":GENERAL1",    ":GENERAL2",    ":GENERAL3",    ":GENERAL4",
+        ":GENERAL5",    ":GENERAL6",    ":GENERAL7",    ":GENERAL8",    ":GENERAL9",
+        ":GENERAL10",   ":GENERAL11",   ":GENERAL12",   ":GENERAL13",   ":GENERAL14",
+        ":GENERAL15",   ":GENERAL16",   ":GENERAL17",   ":GENERAL18",   ":GENERAL19",
+        ":GENERAL20",   ":GENERAL21",   ":GENERAL22",   ":GENERAL23",   ":GENERAL25",
+        ":GENERAL26",   ":GENERAL27",   ":GAIYOU01060", ":GAIYOU01070", ":GAIYOU01120",
         ":GAIYOU01080", ":GAIYOU01081", ":GAIYOU01160", ":GAIYOU02070", ":GAIYOU05000"};
     return names;
 }
 
-inline std::string WriteSections(const std::vector<std::string>& names, const char* version = datafile::kCurrentVersion) {
+inline std::string WriteSections(const std::vector<std::string>& names,
+                                 const char* version = datafile::kCurrentVersion) {
     datafile::state().DataVersionText = version;
     datafile::OpenWriteChannelText();
     for (const auto& n : names) datafile::WriteGeneralSection(n);

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "geometry/point_tests.h"
+#include "geometry/tests/geometry_fixture.h"
+
 namespace {
 
 using geometry::Point;
@@ -69,7 +72,124 @@ TEST(Lines, CrossingPoints) {
     double x = 0, y = 0;
     EXPECT_EQ(geometry::IntersectByRotation(a, b, x, y), 1);
     EXPECT_EQ(x, 2147483647.0);
+    // The same at the negative end of the range.
+    const Segment left{{-2147483647, 5}, {-2147483647, 6}};
+    EXPECT_EQ(geometry::SegmentCrossingPoint(a, left, p), 0);
+    EXPECT_EQ(geometry::IntersectByRotation(a, left, x, y), 1);
+    EXPECT_EQ(x, -2147483647.0);
+    // One step further is beyond the range for both.
+    const Segment beyond{{-2147483647, 5}, {-2147483646, 6}};
+    EXPECT_EQ(geometry::IntersectByRotation(a, beyond, x, y), 0);
     EXPECT_EQ(geometry::IntersectByRotation({{0, 0}, {0, 0}}, b, x, y), 0);
 }
 
 }  // namespace
+
+namespace geometry_test {
+namespace {
+
+using geometry::Segment;
+
+TEST(LinesMore, ZeroVectorHasAngleZero) {
+    EXPECT_EQ(geometry::SegmentAngle({5, 5}, {5, 5}), 0.0);
+    EXPECT_EQ(geometry::VectorAngle(1.5, 2, 1.5, 2), 0.0);
+}
+
+TEST(LinesMore, Perpendiculars) {
+    EXPECT_EQ(geometry::PerpendicularAt({1, 1}, {{0, 0}, {3, 1}}), (Segment{{1, 1}, {0, 4}}));
+    EXPECT_EQ(geometry::PerpendicularBisector({0, 0}, {2, 0}),
+              (Segment{{1, -21474836}, {1, 21474836}}));
+    // Directed as (b - a) turned by +90 degrees: (0, -2) becomes (2, 0).
+    EXPECT_EQ(geometry::PerpendicularBisector({0, 2}, {0, 0}),
+              (Segment{{-21474836, 1}, {21474836, 1}}));
+    // Long inputs keep the plain turned vector.
+    EXPECT_EQ(geometry::PerpendicularBisector({0, 0}, {100000000, 0}),
+              (Segment{{50000000, -100000000}, {50000000, 100000000}}));
+    // Equal points have no bisector: the point itself, nothing divided by zero.
+    EXPECT_EQ(geometry::PerpendicularBisector({7, 7}, {7, 7}), (Segment{{7, 7}, {7, 7}}));
+}
+
+class Clipping : public GeometryTest {
+  protected:
+    // The vertices of a clip result, empty for an empty result.
+    static std::vector<Point> Clip(const PolygonHead& polygon, const Segment& line, int16_t side) {
+        PolygonHead result;
+        geometry::ClipPolygonByLine(polygon, line, side, result);
+        return geometry::RingVertices(result);
+    }
+};
+
+TEST_F(Clipping, SquareByLines) {
+    const PolygonHead square = Square(0, 0, 10);
+    // Through the centre, upward: left is x < 5.
+    const Segment up{{5, 2}, {5, 3}};
+    EXPECT_EQ(Clip(square, up, geometry::kLeftSide),
+              (std::vector<Point>{{0, 0}, {5, 0}, {5, 10}, {0, 10}}));
+    EXPECT_EQ(Clip(square, up, geometry::kRightSide),
+              (std::vector<Point>{{5, 0}, {10, 0}, {10, 10}, {5, 10}}));
+    // A line that misses: all on one side or nothing.
+    const Segment beyond{{20, 0}, {20, 1}};
+    EXPECT_EQ(Clip(square, beyond, geometry::kLeftSide).size(), 4u);
+    EXPECT_TRUE(Clip(square, beyond, geometry::kRightSide).empty());
+    // Along an edge: it does not cut the interior.
+    const Segment alongBottom{{0, 0}, {1, 0}};
+    EXPECT_EQ(Clip(square, alongBottom, geometry::kLeftSide).size(), 4u);
+    EXPECT_TRUE(Clip(square, alongBottom, geometry::kRightSide).empty());
+    // An oblique cut through two corners keeps a triangle.
+    EXPECT_EQ(Clip(square, {{0, 0}, {1, 1}}, geometry::kLeftSide),
+              (std::vector<Point>{{0, 0}, {10, 10}, {0, 10}}));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Clipping, UShapeKeepsOnlyTheRingWithTheLowestStart) {
+    const PolygonHead u =
+        Ring({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
+    // Across both arms at y = 20; left of +x is above the line: two arm tips, one returned.
+    EXPECT_EQ(Clip(u, {{-5, 20}, {35, 20}}, geometry::kLeftSide),
+              (std::vector<Point>{{0, 20}, {10, 20}, {10, 30}, {0, 30}}));
+    // Below the line the part is whole.
+    EXPECT_EQ(Clip(u, {{-5, 20}, {35, 20}}, geometry::kRightSide).size(), 8u);
+}
+
+TEST_F(Clipping, FaultyArguments) {
+    const PolygonHead square = Square(0, 0, 10);
+    // Side 0 is reported; the work goes on and finds nothing strictly on the line.
+    EXPECT_TRUE(Clip(square, {{5, 2}, {5, 3}}, 0).empty());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10381)});
+    // A line of no length, and an empty polygon, give nothing.
+    EXPECT_TRUE(Clip(square, {{5, 5}, {5, 5}}, geometry::kLeftSide).empty());
+    EXPECT_TRUE(Clip(PolygonHead{}, {{5, 2}, {5, 3}}, geometry::kLeftSide).empty());
+    EXPECT_EQ(geometry::ClipToSegmentStrip({{3, 3}, {3, 3}}, square).First, -1);
+    // One head as both the polygon and the result.
+    PolygonHead inPlace = Square(0, 0, 10);
+    geometry::ClipPolygonByLine(inPlace, {{5, 2}, {5, 3}}, geometry::kRightSide, inPlace);
+    EXPECT_EQ(geometry::RingVertices(inPlace),
+              (std::vector<Point>{{5, 0}, {10, 0}, {10, 10}, {5, 10}}));
+}
+
+TEST_F(Clipping, StripOfASegment) {
+    const PolygonHead band = Ring({{0, 0}, {100, 0}, {100, 10}, {0, 10}});
+    const PolygonHead strip = geometry::ClipToSegmentStrip({{40, 5}, {60, 5}}, band);
+    EXPECT_EQ(geometry::RingVertices(strip),
+              (std::vector<Point>{{40, 0}, {60, 0}, {60, 10}, {40, 10}}));
+    // The segment's direction does not matter.
+    const PolygonHead back = geometry::ClipToSegmentStrip({{60, 5}, {40, 5}}, band);
+    EXPECT_EQ(geometry::RingVertices(back).size(), 4u);
+    EXPECT_NEAR(geometry::PolygonArea(back), geometry::PolygonArea(strip), 1e-15);
+}
+
+TEST_F(Clipping, ChainingIntoOneRing) {
+    // Lowest start first, then the earliest edge from each point.
+    const std::vector<Segment> edges{
+        {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}, {{10, 0}, {10, 10}}, {{0, 0}, {10, 0}}};
+    EXPECT_EQ(geometry::RingVertices(geometry::ChainEdgesIntoRing(edges)),
+              (std::vector<Point>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    EXPECT_EQ(geometry::ChainEdgesIntoRing({}).First, -1);
+    EXPECT_TRUE(Boxes().empty());
+    // An edge and its way back make no ring.
+    EXPECT_EQ(geometry::ChainEdgesIntoRing({{{0, 0}, {5, 0}}, {{5, 0}, {0, 0}}}).First, -1);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10854)});
+}
+
+}  // namespace
+}  // namespace geometry_test

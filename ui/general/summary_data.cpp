@@ -41,7 +41,8 @@ std::string FormatRealTrimmed(float value) {
         if (c != '.') digits += c;
     std::string whole, frac;
     if (exponent >= 0) {
-        for (int i = 0; i <= exponent; ++i) whole += i < static_cast<int>(digits.size()) ? digits[i] : '0';
+        for (int i = 0; i <= exponent; ++i)
+            whole += i < static_cast<int>(digits.size()) ? digits[i] : '0';
         if (exponent + 1 < static_cast<int>(digits.size())) frac = digits.substr(exponent + 1);
     } else {
         whole = "0";

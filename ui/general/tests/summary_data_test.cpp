@@ -11,9 +11,16 @@ TEST(SummaryData, FormatRealTrimmed) {
         float value;
         const char* expected;
     };
-    const Case cases[] = {{2, "2.0"},     {0.25f, "0.25"},       {-1.5f, "-1.5"},   {0, "0.0"},
-                          {0.1f, "0.1"},  {1e-5f, "0.00001"},    {1234567, "1234567.0"},
-                          {1e8f, "100000000.0"}, {-0.0001f, "-0.0001"}, {20.7f, "20.7"}};
+    const Case cases[] = {{2, "2.0"},
+                          {0.25f, "0.25"},
+                          {-1.5f, "-1.5"},
+                          {0, "0.0"},
+                          {0.1f, "0.1"},
+                          {1e-5f, "0.00001"},
+                          {1234567, "1234567.0"},
+                          {1e8f, "100000000.0"},
+                          {-0.0001f, "-0.0001"},
+                          {20.7f, "20.7"}};
     for (const auto& c : cases) EXPECT_EQ(ui::FormatRealTrimmed(c.value), c.expected) << c.value;
 }
 

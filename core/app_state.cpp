@@ -1,0 +1,113 @@
+#include "core/app_state.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/run_error.h"
+#include "platform/ui.h"
+
+namespace core {
+
+namespace {
+
+AppHooks DefaultHooks() {
+    AppHooks h;
+    h.GridMode = []() -> int16_t& { return app().GridModeStandIn; };
+    h.MaxGrid = [] { return int16_t{181}; };
+    h.UndoKind = [] { return int16_t{0}; };
+    h.GridNameEditVisible = [] { return false; };
+    h.ErasePlanCrosshair = [] {};
+    h.RedrawView = [](int16_t) {};
+    h.HasVirtualScreen = [] { return false; };
+    // A 1024 x 768 screen at 15 twips per pixel.
+    h.ScreenWidthTwips = [] { return int32_t{15360}; };
+    h.ScreenHeightTwips = [] { return int32_t{11520}; };
+    h.SetStatusText = [](const std::string& text) { app().StatusText = text; };
+    h.SetMainCaption = [](const std::string& text) { app().MainCaption = text; };
+    h.SetResultCommandsEnabled = [](bool enabled) { app().ResultCommandsEnabled = enabled; };
+    h.SetRecentMenuItem = [](int n, const std::string& caption, bool visible) {
+        if (n < 0 || n > 4) return;
+        app().RecentMenuCaptions[n] = caption;
+        app().RecentMenuVisible[n] = visible;
+    };
+    h.EnablePrintItems = [](int16_t) {};
+    h.NormaliseDiagonalWalls = [] {};
+    // Without the window itself, unloading is what the window does when it goes: it
+    // clears its open flag.
+    h.UnloadWindow = [](WorkWindow w) {
+        auto& a = app();
+        switch (w) {
+            case WorkWindow::MessageForm:
+                a.MessageWindowOpen = 0;
+                break;
+            case WorkWindow::OutDivForm:
+                a.DivisionWindowOpen = 0;
+                break;
+            case WorkWindow::OutNlForm:
+                a.NValueWindowOpen = 0;
+                break;
+            case WorkWindow::OutQmForm:
+                a.FloorShearWindowOpen = 0;
+                break;
+            case WorkWindow::OutText:
+                a.ResultTextWindowOpen = 0;
+                break;
+            case WorkWindow::input0:
+                a.GeneralItemsWindowOpen = 0;
+                break;
+            case WorkWindow::input1:
+                a.PlanWindowOpen = 0;
+                break;
+            case WorkWindow::inputG:
+                a.SummaryWindowOpen = 0;
+                break;
+        }
+    };
+    h.RepaintMessages = [] {};
+    h.ScrollMessagesToEnd = [] {};
+    h.FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) { return int16_t{-1}; };
+    h.BeamRecord = [](int16_t, int16_t) { return BeamEnds{}; };
+    h.EndReportLine = [](const std::string&) -> int16_t {
+        NotImplemented("report line engine (EndReportLine)");
+    };
+    h.OutputWrappedText = [](const std::string&, int16_t) {
+        NotImplemented("report line engine (OutputWrappedText)");
+    };
+    h.WorkFolder = [] { return std::string(); };
+    h.TimberKindName = [](int) { return std::string(); };
+    h.SetToolTip = [](const std::string&, int, const std::string&) {};
+    h.SystemWheelScrollLines = [] { return int32_t{0}; };
+    h.ScreenTwipsPerPixelX = [] { return 15.0f; };
+    h.ScreenTwipsPerPixelY = [] { return 15.0f; };
+    h.ScrollBarPixels = [](bool) { return int32_t{17}; };
+    h.DeleteFileChecked = [](const std::string& path) {
+        std::error_code ec;
+        if (!std::filesystem::remove(path, ec) && ec)
+            platform::ui().MessageBox(path + " を削除できませんでした。", "TARMELIN",
+                                      platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+    };
+    return h;
+}
+
+}  // namespace
+
+AppState& app() {
+    static AppState state;
+    return state;
+}
+
+AppHooks& hooks() {
+    static AppHooks h = DefaultHooks();
+    return h;
+}
+
+void ResetHooks() {
+    hooks() = DefaultHooks();
+}
+
+void ResetAppState() {
+    app() = AppState{};
+    ResetHooks();
+}
+
+}  // namespace core

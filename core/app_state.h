@@ -1,0 +1,195 @@
+#pragma once
+// Shared application state of the main program: user preferences, window placements, the
+// busy pointer, the active drawing window, window-open flags, the calculation message log,
+// the report contents table and the start-up names. One instance, reached through app().
+//
+// Some values belong to parts of the program that are built elsewhere (the plan model's
+// GridMode and MaxGrid, the main window's menus and status bar, the result windows). The
+// services here reach them only through AppHooks, whose defaults keep a local stand-in, so
+// these services work on their own and the owners plug in when they exist.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// Position and size in twips; State 0 normal, 1 minimised, 2 maximised.
+struct WindowPlacement {
+    int32_t Top = 0;
+    int32_t Left = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int16_t State = 0;
+};
+
+// Codes of the drawing windows, as passed to SetActiveView.
+namespace views {
+constexpr int16_t kNone = -1;
+constexpr int16_t kPlan = 2;
+constexpr int16_t kStressDiagram = 4;
+constexpr int16_t kMemberCheck = 5;
+constexpr int16_t kFloorShear = 8;
+}  // namespace views
+
+// The work windows that the application-state services open flags and unload.
+enum class WorkWindow {
+    MessageForm,
+    OutDivForm,
+    OutNlForm,
+    OutQmForm,
+    OutText,
+    input0,
+    input1,
+    inputG,
+};
+
+// One line of the calculation message window: Kind 1 leads to the beam of Level with the
+// ends (X1, Y1)-(X2, Y2); -1 in every field leads nowhere.
+struct CalcMessageLink {
+    int16_t Kind = -1;
+    int16_t Level = -1;
+    int16_t X1 = -1;
+    int16_t Y1 = -1;
+    int16_t X2 = -1;
+    int16_t Y2 = -1;
+    bool operator==(const CalcMessageLink&) const = default;
+};
+
+// The ends of a beam record as the beam table holds them.
+struct BeamEnds {
+    int16_t Kind = 0;
+    int16_t StartX = 0;
+    int16_t StartY = 0;
+    int16_t EndX = 0;
+    int16_t EndY = 0;
+};
+
+struct AppState {
+    // --- preferences of section "View"
+    int16_t GridModeStandIn = 2;  // used only while the plan model is not hooked in
+    std::array<int32_t, 5> GridDisplayPitch{500, 500, 500, 500, 500};
+    int16_t GrayScale = 50;
+    std::array<int16_t, 3> PrinterFigureFontAuto{1, 1, 1};
+    std::array<int16_t, 3> PrinterFigureFontSize{6, 6, 6};
+    std::array<int16_t, 2> PrinterFigureLine{2, 1};
+    int16_t PrinterDrawJoists = 0;
+
+    // --- preferences of section "StartUp"
+    int16_t PageNumberPosition = 0;
+    int16_t DefaultPageNumbering = 1;
+    int16_t PageNumbering = 1;
+    std::array<int16_t, 2> FirstPageNumber{1, 1};
+    std::array<std::string, 5> RecentFiles;  // entries 1-4, most recent first; 0 unused
+    std::array<WindowPlacement, 9> WindowPlacements;
+    std::array<int16_t, 3> AutoOpenFlags{0, 0, 0};  // entries 1 and 2 used
+    int16_t RememberWindowSizes = 0;
+    int16_t MouseRightMode = 0;
+    int16_t BearingWallSystem = 0;
+    int16_t SiUnitsFlag = 0;
+
+    int16_t WheelZoomSign = -1;
+    int16_t StartShiftHeld = 0;  // negative while Shift was held at start-up
+
+    // --- application state services
+    int16_t BusyCount = 0;
+    int16_t ActiveView = 0;
+    int16_t MessageWindowOpen = 0;
+    int16_t DivisionWindowOpen = 0;
+    int16_t NValueWindowOpen = 0;
+    int16_t FloorShearWindowOpen = 0;
+    int16_t ResultTextWindowOpen = 0;
+    int16_t GeneralItemsWindowOpen = 0;
+    int16_t PlanWindowOpen = 0;
+    int16_t SummaryWindowOpen = 0;
+    int16_t DataModified = 0;
+    int16_t GeneralFormLoading = 0;
+    std::string ProductName;
+    std::string ProgramTitle;
+    std::string ReportFontGothic;
+    std::string ReportFontMincho;
+    std::string CurrentDataPath = "無題";
+
+    // --- report run
+    int16_t PrintMode = 0;       // 0 report to files, 1 straight to the printer
+    int16_t PrintRunActive = 0;  // -1 while a printer run goes on; the stop button sets 0
+    int32_t ReportLineNumber = 1;
+    std::array<std::string, 51> ContentsHeadings;
+    std::array<int32_t, 51> ContentsLines{};
+    int16_t ContentsCount = 0;
+
+    // --- calculation message log: the text of the message window and one link per line,
+    // indexed from 1 (entry 0 unused)
+    std::string MessageText;
+    std::vector<CalcMessageLink> CalcMessageLinks = std::vector<CalcMessageLink>(4);
+    int16_t MessageCount = 0;
+
+    // --- what the stand-in hooks record while the windows do not exist
+    std::string StatusText;
+    std::string MainCaption;
+    bool ResultCommandsEnabled = false;
+    std::array<std::string, 5> RecentMenuCaptions;  // FileArrItem(1..4)
+    std::array<bool, 5> RecentMenuVisible{};        // FileArrItem(0..4)
+};
+
+AppState& app();
+
+// Where these services meet parts of the program built elsewhere. Each default keeps the
+// program consistent while that part is missing; the owner replaces it at start-up.
+struct AppHooks {
+    // Plan model: GridMode (1-3) and MaxGrid (181).
+    std::function<int16_t&()> GridMode;
+    std::function<int16_t()> MaxGrid;
+    // Plan editor: UndoKind, the grid-name edit box TextG, the crosshair (DrawHLC 1).
+    std::function<int16_t()> UndoKind;
+    std::function<bool()> GridNameEditVisible;
+    std::function<void()> ErasePlanCrosshair;
+    // Redraw of a drawing window with its display options (odg_set), by view code.
+    std::function<void(int16_t view)> RedrawView;
+    // Screen: several monitors, and the primary screen's size in twips.
+    std::function<bool()> HasVirtualScreen;
+    std::function<int32_t()> ScreenWidthTwips;
+    std::function<int32_t()> ScreenHeightTwips;
+    // Main window: status-bar panel 1, caption, result commands, recent-file menu items.
+    std::function<void(const std::string&)> SetStatusText;
+    std::function<void(const std::string&)> SetMainCaption;
+    std::function<void(bool enabled)> SetResultCommandsEnabled;
+    std::function<void(int n, const std::string& caption, bool visible)> SetRecentMenuItem;
+    // Print dialog check boxes (EnablePrintItems), diagonal-wall normalisation.
+    std::function<void(int16_t state)> EnablePrintItems;
+    std::function<void()> NormaliseDiagonalWalls;
+    // Unloads a work window; the window clears its own open flag when it goes.
+    std::function<void(WorkWindow)> UnloadWindow;
+    // Message window: repaint of its text box, caret to the end.
+    std::function<void()> RepaintMessages;
+    std::function<void()> ScrollMessagesToEnd;
+    // Beam design: the beam of a message (index in the beam table or negative) and the
+    // ends of a beam-table record.
+    std::function<int16_t(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2)>
+        FindBeamForMessage;
+    std::function<BeamEnds(int16_t level, int16_t index)> BeamRecord;
+    // Report line engine: EndReportLine and OutputWrappedText.
+    std::function<int16_t(const std::string&)> EndReportLine;
+    std::function<void(const std::string&, int16_t indent)> OutputWrappedText;
+    // Working folder (for "tmlrun.ata") and the timber kinds' names and the editor's tips.
+    std::function<std::string()> WorkFolder;
+    std::function<std::string(int kind)> TimberKindName;
+    std::function<void(const std::string& control, int index, const std::string& tip)> SetToolTip;
+    // The system's mouse-wheel lines per notch (0 when it cannot be asked, -1 a page).
+    std::function<int32_t()> SystemWheelScrollLines;
+    // Screen metrics: twips per pixel and the system scroll-bar size in pixels.
+    std::function<float()> ScreenTwipsPerPixelX;
+    std::function<float()> ScreenTwipsPerPixelY;
+    std::function<int32_t(bool vertical)> ScrollBarPixels;
+    // Deletes a file, reporting a failure to the user (DeleteFileChecked).
+    std::function<void(const std::string& path)> DeleteFileChecked;
+};
+
+AppHooks& hooks();
+// Puts back every default hook (tests, and a program that shuts a part down).
+void ResetHooks();
+// Fresh state and default hooks: what a test fixture calls.
+void ResetAppState();
+
+}  // namespace core

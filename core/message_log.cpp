@@ -1,0 +1,93 @@
+#include "core/message_log.h"
+
+#include <vector>
+
+#include "core/numbers.h"
+#include "platform/ui.h"
+
+namespace core {
+
+namespace {
+
+// Beam kinds whose messages lead nowhere: a sill and a dummy roof beam.
+constexpr int16_t kSillBeam = 32;
+constexpr int16_t kDummyRoofBeam = 16;
+
+// The lines of a message: split at CR LF, and at a lone CR or LF too, since the window
+// shows each of them as a line break. A break at the very end closes the last line and
+// does not start an empty one.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+CalcMessageLink LinkFor(int16_t kind, int16_t level, int16_t x1, int16_t y1, int16_t x2,
+                        int16_t y2) {
+    if (kind != 1) return {};
+    auto& h = hooks();
+    int16_t index = h.FindBeamForMessage(level, x1, y1, x2, y2);
+    if (index < 0) return {};
+    BeamEnds beam = h.BeamRecord(level, index);
+    if (beam.Kind == kSillBeam || beam.Kind == kDummyRoofBeam) return {};
+    // The ends come from the beam record, which is where the editor looks for the beam.
+    return {1, level, beam.StartX, beam.StartY, beam.EndX, beam.EndY};
+}
+
+}  // namespace
+
+void ClearCalcMessages() {
+    auto& a = app();
+    a.CalcMessageLinks.assign(4, CalcMessageLink{});
+    a.MessageCount = 0;
+    a.MessageText.clear();
+    hooks().RepaintMessages();
+}
+
+void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_t x1, int16_t y1,
+                    int16_t x2, int16_t y2, int16_t /*reserved*/) {
+    auto& a = app();
+    if (a.PrintMode == 1) return;  // a report straight to the printer logs nothing
+    CalcMessageLink link = LinkFor(kind, level, x1, y1, x2, y2);
+    const char* prefix = link.Kind == 1 ? " P|" : "  |";
+    for (const std::string& line : SplitLines(text)) {
+        int16_t count = ToShort(static_cast<int32_t>(a.MessageCount) + 1);
+        // The table grows in steps of three entries, keeping what it holds.
+        while (static_cast<size_t>(count) >= a.CalcMessageLinks.size())
+            a.CalcMessageLinks.resize(a.CalcMessageLinks.size() + 3);
+        a.MessageCount = count;
+        a.CalcMessageLinks[count] = link;
+        a.MessageText += prefix;
+        a.MessageText += line;
+        a.MessageText += "\r\n";
+    }
+    hooks().RepaintMessages();
+}
+
+void ScrollMessagesToEnd() {
+    hooks().ScrollMessagesToEnd();
+}
+
+const CalcMessageLink* MessageLinkOfLine(int line) {
+    auto& a = app();
+    if (line < 1 || line > a.MessageCount) return nullptr;
+    const CalcMessageLink& link = a.CalcMessageLinks[line];
+    return link.Kind == 1 ? &link : nullptr;
+}
+
+void YieldAndCheckAbort() {
+    platform::ui().ProcessEvents();
+    if (app().PrintRunActive == 0)
+        throw RunError(errors::kPrintCancelled, "印刷が中止されました。");
+}
+
+}  // namespace core

@@ -1,0 +1,31 @@
+#pragma once
+// The calculation message log (the text of the message window, one link record per line)
+// and the cancel check of a printer run.
+#include <cstdint>
+#include <string>
+
+#include "core/app_state.h"
+#include "core/run_error.h"
+
+namespace core {
+
+void ClearCalcMessages();
+// Appends a message. kind 1 with a beam's level and ends (start X, start Y, end X, end Y)
+// links the line to that beam when the beam exists and is neither a sill nor a dummy roof
+// beam. A message holding line breaks becomes several lines, each with its own link, so
+// that line n of the window always finds record n.
+void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_t x1, int16_t y1,
+                    int16_t x2, int16_t y2, int16_t reserved = 0);
+void ScrollMessagesToEnd();
+// The link of line `line` (from 1) of the message window, or nullptr when the line leads
+// nowhere or there is no such line.
+const CalcMessageLink* MessageLinkOfLine(int line);
+
+// Lets pending window events run (the print dialog's stop button), then raises
+// RunError kPrintCancelled when the printer run was stopped (PrintRunActive 0).
+void YieldAndCheckAbort();
+inline bool IsPrintCancel(const RunError& e) {
+    return e.number == errors::kPrintCancelled;
+}
+
+}  // namespace core

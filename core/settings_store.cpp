@@ -1,0 +1,247 @@
+#include "core/settings_store.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "core/numbers.h"
+#include "core/run_error.h"
+#include "platform/settings.h"
+
+namespace core {
+
+namespace {
+
+constexpr const char* kView = "View";
+constexpr const char* kStartUp = "StartUp";
+
+// A stored number: leading and trailing blanks are allowed; anything that is not a whole
+// number in range gives the default (the program itself writes only numbers).
+template <typename T>
+T ReadInt(const platform::Settings& s, const char* section, const std::string& key, T fallback) {
+    std::string text = s.Get(section, key, "");
+    size_t b = text.find_first_not_of(" \t");
+    size_t e = text.find_last_not_of(" \t");
+    if (b == std::string::npos) return fallback;
+    const char* first = text.data() + b;
+    const char* last = text.data() + e + 1;
+    if (*first == '+') ++first;
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last) return fallback;
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        return fallback;
+    return static_cast<T>(value);
+}
+
+std::string Key(const char* stem, int n) {
+    return stem + std::to_string(n);
+}
+
+void LoadView(const platform::Settings& s) {
+    auto& a = app();
+    hooks().GridMode() = ReadInt<int16_t>(s, kView, "GridMode", 2);
+    for (int n = 0; n <= 3; ++n)
+        a.GridDisplayPitch[n] = ReadInt<int32_t>(s, kView, Key("GridPitch", n), 500);
+    a.GridDisplayPitch[4] = a.GridDisplayPitch[2];
+    a.GrayScale = ReadInt<int16_t>(s, kView, "GrayScale", 50);
+    for (int n = 0; n <= 2; ++n) {
+        a.PrinterFigureFontAuto[n] = ReadInt<int16_t>(s, kView, Key("PrinterFigFontAuto", n), 1);
+        a.PrinterFigureFontSize[n] = ReadInt<int16_t>(s, kView, Key("PrinterFigFontSize", n), 6);
+    }
+    a.PrinterFigureLine[0] = ReadInt<int16_t>(s, kView, "PrinterFigLine0", 2);
+    a.PrinterFigureLine[1] = ReadInt<int16_t>(s, kView, "PrinterFigLine1", 1);
+    a.PrinterDrawJoists = ReadInt<int16_t>(s, kView, "PrinterDrawNeta", 0);
+}
+
+void LoadStartUp(const platform::Settings& s) {
+    auto& a = app();
+    a.PageNumberPosition = ReadInt<int16_t>(s, kStartUp, "PrintPagePos", 0);
+    a.DefaultPageNumbering = ReadInt<int16_t>(s, kStartUp, "PrintPage", 1);
+    a.PageNumbering = a.DefaultPageNumbering;
+    a.FirstPageNumber = {1, 1};
+    for (int n = 1; n <= 4; ++n) a.RecentFiles[n] = s.Get(kStartUp, Key("RecentFile", n), "");
+    for (int n = 0; n <= 8; ++n) {
+        auto& p = a.WindowPlacements[n];
+        p.Left = ReadInt<int32_t>(s, kStartUp, Key("Left", n), 0);
+        p.Top = ReadInt<int32_t>(s, kStartUp, Key("Top", n), 0);
+        p.Width = ReadInt<int32_t>(s, kStartUp, Key("Width", n), 0);
+        p.Height = ReadInt<int32_t>(s, kStartUp, Key("Height", n), 0);
+        p.State = ReadInt<int16_t>(s, kStartUp, Key("State", n), 0);
+    }
+    // The main window never starts minimised.
+    if (a.WindowPlacements[0].State == 1) a.WindowPlacements[0].State = 0;
+    a.AutoOpenFlags[1] = ReadInt<int16_t>(s, kStartUp, "AutoOpenI0", 0);
+    a.AutoOpenFlags[2] = ReadInt<int16_t>(s, kStartUp, "AutoOpenI1", 0);
+    a.RememberWindowSizes = ReadInt<int16_t>(s, kStartUp, "MemWinSize", 0);
+    a.MouseRightMode = ReadInt<int16_t>(s, kStartUp, "I01_MouseRmode", 0);
+    a.BearingWallSystem = ReadInt<int16_t>(s, kStartUp, "alphaTypMode", 0);
+    // Units are always SI now; the stored flag is read for compatibility and not used.
+    a.SiUnitsFlag = -1;
+    (void)ReadInt<int16_t>(s, kStartUp, "SI", 1);
+}
+
+void SaveView(platform::Settings& s) {
+    auto& a = app();
+    s.Set(kView, "GridMode", std::to_string(hooks().GridMode()));
+    for (int n = 0; n <= 3; ++n)
+        s.Set(kView, Key("GridPitch", n), std::to_string(a.GridDisplayPitch[n]));
+    s.Set(kView, "GrayScale", std::to_string(a.GrayScale));
+    for (int n = 0; n <= 2; ++n) {
+        s.Set(kView, Key("PrinterFigFontAuto", n), std::to_string(a.PrinterFigureFontAuto[n]));
+        s.Set(kView, Key("PrinterFigFontSize", n), std::to_string(a.PrinterFigureFontSize[n]));
+    }
+    for (int n = 0; n <= 1; ++n)
+        s.Set(kView, Key("PrinterFigLine", n), std::to_string(a.PrinterFigureLine[n]));
+    s.Set(kView, "PrinterDrawNeta", std::to_string(a.PrinterDrawJoists));
+}
+
+void SaveStartUp(platform::Settings& s) {
+    auto& a = app();
+    s.Set(kStartUp, "PrintPagePos", std::to_string(a.PageNumberPosition));
+    s.Set(kStartUp, "PrintPage", std::to_string(a.DefaultPageNumbering));
+    for (int n = 1; n <= 4; ++n) s.Set(kStartUp, Key("RecentFile", n), a.RecentFiles[n]);
+    for (int n = 0; n <= 8; ++n) {
+        const auto& p = a.WindowPlacements[n];
+        s.Set(kStartUp, Key("Left", n), std::to_string(p.Left));
+        s.Set(kStartUp, Key("Top", n), std::to_string(p.Top));
+        s.Set(kStartUp, Key("Width", n), std::to_string(p.Width));
+        s.Set(kStartUp, Key("Height", n), std::to_string(p.Height));
+        s.Set(kStartUp, Key("State", n), std::to_string(p.State));
+    }
+    s.Set(kStartUp, "AutoOpenI0", std::to_string(a.AutoOpenFlags[1]));
+    s.Set(kStartUp, "AutoOpenI1", std::to_string(a.AutoOpenFlags[2]));
+    s.Set(kStartUp, "MemWinSize", std::to_string(a.RememberWindowSizes));
+    s.Set(kStartUp, "I01_MouseRmode", std::to_string(a.MouseRightMode));
+    s.Set(kStartUp, "alphaTypMode", std::to_string(a.BearingWallSystem));
+    s.Set(kStartUp, "SI", a.SiUnitsFlag != 0 ? "1" : "0");
+}
+
+// Whole twips of a window coordinate: ties to even, clamped to the 32-bit range.
+int32_t Twips(float v) {
+    double d = std::isfinite(v) ? static_cast<double>(v) : 0.0;
+    if (d > 2147483647.0) d = 2147483647.0;
+    if (d < -2147483648.0) d = -2147483648.0;
+    return ToLong(d);
+}
+
+}  // namespace
+
+void LoadSettings(int16_t section) {
+    platform::Settings s(kSettingsApplication);
+    if (section == 1)
+        LoadView(s);
+    else
+        LoadStartUp(s);
+}
+
+void SaveSettings(int16_t section) {
+    platform::Settings s(kSettingsApplication);
+    if (section == 1)
+        SaveView(s);
+    else
+        SaveStartUp(s);
+    s.Flush();  // a failed write of the preferences reports nothing
+}
+
+void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepSize,
+                            int32_t /*defaultLeft*/, int32_t /*defaultTop*/, int32_t defaultWidth,
+                            int32_t defaultHeight) {
+    auto& a = app();
+    auto& h = hooks();
+    if (index < 0 || index > 8) return;
+    const WindowPlacement& saved = a.WindowPlacements[index];
+    float startWidth = keepSize != 0 ? window.Width : static_cast<float>(defaultWidth);
+    float startHeight = keepSize != 0 ? window.Height : static_cast<float>(defaultHeight);
+
+    float left = window.Left, top = window.Top, width = startWidth, height = startHeight;
+    if (saved.Width != 0 && saved.Height != 0) {
+        left = static_cast<float>(saved.Left);
+        top = static_cast<float>(saved.Top);
+        width = static_cast<float>(saved.Width);
+        height = static_cast<float>(saved.Height);
+    }
+
+    if (a.RememberWindowSizes != 0 && a.StartShiftHeld >= 0) {
+        window.Top = top;
+        window.Left = left;
+        if (height > 0) window.Height = height;
+        if (width > 0) window.Width = width;
+    } else {
+        window.Width = startWidth;
+        window.Height = startHeight;
+    }
+
+    // On a single screen a window saved off the screen comes back to its edge. The test
+    // looks at the saved values, even when they were not applied above.
+    if (h.HasVirtualScreen()) return;
+    if (saved.Left > h.ScreenWidthTwips() - 100 || saved.Left < 0) window.Left = 0;
+    if (saved.Top > h.ScreenHeightTwips() - 100 || saved.Top < 0) window.Top = 0;
+}
+
+void SaveWindowPlacement(const WindowGeometry& window, int16_t index) {
+    if (index < 0 || index > 8) return;
+    auto& p = app().WindowPlacements[index];
+    p.State = window.State;
+    if (window.State != 0) return;  // keep the last normal position and size
+    p.Left = Twips(window.Left);
+    p.Top = Twips(window.Top);
+    p.Width = Twips(window.Width);
+    p.Height = Twips(window.Height);
+}
+
+namespace {
+// The number at the start of a text, as the program's number parser reads it: an optional
+// sign, digits and one decimal point; no number gives 0.
+double LeadingNumber(const std::string& text) {
+    size_t i = 0;
+    double sign = 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? -1 : 1;
+    double value = 0, scale = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (scale == 0) {
+                value = value * 10 + (c - '0');
+            } else {
+                value += (c - '0') * scale;
+                scale /= 10;
+            }
+        } else if (c == '.' && scale == 0) {
+            scale = 0.1;
+        } else {
+            break;
+        }
+    }
+    return sign * value;
+}
+}  // namespace
+
+void ReadWheelZoomSign() {
+    auto& a = app();
+    a.WheelZoomSign = -1;
+    std::string folder = hooks().WorkFolder();
+    if (folder.empty()) return;
+    std::filesystem::path file = std::filesystem::path(folder) / "tmlrun.ata";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    std::string line;
+    std::getline(in, line);
+    // The first item as a sequential read takes it: leading blanks skipped, a quoted item
+    // without its quotes, else up to the first comma.
+    size_t b = line.find_first_not_of(" \t");
+    std::string rest = b == std::string::npos ? "" : line.substr(b);
+    std::string item;
+    if (!rest.empty() && rest[0] == '"')
+        item = rest.substr(
+            1, rest.find('"', 1) == std::string::npos ? std::string::npos : rest.find('"', 1) - 1);
+    else
+        item = rest.substr(0, rest.find_first_of(",\r"));
+    // Only the first two characters count: "-1", "+1", "1x".
+    int16_t sign = ToShort(LeadingNumber(item.substr(0, 2)));
+    if (sign == 1 || sign == -1) a.WheelZoomSign = sign;
+}
+
+}  // namespace core

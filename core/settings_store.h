@@ -1,0 +1,37 @@
+#pragma once
+// The main program's preferences in the per-user settings store (application
+// "TARMELIN_V7", sections "View" and "StartUp"), the placement of the nine windows that
+// remember where they were, and the mouse-wheel zoom direction.
+#include <cstdint>
+#include <string>
+
+#include "core/app_state.h"
+
+namespace core {
+
+constexpr const char* kSettingsApplication = "TARMELIN_V7";
+
+// section 1: "View"; any other value: "StartUp".
+void LoadSettings(int16_t section);
+void SaveSettings(int16_t section);
+
+// A window as placement sees it: position and size in twips, state 0/1/2.
+struct WindowGeometry {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+    int16_t State = 0;
+};
+
+// Places a window from its saved placement (index 0-8). defaultLeft and defaultTop are
+// accepted for the callers' sake and not used.
+void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepSize,
+                            int32_t defaultLeft, int32_t defaultTop, int32_t defaultWidth,
+                            int32_t defaultHeight);
+void SaveWindowPlacement(const WindowGeometry& window, int16_t index);
+
+// WheelZoomSign from "tmlrun.ata" in the working folder (-1 when there is none).
+void ReadWheelZoomSign();
+
+}  // namespace core

@@ -1,0 +1,268 @@
+#include <fstream>
+
+#include "core/settings_store.h"
+#include "core/tests/appsvc_test_env.h"
+#include "platform/settings.h"
+
+namespace {
+
+using core::app;
+
+class SettingsStore : public AppFixture {};
+
+TEST_F(SettingsStore, EmptyStoreGivesTheDefaults) {
+    auto& a = app();
+    a.GridDisplayPitch = {1, 2, 3, 4, 5};
+    a.GrayScale = 0;
+    a.PrinterFigureLine = {0, 0};
+    a.RecentFiles[2] = "old";
+    a.WindowPlacements[5].Width = 99;
+    a.FirstPageNumber = {7, 7};
+    core::LoadSettings(1);
+    core::LoadSettings(0);
+    EXPECT_EQ(core::hooks().GridMode(), 2);
+    EXPECT_EQ(a.GridDisplayPitch, (std::array<int32_t, 5>{500, 500, 500, 500, 500}));
+    EXPECT_EQ(a.GrayScale, 50);
+    EXPECT_EQ(a.PrinterFigureFontAuto, (std::array<int16_t, 3>{1, 1, 1}));
+    EXPECT_EQ(a.PrinterFigureFontSize, (std::array<int16_t, 3>{6, 6, 6}));
+    EXPECT_EQ(a.PrinterFigureLine, (std::array<int16_t, 2>{2, 1}));
+    EXPECT_EQ(a.PrinterDrawJoists, 0);
+    EXPECT_EQ(a.PageNumberPosition, 0);
+    EXPECT_EQ(a.DefaultPageNumbering, 1);
+    EXPECT_EQ(a.PageNumbering, 1);
+    EXPECT_EQ(a.FirstPageNumber, (std::array<int16_t, 2>{1, 1}));
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(a.RecentFiles[n], "");
+    for (auto& p : a.WindowPlacements) {
+        EXPECT_EQ(p.Left, 0);
+        EXPECT_EQ(p.Width, 0);
+        EXPECT_EQ(p.State, 0);
+    }
+    EXPECT_EQ(a.SiUnitsFlag, -1);
+}
+
+TEST_F(SettingsStore, BothSectionsRoundTripWithTheirKeyNames) {
+    auto& a = app();
+    core::hooks().GridMode() = 3;
+    a.GridDisplayPitch = {100, 200, 300, 400, 999};
+    a.GrayScale = 70;
+    a.PrinterFigureFontAuto = {0, 1, 0};
+    a.PrinterFigureFontSize = {8, 9, 10};
+    a.PrinterFigureLine = {0, 2};
+    a.PrinterDrawJoists = 1;
+    a.PageNumberPosition = 2;
+    a.DefaultPageNumbering = 0;
+    a.RecentFiles = {"", "C:\\a b\\x.Jdt", "y", "", "z"};
+    a.WindowPlacements[3] = {10, -20, 3000, 4000, 2};
+    a.AutoOpenFlags = {0, -1, 1};
+    a.RememberWindowSizes = 1;
+    a.MouseRightMode = 1;
+    a.BearingWallSystem = 2;
+    a.SiUnitsFlag = -1;
+    core::SaveSettings(1);
+    core::SaveSettings(0);
+
+    platform::Settings raw(core::kSettingsApplication);
+    EXPECT_EQ(raw.Get("View", "GridPitch3", ""), "400");
+    EXPECT_FALSE(raw.Contains("View", "GridPitch4"));
+    EXPECT_EQ(raw.Get("View", "PrinterFigLine1", ""), "2");
+    EXPECT_EQ(raw.Get("StartUp", "Left3", ""), "-20");
+    EXPECT_EQ(raw.Get("StartUp", "State3", ""), "2");
+    EXPECT_EQ(raw.Get("StartUp", "SI", ""), "1");
+    EXPECT_EQ(raw.Get("StartUp", "AutoOpenI0", ""), "-1");
+
+    core::ResetAppState();
+    core::LoadSettings(1);
+    core::LoadSettings(0);
+    EXPECT_EQ(core::hooks().GridMode(), 3);
+    EXPECT_EQ(a.GridDisplayPitch, (std::array<int32_t, 5>{100, 200, 300, 400, 300}));
+    EXPECT_EQ(a.GrayScale, 70);
+    EXPECT_EQ(a.PrinterFigureFontAuto, (std::array<int16_t, 3>{0, 1, 0}));
+    EXPECT_EQ(a.PrinterFigureFontSize, (std::array<int16_t, 3>{8, 9, 10}));
+    EXPECT_EQ(a.PrinterFigureLine, (std::array<int16_t, 2>{0, 2}));
+    EXPECT_EQ(a.PrinterDrawJoists, 1);
+    EXPECT_EQ(a.PageNumberPosition, 2);
+    EXPECT_EQ(a.DefaultPageNumbering, 0);
+    EXPECT_EQ(a.PageNumbering, 0);
+    EXPECT_EQ(a.RecentFiles[1], "C:\\a b\\x.Jdt");
+    EXPECT_EQ(a.RecentFiles[3], "");
+    EXPECT_EQ(a.RecentFiles[4], "z");
+    EXPECT_EQ(a.WindowPlacements[3].Top, 10);
+    EXPECT_EQ(a.WindowPlacements[3].Left, -20);
+    EXPECT_EQ(a.WindowPlacements[3].Height, 4000);
+    EXPECT_EQ(a.WindowPlacements[3].State, 2);
+    EXPECT_EQ(a.AutoOpenFlags[1], -1);
+    EXPECT_EQ(a.AutoOpenFlags[2], 1);
+    EXPECT_EQ(a.RememberWindowSizes, 1);
+    EXPECT_EQ(a.MouseRightMode, 1);
+    EXPECT_EQ(a.BearingWallSystem, 2);
+}
+
+TEST_F(SettingsStore, MinimisedMainWindowLoadsAsNormalOthersKeepTheirState) {
+    platform::Settings raw(core::kSettingsApplication);
+    raw.Set("StartUp", "State0", "1");
+    raw.Set("StartUp", "State3", "1");
+    raw.Set("StartUp", "Width1", "abc");           // not a number: the default
+    raw.Set("StartUp", "Height1", "99999999999");  // out of range: the default
+    ASSERT_TRUE(raw.Flush());
+    core::LoadSettings(0);
+    EXPECT_EQ(app().WindowPlacements[0].State, 0);
+    EXPECT_EQ(app().WindowPlacements[3].State, 1);
+    EXPECT_EQ(app().WindowPlacements[1].Width, 0);
+    EXPECT_EQ(app().WindowPlacements[1].Height, 0);
+}
+
+TEST_F(SettingsStore, SiIsWrittenAsOneAfterStartUpWasLoaded) {
+    platform::Settings raw(core::kSettingsApplication);
+    raw.Set("StartUp", "SI", "0");
+    ASSERT_TRUE(raw.Flush());
+    core::LoadSettings(0);
+    core::SaveSettings(0);
+    EXPECT_EQ(platform::Settings(core::kSettingsApplication).Get("StartUp", "SI", ""), "1");
+}
+
+// --- window placement
+
+struct PlacementCase {
+    const char* name;
+    int32_t savedLeft, savedTop, savedWidth, savedHeight;
+    int16_t remember, shift, keepSize;
+    bool virtualScreen;
+    core::WindowGeometry expected;
+};
+
+class Placement : public AppFixture, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, Restore) {
+    const auto& c = GetParam();
+    auto& a = app();
+    a.WindowPlacements[4] = {c.savedTop, c.savedLeft, c.savedWidth, c.savedHeight, 0};
+    a.RememberWindowSizes = c.remember;
+    a.StartShiftHeld = c.shift;
+    core::hooks().HasVirtualScreen = [&] { return c.virtualScreen; };
+    core::WindowGeometry w{500, 600, 1111, 2222, 0};  // where the window is now
+    core::RestoreWindowPlacement(w, 4, c.keepSize, 7, 8, 10000, 7000);
+    EXPECT_EQ(w.Left, c.expected.Left);
+    EXPECT_EQ(w.Top, c.expected.Top);
+    EXPECT_EQ(w.Width, c.expected.Width);
+    EXPECT_EQ(w.Height, c.expected.Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Placement,
+    ::testing::Values(
+        PlacementCase{"SavedPlacementApplied",
+                      1000,
+                      2000,
+                      5000,
+                      4000,
+                      1,
+                      0,
+                      0,
+                      false,
+                      {1000, 2000, 5000, 4000, 0}},
+        PlacementCase{"ZeroWidthGivesDefaultSizeKeepsPosition",
+                      1000,
+                      2000,
+                      0,
+                      4000,
+                      1,
+                      0,
+                      0,
+                      false,
+                      {500, 600, 10000, 7000, 0}},
+        PlacementCase{"ZeroWidthWithKeepSizeKeepsCurrentSize",
+                      1000,
+                      2000,
+                      0,
+                      4000,
+                      1,
+                      0,
+                      1,
+                      false,
+                      {500, 600, 1111, 2222, 0}},
+        PlacementCase{"NotRememberedTakesStartSizeOnly",
+                      1000,
+                      2000,
+                      5000,
+                      4000,
+                      0,
+                      0,
+                      0,
+                      false,
+                      {500, 600, 10000, 7000, 0}},
+        PlacementCase{"LeftPastScreenEdgeGoesToZero",
+                      15300,
+                      2000,
+                      5000,
+                      4000,
+                      1,
+                      0,
+                      0,
+                      false,
+                      {0, 2000, 5000, 4000, 0}},
+        PlacementCase{"LeftJustInsideStays",
+                      15260,
+                      2000,
+                      5000,
+                      4000,
+                      1,
+                      0,
+                      0,
+                      false,
+                      {15260, 2000, 5000, 4000, 0}},
+        PlacementCase{
+            "NegativeTopGoesToZero", 100, -10, 5000, 4000, 1, 0, 0, false, {100, 0, 5000, 4000, 0}},
+        PlacementCase{"SeveralMonitorsKeepOffScreenPosition",
+                      15300,
+                      -10,
+                      5000,
+                      4000,
+                      1,
+                      0,
+                      0,
+                      true,
+                      {15300, -10, 5000, 4000, 0}},
+        PlacementCase{"ShiftHeldTakesStartSizeButStillResetsOffScreen",
+                      15300,
+                      11500,
+                      5000,
+                      4000,
+                      1,
+                      -1,
+                      0,
+                      false,
+                      {0, 0, 10000, 7000, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStore, SaveKeepsNormalPlacementOfMinimisedOrMaximisedWindow) {
+    core::SaveWindowPlacement({100.4f, 200.5f, 3000.6f, 4000.5f, 0}, 6);
+    auto p = app().WindowPlacements[6];
+    EXPECT_EQ(p.Left, 100);
+    EXPECT_EQ(p.Top, 200);  // whole twips, ties to even
+    EXPECT_EQ(p.Width, 3001);
+    EXPECT_EQ(p.Height, 4000);
+    core::SaveWindowPlacement({0, 0, 50, 50, 2}, 6);
+    EXPECT_EQ(app().WindowPlacements[6].State, 2);
+    EXPECT_EQ(app().WindowPlacements[6].Width, 3001);
+}
+
+// --- wheel zoom sign
+
+TEST_F(SettingsStore, WheelZoomSignFromModeFile) {
+    core::hooks().WorkFolder = [this] { return dir_.string(); };
+    const std::pair<const char*, int16_t> cases[] = {
+        {"-1,abc\r\n", -1}, {"+1,x\r\n", 1},  {"1\r\n", 1},       {"2,1\r\n", -1},
+        {"0\r\n", -1},      {"text\r\n", -1}, {"\"1\",2\r\n", 1}, {"12\r\n", -1},
+    };
+    for (auto& [content, expected] : cases) {
+        std::ofstream(dir_ / "tmlrun.ata", std::ios::binary) << content;
+        app().WheelZoomSign = 5;
+        core::ReadWheelZoomSign();
+        EXPECT_EQ(app().WheelZoomSign, expected) << content;
+    }
+    std::filesystem::remove(dir_ / "tmlrun.ata");
+    core::ReadWheelZoomSign();
+    EXPECT_EQ(app().WheelZoomSign, -1);
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+#include "datafile/section_order.h"
+
+#include "app/choice_lists.h"
+#include "core/general_items.h"
+#include "datafile/floor_sections.h"
+#include "datafile/member_sections.h"
+#include "datafile/outside_sections.h"
+#include "datafile/strength_sections.h"
+#include "datafile/tests/section_test_support.h"
+
+namespace datafile::test {
+namespace {
+
+using SectionOrderTest = SectionTest;
+
+std::vector<std::string> OrderTexts() {
+    std::vector<std::string> out;
+    for (const auto& e : sections().SectionOrder) out.push_back(e.Text);
+    return out;
+}
+
+void SetOrder(const std::vector<std::string>& texts) {
+    sections().SectionOrder.clear();
+    for (const auto& t : texts) sections().SectionOrder.push_back({t, -1});
+}
+
+TEST(SplitTrailingNumber, NameAndNumber) {
+    struct Case {
+        const char* text;
+        const char* name;
+        int32_t number;
+    } cases[] = {{":GENERAL27", ":GENERAL", 27},
+                 {":GAIYOU01060", ":GAIYOU", 1060},
+                 {"123", "", -1},
+                 {"", "", -1},
+                 {":HARI", ":HARI", 0},
+                 {"%HIUCHI3", "%HIUCHI", 3},
+                 {":HARI99999999999", ":HARI", 2147483647}};
+    for (const auto& c : cases) {
+        std::string name = "?";
+        int32_t number = -7;
+        SplitTrailingNumber(c.text, name, number);
+        EXPECT_EQ(name, c.name) << c.text;
+        EXPECT_EQ(number, c.number) << c.text;
+    }
+}
+
+TEST_F(SectionOrderTest, InsertAfter) {
+    SetOrder({":GENERAL23", ":GENERAL25", ":ORYOKUDO"});
+    InsertSectionAfter(":GENERAL23", ":GENERAL25");
+    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GENERAL23", ":GENERAL25", ":ORYOKUDO"}));
+    InsertSectionAfter(":GENERAL25", ":GENERAL26");
+    InsertSectionAfter(":MISSING", ":X");
+    EXPECT_EQ(OrderTexts(),
+              (std::vector<std::string>{":GENERAL23", ":GENERAL25", ":GENERAL26", ":ORYOKUDO"}));
+}
+
+TEST_F(SectionOrderTest, NormaliseAppendsTheMissingSectionsBeforeTheTail) {
+    const auto& canonical = app::choiceLists().SectionNameList;
+    ASSERT_EQ(canonical.size(), 77u);
+    std::vector<std::string> file;
+    for (const auto& n : canonical)
+        if (n != ":PNEDA" && n != ":TMLRUN" && n != ":SUBFILE" && n != ":VIEW") file.push_back(n);
+    std::vector<std::string> expected = file;
+    file.push_back(":SUBFILE");
+    file.push_back(":VIEW");
+    SetOrder(file);
+    NormaliseSectionOrder();
+    for (const char* n : {":PNEDA", ":SUBFILE", ":VIEW", ":TMLRUN"}) expected.push_back(n);
+    EXPECT_EQ(OrderTexts(), expected);
+
+    // ":VIEW" before a last ":SUBFILE" stays where it is.
+    file.pop_back();
+    file.pop_back();
+    file.push_back(":VIEW");
+    file.push_back(":PNEDA");
+    file.push_back(":TMLRUN");
+    file.push_back(":SUBFILE");
+    SetOrder(file);
+    NormaliseSectionOrder();
+    auto texts = OrderTexts();
+    EXPECT_EQ(texts.back(), ":SUBFILE");
+    EXPECT_EQ(texts[texts.size() - 4], ":VIEW");
+    EXPECT_EQ(texts.size(), 77u);
+}
+
+TEST_F(SectionOrderTest, UnknownSectionsAreWrittenBackInPlace) {
+    const std::string file = Lines(":HARI0| 0 |:MYSECTION|line 1||  line 3 |:GAISYUU| 0 ");
+    OpenReadChannelText(file);
+    ReadDataSections();
+    AbandonChannel();
+    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":HARI0", ":MYSECTION", ":GAISYUU"}));
+    EXPECT_EQ(sections().SectionOrder[1].StoreIndex, 0);
+    EXPECT_EQ(Written([] { WriteDataSectionsInOrder(false); }), file);
+    // A file older than 7.00 is saved in canonical order: the unknown section is dropped.
+    ResetSectionOrder();
+    EXPECT_EQ(Written([] { WriteDataSectionsInOrder(false); }).find(":MYSECTION"),
+              std::string::npos);
+}
+
+TEST_F(SectionOrderTest, DataPartEndsAtDoubleColonAndLinesBetweenSectionsArePassedOver) {
+    OpenReadChannelText(Lines("stray|:GAISYUU| 1 | 1  1  1  1  2 |junk||::|:HARI0| 1 "));
+    ReadDataSections();
+    AbandonChannel();
+    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":GAISYUU"}));
+    EXPECT_EQ(core::plan().FloorSegmentCount, 1);
+    EXPECT_EQ(core::plan().BeamCount[0], 0);
+}
+
+TEST_F(SectionOrderTest, BeamSectionWithoutNumberIsReadAsLevelZeroAndWrittenAtTheEnd) {
+    OpenReadChannelText(Lines(":HARI| 1 | 1  1  1  4  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |"));
+    ReadDataSections();
+    AbandonChannel();
+    EXPECT_EQ(core::plan().BeamCount[0], 1);
+    EXPECT_EQ(OrderTexts(), (std::vector<std::string>{":HARI"}));
+    NormaliseSectionOrder();
+    Ui().Clear();
+    const std::string text = Written([] { WriteSectionEntry(0, false); });
+    EXPECT_EQ(text, "");
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].text, "致命的エラー F9999");
+    const auto texts = OrderTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), ":HARI0"), texts.end());
+}
+
+TEST_F(SectionOrderTest, OlderFilesAreSavedInCanonicalOrder) {
+    SetOrder({":VIEW", ":GAISYUU", ":GENERAL23", ":ODD"});
+    sections().SectionOrder[3].StoreIndex = 0;
+    sections().UnrecognisedSectionStore = {"x\r\n"};
+    state().LoadedVersionText = "Version 6.50";
+    CompleteSectionsAfterRead();
+    EXPECT_EQ(OrderTexts(), app::choiceLists().SectionNameList);
+
+    SetOrder({":VIEW", ":GAISYUU", ":GENERAL23", ":GENERAL27"});
+    state().LoadedVersionText = "Version 8.10";
+    CompleteSectionsAfterRead();
+    const auto texts = OrderTexts();
+    ASSERT_GE(texts.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 6),
+              (std::vector<std::string>{":VIEW", ":GAISYUU", ":GENERAL23", ":GENERAL25",
+                                        ":GENERAL26", ":GENERAL27"}));
+    EXPECT_EQ(texts.size(), 77u);
+}
+
+TEST_F(SectionOrderTest, TemplatesHoldNoMemberSection) {
+    SetOrder({":HARI0", ":UNKNOWN"});
+    const std::string text = Written([] { WriteDataSectionsInOrder(true); });
+    EXPECT_EQ(text.find(":HARI0"), std::string::npos);
+    EXPECT_EQ(text.find(":UNKNOWN"), std::string::npos);
+    EXPECT_NE(text.find(":ORYOKUDO\r\n"), std::string::npos);
+    EXPECT_NE(text.find(":VIEW\r\n"), std::string::npos);
+    EXPECT_NE(text.find(":SUBFILE\r\n"), std::string::npos);
+    EXPECT_EQ(sections().SectionOrder.size(), 77u);
+}
+
+// A model with something in every section these files own.
+void FillModel() {
+    auto& plan = core::plan();
+    for (int16_t level = 0; level <= 7; ++level) {
+        core::BeamRecord b;
+        b.StartX = 1;
+        b.StartY = static_cast<int16_t>(level + 1);
+        b.EndX = 6;
+        b.EndY = static_cast<int16_t>(level + 1);
+        b.Kind = 1;
+        b.StartHardware = -1;
+        b.EndHardware = 3;
+        b.WindForceCoefficient = 1;
+        b.ExchangeRef = "b" + std::to_string(level);
+        plan.BeamTable[level][0] = b;
+        plan.BeamCount[level] = 1;
+        core::ColumnRecord c;
+        c.X = 2;
+        c.Y = static_cast<int16_t>(level + 2);
+        c.AddLoadG = 100.25f;
+        c.Size = 120;
+        c.LoadName = "荷重";
+        plan.ColumnTable[level][0] = c;
+        plan.ColumnCount[level] = 1;
+        auto& cell = plan.JoistPanelGrid(level, 3, 3);
+        cell.FloorCode = static_cast<int16_t>(core::floor_kind::Special(level + 5) + 1);
+        cell.ShearStrength = 1.25f;
+        cell.Note = "n";
+    }
+    for (int16_t storey = 1; storey <= 4; ++storey) {
+        core::BearingWallRecord w;
+        w.X1 = 1;
+        w.Y1 = storey;
+        w.X2 = 4;
+        w.Y2 = storey;
+        w.SheathingMultiplier = 2.5f;
+        w.BracingCode = 3;
+        plan.BearingWallTable[storey][0] = w;
+        plan.BearingWallCount[storey - 1] = 1;
+        plan.WallTable[storey][0] = {1, 5, storey, storey, 1, 0, "壁", 0};
+        plan.WallCount[storey - 1] = 1;
+    }
+    plan.LineLoadTable[0] = {7, 1, 3, 1, 3, 1200, "L1", "note"};
+    plan.LineLoadCount = 1;
+    plan.FloorSegmentTable[0] = {5, 1, 1, 1, 9};
+    plan.FloorSegmentCount = 1;
+    core::FloorPanelRecord p;
+    p.Level = 6;
+    p.FloorKind = core::floor_kind::Special(13);
+    p.JoistDirection = 2;
+    p.ShearStrength = -1;
+    p.VertexCount = 4;
+    p.VertexX = {1, 4, 4, 1, 0};
+    p.VertexY = {1, 1, 4, 4, 0};
+    plan.FloorPanelTable[0] = p;
+    plan.FloorPanelCount = 1;
+    core::CheckBeamRecord r;
+    r.Level = 7;
+    r.StartX = 1;
+    r.EndX = 6;
+    r.StartY = 8;
+    r.EndY = 8;
+    r.SpanNotchKind = 3;
+    r.EndNotchKind = 3;
+    plan.CheckBeamList[0] = r;
+    plan.CheckBeamCount = 1;
+    sections().SubProgramFiles = {"a.J2D", "", "other.Jdt", ""};
+    sections().View.GridDisplayPitch = {910, 455, 303, 303, 303};
+    sections().View.PrinterFigureLine = {1, 2};
+    core::general().TimberStrengthTable[12].DepthLimits = {120, 600};
+}
+
+// Every section these files own, in canonical order.
+std::string OwnSections() {
+    std::string out;
+    for (const auto& name : app::choiceLists().SectionNameList) {
+        if (name.rfind(":GENERAL", 0) == 0 || name.rfind(":GAIYOU", 0) == 0 || name == ":COMMENT" ||
+            name == ":JIKUBEND")
+            continue;
+        sections().SectionOrder = {{name, -1}};
+        OpenWriteChannelText();
+        WriteSectionEntry(0, false);
+        out += ChannelText();
+        AbandonChannel();
+    }
+    OpenWriteChannelText();
+    WriteTmlrunSection();
+    out += ChannelText();
+    AbandonChannel();
+    return out;
+}
+
+TEST_F(SectionOrderTest, EverySectionRoundTrips) {
+    FillModel();
+    sections().TmlrunLines = {"%HIUCHI2", "1", "3 4 1", "other"};
+    ParseAngleBraces();
+    const std::string text = OwnSections();
+    for (const char* name :
+         {":HARI13", ":TSUKA12", ":HASHIRA4", ":NEDA_DIRECTION11", ":PNEDA", ":CHARI", ":TMLRUN"})
+        EXPECT_NE(text.find(std::string(name) + "\r\n"), std::string::npos) << name;
+    const auto angleBraces = sections().AngleBraceTable;
+
+    core::AllocateDataModel();
+    ResetGeneralDefaults();
+    ClearSectionState();
+    sections().SubProgramFiles = {};
+    sections().View = {};
+    OpenReadChannelText(text);
+    ReadDataSections();
+    AbandonChannel();
+    ConvertFloorCodesToNew();
+    EXPECT_EQ(sections().AngleBraceTable, angleBraces);
+    EXPECT_EQ(core::plan().JoistPanelGrid(7, 3, 3).FloorCode, core::floor_kind::Special(12) + 1);
+    EXPECT_EQ(OwnSections(), text);
+}
+
+// ---- refused sections ----
+
+struct BadCase {
+    const char* what;
+    const char* version;
+    std::string text;
+};
+
+std::vector<BadCase> BadCases() {
+    return {
+        {"beams end inside a record", kCurrentVersion, Lines(":HARI0| 2 | 1  2  1  5  1 ")},
+        {"negative beam count", kCurrentVersion, Lines(":HARI0|-1 ")},
+        {"beam count beyond the table", kCurrentVersion, Lines(":HARI0| 99999 ")},
+        {"beam end beyond the grid", kCurrentVersion,
+         Lines(":HARI0| 1 | 1  2  500  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
+        {"garbled beam number", kCurrentVersion,
+         Lines(":HARI3| 1 | 1  2  x  5  1  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
+        {"beam kind beyond 16 bits", kCurrentVersion,
+         Lines(":HARI0| 1 | 1  2  1  5  70000  0  0  0  0  0 -1 -1  0  0  0  0  1  0 |")},
+        {"garbled column line", kCurrentVersion, Lines(":HASHIRA1| 1 | 1  2  abc|||")},
+        {"column beyond the grid", kCurrentVersion, Lines(":HASHIRA2| 1 | 1  999  10.5 |||")},
+        {"column size beyond 16 bits", kCurrentVersion, Lines(":HASHIRA2| 1 | 1  9  99999 |||")},
+        {"struts end early", kCurrentVersion, Lines(":TSUKA0| 1 ")},
+        {"bracing code beyond 16 bits", "Version 4.831",
+         Lines(":TAIRYOKU_KABE1| 1 | 1  1  1  5  2 -200 ")},
+        {"walls end early", kCurrentVersion, Lines(":KABE2| 3 | 1  1  1  2  0  0  0  0 |")},
+        {"line load on level 9", kCurrentVersion, Lines(":SHARI| 1 | 9  1  1  1  2  100 |n|n")},
+        {"line loads beyond 16 bits", kCurrentVersion, Lines(":SHARI| 40000 ")},
+        {"outline on level 14", kCurrentVersion, Lines(":GAISYUU| 1 | 20  1  1  1  1 ")},
+        {"floor code beyond 16 bits", kCurrentVersion,
+         Lines(":NEDA_DIRECTION0| 1 | 2  2  40000  1  0  0 |")},
+        {"unknown special floor", kCurrentVersion,
+         Lines(":NEDA_DIRECTION0| 1 | 2  2  32  1  0  0 |")},
+        {"more cells than the grid", kCurrentVersion, Lines(":NEDA_DIRECTION4| 40000 ")},
+        {"dense cells of level 14", "Version 3.1", Lines(":NETA_DIRECTION20| 0 ")},
+        {"dense cells end early", "Version 3.1", Lines(":NETA_DIRECTION1| 0  0  0 ")},
+        {"panel with six vertices", kCurrentVersion,
+         Lines(":PNEDA| 1 | 0  1024  1  0  0  6  1  1  2  2  3  3  4  4  5  5  6  6 ")},
+        {"panel with negative vertices", kCurrentVersion,
+         Lines(":PNEDA| 1 | 0  1024  1  0  0 -1 ")},
+        {"panel vertex beyond the grid", kCurrentVersion,
+         Lines(":PNEDA| 1 | 0  1024  1  0  0  3  1  1  2  2  3  300 ")},
+        {"old checked beams above 101", "Version 4.0", Lines(":CHARI| 102 ")},
+        {"checked beam on level 14", kCurrentVersion,
+         Lines(":CHARI| 1 | 20  0  1  1  1  5  0  0  3  0  0  0  0  0  0  0  0  3  0  0  0 ")},
+        {"timber strengths end early", kCurrentVersion, Lines(":ORYOKUDO|name| 1  2 ")},
+        {"view ends early", kCurrentVersion, Lines(":VIEW| 1  2 ")},
+        {"sub-program files end early", kCurrentVersion, Lines(":SUBFILE|a")},
+        {"brace count beyond 16 bits", kCurrentVersion, Lines(":TMLRUN|%HIUCHI1| 99999 ")},
+        {"brace beyond the grid", kCurrentVersion, Lines(":TMLRUN|%HIUCHI1| 1 | 999 1 1 ")},
+        {"brace kind beyond a byte", kCurrentVersion, Lines(":TMLRUN|%HIUCHI1| 1 | 9 1 300 ")},
+    };
+}
+
+TEST_F(SectionOrderTest, BadSectionsRefuseTheFileAndChangeNothing) {
+    const std::string fresh = OwnSections();
+    for (const auto& c : BadCases()) {
+        state().LoadedVersionText = c.version;
+        OpenReadChannelText(c.text);
+        try {
+            ReadDataSections();
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const core::RunError& e) {
+            EXPECT_EQ(e.number, kBadFormatError) << c.what << ": " << e.text;
+        }
+        AbandonChannel();
+        state().LoadedVersionText = kCurrentVersion;
+        EXPECT_EQ(OwnSections(), fresh) << c.what;
+    }
+}
+
+TEST_F(SectionOrderTest, TooManySectionsRefuseTheFile) {
+    std::string unknown;
+    for (int k = 0; k < 32; ++k) unknown += ":OTHER" + std::to_string(k) + "\r\nx\r\n";
+    std::string many;
+    for (int k = 0; k < 202; ++k) many += ":KHARI\r\n";
+    for (const std::string& text : {unknown, many}) {
+        OpenReadChannelText(text);
+        try {
+            ReadDataSections();
+            ADD_FAILURE();
+        } catch (const core::RunError& e) {
+            EXPECT_EQ(e.number, kBadFormatError) << e.text;
+        }
+        AbandonChannel();
+    }
+}
+
+TEST_F(SectionOrderTest, CellsOutsideTheGridAreNotStored) {
+    // Checked before they are stored: an index far beyond the tables is passed over.
+    OpenReadChannelText(
+        Lines(":NEDA_DIRECTION0| 2 | 999999  2  1024  1  0  0 |a|-5  3  1024  1  0  0 |b"));
+    ReadDataSections();
+    AbandonChannel();
+    EXPECT_EQ(OwnSections().find(":NEDA_DIRECTION0\r\n 0 \r\n"),
+              OwnSections().find(":NEDA_DIRECTION0"));
+}
+
+}  // namespace
+}  // namespace datafile::test

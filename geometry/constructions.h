@@ -1,0 +1,39 @@
+#pragma once
+// Constructions on integer segments: the line dividing the space between two edges, the
+// rounded crossing point of two lines, and a polygon set turned into the frame of a segment
+// (used to measure how far areas reach across a member).
+#include <cstdint>
+
+#include "geometry/polygon.h"
+
+namespace geometry {
+
+// Far bound for lines that must reach across the whole plan.
+constexpr int32_t kFarBound = 536870911;
+
+// The line dividing the space between s and t: for crossing lines the angle bisector that
+// separates the midpoints of s and t (lengthened beyond +-kFarBound), for parallel lines the
+// middle parallel, for segments on one line the perpendicular through the middle of the gap.
+// The zero segment (all coordinates 0) when no such line is found, also when s or t has zero
+// length.
+Segment BisectorLine(const Segment& s, const Segment& t);
+
+// For s and t on one line: the perpendicular to t through the midpoint of the two inner end
+// points, t's vector turned by +90 degrees on either side (twice t's length).
+Segment CollinearPerpendicular(const Segment& s, const Segment& t);
+
+// The crossing point of the lines through s and t rounded to integers; (0, 0) when there is
+// none (parallel lines, or a crossing beyond the 32-bit range).
+Point SegmentIntersectionPoint(const Segment& s, const Segment& t);
+
+// Modes of RotatePolygonSet.
+constexpr int16_t kAlongSegment = 0;   // q->r points along +x in the turned frame
+constexpr int16_t kAcrossSegment = 1;  // q->r points along -y in the turned frame
+
+// A new set of every member of `set` turned about q by minus the direction angle of q->r
+// (plus a right angle in mode 1), coordinates rounded; its box is the turned extent. An empty
+// set gives an empty result. With q = r the members are turned by the mode's right angle
+// alone.
+PolygonHead RotatePolygonSet(int16_t mode, const Point& q, const Point& r, const PolygonHead& set);
+
+}  // namespace geometry

@@ -1,0 +1,326 @@
+#include "geometry/faces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "core/plan.h"
+#include "geometry/lines.h"
+#include "geometry/outlines.h"
+#include "geometry/point_tests.h"
+#include "geometry/polygon_set.h"
+
+namespace geometry {
+
+namespace {
+
+// Roof framing levels lie above the storey levels 1-4.
+constexpr int16_t kHighestStoreyLevel = 4;
+
+constexpr int16_t kEndMark = 1;
+constexpr int16_t kColumnMark = 2;
+
+uint64_t Key(const Point& p) {
+    return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y);
+}
+
+// Smaller index first along a grid line, so the cut can walk upward.
+MemberEnds Ordered(MemberEnds m) {
+    if ((m.StartX == m.EndX && m.StartY > m.EndY) || (m.StartY == m.EndY && m.StartX > m.EndX)) {
+        std::swap(m.StartX, m.EndX);
+        std::swap(m.StartY, m.EndY);
+    }
+    return m;
+}
+
+bool ZeroLength(const MemberEnds& m) {
+    return m.StartX == m.EndX && m.StartY == m.EndY;
+}
+
+// The pieces of a member along a grid line: a node after the start ends a piece when
+// `ends(node)` says so; the end node always does.
+template <typename EndsFn, typename SourceFn>
+void SplitAlongLine(const MemberEnds& m, EndsFn ends, SourceFn source, NetworkSegments& out) {
+    const bool alongY = m.StartX == m.EndX;
+    Point from{m.StartX, m.StartY};
+    const int32_t first = alongY ? m.StartY : m.StartX, last = alongY ? m.EndY : m.EndX;
+    for (int32_t k = first + 1; k <= last; ++k) {
+        const Point node = alongY ? Point{m.StartX, k} : Point{k, m.StartY};
+        if (k == last || ends(node)) {
+            out.segments.push_back({from, node});
+            out.sources.push_back(source(node));
+            from = node;
+        }
+    }
+}
+
+std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
+    // Outer contours of the network, in grid indices.
+    std::vector<Segment> copy = w;
+    PolygonHead contours = TraceContour(copy, kContourGridIndices);
+    std::vector<bool> contour(w.size(), false);
+    std::vector<PolygonHead> rings;
+    PolygonHead m;
+    for (int16_t r = BeginSet(contours, m); r == 0 && m.First != -1; r = NextInSet(m))
+        rings.push_back(m);
+    // The first segment of W for each pair of end points, either way round.
+    auto pairKey = [](const Point& p, const Point& q) {
+        const uint64_t a = Key(p), b = Key(q);
+        return a < b ? std::pair{a, b} : std::pair{b, a};
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
+            return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, PairHash> firstSegment;
+    for (size_t i = 0; i < w.size(); ++i) firstSegment.emplace(pairKey(w[i].start, w[i].end), i);
+    for (const PolygonHead& ring : rings) {
+        const std::vector<Point> v = RingVertices(ring);
+        for (size_t k = 0; k < v.size(); ++k) {
+            const Point p = v[k], q = v[(k + 1) % v.size()];
+            const auto it = firstSegment.find(pairKey(p, q));
+            const size_t found = it == firstSegment.end() ? w.size() : it->second;
+            if (found == w.size()) {
+                NoOpHook(hook_markers::kContourEdgeWithoutSegment);
+                continue;
+            }
+            w[found] = {p, q};
+            contour[found] = true;
+        }
+    }
+    if (contours.First != -1) FreePolygonSet(contours);
+
+    // Contour segments bound one face; every other segment bounds one on each side.
+    std::vector<Segment> edges;
+    for (size_t i = 0; i < w.size(); ++i) {
+        edges.push_back(w[i]);
+        if (!contour[i]) edges.push_back({w[i].end, w[i].start});
+    }
+    return edges;
+}
+
+std::vector<PolygonHead> NetworkFaces(const NetworkSegments& network) {
+    return TraceFaces(DirectedEdges(PruneDanglingSegments(network.segments)));
+}
+
+}  // namespace
+
+NetworkSegments CollectBeamSegments(int16_t level, int16_t slab, const BeamNetworkInput& input) {
+    const auto& plan = core::plan();
+    std::vector<MemberEnds> members;
+    if (slab == 0) {
+        members = input.designBeams;
+    } else if (level == 0) {
+        const auto& beams = plan.BeamTable[0];
+        for (int16_t e = 0; e < plan.BeamCount[0]; ++e)
+            if (beams[e].Kind == core::beam_kind::kSill)
+                members.push_back({beams[e].StartX, beams[e].EndX, beams[e].StartY, beams[e].EndY});
+    }
+    const bool roof = level > kHighestStoreyLevel;
+    std::vector<MemberEnds> dummies;
+    if (roof) {
+        const auto& beams = plan.BeamTable[level];
+        for (int16_t e = 0; e < plan.BeamCount[level]; ++e)
+            if (beams[e].Kind == core::beam_kind::kDummyRoof)
+                dummies.push_back({beams[e].StartX, beams[e].EndX, beams[e].StartY, beams[e].EndY});
+    }
+
+    NodeMarks marks = NewNodeMarks();
+    for (const auto* list : {&members, &dummies}) {
+        for (const MemberEnds& m : *list) {
+            marks(m.StartX, m.StartY) = kEndMark;
+            marks(m.EndX, m.EndY) = kEndMark;
+        }
+    }
+    const auto& columns = plan.ColumnTable[level];
+    for (int16_t e = 0; e < plan.ColumnCount[level]; ++e)
+        if (columns[e].Deleted == 0) marks(columns[e].X, columns[e].Y) = kColumnMark;
+    auto marked = [&marks](const Point& p) { return marks(p.x, p.y) != 0; };
+
+    NetworkSegments out;
+    for (size_t n = 0; n < members.size(); ++n) {
+        const MemberEnds m = Ordered(members[n]);
+        if (ZeroLength(m)) continue;  // a member of no length bounds no face
+        const int16_t source = static_cast<int16_t>(n);
+        if (m.StartX != m.EndX && m.StartY != m.EndY) {
+            out.segments.push_back({{m.StartX, m.StartY}, {m.EndX, m.EndY}});
+            out.sources.push_back(source);
+            continue;
+        }
+        SplitAlongLine(
+            m, marked, [source](const Point&) { return source; }, out);
+    }
+
+    auto span = [&input](int32_t hx, int32_t hy) -> int16_t {
+        return input.joistSpan ? input.joistSpan(hx, hy) : 0;
+    };
+    for (const MemberEnds& raw : dummies) {
+        const MemberEnds m = Ordered(raw);
+        if (ZeroLength(m)) continue;
+        if (m.StartX != m.EndX && m.StartY != m.EndY) {
+            NoOpHook(hook_markers::kUnexpected);
+            continue;
+        }
+        const bool alongY = m.StartX == m.EndX;
+        // The joist spans at the middles of the grid intervals just before and after a node.
+        auto before = [&](const Point& node) {
+            return alongY ? span(2 * node.x, 2 * node.y - 1) : span(2 * node.x - 1, 2 * node.y);
+        };
+        auto after = [&](const Point& node) {
+            return alongY ? span(2 * node.x, 2 * node.y + 1) : span(2 * node.x + 1, 2 * node.y);
+        };
+        SplitAlongLine(
+            m, [&](const Point& node) { return marked(node) || before(node) != after(node); },
+            before, out);
+    }
+    return out;
+}
+
+std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
+    const size_t count = edges.size();
+    std::vector<bool> consumed(count, false);
+    // An edge of no length has no direction: it takes no part.
+    for (size_t i = 0; i < count; ++i) consumed[i] = edges[i].start == edges[i].end;
+    std::unordered_map<uint64_t, std::vector<size_t>> byStart;
+    for (size_t i = 0; i < count; ++i)
+        if (!consumed[i]) byStart[Key(edges[i].start)].push_back(i);
+
+    std::vector<PolygonHead> rings;
+    std::vector<bool> marked(count, false);
+    for (size_t first = 0; first < count; ++first) {
+        // A walk that closes on a loop further on leaves its first edge for another walk
+        // from it; each such walk consumes edges, so the repeats end.
+        while (!consumed[first]) {
+            std::fill(marked.begin(), marked.end(), false);
+            marked[first] = true;
+            std::vector<size_t> path{first};
+            bool progress = false;
+            // Every step marks an edge of this walk, so a walk holds at most all edges.
+            for (;;) {
+                const Segment& current = edges[path.back()];
+                const Point e = current.end, b = current.start;
+                const double back = SegmentAngle(e, b);
+                size_t chosen = count, fallback = count;
+                double best = 0;
+                const auto it = byStart.find(Key(e));
+                if (it != byStart.end()) {
+                    for (size_t i : it->second) {
+                        if (consumed[i] || marked[i]) continue;
+                        if (edges[i].end == b) {
+                            if (fallback == count) fallback = i;
+                            continue;
+                        }
+                        double measure = SegmentAngle(edges[i].start, edges[i].end);
+                        if (measure < back) measure += kTwoPi;
+                        // Largest counter-clockwise angle from the way back: the leftmost turn.
+                        if (chosen == count || measure > best) {
+                            chosen = i;
+                            best = measure;
+                        }
+                    }
+                }
+                if (chosen == count) chosen = fallback;
+                if (chosen == count) {
+                    // Members crossing without a shared node: no face closes here.
+                    NoOpHook(hook_markers::kFaceDeadEnd);
+                    break;
+                }
+                marked[chosen] = true;
+                path.push_back(chosen);
+                size_t l = path.size();
+                for (size_t k = 0; k + 1 < path.size(); ++k) {
+                    if (edges[path[k]].start == edges[chosen].end) {
+                        l = k;
+                        break;
+                    }
+                }
+                if (l == path.size()) continue;
+                for (size_t k = l; k < path.size(); ++k) consumed[path[k]] = true;
+                progress = true;
+                if (l + 2 != path.size()) {
+                    std::vector<Point> points;
+                    for (size_t k = l; k < path.size(); ++k) points.push_back(edges[path[k]].start);
+                    rings.push_back(NewClosedPolygon(points));
+                }
+                break;
+            }
+            if (!progress) break;
+        }
+    }
+    return rings;
+}
+
+void DropNestedRings(std::vector<PolygonHead>& rings) {
+    std::vector<bool> nested(rings.size(), false);
+    for (size_t i = 0; i < rings.size(); ++i) {
+        Point p;
+        if (BeginVertices(rings[i], p) != 0) continue;
+        for (size_t j = 0; j < rings.size() && !nested[i]; ++j)
+            if (j != i && PointInPolygon(p, rings[j]) == 1) nested[i] = true;
+    }
+    std::vector<PolygonHead> kept;
+    for (size_t i = 0; i < rings.size(); ++i) {
+        if (nested[i]) {
+            FreePolygon(rings[i]);
+        } else {
+            kept.push_back(rings[i]);
+        }
+    }
+    rings = std::move(kept);
+}
+
+std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& rings) {
+    std::vector<PolygonHead> outer, holes;
+    std::vector<double> outerArea;
+    for (PolygonHead ring : rings) {
+        const double area = PolygonArea(ring);
+        if (area > 0) {
+            outer.push_back(ring);
+            outerArea.push_back(area);
+        } else if (area < 0) {
+            holes.push_back(ring);
+        } else {
+            FreePolygon(ring);
+        }
+    }
+    std::vector<PolygonHead> regions;
+    for (const PolygonHead& ring : outer) regions.push_back(NewPolygonSet(ring));
+    for (PolygonHead hole : holes) {
+        if (regions.empty()) {
+            FreePolygon(hole);  // nothing to lie in
+            continue;
+        }
+        Point p;
+        size_t owner = 0;
+        bool found = false;
+        if (BeginVertices(hole, p) == 0) {
+            for (size_t k = 0; k < outer.size(); ++k) {
+                if (PointInPolygon(p, outer[k]) != 1) continue;
+                if (!found || std::fabs(outerArea[k]) < std::fabs(outerArea[owner])) {
+                    owner = k;
+                    found = true;
+                }
+            }
+        }
+        AppendToSet(regions[owner], hole);
+    }
+    for (PolygonHead& region : regions) UpdateSetBounds(region);
+    return regions;
+}
+
+std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network) {
+    network = CollectBeamSegments(level, 1, BeamNetworkInput{});
+    std::vector<PolygonHead> rings = NetworkFaces(network);
+    for (PolygonHead& ring : rings) RemoveCollinearVertices(ring);
+    DropNestedRings(rings);
+    return rings;
+}
+
+std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
+                                             NetworkSegments& network) {
+    network = CollectBeamSegments(level, 0, input);
+    return GroupRingsIntoRegions(NetworkFaces(network));
+}
+
+}  // namespace geometry

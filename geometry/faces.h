@@ -1,0 +1,70 @@
+#pragma once
+// Faces of a level's network of horizontal members: the panels the beams (or sills) enclose,
+// in grid-index coordinates. The base slab takes the top-level panels of the sill network;
+// the polygon floor division takes each face of the design-beam network as a region (its
+// outer ring and the rings of the islands inside it). Both also get the members as split at
+// the network's nodes, with the source of every piece.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "geometry/polygon.h"
+
+namespace geometry {
+
+// The ends of a member as grid indices.
+struct MemberEnds {
+    int16_t StartX = 0;
+    int16_t EndX = 0;
+    int16_t StartY = 0;
+    int16_t EndY = 0;
+};
+
+// The joist-span value of a level at a half-grid point (even: a grid line, odd: the middle of
+// a grid interval), as the floor division keeps it.
+using JoistSpanLookup = std::function<int16_t(int32_t halfX, int32_t halfY)>;
+
+// What the floor-division variant collects from: the level's design beams (entries in table
+// order) and its joist spans, read on the roof levels along the dummy roof beams. An empty
+// lookup reads 0 everywhere.
+struct BeamNetworkInput {
+    std::vector<MemberEnds> designBeams;
+    JoistSpanLookup joistSpan;
+};
+
+// Member pieces cut at the nodes of the network, with the source of every piece: the
+// member's position in the collected list, or for a dummy roof beam the joist span along
+// the piece.
+struct NetworkSegments {
+    std::vector<Segment> segments;
+    std::vector<int16_t> sources;
+};
+
+// The segments of a level's network. With `slab` set: the sills of level 0 (none on other
+// levels); otherwise the design beams of `input`, and on the roof levels also the dummy roof
+// beams split where the joist span changes. Members are cut at every member end and column.
+NetworkSegments CollectBeamSegments(int16_t level, int16_t slab, const BeamNetworkInput& input);
+
+// Faces of a set of directed edges by leftmost turns: every closed walk that is not an edge
+// and its way back becomes a ring (counter-clockwise for a face, clockwise for the boundary
+// of an island seen from around it). The rings are new polygons owned by the caller.
+std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges);
+
+// Frees and removes every ring whose first walked point lies strictly inside another ring.
+void DropNestedRings(std::vector<PolygonHead>& rings);
+
+// Regions from rings: each counter-clockwise ring starts a region; each clockwise ring joins
+// the smallest region that strictly contains it (the first when none does); rings of zero
+// area are freed. The rings become members of the returned sets.
+std::vector<PolygonHead> GroupRingsIntoRegions(const std::vector<PolygonHead>& rings);
+
+// Base-slab variant: the top-level panels of the sill network of `level` (0), collinear
+// vertices removed. `network` receives the split sills as collected.
+std::vector<PolygonHead> BuildOutline(int16_t level, NetworkSegments& network);
+
+// Floor-division variant: the regions of the level's design-beam network (with the dummy
+// roof beams on the roof levels). `network` receives the split members as collected.
+std::vector<PolygonHead> BuildOutlineRegions(int16_t level, const BeamNetworkInput& input,
+                                             NetworkSegments& network);
+
+}  // namespace geometry

@@ -1,0 +1,81 @@
+#pragma once
+// Storey outlines: the outer contour of each storey's wall network, traced on the grid and
+// kept as a polygon set in polygon units, and the class of every column of the storey against
+// it (inside, on, outside). The contour tracing is shared with the beam-network faces and the
+// diagonal-wall transformation. Segments here are always grid-line indices: x the index of
+// an X grid line, y that of a Y grid line.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/checked_table.h"
+#include "geometry/polygon.h"
+
+namespace geometry {
+
+// Marks per grid node (0..MaxGrid) x (0..MaxGrid); any non-zero mark cuts a member there.
+using NodeMarks = core::Table<int16_t, 2>;
+
+// A node-mark matrix sized from the plan's grid, all clear.
+NodeMarks NewNodeMarks();
+
+namespace geometry_errors {
+constexpr int16_t kTraceReturnedAtOnce = 9997;  // a contour trace closed on fewer than 3 points
+}  // namespace geometry_errors
+
+// Markers handed to NoOpHook by the polygon code.
+namespace hook_markers {
+constexpr int32_t kUnexpected = 9998;
+constexpr int32_t kUnexpectedOther = 9999;
+constexpr int32_t kFaceDeadEnd = 9993;
+constexpr int32_t kContourEdgeWithoutSegment = 9995;
+}  // namespace hook_markers
+
+// Marks a place of interest, mostly a branch that is not expected to be reached, and returns;
+// the caller simply goes on. It does nothing beyond telling the observer installed in the
+// pools (tests watch it there).
+void NoOpHook(int32_t marker);
+void NoOpHook(std::string_view marker);
+
+// A blank, the value with one to seven decimals ("0.0######"), a blank.
+std::string FormatSingleSpaced(float value);
+
+// Outline classes of ColumnRecord::OutlinePosition.
+constexpr int16_t kInsideOutline = 0;
+constexpr int16_t kOnOutline = 1;
+constexpr int16_t kOutsideOutline = 2;
+
+// Rebuilds the outline of every storey from LowestStorey up to TopStorey and classifies their
+// columns; storeys outside 1-4 have no slot and are passed over. With `oblique` set, walls
+// off the grid lines take part too.
+void BuildStoreyOutlines(int16_t oblique);
+
+// The wall segments of a storey (bearing walls first, then walls, both in table order), each
+// wall cut at the end nodes of the partition walls. `list` is emptied first; returns the count.
+int32_t CollectWallSegments(int16_t storey, std::vector<Segment>& list, int16_t oblique);
+
+// One wall cut at the marked nodes strictly between its ends. A wall along a grid line may
+// be given either way round (it is cut from its smaller index up); a wall of zero length, or
+// an oblique one without `oblique`, gives no pieces.
+std::vector<Segment> SplitWallAtNodes(const NodeMarks& marks, int32_t x1, int32_t y1, int32_t x2,
+                                      int32_t y2, int16_t oblique);
+
+// The segments that lie on closed cycles or on paths between them, in list order: segments
+// with an end met by no other segment are removed until none is left.
+std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list);
+
+// Contour modes.
+constexpr int16_t kContourPolygonUnits = 0;  // rings through GridPointsScaled, simplified
+constexpr int16_t kContourGridIndices = 1;   // rings in grid indices as traced
+
+// The outer contours of a segment network as a polygon set, one counter-clockwise ring per
+// separate network; networks inside another's ring go with it, so there are no holes. On
+// return `list` holds the segments left over after the last contour. Segments repeated in the
+// list are traced once.
+PolygonHead TraceContour(std::vector<Segment>& list, int16_t mode);
+
+// Writes OutlinePosition of every column of the storey against the storey's outline.
+void ClassifyColumnsByOutline(int16_t storey);
+
+}  // namespace geometry

@@ -1,0 +1,209 @@
+#include "geometry/plan_polygons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/fatal_error.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "geometry/arithmetic.h"
+#include "geometry/boolean.h"
+#include "geometry/polygon_set.h"
+
+namespace geometry {
+
+namespace {
+
+// Vertices a floor-panel record can hold.
+constexpr int16_t kPanelVertexLimit = 5;
+constexpr int16_t kCapacityLimit = 32767;
+
+// The panel's vertex count, or 0 when the record holds no usable outline.
+int PanelVertexCount(const core::FloorPanelRecord& record) {
+    return (record.VertexCount < 1 || record.VertexCount > kPanelVertexLimit) ? 0
+                                                                              : record.VertexCount;
+}
+
+template <typename MapFn>
+void PanelPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify, MapFn map) {
+    const auto& record = core::plan().FloorPanelTable[panel];
+    polygon = PolygonHead{};
+    const int count = PanelVertexCount(record);
+    if (count == 0) return;
+    std::vector<Point> points;
+    for (int k = 0; k < count; ++k) points.push_back(map(record.VertexX[k], record.VertexY[k]));
+    polygon = NewClosedPolygon(points);
+    if (simplify != 0) RemoveCollinearVertices(polygon);
+}
+
+// Every node of a chain as the cursor reads it; empty without a second node.
+std::vector<Point> ChainNodes(const PolygonHead& polygon) {
+    std::vector<Point> points;
+    Point p;
+    if (BeginVertices(polygon, p) != 0) return points;
+    do points.push_back(p);
+    while (NextVertex(p) == 0);
+    return points;
+}
+
+Point ScaledLinePoint(int32_t i, int32_t j) {
+    const auto& plan = core::plan();
+    return {plan.GridPositionsScaled(0, i), plan.GridPositionsScaled(1, j)};
+}
+
+}  // namespace
+
+int32_t ScaleCoordinate10(int32_t value) {
+    const double product = static_cast<double>(value) * 10.0;
+    if (product >= 2147483547.0) return 2147483647;
+    return core::ToLong(product);
+}
+
+void PolygonFromGrid(PolygonHead& destination, const PolygonHead& source) {
+    const std::vector<Point> nodes = ChainNodes(source);
+    if (nodes.empty()) {
+        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        return;
+    }
+    // Mapped before any node is taken, so a bad index leaves the pool as it was.
+    std::vector<Point> mapped;
+    for (const Point& p : nodes) mapped.push_back(ScaledLinePoint(p.x, p.y));
+    PolygonHead result = NewPolygonFromPoints(mapped);
+    result.XMin = result.YMin = 2147483647;
+    result.XMax = result.YMax = -2147483647;
+    for (const Point& p : mapped) {
+        result.XMin = std::min(result.XMin, p.x);
+        result.YMin = std::min(result.YMin, p.y);
+        result.XMax = std::max(result.XMax, p.x);
+        result.YMax = std::max(result.YMax, p.y);
+    }
+    destination = result;
+}
+
+void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source) {
+    std::vector<PolygonHead> members;
+    PolygonHead m;
+    for (int16_t r = BeginSet(source, m); r == 0 && m.First != -1; r = NextInSet(m))
+        members.push_back(m);
+    if (members.empty()) {
+        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        return;
+    }
+    PolygonHead result;
+    for (const PolygonHead& member : members) {
+        PolygonHead mapped;
+        PolygonFromGrid(mapped, member);
+        if (mapped.First == -1) continue;  // its error is shown; the others still count
+        if (result.First == -1) {
+            result = NewPolygonSet(mapped);
+        } else {
+            AppendToSet(result, mapped);
+        }
+    }
+    if (result.First == -1) return;
+    UpdateSetBounds(result);
+    destination = result;
+}
+
+void FloorPanelIndexPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
+    PanelPolygon(panel, polygon, simplify, [](int16_t i, int16_t j) { return Point{i, j}; });
+}
+
+void FloorPanelLinePolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
+    PanelPolygon(panel, polygon, simplify,
+                 [](int16_t i, int16_t j) { return ScaledLinePoint(i, j); });
+}
+
+void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify) {
+    auto& plan = core::plan();
+    const auto& record = plan.FloorPanelTable[panel];
+    polygon = PolygonHead{};
+    // Five-vertex records are taken with all their vertices.
+    const int count = PanelVertexCount(record);
+    if (count < 3) return;
+    std::vector<Point> corners;
+    for (int k = 0; k < count; ++k) {
+        const core::GridPoint& g = plan.GridPointsScaled(record.VertexX[k], record.VertexY[k]);
+        corners.push_back({g.x, g.y});
+    }
+    std::vector<Segment> edges;
+    for (int k = 0; k < count; ++k) edges.push_back({corners[k], corners[(k + 1) % count]});
+
+    std::vector<Segment> pieces;
+    std::vector<int16_t> tags;
+    SplitEdgesAtIntersections(1, edges, count, 0, pieces, tags);
+    PolygonHead rings = ChainEdgesIntoPolygons(pieces);
+    std::vector<PolygonHead> members;
+    PolygonHead m;
+    for (int16_t r = BeginSet(rings, m); r == 0 && m.First != -1; r = NextInSet(m))
+        members.push_back(m);
+    for (const PolygonHead& ring : members) {
+        if (PolygonArea(ring) > 0) {
+            CopyPolygon(polygon, ring);
+            break;
+        }
+    }
+    FreePolygonSet(rings);
+    if (simplify != 0 && polygon.First != -1) RemoveCollinearVertices(polygon);
+}
+
+int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16_t count) {
+    if ((count != 3 && count != 4) || xs.size() < size_t(count) || ys.size() < size_t(count))
+        return 0;
+    const auto& plan = core::plan();
+    std::vector<Point> v;
+    for (int k = 0; k < count; ++k)
+        v.push_back({plan.GridPositions(0, xs[k]), plan.GridPositions(1, ys[k])});
+    // A quadrilateral whose diagonals do not meet folds over itself (or is a dart).
+    if (count == 4 && QorAnaIntersect1({v[0], v[2]}, {v[1], v[3]}) == 0) return 0;
+
+    int n = 0;
+    for (int k = 1; k < count; ++k)
+        if (v[k].y < v[n].y || (v[k].y == v[n].y && v[k].x < v[n].x)) n = k;
+    std::vector<Point> ordered;
+    for (int k = 0; k < count; ++k) ordered.push_back(v[(n + k) % count]);
+    PolygonHead polygon = NewClosedPolygon(ordered);
+    const double area = PolygonArea(polygon);
+
+    int16_t result = 0;
+    if (std::fabs(area) >= 0.0001) {
+        result = -1;
+        std::vector<int16_t> oldX(xs.begin(), xs.begin() + count);
+        std::vector<int16_t> oldY(ys.begin(), ys.begin() + count);
+        for (int i = 0; i < count; ++i) {
+            // Clockwise outlines are reversed, keeping the lowest vertex first.
+            const int from = area > 0 ? (n + i) % count : (n + count - i) % count;
+            xs[i] = oldX[from];
+            ys[i] = oldY[from];
+        }
+    }
+    RemoveCollinearVertices(polygon);
+    if (RingVertices(polygon).size() != size_t(count)) result = 0;
+    FreePolygon(polygon);
+    return result;
+}
+
+void GrowPolygonJoists(int16_t count) {
+    auto& plan = core::plan();
+    if (count <= plan.FloorPanelCapacity) return;
+    int32_t capacity = plan.FloorPanelCapacity;
+    while (capacity < count) capacity += core::kFloorPanelStep;
+    plan.FloorPanelCapacity = static_cast<int16_t>(std::min<int32_t>(capacity, kCapacityLimit));
+    plan.FloorPanelTable.Redimension(plan.FloorPanelCapacity);
+}
+
+Segment MemberBox(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
+    Segment s{ScaledLinePoint(xa, ya), ScaledLinePoint(xb, yb)};
+    // Two units toward the other end on each axis where the ends differ.
+    auto pull = [](int32_t& a, int32_t& b) {
+        const int64_t step = a < b ? 2 : (a > b ? -2 : 0);
+        a = CheckedLong(int64_t(a) + step);
+        b = CheckedLong(int64_t(b) - step);
+    };
+    pull(s.start.x, s.end.x);
+    pull(s.start.y, s.end.y);
+    return s;
+}
+
+}  // namespace geometry

@@ -1,0 +1,49 @@
+#pragma once
+// Polygons from the plan's records: grid positions in polygon units, polygons whose vertices
+// are grid indices, the polygon floor panels, the check of a panel outline drawn in the plan
+// editor, and the shortened member segment used for crossing checks.
+#include <cstdint>
+#include <span>
+
+#include "geometry/polygon.h"
+
+namespace geometry {
+
+// A grid position in 1/100000 m to polygon units (times 10); products from 2147483547 on are
+// held at 2147483647. A product below the 32-bit range is an overflow error.
+int32_t ScaleCoordinate10(int32_t value);
+
+// Every node (i, j) of a grid-index polygon becomes the scaled positions of X line i and
+// Y line j; a closed source gives a closed result. A source without a second node shows
+// internal error 10483 and leaves the destination unchanged.
+void PolygonFromGrid(PolygonHead& destination, const PolygonHead& source);
+// The same for every member of a set; an empty source shows 10483 and changes nothing.
+void PolygonSetFromGrid(PolygonHead& destination, const PolygonHead& source);
+
+// The closed outline of floor panel `panel` (FloorPanelTable entry) with the raw grid
+// indices as coordinates; a non-zero simplify flag removes collinear vertices. A panel with
+// no vertices, or with more than a record holds, gives an empty polygon.
+void FloorPanelIndexPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
+// As FloorPanelIndexPolygon on the scaled grid-line positions (axis bends not applied).
+void FloorPanelLinePolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
+// The panel's outline through the scaled grid intersections (axis bends applied), cut where
+// it crosses itself; the first counter-clockwise ring is the result, empty when there is
+// none (a panel listed clockwise).
+void PolygonJoistPolygon(int16_t panel, PolygonHead& polygon, int16_t simplify);
+
+// Checks a panel outline of 3 or 4 grid points drawn in the plan editor. -1 when it is a
+// proper polygon: the lists are then rewritten counter-clockwise starting at the lowest
+// vertex. 0 for crossing or missing diagonals (4 points), too small an area, or collinear
+// vertices; the lists are rewritten only once the area has passed. Any other count gives 0.
+int16_t PolygonFromGridLists(std::span<int16_t> xs, std::span<int16_t> ys, int16_t count);
+
+// Makes FloorPanelTable hold entries up to `count`: the capacity grows by 20 until it
+// reaches the count (at most 32767), keeping the entries.
+void GrowPolygonJoists(int16_t count);
+
+// The member from grid point (xa, ya) to (xb, yb) in polygon units, each end moved 2 units
+// toward the other along every axis on which they differ, so that members meeting only at
+// their ends do not cross.
+Segment MemberBox(int16_t xa, int16_t ya, int16_t xb, int16_t yb);
+
+}  // namespace geometry

@@ -1,0 +1,204 @@
+#include "geometry/faces.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "geometry/outlines.h"
+#include "geometry/point_tests.h"
+#include "geometry/tests/plan_fixture.h"
+
+namespace geometry_test {
+namespace {
+
+using geometry::Segment;
+
+class BeamFaces : public PlanGeometryTest {
+  protected:
+    void SetUp() override {
+        PlanGeometryTest::SetUp();
+        markers_.clear();
+        geometry::pools().HookObserver = [this](int32_t marker) { markers_.push_back(marker); };
+    }
+    std::vector<int32_t> markers_;
+
+    static void AddSill(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+        AddBeam(0, core::beam_kind::kSill, x1, y1, x2, y2);
+    }
+    static void AddSillBox(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+        AddSill(x0, y0, x1, y0);
+        AddSill(x1, y0, x1, y1);
+        AddSill(x0, y1, x1, y1);
+        AddSill(x0, y0, x0, y1);
+    }
+    static void AddBeamBox(std::vector<geometry::MemberEnds>& beams, int16_t x0, int16_t y0,
+                           int16_t x1, int16_t y1) {
+        beams.push_back({x0, x1, y0, y0});
+        beams.push_back({x1, x1, y0, y1});
+        beams.push_back({x0, x1, y1, y1});
+        beams.push_back({x0, x0, y0, y1});
+    }
+    // Each ring's vertices turned to start at its lowest (y, then x) vertex, rings ordered by
+    // that vertex, so tests do not depend on where a walk began.
+    static std::vector<std::vector<Point>> Normalised(const std::vector<PolygonHead>& rings) {
+        std::vector<std::vector<Point>> out;
+        auto lower = [](const Point& a, const Point& b) {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        };
+        for (const PolygonHead& ring : rings) {
+            std::vector<Point> v = geometry::RingVertices(ring);
+            std::rotate(v.begin(), std::min_element(v.begin(), v.end(), lower), v.end());
+            out.push_back(v);
+        }
+        std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+            return lower(a.front(), b.front()) || (a.front() == b.front() && a.size() < b.size());
+        });
+        return out;
+    }
+    using Vertices = std::vector<Point>;
+};
+
+TEST_F(BeamFaces, SillPanelsOfARectangleWithASillAcross) {
+    AddSillBox(1, 1, 5, 3);
+    AddSill(3, 1, 3, 3);
+    AddSill(5, 2, 7, 2);  // leaves the network and ends free
+    geometry::NetworkSegments network;
+    const auto rings = geometry::BuildOutline(0, network);
+    EXPECT_EQ(Normalised(rings), (std::vector<Vertices>{{{1, 1}, {3, 1}, {3, 3}, {1, 3}},
+                                                        {{3, 1}, {5, 1}, {5, 3}, {3, 3}}}));
+    for (const PolygonHead& ring : rings) EXPECT_GT(geometry::PolygonArea(ring), 0);
+    // The free sill belongs to no panel but is handed back, with its place among the sills.
+    ASSERT_FALSE(network.segments.empty());
+    EXPECT_EQ(network.segments.back(), (Segment{{5, 2}, {7, 2}}));
+    EXPECT_EQ(network.sources.back(), 5);
+    EXPECT_EQ(network.segments.size(), network.sources.size());
+    EXPECT_TRUE(markers_.empty());
+}
+
+TEST_F(BeamFaces, IslandDroppedAsSlabPanelAndAHoleAsRegion) {
+    AddSillBox(1, 1, 7, 7);
+    AddSillBox(3, 3, 5, 5);
+    geometry::NetworkSegments network;
+    const auto panels = geometry::BuildOutline(0, network);
+    EXPECT_EQ(Normalised(panels), (std::vector<Vertices>{{{1, 1}, {7, 1}, {7, 7}, {1, 7}}}));
+
+    geometry::BeamNetworkInput input;
+    AddBeamBox(input.designBeams, 1, 1, 7, 7);
+    AddBeamBox(input.designBeams, 3, 3, 5, 5);
+    const auto regions = geometry::BuildOutlineRegions(1, input, network);
+    ASSERT_EQ(regions.size(), 2u);
+    std::vector<double> areas;
+    for (const PolygonHead& region : regions) areas.push_back(geometry::PolygonSetArea(region));
+    std::sort(areas.begin(), areas.end());
+    // In grid-index units (areas in 1e-12 of the polygon unit's square metres, summed in
+    // single-precision coordinates) the island's own face is 4 and the big face 36 less its hole.
+    EXPECT_NEAR(areas[0] * 1e12, 4, 1e-4);
+    EXPECT_NEAR(areas[1] * 1e12, 32, 1e-4);
+    for (const PolygonHead& region : regions) {
+        if (MembersOf(region).size() == 2) {
+            EXPECT_EQ(geometry::PointInPolygonSet({4, 4}, region), -1);  // in the hole
+            EXPECT_EQ(geometry::PointInPolygonSet({2, 2}, region), 1);
+        }
+    }
+}
+
+TEST_F(BeamFaces, ColumnOnABeamCutsIt) {
+    AddSillBox(1, 1, 3, 3);
+    AddColumn(0, 2, 1);
+    const int16_t deleted = AddColumn(0, 2, 3);
+    core::plan().ColumnTable[0][deleted].Deleted = -1;
+    geometry::NetworkSegments network;
+    const auto panels = geometry::BuildOutline(0, network);
+    // The slab panel drops the node as collinear ...
+    EXPECT_EQ(Normalised(panels), (std::vector<Vertices>{{{1, 1}, {3, 1}, {3, 3}, {1, 3}}}));
+    EXPECT_EQ(network.segments.size(), 5u);  // the bottom sill in two, the top one whole
+
+    // ... the regions keep it.
+    geometry::BeamNetworkInput input;
+    AddBeamBox(input.designBeams, 1, 1, 3, 3);
+    AddColumn(1, 2, 1);
+    const auto regions = geometry::BuildOutlineRegions(1, input, network);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(Normalised(MembersOf(regions[0])),
+              (std::vector<Vertices>{{{1, 1}, {2, 1}, {3, 1}, {3, 3}, {1, 3}}}));
+}
+
+TEST_F(BeamFaces, DummyRoofBeamSplitWhereTheJoistSpanChanges) {
+    AddBeam(5, core::beam_kind::kDummyRoof, 4, 1, 1, 1);  // stored backwards
+    AddBeam(5, core::beam_kind::kDummyRoof, 1, 1, 3, 3);  // oblique: passed over
+    geometry::BeamNetworkInput input;
+    // Span 10 left of x = 2, 20 beyond.
+    input.joistSpan = [](int32_t hx, int32_t) -> int16_t { return hx < 4 ? 10 : 20; };
+    const geometry::NetworkSegments network = geometry::CollectBeamSegments(5, 0, input);
+    EXPECT_EQ(network.segments, (std::vector<Segment>{{{1, 1}, {2, 1}}, {{2, 1}, {4, 1}}}));
+    EXPECT_EQ(network.sources, (std::vector<int16_t>{10, 20}));
+    EXPECT_EQ(markers_, std::vector<int32_t>{geometry::hook_markers::kUnexpected});
+    // Not on a storey level: dummy roof beams are not collected there.
+    AddBeam(2, core::beam_kind::kDummyRoof, 1, 1, 4, 1);
+    EXPECT_TRUE(geometry::CollectBeamSegments(2, 0, input).segments.empty());
+    // The slab variant takes sills on level 0 only.
+    AddBeam(1, core::beam_kind::kSill, 1, 1, 4, 1);
+    EXPECT_TRUE(geometry::CollectBeamSegments(1, 1, input).segments.empty());
+}
+
+TEST_F(BeamFaces, FacesTakeTheLeftmostTurn) {
+    // Two unit squares side by side, every segment both ways: the two faces counter-clockwise
+    // and the boundary around both clockwise.
+    const std::vector<Segment> segments{{{1, 1}, {2, 1}}, {{2, 1}, {3, 1}}, {{3, 1}, {3, 2}},
+                                        {{2, 2}, {3, 2}}, {{1, 2}, {2, 2}}, {{1, 1}, {1, 2}},
+                                        {{2, 1}, {2, 2}}};
+    std::vector<Segment> edges;
+    for (const Segment& s : segments) {
+        edges.push_back(s);
+        edges.push_back({s.end, s.start});
+    }
+    const auto rings = geometry::TraceFaces(edges);
+    ASSERT_EQ(rings.size(), 3u);
+    // The first walk turns left at (2, 1) rather than going on to (3, 1).
+    EXPECT_EQ(geometry::RingVertices(rings[0]),
+              (std::vector<Point>{{1, 1}, {2, 1}, {2, 2}, {1, 2}}));
+    int positive = 0, negative = 0;
+    for (const PolygonHead& ring : rings) (geometry::PolygonArea(ring) > 0 ? positive : negative)++;
+    EXPECT_EQ(positive, 2);
+    EXPECT_EQ(negative, 1);
+    EXPECT_TRUE(markers_.empty());
+}
+
+TEST_F(BeamFaces, DeadEndsAndEdgesOfNoLengthEndTheirWalks) {
+    // Nothing leaves (1, 0): the walk ends without a ring and the next one starts.
+    const std::vector<Segment> edges{{{0, 0}, {1, 0}}, {{5, 5}, {5, 5}}};
+    EXPECT_TRUE(geometry::TraceFaces(edges).empty());
+    EXPECT_EQ(markers_, std::vector<int32_t>{geometry::hook_markers::kFaceDeadEnd});
+    // Members crossing without a shared node.
+    markers_.clear();
+    const auto rings = geometry::TraceFaces(
+        {{{0, 0}, {2, 2}}, {{2, 2}, {0, 0}}, {{0, 2}, {2, 0}}, {{2, 0}, {0, 2}}});
+    EXPECT_TRUE(rings.empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(BeamFaces, NestedRingsAndRegions) {
+    std::vector<PolygonHead> rings{Square(0, 0, 10), Square(10, 0, 10), Square(2, 2, 3)};
+    geometry::DropNestedRings(rings);
+    // The rings sharing an edge stay; the one inside goes.
+    ASSERT_EQ(rings.size(), 2u);
+    EXPECT_EQ(rings[1].XMin, 10);
+
+    const PolygonHead big = Square(0, 0, 10);
+    const PolygonHead small = Square(2, 2, 4);
+    const PolygonHead hole = Ring({{3, 3}, {3, 4}, {4, 4}, {4, 3}});
+    const PolygonHead stray = Ring({{20, 20}, {20, 21}, {21, 21}, {21, 20}});
+    const PolygonHead flat = Ring({{0, 0}, {5, 0}, {9, 0}});
+    const auto regions = geometry::GroupRingsIntoRegions({big, hole, small, stray, flat});
+    ASSERT_EQ(regions.size(), 2u);
+    const auto first = MembersOf(regions[0]);
+    const auto second = MembersOf(regions[1]);
+    ASSERT_EQ(first.size(), 2u);  // the stray hole goes to the first outer ring
+    EXPECT_EQ(first[1].First, stray.First);
+    ASSERT_EQ(second.size(), 2u);  // the hole goes to the smallest ring around it
+    EXPECT_EQ(second[1].First, hole.First);
+    EXPECT_EQ(regions[1].XMax, 6);
+}
+
+}  // namespace
+}  // namespace geometry_test

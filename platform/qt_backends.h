@@ -1,0 +1,57 @@
+#pragma once
+// Qt back ends of the platform layer: message boxes, busy pointer and event pump on Qt
+// widgets, and a printer surface on QPainter over a QPrinter (a real printer or a PDF
+// file). Only the window program and GUI tests include this header.
+#include <memory>
+#include <string>
+
+#include "platform/printer_surface.h"
+#include "platform/ui.h"
+
+class QPrinter;
+
+namespace platform {
+
+// The Ui of the window program; needs a QApplication.
+std::unique_ptr<Ui> MakeQtUi();
+
+// Font family used on screen and paper for a font name the report asks for: the IPA
+// fonts stand in for the two Japanese system fonts.
+std::string QtFontFamily(const std::string& name);
+
+class QtPrinterSurface : public PrinterSurface {
+  public:
+    // Prints on a configured printer; the surface does not own it.
+    explicit QtPrinterSurface(QPrinter& printer);
+    // Prints to a PDF file (A4 portrait unless a page size is given in twips).
+    explicit QtPrinterSurface(const std::string& pdfPath, float pageWidthTwips = 0,
+                              float pageHeightTwips = 0);
+    ~QtPrinterSurface() override;
+
+    float PageWidthTwips() const override;
+    float PageHeightTwips() const override;
+    float TwipsPerPixelX() const override;
+    float TwipsPerPixelY() const override;
+
+    void SetFont(const Font& font) override;
+    void SetPen(const Pen& pen) override;
+    float TextWidth(const std::string& text) const override;
+    float TextHeight(const std::string& text) const override;
+    void TextOut(float x, float y, const std::string& text) override;
+    void Line(float x0, float y0, float x1, float y1) override;
+    void Polyline(const std::vector<PointF>& points) override;
+    void Dot(float x, float y) override;
+    void Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) override;
+    void Ellipse(float left, float top, float right, float bottom) override;
+    void Arc(float left, float top, float right, float bottom, float xStart, float yStart,
+             float xEnd, float yEnd) override;
+    void NewPage() override;
+    void EndDoc() override;
+    void KillDoc() override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

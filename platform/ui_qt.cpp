@@ -1,0 +1,104 @@
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+
+#include "platform/qt_backends.h"
+
+namespace platform {
+
+namespace {
+
+class QtUi : public Ui {
+  public:
+    BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
+                         BoxIcon icon) override {
+        QMessageBox box;
+        box.setText(QString::fromStdString(text));
+        box.setWindowTitle(QString::fromStdString(title));
+        switch (icon) {
+            case BoxIcon::None:
+                box.setIcon(QMessageBox::NoIcon);
+                break;
+            case BoxIcon::Information:
+                box.setIcon(QMessageBox::Information);
+                break;
+            case BoxIcon::Warning:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case BoxIcon::Critical:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case BoxIcon::Question:
+                box.setIcon(QMessageBox::Question);
+                break;
+        }
+        QMessageBox::StandardButtons set;
+        switch (buttons) {
+            case BoxButtons::Ok:
+                set = QMessageBox::Ok;
+                break;
+            case BoxButtons::OkCancel:
+                set = QMessageBox::Ok | QMessageBox::Cancel;
+                break;
+            case BoxButtons::YesNo:
+                set = QMessageBox::Yes | QMessageBox::No;
+                break;
+            case BoxButtons::YesNoCancel:
+                set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+                break;
+            case BoxButtons::RetryCancel:
+                set = QMessageBox::Retry | QMessageBox::Cancel;
+                break;
+        }
+        box.setStandardButtons(set);
+        // The pointer is the arrow while the user answers, whatever work is going on.
+        bool wasBusy = busy_;
+        if (wasBusy) SetBusyPointer(false);
+        int answer = box.exec();
+        if (wasBusy) SetBusyPointer(true);
+        switch (answer) {
+            case QMessageBox::Cancel:
+                return BoxAnswer::Cancel;
+            case QMessageBox::Yes:
+                return BoxAnswer::Yes;
+            case QMessageBox::No:
+                return BoxAnswer::No;
+            case QMessageBox::Retry:
+                return BoxAnswer::Retry;
+            default:
+                break;
+        }
+        // Closing the box with Escape or its title bar: Cancel where there is one.
+        if (answer != QMessageBox::Ok && buttons != BoxButtons::Ok) {
+            if (buttons == BoxButtons::YesNo) return BoxAnswer::No;
+            return BoxAnswer::Cancel;
+        }
+        return BoxAnswer::Ok;
+    }
+
+    void SetBusyPointer(bool busy) override {
+        if (busy == busy_) return;  // one override cursor at most, however deep the nesting
+        busy_ = busy;
+        if (busy)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QApplication::restoreOverrideCursor();
+    }
+
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+
+    ~QtUi() override {
+        if (busy_ && QCoreApplication::instance()) QApplication::restoreOverrideCursor();
+    }
+
+  private:
+    bool busy_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Ui> MakeQtUi() {
+    return std::make_unique<QtUi>();
+}
+
+}  // namespace platform
