@@ -144,14 +144,21 @@ inline void StoreyBeams(int level, const HouseShape& s, int16_t depth) {
         for (int x = s.x0; x < s.x1; x += 2) AddBeam(level, x, y, x + 2, y, kSecondary, 105, 180);
 }
 
-// Roof framing: struts on the girders at every 1820 mm, purlins along X and the ridge.
-inline void RoofFraming(int level, const HouseShape& s) {
+inline bool Inside(const HouseShape* s, int x, int y) {
+    return s != nullptr && x >= s->x0 && x <= s->x1 && y >= s->y0 && y <= s->y1;
+}
+
+// Roof framing: struts on the girders at every 1820 mm, purlins along X and the ridge; none
+// where a penthouse stands on the framing below.
+inline void RoofFraming(int level, const HouseShape& s, const HouseShape* penthouse = nullptr) {
     using namespace core::beam_kind;
     const int ridge = (s.y0 + s.y1) / 2;
     for (int y = s.y0 + 1; y < s.y1; ++y) {
-        for (int x = s.x0; x <= s.x1; x += 2) AddColumn(level, x, y, 90, 0);
+        for (int x = s.x0; x <= s.x1; x += 2)
+            if (!Inside(penthouse, x, y)) AddColumn(level, x, y, 90, 0);
         for (int x = s.x0; x < s.x1; x += 2)
-            AddBeam(level, x, y, x + 2, y, y == ridge ? kGeneral : kSecondary, 105, y == ridge ? 150 : 105);
+            if (!Inside(penthouse, x, y) && !Inside(penthouse, x + 2, y))
+                AddBeam(level, x, y, x + 2, y, y == ridge ? kGeneral : kSecondary, 105, y == ridge ? 150 : 105);
     }
 }
 
@@ -254,7 +261,7 @@ inline void BuildThreeStoreyHouse() {
     StoreyBeams(2, house, 240);
     StoreyBeams(3, house, 210);
     StoreyBeams(4, penthouse, 180);
-    RoofFraming(7, house);
+    RoofFraming(7, house, &penthouse);
     for (int s = 1; s <= 3; ++s) StoreyWalls(s, house);
     StoreyWalls(4, penthouse);
     for (int level = 1; level <= 4; ++level) AddOutline(level, level == 4 ? penthouse : house);
@@ -262,6 +269,7 @@ inline void BuildThreeStoreyHouse() {
     FillFloorCells(1, house, core::floor_kind::kFloor, true);
     FillFloorCells(2, house, core::floor_kind::kFloor, true);
     FillFloorCells(3, house, core::floor_kind::kRoof, false);
+    FillFloorCells(3, penthouse, core::floor_kind::kFloor, true);  // the penthouse floor
     FillFloorCells(4, penthouse, core::floor_kind::kRoof, false);
     AddLineLoad(2, 1, 5, 1, 9, 1500.0f, "外壁タイル");
     AddLineLoad(3, 3, 11, 9, 11, 900.0f, "屋上手すり");
