@@ -226,6 +226,22 @@ TEST_F(ReadFile, PathsAndStateAfterReading) {
     EXPECT_TRUE(datafile::IsOlderDataVersion());
 }
 
+// A registration of a beam for the member check in the old layout (sections in cm, loads in
+// engineering units) arrives in the current list in SI.
+TEST_F(ReadFile, OldCheckedBeamsAreConvertedAfterReading) {
+    const std::string body = ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
+    ASSERT_EQ(Read(File("Z02I100KD3", "Version 4.3", body)), 0) << ::testing::PrintToString(filetest::BoxTexts());
+    const auto& plan = core::plan();
+    ASSERT_EQ(plan.CheckBeamCount, 1);
+    const core::CheckBeamRecord& r = plan.CheckBeamList[0];
+    EXPECT_EQ(r.Level, 1);
+    EXPECT_EQ(r.StartX, 1);
+    EXPECT_EQ(r.EndX, 3);
+    EXPECT_EQ(r.AddedLineLoad, 1500.0f);
+    EXPECT_EQ(r.AddedPointLoad, 20000.0f);
+    EXPECT_EQ(r.DetailedCheck, 1);
+}
+
 TEST_F(ReadFile, UnreadableFileShowsTheError) {
     EXPECT_EQ(datafile::ReadDataFile("/nonexistent/folder/house.Jdt"), -1);
     EXPECT_EQ(filetest::BoxTexts().size(), 1u);
