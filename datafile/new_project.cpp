@@ -7,7 +7,12 @@
 #include "core/levels.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "calc/driver/grid_positions.h"
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/settings_store.h"
 #include "datafile/datafile_state.h"
+#include "datafile/section_order.h"
 #include "datafile/grid_lines.h"
 #include "ui/general/summary_data.h"
 
@@ -240,13 +245,56 @@ void ClearMemberCounts() {
     plan.FloorSegmentCount = 0;
 }
 
+void ResetResultsDisplay(const std::string& path) {
+    core::AppState& a = core::app();
+    core::AppHooks& h = core::hooks();
+    // Results of the project before are gone: print items, result commands and result
+    // windows go with them.
+    h.EnablePrintItems(0);
+    h.SetResultCommandsEnabled(false);
+    if (a.MessageWindowOpen) h.UnloadWindow(core::WorkWindow::MessageForm);
+    if (a.DivisionWindowOpen) h.UnloadWindow(core::WorkWindow::OutDivForm);
+    if (a.NValueWindowOpen) h.UnloadWindow(core::WorkWindow::OutNlForm);
+    if (a.FloorShearWindowOpen) h.UnloadWindow(core::WorkWindow::OutQmForm);
+    if (a.ResultTextWindowOpen) h.UnloadWindow(core::WorkWindow::OutText);
+
+    DataFileState& st = state();
+    st.CurrentDataPath = st.TemplateLoaded ? std::string(kUntitledPath) : path;
+    a.CurrentDataPath = st.CurrentDataPath;
+
+    core::Plan& plan = core::plan();
+    plan.LowestStorey = plan.StructureKind == 1 ? 1 : 2;
+
+    // New walls in the editor follow the bracing system most walls of the project use.
+    int proprietary = 0;
+    int ordinary = 0;
+    for (int storey = core::kFirstStorey; storey <= core::kLastStorey; ++storey) {
+        const auto& walls = plan.BearingWallTable[storey];
+        for (int i = 0; i < plan.BearingWallCount[storey - 1]; ++i) {
+            if (walls[i].BracingSystem != 0) {
+                ++proprietary;
+            } else {
+                ++ordinary;
+            }
+        }
+    }
+    if (proprietary + ordinary > 0) a.BearingWallSystem = proprietary > ordinary ? 1 : 0;
+
+    calc::BuildGridPositions();
+    a.DataModified = 0;
+}
+
 void ResetPlanDefaults() {
     if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+    // There is no drawing underlay to clear while the drawing import does not exist.
     core::AllocateColumnTable();
     ClearMemberCounts();
-    core::NotImplemented(
-        "new-project reset of the section order, display settings, result display, drawing "
-        "underlay, angle braces and sub-program files");
+    // Section order, :TMLRUN lines, angle braces and sub-program files.
+    ResetSectionStateForNewProject();
+    // Display settings follow the user, not the project opened before.
+    core::LoadSettings(1);
+    ResetResultsDisplay(kUntitledPath);
+    core::SetStoreyNames(true);
 }
 
 void ResetToDefaults() {

@@ -4,10 +4,13 @@
 
 #include <functional>
 
+#include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "datafile/datafile_state.h"
 #include "datafile/grid_lines.h"
+#include "datafile/section_state.h"
 #include "datafile/number_form.h"
 #include "datafile/tests/section_test_util.h"
 #include "datafile/text_clean.h"
@@ -344,13 +347,53 @@ TEST(NewProject, MemberCountsAreCleared) {
     EXPECT_EQ(plan.JoistPanelGrid(0, 5, 6).ShearStrength, -1.0f);
 }
 
-TEST(NewProject, PlanHalfIsNotBuiltYet) {
-    try {
-        datafile::ResetToDefaults();
-        FAIL() << "the plan half of the reset is not built";
-    } catch (const core::RunError& e) {
-        EXPECT_EQ(e.number, core::errors::kNotImplemented);
-    }
+// The whole reset leaves a new, untitled project: nothing of the building before, the
+// canonical section order, the grid rebuilt, no pending modification; and twice equals once.
+TEST(NewProject, WholeResetLeavesAnUntitledEmptyProject) {
+    core::Plan& plan = core::plan();
+    datafile::ResetToDefaults();
+    plan.BeamCount[2] = 1;
+    plan.BearingWallCount[0] = 2;
+    plan.BearingWallTable[1][0].BracingSystem = 1;
+    datafile::sections().TmlrunLines.push_back("stale");
+    datafile::sections().SubProgramFiles[0] = "C:\\old\\house.J2d";
+    datafile::state().TemplateLoaded = 0;
+    core::app().DataModified = -1;
+
+    datafile::ResetToDefaults();
+    const auto order = datafile::sections().SectionOrder;
+    const int32_t lastX = plan.GridPositions(0, 180);
+    EXPECT_EQ(plan.BeamCount[2], 0);
+    EXPECT_EQ(plan.BearingWallCount[0], 0);
+    EXPECT_TRUE(datafile::sections().TmlrunLines.empty());
+    EXPECT_EQ(datafile::sections().SubProgramFiles[0], "");
+    EXPECT_EQ(datafile::state().CurrentDataPath, "無題");
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_FALSE(order.empty());
+    // 910 mm spacings: line 3 stands 1.82 m from line 1.
+    EXPECT_EQ(plan.GridPositions(0, 3) - plan.GridPositions(0, 1), 182000);
+
+    datafile::ResetToDefaults();
+    EXPECT_EQ(datafile::sections().SectionOrder, order);
+    EXPECT_EQ(plan.GridPositions(0, 180), lastX);
+}
+
+// After a read the bracing system of new walls follows the walls most of the building uses.
+TEST(NewProject, ResultsDisplayTakesTheBracingSystemOfMostWalls) {
+    core::Plan& plan = core::plan();
+    datafile::ResetToDefaults();
+    datafile::state().TemplateLoaded = 0;
+    plan.BearingWallCount[0] = 3;
+    plan.BearingWallTable[1][0].BracingSystem = 1;
+    plan.BearingWallTable[1][1].BracingSystem = 1;
+    plan.BearingWallTable[1][2].BracingSystem = 0;
+    core::app().BearingWallSystem = 0;
+    datafile::ResetResultsDisplay("/tmp/house.Jdt");
+    EXPECT_EQ(core::app().BearingWallSystem, 1);
+    EXPECT_EQ(datafile::state().CurrentDataPath, "/tmp/house.Jdt");
+    plan.BearingWallTable[1][1].BracingSystem = 0;
+    datafile::ResetResultsDisplay("/tmp/house.Jdt");
+    EXPECT_EQ(core::app().BearingWallSystem, 0);
 }
 
 }  // namespace
