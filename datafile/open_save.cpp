@@ -14,11 +14,15 @@
 
 #include "app/shell_state.h"
 #include "calc/driver/grid_positions.h"
+#include "core/app_services.h"
+#include "core/app_state.h"
 #include "core/cp932.h"
+#include "core/report_text.h"
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/sorting.h"
 #include "datafile/datafile_state.h"
+#include "datafile/new_project.h"
 #include "datafile/number_form.h"
 #include "datafile/project_file_state.h"
 #include "datafile/read_file.h"
@@ -36,7 +40,7 @@ constexpr const char* kCrLf = "\r\n";
 constexpr const char* kNotSaved = "データは保管されていません";
 
 platform::BoxAnswer Box(const std::string& text, platform::BoxButtons buttons, platform::BoxIcon icon) {
-    return platform::ui().MessageBox(text, kBoxTitle, buttons, icon);
+    return platform::ui().MessageBox(text, BoxTitle(), buttons, icon);
 }
 
 void Warn(const std::string& text) { Box(text, platform::BoxButtons::Ok, platform::BoxIcon::Warning); }
@@ -55,7 +59,7 @@ bool WriteSmallFile(const std::string& path, const std::string& utf8) {
 
 void EndWithCannotWrite(const std::string& path) {
     core::ShowCannotWrite(path);
-    Warn(std::string(kBoxTitle) + "を終了します。");
+    Warn(BoxTitle() + "を終了します。");
     Call(dataFileHooks().endProgram);
 }
 
@@ -140,24 +144,26 @@ void OpenDataFile(const std::string& path, bool showWindows) {
         ReadDataFile(path);
         if (state().TemplateLoaded == 0) RememberLastFolder(path);
     }
-    Call(dataFileHooks().updateMainTitle);
-    if (showWindows) Call(dataFileHooks().openInputWindows);
+    core::UpdateMainTitle();
+    const auto& flags = core::app().AutoOpenFlags;
+    if (showWindows && (flags[1] != 0 || flags[2] != 0))
+        if (auto& open = dataFileHooks().openInputWindows) open(flags[1] != 0, flags[2] != 0);
 }
 
 void OpenDataFileWithSaveCheck(const std::string& path) {
     auto& hooks = dataFileHooks();
-    Call(hooks.unloadInputWindows);
+    core::UnloadInputWindows();
     projectFile().SaveCancelled = 0;
     Call(hooks.askSaveChanges);
     if (projectFile().SaveCancelled != 0) return;
-    if (hooks.adjustBusy) hooks.adjustBusy(+1);
+    core::AdjustBusy(+1);
     try {
         OpenDataFile(path, true);
     } catch (...) {
-        if (hooks.adjustBusy) hooks.adjustBusy(-1);
+        core::AdjustBusy(-1);
         throw;
     }
-    if (hooks.adjustBusy) hooks.adjustBusy(-1);
+    core::AdjustBusy(-1);
 }
 
 void OpenDroppedFile(const std::string& text) {
@@ -180,29 +186,33 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
                     int16_t gridLimit) {
     auto& pf = projectFile();
     auto& st = state();
-    auto& hooks = dataFileHooks();
     pf.SaveSucceeded = 0;
     const bool data = kind != kTemplateKind;
 
     if (path.find('.') == std::string::npos) path += data ? ".Jdt" : ".Jtl";
-    if (hooks.adjustBusy) hooks.adjustBusy(+1);
+    core::AdjustBusy(+1);
 
     auto finish = [&] {
         if (data) RememberLastFolder(path);
-        if (hooks.adjustBusy) hooks.adjustBusy(-1);
+        core::AdjustBusy(-1);
     };
 
     // The whole file in memory first: an error inside a section writer leaves every file as
     // it was.
     std::string bytes;
     const std::string previousDataPath = st.CurrentDataPath;
+    // The data path is held twice, by the data-file state and by the application state.
+    auto setDataPath = [&](const std::string& p) {
+        st.CurrentDataPath = p;
+        core::app().CurrentDataPath = p;
+    };
     try {
         calc::UpdateUsedStoreys(true);
         core::SortAllMemberTables();
-        if (data) st.CurrentDataPath = path;
+        if (data) setDataPath(path);
         bytes = core::Utf8ToCp932(DataFileText(kind, versionText, gridLimit));
     } catch (const std::exception& e) {
-        st.CurrentDataPath = previousDataPath;
+        setDataPath(previousDataPath);
         Warn(e.what());
         Warn(kNotSaved);
         finish();
@@ -216,7 +226,7 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     std::string temp;
     const int err = WriteTempFile(target, bytes, temp);
     if (err != 0) {
-        st.CurrentDataPath = previousDataPath;
+        setDataPath(previousDataPath);
         Warn(ErrorText(err));
         Warn(kNotSaved);
         finish();
@@ -233,7 +243,7 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
         });
         if (!kept) {
             ::unlink(temp.c_str());
-            st.CurrentDataPath = previousDataPath;
+            setDataPath(previousDataPath);
             finish();
             return;
         }
@@ -245,7 +255,7 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
             std::error_code ec;
             fs::rename(backup, target, ec);
         }
-        st.CurrentDataPath = previousDataPath;
+        setDataPath(previousDataPath);
         Warn(kNotSaved);
         finish();
         return;
@@ -253,8 +263,8 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     pf.SaveSucceeded = -1;
 
     if (data) {
-        Call(hooks.updateMainTitle);
-        pf.DataModified = 0;
+        core::UpdateMainTitle();
+        core::app().DataModified = 0;
         st.LoadedVersionText = kCurrentVersion;
     }
     if (copyToBackups) CopyToBackupFolders(path);

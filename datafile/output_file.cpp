@@ -275,13 +275,13 @@ bool WriteResultData(const std::string& path) {
     try {
         bytes = core::Utf8ToCp932(ResultDataText());
     } catch (const core::RunError& e) {
-        platform::ui().MessageBox(e.text, kBoxTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        platform::ui().MessageBox(e.text, BoxTitle(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return false;
     }
     for (;;) {
         std::string error;
         if (WriteFileReplacing(platform::ResolvePath(path).string(), bytes, error)) return true;
-        const auto answer = platform::ui().MessageBox(error + " \"" + path + "\" ", kBoxTitle,
+        const auto answer = platform::ui().MessageBox(error + " \"" + path + "\" ", BoxTitle(),
                                                       platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning);
         if (answer != platform::BoxAnswer::Retry) return false;
     }

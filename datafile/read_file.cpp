@@ -8,7 +8,9 @@
 #include "app/shell_state.h"
 #include "calc/beams/old_check_beams.h"
 #include "calc/driver/grid_positions.h"
+#include "core/app_state.h"
 #include "core/cp932.h"
+#include "core/message_log.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/levels.h"
@@ -33,6 +35,11 @@ ProjectFileState& projectFile() {
     return s;
 }
 
+std::string BoxTitle() {
+    const std::string& name = core::app().ProductName;
+    return name.empty() ? std::string("tml") : name;
+}
+
 DataFileHooks& dataFileHooks() {
     static DataFileHooks h;
     return h;
@@ -48,7 +55,7 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 
 void Box(const std::string& text, platform::BoxIcon icon) {
-    platform::ui().MessageBox(text, kBoxTitle, platform::BoxButtons::Ok, icon);
+    platform::ui().MessageBox(text, BoxTitle(), platform::BoxButtons::Ok, icon);
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -74,27 +81,6 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-// What the reader refreshes once the data is in memory: the path, the lowest storey, the
-// bracing system the editor offers, the grid positions and the modified flag.
-void RefreshAfterRead(const std::string& path) {
-    auto& plan = core::plan();
-    if (auto& f = dataFileHooks().resetResultWindows) f();
-    state().CurrentDataPath = state().TemplateLoaded != 0 ? std::string(kUntitledPath) : path;
-    plan.LowestStorey = plan.StructureKind == 1 ? 1 : 2;
-    int proprietary = 0;
-    int ordinary = 0;
-    for (int storey = core::kFirstStorey; storey <= core::kLastStorey; ++storey)
-        for (int k = 0; k < plan.BearingWallCount[storey - 1]; ++k) {
-            if (plan.BearingWallTable[storey][k].BracingSystem != 0)
-                ++proprietary;
-            else
-                ++ordinary;
-        }
-    if (proprietary + ordinary > 0) plan.BearingWallSystem = proprietary > ordinary ? 1 : 0;
-    calc::BuildGridPositions();
-    projectFile().DataModified = 0;
 }
 
 void ConvertTimberUnits() {
@@ -189,13 +175,13 @@ void ReadBody(const std::string& text, const std::string& path, bool siFile) {
     const std::string& v = st.LoadedVersionText;
     ConvertUnits(siFile, v == "Version 4.8" || v <= "Version 4.6");
     if (!sec.TimberSectionRead) ResetTimberStrengthTable();
-    RefreshAfterRead(path);
+    ResetResultsDisplay(path);
     core::SetStoreyNames(true);
     CheckTorsionRule();
     if (v < "Version 4.833e") ConvertOldCheckBeams();
     if (!sec.ConversionNotes.empty()) {
-        if (auto& f = dataFileHooks().addCalcMessage)
-            f(std::string("旧ファイル変換情報：") + kCrLf + kCrLf + sec.ConversionNotes);
+        core::AddCalcMessage(std::string("旧ファイル変換情報：") + kCrLf + kCrLf + sec.ConversionNotes, -1, -1, -1, -1,
+                             -1, -1);
     }
     if (v < "Version 7.00") ResetSectionOrder();
     InsertSectionAfter(":GENERAL23", ":GENERAL25");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell_state.h"
+#include "core/app_state.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
@@ -16,26 +17,18 @@
 
 namespace filetest {
 
-// The new-project state. The reset of the member tables by the new-project routine is not in
-// place everywhere yet, so the model is emptied here the way that reset does it.
+// The new-project state, with the display settings a project carries fixed (a new project
+// takes them from the user's settings, which differ from machine to machine).
 inline void ResetModel() {
-    core::AllocateDataModel();
-    datafile::ResetGeneralDefaults();
-    datafile::ClearSectionState();
-    datafile::ResetSectionOrder();
-    auto& st = datafile::state();
-    st.TemplateLoaded = 1;
-    st.CurrentDataPath = datafile::kUntitledPath;
+    if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+    datafile::ResetToDefaults();
     auto& view = datafile::sections().View;
     view = datafile::ViewSettings{};
+    view.GridDisplayPitch.fill(500);
     view.PrinterFigureFontAuto.fill(1);
     view.PrinterFigureFontSize.fill(3);
     view.PrinterFigureLine = {1, 2};
-    auto& plan = core::plan();
-    for (int l = 0; l <= 8; ++l)
-        for (std::size_t i = 0; i < plan.JoistPanelGrid.Extent(1); ++i)
-            for (std::size_t j = 0; j < plan.JoistPanelGrid.Extent(2); ++j)
-                plan.JoistPanelGrid(l, static_cast<long>(i), static_cast<long>(j)).ShearStrength = -1;
+    core::plan().GridMode = 2;
 }
 
 inline platform::HeadlessUi& InstallHeadless() {
@@ -74,6 +67,7 @@ struct ModelFixture {
         InstallHeadless();
         datafile::modelReset() = ResetModel;
         app::ResetShellState();
+        core::ResetAppState();
         ResetModel();
     }
 };

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/plan.h"
+#include "datafile/new_project.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/tests/sample_houses.h"
 #include "datafile/write_file.h"
@@ -103,10 +105,10 @@ TEST_F(OpenSave, SaveIntoAMissingFolderReportsAndWritesNothing) {
 TEST_F(OpenSave, OlderFormatSaveMarksTheDataCurrent) {
     std::string p = folder / "house.Jdt";
     datafile::state().LoadedVersionText = "Version 6.50";
-    datafile::projectFile().DataModified = -1;
+    core::app().DataModified = -1;
     datafile::SaveDataToPath(p, datafile::kDataKind, "Version 6.00", false, 91);
     EXPECT_EQ(datafile::state().LoadedVersionText, datafile::kCurrentVersion);
-    EXPECT_EQ(datafile::projectFile().DataModified, 0);
+    EXPECT_EQ(core::app().DataModified, 0);
     EXPECT_EQ(ReadAll(p).substr(0, 26), "Z029100SD3\r\nVersion 6.00\r\n");
 }
 
@@ -116,12 +118,11 @@ TEST_F(OpenSave, OpeningReplacesTheModel) {
     const int16_t columns = core::plan().ColumnCount[1];
     datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
     fs::remove(folder / "LASTDIR.TDF");
-    int titles = 0;
-    datafile::dataFileHooks().updateMainTitle = [&] { ++titles; };
+    core::app().MainCaption.clear();
     datafile::OpenDataFile(p, false);
     EXPECT_EQ(core::plan().ColumnCount[1], columns);
     EXPECT_EQ(datafile::state().CurrentDataPath, p);
-    EXPECT_EQ(titles, 1);
+    EXPECT_NE(core::app().MainCaption.find("house"), std::string::npos) << core::app().MainCaption;
     EXPECT_TRUE(fs::exists(folder / "LASTDIR.TDF"));
 
     // A template leaves the project untitled and the last folder alone.
@@ -185,7 +186,7 @@ TEST_F(OpenSave, BatchMarkerAndUnwritableWorkFolder) {
     EXPECT_EQ(ended, 2);
     const auto boxes = filetest::BoxTexts();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), std::string(datafile::kBoxTitle) + "を終了します。");
+    EXPECT_EQ(boxes.back(), datafile::BoxTitle() + "を終了します。");
     datafile::dataFileHooks() = datafile::DataFileHooks{};
 }
 

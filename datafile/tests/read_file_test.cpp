@@ -7,6 +7,7 @@
 #include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/plan.h"
+#include "datafile/new_project.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/text_clean.h"
 #include "datafile/versions.h"
