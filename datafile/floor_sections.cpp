@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
+#include "datafile/section_io.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
 
@@ -14,24 +15,8 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() {
-    return Channel();
-}
-int32_t RdL() {
-    return Ch().ReadLong();
-}
-float RdF() {
-    return Ch().ReadSingle();
-}
-void WS(int32_t v) {
-    Ch().WriteShort(v);
-}
-void WF(float v) {
-    Ch().WriteSingle(v);
-}
-void EndLine() {
-    Ch().WriteLine();
-}
+using namespace io;
+
 
 // Special floors s1-s14: memory code (without the joist bits) and file code. The file code of
 // sn is 0x40 + 0x10 * m plus the group bit of g, with n - 1 = 4 * g + m.

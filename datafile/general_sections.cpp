@@ -13,6 +13,7 @@
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
+#include "datafile/section_io.h"
 #include "datafile/grid_lines.h"
 #include "datafile/number_form.h"
 #include "datafile/text_block.h"
@@ -22,25 +23,12 @@ namespace datafile {
 
 namespace {
 
+using namespace io;
+
 core::GeneralItems& G() {
     return core::general();
 }
-FileChannel& Ch() {
-    return Channel();
-}
 
-int16_t RdS() {
-    return Ch().ReadShort();
-}
-int32_t RdL() {
-    return Ch().ReadLong();
-}
-float RdF() {
-    return Ch().ReadSingle();
-}
-double RdD() {
-    return Ch().ReadDouble();
-}
 std::string RdLine() {
     return Ch().ReadLine();
 }
@@ -48,18 +36,6 @@ std::string RdField() {
     return Ch().ReadField();
 }
 
-void WS(int32_t v) {
-    Ch().WriteShort(v);
-}
-void WF(float v) {
-    Ch().WriteSingle(v);
-}
-void WD(double v) {
-    Ch().WriteDouble(v);
-}
-void EndLine() {
-    Ch().WriteLine();
-}
 void Line(const std::string& text) {
     Ch().WriteLine(text);
 }

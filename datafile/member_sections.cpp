@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
+#include "datafile/section_io.h"
 #include "datafile/number_form.h"
 #include "datafile/section_state.h"
 
@@ -16,39 +17,14 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() {
-    return Channel();
-}
-int16_t RdS() {
-    return Ch().ReadShort();
-}
-int32_t RdL() {
-    return Ch().ReadLong();
-}
-float RdF() {
-    return Ch().ReadSingle();
-}
-int16_t RdGrid() {
-    return CheckedGridIndex(Ch().ReadLong());
-}
+using namespace io;
+
 // A text line of a record: the rest of the number line is passed over first.
 std::string RdText() {
     Ch().SkipRestOfLine();
     return Ch().ReadLine();
 }
 
-void WS(int32_t v) {
-    Ch().WriteShort(v);
-}
-void WF(float v) {
-    Ch().WriteSingle(v);
-}
-void WD(double v) {
-    Ch().WriteDouble(v);
-}
-void EndLine() {
-    Ch().WriteLine();
-}
 // Names are read back by other programs as comma-separated fields: a comma or a double quote in
 // them would shift every later field, so they are written through QuoteForData. Other texts
 // only lose their line breaks, which would otherwise cut the record in two.

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
+#include "datafile/section_io.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
@@ -19,15 +20,8 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() {
-    return Channel();
-}
-void WS(int32_t v) {
-    Ch().WriteShort(v);
-}
-void EndLine() {
-    Ch().WriteLine();
-}
+using namespace io;
+
 
 // The outside program keeps its lines in a list counted in 16 bits.
 constexpr std::size_t kTmlrunLineLimit = 32767;

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
+#include "datafile/section_io.h"
 #include "datafile/member_sections.h"
 #include "datafile/section_state.h"
 
@@ -18,30 +19,8 @@ namespace datafile {
 
 namespace {
 
-FileChannel& Ch() {
-    return Channel();
-}
-int16_t RdS() {
-    return Ch().ReadShort();
-}
-int32_t RdL() {
-    return Ch().ReadLong();
-}
-float RdF() {
-    return Ch().ReadSingle();
-}
-void WS(int32_t v) {
-    Ch().WriteShort(v);
-}
-void WF(float v) {
-    Ch().WriteSingle(v);
-}
-void EndLine() {
-    Ch().WriteLine();
-}
-int16_t RdGrid() {
-    return CheckedGridIndex(RdL());
-}
+using namespace io;
+
 
 const std::string& Version() {
     return state().LoadedVersionText;
