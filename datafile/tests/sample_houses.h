@@ -40,9 +40,9 @@ inline void AddColumn(int level, int x, int y, int sizeMm, int16_t through) {
 
 // A beam drawn from one point to the other; `kind` is the editor's drawing mode
 // (core::given_beam_kind). Answers the number of pieces it was stored in: the operation cuts it
-// at the members crossing it.
+// at the members crossing it. Sills carry no grade or size of their own.
 inline int AddBeam(int level, int x1, int y1, int x2, int y2, int16_t kind, int16_t width, int16_t depth) {
-    const int16_t grade = kind == core::given_beam_kind::kSill ? 2 : 1;
+    const int16_t grade = 1;
     const int16_t pieces = core::AddBeam(S(level), S(x1), S(y1), S(x2), S(y2), kind, grade, width, depth, "");
     if (pieces == 0) Refused("beam", level, x1, y1, x2, y2);
     return pieces;
@@ -104,9 +104,9 @@ inline void FillFloorCells(int level, const HouseShape& s, int16_t kind, bool al
 inline void Foundation(const HouseShape& s) {
     using namespace core::given_beam_kind;
     for (int y = s.y0; y <= s.y1; y += 2)
-        for (int x = s.x0; x < s.x1; x += 2) AddBayBeam(0, x, y, x + 2, y, kSill, 105, 105);
+        for (int x = s.x0; x < s.x1; x += 2) AddBayBeam(0, x, y, x + 2, y, kSill, 0, 0);
     for (int x = s.x0; x <= s.x1; x += 2)
-        for (int y = s.y0; y < s.y1; y += 2) AddBayBeam(0, x, y, x, y + 2, kSill, 105, 105);
+        for (int y = s.y0; y < s.y1; y += 2) AddBayBeam(0, x, y, x, y + 2, kSill, 0, 0);
     for (int y = s.y0 + 1; y < s.y1; y += 2) {
         if (AddBeam(0, s.x0, y, s.x1, y, kGeneral, 90, 90) != (s.x1 - s.x0) / 2)
             Refused("floor beam cut at the sills", 0, s.x0, y, s.x1, y);
