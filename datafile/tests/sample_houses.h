@@ -1,13 +1,19 @@
 #pragma once
-// The sample projects shipped in samples/, built member by member into the model.
+// The sample projects shipped in samples/, built the way a user builds them in the framing-plan
+// editor: every column, strut, beam, wall and bearing wall goes through the add operations,
+// which store ends smaller grid index first, cut members at the members crossing them and keep
+// the occupancy map in step. Outlines, floor cells and line loads have no add operation and are
+// filled in directly.
 //
-// There are no editing operations to place members through yet, so the tables are filled
-// directly, the way those operations leave them: ends stored with the smaller grid index first,
-// counts matching the records, floor cells in the memory code.
+// The add operations refuse silently while the editor window is closed, so each call is checked
+// here and a refusal throws: a sample that silently lost a member would still save.
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "core/general_items.h"
 #include "core/levels.h"
+#include "core/member_edit.h"
 #include "core/plan.h"
 #include "datafile/section_state.h"
 
@@ -17,61 +23,46 @@ struct HouseShape {
     int x0, x1, y0, y1;  // the storey's outline on the grid (grid-line indices)
 };
 
-inline void AddColumn(int level, int x, int y, int16_t size, int16_t through) {
-    auto& plan = core::plan();
-    core::ColumnRecord c;
-    c.X = static_cast<int16_t>(x);
-    c.Y = static_cast<int16_t>(y);
-    c.Size = size;
-    c.Grade = level == 0 || level >= 5 ? 4 : 3;
-    c.OutputResult = 0;
-    c.TenonWidth = -10;
-    c.TenonDepth = -10;
-    c.Through = through;
-    c.HeadHardware = -1;
-    c.BaseHardware = -1;
-    plan.ColumnTable[level][plan.ColumnCount[level]++] = c;
+inline int16_t S(int v) { return static_cast<int16_t>(v); }
+
+[[noreturn]] inline void Refused(const std::string& what, int level, int x1, int y1, int x2, int y2) {
+    throw std::logic_error("sample house: " + what + " refused on level " + std::to_string(level) + " at (" +
+                           std::to_string(x1) + ", " + std::to_string(y1) + ")-(" + std::to_string(x2) + ", " +
+                           std::to_string(y2) + ")");
 }
 
-inline void AddBeam(int level, int x1, int y1, int x2, int y2, int16_t kind, int16_t width, int16_t depth) {
-    auto& plan = core::plan();
-    core::BeamRecord b;
-    b.StartX = static_cast<int16_t>(x1);
-    b.StartY = static_cast<int16_t>(y1);
-    b.EndX = static_cast<int16_t>(x2);
-    b.EndY = static_cast<int16_t>(y2);
-    b.Kind = kind;
-    b.Grade = kind == core::beam_kind::kSill ? 2 : 1;
-    b.Width = width;
-    b.Depth = depth;
-    b.StartHardware = kind == core::beam_kind::kSill ? 0 : -1;
-    b.EndHardware = b.StartHardware;
-    plan.BeamTable[level][plan.BeamCount[level]++] = b;
+// A column (storey levels) or strut (level 0 and the roof levels); sizeMm a multiple of 5.
+inline void AddColumn(int level, int x, int y, int sizeMm, int16_t through) {
+    const int16_t grade = level == 0 || level >= 5 ? 4 : 3;
+    if (core::AddColumnOrStrut(S(level), S(x), S(y), static_cast<float>(sizeMm) / 10.0f, grade, through, "") != 0)
+        Refused("column", level, x, y, x, y);
+}
+
+// A beam drawn from one point to the other; `kind` is the editor's drawing mode
+// (core::given_beam_kind). Answers the number of pieces it was stored in: the operation cuts it
+// at the members crossing it. Sills carry no grade or size of their own.
+inline int AddBeam(int level, int x1, int y1, int x2, int y2, int16_t kind, int16_t width, int16_t depth) {
+    const int16_t grade = 1;
+    const int16_t pieces = core::AddBeam(S(level), S(x1), S(y1), S(x2), S(y2), kind, grade, width, depth, "");
+    if (pieces == 0) Refused("beam", level, x1, y1, x2, y2);
+    return pieces;
+}
+
+// A beam of one bay: it meets other members only at its ends, so it must stay in one piece.
+inline void AddBayBeam(int level, int x1, int y1, int x2, int y2, int16_t kind, int16_t width, int16_t depth) {
+    if (AddBeam(level, x1, y1, x2, y2, kind, width, depth) != 1) Refused("uncut beam", level, x1, y1, x2, y2);
 }
 
 inline void AddBearingWall(int storey, int x1, int y1, int x2, int y2, float sheathing, int16_t bracing,
                            const std::string& note) {
-    auto& plan = core::plan();
-    core::BearingWallRecord w;
-    w.X1 = static_cast<int16_t>(x1);
-    w.Y1 = static_cast<int16_t>(y1);
-    w.X2 = static_cast<int16_t>(x2);
-    w.Y2 = static_cast<int16_t>(y2);
-    w.SheathingMultiplier = sheathing;
-    w.BracingCode = bracing;
-    w.Note = note;
-    plan.BearingWallTable[storey][plan.BearingWallCount[storey - 1]++] = w;
+    const int16_t before = core::plan().BearingWallCount[storey - 1];
+    core::AddBearingWall(S(storey), S(x1), S(y1), S(x2), S(y2), sheathing, bracing, 0, 0, 0, 0, note);
+    if (core::plan().BearingWallCount[storey - 1] != before + 1) Refused("bearing wall", storey, x1, y1, x2, y2);
 }
 
 inline void AddWall(int storey, int x1, int y1, int x2, int y2, int16_t partition) {
-    auto& plan = core::plan();
-    core::WallRecord w;
-    w.X1 = static_cast<int16_t>(x1);
-    w.Y1 = static_cast<int16_t>(y1);
-    w.X2 = static_cast<int16_t>(x2);
-    w.Y2 = static_cast<int16_t>(y2);
-    w.PartitionFlag = partition;
-    plan.WallTable[storey][plan.WallCount[storey - 1]++] = w;
+    if (core::AddWall(S(storey), S(x1), S(y1), S(x2), S(y2), partition, "") != 1)
+        Refused("wall", storey, x1, y1, x2, y2);
 }
 
 inline void AddOutline(int level, const HouseShape& s) {
@@ -107,18 +98,19 @@ inline void FillFloorCells(int level, const HouseShape& s, int16_t kind, bool al
         }
 }
 
-// Sills on the outline and on every second interior line, floor struts at 910 mm under the
-// floor beams of level 0.
+// Sills on the outline and on every second interior line; floor beams drawn across the
+// building on the odd module lines, which the add operation cuts at the sills into 1820 mm
+// spans, and floor struts under their midpoints (a strut may not stand on a sill).
 inline void Foundation(const HouseShape& s) {
-    using namespace core::beam_kind;
+    using namespace core::given_beam_kind;
     for (int y = s.y0; y <= s.y1; y += 2)
-        for (int x = s.x0; x < s.x1; x += 2) AddBeam(0, x, y, x + 2, y, kSill, 105, 105);
+        for (int x = s.x0; x < s.x1; x += 2) AddBayBeam(0, x, y, x + 2, y, kSill, 0, 0);
     for (int x = s.x0; x <= s.x1; x += 2)
-        for (int y = s.y0; y < s.y1; y += 2) AddBeam(0, x, y, x, y + 2, kSill, 105, 105);
-    // Floor beams between the sills, with struts at every module.
+        for (int y = s.y0; y < s.y1; y += 2) AddBayBeam(0, x, y, x, y + 2, kSill, 0, 0);
     for (int y = s.y0 + 1; y < s.y1; y += 2) {
-        for (int x = s.x0; x < s.x1; ++x) AddBeam(0, x, y, x + 1, y, kGeneral, 90, 90);
-        for (int x = s.x0 + 1; x < s.x1; ++x) AddColumn(0, x, y, 90, 0);
+        if (AddBeam(0, s.x0, y, s.x1, y, kGeneral, 90, 90) != (s.x1 - s.x0) / 2)
+            Refused("floor beam cut at the sills", 0, s.x0, y, s.x1, y);
+        for (int x = s.x0 + 1; x < s.x1; x += 2) AddColumn(0, x, y, 90, 0);
     }
 }
 
@@ -132,16 +124,18 @@ inline void StoreyColumns(int storey, const HouseShape& s, bool cornersThrough) 
         }
 }
 
-// Beams of the framing at the top of a storey: girders on every 1820 mm line, joist beams on the
-// odd module lines in X.
+// Beams of the framing at the top of a storey: girders on every 1820 mm line, one per bay, and
+// joist beams drawn across the storey on the odd module lines in X, which the add operation
+// cuts at the girders. The walls of the storey are placed first: they share the level's map.
 inline void StoreyBeams(int level, const HouseShape& s, int16_t depth) {
-    using namespace core::beam_kind;
+    using namespace core::given_beam_kind;
     for (int y = s.y0; y <= s.y1; y += 2)
-        for (int x = s.x0; x < s.x1; x += 2) AddBeam(level, x, y, x + 2, y, kGeneral, 105, depth);
+        for (int x = s.x0; x < s.x1; x += 2) AddBayBeam(level, x, y, x + 2, y, kGeneral, 105, depth);
     for (int x = s.x0; x <= s.x1; x += 2)
-        for (int y = s.y0; y < s.y1; y += 2) AddBeam(level, x, y, x, y + 2, kGeneral, 105, 0);
+        for (int y = s.y0; y < s.y1; y += 2) AddBayBeam(level, x, y, x, y + 2, kGeneral, 105, 0);
     for (int y = s.y0 + 1; y < s.y1; y += 2)
-        for (int x = s.x0; x < s.x1; x += 2) AddBeam(level, x, y, x + 2, y, kSecondary, 105, 180);
+        if (AddBeam(level, s.x0, y, s.x1, y, kSecondary, 105, 180) != (s.x1 - s.x0) / 2)
+            Refused("joist beam cut at the girders", level, s.x0, y, s.x1, y);
 }
 
 inline bool Inside(const HouseShape* s, int x, int y) {
@@ -151,14 +145,14 @@ inline bool Inside(const HouseShape* s, int x, int y) {
 // Roof framing: struts on the girders at every 1820 mm, purlins along X and the ridge; none
 // where a penthouse stands on the framing below.
 inline void RoofFraming(int level, const HouseShape& s, const HouseShape* penthouse = nullptr) {
-    using namespace core::beam_kind;
+    using namespace core::given_beam_kind;
     const int ridge = (s.y0 + s.y1) / 2;
     for (int y = s.y0 + 1; y < s.y1; ++y) {
         for (int x = s.x0; x <= s.x1; x += 2)
             if (!Inside(penthouse, x, y)) AddColumn(level, x, y, 90, 0);
         for (int x = s.x0; x < s.x1; x += 2)
             if (!Inside(penthouse, x, y) && !Inside(penthouse, x + 2, y))
-                AddBeam(level, x, y, x + 2, y, y == ridge ? kGeneral : kSecondary, 105, y == ridge ? 150 : 105);
+                AddBayBeam(level, x, y, x + 2, y, y == ridge ? kGeneral : kSecondary, 105, y == ridge ? 150 : 105);
     }
 }
 
@@ -216,23 +210,37 @@ inline void CommonItems(const std::string& name, const std::string& site, int st
     g.SnowDepth = 30;
 }
 
+// A new project of the given storeys on the new-project grid (910 mm module), with an empty
+// occupancy map for the add operations to work on.
+inline void StartProject(int16_t storeys, bool penthouse) {
+    auto& plan = core::plan();
+    plan.StoreyCount = storeys;
+    plan.StructureKind = 1;
+    plan.PenthouseOn = penthouse ? 1 : 0;
+    core::SetStoreyNames(false);
+    if (plan.OccupancyMap.Empty())
+        plan.OccupancyMap.Dimension(core::kLastLevel, plan.QuarterMapCapacity, plan.QuarterMapCapacity);
+    else
+        plan.OccupancyMap.Fill(0);
+}
+
+// One storey as the editor builds it: columns, then walls, then the beams at its top, so that
+// the beams are cut where walls and girders cross them.
+inline void Storey(int storey, const HouseShape& s, bool cornersThrough, int16_t beamDepth) {
+    StoreyColumns(storey, s, cornersThrough);
+    StoreyWalls(storey, s);
+    StoreyBeams(storey, s, beamDepth);
+}
+
 // Two storeys on the 910 mm module, 9.1 m x 7.28 m (5 x 4 bays of 1820 mm).
 inline void BuildTwoStoreyHouse() {
-    auto& plan = core::plan();
-    plan.StoreyCount = 2;
-    plan.StructureKind = 1;
-    plan.PenthouseOn = 0;
-    core::SetStoreyNames(false);
+    StartProject(2, false);
     CommonItems("山田邸新築工事", "東京都八王子市", 2);
     const HouseShape house{1, 11, 1, 9};
     Foundation(house);
-    StoreyColumns(1, house, false);
-    StoreyColumns(2, house, true);
-    StoreyBeams(1, house, 240);
-    StoreyBeams(2, house, 210);
+    Storey(1, house, false, 240);
+    Storey(2, house, true, 210);
     RoofFraming(6, house);
-    StoreyWalls(1, house);
-    StoreyWalls(2, house);
     AddOutline(1, house);
     AddOutline(2, house);
     FillFloorCells(0, house, core::floor_kind::kFloor, false);
@@ -244,26 +252,16 @@ inline void BuildTwoStoreyHouse() {
 
 // Three storeys with a penthouse over the stair, 9.1 m x 9.1 m.
 inline void BuildThreeStoreyHouse() {
-    auto& plan = core::plan();
-    plan.StoreyCount = 3;
-    plan.StructureKind = 1;
-    plan.PenthouseOn = 1;
-    core::SetStoreyNames(false);
+    StartProject(3, true);
     CommonItems("佐藤邸（木造３階建て）", "神奈川県横浜市", 3);
     const HouseShape house{1, 11, 1, 11};
     const HouseShape penthouse{5, 9, 5, 9};
     Foundation(house);
-    StoreyColumns(1, house, false);
-    StoreyColumns(2, house, true);
-    StoreyColumns(3, house, true);
-    StoreyColumns(4, penthouse, false);
-    StoreyBeams(1, house, 270);
-    StoreyBeams(2, house, 240);
-    StoreyBeams(3, house, 210);
-    StoreyBeams(4, penthouse, 180);
+    Storey(1, house, false, 270);
+    Storey(2, house, true, 240);
+    Storey(3, house, true, 210);
+    Storey(4, penthouse, false, 180);
     RoofFraming(7, house, &penthouse);
-    for (int s = 1; s <= 3; ++s) StoreyWalls(s, house);
-    StoreyWalls(4, penthouse);
     for (int level = 1; level <= 4; ++level) AddOutline(level, level == 4 ? penthouse : house);
     FillFloorCells(0, house, core::floor_kind::kFloor, false);
     FillFloorCells(1, house, core::floor_kind::kFloor, true);

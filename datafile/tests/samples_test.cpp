@@ -10,6 +10,7 @@
 
 #include "app/file_commands.h"
 #include "core/cp932.h"
+#include "core/occupancy.h"
 #include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
@@ -62,6 +63,40 @@ TEST_F(SampleFiles, ShippedFilesAreWhatTheProgramWrites) {
         ASSERT_FALSE(shipped.empty()) << "missing " << SamplePath(sample.file);
         EXPECT_EQ(filetest::FirstDifference(core::Cp932ToUtf8(shipped), core::Cp932ToUtf8(written)), "");
         EXPECT_TRUE(shipped == written);
+    }
+}
+
+// Everything the add operations placed stands where the rebuild of the occupancy map accepts
+// it: rebuilding removes nothing, shows nothing and leaves the map as the operations kept it.
+TEST_F(SampleFiles, BuiltMembersSurviveTheOccupancyRebuild) {
+    for (const auto& sample : Samples()) {
+        SCOPED_TRACE(sample.file);
+        filetest::ResetModel();
+        platform::headless()->Clear();
+        sample.build();
+        ASSERT_TRUE(filetest::BoxTexts().empty()) << ::testing::PrintToString(filetest::BoxTexts());
+        auto& plan = core::plan();
+        // Member counts of levels 0-8 and of storeys 1-4, then every word of the map.
+        auto snapshot = [&plan] {
+            std::vector<int32_t> all;
+            for (int level = 0; level <= core::kLastLevel; ++level) {
+                all.push_back(plan.ColumnCount[level]);
+                all.push_back(plan.BeamCount[level]);
+            }
+            for (int storey = 0; storey <= 3; ++storey) {
+                all.push_back(plan.WallCount[storey]);
+                all.push_back(plan.BearingWallCount[storey]);
+            }
+            for (int level = 0; level <= core::kLastLevel; ++level)
+                for (int qx = 0; qx <= plan.QuarterMapCapacity; ++qx)
+                    for (int qy = 0; qy <= plan.QuarterMapCapacity; ++qy)
+                        all.push_back(plan.OccupancyMap(level, qx, qy));
+            return all;
+        };
+        const std::vector<int32_t> before = snapshot();
+        core::RebuildOccupancyMap();
+        EXPECT_TRUE(filetest::BoxTexts().empty()) << ::testing::PrintToString(filetest::BoxTexts());
+        EXPECT_TRUE(snapshot() == before);
     }
 }
 
@@ -125,7 +160,12 @@ std::vector<Loss> Losses() {
              beam().get().WindVerticalLoad = 12.5f;
          },
          [=] { return beam().get().WindVerticalLoad == 12.5f; }},
-        {"通りのデータとして保存します", [] { samples::AddBeam(1, 140, 1, 150, 1, core::beam_kind::kGeneral, 105, 240); },
+        {"通りのデータとして保存します",
+         [] {
+             // Reading a file leaves the occupancy map alone; the editor builds it before adding.
+             core::RebuildOccupancyMap();
+             samples::AddBayBeam(1, 140, 1, 150, 1, core::given_beam_kind::kGeneral, 105, 240);
+         },
          [] {
              for (int k = 0; k < core::plan().BeamCount[1]; ++k)
                  if (core::plan().BeamTable[1][k].EndX == 150) return true;
