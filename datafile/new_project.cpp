@@ -238,6 +238,9 @@ void ClearMemberCounts() {
                 cell.ShearStrength = -1;
             }
     }
+    // With no member left, no point of the occupancy map may still say one stands there, or
+    // the editing operations would refuse members against the previous project's marks.
+    plan.OccupancyMap.Fill(0);
     plan.FloorPanelCount = 0;
     plan.GridBendCount = 0;
     plan.CheckBeamCount = 0;

@@ -22,9 +22,6 @@ namespace filetest {
 inline void ResetModel() {
     if (core::plan().MaxGrid == 0) core::AllocateDataModel();
     datafile::ResetToDefaults();
-    // Nothing stands on a fresh model: members a test adds through the editing operations
-    // must not meet the map marks of an earlier test's members.
-    core::plan().OccupancyMap.Fill(0);
     auto& view = core::app();
     view.GridDisplayPitch.fill(500);
     view.PrinterFigureFontAuto.fill(1);

@@ -339,7 +339,9 @@ TEST(NewProject, MemberCountsAreCleared) {
     plan.LineLoadCount = 4;
     plan.JoistPanelGrid(8, 181, 181).FloorCode = 12;
     plan.JoistPanelGrid(0, 5, 6).ShearStrength = 3.5f;
+    plan.OccupancyMap(2, 40, 44) = 0x2000;
     datafile::ClearMemberCounts();
+    EXPECT_EQ(plan.OccupancyMap(2, 40, 44), 0);
     EXPECT_EQ(plan.BeamCount[7], 0);
     EXPECT_EQ(plan.WallCount[3], 0);
     EXPECT_EQ(plan.LineLoadCount, 0);
