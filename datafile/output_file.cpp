@@ -1,0 +1,290 @@
+#include "datafile/output_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "calc/driver/grid_positions.h"
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/plan.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/member_sections.h"
+#include "datafile/open_save.h"
+#include "datafile/outside_sections.h"
+#include "datafile/project_file_state.h"
+#include "datafile/section_state.h"
+#include "datafile/write_file.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+namespace datafile {
+
+OutputResults& outputResults() {
+    static OutputResults r;
+    return r;
+}
+
+void ClearOutputResults() { outputResults() = OutputResults{}; }
+
+std::string ResultDataPath(const std::string& dataPath) {
+    return core::FolderPart(dataPath) + core::StripExtension(core::FileNamePart(dataPath)) + ".JDO";
+}
+
+namespace {
+
+// A formatted value item: a blank, the value with at least one and at most seven decimals, a
+// blank.
+std::string Formatted(float v) { return " " + core::FormatUpToDecimals(v, 7) + " "; }
+
+std::string LevelSuffix(int16_t level) { return std::to_string(EncodeLevelNumber(level)); }
+
+int16_t HardwareCodeFor(int16_t storey, int16_t x, int16_t y, int16_t routeCase, int16_t end) {
+    const OutputResults& r = outputResults();
+    const bool fixed = r.hardwareFixed ? r.hardwareFixed(storey, x, y, routeCase, end) : false;
+    if (fixed) return -2;
+    const int16_t code = r.hardwareCode ? r.hardwareCode(storey, x, y, routeCase, end) : 0;
+    return code == -3 ? 999 : code;
+}
+
+void WriteHardwareSection() {
+    auto& plan = core::plan();
+    FileChannel& ch = Channel();
+    const OutputResults& r = outputResults();
+    const int16_t routeCase = core::general().Routes.AllowableStressRoute != 0 ? 1 : 0;
+    for (int16_t s = 1; s <= 4; ++s) {
+        ch.WriteLine(":KANAMONO" + std::to_string(s));
+        if (s < plan.LowestStorey || s > plan.TopStorey) {
+            ch.WriteShort(0);
+            ch.WriteLine();
+            continue;
+        }
+        int16_t count = 0;
+        for (int k = 0; k < plan.ColumnCount[s]; ++k)
+            if (plan.ColumnTable[s][k].Deleted == 0) ++count;
+        ch.WriteShort(count);
+        ch.WriteLine();
+        for (int k = 0; k < plan.ColumnCount[s]; ++k) {
+            const core::ColumnRecord& c = plan.ColumnTable[s][k];
+            if (c.Deleted != 0) continue;
+            ch.WriteShort(c.X);
+            ch.WriteShort(c.Y);
+            for (int16_t end : {int16_t{1}, int16_t{0}}) {
+                ch.WriteShort(HardwareCodeFor(s, c.X, c.Y, routeCase, end));
+                const float force = r.upliftForce ? r.upliftForce(s, c.X, c.Y, routeCase, end) : 0.0f;
+                ch.Write(core::FormatUpToDecimals(force, 1));
+                ch.WriteShort(0);
+            }
+            ch.WriteLine();
+        }
+    }
+}
+
+void WriteBeamSpanSection() {
+    FileChannel& ch = Channel();
+    for (int16_t level = 0; level <= 7; ++level) {
+        const auto& spans = outputResults().Spans[static_cast<std::size_t>(level)];
+        ch.WriteLine(":OHARI" + LevelSuffix(level));
+        int16_t count = 0;
+        for (const auto& s : spans)
+            if (s.Deleted == 0) ++count;
+        ch.WriteShort(count);
+        ch.WriteLine();
+        for (const auto& s : spans) {
+            if (s.Deleted != 0) continue;
+            ch.WriteShort(s.StartX);
+            ch.WriteShort(s.StartY);
+            ch.WriteShort(s.EndX);
+            ch.WriteShort(s.EndY);
+            ch.WriteShort(s.MemberKind);
+            ch.WriteShort(s.TimberKind);
+            ch.WriteDouble(static_cast<double>(s.Width) / 10.0);
+            if (s.MemberKind == 8)
+                ch.WriteShort(0);
+            else
+                ch.WriteDouble(static_cast<double>(s.Depth) / 10.0);
+            ch.WriteShort(s.DesignFlag);
+            ch.WriteShort(s.AutoSized != 0 ? 1 : 0);
+            ch.WriteSingle(s.EndValue1);
+            ch.WriteSingle(s.EndValue2);
+            ch.WriteLine();
+        }
+    }
+}
+
+void WriteSnowLoadSection() {
+    FileChannel& ch = Channel();
+    const OutputResults& r = outputResults();
+    const bool timber = core::plan().StructureKind == 1;
+    ch.WriteLine(":EXT1");
+    for (float v : {timber ? r.WeightAboveFirstFloor : 0.0f, timber ? r.FirstFloorWeight : 0.0f, r.SnowLoad,
+                    r.SnowLoadSeismic, r.SnowLoadLongTerm, r.SnowLoadShortTerm}) {
+        ch.WriteSingle(v);
+        ch.WriteLine();
+    }
+    for (int k = 0; k < 4; ++k) {
+        ch.WriteShort(0);
+        ch.WriteLine();
+    }
+}
+
+void WriteDesignBeamSection() {
+    FileChannel& ch = Channel();
+    static const int kStations[] = {0, 1, 2, 4, 5, 6};
+    for (int16_t level = 0; level <= 7; ++level) {
+        const auto& beams = outputResults().DesignBeams[static_cast<std::size_t>(level)];
+        ch.WriteLine(":VHARI" + LevelSuffix(level));
+        int16_t count = 0;
+        for (const auto& b : beams)
+            if (b.Deleted == 0) ++count;
+        ch.WriteShort(count);
+        ch.WriteLine();
+        for (const auto& b : beams) {
+            if (b.Deleted != 0) continue;
+            ch.WriteShort(b.StartX);
+            ch.WriteShort(b.StartY);
+            ch.WriteShort(b.EndX);
+            ch.WriteShort(b.EndY);
+            ch.WriteLine();
+            for (int st : kStations) {
+                const auto v = [&](int a) { return b.Values[static_cast<std::size_t>(a)][static_cast<std::size_t>(st)]; };
+                std::string line = Formatted(v(0) / 100000.0f) + Formatted(v(1) / 1000.0f) +
+                                   Formatted(v(2) / 1000.0f) + Formatted(v(3) * 10.0f);
+                for (int a = 4; a < 8; ++a) line += Formatted(v(a));
+                ch.WriteLine(line);
+            }
+        }
+    }
+}
+
+void WriteColumnResultSection() {
+    auto& plan = core::plan();
+    FileChannel& ch = Channel();
+    // Counted for the levels of the calculation: from its lowest level up to TopStorey and the
+    // roof-framing levels of its storeys; only levels 0-4 are written.
+    std::array<int16_t, 9> counts{};
+    std::array<bool, 9> counted{};
+    const int lowest = outputResults().LowestCalcLevel;
+    for (int level = 0; level <= 8; ++level) {
+        const bool inRange = (level >= lowest && level <= plan.TopStorey) ||
+                             (level >= 5 && level - 4 >= plan.LowestStorey && level - 4 <= plan.TopStorey);
+        if (!inRange) continue;
+        counted[level] = true;
+        for (int k = 0; k < plan.ColumnCount[level]; ++k)
+            if (plan.ColumnTable[level][k].Deleted == 0) ++counts[level];
+    }
+    for (int16_t level = 0; level <= 4; ++level) {
+        ch.WriteLine(":VHASHIRA" + std::to_string(level));
+        ch.WriteShort(counted[level] ? counts[level] : 0);
+        ch.WriteLine();
+        if (!counted[level]) continue;
+        for (int k = 0; k < plan.ColumnCount[level]; ++k) {
+            const core::ColumnRecord& c = plan.ColumnTable[level][k];
+            if (c.Deleted != 0) continue;
+            ch.WriteShort(c.X);
+            ch.WriteShort(c.Y);
+            ch.WriteLine();
+            ch.WriteLine(Formatted(c.AxialForceMidLong / 1000.0f) + Formatted(c.AxialForceShort / 1000.0f) +
+                         Formatted(c.AxialRatioMidLong) + Formatted(c.AxialRatioShort) + Formatted(c.MaxBendingRatio) +
+                         Formatted(c.EndRatioMidLong) + Formatted(c.EndRatioShort));
+        }
+    }
+}
+
+// Lines of a report work file, copied unchanged; nothing when the file does not exist.
+void CopyWorkFile(const std::string& path) {
+    if (path.empty()) return;
+    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
+    if (!in) return;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = core::Cp932ToUtf8(bytes);
+    FileChannel& ch = Channel();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        ch.WriteLine(text.substr(pos, end - pos));
+        if (end < text.size() && text[end] == '\r') ++end;
+        if (end < text.size() && text[end] == '\n') ++end;
+        pos = end;
+    }
+}
+
+void WriteJointSection() {
+    FileChannel& ch = Channel();
+    const OutputResults& r = outputResults();
+    const bool route = core::general().Routes.AllowableStressRoute != 0;
+    const std::size_t n = route ? std::min(r.Joints.size(), kJointResultLimit) : 0;
+    ch.WriteLine(":TSUGITE");
+    ch.WriteShort(static_cast<int32_t>(n));
+    ch.WriteLine();
+    for (std::size_t k = 0; k < n; ++k) {
+        const JointResult& j = r.Joints[k];
+        ch.WriteShort(j.Storey);
+        ch.WriteShort(j.Direction);
+        ch.WriteShort(j.FirstLine);
+        ch.WriteShort(j.SecondLine);
+        ch.WriteShort(j.Hardware);
+        ch.WriteSingle(j.Force);
+        ch.WriteLine();
+    }
+}
+
+void WriteZoneSection() {
+    FileChannel& ch = Channel();
+    ch.WriteLine(":ZONE");
+    for (const auto& storey : outputResults().SeismicShearRatio) {
+        for (float v : storey) ch.WriteSingle(v);
+        ch.WriteLine();
+    }
+}
+
+}  // namespace
+
+std::string ResultDataText() {
+    calc::UpdateUsedStoreys(false);
+    OpenWriteChannelText();
+    try {
+        WriteDataSections(kDataKind, kCurrentVersion, 0);
+        FileChannel& ch = Channel();
+        ch.WriteLine("::");
+        WriteHardwareSection();
+        WriteBeamSpanSection();
+        WriteSnowLoadSection();
+        if (auto& f = outputResults().writeSummarySheet) f();
+        WriteDesignBeamSection();
+        WriteColumnResultSection();
+        CopyWorkFile(outputResults().ReportFileT);
+        CopyWorkFile(outputResults().ReportFileU);
+        WriteJointSection();
+        WriteZoneSection();
+        if (!sections().TmlrunLines.empty()) WriteTmlrunSection();
+    } catch (...) {
+        AbandonChannel();
+        throw;
+    }
+    std::string text = Channel().TakeText();
+    AbandonChannel();
+    return text;
+}
+
+bool WriteResultData(const std::string& path) {
+    std::string bytes;
+    try {
+        bytes = core::Utf8ToCp932(ResultDataText());
+    } catch (const core::RunError& e) {
+        platform::ui().MessageBox(e.text, BoxTitle(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        return false;
+    }
+    for (;;) {
+        std::string error;
+        if (WriteFileReplacing(platform::ResolvePath(path).string(), bytes, error)) return true;
+        const auto answer = platform::ui().MessageBox(error + " \"" + path + "\" ", BoxTitle(),
+                                                      platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning);
+        if (answer != platform::BoxAnswer::Retry) return false;
+    }
+}
+
+}  // namespace datafile

@@ -1,0 +1,78 @@
+#pragma once
+// The calculation output file <data>.JDO: the project data as saved in the current version,
+// a line "::", then the results other programs and later runs read (hardware per column, beam
+// spans, snow loads and foundation weights, the summary sheet, design beams, column results,
+// the report work files, splice joints of the floor diaphragms, zoning ratios).
+//
+// The result tables belong to the calculation subsystems. They reach this writer through
+// outputResults(): each subsystem fills its part when it runs; a part nobody filled is written
+// empty (count 0, or zeros), in the layout the readers expect.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace datafile {
+
+// A beam span of the beam design; lengths in mm.
+struct SpanResult {
+    int16_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;  // ends of the member the span belongs to
+    int16_t MemberKind = 0;  // the beam's kind, 8192 bearing wall, 4096 wall
+    int16_t TimberKind = 0;
+    float Width = 0;  // mm
+    float Depth = 0;  // mm
+    int16_t DesignFlag = 0;
+    int16_t AutoSized = 0;  // 1 when the section is chosen by the design
+    float EndValue1 = 0, EndValue2 = 0;
+    int16_t Deleted = 0;
+};
+
+// A design beam with its results at the stations 0-6; Values[a][s] is array a + 1 at station s.
+struct DesignBeamResult {
+    int16_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+    std::array<std::array<float, 7>, 8> Values{};
+    int16_t Deleted = 0;
+};
+
+// A splice joint of a floor diaphragm line pair.
+struct JointResult {
+    int16_t Storey = 0, Direction = 0, FirstLine = 0, SecondLine = 0;
+    int16_t Hardware = 0;  // the splice hardware number, -2 when none covers the force
+    float Force = 0;
+};
+
+// The joint list holds at most this many entries; further pairs are not written.
+constexpr std::size_t kJointResultLimit = 301;
+
+struct OutputResults {
+    // Tie-down hardware of a column end (storey, X, Y, case 0/1, end 0/1): the code as the
+    // member check chose it, whether the user fixed it, and the uplift force (N).
+    std::function<int16_t(int16_t, int16_t, int16_t, int16_t, int16_t)> hardwareCode;
+    std::function<bool(int16_t, int16_t, int16_t, int16_t, int16_t)> hardwareFixed;
+    std::function<float(int16_t, int16_t, int16_t, int16_t, int16_t)> upliftForce;
+    std::array<std::vector<SpanResult>, 8> Spans;             // beam levels 0-7
+    std::array<std::vector<DesignBeamResult>, 8> DesignBeams;  // beam levels 0-7
+    float WeightAboveFirstFloor = 0, FirstFloorWeight = 0;     // timber buildings only
+    float SnowLoad = 0, SnowLoadSeismic = 0, SnowLoadLongTerm = 0, SnowLoadShortTerm = 0;
+    int16_t LowestCalcLevel = 1;  // the lowest level of the last calculation
+    std::vector<JointResult> Joints;
+    std::array<std::array<float, 4>, 4> SeismicShearRatio{};  // storey 1-4: d0k0, d0k1, d1k0, d1k1
+    // The summary-sheet sections and the empty ":PAGEREF"; nothing is written without it.
+    std::function<void()> writeSummarySheet;
+    std::string ReportFileT;  // "PRINTT.TMP"
+    std::string ReportFileU;  // "PRINTU.TMP"
+};
+OutputResults& outputResults();
+// Every result part empty.
+void ClearOutputResults();
+
+// <data path without its extension>.JDO
+std::string ResultDataPath(const std::string& dataPath);
+// The whole file as text (UTF-8).
+std::string ResultDataText();
+// Writes the file through a temporary file that replaces the previous one only when complete.
+// A failure shows a box with the error and Retry / Cancel; false when nothing was written.
+bool WriteResultData(const std::string& path);
+
+}  // namespace datafile

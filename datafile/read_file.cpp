@@ -1,0 +1,371 @@
+#include "datafile/read_file.h"
+
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+#include "app/shell_state.h"
+#include "calc/beams/old_check_beams.h"
+#include "calc/driver/grid_positions.h"
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/message_log.h"
+#include "core/fatal_error.h"
+#include "core/general_items.h"
+#include "core/levels.h"
+#include "core/plan.h"
+#include "core/run_error.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/floor_sections.h"
+#include "datafile/new_project.h"
+#include "datafile/project_file_state.h"
+#include "datafile/section_order.h"
+#include "datafile/section_state.h"
+#include "datafile/text_clean.h"
+#include "datafile/versions.h"
+#include "platform/ui.h"
+
+namespace datafile {
+
+ProjectFileState& projectFile() {
+    static ProjectFileState s;
+    return s;
+}
+
+std::string BoxTitle() {
+    const std::string& name = core::app().ProductName;
+    return name.empty() ? std::string("tml") : name;
+}
+
+DataFileHooks& dataFileHooks() {
+    static DataFileHooks h;
+    return h;
+}
+
+std::function<void()>& modelReset() {
+    static std::function<void()> reset = [] { ResetToDefaults(); };
+    return reset;
+}
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+void Box(const std::string& text, platform::BoxIcon icon) {
+    platform::ui().MessageBox(text, BoxTitle(), platform::BoxButtons::Ok, icon);
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Whole number, halves to the even neighbour, kept as a floating value.
+double Whole(double x) { return std::nearbyint(x); }
+
+// One line of a text, as the file channel reads it; false at the end of the text.
+bool NextLine(const std::string& text, std::size_t& pos, std::string& line) {
+    if (pos >= text.size()) return false;
+    const std::size_t start = pos;
+    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') ++pos;
+    line = text.substr(start, pos - start);
+    if (pos < text.size() && text[pos] == '\r') ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+    return true;
+}
+
+std::string SystemReadError(const std::string& path) { return "ファイルを読み込めません。: " + path; }
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+void ConvertTimberUnits() {
+    auto& g = core::general();
+    g.SoilBearingCapacity = static_cast<float>(Whole(g.SoilBearingCapacity * 9.80665));
+    for (int k = 1; k <= 12; ++k) {
+        auto& s = g.TimberStrengthTable[k].Strengths;
+        s[5] = static_cast<float>(Whole(s[5] / 1000.0));
+        for (int c = 0; c <= 5; ++c) s[c] = static_cast<float>(Whole(s[c] * 9.80665));
+        s[5] = s[5] * 1000.0f;
+    }
+    g.SillTimberFc = g.SillTimberFc / 10.0f;
+    g.AnchorBoltSteelF = g.AnchorBoltSteelF / 10.0f;
+}
+
+void ScaleLoads(float f) {
+    auto& plan = core::plan();
+    auto& g = core::general();
+    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level)
+        for (int k = 0; k < plan.ColumnCount[level]; ++k) {
+            core::ColumnRecord& c = plan.ColumnTable[level][k];
+            c.AddLoadG *= f;
+            c.AddLoadP *= f;
+            c.AddLoadPe *= f;
+            c.AddLoadS *= f;
+        }
+    for (auto& old : sections().OldCheckBeamList) {
+        old.AddedLineLoad *= f;
+        old.AddedPointLoad *= f;
+    }
+    g.SlabWeight *= f;
+    g.OverturningFootingWeight *= f;
+    g.LowerStructureWeight *= f;
+    g.FoundationWallWeight *= f;
+    for (int k = 1; k <= 11; ++k) g.TieDownHardwareKinds[k].Tension *= f;
+}
+
+void ScaleDeadLoadTexts(double f) {
+    auto& g = core::general();
+    auto scale = [&](core::DeadLoadRecord& r) { r.Text = ScaleNumbersInText(r.Text, f); };
+    scale(g.RoofDeadLoad);
+    scale(g.CeilingDeadLoad);
+    scale(g.PenthouseFloorDeadLoad);
+    for (int k = 1; k <= 3; ++k) {
+        scale(g.FloorDeadLoads[k]);
+        scale(g.OuterWallDeadLoads[k]);
+        scale(g.InnerWallDeadLoads[k]);
+    }
+    for (int k = 1; k <= 14; ++k) scale(g.OtherDeadLoads[k]);
+}
+
+void ConvertOldCheckBeams() {
+    auto& s = sections();
+    calc::OldCheckBeamList list;
+    const std::size_t n = std::min<std::size_t>(s.OldCheckBeamList.size(), calc::kOldCheckBeamLimit);
+    for (std::size_t k = 0; k < n; ++k) {
+        const OldCheckBeamRecord& o = s.OldCheckBeamList[k];
+        calc::OldCheckBeamRecord& r = list.Entries[k];
+        r.Level = o.Level;
+        r.Kind = o.Kind;
+        r.StartX = o.StartX;
+        r.EndX = o.EndX;
+        r.StartY = o.StartY;
+        r.EndY = o.EndY;
+        r.Width = o.Width;
+        r.Depth = o.Depth;
+        r.NotchKind = o.NotchKind;
+        r.NotchHeight = o.NotchHeight;
+        r.Grade = o.Grade;
+        r.AddedLineLoad = o.AddedLineLoad;
+        r.AddedPointLoad = o.AddedPointLoad;
+        r.DetailedCheck = o.DetailedCheck;
+    }
+    list.Count = static_cast<int16_t>(n);
+    calc::ConvertOldCheckBeamList(list);
+}
+
+// Everything after the header checks; an error refuses the file.
+void ReadBody(const std::string& text, const std::string& path, bool siFile) {
+    auto& st = state();
+    auto& sec = sections();
+    OpenReadChannelText(text);
+    try {
+        // Past the header lines: the sections begin with the first line that begins with ":".
+        ReadDataSections();
+    } catch (...) {
+        AbandonChannel();
+        throw;
+    }
+    AbandonChannel();
+
+    const std::string& v = st.LoadedVersionText;
+    ConvertUnits(siFile, v == "Version 4.8" || v <= "Version 4.6");
+    if (!sec.TimberSectionRead) ResetTimberStrengthTable();
+    ResetResultsDisplay(path);
+    core::SetStoreyNames(true);
+    CheckTorsionRule();
+    if (v < "Version 4.833e") ConvertOldCheckBeams();
+    if (!sec.ConversionNotes.empty()) {
+        core::AddCalcMessage(std::string("旧ファイル変換情報：") + kCrLf + kCrLf + sec.ConversionNotes, -1, -1, -1, -1,
+                             -1, -1);
+    }
+    if (v < "Version 7.00") ResetSectionOrder();
+    InsertSectionAfter(":GENERAL23", ":GENERAL25");
+    InsertSectionAfter(":GENERAL25", ":GENERAL26");
+    InsertSectionAfter(":GENERAL26", ":GENERAL27");
+    ConvertFloorCodesToNew();
+    NormaliseSectionOrder();
+}
+
+}  // namespace
+
+void ShowBadFormat(const std::string& path) {
+    Box(std::string("ファイルの書式が不正です。") + kCrLf + "(" + path + ")", platform::BoxIcon::Warning);
+}
+
+int16_t ParseFileHeader(const std::string& text, FileHeader& h, std::string& error) {
+    std::size_t pos = 0;
+    std::string line1;
+    std::string versionLine;
+    if (!NextLine(text, pos, line1)) {
+        error = "ファイルの終わりを越えて読み込もうとしました。";
+        return -1;
+    }
+    if (StartsWith(line1, "Ver")) {
+        versionLine = line1;
+    } else if (!NextLine(text, pos, versionLine)) {
+        error = "ファイルの終わりを越えて読み込もうとしました。";
+        return -1;
+    }
+    h.firstLine = line1;
+    h.versionText = StartsWith(versionLine, "Ver") ? NormaliseVersionText(core::Trim(versionLine)) : std::string();
+    const bool hasHeader = StartsWith(line1, "Z02");
+    if (hasHeader) {
+        h.gridCount = core::DecodeGridCount(line1.substr(3, 2));
+        h.headerText = line1;
+    } else {
+        h.gridCount = 31;
+        h.headerText = std::string(10, ' ');
+    }
+    h.templateFlag = h.headerText.size() >= 9 && (h.headerText[8] == 'T' || h.headerText[8] == 't') ? 1 : 0;
+    if (hasHeader) {
+        const char flag = line1.size() >= 7 ? line1[6] : '\0';
+        if (flag == '0')
+            h.braceFlag = 0;
+        else if (flag == '1')
+            h.braceFlag = -1;
+        else
+            core::ShowFatalError(368);
+    } else {
+        h.braceFlag = 0;
+    }
+    return 0;
+}
+
+int16_t ReadFileHeader(const std::string& path, FileHeader& h) {
+    std::string bytes;
+    if (!ReadBytes(path, bytes)) {
+        Box(SystemReadError(path), platform::BoxIcon::Warning);
+        return -1;
+    }
+    std::string error;
+    if (ParseFileHeader(core::Cp932ToUtf8(bytes), h, error) != 0) {
+        Box(error, platform::BoxIcon::Warning);
+        return -1;
+    }
+    return 0;
+}
+
+void ConvertUnits(bool siFile, bool scaleSi) {
+    if (!siFile) {
+        ConvertTimberUnits();
+        ScaleLoads(10.0f);
+        ScaleDeadLoadTexts(10.0);
+    } else if (scaleSi) {
+        ScaleLoads(10.0f);
+        ScaleDeadLoadTexts(10.0);
+    }
+}
+
+void CheckTorsionRule() {
+    auto& g = core::general();
+    const int16_t t = g.TorsionMethod;
+    if (t != 0 && t != 1 && t != 2 && t != 256) g.TorsionMethod = 0;
+    core::ApplyTorsionMethod();
+}
+
+int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
+    auto& st = state();
+    auto& shell = app::shell();
+    const int16_t notice = shell.AltaOptionFlags[0];
+    shell.AltaOptionFlags[0] = 1;
+    sections().ConversionNotes.clear();
+
+    const std::string text = core::Cp932ToUtf8(bytes);
+    FileHeader h;
+    h.braceFlag = st.ProprietaryBraceFile;
+    std::string error;
+    if (ParseFileHeader(text, h, error) != 0) {
+        Box(error, platform::BoxIcon::Warning);
+        return -1;
+    }
+    st.HeaderGridCount = h.gridCount;
+    st.TemplateLoaded = h.templateFlag;
+    st.ProprietaryBraceFile = h.braceFlag;
+    st.LoadedVersionText = h.versionText;
+    const std::string& v = st.LoadedVersionText;
+
+    if (h.gridCount > core::plan().GridCapacity) {
+        Box(path + " は" + std::to_string(h.gridCount - 1) + "通りのデータです。" + kCrLf + "本プログラムでは使用出来ません。",
+            platform::BoxIcon::Warning);
+        return -1;
+    }
+
+    const bool hasHeader = StartsWith(h.firstLine, "Z02");
+    const VersionClass cls = ClassOfVersion(v);
+    switch (cls) {
+        case VersionClass::OldNoHeader:
+            break;
+        case VersionClass::OldWithHeader:
+        case VersionClass::Current:
+            if (!hasHeader) {
+                ShowBadFormat(path);
+                return -1;
+            }
+            break;
+        case VersionClass::Unknown:
+            ShowBadFormat(path);
+            return -1;
+        case VersionClass::Newer:
+            Box(path + kCrLf + "は " + v + " の " + "TARMELIN" + "で作成されたものです。" + kCrLf + "本プログラムでは使用できません。",
+                platform::BoxIcon::Critical);
+            return -1;
+    }
+    if ((cls == VersionClass::OldNoHeader || cls == VersionClass::OldWithHeader) && notice != 0)
+        Box("\"" + path + "\"は以前の書式です。" + kCrLf + "保管時には新しい形式に変更します。", platform::BoxIcon::Information);
+
+    st.HeaderFormatDigit = 3;
+    if (v >= "Version 5.112") {
+        const char last = h.firstLine.empty() ? '\0' : h.firstLine.back();
+        int16_t digit = (last >= '0' && last <= '9') ? static_cast<int16_t>(last - '0') : 0;
+        if (digit > 3) {
+            ShowBadFormat(path);
+            return -1;
+        }
+        st.HeaderFormatDigit = digit < 3 ? 3 : digit;
+    }
+
+    bool siFile = false;
+    if (v >= "Version 4.6") {
+        const char unit = h.firstLine.size() >= 8 ? h.firstLine[7] : '\0';
+        if (unit == 'S') {
+            siFile = true;
+        } else if (unit != 'K') {
+            // Neither SI nor engineering units: converting by guess would corrupt every load.
+            ShowBadFormat(path);
+            return -1;
+        }
+    }
+    if (!siFile)
+        Box(std::string("このファイルは工学単位系で作成されたものです。") + kCrLf + "ＳＩ単位系に変換します。",
+            platform::BoxIcon::Information);
+
+    try {
+        ReadBody(text, path, siFile);
+    } catch (const std::exception&) {
+        // A section that does not hold what its version promises, or a value out of range.
+        ShowBadFormat(path);
+        const FileHeader kept = h;
+        if (auto& reset = modelReset()) reset();
+        st.HeaderGridCount = kept.gridCount;
+        st.TemplateLoaded = kept.templateFlag;
+        st.ProprietaryBraceFile = kept.braceFlag;
+        return -1;
+    }
+    return 0;
+}
+
+int16_t ReadDataFile(const std::string& path) {
+    std::string bytes;
+    if (!ReadBytes(path, bytes)) {
+        Box(SystemReadError(path), platform::BoxIcon::Warning);
+        return -1;
+    }
+    return ReadDataBytes(bytes, path);
+}
+
+}  // namespace datafile

@@ -1,0 +1,45 @@
+#pragma once
+// Reading a project data file, a template or an old data file into the model: the header and
+// version checks, the sections, and the conversion of older data to the current form and to
+// SI units.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace datafile {
+
+struct FileHeader {
+    std::string firstLine;
+    std::string headerText;   // line 1 when it begins with "Z02", else 10 blanks
+    std::string versionText;  // trimmed, after the fix-up of the early 4.83 texts
+    int16_t gridCount = 31;
+    int16_t templateFlag = 0;
+    int16_t braceFlag = 0;  // kept as given when the flag character is neither "0" nor "1"
+};
+
+// Reads the first lines of a file. 0 when read; -1 when the file cannot be read or ends before
+// its version line (a warning box with the error has been shown).
+int16_t ReadFileHeader(const std::string& path, FileHeader& header);
+// The same on a file's text in memory (UTF-8); `error` receives the message instead of a box.
+int16_t ParseFileHeader(const std::string& text, FileHeader& header, std::string& error);
+
+// Reads the file at `path` into a model that ResetToDefaults has just reset. 0 when read, -1
+// when refused: a message has been shown and the model is the reset model.
+int16_t ReadDataFile(const std::string& path);
+// The same on the file's bytes (CP932), `path` naming it in the messages.
+int16_t ReadDataBytes(const std::string& bytes, const std::string& path);
+
+// Older data to SI: `siFile` false converts engineering units (timber strengths, soil
+// bearing) and scales the loads; `scaleSi` scales the loads of early SI files.
+void ConvertUnits(bool siFile, bool scaleSi);
+// A torsion rule other than 0, 1, 2 and 256 becomes 0; the route switches follow it.
+void CheckTorsionRule();
+// "ファイルの書式が不正です。" with the path.
+void ShowBadFormat(const std::string& path);
+
+// The reset of the whole model: run before every open, and by the reader itself after refusing
+// a file whose sections it had begun to read, so that a refused file leaves the reset model.
+// ResetToDefaults unless replaced.
+std::function<void()>& modelReset();
+
+}  // namespace datafile

@@ -1,0 +1,93 @@
+#pragma once
+// A fresh project model and a headless box recorder for the whole-file tests.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/shell_state.h"
+#include "core/app_state.h"
+#include "core/plan.h"
+#include "datafile/datafile_state.h"
+#include "datafile/new_project.h"
+#include "datafile/project_file_state.h"
+#include "datafile/read_file.h"
+#include "datafile/section_order.h"
+#include "datafile/section_state.h"
+#include "platform/ui.h"
+
+namespace filetest {
+
+// The new-project state, with the display settings a project carries fixed (a new project
+// takes them from the user's settings, which differ from machine to machine).
+inline void ResetModel() {
+    if (core::plan().MaxGrid == 0) core::AllocateDataModel();
+    datafile::ResetToDefaults();
+    auto& view = datafile::sections().View;
+    view = datafile::ViewSettings{};
+    view.GridDisplayPitch.fill(500);
+    view.PrinterFigureFontAuto.fill(1);
+    view.PrinterFigureFontSize.fill(3);
+    view.PrinterFigureLine = {1, 2};
+    core::plan().GridMode = 2;
+}
+
+inline platform::HeadlessUi& InstallHeadless() {
+    platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    return *platform::headless();
+}
+
+inline std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const auto& b : platform::headless()->Shown()) texts.push_back(b.text);
+    return texts;
+}
+
+// A folder of its own under the temporary folder, removed at the end of the test.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name) {
+        path_ = std::filesystem::temp_directory_path() / ("tml_" + name + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Installs the model reset of the tests for the duration of a test.
+struct ModelFixture {
+    ModelFixture() {
+        InstallHeadless();
+        datafile::modelReset() = ResetModel;
+        app::ResetShellState();
+        core::ResetAppState();
+        ResetModel();
+    }
+};
+
+}  // namespace filetest
+
+namespace filetest {
+// The first line where two texts differ, with its number, for a readable failure.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t pa = 0, pb = 0;
+    int line = 1;
+    while (pa < a.size() || pb < b.size()) {
+        const std::size_t ea = std::min(a.find('\n', pa), a.size());
+        const std::size_t eb = std::min(b.find('\n', pb), b.size());
+        const std::string la = a.substr(pa, ea - pa), lb = b.substr(pb, eb - pb);
+        if (la != lb) return "line " + std::to_string(line) + ": [" + la + "] vs [" + lb + "]";
+        pa = ea + 1;
+        pb = eb + 1;
+        ++line;
+    }
+    return "";
+}
+}  // namespace filetest

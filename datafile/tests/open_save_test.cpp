@@ -1,0 +1,193 @@
+#include "datafile/open_save.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/plan.h"
+#include "datafile/new_project.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/tests/sample_houses.h"
+#include "datafile/write_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class OpenSave : public ::testing::Test {
+protected:
+    filetest::ModelFixture fixture;
+    filetest::TempFolder folder{"opensave"};
+    OpenSave() { app::shell().WorkFolder = folder / ""; }
+    // Files of the folder other than LASTDIR.TDF, sorted.
+    std::vector<std::string> Files() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            if (e.path().filename() != "LASTDIR.TDF") names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(OpenSave, BackupNameComesFromTheFileNameOnly) {
+    EXPECT_EQ(datafile::BackupPath("C:\\data\\house.Jdt"), "C:\\data\\house.BAK");
+    EXPECT_EQ(datafile::BackupPath("C:\\my.data\\house"), "C:\\my.data\\house.BAK");
+    EXPECT_EQ(datafile::BackupPath("/home/u/a.b/plan.v2.Jdt"), "/home/u/a.b/plan.v2.BAK");
+}
+
+TEST_F(OpenSave, ExtensionIsAddedOnlyWhenThePathHasNoPoint) {
+    std::string path = folder / "house";
+    datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    EXPECT_EQ(path, folder / "house.Jdt");
+    std::string templ = folder / "base";
+    datafile::SaveDataToPath(templ, datafile::kTemplateKind, datafile::kCurrentVersion, false, 0);
+    EXPECT_EQ(templ, folder / "base.Jtl");
+    std::string old = folder / "house.old";
+    datafile::SaveDataToPath(old, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    EXPECT_EQ(old, folder / "house.old");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"base.Jtl", "house.Jdt", "house.old"}));
+}
+
+TEST_F(OpenSave, SavingOverAFileKeepsItAsTheBackup) {
+    const std::string path = folder / "house.Jdt";
+    WriteAll(path, "previous");
+    WriteAll(folder / "house.BAK", "older backup");
+    ::chmod(path.c_str(), 0640);
+    std::string p = path;
+    samples::BuildTwoStoreyHouse();
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, -1);
+    EXPECT_EQ(ReadAll(folder / "house.BAK"), "previous");
+    EXPECT_EQ(ReadAll(path).substr(0, 10), "Z02I100SD3");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"house.BAK", "house.Jdt"}));
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(datafile::state().CurrentDataPath, path);
+    EXPECT_EQ(ReadAll(folder / "LASTDIR.TDF"), folder / "" + "\r\n\r\n");
+}
+
+TEST_F(OpenSave, FailedWriteLeavesThePreviousFileAsItWas) {
+    const std::string path = folder / "house.Jdt";
+    WriteAll(path, "previous");
+    // A member count beyond its table makes the writer fail half way.
+    core::plan().BeamCount[1] = static_cast<int16_t>(core::plan().BeamTable[1].size() + 5);
+    std::string p = path;
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    core::plan().BeamCount[1] = 0;
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
+    EXPECT_EQ(ReadAll(path), "previous");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"house.Jdt"}));
+    const auto boxes = filetest::BoxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "データは保管されていません");
+    EXPECT_EQ(datafile::state().CurrentDataPath, datafile::kUntitledPath);
+}
+
+TEST_F(OpenSave, SaveIntoAMissingFolderReportsAndWritesNothing) {
+    std::string p = folder / "no such folder/house.Jdt";
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
+    EXPECT_FALSE(filetest::BoxTexts().empty());
+}
+
+TEST_F(OpenSave, OlderFormatSaveMarksTheDataCurrent) {
+    std::string p = folder / "house.Jdt";
+    datafile::state().LoadedVersionText = "Version 6.50";
+    core::app().DataModified = -1;
+    datafile::SaveDataToPath(p, datafile::kDataKind, "Version 6.00", false, 91);
+    EXPECT_EQ(datafile::state().LoadedVersionText, datafile::kCurrentVersion);
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_EQ(ReadAll(p).substr(0, 26), "Z029100SD3\r\nVersion 6.00\r\n");
+}
+
+TEST_F(OpenSave, OpeningReplacesTheModel) {
+    std::string p = folder / "house.Jdt";
+    samples::BuildTwoStoreyHouse();
+    const int16_t columns = core::plan().ColumnCount[1];
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    fs::remove(folder / "LASTDIR.TDF");
+    core::app().MainCaption.clear();
+    datafile::OpenDataFile(p, false);
+    EXPECT_EQ(core::plan().ColumnCount[1], columns);
+    EXPECT_EQ(datafile::state().CurrentDataPath, p);
+    EXPECT_NE(core::app().MainCaption.find("house"), std::string::npos) << core::app().MainCaption;
+    EXPECT_TRUE(fs::exists(folder / "LASTDIR.TDF"));
+
+    // A template leaves the project untitled and the last folder alone.
+    std::string t = folder / "base.Jtl";
+    datafile::SaveDataToPath(t, datafile::kTemplateKind, datafile::kCurrentVersion, false, 0);
+    fs::remove(folder / "LASTDIR.TDF");
+    datafile::OpenDataFile(t, false);
+    EXPECT_EQ(datafile::state().CurrentDataPath, datafile::kUntitledPath);
+    EXPECT_EQ(core::plan().ColumnCount[1], 0);
+    EXPECT_FALSE(fs::exists(folder / "LASTDIR.TDF"));
+
+    // A refused file leaves a new project.
+    WriteAll(folder / "bad.Jdt", "Z02I100SD3\r\nVersion 9.00\r\n");
+    datafile::OpenDataFile(p, false);
+    datafile::OpenDataFile(folder / "bad.Jdt", false);
+    EXPECT_EQ(core::plan().ColumnCount[1], 0);
+    datafile::dataFileHooks() = datafile::DataFileHooks{};
+}
+
+TEST_F(OpenSave, DroppedPathLosesItsQuotesAndWaitsForTheWindow) {
+    std::string p = folder / "house.Jdt";
+    samples::BuildTwoStoreyHouse();
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    filetest::ResetModel();
+    bool enabled = false;
+    datafile::dataFileHooks().mainWindowEnabled = [&] { return enabled; };
+    datafile::OpenDroppedFile("\"" + p + "\"");
+    EXPECT_EQ(core::plan().ColumnCount[1], 0);
+    enabled = true;
+    datafile::OpenDroppedFile("\"" + p + "\"");
+    EXPECT_GT(core::plan().ColumnCount[1], 0);
+    // The save-changes question can stop it.
+    filetest::ResetModel();
+    datafile::dataFileHooks().askSaveChanges = [] { datafile::projectFile().SaveCancelled = -1; };
+    datafile::OpenDroppedFile(p);
+    EXPECT_EQ(core::plan().ColumnCount[1], 0);
+    datafile::dataFileHooks() = datafile::DataFileHooks{};
+}
+
+TEST_F(OpenSave, CopiesIntoBackupFolders) {
+    filetest::TempFolder extra("extra");
+    auto& pf = datafile::projectFile();
+    pf.BackupFolders = {extra / "", folder / "", folder / "missing"};
+    pf.BackupFolderOk = {true, true, true};
+    std::string p = folder / "house.Jdt";
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, true, 0);
+    EXPECT_EQ(ReadAll(extra / "house.Jdt"), ReadAll(p));
+    EXPECT_FALSE(fs::exists(extra / "$dummy$.tmp"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"house.Jdt"}));
+    pf = datafile::ProjectFileState{};
+}
+
+TEST_F(OpenSave, BatchMarkerAndUnwritableWorkFolder) {
+    int ended = 0;
+    datafile::dataFileHooks().endProgram = [&] { ++ended; };
+    datafile::FinishBatchRun(0);
+    EXPECT_EQ(ReadAll(folder / "AutoCal.end"), " 0 \r\n");
+    EXPECT_EQ(ended, 1);
+    app::shell().WorkFolder = folder / "missing/";
+    datafile::RememberLastFolder("C:\\data\\a.Jdt");
+    EXPECT_EQ(ended, 2);
+    const auto boxes = filetest::BoxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), datafile::BoxTitle() + "を終了します。");
+    datafile::dataFileHooks() = datafile::DataFileHooks{};
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "datafile/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/tests/sample_houses.h"
+#include "datafile/write_file.h"
+
+namespace {
+
+class OutputFile : public ::testing::Test {
+protected:
+    filetest::ModelFixture fixture;
+    OutputFile() {
+        datafile::ClearOutputResults();
+        samples::BuildTwoStoreyHouse();
+    }
+    ~OutputFile() override { datafile::ClearOutputResults(); }
+};
+
+// The lines of a section, from its header line to the next line beginning with ":".
+std::vector<std::string> Section(const std::string& text, const std::string& name) {
+    std::vector<std::string> lines;
+    std::size_t pos = text.find("\r\n" + name + "\r\n");
+    if (pos == std::string::npos) return lines;
+    pos += name.size() + 4;
+    while (pos < text.size() && text[pos] != ':') {
+        const std::size_t end = text.find("\r\n", pos);
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+TEST_F(OutputFile, DataPartThenResults) {
+    const std::string data = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string out = datafile::ResultDataText();
+    ASSERT_EQ(out.substr(0, data.size()), data);
+    EXPECT_EQ(out.substr(data.size(), 4), "::\r\n");
+    const char* order[] = {":KANAMONO1", ":KANAMONO4", ":OHARI0", ":OHARI13", ":EXT1", ":VHARI0", ":VHARI13",
+                           ":VHASHIRA0", ":VHASHIRA4", ":TSUGITE", ":ZONE"};
+    std::size_t last = data.size();
+    for (const char* name : order) {
+        const std::size_t at = out.find(std::string("\r\n") + name + "\r\n", last - 2);
+        ASSERT_NE(at, std::string::npos) << name;
+        last = at + 2;
+    }
+    EXPECT_EQ(datafile::ResultDataPath("C:\\my.data\\house"), "C:\\my.data\\house.JDO");
+    EXPECT_EQ(datafile::ResultDataPath("C:\\data\\house.Jdt"), "C:\\data\\house.JDO");
+}
+
+TEST_F(OutputFile, HardwarePerColumn) {
+    auto& r = datafile::outputResults();
+    r.hardwareCode = [](int16_t, int16_t x, int16_t, int16_t, int16_t end) -> int16_t {
+        return x == 3 ? -3 : static_cast<int16_t>(end + 4);
+    };
+    r.hardwareFixed = [](int16_t, int16_t x, int16_t y, int16_t, int16_t) { return x == 1 && y == 1; };
+    r.upliftForce = [](int16_t, int16_t, int16_t, int16_t, int16_t end) { return end == 1 ? 12345.67f : 0.0f; };
+    const std::string out = datafile::ResultDataText();
+    EXPECT_EQ(Section(out, ":KANAMONO3"), std::vector<std::string>{" 0 "});
+    EXPECT_EQ(Section(out, ":KANAMONO4"), std::vector<std::string>{" 0 "});
+    const auto storey1 = Section(out, ":KANAMONO1");
+    ASSERT_EQ(storey1.size(), static_cast<std::size_t>(core::plan().ColumnCount[1]) + 1);
+    EXPECT_EQ(storey1[0], " " + std::to_string(core::plan().ColumnCount[1]) + " ");
+    // Columns in table order; the first is the fixed corner, end 1 before end 0.
+    EXPECT_EQ(storey1[1], " 1  1 -2 12345.7 0 -2 0.0 0 ");
+    bool sawSpecial = false;
+    for (const auto& line : storey1)
+        if (line.rfind(" 3 ", 0) == 0) sawSpecial = line.find(" 999 ") != std::string::npos;
+    EXPECT_TRUE(sawSpecial);
+}
+
+TEST_F(OutputFile, SpansAndDesignBeams) {
+    auto& r = datafile::outputResults();
+    r.Spans[1] = {{1, 1, 3, 1, 1, 2, 105, 240, 0, 1, 1.5f, 2.5f, 0},
+                  {1, 3, 3, 3, 8, 4, 150, 150, 0, 0, 0, 0, 0},
+                  {9, 9, 9, 9, 1, 1, 1, 1, 0, 0, 0, 0, -1}};
+    datafile::DesignBeamResult b;
+    b.StartX = 1, b.StartY = 1, b.EndX = 3, b.EndY = 1;
+    for (auto& a : b.Values) a.fill(1.0f);
+    b.Values[0][0] = 250000.0f;
+    b.Values[3][0] = 0.25f;
+    r.DesignBeams[5] = {b};
+    const std::string out = datafile::ResultDataText();
+    EXPECT_EQ(Section(out, ":OHARI1"),
+              (std::vector<std::string>{" 2 ", " 1  1  3  1  1  2  10.5  24  0  1  1.5  2.5 ", " 1  3  3  3  8  4  15  0  0  0  0  0 "}));
+    EXPECT_EQ(Section(out, ":OHARI0"), std::vector<std::string>{" 0 "});
+    const auto v = Section(out, ":VHARI11");
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_EQ(v[1], " 1  1  3  1 ");
+    EXPECT_EQ(v[2], " 2.5  0.001  0.001  2.5  1.0  1.0  1.0  1.0 ");
+}
+
+TEST_F(OutputFile, JointsFollowTheRouteAndAreBounded) {
+    auto& r = datafile::outputResults();
+    for (int k = 0; k < 400; ++k) r.Joints.push_back({1, 0, static_cast<int16_t>(k), static_cast<int16_t>(k + 1), 2, 1500.5f});
+    core::general().Routes.AllowableStressRoute = 0;
+    EXPECT_EQ(Section(datafile::ResultDataText(), ":TSUGITE"), std::vector<std::string>{" 0 "});
+    core::general().Routes.AllowableStressRoute = 1;
+    const auto joints = Section(datafile::ResultDataText(), ":TSUGITE");
+    ASSERT_EQ(joints.size(), 302u);
+    EXPECT_EQ(joints[0], " 301 ");
+    EXPECT_EQ(joints[1], " 1  0  0  1  2  1500.5 ");
+}
+
+TEST_F(OutputFile, ColumnResultsAndWorkFiles) {
+    filetest::TempFolder folder("jdo");
+    std::ofstream(folder / "PRINTU.TMP", std::ios::binary) << core::Utf8ToCp932(":WHARI1\r\n梁の結果\r\n");
+    auto& r = datafile::outputResults();
+    r.ReportFileT = folder / "PRINTT.TMP";  // does not exist
+    r.ReportFileU = folder / "PRINTU.TMP";
+    r.LowestCalcLevel = 0;
+    auto& c = core::plan().ColumnTable[1][0];
+    c.AxialForceMidLong = 12500;
+    c.AxialRatioShort = 0.5f;
+    const std::string out = datafile::ResultDataText();
+    const auto v = Section(out, ":VHASHIRA1");
+    ASSERT_GE(v.size(), 3u);
+    EXPECT_EQ(v[2], " 12.5  0.0  0.0  0.5  0.0  0.0  0.0 ");
+    EXPECT_EQ(Section(out, ":VHASHIRA3"), std::vector<std::string>{" 0 "});
+    EXPECT_EQ(Section(out, ":WHARI1"), std::vector<std::string>{"梁の結果"});
+}
+
+TEST_F(OutputFile, WrittenThroughATemporaryFile) {
+    filetest::TempFolder folder("jdo_write");
+    const std::string path = folder / "house.JDO";
+    std::ofstream(path, std::ios::binary) << "previous";
+    ASSERT_TRUE(datafile::WriteResultData(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 10), "Z02I100SD3");
+    platform::headless()->Clear();
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_FALSE(datafile::WriteResultData(folder / "missing/house.JDO"));
+    EXPECT_EQ(filetest::BoxTexts().size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace

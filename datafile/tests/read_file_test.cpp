@@ -1,0 +1,251 @@
+#include "datafile/read_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "datafile/new_project.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/text_clean.h"
+#include "datafile/versions.h"
+#include "datafile/write_file.h"
+
+namespace {
+
+using datafile::ReadDataBytes;
+
+class ReadFile : public ::testing::Test {
+protected:
+    filetest::ModelFixture fixture;
+    int16_t Read(const std::string& utf8, const std::string& path = "C:\\data\\house.Jdt") {
+        platform::headless()->Clear();
+        return ReadDataBytes(core::Utf8ToCp932(utf8), path);
+    }
+    bool Shown(const std::string& part) {
+        for (const auto& t : filetest::BoxTexts())
+            if (t.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+constexpr const char* kOldNotice = "は以前の書式です。";
+constexpr const char* kEngineering = "このファイルは工学単位系で作成されたものです。";
+constexpr const char* kBadFormat = "ファイルの書式が不正です。";
+constexpr const char* kNewer = "で作成されたものです。\r\n本プログラムでは使用できません。";
+
+std::string File(const std::string& header, const std::string& version, const std::string& body = "") {
+    std::string t;
+    if (!header.empty()) t += header + "\r\n";
+    return t + version + "\r\nProgVer 8.14 r01\r\n" + body;
+}
+
+std::string WithColumnThenBadBeams() {
+    filetest::ResetModel();
+    auto& plan = core::plan();
+    plan.ColumnTable[1][0].X = 3;
+    plan.ColumnTable[1][0].Y = 4;
+    plan.ColumnTable[1][0].Size = 105;
+    plan.ColumnCount[1] = 1;
+    std::string text = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string beams = ":HARI1\r\n 0 \r\n";
+    text.replace(text.find(beams), beams.size(), ":HARI1\r\n 99999999 \r\n");
+    return text;
+}
+
+// The current file of the reset model with an unknown section put in before ":GENERAL3".
+std::string WithUnknownSection(const char* version, int16_t limit) {
+    filetest::ResetModel();
+    std::string text = datafile::DataFileText(datafile::kDataKind, version, limit);
+    text.insert(text.find(":GENERAL3\r\n"), ":MYSECTION\r\nline one\r\n\r\nline three\r\n");
+    return text;
+}
+
+TEST_F(ReadFile, EveryAcceptedVersionReads) {
+    ASSERT_EQ(datafile::AcceptedVersionTexts().size(), 88u);
+    for (const auto& v : datafile::AcceptedVersionTexts()) {
+        SCOPED_TRACE(v);
+        filetest::ResetModel();
+        EXPECT_EQ(Read(File("Z02I100SD3", v)), 0);
+        EXPECT_EQ(datafile::state().LoadedVersionText, v);
+        const bool notice = datafile::ClassOfVersion(v) != datafile::VersionClass::Current;
+        EXPECT_EQ(Shown(kOldNotice), notice);
+    }
+}
+
+// One minimal file per class of version, with what the reader converts: engineering units
+// convert the timber strengths and the soil bearing and scale the loads by 10; SI files of
+// "Version 4.8" and earlier scale the loads only.
+struct UnitCase {
+    const char* header;
+    const char* version;
+    bool engineering;  // conversion of the strengths
+    bool scaled;       // loads times 10
+};
+
+TEST_F(ReadFile, EachClassConvertsToSi) {
+    const UnitCase cases[] = {
+        {"", "Version 3.5", true, true},             // no header line: always engineering units
+        {"Z02I100KD3", "Version 3.9", true, true},    // before 4.6 the letter is not read
+        {"Z02I100SD3", "Version 4.6", false, true},  // SI, early: loads scaled
+        {"Z02I100KD3", "Version 4.6", true, true},
+        {"Z02I100SD3", "Version 4.8", false, true},
+        {"Z02I100SD3", "Version 4.81", false, false},
+        {"Z02I100KD3", "Version 4.81", true, true},
+        {"Z02I100SD3", "Version 4.84a", false, false},
+        {"Z02I100SD3", "Version 8.12", false, false},
+        {"Z02I100KD3", "Version 8.12", true, true},
+    };
+    filetest::ResetModel();
+    const core::GeneralItems reset = core::general();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " " + c.version);
+        filetest::ResetModel();
+        auto& g = core::general();
+        ASSERT_EQ(Read(File(c.header, c.version)), 0);
+        EXPECT_EQ(Shown(kEngineering), c.engineering);
+        const float soil = c.engineering ? static_cast<float>(std::nearbyint(reset.SoilBearingCapacity * 9.80665))
+                                         : reset.SoilBearingCapacity;
+        EXPECT_EQ(g.SoilBearingCapacity, soil);
+        EXPECT_EQ(g.SillTimberFc, c.engineering ? reset.SillTimberFc / 10.0f : reset.SillTimberFc);
+        EXPECT_EQ(g.TieDownHardwareKinds[3].Tension,
+                  c.scaled ? reset.TieDownHardwareKinds[3].Tension * 10.0f : reset.TieDownHardwareKinds[3].Tension);
+        const std::string roof = c.scaled ? datafile::ScaleNumbersInText(reset.RoofDeadLoad.Text, 10) : reset.RoofDeadLoad.Text;
+        EXPECT_EQ(g.RoofDeadLoad.Text, roof);
+    }
+}
+
+TEST_F(ReadFile, TimberUnitsConvertColumnByColumn) {
+    auto& g = core::general();
+    g.SoilBearingCapacity = 5;
+    g.TimberStrengthTable[1].Strengths = {135, 105, 170, 18, 60, 100000, 7, 8, 9};
+    g.AnchorBoltSteelF = 2400;
+    datafile::ConvertUnits(false, false);
+    EXPECT_EQ(g.SoilBearingCapacity, 49.0f);
+    const std::array<float, 9> expected = {1324, 1030, 1667, 177, 588, 981000, 7, 8, 9};
+    EXPECT_EQ(g.TimberStrengthTable[1].Strengths, expected);
+    EXPECT_EQ(g.AnchorBoltSteelF, 240.0f);
+}
+
+TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {File("Z02I100SD3", "Version 9.00"), kNewer},
+        {File("Z02I100SD3", "Version 8.2"), kNewer},
+        {File("Z02I100SD3", "Version 8.05"), kBadFormat},
+        {File("Z02I100SD3", "Version 8.115"), kBadFormat},
+        {File("Z02I100SD3", "Version 10.00"), kBadFormat},
+        {File("", "Version 3.8"), kBadFormat},          // needs its header line
+        {File("", "Version 8.12"), kBadFormat},
+        {File("Z02I100SD4", "Version 8.12"), kBadFormat},  // format digit above 3
+        {File("Z02I100XD3", "Version 8.12"), kBadFormat},  // neither SI nor engineering units
+        {File("Z02J100SD3", "Version 8.12"), "通りのデータです。\r\n本プログラムでは使用出来ません。"},
+        {"Z02I100SD3\r\nNo version\r\n", kBadFormat},
+        {"Z02I100SD3\r\n", "ファイルの終わり"},
+        {"", "ファイルの終わり"},
+        // A section that does not hold what it promises refuses the whole file, also when the
+        // sections before it had already filled tables.
+        {WithColumnThenBadBeams(), kBadFormat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        filetest::ResetModel();
+        EXPECT_EQ(Read(c.text), -1);
+        EXPECT_TRUE(Shown(c.message)) << ::testing::PrintToString(filetest::BoxTexts());
+        EXPECT_EQ(core::plan().ColumnCount[1], 0);
+        EXPECT_EQ(core::plan().BeamCount[1], 0);
+        EXPECT_EQ(core::general().SillTimberFc, 20.7f);
+    }
+    filetest::ResetModel();
+    Read(File("Z02I100SD3", "Version 9.00"));
+    EXPECT_EQ(filetest::BoxTexts().at(0), "C:\\data\\house.Jdt\r\nは Version 9.00 の TARMELINで作成されたものです。\r\n本プログラムでは使用できません。");
+    EXPECT_EQ(platform::headless()->Shown().at(0).icon, platform::BoxIcon::Critical);
+}
+
+TEST_F(ReadFile, HeaderFields) {
+    datafile::FileHeader h;
+    std::string error;
+    ASSERT_EQ(datafile::ParseFileHeader("Z02I100SD3\r\nVersion 8.12\r\n", h, error), 0);
+    EXPECT_EQ(h.gridCount, 181);
+    EXPECT_EQ(h.braceFlag, 0);
+    EXPECT_EQ(h.templateFlag, 0);
+    ASSERT_EQ(datafile::ParseFileHeader("Z029101KT3\r\nVersion 4.83e  \r\n", h, error), 0);
+    EXPECT_EQ(h.gridCount, 91);
+    EXPECT_EQ(h.braceFlag, -1);
+    EXPECT_EQ(h.templateFlag, 1);
+    EXPECT_EQ(h.versionText, "Version 4.833e");
+    ASSERT_EQ(datafile::ParseFileHeader("Version 3.5\r\n", h, error), 0);
+    EXPECT_EQ(h.gridCount, 31);
+    EXPECT_EQ(h.headerText, std::string(10, ' '));
+    EXPECT_EQ(datafile::NormaliseVersionText("Version 4.83i"), "Version 4.833i");
+    EXPECT_EQ(datafile::NormaliseVersionText("Version 4.831"), "Version 4.831");
+    EXPECT_EQ(datafile::NormaliseVersionText("Version 4.84"), "Version 4.84");
+}
+
+TEST_F(ReadFile, OldFormatNoticeSuppressedForOneReadOnly) {
+    app::shell().AltaOptionFlags[0] = 0;
+    ASSERT_EQ(Read(File("Z02I100SD3", "Version 8.10")), 0);
+    EXPECT_FALSE(Shown(kOldNotice));
+    filetest::ResetModel();
+    ASSERT_EQ(Read(File("Z02I100SD3", "Version 8.10")), 0);
+    EXPECT_TRUE(Shown(kOldNotice));
+}
+
+TEST_F(ReadFile, SectionOrderOfOldAndNewFiles) {
+    // An unknown section is kept where it stood in a current file and dropped from an old one.
+    ASSERT_EQ(Read(WithUnknownSection(datafile::kCurrentVersion, 0)), 0);
+    const std::string saved = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    EXPECT_NE(saved.find(":GENERAL2\r\n"), std::string::npos);
+    EXPECT_NE(saved.find(":MYSECTION\r\nline one\r\n\r\nline three\r\n:GENERAL3\r\n"), std::string::npos);
+
+    ASSERT_EQ(Read(WithUnknownSection("Version 6.50", 91)), 0);
+    const std::string old = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    EXPECT_EQ(old.find(":MYSECTION"), std::string::npos);
+    EXPECT_NE(old.find(":GENERAL27\r\n"), std::string::npos);
+}
+
+TEST_F(ReadFile, TorsionRuleOutsideItsChoicesBecomesZero) {
+    for (int16_t t : {0, 1, 2, 256, 5, -1}) {
+        core::general().TorsionMethod = t;
+        datafile::CheckTorsionRule();
+        EXPECT_EQ(core::general().TorsionMethod, (t == 5 || t == -1) ? 0 : t);
+    }
+}
+
+TEST_F(ReadFile, PathsAndStateAfterReading) {
+    ASSERT_EQ(Read(File("Z02I100SD3", "Version 8.12"), "C:\\data\\a.Jdt"), 0);
+    EXPECT_EQ(datafile::state().CurrentDataPath, "C:\\data\\a.Jdt");
+    EXPECT_FALSE(datafile::IsOlderDataVersion());
+    filetest::ResetModel();
+    ASSERT_EQ(Read(File("Z02I100ST3", "Version 8.10"), "C:\\t\\a.Jtl"), 0);
+    EXPECT_EQ(datafile::state().CurrentDataPath, datafile::kUntitledPath);
+    EXPECT_TRUE(datafile::IsOlderDataVersion());
+}
+
+// A registration of a beam for the member check in the old layout (sections in cm, loads in
+// engineering units) arrives in the current list in SI.
+TEST_F(ReadFile, OldCheckedBeamsAreConvertedAfterReading) {
+    const std::string body = ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
+    ASSERT_EQ(Read(File("Z02I100KD3", "Version 4.3", body)), 0) << ::testing::PrintToString(filetest::BoxTexts());
+    const auto& plan = core::plan();
+    ASSERT_EQ(plan.CheckBeamCount, 1);
+    const core::CheckBeamRecord& r = plan.CheckBeamList[0];
+    EXPECT_EQ(r.Level, 1);
+    EXPECT_EQ(r.StartX, 1);
+    EXPECT_EQ(r.EndX, 3);
+    EXPECT_EQ(r.AddedLineLoad, 1500.0f);
+    EXPECT_EQ(r.AddedPointLoad, 20000.0f);
+    EXPECT_EQ(r.DetailedCheck, 1);
+}
+
+TEST_F(ReadFile, UnreadableFileShowsTheError) {
+    EXPECT_EQ(datafile::ReadDataFile("/nonexistent/folder/house.Jdt"), -1);
+    EXPECT_EQ(filetest::BoxTexts().size(), 1u);
+}
+
+}  // namespace

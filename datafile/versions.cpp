@@ -1,0 +1,95 @@
+#include "datafile/versions.h"
+
+#include "datafile/datafile_state.h"
+
+namespace datafile {
+
+namespace {
+
+const std::vector<std::string>& OldNoHeaderVersions() {
+    static const std::vector<std::string> v = {"Version 1.0", "Version 2.0", "Version 3.0", "Version 3.1",
+                                               "Version 3.5", "Version 3.6", "Version 3.7"};
+    return v;
+}
+
+const std::vector<std::string>& OldWithHeaderVersions() {
+    static const std::vector<std::string> v = {
+        "Version 3.8",    "Version 3.9",    "Version 4.0",    "Version 4.1",    "Version 4.2",
+        "Version 4.3",    "Version 4.6",    "Version 4.69",   "Version 4.7",    "Version 4.8",
+        "Version 4.81",   "Version 4.82",   "Version 4.821",  "Version 4.83",   "Version 4.833e",
+        "Version 4.833i", "Version 4.831",  "Version 4.84",   "Version 4.85",   "Version 4.851",
+        "Version 4.86",   "Version 4.862a", "Version 4.862b", "Version 4.862c", "Version 5.00",
+        "Version 5.01",   "Version 5.02",   "Version 5.05",   "Version 5.10",   "Version 5.11",
+        "Version 5.1101", "Version 5.111",  "Version 5.112",  "Version 5.113",  "Version 5.114",
+        "Version 5.115",  "Version 5.116",  "Version 5.12",   "Version 5.15",   "Version 5.20",
+        "Version 5.21",   "Version 5.22",   "Version 5.221",  "Version 5.222",  "Version 5.30",
+        "Version 5.31",   "Version 5.311",  "Version 5.312",  "Version 5.32",   "Version 5.321",
+        "Version 5.322",  "Version 5.33",   "Version 5.34",   "Version 5.35",   "Version 5.90",
+        "Version 5.91",   "Version 5.92",   "Version 5.93",   "Version 5.94",   "Version 5.95",
+        "Version 6.00",   "Version 6.50",   "Version 6.501",  "Version 6.502",  "Version 6.503",
+        "Version 6.504",  "Version 6.60",   "Version 6.65",   "Version 6.70",   "Version 6.80",
+        "Version 7.00",   "Version 7.60",   "Version 7.690",  "Version 7.691",  "Version 7.70",
+        "Version 8.00",   "Version 8.005",  "Version 8.10"};
+    return v;
+}
+
+const std::vector<std::string>& CurrentVersions() {
+    static const std::vector<std::string> v = {"Version 8.11", "Version 8.12", "Version 4.84a"};
+    return v;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& text) {
+    for (const auto& s : list)
+        if (s == text) return true;
+    return false;
+}
+
+}  // namespace
+
+const std::vector<std::string>& AcceptedVersionTexts() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> v = OldNoHeaderVersions();
+        v.insert(v.end(), OldWithHeaderVersions().begin(), OldWithHeaderVersions().end());
+        v.insert(v.end(), CurrentVersions().begin(), CurrentVersions().end());
+        return v;
+    }();
+    return all;
+}
+
+VersionClass ClassOfVersion(const std::string& versionText) {
+    if (Contains(OldNoHeaderVersions(), versionText)) return VersionClass::OldNoHeader;
+    if (Contains(OldWithHeaderVersions(), versionText)) return VersionClass::OldWithHeader;
+    if (Contains(CurrentVersions(), versionText)) return VersionClass::Current;
+    if (versionText > kCurrentVersion) return VersionClass::Newer;
+    return VersionClass::Unknown;
+}
+
+std::string NormaliseVersionText(const std::string& v) {
+    if (v > "Version 4.83" && v <= "Version 4.83i" && v != "Version 4.831" && v.size() >= 13)
+        return v.substr(0, 12) + "3" + v.substr(v.size() - 1);
+    return v;
+}
+
+bool IsOlderDataVersion() { return state().LoadedVersionText < kCurrentVersion; }
+
+const std::array<WriteFormat, 14>& WriteFormats() {
+    static const std::array<WriteFormat, 14> formats{{
+        {kCurrentVersion, 0},
+        {"Version 5.35", 91},
+        {"Version 6.00", 91},
+        {"Version 6.50", 91},
+        {"Version 6.60", 91},
+        {"Version 6.65", 91},
+        {"Version 6.70", 91},
+        {"Version 6.80", 136},
+        {"Version 7.00", 136},
+        {"Version 7.00", 181},
+        {"Version 7.60", 181},
+        {"Version 7.70", 181},
+        {"Version 8.00", 181},
+        {"Version 8.10", 181},
+    }};
+    return formats;
+}
+
+}  // namespace datafile

@@ -1,0 +1,47 @@
+// Times opening and saving a project file: reset, read, write to a temporary file beside it and
+// put it in place with a backup. Usage: datafile_bench <file.Jdt> [rounds]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "datafile/open_save.h"
+#include "datafile/project_file_state.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/write_file.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <file.Jdt> [rounds]\n", argv[0]);
+        return 2;
+    }
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
+    filetest::InstallHeadless();
+    datafile::modelReset() = filetest::ResetModel;
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "tml_bench";
+    std::filesystem::create_directories(work);
+    app::shell().WorkFolder = work.string() + "/";
+    const std::string copy = (work / "bench.Jdt").string();
+    std::filesystem::copy_file(argv[1], copy, std::filesystem::copy_options::overwrite_existing);
+
+    using Clock = std::chrono::steady_clock;
+    double best = 1e9, total = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const auto t0 = Clock::now();
+        datafile::OpenDataFile(copy, false);
+        std::string path = copy;
+        datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (datafile::projectFile().SaveSucceeded != -1) {
+            std::fprintf(stderr, "save failed\n");
+            return 1;
+        }
+        best = ms < best ? ms : best;
+        total += ms;
+    }
+    std::printf("open + save of %s: best %.2f ms, mean %.2f ms over %d rounds\n", argv[1], best, total / rounds, rounds);
+    std::filesystem::remove_all(work);
+    return 0;
+}
