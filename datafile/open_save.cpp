@@ -200,12 +200,8 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     // The whole file in memory first: an error inside a section writer leaves every file as
     // it was.
     std::string bytes;
-    const std::string previousDataPath = st.CurrentDataPath;
-    // The data path is held twice, by the data-file state and by the application state.
-    auto setDataPath = [&](const std::string& p) {
-        st.CurrentDataPath = p;
-        core::app().CurrentDataPath = p;
-    };
+    const std::string previousDataPath = core::app().CurrentDataPath;
+    auto setDataPath = [&](const std::string& p) { core::app().CurrentDataPath = p; };
     try {
         calc::UpdateUsedStoreys(true);
         core::SortAllMemberTables();

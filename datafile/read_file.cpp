@@ -136,24 +136,7 @@ void ConvertOldCheckBeams() {
     auto& s = sections();
     calc::OldCheckBeamList list;
     const std::size_t n = std::min<std::size_t>(s.OldCheckBeamList.size(), calc::kOldCheckBeamLimit);
-    for (std::size_t k = 0; k < n; ++k) {
-        const OldCheckBeamRecord& o = s.OldCheckBeamList[k];
-        calc::OldCheckBeamRecord& r = list.Entries[k];
-        r.Level = o.Level;
-        r.Kind = o.Kind;
-        r.StartX = o.StartX;
-        r.EndX = o.EndX;
-        r.StartY = o.StartY;
-        r.EndY = o.EndY;
-        r.Width = o.Width;
-        r.Depth = o.Depth;
-        r.NotchKind = o.NotchKind;
-        r.NotchHeight = o.NotchHeight;
-        r.Grade = o.Grade;
-        r.AddedLineLoad = o.AddedLineLoad;
-        r.AddedPointLoad = o.AddedPointLoad;
-        r.DetailedCheck = o.DetailedCheck;
-    }
+    for (std::size_t k = 0; k < n; ++k) list.Entries[k] = s.OldCheckBeamList[k];
     list.Count = static_cast<int16_t>(n);
     calc::ConvertOldCheckBeamList(list);
 }

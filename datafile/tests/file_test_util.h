@@ -22,12 +22,13 @@ namespace filetest {
 inline void ResetModel() {
     if (core::plan().MaxGrid == 0) core::AllocateDataModel();
     datafile::ResetToDefaults();
-    auto& view = datafile::sections().View;
-    view = datafile::ViewSettings{};
+    auto& view = core::app();
     view.GridDisplayPitch.fill(500);
+    view.GrayScale = 50;
     view.PrinterFigureFontAuto.fill(1);
     view.PrinterFigureFontSize.fill(3);
     view.PrinterFigureLine = {1, 2};
+    view.PrinterDrawJoists = 0;
     core::plan().GridMode = 2;
 }
 

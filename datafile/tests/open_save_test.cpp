@@ -74,7 +74,7 @@ TEST_F(OpenSave, SavingOverAFileKeepsItAsTheBackup) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(datafile::state().CurrentDataPath, path);
+    EXPECT_EQ(core::app().CurrentDataPath, path);
     EXPECT_EQ(ReadAll(folder / "LASTDIR.TDF"), folder / "" + "\r\n\r\n");
 }
 
@@ -92,7 +92,7 @@ TEST_F(OpenSave, FailedWriteLeavesThePreviousFileAsItWas) {
     const auto boxes = filetest::BoxTexts();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "データは保管されていません");
-    EXPECT_EQ(datafile::state().CurrentDataPath, datafile::kUntitledPath);
+    EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
 }
 
 TEST_F(OpenSave, SaveIntoAMissingFolderReportsAndWritesNothing) {
@@ -121,7 +121,7 @@ TEST_F(OpenSave, OpeningReplacesTheModel) {
     core::app().MainCaption.clear();
     datafile::OpenDataFile(p, false);
     EXPECT_EQ(core::plan().ColumnCount[1], columns);
-    EXPECT_EQ(datafile::state().CurrentDataPath, p);
+    EXPECT_EQ(core::app().CurrentDataPath, p);
     EXPECT_NE(core::app().MainCaption.find("house"), std::string::npos) << core::app().MainCaption;
     EXPECT_TRUE(fs::exists(folder / "LASTDIR.TDF"));
 
@@ -130,7 +130,7 @@ TEST_F(OpenSave, OpeningReplacesTheModel) {
     datafile::SaveDataToPath(t, datafile::kTemplateKind, datafile::kCurrentVersion, false, 0);
     fs::remove(folder / "LASTDIR.TDF");
     datafile::OpenDataFile(t, false);
-    EXPECT_EQ(datafile::state().CurrentDataPath, datafile::kUntitledPath);
+    EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
     EXPECT_EQ(core::plan().ColumnCount[1], 0);
     EXPECT_FALSE(fs::exists(folder / "LASTDIR.TDF"));
 

@@ -219,11 +219,11 @@ TEST_F(ReadFile, TorsionRuleOutsideItsChoicesBecomesZero) {
 
 TEST_F(ReadFile, PathsAndStateAfterReading) {
     ASSERT_EQ(Read(File("Z02I100SD3", "Version 8.12"), "C:\\data\\a.Jdt"), 0);
-    EXPECT_EQ(datafile::state().CurrentDataPath, "C:\\data\\a.Jdt");
+    EXPECT_EQ(core::app().CurrentDataPath, "C:\\data\\a.Jdt");
     EXPECT_FALSE(datafile::IsOlderDataVersion());
     filetest::ResetModel();
     ASSERT_EQ(Read(File("Z02I100ST3", "Version 8.10"), "C:\\t\\a.Jtl"), 0);
-    EXPECT_EQ(datafile::state().CurrentDataPath, datafile::kUntitledPath);
+    EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
     EXPECT_TRUE(datafile::IsOlderDataVersion());
 }
 
