@@ -1,6 +1,8 @@
 #include "app/main_program_qt.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleHints>
@@ -21,6 +23,7 @@
 #include "app/startup.h"
 #include "calc/beams/beam_lookups.h"
 #include "core/app_state.h"
+#include "datafile/project_file_state.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "platform/files.h"
@@ -108,6 +111,32 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
+// What the data-file layer and the core services tell the window: the caption, the recent
+// files of the file menu, the end of the program and whether the window takes input.
+void InstallWindowHooks(MainForm& form) {
+    MainForm* formPtr = &form;
+    auto& core = core::hooks();
+    core.SetMainCaption = [formPtr](const std::string& caption) {
+        core::app().MainCaption = caption;
+        formPtr->SetCaption(caption);
+    };
+    core.SetRecentMenuItem = [formPtr](int n, const std::string& caption, bool visible) {
+        if (n < 0 || n > 4) return;
+        auto& item = shell().menus.Item({"FileArrItem", n});
+        item.visible = visible;
+        if (n > 0) item.caption = caption;
+        formPtr->ApplyMenuState();
+    };
+    auto& data = datafile::dataFileHooks();
+    data.endProgram = [] { shellHooks().endProgram(); };
+    data.mainWindowEnabled = [formPtr] { return formPtr->isEnabled(); };
+    data.askSaveChanges = [formPtr] {
+        datafile::projectFile().SaveCancelled = AskSaveChanges(formPtr->Files()) ? -1 : 0;
+    };
+    // The recent files as the settings hold them at start.
+    ApplyRecentFiles(shell().menus, shellHooks().recentFiles());
+}
+
 StartOutcome StartMainProgram(const StartOptions& options) {
     StartOutcome out;
     auto& s = shell();
@@ -162,7 +191,9 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         return out;
     }
     InitDragAndWheel();
+    // The choice lists and the canonical section list.
     FillChoiceLists();
+    s.SubProgramVersion = SubProgramVersionText(s.AppFolder);
 
     StartedProgram program;
     program.files = std::make_unique<QtFileCommandHost>();
@@ -173,6 +204,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     MainForm& form = *program.form;
     form.SetCaption(hooks.productName());
     PlaceMainWindow(form, options.shiftHeld);
+    InstallWindowHooks(form);
 
     program.files->OpenDataFile(path, !path.empty());
     hooks.resetLoadPathTables();
@@ -211,6 +243,27 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     out.goOn = true;
     out.program = std::move(program);
     return out;
+}
+
+std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs) {
+    const QString program = QString::fromStdString(WithTrailingSlash(appFolder) + "tmlsub");
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) return {};
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({QStringLiteral("--version")});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start();
+    if (!process.waitForStarted(timeoutMs)) return {};
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(timeoutMs);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return out.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
 }
 
 int RunMainProgram(int argc, char** argv) {
