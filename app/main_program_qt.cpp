@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleHints>
 #include <clocale>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -245,6 +250,46 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     return out;
 }
 
+namespace {
+
+// A request to end (SIGTERM from the session or a kill, SIGINT from a terminal, SIGHUP when
+// the terminal goes) closes the main window the ordinary way, so the settings are kept and
+// the work files deleted. The handler only writes a byte into a pipe; the event loop reads it.
+int endRequestPipe[2] = {-1, -1};
+
+extern "C" void OnEndRequest(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(endRequestPipe[1], &byte, 1);
+    errno = saved;
+}
+
+std::unique_ptr<QSocketNotifier> WatchEndRequests(MainForm& form) {
+    if (endRequestPipe[0] < 0) {
+        if (::pipe2(endRequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+    }
+    auto notifier = std::make_unique<QSocketNotifier>(endRequestPipe[0], QSocketNotifier::Read);
+    MainForm* formPtr = &form;
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, formPtr, [formPtr] {
+        char bytes[16];
+        while (::read(endRequestPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        formPtr->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    return notifier;
+}
+
+void StopWatchingEndRequests() {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+}
+
+}  // namespace
+
 std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs) {
     const QString program = QString::fromStdString(WithTrailingSlash(appFolder) + "tmlsub");
     const QFileInfo info(program);
@@ -299,7 +344,9 @@ int RunMainProgram(int argc, char** argv) {
             MainForm* form = started.program.form.get();
             QObject::connect(form, &MainForm::unloaded, &application, &QCoreApplication::quit,
                              Qt::QueuedConnection);
+            const std::unique_ptr<QSocketNotifier> endRequests = WatchEndRequests(*form);
             application.exec();
+            StopWatchingEndRequests();
             status = form->ExitStatus();
         }
     }
