@@ -119,6 +119,7 @@ ShellHooks DefaultHooks() {
         return CheckRequiredFiles(appFolder);
     };
     h.resetLoadPathTables = [] {};
+    h.updateStoreyExtents = [] { core::NotImplemented("grid-line use survey of the storeys"); };
 
     h.setCalcMode = [](int32_t) {};
     h.setResultPaths = [](const std::string&, const std::string&) {};
