@@ -264,10 +264,18 @@ extern "C" void OnEndRequest(int) {
     errno = saved;
 }
 
+// From the start on, a request to end is kept in the pipe until the window can act on it.
+void CatchEndRequests() {
+    if (endRequestPipe[0] < 0 && ::pipe2(endRequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = OnEndRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 std::unique_ptr<QSocketNotifier> WatchEndRequests(MainForm& form) {
-    if (endRequestPipe[0] < 0) {
-        if (::pipe2(endRequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
-    }
+    if (endRequestPipe[0] < 0) return nullptr;
     auto notifier = std::make_unique<QSocketNotifier>(endRequestPipe[0], QSocketNotifier::Read);
     MainForm* formPtr = &form;
     QObject::connect(notifier.get(), &QSocketNotifier::activated, formPtr, [formPtr] {
@@ -276,11 +284,6 @@ std::unique_ptr<QSocketNotifier> WatchEndRequests(MainForm& form) {
         }
         formPtr->close();
     });
-    struct sigaction action {};
-    action.sa_handler = OnEndRequest;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
     return notifier;
 }
 
@@ -329,6 +332,8 @@ int RunMainProgram(int argc, char** argv) {
     } else {
         platform::SetUi(platform::MakeQtUi());
     }
+
+    CatchEndRequests();
 
     StartOptions options;
     options.commandText = commandText;

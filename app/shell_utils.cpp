@@ -32,8 +32,9 @@ std::string StoreyLabel(int level, const std::function<std::string(int)>& storey
 void DefaultAxisNames(int16_t mode, int32_t& value, const GridAccess& grid) {
     if (mode == 0) {
         for (int k = 1; k <= grid.maxGrid - 1; ++k) {
-            grid.setName(0, k, "X" + std::to_string(k));
-            grid.setName(1, k, "Y" + std::to_string(k));
+            const std::string number = std::to_string(k);
+            grid.setName(0, k, std::string("X").append(number));
+            grid.setName(1, k, std::string("Y").append(number));
         }
     } else if (mode == 1) {
         value = std::clamp<int32_t>(value, 100, 500000);
