@@ -167,6 +167,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         return out;
     }
     s.workFiles = MakeWorkFilePaths(s.WorkFolder);
+    s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
     InstallCoreHooks();
 
     hooks.adjustBusy(+1);

@@ -118,6 +118,7 @@ TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {
     EXPECT_TRUE(out.program.form->Action({"FileArrItem", 1})->isVisible());
     // No sub program beside this one: its version is empty, and nothing was shown for it.
     EXPECT_EQ(app::shell().SubProgramVersion, "");
+    EXPECT_FALSE(app::shell().SpoolFolder.empty());
     out = {};
     core::ResetHooks();
     datafile::dataFileHooks() = {};
