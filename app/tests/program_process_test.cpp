@@ -172,4 +172,15 @@ TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
     EXPECT_FALSE(fs::exists(Socket()));
 }
 
+TEST_F(ProgramProcesses, ACommandLineRunThatCannotCalculateSaysSoAndFails) {
+    // Until the calculation exists the run ends at once: "AutoCal.end" gets the 0 of an
+    // ended run, but the exit status and the message tell that nothing was calculated.
+    QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
+    ASSERT_TRUE(run->waitForFinished(30000));
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "0\r\n");
+    EXPECT_NE(run->exitCode(), 0);
+    EXPECT_NE(run->readAllStandardError().toStdString().find("not implemented"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
+}
+
 }  // namespace
