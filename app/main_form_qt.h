@@ -38,6 +38,8 @@ class MainForm : public QMainWindow {
     QMenu* Menu(std::string_view name) const;  // also the popup menus kept off the bar
     QAction* ToolbarButton(int index) const;   // 1..21
     QToolBar* Toolbar() const { return toolbar_; }
+    // The file commands the window runs.
+    FileCommandHost& Files() const { return files_; }
     // Brings captions, visibility, enabled and checked states of menus, items and buttons
     // in line with shell().menus.
     void ApplyMenuState();

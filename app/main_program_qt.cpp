@@ -1,10 +1,17 @@
 #include "app/main_program_qt.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleHints>
 #include <clocale>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +28,7 @@
 #include "app/startup.h"
 #include "calc/beams/beam_lookups.h"
 #include "core/app_state.h"
+#include "datafile/project_file_state.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "platform/files.h"
@@ -108,6 +116,32 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
+// What the data-file layer and the core services tell the window: the caption, the recent
+// files of the file menu, the end of the program and whether the window takes input.
+void InstallWindowHooks(MainForm& form) {
+    MainForm* formPtr = &form;
+    auto& core = core::hooks();
+    core.SetMainCaption = [formPtr](const std::string& caption) {
+        core::app().MainCaption = caption;
+        formPtr->SetCaption(caption);
+    };
+    core.SetRecentMenuItem = [formPtr](int n, const std::string& caption, bool visible) {
+        if (n < 0 || n > 4) return;
+        auto& item = shell().menus.Item({"FileArrItem", n});
+        item.visible = visible;
+        if (n > 0) item.caption = caption;
+        formPtr->ApplyMenuState();
+    };
+    auto& data = datafile::dataFileHooks();
+    data.endProgram = [] { shellHooks().endProgram(); };
+    data.mainWindowEnabled = [formPtr] { return formPtr->isEnabled(); };
+    data.askSaveChanges = [formPtr] {
+        datafile::projectFile().SaveCancelled = AskSaveChanges(formPtr->Files()) ? -1 : 0;
+    };
+    // The recent files as the settings hold them at start.
+    ApplyRecentFiles(shell().menus, shellHooks().recentFiles());
+}
+
 StartOutcome StartMainProgram(const StartOptions& options) {
     StartOutcome out;
     auto& s = shell();
@@ -133,6 +167,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         return out;
     }
     s.workFiles = MakeWorkFilePaths(s.WorkFolder);
+    s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
     InstallCoreHooks();
 
     hooks.adjustBusy(+1);
@@ -162,7 +197,9 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         return out;
     }
     InitDragAndWheel();
+    // The choice lists and the canonical section list.
     FillChoiceLists();
+    s.SubProgramVersion = SubProgramVersionText(s.AppFolder);
 
     StartedProgram program;
     program.files = std::make_unique<QtFileCommandHost>();
@@ -173,6 +210,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     MainForm& form = *program.form;
     form.SetCaption(hooks.productName());
     PlaceMainWindow(form, options.shiftHeld);
+    InstallWindowHooks(form);
 
     program.files->OpenDataFile(path, !path.empty());
     hooks.resetLoadPathTables();
@@ -213,6 +251,70 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     return out;
 }
 
+namespace {
+
+// A request to end (SIGTERM from the session or a kill, SIGINT from a terminal, SIGHUP when
+// the terminal goes) closes the main window the ordinary way, so the settings are kept and
+// the work files deleted. The handler only writes a byte into a pipe; the event loop reads it.
+int endRequestPipe[2] = {-1, -1};
+
+extern "C" void OnEndRequest(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(endRequestPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// From the start on, a request to end is kept in the pipe until the window can act on it.
+void CatchEndRequests() {
+    if (endRequestPipe[0] < 0 && ::pipe2(endRequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = OnEndRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+std::unique_ptr<QSocketNotifier> WatchEndRequests(MainForm& form) {
+    if (endRequestPipe[0] < 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(endRequestPipe[0], QSocketNotifier::Read);
+    MainForm* formPtr = &form;
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, formPtr, [formPtr] {
+        char bytes[16];
+        while (::read(endRequestPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        formPtr->close();
+    });
+    return notifier;
+}
+
+void StopWatchingEndRequests() {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+}
+
+}  // namespace
+
+std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs) {
+    const QString program = QString::fromStdString(WithTrailingSlash(appFolder) + "tmlsub");
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) return {};
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({QStringLiteral("--version")});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start();
+    if (!process.waitForStarted(timeoutMs)) return {};
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(timeoutMs);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return out.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+}
+
 int RunMainProgram(int argc, char** argv) {
     const std::string commandText = JoinArguments(argc, argv);
     const bool silentRun = ParseCommandLine(commandText).autoCalcOption == -1;
@@ -232,6 +334,8 @@ int RunMainProgram(int argc, char** argv) {
         platform::SetUi(platform::MakeQtUi());
     }
 
+    CatchEndRequests();
+
     StartOptions options;
     options.commandText = commandText;
     options.appFolder = QCoreApplication::applicationDirPath().toStdString();
@@ -246,7 +350,9 @@ int RunMainProgram(int argc, char** argv) {
             MainForm* form = started.program.form.get();
             QObject::connect(form, &MainForm::unloaded, &application, &QCoreApplication::quit,
                              Qt::QueuedConnection);
+            const std::unique_ptr<QSocketNotifier> endRequests = WatchEndRequests(*form);
             application.exec();
+            StopWatchingEndRequests();
             status = form->ExitStatus();
         }
     }

@@ -41,6 +41,15 @@ struct StartOutcome {
 };
 StartOutcome StartMainProgram(const StartOptions& options);
 
+// Connects the data-file layer and the core services to the window: caption, recent files,
+// program end, the save question and whether the window takes input.
+void InstallWindowHooks(MainForm& form);
+
+// The version text of the sub program "tmlsub" beside the program: the first line of what
+// "tmlsub --version" prints. Empty when there is no such program or it fails or does not
+// answer within `timeoutMs`.
+std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs = 3000);
+
 // The whole window program: makes the application object (offscreen when there is no
 // display, and always for "/R-"), starts, runs the event loop and gives the exit status.
 int RunMainProgram(int argc, char** argv);

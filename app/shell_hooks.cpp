@@ -8,39 +8,71 @@
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/settings_store.h"
+#include "core/app_services.h"
+#include "core/general_items.h"
+#include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
+#include "datafile/open_save.h"
+#include "datafile/project_file_state.h"
+#include "datafile/read_file.h"
+#include "geometry/polygon_set.h"
 #include "platform/ui.h"
 
 namespace app {
 
 namespace {
 
+// A wall or bearing wall whose ends differ in both X and Y, on any storey.
+bool PlanHasDiagonalWalls() {
+    const auto& plan = core::plan();
+    for (int storey = 1; storey <= 4; ++storey) {
+        for (int k = 0; k < plan.WallCount[storey - 1]; ++k) {
+            const core::WallRecord& w = plan.WallTable[storey][k];
+            if (w.X1 != w.X2 && w.Y1 != w.Y2) return true;
+        }
+        for (int k = 0; k < plan.BearingWallCount[storey - 1]; ++k) {
+            const core::BearingWallRecord& w = plan.BearingWallTable[storey][k];
+            if (w.X1 != w.X2 && w.Y1 != w.Y2) return true;
+        }
+    }
+    return false;
+}
+
 ShellHooks DefaultHooks() {
     ShellHooks h;
-    h.currentDataPath = [] { return std::string(kUntitled); };
-    h.dataModified = [] { return false; };
-    h.loadedVersionText = [] { return std::string(kDataVersionText); };
-    h.firstProjectText = [] { return std::string(); };
-    h.hasDiagonalWalls = [] { return false; };
-    h.slabReinforcementChoice = [] { return int16_t{0}; };
-    h.foundationKind = [] { return int16_t{0}; };
-    h.maxGrid = [] { return int32_t{181}; };
-    h.productName = [] { return std::string(kProgramName); };
-    h.recentFiles = [] { return std::array<std::string, 4>{}; };
+    // The project in memory and its file are the data-file layer's.
+    h.currentDataPath = [] { return core::app().CurrentDataPath; };
+    h.dataModified = [] { return core::app().DataModified != 0; };
+    h.loadedVersionText = [] { return datafile::state().LoadedVersionText; };
+    h.firstProjectText = [] { return core::general().ProjectTexts[0]; };
+    h.hasDiagonalWalls = [] { return PlanHasDiagonalWalls(); };
+    h.slabReinforcementChoice = [] { return core::general().SlabRebarChoice; };
+    h.foundationKind = [] { return core::general().FoundationKind; };
+    h.maxGrid = [] {
+        const int16_t maxGrid = core::plan().MaxGrid;
+        return int32_t{maxGrid > 0 ? maxGrid : int16_t{181}};
+    };
+    h.productName = [] {
+        const std::string& name = core::app().ProductName;
+        return name.empty() ? std::string(kProgramName) : name;
+    };
+    h.recentFiles = [] {
+        const auto& recent = core::app().RecentFiles;  // entries 1-4
+        return std::array<std::string, 4>{recent[1], recent[2], recent[3], recent[4]};
+    };
 
     h.allocateDataModel = [] { core::AllocateDataModel(); };
-    h.openDataFile = [](const std::string& path, bool) {
-        // A new project is the model as allocated; reading a file needs the data-file reader.
-        if (!path.empty()) ShowNotAvailableYet("データファイルの読み込み");
+    h.openDataFile = [](const std::string& path, bool openWindows) {
+        datafile::OpenDataFile(path, openWindows);
     };
     h.resetToDefaults = [] { datafile::ResetToDefaults(); };
-    h.readDataFile = [](const std::string&) {
-        ShowNotAvailableYet("データファイルの読み込み");
-        return false;
-    };
-    h.saveDataToPath = [](const std::string&, bool, const std::string&, bool, int32_t) {
-        ShowNotAvailableYet("データファイルの保存");
-        return false;
+    h.readDataFile = [](const std::string& path) { return datafile::ReadDataFile(path) == 0; };
+    h.saveDataToPath = [](const std::string& path, bool asTemplate, const std::string& versionText,
+                          bool backupCopies, int32_t gridCount) {
+        std::string target = path;
+        datafile::SaveDataToPath(target, asTemplate ? int16_t{1} : int16_t{0}, versionText,
+                                 backupCopies, static_cast<int16_t>(gridCount));
+        return datafile::projectFile().SaveSucceeded != 0;
     };
     h.validFileNamePrefix = [](const std::string& text) { return core::ValidFileNamePrefix(text); };
     h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(shell().WorkFolder, code); };
@@ -78,12 +110,16 @@ ShellHooks DefaultHooks() {
         window.State = p.state;
         core::SaveWindowPlacement(window, static_cast<int16_t>(index));
     };
-    h.readTmlrunMode = [] {};
-    h.initApplicationTables = [] {};
+    h.readTmlrunMode = [] { core::ReadWheelZoomSign(); };
+    h.initApplicationTables = [] {
+        core::InitProductNameAndFonts();
+        geometry::ResetGeometryPools();
+    };
     h.checkRequiredFiles = [](const std::string& appFolder) {
         return CheckRequiredFiles(appFolder);
     };
     h.resetLoadPathTables = [] {};
+    h.updateStoreyExtents = [] { core::NotImplemented("grid-line use survey of the storeys"); };
 
     h.setCalcMode = [](int32_t) {};
     h.setResultPaths = [](const std::string&, const std::string&) {};

@@ -59,6 +59,9 @@ struct ShellHooks {
     std::function<void()> initApplicationTables;  // product name, fonts, polygon pools
     std::function<bool(const std::string& appFolder)> checkRequiredFiles;  // false: end
     std::function<void()> resetLoadPathTables;
+    // Refreshes UsedGridExtent and GridLineInUse from the members, panels and loads (the
+    // calculation preparation's survey of the storeys).
+    std::function<void()> updateStoreyExtents;
 
     // --- calculation and its message log
     std::function<void(int32_t calcMode)> setCalcMode;

@@ -24,6 +24,8 @@ struct ShellState {
     int32_t DragThresholdX = 0;     // twips the mouse moves before a press is a drag
     int32_t DragThresholdY = 0;
     int16_t WheelLinesPerNotch = 3;
+    std::string SpoolFolder;  // whose free space the print spooling watches
+    std::string SubProgramVersion;  // of "tmlsub" beside the program; empty when missing
     int ExitStatus = 0;  // of the process: non-zero when a command-line run failed
     MenuState menus;
 };

@@ -1,5 +1,11 @@
 #include "app/shell_utils.h"
 
+#include "app/shell_hooks.h"
+#include "core/general_items.h"
+#include "core/grid_edit.h"
+#include "core/levels.h"
+#include "core/plan.h"
+
 #include <algorithm>
 
 namespace app {
@@ -26,8 +32,9 @@ std::string StoreyLabel(int level, const std::function<std::string(int)>& storey
 void DefaultAxisNames(int16_t mode, int32_t& value, const GridAccess& grid) {
     if (mode == 0) {
         for (int k = 1; k <= grid.maxGrid - 1; ++k) {
-            grid.setName(0, k, "X" + std::to_string(k));
-            grid.setName(1, k, "Y" + std::to_string(k));
+            const std::string number = std::to_string(k);
+            grid.setName(0, k, std::string("X").append(number));
+            grid.setName(1, k, std::string("Y").append(number));
         }
     } else if (mode == 1) {
         value = std::clamp<int32_t>(value, 100, 500000);
@@ -57,6 +64,56 @@ std::array<std::string, 12> BuildHexLabels(const std::function<std::string(int)>
         labels[static_cast<size_t>(i - 1)] = std::string(1, kHex[i]) + "=" + timberName(i);
     }
     return labels;
+}
+
+namespace {
+
+GridAccess PlanGridAccess() {
+    GridAccess g;
+    g.maxGrid = core::plan().MaxGrid;
+    g.setName = [](int direction, int line, const std::string& name) {
+        core::plan().GridNamesTyped(direction, line) = name;
+    };
+    g.setSpacing = [](int direction, int line, int32_t spacing) {
+        core::plan().GridSpacingTable(direction, line) = spacing;
+    };
+    g.setGridModule = [](int32_t module) { core::plan().GridModule = module; };
+    g.updateExtents = [] { shellHooks().updateStoreyExtents(); };
+    g.usedExtent = [](int direction) {
+        return int{core::plan().UsedGridExtent[static_cast<std::size_t>(direction)]};
+    };
+    g.lineInUse = [](int line, int direction) {
+        return core::plan().GridLineInUse(direction, line) != 0;
+    };
+    g.deleteLine = [](int direction, int line) {
+        core::DeleteGridLine(static_cast<int16_t>(direction), static_cast<int16_t>(line));
+    };
+    return g;
+}
+
+}  // namespace
+
+std::string StoreyLabel(int level) {
+    return StoreyLabel(level, [](int k) { return core::plan().StoreyNames[k]; });
+}
+
+void DefaultAxisNames(int16_t mode, int32_t& value) {
+    DefaultAxisNames(mode, value, PlanGridAccess());
+    // The shown names follow the typed ones.
+    if (mode == 0) core::GridNameText();
+}
+
+void PurgeUnusedGridLines() {
+    PurgeUnusedGridLines(PlanGridAccess());
+    core::GridNameText();
+}
+
+void BuildHexLabels() {
+    auto& g = core::general();
+    const auto labels = BuildHexLabels([&g](int i) {
+        return g.TimberStrengthTable[static_cast<std::size_t>(i)].Name;
+    });
+    for (std::size_t i = 1; i <= 12; ++i) g.TimberKindLabels[i] = labels[i - 1];
 }
 
 std::string TextAfterDoubleBackslash(const std::string& text) {

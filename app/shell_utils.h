@@ -1,8 +1,9 @@
 #pragma once
 // Small routines other parts of the program call: report section numbers, level labels,
 // default grid names and spacing, removal of unused grid lines, timber-kind labels and the
-// display part of a member note. They keep no state; the grid tables they change are
-// reached through the callbacks the caller passes.
+// display part of a member note. They keep no state of their own: the program's forms work
+// on the plan model (core::plan(), core::general()); the forms over `GridAccess` and callbacks
+// are the same rules over any tables.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,16 @@ void DefaultAxisNames(int16_t mode, int32_t& value, const GridAccess& grid);
 
 // Deletes every grid line below the used range that nothing uses, highest first.
 void PurgeUnusedGridLines(const GridAccess& grid);
+
+// The same on the plan model: StoreyNames, the typed grid names (the shown names are rebuilt
+// from them), GridSpacingTable, GridModule, UsedGridExtent and GridLineInUse. The purge first
+// refreshes the grid-line use through `ShellHooks::updateStoreyExtents` and deletes lines with
+// core::DeleteGridLine, which renumbers every member.
+std::string StoreyLabel(int level);
+void DefaultAxisNames(int16_t mode, int32_t& value);
+void PurgeUnusedGridLines();
+// TimberKindLabels(1..12) of the general items from the names of the timber kinds.
+void BuildHexLabels();
 
 // "1=name" .. "C=name" for the 12 timber kinds; `timberName(i)` gives the name of kind i.
 std::array<std::string, 12> BuildHexLabels(const std::function<std::string(int)>& timberName);

@@ -19,6 +19,9 @@
 #include "app/shell_state.h"
 #include "app/single_instance_qt.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
+#include "core/plan.h"
+#include "datafile/project_file_state.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +100,41 @@ TEST_F(StartQt, StartsWithTheFileOfTheCommandLineAndShowsTheBar) {
     EXPECT_EQ(opened[0], (std::pair<std::string, bool>{(prog_ / "house.Jdt").string(), true}));
     EXPECT_EQ(app::shell().WorkFolder, prog_.string() + "/");
     EXPECT_EQ(app::shell().workFiles.messageFilePath, prog_.string() + "/MESSAGE.TMP");
+}
+
+TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
+                  prog_ / "house.Jdt", fs::copy_options::overwrite_existing);
+    app::ResetShellHooks();  // the real data-file hooks
+    const std::string file = (prog_ / "house.Jdt").string();
+    options.commandText = file;
+    app::StartOutcome out = app::StartMainProgram(options);
+    ASSERT_TRUE(out.goOn);
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    EXPECT_TRUE(out.program.form->isVisible());
+    EXPECT_EQ(core::app().CurrentDataPath, file);
+    EXPECT_GT(core::plan().StoreyCount, 0);
+    EXPECT_NE(out.program.form->windowTitle().toStdString().find(file), std::string::npos);
+    EXPECT_TRUE(out.program.form->Action({"FileArrItem", 1})->isVisible());
+    // No sub program beside this one: its version is empty, and nothing was shown for it.
+    EXPECT_EQ(app::shell().SubProgramVersion, "");
+    EXPECT_FALSE(app::shell().SpoolFolder.empty());
+    out = {};
+    core::ResetHooks();
+    datafile::dataFileHooks() = {};
+}
+
+TEST_F(StartQt, SubProgramVersionIsTheFirstLineOfItsAnswer) {
+    const fs::path sub = prog_ / "tmlsub";
+    std::ofstream(sub) << "#!/bin/sh\necho ' tmlsub 1.2.3 '\necho second line\n";
+    fs::permissions(sub, fs::perms::owner_all);
+    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "tmlsub 1.2.3");
+    std::ofstream(sub) << "#!/bin/sh\nexit 3\n";
+    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "");
+    std::ofstream(sub) << "#!/bin/sh\nsleep 5\n";
+    EXPECT_EQ(app::SubProgramVersionText(prog_.string(), 300), "");
+    fs::permissions(sub, fs::perms::owner_read);
+    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "");
 }
 
 TEST_F(StartQt, ASilentRunArmsTheCalculationAndShowsNothing) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell_hooks.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "core/run_error.h"
+#include "datafile/new_project.h"
+
 #include <map>
 #include <vector>
 
@@ -95,6 +101,73 @@ TEST(NoteText, AfterTheFirstDoubleBackslash) {
     EXPECT_EQ(app::TextAfterDoubleBackslash("ab\\cd"), "");
     EXPECT_EQ(app::TextAfterDoubleBackslash("\\\\a\\\\b"), "a\\\\b");
     EXPECT_EQ(app::TextAfterDoubleBackslash("ab\\\\"), "");
+}
+
+// The program's forms on the plan model of a new project.
+class PlanUtils : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app::ResetShellHooks();
+        core::AllocateDataModel();
+        datafile::ResetToDefaults();
+    }
+    void TearDown() override { app::ResetShellHooks(); }
+};
+
+TEST_F(PlanUtils, StoreyLabelsComeFromTheStoreyNames) {
+    auto& plan = core::plan();
+    EXPECT_EQ(app::StoreyLabel(2), plan.StoreyNames[2]);
+    EXPECT_EQ(app::StoreyLabel(5), plan.StoreyNames[1] + "小屋");
+}
+
+TEST_F(PlanUtils, DefaultNamesAndSpacingGoIntoTheGrid) {
+    auto& plan = core::plan();
+    int32_t value = 0;
+    app::DefaultAxisNames(0, value);
+    EXPECT_EQ(plan.GridNamesTyped(0, 1), "X1");
+    EXPECT_EQ(plan.GridNamesTyped(1, plan.MaxGrid - 1), "Y" + std::to_string(plan.MaxGrid - 1));
+    EXPECT_EQ(plan.GridNames(0, 7), "X7");  // the shown names follow
+    value = 50;
+    app::DefaultAxisNames(1, value);
+    EXPECT_EQ(value, 100);
+    EXPECT_EQ(plan.GridModule, 100);
+    EXPECT_EQ(plan.GridSpacingTable(1, plan.MaxGrid - 2), 100);
+}
+
+TEST_F(PlanUtils, PurgeDeletesUnusedLinesBelowTheUsedRangeOnly) {
+    auto& plan = core::plan();
+    for (int k = 1; k <= 8; ++k) plan.GridNamesTyped(0, k) = std::string(1, static_cast<char>('a' + k - 1));
+    // The survey of the storeys is the calculation preparation's; here X lines 1, 3 and 6 are
+    // in use and nothing of Y.
+    app::shellHooks().updateStoreyExtents = [&plan] {
+        for (int k = 1; k < plan.MaxGrid; ++k) {
+            plan.GridLineInUse(0, k) = (k == 1 || k == 3 || k == 6) ? 1 : 0;
+            plan.GridLineInUse(1, k) = 0;
+        }
+        plan.UsedGridExtent = {7, 1};
+    };
+    app::PurgeUnusedGridLines();
+    EXPECT_EQ(plan.GridNamesTyped(0, 1), "a");
+    EXPECT_EQ(plan.GridNamesTyped(0, 2), "c");
+    EXPECT_EQ(plan.GridNamesTyped(0, 3), "f");
+    EXPECT_EQ(plan.GridNamesTyped(0, 4), "g");  // above the used range: moved, not deleted
+    EXPECT_EQ(plan.GridNamesTyped(0, 5), "h");
+}
+
+TEST_F(PlanUtils, PurgeWithoutTheSurveySaysSoAndChangesNothing) {
+    auto& plan = core::plan();
+    plan.GridNamesTyped(0, 2) = "b";
+    EXPECT_THROW(app::PurgeUnusedGridLines(), core::RunError);
+    EXPECT_EQ(plan.GridNamesTyped(0, 2), "b");
+}
+
+TEST_F(PlanUtils, TimberKindLabelsFollowTheTimberNames) {
+    auto& g = core::general();
+    g.TimberStrengthTable[10].Name = "杉";
+    app::BuildHexLabels();
+    EXPECT_EQ(g.TimberKindLabels[1], "1=" + g.TimberStrengthTable[1].Name);
+    EXPECT_EQ(g.TimberKindLabels[10], "A=杉");
+    EXPECT_EQ(g.TimberKindLabels[12].substr(0, 2), "C=");
 }
 
 }  // namespace

@@ -172,21 +172,9 @@ TEST_F(DroppedFileTest, CancelledSaveQuestionKeepsTheProject) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST(ShellHooks, MissingServicesSayTheyAreNotAvailableAndNeverSucceed) {
+TEST(ShellHooks, TheCalculationIsNotThereYetAndSaysSo) {
     app::ResetShellHooks();
-    auto previous = platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    auto& hooks = app::shellHooks();
-    EXPECT_FALSE(hooks.saveDataToPath("/tmp/x.Jdt", false, "Version 8.12", true, 0));
-    EXPECT_FALSE(hooks.readDataFile("/tmp/x.Jdt"));
-    hooks.openDataFile("/tmp/x.Jdt", true);
-    hooks.openDataFile("", true);  // a new project needs no reader
-    const auto& shown = platform::headless()->Shown();
-    ASSERT_EQ(shown.size(), 3u);
-    for (const auto& box : shown) {
-        EXPECT_NE(box.text.find("まだ使用できません"), std::string::npos) << box.text;
-    }
-    EXPECT_THROW(hooks.runCalculation(), core::RunError);
-    platform::SetUi(std::move(previous));
+    EXPECT_THROW(app::shellHooks().runCalculation(), core::RunError);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ inline void ResetModel() {
     datafile::ResetToDefaults();
     auto& view = core::app();
     view.GridDisplayPitch.fill(500);
+    view.GrayScale = 50;
     view.PrinterFigureFontAuto.fill(1);
     view.PrinterFigureFontSize.fill(3);
     view.PrinterFigureLine = {1, 2};

@@ -1,0 +1,238 @@
+// The file menu of the main window on a real project file: the commands go through the menu
+// actions, the Qt file dialogs are answered like a user would, and the data-file layer reads
+// and writes the files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFileDialog>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/file_commands.h"
+#include "app/file_dialogs_qt.h"
+#include "app/main_form_qt.h"
+#include "app/main_program_qt.h"
+#include "app/shell_hooks.h"
+#include "app/shell_state.h"
+#include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "datafile/datafile_state.h"
+#include "datafile/new_project.h"
+#include "datafile/project_file_state.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Answers the next file dialog that opens: types `name` and accepts, or cancels when `name`
+// is empty. The dialog runs modally inside the command, so the answer comes from a timer.
+class DialogAnswer {
+  public:
+    explicit DialogAnswer(std::string name) : name_(std::move(name)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            timer_.stop();
+            title = dialog->windowTitle().toStdString();
+            directory = dialog->directory().absolutePath().toStdString();
+            if (name_.empty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(QString::fromStdString(name_));
+                static_cast<QDialog*>(dialog)->accept();
+            }
+            answered = true;
+        });
+        timer_.start();
+    }
+    bool answered = false;
+    std::string title;
+    std::string directory;
+
+  private:
+    std::string name_;
+    QTimer timer_;
+};
+
+class ProjectFileMenuQt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { apptest::QtApp(); }
+
+    void SetUp() override {
+        app::ResetShellState();
+        app::ResetShellHooks();
+        core::ResetHooks();
+        previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        dir_ = fs::temp_directory_path() / ("tml_filemenu_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        sample_ = dir_ / "house.Jdt";
+        fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", sample_);
+        auto& s = app::shell();
+        s.AppFolder = dir_.string() + "/";
+        s.WorkFolder = s.AppFolder;
+        core::AllocateDataModel();
+        datafile::ResetToDefaults();
+        core::app().RecentFiles = {};
+        host_ = std::make_unique<app::QtFileCommandHost>();
+        form_ = std::make_unique<app::MainForm>(*host_, table_);
+        host_->SetDialogParent(form_.get());
+        app::RegisterFileCommands(table_, *host_);
+        app::InstallWindowHooks(*form_);
+        form_->show();
+    }
+
+    void TearDown() override {
+        form_.reset();
+        host_.reset();
+        datafile::dataFileHooks() = {};
+        core::ResetHooks();
+        app::ResetShellHooks();
+        app::ResetShellState();
+        platform::SetUi(std::move(previousUi_));
+        fs::remove_all(dir_);
+    }
+
+    void Trigger(const app::ItemId& id) {
+        QAction* action = form_->Action(id);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isVisible() || id.name == std::string_view("FileArrItem"));
+        action->trigger();
+    }
+
+    // Opens the sample through File > Open.
+    void OpenSample() {
+        DialogAnswer answer(sample_.string());
+        Trigger({"LoadItem", -1});
+        ASSERT_TRUE(answer.answered);
+        ASSERT_EQ(core::app().CurrentDataPath, sample_.string());
+    }
+
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& box : platform::headless()->Shown()) texts.push_back(box.text);
+        return texts;
+    }
+
+    fs::path dir_;
+    fs::path sample_;
+    app::CommandTable table_;
+    std::unique_ptr<app::QtFileCommandHost> host_;
+    std::unique_ptr<app::MainForm> form_;
+    std::unique_ptr<platform::Ui> previousUi_;
+};
+
+TEST_F(ProjectFileMenuQt, OpenReadsTheProjectAndNamesItInCaptionAndRecentFiles) {
+    OpenSample();
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    EXPECT_GT(core::plan().StoreyCount, 0);
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_NE(form_->windowTitle().toStdString().find(sample_.string()), std::string::npos);
+    QAction* first = form_->Action({"FileArrItem", 1});
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_NE(first->text().toStdString().find(sample_.string()), std::string::npos);
+    // The open dialog remembers the folder for the next time.
+    EXPECT_EQ(app::LastDataFolder(app::shell().WorkFolder), dir_.string() + "/");
+}
+
+TEST_F(ProjectFileMenuQt, SaveOfAChangedProjectKeepsABackupAndWritesTheSameData) {
+    OpenSample();
+    const std::string before = ReadAll(sample_);
+    core::app().DataModified = -1;
+    Trigger({"SaveItem", -1});
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "house.BAK"));
+    EXPECT_EQ(ReadAll(dir_ / "house.BAK"), before);
+    EXPECT_EQ(ReadAll(sample_), before);  // nothing changed in the model, nothing in the file
+}
+
+TEST_F(ProjectFileMenuQt, SaveAsWritesTheNewFileWhichReadsBackAsTheSameProject) {
+    OpenSample();
+    const fs::path copy = dir_ / "copy.Jdt";
+    {
+        DialogAnswer answer(copy.string());
+        Trigger({"SaveAsItem", -1});
+        ASSERT_TRUE(answer.answered);
+        EXPECT_EQ(answer.title, "ファイルの保存");
+    }
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(core::app().CurrentDataPath, copy.string());
+    EXPECT_EQ(ReadAll(copy), ReadAll(sample_));
+    EXPECT_EQ(form_->Action({"FileArrItem", 1})->text().toStdString(), "&1 " + copy.string());
+    EXPECT_EQ(form_->Action({"FileArrItem", 2})->text().toStdString(), "&2 " + sample_.string());
+}
+
+TEST_F(ProjectFileMenuQt, OlderFormatSaveWarnsOfItsLossesAndWritesThatVersion) {
+    OpenSample();
+    const fs::path old = dir_ / "old.Jdt";
+    const int index = 9;  // "Version 7.60"
+    ASSERT_STREQ(app::OlderFormats()[index].versionText, "Version 7.60");
+    {
+        DialogAnswer answer(old.string());
+        Trigger({"SaveOldVerItem", index});
+        ASSERT_TRUE(answer.answered);
+    }
+    const auto boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.front().find("Version 7.60 以前のため"), std::string::npos);
+    ASSERT_TRUE(fs::exists(old));
+    EXPECT_NE(ReadAll(old).find("Version 7.60"), std::string::npos);
+    // The project in memory is now that file; opening it again reads the older version.
+    DialogAnswer reopen(old.string());
+    Trigger({"LoadItem", -1});
+    ASSERT_TRUE(reopen.answered);
+    EXPECT_EQ(datafile::state().LoadedVersionText, "Version 7.60");
+    EXPECT_EQ(core::app().CurrentDataPath, old.string());
+}
+
+TEST_F(ProjectFileMenuQt, NewAfterYesAndACancelledSaveDialogKeepsTheProject) {
+    OpenSample();
+    core::app().CurrentDataPath = datafile::kUntitledPath;  // untitled: Yes asks for a name
+    core::app().DataModified = -1;
+    const int16_t storeys = core::plan().StoreyCount;
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Yes);
+    DialogAnswer cancel("");
+    Trigger({"NewItem", 0});
+    ASSERT_TRUE(cancel.answered);
+    EXPECT_EQ(core::app().DataModified, -1);
+    EXPECT_EQ(core::plan().StoreyCount, storeys);
+}
+
+TEST_F(ProjectFileMenuQt, NewStartsAnUntitledProjectAfterTheSaveQuestion) {
+    OpenSample();
+    core::app().DataModified = -1;
+    platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+    Trigger({"NewItem", 0});
+    EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_TRUE(form_->windowTitle().contains(QStringLiteral("無題")));
+    // The sample stays in the recent files and opens again from there.
+    Trigger({"FileArrItem", 1});
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+    EXPECT_GT(core::plan().StoreyCount, 0);
+}
+
+TEST_F(ProjectFileMenuQt, OpenOfAnUnreadableFileReportsItAndLeavesANewProject) {
+    const fs::path bad = dir_ / "bad.Jdt";
+    std::ofstream(bad) << "not a project\r\n";
+    DialogAnswer answer(bad.string());
+    Trigger({"LoadItem", -1});
+    ASSERT_TRUE(answer.answered);
+    EXPECT_FALSE(Boxes().empty());
+    EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
+}
+
+}  // namespace

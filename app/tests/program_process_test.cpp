@@ -1,0 +1,186 @@
+// The built program as its users start it: separate processes, each in a private folder with
+// its own settings and its own single-instance channel. The program is copied into the folder
+// with the column figures it needs, so that its program folder, and with it the working
+// folder, is that private folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app/tests/qt_test_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class ProgramProcesses : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { apptest::QtApp(); }
+
+    void SetUp() override {
+        const fs::path built = fs::read_symlink("/proc/self/exe").parent_path();
+        if (!fs::exists(built / "tml")) GTEST_SKIP() << "the program is not built beside the tests";
+        dir_ = fs::temp_directory_path() / ("tml_processes_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "run");
+        fs::create_directories(dir_ / "config");
+        ::chmod((dir_ / "run").c_str(), 0700);
+        for (const char* name : {"tml", "hashiraA.WMF", "hashiraB.WMF"}) {
+            fs::copy_file(built / name, dir_ / name);
+        }
+        const fs::path samples = fs::path(TML_SOURCE_DIR) / "samples";
+        fs::copy_file(samples / "two_storey_house.Jdt", dir_ / "house.Jdt");
+        fs::copy_file(samples / "three_storey_penthouse.Jdt", dir_ / "penthouse.Jdt");
+    }
+
+    void TearDown() override {
+        for (QProcess* p : started_) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    QProcess* Start(const QStringList& arguments) {
+        auto* p = new QProcess;
+        started_.push_back(p);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir_ / "run").string()));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QString::fromStdString(dir_.string()));
+        p->setProgram(QString::fromStdString((dir_ / "tml").string()));
+        p->setArguments(arguments);
+        p->start();
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+
+    fs::path Socket() const { return dir_ / "run" / ("tml-instance-" + std::to_string(::getuid())); }
+
+    // The settings the program keeps: the recent files and the main window's placement.
+    std::string Settings() const {
+        std::string all;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir_ / "config", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->is_regular_file()) all += ReadAll(it->path());
+        }
+        return all;
+    }
+
+    bool FirstRecentFileIs(const fs::path& path) const {
+        return Settings().find("RecentFile1=" + path.string() + "\n") != std::string::npos ||
+               Settings().find("RecentFile1=" + path.string() + "\r\n") != std::string::npos;
+    }
+
+    // Ends the program the way a session does at logout and waits for its exit.
+    static int Close(QProcess* p) {
+        p->terminate();
+        EXPECT_TRUE(p->waitForFinished(20000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << p->readAllStandardError().toStdString();
+        return p->exitCode();
+    }
+
+    fs::path dir_;
+    std::vector<QProcess*> started_;
+};
+
+TEST_F(ProgramProcesses, OpensTheFileOfItsCommandLineAndClosesDeletingItsWorkFiles) {
+    for (const char* name : {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
+        std::ofstream(dir_ / name) << "left over\r\n";
+    }
+    QProcess* program = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); },
+                          20000))
+        << program->readAllStandardError().toStdString();
+    // Opening remembers the file's folder for the open dialog.
+    EXPECT_EQ(ReadAll(dir_ / "LASTDIR.TDF"), dir_.string() + "/\r\n\r\n");
+    EXPECT_EQ(program->state(), QProcess::Running);
+
+    EXPECT_EQ(Close(program), 0);
+    for (const char* name : {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(Socket()));
+    // The main window was shown as a bar: normal state, and no taller than a bar (twips).
+    const std::string settings = Settings();
+    EXPECT_NE(settings.find("State0=0"), std::string::npos) << settings;
+    const auto at = settings.find("Height0=");
+    ASSERT_NE(at, std::string::npos);
+    const int height = std::stoi(settings.substr(at + 8));
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, 3000);
+    // The project file itself is untouched.
+    EXPECT_EQ(ReadAll(dir_ / "house.Jdt"),
+              ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt"));
+}
+
+TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
+    QProcess* first = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); },
+                          20000))
+        << first->readAllStandardError().toStdString();
+
+    QProcess* second = Start({QString::fromStdString((dir_ / "penthouse.Jdt").string())});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+
+    // The running instance opened the handed-over file: it heads the recent files now.
+    EXPECT_TRUE(WaitUntil([&] { return FirstRecentFileIs(dir_ / "penthouse.Jdt"); }, 20000))
+        << Settings();
+    EXPECT_NE(Settings().find("RecentFile2=" + (dir_ / "house.Jdt").string()), std::string::npos);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(Close(first), 0);
+}
+
+TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
+    QProcess* run = Start({"/R-"});
+    ASSERT_TRUE(run->waitForFinished(20000));
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "1\r\n");
+    EXPECT_NE(run->exitCode(), 0);
+    EXPECT_FALSE(fs::exists(Socket()));
+}
+
+TEST_F(ProgramProcesses, ACommandLineRunThatCannotCalculateSaysSoAndFails) {
+    // Until the calculation exists the run ends at once: "AutoCal.end" gets the 0 of an
+    // ended run, but the exit status and the message tell that nothing was calculated.
+    QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
+    ASSERT_TRUE(run->waitForFinished(30000));
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "0\r\n");
+    EXPECT_NE(run->exitCode(), 0);
+    EXPECT_NE(run->readAllStandardError().toStdString().find("not implemented"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
+}
+
+}  // namespace
