@@ -223,7 +223,7 @@ bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& v
     auto& flags = fileCommandFlags();
     flags.saveSucceeded = false;
     const std::string extension = asTemplate ? ".Jtl" : ".Jdt";
-    FileDialogSpec spec = SaveDialogSpec(
+    FileDialogSpec request = SaveDialogSpec(
         asTemplate, asTemplate ? TemplateFolder(host.AppFolder()) : host.WorkFolder());
     host.CloseGeneralItemsWindow();
 
@@ -235,9 +235,9 @@ bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& v
         proposed = host.ValidFileNamePrefix(core::Trim(host.FirstProjectText()));
         if (core::CharCount(proposed) < 3) proposed.clear();
     }
-    spec.fileName = asTemplate ? core::FileNamePart(proposed) : proposed;
+    request.fileName = asTemplate ? core::FileNamePart(proposed) : proposed;
 
-    const auto chosen = host.ShowSaveDialog(spec);
+    const auto chosen = host.ShowSaveDialog(request);
     if (!chosen || chosen->empty()) return false;
     if (HasBackupExtension(*chosen)) {
         Warn(host, kBackupExtensionMessage);

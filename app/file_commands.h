@@ -56,8 +56,8 @@ public:
     virtual void UnloadInputWindows() = 0;
     virtual void AdjustBusy(int delta) = 0;
     // Dialogs: the chosen path, or nothing when cancelled.
-    virtual std::optional<std::string> ShowSaveDialog(const FileDialogSpec& spec) = 0;
-    virtual std::optional<std::string> ShowOpenDialog(const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> ShowSaveDialog(const FileDialogSpec& request) = 0;
+    virtual std::optional<std::string> ShowOpenDialog(const FileDialogSpec& request) = 0;
     // Data file services. The save writes through a temporary file and keeps the previous
     // file as its backup when asked; it returns true only when the file was written.
     virtual bool SaveDataToPath(const std::string& path, bool asTemplate,

@@ -32,30 +32,30 @@ QStringList QtNameFilters(const std::string& filter) {
     return filters;
 }
 
-void ConfigureFileDialog(QFileDialog& dialog, const FileDialogSpec& spec, bool save) {
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogSpec& request, bool save) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     // The descriptions already name their patterns; the case variants stay out of sight.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setWindowTitle(QString::fromStdString(spec.title));
-    const QStringList filters = QtNameFilters(spec.filter);
+    dialog.setWindowTitle(QString::fromStdString(request.title));
+    const QStringList filters = QtNameFilters(request.filter);
     dialog.setNameFilters(filters);
-    const int index = spec.filterIndex - 1;
+    const int index = request.filterIndex - 1;
     if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
-    dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite,
-                         (spec.flags & kFlagOverwritePrompt) == 0);
+                         (request.flags & kFlagOverwritePrompt) == 0);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode((spec.flags & kFlagFileMustExist) ? QFileDialog::ExistingFile
+        dialog.setFileMode((request.flags & kFlagFileMustExist) ? QFileDialog::ExistingFile
                                                              : QFileDialog::AnyFile);
     }
-    const QString folder = QString::fromStdString(spec.initialFolder);
+    const QString folder = QString::fromStdString(request.initialFolder);
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
-    if (!spec.fileName.empty()) {
-        const QFileInfo name(QString::fromStdString(spec.fileName));
+    if (!request.fileName.empty()) {
+        const QFileInfo name(QString::fromStdString(request.fileName));
         if (name.path() != QLatin1String(".") && QFileInfo(name.path()).isDir()) {
             dialog.setDirectory(name.path());
         }
@@ -63,18 +63,18 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogSpec& spec, bool s
     }
 }
 
-std::optional<std::string> QtFileCommandHost::ShowSaveDialog(const FileDialogSpec& spec) {
-    return Run(spec, true);
+std::optional<std::string> QtFileCommandHost::ShowSaveDialog(const FileDialogSpec& request) {
+    return Run(request, true);
 }
 
-std::optional<std::string> QtFileCommandHost::ShowOpenDialog(const FileDialogSpec& spec) {
-    return Run(spec, false);
+std::optional<std::string> QtFileCommandHost::ShowOpenDialog(const FileDialogSpec& request) {
+    return Run(request, false);
 }
 
-std::optional<std::string> QtFileCommandHost::Run(const FileDialogSpec& spec, bool save) {
+std::optional<std::string> QtFileCommandHost::Run(const FileDialogSpec& request, bool save) {
     QFileDialog dialog(parent_);
     dialog.setObjectName(QStringLiteral("CMDialog1"));
-    ConfigureFileDialog(dialog, spec, save);
+    ConfigureFileDialog(dialog, request, save);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;

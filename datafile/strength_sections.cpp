@@ -219,7 +219,7 @@ void ReadCheckBeamSection() {
         plan.CheckBeamCount = static_cast<int16_t>(count);
     }
     if (Version() <= "Version 5.321") {
-        // The notch specification came with 5.322; before it a notch kind of 0 meant none (3).
+        // Notch data came with 5.322; before it a notch kind of 0 meant none (3).
         for (int16_t k = 0; k < plan.CheckBeamCount; ++k) {
             core::CheckBeamRecord& r = plan.CheckBeamList[k];
             r.NotchSpecified = (r.SpanNotchKind != 0 || r.EndNotchKind != 0) ? 1 : 0;

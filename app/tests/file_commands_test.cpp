@@ -62,12 +62,12 @@ public:
     void CloseGeneralItemsWindow() override { log.push_back("close general items"); }
     void UnloadInputWindows() override { log.push_back("unload inputs"); }
     void AdjustBusy(int delta) override { busy += delta; }
-    std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec& spec) override {
-        saveDialogs.push_back(spec);
+    std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec& request) override {
+        saveDialogs.push_back(request);
         return saveDialogAnswer;
     }
-    std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec& spec) override {
-        openDialogs.push_back(spec);
+    std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec& request) override {
+        openDialogs.push_back(request);
         return openDialogAnswer;
     }
     bool SaveDataToPath(const std::string& p, bool t, const std::string& v, bool b,
