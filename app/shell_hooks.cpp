@@ -3,6 +3,7 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "calc/driver/storey_extents.h"
 #include "core/app_state.h"
 #include "core/message_log.h"
 #include "core/paths.h"
@@ -119,7 +120,10 @@ ShellHooks DefaultHooks() {
         return CheckRequiredFiles(appFolder);
     };
     h.resetLoadPathTables = [] {};
-    h.updateStoreyExtents = [] { core::NotImplemented("grid-line use survey of the storeys"); };
+    h.updateStoreyExtents = [] {
+        calc::UpdateStoreyExtents();
+        calc::UpdateStoreyExtents2();
+    };
 
     h.setCalcMode = [](int32_t) {};
     h.setResultPaths = [](const std::string&, const std::string&) {};

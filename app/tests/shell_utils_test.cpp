@@ -154,11 +154,30 @@ TEST_F(PlanUtils, PurgeDeletesUnusedLinesBelowTheUsedRangeOnly) {
     EXPECT_EQ(plan.GridNamesTyped(0, 5), "h");
 }
 
-TEST_F(PlanUtils, PurgeWithoutTheSurveySaysSoAndChangesNothing) {
+TEST_F(PlanUtils, PurgeOnARealPlanKeepsTheLinesMembersStandOn) {
     auto& plan = core::plan();
-    plan.GridNamesTyped(0, 2) = "b";
-    EXPECT_THROW(app::PurgeUnusedGridLines(), core::RunError);
-    EXPECT_EQ(plan.GridNamesTyped(0, 2), "b");
+    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
+        plan.BeamCount[level] = 0;
+        plan.ColumnCount[level] = 0;
+        plan.LevelUsed[level] = 0;
+    }
+    plan.JoistPanelGrid.Fill(core::JoistPanelCell{});
+    plan.LevelUsed[1] = -1;
+    for (int k = 1; k <= 8; ++k) plan.GridNamesTyped(0, k) = std::string(1, static_cast<char>('a' + k - 1));
+    // Beams on X lines 1-3 and 3-5: lines 2 and 4 carry nothing and go.
+    const std::vector<std::pair<int16_t, int16_t>> beams{{1, 3}, {3, 5}};
+    for (std::size_t k = 0; k < beams.size(); ++k) {
+        auto& b = plan.BeamTable[1][static_cast<long>(k)];
+        b.StartX = beams[k].first;
+        b.EndX = beams[k].second;
+        b.StartY = b.EndY = 1;
+    }
+    plan.BeamCount[1] = 2;
+    app::PurgeUnusedGridLines();
+    EXPECT_EQ(plan.GridNamesTyped(0, 1), "a");
+    EXPECT_EQ(plan.GridNamesTyped(0, 2), "c");
+    EXPECT_EQ(plan.GridNamesTyped(0, 3), "e");
+    EXPECT_EQ(plan.GridNamesTyped(0, 4), "f");
 }
 
 TEST_F(PlanUtils, TimberKindLabelsFollowTheTimberNames) {

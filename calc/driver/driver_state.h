@@ -1,5 +1,6 @@
 #pragma once
 // State of the calculation driver shared with the other calculation steps.
+#include <array>
 #include <cstdint>
 
 #include "core/checked_table.h"
@@ -17,6 +18,25 @@ struct DriverState {
     int16_t PlaneCount = 0;
     core::Indexed<int16_t, 0, kPlaneCapacity - 1> PlaneLevels;
     core::Indexed<int16_t, 0, kPlaneCapacity - 1> PlaneStoreys;
+    // Storey of the last plane: LowestStorey, or the one below it when the base level is used.
+    int16_t LowestPlaneStorey = 0;
+    // -1 when the level below the lowest storey holds columns or beams, else 0.
+    int16_t BaseLevelInUse = 0;
+
+    // Highest grid index used per level 0-8 and direction (0 when nothing is there); the
+    // building-wide pair is core::plan().UsedGridExtent.
+    core::Indexed<int16_t, 0, 8> UsedGridExtentX;
+    core::Indexed<int16_t, 0, 8> UsedGridExtentY;
+    int16_t UsedGridExtentMax = 0;  // larger of the two building-wide extents
+    // Per level: -1 when the level has floor panels in the cell grid, polygon floor panels, or
+    // cell panels with a ceiling-only code; else 0.
+    core::Indexed<int16_t, 0, 8> LevelPanelsUsed;
+    core::Indexed<int16_t, 0, 8> LevelPolygonPanelsUsed;
+    core::Indexed<int16_t, 0, 8> LevelHasFlaggedPanels;
+    // Quarter-grid extents, 4 x (grid extent + 1): per level and over the building.
+    core::Indexed<int16_t, 0, 8> QuarterGridExtentX;
+    core::Indexed<int16_t, 0, 8> QuarterGridExtentY;
+    std::array<int16_t, 2> QuarterGridExtent{};
 };
 
 DriverState& driver();
