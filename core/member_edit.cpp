@@ -266,21 +266,18 @@ int16_t CheckMemberCrossing(const int16_t& level, const int16_t& x1, const int16
         return geometry::SegmentsCross(segment, geometry::MemberBox(ax, ay, bx, by)) != 0;
     };
     if (level >= plan.LowestStorey && level <= kLastStorey && level >= kFirstStorey) {
-        const auto& bearing = plan.BearingWallTable[level];
-        for (int16_t i = 0; i < plan.BearingWallCount[level - 1]; ++i) {
-            const auto& w = bearing[i];
-            if (w.Deleted == 0 && crosses(w.X1, w.Y1, w.X2, w.Y2)) {
-                ShowCannotPlaceHere();
-                return kNo;
+        // Bearing walls and walls alike: any live one crossed refuses the member.
+        auto wallCrossed = [&](const auto& table, int16_t count) {
+            for (int16_t i = 0; i < count; ++i) {
+                const auto& w = table[i];
+                if (w.Deleted == 0 && crosses(w.X1, w.Y1, w.X2, w.Y2)) return true;
             }
-        }
-        const auto& walls = plan.WallTable[level];
-        for (int16_t i = 0; i < plan.WallCount[level - 1]; ++i) {
-            const auto& w = walls[i];
-            if (w.Deleted == 0 && crosses(w.X1, w.Y1, w.X2, w.Y2)) {
-                ShowCannotPlaceHere();
-                return kNo;
-            }
+            return false;
+        };
+        if (wallCrossed(plan.BearingWallTable[level], plan.BearingWallCount[level - 1]) ||
+            wallCrossed(plan.WallTable[level], plan.WallCount[level - 1])) {
+            ShowCannotPlaceHere();
+            return kNo;
         }
     }
     const auto& beams = plan.BeamTable[level];
