@@ -431,8 +431,16 @@ void MainForm::ShowAboutWindow() {
 
 int MainForm::BarHeight() const {
     // Caption aside, the frame holds the menu bar, the toolbar, the line under it and the
-    // status bar; the layout's minimum is exactly that.
-    return layout() ? layout()->minimumSize().height() : minimumSizeHint().height();
+    // status bar, each at its full height. The layout's own minimum is not that: it lets the
+    // toolbar shrink to a sliver, and the status bar is then drawn over the toolbar.
+    int h = 0;
+    if (QWidget* menu = menuWidget(); menu && menu->isVisibleTo(this)) {
+        h += menu->hasHeightForWidth() ? menu->heightForWidth(width()) : menu->sizeHint().height();
+    }
+    if (toolbar_->isVisibleTo(this)) h += toolbar_->sizeHint().height();
+    if (frame_->isVisibleTo(this)) h += frame_->height();
+    if (QStatusBar* bar = statusBar(); bar->isVisibleTo(this)) h += bar->sizeHint().height();
+    return h;
 }
 
 void MainForm::FitToBars() {

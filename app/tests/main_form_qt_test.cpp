@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <fstream>
 
 #include "app/message_form_qt.h"
+#include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "app/tests/qt_test_app.h"
@@ -188,6 +190,28 @@ TEST_F(MainFormQt, StaysABarAndAMaximiseBecomesAScreenWideBar) {
     form_->RunCommand({"SbarItem", -1});
     EXPECT_FALSE(form_->statusBar()->isVisible());
     EXPECT_LT(form_->height(), withToolbar);
+}
+
+TEST_F(MainFormQt, TheStatusBarLiesBelowTheToolbarAtEveryWidth) {
+    // The widths the window has: as made, the 10000 twips of a first start, and narrower
+    // than its toolbar.
+    const int startWidth = app::ToPixels(app::WindowRect{0, 0, 10000, 0},
+                                         app::TwipsPerPixel(form_.get())).width();
+    for (const int width : {form_->width(), startWidth, 200}) {
+        form_->resize(width, form_->height());
+        form_->FitToBars();
+        QTest::qWait(20);
+        const QRect toolbar = form_->Toolbar()->geometry();
+        const QRect status = form_->statusBar()->geometry();
+        EXPECT_GE(status.top(), toolbar.bottom() + 1) << "width " << width;
+        EXPECT_LE(status.bottom(), form_->rect().bottom()) << "width " << width;
+        for (const char* panel : {"CAPS", "KANA", "INS"}) {
+            const auto* label = form_->statusBar()->findChild<QLabel*>(QString::fromUtf8(panel));
+            ASSERT_NE(label, nullptr);
+            const QRect at(label->mapTo(form_.get(), QPoint(0, 0)), label->size());
+            EXPECT_FALSE(at.intersects(toolbar)) << panel << " at width " << width;
+        }
+    }
 }
 
 TEST_F(MainFormQt, WorkWindowsFollowMinimiseAndRestore) {
