@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/file_commands.h"
+#include "app/version.h"
 #include "core/paths.h"
 
 namespace app {
@@ -419,7 +420,7 @@ bool ToggleStatusBarItem(MenuState& s) {
 std::string AboutVersionText(const std::string& productName, int32_t maxGrid) {
     std::string text = productName;
     if (maxGrid > 181) text += " (" + std::to_string(maxGrid - 1) + ")";
-    return text + "   Ver 8.14 r01";
+    return text + "   Ver " + std::string(kProgramVersion);
 }
 
 int16_t CsvSelectionBits(const std::array<bool, 4>& ticked) {
