@@ -1,6 +1,9 @@
 #include "app/main_program_qt.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <csignal>
@@ -114,6 +117,43 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// The back end in use while a file is opened: passes every box on to the one it stands in
+// for and keeps the text of the last warning or error, which is what the reader says when it
+// refuses a file.
+class RefusalWatcher final : public platform::Ui {
+  public:
+    std::unique_ptr<platform::Ui> inner;
+    std::string refusal;
+
+    platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                                   platform::BoxButtons buttons, platform::BoxIcon icon) override {
+        if (icon == platform::BoxIcon::Warning || icon == platform::BoxIcon::Critical) {
+            refusal = text;
+        }
+        return inner->MessageBox(text, title, buttons, icon);
+    }
+    void SetBusyPointer(bool busy) override { inner->SetBusyPointer(busy); }
+    void ProcessEvents() override { inner->ProcessEvents(); }
+};
+
+// Installs a watcher for its lifetime and puts the back end it stood in for back.
+class BoxWatch {
+  public:
+    BoxWatch() {
+        auto watcher = std::make_unique<RefusalWatcher>();
+        watcher_ = watcher.get();
+        watcher_->inner = platform::SetUi(std::move(watcher));
+    }
+    ~BoxWatch() { platform::SetUi(std::move(watcher_->inner)); }
+    BoxWatch(const BoxWatch&) = delete;
+    BoxWatch& operator=(const BoxWatch&) = delete;
+
+    const std::string& LastRefusal() const { return watcher_->refusal; }
+
+  private:
+    RefusalWatcher* watcher_ = nullptr;
+};
+
 }  // namespace
 
 // What the data-file layer and the core services tell the window: the caption, the recent
@@ -147,10 +187,12 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     auto& s = shell();
     auto& hooks = shellHooks();
 
-    // A running instance takes the whole command line and this start ends.
+    const CommandLine commandLine = ParseArguments(options.arguments);
+    // A running instance takes the data file, named in full as this start sees it, and this
+    // start ends. Its switches have no effect there.
     if (!options.instanceServerName.isEmpty()) {
         const HandOverResult handed =
-            SendToRunningInstance(options.instanceServerName, options.commandText);
+            SendToRunningInstance(options.instanceServerName, commandLine.path);
         if (handed != HandOverResult::NoInstance) return out;
     }
 
@@ -178,15 +220,21 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     ApplyStartupMenus(s.menus, FileExists(s.AppFolder + "Kankeisha.ttt"));
     hooks.loadSettings();
 
-    const CommandLine commandLine = ParseCommandLine(options.commandText);
-    if (commandLine.finishBatchWithNoData) {
-        // "/R" without a usable data file: the caller reads 1 from "AutoCal.end".
+    // "/R" without a usable data file: the run tells why, and the caller reads 1 from
+    // "AutoCal.end".
+    auto endRunWithoutData = [&](const std::string& why) {
+        std::cerr << UnusableDataFileText(commandLine.given, why) << "\n";
         FinishBatchRun(1, true);
         out.exitCode = s.ExitStatus;
-        return out;
-    }
+        return std::move(out);
+    };
+    if (commandLine.finishBatchWithNoData) return endRunWithoutData({});
     ApplyCommandLine(commandLine);
     const std::string path = ResolveDataPath(commandLine.path, s.WorkFolder, StoredFileName);
+    if (s.AutoCalcOption != 0 && path.empty()) {
+        // A name without "." would start a new project: a run calculates only its own file.
+        return endRunWithoutData("a name without \".\" is not a data file");
+    }
 
     // Application initialisation.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -212,12 +260,23 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     PlaceMainWindow(form, options.shiftHeld);
     InstallWindowHooks(form);
 
-    program.files->OpenDataFile(path, !path.empty());
+    std::string refusal;
+    {
+        const BoxWatch watch;
+        program.files->OpenDataFile(path, !path.empty());
+        if (!path.empty() && core::app().CurrentDataPath != path) refusal = watch.LastRefusal();
+    }
+    if (s.AutoCalcOption != 0 && !refusal.empty()) {
+        // The reader refused the file of a command-line run: there is no project of its own
+        // to calculate.
+        out.toldOnStderr = refusal;
+        return endRunWithoutData(refusal);
+    }
     hooks.resetLoadPathTables();
     hooks.readTmlrunMode();
     form.ApplyMenuState();
 
-    // From here on a second start hands its command line to this instance.
+    // From here on a second start hands its data file to this instance.
     if (!options.instanceServerName.isEmpty()) {
         QtFileCommandHost* files = program.files.get();
         MainForm* formPtr = &form;
@@ -315,18 +374,33 @@ std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs) {
     return out.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
 }
 
+bool InstallQtTranslations(QCoreApplication& application) {
+    // The program speaks Japanese whatever the user's locale; so do Qt's own texts.
+    auto* texts = new QTranslator(&application);
+    if (!texts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return false;
+    }
+    return QCoreApplication::installTranslator(texts);
+}
+
 int RunMainProgram(int argc, char** argv) {
-    const std::string commandText = JoinArguments(argc, argv);
-    const bool silentRun = ParseCommandLine(commandText).autoCalcOption == -1;
+    const std::vector<std::string> arguments = ArgumentList(argc, argv);
+    const bool silentRun = ParseArguments(arguments).autoCalcOption == -1;
     const bool noDisplay =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if ((silentRun || noDisplay) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
+    // Qt sees the program name only: a data file called "-reverse" or "-style=x.Jdt" is a
+    // file, not an option of Qt's.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
     // Numbers are read and written with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtTranslations(application);
 
     if (silentRun) {
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
@@ -337,15 +411,17 @@ int RunMainProgram(int argc, char** argv) {
     CatchEndRequests();
 
     StartOptions options;
-    options.commandText = commandText;
+    options.arguments = arguments;
     options.appFolder = QCoreApplication::applicationDirPath().toStdString();
     options.instanceServerName = SingleInstanceServerName(SingleInstanceSocketName());
     options.shiftHeld = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
 
     int status = 0;
+    std::string told;
     {
         StartOutcome started = StartMainProgram(options);
         status = started.exitCode;
+        told = started.toldOnStderr;
         if (started.goOn) {
             MainForm* form = started.program.form.get();
             QObject::connect(form, &MainForm::unloaded, &application, &QCoreApplication::quit,
@@ -359,7 +435,9 @@ int RunMainProgram(int argc, char** argv) {
     if (const platform::HeadlessUi* headless = platform::headless()) {
         // Boxes nobody could see (a run without a window, or no window back end installed)
         // still tell what they said.
-        for (const auto& box : headless->Shown()) std::cerr << "tml: " << box.text << "\n";
+        for (const auto& box : headless->Shown()) {
+            if (box.text != told) std::cerr << "tml: " << box.text << "\n";
+        }
     }
     return status;
 }

@@ -2,9 +2,11 @@
 // The start of the window program: folders, one instance per user, the command line, the
 // settings, the data model and the first project, the main window, and a calculation asked
 // for on the command line.
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -25,10 +27,10 @@ struct StartedProgram {
 };
 
 struct StartOptions {
-    std::string commandText;        // the command line after the program name
-    std::string appFolder;          // the program's folder, ending in "/"
-    QString instanceServerName;     // the local socket of the running instance
-    bool shiftHeld = false;         // Shift held as the program started
+    std::vector<std::string> arguments;  // the arguments after the program name
+    std::string appFolder;               // the program's folder, ending in "/"
+    QString instanceServerName;          // the local socket of the running instance
+    bool shiftHeld = false;              // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null
 };
 
@@ -38,6 +40,7 @@ struct StartOutcome {
     bool goOn = false;
     int exitCode = 0;
     StartedProgram program;
+    std::string toldOnStderr;  // a box text already told on standard error
 };
 StartOutcome StartMainProgram(const StartOptions& options);
 
@@ -50,8 +53,14 @@ void InstallWindowHooks(MainForm& form);
 // answer within `timeoutMs`.
 std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs = 3000);
 
+// Qt's own texts (the buttons of message boxes and dialogs) in Japanese, like the program's.
+// False when Qt's translations are not installed; the texts then stay in English.
+bool InstallQtTranslations(QCoreApplication& application);
+
 // The whole window program: makes the application object (offscreen when there is no
 // display, and always for "/R-"), starts, runs the event loop and gives the exit status.
+// The arguments are read as the shell passed them; Qt gets none of them, so that no file
+// name is ever taken for one of its options.
 int RunMainProgram(int argc, char** argv);
 
 }  // namespace app

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include "core/cp932.h"
-
 namespace app {
 
 std::string CutAtNull(const std::string& text) {
@@ -11,29 +9,25 @@ std::string CutAtNull(const std::string& text) {
     return nul == std::string::npos ? text : text.substr(0, nul);
 }
 
-std::string EncodeHandOverData(const std::string& commandLine) {
-    // The sender appends one NUL, a second before conversion, and the converted text's
-    // own terminator makes the third.
-    std::string bytes = core::Utf8ToCp932(commandLine);
+std::string EncodeHandOverData(const std::string& path) {
+    std::string bytes = path;
     bytes.append(3, '\0');
     return bytes;
 }
 
 std::string DecodeHandOverData(const std::string& data) {
-    // A NUL byte never occurs inside a CP932 character, so cutting before decoding is the
-    // same as cutting after it, and trailing bytes after the NUL cannot upset the decoder.
-    return core::Cp932ToUtf8(CutAtNull(data));
+    return CutAtNull(data);
 }
 
-std::string FrameHandOver(const std::string& commandLine) {
-    const std::string data = EncodeHandOverData(commandLine);
+std::string FrameHandOver(const std::string& path) {
+    const std::string data = EncodeHandOverData(path);
     const auto n = static_cast<uint32_t>(data.size());
     std::string frame;
     for (int i = 0; i < 4; ++i) frame += static_cast<char>((n >> (8 * i)) & 0xFF);
     return frame + data;
 }
 
-FrameStatus TakeHandOverFrame(std::string& buffer, std::string& commandLine) {
+FrameStatus TakeHandOverFrame(std::string& buffer, std::string& path) {
     if (buffer.size() < 4) return FrameStatus::Incomplete;
     uint32_t n = 0;
     for (int i = 0; i < 4; ++i) {
@@ -41,7 +35,7 @@ FrameStatus TakeHandOverFrame(std::string& buffer, std::string& commandLine) {
     }
     if (n > kMaxHandOverBytes) return FrameStatus::Refused;
     if (buffer.size() - 4 < n) return FrameStatus::Incomplete;
-    commandLine = DecodeHandOverData(buffer.substr(4, n));
+    path = DecodeHandOverData(buffer.substr(4, n));
     buffer.erase(0, 4 + static_cast<size_t>(n));
     return FrameStatus::Complete;
 }

@@ -58,14 +58,14 @@ void SingleInstanceServer::OnNewConnection() {
             const QByteArray bytes = socket->readAll();
             buffer->append(bytes.constData(), static_cast<size_t>(bytes.size()));
             for (;;) {
-                std::string commandLine;
-                const FrameStatus status = TakeHandOverFrame(*buffer, commandLine);
+                std::string path;
+                const FrameStatus status = TakeHandOverFrame(*buffer, path);
                 if (status == FrameStatus::Incomplete) return;
                 if (status == FrameStatus::Refused) {
                     socket->abort();
                     return;
                 }
-                if (handler_) handler_(commandLine);
+                if (handler_) handler_(path);
                 if (socket->state() == QLocalSocket::ConnectedState) {
                     socket->write(&kHandledByte, 1);
                     socket->flush();
@@ -75,12 +75,12 @@ void SingleInstanceServer::OnNewConnection() {
     }
 }
 
-HandOverResult SendToRunningInstance(const QString& serverName, const std::string& commandLine,
+HandOverResult SendToRunningInstance(const QString& serverName, const std::string& path,
                                      int connectTimeoutMs, int answerTimeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(connectTimeoutMs)) return HandOverResult::NoInstance;
-    const std::string frame = FrameHandOver(commandLine);
+    const std::string frame = FrameHandOver(path);
     socket.write(frame.data(), static_cast<qint64>(frame.size()));
     if (!socket.waitForBytesWritten(connectTimeoutMs) && socket.bytesToWrite() > 0) {
         return HandOverResult::NoAnswer;

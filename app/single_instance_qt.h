@@ -1,6 +1,6 @@
 #pragma once
 // One running instance per user. The first start listens on a local socket whose name holds
-// the user id; a later start connects, hands over its command line and ends. The running
+// the user id; a later start connects, hands over the data file it names and ends. The running
 // instance answers each record with one byte once it has handled it, so the second start
 // ends only after the file was opened (or the user cancelled the save question).
 #include <QLocalServer>
@@ -17,7 +17,7 @@ QString SingleInstanceServerName(const std::string& baseName);
 class SingleInstanceServer : public QObject {
     Q_OBJECT
   public:
-    using Handler = std::function<void(const std::string& commandLine)>;
+    using Handler = std::function<void(const std::string& path)>;
     SingleInstanceServer(QString serverName, Handler handler, QObject* parent = nullptr);
     ~SingleInstanceServer() override;
 
@@ -38,13 +38,14 @@ class SingleInstanceServer : public QObject {
 
 enum class HandOverResult {
     NoInstance,  // nobody listens: this start becomes the running instance
-    Delivered,   // the running instance took the command line and answered
+    Delivered,   // the running instance took the path and answered
     NoAnswer,    // sent, but no answer came in time
 };
 
-// Hands the command line to the running instance. `answerTimeoutMs` bounds the wait for
-// the answer (the running instance may be asking the user whether to save).
-HandOverResult SendToRunningInstance(const QString& serverName, const std::string& commandLine,
+// Hands the data path to the running instance (empty for a new project). `answerTimeoutMs`
+// bounds the wait for the answer (the running instance may be asking the user whether to
+// save).
+HandOverResult SendToRunningInstance(const QString& serverName, const std::string& path,
                                      int connectTimeoutMs = 1000, int answerTimeoutMs = 600000);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "app/version.h"
 #include "core/cp932.h"
@@ -55,6 +56,39 @@ size_t DigitAt(const std::string& s, size_t i, int16_t& digit) {
     return len;
 }
 
+// The text with its control characters written as escapes, so that it stays on one line.
+std::string Printable(const std::string& text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0f];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// A message on one line: its line ends become blanks.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\r') continue;
+        out += c == '\n' ? ' ' : c;
+    }
+    return core::Trim(out);
+}
+
 }  // namespace
 
 std::string LongPathName(const std::string& path) {
@@ -72,43 +106,43 @@ std::string DataFileLongPath(const std::string& path) {
     return LongPathName(path);
 }
 
-CommandLine ParseCommandLine(const std::string& commandText,
-                             const std::function<std::string(const std::string&)>& longPath) {
-    CommandLine out;
-    // Blanks only, like the command line itself: a tab is part of a word.
-    const std::string text = core::Trim(commandText);
-    if (text.empty()) return out;
+std::vector<std::string> ArgumentList(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+    return arguments;
+}
 
-    std::string path;
-    std::string switches;
-    const auto q1 = text.find('"');
-    if (q1 != std::string::npos) {
-        const auto q2 = text.find('"', q1 + 1);
-        if (q2 == std::string::npos || text.find('"', q2 + 1) != std::string::npos) {
-            return out;  // one quote, or three or more: no path and no switch at all
-        }
-        path = text.substr(q1 + 1, q2 - q1 - 1);
-        switches = text.substr(0, q1);
-    } else {
-        const auto blank = text.rfind(' ');
-        const std::string word =
-            core::Trim(blank == std::string::npos ? text : text.substr(blank + 1));
-        const std::string before = blank == std::string::npos ? "" : text.substr(0, blank + 1);
-        // A word with "/" is a switch, unless it is an existing file (a Linux path).
-        if (word.find('/') != std::string::npos && longPath(word).empty()) {
-            switches = text;
-        } else {
-            path = word;
-            switches = before;
+bool IsSwitchArgument(const std::string& argument) {
+    if (!argument.starts_with("/R") && !argument.starts_with("/ALTA")) return false;
+    std::error_code ec;
+    return !fs::exists(fs::symlink_status(argument, ec));
+}
+
+CommandLine ParseArguments(const std::vector<std::string>& arguments,
+                           const std::function<std::string(const std::string&)>& longPath) {
+    CommandLine out;
+    auto pathAt = arguments.size();
+    for (auto i = arguments.size(); i-- > 0;) {
+        if (!IsSwitchArgument(arguments[i])) {
+            pathAt = i;
+            break;
         }
     }
-    switches += ' ';
-
-    path = path.empty() ? std::string() : longPath(path);
+    std::string switches;
+    for (size_t i = 0; i < std::min(pathAt, arguments.size()); ++i) {
+        if (IsSwitchArgument(arguments[i])) switches += arguments[i] + ' ';
+    }
+    if (pathAt == arguments.size()) {
+        // No data file: every argument is a switch.
+        for (const std::string& a : arguments) switches += a + ' ';
+    } else {
+        out.given = arguments[pathAt];
+        out.path = out.given.empty() ? std::string() : longPath(out.given);
+    }
 
     std::string value;
     if (SwitchValue(switches, "/R", value)) {
-        if (path.empty()) {
+        if (out.path.empty()) {
             out.finishBatchWithNoData = true;
         } else if (value == "+") {
             out.autoCalcOption = 1;
@@ -122,22 +156,26 @@ CommandLine ParseCommandLine(const std::string& commandText,
             i += DigitAt(value, i, out.altaOptionFlags[k]);
         }
     }
-    out.path = path;
     return out;
 }
 
-std::string JoinArguments(int argc, const char* const* argv) {
-    std::string text;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i] ? argv[i] : "";
-        if (!text.empty()) text += ' ';
-        if (word.find(' ') != std::string::npos && word.find('"') == std::string::npos) {
-            text += '"' + word + '"';
-        } else {
-            text += word;
-        }
+std::string UnusableDataFileText(const std::string& given, const std::string& why) {
+    if (given.empty()) return "tml: no data file named on the command line";
+    std::string reason;
+    std::error_code ec;
+    const auto status = fs::status(given, ec);
+    if (!why.empty()) {
+        reason = OneLine(why);
+    } else if (!fs::exists(status)) {
+        reason = "no such file";
+    } else if (fs::is_directory(status)) {
+        reason = "a folder, not a data file";
+    } else if (!fs::is_regular_file(status)) {
+        reason = "not a regular file";
+    } else {
+        reason = "the file could not be read";
     }
-    return text;
+    return "tml: " + Printable(given) + ": " + reason;
 }
 
 std::string StoredFileName(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -17,6 +18,7 @@ std::string DataFileLongPath(const std::string& path);
 
 // What the command line asks for.
 struct CommandLine {
+    std::string given;           // the data-file argument as the shell passed it, or empty
     std::string path;            // long path of an existing data file, or empty
     int16_t autoCalcOption = 0;  // 0 none, 1 "/R+", -1 "/R-"
     std::array<int16_t, 6> altaOptionFlags{1, 0, 0, 0, 0, 0};  // digits of "/ALTA"
@@ -25,20 +27,28 @@ struct CommandLine {
     bool finishBatchWithNoData = false;
 };
 
-// Parses the command text (the whole command line after the program name).
-//   - a path in double quotes (switches only before the opening quote), or the last
-//     blank-separated word when it holds no "/";
-//   - a last word holding "/" is still the path when it names an existing file, so that an
-//     ordinary Linux path works unquoted;
-//   - "/R+" calculate and show, "/R-" calculate without a window, "/ALTA" then digits.
+// The arguments after the program name, as the shell passed them (argv[1..]).
+std::vector<std::string> ArgumentList(int argc, const char* const* argv);
+
+// True for an argument that is one of the program's switches: it begins with "/R" or
+// "/ALTA" and names nothing on disk (a Linux path may begin with "/R" too).
+bool IsSwitchArgument(const std::string& argument);
+
+// Reads the arguments as the shell passed them, so that a file name may hold any character:
+//   - the data file is the last argument that is not a switch; switches after it are
+//     ignored, and so are other words before it;
+//   - the switches before the data file count: "/R+" calculate and show, "/R-" calculate
+//     without a window, "/ALTA" then digits. A switch name is found anywhere in them (the
+//     first occurrence, letter case counting) and its value runs up to the next blank.
 // `longPath` gives the long form of a path, empty when the file does not exist.
-CommandLine ParseCommandLine(
-    const std::string& commandText,
+CommandLine ParseArguments(
+    const std::vector<std::string>& arguments,
     const std::function<std::string(const std::string&)>& longPath = DataFileLongPath);
 
-// Joins argv[1..] into one command text the way a shell command line reads: words joined
-// by a blank, a word holding a blank put in double quotes.
-std::string JoinArguments(int argc, const char* const* argv);
+// Why a command-line run cannot use the data file `given` (empty when none was named): one
+// line for standard error naming the path. `why` is the reason when the caller knows it (what
+// the reader said when it refused the file); else the file system tells (missing, a folder).
+std::string UnusableDataFileText(const std::string& given, const std::string& why = {});
 
 // The data path given on the command line resolved to the name the file system stores:
 // a path without "." starts a new project (empty result); a path without a folder part

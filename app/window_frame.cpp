@@ -74,6 +74,9 @@ std::string AutoCalEndFailureText(const std::string& path, const std::string& ti
 }
 
 std::string DroppedFilePath(const std::string& text) {
+    // A file named by the text as it stands is that file, quotes and all; only a text that
+    // names none is read as a quoted command line.
+    if (std::string exact = DataFileLongPath(text); !exact.empty()) return exact;
     std::string path;
     for (char c : text) {
         if (c != '"') path += c;

@@ -43,8 +43,9 @@ bool WriteAutoCalEnd(const std::string& workFolder, int16_t code);
 // The message shown when "AutoCal.end" cannot be written.
 std::string AutoCalEndFailureText(const std::string& path, const std::string& title);
 
-// A path handed over by a dropped file or a second start, ready to open: double quotes
-// removed, the long path of an existing file, empty (a new project) otherwise.
+// A path handed over by a dropped file or a second start, ready to open: the long path of
+// the existing file the text names as it stands, else of the one it names with its double
+// quotes removed, else empty (a new project).
 std::string DroppedFilePath(const std::string& text);
 
 }  // namespace app

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QTest>
 #include <atomic>
 #include <filesystem>
@@ -67,7 +70,7 @@ class StartQt : public ::testing::Test {
 };
 
 TEST_F(StartQt, RunFlagWithoutADataFileWritesOneAndEnds) {
-    options.commandText = "/R-";
+    options.arguments = {"/R-"};
     const app::StartOutcome out = app::StartMainProgram(options);
     EXPECT_FALSE(out.goOn);
     EXPECT_NE(out.exitCode, 0);
@@ -86,14 +89,14 @@ TEST_F(StartQt, AMissingRequiredFileEndsTheStartWithItsMessage) {
 }
 
 TEST_F(StartQt, StartsWithTheFileOfTheCommandLineAndShowsTheBar) {
-    options.commandText = "\"" + (prog_ / "house.Jdt").string() + "\" /R+";
+    options.arguments = {(prog_ / "house.Jdt").string(), "/R+"};
     app::StartOutcome out = app::StartMainProgram(options);
     ASSERT_TRUE(out.goOn);
     EXPECT_EQ(out.exitCode, 0);
     ASSERT_NE(out.program.form, nullptr);
     EXPECT_TRUE(out.program.form->isVisible());
     EXPECT_EQ(out.program.form->height(), out.program.form->BarHeight());
-    // Switches after the quoted path are ignored: no calculation was armed.
+    // Switches after the path are ignored: no calculation was armed.
     EXPECT_EQ(app::shell().AutoCalcOption, 0);
     EXPECT_FALSE(out.program.form->CalculationTimer()->isActive());
     ASSERT_EQ(opened.size(), 1u);
@@ -107,7 +110,7 @@ TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {
                   prog_ / "house.Jdt", fs::copy_options::overwrite_existing);
     app::ResetShellHooks();  // the real data-file hooks
     const std::string file = (prog_ / "house.Jdt").string();
-    options.commandText = file;
+    options.arguments = {file};
     app::StartOutcome out = app::StartMainProgram(options);
     ASSERT_TRUE(out.goOn);
     EXPECT_TRUE(platform::headless()->Shown().empty());
@@ -122,6 +125,76 @@ TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {
     out = {};
     core::ResetHooks();
     datafile::dataFileHooks() = {};
+}
+
+TEST_F(StartQt, ARunWhoseFileTheReaderRefusesEndsWithOneAndSaysWhy) {
+    app::ResetShellHooks();  // the real data-file hooks
+    std::ofstream(prog_ / "house.Jdt") << "not a data file\r\n";
+    int runs = 0;
+    app::shellHooks().runCalculation = [&runs] { ++runs; };
+    const std::string file = (prog_ / "house.Jdt").string();
+    options.arguments = {"/R-", file};
+    ::testing::internal::CaptureStderr();
+    app::StartOutcome out = app::StartMainProgram(options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(out.goOn);
+    EXPECT_NE(out.exitCode, 0);
+    EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), "1\r\n");
+    QTest::qWait(50);
+    EXPECT_EQ(runs, 0);
+    // One line, naming the file and what the reader said.
+    EXPECT_EQ(said.find("tml: " + file + ": "), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    ASSERT_FALSE(platform::headless()->Shown().empty());
+    EXPECT_EQ(out.toldOnStderr, platform::headless()->Shown().back().text);
+    out = {};
+    core::ResetHooks();
+    datafile::dataFileHooks() = {};
+}
+
+TEST_F(StartQt, ARunWithAMissingFileOrAFolderSaysWhyInOneLine) {
+    for (const auto& [given, reason] :
+         std::vector<std::pair<std::string, std::string>>{
+             {(prog_ / "gone.Jdt").string(), "no such file"},
+             {prog_.string(), "a folder, not a data file"},
+             {(prog_ / "noextension").string(), "a name without \".\" is not a data file"}}) {
+        std::ofstream(prog_ / "noextension") << "x";
+        options.arguments = {"/R-", given};
+        ::testing::internal::CaptureStderr();
+        const app::StartOutcome out = app::StartMainProgram(options);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "tml: " + given + ": " + reason + "\n");
+        EXPECT_FALSE(out.goOn);
+        EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), "1\r\n");
+        fs::remove(prog_ / "AutoCal.end");
+    }
+}
+
+TEST_F(StartQt, AGoodRunSaysNothing) {
+    app::shellHooks().openDataFile = [](const std::string& path, bool) {
+        core::app().CurrentDataPath = path;
+    };
+    options.arguments = {"/R-", (prog_ / "house.Jdt").string()};
+    ::testing::internal::CaptureStderr();
+    app::StartOutcome out = app::StartMainProgram(options);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(out.goOn);
+}
+
+TEST(QtTexts, MessageBoxButtonsReadInJapanese) {
+    QApplication& application = apptest::QtApp();
+    ASSERT_TRUE(app::InstallQtTranslations(application));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes |
+                           QMessageBox::No);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")));
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QStringLiteral("いいえ")));
+    EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().contains(QStringLiteral("キャンセル")));
+    EXPECT_FALSE(box.button(QMessageBox::Ok)->text().isEmpty());
+    // The other tests see Qt's texts as they were.
+    for (QTranslator* t : application.findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
 }
 
 TEST_F(StartQt, SubProgramVersionIsTheFirstLineOfItsAnswer) {
@@ -140,7 +213,7 @@ TEST_F(StartQt, SubProgramVersionIsTheFirstLineOfItsAnswer) {
 TEST_F(StartQt, ASilentRunArmsTheCalculationAndShowsNothing) {
     int runs = 0;
     app::shellHooks().runCalculation = [&runs] { ++runs; };
-    options.commandText = "/R- \"" + (prog_ / "house.Jdt").string() + "\"";
+    options.arguments = {"/R-", (prog_ / "house.Jdt").string()};
     app::StartOutcome out = app::StartMainProgram(options);
     ASSERT_TRUE(out.goOn);
     EXPECT_FALSE(out.program.form->isVisible());
@@ -165,7 +238,7 @@ TEST_F(StartQt, ASecondStartHandsOverToTheFirstAndEnds) {
     app::StartOutcome second;
     std::thread other([&] {
         app::StartOptions o = options;
-        o.commandText = "\"" + file + "\"";
+        o.arguments = {file};
         second = app::StartMainProgram(o);
         done = true;
     });

@@ -67,7 +67,8 @@ class ProgramProcesses : public ::testing::Test {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    QProcess* Start(const QStringList& arguments) {
+    QProcess* Start(const QStringList& arguments, const fs::path& folder = {},
+                    const QString& program = {}) {
         auto* p = new QProcess;
         started_.push_back(p);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -77,8 +78,9 @@ class ProgramProcesses : public ::testing::Test {
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         p->setProcessEnvironment(env);
-        p->setWorkingDirectory(QString::fromStdString(dir_.string()));
-        p->setProgram(QString::fromStdString((dir_ / "tml").string()));
+        p->setWorkingDirectory(QString::fromStdString((folder.empty() ? dir_ : folder).string()));
+        p->setProgram(program.isEmpty() ? QString::fromStdString((dir_ / "tml").string())
+                                        : program);
         p->setArguments(arguments);
         p->start();
         EXPECT_TRUE(p->waitForStarted(10000));
@@ -162,6 +164,90 @@ TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
     EXPECT_NE(Settings().find("RecentFile2=" + (dir_ / "house.Jdt").string()), std::string::npos);
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(Close(first), 0);
+}
+
+TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
+    QProcess* first = Start({});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()); }, 20000))
+        << first->readAllStandardError().toStdString();
+    // A relative name, resolved where the second start runs, not where the first one does.
+    fs::create_directories(dir_ / "elsewhere");
+    const std::string name = "-my \"house\" 1.Jdt";
+    fs::copy_file(dir_ / "penthouse.Jdt", dir_ / "elsewhere" / name);
+    QProcess* second = Start({QString::fromStdString(name)}, dir_ / "elsewhere");
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(Close(first), 0);
+    EXPECT_TRUE(FirstRecentFileIs(dir_ / "elsewhere" / name)) << Settings();
+}
+
+// Each name reaches the run as the shell passed it: the run reads that file (it heads the
+// recent files), arms the calculation and ends. Until the calculation exists the run reports
+// it as not implemented.
+TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
+    for (const std::string name :
+         {"a\"b.Jdt", "my \"house\" 1.Jdt", "  blanks  and  more .Jdt", "木造 住宅（二階）.Jdt",
+          "-style=fusion.Jdt", "-x.Jdt", "line\nbreak.Jdt", "'single' $HOME `x` \\.Jdt"}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir_ / "AutoCal.end");
+        fs::remove_all(dir_ / "config");
+        fs::copy_file(dir_ / "house.Jdt", dir_ / name);
+        // The same file under the name a broken split would take.
+        fs::copy_file(dir_ / "house.Jdt", dir_ / "house");
+        QProcess* run = Start({"/R-", QString::fromStdString(name)});
+        ASSERT_TRUE(run->waitForFinished(30000));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "0\r\n") << said;
+        EXPECT_NE(said.find("not implemented"), std::string::npos) << said;
+        // Nothing but the calculation's own report.
+        EXPECT_EQ(said.find("tml: " + (dir_ / name).string()), std::string::npos) << said;
+        if (name.find('\n') == std::string::npos) {
+            // The settings keep one line per entry; a line break in a name is not kept there.
+            EXPECT_TRUE(FirstRecentFileIs(dir_ / name)) << Settings();
+        }
+        fs::remove(dir_ / name);
+        fs::remove(dir_ / "house");
+    }
+}
+
+TEST_F(ProgramProcesses, ANameThatIsNotUtf8ReachesTheRun) {
+    const std::string name = "\xff\x81\xfe.Jdt";
+    fs::copy_file(dir_ / "house.Jdt", dir_ / name);
+    // Qt passes only text as arguments; a shell passes the bytes.
+    QProcess* run = Start({"-c", "exec \"$0\" /R- \"$(printf '\\377\\201\\376.Jdt')\"",
+                           QString::fromStdString((dir_ / "tml").string())},
+                          {}, QStringLiteral("/bin/sh"));
+    ASSERT_TRUE(run->waitForFinished(30000));
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "0\r\n") << run->readAllStandardError().toStdString();
+    EXPECT_TRUE(FirstRecentFileIs(dir_ / name));
+}
+
+TEST_F(ProgramProcesses, ARunThatCannotUseItsFileSaysWhyInOneLine) {
+    std::ofstream(dir_ / "bad.Jdt") << "not a project\r\n";
+    fs::create_directories(dir_ / "folder.Jdt");
+    for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"gone.Jdt", "no such file"},
+             {"folder.Jdt", "a folder, not a data file"},
+             {"bad.Jdt", ""}}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir_ / "AutoCal.end");
+        QProcess* run = Start({"/R-", QString::fromStdString(name)});
+        ASSERT_TRUE(run->waitForFinished(30000));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "1\r\n") << said;
+        EXPECT_NE(run->exitCode(), 0);
+        ASSERT_EQ(said.find("tml: " + name + ": " + reason), 0u) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
+}
+
+TEST_F(ProgramProcesses, VersionIsTheProgramsOwn) {
+    QProcess* run = Start({"--version"});
+    ASSERT_TRUE(run->waitForFinished(20000));
+    EXPECT_EQ(run->exitCode(), 0);
+    EXPECT_EQ(run->readAllStandardOutput().toStdString(),
+              "tml 8.14 r01 (data file Version 8.12)\n");
 }
 
 TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {

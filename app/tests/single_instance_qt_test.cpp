@@ -26,12 +26,12 @@ class SingleInstanceQt : public ::testing::Test {
     void TearDown() override { QLocalServer::removeServer(name_); }
 
     // A second start in its own thread, while this thread runs the first instance's events.
-    app::HandOverResult SendWhileServing(const std::string& commandLine,
+    app::HandOverResult SendWhileServing(const std::string& path,
                                          int answerTimeoutMs = 10000) {
         std::atomic<bool> done{false};
         app::HandOverResult result = app::HandOverResult::NoInstance;
         std::thread sender([&] {
-            result = app::SendToRunningInstance(name_, commandLine, 2000, answerTimeoutMs);
+            result = app::SendToRunningInstance(name_, path, 2000, answerTimeoutMs);
             done = true;
         });
         QElapsedTimer clock;
@@ -47,11 +47,11 @@ class SingleInstanceQt : public ::testing::Test {
     static inline int counter_ = 0;
 };
 
-TEST_F(SingleInstanceQt, SecondStartHandsItsCommandLineToTheRunningInstance) {
+TEST_F(SingleInstanceQt, SecondStartHandsItsFileToTheRunningInstance) {
     std::vector<std::string> received;
     app::SingleInstanceServer server(name_, [&](const std::string& c) { received.push_back(c); });
     ASSERT_TRUE(server.Listen());
-    const std::string line = "\"/home/ユーザー/設計 1/山田邸.Jdt\"";
+    const std::string line = "/home/ユーザー/設計 1/\"山田\" 邸\n.Jdt";
     EXPECT_EQ(SendWhileServing(line), app::HandOverResult::Delivered);
     EXPECT_EQ(SendWhileServing(""), app::HandOverResult::Delivered);  // no argument at all
     EXPECT_EQ(received, (std::vector<std::string>{line, ""}));

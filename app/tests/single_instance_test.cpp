@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/cp932.h"
-
 namespace {
 
-TEST(HandOver, RecordIsCp932WithThreeNulBytes) {
-    const std::string line = "/R+ \"/home/u/木造住宅.jdt\"";
-    const std::string data = app::EncodeHandOverData(line);
-    const std::string cp932 = core::Utf8ToCp932(line);
-    ASSERT_EQ(data.size(), cp932.size() + 3);  // cbData
-    EXPECT_EQ(data.substr(0, cp932.size()), cp932);
-    EXPECT_EQ(data.substr(cp932.size()), std::string(3, '\0'));
-    EXPECT_EQ(app::DecodeHandOverData(data), line);
+TEST(HandOver, RecordCarriesAnyFileNameByteForByte) {
+    // Whatever a Linux file name may hold arrives unchanged: quotes, blanks, line ends, a
+    // leading "-", characters outside every Japanese code page, bytes that are not UTF-8.
+    for (const std::string path :
+         {"/home/u/木造住宅.jdt", "/home/u/a\"b.Jdt", "/home/u/my \"house\" 1.Jdt",
+          "/home/u/-x.Jdt", "/home/u/line\nend\r.Jdt", "/home/u/ü😀.Jdt", "/home/u/\xff\x81.Jdt",
+          "/home/u/ \t.Jdt ", ""}) {
+        const std::string data = app::EncodeHandOverData(path);
+        ASSERT_EQ(data.size(), path.size() + 3);  // cbData
+        EXPECT_EQ(data.substr(0, path.size()), path);
+        EXPECT_EQ(data.substr(path.size()), std::string(3, '\0'));
+        EXPECT_EQ(app::DecodeHandOverData(data), path);
+        std::string buffer = app::FrameHandOver(path);
+        std::string received;
+        ASSERT_EQ(app::TakeHandOverFrame(buffer, received), app::FrameStatus::Complete);
+        EXPECT_EQ(received, path);
+    }
 }
 
 TEST(HandOver, DecodeCutsAtTheFirstNulOrTakesAll) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <clocale>
 #include <set>
+#include <vector>
 
 #include "core/cp932.h"
 #include "core/run_error.h"
@@ -19,15 +20,16 @@ namespace {
 // Files the fake file system holds; the long form of an existing path is "/long/" + path for
 // relative names, the path itself for absolute ones.
 std::string FakeLongPath(const std::string& path) {
-    static const std::set<std::string> existing{"house.jdt", "my house.jdt",
-                                                "/home/u/plans/a.jdt"};
+    static const std::set<std::string> existing{
+        "house.jdt", "my house.jdt", "/home/u/plans/a.jdt", "a\"b.jdt", "my \"house\" 1.jdt",
+        "-x.jdt",    "line\nend.jdt"};
     if (!existing.count(path)) return {};
     return path[0] == '/' ? path : "/long/" + path;
 }
 
 struct ParseCase {
     const char* name;
-    const char* command;
+    std::vector<std::string> arguments;
     const char* path;
     int16_t autoCalc;
     bool finishWithNoData;
@@ -40,7 +42,7 @@ class CommandLineGrammar : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CommandLineGrammar, Parses) {
     const auto& c = GetParam();
-    const auto r = app::ParseCommandLine(c.command, FakeLongPath);
+    const auto r = app::ParseArguments(c.arguments, FakeLongPath);
     EXPECT_EQ(r.path, c.path);
     EXPECT_EQ(r.autoCalcOption, c.autoCalc);
     EXPECT_EQ(r.finishBatchWithNoData, c.finishWithNoData);
@@ -50,44 +52,57 @@ TEST_P(CommandLineGrammar, Parses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineGrammar,
     ::testing::Values(
-        ParseCase{"Empty", "   ", "", 0, false, kNoAlta},
-        ParseCase{"PlainPath", "house.jdt", "/long/house.jdt", 0, false, kNoAlta},
-        ParseCase{"CalcShown", "/R+ house.jdt", "/long/house.jdt", 1, false, kNoAlta},
-        ParseCase{"CalcHidden", "/R- house.jdt", "/long/house.jdt", -1, false, kNoAlta},
-        ParseCase{"OtherRValueOpensOnly", "/Rx house.jdt", "/long/house.jdt", 0, false,
+        ParseCase{"Empty", {}, "", 0, false, kNoAlta},
+        ParseCase{"EmptyArgument", {""}, "", 0, false, kNoAlta},
+        ParseCase{"PlainPath", {"house.jdt"}, "/long/house.jdt", 0, false, kNoAlta},
+        ParseCase{"CalcShown", {"/R+", "house.jdt"}, "/long/house.jdt", 1, false, kNoAlta},
+        ParseCase{"CalcHidden", {"/R-", "house.jdt"}, "/long/house.jdt", -1, false, kNoAlta},
+        ParseCase{"OtherRValueOpensOnly", {"/Rx", "house.jdt"}, "/long/house.jdt", 0, false,
                   kNoAlta},
-        ParseCase{"SwitchesAreCaseSensitive", "/r+ house.jdt", "/long/house.jdt", 0, false,
+        ParseCase{"SwitchesAreCaseSensitive", {"/r+", "house.jdt"}, "/long/house.jdt", 0, false,
                   kNoAlta},
-        ParseCase{"RAloneEndsWithOne", "/R-", "", 0, true, kNoAlta},
-        ParseCase{"RWithMissingFileEndsWithOne", "/R+ gone.jdt", "", 0, true, kNoAlta},
-        ParseCase{"MissingFileStartsNewProject", "gone.jdt", "", 0, false, kNoAlta},
-        ParseCase{"QuotedPathAfterSwitch", "/R+ \"my house.jdt\"", "/long/my house.jdt", 1,
+        ParseCase{"RAloneEndsWithOne", {"/R-"}, "", 0, true, kNoAlta},
+        ParseCase{"RWithMissingFileEndsWithOne", {"/R+", "gone.jdt"}, "", 0, true, kNoAlta},
+        ParseCase{"MissingFileStartsNewProject", {"gone.jdt"}, "", 0, false, kNoAlta},
+        ParseCase{"BlanksStayInTheName", {"/R+", "my house.jdt"}, "/long/my house.jdt", 1,
                   false, kNoAlta},
-        ParseCase{"SwitchAfterQuotedPathIgnored", "\"my house.jdt\" /R+", "/long/my house.jdt",
-                  0, false, kNoAlta},
-        ParseCase{"UnquotedBlankKeepsLastWord", "my house.jdt", "/long/house.jdt", 0, false,
+        ParseCase{"SwitchAfterThePathIgnored", {"my house.jdt", "/R+"}, "/long/my house.jdt", 0,
+                  false, kNoAlta},
+        ParseCase{"LastFileWins", {"/R-", "house.jdt", "my house.jdt"}, "/long/my house.jdt", -1,
+                  false, kNoAlta},
+        ParseCase{"QuotesAreName", {"/R-", "a\"b.jdt"}, "/long/a\"b.jdt", -1, false, kNoAlta},
+        ParseCase{"TwoQuotesAreName", {"/R-", "my \"house\" 1.jdt"}, "/long/my \"house\" 1.jdt",
+                  -1, false, kNoAlta},
+        ParseCase{"LeadingDashIsName", {"/R-", "-x.jdt"}, "/long/-x.jdt", -1, false, kNoAlta},
+        ParseCase{"NewlineIsName", {"/R-", "line\nend.jdt"}, "/long/line\nend.jdt", -1, false,
                   kNoAlta},
-        ParseCase{"ThreeQuotesNothing", "/R+ \"my house.jdt\" \"", "", 0, false, kNoAlta},
-        ParseCase{"OneQuoteNothing", "/R- \"house.jdt", "", 0, false, kNoAlta},
-        ParseCase{"AltaSevenDigits", "/ALTA1234567 house.jdt", "/long/house.jdt", 0, false,
+        ParseCase{"WordsBeforeThePathAreNoSwitches", {"x/R+", "house.jdt"}, "/long/house.jdt", 0,
+                  false, kNoAlta},
+        ParseCase{"AltaSevenDigits", {"/ALTA1234567", "house.jdt"}, "/long/house.jdt", 0, false,
                   {1, 2, 3, 4, 5, 6}},
-        ParseCase{"AltaZero", "/ALTA0 house.jdt", "/long/house.jdt", 0, false,
+        ParseCase{"AltaZero", {"/ALTA0", "house.jdt"}, "/long/house.jdt", 0, false,
                   {0, 0, 0, 0, 0, 0}},
-        ParseCase{"AltaFullWidthAndLetters", "/ALTA０x2 house.jdt", "/long/house.jdt", 0, false,
-                  {0, 0, 2, 0, 0, 0}},
-        ParseCase{"AltaAndCalc", "/ALTA0 /R- house.jdt", "/long/house.jdt", -1, false,
+        ParseCase{"AltaFullWidthAndLetters", {"/ALTA０x2", "house.jdt"}, "/long/house.jdt", 0,
+                  false, {0, 0, 2, 0, 0, 0}},
+        ParseCase{"AltaAndCalc", {"/ALTA0", "/R-", "house.jdt"}, "/long/house.jdt", -1, false,
                   {0, 0, 0, 0, 0, 0}},
-        ParseCase{"LinuxPathIsNotASwitch", "/R+ /home/u/plans/a.jdt", "/home/u/plans/a.jdt", 1,
-                  false, kNoAlta},
-        ParseCase{"MissingLinuxPathIsASwitch", "/R+ /home/u/plans/b.jdt", "", 0, true,
+        ParseCase{"SwitchesInOneArgument", {"/ALTA0/R-", "house.jdt"}, "/long/house.jdt", -1,
+                  false, {0, 0, 0, 0, 0, 0}},
+        ParseCase{"LinuxPathIsNotASwitch", {"/R+", "/home/u/plans/a.jdt"}, "/home/u/plans/a.jdt",
+                  1, false, kNoAlta},
+        ParseCase{"MissingLinuxPathEndsWithOne", {"/R+", "/home/u/plans/b.jdt"}, "", 0, true,
                   kNoAlta}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(JoinArguments, QuotesWordsWithBlanks) {
-    const char* argv[] = {"tml", "/R+", "/home/u/my house.jdt"};
-    EXPECT_EQ(app::JoinArguments(3, argv), "/R+ \"/home/u/my house.jdt\"");
-    const char* none[] = {"tml"};
-    EXPECT_EQ(app::JoinArguments(1, none), "");
+TEST(CommandLine, KeepsTheDataFileArgumentAsGiven) {
+    EXPECT_EQ(app::ParseArguments({"/R-", "gone.jdt"}, FakeLongPath).given, "gone.jdt");
+    EXPECT_EQ(app::ParseArguments({"/R-"}, FakeLongPath).given, "");
+    const char* argv[] = {"tml", "/R-", "a \"b\".jdt", ""};
+    EXPECT_EQ(app::ArgumentList(4, argv), (std::vector<std::string>{"/R-", "a \"b\".jdt", ""}));
+    EXPECT_TRUE(app::IsSwitchArgument("/R+"));
+    EXPECT_TRUE(app::IsSwitchArgument("/ALTA0"));
+    EXPECT_FALSE(app::IsSwitchArgument("/home/a.jdt"));
+    EXPECT_FALSE(app::IsSwitchArgument("-R+"));
 }
 
 class TempFolder : public ::testing::Test {
@@ -257,10 +272,23 @@ TEST_F(TempFolder, FoldersAreNeverDataFiles) {
     EXPECT_EQ(app::DataFileLongPath(App() + "a.jdt"), App() + "a.jdt");
     EXPECT_EQ(app::DataFileLongPath(App()), "");
     // "/R+" with a folder: no usable data file, so the run ends with 1.
-    const auto r = app::ParseCommandLine("/R+ " + (root / "app").string());
+    const auto r = app::ParseArguments({"/R+", (root / "app").string()});
     EXPECT_TRUE(r.finishBatchWithNoData);
     EXPECT_EQ(r.path, "");
-    EXPECT_EQ(app::ParseCommandLine("/R- " + App() + "a.jdt").autoCalcOption, -1);
+    EXPECT_EQ(app::ParseArguments({"/R-", App() + "a.jdt"}).autoCalcOption, -1);
+}
+
+TEST_F(TempFolder, AnUnusableDataFileIsToldInOneLineNamingIt) {
+    Write(root / "app" / "a.jdt", "x");
+    const std::string folder = (root / "app").string();
+    const std::string file = App() + "a.jdt";
+    const std::string gone = App() + "new\nline.jdt";
+    EXPECT_EQ(app::UnusableDataFileText(folder), "tml: " + folder + ": a folder, not a data file");
+    EXPECT_EQ(app::UnusableDataFileText(gone), "tml: " + App() + "new\\nline.jdt: no such file");
+    EXPECT_EQ(app::UnusableDataFileText(file, "ファイルの書式が不正です。\r\n(" + file + ")"),
+              "tml: " + file + ": ファイルの書式が不正です。 (" + file + ")");
+    EXPECT_EQ(app::UnusableDataFileText(""), "tml: no data file named on the command line");
+    EXPECT_EQ(app::UnusableDataFileText("/dev/null"), "tml: /dev/null: not a regular file");
 }
 
 TEST_F(TempFolder, SpoolFolder) {

@@ -106,6 +106,11 @@ TEST_F(WorkFolderTest, DroppedTextLosesItsQuotesAndNamesOnlyExistingFiles) {
     EXPECT_EQ(app::DroppedFilePath("/R+ \"" + file + "\""), "");  // a whole command line
     EXPECT_EQ(app::DroppedFilePath(Folder()), "");                // a folder is no data file
     EXPECT_EQ(app::DroppedFilePath(""), "");
+    // A name that holds quotes is taken as it stands, never as a quoted line.
+    for (const char* name : {"a\"b.Jdt", "\"a house.Jdt\"", "my \"house\" 1.Jdt"}) {
+        Touch(name);
+        EXPECT_EQ(app::DroppedFilePath(Folder() + name), Folder() + name) << name;
+    }
 }
 
 // The hooks the dropped-file path goes through, recording the opens.
