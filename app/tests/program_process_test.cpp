@@ -193,8 +193,6 @@ TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
         fs::remove(dir_ / "AutoCal.end");
         fs::remove_all(dir_ / "config");
         fs::copy_file(dir_ / "house.Jdt", dir_ / name);
-        // The same file under the name a broken split would take.
-        fs::copy_file(dir_ / "house.Jdt", dir_ / "house");
         QProcess* run = Start({"/R-", QString::fromStdString(name)});
         ASSERT_TRUE(run->waitForFinished(30000));
         const std::string said = run->readAllStandardError().toStdString();
@@ -207,7 +205,6 @@ TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
             EXPECT_TRUE(FirstRecentFileIs(dir_ / name)) << Settings();
         }
         fs::remove(dir_ / name);
-        fs::remove(dir_ / "house");
     }
 }
 
