@@ -7,9 +7,11 @@
 #include "app/commands.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "core/app_services.h"
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "datafile/project_file_state.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -20,17 +22,12 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// Raises the busy count for the life of a command, also when it ends by an error.
-class BusyScope {
-public:
-    explicit BusyScope(FileCommandHost& host) : host_(host) { host_.AdjustBusy(+1); }
-    ~BusyScope() { host_.AdjustBusy(-1); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    FileCommandHost& host_;
-};
+// The outcome of the last save question and save, kept where the data-file saves keep it.
+void SetSaveCancelled(bool cancelled) { datafile::projectFile().SaveCancelled = cancelled ? -1 : 0; }
+bool SetSaveSucceeded(bool succeeded) {
+    datafile::projectFile().SaveSucceeded = succeeded ? -1 : 0;
+    return succeeded;
+}
 
 struct LossBlock {
     const char* threshold;
@@ -94,11 +91,6 @@ const std::array<OlderFormat, 13>& OlderFormats() {
         {"Ver8.10 の形式で保管", "Version 8.10", 181},
     }};
     return formats;
-}
-
-FileCommandFlags& fileCommandFlags() {
-    static FileCommandFlags flags;
-    return flags;
 }
 
 bool VersionBefore(const std::string& a, const std::string& b) { return a < b; }
@@ -188,40 +180,35 @@ bool HasBackupExtension(const std::string& path) {
 }
 
 bool AskSaveChanges(FileCommandHost& host) {
-    auto& flags = fileCommandFlags();
-    flags.saveCancelled = false;
+    SetSaveCancelled(false);
     if (!host.DataModified()) return false;
     const std::string text =
         core::StripFileExtension(host.CurrentDataPath()) + " は変更されています、" + kCrLf + "保存しますか?";
     const auto answer = platform::ui().MessageBox(
         text, host.ProductName(), platform::BoxButtons::YesNoCancel, platform::BoxIcon::Warning);
+    bool cancelled = true;
     if (answer == platform::BoxAnswer::Yes) {
-        const bool saved = SaveDataFile(host);
-        flags.saveCancelled = !saved;
+        cancelled = !SaveDataFile(host);
     } else if (answer == platform::BoxAnswer::No) {
-        flags.saveCancelled = false;
-    } else {
-        flags.saveCancelled = true;
+        cancelled = false;
     }
-    return flags.saveCancelled;
+    SetSaveCancelled(cancelled);
+    return cancelled;
 }
 
 bool SaveDataFile(FileCommandHost& host) {
-    auto& flags = fileCommandFlags();
-    flags.saveSucceeded = false;
+    SetSaveSucceeded(false);
     host.CloseGeneralItemsWindow();
     std::string path = host.CurrentDataPath();
     if (path == kUntitled) return SaveDataFileAs(host, false, kDataVersionText, 0);
     // An old-format file is saved in the current format beside it.
     if (core::UpperCase(core::FileNameExtension(path)) == ".DAT") path = core::StripFileExtension(path) + ".Jdt";
-    flags.saveSucceeded = host.SaveDataToPath(path, false, kDataVersionText, true, 0);
-    return flags.saveSucceeded;
+    return SetSaveSucceeded(host.SaveDataToPath(path, false, kDataVersionText, true, 0));
 }
 
 bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& versionText,
                     int32_t gridCount) {
-    auto& flags = fileCommandFlags();
-    flags.saveSucceeded = false;
+    SetSaveSucceeded(false);
     const std::string extension = asTemplate ? ".Jtl" : ".Jdt";
     FileDialogSpec request = SaveDialogSpec(
         asTemplate, asTemplate ? TemplateFolder(host.AppFolder()) : host.WorkFolder());
@@ -243,13 +230,12 @@ bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& v
         Warn(host, kBackupExtensionMessage);
         return false;
     }
-    flags.saveSucceeded = host.SaveDataToPath(*chosen, asTemplate, versionText, true, gridCount);
-    return flags.saveSucceeded;
+    return SetSaveSucceeded(host.SaveDataToPath(*chosen, asTemplate, versionText, true, gridCount));
 }
 
 bool SaveInOlderFormat(FileCommandHost& host, bool asTemplate, const std::string& versionText,
                        int16_t gridCount) {
-    fileCommandFlags().saveSucceeded = false;
+    SetSaveSucceeded(false);
     if (VersionBefore(versionText, "Version 8.00") && host.HasDiagonalWalls()) {
         platform::ui().MessageBox("斜め壁の在るデータには対応していません。", host.ProductName(),
                                   platform::BoxButtons::Ok, platform::BoxIcon::Warning);
@@ -274,7 +260,7 @@ bool ShowOpenDialog(FileCommandHost& host, bool asTemplate) {
         Warn(host, kBackupExtensionMessage);
         return false;
     }
-    BusyScope busy(host);
+    const core::BusyScope busy;
     host.OpenDataFile(*chosen, true);
     return true;
 }
@@ -282,7 +268,7 @@ bool ShowOpenDialog(FileCommandHost& host, bool asTemplate) {
 void NewProjectCommand(FileCommandHost& host) {
     host.UnloadInputWindows();
     if (AskSaveChanges(host)) return;
-    BusyScope busy(host);
+    const core::BusyScope busy;
     host.OpenDataFile("", true);
 }
 
@@ -347,7 +333,7 @@ std::vector<std::string> DataFilesInFolder(const std::string& folder) {
 
 RewriteResult RewriteDataFiles(FileCommandHost& host, const std::vector<std::string>& files) {
     RewriteResult r;
-    BusyScope busy(host);
+    const core::BusyScope busy;
     const size_t count = std::min(files.size(), kRewriteListBound);
     r.skipped = static_cast<int>(files.size() - count);
     for (size_t i = 0; i < count; ++i) {

@@ -51,10 +51,9 @@ public:
     virtual std::string ProductName() = 0;
     virtual std::string AppFolder() = 0;   // ends in "/"
     virtual std::string WorkFolder() = 0;  // ends in "/"
-    // Windows and busy pointer.
+    // Windows.
     virtual void CloseGeneralItemsWindow() = 0;  // stores what was typed; nothing when closed
     virtual void UnloadInputWindows() = 0;
-    virtual void AdjustBusy(int delta) = 0;
     // Dialogs: the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ShowSaveDialog(const FileDialogSpec& request) = 0;
     virtual std::optional<std::string> ShowOpenDialog(const FileDialogSpec& request) = 0;
@@ -73,15 +72,9 @@ public:
     virtual std::array<std::string, 4> RecentFiles() = 0;
 };
 
-// Outcome flags of the last save attempt and save question.
-struct FileCommandFlags {
-    bool saveSucceeded = false;
-    bool saveCancelled = false;
-};
-FileCommandFlags& fileCommandFlags();
-
 // The question before an operation drops the project. True when the caller must abandon
-// its operation (Cancel, or Yes and the save did not happen).
+// its operation (Cancel, or Yes and the save did not happen). The outcome of the question and
+// of every save is kept in datafile::projectFile() (SaveCancelled, SaveSucceeded).
 bool AskSaveChanges(FileCommandHost& host);
 // Save under the current name (asks for one when untitled). True when written.
 bool SaveDataFile(FileCommandHost& host);

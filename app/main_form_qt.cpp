@@ -27,6 +27,7 @@
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "app/window_frame.h"
+#include "core/app_services.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 
@@ -109,7 +110,7 @@ std::pair<std::string, int> Key(const ItemId& id) {
 }
 
 void ShowError(const std::string& text) {
-    platform::ui().MessageBox(text, shellHooks().productName(), platform::BoxButtons::Ok,
+    platform::ui().MessageBox(text, projectDataHooks().productName(), platform::BoxButtons::Ok,
                               platform::BoxIcon::Critical);
 }
 
@@ -135,10 +136,10 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
     calcTimer_.setInterval(kCalculationDelayMs);
     connect(&calcTimer_, &QTimer::timeout, this, &MainForm::RunArmedCalculation);
     watchTimer_.setInterval(kWatchIntervalMs);
-    connect(&watchTimer_, &QTimer::timeout, this, [] { shellHooks().watchTick(); });
+    connect(&watchTimer_, &QTimer::timeout, this, [] { detailProgramHooks().watchTick(); });
 
     RegisterOwnCommands();
-    shellHooks().endProgram = [this] { close(); };
+    programHooks().endProgram = [this] { close(); };
     ApplyMenuState();
     const QRect initial =
         ToPixels(WindowRect{0, 0, kInitialWidthTwips, kInitialHeightTwips}, TwipsPerPixel(this));
@@ -147,7 +148,7 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
 }
 
 MainForm::~MainForm() {
-    shellHooks().endProgram = [] {};
+    programHooks().endProgram = [] {};
 }
 
 void MainForm::BuildMenus() {
@@ -159,7 +160,7 @@ void MainForm::BuildMenus() {
         for (std::string_view commit : kCommitMenus) {
             if (commit == name) {
                 connect(menu, &QMenu::aboutToShow, this,
-                        [] { shellHooks().commitPendingGridEdit(); });
+                        [] { inputWindowHooks().commitPendingGridEdit(); });
             }
         }
         for (const MenuItemDef& item : def.items) {
@@ -292,26 +293,25 @@ void MainForm::ClickToolbarButton(int index, int16_t shift) {
     auto& s = shell();
     s.ToolbarShiftState = shift;
     if (!s.menus.ButtonUsable(index)) return;
-    shellHooks().commitPendingGridEdit();
+    inputWindowHooks().commitPendingGridEdit();
     if (const auto command = ToolbarCommand(index, s.ToolbarShiftState)) RunCommand(*command);
 }
 
 void MainForm::CalculateCommand(int index) {
-    auto& hooks = shellHooks();
     const CalcCommandPlan plan =
-        PlanCalcCommand(index, shell().AutoCalcOption, hooks.currentDataPath());
+        PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath());
     if (plan.showCopyDialog) {
         ShowNotAvailableYet(PlainCaption({"CalcItem", index}));
         return;
     }
     if (!plan.calcMode) return;
-    hooks.setCalcMode(*plan.calcMode);
+    calculationHooks().setCalcMode(*plan.calcMode);
     if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (MessageForm* form = MessageWindow(); form && form->isMinimized()) form->showNormal();
-    hooks.clearCalcMessages();
-    if (MessageForm* form = MessageWindow()) form->SetMessageText(hooks.messageText());
+    messageLogHooks().clearCalcMessages();
+    if (MessageForm* form = MessageWindow()) form->SetMessageText(messageLogHooks().messageText());
     if (plan.showMessageWindow) ShowMessageWindow(false, true);
-    hooks.setResultPaths(plan.resultDataPath, plan.nValueResultPath);
+    calculationHooks().setResultPaths(plan.resultDataPath, plan.nValueResultPath);
     ArmCalculation();
 }
 
@@ -322,7 +322,7 @@ void MainForm::ArmCalculation() {
 void MainForm::RunArmedCalculation() {
     const bool commandLineRun = shell().AutoCalcOption != 0;
     try {
-        shellHooks().runCalculation();
+        calculationHooks().runCalculation();
     } catch (const core::RunError& e) {
         while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
         if (commandLineRun) {
@@ -349,8 +349,7 @@ MessageForm* MainForm::MessageWindow() const {
 }
 
 MessageForm* MainForm::ShowMessageWindow(bool fromFile, bool giveFocus) {
-    auto& hooks = shellHooks();
-    hooks.adjustBusy(+1);
+    const core::BusyScope busy;
     if (!messageForm_) {
         messageForm_ = new MessageForm(
             shell().workFiles.messageFilePath,
@@ -359,7 +358,7 @@ MessageForm* MainForm::ShowMessageWindow(bool fromFile, bool giveFocus) {
         if (fromFile) {
             messageForm_->LoadFromFile();
         } else {
-            messageForm_->SetMessageText(hooks.messageText());
+            messageForm_->SetMessageText(messageLogHooks().messageText());
         }
     }
     if (messageForm_->isMinimized()) messageForm_->showNormal();
@@ -369,13 +368,12 @@ MessageForm* MainForm::ShowMessageWindow(bool fromFile, bool giveFocus) {
         messageForm_->activateWindow();
         messageForm_->TextBox()->setFocus();
     }
-    hooks.adjustBusy(-1);
     return messageForm_.data();
 }
 
 void MainForm::RefreshMessageWindow() {
     if (messageForm_) {
-        messageForm_->SetMessageText(shellHooks().messageText());
+        messageForm_->SetMessageText(messageLogHooks().messageText());
         messageForm_->ScrollToEnd();
     }
 }
@@ -416,8 +414,8 @@ void MainForm::ShowAboutWindow() {
     auto* icon = new QLabel(&about);
     icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
     row->addWidget(icon);
-    row->addWidget(new QLabel(QString::fromStdString(AboutVersionText(shellHooks().productName(),
-                                                                      shellHooks().maxGrid())),
+    row->addWidget(new QLabel(QString::fromStdString(AboutVersionText(projectDataHooks().productName(),
+                                                                      projectDataHooks().maxGrid())),
                               &about));
     layout->addLayout(row);
     auto* ok = new QPushButton(QStringLiteral("了解"), &about);
@@ -530,7 +528,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
-        shellHooks().closeGeneralItemsWindow();
+        inputWindowHooks().closeGeneralItemsWindow();
         if (AskSaveChanges(files_)) {
             event->ignore();
             return;
@@ -548,7 +546,6 @@ void MainForm::Unload() {
     unloaded_ = true;
     calcTimer_.stop();
     watchTimer_.stop();
-    auto& hooks = shellHooks();
     auto& s = shell();
     // Each step is on its own: a failing step must not keep the work files or the settings
     // from being dealt with.
@@ -560,20 +557,20 @@ void MainForm::Unload() {
         }
     };
     step([&] {
-        hooks.closeWorkWindows();
+        inputWindowHooks().closeWorkWindows();
         if (messageForm_) messageForm_->close();
     });
     step([&] {
-        const Placement saved = hooks.getPlacement(0).value_or(Placement{});
+        const Placement saved = settingsHooks().getPlacement(0).value_or(Placement{});
         const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
-        hooks.setPlacement(
+        settingsHooks().setPlacement(
             0, PlacementAtClose(saved, StateCode(), ToTwips(normal, TwipsPerPixel(this))));
     });
-    step([&] { hooks.saveSettings(); });
+    step([&] { settingsHooks().saveSettings(); });
     step([&] {
         if (!s.WorkFolder.empty()) DeleteWorkFiles(s.WorkFolder, s.workFiles);
     });
-    step([&] { hooks.unloadInputWindows(); });
+    step([&] { inputWindowHooks().unloadInputWindows(); });
     step([&] {
         for (const auto& w : workWindows_) {
             if (w) w->close();

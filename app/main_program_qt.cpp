@@ -23,6 +23,7 @@
 #include "app/choice_lists.h"
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
+#include "app/program_state.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
@@ -33,6 +34,7 @@
 #include "core/app_state.h"
 #include "datafile/project_file_state.h"
 #include "core/numbers.h"
+#include "core/app_services.h"
 #include "core/run_error.h"
 #include "platform/files.h"
 #include "platform/qt_backends.h"
@@ -54,14 +56,13 @@ namespace {
 
 // Placement of the main window at start (twips), from placement record 0.
 void PlaceMainWindow(MainForm& form, bool shiftHeld) {
-    auto& hooks = shellHooks();
     const double tpp = TwipsPerPixel(&form);
     PlacementInputs in;
-    const std::optional<Placement> saved = hooks.getPlacement(0);
+    const std::optional<Placement> saved = settingsHooks().getPlacement(0);
     if (saved) in.saved = saved->rect;
     in.current = ToTwips(form.geometry(), tpp);
     in.shiftHeld = shiftHeld;
-    in.rememberWindowSizes = saved.has_value() && hooks.rememberWindowSizes();
+    in.rememberWindowSizes = saved.has_value() && settingsHooks().rememberWindowSizes();
     const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect primary = screen->geometry();
@@ -86,30 +87,32 @@ void InitDragAndWheel() {
     s.WheelLinesPerNotch = static_cast<int16_t>(QApplication::wheelScrollLines());
 }
 
-// The core services' hooks whose owners sit above core: the beam design's lookup of a
-// message's beam and the working folder.
-void InstallCoreHooks() {
-    auto& h = core::hooks();
-    h.FindBeamForMessage = calc::FindBeamForMessage;
-    h.WorkFolder = [] { return shell().WorkFolder; };
+// The real services behind the core hooks whose owners sit above core (the beam design's
+// lookup of a message's beam, the working folder, the screen), and the new-project reset.
+// The main window installs its own when it exists (InstallWindowHooks).
+void InstallServiceHooks() {
+    InstallProjectReset();
+    core::beamLookupHooks().FindBeamForMessage = calc::FindBeamForMessage;
+    core::folderHooks().WorkFolder = [] { return shell().WorkFolder; };
     // The screen as the placement service sees it: the primary screen in twips, and whether
     // the desktop spans more than it.
     auto primary = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? ToTwips(screen->geometry(), TwipsPerPixel(nullptr)) : WindowRect{};
     };
-    h.ScreenWidthTwips = [primary] { return primary().width; };
-    h.ScreenHeightTwips = [primary] { return primary().height; };
-    h.HasVirtualScreen = [] {
+    auto& screen = core::screenHooks();
+    screen.ScreenWidthTwips = [primary] { return primary().width; };
+    screen.ScreenHeightTwips = [primary] { return primary().height; };
+    screen.HasVirtualScreen = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen) return false;
         const QRect all = screen->virtualGeometry();
         const QRect one = screen->geometry();
         return all.width() > one.width() || all.height() > one.height();
     };
-    h.ScreenTwipsPerPixelX = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
-    h.ScreenTwipsPerPixelY = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
-    h.SystemWheelScrollLines = [] { return static_cast<int32_t>(QApplication::wheelScrollLines()); };
+    screen.ScreenTwipsPerPixelX = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
+    screen.ScreenTwipsPerPixelY = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
+    screen.SystemWheelScrollLines = [] { return static_cast<int32_t>(QApplication::wheelScrollLines()); };
 }
 
 bool FileExists(const std::string& path) {
@@ -160,12 +163,12 @@ class BoxWatch {
 // files of the file menu, the end of the program and whether the window takes input.
 void InstallWindowHooks(MainForm& form) {
     MainForm* formPtr = &form;
-    auto& core = core::hooks();
-    core.SetMainCaption = [formPtr](const std::string& caption) {
+    auto& mainWindow = core::mainWindowHooks();
+    mainWindow.SetMainCaption = [formPtr](const std::string& caption) {
         core::app().MainCaption = caption;
         formPtr->SetCaption(caption);
     };
-    core.SetRecentMenuItem = [formPtr](int n, const std::string& caption, bool visible) {
+    mainWindow.SetRecentMenuItem = [formPtr](int n, const std::string& caption, bool visible) {
         if (n < 0 || n > 4) return;
         auto& item = shell().menus.Item({"FileArrItem", n});
         item.visible = visible;
@@ -173,19 +176,14 @@ void InstallWindowHooks(MainForm& form) {
         formPtr->ApplyMenuState();
     };
     auto& data = datafile::dataFileHooks();
-    data.endProgram = [] { shellHooks().endProgram(); };
-    data.mainWindowEnabled = [formPtr] { return formPtr->isEnabled(); };
-    data.askSaveChanges = [formPtr] {
-        datafile::projectFile().SaveCancelled = AskSaveChanges(formPtr->Files()) ? -1 : 0;
-    };
+    data.endProgram = [] { programHooks().endProgram(); };
     // The recent files as the settings hold them at start.
-    ApplyRecentFiles(shell().menus, shellHooks().recentFiles());
+    ApplyRecentFiles(shell().menus, projectDataHooks().recentFiles());
 }
 
 StartOutcome StartMainProgram(const StartOptions& options) {
     StartOutcome out;
     auto& s = shell();
-    auto& hooks = shellHooks();
 
     const CommandLine commandLine = ParseArguments(options.arguments);
     // A running instance takes the data file, named in full as this start sees it, and this
@@ -196,29 +194,25 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         if (handed != HandOverResult::NoInstance) return out;
     }
 
-    s.StartShiftHeld = options.shiftHeld ? -1 : 0;
-    // The shared placement service restores no saved size while Shift was held.
-    core::app().StartShiftHeld = s.StartShiftHeld;
+    // The placement service restores no saved size while Shift was held.
+    core::app().StartShiftHeld = options.shiftHeld ? -1 : 0;
     s.AppFolder = WithTrailingSlash(options.appFolder);
     try {
         s.WorkFolder = GetWorkFolder(s.AppFolder, platform::DocumentsFolder());
     } catch (const core::RunError& e) {
-        platform::ui().MessageBox(e.text, hooks.productName(), platform::BoxButtons::Ok,
+        platform::ui().MessageBox(e.text, projectDataHooks().productName(), platform::BoxButtons::Ok,
                                   platform::BoxIcon::Critical);
         out.exitCode = 1;
         return out;
     }
     s.workFiles = MakeWorkFilePaths(s.WorkFolder);
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
-    InstallCoreHooks();
+    InstallServiceHooks();
 
-    hooks.adjustBusy(+1);
-    struct BusyEnd {
-        ~BusyEnd() { shellHooks().adjustBusy(-1); }
-    } busyEnd;
+    const core::BusyScope busy;
 
     ApplyStartupMenus(s.menus, FileExists(s.AppFolder + "Kankeisha.ttt"));
-    hooks.loadSettings();
+    settingsHooks().loadSettings();
 
     // "/R" without a usable data file: the run tells why, and the caller reads 1 from
     // "AutoCal.end".
@@ -238,9 +232,9 @@ StartOutcome StartMainProgram(const StartOptions& options) {
 
     // Application initialisation.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    hooks.allocateDataModel();
-    hooks.initApplicationTables();
-    if (!hooks.checkRequiredFiles(s.AppFolder) || !CheckDecimalSymbol(UserDecimalSymbol())) {
+    dataFileServiceHooks().allocateDataModel();
+    programHooks().initApplicationTables();
+    if (!programHooks().checkRequiredFiles(s.AppFolder) || !CheckDecimalSymbol(UserDecimalSymbol())) {
         out.exitCode = 1;
         return out;
     }
@@ -256,7 +250,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     program.files->SetDialogParent(program.form.get());
     RegisterFileCommands(table, *program.files);
     MainForm& form = *program.form;
-    form.SetCaption(hooks.productName());
+    form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);
     InstallWindowHooks(form);
 
@@ -272,8 +266,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         out.toldOnStderr = refusal;
         return endRunWithoutData(refusal);
     }
-    hooks.resetLoadPathTables();
-    hooks.readTmlrunMode();
+    programHooks().resetLoadPathTables();
+    settingsHooks().readTmlrunMode();
     form.ApplyMenuState();
 
     // From here on a second start hands its data file to this instance.
@@ -290,7 +284,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                 try {
                     OpenDroppedFile(*files, received, formPtr->isEnabled());
                 } catch (const core::RunError& e) {
-                    platform::ui().MessageBox(e.text, shellHooks().productName(),
+                    platform::ui().MessageBox(e.text, projectDataHooks().productName(),
                                               platform::BoxButtons::Ok,
                                               platform::BoxIcon::Critical);
                 }

@@ -145,16 +145,15 @@ bool MessageForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MessageForm::NavigateFromCaret() {
-    const auto& hooks = shellHooks();
     // The caret's block is the line: the line breaks before the caret + 1.
     const int32_t line = text_->textCursor().blockNumber() + 1;
-    const auto target = MessageToOpen(line, hooks.messageCount(), hooks.messageLinkKind);
+    const auto target = MessageToOpen(line, messageLogHooks().messageCount(), messageLogHooks().messageLinkKind);
     if (!target) return;
     QTextCursor c = text_->textCursor();
     c.clearSelection();
     text_->setTextCursor(c);
     text_->viewport()->update();
-    hooks.openMessageMember(*target);
+    messageLogHooks().openMessageMember(*target);
 }
 
 void MessageForm::closeEvent(QCloseEvent* event) {

@@ -39,9 +39,9 @@ bool PlanHasDiagonalWalls() {
     return false;
 }
 
-ShellHooks DefaultHooks() {
-    ShellHooks h;
-    // The project in memory and its file are the data-file layer's.
+// The project in memory and its file are the data-file layer's.
+ProjectDataHooks DefaultProjectDataHooks() {
+    ProjectDataHooks h;
     h.currentDataPath = [] { return core::app().CurrentDataPath; };
     h.dataModified = [] { return core::app().DataModified != 0; };
     h.loadedVersionText = [] { return datafile::state().LoadedVersionText; };
@@ -61,7 +61,11 @@ ShellHooks DefaultHooks() {
         const auto& recent = core::app().RecentFiles;  // entries 1-4
         return std::array<std::string, 4>{recent[1], recent[2], recent[3], recent[4]};
     };
+    return h;
+}
 
+DataFileServiceHooks DefaultDataFileServiceHooks() {
+    DataFileServiceHooks h;
     h.allocateDataModel = [] { core::AllocateDataModel(); };
     h.openDataFile = [](const std::string& path, bool openWindows) {
         datafile::OpenDataFile(path, openWindows);
@@ -77,19 +81,34 @@ ShellHooks DefaultHooks() {
     };
     h.validFileNamePrefix = [](const std::string& text) { return core::ValidFileNamePrefix(text); };
     h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(shell().WorkFolder, code); };
+    return h;
+}
 
+ProgramHooks DefaultProgramHooks() {
+    ProgramHooks h;
+    h.initApplicationTables = [] {
+        core::InitProductNameAndFonts();
+        geometry::ResetGeometryPools();
+    };
+    h.checkRequiredFiles = [](const std::string& appFolder) {
+        return CheckRequiredFiles(appFolder);
+    };
+    h.resetLoadPathTables = [] {};
     h.endProgram = [] {};
+    return h;
+}
+
+InputWindowHooks DefaultInputWindowHooks() {
+    InputWindowHooks h;
     h.closeGeneralItemsWindow = [] {};
     h.unloadInputWindows = [] {};
     h.closeWorkWindows = [] {};
-    h.adjustBusy = [](int delta) {
-        auto& s = shell();
-        s.BusyCount = static_cast<int16_t>(s.BusyCount + delta);
-        if (s.BusyCount < 0) s.BusyCount = 0;
-        platform::ui().SetBusyPointer(s.BusyCount > 0);
-    };
     h.commitPendingGridEdit = [] {};
+    return h;
+}
 
+SettingsHooks DefaultSettingsHooks() {
+    SettingsHooks h;
     h.loadSettings = [] { core::LoadSettings(0); };
     h.saveSettings = [] { core::SaveSettings(0); };
     h.rememberWindowSizes = [] { return core::app().RememberWindowSizes != 0; };
@@ -112,23 +131,24 @@ ShellHooks DefaultHooks() {
         core::SaveWindowPlacement(window, static_cast<int16_t>(index));
     };
     h.readTmlrunMode = [] { core::ReadWheelZoomSign(); };
-    h.initApplicationTables = [] {
-        core::InitProductNameAndFonts();
-        geometry::ResetGeometryPools();
-    };
-    h.checkRequiredFiles = [](const std::string& appFolder) {
-        return CheckRequiredFiles(appFolder);
-    };
-    h.resetLoadPathTables = [] {};
+    return h;
+}
+
+CalculationHooks DefaultCalculationHooks() {
+    CalculationHooks h;
+    h.setCalcMode = [](int32_t) {};
+    h.setResultPaths = [](const std::string&, const std::string&) {};
+    h.runCalculation = [] { core::NotImplemented("calculation run"); };
     h.updateStoreyExtents = [] {
         calc::UpdateStoreyExtents();
         calc::UpdateStoreyExtents2();
     };
+    return h;
+}
 
-    h.setCalcMode = [](int32_t) {};
-    h.setResultPaths = [](const std::string&, const std::string&) {};
+MessageLogHooks DefaultMessageLogHooks() {
+    MessageLogHooks h;
     h.clearCalcMessages = [] { core::ClearCalcMessages(); };
-    h.runCalculation = [] { core::NotImplemented("calculation run"); };
     h.messageText = [] { return core::app().MessageText; };
     h.messageCount = [] { return int32_t{core::app().MessageCount}; };
     h.messageLinkKind = [](int32_t line) {
@@ -136,33 +156,71 @@ ShellHooks DefaultHooks() {
         return link ? link->Kind : int16_t{-1};
     };
     h.openMessageMember = [](int32_t) { ShowNotAvailableYet("略伏図の入力"); };
+    return h;
+}
 
+DetailProgramHooks DefaultDetailProgramHooks() {
+    DetailProgramHooks h;
     h.watchTick = [] {};
     return h;
 }
 
 }  // namespace
 
-ShellHooks& shellHooks() {
-    static ShellHooks hooks = DefaultHooks();
-    return hooks;
+ProjectDataHooks& projectDataHooks() {
+    static ProjectDataHooks h = DefaultProjectDataHooks();
+    return h;
+}
+DataFileServiceHooks& dataFileServiceHooks() {
+    static DataFileServiceHooks h = DefaultDataFileServiceHooks();
+    return h;
+}
+ProgramHooks& programHooks() {
+    static ProgramHooks h = DefaultProgramHooks();
+    return h;
+}
+InputWindowHooks& inputWindowHooks() {
+    static InputWindowHooks h = DefaultInputWindowHooks();
+    return h;
+}
+SettingsHooks& settingsHooks() {
+    static SettingsHooks h = DefaultSettingsHooks();
+    return h;
+}
+CalculationHooks& calculationHooks() {
+    static CalculationHooks h = DefaultCalculationHooks();
+    return h;
+}
+MessageLogHooks& messageLogHooks() {
+    static MessageLogHooks h = DefaultMessageLogHooks();
+    return h;
+}
+DetailProgramHooks& detailProgramHooks() {
+    static DetailProgramHooks h = DefaultDetailProgramHooks();
+    return h;
 }
 
 void ResetShellHooks() {
-    shellHooks() = DefaultHooks();
+    projectDataHooks() = DefaultProjectDataHooks();
+    dataFileServiceHooks() = DefaultDataFileServiceHooks();
+    programHooks() = DefaultProgramHooks();
+    inputWindowHooks() = DefaultInputWindowHooks();
+    settingsHooks() = DefaultSettingsHooks();
+    calculationHooks() = DefaultCalculationHooks();
+    messageLogHooks() = DefaultMessageLogHooks();
+    detailProgramHooks() = DefaultDetailProgramHooks();
 }
 
 void FinishBatchRun(int16_t code, bool runFailed) {
     auto& s = shell();
-    auto& hooks = shellHooks();
     if (runFailed) s.ExitStatus = 1;
-    if (!hooks.finishBatchRun(code)) {
+    if (!dataFileServiceHooks().finishBatchRun(code)) {
         if (s.ExitStatus == 0) s.ExitStatus = 1;
         platform::ui().MessageBox(
-            AutoCalEndFailureText(s.WorkFolder + "AutoCal.end", hooks.productName()),
-            hooks.productName(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+            AutoCalEndFailureText(s.WorkFolder + "AutoCal.end", projectDataHooks().productName()),
+            projectDataHooks().productName(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
     }
-    hooks.endProgram();
+    programHooks().endProgram();
 }
 
 std::string NotAvailableYetText(const std::string& what) {
@@ -170,36 +228,36 @@ std::string NotAvailableYetText(const std::string& what) {
 }
 
 void ShowNotAvailableYet(const std::string& what) {
-    platform::ui().MessageBox(NotAvailableYetText(what), shellHooks().productName(),
+    platform::ui().MessageBox(NotAvailableYetText(what), projectDataHooks().productName(),
                               platform::BoxButtons::Ok, platform::BoxIcon::Information);
 }
 
 std::string HookedFileCommandHost::CurrentDataPath() {
-    return shellHooks().currentDataPath();
+    return projectDataHooks().currentDataPath();
 }
 bool HookedFileCommandHost::DataModified() {
-    return shellHooks().dataModified();
+    return projectDataHooks().dataModified();
 }
 std::string HookedFileCommandHost::LoadedVersionText() {
-    return shellHooks().loadedVersionText();
+    return projectDataHooks().loadedVersionText();
 }
 std::string HookedFileCommandHost::FirstProjectText() {
-    return shellHooks().firstProjectText();
+    return projectDataHooks().firstProjectText();
 }
 bool HookedFileCommandHost::HasDiagonalWalls() {
-    return shellHooks().hasDiagonalWalls();
+    return projectDataHooks().hasDiagonalWalls();
 }
 int16_t HookedFileCommandHost::SlabReinforcementChoice() {
-    return shellHooks().slabReinforcementChoice();
+    return projectDataHooks().slabReinforcementChoice();
 }
 int16_t HookedFileCommandHost::FoundationKind() {
-    return shellHooks().foundationKind();
+    return projectDataHooks().foundationKind();
 }
 int32_t HookedFileCommandHost::MaxGrid() {
-    return shellHooks().maxGrid();
+    return projectDataHooks().maxGrid();
 }
 std::string HookedFileCommandHost::ProductName() {
-    return shellHooks().productName();
+    return projectDataHooks().productName();
 }
 std::string HookedFileCommandHost::AppFolder() {
     return shell().AppFolder;
@@ -208,45 +266,36 @@ std::string HookedFileCommandHost::WorkFolder() {
     return shell().WorkFolder;
 }
 void HookedFileCommandHost::CloseGeneralItemsWindow() {
-    shellHooks().closeGeneralItemsWindow();
+    inputWindowHooks().closeGeneralItemsWindow();
 }
 void HookedFileCommandHost::UnloadInputWindows() {
-    shellHooks().unloadInputWindows();
-}
-void HookedFileCommandHost::AdjustBusy(int delta) {
-    shellHooks().adjustBusy(delta);
+    inputWindowHooks().unloadInputWindows();
 }
 bool HookedFileCommandHost::SaveDataToPath(const std::string& path, bool asTemplate,
                                            const std::string& versionText, bool backupCopies,
                                            int32_t gridCount) {
-    return shellHooks().saveDataToPath(path, asTemplate, versionText, backupCopies, gridCount);
+    return dataFileServiceHooks().saveDataToPath(path, asTemplate, versionText, backupCopies, gridCount);
 }
 void HookedFileCommandHost::OpenDataFile(const std::string& path, bool openWindows) {
-    shellHooks().openDataFile(path, openWindows);
+    dataFileServiceHooks().openDataFile(path, openWindows);
 }
 void HookedFileCommandHost::OpenDataFileWithSaveCheck(const std::string& path) {
     UnloadInputWindows();
     if (AskSaveChanges(*this)) return;
-    AdjustBusy(+1);
-    try {
-        OpenDataFile(path, true);
-    } catch (...) {
-        AdjustBusy(-1);
-        throw;
-    }
-    AdjustBusy(-1);
+    const core::BusyScope busy;
+    OpenDataFile(path, true);
 }
 void HookedFileCommandHost::ResetToDefaults() {
-    shellHooks().resetToDefaults();
+    dataFileServiceHooks().resetToDefaults();
 }
 bool HookedFileCommandHost::ReadDataFile(const std::string& path) {
-    return shellHooks().readDataFile(path);
+    return dataFileServiceHooks().readDataFile(path);
 }
 std::string HookedFileCommandHost::ValidFileNamePrefix(const std::string& text) {
-    return shellHooks().validFileNamePrefix(text);
+    return dataFileServiceHooks().validFileNamePrefix(text);
 }
 std::array<std::string, 4> HookedFileCommandHost::RecentFiles() {
-    return shellHooks().recentFiles();
+    return projectDataHooks().recentFiles();
 }
 
 bool OpenDroppedFile(FileCommandHost& host, const std::string& text, bool mainWindowEnabled) {

@@ -1,9 +1,10 @@
 #pragma once
 // Where the main window meets the parts of the program built elsewhere: the project data
 // and its file, the settings store, the calculation and the message log, the input and
-// result windows. Each hook has a default that keeps the shell usable on its own: services
-// that do not exist yet tell the user so in a box and report failure, never success. The
-// owners replace the hooks at start-up; tests replace them with fakes.
+// result windows, one small struct per service. Each hook has a default that keeps the shell
+// usable on its own: services that do not exist yet tell the user so in a box and report
+// failure, never success. The program replaces them in one place at start-up; tests replace
+// them with fakes under a core::HookGuard.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,8 +16,8 @@
 
 namespace app {
 
-struct ShellHooks {
-    // --- project data
+// The project in memory, as the file commands and the windows ask about it.
+struct ProjectDataHooks {
     std::function<std::string()> currentDataPath;  // "無題" while untitled
     std::function<bool()> dataModified;
     std::function<std::string()> loadedVersionText;
@@ -27,8 +28,11 @@ struct ShellHooks {
     std::function<int32_t()> maxGrid;
     std::function<std::string()> productName;
     std::function<std::array<std::string, 4>()> recentFiles;
+};
+ProjectDataHooks& projectDataHooks();
 
-    // --- data file
+// The data file: the model's tables, open, new project, read, save, and the end-of-run marker.
+struct DataFileServiceHooks {
     std::function<void()> allocateDataModel;
     std::function<void(const std::string& path, bool openWindows)> openDataFile;
     std::function<void()> resetToDefaults;
@@ -39,47 +43,67 @@ struct ShellHooks {
     std::function<std::string(const std::string& text)> validFileNamePrefix;
     // End of a command-line run with its code (writes "AutoCal.end"); the window then closes.
     std::function<bool(int16_t code)> finishBatchRun;
+};
+DataFileServiceHooks& dataFileServiceHooks();
+
+// The program as a whole: start-up tables and checks, and its end.
+struct ProgramHooks {
+    std::function<void()> initApplicationTables;  // product name, fonts, polygon pools
+    std::function<bool(const std::string& appFolder)> checkRequiredFiles;  // false: end
+    std::function<void()> resetLoadPathTables;
     // Closes the main window, which ends the program through its shutdown.
     std::function<void()> endProgram;
+};
+ProgramHooks& programHooks();
 
-    // --- windows
+// The input and work windows the main window opens and closes.
+struct InputWindowHooks {
     std::function<void()> closeGeneralItemsWindow;  // stores what was typed
     std::function<void()> unloadInputWindows;
     std::function<void()> closeWorkWindows;
-    std::function<void(int delta)> adjustBusy;
     std::function<void()> commitPendingGridEdit;  // before a menu opens or a button runs
+};
+InputWindowHooks& inputWindowHooks();
 
-    // --- settings store and placements (placement 0 is the main window, 3 the messages)
+// The settings store and the window placements (0 is the main window, 3 the messages).
+struct SettingsHooks {
     std::function<void()> loadSettings;  // section "StartUp"
     std::function<void()> saveSettings;
     std::function<bool()> rememberWindowSizes;
     std::function<std::optional<Placement>(int index)> getPlacement;
     std::function<void(int index, const Placement&)> setPlacement;
     std::function<void()> readTmlrunMode;
-    std::function<void()> initApplicationTables;  // product name, fonts, polygon pools
-    std::function<bool(const std::string& appFolder)> checkRequiredFiles;  // false: end
-    std::function<void()> resetLoadPathTables;
-    // Refreshes UsedGridExtent and GridLineInUse from the members, panels and loads (the
-    // calculation preparation's survey of the storeys).
-    std::function<void()> updateStoreyExtents;
+};
+SettingsHooks& settingsHooks();
 
-    // --- calculation and its message log
+// The calculation: its mode and result paths, the run, and the survey of the storeys
+// (UsedGridExtent and GridLineInUse from the members, panels and loads).
+struct CalculationHooks {
     std::function<void(int32_t calcMode)> setCalcMode;
     std::function<void(const std::string& resultPath, const std::string& nValuePath)>
         setResultPaths;
+    std::function<void()> runCalculation;  // the driver; ends a command-line run itself
+    std::function<void()> updateStoreyExtents;
+};
+CalculationHooks& calculationHooks();
+
+// The calculation message log as the message window reads it.
+struct MessageLogHooks {
     std::function<void()> clearCalcMessages;
-    std::function<void()> runCalculation;      // the driver; ends a command-line run itself
     std::function<std::string()> messageText;  // the log, lines ended by CR LF
     std::function<int32_t()> messageCount;
     std::function<int16_t(int32_t line)> messageLinkKind;  // 1 = a beam
     std::function<void(int32_t line)> openMessageMember;   // plan window on that beam
+};
+MessageLogHooks& messageLogHooks();
 
-    // --- the outside detail program (200 ms watch while it runs)
+// The outside detail program (200 ms watch while it runs).
+struct DetailProgramHooks {
     std::function<void()> watchTick;
 };
+DetailProgramHooks& detailProgramHooks();
 
-ShellHooks& shellHooks();
-// Every hook back to its default.
+// Every hook of the services above back to its default.
 void ResetShellHooks();
 
 // End of a command-line run: "AutoCal.end" gets `code` (0 after a run whatever its outcome,
@@ -107,7 +131,6 @@ class HookedFileCommandHost : public FileCommandHost {
     std::string WorkFolder() override;
     void CloseGeneralItemsWindow() override;
     void UnloadInputWindows() override;
-    void AdjustBusy(int delta) override;
     bool SaveDataToPath(const std::string& path, bool asTemplate, const std::string& versionText,
                         bool backupCopies, int32_t gridCount) override;
     void OpenDataFile(const std::string& path, bool openWindows) override;

@@ -78,7 +78,7 @@ GridAccess PlanGridAccess() {
         core::plan().GridSpacingTable(direction, line) = spacing;
     };
     g.setGridModule = [](int32_t module) { core::plan().GridModule = module; };
-    g.updateExtents = [] { shellHooks().updateStoreyExtents(); };
+    g.updateExtents = [] { calculationHooks().updateStoreyExtents(); };
     g.usedExtent = [](int direction) {
         return int{core::plan().UsedGridExtent[static_cast<std::size_t>(direction)]};
     };

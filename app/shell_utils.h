@@ -40,7 +40,7 @@ void PurgeUnusedGridLines(const GridAccess& grid);
 
 // The same on the plan model: StoreyNames, the typed grid names (the shown names are rebuilt
 // from them), GridSpacingTable, GridModule, UsedGridExtent and GridLineInUse. The purge first
-// refreshes the grid-line use through `ShellHooks::updateStoreyExtents` and deletes lines with
+// refreshes the grid-line use through `CalculationHooks::updateStoreyExtents` and deletes lines with
 // core::DeleteGridLine, which renumbers every member.
 std::string StoreyLabel(int level);
 void DefaultAxisNames(int16_t mode, int32_t& value);

@@ -1,10 +1,12 @@
 #include "app/window_frame.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "core/text.h"
+#include "datafile/number_form.h"
+#include "datafile/open_save.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
@@ -61,12 +63,10 @@ int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files) {
 }
 
 bool WriteAutoCalEnd(const std::string& workFolder, int16_t code) {
-    std::ofstream out(WithTrailingSlash(workFolder) + "AutoCal.end",
-                      std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << code << "\r\n";
-    out.flush();
-    return static_cast<bool>(out);
+    // One line: the code in the data file's number form, so " 0 " or " 1 ".
+    const std::string path = platform::ResolvePath(WithTrailingSlash(workFolder) + "AutoCal.end").string();
+    std::string error;
+    return datafile::WriteFileReplacing(path, datafile::PrintFormInteger(code) + "\r\n", error);
 }
 
 std::string AutoCalEndFailureText(const std::string& path, const std::string& title) {

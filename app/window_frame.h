@@ -38,7 +38,8 @@ Placement PlacementAtClose(const Placement& saved, int16_t state, const WindowRe
 int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files);
 
 // End signal of a command-line run: `code` as the only line of "AutoCal.end" in the working
-// folder (0 after a run, 1 when no data file could be used). False when it cannot be written.
+// folder, in the data file's number form (" 0 " after a run, " 1 " when no data file could be
+// used). False when it cannot be written.
 bool WriteAutoCalEnd(const std::string& workFolder, int16_t code);
 // The message shown when "AutoCal.end" cannot be written.
 std::string AutoCalEndFailureText(const std::string& path, const std::string& title);

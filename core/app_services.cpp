@@ -17,12 +17,12 @@ void AdjustBusy(int16_t delta) {
 }
 
 void SetStatusText(const std::string& text) {
-    hooks().SetStatusText(text);
+    mainWindowHooks().SetStatusText(text);
 }
 
 void ShowEditorHint() {
     auto& a = app();
-    if (a.ActiveView == views::kPlan && hooks().UndoKind() != 0)
+    if (a.ActiveView == views::kPlan && planEditorHooks().UndoKind() != 0)
         SetStatusText("ＢＳキーで削除を取り消せます。");
     else
         SetStatusText("");
@@ -57,42 +57,38 @@ int SlotOfView(int16_t view) {
 
 void ZoomActiveView(float factor) {
     auto& a = app();
-    auto& h = hooks();
-    if (a.PlanWindowOpen) h.ErasePlanCrosshair();
-    if (a.ActiveView == views::kPlan && h.GridNameEditVisible()) return;
+    if (a.PlanWindowOpen) planEditorHooks().ErasePlanCrosshair();
+    if (a.ActiveView == views::kPlan && planEditorHooks().GridNameEditVisible()) return;
     int slot = SlotOfView(a.ActiveView);
     if (slot < 0) return;
     // Limit before the conversion so that an absurd factor cannot overflow.
     double pitch = static_cast<double>(factor) * a.GridDisplayPitch[slot];
     pitch = std::clamp(pitch, 0.0, 1.0e6);
     a.GridDisplayPitch[slot] = std::clamp(ToLong(pitch), int32_t{60}, int32_t{8000});
-    h.RedrawView(a.ActiveView);
+    drawingWindowHooks().RedrawView(a.ActiveView);
 }
 
 void InvalidateResults(int16_t keepWindows) {
     auto& a = app();
-    auto& h = hooks();
     if (a.GeneralFormLoading != 0) return;
     a.DataModified = -1;
-    h.EnablePrintItems(0);
-    h.SetResultCommandsEnabled(false);
+    printDialogHooks().EnablePrintItems(0);
+    mainWindowHooks().SetResultCommandsEnabled(false);
     if (keepWindows != 0) return;
-    h.NormaliseDiagonalWalls();
-    if (a.DivisionWindowOpen) h.UnloadWindow(WorkWindow::OutDivForm);
-    if (a.NValueWindowOpen) h.UnloadWindow(WorkWindow::OutNlForm);
-    if (a.FloorShearWindowOpen) h.UnloadWindow(WorkWindow::OutQmForm);
+    planEditorHooks().NormaliseDiagonalWalls();
+    if (a.DivisionWindowOpen) workWindowHooks().UnloadWindow(WorkWindow::OutDivForm);
+    if (a.NValueWindowOpen) workWindowHooks().UnloadWindow(WorkWindow::OutNlForm);
+    if (a.FloorShearWindowOpen) workWindowHooks().UnloadWindow(WorkWindow::OutQmForm);
 }
 
 void UnloadInputWindows() {
-    auto& h = hooks();
-    h.UnloadWindow(WorkWindow::input0);
-    h.UnloadWindow(WorkWindow::input1);
-    h.UnloadWindow(WorkWindow::inputG);
+    workWindowHooks().UnloadWindow(WorkWindow::input0);
+    workWindowHooks().UnloadWindow(WorkWindow::input1);
+    workWindowHooks().UnloadWindow(WorkWindow::inputG);
 }
 
 void CloseWorkWindows() {
     auto& a = app();
-    auto& h = hooks();
     const std::pair<int16_t*, WorkWindow> order[] = {
         {&a.MessageWindowOpen, WorkWindow::MessageForm},
         {&a.DivisionWindowOpen, WorkWindow::OutDivForm},
@@ -104,7 +100,7 @@ void CloseWorkWindows() {
         {&a.SummaryWindowOpen, WorkWindow::inputG},
     };
     for (auto& [flag, window] : order)
-        if (*flag) h.UnloadWindow(window);
+        if (*flag) workWindowHooks().UnloadWindow(window);
 }
 
 void FillSectionCombo(int16_t list, ChoiceBox& box, int16_t withAuto, int16_t selectFirst) {

@@ -1,5 +1,7 @@
 #include "core/app_state.h"
 
+#include "core/general_items.h"
+#include "core/general_prep.h"
 #include "core/member_edit.h"
 #include "core/plan.h"
 #include "core/run_error.h"
@@ -8,16 +10,38 @@ namespace core {
 
 namespace {
 
-AppHooks DefaultHooks() {
-    AppHooks h;
+PlanEditorHooks DefaultPlanEditorHooks() {
+    PlanEditorHooks h;
     h.UndoKind = [] { return int16_t{0}; };
     h.GridNameEditVisible = [] { return false; };
     h.ErasePlanCrosshair = [] {};
+    h.NormaliseDiagonalWalls = [] { NormaliseDiagonalWalls(); };
+    h.TimberKindName = [](int) { return std::string(); };
+    h.SetToolTip = [](const std::string&, int, const std::string&) {};
+    return h;
+}
+
+DrawingWindowHooks DefaultDrawingWindowHooks() {
+    DrawingWindowHooks h;
     h.RedrawView = [](int16_t) {};
+    return h;
+}
+
+ScreenHooks DefaultScreenHooks() {
+    ScreenHooks h;
     h.HasVirtualScreen = [] { return false; };
     // A 1024 x 768 screen at 15 twips per pixel.
     h.ScreenWidthTwips = [] { return int32_t{15360}; };
     h.ScreenHeightTwips = [] { return int32_t{11520}; };
+    h.ScreenTwipsPerPixelX = [] { return 15.0f; };
+    h.ScreenTwipsPerPixelY = [] { return 15.0f; };
+    h.ScrollBarPixels = [](bool) { return int32_t{17}; };
+    h.SystemWheelScrollLines = [] { return int32_t{0}; };
+    return h;
+}
+
+MainWindowHooks DefaultMainWindowHooks() {
+    MainWindowHooks h;
     h.SetStatusText = [](const std::string& text) { app().StatusText = text; };
     h.SetMainCaption = [](const std::string& text) { app().MainCaption = text; };
     h.SetResultCommandsEnabled = [](bool enabled) { app().ResultCommandsEnabled = enabled; };
@@ -26,8 +50,17 @@ AppHooks DefaultHooks() {
         app().RecentMenuCaptions[n] = caption;
         app().RecentMenuVisible[n] = visible;
     };
+    return h;
+}
+
+PrintDialogHooks DefaultPrintDialogHooks() {
+    PrintDialogHooks h;
     h.EnablePrintItems = [](int16_t) {};
-    h.NormaliseDiagonalWalls = [] { NormaliseDiagonalWalls(); };
+    return h;
+}
+
+WorkWindowHooks DefaultWorkWindowHooks() {
+    WorkWindowHooks h;
     // Without the window itself, unloading is what the window does when it goes: it
     // clears its open flag.
     h.UnloadWindow = [](WorkWindow w) {
@@ -59,8 +92,18 @@ AppHooks DefaultHooks() {
                 break;
         }
     };
+    return h;
+}
+
+MessageWindowHooks DefaultMessageWindowHooks() {
+    MessageWindowHooks h;
     h.RepaintMessages = [] {};
     h.ScrollMessagesToEnd = [] {};
+    return h;
+}
+
+BeamLookupHooks DefaultBeamLookupHooks() {
+    BeamLookupHooks h;
     h.FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) { return int16_t{-1}; };
     // The beam table is the plan model's; an entry it does not hold has no ends.
     h.BeamRecord = [](int16_t level, int16_t index) {
@@ -69,19 +112,23 @@ AppHooks DefaultHooks() {
         const BeamRecord& b = p.BeamTable[level][index];
         return BeamEnds{b.Kind, b.StartX, b.StartY, b.EndX, b.EndY};
     };
+    return h;
+}
+
+ReportLineHooks DefaultReportLineHooks() {
+    ReportLineHooks h;
     h.EndReportLine = [](const std::string&) -> int16_t {
         NotImplemented("report line engine (EndReportLine)");
     };
     h.OutputWrappedText = [](const std::string&, int16_t) {
         NotImplemented("report line engine (OutputWrappedText)");
     };
+    return h;
+}
+
+FolderHooks DefaultFolderHooks() {
+    FolderHooks h;
     h.WorkFolder = [] { return std::string(); };
-    h.TimberKindName = [](int) { return std::string(); };
-    h.SetToolTip = [](const std::string&, int, const std::string&) {};
-    h.SystemWheelScrollLines = [] { return int32_t{0}; };
-    h.ScreenTwipsPerPixelX = [] { return 15.0f; };
-    h.ScreenTwipsPerPixelY = [] { return 15.0f; };
-    h.ScrollBarPixels = [](bool) { return int32_t{17}; };
     return h;
 }
 
@@ -92,18 +139,71 @@ AppState& app() {
     return state;
 }
 
-AppHooks& hooks() {
-    static AppHooks h = DefaultHooks();
+PlanEditorHooks& planEditorHooks() {
+    static PlanEditorHooks h = DefaultPlanEditorHooks();
+    return h;
+}
+DrawingWindowHooks& drawingWindowHooks() {
+    static DrawingWindowHooks h = DefaultDrawingWindowHooks();
+    return h;
+}
+ScreenHooks& screenHooks() {
+    static ScreenHooks h = DefaultScreenHooks();
+    return h;
+}
+MainWindowHooks& mainWindowHooks() {
+    static MainWindowHooks h = DefaultMainWindowHooks();
+    return h;
+}
+PrintDialogHooks& printDialogHooks() {
+    static PrintDialogHooks h = DefaultPrintDialogHooks();
+    return h;
+}
+WorkWindowHooks& workWindowHooks() {
+    static WorkWindowHooks h = DefaultWorkWindowHooks();
+    return h;
+}
+MessageWindowHooks& messageWindowHooks() {
+    static MessageWindowHooks h = DefaultMessageWindowHooks();
+    return h;
+}
+BeamLookupHooks& beamLookupHooks() {
+    static BeamLookupHooks h = DefaultBeamLookupHooks();
+    return h;
+}
+ReportLineHooks& reportLineHooks() {
+    static ReportLineHooks h = DefaultReportLineHooks();
+    return h;
+}
+FolderHooks& folderHooks() {
+    static FolderHooks h = DefaultFolderHooks();
     return h;
 }
 
 void ResetHooks() {
-    hooks() = DefaultHooks();
+    planEditorHooks() = DefaultPlanEditorHooks();
+    drawingWindowHooks() = DefaultDrawingWindowHooks();
+    screenHooks() = DefaultScreenHooks();
+    mainWindowHooks() = DefaultMainWindowHooks();
+    printDialogHooks() = DefaultPrintDialogHooks();
+    workWindowHooks() = DefaultWorkWindowHooks();
+    messageWindowHooks() = DefaultMessageWindowHooks();
+    beamLookupHooks() = DefaultBeamLookupHooks();
+    reportLineHooks() = DefaultReportLineHooks();
+    folderHooks() = DefaultFolderHooks();
 }
 
 void ResetAppState() {
     app() = AppState{};
     ResetHooks();
+}
+
+void ResetCoreState() {
+    ResetAppState();
+    general() = GeneralItems{};
+    generalPrep() = GeneralPrep{};
+    plan() = Plan{};
+    planHooks() = PlanHooks{};
 }
 
 }  // namespace core

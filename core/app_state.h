@@ -5,8 +5,8 @@
 //
 // Some values belong to parts of the program that live in the window layer (the main
 // window's menus and status bar, the result windows). The services here reach them only
-// through AppHooks, whose defaults keep a local stand-in, so these services work on their
-// own and the windows plug in when they exist.
+// through the service hooks below, whose defaults keep a local stand-in, so these services
+// work on their own and the windows plug in when they exist.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -134,58 +134,101 @@ struct AppState {
 
 AppState& app();
 
-// Where these services meet parts of the program built elsewhere. Each default keeps the
-// program consistent while that part is missing; the owner replaces it at start-up.
-struct AppHooks {
-    // Plan editor: UndoKind, the grid-name edit box TextG, the crosshair (DrawHLC 1).
+// Where these services meet parts of the program that sit above core: one small struct per
+// service, named after it. Each default keeps the program consistent while that part is
+// missing (a do-nothing, or a local stand-in kept in AppState); the program installs the real
+// ones in one place at start-up, and a test swaps in a fake under a core::HookGuard.
+
+// The framing-plan editor: UndoKind, the grid-name edit box TextG, the crosshair (DrawHLC 1),
+// the diagonal-wall normalisation (by default core::NormaliseDiagonalWalls), the timber kinds'
+// names and the tips of its controls.
+struct PlanEditorHooks {
     std::function<int16_t()> UndoKind;
     std::function<bool()> GridNameEditVisible;
     std::function<void()> ErasePlanCrosshair;
-    // Redraw of a drawing window with its display options (odg_set), by view code.
+    std::function<void()> NormaliseDiagonalWalls;
+    std::function<std::string(int kind)> TimberKindName;
+    std::function<void(const std::string& control, int index, const std::string& tip)> SetToolTip;
+};
+PlanEditorHooks& planEditorHooks();
+
+// The drawing windows: redraw with their display options (odg_set), by view code.
+struct DrawingWindowHooks {
     std::function<void(int16_t view)> RedrawView;
-    // Screen: several monitors, and the primary screen's size in twips.
+};
+DrawingWindowHooks& drawingWindowHooks();
+
+// Screen metrics: several monitors, the primary screen's size in twips, twips per pixel, the
+// system scroll-bar size in pixels and the mouse-wheel lines per notch (0 when it cannot be
+// asked, -1 a page).
+struct ScreenHooks {
     std::function<bool()> HasVirtualScreen;
     std::function<int32_t()> ScreenWidthTwips;
     std::function<int32_t()> ScreenHeightTwips;
-    // Main window: status-bar panel 1, caption, result commands, recent-file menu items.
+    std::function<float()> ScreenTwipsPerPixelX;
+    std::function<float()> ScreenTwipsPerPixelY;
+    std::function<int32_t(bool vertical)> ScrollBarPixels;
+    std::function<int32_t()> SystemWheelScrollLines;
+};
+ScreenHooks& screenHooks();
+
+// The main window: status-bar panel 1, caption, result commands, recent-file menu items.
+struct MainWindowHooks {
     std::function<void(const std::string&)> SetStatusText;
     std::function<void(const std::string&)> SetMainCaption;
     std::function<void(bool enabled)> SetResultCommandsEnabled;
     std::function<void(int n, const std::string& caption, bool visible)> SetRecentMenuItem;
-    // Print dialog check boxes (EnablePrintItems); diagonal-wall normalisation (by default
-    // core::NormaliseDiagonalWalls).
+};
+MainWindowHooks& mainWindowHooks();
+
+// The print dialog's check boxes (EnablePrintItems).
+struct PrintDialogHooks {
     std::function<void(int16_t state)> EnablePrintItems;
-    std::function<void()> NormaliseDiagonalWalls;
-    // Unloads a work window; the window clears its own open flag when it goes.
+};
+PrintDialogHooks& printDialogHooks();
+
+// The work windows: unloading one; the window clears its own open flag when it goes.
+struct WorkWindowHooks {
     std::function<void(WorkWindow)> UnloadWindow;
-    // Message window: repaint of its text box, caret to the end.
+};
+WorkWindowHooks& workWindowHooks();
+
+// The message window: repaint of its text box, caret to the end.
+struct MessageWindowHooks {
     std::function<void()> RepaintMessages;
     std::function<void()> ScrollMessagesToEnd;
-    // Beam design: the beam of a message (index in the beam table or negative; the window
-    // program installs the design's lookup) and the ends of a beam-table record (read from
-    // the plan model).
+};
+MessageWindowHooks& messageWindowHooks();
+
+// Beam lookup for the message log: the beam of a message (index in the beam table or
+// negative; the program installs the beam design's lookup) and the ends of a beam-table
+// record (read from the plan model).
+struct BeamLookupHooks {
     std::function<int16_t(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2)>
         FindBeamForMessage;
     std::function<BeamEnds(int16_t level, int16_t index)> BeamRecord;
-    // Report line engine: EndReportLine and OutputWrappedText.
+};
+BeamLookupHooks& beamLookupHooks();
+
+// The report line engine: EndReportLine and OutputWrappedText.
+struct ReportLineHooks {
     std::function<int16_t(const std::string&)> EndReportLine;
     std::function<void(const std::string&, int16_t indent)> OutputWrappedText;
-    // Working folder (for "tmlrun.ata") and the timber kinds' names and the editor's tips.
-    std::function<std::string()> WorkFolder;
-    std::function<std::string(int kind)> TimberKindName;
-    std::function<void(const std::string& control, int index, const std::string& tip)> SetToolTip;
-    // The system's mouse-wheel lines per notch (0 when it cannot be asked, -1 a page).
-    std::function<int32_t()> SystemWheelScrollLines;
-    // Screen metrics: twips per pixel and the system scroll-bar size in pixels.
-    std::function<float()> ScreenTwipsPerPixelX;
-    std::function<float()> ScreenTwipsPerPixelY;
-    std::function<int32_t(bool vertical)> ScrollBarPixels;
 };
+ReportLineHooks& reportLineHooks();
 
-AppHooks& hooks();
-// Puts back every default hook (tests, and a program that shuts a part down).
+// The working folder (for "tmlrun.ata"); empty while none is known.
+struct FolderHooks {
+    std::function<std::string()> WorkFolder;
+};
+FolderHooks& folderHooks();
+
+// Puts back every default hook of the services above.
 void ResetHooks();
-// Fresh state and default hooks: what a test fixture calls.
+// Fresh state and default hooks.
 void ResetAppState();
+// Every owner of core back to its start state: the application state and its hooks, the
+// general items and their prepared form, the plan model (unallocated) and its hooks.
+void ResetCoreState();
 
 }  // namespace core

@@ -34,10 +34,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 CalcMessageLink LinkFor(int16_t kind, int16_t level, int16_t x1, int16_t y1, int16_t x2,
                         int16_t y2) {
     if (kind != 1) return {};
-    auto& h = hooks();
-    int16_t index = h.FindBeamForMessage(level, x1, y1, x2, y2);
+    int16_t index = beamLookupHooks().FindBeamForMessage(level, x1, y1, x2, y2);
     if (index < 0) return {};
-    BeamEnds beam = h.BeamRecord(level, index);
+    BeamEnds beam = beamLookupHooks().BeamRecord(level, index);
     if (beam.Kind == kSillBeam || beam.Kind == kDummyRoofBeam) return {};
     // The ends come from the beam record, which is where the editor looks for the beam.
     return {1, level, beam.StartX, beam.StartY, beam.EndX, beam.EndY};
@@ -50,7 +49,7 @@ void ClearCalcMessages() {
     a.CalcMessageLinks.assign(4, CalcMessageLink{});
     a.MessageCount = 0;
     a.MessageText.clear();
-    hooks().RepaintMessages();
+    messageWindowHooks().RepaintMessages();
 }
 
 void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_t x1, int16_t y1,
@@ -70,11 +69,11 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
         a.MessageText += line;
         a.MessageText += "\r\n";
     }
-    hooks().RepaintMessages();
+    messageWindowHooks().RepaintMessages();
 }
 
 void ScrollMessagesToEnd() {
-    hooks().ScrollMessagesToEnd();
+    messageWindowHooks().ScrollMessagesToEnd();
 }
 
 const CalcMessageLink* MessageLinkOfLine(int line) {

@@ -161,7 +161,7 @@ void DrawSizeGrip(GripBox& box, int16_t mode) {
     box.Clear();
     double w = 0, h = 0;
     if (mode == 1) {
-        double tx = hooks().ScreenTwipsPerPixelX(), ty = hooks().ScreenTwipsPerPixelY();
+        double tx = screenHooks().ScreenTwipsPerPixelX(), ty = screenHooks().ScreenTwipsPerPixelY();
         w = std::nearbyint(box.Width() / tx);
         h = std::nearbyint(box.Height() / ty);
         box.Resize(static_cast<float>(w * tx), static_cast<float>(h * ty));
@@ -181,10 +181,9 @@ void DrawSizeGrip(GripBox& box, int16_t mode) {
 }
 
 float ScrollBarSize(int16_t vertical, int16_t mode) {
-    auto& h = hooks();
-    float pixels = static_cast<float>(h.ScrollBarPixels(vertical != 0));
+    float pixels = static_cast<float>(screenHooks().ScrollBarPixels(vertical != 0));
     if (mode == 3) return pixels;
-    return pixels * (vertical != 0 ? h.ScreenTwipsPerPixelX() : h.ScreenTwipsPerPixelY());
+    return pixels * (vertical != 0 ? screenHooks().ScreenTwipsPerPixelX() : screenHooks().ScreenTwipsPerPixelY());
 }
 
 std::string PlaceableHeader() {

@@ -76,11 +76,10 @@ const std::string& NotAtLineEnd() {
 
 void UpdateMainTitle() {
     auto& a = app();
-    auto& h = hooks();
     std::string caption = " (" + a.CurrentDataPath + ") - " + a.ProductName;
     const int16_t maxGrid = plan().MaxGrid;
     if (maxGrid > 181) caption += " (" + std::to_string(maxGrid - 1) + ")";
-    h.SetMainCaption(caption);
+    mainWindowHooks().SetMainCaption(caption);
 
     if (a.CurrentDataPath != "無題") {
         std::string list[5] = {a.CurrentDataPath, a.RecentFiles[1], a.RecentFiles[2],
@@ -97,12 +96,12 @@ void UpdateMainTitle() {
         }
     }
 
-    if (!a.RecentFiles[1].empty()) h.SetRecentMenuItem(0, "-", true);
+    if (!a.RecentFiles[1].empty()) mainWindowHooks().SetRecentMenuItem(0, "-", true);
     for (int n = 1; n <= 4; ++n) {
         if (!a.RecentFiles[n].empty())
-            h.SetRecentMenuItem(n, "&" + std::to_string(n) + " " + a.RecentFiles[n], true);
+            mainWindowHooks().SetRecentMenuItem(n, "&" + std::to_string(n) + " " + a.RecentFiles[n], true);
         else
-            h.SetRecentMenuItem(n, "", false);
+            mainWindowHooks().SetRecentMenuItem(n, "", false);
     }
     SaveSettings(0);
 }
@@ -117,7 +116,7 @@ void AddContentsEntry(const std::string& heading, int16_t output) {
         a.ContentsLines[a.ContentsCount] = a.ReportLineNumber;
         ++a.ContentsCount;
     }
-    if (output != 0) hooks().EndReportLine(heading);
+    if (output != 0) reportLineHooks().EndReportLine(heading);
 }
 
 int16_t MarkupWidth(const std::string& line) {
@@ -132,7 +131,7 @@ int16_t MarkupWidth(const std::string& line) {
 }
 
 void OutputTextLines(const std::string& text, int16_t indent) {
-    for (const std::string& piece : SplitCrLf(text)) hooks().OutputWrappedText(piece, indent);
+    for (const std::string& piece : SplitCrLf(text)) reportLineHooks().OutputWrappedText(piece, indent);
 }
 
 void OutputNumberedLines(const std::string& text, int16_t indent, int16_t first) {
@@ -140,7 +139,7 @@ void OutputNumberedLines(const std::string& text, int16_t indent, int16_t first)
     for (const std::string& piece : SplitCrLf(text)) {
         std::string line = std::string(std::max<int16_t>(indent, 0), ' ') +
                            RightAlignNumber(number++, 2) + ". " + piece;
-        hooks().EndReportLine(line);
+        reportLineHooks().EndReportLine(line);
     }
 }
 
@@ -156,24 +155,23 @@ void CenterForm(WindowGeometry& form, float screenWidth, float screenHeight) {
 }
 
 void CenterForm(WindowGeometry& form) {
-    CenterForm(form, static_cast<float>(hooks().ScreenWidthTwips()),
-               static_cast<float>(hooks().ScreenHeightTwips()));
+    CenterForm(form, static_cast<float>(screenHooks().ScreenWidthTwips()),
+               static_cast<float>(screenHooks().ScreenHeightTwips()));
 }
 
 int16_t WheelScrollLines() {
-    int32_t lines = hooks().SystemWheelScrollLines();
+    int32_t lines = screenHooks().SystemWheelScrollLines();
     if (lines == 0) return 3;
     if (lines < -1 || lines > 32767) return 3;
     return static_cast<int16_t>(lines);
 }
 
 void SetTimberKindTips() {
-    auto& h = hooks();
     if (!app().PlanWindowOpen) return;
     for (int i = 1; i <= 12; ++i) {
-        std::string name = h.TimberKindName(i);
-        h.SetToolTip("ZaisyuSelect", i - 1, name);
-        h.SetToolTip("ZaisyuSelect2", i, name);
+        std::string name = planEditorHooks().TimberKindName(i);
+        planEditorHooks().SetToolTip("ZaisyuSelect", i - 1, name);
+        planEditorHooks().SetToolTip("ZaisyuSelect2", i, name);
     }
 }
 

@@ -151,7 +151,6 @@ void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepS
                             int32_t /*defaultLeft*/, int32_t /*defaultTop*/, int32_t defaultWidth,
                             int32_t defaultHeight) {
     auto& a = app();
-    auto& h = hooks();
     if (index < 0 || index > 8) return;
     const WindowPlacement& saved = a.WindowPlacements[index];
     float startWidth = keepSize != 0 ? window.Width : static_cast<float>(defaultWidth);
@@ -177,9 +176,9 @@ void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepS
 
     // On a single screen a window saved off the screen comes back to its edge. The test
     // looks at the saved values, even when they were not applied above.
-    if (h.HasVirtualScreen()) return;
-    if (saved.Left > h.ScreenWidthTwips() - 100 || saved.Left < 0) window.Left = 0;
-    if (saved.Top > h.ScreenHeightTwips() - 100 || saved.Top < 0) window.Top = 0;
+    if (screenHooks().HasVirtualScreen()) return;
+    if (saved.Left > screenHooks().ScreenWidthTwips() - 100 || saved.Left < 0) window.Left = 0;
+    if (saved.Top > screenHooks().ScreenHeightTwips() - 100 || saved.Top < 0) window.Top = 0;
 }
 
 void SaveWindowPlacement(const WindowGeometry& window, int16_t index) {
@@ -197,7 +196,7 @@ void SaveWindowPlacement(const WindowGeometry& window, int16_t index) {
 void ReadWheelZoomSign() {
     auto& a = app();
     a.WheelZoomSign = -1;
-    std::string folder = hooks().WorkFolder();
+    std::string folder = folderHooks().WorkFolder();
     if (folder.empty()) return;
     std::filesystem::path file = std::filesystem::path(folder) / "tmlrun.ata";
     std::ifstream in(file, std::ios::binary);

@@ -1,10 +1,27 @@
 #include "datafile/datafile_state.h"
 
+#include "datafile/new_project.h"
+#include "datafile/output_file.h"
+#include "datafile/project_file_state.h"
+#include "datafile/read_file.h"
+#include "datafile/section_state.h"
+#include "datafile/write_file.h"
+
 namespace datafile {
 
 DataFileState& state() {
     static DataFileState s;
     return s;
+}
+
+void ResetDataFileState() {
+    state() = DataFileState{};
+    sections() = SectionState{};
+    projectFile() = ProjectFileState{};
+    ClearOutputResults();
+    checkMode() = false;
+    dataFileHooks() = DataFileHooks{};
+    modelReset() = [] { ResetToDefaults(); };
 }
 
 }  // namespace datafile

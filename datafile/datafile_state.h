@@ -21,6 +21,11 @@ struct DataFileState {
 
 DataFileState& state();
 
+// Every owner of the data-file routines back to its start state: this state, the sections,
+// the project file, the output results, the check mode, and the hooks to the windows and the
+// model reset back to their defaults.
+void ResetDataFileState();
+
 // Version texts compare as plain texts, character code by character code.
 inline bool ReadFrom(const char* v) {
     return state().LoadedVersionText >= v;

@@ -91,7 +91,7 @@ void ReadJoistDirectionSection(int16_t number) {
     const int16_t level = DecodeLevelNumber(number);
     const int32_t headerGrid = state().HeaderGridCount;
     const int32_t cellCount = (plan.GridCapacity + 1) * (plan.GridCapacity + 1);
-    const int32_t count = RdL();
+    const int32_t count = ReadLong();
     if (count < 0 || count > cellCount) BadFormat("floor cells: count " + std::to_string(count));
 
     struct ReadCell {
@@ -101,12 +101,12 @@ void ReadJoistDirectionSection(int16_t number) {
     std::vector<ReadCell> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = RdL();
-        const int32_t j = RdL();
-        int32_t code = RdL();
-        float shear = RdF();
-        RdF();
-        RdF();
+        const int32_t i = ReadLong();
+        const int32_t j = ReadLong();
+        int32_t code = ReadLong();
+        float shear = ReadSingle();
+        ReadSingle();
+        ReadSingle();
         if (ReadBefore("Version 4.851") && (code & 0x20) != 0 && (code & 0x40) == 0)
             code = (code & ~0x20) | 0x50;  // the old 0x20 special floor is today's file code 0x50
         core::JoistPanelCell cell;
@@ -116,8 +116,8 @@ void ReadJoistDirectionSection(int16_t number) {
         if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
         cell.ShearStrength = shear;
         if (ReadFrom("Version 5.95")) {
-            Ch().SkipRestOfLine();
-            cell.Note = Ch().ReadLine();
+            Channel().SkipRestOfLine();
+            cell.Note = Channel().ReadLine();
         }
         // Cells outside the used part of the grid are not kept; checked before anything is
         // stored, so an index beyond the grid tables never reaches them.
@@ -139,7 +139,7 @@ void ReadOldJoistDirectionSection(int32_t number) {
     std::vector<int16_t> codes;
     codes.reserve(static_cast<std::size_t>((g + 1) * (g + 1)));
     for (int32_t n = 0; n < (g + 1) * (g + 1); ++n) {
-        int32_t v = RdL();
+        int32_t v = ReadLong();
         switch (v) {
             case 16:
                 v = 64;
@@ -198,21 +198,21 @@ void WriteJoistDirectionSection(int16_t level) {
     int32_t count = 0;
     for (const auto& c : copy)
         if (c.FloorCode != 0) ++count;
-    Ch().WriteLine(":NEDA_DIRECTION" + std::to_string(EncodeLevelNumber(level)));
-    Ch().WriteLong(count);
+    Channel().WriteLine(":NEDA_DIRECTION" + std::to_string(EncodeLevelNumber(level)));
+    Channel().WriteLong(count);
     EndLine();
     for (int32_t i = 0; i <= g; ++i)
         for (int32_t j = 0; j <= g; ++j) {
             const auto& c = copy[static_cast<std::size_t>(i) * side + static_cast<std::size_t>(j)];
             if (c.FloorCode == 0) continue;
-            WS(i);
-            WS(j);
-            WS(c.FloorCode);
-            WF(before600 && c.ShearStrength != -1 ? c.ShearStrength / 1.96f : c.ShearStrength);
-            WS(0);
-            WS(0);
+            WriteShort(i);
+            WriteShort(j);
+            WriteShort(c.FloorCode);
+            WriteSingle(before600 && c.ShearStrength != -1 ? c.ShearStrength / 1.96f : c.ShearStrength);
+            WriteShort(0);
+            WriteShort(0);
             EndLine();
-            if (!before600) Ch().WriteLine(core::StripLineBreaks(c.Note));
+            if (!before600) Channel().WriteLine(core::StripLineBreaks(c.Note));
         }
 }
 
@@ -220,7 +220,7 @@ void WriteJoistDirectionSection(int16_t level) {
 
 void ReadFloorPanelSection() {
     auto& plan = core::plan();
-    int32_t count = RdL();
+    int32_t count = ReadLong();
     if (count < 0) count = 0;
     if (count > 32767 - core::kFloorPanelStep)
         BadFormat("floor panels: count " + std::to_string(count));
@@ -228,22 +228,22 @@ void ReadFloorPanelSection() {
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::FloorPanelRecord p;
-        p.Level = DecodeLevelNumber(RdL());
-        const int16_t code = CheckedFileFloorCode(RdL());
+        p.Level = DecodeLevelNumber(ReadLong());
+        const int16_t code = CheckedFileFloorCode(ReadLong());
         p.JoistDirection = core::JoistDirectionOf(code);
         p.FloorKind = core::FloorKindOf(FloorCodeOldToNew(code));
-        float shear = RdF();
+        float shear = ReadSingle();
         if (ReadBefore("Version 5.90") && shear != -1) shear *= 1.96f;
         p.ShearStrength = shear;
-        RdF();
-        RdF();
-        const int32_t vertices = RdL();
+        ReadSingle();
+        ReadSingle();
+        const int32_t vertices = ReadLong();
         if (vertices < 0 || vertices > static_cast<int32_t>(p.VertexX.size()))
             BadFormat("floor panel with " + std::to_string(vertices) + " vertices");
         p.VertexCount = static_cast<int16_t>(vertices);
         for (int32_t v = 0; v < vertices; ++v) {
-            p.VertexX[static_cast<std::size_t>(v)] = CheckedGridIndex(RdL());
-            p.VertexY[static_cast<std::size_t>(v)] = CheckedGridIndex(RdL());
+            p.VertexX[static_cast<std::size_t>(v)] = CheckedGridIndex(ReadLong());
+            p.VertexY[static_cast<std::size_t>(v)] = CheckedGridIndex(ReadLong());
         }
         read.push_back(p);
     }
@@ -262,22 +262,22 @@ void WriteFloorPanelSection() {
     int32_t count = 0;
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k)
         if (written(plan.FloorPanelTable[k])) ++count;
-    Ch().WriteLine(":PNEDA");
-    WS(count);
+    Channel().WriteLine(":PNEDA");
+    WriteShort(count);
     EndLine();
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         const core::FloorPanelRecord& p = plan.FloorPanelTable[k];
         if (!written(p)) continue;
-        WS(EncodeLevelNumber(p.Level));
-        WS(p.JoistDirection + FloorCodeNewToOld(p.FloorKind));
-        WF(p.ShearStrength);
-        WS(0);
-        WS(0);
+        WriteShort(EncodeLevelNumber(p.Level));
+        WriteShort(p.JoistDirection + FloorCodeNewToOld(p.FloorKind));
+        WriteSingle(p.ShearStrength);
+        WriteShort(0);
+        WriteShort(0);
         const int16_t vertices = std::clamp<int16_t>(p.VertexCount, 0, 5);
-        WS(vertices);
+        WriteShort(vertices);
         for (int16_t v = 0; v < vertices; ++v) {
-            WS(p.VertexX[static_cast<std::size_t>(v)]);
-            WS(p.VertexY[static_cast<std::size_t>(v)]);
+            WriteShort(p.VertexX[static_cast<std::size_t>(v)]);
+            WriteShort(p.VertexY[static_cast<std::size_t>(v)]);
         }
         EndLine();
     }

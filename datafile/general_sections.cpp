@@ -25,19 +25,15 @@ namespace {
 
 using namespace io;
 
-core::GeneralItems& G() {
-    return core::general();
+std::string ReadTextLine() {
+    return Channel().ReadLine();
 }
-
-std::string RdLine() {
-    return Ch().ReadLine();
-}
-std::string RdField() {
-    return Ch().ReadField();
+std::string ReadTextField() {
+    return Channel().ReadField();
 }
 
 void Line(const std::string& text) {
-    Ch().WriteLine(text);
+    Channel().WriteLine(text);
 }
 
 // Entries of a list read per storey follow the header's format digit (3 in every file this
@@ -91,8 +87,8 @@ std::string FixedZeroDecimals(double v) {
 // The six pairs of ":GENERAL17" and ":GENERAL22": pairs 1..3 hold names and values.
 void ReadNamePairs(std::array<std::string, 4>& names, std::array<float, 4>& values) {
     for (int pair = 0; pair < 6; ++pair) {
-        std::string name = RdField();
-        float value = RdF();
+        std::string name = ReadTextField();
+        float value = ReadSingle();
         if (pair >= 1 && pair <= 3) {
             names[pair] = name;
             values[pair] = value;
@@ -103,10 +99,10 @@ void WriteNamePairs(const std::array<std::string, 4>& names, const std::array<fl
     for (int pair = 0; pair < 6; ++pair) {
         if (pair >= 1 && pair <= 3) {
             Line(QuoteForData(names[pair]));
-            WF(values[pair]);
+            WriteSingle(values[pair]);
         } else {
             Line("");
-            WF(0);
+            WriteSingle(0);
         }
         EndLine();
     }
@@ -128,120 +124,120 @@ std::string RelativeToDataFolder(const std::string& path) {
 // ---------------------------------------------------------------- :COMMENT
 
 void ReadComment() {
-    auto& t = G().ProjectTexts;
-    t[7] = RdLine();
+    auto& t = core::general().ProjectTexts;
+    t[7] = ReadTextLine();
     if (ReadFrom("Version 5.116"))
-        for (int i : {4, 5, 6}) t[i] = RdLine();
+        for (int i : {4, 5, 6}) t[i] = ReadTextLine();
     if (ReadFrom("Version 5.221"))
-        for (int i : {8, 9, 10, 11}) t[i] = RdLine();
+        for (int i : {8, 9, 10, 11}) t[i] = ReadTextLine();
 }
 
 void WriteComment() {
     Line(":COMMENT");
-    for (int i : {7, 4, 5, 6, 8, 9, 10, 11}) Line(StripLineBreaks(G().ProjectTexts[i]));
+    for (int i : {7, 4, 5, 6, 8, 9, 10, 11}) Line(StripLineBreaks(core::general().ProjectTexts[i]));
 }
 
 // ---------------------------------------------------------------- :GENERAL1
 
 void ReadGeneral1() {
-    auto& g = G();
-    g.ProjectTexts[0] = ReadFrom("Version 2.0") ? RdLine() : std::string();
-    for (int i : {1, 2, 3}) g.ProjectTexts[i] = RdLine();
+    auto& g = core::general();
+    g.ProjectTexts[0] = ReadFrom("Version 2.0") ? ReadTextLine() : std::string();
+    for (int i : {1, 2, 3}) g.ProjectTexts[i] = ReadTextLine();
     g.ProjectTexts[3].clear();  // the designer is entered anew for every project
     if (ReadFrom("Version 2.0")) {
-        g.FoundationKind = RdS();
+        g.FoundationKind = ReadShort();
         if (g.FoundationKind != 1 && g.FoundationKind != 2) g.FoundationKind = 1;
     } else {
-        RdField();
+        ReadTextField();
         g.FoundationKind = 1;
     }
-    g.SoilBearingCapacity = RdF();
-    g.FootingEmbedment = RdF();
-    g.WindRequiredWallPerArea = RdF();
-    g.SeismicZoneFactor = RdF();
-    g.BaseShearCoefficient = RdF();
-    int16_t softGround = RdS();
-    g.HeavySnowArea = RdS();
-    if (ReadFrom("Version 3.9")) RdS();
-    g.SnowDepth = RdS();
+    g.SoilBearingCapacity = ReadSingle();
+    g.FootingEmbedment = ReadSingle();
+    g.WindRequiredWallPerArea = ReadSingle();
+    g.SeismicZoneFactor = ReadSingle();
+    g.BaseShearCoefficient = ReadSingle();
+    int16_t softGround = ReadShort();
+    g.HeavySnowArea = ReadShort();
+    if (ReadFrom("Version 3.9")) ReadShort();
+    g.SnowDepth = ReadShort();
     if (ReadFrom("Version 2.0")) {
-        g.SnowLongTermPercent = RdS();
-        g.SnowSeismicPercent = RdS();
-        RdF();
+        g.SnowLongTermPercent = ReadShort();
+        g.SnowSeismicPercent = ReadShort();
+        ReadSingle();
     } else {
         g.SnowLongTermPercent = 70;
         g.SnowSeismicPercent = 35;
     }
-    int16_t soil = ReadFrom("Version 4.2") ? RdS() : 0;
+    int16_t soil = ReadFrom("Version 4.2") ? ReadShort() : 0;
     if (Version() != "Version 4.831" && !After("Version 4.833i")) {
         g.SoilKind = softGround != 0 ? 3 : 1;
     } else {
         g.SoilKind = (soil == 1 || soil == 2 || soil == 3 || soil == 13) ? soil : 2;
     }
     if (ReadFrom("Version 4.831")) {
-        g.ShizuokaGuideline = RdS();
-        g.Notice1791Bracing = RdS();
-        g.SnowArt86Reduction = RdS();
-        RdS();
-        RdS();
-        RdS();
+        g.ShizuokaGuideline = ReadShort();
+        g.Notice1791Bracing = ReadShort();
+        g.SnowArt86Reduction = ReadShort();
+        ReadShort();
+        ReadShort();
+        ReadShort();
     }
 }
 
 void WriteGeneral1() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL1");
     for (int i : {0, 1, 2, 3}) Line(StripLineBreaks(g.ProjectTexts[i]));
-    WS(g.FoundationKind);
+    WriteShort(g.FoundationKind);
     EndLine();
-    WF(g.SoilBearingCapacity);
-    WF(g.FootingEmbedment);
+    WriteSingle(g.SoilBearingCapacity);
+    WriteSingle(g.FootingEmbedment);
     EndLine();
-    WF(g.WindRequiredWallPerArea);
-    WF(g.SeismicZoneFactor);
-    WF(g.BaseShearCoefficient);
+    WriteSingle(g.WindRequiredWallPerArea);
+    WriteSingle(g.SeismicZoneFactor);
+    WriteSingle(g.BaseShearCoefficient);
     EndLine();
-    WS(0);
-    WS(g.HeavySnowArea);
-    WS(0);
-    WS(g.SnowDepth);
+    WriteShort(0);
+    WriteShort(g.HeavySnowArea);
+    WriteShort(0);
+    WriteShort(g.SnowDepth);
     EndLine();
-    WS(g.SnowLongTermPercent);
-    WS(g.SnowSeismicPercent);
-    WF(0);
-    WS(g.SoilKind);
+    WriteShort(g.SnowLongTermPercent);
+    WriteShort(g.SnowSeismicPercent);
+    WriteSingle(0);
+    WriteShort(g.SoilKind);
     EndLine();
-    WS(g.ShizuokaGuideline);
-    WS(g.Notice1791Bracing);
-    WS(g.SnowArt86Reduction);
-    WS(0);
-    WS(0);
-    WS(0);
+    WriteShort(g.ShizuokaGuideline);
+    WriteShort(g.Notice1791Bracing);
+    WriteShort(g.SnowArt86Reduction);
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(0);
     EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL2
 
 void ReadGeneral2() {
-    auto& g = G();
-    core::plan().StoreyCount = RdS();
+    auto& g = core::general();
+    core::plan().StoreyCount = ReadShort();
     if (core::plan().StoreyCount < 1 || core::plan().StoreyCount > 3) core::plan().StoreyCount = 3;
-    core::plan().StructureKind = RdS();
+    core::plan().StructureKind = ReadShort();
     if (core::plan().StructureKind < 1 || core::plan().StructureKind > 3)
         core::plan().StructureKind = 1;
-    g.LowerStructureWeight = ReadFrom("Version 2.0") ? RdF() : 0.0f;
-    g.StoreyUses[0] = ReadFrom("Version 3.1") ? RdS() : int16_t{3};
-    for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = RdS();
+    g.LowerStructureWeight = ReadFrom("Version 2.0") ? ReadSingle() : 0.0f;
+    g.StoreyUses[0] = ReadFrom("Version 3.1") ? ReadShort() : int16_t{3};
+    for (int s = 1, n = FormatDigit(4); s <= n; ++s) g.StoreyUses[s] = ReadShort();
     for (auto& u : g.StoreyUses)
         if (u < 0) u = 0;
     int n = OtherCountRead();
-    for (int k = 1; k <= n; ++k) g.OtherFloorUses[k] = RdS();
-    for (int k = 1; k <= n; ++k) g.OtherFloorOutdoor[k] = RdS();
+    for (int k = 1; k <= n; ++k) g.OtherFloorUses[k] = ReadShort();
+    for (int k = 1; k <= n; ++k) g.OtherFloorOutdoor[k] = ReadShort();
     for (auto& u : g.OtherFloorUses)
         if (u < 0) u = 0;
-    core::plan().GridModule = core::ToLong(RdD() * 100000);
+    core::plan().GridModule = core::ToLong(ReadDouble() * 100000);
     if (ReadFrom("Version 3.6")) {
-        g.ColumnCutOut = RdF();
+        g.ColumnCutOut = ReadSingle();
     } else {
         g.ColumnCutOut = core::plan().GridModule > 50000
                              ? static_cast<float>(core::plan().GridModule / 200000.0)
@@ -255,9 +251,9 @@ void ReadGeneral2() {
             throw core::RunError(core::errors::kSubscriptOutOfRange, "グリッド数が多すぎます。");
         for (int d = 0; d < 2; ++d) {
             for (int k = 1; k <= gridCount - 1; ++k) {
-                SetGridNameTyped(d, k, RdField());
+                SetGridNameTyped(d, k, ReadTextField());
                 if (ReadFrom("Version 3.5")) {
-                    float spacing = RdF() * 100000.0f;
+                    float spacing = ReadSingle() * 100000.0f;
                     if (spacing < 1) spacing = 1;
                     SetGridSpacing(d, k, core::ToLong(spacing));
                 } else {
@@ -275,30 +271,30 @@ void ReadGeneral2() {
 }
 
 void WriteGeneral2() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL2");
-    WS(core::plan().StoreyCount);
-    WS(core::plan().StructureKind);
-    WF(g.LowerStructureWeight);
-    for (int s = 0; s <= 3; ++s) WS(g.StoreyUses[s]);
+    WriteShort(core::plan().StoreyCount);
+    WriteShort(core::plan().StructureKind);
+    WriteSingle(g.LowerStructureWeight);
+    for (int s = 0; s <= 3; ++s) WriteShort(g.StoreyUses[s]);
     EndLine();
     int n = OtherCountWritten();
-    for (int k = 1; k <= n; ++k) WS(g.OtherFloorUses[k]);
-    for (int k = 1; k <= n; ++k) WS(g.OtherFloorOutdoor[k]);
+    for (int k = 1; k <= n; ++k) WriteShort(g.OtherFloorUses[k]);
+    for (int k = 1; k <= n; ++k) WriteShort(g.OtherFloorOutdoor[k]);
     EndLine();
-    WD(core::plan().GridModule / 100000.0);
+    WriteDouble(core::plan().GridModule / 100000.0);
     EndLine();
-    WF(g.ColumnCutOut);
+    WriteSingle(g.ColumnCutOut);
     EndLine();
     int gridCount = std::min<int>(state().WriteGridCount, kMaxGrid);
     for (int d = 0; d < 2; ++d)
         for (int k = 1; k <= gridCount - 1; ++k) {
             // The reader splits the line at the first comma: the name cannot hold one.
-            Ch().Write(QuoteForData(GridNameTyped(d, k)) + ",");
+            Channel().Write(QuoteForData(GridNameTyped(d, k)) + ",");
             if (k == gridCount - 1)
-                WS(0);
+                WriteShort(0);
             else
-                WF(static_cast<float>(GridSpacing(d, k) / 100000.0));
+                WriteSingle(static_cast<float>(GridSpacing(d, k) / 100000.0));
             EndLine();
         }
 }
@@ -306,47 +302,47 @@ void WriteGeneral2() {
 // ---------------------------------------------------------------- :GENERAL3
 
 void ReadGeneral3() {
-    auto& g = G();
-    for (int i = 0, n = FormatDigit(3); i <= n; ++i) g.StoreyHeights[i] = RdF();
-    g.EaveHeight = RdF();
-    g.MaxHeight = RdF();
-    g.StoreyHeightDifference = ReadFrom("Version 3.1") ? RdF() : 0.3f;
-    g.HeavyRoof = RdS();
-    g.RoofShape = RdS();
+    auto& g = core::general();
+    for (int i = 0, n = FormatDigit(3); i <= n; ++i) g.StoreyHeights[i] = ReadSingle();
+    g.EaveHeight = ReadSingle();
+    g.MaxHeight = ReadSingle();
+    g.StoreyHeightDifference = ReadFrom("Version 3.1") ? ReadSingle() : 0.3f;
+    g.HeavyRoof = ReadShort();
+    g.RoofShape = ReadShort();
     if (g.RoofShape < 0) g.RoofShape = 0;
-    g.EaveOverhangs[0] = RdF();
-    g.EaveOverhangs[1] = ReadFrom("Version 3.8") ? RdF() : g.EaveOverhangs[0];
-    g.RoofSlopes[0] = RdF();
-    g.RoofSlopes[1] = RdF();
+    g.EaveOverhangs[0] = ReadSingle();
+    g.EaveOverhangs[1] = ReadFrom("Version 3.8") ? ReadSingle() : g.EaveOverhangs[0];
+    g.RoofSlopes[0] = ReadSingle();
+    g.RoofSlopes[1] = ReadSingle();
     int n = FormatDigit(3);
-    for (int s = 1; s <= n; ++s) g.FloorAreas[s] = RdF();
+    for (int s = 1; s <= n; ++s) g.FloorAreas[s] = ReadSingle();
     if (ReadFrom("Version 5.05")) {
-        for (int s = 1; s <= n; ++s) g.LoftAreas[s] = RdF();
-        for (int s = 1; s <= n; ++s) g.LoftHeights[s] = RdF();
+        for (int s = 1; s <= n; ++s) g.LoftAreas[s] = ReadSingle();
+        for (int s = 1; s <= n; ++s) g.LoftHeights[s] = ReadSingle();
     }
 }
 
 void WriteGeneral3() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL3");
-    for (int i = 0; i <= 3; ++i) WF(g.StoreyHeights[i]);
-    WF(g.EaveHeight);
-    WF(g.MaxHeight);
-    WF(g.StoreyHeightDifference);
+    for (int i = 0; i <= 3; ++i) WriteSingle(g.StoreyHeights[i]);
+    WriteSingle(g.EaveHeight);
+    WriteSingle(g.MaxHeight);
+    WriteSingle(g.StoreyHeightDifference);
     EndLine();
-    WS(g.HeavyRoof);
-    WS(g.RoofShape);
-    WF(g.EaveOverhangs[0]);
-    WF(g.EaveOverhangs[1]);
+    WriteShort(g.HeavyRoof);
+    WriteShort(g.RoofShape);
+    WriteSingle(g.EaveOverhangs[0]);
+    WriteSingle(g.EaveOverhangs[1]);
     EndLine();
-    WF(g.RoofSlopes[0]);
-    WF(g.RoofSlopes[1]);
+    WriteSingle(g.RoofSlopes[0]);
+    WriteSingle(g.RoofSlopes[1]);
     EndLine();
-    for (int s = 1; s <= 3; ++s) WF(g.FloorAreas[s]);
+    for (int s = 1; s <= 3; ++s) WriteSingle(g.FloorAreas[s]);
     EndLine();
-    for (int s = 1; s <= 3; ++s) WF(g.LoftAreas[s]);
+    for (int s = 1; s <= 3; ++s) WriteSingle(g.LoftAreas[s]);
     EndLine();
-    for (int s = 1; s <= 3; ++s) WF(g.LoftHeights[s]);
+    for (int s = 1; s <= 3; ++s) WriteSingle(g.LoftHeights[s]);
     EndLine();
 }
 
@@ -361,40 +357,40 @@ std::string OldDeadLoadText(int choice, float value, const std::vector<std::stri
 }  // namespace
 
 void ReadGeneral4() {
-    auto& g = G();
+    auto& g = core::general();
     int fd = FormatDigit(3);
     if (ReadFrom("Version 3.7")) {
-        g.RoofDeadLoad.Text = RdLine();
-        g.CeilingDeadLoad.Text = RdLine();
-        for (int s = 1; s <= fd; ++s) g.FloorDeadLoads[s].Text = RdLine();
-        for (int s = 1; s <= 3; ++s) g.OuterWallDeadLoads[s].Text = RdLine();
-        for (int s = 1; s <= 3; ++s) g.InnerWallDeadLoads[s].Text = RdLine();
+        g.RoofDeadLoad.Text = ReadTextLine();
+        g.CeilingDeadLoad.Text = ReadTextLine();
+        for (int s = 1; s <= fd; ++s) g.FloorDeadLoads[s].Text = ReadTextLine();
+        for (int s = 1; s <= 3; ++s) g.OuterWallDeadLoads[s].Text = ReadTextLine();
+        for (int s = 1; s <= 3; ++s) g.InnerWallDeadLoads[s].Text = ReadTextLine();
         int n = OtherCountRead();
-        for (int k = 1; k <= n; ++k) g.OtherDeadLoads[k].Text = RdLine();
+        for (int k = 1; k <= n; ++k) g.OtherDeadLoads[k].Text = ReadTextLine();
         return;
     }
     // The old form: choices, then values.
     const bool v2 = ReadFrom("Version 2.0");
-    int roofC = RdS(), ceilC = RdS();
+    int roofC = ReadShort(), ceilC = ReadShort();
     int floorC[4] = {0, 0, 0, 0}, outerC[4] = {0, 0, 0, 0}, innerC[4] = {0, 0, 0, 0};
-    for (int s = 1; s <= 3; ++s) floorC[s] = RdS();
+    for (int s = 1; s <= 3; ++s) floorC[s] = ReadShort();
     auto perStoreyChoices = [&](int* c) {
         if (v2) {
-            for (int s = 1; s <= 3; ++s) c[s] = RdS();
+            for (int s = 1; s <= 3; ++s) c[s] = ReadShort();
         } else {
-            c[1] = c[2] = c[3] = RdS();
+            c[1] = c[2] = c[3] = ReadShort();
         }
     };
     perStoreyChoices(outerC);
     perStoreyChoices(innerC);
-    float roofV = RdF(), ceilV = RdF();
+    float roofV = ReadSingle(), ceilV = ReadSingle();
     float floorV[4] = {0, 0, 0, 0}, outerV[4] = {0, 0, 0, 0}, innerV[4] = {0, 0, 0, 0};
-    for (int s = 1; s <= 3; ++s) floorV[s] = RdF();
+    for (int s = 1; s <= 3; ++s) floorV[s] = ReadSingle();
     auto perStoreyValues = [&](float* v) {
         if (v2) {
-            for (int s = 1; s <= 3; ++s) v[s] = RdF();
+            for (int s = 1; s <= 3; ++s) v[s] = ReadSingle();
         } else {
-            v[1] = v[2] = v[3] = RdF();
+            v[1] = v[2] = v[3] = ReadSingle();
         }
     };
     perStoreyValues(innerV);
@@ -402,8 +398,8 @@ void ReadGeneral4() {
     std::string otherName[3];
     float otherV[3] = {0, 0, 0};
     for (int k = 1; k <= 2; ++k) {
-        otherName[k] = v2 ? RdField() : (k == 1 ? "その他１" : "その他２");
-        otherV[k] = RdF();
+        otherName[k] = v2 ? ReadTextField() : (k == 1 ? "その他１" : "その他２");
+        otherV[k] = ReadSingle();
     }
     const app::ChoiceLists& lists = app::choiceLists();
     g.RoofDeadLoad.Text = OldDeadLoadText(roofC, roofV, lists.RoofBuildUps);
@@ -421,7 +417,7 @@ void ReadGeneral4() {
 }
 
 void WriteGeneral4() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL4");
     auto clean = [](const core::DeadLoadRecord& r) {
         return QuoteForData(EscapeLeadingColon(r.Text));
@@ -439,24 +435,24 @@ void WriteGeneral4() {
 namespace {
 // Parts i, halves upper-part last-first (h = 1 then 0), directions X then Y.
 void ReadSideAreaSet(int set, int parts) {
-    auto& a = G().SideAreas;
+    auto& a = core::general().SideAreas;
     for (int i = 0; i <= parts; ++i)
         for (int h : {1, 0})
-            for (int d = 0; d < 2; ++d) a[set + 2 * i + 12 * h + 24 * d] = RdF();
+            for (int d = 0; d < 2; ++d) a[set + 2 * i + 12 * h + 24 * d] = ReadSingle();
 }
 void WriteSideAreaSet(int set) {
-    auto& a = G().SideAreas;
+    auto& a = core::general().SideAreas;
     for (int i = 0; i <= 4; ++i)
         for (int h : {1, 0})
-            for (int d = 0; d < 2; ++d) WF(a[set + 2 * i + 12 * h + 24 * d]);
+            for (int d = 0; d < 2; ++d) WriteSingle(a[set + 2 * i + 12 * h + 24 * d]);
     EndLine();
 }
 }  // namespace
 
 void ReadGeneral5() {
-    auto& g = G();
+    auto& g = core::general();
     const bool v38 = ReadFrom("Version 3.8");
-    g.SharedSideAreas = v38 ? RdS() : int16_t{-1};
+    g.SharedSideAreas = v38 ? ReadShort() : int16_t{-1};
     int parts = std::min(FormatDigit(4) + 1, 5);
     ReadSideAreaSet(0, parts);
     if (v38) {
@@ -470,7 +466,7 @@ void ReadGeneral5() {
 
 void WriteGeneral5() {
     Line(":GENERAL5");
-    WS(G().SharedSideAreas);
+    WriteShort(core::general().SharedSideAreas);
     EndLine();
     WriteSideAreaSet(0);
     WriteSideAreaSet(1);
@@ -479,17 +475,17 @@ void WriteGeneral5() {
 // ---------------------------------------------------------------- :GENERAL6
 
 void ReadGeneral6() {
-    auto& g = G();
+    auto& g = core::general();
     if (ReadFrom("Version 2.0")) {
         // The length is written as a 32-bit number and read as one, so a long text reopens.
-        int32_t length = RdL();
+        int32_t length = ReadLong();
         g.SpecialLoadText =
-            length > 0 ? Ch().ReadChars(static_cast<std::size_t>(length)) : std::string();
+            length > 0 ? Channel().ReadChars(static_cast<std::size_t>(length)) : std::string();
     } else {
         std::string b[11];
         for (int i = 1; i <= 10; ++i) {
-            int16_t length = RdS();
-            b[i] = RightTrim(length > 0 ? Ch().ReadChars(static_cast<std::size_t>(length))
+            int16_t length = ReadShort();
+            b[i] = RightTrim(length > 0 ? Channel().ReadChars(static_cast<std::size_t>(length))
                                         : std::string());
         }
         const std::string nl = "\r\n", p = "\r\n     ";
@@ -500,29 +496,29 @@ void ReadGeneral6() {
         t += "（２）鉄筋,ｺﾝｸﾘｰﾄ" + p + b[9] + nl + p + b[10] + nl;
         g.SpecialLoadText = t;
     }
-    g.SpecialLoadFlags[0] = RdS();
-    g.SpecialLoadFlags[1] = RdS();
-    g.StripFootingLength = RdF();
-    g.FootingSafetyFactor = RdF();
+    g.SpecialLoadFlags[0] = ReadShort();
+    g.SpecialLoadFlags[1] = ReadShort();
+    g.StripFootingLength = ReadSingle();
+    g.FootingSafetyFactor = ReadSingle();
     if (ReadFrom("Version 2.0")) {
-        g.MatFoundationArea = RdF();
-        g.SlabWeight = RdF();
+        g.MatFoundationArea = ReadSingle();
+        g.SlabWeight = ReadSingle();
     } else {
         g.MatFoundationArea = 0;
         g.SlabWeight = 0;
     }
-    g.FoundationWallWeight = ReadFrom("Version 3.1") ? RdF() : 0.0f;
+    g.FoundationWallWeight = ReadFrom("Version 3.1") ? ReadSingle() : 0.0f;
     if (ReadFrom("Version 4.1")) {
-        g.OverturningFootingEmbedment = RdF();
-        g.OverturningFootingWeight = RdF();
+        g.OverturningFootingEmbedment = ReadSingle();
+        g.OverturningFootingWeight = ReadSingle();
     } else {
         g.OverturningFootingEmbedment = 0;
         g.OverturningFootingWeight = 0;
     }
     if (After("Version 4.862a")) {
-        g.FirstFloorWeight = RdF();
-        g.FoundationLiveLoad = RdF();
-        for (int i = 0; i < 8; ++i) RdF();
+        g.FirstFloorWeight = ReadSingle();
+        g.FoundationLiveLoad = ReadSingle();
+        for (int i = 0; i < 8; ++i) ReadSingle();
     }
     if (g.FoundationKind == 1) {
         g.SlabWeight = 0;
@@ -534,31 +530,31 @@ void ReadGeneral6() {
 }
 
 void WriteGeneral6() {
-    auto& g = G();
+    auto& g = core::general();
     std::string text = g.SpecialLoadText;
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     text += "\r\n";
     g.SpecialLoadText = text;
     Line(":GENERAL6");
-    WS(CharCount(text));
+    WriteShort(CharCount(text));
     EndLine();
-    Ch().Write(text);
-    WS(g.SpecialLoadFlags[0]);
-    WS(g.SpecialLoadFlags[1]);
+    Channel().Write(text);
+    WriteShort(g.SpecialLoadFlags[0]);
+    WriteShort(g.SpecialLoadFlags[1]);
     EndLine();
     bool dropMat = WriteBefore("Version 7.00") && g.FoundationKind != 2;
-    WF(g.StripFootingLength);
-    WF(g.FootingSafetyFactor);
-    WF(dropMat ? 0.0f : g.MatFoundationArea);
-    WF(g.SlabWeight);
-    WF(g.FoundationWallWeight);
-    WF(g.OverturningFootingEmbedment);
-    WF(g.OverturningFootingWeight);
+    WriteSingle(g.StripFootingLength);
+    WriteSingle(g.FootingSafetyFactor);
+    WriteSingle(dropMat ? 0.0f : g.MatFoundationArea);
+    WriteSingle(g.SlabWeight);
+    WriteSingle(g.FoundationWallWeight);
+    WriteSingle(g.OverturningFootingEmbedment);
+    WriteSingle(g.OverturningFootingWeight);
     EndLine();
-    WF(g.FirstFloorWeight);
-    WF(g.FoundationLiveLoad);
-    for (int i = 0; i < 8; ++i) WF(0);
+    WriteSingle(g.FirstFloorWeight);
+    WriteSingle(g.FoundationLiveLoad);
+    for (int i = 0; i < 8; ++i) WriteSingle(0);
     EndLine();
 }
 
@@ -572,27 +568,27 @@ int ReferenceEntryAt(int position) {
 }  // namespace
 
 void ReadGeneral7() {
-    auto& g = G();
-    g.FloorRigidity = RdS();
+    auto& g = core::general();
+    g.FloorRigidity = ReadShort();
     if (ReadFrom("Version 5.90")) {
-        for (int p = 0; p < 20; ++p) g.ReferenceFlags[ReferenceEntryAt(p)] = RdS();
+        for (int p = 0; p < 20; ++p) g.ReferenceFlags[ReferenceEntryAt(p)] = ReadShort();
     } else if (ReadFrom("Version 4.6")) {
-        for (int p = 0; p <= 10; ++p) g.ReferenceFlags[p] = RdS();
+        for (int p = 0; p <= 10; ++p) g.ReferenceFlags[p] = ReadShort();
     } else {
-        RdLine();
+        ReadTextLine();
     }
     if (ReadBefore("Version 6.65")) g.ReferenceFlags[8] = 0;
 }
 
 void WriteGeneral7() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL7");
-    WS(g.FloorRigidity);
+    WriteShort(g.FloorRigidity);
     EndLine();
     int n = WriteBefore("Version 6.00") ? 11 : 20;
     for (int p = 0; p < n; ++p) {
         int e = ReferenceEntryAt(p);
-        WS(WriteBefore("Version 7.691") && e > 12 ? 0 : g.ReferenceFlags[e]);
+        WriteShort(WriteBefore("Version 7.691") && e > 12 ? 0 : g.ReferenceFlags[e]);
     }
     EndLine();
 }
@@ -600,25 +596,25 @@ void WriteGeneral7() {
 // ---------------------------------------------------------------- :GENERAL8
 
 void ReadGeneral8() {
-    auto& g = G();
-    g.CheckInertiaFactor = RdF();
-    g.CheckAreaFactor = RdF();
+    auto& g = core::general();
+    g.CheckInertiaFactor = ReadSingle();
+    g.CheckAreaFactor = ReadSingle();
     g.LegacyCheckAreaFactor = g.CheckAreaFactor;
     g.CheckInertiaFactor = 1;
     g.CheckAreaFactor = 1;
     if (ReadFrom("Version 3.0")) {
-        g.SecondaryDesign = RdS();
+        g.SecondaryDesign = ReadShort();
         if (ReadFrom("Version 3.8")) {
-            g.Route2[0] = RdS();
-            g.Route2[1] = RdS();
+            g.Route2[0] = ReadShort();
+            g.Route2[1] = ReadShort();
         } else {
             g.Route2 = {-1, -1};
         }
-        g.FirstStoreyHeight = RdF();
-        g.SeismicDisplacement[0] = RdF();
-        g.SeismicDisplacement[1] = RdF();
-        g.AllowableDriftDenominators[0] = RdS();
-        g.AllowableDriftDenominators[1] = ReadFrom("Version 4.1") ? RdS() : int16_t{150};
+        g.FirstStoreyHeight = ReadSingle();
+        g.SeismicDisplacement[0] = ReadSingle();
+        g.SeismicDisplacement[1] = ReadSingle();
+        g.AllowableDriftDenominators[0] = ReadShort();
+        g.AllowableDriftDenominators[1] = ReadFrom("Version 4.1") ? ReadShort() : int16_t{150};
     } else {
         g.SecondaryDesign = 0;
         g.Route2 = {-1, -1};
@@ -629,40 +625,40 @@ void ReadGeneral8() {
     for (auto& d : g.AllowableDriftDenominators)
         if (d <= 1) d = 150;
     if (After("Version 4.81")) {
-        g.EccentricityLimit = RdF();
-        g.TorsionMethod = RdS();
-        RdF();
-        RdF();
-        RdF();
+        g.EccentricityLimit = ReadSingle();
+        g.TorsionMethod = ReadShort();
+        ReadSingle();
+        ReadSingle();
+        ReadSingle();
     } else {
         g.EccentricityLimit = 0.15f;
     }
 }
 
 void WriteGeneral8() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL8");
-    WF(g.CheckInertiaFactor);
-    WF(g.CheckAreaFactor);
+    WriteSingle(g.CheckInertiaFactor);
+    WriteSingle(g.CheckAreaFactor);
     EndLine();
     bool timber = core::plan().StructureKind == 1;
-    WS(g.SecondaryDesign);
-    WS(g.Route2[0]);
-    WS(g.Route2[1]);
-    WF(g.FirstStoreyHeight);
-    WF(timber ? 0.0f : g.SeismicDisplacement[0]);
-    WF(timber ? 0.0f : g.SeismicDisplacement[1]);
-    WS(g.AllowableDriftDenominators[0]);
-    WS(g.AllowableDriftDenominators[1]);
+    WriteShort(g.SecondaryDesign);
+    WriteShort(g.Route2[0]);
+    WriteShort(g.Route2[1]);
+    WriteSingle(g.FirstStoreyHeight);
+    WriteSingle(timber ? 0.0f : g.SeismicDisplacement[0]);
+    WriteSingle(timber ? 0.0f : g.SeismicDisplacement[1]);
+    WriteShort(g.AllowableDriftDenominators[0]);
+    WriteShort(g.AllowableDriftDenominators[1]);
     EndLine();
     int16_t torsion = WriteFrom("Version 6.00") || g.Routes.AllowableStressRoute != 0
                           ? g.TorsionMethod
                           : int16_t{0};
-    WF(g.EccentricityLimit);
-    WS(torsion);
-    WS(0);
-    WS(0);
-    WS(0);
+    WriteSingle(g.EccentricityLimit);
+    WriteShort(torsion);
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(0);
     EndLine();
 }
 
@@ -670,44 +666,44 @@ void WriteGeneral8() {
 
 namespace {
 void ReadPenthouseSideAreas() {
-    auto& a = G().PenthouseSideAreas;
+    auto& a = core::general().PenthouseSideAreas;
     for (int lvl = 0; lvl < 2; ++lvl)
         for (int h : {1, 0})
-            for (int d = 0; d < 2; ++d) a[lvl + 2 * h + 4 * d] = RdF();
+            for (int d = 0; d < 2; ++d) a[lvl + 2 * h + 4 * d] = ReadSingle();
 }
 void WritePenthouseSideAreas() {
-    auto& a = G().PenthouseSideAreas;
+    auto& a = core::general().PenthouseSideAreas;
     for (int lvl = 0; lvl < 2; ++lvl) {
         for (int h : {1, 0})
-            for (int d = 0; d < 2; ++d) WF(a[lvl + 2 * h + 4 * d]);
+            for (int d = 0; d < 2; ++d) WriteSingle(a[lvl + 2 * h + 4 * d]);
         EndLine();
     }
 }
 }  // namespace
 
 void ReadGeneral9() {
-    auto& g = G();
-    g.JoistSpacing = RdF();
-    g.RafterSpacing = RdF();
+    auto& g = core::general();
+    g.JoistSpacing = ReadSingle();
+    g.RafterSpacing = ReadSingle();
     if (!ReadFrom("Version 4.69")) return;
-    core::plan().PenthouseOn = RdS();
-    g.PenthouseMaxHeight = RdF();
-    g.PenthouseHeight = RdF();
-    g.PenthouseFloorArea = RdF();
-    g.PenthouseFloorDeadLoad.Text = RdLine();
+    core::plan().PenthouseOn = ReadShort();
+    g.PenthouseMaxHeight = ReadSingle();
+    g.PenthouseHeight = ReadSingle();
+    g.PenthouseFloorArea = ReadSingle();
+    g.PenthouseFloorDeadLoad.Text = ReadTextLine();
     ReadPenthouseSideAreas();
     ReadPenthouseSideAreas();  // the second copy is the one kept
 }
 
 void WriteGeneral9() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL9");
-    WF(g.JoistSpacing);
-    WF(g.RafterSpacing);
-    WS(core::plan().PenthouseOn);
-    WF(g.PenthouseMaxHeight);
-    WF(g.PenthouseHeight);
-    WF(g.PenthouseFloorArea);
+    WriteSingle(g.JoistSpacing);
+    WriteSingle(g.RafterSpacing);
+    WriteShort(core::plan().PenthouseOn);
+    WriteSingle(g.PenthouseMaxHeight);
+    WriteSingle(g.PenthouseHeight);
+    WriteSingle(g.PenthouseFloorArea);
     EndLine();
     Line(QuoteForData(g.PenthouseFloorDeadLoad.Text));
     WritePenthouseSideAreas();
@@ -717,27 +713,27 @@ void WriteGeneral9() {
 // ---------------------------------------------------------------- :GENERAL10
 
 void ReadGeneral10() {
-    auto& g = G();
-    g.TerrainRoughness = RdS();
+    auto& g = core::general();
+    g.TerrainRoughness = ReadShort();
     if (g.TerrainRoughness < 1 || g.TerrainRoughness > 4) g.TerrainRoughness = 1;
-    g.BaseWindSpeed = RdS();
-    g.SnowRoofSlope = RdF();
+    g.BaseWindSpeed = ReadShort();
+    g.SnowRoofSlope = ReadSingle();
     for (int i = 0, n = FormatDigit(3); i <= n; ++i)
-        for (int d = 0; d < 2; ++d) g.WindCoefficientInputs[i + 4 * d] = RdF();
+        for (int d = 0; d < 2; ++d) g.WindCoefficientInputs[i + 4 * d] = ReadSingle();
     for (int i = 0; i < 2; ++i)
-        for (int d = 0; d < 2; ++d) g.PenthouseWindCoefficientInputs[i + 2 * d] = RdF();
+        for (int d = 0; d < 2; ++d) g.PenthouseWindCoefficientInputs[i + 2 * d] = ReadSingle();
     if (ReadFrom("Version 5.312")) {
         for (int grp = 0; grp < 3; ++grp)
             for (int c = 0; c < 4; ++c) {
-                g.DeflectionRatios[grp + 3 * c] = RdF();
-                g.DeflectionLimits[grp + 3 * c] = RdF();
+                g.DeflectionRatios[grp + 3 * c] = ReadSingle();
+                g.DeflectionLimits[grp + 3 * c] = ReadSingle();
             }
     } else {
         for (int grp = 0; grp < 3; ++grp) {
-            g.DeflectionRatios[grp] = RdF();
-            g.DeflectionLimits[grp] = RdF();
-            g.DeflectionRatios[grp + 3] = RdF();
-            g.DeflectionLimits[grp + 3] = RdF();
+            g.DeflectionRatios[grp] = ReadSingle();
+            g.DeflectionLimits[grp] = ReadSingle();
+            g.DeflectionRatios[grp + 3] = ReadSingle();
+            g.DeflectionLimits[grp + 3] = ReadSingle();
             g.DeflectionRatios[grp + 6] = g.DeflectionRatios[grp];
             g.DeflectionLimits[grp + 6] = g.DeflectionLimits[grp];
             g.DeflectionRatios[grp + 9] = g.DeflectionRatios[grp + 3];
@@ -745,167 +741,167 @@ void ReadGeneral10() {
         }
     }
     if (ReadFrom("Version 4.69")) {
-        g.DeflectionIncreaseFactor = RdF();
-        g.StrictLowestStoreyEmbedment = RdS();
-        g.OrthogonalWallAxialForce = RdS();
-        g.CreepDeflectionRatio = RdF();
+        g.DeflectionIncreaseFactor = ReadSingle();
+        g.StrictLowestStoreyEmbedment = ReadShort();
+        g.OrthogonalWallAxialForce = ReadShort();
+        g.CreepDeflectionRatio = ReadSingle();
         if (g.CreepDeflectionRatio < 1) g.CreepDeflectionRatio = 250;
-        g.MatchStackedColumnHardware = RdS();
+        g.MatchStackedColumnHardware = ReadShort();
     }
     g.OrthogonalWallAxialForce = 0;
 }
 
 void WriteGeneral10() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL10");
-    WS(g.TerrainRoughness);
-    WS(g.BaseWindSpeed);
-    WF(g.SnowRoofSlope);
+    WriteShort(g.TerrainRoughness);
+    WriteShort(g.BaseWindSpeed);
+    WriteSingle(g.SnowRoofSlope);
     EndLine();
     for (int i = 0; i < 4; ++i)
-        for (int d = 0; d < 2; ++d) WF(g.WindCoefficientInputs[i + 4 * d]);
+        for (int d = 0; d < 2; ++d) WriteSingle(g.WindCoefficientInputs[i + 4 * d]);
     EndLine();
     for (int i = 0; i < 2; ++i)
-        for (int d = 0; d < 2; ++d) WF(g.PenthouseWindCoefficientInputs[i + 2 * d]);
+        for (int d = 0; d < 2; ++d) WriteSingle(g.PenthouseWindCoefficientInputs[i + 2 * d]);
     EndLine();
     for (int grp = 0; grp < 3; ++grp) {
         for (int c = 0; c < 4; ++c) {
-            WF(g.DeflectionRatios[grp + 3 * c]);
-            WF(g.DeflectionLimits[grp + 3 * c]);
+            WriteSingle(g.DeflectionRatios[grp + 3 * c]);
+            WriteSingle(g.DeflectionLimits[grp + 3 * c]);
         }
         EndLine();
     }
-    WF(g.DeflectionIncreaseFactor);
-    WS(g.StrictLowestStoreyEmbedment);
-    WS(g.OrthogonalWallAxialForce);
-    WF(g.CreepDeflectionRatio);
-    WS(g.MatchStackedColumnHardware);
+    WriteSingle(g.DeflectionIncreaseFactor);
+    WriteShort(g.StrictLowestStoreyEmbedment);
+    WriteShort(g.OrthogonalWallAxialForce);
+    WriteSingle(g.CreepDeflectionRatio);
+    WriteShort(g.MatchStackedColumnHardware);
     EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL11
 
 void ReadGeneral11() {
-    auto& g = G();
-    g.PerformanceGradeMode = RdS();
-    g.SeismicGrade = RdS();
-    g.WindGrade = RdS();
-    g.SnowGrade = RdS();
-    RdS();
-    RdS();
+    auto& g = core::general();
+    g.PerformanceGradeMode = ReadShort();
+    g.SeismicGrade = ReadShort();
+    g.WindGrade = ReadShort();
+    g.SnowGrade = ReadShort();
+    ReadShort();
+    ReadShort();
     for (int16_t* grade : {&g.SeismicGrade, &g.WindGrade, &g.SnowGrade})
         if (*grade <= 0) *grade = 1;
-    RdS();
-    RdS();
-    RdS();
-    g.ShowHardwareOnPlan = RdS();
-    g.ShowHardwareInUpliftTable = RdS();
+    ReadShort();
+    ReadShort();
+    ReadShort();
+    g.ShowHardwareOnPlan = ReadShort();
+    g.ShowHardwareInUpliftTable = ReadShort();
     const bool v4821 = ReadFrom("Version 4.821");
     if (v4821) {
-        g.LegacyHardwareCounter = RdS();
+        g.LegacyHardwareCounter = ReadShort();
         if (Version() == "Version 4.821")
             g.LegacyHardwareCounter = static_cast<int16_t>(g.LegacyHardwareCounter + 1);
     }
     auto readEntry = [&](int k) {
         auto& e = g.TieDownHardwareKinds[k];
-        e.Name = RdLine();
-        e.Tension = RdF();
-        e.Factor = v4821 ? RdF() : 1.0f;
+        e.Name = ReadTextLine();
+        e.Tension = ReadSingle();
+        e.Factor = v4821 ? ReadSingle() : 1.0f;
     };
     for (int k = 1; k <= 8; ++k) readEntry(k);
     if (v4821) {
         for (int k = 9; k <= 11; ++k) readEntry(k);
     } else {
         for (int k = 0; k < 3; ++k) {
-            RdLine();
-            RdS();
+            ReadTextLine();
+            ReadShort();
         }
     }
     for (int k = 1; k <= 11; ++k)
         if (std::fabs(g.TieDownHardwareKinds[k].Factor) < 0.0001f)
             g.TieDownHardwareKinds[k].Factor = 1;
-    g.LegacySillValue = RdS();
+    g.LegacySillValue = ReadShort();
     if (g.LegacySillValue <= 0) g.LegacySillValue = 1;
-    g.SillThickness = RdS();
-    g.AnchorBoltDiameter = RdS() < 16 ? int16_t{12} : int16_t{16};
-    g.SillTimberFc = RdF();
-    g.AnchorBoltSteelF = RdF();
-    g.SnowUnitLoadInput = RdS();
+    g.SillThickness = ReadShort();
+    g.AnchorBoltDiameter = ReadShort() < 16 ? int16_t{12} : int16_t{16};
+    g.SillTimberFc = ReadSingle();
+    g.AnchorBoltSteelF = ReadSingle();
+    g.SnowUnitLoadInput = ReadShort();
     if (g.SnowUnitLoadInput < 0.0001) g.SnowUnitLoadInput = 30;
-    g.SillSpeciesGroup = RdS();
+    g.SillSpeciesGroup = ReadShort();
     if (g.SillSpeciesGroup == 0) g.SillSpeciesGroup = 3;
 }
 
 void WriteGeneral11() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL11");
-    WS(g.PerformanceGradeMode);
-    WS(g.SeismicGrade);
-    WS(g.WindGrade);
-    WS(g.SnowGrade);
-    WS(0);
-    WS(0);
+    WriteShort(g.PerformanceGradeMode);
+    WriteShort(g.SeismicGrade);
+    WriteShort(g.WindGrade);
+    WriteShort(g.SnowGrade);
+    WriteShort(0);
+    WriteShort(0);
     EndLine();
-    WS(0);
-    WS(0);
-    WS(0);
-    WS(g.ShowHardwareOnPlan);
-    WS(g.ShowHardwareInUpliftTable);
-    WS(g.LegacyHardwareCounter);
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(g.ShowHardwareOnPlan);
+    WriteShort(g.ShowHardwareInUpliftTable);
+    WriteShort(g.LegacyHardwareCounter);
     EndLine();
     for (int k = 1; k <= 11; ++k) {
         const auto& e = g.TieDownHardwareKinds[k];
         Line(StripLineBreaks(e.Name));
-        WF(e.Tension);
-        WF(e.Factor);
+        WriteSingle(e.Tension);
+        WriteSingle(e.Factor);
         EndLine();
     }
-    WS(g.LegacySillValue);
-    WS(g.SillThickness);
-    WS(g.AnchorBoltDiameter);
-    WF(g.SillTimberFc);
-    WF(g.AnchorBoltSteelF);
-    WS(g.SnowUnitLoadInput);
-    WS(g.SillSpeciesGroup);
+    WriteShort(g.LegacySillValue);
+    WriteShort(g.SillThickness);
+    WriteShort(g.AnchorBoltDiameter);
+    WriteSingle(g.SillTimberFc);
+    WriteSingle(g.AnchorBoltSteelF);
+    WriteShort(g.SnowUnitLoadInput);
+    WriteShort(g.SillSpeciesGroup);
     EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL12
 
 void ReadGeneral12() {
-    auto& g = G();
-    g.BeamTimberKinds[0] = RdS();
+    auto& g = core::general();
+    g.BeamTimberKinds[0] = ReadShort();
     if (g.BeamTimberKinds[0] < 1) g.BeamTimberKinds[0] = 1;
-    g.BeamTimberKinds[1] = RdS();
+    g.BeamTimberKinds[1] = ReadShort();
     if (g.BeamTimberKinds[1] < 1) g.BeamTimberKinds[1] = 0;
-    auto cm = [] { return core::ToShort(RdD() * 10); };
+    auto cm = [] { return core::ToShort(ReadDouble() * 10); };
     g.BeamWidths[0] = cm();
     g.BeamWidths[1] = cm();
     g.MinBeamDepths[0] = cm();
     g.MaxBeamDepth = cm();
     g.BeamDepthStep = cm();
-    g.BeamModulusReduction = RdS();
-    g.BeamAreaReduction = RdS();
-    g.BeamInertiaReduction = RdS();
+    g.BeamModulusReduction = ReadShort();
+    g.BeamAreaReduction = ReadShort();
+    g.BeamInertiaReduction = ReadShort();
     for (int s = 1, n = FormatDigit(3); s <= n; ++s) {
-        g.ColumnSillGrades[s] = RdS();
+        g.ColumnSillGrades[s] = ReadShort();
         if (g.ColumnSillGrades[s] < 1) g.ColumnSillGrades[s] = 1;
     }
-    g.ColumnSillGrades[4] = RdS();
+    g.ColumnSillGrades[4] = ReadShort();
     g.TenonSize[0] = cm();
     g.TenonSize[1] = cm();
     bool innerDepthRead = false;
     if (ReadFrom("Version 4.833e")) {
-        int16_t code = RdS();
+        int16_t code = ReadShort();
         if (ReadFrom("Version 4.851")) g.LegacyRouteCode = code;
-        g.WallStiffnessFactor = RdS();
+        g.WallStiffnessFactor = ReadShort();
         if (g.WallStiffnessFactor <= 1) g.WallStiffnessFactor = 150;
-        RdS();
-        g.FloorShearStrength = RdF();
-        g.RoofShearStrength = RdF();
-        g.WallMultiplierLimit = RdS();
+        ReadShort();
+        g.FloorShearStrength = ReadSingle();
+        g.RoofShearStrength = ReadSingle();
+        g.WallMultiplierLimit = ReadShort();
         if (g.WallMultiplierLimit < 1) g.WallMultiplierLimit = 7;
-        double inner = RdD();
+        double inner = ReadDouble();
         if (After("Version 6.501")) {
             g.MinBeamDepths[1] = core::ToShort(inner * 10);
             innerDepthRead = true;
@@ -928,62 +924,62 @@ void ReadGeneral12() {
 }
 
 void WriteGeneral12() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL12");
-    WS(g.BeamTimberKinds[0]);
-    WS(g.BeamTimberKinds[1]);
+    WriteShort(g.BeamTimberKinds[0]);
+    WriteShort(g.BeamTimberKinds[1]);
     EndLine();
     for (int16_t mm :
          {g.BeamWidths[0], g.BeamWidths[1], g.MinBeamDepths[0], g.MaxBeamDepth, g.BeamDepthStep})
-        WD(mm / 10.0);
+        WriteDouble(mm / 10.0);
     EndLine();
-    WS(g.BeamModulusReduction);
-    WS(g.BeamAreaReduction);
-    WS(g.BeamInertiaReduction);
+    WriteShort(g.BeamModulusReduction);
+    WriteShort(g.BeamAreaReduction);
+    WriteShort(g.BeamInertiaReduction);
     EndLine();
-    for (int s = 1; s <= 4; ++s) WS(g.ColumnSillGrades[s]);
+    for (int s = 1; s <= 4; ++s) WriteShort(g.ColumnSillGrades[s]);
     EndLine();
-    WD(g.TenonSize[0] / 10.0);
-    WD(g.TenonSize[1] / 10.0);
+    WriteDouble(g.TenonSize[0] / 10.0);
+    WriteDouble(g.TenonSize[1] / 10.0);
     EndLine();
     const bool old = WriteBefore("Version 6.00");
-    WS(old ? (g.Routes.AllowableStressRoute != 0 ? 273 : 0) : g.LegacyRouteCode);
-    WS(g.WallStiffnessFactor);
-    WS(0);
+    WriteShort(old ? (g.Routes.AllowableStressRoute != 0 ? 273 : 0) : g.LegacyRouteCode);
+    WriteShort(g.WallStiffnessFactor);
+    WriteShort(0);
     EndLine();
     if (old) {
-        WS(core::ToLong(g.FloorShearStrength / 1.96));
-        WS(core::ToLong(g.RoofShearStrength / 1.96));
+        WriteShort(core::ToLong(g.FloorShearStrength / 1.96));
+        WriteShort(core::ToLong(g.RoofShearStrength / 1.96));
     } else {
-        WF(g.FloorShearStrength);
-        WF(g.RoofShearStrength);
+        WriteSingle(g.FloorShearStrength);
+        WriteSingle(g.RoofShearStrength);
     }
-    WS(g.WallMultiplierLimit);
+    WriteShort(g.WallMultiplierLimit);
     if (state().DataVersionText <= "Version 6.50")
-        WS(0);
+        WriteShort(0);
     else
-        WD(g.MinBeamDepths[1] / 10.0);
+        WriteDouble(g.MinBeamDepths[1] / 10.0);
     EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL13
 
 void ReadGeneral13() {
-    auto& g = G();
+    auto& g = core::general();
     for (auto& s : g.SpliceHardwareTable) {
-        s.Name = RdLine();
-        s.Tension = RdF();
+        s.Name = ReadTextLine();
+        s.Tension = ReadSingle();
     }
     const bool depths = ReadFrom("Version 7.691");
     auto readHalf = [&](int half) {
         for (int r = 1; r <= 10; ++r) {
             auto& j = g.JointHardwareTable[r][half];
-            j.Name = RdLine();
-            j.Tension = RdF();
-            j.Shear = RdF();
+            j.Name = ReadTextLine();
+            j.Tension = ReadSingle();
+            j.Shear = ReadSingle();
             if (depths) {
-                j.MinDepth = RdS();
-                j.MaxDepth = RdS();
+                j.MinDepth = ReadShort();
+                j.MaxDepth = ReadShort();
             }
         }
     };
@@ -1002,11 +998,11 @@ void ReadGeneral13() {
 }
 
 void WriteGeneral13() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL13");
     for (const auto& s : g.SpliceHardwareTable) {
         Line(StripLineBreaks(s.Name));
-        WF(s.Tension);
+        WriteSingle(s.Tension);
         EndLine();
     }
     const bool depths = WriteFrom("Version 7.691");
@@ -1014,11 +1010,11 @@ void WriteGeneral13() {
         for (int r = 1; r <= 10; ++r) {
             const auto& j = g.JointHardwareTable[r][half];
             Line(StripLineBreaks(j.Name));
-            WF(j.Tension);
-            WF(j.Shear);
+            WriteSingle(j.Tension);
+            WriteSingle(j.Shear);
             if (depths) {
-                WS(j.MinDepth);
-                WS(j.MaxDepth);
+                WriteShort(j.MinDepth);
+                WriteShort(j.MaxDepth);
             }
             EndLine();
         }
@@ -1030,29 +1026,29 @@ void WriteGeneral13() {
 // ---------------------------------------------------------------- :GENERAL14
 
 void ReadGeneral14() {
-    auto& g = G();
+    auto& g = core::general();
     for (int use = 1; use <= 4; ++use) {
-        g.UserLiveLoadNames[use] = RdLine();
-        for (int j = 0; j < 3; ++j) g.UserLiveLoads[j * 4 + use - 1] = RdS();
+        g.UserLiveLoadNames[use] = ReadTextLine();
+        for (int j = 0; j < 3; ++j) g.UserLiveLoads[j * 4 + use - 1] = ReadShort();
     }
     for (int i = 0; i < 6; ++i) {
-        RdLine();
-        RdS();
-        RdS();
-        RdS();
+        ReadTextLine();
+        ReadShort();
+        ReadShort();
+        ReadShort();
     }
-    g.FoundationTopHeight[0] = RdF();
-    g.FoundationTopHeight[1] = RdF();
-    g.DriftAngleCheck = RdS();
-    RdS();
-    RdF();
-    for (int k = 1; k <= 5; ++k) g.BeamTopOffsets[k] = RdF();
-    g.SummaryAreas[0] = RdF();
-    g.SummaryAreas[1] = RdF();
-    for (auto& s : g.SummaryStoreys) s = RdS();
-    g.ConcreteGrade = RdS();
-    for (auto& r : g.RebarKindsUsed) r = RdS();
-    RdS();
+    g.FoundationTopHeight[0] = ReadSingle();
+    g.FoundationTopHeight[1] = ReadSingle();
+    g.DriftAngleCheck = ReadShort();
+    ReadShort();
+    ReadSingle();
+    for (int k = 1; k <= 5; ++k) g.BeamTopOffsets[k] = ReadSingle();
+    g.SummaryAreas[0] = ReadSingle();
+    g.SummaryAreas[1] = ReadSingle();
+    for (auto& s : g.SummaryStoreys) s = ReadShort();
+    g.ConcreteGrade = ReadShort();
+    for (auto& r : g.RebarKindsUsed) r = ReadShort();
+    ReadShort();
     if (Version() <= "Version 5.22") {
         g.DriftAngleCheck = 1;
         g.RebarKindsUsed[1] = 1;
@@ -1063,103 +1059,103 @@ void ReadGeneral14() {
 }
 
 void WriteGeneral14() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL14");
     for (int use = 1; use <= 4; ++use) {
         Line(StripLineBreaks(g.UserLiveLoadNames[use]));
-        for (int j = 0; j < 3; ++j) WS(g.UserLiveLoads[j * 4 + use - 1]);
+        for (int j = 0; j < 3; ++j) WriteShort(g.UserLiveLoads[j * 4 + use - 1]);
         EndLine();
     }
     for (int i = 0; i < 6; ++i) {
         Line("");
-        WS(0);
-        WS(0);
-        WS(0);
+        WriteShort(0);
+        WriteShort(0);
+        WriteShort(0);
         EndLine();
     }
     const bool old = state().DataVersionText <= "Version 6.50";
-    WF(g.FoundationTopHeight[0]);
-    WF(old ? g.StoreyHeights[0] - g.BeamTopOffsets[1] : 0.0f);
-    WS(g.DriftAngleCheck);
-    WS(0);
-    WF(0);
-    for (int k = 1; k <= 5; ++k) WF(old ? 0.0f : g.BeamTopOffsets[k]);
+    WriteSingle(g.FoundationTopHeight[0]);
+    WriteSingle(old ? g.StoreyHeights[0] - g.BeamTopOffsets[1] : 0.0f);
+    WriteShort(g.DriftAngleCheck);
+    WriteShort(0);
+    WriteSingle(0);
+    for (int k = 1; k <= 5; ++k) WriteSingle(old ? 0.0f : g.BeamTopOffsets[k]);
     EndLine();
-    WF(g.SummaryAreas[0]);
-    WF(g.SummaryAreas[1]);
-    for (auto s : g.SummaryStoreys) WS(s);
-    WS(g.ConcreteGrade);
-    for (auto r : g.RebarKindsUsed) WS(r);
-    WS(0);
+    WriteSingle(g.SummaryAreas[0]);
+    WriteSingle(g.SummaryAreas[1]);
+    for (auto s : g.SummaryStoreys) WriteShort(s);
+    WriteShort(g.ConcreteGrade);
+    for (auto r : g.RebarKindsUsed) WriteShort(r);
+    WriteShort(0);
     EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL15
 
 void ReadGeneral15() {
-    auto& g = G();
-    g.JointHardwarePresets[0] = RdS();
-    g.JointHardwarePresets[1] = RdS();
-    for (int k : {3, 4, 5, 0, 1, 2}) g.BeamRatioLimits[k] = RdF();
-    g.BeamDepthOptions[0] = RdS();
-    g.BeamDepthOptions[1] = RdS();
+    auto& g = core::general();
+    g.JointHardwarePresets[0] = ReadShort();
+    g.JointHardwarePresets[1] = ReadShort();
+    for (int k : {3, 4, 5, 0, 1, 2}) g.BeamRatioLimits[k] = ReadSingle();
+    g.BeamDepthOptions[0] = ReadShort();
+    g.BeamDepthOptions[1] = ReadShort();
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(g.BeamRatioLimits[k]) < 0.0001f) g.BeamRatioLimits[k] = 1;
         if (std::fabs(g.BeamRatioLimits[k + 3]) < 0.0001f)
             g.BeamRatioLimits[k + 3] = g.BeamRatioLimits[k];
     }
-    for (auto& h : g.HardwareBeamKinds) h = RdS();
-    RdS();
-    RdS();
-    RdS();
+    for (auto& h : g.HardwareBeamKinds) h = ReadShort();
+    ReadShort();
+    ReadShort();
+    ReadShort();
 }
 
 void WriteGeneral15() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL15");
     const bool old = WriteBefore("Version 6.00");
-    WS(old ? 0 : g.JointHardwarePresets[0]);
-    WS(old ? 0 : g.JointHardwarePresets[1]);
-    for (int k : {3, 4, 5, 0, 1, 2}) WF(g.BeamRatioLimits[k]);
-    WS(g.BeamDepthOptions[0]);
-    WS(g.BeamDepthOptions[1]);
+    WriteShort(old ? 0 : g.JointHardwarePresets[0]);
+    WriteShort(old ? 0 : g.JointHardwarePresets[1]);
+    for (int k : {3, 4, 5, 0, 1, 2}) WriteSingle(g.BeamRatioLimits[k]);
+    WriteShort(g.BeamDepthOptions[0]);
+    WriteShort(g.BeamDepthOptions[1]);
     EndLine();
-    for (auto h : g.HardwareBeamKinds) WS(h);
-    WS(0);
-    WS(0);
-    WS(0);
+    for (auto h : g.HardwareBeamKinds) WriteShort(h);
+    WriteShort(0);
+    WriteShort(0);
+    WriteShort(0);
     EndLine();
 }
 
 // ---------------------------------------------------------------- :GENERAL16, :GENERAL17
 
 void ReadGeneral16() {
-    for (auto& a : G().AiInputs) a = RdF();
+    for (auto& a : core::general().AiInputs) a = ReadSingle();
 }
 
 void WriteGeneral16() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL16");
     for (int d = 0; d < 2; ++d) {
-        for (int s = 0; s < 4; ++s) WF(g.AiInputs[s + 4 * d]);
+        for (int s = 0; s < 4; ++s) WriteSingle(g.AiInputs[s + 4 * d]);
         EndLine();
     }
 }
 
 void ReadGeneral17() {
-    ReadNamePairs(G().AddedWeightNames, G().AddedWeights);
+    ReadNamePairs(core::general().AddedWeightNames, core::general().AddedWeights);
 }
 
 void WriteGeneral17() {
     Line(":GENERAL17");
-    WriteNamePairs(G().AddedWeightNames, G().AddedWeights);
+    WriteNamePairs(core::general().AddedWeightNames, core::general().AddedWeights);
 }
 
 // ---------------------------------------------------------------- :GENERAL18
 
 namespace {
 float& Cell(int line, int column) {
-    return G().SettingsGrid[line + 20 * column];
+    return core::general().SettingsGrid[line + 20 * column];
 }
 int16_t OnOff(float v) {
     return v != 0 ? int16_t{-1} : int16_t{0};
@@ -1167,9 +1163,9 @@ int16_t OnOff(float v) {
 }  // namespace
 
 void ReadGeneral18() {
-    auto& g = G();
+    auto& g = core::general();
     for (int line = 0; line < 20; ++line)
-        for (int column = 0; column < 20; ++column) Cell(line, column) = RdF();
+        for (int column = 0; column < 20; ++column) Cell(line, column) = ReadSingle();
     for (int d = 0; d < 2; ++d) {
         g.OverturningFrameWidths[d] = core::ToLong(Cell(0, d));
         g.OverturningFrameStarts[d] = core::ToLong(Cell(0, 2 + d));
@@ -1192,7 +1188,7 @@ void ReadGeneral18() {
 }
 
 void WriteGeneral18() {
-    auto& g = G();
+    auto& g = core::general();
     g.SettingsGrid.fill(0);
     const bool v700 = WriteFrom("Version 7.00"), v810 = WriteFrom("Version 8.10");
     for (int d = 0; d < 2; ++d) {
@@ -1222,7 +1218,7 @@ void WriteGeneral18() {
     }
     Line(":GENERAL18");
     for (int line = 0; line < 20; ++line) {
-        for (int column = 0; column < 20; ++column) WF(Cell(line, column));
+        for (int column = 0; column < 20; ++column) WriteSingle(Cell(line, column));
         EndLine();
     }
 }
@@ -1231,27 +1227,27 @@ void WriteGeneral18() {
 // table
 
 void ReadGeneral19() {
-    auto& g = G();
-    int16_t rows = RdS(), columns = RdS();
+    auto& g = core::general();
+    int16_t rows = ReadShort(), columns = ReadShort();
     if (rows < 0 || rows > 15 || columns < 0 || columns > 6)
         throw core::RunError(core::errors::kSubscriptOutOfRange,
                              "使用材料の表の大きさが正しくありません。");
     if (After("Version 5.32"))
-        for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = RdS();
+        for (int r = 1; r <= rows; ++r) g.MaterialTableUsed[r] = ReadShort();
     for (int r = 1; r <= rows; ++r)
-        for (int c = 0; c < columns; ++c) g.MaterialTable[r][c] = RdLine();
+        for (int c = 0; c < columns; ++c) g.MaterialTable[r][c] = ReadTextLine();
 }
 
 void WriteMaterialTable(int mode) {
-    auto& g = G();
+    auto& g = core::general();
     auto cell = [&](int r, int c) { Line(StripLineBreaks(TrimBlanks(g.MaterialTable[r][c]))); };
     if (mode == 0) {
         g.MaterialTableUsed[0] = 0;
         Line(":GENERAL19");
-        WS(15);
-        WS(6);
+        WriteShort(15);
+        WriteShort(6);
         EndLine();
-        for (int r = 1; r <= 15; ++r) WS(g.MaterialTableUsed[r]);
+        for (int r = 1; r <= 15; ++r) WriteShort(g.MaterialTableUsed[r]);
         EndLine();
         for (int r = 1; r <= 15; ++r)
             for (int c = 0; c < 6; ++c) cell(r, c);
@@ -1262,8 +1258,8 @@ void WriteMaterialTable(int mode) {
     int used = 1;
     for (int r = 1; r <= 15; ++r)
         if (g.MaterialTableUsed[r] != 0) ++used;
-    WS(used);
-    WS(6);
+    WriteShort(used);
+    WriteShort(6);
     EndLine();
     for (int r = 0; r <= 15; ++r)
         if (g.MaterialTableUsed[r] != 0)
@@ -1273,115 +1269,115 @@ void WriteMaterialTable(int mode) {
 // ---------------------------------------------------------------- :GENERAL20 .. :GENERAL27
 
 void ReadGeneral20() {
-    auto& g = G();
-    g.CalculationKind = RdS();
-    g.SteelNotification593 = RdS();
-    g.MixedNotification593 = RdS();
-    for (int i = 0; i < 7; ++i) RdS();
-    for (auto& o : g.SummaryPresenceOptions) o = RdS();
-    for (int i = 0; i < 5; ++i) RdS();
+    auto& g = core::general();
+    g.CalculationKind = ReadShort();
+    g.SteelNotification593 = ReadShort();
+    g.MixedNotification593 = ReadShort();
+    for (int i = 0; i < 7; ++i) ReadShort();
+    for (auto& o : g.SummaryPresenceOptions) o = ReadShort();
+    for (int i = 0; i < 5; ++i) ReadShort();
 }
 
 void WriteGeneral20() {
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL20");
-    WS(g.CalculationKind);
-    WS(g.SteelNotification593);
-    WS(g.MixedNotification593);
-    for (int i = 0; i < 7; ++i) WS(0);
+    WriteShort(g.CalculationKind);
+    WriteShort(g.SteelNotification593);
+    WriteShort(g.MixedNotification593);
+    for (int i = 0; i < 7; ++i) WriteShort(0);
     EndLine();
-    for (auto o : g.SummaryPresenceOptions) WS(o);
-    for (int i = 0; i < 5; ++i) WS(0);
+    for (auto o : g.SummaryPresenceOptions) WriteShort(o);
+    for (int i = 0; i < 5; ++i) WriteShort(0);
     EndLine();
 }
 
 void ReadGeneral21() {
-    G().ReferenceBookTexts[0] = ReadTextBlock();
+    core::general().ReferenceBookTexts[0] = ReadTextBlock();
 }
 void WriteGeneral21() {
-    if (WriteFrom("Version 6.00")) WriteTextBlock(":GENERAL21", G().ReferenceBookTexts[0]);
+    if (WriteFrom("Version 6.00")) WriteTextBlock(":GENERAL21", core::general().ReferenceBookTexts[0]);
 }
 
 void ReadGeneral22() {
-    ReadNamePairs(G().AddedSeismicForceNames, G().AddedSeismicForces);
+    ReadNamePairs(core::general().AddedSeismicForceNames, core::general().AddedSeismicForces);
 }
 void WriteGeneral22() {
     if (!WriteFrom("Version 6.00")) return;
     Line(":GENERAL22");
-    WriteNamePairs(G().AddedSeismicForceNames, G().AddedSeismicForces);
+    WriteNamePairs(core::general().AddedSeismicForceNames, core::general().AddedSeismicForces);
 }
 
 void ReadGeneral23() {
-    G().ReferenceBookTexts[1] = ReadTextBlock();
+    core::general().ReferenceBookTexts[1] = ReadTextBlock();
 }
 void WriteGeneral23() {
-    if (WriteFrom("Version 6.60")) WriteTextBlock(":GENERAL23", G().ReferenceBookTexts[1]);
+    if (WriteFrom("Version 6.60")) WriteTextBlock(":GENERAL23", core::general().ReferenceBookTexts[1]);
 }
 
 void ReadGeneral25() {
-    auto& g = G();
-    g.SlabRebarGrade = RdS();
+    auto& g = core::general();
+    g.SlabRebarGrade = ReadShort();
     for (int i = 0; i < 3; ++i) {
-        g.RebarTensionLong[i] = RdF();
-        g.RebarTensionShort[i] = RdF();
+        g.RebarTensionLong[i] = ReadSingle();
+        g.RebarTensionShort[i] = ReadSingle();
     }
-    g.SlabConcreteGrade = RdS();
+    g.SlabConcreteGrade = ReadShort();
     for (int i = 0; i < 5; ++i) {
-        g.ConcreteShearLong[i] = RdF();
-        g.ConcreteShearShort[i] = RdF();
+        g.ConcreteShearLong[i] = ReadSingle();
+        g.ConcreteShearShort[i] = ReadSingle();
     }
-    RdF();
-    RdF();
+    ReadSingle();
+    ReadSingle();
 }
 
 void WriteGeneral25() {
     if (!WriteFrom("Version 7.00")) return;
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL25");
-    WS(g.SlabRebarGrade);
+    WriteShort(g.SlabRebarGrade);
     for (int i = 0; i < 3; ++i) {
-        WF(g.RebarTensionLong[i]);
-        WF(g.RebarTensionShort[i]);
+        WriteSingle(g.RebarTensionLong[i]);
+        WriteSingle(g.RebarTensionShort[i]);
     }
     EndLine();
-    WS(g.SlabConcreteGrade);
+    WriteShort(g.SlabConcreteGrade);
     for (int i = 0; i < 5; ++i) {
-        WF(g.ConcreteShearLong[i]);
-        WF(g.ConcreteShearShort[i]);
+        WriteSingle(g.ConcreteShearLong[i]);
+        WriteSingle(g.ConcreteShearShort[i]);
     }
-    WF(0);
-    WF(0);
+    WriteSingle(0);
+    WriteSingle(0);
     EndLine();
 }
 
 void ReadGeneral26() {
     if (ReadBefore("Version 7.60")) return;  // the caller passes over the lines
-    for (auto& o : G().ExchangeOrigin) {
-        o.Label = RdField();
-        o.Coordinate = RdF();
+    for (auto& o : core::general().ExchangeOrigin) {
+        o.Label = ReadTextField();
+        o.Coordinate = ReadSingle();
     }
 }
 
 void WriteGeneral26() {
     if (!WriteFrom("Version 7.00")) return;
     Line(":GENERAL26");
-    for (const auto& o : G().ExchangeOrigin) {
+    for (const auto& o : core::general().ExchangeOrigin) {
         Line(QuoteForData(o.Label));
-        WF(o.Coordinate);
+        WriteSingle(o.Coordinate);
         EndLine();
     }
 }
 
 void ReadGeneral27() {
-    for (auto& z : G().ZoneFiles) {
-        z = RdLine();
+    for (auto& z : core::general().ZoneFiles) {
+        z = ReadTextLine();
         if (TrimBlanks(z) == "*" || z == "Reserved.") z.clear();
     }
 }
 
 void WriteGeneral27() {
     if (!WriteFrom("Version 7.691")) return;
-    auto& g = G();
+    auto& g = core::general();
     Line(":GENERAL27");
     for (int i = 0; i < 2; ++i)
         Line(g.ZoneFiles[i].empty() ? std::string("*")
@@ -1393,52 +1389,52 @@ void WriteGeneral27() {
 // ---------------------------------------------------------------- :GAIYOU
 
 void ReadGaiyou01060() {
-    G().StructuralFeaturesText = ReadTextBlock();
+    core::general().StructuralFeaturesText = ReadTextBlock();
 }
 void ReadGaiyou01070() {
-    G().CalculationPolicyText = ReadTextBlock();
+    core::general().CalculationPolicyText = ReadTextBlock();
 }
 void ReadGaiyou01120() {
-    G().FoundationText = ReadTextBlock();
+    core::general().FoundationText = ReadTextBlock();
 }
 void WriteGaiyou01060() {
-    WriteTextBlock(":GAIYOU01060", G().StructuralFeaturesText);
+    WriteTextBlock(":GAIYOU01060", core::general().StructuralFeaturesText);
 }
 void WriteGaiyou01070() {
-    WriteTextBlock(":GAIYOU01070", G().CalculationPolicyText);
+    WriteTextBlock(":GAIYOU01070", core::general().CalculationPolicyText);
 }
 
 void WriteGaiyouSection(int mode) {
-    auto& g = G();
+    auto& g = core::general();
     switch (mode) {
         case 0:
             WriteTextBlock(":GAIYOU01120", g.FoundationText);
             break;
         case 1:
             Line(":GAIYOU01080");
-            WS(g.CalculationKind);
+            WriteShort(g.CalculationKind);
             EndLine();
             break;
         case 2:
             Line(":GAIYOU01081");
-            WS(g.SteelNotification593);
-            WS(g.MixedNotification593);
-            WS(g.Routes.Article46Clause2 == 1 ? 2 : 1);
+            WriteShort(g.SteelNotification593);
+            WriteShort(g.MixedNotification593);
+            WriteShort(g.Routes.Article46Clause2 == 1 ? 2 : 1);
             EndLine();
             break;
         case 3:
             Line(":GAIYOU01160");
-            WS(g.SummaryPresenceOptions[0]);
+            WriteShort(g.SummaryPresenceOptions[0]);
             EndLine();
             break;
         case 4:
             Line(":GAIYOU02070");
-            for (int i = 1; i <= 3; ++i) WS(g.SummaryPresenceOptions[i]);
+            for (int i = 1; i <= 3; ++i) WriteShort(g.SummaryPresenceOptions[i]);
             EndLine();
             break;
         case 5:
             Line(":GAIYOU05000");
-            WS(g.SummaryPresenceOptions[4]);
+            WriteShort(g.SummaryPresenceOptions[4]);
             EndLine();
             break;
         default:

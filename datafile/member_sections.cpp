@@ -20,28 +20,28 @@ namespace {
 using namespace io;
 
 // A text line of a record: the rest of the number line is passed over first.
-std::string RdText() {
-    Ch().SkipRestOfLine();
-    return Ch().ReadLine();
+std::string ReadTextAfterNumbers() {
+    Channel().SkipRestOfLine();
+    return Channel().ReadLine();
 }
 
 // Names are read back by other programs as comma-separated fields: a comma or a double quote in
 // them would shift every later field, so they are written through QuoteForData. Other texts
 // only lose their line breaks, which would otherwise cut the record in two.
 void NameLine(const std::string& text) {
-    Ch().WriteLine(core::QuoteForData(text));
+    Channel().WriteLine(core::QuoteForData(text));
 }
 void TextLine(const std::string& text) {
-    Ch().WriteLine(core::StripLineBreaks(text));
+    Channel().WriteLine(core::StripLineBreaks(text));
 }
 
 void Header(const std::string& name, int32_t number) {
-    Ch().WriteLine(name + std::to_string(number));
+    Channel().WriteLine(name + std::to_string(number));
 }
 
 // A record count that must fit a table of `room` entries.
-int32_t RdCount(std::size_t room, const char* what) {
-    const int32_t n = RdL();
+int32_t ReadCount(std::size_t room, const char* what) {
+    const int32_t n = ReadLong();
     if (n < 0 || static_cast<std::size_t>(n) > room)
         BadFormat(std::string(what) + ": count " + std::to_string(n) + " outside 0.." +
                   std::to_string(room));
@@ -50,8 +50,8 @@ int32_t RdCount(std::size_t room, const char* what) {
 
 // A count of a list that grows in steps; a negative count is read as 0. The list's capacity is
 // a 16-bit value, so the count must leave room for the last step.
-int32_t RdGrowCount(int16_t step, const char* what) {
-    int32_t n = RdL();
+int32_t ReadGrowCount(int16_t step, const char* what) {
+    int32_t n = ReadLong();
     if (n < 0) n = 0;
     if (n > 32767 - step) BadFormat(std::string(what) + ": count " + std::to_string(n));
     return n;
@@ -102,39 +102,39 @@ void ReadBeamSection(int16_t number) {
     auto& plan = core::plan();
     const int16_t level = DecodeLevelNumber(number);
     auto& table = plan.BeamTable[level];
-    const int32_t count = RdCount(table.size(), "beams");
+    const int32_t count = ReadCount(table.size(), "beams");
     std::vector<core::BeamRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::BeamRecord b;
-        b.StartX = RdGrid();
-        b.StartY = RdGrid();
-        b.EndX = RdGrid();
-        b.EndY = RdGrid();
-        b.Kind = RdS();
+        b.StartX = ReadGridIndex();
+        b.StartY = ReadGridIndex();
+        b.EndX = ReadGridIndex();
+        b.EndY = ReadGridIndex();
+        b.Kind = ReadShort();
         if (ReadFrom("Version 4.833e")) {
-            b.Grade = RdS();
-            b.Width = RdS();
-            b.Depth = RdS();
-            RdF();
-            RdF();
+            b.Grade = ReadShort();
+            b.Width = ReadShort();
+            b.Depth = ReadShort();
+            ReadSingle();
+            ReadSingle();
         }
         b.StartHardware = -1;
         b.EndHardware = -1;
         if (ReadFrom("Version 5.05")) {
-            b.StartHardware = RdS();
-            b.EndHardware = RdS();
+            b.StartHardware = ReadShort();
+            b.EndHardware = ReadShort();
         }
-        if (ReadFrom("Version 5.115")) b.DeflectionKind = RdS();
+        if (ReadFrom("Version 5.115")) b.DeflectionKind = ReadShort();
         b.WindForceCoefficient = 1.0f;
         if (ReadFrom("Version 8.005")) {
-            b.WindBeam = RdS();
-            b.WindSpan = RdF();
-            b.WindHeight = RdF();
-            b.WindForceCoefficient = RdF();
+            b.WindBeam = ReadShort();
+            b.WindSpan = ReadSingle();
+            b.WindHeight = ReadSingle();
+            b.WindForceCoefficient = ReadSingle();
         }
-        if (ReadFrom("Version 8.12")) b.WindVerticalLoad = RdF();
-        if (ReadFrom("Version 5.35")) b.ExchangeRef = RdText();
+        if (ReadFrom("Version 8.12")) b.WindVerticalLoad = ReadSingle();
+        if (ReadFrom("Version 5.35")) b.ExchangeRef = ReadTextAfterNumbers();
         b.Deleted = 0;
         read.push_back(std::move(b));
     }
@@ -153,21 +153,21 @@ void WriteBeamSection(int16_t level) {
     for (int16_t k = 0; k < n; ++k)
         if (table[k].Deleted == 0) ++live;
     Header(":HARI", EncodeLevelNumber(level));
-    WS(live);
+    WriteShort(live);
     EndLine();
     for (int16_t k = 0; k < n; ++k) {
         const core::BeamRecord& b = table[k];
         if (b.Deleted != 0) continue;
-        WS(b.StartX);
-        WS(b.StartY);
-        WS(b.EndX);
-        WS(b.EndY);
-        WS(b.Kind);
-        WS(b.Grade);
-        WS(b.Width);
-        WS(b.Depth);
-        WF(0);
-        WF(0);
+        WriteShort(b.StartX);
+        WriteShort(b.StartY);
+        WriteShort(b.EndX);
+        WriteShort(b.EndY);
+        WriteShort(b.Kind);
+        WriteShort(b.Grade);
+        WriteShort(b.Width);
+        WriteShort(b.Depth);
+        WriteSingle(0);
+        WriteSingle(0);
         int16_t start = b.StartHardware;
         int16_t end = b.EndHardware;
         if (WriteBefore("Version 6.00")) {
@@ -178,16 +178,16 @@ void WriteBeamSection(int16_t level) {
             if (start > 19) start = -1;
             if (end > 19) end = -1;
         }
-        WS(start);
-        WS(end);
-        WS(b.DeflectionKind);
+        WriteShort(start);
+        WriteShort(end);
+        WriteShort(b.DeflectionKind);
         if (WriteFrom("Version 8.10")) {
-            WS(b.WindBeam);
-            WF(b.WindSpan);
-            WF(b.WindHeight);
-            WF(b.WindForceCoefficient);
+            WriteShort(b.WindBeam);
+            WriteSingle(b.WindSpan);
+            WriteSingle(b.WindHeight);
+            WriteSingle(b.WindForceCoefficient);
         }
-        if (WriteFrom("Version 8.12")) WF(b.WindVerticalLoad);
+        if (WriteFrom("Version 8.12")) WriteSingle(b.WindVerticalLoad);
         EndLine();
         TextLine(b.ExchangeRef);
     }
@@ -200,18 +200,18 @@ void ReadColumnSection(int16_t number) {
     const int16_t level = DecodeLevelNumber(number);
     const bool columns = level >= 1 && level <= 4;
     auto& table = plan.ColumnTable[level];
-    const int32_t count = RdCount(table.size(), columns ? "columns" : "struts");
-    Ch().SkipRestOfLine();
+    const int32_t count = ReadCount(table.size(), columns ? "columns" : "struts");
+    Channel().SkipRestOfLine();
     std::vector<core::ColumnRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
-        const std::string line = Ch().ReadLine();
+        const std::string line = Channel().ReadLine();
         // A strut record keeps the fields its layout does not hold; a column gets them all.
         core::ColumnRecord c = columns ? core::ColumnRecord{} : table[k];
         c.LoadName.clear();
         c.ExchangeRef.clear();
-        if (ReadFrom("Version 5.21")) c.LoadName = Ch().ReadLine();
-        if (ReadFrom("Version 5.35")) c.ExchangeRef = Ch().ReadLine();
+        if (ReadFrom("Version 5.21")) c.LoadName = Channel().ReadLine();
+        if (ReadFrom("Version 5.35")) c.ExchangeRef = Channel().ReadLine();
         std::vector<float> v = SplitNumberLine(line, "columns");
         v.resize(std::max<std::size_t>(v.size(), 26), 0.0f);
         auto at = [&](int field) { return v[static_cast<std::size_t>(field - 1)]; };
@@ -273,45 +273,45 @@ void WriteColumnSection(int16_t level) {
     for (int16_t k = 0; k < n; ++k)
         if (table[k].Deleted == 0) ++live;
     Header(":HASHIRA", level);
-    WS(live);
+    WriteShort(live);
     EndLine();
     for (int16_t k = 0; k < n; ++k) {
         const core::ColumnRecord& c = table[k];
         if (c.Deleted != 0) continue;
-        WS(c.X);
-        WS(c.Y);
-        WD(c.Size / 10.0);
-        WS(c.Grade);
-        WS(c.OutputResult);
-        WD(c.TenonWidth / 10.0);
-        WD(c.TenonDepth / 10.0);
-        WS(c.SillGrade);
-        WD(c.BetaX / 100.0);
-        WD(c.BetaY / 100.0);
-        WF(c.AddLoadG);
-        WD(c.BucklingLength / 1000.0);
-        WS(c.Through);
-        WS(0);
-        WS(c.BearingKind);
-        WF(c.BearingArea);
+        WriteShort(c.X);
+        WriteShort(c.Y);
+        WriteDouble(c.Size / 10.0);
+        WriteShort(c.Grade);
+        WriteShort(c.OutputResult);
+        WriteDouble(c.TenonWidth / 10.0);
+        WriteDouble(c.TenonDepth / 10.0);
+        WriteShort(c.SillGrade);
+        WriteDouble(c.BetaX / 100.0);
+        WriteDouble(c.BetaY / 100.0);
+        WriteSingle(c.AddLoadG);
+        WriteDouble(c.BucklingLength / 1000.0);
+        WriteShort(c.Through);
+        WriteShort(0);
+        WriteShort(c.BearingKind);
+        WriteSingle(c.BearingArea);
         if (WriteFrom("Version 6.00")) {
             // "None" (-2) came with 8.10; older programs knew only "A".
             const bool old = WriteBefore("Version 8.10");
-            WS(old && c.HeadHardware < -1 ? -1 : c.HeadHardware);
-            WS(old && c.BaseHardware < -1 ? -1 : c.BaseHardware);
+            WriteShort(old && c.HeadHardware < -1 ? -1 : c.HeadHardware);
+            WriteShort(old && c.BaseHardware < -1 ? -1 : c.BaseHardware);
         }
         if (state().DataVersionText > "Version 6.50") {
-            WS(c.JointSide);
-            WS(c.JointKind);
+            WriteShort(c.JointSide);
+            WriteShort(c.JointKind);
         }
         if (WriteFrom("Version 6.65")) {
-            WS(c.ExternalCorner);
+            WriteShort(c.ExternalCorner);
             const bool noLoads = state().DataVersionText == "Version 6.65";
-            WF(noLoads ? 0.0f : c.AddLoadP);
-            WF(noLoads ? 0.0f : c.AddLoadPe);
-            WF(noLoads ? 0.0f : c.AddLoadS);
-            WS(0);
-            WS(0);
+            WriteSingle(noLoads ? 0.0f : c.AddLoadP);
+            WriteSingle(noLoads ? 0.0f : c.AddLoadPe);
+            WriteSingle(noLoads ? 0.0f : c.AddLoadS);
+            WriteShort(0);
+            WriteShort(0);
         }
         EndLine();
         NameLine(c.LoadName);
@@ -325,18 +325,18 @@ void WriteStrutSection(int16_t level) {
     const auto& table = plan.ColumnTable[level];
     const int16_t n = plan.ColumnCount[level];
     Header(":TSUKA", EncodeLevelNumber(level));
-    WS(n);
+    WriteShort(n);
     EndLine();
     for (int16_t k = 0; k < n; ++k) {
         const core::ColumnRecord& c = table[k];
-        WS(c.X);
-        WS(c.Y);
-        WF(c.AddLoadG);
-        WS(c.Through);
+        WriteShort(c.X);
+        WriteShort(c.Y);
+        WriteSingle(c.AddLoadG);
+        WriteShort(c.Through);
         if (WriteFrom("Version 6.70")) {
-            WF(c.AddLoadP);
-            WF(c.AddLoadPe);
-            WF(c.AddLoadS);
+            WriteSingle(c.AddLoadP);
+            WriteSingle(c.AddLoadPe);
+            WriteSingle(c.AddLoadS);
         }
         EndLine();
         NameLine(c.LoadName);
@@ -352,34 +352,34 @@ core::BearingWallRecord ReadBearingWallRecord() {
     const bool proprietary = state().ProprietaryBraceFile != 0;
     const std::string& version = state().LoadedVersionText;
     core::BearingWallRecord w;
-    w.X1 = RdGrid();
-    w.Y1 = RdGrid();
-    w.X2 = RdGrid();
-    w.Y2 = RdGrid();
-    w.SheathingMultiplier = RdF();
+    w.X1 = ReadGridIndex();
+    w.Y1 = ReadGridIndex();
+    w.X2 = ReadGridIndex();
+    w.Y2 = ReadGridIndex();
+    w.SheathingMultiplier = ReadSingle();
     if (ReadFrom("Version 4.821")) {
-        int32_t code = RdL();
+        int32_t code = ReadLong();
         // Up to 4.831 a Z brace of kind k was written as -k; it now lives in the high byte.
         if (version <= "Version 4.831" && code < 0) code = -code * 256;
         if (code < -32768 || code > 32767) BadFormat("bracing code " + std::to_string(code));
         w.BracingCode = static_cast<int16_t>(code);
     }
     const bool hasShinkabe = proprietary ? version > "Version 5.01" : version > "Version 4.86";
-    if (hasShinkabe) w.ShinkabeFlag = RdL() != 0 ? -1 : 0;
+    if (hasShinkabe) w.ShinkabeFlag = ReadLong() != 0 ? -1 : 0;
     if (ReadFrom("Version 5.90") || proprietary) {
-        w.ProprietaryHighMultiplier = core::ToShort(RdF() * 10.0f);
-        w.ProprietaryLowMultiplier = core::ToShort(RdF() * 10.0f);
-        w.ProprietaryOrientation = RdS();
+        w.ProprietaryHighMultiplier = core::ToShort(ReadSingle() * 10.0f);
+        w.ProprietaryLowMultiplier = core::ToShort(ReadSingle() * 10.0f);
+        w.ProprietaryOrientation = ReadShort();
     }
     if (ReadFrom("Version 5.90")) {
-        w.StiffnessFactor = RdS();
-        w.WallHeight = RdF();
-        w.BracingSystem = RdS();
-        RdF();
-        RdF();
+        w.StiffnessFactor = ReadShort();
+        w.WallHeight = ReadSingle();
+        w.BracingSystem = ReadShort();
+        ReadSingle();
+        ReadSingle();
     }
     if (proprietary) w.BracingSystem = 1;
-    if (ReadFrom("Version 5.95")) w.Note = RdText();
+    if (ReadFrom("Version 5.95")) w.Note = ReadTextAfterNumbers();
     w.Deleted = 0;
     return w;
 }
@@ -389,7 +389,7 @@ core::BearingWallRecord ReadBearingWallRecord() {
 void ReadBearingWallSection(int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.BearingWallTable[storey];
-    const int32_t count = RdCount(table.size(), "bearing walls");
+    const int32_t count = ReadCount(table.size(), "bearing walls");
     std::vector<core::BearingWallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) read.push_back(ReadBearingWallRecord());
@@ -405,28 +405,28 @@ void WriteBearingWallSection(int16_t storey) {
     for (int16_t k = 0; k < n; ++k)
         if (table[k].Deleted == 0) ++live;
     Header(":TAIRYOKU_KABE", storey);
-    WS(live);
+    WriteShort(live);
     EndLine();
     for (int16_t k = 0; k < n; ++k) {
         const core::BearingWallRecord& w = table[k];
         if (w.Deleted != 0) continue;
-        WS(w.X1);
-        WS(w.Y1);
-        WS(w.X2);
-        WS(w.Y2);
-        WF(w.SheathingMultiplier);
-        WS(w.BracingCode);
-        WS(w.ShinkabeFlag);
+        WriteShort(w.X1);
+        WriteShort(w.Y1);
+        WriteShort(w.X2);
+        WriteShort(w.Y2);
+        WriteSingle(w.SheathingMultiplier);
+        WriteShort(w.BracingCode);
+        WriteShort(w.ShinkabeFlag);
         const bool from600 = WriteFrom("Version 6.00");
         if (from600) {
-            WF(static_cast<float>(w.ProprietaryHighMultiplier) / 10.0f);
-            WF(static_cast<float>(w.ProprietaryLowMultiplier) / 10.0f);
-            WS(w.ProprietaryOrientation);
-            WS(w.StiffnessFactor);
-            WF(w.WallHeight);
-            WS(w.BracingSystem);
-            WS(0);
-            WS(0);
+            WriteSingle(static_cast<float>(w.ProprietaryHighMultiplier) / 10.0f);
+            WriteSingle(static_cast<float>(w.ProprietaryLowMultiplier) / 10.0f);
+            WriteShort(w.ProprietaryOrientation);
+            WriteShort(w.StiffnessFactor);
+            WriteSingle(w.WallHeight);
+            WriteShort(w.BracingSystem);
+            WriteShort(0);
+            WriteShort(0);
         }
         EndLine();
         if (from600) TextLine(w.Note);
@@ -436,22 +436,22 @@ void WriteBearingWallSection(int16_t storey) {
 void ReadWallSection(int16_t storey) {
     auto& plan = core::plan();
     auto& table = plan.WallTable[storey];
-    const int32_t count = RdCount(table.size(), "walls");
+    const int32_t count = ReadCount(table.size(), "walls");
     std::vector<core::WallRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::WallRecord w;
-        w.X1 = RdGrid();
-        w.Y1 = RdGrid();
-        w.X2 = RdGrid();
-        w.Y2 = RdGrid();
+        w.X1 = ReadGridIndex();
+        w.Y1 = ReadGridIndex();
+        w.X2 = ReadGridIndex();
+        w.Y2 = ReadGridIndex();
         if (ReadFrom("Version 6.50")) {
-            w.PartitionFlag = RdS();
-            RdF();
-            RdF();
-            RdF();
+            w.PartitionFlag = ReadShort();
+            ReadSingle();
+            ReadSingle();
+            ReadSingle();
         }
-        if (ReadFrom("Version 5.95")) w.Note = RdText();
+        if (ReadFrom("Version 5.95")) w.Note = ReadTextAfterNumbers();
         w.Deleted = 0;
         read.push_back(std::move(w));
     }
@@ -471,20 +471,20 @@ void WriteWallSection(int16_t storey) {
     for (int16_t k = 0; k < n; ++k)
         if (written(table[k])) ++live;
     Header(":KABE", storey);
-    WS(live);
+    WriteShort(live);
     EndLine();
     for (int16_t k = 0; k < n; ++k) {
         const core::WallRecord& w = table[k];
         if (!written(w)) continue;
-        WS(w.X1);
-        WS(w.Y1);
-        WS(w.X2);
-        WS(w.Y2);
+        WriteShort(w.X1);
+        WriteShort(w.Y1);
+        WriteShort(w.X2);
+        WriteShort(w.Y2);
         if (withPartitions) {
-            WS(w.PartitionFlag);
-            WS(0);
-            WS(0);
-            WS(0);
+            WriteShort(w.PartitionFlag);
+            WriteShort(0);
+            WriteShort(0);
+            WriteShort(0);
         }
         EndLine();
         if (WriteFrom("Version 6.00")) TextLine(w.Note);
@@ -495,19 +495,19 @@ void WriteWallSection(int16_t storey) {
 
 void ReadLineLoadSection() {
     auto& plan = core::plan();
-    const int32_t count = RdGrowCount(core::kLineLoadStep, "line loads");
+    const int32_t count = ReadGrowCount(core::kLineLoadStep, "line loads");
     std::vector<core::LineLoadRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::LineLoadRecord l;
-        l.Level = DecodeLevelNumber(RdL());
-        l.X1 = RdGrid();
-        l.Y1 = RdGrid();
-        l.X2 = RdGrid();
-        l.Y2 = RdGrid();
-        l.Load = RdF();
-        if (ReadFrom("Version 5.21")) l.Name = RdText();
-        if (ReadFrom("Version 5.95")) l.Note = RdText();
+        l.Level = DecodeLevelNumber(ReadLong());
+        l.X1 = ReadGridIndex();
+        l.Y1 = ReadGridIndex();
+        l.X2 = ReadGridIndex();
+        l.Y2 = ReadGridIndex();
+        l.Load = ReadSingle();
+        if (ReadFrom("Version 5.21")) l.Name = ReadTextAfterNumbers();
+        if (ReadFrom("Version 5.95")) l.Note = ReadTextAfterNumbers();
         read.push_back(std::move(l));
     }
     GrowListTo(plan.LineLoadTable, plan.LineLoadCapacity, count, core::kLineLoadStep);
@@ -518,17 +518,17 @@ void ReadLineLoadSection() {
 
 void WriteLineLoadSection() {
     auto& plan = core::plan();
-    Ch().WriteLine(":SHARI");
-    WS(plan.LineLoadCount);
+    Channel().WriteLine(":SHARI");
+    WriteShort(plan.LineLoadCount);
     EndLine();
     for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
         const core::LineLoadRecord& l = plan.LineLoadTable[k];
-        WS(EncodeLevelNumber(l.Level));
-        WS(l.X1);
-        WS(l.Y1);
-        WS(l.X2);
-        WS(l.Y2);
-        WF(l.Load);
+        WriteShort(EncodeLevelNumber(l.Level));
+        WriteShort(l.X1);
+        WriteShort(l.Y1);
+        WriteShort(l.X2);
+        WriteShort(l.Y2);
+        WriteSingle(l.Load);
         EndLine();
         NameLine(l.Name);
         if (WriteFrom("Version 6.00")) TextLine(l.Note);
@@ -537,16 +537,16 @@ void WriteLineLoadSection() {
 
 void ReadFloorOutlineSection() {
     auto& plan = core::plan();
-    const int32_t count = RdGrowCount(core::kFloorSegmentStep, "floor outline");
+    const int32_t count = ReadGrowCount(core::kFloorSegmentStep, "floor outline");
     std::vector<core::FloorSegmentRecord> read;
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::FloorSegmentRecord s;
-        s.Level = DecodeLevelNumber(RdL());
-        s.X1 = RdGrid();
-        s.Y1 = RdGrid();
-        s.X2 = RdGrid();
-        s.Y2 = RdGrid();
+        s.Level = DecodeLevelNumber(ReadLong());
+        s.X1 = ReadGridIndex();
+        s.Y1 = ReadGridIndex();
+        s.X2 = ReadGridIndex();
+        s.Y2 = ReadGridIndex();
         read.push_back(s);
     }
     GrowListTo(plan.FloorSegmentTable, plan.FloorSegmentCapacity, count, core::kFloorSegmentStep);
@@ -557,16 +557,16 @@ void ReadFloorOutlineSection() {
 
 void WriteFloorOutlineSection() {
     auto& plan = core::plan();
-    Ch().WriteLine(":GAISYUU");
-    WS(plan.FloorSegmentCount);
+    Channel().WriteLine(":GAISYUU");
+    WriteShort(plan.FloorSegmentCount);
     EndLine();
     for (int16_t k = 0; k < plan.FloorSegmentCount; ++k) {
         const core::FloorSegmentRecord& s = plan.FloorSegmentTable[k];
-        WS(EncodeLevelNumber(s.Level));
-        WS(s.X1);
-        WS(s.Y1);
-        WS(s.X2);
-        WS(s.Y2);
+        WriteShort(EncodeLevelNumber(s.Level));
+        WriteShort(s.X1);
+        WriteShort(s.Y1);
+        WriteShort(s.X2);
+        WriteShort(s.Y2);
         EndLine();
     }
 }

@@ -250,16 +250,15 @@ void ClearMemberCounts() {
 
 void ResetResultsDisplay(const std::string& path) {
     core::AppState& a = core::app();
-    core::AppHooks& h = core::hooks();
     // Results of the project before are gone: print items, result commands and result
     // windows go with them.
-    h.EnablePrintItems(0);
-    h.SetResultCommandsEnabled(false);
-    if (a.MessageWindowOpen) h.UnloadWindow(core::WorkWindow::MessageForm);
-    if (a.DivisionWindowOpen) h.UnloadWindow(core::WorkWindow::OutDivForm);
-    if (a.NValueWindowOpen) h.UnloadWindow(core::WorkWindow::OutNlForm);
-    if (a.FloorShearWindowOpen) h.UnloadWindow(core::WorkWindow::OutQmForm);
-    if (a.ResultTextWindowOpen) h.UnloadWindow(core::WorkWindow::OutText);
+    core::printDialogHooks().EnablePrintItems(0);
+    core::mainWindowHooks().SetResultCommandsEnabled(false);
+    if (a.MessageWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
+    if (a.DivisionWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutDivForm);
+    if (a.NValueWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutNlForm);
+    if (a.FloorShearWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutQmForm);
+    if (a.ResultTextWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutText);
 
     a.CurrentDataPath = state().TemplateLoaded ? std::string(kUntitledPath) : path;
 

@@ -150,38 +150,6 @@ void OpenDataFile(const std::string& path, bool showWindows) {
         if (auto& open = dataFileHooks().openInputWindows) open(flags[1] != 0, flags[2] != 0);
 }
 
-void OpenDataFileWithSaveCheck(const std::string& path) {
-    auto& hooks = dataFileHooks();
-    core::UnloadInputWindows();
-    projectFile().SaveCancelled = 0;
-    Call(hooks.askSaveChanges);
-    if (projectFile().SaveCancelled != 0) return;
-    core::AdjustBusy(+1);
-    try {
-        OpenDataFile(path, true);
-    } catch (...) {
-        core::AdjustBusy(-1);
-        throw;
-    }
-    core::AdjustBusy(-1);
-}
-
-void OpenDroppedFile(const std::string& text) {
-    auto& pf = projectFile();
-    const auto& enabled = dataFileHooks().mainWindowEnabled;
-    const bool windowEnabled = enabled ? enabled() : true;
-    if (!windowEnabled && pf.DetailOpenWaiting != -1) return;
-    pf.DetailOpenWaiting = 0;
-    std::string path;
-    for (char c : text)
-        if (c != '"') path += c;
-    // A path that does not exist keeps its text, so the reader names it in its message instead
-    // of an empty path silently opening a new project.
-    const std::string longPath = core::LongPathName(path);
-    if (!longPath.empty()) path = longPath;
-    OpenDataFileWithSaveCheck(path);
-}
-
 void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionText, bool copyToBackups,
                     int16_t gridLimit) {
     auto& pf = projectFile();
@@ -190,11 +158,10 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     const bool data = kind != kTemplateKind;
 
     if (path.find('.') == std::string::npos) path += data ? ".Jdt" : ".Jtl";
-    core::AdjustBusy(+1);
+    const core::BusyScope busy;
 
     auto finish = [&] {
         if (data) RememberLastFolder(path);
-        core::AdjustBusy(-1);
     };
 
     // The whole file in memory first: an error inside a section writer leaves every file as
@@ -299,17 +266,11 @@ void CopyToBackupFolders(const std::string& path) {
 }
 
 void RememberLastFolder(const std::string& path) {
-    const std::string file = app::shell().WorkFolder + "LASTDIR.TDF";
+    // Without a working folder there is nowhere it belongs: the current folder is not it.
+    const std::string& workFolder = app::shell().WorkFolder;
+    if (workFolder.empty()) return;
+    const std::string file = workFolder + "LASTDIR.TDF";
     if (!WriteSmallFile(file, core::FolderPart(path) + kCrLf + kCrLf)) EndWithCannotWrite(file);
-}
-
-void FinishBatchRun(int16_t code) {
-    const std::string file = app::shell().WorkFolder + "AutoCal.end";
-    if (!WriteSmallFile(file, PrintFormInteger(code) + kCrLf)) {
-        EndWithCannotWrite(file);
-        return;
-    }
-    Call(dataFileHooks().endProgram);
 }
 
 }  // namespace datafile

@@ -1,7 +1,6 @@
 #pragma once
 // The data file as a whole: opening a file into a freshly reset model, saving with a backup of
-// the previous file, copies into extra backup folders, the remembered last folder and the
-// end-of-batch marker.
+// the previous file, copies into extra backup folders and the remembered last folder.
 //
 // A save never destroys the previous file before the new one is complete: the data is written
 // to a temporary file in the same folder; only then is the previous file kept as <name>.BAK and
@@ -14,10 +13,6 @@ namespace datafile {
 // Reset, then read `path` ("" for a new project); the caption follows; with `showWindows` the
 // input windows the settings ask for are opened.
 void OpenDataFile(const std::string& path, bool showWindows);
-// The save-changes question first; nothing when it is cancelled.
-void OpenDataFileWithSaveCheck(const std::string& path);
-// A path dropped on the main window or handed over by a second start (double quotes removed).
-void OpenDroppedFile(const std::string& text);
 
 // Saves the model. `path` gets ".Jdt" (".Jtl" for a template) when it holds no "." at all.
 // kind 1 template, 0 data. `gridLimit` 0 for the current grid, else the grid lines of an older
@@ -29,10 +24,9 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
 std::string BackupPath(const std::string& path);
 
 void CopyToBackupFolders(const std::string& path);
-// "LASTDIR.TDF" in the working folder: the folder of `path`, then an empty line.
+// "LASTDIR.TDF" in the working folder: the folder of `path`, then an empty line. Nothing is
+// written while no working folder is known.
 void RememberLastFolder(const std::string& path);
-// "AutoCal.end" in the working folder with `code`, then the program ends.
-void FinishBatchRun(int16_t code);
 
 // Writes `bytes` to `nativePath` through a temporary file in the same folder that replaces
 // the target only once it is complete. False (and `error` set) when anything failed; the

@@ -97,7 +97,7 @@ BraceTable BuildAngleBraces(const std::vector<std::string>& lines) {
 void ReadTmlrunSection() {
     auto& s = sections();
     std::vector<std::string> lines;
-    FileChannel& ch = Ch();
+    FileChannel& ch = Channel();
     std::string line;
     while (ch.ReadSectionLine(line)) {
         if (lines.size() >= kTmlrunLineLimit) BadFormat("too many lines in :TMLRUN");
@@ -112,8 +112,8 @@ void ReadTmlrunSection() {
 void WriteTmlrunSection() {
     auto& s = sections();
     if (s.TmlrunLines.empty()) return;
-    Ch().WriteLine(":TMLRUN");
-    for (const auto& line : s.TmlrunLines) Ch().WriteLine(line);
+    Channel().WriteLine(":TMLRUN");
+    for (const auto& line : s.TmlrunLines) Channel().WriteLine(line);
 }
 
 void ParseAngleBraces() {
@@ -158,7 +158,7 @@ void RereadTmlrunSection() {
 void ReadSubfileSection() {
     std::array<std::string, 4> files;
     for (auto& entry : files) {
-        std::string line = Ch().ReadLine();
+        std::string line = Channel().ReadLine();
         if (core::Trim(line) == "*" || line == "Reserved.") line.clear();
         entry = std::move(line);
     }
@@ -187,12 +187,12 @@ std::string SubfileText(const std::string& entry) {
 
 void WriteSubfileSection() {
     auto& s = sections();
-    Ch().WriteLine(":SUBFILE");
+    Channel().WriteLine(":SUBFILE");
     for (int k = 0; k < 3; ++k) {
         const std::string& entry = s.SubProgramFiles[static_cast<std::size_t>(k)];
-        Ch().WriteLine(entry.empty() ? std::string("*") : SubfileText(entry));
+        Channel().WriteLine(entry.empty() ? std::string("*") : SubfileText(entry));
     }
-    Ch().WriteLine("Reserved.");
+    Channel().WriteLine("Reserved.");
 }
 
 // ---- view ----
@@ -206,7 +206,7 @@ void ReadViewSection() {
     auto fontSize = app.PrinterFigureFontSize;
     auto figureLine = app.PrinterFigureLine;
     int16_t drawJoists = 0;
-    FileChannel& ch = Ch();
+    FileChannel& ch = Channel();
     const int16_t gridMode = ch.ReadShort();
     for (std::size_t k = 0; k < 4; ++k) pitch[k] = ch.ReadLong();
     pitch[4] = pitch[2];
@@ -235,19 +235,19 @@ void ReadViewSection() {
 void WriteViewSection() {
     auto& plan = core::plan();
     const auto& v = core::app();
-    Ch().WriteLine(":VIEW");
-    WS(plan.GridMode);
-    for (std::size_t k = 0; k < 4; ++k) Ch().WriteLong(v.GridDisplayPitch[k]);
+    Channel().WriteLine(":VIEW");
+    WriteShort(plan.GridMode);
+    for (std::size_t k = 0; k < 4; ++k) Channel().WriteLong(v.GridDisplayPitch[k]);
     EndLine();
     for (std::size_t k = 0; k < 3; ++k) {
-        WS(v.PrinterFigureFontAuto[k]);
-        WS(v.PrinterFigureFontSize[k]);
+        WriteShort(v.PrinterFigureFontAuto[k]);
+        WriteShort(v.PrinterFigureFontSize[k]);
     }
     EndLine();
-    WS(v.PrinterFigureLine[0]);
-    WS(v.PrinterFigureLine[1]);
+    WriteShort(v.PrinterFigureLine[0]);
+    WriteShort(v.PrinterFigureLine[1]);
     EndLine();
-    WS(v.PrinterDrawJoists);
+    WriteShort(v.PrinterDrawJoists);
     EndLine();
 }
 

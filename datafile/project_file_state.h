@@ -13,7 +13,6 @@ namespace datafile {
 struct ProjectFileState {
     int16_t SaveCancelled = 0;      // the save-changes question was cancelled
     int16_t SaveSucceeded = 0;      // -1 once the last save wrote its file completely
-    int16_t DetailOpenWaiting = 0;  // -1 while the outside detail program runs
     std::vector<std::string> BackupFolders;  // at most 11 extra folders for copies
     std::vector<bool> BackupFolderOk;        // their write test at start-up succeeded
 };
@@ -23,10 +22,6 @@ struct DataFileHooks {
     // Opens the general-items window and the framing-plan window after an open, as the
     // settings (AutoOpenFlags) ask.
     std::function<void(bool generalItems, bool framingPlan)> openInputWindows;
-    // The save-changes question; sets SaveCancelled.
-    std::function<void()> askSaveChanges;
-    // Whether the main window takes input (drag and drop is ignored while it does not).
-    std::function<bool()> mainWindowEnabled;
     // Ends the program (the main window unloads).
     std::function<void()> endProgram;
 };

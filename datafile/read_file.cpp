@@ -254,8 +254,8 @@ void CheckTorsionRule() {
 int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
     auto& st = state();
     auto& shell = app::shell();
-    const int16_t notice = shell.AltaOptionFlags[0];
-    shell.AltaOptionFlags[0] = 1;
+    const int16_t showOldFormatNotice = shell.AltaOptionFlags[app::kOldFormatNoticeSwitch];
+    shell.AltaOptionFlags[app::kOldFormatNoticeSwitch] = 1;
     sections().ConversionNotes.clear();
 
     const std::string text = core::Cp932ToUtf8(bytes);
@@ -298,7 +298,7 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
                 platform::BoxIcon::Critical);
             return -1;
     }
-    if ((cls == VersionClass::OldNoHeader || cls == VersionClass::OldWithHeader) && notice != 0)
+    if ((cls == VersionClass::OldNoHeader || cls == VersionClass::OldWithHeader) && showOldFormatNotice != 0)
         Box("\"" + path + "\"は以前の書式です。" + kCrLf + "保管時には新しい形式に変更します。", platform::BoxIcon::Information);
 
     st.HeaderFormatDigit = 3;

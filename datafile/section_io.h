@@ -1,5 +1,5 @@
 #pragma once
-// Short names for the field reads and writes of the section readers and writers, all on the
+// The field reads and writes of the section readers and writers, all on the
 // one open file channel.
 #include <cstdint>
 
@@ -8,16 +8,15 @@
 
 namespace datafile::io {
 
-inline FileChannel& Ch() { return Channel(); }
-inline int16_t RdS() { return Ch().ReadShort(); }
-inline int32_t RdL() { return Ch().ReadLong(); }
-inline float RdF() { return Ch().ReadSingle(); }
-inline double RdD() { return Ch().ReadDouble(); }
+inline int16_t ReadShort() { return Channel().ReadShort(); }
+inline int32_t ReadLong() { return Channel().ReadLong(); }
+inline float ReadSingle() { return Channel().ReadSingle(); }
+inline double ReadDouble() { return Channel().ReadDouble(); }
 // A grid-line index, refused when it lies outside the grid tables.
-inline int16_t RdGrid() { return CheckedGridIndex(Ch().ReadLong()); }
-inline void WS(int32_t v) { Ch().WriteShort(v); }
-inline void WF(float v) { Ch().WriteSingle(v); }
-inline void WD(double v) { Ch().WriteDouble(v); }
-inline void EndLine() { Ch().WriteLine(); }
+inline int16_t ReadGridIndex() { return CheckedGridIndex(Channel().ReadLong()); }
+inline void WriteShort(int32_t v) { Channel().WriteShort(v); }
+inline void WriteSingle(float v) { Channel().WriteSingle(v); }
+inline void WriteDouble(double v) { Channel().WriteDouble(v); }
+inline void EndLine() { Channel().WriteLine(); }
 
 }  // namespace datafile::io

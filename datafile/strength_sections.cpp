@@ -31,29 +31,29 @@ const std::string& Version() {
 void ReadOldCheckBeams() {
     auto& plan = core::plan();
     auto& s = sections();
-    int32_t count = RdL();
+    int32_t count = ReadLong();
     if (count < 0) count = 0;
     if (count > kOldCheckBeamCapacity)
         BadFormat("old checked beams: count " + std::to_string(count));
     std::vector<core::OldCheckBeamRecord> read;
     for (int32_t k = 0; k < count; ++k) {
         core::OldCheckBeamRecord r;
-        r.Level = RdS();
+        r.Level = ReadShort();
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
             BadFormat("old checked beam level " + std::to_string(r.Level));
-        r.Kind = RdS();
-        r.StartX = RdGrid();
-        r.StartY = RdGrid();
-        r.EndX = RdGrid();
-        r.EndY = RdGrid();
-        r.Width = core::ToShort(RdF() * 10.0f);
-        r.Depth = core::ToShort(RdF() * 10.0f);
-        r.NotchKind = RdS();
-        r.NotchHeight = core::ToShort(RdF() * 10.0f);
-        r.Grade = RdS();
-        if (ReadFrom("Version 3.0")) r.AddedLineLoad = RdF();
-        if (ReadFrom("Version 4.0")) r.AddedPointLoad = RdF();
-        if (ReadFrom("Version 3.9")) r.DetailedCheck = RdS();
+        r.Kind = ReadShort();
+        r.StartX = ReadGridIndex();
+        r.StartY = ReadGridIndex();
+        r.EndX = ReadGridIndex();
+        r.EndY = ReadGridIndex();
+        r.Width = core::ToShort(ReadSingle() * 10.0f);
+        r.Depth = core::ToShort(ReadSingle() * 10.0f);
+        r.NotchKind = ReadShort();
+        r.NotchHeight = core::ToShort(ReadSingle() * 10.0f);
+        r.Grade = ReadShort();
+        if (ReadFrom("Version 3.0")) r.AddedLineLoad = ReadSingle();
+        if (ReadFrom("Version 4.0")) r.AddedPointLoad = ReadSingle();
+        if (ReadFrom("Version 3.9")) r.DetailedCheck = ReadShort();
         read.push_back(r);
     }
     if (ReadBefore("Version 4.0")) {
@@ -84,7 +84,7 @@ void ReadOldCheckBeams() {
 // ---- current layout ----
 
 std::vector<core::CheckBeamRecord> ReadCheckBeams() {
-    int32_t count = RdL();
+    int32_t count = ReadLong();
     if (count < 0) count = 0;
     if (count > 32767 - core::kCheckBeamStep)
         BadFormat("checked beams: count " + std::to_string(count));
@@ -92,32 +92,32 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
     read.reserve(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         core::CheckBeamRecord r;
-        r.Level = RdS();
-        RdF();
-        r.StartX = RdGrid();
-        r.StartY = RdGrid();
-        r.EndX = RdGrid();
-        r.EndY = RdGrid();
-        RdF();
-        RdF();
-        r.SpanNotchKind = RdS();
-        r.SpanNotchHeight = core::ToShort(RdF() * 10.0f);
-        RdF();
-        r.AddedLineLoad = RdF();
-        r.AddedPointLoad = RdF();
-        r.DetailedCheck = RdS();
-        r.OutputResults = RdS();
+        r.Level = ReadShort();
+        ReadSingle();
+        r.StartX = ReadGridIndex();
+        r.StartY = ReadGridIndex();
+        r.EndX = ReadGridIndex();
+        r.EndY = ReadGridIndex();
+        ReadSingle();
+        ReadSingle();
+        r.SpanNotchKind = ReadShort();
+        r.SpanNotchHeight = core::ToShort(ReadSingle() * 10.0f);
+        ReadSingle();
+        r.AddedLineLoad = ReadSingle();
+        r.AddedPointLoad = ReadSingle();
+        r.DetailedCheck = ReadShort();
+        r.OutputResults = ReadShort();
         if (ReadFrom("Version 4.862c")) {
-            r.StartHangerHardware = RdS();
-            r.EndHangerHardware = RdS();
+            r.StartHangerHardware = ReadShort();
+            r.EndHangerHardware = ReadShort();
         }
         if (Version() > "Version 5.31") {
-            r.EndNotchKind = RdS();
-            r.EndNotchNetArea = RdF();
+            r.EndNotchKind = ReadShort();
+            r.EndNotchNetArea = ReadSingle();
         }
         if (Version() > "Version 5.321") {
-            r.NotchSpecified = RdS();
-            RdF();
+            r.NotchSpecified = ReadShort();
+            ReadSingle();
         }
         // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.
         if (Version() > "Version 5.11" && r.Level >= 10)
@@ -232,32 +232,32 @@ void ReadCheckBeamSection() {
 
 void WriteCheckBeamSection() {
     auto& plan = core::plan();
-    Ch().WriteLine(":CHARI");
-    WS(plan.CheckBeamCount);
+    Channel().WriteLine(":CHARI");
+    WriteShort(plan.CheckBeamCount);
     EndLine();
     for (int16_t k = 0; k < plan.CheckBeamCount; ++k) {
         const core::CheckBeamRecord& r = plan.CheckBeamList[k];
-        WS(EncodeLevelNumber(r.Level));
-        WS(0);
-        WS(r.StartX);
-        WS(r.StartY);
-        WS(r.EndX);
-        WS(r.EndY);
-        WS(0);
-        WS(0);
-        WS(r.SpanNotchKind);
-        Ch().WriteDouble(r.SpanNotchHeight / 10.0);
-        WS(0);
-        WF(r.AddedLineLoad);
-        WF(r.AddedPointLoad);
-        WS(r.DetailedCheck);
-        WS(r.OutputResults);
-        WS(0);  // the hanger hardware lives in the beams now
-        WS(0);
-        WS(r.EndNotchKind);
-        WF(r.EndNotchNetArea);
-        WS(r.NotchSpecified);
-        WS(0);
+        WriteShort(EncodeLevelNumber(r.Level));
+        WriteShort(0);
+        WriteShort(r.StartX);
+        WriteShort(r.StartY);
+        WriteShort(r.EndX);
+        WriteShort(r.EndY);
+        WriteShort(0);
+        WriteShort(0);
+        WriteShort(r.SpanNotchKind);
+        Channel().WriteDouble(r.SpanNotchHeight / 10.0);
+        WriteShort(0);
+        WriteSingle(r.AddedLineLoad);
+        WriteSingle(r.AddedPointLoad);
+        WriteShort(r.DetailedCheck);
+        WriteShort(r.OutputResults);
+        WriteShort(0);  // the hanger hardware lives in the beams now
+        WriteShort(0);
+        WriteShort(r.EndNotchKind);
+        WriteSingle(r.EndNotchNetArea);
+        WriteShort(r.NotchSpecified);
+        WriteShort(0);
         EndLine();
     }
 }
@@ -271,14 +271,14 @@ void ReadTimberStrengthSection() {
     const int kinds = full ? 12 : 6;
     for (int k = 1; k <= kinds; ++k) {
         core::TimberKind& kind = table[static_cast<std::size_t>(k)];
-        Ch().SkipRestOfLine();
-        kind.Name = Ch().ReadLine();
-        for (std::size_t c = 0; c <= 5; ++c) kind.Strengths[c] = RdF();
+        Channel().SkipRestOfLine();
+        kind.Name = Channel().ReadLine();
+        for (std::size_t c = 0; c <= 5; ++c) kind.Strengths[c] = ReadSingle();
         if (full && ReadFrom("Version 5.94"))
-            for (std::size_t c = 6; c <= 8; ++c) kind.Strengths[c] = RdF();
+            for (std::size_t c = 6; c <= 8; ++c) kind.Strengths[c] = ReadSingle();
         if (full && ReadFrom("Version 8.10")) {
-            kind.DepthLimits[0] = RdS();
-            kind.DepthLimits[1] = RdS();
+            kind.DepthLimits[0] = ReadShort();
+            kind.DepthLimits[1] = ReadShort();
         }
         // Up to 5.221 the file held one third of the base strengths.
         if (Version() <= "Version 5.221")
@@ -298,15 +298,15 @@ void ReadTimberStrengthSection() {
 
 void WriteTimberStrengthSection() {
     const core::GeneralItems& g = core::general();
-    Ch().WriteLine(":ORYOKUDO");
+    Channel().WriteLine(":ORYOKUDO");
     const std::size_t last = WriteBefore("Version 6.00") ? 5 : 8;
     for (std::size_t k = 1; k <= 12; ++k) {
         const core::TimberKind& kind = g.TimberStrengthTable[k];
-        Ch().WriteLine(core::StripLineBreaks(kind.Name));
-        for (std::size_t c = 0; c <= last; ++c) WF(kind.Strengths[c]);
+        Channel().WriteLine(core::StripLineBreaks(kind.Name));
+        for (std::size_t c = 0; c <= last; ++c) WriteSingle(kind.Strengths[c]);
         if (WriteFrom("Version 8.10")) {
-            WS(kind.DepthLimits[0]);
-            WS(kind.DepthLimits[1]);
+            WriteShort(kind.DepthLimits[0]);
+            WriteShort(kind.DepthLimits[1]);
         }
         EndLine();
     }

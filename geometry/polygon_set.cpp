@@ -201,4 +201,9 @@ void ResetGeometryPools() {
     pools().StoreyOutlines.fill(PolygonHead{});
 }
 
+void ResetGeometryState() {
+    pools() = GeometryPools{};
+    ResetGeometryPools();
+}
+
 }  // namespace geometry

@@ -31,5 +31,8 @@ void SimplifyPolygonSet(const PolygonHead& set);
 
 // Both pools emptied together, as at the start of a calculation run.
 void ResetGeometryPools();
+// The geometry's whole state as at program start (fresh pools, no observer), then the pools
+// set up as ResetGeometryPools does.
+void ResetGeometryState();
 
 }  // namespace geometry

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "core/app_state.h"
 #include "core/run_error.h"
+#include "datafile/project_file_state.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +48,6 @@ public:
     std::vector<Save> saves;
     std::vector<app::FileDialogSpec> saveDialogs, openDialogs;
     std::vector<std::string> log;  // other calls, in order
-    int busy = 0;
 
     std::string CurrentDataPath() override { return path; }
     bool DataModified() override { return modified; }
@@ -61,7 +62,6 @@ public:
     std::string WorkFolder() override { return workFolder; }
     void CloseGeneralItemsWindow() override { log.push_back("close general items"); }
     void UnloadInputWindows() override { log.push_back("unload inputs"); }
-    void AdjustBusy(int delta) override { busy += delta; }
     std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec& request) override {
         saveDialogs.push_back(request);
         return saveDialogAnswer;
@@ -184,7 +184,7 @@ TEST_F(FileCommands, YesThenCancelledDialogAbandonsNew) {
     EXPECT_EQ(Ui().Shown()[0].title, "TML");
     EXPECT_EQ(host.saveDialogs.size(), 1u);
     EXPECT_TRUE(host.saves.empty());
-    EXPECT_TRUE(app::fileCommandFlags().saveCancelled);
+    EXPECT_EQ(datafile::projectFile().SaveCancelled, -1);
     for (const auto& entry : host.log) EXPECT_EQ(entry.find("open"), std::string::npos) << entry;
 }
 
@@ -219,7 +219,7 @@ TEST_F(FileCommands, SaveOnlyWhenThereIsAReason) {
     EXPECT_EQ(host.saves[0].path, "/d/house.Jdt");
     EXPECT_EQ(host.saves[0].version, "Version 8.12");
     EXPECT_TRUE(host.saves[0].backup);
-    EXPECT_TRUE(app::fileCommandFlags().saveSucceeded);
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, -1);
 
     host.saves.clear();
     host.loaded = "Version 8.12";
@@ -244,7 +244,7 @@ TEST_F(FileCommands, UntitledSaveAsProposesTheProjectName) {
         EXPECT_EQ(host.saveDialogs[0].flags, 7);
     }
     EXPECT_TRUE(host.saves.empty());  // every dialog was cancelled
-    EXPECT_FALSE(app::fileCommandFlags().saveSucceeded);
+    EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
 }
 
 TEST_F(FileCommands, TemplateDialogGetsOnlyTheName) {
@@ -308,7 +308,7 @@ TEST_F(FileCommands, OpenUsesTheRememberedFolder) {
     EXPECT_EQ(host.openDialogs[0].flags, 4101);
     EXPECT_EQ(host.log.front(), "unload inputs");
     EXPECT_EQ(host.log.back(), "open [/d/b.Jdt] with windows");
-    EXPECT_EQ(host.busy, 0);
+    EXPECT_EQ(core::app().BusyCount, 0);
 
     std::ofstream(work / "LASTDIR.TDF", std::ios::binary) << "/home/u/plans\r\n";
     EXPECT_TRUE(app::ShowOpenDialog(host, false));
@@ -335,7 +335,7 @@ TEST_F(FileCommands, RewriteKeepsEveryFileUntilItsNewCopyIsWritten) {
     EXPECT_EQ(r.rewritten, 2);
     EXPECT_EQ(r.unreadable, 1);
     EXPECT_EQ(r.failed, 1);
-    EXPECT_EQ(host.busy, 0);
+    EXPECT_EQ(core::app().BusyCount, 0);
     ASSERT_EQ(host.saves.size(), 2u);
     for (const auto& s : host.saves) {
         EXPECT_TRUE(s.backup) << s.path;  // through the safe save, with its backup

@@ -1,4 +1,5 @@
 #include "app/file_dialogs_qt.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -45,8 +46,7 @@ class FileMenuQt : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
-        app::ResetShellState();
-        app::ResetShellHooks();
+        app::ResetProgramState();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
         base_ = fs::temp_directory_path() / ("tml_filemenu_" + std::to_string(::getpid()));
         fs::remove_all(base_);
@@ -61,16 +61,15 @@ class FileMenuQt : public ::testing::Test {
         // The folder of the last data file read.
         std::ofstream(base_ / "work" / "LASTDIR.TDF", std::ios::binary)
             << (base_ / "plans").string() << "\r\n";
-        auto& hooks = app::shellHooks();
-        hooks.currentDataPath = [this] { return currentPath; };
-        hooks.dataModified = [this] { return modified; };
-        hooks.openDataFile = [this](const std::string& path, bool) { opened.push_back(path); };
-        hooks.saveDataToPath = [this](const std::string& path, bool tmpl,
+        app::projectDataHooks().currentDataPath = [this] { return currentPath; };
+        app::projectDataHooks().dataModified = [this] { return modified; };
+        app::dataFileServiceHooks().openDataFile = [this](const std::string& path, bool) { opened.push_back(path); };
+        app::dataFileServiceHooks().saveDataToPath = [this](const std::string& path, bool tmpl,
                                       const std::string& version, bool, int32_t grid) {
             saves.push_back({path, tmpl, version, grid});
             return true;
         };
-        hooks.recentFiles = [this] { return recent; };
+        app::projectDataHooks().recentFiles = [this] { return recent; };
         app::RegisterFileCommands(table_, host_);
         form_ = std::make_unique<app::MainForm>(host_, table_);
         host_.SetDialogParent(form_.get());
@@ -80,8 +79,7 @@ class FileMenuQt : public ::testing::Test {
     void TearDown() override {
         form_.reset();
         platform::SetUi(std::move(previousUi_));
-        app::ResetShellHooks();
-        app::ResetShellState();
+        app::ResetProgramState();
         fs::remove_all(base_);
     }
     void Trigger(const app::ItemId& id) { form_->Action(id)->trigger(); }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/program_state.h"
 #include "app/file_commands.h"
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
@@ -71,9 +72,7 @@ class ProjectFileMenuQt : public ::testing::Test {
     static void SetUpTestSuite() { apptest::QtApp(); }
 
     void SetUp() override {
-        app::ResetShellState();
-        app::ResetShellHooks();
-        core::ResetHooks();
+        app::ResetProgramState();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
         dir_ = fs::temp_directory_path() / ("tml_filemenu_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -97,10 +96,7 @@ class ProjectFileMenuQt : public ::testing::Test {
     void TearDown() override {
         form_.reset();
         host_.reset();
-        datafile::dataFileHooks() = {};
-        core::ResetHooks();
-        app::ResetShellHooks();
-        app::ResetShellState();
+        app::ResetProgramState();
         platform::SetUi(std::move(previousUi_));
         fs::remove_all(dir_);
     }

@@ -1,4 +1,5 @@
 #include "app/main_form_qt.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -45,8 +46,7 @@ class MainFormQt : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
-        app::ResetShellState();
-        app::ResetShellHooks();
+        app::ResetProgramState();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
         work_ = fs::temp_directory_path() / ("tml_mainform_" + std::to_string(::getpid()));
         fs::remove_all(work_);
@@ -55,14 +55,13 @@ class MainFormQt : public ::testing::Test {
         s.WorkFolder = work_.string() + "/";
         s.workFiles = app::MakeWorkFilePaths(s.WorkFolder);
         app::ApplyStartupMenus(s.menus, false);
-        auto& hooks = app::shellHooks();
-        hooks.dataModified = [this] { return modified; };
-        hooks.setCalcMode = [this](int32_t mode) { calcModes.push_back(mode); };
-        hooks.runCalculation = [this] { ++runs; };
-        hooks.setPlacement = [this](int index, const app::Placement& p) {
+        app::projectDataHooks().dataModified = [this] { return modified; };
+        app::calculationHooks().setCalcMode = [this](int32_t mode) { calcModes.push_back(mode); };
+        app::calculationHooks().runCalculation = [this] { ++runs; };
+        app::settingsHooks().setPlacement = [this](int index, const app::Placement& p) {
             placements.emplace_back(index, p);
         };
-        hooks.saveSettings = [this] { ++settingsSaved; };
+        app::settingsHooks().saveSettings = [this] { ++settingsSaved; };
         form_ = std::make_unique<app::MainForm>(host_, table_);
         form_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -70,8 +69,7 @@ class MainFormQt : public ::testing::Test {
     void TearDown() override {
         form_.reset();
         platform::SetUi(std::move(previousUi_));
-        app::ResetShellHooks();
-        app::ResetShellState();
+        app::ResetProgramState();
         fs::remove_all(work_);
     }
     const std::vector<platform::ShownBox>& Boxes() { return platform::headless()->Shown(); }
@@ -175,10 +173,10 @@ TEST_F(MainFormQt, StaysABarAndAMaximiseBecomesAScreenWideBar) {
     EXPECT_EQ(form_->height(), form_->BarHeight());
     EXPECT_GT(form_->BarHeight(), form_->menuBar()->height());
     form_->showMaximized();
-    QTest::qWait(20);
+    const int screenWidth = form_->screen()->availableGeometry().width();
+    EXPECT_TRUE(apptest::WaitFor([&] { return form_->width() == screenWidth; }));
     EXPECT_FALSE(form_->isMaximized());
     EXPECT_EQ(form_->height(), form_->BarHeight());
-    EXPECT_EQ(form_->width(), form_->screen()->availableGeometry().width());
     // Without the toolbar the bar is lower, and it grows back when the toolbar returns.
     const int withToolbar = form_->BarHeight();
     form_->RunCommand({"TbarItem", -1});
@@ -224,23 +222,22 @@ TEST_F(MainFormQt, WorkWindowsFollowMinimiseAndRestore) {
     form_->RegisterWorkWindow(&other);
     form_->RegisterWorkWindow(&handRestored);
     form_->showMinimized();
-    QTest::qWait(20);
+    EXPECT_TRUE(apptest::WaitFor([&] { return messages->isMinimized(); }));
     EXPECT_TRUE(messages->isMinimized());
     EXPECT_TRUE(other.isMinimized());
     EXPECT_TRUE(handRestored.isMinimized());
     handRestored.showNormal();
     handRestored.move(40, 40);
     form_->showNormal();
-    QTest::qWait(20);
-    EXPECT_FALSE(messages->isMinimized());
+    EXPECT_TRUE(apptest::WaitFor([&] { return !messages->isMinimized(); }));
     EXPECT_FALSE(other.isMinimized());
     EXPECT_EQ(handRestored.pos(), QPoint(40, 40));
 }
 
 TEST_F(MainFormQt, CalculateArmsTheOneShotTimerAndShowsTheMessages) {
-    app::shellHooks().currentDataPath = [] { return std::string("/d/house.Jdt"); };
+    app::projectDataHooks().currentDataPath = [] { return std::string("/d/house.Jdt"); };
     std::pair<std::string, std::string> paths;
-    app::shellHooks().setResultPaths = [&paths](const std::string& a, const std::string& b) {
+    app::calculationHooks().setResultPaths = [&paths](const std::string& a, const std::string& b) {
         paths = {a, b};
     };
     form_->RunCommand({"CalcItem", 4});
@@ -268,13 +265,13 @@ TEST_F(MainFormQt, WithoutAWindowARunKeepsTheMessagesHidden) {
 
 TEST_F(MainFormQt, ACommandLineRunThatCannotRunEndsWithAFailureStatus) {
     app::shell().AutoCalcOption = -1;
-    app::shellHooks().runCalculation = [] { core::NotImplemented("calculation run"); };
+    app::calculationHooks().runCalculation = [] { core::NotImplemented("calculation run"); };
     QSignalSpy unloaded(form_.get(), &app::MainForm::unloaded);
     form_->RunCommand({"CalcItem", 0});
     EXPECT_TRUE(apptest::WaitFor([&] { return unloaded.count() == 1; }));
     EXPECT_EQ(form_->ExitStatus(), 1);
     std::ifstream in(work_ / "AutoCal.end", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0\r\n");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), " 0 \r\n");
 }
 
 TEST_F(MainFormQt, TheEndOfACommandLineRunClosesTheProgramWithItsStatus) {
@@ -282,7 +279,7 @@ TEST_F(MainFormQt, TheEndOfACommandLineRunClosesTheProgramWithItsStatus) {
         SCOPED_TRACE(stoppedAtChecks);
         app::shell().ExitStatus = 0;
         app::shell().AutoCalcOption = -1;
-        app::shellHooks().runCalculation = [stoppedAtChecks] {
+        app::calculationHooks().runCalculation = [stoppedAtChecks] {
             app::FinishBatchRun(0, stoppedAtChecks);
         };
         auto form = std::make_unique<app::MainForm>(host_, table_);
@@ -291,7 +288,7 @@ TEST_F(MainFormQt, TheEndOfACommandLineRunClosesTheProgramWithItsStatus) {
         EXPECT_TRUE(apptest::WaitFor([&] { return unloaded.count() == 1; }));
         EXPECT_EQ(form->ExitStatus(), stoppedAtChecks ? 1 : 0);
         std::ifstream in(work_ / "AutoCal.end", std::ios::binary);
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0\r\n");
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), " 0 \r\n");
     }
 }
 
@@ -336,7 +333,7 @@ TEST_F(MainFormQt, ClosingSavesPlacementAndSettingsAndDeletesTheWorkFiles) {
 
 TEST_F(MainFormQt, ADroppedFileOpensAfterTheSaveQuestion) {
     std::vector<std::string> opened;
-    app::shellHooks().openDataFile = [&opened](const std::string& path, bool) {
+    app::dataFileServiceHooks().openDataFile = [&opened](const std::string& path, bool) {
         opened.push_back(path);
     };
     const std::string file = (work_ / "dropped.Jdt").string();

@@ -1,4 +1,5 @@
 #include "app/main_program_qt.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -40,8 +41,7 @@ class StartQt : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
-        app::ResetShellState();
-        app::ResetShellHooks();
+        app::ResetProgramState();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
         prog_ = fs::temp_directory_path() / ("tml_start_" + std::to_string(::getpid()));
         fs::remove_all(prog_);
@@ -49,7 +49,7 @@ class StartQt : public ::testing::Test {
         std::ofstream(prog_ / "hashiraA.WMF") << "x";
         std::ofstream(prog_ / "hashiraB.WMF") << "x";
         std::ofstream(prog_ / "house.Jdt") << "x";
-        app::shellHooks().openDataFile = [this](const std::string& path, bool windows) {
+        app::dataFileServiceHooks().openDataFile = [this](const std::string& path, bool windows) {
             opened.emplace_back(path, windows);
         };
         options.appFolder = prog_.string();
@@ -57,8 +57,7 @@ class StartQt : public ::testing::Test {
     }
     void TearDown() override {
         platform::SetUi(std::move(previousUi_));
-        app::ResetShellHooks();
-        app::ResetShellState();
+        app::ResetProgramState();
         fs::remove_all(prog_);
     }
 
@@ -75,7 +74,7 @@ TEST_F(StartQt, RunFlagWithoutADataFileWritesOneAndEnds) {
     EXPECT_FALSE(out.goOn);
     EXPECT_NE(out.exitCode, 0);
     EXPECT_EQ(out.program.form, nullptr);
-    EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), "1\r\n");
+    EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), " 1 \r\n");
     EXPECT_TRUE(platform::headless()->Shown().empty());
 }
 
@@ -108,7 +107,7 @@ TEST_F(StartQt, StartsWithTheFileOfTheCommandLineAndShowsTheBar) {
 TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
                   prog_ / "house.Jdt", fs::copy_options::overwrite_existing);
-    app::ResetShellHooks();  // the real data-file hooks
+    app::ResetProgramState();
     const std::string file = (prog_ / "house.Jdt").string();
     options.arguments = {file};
     app::StartOutcome out = app::StartMainProgram(options);
@@ -123,15 +122,14 @@ TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {
     EXPECT_EQ(app::shell().SubProgramVersion, "");
     EXPECT_FALSE(app::shell().SpoolFolder.empty());
     out = {};
-    core::ResetHooks();
-    datafile::dataFileHooks() = {};
+    app::ResetProgramState();
 }
 
 TEST_F(StartQt, ARunWhoseFileTheReaderRefusesEndsWithOneAndSaysWhy) {
-    app::ResetShellHooks();  // the real data-file hooks
+    app::ResetProgramState();  // the real data-file hooks
     std::ofstream(prog_ / "house.Jdt") << "not a data file\r\n";
     int runs = 0;
-    app::shellHooks().runCalculation = [&runs] { ++runs; };
+    app::calculationHooks().runCalculation = [&runs] { ++runs; };
     const std::string file = (prog_ / "house.Jdt").string();
     options.arguments = {"/R-", file};
     ::testing::internal::CaptureStderr();
@@ -139,7 +137,7 @@ TEST_F(StartQt, ARunWhoseFileTheReaderRefusesEndsWithOneAndSaysWhy) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(out.goOn);
     EXPECT_NE(out.exitCode, 0);
-    EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), "1\r\n");
+    EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), " 1 \r\n");
     QTest::qWait(50);
     EXPECT_EQ(runs, 0);
     // One line, naming the file and what the reader said.
@@ -148,8 +146,7 @@ TEST_F(StartQt, ARunWhoseFileTheReaderRefusesEndsWithOneAndSaysWhy) {
     ASSERT_FALSE(platform::headless()->Shown().empty());
     EXPECT_EQ(out.toldOnStderr, platform::headless()->Shown().back().text);
     out = {};
-    core::ResetHooks();
-    datafile::dataFileHooks() = {};
+    app::ResetProgramState();
 }
 
 TEST_F(StartQt, ARunWithAMissingFileOrAFolderSaysWhyInOneLine) {
@@ -164,13 +161,13 @@ TEST_F(StartQt, ARunWithAMissingFileOrAFolderSaysWhyInOneLine) {
         const app::StartOutcome out = app::StartMainProgram(options);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "tml: " + given + ": " + reason + "\n");
         EXPECT_FALSE(out.goOn);
-        EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), "1\r\n");
+        EXPECT_EQ(ReadAll(prog_ / "AutoCal.end"), " 1 \r\n");
         fs::remove(prog_ / "AutoCal.end");
     }
 }
 
 TEST_F(StartQt, AGoodRunSaysNothing) {
-    app::shellHooks().openDataFile = [](const std::string& path, bool) {
+    app::dataFileServiceHooks().openDataFile = [](const std::string& path, bool) {
         core::app().CurrentDataPath = path;
     };
     options.arguments = {"/R-", (prog_ / "house.Jdt").string()};
@@ -212,7 +209,7 @@ TEST_F(StartQt, SubProgramVersionIsTheFirstLineOfItsAnswer) {
 
 TEST_F(StartQt, ASilentRunArmsTheCalculationAndShowsNothing) {
     int runs = 0;
-    app::shellHooks().runCalculation = [&runs] { ++runs; };
+    app::calculationHooks().runCalculation = [&runs] { ++runs; };
     options.arguments = {"/R-", (prog_ / "house.Jdt").string()};
     app::StartOutcome out = app::StartMainProgram(options);
     ASSERT_TRUE(out.goOn);

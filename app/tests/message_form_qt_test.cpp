@@ -1,4 +1,5 @@
 #include "app/message_form_qt.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,11 +28,10 @@ class MessageFormQt : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
-        app::ResetShellHooks();
-        auto& hooks = app::shellHooks();
-        hooks.messageCount = [this] { return messageCount; };
-        hooks.messageLinkKind = [](int32_t line) { return int16_t(line == 2 ? 1 : -1); };
-        hooks.openMessageMember = [this](int32_t line) { opened.push_back(line); };
+        app::ResetProgramState();
+        app::messageLogHooks().messageCount = [this] { return messageCount; };
+        app::messageLogHooks().messageLinkKind = [](int32_t line) { return int16_t(line == 2 ? 1 : -1); };
+        app::messageLogHooks().openMessageMember = [this](int32_t line) { opened.push_back(line); };
         file_ = (fs::temp_directory_path() / ("tml_msgform_" + std::to_string(::getpid()) + ".TMP"))
                     .string();
         fs::remove(file_);
@@ -46,7 +46,7 @@ class MessageFormQt : public ::testing::Test {
     void TearDown() override {
         form_.reset();
         fs::remove(file_);
-        app::ResetShellHooks();
+        app::ResetProgramState();
     }
 
     QPoint LinePoint(int line) const {
@@ -134,7 +134,7 @@ namespace {
 // The window takes and gives its place through the shared placement records (record 3).
 TEST(MessageFormPlacement, RestoresAndSavesThroughTheSharedRecords) {
     apptest::QtApp();
-    core::ResetAppState();
+    app::ResetProgramState();
     auto& a = core::app();
     a.RememberWindowSizes = 1;
     a.WindowPlacements[3] = core::WindowPlacement{300, 600, 6000, 4500, 0};
@@ -153,7 +153,7 @@ TEST(MessageFormPlacement, RestoresAndSavesThroughTheSharedRecords) {
         EXPECT_EQ(a.WindowPlacements[3].State, 0);
     }
     fs::remove(file);
-    core::ResetAppState();
+    app::ResetProgramState();
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
         QProcess* run = Start({"/R-", QString::fromStdString(name)});
         ASSERT_TRUE(run->waitForFinished(30000));
         const std::string said = run->readAllStandardError().toStdString();
-        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "0\r\n") << said;
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << said;
         EXPECT_NE(said.find("not implemented"), std::string::npos) << said;
         // Nothing but the calculation's own report.
         EXPECT_EQ(said.find("tml: " + (dir_ / name).string()), std::string::npos) << said;
@@ -216,7 +216,7 @@ TEST_F(ProgramProcesses, ANameThatIsNotUtf8ReachesTheRun) {
                            QString::fromStdString((dir_ / "tml").string())},
                           {}, QStringLiteral("/bin/sh"));
     ASSERT_TRUE(run->waitForFinished(30000));
-    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "0\r\n") << run->readAllStandardError().toStdString();
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << run->readAllStandardError().toStdString();
     EXPECT_TRUE(FirstRecentFileIs(dir_ / name));
 }
 
@@ -232,7 +232,7 @@ TEST_F(ProgramProcesses, ARunThatCannotUseItsFileSaysWhyInOneLine) {
         QProcess* run = Start({"/R-", QString::fromStdString(name)});
         ASSERT_TRUE(run->waitForFinished(30000));
         const std::string said = run->readAllStandardError().toStdString();
-        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "1\r\n") << said;
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
         EXPECT_NE(run->exitCode(), 0);
         ASSERT_EQ(said.find("tml: " + name + ": " + reason), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
@@ -250,7 +250,7 @@ TEST_F(ProgramProcesses, VersionIsTheProgramsOwn) {
 TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
     QProcess* run = Start({"/R-"});
     ASSERT_TRUE(run->waitForFinished(20000));
-    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "1\r\n");
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n");
     EXPECT_NE(run->exitCode(), 0);
     EXPECT_FALSE(fs::exists(Socket()));
 }
@@ -260,7 +260,7 @@ TEST_F(ProgramProcesses, ACommandLineRunThatCannotCalculateSaysSoAndFails) {
     // ended run, but the exit status and the message tell that nothing was calculated.
     QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
     ASSERT_TRUE(run->waitForFinished(30000));
-    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), "0\r\n");
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
     EXPECT_NE(run->exitCode(), 0);
     EXPECT_NE(run->readAllStandardError().toStdString().find("not implemented"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));

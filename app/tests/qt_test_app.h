@@ -16,7 +16,10 @@ inline QApplication& QtApp() {
     static char* argv[] = {name, nullptr};
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The windows save their settings when they close: keep the user's own store out of it.
-    static const std::string config = "/tmp/app_tests_config_" + std::to_string(::getpid());
+    // The temporary folder is the test program's own one in the build when run by CTest.
+    static const std::string config =
+        (std::filesystem::temp_directory_path() / ("app_tests_config_" + std::to_string(::getpid())))
+            .string();
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     static const bool cleanup = [] {
         std::atexit([] {

@@ -1,4 +1,5 @@
 #include "app/shell_utils.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -107,11 +108,11 @@ TEST(NoteText, AfterTheFirstDoubleBackslash) {
 class PlanUtils : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::ResetShellHooks();
+        app::ResetProgramState();
         core::AllocateDataModel();
         datafile::ResetToDefaults();
     }
-    void TearDown() override { app::ResetShellHooks(); }
+    void TearDown() override { app::ResetProgramState(); }
 };
 
 TEST_F(PlanUtils, StoreyLabelsComeFromTheStoreyNames) {
@@ -139,7 +140,7 @@ TEST_F(PlanUtils, PurgeDeletesUnusedLinesBelowTheUsedRangeOnly) {
     for (int k = 1; k <= 8; ++k) plan.GridNamesTyped(0, k) = std::string(1, static_cast<char>('a' + k - 1));
     // The survey of the storeys is the calculation preparation's; here X lines 1, 3 and 6 are
     // in use and nothing of Y.
-    app::shellHooks().updateStoreyExtents = [&plan] {
+    app::calculationHooks().updateStoreyExtents = [&plan] {
         for (int k = 1; k < plan.MaxGrid; ++k) {
             plan.GridLineInUse(0, k) = (k == 1 || k == 3 || k == 6) ? 1 : 0;
             plan.GridLineInUse(1, k) = 0;

@@ -1,4 +1,5 @@
 #include "app/window_frame.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -91,10 +92,10 @@ TEST_F(WorkFolderTest, AutoCalEndHoldsTheCodeAsItsOnlyLine) {
     ASSERT_TRUE(app::WriteAutoCalEnd(Folder(), 1));
     std::ifstream in(dir_ / "AutoCal.end", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes, "1\r\n");
+    EXPECT_EQ(bytes, " 1 \r\n");
     ASSERT_TRUE(app::WriteAutoCalEnd(Folder(), 0));
     std::ifstream again(dir_ / "AutoCal.end", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "0\r\n");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), " 0 \r\n");
     EXPECT_FALSE(app::WriteAutoCalEnd(Folder() + "missing/", 0));
 }
 
@@ -118,19 +119,17 @@ class DroppedFileTest : public WorkFolderTest {
   protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
-        app::ResetShellState();
-        app::ResetShellHooks();
+        app::ResetProgramState();
         previous_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
-        app::shellHooks().openDataFile = [this](const std::string& path, bool windows) {
+        app::dataFileServiceHooks().openDataFile = [this](const std::string& path, bool windows) {
             opened.push_back(path);
             EXPECT_TRUE(windows);
         };
-        app::shellHooks().dataModified = [this] { return modified; };
+        app::projectDataHooks().dataModified = [this] { return modified; };
     }
     void TearDown() override {
         platform::SetUi(std::move(previous_));
-        app::ResetShellHooks();
-        app::ResetShellState();
+        app::ResetProgramState();
         WorkFolderTest::TearDown();
     }
     struct Host : app::HookedFileCommandHost {
@@ -178,8 +177,8 @@ TEST_F(DroppedFileTest, CancelledSaveQuestionKeepsTheProject) {
 }
 
 TEST(ShellHooks, TheCalculationIsNotThereYetAndSaysSo) {
-    app::ResetShellHooks();
-    EXPECT_THROW(app::shellHooks().runCalculation(), core::RunError);
+    app::ResetProgramState();
+    EXPECT_THROW(app::calculationHooks().runCalculation(), core::RunError);
 }
 
 }  // namespace

@@ -7,4 +7,8 @@ BeamDesignTables& beamDesign() {
     return tables;
 }
 
+void ResetBeamDesign() {
+    beamDesign() = BeamDesignTables{};
+}
+
 }  // namespace calc

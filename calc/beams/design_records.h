@@ -112,5 +112,7 @@ struct BeamDesignTables {
 };
 
 BeamDesignTables& beamDesign();
+// Empty beam design tables, as before the first calculation.
+void ResetBeamDesign();
 
 }  // namespace calc

@@ -7,4 +7,8 @@ DriverState& driver() {
     return instance;
 }
 
+void ResetDriverState() {
+    driver() = DriverState{};
+}
+
 }  // namespace calc

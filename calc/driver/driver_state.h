@@ -40,5 +40,7 @@ struct DriverState {
 };
 
 DriverState& driver();
+// The driver state back to its start.
+void ResetDriverState();
 
 }  // namespace calc

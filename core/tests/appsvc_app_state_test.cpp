@@ -1,10 +1,13 @@
 #include "core/app_services.h"
+#include "core/hook_guard.h"
 #include "core/tests/appsvc_test_env.h"
 
 namespace {
 
-using core::app;
-using core::hooks;
+using core::drawingWindowHooks;
+using core::planEditorHooks;
+using core::printDialogHooks;
+using core::workWindowHooks;
 
 class AppServices : public AppFixture {};
 
@@ -16,7 +19,7 @@ TEST_F(AppServices, BusyPointerFollowsTheNestedCount) {
     core::AdjustBusy(-1);
     EXPECT_FALSE(Ui().Busy());
     core::AdjustBusy(-1);  // unpaired: the count goes negative and the pointer stays busy
-    EXPECT_EQ(app().BusyCount, -1);
+    EXPECT_EQ(core::app().BusyCount, -1);
     EXPECT_TRUE(Ui().Busy());
 }
 
@@ -26,32 +29,32 @@ TEST_F(AppServices, BusyScopeLowersTheCountWhenAnExceptionPasses) {
         throw std::runtime_error("x");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(app().BusyCount, 0);
+    EXPECT_EQ(core::app().BusyCount, 0);
     EXPECT_FALSE(Ui().Busy());
 }
 
 TEST_F(AppServices, ActiveViewDeactivationOnlyClearsItsOwnCode) {
     core::SetActiveView(5);
     core::SetActiveView(-2);
-    EXPECT_EQ(app().ActiveView, 5);
+    EXPECT_EQ(core::app().ActiveView, 5);
     core::SetActiveView(-5);
-    EXPECT_EQ(app().ActiveView, -1);
+    EXPECT_EQ(core::app().ActiveView, -1);
 }
 
 TEST_F(AppServices, EditorHintOnlyForThePlanWithSomethingToUndo) {
-    app().ActiveView = 2;
-    hooks().UndoKind = [] { return int16_t{4}; };
+    core::app().ActiveView = 2;
+    planEditorHooks().UndoKind = [] { return int16_t{4}; };
     core::ShowEditorHint();
-    EXPECT_EQ(app().StatusText, "ＢＳキーで削除を取り消せます。");
-    app().ActiveView = 4;
+    EXPECT_EQ(core::app().StatusText, "ＢＳキーで削除を取り消せます。");
+    core::app().ActiveView = 4;
     core::ShowEditorHint();
-    EXPECT_EQ(app().StatusText, "");
+    EXPECT_EQ(core::app().StatusText, "");
 }
 
 TEST_F(AppServices, ZoomClampsThePitchOfTheActiveWindow) {
-    auto& a = app();
+    auto& a = core::app();
     std::vector<int16_t> redrawn;
-    hooks().RedrawView = [&](int16_t v) { redrawn.push_back(v); };
+    drawingWindowHooks().RedrawView = [&](int16_t v) { redrawn.push_back(v); };
     a.ActiveView = 4;
     a.GridDisplayPitch[2] = 7000;
     core::ZoomActiveView(1.2f);
@@ -77,18 +80,18 @@ TEST_F(AppServices, ZoomClampsThePitchOfTheActiveWindow) {
     a.ActiveView = -1;
     core::ZoomActiveView(2.0f);
     a.ActiveView = 2;
-    hooks().GridNameEditVisible = [] { return true; };
+    planEditorHooks().GridNameEditVisible = [] { return true; };
     core::ZoomActiveView(2.0f);
     EXPECT_EQ(a.GridDisplayPitch, before);
     EXPECT_EQ(redrawn.size(), 5u);
 }
 
 TEST_F(AppServices, InvalidateResults) {
-    auto& a = app();
+    auto& a = core::app();
     int normalised = 0;
-    hooks().NormaliseDiagonalWalls = [&] { ++normalised; };
+    planEditorHooks().NormaliseDiagonalWalls = [&] { ++normalised; };
     int16_t printItems = 9;
-    hooks().EnablePrintItems = [&](int16_t s) { printItems = s; };
+    printDialogHooks().EnablePrintItems = [&](int16_t s) { printItems = s; };
     auto openAll = [&] {
         a.DivisionWindowOpen = a.NValueWindowOpen = a.FloorShearWindowOpen = -1;
         a.ResultTextWindowOpen = -1;
@@ -123,10 +126,10 @@ TEST_F(AppServices, InvalidateResults) {
 }
 
 TEST_F(AppServices, CloseWorkWindowsUnloadsOpenOnesInOrder) {
-    auto& a = app();
+    auto& a = core::app();
     using W = core::WorkWindow;
     std::vector<W> unloaded;
-    hooks().UnloadWindow = [&](W w) { unloaded.push_back(w); };
+    workWindowHooks().UnloadWindow = [&](W w) { unloaded.push_back(w); };
     a.SummaryWindowOpen = a.MessageWindowOpen = a.ResultTextWindowOpen = a.PlanWindowOpen = -1;
     core::CloseWorkWindows();
     EXPECT_EQ(unloaded, (std::vector<W>{W::MessageForm, W::OutText, W::input1, W::inputG}));
@@ -199,10 +202,25 @@ TEST_F(AppServices, UseIndexAndStartUpNames) {
     EXPECT_EQ(core::FindUseIndex("倉庫", uses), 0);
     EXPECT_EQ(core::FindUseIndex("", uses), 0);
     core::InitProductNameAndFonts();
-    EXPECT_EQ(app().ProductName, "TARMELIN");
-    EXPECT_EQ(app().ProgramTitle, "TARMELIN");
-    EXPECT_EQ(app().ReportFontGothic, "ＭＳ ゴシック");
-    EXPECT_EQ(app().ReportFontMincho, "ＭＳ 明朝");
+    EXPECT_EQ(core::app().ProductName, "TARMELIN");
+    EXPECT_EQ(core::app().ProgramTitle, "TARMELIN");
+    EXPECT_EQ(core::app().ReportFontGothic, "ＭＳ ゴシック");
+    EXPECT_EQ(core::app().ReportFontMincho, "ＭＳ 明朝");
+}
+
+}  // namespace
+
+namespace {
+
+// A test's fakes last as long as its guard; the service's hooks are then as before.
+TEST(HookGuard, PutsTheHooksBackWhenItGoes) {
+    core::ResetHooks();
+    {
+        core::HookGuard guard(core::screenHooks());
+        core::screenHooks().ScreenWidthTwips = [] { return int32_t{99}; };
+        EXPECT_EQ(core::screenHooks().ScreenWidthTwips(), 99);
+    }
+    EXPECT_EQ(core::screenHooks().ScreenWidthTwips(), 15360);
 }
 
 }  // namespace

@@ -3,23 +3,22 @@
 
 namespace {
 
-using core::app;
 using core::CalcMessageLink;
-using core::hooks;
+using core::beamLookupHooks;
 
 class MessageLog : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
         // Two beams at level 2: index 0 an ordinary beam (3,4)-(7,4), index 1 a sill.
-        hooks().FindBeamForMessage = [](int16_t level, int16_t x1, int16_t y1, int16_t x2,
+        beamLookupHooks().FindBeamForMessage = [](int16_t level, int16_t x1, int16_t y1, int16_t x2,
                                         int16_t y2) -> int16_t {
             if (level != 2) return -1;
             if (x1 == 30 && y1 == 40 && x2 == 70 && y2 == 40) return 0;
             if (x1 == 1 && y1 == 1 && x2 == 1 && y2 == 9) return 1;
             return -1;
         };
-        hooks().BeamRecord = [](int16_t, int16_t index) {
+        beamLookupHooks().BeamRecord = [](int16_t, int16_t index) {
             return index == 0 ? core::BeamEnds{1, 3, 4, 7, 4} : core::BeamEnds{32, 1, 1, 1, 9};
         };
         core::ClearCalcMessages();
@@ -32,16 +31,16 @@ TEST_F(MessageLog, LinesCarryPrefixesAndOneLinkEach) {
     core::AddCalcMessage("    Error! 梁", 1, 2, 30, 40, 70, 40);
     core::AddCalcMessage("    Warning! 未登録", 1, 2, 9, 9, 9, 8);  // no such beam
     core::AddCalcMessage("    Warning! 土台", 1, 2, 1, 1, 1, 9);    // a sill
-    EXPECT_EQ(app().MessageText,
+    EXPECT_EQ(core::app().MessageText,
               "  |伏図のチェックを行います。\r\n P|    Error! 梁\r\n"
               "  |    Warning! 未登録\r\n  |    Warning! 土台\r\n");
-    EXPECT_EQ(app().MessageCount, 4);
-    EXPECT_EQ(app().CalcMessageLinks.size() - 1, 6u);  // the bound grew from 3 to 6
-    EXPECT_EQ(app().CalcMessageLinks[1], kNowhere);
+    EXPECT_EQ(core::app().MessageCount, 4);
+    EXPECT_EQ(core::app().CalcMessageLinks.size() - 1, 6u);  // the bound grew from 3 to 6
+    EXPECT_EQ(core::app().CalcMessageLinks[1], kNowhere);
     // The ends are the beam record's, not the caller's.
-    EXPECT_EQ(app().CalcMessageLinks[2], (CalcMessageLink{1, 2, 3, 4, 7, 4}));
-    EXPECT_EQ(app().CalcMessageLinks[3], kNowhere);
-    EXPECT_EQ(app().CalcMessageLinks[4], kNowhere);
+    EXPECT_EQ(core::app().CalcMessageLinks[2], (CalcMessageLink{1, 2, 3, 4, 7, 4}));
+    EXPECT_EQ(core::app().CalcMessageLinks[3], kNowhere);
+    EXPECT_EQ(core::app().CalcMessageLinks[4], kNowhere);
     ASSERT_NE(core::MessageLinkOfLine(2), nullptr);
     EXPECT_EQ(core::MessageLinkOfLine(1), nullptr);
     EXPECT_EQ(core::MessageLinkOfLine(5), nullptr);
@@ -51,10 +50,10 @@ TEST_F(MessageLog, MessageOfSeveralLinesKeepsLinesAndLinksInStep) {
     core::AddCalcMessage("旧データを変換しました。\r\n  1行目\r\n  2行目\r\n", -1, 0, 0, 0, 0, 0);
     core::AddCalcMessage("梁A\nつづき", 1, 2, 30, 40, 70, 40);
     core::AddCalcMessage("梁B", 1, 2, 30, 40, 70, 40);
-    EXPECT_EQ(app().MessageText,
+    EXPECT_EQ(core::app().MessageText,
               "  |旧データを変換しました。\r\n  |  1行目\r\n  |  2行目\r\n"
               " P|梁A\r\n P|つづき\r\n P|梁B\r\n");
-    EXPECT_EQ(app().MessageCount, 6);
+    EXPECT_EQ(core::app().MessageCount, 6);
     // Counting the CRs before a line gives its record.
     for (int line = 1; line <= 3; ++line) EXPECT_EQ(core::MessageLinkOfLine(line), nullptr);
     for (int line = 4; line <= 6; ++line) {
@@ -65,28 +64,28 @@ TEST_F(MessageLog, MessageOfSeveralLinesKeepsLinesAndLinksInStep) {
 
 TEST_F(MessageLog, EmptyMessageIsOneEmptyLine) {
     core::AddCalcMessage("", -1, 0, 0, 0, 0, 0);
-    EXPECT_EQ(app().MessageText, "  |\r\n");
-    EXPECT_EQ(app().MessageCount, 1);
+    EXPECT_EQ(core::app().MessageText, "  |\r\n");
+    EXPECT_EQ(core::app().MessageCount, 1);
 }
 
 TEST_F(MessageLog, PrinterRunLogsNothingAndClearEmptiesTheLog) {
     core::AddCalcMessage("a", -1, 0, 0, 0, 0, 0);
-    app().PrintMode = 1;
+    core::app().PrintMode = 1;
     core::AddCalcMessage("b", 1, 2, 30, 40, 70, 40);
-    EXPECT_EQ(app().MessageText, "  |a\r\n");
-    EXPECT_EQ(app().MessageCount, 1);
-    app().PrintMode = 0;
+    EXPECT_EQ(core::app().MessageText, "  |a\r\n");
+    EXPECT_EQ(core::app().MessageCount, 1);
+    core::app().PrintMode = 0;
     core::ClearCalcMessages();
-    EXPECT_EQ(app().MessageText, "");
-    EXPECT_EQ(app().MessageCount, 0);
-    EXPECT_EQ(app().CalcMessageLinks.size(), 4u);
+    EXPECT_EQ(core::app().MessageText, "");
+    EXPECT_EQ(core::app().MessageCount, 0);
+    EXPECT_EQ(core::app().CalcMessageLinks.size(), 4u);
 }
 
 TEST_F(MessageLog, ManyMessagesGrowTheTable) {
     for (int i = 0; i < 100; ++i) core::AddCalcMessage("x", 1, 2, 30, 40, 70, 40);
-    EXPECT_EQ(app().MessageCount, 100);
-    EXPECT_GE(app().CalcMessageLinks.size(), 101u);
-    EXPECT_EQ(app().CalcMessageLinks[100].Kind, 1);
+    EXPECT_EQ(core::app().MessageCount, 100);
+    EXPECT_GE(core::app().CalcMessageLinks.size(), 101u);
+    EXPECT_EQ(core::app().CalcMessageLinks[100].Kind, 1);
 }
 
 struct CountingUi : platform::HeadlessUi {
@@ -102,7 +101,7 @@ TEST_F(MessageLog, YieldAndCheckAbortRaisesThePrintCancelAfterTheStopButton) {
     auto owned = std::make_unique<CountingUi>();
     CountingUi* ui = owned.get();
     platform::SetUi(std::move(owned));
-    app().PrintRunActive = -1;
+    core::app().PrintRunActive = -1;
     EXPECT_NO_THROW(core::YieldAndCheckAbort());
     EXPECT_EQ(ui->pumped, 1);
     ui->stopOnPump = true;
@@ -131,9 +130,9 @@ TEST_F(MessageLog, BeamEndsComeFromThePlanBeamTable) {
     beam.Kind = core::beam_kind::kGeneral;
     plan.BeamTable[2][0] = beam;
     plan.BeamCount[2] = 1;
-    hooks().FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) -> int16_t {
+    beamLookupHooks().FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) -> int16_t {
         return 0;
     };
     core::AddCalcMessage("梁", 1, 2, 30, 40, 70, 40);
-    EXPECT_EQ(app().CalcMessageLinks[1], (CalcMessageLink{1, 2, 3, 4, 7, 4}));
+    EXPECT_EQ(core::app().CalcMessageLinks[1], (CalcMessageLink{1, 2, 3, 4, 7, 4}));
 }

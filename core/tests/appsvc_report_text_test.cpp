@@ -5,20 +5,21 @@
 
 namespace {
 
-using core::app;
-using core::hooks;
+using core::planEditorHooks;
+using core::reportLineHooks;
+using core::screenHooks;
 
 class ReportText : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
         core::InitProductNameAndFonts();
-        hooks().EndReportLine = [this](const std::string& t) -> int16_t {
+        reportLineHooks().EndReportLine = [this](const std::string& t) -> int16_t {
             lines.push_back(t);
-            ++app().ReportLineNumber;
+            ++core::app().ReportLineNumber;
             return 0;
         };
-        hooks().OutputWrappedText = [this](const std::string& t, int16_t indent) {
+        reportLineHooks().OutputWrappedText = [this](const std::string& t, int16_t indent) {
             lines.push_back(std::string(indent, ' ') + t);
         };
     }
@@ -26,19 +27,19 @@ class ReportText : public AppFixture {
 };
 
 TEST_F(ReportText, CaptionShowsPathProductAndLargeGrid) {
-    app().CurrentDataPath = "C:\\data\\a.Jdt";
+    core::app().CurrentDataPath = "C:\\data\\a.Jdt";
     core::UpdateMainTitle();
-    EXPECT_EQ(app().MainCaption, " (C:\\data\\a.Jdt) - TARMELIN");
+    EXPECT_EQ(core::app().MainCaption, " (C:\\data\\a.Jdt) - TARMELIN");
     core::plan().MaxGrid = 251;
     core::UpdateMainTitle();
-    EXPECT_EQ(app().MainCaption, " (C:\\data\\a.Jdt) - TARMELIN (250)");
-    app().CurrentDataPath = "無題";
+    EXPECT_EQ(core::app().MainCaption, " (C:\\data\\a.Jdt) - TARMELIN (250)");
+    core::app().CurrentDataPath = "無題";
     core::UpdateMainTitle();
-    EXPECT_EQ(app().MainCaption, " (無題) - TARMELIN (250)");
+    EXPECT_EQ(core::app().MainCaption, " (無題) - TARMELIN (250)");
 }
 
 TEST_F(ReportText, RecentFilesDropCaseInsensitiveDuplicatesAndTheOldest) {
-    auto& a = app();
+    auto& a = core::app();
     a.RecentFiles = {"", "C:\\data\\a.Jdt", "B", "C", "D"};
     a.CurrentDataPath = "c:\\DATA\\A.JDT";
     core::UpdateMainTitle();
@@ -53,7 +54,7 @@ TEST_F(ReportText, RecentFilesDropCaseInsensitiveDuplicatesAndTheOldest) {
 }
 
 TEST_F(ReportText, UntitledLeavesTheListButRefreshesMenuAndStore) {
-    auto& a = app();
+    auto& a = core::app();
     a.RecentFiles = {"", "X", "", "", ""};
     a.RecentMenuVisible[3] = true;
     core::UpdateMainTitle();
@@ -64,7 +65,7 @@ TEST_F(ReportText, UntitledLeavesTheListButRefreshesMenuAndStore) {
 }
 
 TEST_F(ReportText, ShortListIsFilledFromTheFront) {
-    auto& a = app();
+    auto& a = core::app();
     a.RecentFiles = {"", "A", "", "", ""};
     a.CurrentDataPath = "B";
     core::UpdateMainTitle();
@@ -73,7 +74,7 @@ TEST_F(ReportText, ShortListIsFilledFromTheFront) {
 }
 
 TEST_F(ReportText, ContentsTableInFileModeOnly) {
-    auto& a = app();
+    auto& a = core::app();
     a.ReportLineNumber = 10;
     core::AddContentsEntry("1. 建物概要", 1);
     core::AddContentsEntry("2. 荷重", 0);
@@ -89,8 +90,8 @@ TEST_F(ReportText, ContentsTableInFileModeOnly) {
 
 TEST_F(ReportText, ContentsTableStopsAtItsCapacity) {
     for (int i = 0; i < 60; ++i) core::AddContentsEntry("h" + std::to_string(i), 1);
-    EXPECT_EQ(app().ContentsCount, 51);
-    EXPECT_EQ(app().ContentsHeadings[50], "h50");
+    EXPECT_EQ(core::app().ContentsCount, 51);
+    EXPECT_EQ(core::app().ContentsHeadings[50], "h50");
     EXPECT_EQ(lines.size(), 60u);  // every heading still reaches the report
 }
 
@@ -135,25 +136,25 @@ TEST_F(ReportText, CenterForm) {
     core::CenterForm(tall, 15360, 11520);
     EXPECT_EQ(tall.Top, 0);
     EXPECT_FLOAT_EQ(tall.Left, -2320);  // not limited
-    EXPECT_EQ(app().BusyCount, 0);
+    EXPECT_EQ(core::app().BusyCount, 0);
 }
 
 TEST_F(ReportText, WheelScrollLines) {
     for (auto [system, expected] : {std::pair{0, 3}, {5, 5}, {-1, -1}, {-7, 3}}) {
-        hooks().SystemWheelScrollLines = [s = system] { return s; };
+        screenHooks().SystemWheelScrollLines = [s = system] { return s; };
         EXPECT_EQ(core::WheelScrollLines(), expected);
     }
 }
 
 TEST_F(ReportText, TimberKindTipsOnlyWithThePlanEditorOpen) {
     std::vector<std::string> tips;
-    hooks().TimberKindName = [](int i) { return "kind" + std::to_string(i); };
-    hooks().SetToolTip = [&](const std::string& c, int i, const std::string& tip) {
+    planEditorHooks().TimberKindName = [](int i) { return "kind" + std::to_string(i); };
+    planEditorHooks().SetToolTip = [&](const std::string& c, int i, const std::string& tip) {
         tips.push_back(c + "(" + std::to_string(i) + ")=" + tip);
     };
     core::SetTimberKindTips();
     EXPECT_TRUE(tips.empty());
-    app().PlanWindowOpen = -1;
+    core::app().PlanWindowOpen = -1;
     core::SetTimberKindTips();
     ASSERT_EQ(tips.size(), 24u);
     EXPECT_EQ(tips[0], "ZaisyuSelect(0)=kind1");

@@ -6,12 +6,11 @@
 
 namespace {
 
-using core::app;
 
 class SettingsStore : public AppFixture {};
 
 TEST_F(SettingsStore, EmptyStoreGivesTheDefaults) {
-    auto& a = app();
+    auto& a = core::app();
     a.GridDisplayPitch = {1, 2, 3, 4, 5};
     a.GrayScale = 0;
     a.PrinterFigureLine = {0, 0};
@@ -41,7 +40,7 @@ TEST_F(SettingsStore, EmptyStoreGivesTheDefaults) {
 }
 
 TEST_F(SettingsStore, BothSectionsRoundTripWithTheirKeyNames) {
-    auto& a = app();
+    auto& a = core::app();
     core::plan().GridMode = 3;
     a.GridDisplayPitch = {100, 200, 300, 400, 999};
     a.GrayScale = 70;
@@ -105,10 +104,10 @@ TEST_F(SettingsStore, MinimisedMainWindowLoadsAsNormalOthersKeepTheirState) {
     raw.Set("StartUp", "Height1", "99999999999");  // out of range: the default
     ASSERT_TRUE(raw.Flush());
     core::LoadSettings(0);
-    EXPECT_EQ(app().WindowPlacements[0].State, 0);
-    EXPECT_EQ(app().WindowPlacements[3].State, 1);
-    EXPECT_EQ(app().WindowPlacements[1].Width, 0);
-    EXPECT_EQ(app().WindowPlacements[1].Height, 0);
+    EXPECT_EQ(core::app().WindowPlacements[0].State, 0);
+    EXPECT_EQ(core::app().WindowPlacements[3].State, 1);
+    EXPECT_EQ(core::app().WindowPlacements[1].Width, 0);
+    EXPECT_EQ(core::app().WindowPlacements[1].Height, 0);
 }
 
 TEST_F(SettingsStore, SiIsWrittenAsOneAfterStartUpWasLoaded) {
@@ -134,11 +133,11 @@ class Placement : public AppFixture, public ::testing::WithParamInterface<Placem
 
 TEST_P(Placement, Restore) {
     const auto& c = GetParam();
-    auto& a = app();
+    auto& a = core::app();
     a.WindowPlacements[4] = {c.savedTop, c.savedLeft, c.savedWidth, c.savedHeight, 0};
     a.RememberWindowSizes = c.remember;
     a.StartShiftHeld = c.shift;
-    core::hooks().HasVirtualScreen = [&] { return c.virtualScreen; };
+    core::screenHooks().HasVirtualScreen = [&] { return c.virtualScreen; };
     core::WindowGeometry w{500, 600, 1111, 2222, 0};  // where the window is now
     core::RestoreWindowPlacement(w, 4, c.keepSize, 7, 8, 10000, 7000);
     EXPECT_EQ(w.Left, c.expected.Left);
@@ -236,33 +235,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsStore, SaveKeepsNormalPlacementOfMinimisedOrMaximisedWindow) {
     core::SaveWindowPlacement({100.4f, 200.5f, 3000.6f, 4000.5f, 0}, 6);
-    auto p = app().WindowPlacements[6];
+    auto p = core::app().WindowPlacements[6];
     EXPECT_EQ(p.Left, 100);
     EXPECT_EQ(p.Top, 200);  // whole twips, ties to even
     EXPECT_EQ(p.Width, 3001);
     EXPECT_EQ(p.Height, 4000);
     core::SaveWindowPlacement({0, 0, 50, 50, 2}, 6);
-    EXPECT_EQ(app().WindowPlacements[6].State, 2);
-    EXPECT_EQ(app().WindowPlacements[6].Width, 3001);
+    EXPECT_EQ(core::app().WindowPlacements[6].State, 2);
+    EXPECT_EQ(core::app().WindowPlacements[6].Width, 3001);
 }
 
 // --- wheel zoom sign
 
 TEST_F(SettingsStore, WheelZoomSignFromModeFile) {
-    core::hooks().WorkFolder = [this] { return dir_.string(); };
+    core::folderHooks().WorkFolder = [this] { return dir_.string(); };
     const std::pair<const char*, int16_t> cases[] = {
         {"-1,abc\r\n", -1}, {"+1,x\r\n", 1},  {"1\r\n", 1},       {"2,1\r\n", -1},
         {"0\r\n", -1},      {"text\r\n", -1}, {"\"1\",2\r\n", 1}, {"12\r\n", -1},
     };
     for (auto& [content, expected] : cases) {
         std::ofstream(dir_ / "tmlrun.ata", std::ios::binary) << content;
-        app().WheelZoomSign = 5;
+        core::app().WheelZoomSign = 5;
         core::ReadWheelZoomSign();
-        EXPECT_EQ(app().WheelZoomSign, expected) << content;
+        EXPECT_EQ(core::app().WheelZoomSign, expected) << content;
     }
     std::filesystem::remove(dir_ / "tmlrun.ata");
     core::ReadWheelZoomSign();
-    EXPECT_EQ(app().WheelZoomSign, -1);
+    EXPECT_EQ(core::app().WheelZoomSign, -1);
 }
 
 }  // namespace

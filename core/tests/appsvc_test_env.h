@@ -5,9 +5,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "app/program_state.h"
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "platform/ui.h"
@@ -21,15 +24,22 @@ class AppFixture : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        savedConfig_ = config ? std::optional<std::string>(config) : std::nullopt;
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-        core::ResetAppState();
+        app::ResetProgramState();
+        core::AllocateDataModel();
         ResetPlanView();
         platform::SetUi(nullptr);
     }
     void TearDown() override {
-        core::ResetAppState();
-        ResetPlanView();
-        unsetenv("XDG_CONFIG_HOME");
+        app::ResetProgramState();
+        // Back to the settings folder the test program was given, never the user's own.
+        if (savedConfig_) {
+            setenv("XDG_CONFIG_HOME", savedConfig_->c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
         std::filesystem::remove_all(dir_);
     }
     // The plan's grid mode and grid count as a new model has them.
@@ -39,4 +49,5 @@ class AppFixture : public ::testing::Test {
     }
     platform::HeadlessUi& Ui() { return *platform::headless(); }
     std::filesystem::path dir_;
+    std::optional<std::string> savedConfig_;
 };

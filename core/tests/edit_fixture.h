@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
 #include "core/app_state.h"
 #include "core/edit_hooks.h"
 #include "core/levels.h"
@@ -38,8 +39,7 @@ class EditTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetUi(nullptr);
-        core::ResetEditHooks();
-        core::app().PlanWindowOpen = 0;
+        app::ResetProgramState();
         core::AllocateDataModel();
         auto& plan = core::plan();
         plan.StoreyCount = 2;
@@ -49,10 +49,7 @@ class EditTest : public ::testing::Test {
         core::SetStoreyNames(false);
         EvenGrid();
     }
-    void TearDown() override {
-        core::ResetEditHooks();
-        core::app().PlanWindowOpen = 0;
-    }
+    void TearDown() override { app::ResetProgramState(); }
 
     static std::vector<platform::ShownBox> Boxes() { return platform::headless()->Shown(); }
     static std::vector<std::string> BoxTexts() {

@@ -1,4 +1,5 @@
 #include "core/general_prep.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +143,8 @@ TEST(DeadLoadText, ANumberBeyondTheSingleRangeIsAnOverflow) {
 class FixedLoads : public ::testing::Test {
   protected:
     void SetUp() override {
+        app::ResetProgramState();
         core::AllocateDataModel();
-        core::general() = core::GeneralItems{};
-        core::generalPrep() = core::GeneralPrep{};
         auto& g = core::general();
         g.RoofDeadLoad.Text = "屋根：１００";
         g.CeilingDeadLoad.Text = "天井 : 200";
@@ -217,10 +217,7 @@ TEST_F(FixedLoads, APenthouseTakesItsFloorAndTheWallsBelow) {
 
 class HardwareTables : public ::testing::Test {
   protected:
-    void SetUp() override {
-        core::general() = core::GeneralItems{};
-        core::generalPrep() = core::GeneralPrep{};
-    }
+    void SetUp() override { app::ResetProgramState(); }
     static void Joint(int row, int half, float tension, float shear, int16_t minDepth,
                       int16_t maxDepth) {
         auto& j =

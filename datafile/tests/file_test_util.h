@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
 #include "app/shell_state.h"
 #include "core/app_state.h"
 #include "core/plan.h"
@@ -65,10 +66,9 @@ private:
 // Installs the model reset of the tests for the duration of a test.
 struct ModelFixture {
     ModelFixture() {
+        app::ResetProgramState();
         InstallHeadless();
         datafile::modelReset() = ResetModel;
-        app::ResetShellState();
-        core::ResetAppState();
         ResetModel();
     }
 };

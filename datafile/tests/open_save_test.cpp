@@ -142,26 +142,6 @@ TEST_F(OpenSave, OpeningReplacesTheModel) {
     datafile::dataFileHooks() = datafile::DataFileHooks{};
 }
 
-TEST_F(OpenSave, DroppedPathLosesItsQuotesAndWaitsForTheWindow) {
-    std::string p = folder / "house.Jdt";
-    samples::BuildTwoStoreyHouse();
-    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
-    filetest::ResetModel();
-    bool enabled = false;
-    datafile::dataFileHooks().mainWindowEnabled = [&] { return enabled; };
-    datafile::OpenDroppedFile("\"" + p + "\"");
-    EXPECT_EQ(core::plan().ColumnCount[1], 0);
-    enabled = true;
-    datafile::OpenDroppedFile("\"" + p + "\"");
-    EXPECT_GT(core::plan().ColumnCount[1], 0);
-    // The save-changes question can stop it.
-    filetest::ResetModel();
-    datafile::dataFileHooks().askSaveChanges = [] { datafile::projectFile().SaveCancelled = -1; };
-    datafile::OpenDroppedFile(p);
-    EXPECT_EQ(core::plan().ColumnCount[1], 0);
-    datafile::dataFileHooks() = datafile::DataFileHooks{};
-}
-
 TEST_F(OpenSave, CopiesIntoBackupFolders) {
     filetest::TempFolder extra("extra");
     auto& pf = datafile::projectFile();
@@ -175,15 +155,20 @@ TEST_F(OpenSave, CopiesIntoBackupFolders) {
     pf = datafile::ProjectFileState{};
 }
 
-TEST_F(OpenSave, BatchMarkerAndUnwritableWorkFolder) {
+TEST_F(OpenSave, LastFolderNeedsAWritableWorkFolder) {
     int ended = 0;
     datafile::dataFileHooks().endProgram = [&] { ++ended; };
-    datafile::FinishBatchRun(0);
-    EXPECT_EQ(ReadAll(folder / "AutoCal.end"), " 0 \r\n");
-    EXPECT_EQ(ended, 1);
+    // No working folder known: nothing is written, not even into the current folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    app::shell().WorkFolder.clear();
+    datafile::RememberLastFolder("/data/a.Jdt");
+    fs::current_path(before);
+    EXPECT_FALSE(fs::exists(folder / "LASTDIR.TDF"));
+    EXPECT_EQ(ended, 0);
     app::shell().WorkFolder = folder / "missing/";
     datafile::RememberLastFolder("C:\\data\\a.Jdt");
-    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(ended, 1);
     const auto boxes = filetest::BoxTexts();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), datafile::BoxTitle() + "を終了します。");

@@ -188,7 +188,7 @@ TEST_F(ReadFile, HeaderFields) {
 }
 
 TEST_F(ReadFile, OldFormatNoticeSuppressedForOneReadOnly) {
-    app::shell().AltaOptionFlags[0] = 0;
+    app::shell().AltaOptionFlags[app::kOldFormatNoticeSwitch] = 0;
     ASSERT_EQ(Read(File("Z02I100SD3", "Version 8.10")), 0);
     EXPECT_FALSE(Shown(kOldNotice));
     filetest::ResetModel();

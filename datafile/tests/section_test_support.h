@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/program_state.h"
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
@@ -26,17 +27,10 @@ inline std::string Lines(const std::string& bars) {
 class SectionTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        app::ResetProgramState();
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
         core::AllocateDataModel();
         ResetGeneralDefaults();
-        ClearSectionState();
-        sections().SubProgramFiles = {};
-        core::app() = core::AppState{};
-        state().LoadedVersionText = kCurrentVersion;
-        state().DataVersionText = kCurrentVersion;
-        state().HeaderGridCount = kMaxGrid;
-        state().WriteGridCount = kMaxGrid;
-        state().ProprietaryBraceFile = 0;
     }
     void TearDown() override { AbandonChannel(); }
 

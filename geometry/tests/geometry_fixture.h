@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/polygon.h"
+#include "app/program_state.h"
 #include "geometry/polygon_set.h"
 #include "platform/ui.h"
 
@@ -19,8 +20,7 @@ class GeometryTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetUi(nullptr);
-        geometry::pools() = geometry::GeometryPools{};  // as at program start
-        geometry::ResetGeometryPools();
+        app::ResetProgramState();  // as at program start
     }
     // The internal-error boxes shown since the test began, as their texts.
     static std::vector<std::string> Boxes() {

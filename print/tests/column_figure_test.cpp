@@ -1,4 +1,5 @@
 #include "print/column_figure.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ struct Drawn {
 };
 
 Drawn Draw(int16_t kind, int16_t linesUp) {
-    core::ResetAppState();
+    app::ResetProgramState();
     core::app().PrintRunActive = -1;
     platform::RecordingSurface surface;
     surface.CurrentX = 1000.4f;
@@ -63,7 +64,7 @@ TEST(ColumnFigure, ColumnStandsBelowTheAnchorAndPositionIsRestored) {
 }
 
 TEST(ColumnFigure, StoppedPrintRunEndsTheFigure) {
-    core::ResetAppState();
+    app::ResetProgramState();
     core::app().PrintRunActive = 0;
     platform::RecordingSurface surface;
     try {

@@ -1,4 +1,5 @@
 #include "print/metafile.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -141,7 +142,7 @@ class MetafileFiles : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        core::ResetAppState();
+        app::ResetProgramState();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path dir_;

@@ -1,4 +1,5 @@
 #include "calc/beams/beam_lookups.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ using calc::TraceMemberLineExtent;
 class BeamLookups : public ::testing::Test {
   protected:
     void SetUp() override {
+        app::ResetProgramState();
         core::AllocateDataModel();
-        calc::beamDesign() = calc::BeamDesignTables{};
     }
 
     static int16_t AddBeam(int level, int16_t x0, int16_t y0, int16_t x1, int16_t y1,

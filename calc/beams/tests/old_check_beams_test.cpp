@@ -1,4 +1,5 @@
 #include "calc/beams/old_check_beams.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@ using calc::OldCheckBeamRecord;
 
 class OldCheckBeams : public ::testing::Test {
   protected:
-    void SetUp() override { core::AllocateDataModel(); }
+    void SetUp() override {
+        app::ResetProgramState();
+        core::AllocateDataModel();
+    }
 
     static OldCheckBeamRecord Entry(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         OldCheckBeamRecord e;

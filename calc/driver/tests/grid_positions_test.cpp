@@ -1,4 +1,5 @@
 #include "calc/driver/grid_positions.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ constexpr int32_t kModule = 91000;  // 910 mm
 class GridPositions : public ::testing::Test {
   protected:
     void SetUp() override {
+        app::ResetProgramState();
         core::AllocateDataModel();
         platform::SetUi(nullptr);
         SetAllSpacings(kModule);
@@ -226,7 +228,10 @@ TEST_F(GridPositions, PointMapHoldsTheColumnsOfThePlanesOnly) {
 
 class UsedStoreys : public ::testing::Test {
   protected:
-    void SetUp() override { core::AllocateDataModel(); }
+    void SetUp() override {
+        app::ResetProgramState();
+        core::AllocateDataModel();
+    }
     static void Building(int16_t storeys, int16_t kind, int16_t penthouse) {
         auto& plan = core::plan();
         plan.StoreyCount = storeys;

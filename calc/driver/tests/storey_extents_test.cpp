@@ -1,4 +1,5 @@
 #include "calc/driver/storey_extents.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 class StoreyExtents : public ::testing::Test {
   protected:
     void SetUp() override {
+        app::ResetProgramState();
         core::AllocateDataModel();
         auto& plan = core::plan();
         plan.StoreyCount = 2;

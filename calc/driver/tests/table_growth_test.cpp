@@ -1,4 +1,5 @@
 #include "calc/driver/table_growth.h"
+#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@ namespace {
 
 class TableGrowth : public ::testing::Test {
   protected:
-    void SetUp() override { core::AllocateDataModel(); }
+    void SetUp() override {
+        app::ResetProgramState();
+        core::AllocateDataModel();
+    }
 };
 
 TEST_F(TableGrowth, GrowsInStepsOfThirtyKeepingEntries) {

@@ -1,0 +1,51 @@
+#include "app/program_state.h"
+
+#include "app/commands.h"
+#include "app/shell_hooks.h"
+#include "app/shell_state.h"
+#include "calc/beams/design_records.h"
+#include "calc/driver/driver_state.h"
+#include "core/app_state.h"
+#include "core/edit_hooks.h"
+#include "core/general_prep.h"
+#include "datafile/datafile_state.h"
+#include "datafile/new_project.h"
+#include "datafile/output_file.h"
+#include "datafile/read_file.h"
+#include "geometry/polygon_set.h"
+
+namespace app {
+
+void ResetProgramState(ResetScope scope) {
+    if (scope == ResetScope::Project) {
+        // What the project before leaves behind: its prepared general items, the results of
+        // its calculation and the derived tables. Then the new project's defaults.
+        core::generalPrep() = core::GeneralPrep{};
+        datafile::ClearOutputResults();
+        calc::ResetDriverState();
+        calc::ResetBeamDesign();
+        datafile::ResetToDefaults();
+        return;
+    }
+    // core
+    core::ResetCoreState();
+    // geometry
+    geometry::ResetGeometryState();
+    // plan editing
+    core::ResetEditHooks();
+    // data file
+    datafile::ResetDataFileState();
+    // calculation
+    calc::ResetDriverState();
+    calc::ResetBeamDesign();
+    // shell
+    ResetShellState();
+    ResetShellHooks();
+    commands().Clear();
+}
+
+void InstallProjectReset() {
+    datafile::modelReset() = [] { ResetProgramState(ResetScope::Project); };
+}
+
+}  // namespace app
