@@ -27,6 +27,7 @@
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "app/window_frame.h"
+#include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 
@@ -571,7 +572,7 @@ void MainForm::Unload() {
     });
     step([&] { hooks.saveSettings(); });
     step([&] {
-        if (!s.WorkFolder.empty()) DeleteWorkFiles(s.WorkFolder, s.workFiles);
+        if (!core::app().WorkFolder.empty()) DeleteWorkFiles(core::app().WorkFolder, s.workFiles);
     });
     step([&] { hooks.unloadInputWindows(); });
     step([&] {

@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/choice_lists.h"
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
 #include "app/qt_support_qt.h"
@@ -30,10 +29,14 @@
 #include "app/single_instance_qt.h"
 #include "app/startup.h"
 #include "calc/beams/beam_lookups.h"
+#include "calc/beams/old_check_beams.h"
 #include "core/app_state.h"
-#include "datafile/project_file_state.h"
+#include "core/choice_lists.h"
+#include "core/edit/member_edit.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
+#include "datafile/project_file_state.h"
+#include "datafile/read_file.h"
 #include "platform/files.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
@@ -86,12 +89,14 @@ void InitDragAndWheel() {
     s.WheelLinesPerNotch = static_cast<int16_t>(QApplication::wheelScrollLines());
 }
 
-// The core services' hooks whose owners sit above core: the beam design's lookup of a
-// message's beam and the working folder.
+// The hooks of core and the data file whose owners sit above them: the beam design's lookup
+// of a message's beam and its conversion of old member-check registrations, and the plan
+// editing's diagonal-wall normalisation.
 void InstallCoreHooks() {
+    datafile::beamDesignHooks().convertOldCheckBeams = calc::ConvertReadCheckBeams;
     auto& h = core::hooks();
     h.FindBeamForMessage = calc::FindBeamForMessage;
-    h.WorkFolder = [] { return shell().WorkFolder; };
+    h.NormaliseDiagonalWalls = core::NormaliseDiagonalWalls;
     // The screen as the placement service sees it: the primary screen in twips, and whether
     // the desktop spans more than it.
     auto primary = [] {
@@ -185,6 +190,7 @@ void InstallWindowHooks(MainForm& form) {
 StartOutcome StartMainProgram(const StartOptions& options) {
     StartOutcome out;
     auto& s = shell();
+    auto& a = core::app();
     auto& hooks = shellHooks();
 
     const CommandLine commandLine = ParseArguments(options.arguments);
@@ -199,16 +205,16 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     s.StartShiftHeld = options.shiftHeld ? -1 : 0;
     // The shared placement service restores no saved size while Shift was held.
     core::app().StartShiftHeld = s.StartShiftHeld;
-    s.AppFolder = WithTrailingSlash(options.appFolder);
+    a.AppFolder = WithTrailingSlash(options.appFolder);
     try {
-        s.WorkFolder = GetWorkFolder(s.AppFolder, platform::DocumentsFolder());
+        a.WorkFolder = GetWorkFolder(a.AppFolder, platform::DocumentsFolder());
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, hooks.productName(), platform::BoxButtons::Ok,
                                   platform::BoxIcon::Critical);
         out.exitCode = 1;
         return out;
     }
-    s.workFiles = MakeWorkFilePaths(s.WorkFolder);
+    s.workFiles = MakeWorkFilePaths(a.WorkFolder);
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
     InstallCoreHooks();
 
@@ -217,7 +223,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         ~BusyEnd() { shellHooks().adjustBusy(-1); }
     } busyEnd;
 
-    ApplyStartupMenus(s.menus, FileExists(s.AppFolder + "Kankeisha.ttt"));
+    ApplyStartupMenus(s.menus, FileExists(a.AppFolder + "Kankeisha.ttt"));
     hooks.loadSettings();
 
     // "/R" without a usable data file: the run tells why, and the caller reads 1 from
@@ -230,7 +236,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     };
     if (commandLine.finishBatchWithNoData) return endRunWithoutData({});
     ApplyCommandLine(commandLine);
-    const std::string path = ResolveDataPath(commandLine.path, s.WorkFolder, StoredFileName);
+    const std::string path = ResolveDataPath(commandLine.path, a.WorkFolder, StoredFileName);
     if (s.AutoCalcOption != 0 && path.empty()) {
         // A name without "." would start a new project: a run calculates only its own file.
         return endRunWithoutData("a name without \".\" is not a data file");
@@ -240,14 +246,14 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     hooks.allocateDataModel();
     hooks.initApplicationTables();
-    if (!hooks.checkRequiredFiles(s.AppFolder) || !CheckDecimalSymbol(UserDecimalSymbol())) {
+    if (!hooks.checkRequiredFiles(a.AppFolder) || !CheckDecimalSymbol(UserDecimalSymbol())) {
         out.exitCode = 1;
         return out;
     }
     InitDragAndWheel();
     // The choice lists and the canonical section list.
-    FillChoiceLists();
-    s.SubProgramVersion = SubProgramVersionText(s.AppFolder);
+    core::FillChoiceLists();
+    s.SubProgramVersion = SubProgramVersionText(a.AppFolder);
 
     StartedProgram program;
     program.files = std::make_unique<QtFileCommandHost>();

@@ -1,6 +1,5 @@
 #include "core/app_state.h"
 
-#include "core/member_edit.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 
@@ -27,7 +26,7 @@ AppHooks DefaultHooks() {
         app().RecentMenuVisible[n] = visible;
     };
     h.EnablePrintItems = [](int16_t) {};
-    h.NormaliseDiagonalWalls = [] { NormaliseDiagonalWalls(); };
+    h.NormaliseDiagonalWalls = [] {};
     // Without the window itself, unloading is what the window does when it goes: it
     // clears its open flag.
     h.UnloadWindow = [](WorkWindow w) {
@@ -75,7 +74,6 @@ AppHooks DefaultHooks() {
     h.OutputWrappedText = [](const std::string&, int16_t) {
         NotImplemented("report line engine (OutputWrappedText)");
     };
-    h.WorkFolder = [] { return std::string(); };
     h.TimberKindName = [](int) { return std::string(); };
     h.SetToolTip = [](const std::string&, int, const std::string&) {};
     h.SystemWheelScrollLines = [] { return int32_t{0}; };

@@ -91,6 +91,11 @@ struct AppState {
     int16_t WheelZoomSign = -1;
     int16_t StartShiftHeld = 0;  // negative while Shift was held at start-up
 
+    // --- folders and command-line options, set at start-up
+    std::string AppFolder;   // the program's folder, ends in "/"
+    std::string WorkFolder;  // the working folder, ends in "/"; empty until start-up set it
+    std::array<int16_t, 6> AltaOptionFlags{1, 0, 0, 0, 0, 0};  // digits of "/ALTA"
+
     // --- application state services
     int16_t BusyCount = 0;
     int16_t ActiveView = 0;
@@ -152,8 +157,9 @@ struct AppHooks {
     std::function<void(const std::string&)> SetMainCaption;
     std::function<void(bool enabled)> SetResultCommandsEnabled;
     std::function<void(int n, const std::string& caption, bool visible)> SetRecentMenuItem;
-    // Print dialog check boxes (EnablePrintItems); diagonal-wall normalisation (by default
-    // core::NormaliseDiagonalWalls).
+    // Print dialog check boxes (EnablePrintItems); diagonal-wall normalisation (the plan
+    // editing operations' NormaliseDiagonalWalls, which sits above core: the program installs
+    // it, and without it the flagged members stay where they are).
     std::function<void(int16_t state)> EnablePrintItems;
     std::function<void()> NormaliseDiagonalWalls;
     // Unloads a work window; the window clears its own open flag when it goes.
@@ -170,8 +176,7 @@ struct AppHooks {
     // Report line engine: EndReportLine and OutputWrappedText.
     std::function<int16_t(const std::string&)> EndReportLine;
     std::function<void(const std::string&, int16_t indent)> OutputWrappedText;
-    // Working folder (for "tmlrun.ata") and the timber kinds' names and the editor's tips.
-    std::function<std::string()> WorkFolder;
+    // The timber kinds' names and the editor's tips.
     std::function<std::string(int kind)> TimberKindName;
     std::function<void(const std::string& control, int index, const std::string& tip)> SetToolTip;
     // The system's mouse-wheel lines per notch (0 when it cannot be asked, -1 a page).

@@ -12,13 +12,12 @@
 #include <vector>
 #include <algorithm>
 
-#include "app/shell_state.h"
-#include "calc/driver/grid_positions.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
-#include "core/report_text.h"
+#include "core/levels.h"
 #include "core/paths.h"
+#include "core/report_text.h"
 #include "core/run_error.h"
 #include "core/sorting.h"
 #include "datafile/datafile_state.h"
@@ -203,7 +202,7 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     const std::string previousDataPath = core::app().CurrentDataPath;
     auto setDataPath = [&](const std::string& p) { core::app().CurrentDataPath = p; };
     try {
-        calc::UpdateUsedStoreys(true);
+        core::UpdateUsedStoreys(true);
         core::SortAllMemberTables();
         if (data) setDataPath(path);
         bytes = core::Utf8ToCp932(DataFileText(kind, versionText, gridLimit));
@@ -299,12 +298,12 @@ void CopyToBackupFolders(const std::string& path) {
 }
 
 void RememberLastFolder(const std::string& path) {
-    const std::string file = app::shell().WorkFolder + "LASTDIR.TDF";
+    const std::string file = core::app().WorkFolder + "LASTDIR.TDF";
     if (!WriteSmallFile(file, core::FolderPart(path) + kCrLf + kCrLf)) EndWithCannotWrite(file);
 }
 
 void FinishBatchRun(int16_t code) {
-    const std::string file = app::shell().WorkFolder + "AutoCal.end";
+    const std::string file = core::app().WorkFolder + "AutoCal.end";
     if (!WriteSmallFile(file, PrintFormInteger(code) + kCrLf)) {
         EndWithCannotWrite(file);
         return;

@@ -12,6 +12,7 @@
 #include "app/main_form_qt.h"
 #include "app/shell_state.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,7 @@ class FileMenuQt : public ::testing::Test {
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
         app::ResetShellState();
+        core::ResetAppState();
         app::ResetShellHooks();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
         base_ = fs::temp_directory_path() / ("tml_filemenu_" + std::to_string(::getpid()));
@@ -53,9 +55,9 @@ class FileMenuQt : public ::testing::Test {
         fs::create_directories(base_ / "work");
         fs::create_directories(base_ / "plans");
         auto& s = app::shell();
-        s.AppFolder = (base_ / "prog").string() + "/";
-        s.WorkFolder = (base_ / "work").string() + "/";
-        s.workFiles = app::MakeWorkFilePaths(s.WorkFolder);
+        core::app().AppFolder = (base_ / "prog").string() + "/";
+        core::app().WorkFolder = (base_ / "work").string() + "/";
+        s.workFiles = app::MakeWorkFilePaths(core::app().WorkFolder);
         std::ofstream(base_ / "plans" / "house.Jdt") << "x";
         std::ofstream(base_ / "plans" / "old.BAK") << "x";
         // The folder of the last data file read.
@@ -82,6 +84,7 @@ class FileMenuQt : public ::testing::Test {
         platform::SetUi(std::move(previousUi_));
         app::ResetShellHooks();
         app::ResetShellState();
+        core::ResetAppState();
         fs::remove_all(base_);
     }
     void Trigger(const app::ItemId& id) { form_->Action(id)->trigger(); }

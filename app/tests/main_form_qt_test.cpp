@@ -23,6 +23,7 @@
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 
@@ -46,14 +47,15 @@ class MainFormQt : public ::testing::Test {
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
         app::ResetShellState();
+        core::ResetAppState();
         app::ResetShellHooks();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
         work_ = fs::temp_directory_path() / ("tml_mainform_" + std::to_string(::getpid()));
         fs::remove_all(work_);
         fs::create_directories(work_);
         auto& s = app::shell();
-        s.WorkFolder = work_.string() + "/";
-        s.workFiles = app::MakeWorkFilePaths(s.WorkFolder);
+        core::app().WorkFolder = work_.string() + "/";
+        s.workFiles = app::MakeWorkFilePaths(core::app().WorkFolder);
         app::ApplyStartupMenus(s.menus, false);
         auto& hooks = app::shellHooks();
         hooks.dataModified = [this] { return modified; };
@@ -72,6 +74,7 @@ class MainFormQt : public ::testing::Test {
         platform::SetUi(std::move(previousUi_));
         app::ResetShellHooks();
         app::ResetShellState();
+        core::ResetAppState();
         fs::remove_all(work_);
     }
     const std::vector<platform::ShownBox>& Boxes() { return platform::headless()->Shown(); }

@@ -41,6 +41,7 @@ class StartQt : public ::testing::Test {
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
         app::ResetShellState();
+        core::ResetAppState();
         app::ResetShellHooks();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
         prog_ = fs::temp_directory_path() / ("tml_start_" + std::to_string(::getpid()));
@@ -59,6 +60,7 @@ class StartQt : public ::testing::Test {
         platform::SetUi(std::move(previousUi_));
         app::ResetShellHooks();
         app::ResetShellState();
+        core::ResetAppState();
         fs::remove_all(prog_);
     }
 
@@ -101,7 +103,7 @@ TEST_F(StartQt, StartsWithTheFileOfTheCommandLineAndShowsTheBar) {
     EXPECT_FALSE(out.program.form->CalculationTimer()->isActive());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (std::pair<std::string, bool>{(prog_ / "house.Jdt").string(), true}));
-    EXPECT_EQ(app::shell().WorkFolder, prog_.string() + "/");
+    EXPECT_EQ(core::app().WorkFolder, prog_.string() + "/");
     EXPECT_EQ(app::shell().workFiles.messageFilePath, prog_.string() + "/MESSAGE.TMP");
 }
 

@@ -1,4 +1,4 @@
-#include "core/edit_hooks.h"
+#include "core/edit/edit_hooks.h"
 
 #include "core/app_services.h"
 #include "core/app_state.h"

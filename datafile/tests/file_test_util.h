@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
@@ -67,8 +66,8 @@ struct ModelFixture {
     ModelFixture() {
         InstallHeadless();
         datafile::modelReset() = ResetModel;
-        app::ResetShellState();
         core::ResetAppState();
+        datafile::ResetBeamDesignHooks();
         ResetModel();
     }
 };

@@ -29,7 +29,7 @@ class OpenSave : public ::testing::Test {
 protected:
     filetest::ModelFixture fixture;
     filetest::TempFolder folder{"opensave"};
-    OpenSave() { app::shell().WorkFolder = folder / ""; }
+    OpenSave() { core::app().WorkFolder = folder / ""; }
     // Files of the folder other than LASTDIR.TDF, sorted.
     std::vector<std::string> Files() {
         std::vector<std::string> names;
@@ -181,7 +181,7 @@ TEST_F(OpenSave, BatchMarkerAndUnwritableWorkFolder) {
     datafile::FinishBatchRun(0);
     EXPECT_EQ(ReadAll(folder / "AutoCal.end"), " 0 \r\n");
     EXPECT_EQ(ended, 1);
-    app::shell().WorkFolder = folder / "missing/";
+    core::app().WorkFolder = folder / "missing/";
     datafile::RememberLastFolder("C:\\data\\a.Jdt");
     EXPECT_EQ(ended, 2);
     const auto boxes = filetest::BoxTexts();

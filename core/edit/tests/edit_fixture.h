@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "core/edit_hooks.h"
+#include "core/edit/edit_hooks.h"
 #include "core/levels.h"
 #include "core/plan.h"
 #include "platform/ui.h"
