@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source ./tools/deps.sh
 tml_install_deps
+# No folder includes a header of a higher layer (docs/ARCHITECTURE.md, Layers).
+./tools/check_layers.sh
 
 build=build/asan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTML_SANITIZE=ON \

@@ -119,10 +119,6 @@ RewriteResult RewriteWorkFolderCommand(FileCommandHost& host);
 // Texts and names.
 // True when `a` sorts before `b` (plain byte comparison of version texts).
 bool VersionBefore(const std::string& a, const std::string& b);
-// The warning shown before saving in an older version.
-std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount,
-                                int32_t maxGrid, int16_t slabReinforcementChoice,
-                                int16_t foundationKind);
 // The name proposed by the save dialog for a named project.
 std::string ProposedSaveName(const std::string& currentDataPath, const std::string& extension,
                              const std::string& versionText);

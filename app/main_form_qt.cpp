@@ -28,6 +28,7 @@
 #include "app/shell_state.h"
 #include "app/window_frame.h"
 #include "core/app_services.h"
+#include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 
@@ -568,7 +569,7 @@ void MainForm::Unload() {
     });
     step([&] { settingsHooks().saveSettings(); });
     step([&] {
-        if (!s.WorkFolder.empty()) DeleteWorkFiles(s.WorkFolder, s.workFiles);
+        if (!core::app().WorkFolder.empty()) DeleteWorkFiles(core::app().WorkFolder, s.workFiles);
     });
     step([&] { inputWindowHooks().unloadInputWindows(); });
     step([&] {

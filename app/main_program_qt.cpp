@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/choice_lists.h"
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
 #include "app/program_state.h"
@@ -31,11 +30,15 @@
 #include "app/single_instance_qt.h"
 #include "app/startup.h"
 #include "calc/beams/beam_lookups.h"
-#include "core/app_state.h"
-#include "datafile/project_file_state.h"
-#include "core/numbers.h"
+#include "calc/beams/old_check_beams.h"
 #include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/choice_lists.h"
+#include "core/edit/member_edit.h"
+#include "core/numbers.h"
 #include "core/run_error.h"
+#include "datafile/project_file_state.h"
+#include "datafile/read_file.h"
 #include "platform/files.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
@@ -87,13 +90,15 @@ void InitDragAndWheel() {
     s.WheelLinesPerNotch = static_cast<int16_t>(QApplication::wheelScrollLines());
 }
 
-// The real services behind the core hooks whose owners sit above core (the beam design's
-// lookup of a message's beam, the working folder, the screen), and the new-project reset.
-// The main window installs its own when it exists (InstallWindowHooks).
+// The real services behind the hooks of core and the data file whose owners sit above them
+// (the beam design's lookup of a message's beam and its conversion of old member-check
+// registrations, the plan editing's diagonal-wall normalisation, the screen), and the
+// new-project reset. The main window installs its own when it exists (InstallWindowHooks).
 void InstallServiceHooks() {
     InstallProjectReset();
     core::beamLookupHooks().FindBeamForMessage = calc::FindBeamForMessage;
-    core::folderHooks().WorkFolder = [] { return shell().WorkFolder; };
+    datafile::beamDesignHooks().convertOldCheckBeams = calc::ConvertReadCheckBeams;
+    core::planEditorHooks().NormaliseDiagonalWalls = core::NormaliseDiagonalWalls;
     // The screen as the placement service sees it: the primary screen in twips, and whether
     // the desktop spans more than it.
     auto primary = [] {
@@ -184,6 +189,7 @@ void InstallWindowHooks(MainForm& form) {
 StartOutcome StartMainProgram(const StartOptions& options) {
     StartOutcome out;
     auto& s = shell();
+    auto& a = core::app();
 
     const CommandLine commandLine = ParseArguments(options.arguments);
     // A running instance takes the data file, named in full as this start sees it, and this
@@ -195,23 +201,23 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     }
 
     // The placement service restores no saved size while Shift was held.
-    core::app().StartShiftHeld = options.shiftHeld ? -1 : 0;
-    s.AppFolder = WithTrailingSlash(options.appFolder);
+    a.StartShiftHeld = options.shiftHeld ? -1 : 0;
+    a.AppFolder = WithTrailingSlash(options.appFolder);
     try {
-        s.WorkFolder = GetWorkFolder(s.AppFolder, platform::DocumentsFolder());
+        a.WorkFolder = GetWorkFolder(a.AppFolder, platform::DocumentsFolder());
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, projectDataHooks().productName(), platform::BoxButtons::Ok,
                                   platform::BoxIcon::Critical);
         out.exitCode = 1;
         return out;
     }
-    s.workFiles = MakeWorkFilePaths(s.WorkFolder);
+    s.workFiles = MakeWorkFilePaths(a.WorkFolder);
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
     InstallServiceHooks();
 
     const core::BusyScope busy;
 
-    ApplyStartupMenus(s.menus, FileExists(s.AppFolder + "Kankeisha.ttt"));
+    ApplyStartupMenus(s.menus, FileExists(a.AppFolder + "Kankeisha.ttt"));
     settingsHooks().loadSettings();
 
     // "/R" without a usable data file: the run tells why, and the caller reads 1 from
@@ -224,7 +230,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     };
     if (commandLine.finishBatchWithNoData) return endRunWithoutData({});
     ApplyCommandLine(commandLine);
-    const std::string path = ResolveDataPath(commandLine.path, s.WorkFolder, StoredFileName);
+    const std::string path = ResolveDataPath(commandLine.path, a.WorkFolder, StoredFileName);
     if (s.AutoCalcOption != 0 && path.empty()) {
         // A name without "." would start a new project: a run calculates only its own file.
         return endRunWithoutData("a name without \".\" is not a data file");
@@ -234,14 +240,14 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     dataFileServiceHooks().allocateDataModel();
     programHooks().initApplicationTables();
-    if (!programHooks().checkRequiredFiles(s.AppFolder) || !CheckDecimalSymbol(UserDecimalSymbol())) {
+    if (!programHooks().checkRequiredFiles(a.AppFolder) || !CheckDecimalSymbol(UserDecimalSymbol())) {
         out.exitCode = 1;
         return out;
     }
     InitDragAndWheel();
     // The choice lists and the canonical section list.
-    FillChoiceLists();
-    s.SubProgramVersion = SubProgramVersionText(s.AppFolder);
+    core::FillChoiceLists();
+    s.SubProgramVersion = SubProgramVersionText(a.AppFolder);
 
     StartedProgram program;
     program.files = std::make_unique<QtFileCommandHost>();

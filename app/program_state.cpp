@@ -5,14 +5,10 @@
 #include "app/shell_state.h"
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
-#include "core/app_state.h"
-#include "core/edit_hooks.h"
 #include "core/general_prep.h"
-#include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
 #include "datafile/output_file.h"
 #include "datafile/read_file.h"
-#include "geometry/polygon_set.h"
 
 namespace app {
 
@@ -27,18 +23,10 @@ void ResetProgramState(ResetScope scope) {
         datafile::ResetToDefaults();
         return;
     }
-    // core
-    core::ResetCoreState();
-    // geometry
-    geometry::ResetGeometryState();
-    // plan editing
-    core::ResetEditHooks();
-    // data file
-    datafile::ResetDataFileState();
-    // calculation
-    calc::ResetDriverState();
-    calc::ResetBeamDesign();
-    // shell
+    // Every layer below, each reset calling the one below it first: calculation -> data file
+    // -> plan editing -> geometry -> core.
+    calc::ResetCalcState();
+    // The shell.
     ResetShellState();
     ResetShellHooks();
     commands().Clear();

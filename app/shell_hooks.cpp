@@ -4,13 +4,13 @@
 #include "app/startup.h"
 #include "app/version.h"
 #include "calc/driver/storey_extents.h"
+#include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/settings_store.h"
-#include "core/app_services.h"
-#include "core/general_items.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
 #include "datafile/open_save.h"
@@ -80,7 +80,7 @@ DataFileServiceHooks DefaultDataFileServiceHooks() {
         return datafile::projectFile().SaveSucceeded != 0;
     };
     h.validFileNamePrefix = [](const std::string& text) { return core::ValidFileNamePrefix(text); };
-    h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(shell().WorkFolder, code); };
+    h.finishBatchRun = [](int16_t code) { return WriteAutoCalEnd(core::app().WorkFolder, code); };
     return h;
 }
 
@@ -217,7 +217,8 @@ void FinishBatchRun(int16_t code, bool runFailed) {
     if (!dataFileServiceHooks().finishBatchRun(code)) {
         if (s.ExitStatus == 0) s.ExitStatus = 1;
         platform::ui().MessageBox(
-            AutoCalEndFailureText(s.WorkFolder + "AutoCal.end", projectDataHooks().productName()),
+            AutoCalEndFailureText(core::app().WorkFolder + "AutoCal.end",
+                                  projectDataHooks().productName()),
             projectDataHooks().productName(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
     }
     programHooks().endProgram();
@@ -260,10 +261,10 @@ std::string HookedFileCommandHost::ProductName() {
     return projectDataHooks().productName();
 }
 std::string HookedFileCommandHost::AppFolder() {
-    return shell().AppFolder;
+    return core::app().AppFolder;
 }
 std::string HookedFileCommandHost::WorkFolder() {
-    return shell().WorkFolder;
+    return core::app().WorkFolder;
 }
 void HookedFileCommandHost::CloseGeneralItemsWindow() {
     inputWindowHooks().closeGeneralItemsWindow();

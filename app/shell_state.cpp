@@ -1,5 +1,7 @@
 #include "app/shell_state.h"
 
+#include "core/app_state.h"
+
 namespace app {
 
 ShellState& shell() {
@@ -12,7 +14,7 @@ void ResetShellState() { shell() = ShellState{}; }
 void ApplyCommandLine(const CommandLine& commandLine) {
     auto& s = shell();
     s.AutoCalcOption = commandLine.autoCalcOption;
-    s.AltaOptionFlags = commandLine.altaOptionFlags;
+    core::app().AltaOptionFlags = commandLine.altaOptionFlags;
 }
 
 }  // namespace app

@@ -1,8 +1,7 @@
 #pragma once
-// The main program's own values that live for the whole run: folders, work files, what the
-// command line asked for, and the live state of the menus and toolbar.
+// The main program's own values that live for the whole run: work files (their folders are
+// core::app()'s), what the command line asked for, and the live state of the menus and toolbar.
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,17 +10,9 @@
 
 namespace app {
 
-// The element of AltaOptionFlags that switches the notice that a data file is in an older
-// format: 0 leaves the notice out of the next read, which sets it back to 1.
-constexpr std::size_t kOldFormatNoticeSwitch = 0;
-
 struct ShellState {
-    std::string AppFolder;   // ends in "/"
-    std::string WorkFolder;  // ends in "/"
     WorkFilePaths workFiles;
     int16_t AutoCalcOption = 0;  // 0 none, 1 "/R+", -1 "/R-"
-    // The digits of "/ALTA"; only element kOldFormatNoticeSwitch has an effect.
-    std::array<int16_t, 6> AltaOptionFlags{1, 0, 0, 0, 0, 0};
     int16_t ToolbarShiftState = 0;  // shift state of the last mouse event over the toolbar
     int16_t GridEditAction = 0;     // 9: remove unused grid lines
     int16_t DetailOpenWaiting = 0;  // -1 while the detail hand-off waits for a file

@@ -1,8 +1,8 @@
 #include "app/shell_utils.h"
 
 #include "app/shell_hooks.h"
+#include "core/edit/grid_edit.h"
 #include "core/general_items.h"
-#include "core/grid_edit.h"
 #include "core/levels.h"
 #include "core/plan.h"
 

@@ -2,7 +2,6 @@
 
 #include "core/general_items.h"
 #include "core/general_prep.h"
-#include "core/member_edit.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 
@@ -15,7 +14,7 @@ PlanEditorHooks DefaultPlanEditorHooks() {
     h.UndoKind = [] { return int16_t{0}; };
     h.GridNameEditVisible = [] { return false; };
     h.ErasePlanCrosshair = [] {};
-    h.NormaliseDiagonalWalls = [] { NormaliseDiagonalWalls(); };
+    h.NormaliseDiagonalWalls = [] {};
     h.TimberKindName = [](int) { return std::string(); };
     h.SetToolTip = [](const std::string&, int, const std::string&) {};
     return h;
@@ -126,12 +125,6 @@ ReportLineHooks DefaultReportLineHooks() {
     return h;
 }
 
-FolderHooks DefaultFolderHooks() {
-    FolderHooks h;
-    h.WorkFolder = [] { return std::string(); };
-    return h;
-}
-
 }  // namespace
 
 AppState& app() {
@@ -175,10 +168,6 @@ ReportLineHooks& reportLineHooks() {
     static ReportLineHooks h = DefaultReportLineHooks();
     return h;
 }
-FolderHooks& folderHooks() {
-    static FolderHooks h = DefaultFolderHooks();
-    return h;
-}
 
 void ResetHooks() {
     planEditorHooks() = DefaultPlanEditorHooks();
@@ -190,7 +179,6 @@ void ResetHooks() {
     messageWindowHooks() = DefaultMessageWindowHooks();
     beamLookupHooks() = DefaultBeamLookupHooks();
     reportLineHooks() = DefaultReportLineHooks();
-    folderHooks() = DefaultFolderHooks();
 }
 
 void ResetAppState() {

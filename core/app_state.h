@@ -8,6 +8,7 @@
 // through the service hooks below, whose defaults keep a local stand-in, so these services
 // work on their own and the windows plug in when they exist.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,6 +67,10 @@ struct BeamEnds {
     int16_t EndY = 0;
 };
 
+// The element of AltaOptionFlags that switches the notice that a data file is in an older
+// format: 0 leaves the notice out of the next read, which sets it back to 1.
+constexpr size_t kOldFormatNoticeSwitch = 0;
+
 struct AppState {
     // --- preferences of section "View"
     std::array<int32_t, 5> GridDisplayPitch{500, 500, 500, 500, 500};
@@ -90,6 +95,12 @@ struct AppState {
 
     int16_t WheelZoomSign = -1;
     int16_t StartShiftHeld = 0;  // negative while Shift was held at start-up
+
+    // --- folders and command-line options, set at start-up
+    std::string AppFolder;   // the program's folder, ends in "/"
+    std::string WorkFolder;  // the working folder, ends in "/"; empty until start-up set it
+    // The digits of "/ALTA"; only element kOldFormatNoticeSwitch has an effect.
+    std::array<int16_t, 6> AltaOptionFlags{1, 0, 0, 0, 0, 0};
 
     // --- application state services
     int16_t BusyCount = 0;
@@ -140,8 +151,9 @@ AppState& app();
 // ones in one place at start-up, and a test swaps in a fake under a core::HookGuard.
 
 // The framing-plan editor: UndoKind, the grid-name edit box TextG, the crosshair (DrawHLC 1),
-// the diagonal-wall normalisation (by default core::NormaliseDiagonalWalls), the timber kinds'
-// names and the tips of its controls.
+// the diagonal-wall normalisation (the plan editing operations' NormaliseDiagonalWalls, which
+// sit above core: the program installs it, and without it the flagged members stay where they
+// are), the timber kinds' names and the tips of its controls.
 struct PlanEditorHooks {
     std::function<int16_t()> UndoKind;
     std::function<bool()> GridNameEditVisible;
@@ -216,12 +228,6 @@ struct ReportLineHooks {
     std::function<void(const std::string&, int16_t indent)> OutputWrappedText;
 };
 ReportLineHooks& reportLineHooks();
-
-// The working folder (for "tmlrun.ata"); empty while none is known.
-struct FolderHooks {
-    std::function<std::string()> WorkFolder;
-};
-FolderHooks& folderHooks();
 
 // Puts back every default hook of the services above.
 void ResetHooks();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/plan.h"
 #include "core/run_error.h"
@@ -197,6 +198,51 @@ void WriteGridBendSection(std::string& out, const std::string& dataVersionText, 
 
 void ReadGridBendSection() {
     plan().GridBendCount = 0;
+}
+
+namespace {
+
+// Removes the records of a single list whose level is `level`, keeping the order of the rest.
+template <class List>
+void RemoveLevelRecords(List& list, int16_t& count, int level) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (list[i].Level == level) continue;
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
+    }
+    count = static_cast<int16_t>(kept);
+}
+
+}  // namespace
+
+void UpdateUsedStoreys(bool clear) {
+    auto& plan = core::plan();
+    MarkUsedLevels();
+    if (!clear) return;
+
+    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
+        if (plan.LevelUsed[level]) continue;
+        plan.ColumnCount[level] = 0;
+        plan.BeamCount[level] = 0;
+        for (int i = 0; i <= plan.MaxGrid; ++i) {
+            for (int j = 0; j <= plan.MaxGrid; ++j) {
+                plan.JoistPanelGrid(level, i, j).FloorCode = 0;
+                plan.JoistPanelGrid(level, i, j).ShearStrength = -1.0f;
+            }
+        }
+        RemoveLevelRecords(plan.FloorPanelTable, plan.FloorPanelCount, level);
+    }
+    for (int storey = kFirstStorey; storey <= kLastStorey; ++storey) {
+        if (plan.LevelUsed[storey]) continue;
+        plan.WallCount[storey - 1] = 0;
+        plan.BearingWallCount[storey - 1] = 0;
+        RemoveLevelRecords(plan.FloorSegmentTable, plan.FloorSegmentCount, storey);
+    }
+    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
+        if (plan.LevelUsed[level]) continue;
+        RemoveLevelRecords(plan.LineLoadTable, plan.LineLoadCount, level);
+    }
 }
 
 }  // namespace core

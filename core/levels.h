@@ -18,6 +18,11 @@ void SetStoreyNames(bool closeWindows);
 // and the foundation level below LowestStorey.
 void MarkUsedLevels();
 
+// MarkUsedLevels; with clear, also empties the member tables of every level and storey the
+// building does not use (columns, beams, joist cells, floor panels, line loads; walls,
+// bearing walls and outline segments of the storey).
+void UpdateUsedStoreys(bool clear);
+
 float GridSpacingValue(int16_t direction, int16_t j);
 float GridPosition(int16_t direction, int16_t k);
 float GridPointX(int16_t i, int16_t j);

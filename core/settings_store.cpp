@@ -196,7 +196,7 @@ void SaveWindowPlacement(const WindowGeometry& window, int16_t index) {
 void ReadWheelZoomSign() {
     auto& a = app();
     a.WheelZoomSign = -1;
-    std::string folder = folderHooks().WorkFolder();
+    const std::string folder = a.WorkFolder;
     if (folder.empty()) return;
     std::filesystem::path file = std::filesystem::path(folder) / "tmlrun.ata";
     std::ifstream in(file, std::ios::binary);

@@ -1,5 +1,6 @@
 #include "datafile/datafile_state.h"
 
+#include "core/edit/edit_hooks.h"
 #include "datafile/new_project.h"
 #include "datafile/output_file.h"
 #include "datafile/project_file_state.h"
@@ -15,12 +16,14 @@ DataFileState& state() {
 }
 
 void ResetDataFileState() {
+    core::ResetEditState();
     state() = DataFileState{};
     sections() = SectionState{};
     projectFile() = ProjectFileState{};
     ClearOutputResults();
     checkMode() = false;
     dataFileHooks() = DataFileHooks{};
+    ResetBeamDesignHooks();
     modelReset() = [] { ResetToDefaults(); };
 }
 

@@ -21,9 +21,10 @@ struct DataFileState {
 
 DataFileState& state();
 
-// Every owner of the data-file routines back to its start state: this state, the sections,
-// the project file, the output results, the check mode, and the hooks to the windows and the
-// model reset back to their defaults.
+// Every owner of the data-file routines back to its start state, after the layers below
+// (core::ResetEditState): this state, the sections, the project file, the output results, the
+// check mode, and the hooks to the windows and the beam design and the model reset back to
+// their defaults.
 void ResetDataFileState();
 
 // Version texts compare as plain texts, character code by character code.

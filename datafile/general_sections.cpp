@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/choice_lists.h"
 #include "core/app_state.h"
+#include "core/choice_lists.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/levels.h"
@@ -13,9 +13,9 @@
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
-#include "datafile/section_io.h"
 #include "datafile/grid_lines.h"
 #include "datafile/number_form.h"
+#include "datafile/section_io.h"
 #include "datafile/text_block.h"
 #include "datafile/text_clean.h"
 
@@ -401,7 +401,7 @@ void ReadGeneral4() {
         otherName[k] = v2 ? ReadTextField() : (k == 1 ? "その他１" : "その他２");
         otherV[k] = ReadSingle();
     }
-    const app::ChoiceLists& lists = app::choiceLists();
+    const core::ChoiceLists& lists = core::choiceLists();
     g.RoofDeadLoad.Text = OldDeadLoadText(roofC, roofV, lists.RoofBuildUps);
     g.CeilingDeadLoad.Text = OldDeadLoadText(ceilC, ceilV, lists.CeilingBuildUps);
     for (int s = 1; s <= 3; ++s) {

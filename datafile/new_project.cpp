@@ -2,19 +2,19 @@
 
 #include <cstdio>
 
-#include "app/choice_lists.h"
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/plan.h"
 #include "core/run_error.h"
-#include "calc/driver/grid_positions.h"
-#include "core/app_services.h"
-#include "core/app_state.h"
 #include "core/settings_store.h"
+#include "core/summary_data.h"
 #include "datafile/datafile_state.h"
-#include "datafile/section_order.h"
 #include "datafile/grid_lines.h"
-#include "ui/general/summary_data.h"
+#include "datafile/section_order.h"
+#include "geometry/grid_positions.h"
 
 namespace datafile {
 
@@ -59,7 +59,7 @@ std::string HexUpper(int k) {
 
 void ResetTimberStrengthTable() {
     core::GeneralItems& g = core::general();
-    const app::ChoiceLists& c = app::choiceLists();
+    const core::ChoiceLists& c = core::choiceLists();
     g.TimberStrengthTable[0].Name = "A";
     g.TimberKindLabels[0] = "A";
     for (int k = 1; k <= 12; ++k) {
@@ -80,7 +80,7 @@ void ClearTimberStrengthTable() {
 }
 
 void ResetGeneralDefaults() {
-    const app::ChoiceLists& c = app::choiceLists();
+    const core::ChoiceLists& c = core::choiceLists();
     // A fresh value first: no item of the project before survives, including the check box
     // of beam-joint pull-out and the hardware counter that an older file may leave unset.
     core::GeneralItems& g = core::general();
@@ -212,7 +212,7 @@ void ResetGeneralDefaults() {
     g.CreepDeflectionRatio = c.DefaultCreepDeflectionLimit;
 
     core::SetStoreyNames(true);
-    ui::InitSummaryDefaults();
+    core::InitSummaryDefaults();
     core::ApplyTorsionMethod();
     st.LoadedVersionText = kCurrentVersion;
     st.DataVersionText = kCurrentVersion;
@@ -280,7 +280,7 @@ void ResetResultsDisplay(const std::string& path) {
     }
     if (proprietary + ordinary > 0) a.BearingWallSystem = proprietary > ordinary ? 1 : 0;
 
-    calc::BuildGridPositions();
+    geometry::BuildGridPositions();
     a.DataModified = 0;
 }
 

@@ -12,13 +12,12 @@
 #include <vector>
 #include <algorithm>
 
-#include "app/shell_state.h"
-#include "calc/driver/grid_positions.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
-#include "core/report_text.h"
+#include "core/levels.h"
 #include "core/paths.h"
+#include "core/report_text.h"
 #include "core/run_error.h"
 #include "core/sorting.h"
 #include "datafile/datafile_state.h"
@@ -170,7 +169,7 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     const std::string previousDataPath = core::app().CurrentDataPath;
     auto setDataPath = [&](const std::string& p) { core::app().CurrentDataPath = p; };
     try {
-        calc::UpdateUsedStoreys(true);
+        core::UpdateUsedStoreys(true);
         core::SortAllMemberTables();
         if (data) setDataPath(path);
         bytes = core::Utf8ToCp932(DataFileText(kind, versionText, gridLimit));
@@ -267,7 +266,7 @@ void CopyToBackupFolders(const std::string& path) {
 
 void RememberLastFolder(const std::string& path) {
     // Without a working folder there is nowhere it belongs: the current folder is not it.
-    const std::string& workFolder = app::shell().WorkFolder;
+    const std::string& workFolder = core::app().WorkFolder;
     if (workFolder.empty()) return;
     const std::string file = workFolder + "LASTDIR.TDF";
     if (!WriteSmallFile(file, core::FolderPart(path) + kCrLf + kCrLf)) EndWithCannotWrite(file);

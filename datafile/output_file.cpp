@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "calc/driver/grid_positions.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/levels.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/plan.h"
@@ -244,7 +244,7 @@ void WriteZoneSection() {
 }  // namespace
 
 std::string ResultDataText() {
-    calc::UpdateUsedStoreys(false);
+    core::UpdateUsedStoreys(false);
     OpenWriteChannelText();
     try {
         WriteDataSections(kDataKind, kCurrentVersion, 0);

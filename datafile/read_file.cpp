@@ -5,15 +5,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/shell_state.h"
-#include "calc/beams/old_check_beams.h"
-#include "calc/driver/grid_positions.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
-#include "core/message_log.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "core/text.h"
@@ -48,6 +45,27 @@ DataFileHooks& dataFileHooks() {
 std::function<void()>& modelReset() {
     static std::function<void()> reset = [] { ResetToDefaults(); };
     return reset;
+}
+
+namespace {
+
+BeamDesignHooks DefaultBeamDesignHooks() {
+    BeamDesignHooks h;
+    h.convertOldCheckBeams = [](const std::vector<core::OldCheckBeamRecord>& entries) {
+        if (!entries.empty()) core::NotImplemented("old member-check registrations without the beam design");
+    };
+    return h;
+}
+
+}  // namespace
+
+BeamDesignHooks& beamDesignHooks() {
+    static BeamDesignHooks hooks = DefaultBeamDesignHooks();
+    return hooks;
+}
+
+void ResetBeamDesignHooks() {
+    beamDesignHooks() = DefaultBeamDesignHooks();
 }
 
 namespace {
@@ -133,12 +151,7 @@ void ScaleDeadLoadTexts(double f) {
 }
 
 void ConvertOldCheckBeams() {
-    auto& s = sections();
-    calc::OldCheckBeamList list;
-    const std::size_t n = std::min<std::size_t>(s.OldCheckBeamList.size(), calc::kOldCheckBeamLimit);
-    for (std::size_t k = 0; k < n; ++k) list.Entries[k] = s.OldCheckBeamList[k];
-    list.Count = static_cast<int16_t>(n);
-    calc::ConvertOldCheckBeamList(list);
+    beamDesignHooks().convertOldCheckBeams(sections().OldCheckBeamList);
 }
 
 // Everything after the header checks; an error refuses the file.
@@ -253,9 +266,9 @@ void CheckTorsionRule() {
 
 int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
     auto& st = state();
-    auto& shell = app::shell();
-    const int16_t showOldFormatNotice = shell.AltaOptionFlags[app::kOldFormatNoticeSwitch];
-    shell.AltaOptionFlags[app::kOldFormatNoticeSwitch] = 1;
+    auto& a = core::app();
+    const int16_t showOldFormatNotice = a.AltaOptionFlags[core::kOldFormatNoticeSwitch];
+    a.AltaOptionFlags[core::kOldFormatNoticeSwitch] = 1;
     sections().ConversionNotes.clear();
 
     const std::string text = core::Cp932ToUtf8(bytes);

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "core/old_check_beam.h"
 
 namespace datafile {
 
@@ -41,5 +44,15 @@ void ShowBadFormat(const std::string& path);
 // a file whose sections it had begun to read, so that a refused file leaves the reset model.
 // ResetToDefaults unless replaced.
 std::function<void()>& modelReset();
+
+// What reading needs of the beam design, which sits above the data file: the conversion of
+// the member-check registrations of files older than "Version 4.833e" into current ones, once
+// the whole file is read. The program installs the design's conversion at start-up. Without
+// it a file with such registrations is refused rather than read without them.
+struct BeamDesignHooks {
+    std::function<void(const std::vector<core::OldCheckBeamRecord>& entries)> convertOldCheckBeams;
+};
+BeamDesignHooks& beamDesignHooks();
+void ResetBeamDesignHooks();
 
 }  // namespace datafile

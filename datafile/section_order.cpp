@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "core/fatal_error.h"
 #include "core/levels.h"
 #include "core/plan.h"
@@ -82,14 +82,14 @@ void InsertSectionAfter(const std::string& after, const std::string& added) {
 void ResetSectionOrder() {
     auto& order = sections().SectionOrder;
     order.clear();
-    for (const auto& name : app::choiceLists().SectionNameList) order.push_back({name, -1});
+    for (const auto& name : core::choiceLists().SectionNameList) order.push_back({name, -1});
 }
 
 void NormaliseSectionOrder() {
     auto& order = sections().SectionOrder;
     if (!order.empty() && core::UpperCase(order.back().Text) == ":VIEW") order.pop_back();
     if (!order.empty() && core::UpperCase(order.back().Text) == ":SUBFILE") order.pop_back();
-    for (const auto& name : app::choiceLists().SectionNameList) {
+    for (const auto& name : core::choiceLists().SectionNameList) {
         const std::string upper = core::UpperCase(name);
         bool present = false;
         for (const auto& e : order)

@@ -44,6 +44,41 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
     return false;
 }
 
+constexpr const char* kCrLf = "\r\n";
+
+struct LossBlock {
+    const char* threshold;
+    std::vector<const char*> lines;
+};
+
+// What each older format cannot hold, from the oldest threshold on. Two lines depend on the
+// data and are added by OlderFormatLossText.
+const std::vector<LossBlock>& LossBlocks() {
+    static const std::vector<LossBlock> blocks{
+        {"Version 5.35", {"根太レス床は全て削除されます", "梁受け金物は全て削除されます"}},
+        {"Version 6.00",
+         {"間仕切り壁は全て削除されます",
+          "　（6.20 未満のプログラムでは、追加する地震力も削除されます）",
+          "　（6.20 未満のプログラムでは、参考図書(text)も削除されます）"}},
+        {"Version 6.50",
+         {"梁幅として、外周部梁幅を使用します", "床厚情報は全て削除されます",
+          "許容応力度の集成材情報は全て削除されます", "横架材継ぎ手情報は全て削除されます"}},
+        {"Version 6.60", {"柱の出隅情報は削除されます"}},
+        {"Version 6.65", {"柱の追加荷重のＧ以外は削除されます"}},
+        {"Version 6.70", {"梁受け金物に継ぎ手／仕口（ABC…）を指定た場合削除されます。"}},
+        {"Version 6.80", {"スラブ情報は削除されます。"}},
+        {"Version 7.00", {"CEDXMフィル原点情報は削除されます。", "特殊床（その他９～１４）は削除されます。"}},
+        {"Version 7.60",
+         {"梁受け金物の対応梁せい情報は削除されます。", "土台アンカー樹種グループは材種１に変更します。"}},
+        {"Version 7.70", {"Ｘ（Ｙ）方向転倒架構始点は削除されます。"}},
+        {"Version 8.00",
+         {"耐風梁の情報は削除されます。", "梁金物の検定比指定値は削除されます。",
+          "柱の検定比指定値は削除されます。", "柱頭柱脚金物が「なし」の場合「Auto」に変換されます。"}},
+        {"Version 8.10", {"耐風梁の鉛直等分布荷重情報は削除されます。"}},
+    };
+    return blocks;
+}
+
 }  // namespace
 
 const std::vector<std::string>& AcceptedVersionTexts() {
@@ -90,6 +125,38 @@ const std::array<WriteFormat, 14>& WriteFormats() {
         {"Version 8.10", 181},
     }};
     return formats;
+}
+
+std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount,
+                                int32_t maxGrid, int16_t slabReinforcementChoice,
+                                int16_t foundationKind) {
+    std::string t;
+    bool first = true;
+    for (const auto& block : LossBlocks()) {
+        const std::string threshold = block.threshold;
+        const bool applies = !(threshold < versionText);
+        if (applies) {
+            if (!first) {
+                if (!t.empty()) t += kCrLf;
+                t += kCrLf;
+            }
+            t += threshold + " 以前のため";
+            std::vector<std::string> lines(block.lines.begin(), block.lines.end());
+            if (threshold == "Version 7.60") {
+                if (slabReinforcementChoice == 3) lines.push_back("スラブ配筋 D16はD13に置換されます。");
+                lines.push_back("ゾーニング検討ファイル名は削除されます。");
+            } else if (threshold == "Version 7.70" && foundationKind == 1) {
+                lines.push_back("布基礎の基礎版面積は削除されます。");
+            }
+            for (const auto& line : lines) t += std::string(kCrLf) + "    " + line;
+        }
+        first = false;
+    }
+    if (gridCount < maxGrid) {
+        t += std::string(kCrLf) + "    " + std::to_string(gridCount - 1) +
+             "通りのデータとして保存します。";
+    }
+    return t;
 }
 
 }  // namespace datafile

@@ -41,4 +41,10 @@ struct WriteFormat {
 // are "Version 7.00", with 136 and with 181 grid lines).
 const std::array<WriteFormat, 14>& WriteFormats();
 
+// The warning shown before saving in an older version: what each format up to versionText
+// cannot hold, and the grid it is cut down to when gridCount is below maxGrid.
+std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount,
+                                int32_t maxGrid, int16_t slabReinforcementChoice,
+                                int16_t foundationKind);
+
 }  // namespace datafile

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     datafile::modelReset() = filetest::ResetModel;
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "tml_bench";
     std::filesystem::create_directories(work);
-    app::shell().WorkFolder = work.string() + "/";
+    core::app().WorkFolder = work.string() + "/";
     const std::string copy = (work / "bench.Jdt").string();
     std::filesystem::copy_file(argv[1], copy, std::filesystem::copy_options::overwrite_existing);
 

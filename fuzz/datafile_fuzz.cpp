@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "calc/beams/old_check_beams.h"
+#include "core/app_state.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 
@@ -41,11 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         filetest::InstallHeadless();
         filetest::ResetModel();
         datafile::modelReset() = LightReset;
+        datafile::beamDesignHooks().convertOldCheckBeams = calc::ConvertReadCheckBeams;
         return true;
     }();
     (void)ready;
     platform::headless()->Clear();
-    app::ResetShellState();
+    core::app().AltaOptionFlags = core::AppState{}.AltaOptionFlags;
     LightReset();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const int16_t result = datafile::ReadDataBytes(bytes, "fuzz.Jdt");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/app_state.h"
 #include "core/fatal_error.h"
 #include "geometry/arithmetic.h"
 #include "geometry/pool_internal.h"
@@ -202,6 +203,7 @@ void ResetGeometryPools() {
 }
 
 void ResetGeometryState() {
+    core::ResetCoreState();
     pools() = GeometryPools{};
     ResetGeometryPools();
 }

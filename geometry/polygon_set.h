@@ -32,7 +32,8 @@ void SimplifyPolygonSet(const PolygonHead& set);
 // Both pools emptied together, as at the start of a calculation run.
 void ResetGeometryPools();
 // The geometry's whole state as at program start (fresh pools, no observer), then the pools
-// set up as ResetGeometryPools does.
+// set up as ResetGeometryPools does; core's state first (core::ResetCoreState), as every
+// layer's reset starts with the one of the layer below.
 void ResetGeometryState();
 
 }  // namespace geometry

@@ -14,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "datafile/project_file_state.h"
+#include "datafile/versions.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,7 @@ constexpr const char* kNl = "\r\n";
 TEST(LossText, EachOlderVersion) {
     const std::string v810 = std::string(kNl) + "Version 8.10 以前のため" + kNl +
                              "    耐風梁の鉛直等分布荷重情報は削除されます。";
-    EXPECT_EQ(app::OlderFormatLossText("Version 8.10", 181, 181, 0, 0), v810);
+    EXPECT_EQ(datafile::OlderFormatLossText("Version 8.10", 181, 181, 0, 0), v810);
 
     const std::string v800 = std::string(kNl) + "Version 8.00 以前のため" + kNl +
                              "    耐風梁の情報は削除されます。" + kNl +
@@ -113,9 +114,9 @@ TEST(LossText, EachOlderVersion) {
     const std::string v770 = std::string(kNl) + "Version 7.70 以前のため" + kNl +
                              "    Ｘ（Ｙ）方向転倒架構始点は削除されます。";
     const std::string footing = std::string(kNl) + "    布基礎の基礎版面積は削除されます。";
-    EXPECT_EQ(app::OlderFormatLossText("Version 7.70", 181, 181, 0, 0),
+    EXPECT_EQ(datafile::OlderFormatLossText("Version 7.70", 181, 181, 0, 0),
               v770 + kNl + v800 + kNl + v810);
-    EXPECT_EQ(app::OlderFormatLossText("Version 7.70", 181, 181, 3, 1),
+    EXPECT_EQ(datafile::OlderFormatLossText("Version 7.70", 181, 181, 3, 1),
               v770 + footing + kNl + v800 + kNl + v810);
 
     const std::string v760head = std::string(kNl) + "Version 7.60 以前のため" + kNl +
@@ -124,14 +125,14 @@ TEST(LossText, EachOlderVersion) {
     const std::string d16 = std::string(kNl) + "    スラブ配筋 D16はD13に置換されます。";
     const std::string zoning = std::string(kNl) + "    ゾーニング検討ファイル名は削除されます。";
     const std::string after760 = std::string(kNl) + v770 + kNl + v800 + kNl + v810;
-    EXPECT_EQ(app::OlderFormatLossText("Version 7.60", 181, 181, 0, 0),
+    EXPECT_EQ(datafile::OlderFormatLossText("Version 7.60", 181, 181, 0, 0),
               v760head + zoning + after760);
-    EXPECT_EQ(app::OlderFormatLossText("Version 7.60", 181, 181, 3, 0),
+    EXPECT_EQ(datafile::OlderFormatLossText("Version 7.60", 181, 181, 3, 0),
               v760head + d16 + zoning + after760);
 }
 
 TEST(LossText, OldestVersionListsEverythingThenTheGridLine) {
-    const std::string t = app::OlderFormatLossText("Version 5.35", 91, 181, 3, 1);
+    const std::string t = datafile::OlderFormatLossText("Version 5.35", 91, 181, 3, 1);
     const std::string head = std::string("Version 5.35 以前のため") + kNl +
                              "    根太レス床は全て削除されます" + kNl +
                              "    梁受け金物は全て削除されます" + kNl + kNl +
@@ -151,7 +152,7 @@ TEST(LossText, OldestVersionListsEverythingThenTheGridLine) {
 TEST(LossText, GridLineOnlyForSmallerFormats) {
     const auto& formats = app::OlderFormats();
     const auto line = [](const app::OlderFormat& f) {
-        const std::string t = app::OlderFormatLossText(f.versionText, f.gridCount, 181, 0, 0);
+        const std::string t = datafile::OlderFormatLossText(f.versionText, f.gridCount, 181, 0, 0);
         const auto at = t.rfind("通りのデータとして保存します。");
         if (at == std::string::npos) return std::string();
         return t.substr(t.rfind("    ") + 4, at - t.rfind("    ") - 4);
@@ -275,7 +276,7 @@ TEST_F(FileCommands, OlderVersionWarnsThenSavesWithItsGridCount) {
     host.saveDialogAnswer = "/d/(v680)house.Jdt";
     app::SaveOlderVersionCommand(host, 6);
     ASSERT_EQ(Ui().Shown().size(), 1u);
-    EXPECT_EQ(Ui().Shown()[0].text, app::OlderFormatLossText("Version 6.80", 136, 181, 0, 0));
+    EXPECT_EQ(Ui().Shown()[0].text, datafile::OlderFormatLossText("Version 6.80", 136, 181, 0, 0));
     ASSERT_EQ(host.saveDialogs.size(), 1u);
     EXPECT_EQ(host.saveDialogs[0].fileName, "/d/(v680)house.Jdt");
     ASSERT_EQ(host.saves.size(), 1u);

@@ -13,6 +13,7 @@
 #include "app/main_form_qt.h"
 #include "app/shell_state.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -53,9 +54,9 @@ class FileMenuQt : public ::testing::Test {
         fs::create_directories(base_ / "work");
         fs::create_directories(base_ / "plans");
         auto& s = app::shell();
-        s.AppFolder = (base_ / "prog").string() + "/";
-        s.WorkFolder = (base_ / "work").string() + "/";
-        s.workFiles = app::MakeWorkFilePaths(s.WorkFolder);
+        core::app().AppFolder = (base_ / "prog").string() + "/";
+        core::app().WorkFolder = (base_ / "work").string() + "/";
+        s.workFiles = app::MakeWorkFilePaths(core::app().WorkFolder);
         std::ofstream(base_ / "plans" / "house.Jdt") << "x";
         std::ofstream(base_ / "plans" / "old.BAK") << "x";
         // The folder of the last data file read.

@@ -79,9 +79,8 @@ class ProjectFileMenuQt : public ::testing::Test {
         fs::create_directories(dir_);
         sample_ = dir_ / "house.Jdt";
         fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", sample_);
-        auto& s = app::shell();
-        s.AppFolder = dir_.string() + "/";
-        s.WorkFolder = s.AppFolder;
+        core::app().AppFolder = dir_.string() + "/";
+        core::app().WorkFolder = core::app().AppFolder;
         core::AllocateDataModel();
         datafile::ResetToDefaults();
         core::app().RecentFiles = {};
@@ -140,7 +139,7 @@ TEST_F(ProjectFileMenuQt, OpenReadsTheProjectAndNamesItInCaptionAndRecentFiles) 
     EXPECT_TRUE(first->isVisible());
     EXPECT_NE(first->text().toStdString().find(sample_.string()), std::string::npos);
     // The open dialog remembers the folder for the next time.
-    EXPECT_EQ(app::LastDataFolder(app::shell().WorkFolder), dir_.string() + "/");
+    EXPECT_EQ(app::LastDataFolder(core::app().WorkFolder), dir_.string() + "/");
 }
 
 TEST_F(ProjectFileMenuQt, SaveOfAChangedProjectKeepsABackupAndWritesTheSameData) {

@@ -24,6 +24,7 @@
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 
@@ -52,8 +53,8 @@ class MainFormQt : public ::testing::Test {
         fs::remove_all(work_);
         fs::create_directories(work_);
         auto& s = app::shell();
-        s.WorkFolder = work_.string() + "/";
-        s.workFiles = app::MakeWorkFilePaths(s.WorkFolder);
+        core::app().WorkFolder = work_.string() + "/";
+        s.workFiles = app::MakeWorkFilePaths(core::app().WorkFolder);
         app::ApplyStartupMenus(s.menus, false);
         app::projectDataHooks().dataModified = [this] { return modified; };
         app::calculationHooks().setCalcMode = [this](int32_t mode) { calcModes.push_back(mode); };

@@ -100,7 +100,7 @@ TEST_F(StartQt, StartsWithTheFileOfTheCommandLineAndShowsTheBar) {
     EXPECT_FALSE(out.program.form->CalculationTimer()->isActive());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (std::pair<std::string, bool>{(prog_ / "house.Jdt").string(), true}));
-    EXPECT_EQ(app::shell().WorkFolder, prog_.string() + "/");
+    EXPECT_EQ(core::app().WorkFolder, prog_.string() + "/");
     EXPECT_EQ(app::shell().workFiles.messageFilePath, prog_.string() + "/MESSAGE.TMP");
 }
 

@@ -1,5 +1,6 @@
 #include "calc/beams/old_check_beams.h"
 
+#include <algorithm>
 #include <string>
 
 #include "calc/beams/beam_lookups.h"
@@ -92,6 +93,14 @@ void ConvertOldCheckBeamList(const OldCheckBeamList& old) {
                                              entry.EndY, member_code::kWall) >= 0;
         if (onWall) AddBeamOnWallLine(entry);
     }
+}
+
+void ConvertReadCheckBeams(const std::vector<OldCheckBeamRecord>& entries) {
+    OldCheckBeamList list;
+    const std::size_t n = std::min<std::size_t>(entries.size(), kOldCheckBeamLimit);
+    for (std::size_t k = 0; k < n; ++k) list.Entries[k] = entries[k];
+    list.Count = static_cast<int16_t>(n);
+    ConvertOldCheckBeamList(list);
 }
 
 }  // namespace calc

@@ -3,6 +3,7 @@
 // the beam's section, and their conversion to current registrations.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/old_check_beam.h"
 
@@ -25,5 +26,8 @@ struct OldCheckBeamList {
 // Relies on the member tables already holding the file's members. A count above the list's 101
 // entries is refused (run-time error 9) before anything changes; a negative count is 0.
 void ConvertOldCheckBeamList(const OldCheckBeamList& old);
+// The same on the registrations as the data-file reader keeps them (at most the list's 101
+// entries are taken): the conversion the reader calls once it has read such a file.
+void ConvertReadCheckBeams(const std::vector<OldCheckBeamRecord>& entries);
 
 }  // namespace calc

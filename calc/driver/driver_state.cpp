@@ -1,5 +1,8 @@
 #include "calc/driver/driver_state.h"
 
+#include "calc/beams/design_records.h"
+#include "datafile/datafile_state.h"
+
 namespace calc {
 
 DriverState& driver() {
@@ -9,6 +12,12 @@ DriverState& driver() {
 
 void ResetDriverState() {
     driver() = DriverState{};
+}
+
+void ResetCalcState() {
+    datafile::ResetDataFileState();
+    ResetDriverState();
+    ResetBeamDesign();
 }
 
 }  // namespace calc

@@ -1,82 +1,13 @@
 #include "calc/driver/grid_positions.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "calc/driver/driver_state.h"
-#include "core/fatal_error.h"
-#include "core/levels.h"
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/run_error.h"
-#include "geometry/plan_polygons.h"
 
 namespace calc {
-
-namespace {
-
-// Sentinel lines 5 m before the first line and beyond the last one.
-constexpr int32_t kSentinelDistance = 500000;
-
-void BuildLinePositions(int direction) {
-    auto& plan = core::plan();
-    plan.GridPositions(direction, 0) = -kSentinelDistance;
-    plan.GridPositions(direction, 1) = 0;
-    double sum = 0;
-    for (int j = 1; j <= plan.MaxGrid - 1; ++j) {
-        sum += plan.GridSpacingTable(direction, j);
-        plan.GridPositions(direction, j + 1) = core::ToLong(sum);
-    }
-    plan.GridPositions(direction, plan.MaxGrid) = core::ToLong(sum + kSentinelDistance);
-    for (int k = 0; k <= plan.MaxGrid; ++k)
-        plan.GridPositionsScaled(direction, k) =
-            geometry::ScaleCoordinate10(plan.GridPositions(direction, k));
-}
-
-// Moves the intersections of one bent line. `along` is the direction whose coordinate is
-// displaced (0: x of an X line, 1: y of a Y line); `line` the bent line, `from` and `to` the
-// indices of its start and end across it. Positions are the unbent ones, so bends never see
-// each other's displacement; where several reach one point, the larger (positive offsets) or
-// smaller (negative) target is kept.
-void ApplyBend(int along, int line, int from, int to, int32_t offset) {
-    auto& plan = core::plan();
-    const int across = 1 - along;
-    auto position = [&](int direction, int k) {
-        return static_cast<double>(plan.GridPositions(direction, k));
-    };
-    auto coordinate = [&](int e, int row) -> int32_t& {
-        return along == 0 ? plan.GridPoints(e, row).x : plan.GridPoints(row, e).y;
-    };
-
-    const double run = position(across, to) - position(across, from);
-    if (run == 0) return;  // both ends at one position: nothing to interpolate over
-    const double rate = offset / run;
-    const double base = position(along, line);
-    const double limit = base + offset;
-    const int step = to > from ? 1 : -1;
-    const int lastRow = step > 0 ? plan.MaxGrid : 0;
-
-    for (int row = from;; row += step) {
-        const double share = (position(across, row) - position(across, from)) * rate + base;
-        int32_t target = core::ToLong(share);
-        if (offset > 0) {
-            target = static_cast<int32_t>(std::min<double>(target, limit));
-            for (int e = line; e <= plan.MaxGrid; ++e) {
-                if (position(along, e) > target) break;
-                coordinate(e, row) = std::max(coordinate(e, row), target);
-            }
-        } else {
-            target = static_cast<int32_t>(std::max<double>(target, limit));
-            for (int e = line; e >= 0; --e) {
-                if (position(along, e) < target) break;
-                coordinate(e, row) = std::min(coordinate(e, row), target);
-            }
-        }
-        if (row == lastRow) break;
-    }
-}
-
-}  // namespace
 
 int16_t GridToQuarter(int16_t k) {
     const int32_t q = 4 * static_cast<int32_t>(k);
@@ -94,39 +25,6 @@ int16_t QuarterToGridRound(int16_t q) {
     return core::ToShort(q / 4.0);
 }
 
-void BuildGridPositions() {
-    auto& plan = core::plan();
-    BuildLinePositions(0);
-    BuildLinePositions(1);
-
-    for (int i = 0; i <= plan.MaxGrid; ++i)
-        for (int j = 0; j <= plan.MaxGrid; ++j)
-            plan.GridPoints(i, j) = {plan.GridPositions(0, i), plan.GridPositions(1, j)};
-
-    for (int b = 0; b < plan.GridBendCount; ++b) {
-        const core::GridBendRecord bend = plan.GridBends[b];
-        const bool alongXLine = bend.StartX == bend.EndX;
-        const bool alongYLine = bend.StartY == bend.EndY;
-        // A bend from a point to itself and a diagonal bend have no line to move.
-        if (alongXLine == alongYLine) continue;
-        if (bend.Offset == 0) {
-            core::ShowFatalError(9998);
-            continue;
-        }
-        if (alongXLine)
-            ApplyBend(0, bend.StartX, bend.StartY, bend.EndY, bend.Offset);
-        else
-            ApplyBend(1, bend.StartY, bend.StartX, bend.EndX, bend.Offset);
-    }
-
-    for (int i = 0; i <= plan.MaxGrid; ++i) {
-        for (int j = 0; j <= plan.MaxGrid; ++j) {
-            const core::GridPoint p = plan.GridPoints(i, j);
-            plan.GridPointsScaled(i, j) = {geometry::ScaleCoordinate10(p.x), geometry::ScaleCoordinate10(p.y)};
-        }
-    }
-}
-
 void ResetPointMap() {
     auto& plan = core::plan();
     auto& driver = calc::driver();
@@ -138,51 +36,6 @@ void ResetPointMap() {
             plan.ColumnNodeMap(level, GridToQuarter(column.X), GridToQuarter(column.Y)) =
                 static_cast<int16_t>(i);
         }
-    }
-}
-
-namespace {
-
-// Removes the records of a single list whose level is `level`, keeping the order of the rest.
-template <class List>
-void RemoveLevelRecords(List& list, int16_t& count, int level) {
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        if (list[i].Level == level) continue;
-        if (kept != i) list[kept] = std::move(list[i]);
-        ++kept;
-    }
-    count = static_cast<int16_t>(kept);
-}
-
-}  // namespace
-
-void UpdateUsedStoreys(bool clear) {
-    auto& plan = core::plan();
-    core::MarkUsedLevels();
-    if (!clear) return;
-
-    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        if (plan.LevelUsed[level]) continue;
-        plan.ColumnCount[level] = 0;
-        plan.BeamCount[level] = 0;
-        for (int i = 0; i <= plan.MaxGrid; ++i) {
-            for (int j = 0; j <= plan.MaxGrid; ++j) {
-                plan.JoistPanelGrid(level, i, j).FloorCode = 0;
-                plan.JoistPanelGrid(level, i, j).ShearStrength = -1.0f;
-            }
-        }
-        RemoveLevelRecords(plan.FloorPanelTable, plan.FloorPanelCount, level);
-    }
-    for (int storey = core::kFirstStorey; storey <= core::kLastStorey; ++storey) {
-        if (plan.LevelUsed[storey]) continue;
-        plan.WallCount[storey - 1] = 0;
-        plan.BearingWallCount[storey - 1] = 0;
-        RemoveLevelRecords(plan.FloorSegmentTable, plan.FloorSegmentCount, storey);
-    }
-    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        if (plan.LevelUsed[level]) continue;
-        RemoveLevelRecords(plan.LineLoadTable, plan.LineLoadCount, level);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Grid positions and intersection coordinates from the spacings and axis bends, quarter-grid
-// conversions, the column node map and the level-use flags.
+// Quarter-grid conversions and the column node map. The grid positions themselves are
+// geometry::BuildGridPositions, the level-use flags core::UpdateUsedStoreys.
 #include <cstdint>
 
 namespace calc {
@@ -12,16 +12,8 @@ int16_t QuarterToGrid(int16_t q);
 // Quarter coordinate to the nearest grid index, halves to the even neighbour (6 gives 2).
 int16_t QuarterToGridRound(int16_t q);
 
-// Rewrites GridPositions, GridPositionsScaled, GridPoints and GridPointsScaled from
-// GridSpacingTable and the axis bends.
-void BuildGridPositions();
-
 // Rebuilds ColumnNodeMap: -1 everywhere, then the entry index of every column or strut of
 // the calculation's planes at its node.
 void ResetPointMap();
-
-// Rewrites LevelUsed; with clear, also empties the member tables of every level and storey
-// the building does not use.
-void UpdateUsedStoreys(bool clear);
 
 }  // namespace calc

@@ -248,7 +248,7 @@ TEST_F(SettingsStore, SaveKeepsNormalPlacementOfMinimisedOrMaximisedWindow) {
 // --- wheel zoom sign
 
 TEST_F(SettingsStore, WheelZoomSignFromModeFile) {
-    core::folderHooks().WorkFolder = [this] { return dir_.string(); };
+    core::app().WorkFolder = dir_.string() + "/";
     const std::pair<const char*, int16_t> cases[] = {
         {"-1,abc\r\n", -1}, {"+1,x\r\n", 1},  {"1\r\n", 1},       {"2,1\r\n", -1},
         {"0\r\n", -1},      {"text\r\n", -1}, {"\"1\",2\r\n", 1}, {"12\r\n", -1},

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "app/program_state.h"
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "platform/ui.h"
@@ -27,13 +26,13 @@ class AppFixture : public ::testing::Test {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         savedConfig_ = config ? std::optional<std::string>(config) : std::nullopt;
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-        app::ResetProgramState();
+        core::ResetCoreState();
         core::AllocateDataModel();
         ResetPlanView();
         platform::SetUi(nullptr);
     }
     void TearDown() override {
-        app::ResetProgramState();
+        core::ResetCoreState();
         // Back to the settings folder the test program was given, never the user's own.
         if (savedConfig_) {
             setenv("XDG_CONFIG_HOME", savedConfig_->c_str(), 1);

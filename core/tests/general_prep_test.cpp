@@ -1,11 +1,11 @@
 #include "core/general_prep.h"
-#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/run_error.h"
@@ -143,7 +143,7 @@ TEST(DeadLoadText, ANumberBeyondTheSingleRangeIsAnOverflow) {
 class FixedLoads : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::ResetProgramState();
+        core::ResetCoreState();
         core::AllocateDataModel();
         auto& g = core::general();
         g.RoofDeadLoad.Text = "屋根：１００";
@@ -217,7 +217,7 @@ TEST_F(FixedLoads, APenthouseTakesItsFloorAndTheWallsBelow) {
 
 class HardwareTables : public ::testing::Test {
   protected:
-    void SetUp() override { app::ResetProgramState(); }
+    void SetUp() override { core::ResetCoreState(); }
     static void Joint(int row, int half, float tension, float shear, int16_t minDepth,
                       int16_t maxDepth) {
         auto& j =

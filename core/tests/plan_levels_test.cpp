@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_state.h"
 #include "core/levels.h"
 #include "core/plan.h"
 #include "core/run_error.h"
@@ -13,7 +14,10 @@ namespace {
 
 class PlanLevels : public ::testing::Test {
   protected:
-    void SetUp() override { core::AllocateDataModel(); }
+    void SetUp() override {
+        core::ResetCoreState();
+        core::AllocateDataModel();
+    }
 };
 
 struct StoreyCase {
@@ -210,6 +214,89 @@ TEST_F(PlanLevels, BendSectionIsWrittenFromVersionSixOnAndForgottenOnReading) {
     EXPECT_EQ(templ, "");
     core::ReadGridBendSection();
     EXPECT_EQ(plan.GridBendCount, 0);
+}
+
+class UsedStoreys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::ResetCoreState();
+        core::AllocateDataModel();
+    }
+    static void Building(int16_t storeys, int16_t kind, int16_t penthouse) {
+        auto& plan = core::plan();
+        plan.StoreyCount = storeys;
+        plan.StructureKind = kind;
+        plan.PenthouseOn = penthouse;
+        plan.LowestStorey = kind == 1 ? 1 : 2;
+        plan.TopStorey = static_cast<int16_t>(penthouse ? storeys + 1 : storeys);
+    }
+    static std::vector<int> Used() {
+        std::vector<int> used;
+        for (int level = 0; level <= 8; ++level)
+            if (core::plan().LevelUsed[level]) used.push_back(level);
+        return used;
+    }
+};
+
+TEST_F(UsedStoreys, LevelsInUse) {
+    Building(2, 1, 0);
+    core::UpdateUsedStoreys(false);
+    EXPECT_EQ(Used(), (std::vector<int>{0, 1, 2, 5, 6}));
+    Building(3, 2, 0);
+    core::UpdateUsedStoreys(false);
+    EXPECT_EQ(Used(), (std::vector<int>{1, 2, 3, 6, 7}));
+}
+
+TEST_F(UsedStoreys, ClearingEmptiesWhatALowerStoreyCountNoLongerUses) {
+    auto& plan = core::plan();
+    Building(2, 1, 0);  // storey 3 and its roof level 7 have just been given up
+    for (int level : {3, 7, 2}) {
+        plan.ColumnCount[level] = 4;
+        plan.BeamCount[level] = 5;
+        plan.JoistPanelGrid(level, 181, 3).FloorCode = 1024;
+        plan.JoistPanelGrid(level, 181, 3).ShearStrength = 2.5f;
+    }
+    plan.WallCount[2] = 3;
+    plan.BearingWallCount[2] = 2;
+    plan.WallCount[1] = 1;
+    const int16_t panelLevels[] = {3, 2, 7, 2};
+    for (int i = 0; i < 4; ++i) {
+        plan.FloorPanelTable[i].Level = panelLevels[i];
+        plan.FloorPanelTable[i].VertexCount = static_cast<int16_t>(i);
+        plan.FloorSegmentTable[i].Level = panelLevels[i];
+        plan.FloorSegmentTable[i].X1 = static_cast<int16_t>(i);
+        plan.LineLoadTable[i].Level = panelLevels[i];
+        plan.LineLoadTable[i].Name = std::to_string(i);
+    }
+    plan.FloorPanelCount = plan.FloorSegmentCount = plan.LineLoadCount = 4;
+
+    core::UpdateUsedStoreys(false);
+    EXPECT_EQ(plan.ColumnCount[3], 4);
+    EXPECT_EQ(plan.LineLoadCount, 4);
+
+    core::UpdateUsedStoreys(true);
+    for (int level : {3, 7}) {
+        EXPECT_EQ(plan.ColumnCount[level], 0);
+        EXPECT_EQ(plan.BeamCount[level], 0);
+        EXPECT_EQ(plan.JoistPanelGrid(level, 181, 3).FloorCode, 0);
+        EXPECT_EQ(plan.JoistPanelGrid(level, 181, 3).ShearStrength, -1.0f);
+    }
+    EXPECT_EQ(plan.ColumnCount[2], 4);
+    EXPECT_EQ(plan.JoistPanelGrid(2, 181, 3).FloorCode, 1024);
+    EXPECT_EQ(plan.WallCount[2], 0);
+    EXPECT_EQ(plan.BearingWallCount[2], 0);
+    EXPECT_EQ(plan.WallCount[1], 1);
+    // Panels and line loads of levels 3 and 7 go; outline segments go with storey 3.
+    ASSERT_EQ(plan.FloorPanelCount, 2);
+    EXPECT_EQ(plan.FloorPanelTable[0].VertexCount, 1);
+    EXPECT_EQ(plan.FloorPanelTable[1].VertexCount, 3);
+    ASSERT_EQ(plan.LineLoadCount, 2);
+    EXPECT_EQ(plan.LineLoadTable[0].Name, "1");
+    EXPECT_EQ(plan.LineLoadTable[1].Name, "3");
+    ASSERT_EQ(plan.FloorSegmentCount, 3);
+    EXPECT_EQ(plan.FloorSegmentTable[0].X1, 1);
+    EXPECT_EQ(plan.FloorSegmentTable[1].X1, 2);
+    EXPECT_EQ(plan.FloorSegmentTable[2].X1, 3);
 }
 
 }  // namespace

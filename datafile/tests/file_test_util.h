@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/shell_state.h"
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
@@ -66,7 +64,7 @@ private:
 // Installs the model reset of the tests for the duration of a test.
 struct ModelFixture {
     ModelFixture() {
-        app::ResetProgramState();
+        datafile::ResetDataFileState();
         InstallHeadless();
         datafile::modelReset() = ResetModel;
         ResetModel();

@@ -1,7 +1,7 @@
 // Sections in the forms of early versions, which only the readers know.
 #include <gtest/gtest.h>
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/grid_lines.h"
@@ -21,7 +21,7 @@ TEST(OldForms, DeadLoadChoicesAndValuesBecomeTexts) {
         "物置, 1000.4 \r\n倉庫, 49.5 \r\n";
     testutil::ReadSections(text, "Version 3.0");
     const auto& g = core::general();
-    const auto& c = app::choiceLists();
+    const auto& c = core::choiceLists();
     EXPECT_EQ(g.RoofDeadLoad.Text, c.RoofBuildUps[1]);
     EXPECT_EQ(g.CeilingDeadLoad.Text, "181");  // halves away from zero in the display format
     EXPECT_EQ(g.FloorDeadLoads[1].Text, c.GroundFloorBuildUps[0]);

@@ -29,7 +29,7 @@ class OpenSave : public ::testing::Test {
 protected:
     filetest::ModelFixture fixture;
     filetest::TempFolder folder{"opensave"};
-    OpenSave() { app::shell().WorkFolder = folder / ""; }
+    OpenSave() { core::app().WorkFolder = folder / ""; }
     // Files of the folder other than LASTDIR.TDF, sorted.
     std::vector<std::string> Files() {
         std::vector<std::string> names;
@@ -161,12 +161,12 @@ TEST_F(OpenSave, LastFolderNeedsAWritableWorkFolder) {
     // No working folder known: nothing is written, not even into the current folder.
     const fs::path before = fs::current_path();
     fs::current_path(folder.path());
-    app::shell().WorkFolder.clear();
+    core::app().WorkFolder.clear();
     datafile::RememberLastFolder("/data/a.Jdt");
     fs::current_path(before);
     EXPECT_FALSE(fs::exists(folder / "LASTDIR.TDF"));
     EXPECT_EQ(ended, 0);
-    app::shell().WorkFolder = folder / "missing/";
+    core::app().WorkFolder = folder / "missing/";
     datafile::RememberLastFolder("C:\\data\\a.Jdt");
     EXPECT_EQ(ended, 1);
     const auto boxes = filetest::BoxTexts();

@@ -188,7 +188,7 @@ TEST_F(ReadFile, HeaderFields) {
 }
 
 TEST_F(ReadFile, OldFormatNoticeSuppressedForOneReadOnly) {
-    app::shell().AltaOptionFlags[app::kOldFormatNoticeSwitch] = 0;
+    core::app().AltaOptionFlags[core::kOldFormatNoticeSwitch] = 0;
     ASSERT_EQ(Read(File("Z02I100SD3", "Version 8.10")), 0);
     EXPECT_FALSE(Shown(kOldNotice));
     filetest::ResetModel();
@@ -228,19 +228,38 @@ TEST_F(ReadFile, PathsAndStateAfterReading) {
 }
 
 // A registration of a beam for the member check in the old layout (sections in cm, loads in
-// engineering units) arrives in the current list in SI.
-TEST_F(ReadFile, OldCheckedBeamsAreConvertedAfterReading) {
+// engineering units) goes to the beam design's conversion in SI, once the file is read.
+TEST_F(ReadFile, OldCheckedBeamsGoToTheConversionAfterReading) {
+    std::vector<core::OldCheckBeamRecord> handed;
+    int calls = 0;
+    datafile::beamDesignHooks().convertOldCheckBeams = [&](const std::vector<core::OldCheckBeamRecord>& entries) {
+        handed = entries;
+        ++calls;
+    };
     const std::string body = ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
     ASSERT_EQ(Read(File("Z02I100KD3", "Version 4.3", body)), 0) << ::testing::PrintToString(filetest::BoxTexts());
-    const auto& plan = core::plan();
-    ASSERT_EQ(plan.CheckBeamCount, 1);
-    const core::CheckBeamRecord& r = plan.CheckBeamList[0];
-    EXPECT_EQ(r.Level, 1);
-    EXPECT_EQ(r.StartX, 1);
-    EXPECT_EQ(r.EndX, 3);
-    EXPECT_EQ(r.AddedLineLoad, 1500.0f);
-    EXPECT_EQ(r.AddedPointLoad, 20000.0f);
-    EXPECT_EQ(r.DetailedCheck, 1);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].Level, 1);
+    EXPECT_EQ(handed[0].StartX, 1);
+    EXPECT_EQ(handed[0].EndX, 3);
+    EXPECT_EQ(handed[0].AddedLineLoad, 1500.0f);
+    EXPECT_EQ(handed[0].AddedPointLoad, 20000.0f);
+    EXPECT_EQ(handed[0].DetailedCheck, 1);
+
+    // A current file has no old registrations to convert.
+    filetest::ResetModel();
+    ASSERT_EQ(Read(File("Z02I100SD3", datafile::kCurrentVersion)), 0);
+    EXPECT_EQ(calls, 1);
+}
+
+// Without the beam design, a file whose old registrations would be lost is refused.
+TEST_F(ReadFile, OldCheckedBeamsWithoutTheBeamDesignRefuseTheFile) {
+    const std::string body = ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
+    EXPECT_EQ(Read(File("Z02I100KD3", "Version 4.3", body)), -1);
+    EXPECT_TRUE(Shown(kBadFormat));
+    filetest::ResetModel();
+    EXPECT_EQ(Read(File("Z02I100KD3", "Version 4.3")), 0);
 }
 
 TEST_F(ReadFile, UnreadableFileShowsTheError) {

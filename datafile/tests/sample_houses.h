@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/edit/member_edit.h"
 #include "core/general_items.h"
 #include "core/levels.h"
-#include "core/member_edit.h"
 #include "core/plan.h"
 #include "datafile/section_state.h"
 

@@ -8,9 +8,8 @@
 #include <functional>
 #include <iterator>
 
-#include "app/file_commands.h"
 #include "core/cp932.h"
-#include "core/occupancy.h"
+#include "core/edit/occupancy.h"
 #include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
@@ -46,7 +45,7 @@ protected:
 TEST_F(SampleFiles, ShippedFilesAreWhatTheProgramWrites) {
     const bool regenerate = std::getenv("TML_REGENERATE_SAMPLES") != nullptr;
     filetest::TempFolder folder("samples");
-    app::shell().WorkFolder = folder / "";
+    core::app().WorkFolder = folder / "";
     for (const auto& sample : Samples()) {
         SCOPED_TRACE(sample.file);
         filetest::ResetModel();
@@ -189,7 +188,7 @@ TEST_F(SampleFiles, OlderFormatsDropWhatTheirWarningSays) {
             ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(text), "older.Jdt"), 0);
             const std::string warning =
                 format.gridLimit == 0 ? std::string()
-                                      : app::OlderFormatLossText(format.versionText, format.gridLimit, datafile::kMaxGrid,
+                                      : datafile::OlderFormatLossText(format.versionText, format.gridLimit, datafile::kMaxGrid,
                                                                  core::general().SlabRebarChoice, core::general().FoundationKind);
             const bool warned = warning.find(loss.warning) != std::string::npos;
             EXPECT_EQ(loss.kept(), !warned);

@@ -1,6 +1,6 @@
 #include "datafile/section_order.h"
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "datafile/floor_sections.h"
 #include "datafile/member_sections.h"
@@ -56,7 +56,7 @@ TEST_F(SectionOrderTest, InsertAfter) {
 }
 
 TEST_F(SectionOrderTest, NormaliseAppendsTheMissingSectionsBeforeTheTail) {
-    const auto& canonical = app::choiceLists().SectionNameList;
+    const auto& canonical = core::choiceLists().SectionNameList;
     ASSERT_EQ(canonical.size(), 77u);
     std::vector<std::string> file;
     for (const auto& n : canonical)
@@ -129,7 +129,7 @@ TEST_F(SectionOrderTest, OlderFilesAreSavedInCanonicalOrder) {
     sections().UnrecognisedSectionStore = {"x\r\n"};
     state().LoadedVersionText = "Version 6.50";
     CompleteSectionsAfterRead();
-    EXPECT_EQ(OrderTexts(), app::choiceLists().SectionNameList);
+    EXPECT_EQ(OrderTexts(), core::choiceLists().SectionNameList);
 
     SetOrder({":VIEW", ":GAISYUU", ":GENERAL23", ":GENERAL27"});
     state().LoadedVersionText = "Version 8.10";
@@ -228,7 +228,7 @@ void FillModel() {
 // Every section these files own, in canonical order.
 std::string OwnSections() {
     std::string out;
-    for (const auto& name : app::choiceLists().SectionNameList) {
+    for (const auto& name : core::choiceLists().SectionNameList) {
         if (name.rfind(":GENERAL", 0) == 0 || name.rfind(":GAIYOU", 0) == 0 || name == ":COMMENT" ||
             name == ":JIKUBEND")
             continue;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "app/program_state.h"
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
@@ -27,7 +26,7 @@ inline std::string Lines(const std::string& bars) {
 class SectionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::ResetProgramState();
+        datafile::ResetDataFileState();
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
         core::AllocateDataModel();
         ResetGeneralDefaults();

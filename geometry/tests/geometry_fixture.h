@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "geometry/polygon.h"
-#include "app/program_state.h"
 #include "geometry/polygon_set.h"
 #include "platform/ui.h"
 
@@ -20,7 +19,7 @@ class GeometryTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetUi(nullptr);
-        app::ResetProgramState();  // as at program start
+        geometry::ResetGeometryState();  // as at program start
     }
     // The internal-error boxes shown since the test began, as their texts.
     static std::vector<std::string> Boxes() {

@@ -1,8 +1,8 @@
 #include "print/column_figure.h"
-#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
+#include "calc/driver/driver_state.h"
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/printer_surface.h"
@@ -18,7 +18,7 @@ struct Drawn {
 };
 
 Drawn Draw(int16_t kind, int16_t linesUp) {
-    app::ResetProgramState();
+    calc::ResetCalcState();
     core::app().PrintRunActive = -1;
     platform::RecordingSurface surface;
     surface.CurrentX = 1000.4f;
@@ -64,7 +64,7 @@ TEST(ColumnFigure, ColumnStandsBelowTheAnchorAndPositionIsRestored) {
 }
 
 TEST(ColumnFigure, StoppedPrintRunEndsTheFigure) {
-    app::ResetProgramState();
+    calc::ResetCalcState();
     core::app().PrintRunActive = 0;
     platform::RecordingSurface surface;
     try {

@@ -1,5 +1,4 @@
 #include "print/metafile.h"
-#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "calc/driver/driver_state.h"
 #include "core/app_state.h"
 #include "core/printer_lines.h"
 #include "core/run_error.h"
@@ -142,7 +142,7 @@ class MetafileFiles : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        app::ResetProgramState();
+        calc::ResetCalcState();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path dir_;

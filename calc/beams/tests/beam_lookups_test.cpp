@@ -1,11 +1,11 @@
 #include "calc/beams/beam_lookups.h"
-#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "calc/beams/design_records.h"
+#include "calc/driver/driver_state.h"
 #include "core/plan.h"
 
 namespace {
@@ -21,7 +21,7 @@ using calc::TraceMemberLineExtent;
 class BeamLookups : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::ResetProgramState();
+        calc::ResetCalcState();
         core::AllocateDataModel();
     }
 

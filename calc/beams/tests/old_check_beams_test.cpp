@@ -1,8 +1,8 @@
 #include "calc/beams/old_check_beams.h"
-#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
+#include "calc/driver/driver_state.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 
@@ -15,7 +15,7 @@ using calc::OldCheckBeamRecord;
 class OldCheckBeams : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::ResetProgramState();
+        calc::ResetCalcState();
         core::AllocateDataModel();
     }
 

@@ -1,5 +1,4 @@
 #include "calc/driver/storey_extents.h"
-#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@ namespace {
 class StoreyExtents : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::ResetProgramState();
+        calc::ResetCalcState();
         core::AllocateDataModel();
         auto& plan = core::plan();
         plan.StoreyCount = 2;

@@ -1,8 +1,8 @@
 #include "calc/driver/table_growth.h"
-#include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
+#include "calc/driver/driver_state.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 
@@ -11,7 +11,7 @@ namespace {
 class TableGrowth : public ::testing::Test {
   protected:
     void SetUp() override {
-        app::ResetProgramState();
+        calc::ResetCalcState();
         core::AllocateDataModel();
     }
 };

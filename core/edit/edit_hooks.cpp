@@ -1,8 +1,9 @@
-#include "core/edit_hooks.h"
+#include "core/edit/edit_hooks.h"
 
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/message_log.h"
+#include "geometry/polygon_set.h"
 
 namespace core {
 
@@ -26,6 +27,11 @@ EditHooks& editHooks() {
 
 void ResetEditHooks() {
     editHooks() = DefaultEditHooks();
+}
+
+void ResetEditState() {
+    geometry::ResetGeometryState();
+    ResetEditHooks();
 }
 
 bool PlanWindowOpen() {

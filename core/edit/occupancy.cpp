@@ -1,4 +1,4 @@
-#include "core/occupancy.h"
+#include "core/edit/occupancy.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/edit_hooks.h"
+#include "core/edit/edit_hooks.h"
 #include "core/fatal_error.h"
 #include "core/plan.h"
 #include "geometry/point_tests.h"

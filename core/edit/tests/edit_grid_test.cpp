@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/grid_edit.h"
+#include "core/edit/grid_edit.h"
+#include "core/edit/tests/edit_fixture.h"
 #include "core/plan.h"
-#include "edit_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/general/summary_data.h"
+#include "core/summary_data.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "core/general_items.h"
 
-namespace ui {
+namespace core {
 
 void InitSummaryDefaults() {
     core::GeneralItems& g = core::general();
@@ -58,4 +58,4 @@ std::string FormatRealTrimmed(float value) {
     return (value < 0 && !zero ? "-" : "") + whole + "." + frac;
 }
 
-}  // namespace ui
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "ui/general/summary_data.h"
+#include "core/summary_data.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(SummaryData, FormatRealTrimmed) {
                           {1e8f, "100000000.0"},
                           {-0.0001f, "-0.0001"},
                           {20.7f, "20.7"}};
-    for (const auto& c : cases) EXPECT_EQ(ui::FormatRealTrimmed(c.value), c.expected) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(core::FormatRealTrimmed(c.value), c.expected) << c.value;
 }
 
 TEST(SummaryData, DefaultsLeaveOnlyTheHeadingRow) {
@@ -30,7 +30,7 @@ TEST(SummaryData, DefaultsLeaveOnlyTheHeadingRow) {
     g.MaterialTableUsed[3] = 1;
     g.FoundationText = "old";
     g.SummaryPresenceOptions = {2, 2, 2, 2, 2};
-    ui::InitSummaryDefaults();
+    core::InitSummaryDefaults();
     for (int r = 1; r < 16; ++r)
         for (const auto& cell : g.MaterialTable[r]) EXPECT_EQ(cell, "");
     for (auto used : g.MaterialTableUsed) EXPECT_EQ(used, 0);

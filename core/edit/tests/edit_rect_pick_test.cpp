@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/member_edit.h"
-#include "core/pick.h"
+#include "core/edit/member_edit.h"
+#include "core/edit/pick.h"
+#include "core/edit/tests/edit_fixture.h"
 #include "core/plan.h"
-#include "edit_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // keep its free texts in the data file are datafile::WriteTextBlock / ReadTextBlock.
 #include <string>
 
-namespace ui {
+namespace core {
 
 // Summary-sheet items to their defaults (the project texts are the general items').
 void InitSummaryDefaults();
@@ -13,4 +13,4 @@ void InitSummaryDefaults();
 // decimals, trailing zeros after the first decimal dropped: 2 -> "2.0", 0.25 -> "0.25".
 std::string FormatRealTrimmed(float value);
 
-}  // namespace ui
+}  // namespace core

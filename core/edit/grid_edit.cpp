@@ -1,14 +1,14 @@
-#include "core/grid_edit.h"
+#include "core/edit/grid_edit.h"
 
 #include <algorithm>
 #include <type_traits>
 #include <utility>
 
-#include "core/edit_hooks.h"
+#include "core/edit/edit_hooks.h"
+#include "core/edit/member_edit.h"
+#include "core/edit/occupancy.h"
 #include "core/fatal_error.h"
-#include "core/member_edit.h"
 #include "core/numbers.h"
-#include "core/occupancy.h"
 #include "core/plan.h"
 #include "platform/ui.h"
 

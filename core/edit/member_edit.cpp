@@ -1,4 +1,4 @@
-#include "core/member_edit.h"
+#include "core/edit/member_edit.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "core/beam_hardware.h"
-#include "core/edit_hooks.h"
+#include "core/edit/edit_hooks.h"
+#include "core/edit/occupancy.h"
 #include "core/fatal_error.h"
 #include "core/numbers.h"
-#include "core/occupancy.h"
 #include "core/plan.h"
 #include "geometry/plan_polygons.h"
 #include "geometry/point_tests.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "core/occupancy.h"
+#include "core/edit/occupancy.h"
+#include "core/edit/tests/edit_fixture.h"
 #include "core/plan.h"
-#include "edit_fixture.h"
 
 namespace {
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
 #include "core/app_state.h"
-#include "core/edit_hooks.h"
+#include "core/edit/edit_hooks.h"
 #include "core/levels.h"
 #include "core/plan.h"
 #include "platform/ui.h"
@@ -39,7 +38,7 @@ class EditTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetUi(nullptr);
-        app::ResetProgramState();
+        core::ResetEditState();
         core::AllocateDataModel();
         auto& plan = core::plan();
         plan.StoreyCount = 2;
@@ -49,7 +48,7 @@ class EditTest : public ::testing::Test {
         core::SetStoreyNames(false);
         EvenGrid();
     }
-    void TearDown() override { app::ResetProgramState(); }
+    void TearDown() override { core::ResetEditState(); }
 
     static std::vector<platform::ShownBox> Boxes() { return platform::headless()->Shown(); }
     static std::vector<std::string> BoxTexts() {

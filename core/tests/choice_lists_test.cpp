@@ -1,11 +1,11 @@
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(ChoiceLists, SectionNameList) {
-    const auto& s = app::choiceLists().SectionNameList;
+    const auto& s = core::choiceLists().SectionNameList;
     ASSERT_EQ(s.size(), 77u);
     EXPECT_EQ(s.front(), ":COMMENT");
     EXPECT_EQ(s.back(), ":TMLRUN");
@@ -21,7 +21,7 @@ TEST(ChoiceLists, SectionNameList) {
 }
 
 TEST(ChoiceLists, BuildUpsAndTables) {
-    const auto& c = app::choiceLists();
+    const auto& c = core::choiceLists();
     EXPECT_EQ(c.RoofBuildUps.size(), 4u);
     EXPECT_EQ(c.CeilingBuildUps.size(), 4u);
     EXPECT_EQ(c.FloorBuildUps.size(), 6u);
@@ -50,10 +50,10 @@ TEST(ChoiceLists, BuildUpsAndTables) {
 }
 
 TEST(ChoiceLists, RefillingGivesTheSameTables) {
-    std::vector<std::string> before = app::choiceLists().SectionNameList;
-    app::FillChoiceLists();
-    app::FillChoiceLists();
-    EXPECT_EQ(app::choiceLists().SectionNameList, before);
+    std::vector<std::string> before = core::choiceLists().SectionNameList;
+    core::FillChoiceLists();
+    core::FillChoiceLists();
+    EXPECT_EQ(core::choiceLists().SectionNameList, before);
 }
 
 }  // namespace

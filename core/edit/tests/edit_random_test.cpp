@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/member_edit.h"
-#include "core/occupancy.h"
+#include "core/edit/member_edit.h"
+#include "core/edit/occupancy.h"
+#include "core/edit/tests/edit_fixture.h"
 #include "core/plan.h"
-#include "edit_fixture.h"
 
 namespace {
 

@@ -67,6 +67,9 @@ struct EditHooks {
 EditHooks& editHooks();
 // Puts back every default (tests, and a window that goes away).
 void ResetEditHooks();
+// The plan editing's state as at program start: the geometry's and core's first
+// (geometry::ResetGeometryState), then the editing hooks.
+void ResetEditState();
 
 // The framing-plan window is open (core::app().PlanWindowOpen).
 bool PlanWindowOpen();

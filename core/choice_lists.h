@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace core {
 
 struct TerrainRecord {
     int16_t Zb, ZG;  // m
@@ -72,4 +72,4 @@ const ChoiceLists& choiceLists();
 // Fills (or refills) the tables from the constants; the same result every time.
 void FillChoiceLists();
 
-}  // namespace app
+}  // namespace core

@@ -1,6 +1,6 @@
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 
-namespace app {
+namespace core {
 
 namespace {
 
@@ -211,4 +211,4 @@ void FillChoiceLists() {
     Fill(lists());
 }
 
-}  // namespace app
+}  // namespace core

@@ -1,11 +1,11 @@
-#include "core/pick.h"
+#include "core/edit/pick.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "core/edit/occupancy.h"
 #include "core/fatal_error.h"
 #include "core/numbers.h"
-#include "core/occupancy.h"
 #include "core/plan.h"
 #include "geometry/point_tests.h"
 

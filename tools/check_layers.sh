@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header of a folder in a higher layer. The layers, low to
+# high, are those of docs/ARCHITECTURE.md ("Layers"); change both together. Folders named on
+# one line form one layer and may include each other. A folder's tests/ belong to its layer.
+# fuzz/ and tools/ sit above every layer: they may include anything, nothing includes them.
+#   tools/check_layers.sh    prints each offending include as file:line and exits 1
+set -euo pipefail
+set -f  # the folder patterns below are not file-name globs
+cd "$(dirname "$0")/.."
+
+LAYERS=(
+  "platform"
+  "core"
+  "geometry"
+  "core/edit"
+  "datafile"
+  "report/engine"
+  "calc/*"
+  "print"
+  "report"
+  "exchange ui/*"
+  "app"
+  "sub/*"
+)
+CONSUMERS="fuzz tools"
+
+# FOLDER := the folder whose layer a path in folder $1 belongs to (tests/ is its parent's).
+folder_of() {
+  local dir=$1
+  dir=${dir%%/tests/*}
+  dir=${dir%/tests}
+  FOLDER=$dir
+}
+
+# RANK, LAYER := the layer of folder $1; RANK -1 when it has none. Consumers rank above all.
+layer_of() {
+  local folder=$1 i pattern prefix
+  RANK=-1
+  LAYER=""
+  for pattern in $CONSUMERS; do
+    if [[ $folder == "$pattern" || $folder == "$pattern"/* ]]; then
+      RANK=${#LAYERS[@]}
+      LAYER=$pattern
+      return
+    fi
+  done
+  for i in "${!LAYERS[@]}"; do
+    for pattern in ${LAYERS[$i]}; do
+      if [[ $pattern == */\* ]]; then
+        prefix=${pattern%/\*}
+        [[ $folder == "$prefix"/* && $folder != "$prefix"/*/* ]] || continue
+      else
+        [[ $folder == "$pattern" ]] || continue
+      fi
+      RANK=$i
+      LAYER=${LAYERS[$i]// /, }
+      return
+    done
+  done
+}
+
+# The top folders that hold sources.
+declare -A roots=()
+for entry in "${LAYERS[@]}" $CONSUMERS; do
+  for pattern in $entry; do roots[${pattern%%/*}]=1; done
+done
+dirs=()
+for r in "${!roots[@]}"; do [ -d "$r" ] && dirs+=("$r"); done
+
+mapfile -t files < <(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) | sort)
+
+failures=0
+declare -A seen=()
+for f in "${files[@]}"; do
+  folder_of "${f%/*}"
+  layer_of "$FOLDER"
+  if ((RANK < 0)) && [ -z "${seen[$FOLDER]:-}" ]; then
+    seen[$FOLDER]=1
+    echo "$f: folder $FOLDER has no layer in tools/check_layers.sh" >&2
+    failures=$((failures + 1))
+  fi
+done
+
+include_re='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
+checked=0
+while IFS= read -r hit; do
+  [[ $hit =~ $include_re ]] || continue
+  file=${BASH_REMATCH[1]} line=${BASH_REMATCH[2]} target=${BASH_REMATCH[3]}
+  # A name without a folder is beside the file that includes it.
+  [[ $target == */* ]] || continue
+  # Headers from outside the tree (a library's own folder) are no layer's.
+  [ -n "${roots[${target%%/*}]:-}" ] || continue
+  checked=$((checked + 1))
+  folder_of "${file%/*}"
+  layer_of "$FOLDER"
+  from_rank=$RANK from_layer=$LAYER
+  ((from_rank >= 0)) || continue  # reported above
+  folder_of "${target%/*}"
+  layer_of "$FOLDER"
+  if ((RANK < 0)); then
+    echo "$file:$line: includes $target, whose folder $FOLDER has no layer" >&2
+    failures=$((failures + 1))
+  elif ((from_rank < ${#LAYERS[@]} && RANK > from_rank)) ||
+       ((from_rank < ${#LAYERS[@]} && RANK == ${#LAYERS[@]})); then
+    echo "$file:$line: layer $from_layer includes $target of the higher layer $LAYER" >&2
+    failures=$((failures + 1))
+  fi
+done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${files[@]}" || true)
+
+if ((failures)); then
+  echo "check_layers: $failures include(s) against the layer order (docs/ARCHITECTURE.md, Layers)" >&2
+  exit 1
+fi
+echo "check_layers: ${#files[@]} files, $checked includes of the tree's folders, none upward"
