@@ -277,10 +277,14 @@ void OutputWrappedText(const std::string& text, int16_t indent) {
         return;
     }
     const int32_t limit = core::ToLong(lineEngine().PrintPageWidth) / letter - 15;
+    bool cut = false;
     while (core::ByteLength(line) > limit) {
         const std::vector<core::TextChar> chars = core::SplitChars(line);
         const int32_t total = static_cast<int32_t>(chars.size());
-        if (total <= indentChars) break;
+        if (total <= indentChars) {
+            if (cut) return;  // all text is out; the indent alone makes no line
+            break;
+        }
         int32_t i = 0;
         int32_t bytes = 0;
         while (i < total && bytes + chars[static_cast<size_t>(i)].width <= limit)
@@ -296,9 +300,10 @@ void OutputWrappedText(const std::string& text, int16_t indent) {
             ++i;
         // Every line carries at least one character of the text, so the wrap always ends.
         i = std::min(std::max(i, indentChars + 1), total);
-        const size_t cut = i < total ? chars[static_cast<size_t>(i)].start : line.size();
-        EndReportLine(line.substr(0, cut));
-        line = Blanks(indentChars) + line.substr(cut);
+        const size_t at = i < total ? chars[static_cast<size_t>(i)].start : line.size();
+        EndReportLine(line.substr(0, at));
+        line = Blanks(indentChars) + line.substr(at);
+        cut = true;
     }
     EndReportLine(line);
 }
@@ -580,7 +585,6 @@ void OutputTextRange(const std::vector<std::string>& lines, int32_t first, int32
     e.TableHeldLines.assign(lines.begin() + first, lines.begin() + last + 1);
     e.TableHeaderLast = last - first;
     e.TableHeldCount = last - first + 1 - (last == anchorIndex ? 1 : 0);
-    e.TableHeaderCount = e.TableHeldCount;
 }
 
 void OutputHeading(const std::string& text) {
@@ -605,7 +609,7 @@ void OutputHeading(const std::string& text) {
                 // the page ends, and the table goes on after it with its header.
                 for (int32_t i = 0; i < e.TableHeldCount; ++i) EndReportLine(held(i));
                 FlushReportBlock();
-                e.TableHeldCount = e.TableHeaderCount;
+                e.TableHeldCount = e.TableHeaderLast + 1;
             } else {
                 NewPrinterPage(false);
             }

@@ -77,7 +77,6 @@ struct LineEngine {
     std::vector<std::string> TableHeldLines;
     int32_t TableHeldCount = 0;
     int32_t TableHeaderLast = 0;
-    int32_t TableHeaderCount = 0;  // held lines of the header alone
     std::string TableAnchorText;
     std::string TableClosingText;
 
