@@ -175,8 +175,9 @@ void FlushToPrinter() {
     }
 }
 
+// Nothing printed since the page began: the print position is still the page's first line.
 bool PageIsFresh(const platform::PrinterSurface& p) {
-    return p.CurrentY == static_cast<float>(lineEngine().PageTopY);
+    return core::ToLong(p.CurrentY) == lineEngine().PageTopY;
 }
 
 }  // namespace

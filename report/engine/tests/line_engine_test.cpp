@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/message_log.h"
+#include "core/plan.h"
 #include "core/report_text.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/tests/engine_fixture.h"
@@ -287,6 +288,27 @@ TEST_F(LineEngineTest, LowSpoolSpaceEndsTheDocumentAndWaitsForRoom) {
     EXPECT_EQ(asked, 3u);
     EXPECT_EQ(p.Commands("enddoc").size(), 1u);
     EXPECT_TRUE(p.Commands("newpage").empty());
+}
+
+TEST_F(LineEngineTest, FigureTextSizeIsTheLargestHalfPointThatFits) {
+    auto& p = StartPrinter();
+    core::plan().MaxGrid = 181;  // two columns fewer are measured on a large grid
+    // Ten blanks are 100 twips per point wide.
+    eng::FitTextScale(12, 850, 1, 9, 6, 10);
+    EXPECT_EQ(p.CurrentFont().size, 8.0f);
+    eng::FitTextScale(12, 10, 1, 9, 6, 10);
+    EXPECT_EQ(p.CurrentFont().size, 6.0f);
+    eng::FitTextScale(12, 10, 0, 9, 6, 10);
+    EXPECT_EQ(p.CurrentFont().size, 9.0f);
+    EXPECT_EQ(eng::lineEngine().ReportFontSize, 9.0f);
+}
+
+TEST_F(LineEngineTest, WithoutAPrinterNothingIsPrinted) {
+    EXPECT_FALSE(eng::CheckPrinter());
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "プリンタに問題があります。");
+    StartPrinter();
+    EXPECT_TRUE(eng::CheckPrinter());
 }
 
 // ---- wrapped free text on paper. A page 25 letters wide leaves 10 bytes per line.
