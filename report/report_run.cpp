@@ -11,10 +11,10 @@
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/output_file.h"
-#include "datafile/section_state.h"
 #include "platform/ui.h"
 #include "report/chapters.h"
 #include "report/engine/line_engine.h"
+#include "report/engine/run_services.h"
 
 namespace report {
 
@@ -96,7 +96,7 @@ void NumberAxialForceSections() {
 // The run's own chapters, steps 3 to 9.
 void WriteChapters(const ReportRunFlags& flags) {
     const ReportRunHooks& h = reportRunHooks();
-    const ReportRunState& r = reportRun();
+    const eng::PrintChoices& r = eng::printChoices();
     const bool printer = PrinterMode();
     if (printer) {
         h.InitSummaryKeywords();
@@ -184,11 +184,13 @@ ReportRunHooks& reportRunHooks() {
 void ResetReportRun() {
     reportRun() = ReportRunState{};
     reportRunHooks() = DefaultHooks();
+    eng::printChoices() = eng::PrintChoices{};
 }
 
 void InstallReportHooks() {
     eng::InstallLineEngineHooks();
-    core::hooks().EnablePrintItems = EnablePrintItems;
+    core::hooks().EnablePrintItems = eng::EnablePrintItems;
+    eng::reportRunService() = {RunReport, BeginReportRun, EndReportRun};
 }
 
 void RunReport(const ReportRunFlags& flags) {
@@ -239,7 +241,7 @@ void BeginReportRun() {
         e.ReportFontSize = 9.6f;
         eng::BeginPrinterPages();
     } else {
-        EnablePrintItems(0);  // nothing is printed while the report is rebuilt
+        eng::EnablePrintItems(0);  // nothing is printed while the report is rebuilt
         eng::OpenReportFiles();
         int32_t windBeams = 0;
         for (int level = 0; level <= 8; ++level)
@@ -272,7 +274,7 @@ void EndReportRun(const ReportRunFlags& flags) {
             return;
         }
         p->KillDoc();
-        if (reportRun().DiagramsRequested != 0) {
+        if (eng::printChoices().DiagramsRequested != 0) {
             try {
                 reportRunHooks().StopTmlrun();
             } catch (const core::RunError&) {
@@ -287,52 +289,9 @@ void EndReportRun(const ReportRunFlags& flags) {
         failure = err;
     }
     reportRunHooks().EnableResultCommands(flags);
-    EnablePrintItems(flags.SecondaryDesignDone == -1 ? 3 : flags.MemberDesignDone == -1 ? 2 : 1);
+    eng::EnablePrintItems(flags.SecondaryDesignDone == -1 ? 3 : flags.MemberDesignDone == -1 ? 2 : 1);
     core::ScrollMessagesToEnd();
     if (failure) throw *failure;
-}
-
-void EnablePrintItems(int16_t state) {
-    ReportRunState& r = reportRun();
-    const core::GeneralItems& g = core::general();
-    auto set = [&r](int first, int last, bool enabled) {
-        for (int i = first; i <= last; ++i) r.PrintItems[static_cast<size_t>(i)].Enabled = enabled;
-    };
-    set(0, kPrintItemCount - 1, false);
-    r.OptionFramesEnabled = false;
-    if (state == 1) set(0, 6, true);
-    if (state == 2) {
-        set(0, 41, true);
-        set(43, 51, true);
-    }
-    if (state == 3) set(0, 51, true);
-    if (state >= 2) r.OptionFramesEnabled = true;
-
-    const bool wallQuantityRoute = g.Routes.AllowableStressRoute == 0;
-    if (wallQuantityRoute) set(5, 6, false);
-    // The allowable-capacity stress case is computed with the bearing-wall capacity checks.
-    set(9, 12, g.Routes.BearingWallCapacityChecks != 0 && state > 1);
-    if (wallQuantityRoute) {
-        if (g.HeavySnowArea != 0)
-            set(28, 28, false);
-        else
-            set(25, 25, false);
-    }
-    if (g.Routes.PullOutLoadCase == 0)
-        set(18, 18, false);
-    else if (state > 1)
-        set(18, 18, true);
-    for (int i : {0, 34, 37, 40}) set(i, i, true);
-    if (core::plan().StructureKind != 1) {
-        datafile::sections().SubProgramFiles[1].clear();
-        if (g.DriftAngleCheck == 0) set(41, 41, false);
-        set(38, 38, false);
-        set(40, 40, false);
-        r.FoundationFileEnabled = false;
-    } else {
-        set(40, 40, true);
-        r.FoundationFileEnabled = true;
-    }
 }
 
 }  // namespace report

@@ -9,21 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "report/engine/run_services.h"
+
 namespace report {
 
-// What the calculation that asks for the report left behind.
-struct ReportRunFlags {
-    int16_t MemberDesignDone = 0;     // -1: the member design was calculated
-    int16_t SecondaryDesignDone = 0;  // -1: the secondary design (drift, eccentricity) too
-    int16_t RunMode = 1;              // 1 normal calculation, 2 N-value calculation
-};
-
-constexpr int kPrintItemCount = 52;
-
-struct PrintItem {
-    bool Enabled = false;
-    bool Ticked = false;
-};
+using engine::ReportRunFlags;
 
 struct ReportRunState {
     // Which column axial-force lists chapter 3 prints: 0 long-term (mid-long-term in a
@@ -41,16 +31,6 @@ struct ReportRunState {
     // -1: the result viewer reloads the report text.
     int16_t ResultTextNew = 0;
     int16_t ResultTextReload = 0;
-
-    // The print dialog's report items (its check boxes 0..51), its option frames for the
-    // column and beam table forms, and its foundation-file box with the browse button.
-    std::array<PrintItem, kPrintItemCount> PrintItems;
-    bool OptionFramesEnabled = false;
-    bool FoundationFileEnabled = false;
-    // Choices of the print dialog for a printer run.
-    std::array<int16_t, 3> SubReportParts{};  // parts of the sub program's report
-    int16_t DiagramSectionChosen = 0;         // some stress-diagram section was chosen
-    int16_t DiagramsRequested = 0;
 };
 
 ReportRunState& reportRun();
@@ -79,10 +59,11 @@ struct ReportRunHooks {
 };
 
 ReportRunHooks& reportRunHooks();
-// Fresh run state and default hooks.
+// Fresh run state, default hooks and the print dialog's items and choices cleared.
 void ResetReportRun();
-// Makes the core services reach the line engine and the print-item enabling; called once
-// where the program starts, and by test fixtures.
+// Makes the core services reach the line engine and the print-item enabling, and installs the
+// report run as the service the calculation and the print dialog call; called once where the
+// program starts, and by test fixtures.
 void InstallReportHooks();
 
 // The whole report in the current PrintMode. File mode: an error of a chapter ends the run
@@ -91,7 +72,5 @@ void InstallReportHooks();
 void RunReport(const ReportRunFlags& flags);
 void BeginReportRun();
 void EndReportRun(const ReportRunFlags& flags);
-// state 0 none, 1 general items and walls, 2 all but the secondary design, 3 all.
-void EnablePrintItems(int16_t state);
 
 }  // namespace report

@@ -7,6 +7,7 @@
 #include "core/report_text.h"
 #include "datafile/section_state.h"
 #include "report/engine/line_engine.h"
+#include "report/engine/run_services.h"
 #include "report/engine/tests/engine_fixture.h"
 
 namespace {
@@ -61,12 +62,12 @@ class ReportRun : public EngineFixture {
     }
     static Lines Enabled() {
         Lines on;
-        for (int i = 0; i < report::kPrintItemCount; ++i)
-            if (report::reportRun().PrintItems[static_cast<size_t>(i)].Enabled)
+        for (int i = 0; i < eng::kPrintItemCount; ++i)
+            if (eng::printChoices().PrintItems[static_cast<size_t>(i)].Enabled)
                 on.push_back(std::to_string(i));
         return on;
     }
-    static bool Enabled(int item) { return report::reportRun().PrintItems[static_cast<size_t>(item)].Enabled; }
+    static bool Enabled(int item) { return eng::printChoices().PrintItems[static_cast<size_t>(item)].Enabled; }
     Lines calls;
 };
 
@@ -74,7 +75,8 @@ TEST_F(ReportRun, WallsAndLoadsModeWritesChaptersOneAndTwoAndLogsTheEnd) {
     StartFileRun();
     eng::CloseReportFiles(false);
     RecordWriters();
-    report::RunReport({0, 0, 1});
+    // The calculation reaches the run through the service the run installs.
+    eng::reportRunService().RunReport({0, 0, 1});
     EXPECT_EQ(calls, (Lines{"1", "2.1", "2.3", "2.5", "2.6"}));
     EXPECT_EQ(FileLines(eng::lineEngine().ReportFilePath),
               (Lines{" 1", " 2.1", " 2.3", " 2.5", " 2.6", "", "", ""}));
@@ -141,7 +143,7 @@ TEST_F(ReportRun, ACancelledPrinterRunDropsTheDocumentSilently) {
         stopped = true;
         core::NotImplemented("StopTmlrun");  // an error of the stop is ignored
     };
-    report::reportRun().DiagramsRequested = -1;
+    eng::printChoices().DiagramsRequested = -1;
     report::RunReport({-1, 0, 1});
     EXPECT_TRUE(platform::headless()->Shown().empty());
     EXPECT_EQ(p.Commands().back(), "killdoc");
@@ -153,7 +155,7 @@ TEST_F(ReportRun, ContentsWithPageNumbersComeLastOnAPageOfTheirOwn) {
     auto& p = StartPrinter();
     RecordWriters();
     core::app().PageNumbering = 2;
-    report::reportRun().PrintItems[0].Ticked = true;
+    eng::printChoices().PrintItems[0].Ticked = true;
     eng::lineEngine().PrintOptions[2] = 1;
     report::RunReport({-1, -1, 1});
     EXPECT_EQ(calls, (Lines{"keywords", "cover", "1", "1.5", "2.1", "2.3", "2.5", "2.6", "3",
@@ -212,18 +214,18 @@ TEST_F(ReportRun, BeginResetsColumnResultsAndSizesTheFigureList) {
 
 TEST_F(ReportRun, PrintItemsFollowTheRouteAndTheGroundStorey) {
     auto& g = core::general();
-    report::EnablePrintItems(0);
+    eng::EnablePrintItems(0);
     EXPECT_EQ(Enabled(), (Lines{"0", "34", "37", "40"}));
-    report::EnablePrintItems(3);
+    eng::EnablePrintItems(3);
     for (int i : {9, 12, 18, 25, 28, 38, 40, 42}) EXPECT_TRUE(Enabled(i)) << i;
     g.Routes.AllowableStressRoute = 0;
     g.Routes.BearingWallCapacityChecks = 0;
-    report::EnablePrintItems(3);
+    eng::EnablePrintItems(3);
     for (int i : {5, 6, 9, 12, 25}) EXPECT_FALSE(Enabled(i)) << i;
     EXPECT_TRUE(Enabled(28));
     g.HeavySnowArea = -1;
     g.Routes.PullOutLoadCase = 0;
-    report::EnablePrintItems(3);
+    eng::EnablePrintItems(3);
     EXPECT_TRUE(Enabled(25));
     EXPECT_FALSE(Enabled(28));
     EXPECT_FALSE(Enabled(18));
@@ -231,11 +233,11 @@ TEST_F(ReportRun, PrintItemsFollowTheRouteAndTheGroundStorey) {
     core::plan().StructureKind = 2;
     datafile::sections().SubProgramFiles[1] = "found.J2D";
     g.DriftAngleCheck = 0;
-    report::EnablePrintItems(3);
+    eng::EnablePrintItems(3);
     EXPECT_FALSE(Enabled(38));
     EXPECT_FALSE(Enabled(40));
     EXPECT_FALSE(Enabled(41));
-    EXPECT_FALSE(report::reportRun().FoundationFileEnabled);
+    EXPECT_FALSE(eng::printChoices().FoundationFileEnabled);
     EXPECT_TRUE(datafile::sections().SubProgramFiles[1].empty());
     datafile::sections().SubProgramFiles = {};
 }

@@ -6,6 +6,7 @@
 #include "core/plan.h"
 #include "core/report_text.h"
 #include "report/engine/line_engine.h"
+#include "report/engine/run_services.h"
 #include "report/engine/tests/engine_fixture.h"
 
 namespace {
@@ -301,6 +302,15 @@ TEST_F(LineEngineTest, FigureTextSizeIsTheLargestHalfPointThatFits) {
     eng::FitTextScale(12, 10, 0, 9, 6, 10);
     EXPECT_EQ(p.CurrentFont().size, 9.0f);
     EXPECT_EQ(eng::lineEngine().ReportFontSize, 9.0f);
+}
+
+TEST_F(LineEngineTest, TheReportRunIsNotThereUntilItIsInstalled) {
+    try {
+        eng::reportRunService().RunReport({});
+        FAIL();
+    } catch (const core::RunError& err) {
+        EXPECT_EQ(err.text, "not implemented: RunReport");
+    }
 }
 
 TEST_F(LineEngineTest, WithoutAPrinterNothingIsPrinted) {
