@@ -2,7 +2,10 @@
 
 #include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/fatal_error.h"
 #include "core/message_log.h"
+#include "core/occupancy.h"
+#include "platform/ui.h"
 
 namespace core {
 
@@ -40,6 +43,16 @@ bool EditorShowsLevel(int16_t level) {
 void InvalidateResultsHook(int16_t keepWindows) {
     const auto& hooks = editHooks();
     if (hooks.invalidateResults) hooks.invalidateResults(keepWindows);
+}
+
+void ShowEditWarning(const std::string& text) {
+    platform::ui().MessageBox(text, "TARMELIN", platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
+}
+
+bool RefuseOutOfRange() {
+    ShowFatalError(kIndexOutOfRangeError);
+    return false;
 }
 
 }  // namespace core
