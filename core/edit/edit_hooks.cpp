@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "core/fatal_error.h"
 #include "core/message_log.h"
-#include "core/occupancy.h"
+#include "core/edit/occupancy.h"
 #include "platform/ui.h"
 
 namespace core {
