@@ -13,9 +13,6 @@ constexpr int32_t kRoofJoinedOutsideBit = 0x800;
 // Column-node entries from this value on name sills and dummy-roof-beam supports, not columns.
 constexpr int16_t kFirstNonColumnEntry = 13000;
 
-constexpr int32_t kYes = -1;
-constexpr int32_t kNo = 0;
-
 bool Has(int32_t word, int32_t mask) {
     return (word & mask) != 0;
 }

@@ -26,9 +26,6 @@ constexpr int32_t kMaxStars = 40;
 std::string Stars(int32_t n) {
     return std::string(static_cast<size_t>(std::clamp(n, 0, kMaxStars)), '*');
 }
-std::string Blanks(int32_t n) {
-    return std::string(static_cast<size_t>(std::max(n, 0)), ' ');
-}
 
 // ---- Reading numbers ----
 

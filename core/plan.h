@@ -17,15 +17,34 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "core/checked_table.h"
 
 namespace core {
 
+// The two values of the plan's yes/no fields and of the editing operations' flags.
+constexpr int16_t kYes = -1;
+constexpr int16_t kNo = 0;
+
 constexpr int kFirstLevel = 0;
 constexpr int kLastLevel = 8;
 constexpr int kFirstStorey = 1;
 constexpr int kLastStorey = 4;
+
+constexpr bool LevelInRange(int level) {
+    return level >= kFirstLevel && level <= kLastLevel;
+}
+
+// Removes entry i of a member list of `count` live entries by moving the later ones down and
+// emptying the freed last entry.
+template <class List>
+void RemoveShifting(List& list, int16_t& count, int16_t i) {
+    for (int16_t k = i; k + 1 < count; ++k) list[k] = std::move(list[k + 1]);
+    list[count - 1] = std::remove_reference_t<decltype(list[0])>{};
+    --count;
+}
 
 // Fixed limits of the member tables per level or storey; the capacities derived from the grid
 // never exceed them.

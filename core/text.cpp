@@ -55,11 +55,11 @@ std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) 
     return out;
 }
 
+}  // namespace
+
 std::string Blanks(int32_t n) {
     return std::string(static_cast<size_t>(std::max(n, 0)), ' ');
 }
-
-}  // namespace
 
 std::vector<TextChar> SplitChars(const std::string& text) {
     auto chars = SplitUtf8(text);

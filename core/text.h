@@ -34,6 +34,8 @@ std::string RightBytes(const std::string& text, int32_t n);
 std::string MidBytes(const std::string& text, int32_t pos, int32_t len = -1);
 // Last characters removed one by one until the byte length is at most n.
 std::string TruncateToBytes(const std::string& text, int32_t n);
+// n blanks (none for n <= 0).
+std::string Blanks(int32_t n);
 // Truncated, then padded with blanks to exactly n bytes (n at least the width of the first
 // character), text on the left / on the right / centred with the smaller half on the left.
 std::string LeftAlignBytes(const std::string& text, int32_t n);

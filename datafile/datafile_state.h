@@ -27,6 +27,10 @@ DataFileState& state();
 // their defaults.
 void ResetDataFileState();
 
+// The version text of the data in memory.
+inline const std::string& LoadedVersion() {
+    return state().LoadedVersionText;
+}
 // Version texts compare as plain texts, character code by character code.
 inline bool ReadFrom(const char* v) {
     return state().LoadedVersionText >= v;

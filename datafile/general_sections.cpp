@@ -43,12 +43,9 @@ int FormatDigit(int upper) {
     return std::clamp(fd, 0, upper);
 }
 
-const std::string& Version() {
-    return state().LoadedVersionText;
-}
 // "from x" and "later than x" on reading
 bool After(const char* v) {
-    return Version() > v;
+    return LoadedVersion() > v;
 }
 
 // Count of "other" floor kinds and dead loads in a file
@@ -169,7 +166,7 @@ void ReadGeneral1() {
         g.SnowSeismicPercent = 35;
     }
     int16_t soil = ReadFrom("Version 4.2") ? ReadShort() : 0;
-    if (Version() != "Version 4.831" && !After("Version 4.833i")) {
+    if (LoadedVersion() != "Version 4.831" && !After("Version 4.833i")) {
         g.SoilKind = softGround != 0 ? 3 : 1;
     } else {
         g.SoilKind = (soil == 1 || soil == 2 || soil == 3 || soil == 13) ? soil : 2;
@@ -799,7 +796,7 @@ void ReadGeneral11() {
     const bool v4821 = ReadFrom("Version 4.821");
     if (v4821) {
         g.LegacyHardwareCounter = ReadShort();
-        if (Version() == "Version 4.821")
+        if (LoadedVersion() == "Version 4.821")
             g.LegacyHardwareCounter = static_cast<int16_t>(g.LegacyHardwareCounter + 1);
     }
     auto readEntry = [&](int k) {
@@ -1049,11 +1046,11 @@ void ReadGeneral14() {
     g.ConcreteGrade = ReadShort();
     for (auto& r : g.RebarKindsUsed) r = ReadShort();
     ReadShort();
-    if (Version() <= "Version 5.22") {
+    if (LoadedVersion() <= "Version 5.22") {
         g.DriftAngleCheck = 1;
         g.RebarKindsUsed[1] = 1;
     }
-    if (Version() <= "Version 6.502")
+    if (LoadedVersion() <= "Version 6.502")
         g.BeamTopOffsets[1] =
             g.FoundationTopHeight[1] > 0 ? g.StoreyHeights[0] - g.FoundationTopHeight[1] : 0.0f;
 }
@@ -1445,7 +1442,7 @@ void WriteGaiyouSection(int mode) {
 // ---------------------------------------------------------------- dispatch
 
 namespace {
-struct SectionEntry {
+struct SectionHandlers {
     const char* name;
     void (*read)();
     void (*write)();
@@ -1473,7 +1470,7 @@ void WriteGaiyou05000() {
     WriteGaiyouSection(5);
 }
 
-const SectionEntry kSections[] = {
+const SectionHandlers kSections[] = {
     {":COMMENT", ReadComment, WriteComment},
     {":GENERAL1", ReadGeneral1, WriteGeneral1},
     {":GENERAL2", ReadGeneral2, WriteGeneral2},

@@ -35,14 +35,14 @@ std::string FormatDataNumber(double value, int significant) {
                 digits.substr(0, std::min<std::size_t>(digits.size(), exponent + 1));
             while (static_cast<int>(whole.size()) < exponent + 1) whole += '0';
             out += whole;
-            if (n > exponent + 1) out += "." + digits.substr(exponent + 1);
+            if (n > exponent + 1) out.append(1, '.').append(digits, exponent + 1);
         } else {
-            out += "." + std::string(-exponent - 1, '0') + digits;
+            out.append(1, '.').append(-exponent - 1, '0').append(digits);
         }
         return out;
     }
-    out += digits.substr(0, 1);
-    if (n > 1) out += "." + digits.substr(1);
+    out += digits[0];
+    if (n > 1) out.append(1, '.').append(digits, 1);
     out += exponent < 0 ? "E-" : "E+";
     std::string ex = std::to_string(std::abs(exponent));
     if (ex.size() < 2) ex = "0" + ex;

@@ -35,7 +35,6 @@ namespace datafile {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kNotSaved = "データは保管されていません";
 
 platform::BoxAnswer Box(const std::string& text, platform::BoxButtons buttons, platform::BoxIcon icon) {

@@ -70,8 +70,6 @@ void ResetBeamDesignHooks() {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
 void Box(const std::string& text, platform::BoxIcon icon) {
     platform::ui().MessageBox(text, BoxTitle(), platform::BoxButtons::Ok, icon);
 }

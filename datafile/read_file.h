@@ -11,6 +11,9 @@
 
 namespace datafile {
 
+// The line end of the data files, also between the lines of a message text.
+inline constexpr const char* kCrLf = "\r\n";
+
 struct FileHeader {
     std::string firstLine;
     std::string headerText;   // line 1 when it begins with "Z02", else 10 blanks

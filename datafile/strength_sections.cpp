@@ -22,10 +22,6 @@ namespace {
 using namespace io;
 
 
-const std::string& Version() {
-    return state().LoadedVersionText;
-}
-
 // ---- old layout (files before "Version 4.833e") ----
 
 void ReadOldCheckBeams() {
@@ -111,16 +107,16 @@ std::vector<core::CheckBeamRecord> ReadCheckBeams() {
             r.StartHangerHardware = ReadShort();
             r.EndHangerHardware = ReadShort();
         }
-        if (Version() > "Version 5.31") {
+        if (LoadedVersion() > "Version 5.31") {
             r.EndNotchKind = ReadShort();
             r.EndNotchNetArea = ReadSingle();
         }
-        if (Version() > "Version 5.321") {
+        if (LoadedVersion() > "Version 5.321") {
             r.NotchSpecified = ReadShort();
             ReadSingle();
         }
         // 11-13 stand for levels 5-7 from 5.11 on; older files hold 5-7 themselves.
-        if (Version() > "Version 5.11" && r.Level >= 10)
+        if (LoadedVersion() > "Version 5.11" && r.Level >= 10)
             r.Level = static_cast<int16_t>(r.Level - 6);
         if (r.Level < core::kFirstLevel || r.Level > core::kLastLevel)
             BadFormat("checked beam level " + std::to_string(r.Level));
@@ -218,7 +214,7 @@ void ReadCheckBeamSection() {
             plan.CheckBeamList[k] = read[static_cast<std::size_t>(k)];
         plan.CheckBeamCount = static_cast<int16_t>(count);
     }
-    if (Version() <= "Version 5.321") {
+    if (LoadedVersion() <= "Version 5.321") {
         // Notch data came with 5.322; before it a notch kind of 0 meant none (3).
         for (int16_t k = 0; k < plan.CheckBeamCount; ++k) {
             core::CheckBeamRecord& r = plan.CheckBeamList[k];
@@ -267,7 +263,7 @@ void WriteCheckBeamSection() {
 void ReadTimberStrengthSection() {
     core::GeneralItems& g = core::general();
     std::array<core::TimberKind, 13> table = g.TimberStrengthTable;
-    const bool full = Version() > "Version 5.10";
+    const bool full = LoadedVersion() > "Version 5.10";
     const int kinds = full ? 12 : 6;
     for (int k = 1; k <= kinds; ++k) {
         core::TimberKind& kind = table[static_cast<std::size_t>(k)];
@@ -281,7 +277,7 @@ void ReadTimberStrengthSection() {
             kind.DepthLimits[1] = ReadShort();
         }
         // Up to 5.221 the file held one third of the base strengths.
-        if (Version() <= "Version 5.221")
+        if (LoadedVersion() <= "Version 5.221")
             for (std::size_t c = 0; c <= 4; ++c) kind.Strengths[c] *= 3;
     }
     g.TimberStrengthTable = table;

@@ -1,6 +1,7 @@
 #include "datafile/versions.h"
 
 #include "datafile/datafile_state.h"
+#include "datafile/read_file.h"
 
 namespace datafile {
 
@@ -43,8 +44,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
         if (s == text) return true;
     return false;
 }
-
-constexpr const char* kCrLf = "\r\n";
 
 struct LossBlock {
     const char* threshold;

@@ -1,5 +1,7 @@
 // Times opening and saving a project file: reset, read, write to a temporary file beside it and
-// put it in place with a backup. Usage: datafile_bench <file.Jdt> [rounds]
+// put it in place with a backup. Usage: datafile_bench <file.Jdt> <rounds> <work folder>
+// The work folder must exist (tools/fuzz.sh makes a fresh one); the bench writes only its copy
+// of the file and the backup there and leaves removing the folder to its maker.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +15,18 @@
 #include "datafile/write_file.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <file.Jdt> [rounds]\n", argv[0]);
+    if (argc < 4 || !std::filesystem::is_directory(argv[3])) {
+        std::fprintf(stderr, "usage: %s <file.Jdt> <rounds> <existing work folder>\n", argv[0]);
         return 2;
     }
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int rounds = std::atoi(argv[2]);
+    if (rounds < 1) {
+        std::fprintf(stderr, "rounds must be at least 1\n");
+        return 2;
+    }
     filetest::InstallHeadless();
     datafile::modelReset() = filetest::ResetModel;
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "tml_bench";
-    std::filesystem::create_directories(work);
+    const std::filesystem::path work = argv[3];
     core::app().WorkFolder = work.string() + "/";
     const std::string copy = (work / "bench.Jdt").string();
     std::filesystem::copy_file(argv[1], copy, std::filesystem::copy_options::overwrite_existing);
@@ -42,6 +47,5 @@ int main(int argc, char** argv) {
         total += ms;
     }
     std::printf("open + save of %s: best %.2f ms, mean %.2f ms over %d rounds\n", argv[1], best, total / rounds, rounds);
-    std::filesystem::remove_all(work);
     return 0;
 }

@@ -15,10 +15,6 @@ namespace geometry {
 
 namespace {
 
-uint64_t Key(const Point& p) {
-    return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y);
-}
-
 // Marks of pieces during classification.
 constexpr int16_t kUndecided = 0;
 constexpr int16_t kOutside = 1;
@@ -317,7 +313,7 @@ PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
     // Edges by start point, each list in edge order, so the first untaken edge from a point
     // is found without scanning the whole list.
     std::unordered_map<uint64_t, std::vector<size_t>> byStart;
-    for (size_t i = 0; i < count; ++i) byStart[Key(edges[i].start)].push_back(i);
+    for (size_t i = 0; i < count; ++i) byStart[PointKey(edges[i].start)].push_back(i);
     // Edges by lowest start point (y, then x), earliest first on a tie.
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t{0});
@@ -336,11 +332,11 @@ PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
 
         std::vector<Point> points{edges[first].start, edges[first].end};
         std::vector<size_t> via{count, first};  // the edge that led to each point
-        std::unordered_map<uint64_t, size_t> position{{Key(points[0]), 0}, {Key(points[1]), 1}};
+        std::unordered_map<uint64_t, size_t> position{{PointKey(points[0]), 0}, {PointKey(points[1]), 1}};
         size_t j0 = 0;
         bool closed = points[1] == points[0];
         while (!closed) {
-            const auto it = byStart.find(Key(points.back()));
+            const auto it = byStart.find(PointKey(points.back()));
             size_t next = count;
             if (it != byStart.end()) {
                 for (size_t e : it->second)
@@ -351,14 +347,14 @@ PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
             }
             if (next == count) break;  // the walk ends open: j0 = 0
             const Point p = edges[next].end;
-            const auto seen = position.find(Key(p));
+            const auto seen = position.find(PointKey(p));
             points.push_back(p);
             via.push_back(next);
             if (seen != position.end()) {
                 j0 = seen->second;
                 closed = true;
             } else {
-                position.emplace(Key(p), points.size() - 1);
+                position.emplace(PointKey(p), points.size() - 1);
             }
         }
         // Edges of the ring are taken; a tail that led into it stays for a later walk.

@@ -20,10 +20,6 @@ constexpr int16_t kHighestStoreyLevel = 4;
 constexpr int16_t kEndMark = 1;
 constexpr int16_t kColumnMark = 2;
 
-uint64_t Key(const Point& p) {
-    return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y);
-}
-
 // Smaller index first along a grid line, so the cut can walk upward.
 MemberEnds Ordered(MemberEnds m) {
     if ((m.StartX == m.EndX && m.StartY > m.EndY) || (m.StartY == m.EndY && m.StartX > m.EndX)) {
@@ -65,7 +61,7 @@ std::vector<Segment> DirectedEdges(std::vector<Segment> w) {
         rings.push_back(m);
     // The first segment of W for each pair of end points, either way round.
     auto pairKey = [](const Point& p, const Point& q) {
-        const uint64_t a = Key(p), b = Key(q);
+        const uint64_t a = PointKey(p), b = PointKey(q);
         return a < b ? std::pair{a, b} : std::pair{b, a};
     };
     struct PairHash {
@@ -184,7 +180,7 @@ std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
     for (size_t i = 0; i < count; ++i) consumed[i] = edges[i].start == edges[i].end;
     std::unordered_map<uint64_t, std::vector<size_t>> byStart;
     for (size_t i = 0; i < count; ++i)
-        if (!consumed[i]) byStart[Key(edges[i].start)].push_back(i);
+        if (!consumed[i]) byStart[PointKey(edges[i].start)].push_back(i);
 
     std::vector<PolygonHead> rings;
     std::vector<bool> marked(count, false);
@@ -203,7 +199,7 @@ std::vector<PolygonHead> TraceFaces(const std::vector<Segment>& edges) {
                 const double back = SegmentAngle(e, b);
                 size_t chosen = count, fallback = count;
                 double best = 0;
-                const auto it = byStart.find(Key(e));
+                const auto it = byStart.find(PointKey(e));
                 if (it != byStart.end()) {
                     for (size_t i : it->second) {
                         if (consumed[i] || marked[i]) continue;

@@ -16,13 +16,9 @@ namespace geometry {
 
 namespace {
 
-uint64_t Key(const Point& p) {
-    return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y);
-}
-
 // A segment regardless of its direction.
 std::pair<uint64_t, uint64_t> UndirectedKey(const Segment& s) {
-    const uint64_t a = Key(s.start), b = Key(s.end);
+    const uint64_t a = PointKey(s.start), b = PointKey(s.end);
     return a < b ? std::pair{a, b} : std::pair{b, a};
 }
 
@@ -129,13 +125,13 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
     }
     std::vector<Point> trace{start};
     std::vector<size_t> via{kNone};
-    std::unordered_map<uint64_t, size_t> position{{Key(start), 0}};
+    std::unordered_map<uint64_t, size_t> position{{PointKey(start), 0}};
     std::vector<bool> used(list.size(), false);
     // Segments by end point, each list in list order (ties go to the earlier segment).
     std::unordered_map<uint64_t, std::vector<size_t>> atNode;
     for (size_t i = 0; i < list.size(); ++i) {
-        atNode[Key(list[i].start)].push_back(i);
-        if (list[i].end != list[i].start) atNode[Key(list[i].end)].push_back(i);
+        atNode[PointKey(list[i].start)].push_back(i);
+        if (list[i].end != list[i].start) atNode[PointKey(list[i].end)].push_back(i);
     }
     Point current = start;
     // The first step behaves as if arriving from the -x direction.
@@ -147,7 +143,7 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
         size_t chosen = kNone;
         double best = 0;
         Point target{};
-        for (size_t i : atNode[Key(current)]) {
+        for (size_t i : atNode[PointKey(current)]) {
             if (used[i]) continue;
             const Segment& s = list[i];
             Point t;
@@ -181,7 +177,7 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
             return out;
         }
         used[chosen] = true;
-        const auto seen = position.find(Key(target));
+        const auto seen = position.find(PointKey(target));
         if (seen != position.end()) {
             const size_t i = seen->second;
             if (trace.size() - i < 3) {
@@ -195,7 +191,7 @@ TraceResult TraceOnce(const std::vector<Segment>& list) {
             out.ringSegments.push_back(chosen);
             return out;
         }
-        position.emplace(Key(target), trace.size());
+        position.emplace(PointKey(target), trace.size());
         trace.push_back(target);
         via.push_back(chosen);
         backX = current.x;
@@ -287,16 +283,16 @@ int32_t CollectWallSegments(int16_t storey, std::vector<Segment>& list, int16_t 
 std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list) {
     std::unordered_map<uint64_t, int32_t> degree;
     for (const Segment& s : list) {
-        ++degree[Key(s.start)];
-        ++degree[Key(s.end)];
+        ++degree[PointKey(s.start)];
+        ++degree[PointKey(s.end)];
     }
     std::vector<bool> removed(list.size(), false);
     for (bool again = true; again;) {
         again = false;
         for (size_t i = 0; i < list.size(); ++i) {
             if (removed[i]) continue;
-            int32_t& a = degree[Key(list[i].start)];
-            int32_t& b = degree[Key(list[i].end)];
+            int32_t& a = degree[PointKey(list[i].start)];
+            int32_t& b = degree[PointKey(list[i].end)];
             if (a == 1 || b == 1) {
                 removed[i] = true;
                 --a;
@@ -307,7 +303,7 @@ std::vector<Segment> PruneDanglingSegments(const std::vector<Segment>& list) {
     }
     std::vector<Segment> kept;
     for (size_t i = 0; i < list.size(); ++i)
-        if (!removed[i] && degree[Key(list[i].start)] > 1 && degree[Key(list[i].end)] > 1)
+        if (!removed[i] && degree[PointKey(list[i].start)] > 1 && degree[PointKey(list[i].end)] > 1)
             kept.push_back(list[i]);
     return kept;
 }

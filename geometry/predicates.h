@@ -14,6 +14,11 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// A point as one integer, for hash maps keyed by position.
+inline uint64_t PointKey(const Point& p) {
+    return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y);
+}
+
 // A directed segment: start point, then end point.
 struct Segment {
     Point start;

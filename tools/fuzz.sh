@@ -1,9 +1,10 @@
 #!/bin/sh
 # The data-file reader under libFuzzer, and the open/save benchmark. Not part of the normal build.
-#   tools/fuzz.sh [seconds]   build build/fuzz with clang and fuzz for that long (default 600);
-#                             inputs that fail are written to testdata/fuzz/datafile/
+#   tools/fuzz.sh [seconds]   build build/fuzz with clang and fuzz for that long (default 600) in
+#                             one process; inputs that fail are written to testdata/fuzz/datafile/
 #   tools/fuzz.sh bench       release build in build/bench, then time opening and saving the
 #                             larger sample
+# Each run works in a folder of its own made by mktemp and removes only that folder.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,7 +13,10 @@ if [ "${1:-}" = "bench" ]; then
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build/bench --target tml_engine
     c++ -std=c++20 -O2 -I. fuzz/datafile_bench.cpp build/bench/libtml_engine.a -o build/bench/datafile_bench
-    exec build/bench/datafile_bench samples/three_storey_penthouse.Jdt 50
+    work=$(mktemp -d "${TMPDIR:-/tmp}/tml_bench.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    build/bench/datafile_bench samples/three_storey_penthouse.Jdt 50 "$work"
+    exit
 fi
 
 seconds=${1:-600}
@@ -23,8 +27,22 @@ cmake --build build/fuzz --target tml_engine
 clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/datafile_fuzz.cpp build/fuzz/libtml_engine.a \
     -o build/fuzz/datafile_fuzz
 
-corpus=build/fuzz/corpus
-mkdir -p "$corpus" testdata/fuzz/datafile
-cp samples/*.Jdt testdata/fuzz/datafile/* "$corpus"/ 2>/dev/null || true
-build/fuzz/datafile_fuzz -max_total_time="$seconds" -max_len=20000 -timeout=30 -rss_limit_mb=4096 \
-    -artifact_prefix=testdata/fuzz/datafile/ "$corpus"
+# The inputs may be twice as long as the largest shipped sample, so that mutations reach every
+# section of a whole file and can grow it.
+largest=0
+for f in samples/*.Jdt; do
+    size=$(wc -c <"$f")
+    if [ "$size" -gt "$largest" ]; then largest=$size; fi
+done
+max_len=$((largest * 2))
+
+# The corpus starts from the samples and the inputs that failed before; it lives for this run.
+corpus=$(mktemp -d "${TMPDIR:-/tmp}/tml_fuzz.XXXXXX")
+trap 'rm -rf "$corpus"' EXIT
+mkdir -p testdata/fuzz/datafile
+cp samples/*.Jdt "$corpus"/
+for f in testdata/fuzz/datafile/*; do
+    if [ -f "$f" ]; then cp "$f" "$corpus"/; fi
+done
+build/fuzz/datafile_fuzz -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix=testdata/fuzz/datafile/ "$corpus"

@@ -26,15 +26,13 @@
 #include "datafile/new_project.h"
 #include "datafile/project_file_state.h"
 #include "platform/ui.h"
+#include "datafile/tests/file_test_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using filetest::ReadAll;
 
 // Answers the next file dialog that opens: types `name` and accepts, or cancels when `name`
 // is empty. The dialog runs modally inside the command, so the answer comes from a timer.

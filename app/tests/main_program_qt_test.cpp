@@ -27,15 +27,13 @@
 #include "core/plan.h"
 #include "datafile/project_file_state.h"
 #include "platform/ui.h"
+#include "datafile/tests/file_test_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using filetest::ReadAll;
 
 class StartQt : public ::testing::Test {
   protected:

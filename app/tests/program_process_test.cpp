@@ -16,15 +16,13 @@
 #include <string>
 
 #include "app/tests/qt_test_app.h"
+#include "datafile/tests/file_test_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using filetest::ReadAll;
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer clock;

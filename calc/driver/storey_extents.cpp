@@ -32,12 +32,8 @@ int VertexCountOf(const core::FloorPanelRecord& r) {
     return std::clamp<int>(r.VertexCount, 0, static_cast<int>(r.VertexX.size()));
 }
 
-bool LevelInRange(int level) {
-    return level >= core::kFirstLevel && level <= core::kLastLevel;
-}
-
 bool HasColumnsOrBeams(int level) {
-    if (!LevelInRange(level)) return false;
+    if (!core::LevelInRange(level)) return false;
     const auto& plan = core::plan();
     return plan.ColumnCount[level] + plan.BeamCount[level] > 0;
 }
@@ -111,17 +107,17 @@ void UpdateStoreyExtents() {
     }
     for (long k = 0; k < Walk(plan.LineLoadTable, plan.LineLoadCount); ++k) {
         const auto& r = plan.LineLoadTable[k];
-        if (!LevelInRange(r.Level)) continue;
+        if (!core::LevelInRange(r.Level)) continue;
         LevelExtent{d.UsedGridExtentX[r.Level], d.UsedGridExtentY[r.Level]}.Raise(r.X2, r.Y2);
     }
     for (long k = 0; k < Walk(plan.FloorSegmentTable, plan.FloorSegmentCount); ++k) {
         const auto& r = plan.FloorSegmentTable[k];
-        if (!LevelInRange(r.Level)) continue;
+        if (!core::LevelInRange(r.Level)) continue;
         LevelExtent{d.UsedGridExtentX[r.Level], d.UsedGridExtentY[r.Level]}.Raise(r.X2, r.Y2);
     }
     for (long k = 0; k < Walk(plan.FloorPanelTable, plan.FloorPanelCount); ++k) {
         const auto& r = plan.FloorPanelTable[k];
-        if (!LevelInRange(r.Level)) continue;
+        if (!core::LevelInRange(r.Level)) continue;
         d.LevelPolygonPanelsUsed[r.Level] = kFlagOn;
         LevelExtent e{d.UsedGridExtentX[r.Level], d.UsedGridExtentY[r.Level]};
         for (int v = 0; v < VertexCountOf(r); ++v)
@@ -235,13 +231,13 @@ void UpdateStoreyExtents2() {
     }
     for (long k = 0; k < Walk(plan.LineLoadTable, plan.LineLoadCount); ++k) {
         const auto& r = plan.LineLoadTable[k];
-        if (!LevelInRange(r.Level) || plan.LevelUsed[r.Level] == 0) continue;
+        if (!core::LevelInRange(r.Level) || plan.LevelUsed[r.Level] == 0) continue;
         markPoint(r.X1, r.Y1);
         markPoint(r.X2, r.Y2);
     }
     for (long k = 0; k < Walk(plan.FloorSegmentTable, plan.FloorSegmentCount); ++k) {
         const auto& r = plan.FloorSegmentTable[k];
-        if (!LevelInRange(r.Level) || plan.LevelUsed[r.Level] == 0) continue;
+        if (!core::LevelInRange(r.Level) || plan.LevelUsed[r.Level] == 0) continue;
         markPoint(r.X1, r.Y1);
         markPoint(r.X2, r.Y2);
     }

@@ -2,8 +2,11 @@
 
 #include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/fatal_error.h"
 #include "core/message_log.h"
+#include "core/edit/occupancy.h"
 #include "geometry/polygon_set.h"
+#include "platform/ui.h"
 
 namespace core {
 
@@ -46,6 +49,16 @@ bool EditorShowsLevel(int16_t level) {
 void InvalidateResultsHook(int16_t keepWindows) {
     const auto& hooks = editHooks();
     if (hooks.invalidateResults) hooks.invalidateResults(keepWindows);
+}
+
+void ShowEditWarning(const std::string& text) {
+    platform::ui().MessageBox(text, "TARMELIN", platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
+}
+
+bool RefuseOutOfRange() {
+    ShowFatalError(kIndexOutOfRangeError);
+    return false;
 }
 
 }  // namespace core

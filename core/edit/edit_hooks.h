@@ -77,4 +77,10 @@ bool PlanWindowOpen();
 bool EditorShowsLevel(int16_t level);
 void InvalidateResultsHook(int16_t keepWindows);
 
+// The editing operations' warning box: the text, the program's title, an OK button.
+void ShowEditWarning(const std::string& text);
+// An argument outside the tables: the internal-error box, and false so that the caller
+// changes nothing.
+bool RefuseOutOfRange();
+
 }  // namespace core

@@ -10,16 +10,10 @@
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/plan.h"
-#include "platform/ui.h"
 
 namespace core {
 
 namespace {
-
-void WarningBox(const std::string& text) {
-    platform::ui().MessageBox(text, "TARMELIN", platform::BoxButtons::Ok,
-                              platform::BoxIcon::Warning);
-}
 
 bool DirectionOk(int16_t direction) {
     return direction == 0 || direction == 1;
@@ -27,10 +21,6 @@ bool DirectionOk(int16_t direction) {
 // A usable grid line: 1 .. MaxGrid - 1.
 bool LineOk(int16_t line) {
     return line >= 1 && line <= plan().MaxGrid - 1;
-}
-bool Refuse() {
-    ShowFatalError(kIndexOutOfRangeError);
-    return false;
 }
 
 // Removes every entry 0..count-1 that `on` picks, the later ones moving down in order.
@@ -154,14 +144,14 @@ void CopyCells(int16_t d, int16_t to, int16_t from) {
 }  // namespace
 
 void DeleteColumnsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     for (int16_t level = kFirstLevel; level <= kLastLevel; ++level)
         RemoveWhere(plan.ColumnTable[level], plan.ColumnCount[level],
                     [&](const ColumnRecord& r) { return On(r, ColumnFields(direction), line); });
 }
 void DeleteBeamsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     for (int16_t level = kFirstLevel; level <= kLastLevel; ++level)
         RemoveWhere(plan.BeamTable[level], plan.BeamCount[level], [&](const BeamRecord& r) {
@@ -169,21 +159,21 @@ void DeleteBeamsOnGridLine(const int16_t& direction, const int16_t& line) {
         });
 }
 void DeleteLineLoadsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     RemoveWhere(plan.LineLoadTable, plan.LineLoadCount, [&](const LineLoadRecord& r) {
         return On(r, EndFields<LineLoadRecord>(direction), line);
     });
 }
 void DeleteFloorSegmentsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     RemoveWhere(plan.FloorSegmentTable, plan.FloorSegmentCount, [&](const FloorSegmentRecord& r) {
         return On(r, EndFields<FloorSegmentRecord>(direction), line);
     });
 }
 void DeleteBearingWallsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     for (int16_t s = kFirstStorey; s <= kLastStorey; ++s)
         RemoveWhere(plan.BearingWallTable[s], plan.BearingWallCount[s - 1],
@@ -192,7 +182,7 @@ void DeleteBearingWallsOnGridLine(const int16_t& direction, const int16_t& line)
                     });
 }
 void DeleteWallsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     for (int16_t s = kFirstStorey; s <= kLastStorey; ++s)
         RemoveWhere(plan.WallTable[s], plan.WallCount[s - 1], [&](const WallRecord& r) {
@@ -200,20 +190,20 @@ void DeleteWallsOnGridLine(const int16_t& direction, const int16_t& line) {
         });
 }
 void DeleteFloorPanelsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     RemoveWhere(plan.FloorPanelTable, plan.FloorPanelCount,
                 [&](const FloorPanelRecord& p) { return PanelOn(p, direction, line); });
 }
 void DeleteGridBendsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     RemoveWhere(plan.GridBends, plan.GridBendCount, [&](const GridBendRecord& r) {
         return On(r, StartEndFields<GridBendRecord>(direction), line);
     });
 }
 void DeleteCheckBeamsOnGridLine(const int16_t& direction, const int16_t& line) {
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     auto& plan = core::plan();
     RemoveWhere(plan.CheckBeamList, plan.CheckBeamCount, [&](const CheckBeamRecord& r) {
         return On(r, StartEndFields<CheckBeamRecord>(direction), line);
@@ -226,7 +216,7 @@ void InsertGridLine(const int16_t& direction, const int16_t& after, const int16_
     auto& plan = core::plan();
     const int16_t maxGrid = plan.MaxGrid;
     if (!DirectionOk(direction) || after < 0 || newLine != after + 1 || !LineOk(newLine))
-        return void(Refuse());
+        return void(RefuseOutOfRange());
     const int16_t d = direction;
 
     NormaliseDiagonalWalls();
@@ -250,7 +240,7 @@ void InsertGridLine(const int16_t& direction, const int16_t& after, const int16_
 void DeleteGridLine(const int16_t& direction, const int16_t& line) {
     auto& plan = core::plan();
     const int16_t maxGrid = plan.MaxGrid;
-    if (!DirectionOk(direction) || !LineOk(line)) return void(Refuse());
+    if (!DirectionOk(direction) || !LineOk(line)) return void(RefuseOutOfRange());
     const int16_t d = direction;
     // The merged spacing is formed first, so that an overflow changes nothing.
     const int32_t merged = ToLong(static_cast<double>(plan.GridSpacingTable(d, line - 1)) +
@@ -276,11 +266,11 @@ void DeleteGridLine(const int16_t& direction, const int16_t& line) {
 
 void AddGridAtPick(const int16_t& direction, const float& position) {
     auto& plan = core::plan();
-    if (!DirectionOk(direction)) return void(Refuse());
+    if (!DirectionOk(direction)) return void(RefuseOutOfRange());
     const int32_t p = ToLong(static_cast<double>(position) * 100000.0);
     const int16_t n = static_cast<int16_t>(plan.MaxGrid - 1);
     if (!(plan.GridPositions(direction, 1) < p && p < plan.GridPositions(direction, n))) {
-        WarningBox("その位置には追加できません");
+        ShowEditWarning("その位置には追加できません");
         return;
     }
     int16_t newLine = 1;
@@ -289,7 +279,7 @@ void AddGridAtPick(const int16_t& direction, const float& position) {
     const int32_t after = plan.GridPositions(direction, newLine) - p;
     // Closer than 1 mm to a line.
     if (before < 100 || after < 100) {
-        WarningBox("すでにグリッドがあります");
+        ShowEditWarning("すでにグリッドがあります");
         return;
     }
     auto& hooks = editHooks();

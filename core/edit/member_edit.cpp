@@ -13,23 +13,12 @@
 #include "core/plan.h"
 #include "geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
-#include "platform/ui.h"
 
 namespace core {
 
 namespace {
 
-constexpr int16_t kYes = -1;
-constexpr int16_t kNo = 0;
 
-void WarningBox(const std::string& text) {
-    platform::ui().MessageBox(text, "TARMELIN", platform::BoxButtons::Ok,
-                              platform::BoxIcon::Warning);
-}
-
-bool LevelOk(int16_t level) {
-    return level >= kFirstLevel && level <= kLastLevel;
-}
 bool StoreyOk(int16_t storey) {
     return storey >= kFirstStorey && storey <= kLastStorey;
 }
@@ -37,12 +26,6 @@ bool LinesOk(std::initializer_list<int16_t> lines) {
     const int16_t last = plan().GridCapacity;
     return std::all_of(lines.begin(), lines.end(), [&](int16_t k) { return k >= 1 && k <= last; });
 }
-// An argument outside the tables: the internal-error box, and the caller changes nothing.
-bool Refuse() {
-    ShowFatalError(kIndexOutOfRangeError);
-    return false;
-}
-
 bool Diagonal(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return x1 != x2 && y1 != y2;
 }
@@ -69,14 +52,6 @@ void RedrawWallsIfShown(int16_t level) {
     if (level >= kFirstStorey && level <= kLastStorey && EditorShowsLevel(level) &&
         hooks.editorShowsWalls && hooks.editorShowsWalls() && hooks.redrawWalls)
         hooks.redrawWalls(level);
-}
-
-// Removes entry i of `count` live entries, moving the later ones down (their order stays).
-template <class List>
-void RemoveShifting(List& list, int16_t& count, int16_t i) {
-    for (int16_t k = i; k + 1 < count; ++k) list[k] = std::move(list[k + 1]);
-    list[count - 1] = std::remove_reference_t<decltype(list[0])>{};
-    --count;
 }
 
 // What a deletion does with the editor's one-level undo while the plan window is open.
@@ -249,13 +224,13 @@ BeamRecord NewBeam(const Piece& piece, int16_t kind, int16_t grade, int16_t widt
 }  // namespace
 
 void ShowCannotPlaceHere() {
-    if (PlanWindowOpen()) WarningBox("その位置には入力できません。");
+    if (PlanWindowOpen()) ShowEditWarning("その位置には入力できません。");
 }
 
 int16_t CheckMemberCrossing(const int16_t& level, const int16_t& x1, const int16_t& y1,
                             const int16_t& x2, const int16_t& y2) {
-    if (!LevelOk(level) || !LinesOk({x1, y1, x2, y2})) {
-        Refuse();
+    if (!LevelInRange(level) || !LinesOk({x1, y1, x2, y2})) {
+        RefuseOutOfRange();
         return kNo;
     }
     auto& plan = core::plan();
@@ -295,8 +270,8 @@ int16_t AddColumnOrStrut(const int16_t& level, const int16_t& x, const int16_t& 
                          const float& sizeCm, const int16_t& grade, const int16_t& through,
                          const std::string& exchangeRef) {
     auto& plan = core::plan();
-    if (!LevelOk(level)) {
-        Refuse();
+    if (!LevelInRange(level)) {
+        RefuseOutOfRange();
         return -1;
     }
     if (x < 1 || x > plan.GridCount[0] || y < 1 || y > plan.GridCount[1]) return -1;
@@ -309,7 +284,7 @@ int16_t AddColumnOrStrut(const int16_t& level, const int16_t& x, const int16_t& 
     }
     int16_t& count = plan.ColumnCount[level];
     if (count >= plan.ColumnCapacity) {
-        WarningBox(std::string(strut ? "束" : "柱") + "の数が多すぎます。");
+        ShowEditWarning(std::string(strut ? "束" : "柱") + "の数が多すぎます。");
         return -1;
     }
     MarkColumn(kMarkSet, level, x, y);
@@ -345,8 +320,8 @@ int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, cons
                 const int16_t& y2, const int16_t& kind, const int16_t& grade, const int16_t& width,
                 const int16_t& depth, const std::string& exchangeRef) {
     auto& plan = core::plan();
-    if (!LevelOk(level) || !LinesOk({x1, y1, x2, y2})) {
-        Refuse();
+    if (!LevelInRange(level) || !LinesOk({x1, y1, x2, y2})) {
+        RefuseOutOfRange();
         return 0;
     }
     if (NoLength(x1, y1, x2, y2)) return 0;
@@ -357,7 +332,7 @@ int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, cons
     int16_t& count = plan.BeamCount[level];
     const int32_t capacity = plan.CapacityLimits[0];
     if (count >= capacity) {
-        WarningBox("梁の数が多すぎます。");
+        ShowEditWarning("梁の数が多すぎます。");
         return 0;
     }
     const bool secondAfterFirst = x2 > x1 || y2 > y1;
@@ -381,7 +356,7 @@ int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, cons
         }
         // Every piece must fit, or none is added: a member is never stored in part.
         if (!RoomFor(count, capacity, pieces)) {
-            WarningBox("梁の数が多すぎます。");
+            ShowEditWarning("梁の数が多すぎます。");
             return 0;
         }
         const int16_t tipX = resolved.freeEnd ? x2 : static_cast<int16_t>(0);
@@ -409,7 +384,7 @@ int16_t AddBeam(const int16_t& level, const int16_t& x1, const int16_t& y1, cons
             return 0;
         }
         if (!RoomFor(count, capacity, pieces)) {
-            WarningBox("梁の数が多すぎます。");
+            ShowEditWarning("梁の数が多すぎます。");
             return 0;
         }
         for (int16_t p = 1; p <= pieces; ++p) {
@@ -429,7 +404,7 @@ int16_t AddWall(const int16_t& storey, const int16_t& x1, const int16_t& y1, con
                 const int16_t& y2, const int16_t& partitionFlag, const std::string& note) {
     auto& plan = core::plan();
     if (!LinesOk({x1, y1, x2, y2})) {
-        Refuse();
+        RefuseOutOfRange();
         return 0;
     }
     ClearUndoIfOpen();
@@ -438,7 +413,7 @@ int16_t AddWall(const int16_t& storey, const int16_t& x1, const int16_t& y1, con
     int16_t& count = plan.WallCount[storey - 1];
     const int32_t capacity = plan.WallCapacity;
     auto full = [&] {
-        if (PlanWindowOpen()) WarningBox("壁の数が多すぎます。");
+        if (PlanWindowOpen()) ShowEditWarning("壁の数が多すぎます。");
         return static_cast<int16_t>(0);
     };
     if (count >= capacity) return full();
@@ -493,7 +468,7 @@ void AddBearingWall(const int16_t& storey, const int16_t& x1, const int16_t& y1,
                     const std::string& note) {
     auto& plan = core::plan();
     if (!LinesOk({x1, y1, x2, y2})) {
-        Refuse();
+        RefuseOutOfRange();
         return;
     }
     ClearUndoIfOpen();
@@ -501,7 +476,7 @@ void AddBearingWall(const int16_t& storey, const int16_t& x1, const int16_t& y1,
     if (NoLength(x1, y1, x2, y2)) return;
     int16_t& count = plan.BearingWallCount[storey - 1];
     if (count >= plan.CapacityLimits[1]) {
-        if (PlanWindowOpen()) WarningBox("耐力壁の数が多すぎます。");
+        if (PlanWindowOpen()) ShowEditWarning("耐力壁の数が多すぎます。");
         return;
     }
 
@@ -529,7 +504,7 @@ void AddBearingWall(const int16_t& storey, const int16_t& x1, const int16_t& y1,
         // Bearing walls are never cut, so this is one piece; the test keeps a cut member
         // from ever being stored in part.
         if (!RoomFor(count, plan.CapacityLimits[1], pieces)) {
-            if (PlanWindowOpen()) WarningBox("耐力壁の数が多すぎます。");
+            if (PlanWindowOpen()) ShowEditWarning("耐力壁の数が多すぎます。");
             return;
         }
         for (int16_t p = 1; p <= pieces; ++p) {
@@ -571,8 +546,8 @@ void AddBearingWall(const int16_t& storey, const int16_t& x1, const int16_t& y1,
 
 void DeleteColumn(const int16_t& level, const int16_t& entry, const int16_t& saveForUndo,
                   const int16_t& invalidate) {
-    if (!LevelOk(level)) {
-        Refuse();
+    if (!LevelInRange(level)) {
+        RefuseOutOfRange();
         return;
     }
     if (entry < 0 || entry >= plan().ColumnCount[level]) return;
@@ -582,8 +557,8 @@ void DeleteColumn(const int16_t& level, const int16_t& entry, const int16_t& sav
 void DeleteBeamsAtSegment(const int16_t& level, const int16_t& x1, const int16_t& y1,
                           const int16_t& x2, const int16_t& y2, const int16_t& saveForUndo,
                           const int16_t& invalidate) {
-    if (!LevelOk(level)) {
-        Refuse();
+    if (!LevelInRange(level)) {
+        RefuseOutOfRange();
         return;
     }
     auto& plan = core::plan();
@@ -614,7 +589,7 @@ void DeleteWallsAtSegment(const int16_t& storey, const int16_t& x1, const int16_
                           const int16_t& x2, const int16_t& y2, const int16_t& saveForUndo,
                           const int16_t& invalidate) {
     if (!StoreyOk(storey)) {
-        Refuse();
+        RefuseOutOfRange();
         return;
     }
     auto& plan = core::plan();
@@ -633,7 +608,7 @@ void DeleteBearingWallsAtSegment(const int16_t& storey, const int16_t& x1, const
                                  const int16_t& x2, const int16_t& y2, const int16_t& saveForUndo,
                                  const int16_t& invalidate) {
     if (!StoreyOk(storey)) {
-        Refuse();
+        RefuseOutOfRange();
         return;
     }
     auto& plan = core::plan();
@@ -672,8 +647,8 @@ void NormaliseDiagonalWalls() {
 void DeleteMembersInRect(const int16_t& level, int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
     auto& plan = core::plan();
     auto cornerOk = [&](int16_t k) { return k >= 0 && k <= plan.GridCapacity; };
-    if (!LevelOk(level) || !cornerOk(x1) || !cornerOk(y1) || !cornerOk(x2) || !cornerOk(y2)) {
-        Refuse();
+    if (!LevelInRange(level) || !cornerOk(x1) || !cornerOk(y1) || !cornerOk(x2) || !cornerOk(y2)) {
+        RefuseOutOfRange();
         return;
     }
     NormaliseDiagonalWalls();

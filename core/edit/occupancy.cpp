@@ -16,8 +16,6 @@ namespace core {
 
 namespace {
 
-constexpr int16_t kYes = -1;
-constexpr int16_t kNo = 0;
 
 // Line bit along X of each occupancy kind code 1-9 (index 0 unused).
 constexpr int32_t kLineBitX[10] = {0,
@@ -35,20 +33,16 @@ bool IsKind(int16_t kind) {
     return kind >= occ_kind::kWall && kind <= occ_kind::kProjectingBeam;
 }
 
-bool LevelOk(int16_t level) {
-    return level >= kFirstLevel && level <= kLastLevel;
-}
-
 // A grid line whose quarter points, and the points one step beside them, lie in the map.
-bool LineOk(int16_t k) {
+bool MapLineOk(int16_t k) {
     return k >= 1 && k <= plan().GridCapacity;
 }
 
 // Guards every entry point: a level or grid line outside the map is an error of the caller,
 // shown in the internal-error box; the operation then touches nothing.
 bool ArgumentsOk(int16_t level, std::initializer_list<int16_t> lines) {
-    bool ok = LevelOk(level);
-    for (int16_t k : lines) ok = ok && LineOk(k);
+    bool ok = LevelInRange(level);
+    for (int16_t k : lines) ok = ok && MapLineOk(k);
     if (!ok) ShowFatalError(kIndexOutOfRangeError);
     return ok;
 }
@@ -84,14 +78,6 @@ int32_t BlockingMask(int16_t kind, bool alongX) {
 
 bool IsOblique(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return x1 != x2 && y1 != y2;
-}
-
-// Removes entry i of a list of `count` live entries by moving the later ones down.
-template <class List>
-void RemoveShifting(List& list, int16_t& count, int16_t i) {
-    for (int16_t k = i; k + 1 < count; ++k) list[k] = std::move(list[k + 1]);
-    list[count - 1] = std::remove_reference_t<decltype(list[0])>{};
-    --count;
 }
 
 std::string Number(int v) {
@@ -444,7 +430,7 @@ void MarkLevelColumns(int16_t level) {
     int16_t i = 0;
     while (i < count) {
         const ColumnRecord& c = columns[i];
-        if (LineOk(c.X) && LineOk(c.Y) && CanPlaceColumn(level, c.X, c.Y, 0) != 0) {
+        if (MapLineOk(c.X) && MapLineOk(c.Y) && CanPlaceColumn(level, c.X, c.Y, 0) != 0) {
             MarkColumn(kMarkSet, level, c.X, c.Y);
             ++i;
         } else {
@@ -467,7 +453,7 @@ void MarkLevelWalls(int16_t storey) {
                 ++i;
                 continue;
             }
-            const bool onGrid = LineOk(w.X1) && LineOk(w.Y1) && LineOk(w.X2) && LineOk(w.Y2);
+            const bool onGrid = MapLineOk(w.X1) && MapLineOk(w.Y1) && MapLineOk(w.X2) && MapLineOk(w.Y2);
             if (!onGrid || CutStraightMember(storey, w.X1, w.Y1, w.X2, w.Y2, kind, 0) == 0) {
                 ShowMemberRemoved(message, storey, w.X1, w.Y1, w.X2, w.Y2);
                 RemoveShifting(table, count, i);
@@ -503,7 +489,7 @@ void MarkLevelBeams(int16_t level) {
             continue;
         }
         const bool onGrid =
-            LineOk(b.StartX) && LineOk(b.StartY) && LineOk(b.EndX) && LineOk(b.EndY);
+            MapLineOk(b.StartX) && MapLineOk(b.StartY) && MapLineOk(b.EndX) && MapLineOk(b.EndY);
         int16_t pieces = 0;
         if (onGrid) {
             // The free end must be the second point of the test.
@@ -548,7 +534,7 @@ void RebuildOccupancyMap() {
         MarkLevelBeams(static_cast<int16_t>(s + 4));
     }
     const int16_t base = static_cast<int16_t>(plan.LowestStorey - 1);
-    if (LevelOk(base) && plan.LowestStorey <= plan.TopStorey) {
+    if (LevelInRange(base) && plan.LowestStorey <= plan.TopStorey) {
         MarkLevelColumns(base);
         MarkLevelBeams(base);
     }

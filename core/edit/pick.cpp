@@ -13,8 +13,6 @@ namespace core {
 
 namespace {
 
-constexpr int16_t kYes = -1;
-constexpr int16_t kNo = 0;
 
 bool IndexOk(int16_t k, std::span<const int32_t> positions) {
     return k >= 0 && static_cast<std::size_t>(k) < positions.size();

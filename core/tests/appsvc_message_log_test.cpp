@@ -115,7 +115,6 @@ TEST_F(MessageLog, YieldAndCheckAbortRaisesThePrintCancelAfterTheStopButton) {
     platform::SetUi(nullptr);
 }
 
-}  // namespace
 
 // Without a stand-in, the link's ends come from the plan's own beam table.
 TEST_F(MessageLog, BeamEndsComeFromThePlanBeamTable) {
@@ -136,3 +135,5 @@ TEST_F(MessageLog, BeamEndsComeFromThePlanBeamTable) {
     core::AddCalcMessage("梁", 1, 2, 30, 40, 70, 40);
     EXPECT_EQ(core::app().CalcMessageLinks[1], (CalcMessageLink{1, 2, 3, 4, 7, 4}));
 }
+
+}  // namespace

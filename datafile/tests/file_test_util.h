@@ -1,6 +1,8 @@
 #pragma once
 // A fresh project model and a headless box recorder for the whole-file tests.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,12 @@
 #include "platform/ui.h"
 
 namespace filetest {
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // The new-project state, with the display settings a project carries fixed (a new project
 // takes them from the user's settings, which differ from machine to machine).

@@ -32,10 +32,7 @@ const std::vector<Sample>& Samples() {
 
 std::string SamplePath(const char* file) { return std::string(TML_SOURCE_DIR) + "/samples/" + file; }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using filetest::ReadAll;
 
 class SampleFiles : public ::testing::Test {
 protected:

@@ -14,8 +14,6 @@ using namespace geometry;
 
 using BooleanTest = GeometryTest;
 
-constexpr int32_t m = kMetre;
-
 struct Summary {
     size_t rings = 0;
     std::vector<size_t> vertices;  // per ring

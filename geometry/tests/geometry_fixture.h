@@ -61,5 +61,7 @@ class GeometryTest : public ::testing::Test {
 };
 
 constexpr int32_t kMetre = 1000000;
+// The metre again, short enough for coordinates written as 2 * m.
+constexpr int32_t m = kMetre;
 
 }  // namespace geometry_test

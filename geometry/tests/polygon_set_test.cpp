@@ -11,8 +11,6 @@ using namespace geometry;
 
 using PolygonSetTest = GeometryTest;
 
-constexpr int32_t m = kMetre;
-
 // A 2 m square with a clockwise 1 m hole in its upper right quarter.
 PolygonHead SquareWithHole() {
     const PolygonHead outer = NewRectangle(0, 0, 2 * m, 2 * m);
