@@ -44,6 +44,8 @@
 #include "platform/files.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
+#include "report/engine/line_engine.h"
+#include "report/report_run.h"
 
 namespace app {
 
@@ -120,6 +122,13 @@ void InstallServiceHooks() {
     screen.ScreenTwipsPerPixelX = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
     screen.ScreenTwipsPerPixelY = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
     screen.SystemWheelScrollLines = [] { return static_cast<int32_t>(QApplication::wheelScrollLines()); };
+    // The report line engine, with the run's work files, and the print items.
+    report::InstallReportHooks();
+    auto& engine = report::engine::lineEngine();
+    engine.ReportFilePath = shell().workFiles.reportFilePath;
+    engine.LargeRatioFilePath = shell().workFiles.largeRatioFilePath;
+    engine.ReportFilePathT = shell().workFiles.reportFilePathT;
+    engine.SpoolFreeSpace = [] { return platform::FreeSpace(shell().SpoolFolder); };
 }
 
 bool FileExists(const std::string& path) {

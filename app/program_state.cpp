@@ -5,6 +5,7 @@
 #include "app/shell_state.h"
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
+#include "report/report_run.h"
 #include "core/general_prep.h"
 #include "datafile/new_project.h"
 #include "datafile/output_file.h"
@@ -23,9 +24,9 @@ void ResetProgramState(ResetScope scope) {
         datafile::ResetToDefaults();
         return;
     }
-    // Every layer below, each reset calling the one below it first: calculation -> data file
-    // -> plan editing -> geometry -> core.
-    calc::ResetCalcState();
+    // Every layer below, each reset calling the one below it first: report -> calculation ->
+    // report engine -> data file -> plan editing -> geometry -> core.
+    report::ResetReportState();
     // The shell.
     ResetShellState();
     ResetShellHooks();

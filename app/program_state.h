@@ -2,7 +2,8 @@
 // One place that returns the program's state to where it starts: every owner struct, in one
 // explicit chain, lowest layer first. Each layer's reset calls the one of the layer below and
 // then resets its own owners (core::ResetCoreState, geometry::ResetGeometryState,
-// core::ResetEditState, datafile::ResetDataFileState, calc::ResetCalcState); this one tops the
+// core::ResetEditState, datafile::ResetDataFileState, report::engine::ResetEngineState,
+// calc::ResetCalcState, report::ResetReportState); this one tops the
 // chain with the shell's. A test fixture of a lower folder calls its own layer's reset, which
 // it may include; a new project resets what belongs to a project. Nothing registers itself:
 // a new owner is added to its layer's reset by hand.

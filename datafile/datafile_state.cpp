@@ -24,6 +24,7 @@ void ResetDataFileState() {
     checkMode() = false;
     dataFileHooks() = DataFileHooks{};
     ResetBeamDesignHooks();
+    beamLevelFloorName() = PlanLevelFloorName;
     modelReset() = [] { ResetToDefaults(); };
 }
 

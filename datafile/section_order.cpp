@@ -24,11 +24,13 @@ SectionState& sections() {
     return s;
 }
 
+std::string PlanLevelFloorName(int16_t level) {
+    auto& plan = core::plan();
+    return level >= 0 && level <= 4 ? plan.LevelNames[level] : std::string();
+}
+
 std::function<std::string(int16_t)>& beamLevelFloorName() {
-    static std::function<std::string(int16_t)> f = [](int16_t level) -> std::string {
-        auto& plan = core::plan();
-        return level >= 0 && level <= 4 ? plan.LevelNames[level] : std::string();
-    };
+    static std::function<std::string(int16_t)> f = PlanLevelFloorName;
     return f;
 }
 

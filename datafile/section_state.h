@@ -63,6 +63,8 @@ SectionState& sections();
 // Name of the floor beams of a level (0-8) for the conversion notes. The calculation driver
 // installs its own; until then the level names of the plan are used.
 std::function<std::string(int16_t level)>& beamLevelFloorName();
+// The default of beamLevelFloorName: the plan's level names.
+std::string PlanLevelFloorName(int16_t level);
 
 // Empties the state of a read: section order, unknown sections, the outside program's lines
 // and braces, the old checked-beam list and the conversion notes. The view preferences (core::app())

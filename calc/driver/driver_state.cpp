@@ -1,7 +1,7 @@
 #include "calc/driver/driver_state.h"
 
 #include "calc/beams/design_records.h"
-#include "datafile/datafile_state.h"
+#include "report/engine/run_services.h"
 
 namespace calc {
 
@@ -15,7 +15,7 @@ void ResetDriverState() {
 }
 
 void ResetCalcState() {
-    datafile::ResetDataFileState();
+    report::engine::ResetEngineState();
     ResetDriverState();
     ResetBeamDesign();
 }

@@ -42,8 +42,8 @@ struct DriverState {
 DriverState& driver();
 // The driver state back to its start.
 void ResetDriverState();
-// The calculation's whole state as at program start: the data file's and the layers below it
-// first (datafile::ResetDataFileState), then the driver's state and the beam design tables.
+// The calculation's whole state as at program start: the report engine's and the layers below
+// it first (report::engine::ResetEngineState), then the driver's state and the beam design tables.
 void ResetCalcState();
 
 }  // namespace calc

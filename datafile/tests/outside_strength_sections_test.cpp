@@ -185,7 +185,6 @@ TEST_F(StrengthSections, HangerHardwareMovesOntoTheBeamsOrIsNoted) {
     EXPECT_EQ(
         notes,
         "２階床梁   X2   通り       - Y8    の梁受け金物は削除されました。（金物番号：４）\r\n");
-    beamLevelFloorName() = [](int16_t) { return std::string(); };
 }
 
 TEST_F(StrengthSections, OldCheckedBeamListAndItsLimit) {

@@ -1,0 +1,44 @@
+#include "report/chapters.h"
+
+#include "core/run_error.h"
+
+namespace report {
+
+void PrintCoverAndContents() {
+    core::NotImplemented("PrintCoverAndContents");
+}
+void WriteContents() {
+    core::NotImplemented("WriteContents");
+}
+void WriteChapter1() {
+    core::NotImplemented("WriteChapter1");
+}
+void WriteFramingPlanHeadings() {
+    core::NotImplemented("WriteFramingPlanHeadings");
+}
+void WriteChapter2() {
+    core::NotImplemented("WriteChapter2");
+}
+void WriteHorizontalForceSections() {
+    core::NotImplemented("WriteHorizontalForceSections");
+}
+void WriteVerticalPlaneCheck() {
+    core::NotImplemented("WriteVerticalPlaneCheck");
+}
+void WriteHorizontalPlaneCheck() {
+    core::NotImplemented("WriteHorizontalPlaneCheck");
+}
+void WriteChapter3() {
+    core::NotImplemented("WriteChapter3");
+}
+void PrintSecondaryDesign() {
+    core::NotImplemented("PrintSecondaryDesign");
+}
+void WriteAnchorBolts() {
+    core::NotImplemented("WriteAnchorBolts");
+}
+void PrintBeamStressTables(int16_t kind) {
+    core::NotImplemented("PrintBeamStressTables(" + std::to_string(kind) + ")");
+}
+
+}  // namespace report

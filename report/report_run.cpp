@@ -1,0 +1,303 @@
+#include "report/report_run.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "calc/driver/driver_state.h"
+#include "calc/driver/storey_extents.h"
+#include "core/app_state.h"
+#include "core/general_items.h"
+#include "core/message_log.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "core/run_error.h"
+#include "datafile/output_file.h"
+#include "platform/ui.h"
+#include "report/chapters.h"
+#include "report/engine/line_engine.h"
+#include "report/engine/run_services.h"
+
+namespace report {
+
+namespace {
+
+namespace eng = report::engine;
+
+ReportRunHooks DefaultHooks() {
+    ReportRunHooks h;
+    h.PrintCoverAndContents = PrintCoverAndContents;
+    h.WriteContents = WriteContents;
+    h.WriteChapter1 = WriteChapter1;
+    h.WriteFramingPlanHeadings = WriteFramingPlanHeadings;
+    h.WriteChapter2 = WriteChapter2;
+    h.WriteHorizontalForceSections = WriteHorizontalForceSections;
+    h.WriteVerticalPlaneCheck = WriteVerticalPlaneCheck;
+    h.WriteHorizontalPlaneCheck = WriteHorizontalPlaneCheck;
+    h.WriteChapter3 = WriteChapter3;
+    h.PrintSecondaryDesign = PrintSecondaryDesign;
+    h.WriteAnchorBolts = WriteAnchorBolts;
+    h.PrintBeamStressTables = PrintBeamStressTables;
+    h.MarkUsedTimberKinds = [](int16_t, std::array<int16_t, 13>&) {
+        core::NotImplemented("MarkUsedTimberKinds");
+    };
+    h.InitSummaryKeywords = [] { core::NotImplemented("InitSummaryKeywords"); };
+    h.RewritePageReferences = [] { core::NotImplemented("RewritePageReferences"); };
+    h.DiagramProgramRunning = [] { return false; };
+    h.WaitTmlrun = [] { core::NotImplemented("WaitTmlrun"); };
+    h.BeginDiagramPages = [] { core::NotImplemented("BeginDiagramPages"); };
+    h.PrintDiagramSections = [] { core::NotImplemented("PrintDiagramSections"); };
+    h.StopTmlrun = [] { core::NotImplemented("StopTmlrun"); };
+    h.EnableResultCommands = [](const ReportRunFlags&) {
+        core::mainWindowHooks().SetResultCommandsEnabled(true);
+    };
+    h.WriteResultData = [] {
+        datafile::WriteResultData(datafile::ResultDataPath(core::app().CurrentDataPath));
+    };
+    return h;
+}
+
+bool PrinterMode() {
+    return core::app().PrintMode == 1;
+}
+
+// Mid-long-term ... uplift: the name texts of the axial-force lists, after the number.
+void NumberAxialForceSections() {
+    ReportRunState& r = reportRun();
+    const core::GeneralItems& g = core::general();
+    const bool heavySnow = g.HeavySnowArea != 0;
+    // The uplift case of its own is the pull-out load case of the route switches.
+    const bool upliftCase = g.Routes.PullOutLoadCase != 0;
+    r.AxialForceSections.fill(0);
+    r.AxialForceSections[0] = 1;
+    if (heavySnow) r.AxialForceSections[1] = r.AxialForceSections[2] = 1;
+    r.AxialForceSections[3] = r.AxialForceSections[4] = 1;
+    if (heavySnow && upliftCase) r.AxialForceSections[5] = 1;
+    const std::array<std::string, 7> names{
+        heavySnow ? ") 柱の中長期軸力" : ") 柱の長期軸力",
+        ") 柱の短期鉛直軸力",
+        heavySnow ? ") 柱の長期軸力" : "",
+        ") 柱の積雪時軸力",
+        !heavySnow && upliftCase ? ") 引き抜き用軸力（長期床梁たわみ検討用軸力）"
+                                 : ") 長期床梁たわみ検討用軸力",
+        ") 引き抜き用軸力",
+        ") 柱の鉛直軸力一覧"};
+    int16_t number = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        r.AxialForceSectionTitles[i].clear();
+        if (r.AxialForceSections[i] != 0)
+            r.AxialForceSectionTitles[i] = "   (" + core::FormatInteger(++number) + names[i];
+    }
+    r.AxialForceSectionTitles[6] = "   (" + core::FormatInteger(++number) + names[6];
+    if (g.Routes.PolygonFloorDivision != 0) {
+        r.AxialForceSectionTitles[0] = "   (1) 鉛直荷重算定";
+        r.AxialForceSectionTitles[6] = "   (2) 柱の鉛直軸力一覧";
+    }
+}
+
+// The run's own chapters, steps 3 to 9.
+void WriteChapters(const ReportRunFlags& flags) {
+    const ReportRunHooks& h = reportRunHooks();
+    const eng::PrintChoices& r = eng::printChoices();
+    const bool printer = PrinterMode();
+    if (printer) {
+        h.InitSummaryKeywords();
+        h.PrintCoverAndContents();
+    }
+    h.WriteChapter1();
+    if (printer) h.WriteFramingPlanHeadings();
+    h.WriteChapter2();
+    h.WriteHorizontalForceSections();
+    h.WriteVerticalPlaneCheck();
+    h.WriteHorizontalPlaneCheck();
+
+    bool subReport = false;
+    if (printer) {
+        for (int16_t part : r.SubReportParts) subReport = subReport || part != 0;
+        if (r.DiagramSectionChosen != 0) {
+            if (h.DiagramProgramRunning()) h.WaitTmlrun();
+            h.BeginDiagramPages();
+        }
+    }
+    if (flags.MemberDesignDone == -1 || subReport) h.WriteChapter3();
+    if (flags.SecondaryDesignDone == -1) h.PrintSecondaryDesign();
+    if (flags.MemberDesignDone == -1) h.WriteAnchorBolts();
+
+    if (printer && r.DiagramSectionChosen != 0) {
+        if (h.DiagramProgramRunning()) h.WaitTmlrun();
+        h.PrintDiagramSections();
+    }
+    if (flags.MemberDesignDone != 0) {
+        h.PrintBeamStressTables(0);
+        h.PrintBeamStressTables(1);
+    }
+    eng::LineEngine& e = eng::lineEngine();
+    if (printer && r.PrintItems[0].Ticked && e.PrintOptions[2] != 0) {
+        // The contents come last, once their page numbers are known.
+        if (e.DiagramPageOpen != 0) e.PageMarksEnabled = 0;
+        eng::NewPrinterPage(false);
+        h.WriteContents();
+        e.PageMarksEnabled = 0;
+    }
+}
+
+void RunOnPrinter(const ReportRunFlags& flags) {
+    auto& a = core::app();
+    bool completed = false;
+    try {
+        platform::PrinterSurface* p = eng::lineEngine().Printer;
+        if (p == nullptr) throw core::RunError(482, "プリンタに問題があります。");
+        // A printer that cannot print fails here, before any report text.
+        const float x = static_cast<float>(core::ToLong(p->CurrentX));
+        const float y = static_cast<float>(core::ToLong(p->CurrentY));
+        p->PrintLine("  ");
+        p->CurrentX = x;
+        p->CurrentY = y;
+        BeginReportRun();
+        WriteChapters(flags);
+        completed = true;
+    } catch (const core::RunError& err) {
+        if (!core::IsPrintCancel(err))
+            platform::ui().MessageBox(err.text, a.ProductName, platform::BoxButtons::Ok,
+                                      platform::BoxIcon::Warning);
+    }
+    try {
+        EndReportRun(flags);
+        if (completed && a.PageNumbering == 2) reportRunHooks().RewritePageReferences();
+    } catch (const core::RunError& err) {
+        if (!core::IsPrintCancel(err))
+            platform::ui().MessageBox(err.text, a.ProductName, platform::BoxButtons::Ok,
+                                      platform::BoxIcon::Warning);
+    }
+}
+
+}  // namespace
+
+ReportRunState& reportRun() {
+    static ReportRunState state;
+    return state;
+}
+
+ReportRunHooks& reportRunHooks() {
+    static ReportRunHooks hooks = DefaultHooks();
+    return hooks;
+}
+
+void ResetReportRun() {
+    reportRun() = ReportRunState{};
+    reportRunHooks() = DefaultHooks();
+    eng::printChoices() = eng::PrintChoices{};
+}
+
+void ResetReportState() {
+    calc::ResetCalcState();
+    ResetReportRun();
+}
+
+void InstallReportHooks() {
+    eng::InstallLineEngineHooks();
+    core::printDialogHooks().EnablePrintItems = eng::EnablePrintItems;
+    eng::reportRunService() = {RunReport, BeginReportRun, EndReportRun};
+}
+
+void RunReport(const ReportRunFlags& flags) {
+    if (PrinterMode()) {
+        RunOnPrinter(flags);
+        return;
+    }
+    try {
+        BeginReportRun();
+        WriteChapters(flags);
+    } catch (...) {
+        // The work files are closed and the print items follow the calculation, whatever
+        // stopped the report; the error itself goes on to the calculation.
+        try {
+            EndReportRun(flags);
+        } catch (...) {
+        }
+        throw;
+    }
+    EndReportRun(flags);
+
+    if (flags.MemberDesignDone == -1) reportRunHooks().WriteResultData();
+    if (eng::lineEngine().NgCount == 0) core::AddCalcMessage("    ＯＫ！", -1, -1, -1, -1, -1, -1);
+    core::AddCalcMessage("終了しました。", -1, -1, -1, -1, -1, -1);
+    core::ScrollMessagesToEnd();
+    ReportRunState& r = reportRun();
+    r.ResultTextNew = -1;
+    r.ResultTextReload = -1;
+}
+
+void BeginReportRun() {
+    auto& a = core::app();
+    core::Plan& plan = core::plan();
+    for (int level = 0; level <= 8; ++level) {
+        for (core::ColumnRecord& c : plan.ColumnTable[level]) {
+            c.AxialForceMidLong = c.AxialForceShort = 0;
+            c.AxialRatioMidLong = c.AxialRatioShort = 0;
+            c.EndRatioMidLong = c.EndRatioShort = 0;
+            c.MaxBendingRatio = 0;
+        }
+    }
+    eng::LineEngine& e = eng::lineEngine();
+    ReportRunState& r = reportRun();
+    e.DiagramPageOpen = 0;
+    if (PrinterMode()) {
+        a.PrintRunActive = -1;
+        e.CurrentPageNumber = a.FirstPageNumber[1];
+        e.ReportFontSize = 9.6f;
+        eng::BeginPrinterPages();
+    } else {
+        eng::EnablePrintItems(0);  // nothing is printed while the report is rebuilt
+        eng::OpenReportFiles();
+        int32_t windBeams = 0;
+        for (int level = 0; level <= 8; ++level)
+            for (int16_t i = 0; i < plan.BeamCount[level]; ++i)
+                if (plan.BeamTable[level][i].WindBeam != 0) ++windBeams;
+        r.BeamFigureList.assign(
+            static_cast<size_t>(std::max<int32_t>(plan.CheckBeamCount, 0) + windBeams), 0);
+        r.BeamFigureCount = 0;
+        r.ColumnFigureCount = 0;
+        a.ReportLineNumber = 1;
+        a.ContentsCount = 0;
+    }
+    eng::ClearReportLine();
+    calc::UpdateStoreyExtents();
+    NumberAxialForceSections();
+    reportRunHooks().MarkUsedTimberKinds(1, r.UsedTimberKinds);
+}
+
+void EndReportRun(const ReportRunFlags& flags) {
+    auto& a = core::app();
+    eng::LineEngine& e = eng::lineEngine();
+    if (PrinterMode()) {
+        platform::PrinterSurface* p = e.Printer;
+        if (p == nullptr) return;  // the run never began
+        if (a.PrintRunActive != 0) {
+            if (e.DiagramPageOpen != 0)
+                p->EndDoc();
+            else
+                eng::NewPrinterPage(true);
+            return;
+        }
+        p->KillDoc();
+        if (eng::printChoices().DiagramsRequested != 0) {
+            try {
+                reportRunHooks().StopTmlrun();
+            } catch (const core::RunError&) {
+            }
+        }
+        return;
+    }
+    std::optional<core::RunError> failure;
+    try {
+        eng::CloseReportFiles(true);
+    } catch (const core::RunError& err) {
+        failure = err;
+    }
+    reportRunHooks().EnableResultCommands(flags);
+    eng::EnablePrintItems(flags.SecondaryDesignDone == -1 ? 3 : flags.MemberDesignDone == -1 ? 2 : 1);
+    core::ScrollMessagesToEnd();
+    if (failure) throw *failure;
+}
+
+}  // namespace report

@@ -1,0 +1,79 @@
+#pragma once
+// The report run: prepares a run, calls the chapter writers in their fixed order and ends
+// the run, either into the report work files (file mode, core::app().PrintMode 0, at the end
+// of a calculation) or onto the printer (printer mode, PrintMode 1, from the print dialog).
+// Also the enabling of the print dialog's report items.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/engine/run_services.h"
+
+namespace report {
+
+using engine::ReportRunFlags;
+
+struct ReportRunState {
+    // Which column axial-force lists chapter 3 prints: 0 long-term (mid-long-term in a
+    // heavy-snow area), 1 short-term vertical, 2 long-term, 3 snow, 4 floor-beam deflection,
+    // 5 uplift; and their numbered titles, entry 6 the list of vertical axial forces.
+    std::array<int16_t, 6> AxialForceSections{};
+    std::array<std::string, 7> AxialForceSectionTitles;
+    // Timber kinds 1..12 in use, for the materials chapter.
+    std::array<int16_t, 13> UsedTimberKinds{};
+    // Figures of a file-mode report: the report line of each beam figure, and the count of
+    // column figures.
+    std::vector<int32_t> BeamFigureList;
+    int32_t BeamFigureCount = 0;
+    int32_t ColumnFigureCount = 0;
+    // -1: the result viewer reloads the report text.
+    int16_t ResultTextNew = 0;
+    int16_t ResultTextReload = 0;
+};
+
+ReportRunState& reportRun();
+
+// Where the run meets parts of the program built elsewhere. The writers default to the
+// chapter functions; the services of other layers default to a "not implemented" error
+// until their owners install them.
+struct ReportRunHooks {
+    std::function<void()> PrintCoverAndContents, WriteContents, WriteChapter1,
+        WriteFramingPlanHeadings, WriteChapter2, WriteHorizontalForceSections,
+        WriteVerticalPlaneCheck, WriteHorizontalPlaneCheck, WriteChapter3, PrintSecondaryDesign,
+        WriteAnchorBolts;
+    std::function<void(int16_t kind)> PrintBeamStressTables;
+    // Calculation preparation: the timber kinds in use (mode 1 for a report).
+    std::function<void(int16_t mode, std::array<int16_t, 13>& flags)> MarkUsedTimberKinds;
+    // Summary sheet: page references of a printed report.
+    std::function<void()> InitSummaryKeywords;
+    std::function<void()> RewritePageReferences;
+    // The outside stress-diagram program.
+    std::function<bool()> DiagramProgramRunning;
+    std::function<void()> WaitTmlrun, BeginDiagramPages, PrintDiagramSections, StopTmlrun;
+    // Main window: the result commands and toolbar buttons after a file-mode run.
+    std::function<void(const ReportRunFlags&)> EnableResultCommands;
+    // The calculation output file <data>.JDO.
+    std::function<void()> WriteResultData;
+};
+
+ReportRunHooks& reportRunHooks();
+// Fresh run state, default hooks and the print dialog's items and choices cleared.
+void ResetReportRun();
+// The report layer and every layer below it as at program start: calc::ResetCalcState first,
+// then ResetReportRun.
+void ResetReportState();
+// Makes the core services reach the line engine and the print-item enabling, and installs the
+// report run as the service the calculation and the print dialog call; called once where the
+// program starts, and by test fixtures.
+void InstallReportHooks();
+
+// The whole report in the current PrintMode. File mode: an error of a chapter ends the run
+// with its files closed and its print items enabled, and goes on to the caller. Printer
+// mode: an error is shown in a box (a cancel silently) and the document ends or is dropped.
+void RunReport(const ReportRunFlags& flags);
+void BeginReportRun();
+void EndReportRun(const ReportRunFlags& flags);
+
+}  // namespace report

@@ -1,0 +1,252 @@
+#include "report/report_run.h"
+
+#include <gtest/gtest.h>
+
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "core/report_text.h"
+#include "datafile/section_state.h"
+#include "report/engine/line_engine.h"
+#include "report/engine/run_services.h"
+#include "report/engine/tests/engine_fixture.h"
+
+namespace {
+
+namespace eng = report::engine;
+using Lines = std::vector<std::string>;
+
+class ReportRun : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        core::AllocateDataModel();
+        core::general() = core::GeneralItems{};
+        core::general().Routes.PolygonFloorDivision = 0;
+        core::plan().StructureKind = 1;
+        report::ResetReportRun();
+        report::InstallReportHooks();
+        auto& h = report::reportRunHooks();
+        h.MarkUsedTimberKinds = [](int16_t mode, std::array<int16_t, 13>& flags) {
+            flags[1] = mode;
+        };
+    }
+    void TearDown() override {
+        report::ResetReportRun();
+        EngineFixture::TearDown();
+    }
+    // Every writer records its name and writes one line.
+    void RecordWriters() {
+        auto& h = report::reportRunHooks();
+        auto writer = [this](const std::string& name) {
+            return [this, name] {
+                calls.push_back(name);
+                eng::EndReportLine(name);
+                eng::FlushReportBlock();
+            };
+        };
+        h.PrintCoverAndContents = writer("cover");
+        h.WriteContents = writer("contents");
+        h.WriteChapter1 = writer("1");
+        h.WriteFramingPlanHeadings = writer("1.5");
+        h.WriteChapter2 = writer("2.1");
+        h.WriteHorizontalForceSections = writer("2.3");
+        h.WriteVerticalPlaneCheck = writer("2.5");
+        h.WriteHorizontalPlaneCheck = writer("2.6");
+        h.WriteChapter3 = writer("3");
+        h.PrintSecondaryDesign = writer("3.8");
+        h.WriteAnchorBolts = writer("3.9");
+        h.PrintBeamStressTables = [this](int16_t kind) { calls.push_back("tables " + std::to_string(kind)); };
+        h.InitSummaryKeywords = [this] { calls.push_back("keywords"); };
+        h.RewritePageReferences = [this] { calls.push_back("page references"); };
+        h.WriteResultData = [this] { calls.push_back("result data"); };
+    }
+    static Lines Enabled() {
+        Lines on;
+        for (int i = 0; i < eng::kPrintItemCount; ++i)
+            if (eng::printChoices().PrintItems[static_cast<size_t>(i)].Enabled)
+                on.push_back(std::to_string(i));
+        return on;
+    }
+    static bool Enabled(int item) { return eng::printChoices().PrintItems[static_cast<size_t>(item)].Enabled; }
+    Lines calls;
+};
+
+TEST_F(ReportRun, WallsAndLoadsModeWritesChaptersOneAndTwoAndLogsTheEnd) {
+    StartFileRun();
+    eng::CloseReportFiles(false);
+    RecordWriters();
+    // The calculation reaches the run through the service the run installs.
+    eng::reportRunService().RunReport({0, 0, 1});
+    EXPECT_EQ(calls, (Lines{"1", "2.1", "2.3", "2.5", "2.6"}));
+    EXPECT_EQ(FileLines(eng::lineEngine().ReportFilePath),
+              (Lines{" 1", " 2.1", " 2.3", " 2.5", " 2.6", "", "", ""}));
+    EXPECT_EQ(eng::lineEngine().ReportFile, nullptr);
+    EXPECT_EQ(core::app().MessageText, "  |    ＯＫ！\r\n  |終了しました。\r\n");
+    EXPECT_EQ(Enabled(), (Lines{"0", "1", "2", "3", "4", "5", "6", "34", "37", "40"}));
+    EXPECT_TRUE(core::app().ResultCommandsEnabled);
+    EXPECT_EQ(report::reportRun().ResultTextNew, -1);
+    EXPECT_EQ(report::reportRun().UsedTimberKinds[1], 1);
+}
+
+TEST_F(ReportRun, AFullCalculationWritesEveryChapterAndTheOutputFile) {
+    StartFileRun();
+    eng::CloseReportFiles(false);
+    RecordWriters();
+    eng::lineEngine().NgCount = 1;
+    report::RunReport({-1, -1, 1});
+    EXPECT_EQ(calls, (Lines{"1", "2.1", "2.3", "2.5", "2.6", "3", "3.8", "3.9", "tables 0",
+                            "tables 1", "result data"}));
+    EXPECT_EQ(core::app().MessageText, "  |終了しました。\r\n");
+    EXPECT_TRUE(Enabled(42));
+    report::RunReport({-1, 0, 1});
+    EXPECT_FALSE(Enabled(42));
+    EXPECT_TRUE(Enabled(41));
+}
+
+TEST_F(ReportRun, AChapterNotBuiltEndsTheRunWithItsFilesClosed) {
+    StartFileRun();
+    eng::CloseReportFiles(false);
+    try {
+        report::RunReport({-1, 0, 1});
+        FAIL();
+    } catch (const core::RunError& err) {
+        EXPECT_EQ(err.text, "not implemented: WriteChapter1");
+    }
+    EXPECT_EQ(eng::lineEngine().ReportFile, nullptr);
+    EXPECT_EQ(eng::lineEngine().LargeRatioFile, nullptr);
+    EXPECT_EQ(eng::lineEngine().ResultFileT, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(eng::lineEngine().ReportFilePath));
+    EXPECT_TRUE(Enabled(31));  // the print items follow the calculation again
+    EXPECT_TRUE(core::app().MessageText.empty());
+}
+
+TEST_F(ReportRun, APrinterRunShowsAnErrorAndEndsTheDocument) {
+    auto& p = StartPrinter();
+    report::RunReport({-1, 0, 1});
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: InitSummaryKeywords");
+    EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
+    EXPECT_EQ(p.Commands().back(), "enddoc");
+    EXPECT_TRUE(p.Commands("killdoc").empty());
+}
+
+TEST_F(ReportRun, ACancelledPrinterRunDropsTheDocumentSilently) {
+    auto& p = StartPrinter();
+    RecordWriters();
+    auto& h = report::reportRunHooks();
+    h.WriteChapter2 = [] {
+        core::app().PrintRunActive = 0;
+        eng::EndReportLine("never");
+    };
+    bool stopped = false;
+    h.StopTmlrun = [&stopped] {
+        stopped = true;
+        core::NotImplemented("StopTmlrun");  // an error of the stop is ignored
+    };
+    eng::printChoices().DiagramsRequested = -1;
+    report::RunReport({-1, 0, 1});
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    EXPECT_EQ(p.Commands().back(), "killdoc");
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(calls, (Lines{"keywords", "cover", "1", "1.5"}));
+}
+
+TEST_F(ReportRun, ContentsWithPageNumbersComeLastOnAPageOfTheirOwn) {
+    auto& p = StartPrinter();
+    RecordWriters();
+    core::app().PageNumbering = 2;
+    eng::printChoices().PrintItems[0].Ticked = true;
+    eng::lineEngine().PrintOptions[2] = 1;
+    report::RunReport({-1, -1, 1});
+    EXPECT_EQ(calls, (Lines{"keywords", "cover", "1", "1.5", "2.1", "2.3", "2.5", "2.6", "3",
+                            "3.8", "3.9", "tables 0", "tables 1", "contents",
+                            "page references"}));
+    const auto pages = Pages();
+    EXPECT_EQ(pages[pages.size() - 2], Lines{"contents"});
+    EXPECT_EQ(p.Commands().back(), "enddoc");
+    EXPECT_EQ(eng::lineEngine().PageMarksEnabled, 0);
+    EXPECT_TRUE(core::app().MessageText.empty());  // a printer run logs nothing
+}
+
+TEST_F(ReportRun, AxialForceListsAreNumberedByTheSnowArea) {
+    StartFileRun();
+    eng::CloseReportFiles(false);
+    auto& g = core::general();
+    report::BeginReportRun();
+    const auto& titles = report::reportRun().AxialForceSectionTitles;
+    EXPECT_EQ(titles, (std::array<std::string, 7>{
+                          "   (1) 柱の長期軸力", "", "", "   (2) 柱の積雪時軸力",
+                          "   (3) 引き抜き用軸力（長期床梁たわみ検討用軸力）", "",
+                          "   (4) 柱の鉛直軸力一覧"}));
+    report::EndReportRun({});
+    g.HeavySnowArea = -1;
+    report::BeginReportRun();
+    EXPECT_EQ(titles, (std::array<std::string, 7>{
+                          "   (1) 柱の中長期軸力", "   (2) 柱の短期鉛直軸力", "   (3) 柱の長期軸力",
+                          "   (4) 柱の積雪時軸力", "   (5) 長期床梁たわみ検討用軸力",
+                          "   (6) 引き抜き用軸力", "   (7) 柱の鉛直軸力一覧"}));
+    report::EndReportRun({});
+    g.Routes.PolygonFloorDivision = -1;
+    report::BeginReportRun();
+    EXPECT_EQ(titles[0], "   (1) 鉛直荷重算定");
+    EXPECT_EQ(titles[6], "   (2) 柱の鉛直軸力一覧");
+    report::EndReportRun({});
+}
+
+TEST_F(ReportRun, BeginResetsColumnResultsAndSizesTheFigureList) {
+    StartFileRun();
+    eng::CloseReportFiles(false);
+    auto& plan = core::plan();
+    plan.ColumnTable[2][7].AxialForceMidLong = 5;
+    plan.ColumnTable[8][0].MaxBendingRatio = 2;
+    plan.CheckBeamCount = 3;
+    plan.BeamTable[1][0].WindBeam = -1;
+    plan.BeamCount[1] = 1;
+    core::app().ReportLineNumber = 40;
+    report::BeginReportRun();
+    EXPECT_EQ(plan.ColumnTable[2][7].AxialForceMidLong, 0);
+    EXPECT_EQ(plan.ColumnTable[8][0].MaxBendingRatio, 0);
+    EXPECT_EQ(report::reportRun().BeamFigureList.size(), 4u);
+    EXPECT_EQ(core::app().ReportLineNumber, 1);
+    EXPECT_TRUE(Enabled().size() == 4u);  // only the items that are never disabled
+    report::EndReportRun({});
+}
+
+TEST_F(ReportRun, PrintItemsFollowTheRouteAndTheGroundStorey) {
+    auto& g = core::general();
+    eng::EnablePrintItems(0);
+    EXPECT_EQ(Enabled(), (Lines{"0", "34", "37", "40"}));
+    eng::EnablePrintItems(3);
+    for (int i : {9, 12, 18, 25, 28, 38, 40, 42}) EXPECT_TRUE(Enabled(i)) << i;
+    g.Routes.AllowableStressRoute = 0;
+    g.Routes.BearingWallCapacityChecks = 0;
+    eng::EnablePrintItems(3);
+    for (int i : {5, 6, 9, 12, 25}) EXPECT_FALSE(Enabled(i)) << i;
+    EXPECT_TRUE(Enabled(28));
+    g.HeavySnowArea = -1;
+    g.Routes.PullOutLoadCase = 0;
+    eng::EnablePrintItems(3);
+    EXPECT_TRUE(Enabled(25));
+    EXPECT_FALSE(Enabled(28));
+    EXPECT_FALSE(Enabled(18));
+
+    core::plan().StructureKind = 2;
+    datafile::sections().SubProgramFiles[1] = "found.J2D";
+    g.DriftAngleCheck = 0;
+    eng::EnablePrintItems(3);
+    EXPECT_FALSE(Enabled(38));
+    EXPECT_FALSE(Enabled(40));
+    EXPECT_FALSE(Enabled(41));
+    EXPECT_FALSE(eng::printChoices().FoundationFileEnabled);
+    EXPECT_TRUE(datafile::sections().SubProgramFiles[1].empty());
+    datafile::sections().SubProgramFiles = {};
+}
+
+TEST_F(ReportRun, TheCoreServicesReachTheEngineAndThePrintItems) {
+    core::AddContentsEntry("見出し", 1);
+    EXPECT_EQ(Held(), Lines{"見出し"});
+    core::printDialogHooks().EnablePrintItems(2);
+    EXPECT_TRUE(Enabled(31));
+}
+
+}  // namespace
