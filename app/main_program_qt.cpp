@@ -37,6 +37,7 @@
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/edit/member_edit.h"
+#include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "datafile/project_file_state.h"
@@ -207,6 +208,12 @@ void InstallWindowHooks(MainForm& form) {
     };
     mainWindow.CalculationStarted = [follow] { follow(OnCalculationStart); };
     mainWindow.CalculationEnded = [follow] { follow(OnCalculationEnd); };
+    report::reportRunHooks().EnableResultCommands = [formPtr](const report::ReportRunFlags& flags) {
+        core::app().ResultCommandsEnabled = true;
+        OnReportRunEnd(shell().menus, flags.RunMode, core::general().Routes.AllowableStressRoute,
+                       flags.MemberDesignDone);
+        formPtr->ApplyMenuState();
+    };
     // Unloading the message window closes it (which keeps its text in its file); the other
     // work windows are not part of this window yet.
     auto& windows = core::workWindowHooks();

@@ -25,9 +25,11 @@
 #include "app/tests/qt_test_app.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/project_file_state.h"
 #include "platform/ui.h"
+#include "report/report_run.h"
 
 namespace fs = std::filesystem;
 
@@ -158,10 +160,26 @@ TEST_F(StartQt, ResultCommandsFollowTheProjectAndTheMessageWindowItsLife) {
     ASSERT_NE(form.MessageWindow(), nullptr);
     EXPECT_EQ(core::app().MessageWindowOpen, -1);
 
+    // The end of the report run: an N-value run leaves the floor shear diagram and the
+    // hardware and CSV lists off, even on the allowable-stress route; an ordinary run
+    // with the member design turns them on; a later N-value run turns nothing off.
+    auto& endReport = report::reportRunHooks().EnableResultCommands;
+    core::general().Routes.AllowableStressRoute = 1;
+    endReport({0, 0, 2});
+    EXPECT_EQ(ResultCommands(form), "10000 11001");
+    endReport({-1, 0, 1});
+    EXPECT_EQ(ResultCommands(form), "11111 11111");
+    endReport({0, 0, 2});
+    EXPECT_EQ(ResultCommands(form), "11111 11111");
+
     // An input change turns the results off, not the messages.
     core::InvalidateResults(1);
     EXPECT_EQ(ResultCommands(form), "10000 10000");
     EXPECT_NE(form.MessageWindow(), nullptr);
+    // Without the allowable-stress route the floor shear diagram stays off.
+    core::general().Routes.AllowableStressRoute = 0;
+    endReport({0, 0, 1});
+    EXPECT_EQ(ResultCommands(form), "10110 11101");
 
     // A new project closes the message window and turns everything off.
     core::app().DataModified = 0;
