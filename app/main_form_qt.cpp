@@ -356,6 +356,8 @@ MessageForm* MainForm::ShowMessageWindow(bool fromFile, bool giveFocus) {
             shell().workFiles.messageFilePath,
             [this](int16_t key, int16_t shift) { return ShortCutKey(key, shift); }, this);
         messageForm_->setAttribute(Qt::WA_DeleteOnClose);
+        // A closed window is gone: the next opening loads a new one from the file.
+        connect(messageForm_, &MessageForm::closed, this, [this] { messageForm_ = nullptr; });
         if (fromFile) {
             messageForm_->LoadFromFile();
         } else {

@@ -22,6 +22,8 @@
 
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
+#include "app/menus.h"
+#include "app/message_form_qt.h"
 #include "app/program_state.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
@@ -35,6 +37,7 @@
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/edit/member_edit.h"
+#include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "datafile/project_file_state.h"
@@ -188,6 +191,40 @@ void InstallWindowHooks(MainForm& form) {
         item.visible = visible;
         if (n > 0) item.caption = caption;
         formPtr->ApplyMenuState();
+    };
+    // The result commands follow the results; the window shows each change at once, also
+    // when it comes from outside a command (an input window, the calculation driver).
+    auto follow = [formPtr](void (*event)(MenuState&)) {
+        event(shell().menus);
+        formPtr->ApplyMenuState();
+    };
+    mainWindow.SetResultCommandsEnabled = [follow](bool enabled) {
+        core::app().ResultCommandsEnabled = enabled;
+        if (!enabled) follow(OnResultsInvalidated);
+    };
+    mainWindow.ResetResultCommands = [follow] {
+        core::app().ResultCommandsEnabled = false;
+        follow(OnProjectReset);
+    };
+    mainWindow.CalculationStarted = [follow] { follow(OnCalculationStart); };
+    mainWindow.CalculationEnded = [follow] { follow(OnCalculationEnd); };
+    report::reportRunHooks().EnableResultCommands = [formPtr](const report::ReportRunFlags& flags) {
+        core::app().ResultCommandsEnabled = true;
+        OnReportRunEnd(shell().menus, flags.RunMode, core::general().Routes.AllowableStressRoute,
+                       flags.MemberDesignDone);
+        formPtr->ApplyMenuState();
+    };
+    // Unloading the message window closes it (which keeps its text in its file); the other
+    // work windows are not part of this window yet.
+    auto& windows = core::workWindowHooks();
+    windows.UnloadWindow = [formPtr, others = windows.UnloadWindow](core::WorkWindow window) {
+        if (window == core::WorkWindow::MessageForm) {
+            if (MessageForm* messages = formPtr->MessageWindow()) {
+                messages->close();
+                return;
+            }
+        }
+        others(window);
     };
     auto& data = datafile::dataFileHooks();
     data.endProgram = [] { programHooks().endProgram(); };

@@ -371,25 +371,26 @@ void OnCalculationEnd(MenuState& s) {
     s.Item(kMessageItem).enabled = true;
 }
 
-void OnReportRunEnd(MenuState& s, bool nValueRun, int16_t allowableStressRoute,
+void OnReportRunEnd(MenuState& s, int16_t runMode, int16_t allowableStressRoute,
                     int16_t memberDesignDone) {
+    // Only turns commands on: what the results of this run do not cover keeps its state.
     s.Item(kMessageItem).enabled = true;
     s.Item({"AnsNsItem", -1}).enabled = true;
     s.Item({"AnsTextItem", -1}).enabled = true;
     for (int b : {15, 16, 19}) s.SetButtonEnabled(b, true);
-    if (!nValueRun) {
-        // The distribution diagram, the roof shape and the hardware and CSV lists need the
-        // member results of an ordinary calculation; after an N-value run they keep their
-        // state.
+    if (runMode == 1) {
+        // The distribution diagram, the roof shape, the hardware and CSV lists and the floor
+        // shear diagram need the member results of an ordinary calculation.
         for (const char* name : {"AnsAreaItem", "testYaneItem", "HariKanaItem", "csvItem"}) {
             s.Item({name, -1}).enabled = true;
         }
         s.SetButtonEnabled(17, true);
+        if (allowableStressRoute != 0) {
+            s.Item({"AnsQmItem", -1}).enabled = true;
+            s.SetButtonEnabled(18, true);
+        }
     }
-    const bool floorShear = allowableStressRoute != 0;
-    s.Item({"AnsQmItem", -1}).enabled = floorShear;
-    s.SetButtonEnabled(18, floorShear);
-    s.Item({"CalcItem", 2}).enabled = memberDesignDone == -1;
+    if (memberDesignDone == -1) s.Item({"CalcItem", 2}).enabled = true;
 }
 
 void EnableMainMenus(MenuState& s, bool enabled) {

@@ -134,9 +134,10 @@ void OnProjectReset(MenuState& s);      // a data file read or a new project
 void OnResultsInvalidated(MenuState& s);  // any input change
 void OnCalculationStart(MenuState& s);
 void OnCalculationEnd(MenuState& s);      // whatever its outcome; also the end of an import
-// End of a report run into the work files. `nValueRun`: the run was an N-value calculation;
-// `allowableStressRoute` and `memberDesignDone` as the calculation left them.
-void OnReportRunEnd(MenuState& s, bool nValueRun, int16_t allowableStressRoute,
+// End of a report run into the work files. `runMode`: 1 an ordinary calculation, 2 an
+// N-value calculation; `allowableStressRoute` and `memberDesignDone` as the calculation left
+// them. Turns commands on only.
+void OnReportRunEnd(MenuState& s, int16_t runMode, int16_t allowableStressRoute,
                     int16_t memberDesignDone);
 // File, Calculate, Option, Window, Help, test and insiders' menus and the whole toolbar.
 void EnableMainMenus(MenuState& s, bool enabled);

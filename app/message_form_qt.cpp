@@ -10,6 +10,7 @@
 #include "app/message_window.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
+#include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/settings_store.h"
 
@@ -87,6 +88,7 @@ MessageForm::MessageForm(std::string messageFilePath,
     setGeometry(ToPixels(WindowRect{core::ToLong(window.Left), core::ToLong(window.Top),
                                     core::ToLong(window.Width), core::ToLong(window.Height)},
                          tpp));
+    core::app().MessageWindowOpen = -1;
 }
 
 void MessageForm::SetMessageText(const std::string& text) {
@@ -166,6 +168,7 @@ void MessageForm::closeEvent(QCloseEvent* event) {
         isMinimized() ? kStateMinimised : (isMaximized() ? kStateMaximised : kStateNormal);
     core::SaveWindowPlacement(ToGeometry(ToTwips(geometry(), TwipsPerPixel(this)), state),
                               kPlacementIndex);
+    core::app().MessageWindowOpen = 0;
     event->accept();
     emit closed();
 }

@@ -44,6 +44,9 @@ MainWindowHooks DefaultMainWindowHooks() {
     h.SetStatusText = [](const std::string& text) { app().StatusText = text; };
     h.SetMainCaption = [](const std::string& text) { app().MainCaption = text; };
     h.SetResultCommandsEnabled = [](bool enabled) { app().ResultCommandsEnabled = enabled; };
+    h.ResetResultCommands = [] { app().ResultCommandsEnabled = false; };
+    h.CalculationStarted = [] {};
+    h.CalculationEnded = [] {};
     h.SetRecentMenuItem = [](int n, const std::string& caption, bool visible) {
         if (n < 0 || n > 4) return;
         app().RecentMenuCaptions[n] = caption;

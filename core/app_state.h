@@ -185,10 +185,18 @@ struct ScreenHooks {
 ScreenHooks& screenHooks();
 
 // The main window: status-bar panel 1, caption, result commands, recent-file menu items.
+// The result commands follow the results: any input change turns them off
+// (SetResultCommandsEnabled(false)); a data file read or a new project turns them and the
+// messages command off (ResetResultCommands); the calculation driver calls CalculationStarted
+// as a run begins (result buttons off) and CalculationEnded when it ends, whatever its outcome
+// (messages command on), and so does the end of an import that writes messages.
 struct MainWindowHooks {
     std::function<void(const std::string&)> SetStatusText;
     std::function<void(const std::string&)> SetMainCaption;
     std::function<void(bool enabled)> SetResultCommandsEnabled;
+    std::function<void()> ResetResultCommands;
+    std::function<void()> CalculationStarted;
+    std::function<void()> CalculationEnded;
     std::function<void(int n, const std::string& caption, bool visible)> SetRecentMenuItem;
 };
 MainWindowHooks& mainWindowHooks();

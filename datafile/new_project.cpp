@@ -253,7 +253,7 @@ void ResetResultsDisplay(const std::string& path) {
     // Results of the project before are gone: print items, result commands and result
     // windows go with them.
     core::printDialogHooks().EnablePrintItems(0);
-    core::mainWindowHooks().SetResultCommandsEnabled(false);
+    core::mainWindowHooks().ResetResultCommands();
     if (a.MessageWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
     if (a.DivisionWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutDivForm);
     if (a.NValueWindowOpen) core::workWindowHooks().UnloadWindow(core::WorkWindow::OutNlForm);

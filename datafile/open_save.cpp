@@ -71,16 +71,20 @@ mode_t NewFileMode(const std::string& nativePath) {
 }
 
 // Writes `bytes` completely to a new temporary file next to `target`; its name in `temp`.
-// 0 on success, else the error number (nothing is left behind).
-int WriteTempFile(const fs::path& target, const std::string& bytes, std::string& temp) {
+// 0 on success, else the error number (nothing is left behind); `created` tells whether the
+// file could be made at all.
+int WriteTempFile(const fs::path& target, const std::string& bytes, std::string& temp,
+                  bool& created) {
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     const std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const mode_t mode = NewFileMode(target.string());
+    created = false;
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return errno != 0 ? errno : EIO;
+    created = true;
     temp.assign(name.data());
     int err = 0;
     std::size_t done = 0;
@@ -119,7 +123,8 @@ bool WithRetry(const std::string& shownPath, Step step) {
 
 bool WriteFileReplacing(const std::string& nativePath, const std::string& bytes, std::string& error) {
     std::string temp;
-    const int err = WriteTempFile(fs::path(nativePath), bytes, temp);
+    bool created = false;
+    const int err = WriteTempFile(fs::path(nativePath), bytes, temp, created);
     if (err != 0) {
         error = ErrorText(err);
         return false;
@@ -185,10 +190,14 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
 
     // The new file, complete, under a temporary name in the target's folder.
     std::string temp;
-    const int err = WriteTempFile(target, bytes, temp);
+    bool created = false;
+    const int err = WriteTempFile(target, bytes, temp, created);
     if (err != 0) {
         setDataPath(previousDataPath);
         Warn(ErrorText(err));
+        // A file that cannot even be made ends the save here; one that failed while being
+        // written ends it the usual way.
+        if (!created) return;
         Warn(kNotSaved);
         finish();
         return;

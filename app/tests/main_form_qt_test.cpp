@@ -128,7 +128,7 @@ TEST_F(MainFormQt, MenusAndToolbarComeFromTheTables) {
 
 TEST_F(MainFormQt, TheEnableModelReachesTheActions) {
     auto& menus = app::shell().menus;
-    app::OnReportRunEnd(menus, false, 1, -1);
+    app::OnReportRunEnd(menus, 1, 1, -1);
     form_->ApplyMenuState();
     for (const char* name : {"MessageItem", "AnsNsItem", "AnsAreaItem", "AnsQmItem", "AnsTextItem",
                              "HariKanaItem", "csvItem"}) {

@@ -23,11 +23,14 @@
 #include "app/shell_state.h"
 #include "app/single_instance_qt.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/project_file_state.h"
 #include "platform/ui.h"
 #include "datafile/tests/file_test_util.h"
+#include "report/report_run.h"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +122,72 @@ TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {
     // No sub program beside this one: its version is empty, and nothing was shown for it.
     EXPECT_EQ(app::shell().SubProgramVersion, "");
     EXPECT_FALSE(app::shell().SpoolFolder.empty());
+    out = {};
+    app::ResetProgramState();
+}
+
+// The commands that follow the results, as the window shows them.
+std::string ResultCommands(const app::MainForm& form) {
+    std::string out;
+    for (const app::ItemId& id :
+         {app::ItemId{"MessageItem", -1}, app::ItemId{"AnsQmItem", -1},
+          app::ItemId{"HariKanaItem", -1}, app::ItemId{"csvItem", -1}, app::ItemId{"CalcItem", 2}}) {
+        out += form.Action(id)->isEnabled() ? '1' : '0';
+    }
+    out += ' ';
+    for (int b = 15; b <= 19; ++b) out += form.ToolbarButton(b)->isEnabled() ? '1' : '0';
+    return out;
+}
+
+TEST_F(StartQt, ResultCommandsFollowTheProjectAndTheMessageWindowItsLife) {
+    app::ResetProgramState();  // the real data-file hooks
+    app::StartOutcome out = app::StartMainProgram(options);
+    ASSERT_TRUE(out.goOn);
+    app::MainForm& form = *out.program.form;
+    //          Msg Qm Kana csv Copy   buttons 15-19
+    EXPECT_EQ(ResultCommands(form), "00000 00000");  // the first project's reset
+
+    auto& mainWindow = core::mainWindowHooks();
+    mainWindow.CalculationStarted();
+    EXPECT_EQ(ResultCommands(form), "00000 00000");
+    mainWindow.CalculationEnded();
+    EXPECT_EQ(ResultCommands(form), "10000 10000");
+
+    // The message window marks itself open while it is loaded.
+    form.RunCommand({"MessageItem", -1});
+    ASSERT_NE(form.MessageWindow(), nullptr);
+    EXPECT_EQ(core::app().MessageWindowOpen, -1);
+
+    // The end of the report run: an N-value run leaves the floor shear diagram and the
+    // hardware and CSV lists off, even on the allowable-stress route; an ordinary run
+    // with the member design turns them on; a later N-value run turns nothing off.
+    auto& endReport = report::reportRunHooks().EnableResultCommands;
+    core::general().Routes.AllowableStressRoute = 1;
+    endReport({0, 0, 2});
+    EXPECT_EQ(ResultCommands(form), "10000 11001");
+    endReport({-1, 0, 1});
+    EXPECT_EQ(ResultCommands(form), "11111 11111");
+    endReport({0, 0, 2});
+    EXPECT_EQ(ResultCommands(form), "11111 11111");
+
+    // An input change turns the results off, not the messages.
+    core::InvalidateResults(1);
+    EXPECT_EQ(ResultCommands(form), "10000 10000");
+    EXPECT_NE(form.MessageWindow(), nullptr);
+    // Without the allowable-stress route the floor shear diagram stays off.
+    core::general().Routes.AllowableStressRoute = 0;
+    endReport({0, 0, 1});
+    EXPECT_EQ(ResultCommands(form), "10110 11101");
+
+    // A new project closes the message window and turns everything off.
+    core::app().DataModified = 0;
+    form.RunCommand({"NewItem", 0});
+    EXPECT_EQ(form.MessageWindow(), nullptr);
+    EXPECT_EQ(core::app().MessageWindowOpen, 0);
+    EXPECT_EQ(ResultCommands(form), "00000 00000");
+    // Opened again, it is a new window with the text kept in its file.
+    form.RunCommand({"MessageItem", -1});
+    EXPECT_EQ(core::app().MessageWindowOpen, -1);
     out = {};
     app::ResetProgramState();
 }

@@ -164,15 +164,17 @@ TEST(EnableModel, FollowsTheResults) {
     const std::vector<Step> steps{
         {"calc start", app::OnCalculationStart, "000000000 00000"},
         {"report, route on, designed",
-         [](app::MenuState& m) { app::OnReportRunEnd(m, false, 1, -1); }, "111111111 11111"},
+         [](app::MenuState& m) { app::OnReportRunEnd(m, 1, 1, -1); }, "111111111 11111"},
         {"calc end", app::OnCalculationEnd, "111111111 11111"},
+        {"N-value report after it turns nothing off",
+         [](app::MenuState& m) { app::OnReportRunEnd(m, 2, 1, 0); }, "111111111 11111"},
         {"input change", app::OnResultsInvalidated, "100000000 10000"},
         {"calc start again", app::OnCalculationStart, "100000000 00000"},
         {"calc end without report", app::OnCalculationEnd, "100000000 10000"},
-        {"N-value report, no route",
-         [](app::MenuState& m) { app::OnReportRunEnd(m, true, 0, 0); }, "110010000 11001"},
+        {"N-value report, route on",
+         [](app::MenuState& m) { app::OnReportRunEnd(m, 2, 1, 0); }, "110010000 11001"},
         {"ordinary report, no route, not designed",
-         [](app::MenuState& m) { app::OnReportRunEnd(m, false, 0, 0); }, "111011110 11101"},
+         [](app::MenuState& m) { app::OnReportRunEnd(m, 1, 0, 0); }, "111011110 11101"},
         {"new project", app::OnProjectReset, "000000000 00000"},
     };
     for (const auto& step : steps) {

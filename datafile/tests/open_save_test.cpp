@@ -93,10 +93,17 @@ TEST_F(OpenSave, FailedWriteLeavesThePreviousFileAsItWas) {
 }
 
 TEST_F(OpenSave, SaveIntoAMissingFolderReportsAndWritesNothing) {
+    WriteAll(folder / "LASTDIR.TDF", "C:\\before\\\r\n\r\n");
     std::string p = folder / "no such folder/house.Jdt";
     datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
     EXPECT_EQ(datafile::projectFile().SaveSucceeded, 0);
-    EXPECT_FALSE(filetest::BoxTexts().empty());
+    // The output cannot be made: one box with the system's reason, and the save ends there,
+    // leaving the last folder as it was.
+    const auto boxes = filetest::BoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0], "データは保管されていません");
+    EXPECT_EQ(ReadAll(folder / "LASTDIR.TDF"), "C:\\before\\\r\n\r\n");
+    EXPECT_EQ(core::app().CurrentDataPath, datafile::kUntitledPath);
 }
 
 TEST_F(OpenSave, OlderFormatSaveMarksTheDataCurrent) {
