@@ -13,6 +13,7 @@
 #include "app/version.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
 #include "platform/ui.h"
@@ -193,7 +194,7 @@ std::string StoredFileName(const std::string& path) {
 
 std::string ResolveDataPath(const std::string& path, const std::string& workFolder,
                             const std::function<std::string(const std::string&)>& storedName) {
-    if (path.find('.') == std::string::npos) return {};
+    if (core::FileNamePart(path).find('.') == std::string::npos) return {};
     const auto slash = path.rfind('/');
     const std::string folder =
         slash == std::string::npos ? WithTrailingSlash(workFolder) : path.substr(0, slash + 1);

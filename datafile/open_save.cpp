@@ -160,7 +160,9 @@ void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionT
     pf.SaveSucceeded = 0;
     const bool data = kind != kTemplateKind;
 
-    if (path.find('.') == std::string::npos) path += data ? ".Jdt" : ".Jtl";
+    // The point is looked for in the file name only: a folder such as "my.projects" holds
+    // files without an extension too.
+    if (core::FileNamePart(path).find('.') == std::string::npos) path += data ? ".Jdt" : ".Jtl";
     const core::BusyScope busy;
 
     auto finish = [&] {

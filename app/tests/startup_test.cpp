@@ -161,6 +161,10 @@ TEST_F(TempFolder, DataPathTakesTheStoredName) {
     // Without "." a new project starts.
     EXPECT_EQ(app::ResolveDataPath(App() + "House", "/work/", app::StoredFileName), "");
     EXPECT_EQ(app::ResolveDataPath(App() + "gone.jdt", "/work/", app::StoredFileName), "");
+    // A point in a folder's name is not the file's.
+    EXPECT_EQ(app::ResolveDataPath("/home/u/my.projects/House", "/work/",
+                                   [](const std::string&) { return std::string("House"); }),
+              "");
 }
 
 TEST_F(TempFolder, LongPathIsAbsoluteAndEmptyWhenMissing) {

@@ -54,6 +54,14 @@ TEST_F(OpenSave, ExtensionIsAddedOnlyWhenThePathHasNoPoint) {
     datafile::SaveDataToPath(old, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
     EXPECT_EQ(old, folder / "house.old");
     EXPECT_EQ(Files(), (std::vector<std::string>{"base.Jtl", "house.Jdt", "house.old"}));
+
+    // A point in a folder's name does not count as the file's extension.
+    const fs::path dotted = folder.path() / "my.projects";
+    fs::create_directory(dotted);
+    std::string inDotted = (dotted / "house").string();
+    datafile::SaveDataToPath(inDotted, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    EXPECT_EQ(inDotted, (dotted / "house.Jdt").string());
+    EXPECT_TRUE(fs::exists(dotted / "house.Jdt"));
 }
 
 TEST_F(OpenSave, SavingOverAFileKeepsItAsTheBackup) {
