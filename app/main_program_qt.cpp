@@ -20,9 +20,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/calc_link.h"
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
 #include "app/program_state.h"
+#include "app/message_form_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
@@ -32,6 +34,7 @@
 #include "calc/beams/beam_lookups.h"
 #include "calc/beams/old_check_beams.h"
 #include "core/app_services.h"
+#include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/edit/member_edit.h"
@@ -189,6 +192,9 @@ void InstallWindowHooks(MainForm& form) {
         if (n > 0) item.caption = caption;
         formPtr->ApplyMenuState();
     };
+    calc::calcDriverHooks().unloadMessageWindow = [formPtr] {
+        if (MessageForm* messages = formPtr->MessageWindow()) messages->close();
+    };
     auto& data = datafile::dataFileHooks();
     data.endProgram = [] { programHooks().endProgram(); };
     // The recent files as the settings hold them at start.
@@ -223,6 +229,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     s.workFiles = MakeWorkFilePaths(a.WorkFolder);
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
     InstallServiceHooks();
+    InstallCalculationHooks();
 
     const core::BusyScope busy;
 
@@ -264,6 +271,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     program.form = std::make_unique<MainForm>(*program.files, table);
     program.files->SetDialogParent(program.form.get());
     RegisterFileCommands(table, *program.files);
+    RegisterBatchCommands(table);
     MainForm& form = *program.form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);
