@@ -13,11 +13,12 @@ void ResetLoadPathList() { loadPaths() = LoadPathTables{}; }
 
 namespace {
 
-// The head field of the receiver's chain.
+// Links record `index` at the end of the chain that starts at `head`. A head that names no
+// record of the list (-1, or left over from before the list was emptied) starts a new chain.
 template <class Head>
 void Link(Head& head, int32_t index) {
     auto& list = loadPaths().LoadPathList;
-    if (head == -1) {
+    if (head < 0 || head >= index) {
         head = static_cast<Head>(index);
         return;
     }
