@@ -38,27 +38,23 @@ struct DriverState {
     core::Indexed<int16_t, 0, 8> QuarterGridExtentY;
     std::array<int16_t, 2> QuarterGridExtent{};
 
-    // Required wall length per floor area of the wall-quantity check (m/m2), element
-    // WallQuantityFactorIndex(heavy snow, storey count, heavy roof, storey).
-    core::Indexed<float, 0, 81> WallQuantityFactors;
-    // Per storey 1..4, m: height between the tops of the horizontal members, and the lever
-    // height of the bearing-wall end forces.
-    core::Indexed<float, 1, 4> BeamTopHeights;
-    core::Indexed<float, 1, 4> WallLeverHeights;
-    // Mid-heights above ground of the storeys (1..StoreyCount) and the roof (StoreyCount + 1),
-    // and of the penthouse storey (0) and its roof (1), m.
+    // Required wall length per floor area (m/m2) at snow + 2 * (N + 4 * (heavy + 2 * s)).
+    std::array<float, 64> WallQuantityFactors{};
+    // Storey heights of the calculation: the general items' entries 0..StoreyCount, and the
+    // penthouse height at the penthouse storey.
+    core::Indexed<float, 0, 5> StoreyHeights;
+    core::Indexed<float, 0, 5> BeamTopHeights;   // between the tops of the horizontal members, m
+    core::Indexed<float, 0, 5> WallLeverHeights;  // lever of the bearing-wall end forces, m
     core::Indexed<float, 0, 5> StoreyMidHeights;
     std::array<float, 2> PenthouseMidHeights{};
-    // 1: a node carries the wall weight over the full storey height; 3: over half of it.
-    int16_t WallLoadHeightMode = 1;
-    // -1 while the storey shears go to the walls by stiffness (later passes of the polygon
-    // floor division), 0 while they go by strength.
-    int16_t StiffnessShareMode = 0;
-};
+    int16_t WallLoadHeightMode = 1;  // 3 on the allowable-stress route or polygon division
+    int16_t StiffnessShareMode = 0;  // -1: walls share the storey shear by stiffness
 
-constexpr int WallQuantityFactorIndex(int heavySnow, int storeyCount, int heavyRoof, int storey) {
-    return heavySnow + 2 * (storeyCount + 4 * (heavyRoof + 2 * storey));
-}
+    // Bearing-wall strength per wall line (storey 1..4, direction, grid line 0..MaxGrid, list
+    // 0..2) and per storey (storey, direction, list); created empty by the load sequence.
+    core::Table<float, 4> LineAllowableStrengths;
+    core::Table<float, 3> StoreyAllowableStrengths;
+};
 
 DriverState& driver();
 // The driver state back to its start.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "core/general_items.h"
 #include "core/levels.h"
@@ -102,8 +103,8 @@ void GatherLineWalls() {
                 }
                 if (allowableRoute) continue;
                 for (int n = 1; n <= extent; ++n)
-                    l.LineAllowableStrengths(s, d, n, k) = l.LineWallStrengths(s, d, n, k);
-                l.StoreyAllowableStrengths(s, d, k) = l.StoreyWallStrengths(s, d, k);
+                    driver().LineAllowableStrengths(s, d, n, k) = l.LineWallStrengths(s, d, n, k);
+                driver().StoreyAllowableStrengths(s, d, k) = l.StoreyWallStrengths(s, d, k);
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "calc/driver/loads_state.h"
 
-#include "core/general_items.h"
+#include "calc/driver/driver_state.h"
 #include "core/plan.h"
 
 namespace calc {
@@ -12,25 +12,20 @@ LoadsState& loads() {
 
 void ResetLoadsState() { loads() = LoadsState{}; }
 
-float StoreyHeightOf(int storey) {
-    const auto& plan = core::plan();
-    const auto& g = core::general();
-    if (plan.PenthouseOn && storey == plan.TopStorey) return g.PenthouseHeight;
-    if (storey < 0 || storey >= static_cast<int>(g.StoreyHeights.size())) return 0;
-    return g.StoreyHeights[static_cast<std::size_t>(storey)];
-}
-
 void DimensionLineTables() {
     auto& l = loads();
+    auto& d = driver();
     const int g = core::plan().GridCapacity;
+    if (d.StoreyAllowableStrengths.Empty()) {
+        d.LineAllowableStrengths.Dimension(4, 1, core::plan().MaxGrid, 2);
+        d.StoreyAllowableStrengths.Dimension(4, 1, 2);
+    }
     if (l.PointLoadTable.Extent(2) == static_cast<std::size_t>(g + 1)) return;
     l.PointLoadTable.Dimension(4, 1, g);
     l.LineWallLengths.Dimension(4, 1, g, 2);
     l.StoreyWallLengths.Dimension(4, 1, 2);
     l.LineWallStrengths.Dimension(4, 1, g, 2);
     l.StoreyWallStrengths.Dimension(4, 1, 2);
-    l.LineAllowableStrengths.Dimension(4, 1, g, 2);
-    l.StoreyAllowableStrengths.Dimension(4, 1, 2);
     l.LineSeismicShares.Dimension(4, 1, g, 1);
     l.LineWindShares.Dimension(4, 1, g, 1);
     l.LineDrifts.Dimension(4, 1, g, 1, 1);

@@ -116,10 +116,10 @@ struct LoadsState {
     core::Table<PointLoadRecord, 3> PointLoadTable;
     core::Table<float, 4> LineWallLengths;         // (storey, direction, line, list)
     core::Table<float, 3> StoreyWallLengths;       // (storey, direction, list)
-    core::Table<float, 4> LineWallStrengths;       // N
-    core::Table<float, 3> StoreyWallStrengths;     // N
-    core::Table<float, 4> LineAllowableStrengths;  // N
-    core::Table<float, 3> StoreyAllowableStrengths;
+    core::Table<float, 4> LineWallStrengths;    // N
+    core::Table<float, 3> StoreyWallStrengths;  // N
+    // The allowable strengths used by the checks are the driver's LineAllowableStrengths and
+    // StoreyAllowableStrengths: copies of the two above off the allowable-stress route.
 
     // ---- Seismic storey forces ----
     float BuildingHeight = 0;
@@ -129,8 +129,7 @@ struct LoadsState {
     core::Indexed<float, 1, 4> WeightRatioAlpha;
     core::Indexed<float, 0, 7> ComputedAiValues;  // [storey + 4 x direction]
     core::Indexed<float, 0, 7> AiValues;
-    float EffectiveShearCoefficient = 0;
-    std::array<float, 2> EccentricityFactor{1, 1};
+    float EffectiveShearCoefficient = 0;  // times horizontal().EccentricityFactor per direction
     std::array<float, 2> DirectionalShearCoefficient{};
     core::Indexed<float, 0, 7> SeismicShearCoefficient;
     core::Indexed<float, 0, 7> SeismicStoreyShear;
@@ -189,13 +188,9 @@ LoadsState& loads();
 void ResetLoadsState();
 
 // Dimensions the per-line tables from the grid capacity of the plan model when they do not
-// have that size yet (first use, or a model allocated with another capacity); keeps them
-// otherwise.
+// have that size yet (first use, or a model allocated with another capacity), and the driver's
+// allowable strengths when the load sequence has not created them; keeps them otherwise.
 void DimensionLineTables();
-
-// Height of storey s (m) as the calculation uses it: the penthouse's height for the penthouse
-// storey, the general items' storey height otherwise.
-float StoreyHeightOf(int storey);
 
 // Element of the drift tables: m + 2 x (storey - 1) + 8 x direction + 16 x kind (room for
 // four storeys, so a fourth storey never lands on the other direction's first storey).

@@ -35,7 +35,7 @@ void AddAreaItem(int16_t storey, int16_t kind, float quantity, float seismicWeig
 void AddHalfWallItems(int16_t storey, int wallStorey, int16_t outerKind, int16_t innerKind) {
     const auto& l = loads();
     const auto& w = core::generalPrep();
-    const float half = StoreyHeightOf(wallStorey) / 2;
+    const float half = driver().StoreyHeights[wallStorey] / 2;
     const float outer = l.OuterWallLengths[wallStorey];
     const float inner = l.InnerWallLengths[wallStorey];
     const float outerWeight = outer * w.OuterWallDeadLoads[wallStorey].Total * half;

@@ -45,7 +45,7 @@ void AddNodeRecord(int storey, int16_t column, int16_t source, float l0, float l
     const int16_t mode = driver().WallLoadHeightMode;
     if (mode != 1 && mode != 2 && mode != 3)
         core::ShowFatalError(source == kOuterWallSource ? 795 : 796);
-    float weight = (l1 + l0) * unitLoad * StoreyHeightOf(storey);
+    float weight = (l1 + l0) * unitLoad * driver().StoreyHeights[storey];
     if (mode == 3) weight /= 2;
     SixLoads unit;
     unit.fill(unitLoad);

@@ -8,9 +8,9 @@
 
 #include "app/choice_lists.h"
 #include "calc/driver/loads_state.h"
-#include "calc/driver/required_walls.h"
+#include "calc/driver/wall_quantities.h"
 #include "calc/driver/tests/loads_fixture.h"
-#include "calc/driver/wall_quantity_factors.h"
+#include "calc/driver/preparation.h"
 #include "core/numbers.h"
 #include "datafile/new_project.h"
 #include "datafile/read_file.h"
@@ -36,7 +36,7 @@ const std::map<std::pair<int, int>, std::pair<double, double>>& SnowFactors() {
 }
 
 double Art46Factor(const core::GeneralItems& g, int storeys, int storey) {
-    if (g.HeavySnowArea == -1) {
+    if (g.HeavySnowArea != 0) {
         const auto [base, perMetre] = SnowFactors().at({storeys, storey});
         const double over = std::min(std::max(g.SnowDepth - 100, 0) / 100.0, 1.0);
         return base + perMetre * over;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/driver/loads_state.h"
+#include "calc/driver/driver_state.h"
 #include "calc/driver/grid_positions.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/tests/loads_fixture.h"
@@ -86,9 +87,9 @@ TEST_F(StoreyLoads, LineLoadsMergeByNameAndLoadPerMetre) {
 
 TEST_F(StoreyLoads, ItemsOfAThreeStoreyBuilding) {
     SetStoreys(3);
-    auto& g = core::general();
     auto& w = core::generalPrep();
-    g.StoreyHeights = {0, 3.0f, 2.8f, 2.6f};
+    auto& heights = calc::driver().StoreyHeights;
+    heights[1] = 3.0f, heights[2] = 2.8f, heights[3] = 2.6f;
     w.OuterWallDeadLoads[1].Total = 600;
     w.OuterWallDeadLoads[3].Total = 500;
     auto& l = loads();

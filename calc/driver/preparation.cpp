@@ -1,4 +1,4 @@
-#include "calc/driver/wall_quantity_factors.h"
+#include "calc/driver/preparation.h"
 
 #include <algorithm>
 
@@ -25,10 +25,14 @@ constexpr FactorRow kRows[] = {
 
 }  // namespace
 
+int WallQuantityFactorIndex(int storeys, int storey, int heavyRoof, int heavySnow) {
+    return heavySnow + 2 * (storeys + 4 * (heavyRoof + 2 * storey));
+}
+
 void SetWallQuantityFactors() {
     const auto& g = core::general();
     auto& factors = driver().WallQuantityFactors;
-    const bool heavySnow = g.HeavySnowArea == -1;
+    const bool heavySnow = g.HeavySnowArea != 0;
     const int snow = heavySnow ? 1 : 0;
     const int depth = g.SnowDepth;
     const float c = depth > 100 ? std::min(static_cast<float>(depth - 100) / 100, 1.0f) : 0.0f;
@@ -39,7 +43,7 @@ void SetWallQuantityFactors() {
                 value = depth > 100 ? row.deepSnow + row.perMetre * c : row.deepSnow;
             else
                 value = heavy ? row.heavy : row.light;
-            factors[WallQuantityFactorIndex(snow, row.storeys, heavy, row.storey)] = value;
+            factors[static_cast<std::size_t>(WallQuantityFactorIndex(row.storeys, row.storey, heavy, snow))] = value;
         }
     }
 }

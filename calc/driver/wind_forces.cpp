@@ -1,4 +1,4 @@
-#include "calc/driver/wind.h"
+#include "calc/driver/wind_forces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "app/choice_lists.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
-#include "calc/driver/seismic.h"
+#include "calc/driver/seismic_forces.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/message_log.h"
@@ -252,7 +252,7 @@ void ComputeWindForces(int16_t pass) {
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
         for (int d = 0; d <= 1; ++d)
             for (int m = 0; m <= 1; ++m) {
-                const float strength = pass > 0 && allowable ? l.StoreyAllowableStrengths(s, d, m)
+                const float strength = pass > 0 && allowable ? driver().StoreyAllowableStrengths(s, d, m)
                                                              : l.StoreyWallStrengths(s, d, m);
                 l.WindShearRatio[StoreyDir4(s, d) + 8 * m] =
                     core::SafeDivide(l.StoreyWindShear[StoreyDir4(s, d)], strength);

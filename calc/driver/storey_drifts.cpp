@@ -1,9 +1,9 @@
-#include "calc/driver/drift_prep.h"
+#include "calc/driver/storey_drifts.h"
 
 #include "app/choice_lists.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
-#include "calc/horizontal/horizontal_state.h"
+#include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/plan.h"

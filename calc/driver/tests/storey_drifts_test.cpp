@@ -1,11 +1,11 @@
-#include "calc/driver/drift_prep.h"
+#include "calc/driver/storey_drifts.h"
 
 #include <gtest/gtest.h>
 
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/tests/loads_fixture.h"
-#include "calc/horizontal/horizontal_state.h"
+#include "calc/horizontal/torsion.h"
 #include "core/numbers.h"
 
 namespace {

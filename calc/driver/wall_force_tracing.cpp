@@ -1,4 +1,4 @@
-#include "calc/driver/wall_force_trace.h"
+#include "calc/driver/wall_force_tracing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/line_walls.h"
 #include "calc/driver/loads_state.h"
-#include "calc/horizontal/horizontal_state.h"
+#include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/numbers.h"

@@ -1,9 +1,10 @@
-#include "calc/driver/seismic.h"
+#include "calc/driver/seismic_forces.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "core/numbers.h"
@@ -44,7 +45,7 @@ TEST_F(Seismic, NaturalPeriodOfAMixedStructure) {
     auto& g = core::general();
     g.EaveHeight = 8.0f;
     g.MaxHeight = 10.0f;       // H = 9 m, roof half 1 m
-    g.StoreyHeights[2] = 5.0f;  // timber part 5 + 1 = 6 m
+    calc::driver().StoreyHeights[2] = 5.0f;  // timber part 5 + 1 = 6 m
     calc::ComputeSeismicForces();
     EXPECT_EQ(loads().TimberPartHeight, 6.0f);
     EXPECT_EQ(core::FormatSingleFixed(loads().NaturalPeriod, 3), "0.240");
@@ -106,7 +107,7 @@ TEST_F(Seismic, ShearRatiosUseAllowableStrengthsFromTheSecondPassOnTheRoute) {
     auto& l = loads();
     for (int k = 0; k <= 2; ++k) {
         l.StoreyWallStrengths(1, 0, k) = 40000;
-        l.StoreyAllowableStrengths(1, 0, k) = 20000;
+        calc::driver().StoreyAllowableStrengths(1, 0, k) = 20000;
     }
     const float q = l.SeismicDesignShear[StoreyDir4(1, 0)];
     core::general().Routes.AllowableStressRoute = 1;

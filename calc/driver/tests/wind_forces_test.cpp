@@ -1,4 +1,4 @@
-#include "calc/driver/wind.h"
+#include "calc/driver/wind_forces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
-#include "calc/driver/seismic.h"
+#include "calc/driver/seismic_forces.h"
 
 #include <cmath>
 
 #include "app/choice_lists.h"
+#include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
+#include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/plan.h"
@@ -43,7 +45,7 @@ void ComputeSeismicForces() {
     float period;
     if (plan.StructureKind == 2) {
         float timber = 0;
-        for (int s = plan.LowestStorey; s <= plan.StoreyCount; ++s) timber += StoreyHeightOf(s);
+        for (int s = plan.LowestStorey; s <= plan.StoreyCount; ++s) timber += driver().StoreyHeights[s];
         l.TimberPartHeight = timber + (g.MaxHeight - g.EaveHeight) / 2;
         const float alpha = core::SafeDivide(0.01f * l.TimberPartHeight, h);
         period = (alpha + 0.02f) * h;
@@ -79,8 +81,8 @@ void ComputeSeismicForces() {
     const float gradeFactor = grade >= 1 && grade <= 3 ? lists.SeismicGradeFactors[grade] : 0.0f;
     l.EffectiveShearCoefficient = g.BaseShearCoefficient * gradeFactor;
     for (int d = 0; d <= 1; ++d) {
-        l.EccentricityFactor[d] = 1;
-        l.DirectionalShearCoefficient[d] = l.EffectiveShearCoefficient * l.EccentricityFactor[d];
+        horizontal().EccentricityFactor[d] = 1;
+        l.DirectionalShearCoefficient[d] = l.EffectiveShearCoefficient * horizontal().EccentricityFactor[d];
     }
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
         for (int d = 0; d <= 1; ++d)
@@ -122,7 +124,7 @@ void ComputeSeismicShearRatios(int16_t pass) {
         for (int d = 0; d <= 1; ++d) {
             const float q = l.SeismicDesignShear[StoreyDir4(s, d)];
             for (int k = 0; k <= 2; ++k) {
-                const float strength = pass > 0 && allowable && k != 2 ? l.StoreyAllowableStrengths(s, d, k)
+                const float strength = pass > 0 && allowable && k != 2 ? driver().StoreyAllowableStrengths(s, d, k)
                                                                        : l.StoreyWallStrengths(s, d, k);
                 l.SeismicShearRatio[StoreyDir4(s, d) + 8 * k] = core::SafeDivide(q, strength);
             }

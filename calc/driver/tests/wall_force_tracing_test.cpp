@@ -1,4 +1,4 @@
-#include "calc/driver/wall_force_trace.h"
+#include "calc/driver/wall_force_tracing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "calc/driver/loads_state.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/tests/loads_fixture.h"
-#include "calc/horizontal/horizontal_state.h"
+#include "calc/horizontal/torsion.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "calc/driver/required_walls.h"
+#include "calc/driver/wall_quantities.h"
 
 #include <algorithm>
 
 #include "app/choice_lists.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
+#include "calc/driver/preparation.h"
 #include "core/checked_table.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
@@ -31,11 +32,16 @@ void ComputeSeismicRequiredWallLengths() {
     const auto& plan = core::plan();
     const auto& g = core::general();
     const int last = LastCheckedStorey();
-    const int snow = g.HeavySnowArea == -1 ? 1 : 0;
+    const int snow = g.HeavySnowArea != 0 ? 1 : 0;
     const int heavy = g.HeavyRoof != 0 ? 1 : 0;
     std::array<float, 4> unit{};
+    // The rules hold one to three storeys; a building of more has no factor (0).
     for (int s = plan.LowestStorey; s <= last; ++s)
-        l.UnitWallLengths[s] = driver().WallQuantityFactors[WallQuantityFactorIndex(snow, plan.StoreyCount, heavy, s)];
+        l.UnitWallLengths[s] =
+            plan.StoreyCount <= kLastWallQuantityStorey
+                ? driver().WallQuantityFactors.at(
+                      static_cast<std::size_t>(WallQuantityFactorIndex(plan.StoreyCount, s, heavy, snow)))
+                : 0.0f;
     for (int s = plan.LowestStorey; s <= last; ++s) {
         float u = SoilFactor() * l.UnitWallLengths[s];
         if (g.ShizuokaGuideline) u = u * 1.2f * 1.1f;
