@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/horizontal/torsion.h"
@@ -38,7 +38,7 @@ void ComputeSeismicForces() {
     auto& l = loads();
     const auto& plan = core::plan();
     const auto& g = core::general();
-    const auto& lists = app::choiceLists();
+    const auto& lists = core::choiceLists();
 
     l.BuildingHeight = g.EaveHeight + (g.MaxHeight - g.EaveHeight) / 2;
     const float h = l.BuildingHeight;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "calc/driver/loads_state.h"
 #include "core/general_items.h"
 #include "core/general_prep.h"
@@ -33,7 +33,7 @@ using LiveMatrix = std::array<std::array<int16_t, kUses>, kLoadPurposes>;
 
 int16_t UseLiveLoad(int row, int use) {
     const auto& g = core::general();
-    if (use >= 0 && use <= 6) return app::choiceLists().UseLiveLoads[row][use];
+    if (use >= 0 && use <= 6) return core::choiceLists().UseLiveLoads[row][use];
     if (use >= 21 && use <= 24) return g.UserLiveLoads[row * 4 + use - 21];
     return 0;
 }
@@ -55,7 +55,7 @@ int16_t MatrixAt(const LiveMatrix& m, int purpose, int use) {
 void ComputeSnowLoads() {
     auto& l = loads();
     const auto& g = core::general();
-    const auto& lists = app::choiceLists();
+    const auto& lists = core::choiceLists();
     const bool heavy = g.HeavySnowArea != 0;
 
     if (!heavy)

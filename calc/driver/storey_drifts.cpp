@@ -1,6 +1,6 @@
 #include "calc/driver/storey_drifts.h"
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/horizontal/torsion.h"
@@ -20,7 +20,7 @@ void PrepareStoreyDrifts() {
 
     l.StiffnessFactorXY = {g.WallStiffnessFactor, g.WallStiffnessFactor};
     const int grade = g.SeismicGrade;
-    const float gradeFactor = grade >= 1 && grade <= 3 ? app::choiceLists().SeismicGradeFactors[grade] : 0.0f;
+    const float gradeFactor = grade >= 1 && grade <= 3 ? core::choiceLists().SeismicGradeFactors[grade] : 0.0f;
 
     if (plan.StructureKind != 1) {
         for (int m = 0; m <= 1; ++m)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/preparation.h"
@@ -21,7 +21,7 @@ constexpr int kLastWallQuantityStorey = 3;
 int LastCheckedStorey() { return std::min<int>(core::plan().StoreyCount, kLastWallQuantityStorey); }
 
 float SoilFactor() {
-    const auto& factors = app::choiceLists().SoilKindFactors;
+    const auto& factors = core::choiceLists().SoilKindFactors;
     return factors[core::CheckedIndex(core::general().SoilKind - 1, factors.size())];
 }
 

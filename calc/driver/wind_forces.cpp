@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/seismic_forces.h"
@@ -55,7 +55,7 @@ int16_t CheckWindInputs() {
 float ComputeVelocityPressure() {
     auto& l = loads();
     const auto& g = core::general();
-    const auto& lists = app::choiceLists();
+    const auto& lists = core::choiceLists();
     const int16_t c = g.TerrainRoughness;
     float gustHigh = 0, gustLow = 0;
     if (!TerrainCategoryValid(c)) {
@@ -64,7 +64,7 @@ float ComputeVelocityPressure() {
         core::ShowFatalError(770);
         l.WindZb = l.WindZG = l.WindAlpha = 0;
     } else {
-        const app::TerrainRecord& t = lists.TerrainTable[static_cast<std::size_t>(c)];
+        const core::TerrainRecord& t = lists.TerrainTable[static_cast<std::size_t>(c)];
         l.WindZb = t.Zb;
         l.WindZG = t.ZG;
         l.WindAlpha = t.Alpha;

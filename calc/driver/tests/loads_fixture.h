@@ -12,6 +12,7 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/grid_positions.h"
+#include "geometry/grid_positions.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/wall_force_tracing.h"
@@ -61,7 +62,7 @@ class LoadsFixture : public ::testing::Test {
         auto& plan = core::plan();
         for (int d = 0; d <= 1; ++d)
             for (int j = 1; j <= plan.MaxGrid; ++j) plan.GridSpacingTable(d, j) = spacing;
-        calc::BuildGridPositions();
+        geometry::BuildGridPositions();
         core::GridNameText();
     }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/choice_lists.h"
+#include "core/choice_lists.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_quantities.h"
 #include "calc/driver/tests/loads_fixture.h"
@@ -61,7 +61,7 @@ TEST_F(TwoStoreySample, RequiredWallLengthsFollowTheGeneralItems) {
     const auto& plan = core::plan();
     ASSERT_EQ(plan.StoreyCount, 2);
     ASSERT_EQ(plan.LowestStorey, 1);
-    const double soil = app::choiceLists().SoilKindFactors.at(static_cast<std::size_t>(g.SoilKind - 1));
+    const double soil = core::choiceLists().SoilKindFactors.at(static_cast<std::size_t>(g.SoilKind - 1));
     const int k = g.SharedSideAreas != 0 ? 0 : 1;
     const auto side = [&](int part, int half, int d) {
         return static_cast<double>(g.SideAreas.at(static_cast<std::size_t>(k + 2 * part + 12 * half + 24 * d)));

@@ -139,7 +139,7 @@ TEST_F(WallForceTrace, WallsWithoutMultiplierOrLengthCarryNothing) {
     AddBearingWall(2, 1, 1, 3, 3).SheathingMultiplier = 2;  // diagonal
     auto& plan = core::plan();
     plan.GridSpacingTable(1, 4) = 0;  // Y lines 4 and 5 coincide
-    calc::BuildGridPositions();
+    geometry::BuildGridPositions();
     WallOnX(2, 3, 4, 5);
     AddColumn(2, 3, 4);
     AddColumn(2, 3, 5);
