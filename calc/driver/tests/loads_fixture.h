@@ -34,17 +34,8 @@ class LoadsFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
-        core::ResetAppState();
+        calc::ResetCalcState();
         core::AllocateDataModel();
-        core::general() = core::GeneralItems{};
-        core::generalPrep() = core::GeneralPrep{};
-        calc::driver() = calc::DriverState{};
-        calc::ResetLoadsState();
-        calc::ResetTraceState();
-        calc::ResetHorizontalState();
-        calc::ResetFloorTotals();
-        calc::ResetLoadPathList();
-        calc::beamDesign() = calc::BeamDesignTables{};
         SetStoreys(2);
         SetSpacing(kModule);
     }
