@@ -116,8 +116,12 @@ constexpr int16_t kNValueMembers = 0x3000;
 DriverState& driver();
 // The driver state back to its start.
 void ResetDriverState();
+// Every owner of calculation results and derived tables back to its start: the driver's state,
+// the beam design tables, the storey-level results (loads(), traceTables()), the stiffness and
+// torsion values, the floor-area totals and the load-path records. A new project calls it.
+void ResetCalcResults();
 // The calculation's whole state as at program start: the report engine's and the layers below
-// it first (report::engine::ResetEngineState), then the driver's state and the beam design tables.
+// it first (report::engine::ResetEngineState), then ResetCalcResults.
 void ResetCalcState();
 
 }  // namespace calc

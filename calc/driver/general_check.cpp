@@ -6,6 +6,7 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/driver/preparation.h"
+#include "calc/driver/wind_forces.h"
 #include "core/choice_lists.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
@@ -183,6 +184,7 @@ void CheckItems() {
     CheckRangeError("地震地域係数", g.SeismicZoneFactor, 0.1f, 1.2f);
     CheckRangeError("せん断力係数", g.BaseShearCoefficient, 0.1f, 1.0f);
     CheckRangeError("基準風速", static_cast<float>(g.BaseWindSpeed), 25.0f, 50.0f);
+    driver().CheckErrorCount += CheckWindInputs();
     CheckRangeError("積雪低減用屋根勾配", g.SnowRoofSlope, 0.0f, 20.0f);
     if (plan.StructureKind == 3 && g.LowerStructureWeight < 0.0001f)
         Warning("１階重量が入力されていません。");

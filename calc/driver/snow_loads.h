@@ -1,14 +1,15 @@
 #pragma once
-// Snow load, roof snow factor and the design unit loads of every floor, roof and user
-// floor kind.
-// Steps not built yet raise core::RunError "not implemented: <name>".
-#include <cstdint>
+// Snow loads of roofs and flat outdoor floors per load combination, and the design load table:
+// dead, live and design unit loads per load purpose for every floor, the roof and the fourteen
+// other floor kinds. Results in calc::loads().
 
 namespace calc {
 
-// Snow load and the roof snow factor from the general items.
+// Snow unit load, combination factors, roof shape factor and the eight snow values.
 void ComputeSnowLoads();
-// Design unit loads of the floors, roofs and user floor kinds.
+// DesignUnitLoads, OtherDesignUnitLoads, LevelUnitLoads, OtherLevelUnitLoads and the roof's
+// load per horizontal area, from the general items and the snow values. A penthouse storey
+// carries no live load; the general items are left as the user entered them.
 void BuildDesignUnitLoads();
 
 }  // namespace calc

@@ -1,11 +1,11 @@
 #pragma once
-// Storey and line drifts of the stiffness-ratio check.
-// Steps not built yet raise core::RunError "not implemented: <name>".
-#include <cstdint>
+// Data of the stiffness-ratio check and the drift tables: storey heights for the drift, the
+// storey shear ratios per case, the storey drift and inverse drift angle per storey, direction
+// and case, and the same per grid line from the line shears and stiffnesses of the torsion
+// step. Results in calc::loads().
 
 namespace calc {
 
-// Prepares the storey and line drifts and stiffness ratios before the member design.
 void PrepareStoreyDrifts();
 
 }  // namespace calc

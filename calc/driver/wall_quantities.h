@@ -1,17 +1,14 @@
 #pragma once
-// Required wall quantities and the share of each grid line in the storey shear.
-// Steps not built yet raise core::RunError "not implemented: <name>".
-#include <cstdint>
+// The wall-quantity check: required wall lengths against earthquake (floor area x unit length)
+// and wind (side area x unit length), the existing-to-required ratios, and the share of the
+// storey shears each grid line's walls carry. The tables hold storeys 1..3, the range of the
+// wall-quantity rules; a fourth storey gets no entry. Results in calc::loads().
 
 namespace calc {
 
-// Required wall lengths against wind.
 void ComputeWindRequiredWallLengths();
-// Required wall lengths against earthquakes from the wall-quantity factors.
 void ComputeSeismicRequiredWallLengths();
-// Ratios of existing to required wall quantity.
 void ComputeWallQuantityRatios();
-// Share of each grid line in the storey shear.
 void ComputeLineShearShares();
 
 }  // namespace calc

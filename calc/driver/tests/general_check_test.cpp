@@ -86,6 +86,7 @@ std::vector<Case> Cases() {
         {"seismic zone factor", [&] { g().SeismicZoneFactor = 1.3f; }, {E(Range("地震地域係数"))}},
         {"base shear coefficient", [&] { g().BaseShearCoefficient = 0.05f; }, {E(Range("せん断力係数"))}},
         {"base wind speed", [&] { g().BaseWindSpeed = 51; }, {E(Range("基準風速"))}},
+        {"terrain category", [&] { g().TerrainRoughness = 5; }, {E("地表面粗度区分の値が不正です。")}},
         {"snow roof slope", [&] { g().SnowRoofSlope = 20.5f; }, {E(Range("積雪低減用屋根勾配"))}},
         {"user live loads missing", [&] { g().StoreyUses[1] = 22; }, {W("積載荷重２ が入力されていません。")}},
         {"user live loads entered",
