@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/calc_link.h"
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
 #include "app/menus.h"
@@ -34,6 +35,7 @@
 #include "calc/beams/beam_lookups.h"
 #include "calc/beams/old_check_beams.h"
 #include "core/app_services.h"
+#include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/edit/member_edit.h"
@@ -260,6 +262,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     s.workFiles = MakeWorkFilePaths(a.WorkFolder);
     s.SpoolFolder = SpoolTempFolder(std::getenv("TMPDIR"));
     InstallServiceHooks();
+    InstallCalculationHooks();
 
     const core::BusyScope busy;
 
@@ -301,6 +304,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     program.form = std::make_unique<MainForm>(*program.files, table);
     program.files->SetDialogParent(program.form.get());
     RegisterFileCommands(table, *program.files);
+    RegisterBatchCommands(table);
     MainForm& form = *program.form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);

@@ -3,7 +3,6 @@
 #include "app/commands.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
-#include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "report/report_run.h"
 #include "core/general_prep.h"
@@ -19,8 +18,7 @@ void ResetProgramState(ResetScope scope) {
         // its calculation and the derived tables. Then the new project's defaults.
         core::generalPrep() = core::GeneralPrep{};
         datafile::ClearOutputResults();
-        calc::ResetDriverState();
-        calc::ResetBeamDesign();
+        calc::ResetCalcResults();
         datafile::ResetToDefaults();
         return;
     }

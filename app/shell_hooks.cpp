@@ -3,6 +3,8 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "calc/driver/driver_state.h"
+#include "calc/driver/run_sequence.h"
 #include "calc/driver/storey_extents.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
@@ -136,9 +138,12 @@ SettingsHooks DefaultSettingsHooks() {
 
 CalculationHooks DefaultCalculationHooks() {
     CalculationHooks h;
-    h.setCalcMode = [](int32_t) {};
-    h.setResultPaths = [](const std::string&, const std::string&) {};
-    h.runCalculation = [] { core::NotImplemented("calculation run"); };
+    h.setCalcMode = [](int32_t calcMode) { calc::driver().CalcMode = static_cast<int16_t>(calcMode); };
+    h.setResultPaths = [](const std::string& resultPath, const std::string& nValuePath) {
+        calc::driver().ResultDataPath = resultPath;
+        calc::driver().NValueResultPath = nValuePath;
+    };
+    h.runCalculation = [] { calc::RunCalculation(); };
     h.updateStoreyExtents = [] {
         calc::UpdateStoreyExtents();
         calc::UpdateStoreyExtents2();

@@ -101,6 +101,9 @@ struct GeneralItems {
     std::array<DeadLoadRecord, 15> OtherDeadLoads;                                         // 1..14
     // Facade areas and special loads
     int16_t SharedSideAreas = -1;
+    // -1 when the wall-quantity check adds the loft areas to the floor areas; the data file has
+    // no place for it, so it is off when read from a file.
+    int16_t LoftAreasCounted = 0;
     std::array<float, 48> SideAreas{};
     std::string SpecialLoadText;
     std::array<int16_t, 2> SpecialLoadFlags{};
@@ -126,7 +129,10 @@ struct GeneralItems {
     // Wind, deflection and switches
     int16_t TerrainRoughness = 1, BaseWindSpeed = 46;
     float SnowRoofSlope = 0;
-    std::array<float, 8> WindCoefficientInputs{};
+    std::array<float, 8> WindCoefficientInputs{};  // element + 4 * direction: 0 roof, 1..3 storeys
+    // Wind force coefficient of a fourth storey per direction (0 automatic); the data file has
+    // no place for it, so it is always automatic when read from a file.
+    std::array<float, 2> Storey4WindCoefficientInputs{};
     std::array<float, 4> PenthouseWindCoefficientInputs{};
     std::array<float, 12> DeflectionRatios{}, DeflectionLimits{};  // group + 3 * case
     float DeflectionIncreaseFactor = 2;

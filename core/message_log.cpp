@@ -72,6 +72,10 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
     messageWindowHooks().RepaintMessages();
 }
 
+void AddMessageLine(const std::string& text) {
+    AddCalcMessage(text, -1, -1, -1, -1, -1, -1);
+}
+
 void ScrollMessagesToEnd() {
     messageWindowHooks().ScrollMessagesToEnd();
 }

@@ -16,6 +16,8 @@ void ClearCalcMessages();
 // that line n of the window always finds record n.
 void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_t x1, int16_t y1,
                     int16_t x2, int16_t y2, int16_t reserved = 0);
+// Appends a message that leads nowhere.
+void AddMessageLine(const std::string& text);
 void ScrollMessagesToEnd();
 // The link of line `line` (from 1) of the message window, or nullptr when the line leads
 // nowhere or there is no such line.

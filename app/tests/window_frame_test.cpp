@@ -176,9 +176,4 @@ TEST_F(DroppedFileTest, CancelledSaveQuestionKeepsTheProject) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST(ShellHooks, TheCalculationIsNotThereYetAndSaysSo) {
-    app::ResetProgramState();
-    EXPECT_THROW(app::calculationHooks().runCalculation(), core::RunError);
-}
-
 }  // namespace

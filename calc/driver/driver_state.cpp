@@ -1,6 +1,11 @@
 #include "calc/driver/driver_state.h"
 
 #include "calc/beams/design_records.h"
+#include "calc/beams/load_paths.h"
+#include "calc/driver/loads_state.h"
+#include "calc/driver/wall_force_tracing.h"
+#include "calc/horizontal/torsion.h"
+#include "calc/loads/floor_totals.h"
 #include "report/engine/run_services.h"
 
 namespace calc {
@@ -14,10 +19,19 @@ void ResetDriverState() {
     driver() = DriverState{};
 }
 
-void ResetCalcState() {
-    report::engine::ResetEngineState();
+void ResetCalcResults() {
     ResetDriverState();
     ResetBeamDesign();
+    ResetLoadsState();
+    ResetTraceState();
+    ResetHorizontalState();
+    ResetFloorTotals();
+    ResetLoadPathList();
+}
+
+void ResetCalcState() {
+    report::engine::ResetEngineState();
+    ResetCalcResults();
 }
 
 }  // namespace calc

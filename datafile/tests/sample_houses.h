@@ -208,6 +208,59 @@ inline void CommonItems(const std::string& name, const std::string& site, int st
     g.MaxHeight = storeys == 2 ? 7.8f : 11.5f;
     g.EaveOverhangs = {0.6f, 0.45f};
     g.SnowDepth = 30;
+    // Site: soil, wind and snow as the designer takes them for the site.
+    g.SoilBearingCapacity = 50.0f;
+    g.FootingEmbedment = 0.3f;
+    g.BaseWindSpeed = 34;
+    g.TerrainRoughness = 3;
+    g.SnowRoofSlope = 4.5f;
+    g.FoundationTopHeight[0] = 0.4f;
+    // A gable roof of light sheet metal with the ridge along X: it slopes in Y only.
+    g.HeavyRoof = 0;
+    g.RoofShape = 1;
+    g.RoofSlopes = {0.0f, 4.5f};
+    g.JoistSpacing = 0.303f;
+    g.RafterSpacing = 0.455f;
+}
+
+// Floor areas per storey as the plans give them, and the side areas seen in X (across the
+// building's depth) and in Y (across its width): the upper half of each storey, the lower half
+// of each storey above the first, and the gable roof. Heights of the halves follow the storey
+// heights; the roof rises from the eaves to the maximum height.
+inline void AreaItems(const HouseShape& s, int storeys) {
+    auto& g = core::general();
+    const float module = 0.91f;
+    const float width = static_cast<float>(s.x1 - s.x0) * module;  // along X
+    const float depth = static_cast<float>(s.y1 - s.y0) * module;  // along Y
+    const float floorArea = width * depth;
+    const float across[2] = {depth, width};  // the face a force in X or Y acts on
+    const float rise = g.MaxHeight - g.EaveHeight;
+    for (int storey = 1; storey <= storeys; ++storey) {
+        g.FloorAreas[static_cast<size_t>(storey)] = floorArea;
+        const float half = g.StoreyHeights[static_cast<size_t>(storey)] / 2.0f;
+        for (int d = 0; d <= 1; ++d) {
+            g.SideAreas[static_cast<size_t>(2 * storey + 24 * d)] = across[d] * half;
+            if (storey > 1) g.SideAreas[static_cast<size_t>(2 * storey + 12 + 24 * d)] = across[d] * half;
+        }
+    }
+    // The gable end seen in X is a triangle, the roof face seen in Y a band of the full width.
+    const int roof = storeys + 1;
+    g.SideAreas[static_cast<size_t>(2 * roof + 12)] = depth * rise / 2.0f;
+    g.SideAreas[static_cast<size_t>(2 * roof + 12 + 24)] = width * rise;
+}
+
+// The penthouse over the stair: its storey height, top, floor area and the upper half of its
+// storey seen in X and Y.
+inline void PenthouseItems(const HouseShape& p) {
+    auto& g = core::general();
+    const float module = 0.91f;
+    const float width = static_cast<float>(p.x1 - p.x0) * module;
+    const float depth = static_cast<float>(p.y1 - p.y0) * module;
+    g.PenthouseHeight = 2.5f;
+    g.PenthouseMaxHeight = 11.9f;
+    g.PenthouseFloorArea = width * depth;
+    g.PenthouseSideAreas[0] = depth * g.PenthouseHeight / 2.0f;
+    g.PenthouseSideAreas[4] = width * g.PenthouseHeight / 2.0f;
 }
 
 // A new project of the given storeys on the new-project grid (910 mm module), with an empty
@@ -237,6 +290,7 @@ inline void BuildTwoStoreyHouse() {
     StartProject(2, false);
     CommonItems("山田邸新築工事", "東京都八王子市", 2);
     const HouseShape house{1, 11, 1, 9};
+    AreaItems(house, 2);
     Foundation(house);
     Storey(1, house, false, 240);
     Storey(2, house, true, 210);
@@ -256,6 +310,8 @@ inline void BuildThreeStoreyHouse() {
     CommonItems("佐藤邸（木造３階建て）", "神奈川県横浜市", 3);
     const HouseShape house{1, 11, 1, 11};
     const HouseShape penthouse{5, 9, 5, 9};
+    AreaItems(house, 3);
+    PenthouseItems(penthouse);
     Foundation(house);
     Storey(1, house, false, 270);
     Storey(2, house, true, 240);

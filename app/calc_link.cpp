@@ -1,0 +1,67 @@
+#include "app/calc_link.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "app/shell_hooks.h"
+#include "app/shell_state.h"
+#include "calc/driver/batch_runs.h"
+#include "calc/driver/driver_state.h"
+#include "calc/driver/run_sequence.h"
+#include "core/app_state.h"
+
+namespace app {
+
+namespace {
+
+// The run's message log, line by line without the link column, for whoever started the
+// program from the command line.
+void PrintMessages(std::ostream& out) {
+    const std::string& text = core::app().MessageText;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const size_t from = std::min(start + 3, end);
+        out << "tml: " << text.substr(from, end - from) << "\n";
+        start = end + 2;
+    }
+}
+
+void EndAfterBatch() {
+    programHooks().endProgram();
+}
+
+}  // namespace
+
+void InstallCalculationHooks() {
+    auto& h = calc::calcDriverHooks();
+    h.commandLineRun = [] { return shell().AutoCalcOption != 0; };
+    h.finishBatchRun = [](int16_t code, bool stopped) {
+        PrintMessages(std::cerr);
+        FinishBatchRun(code, stopped);
+    };
+    h.useWorkFilePaths = [](const std::string& reportPath, const std::string& messagePath) {
+        auto& files = shell().workFiles;
+        files.reportFilePath = reportPath;
+        if (!messagePath.empty()) files.messageFilePath = messagePath;
+    };
+}
+
+void RegisterBatchCommands(CommandTable& table) {
+    table.Register("callItem", [](int index) {
+        static const int16_t modes[3] = {calc::calc_mode::kAll, calc::calc_mode::kNValueBuilding,
+                                         calc::calc_mode::kNValueMembers};
+        if (index < 0 || index > 2) return;
+        calc::driver().CalcMode = modes[index];
+        calc::BatchCalculate();
+        EndAfterBatch();
+    });
+    table.Register("jdt2cdxitem", [](int) {
+        calc::BatchExportCedxm();
+        EndAfterBatch();
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#include "calc/beams/load_paths.h"
+
+#include "core/plan.h"
+
+namespace calc {
+
+LoadPathTables& loadPaths() {
+    static LoadPathTables instance;
+    return instance;
+}
+
+void ResetLoadPathList() { loadPaths() = LoadPathTables{}; }
+
+namespace {
+
+// Links record `index` at the end of the chain that starts at `head`. A head that names no
+// record of the list (-1, or left over from before the list was emptied) starts a new chain.
+template <class Head>
+void Link(Head& head, int32_t index) {
+    auto& list = loadPaths().LoadPathList;
+    if (head < 0 || head >= index) {
+        head = static_cast<Head>(index);
+        return;
+    }
+    int32_t last = head;
+    while (list[last].Next != -1) last = list[last].Next;
+    list[last].Next = index;
+}
+
+}  // namespace
+
+void AddLoadPathRecord(int16_t level, int32_t receiver, int16_t /*flag*/, int16_t sourceCode,
+                       float valueA, float valueB, const SixLoads& loadsA, const SixLoads& loadsB,
+                       const std::string& name) {
+    auto& paths = loadPaths();
+    auto& plan = core::plan();
+    const int32_t index = paths.LoadPathCount;
+    if (index >= paths.LoadPathCapacity) {
+        paths.LoadPathCapacity += kLoadPathStep;
+        paths.LoadPathList.Redimension(paths.LoadPathCapacity);
+    }
+    LoadPathRecord& record = paths.LoadPathList[index];
+    record = LoadPathRecord{sourceCode, valueA, valueB, loadsA, loadsB, name, -1};
+    if (receiver < kBeamReceiverBase)
+        Link(plan.ColumnTable[level][receiver].LoadPathHead, index);
+    else if (receiver < kRoofColumnReceiverBase)
+        Link(plan.BeamTable[level][receiver - kBeamReceiverBase].LoadPathHead, index);
+    else
+        Link(plan.ColumnTable[level - 4][receiver - kRoofColumnReceiverBase].LoadPathHead, index);
+    paths.LoadPathCount = index + 1;
+}
+
+}  // namespace calc

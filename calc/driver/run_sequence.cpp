@@ -1,0 +1,394 @@
+#include "calc/driver/run_sequence.h"
+
+#include <exception>
+
+#include "calc/beams/beam_design_run.h"
+#include "calc/driver/diagonal_walls.h"
+#include "calc/driver/driver_state.h"
+#include "calc/driver/general_check.h"
+#include "calc/driver/grid_positions.h"
+#include "calc/driver/line_walls.h"
+#include "calc/driver/plan_checks.h"
+#include "calc/driver/preparation.h"
+#include "calc/driver/seismic_forces.h"
+#include "calc/driver/snow_loads.h"
+#include "calc/driver/storey_drifts.h"
+#include "calc/driver/storey_loads.h"
+#include "calc/driver/wall_force_tracing.h"
+#include "calc/driver/wall_multipliers.h"
+#include "calc/driver/wall_quantities.h"
+#include "calc/driver/wind_forces.h"
+#include "calc/floors/floor_checks.h"
+#include "calc/horizontal/torsion.h"
+#include "calc/loads/load_takedown.h"
+#include "calc/members/member_checks.h"
+#include "calc/nvalue/nvalue_run.h"
+#include "calc/polyloads/polygon_loads.h"
+#include "core/app_state.h"
+#include "core/general_items.h"
+#include "core/message_log.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "core/run_error.h"
+#include "geometry/grid_positions.h"
+#include "geometry/outlines.h"
+#include "report/engine/run_services.h"
+
+namespace calc {
+
+namespace {
+
+CalcSteps RealSteps() {
+    CalcSteps s;
+    s.PrepareCalculation = [] { PrepareCalculation(); };
+    s.CheckGeneralItems = [] { CheckGeneralItems(); };
+    s.TransformDiagonalWalls = [] { return TransformDiagonalWalls(); };
+    s.ComputeSnowLoads = [] { ComputeSnowLoads(); };
+    s.BuildDesignUnitLoads = [] { BuildDesignUnitLoads(); };
+    s.ResetPointMap = [] { ResetPointMap(); };
+    s.RunPlanCheckWithMap = [](int16_t flag) { RunPlanCheckWithMap(flag); };
+    s.SortSpanRecords = [] { SortSpanRecords(); };
+    s.BuildStoreyOutlines = [](int16_t oblique) { geometry::BuildStoreyOutlines(oblique); };
+    s.BuildGridPositions = [] { geometry::BuildGridPositions(); };
+    s.WarnZeroLineLoads = [] { WarnZeroLineLoads(); };
+    s.CheckWallMultipliers = [] { CheckWallMultipliers(); };
+    s.ResetLoadPathTables = [] { ResetLoadPathTables(); };
+    s.DistributeFloorLoads = [] { DistributeFloorLoads(); };
+    s.DivideFloorLoads = [] { DivideFloorLoads(); };
+    s.ClearCorrectionLoads = [] { ClearCorrectionLoads(); };
+    s.AddColumnPointLoads = [] { AddColumnPointLoads(); };
+    s.BuildStoreyLoadItems = [] { BuildStoreyLoadItems(); };
+    s.ComputeStoreyLevels = [] { ComputeStoreyLevels(); };
+    s.GatherLineWalls = [] { GatherLineWalls(); };
+    s.AssignLineAndExtraLoads = [] { AssignLineAndExtraLoads(); };
+    s.TakeDownStoreyLoads = [](int16_t mode) { TakeDownStoreyLoads(mode); };
+    s.DummyColumnCorrection = [](int16_t storey) { DummyColumnCorrection(storey); };
+    s.ComputeCentreOfGravity = [] { ComputeCentreOfGravity(); };
+    s.ComputeCentreOfRigidity = [] { ComputeCentreOfRigidity(); };
+    s.ComputeEccentricityRatios = [] { ComputeEccentricityRatios(); };
+    s.ComputeSeismicForces = [] { ComputeSeismicForces(); };
+    s.ComputeWindForces = [](int16_t pass) { ComputeWindForces(pass); };
+    s.ComputeWindRequiredWallLengths = [] { ComputeWindRequiredWallLengths(); };
+    s.ComputeSeismicRequiredWallLengths = [] { ComputeSeismicRequiredWallLengths(); };
+    s.ComputeSeismicShearRatios = [](int16_t pass) { ComputeSeismicShearRatios(pass); };
+    s.ComputeWallQuantityRatios = [] { ComputeWallQuantityRatios(); };
+    s.ComputeLineShearShares = [] { ComputeLineShearShares(); };
+    s.MarkWallLines = [] { MarkWallLines(); };
+    s.TraceWallForces = [] { TraceWallForces(); };
+    s.ColumnHorizontalForceMaxima = [] { ColumnHorizontalForceMaxima(); };
+    s.TraceBeamLoads = [] { TraceBeamLoads(); };
+    s.BuildLineTables = [] { BuildLineTables(); };
+    s.DesignBeamsPass = [](int16_t pass) { return DesignBeamsPass(pass); };
+    s.ComputeWallStiffness = [](int16_t mode) { ComputeWallStiffness(mode); };
+    s.RunTorsionCorrection = [] { RunTorsionCorrection(); };
+    s.RunDiaphragmCheck = [] { RunDiaphragmCheck(); };
+    s.ComputeLineValuesForDiaphragm = [] { ComputeLineValuesForDiaphragm(); };
+    s.UpdateBeamsAfterTorsion = [] { UpdateBeamsAfterTorsion(); };
+    s.WriteBeamWorkFile = [](int16_t mode) { WriteBeamWorkFile(mode); };
+    s.ComputeOverturning = [] { ComputeOverturning(); };
+    s.ListBeamKinds = [] { ListBeamKinds(); };
+    s.PrepareStoreyDrifts = [] { PrepareStoreyDrifts(); };
+    s.SelectTieDownHardware = [] { SelectTieDownHardware(); };
+    s.ComputeSlabWeight = [](int16_t writeSection) { ComputeSlabWeight(writeSection); };
+    s.WriteSummaryWallData = [](int16_t writeSection) {
+        calcDriverHooks().writeSummaryWallData(writeSection);
+    };
+    s.DesignSlabPanels = [] { DesignSlabPanels(); };
+    s.RunReport = [] {
+        const auto& d = driver();
+        report::engine::reportRunService().RunReport({d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
+    };
+    s.RunNValueCalculation = [] { RunNValueCalculation(); };
+    s.RunNValueOutput = [] { RunNValueOutput(); };
+    return s;
+}
+
+CalcDriverHooks DefaultHooks() {
+    CalcDriverHooks h;
+    h.writeSummaryWallData = [](int16_t) { core::NotImplemented("WriteSummaryWallData"); };
+    h.commandLineRun = [] { return false; };
+    h.finishBatchRun = [](int16_t, bool) {};
+    h.useWorkFilePaths = [](const std::string&, const std::string&) {};
+    h.exportCedxm = [](const std::string&) { core::NotImplemented("ExportCedxm"); };
+    h.markSubProgramTimberKinds = [](core::Indexed<int16_t, 1, 12>&) {};
+    return h;
+}
+
+bool AllowableStressRoute() {
+    return core::general().Routes.AllowableStressRoute != 0;
+}
+
+bool PolygonFloorDivision() {
+    return core::general().Routes.PolygonFloorDivision != 0;
+}
+
+// The bearing-wall strength tables of every wall line and storey, empty.
+void CreateAllowableStrengthTables() {
+    auto& d = driver();
+    d.LineAllowableStrengths.Dimension(4, 1, core::plan().MaxGrid, 2);
+    d.StoreyAllowableStrengths.Dimension(4, 1, 2);
+}
+
+void CreateStiffnessTables() {
+    auto& h = horizontal();
+    const int16_t maxGrid = core::plan().MaxGrid;
+    h.LineStiffness.Dimension(4, 1, maxGrid, 1);
+    h.StoreyStiffness.Dimension(4, 1, 1);
+    h.LineRotStiffness.Dimension(4, 1, maxGrid, 1);
+    h.StoreyRotStiffness.Dimension(4, 1, 1);
+}
+
+// The floors divided anew before a repeated takedown. The grid-cell division is repeated
+// too: the load-path lists it fills were emptied, and the takedown must see the division's
+// loads.
+void RepeatFloorDivision() {
+    auto& st = calcSteps();
+    if (PolygonFloorDivision()) {
+        st.DistributeFloorLoads();
+    } else {
+        st.DivideFloorLoads();
+    }
+}
+
+void StoreyLoop() {
+    auto& st = calcSteps();
+    auto& d = driver();
+    const auto& plan = core::plan();
+    int16_t s = plan.TopStorey;
+    for (;;) {
+        if (s != plan.TopStorey) {
+            st.ResetLoadPathTables();
+            RepeatFloorDivision();
+        }
+        st.AddColumnPointLoads();
+        st.BuildStoreyLoadItems();
+        st.ComputeStoreyLevels();
+        st.GatherLineWalls();
+        core::CheckFloatState();
+        if (PolygonFloorDivision()) {
+            st.AssignLineAndExtraLoads();
+        } else {
+            st.TakeDownStoreyLoads(0);
+        }
+        if (d.DiagonalWallsPresent == 0 || s < d.LowestPlaneStorey) break;
+        if (d.StoreyHasDiagonalWalls[s] != 0) st.DummyColumnCorrection(s);
+        s = static_cast<int16_t>(s - 1);
+    }
+}
+
+void DiaphragmBlock() {
+    auto& st = calcSteps();
+    st.RunDiaphragmCheck();
+    st.ComputeLineValuesForDiaphragm();
+    st.UpdateBeamsAfterTorsion();
+}
+
+void DesignPasses() {
+    auto& st = calcSteps();
+    auto& d = driver();
+    bool blockDone = false;
+    int16_t changed = 0;
+    for (int16_t p = 0; p <= 4; ++p) {
+        blockDone = false;
+        st.ComputeSeismicForces();
+        st.ComputeWindForces(p);
+        st.ComputeWindRequiredWallLengths();
+        st.ComputeSeismicRequiredWallLengths();
+        st.ComputeSeismicShearRatios(p);
+        st.ComputeWallQuantityRatios();
+        st.ComputeLineShearShares();
+        st.MarkWallLines();
+        if (PolygonFloorDivision() && p > 0) d.StiffnessShareMode = -1;
+        st.TraceWallForces();
+        st.ColumnHorizontalForceMaxima();
+        if (!PolygonFloorDivision()) st.TraceBeamLoads();
+        if (p == 0) {
+            if (AllowableStressRoute()) st.BuildLineTables();
+            st.DesignBeamsPass(0);
+        } else {
+            changed = st.DesignBeamsPass(1);
+        }
+        if (!AllowableStressRoute()) break;
+        CreateAllowableStrengthTables();
+        st.ComputeWallStiffness(0);
+        st.RunTorsionCorrection();
+        if (p > 0 && changed == 0) break;
+        DiaphragmBlock();
+        st.WriteBeamWorkFile(1);
+        blockDone = true;
+    }
+    if (!blockDone) {
+        if (AllowableStressRoute()) DiaphragmBlock();
+        st.WriteBeamWorkFile(1);
+    }
+}
+
+bool ChecksFailed() {
+    const auto& d = driver();
+    return d.CheckErrorCount != 0 || d.CalcAbort != 0 || d.FloorDivisionAbort != 0;
+}
+
+void Dispatch() {
+    auto& st = calcSteps();
+    auto& d = driver();
+    switch (d.CalcMode) {
+        case calc_mode::kAll:
+            CalcLoadsAndWalls();
+            if (ChecksFailed()) return;
+            StartMemberDesign();
+            st.SelectTieDownHardware();
+            st.ComputeSlabWeight(0);
+            st.WriteSummaryWallData(0);
+            st.DesignSlabPanels();
+            st.RunReport();
+            return;
+        case calc_mode::kWallsAndLoads:
+            CalcLoadsAndWalls();
+            if (ChecksFailed()) return;
+            st.RunReport();
+            return;
+        case calc_mode::kNValueBuilding:
+        case calc_mode::kNValueMembers:
+            st.RunNValueCalculation();
+            if (d.CalcAbort == 0) st.RunNValueOutput();
+            return;
+        default:
+            return;
+    }
+}
+
+// A step that could not run: the log says which and why, and the run ends there.
+void StopRun(const std::string& text) {
+    driver().RunFailed = true;
+    core::AddMessageLine("    Error!    " + text);
+    core::ScrollMessagesToEnd();
+}
+
+}  // namespace
+
+CalcSteps& calcSteps() {
+    static CalcSteps steps = RealSteps();
+    return steps;
+}
+
+void ResetCalcSteps() {
+    calcSteps() = RealSteps();
+}
+
+CalcDriverHooks& calcDriverHooks() {
+    static CalcDriverHooks hooks = DefaultHooks();
+    return hooks;
+}
+
+void ResetCalcDriverHooks() {
+    calcDriverHooks() = DefaultHooks();
+}
+
+void RunCalculation() {
+    auto& hooks = calcDriverHooks();
+    core::app().PrintMode = 0;
+    driver().RunFailed = false;
+    try {
+        calcSteps().PrepareCalculation();
+        core::mainWindowHooks().CalculationStarted();
+        Dispatch();
+    } catch (const core::RunError& e) {
+        StopRun(e.text);
+    } catch (const std::exception& e) {
+        StopRun(e.what());
+    }
+    core::mainWindowHooks().CalculationEnded();
+    if (hooks.commandLineRun()) hooks.finishBatchRun(0, RunStopped());
+}
+
+void CalcLoadsAndWalls() {
+    auto& st = calcSteps();
+    auto& d = driver();
+    CreateAllowableStrengthTables();
+    d.RunMode = 1;
+    core::CheckFloatState();
+
+    if (core::plan().GridBendCount > 0 && AllowableStressRoute()) {
+        ++d.CheckErrorCount;
+        core::AddMessageLine("軸折れは青本のみ対応です。");
+        core::ScrollMessagesToEnd();
+        return;
+    }
+
+    st.CheckGeneralItems();
+    if (st.TransformDiagonalWalls() != 0) {
+        ++d.CheckErrorCount;
+        return;
+    }
+    // The framing-plan check runs together with the general-items check, even when that one
+    // found errors; only errors that forbid the load steps keep it from running.
+    if (d.InputErrorCount == 0) {
+        core::CheckFloatState();
+        st.ComputeSnowLoads();
+        st.BuildDesignUnitLoads();
+        core::CheckFloatState();
+        st.ResetPointMap();
+        st.RunPlanCheckWithMap(-1);
+        st.SortSpanRecords();
+    }
+    core::CheckFloatState();
+    if (d.InputErrorCount != 0 || d.CheckErrorCount != 0 || d.CalcAbort != 0) {
+        core::ScrollMessagesToEnd();
+        return;
+    }
+
+    st.BuildStoreyOutlines(0);
+    st.BuildGridPositions();
+    st.WarnZeroLineLoads();
+    st.CheckWallMultipliers();
+    st.ResetLoadPathTables();
+    if (PolygonFloorDivision()) {
+        st.DistributeFloorLoads();
+    } else {
+        st.DivideFloorLoads();
+    }
+    if (d.FloorDivisionAbort > 0) {
+        core::ScrollMessagesToEnd();
+        return;
+    }
+    st.ClearCorrectionLoads();
+    StoreyLoop();
+
+    ComputeCentresAndEccentricity();
+    CreateStiffnessTables();
+    d.StiffnessShareMode = 0;
+    DesignPasses();
+    st.ComputeOverturning();
+    st.ListBeamKinds();
+}
+
+void StartMemberDesign() {
+    auto& d = driver();
+    auto& g = core::general();
+    core::CheckFloatState();
+    d.MemberDesignDone = -1;
+    calcSteps().PrepareStoreyDrifts();
+    if (g.SecondaryDesign == 1) {
+        if (core::plan().StructureKind == 1) g.Route2 = {-1, -1};
+        d.SecondaryDesignDone = -1;
+    }
+}
+
+void ComputeCentresAndEccentricity() {
+    auto& st = calcSteps();
+    st.ComputeCentreOfGravity();
+    if (!AllowableStressRoute()) {
+        st.ComputeCentreOfRigidity();
+        st.ComputeEccentricityRatios();
+    }
+}
+
+bool RunStopped() {
+    const auto& d = driver();
+    if (d.RunFailed) return true;
+    if (d.CalcMode == calc_mode::kNValueBuilding || d.CalcMode == calc_mode::kNValueMembers)
+        return d.CalcAbort != 0;
+    return d.InputErrorCount != 0 || ChecksFailed();
+}
+
+}  // namespace calc

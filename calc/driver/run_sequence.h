@@ -1,0 +1,132 @@
+#pragma once
+// The calculation run: preparation, the dispatch on the calculation mode, the load and wall
+// sequence with its storey loop and design passes, and the end of the run.
+//
+// Every step the sequence calls goes through calcSteps(), whose entries call the real
+// functions of the calculation folders; a test replaces entries to see the order of the calls
+// and to steer the counters. Where the run needs a part of the program above the calculation
+// (the report run, the summary sheet, the end of a command-line run, the batch work files) it
+// calls calcDriverHooks(), which the program installs at start-up; the report run it reaches
+// through the report engine's run service. The run's start and end reach the main window's
+// result commands through core::mainWindowHooks() (CalculationStarted, CalculationEnded), and a
+// batch closes the message window after each file through core::workWindowHooks().
+//
+// A step that raises core::RunError (a step not built yet raises "not implemented: <name>")
+// stops the run where it stands: the error goes into the message log as an error line, nothing
+// after it runs (no report), and the run ends like one stopped at its checks.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/checked_table.h"
+
+namespace calc {
+
+struct CalcSteps {
+    // Preparation and checks.
+    std::function<void()> PrepareCalculation;
+    std::function<void()> CheckGeneralItems;
+    std::function<int16_t()> TransformDiagonalWalls;
+    std::function<void()> ComputeSnowLoads;
+    std::function<void()> BuildDesignUnitLoads;
+    std::function<void()> ResetPointMap;
+    std::function<void(int16_t flag)> RunPlanCheckWithMap;
+    std::function<void()> SortSpanRecords;
+    // Set-up of the load steps.
+    std::function<void(int16_t oblique)> BuildStoreyOutlines;
+    std::function<void()> BuildGridPositions;
+    std::function<void()> WarnZeroLineLoads;
+    std::function<void()> CheckWallMultipliers;
+    std::function<void()> ResetLoadPathTables;
+    std::function<void()> DistributeFloorLoads;
+    std::function<void()> DivideFloorLoads;
+    std::function<void()> ClearCorrectionLoads;
+    // Storey loop.
+    std::function<void()> AddColumnPointLoads;
+    std::function<void()> BuildStoreyLoadItems;
+    std::function<void()> ComputeStoreyLevels;
+    std::function<void()> GatherLineWalls;
+    std::function<void()> AssignLineAndExtraLoads;
+    std::function<void(int16_t mode)> TakeDownStoreyLoads;
+    std::function<void(int16_t storey)> DummyColumnCorrection;
+    // Centres.
+    std::function<void()> ComputeCentreOfGravity;
+    std::function<void()> ComputeCentreOfRigidity;
+    std::function<void()> ComputeEccentricityRatios;
+    // Design passes.
+    std::function<void()> ComputeSeismicForces;
+    std::function<void(int16_t pass)> ComputeWindForces;
+    std::function<void()> ComputeWindRequiredWallLengths;
+    std::function<void()> ComputeSeismicRequiredWallLengths;
+    std::function<void(int16_t pass)> ComputeSeismicShearRatios;
+    std::function<void()> ComputeWallQuantityRatios;
+    std::function<void()> ComputeLineShearShares;
+    std::function<void()> MarkWallLines;
+    std::function<void()> TraceWallForces;
+    std::function<void()> ColumnHorizontalForceMaxima;
+    std::function<void()> TraceBeamLoads;
+    std::function<void()> BuildLineTables;
+    std::function<int16_t(int16_t pass)> DesignBeamsPass;
+    std::function<void(int16_t mode)> ComputeWallStiffness;
+    std::function<void()> RunTorsionCorrection;
+    std::function<void()> RunDiaphragmCheck;
+    std::function<void()> ComputeLineValuesForDiaphragm;
+    std::function<void()> UpdateBeamsAfterTorsion;
+    std::function<void(int16_t mode)> WriteBeamWorkFile;
+    std::function<void()> ComputeOverturning;
+    std::function<void()> ListBeamKinds;
+    // Calculate-all after the load sequence.
+    std::function<void()> PrepareStoreyDrifts;
+    std::function<void()> SelectTieDownHardware;
+    std::function<void(int16_t writeSection)> ComputeSlabWeight;
+    std::function<void(int16_t writeSection)> WriteSummaryWallData;
+    std::function<void()> DesignSlabPanels;
+    std::function<void()> RunReport;
+    // N-value modes.
+    std::function<void()> RunNValueCalculation;
+    std::function<void()> RunNValueOutput;
+};
+
+CalcSteps& calcSteps();
+// Every step back to the real function.
+void ResetCalcSteps();
+
+// Where the run meets the parts of the program above the calculation. The defaults are right
+// for a program without windows: the summary sheet is not available ("not implemented"), the
+// window events do nothing, and no run is a command-line run.
+struct CalcDriverHooks {
+    // The per-storey data of the summary sheet; a non-zero flag also writes its sections.
+    std::function<void(int16_t writeSection)> writeSummaryWallData;
+    // True for a run started from the command line; such a run ends the program through
+    // finishBatchRun with code 0, `stopped` telling whether it stopped at its checks or failed.
+    std::function<bool()> commandLineRun;
+    std::function<void(int16_t code, bool stopped)> finishBatchRun;
+    // Batch runs: the report and message work files of the next file (an empty message path
+    // keeps the current one) and the CEDXM export of a file.
+    std::function<void(const std::string& reportPath, const std::string& messagePath)>
+        useWorkFilePaths;
+    std::function<void(const std::string& targetPath)> exportCedxm;
+    // Adds the timber kinds (flags 1..12 := -1) that the sub program's result files named in
+    // the project use; nothing while no reader of those files is installed.
+    std::function<void(core::Indexed<int16_t, 1, 12>& flags)> markSubProgramTimberKinds;
+};
+
+CalcDriverHooks& calcDriverHooks();
+void ResetCalcDriverHooks();
+
+// The one entry point of a calculation: CalcMode, the message log and the two result paths
+// are set by the caller.
+void RunCalculation();
+// The load and wall sequence; its outcome is read from the counters.
+void CalcLoadsAndWalls();
+// Opens the member design of calculate-all.
+void StartMemberDesign();
+// Centre of gravity, and off the allowable-stress route also the centre of rigidity and the
+// eccentricity ratios (on the route the torsion correction of the passes computes them).
+void ComputeCentresAndEccentricity();
+
+// True when the last run stopped at its checks or failed: any error counter of its mode is
+// non-zero, or a step raised a run-time error.
+bool RunStopped();
+
+}  // namespace calc

@@ -1,0 +1,15 @@
+#pragma once
+// Snow loads of roofs and flat outdoor floors per load combination, and the design load table:
+// dead, live and design unit loads per load purpose for every floor, the roof and the fourteen
+// other floor kinds. Results in calc::loads().
+
+namespace calc {
+
+// Snow unit load, combination factors, roof shape factor and the eight snow values.
+void ComputeSnowLoads();
+// DesignUnitLoads, OtherDesignUnitLoads, LevelUnitLoads, OtherLevelUnitLoads and the roof's
+// load per horizontal area, from the general items and the snow values. A penthouse storey
+// carries no live load; the general items are left as the user entered them.
+void BuildDesignUnitLoads();
+
+}  // namespace calc
