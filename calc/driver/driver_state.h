@@ -37,7 +37,25 @@ struct DriverState {
     core::Indexed<int16_t, 0, 8> QuarterGridExtentX;
     core::Indexed<int16_t, 0, 8> QuarterGridExtentY;
     std::array<int16_t, 2> QuarterGridExtent{};
+
+    // --- Run state. The caller sets CalcMode before a run; the preparation clears the counters
+    // at the start of every run. The counters only grow during a run.
+    int16_t CalcMode = 0;  // calc_mode::
+    int16_t RunMode = 0;   // 1 load and wall sequence, 2 N-value run
+    int32_t InputErrorCount = 0;  // general-item errors that forbid even the load steps
+    int32_t CheckErrorCount = 0;  // errors of the check phase
+    int32_t CalcAbort = 0;        // errors of the framing-plan check; N-value refusal
+    int32_t PlanWarningCount = 0;  // some warnings of the framing-plan check; never tested
+    int16_t WallLoadHeightMode = 1;  // 3 on the allowable-stress route or polygon division
 };
+
+// Values of DriverState::CalcMode.
+namespace calc_mode {
+constexpr int16_t kAll = 0;
+constexpr int16_t kWallsAndLoads = 1;
+constexpr int16_t kNValueBuilding = 0x1000;
+constexpr int16_t kNValueMembers = 0x3000;
+}  // namespace calc_mode
 
 DriverState& driver();
 // The driver state back to its start.
