@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "calc/driver/beam_support_check.h"
 #include "calc/driver/plan_check.h"
+#include "calc/driver/plan_checks.h"
+#include "calc/driver/wall_marks.h"
 #include "calc/driver/tests/plan_fixture.h"
 #include "core/plan.h"
 
@@ -218,24 +221,27 @@ TEST_F(PlanCheck, SecondaryBeamFramingIntoAGeneralBeamIsCarried) {
     EXPECT_EQ(Cell(1, 8, 6), 5);
 }
 
+// The occupancy rebuild already drops most members that overlap; what reaches the check is
+// taken out there, and each removal is named.
 TEST_F(PlanCheck, RemovedMembersAreNamed) {
     SetStoreys(1);
-    // A wall and a secondary beam over the column at X2 are taken out.
     Ring(1, 1, 1, 3, 3);
-    AddColumn(1, 2, 1);
-    AddBeam(1, 1, 1, 3, 1, 2);
-    Run();
-    const auto lines = Findings();
-    ASSERT_GE(lines.size(), 2u);
-    // The ring is open now, so warnings about the outside follow.
-    EXPECT_EQ(Texts(lines.begin(), lines.begin() + 2),
-              (Texts{
-                  "    Warning!  １階    Y1通り    X1 -    X3 の壁は他の部材と重なるため削除しました。",
-                  "    Warning!  １階    Y1通り    X1 -    X3 の梁は他の部材と重なるため削除しました。",
-              }));
-    EXPECT_EQ(core::plan().WallCount[0], 3);
-    EXPECT_EQ(core::plan().BeamCount[1], 0);
-    EXPECT_TRUE(EndsOk());
+    AddWall(1, 1, 1, 3, 1);
+    AddBeam(1, 1, 1, 3, 1);
+    AddBeam(1, 1, 1, 3, 1);
+    calc::UpdateStoreyExtents();
+    calc::ResetPointMap();
+    core::ClearCalcMessages();
+    calc::RemoveDuplicateColumns(1);
+    calc::MarkWallsAndCheckSupports(1);
+    calc::CheckBeamSupports(1);
+    EXPECT_EQ(Lines(), (Texts{
+                           "    Warning!  １階    Y1通り    X1 -    X3 の壁は他の部材と重なるため削除しました。",
+                           "    Warning!  １階    Y1通り    X1 -    X3 の梁は他の部材と重なるため削除しました。",
+                       }));
+    EXPECT_EQ(core::plan().WallCount[0], 4);
+    EXPECT_EQ(core::plan().BeamCount[1], 1);
+    EXPECT_EQ(calc::driver().CalcAbort, 0);
 }
 
 TEST_F(PlanCheck, DiagonalBeamNeedsColumnsAtBothEnds) {
