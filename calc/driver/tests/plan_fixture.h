@@ -23,6 +23,20 @@
 
 namespace plantest {
 
+// The lines of the message log, without their "  |" and line breaks.
+inline std::vector<std::string> LogLines() {
+    std::vector<std::string> lines;
+    const std::string& text = core::app().MessageText;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos + 3, end - pos - 3));
+        pos = end + 2;
+    }
+    return lines;
+}
+
 class PlanFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -127,19 +141,7 @@ class PlanFixture : public ::testing::Test {
         calc::RunPlanCheckWithMap(recordSides);
     }
 
-    // The lines of the message log, without their "  |" and line breaks.
-    static std::vector<std::string> Lines() {
-        std::vector<std::string> lines;
-        const std::string& text = core::app().MessageText;
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            std::size_t end = text.find("\r\n", pos);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(pos + 3, end - pos - 3));
-            pos = end + 2;
-        }
-        return lines;
-    }
+    static std::vector<std::string> Lines() { return LogLines(); }
     // The lines between the heading and the closing line.
     static std::vector<std::string> Findings() {
         std::vector<std::string> lines = Lines();
