@@ -315,3 +315,47 @@ TEST_F(PlanCheck, ColumnTimberKindOutsideTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+class LineLoads : public plantest::PlanFixture {
+  protected:
+    static void AddLineLoad(int16_t level, float load) {
+        auto& plan = core::plan();
+        auto& r = plan.LineLoadTable[plan.LineLoadCount++];
+        r.Level = level;
+        r.X1 = 1;
+        r.Y1 = 1;
+        r.X2 = 3;
+        r.Y2 = 1;
+        r.Load = load;
+    }
+};
+
+TEST_F(LineLoads, ZeroLoadsAreWarnedWithAnEightByteStoreyField) {
+    AddLineLoad(6, 0);
+    AddLineLoad(2, 0);
+    AddLineLoad(2, -1);
+    core::ClearCalcMessages();
+    calc::WarnZeroLineLoads();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "    Warning!  ２階小屋    Y1通り    X1 -    X3 の線荷重の値が０です。",
+                           "    Warning!  ２階        Y1通り    X1 -    X3 の線荷重の値が０です。"}));
+}
+
+TEST_F(LineLoads, LoadWithoutAHorizontalMemberUnderIt) {
+    AddColumn(2, 1, 1);
+    AddColumn(2, 3, 1);
+    AddLineLoad(2, 1000);
+    AddLineLoad(2, 500);
+    core::plan().LineLoadTable[1].Y1 = core::plan().LineLoadTable[1].Y2 = 2;
+    AddBeam(2, 1, 1, 3, 1);
+    Run();
+    const auto lines = Findings();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "    Error!    ２階    Y2通り    X1 -    X3 の線荷重を支える横架材が有りません。 追加して下さい。"),
+              1);
+    EXPECT_EQ(calc::driver().CalcAbort, 3);  // and the two columns on nothing below
+}
+
+}  // namespace
