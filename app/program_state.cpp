@@ -5,6 +5,7 @@
 #include "app/shell_state.h"
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
+#include "calc/driver/plan_check.h"
 #include "report/report_run.h"
 #include "core/general_prep.h"
 #include "datafile/new_project.h"
@@ -21,6 +22,7 @@ void ResetProgramState(ResetScope scope) {
         datafile::ClearOutputResults();
         calc::ResetDriverState();
         calc::ResetBeamDesign();
+        calc::ResetPlanCheckState();
         datafile::ResetToDefaults();
         return;
     }

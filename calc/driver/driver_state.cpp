@@ -1,6 +1,7 @@
 #include "calc/driver/driver_state.h"
 
 #include "calc/beams/design_records.h"
+#include "calc/driver/plan_check.h"
 #include "report/engine/run_services.h"
 
 namespace calc {
@@ -18,6 +19,7 @@ void ResetCalcState() {
     report::engine::ResetEngineState();
     ResetDriverState();
     ResetBeamDesign();
+    ResetPlanCheckState();
 }
 
 }  // namespace calc

@@ -61,7 +61,8 @@ DriverState& driver();
 // The driver state back to its start.
 void ResetDriverState();
 // The calculation's whole state as at program start: the report engine's and the layers below
-// it first (report::engine::ResetEngineState), then the driver's state and the beam design tables.
+// it first (report::engine::ResetEngineState), then the driver's state, the beam design tables
+// and the framing-plan check's state.
 void ResetCalcState();
 
 }  // namespace calc
