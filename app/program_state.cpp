@@ -4,6 +4,7 @@
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "calc/driver/driver_state.h"
+#include "calc/driver/plan_check.h"
 #include "report/report_run.h"
 #include "core/general_prep.h"
 #include "datafile/new_project.h"

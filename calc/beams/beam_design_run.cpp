@@ -4,7 +4,6 @@
 
 namespace calc {
 
-void RunPlanCheckWithMap(int16_t) { core::NotImplemented("RunPlanCheckWithMap"); }
 void SortSpanRecords() { core::NotImplemented("SortSpanRecords"); }
 int16_t DesignBeamsPass(int16_t) { core::NotImplemented("DesignBeamsPass"); }
 void UpdateBeamsAfterTorsion() { core::NotImplemented("UpdateBeamsAfterTorsion"); }

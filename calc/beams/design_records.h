@@ -103,16 +103,55 @@ struct DesignBeamRecord {
     int16_t Excluded = 0;
 };
 
+// A (timber kind, width) pair of the spans, with the number of spans that have it.
+struct BeamSectionKind {
+    int16_t TimberKind = 0;
+    int16_t Width = 0;  // mm
+    int16_t Count = 0;
+};
+constexpr int kBeamSectionKindLimit = 51;
+constexpr int kBeamUpgradeLimit = 12;
+
 struct BeamDesignTables {
-    // Per level 0-8; entries 0 to count - 1 are in use.
+    // Per level 0-8; entries 0 to count - 1 are in use. The storage grows as records are
+    // appended (AppendSpanRecord, AppendDesignBeam), never past entry kDesignRecordLimit.
     core::Indexed<core::List<BeamSpanRecord>, 0, 8> BeamSpanTable;
     core::Indexed<int16_t, 0, 8> BeamSpanCount;
     core::Indexed<core::List<DesignBeamRecord>, 0, 8> DesignBeamTable;
     core::Indexed<int16_t, 0, 8> DesignBeamCount;
+
+    // Largest number, over the levels, of design beams plus the level's sills and dummy roof
+    // beams; the floor divisions size work arrays from it.
+    int16_t MaxDesignLinesPerLevel = 0;
+    // -1 when some beam end asks for the automatic choice of joint hardware.
+    int16_t JointHardwareChoiceRequested = 0;
+    // Joint hardware taken into the beam check; cleared per level off the allowable-stress route.
+    int16_t JointHardwareInUse = 0;
+
+    // The positive entries of the general items' beam material sequence in their order: the
+    // default timber kind of beams first, then the kinds to step up to.
+    std::array<int16_t, kBeamUpgradeLimit> BeamUpgradeList{};
+    int16_t BeamUpgradeCount = 0;
+    // The distinct (timber kind, width) pairs of the spans, most frequent first.
+    std::array<BeamSectionKind, kBeamSectionKindLimit> BeamSectionKinds{};
+    int16_t BeamSectionKindCount = 0;
 };
 
 BeamDesignTables& beamDesign();
 // Empty beam design tables, as before the first calculation.
 void ResetBeamDesign();
+
+// Sets both counts of every level to 0 (the records' storage is kept).
+void ClearDesignRecordCounts();
+// Appends an empty record to the level's table and returns its entry, or -1 when the level
+// already holds entries 0..kDesignRecordLimit (nothing is written then).
+int16_t AppendSpanRecord(int16_t level);
+int16_t AppendDesignBeam(int16_t level);
+
+// Ends of the source member of span record `entry` of the level: the beam, bearing wall or
+// wall named by SourceTable and SourceIndex. A span of any other source shows the
+// internal-error box 800 and leaves the outputs unchanged.
+void GetSpanSourceEnds(int16_t level, int16_t entry, int16_t& startX, int16_t& startY,
+                       int16_t& endX, int16_t& endY);
 
 }  // namespace calc

@@ -47,6 +47,7 @@ struct DriverState {
     int32_t InputErrorCount = 0;     // general-item errors that forbid even the load steps
     int32_t CheckErrorCount = 0;     // errors of the check phase
     int32_t CalcAbort = 0;           // errors of the framing-plan check; N-value refusal
+    int32_t PlanWarningCount = 0;    // some warnings of the framing-plan check; never tested
     int32_t FloorDivisionAbort = 0;  // levels the polygon floor division could not divide
     int32_t NgCount = 0;             // members that failed their check
     int32_t NValueErrorCount = 0;    // errors of the N-value run
@@ -121,7 +122,7 @@ void ResetDriverState();
 // torsion values, the floor-area totals and the load-path records. A new project calls it.
 void ResetCalcResults();
 // The calculation's whole state as at program start: the report engine's and the layers below
-// it first (report::engine::ResetEngineState), then ResetCalcResults.
+// it first (report::engine::ResetEngineState), then ResetCalcResults (which includes the framing-plan check's state).
 void ResetCalcState();
 
 }  // namespace calc

@@ -32,6 +32,7 @@ void ClearCounters() {
     d.InputErrorCount = 0;
     d.CheckErrorCount = 0;
     d.CalcAbort = 0;
+    d.PlanWarningCount = 0;
     d.FloorDivisionAbort = 0;
     d.NgCount = 0;
     d.NValueErrorCount = 0;

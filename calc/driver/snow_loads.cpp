@@ -16,7 +16,6 @@ namespace calc {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308238;
 // The use without any live load.
 constexpr int16_t kNoLiveLoadUse = 3;
 constexpr int kUses = 25;

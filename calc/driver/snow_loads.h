@@ -5,6 +5,8 @@
 
 namespace calc {
 
+inline constexpr double kDegreesPerRadian = 57.29577951308238;
+
 // Snow unit load, combination factors, roof shape factor and the eight snow values.
 void ComputeSnowLoads();
 // DesignUnitLoads, OtherDesignUnitLoads, LevelUnitLoads, OtherLevelUnitLoads and the roof's

@@ -1,4 +1,5 @@
 #include "calc/driver/wind_forces.h"
+#include "calc/driver/snow_loads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ namespace calc {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308238;
 const char* const kWallCoefficientText = "0.8Ｋz-(-0.4)";
 
 bool TerrainCategoryValid(int16_t c) { return c >= 1 && c <= 4; }
