@@ -8,7 +8,8 @@ namespace calc {
 
 // Rebuilds the occupancy map and runs the framing-plan check with the flag.
 void RunPlanCheckWithMap(int16_t flag);
-// Sorts the beam-design span records of every level by their joint keys.
+// Puts the design beams of every level back in the order of the plan check's sort (along X,
+// along Y, then oblique) where something has disturbed it.
 void SortSpanRecords();
 // Designs every beam over all levels: pass 0 first, 1 on later passes. On later passes -1 when
 // some beam's timber kind, width or depth changed against the previous pass, else 0.

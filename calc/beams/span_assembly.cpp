@@ -302,6 +302,15 @@ void SwapDesignBeams(int16_t level, int16_t a, int16_t b) {
     std::swap(table[a], table[b]);
 }
 
+bool DesignBeamsInOrder(int16_t level) {
+    const auto& table = beamDesign().DesignBeamTable[level];
+    const int n = beamDesign().DesignBeamCount[level];
+    for (int i = 1; i < n; ++i) {
+        if (ComesBefore(table[i], table[i - 1])) return false;
+    }
+    return true;
+}
+
 void SortDesignBeams(int16_t level) {
     auto& table = beamDesign().DesignBeamTable[level];
     const int n = beamDesign().DesignBeamCount[level];

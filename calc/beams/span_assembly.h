@@ -20,6 +20,8 @@ void BuildDesignBeams(int16_t level);
 // Orders the level's design beams: beams along X by (Y, X), then along Y by (X, Y), then
 // oblique ones by (start X, start Y, end Y).
 void SortDesignBeams(int16_t level);
+// True when no design beam of the level comes strictly before the one ahead of it.
+bool DesignBeamsInOrder(int16_t level);
 void SwapDesignBeams(int16_t level, int16_t a, int16_t b);
 
 // Text of a level in message lines: "２階", "２階小屋".

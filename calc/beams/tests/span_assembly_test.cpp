@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/beams/beam_design_run.h"
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/grid_positions.h"
@@ -157,6 +158,34 @@ TEST_F(SpanAssembly, SortOrdersXThenYBeams) {
     AddBeam(2, 1, 5, 2, 5);
     Assemble(2);
     EXPECT_EQ(Ends(2), (std::vector<int>{1, 2, 5, 5, 1, 1, 1, 2, 3, 3, 1, 2}));
+}
+
+TEST_F(SpanAssembly, RunSortRestoresADisturbedOrderOnly) {
+    AddBeam(2, 3, 1, 3, 2);
+    AddBeam(2, 1, 1, 1, 2);
+    AddBeam(2, 1, 5, 2, 5);
+    Assemble(2);
+    const auto sorted = Ends(2);
+    calc::SwapDesignBeams(2, 0, 2);
+    EXPECT_FALSE(calc::DesignBeamsInOrder(2));
+    calc::SortSpanRecords();
+    EXPECT_EQ(Ends(2), sorted);
+
+    // Two records with equal keys: the sort itself would exchange them, the run's sort leaves
+    // the order the check gave.
+    auto& design = calc::beamDesign();
+    design.DesignBeamCount[3] = 2;
+    design.DesignBeamTable[3].Dimension(1);
+    for (int k : {0, 1}) {
+        auto& r = design.DesignBeamTable[3][k];
+        r.StartX = 1;
+        r.StartY = 2;
+        r.EndX = static_cast<int16_t>(2 + k);
+        r.EndY = 2;
+    }
+    EXPECT_TRUE(calc::DesignBeamsInOrder(3));
+    calc::SortSpanRecords();
+    EXPECT_EQ(Ends(3), (std::vector<int>{1, 2, 2, 2, 1, 3, 2, 2}));
 }
 
 TEST_F(SpanAssembly, BeamWithEndsOutOfOrderIsNamed) {
