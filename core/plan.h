@@ -102,7 +102,7 @@ struct BeamRecord {
     int16_t StartY = 0;
     int16_t EndY = 0;
     int16_t Kind = 0;
-    int16_t LoadPathHead = 0;  // work: first load-path record received, -1 none
+    int32_t LoadPathHead = 0;  // work: first load-path record received, -1 none
     int16_t Grade = 0;         // timber kind: 0 Auto, 1-12
     int16_t Width = 0;         // mm, 0 Auto
     int16_t Depth = 0;         // mm, 0 Auto

@@ -30,8 +30,8 @@ void Link(Head& head, int32_t index) {
 }  // namespace
 
 void AddLoadPathRecord(int16_t level, int32_t receiver, int16_t /*flag*/, int16_t sourceCode,
-                       float valueA, float valueB, const SixLoads& loadsA, const SixLoads& loadsB,
-                       const std::string& name) {
+                       float measureA, float measureB, const SixLoads& unitLoads,
+                       const SixLoads& loads, const std::string& name) {
     auto& paths = loadPaths();
     auto& plan = core::plan();
     const int32_t index = paths.LoadPathCount;
@@ -40,7 +40,7 @@ void AddLoadPathRecord(int16_t level, int32_t receiver, int16_t /*flag*/, int16_
         paths.LoadPathList.Redimension(paths.LoadPathCapacity);
     }
     LoadPathRecord& record = paths.LoadPathList[index];
-    record = LoadPathRecord{sourceCode, valueA, valueB, loadsA, loadsB, name, -1};
+    record = LoadPathRecord{sourceCode, measureA, measureB, unitLoads, loads, -1, name};
     if (receiver < kBeamReceiverBase)
         Link(plan.ColumnTable[level][receiver].LoadPathHead, index);
     else if (receiver < kRoofColumnReceiverBase)

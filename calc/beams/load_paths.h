@@ -19,12 +19,17 @@ inline constexpr int16_t kInnerWallSource = 7;
 
 struct LoadPathRecord {
     int16_t SourceCode = 0;  // what the load is (kOuterWallSource, kInnerWallSource, ...)
-    float ValueA = 0;
-    float ValueB = 0;
-    SixLoads LoadsA{};
-    SixLoads LoadsB{};
-    std::string Name;
+    // First and second quantity of the source (tributary area or length, the wall's two
+    // parts); for the transfers (9, 11, 12) and uplift (32) the grid X and Y of the other node.
+    float MeasureA = 0;
+    float MeasureB = 0;
+    // Unit load of the source per case (N/m2 or N/m); for the hand-overs 11 and 12 the load
+    // handed on. Shown by the load listings, never summed into a member's force.
+    SixLoads UnitLoads{};
+    // What the record adds to the receiver's own vertical force per case, N.
+    SixLoads Loads{};
     int32_t Next = -1;  // next record of the same receiver, -1 the last
+    std::string Name;   // name of a named load (48, 49), else empty
 };
 
 // Receiver ids: below 13000 a column entry of the level, 13000..25999 a beam entry id - 13000 of
@@ -46,8 +51,8 @@ void ResetLoadPathList();
 
 // Appends one record and links it at the end of the receiver's chain (its head is set when it
 // had none). A receiver that does not exist is an out-of-range subscript.
-void AddLoadPathRecord(int16_t level, int32_t receiver, int16_t flag, int16_t sourceCode, float valueA,
-                       float valueB, const SixLoads& loadsA, const SixLoads& loadsB,
-                       const std::string& name);
+void AddLoadPathRecord(int16_t level, int32_t receiver, int16_t flag, int16_t sourceCode,
+                       float measureA, float measureB, const SixLoads& unitLoads,
+                       const SixLoads& loads, const std::string& name);
 
 }  // namespace calc

@@ -6,6 +6,7 @@
 #include "calc/driver/wall_force_tracing.h"
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/floor_totals.h"
+#include "calc/loads/load_takedown.h"
 #include "calc/driver/plan_check.h"
 #include "report/engine/run_services.h"
 
@@ -28,6 +29,7 @@ void ResetCalcResults() {
     ResetHorizontalState();
     ResetFloorTotals();
     ResetLoadPathList();
+    ResetTakedownState();
     ResetPlanCheckState();
 }
 

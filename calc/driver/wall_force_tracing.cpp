@@ -376,8 +376,8 @@ float ColumnLoadRecordValue(int16_t level, int16_t entry, int16_t selector) {
     while (index != -1) {
         const LoadPathRecord& r = list[index];
         if (r.SourceCode == kOuterWallSource) {
-            if (selector == 0) return r.ValueA;
-            if (selector == 1) return r.ValueB;
+            if (selector == 0) return r.MeasureA;
+            if (selector == 1) return r.MeasureB;
             return 0;
         }
         index = r.Next;

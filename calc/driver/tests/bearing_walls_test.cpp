@@ -135,10 +135,10 @@ TEST_F(WallWeights, OuterWallWeightGoesHalfToEachEndColumn) {
             ASSERT_NE(c->LoadPathHead, -1);
             const calc::LoadPathRecord& r = FirstRecord(*c);
             EXPECT_EQ(r.SourceCode, 6);
-            EXPECT_FLOAT_EQ(r.ValueA, 1.82f);
-            EXPECT_EQ(r.ValueB, 0.0f);
-            EXPECT_EQ(r.LoadsA[3], 600.0f);
-            EXPECT_FLOAT_EQ(r.LoadsB[5], 1.82f * 600 * 2.9f / (mode == 3 ? 2 : 1));
+            EXPECT_FLOAT_EQ(r.MeasureA, 1.82f);
+            EXPECT_EQ(r.MeasureB, 0.0f);
+            EXPECT_EQ(r.UnitLoads[3], 600.0f);
+            EXPECT_FLOAT_EQ(r.Loads[5], 1.82f * 600 * 2.9f / (mode == 3 ? 2 : 1));
             EXPECT_EQ(r.Next, -1);
         }
     }
@@ -157,9 +157,9 @@ TEST_F(WallWeights, CornerPartitionsAndDiagonals) {
     EXPECT_FLOAT_EQ(loads().InnerWallLengths[1], 3 * 1.82f);
     const calc::LoadPathRecord& r = FirstRecord(corner);
     EXPECT_EQ(r.SourceCode, 7);
-    EXPECT_FLOAT_EQ(r.ValueA, 0.91f);
-    EXPECT_FLOAT_EQ(r.ValueB, 0.91f);
-    EXPECT_FLOAT_EQ(r.LoadsB[0], 1.82f * 400 * 2.9f);
+    EXPECT_FLOAT_EQ(r.MeasureA, 0.91f);
+    EXPECT_FLOAT_EQ(r.MeasureB, 0.91f);
+    EXPECT_FLOAT_EQ(r.Loads[0], 1.82f * 400 * 2.9f);
     EXPECT_EQ(r.Next, -1);
     EXPECT_EQ(calc::loadPaths().LoadPathCount, 3);  // the corner and the two far ends
     EXPECT_TRUE(MessageLines().empty());
