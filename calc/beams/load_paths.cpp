@@ -34,11 +34,11 @@ void AddLoadPathRecord(int16_t level, int32_t receiver, int16_t /*flag*/, int16_
                        const SixLoads& loads, const std::string& name) {
     auto& paths = loadPaths();
     auto& plan = core::plan();
-    const int32_t index = paths.LoadPathCount;
-    if (index >= paths.LoadPathCapacity) {
-        paths.LoadPathCapacity += kLoadPathStep;
+    if (paths.LoadPathCapacity == 0) {
+        paths.LoadPathCapacity = kLoadPathStep;
         paths.LoadPathList.Redimension(paths.LoadPathCapacity);
     }
+    const int32_t index = paths.LoadPathCount;
     LoadPathRecord& record = paths.LoadPathList[index];
     record = LoadPathRecord{sourceCode, measureA, measureB, unitLoads, loads, -1, name};
     if (receiver < kBeamReceiverBase)
@@ -48,6 +48,11 @@ void AddLoadPathRecord(int16_t level, int32_t receiver, int16_t /*flag*/, int16_
     else
         Link(plan.ColumnTable[level - 4][receiver - kRoofColumnReceiverBase].LoadPathHead, index);
     paths.LoadPathCount = index + 1;
+    // The list always keeps room for the next record.
+    if (paths.LoadPathCount >= paths.LoadPathCapacity) {
+        paths.LoadPathCapacity += kLoadPathStep;
+        paths.LoadPathList.Redimension(paths.LoadPathCapacity);
+    }
 }
 
 }  // namespace calc

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/plan.h"
 
 namespace {
@@ -53,6 +56,28 @@ TEST_F(LoadPaths, ListGrowsInSteps) {
     for (int i = 0; i <= calc::kLoadPathStep; ++i) Add(1, 0, 6);
     EXPECT_EQ(calc::loadPaths().LoadPathCapacity, 2 * calc::kLoadPathStep);
     EXPECT_EQ(Chain(core::plan().ColumnTable[1][0].LoadPathHead).size(), static_cast<std::size_t>(calc::kLoadPathStep + 1));
+}
+
+TEST_F(LoadPaths, TheRecordThatFillsTheListRaisesTheCapacityAtOnce) {
+    for (int i = 0; i + 1 < calc::kLoadPathStep; ++i) Add(1, 0, 6);
+    EXPECT_EQ(calc::loadPaths().LoadPathCapacity, calc::kLoadPathStep);
+    Add(1, 0, 7);  // index 9999
+    EXPECT_EQ(calc::loadPaths().LoadPathCount, calc::kLoadPathStep);
+    EXPECT_EQ(calc::loadPaths().LoadPathCapacity, 2 * calc::kLoadPathStep);
+    EXPECT_EQ(calc::loadPaths().LoadPathList[calc::kLoadPathStep - 1].SourceCode, 7);
+}
+
+// A beam whose first record lies beyond 16-bit indices still finds its chain.
+TEST_F(LoadPaths, BeamChainsStartBeyondSixteenBitIndices) {
+    auto& plan = core::plan();
+    const int32_t columns = std::min<int32_t>(plan.ColumnCapacity, 2000);
+    plan.ColumnCount[1] = static_cast<int16_t>(columns);
+    for (int32_t k = 0; k < columns; ++k) plan.ColumnTable[1][k].LoadPathHead = -1;
+    for (int32_t i = 0; i < 40000; ++i) Add(1, i % columns, 6);
+    Add(1, 13000, 9);
+    Add(1, 13000, 12);
+    EXPECT_EQ(plan.BeamTable[1][0].LoadPathHead, 40000);
+    EXPECT_EQ(Chain(plan.BeamTable[1][0].LoadPathHead), (std::vector<int16_t>{9, 12}));
 }
 
 }  // namespace
