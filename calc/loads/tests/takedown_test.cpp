@@ -134,6 +134,33 @@ TEST_F(NodeSums, WithoutABaseLevelTheLowestStoreyIsNotHandedDown) {
     EXPECT_TRUE(SillChain(sill).empty());
 }
 
+// The N-value run's reduced mode: nothing is laid, the roof levels are left out, the sill list
+// is not rebuilt; what is registered on the storey columns still goes down through the beams.
+TEST_F(NodeSums, TheReducedModeCarriesOnlyWhatIsRegisteredOnStoreyColumns) {
+    const int16_t left = Column(1, 1, 1);
+    Column(1, 5, 1);
+    Beam(1, 1, 1, 5, 1);
+    const int16_t top = Column(2, 2, 1);
+    const int16_t strut = Column(6, 2, 1);
+    const calc::SixLoads pull = Six(-4000);
+    calc::AddLoadPathRecord(2, top, 0, 32, 2, 1, {}, pull, "");
+    calc::AddLoadPathRecord(6, strut, 0, 32, 2, 1, {}, pull, "");
+    auto& plan = core::plan();
+    auto& line = plan.LineLoadTable;
+    line.Redimension(1);
+    line[0] = core::LineLoadRecord{1, 1, 5, 1, 1, 1000, "A", ""};
+    plan.LineLoadCount = 1;
+    calc::takedown().SillLoadCount = 7;  // left from an earlier run
+    calc::TakeDownStoreyLoads(1);
+    EXPECT_FLOAT_EQ(Node(0, 6, 2, 1), 0);
+    EXPECT_FLOAT_EQ(Node(0, 2, 2, 1), -4000);
+    const auto l = ColumnChain(1, left);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].source, 9);
+    ExpectSix(l[0].loads, Six(-3000));
+    EXPECT_EQ(calc::takedown().SillLoadCount, 7);
+}
+
 // ---- Line loads along beams ----
 
 class LineLoads : public TakedownFixture {
