@@ -9,11 +9,9 @@
 #include "core/choice_lists.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_quantities.h"
-#include "calc/driver/tests/loads_fixture.h"
+#include "calc/driver/tests/sample_fixture.h"
 #include "calc/driver/preparation.h"
 #include "core/numbers.h"
-#include "datafile/new_project.h"
-#include "datafile/read_file.h"
 
 namespace {
 
@@ -45,16 +43,7 @@ double Art46Factor(const core::GeneralItems& g, int storeys, int storey) {
     return g.HeavyRoof != 0 ? heavy : light;
 }
 
-class TwoStoreySample : public loadstest::LoadsFixture {
-  protected:
-    void SetUp() override {
-        LoadsFixture::SetUp();
-        datafile::ResetToDefaults();
-        const std::string path = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
-        ASSERT_EQ(datafile::ReadDataFile(path), 0) << ::testing::PrintToString(BoxTexts());
-        core::SetStoreyNames(false);
-    }
-};
+using loadstest::TwoStoreySample;
 
 TEST_F(TwoStoreySample, RequiredWallLengthsFollowTheGeneralItems) {
     auto& g = core::general();

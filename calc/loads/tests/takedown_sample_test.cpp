@@ -16,7 +16,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/preparation.h"
 #include "calc/driver/run_sequence.h"
-#include "calc/driver/tests/loads_fixture.h"
+#include "calc/driver/tests/sample_fixture.h"
 #include "calc/driver/wall_weights.h"
 #include "calc/loads/load_takedown.h"
 #include "core/general_items.h"
@@ -25,22 +25,16 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "core/run_error.h"
-#include "datafile/new_project.h"
-#include "datafile/read_file.h"
 
 namespace {
 
 constexpr int kCase = 2;  // G + P
 const char* const kStopText = "the test stops after the takedown";
 
-class TwoStoreyTakedown : public loadstest::LoadsFixture {
+class TwoStoreyTakedown : public loadstest::TwoStoreySample {
   protected:
     void SetUp() override {
-        LoadsFixture::SetUp();
-        datafile::ResetToDefaults();
-        const std::string path = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
-        ASSERT_EQ(datafile::ReadDataFile(path), 0) << ::testing::PrintToString(BoxTexts());
-        core::SetStoreyNames(false);
+        TwoStoreySample::SetUp();
         core::ClearCalcMessages();
         calc::ResetCalcSteps();
         calc::ResetCalcDriverHooks();
