@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kCase = 2;  // G + P
+constexpr int kSampleCase = 2;  // G + P
 const char* const kStopText = "the test stops after the takedown";
 
 class TwoStoreyTakedown : public loadstest::TwoStoreySample {
@@ -54,7 +54,7 @@ class TwoStoreyTakedown : public loadstest::TwoStoreySample {
             calc::SixLoads loads;
             for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
             calc::AddLoadPathRecord(level, receiver, 0, source, area, 0, unit, loads, "");
-            total += loads[kCase];
+            total += loads[kSampleCase];
         };
         const float cell = 0.91f * 0.91f;
         for (int16_t i = 0; i < d.PlaneCount; ++i) {
@@ -79,7 +79,7 @@ class TwoStoreyTakedown : public loadstest::TwoStoreySample {
 
 // What the sample puts on its members besides the floors, from its input: point loads, line
 // loads and the wall weights laid on the level below each storey.
-double InputLoads() {
+double SampleInputLoads() {
     const auto& plan = core::plan();
     const auto& d = calc::driver();
     const auto& prep = core::generalPrep();
@@ -120,7 +120,7 @@ double InputLoads() {
 }
 
 // The wall weights the driver's own step put at the wall ends (records 6 and 7).
-double NodeWallWeights() {
+double SampleNodeWallWeights() {
     const auto& plan = core::plan();
     const auto& list = calc::loadPaths().LoadPathList;
     double total = 0;
@@ -128,7 +128,7 @@ double NodeWallWeights() {
         for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
             for (int32_t i = plan.ColumnTable[level][k].LoadPathHead; i != -1; i = list[i].Next)
                 if (list[i].SourceCode == calc::kOuterWallSource || list[i].SourceCode == calc::kInnerWallSource)
-                    total += list[i].Loads[kCase];
+                    total += list[i].Loads[kSampleCase];
     return total;
 }
 
@@ -164,7 +164,7 @@ TEST_P(TwoStoreyTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) 
     st.DivideFloorLoads = [&] { floors = RegisterFixtureFloorLoads(); };
     st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };  // its floor totals wait for the division
     st.TakeDownStoreyLoads = [&](int16_t mode) {
-        nodeWalls = NodeWallWeights();
+        nodeWalls = SampleNodeWallWeights();
         calc::TakeDownStoreyLoads(mode);
         tookDown = true;
         throw core::RunError(0, kStopText);
@@ -189,12 +189,12 @@ TEST_P(TwoStoreyTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) 
     double nodes = 0;
     for (int16_t k = 0; k < plan.ColumnCount[0]; ++k) {
         const auto& column = plan.ColumnTable[0][k];
-        nodes += t.NodeLoadTable(kCase, 0, column.X, column.Y);
+        nodes += t.NodeLoadTable(kSampleCase, 0, column.X, column.Y);
     }
     double sills = 0;
-    for (int16_t e = 0; e < t.SillLoadCount; ++e) sills += t.SillLoadList[e].Loads[kCase];
+    for (int16_t e = 0; e < t.SillLoadCount; ++e) sills += t.SillLoadList[e].Loads[kSampleCase];
 
-    const double inputs = InputLoads();
+    const double inputs = SampleInputLoads();
     EXPECT_GT(floors, 0);
     EXPECT_GT(nodeWalls, 0);
     EXPECT_GT(inputs, 0);

@@ -16,21 +16,21 @@ namespace {
 
 using takedowntest::TakedownFixture;
 
-calc::SixLoads Six(float v) {
+calc::SixLoads SixOf(float v) {
     calc::SixLoads s;
     s.fill(v);
     return s;
 }
 
-void ExpectSix(const calc::SixLoads& actual, const calc::SixLoads& expected) {
+void ExpectSixCases(const calc::SixLoads& actual, const calc::SixLoads& expected) {
     for (int n = 0; n < 6; ++n) EXPECT_NEAR(actual[n], expected[n], 1e-3f * (1 + std::abs(expected[n]))) << "case " << n;
 }
 
 // ---- Additional point loads and the six load cases ----
 
-class PointLoads : public TakedownFixture {};
+class TakedownPointLoads : public TakedownFixture {};
 
-TEST_F(PointLoads, HeavySnowFactorsGiveTheSixCases) {
+TEST_F(TakedownPointLoads, HeavySnowFactorsGiveTheSixCases) {
     calc::loads().SnowFactorLongTerm = 0.7f;
     calc::loads().SnowFactorShortTerm = 0.35f;
     const int16_t k = Column(2, 2, 2);
@@ -43,11 +43,11 @@ TEST_F(PointLoads, HeavySnowFactorsGiveTheSixCases) {
     EXPECT_EQ(chain[0].source, 49);
     EXPECT_EQ(chain[0].name, "追加荷重");
     const calc::SixLoads expected{2900, 2200, 1500, 3500, 2700, 1300};
-    ExpectSix(chain[0].unitLoads, expected);
-    ExpectSix(chain[0].loads, expected);
+    ExpectSixCases(chain[0].unitLoads, expected);
+    ExpectSixCases(chain[0].loads, expected);
 }
 
-TEST_F(PointLoads, OnlyLoadsAboveTheZeroLimitMakeRecordsAdditionalFirst) {
+TEST_F(TakedownPointLoads, OnlyLoadsAboveTheZeroLimitMakeRecordsAdditionalFirst) {
     auto& plan = core::plan();
     const int16_t tiny = Column(1, 1, 1);
     plan.ColumnTable[1][tiny].AddLoadG = 0.0001f;
@@ -64,23 +64,23 @@ TEST_F(PointLoads, OnlyLoadsAboveTheZeroLimitMakeRecordsAdditionalFirst) {
     const auto one = ColumnChain(1, corrected);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].name, "補正");
-    ExpectSix(one[0].loads, Six(250));
+    ExpectSixCases(one[0].loads, SixOf(250));
     const auto two = ColumnChain(5, both);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0].name, " 物置");  // leading blanks are kept
-    ExpectSix(two[0].loads, {100, 100, 100, 100, 0, 0});
+    ExpectSixCases(two[0].loads, {100, 100, 100, 100, 0, 0});
     EXPECT_EQ(two[1].name, "追加荷重");
-    ExpectSix(two[1].loads, {0, 0, 0, 0, 40, 40});
+    ExpectSixCases(two[1].loads, {0, 0, 0, 0, 40, 40});
 }
 
 // ---- Node sums down the storeys ----
 
-class NodeSums : public TakedownFixture {
+class TakedownNodeSums : public TakedownFixture {
   protected:
     static void PointLoad(int level, int16_t k, float g) { core::plan().ColumnTable[level][k].AddLoadG = g; }
 };
 
-TEST_F(NodeSums, AColumnOnAColumnAddsItsForceWithoutARecord) {
+TEST_F(TakedownNodeSums, AColumnOnAColumnAddsItsForceWithoutARecord) {
     const int16_t top = Column(2, 2, 2);
     const int16_t below = Column(1, 2, 2);
     const int16_t strut = Column(0, 2, 2);  // floor strut of the base level under both
@@ -96,7 +96,7 @@ TEST_F(NodeSums, AColumnOnAColumnAddsItsForceWithoutARecord) {
     EXPECT_TRUE(ColumnChain(0, strut).empty());
 }
 
-TEST_F(NodeSums, ARoofStrutOnAStoreyColumnIsAddedAtTheNode) {
+TEST_F(TakedownNodeSums, ARoofStrutOnAStoreyColumnIsAddedAtTheNode) {
     const int16_t strut = Column(5, 2, 2);
     const int16_t column = Column(1, 2, 2);
     PointLoad(5, strut, 500);
@@ -107,7 +107,7 @@ TEST_F(NodeSums, ARoofStrutOnAStoreyColumnIsAddedAtTheNode) {
     EXPECT_TRUE(ColumnChain(1, column).empty());
 }
 
-TEST_F(NodeSums, OnlyTheLongTermCaseDecidesTheHandDown) {
+TEST_F(TakedownNodeSums, OnlyTheLongTermCaseDecidesTheHandDown) {
     // Storey-2 column on a level-1 beam between two storey-1 columns.
     Column(1, 1, 1);
     Column(1, 3, 1);
@@ -122,7 +122,7 @@ TEST_F(NodeSums, OnlyTheLongTermCaseDecidesTheHandDown) {
     EXPECT_FLOAT_EQ(Node(5, 1, 1, 1), 0);
 }
 
-TEST_F(NodeSums, WithoutABaseLevelTheLowestStoreyIsNotHandedDown) {
+TEST_F(TakedownNodeSums, WithoutABaseLevelTheLowestStoreyIsNotHandedDown) {
     calc::driver().BaseLevelInUse = 0;
     calc::driver().LowestPlaneStorey = 1;
     const int16_t sill = Sill(1, 1, 4, 1);
@@ -136,13 +136,13 @@ TEST_F(NodeSums, WithoutABaseLevelTheLowestStoreyIsNotHandedDown) {
 
 // The N-value run's reduced mode: nothing is laid, the roof levels are left out, the sill list
 // is not rebuilt; what is registered on the storey columns still goes down through the beams.
-TEST_F(NodeSums, TheReducedModeCarriesOnlyWhatIsRegisteredOnStoreyColumns) {
+TEST_F(TakedownNodeSums, TheReducedModeCarriesOnlyWhatIsRegisteredOnStoreyColumns) {
     const int16_t left = Column(1, 1, 1);
     Column(1, 5, 1);
     Beam(1, 1, 1, 5, 1);
     const int16_t top = Column(2, 2, 1);
     const int16_t strut = Column(6, 2, 1);
-    const calc::SixLoads pull = Six(-4000);
+    const calc::SixLoads pull = SixOf(-4000);
     calc::AddLoadPathRecord(2, top, 0, 32, 2, 1, {}, pull, "");
     calc::AddLoadPathRecord(6, strut, 0, 32, 2, 1, {}, pull, "");
     auto& plan = core::plan();
@@ -157,13 +157,13 @@ TEST_F(NodeSums, TheReducedModeCarriesOnlyWhatIsRegisteredOnStoreyColumns) {
     const auto l = ColumnChain(1, left);
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].source, 9);
-    ExpectSix(l[0].loads, Six(-3000));
+    ExpectSixCases(l[0].loads, SixOf(-3000));
     EXPECT_EQ(calc::takedown().SillLoadCount, 7);
 }
 
 // ---- Line loads along beams ----
 
-class LineLoads : public TakedownFixture {
+class TakedownLineLoads : public TakedownFixture {
   protected:
     static void AddLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float load,
                             const std::string& name) {
@@ -178,7 +178,7 @@ class LineLoads : public TakedownFixture {
 
 // A 1000 N/m load over the segment y = 2..3 of a beam run from y = 1 to y = 5 at 0.91 m
 // spacing: 910 N acting 1.365 m from the lower end.
-TEST_F(LineLoads, ASegmentLoadIsSplitByTheLeverRule) {
+TEST_F(TakedownLineLoads, ASegmentLoadIsSplitByTheLeverRule) {
     const int16_t lower = Column(1, 1, 1);
     const int16_t upper = Column(1, 1, 5);
     Beam(1, 1, 1, 1, 5);
@@ -190,13 +190,13 @@ TEST_F(LineLoads, ASegmentLoadIsSplitByTheLeverRule) {
     ASSERT_EQ(up.size(), 1u);
     EXPECT_EQ(low[0].source, 48);
     EXPECT_EQ(low[0].name, "線荷重");
-    ExpectSix(low[0].loads, Six(568.75f));
-    ExpectSix(low[0].unitLoads, Six(568.75f));
-    ExpectSix(up[0].loads, Six(341.25f));
+    ExpectSixCases(low[0].loads, SixOf(568.75f));
+    ExpectSixCases(low[0].unitLoads, SixOf(568.75f));
+    ExpectSixCases(up[0].loads, SixOf(341.25f));
     EXPECT_NEAR(Node(0, 1, 1, 1) + Node(0, 1, 1, 5), 910, 1e-3);
 }
 
-TEST_F(LineLoads, AReversedLineIsTheSameLine) {
+TEST_F(TakedownLineLoads, AReversedLineIsTheSameLine) {
     const int16_t lower = Column(1, 1, 1);
     Column(1, 1, 5);
     Beam(1, 1, 1, 1, 5);
@@ -204,10 +204,10 @@ TEST_F(LineLoads, AReversedLineIsTheSameLine) {
     calc::TakeDownStoreyLoads(0);
     const auto low = ColumnChain(1, lower);
     ASSERT_EQ(low.size(), 1u);
-    ExpectSix(low[0].loads, Six(568.75f));
+    ExpectSixCases(low[0].loads, SixOf(568.75f));
 }
 
-TEST_F(LineLoads, GroupsFollowTheFirstOccurrenceOfEachName) {
+TEST_F(TakedownLineLoads, GroupsFollowTheFirstOccurrenceOfEachName) {
     const int16_t a1 = Column(1, 1, 1);
     Column(1, 3, 1);
     Beam(1, 1, 1, 3, 1);
@@ -223,27 +223,27 @@ TEST_F(LineLoads, GroupsFollowTheFirstOccurrenceOfEachName) {
     const auto storey1 = ColumnChain(1, a1);
     ASSERT_EQ(storey1.size(), 3u);
     EXPECT_EQ(storey1[0].name, "A");
-    ExpectSix(storey1[0].loads, Six(91));  // 100 N/m over 1.82 m, half to each end
+    ExpectSixCases(storey1[0].loads, SixOf(91));  // 100 N/m over 1.82 m, half to each end
     EXPECT_EQ(storey1[1].name, "B");
     EXPECT_EQ(storey1[2].name, "A ");
     const auto storey2 = ColumnChain(2, a2);
     ASSERT_EQ(storey2.size(), 1u);
     EXPECT_EQ(storey2[0].name, "A");
-    ExpectSix(storey2[0].loads, Six(910));
+    ExpectSixCases(storey2[0].loads, SixOf(910));
 }
 
-TEST_F(LineLoads, ALoadOnASillGoesWhollyToTheSill) {
+TEST_F(TakedownLineLoads, ALoadOnASillGoesWhollyToTheSill) {
     const int16_t sill = Sill(1, 1, 1, 6);
     AddLineLoad(0, 1, 2, 1, 3, 1000, "土台");
     calc::TakeDownStoreyLoads(0);
     const auto chain = SillChain(sill);
     ASSERT_EQ(chain.size(), 1u);
-    ExpectSix(chain[0].loads, Six(910));
+    ExpectSixCases(chain[0].loads, SixOf(910));
     EXPECT_EQ(calc::takedown().SillLoadCount, 1);
     EXPECT_NEAR(calc::takedown().SillLoadTotal, 910, 1e-3);
 }
 
-TEST_F(LineLoads, ACantileverHandsItsLoadToItsRoot) {
+TEST_F(TakedownLineLoads, ACantileverHandsItsLoadToItsRoot) {
     const int16_t root = Column(1, 2, 1);
     // A cantilever along X from its root (2, 1) to its free end (4, 1).
     for (int q = 9; q <= 16; ++q) Cell(1, q, 4) = core::cell_bit::kCantileverXFreeEnd;
@@ -251,10 +251,10 @@ TEST_F(LineLoads, ACantileverHandsItsLoadToItsRoot) {
     calc::TakeDownStoreyLoads(0);
     const auto chain = ColumnChain(1, root);
     ASSERT_EQ(chain.size(), 1u);
-    ExpectSix(chain[0].loads, Six(910));
+    ExpectSixCases(chain[0].loads, SixOf(910));
 }
 
-TEST_F(LineLoads, WallWeightsGoHalfToTheLevelBelowOnTheAllowableStressRoute) {
+TEST_F(TakedownLineLoads, WallWeightsGoHalfToTheLevelBelowOnTheAllowableStressRoute) {
     auto& prep = core::generalPrep();
     prep.OuterWallDeadLoads[2].Total = 600;
     prep.InnerWallDeadLoads[2].Total = 200;
@@ -271,15 +271,15 @@ TEST_F(LineLoads, WallWeightsGoHalfToTheLevelBelowOnTheAllowableStressRoute) {
     const auto chain = ColumnChain(1, left);
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[0].source, 64);
-    ExpectSix(chain[0].loads, Six(600 * 2.8f * 0.5f * 0.91f));  // half the wall over 1.82 m
+    ExpectSixCases(chain[0].loads, SixOf(600 * 2.8f * 0.5f * 0.91f));  // half the wall over 1.82 m
     EXPECT_EQ(chain[1].source, 65);
-    ExpectSix(chain[1].loads, Six(200 * 2.8f * 0.5f * 0.91f));
+    ExpectSixCases(chain[1].loads, SixOf(200 * 2.8f * 0.5f * 0.91f));
     EXPECT_EQ(ColumnChain(1, right).size(), 2u);
 }
 
 // With the ordinary method only partition walls are laid here, at full height; bearing walls
 // carry no weight in this step.
-TEST_F(LineLoads, TheOrdinaryMethodLaysOnlyPartitionWalls) {
+TEST_F(TakedownLineLoads, TheOrdinaryMethodLaysOnlyPartitionWalls) {
     calc::driver().WallLoadHeightMode = 1;
     core::generalPrep().InnerWallDeadLoads[2].Total = 200;
     core::generalPrep().OuterWallDeadLoads[2].Total = 600;
@@ -300,10 +300,10 @@ TEST_F(LineLoads, TheOrdinaryMethodLaysOnlyPartitionWalls) {
     const auto chain = ColumnChain(1, left);
     ASSERT_EQ(chain.size(), 1u);
     EXPECT_EQ(chain[0].source, 65);
-    ExpectSix(chain[0].loads, Six(200 * 2.8f * 0.91f));
+    ExpectSixCases(chain[0].loads, SixOf(200 * 2.8f * 0.91f));
 }
 
-TEST_F(LineLoads, ASegmentWithNothingUnderItIsReportedAndLost) {
+TEST_F(TakedownLineLoads, ASegmentWithNothingUnderItIsReportedAndLost) {
     const int16_t column = Column(1, 1, 1);
     AddLineLoad(1, 1, 1, 1, 2, 1000, "");
     AddLineLoad(1, 1, 1, 2, 1, 1000, "");
@@ -314,7 +314,7 @@ TEST_F(LineLoads, ASegmentWithNothingUnderItIsReportedAndLost) {
 
 // ---- Loads at sill junctions ----
 
-class SillJunctions : public TakedownFixture {
+class TakedownSillJunctions : public TakedownFixture {
   protected:
     void SetUp() override {
         TakedownFixture::SetUp();
@@ -323,7 +323,7 @@ class SillJunctions : public TakedownFixture {
     }
 };
 
-TEST_F(SillJunctions, ATJunctionGivesTheThroughSillTwoThirds) {
+TEST_F(TakedownSillJunctions, ATJunctionGivesTheThroughSillTwoThirds) {
     const int16_t through = Sill(1, 1, 5, 1);
     const int16_t branch = Sill(3, 1, 3, 4);
     calc::TransferPointLoad(0, 3, 1, 900);
@@ -332,7 +332,7 @@ TEST_F(SillJunctions, ATJunctionGivesTheThroughSillTwoThirds) {
     EXPECT_TRUE(BoxTexts().empty());
 }
 
-TEST_F(SillJunctions, ACrossJunctionIsReportedAndSplitInFour) {
+TEST_F(TakedownSillJunctions, ACrossJunctionIsReportedAndSplitInFour) {
     const int16_t alongX = Sill(1, 2, 5, 2);
     const int16_t alongY = Sill(3, 1, 3, 4);
     calc::SplitSillJunctionLoad(0, 12, 8, 1000);
@@ -343,7 +343,7 @@ TEST_F(SillJunctions, ACrossJunctionIsReportedAndSplitInFour) {
 
 // A side whose node-map code names no sill is reported and left out; the load goes to the
 // true sills and nothing is written outside the sill table.
-TEST_F(SillJunctions, ASideThatNamesNoSillIsLeftOut) {
+TEST_F(TakedownSillJunctions, ASideThatNamesNoSillIsLeftOut) {
     const int16_t through = Sill(1, 1, 5, 1);
     Sill(3, 1, 3, 4);
     core::plan().ColumnNodeMap(0, 12, 5) = 26003;  // the branch's first point
@@ -354,7 +354,7 @@ TEST_F(SillJunctions, ASideThatNamesNoSillIsLeftOut) {
 
 // ---- Column forces carried down ----
 
-class CarryDown : public TakedownFixture {
+class TakedownCarryDown : public TakedownFixture {
   protected:
     static void PointLoad(int level, int16_t k, float g) { core::plan().ColumnTable[level][k].AddLoadG = g; }
     static void Run() {
@@ -365,7 +365,7 @@ class CarryDown : public TakedownFixture {
 
 // A storey-2 column 0.91 m from the left end of a 3.64 m level-1 beam whose ends stand on
 // storey-1 columns.
-TEST_F(CarryDown, AColumnOnABeamGivesThreeQuartersToTheNearEnd) {
+TEST_F(TakedownCarryDown, AColumnOnABeamGivesThreeQuartersToTheNearEnd) {
     const int16_t left = Column(1, 1, 1);
     const int16_t right = Column(1, 5, 1);
     Beam(1, 1, 1, 5, 1);
@@ -379,24 +379,24 @@ TEST_F(CarryDown, AColumnOnABeamGivesThreeQuartersToTheNearEnd) {
     EXPECT_EQ(l[0].source, 9);
     EXPECT_EQ(l[0].measureA, 2);
     EXPECT_EQ(l[0].measureB, 1);
-    ExpectSix(l[0].unitLoads, Six(0));
-    ExpectSix(l[0].loads, Six(3000));
-    ExpectSix(r[0].loads, Six(1000));
+    ExpectSixCases(l[0].unitLoads, SixOf(0));
+    ExpectSixCases(l[0].loads, SixOf(3000));
+    ExpectSixCases(r[0].loads, SixOf(1000));
     const auto origin = ColumnChain(2, top);
     ASSERT_EQ(origin.size(), 3u);  // its own load, then the two hand-overs
     EXPECT_EQ(origin[1].source, 11);
     EXPECT_EQ(origin[1].measureA, 1);
-    ExpectSix(origin[1].unitLoads, Six(3000));
-    ExpectSix(origin[1].loads, Six(0));
+    ExpectSixCases(origin[1].unitLoads, SixOf(3000));
+    ExpectSixCases(origin[1].loads, SixOf(0));
     EXPECT_EQ(origin[2].measureA, 5);
-    ExpectSix(origin[2].unitLoads, Six(1000));
+    ExpectSixCases(origin[2].unitLoads, SixOf(1000));
     EXPECT_FLOAT_EQ(Node(0, 1, 1, 1), 3000);
     EXPECT_FLOAT_EQ(Node(0, 1, 5, 1), 1000);
 }
 
 // The beam's right end rests on a girder along Y: the girder hands that share to its own ends;
 // only the final receivers get records.
-TEST_F(CarryDown, AShareOnAGirderGoesOnToTheGirdersEnds) {
+TEST_F(TakedownCarryDown, AShareOnAGirderGoesOnToTheGirdersEnds) {
     const int16_t left = Column(1, 1, 2);
     const int16_t low = Column(1, 3, 1);
     const int16_t high = Column(1, 3, 3);
@@ -405,9 +405,9 @@ TEST_F(CarryDown, AShareOnAGirderGoesOnToTheGirdersEnds) {
     const int16_t top = Column(2, 2, 2);
     PointLoad(2, top, 4000);
     Run();
-    ExpectSix(ColumnChain(1, left).at(0).loads, Six(2000));
-    ExpectSix(ColumnChain(1, low).at(0).loads, Six(1000));
-    ExpectSix(ColumnChain(1, high).at(0).loads, Six(1000));
+    ExpectSixCases(ColumnChain(1, left).at(0).loads, SixOf(2000));
+    ExpectSixCases(ColumnChain(1, low).at(0).loads, SixOf(1000));
+    ExpectSixCases(ColumnChain(1, high).at(0).loads, SixOf(1000));
     const auto origin = ColumnChain(2, top);
     ASSERT_EQ(origin.size(), 4u);
     EXPECT_EQ(origin[1].source, 11);
@@ -415,7 +415,7 @@ TEST_F(CarryDown, AShareOnAGirderGoesOnToTheGirdersEnds) {
               std::vector<float>({3, 1, 3, 3}));
 }
 
-TEST_F(CarryDown, AStoreyOneColumnOnASillJunctionLoadsTheSills) {
+TEST_F(TakedownCarryDown, AStoreyOneColumnOnASillJunctionLoadsTheSills) {
     const int16_t through = Sill(1, 1, 5, 1);
     const int16_t branch = Sill(3, 1, 3, 4);
     const int16_t column = Column(1, 3, 1);
@@ -427,21 +427,21 @@ TEST_F(CarryDown, AStoreyOneColumnOnASillJunctionLoadsTheSills) {
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(t[0].source, 9);
     EXPECT_EQ(t[0].measureA, 3);
-    ExpectSix(t[0].loads, Six(600));
-    ExpectSix(b[0].loads, Six(300));
+    ExpectSixCases(t[0].loads, SixOf(600));
+    ExpectSixCases(b[0].loads, SixOf(300));
     EXPECT_EQ(ColumnChain(1, column).size(), 1u);  // no record 11 or 12
     EXPECT_NEAR(calc::takedown().SillLoadTotal, 900, 1e-3);
 }
 
-TEST_F(CarryDown, ABeamEndOnASillGivesRecordTwelve) {
+TEST_F(TakedownCarryDown, ABeamEndOnASillGivesRecordTwelve) {
     const int16_t leftSill = Sill(1, 1, 1, 4);
     const int16_t rightSill = Sill(3, 1, 3, 4);
     Beam(0, 1, 2, 3, 2);
     const int16_t column = Column(1, 2, 2);  // the beam's ends are interior points of the sills
     PointLoad(1, column, 1000);
     Run();
-    ExpectSix(SillChain(leftSill).at(0).loads, Six(500));
-    ExpectSix(SillChain(rightSill).at(0).loads, Six(500));
+    ExpectSixCases(SillChain(leftSill).at(0).loads, SixOf(500));
+    ExpectSixCases(SillChain(rightSill).at(0).loads, SixOf(500));
     const auto origin = ColumnChain(1, column);
     ASSERT_EQ(origin.size(), 3u);
     EXPECT_EQ(origin[1].source, 12);
@@ -452,7 +452,7 @@ TEST_F(CarryDown, ABeamEndOnASillGivesRecordTwelve) {
 
 // Four beams each resting on the middle of the next (a pinwheel), their outer ends on columns:
 // the share that goes round shrinks by 1/16 a turn, and every newton arrives.
-TEST_F(CarryDown, APinwheelOfBeamsHandsEverythingToItsColumns) {
+TEST_F(TakedownCarryDown, APinwheelOfBeamsHandsEverythingToItsColumns) {
     const int16_t c12 = Column(1, 1, 2), c31 = Column(1, 3, 1), c43 = Column(1, 4, 3), c24 = Column(1, 2, 4);
     Beam(1, 1, 2, 3, 2);  // B1, its end (3, 2) on the middle of B2
     Beam(1, 3, 1, 3, 3);  // B2, its end (3, 3) on the middle of B3
@@ -476,7 +476,7 @@ TEST_F(CarryDown, APinwheelOfBeamsHandsEverythingToItsColumns) {
 
 // A beam end that rests on its own beam sends the load back undiminished: the hand-over is
 // stopped, the load dropped and an error counted.
-TEST_F(CarryDown, ALoadThatComesBackUndiminishedIsStoppedWithAnError) {
+TEST_F(TakedownCarryDown, ALoadThatComesBackUndiminishedIsStoppedWithAnError) {
     calc::takedown().ColumnGroupLoads.Dimension(8, core::plan().ColumnCapacity);
     calc::takedown().SillGroupLoads.Dimension(core::plan().CapacityLimits[0]);
     // (2, 2) is the last point of a beam running to +X with nothing under it.
@@ -494,9 +494,9 @@ TEST_F(CarryDown, ALoadThatComesBackUndiminishedIsStoppedWithAnError) {
 
 // ---- The sill list ----
 
-class SillList : public TakedownFixture {};
+class TakedownSillList : public TakedownFixture {};
 
-TEST_F(SillList, SillsAreListedAlongXByRowThenAlongY) {
+TEST_F(TakedownSillList, SillsAreListedAlongXByRowThenAlongY) {
     const int16_t y3 = Sill(1, 3, 4, 3);
     const int16_t alongY = Sill(1, 1, 1, 3);
     const int16_t y1Right = Sill(5, 1, 8, 1);
@@ -509,10 +509,10 @@ TEST_F(SillList, SillsAreListedAlongXByRowThenAlongY) {
                                     t.SillLoadList[2].BeamEntry, t.SillLoadList[3].BeamEntry}),
               std::vector<int16_t>({y1Left, y1Right, y3, alongY}));
     EXPECT_EQ(t.SillLoadTotal, 0);
-    ExpectSix(t.SillLoadList[0].Loads, Six(0));
+    ExpectSixCases(t.SillLoadList[0].Loads, SixOf(0));
 }
 
-TEST_F(SillList, NoSillsGiveAnEmptyList) {
+TEST_F(TakedownSillList, NoSillsGiveAnEmptyList) {
     calc::SummariseLoadPaths(1);
     EXPECT_EQ(calc::takedown().SillLoadCount, 0);
     EXPECT_EQ(calc::takedown().SillLoadTotal, 0);
@@ -520,7 +520,7 @@ TEST_F(SillList, NoSillsGiveAnEmptyList) {
 
 // ---- Polygon-mode node loads ----
 
-class PolygonNodeLoads : public TakedownFixture {
+class TakedownPolygonNodeLoads : public TakedownFixture {
   protected:
     std::vector<calc::MemberLoadLineView> lines;
     calc::MemberLoadLineReader Reader() {
@@ -537,7 +537,7 @@ class PolygonNodeLoads : public TakedownFixture {
     }
 };
 
-TEST_F(PolygonNodeLoads, TotalsBecomeNodeLoadsAndNegativeForcesAreWarned) {
+TEST_F(TakedownPolygonNodeLoads, TotalsBecomeNodeLoadsAndNegativeForcesAreWarned) {
     auto& l = calc::loads();
     l.SnowLoad = 1000, l.SnowLoadLongTerm = 700, l.SnowLoadShortTerm = 350;
     lines = {{1, 5, 5, 5, 5, 1}, {100, 1000, 500, 300, 2000, -1},  // column: a part line, then its total
@@ -561,7 +561,7 @@ TEST_F(PolygonNodeLoads, TotalsBecomeNodeLoadsAndNegativeForcesAreWarned) {
                           " の束の鉛直軸力がマイナスです。");
 }
 
-TEST_F(PolygonNodeLoads, SillsTakeTheirTotalsOnlyWithABaseLevel) {
+TEST_F(TakedownPolygonNodeLoads, SillsTakeTheirTotalsOnlyWithABaseLevel) {
     const int16_t sill = Sill(1, 1, 4, 1);
     core::plan().BeamTable[0][sill].MemberLoadHead = 0;
     lines = {{100, 400, 100, 0, 0, -1}};
