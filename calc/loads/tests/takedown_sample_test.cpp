@@ -160,7 +160,6 @@ TEST_P(TwoStoreyTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) 
         calc::PrepareCalculation();
         core::general().Routes.PolygonFloorDivision = 0;  // a no-op on the ordinary route
     };
-    st.SortSpanRecords = [] {};  // the design-beam order; the takedown does not read it
     st.DivideFloorLoads = [&] { floors = RegisterFixtureFloorLoads(); };
     st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };  // its floor totals wait for the division
     st.TakeDownStoreyLoads = [&](int16_t mode) {
