@@ -312,7 +312,9 @@ TEST_F(RunSequence, AStepThatIsNotBuiltStopsTheRunWithItsName) {
 
 // With the real steps a calculation of a new project runs its preparation and checks and stops
 // at the first step that is not built yet, saying which.
-TEST(RunSequenceReal, ANewProjectRunsUntilTheFirstStepNotBuilt) {
+// A new project's general items are not filled in yet: the general-items check counts its
+// errors, the framing-plan check still runs, and the run stops at the gate after both.
+TEST(RunSequenceReal, ANewProjectStopsAfterItsChecks) {
     core::ResetAppState();
     core::AllocateDataModel();
     datafile::ResetToDefaults();
@@ -324,7 +326,9 @@ TEST(RunSequenceReal, ANewProjectRunsUntilTheFirstStepNotBuilt) {
     const auto lines = LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "一般事項入力のチェックを行います。");
-    EXPECT_EQ(lines.back().rfind("    Error!    not implemented: ", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back(), "    ＯＫ！");
+    EXPECT_GT(calc::driver().CheckErrorCount, 0);
+    EXPECT_FALSE(calc::driver().RunFailed);
     EXPECT_TRUE(calc::RunStopped());
 }
 
