@@ -1,5 +1,5 @@
 #pragma once
-// The shipped two-storey sample house read into a fresh model for the storey-level steps.
+// A shipped sample house read into a fresh model for the storey-level steps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,14 +11,19 @@
 
 namespace loadstest {
 
+// Reads samples/<file> over a model reset to the defaults.
+inline void LoadSampleHouse(const std::string& file) {
+    datafile::ResetToDefaults();
+    const std::string path = std::string(TML_SOURCE_DIR) + "/samples/" + file;
+    ASSERT_EQ(datafile::ReadDataFile(path), 0);
+    core::SetStoreyNames(false);
+}
+
 class TwoStoreySample : public LoadsFixture {
   protected:
     void SetUp() override {
         LoadsFixture::SetUp();
-        datafile::ResetToDefaults();
-        const std::string path = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
-        ASSERT_EQ(datafile::ReadDataFile(path), 0) << ::testing::PrintToString(BoxTexts());
-        core::SetStoreyNames(false);
+        LoadSampleHouse("two_storey_house.Jdt");
     }
 };
 

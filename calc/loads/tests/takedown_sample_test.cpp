@@ -1,6 +1,6 @@
-// The takedown of the shipped two-storey house, run through the calculation sequence: every
-// newton put on the building arrives at the base level, as the level-0 node forces plus the
-// loads of the sills.
+// The takedown of the shipped sample houses, run through the calculation sequence: every newton
+// put on the building arrives at the base level, as the level-0 node forces plus the loads of
+// the sills (load case 2, G + P).
 //
 // The floor loads come from a fixture standing in for the floor division: one grid cell of floor
 // on every column and strut of every plane, a strip half a grid wide along every sill, and a
@@ -31,10 +31,10 @@ namespace {
 constexpr int kSampleCase = 2;  // G + P
 const char* const kStopText = "the test stops after the takedown";
 
-class TwoStoreyTakedown : public loadstest::TwoStoreySample {
+class SampleTakedown : public loadstest::LoadsFixture {
   protected:
     void SetUp() override {
-        TwoStoreySample::SetUp();
+        LoadsFixture::SetUp();
         core::ClearCalcMessages();
         calc::ResetCalcSteps();
         calc::ResetCalcDriverHooks();
@@ -138,15 +138,16 @@ double SampleNodeWallWeights() {
 // the half-and-half wall weights arrive as well.
 struct WallMethodCase {
     const char* name;
+    const char* file;
     bool allowableStressRoute;
     int16_t wallMethod;
 };
 
-class TwoStoreyTakedownByRoute : public TwoStoreyTakedown,
-                                 public ::testing::WithParamInterface<WallMethodCase> {};
+class SampleTakedownByRoute : public SampleTakedown, public ::testing::WithParamInterface<WallMethodCase> {};
 
-TEST_P(TwoStoreyTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) {
+TEST_P(SampleTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) {
     const WallMethodCase c = GetParam();
+    loadstest::LoadSampleHouse(c.file);
     auto& g = core::general();
     if (!c.allowableStressRoute) {
         g.TorsionMethod = 256;
@@ -204,9 +205,11 @@ TEST_P(TwoStoreyTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) 
                                            << ", sills " << sills;
 }
 
-INSTANTIATE_TEST_SUITE_P(WallMethods, TwoStoreyTakedownByRoute,
-                         ::testing::Values(WallMethodCase{"OrdinaryRoute", false, 1},
-                                           WallMethodCase{"AllowableStressRoute", true, 3}),
+INSTANTIATE_TEST_SUITE_P(
+    WallMethods, SampleTakedownByRoute,
+    ::testing::Values(WallMethodCase{"TwoStoreysOrdinaryRoute", "two_storey_house.Jdt", false, 1},
+                      WallMethodCase{"TwoStoreysAllowableStressRoute", "two_storey_house.Jdt", true, 3},
+                      WallMethodCase{"PenthouseOrdinaryRoute", "three_storey_penthouse.Jdt", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
