@@ -4,6 +4,7 @@
 #include "core/general_prep.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "core/summary_data.h"
 
 namespace core {
 
@@ -195,6 +196,7 @@ void ResetCoreState() {
     generalPrep() = GeneralPrep{};
     plan() = Plan{};
     planHooks() = PlanHooks{};
+    ResetFoundationReactions();
 }
 
 }  // namespace core

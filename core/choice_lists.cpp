@@ -159,12 +159,7 @@ void Fill(ChoiceLists& c) {
     c.BraceKindFactors = {1.0f, 2.0f, 2.5f, 5.0f, 0.0f, 1.0f, 1.0f, 1.5f,
                           1.0f, 2.0f, 1.0f, 1.5f, 2.0f, 3.0f, 1.0f};
 
-    c.SlabRebarNames = {"SR235", "SD295", "SD345"};
-    c.SlabRebarTensionLong = {155, 195, 215};
-    c.SlabRebarTensionShort = {235, 295, 320};  // SD345 short term is 320 in the slab design
-    c.SlabConcreteNames = {"Fc = 18", "Fc = 21", "Fc = 24", "Fc = 27", "Fc = 30"};
-    c.SlabConcreteShearLong = {0.6f, 0.7f, 0.74f, 0.77f, 0.79f};
-    c.SlabConcreteShearShort = {0.9f, 1.05f, 1.11f, 1.155f, 1.185f};
+    InitSlabMaterials();
 
     for (int i = 0; i < 10; ++i) c.GradeNames[i] = FullWidthPlus("０", i);
     c.GradeNames[10] = "１０";
@@ -197,6 +192,17 @@ void Fill(ChoiceLists& c) {
 }
 
 }  // namespace
+
+void InitSlabMaterials() {
+    ChoiceLists& c = lists();
+    c.SlabRebarNames = {"SR235", "SD295", "SD345"};
+    c.SlabRebarTensionLong = {155, 195, 215};
+    c.SlabRebarTensionShort = {235, 295, 320};  // SD345 short term is 320 in the slab design
+    c.SlabConcreteNames = {"Fc = 18", "Fc = 21", "Fc = 24", "Fc = 27", "Fc = 30"};
+    c.SlabConcreteShearLong = {0.6f, 0.7f, 0.74f, 0.77f, 0.79f};
+    c.SlabConcreteShearShort = {0.9f, 1.05f, 1.11f, 1.155f, 1.185f};
+    c.RebarAreas = {71, 127, 199, 287};
+}
 
 const ChoiceLists& choiceLists() {
     static bool filled = false;

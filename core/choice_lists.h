@@ -56,6 +56,8 @@ struct ChoiceLists {
     std::array<float, 3> SlabRebarTensionLong{}, SlabRebarTensionShort{};
     std::array<std::string, 5> SlabConcreteNames;
     std::array<float, 5> SlabConcreteShearLong{}, SlabConcreteShearShort{};
+    // Area of one bar, mm2: D10, D13, D16, D19.
+    std::array<float, 4> RebarAreas{};
 
     std::array<std::string, 11> GradeNames;
     std::array<std::string, 21> NumberLabels;
@@ -71,5 +73,8 @@ struct ChoiceLists {
 const ChoiceLists& choiceLists();
 // Fills (or refills) the tables from the constants; the same result every time.
 void FillChoiceLists();
+// The base-slab material defaults (rebar and concrete grades, bar areas); FillChoiceLists
+// calls it once per fill.
+void InitSlabMaterials();
 
 }  // namespace core

@@ -8,6 +8,15 @@
 
 namespace core {
 
+FoundationReactionData& foundationReactions() {
+    static FoundationReactionData data;
+    return data;
+}
+
+void ResetFoundationReactions() {
+    foundationReactions() = FoundationReactionData{};
+}
+
 void InitSummaryDefaults() {
     core::GeneralItems& g = core::general();
     g.SummaryAreas = {0, 0};

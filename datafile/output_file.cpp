@@ -114,6 +114,8 @@ void WriteBeamSpanSection() {
     }
 }
 
+}  // namespace
+
 void WriteSnowLoadSection() {
     FileChannel& ch = Channel();
     const OutputResults& r = outputResults();
@@ -129,6 +131,8 @@ void WriteSnowLoadSection() {
         ch.WriteLine();
     }
 }
+
+namespace {
 
 void WriteDesignBeamSection() {
     FileChannel& ch = Channel();

@@ -67,6 +67,9 @@ OutputResults& outputResults();
 // Every result part empty.
 void ClearOutputResults();
 
+// Writes ":EXT1" (foundation weights, snow loads, four zeros) into the open write channel.
+void WriteSnowLoadSection();
+
 // <data path without its extension>.JDO
 std::string ResultDataPath(const std::string& dataPath);
 // The whole file as text (UTF-8).

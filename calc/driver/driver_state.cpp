@@ -8,6 +8,9 @@
 #include "calc/loads/floor_totals.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/driver/plan_check.h"
+#include "calc/floors/overturning.h"
+#include "calc/floors/slab_design.h"
+#include "core/summary_data.h"
 #include "report/engine/run_services.h"
 
 namespace calc {
@@ -31,6 +34,9 @@ void ResetCalcResults() {
     ResetLoadPathList();
     ResetTakedownState();
     ResetPlanCheckState();
+    ResetSlabDesign();
+    ResetOverturning();
+    core::ResetFoundationReactions();  // the summary sheet's, read by the slab design
 }
 
 void ResetCalcState() {

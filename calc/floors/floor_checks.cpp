@@ -5,8 +5,5 @@
 namespace calc {
 
 void RunDiaphragmCheck() { core::NotImplemented("RunDiaphragmCheck"); }
-void ComputeOverturning() { core::NotImplemented("ComputeOverturning"); }
-void ComputeSlabWeight(int16_t) { core::NotImplemented("ComputeSlabWeight"); }
-void DesignSlabPanels() { core::NotImplemented("DesignSlabPanels"); }
 
 }  // namespace calc

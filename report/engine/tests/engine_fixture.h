@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/run_services.h"
+#include "report/engine/tests/work_files.h"
 
 class EngineFixture : public ::testing::Test {
   protected:
@@ -54,29 +55,12 @@ class EngineFixture : public ::testing::Test {
 
     // A file run whose work files lie in a folder of this test under the working folder.
     void StartFileRun() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::current_path() / "report-work" /
-               (std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        auto& e = report::engine::lineEngine();
-        e.ReportFilePath = (dir_ / "PRINT.TMP").string();
-        e.LargeRatioFilePath = (dir_ / "PRINTK.TMP").string();
-        e.ReportFilePathT = (dir_ / "PRINTT.TMP").string();
-        core::app().PrintMode = 0;
-        report::engine::OpenReportFiles();
+        dir_ = enginetest::OpenTestWorkFiles(std::filesystem::current_path() / "report-work");
     }
 
     // The lines of a closed work file, as text.
     static std::vector<std::string> FileLines(const std::string& path) {
-        std::vector<std::string> lines;
-        std::ifstream in(path, std::ios::binary);
-        std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string text = core::Cp932ToUtf8(raw);
-        size_t start = 0;
-        for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-            lines.push_back(text.substr(start, at - start));
-        return lines;
+        return enginetest::WorkFileLines(path);
     }
 
     // The texts printed on each page, in order ("newpage" and "enddoc" end a page).
