@@ -4,6 +4,8 @@
 
 namespace calc {
 
-void RunDiaphragmCheck() { core::NotImplemented("RunDiaphragmCheck"); }
+void RunDiaphragmCheck() {
+    core::NotImplemented("RunDiaphragmCheck");
+}
 
 }  // namespace calc

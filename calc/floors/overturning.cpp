@@ -173,9 +173,7 @@ void ComputeOverturning() {
     o.OverturningWeight = weight;
 
     ComputeBaseExtent();
-    for (int d = 0; d <= 1; ++d)
-        o.OverturningCentre[static_cast<std::size_t>(d)] =
-            horizontal().CentreOfGravity[StoreyDir4(1, d)];
+    o.OverturningCentre = horizontal().CentreOfGravity[1];
 
     o.OverturningLevers.Fill(0);
     for (int j = plan.LowestStorey; j <= plan.TopStorey; ++j)

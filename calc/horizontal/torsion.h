@@ -29,8 +29,7 @@ struct HorizontalState {
     // (direction, line 0..GridCapacity, storey 0..4, position 0..GridCapacity, loading
     // direction): wall-capacity forces handed along the beams under a wall end, N.
     core::Table<float, 5> BeamNodeForceTable;
-    // Centre of gravity of each storey, m, element (storey - 1) + 4 x direction.
-    core::Indexed<float, 0, 7> CentreOfGravity;
+    core::Indexed<std::array<float, 2>, 0, 4> CentreOfGravity;  // [storey][axis], m
 };
 
 HorizontalState& horizontal();

@@ -1,10 +1,12 @@
 #pragma once
 // The fixture of the base-slab and overturning tests: the storey-level fixture (fresh plan,
 // general items and calculation state on a 0.91 m grid) with named grid lines, the slab
-// materials, and a report run into work files under the test's temporary folder.
+// materials, and a report run into work files under the test's temporary folder or onto a
+// recording printer surface.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "platform/printer_surface.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/tests/work_files.h"
 
@@ -54,6 +57,14 @@ class FloorsFixture : public loadstest::LoadsFixture {
             if (!l.empty() && l[0] == ' ') l.erase(0, 1);
         return lines;
     }
+    // A printer run on a recording surface, its first page begun.
+    void StartPrinterRun() {
+        surface_ = std::make_unique<platform::RecordingSurface>(11906.0f, 16838.0f);
+        report::engine::lineEngine().Printer = surface_.get();
+        core::app().PrintMode = 1;
+        core::app().PrintRunActive = -1;
+        report::engine::BeginPrinterPages();
+    }
     // The report lines without trailing blanks.
     std::vector<std::string> EndFileRunTrimmed() {
         std::vector<std::string> lines = EndFileRun();
@@ -68,6 +79,7 @@ class FloorsFixture : public loadstest::LoadsFixture {
     }
 
     std::filesystem::path dir_;
+    std::unique_ptr<platform::RecordingSurface> surface_;
 };
 
 }  // namespace floorstest

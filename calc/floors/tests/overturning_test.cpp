@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
 #include "core/plan.h"
-#include "platform/printer_surface.h"
 
 namespace {
 
@@ -46,9 +44,7 @@ class Overturning : public floorstest::FloorsFixture {
         l.StoreyWeightSums[WeightIndex(0, 0, 1)] = 100000;
         SetShears(2, 20000, 22000, 15000, 18000);
         SetShears(1, 35000, 38000, 30000, 40000);
-        auto& cg = calc::horizontal().CentreOfGravity;
-        cg[StoreyDir4(1, 0)] = 4.8f;
-        cg[StoreyDir4(1, 1)] = 4.0f;
+        calc::horizontal().CentreOfGravity[1] = {4.8f, 4.0f};
     }
     static void SetShears(int storey, float seismicX, float seismicY, float windX, float windY) {
         auto& l = calc::loads();
@@ -72,21 +68,11 @@ class Overturning : public floorstest::FloorsFixture {
         d.StoreyHeights[0] = 0;
         d.StoreyHeights[1] = 2.5f;
         d.StoreyHeights[2] = 0;
-        auto& cg = calc::horizontal().CentreOfGravity;
-        cg[StoreyDir4(1, 0)] = 3;
-        cg[StoreyDir4(1, 1)] = 3;
+        calc::horizontal().CentreOfGravity[1] = {3, 3};
         const float shear = e * 100000 / 2.5f;
         SetShears(1, shear, shear, 0, 0);
         SetShears(2, 0, 0, 0, 0);
     }
-    void StartPrinterRun() {
-        surface_ = std::make_unique<platform::RecordingSurface>(11906.0f, 16838.0f);
-        report::engine::lineEngine().Printer = surface_.get();
-        core::app().PrintMode = 1;
-        core::app().PrintRunActive = -1;
-        report::engine::BeginPrinterPages();
-    }
-    std::unique_ptr<platform::RecordingSurface> surface_;
 };
 
 TEST_F(Overturning, WeightMomentsAndGroundPressure) {

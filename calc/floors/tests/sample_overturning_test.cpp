@@ -65,7 +65,8 @@ TEST_F(TwoStoreySampleOverturning, BaseMomentIsTheSumOfStoreyForcesTimesHeights)
     const auto& o = calc::overturning();
     // Heights of the two force levels above the base: the first floor above ground and the
     // embedment below it, then the storeys.
-    const double z1 = static_cast<double>(g.StoreyHeights[0]) + g.OverturningFootingEmbedment + g.StoreyHeights[1];
+    const double z1 = static_cast<double>(g.StoreyHeights[0]) + g.OverturningFootingEmbedment +
+                      g.StoreyHeights[1];
     const double z2 = z1 + g.StoreyHeights[2];
     ASSERT_GT(g.StoreyHeights[0], 0.0f);
     ASSERT_GT(g.StoreyHeights[2], 0.0f);

@@ -457,6 +457,11 @@ TEST_F(SlabReport, FailedPanelsLogOneErrorPerRunToTheWorkFilesOnly) {
                   2);
         EXPECT_EQ(CountLines(MessageLines(), error), run);
     }
+    core::ClearCalcMessages();
+    StartPrinterRun();
+    calc::PrintSlabDesign();
+    report::engine::FlushReportBlock();
+    EXPECT_TRUE(MessageLines().empty());
 }
 
 TEST_F(SlabReport, UnknownBarKindIsLoggedOnceBySection) {
