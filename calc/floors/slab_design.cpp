@@ -101,9 +101,9 @@ float SlabSpanLoad(float lx, float omega) {
 // after the last node, the panel's values on the first row.
 void PrintSlabPanelRows(int16_t index) {
     const SlabDesignState& st = slabDesign();
-    const SlabPanel& panel = st.Panels[static_cast<std::size_t>(index)];
+    const SlabPanel& panel = st.Panels.at(static_cast<std::size_t>(index));
     const std::vector<geometry::Point>& vertices =
-        st.OutlineVertices[static_cast<std::size_t>(index)];
+        st.OutlineVertices.at(static_cast<std::size_t>(index));
     std::vector<const SlabNode*> nodes;
     for (int32_t n = panel.FirstNode; n != -1;
          n = st.SlabNodePool[static_cast<std::size_t>(n)].Next)
@@ -115,7 +115,9 @@ void PrintSlabPanelRows(int16_t index) {
     for (int32_t r = 0; r < rows; ++r) {
         std::string row = SlabPanelFrame()[kSlabFrameEmptyRow];
         if (r == 0) {
-            core::ReplaceBytesAt(row, 3, core::RightAlignBytes(std::to_string(index + 1), 4));
+            core::ReplaceBytesAt(
+                row, 3,
+                core::RightAlignBytes(core::FormatInteger(static_cast<int16_t>(index + 1)), 4));
             core::ReplaceBytesAt(row, 47, core::FormatRight3(panel.Lx, 8));
             core::ReplaceBytesAt(row, 57, core::FormatRight3(panel.Ly, 8));
             core::ReplaceBytesAt(row, 67, core::FormatRight3(panel.S, 8));
@@ -421,12 +423,12 @@ void PrintSlabPanelTable() {
 
 int16_t PrintSlabPanelDetail(int16_t index) {
     const SlabDesignState& st = slabDesign();
-    const SlabPanel& panel = st.Panels[static_cast<std::size_t>(index)];
+    const SlabPanel& panel = st.Panels.at(static_cast<std::size_t>(index));
     using core::FormatFixedDecimals;
     using core::RightAlignBytes;
     eng::FlushReportBlock();
     eng::EndReportLine();
-    eng::EndReportLine("  スラブ" + std::to_string(index + 1));
+    eng::EndReportLine("  スラブ" + core::FormatInteger(static_cast<int16_t>(index + 1)));
     eng::EndReportLine("    ωx = (Ly~A4~B×ω1)/(Lx~A4~B + Ly~A4~B) = " +
                        FormatFixedDecimals(panel.OmegaX, 3) + " (kN/m~A2~B)");
     for (int k = 0; k < kSlabSlots; ++k) {
