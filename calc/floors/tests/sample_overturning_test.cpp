@@ -10,14 +10,13 @@
 #include "calc/driver/seismic_forces.h"
 #include "calc/driver/snow_loads.h"
 #include "calc/driver/storey_loads.h"
+#include "calc/driver/tests/sample_fixture.h"
 #include "calc/driver/wind_forces.h"
 #include "calc/floors/overturning.h"
 #include "calc/floors/tests/floors_fixture.h"
 #include "calc/loads/floor_totals.h"
 #include "core/general_items.h"
 #include "core/plan.h"
-#include "datafile/new_project.h"
-#include "datafile/read_file.h"
 #include "geometry/grid_positions.h"
 
 namespace {
@@ -28,10 +27,7 @@ class TwoStoreySampleOverturning : public floorstest::FloorsFixture {
   protected:
     void SetUp() override {
         FloorsFixture::SetUp();
-        datafile::ResetToDefaults();
-        const std::string path = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
-        ASSERT_EQ(datafile::ReadDataFile(path), 0) << ::testing::PrintToString(BoxTexts());
-        core::SetStoreyNames(false);
+        loadstest::LoadSampleHouse("two_storey_house.Jdt");
     }
 };
 
