@@ -5,6 +5,7 @@
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_force_tracing.h"
 #include "calc/horizontal/torsion.h"
+#include "calc/loads/floor_division.h"
 #include "calc/loads/floor_totals.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/driver/plan_check.h"
@@ -31,6 +32,7 @@ void ResetCalcResults() {
     ResetTraceState();
     ResetHorizontalState();
     ResetFloorTotals();
+    ResetFloorDivision();
     ResetLoadPathList();
     ResetTakedownState();
     ResetPlanCheckState();

@@ -20,6 +20,7 @@
 #include "calc/driver/wind_forces.h"
 #include "calc/floors/floor_checks.h"
 #include "calc/horizontal/torsion.h"
+#include "calc/loads/floor_division.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/members/member_checks.h"
 #include "calc/nvalue/nvalue_run.h"

@@ -3,6 +3,7 @@
 // the planes of a storey. The grid floor division fills them through ResetStoreyFloorTotals,
 // the polygon floor division while it distributes the loads.
 #include <array>
+#include <cstdint>
 
 #include "core/checked_table.h"
 
@@ -26,5 +27,8 @@ void ResetFloorTotals();
 // Zeroes the totals and adds the areas of the grid floor division of every plane to the totals
 // of the plane's storey, with the load-path records of the receiving members.
 void ResetStoreyFloorTotals();
+// Adds the loads of one plane's tributary rectangles: per receiver, its areas by floor kind as
+// load-path records, and the areas to the totals of the storey.
+void SumPlaneFloorLoads(int16_t level, int16_t storey);
 
 }  // namespace calc

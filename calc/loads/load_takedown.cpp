@@ -117,7 +117,6 @@ void ResetLoadPathTables() {
     loadPaths().LoadPathCount = 0;
 }
 
-void DivideFloorLoads() { core::NotImplemented("DivideFloorLoads"); }
 
 void AddColumnPointLoads() {
     const auto& plan = core::plan();

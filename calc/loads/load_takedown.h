@@ -67,8 +67,6 @@ void ResetTakedownState();
 // every column, strut and beam's load-path head and member-load head to -1, the design beams'
 // member-load heads too, and empties the load-path list.
 void ResetLoadPathTables();
-// Divides the floor and roof loads of every plane among the supporting members (grid cells).
-void DivideFloorLoads();
 // Registers the additional and correction point loads of every column and strut as load-path
 // records (source 49) on the member itself.
 void AddColumnPointLoads();
