@@ -25,39 +25,12 @@
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "geometry/grid_positions.h"
+#include "calc/loads/tests/union_area.h"
 
 namespace {
 
-struct Box {
-    double x1, x2, y1, y2;
-};
-
-// Area of the union of axis-aligned boxes, by compressing the coordinates.
-double UnionArea(const std::vector<Box>& boxes) {
-    std::vector<double> xs, ys;
-    for (const Box& b : boxes) {
-        xs.insert(xs.end(), {b.x1, b.x2});
-        ys.insert(ys.end(), {b.y1, b.y2});
-    }
-    std::sort(xs.begin(), xs.end());
-    std::sort(ys.begin(), ys.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    double area = 0;
-    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
-            const double cx = (xs[i] + xs[i + 1]) / 2;
-            const double cy = (ys[j] + ys[j + 1]) / 2;
-            for (const Box& b : boxes) {
-                if (b.x1 < cx && cx < b.x2 && b.y1 < cy && cy < b.y2) {
-                    area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
-                    break;
-                }
-            }
-        }
-    }
-    return area;
-}
+using floordivtest::Box;
+using floordivtest::UnionArea;
 
 double Pos(int d, int k) { return core::GridPosition(static_cast<int16_t>(d), static_cast<int16_t>(k)); }
 
@@ -126,13 +99,41 @@ TEST_F(SampleFloorDivision, TributaryAreasCoverEachLevelOnce) {
                 boxes.push_back({r.X1, r.X2, r.Y1, r.Y2});
             }
             const double expected = ExpectedArea(level, true);
-            std::printf("level %d rects %d sum %.6f union %.6f expected %.6f floor %.6f\n", level,
-                        fd.TributaryRectCount[level], sum, UnionArea(boxes), expected, ExpectedArea(level, false));
             EXPECT_NEAR(sum, expected, 0.001);
             EXPECT_NEAR(UnionArea(boxes), sum, 0.001);
             EXPECT_GT(fd.FloorDivisionLineCount[level], 0);
         }
         EXPECT_GT(divided, 0);
+    }
+}
+
+// The storey totals and the load-path records carry the same areas as the rectangles: every
+// rectangle belongs to a receiver of its plane and every cell under it has a floor kind.
+TEST_F(SampleFloorDivision, StoreyTotalsAndRecordsAddUpToTheRectangles) {
+    for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
+        SCOPED_TRACE(file);
+        LoadAndDivide(file);
+        calc::BuildDesignUnitLoads();
+        const auto& fd = calc::floorDivision();
+        double rects = 0;
+        for (int level = 0; level <= 8; ++level)
+            for (int32_t k = 0; k < fd.TributaryRectCount[level]; ++k) {
+                const auto& r = fd.TributaryRects[level][k];
+                rects += (static_cast<double>(r.X2) - r.X1) * (static_cast<double>(r.Y2) - r.Y1);
+            }
+        calc::ResetStoreyFloorTotals();
+        const auto& t = calc::floorTotals();
+        double totals = 0;
+        for (int s = 0; s <= 4; ++s) {
+            totals += t.StoreyFloorAreas[s] + t.StoreyRoofAreas[s] + t.StoreyCeilingAreas[s] + t.StoreyDivisionTotal[s];
+            for (int k = 1; k <= 14; ++k) totals += t.OtherFloorAreas[k][s] + t.OutdoorFloorAreas[k][s];
+        }
+        const auto& paths = calc::loadPaths();
+        double recorded = 0;
+        for (int32_t k = 0; k < paths.LoadPathCount; ++k) recorded += paths.LoadPathList[k].ValueA;
+        EXPECT_GT(paths.LoadPathCount, 0);
+        EXPECT_NEAR(totals, rects, 0.01);
+        EXPECT_NEAR(recorded, rects, 0.01);
     }
 }
 
