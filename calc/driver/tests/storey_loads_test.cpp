@@ -135,10 +135,13 @@ TEST_F(StoreyLoads, MixedStructureCarriesTheTimberWeightOnStoreyOne) {
     EXPECT_EQ(w[WeightIndex(1, 0, 1)], 9000);
 }
 
-TEST_F(StoreyLoads, GridDivisionAsksForTheFloorTotals) {
+// With the grid division the totals are rebuilt from its rectangles: none here, so nothing is
+// left of an earlier run's areas.
+TEST_F(StoreyLoads, GridDivisionRebuildsTheFloorTotals) {
     core::general().Routes.PolygonFloorDivision = 0;
-    calc::UpdateStoreyExtents();
-    EXPECT_THROW(calc::BuildStoreyLoadItems(), core::RunError);
+    calc::floorTotals().StoreyFloorAreas[1] = 99;
+    Build();
+    EXPECT_EQ(calc::floorTotals().StoreyFloorAreas[1], 0);
 }
 
 }  // namespace
