@@ -109,7 +109,7 @@ TEST_F(SampleFloorDivision, TributaryAreasCoverEachLevelOnce) {
 
 // The storey totals carry the same areas as the rectangles: every rectangle belongs to a
 // receiver of its plane and every cell under it has a floor kind.
-TEST_F(SampleFloorDivision, StoreyTotalsAndRecordsAddUpToTheRectangles) {
+TEST_F(SampleFloorDivision, StoreyTotalsAddUpToTheRectangles) {
     for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
         SCOPED_TRACE(file);
         LoadAndDivide(file);

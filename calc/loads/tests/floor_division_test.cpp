@@ -350,6 +350,89 @@ TEST_F(FloorDivision, CarryAroundARingWithoutColumnsEnds) {
     EXPECT_EQ(lines.back().rfind("    Error!    ", 0), 0u);
 }
 
+// A strip along X line 1 between columns at X1 and X3: how the segment is split depends on what
+// lies on the line just past its lower division point.
+TEST_F(FloorDivision, StripSegmentsSplitByWhatRunsOnTheLine) {
+    struct Case {
+        const char* name;
+        int32_t lineWord;  // word of the line's points between the columns
+        float split;       // position where the segment is split (0 or 1.82: one piece)
+    };
+    const Case cases[] = {
+        {"beam along the line: midpoint", 0x4, 0.91f},
+        {"nothing on the line: all to the upper end", 0, 0},
+        {"cantilever run toward higher X: upper end", 0x20000, 0},
+        {"cantilever run toward lower X: lower end", 0x40000, 1.82f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& plan = core::plan();
+        plan.GridCellMap.Fill(0);
+        plan.ColumnNodeMap.Fill(-1);
+        plan.ColumnCount[1] = 0;
+        for (int16_t x : {1, 3}) {
+            plan.ColumnNodeMap(1, 4 * x, 4) = plan.ColumnCount[1];
+            AddColumn(1, x, 1);
+            plan.GridCellMap(1, 4 * x, 4) = 0x4000;
+        }
+        for (int q = 5; q <= 11; ++q) plan.GridCellMap(1, q, 4) = c.lineWord;
+        auto& d = calc::driver();
+        d.UsedGridExtentX[1] = 3;
+        d.UsedGridExtentY[1] = 1;
+        plan.UsedGridExtent = {3, 1};
+        Prepare(1);
+        calc::AssignStrip(1, 1, 1, 0, 1.82f, 0.5f, 1, 0, 0, 0);
+        const auto rects = Rects(1);
+        std::vector<calc::TributaryRect> expected;
+        if (c.split > 0.0001f) expected.push_back({0, c.split, 0, 0.5f, 0, 0});
+        if (c.split < 1.82f - 0.0001f) expected.push_back({c.split, 1.82f, 0, 0.5f, 1, 0});
+        ASSERT_EQ(rects.size(), expected.size());
+        for (std::size_t k = 0; k < rects.size(); ++k) {
+            EXPECT_FLOAT_EQ(rects[k].X1, expected[k].X1);
+            EXPECT_FLOAT_EQ(rects[k].X2, expected[k].X2);
+            EXPECT_FLOAT_EQ(rects[k].Y2, 0.5f);
+            EXPECT_EQ(rects[k].Support, expected[k].Support);
+        }
+    }
+}
+
+// Pass 1 outlines each receiver's area, pass 2 joins the outlines: a side shared by two
+// rectangles of one receiver disappears, a side shared by two receivers is drawn once, and
+// collinear pieces merge into one line.
+TEST_F(FloorDivision, DivisionLinesOutlineTheReceivers) {
+    AddColumn(1, 1, 1);
+    AddColumn(1, 3, 1);
+    calc::AppendTributaryRect(1, 0, 0, 1, 1, 0, 0);
+    calc::AppendTributaryRect(1, 1, 0, 2, 1, 0, 0);
+    calc::AppendTributaryRect(1, 2, 0, 3, 1, 1, 0);
+    calc::BuildDivisionLines(1, 1, 1);
+    EXPECT_EQ(Fd().OutlineSegments.Count, 8);
+    calc::BuildDivisionLines(2, 1, 1);
+    std::vector<std::vector<float>> lines;
+    for (int32_t k = 0; k < Fd().FloorDivisionLineCount[1]; ++k) {
+        const auto& l = Fd().FloorDivisionLines[1][k];
+        lines.push_back({l.X1, l.Y1, l.X2, l.Y2});
+    }
+    EXPECT_EQ(lines, (std::vector<std::vector<float>>{
+                         {0, 0, 3, 0}, {0, 1, 3, 1}, {0, 0, 0, 1}, {2, 0, 2, 1}, {3, 0, 3, 1}}));
+}
+
+// The 501st rectangle of a level grows the one capacity of all levels, keeping every record;
+// the next division starts empty with the capacity it grew to.
+TEST_F(FloorDivision, RectanglesGrowForAllLevelsAndRestartEmpty) {
+    calc::AppendTributaryRect(3, 5, 5, 6, 6, 7, 1);
+    for (int k = 0; k <= 500; ++k) calc::AppendTributaryRect(2, k, 0, k + 1, 1, 0, 0);
+    EXPECT_EQ(Fd().TributaryRectCapacity, 1000);
+    EXPECT_EQ(Fd().TributaryRectCount[2], 501);
+    EXPECT_FLOAT_EQ(Fd().TributaryRects[2][500].X1, 500);
+    EXPECT_FLOAT_EQ(Fd().TributaryRects[3][0].X2, 6);
+    EXPECT_EQ(Fd().TributaryRects[3][0].Support, 7);
+    calc::DivideFloorLoads();
+    EXPECT_EQ(Fd().TributaryRectCount[2], 0);
+    EXPECT_EQ(Fd().TributaryRectCount[3], 0);
+    EXPECT_EQ(Fd().TributaryRectCapacity, 1000);
+}
+
 // The eave cell list counts past 16 bits.
 TEST_F(FloorDivision, TorsionSourcesCountPast16Bits) {
     core::general().Routes.AllowableStressRoute = 1;
