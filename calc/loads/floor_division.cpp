@@ -106,6 +106,7 @@ void AppendOutlineSegment(int16_t /*level*/, float x1, float y1, float x2, float
 void AppendTributaryRect(int16_t level, float x1, float y1, float x2, float y2, int16_t support,
                          int16_t kind) {
     auto& fd = floorDivision();
+    if (fd.TributaryRectCapacity == 0) SizeDivisionTables();
     int32_t& count = fd.TributaryRectCount[level];
     fd.TributaryRects[level][count] = TributaryRect{x1, x2, y1, y2, support, kind};
     ++count;
@@ -117,6 +118,7 @@ void AppendTributaryRect(int16_t level, float x1, float y1, float x2, float y2, 
 
 void AppendDivisionLine(int16_t level, float x1, float y1, float x2, float y2, int16_t kind) {
     auto& fd = floorDivision();
+    if (fd.FloorDivisionLineCapacity == 0) SizeDivisionTables();
     int32_t& count = fd.FloorDivisionLineCount[level];
     fd.FloorDivisionLines[level][count] = FloorDivisionLine{x1, x2, y1, y2, kind};
     ++count;

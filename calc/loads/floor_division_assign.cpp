@@ -50,11 +50,11 @@ struct AxisRect {
 };
 
 // Quarter point (along, across) of an axis as (qx, qy).
-long QX(const AssignAxis& ax, long u, long v) { return ax.along == 0 ? u : v; }
-long QY(const AssignAxis& ax, long u, long v) { return ax.along == 0 ? v : u; }
+long AxisQX(const AssignAxis& ax, long u, long v) { return ax.along == 0 ? u : v; }
+long AxisQY(const AssignAxis& ax, long u, long v) { return ax.along == 0 ? v : u; }
 
 int32_t AxisWord(int16_t level, const AssignAxis& ax, long u, long v) {
-    return Word(level, QX(ax, u, v), QY(ax, u, v));
+    return Word(level, AxisQX(ax, u, v), AxisQY(ax, u, v));
 }
 
 void AppendAxisRect(int16_t level, const AssignAxis& ax, const AxisRect& r, int16_t support, int16_t kind) {
@@ -67,8 +67,8 @@ void AppendAxisRect(int16_t level, const AssignAxis& ax, const AxisRect& r, int1
 // Carries the rectangle along the line of the other axis through grid node (gu, gv) of ax.
 void CarryAcross(int16_t level, const AssignAxis& ax, long gu, long gv, const AxisRect& r, int16_t end,
                  int16_t kind, int16_t depth) {
-    const auto nodeX = static_cast<int16_t>(QX(ax, gu, gv));
-    const auto nodeY = static_cast<int16_t>(QY(ax, gu, gv));
+    const auto nodeX = static_cast<int16_t>(AxisQX(ax, gu, gv));
+    const auto nodeY = static_cast<int16_t>(AxisQY(ax, gu, gv));
     const int16_t lineDirection = ax.along == 0 ? 1 : 0;
     if (ax.along == 0)
         CarryToLineEnds(level, nodeX, nodeY, lineDirection, r.u2 - r.u1, r.v2 - r.v1, end, r.u1, r.v1, kind, depth);
@@ -78,8 +78,8 @@ void CarryAcross(int16_t level, const AssignAxis& ax, long gu, long gv, const Ax
 
 // FindSillMember at quarter point (u, v) of the axis with the side along it and across it.
 int16_t AxisSillMember(int16_t level, const AssignAxis& ax, long u, long v, int16_t sideAlong, int16_t sideAcross) {
-    const auto qx = static_cast<int16_t>(QX(ax, u, v));
-    const auto qy = static_cast<int16_t>(QY(ax, u, v));
+    const auto qx = static_cast<int16_t>(AxisQX(ax, u, v));
+    const auto qy = static_cast<int16_t>(AxisQY(ax, u, v));
     if (ax.along == 0) return FindSillMember(level, 0, qx, qy, sideAlong, sideAcross);
     return FindSillMember(level, 1, qx, qy, sideAcross, sideAlong);
 }
@@ -94,15 +94,15 @@ void AssignPieceAtNode(int16_t level, const AssignAxis& ax, int16_t gNode, int16
     const int16_t end = lower ? 1 : -1;
     const auto& d = driver();
     if (Is(ax.sillAcross, w)) {
-        AppendAxisRect(level, ax, piece, floor_cells::NodeCode(level, QX(ax, qu, qg), QY(ax, qu, qg)), kind);
+        AppendAxisRect(level, ax, piece, floor_cells::NodeCode(level, AxisQX(ax, qu, qg), AxisQY(ax, qu, qg)), kind);
     } else if (Is(ax.carryingAcross, w)) {
         CarryAcross(level, ax, gNode, g, piece, end, kind, 0);
     } else if (Is(q::kSillEnd, w)) {
         AppendAxisRect(level, ax, piece, AxisSillMember(level, ax, qu, qg, end, sgn), kind);
     } else if (core::MemberClassIs(floor_cells::kColumn, w) != 0) {
         AppendAxisRect(level, ax, piece,
-                       core::NodeMemberCode(level, static_cast<int16_t>(QX(ax, qu, qg)),
-                                            static_cast<int16_t>(QY(ax, qu, qg))),
+                       core::NodeMemberCode(level, static_cast<int16_t>(AxisQX(ax, qu, qg)),
+                                            static_cast<int16_t>(AxisQY(ax, qu, qg))),
                        kind);
     } else if (lower && w == ax.runLower) {
         long k = gNode;
@@ -140,7 +140,7 @@ void AssignAlongAxis(int16_t level, const AssignAxis& ax, int16_t g, float sizeA
         const long qb = 4L * b;
         if (Is(ax.sillAlong, AxisWord(level, ax, qb - 1, qg))) {
             AppendAxisRect(level, ax, {cur, segEnd, v0, vEnd},
-                           floor_cells::NodeCode(level, QX(ax, qb - 1, qg), QY(ax, qb - 1, qg)), kind);
+                           floor_cells::NodeCode(level, AxisQX(ax, qb - 1, qg), AxisQY(ax, qb - 1, qg)), kind);
             cur = pb;
             continue;
         }
@@ -235,8 +235,8 @@ void CarryToLineEnds(int16_t level, int16_t nodeGridX, int16_t nodeGridY, int16_
         const int32_t we = AxisWord(level, ax, qe, qv);
         if (core::MemberClassIs(floor_cells::kColumn, we) != 0) {
             AppendAxisRect(level, ax, piece,
-                           core::NodeMemberCode(level, static_cast<int16_t>(QX(ax, qe, qv)),
-                                                static_cast<int16_t>(QY(ax, qe, qv))),
+                           core::NodeMemberCode(level, static_cast<int16_t>(AxisQX(ax, qe, qv)),
+                                                static_cast<int16_t>(AxisQY(ax, qe, qv))),
                            kind);
         } else if (Is(q::kSillEnd, we)) {
             AppendAxisRect(level, ax, piece, AxisSillMember(level, ax, qe, qv, side, sgn), kind);

@@ -63,19 +63,19 @@ bool UsableRoofCell(int32_t w) {
 
 bool CarryingEdge(int16_t level, long x, long y) { return Is(q::kLineMember, Word(level, x, y)); }
 
-float PX(long g) { return core::GridPosition(0, static_cast<int16_t>(g)); }
-float PY(long g) { return core::GridPosition(1, static_cast<int16_t>(g)); }
-int16_t Round(long quarter) { return QuarterToGridRound(static_cast<int16_t>(quarter)); }
+float EavePosX(long g) { return core::GridPosition(0, static_cast<int16_t>(g)); }
+float EavePosY(long g) { return core::GridPosition(1, static_cast<int16_t>(g)); }
+int16_t EaveGridRound(long quarter) { return QuarterToGridRound(static_cast<int16_t>(quarter)); }
 
 // An eave cell with no usable roof across any edge: the square of overhang X by overhang Y at
 // its grid corner.
 void CornerSquare(int16_t level, const EaveFlagMap& flags, long x, long y, float ox, float oy) {
     const long nx = (x + 1) % 4 == 0 ? x + 1 : x - 1;
     const long ny = (y + 1) % 4 == 0 ? y + 1 : y - 1;
-    const int16_t gx = Round(nx);
-    const int16_t gy = Round(ny);
-    const float px = PX(gx);
-    const float py = PY(gy);
+    const int16_t gx = EaveGridRound(nx);
+    const int16_t gy = EaveGridRound(ny);
+    const float px = EavePosX(gx);
+    const float py = EavePosY(gy);
     const int32_t node = std::abs(Word(level, nx, ny));
     if ((node & 0x107E004) == 0) {
         core::ShowFatalError(180);
@@ -93,14 +93,14 @@ void CornerSquare(int16_t level, const EaveFlagMap& flags, long x, long y, float
     const int16_t sideBit = left ? kRoofPlusX : kRoofMinusX;
     const auto& plan = core::plan();
     if (below) {
-        for (long k = gy + 1; k <= plan.MaxGrid && py > PY(k) - oy; ++k) {
+        for (long k = gy + 1; k <= plan.MaxGrid && py > EavePosY(k) - oy; ++k) {
             const int16_t f = flags.Get(x, 4 * k - 1);
-            if ((f & kRoofPlusY) != 0 && (f & sideBit) != 0) y2 = PY(k) - oy;
+            if ((f & kRoofPlusY) != 0 && (f & sideBit) != 0) y2 = EavePosY(k) - oy;
         }
     } else {
-        for (long k = gy - 1; k >= 0 && py < PY(k) + oy; --k) {
+        for (long k = gy - 1; k >= 0 && py < EavePosY(k) + oy; --k) {
             const int16_t f = flags.Get(x, 4 * k + 1);
-            if ((f & kRoofMinusY) != 0 && (f & sideBit) != 0) y1 = PY(k) + oy;
+            if ((f & kRoofMinusY) != 0 && (f & sideBit) != 0) y1 = EavePosY(k) + oy;
         }
     }
     if ((node & floor_cells::kColumn) != 0) {
@@ -174,16 +174,16 @@ void DivideEaveOverhangs(int16_t level) {
             if ((start & (kRoofMinusY | kRoofPlusY)) == 0 || (flags.Get(x + 2, y) & kInXRun) != 0) continue;
             const auto f = static_cast<int16_t>(start & (kRoofMinusY | kRoofPlusY));
             const int16_t side = f == kRoofPlusY ? -1 : 1;
-            const int16_t gx0 = Round(x - 1);
-            const int16_t gy = Round(y - side);
+            const int16_t gx0 = EaveGridRound(x - 1);
+            const int16_t gy = EaveGridRound(y - side);
             flags.Add(x, y, kInXRun);
             for (long j = x + 2; j <= quarterX; j += 2) {
                 if ((flags.Get(j, y) & f) != 0) continue;
-                const int16_t ge = Round(j - 1);
-                const float length = PX(ge) - PX(gx0);
+                const int16_t ge = EaveGridRound(j - 1);
+                const float length = EavePosX(ge) - EavePosX(gx0);
                 if (length > kTolerance)
-                    AppendDivisionStrip(level, gx0, gy, ge, gy, 0, length, oy, side, PX(gx0),
-                                        side == 1 ? PY(gy) : PY(gy) - oy, 1);
+                    AppendDivisionStrip(level, gx0, gy, ge, gy, 0, length, oy, side, EavePosX(gx0),
+                                        side == 1 ? EavePosY(gy) : EavePosY(gy) - oy, 1);
                 for (long k = x + 2; k <= j; ++k) flags.Add(k, y, kInXRun);
                 break;
             }
@@ -197,25 +197,25 @@ void DivideEaveOverhangs(int16_t level) {
             if ((start & (kRoofMinusX | kRoofPlusX)) == 0) continue;
             const auto f = static_cast<int16_t>(start & (kRoofMinusX | kRoofPlusX));
             const int16_t side = f == kRoofPlusX ? -1 : 1;
-            const int16_t gx = Round(x - side);
-            int16_t gy0 = Round(y - 1);
+            const int16_t gx = EaveGridRound(x - side);
+            int16_t gy0 = EaveGridRound(y - 1);
             flags.Set(x, y, static_cast<int16_t>(start & ~f));
             for (long w = y + 2; w <= qy; w += 2) {
                 if ((flags.Get(x, w) & f) != 0) continue;
-                int16_t ge = Round(w - 1);
-                float ys = PY(gy0);
-                float ye = PY(ge);
+                int16_t ge = EaveGridRound(w - 1);
+                float ys = EavePosY(gy0);
+                float ye = EavePosY(ge);
                 if ((flags.Get(x, y) & kRoofMinusY) != 0) {
                     ys = ys + oy;
-                    while (gy0 + 1 <= ge && PY(gy0 + 1) <= ys) ++gy0;
+                    while (gy0 + 1 <= ge && EavePosY(gy0 + 1) <= ys) ++gy0;
                 }
                 if ((flags.Get(x, w - 2) & kRoofPlusY) != 0) {
                     ye = ye - oy;
-                    while (ge - 1 >= gy0 && PY(ge - 1) >= ye) --ge;
+                    while (ge - 1 >= gy0 && EavePosY(ge - 1) >= ye) --ge;
                 }
                 const float length = ye - ys;
                 if (length > kTolerance)
-                    AppendDivisionStrip(level, gx, gy0, gx, ge, 1, ox, length, side, side == 1 ? PX(gx) : PX(gx) - ox, ys,
+                    AppendDivisionStrip(level, gx, gy0, gx, ge, 1, ox, length, side, side == 1 ? EavePosX(gx) : EavePosX(gx) - ox, ys,
                                         1);
                 for (long k = y; k <= w; ++k) flags.Set(x, k, 0);
                 break;
