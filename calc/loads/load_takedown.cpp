@@ -117,7 +117,6 @@ void ResetLoadPathTables() {
     loadPaths().LoadPathCount = 0;
 }
 
-
 void AddColumnPointLoads() {
     const auto& plan = core::plan();
     for (int16_t level = core::kLastLevel; level >= core::kFirstLevel; --level) {

@@ -107,9 +107,9 @@ TEST_F(SampleFloorDivision, TributaryAreasCoverEachLevelOnce) {
     }
 }
 
-// The storey totals carry the same areas as the rectangles: every rectangle belongs to a
-// receiver of its plane and every cell under it has a floor kind.
-TEST_F(SampleFloorDivision, StoreyTotalsAddUpToTheRectangles) {
+// The storey totals and the load-path records carry the same areas as the rectangles: every
+// rectangle belongs to a receiver of its plane and every cell under it has a floor kind.
+TEST_F(SampleFloorDivision, StoreyTotalsAndRecordsAddUpToTheRectangles) {
     for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
         SCOPED_TRACE(file);
         LoadAndDivide(file);
@@ -128,8 +128,12 @@ TEST_F(SampleFloorDivision, StoreyTotalsAddUpToTheRectangles) {
             totals += t.StoreyFloorAreas[s] + t.StoreyRoofAreas[s] + t.StoreyCeilingAreas[s] + t.StoreyDivisionTotal[s];
             for (int k = 1; k <= 14; ++k) totals += t.OtherFloorAreas[k][s] + t.OutdoorFloorAreas[k][s];
         }
-        EXPECT_GT(calc::loadPaths().LoadPathCount, 0);
+        const auto& paths = calc::loadPaths();
+        double recorded = 0;
+        for (int32_t k = 0; k < paths.LoadPathCount; ++k) recorded += paths.LoadPathList[k].MeasureA;
+        EXPECT_GT(paths.LoadPathCount, 0);
         EXPECT_NEAR(totals, rects, 0.01);
+        EXPECT_NEAR(recorded, rects, 0.01);
     }
 }
 
