@@ -4,18 +4,6 @@
 
 namespace report {
 
-void PrintCoverAndContents() {
-    core::NotImplemented("PrintCoverAndContents");
-}
-void WriteContents() {
-    core::NotImplemented("WriteContents");
-}
-void WriteChapter1() {
-    core::NotImplemented("WriteChapter1");
-}
-void WriteFramingPlanHeadings() {
-    core::NotImplemented("WriteFramingPlanHeadings");
-}
 void WriteChapter2() {
     core::NotImplemented("WriteChapter2");
 }

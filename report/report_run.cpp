@@ -1,6 +1,7 @@
 #include "report/report_run.h"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 
 #include "calc/driver/driver_state.h"
@@ -15,6 +16,7 @@
 #include "platform/ui.h"
 #include "report/chapters.h"
 #include "report/engine/line_engine.h"
+#include "report/engine/page_refs.h"
 #include "report/engine/run_services.h"
 
 namespace report {
@@ -40,13 +42,28 @@ ReportRunHooks DefaultHooks() {
     h.MarkUsedTimberKinds = [](int16_t, std::array<int16_t, 13>&) {
         core::NotImplemented("MarkUsedTimberKinds");
     };
-    h.InitSummaryKeywords = [] { core::NotImplemented("InitSummaryKeywords"); };
+    // Without the summary sheet there are no keyword tags to fill.
+    h.InitSummaryKeywords = [] {};
     h.RewritePageReferences = [] { core::NotImplemented("RewritePageReferences"); };
     h.DiagramProgramRunning = [] { return false; };
     h.WaitTmlrun = [] { core::NotImplemented("WaitTmlrun"); };
     h.BeginDiagramPages = [] { core::NotImplemented("BeginDiagramPages"); };
     h.PrintDiagramSections = [] { core::NotImplemented("PrintDiagramSections"); };
     h.StopTmlrun = [] { core::NotImplemented("StopTmlrun"); };
+    h.CloseDiagramPage = [] {
+        if (eng::lineEngine().DiagramPageOpen != 0) core::NotImplemented("CloseDiagramPage");
+    };
+    h.RenderDiagramPages = [](int16_t kind) {
+        core::NotImplemented("RenderDiagramPages(" + std::to_string(kind) + ")");
+    };
+    h.DiagramTitleList = [] { return std::vector<std::pair<std::string, int16_t>>{}; };
+    h.SubProgramVersion = [] { return std::string(); };
+    h.CurrentYearMonth = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        return std::pair<int, int>(tm.tm_year + 1900, tm.tm_mon + 1);
+    };
     h.EnableResultCommands = [](const ReportRunFlags&) {
         core::mainWindowHooks().SetResultCommandsEnabled(true);
     };
@@ -100,6 +117,7 @@ void WriteChapters(const ReportRunFlags& flags) {
     const eng::PrintChoices& r = eng::printChoices();
     const bool printer = PrinterMode();
     if (printer) {
+        eng::ClearPageReferences();
         h.InitSummaryKeywords();
         h.PrintCoverAndContents();
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/engine/run_services.h"
@@ -31,6 +32,9 @@ struct ReportRunState {
     // -1: the result viewer reloads the report text.
     int16_t ResultTextNew = 0;
     int16_t ResultTextReload = 0;
+    // The lines of section 1.4.1 as the summary sheet prints them (block marks ";page"
+    // included, the unit "m~A2~B" written "㎡"); every report run rewrites them.
+    std::vector<std::string> SummaryTextLines;
 };
 
 ReportRunState& reportRun();
@@ -46,12 +50,23 @@ struct ReportRunHooks {
     std::function<void(int16_t kind)> PrintBeamStressTables;
     // Calculation preparation: the timber kinds in use (mode 1 for a report).
     std::function<void(int16_t mode, std::array<int16_t, 13>& flags)> MarkUsedTimberKinds;
-    // Summary sheet: page references of a printed report.
+    // Summary sheet: the keyword tags of the page references of a printed report (the run
+    // itself clears the page table), and the rewrite of the output file with the pages.
     std::function<void()> InitSummaryKeywords;
     std::function<void()> RewritePageReferences;
     // The outside stress-diagram program.
     std::function<bool()> DiagramProgramRunning;
     std::function<void()> WaitTmlrun, BeginDiagramPages, PrintDiagramSections, StopTmlrun;
+    // Ends an open page of the outside program's diagrams (nothing when none is open).
+    std::function<void()> CloseDiagramPage;
+    // Prints the outside program's drawing-command pages of one kind inside the report.
+    std::function<void(int16_t kind)> RenderDiagramPages;
+    // The titles of the rendered diagram sections with their pages, for the contents.
+    std::function<std::vector<std::pair<std::string, int16_t>>()> DiagramTitleList;
+    // The sub program's version text (" , TML-sub  Ver ..."), empty when it is absent.
+    std::function<std::string()> SubProgramVersion;
+    // Year and month printed on the cover.
+    std::function<std::pair<int, int>()> CurrentYearMonth;
     // Main window: the result commands and toolbar buttons after a file-mode run.
     std::function<void(const ReportRunFlags&)> EnableResultCommands;
     // The calculation output file <data>.JDO.

@@ -17,6 +17,7 @@
 #include "datafile/file_channel.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "report/engine/page_refs.h"
 
 namespace report::engine {
 
@@ -127,8 +128,8 @@ std::string LocalDateTime() {
 }
 
 void SetDefaultServices(LineEngine& e) {
-    e.StampFirstPages = [](int16_t) {};
-    e.StampLastPages = [](int16_t) {};
+    e.StampFirstPages = [](int16_t page) { report::engine::StampFirstPages(page); };
+    e.StampLastPages = [](int16_t page) { report::engine::StampLastPages(page); };
     e.SpoolFreeSpace = [] { return platform::FreeSpace(platform::TempFolder()); };
     e.PageFootDateTime = LocalDateTime;
 }

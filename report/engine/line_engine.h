@@ -85,9 +85,8 @@ struct LineEngine {
     int32_t FigureTextCount = 0;
     std::string FigureTextPending;
 
-    // --- services of other parts of the program. The summary sheet stamps its registered
-    // items with the page of the next printed line and at each page end; with no item
-    // registered there is nothing to stamp.
+    // --- services of other parts of the program. The page references (page_refs.h) of the
+    // registered keys are stamped with the page of the next printed line and at each page end.
     std::function<void(int16_t page)> StampFirstPages;
     std::function<void(int16_t page)> StampLastPages;
     // Free bytes where the print spooler writes; nothing when it cannot be asked.

@@ -5,7 +5,9 @@
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/section_state.h"
+#include "report/engine/figure_services.h"
 #include "report/engine/line_engine.h"
+#include "report/engine/page_refs.h"
 
 namespace report::engine {
 
@@ -34,6 +36,8 @@ void ResetEngineState() {
     ResetLineEngine();
     printChoices() = PrintChoices{};
     reportRunService() = DefaultReportRunService();
+    ClearPageReferences();
+    ResetFigureServices();
 }
 
 void EnablePrintItems(int16_t state) {

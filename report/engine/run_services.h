@@ -32,6 +32,9 @@ struct PrintChoices {
     bool FoundationFileEnabled = false;
     std::array<int16_t, 3> SubReportParts{};  // parts of the sub program's report
     int16_t DiagramSectionChosen = 0;         // some stress-diagram section was chosen
+    // The chosen stress-diagram sections; [0] their titles go into the contents, [1] the
+    // diagram pages of chapter 1 (with the additional-loads tables).
+    std::array<int16_t, 11> DiagramSections{};
     int16_t DiagramsRequested = 0;
 };
 
@@ -51,7 +54,7 @@ ReportRunService& reportRunService();
 
 // The report engine layer as at program start, after the layers below
 // (datafile::ResetDataFileState): the line engine (its work-file paths kept), the print
-// choices and the report-run service.
+// choices, the report-run service, the page references and the figure services.
 void ResetEngineState();
 
 }  // namespace report::engine

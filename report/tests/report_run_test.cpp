@@ -110,7 +110,7 @@ TEST_F(ReportRun, AChapterNotBuiltEndsTheRunWithItsFilesClosed) {
         report::RunReport({-1, 0, 1});
         FAIL();
     } catch (const core::RunError& err) {
-        EXPECT_EQ(err.text, "not implemented: WriteChapter1");
+        EXPECT_EQ(err.text, "not implemented: WriteChapter2");
     }
     EXPECT_EQ(eng::lineEngine().ReportFile, nullptr);
     EXPECT_EQ(eng::lineEngine().LargeRatioFile, nullptr);
@@ -124,7 +124,7 @@ TEST_F(ReportRun, APrinterRunShowsAnErrorAndEndsTheDocument) {
     auto& p = StartPrinter();
     report::RunReport({-1, 0, 1});
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
-    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: InitSummaryKeywords");
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: WriteChapter2");
     EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
     EXPECT_EQ(p.Commands().back(), "enddoc");
     EXPECT_TRUE(p.Commands("killdoc").empty());

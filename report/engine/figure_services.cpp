@@ -1,0 +1,28 @@
+#include "report/engine/figure_services.h"
+
+#include "core/run_error.h"
+
+namespace report::engine {
+
+namespace {
+
+FigureServices DefaultFigureServices() {
+    FigureServices f;
+    f.DrawStoreyPlan = [](int16_t, int16_t, int16_t, int16_t, int16_t) {
+        core::NotImplemented("DrawStoreyPlan");
+    };
+    return f;
+}
+
+}  // namespace
+
+FigureServices& figureServices() {
+    static FigureServices services = DefaultFigureServices();
+    return services;
+}
+
+void ResetFigureServices() {
+    figureServices() = DefaultFigureServices();
+}
+
+}  // namespace report::engine

@@ -1,0 +1,21 @@
+#pragma once
+// Figures the report pages draw on the printer that read the calculation's results, so their
+// code sits above the calculation (print/). The report engine layer declares them here; the
+// figures' owner installs them at start-up. Until then each says "not implemented".
+#include <cstdint>
+#include <functional>
+
+namespace report::engine {
+
+struct FigureServices {
+    // A storey plan below the current print position (printer mode): the level, the figure
+    // kind (0 wall layout, 2 framing plan), two further options and a flag (-1 on).
+    std::function<void(int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag)>
+        DrawStoreyPlan;
+};
+
+FigureServices& figureServices();
+// Every service back to its "not implemented" default.
+void ResetFigureServices();
+
+}  // namespace report::engine
