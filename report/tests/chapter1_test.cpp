@@ -343,3 +343,182 @@ TEST_F(ChapterOne, SeismicLinesOfAGradeAndAMixedStructure) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChapterOnePrinted : public ChapterOne {
+  protected:
+    // The contents rows written in a printer run (the rows of dashes), as printed.
+    Lines ContentsRows() {
+        surface_->ClearCommands();
+        report::WriteContents();
+        eng::FlushReportBlock();
+        Lines rows;
+        for (const std::string& t : PrintedTexts())
+            if (t.find("----") != std::string::npos) rows.push_back(t);
+        return rows;
+    }
+    static bool HasRowStarting(const Lines& rows, const std::string& text) {
+        for (const std::string& r : rows)
+            if (r.compare(0, text.size(), text) == 0) return true;
+        return false;
+    }
+};
+
+TEST_F(ChapterOnePrinted, ContentsFollowTheRouteAndTheTallStoreys) {
+    struct Case {
+        const char* name;
+        int16_t route, tall, polygon;
+        Lines present, absent;
+    };
+    const Case cases[] = {
+        {"wall-quantity route", 0, 0, 0,
+         {" ２．４  水平力", "３．  各部の設計 ", " ３．１．１  水平力による耐力壁の応力 "},
+         {" ２．５", " ２．６", " ３．１．１  耐力壁の応力 "}},
+        {"allowable stresses", 1, 0, 0,
+         {" ２．５．１  梁上低減計算 ", " ２．５．５  許容耐力の検定 ", " ３．１．１  耐力壁の応力 "},
+         {" ２．５．６", "階高が高い"}},
+        {"tall storeys", 1, -1, 0,
+         {" ２．５．１  階高が高い建築物における筋かい耐力壁の低減", " ２．５．２  梁上低減計算 ",
+          " ２．５．６  許容耐力の検定 "},
+         {}},
+        {"polygon division", 1, 0, -1, {" ３．１．２  鉛直荷重 ", " ３．２  柱の設計 "}, {"      "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& g = core::general();
+        g.Routes.AllowableStressRoute = c.route;
+        g.Routes.PolygonFloorDivision = c.polygon;
+        calc::loads().AnyTallStoreyBraceReduction = c.tall;
+        report::reportRun().AxialForceSectionTitles = {"   (1) 柱の長期軸力", "", "", "", "", "", "   (2) 柱の鉛直軸力一覧"};
+        report::reportRun().AxialForceSections = {1, 0, 0, 0, 0, 0};
+        StartPrinter();
+        const Lines rows = ContentsRows();
+        for (const std::string& p : c.present) EXPECT_TRUE(HasRowStarting(rows, p)) << p;
+        for (const std::string& a : c.absent) EXPECT_FALSE(HasRowStarting(rows, a)) << a;
+    }
+}
+
+TEST_F(ChapterOnePrinted, AxialForceEntriesFollowThePrintItems) {
+    auto& r = report::reportRun();
+    r.AxialForceSectionTitles = {"   (1) 柱の長期軸力", "", "", "   (2) 柱の積雪時軸力", "", "", "   (3) 柱の鉛直軸力一覧"};
+    r.AxialForceSections = {1, 0, 0, 1, 0, 0};
+    StartPrinter();
+    TickItems({13, 16});  // the long-term table and the list; the snow table (item 14) is not
+    Lines rows = ContentsRows();
+    EXPECT_TRUE(HasRowStarting(rows, "         (1) 柱の長期軸力 "));
+    EXPECT_FALSE(HasRowStarting(rows, "         (2) 柱の積雪時軸力"));
+    EXPECT_TRUE(HasRowStarting(rows, "         (3) 柱の鉛直軸力一覧 "));
+    // The list printed alone is number 1.
+    eng::printChoices().PrintItems[13].Ticked = false;
+    rows = ContentsRows();
+    EXPECT_FALSE(HasRowStarting(rows, "         (1) 柱の長期軸力"));
+    EXPECT_TRUE(HasRowStarting(rows, "         (1) 柱の鉛直軸力一覧 "));
+}
+
+TEST_F(ChapterOnePrinted, CoverTitleAndProjectLines) {
+    SetStoreys(1);
+    auto& g = core::general();
+    g.ProjectTexts[0] = "山田邸//新築工事";
+    std::string many;
+    for (int i = 1; i <= 13; ++i) many += (i > 1 ? "//" : "") + std::string("行") + std::to_string(i);
+    g.ProjectTexts[9] = many;  // more than eleven lines
+    core::app().ProductName = "TARMELIN";
+    report::reportRunHooks().CurrentYearMonth = [] { return std::pair<int, int>(2026, 7); };
+    StartPrinter();
+    report::PrintCoverPage();
+    Lines texts;
+    for (const std::string& t : PrintedTexts())
+        if (!t.empty()) texts.push_back(t);
+    EXPECT_EQ(texts[0], "平屋建て木造建築　構造計算書");
+    EXPECT_EQ(texts[1], "2026年7月");
+    EXPECT_EQ(texts[2], "物件名         : 山田邸");
+    EXPECT_EQ(texts[3], std::string(17, ' ') + "新築工事");
+    EXPECT_EQ(texts[4], "建設場所       : ");
+    const int address = IndexOf(texts, "所在地         : 行1");
+    ASSERT_GE(address, 0);
+    EXPECT_EQ(texts[static_cast<size_t>(address + 12)], std::string(17, ' ') + "行13");
+    EXPECT_EQ(texts.back(), "TARMELIN  Ver 8.14 ");
+}
+
+TEST_F(ChapterOnePrinted, FramingPlanHeadingsPerPlane) {
+    std::vector<int16_t> drawn;
+    eng::figureServices().DrawStoreyPlan = [&drawn](int16_t level, int16_t kind, int16_t, int16_t, int16_t flag) {
+        EXPECT_EQ(kind, 2);
+        EXPECT_EQ(flag, -1);
+        drawn.push_back(level);
+    };
+    auto& d = calc::driver();
+    const int16_t planes[] = {6, 2, 5, 1, 0};
+    d.PlaneCount = 5;
+    for (int i = 0; i < 5; ++i) d.PlaneLevels[i] = planes[i];
+    core::app().PageNumbering = 0;  // no page marks among the texts
+
+    // In file mode, or with the item off, nothing at all.
+    StartFileRun();
+    report::WriteFramingPlanHeadings();
+    EXPECT_TRUE(eng::lineEngine().ReportBlockLines.empty());
+    eng::CloseReportFiles(false);
+    StartPrinter();
+    report::WriteFramingPlanHeadings();
+    EXPECT_TRUE(PrintedTexts().empty());
+
+    TickItems({2});
+    report::WriteFramingPlanHeadings();
+    EXPECT_EQ(PrintedTexts(), (Lines{"1.5. 略伏図", "２階小屋（母屋・屋根梁）略伏図", "２階（小屋梁）略伏図",
+                                     "１階小屋（母屋・屋根梁）略伏図", "１階（２階床梁）略伏図",
+                                     "Ｆ階（１階床梁）略伏図"}));
+    EXPECT_EQ(drawn, (std::vector<int16_t>{6, 2, 5, 1, 0}));
+
+    SetStoreys(2, 1, -1);
+    d.PlaneCount = 2;
+    d.PlaneLevels[0] = 3;
+    d.PlaneLevels[1] = 2;
+    surface_->ClearCommands();
+    report::WriteFramingPlanHeadings();
+    EXPECT_EQ(PrintedTexts(), (Lines{"1.5. 略伏図", "PH階（PH小屋梁）略伏図", "２階（小屋梁）略伏図"}));
+}
+
+TEST_F(ChapterOnePrinted, WithoutAFigureServiceTheSectionSaysSo) {
+    TickItems({2});
+    calc::driver().PlaneCount = 1;
+    calc::driver().PlaneLevels[0] = 2;
+    StartPrinter();
+    try {
+        report::WriteFramingPlanHeadings();
+        FAIL();
+    } catch (const core::RunError& err) {
+        EXPECT_EQ(err.text, "not implemented: DrawStoreyPlan");
+    }
+}
+
+TEST_F(ChapterOnePrinted, AdditionalLoadsOfColumnsPerPlane) {
+    auto& plan = core::plan();
+    auto& d = calc::driver();
+    d.AdditionalLoadsPresent = {-1, -1};
+    d.PlaneCount = 2;
+    d.PlaneLevels[0] = 2;
+    d.PlaneLevels[1] = 1;
+    plan.ColumnTable[2].Redimension(2);
+    plan.ColumnCount[2] = 2;
+    auto& c = plan.ColumnTable[2][1];
+    c.X = 1;
+    c.Y = 2;
+    c.AddLoadG = 1500;
+    c.AddLoadS = 250;
+    c.LoadName = "水槽//架台";
+    StartPrinter();
+    report::WriteAdditionalLoadTables();
+    eng::FlushReportBlock();
+    const Lines texts = PrintedTexts();
+    EXPECT_EQ(texts[0], "２階柱");
+    const int row = IndexOf(texts, "水槽");
+    ASSERT_GE(row, 0);
+    const std::string first = core::Utf8ToCp932(texts[static_cast<size_t>(row)]);
+    EXPECT_EQ(first.substr(66, 8), "   1.500");
+    EXPECT_EQ(first.substr(96, 8), "   0.250");
+    EXPECT_EQ(texts[static_cast<size_t>(row + 1)].find("│            │  架台"), 0u);
+    EXPECT_FALSE(Contains(texts, "１階柱"));  // no loads there: no title either
+}
+
+}  // namespace
