@@ -522,3 +522,41 @@ TEST_F(ChapterOnePrinted, AdditionalLoadsOfColumnsPerPlane) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChapterOne, TheChapterInAFileListsItsHeadingsForTheViewer) {
+    const Lines lines = FileOutput([] { report::WriteChapter1(); });
+    EXPECT_EQ(lines[0], "1. 一般事項");
+    for (const char* h : {"1.1. 建物概要", "1.2. 設計方針", "1.3. 使用材料・仕様および許容応力度表", "1.4. 仮定荷重",
+                          "1.4.2. 設計荷重表 (N/m~A2~B)", "1.4.3. 積雪荷重", "1.4.4. 速度圧の計算", "1.4.5. 地震力"})
+        EXPECT_TRUE(Contains(lines, h)) << h;
+    const auto& a = core::app();
+    ASSERT_EQ(a.ContentsCount, 3);
+    EXPECT_EQ(a.ContentsHeadings[0], "1. 一般事項");
+    EXPECT_EQ(a.ContentsHeadings[1], "1.4.1. 固定荷重");
+    EXPECT_EQ(a.ContentsHeadings[2], "1.4.4. 速度圧の計算");
+    EXPECT_EQ(a.ContentsLines[0], 1);
+}
+
+TEST_F(ChapterOnePrinted, AnUntickedChapterPrintsNothingAndDiagramsComeBeforeTheAdditionalLoads) {
+    StartPrinter();
+    eng::lineEngine().PageMarksEnabled = 0;
+    report::WriteChapter1();
+    EXPECT_TRUE(PrintedTexts().empty());
+    EXPECT_EQ(eng::lineEngine().PageMarksEnabled, 0);
+
+    TickItems({1});
+    Lines calls;
+    auto& h = report::reportRunHooks();
+    h.RenderDiagramPages = [&calls](int16_t kind) { calls.push_back("diagrams " + std::to_string(kind)); };
+    h.CloseDiagramPage = [&calls] { calls.push_back("close"); };
+    eng::printChoices().DiagramSections[1] = -1;
+    calc::driver().AdditionalLoadsPresent = {-1, 0};  // G loads only: no table after the pages
+    report::WriteChapter1();
+    EXPECT_EQ(calls, (Lines{"close", "diagrams 2"}));
+    EXPECT_EQ(eng::lineEngine().PageMarksEnabled, -1);
+    EXPECT_EQ(eng::pageReferences().SummaryPageRefs[36], 1);
+}
+
+}  // namespace
