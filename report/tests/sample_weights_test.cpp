@@ -13,12 +13,11 @@
 #include "calc/driver/snow_loads.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/storey_loads.h"
+#include "calc/driver/tests/sample_fixture.h"
 #include "calc/loads/floor_totals.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
 #include "core/plan.h"
-#include "datafile/new_project.h"
-#include "datafile/read_file.h"
 #include "report/chapter1.h"
 #include "report/tests/chapter1_fixture.h"
 
@@ -37,9 +36,7 @@ double CellValue(const std::string& row, int first, int width) {
 }
 
 TEST_F(SampleWeights, EachSumIsTheWeightOfItsOwnAndEveryHigherBlock) {
-    datafile::ResetToDefaults();
-    const std::string path = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
-    ASSERT_EQ(datafile::ReadDataFile(path), 0);
+    loadstest::LoadSampleHouse("two_storey_house.Jdt");
     auto& plan = core::plan();
     ASSERT_EQ(plan.StoreyCount, 2);
     auto& g = core::general();
