@@ -113,7 +113,7 @@ void WriteChapters(const ReportRunFlags& flags) {
     bool subReport = false;
     if (printer) {
         for (int16_t part : r.SubReportParts) subReport = subReport || part != 0;
-        if (r.DiagramSectionChosen != 0) {
+        if (r.DiagramSections[0] != 0) {
             if (h.DiagramProgramRunning()) h.WaitTmlrun();
             h.BeginDiagramPages();
         }
@@ -122,7 +122,7 @@ void WriteChapters(const ReportRunFlags& flags) {
     if (flags.SecondaryDesignDone == -1) h.PrintSecondaryDesign();
     if (flags.MemberDesignDone == -1) h.WriteAnchorBolts();
 
-    if (printer && r.DiagramSectionChosen != 0) {
+    if (printer && r.DiagramSections[0] != 0) {
         if (h.DiagramProgramRunning()) h.WaitTmlrun();
         h.PrintDiagramSections();
     }

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/fatal_error.h"
+#include "core/fields.h"
 #include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/plan.h"
@@ -106,17 +107,6 @@ std::string WithoutColourCodes(const std::string& text) {
     return out;
 }
 
-std::string ExpandTabs(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\t')
-            out += "    ";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string LocalDateTime() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -129,6 +119,8 @@ std::string LocalDateTime() {
 void SetDefaultServices(LineEngine& e) {
     e.StampFirstPages = [](int16_t) {};
     e.StampLastPages = [](int16_t) {};
+    e.RegisterSummaryItemFirst = [](int16_t) {};
+    e.RegisterSummaryItemLast = [](int16_t) {};
     e.SpoolFreeSpace = [] { return platform::FreeSpace(platform::TempFolder()); };
     e.PageFootDateTime = LocalDateTime;
 }
@@ -266,7 +258,7 @@ void FlushReportBlock() {
 
 void OutputWrappedText(const std::string& text, int16_t indent) {
     const int32_t indentChars = std::max<int32_t>(indent, 0);
-    std::string line = Blanks(indentChars) + ExpandTabs(EscapeMarkup(text));
+    std::string line = Blanks(indentChars) + core::ExpandTabs(EscapeMarkup(text), 4);
     if (!PrinterMode()) {
         EndReportLine(line);
         return;

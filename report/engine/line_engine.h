@@ -90,6 +90,10 @@ struct LineEngine {
     // registered there is nothing to stamp.
     std::function<void(int16_t page)> StampFirstPages;
     std::function<void(int16_t page)> StampLastPages;
+    // A report part registers its summary-sheet item before its first and after its last
+    // page; nothing to register without a summary sheet.
+    std::function<void(int16_t item)> RegisterSummaryItemFirst;
+    std::function<void(int16_t item)> RegisterSummaryItemLast;
     // Free bytes where the print spooler writes; nothing when it cannot be asked.
     std::function<std::optional<uint64_t>()> SpoolFreeSpace;
     // Date and time of the page foot.
