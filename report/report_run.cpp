@@ -14,6 +14,8 @@
 #include "datafile/output_file.h"
 #include "platform/ui.h"
 #include "report/chapters.h"
+#include "report/engine/diagram_link.h"
+#include "report/engine/diagram_pages.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/run_services.h"
 
@@ -42,11 +44,11 @@ ReportRunHooks DefaultHooks() {
     };
     h.InitSummaryKeywords = [] { core::NotImplemented("InitSummaryKeywords"); };
     h.RewritePageReferences = [] { core::NotImplemented("RewritePageReferences"); };
-    h.DiagramProgramRunning = [] { return false; };
-    h.WaitTmlrun = [] { core::NotImplemented("WaitTmlrun"); };
-    h.BeginDiagramPages = [] { core::NotImplemented("BeginDiagramPages"); };
-    h.PrintDiagramSections = [] { core::NotImplemented("PrintDiagramSections"); };
-    h.StopTmlrun = [] { core::NotImplemented("StopTmlrun"); };
+    h.DiagramProgramRunning = [] { return eng::diagramLink().DiagramProgramRunning != 0; };
+    h.WaitTmlrun = [] { eng::WaitTmlrun(); };
+    h.BeginDiagramPages = eng::BeginDiagramPages;
+    h.PrintDiagramSections = eng::PrintDiagramSections;
+    h.StopTmlrun = [] { eng::StopTmlrun(0, 0, 0); };
     h.EnableResultCommands = [](const ReportRunFlags&) {
         core::mainWindowHooks().SetResultCommandsEnabled(true);
     };

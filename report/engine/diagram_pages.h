@@ -69,6 +69,11 @@ void ResetDiagramPages();
 
 // The drawing-command file of a kind (1, 2 or 3) in the program folder.
 std::string DiagramFilePath(int16_t kind);
+// Waits until the outside program has let go of the file: up to 20 tries, 400 ms apart,
+// then goes on in any case. A missing file is created empty.
+void WaitForDiagramFileRelease(const std::string& path);
+// The lines of a drawing-command file (CP932 on disk); a RunError when it cannot be read.
+std::vector<std::string> ReadDiagramLines(const std::string& path);
 
 // ---- rendering
 // The whole file of `kind`; clears the contents entries first.

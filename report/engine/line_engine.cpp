@@ -390,9 +390,21 @@ void NewPrinterPage(bool final) {
             ToPageOrigin(p);
         }
     }
+    PrepareNewPrinterPage();
+}
+
+void EjectPrinterPage() {
+    platform::PrinterSurface& p = P();
+    p.NewPage();
+    ToPageOrigin(p);
+    PrepareNewPrinterPage();
+}
+
+void PrepareNewPrinterPage() {
+    platform::PrinterSurface& p = P();
     StartPrinterPage();
     PrintBlankLine(p);
-    e.PageTopY = core::ToLong(p.CurrentY);
+    lineEngine().PageTopY = core::ToLong(p.CurrentY);
 }
 
 void PrintPageMarks() {

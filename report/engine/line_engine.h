@@ -134,6 +134,11 @@ datafile::FileChannel* ResultRecordsFile();
 void CheckReportPageBreak();
 void EnsurePageSpace(int16_t lines);
 void NewPrinterPage(bool final);
+// The printer ends its page and begins the next one, which gets the report font and a blank
+// line (no page marks: the caller draws them when the page is its own).
+void EjectPrinterPage();
+// The second half of that: report font and a blank line on a page just begun.
+void PrepareNewPrinterPage();
 void PrintPageMarks();
 void StartPrinterPage();
 // The first page of a printer run: page set-up, one blank line, and the left margin's unit.

@@ -59,7 +59,8 @@ ReportRunService& reportRunService();
 
 // The report engine layer as at program start, after the layers below
 // (datafile::ResetDataFileState): the line engine (its work-file paths kept), the print
-// choices and the report-run service.
+// choices, the report-run service, and the outside diagram program's link (a running program
+// is ended) and pages.
 void ResetEngineState();
 
 }  // namespace report::engine
