@@ -17,17 +17,11 @@
 #include "core/cp932.h"
 #include "datafile/section_state.h"
 #include "platform/ui.h"
+#include "report/engine/tests/standin_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path HandOffStandIn() {
-    const char* data = std::getenv("TML_TESTDATA");
-    const fs::path folder = data != nullptr ? fs::path(data)
-                                            : fs::path(__FILE__).parent_path() / "../../testdata";
-    return folder / "tmlrun_standin.sh";
-}
 
 // The project side of the hand-off: what it opens and whether the project is changed.
 class HandOffHost : public app::FileCommandHost {
@@ -122,7 +116,7 @@ class DetailHandOffTest : public ::testing::Test {
 
     void InstallProgram(const std::string& plan) {
         const fs::path exe = root_ / "program" / app::kDetailProgramName;
-        fs::copy_file(HandOffStandIn(), exe);
+        fs::copy_file(StandInProgramScript(), exe);
         fs::permissions(exe, fs::perms::owner_all);
         std::ofstream(root_ / "program" / "standin.plan") << plan;
     }

@@ -12,18 +12,12 @@
 #include "core/plan.h"
 #include "report/engine/diagram_link.h"
 #include "report/engine/tests/engine_fixture.h"
+#include "report/engine/tests/standin_program.h"
 
 namespace {
 
 namespace eng = report::engine;
 namespace fs = std::filesystem;
-
-fs::path StandInScript() {
-    const char* data = std::getenv("TML_TESTDATA");
-    const fs::path folder = data != nullptr ? fs::path(data)
-                                            : fs::path(__FILE__).parent_path() / "../../../testdata";
-    return folder / "tmlrun_standin.sh";
-}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,7 +56,7 @@ class DiagramLinkTest : public EngineFixture {
     }
 
     void InstallProgram() {
-        fs::copy_file(StandInScript(), appDir_ / eng::kDiagramProgramName);
+        fs::copy_file(StandInProgramScript(), appDir_ / eng::kDiagramProgramName);
         fs::permissions(appDir_ / eng::kDiagramProgramName, fs::perms::owner_all);
     }
     void Plan(const std::string& plan) { std::ofstream(appDir_ / "standin.plan") << plan; }
