@@ -111,7 +111,7 @@ class DetailHandOffTest : public ::testing::Test {
         if (p.Id() != 0 && p.Running()) p.Kill();
         platform::SetUi(std::move(previous_));
         app::ResetProgramState();
-        fs::remove_all(root_);
+        RemoveStandInFolder(root_);
     }
 
     void InstallProgram(const std::string& plan) {

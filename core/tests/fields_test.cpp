@@ -33,7 +33,9 @@ TEST(SplitFields, CutsAtBlanksAndHandsTheRestOverAtTheLimit) {
         std::string rest = "<kept>";
         EXPECT_EQ(core::SplitFields(c.line, fields, c.maxCount, rest), c.count);
         for (size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(fields[i], c.fields[i]);
-        if (c.count == 0) EXPECT_EQ(fields, (Fields{"old0", "old1"}));
+        if (c.count == 0) {
+            EXPECT_EQ(fields, (Fields{"old0", "old1"}));
+        }
         EXPECT_EQ(rest, c.rest);
     }
 }

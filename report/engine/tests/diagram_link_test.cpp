@@ -52,7 +52,7 @@ class DiagramLinkTest : public EngineFixture {
     void TearDown() override {
         eng::ResetDiagramLink();
         EngineFixture::TearDown();
-        fs::remove_all(appDir_);
+        RemoveStandInFolder(appDir_);
     }
 
     void InstallProgram() {
