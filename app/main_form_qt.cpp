@@ -137,7 +137,7 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
     calcTimer_.setInterval(kCalculationDelayMs);
     connect(&calcTimer_, &QTimer::timeout, this, &MainForm::RunArmedCalculation);
     watchTimer_.setInterval(kWatchIntervalMs);
-    connect(&watchTimer_, &QTimer::timeout, this, [] { detailProgramHooks().watchTick(); });
+    connect(&watchTimer_, &QTimer::timeout, this, [this] { WatchDetailProgram(*this); });
 
     RegisterOwnCommands();
     programHooks().endProgram = [this] { close(); };
@@ -226,6 +226,7 @@ void MainForm::RegisterOwnCommands() {
     table_.Register("SbarItem", [this](int) { ToggleStatusBar(); });
     table_.Register("CalcItem", [this](int index) { CalculateCommand(index); });
     table_.Register("MessageItem", [this](int) { ShowMessageWindow(true, true); });
+    table_.Register("TmlrunItem", [this](int) { RunTmlrunOpen(files_, *this); });
     table_.Register("HelpItem", [this](int index) {
         if (index == 4) {
             ShowAboutWindow();
@@ -233,6 +234,27 @@ void MainForm::RegisterOwnCommands() {
             ShowNotAvailable({"HelpItem", index});
         }
     });
+}
+
+void MainForm::MinimiseAndDisable() {
+    setEnabled(false);
+    stateBeforeHandOff_ = windowState();
+    showMinimized();
+}
+
+void MainForm::RestoreAndEnable() {
+    setWindowState(stateBeforeHandOff_ & ~Qt::WindowMinimized);
+    show();
+    setEnabled(true);
+    activateWindow();
+    raise();
+}
+
+void MainForm::SetWatchActive(bool active) {
+    if (active)
+        watchTimer_.start();
+    else
+        watchTimer_.stop();
 }
 
 QAction* MainForm::Action(const ItemId& id) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/detail_handoff.h"
 #include "app/file_commands.h"
 #include "app/menus.h"
 
@@ -24,7 +25,7 @@ namespace app {
 
 class MessageForm;
 
-class MainForm : public QMainWindow {
+class MainForm : public QMainWindow, public DetailHandOffWindow {
     Q_OBJECT
   public:
     // `files` carries the file commands; `table` dispatches every command. Both must outlive
@@ -58,6 +59,12 @@ class MainForm : public QMainWindow {
     QTimer* WatchTimer() { return &watchTimer_; }
     // Process exit status: non-zero when a command-line run failed or could not run.
     int ExitStatus() const;
+
+    // --- the hand-off to the outside detail program
+    void MinimiseAndDisable() override;
+    void RestoreAndEnable() override;
+    void ApplyMenus() override { ApplyMenuState(); }
+    void SetWatchActive(bool active) override;
 
     // --- work windows
     // Shows the message window; `fromFile`: a new window reads "MESSAGE.TMP" first.
@@ -110,6 +117,7 @@ class MainForm : public QMainWindow {
     QLabel* statusText_ = nullptr;
     QTimer calcTimer_;
     QTimer watchTimer_;
+    Qt::WindowStates stateBeforeHandOff_ = Qt::WindowNoState;
     QPointer<MessageForm> messageForm_;
     std::vector<QPointer<QWidget>> workWindows_;
     int16_t lastState_ = 0;

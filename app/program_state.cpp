@@ -1,6 +1,7 @@
 #include "app/program_state.h"
 
 #include "app/commands.h"
+#include "app/detail_handoff.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
 #include "calc/driver/driver_state.h"
@@ -29,6 +30,7 @@ void ResetProgramState(ResetScope scope) {
     // The shell.
     ResetShellState();
     ResetShellHooks();
+    ResetDetailHandOff();
     commands().Clear();
 }
 

@@ -164,12 +164,6 @@ MessageLogHooks DefaultMessageLogHooks() {
     return h;
 }
 
-DetailProgramHooks DefaultDetailProgramHooks() {
-    DetailProgramHooks h;
-    h.watchTick = [] {};
-    return h;
-}
-
 }  // namespace
 
 ProjectDataHooks& projectDataHooks() {
@@ -200,10 +194,6 @@ MessageLogHooks& messageLogHooks() {
     static MessageLogHooks h = DefaultMessageLogHooks();
     return h;
 }
-DetailProgramHooks& detailProgramHooks() {
-    static DetailProgramHooks h = DefaultDetailProgramHooks();
-    return h;
-}
 
 void ResetShellHooks() {
     projectDataHooks() = DefaultProjectDataHooks();
@@ -213,7 +203,6 @@ void ResetShellHooks() {
     settingsHooks() = DefaultSettingsHooks();
     calculationHooks() = DefaultCalculationHooks();
     messageLogHooks() = DefaultMessageLogHooks();
-    detailProgramHooks() = DefaultDetailProgramHooks();
 }
 
 void FinishBatchRun(int16_t code, bool runFailed) {

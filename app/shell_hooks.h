@@ -97,12 +97,6 @@ struct MessageLogHooks {
 };
 MessageLogHooks& messageLogHooks();
 
-// The outside detail program (200 ms watch while it runs).
-struct DetailProgramHooks {
-    std::function<void()> watchTick;
-};
-DetailProgramHooks& detailProgramHooks();
-
 // Every hook of the services above back to its default.
 void ResetShellHooks();
 

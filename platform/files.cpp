@@ -1,5 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -106,6 +110,16 @@ std::optional<uint64_t> FreeSpace(const std::string& path) {
     fs::space_info info = fs::space(ResolvePath(path), ec);
     if (ec || info.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
     return static_cast<uint64_t>(info.available);
+}
+
+bool FileReleased(const std::string& path) {
+    const std::string native = ResolvePath(path).string();
+    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (locked) ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return locked;
 }
 
 }  // namespace platform

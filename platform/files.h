@@ -23,6 +23,11 @@ std::filesystem::path ResolvePath(const std::string& path);
 std::optional<std::string> FindNameInFolder(const std::filesystem::path& folder,
                                             const std::string& name);
 
+// Whether a writer has let go of a file: opens it for appending (creating an empty file when
+// there is none) and takes an exclusive lock without waiting, then lets both go. False when
+// the file cannot be opened or another program holds a lock on it.
+bool FileReleased(const std::string& path);
+
 // The user's documents folder ($XDG_DOCUMENTS_DIR, else ~/Documents when it exists, else the
 // home folder); the empty text when there is no home folder.
 std::string DocumentsFolder();

@@ -14,6 +14,7 @@
 #include "report/chapter1.h"
 #include "report/chapter_text.h"
 #include "report/chapters.h"
+#include "report/engine/diagram_pages.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/page_refs.h"
 #include "report/report_run.h"
@@ -218,14 +219,8 @@ void WriteContents() {
 
     if (eng::printChoices().DiagramSections[0] != 0) {
         const auto titles = reportRunHooks().DiagramTitleList();
-        for (size_t i = 0; i < titles.size() && i < kMaxDiagramTitles; ++i) {
-            std::string row(kContentsRowBytes, '-');
-            core::ReplaceBytesAt(row, 1, titles[i].first);
-            if (eng::lineEngine().PrintOptions[2] != 0)
-                row += core::RightAlignBytes(core::FormatInteger(titles[i].second), 5);
-            eng::EndReportLine(row);
-            eng::EndReportLine();
-        }
+        for (size_t i = 0; i < titles.size() && i < kMaxDiagramTitles; ++i)
+            eng::WriteContentsLine(titles[i].first, titles[i].second);
     }
     eng::FlushReportBlock();
 }

@@ -15,6 +15,8 @@
 #include "datafile/output_file.h"
 #include "platform/ui.h"
 #include "report/chapters.h"
+#include "report/engine/diagram_link.h"
+#include "report/engine/diagram_pages.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/page_refs.h"
 #include "report/engine/run_services.h"
@@ -45,18 +47,20 @@ ReportRunHooks DefaultHooks() {
     // Without the summary sheet there are no keyword tags to fill.
     h.InitSummaryKeywords = [] {};
     h.RewritePageReferences = [] { core::NotImplemented("RewritePageReferences"); };
-    h.DiagramProgramRunning = [] { return false; };
-    h.WaitTmlrun = [] { core::NotImplemented("WaitTmlrun"); };
-    h.BeginDiagramPages = [] { core::NotImplemented("BeginDiagramPages"); };
-    h.PrintDiagramSections = [] { core::NotImplemented("PrintDiagramSections"); };
-    h.StopTmlrun = [] { core::NotImplemented("StopTmlrun"); };
-    h.CloseDiagramPage = [] {
-        if (eng::lineEngine().DiagramPageOpen != 0) core::NotImplemented("CloseDiagramPage");
+    h.DiagramProgramRunning = [] { return eng::diagramLink().DiagramProgramRunning != 0; };
+    h.WaitTmlrun = [] { eng::WaitTmlrun(); };
+    h.BeginDiagramPages = eng::BeginDiagramPages;
+    h.PrintDiagramSections = eng::PrintDiagramSections;
+    h.StopTmlrun = [] { eng::StopTmlrun(0, 0, 0); };
+    h.CloseDiagramPage = eng::CloseDiagramPage;
+    h.RenderDiagramPages = eng::RenderDiagramPages;
+    h.DiagramTitleList = [] {
+        const eng::DiagramPages& d = eng::diagramPages();
+        std::vector<std::pair<std::string, int16_t>> titles;
+        for (size_t i = 0; i < d.DiagramTitles.size() && i < d.DiagramTitlePages.size(); ++i)
+            titles.emplace_back(d.DiagramTitles[i], d.DiagramTitlePages[i]);
+        return titles;
     };
-    h.RenderDiagramPages = [](int16_t kind) {
-        core::NotImplemented("RenderDiagramPages(" + std::to_string(kind) + ")");
-    };
-    h.DiagramTitleList = [] { return std::vector<std::pair<std::string, int16_t>>{}; };
     h.SubProgramVersion = [] { return std::string(); };
     h.CurrentYearMonth = [] {
         const std::time_t now = std::time(nullptr);
@@ -131,7 +135,7 @@ void WriteChapters(const ReportRunFlags& flags) {
     bool subReport = false;
     if (printer) {
         for (int16_t part : r.SubReportParts) subReport = subReport || part != 0;
-        if (r.DiagramSectionChosen != 0) {
+        if (r.DiagramSections[0] != 0) {
             if (h.DiagramProgramRunning()) h.WaitTmlrun();
             h.BeginDiagramPages();
         }
@@ -140,7 +144,7 @@ void WriteChapters(const ReportRunFlags& flags) {
     if (flags.SecondaryDesignDone == -1) h.PrintSecondaryDesign();
     if (flags.MemberDesignDone == -1) h.WriteAnchorBolts();
 
-    if (printer && r.DiagramSectionChosen != 0) {
+    if (printer && r.DiagramSections[0] != 0) {
         if (h.DiagramProgramRunning()) h.WaitTmlrun();
         h.PrintDiagramSections();
     }

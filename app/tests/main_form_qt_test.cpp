@@ -27,6 +27,7 @@
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
+#include "report/engine/tests/standin_program.h"
 
 namespace fs = std::filesystem;
 
@@ -356,6 +357,32 @@ TEST_F(MainFormQt, ADroppedFileOpensAfterTheSaveQuestion) {
     modified = false;
     drop(file);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MainFormQt, TheDetailHandOffBringsTheWindowBackAndWatchesTheProgram) {
+    const fs::path program = work_ / "program";
+    fs::create_directories(program);
+    core::app().AppFolder = program.string() + "/";
+    // No program to start: said in a box, the window is back at once.
+    EXPECT_TRUE(form_->ShortCutKey(115, 0));  // F4
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.find("TMLRUN.EXE"), std::string::npos);
+    EXPECT_TRUE(form_->isEnabled());
+    EXPECT_FALSE(form_->isMinimized());
+    EXPECT_FALSE(form_->WatchTimer()->isActive());
+    EXPECT_TRUE(form_->Action({"TmlrunItem", -1})->isEnabled());
+
+    // A program that ends without answering: the window comes back and the watch ends with it.
+    fs::copy_file(StandInProgramScript(), program / "TMLRUN.EXE");
+    fs::permissions(program / "TMLRUN.EXE", fs::perms::owner_all);
+    std::ofstream(program / "standin.plan") << "exit 0\n";
+    EXPECT_TRUE(form_->ShortCutKey(115, 0));
+    EXPECT_TRUE(form_->isEnabled());
+    EXPECT_FALSE(form_->isMinimized());
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(apptest::WaitFor([this] { return !form_->WatchTimer()->isActive(); }));
+    EXPECT_TRUE(form_->Action({"TmlrunItem", -1})->isEnabled());
+    EXPECT_TRUE(form_->ToolbarButton(5)->isEnabled());
 }
 
 TEST_F(MainFormQt, AboutWindowShowsTheVersion) {

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -73,6 +75,25 @@ TEST_F(FilesBoundary, DocumentsAndTempFolders) {
     EXPECT_FALSE(platform::TempFolder().empty());
     EXPECT_TRUE(platform::FreeSpace(platform::TempFolder()).has_value());
     EXPECT_FALSE(platform::FreeSpace((dir_ / "none").string()).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesBoundary, AFileIsReleasedUnlessAnotherHolderLocksIt) {
+    const fs::path file = dir_ / "Work" / "_print_.txt";
+    EXPECT_TRUE(platform::FileReleased(file.string()));  // created empty when missing
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 0u);
+    const int writer = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    EXPECT_FALSE(platform::FileReleased(file.string()));
+    ::flock(writer, LOCK_UN);
+    ::close(writer);
+    EXPECT_TRUE(platform::FileReleased(file.string()));
+    EXPECT_FALSE(platform::FileReleased((dir_ / "Missing" / "x.txt").string()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/fatal_error.h"
+#include "core/fields.h"
 #include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/plan.h"
@@ -107,17 +108,6 @@ std::string WithoutColourCodes(const std::string& text) {
     return out;
 }
 
-std::string ExpandTabs(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\t')
-            out += "    ";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string LocalDateTime() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -130,6 +120,8 @@ std::string LocalDateTime() {
 void SetDefaultServices(LineEngine& e) {
     e.StampFirstPages = [](int16_t page) { report::engine::StampFirstPages(page); };
     e.StampLastPages = [](int16_t page) { report::engine::StampLastPages(page); };
+    e.RegisterSummaryItemFirst = [](int16_t item) { report::engine::RegisterSummaryItemFirst(item); };
+    e.RegisterSummaryItemLast = [](int16_t item) { report::engine::RegisterSummaryItemLast(item); };
     e.SpoolFreeSpace = [] { return platform::FreeSpace(platform::TempFolder()); };
     e.PageFootDateTime = LocalDateTime;
 }
@@ -267,7 +259,7 @@ void FlushReportBlock() {
 
 void OutputWrappedText(const std::string& text, int16_t indent) {
     const int32_t indentChars = std::max<int32_t>(indent, 0);
-    std::string line = Blanks(indentChars) + ExpandTabs(EscapeMarkup(text));
+    std::string line = Blanks(indentChars) + core::ExpandTabs(EscapeMarkup(text), 4);
     if (!PrinterMode()) {
         EndReportLine(line);
         return;
@@ -399,9 +391,21 @@ void NewPrinterPage(bool final) {
             ToPageOrigin(p);
         }
     }
+    PrepareNewPrinterPage();
+}
+
+void EjectPrinterPage() {
+    platform::PrinterSurface& p = P();
+    p.NewPage();
+    ToPageOrigin(p);
+    PrepareNewPrinterPage();
+}
+
+void PrepareNewPrinterPage() {
+    platform::PrinterSurface& p = P();
     StartPrinterPage();
     PrintBlankLine(p);
-    e.PageTopY = core::ToLong(p.CurrentY);
+    lineEngine().PageTopY = core::ToLong(p.CurrentY);
 }
 
 void PrintPageMarks() {

@@ -89,6 +89,10 @@ struct LineEngine {
     // registered keys are stamped with the page of the next printed line and at each page end.
     std::function<void(int16_t page)> StampFirstPages;
     std::function<void(int16_t page)> StampLastPages;
+    // A report part registers its summary-sheet item before its first and after its last
+    // page; by default into the page references (page_refs.h).
+    std::function<void(int16_t item)> RegisterSummaryItemFirst;
+    std::function<void(int16_t item)> RegisterSummaryItemLast;
     // Free bytes where the print spooler writes; nothing when it cannot be asked.
     std::function<std::optional<uint64_t>()> SpoolFreeSpace;
     // Date and time of the page foot.
@@ -129,6 +133,11 @@ datafile::FileChannel* ResultRecordsFile();
 void CheckReportPageBreak();
 void EnsurePageSpace(int16_t lines);
 void NewPrinterPage(bool final);
+// The printer ends its page and begins the next one, which gets the report font and a blank
+// line (no page marks: the caller draws them when the page is its own).
+void EjectPrinterPage();
+// The second half of that: report font and a blank line on a page just begun.
+void PrepareNewPrinterPage();
 void PrintPageMarks();
 void StartPrinterPage();
 // The first page of a printer run: page set-up, one blank line, and the left margin's unit.

@@ -5,6 +5,8 @@
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/section_state.h"
+#include "report/engine/diagram_link.h"
+#include "report/engine/diagram_pages.h"
 #include "report/engine/figure_services.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/page_refs.h"
@@ -35,6 +37,8 @@ void ResetEngineState() {
     datafile::ResetDataFileState();
     ResetLineEngine();
     printChoices() = PrintChoices{};
+    ResetDiagramLink();
+    ResetDiagramPages();
     reportRunService() = DefaultReportRunService();
     ClearPageReferences();
     ResetFigureServices();

@@ -31,11 +31,16 @@ struct PrintChoices {
     bool OptionFramesEnabled = false;
     bool FoundationFileEnabled = false;
     std::array<int16_t, 3> SubReportParts{};  // parts of the sub program's report
-    int16_t DiagramSectionChosen = 0;         // some stress-diagram section was chosen
-    // The chosen stress-diagram sections; [0] their titles go into the contents, [1] the
-    // diagram pages of chapter 1 (with the additional-loads tables).
-    std::array<int16_t, 11> DiagramSections{};
-    int16_t DiagramsRequested = 0;
+    // The outside program's stress diagrams: [0] some diagram section was chosen, [1] chapter
+    // 1 is printed, [2] items 38 to 40 are printed.
+    std::array<int16_t, 3> DiagramSections{};
+    // Per diagram section 0..5 of "_print_.txt": -1 or 1 when it is printed.
+    std::array<int16_t, 11> DiagramSectionsChosen{};
+    int16_t DiagramsOnly = 0;       // -1: only diagram sections are printed
+    // First-page flags of the diagram parts: [0] column tables, [1] beam tables, [2] the
+    // sections after chapter 3.
+    std::array<int16_t, 3> PrintSectionGroups{};
+    int16_t DiagramsRequested = 0;  // -1: the outside program was started for this run
 };
 
 PrintChoices& printChoices();
@@ -54,7 +59,8 @@ ReportRunService& reportRunService();
 
 // The report engine layer as at program start, after the layers below
 // (datafile::ResetDataFileState): the line engine (its work-file paths kept), the print
-// choices, the report-run service, the page references and the figure services.
+// choices, the report-run service, the page references, the figure services, and the outside
+// diagram program's link (a running program is ended) and pages.
 void ResetEngineState();
 
 }  // namespace report::engine
