@@ -127,6 +127,7 @@ void InstallServiceHooks() {
     screen.SystemWheelScrollLines = [] { return static_cast<int32_t>(QApplication::wheelScrollLines()); };
     // The report line engine, with the run's work files, and the print items.
     report::InstallReportHooks();
+    report::reportRunHooks().SubProgramVersion = [] { return shell().SubProgramVersion; };
     auto& engine = report::engine::lineEngine();
     engine.ReportFilePath = shell().workFiles.reportFilePath;
     engine.LargeRatioFilePath = shell().workFiles.largeRatioFilePath;
