@@ -17,6 +17,12 @@ void EnsureMemberLoadLines() {
 
 }  // namespace
 
+void ClearMemberLoadLines() {
+    auto& t = polyLoads();
+    t.MemberLoadLineCount = 0;
+    t.LoadAreaNodeCount[0] = 0;
+}
+
 MemberLoadLine& PrepareMemberLoadLine() {
     EnsureMemberLoadLines();
     auto& t = polyLoads();

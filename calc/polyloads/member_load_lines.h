@@ -38,6 +38,11 @@ constexpr int16_t kBeam = 3;        // BeamTable (the sills)
 // Lines the list grows by when it is full.
 constexpr int32_t kMemberLoadLineStep = 10000;
 
+// Empties the list for a new takedown (count 0, and the entry count of the floor-load step's
+// node list 0); the slots keep their storage and are overwritten by later appends. The members'
+// chain heads are set to -1 with the other load tables' heads.
+void ClearMemberLoadLines();
+
 // The slot at MemberLoadLineCount, cleared, ready to be filled before AppendMemberLoadLine.
 // The list is dimensioned 0..kMemberLoadLineStep on first use.
 MemberLoadLine& PrepareMemberLoadLine();

@@ -30,10 +30,8 @@ void ClearBeamEndNodeLoads() {
     t.BeamEndNodeSnowLoads.Fill(0);
 }
 
-void AssignLineAndExtraLoads() {
+void CarryLoadsDown() {
     const auto& plan = core::plan();
-    AssignLineAndWallLoads();
-    AddAdditionalLoadLines();
     ClearBeamEndNodeLoads();
     for (int16_t level = core::kLastLevel; level >= core::kFirstLevel; --level) {
         if (plan.LevelUsed[level] == 0) continue;
@@ -41,6 +39,12 @@ void AssignLineAndExtraLoads() {
         PassColumnLoadsDown(level);
         if (level == plan.LowestStorey - 1) AppendSillTotals(level);
     }
+}
+
+void AssignLineAndExtraLoads() {
+    AssignLineAndWallLoads();
+    AddAdditionalLoadLines();
+    CarryLoadsDown();
     // The sill list and the node loads read the totals left above; both belong to the
     // vertical load takedown.
     core::NotImplemented("SummariseLoadPaths");

@@ -99,6 +99,11 @@ void DistributeFloorLoads();
 // and the polygon floor division run in the same pass.
 void AssignLineAndExtraLoads();
 
+// The carrying down of AssignLineAndExtraLoads, once every member holds its own loads: the
+// beam-end node loads cleared, then for each used level from 8 down to 0 the design beams'
+// reactions, the column totals handed down and, on the base level, the sill totals.
+void CarryLoadsDown();
+
 // Sets every beam-end node load of levels 0..8, grid nodes 0..MaxGrid, to 0 (dimensioning
 // the tables from the grid capacity when they are not yet).
 void ClearBeamEndNodeLoads();
