@@ -19,6 +19,18 @@
 
 namespace polytest {
 
+// Every chain head -1 and the line list empty, as the reset of the load tables leaves them.
+inline void ClearChainHeads() {
+    auto& plan = core::plan();
+    for (int level = 0; level <= 8; ++level) {
+        for (int k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].MemberLoadHead = -1;
+        for (int k = 0; k < plan.BeamCount[level]; ++k) plan.BeamTable[level][k].MemberLoadHead = -1;
+        for (int k = 0; k < calc::beamDesign().DesignBeamCount[level]; ++k)
+            calc::beamDesign().DesignBeamTable[level][k].MemberLoadHead = -1;
+    }
+    calc::ClearMemberLoadLines();
+}
+
 class PolyFixture : public plantest::PlanFixture {
   protected:
     void SetUp() override {
@@ -52,15 +64,9 @@ class PolyFixture : public plantest::PlanFixture {
         return entry;
     }
 
-    // Every chain head -1, as the reset of the load tables leaves them, then the matrix.
+    // Empty chains, then the matrix.
     static void BuildMatrix() {
-        auto& plan = core::plan();
-        for (int level = 0; level <= 8; ++level) {
-            for (int k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].MemberLoadHead = -1;
-            for (int k = 0; k < plan.BeamCount[level]; ++k) plan.BeamTable[level][k].MemberLoadHead = -1;
-            for (int k = 0; k < calc::beamDesign().DesignBeamCount[level]; ++k)
-                calc::beamDesign().DesignBeamTable[level][k].MemberLoadHead = -1;
-        }
+        ClearChainHeads();
         calc::AllocateSupportMatrix();
         calc::BuildSupportMatrix();
         calc::ClearBeamEndNodeLoads();

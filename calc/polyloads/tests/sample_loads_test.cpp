@@ -13,6 +13,7 @@
 #include "calc/driver/preparation.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/tests/plan_fixture.h"
+#include "calc/polyloads/tests/poly_fixture.h"
 #include "calc/polyloads/member_load_lines.h"
 #include "calc/polyloads/member_loads.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -46,18 +47,6 @@ class SampleLoads : public ::testing::Test {
         core::ClearCalcMessages();
         calc::RunPlanCheckWithMap(-1);
         ASSERT_EQ(plantest::LogLines().back(), "    ＯＫ！");
-    }
-
-    // Every chain head -1, as the reset of the load tables leaves them.
-    static void ClearHeads() {
-        auto& plan = core::plan();
-        for (int level = 0; level <= 8; ++level) {
-            for (int k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].MemberLoadHead = -1;
-            for (int k = 0; k < plan.BeamCount[level]; ++k) plan.BeamTable[level][k].MemberLoadHead = -1;
-            for (int k = 0; k < calc::beamDesign().DesignBeamCount[level]; ++k)
-                calc::beamDesign().DesignBeamTable[level][k].MemberLoadHead = -1;
-        }
-        calc::ClearMemberLoadLines();
     }
 
     // What reached the foundation: the totals of the base level's sills and of the columns and
@@ -94,7 +83,7 @@ class SampleLoads : public ::testing::Test {
 
 TEST_F(SampleLoads, WallsOfTheTwoStoreyHouseReachTheFoundation) {
     LoadAndCheck("two_storey_house.Jdt");
-    ClearHeads();
+    polytest::ClearChainHeads();
     calc::AllocateSupportMatrix();
     calc::BuildSupportMatrix();
     calc::AssignLineAndWallLoads();
