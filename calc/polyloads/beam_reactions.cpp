@@ -67,7 +67,7 @@ std::vector<SillShare> SillSharesAt(int16_t level, int16_t qx, int16_t qy) {
     return merged;
 }
 
-FourLoads Scaled(const FourLoads& loads, float factor) {
+FourLoads ScaledLoads(const FourLoads& loads, float factor) {
     return {loads.G * factor, loads.P * factor, loads.Pe * factor, loads.S * factor};
 }
 
@@ -112,7 +112,7 @@ void HandDown(int16_t level, int16_t giverKind, int16_t entry, int16_t handedKin
         for (const auto& s : shares) {
             if (s.Share <= 0.0001f) continue;
             HandOver(level, giverKind, entry, handedKind, {sillLevel, load_member::kBeam, s.Sill}, receivedKind,
-                     x, y, Scaled(loads, s.Share));
+                     x, y, ScaledLoads(loads, s.Share));
         }
         return;
     }
@@ -121,7 +121,7 @@ void HandDown(int16_t level, int16_t giverKind, int16_t entry, int16_t handedKin
     HandOver(level, giverKind, entry, handedKind, to, receivedKind, x, y, loads);
 }
 
-bool IsCantilever(int16_t kind) {
+bool IsCantileverKind(int16_t kind) {
     return kind == core::beam_kind::kCantileverFreeEnd || kind == core::beam_kind::kCantileverFreeStart;
 }
 
@@ -195,7 +195,7 @@ void PassBeamEndReactions(int16_t level, int16_t entry) {
     if (b.MemberLoadHead == -1) return;
     const auto& lines = polyLoads().MemberLoadLines;
     std::array<FourLoads, 2> ends{};
-    if (IsCantilever(b.Kind)) {
+    if (IsCantileverKind(b.Kind)) {
         ends[b.Kind == core::beam_kind::kCantileverFreeEnd ? 0 : 1] = SumOfChain(b.MemberLoadHead);
     } else {
         const float span = SimpleSpan(b);

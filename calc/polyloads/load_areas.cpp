@@ -48,7 +48,7 @@ int16_t LoadAreaTurnSign(const geometry::Point& a, const geometry::Point& b, con
     return static_cast<int16_t>(cross > 0 ? 1 : (cross < 0 ? -1 : 0));
 }
 
-bool WithinSpan(int32_t value, int32_t a, int32_t b) {
+bool AreaWithinSpan(int32_t value, int32_t a, int32_t b) {
     return value >= std::min(a, b) && value <= std::max(a, b);
 }
 
@@ -58,10 +58,10 @@ int16_t SideFromCentroid(const AreaMemberEnds& m, const geometry::PolygonHead& p
     const geometry::Point c = geometry::PolygonCentroid(polygon);
     if (divisionCode == kDivisionCodeWithinExtent) {
         if (m.x1 == m.x2) {
-            if (!WithinSpan(c.y, plan.GridPositionsScaled(1, m.y1), plan.GridPositionsScaled(1, m.y2)))
+            if (!AreaWithinSpan(c.y, plan.GridPositionsScaled(1, m.y1), plan.GridPositionsScaled(1, m.y2)))
                 return 0;
         } else if (m.y1 == m.y2) {
-            if (!WithinSpan(c.x, plan.GridPositionsScaled(0, m.x1), plan.GridPositionsScaled(0, m.x2)))
+            if (!AreaWithinSpan(c.x, plan.GridPositionsScaled(0, m.x1), plan.GridPositionsScaled(0, m.x2)))
                 return 0;
         }
     }

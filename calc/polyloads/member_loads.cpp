@@ -48,7 +48,7 @@ int32_t SupportsBelow(int16_t s) {
     return n;
 }
 
-bool AxisParallel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+bool LoadAxisParallel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return x1 == x2 || y1 == y2;
 }
 
@@ -146,7 +146,7 @@ void AssignLineAndWallLoads() {
         const float u = prep.InnerWallDeadLoads[s].Total;
         for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
             const auto& w = plan.WallTable[s][k];
-            if (w.PartitionFlag != 1 || !AxisParallel(w.X1, w.Y1, w.X2, w.Y2) || n <= 0) continue;
+            if (w.PartitionFlag != 1 || !LoadAxisParallel(w.X1, w.Y1, w.X2, w.Y2) || n <= 0) continue;
             SplitLoadAlongMembers(1, static_cast<int16_t>(s - 1), w.X1, w.Y1, w.X2, w.Y2, u, height * u, height, 0, "");
         }
     }
@@ -154,11 +154,11 @@ void AssignLineAndWallLoads() {
         const int32_t n = SupportsBelow(s);
         for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {
             const auto& w = plan.BearingWallTable[s][k];
-            if (AxisParallel(w.X1, w.Y1, w.X2, w.Y2)) SplitWallHalves(s, n, w.X1, w.Y1, w.X2, w.Y2, w.SideCode != 0);
+            if (LoadAxisParallel(w.X1, w.Y1, w.X2, w.Y2)) SplitWallHalves(s, n, w.X1, w.Y1, w.X2, w.Y2, w.SideCode != 0);
         }
         for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
             const auto& w = plan.WallTable[s][k];
-            if (w.PartitionFlag == 0 && AxisParallel(w.X1, w.Y1, w.X2, w.Y2))
+            if (w.PartitionFlag == 0 && LoadAxisParallel(w.X1, w.Y1, w.X2, w.Y2))
                 SplitWallHalves(s, n, w.X1, w.Y1, w.X2, w.Y2, w.SideCode != 0);
         }
     }

@@ -21,7 +21,7 @@ namespace {
 
 // Fills cells (i, j) from s to e along one axis: along Y on column 2x, or along X on row 2y.
 template <class Fill>
-void ForCellsAlong(bool alongY, int32_t fixed, int32_t s, int32_t e, Fill fill) {
+void ForSupportCellsAlong(bool alongY, int32_t fixed, int32_t s, int32_t e, Fill fill) {
     for (int32_t k = s; k <= e; ++k) {
         if (alongY)
             fill(fixed, k);
@@ -43,7 +43,7 @@ void PlaceDesignBeams(int16_t level) {
         if (b.Kind == core::beam_kind::kCantileverFreeEnd) e = 2 * hi;
         if (b.Kind == core::beam_kind::kCantileverFreeStart) s = 2 * lo;
         const int32_t fixed = alongY ? 2 * b.StartX : 2 * b.StartY;
-        ForCellsAlong(alongY, fixed, s, e, [&](int32_t i, int32_t j) { SupportAt(level, i, j) = entry; });
+        ForSupportCellsAlong(alongY, fixed, s, e, [&](int32_t i, int32_t j) { SupportAt(level, i, j) = entry; });
     }
 }
 
@@ -76,7 +76,7 @@ void PlaceBeams(int16_t level) {
             s = 2 * b.StartX;
             e = 2 * b.EndX;
         }
-        ForCellsAlong(alongY, fixed, s, e, [&](int32_t i, int32_t j) {
+        ForSupportCellsAlong(alongY, fixed, s, e, [&](int32_t i, int32_t j) {
             SupportAt(level, i, j) = sill ? static_cast<int16_t>(support_ref::kBeamBase + entry)
                                           : DummyRoofCell(level, i, j);
         });
@@ -91,13 +91,13 @@ void PlaceColumns(int16_t level) {
     }
 }
 
-geometry::PolygonHead SetOfOne(const geometry::PolygonHead& polygon) {
+geometry::PolygonHead RegionSetOfOne(const geometry::PolygonHead& polygon) {
     geometry::PolygonHead set = geometry::NewPolygonSet(polygon);
     geometry::UpdateSetBounds(set);
     return set;
 }
 
-geometry::PolygonHead UniteAndFree(geometry::PolygonHead a, geometry::PolygonHead b) {
+geometry::PolygonHead UniteRegionsAndFree(geometry::PolygonHead a, geometry::PolygonHead b) {
     geometry::PolygonHead result;
     geometry::PolygonSetBoolean(a, b, result, geometry::kBooleanUnion);
     if (a.First != -1) geometry::FreePolygonSet(a);
@@ -205,7 +205,7 @@ geometry::PolygonHead JoistPanelRegion(int16_t level) {
         if (set.First != -1) geometry::UpdateSetBounds(set);
     if (byParity[0].First == -1) return byParity[1];
     if (byParity[1].First == -1) return byParity[0];
-    return UniteAndFree(byParity[1], byParity[0]);
+    return UniteRegionsAndFree(byParity[1], byParity[0]);
 }
 
 geometry::PolygonHead PolygonJoistRegion(int16_t level, const geometry::PolygonHead& panels) {
@@ -235,8 +235,8 @@ geometry::PolygonHead PolygonJoistRegion(int16_t level, const geometry::PolygonH
         for (auto& p : polygons) geometry::FreePolygon(p);
         return {};
     }
-    geometry::PolygonHead region = SetOfOne(polygons[0]);
-    for (std::size_t k = 1; k < polygons.size(); ++k) region = UniteAndFree(region, SetOfOne(polygons[k]));
+    geometry::PolygonHead region = RegionSetOfOne(polygons[0]);
+    for (std::size_t k = 1; k < polygons.size(); ++k) region = UniteRegionsAndFree(region, RegionSetOfOne(polygons[k]));
     return region;
 }
 
@@ -288,7 +288,7 @@ void BuildFloorRegions() {
         if (d.LevelPanelsUsed[level] != 0) a = JoistPanelRegion(level);
         if (d.LevelPolygonPanelsUsed[level] != 0) b = PolygonJoistRegion(level, a);
         if (a.First != -1 && b.First != -1)
-            t.LevelFloorRegions[level] = UniteAndFree(a, b);
+            t.LevelFloorRegions[level] = UniteRegionsAndFree(a, b);
         else
             t.LevelFloorRegions[level] = a.First != -1 ? a : b;
     }
