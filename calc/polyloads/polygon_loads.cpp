@@ -1,5 +1,6 @@
 #include "calc/polyloads/polygon_loads.h"
 
+#include "calc/loads/load_takedown.h"
 #include "calc/polyloads/beam_reactions.h"
 #include "calc/polyloads/member_loads.h"
 #include "core/plan.h"
@@ -45,9 +46,12 @@ void AssignLineAndExtraLoads() {
     AssignLineAndWallLoads();
     AddAdditionalLoadLines();
     CarryLoadsDown();
-    // The sill list and the node loads read the totals left above; both belong to the
-    // vertical load takedown.
-    core::NotImplemented("SummariseLoadPaths");
+    // The sill list, then the node loads and the sills' loads from the totals left above.
+    SummariseLoadPaths(0);
+    WarnNegativeAxialForce([](int32_t index) {
+        const MemberLoadLine& line = polyLoads().MemberLoadLines[index];
+        return MemberLoadLineView{line.LineKind, line.LoadG, line.LoadP, line.LoadPe, line.LoadS, line.Next};
+    });
 }
 
 }  // namespace calc

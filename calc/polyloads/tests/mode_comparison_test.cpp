@@ -1,0 +1,177 @@
+// The two-storey sample taken down in polygon mode and in grid mode, run through the
+// calculation sequence with the same floor loads standing in for the two floor divisions: the
+// total foot force (the lowest level's node forces plus the sills' loads) is the same.
+//
+// The stand-in floors: one grid cell of floor on every column and strut of every plane, a strip
+// half a grid wide along every sill, and a cell of roof on every storey column that reaches up
+// into a roof level - registered as load-path records in grid mode and as floor lines of the
+// members in polygon mode.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "calc/beams/load_paths.h"
+#include "calc/driver/driver_state.h"
+#include "calc/driver/preparation.h"
+#include "calc/driver/run_sequence.h"
+#include "calc/driver/tests/sample_fixture.h"
+#include "calc/driver/wall_weights.h"
+#include "calc/loads/load_takedown.h"
+#include "calc/polyloads/member_load_lines.h"
+#include "calc/polyloads/polygon_loads.h"
+#include "calc/polyloads/support_matrix.h"
+#include "core/general_items.h"
+#include "core/levels.h"
+#include "core/message_log.h"
+#include "core/plan.h"
+#include "core/run_error.h"
+
+namespace {
+
+constexpr int kFootCase = 2;  // G + P
+constexpr float kFloorDead = 600;   // N/m2
+constexpr float kFloorLive = 1300;  // N/m2
+const char* const kStopText = "the comparison stops after the takedown";
+
+// Calls put(level, receiver, area) for every stand-in floor area, the receiver named as the
+// load-path records name it: a column entry of the level, 13000 + a sill entry, or 26000 + the
+// entry of the storey column (level - 4) that reaches up into a roof level.
+void ForEachStandInFloor(const std::function<void(int16_t, int32_t, float)>& put) {
+    const auto& plan = core::plan();
+    const auto& d = calc::driver();
+    const float cell = 0.91f * 0.91f;
+    for (int16_t i = 0; i < d.PlaneCount; ++i) {
+        const int16_t level = d.PlaneLevels[i];
+        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) put(level, k, cell);
+        if (level + 1 == plan.LowestStorey)
+            for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
+                const auto& b = plan.BeamTable[level][k];
+                if (b.Kind == core::beam_kind::kSill)
+                    put(level, calc::kBeamReceiverBase + k,
+                        0.455f * core::GridPointDistance(b.StartX, b.StartY, b.EndX, b.EndY));
+            }
+        if (level <= 4) continue;
+        for (int qx = 0; qx <= plan.QuarterGridCapacity; qx += 4)
+            for (int qy = 0; qy <= plan.QuarterGridCapacity; qy += 4)
+                if (plan.ColumnNodeMap(level, qx, qy) >= calc::kRoofColumnReceiverBase)
+                    put(level, plan.ColumnNodeMap(level, qx, qy), cell);
+    }
+}
+
+void RegisterGridFloors() {
+    const calc::SixLoads unit = calc::VerticalLoadCases(kFloorDead, kFloorLive, kFloorDead, 0);
+    ForEachStandInFloor([&unit](int16_t level, int32_t receiver, float area) {
+        calc::SixLoads loads;
+        for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
+        calc::AddLoadPathRecord(level, receiver, 0, 2, area, 0, unit, loads, "");
+    });
+}
+
+void RegisterPolygonFloors() {
+    calc::AllocateSupportMatrix();
+    calc::BuildSupportMatrix();
+    ForEachStandInFloor([](int16_t level, int32_t receiver, float area) {
+        int16_t kind = calc::load_member::kColumn;
+        int32_t entry = receiver;
+        if (receiver >= calc::kRoofColumnReceiverBase) {
+            level = static_cast<int16_t>(level - 4);
+            entry = receiver - calc::kRoofColumnReceiverBase;
+        } else if (receiver >= calc::kBeamReceiverBase) {
+            kind = calc::load_member::kBeam;
+            entry = receiver - calc::kBeamReceiverBase;
+        }
+        auto& line = calc::PrepareMemberLoadLine();
+        line.UnitLoad = kFloorDead;
+        line.LoadG = kFloorDead * area;
+        line.LoadP = kFloorLive * area;
+        line.LoadPe = kFloorDead * area;
+        line.Area = area;
+        calc::AppendMemberLoadLine(level, kind, static_cast<int16_t>(entry), calc::load_line::kFloor, "");
+    });
+}
+
+class ModeComparison : public loadstest::TwoStoreySample {
+  protected:
+    void SetUp() override {
+        TwoStoreySample::SetUp();
+        core::ClearCalcMessages();
+        calc::ResetCalcSteps();
+        calc::ResetCalcDriverHooks();
+    }
+    void TearDown() override {
+        calc::ResetCalcSteps();
+        calc::ResetCalcDriverHooks();
+    }
+
+    // Runs the sequence in the given mode up to the end of the takedown; returns the foot force.
+    double FootForce(bool polygonMode) {
+        bool tookDown = false;
+        auto& st = calc::calcSteps();
+        st.PrepareCalculation = [polygonMode] {
+            calc::PrepareCalculation();
+            core::general().Routes.PolygonFloorDivision = polygonMode ? -1 : 0;
+        };
+        st.DivideFloorLoads = [] { RegisterGridFloors(); };
+        st.DistributeFloorLoads = [] { RegisterPolygonFloors(); };
+        st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
+        const auto stop = [&tookDown] {
+            tookDown = true;
+            throw core::RunError(0, kStopText);
+        };
+        st.TakeDownStoreyLoads = [stop](int16_t mode) {
+            calc::TakeDownStoreyLoads(mode);
+            stop();
+        };
+        st.AssignLineAndExtraLoads = [stop] {
+            calc::AssignLineAndExtraLoads();
+            stop();
+        };
+        calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
+        calc::RunCalculation();
+        EXPECT_TRUE(tookDown) << ::testing::PrintToString(MessageLines());
+        for (const auto& line : MessageLines()) {
+            if (line == std::string("    Error!    ") + kStopText) continue;
+            EXPECT_EQ(line.rfind("    Error!", 0), std::string::npos) << line;
+        }
+        const auto& plan = core::plan();
+        const auto& t = calc::takedown();
+        const int16_t lowest = calc::driver().LowestPlaneStorey;
+        double force = 0;
+        for (int16_t k = 0; k < plan.ColumnCount[lowest]; ++k) {
+            const auto& c = plan.ColumnTable[lowest][k];
+            force += t.NodeLoadTable(kFootCase, lowest, c.X, c.Y);
+        }
+        for (int16_t e = 0; e < t.SillLoadCount; ++e) force += t.SillLoadList[e].Loads[kFootCase];
+        return force;
+    }
+};
+
+// Partition walls are left out: the polygon mode stands a partition wall with its full storey
+// height on the members below it, while the grid mode of the allowable-stress route lays half
+// of its height there and puts nothing of it at the wall ends, so the two differ by half the
+// partition walls' weight.
+int RemovePartitionWalls() {
+    auto& plan = core::plan();
+    int removed = 0;
+    for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
+        int16_t& count = plan.WallCount[s - 1];
+        for (int16_t k = count - 1; k >= 0; --k)
+            if (plan.WallTable[s][k].PartitionFlag == 1) {
+                core::RemoveShifting(plan.WallTable[s], count, k);
+                ++removed;
+            }
+    }
+    return removed;
+}
+
+TEST_F(ModeComparison, PolygonModeGivesTheGridModesTotalFootForce) {
+    ASSERT_GT(RemovePartitionWalls(), 0);
+    const double grid = FootForce(false);
+    core::ClearCalcMessages();
+    const double polygon = FootForce(true);
+    EXPECT_GT(grid, 100000);
+    EXPECT_NEAR(polygon, grid, 0.005 * grid) << "grid " << grid << ", polygon " << polygon;
+}
+
+}  // namespace
