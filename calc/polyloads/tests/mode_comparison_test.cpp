@@ -2,13 +2,10 @@
 // calculation sequence with the same floor loads standing in for the two floor divisions: the
 // total foot force (the lowest level's node forces plus the sills' loads) is the same.
 //
-// The stand-in floors: one grid cell of floor on every column and strut of every plane, a strip
-// half a grid wide along every sill, and a cell of roof on every storey column that reaches up
-// into a roof level - registered as load-path records in grid mode and as floor lines of the
-// members in polygon mode.
+// The stand-in floors (loadstest::ForEachStandInFloor) are registered as load-path records in
+// grid mode and as floor lines of the members in polygon mode.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "calc/beams/load_paths.h"
@@ -34,44 +31,19 @@ constexpr float kFloorDead = 600;   // N/m2
 constexpr float kFloorLive = 1300;  // N/m2
 const char* const kStopText = "the comparison stops after the takedown";
 
-// Calls put(level, receiver, area) for every stand-in floor area, the receiver named as the
-// load-path records name it: a column entry of the level, 13000 + a sill entry, or 26000 + the
-// entry of the storey column (level - 4) that reaches up into a roof level.
-void ForEachStandInFloor(const std::function<void(int16_t, int32_t, float)>& put) {
-    const auto& plan = core::plan();
-    const auto& d = calc::driver();
-    const float cell = 0.91f * 0.91f;
-    for (int16_t i = 0; i < d.PlaneCount; ++i) {
-        const int16_t level = d.PlaneLevels[i];
-        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) put(level, k, cell);
-        if (level + 1 == plan.LowestStorey)
-            for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
-                const auto& b = plan.BeamTable[level][k];
-                if (b.Kind == core::beam_kind::kSill)
-                    put(level, calc::kBeamReceiverBase + k,
-                        0.455f * core::GridPointDistance(b.StartX, b.StartY, b.EndX, b.EndY));
-            }
-        if (level <= 4) continue;
-        for (int qx = 0; qx <= plan.QuarterGridCapacity; qx += 4)
-            for (int qy = 0; qy <= plan.QuarterGridCapacity; qy += 4)
-                if (plan.ColumnNodeMap(level, qx, qy) >= calc::kRoofColumnReceiverBase)
-                    put(level, plan.ColumnNodeMap(level, qx, qy), cell);
-    }
-}
-
 void RegisterGridFloors() {
     const calc::SixLoads unit = calc::VerticalLoadCases(kFloorDead, kFloorLive, kFloorDead, 0);
-    ForEachStandInFloor([&unit](int16_t level, int32_t receiver, float area) {
+    loadstest::ForEachStandInFloor([&unit](int16_t level, int32_t receiver, int16_t source, float area) {
         calc::SixLoads loads;
         for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
-        calc::AddLoadPathRecord(level, receiver, 0, 2, area, 0, unit, loads, "");
+        calc::AddLoadPathRecord(level, receiver, 0, source, area, 0, unit, loads, "");
     });
 }
 
 void RegisterPolygonFloors() {
     calc::AllocateSupportMatrix();
     calc::BuildSupportMatrix();
-    ForEachStandInFloor([](int16_t level, int32_t receiver, float area) {
+    loadstest::ForEachStandInFloor([](int16_t level, int32_t receiver, int16_t, float area) {
         int16_t kind = calc::load_member::kColumn;
         int32_t entry = receiver;
         if (receiver >= calc::kRoofColumnReceiverBase) {
@@ -91,17 +63,11 @@ void RegisterPolygonFloors() {
     });
 }
 
-class ModeComparison : public loadstest::TwoStoreySample {
+class ModeComparison : public loadstest::SampleSequence {
   protected:
     void SetUp() override {
-        TwoStoreySample::SetUp();
-        core::ClearCalcMessages();
-        calc::ResetCalcSteps();
-        calc::ResetCalcDriverHooks();
-    }
-    void TearDown() override {
-        calc::ResetCalcSteps();
-        calc::ResetCalcDriverHooks();
+        SampleSequence::SetUp();
+        loadstest::LoadSampleHouse("two_storey_house.Jdt");
     }
 
     // Runs the sequence in the given mode up to the end of the takedown; returns the foot force.
