@@ -71,12 +71,14 @@ class ModeComparison : public loadstest::SampleSequence {
     }
 
     // Runs the sequence in the given mode up to the end of the takedown; returns the foot force.
-    double FootForce(bool polygonMode) {
+    // With forceMode false the mode is the one the general items choose.
+    double FootForce(bool polygonMode, bool forceMode = true) {
         bool tookDown = false;
         auto& st = calc::calcSteps();
-        st.PrepareCalculation = [polygonMode] {
+        st.PrepareCalculation = [polygonMode, forceMode] {
             calc::PrepareCalculation();
-            core::general().Routes.PolygonFloorDivision = polygonMode ? -1 : 0;
+            if (forceMode) core::general().Routes.PolygonFloorDivision = polygonMode ? -1 : 0;
+            EXPECT_EQ(core::general().Routes.PolygonFloorDivision != 0, polygonMode);
         };
         st.DivideFloorLoads = [] { RegisterGridFloors(); };
         st.DistributeFloorLoads = [] { RegisterPolygonFloors(); };
@@ -116,7 +118,8 @@ class ModeComparison : public loadstest::SampleSequence {
 // Partition walls are left out: the polygon mode stands a partition wall with its full storey
 // height on the members below it, while the grid mode of the allowable-stress route lays half
 // of its height there and puts nothing of it at the wall ends, so the two differ by half the
-// partition walls' weight.
+// partition walls' weight. (The program itself never runs the grid mode on that route: it
+// chooses the polygon mode there.)
 int RemovePartitionWalls() {
     auto& plan = core::plan();
     int removed = 0;
@@ -141,3 +144,20 @@ TEST_F(ModeComparison, PolygonModeGivesTheGridModesTotalFootForce) {
 }
 
 }  // namespace
+
+// The two modes as the program chooses them on the ordinary route: the grid mode when the
+// columns' share is picked up (walls laid at full height on the members below), the polygon
+// mode otherwise; partition walls included.
+TEST_F(ModeComparison, OrdinaryRouteModesGiveTheSameTotalFootForce) {
+    auto& g = core::general();
+    g.TorsionMethod = 256;
+    g.ColumnShareLoadPickup = -1;
+    const double grid = FootForce(false, false);
+    core::ClearCalcMessages();
+    loadstest::LoadSampleHouse("two_storey_house.Jdt");
+    core::general().TorsionMethod = 256;
+    core::general().ColumnShareLoadPickup = 0;
+    const double polygon = FootForce(true, false);
+    EXPECT_GT(grid, 100000);
+    EXPECT_NEAR(polygon, grid, 0.005 * grid) << "grid " << grid << ", polygon " << polygon;
+}
