@@ -213,8 +213,8 @@ TEST_F(WallStiffness, StoreyTwoWallOnASimpleBeam) {
     for (int u = 0; u <= 1; ++u) {
         const double d1 = at(91, u), d2 = at(273, u);
         const auto us = static_cast<std::size_t>(u);
-        EXPECT_NEAR(w.OnBeamValuesA[us][0], d1, std::fabs(d1) * 1e-5) << u;
-        EXPECT_NEAR(w.OnBeamValuesA[us][1], d2, std::fabs(d2) * 1e-5) << u;
+        EXPECT_NEAR(w.OnBeamValuesA[us][0], d1, std::fabs(d1) * 1e-6) << u;
+        EXPECT_NEAR(w.OnBeamValuesA[us][1], d2, std::fabs(d2) * 1e-6) << u;
         EXPECT_EQ(w.OnBeamValuesB[us][0], 0.0f);
         EXPECT_EQ(w.OnBeamValuesB[us][1], 0.0f);
         const double tilt = (d2 - d1) / (w.Length * 100) * 2.7;
@@ -222,7 +222,7 @@ TEST_F(WallStiffness, StoreyTwoWallOnASimpleBeam) {
         ASSERT_GT(settlement, 0.001);
         const double delta0 = 2.7 / 150;
         const double c = delta0 / (delta0 + settlement);
-        EXPECT_NEAR(w.BeamReductionFactor[us], c, c * 1e-5) << u;
+        EXPECT_NEAR(w.BeamReductionFactor[us], c, c * 1e-6) << u;
         EXPECT_NEAR(w.ShearCapacity[us], w.BaseShearCapacity[us] * c, w.BaseShearCapacity[us] * 1e-5);
         EXPECT_NEAR(w.ReducedStiffness[us], w.Stiffness[us] * c, w.Stiffness[us] * 1e-5);
         EXPECT_NEAR(calc::driver().LineAllowableStrengths(2, 1, 2, u), w.ShearCapacity[us], 1e-2);
