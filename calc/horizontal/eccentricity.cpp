@@ -8,10 +8,10 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/horizontal/torsion.h"
+#include "calc/loads/load_takedown.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/plan.h"
-#include "core/run_error.h"
 
 namespace calc {
 
@@ -96,8 +96,10 @@ void ComputeCentreOfGravityFrom(const NodeLoadReader& load) {
 }
 
 void ComputeCentreOfGravity() {
-    // The node loads come from the vertical load takedown, which is not built yet.
-    core::NotImplemented("ComputeCentreOfGravity (node loads of the load takedown)");
+    const auto& nodeLoads = takedown().NodeLoadTable;
+    ComputeCentreOfGravityFrom([&nodeLoads](int16_t loadCase, int16_t level, int16_t x, int16_t y) {
+        return nodeLoads(loadCase, level, x, y);
+    });
 }
 
 void ComputeCentreOfRigidity() {

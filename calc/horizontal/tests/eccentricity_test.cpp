@@ -6,6 +6,7 @@
 
 #include "calc/horizontal/eccentricity.h"
 #include "calc/horizontal/tests/horizontal_fixture.h"
+#include "calc/loads/load_takedown.h"
 
 namespace {
 
@@ -88,6 +89,24 @@ TEST_F(Eccentricity, NodesOfOneLineAndCoordinateFormOneGravityItem) {
     EXPECT_FLOAT_EQ(items[2].Moment, 1500.0f * X(3, 1));
     EXPECT_FLOAT_EQ(calc::horizontal().CentreOfGravity[2][0], X(3, 1));
     EXPECT_FLOAT_EQ(calc::horizontal().CentreOfGravity[2][1], (1000 * Y(3, 1) + 500 * Y(3, 4)) / 1500);
+}
+
+TEST_F(Eccentricity, CentreOfGravityReadsTheTakedownsNodeLoads) {
+    auto& table = calc::takedown().NodeLoadTable;
+    const int16_t g = core::plan().GridCapacity;
+    table.Dimension(5, 8, g, g);
+    // Case 0 marks the loaded nodes, case 4 weighs them.
+    table(0, 1, 2, 2) = 5;
+    table(4, 1, 2, 2) = 3000;
+    table(0, 1, 5, 4) = 5;
+    table(4, 1, 5, 4) = 1000;
+    table(4, 1, 7, 7) = 50000;  // no case-0 load: not a loaded node
+    calc::ComputeCentreOfGravity();
+    const auto& h = calc::horizontal();
+    EXPECT_FLOAT_EQ(h.CentreOfGravity[1][0], (3000 * X(2, 2) + 1000 * X(5, 4)) / 4000);
+    EXPECT_FLOAT_EQ(h.CentreOfGravity[1][1], (3000 * Y(2, 2) + 1000 * Y(5, 4)) / 4000);
+    EXPECT_EQ(h.GravityWeightTotals[1][0], 4000.0f);
+    EXPECT_EQ(h.CentreOfGravity[2][0], 0.0f);
 }
 
 TEST_F(Eccentricity, BentLineSplitsIntoItemsInAscendingCoordinate) {
