@@ -120,7 +120,6 @@ struct HorizontalState {
     // (family, line 0..GridCapacity, level 0..4, position 0..GridCapacity, sense): vertical
     // wall-end forces gathered on the beam nodes, N. Cleared before every wall-force trace.
     core::Table<float, 5> BeamNodeForceTable;
-    core::Indexed<std::array<float, 2>, 0, 4> CentreOfGravity;  // [storey][axis], m
 };
 
 HorizontalState& horizontal();
