@@ -9,6 +9,7 @@
 #include "calc/loads/floor_division.h"
 #include "calc/loads/floor_totals.h"
 #include "calc/loads/load_takedown.h"
+#include "calc/polyloads/polygon_loads.h"
 #include "calc/driver/plan_check.h"
 #include "calc/floors/overturning.h"
 #include "calc/floors/slab_design.h"
@@ -37,6 +38,7 @@ void ResetCalcResults() {
     ResetFloorDivision();
     ResetLoadPathList();
     ResetTakedownState();
+    ResetPolygonLoads();
     ResetPlanCheckState();
     ResetSlabDesign();
     ResetOverturning();

@@ -7,6 +7,7 @@
 #include "calc/driver/loads_state.h"
 #include "calc/driver/plan_messages.h"
 #include "calc/loads/takedown_internal.h"
+#include "calc/polyloads/member_load_lines.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "core/text.h"
@@ -115,6 +116,7 @@ void ResetLoadPathTables() {
             designBeams[k].MemberLoadHead = -1;
     }
     loadPaths().LoadPathCount = 0;
+    ClearMemberLoadLines();
 }
 
 void AddColumnPointLoads() {

@@ -2,10 +2,14 @@
 // A shipped sample house read into a fresh model for the storey-level steps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "calc/beams/load_paths.h"
+#include "calc/driver/run_sequence.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "datafile/new_project.h"
 #include "datafile/read_file.h"
 
@@ -24,6 +28,50 @@ class TwoStoreySample : public LoadsFixture {
     void SetUp() override {
         LoadsFixture::SetUp();
         LoadSampleHouse("two_storey_house.Jdt");
+    }
+};
+
+// The loads that stand in for a floor division in the sample runs: one grid cell of floor on
+// every column and strut of every plane, a strip half a grid wide along every sill of the base
+// level, and a cell of roof on every storey column that reaches up into a roof level. put gets
+// (level, receiver, source, area m2) for each, the receiver named as the load-path records name
+// it (a column entry of the level, 13000 + a sill entry, 26000 + a column entry of level - 4),
+// source 2 for a floor and 1 for a roof.
+inline void ForEachStandInFloor(const std::function<void(int16_t, int32_t, int16_t, float)>& put) {
+    const auto& plan = core::plan();
+    const auto& d = calc::driver();
+    const float cell = 0.91f * 0.91f;
+    for (int16_t i = 0; i < d.PlaneCount; ++i) {
+        const int16_t level = d.PlaneLevels[i];
+        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) put(level, k, 2, cell);
+        if (level + 1 == plan.LowestStorey)
+            for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
+                const auto& b = plan.BeamTable[level][k];
+                if (b.Kind == core::beam_kind::kSill)
+                    put(level, calc::kBeamReceiverBase + k, 2,
+                        0.455f * core::GridPointDistance(b.StartX, b.StartY, b.EndX, b.EndY));
+            }
+        if (level <= 4) continue;
+        for (int qx = 0; qx <= plan.QuarterGridCapacity; qx += 4)
+            for (int qy = 0; qy <= plan.QuarterGridCapacity; qy += 4)
+                if (plan.ColumnNodeMap(level, qx, qy) >= calc::kRoofColumnReceiverBase)
+                    put(level, plan.ColumnNodeMap(level, qx, qy), 1, cell);
+    }
+}
+
+// A fresh model for runs of the calculation sequence with some steps replaced: the steps and
+// the driver's hooks back to the real ones before and after each test.
+class SampleSequence : public LoadsFixture {
+  protected:
+    void SetUp() override {
+        LoadsFixture::SetUp();
+        core::ClearCalcMessages();
+        calc::ResetCalcSteps();
+        calc::ResetCalcDriverHooks();
+    }
+    void TearDown() override {
+        calc::ResetCalcSteps();
+        calc::ResetCalcDriverHooks();
     }
 };
 

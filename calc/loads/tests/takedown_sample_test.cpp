@@ -31,48 +31,18 @@ namespace {
 constexpr int kSampleCase = 2;  // G + P
 const char* const kStopText = "the test stops after the takedown";
 
-class SampleTakedown : public loadstest::LoadsFixture {
+class SampleTakedown : public loadstest::SampleSequence {
   protected:
-    void SetUp() override {
-        LoadsFixture::SetUp();
-        core::ClearCalcMessages();
-        calc::ResetCalcSteps();
-        calc::ResetCalcDriverHooks();
-    }
-    void TearDown() override {
-        calc::ResetCalcSteps();
-        calc::ResetCalcDriverHooks();
-    }
-
     // The floor-division stand-in; returns the case-2 total it registered.
     static double RegisterFixtureFloorLoads() {
-        const auto& plan = core::plan();
-        const auto& d = calc::driver();
         const calc::SixLoads unit = calc::VerticalLoadCases(600, 1300, 600, 0);  // N/m2
         double total = 0;
-        auto add = [&](int16_t level, int32_t receiver, int16_t source, float area) {
+        loadstest::ForEachStandInFloor([&](int16_t level, int32_t receiver, int16_t source, float area) {
             calc::SixLoads loads;
             for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
             calc::AddLoadPathRecord(level, receiver, 0, source, area, 0, unit, loads, "");
             total += loads[kSampleCase];
-        };
-        const float cell = 0.91f * 0.91f;
-        for (int16_t i = 0; i < d.PlaneCount; ++i) {
-            const int16_t level = d.PlaneLevels[i];
-            for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) add(level, k, 2, cell);
-            if (level + 1 == plan.LowestStorey)
-                for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
-                    const auto& b = plan.BeamTable[level][k];
-                    if (b.Kind == core::beam_kind::kSill)
-                        add(level, calc::kBeamReceiverBase + k, 2,
-                            0.455f * core::GridPointDistance(b.StartX, b.StartY, b.EndX, b.EndY));
-                }
-            if (level <= 4) continue;
-            for (int qx = 0; qx <= plan.QuarterGridCapacity; qx += 4)
-                for (int qy = 0; qy <= plan.QuarterGridCapacity; qy += 4)
-                    if (plan.ColumnNodeMap(level, qx, qy) >= calc::kRoofColumnReceiverBase)
-                        add(level, plan.ColumnNodeMap(level, qx, qy), 1, cell);
-        }
+        });
         return total;
     }
 };

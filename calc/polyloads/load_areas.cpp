@@ -1,0 +1,157 @@
+#include "calc/polyloads/load_areas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "calc/beams/design_records.h"
+#include "calc/polyloads/polygon_loads.h"
+#include "calc/polyloads/polyload_messages.h"
+#include "core/message_log.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "geometry/boolean.h"
+#include "geometry/polygon_set.h"
+
+namespace calc {
+
+namespace {
+
+// The member's end grid points, or false for a point support.
+struct AreaMemberEnds {
+    bool line = false;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+AreaMemberEnds LoadAreaMemberEnds(int16_t level, int16_t member) {
+    using namespace support_ref;
+    AreaMemberEnds ends;
+    const auto takeDesign = [&ends](int16_t lv, int16_t entry) {
+        const auto& b = beamDesign().DesignBeamTable[lv][entry];
+        ends = {true, b.StartX, b.StartY, b.EndX, b.EndY};
+    };
+    if (member >= kLowerColumnBase) return ends;
+    if (member >= kLowerDesignBeamBase) {
+        takeDesign(static_cast<int16_t>(level - 4), static_cast<int16_t>(member - kLowerDesignBeamBase));
+    } else if (member >= kBeamBase) {
+        const auto& b = core::plan().BeamTable[level][member - kBeamBase];
+        ends = {true, b.StartX, b.StartY, b.EndX, b.EndY};
+    } else if (member < kColumnBase) {
+        takeDesign(level, member);
+    }
+    return ends;
+}
+
+// Sign of the turn a -> b -> c: +1 left, -1 right, 0 when the three lie on one line.
+int16_t LoadAreaTurnSign(const geometry::Point& a, const geometry::Point& b, const geometry::Point& c) {
+    const __int128 cross = (__int128(b.x) - a.x) * (__int128(c.y) - a.y) -
+                           (__int128(b.y) - a.y) * (__int128(c.x) - a.x);
+    return static_cast<int16_t>(cross > 0 ? 1 : (cross < 0 ? -1 : 0));
+}
+
+bool AreaWithinSpan(int32_t value, int32_t a, int32_t b) {
+    return value >= std::min(a, b) && value <= std::max(a, b);
+}
+
+int16_t SideFromCentroid(const AreaMemberEnds& m, const geometry::PolygonHead& polygon,
+                         int16_t divisionCode) {
+    const auto& plan = core::plan();
+    const geometry::Point c = geometry::PolygonCentroid(polygon);
+    if (divisionCode == kDivisionCodeWithinExtent) {
+        if (m.x1 == m.x2) {
+            if (!AreaWithinSpan(c.y, plan.GridPositionsScaled(1, m.y1), plan.GridPositionsScaled(1, m.y2)))
+                return 0;
+        } else if (m.y1 == m.y2) {
+            if (!AreaWithinSpan(c.x, plan.GridPositionsScaled(0, m.x1), plan.GridPositionsScaled(0, m.x2)))
+                return 0;
+        }
+    }
+    const auto& p1 = plan.GridPointsScaled(m.x1, m.y1);
+    const auto& p2 = plan.GridPointsScaled(m.x2, m.y2);
+    return LoadAreaTurnSign({p1.x, p1.y}, {p2.x, p2.y}, c);
+}
+
+void EnsureLoadAreaCapacity() {
+    auto& t = polyLoads();
+    if (t.LoadAreaCapacity == 0) {
+        t.LoadAreaCapacity = kLoadAreaStep;
+        t.LoadAreaList.Dimension(t.LoadAreaCapacity);
+    }
+    if (t.LoadAreaCount >= t.LoadAreaCapacity - kLoadAreaSpare) {
+        t.LoadAreaCapacity += kLoadAreaStep;
+        t.LoadAreaList.Redimension(t.LoadAreaCapacity);
+    }
+}
+
+void WarnAreaWithoutMember(int16_t level, const geometry::PolygonHead& polygon) {
+    const double area = geometry::PolygonArea(polygon);
+    core::AddMessageLine("    Warning!  " + LevelLabel(level) + " 支える部材の無い床の範囲 (" +
+                         core::FormatDoubleFixed(area, 2) + "m2) を荷重から除きました。");
+}
+
+}  // namespace
+
+void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
+                 int16_t floorKind, int16_t divisionCode) {
+    if (member < 0) {
+        // No member carries the area: a reference that decodes to nothing cannot be stored.
+        WarnAreaWithoutMember(level, polygon);
+        if (polygon.First != -1) geometry::FreePolygon(polygon);
+        return;
+    }
+    EnsureLoadAreaCapacity();
+    auto& t = polyLoads();
+    const AreaMemberEnds ends = LoadAreaMemberEnds(level, member);
+    if (!ends.line) {
+        side = 0;
+        divisionCode = 0;
+    } else if (side == kSideFromGeometry) {
+        side = SideFromCentroid(ends, polygon, divisionCode);
+    }
+    for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+        auto& r = t.LoadAreaList[k];
+        if (r.MemberRef != member || r.Level != level || r.FloorKind != floorKind ||
+            r.DivisionCode != divisionCode || r.Pass != t.LoadAreaPass)
+            continue;
+        auto& set = r.SideAreas[side + 1];
+        if (set.First == -1) {
+            set = geometry::NewPolygonSet(polygon);
+            geometry::UpdateSetBounds(set);
+        } else {
+            geometry::PolygonHead merged;
+            geometry::PolygonBoolean(set, polygon, merged, geometry::kBooleanUnion);
+            geometry::FreePolygonSet(set);
+            geometry::FreePolygon(polygon);
+            set = merged;
+        }
+        return;
+    }
+    auto& r = t.LoadAreaList[t.LoadAreaCount];
+    r = LoadAreaRecord{};
+    r.SideAreas[side + 1] = geometry::NewPolygonSet(polygon);
+    geometry::UpdateSetBounds(r.SideAreas[side + 1]);
+    r.MemberRef = member;
+    r.FloorKind = floorKind;
+    r.DivisionCode = divisionCode;
+    r.Level = level;
+    r.Pass = t.LoadAreaPass;
+    ++t.LoadAreaCount;
+}
+
+void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
+                    int16_t floorKind, int16_t divisionCode) {
+    std::vector<geometry::PolygonHead> polygons;
+    geometry::PolygonHead p;
+    for (geometry::BeginSet(set, p); p.First != -1 && polygons.size() < kLoadAreaSetLimit;
+         geometry::NextInSet(p))
+        polygons.push_back(p);
+    for (const auto& polygon : polygons) AddLoadArea(level, member, polygon, side, floorKind, divisionCode);
+}
+
+void ClearLoadAreaList() {
+    auto& t = polyLoads();
+    for (auto& r : t.LoadAreaList)
+        for (auto& s : r.SideAreas) s.First = -1;
+    t.LoadAreaCount = 0;
+}
+
+}  // namespace calc

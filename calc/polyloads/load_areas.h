@@ -1,0 +1,51 @@
+#pragma once
+// The load-area list of the polygon floor division: the floor areas cut from each level,
+// gathered per carrying member, level, floor kind, division code and pass, and per side of
+// the member's axis (side +1 left of the axis run from the member's start to its end, -1
+// right, 0 none), so that a beam loaded from both sides keeps the two apart.
+//
+// A SupportRef names the carrying member:
+//   0..4999       design beam (DesignBeamTable) of the level
+//   5000..14999   column or strut 5000 + entry of the level (a point support)
+//   15000..19999  beam 15000 + entry (BeamTable, the sills) of the level
+//   20000..24999  design beam 20000 + entry of the level four below (dummy roof beams)
+//   25000 and up  column or strut 25000 + entry of the level four below (a point support)
+//   negative      no member
+#include <cstdint>
+
+#include "geometry/polygon.h"
+
+namespace calc {
+
+namespace support_ref {
+constexpr int16_t kColumnBase = 5000;
+constexpr int16_t kBeamBase = 15000;
+constexpr int16_t kLowerDesignBeamBase = 20000;
+constexpr int16_t kLowerColumnBase = 25000;
+}  // namespace support_ref
+
+// Side value asking AddLoadArea to decide the side from the polygon's centroid.
+constexpr int16_t kSideFromGeometry = 9;
+// Division code whose areas beyond an axis-parallel member's ends get no side.
+constexpr int16_t kDivisionCodeWithinExtent = 11;
+// Records the list is dimensioned with and grows by; it grows when fewer than
+// kLoadAreaSpare records remain.
+constexpr int32_t kLoadAreaStep = 1000;
+constexpr int32_t kLoadAreaSpare = 20;
+// Most polygons AddLoadAreaSet takes from one set.
+constexpr int kLoadAreaSetLimit = 201;
+
+// Stores one area polygon for the member; the polygon passes to the list (kept in a side set,
+// or merged into one and freed). An area whose member reference is negative (no member) is
+// left out with a Warning line and freed.
+void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
+                 int16_t floorKind, int16_t divisionCode);
+// AddLoadArea for each polygon of the set in set order (at most kLoadAreaSetLimit).
+void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
+                    int16_t floorKind, int16_t divisionCode);
+
+// Empties the list for a new floor division: count 0 and every allocated record's side sets
+// marked empty (the polygons themselves go with the pools).
+void ClearLoadAreaList();
+
+}  // namespace calc

@@ -1,0 +1,95 @@
+#pragma once
+// A small hand-built plan for the polygon-mode load steps: the plan check's fixture (storeys,
+// grid lines 0.91 m apart) with design beams, support matrix and load tables set up directly,
+// so that a test states exactly the members a step sees.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/beams/design_records.h"
+#include "calc/driver/driver_state.h"
+#include "calc/driver/tests/plan_fixture.h"
+#include "calc/polyloads/member_load_lines.h"
+#include "calc/polyloads/polygon_loads.h"
+#include "calc/polyloads/support_matrix.h"
+#include "core/general_prep.h"
+#include "core/member_kinds.h"
+#include "geometry/polygon_set.h"
+
+namespace polytest {
+
+// Every chain head -1 and the line list empty, as the reset of the load tables leaves them.
+inline void ClearChainHeads() {
+    auto& plan = core::plan();
+    for (int level = 0; level <= 8; ++level) {
+        for (int k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].MemberLoadHead = -1;
+        for (int k = 0; k < plan.BeamCount[level]; ++k) plan.BeamTable[level][k].MemberLoadHead = -1;
+        for (int k = 0; k < calc::beamDesign().DesignBeamCount[level]; ++k)
+            calc::beamDesign().DesignBeamTable[level][k].MemberLoadHead = -1;
+    }
+    calc::ClearMemberLoadLines();
+}
+
+class PolyFixture : public plantest::PlanFixture {
+  protected:
+    void SetUp() override {
+        plantest::PlanFixture::SetUp();
+        geometry::ResetGeometryPools();
+        calc::ResetPolygonLoads();
+        core::generalPrep() = core::GeneralPrep{};
+        core::ClearCalcMessages();
+        auto& d = calc::driver();
+        d.LowestPlaneStorey = 1;
+        for (int s = 0; s <= 5; ++s) d.StoreyHeights[s] = 2.8f;
+        SetPlanes({6, 2, 1});
+    }
+
+    static void SetPlanes(const std::vector<int16_t>& levels) {
+        auto& d = calc::driver();
+        d.PlaneCount = static_cast<int16_t>(levels.size());
+        for (std::size_t k = 0; k < levels.size(); ++k) d.PlaneLevels[static_cast<long>(k)] = levels[k];
+    }
+
+    static int16_t AddDesignBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                 int16_t kind = core::beam_kind::kGeneral) {
+        const int16_t entry = calc::AppendDesignBeam(level);
+        auto& b = calc::beamDesign().DesignBeamTable[level][entry];
+        b.StartX = x1;
+        b.StartY = y1;
+        b.EndX = x2;
+        b.EndY = y2;
+        b.Kind = kind;
+        b.MemberLoadHead = -1;
+        return entry;
+    }
+
+    // Empty chains, then the matrix.
+    static void BuildMatrix() {
+        ClearChainHeads();
+        calc::AllocateSupportMatrix();
+        calc::BuildSupportMatrix();
+        calc::ClearBeamEndNodeLoads();
+    }
+
+    // The lines of a member's chain in order.
+    static std::vector<calc::MemberLoadLine> Chain(int16_t level, int16_t kind, int16_t entry) {
+        std::vector<calc::MemberLoadLine> lines;
+        const auto& all = calc::polyLoads().MemberLoadLines;
+        for (int32_t k = calc::MemberLoadHeadOf(level, kind, entry); k != -1; k = all[k].Next)
+            lines.push_back(all[k]);
+        return lines;
+    }
+
+    // A line of `kind` with load G at grid point (x, y), appended to a member.
+    static void PutPointLine(int16_t level, int16_t memberKind, int16_t entry, int16_t kind, double g,
+                             int16_t x, int16_t y) {
+        auto& line = calc::PrepareMemberLoadLine();
+        line.LoadG = g;
+        line.X0 = x;
+        line.Y0 = y;
+        calc::AppendMemberLoadLine(level, memberKind, entry, kind, "");
+    }
+};
+
+}  // namespace polytest
