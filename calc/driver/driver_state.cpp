@@ -4,6 +4,7 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_force_tracing.h"
+#include "calc/floors/diaphragm_grid.h"
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/floor_division.h"
 #include "calc/loads/floor_totals.h"
@@ -32,6 +33,7 @@ void ResetCalcResults() {
     ResetLoadsState();
     ResetTraceState();
     ResetHorizontalState();
+    ResetDiaphragmGrid();
     ResetFloorTotals();
     ResetFloorDivision();
     ResetLoadPathList();

@@ -22,17 +22,7 @@ void DimensionHorizontalTables() {
     h.BeamNodeForceTable.Dimension(1, g, 4, g, 1);
 }
 
-void ComputeCentreOfGravity() { core::NotImplemented("ComputeCentreOfGravity"); }
-void ComputeCentreOfRigidity() { core::NotImplemented("ComputeCentreOfRigidity"); }
-void ComputeEccentricityRatios() { core::NotImplemented("ComputeEccentricityRatios"); }
-void BuildLineTables() { core::NotImplemented("BuildLineTables"); }
-void ComputeWallStiffness(int16_t) { core::NotImplemented("ComputeWallStiffness"); }
 void RunTorsionCorrection() { core::NotImplemented("RunTorsionCorrection"); }
 void ComputeLineValuesForDiaphragm() { core::NotImplemented("ComputeLineValuesForDiaphragm"); }
-
-void DistributeForceAlongBeams(int16_t, int16_t, int16_t, int16_t,
-                               const std::array<std::array<float, 2>, 6>&, int16_t) {
-    core::NotImplemented("DistributeForceAlongBeams");
-}
 
 }  // namespace calc
