@@ -1,4 +1,4 @@
-// Section 1.3 of the report: materials, specifications and tables of allowable stresses.
+// Section 1.3 of the report: the materials used, their grades and the tables of allowable stresses.
 #include <cmath>
 #include <string>
 
