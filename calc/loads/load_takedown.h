@@ -89,6 +89,15 @@ void RegisterGroupLoads(int16_t sourceCode, const std::string& name);
 void PlaceLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float w);
 // Passes a point load p (N) at grid node (gx, gy) of the level on to what carries it.
 void TransferPointLoad(int16_t level, int16_t gx, int16_t gy, float p);
+// The sills leaving a sill junction at quarter point (qx, qy) of the level, by side -X, +X, -Y,
+// +Y: each side's member code (-1 for none) and their number. A side whose code names no sill
+// shows the internal-error box firstError + side and is left out, so that the load goes to
+// the true sills; a junction at the map's edge has no side beyond it.
+struct SillJunctionSides {
+    int32_t codes[4] = {-1, -1, -1, -1};
+    int count = 0;
+};
+SillJunctionSides FindSillJunctionSides(int16_t level, int16_t qx, int16_t qy, int16_t firstError);
 // Splits a point load at a sill junction (quarter point) among the sills leaving it.
 void SplitSillJunctionLoad(int16_t level, int16_t qx, int16_t qy, float p);
 

@@ -11,6 +11,25 @@
 
 namespace calc {
 
+SillJunctionSides FindSillJunctionSides(int16_t level, int16_t qx, int16_t qy, int16_t firstError) {
+    const int16_t nx[4] = {static_cast<int16_t>(qx - 1), static_cast<int16_t>(qx + 1), qx, qx};
+    const int16_t ny[4] = {qy, qy, static_cast<int16_t>(qy - 1), static_cast<int16_t>(qy + 1)};
+    SillJunctionSides sides;
+    for (int side = 0; side < 4; ++side) {
+        if (!takedown_detail::OnTakedownMap(nx[side], ny[side]) ||
+            core::MemberClassIs(core::cell_bit::kSill, takedown_detail::TakedownCellWord(level, nx[side], ny[side])) == 0)
+            continue;
+        const int32_t code = core::NodeMemberCode(level, nx[side], ny[side]);
+        if (takedown_detail::BeamEntryOfCode(code) < 0) {
+            core::ShowFatalError(static_cast<int16_t>(firstError + side));
+            continue;
+        }
+        sides.codes[side] = code;
+        ++sides.count;
+    }
+    return sides;
+}
+
 namespace takedown_detail {
 
 namespace kq = core::kind_question;
@@ -32,25 +51,6 @@ int32_t ColumnCodeAt(int16_t level, int qx, int qy) {
 }
 
 const SixLoads kNoLoads{};
-
-SillJunctionSides FindSillJunctionSides(int16_t level, int16_t qx, int16_t qy, int16_t firstError) {
-    const int16_t nx[4] = {static_cast<int16_t>(qx - 1), static_cast<int16_t>(qx + 1), qx, qx};
-    const int16_t ny[4] = {qy, qy, static_cast<int16_t>(qy - 1), static_cast<int16_t>(qy + 1)};
-    SillJunctionSides sides;
-    for (int side = 0; side < 4; ++side) {
-        if (!OnTakedownMap(nx[side], ny[side]) ||
-            core::MemberClassIs(core::cell_bit::kSill, TakedownCellWord(level, nx[side], ny[side])) == 0)
-            continue;
-        const int32_t code = core::NodeMemberCode(level, nx[side], ny[side]);
-        if (BeamEntryOfCode(code) < 0) {
-            core::ShowFatalError(static_cast<int16_t>(firstError + side));
-            continue;
-        }
-        sides.codes[side] = code;
-        ++sides.count;
-    }
-    return sides;
-}
 
 // Record 9 on the supporting column and record 11 on the originating one.
 void RecordColumnHandOver(int16_t level, int16_t baseLevel, int16_t x, int16_t y, int qx, int qy,
@@ -157,7 +157,7 @@ void PutLoadOnSills(int16_t baseLevel, int16_t x, int16_t y, int16_t qx, int16_t
             AddLoadPathRecord(baseLevel, code, 0, load_source::kFromAbove, x, y, kNoLoads, loads, "");
         return;
     }
-    const takedown_detail::SillJunctionSides sides = takedown_detail::FindSillJunctionSides(baseLevel, qx, qy, 741);
+    const SillJunctionSides sides = FindSillJunctionSides(baseLevel, qx, qy, 741);
     const int t = sides.count;
     const int32_t* codes = sides.codes;
     if (t == 0) {

@@ -44,16 +44,6 @@ inline bool OnTakedownMap(int qx, int qy) {
     return qx >= 0 && qy >= 0 && qx <= last && qy <= last;
 }
 
-// The sills leaving a sill junction at quarter point (qx, qy) of the level, by side -X, +X, -Y,
-// +Y: each side's member code (-1 for none) and their number. A side whose code names no sill
-// shows the internal-error box firstError + side and is left out, so that the load goes to
-// the true sills.
-struct SillJunctionSides {
-    int32_t codes[4] = {-1, -1, -1, -1};
-    int count = 0;
-};
-SillJunctionSides FindSillJunctionSides(int16_t level, int16_t qx, int16_t qy, int16_t firstError);
-
 // The beam entry of a member code that names a beam or sill (13000..25999), else -1.
 int32_t BeamEntryOfCode(int32_t code);
 

@@ -262,7 +262,7 @@ void TransferPointLoad(int16_t level, int16_t gx, int16_t gy, float p) {
 void SplitSillJunctionLoad(int16_t level, int16_t qx, int16_t qy, float p) {
     const auto& plan = core::plan();
     if (level + 1 != plan.LowestStorey) core::ShowFatalError(720);
-    const takedown_detail::SillJunctionSides sides = takedown_detail::FindSillJunctionSides(level, qx, qy, 721);
+    const SillJunctionSides sides = FindSillJunctionSides(level, qx, qy, 721);
     const int t = sides.count;
     if (t == 0 || t > 3) core::ShowFatalError(725);
     if (t == 0) return;

@@ -5,6 +5,7 @@
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
+#include "calc/loads/load_takedown.h"
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/member_load_lines.h"
 #include "calc/polyloads/polyload_messages.h"
@@ -21,9 +22,7 @@ namespace {
 
 constexpr int16_t kFirstSillNeighbourError = 721;  // 721..724 for the four neighbours
 constexpr int16_t kNoSillNeighbourError = 725;
-constexpr int32_t kSillReceiverFirst = 13000;
-constexpr int32_t kSillReceiverLast = 25999;
-constexpr int16_t kCellSillClass = 8192;
+constexpr int32_t kSillReceiverFirst = kBeamReceiverBase;
 
 struct SillShare {
     int16_t Sill = 0;
@@ -35,20 +34,10 @@ struct SillShare {
 // sill met twice takes both shares at its first place. A neighbour whose node code names no
 // beam shows 721..724 and takes no share; no sill at all shows 725.
 std::vector<SillShare> SillSharesAt(int16_t level, int16_t qx, int16_t qy) {
-    const auto& map = core::plan().GridCellMap;
-    const std::array<std::array<int, 2>, 4> steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+    const SillJunctionSides sides = FindSillJunctionSides(level, qx, qy, kFirstSillNeighbourError);
     std::vector<SillShare> shares;
-    for (int k = 0; k < 4; ++k) {
-        const auto nx = static_cast<int16_t>(qx + steps[k][0]);
-        const auto ny = static_cast<int16_t>(qy + steps[k][1]);
-        if (core::MemberClassIs(kCellSillClass, map(level, nx, ny)) == 0) continue;
-        const int16_t code = core::NodeMemberCode(level, nx, ny);
-        if (code < kSillReceiverFirst || code > kSillReceiverLast) {
-            core::ShowFatalError(static_cast<int16_t>(kFirstSillNeighbourError + k));
-            continue;
-        }
-        shares.push_back({static_cast<int16_t>(code - kSillReceiverFirst), 0});
-    }
+    for (const int32_t code : sides.codes)
+        if (code >= 0) shares.push_back({static_cast<int16_t>(code - kSillReceiverFirst), 0});
     if (shares.empty()) {
         core::ShowFatalError(kNoSillNeighbourError);
         return shares;

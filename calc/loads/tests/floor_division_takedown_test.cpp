@@ -89,9 +89,11 @@ TEST_F(DivisionTakedown, FloorLoadsOfTheDivisionReachTheBaseLevel) {
         const Outcome with = Run(file, true);
         const auto lines = MessageLines();
         ASSERT_TRUE(with.tookDown) << ::testing::PrintToString(lines);
-        for (const auto& line : lines)
-            if (line != std::string("    Error!    ") + kDivisionStop)
+        for (const auto& line : lines) {
+            if (line != std::string("    Error!    ") + kDivisionStop) {
                 EXPECT_EQ(line.rfind("    Error!", 0), std::string::npos) << line;
+            }
+        }
         EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
         const Outcome without = Run(file, false);
         ASSERT_TRUE(without.tookDown);

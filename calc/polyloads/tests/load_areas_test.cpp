@@ -110,7 +110,7 @@ TEST_F(LoadAreasTest, SupportMatrixCells) {
     struct Case {
         int16_t level;
         int i, j;
-        int16_t expected;
+        int32_t expected;
     };
     const int16_t col0 = 5000, col1 = 5001, col2 = 5002;
     const Case cases[] = {

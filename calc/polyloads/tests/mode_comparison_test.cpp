@@ -143,8 +143,6 @@ TEST_F(ModeComparison, PolygonModeGivesTheGridModesTotalFootForce) {
     EXPECT_NEAR(polygon, grid, 0.005 * grid) << "grid " << grid << ", polygon " << polygon;
 }
 
-}  // namespace
-
 // The two modes as the program chooses them on the ordinary route: the grid mode when the
 // columns' share is picked up (walls laid at full height on the members below), the polygon
 // mode otherwise; partition walls included.
@@ -161,3 +159,5 @@ TEST_F(ModeComparison, OrdinaryRouteModesGiveTheSameTotalFootForce) {
     EXPECT_GT(grid, 100000);
     EXPECT_NEAR(polygon, grid, 0.005 * grid) << "grid " << grid << ", polygon " << polygon;
 }
+
+}  // namespace
