@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/beams/design_records.h"
+#include "calc/beams/load_paths.h"
 #include "calc/beams/span_assembly.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/plan_messages.h"
@@ -23,7 +24,6 @@ namespace q = core::kind_question;
 constexpr int32_t kColumn = 0x4000;
 constexpr int32_t kFreeEndMark = 0x4000000;
 constexpr int32_t kStandsForColumn = 0x804000;
-constexpr int16_t kBeamReceiver = 13000;
 constexpr int16_t kLowerColumnReceiver = 26000;
 const std::string kUnsupported = "梁を支える部材が有りません。 追加して下さい。";
 const char* const kLevelDigits[5] = {"０", "１", "２", "３", "４"};
@@ -94,7 +94,7 @@ void MarkSills(int16_t level) {
         map(level, 4 * b.EndX, 4 * b.EndY) |= y ? 0x80000 : 0x200000;
         ForSegmentInterior(b.StartX, b.StartY, b.EndX, b.EndY, [&](int x, int yq) {
             map(level, x, yq) |= y ? 0x2001 : 0x2000;
-            plan.ColumnNodeMap(level, x, yq) = static_cast<int16_t>(kBeamReceiver + k);
+            plan.ColumnNodeMap(level, x, yq) = static_cast<int16_t>(kBeamReceiverBase + k);
         });
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/beams/load_paths.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/plan_messages.h"
 #include "core/edit/occupancy.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kColumnMark = 0x4000;
 constexpr int32_t kDummyRoofMark = 0x800000;
-constexpr int16_t kFirstNonColumn = 13000;
 
 int32_t CellValue(int level, int x, int y) {
     return core::plan().GridCellMap(level, x, y);
@@ -144,7 +144,7 @@ void CheckColumnSupports(int16_t level) {
             LogPlanLine(NodeMessage(kWarningPrefix, storey, c.X, c.Y, head + tail));
         };
         const int16_t under = plan.ColumnNodeMap(below, 4 * c.X, 4 * c.Y);
-        if (under < 0 || under >= kFirstNonColumn) {
+        if (under < 0 || under >= kBeamReceiverBase) {
             warn("下の階に柱が有りません。");
             continue;
         }
