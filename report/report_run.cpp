@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/preparation.h"
 #include "calc/driver/storey_extents.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
@@ -41,9 +42,7 @@ ReportRunHooks DefaultHooks() {
     h.PrintSecondaryDesign = PrintSecondaryDesign;
     h.WriteAnchorBolts = WriteAnchorBolts;
     h.PrintBeamStressTables = PrintBeamStressTables;
-    h.MarkUsedTimberKinds = [](int16_t, std::array<int16_t, 13>&) {
-        core::NotImplemented("MarkUsedTimberKinds");
-    };
+    h.MarkUsedTimberKinds = calc::MarkUsedTimberKinds;
     // Without the summary sheet there are no keyword tags to fill.
     h.InitSummaryKeywords = [] {};
     h.RewritePageReferences = [] { core::NotImplemented("RewritePageReferences"); };

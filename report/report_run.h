@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/checked_table.h"
 #include "report/engine/run_services.h"
 
 namespace report {
@@ -23,7 +24,7 @@ struct ReportRunState {
     std::array<int16_t, 6> AxialForceSections{};
     std::array<std::string, 7> AxialForceSectionTitles;
     // Timber kinds 1..12 in use, for the materials chapter.
-    std::array<int16_t, 13> UsedTimberKinds{};
+    core::Indexed<int16_t, 1, 12> UsedTimberKinds{};
     // Figures of a file-mode report: the report line of each beam figure, and the count of
     // column figures.
     std::vector<int32_t> BeamFigureList;
@@ -49,7 +50,7 @@ struct ReportRunHooks {
         WriteAnchorBolts;
     std::function<void(int16_t kind)> PrintBeamStressTables;
     // Calculation preparation: the timber kinds in use (mode 1 for a report).
-    std::function<void(int16_t mode, std::array<int16_t, 13>& flags)> MarkUsedTimberKinds;
+    std::function<void(int16_t mode, core::Indexed<int16_t, 1, 12>& flags)> MarkUsedTimberKinds;
     // Summary sheet: the keyword tags of the page references of a printed report (the run
     // itself clears the page table), and the rewrite of the output file with the pages.
     std::function<void()> InitSummaryKeywords;

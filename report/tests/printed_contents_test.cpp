@@ -90,7 +90,7 @@ TEST_F(PrintedContents, EveryEntryShowsThePageItsHeadingWasPrintedOn) {
         eng::printChoices().PrintItems[static_cast<size_t>(i)].Ticked = true;
     }
     auto& h = report::reportRunHooks();
-    h.MarkUsedTimberKinds = [](int16_t, std::array<int16_t, 13>&) {};
+    h.MarkUsedTimberKinds = [](int16_t, core::Indexed<int16_t, 1, 12>&) {};
     h.RewritePageReferences = [] {};
     // A framing plan fills most of a page below its heading.
     eng::figureServices().DrawStoreyPlan = [&surface](int16_t, int16_t, int16_t, int16_t, int16_t) {

@@ -26,7 +26,7 @@ class ReportRun : public EngineFixture {
         report::ResetReportRun();
         report::InstallReportHooks();
         auto& h = report::reportRunHooks();
-        h.MarkUsedTimberKinds = [](int16_t mode, std::array<int16_t, 13>& flags) {
+        h.MarkUsedTimberKinds = [](int16_t mode, core::Indexed<int16_t, 1, 12>& flags) {
             flags[1] = mode;
         };
     }
