@@ -1,0 +1,158 @@
+// Splitting one polygon by a straight line into the parts on its two sides.
+#include "calc/polyloads/polygon_split.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "calc/polyloads/partition_division.h"
+#include "core/fatal_error.h"
+#include "geometry/boolean.h"
+#include "geometry/lines.h"
+#include "geometry/point_tests.h"
+#include "geometry/polygon_set.h"
+
+namespace calc {
+
+namespace {
+
+using geometry::Point;
+using geometry::PolygonHead;
+using geometry::Segment;
+
+// How far aside of a boundary piece the test point for its side is taken (polygon units).
+constexpr int32_t kSplitTestOffset = 3;
+
+// One piece of the cut boundary or of the line, with the side of the line it bounds.
+struct SplitPiece {
+    Segment edge;
+    int16_t tag = 0;   // geometry::kFromFirst = polygon edge, kFromSecond = the line
+    int16_t side = 0;  // +1 / -1 once settled, 0 = not used
+};
+
+int16_t SplitSideOf(const Segment& line, const Point& p) {
+    return static_cast<int16_t>(geometry::QorAnaccw64(line.start, line.end, p));
+}
+
+// The side of the polygon's inside next to a boundary piece: the first of two test points a
+// few units to either side of the piece's middle (across its main direction) that lies
+// strictly inside decides; 0 when neither does.
+int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line, const PolygonHead& polygon) {
+    const Point mid = geometry::SegmentMidpoint(piece);
+    const int64_t dx = std::llabs(int64_t(piece.end.x) - piece.start.x);
+    const int64_t dy = std::llabs(int64_t(piece.end.y) - piece.start.y);
+    const bool alongX = dx > dy;
+    for (const int32_t offset : {kSplitTestOffset, -kSplitTestOffset}) {
+        const Point test = alongX ? Point{mid.x, mid.y + offset} : Point{mid.x + offset, mid.y};
+        if (geometry::PointInPolygon(test, polygon) == 1) return SplitSideOf(line, test);
+    }
+    return 0;
+}
+
+bool SplitStrictlyInside(const Segment& s, const PolygonHead& polygon) {
+    return geometry::PointInPolygon(geometry::SegmentMidpoint(s), polygon) == 1;
+}
+
+PolygonHead SplitWholeIntoSet(PolygonHead polygon) {
+    PolygonHead set = geometry::NewPolygonSet(polygon);
+    geometry::UpdateSetBounds(set);
+    return set;
+}
+
+}  // namespace
+
+void ChainSplitPieces(const std::vector<Segment>& cut, const std::vector<int16_t>& tags,
+                      const Segment& line, const PolygonHead& polygon, PolygonHead& left,
+                      PolygonHead& right) {
+    std::vector<SplitPiece> pieces;
+    pieces.reserve(cut.size() * 2);
+    for (size_t i = 0; i < cut.size(); ++i) pieces.push_back({cut[i], tags[i], 0});
+    // Keep the boundary pieces and the line pieces through the inside (not those along an
+    // edge); every inside line piece bounds both parts, once in each direction.
+    const size_t cutCount = pieces.size();
+    for (size_t i = 0; i < cutCount; ++i) {
+        SplitPiece& piece = pieces[i];
+        if (piece.tag == geometry::kFromFirst) {
+            piece.side = SplitBoundaryPieceSide(piece.edge, line, polygon);
+        } else if (piece.tag == geometry::kFromSecond) {
+            bool alongEdge = false;
+            for (size_t k = 0; k < cutCount && !alongEdge; ++k)
+                alongEdge = pieces[k].tag == geometry::kFromFirst &&
+                            geometry::SameSegment(pieces[k].edge, piece.edge) != 0;
+            if (alongEdge || !SplitStrictlyInside(piece.edge, polygon)) continue;
+            const Segment reversed{piece.edge.end, piece.edge.start};
+            piece.side = geometry::kLeftSide;
+            pieces.push_back({reversed, geometry::kFromSecond, geometry::kRightSide});
+        } else {
+            core::ShowFatalError(geometry::geometry_errors::kClipBadPieceTag);
+        }
+    }
+    std::vector<Segment> leftEdges, rightEdges;
+    for (const SplitPiece& piece : pieces) {
+        if (piece.side == geometry::kLeftSide) leftEdges.push_back(piece.edge);
+        if (piece.side == geometry::kRightSide) rightEdges.push_back(piece.edge);
+    }
+    left = geometry::ChainEdgesIntoPolygons(leftEdges);
+    right = geometry::ChainEdgesIntoPolygons(rightEdges);
+}
+
+void SplitPolygonByLine(PolygonHead polygon, Segment& line, PolygonHead& first, PolygonHead& second,
+                        int16_t side) {
+    first = PolygonHead{};
+    second = PolygonHead{};
+    if (side == 0) core::ShowFatalError(geometry::geometry_errors::kClipSideZero);
+
+    // An empty polygon has nothing to split (and nothing to free).
+    const std::vector<Point> ring = geometry::RingVertices(polygon);
+    if (polygon.First == -1 || ring.empty()) return;
+
+    std::vector<Segment> edges;
+    edges.reserve(ring.size() + 1);
+    for (size_t i = 0; i < ring.size(); ++i) edges.push_back({ring[i], ring[(i + 1) % ring.size()]});
+    const int32_t n = static_cast<int32_t>(edges.size());
+
+    line = geometry::ExtendSegmentBeyondBox(line, polygon.XMin, polygon.YMin, polygon.XMax,
+                                            polygon.YMax);
+    // A line of no length has no sides: the polygon is all "the rest".
+    if (line.start == line.end) {
+        second = SplitWholeIntoSet(polygon);
+        return;
+    }
+    edges.push_back(line);
+
+    std::vector<Segment> cut;
+    std::vector<int16_t> tags;
+    geometry::SplitEdgesAtIntersections(2, edges, n, 1, cut, tags);
+
+    bool crosses = false;
+    for (size_t i = cut.size(); i-- > 0 && !crosses;)
+        crosses = tags[i] == geometry::kFromSecond && SplitStrictlyInside(cut[i], polygon);
+
+    if (!crosses) {
+        // The polygon lies on one side: the first boundary piece off the line tells which.
+        for (size_t i = 0; i < cut.size(); ++i) {
+            if (tags[i] != geometry::kFromFirst) continue;
+            const int16_t s = SplitSideOf(line, geometry::SegmentMidpoint(cut[i]));
+            if (s == side) {
+                first = SplitWholeIntoSet(polygon);
+                return;
+            }
+            if (s == -side) {
+                second = SplitWholeIntoSet(polygon);
+                return;
+            }
+        }
+    }
+
+    PolygonHead leftSet, rightSet;
+    ChainSplitPieces(cut, tags, line, polygon, leftSet, rightSet);
+    if (side == geometry::kLeftSide) {
+        first = leftSet;
+        second = rightSet;
+    } else {
+        first = rightSet;
+        second = leftSet;
+    }
+    geometry::FreePolygon(polygon);
+}
+
+}  // namespace calc

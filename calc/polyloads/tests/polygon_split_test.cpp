@@ -1,0 +1,210 @@
+// The split of a polygon by a line into the parts on its two sides.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "calc/polyloads/partition_division.h"
+#include "calc/polyloads/polygon_split.h"
+#include "geometry/boolean.h"
+#include "geometry/point_tests.h"
+#include "geometry/tests/geometry_fixture.h"
+
+namespace {
+
+using geometry::Point;
+using geometry::PolygonHead;
+using geometry::Segment;
+using geometry_test::m;
+
+class PolygonSplitTest : public geometry_test::GeometryTest {
+  protected:
+    struct Parts {
+        PolygonHead first, second;
+        Segment line;
+    };
+    static Parts Split(PolygonHead polygon, Segment line, int16_t side) {
+        Parts parts;
+        parts.line = line;
+        calc::SplitPolygonByLine(polygon, parts.line, parts.first, parts.second, side);
+        return parts;
+    }
+    static double Area(const PolygonHead& set) { return set.First == -1 ? 0 : geometry::PolygonSetArea(set); }
+    static int Rings(const PolygonHead& set) {
+        return set.First == -1 ? 0 : static_cast<int>(MembersOf(set).size());
+    }
+    static PolygonHead Square4() { return Square(0, 0, 4 * m); }
+    // (0,0)-(4,0)-(4,2)-(2,2)-(2,4)-(0,4): the inner corner at (2,2).
+    static PolygonHead LShape() {
+        return Ring({{0, 0}, {4 * m, 0}, {4 * m, 2 * m}, {2 * m, 2 * m}, {2 * m, 4 * m}, {0, 4 * m}});
+    }
+    // Whether the centroid of every ring of the set lies on the given side of the line (the
+    // vertices on the line are rounded crossing points, a unit either way).
+    static bool AllOnSide(const PolygonHead& set, const Segment& line, int side) {
+        for (const PolygonHead& ring : MembersOf(set))
+            if (geometry::QorAnaccw64(line.start, line.end, geometry::PolygonCentroid(ring)) != side)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(PolygonSplitTest, SquareByAVerticalLineGivesTheAskedSideFirst) {
+    struct Case {
+        int16_t side;
+        int32_t firstXMin, firstXMax;
+    } const cases[] = {{1, 0, 2 * m}, {-1, 2 * m, 4 * m}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        const Parts parts = Split(Square4(), {{2 * m, -1 * m}, {2 * m, 5 * m}}, c.side);
+        ASSERT_EQ(Rings(parts.first), 1);
+        ASSERT_EQ(Rings(parts.second), 1);
+        EXPECT_NEAR(Area(parts.first), 8.0, 1e-9);
+        EXPECT_NEAR(Area(parts.second), 8.0, 1e-9);
+        EXPECT_EQ(parts.first.XMin, c.firstXMin);
+        EXPECT_EQ(parts.first.XMax, c.firstXMax);
+        EXPECT_EQ(parts.first.YMin, 0);
+        EXPECT_EQ(parts.first.YMax, 4 * m);
+        // Four corners each: the cut leaves no vertex in the middle of an edge.
+        EXPECT_EQ(geometry::RingVertices(MembersOf(parts.first)[0]).size(), 4u);
+        // The caller's line holds its extension beyond the square's box, same direction.
+        EXPECT_EQ(parts.line.start.x, 2 * m);
+        EXPECT_EQ(parts.line.end.x, 2 * m);
+        EXPECT_LT(parts.line.start.y, 0);
+        EXPECT_GT(parts.line.end.y, 4 * m);
+        EXPECT_EQ((parts.line.end.y - parts.line.start.y) % (6 * m), 0);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PolygonSplitTest, AnUncutPolygonGoesWholeToTheSideItLiesOn) {
+    struct Case {
+        const char* what;
+        Segment line;
+        int16_t side;
+        bool toFirst;
+    } const cases[] = {
+        // The square lies right of the upward line x = -1.
+        {"missing line, asked side -1", {{-1 * m, -1 * m}, {-1 * m, 5 * m}}, -1, true},
+        {"missing line, asked side +1", {{-1 * m, -1 * m}, {-1 * m, 5 * m}}, 1, false},
+        // Along the left edge: that edge's piece does not decide, the next one does.
+        {"line along an edge, side -1", {{0, -1 * m}, {0, 5 * m}}, -1, true},
+        {"line along an edge, side +1", {{0, -1 * m}, {0, 5 * m}}, 1, false},
+        // Along the bottom edge, run leftwards: the square lies right of it.
+        {"line along the bottom edge", {{6 * m, 0}, {5 * m, 0}}, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PolygonHead square = Square4();
+        const Parts parts = Split(square, c.line, c.side);
+        const PolygonHead& whole = c.toFirst ? parts.first : parts.second;
+        const PolygonHead& none = c.toFirst ? parts.second : parts.first;
+        EXPECT_EQ(none.First, -1);
+        ASSERT_EQ(Rings(whole), 1);
+        // The polygon itself passes into the set, not a copy.
+        EXPECT_EQ(MembersOf(whole)[0].First, square.First);
+        EXPECT_EQ(whole.XMax, 4 * m);
+        EXPECT_EQ(whole.YMax, 4 * m);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PolygonSplitTest, LineAlongTheInnerEdgeOfAnLSplitsOnlyThroughTheInside) {
+    // Downward along x = 2: over the inner edge (2,4)-(2,2), then through the inside.
+    const Parts parts = Split(LShape(), {{2 * m, 5 * m}, {2 * m, -1 * m}}, 1);
+    ASSERT_EQ(Rings(parts.first), 1);
+    ASSERT_EQ(Rings(parts.second), 1);
+    // Left of the downward line is +x: the square (2,0)-(4,2); the rest the strip x <= 2.
+    EXPECT_NEAR(Area(parts.first), 4.0, 1e-9);
+    EXPECT_NEAR(Area(parts.second), 8.0, 1e-9);
+    EXPECT_EQ(parts.first.XMin, 2 * m);
+    EXPECT_EQ(parts.first.YMax, 2 * m);
+    EXPECT_EQ(parts.second.XMax, 2 * m);
+    EXPECT_EQ(parts.second.YMax, 4 * m);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PolygonSplitTest, APartThatFallsApartKeepsEveryPieceAndObliqueCutsKeepTheArea) {
+    // A U open at the top, cut across both arms by y = 3: two arm tops above, the base below.
+    const PolygonHead u = Ring({{0, 0}, {6 * m, 0}, {6 * m, 4 * m}, {4 * m, 4 * m}, {4 * m, 2 * m},
+                                {2 * m, 2 * m}, {2 * m, 4 * m}, {0, 4 * m}});
+    const Segment across{{-1 * m, 3 * m}, {7 * m, 3 * m}};
+    const Parts parts = Split(u, across, 1);
+    EXPECT_EQ(Rings(parts.first), 2);
+    EXPECT_NEAR(Area(parts.first), 4.0, 1e-9);
+    EXPECT_EQ(Rings(parts.second), 1);
+    EXPECT_NEAR(Area(parts.second), 16.0, 1e-9);
+
+    // An oblique line through the square: both parts on their sides, the area kept.
+    const Segment oblique{{0, 1 * m}, {3 * m, 4 * m + 1}};
+    const Parts cut = Split(Square4(), oblique, -1);
+    EXPECT_NEAR(Area(cut.first) + Area(cut.second), 16.0, 1e-6);
+    EXPECT_GT(Area(cut.first), Area(cut.second));
+    EXPECT_TRUE(AllOnSide(cut.first, cut.line, -1));
+    EXPECT_TRUE(AllOnSide(cut.second, cut.line, 1));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PolygonSplitTest, SideZeroIsReportedAndTakenAsTheRightSide) {
+    const Parts parts = Split(Square4(), {{2 * m, -1 * m}, {2 * m, 5 * m}}, 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10381)});
+    EXPECT_EQ(parts.first.XMin, 2 * m);
+    EXPECT_EQ(parts.second.XMax, 2 * m);
+
+    // Uncut: a boundary piece on the line puts the polygon into the first output.
+    const Parts along = Split(Square4(), {{0, -1 * m}, {0, 5 * m}}, 0);
+    EXPECT_NE(along.first.First, -1);
+    EXPECT_EQ(along.second.First, -1);
+}
+
+TEST_F(PolygonSplitTest, APieceOfNeitherTheBoundaryNorTheLineIsReportedAndLeftOut) {
+    const PolygonHead square = Square4();
+    const Segment line{{2 * m, -1 * m}, {2 * m, 5 * m}};
+    std::vector<Segment> cut;
+    std::vector<int16_t> tags;
+    const std::vector<Segment> edges{{{0, 0}, {4 * m, 0}},         {{4 * m, 0}, {4 * m, 4 * m}},
+                                     {{4 * m, 4 * m}, {0, 4 * m}}, {{0, 4 * m}, {0, 0}},
+                                     line};
+    geometry::SplitEdgesAtIntersections(2, edges, 4, 1, cut, tags);
+    // A stray piece across the left part, tagged as from a third operand.
+    cut.push_back({{0, 1 * m}, {2 * m, 1 * m}});
+    tags.push_back(3);
+    PolygonHead left, right;
+    calc::ChainSplitPieces(cut, tags, line, square, left, right);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Fatal(10389)});
+    EXPECT_EQ(Rings(left), 1);
+    EXPECT_NEAR(Area(left), 8.0, 1e-9);
+    EXPECT_NEAR(Area(right), 8.0, 1e-9);
+}
+
+TEST_F(PolygonSplitTest, ARingOfHundredsOfEdgesSplitsWithoutALimit) {
+    // A staircase of 200 steps: 402 edges, more than any fixed list of a few hundred holds.
+    constexpr int kSteps = 200;
+    constexpr int32_t kStep = 10000;
+    std::vector<Point> points{{0, 0}, {kSteps * kStep, 0}};
+    for (int k = kSteps; k >= 1; --k) {
+        points.push_back({k * kStep, (kSteps - k + 1) * kStep});
+        points.push_back({(k - 1) * kStep, (kSteps - k + 1) * kStep});
+    }
+    const PolygonHead stairs = Ring(points);
+    const double whole = geometry::PolygonArea(stairs);
+    const Parts parts = Split(stairs, {{kSteps * kStep / 2 + 1, -1}, {kSteps * kStep / 2 + 1, 1}}, -1);
+    EXPECT_NEAR(Area(parts.first) + Area(parts.second), whole, 1e-9);
+    EXPECT_EQ(Rings(parts.first), 1);
+    EXPECT_EQ(Rings(parts.second), 1);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PolygonSplitTest, NothingToSplitOrNoLineToSplitBy) {
+    // An empty polygon: both outputs empty, nothing freed.
+    const Parts empty = Split(PolygonHead{}, {{0, 0}, {1, 1}}, 1);
+    EXPECT_EQ(empty.first.First, -1);
+    EXPECT_EQ(empty.second.First, -1);
+    // A line of no length has no sides: the polygon is all the rest.
+    const PolygonHead square = Square4();
+    const Parts point = Split(square, {{2 * m, 2 * m}, {2 * m, 2 * m}}, 1);
+    EXPECT_EQ(point.first.First, -1);
+    ASSERT_EQ(Rings(point.second), 1);
+    EXPECT_EQ(MembersOf(point.second)[0].First, square.First);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
