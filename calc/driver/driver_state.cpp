@@ -9,6 +9,7 @@
 #include "calc/loads/floor_division.h"
 #include "calc/loads/floor_totals.h"
 #include "calc/loads/load_takedown.h"
+#include "calc/members/beam_block.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/driver/plan_check.h"
 #include "calc/floors/overturning.h"
@@ -42,6 +43,7 @@ void ResetCalcResults() {
     ResetPlanCheckState();
     ResetSlabDesign();
     ResetOverturning();
+    ResetCurrentBeamBlock();
     core::ResetFoundationReactions();  // the summary sheet's, read by the slab design
 }
 
