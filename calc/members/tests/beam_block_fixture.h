@@ -6,6 +6,7 @@
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
+#include "calc/driver/grid_positions.h"
 #include "calc/driver/preparation.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "calc/driver/wall_force_tracing.h"
@@ -41,6 +42,7 @@ class BeamFixture : public loadstest::LoadsFixture {
         calc::ResetLoadPathTables();
         calc::DimensionTraceTables();
         calc::DimensionHorizontalTables();
+        calc::ResetPointMap();  // no column stands anywhere
     }
 
     // Adds design beam (level, ends, kind) and loads it into the block with timber kind 1 and
