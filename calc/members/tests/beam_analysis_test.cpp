@@ -76,6 +76,9 @@ TEST_F(BeamAnalysis, SinglePointLoads) {
             EXPECT_NEAR(b.DesignShearStart[4], c.start * p, Near(p));
             EXPECT_NEAR(b.DesignShearEnd[4], c.end * p, Near(p));
             EXPECT_NEAR(b.DesignDeflections[4], c.deflection * p * l * l * l / ei, Near(p * l * l * l / ei));
+            // The creep case: the deflection load times the increase factor.
+            EXPECT_NEAR(b.DesignDeflections[6], core::general().DeflectionIncreaseFactor * b.DesignDeflections[4],
+                        Near(p * l * l * l / ei));
             if (mode == kStation && (c.kind & 0x100) != 0) {
                 EXPECT_NEAR(b.StationMoments(0, 0), c.moment * p * l, Near(p * l));
             }
