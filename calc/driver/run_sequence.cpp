@@ -4,6 +4,7 @@
 
 #include "calc/beams/beam_design_run.h"
 #include "calc/driver/diagonal_walls.h"
+#include "calc/driver/dummy_column.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/general_check.h"
 #include "calc/driver/grid_positions.h"
