@@ -8,6 +8,9 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/tests/loads_fixture.h"
+#include "calc/loads/load_takedown.h"
+#include "calc/polyloads/member_load_lines.h"
+#include "calc/polyloads/support_matrix.h"
 #include "core/levels.h"
 #include "core/message_log.h"
 #include "datafile/new_project.h"
@@ -57,6 +60,41 @@ inline void ForEachStandInFloor(const std::function<void(int16_t, int32_t, int16
                 if (plan.ColumnNodeMap(level, qx, qy) >= calc::kRoofColumnReceiverBase)
                     put(level, plan.ColumnNodeMap(level, qx, qy), 1, cell);
     }
+}
+
+// The stand-in floors with dead load `dead` and live load `live` (N/m2) as the grid mode's
+// load-path records.
+inline void RegisterGridStandInFloors(float dead, float live) {
+    const calc::SixLoads unit = calc::VerticalLoadCases(dead, live, dead, 0);
+    ForEachStandInFloor([&unit](int16_t level, int32_t receiver, int16_t source, float area) {
+        calc::SixLoads loads;
+        for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
+        calc::AddLoadPathRecord(level, receiver, 0, source, area, 0, unit, loads, "");
+    });
+}
+
+// The same as floor lines of the members in polygon mode, after the support matrix is built.
+inline void RegisterPolygonStandInFloors(float dead, float live) {
+    calc::AllocateSupportMatrix();
+    calc::BuildSupportMatrix();
+    ForEachStandInFloor([dead, live](int16_t level, int32_t receiver, int16_t, float area) {
+        int16_t kind = calc::load_member::kColumn;
+        int32_t entry = receiver;
+        if (receiver >= calc::kRoofColumnReceiverBase) {
+            level = static_cast<int16_t>(level - 4);
+            entry = receiver - calc::kRoofColumnReceiverBase;
+        } else if (receiver >= calc::kBeamReceiverBase) {
+            kind = calc::load_member::kBeam;
+            entry = receiver - calc::kBeamReceiverBase;
+        }
+        auto& line = calc::PrepareMemberLoadLine();
+        line.UnitLoad = dead;
+        line.LoadG = dead * area;
+        line.LoadP = live * area;
+        line.LoadPe = dead * area;
+        line.Area = area;
+        calc::AppendMemberLoadLine(level, kind, static_cast<int16_t>(entry), calc::load_line::kFloor, "");
+    });
 }
 
 // A fresh model for runs of the calculation sequence with some steps replaced: the steps and

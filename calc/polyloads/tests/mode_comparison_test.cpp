@@ -31,38 +31,6 @@ constexpr float kFloorDead = 600;   // N/m2
 constexpr float kFloorLive = 1300;  // N/m2
 const char* const kStopText = "the comparison stops after the takedown";
 
-void RegisterGridFloors() {
-    const calc::SixLoads unit = calc::VerticalLoadCases(kFloorDead, kFloorLive, kFloorDead, 0);
-    loadstest::ForEachStandInFloor([&unit](int16_t level, int32_t receiver, int16_t source, float area) {
-        calc::SixLoads loads;
-        for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
-        calc::AddLoadPathRecord(level, receiver, 0, source, area, 0, unit, loads, "");
-    });
-}
-
-void RegisterPolygonFloors() {
-    calc::AllocateSupportMatrix();
-    calc::BuildSupportMatrix();
-    loadstest::ForEachStandInFloor([](int16_t level, int32_t receiver, int16_t, float area) {
-        int16_t kind = calc::load_member::kColumn;
-        int32_t entry = receiver;
-        if (receiver >= calc::kRoofColumnReceiverBase) {
-            level = static_cast<int16_t>(level - 4);
-            entry = receiver - calc::kRoofColumnReceiverBase;
-        } else if (receiver >= calc::kBeamReceiverBase) {
-            kind = calc::load_member::kBeam;
-            entry = receiver - calc::kBeamReceiverBase;
-        }
-        auto& line = calc::PrepareMemberLoadLine();
-        line.UnitLoad = kFloorDead;
-        line.LoadG = kFloorDead * area;
-        line.LoadP = kFloorLive * area;
-        line.LoadPe = kFloorDead * area;
-        line.Area = area;
-        calc::AppendMemberLoadLine(level, kind, static_cast<int16_t>(entry), calc::load_line::kFloor, "");
-    });
-}
-
 class ModeComparison : public loadstest::SampleSequence {
   protected:
     void SetUp() override {
@@ -80,8 +48,8 @@ class ModeComparison : public loadstest::SampleSequence {
             if (forceMode) core::general().Routes.PolygonFloorDivision = polygonMode ? -1 : 0;
             EXPECT_EQ(core::general().Routes.PolygonFloorDivision != 0, polygonMode);
         };
-        st.DivideFloorLoads = [] { RegisterGridFloors(); };
-        st.DistributeFloorLoads = [] { RegisterPolygonFloors(); };
+        st.DivideFloorLoads = [] { loadstest::RegisterGridStandInFloors(kFloorDead, kFloorLive); };
+        st.DistributeFloorLoads = [] { loadstest::RegisterPolygonStandInFloors(kFloorDead, kFloorLive); };
         st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
         const auto stop = [&tookDown] {
             tookDown = true;
