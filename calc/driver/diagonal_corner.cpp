@@ -113,12 +113,14 @@ DiagonalCorner ChooseDiagonalCorner(int16_t storey, int16_t x1, int16_t y1, int1
     return {};
 }
 
-void LogDiagonalWallError(int16_t storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool bearing) {
+void LogDiagonalWallError(int16_t storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                          bool bearing) {
     const auto& plan = core::plan();
     const auto& names = plan.GridNamesRight;
-    core::AddMessageLine("    Error!    " + core::choiceLists().GradeNames[static_cast<size_t>(storey)] +
-                         "階     " + names(0, x1) + " , " + names(1, y1) + " - " + names(0, x2) + " , " +
-                         names(1, y2) + " の" + (bearing ? "耐力壁" : "壁") + "が変形出来ませんでした。");
+    core::AddMessageLine(
+        "    Error!    " + core::choiceLists().GradeNames[static_cast<size_t>(storey)] + "階     " +
+        names(0, x1) + " , " + names(1, y1) + " - " + names(0, x2) + " , " + names(1, y2) + " の" +
+        (bearing ? "耐力壁" : "壁") + "が変形出来ませんでした。");
 }
 
 }  // namespace calc

@@ -66,6 +66,7 @@ DiagonalCorner ChooseDiagonalCorner(int16_t storey, int16_t x1, int16_t y1, int1
                                     const ColumnExtent& extent);
 
 // "    Error!    n階     X1 , Y1 - X2 , Y2 の耐力壁が変形出来ませんでした。" (or "壁").
-void LogDiagonalWallError(int16_t storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool bearing);
+void LogDiagonalWallError(int16_t storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                          bool bearing);
 
 }  // namespace calc

@@ -21,7 +21,7 @@ namespace calc {
 
 namespace {
 
-constexpr int16_t kGeneratedMember = -1;
+constexpr int16_t kDiagonalGeneratedMember = -1;
 const char* const kDiagonalStartLine = "斜め壁を変形します。";
 const char* const kDiagonalOkLine = "    ＯＫ！";
 const char* const kDiagonalStopLine = "    斜め壁を変形出来なかったので、計算を中止します。";
@@ -31,7 +31,7 @@ bool IsDiagonalWall(const Wall& w) {
     return w.X1 != w.X2 && w.Y1 != w.Y2;
 }
 
-bool StoreyInTables(int16_t s) {
+bool DiagonalStoreyInTables(int16_t s) {
     return s >= core::kFirstStorey && s <= core::kLastStorey;
 }
 
@@ -51,7 +51,7 @@ struct DiagonalPiece {
     int16_t X1, X2, Y1, Y2;
     bool alongY;
 };
-DiagonalPiece PieceToCorner(int16_t ex, int16_t ey, int16_t cx, int16_t cy) {
+DiagonalPiece DiagonalPieceToCorner(int16_t ex, int16_t ey, int16_t cx, int16_t cy) {
     if (ex == cx) return {cx, cx, core::MinShort(cy, ey), core::MaxShort(cy, ey), true};
     return {core::MinShort(cx, ex), core::MaxShort(cx, ex), cy, cy, false};
 }
@@ -69,29 +69,30 @@ void AppendDummyColumn(int16_t s, int16_t cx, int16_t cy) {
     core::ColumnRecord c;
     c.X = cx;
     c.Y = cy;
-    c.Deleted = kGeneratedMember;
+    c.Deleted = kDiagonalGeneratedMember;
     plan.ColumnTable[s][plan.ColumnCount[s]++] = c;
 }
 
 // A generated wall or bearing wall along the piece: every other field zero.
 template <class Wall>
-Wall GeneratedPiece(const DiagonalPiece& p) {
+Wall GeneratedDiagonalPiece(const DiagonalPiece& p) {
     Wall g;
     g.X1 = p.X1;
     g.X2 = p.X2;
     g.Y1 = p.Y1;
     g.Y2 = p.Y2;
-    g.Deleted = kGeneratedMember;
+    g.Deleted = kDiagonalGeneratedMember;
     return g;
 }
 
 void AppendBearingPieces(int16_t s, const core::BearingWallRecord& w, int16_t cx, int16_t cy) {
     auto& plan = core::plan();
     const DiagonalFactors f = DiagonalWallFactors(w.X1, w.Y1, w.X2, w.Y2);
-    for (const DiagonalPiece& p : {PieceToCorner(w.X1, w.Y1, cx, cy), PieceToCorner(w.X2, w.Y2, cx, cy)}) {
-        auto g = GeneratedPiece<core::BearingWallRecord>(p);
-        g.SheathingMultiplier =
-            static_cast<float>(static_cast<double>(w.SheathingMultiplier) * (p.alongY ? f.fy : f.fx));
+    for (const DiagonalPiece& p :
+         {DiagonalPieceToCorner(w.X1, w.Y1, cx, cy), DiagonalPieceToCorner(w.X2, w.Y2, cx, cy)}) {
+        auto g = GeneratedDiagonalPiece<core::BearingWallRecord>(p);
+        g.SheathingMultiplier = static_cast<float>(static_cast<double>(w.SheathingMultiplier) *
+                                                   (p.alongY ? f.fy : f.fx));
         g.StiffnessFactor = w.StiffnessFactor;
         g.WallHeight = w.WallHeight;
         g.ShinkabeFlag = w.ShinkabeFlag;
@@ -101,8 +102,9 @@ void AppendBearingPieces(int16_t s, const core::BearingWallRecord& w, int16_t cx
 
 void AppendWallPieces(int16_t s, const core::WallRecord& w, int16_t cx, int16_t cy) {
     auto& plan = core::plan();
-    for (const DiagonalPiece& p : {PieceToCorner(w.X1, w.Y1, cx, cy), PieceToCorner(w.X2, w.Y2, cx, cy)})
-        plan.WallTable[s][plan.WallCount[s - 1]++] = GeneratedPiece<core::WallRecord>(p);
+    for (const DiagonalPiece& p :
+         {DiagonalPieceToCorner(w.X1, w.Y1, cx, cy), DiagonalPieceToCorner(w.X2, w.Y2, cx, cy)})
+        plan.WallTable[s][plan.WallCount[s - 1]++] = GeneratedDiagonalPiece<core::WallRecord>(p);
 }
 
 // Replaces the diagonal members of one kind on every storey; answers the failures.
@@ -112,7 +114,7 @@ int16_t TransformDiagonalKind(bool bearing, const std::array<geometry::PolygonHe
     auto& plan = core::plan();
     int16_t failures = 0;
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
-        if (!StoreyInTables(s)) continue;
+        if (!DiagonalStoreyInTables(s)) continue;
         auto& table = [&]() -> core::List<Wall>& {
             if constexpr (std::is_same_v<Wall, core::BearingWallRecord>)
                 return plan.BearingWallTable[s];
@@ -123,8 +125,8 @@ int16_t TransformDiagonalKind(bool bearing, const std::array<geometry::PolygonHe
         for (int16_t k = 0; k < count; ++k) {
             const Wall w = table[k];
             if (!IsDiagonalWall(w)) continue;
-            const DiagonalCorner c =
-                ChooseDiagonalCorner(s, w.X1, w.Y1, w.X2, w.Y2, bearing, outlines[s - 1], extents[s]);
+            const DiagonalCorner c = ChooseDiagonalCorner(s, w.X1, w.Y1, w.X2, w.Y2, bearing,
+                                                          outlines[s - 1], extents[s]);
             if (!c.ok) {
                 ++failures;
                 continue;
@@ -153,7 +155,7 @@ int16_t HasDiagonalWalls() {
     d.StoreyHasDiagonalWalls.Fill(0);
     bool any = false;
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
-        if (!StoreyInTables(s)) continue;
+        if (!DiagonalStoreyInTables(s)) continue;
         bool found = false;
         for (int16_t k = 0; k < plan.BearingWallCount[s - 1] && !found; ++k)
             found = IsDiagonalWall(plan.BearingWallTable[s][k]);
@@ -172,10 +174,11 @@ void CountDiagonalWallsPerColumn() {
     auto& plan = core::plan();
     ResetPointMap();
     for (int level = core::kFirstLevel; level <= core::kLastStorey; ++level)
-        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].DiagonalWallCount = 0;
+        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
+            plan.ColumnTable[level][k].DiagonalWallCount = 0;
     if (driver().DiagonalWallsPresent == 0) return;
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
-        if (!StoreyInTables(s)) continue;
+        if (!DiagonalStoreyInTables(s)) continue;
         auto countEnd = [&](int16_t x, int16_t y) {
             const int16_t entry = plan.ColumnNodeMap(s, GridToQuarter(x), GridToQuarter(y));
             if (entry >= 0 && entry < kBeamReceiverBase && entry < plan.ColumnCount[s])
@@ -201,14 +204,16 @@ int16_t TransformDiagonalWalls() {
     std::array<geometry::PolygonHead, 4> outlines{};
     std::vector<geometry::Segment> segments;
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
-        if (!StoreyInTables(s)) continue;
+        if (!DiagonalStoreyInTables(s)) continue;
         geometry::CollectWallSegments(s, segments, core::kYes);
-        outlines[static_cast<size_t>(s - 1)] = geometry::TraceContour(segments, geometry::kContourPolygonUnits);
+        outlines[static_cast<size_t>(s - 1)] =
+            geometry::TraceContour(segments, geometry::kContourPolygonUnits);
     }
     const ColumnExtents extents = ComputeColumnExtents();
 
     int16_t failures = TransformDiagonalKind<core::BearingWallRecord>(true, outlines, extents);
-    failures = static_cast<int16_t>(failures + TransformDiagonalKind<core::WallRecord>(false, outlines, extents));
+    failures = static_cast<int16_t>(
+        failures + TransformDiagonalKind<core::WallRecord>(false, outlines, extents));
     for (geometry::PolygonHead& outline : outlines)
         if (outline.First != -1) geometry::FreePolygonSet(outline);
 
@@ -227,10 +232,12 @@ DiagonalOutline DiagonalWallDrawHelper(int32_t inset, int32_t halfWidth, int32_t
     const double a = geometry::SegmentAngle(origin, {x2, y2});
     double ex = 0, ey = 0;
     geometry::RotatePoint(origin, -a, x2, y2, ex, ey);
-    const double px[4] = {static_cast<double>(x1 + inset), static_cast<double>(core::ToLong(ex - inset)),
-                          static_cast<double>(core::ToLong(ex - inset)), static_cast<double>(x1 + inset)};
-    const double py[4] = {static_cast<double>(y1 + halfWidth), static_cast<double>(core::ToLong(ey + halfWidth)),
-                          static_cast<double>(core::ToLong(ey - halfWidth)), static_cast<double>(y1 - halfWidth)};
+    const double px[4] = {
+        static_cast<double>(x1 + inset), static_cast<double>(core::ToLong(ex - inset)),
+        static_cast<double>(core::ToLong(ex - inset)), static_cast<double>(x1 + inset)};
+    const double py[4] = {
+        static_cast<double>(y1 + halfWidth), static_cast<double>(core::ToLong(ey + halfWidth)),
+        static_cast<double>(core::ToLong(ey - halfWidth)), static_cast<double>(y1 - halfWidth)};
     DiagonalOutline out;
     for (size_t k = 0; k < 4; ++k) {
         double rx = 0, ry = 0;

@@ -55,8 +55,8 @@ int16_t DummyColumnAt(int16_t level, int16_t x, int16_t y) {
 
 // Walks from the dummy column at (x, y) along one direction, stopping at the first column of
 // the storey or sill end of the base level.
-void SearchDummySupports(int16_t storey, int16_t base, int16_t x, int16_t y, int direction, int step,
-                         DummySupportList& columns, DummySupportList& sills) {
+void SearchDummySupports(int16_t storey, int16_t base, int16_t x, int16_t y, int direction,
+                         int step, DummySupportList& columns, DummySupportList& sills) {
     const auto& plan = core::plan();
     const int16_t from = direction == 0 ? x : y;
     const int16_t last = step > 0 ? plan.GridCount[static_cast<size_t>(direction)] : 1;
@@ -84,7 +84,8 @@ void SearchDummySupports(int16_t storey, int16_t base, int16_t x, int16_t y, int
 
 // Adds the member's share loads x numerator / denominator to its correction loads.
 template <class Member>
-void AddCorrection(Member& m, const std::array<float, 4>& loads, float numerator, float denominator) {
+void AddDummyShare(Member& m, const std::array<float, 4>& loads, float numerator,
+                   float denominator) {
     m.CorrectionLoadG += core::SafeDivide(loads[0] * numerator, denominator);
     m.CorrectionLoadP += core::SafeDivide(loads[1] * numerator, denominator);
     m.CorrectionLoadPe += core::SafeDivide(loads[2] * numerator, denominator);
@@ -119,9 +120,9 @@ bool DistributeDummyLoad(int16_t storey, int16_t base, const DummySupportList& c
     for (int i = 0; i < 2; ++i) {
         const float other = pair[1 - i].at.distance;
         if (pair[i].sill)
-            AddCorrection(plan.BeamTable[base][pair[i].at.entry], loads, other, sum);
+            AddDummyShare(plan.BeamTable[base][pair[i].at.entry], loads, other, sum);
         else
-            AddCorrection(plan.ColumnTable[storey][pair[i].at.entry], loads, other, sum);
+            AddDummyShare(plan.ColumnTable[storey][pair[i].at.entry], loads, other, sum);
     }
     return true;
 }
@@ -149,7 +150,8 @@ SillsAtPoint FindSillsAtPoint(int16_t level, int16_t x, int16_t y) {
     const auto& plan = core::plan();
     SillsAtPoint result;
     const int16_t qx = GridToQuarter(x), qy = GridToQuarter(y);
-    if (core::MemberKindIs(core::kind_question::kSillEnd, DummyCellWord(level, qx, qy)) == 0) return result;
+    if (core::MemberKindIs(core::kind_question::kSillEnd, DummyCellWord(level, qx, qy)) == 0)
+        return result;
     const SillJunctionSides sides = FindSillJunctionSides(level, qx, qy, kDummySillSideError);
     for (int side = 0; side < 4; ++side) {
         const int32_t code = sides.codes[side];
@@ -171,8 +173,8 @@ std::array<float, 4> GetColumnTotalLoads(int16_t level, int16_t entry) {
     const int32_t total = FirstTotalLine(head);
     if (total < 0) return {0, 0, 0, 0};
     const MemberLoadLine& line = polyLoads().MemberLoadLines[total];
-    return {static_cast<float>(line.LoadG), static_cast<float>(line.LoadP), static_cast<float>(line.LoadPe),
-            static_cast<float>(line.LoadS)};
+    return {static_cast<float>(line.LoadG), static_cast<float>(line.LoadP),
+            static_cast<float>(line.LoadPe), static_cast<float>(line.LoadS)};
 }
 
 void DummyColumnCorrection(int16_t storey) {
@@ -187,10 +189,14 @@ void DummyColumnCorrection(int16_t storey) {
         auto gate = [&](int16_t question, int dx, int dy) {
             return core::MemberKindIs(question, DummyCellWord(storey, qx + dx, qy + dy)) != 0;
         };
-        if (gate(core::kind_question::kWallAlongX, 1, 0)) SearchDummySupports(storey, base, x, y, 0, 1, columns, sills);
-        if (gate(core::kind_question::kWallAlongX, -1, 0)) SearchDummySupports(storey, base, x, y, 0, -1, columns, sills);
-        if (gate(core::kind_question::kWallAlongY, 0, 1)) SearchDummySupports(storey, base, x, y, 1, 1, columns, sills);
-        if (gate(core::kind_question::kWallAlongY, 0, -1)) SearchDummySupports(storey, base, x, y, 1, -1, columns, sills);
+        if (gate(core::kind_question::kWallAlongX, 1, 0))
+            SearchDummySupports(storey, base, x, y, 0, 1, columns, sills);
+        if (gate(core::kind_question::kWallAlongX, -1, 0))
+            SearchDummySupports(storey, base, x, y, 0, -1, columns, sills);
+        if (gate(core::kind_question::kWallAlongY, 0, 1))
+            SearchDummySupports(storey, base, x, y, 1, 1, columns, sills);
+        if (gate(core::kind_question::kWallAlongY, 0, -1))
+            SearchDummySupports(storey, base, x, y, 1, -1, columns, sills);
         const std::array<float, 4> loads = GetColumnTotalLoads(storey, j);
         if (!DistributeDummyLoad(storey, base, columns, sills, loads)) continue;
         core::ColumnRecord& dummy = plan.ColumnTable[storey][j];

@@ -33,7 +33,7 @@ struct DiagonalSampleRun {
     int takedowns = 0;
     std::vector<int16_t> corrections;
     std::vector<double> foundationLoads;  // polygon mode: G reaching the foundation, per takedown
-    std::vector<float> dummyLoads;        // polygon mode: G of the dummy column's total, per takedown
+    std::vector<float> dummyLoads;  // polygon mode: G of the dummy column's total, per takedown
 };
 
 class DiagonalSample : public loadstest::SampleSequence {
@@ -54,10 +54,11 @@ class DiagonalSample : public loadstest::SampleSequence {
         };
         removeWhere(plan.ColumnTable[2], plan.ColumnCount[2],
                     [](const core::ColumnRecord& c) { return c.X == 1 && c.Y == 9; });
-        removeWhere(plan.BearingWallTable[2], plan.BearingWallCount[1], [](const core::BearingWallRecord& w) {
-            return (w.X1 == 1 && w.X2 == 1 && w.Y1 == 7 && w.Y2 == 9) ||
-                   (w.Y1 == 9 && w.Y2 == 9 && w.X1 == 1 && w.X2 == 3);
-        });
+        removeWhere(plan.BearingWallTable[2], plan.BearingWallCount[1],
+                    [](const core::BearingWallRecord& w) {
+                        return (w.X1 == 1 && w.X2 == 1 && w.Y1 == 7 && w.Y2 == 9) ||
+                               (w.Y1 == 9 && w.Y2 == 9 && w.X1 == 1 && w.X2 == 3);
+                    });
         auto& w = plan.BearingWallTable[2][plan.BearingWallCount[1]++];
         w = core::BearingWallRecord{};
         w.X1 = 1, w.Y1 = 7, w.X2 = 3, w.Y2 = 9;
@@ -97,7 +98,9 @@ class DiagonalSample : public loadstest::SampleSequence {
             calc::PrepareCalculation();
             core::general().Routes.PolygonFloorDivision = polygonMode ? -1 : 0;
         };
-        st.DivideFloorLoads = [] { loadstest::RegisterGridStandInFloors(kDiagonalSampleDead, kDiagonalSampleLive); };
+        st.DivideFloorLoads = [] {
+            loadstest::RegisterGridStandInFloors(kDiagonalSampleDead, kDiagonalSampleLive);
+        };
         st.DistributeFloorLoads = [] {
             loadstest::RegisterPolygonStandInFloors(kDiagonalSampleDead, kDiagonalSampleLive);
         };
@@ -153,7 +156,8 @@ TEST_F(DiagonalSample, InPolygonModeTheDummyColumnsLoadMovesToItsSupports) {
     ASSERT_EQ(run.dummyLoads.size(), 4u);
     const float before = run.dummyLoads.front();
     EXPECT_GT(before, 1000);
-    for (std::size_t k = 1; k < run.dummyLoads.size(); ++k) EXPECT_NEAR(run.dummyLoads[k], 0, 0.01) << k;
+    for (std::size_t k = 1; k < run.dummyLoads.size(); ++k)
+        EXPECT_NEAR(run.dummyLoads[k], 0, 0.01) << k;
     // A dummy column hands nothing down: the first takedown misses its load, every takedown
     // after the correction carries it down through the real supports.
     const double first = run.foundationLoads.front();

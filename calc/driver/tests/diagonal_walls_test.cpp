@@ -1,6 +1,8 @@
 // Diagonal walls replaced by a dummy column and two axis-parallel members: the multiplier
 // factors, the choice of the corner, the generated records, the message lines, and the
 // outline the plan view draws.
+#include "calc/driver/diagonal_walls.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "calc/driver/diagonal_corner.h"
-#include "calc/driver/diagonal_walls.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/tests/plan_fixture.h"
@@ -55,10 +56,12 @@ class DiagonalWalls : public plantest::PlanFixture {
         const auto& plan = core::plan();
         std::vector<core::BearingWallRecord> out;
         for (int k = 0; k < plan.BearingWallCount[storey - 1]; ++k)
-            if (plan.BearingWallTable[storey][k].Deleted != 0) out.push_back(plan.BearingWallTable[storey][k]);
+            if (plan.BearingWallTable[storey][k].Deleted != 0)
+                out.push_back(plan.BearingWallTable[storey][k]);
         return out;
     }
-    static bool HasWall(const std::vector<core::WallRecord>& walls, int x1, int y1, int x2, int y2) {
+    static bool HasWall(const std::vector<core::WallRecord>& walls, int x1, int y1, int x2,
+                        int y2) {
         for (const auto& w : walls)
             if (w.X1 == x1 && w.Y1 == y1 && w.X2 == x2 && w.Y2 == y2) return true;
         return false;
@@ -91,11 +94,14 @@ struct FactorCase {
 };
 
 TEST_F(DiagonalWalls, FactorsFollowTheAngleAndTheOption) {
-    const double c30 = std::cos(M_PI / 6), s42 = std::sin(42 * M_PI / 180), c42 = std::cos(42 * M_PI / 180);
+    const double c30 = std::cos(M_PI / 6), s42 = std::sin(42 * M_PI / 180),
+                 c42 = std::cos(42 * M_PI / 180);
     const double s52 = std::sin(52 * M_PI / 180), c52 = std::cos(52 * M_PI / 180);
     const double c38 = std::cos(38 * M_PI / 180);
     const double r = std::sqrt(0.5);
-    const auto tanOf = [](double deg) { return static_cast<int32_t>(std::lround(100000 * std::tan(deg * M_PI / 180))); };
+    const auto tanOf = [](double deg) {
+        return static_cast<int32_t>(std::lround(100000 * std::tan(deg * M_PI / 180)));
+    };
     const FactorCase cases[] = {
         {"45, option 0", 100000, 100000, false, 0, r, r},
         {"45, option 1", 100000, 100000, false, 1, r, r},
@@ -103,7 +109,8 @@ TEST_F(DiagonalWalls, FactorsFollowTheAngleAndTheOption) {
         {"30 from X, option 1", 100000, tanOf(30), false, 1, c30, 0.5},
         {"30 from X drawn the other way", 100000, tanOf(30), true, 0, c30, 0},
         {"42 keeps both under option 0", 100000, tanOf(42), false, 0, c42, s42},
-        {"48 keeps both under option 0", 100000, tanOf(48), false, 0, std::cos(48 * M_PI / 180), std::sin(48 * M_PI / 180)},
+        {"48 keeps both under option 0", 100000, tanOf(48), false, 0, std::cos(48 * M_PI / 180),
+         std::sin(48 * M_PI / 180)},
         {"38 loses the minor piece", 100000, tanOf(38), false, 0, c38, 0},
         {"52 from X: Y is the main direction", 100000, tanOf(52), false, 0, 0, s52},
         {"52 from X, option 1", 100000, tanOf(52), false, 1, c52, s52},
@@ -115,8 +122,8 @@ TEST_F(DiagonalWalls, FactorsFollowTheAngleAndTheOption) {
         plan.GridSpacingTable(1, 1) = c.spacingY;
         geometry::BuildGridPositions();
         core::general().DiagonalWallOption = c.option;
-        const calc::DiagonalFactors f =
-            c.reversed ? calc::DiagonalWallFactors(2, 1, 1, 2) : calc::DiagonalWallFactors(1, 1, 2, 2);
+        const calc::DiagonalFactors f = c.reversed ? calc::DiagonalWallFactors(2, 1, 1, 2)
+                                                   : calc::DiagonalWallFactors(1, 1, 2, 2);
         EXPECT_NEAR(f.fx, c.fx, 1e-4) << c.name;
         EXPECT_NEAR(f.fy, c.fy, 1e-4) << c.name;
     }
@@ -230,14 +237,16 @@ TEST_F(DiagonalWalls, EqualDistancesChooseTheSecondEndsXAndTheFirstEndsY) {
 
 TEST_F(DiagonalWalls, ABlockedCornerOutsideTheWallsFailsTheWall) {
     CutCornerStorey(1);
-    AddColumn(1, 1, 5);  // the outside corner is taken; the inside one (2, 4) is free
+    AddColumn(1, 1, 5);             // the outside corner is taken; the inside one (2, 4) is free
     AddBearingWall(2, 2, 3, 3, 4);  // another diagonal member, which is replaced
     Ring(2, 1, 1, 5, 5);
     ASSERT_EQ(Transform(), 1);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "斜め壁を変形します。",
-                           "    Error!    １階        X1 ,    Y4 -    X2 ,    Y5 の壁が変形出来ませんでした。",
-                           "    斜め壁を変形出来なかったので、計算を中止します。"}));
+    EXPECT_EQ(
+        Lines(),
+        (std::vector<std::string>{
+            "斜め壁を変形します。",
+            "    Error!    １階        X1 ,    Y4 -    X2 ,    Y5 の壁が変形出来ませんでした。",
+            "    斜め壁を変形出来なかったので、計算を中止します。"}));
     EXPECT_TRUE(DummyColumns(1).empty());
     EXPECT_EQ(DummyColumns(2).size(), 1u);
     EXPECT_EQ(GeneratedBearingWalls(2).size(), 2u);
@@ -258,12 +267,14 @@ TEST_F(DiagonalWalls, AFullColumnTableFailsTheWallWithItsErrorLine) {
     Ring(1, 1, 1, 5, 5);
     AddWall(1, 2, 3, 3, 4);
     for (int16_t x = 20; plan.ColumnCount[1] < plan.ColumnCapacity; ++x)
-        for (int16_t y = 20; y < 45 && plan.ColumnCount[1] < plan.ColumnCapacity; ++y) AddColumn(1, x, y);
+        for (int16_t y = 20; y < 45 && plan.ColumnCount[1] < plan.ColumnCapacity; ++y)
+            AddColumn(1, x, y);
     ASSERT_EQ(Transform(), 1);
     EXPECT_EQ(plan.ColumnCount[1], plan.ColumnCapacity);
     EXPECT_TRUE(GeneratedWalls(1).empty());
     ASSERT_EQ(Lines().size(), 3u);
-    EXPECT_EQ(Lines()[1], "    Error!    １階        X2 ,    Y3 -    X3 ,    Y4 の壁が変形出来ませんでした。");
+    EXPECT_EQ(Lines()[1],
+              "    Error!    １階        X2 ,    Y3 -    X3 ,    Y4 の壁が変形出来ませんでした。");
 }
 
 // ---- Without diagonal walls, and the storeys looked at ---------------------------------------
@@ -316,7 +327,8 @@ TEST_F(DiagonalWalls, ColumnsCountTheDiagonalWallsEndingAtThem) {
     auto countAt = [&](int x, int y) {
         for (int k = 0; k < plan.ColumnCount[1]; ++k) {
             const auto& c = plan.ColumnTable[1][k];
-            if (c.X == x && c.Y == y && c.Deleted == 0) return static_cast<int>(c.DiagonalWallCount);
+            if (c.X == x && c.Y == y && c.Deleted == 0)
+                return static_cast<int>(c.DiagonalWallCount);
         }
         return -1;
     };

@@ -1,13 +1,14 @@
 // The dummy-column correction: a dummy column's load shared between the two supports found
 // along its walls by the lever rule, the sills found at a sill end, and the cases where the
 // search does not find two supports.
+#include "calc/driver/dummy_column.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "calc/driver/dummy_column.h"
 #include "calc/driver/tests/plan_fixture.h"
 #include "calc/polyloads/member_load_lines.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -26,7 +27,8 @@ class DummyColumnCorrection : public plantest::PlanFixture {
         calc::ResetPolygonLoads();
         // Bays of 1 m, so that distances read as grid steps.
         auto& plan = core::plan();
-        for (int k = 1; k < plan.MaxGrid; ++k) plan.GridSpacingTable(0, k) = plan.GridSpacingTable(1, k) = 100000;
+        for (int k = 1; k < plan.MaxGrid; ++k)
+            plan.GridSpacingTable(0, k) = plan.GridSpacingTable(1, k) = 100000;
         geometry::BuildGridPositions();
     }
 
@@ -43,7 +45,8 @@ class DummyColumnCorrection : public plantest::PlanFixture {
         Run();
         auto& plan = core::plan();
         for (int level = 0; level <= 8; ++level)
-            for (int k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].MemberLoadHead = -1;
+            for (int k = 0; k < plan.ColumnCount[level]; ++k)
+                plan.ColumnTable[level][k].MemberLoadHead = -1;
         for (int k = 0; k < plan.BeamCount[0]; ++k) plan.BeamTable[0][k].MemberLoadHead = -1;
         calc::ClearMemberLoadLines();
         auto& line = calc::PrepareMemberLoadLine();
@@ -51,7 +54,8 @@ class DummyColumnCorrection : public plantest::PlanFixture {
         line.LoadP = loads[1];
         line.LoadPe = loads[2];
         line.LoadS = loads[3];
-        calc::AppendMemberLoadLine(1, calc::load_member::kColumn, dummy, calc::load_line::kTotal, "");
+        calc::AppendMemberLoadLine(1, calc::load_member::kColumn, dummy, calc::load_line::kTotal,
+                                   "");
     }
 
     // Dummy column at (2, 2) with walls to a column 1 m away in +X and one 3 m away in +Y,
@@ -75,7 +79,8 @@ class DummyColumnCorrection : public plantest::PlanFixture {
     static const core::ColumnRecord& ColumnAt(int16_t x, int16_t y) {
         const auto& plan = core::plan();
         for (int k = 0; k < plan.ColumnCount[1]; ++k)
-            if (plan.ColumnTable[1][k].X == x && plan.ColumnTable[1][k].Y == y) return plan.ColumnTable[1][k];
+            if (plan.ColumnTable[1][k].X == x && plan.ColumnTable[1][k].Y == y)
+                return plan.ColumnTable[1][k];
         throw std::runtime_error("no column there");
     }
 };
@@ -155,7 +160,8 @@ TEST_F(DummyColumnCorrection, ADummyColumnFoundAsASupportTakesAShare) {
     line.LoadG = 3000;
     calc::AppendMemberLoadLine(1, calc::load_member::kColumn, second, calc::load_line::kTotal, "");
     calc::DummyColumnCorrection(1);
-    // First: (4, 2) 2 m away in +X, (2, 1) 1 m away in -Y; second: (2, 2) 2 m in -X, (4, 4) 2 m in +Y.
+    // First: (4, 2) 2 m away in +X, (2, 1) 1 m away in -Y; second: (2, 2) 2 m in -X, (4, 4) 2 m in
+    // +Y.
     EXPECT_FLOAT_EQ(ColumnAt(2, 1).CorrectionLoadG, 4000);
     EXPECT_FLOAT_EQ(ColumnAt(4, 2).CorrectionLoadG, 2000 - 3000);
     EXPECT_FLOAT_EQ(ColumnAt(2, 2).CorrectionLoadG, -6000 + 1500);
@@ -204,7 +210,8 @@ TEST_F(DummyColumnCorrection, SillSidesWithoutASillCodeAreNeitherCountedNorKept)
     EXPECT_EQ(found.entries, (std::array<int16_t, 4>{-1, -1, -1, 0}));
     std::vector<std::string> boxes;
     for (const auto& b : platform::headless()->Shown()) boxes.push_back(b.text);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"致命的エラー F721", "致命的エラー F722", "致命的エラー F723"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"致命的エラー F721", "致命的エラー F722",
+                                               "致命的エラー F723"}));
     // No sill end at the point: nothing is looked at.
     plan.GridCellMap(0, qx, qy) = 0;
     EXPECT_EQ(calc::FindSillsAtPoint(0, 2, 2).count, 0);
