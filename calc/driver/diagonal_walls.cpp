@@ -109,14 +109,15 @@ void AppendWallPieces(int16_t s, const core::WallRecord& w, int16_t cx, int16_t 
 
 // Replaces the diagonal members of one kind on every storey; answers the failures.
 template <class Wall>
-int16_t TransformDiagonalKind(bool bearing, const std::array<geometry::PolygonHead, 4>& outlines,
+int16_t TransformDiagonalKind(const std::array<geometry::PolygonHead, 4>& outlines,
                               const ColumnExtents& extents) {
+    constexpr bool bearing = std::is_same_v<Wall, core::BearingWallRecord>;
     auto& plan = core::plan();
     int16_t failures = 0;
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         if (!DiagonalStoreyInTables(s)) continue;
         auto& table = [&]() -> core::List<Wall>& {
-            if constexpr (std::is_same_v<Wall, core::BearingWallRecord>)
+            if constexpr (bearing)
                 return plan.BearingWallTable[s];
             else
                 return plan.WallTable[s];
@@ -138,7 +139,7 @@ int16_t TransformDiagonalKind(bool bearing, const std::array<geometry::PolygonHe
                 continue;
             }
             AppendDummyColumn(s, c.x, c.y);
-            if constexpr (std::is_same_v<Wall, core::BearingWallRecord>)
+            if constexpr (bearing)
                 AppendBearingPieces(s, w, c.x, c.y);
             else
                 AppendWallPieces(s, w, c.x, c.y);
@@ -211,9 +212,9 @@ int16_t TransformDiagonalWalls() {
     }
     const ColumnExtents extents = ComputeColumnExtents();
 
-    int16_t failures = TransformDiagonalKind<core::BearingWallRecord>(true, outlines, extents);
-    failures = static_cast<int16_t>(
-        failures + TransformDiagonalKind<core::WallRecord>(false, outlines, extents));
+    int16_t failures = TransformDiagonalKind<core::BearingWallRecord>(outlines, extents);
+    failures =
+        static_cast<int16_t>(failures + TransformDiagonalKind<core::WallRecord>(outlines, extents));
     for (geometry::PolygonHead& outline : outlines)
         if (outline.First != -1) geometry::FreePolygonSet(outline);
 
