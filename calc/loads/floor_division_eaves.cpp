@@ -110,10 +110,9 @@ void CornerSquare(int16_t level, const EaveFlagMap& flags, long x, long y, float
         int16_t rx = 0;
         int16_t ry = 0;
         const int16_t d = FollowLoadPassingMark(level, static_cast<int16_t>(nx), static_cast<int16_t>(ny), rx, ry);
-        // A word that is no pure run mark finds no root (the walk showed its box).
-        if (Word(level, nx, ny) != 0x8000 && Word(level, nx, ny) != 0x10000 && Word(level, nx, ny) != 0x20000 &&
-            Word(level, nx, ny) != 0x40000)
-            return;
+        // A word that is no pure run mark, or a run that leaves the map, finds no root (the walk
+        // logged its internal error).
+        if (d == kNoMarkTarget) return;
         if ((Word(level, 4L * rx, 4L * ry) & floor_cells::kColumn) != 0)
             AppendTributaryRect(level, x1, y1, x2, y2,
                                 core::NodeMemberCode(level, static_cast<int16_t>(4 * rx), static_cast<int16_t>(4 * ry)), 1);

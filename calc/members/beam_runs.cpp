@@ -1,10 +1,10 @@
 #include "calc/members/beam_runs.h"
 
 #include "calc/driver/grid_positions.h"
-#include "core/fatal_error.h"
 #include "core/levels.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
+#include "report/engine/line_engine.h"
 
 namespace calc {
 
@@ -14,7 +14,7 @@ constexpr int16_t kSpanWalkError = 470;
 constexpr int16_t kMarkWalkError = 410;
 
 // Every run of the map ends inside the map; a walk that reaches its edge found a map that the
-// plan check did not write, and stops there.
+// plan check did not write, and stops there with the internal error in the message log.
 bool InsideMap(int q) {
     return q >= 0 && q <= core::plan().QuarterGridCapacity;
 }
@@ -30,13 +30,13 @@ void FindBeamSpanEnds(int16_t level, int16_t direction, int16_t qx, int16_t qy, 
     else if (direction == 1)
         code = core::kind_question::kBeamSillWallAlongY;
     else {
-        core::ShowFatalError(kSpanWalkError);
+        report::engine::ReportInternalError(kSpanWalkError);
         return;
     }
     const int start = direction == 0 ? qx : qy;
     auto runsOn = [&](int q) {
         if (!InsideMap(q)) {
-            core::ShowFatalError(kSpanWalkError);
+            report::engine::ReportInternalError(kSpanWalkError);
             return false;
         }
         const int32_t w = direction == 0 ? map(level, q, qy) : map(level, qx, q);
@@ -52,13 +52,15 @@ void FindBeamSpanEnds(int16_t level, int16_t direction, int16_t qx, int16_t qy, 
     plusEnd = static_cast<int16_t>(plus);
     const int16_t sx = QuarterToGridRound(qx);
     const int16_t sy = QuarterToGridRound(qy);
-    if (direction == 0) {
-        minusLength = core::GridPointDistance(sx, sy, QuarterToGridRound(minusEnd), sy);
-        plusLength = core::GridPointDistance(sx, sy, QuarterToGridRound(plusEnd), sy);
-    } else {
-        minusLength = core::GridPointDistance(sx, sy, sx, QuarterToGridRound(minusEnd));
-        plusLength = core::GridPointDistance(sx, sy, sx, QuarterToGridRound(plusEnd));
-    }
+    // An end that a walk left on or beyond the map's edge has no grid node: its length is 0 and
+    // the caller drops what it would hand to it.
+    auto lengthTo = [&](int16_t end) {
+        const int16_t node = QuarterToGridRound(end);
+        if (!InsideMap(end) || node > core::plan().GridCapacity) return 0.0f;
+        return direction == 0 ? core::GridPointDistance(sx, sy, node, sy) : core::GridPointDistance(sx, sy, sx, node);
+    };
+    minusLength = lengthTo(minusEnd);
+    plusLength = lengthTo(plusEnd);
 }
 
 int16_t FollowLoadPassingMark(int16_t level, int16_t qx, int16_t qy, int16_t& x, int16_t& y) {
@@ -74,16 +76,16 @@ int16_t FollowLoadPassingMark(int16_t level, int16_t qx, int16_t qy, int16_t& x,
     else if (w == core::cell_bit::kCantileverYFreeStart)  // 0x8000: to +Y
         dy = 1;
     else {
-        core::ShowFatalError(kMarkWalkError);
-        return 0;
+        report::engine::ReportInternalError(kMarkWalkError);
+        return kNoMarkTarget;
     }
     int kx = qx, ky = qy;
     do {
         kx += dx;
         ky += dy;
         if (!InsideMap(kx) || !InsideMap(ky)) {
-            core::ShowFatalError(kMarkWalkError);
-            return 0;
+            report::engine::ReportInternalError(kMarkWalkError);
+            return kNoMarkTarget;
         }
     } while (map(level, kx, ky) == w);
     x = QuarterToGridRound(static_cast<int16_t>(kx));

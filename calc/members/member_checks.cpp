@@ -4,8 +4,6 @@
 
 namespace calc {
 
-void MarkWallLines() { core::NotImplemented("MarkWallLines"); }
-void TraceBeamLoads() { core::NotImplemented("TraceBeamLoads"); }
 void SelectTieDownHardware() { core::NotImplemented("SelectTieDownHardware"); }
 
 }  // namespace calc

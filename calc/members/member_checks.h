@@ -5,10 +5,12 @@
 
 namespace calc {
 
-// Per storey marks the quarter-grid points covered by bearing walls and sets the column-end
-// factors of the wall-end force tracing.
+// Per storey marks the quarter-grid points covered by bearing walls and sets the hold-down
+// factors of the column nodes (SetHoldDownFactors, hold_down_factors.h).
 void MarkWallLines();
-// Traces the floor and roof loads onto the beams and the beam-on-beam reactions.
+// Clears and refills the node loads that beams receive (load_tracing.h): the end reactions of
+// beams resting on beams, columns and struts standing on beams, line loads and wall weights,
+// each followed through the beams that carry it.
 void TraceBeamLoads();
 // Column uplift forces and the choice of tie-down hardware over the building.
 void SelectTieDownHardware();
