@@ -6,6 +6,7 @@
 #include "calc/loads/takedown_internal.h"
 #include "calc/members/beam_runs.h"
 #include "calc/members/member_checks.h"
+#include "calc/polyloads/polygon_loads.h"
 #include "core/general_prep.h"
 #include "core/levels.h"
 #include "core/member_kinds.h"
@@ -25,11 +26,6 @@ constexpr int16_t kTracingLineAlongXError = 478;
 constexpr int16_t kTracingSpanEndError = 470;
 constexpr int16_t kTracingMarkTargetError = 410;
 constexpr int16_t kTracingEndlessError = 479;
-
-LoadTracingTables& TracingTables() {
-    static LoadTracingTables tables;
-    return tables;
-}
 
 int32_t TracingCell(int16_t level, int qx, int qy) {
     return core::plan().GridCellMap(level, qx, qy);
@@ -195,27 +191,10 @@ void TraceStandingMembers(int16_t loadLevel, int16_t beamLevel) {
 
 }  // namespace
 
-LoadTracingTables& loadTracing() {
-    return TracingTables();
-}
-
-void ClearBeamNodeLoads() {
-    auto& t = loadTracing();
-    const int16_t g = core::plan().GridCapacity;
-    const auto extent = static_cast<std::size_t>(g) + 1;
-    if (t.BeamNodeLoads.Empty() || t.BeamNodeLoads.Extent(1) != extent) {
-        t.BeamNodeLoads.Dimension(core::kLastLevel, g, g, 1);
-        t.BeamNodeSnowLoads.Dimension(core::kLastLevel, g, g);
-    } else {
-        t.BeamNodeLoads.Fill(0);
-        t.BeamNodeSnowLoads.Fill(0);
-    }
-}
-
 void AddBeamNodeLoad(int16_t level, int16_t x, int16_t y, float snow, const TracedCases& cases) {
-    auto& t = loadTracing();
-    t.BeamNodeSnowLoads(level, x, y) += snow;
-    for (int k = 0; k < 2; ++k) t.BeamNodeLoads(level, x, y, k) += cases[k];
+    auto& t = polyLoads();
+    t.BeamEndNodeSnowLoads(level, x, y) += snow;
+    for (int k = 0; k < 2; ++k) t.BeamEndNodeLoads(level, x, y, k) += cases[k];
 }
 
 void PassPointLoad(int16_t level, int16_t x, int16_t y, float snow, const TracedCases& cases) {
@@ -282,7 +261,7 @@ void TraceWallWeights() {
 
 void TraceBeamLoads() {
     core::CheckFloatState();
-    ClearBeamNodeLoads();
+    ClearBeamEndNodeLoads();
     TraceBeamEndReactions();
     TraceStandingColumns();
     TraceLineLoads();

@@ -7,30 +7,18 @@
 // Each traced load is a triple: a snow part and two case values (case 0 vertical: dead load plus
 // the live load for frames; case 1 vertical for deflection: dead load plus the seismic live
 // load). Line loads and wall weights carry no snow part.
+//
+// The loads are recorded in calc::polyLoads().BeamEndNodeLoads and BeamEndNodeSnowLoads
+// (calc/polyloads/polygon_loads.h), the node tables that the polygon takedown fills in its mode.
 #include <array>
 #include <cstdint>
-
-#include "core/checked_table.h"
 
 namespace calc {
 
 // The two case values of a traced load, N.
 using TracedCases = std::array<float, 2>;
 
-struct LoadTracingTables {
-    // (level 0..8, grid x 0..GridCapacity, grid y 0..GridCapacity, case 0..1), N.
-    core::Table<float, 4> BeamNodeLoads;
-    // (level 0..8, grid x, grid y), N: the snow part of the same loads.
-    core::Table<float, 3> BeamNodeSnowLoads;
-};
-
-LoadTracingTables& loadTracing();
-
-// Dimensions both node tables from the grid capacity when they are not sized so yet, and sets
-// every element to 0. The polygon-mode member loads fill the same tables after this call.
-void ClearBeamNodeLoads();
-
-// Adds the triple at grid node (x, y) of the level to the node tables.
+// Adds the triple at grid node (x, y) of the level to the beam-end node tables.
 void AddBeamNodeLoad(int16_t level, int16_t x, int16_t y, float snow, const TracedCases& cases);
 
 // Passes a point load standing at grid node (x, y) of the level on to the nodes that carry it:

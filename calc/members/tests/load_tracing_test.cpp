@@ -9,6 +9,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/loads/tests/takedown_fixture.h"
 #include "calc/members/member_checks.h"
+#include "calc/polyloads/polygon_loads.h"
 #include "core/general_prep.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
@@ -23,10 +24,10 @@ class LoadTracing : public takedowntest::TakedownFixture {
     void SetUp() override {
         TakedownFixture::SetUp();
         SetSpacing(100000);
-        calc::ClearBeamNodeLoads();
+        calc::ClearBeamEndNodeLoads();
     }
-    static float Load(int level, int x, int y, int c = 0) { return calc::loadTracing().BeamNodeLoads(level, x, y, c); }
-    static float Snow(int level, int x, int y) { return calc::loadTracing().BeamNodeSnowLoads(level, x, y); }
+    static float Load(int level, int x, int y, int c = 0) { return calc::polyLoads().BeamEndNodeLoads(level, x, y, c); }
+    static float Snow(int level, int x, int y) { return calc::polyLoads().BeamEndNodeSnowLoads(level, x, y); }
     // Sum of case 0 over every node of the level.
     static double LevelTotal(int level) {
         double sum = 0;
@@ -89,7 +90,7 @@ TEST_F(LoadTracing, ColumnsThatAreNotTraced) {
         Column(2, 4, 1);
         if (c.columnBelow) Column(1, 4, 1);
         NodeLoads(2, 4, 1, c.n0, c.n2, c.n3, c.n4);
-        calc::ClearBeamNodeLoads();
+        calc::ClearBeamEndNodeLoads();
         calc::TraceStandingColumns();
         EXPECT_EQ(Snow(1, 2, 1) != 0 || Load(1, 2, 1) != 0, c.traced);
     }
@@ -138,7 +139,7 @@ TEST_F(LoadTracing, PointLoadOnColumnSillOrFreeNodeStays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         core::plan().GridCellMap.Fill(0);
-        calc::ClearBeamNodeLoads();
+        calc::ClearBeamEndNodeLoads();
         Cell(1, 12, 12) = c.word;
         calc::PassPointLoad(1, 3, 3, 10, {1000, 1000});
         EXPECT_EQ(LevelTotal(1), 0);
@@ -153,7 +154,7 @@ TEST_F(LoadTracing, LoadPassingMarkCarriesToItsTarget) {
     EXPECT_FLOAT_EQ(Load(1, 3, 1, 1), 200);
     EXPECT_FLOAT_EQ(Snow(1, 3, 1), 7);
     // With a column at the target nothing is recorded.
-    calc::ClearBeamNodeLoads();
+    calc::ClearBeamEndNodeLoads();
     Column(1, 3, 1);
     calc::PassPointLoad(1, 4, 1, 7, {300, 200});
     EXPECT_EQ(LevelTotal(1), 0);
@@ -171,7 +172,7 @@ TEST_F(LoadTracing, FaultyMapsDropTheLoadWithAnInternalError) {
     {
         SCOPED_TRACE("a run of marks to the map's edge");
         core::plan().GridCellMap.Fill(0);
-        calc::ClearBeamNodeLoads();
+        calc::ClearBeamEndNodeLoads();
         for (int q = 16; q <= last; ++q) Cell(1, q, 8) = bit::kCantileverXFreeStart;
         calc::PassPointLoad(1, 4, 2, 0, {100, 100});
         EXPECT_EQ(LevelTotal(1), 0);
@@ -180,7 +181,7 @@ TEST_F(LoadTracing, FaultyMapsDropTheLoadWithAnInternalError) {
     {
         SCOPED_TRACE("a beam run to the map's edge");
         core::plan().GridCellMap.Fill(0);
-        calc::ClearBeamNodeLoads();
+        calc::ClearBeamEndNodeLoads();
         for (int q = 0; q <= last; ++q) Cell(1, q, 12) = bit::kBeam;
         calc::PassPointLoad(1, 4, 3, 0, {100, 100});
         EXPECT_EQ(LevelTotal(1), 0);
@@ -193,7 +194,7 @@ TEST_F(LoadTracing, LineLoadOnABeamGoesToItsSupports) {
     for (const bool alongX : {false, true}) {
         SCOPED_TRACE(alongX ? "along X" : "along Y");
         core::plan().GridCellMap.Fill(0);
-        calc::ClearBeamNodeLoads();
+        calc::ClearBeamEndNodeLoads();
         if (alongX) {
             Beam(1, 1, 2, 5, 2);
             calc::TraceLineLoad(1, 1, 2, 3, 2, 1000);
@@ -227,7 +228,7 @@ TEST_F(LoadTracing, LineLoadSegmentsThatCannotBePlaced) {
         SCOPED_TRACE(c.what);
         core::plan().GridCellMap.Fill(0);
         core::app().MessageText.clear();
-        calc::ClearBeamNodeLoads();
+        calc::ClearBeamEndNodeLoads();
         if (c.beamToEdge) {
             for (int q = 0; q <= 12; ++q) Cell(1, c.alongX ? q : 8, c.alongX ? 8 : q) = bit::kBeam | (c.alongX ? 0 : 1);
         }
@@ -285,7 +286,7 @@ TEST_F(LoadTracing, WallWeightsByWallLoadMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         calc::driver().WallLoadHeightMode = c.mode;
-        calc::ClearBeamNodeLoads();
+        calc::ClearBeamEndNodeLoads();
         calc::TraceWallWeights();
         EXPECT_FLOAT_EQ(Load(1, 1, 1) + Load(1, 5, 1), c.row1);
         EXPECT_FLOAT_EQ(Load(1, 1, 2) + Load(1, 5, 2), c.row2);
