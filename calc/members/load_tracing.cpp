@@ -4,6 +4,7 @@
 #include "calc/driver/grid_positions.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/loads/takedown_internal.h"
+#include "calc/members/beam_block.h"
 #include "calc/members/beam_runs.h"
 #include "calc/members/member_checks.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -13,7 +14,6 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/run_error.h"
-#include "report/engine/line_engine.h"
 
 namespace calc {
 
@@ -55,7 +55,7 @@ void PassToBeamEnd(TransferWalk& walk, int16_t level, int qx, int qy, float snow
     const int16_t ex = QuarterToGridRound(static_cast<int16_t>(qx));
     const int16_t ey = QuarterToGridRound(static_cast<int16_t>(qy));
     if (!TracingNodeOnTables(ex, ey)) {
-        report::engine::ReportInternalError(kTracingSpanEndError);
+        LogBeamFatalError(kTracingSpanEndError, level);
         return;
     }
     AddBeamNodeLoad(level, ex, ey, snow, cases);
@@ -75,7 +75,7 @@ void PassPointLoadStep(TransferWalk& walk, int16_t level, int16_t x, int16_t y, 
         int16_t tx = -1, ty = -1;
         if (FollowLoadPassingMark(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy), tx, ty) >= 0) {
             if (!TracingNodeOnTables(tx, ty)) {
-                report::engine::ReportInternalError(kTracingMarkTargetError);
+                LogBeamFatalError(kTracingMarkTargetError, level);
             } else if (!TracingColumnAt(level, 4 * tx, 4 * ty)) {
                 AddBeamNodeLoad(level, tx, ty, snow, cases);
                 PassPointLoadStep(walk, level, tx, ty, snow, cases);
@@ -135,7 +135,7 @@ void TraceLineSegments(int16_t level, bool alongX, int16_t line, int16_t from, i
             int b = u + 1;
             while (b <= plan.MaxGrid && runsThrough(b)) ++b;
             if (a < 0 || b > plan.MaxGrid) {
-                report::engine::ReportInternalError(error);
+                LogBeamFatalError(error, level);
                 continue;
             }
             const float s = distance(u, u + 1);
@@ -158,7 +158,7 @@ void TraceLineSegments(int16_t level, bool alongX, int16_t line, int16_t from, i
             int16_t tx = -1, ty = -1;
             if (FollowLoadPassingMark(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy), tx, ty) < 0) continue;
             if (!TracingNodeOnTables(tx, ty)) {
-                report::engine::ReportInternalError(kTracingMarkTargetError);
+                LogBeamFatalError(kTracingMarkTargetError, level);
                 continue;
             }
             const float whole = load * distance(u, u + 1);
@@ -166,7 +166,7 @@ void TraceLineSegments(int16_t level, bool alongX, int16_t line, int16_t from, i
             AddBeamNodeLoad(level, tx, ty, 0, both);
             PassPointLoad(level, tx, ty, 0, both);
         } else {
-            report::engine::ReportInternalError(error);
+            LogBeamFatalError(error, level);
         }
     }
 }
@@ -200,7 +200,7 @@ void AddBeamNodeLoad(int16_t level, int16_t x, int16_t y, float snow, const Trac
 void PassPointLoad(int16_t level, int16_t x, int16_t y, float snow, const TracedCases& cases) {
     TransferWalk walk;
     PassPointLoadStep(walk, level, x, y, snow, cases);
-    if (walk.dropped) report::engine::ReportInternalError(kTracingEndlessError);
+    if (walk.dropped) LogBeamFatalError(kTracingEndlessError, level);
 }
 
 void TraceLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float load) {

@@ -26,8 +26,8 @@ void AddBeamNodeLoad(int16_t level, int16_t x, int16_t y, float snow, const Trac
 // two ends of the beam run through the node by the lever rule. What arrives at each carrying
 // node is recorded there and passed on from it; the load at (x, y) itself is not recorded.
 // A chain that does not end (a ring of marks and beams in a faulty cell map) is cut after a
-// bounded number of steps: the rest of the load is dropped with the internal error 479 in the
-// message log.
+// bounded number of steps: the rest of the load is dropped with the error line of the internal
+// error 479 in the message log (LogBeamFatalError).
 void PassPointLoad(int16_t level, int16_t x, int16_t y, float snow, const TracedCases& cases);
 
 // A load of `load` N/m along the grid line from node (x1, y1) to (x2, y2) of the level

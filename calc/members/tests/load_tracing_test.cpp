@@ -36,9 +36,12 @@ class LoadTracing : public takedowntest::TakedownFixture {
             for (int y = 0; y <= g; ++y) sum += Load(level, x, y);
         return sum;
     }
+    // True when a line of the message log ends in the text.
     static bool Logged(const std::string& text) {
         const auto lines = LogLines();
-        return std::find(lines.begin(), lines.end(), text) != lines.end();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.size() >= text.size() && l.compare(l.size() - text.size(), text.size(), text) == 0;
+        });
     }
     // Node loads of a column of the level at (x, y): case 0, 2, 3 and 4 of the takedown.
     static void NodeLoads(int level, int x, int y, float n0, float n2, float n3, float n4) {
