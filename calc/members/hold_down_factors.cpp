@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/wall_force_tracing.h"
 #include "calc/members/member_checks.h"
 #include "core/general_items.h"
 #include "core/member_kinds.h"
@@ -17,16 +18,7 @@ constexpr float kOuterHoldDown = 0.8f;
 constexpr int16_t kOuterCornerClass = 3;
 
 core::Table<float, 4>& HoldDownTable() {
-    static core::Table<float, 4> table;
-    return table;
-}
-
-// Sizes the table from the grid capacity when it is not sized so yet; values of a table that is
-// already sized stay.
-void DimensionHoldDownTable() {
-    auto& t = HoldDownTable();
-    const int16_t g = core::plan().GridCapacity;
-    if (t.Empty() || t.Extent(1) != static_cast<std::size_t>(g) + 1) t.Dimension(1, g, core::kLastStorey, g);
+    return traceTables().ColumnEndFactors;
 }
 
 // (storey 0..4, qx, qy): 1 where a bearing wall of the storey runs between two nodes.
@@ -122,12 +114,8 @@ void SetUserHoldDownFactors() {
 
 }  // namespace
 
-core::Table<float, 4>& holdDownFactors() {
-    return HoldDownTable();
-}
-
 void SetHoldDownFactors() {
-    DimensionHoldDownTable();
+    DimensionTraceTables();
     if (core::general().Routes.AllowableStressRoute != 0)
         SetDetailedRouteFactors();
     else
