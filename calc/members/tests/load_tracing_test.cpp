@@ -192,6 +192,24 @@ TEST_F(LoadTracing, FaultyMapsDropTheLoadWithAnInternalError) {
     }
 }
 
+TEST_F(LoadTracing, BeamsRestingOnEachOtherInARing) {
+    // Four beams in a pinwheel, each with one end on the next one's interior and the other end
+    // free: a load on the first goes round and round with a shrinking share until the walk is cut.
+    Beam(1, 1, 2, 5, 2);
+    Beam(1, 5, 1, 5, 5);
+    Beam(1, 2, 5, 6, 5);
+    Beam(1, 2, 2, 2, 6);
+    Cell(1, 20, 8) = bit::kBeam | 1;  // the end of each beam lies on the next one
+    Cell(1, 20, 20) = bit::kBeam;
+    Cell(1, 8, 20) = bit::kBeam | 1;
+    Cell(1, 8, 8) = bit::kBeam;
+    calc::PassPointLoad(1, 3, 2, 0, {1000, 1000});
+    EXPECT_TRUE(Logged("致命的エラー F479"));
+    // What reached the four free ends is the load, less the sliver still going round.
+    const double atFreeEnds = Load(1, 1, 2) + Load(1, 5, 1) + Load(1, 6, 5) + Load(1, 2, 6);
+    EXPECT_NEAR(atFreeEnds, 1000, 0.01);
+}
+
 TEST_F(LoadTracing, LineLoadOnABeamGoesToItsSupports) {
     // 1000 N/m over the first two metres of a 4 m beam: 1500 N on the near support, 500 N on the far.
     for (const bool alongX : {false, true}) {
