@@ -1,10 +1,13 @@
 #include "calc/members/load_tracing.h"
 
+#include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/grid_positions.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/loads/takedown_internal.h"
 #include "calc/members/beam_block.h"
+#include "calc/members/beam_floor_loads.h"
+#include "calc/members/beam_loads.h"
 #include "calc/members/beam_runs.h"
 #include "calc/members/member_checks.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -13,7 +16,6 @@
 #include "core/member_kinds.h"
 #include "core/numbers.h"
 #include "core/plan.h"
-#include "core/run_error.h"
 
 namespace calc {
 
@@ -26,6 +28,8 @@ constexpr int16_t kTracingLineAlongXError = 478;
 constexpr int16_t kTracingSpanEndError = 470;
 constexpr int16_t kTracingMarkTargetError = 410;
 constexpr int16_t kTracingEndlessError = 479;
+// Kind bit of the cantilevers (272 free at the end point, 288 free at the start point).
+constexpr int16_t kTracingCantileverBit = 0x100;
 
 int32_t TracingCell(int16_t level, int qx, int qy) {
     return core::plan().GridCellMap(level, qx, qy);
@@ -213,7 +217,39 @@ void TraceLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2
 }
 
 void TraceBeamEndReactions() {
-    core::NotImplemented("TraceBeamEndReactions");
+    const auto& design = beamDesign();
+    auto& b = currentBeamBlock();
+    for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
+        for (int16_t i = 0; i < design.DesignBeamCount[level]; ++i) {
+            const DesignBeamRecord& r = design.DesignBeamTable[level][i];
+            if (design.BeamSpanTable[level][r.SpanIndex].SourceTable != span_source::kBeam) continue;
+            const int16_t kind = r.Kind;
+            const float divisor = (kind & kTracingCantileverBit) != 0 ? 1.0f : 2.0f;
+            b.StartX = r.StartX;
+            b.EndX = r.EndX;
+            b.StartY = r.StartY;
+            b.EndY = r.EndY;
+            SetBeamAxis();
+            const bool columnAtStart = TracingColumnAt(level, 4 * r.StartX, 4 * r.StartY);
+            const bool columnAtEnd = TracingColumnAt(level, 4 * r.EndX, 4 * r.EndY);
+            if (columnAtStart && columnAtEnd) continue;
+            for (int16_t plane = 0; plane <= 1; ++plane)
+                GatherFloorLoads(0, level, i, plane, r.StartX, r.StartY, r.EndX, r.EndY, kind);
+            if (!(b.FloorLoads[PlaneCase(0, 0)] + b.FloorLoads[PlaneCase(1, 0)] > 0.0001f)) continue;
+            auto passEnd = [&](int16_t x, int16_t y) {
+                const bool restsBelow = core::MemberKindIs(kq::kDummyColumn, TracingCell(level, 4 * x, 4 * y)) != 0;
+                const auto receiving = static_cast<int16_t>(restsBelow ? level - 4 : level);
+                const float snow = (b.FloorSnowLoads[0] + b.FloorSnowLoads[1]) * b.Span / divisor;
+                TracedCases cases{};
+                for (int k = 0; k < 2; ++k)
+                    cases[k] = (b.FloorLoads[PlaneCase(0, k)] + b.FloorLoads[PlaneCase(1, k)]) * b.Span / divisor;
+                AddBeamNodeLoad(receiving, x, y, snow, cases);
+                PassPointLoad(receiving, x, y, snow, cases);
+            };
+            if (kind != core::beam_kind::kCantileverFreeStart && !columnAtStart) passEnd(r.StartX, r.StartY);
+            if (kind != core::beam_kind::kCantileverFreeEnd && !columnAtEnd) passEnd(r.EndX, r.EndY);
+        }
+    }
 }
 
 void TraceStandingColumns() {
