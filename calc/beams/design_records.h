@@ -8,6 +8,7 @@
 // Sections are in mm; end shears in N, moments in N*cm, deflections in cm.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/checked_table.h"
 
@@ -109,7 +110,6 @@ struct BeamSectionKind {
     int16_t Width = 0;  // mm
     int16_t Count = 0;
 };
-constexpr int kBeamSectionKindLimit = 51;
 constexpr int kBeamUpgradeLimit = 12;
 
 struct BeamDesignTables {
@@ -132,8 +132,9 @@ struct BeamDesignTables {
     // default timber kind of beams first, then the kinds to step up to.
     std::array<int16_t, kBeamUpgradeLimit> BeamUpgradeList{};
     int16_t BeamUpgradeCount = 0;
-    // The distinct (timber kind, width) pairs of the spans, most frequent first.
-    std::array<BeamSectionKind, kBeamSectionKindLimit> BeamSectionKinds{};
+    // The distinct (timber kind, width) pairs of the spans, most frequent first; the list grows
+    // with the sections found.
+    std::vector<BeamSectionKind> BeamSectionKinds;
     int16_t BeamSectionKindCount = 0;
 };
 
