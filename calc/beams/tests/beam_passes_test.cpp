@@ -11,6 +11,8 @@
 #include "calc/driver/tests/plan_fixture.h"
 #include "core/general_items.h"
 #include "core/plan.h"
+#include "geometry/polygon.h"
+#include "geometry/polygon_set.h"
 
 namespace {
 
@@ -267,6 +269,59 @@ TEST_F(BeamPasses, SpliceNodeRecordFromTheSpanWhereNoMatrixHoldsOne) {
     EXPECT_EQ(calc::SpliceDesignRecord(2, s, 1, 5, 3, 9, 6), 0);
     EXPECT_EQ(calc::SpliceDesignRecord(2, s, 0, 7, 3, 15, 6), -1);
     EXPECT_EQ(calc::SpliceDesignRecord(2, static_cast<int16_t>(s + 1), 0, 2, 3, 5, 6), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BeamPasses, ReceivingSpanTakesTheDepthOfTheBeamsRestingOnIt) {
+    calc::RebuildBeamUpgradeList();
+    core::general().TimberStrengthTable[1].DepthLimits = {0, 240};
+    const int16_t receiving = AddSpan(2, 1, {1, 5});
+    Span(2, receiving).Depth = 180;
+    Span(2, receiving).TimberKind = 1;
+    // A beam along Y from the receiving beam's middle node (no column there), and a projecting
+    // beam whose free end lies on the same node.
+    AddBeam(2, 3, 1, 3, 4);
+    const int16_t resting = calc::AppendSpanRecord(2);
+    Span(2, resting) = calc::BeamSpanRecord{};
+    Span(2, resting).SourceTable = calc::span_source::kBeam;
+    Span(2, resting).SourceIndex = static_cast<int16_t>(core::plan().BeamCount[2] - 1);
+    Span(2, resting).Depth = 300;
+    AddBeam(2, 3, 0, 3, 1, 20);
+    const int16_t free = calc::AppendSpanRecord(2);
+    Span(2, free).SourceTable = calc::span_source::kBeam;
+    Span(2, free).SourceIndex = static_cast<int16_t>(core::plan().BeamCount[2] - 1);
+    Span(2, free).Depth = 450;
+
+    calc::MatchReceivingBeamDepth();
+    EXPECT_EQ(Span(2, receiving).Depth, 300);
+    EXPECT_EQ(Span(2, receiving).TimberKind, 2);  // kind 1 stops at 240
+
+    // A column at the node: the beam rests on it, not on the receiving beam.
+    Span(2, receiving).Depth = 180;
+    Span(2, receiving).TimberKind = 1;
+    core::plan().GridCellMap(2, 12, 4) = 0x4000;
+    calc::MatchReceivingBeamDepth();
+    EXPECT_EQ(Span(2, receiving).Depth, 180);
+}
+
+TEST_F(BeamPasses, SegmentOverAFloorAreaByMidpointOrThinRhombus) {
+    const int32_t m = 1000000;
+    geometry::PolygonHead square = geometry::NewPolygon(0, 0);
+    geometry::AppendVertex(square, 2 * m, 0);
+    geometry::AppendVertex(square, 2 * m, 2 * m);
+    geometry::AppendVertex(square, 0, 2 * m);
+    geometry::ClosePolygon(square);
+    geometry::PolygonHead set = geometry::NewPolygonSet(square);
+    geometry::UpdateSetBounds(set);
+    EXPECT_EQ(calc::BeamOverFloorArea(set, 0, m, 2 * m, m), 1);          // through the middle
+    EXPECT_EQ(calc::BeamOverFloorArea(set, 0, 2 * m, 2 * m, 2 * m), 1);  // on an edge
+    EXPECT_EQ(calc::BeamOverFloorArea(set, 3 * m, 0, 3 * m, 2 * m), 0);  // beside it
+    EXPECT_EQ(calc::BeamOverFloorArea(set, 0, 0, 2 * m, 2 * m), 1);      // oblique, across it
+    EXPECT_EQ(calc::BeamOverFloorArea(set, 3 * m, 0, 5 * m, 2 * m), 0);  // oblique, outside
+    geometry::FreePolygonSet(set);
 }
 
 }  // namespace
