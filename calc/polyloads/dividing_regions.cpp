@@ -76,23 +76,41 @@ PolygonHead SideOfLine(const PolygonHead& p, Segment line, int16_t side) {
     return result;
 }
 
-// W := W with polygon `other` (mode 2 or 3), the old W freed.
-void Combine(PolygonHead& w, const PolygonHead& other, int16_t mode) {
+}  // namespace
+
+void CombineInPlace(PolygonHead& w, const PolygonHead& other, int16_t mode) {
     PolygonHead result;
     geometry::PolygonBoolean(w, other, result, mode);
     geometry::FreePolygonSet(w);
     w = result;
 }
 
-PolygonHead SetOfStrip(const Segment& g, const PolygonHead& b) {
-    const PolygonHead strip = geometry::ClipToSegmentStrip(g, b);
-    if (strip.First == -1) return {};
-    PolygonHead set = geometry::NewPolygonSet(strip);
+void SubtractPieces(PolygonHead& w, std::vector<PolygonHead>& pieces) {
+    for (PolygonHead& piece : pieces) {
+        if (w.First != -1) CombineInPlace(w, piece, geometry::kBooleanDifference);
+        geometry::FreePolygon(piece);
+    }
+    pieces.clear();
+}
+
+void NarrowByParabola(PolygonHead& w, const PolygonHead& p, const PolygonHead& b, const Point& f, const Point& a,
+                      const Point& s) {
+    PolygonHead region;
+    if (w.First == -1 || !ParabolicRegion(p, b, f, a, s, region, 1)) return;
+    PolygonHead nearer;
+    geometry::PolygonBoolean(w, region, nearer, geometry::kBooleanIntersection);
+    geometry::FreePolygon(region);
+    if (nearer.First == -1) return;
+    geometry::FreePolygonSet(w);
+    w = nearer;
+}
+
+PolygonHead SetHolding(PolygonHead polygon) {
+    if (polygon.First == -1) return {};
+    PolygonHead set = geometry::NewPolygonSet(polygon);
     geometry::UpdateSetBounds(set);
     return set;
 }
-
-}  // namespace
 
 void FreeIfAny(PolygonHead& polygon) {
     if (polygon.First != -1) geometry::FreePolygon(polygon);
@@ -222,29 +240,17 @@ PolygonHead SingleSegmentRegion(const PolygonHead& p, const PolygonHead& b, cons
                                 const std::vector<Point>& points) {
     if (segments.empty()) return {};
     const Segment& g = segments[0];
-    PolygonHead w = SetOfStrip(g, b);
+    PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(g, b));
     for (size_t k = 1; k < segments.size() && w.First != -1; ++k) {
         const Segment& other = segments[k];
         if (geometry::QorAnaEqLine64(g.start, g.end, other.start, other.end) != 0) continue;
         std::vector<PolygonHead> pieces;
         BisectorRegion(b, g, other, pieces, true, false, false);
-        for (PolygonHead& piece : pieces) {
-            Combine(w, piece, geometry::kBooleanDifference);
-            geometry::FreePolygon(piece);
-        }
+        SubtractPieces(w, pieces);
     }
-    for (const Point& point : points) {
-        if (w.First == -1) break;
-        if (point == g.start || point == g.end || TurnSign(g.start, g.end, point) != 1) continue;
-        PolygonHead region;
-        if (!ParabolicRegion(p, b, point, g.start, g.end, region, 1)) continue;
-        PolygonHead nearer;
-        geometry::PolygonBoolean(w, region, nearer, geometry::kBooleanIntersection);
-        geometry::FreePolygon(region);
-        if (nearer.First == -1) continue;
-        geometry::FreePolygonSet(w);
-        w = nearer;
-    }
+    for (const Point& point : points)
+        if (point != g.start && point != g.end && TurnSign(g.start, g.end, point) == 1)
+            NarrowByParabola(w, p, b, point, g.start, g.end);
     PolygonHead result;
     if (w.First != -1) geometry::PolygonSetBoolean(p, w, result, geometry::kBooleanIntersection);
     geometry::FreePolygonSet(w);

@@ -58,6 +58,16 @@ void MergeCollinearSegments(std::vector<geometry::Segment>& list, int32_t& count
 // other from index 1 with nb and n updated.
 void MergeCollinearGroups(std::vector<geometry::Segment>& list, int32_t& nb, int32_t& n);
 
+// Steps of building a region as a set W (each old W freed): W combined with a polygon (mode 2
+// or 3 of the boolean operations); every piece of a list subtracted from W and freed; W
+// narrowed to the part nearer the segment a-s than the point f when that part is not empty.
+void CombineInPlace(geometry::PolygonHead& w, const geometry::PolygonHead& other, int16_t mode);
+void SubtractPieces(geometry::PolygonHead& w, std::vector<geometry::PolygonHead>& pieces);
+void NarrowByParabola(geometry::PolygonHead& w, const geometry::PolygonHead& p, const geometry::PolygonHead& b,
+                      const geometry::Point& f, const geometry::Point& a, const geometry::Point& s);
+// A new set holding the polygon itself (box computed); empty for an empty polygon.
+geometry::PolygonHead SetHolding(geometry::PolygonHead polygon);
+
 // Frees a polygon that may be empty (an empty one is no fault here).
 void FreeIfAny(geometry::PolygonHead& polygon);
 // A new polygon copied from the first member of a set; empty for an empty set.
