@@ -337,9 +337,15 @@ std::vector<int16_t> SillsAtNode(int16_t level, int16_t i, int16_t j) {
     struct Step {
         int qx, qy, hx, hy;
     } const steps[] = {{-1, 0, -1, 0}, {1, 0, 1, 0}, {0, -1, 0, -1}, {0, 1, 0, 1}};
-    for (const Step& s : steps)
-        if (core::MemberClassIs(core::cell_bit::kSill, plan.GridCellMap(level, 4 * i + s.qx, 4 * j + s.qy)) != 0)
-            sills.push_back(SupportAt(level, 2 * i + s.hx, 2 * j + s.hy));
+    for (const Step& s : steps) {
+        if (core::MemberClassIs(core::cell_bit::kSill, plan.GridCellMap(level, 4 * i + s.qx, 4 * j + s.qy)) == 0)
+            continue;
+        // Only a sill's reference names a sill record; anything else there is not counted.
+        const int16_t ref = SupportAt(level, 2 * i + s.hx, 2 * j + s.hy);
+        if (ref >= support_ref::kBeamBase && ref < support_ref::kLowerDesignBeamBase &&
+            ref - support_ref::kBeamBase < plan.BeamCount[level])
+            sills.push_back(ref);
+    }
     return sills;
 }
 

@@ -38,7 +38,8 @@ bool DivideRectangularPartition(int16_t level, int16_t floorKind, const Partitio
 std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges& edges);
 
 // The SupportRefs of the sills leaving node (i, j) of the sill level; none on other levels or
-// where no sill ends at the node.
+// where no sill ends at the node. A marked cell whose support matrix holds no sill reference
+// adds nothing.
 std::vector<int16_t> SillsAtNode(int16_t level, int16_t i, int16_t j);
 
 // Shares a corner's region (consumed) among the sills meeting at its node by the lines

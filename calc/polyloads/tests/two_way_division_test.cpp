@@ -257,6 +257,9 @@ TEST_F(TwoWayDivisionTest, SillsMeetingAtACornerShareItsRegionWithoutOverlap) {
     EXPECT_EQ(sills[1], calc::support_ref::kBeamBase + 1);
     EXPECT_EQ(sills[2], calc::support_ref::kBeamBase + 2);
     EXPECT_TRUE(calc::SillsAtNode(kLevel, 3, 3).empty());
+    // A sill mark over a cell the support matrix gives no sill (here none at all) counts nothing.
+    plan.GridCellMap(base, 12, 13) |= core::cell_bit::kSill;
+    EXPECT_EQ(calc::SillsAtNode(base, 3, 3).size(), 3u);
 
     // The corner's region: the square of grid 2..4 around the node.
     const Point a = At({2, 2}), b = At({4, 4});
