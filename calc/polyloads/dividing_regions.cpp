@@ -1,0 +1,298 @@
+#include "calc/polyloads/dividing_regions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/polyloads/partition_division.h"
+#include "calc/polyloads/support_dividing_line.h"
+#include "core/numbers.h"
+#include "geometry/boolean.h"
+#include "geometry/lines.h"
+#include "geometry/point_tests.h"
+#include "geometry/polygon_set.h"
+
+namespace calc {
+
+namespace {
+
+using geometry::Point;
+using geometry::PolygonHead;
+using geometry::Segment;
+
+// A point support within this distance of a segment's line has no parabola.
+constexpr double kParabolaMinDistance = 3;
+// How far the midline of parallel supports reaches past the polygon's box.
+constexpr int32_t kMidlineMargin = 10;
+
+Point RoundedPoint(double x, double y) {
+    return {core::ToLong(x), core::ToLong(y)};
+}
+
+int DirectionSign(int64_t v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// The segment turned about (cx, cy) by `angle`, ends rounded.
+Segment TurnedSegment(double cx, double cy, double angle, const Segment& s) {
+    double x0, y0, x1, y1;
+    geometry::RotatePointF(cx, cy, angle, s.start.x, s.start.y, x0, y0);
+    geometry::RotatePointF(cx, cy, angle, s.end.x, s.end.y, x1, y1);
+    return {RoundedPoint(x0, y0), RoundedPoint(x1, y1)};
+}
+
+// The base cut to the side of every given line on which `toward` lies; empty when `toward`
+// lies on one of them or nothing remains.
+PolygonHead CutTowards(const PolygonHead& base, const std::vector<Segment>& lines, const Point& toward) {
+    PolygonHead piece;
+    geometry::CopyPolygon(piece, base);
+    for (const Segment& line : lines) {
+        const int16_t side = TurnSign(line.start, line.end, toward);
+        PolygonHead cut;
+        if (side != 0) geometry::ClipPolygonByLine(piece, line, side, cut);
+        geometry::FreePolygon(piece);
+        piece = cut;
+        if (piece.First == -1) break;
+    }
+    return piece;
+}
+
+// The end of s farther from (x, y), its start on a tie.
+Point FartherEnd(const Segment& s, double x, double y) {
+    const double ds = std::hypot(s.start.x - x, s.start.y - y);
+    const double de = std::hypot(s.end.x - x, s.end.y - y);
+    return de > ds ? s.end : s.start;
+}
+
+// The part of polygon p on the side of line (lengthened past p) given, as a copy of the first
+// polygon of the split; empty for side 0.
+PolygonHead SideOfLine(const PolygonHead& p, Segment line, int16_t side) {
+    if (side == 0 || p.First == -1) return {};
+    PolygonHead copy, first, second;
+    geometry::CopyPolygon(copy, p);
+    SplitPolygonByLine(copy, line, first, second, side);
+    PolygonHead result = CopyFirstMember(first);
+    geometry::FreePolygonSet(first);
+    geometry::FreePolygonSet(second);
+    return result;
+}
+
+}  // namespace
+
+void CombineInPlace(PolygonHead& w, const PolygonHead& other, int16_t mode) {
+    PolygonHead result;
+    geometry::PolygonBoolean(w, other, result, mode);
+    geometry::FreePolygonSet(w);
+    w = result;
+}
+
+void SubtractPieces(PolygonHead& w, std::vector<PolygonHead>& pieces) {
+    for (PolygonHead& piece : pieces) {
+        if (w.First != -1) CombineInPlace(w, piece, geometry::kBooleanDifference);
+        geometry::FreePolygon(piece);
+    }
+    pieces.clear();
+}
+
+void NarrowByParabola(PolygonHead& w, const PolygonHead& p, const PolygonHead& b, const Point& f, const Point& a,
+                      const Point& s) {
+    PolygonHead region;
+    if (w.First == -1 || !ParabolicRegion(p, b, f, a, s, region, 1)) return;
+    PolygonHead nearer;
+    geometry::PolygonBoolean(w, region, nearer, geometry::kBooleanIntersection);
+    geometry::FreePolygon(region);
+    if (nearer.First == -1) return;
+    geometry::FreePolygonSet(w);
+    w = nearer;
+}
+
+PolygonHead SetHolding(PolygonHead polygon) {
+    if (polygon.First == -1) return {};
+    PolygonHead set = geometry::NewPolygonSet(polygon);
+    geometry::UpdateSetBounds(set);
+    return set;
+}
+
+void FreeIfAny(PolygonHead& polygon) {
+    if (polygon.First != -1) geometry::FreePolygon(polygon);
+}
+
+PolygonHead CopyFirstMember(const PolygonHead& set) {
+    PolygonHead member, copy;
+    if (set.First == -1 || geometry::BeginSet(set, member) != 0 || member.First == -1) return {};
+    geometry::CopyPolygon(copy, member);
+    return copy;
+}
+
+int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r, std::vector<PolygonHead>& out,
+                   bool strip, bool keepAll, bool bothDirections) {
+    const double angleQ = geometry::SegmentAngle(q.start, q.end);
+    const double angleR = geometry::SegmentAngle(r.start, r.end);
+    const Point mid = RoundedPoint((double(r.start.x) + r.end.x) / 2, (double(r.start.y) + r.end.y) / 2);
+
+    PolygonHead base;
+    if (strip) {
+        base = geometry::ClipToSegmentStrip(r, p);
+    } else if (p.First != -1) {
+        geometry::CopyPolygon(base, p);
+    }
+    if (base.First == -1) return 0;
+
+    std::vector<PolygonHead> pieces;
+    double cx, cy;
+    if (geometry::IntersectByRotation(q, r, cx, cy) != 0) {
+        const double beta = (angleR - angleQ) / 2;
+        const Segment bisectors[2] = {TurnedSegment(cx, cy, -beta, r),
+                                      TurnedSegment(cx, cy, -(beta + geometry::kHalfPi), r)};
+        std::vector<Segment> used;
+        const Point farQ = FartherEnd(q, cx, cy), farR = FartherEnd(r, cx, cy);
+        for (const Segment& b : bisectors)
+            if (strip || TurnSign(b.start, b.end, farQ) * TurnSign(b.start, b.end, farR) == -1)
+                used.push_back(b);
+        for (const Point& toward : {r.start, r.end}) {
+            PolygonHead piece = CutTowards(base, used, toward);
+            if (piece.First == -1) continue;
+            if (!keepAll && TurnSign(q.start, q.end, geometry::PolygonCentroid(piece)) != 1) {
+                geometry::FreePolygon(piece);
+                continue;
+            }
+            pieces.push_back(piece);
+        }
+    } else {
+        const int64_t qdx = int64_t(q.end.x) - q.start.x, qdy = int64_t(q.end.y) - q.start.y;
+        const int64_t rdx = int64_t(r.end.x) - r.start.x, rdy = int64_t(r.end.y) - r.start.y;
+        const bool sameWay = DirectionSign(qdx) == DirectionSign(rdx) && DirectionSign(qdy) == DirectionSign(rdy);
+        if (!bothDirections && sameWay) {
+            geometry::FreePolygon(base);
+            return 0;
+        }
+        // The midline in the frame where q runs along +x from its start.
+        double tx, ty;
+        geometry::RotateIntegerPoint(q.start, -angleQ, r.start, tx, ty);
+        const double y = core::ToLong((double(q.start.y) + ty) / 2);
+        double x0, y0, x1, y1;
+        geometry::RotatePoint(q.start, angleQ, double(p.XMin) - kMidlineMargin, y, x0, y0);
+        geometry::RotatePoint(q.start, angleQ, double(p.XMax) + kMidlineMargin, y, x1, y1);
+        const std::vector<Segment> midline{{RoundedPoint(x0, y0), RoundedPoint(x1, y1)}};
+        const PolygonHead piece = CutTowards(base, midline, mid);
+        if (piece.First != -1) pieces.push_back(piece);
+    }
+    geometry::FreePolygon(base);
+    out.insert(out.end(), pieces.begin(), pieces.end());
+    return static_cast<int>(pieces.size());
+}
+
+bool ParabolicRegion(const PolygonHead& p, const PolygonHead& b, const Point& f, const Point& a, const Point& s,
+                     PolygonHead& out, int16_t mode) {
+    const double theta = geometry::SegmentAngle(a, s);
+    double ax, ay, sx, sy;
+    geometry::RotateIntegerPoint(f, -theta, a, ax, ay);
+    geometry::RotateIntegerPoint(f, -theta, s, sx, sy);
+    const double xA = ax - f.x, xS = sx - f.x, d = ay - f.y;
+    if (std::fabs(d) < kParabolaMinDistance) return false;
+
+    const double x0 = std::min(xA, xS), x1 = std::max(xA, xS), length = x1 - x0;
+    const int32_t steps = std::clamp(core::ToLong(length / kParabolaStepLength), kParabolaMinSteps,
+                                     kParabolaMaxSteps);
+    const double h = double(b.XMax) - b.XMin + (double(b.YMax) - b.YMin);
+
+    std::vector<std::pair<double, double>> curve{{x0, -h}};
+    for (int32_t k = 0; k <= steps; ++k) {
+        const double x = x0 + length * k / steps;
+        double y = (d * d - x * x) / (2 * d);
+        if (std::fabs(y) > h) y = y > 0 ? h : -h;
+        curve.push_back({x, y});
+    }
+    curve.push_back({x1, -h});
+
+    std::vector<Point> ring;
+    bool touches = false;
+    for (auto it = curve.rbegin(); it != curve.rend(); ++it) {
+        double x, y;
+        geometry::RotatePointF(f.x, f.y, theta, f.x + it->first, f.y + it->second, x, y);
+        if (!(std::fabs(x) <= 2147483647.0) || !(std::fabs(y) <= 2147483647.0)) return false;
+        const Point q = RoundedPoint(x, y);
+        if (!ring.empty() && ring.back() == q) continue;  // a clipped end meeting the far side
+        if (mode == 1 && !touches) touches = geometry::PointInPolygonSet(q, p) >= 0;
+        ring.push_back(q);
+    }
+    if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+    if (mode == 1 && !touches) return false;
+    if (ring.size() < 3) return false;
+    out = geometry::NewClosedPolygon(ring);
+    return true;
+}
+
+PolygonHead BeyondPerpendicular(const PolygonHead& p, const Point& c, const Segment& r) {
+    const Point e = c == r.start ? r.end : r.start;
+    Segment line = geometry::PerpendicularAt(c, r);
+    line = geometry::ExtendSegmentBeyondBox(line, p.XMin, p.YMin, p.XMax, p.YMax);
+    return SideOfLine(p, line, static_cast<int16_t>(-TurnSign(line.start, line.end, e)));
+}
+
+PolygonHead NearerHalfPlane(const PolygonHead& p, const Point& c, const Point& d) {
+    if (c == d) return {};
+    Segment line = geometry::PerpendicularBisector(c, d);
+    line = geometry::ExtendSegmentBeyondBox(line, p.XMin, p.YMin, p.XMax, p.YMax);
+    return SideOfLine(p, line, TurnSign(line.start, line.end, c));
+}
+
+PolygonHead SingleSegmentRegion(const PolygonHead& p, const PolygonHead& b, const std::vector<Segment>& segments,
+                                const std::vector<Point>& points) {
+    if (segments.empty()) return {};
+    const Segment& g = segments[0];
+    PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(g, b));
+    for (size_t k = 1; k < segments.size() && w.First != -1; ++k) {
+        const Segment& other = segments[k];
+        if (geometry::QorAnaEqLine64(g.start, g.end, other.start, other.end) != 0) continue;
+        std::vector<PolygonHead> pieces;
+        BisectorRegion(b, g, other, pieces, true, false, false);
+        SubtractPieces(w, pieces);
+    }
+    for (const Point& point : points)
+        if (point != g.start && point != g.end && TurnSign(g.start, g.end, point) == 1)
+            NarrowByParabola(w, p, b, point, g.start, g.end);
+    PolygonHead result;
+    if (w.First != -1) geometry::PolygonSetBoolean(p, w, result, geometry::kBooleanIntersection);
+    geometry::FreePolygonSet(w);
+    return result;
+}
+
+void MergeCollinearSegments(std::vector<Segment>& list, int32_t& count) {
+    if (count <= 1) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int32_t a = 1; a < count; ++a) {
+            for (int32_t i = a + 1; i <= count; ++i) {
+                Segment& sa = list[a];
+                const Segment& si = list[i];
+                if (geometry::QorAnaEqLine64(sa.start, sa.end, si.start, si.end) == 0) continue;
+                if (sa.start == si.end) {
+                    sa.start = si.start;
+                } else if (sa.end == si.start) {
+                    sa.end = si.end;
+                } else {
+                    continue;
+                }
+                // The last segment takes the joined one's place and is tested in a later pass.
+                list[i] = list[count];
+                --count;
+                merged = true;
+            }
+        }
+    }
+}
+
+void MergeCollinearGroups(std::vector<Segment>& list, int32_t& nb, int32_t& n) {
+    std::vector<Segment> outer(list.begin(), list.begin() + nb + 1);
+    std::vector<Segment> inner{Segment{}};
+    inner.insert(inner.end(), list.begin() + nb + 1, list.begin() + n + 1);
+    int32_t outerCount = nb, innerCount = n - nb;
+    MergeCollinearSegments(outer, outerCount);
+    MergeCollinearSegments(inner, innerCount);
+    for (int32_t k = 1; k <= outerCount; ++k) list[k] = outer[k];
+    for (int32_t k = 1; k <= innerCount; ++k) list[outerCount + k] = inner[k];
+    nb = outerCount;
+    n = outerCount + innerCount;
+}
+
+}  // namespace calc

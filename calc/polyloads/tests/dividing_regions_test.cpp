@@ -1,0 +1,165 @@
+// The regions that give each point of a floor to its nearest support.
+#include "calc/polyloads/dividing_regions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "geometry/point_tests.h"
+#include "geometry/tests/geometry_fixture.h"
+
+namespace {
+
+using geometry::Point;
+using geometry::PolygonHead;
+using geometry::Segment;
+using geometry_test::m;
+
+class DividingRegionsTest : public geometry_test::GeometryTest {
+  protected:
+    static PolygonHead Square4() { return Square(0, 0, 4 * m); }
+    static double AreaOf(const std::vector<PolygonHead>& polygons) {
+        double sum = 0;
+        for (const PolygonHead& p : polygons) sum += geometry::PolygonArea(p);
+        return sum;
+    }
+};
+
+TEST_F(DividingRegionsTest, BisectorRegionsBetweenTwoSupports) {
+    const Segment bottom{{0, 0}, {4 * m, 0}}, bottomBack{{4 * m, 0}, {0, 0}};
+    const Segment right{{4 * m, 0}, {4 * m, 4 * m}};
+    const Segment topBack{{4 * m, 4 * m}, {0, 4 * m}}, topAlong{{0, 4 * m}, {4 * m, 4 * m}};
+    struct Case {
+        const char* what;
+        Segment q, r;
+        bool bothDirections;
+        int count;
+        double area;   // of the parts, m2
+        double yMin;   // lowest point of the parts
+    } const cases[] = {
+        // Along the 45-degree line through the corner: the triangle nearer the right side.
+        {"corner", bottom, right, false, 1, 8.0, 0},
+        // The same part lies right of the bottom side run backwards: dropped.
+        {"corner, part right of q", bottomBack, right, false, 0, 0, 0},
+        {"parallel, same way", bottom, topAlong, false, 0, 0, 0},
+        {"parallel, same way, both directions", bottom, topAlong, true, 1, 8.0, 2 * m},
+        {"parallel, opposite ways", bottom, topBack, false, 1, 8.0, 2 * m},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PolygonHead square = Square4();
+        std::vector<PolygonHead> parts;
+        ASSERT_EQ(calc::BisectorRegion(square, c.q, c.r, parts, false, false, c.bothDirections), c.count);
+        ASSERT_EQ(static_cast<int>(parts.size()), c.count);
+        EXPECT_NEAR(AreaOf(parts), c.area, 1e-6);
+        if (c.count > 0) {
+            EXPECT_EQ(parts[0].YMin, c.yMin);
+        }
+        EXPECT_EQ(geometry::RingVertices(square).size(), 4u);  // the input is left as it was
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DividingRegionsTest, TheParabolaLiesHalfwayBetweenPointAndLineAndIsSampledByLength) {
+    const PolygonHead box = Square(-20 * m, -20 * m, 40 * m);
+    const PolygonHead area = SetOf({Square(-20 * m, -20 * m, 40 * m)});
+    // Point 1 m above the middle of a 3 m segment: at x = 0 the curve passes y = 0.5 m.
+    PolygonHead region;
+    ASSERT_TRUE(calc::ParabolicRegion(area, box, {0, 1 * m}, {-3 * m / 2, 0}, {3 * m / 2, 0}, region, 1));
+    EXPECT_GT(geometry::PolygonArea(region), 0);  // counter-clockwise
+    EXPECT_EQ(geometry::PointInPolygon({0, 4 * m / 10}, region), 1);
+    EXPECT_EQ(geometry::PointInPolygon({0, 6 * m / 10}, region), -1);
+    EXPECT_EQ(geometry::PointInPolygon({0, -3 * m}, region), 1);  // the far side of the line
+    EXPECT_EQ(geometry::PointInPolygon({2 * m, 0}, region), -1);  // beyond the segment's end
+
+    // The steps: 0.5 m gives the least 20, 3 m gives 60, 20 m the most 180 (points: steps + 1
+    // on the curve and two on the far side).
+    struct Case {
+        int32_t length;
+        size_t points;
+    } const cases[] = {{m / 2, 23}, {3 * m, 63}, {20 * m, 183}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        PolygonHead r;
+        ASSERT_TRUE(calc::ParabolicRegion(area, box, {0, 1 * m}, {-c.length / 2, 0}, {c.length / 2, 0}, r, 0));
+        EXPECT_EQ(geometry::RingVertices(r).size(), c.points);
+    }
+
+    // A point 2 units from the line, and in mode 1 a curve wholly outside the area: nothing.
+    PolygonHead none;
+    EXPECT_FALSE(calc::ParabolicRegion(area, box, {0, 2}, {-m, 0}, {m, 0}, none, 0));
+    const PolygonHead far = SetOf({Square(100 * m, 100 * m, m)});
+    EXPECT_FALSE(calc::ParabolicRegion(far, box, {0, 1 * m}, {-m, 0}, {m, 0}, none, 1));
+    EXPECT_EQ(none.First, -1);
+}
+
+TEST_F(DividingRegionsTest, HalfPlanesBesideCorners) {
+    const PolygonHead square = Square4();
+    // Beyond the end (2,0) of (0,0)-(2,0): x >= 2; beyond the start (2,0) of (2,0)-(4,0): x <= 2.
+    const PolygonHead pastEnd = calc::BeyondPerpendicular(square, {2 * m, 0}, {{0, 0}, {2 * m, 0}});
+    EXPECT_NEAR(geometry::PolygonArea(pastEnd), 8.0, 1e-9);
+    EXPECT_EQ(pastEnd.XMin, 2 * m);
+    const PolygonHead pastStart = calc::BeyondPerpendicular(square, {2 * m, 0}, {{2 * m, 0}, {4 * m, 0}});
+    EXPECT_EQ(pastStart.XMax, 2 * m);
+
+    const PolygonHead nearer = calc::NearerHalfPlane(square, {1 * m, 3 * m}, {3 * m, 1 * m});
+    EXPECT_NEAR(geometry::PolygonArea(nearer), 8.0, 1e-9);
+    EXPECT_EQ(geometry::PointInPolygon({1 * m, 3 * m}, nearer), 1);
+    EXPECT_EQ(calc::NearerHalfPlane(square, {m, m}, {m, m}).First, -1);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DividingRegionsTest, TheRegionOfOneSideOfASquareIsItsTriangle) {
+    const PolygonHead area = SetOf({Square4()});
+    const PolygonHead box = Square(-m / 100, -m / 100, 4 * m + m / 50);
+    const std::vector<Segment> sides{{{0, 0}, {4 * m, 0}},
+                                     {{4 * m, 0}, {4 * m, 4 * m}},
+                                     {{4 * m, 4 * m}, {0, 4 * m}},
+                                     {{0, 4 * m}, {0, 0}}};
+    const PolygonHead region = calc::SingleSegmentRegion(area, box, sides, {});
+    EXPECT_NEAR(geometry::PolygonSetArea(region), 4.0, 1e-6);
+    EXPECT_EQ(region.YMax, 2 * m);
+
+    // A point support 1 m above the middle of the bottom side takes what lies nearer to it.
+    const PolygonHead withPoint = calc::SingleSegmentRegion(area, box, sides, {{2 * m, 1 * m}});
+    EXPECT_LT(geometry::PolygonSetArea(withPoint), 3.0);
+    EXPECT_GT(geometry::PolygonSetArea(withPoint), 1.0);
+    EXPECT_EQ(geometry::PointInPolygonSet({2 * m, 4 * m / 10}, withPoint), 1);
+    EXPECT_EQ(geometry::PointInPolygonSet({2 * m, 6 * m / 10}, withPoint), -1);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DividingRegionsTest, CollinearSegmentsJoinHeadToTailOnly) {
+    struct Case {
+        const char* what;
+        std::vector<Segment> in;  // entry 0 unused
+        std::vector<Segment> out;
+    } const cases[] = {
+        {"a run and a corner",
+         {{}, {{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {2, 1}}},
+         {{}, {{0, 0}, {2, 0}}, {{2, 0}, {2, 1}}}},
+        {"head to head", {{}, {{0, 0}, {1, 0}}, {{2, 0}, {1, 0}}}, {{}, {{0, 0}, {1, 0}}, {{2, 0}, {1, 0}}}},
+        {"joined at the start, then again",
+         {{}, {{2, 0}, {3, 0}}, {{0, 5}, {0, 6}}, {{1, 0}, {2, 0}}, {{0, 0}, {1, 0}}},
+         {{}, {{0, 0}, {3, 0}}, {{0, 5}, {0, 6}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Segment> list = c.in;
+        int32_t count = static_cast<int32_t>(list.size()) - 1;
+        calc::MergeCollinearSegments(list, count);
+        ASSERT_EQ(count, static_cast<int32_t>(c.out.size()) - 1);
+        for (int32_t k = 1; k <= count; ++k) EXPECT_EQ(list[k], c.out[k]) << k;
+    }
+
+    // Two groups merge apart: the boundary's run and the interior run stay two segments.
+    std::vector<Segment> list{{}, {{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}}, {{3, 0}, {4, 0}}};
+    int32_t nb = 2, n = 4;
+    calc::MergeCollinearGroups(list, nb, n);
+    EXPECT_EQ(nb, 1);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(list[1], (Segment{{0, 0}, {2, 0}}));
+    EXPECT_EQ(list[2], (Segment{{2, 0}, {4, 0}}));
+}
+
+}  // namespace

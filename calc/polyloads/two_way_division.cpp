@@ -1,0 +1,402 @@
+#include "calc/polyloads/two_way_division.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "calc/polyloads/dividing_regions.h"
+#include "calc/polyloads/load_areas.h"
+#include "calc/polyloads/support_dividing_line.h"
+#include "calc/polyloads/support_matrix.h"
+#include "core/member_kinds.h"
+#include "core/plan.h"
+#include "geometry/boolean.h"
+#include "geometry/constructions.h"
+#include "geometry/lines.h"
+#include "geometry/point_tests.h"
+#include "geometry/polygon_set.h"
+
+namespace calc {
+
+namespace {
+
+using geometry::Point;
+using geometry::PolygonHead;
+using geometry::Segment;
+
+int TwoWaySign(int64_t v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// The code turned counter-clockwise by 45 degrees.
+int32_t TurnedLeft(int32_t code) {
+    return code == 128 ? 1 : code * 2;
+}
+
+int32_t Reversed(int32_t code) {
+    const int32_t r = code * 16;
+    return r > 240 ? r / 256 : r;
+}
+
+PolygonHead TwoWayRing(std::vector<Point> points) {
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return geometry::NewClosedPolygon(points);
+}
+
+bool IsEdgeEnd(const Segment& s, const Point& p) {
+    return s.start == p || s.end == p;
+}
+
+// The partition's box widened on every side, as a rectangle.
+PolygonHead WidenedBox(const PolygonHead& partition) {
+    bool any = false;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    PolygonHead member;
+    for (int16_t rc = geometry::BeginSet(partition, member); rc == 0 && member.First != -1;
+         rc = geometry::NextInSet(member)) {
+        x0 = any ? std::min(x0, member.XMin) : member.XMin;
+        y0 = any ? std::min(y0, member.YMin) : member.YMin;
+        x1 = any ? std::max(x1, member.XMax) : member.XMax;
+        y1 = any ? std::max(y1, member.YMax) : member.YMax;
+        any = true;
+    }
+    if (!any) return {};
+    return geometry::NewRectangle(x0 - kTwoWayBoxMargin, y0 - kTwoWayBoxMargin, x1 + kTwoWayBoxMargin,
+                                  y1 + kTwoWayBoxMargin);
+}
+
+// The polygon of a set given as a region: its first, or its second when that is larger.
+PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
+    PolygonHead first, member;
+    if (geometry::BeginSet(set, member) != 0 || member.First == -1) return {};
+    first = member;
+    if (geometry::NextInSet(member) == 0 && member.First != -1 &&
+        geometry::PolygonArea(member) > geometry::PolygonArea(first))
+        first = member;
+    PolygonHead copy;
+    geometry::CopyPolygon(copy, first);
+    return copy;
+}
+
+// The area of each edge: its strip of the box, less what falls to every other edge not on its
+// line, limited by the parabolas towards the corners it faces, within the partition. The
+// regions of inside members are kept in `insideRegions`.
+void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partition, const PolygonHead& box,
+                    const PartitionEdges& edges, const std::vector<ReflexCorner>& corners,
+                    std::vector<PolygonHead>& insideRegions) {
+    const int32_t nb = edges.OuterCount, n = edges.Count;
+    for (int32_t c = 1; c <= n; ++c) {
+        const Segment& sc = edges.Edges[c];
+        const bool inside = c > nb;
+        PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(sc, box));
+        for (int32_t e = 1; e <= n && w.First != -1; ++e) {
+            const Segment& se = edges.Edges[e];
+            if (e == c || geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0) continue;
+            std::vector<PolygonHead> pieces;
+            BisectorRegion(box, sc, se, pieces, true, true, inside || e > nb);
+            SubtractPieces(w, pieces);
+        }
+        for (const ReflexCorner& corner : corners) {
+            if (w.First == -1) break;
+            if (IsEdgeEnd(sc, corner.Point)) continue;
+            const int16_t d = TurnSign(sc.start, sc.end, corner.Point);
+            if (d != 1 && !(d == -1 && inside)) continue;
+            NarrowByParabola(w, partition, box, corner.Point, d == 1 ? sc.start : sc.end,
+                             d == 1 ? sc.end : sc.start);
+        }
+        if (w.First == -1) continue;
+        PolygonHead v;
+        geometry::PolygonSetBoolean(partition, w, v, geometry::kBooleanIntersection);
+        geometry::FreePolygonSet(w);
+        PolygonHead region = LargerOfFirstTwo(v);
+        geometry::FreePolygonSet(v);
+        if (region.First == -1) continue;
+        const int16_t member = edges.MemberRefs[c];
+        if (!inside) {
+            AddLoadArea(level, member, region, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+            continue;
+        }
+        PolygonHead kept;
+        geometry::CopyPolygon(kept, region);
+        insideRegions.push_back(kept);
+        Segment line = sc;
+        PolygonHead left, right;
+        SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
+        for (const PolygonHead& part : {left, right})
+            if (part.First != -1) AddLoadAreaSet(level, member, part, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+    }
+}
+
+// The area of each reflex corner: beyond both its edges, nearer to it than to any other
+// corner, nearer to it than to the edges facing it, and outside the inside members' regions.
+void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition, const PolygonHead& box,
+                   const PartitionEdges& edges, const std::vector<ReflexCorner>& corners,
+                   const std::vector<PolygonHead>& insideRegions) {
+    std::vector<Segment> merged = edges.Edges;
+    int32_t nb = edges.OuterCount, n = edges.Count;
+    MergeCollinearGroups(merged, nb, n);
+    for (const ReflexCorner& k : corners) {
+        PolygonHead v;
+        geometry::CopyPolygonSet(v, partition);
+        for (const int32_t adjacent : {k.Incoming, k.Outgoing}) {
+            PolygonHead beyond = BeyondPerpendicular(box, k.Point, edges.Edges[adjacent]);
+            CombineInPlace(v, beyond, geometry::kBooleanIntersection);
+            FreeIfAny(beyond);
+        }
+        for (const ReflexCorner& l : corners) {
+            if (&l == &k || v.First == -1) continue;
+            PolygonHead nearer = NearerHalfPlane(box, k.Point, l.Point);
+            CombineInPlace(v, nearer, geometry::kBooleanIntersection);
+            FreeIfAny(nearer);
+        }
+        for (int32_t j = 1; j <= n && v.First != -1; ++j) {
+            const Segment& sj = merged[j];
+            if (IsEdgeEnd(sj, k.Point)) continue;
+            const int16_t d = TurnSign(sj.start, sj.end, k.Point);
+            if (d != 1 && !(d == -1 && j > nb)) continue;
+            PolygonHead parabola;
+            if (!ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end, d == 1 ? sj.end : sj.start,
+                                 parabola, 1))
+                continue;
+            CombineInPlace(v, parabola, geometry::kBooleanDifference);
+            geometry::FreePolygon(parabola);
+        }
+        for (const PolygonHead& taken : insideRegions) {
+            if (v.First == -1) break;
+            CombineInPlace(v, taken, geometry::kBooleanDifference);
+        }
+        if (v.First == -1) continue;
+        PolygonHead region = CopyFirstMember(v);
+        geometry::FreePolygonSet(v);
+        if (region.First == -1) continue;
+        const std::vector<int16_t> sills = SillsAtNode(level, k.I, k.J);
+        if (sills.size() < 2) {
+            AddLoadArea(level, k.Support, region, 0, floorKind, kTwoWayDivisionCode);
+        } else {
+            DivideAmongMembers(level, box, sills, region, floorKind);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t SegmentDirectionBit(const Segment& g) {
+    static constexpr std::array<std::array<int32_t, 3>, 3> kCodes{{
+        {2, 4, 8},      // dy < 0: dx < 0, 0, > 0
+        {1, 0, 16},     // dy = 0
+        {128, 64, 32},  // dy > 0
+    }};
+    const int sx = TwoWaySign(int64_t(g.end.x) - g.start.x);
+    const int sy = TwoWaySign(int64_t(g.end.y) - g.start.y);
+    return kCodes[sy + 1][sx + 1];
+}
+
+bool DivideRectangularPartition(int16_t level, int16_t floorKind, const PartitionEdges& edges) {
+    const int32_t nb = edges.OuterCount;
+    if (nb != edges.Count || nb < 4) return false;
+    std::vector<int32_t> xs, ys;
+    for (int32_t c = 1; c <= nb; ++c) {
+        const Segment& s = edges.Edges[c];
+        std::vector<int32_t>* values;
+        int32_t value;
+        if (s.start.x == s.end.x) {
+            values = &xs;
+            value = s.start.x;
+        } else if (s.start.y == s.end.y) {
+            values = &ys;
+            value = s.start.y;
+        } else {
+            return false;
+        }
+        if (std::find(values->begin(), values->end(), value) == values->end()) {
+            if (values->size() == 2) return false;
+            values->push_back(value);
+        }
+    }
+    if (xs.size() != 2 || ys.size() != 2) return false;
+    const int32_t xmin = std::min(xs[0], xs[1]), xmax = std::max(xs[0], xs[1]);
+    const int32_t ymin = std::min(ys[0], ys[1]), ymax = std::max(ys[0], ys[1]);
+    const int64_t w = int64_t(xmax) - xmin, h = int64_t(ymax) - ymin;
+    const int32_t cx = static_cast<int32_t>((int64_t(xmin) + xmax) / 2);
+    const int32_t cy = static_cast<int32_t>((int64_t(ymin) + ymax) / 2);
+
+    // The ridge's two ends (one point for a square).
+    Point r0{cx, cy}, r1{cx, cy};
+    if (w > h) {
+        const int32_t half = cy - ymin;
+        r0 = {xmin + half, cy};
+        r1 = {xmax - half, cy};
+    } else if (h > w) {
+        const int32_t half = cx - xmin;
+        r0 = {cx, ymin + half};
+        r1 = {cx, ymax - half};
+    }
+    // Left, right, bottom, top: triangles on the short sides, trapezoids on the long ones
+    // (r0 is the ridge end nearer the left or bottom; for a square both are the centre).
+    const Point bl{xmin, ymin}, br{xmax, ymin}, tr{xmax, ymax}, tl{xmin, ymax};
+    const bool alongX = w > h, alongY = h > w;
+    std::array<PolygonHead, 4> sides{
+        alongX ? TwoWayRing({bl, r0, tl}) : TwoWayRing({bl, r0, r1, tl}),
+        alongX ? TwoWayRing({br, tr, r1}) : TwoWayRing({br, tr, r1, r0}),
+        alongY ? TwoWayRing({bl, br, r0}) : TwoWayRing({bl, br, r1, r0}),
+        alongY ? TwoWayRing({tl, r1, tr}) : TwoWayRing({tl, r0, r1, tr}),
+    };
+
+    for (int32_t c = 1; c <= nb; ++c) {
+        const Segment& s = edges.Edges[c];
+        int k;
+        int16_t sideValue;
+        Segment whole;
+        if (s.start.x == s.end.x) {
+            const bool left = s.start.x == xmin;
+            k = left ? 0 : 1;
+            sideValue = left ? -1 : 1;
+            whole = left ? Segment{{xmin, ymax}, {xmin, ymin}} : Segment{{xmax, ymin}, {xmax, ymax}};
+        } else {
+            const bool bottom = s.start.y == ymin;
+            k = bottom ? 2 : 3;
+            sideValue = bottom ? 1 : -1;
+            whole = bottom ? Segment{{xmin, ymin}, {xmax, ymin}} : Segment{{xmax, ymax}, {xmin, ymax}};
+        }
+        PolygonHead region;
+        if (s == whole) {
+            geometry::CopyPolygon(region, sides[k]);
+        } else {
+            region = geometry::ClipToSegmentStrip(s, sides[k]);
+        }
+        if (region.First != -1)
+            AddLoadArea(level, edges.MemberRefs[c], region, sideValue, floorKind, kTwoWayDivisionCode);
+    }
+    for (PolygonHead& side : sides) geometry::FreePolygon(side);
+    return true;
+}
+
+std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges& edges) {
+    struct NodeDirections {
+        int32_t out = 0, in = 0;
+        std::map<int32_t, int32_t> outEdge, inEdge;  // by direction code
+    };
+    std::map<std::pair<int32_t, int32_t>, NodeDirections> nodes;
+    for (int32_t c = 1; c <= edges.Count; ++c) {
+        const Segment& g = edges.GridEdges[c];
+        const int32_t t = SegmentDirectionBit(g);
+        if (t == 0) continue;
+        const int32_t back = Reversed(t);
+        NodeDirections& at = nodes[{g.start.x, g.start.y}];
+        NodeDirections& to = nodes[{g.end.x, g.end.y}];
+        at.out |= t;
+        at.outEdge[t] = c;
+        to.in |= back;
+        to.inEdge[back] = c;
+        if (c > edges.OuterCount) {  // a member inside: both ways at both ends
+            at.in |= t;
+            at.inEdge[t] = c;
+            to.out |= back;
+            to.outEdge[back] = c;
+        }
+    }
+    const auto& plan = core::plan();
+    std::vector<ReflexCorner> corners;
+    for (const auto& [node, dirs] : nodes) {
+        const auto [i, j] = node;
+        if (i < 1 || j < 1 || i > plan.UsedGridExtent[0] || j > plan.UsedGridExtent[1] || dirs.out == 0) continue;
+        bool decided = false;
+        for (int32_t u = 1; u <= 128 && !decided; u *= 2) {
+            if ((dirs.out & u) == 0) continue;
+            int32_t d = u;
+            bool blocked = false;
+            for (int turn = 1; turn <= 4 && !blocked; ++turn) {
+                d = TurnedLeft(d);
+                blocked = ((dirs.out | dirs.in) & d) != 0;
+            }
+            if (blocked) continue;
+            for (int turn = 5; turn <= 8 && !decided; ++turn) {
+                d = TurnedLeft(d);
+                if (dirs.in & d) {
+                    const auto& p = plan.GridPointsScaled(i, j);
+                    corners.push_back({static_cast<int16_t>(i), static_cast<int16_t>(j), {p.x, p.y},
+                                       dirs.inEdge.at(d), dirs.outEdge.at(u),
+                                       SupportAt(level, 2 * i, 2 * j)});
+                    decided = true;
+                } else if (dirs.out & d) {
+                    decided = true;
+                }
+            }
+        }
+    }
+    return corners;
+}
+
+std::vector<int16_t> SillsAtNode(int16_t level, int16_t i, int16_t j) {
+    const auto& plan = core::plan();
+    std::vector<int16_t> sills;
+    if (level != plan.LowestStorey - 1) return sills;
+    if (core::MemberKindIs(core::kind_question::kSillEnd, plan.GridCellMap(level, 4 * i, 4 * j)) == 0) return sills;
+    struct Step {
+        int qx, qy, hx, hy;
+    } const steps[] = {{-1, 0, -1, 0}, {1, 0, 1, 0}, {0, -1, 0, -1}, {0, 1, 0, 1}};
+    for (const Step& s : steps) {
+        if (core::MemberClassIs(core::cell_bit::kSill, plan.GridCellMap(level, 4 * i + s.qx, 4 * j + s.qy)) == 0)
+            continue;
+        // Only a sill's reference names a sill record; anything else there is not counted.
+        const int16_t ref = SupportAt(level, 2 * i + s.hx, 2 * j + s.hy);
+        if (ref >= support_ref::kBeamBase && ref < support_ref::kLowerDesignBeamBase &&
+            ref - support_ref::kBeamBase < plan.BeamCount[level])
+            sills.push_back(ref);
+    }
+    return sills;
+}
+
+void DivideAmongMembers(int16_t level, const PolygonHead& box, const std::vector<int16_t>& sills, PolygonHead region,
+                        int16_t floorKind) {
+    const auto& plan = core::plan();
+    std::vector<Segment> segments;
+    for (const int16_t ref : sills) {
+        const auto& b = plan.BeamTable[level][ref - support_ref::kBeamBase];
+        const auto& p0 = plan.GridPointsScaled(b.StartX, b.StartY);
+        const auto& p1 = plan.GridPointsScaled(b.EndX, b.EndY);
+        segments.push_back({{p0.x, p0.y}, {p1.x, p1.y}});
+    }
+    for (size_t i = 0; i < sills.size(); ++i) {
+        PolygonHead copy;
+        geometry::CopyPolygon(copy, region);
+        PolygonHead w = SetHolding(copy);
+        for (size_t a = 0; a < sills.size() && w.First != -1; ++a) {
+            if (a == i) continue;
+            const Segment& si = segments[i];
+            const Segment& sa = segments[a];
+            std::vector<PolygonHead> pieces;
+            if (geometry::QorAnaEqLine64(si.start, si.end, sa.start, sa.end) != 0) {
+                // A sill running on straight through the node: the two halves meet at the
+                // perpendicular between them.
+                const Segment line = geometry::BisectorLine(si, sa);
+                const int16_t side = TurnSign(line.start, line.end, geometry::SegmentMidpoint(sa));
+                PolygonHead piece;
+                if (side != 0) geometry::ClipPolygonByLine(box, line, side, piece);
+                if (piece.First != -1) pieces.push_back(piece);
+            } else {
+                BisectorRegion(box, si, sa, pieces, false, true, true);
+            }
+            SubtractPieces(w, pieces);
+        }
+        if (w.First != -1) AddLoadAreaSet(level, sills[i], w, 0, floorKind, kTwoWayDivisionCode);
+    }
+    geometry::FreePolygon(region);
+}
+
+void DivideTwoWayPartition(int16_t level, const PartitionEdges& edges, const PolygonHead& partition,
+                           int16_t floorKind) {
+    if (DivideRectangularPartition(level, floorKind, edges)) return;
+    PolygonHead box = WidenedBox(partition);
+    if (box.First == -1) return;
+    const std::vector<ReflexCorner> corners = FindReflexCorners(level, edges);
+    std::vector<PolygonHead> insideRegions;
+    SegmentRegions(level, floorKind, partition, box, edges, corners, insideRegions);
+    CornerRegions(level, floorKind, partition, box, edges, corners, insideRegions);
+    for (PolygonHead& r : insideRegions) geometry::FreePolygon(r);
+    geometry::FreePolygon(box);
+}
+
+}  // namespace calc
