@@ -5,6 +5,8 @@
 // larger of its two tensions as its governing tension. The outline test also serves the
 // end-joint check of a beam.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace calc {
 
@@ -19,6 +21,28 @@ int16_t IsBeamEndOnFloorOutline(int16_t level, int16_t entry, int16_t end);
 // node; -1 when neither gives one.
 int16_t SpliceDesignRecord(int16_t level, int16_t span, int16_t end, int16_t x, int16_t y, int32_t hx,
                            int32_t hy);
+
+// One splice record of the floor-diaphragm check as the update sees it: where it lies and its
+// tensions (N). Direction 1 a line along Y (LineIndex the X index), 0 along X; Position the grid
+// index along the line; Side +1 at a member's start, -1 at its end.
+struct SpliceForceView {
+    int16_t Storey = 0;
+    int16_t Direction = 0;
+    int16_t LineIndex = 0;
+    int16_t Position = 0;
+    int16_t Side = 0;
+    float* TN1 = nullptr;
+    const float* TN2 = nullptr;
+    float* GoverningTension = nullptr;
+};
+// The diaphragm's joint force of (storey, line direction 0 along Y / 1 along X, grid interval).
+using JointForceLookup = std::function<float(int16_t storey, int16_t direction, int16_t interval)>;
+
+// For the splices at span ends of storeys LowestStorey..StoreyCount: TN1 = the joint force where
+// the span's design piece at that end lies on the floor outline, else 0 (also when no design
+// piece ends there); splices no span end reaches keep TN1. Then every governing tension is the
+// larger of TN1 and TN2.
+void UpdateSpliceForces(std::vector<SpliceForceView>& splices, const JointForceLookup& jointForce);
 
 // TN1 and the governing tension of the splice records of the floor-diaphragm check.
 void UpdateOutlineSpliceForces();

@@ -325,3 +325,65 @@ TEST_F(BeamPasses, SegmentOverAFloorAreaByMidpointOrThinRhombus) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SpliceRow {
+    int16_t storey, direction, line, position, side;
+    float tn1, tn2, governing;
+};
+
+std::vector<calc::SpliceForceView> SpliceViews(std::vector<SpliceRow>& rows) {
+    std::vector<calc::SpliceForceView> views;
+    for (auto& r : rows)
+        views.push_back({r.storey, r.direction, r.line, r.position, r.side, &r.tn1, &r.tn2, &r.governing});
+    return views;
+}
+
+TEST_F(BeamPasses, SplicesAtOutlineSpanEndsTakeTheJointForce) {
+    auto& plan = core::plan();
+    plan.LowestStorey = 1;
+    // Storey 1: a span along X on line Y = 3 from X = 2 to 5 (the outline runs 2-5 on that line),
+    // one along Y on line X = 7 from Y = 1 to 4 away from any outline segment.
+    AddSpan(1, 3, {2, 5});
+    AddBeam(1, 7, 1, 7, 4);
+    const int16_t inner = calc::AppendSpanRecord(1);
+    Span(1, inner).SourceTable = calc::span_source::kBeam;
+    Span(1, inner).SourceIndex = static_cast<int16_t>(plan.BeamCount[1] - 1);
+    const int16_t piece = calc::AppendDesignBeam(1);
+    Record(1, piece).StartX = 7, Record(1, piece).EndX = 7, Record(1, piece).StartY = 1, Record(1, piece).EndY = 4;
+    Record(1, piece).SpanIndex = inner;
+    plan.FloorSegmentTable.Redimension(2);
+    plan.FloorSegmentCount = 1;
+    plan.FloorSegmentTable[0] = core::FloorSegmentRecord{1, 2, 5, 3, 3};
+    calc::driver().LevelHasOutline[1] = -1;
+
+    std::vector<SpliceRow> rows{
+        {1, 0, 3, 2, 1, 77, 500, 0},    // start of the outline span: joint force of interval 2
+        {1, 0, 3, 5, -1, 77, 2500, 0},  // its end: interval 4
+        {1, 1, 7, 1, 1, 77, 300, 0},    // start of the inner span: TN1 cleared
+        {1, 1, 7, 9, 1, 640, 300, 0},   // no span end reaches it: TN1 kept
+        {1, 0, 3, 5, 0, 77, 50, 0},     // no side: never indexed
+    };
+    auto views = SpliceViews(rows);
+    calc::UpdateSpliceForces(views, [](int16_t s, int16_t d, int16_t k) {
+        return static_cast<float>(1000 * s + 100 * d + k);
+    });
+    EXPECT_EQ(rows[0].tn1, 1102);
+    EXPECT_EQ(rows[0].governing, 1102);
+    EXPECT_EQ(rows[1].tn1, 1104);
+    EXPECT_EQ(rows[1].governing, 2500);
+    EXPECT_EQ(rows[2].tn1, 0);
+    EXPECT_EQ(rows[2].governing, 300);
+    EXPECT_EQ(rows[3].tn1, 640);
+    EXPECT_EQ(rows[3].governing, 640);
+    EXPECT_EQ(rows[4].tn1, 77);
+    EXPECT_EQ(rows[4].governing, 77);
+
+    std::vector<SpliceRow> none;
+    auto empty = SpliceViews(none);
+    calc::UpdateSpliceForces(empty, [](int16_t, int16_t, int16_t) { return 1.0f; });
+    EXPECT_TRUE(empty.empty());
+}
+
+}  // namespace
