@@ -95,9 +95,9 @@ int16_t WallAlongBeamOf(int16_t level, const DesignBeamRecord& r) {
     if (r.StartY == r.EndY) {
         return core::MemberKindIs(kWallAlongXQuery, plan.GridCellMap(level, 4 * r.StartX + 1, 4 * r.StartY)) != 0;
     }
-    if (level < plan.LowestStorey || level > plan.TopStorey) return 0;
+    if (level < plan.LowestStorey || level > plan.TopStorey || level < 1 || level > 4) return 0;
     auto same = [&](const auto& w) {
-        return w.Deleted == 0 && w.X1 == r.StartX && w.X2 == r.EndX && w.Y1 == r.StartY && w.Y2 == r.EndY;
+        return w.X1 == r.StartX && w.X2 == r.EndX && w.Y1 == r.StartY && w.Y2 == r.EndY;
     };
     for (int16_t k = 0; k < plan.WallCount[level - 1]; ++k) {
         const auto& w = plan.WallTable[level][k];
