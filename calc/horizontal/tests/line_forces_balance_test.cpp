@@ -134,8 +134,11 @@ class LineForcesBalance : public LineForcesFixture {
                     }
                     const float target = TargetSideArea(s, part, d);
                     EXPECT_NEAR(scaled, target, 1e-5 * target) << d << " part " << part;
-                    if (part == 0 || s > plan.LowestStorey) EXPECT_NEAR(gathered, target, 1e-5 * target) << d << part;
-                    else EXPECT_EQ(gathered, 0) << d;  // the lowest storey's lower half goes to the base
+                    if (part == 0 || s > plan.LowestStorey) {
+                        EXPECT_NEAR(gathered, target, 1e-5 * target) << d << part;
+                    } else {
+                        EXPECT_EQ(gathered, 0) << d;  // the lowest storey's lower half goes to the base
+                    }
                 }
                 for (int b = 0; b <= 1; ++b) {
                     float share = 0;
