@@ -106,66 +106,11 @@ class LineForcesBalance : public LineForcesFixture {
         calc::SizeDiaphragmTables();
         calc::ComputeDiaphragmLineLoads();
     }
-    // The entered side area that the wall halves of a storey and part are scaled to.
-    static float TargetSideArea(int s, int part, int d) {
-        const auto& plan = core::plan();
-        if (plan.PenthouseOn != 0 && s == plan.TopStorey)
-            return core::general().PenthouseSideAreas[static_cast<std::size_t>((part == 0 ? 0 : 2) + 4 * (1 - d))];
-        return core::general().SideAreas[static_cast<std::size_t>(calc::SideAreaElement(0, s, part, 1 - d))];
-    }
-
-    static void ExpectBalances() {
-        const auto& h = calc::horizontal();
-        const auto& plan = core::plan();
-        const auto& l = calc::loads();
-        const auto& t = calc::diaphragmTables();
-        for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
-            SCOPED_TRACE("storey " + std::to_string(s));
-            const double w0 = FamilyTotal(s, 0, 1), w1 = FamilyTotal(s, 1, 1);
-            EXPECT_GT(w0, 0);
-            EXPECT_NEAR(w0, w1, 1e-5 * w0);
-            EXPECT_NEAR(h.StoreyTorsionValues(s, 0, 1), h.StoreyTorsionValues(s, 1, 1), 1e-5 * w0);
-            for (int d = 0; d <= 1; ++d) {
-                for (int part = 0; part <= 1; ++part) {
-                    double scaled = 0, gathered = 0;
-                    for (int g = 0; g <= plan.MaxGrid; ++g) {
-                        scaled += h.WindPartAreas(s, d, g, part, 0, 1);
-                        for (int side = 0; side <= 1; ++side) gathered += h.LineWindAreas(s, d, g, part, 0, side);
-                    }
-                    const float target = TargetSideArea(s, part, d);
-                    EXPECT_NEAR(scaled, target, 1e-5 * target) << d << " part " << part;
-                    if (part == 0 || s > plan.LowestStorey) {
-                        EXPECT_NEAR(gathered, target, 1e-5 * target) << d << part;
-                    } else {
-                        EXPECT_EQ(gathered, 0) << d;  // the lowest storey's lower half goes to the base
-                    }
-                }
-                for (int b = 0; b <= 1; ++b) {
-                    float share = 0;
-                    for (int k = 1; k <= plan.UsedGridExtent[static_cast<std::size_t>(1 - d)]; ++k)
-                        share += h.LineShearForces(s, d, k, 0, b);
-                    const float storey = l.StoreyWindShear[StoreyDir4(s, d)];
-                    EXPECT_NEAR(share, storey, 1e-5 * storey) << "wind " << d << b;
-                }
-            }
-            if (s > calc::TopStoreyForForces()) continue;
-            for (int f = 0; f <= 1; ++f) {
-                const int last = h.LastDiaphragmLine[static_cast<std::size_t>(calc::WallLineBoundIndex(2, s, f))];
-                for (int c = 0; c <= 1; ++c)
-                    for (int b = 0; b <= 1; ++b) {
-                        const float storey = h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(s, 1 - f, c, b))];
-                        ASSERT_GT(storey, 0);
-                        EXPECT_NEAR(t.DiaphragmLoadTotals(s, f, c, b), storey, 1e-4 * storey) << f << c << b;
-                        EXPECT_NEAR(t.DiaphragmEndShears(s, f, last, c, b, 1), 0, 1e-4 * storey) << f << c << b;
-                    }
-            }
-        }
-    }
 };
 
 TEST_F(LineForcesBalance, TwoStoreys) {
     Build(false, false);
-    ExpectBalances();
+    horizontaltest::ExpectLineForceBalances();
     const auto& h = calc::horizontal();
     // The main roof's scaled areas add up to the roof side area of each family.
     for (int d = 0; d <= 1; ++d) {
@@ -196,7 +141,7 @@ TEST_F(LineForcesBalance, PenthouseWithAndWithoutItsDiaphragmCheck) {
         ASSERT_EQ(core::plan().TopStorey, 3);
         EXPECT_EQ(calc::TopStoreyForForces(), checked ? 3 : 2);
         EXPECT_EQ(calc::diaphragmTables().DiaphragmLineLoads.Extent(0), checked ? 4u : 3u);
-        ExpectBalances();
+        horizontaltest::ExpectLineForceBalances();
         const auto& h = calc::horizontal();
         const auto& t = calc::diaphragmTables();
         // Storey 2's own share: the part-0 load of its first Y line less the shears brought down.
