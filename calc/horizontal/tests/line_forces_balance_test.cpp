@@ -152,6 +152,16 @@ TEST_F(LineForcesBalance, PenthouseWithAndWithoutItsDiaphragmCheck) {
             EXPECT_NEAR(t.DiaphragmLoadTotals(3, 1, 1, 1),
                         h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(3, 0, 1, 1))], 1e-2);
         }
+        // The penthouse's loads are clamped onto its wall lines either way; line weights of the
+        // diaphragm it gets only when it is checked.
+        double clamped = 0, weighed = 0;
+        for (int line = 0; line <= core::plan().MaxGrid; ++line)
+            for (int part = 0; part <= 1; ++part) {
+                clamped += h.ClampedLineTotals(3, 0, line, part, 1);
+                weighed += h.DiaphragmLineWeights(3, 0, line, part, 1);
+            }
+        EXPECT_GT(clamped, 0);
+        EXPECT_NEAR(weighed, checked ? clamped : 0.0, 1e-4 * clamped);
     }
 }
 
@@ -195,6 +205,45 @@ TEST_F(LineForcesBalance, OneLineDiaphragm) {
             EXPECT_NEAR(low, 0, 1e-3);
             EXPECT_NEAR(t.DiaphragmLoadTotals(1, 0, c, b), c == 0 ? 4000 : 9000, 1e-2);
         }
+}
+
+// The wall lines of the storey above that lie beyond the storey's diaphragm bring their shear
+// onto its end line; the storey's share spreads by weight; the shear runs out to 0.
+TEST_F(LineForcesBalance, ShearsFromAboveBeyondTheDiaphragm) {
+    auto& h = calc::horizontal();
+    const int16_t maxGrid = core::plan().MaxGrid;
+    h.DiaphragmLineFlags.Dimension(2, 4, 1, maxGrid);
+    calc::PrepareTorsionTables();
+    const auto e1 = static_cast<std::size_t>(calc::WallLineBoundIndex(2, 1, 0));
+    const auto e2 = static_cast<std::size_t>(calc::WallLineBoundIndex(2, 2, 0));
+    h.FirstDiaphragmLine[e1] = 3, h.LastDiaphragmLine[e1] = 5;
+    h.FirstDiaphragmLine[e2] = 1, h.LastDiaphragmLine[e2] = 5;
+    for (int line : {3, 5}) h.DiaphragmLineFlags(2, 1, 0, line) = -1;
+    for (int line : {1, 5}) h.DiaphragmLineFlags(2, 2, 0, line) = -1;
+    h.StoreyTorsionValues(1, 0, 1) = 100;
+    h.DiaphragmLineWeights(1, 0, 3, 0, 1) = 30;
+    h.DiaphragmLineWeights(1, 0, 3, 1, 1) = 20;
+    h.DiaphragmLineWeights(1, 0, 5, 0, 1) = 50;
+    h.LineShearForces(2, 1, 1, 1, 0) = 300;
+    h.LineShearForces(2, 1, 5, 1, 0) = 700;
+    h.LineShearForces(1, 1, 3, 1, 0) = 1800;
+    h.LineShearForces(1, 1, 5, 1, 0) = 1200;
+    h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(2, 1, 1, 0))] = 1000;
+    h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(1, 1, 1, 0))] = 3000;
+    calc::SizeDiaphragmTables();
+    calc::ComputeDiaphragmLineLoads();
+    const auto& t = calc::diaphragmTables();
+    EXPECT_FLOAT_EQ(t.DiaphragmLineLoads(1, 0, 3, 0, 1, 0), 300 + 2000 * 0.3f);
+    EXPECT_FLOAT_EQ(t.DiaphragmLineLoads(1, 0, 3, 1, 1, 0), 2000 * 0.2f);
+    EXPECT_FLOAT_EQ(t.DiaphragmLineLoads(1, 0, 5, 0, 1, 0), 2000 * 0.5f + 700);
+    EXPECT_EQ(t.DiaphragmLineLoads(1, 0, 5, 1, 1, 0), 0);
+    EXPECT_FLOAT_EQ(t.DiaphragmLoadTotals(1, 0, 1, 0), 3000);
+    const double expected[][2] = {{900, 500}, {500, 500}, {0, 0}};
+    for (int o = 3; o <= 5; ++o)
+        for (int end = 0; end <= 1; ++end)
+            EXPECT_NEAR(t.DiaphragmEndShears(1, 0, o, 1, 0, end), expected[o - 3][end], 1e-3) << o << end;
+    // The line before the diaphragm holds no shear.
+    EXPECT_EQ(t.DiaphragmEndShears(1, 0, 2, 1, 0, 1), 0);
 }
 
 }  // namespace

@@ -31,13 +31,13 @@ class TorsionFactors : public HorizontalFixture {
         routes.TorsionFactorFloor = 0;
     }
     // Walls of storey 1 on a line: family 0 (X grid lines) has wall direction 1.
-    static void LineWalls(int family, int line, float di0, float di1) {
+    static void LineWalls(int family, int line, float di0, float di1, int storey = 1) {
         auto& h = calc::horizontal();
         const int dir = family ^ 1;
-        h.LineStiffness(1, dir, line, 0) = di0;
-        h.LineStiffness(1, dir, line, 1) = di1;
-        h.LineRotStiffness(1, dir, line, 0) = static_cast<double>(di0) * kHeightSquared;
-        h.LineRotStiffness(1, dir, line, 1) = static_cast<double>(di1) * kHeightSquared;
+        h.LineStiffness(storey, dir, line, 0) = di0;
+        h.LineStiffness(storey, dir, line, 1) = di1;
+        h.LineRotStiffness(storey, dir, line, 0) = static_cast<double>(di0) * kHeightSquared;
+        h.LineRotStiffness(storey, dir, line, 1) = static_cast<double>(di1) * kHeightSquared;
     }
     // A storey 1 eccentric for loading in Y: X lines 1 and 5 (0 and 3.64 m) with 2000 and 1000,
     // Y lines 1 and 5 with 1500 each, the centre of gravity at (1.82, 1.82).
@@ -147,6 +147,24 @@ TEST_F(TorsionFactors, RatioLimitAndTorsionOption) {
         calc::ComputeTorsionFactors();
         EXPECT_NEAR(Alpha(1, 0, 1, 1, 0), c.far, 1e-5);
         EXPECT_NEAR(Alpha(1, 0, 5, 1, 1), c.near, 1e-5);
+    }
+}
+
+// A penthouse without its own eccentricity keeps every factor at 1.0, but its ratio still
+// counts for the largest ratio of the building.
+TEST_F(TorsionFactors, PenthouseWithoutEccentricity) {
+    SetStoreys(1, 1, 1);
+    ASSERT_EQ(core::plan().TopStorey, 2);
+    LineWalls(0, 1, 2000, 2000, 2);
+    LineWalls(0, 5, 1000, 1000, 2);
+    LineWalls(1, 1, 1500, 1500, 2);
+    LineWalls(1, 5, 1500, 1500, 2);
+    calc::horizontal().CentreOfGravity[2] = {1.82f, 1.82f};
+    for (int16_t flat : {0, 1}) {
+        core::general().PenthouseNoEccentricity = flat;
+        Run();
+        EXPECT_NEAR(calc::horizontal().MaxEccentricityRatio[1], 0.2425356f, 1e-6);
+        EXPECT_NEAR(Alpha(2, 0, 1, 1, 0), flat != 0 ? 1.0f : 0.8823529f, 1e-5) << flat;
     }
 }
 
