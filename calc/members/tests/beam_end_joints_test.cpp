@@ -113,6 +113,28 @@ TEST_F(BeamEndJoints, ChoiceTakesTheFirstStrongEnoughWithinTheDepthRange) {
     EXPECT_GT(b.EndJointRatios[0], b.EndJoints[0].Ratio);
 }
 
+TEST_F(BeamEndJoints, ChosenHardwareBecomesTheJointCodeOfTheSourceBeam) {
+    Hardware(1, 0, 50000, 0);
+    // The span comes from a plan beam from x 1 to x 7: only the design piece's start coincides.
+    auto& plan = core::plan();
+    if (plan.BeamTable[1].UpperBound() < 0) plan.BeamTable[1].Redimension(0);
+    plan.BeamTable[1][0] = core::BeamRecord{};
+    plan.BeamTable[1][0].StartX = 1, plan.BeamTable[1][0].StartY = 3;
+    plan.BeamTable[1][0].EndX = 7, plan.BeamTable[1][0].EndY = 3;
+    const int16_t spanEntry = calc::AppendSpanRecord(1);
+    auto& span = calc::beamDesign().BeamSpanTable[1][spanEntry];
+    span.SourceTable = calc::span_source::kBeam;
+    span.SourceIndex = 0;
+    auto& r = Record();
+    r.SpanIndex = spanEntry;
+    r.HardwareToChoose = {-1, -1};
+    r.EndHardware = -1;
+    Check();
+    EXPECT_EQ(r.EndHardwareNumber, (calc::EndPair<int16_t>{1, 1}));
+    EXPECT_EQ(span.StartJointCode, 101);
+    EXPECT_EQ(span.EndJointCode, 0);
+}
+
 TEST_F(BeamEndJoints, GivenHardwareAndNumbersOutsideTheirTables) {
     core::general().SpliceHardwareTable[2].Tension = 8000;
     auto& r = Record();
