@@ -5,6 +5,7 @@
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_force_tracing.h"
 #include "calc/floors/diaphragm_grid.h"
+#include "calc/floors/diaphragm_tables.h"
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/floor_division.h"
 #include "calc/loads/floor_totals.h"
@@ -35,6 +36,7 @@ void ResetCalcResults() {
     ResetTraceState();
     ResetHorizontalState();
     ResetDiaphragmGrid();
+    ResetDiaphragmTables();
     ResetFloorTotals();
     ResetFloorDivision();
     ResetLoadPathList();

@@ -47,7 +47,7 @@ void PrepareStoreyDrifts() {
                 for (int ll = 0; ll <= 1; ++ll) {
                     for (int line = 1; line <= plan.UsedGridExtent[1 - d]; ++line) {
                         const float k = h.LineStiffnessDi(s, 1 - d, 1 - d, line, j, ll) * gradeFactor;
-                        const float drift = core::SafeDivide(h.LineShears(s, d, line, j, ll), k);
+                        const float drift = core::SafeDivide(h.LineShearForces(s, d, line, j, ll), k);
                         l.LineDrifts(s, d, line, j, ll) = drift;
                         for (int v = 0; v <= 1; ++v)
                             l.LineInverseDriftAngles(v, s, d, line, j, ll) = core::SafeDivide(height, drift);

@@ -12,6 +12,7 @@
 // 1 negative.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/checked_table.h"
@@ -38,6 +39,40 @@ struct RigidityLineItem {
     float Moment = 0;         // m2
     float SecondMoment = 0;   // m3
 };
+
+// One contribution to the seismic weight of a wall line (line_weights.h), per side 0..1.
+struct WeightItemRecord {
+    int16_t Kind = 0;                  // load_item:: kind code
+    std::array<double, 2> Quantity{};  // m of walls and line loads, m2 of areas, 0 point loads
+    std::array<double, 2> Weight{};    // N
+    std::string Name;                  // of a line load or an additional load
+    int32_t Next = -1;                 // next item of the same line, -1 the last
+};
+
+// A joint where a compression brace ends at a through column and a horizontal member ends
+// there (brace_end_joints.h).
+struct BraceEndJointRecord {
+    int16_t Storey = 0;
+    int16_t Direction = 0;  // 0 the wall runs along X (on a Y grid line), 1 along Y
+    int16_t Line = 0;       // grid line of the wall
+    int16_t EndIndex = 0;   // grid index of the joint along the line
+    int16_t Side = 0;       // +1 the wall's first end, -1 its second
+    float TN1 = 0;          // N
+    float TN2 = 0;          // N
+    int16_t Hardware = 0;   // -999 none chosen
+    int16_t HardwareKind = 0;
+    float AllowableForce = 0;
+    float CheckRatio = 0;
+};
+
+// Elements of the flat torsion tables.
+constexpr int TorsionCentreIndex(int loadCase, int axis, int storey) { return storey - 1 + 4 * axis + 8 * loadCase; }
+constexpr int TorsionSumIndex(int storey, int a, int x, int loadCase, int sense) {
+    return storey - 1 + 4 * a + 8 * x + 16 * loadCase + 32 * sense;
+}
+constexpr int TorsionStoreyIndex(int storey, int a, int loadCase, int sense) {
+    return storey - 1 + 4 * a + 8 * loadCase + 16 * sense;
+}
 
 // A value per storey 0..4 and axis (or loading direction) 0..1.
 using StoreyPairs = core::Indexed<std::array<float, 2>, 0, 4>;
@@ -112,11 +147,70 @@ struct HorizontalState {
     std::array<std::vector<int32_t>, 2> RoofProfileHeights;
     std::array<int16_t, 2> RoofProfileCount{};
 
-    // ---- Torsion correction ----
-    // (storey 0..4, direction, line 0..GridCapacity, 0..1, 0..1): shear of a grid line.
-    core::Table<float, 5> LineShears;
-    // (storey 0..4, 0..1, 0..1, line 0..GridCapacity, 0..1, 0..1): line stiffness Di.
+    // ---- Seismic weights per grid line (line_weights.h) ----
+    // Items chained per (storey, family, line); indices and counts are 32-bit so a large plan
+    // never wraps them. WeightItemCount [0] items in use, [1] capacity (highest index).
+    core::List<WeightItemRecord> WeightItems;
+    std::array<int32_t, 2> WeightItemCount{};
+    // (storey 0..4, family, line 0..MaxGrid): first item of the line's chain, -1 none.
+    core::Table<int32_t, 3> WeightItemHeads;
+    // (storey 0..4, family, line 0..MaxGrid, side, case 0 wind / 1 earthquake), N.
+    core::Table<double, 5> GridLineTotals;
+
+    // ---- Wind areas and pressures per grid line (line_wind.h); storey 0..5 ----
+    core::Table<float, 4> WindAreas;  // (storey, family, line, 0 wall face / 1 roof), m2
+    // (storey, family, line, part 0 upper / 1 lower, element 0 walls / 1 roof, 0..1)
+    core::Table<float, 6> WindPartAreas;
+    core::Table<float, 6> LineWindAreas;   // last index the side
+    core::Table<float, 6> LineWindForces;  // N
+    core::Table<float, 4> LineWindCoefficients;  // (storey, family, part, element)
+
+    // ---- Storey totals and diaphragm line weights (line_totals.h) ----
+    core::Table<float, 3> StoreyTorsionValues;   // (storey 0..4, family, case), N
+    core::Table<float, 5> ClampedLineTotals;     // bounds of GridLineTotals
+    core::Table<float, 5> DiaphragmLineWeights;  // (storey, family, line, part, case)
+
+    // ---- Torsion correction (torsion_factors.h) ----
+    // Load centre per TorsionCentreIndex(case, axis, storey), m.
+    std::array<float, 16> TorsionLoadCentre{};
+    // Per line (storey 0..4, A, X, line 0..GridCapacity, case, sense): line stiffness Di (N/m),
+    // D (N/rad), the sense taken, D x position, signed distance from the centre of rigidity
+    // and D x distance squared.
     core::Table<float, 6> LineStiffnessDi;
+    core::Table<float, 6> TorsionLineStiffness;
+    core::Table<int16_t, 6> TorsionLineSense;
+    core::Table<float, 6> TorsionLineMoment;
+    core::Table<double, 6> TorsionLineDistance;
+    core::Table<double, 6> TorsionLineInertia;
+    // Per TorsionSumIndex(storey, A, X, case, sense).
+    std::array<float, 64> TorsionSumDi{};
+    std::array<float, 64> TorsionSumD{};
+    std::array<float, 64> TorsionSumDPos{};
+    std::array<double, 64> TorsionSumDDist2{};
+    std::array<float, 64> TorsionRigidityCentre{};
+    std::array<float, 64> TorsionEccentricDistance{};
+    // Per TorsionStoreyIndex(storey, A, case, sense).
+    std::array<float, 32> TorsionStiffnessJ{};
+    std::array<float, 32> TorsionElasticRadius{};
+    std::array<float, 32> TorsionEccentricityRatio{};
+    // Per TorsionSumIndex(storey, A, R, case, sense), R the loading direction.
+    std::array<float, 64> TorsionRadiusWork{};
+    std::array<float, 64> TorsionRatioWork{};
+    // (storey 0..4, A, line 0..MaxGrid, case, sense): correction factor alpha.
+    core::Table<float, 5> TorsionCorrectionFactor;
+
+    // ---- Line shears (line_shears.h) ----
+    // (storey 0..4, loading direction, line 0..GridCapacity, case, sense): shear Q of a line.
+    core::Table<float, 5> LineShearForces;
+    // Per TorsionStoreyIndex(storey, loading direction, case, sense).
+    std::array<float, 32> StoreyLineShearTotals{};
+    // (storey 0..4, loading direction, line 0..MaxGrid, case, sense): Q / Pa.
+    core::Table<float, 5> LineCheckRatio;
+
+    // ---- Brace-end joints at through columns (brace_end_joints.h) ----
+    core::List<BraceEndJointRecord> BraceEndJoints;  // entries 0..BraceEndJointCapacity
+    int16_t BraceEndJointCount = 0;
+    int16_t BraceEndJointCapacity = 0;
     // (family, line 0..GridCapacity, level 0..4, position 0..GridCapacity, sense): vertical
     // wall-end forces gathered on the beam nodes, N. Cleared before every wall-force trace.
     core::Table<float, 5> BeamNodeForceTable;
@@ -140,8 +234,17 @@ void BuildLineTables();
 // Bearing-wall strength and stiffness per line; nothing off the allowable-stress route
 // (wall_stiffness.h). The calculation passes 0.
 void ComputeWallStiffness(int16_t pass);
+// The torsion step of one pass of the allowable-stress route: work tables reset, line weights,
+// roof profile, wind areas and pressures, storey totals, load centres, line stiffness and
+// centres of rigidity, eccentricity, correction factors, line shears and the diaphragm line
+// weights, in this order.
 void RunTorsionCorrection();
-// Per-line values on the grid map for the floor-diaphragm check after a torsion correction.
+// Re-creates the work tables of the torsion step zeroed (the weight list keeps its storage and
+// only loses its items).
+void PrepareTorsionTables();
+// Load centres of every storey and axis: 0 for wind, the centre of gravity for earthquakes.
+void SetTorsionLoadCentres();
+// The brace-end joint list, after a floor-diaphragm check (CollectBraceEndJoints).
 void ComputeLineValuesForDiaphragm();
 
 // Places the vertical force (component 2 of `forces`, per sense) of a bearing-wall end on the

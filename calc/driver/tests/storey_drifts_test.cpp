@@ -54,7 +54,7 @@ TEST_F(DriftPrep, LineDriftsFromTheLineShearsAndStiffnesses) {
     calc::UpdateStoreyExtents();
     calc::DimensionHorizontalTables();
     auto& h = calc::horizontal();
-    h.LineShears(1, 1, 2, 0, 1) = 3000;
+    h.LineShearForces(1, 1, 2, 0, 1) = 3000;
     h.LineStiffnessDi(1, 0, 0, 2, 0, 1) = 1.0e6f;
     calc::PrepareStoreyDrifts();
     const auto& l = loads();

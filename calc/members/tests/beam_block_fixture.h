@@ -4,6 +4,9 @@
 // puts a design beam into the beam block as the beam check would.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/grid_positions.h"
@@ -60,6 +63,13 @@ class BeamFixture : public loadstest::LoadsFixture {
         b.AddedUniformLoad = 0;
         b.AddedPointLoad = 0;
         return b;
+    }
+    // The Error lines of the message log.
+    static std::vector<std::string> ErrorLines() {
+        std::vector<std::string> lines;
+        for (const auto& line : MessageLines())
+            if (line.rfind("    Error!    ", 0) == 0) lines.push_back(line);
+        return lines;
     }
     static int16_t LastEntry(int16_t level) { return static_cast<int16_t>(calc::beamDesign().DesignBeamCount[level] - 1); }
 };

@@ -57,12 +57,6 @@ class BeamLoads : public beamtest::BeamFixture {
         r = core::LineLoadRecord{};
         r.Level = level, r.X1 = x1, r.Y1 = y1, r.X2 = x2, r.Y2 = y2, r.Load = load;
     }
-    static std::vector<std::string> ErrorLines() {
-        std::vector<std::string> lines;
-        for (const auto& line : MessageLines())
-            if (line.rfind("    Error!    ", 0) == 0) lines.push_back(line);
-        return lines;
-    }
 };
 
 TEST_F(BeamLoads, AxisFromTheEnds) {
