@@ -9,6 +9,7 @@
 #include "calc/driver/loads_state.h"
 #include "calc/members/beam_analysis.h"
 #include "calc/members/beam_block.h"
+#include "calc/members/beam_check.h"
 #include "calc/members/beam_loads.h"
 #include "core/checked_table.h"
 #include "core/general_items.h"
@@ -206,7 +207,16 @@ report::engine::BeamSizingInput BeamSizingFromBlock() {
     return in;
 }
 
-float SectionListFactor(int16_t, int16_t) { core::NotImplemented("SectionListFactor"); }
+float SectionListFactor(int16_t level, int16_t entry) {
+    const DesignBeamRecord& r = beamDesign().DesignBeamTable[level][entry];
+    const auto& g = core::general();
+    return report::engine::SectionListFactor(
+        DepthMaterialClass(r.TimberKind), g.Routes.AllowableStressRoute, [level, entry](float depthCm) {
+            int16_t used = 0;
+            DesignBeam(level, entry, 1, used, 0, static_cast<int16_t>(std::min(depthCm, 32767.0f)));
+            return currentBeamBlock().BendingRatios;
+        });
+}
 
 int16_t RequiredBeamDepth(int16_t level, int16_t entry) {
     float factor = 1;

@@ -10,6 +10,8 @@
 #include "calc/beams/beam_design_run.h"
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
+#include "calc/members/beam_block.h"
+#include "calc/members/beam_check.h"
 #include "calc/driver/preparation.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/wall_weights.h"
@@ -87,6 +89,33 @@ TEST_P(SamplePasses, EveryRecordOfASpanCarriesTheSpansSection) {
         if (line == std::string("    Error!    ") + kStopText) continue;
         EXPECT_EQ(line.rfind("    Error!", 0), std::string::npos) << line;
     }
+}
+
+// A sawn, un-notched, automatically sized beam whose span kept one timber kind and stays below its
+// depth caps passes bending at its decided depth under the loads it was sized for.
+TEST_P(SamplePasses, SizedSawnBeamsPassBendingAtTheirDepth) {
+    int checked = 0;
+    RunPasses(1, [&](int16_t, int16_t) {
+        const auto& d = calc::beamDesign();
+        const auto& g = core::general();
+        for (int16_t level = 0; level <= 8; ++level) {
+            for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e) {
+                const auto& r = d.DesignBeamTable[level][e];
+                const auto& span = d.BeamSpanTable[level][r.SpanIndex];
+                const int16_t kind = r.InputTimberKind != 0 ? r.InputTimberKind : d.BeamUpgradeList[0];
+                const int16_t cap = g.TimberStrengthTable[static_cast<size_t>(r.TimberKind)].DepthLimits[1];
+                if (r.Excluded != 0 || r.AutoSize == 0 || r.NotchesGiven != 0 || r.Kind == 8) continue;
+                if (g.TimberMaterialClass[static_cast<size_t>(r.TimberKind)] != 0 || span.TimberKind != kind) continue;
+                if (r.Depth >= g.MaxBeamDepth || (cap > 0 && r.Depth >= cap)) continue;
+                int16_t used = 0;
+                calc::DesignBeam(level, e, 1, used, 0, 0);
+                const float ratio = calc::currentBeamBlock().BendingRatioMax[2];
+                EXPECT_LE(ratio, 1.0001f) << "level " << level << " record " << e << " depth " << r.Depth;
+                ++checked;
+            }
+        }
+    });
+    EXPECT_GT(checked, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SamplePasses,
