@@ -6,10 +6,11 @@
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
+#include "calc/floors/diaphragm_tables.h"
+#include "calc/horizontal/torsion.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/plan.h"
-#include "core/run_error.h"
 
 namespace calc {
 
@@ -106,6 +107,20 @@ void UpdateSpliceForces(std::vector<SpliceForceView>& splices, const JointForceL
     for (SpliceForceView& v : splices) *v.GoverningTension = std::max(*v.TN1, *v.TN2);
 }
 
-void UpdateOutlineSpliceForces() { core::NotImplemented("UpdateOutlineSpliceForces"); }
+void UpdateOutlineSpliceForces() {
+    auto& h = horizontal();
+    std::vector<SpliceForceView> views;
+    for (int16_t k = 0; k < h.BraceEndJointCount; ++k) {
+        BraceEndJointRecord& r = h.BraceEndJoints[k];
+        views.push_back({r.Storey, r.Direction, r.Line, r.EndIndex, r.Side, &r.TN1, &r.TN2, &r.GoverningTension});
+    }
+    const auto& forces = diaphragmTables().JointForces;
+    UpdateSpliceForces(views, [&forces](int16_t storey, int16_t direction, int16_t interval) {
+        if (storey < 0 || direction < 0 || interval < 0 || static_cast<size_t>(storey) >= forces.Extent(0) ||
+            static_cast<size_t>(direction) >= forces.Extent(1) || static_cast<size_t>(interval) >= forces.Extent(2))
+            return 0.0f;
+        return forces(storey, direction, interval);
+    });
+}
 
 }  // namespace calc

@@ -59,6 +59,7 @@ struct BraceEndJointRecord {
     int16_t Side = 0;       // +1 the wall's first end, -1 its second
     float TN1 = 0;          // N
     float TN2 = 0;          // N
+    float GoverningTension = 0;  // N, the larger of TN1 and TN2 after the splice-force update
     int16_t Hardware = 0;   // -999 none chosen
     int16_t HardwareKind = 0;
     float AllowableForce = 0;

@@ -8,6 +8,9 @@
 #include "calc/beams/beam_design_run.h"
 #include "calc/beams/design_records.h"
 #include "calc/beams/splice_outline.h"
+#include "calc/floors/diaphragm_tables.h"
+#include "calc/horizontal/brace_end_joints.h"
+#include "calc/horizontal/torsion.h"
 #include "calc/driver/tests/plan_fixture.h"
 #include "core/general_items.h"
 #include "core/plan.h"
@@ -384,6 +387,41 @@ TEST_F(BeamPasses, SplicesAtOutlineSpanEndsTakeTheJointForce) {
     auto empty = SpliceViews(none);
     calc::UpdateSpliceForces(empty, [](int16_t, int16_t, int16_t) { return 1.0f; });
     EXPECT_TRUE(empty.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BeamPasses, OutlineSpliceForcesUpdateTheBraceEndJoints) {
+    auto& plan = core::plan();
+    plan.LowestStorey = 1;
+    AddSpan(1, 3, {2, 5});
+    Record(1, 0).OnPerimeter = 1;  // no outline segments: the perimeter flag answers
+    calc::InitBraceEndJoints();
+    auto& h = calc::horizontal();
+    calc::BraceEndJointRecord joint;
+    joint.Storey = 1;
+    joint.Direction = 0;
+    joint.Line = 3;
+    joint.EndIndex = 5;
+    joint.Side = -1;
+    joint.TN1 = 5;
+    joint.TN2 = 700;
+    h.BraceEndJoints[0] = joint;
+    h.BraceEndJointCount = 1;
+    auto& forces = calc::diaphragmTables().JointForces;
+    forces.Dimension(2, 1, plan.MaxGrid);
+    forces(1, 1, 4) = 1800;
+    calc::UpdateOutlineSpliceForces();
+    EXPECT_EQ(h.BraceEndJoints[0].TN1, 1800);
+    EXPECT_EQ(h.BraceEndJoints[0].GoverningTension, 1800);
+
+    // Off the perimeter the end loses its force and the wall's pull-out governs.
+    Record(1, 0).OnPerimeter = 0;
+    calc::UpdateOutlineSpliceForces();
+    EXPECT_EQ(h.BraceEndJoints[0].TN1, 0);
+    EXPECT_EQ(h.BraceEndJoints[0].GoverningTension, 700);
 }
 
 }  // namespace
