@@ -68,6 +68,11 @@ struct PolygonLoadTables {
     // [0] entries, [1] capacity of the floor-load step's node list.
     std::array<int32_t, 2> LoadAreaNodeCount{};
 
+    // Joist-panel regions of the level labelled last (joist_panel_regions.h): their number and
+    // the cell count of the largest.
+    int16_t JoistRegionCount = 0;
+    int32_t LargestJoistRegion = 0;
+
     // SupportRef per (level - SupportMatrixFirstLevel, half-grid i, half-grid j); -1 none
     // (support_matrix.h).
     core::Table<int16_t, 3> SupportMatrix;
