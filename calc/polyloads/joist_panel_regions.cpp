@@ -98,17 +98,15 @@ MemberEndPoints MemberEndGridPoints(int16_t level, int16_t supportRef) {
     return p;
 }
 
-void MarkRegionMemberEnds(int16_t level, int32_t region, const core::Table<int16_t, 2>& members,
-                          const std::vector<int32_t>& counts, core::Table<int16_t, 2>& map) {
+void MarkRegionMemberEnds(int16_t level, const std::vector<int16_t>& members, core::Table<int16_t, 2>& map) {
     const auto mark = [&map](int32_t x, int32_t y) {
         if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= map.Extent(0) ||
             static_cast<std::size_t>(y) >= map.Extent(1))
             return;
         map(x, y) = 1;
     };
-    const int32_t count = counts.at(static_cast<std::size_t>(region));
-    for (int32_t i = 1; i <= count; ++i) {
-        const MemberEndPoints p = MemberEndGridPoints(level, members(region, i));
+    for (const int16_t member : members) {
+        const MemberEndPoints p = MemberEndGridPoints(level, member);
         if (!p.HasEnds) continue;
         mark(p.X0, p.Y0);
         mark(p.X1, p.Y1);

@@ -24,10 +24,9 @@ struct MemberEndPoints {
 };
 MemberEndPoints MemberEndGridPoints(int16_t level, int16_t supportRef);
 
-// Sets map(x, y) to 1 at both end grid points of every member of region `region`: members(region,
-// k) for k = 1..counts[region] hold SupportRefs. The map is indexed by grid point (X, Y);
+// Sets map(x, y) to 1 at both end grid points of every member of one region, given as the
+// SupportRefs of the region's members in list order. The map is indexed by grid point (X, Y);
 // points outside it are not marked.
-void MarkRegionMemberEnds(int16_t level, int32_t region, const core::Table<int16_t, 2>& members,
-                          const std::vector<int32_t>& counts, core::Table<int16_t, 2>& map);
+void MarkRegionMemberEnds(int16_t level, const std::vector<int16_t>& members, core::Table<int16_t, 2>& map);
 
 }  // namespace calc

@@ -109,28 +109,20 @@ TEST_F(JoistRegionsTest, RegionMemberEndsMarkBothEndsOfBeamsAndNothingForColumns
     AddBeam(kLevel, 5, 0, 5, 3, core::beam_kind::kSill);
     BuildMatrix();
 
-    core::Table<int16_t, 2> members;
-    members.Dimension(2, 4);
-    std::vector<int32_t> counts{0, 0, 4};
-    members(2, 1) = beam;
-    members(2, 2) = 5000;   // a column: no end points
-    members(2, 3) = 15000;  // the sill
-    members(2, 4) = -1;     // no member
-    members(1, 1) = static_cast<int16_t>(20000 + roofBeam);
-
+    // A column has no end points; -1 is no member.
+    const std::vector<int16_t> members{beam, 5000, 15000, -1};
     core::Table<int16_t, 2> map;
     map.Dimension(8, 8);
-    calc::MarkRegionMemberEnds(kLevel, 2, members, counts, map);
+    calc::MarkRegionMemberEnds(kLevel, members, map);
     std::vector<std::pair<int, int>> marked;
     for (int x = 0; x <= 8; ++x)
         for (int y = 0; y <= 8; ++y)
             if (map(x, y) == 1) marked.emplace_back(x, y);
     EXPECT_EQ(marked, (std::vector<std::pair<int, int>>{{1, 1}, {4, 1}, {5, 0}, {5, 3}}));
 
-    // Region 1 of level 6 holds the design beam of level 2 under the roof.
+    // On level 6 the 20000 range names the design beams of level 2 under the roof.
     map.Fill(0);
-    counts[1] = 1;
-    calc::MarkRegionMemberEnds(6, 1, members, counts, map);
+    calc::MarkRegionMemberEnds(6, {static_cast<int16_t>(20000 + roofBeam)}, map);
     EXPECT_EQ(map(2, 3), 1);
     EXPECT_EQ(map(2, 6), 1);
 
