@@ -52,9 +52,13 @@ class TributaryTest : public polytest::PolyFixture {
     static TributaryPartition Partition(const std::vector<std::pair<double, double>>& ring,
                                         const std::vector<int16_t>& refs,
                                         const std::vector<std::pair<Segment, int16_t>>& inner = {}) {
-        TributaryPartition p;
         std::vector<Point> points;
         for (const auto& [x, y] : ring) points.push_back(Micro(x, y));
+        return PartitionOf(points, refs, inner);
+    }
+    static TributaryPartition PartitionOf(const std::vector<Point>& points, const std::vector<int16_t>& refs,
+                                        const std::vector<std::pair<Segment, int16_t>>& inner = {}) {
+        TributaryPartition p;
         p.edges.Edges.push_back({});
         p.edges.GridEdges.push_back({});
         p.edges.MemberRefs.push_back(0);
@@ -197,6 +201,30 @@ TEST_F(TributaryTest, APieceNextToAnEdgeWithoutMemberGoesWholeToTheOtherMember) 
     calc::BuildTributaryPolygons(kLevel, p.edges, 1, p.region, kFloor);
     ExpectAreas({{{3, -1, 10}, 2.7 * 0.15}, {{1, 1, 10}, 2.7 * 0.15}, {{2, -1, 1}, 3.3 * 2.7}});
     EXPECT_TRUE(plantest::LogLines().empty());  // the empty piece of the bottom edge is no area
+}
+
+TEST_F(TributaryTest, AnObliqueMemberLeavesItsSideToTheLoadAreaList) {
+    Spacing(0.3f);
+    const auto& plan = core::plan();
+    const auto grid = [&plan](int x, int y) {
+        const auto& g = plan.GridPointsScaled(x, y);
+        return Point{g.x, g.y};
+    };
+    const int16_t oblique = AddDesignBeam(kLevel, 5, 1, 4, 3);
+    // The trapezoid of grid points (1, 1), (5, 1), (4, 3), (1, 3): 4 x 2 cells less half a cell
+    // by two under the oblique side.
+    TributaryPartition p = PartitionOf({grid(1, 1), grid(5, 1), grid(4, 3), grid(1, 3)}, {0, oblique, 2, 3});
+    calc::BuildTributaryPolygons(kLevel, p.edges, 0, p.region, kFloor);
+    // Along y from the bottom (t = 0 at grid line 1), the oblique side lies at 4.55 - 0.5 t and
+    // the dividing line at 2.73 - 0.25 t; the strips are 0.15 m wide.
+    ExpectAreas({{{0, 1, 10}, 3.64 * 0.15 - 0.25 * 0.15 * 0.15},
+                 {{2, -1, 10}, 2.73 * 0.15},
+                 {{3, -1, 0}, 1.82 * 1.52 - 0.125 * (1.67 * 1.67 - 0.15 * 0.15)},
+                 {{oblique, 1, 0}, 1.82 * 1.52 - 0.125 * (1.67 * 1.67 - 0.15 * 0.15) + 0.91 * 0.15 -
+                                       0.25 * (1.82 * 1.82 - 1.67 * 1.67)}});
+    double total = 0, united = 0;
+    TotalAndUnion(total, united);
+    EXPECT_NEAR(total, (3.64 + 2.73) / 2 * 1.82, 1e-5);
 }
 
 TEST_F(TributaryTest, APartitionOfFewerThanThreeOuterEdgesGivesNothing) {
