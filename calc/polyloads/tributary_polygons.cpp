@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/polyloads/load_areas.h"
+#include "calc/polyloads/partition_sets.h"
 #include "core/checked_table.h"
 #include "core/general_items.h"
 #include "core/run_error.h"
@@ -42,11 +43,6 @@ int32_t TributaryHalfGap(int32_t from, int32_t to) {
     return static_cast<int32_t>((int64_t(to) - from) / 2);
 }
 
-void FreeTributarySet(PolygonHead& set) {
-    if (set.First != -1) geometry::FreePolygonSet(set);
-    set.First = -1;
-}
-
 void AddTributaryValue(std::vector<int32_t>& list, int32_t value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
@@ -69,7 +65,7 @@ class OneWayDivision {
         if (h_ > 0)
             for (int32_t i = 1; i <= e_.Count; ++i) Strips(i);
         for (std::size_t s = 0; s + 1 < v_.size(); ++s) Slab(v_[s], v_[s + 1]);
-        FreeTributarySet(remaining_);
+        ReleasePolygonSet(remaining_);
     }
 
   private:
@@ -187,7 +183,7 @@ class OneWayDivision {
     void CutFromRemaining(const PolygonHead& polygon) {
         PolygonHead rest;
         geometry::PolygonBoolean(remaining_, polygon, rest, geometry::kBooleanDifference);
-        FreeTributarySet(remaining_);
+        ReleasePolygonSet(remaining_);
         remaining_ = rest;
     }
 
@@ -274,7 +270,7 @@ class OneWayDivision {
     void HandOverSlabPart(PolygonHead& part, int32_t edge, int16_t side) {
         PolygonHead piece;
         geometry::PolygonSetBoolean(remaining_, part, piece, geometry::kBooleanIntersection);
-        FreeTributarySet(part);
+        ReleasePolygonSet(part);
         AddLoadAreaSet(level_, Ref(edge), piece, side, floorKind_, dir_);
     }
 
