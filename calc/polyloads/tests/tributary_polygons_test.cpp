@@ -284,4 +284,9 @@ TEST_F(TributaryTest, OneWayPolygonsTileRandomPanelsSupportedOnAllSides) {
     }
 }
 
+TEST_F(TributaryTest, JoistsBothWaysAreRefusedUntilTheTwoWayDivisionIsBuilt) {
+    TributaryPartition p = Partition(kRectangle, {0, 1, 2, 3});
+    EXPECT_THROW(calc::BuildTributaryPolygons(kLevel, p.edges, 2, p.region, kFloor), core::RunError);
+}
+
 }  // namespace
