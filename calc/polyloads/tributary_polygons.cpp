@@ -9,7 +9,6 @@
 #include "calc/polyloads/partition_sets.h"
 #include "core/checked_table.h"
 #include "core/general_items.h"
-#include "core/run_error.h"
 #include "core/member_kinds.h"
 #include "geometry/boolean.h"
 #include "geometry/lines.h"
@@ -317,7 +316,7 @@ void BuildTributaryPolygons(int16_t level, const PartitionEdges& edges, int16_t 
     if (edges.OuterCount < 3) return;
     CheckPartitionEdges(edges);
     if (joistDirection != 0 && joistDirection != 1) {
-        core::NotImplemented("DivideTwoWayPartition");
+        DivideTwoWayPartition(level, edges, region, floorKind);
         return;
     }
     OneWayDivision(level, edges, joistDirection, region, floorKind, TributaryHalfSpacing(floorKind)).Run();

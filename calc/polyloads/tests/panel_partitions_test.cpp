@@ -15,7 +15,7 @@ namespace {
 using geometry::PolygonHead;
 using geometry::Segment;
 
-constexpr double kCell = 0.91 * 0.91;
+constexpr double kPanelCell = 0.91 * 0.91;
 
 class PanelPartitionsTest : public polytest::PolyFixture {
   protected:
@@ -121,8 +121,8 @@ TEST_F(PanelPartitionsTest, APartitionCoveredByPanelsOfOneKindIsDividedOnce) {
     Panel(1, 3, 1, 4, 3, 1024, 0);
     Panel(1, 6, 6, 7, 7, 1024, 1);  // meets no partition: passed over
     EXPECT_EQ(Divide(1), 0);
-    EXPECT_NEAR(LoadArea(), 6 * kCell, 1e-5);
-    EXPECT_NEAR(FloorArea(1), 6 * kCell, 1e-5);
+    EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
+    EXPECT_NEAR(FloorArea(1), 6 * kPanelCell, 1e-5);
     EXPECT_EQ(roofCount, 0);
     EXPECT_TRUE(plantest::LogLines().empty());
     EXPECT_EQ(geometry::pools().TolerantIntersection, 0);
@@ -185,8 +185,8 @@ TEST_F(PanelPartitionsTest, AutoKindIsSettledFromTheLevelAndTheStoreyAbove) {
         Panel(c.level, 1, 1, 4, 3, 128, 0);
         EXPECT_EQ(Divide(c.level), c.errors);
         if (c.errors != 0) ExpectOneNonUniformLine();
-        EXPECT_NEAR(FloorArea(c.level), c.floorArea * kCell, 1e-5);
-        EXPECT_NEAR(LoadArea(), 6 * kCell, 1e-5);
+        EXPECT_NEAR(FloorArea(c.level), c.floorArea * kPanelCell, 1e-5);
+        EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
         ASSERT_EQ(roofCount, c.roofEdges);
         if (c.roofEdges == 0) continue;
         EXPECT_EQ(roofEdges[1], (Segment{{1, 1}, {4, 1}}));
@@ -208,8 +208,8 @@ TEST_F(PanelPartitionsTest, AMemberInsideThePartitionReceivesLoadAreas) {
         if (t.LoadAreaList[k].MemberRef == inner)
             for (const PolygonHead& set : t.LoadAreaList[k].SideAreas)
                 if (set.First != -1) innerArea += geometry::PolygonSetArea(set);
-    EXPECT_GT(innerArea, 0.5 * kCell);
-    EXPECT_NEAR(LoadArea(), 6 * kCell, 1e-5);
+    EXPECT_GT(innerArea, 0.5 * kPanelCell);
+    EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ using geometry::Point;
 using geometry::PolygonHead;
 using geometry::Segment;
 
-constexpr int16_t kLevel = 1;
-constexpr int16_t kFloor = 1024;
-constexpr int32_t kMetre = 1000000;
+constexpr int16_t kTributaryLevel = 1;
+constexpr int16_t kTributaryFloor = 1024;
+constexpr int32_t kTributaryMetre = 1000000;
 
 // A partition from its outer ring (counter-clockwise) and members lying inside it.
 struct TributaryPartition {
@@ -33,13 +33,13 @@ struct TributaryPartition {
 };
 
 // (member, side, division code) -> area in m2 of what the load-area list holds.
-using AreaKey = std::tuple<int16_t, int16_t, int16_t>;
+using TributaryAreaKey = std::tuple<int16_t, int16_t, int16_t>;
 
 class TributaryTest : public polytest::PolyFixture {
   protected:
     void SetUp() override {
         PolyFixture::SetUp();
-        for (int k = 0; k < 12; ++k) AddDesignBeam(kLevel, 1, 1, 2, 1);  // references 0..11
+        for (int k = 0; k < 12; ++k) AddDesignBeam(kTributaryLevel, 1, 1, 2, 1);  // references 0..11
         BuildMatrix();
     }
 
@@ -79,12 +79,12 @@ class TributaryTest : public polytest::PolyFixture {
         return p;
     }
     static Point Micro(double x, double y) {
-        return {static_cast<int32_t>(std::lround(x * kMetre)), static_cast<int32_t>(std::lround(y * kMetre))};
+        return {static_cast<int32_t>(std::lround(x * kTributaryMetre)), static_cast<int32_t>(std::lround(y * kTributaryMetre))};
     }
     static Segment MicroSegment(double x0, double y0, double x1, double y1) { return {Micro(x0, y0), Micro(x1, y1)}; }
 
-    static std::map<AreaKey, double> Areas() {
-        std::map<AreaKey, double> areas;
+    static std::map<TributaryAreaKey, double> Areas() {
+        std::map<TributaryAreaKey, double> areas;
         const auto& t = calc::polyLoads();
         for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
             const auto& r = t.LoadAreaList[k];
@@ -96,7 +96,7 @@ class TributaryTest : public polytest::PolyFixture {
         }
         return areas;
     }
-    static void ExpectAreas(const std::map<AreaKey, double>& expected) {
+    static void ExpectAreas(const std::map<TributaryAreaKey, double>& expected) {
         const auto got = Areas();
         EXPECT_EQ(got.size(), expected.size());
         for (const auto& [key, area] : expected) {
@@ -134,12 +134,12 @@ class TributaryTest : public polytest::PolyFixture {
 };
 
 // The 3.6 m x 2.7 m rectangle with one member on each side: 0 bottom, 1 right, 2 top, 3 left.
-const std::vector<std::pair<double, double>> kRectangle{{0, 0}, {3.6, 0}, {3.6, 2.7}, {0, 2.7}};
+const std::vector<std::pair<double, double>> kTributaryRectangle{{0, 0}, {3.6, 0}, {3.6, 2.7}, {0, 2.7}};
 
 TEST_F(TributaryTest, RectangleWithJoistsAlongXGivesStripsToTheHorizontalMembers) {
     Spacing(0.3f);
-    TributaryPartition p = Partition(kRectangle, {0, 1, 2, 3});
-    calc::BuildTributaryPolygons(kLevel, p.edges, 0, p.region, kFloor);
+    TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
     ExpectAreas({{{0, 1, 10}, 3.6 * 0.15},
                  {{2, -1, 10}, 3.6 * 0.15},
                  {{3, -1, 0}, 1.8 * 2.4},
@@ -149,8 +149,8 @@ TEST_F(TributaryTest, RectangleWithJoistsAlongXGivesStripsToTheHorizontalMembers
 
 TEST_F(TributaryTest, RectangleWithJoistsAlongYGivesStripsToTheVerticalMembers) {
     Spacing(0.3f);
-    TributaryPartition p = Partition(kRectangle, {0, 1, 2, 3});
-    calc::BuildTributaryPolygons(kLevel, p.edges, 1, p.region, kFloor);
+    TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 1, p.region, kTributaryFloor);
     ExpectAreas({{{3, -1, 10}, 2.7 * 0.15},
                  {{1, 1, 10}, 2.7 * 0.15},
                  {{0, 1, 1}, 3.3 * 1.35},
@@ -159,8 +159,8 @@ TEST_F(TributaryTest, RectangleWithJoistsAlongYGivesStripsToTheVerticalMembers) 
 
 TEST_F(TributaryTest, RoofKindsTakeTheRafterSpacingAndNoSpacingLeavesNoStrips) {
     Spacing(0.3f, 0.5f);
-    TributaryPartition p = Partition(kRectangle, {0, 1, 2, 3});
-    calc::BuildTributaryPolygons(kLevel, p.edges, 0, p.region, 512);
+    TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, 512);
     ExpectAreas({{{0, 1, 10}, 3.6 * 0.25},
                  {{2, -1, 10}, 3.6 * 0.25},
                  {{3, -1, 0}, 1.8 * 2.2},
@@ -168,7 +168,7 @@ TEST_F(TributaryTest, RoofKindsTakeTheRafterSpacingAndNoSpacingLeavesNoStrips) {
 
     calc::ResetPolygonLoads();
     Spacing(0);
-    calc::BuildTributaryPolygons(kLevel, p.edges, 0, p.region, kFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
     ExpectAreas({{{3, -1, 0}, 1.8 * 2.7}, {{1, 1, 0}, 1.8 * 2.7}});
 }
 
@@ -177,7 +177,7 @@ TEST_F(TributaryTest, NeighbouringMembersAndFreeEndsNarrowTheStrips) {
     // Two members 0.2 m apart inside a square whose sides carry nothing.
     TributaryPartition p = Partition({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {-1, -1, -1, -1},
                                      {{MicroSegment(1, 2, 3, 2), 4}, {MicroSegment(1, 2.2, 3, 2.2), 5}});
-    calc::BuildTributaryPolygons(kLevel, p.edges, 0, p.region, kFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
     const auto areas = Areas();
     EXPECT_NEAR(areas.at({4, -1, 10}), 2 * 0.2275, 1e-6);
     EXPECT_NEAR(areas.at({4, 1, 10}), 2 * 0.1, 1e-6);
@@ -189,16 +189,16 @@ TEST_F(TributaryTest, NeighbouringMembersAndFreeEndsNarrowTheStrips) {
     Spacing(0.3f);
     TributaryPartition q = Partition({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {0, 1, 2, 3},
                                      {{MicroSegment(6, 0.1, 6, 1), 4}});
-    calc::BuildTributaryPolygons(kLevel, q.edges, 0, q.region, kFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, q.edges, 0, q.region, kTributaryFloor);
     EXPECT_NEAR(Areas().at({0, 1, 10}), 4 * 0.05, 1e-6);
     EXPECT_NEAR(Areas().at({2, -1, 10}), 4 * 0.15, 1e-6);
 }
 
 TEST_F(TributaryTest, APieceNextToAnEdgeWithoutMemberGoesWholeToTheOtherMember) {
     Spacing(0.3f);
-    TributaryPartition p = Partition(kRectangle, {-1, 1, 2, 3});
+    TributaryPartition p = Partition(kTributaryRectangle, {-1, 1, 2, 3});
     core::ClearCalcMessages();
-    calc::BuildTributaryPolygons(kLevel, p.edges, 1, p.region, kFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 1, p.region, kTributaryFloor);
     ExpectAreas({{{3, -1, 10}, 2.7 * 0.15}, {{1, 1, 10}, 2.7 * 0.15}, {{2, -1, 1}, 3.3 * 2.7}});
     EXPECT_TRUE(plantest::LogLines().empty());  // the empty piece of the bottom edge is no area
 }
@@ -210,11 +210,11 @@ TEST_F(TributaryTest, AnObliqueMemberLeavesItsSideToTheLoadAreaList) {
         const auto& g = plan.GridPointsScaled(x, y);
         return Point{g.x, g.y};
     };
-    const int16_t oblique = AddDesignBeam(kLevel, 5, 1, 4, 3);
+    const int16_t oblique = AddDesignBeam(kTributaryLevel, 5, 1, 4, 3);
     // The trapezoid of grid points (1, 1), (5, 1), (4, 3), (1, 3): 4 x 2 cells less half a cell
     // by two under the oblique side.
     TributaryPartition p = PartitionOf({grid(1, 1), grid(5, 1), grid(4, 3), grid(1, 3)}, {0, oblique, 2, 3});
-    calc::BuildTributaryPolygons(kLevel, p.edges, 0, p.region, kFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
     // Along y from the bottom (t = 0 at grid line 1), the oblique side lies at 4.55 - 0.5 t and
     // the dividing line at 2.73 - 0.25 t; the strips are 0.15 m wide.
     ExpectAreas({{{0, 1, 10}, 3.64 * 0.15 - 0.25 * 0.15 * 0.15},
@@ -229,16 +229,16 @@ TEST_F(TributaryTest, AnObliqueMemberLeavesItsSideToTheLoadAreaList) {
 
 TEST_F(TributaryTest, APartitionOfFewerThanThreeOuterEdgesGivesNothing) {
     Spacing(0.3f);
-    TributaryPartition p = Partition(kRectangle, {0, 1, 2, 3});
+    TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
     p.edges.OuterCount = 2;
-    calc::BuildTributaryPolygons(kLevel, p.edges, 0, p.region, kFloor);
+    calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
     EXPECT_EQ(calc::polyLoads().LoadAreaCount, 0);
 }
 
 TEST_F(TributaryTest, EdgeListsShorterThanTheirCountAreRefused) {
-    TributaryPartition p = Partition(kRectangle, {0, 1, 2, 3});
+    TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
     p.edges.MemberRefs.pop_back();
-    EXPECT_THROW(calc::BuildTributaryPolygons(kLevel, p.edges, 0, p.region, kFloor), core::RunError);
+    EXPECT_THROW(calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor), core::RunError);
 }
 
 TEST(TributaryEdgeCrossings, LinesThroughEdgesAreExtendedBeyondThem) {
@@ -261,12 +261,12 @@ TEST_F(TributaryTest, OneWayPolygonsTileRandomPanelsSupportedOnAllSides) {
         geometry::ResetGeometryPools();
         const int32_t w = length(random), h = length(random);
         std::vector<std::pair<double, double>> ring;
-        const double W = w / double(kMetre), H = h / double(kMetre);
+        const double W = w / double(kTributaryMetre), H = h / double(kTributaryMetre);
         if (round % 2 == 0) {
             ring = {{0, 0}, {W, 0}, {W, H}, {0, H}};
         } else {
-            const double cw = std::uniform_int_distribution<int32_t>(100000, w - 100000)(random) / double(kMetre);
-            const double ch = std::uniform_int_distribution<int32_t>(100000, h - 100000)(random) / double(kMetre);
+            const double cw = std::uniform_int_distribution<int32_t>(100000, w - 100000)(random) / double(kTributaryMetre);
+            const double ch = std::uniform_int_distribution<int32_t>(100000, h - 100000)(random) / double(kTributaryMetre);
             ring = {{0, 0}, {W, 0}, {W, H - ch}, {W - cw, H - ch}, {W - cw, H}, {0, H}};
         }
         std::vector<int16_t> refs;
@@ -275,7 +275,7 @@ TEST_F(TributaryTest, OneWayPolygonsTileRandomPanelsSupportedOnAllSides) {
         const int16_t direction = static_cast<int16_t>((round / 2) % 2);
         TributaryPartition p = Partition(ring, refs);
         const double panel = geometry::PolygonSetArea(p.region);
-        calc::BuildTributaryPolygons(kLevel, p.edges, direction, p.region, kFloor);
+        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, direction, p.region, kTributaryFloor);
         double total = 0, united = 0;
         TotalAndUnion(total, united);
         SCOPED_TRACE("round " + std::to_string(round));
@@ -284,9 +284,54 @@ TEST_F(TributaryTest, OneWayPolygonsTileRandomPanelsSupportedOnAllSides) {
     }
 }
 
-TEST_F(TributaryTest, JoistsBothWaysAreRefusedUntilTheTwoWayDivisionIsBuilt) {
-    TributaryPartition p = Partition(kRectangle, {0, 1, 2, 3});
-    EXPECT_THROW(calc::BuildTributaryPolygons(kLevel, p.edges, 2, p.region, kFloor), core::RunError);
+// With joists in both directions the partition goes to the two-way division: on random
+// rectangular and L-shaped panels of the grid, supported on every side and by a column at the
+// inner corner, the areas handed out cover the panel within 1 %.
+TEST_F(TributaryTest, TwoWayDivisionCoversRandomPanelsWithinOnePercent) {
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> span(2, 9);
+    const auto& plan = core::plan();
+    for (int round = 0; round < 12; ++round) {
+        SetUp();
+        const int w = span(random), h = span(random);
+        std::vector<std::pair<int, int>> ring;
+        if (round % 2 == 0 || w < 2 || h < 2) {
+            ring = {{1, 1}, {1 + w, 1}, {1 + w, 1 + h}, {1, 1 + h}};
+        } else {
+            const int cw = std::uniform_int_distribution<int>(1, w - 1)(random);
+            const int ch = std::uniform_int_distribution<int>(1, h - 1)(random);
+            ring = {{1, 1}, {1 + w, 1}, {1 + w, 1 + h - ch}, {1 + w - cw, 1 + h - ch}, {1 + w - cw, 1 + h}, {1, 1 + h}};
+            AddColumn(kTributaryLevel, static_cast<int16_t>(1 + w - cw), static_cast<int16_t>(1 + h - ch));
+        }
+        TributaryPartition p;
+        p.edges.Edges.push_back({});
+        p.edges.GridEdges.push_back({});
+        p.edges.MemberRefs.push_back(0);
+        std::vector<Point> points;
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const auto [x0, y0] = ring[k];
+            const auto [x1, y1] = ring[(k + 1) % ring.size()];
+            const int16_t entry = AddDesignBeam(kTributaryLevel, static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                                                static_cast<int16_t>(x1), static_cast<int16_t>(y1));
+            const auto& a = plan.GridPointsScaled(x0, y0);
+            const auto& b = plan.GridPointsScaled(x1, y1);
+            points.push_back({a.x, a.y});
+            p.edges.Edges.push_back({{a.x, a.y}, {b.x, b.y}});
+            p.edges.GridEdges.push_back({{x0, y0}, {x1, y1}});
+            p.edges.MemberRefs.push_back(entry);
+        }
+        p.edges.OuterCount = p.edges.Count = static_cast<int32_t>(ring.size());
+        BuildMatrix();
+        p.region = geometry::NewPolygonSet(geometry::NewClosedPolygon(points));
+        geometry::UpdateSetBounds(p.region);
+        const double panel = geometry::PolygonSetArea(p.region);
+        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 2, p.region, kTributaryFloor);
+        double total = 0, united = 0;
+        TotalAndUnion(total, united);
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_NEAR(total, panel, 0.01 * panel);
+        EXPECT_NEAR(united, panel, 0.01 * panel);
+    }
 }
 
 }  // namespace
