@@ -40,6 +40,15 @@ struct MemberLoadLine {
     std::string Name;
 };
 
+// One edge of a member's merged load areas, in polygon units.
+struct LoadAreaEdge {
+    int16_t Level = 0;
+    int32_t X0 = 0;
+    int32_t Y0 = 0;
+    int32_t X1 = 0;
+    int32_t Y1 = 0;
+};
+
 // The floor areas one supporting member carries on one level, per side of its axis.
 struct LoadAreaRecord {
     // Polygon sets of the areas on side -1, 0 and +1 (index side + 1); First -1 = empty.
@@ -82,6 +91,12 @@ struct PolygonLoadTables {
     // case 1 = G + Pe; and the snow part S per (level, x, y). N.
     core::Table<float, 4> BeamEndNodeLoads;
     core::Table<float, 3> BeamEndNodeSnowLoads;
+
+    // Edges of the merged load areas of every member (division_tables.h): entries
+    // 0..LoadAreaEdgeCapacity, LoadAreaEdgeCount in use; capacity 0 until the first division.
+    core::List<LoadAreaEdge> LoadAreaEdges;
+    int32_t LoadAreaEdgeCount = 0;
+    int32_t LoadAreaEdgeCapacity = 0;
 };
 
 PolygonLoadTables& polyLoads();
