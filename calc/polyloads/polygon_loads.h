@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/checked_table.h"
 #include "geometry/polygon.h"
@@ -47,6 +48,28 @@ struct LoadAreaEdge {
     int32_t Y0 = 0;
     int32_t X1 = 0;
     int32_t Y1 = 0;
+};
+
+// One piece of a joist partition's boundary, or a member inside it, as grid indices from
+// (X1, Y1) to (X2, Y2), with the SupportRef of the member under it (-1 none).
+struct PartitionSegment {
+    int16_t X1 = 0;
+    int16_t Y1 = 0;
+    int16_t X2 = 0;
+    int16_t Y2 = 0;
+    int16_t Carrier = -1;
+    friend bool operator==(const PartitionSegment&, const PartitionSegment&) = default;
+};
+
+// The joist partitions of the level divided last (joist_partitions.h), entries 1..count.
+struct JoistPartitionTables {
+    std::vector<std::vector<PartitionSegment>> Boundary;  // merged boundary, counter-clockwise
+    std::vector<std::vector<PartitionSegment>> Interior;  // cell edges inside lying on a member
+    std::vector<int16_t> PartitionJoistDirection;         // floor code AND 3 of the cells
+    std::vector<int16_t> Kind;                            // floor kind of the first cell
+    std::vector<int16_t> FirstCellX;
+    std::vector<int16_t> FirstCellY;
+    std::vector<uint8_t> Mixed;  // 1 when the cells' floor kinds differ
 };
 
 // The floor areas one supporting member carries on one level, per side of its axis.
@@ -97,6 +120,10 @@ struct PolygonLoadTables {
     core::List<LoadAreaEdge> LoadAreaEdges;
     int32_t LoadAreaEdgeCount = 0;
     int32_t LoadAreaEdgeCapacity = 0;
+
+    // Partitions of the grid joist panels of the level divided last; released at the end of
+    // the division.
+    JoistPartitionTables JoistPartitions;
 };
 
 PolygonLoadTables& polyLoads();
