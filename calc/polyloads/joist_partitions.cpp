@@ -190,6 +190,10 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
     return count;
 }
 
+int16_t BuildJoistPartitions(int16_t, std::vector<geometry::PolygonHead>&, int16_t&, std::vector<int16_t>&) {
+    core::NotImplemented("BuildJoistPartitions");
+}
+
 PartitionEdges JoistPartitionEdges(int32_t partition) {
     const JoistPartitionTables& t = polyLoads().JoistPartitions;
     PartitionEdges edges;

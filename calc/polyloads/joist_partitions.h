@@ -24,6 +24,14 @@ namespace calc {
 int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines,
                                std::vector<int16_t>& kinds);
 
+// The partition step of a level after the labelling: CollectJoistPartitions, then for every
+// partition its outline united into the level's floor area (floor kinds) and its division
+// among its members with the partition's joist direction and kind (a partition of mixed kinds
+// with its first cell's kind); last the mixed partitions reported. Returns their number, also
+// added to FloorDivisionAbort.
+int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines, int16_t& count,
+                             std::vector<int16_t>& kinds);
+
 // Merges segments that continue one another along one carrier (along no member: along one grid
 // line) until nothing merges. With joist direction 2 two segments are kept apart where
 // `endMarks` (grid point, X then Y) holds 1 at their joint.
