@@ -78,6 +78,12 @@ class Table {
     std::vector<T> items_;
 };
 
+// The element of a table, or a value-initialised one while no step has dimensioned the table.
+template <class T, std::size_t N, class... Index>
+T ValueOrZero(const Table<T, N>& table, Index... index) {
+    return table.Empty() ? T{} : table(index...);
+}
+
 // A one-dimensional list 0..capacity with checked subscripts that can grow keeping its
 // entries (the member tables and the lists that grow in steps).
 template <class T>

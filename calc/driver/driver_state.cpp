@@ -11,6 +11,7 @@
 #include "calc/loads/floor_totals.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/members/beam_block.h"
+#include "calc/members/tie_down_hardware.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/driver/plan_check.h"
 #include "calc/floors/overturning.h"
@@ -46,6 +47,7 @@ void ResetCalcResults() {
     ResetSlabDesign();
     ResetOverturning();
     ResetCurrentBeamBlock();
+    ResetTieDownTables();
     core::ResetFoundationReactions();  // the summary sheet's, read by the slab design
 }
 

@@ -23,10 +23,7 @@ constexpr float kNoValue = -3e38f;
 bool PointOverThreshold(float v) { return std::fabs(v) > 0.0001f; }
 
 // A table that no step of this run has dimensioned holds no load yet.
-template <class Table, class... Index>
-float ValueOrZero(const Table& table, Index... index) {
-    return table.Empty() ? 0.0f : table(index...);
-}
+using core::ValueOrZero;
 
 // Grid node of index k along the beam.
 void NodeOf(int16_t k, int16_t& x, int16_t& y) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/checked_table.h"
 #include "geometry/polygon.h"
@@ -40,6 +41,37 @@ struct MemberLoadLine {
     std::string Name;
 };
 
+// One edge of a member's merged load areas, in polygon units.
+struct LoadAreaEdge {
+    int16_t Level = 0;
+    int32_t X0 = 0;
+    int32_t Y0 = 0;
+    int32_t X1 = 0;
+    int32_t Y1 = 0;
+};
+
+// One piece of a joist partition's boundary, or a member inside it, as grid indices from
+// (X1, Y1) to (X2, Y2), with the SupportRef of the member under it (-1 none).
+struct PartitionSegment {
+    int16_t X1 = 0;
+    int16_t Y1 = 0;
+    int16_t X2 = 0;
+    int16_t Y2 = 0;
+    int16_t Carrier = -1;
+    friend bool operator==(const PartitionSegment&, const PartitionSegment&) = default;
+};
+
+// The joist partitions of the level divided last (joist_partitions.h), entries 1..count.
+struct JoistPartitionTables {
+    std::vector<std::vector<PartitionSegment>> Boundary;  // merged boundary, counter-clockwise
+    std::vector<std::vector<PartitionSegment>> Interior;  // cell edges inside lying on a member
+    std::vector<int16_t> PartitionJoistDirection;         // floor code AND 3 of the cells
+    std::vector<int16_t> Kind;                            // floor kind of the first cell
+    std::vector<int16_t> FirstCellX;
+    std::vector<int16_t> FirstCellY;
+    std::vector<uint8_t> Mixed;  // 1 when the cells' floor kinds differ
+};
+
 // The floor areas one supporting member carries on one level, per side of its axis.
 struct LoadAreaRecord {
     // Polygon sets of the areas on side -1, 0 and +1 (index side + 1); First -1 = empty.
@@ -68,6 +100,11 @@ struct PolygonLoadTables {
     // [0] entries, [1] capacity of the floor-load step's node list.
     std::array<int32_t, 2> LoadAreaNodeCount{};
 
+    // Joist-panel regions of the level labelled last (joist_panel_regions.h): their number and
+    // the cell count of the largest.
+    int16_t JoistRegionCount = 0;
+    int32_t LargestJoistRegion = 0;
+
     // SupportRef per (level - SupportMatrixFirstLevel, half-grid i, half-grid j); -1 none
     // (support_matrix.h).
     core::Table<int16_t, 3> SupportMatrix;
@@ -77,11 +114,24 @@ struct PolygonLoadTables {
     // Floor region per level 0..8 and footprint per storey 1..4 (slot storey - 1), polygon sets.
     std::array<geometry::PolygonHead, 9> LevelFloorRegions{};
     std::array<geometry::PolygonHead, 4> StoreyFootprints{};
+    // Floor partitions of every level 0..8 united (floor kinds only), polygon sets; the division
+    // empties all nine before its level loop.
+    std::array<geometry::PolygonHead, 9> LevelFloorAreas{};
 
     // Beam-end reactions arriving at each grid node: (level, x, y, case) with case 0 = G + P,
     // case 1 = G + Pe; and the snow part S per (level, x, y). N.
     core::Table<float, 4> BeamEndNodeLoads;
     core::Table<float, 3> BeamEndNodeSnowLoads;
+
+    // Edges of the merged load areas of every member (division_tables.h): entries
+    // 0..LoadAreaEdgeCapacity, LoadAreaEdgeCount in use; capacity 0 until the first division.
+    core::List<LoadAreaEdge> LoadAreaEdges;
+    int32_t LoadAreaEdgeCount = 0;
+    int32_t LoadAreaEdgeCapacity = 0;
+
+    // Partitions of the grid joist panels of the level divided last; released at the end of
+    // the division.
+    JoistPartitionTables JoistPartitions;
 };
 
 PolygonLoadTables& polyLoads();

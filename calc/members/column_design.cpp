@@ -1,0 +1,218 @@
+#include "calc/members/column_design.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/driver/driver_state.h"
+#include "calc/driver/loads_state.h"
+#include "calc/driver/plan_messages.h"
+#include "calc/driver/wall_force_tracing.h"
+#include "calc/loads/load_takedown.h"
+#include "calc/members/beam_check.h"
+#include "core/general_items.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+
+namespace calc {
+
+namespace {
+
+// Strength columns of a timber kind.
+constexpr std::size_t kColumnFc = 0, kColumnFb = 2, kColumnFcv = 4;
+constexpr float kColumnUnset = -999.0f;
+constexpr float kColumnNoCapacity = 1e30f;
+
+CurrentColumnBlock& ColumnBlockOwner() {
+    static CurrentColumnBlock b;
+    return b;
+}
+
+bool ColumnKindInRange(int16_t kind) { return kind >= 1 && kind <= 12; }
+
+float ColumnStrength(int16_t kind, std::size_t column) {
+    return core::general().TimberStrengthTable[static_cast<std::size_t>(kind)].Strengths[column];
+}
+
+// The largest of 0 and the frame force of case k at the column for both senses; direction 1 is
+// the frame on the line of constant Y (line y, position x).
+float LargestFrameForce(int k, int d, int16_t s, int16_t x, int16_t y) {
+    const auto& f = traceTables().NodeWallForces;
+    const int line = d == 1 ? y : x, position = d == 1 ? x : y;
+    float v = 0;
+    for (int n = 0; n <= 1; ++n) v = std::max(v, core::ValueOrZero(f, k, d, line, s, position, n));
+    return v;
+}
+
+}  // namespace
+
+CurrentColumnBlock& currentColumnBlock() { return ColumnBlockOwner(); }
+
+float ColumnBucklingFactor(float slenderness) {
+    const float l = slenderness;
+    if (l <= 30.0f) return 1.0f;
+    if (l <= 100.0f) return core::SafeDivide(1.0f, 1.3f - 0.01f * l);
+    const float r = l / 100.0f;
+    return core::SafeDivide(1.0f, 0.3f / (r * r));
+}
+
+void DesignColumn(int16_t storey, int16_t entry) {
+    auto& plan = core::plan();
+    const auto& g = core::general();
+    const auto& d = driver();
+    auto& b = currentColumnBlock();
+    core::ColumnRecord& col = plan.ColumnTable[storey][entry];
+    const int16_t x = col.X, y = col.Y, s = storey;
+    const bool route = g.Routes.AllowableStressRoute != 0;
+
+    // Node loads; only the short-term case takes the horizontal axial force.
+    for (int c = 0; c <= 3; ++c) {
+        b.NodeLoads[static_cast<std::size_t>(c)] = core::ValueOrZero(takedown().NodeLoadTable, c, s, x, y);
+        b.AxialForces[static_cast<std::size_t>(c) + 1] = b.NodeLoads[static_cast<std::size_t>(c)];
+    }
+    const auto& horizontal = traceTables().ColumnHorizontalMaxForces;
+    const float hw = core::ValueOrZero(horizontal, 0, s, x, y);
+    const float he = core::ValueOrZero(horizontal, 1, s, x, y);
+    b.NodeLoads[4] = hw > he ? hw : he;
+    b.AxialForces[2] = b.AxialForces[2] + b.NodeLoads[4];
+
+    // Section and size factor.
+    b.Size = static_cast<float>(col.Size) / 10.0f;
+    b.TimberKind = col.Grade;
+    b.SizeFactorState = 0;
+    b.SizeFactor = 1.0f;
+    if (ColumnKindInRange(b.TimberKind)) {
+        const int16_t m = g.TimberMaterialClass[static_cast<std::size_t>(b.TimberKind)];
+        if (m == 1 || m == 2) {
+            b.SizeFactor = GlulamSizeFactor(b.Size, m);
+            b.SizeFactorState = 2;
+        }
+    }
+
+    // Tenon: "A" in either dimension takes both from the general items.
+    if (col.TenonDepth < 0 || col.TenonWidth < 0) {
+        b.TenonDepthCm = static_cast<float>(g.TenonSize[0]) / 10.0f;
+        b.TenonWidthCm = static_cast<float>(g.TenonSize[1]) / 10.0f;
+    } else {
+        b.TenonDepthCm = static_cast<float>(col.TenonDepth) / 10.0f;
+        b.TenonWidthCm = static_cast<float>(col.TenonWidth) / 10.0f;
+    }
+
+    const bool kindKnown = ColumnKindInRange(b.TimberKind);
+    b.BaseFc = kindKnown ? ColumnStrength(b.TimberKind, kColumnFc) / 3.0f : 0.0f;
+    b.BaseFb = kindKnown ? ColumnStrength(b.TimberKind, kColumnFb) / 3.0f : 0.0f;
+
+    // The member the column bears on. A sill kind naming no timber kind has no strength.
+    b.SillKind = col.SillGrade != 0 ? col.SillGrade : d.StoreySillGrades[s];
+    b.BearingKindUsed = col.BearingKind;
+    b.InputBearingArea = col.BearingArea;
+    const bool sillKnown = ColumnKindInRange(b.SillKind);
+    b.BaseFcv = sillKnown ? ColumnStrength(b.SillKind, kColumnFcv) / 3.0f : 0.0f;
+
+    b.BearingExamined = col.Through == 0 ? int16_t{-1} : int16_t{0};
+    std::array<bool, 4> bearingOn{};
+    for (std::size_t c = 0; c < 4; ++c)
+        bearingOn[c] = b.BearingExamined == -1 && !((c == 1 || c == 3) && g.ShortTermEmbedmentCheck == 0);
+    if (!sillKnown && b.BearingExamined == -1)
+        LogPlanLine(NodeMessage("    Error!    ", s, x, y, "の柱の土台（横架材）の材種が不正です。"));
+
+    float lk = static_cast<float>(col.BucklingLength) / 1000.0f;
+    if (lk < 0.0001f) {
+        lk = d.StoreyHeights[s];
+        if (!route) lk = lk - g.StoreyHeightDifference;
+    }
+    b.EffectiveLength = lk;
+
+    const float dd = b.Size;
+    b.Area = dd * dd;
+    b.NetArea = b.Area - b.TenonWidthCm * b.TenonDepthCm;
+    b.EffectiveBearingArea =
+        b.InputBearingArea < 0.0001f && b.BearingKindUsed == 0 ? b.NetArea : b.InputBearingArea;
+
+    b.RadiusOfGyration = dd / 3.46f;
+    b.Slenderness = core::SafeDivide(lk, b.RadiusOfGyration) * 100.0f;
+    b.BucklingFactor = ColumnBucklingFactor(b.Slenderness);
+
+    const auto& pairs = d.CaseStressFactors;
+    for (std::size_t c = 0; c < 4; ++c) {
+        const float a = pairs[2 * c], f = pairs[2 * c + 1];
+        b.Fc[c] = b.BaseFc * a * f;
+        b.Fb[c] = b.BaseFb * a * f;
+        b.Fcv[c] = b.BaseFcv * a * f;
+        b.Fk[c] = core::SafeDivide(b.Fc[c], b.BucklingFactor);
+    }
+    if (s == plan.LowestStorey && g.StrictLowestStoreyEmbedment == 0) {
+        for (std::size_t c = 0; c < 4; ++c)
+            b.Fcv[c] = b.Fcv[c] * d.EmbedmentCaseFactors[c] / (pairs[2 * c + 1] * pairs[2 * c]);
+    }
+
+    b.SeismicAxialForce = he;
+    b.WindAxialForceX = LargestFrameForce(0, 1, s, x, y);
+    b.WindAxialForceY = LargestFrameForce(0, 0, s, x, y);
+
+    b.BearingForceParts = {0, 0, 0, 0};
+    b.ShortTermBearingForce = 0;
+    if (route) {
+        b.BearingForceParts[0] = LargestFrameForce(3, 1, s, x, y);
+        b.BearingForceParts[1] = LargestFrameForce(3, 0, s, x, y);
+        b.BearingForceParts[2] = LargestFrameForce(4, 1, s, x, y);
+        b.BearingForceParts[3] = LargestFrameForce(4, 0, s, x, y);
+        float largest = 0;
+        for (float p : b.BearingForceParts) largest = std::max(largest, p);
+        b.ShortTermBearingForce = largest;
+        b.AxialForces[0] = b.ShortTermBearingForce + b.NodeLoads[1];
+    }
+
+    b.WindPressure = loads().VelocityPressure;
+    b.WindCoefficients = {1.0f, 0.4f, 0.4f};
+    b.WindWidths[1] = ColumnLoadRecordValue(s, entry, 1);
+    b.WindWidths[2] = ColumnLoadRecordValue(s, entry, 0);
+    b.WindWidths[0] = b.WindWidths[1] > b.WindWidths[2] ? b.WindWidths[1] : b.WindWidths[2];
+    for (std::size_t i = 0; i < 3; ++i) {
+        b.WindLoads[i] = b.WindPressure * b.WindCoefficients[i] * b.WindWidths[i];
+        b.WindMoments[i] = lk * lk * b.WindLoads[i] / 8.0f;
+    }
+    b.SectionModulus = dd * dd * dd / 6.0f;
+
+    for (std::size_t c = 0; c < 4; ++c) {
+        b.AxialRatios[c] = core::SafeDivide(b.AxialForces[c + 1], b.Area * b.Fk[c]);
+        if (!bearingOn[c]) {
+            b.BearingRatios[c] = 0;
+        } else if (!sillKnown) {
+            b.BearingRatios[c] = kColumnNoCapacity;
+        } else {
+            const float n = c == 1 && route ? b.AxialForces[0] : b.AxialForces[c + 1];
+            b.BearingRatios[c] = core::SafeDivide(n, b.EffectiveBearingArea * b.Fcv[c]);
+        }
+    }
+
+    const float bendingCapacity = b.SectionModulus * b.Fb[1] * b.SizeFactor;
+    const float axialCapacity = b.Area * b.Fk[1];
+    b.CombinedRatios[0] = core::SafeDivide(b.NodeLoads[1], axialCapacity) +
+                          core::SafeDivide(b.WindMoments[0] * 100.0f, bendingCapacity);
+    b.CombinedRatios[1] = core::SafeDivide(b.WindAxialForceX + b.NodeLoads[1], axialCapacity) +
+                          core::SafeDivide(b.WindMoments[1] * 100.0f, bendingCapacity);
+    b.CombinedRatios[2] = core::SafeDivide(b.WindAxialForceY + b.NodeLoads[1], axialCapacity) +
+                          core::SafeDivide(b.WindMoments[2] * 100.0f, bendingCapacity);
+
+    col.AxialForceMidLong = b.AxialForces[1];
+    col.AxialForceShort = b.AxialForces[2];
+    col.AxialRatioMidLong = b.AxialRatios[0];
+    col.AxialRatioShort = b.AxialRatios[1];
+    if (b.BearingExamined == -1) {
+        col.EndRatioMidLong = b.BearingRatios[0];
+        col.EndRatioShort = b.BearingRatios[1];
+    } else {
+        col.EndRatioMidLong = kColumnUnset;
+        col.EndRatioShort = kColumnUnset;
+    }
+    bool found = false;
+    float largest = kColumnUnset;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!(std::fabs(b.WindMoments[i]) > 0.0001f)) continue;
+        if (!found || b.CombinedRatios[i] > largest) largest = b.CombinedRatios[i];
+        found = true;
+    }
+    col.MaxBendingRatio = largest;
+}
+
+}  // namespace calc

@@ -1,0 +1,75 @@
+#include "calc/polyloads/division_region_edges.h"
+
+#include <algorithm>
+
+#include "calc/polyloads/support_matrix.h"
+#include "core/plan.h"
+#include "geometry/polygon_set.h"
+
+namespace calc {
+
+namespace {
+
+geometry::Point RegionEdgeGridPoint(const geometry::Point& index) {
+    const auto& p = core::plan().GridPointsScaled(index.x, index.y);
+    return {p.x, p.y};
+}
+
+// Appends the edges of the rings in `rings` to the lists; zero-length edges are dropped.
+void AppendRegionRingEdges(int16_t level, const std::vector<geometry::Segment>& rings,
+                           const std::vector<geometry::Segment>& memberSegments,
+                           const std::vector<int16_t>& memberRefs, PartitionEdges& edges) {
+    for (const geometry::Segment& e : rings) {
+        const geometry::Segment coordinates{RegionEdgeGridPoint(e.start), RegionEdgeGridPoint(e.end)};
+        if (coordinates.start == coordinates.end) continue;
+        edges.Edges.push_back(coordinates);
+        edges.GridEdges.push_back(e);
+        edges.MemberRefs.push_back(SegmentCarrier(level, e.start, e.end, memberSegments, memberRefs));
+        ++edges.Count;
+    }
+}
+
+}  // namespace
+
+int16_t SegmentCarrier(int16_t level, const geometry::Point& start, const geometry::Point& end,
+                       const std::vector<geometry::Segment>& memberSegments,
+                       const std::vector<int16_t>& memberRefs) {
+    if (start.x == end.x || start.y == end.y) {
+        const int32_t x0 = std::min(start.x, end.x);
+        const int32_t y0 = std::min(start.y, end.y);
+        if (start.x == end.x) return SupportAt(level, 2 * x0, 2 * y0 + 1);
+        return SupportAt(level, 2 * x0 + 1, 2 * y0);
+    }
+    const geometry::Segment reversed{end, start};
+    const std::size_t n = std::min(memberSegments.size(), memberRefs.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (memberSegments[i] == geometry::Segment{start, end} || memberSegments[i] == reversed)
+            return memberRefs[i];
+    }
+    return -1;
+}
+
+void RegionEdges(int16_t level, const geometry::PolygonHead& region,
+                 const std::vector<geometry::Segment>& memberSegments,
+                 const std::vector<int16_t>& memberRefs, PartitionEdges& edges) {
+    // Ring edges, outer and hole apart, in set order and ring order.
+    std::vector<geometry::Segment> outer, holes;
+    geometry::PolygonHead ring;
+    for (int16_t r = geometry::BeginSet(region, ring); r == 0 && ring.First != -1; r = geometry::NextInSet(ring)) {
+        const double area = geometry::PolygonArea(ring);
+        if (area == 0) continue;
+        auto& list = area > 0 ? outer : holes;
+        const std::vector<geometry::Point> points = geometry::RingVertices(ring);
+        for (std::size_t k = 0; k < points.size(); ++k)
+            list.push_back({points[k], points[(k + 1) % points.size()]});
+    }
+    edges = PartitionEdges{};
+    edges.Edges.resize(1);
+    edges.GridEdges.resize(1);
+    edges.MemberRefs.resize(1);
+    AppendRegionRingEdges(level, outer, memberSegments, memberRefs, edges);
+    edges.OuterCount = edges.Count;
+    AppendRegionRingEdges(level, holes, memberSegments, memberRefs, edges);
+}
+
+}  // namespace calc

@@ -1,0 +1,31 @@
+#pragma once
+// The edge lists of one region of polygon floor panels, in the form the partition division
+// takes (partition_division.h): the region's ring edges as polygon-unit segments, as grid-index
+// segments and with the member that carries each edge, outer-boundary edges first, hole edges
+// after them.
+#include <cstdint>
+#include <vector>
+
+#include "calc/polyloads/partition_division.h"
+#include "geometry/polygon.h"
+
+namespace calc {
+
+// Fills `edges` (entries from 1) from `region`, a polygon set whose vertices are grid indices
+// (outer rings counter-clockwise, holes clockwise; rings of zero area give nothing). Edges
+// whose two ends convert to the same point are dropped. OuterCount counts the outer-boundary
+// edges, Count all of them. Carriers come from SegmentCarrier with the level's member segments
+// (grid indices) and their references.
+void RegionEdges(int16_t level, const geometry::PolygonHead& region,
+                 const std::vector<geometry::Segment>& memberSegments,
+                 const std::vector<int16_t>& memberRefs, PartitionEdges& edges);
+
+// The member that carries the grid-index edge start-end: for an edge along a grid line the
+// support matrix at the middle of its first grid interval (from its smaller-index end); for
+// an oblique edge the reference of the first member segment with the same two ends, either
+// way round, and -1 (no member) when none has them.
+int16_t SegmentCarrier(int16_t level, const geometry::Point& start, const geometry::Point& end,
+                       const std::vector<geometry::Segment>& memberSegments,
+                       const std::vector<int16_t>& memberRefs);
+
+}  // namespace calc

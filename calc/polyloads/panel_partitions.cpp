@@ -1,0 +1,262 @@
+#include "calc/polyloads/panel_partitions.h"
+
+#include <cmath>
+
+#include "calc/beams/design_records.h"
+#include "calc/driver/driver_state.h"
+#include "calc/polyloads/division_checks.h"
+#include "calc/polyloads/division_region_edges.h"
+#include "calc/polyloads/partition_division.h"
+#include "calc/polyloads/partition_sets.h"
+#include "calc/polyloads/polygon_loads.h"
+#include "calc/polyloads/support_matrix.h"
+#include "core/member_kinds.h"
+#include "core/plan.h"
+#include "geometry/boolean.h"
+#include "geometry/faces.h"
+#include "geometry/plan_polygons.h"
+#include "geometry/point_tests.h"
+#include "geometry/polygon_set.h"
+
+namespace calc {
+
+namespace {
+
+using geometry::Point;
+using geometry::PolygonHead;
+using geometry::Segment;
+
+// Area differences up to this (m2) count as none: a partition is covered by its panels, and
+// an Auto partition lies under or outside the storey above.
+constexpr float kCoverageTolerance = 0.001f;
+constexpr float kOutlineTolerance = 0.01f;
+
+struct LevelPanel {
+    PolygonHead polygon;  // axis coordinates
+    int16_t index = 0;
+};
+
+double PartitionSetArea(const PolygonHead& set) {
+    return set.First == -1 ? 0.0 : geometry::PolygonSetArea(set);
+}
+
+// Area of a with b (mode 2: both, mode 3: a without b).
+float PartitionOverlapArea(const PolygonHead& a, const PolygonHead& b, int16_t mode) {
+    PolygonHead r;
+    geometry::PolygonSetBoolean(a, b, r, mode);
+    const auto area = static_cast<float>(PartitionSetArea(r));
+    ReleasePolygonSet(r);
+    return area;
+}
+
+// The edges 1..Count mapped through the axis positions of their grid lines (bends left out).
+PolygonHead PartitionOnAxes(const PartitionEdges& edges) {
+    const auto& plan = core::plan();
+    std::vector<Segment> axes;
+    for (int32_t i = 1; i <= edges.Count; ++i) {
+        const Segment& g = edges.GridEdges[i];
+        axes.push_back({{plan.GridPositionsScaled(0, g.start.x), plan.GridPositionsScaled(1, g.start.y)},
+                        {plan.GridPositionsScaled(0, g.end.x), plan.GridPositionsScaled(1, g.end.y)}});
+    }
+    return geometry::ChainEdgesIntoPolygons(axes);
+}
+
+PolygonHead PartitionFromEdges(const PartitionEdges& edges) {
+    return geometry::ChainEdgesIntoPolygons(
+        std::vector<Segment>(edges.Edges.begin() + 1, edges.Edges.begin() + 1 + edges.Count));
+}
+
+bool IsFloorKind(int16_t kind) {
+    return core::MemberClassIs(core::floor_kind::kFloor, kind) != 0 ||
+           core::MemberKindIs(core::kind_question::kSpecialFloorNumber, kind) != 0;
+}
+
+bool IsRoofKind(int16_t kind) {
+    return core::MemberKindIs(core::kind_question::kRoof, kind) != 0;
+}
+
+// The kind of an Auto partition P: a floor on the level under the lowest timber storey, a roof
+// on the top storey's level and above, otherwise a floor where the storey above covers it and
+// a roof where it does not. `mixed` is set for a partition partly under and partly outside.
+int16_t SettleAutoKind(int16_t level, const PolygonHead& partition, bool& mixed) {
+    const auto& plan = core::plan();
+    if (level == plan.LowestStorey - 1) return core::floor_kind::kFloor;
+    if (level >= plan.TopStorey) return core::floor_kind::kRoofCeiling;
+    // Storey level + 1; the outlines are kept for storeys 1..4 only. Above them (a penthouse
+    // over storey 4) nothing tells floor from roof, and the kind stays Auto.
+    const int storey = level + 1;
+    if (storey < 1 || storey > 4) return core::floor_kind::kAuto;
+    const PolygonHead& outline = geometry::pools().StoreyOutlines[static_cast<std::size_t>(storey - 1)];
+    const float inside = PartitionOverlapArea(partition, outline, geometry::kBooleanIntersection);
+    const float outside = PartitionOverlapArea(partition, outline, geometry::kBooleanDifference);
+    if (inside > kOutlineTolerance && outside <= kOutlineTolerance) return core::floor_kind::kFloor;
+    if (inside <= kOutlineTolerance && outside > kOutlineTolerance) return core::floor_kind::kRoofCeiling;
+    if (inside > kOutlineTolerance && outside > kOutlineTolerance) mixed = true;
+    return core::floor_kind::kAuto;
+}
+
+// Members of the level lying inside the region (their midpoint strictly inside) join the
+// partition's edges.
+void AddInteriorMembers(const PolygonHead& regionGrid, const std::vector<Segment>& segments,
+                        const std::vector<int16_t>& refs, PartitionEdges& edges) {
+    const auto& plan = core::plan();
+    PolygonHead scaled;
+    geometry::ScalePolygonSet(scaled, regionGrid, 10);
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const Segment& s = segments[k];
+        const Point mid{static_cast<int32_t>((int64_t(s.start.x) + s.end.x) * 10 / 2),
+                        static_cast<int32_t>((int64_t(s.start.y) + s.end.y) * 10 / 2)};
+        if (geometry::PointInPolygonSet(mid, scaled) != 1) continue;
+        const auto& a = plan.GridPointsScaled(s.start.x, s.start.y);
+        const auto& b = plan.GridPointsScaled(s.end.x, s.end.y);
+        if (a.x == b.x && a.y == b.y) continue;
+        edges.Edges.push_back({{a.x, a.y}, {b.x, b.y}});
+        edges.GridEdges.push_back(s);
+        edges.MemberRefs.push_back(refs[k]);
+        ++edges.Count;
+    }
+    ReleasePolygonSet(scaled);
+}
+
+void AppendRoofEdges(const PartitionEdges& edges, std::vector<Segment>& roofEdges,
+                     std::vector<int16_t>& roofEdgeRefs, int16_t& roofEdgeCount) {
+    for (int32_t i = 1; i <= edges.OuterCount; ++i) {
+        const auto at = static_cast<std::size_t>(roofEdgeCount) + 1;
+        if (roofEdges.size() <= at) roofEdges.resize(at + 1);
+        if (roofEdgeRefs.size() <= at) roofEdgeRefs.resize(at + 1);
+        roofEdges[at] = edges.GridEdges[i];
+        roofEdgeRefs[at] = edges.MemberRefs[i];
+        ++roofEdgeCount;
+    }
+}
+
+void AddToLevelFloorArea(int16_t level, const PolygonHead& partition) {
+    PolygonHead& area = polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)];
+    if (area.First == -1) {
+        geometry::CopyPolygonSet(area, partition);
+        return;
+    }
+    PolygonHead united;
+    geometry::PolygonSetBoolean(area, partition, united, geometry::kBooleanUnion);
+    ReleasePolygonSet(area);
+    area = united;
+}
+
+// The tolerant crossing test of the polygon library, on while it lives.
+class TolerantIntersectionScope {
+  public:
+    TolerantIntersectionScope() { geometry::pools().TolerantIntersection = -1; }
+    ~TolerantIntersectionScope() { geometry::pools().TolerantIntersection = 0; }
+    TolerantIntersectionScope(const TolerantIntersectionScope&) = delete;
+    TolerantIntersectionScope& operator=(const TolerantIntersectionScope&) = delete;
+};
+
+}  // namespace
+
+std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level, std::vector<geometry::Segment>& segments,
+                                                       std::vector<int16_t>& refs) {
+    const auto& design = beamDesign();
+    geometry::BeamNetworkInput input;
+    for (int16_t e = 0; e < design.DesignBeamCount[level]; ++e) {
+        const auto& b = design.DesignBeamTable[level][e];
+        input.designBeams.push_back({b.StartX, b.EndX, b.StartY, b.EndY});
+    }
+    // A dummy roof beam's pieces are named by the member the support matrix holds under them.
+    input.joistSpan = [level](int32_t hx, int32_t hy) { return SupportAt(level, hx, hy); };
+    geometry::NetworkSegments network;
+    std::vector<geometry::PolygonHead> regions = geometry::BuildOutlineRegions(level, input, network);
+    segments = std::move(network.segments);
+    refs = std::move(network.sources);
+    return regions;
+}
+
+int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges, std::vector<int16_t>& roofEdgeRefs,
+                              int16_t& roofEdgeCount) {
+    const auto& plan = core::plan();
+    std::vector<Segment> segments;
+    std::vector<int16_t> refs;
+    std::vector<PolygonHead> regions = LevelOutlineRegions(level, segments, refs);
+
+    std::vector<LevelPanel> panels;
+    for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
+        if (plan.FloorPanelTable[k].Level != level) continue;
+        LevelPanel panel;
+        panel.index = k;
+        geometry::FloorPanelLinePolygon(k, panel.polygon, 1);
+        if (panel.polygon.First != -1) panels.push_back(panel);
+    }
+
+    int16_t errors = 0;
+    for (PolygonHead& regionGrid : regions) {
+        PolygonHead region;
+        geometry::PolygonSetFromGrid(region, regionGrid);
+        // Panels met by the region: the first sets the kind and direction, the others must agree.
+        PolygonHead panelUnion;
+        bool met = false;
+        bool error = false;
+        int16_t kind = 0, direction = 0;
+        for (const LevelPanel& panel : panels) {
+            PolygonHead common;
+            geometry::PolygonBoolean(region, panel.polygon, common, geometry::kBooleanIntersection);
+            if (common.First == -1) continue;
+            ReleasePolygonSet(common);
+            const auto& record = plan.FloorPanelTable[panel.index];
+            if (!met) {
+                met = true;
+                kind = record.FloorKind;
+                direction = record.JoistDirection;
+                PolygonHead copy;
+                geometry::CopyPolygon(copy, panel.polygon);
+                panelUnion = geometry::NewPolygonSet(copy);
+                geometry::UpdateSetBounds(panelUnion);
+                continue;
+            }
+            PolygonHead united;
+            geometry::PolygonBoolean(panelUnion, panel.polygon, united, geometry::kBooleanUnion);
+            ReleasePolygonSet(panelUnion);
+            panelUnion = united;
+            if (record.FloorKind != kind || record.JoistDirection != direction) error = true;
+        }
+        ReleasePolygonSet(region);
+        if (!met) {
+            ReleasePolygonSet(regionGrid);
+            continue;
+        }
+
+        if (!error) {
+            PartitionEdges edges;
+            RegionEdges(level, regionGrid, segments, refs, edges);
+            PolygonHead axes = PartitionOnAxes(edges);
+            const auto whole = static_cast<float>(PartitionSetArea(axes));
+            const float covered = PartitionOverlapArea(axes, panelUnion, geometry::kBooleanIntersection);
+            ReleasePolygonSet(axes);
+            if (std::fabs(whole - covered) > kCoverageTolerance) error = true;
+
+            if (!error) {
+                PolygonHead partition = PartitionFromEdges(edges);
+                if (kind == core::floor_kind::kAuto) kind = SettleAutoKind(level, partition, error);
+                if (IsRoofKind(kind)) AppendRoofEdges(edges, roofEdges, roofEdgeRefs, roofEdgeCount);
+                AddInteriorMembers(regionGrid, segments, refs, edges);
+                if (IsFloorKind(kind)) AddToLevelFloorArea(level, partition);
+                {
+                    TolerantIntersectionScope tolerant;
+                    BuildTributaryPolygons(level, edges, direction, partition, kind);
+                }
+                ReleasePolygonSet(partition);
+            }
+        }
+        ReleasePolygonSet(panelUnion);
+        if (error) {
+            ReportNonUniformPartition(level, static_cast<int16_t>(regionGrid.XMin),
+                                      static_cast<int16_t>(regionGrid.YMin));
+            ++errors;
+        }
+        ReleasePolygonSet(regionGrid);
+    }
+    for (LevelPanel& panel : panels) geometry::FreePolygon(panel.polygon);
+    driver().FloorDivisionAbort += errors;
+    return errors;
+}
+
+
+}  // namespace calc

@@ -1,0 +1,28 @@
+#pragma once
+// The partitions of a level with polygon floor panels: the regions its supporting members
+// enclose, each checked to be covered by panels of one floor kind and one joist direction,
+// given its floor kind (an Auto kind settled from the storey above), recorded in the level's
+// floor area or handed back as roof edges, and cut into tributary polygons.
+#include <cstdint>
+#include <vector>
+
+#include "geometry/polygon.h"
+
+namespace calc {
+
+// The regions the level's supporting members enclose (polygon sets in grid-line indices, an
+// outer ring with its holes each), with the member segments of the level in grid indices and
+// the SupportRef of each.
+std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level, std::vector<geometry::Segment>& segments,
+                                                       std::vector<int16_t>& refs);
+
+// Divides every partition of the level met by its polygon floor panels. The outer-boundary
+// edges (grid indices) of roof partitions are appended to roofEdges / roofEdgeRefs, entries
+// roofEdgeCount + 1 on (entry 0 unused), raising roofEdgeCount. A partition whose panels
+// differ in floor kind or joist direction, that its panels do not cover, or whose Auto kind
+// lies partly under and partly outside the storey above is reported; the number reported is
+// added to FloorDivisionAbort and returned.
+int16_t DividePanelPartitions(int16_t level, std::vector<geometry::Segment>& roofEdges,
+                              std::vector<int16_t>& roofEdgeRefs, int16_t& roofEdgeCount);
+
+}  // namespace calc

@@ -1,0 +1,215 @@
+// Partitions of a level with polygon floor panels: panel checks, the Auto kind, the roof edges,
+// the level's floor area and the members inside a partition.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/polyloads/load_areas.h"
+#include "calc/polyloads/panel_partitions.h"
+#include "calc/polyloads/tests/poly_fixture.h"
+#include "geometry/plan_polygons.h"
+
+namespace {
+
+using geometry::PolygonHead;
+using geometry::Segment;
+
+constexpr double kPanelCell = 0.91 * 0.91;
+
+class PanelPartitionsTest : public polytest::PolyFixture {
+  protected:
+    void SetUp() override {
+        PolyFixture::SetUp();
+        calc::driver().LowestPlaneStorey = 0;
+        core::general().JoistSpacing = 0.3f;
+    }
+    // Design beams around the cells x0..x1, y0..y1 of a level.
+    void BeamRing(int16_t level, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+        AddDesignBeam(level, x0, y0, x1, y0);
+        AddDesignBeam(level, x1, y0, x1, y1);
+        AddDesignBeam(level, x0, y1, x1, y1);
+        AddDesignBeam(level, x0, y0, x0, y1);
+    }
+    static void Panel(int16_t level, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t kind,
+                      int16_t direction) {
+        auto& plan = core::plan();
+        geometry::GrowPolygonJoists(static_cast<int16_t>(plan.FloorPanelCount + 1));
+        auto& p = plan.FloorPanelTable[plan.FloorPanelCount++];
+        p = core::FloorPanelRecord{};
+        p.Level = level;
+        p.FloorKind = kind;
+        p.JoistDirection = direction;
+        p.VertexCount = 4;
+        p.VertexX = {x0, x1, x1, x0, 0};
+        p.VertexY = {y0, y0, y1, y1, 0};
+    }
+    static double LoadArea() {
+        double total = 0;
+        const auto& t = calc::polyLoads();
+        for (int32_t k = 0; k < t.LoadAreaCount; ++k)
+            for (const PolygonHead& set : t.LoadAreaList[k].SideAreas)
+                if (set.First != -1) total += geometry::PolygonSetArea(set);
+        return total;
+    }
+    static double FloorArea(int level) {
+        const PolygonHead& set = calc::polyLoads().LevelFloorAreas[level];
+        return set.First == -1 ? 0 : geometry::PolygonSetArea(set);
+    }
+    static int16_t Divide(int16_t level) {
+        roofEdges.assign(1, Segment{});
+        roofRefs.assign(1, 0);
+        roofCount = 0;
+        core::ClearCalcMessages();
+        return calc::DividePanelPartitions(level, roofEdges, roofRefs, roofCount);
+    }
+    // The storey outline of `storey` as the rectangle of grid lines x0..x1, y0..y1.
+    static void Outline(int storey, int x0, int y0, int x1, int y1) {
+        const auto& plan = core::plan();
+        PolygonHead ring = geometry::NewRectangle(plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
+                                                  plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1));
+        PolygonHead set = geometry::NewPolygonSet(ring);
+        geometry::UpdateSetBounds(set);
+        geometry::pools().StoreyOutlines[storey - 1] = set;
+    }
+    static inline std::vector<Segment> roofEdges;
+    static inline std::vector<int16_t> roofRefs;
+    static inline int16_t roofCount = 0;
+};
+
+TEST_F(PanelPartitionsTest, OutlineRegionsCarryTheDesignBeamOfEverySegment) {
+    BeamRing(1, 1, 1, 4, 3);
+    const int16_t inner = AddDesignBeam(1, 3, 1, 3, 2);  // ends inside: no region of its own
+    BuildMatrix();
+    std::vector<Segment> segments;
+    std::vector<int16_t> refs;
+    std::vector<PolygonHead> regions = calc::LevelOutlineRegions(1, segments, refs);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].XMin, 1);
+    EXPECT_EQ(regions[0].YMax, 3);
+    ASSERT_EQ(segments.size(), refs.size());
+    bool innerFound = false;
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const auto& b = calc::beamDesign().DesignBeamTable[1][refs[k]];
+        const bool alongX = b.StartY == b.EndY;
+        // Every piece lies on the line of the beam its reference names.
+        if (alongX) {
+            EXPECT_EQ(segments[k].start.y, b.StartY);
+            EXPECT_EQ(segments[k].end.y, b.StartY);
+        } else {
+            EXPECT_EQ(segments[k].start.x, b.StartX);
+            EXPECT_EQ(segments[k].end.x, b.StartX);
+        }
+        if (refs[k] == inner) innerFound = true;
+    }
+    EXPECT_TRUE(innerFound);
+}
+
+// The one error line of a partition on level 1 whose lower-left corner is grid point (1, 1).
+void ExpectOneNonUniformLine() {
+    const auto lines = plantest::LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("    Error!    １階 X1", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("Y1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("の区画内の根太種別が均一でありません。"), std::string::npos) << lines[0];
+}
+
+TEST_F(PanelPartitionsTest, APartitionCoveredByPanelsOfOneKindIsDividedOnce) {
+    BeamRing(1, 1, 1, 4, 3);
+    BuildMatrix();
+    Panel(1, 1, 1, 3, 3, 1024, 0);
+    Panel(1, 3, 1, 4, 3, 1024, 0);
+    Panel(1, 6, 6, 7, 7, 1024, 1);  // meets no partition: passed over
+    EXPECT_EQ(Divide(1), 0);
+    EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
+    EXPECT_NEAR(FloorArea(1), 6 * kPanelCell, 1e-5);
+    EXPECT_EQ(roofCount, 0);
+    EXPECT_TRUE(plantest::LogLines().empty());
+    EXPECT_EQ(geometry::pools().TolerantIntersection, 0);
+}
+
+TEST_F(PanelPartitionsTest, MixedOrMissingPanelsAreReportedAndNotDivided) {
+    struct Case {
+        const char* what;
+        void (*panels)();
+    };
+    const Case cases[] = {
+        {"a panel of another joist direction",
+         [] {
+             Panel(1, 1, 1, 3, 3, 1024, 0);
+             Panel(1, 3, 1, 4, 3, 1024, 1);
+         }},
+        {"a panel of another floor kind",
+         [] {
+             Panel(1, 1, 1, 3, 3, 1024, 0);
+             Panel(1, 3, 1, 4, 3, 4096, 0);
+         }},
+        {"a gap the panels leave", [] { Panel(1, 1, 1, 3, 3, 1024, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        BeamRing(1, 1, 1, 4, 3);
+        BuildMatrix();
+        c.panels();
+        EXPECT_EQ(Divide(1), 1);
+        EXPECT_EQ(calc::driver().FloorDivisionAbort, 1);
+        EXPECT_EQ(calc::polyLoads().LoadAreaCount, 0);
+        EXPECT_EQ(FloorArea(1), 0);
+        ExpectOneNonUniformLine();
+    }
+}
+
+TEST_F(PanelPartitionsTest, AutoKindIsSettledFromTheLevelAndTheStoreyAbove) {
+    struct Case {
+        const char* what;
+        int16_t level;
+        void (*outline)();
+        int16_t errors;
+        double floorArea;  // cells
+        int16_t roofEdges;
+    };
+    const Case cases[] = {
+        {"level 0 under the lowest storey: a floor", 0, [] {}, 0, 6, 0},
+        {"the top storey's level: a roof", 2, [] {}, 0, 0, 4},
+        {"under the storey above: a floor", 1, [] { Outline(2, 0, 0, 6, 5); }, 0, 6, 0},
+        {"outside the storey above: a roof", 1, [] { Outline(2, 5, 0, 8, 5); }, 0, 0, 4},
+        {"partly under the storey above: divided, then reported", 1, [] { Outline(2, 0, 0, 2, 5); }, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        BeamRing(c.level, 1, 1, 4, 3);
+        BuildMatrix();
+        c.outline();
+        Panel(c.level, 1, 1, 4, 3, 128, 0);
+        EXPECT_EQ(Divide(c.level), c.errors);
+        if (c.errors != 0) ExpectOneNonUniformLine();
+        EXPECT_NEAR(FloorArea(c.level), c.floorArea * kPanelCell, 1e-5);
+        EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
+        ASSERT_EQ(roofCount, c.roofEdges);
+        if (c.roofEdges == 0) continue;
+        EXPECT_EQ(roofEdges[1], (Segment{{1, 1}, {4, 1}}));
+        EXPECT_EQ(roofRefs[1], 0);
+        EXPECT_EQ(roofEdges[4], (Segment{{1, 3}, {1, 1}}));
+        EXPECT_EQ(roofRefs[4], 3);
+    }
+}
+
+TEST_F(PanelPartitionsTest, AMemberInsideThePartitionReceivesLoadAreas) {
+    BeamRing(1, 1, 1, 4, 3);
+    const int16_t inner = AddDesignBeam(1, 3, 1, 3, 2);  // from the bottom side into the partition
+    BuildMatrix();
+    Panel(1, 1, 1, 4, 3, 1024, 0);
+    EXPECT_EQ(Divide(1), 0);
+    double innerArea = 0;
+    const auto& t = calc::polyLoads();
+    for (int32_t k = 0; k < t.LoadAreaCount; ++k)
+        if (t.LoadAreaList[k].MemberRef == inner)
+            for (const PolygonHead& set : t.LoadAreaList[k].SideAreas)
+                if (set.First != -1) innerArea += geometry::PolygonSetArea(set);
+    EXPECT_GT(innerArea, 0.5 * kPanelCell);
+    EXPECT_NEAR(LoadArea(), 6 * kPanelCell, 1e-5);
+}
+
+}  // namespace
