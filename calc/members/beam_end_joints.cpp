@@ -6,6 +6,8 @@
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/plan_messages.h"
+#include "calc/floors/diaphragm_tables.h"
+#include "calc/horizontal/torsion.h"
 #include "calc/members/beam_block.h"
 #include "core/general_items.h"
 #include "core/general_prep.h"
@@ -20,16 +22,36 @@ namespace {
 constexpr int16_t kEndJointSpliceClass = 2;
 constexpr int16_t kEndJointLastNumber = 10;
 
+// The joint force of the floor-diaphragm tables; 0 where they hold none.
+float DiaphragmJointForceOf(int16_t storey, int16_t direction, int16_t interval) {
+    const auto& forces = diaphragmTables().JointForces;
+    if (storey < 0 || direction < 0 || interval < 0 || static_cast<std::size_t>(storey) >= forces.Extent(0) ||
+        static_cast<std::size_t>(direction) >= forces.Extent(1) || static_cast<std::size_t>(interval) >= forces.Extent(2))
+        return 0.0f;
+    return forces(storey, direction, interval);
+}
+
 BeamEndJointSources DefaultEndJointSources() {
     BeamEndJointSources s;
-    s.DiaphragmJointForce = [](int16_t, int16_t, int16_t) { return 0.0f; };
+    s.DiaphragmJointForce = DiaphragmJointForceOf;
     s.EndOnFloorOutline = [](int16_t level, int16_t entry, int16_t) -> int16_t {
         return beamDesign().DesignBeamTable[level][entry].OnPerimeter != 0 ? int16_t{-1} : int16_t{0};
     };
-    s.JointRecordCount = [] { return int16_t{0}; };
-    s.JointRecord = [](int16_t) { return BeamEndJointRecord{}; };
-    s.SetJointRecordHardware = [](int16_t, int16_t, int16_t) {};
-    s.SetJointRecordCheck = [](int16_t, float, float) {};
+    s.JointRecordCount = [] { return horizontal().BraceEndJointCount; };
+    s.JointRecord = [](int16_t k) {
+        const BraceEndJointRecord& j = horizontal().BraceEndJoints[k];
+        return BeamEndJointRecord{j.Storey, j.Direction, j.Line, j.EndIndex, j.Side, j.TN2};
+    };
+    s.SetJointRecordHardware = [](int16_t k, int16_t hardwareClass, int16_t hardwareCode) {
+        BraceEndJointRecord& j = horizontal().BraceEndJoints[k];
+        j.HardwareKind = hardwareClass;
+        j.Hardware = hardwareCode;
+    };
+    s.SetJointRecordCheck = [](int16_t k, float tensionCapacity, float ratio) {
+        BraceEndJointRecord& j = horizontal().BraceEndJoints[k];
+        j.AllowableForce = tensionCapacity;
+        j.CheckRatio = ratio;
+    };
     return s;
 }
 

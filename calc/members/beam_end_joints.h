@@ -24,9 +24,10 @@ struct BeamEndJointRecord {
     float TN2 = 0;
 };
 
-// Where the end check reads the floor-diaphragm results and writes its results back. Their owners
-// install them; the defaults give no diaphragm force, no joint record, and take a design
-// record's end as on the floor outline when the record lies on the perimeter.
+// Where the end check reads the floor-diaphragm results and writes its results back. The defaults
+// read the diaphragm's JointForces (0 outside the dimensioned tables) and the brace-end joint list
+// of calc::horizontal(), and take a design record's end as on the floor outline when the record
+// lies on the perimeter; the outline test's owner installs the real one.
 struct BeamEndJointSources {
     // Joint force TN1 (N) of (storey, direction index 0..1, grid interval).
     std::function<float(int16_t storey, int16_t direction, int16_t interval)> DiaphragmJointForce;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "calc/beams/design_records.h"
+#include "calc/floors/diaphragm_tables.h"
+#include "calc/horizontal/torsion.h"
 #include "calc/members/beam_check.h"
 #include "calc/members/tests/beam_block_fixture.h"
 #include "core/general_prep.h"
@@ -185,10 +187,38 @@ TEST_F(BeamEndJoints, TensionFromTheDiaphragmAndTheJointRecords) {
     EXPECT_EQ(ratios, (std::vector<float>{7000.0f / 20000}));
 
     // Off the perimeter only the record's pull-out force remains.
-    r.OnPerimeter = 0;
     records[0].TN2 = 9500;
+    r.OnPerimeter = 0;
     Check();
     EXPECT_EQ(b.EndJoints[0].Tension, 9500.0f);
+}
+
+TEST_F(BeamEndJoints, DefaultSourcesAreTheDiaphragmTablesAndTheBraceEndJoints) {
+    Hardware(1, 1, 50000, 20000);
+    auto& r = Record();
+    r.OnPerimeter = 1;
+    auto& forces = calc::diaphragmTables().JointForces;
+    forces.Dimension(2, 1, 8);
+    forces(1, 1, 1) = 7000;
+    auto& h = calc::horizontal();
+    h.BraceEndJoints.Dimension(3);
+    h.BraceEndJoints[0] = calc::BraceEndJointRecord{};
+    h.BraceEndJoints[0].Storey = 1, h.BraceEndJoints[0].Line = 3, h.BraceEndJoints[0].EndIndex = 1;
+    h.BraceEndJoints[0].Side = 1, h.BraceEndJoints[0].TN2 = 6000, h.BraceEndJoints[0].Hardware = -999;
+    h.BraceEndJointCount = 1;
+    Check();
+    const auto& b = calc::currentBeamBlock();
+    EXPECT_EQ(b.EndJoints[0].Tension, 7000.0f);
+    EXPECT_EQ(h.BraceEndJoints[0].HardwareKind, 1);
+    EXPECT_EQ(h.BraceEndJoints[0].Hardware, 1);
+    EXPECT_EQ(h.BraceEndJoints[0].AllowableForce, 20000.0f);
+    EXPECT_FLOAT_EQ(h.BraceEndJoints[0].CheckRatio, 7000.0f / 20000);
+    // A storey past the dimensioned tables gives no force.
+    forces.Dimension(0, 1, 8);
+    Check();
+    EXPECT_EQ(b.EndJoints[0].Tension, 6000.0f);
+    h.BraceEndJointCount = 0;
+    calc::ResetDiaphragmTables();
 }
 
 }  // namespace
