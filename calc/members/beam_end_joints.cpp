@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/beams/design_records.h"
+#include "calc/beams/splice_outline.h"
 #include "calc/driver/plan_messages.h"
 #include "calc/floors/diaphragm_tables.h"
 #include "calc/horizontal/torsion.h"
@@ -34,9 +35,7 @@ float DiaphragmJointForceOf(int16_t storey, int16_t direction, int16_t interval)
 BeamEndJointSources DefaultEndJointSources() {
     BeamEndJointSources s;
     s.DiaphragmJointForce = DiaphragmJointForceOf;
-    s.EndOnFloorOutline = [](int16_t level, int16_t entry, int16_t) -> int16_t {
-        return beamDesign().DesignBeamTable[level][entry].OnPerimeter != 0 ? int16_t{-1} : int16_t{0};
-    };
+    s.EndOnFloorOutline = IsBeamEndOnFloorOutline;
     s.JointRecordCount = [] { return horizontal().BraceEndJointCount; };
     s.JointRecord = [](int16_t k) {
         const BraceEndJointRecord& j = horizontal().BraceEndJoints[k];
