@@ -97,8 +97,8 @@ geometry::Point PartitionGridPoint(int16_t x, int16_t y) {
 
 }  // namespace
 
-void MergeCollinearSegments(std::vector<PartitionSegment>& segments,
-                            const core::Table<int16_t, 2>& endMarks, int16_t joistDirection) {
+void MergeCollinearPartitionSegments(std::vector<PartitionSegment>& segments,
+                                     const core::Table<int16_t, 2>& endMarks, int16_t joistDirection) {
     auto joins = [&](int16_t x, int16_t y) { return joistDirection != kJoistBothWays || endMarks(x, y) != 1; };
     bool merged = true;
     while (merged) {
@@ -182,8 +182,8 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
         const bool bothWays = t.PartitionJoistDirection[i] == kJoistBothWays && !t.Interior[i].empty();
         const core::Table<int16_t, 2> ends = bothWays ? InteriorMemberEnds(level, i) : core::Table<int16_t, 2>{};
         const auto& marks = bothWays ? ends : noEnds;
-        MergeCollinearSegments(t.Boundary[i], marks, t.PartitionJoistDirection[i]);
-        MergeCollinearSegments(t.Interior[i], marks, t.PartitionJoistDirection[i]);
+        MergeCollinearPartitionSegments(t.Boundary[i], marks, t.PartitionJoistDirection[i]);
+        MergeCollinearPartitionSegments(t.Interior[i], marks, t.PartitionJoistDirection[i]);
     }
 
     outlines.assign(static_cast<std::size_t>(count) + 1, geometry::PolygonHead{});

@@ -96,7 +96,7 @@ TEST_F(JoistPartitionsTest, JoistsBothWaysKeepRunsApartAtAnInsideMembersEnd) {
     marks(2, 1) = 1;
     for (int16_t direction : {0, 1, 2}) {
         std::vector<PartitionSegment> runs = {{1, 1, 2, 1, -1}, {2, 1, 3, 1, -1}};
-        calc::MergeCollinearSegments(runs, marks, direction);
+        calc::MergeCollinearPartitionSegments(runs, marks, direction);
         if (direction == 2)
             EXPECT_EQ(runs.size(), 2u);
         else
@@ -104,7 +104,7 @@ TEST_F(JoistPartitionsTest, JoistsBothWaysKeepRunsApartAtAnInsideMembersEnd) {
     }
     // Without a member, only runs on one grid line merge; different carriers never do.
     std::vector<PartitionSegment> corner = {{1, 1, 2, 1, -1}, {2, 1, 2, 2, -1}, {2, 2, 3, 2, 4}, {3, 2, 4, 2, 5}};
-    calc::MergeCollinearSegments(corner, marks, 0);
+    calc::MergeCollinearPartitionSegments(corner, marks, 0);
     EXPECT_EQ(corner.size(), 4u);
 }
 
