@@ -4,6 +4,7 @@
 // division after start-up and grows as edges are added; later divisions only empty it.
 #include <cstdint>
 
+#include "geometry/polygon.h"
 #include "geometry/predicates.h"
 
 namespace calc {
@@ -18,5 +19,13 @@ void ClearLoadAreaEdges();
 // Stores the edge at entry LoadAreaEdgeCount and counts it; when the count then exceeds the
 // capacity, the capacity grows by kLoadAreaEdgeStep, keeping the entries.
 void AddLoadAreaEdge(int16_t level, const geometry::Point& start, const geometry::Point& end);
+
+// Whether a partition of this floor-kind code counts as floor: the floor kind and the user
+// floor kinds.
+bool IsFloorKind(int16_t kind);
+
+// Unites a floor partition's outline into the level's floor area (a copy when the area is still
+// empty). An empty outline leaves the area as it is.
+void AddToLevelFloorArea(int16_t level, const geometry::PolygonHead& outline);
 
 }  // namespace calc

@@ -5,10 +5,11 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/polyloads/division_checks.h"
+#include "calc/polyloads/division_tables.h"
+#include "calc/polyloads/joist_panel_regions.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
-#include "core/run_error.h"
 #include "geometry/boolean.h"
 #include "geometry/outlines.h"
 
@@ -79,8 +80,14 @@ void DropSharedCellEdges(std::vector<PartitionSegment>& segments, std::vector<Pa
 
 // The end grid points of the members inside partition i, where joist direction 2 keeps runs
 // apart.
-core::Table<int16_t, 2> InteriorMemberEnds(int32_t /*partition*/) {
-    core::NotImplemented("MarkRegionMemberEnds");
+core::Table<int16_t, 2> InteriorMemberEnds(int16_t level, int32_t partition) {
+    const auto& interior = polyLoads().JoistPartitions.Interior[static_cast<std::size_t>(partition)];
+    std::vector<int16_t> carriers;
+    carriers.reserve(interior.size());
+    for (const PartitionSegment& s : interior) carriers.push_back(s.Carrier);
+    core::Table<int16_t, 2> ends = geometry::NewNodeMarks();
+    MarkRegionMemberEnds(level, carriers, ends);
+    return ends;
 }
 
 geometry::Point PartitionGridPoint(int16_t x, int16_t y) {
@@ -90,8 +97,8 @@ geometry::Point PartitionGridPoint(int16_t x, int16_t y) {
 
 }  // namespace
 
-void MergeCollinearSegments(std::vector<PartitionSegment>& segments,
-                            const core::Table<int16_t, 2>& endMarks, int16_t joistDirection) {
+void MergeCollinearPartitionSegments(std::vector<PartitionSegment>& segments,
+                                     const core::Table<int16_t, 2>& endMarks, int16_t joistDirection) {
     auto joins = [&](int16_t x, int16_t y) { return joistDirection != kJoistBothWays || endMarks(x, y) != 1; };
     bool merged = true;
     while (merged) {
@@ -173,10 +180,10 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
     const core::Table<int16_t, 2> noEnds = geometry::NewNodeMarks();
     for (int16_t i = 1; i <= count; ++i) {
         const bool bothWays = t.PartitionJoistDirection[i] == kJoistBothWays && !t.Interior[i].empty();
-        const core::Table<int16_t, 2> ends = bothWays ? InteriorMemberEnds(i) : core::Table<int16_t, 2>{};
+        const core::Table<int16_t, 2> ends = bothWays ? InteriorMemberEnds(level, i) : core::Table<int16_t, 2>{};
         const auto& marks = bothWays ? ends : noEnds;
-        MergeCollinearSegments(t.Boundary[i], marks, t.PartitionJoistDirection[i]);
-        MergeCollinearSegments(t.Interior[i], marks, t.PartitionJoistDirection[i]);
+        MergeCollinearPartitionSegments(t.Boundary[i], marks, t.PartitionJoistDirection[i]);
+        MergeCollinearPartitionSegments(t.Interior[i], marks, t.PartitionJoistDirection[i]);
     }
 
     outlines.assign(static_cast<std::size_t>(count) + 1, geometry::PolygonHead{});
@@ -190,8 +197,19 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
     return count;
 }
 
-int16_t BuildJoistPartitions(int16_t, std::vector<geometry::PolygonHead>&, int16_t&, std::vector<int16_t>&) {
-    core::NotImplemented("BuildJoistPartitions");
+int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines, int16_t& count,
+                             std::vector<int16_t>& kinds) {
+    count = CollectJoistPartitions(level, outlines, kinds);
+    const JoistPartitionTables& t = polyLoads().JoistPartitions;
+    for (int16_t i = 1; i <= count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (IsFloorKind(kinds[at])) AddToLevelFloorArea(level, outlines[at]);
+        BuildTributaryPolygons(level, JoistPartitionEdges(i), t.PartitionJoistDirection[at], outlines[at],
+                               kinds[at]);
+    }
+    const int16_t mixed = ReportMixedJoistPartitions(level);
+    driver().FloorDivisionAbort += mixed;
+    return mixed;
 }
 
 PartitionEdges JoistPartitionEdges(int32_t partition) {

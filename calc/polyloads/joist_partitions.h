@@ -35,8 +35,8 @@ int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& 
 // Merges segments that continue one another along one carrier (along no member: along one grid
 // line) until nothing merges. With joist direction 2 two segments are kept apart where
 // `endMarks` (grid point, X then Y) holds 1 at their joint.
-void MergeCollinearSegments(std::vector<PartitionSegment>& segments,
-                            const core::Table<int16_t, 2>& endMarks, int16_t joistDirection);
+void MergeCollinearPartitionSegments(std::vector<PartitionSegment>& segments,
+                                     const core::Table<int16_t, 2>& endMarks, int16_t joistDirection);
 
 // The edge lists partition i is divided with: its boundary segments (entries 1..OuterCount),
 // then its interior segments, each put in increasing order along its axis.

@@ -6,6 +6,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/polyloads/division_checks.h"
 #include "calc/polyloads/division_region_edges.h"
+#include "calc/polyloads/division_tables.h"
 #include "calc/polyloads/partition_division.h"
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -66,11 +67,6 @@ PolygonHead PartitionFromEdges(const PartitionEdges& edges) {
         std::vector<Segment>(edges.Edges.begin() + 1, edges.Edges.begin() + 1 + edges.Count));
 }
 
-bool IsFloorKind(int16_t kind) {
-    return core::MemberClassIs(core::floor_kind::kFloor, kind) != 0 ||
-           core::MemberKindIs(core::kind_question::kSpecialFloorNumber, kind) != 0;
-}
-
 bool IsRoofKind(int16_t kind) {
     return core::MemberKindIs(core::kind_question::kRoof, kind) != 0;
 }
@@ -128,18 +124,6 @@ void AppendRoofEdges(const PartitionEdges& edges, std::vector<Segment>& roofEdge
         roofEdgeRefs[at] = edges.MemberRefs[i];
         ++roofEdgeCount;
     }
-}
-
-void AddToLevelFloorArea(int16_t level, const PolygonHead& partition) {
-    PolygonHead& area = polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)];
-    if (area.First == -1) {
-        geometry::CopyPolygonSet(area, partition);
-        return;
-    }
-    PolygonHead united;
-    geometry::PolygonSetBoolean(area, partition, united, geometry::kBooleanUnion);
-    ReleasePolygonSet(area);
-    area = united;
 }
 
 // The tolerant crossing test of the polygon library, on while it lives.

@@ -96,7 +96,7 @@ TEST_F(JoistPartitionsTest, JoistsBothWaysKeepRunsApartAtAnInsideMembersEnd) {
     marks(2, 1) = 1;
     for (int16_t direction : {0, 1, 2}) {
         std::vector<PartitionSegment> runs = {{1, 1, 2, 1, -1}, {2, 1, 3, 1, -1}};
-        calc::MergeCollinearSegments(runs, marks, direction);
+        calc::MergeCollinearPartitionSegments(runs, marks, direction);
         if (direction == 2)
             EXPECT_EQ(runs.size(), 2u);
         else
@@ -104,8 +104,42 @@ TEST_F(JoistPartitionsTest, JoistsBothWaysKeepRunsApartAtAnInsideMembersEnd) {
     }
     // Without a member, only runs on one grid line merge; different carriers never do.
     std::vector<PartitionSegment> corner = {{1, 1, 2, 1, -1}, {2, 1, 2, 2, -1}, {2, 2, 3, 2, 4}, {3, 2, 4, 2, 5}};
-    calc::MergeCollinearSegments(corner, marks, 0);
+    calc::MergeCollinearPartitionSegments(corner, marks, 0);
     EXPECT_EQ(corner.size(), 4u);
+}
+
+TEST_F(JoistPartitionsTest, JoistsBothWaysCutTheBoundaryAtTheEndsOfTheMemberInside) {
+    const int16_t inside = AddDesignBeam(1, 3, 2, 3, 3);
+    BuildMatrix();
+    Cell(2, 2, 1, 2);
+    Cell(3, 2, 1, 2);
+    ASSERT_EQ(Collect(), 1);
+    const auto& t = calc::polyLoads().JoistPartitions;
+    const std::vector<PartitionSegment> boundary = {{2, 2, 3, 2, -1}, {2, 3, 2, 2, -1}, {3, 2, 4, 2, -1},
+                                                    {3, 3, 2, 3, -1}, {4, 2, 4, 3, -1}, {4, 3, 3, 3, -1}};
+    EXPECT_EQ(Sorted(t.Boundary[1]), boundary);
+    EXPECT_EQ(t.Interior[1], (std::vector<PartitionSegment>{{3, 2, 3, 3, inside}}));
+    EXPECT_NEAR(geometry::PolygonSetArea(outlines[1]), 2 * 0.91 * 0.91, 1e-6);
+}
+
+TEST_F(JoistPartitionsTest, FloorPartitionsFormTheFloorAreaAndMixedOnesAreCounted) {
+    BuildMatrix();
+    Cell(2, 2, 1);
+    Cell(5, 5, 2, 0, 0x200);
+    Cell(7, 7, 3, 0, 0x400);
+    Cell(7, 8, 3, 0, 0x200);
+    const int32_t abortBefore = calc::driver().FloorDivisionAbort;
+    int16_t count = 0;
+    EXPECT_EQ(calc::BuildJoistPartitions(1, outlines, count, kinds), 1);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, abortBefore + 1);
+    // The floor cell and the mixed partition, which keeps its first cell's floor kind.
+    EXPECT_NEAR(geometry::PolygonSetArea(calc::polyLoads().LevelFloorAreas[1]), 3 * 0.91 * 0.91, 1e-5);
+    const auto lines = plantest::LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "    Error!    １階 X7???,Y7??? ～ の区画内の根太種別が均一でありません。"),
+              1)
+        << ::testing::PrintToString(lines);
 }
 
 TEST_F(JoistPartitionsTest, PartitionOfMixedKindsTakesItsFirstCellsKindAndIsReported) {

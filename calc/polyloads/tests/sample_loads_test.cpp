@@ -14,6 +14,8 @@
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/tests/plan_fixture.h"
 #include "calc/polyloads/tests/poly_fixture.h"
+#include "calc/polyloads/joist_panel_regions.h"
+#include "calc/polyloads/joist_partitions.h"
 #include "calc/polyloads/member_load_lines.h"
 #include "calc/polyloads/member_loads.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -22,6 +24,8 @@
 #include "core/message_log.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
+#include "geometry/boolean.h"
+#include "geometry/outlines.h"
 #include "geometry/polygon_set.h"
 
 namespace {
@@ -93,6 +97,81 @@ TEST_F(SampleLoads, WallsOfTheTwoStoreyHouseReachTheFoundation) {
     EXPECT_GT(applied, 10000);
     EXPECT_NEAR(FoundationLoad(), applied, applied * 1e-6);
     for (const auto& l : plantest::LogLines()) EXPECT_EQ(l.rfind("    Warning!", 0), std::string::npos) << l;
+}
+
+// On each level with joist panels the partitions tile the panels without overlap, and every
+// boundary run with a carrier lies on the member it names.
+TEST_F(SampleLoads, JoistPartitionsTileThePanelsAndLieOnTheirCarriers) {
+    for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
+        SCOPED_TRACE(file);
+        LoadAndCheck(file);
+        polytest::ClearChainHeads();
+        calc::AllocateSupportMatrix();
+        calc::BuildSupportMatrix();
+        const auto& plan = core::plan();
+        auto corner = [&plan](int16_t x, int16_t y) {
+            const auto& p = plan.GridPointsScaled(x, y);
+            return geometry::Point{p.x, p.y};
+        };
+        int levelsWithPanels = 0;
+        int carriedRuns = 0;
+        for (int16_t level = 0; level < static_cast<int16_t>(plan.JoistPanelGrid.Extent(0)) && level <= 8; ++level) {
+            double panelArea = 0;
+            for (int16_t x = 1; x <= calc::driver().UsedGridExtentX[level] - 1; ++x) {
+                for (int16_t y = 1; y <= calc::driver().UsedGridExtentY[level] - 1; ++y) {
+                    if (plan.JoistPanelGrid(level, x, y).FloorCode == 0) continue;
+                    const auto x1 = static_cast<int16_t>(x + 1), y1 = static_cast<int16_t>(y + 1);
+                    geometry::PolygonHead cell = geometry::ChainEdgesIntoPolygons(
+                        {{corner(x, y), corner(x1, y)}, {corner(x1, y), corner(x1, y1)},
+                         {corner(x1, y1), corner(x, y1)}, {corner(x, y1), corner(x, y)}});
+                    panelArea += geometry::PolygonSetArea(cell);
+                    geometry::FreePolygonSet(cell);
+                }
+            }
+            if (panelArea == 0) continue;
+            ++levelsWithPanels;
+            SCOPED_TRACE(level);
+            calc::LabelJoistPanelRegions(level);
+            std::vector<geometry::PolygonHead> outlines;
+            std::vector<int16_t> kinds;
+            const int16_t count = calc::CollectJoistPartitions(level, outlines, kinds);
+            double sum = 0;
+            for (int16_t i = 1; i <= count; ++i) {
+                if (outlines[i].First == -1) continue;
+                sum += geometry::PolygonSetArea(outlines[i]);
+                for (int16_t j = 1; j < i; ++j) {
+                    if (outlines[j].First == -1) continue;
+                    geometry::PolygonHead common;
+                    geometry::PolygonSetBoolean(outlines[i], outlines[j], common, geometry::kBooleanIntersection);
+                    const double overlap = common.First == -1 ? 0 : geometry::PolygonSetArea(common);
+                    if (common.First != -1) geometry::FreePolygonSet(common);
+                    EXPECT_LT(overlap, 0.001) << "partitions " << i << " and " << j;
+                }
+            }
+            EXPECT_NEAR(sum, panelArea, 0.001);
+            const auto& t = calc::polyLoads().JoistPartitions;
+            for (int16_t i = 1; i <= count; ++i) {
+                for (const calc::PartitionSegment& s : t.Boundary[i]) {
+                    if (s.Carrier < 0) continue;
+                    const calc::MemberEndPoints m = calc::MemberEndGridPoints(level, s.Carrier);
+                    ASSERT_TRUE(m.HasEnds) << "carrier " << s.Carrier;
+                    ++carriedRuns;
+                    auto onMember = [&m](int16_t x, int16_t y) {
+                        const int32_t cross = (m.X1 - m.X0) * (y - m.Y0) - (m.Y1 - m.Y0) * (x - m.X0);
+                        return cross == 0 && x >= std::min(m.X0, m.X1) && x <= std::max(m.X0, m.X1) &&
+                               y >= std::min(m.Y0, m.Y1) && y <= std::max(m.Y0, m.Y1);
+                    };
+                    EXPECT_TRUE(onMember(s.X1, s.Y1) && onMember(s.X2, s.Y2))
+                        << "partition " << i << " segment " << s.X1 << "," << s.Y1 << " - " << s.X2 << "," << s.Y2;
+                }
+            }
+            for (auto& o : outlines)
+                if (o.First != -1) geometry::FreePolygonSet(o);
+            calc::ReleaseJoistPartitions();
+        }
+        EXPECT_GT(levelsWithPanels, 0);
+        EXPECT_GT(carriedRuns, 0);
+    }
 }
 
 }  // namespace
