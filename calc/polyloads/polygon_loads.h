@@ -50,6 +50,24 @@ struct LoadAreaEdge {
     int32_t Y1 = 0;
 };
 
+// One drawing line of a level's load areas, in polygon units (area_drawing_lines.h).
+struct LoadAreaLine {
+    int32_t X0 = 0;
+    int32_t Y0 = 0;
+    int32_t X1 = 0;
+    int32_t Y1 = 0;
+};
+
+// The part of a cantilever design beam's floor line that lies on its axis (side 0), N
+// (area_load_lines.h).
+struct CantileverLoad {
+    float GpShare = 0;   // (G + P) x side-0 area / area
+    float SnowShare = 0;  // S x side-0 area / area
+    float GpeShare = 0;  // (G + Pe) x side-0 area / area
+    int16_t Level = 0;   // level of the DesignBeamTable entry
+    int16_t Entry = 0;
+};
+
 // One piece of a joist partition's boundary, or a member inside it, as grid indices from
 // (X1, Y1) to (X2, Y2), with the SupportRef of the member under it (-1 none).
 struct PartitionSegment {
@@ -97,8 +115,10 @@ struct PolygonLoadTables {
     int32_t LoadAreaCapacity = 0;
     // 1 while the polygon floor panels of a level are divided, else 0.
     int16_t LoadAreaPass = 0;
-    // [0] entries, [1] capacity of the floor-load step's node list.
+    // [0] entries, [1] capacity of the floor-load step's node list: the cantilever shares
+    // (area_load_lines.h), entries 0..capacity - 1.
     std::array<int32_t, 2> LoadAreaNodeCount{};
+    core::List<CantileverLoad> CantileverLoadList;
 
     // Joist-panel regions of the level labelled last (joist_panel_regions.h): their number and
     // the cell count of the largest.
@@ -128,6 +148,12 @@ struct PolygonLoadTables {
     core::List<LoadAreaEdge> LoadAreaEdges;
     int32_t LoadAreaEdgeCount = 0;
     int32_t LoadAreaEdgeCapacity = 0;
+
+    // Drawing lines of the load areas per (level 0..8, entry 0..LoadAreaLineCapacity)
+    // (area_drawing_lines.h); capacity 0 until the first division.
+    core::Table<LoadAreaLine, 2> LoadAreaLines;
+    std::array<int16_t, 9> LoadAreaLineCount{};
+    int16_t LoadAreaLineCapacity = 0;
 
     // Partitions of the grid joist panels of the level divided last; released at the end of
     // the division.
