@@ -8,15 +8,22 @@
 
 namespace core {
 
-// The ground reactions the summary sheet works out for the foundation, read by the base-slab
-// design. The summary sheet clears and fills them in every calculate-all run; until it has
-// run they are empty.
+// The ground reactions worked out for the foundation of an all-timber building, read by the
+// base-slab design, the report and the summary sheet. Cleared and filled in every
+// calculate-all run; until then they are empty. All values in N.
 struct FoundationReactionData {
-    // Ground reaction per grid node (X, Y), N: the column base force plus an even share of the
+    // Ground reaction per grid node (X, Y): the column base force plus an even share of the
     // foundation-level weights at every support node; 0 elsewhere.
     Table<double, 2> FoundationReactions;
-    // (live load on the slab + slab weight) / number of support nodes, N.
+    float FoundationWallLoad = 0;       // storey-1 wall weight carried to the foundation (Wk)
+    float FoundationLineLoad = 0;       // line loads on the foundation level (We)
+    float FoundationWeightSum = 0;      // foundation weights, wall weight and line loads
+    int16_t FoundationSupportCount = 0;  // support nodes n
+    float FoundationSupportShare = 0;   // weight sum / n, 0 without supports
+    // (live load on the slab + slab weight) / n, 0 without supports.
     float FoundationSlabShare = 0;
+    float FoundationColumnLoadSum = 0;  // long-term loads of the storey-1 columns (Wb)
+    float FoundationReactionSum = 0;    // sum of all reactions
 };
 FoundationReactionData& foundationReactions();
 // Empty table, share 0.

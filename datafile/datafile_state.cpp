@@ -21,6 +21,7 @@ void ResetDataFileState() {
     sections() = SectionState{};
     projectFile() = ProjectFileState{};
     ClearOutputResults();
+    outputFileHooks() = OutputFileHooks{};
     checkMode() = false;
     dataFileHooks() = DataFileHooks{};
     ResetBeamDesignHooks();

@@ -29,6 +29,11 @@ OutputResults& outputResults() {
 
 void ClearOutputResults() { outputResults() = OutputResults{}; }
 
+OutputFileHooks& outputFileHooks() {
+    static OutputFileHooks hooks;
+    return hooks;
+}
+
 std::string ResultDataPath(const std::string& dataPath) {
     return core::FolderPart(dataPath) + core::StripExtension(core::FileNamePart(dataPath)) + ".JDO";
 }
@@ -257,7 +262,7 @@ std::string ResultDataText() {
         WriteHardwareSection();
         WriteBeamSpanSection();
         WriteSnowLoadSection();
-        if (auto& f = outputResults().writeSummarySheet) f();
+        if (auto& f = outputFileHooks().writeSummarySheet) f();
         WriteDesignBeamSection();
         WriteColumnResultSection();
         CopyWorkFile(outputResults().ReportFileT);

@@ -58,14 +58,20 @@ struct OutputResults {
     int16_t LowestCalcLevel = 1;  // the lowest level of the last calculation
     std::vector<JointResult> Joints;
     std::array<std::array<float, 4>, 4> SeismicShearRatio{};  // storey 1-4: d0k0, d0k1, d1k0, d1k1
-    // The summary-sheet sections and the empty ":PAGEREF"; nothing is written without it.
-    std::function<void()> writeSummarySheet;
     std::string ReportFileT;  // "PRINTT.TMP"
     std::string ReportFileU;  // "PRINTU.TMP"
 };
 OutputResults& outputResults();
 // Every result part empty.
 void ClearOutputResults();
+
+// The part of the file written by a layer above: the summary sheet with its empty
+// ":PAGEREF" block, after ":EXT1". Nothing is written there until it is installed. A new
+// project keeps it (only the data-file layer's reset clears it).
+struct OutputFileHooks {
+    std::function<void()> writeSummarySheet;
+};
+OutputFileHooks& outputFileHooks();
 
 // Writes ":EXT1" (foundation weights, snow loads, four zeros) into the open write channel.
 void WriteSnowLoadSection();

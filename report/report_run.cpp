@@ -21,6 +21,7 @@
 #include "report/engine/line_engine.h"
 #include "report/engine/page_refs.h"
 #include "report/engine/run_services.h"
+#include "report/summary_sheet.h"
 
 namespace report {
 
@@ -43,9 +44,8 @@ ReportRunHooks DefaultHooks() {
     h.WriteAnchorBolts = WriteAnchorBolts;
     h.PrintBeamStressTables = PrintBeamStressTables;
     h.MarkUsedTimberKinds = calc::MarkUsedTimberKinds;
-    // Without the summary sheet there are no keyword tags to fill.
-    h.InitSummaryKeywords = [] {};
-    h.RewritePageReferences = [] { core::NotImplemented("RewritePageReferences"); };
+    h.InitSummaryKeywords = eng::InitSummaryKeywords;
+    h.RewritePageReferences = eng::RewritePageReferences;
     h.DiagramProgramRunning = [] { return eng::diagramLink().DiagramProgramRunning != 0; };
     h.WaitTmlrun = [] { eng::WaitTmlrun(); };
     h.BeginDiagramPages = eng::BeginDiagramPages;
@@ -218,6 +218,7 @@ void InstallReportHooks() {
     eng::InstallLineEngineHooks();
     core::printDialogHooks().EnablePrintItems = eng::EnablePrintItems;
     eng::reportRunService() = {RunReport, BeginReportRun, EndReportRun};
+    InstallSummarySheetHooks();
 }
 
 void RunReport(const ReportRunFlags& flags) {

@@ -20,6 +20,7 @@
 #include "calc/driver/wall_quantities.h"
 #include "calc/driver/wind_forces.h"
 #include "calc/floors/floor_checks.h"
+#include "calc/floors/summary_reactions.h"
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/floor_division.h"
 #include "calc/loads/load_takedown.h"
@@ -92,9 +93,7 @@ CalcSteps RealSteps() {
     s.PrepareStoreyDrifts = [] { PrepareStoreyDrifts(); };
     s.SelectTieDownHardware = [] { SelectTieDownHardware(); };
     s.ComputeSlabWeight = [](int16_t writeSection) { ComputeSlabWeight(writeSection); };
-    s.WriteSummaryWallData = [](int16_t writeSection) {
-        calcDriverHooks().writeSummaryWallData(writeSection);
-    };
+    s.WriteSummaryWallData = [](int16_t writeSection) { WriteSummaryWallData(writeSection); };
     s.DesignSlabPanels = [] { DesignSlabPanels(); };
     s.RunReport = [] {
         const auto& d = driver();
@@ -107,7 +106,6 @@ CalcSteps RealSteps() {
 
 CalcDriverHooks DefaultHooks() {
     CalcDriverHooks h;
-    h.writeSummaryWallData = [](int16_t) { core::NotImplemented("WriteSummaryWallData"); };
     h.commandLineRun = [] { return false; };
     h.finishBatchRun = [](int16_t, bool) {};
     h.useWorkFilePaths = [](const std::string&, const std::string&) {};

@@ -95,8 +95,6 @@ void ResetCalcSteps();
 // for a program without windows: the summary sheet is not available ("not implemented"), the
 // window events do nothing, and no run is a command-line run.
 struct CalcDriverHooks {
-    // The per-storey data of the summary sheet; a non-zero flag also writes its sections.
-    std::function<void(int16_t writeSection)> writeSummaryWallData;
     // True for a run started from the command line; such a run ends the program through
     // finishBatchRun with code 0, `stopped` telling whether it stopped at its checks or failed.
     std::function<bool()> commandLineRun;
