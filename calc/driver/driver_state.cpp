@@ -6,6 +6,7 @@
 #include "calc/driver/wall_force_tracing.h"
 #include "calc/floors/diaphragm_grid.h"
 #include "calc/floors/diaphragm_tables.h"
+#include "calc/horizontal/stiffness_ratio.h"
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/floor_division.h"
 #include "calc/loads/floor_totals.h"
@@ -36,6 +37,7 @@ void ResetCalcResults() {
     ResetLoadsState();
     ResetTraceState();
     ResetHorizontalState();
+    ResetStiffnessRatios();
     ResetDiaphragmGrid();
     ResetDiaphragmTables();
     ResetFloorTotals();

@@ -21,6 +21,7 @@
 #include "calc/driver/wind_forces.h"
 #include "calc/floors/floor_checks.h"
 #include "calc/floors/summary_reactions.h"
+#include "calc/horizontal/stiffness_ratio.h"
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/floor_division.h"
 #include "calc/loads/load_takedown.h"
@@ -372,6 +373,7 @@ void StartMemberDesign() {
         if (core::plan().StructureKind == 1) g.Route2 = {-1, -1};
         d.SecondaryDesignDone = -1;
     }
+    ComputeStiffnessRatios();
 }
 
 void ComputeCentresAndEccentricity() {

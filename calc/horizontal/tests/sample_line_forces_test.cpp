@@ -1,51 +1,20 @@
 // The shipped sample houses through the calculation sequence up to the first torsion step and
-// the diaphragm loads after it, with the floors divided on the grid (the polygon division of
-// the allowable-stress route is not part of this run) and the steps of the member and beam
-// design left out (so the wall-end forces and the beams under the walls are only roughly those
-// of a full run; the balances hold whatever they are). Checked by the balances of the line forces.
+// the diaphragm loads after it (sample_torsion_run.h; the balances hold whatever the left-out
+// steps would change). Checked by the balances of the line forces.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "calc/driver/driver_state.h"
-#include "calc/driver/preparation.h"
-#include "calc/driver/run_sequence.h"
 #include "calc/driver/tests/sample_fixture.h"
 #include "calc/horizontal/tests/line_forces_fixture.h"
+#include "calc/horizontal/tests/sample_torsion_run.h"
 #include "core/general_items.h"
-#include "core/run_error.h"
 
 namespace {
 
-const char* const kSampleStop = "the test stops after the first diaphragm loads";
-
 class SampleLineForces : public loadstest::SampleSequence {
   protected:
-    bool Run(const std::string& file) {
-        calc::ResetCalcState();
-        core::ClearCalcMessages();
-        loadstest::LoadSampleHouse(file);
-        bool reached = false;
-        auto& st = calc::calcSteps();
-        st.PrepareCalculation = [] {
-            calc::PrepareCalculation();
-            core::general().Routes.PolygonFloorDivision = 0;
-        };
-        st.MarkWallLines = [] {};  // the wall-end forces then keep their plain column-end factors
-        st.TraceBeamLoads = [] {};
-        st.DesignBeamsPass = [](int16_t) -> int16_t { return 0; };
-        st.RunDiaphragmCheck = [] {
-            calc::SizeDiaphragmTables();
-            calc::ComputeDiaphragmLineLoads();
-        };
-        st.UpdateBeamsAfterTorsion = [&reached] {
-            reached = true;
-            throw core::RunError(0, kSampleStop);
-        };
-        calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
-        calc::RunCalculation();
-        return reached;
-    }
+    static bool Run(const std::string& file) { return horizontaltest::RunSampleToFirstDiaphragmLoads(file); }
 };
 
 TEST_F(SampleLineForces, LineForcesBalanceOnBothSamples) {

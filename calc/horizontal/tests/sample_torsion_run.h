@@ -1,0 +1,50 @@
+#pragma once
+// A shipped sample house through the calculation sequence up to the first torsion step and the
+// diaphragm loads after it, with the floors divided on the grid (the polygon division of the
+// allowable-stress route is not part of this run) and the steps of the member and beam design
+// left out (so the wall-end forces and the beams under the walls are only roughly those of a
+// full run). The caller's fixture resets the calculation steps around it.
+#include <string>
+
+#include "calc/driver/driver_state.h"
+#include "calc/driver/preparation.h"
+#include "calc/driver/run_sequence.h"
+#include "calc/driver/tests/sample_fixture.h"
+#include "calc/floors/diaphragm_tables.h"
+#include "calc/horizontal/diaphragm_loads.h"
+#include "core/general_items.h"
+#include "core/message_log.h"
+#include "core/run_error.h"
+
+namespace horizontaltest {
+
+inline const char* const kSampleTorsionStop = "the test stops after the first diaphragm loads";
+
+// True when the run reached the end of the first diaphragm loads.
+inline bool RunSampleToFirstDiaphragmLoads(const std::string& file) {
+    calc::ResetCalcState();
+    core::ClearCalcMessages();
+    loadstest::LoadSampleHouse(file);
+    bool reached = false;
+    auto& st = calc::calcSteps();
+    st.PrepareCalculation = [] {
+        calc::PrepareCalculation();
+        core::general().Routes.PolygonFloorDivision = 0;
+    };
+    st.MarkWallLines = [] {};  // the wall-end forces then keep their plain column-end factors
+    st.TraceBeamLoads = [] {};
+    st.DesignBeamsPass = [](int16_t) -> int16_t { return 0; };
+    st.RunDiaphragmCheck = [] {
+        calc::SizeDiaphragmTables();
+        calc::ComputeDiaphragmLineLoads();
+    };
+    st.UpdateBeamsAfterTorsion = [&reached] {
+        reached = true;
+        throw core::RunError(0, kSampleTorsionStop);
+    };
+    calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
+    calc::RunCalculation();
+    return reached;
+}
+
+}  // namespace horizontaltest
