@@ -48,12 +48,16 @@ bool NValueColumnBelow(int16_t storey, int x, int y) {
 // M of the bearing wall of the storey for sense c, 0 without a wall.
 float NValueWallMultiplier(int storey, int16_t wall, int c) {
     if (wall < 0) return 0;
-    return core::plan().BearingWallTable[storey][wall].DirectionalMultiplier[static_cast<std::size_t>(c)];
+    return core::plan()
+        .BearingWallTable[storey][wall]
+        .DirectionalMultiplier[static_cast<std::size_t>(c)];
 }
 
 }  // namespace
 
-int16_t DefaultCoefficientB(int16_t cornerFlag) { return cornerFlag != 0 ? int16_t{80} : int16_t{50}; }
+int16_t DefaultCoefficientB(int16_t cornerFlag) {
+    return cornerFlag != 0 ? int16_t{80} : int16_t{50};
+}
 
 float LookUpCoefficientL(int16_t storeysCarried, int16_t cornerFlag) {
     const bool corner = cornerFlag != 0;
@@ -71,7 +75,8 @@ float LookUpCoefficientL(int16_t storeysCarried, int16_t cornerFlag) {
 
 float TensionFromNValue(int16_t storey, float nValue) {
     const auto& t = nvalue();
-    if (t.AllHeightsGiven != 0) return t.Settings.StoreyHeights[storey] * (nValue * kTensionPerNAndMetre);
+    if (t.AllHeightsGiven != 0)
+        return t.Settings.StoreyHeights[storey] * (nValue * kTensionPerNAndMetre);
     for (const TensionRow& row : kTensionRows)
         if (nValue <= row.bound) return row.tension;
     return nValue * kTensionPerNAboveTable;
@@ -103,7 +108,9 @@ int16_t CountStoreysCarried(int16_t storey, int16_t direction, int16_t line, int
         int outside = 0;
         for (int dx : {2, -2})
             for (int dy : {2, -2})
-                if (core::MemberClassIs(core::cell_bit::kOutside, plan.GridCellMap(i, qx + dx, qy + dy)) != 0) ++outside;
+                if (core::MemberClassIs(core::cell_bit::kOutside,
+                                        plan.GridCellMap(i, qx + dx, qy + dy)) != 0)
+                    ++outside;
         if (outside == 4) break;
         ++n;
     }
@@ -137,11 +144,13 @@ void ComputeLineNValues(int16_t direction, int16_t line) {
                 if (given != 0) b = given;
             }
             r.CoefficientB = b;
-            r.StoreysCarried = CountStoreysCarried(static_cast<int16_t>(storey), direction, line, static_cast<int16_t>(k));
+            r.StoreysCarried = CountStoreysCarried(static_cast<int16_t>(storey), direction, line,
+                                                   static_cast<int16_t>(k));
             r.CoefficientL = LookUpCoefficientL(r.StoreysCarried, r.CornerFlag);
             for (std::size_t c = 0; c <= 1; ++c) {
                 r.NValue[c] = static_cast<float>(b) * r.MultiplierDifference[c] / 100;
-                if (storey + 1 <= s.TopStorey) r.NValue[c] += ColumnEnd(direction, line, storey + 1, k).NValue[c];
+                if (storey + 1 <= s.TopStorey)
+                    r.NValue[c] += ColumnEnd(direction, line, storey + 1, k).NValue[c];
             }
         }
     }
@@ -173,11 +182,13 @@ void CarryPullOutForces() {
             const ColumnEndRecord& alongX = ColumnEnd(1, y, storey, x);
             const ColumnEndRecord& alongY = ColumnEnd(0, x, storey, y);
             // Value 0 only makes the takedown hand the node on to the member underneath.
-            SixLoads v{1, alongX.Tension[0], alongX.Tension[1], alongY.Tension[0], alongY.Tension[1], 0};
+            SixLoads v{
+                1, alongX.Tension[0], alongX.Tension[1], alongY.Tension[0], alongY.Tension[1], 0};
             for (int n = 1; n <= 4; ++n)
                 if (v[static_cast<std::size_t>(n)] < 0) v[static_cast<std::size_t>(n)] = 0;
             if (v[1] + v[2] + v[3] + v[4] > kPullOutZero) {
-                AddLoadPathRecord(static_cast<int16_t>(storey), i, 0, kPullOutSource, 0, 0, v, v, kPullOutName);
+                AddLoadPathRecord(static_cast<int16_t>(storey), i, 0, kPullOutSource, 0, 0, v, v,
+                                  kPullOutName);
                 t.PullOutCarried = -1;
             }
         }
@@ -197,8 +208,10 @@ void CarryPullOutForces() {
                 alongX.CarriedTension[n] = nodes(n + 1, storey, x, y);
                 alongY.CarriedTension[n] = nodes(n + 3, storey, x, y);
                 // What the column handed down itself is not carried to it.
-                if (ownPullOut && alongX.Tension[n] > 0) alongX.CarriedTension[n] -= alongX.Tension[n];
-                if (ownPullOut && alongY.Tension[n] > 0) alongY.CarriedTension[n] -= alongY.Tension[n];
+                if (ownPullOut && alongX.Tension[n] > 0)
+                    alongX.CarriedTension[n] -= alongX.Tension[n];
+                if (ownPullOut && alongY.Tension[n] > 0)
+                    alongY.CarriedTension[n] -= alongY.Tension[n];
             }
         }
     }
@@ -237,7 +250,8 @@ void FillHardwareForces() {
                 const ColumnEndRecord& alongY = ColumnEnd(0, x, storey, y);
                 const ColumnEndRecord& alongX = ColumnEnd(1, y, storey, x);
                 // On a tie the record of the Y grid line counts.
-                const ColumnEndRecord& chosen = alongY.MaxTotalTension > alongX.MaxTotalTension ? alongY : alongX;
+                const ColumnEndRecord& chosen =
+                    alongY.MaxTotalTension > alongX.MaxTotalTension ? alongY : alongX;
                 const float e = chosen.MaxTotalTension;
                 for (int end = 0; end <= 1; ++end) {
                     for (int c = 0; c <= 1; ++c) {
@@ -273,10 +287,13 @@ void ReadColumnEndHardware(int16_t mode) {
                             r->HardwareCode[e] = code;
                             r->ListFlag = r->NValueFlag;
                             if (code >= -1) r->ListFlag = -1;
-                            r->HardwareName[e] = named ? kinds[static_cast<std::size_t>(code) + 1].Name : std::string();
+                            r->HardwareName[e] =
+                                named ? kinds[static_cast<std::size_t>(code) + 1].Name
+                                      : std::string();
                         }
                     } else {
-                        const int16_t status = IsHardwareOverloaded(level, gx, gy, kHardwareCase, end);
+                        const int16_t status =
+                            IsHardwareOverloaded(level, gx, gy, kHardwareCase, end);
                         alongY.HardwareStatus[e] = status;
                         alongX.HardwareStatus[e] = status;
                     }

@@ -27,7 +27,9 @@ namespace {
 // The column-end records cover storeys 1..4.
 constexpr int16_t kNValueTopStorey = 4;
 
-void NValueLogLine(const std::string& text) { core::AddMessageLine(text); }
+void NValueLogLine(const std::string& text) {
+    core::AddMessageLine(text);
+}
 
 // The run stops before any result: the driver writes neither report nor result file.
 void EndNValueRunAborted() {
@@ -42,7 +44,9 @@ NValueTables& nvalue() {
     return t;
 }
 
-void ResetNValueTables() { nvalue() = NValueTables{}; }
+void ResetNValueTables() {
+    nvalue() = NValueTables{};
+}
 
 void RunNValueCalculation() {
     auto& d = driver();
@@ -84,7 +88,9 @@ void RunNValueCalculation() {
     ChooseColumnEndHardware();
 }
 
-void RunNValueOutput() { core::NotImplemented("RunNValueOutput"); }
+void RunNValueOutput() {
+    core::NotImplemented("RunNValueOutput");
+}
 
 void TakeNValueSettings() {
     const auto& plan = core::plan();
@@ -132,7 +138,8 @@ void DeriveNValueLineLabels() {
             }
             s.NValueLineNames(i, k) = name;
             s.NValueLineLabels(i, k) =
-                !name.empty() ? name : std::string("$") + (i == 0 ? "X" : "Y") + std::to_string(k) + "$";
+                !name.empty() ? name
+                              : std::string("$") + (i == 0 ? "X" : "Y") + std::to_string(k) + "$";
         }
     }
 }
@@ -167,7 +174,8 @@ void PrepareNValueTables() {
     for (int storey = s.LowestStorey; storey <= s.TopStorey; ++storey)
         for (int direction = 0; direction <= 1; ++direction)
             for (int line = 1; line <= s.UsedGridExtentMax; ++line)
-                if (wallLines(direction, line, storey) != 0) t.BearingWallLines(direction, line) = -1;
+                if (wallLines(direction, line, storey) != 0)
+                    t.BearingWallLines(direction, line) = -1;
 }
 
 void ComputeColumnEndTensions() {
@@ -252,7 +260,8 @@ void GatherFrameLine(int16_t direction, int16_t line) {
         if (storey < s.TopStorey) {
             for (int k = 1; k <= extent; ++k) {
                 ColumnEndRecord& r = ColumnEnd(d, line, storey, k);
-                if (r.ColumnIndex >= 0 && ColumnEnd(d, line, storey + 1, k).NValueFlag != 0) r.NValueFlag = -1;
+                if (r.ColumnIndex >= 0 && ColumnEnd(d, line, storey + 1, k).NValueFlag != 0)
+                    r.NValueFlag = -1;
             }
         }
     }

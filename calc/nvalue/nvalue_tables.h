@@ -13,14 +13,14 @@ namespace calc {
 // Values of the plan and the general items as they stood when the run began, so that the
 // report of a run never mixes in settings changed after it.
 struct NValueRunSettings {
-    int16_t CalcMode = 0;                   // 0x1000 building mode, 0x3000 members mode
-    std::array<int16_t, 2> GridCount{};     // highest usable grid index in X and Y
+    int16_t CalcMode = 0;                     // 0x1000 building mode, 0x3000 members mode
+    std::array<int16_t, 2> GridCount{};       // highest usable grid index in X and Y
     std::array<int16_t, 2> UsedGridExtent{};  // highest grid index + 1 used by members
-    int16_t UsedGridExtentMax = 0;          // bound of the line and position loops
-    int16_t ProprietaryBraceUsed = 0;       // as before this run's wall-multiplier check
+    int16_t UsedGridExtentMax = 0;            // bound of the line and position loops
+    int16_t ProprietaryBraceUsed = 0;         // as before this run's wall-multiplier check
     int16_t LowestStorey = 0;
     int16_t TopStorey = 0;
-    int16_t ShowHardwareOnPlan = 0;         // "伏図に金物を表示"
+    int16_t ShowHardwareOnPlan = 0;          // "伏図に金物を表示"
     int16_t ShowHardwareInPullOutTable = 0;  // "引抜き表に金物を表示"
     // 0 the first-floor level, 1..4 the storey heights, m.
     core::Indexed<float, 0, 6> StoreyHeights;
@@ -42,8 +42,8 @@ struct ColumnEndRecord {
     int16_t StartingWall = 0;  // BearingWallTable entry whose first end lies here, -1 none
     int16_t CornerFlag = 0;    // -1 external corner column
     std::array<float, 2> MultiplierDifference{};  // A
-    int16_t CoefficientB = 0;                      // B x 100
-    float CoefficientL = 0;                        // L
+    int16_t CoefficientB = 0;                     // B x 100
+    float CoefficientL = 0;                       // L
     std::array<float, 2> NValue{};
     float MaxNValue = 0;
     std::array<float, 2> Tension{};         // Tn

@@ -19,11 +19,11 @@ TEST_F(ColumnEndTension, TensionFollowsTheTableOrTheStoreyHeight) {
         float tension;
     };
     const Case cases[] = {
-        {0, 0, -1.0f, 0},       {0, 0, 0, 0},
-        {0, 0, 0.0001f, 0},     {0, 0, 0.0002f, 3400},
-        {0, 0, 0.6501f, 3400},  {0, 0, 0.6502f, 5100},
-        {0, 0, 1.8001f, 10000}, {0, 0, 5.6001f, 30000},
-        {0, 0, 6.0f, 31800},    {-1, 2.8f, 1.0f, 5488},
+        {0, 0, -1.0f, 0},         {0, 0, 0, 0},
+        {0, 0, 0.0001f, 0},       {0, 0, 0.0002f, 3400},
+        {0, 0, 0.6501f, 3400},    {0, 0, 0.6502f, 5100},
+        {0, 0, 1.8001f, 10000},   {0, 0, 5.6001f, 30000},
+        {0, 0, 6.0f, 31800},      {-1, 2.8f, 1.0f, 5488},
         {-1, 2.8f, -0.5f, -2744},
     };
     Storeys(1);
@@ -31,7 +31,8 @@ TEST_F(ColumnEndTension, TensionFollowsTheTableOrTheStoreyHeight) {
     for (const Case& c : cases) {
         T().AllHeightsGiven = c.allHeights;
         T().Settings.StoreyHeights[1] = c.height;
-        EXPECT_FLOAT_EQ(calc::TensionFromNValue(1, c.n), c.tension) << "N " << c.n << " h " << c.height;
+        EXPECT_FLOAT_EQ(calc::TensionFromNValue(1, c.n), c.tension)
+            << "N " << c.n << " h " << c.height;
     }
 }
 
@@ -42,9 +43,10 @@ TEST_F(ColumnEndTension, CoefficientLByStoreysCarriedAndCorner) {
         float l;
     };
     const Case cases[] = {{1, 0, 0.6f}, {1, -1, 0.4f}, {2, 0, 1.6f}, {2, -1, 1.0f},
-                          {3, 0, 2.6f}, {3, -1, 1.6f}, {4, 0, 0},     {0, -1, 0}};
+                          {3, 0, 2.6f}, {3, -1, 1.6f}, {4, 0, 0},    {0, -1, 0}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(calc::LookUpCoefficientL(c.storeys, c.corner), c.l) << c.storeys << " " << c.corner;
+        EXPECT_FLOAT_EQ(calc::LookUpCoefficientL(c.storeys, c.corner), c.l)
+            << c.storeys << " " << c.corner;
     EXPECT_EQ(calc::DefaultCoefficientB(0), 50);
     EXPECT_EQ(calc::DefaultCoefficientB(-1), 80);
 }
@@ -131,7 +133,8 @@ TEST_F(ColumnEndTension, StoreysCarriedInBuildingMode) {
         int16_t count;
     };
     const Case cases[] = {{1, 4}, {2, 3}, {3, 2}, {4, 1}};
-    for (const Case& c : cases) EXPECT_EQ(calc::CountStoreysCarried(c.storey, 0, 2, 3), c.count) << c.storey;
+    for (const Case& c : cases)
+        EXPECT_EQ(calc::CountStoreysCarried(c.storey, 0, 2, 3), c.count) << c.storey;
     // The lowest storey of four carries four storeys and gets L = 0.
     EXPECT_FLOAT_EQ(calc::LookUpCoefficientL(calc::CountStoreysCarried(1, 0, 2, 3), 0), 0);
     // Storey 3 lies outside the building at all four neighbours of X2/Y3: storey 1 counts
@@ -163,7 +166,8 @@ TEST_F(ColumnEndTension, StoreysCarriedInMembersMode) {
     // Storey 2 spans 2..5, storey 3 spans 3..4; left of a span a storey is passed over, right
     // of it the count stops.
     const Case cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, 2}, {6, 1}};
-    for (const Case& c : cases) EXPECT_EQ(calc::CountStoreysCarried(1, 1, 1, c.position), c.count) << c.position;
+    for (const Case& c : cases)
+        EXPECT_EQ(calc::CountStoreysCarried(1, 1, 1, c.position), c.count) << c.position;
     EXPECT_EQ(calc::CountStoreysCarried(3, 1, 1, 3), 1);
 }
 
@@ -258,7 +262,8 @@ TEST_F(NValueHardware, UpliftPerColumnEnd) {
         calc::FillHardwareForces();
         for (int e = 0; e <= 1; ++e)
             for (int k = 0; k <= 1; ++k)
-                EXPECT_FLOAT_EQ(calc::tieDown().HardwareForceTable(e, k, 1, 2, 3), c.force) << c.what;
+                EXPECT_FLOAT_EQ(calc::tieDown().HardwareForceTable(e, k, 1, 2, 3), c.force)
+                    << c.what;
     }
 }
 

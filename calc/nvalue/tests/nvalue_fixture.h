@@ -35,7 +35,8 @@ class NValueFixture : public takedowntest::TakedownFixture {
         plan.GridCount = {8, 8};
         plan.UsedGridExtent = {8, 8};
         auto& d = calc::driver();
-        for (int level = 0; level <= 8; ++level) d.UsedGridExtentX[level] = d.UsedGridExtentY[level] = 8;
+        for (int level = 0; level <= 8; ++level)
+            d.UsedGridExtentX[level] = d.UsedGridExtentY[level] = 8;
         d.UsedGridExtentMax = 8;
     }
 
@@ -49,8 +50,8 @@ class NValueFixture : public takedowntest::TakedownFixture {
     }
 
     // A bearing wall with multiplier m0 for the positive and m1 for the negative sense.
-    static core::BearingWallRecord& Wall(int storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float m0,
-                                         float m1) {
+    static core::BearingWallRecord& Wall(int storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                         float m0, float m1) {
         auto& w = AddBearingWall(storey, x1, y1, x2, y2);
         w.DirectionalMultiplier = {m0, m1};
         w.SheathingMultiplier = m0;
@@ -68,7 +69,9 @@ class NValueFixture : public takedowntest::TakedownFixture {
         calc::ComputeColumnEndTensions();
     }
 
-    static calc::ColumnEndRecord& R(int d, int line, int s, int k) { return calc::ColumnEnd(d, line, s, k); }
+    static calc::ColumnEndRecord& R(int d, int line, int s, int k) {
+        return calc::ColumnEnd(d, line, s, k);
+    }
     static calc::NValueTables& T() { return calc::nvalue(); }
 };
 

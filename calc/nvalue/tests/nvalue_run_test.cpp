@@ -111,7 +111,7 @@ TEST_F(NValueGathering, CornerFlagFollowsTheColumnSettingOrTheOutside) {
     Post(1, 4, 1);
     for (int dx : {2, -2})
         for (int dy : {2, -2}) Cell(1, 8 + dx, 4 + dy) = core::cell_bit::kOutside;  // around X2
-    Cell(1, 12 + 2, 4 + 2) = core::cell_bit::kOutside;                                 // X3: 3 of 4
+    Cell(1, 12 + 2, 4 + 2) = core::cell_bit::kOutside;                              // X3: 3 of 4
     Cell(1, 12 - 2, 4 + 2) = core::cell_bit::kOutside;
     Cell(1, 12 + 2, 4 - 2) = core::cell_bit::kOutside;
     Prepare();
@@ -218,53 +218,82 @@ TEST_F(NValueGathering, RefusalsEndTheRunBeforeAnyTable) {
     }
 }
 
-// The shipped two-storey house in both modes: the run completes and its records agree with
-// each other and with the hardware tables.
+// The shipped houses in both modes: the run completes and its records agree with each other
+// and with the hardware tables.
 class NValueSample : public loadstest::TwoStoreySample {};
 
 TEST_F(NValueSample, BothModesRunAndTheRecordsAgree) {
-    for (const int16_t mode : {calc::calc_mode::kNValueBuilding, calc::calc_mode::kNValueMembers}) {
-        SetUp();
-        core::ClearCalcMessages();
-        auto& d = calc::driver();
-        d.CalcMode = mode;
-        calc::PrepareCalculation();
-        calc::RunNValueCalculation();
-        ASSERT_EQ(d.CalcAbort, 0) << mode;
-        EXPECT_EQ(d.NValueErrorCount, 0) << mode;
-        const auto& t = calc::nvalue();
-        EXPECT_EQ(t.NValueDirections, 3) << mode;
-        const auto& plan = core::plan();
-        const auto& s = t.Settings;
-        int flagged = 0, pulling = 0;
-        for (int storey = s.LowestStorey; storey <= s.TopStorey; ++storey) {
-            for (int i = 0; i < plan.ColumnCount[storey]; ++i) {
-                const auto& col = plan.ColumnTable[storey][i];
-                const auto& a = calc::ColumnEnd(0, col.X, storey, col.Y);
-                const auto& b = calc::ColumnEnd(1, col.Y, storey, col.X);
-                ASSERT_EQ(a.ColumnIndex, i);
-                ASSERT_EQ(b.ColumnIndex, i);
-                EXPECT_EQ(a.CornerFlag, b.CornerFlag);
-                EXPECT_EQ(a.HardwareCode, b.HardwareCode);
-                EXPECT_EQ(a.HardwareStatus, b.HardwareStatus);
-                EXPECT_EQ(a.HardwareName, b.HardwareName);
-                for (const auto* r : {&a, &b}) {
-                    if (r->NValueFlag == 0) continue;
-                    ++flagged;
-                    for (std::size_t c = 0; c <= 1; ++c) {
-                        EXPECT_FLOAT_EQ(r->Tension[c], calc::TensionFromNValue(static_cast<int16_t>(storey), r->NValue[c]));
-                        EXPECT_GE(r->MultiplierDifference[c], 0);
-                        if (r->Tension[c] > 0) ++pulling;
+    for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"})
+        for (const int16_t mode :
+             {calc::calc_mode::kNValueBuilding, calc::calc_mode::kNValueMembers}) {
+            SCOPED_TRACE(std::string(file) + " mode " + std::to_string(mode));
+            SetUp();
+            loadstest::LoadSampleHouse(file);
+            core::ClearCalcMessages();
+            auto& d = calc::driver();
+            d.CalcMode = mode;
+            calc::PrepareCalculation();
+            calc::RunNValueCalculation();
+            ASSERT_EQ(d.CalcAbort, 0) << mode;
+            EXPECT_EQ(d.NValueErrorCount, 0) << mode;
+            const auto& t = calc::nvalue();
+            EXPECT_EQ(t.NValueDirections, 3) << mode;
+            const auto& plan = core::plan();
+            const auto& s = t.Settings;
+            int flagged = 0, pulling = 0;
+            for (int storey = s.LowestStorey; storey <= s.TopStorey; ++storey) {
+                for (int i = 0; i < plan.ColumnCount[storey]; ++i) {
+                    const auto& col = plan.ColumnTable[storey][i];
+                    const auto& a = calc::ColumnEnd(0, col.X, storey, col.Y);
+                    const auto& b = calc::ColumnEnd(1, col.Y, storey, col.X);
+                    ASSERT_EQ(a.ColumnIndex, i);
+                    ASSERT_EQ(b.ColumnIndex, i);
+                    EXPECT_EQ(a.CornerFlag, b.CornerFlag);
+                    EXPECT_EQ(a.HardwareCode, b.HardwareCode);
+                    EXPECT_EQ(a.HardwareStatus, b.HardwareStatus);
+                    EXPECT_EQ(a.HardwareName, b.HardwareName);
+                    for (const auto* r : {&a, &b}) {
+                        if (r->NValueFlag == 0) continue;
+                        ++flagged;
+                        for (std::size_t c = 0; c <= 1; ++c) {
+                            EXPECT_FLOAT_EQ(r->Tension[c],
+                                            calc::TensionFromNValue(static_cast<int16_t>(storey),
+                                                                    r->NValue[c]));
+                            EXPECT_GE(r->MultiplierDifference[c], 0);
+                            if (r->Tension[c] > 0) ++pulling;
+                        }
                     }
+                    const float e = std::max(a.MaxTotalTension, b.MaxTotalTension);
+                    const float force =
+                        calc::tieDown().HardwareForceTable(1, 1, storey, col.X, col.Y);
+                    EXPECT_NEAR(force, -e, 0.11f);
                 }
-                const float e = std::max(a.MaxTotalTension, b.MaxTotalTension);
-                const float force = calc::tieDown().HardwareForceTable(1, 1, storey, col.X, col.Y);
-                EXPECT_NEAR(force, -e, 0.11f);
             }
+            EXPECT_GT(flagged, 0) << mode;
+            EXPECT_GT(pulling, 0) << mode;
         }
-        EXPECT_GT(flagged, 0) << mode;
-        EXPECT_GT(pulling, 0) << mode;
-    }
+}
+
+// The same house without its bearing walls has no valid member: one error, no hardware.
+TEST_F(NValueSample, WithoutBearingWallsTheRunCountsAnError) {
+    auto& plan = core::plan();
+    for (int s = 1; s <= 4; ++s) plan.BearingWallCount[s - 1] = 0;
+    core::ClearCalcMessages();
+    auto& d = calc::driver();
+    d.CalcMode = calc::calc_mode::kNValueBuilding;
+    calc::PrepareCalculation();
+    calc::CreateHardwareForceTable();
+    calc::tieDown().HardwareForceTable(1, 1, 1, 1, 1) = -5;
+    calc::RunNValueCalculation();
+    EXPECT_EQ(d.CalcAbort, 0);
+    EXPECT_EQ(d.NValueErrorCount, 1);
+    EXPECT_EQ(calc::nvalue().NValueDirections, 0);
+    const auto lines = MessageLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Ｎ値計算を行います。"), lines.end());
+    EXPECT_EQ(lines.back(), "    Error!    有効な部材がありません。");
+    // No hardware was chosen: the uplift table is as it was.
+    EXPECT_FLOAT_EQ(calc::tieDown().HardwareForceTable(1, 1, 1, 1, 1), -5);
 }
 
 }  // namespace
