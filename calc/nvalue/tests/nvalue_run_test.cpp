@@ -296,4 +296,25 @@ TEST_F(NValueSample, WithoutBearingWallsTheRunCountsAnError) {
     EXPECT_FLOAT_EQ(calc::tieDown().HardwareForceTable(1, 1, 1, 1, 1), -5);
 }
 
+// An error of the framing-plan check ends the run before the N values.
+TEST_F(NValueSample, APlanCheckErrorEndsTheRun) {
+    core::plan().ColumnTable[1][0].Grade = 99;
+    core::ClearCalcMessages();
+    auto& d = calc::driver();
+    d.CalcMode = calc::calc_mode::kNValueMembers;
+    calc::PrepareCalculation();
+    calc::RunNValueCalculation();
+    EXPECT_GT(d.CalcAbort, 0);
+    const auto lines = MessageLines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.find("の柱の材種が不正です。") != std::string::npos;
+                           }),
+              lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Ｎ値計算を行います。"), lines.end());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Ｎ値計算を中止しました。");
+    EXPECT_TRUE(calc::nvalue().ColumnEndTable.Empty());
+}
+
 }  // namespace
