@@ -76,7 +76,11 @@ TEST_F(CalcLink, TheCalculateCommandsRunTheDriver) {
     Calculate(0x1000);
     EXPECT_EQ(calc::driver().CalcMode, 0x1000);
     EXPECT_EQ(calc::driver().NValueResultPath, dir.string() + "/house.JDN");
-    EXPECT_NE(core::app().MessageText.find("not implemented: RunNValueCalculation"), std::string::npos);
+    // The empty project has no bearing wall for the N-value run; its output step comes next.
+    EXPECT_NE(core::app().MessageText.find("    Error!    有効な部材がありません。"), std::string::npos);
+    EXPECT_EQ(calc::driver().NValueErrorCount, 1);
+    EXPECT_EQ(calc::driver().RunMode, 2);
+    EXPECT_NE(core::app().MessageText.find("not implemented: RunNValueOutput"), std::string::npos);
 
     Calculate(0);
     EXPECT_EQ(calc::driver().ResultDataPath, dir.string() + "/house.JDO");

@@ -13,6 +13,7 @@
 #include "calc/loads/load_takedown.h"
 #include "calc/members/beam_block.h"
 #include "calc/members/tie_down_hardware.h"
+#include "calc/nvalue/nvalue_tables.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/driver/plan_check.h"
 #include "calc/floors/overturning.h"
@@ -50,6 +51,7 @@ void ResetCalcResults() {
     ResetOverturning();
     ResetCurrentBeamBlock();
     ResetTieDownTables();
+    ResetNValueTables();
     core::ResetFoundationReactions();  // the summary sheet's, read by the slab design
 }
 
