@@ -154,7 +154,7 @@ std::vector<std::string> BeamCsvRows(datafile::FileChannel& in) {
             held = true;
             continue;
         }
-        const double count = core::ParseNumberOf(line);
+        const double count = std::nearbyint(core::ParseNumberOf(line));
         bool stopped = false;
         for (double n = 0; n < count && !stopped; ++n) {
             BeamCsvTable table{};
