@@ -7,7 +7,12 @@
 
 namespace datafile {
 
-std::string FormatDataNumber(double value, int significant) {
+namespace {
+
+// Digits of a value rounded to `significant` digits, in plain form or, where `plain` says no,
+// in exponent form "d.dddE+xx". `plain` gets the decimal exponent and the number of digits.
+template <class PlainRule>
+std::string LayOutNumber(double value, int significant, PlainRule plain) {
     if (value == 0.0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value < 0 ? "-1E+308" : "1E+308";
     // Round to the significant digits once, in scientific form, and lay the digits out
@@ -26,10 +31,7 @@ std::string FormatDataNumber(double value, int significant) {
     const int n = static_cast<int>(digits.size());
 
     std::string out = value < 0 ? "-" : "";
-    // Plain form while the integer part fits the significant digits and, for a fraction,
-    // while its leading zeros and digits together stay within them.
-    bool plain = exponent >= 0 ? exponent < significant : (-exponent - 1) + n <= significant;
-    if (plain) {
+    if (plain(exponent, n)) {
         if (exponent >= 0) {
             std::string whole =
                 digits.substr(0, std::min<std::size_t>(digits.size(), exponent + 1));
@@ -49,6 +51,20 @@ std::string FormatDataNumber(double value, int significant) {
     return out + ex;
 }
 
+}  // namespace
+
+std::string FormatDataNumber(double value, int significant) {
+    // Plain form while the integer part fits the significant digits and, for a fraction,
+    // while its leading zeros and digits together stay within them.
+    return LayOutNumber(value, significant, [significant](int exponent, int n) {
+        return exponent >= 0 ? exponent < significant : (-exponent - 1) + n <= significant;
+    });
+}
+
+std::string FormatGeneralSingle(float value) {
+    return LayOutNumber(value, 7, [](int exponent, int) { return exponent >= -4 && exponent < 7; });
+}
+
 namespace {
 std::string SignPlace(const std::string& digits) {
     return (digits[0] == '-' ? digits : " " + digits) + " ";
@@ -60,6 +76,9 @@ std::string PrintFormSingle(float value) {
 }
 std::string PrintFormDouble(double value) {
     return SignPlace(FormatDataDouble(value));
+}
+std::string PrintFormGeneralSingle(float value) {
+    return SignPlace(FormatGeneralSingle(value));
 }
 std::string PrintFormInteger(long long value) {
     return SignPlace(std::to_string(value));

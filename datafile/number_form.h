@@ -21,9 +21,15 @@ inline std::string FormatDataDouble(double value) {
     return FormatDataNumber(value, 15);
 }
 
+// The general form of a single: at most 7 significant digits, no "0" before the point
+// (".5", "-.25"), plain for magnitudes from 1E-04 up to below 1E+07, otherwise the exponent
+// form "1.5E+07", "2.5E-05"; zero is "0".
+std::string FormatGeneralSingle(float value);
+
 // The whole print form of one number: sign place, digits, one blank (" 2 ", "-.5 ").
 std::string PrintFormSingle(float value);
 std::string PrintFormDouble(double value);
+std::string PrintFormGeneralSingle(float value);
 std::string PrintFormInteger(long long value);
 
 // Parses one numeric field: optional sign, digits with an optional ".", an optional

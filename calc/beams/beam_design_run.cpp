@@ -394,8 +394,6 @@ void MarkPolygonFloorSides() {
     }
 }
 
-void WriteBeamWorkFile(int16_t) { core::NotImplemented("WriteBeamWorkFile"); }
-
 void ListBeamKinds() {
     auto& d = beamDesign();
     auto& kinds = d.BeamSectionKinds;

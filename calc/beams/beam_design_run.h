@@ -34,8 +34,9 @@ void DecideSpanSections();
 // Hands every span's decision to its design records; -1 on the first pass or when some record's
 // section differs from the previous pass, else 0.
 int16_t FinishDesignPass(int16_t pass);
-// Writes the beam-design work file with one block per level.
-void WriteBeamWorkFile(int16_t mode);
+// Checks every design beam once more with the end-hardware switch, stores its results and
+// check flags in its record and writes the beam work file (beam_work_file.h).
+void WriteBeamWorkFile(int16_t endHardwareSwitch);
 // The distinct (timber kind, width) pairs of the spans, most frequent first, and every span's
 // position in that list.
 void ListBeamKinds();

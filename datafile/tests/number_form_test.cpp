@@ -42,6 +42,35 @@ TEST(DataNumberForm, DigitsOfSinglesAndDoubles) {
     }
 }
 
+// The general form differs from the data-file form only in where small magnitudes turn to the
+// exponent form: below 1E-04, whatever their digits.
+TEST(DataNumberForm, GeneralFormOfSingles) {
+    const FormCase cases[] = {
+        {0, true, "0"},
+        {0.5, true, ".5"},
+        {-0.25, true, "-.25"},
+        {12, true, "12"},
+        {1234567, true, "1234567"},
+        {9999999.6, true, "1E+07"},  // rounds up into the exponent form
+        {1.5e7, true, "1.5E+07"},
+        {-2.5e9, true, "-2.5E+09"},
+        {1e-4, true, ".0001"},
+        {1.234567e-4, true, ".0001234567"},  // plain from 1E-04 on, all seven digits kept
+        {9.9999996e-5, true, ".0001"},       // rounds up to 1E-04
+        {9.5e-5, true, "9.5E-05"},
+        {1e-7, true, "1E-07"},
+        {1e30, true, "1E+30"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(datafile::FormatGeneralSingle(static_cast<float>(c.value)), c.expected) << c.value;
+    EXPECT_EQ(datafile::PrintFormGeneralSingle(-0.25f) + datafile::PrintFormGeneralSingle(1.5e7f), "-.25  1.5E+07 ");
+    for (float v : {0.15f, 1.234567e-4f, 9.5e-5f, 1.5e7f, -7.25f}) {
+        auto back = datafile::ParseDataNumber(datafile::FormatGeneralSingle(v));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(static_cast<float>(*back), v);
+    }
+}
+
 TEST(DataNumberForm, PrintFormPutsTheSignPlaceAndOneBlankAfter) {
     EXPECT_EQ(datafile::PrintFormInteger(2) + datafile::PrintFormInteger(500), " 2  500 ");
     EXPECT_EQ(datafile::PrintFormInteger(-3), "-3 ");

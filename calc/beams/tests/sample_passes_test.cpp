@@ -41,12 +41,7 @@ class SamplePasses : public loadstest::SampleSequence, public ::testing::WithPar
     // and the run stops after `passes` passes. Returns the message lines.
     std::vector<std::string> RunPasses(int passes, const std::function<void(int16_t, int16_t)>& afterPass) {
         auto& st = calc::calcSteps();
-        st.PrepareCalculation = [] {
-            calc::PrepareCalculation();
-            core::general().Routes.PolygonFloorDivision = 0;
-        };
-        st.DivideFloorLoads = [] { loadstest::RegisterGridStandInFloors(kFloorDead, kFloorLive); };
-        st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
+        loadstest::UseGridStandInFloors(kFloorDead, kFloorLive);
         int done = 0;
         st.DesignBeamsPass = [&](int16_t pass) {
             const int16_t result = calc::DesignBeamsPass(pass);

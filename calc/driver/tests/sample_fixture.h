@@ -6,11 +6,14 @@
 #include <string>
 
 #include "calc/beams/load_paths.h"
+#include "calc/driver/preparation.h"
+#include "calc/driver/wall_weights.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/polyloads/member_load_lines.h"
 #include "calc/polyloads/support_matrix.h"
+#include "core/general_items.h"
 #include "core/levels.h"
 #include "core/message_log.h"
 #include "datafile/new_project.h"
@@ -71,6 +74,18 @@ inline void RegisterGridStandInFloors(float dead, float live) {
         for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
         calc::AddLoadPathRecord(level, receiver, 0, source, area, 0, unit, loads, "");
     });
+}
+
+// The calculation steps of a sample run in grid mode with those stand-in floors and the wall
+// weights spread onto the members.
+inline void UseGridStandInFloors(float dead, float live) {
+    auto& st = calc::calcSteps();
+    st.PrepareCalculation = [] {
+        calc::PrepareCalculation();
+        core::general().Routes.PolygonFloorDivision = 0;
+    };
+    st.DivideFloorLoads = [dead, live] { RegisterGridStandInFloors(dead, live); };
+    st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
 }
 
 // The same as floor lines of the members in polygon mode, after the support matrix is built.
