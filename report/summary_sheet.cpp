@@ -9,6 +9,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/floors/summary_reactions.h"
+#include "calc/horizontal/stiffness_ratio.h"
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/load_takedown.h"
 #include "core/app_state.h"
@@ -432,8 +433,13 @@ void WriteDriftSections(const SummarySenses& senses) {
                         v[1] = l.InverseDriftAngles[calc::DriftIndex(1, s, dir, k)];
                     }
                     if (kind == 2 && (g.Route2[static_cast<size_t>(dir)] != 0 || plan.StructureKind == 1)) {
-                        // The stiffness ratios come from the report's stiffness-ratio section.
-                        core::NotImplemented("StiffnessRatios");
+                        // The calculation computes the stiffness ratios right after the
+                        // storey drifts, so they are current here.
+                        v[2] = 1000 * l.StoreyDrifts[calc::DriftIndex(1, s, dir, k)];
+                        v[3] = l.InverseDriftAngles[calc::DriftIndex(1, s, dir, k)];
+                        v[4] = calc::stiffnessRatios().StiffnessRatios(s, dir, k);
+                        v[5] = 1.0f;
+                        rmin = std::min(rmin, v[4]);
                     }
                     I(dir);
                     I(s);

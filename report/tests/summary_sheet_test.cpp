@@ -1,6 +1,8 @@
 // The summary-sheet block of the calculation output file, from hand-filled tables.
 #include "report/summary_sheet.h"
 
+#include "calc/horizontal/stiffness_ratio.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -326,6 +328,37 @@ TEST_F(SummarySheet, TheOutputFileCarriesTheBlockAfterTheFoundationWeights) {
     EXPECT_LT(ext, block);
     EXPECT_LT(block, last);
     EXPECT_EQ(text.find(":PAGEREF", block + 3), std::string::npos);
+}
+
+TEST_F(SummarySheet, SecondaryDesignAddsTheStiffnessRatios) {
+    core::general().SecondaryDesign = 1;
+    core::general().Route2 = {1, 0};
+    auto& r = calc::stiffnessRatios();
+    r.StiffnessRatios(2, 0, 0) = 1.1f, r.StiffnessRatios(2, 0, 1) = 0.9f;
+    r.StiffnessRatios(1, 0, 0) = 0.95f, r.StiffnessRatios(1, 0, 1) = 1.05f;
+    r.StiffnessRatios(2, 1, 0) = 1.0f, r.StiffnessRatios(2, 1, 1) = 1.0f;
+    r.StiffnessRatios(1, 1, 0) = 1.0f, r.StiffnessRatios(1, 1, 1) = 0.85f;
+    {
+        // A timber building lists them in both directions; the smallest follows the block.
+        const Lines lines = SplitLines(Block());
+        const Lines drift = Section(lines, ":GAIYOU07010");
+        ASSERT_EQ(drift.size(), 9u);
+        EXPECT_EQ(drift[0], " 8  2 ");
+        EXPECT_EQ(drift[1], " 0  2  0  2.8  3.5  800.0  3.5  800.0  1.1  1.0 ");
+        EXPECT_EQ(drift[2], " 0  2  1  2.8  0.0  0.0  0.0  0.0  0.9  1.0 ");
+        EXPECT_EQ(drift[5], " 1  2  0  2.8  0.0  0.0  0.0  0.0  1.0  1.0 ");
+        EXPECT_EQ(Section(lines, ":GAIYOU07011"), Lines{" 0.85 "});
+    }
+    {
+        // Over a concrete ground storey only the directions designed by route 2 have them.
+        core::plan().StructureKind = 2;
+        const Lines lines = SplitLines(Block());
+        const Lines drift = Section(lines, ":GAIYOU07010");
+        ASSERT_EQ(drift.size(), 9u);
+        EXPECT_EQ(drift[2], " 0  2  1  2.8  0.0  0.0  0.0  0.0  0.9  1.0 ");
+        EXPECT_EQ(drift[5], " 1  2  0  2.8  0.0  0.0  -32768.0  -32768.0  -32768.0  -32768.0 ");
+        EXPECT_EQ(Section(lines, ":GAIYOU07011"), Lines{" 0.9 "});
+    }
 }
 
 TEST_F(SummarySheet, ValuesOutsideTheTablesAreWrittenAsMarkedValues) {
