@@ -17,6 +17,7 @@
 #include "calc/members/column_result_record.h"
 #include "calc/members/member_checks.h"
 #include "calc/members/tests/column_fixture.h"
+#include "calc/loads/load_takedown.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
@@ -79,6 +80,15 @@ TEST_F(ColumnCheckSample, RecordsAndCsvOfEveryLiveColumn) {
         e.LargeRatioFile = datafile::FileChannel::ForWritingText();
         e.ResultFileT = datafile::FileChannel::ForWritingText();
         ngBefore = e.NgCount;
+        // Two columns of the lowest storey made far too slender to pass.
+        auto& plan = core::plan();
+        int thinned = 0;
+        for (int k = 0; k < plan.ColumnCount[plan.LowestStorey] && thinned < 2; ++k) {
+            core::ColumnRecord& c = plan.ColumnTable[plan.LowestStorey][k];
+            if (c.Deleted != 0 || calc::takedown().NodeLoadTable(0, plan.LowestStorey, c.X, c.Y) <= 0) continue;
+            c.Size = 30;
+            ++thinned;
+        }
         calc::ColumnCheckTable();
         eng::FlushReportBlock();
         reported = true;
@@ -142,6 +152,7 @@ TEST_F(ColumnCheckSample, RecordsAndCsvOfEveryLiveColumn) {
             EXPECT_EQ(f[35], std::to_string(c.OutlinePosition));
             ngRows += f[34] == "1" ? 1 : 0;
         }
+    EXPECT_GE(ngRows, 2);
     EXPECT_EQ(eng::lineEngine().NgCount - ngBefore, ngRows);
 }
 
