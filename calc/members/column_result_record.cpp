@@ -18,6 +18,7 @@
 #include "datafile/file_channel.h"
 #include "datafile/section_order.h"
 #include "geometry/outlines.h"
+#include "platform/files.h"
 #include "report/engine/line_engine.h"
 
 namespace calc {
@@ -341,7 +342,7 @@ void WriteColumnCsv(datafile::FileChannel& csv) {
     if (path.empty()) return;
     std::unique_ptr<datafile::FileChannel> in;
     try {
-        in = datafile::FileChannel::ForReading(path);
+        in = datafile::FileChannel::ForReading(platform::ResolvePath(path).string());
     } catch (const core::RunError&) {
         return;
     }
