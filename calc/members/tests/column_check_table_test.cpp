@@ -136,7 +136,9 @@ TEST(ColumnCheckTemplate, SevenLinesAndTheirCellStops) {
     EXPECT_EQ(calc::ColumnCheckStops(), stops);
     // Every cell but the y name begins just behind a "│" of the empty row.
     for (std::size_t i = 1; i <= 12; ++i)
-        if (i != 2) EXPECT_EQ(core::MidBytes(t[5], stops[i] - 2, 2), "│") << i;
+        if (i != 2) {
+            EXPECT_EQ(core::MidBytes(t[5], stops[i] - 2, 2), "│") << i;
+        }
 }
 
 TEST_F(ColumnTable, RowsLegendsAndBorders) {
@@ -488,7 +490,9 @@ TEST_F(ColumnTable, CsvReadsOnlyWhatTheFileHolds) {
         SCOPED_TRACE(c.what);
         const Lines rows = rowsOf(c.text);
         EXPECT_EQ(rows.size(), c.lines);
-        if (!rows.empty()) EXPECT_EQ(rows[0].substr(0, 7), ",\"階\",");
+        if (!rows.empty()) {
+            EXPECT_EQ(rows[0].substr(0, 7), ",\"階\",");
+        }
         for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i].substr(0, 5), c.prefix);
     }
 }
@@ -502,7 +506,7 @@ TEST_F(ColumnTable, CsvDoublesQuotesInNames) {
 }
 
 TEST_F(ColumnTable, CsvFromAMissingOutputFileIsEmpty) {
-    for (const std::string path : {std::string(), std::string("/nonexistent/folder/none.JDO")}) {
+    for (const std::string& path : {std::string(), std::string("/nonexistent/folder/none.JDO")}) {
         calc::driver().ResultDataPath = path;
         auto csv = datafile::FileChannel::ForWritingText();
         calc::WriteColumnCsv(*csv);
