@@ -233,6 +233,11 @@ double PositiveQuadraticRoot(double a, double b, double c) {
     return x1;
 }
 
+TopRatioLists& topRatioLists() {
+    static TopRatioLists lists;
+    return lists;
+}
+
 void InitTopRatios(TopRatioList& list) {
     list = TopRatioList{};
 }

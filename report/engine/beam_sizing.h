@@ -73,4 +73,11 @@ void InitTopRatios(TopRatioList& list);
 // Inserts the pair; an equal ratio goes after the entries it equals.
 void AddTopRatio(TopRatioList& list, int16_t member, float ratio);
 
+// The four lists the member-check tables of a report fill, one kind of ratio each; a table
+// empties them where it starts a new group of members.
+struct TopRatioLists {
+    TopRatioList TopRatios1, TopRatios2, TopRatios3, TopRatios4;
+};
+TopRatioLists& topRatioLists();
+
 }  // namespace report::engine

@@ -11,6 +11,7 @@ FigureServices DefaultFigureServices() {
     f.DrawStoreyPlan = [](int16_t, int16_t, int16_t, int16_t, int16_t) {
         core::NotImplemented("DrawStoreyPlan");
     };
+    f.ColumnTableForm = []() -> int16_t { core::NotImplemented("ColumnTableForm"); };
     return f;
 }
 

@@ -16,40 +16,15 @@
 #include "calc/driver/wall_weights.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/loads/tests/takedown_fixture.h"
+#include "calc/members/tests/column_fixture.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 
 namespace {
 
-// Timber kind 5: Fc 2200, Fb 2800, Fcv 600 N/cm2. A 105 mm column of storey 1 at (2, 2) with a
-// 30 x 90 mm tenon, node loads 10, 12, 9 and 11 kN in cases 0..3, on the allowable-stress route
-// outside a heavy-snow area with the strict bearing rule.
-class ColumnDesign : public takedowntest::TakedownFixture {
+class ColumnDesign : public columntest::OneColumnFixture {
   protected:
-    void SetUp() override {
-        TakedownFixture::SetUp();
-        calc::DimensionTraceTables();
-        auto& g = core::general();
-        g.TimberStrengthTable[5].Strengths = {2200, 1700, 2800, 240, 600, 1000000, 0, 0, 0};
-        g.TimberMaterialClass[5] = 0;
-        g.TenonSize = {30, 90};
-        g.Routes.AllowableStressRoute = 1;
-        g.ShortTermEmbedmentCheck = 1;
-        g.StrictLowestStoreyEmbedment = 1;
-        g.StoreyHeightDifference = 0.3f;
-        auto& d = calc::driver();
-        d.CaseStressFactors = {1.0f, 1.1f, 1.0f, 2.0f, 1.0f, 1.1f, 0.8f, 2.0f};
-        d.EmbedmentCaseFactors = {1.5f, 2.0f, 1.5f, 2.0f};
-        d.StoreySillGrades[1] = d.StoreySillGrades[2] = 5;
-        calc::loads().VelocityPressure = 1000;
-        k_ = Column(1, 2, 2);
-        auto& c = Col();
-        c.Size = 105, c.Grade = 5, c.TenonWidth = 30, c.TenonDepth = 90;
-        const float loads[4] = {10000, 12000, 9000, 11000};
-        for (int n = 0; n < 4; ++n) calc::takedown().NodeLoadTable(n, 1, 2, 2) = loads[n];
-    }
-    core::ColumnRecord& Col() { return core::plan().ColumnTable[1][k_]; }
     static const calc::CurrentColumnBlock& Block() { return calc::currentColumnBlock(); }
     static bool Logged(const std::string& text) {
         const auto lines = LogLines();
@@ -61,7 +36,6 @@ class ColumnDesign : public takedowntest::TakedownFixture {
         const double lambda = 2.9 / (10.5f / 3.46f) * 100;
         return 1 / (1.3 - 0.01 * lambda);
     }
-    int16_t k_ = 0;
 };
 
 TEST(ColumnBuckling, FactorAtTheBoundsOfTheThreeRanges) {
@@ -197,13 +171,8 @@ class ColumnDesignSample : public loadstest::SampleSequence {};
 TEST_F(ColumnDesignSample, LongTermRatioOfThreeColumnsByHand) {
     loadstest::LoadSampleHouse("two_storey_house.Jdt");
     const char* const stop = "the column check stops after the takedown";
+    columntest::UseStandInFloorSteps();
     auto& st = calc::calcSteps();
-    st.PrepareCalculation = [] {
-        calc::PrepareCalculation();
-        core::general().Routes.PolygonFloorDivision = 0;
-    };
-    st.DivideFloorLoads = [] { loadstest::RegisterGridStandInFloors(600, 1300); };
-    st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
     st.TakeDownStoreyLoads = [&](int16_t mode) {
         calc::TakeDownStoreyLoads(mode);
         throw core::RunError(0, stop);

@@ -1,0 +1,31 @@
+#pragma once
+// The result record of one checked column, written as 13 text lines into the ":WHASHIRA"
+// section of its storey in the result records file ("PRINTT.TMP"), which the calculation output
+// file takes over; and the column list of the CSV export, read back from the output file.
+#include <cstdint>
+#include <string>
+
+namespace datafile {
+class FileChannel;
+}
+
+namespace calc {
+
+// The record of column `entry` of `storey` from currentColumnBlock() (DesignColumn must have
+// run for it just before), its column record and the tie-down hardware tables, with the table's
+// judgement (1 NG, 0 OK), into the report run's result records file; nothing when that file is
+// not open (a printer run).
+void WriteColumnResultRecord(int16_t storey, int16_t entry, int16_t judgement);
+
+// The load name as a record line: a leading ":" would read as a section head, so such a name
+// gets a leading blank, and line breaks become blanks.
+std::string ColumnRecordLoadName(const std::string& name);
+
+// One CSV row per column record of the calculation output file driver().ResultDataPath, the
+// header line just before the first row; nothing when the file is missing, unreadable or holds
+// no column.
+void WriteColumnCsv(datafile::FileChannel& csv);
+// The same from the text of an output file.
+void WriteColumnCsvFromText(const std::string& text, datafile::FileChannel& csv);
+
+}  // namespace calc
