@@ -249,8 +249,9 @@ std::string CsvOutlinePosition(int32_t storey, float xv, float yv) {
 }
 
 std::string ColumnCsvRow(int32_t storey, const ColumnRecordFields& r) {
-    const float longFk = core::MaxSingle(r(9, 8), r(12, 8));
-    const float shortFk = core::MaxSingle(core::MaxSingle(r(10, 8), r(11, 8)), r(13, 8));
+    // The record keeps fk in N/cm2 as the check used it; the CSV heads these columns N/mm2.
+    const float longFk = core::MaxSingle(r(9, 8), r(12, 8)) / 100.0f;
+    const float shortFk = core::MaxSingle(core::MaxSingle(r(10, 8), r(11, 8)), r(13, 8)) / 100.0f;
     float bearing = 0;
     for (int l = 9; l <= 13; ++l) bearing = core::MaxSingle(bearing, r(l, 10));
     const std::vector<std::string> fields = {
