@@ -122,27 +122,27 @@ void MergeObliqueEdges(int16_t level, std::vector<geometry::Segment>& edges) {
 
 void ClearLoadAreaLines() {
     auto& t = polyLoads();
-    if (t.LoadAreaLineCapacity == 0) {
-        t.LoadAreaLineCapacity = kLoadAreaLineStep;
-        t.LoadAreaLines.Dimension(core::kLastLevel, t.LoadAreaLineCapacity);
+    if (t.LoadAreaPolygonCapacity == 0) {
+        t.LoadAreaPolygonCapacity = kLoadAreaLineStep;
+        t.LoadAreaPolygons.Dimension(core::kLastLevel, t.LoadAreaPolygonCapacity);
     }
-    t.LoadAreaLineCount.fill(0);
+    t.LoadAreaPolygonCount.fill(0);
 }
 
 void AddLoadAreaLine(int16_t level, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     auto& t = polyLoads();
-    if (t.LoadAreaLineCapacity == 0) ClearLoadAreaLines();
-    int16_t& count = t.LoadAreaLineCount.at(static_cast<std::size_t>(level));
-    t.LoadAreaLines(level, count) = {x0, y0, x1, y1};
+    if (t.LoadAreaPolygonCapacity == 0) ClearLoadAreaLines();
+    int16_t& count = t.LoadAreaPolygonCount.at(static_cast<std::size_t>(level));
+    t.LoadAreaPolygons(level, count) = {x0, y0, x1, y1};
     ++count;
-    if (count <= t.LoadAreaLineCapacity) return;
-    const int16_t old = t.LoadAreaLineCapacity;
-    t.LoadAreaLineCapacity = static_cast<int16_t>(old + kLoadAreaLineStep);
+    if (count <= t.LoadAreaPolygonCapacity) return;
+    const int16_t old = t.LoadAreaPolygonCapacity;
+    t.LoadAreaPolygonCapacity = static_cast<int16_t>(old + kLoadAreaLineStep);
     core::Table<LoadAreaLine, 2> grown;
-    grown.Dimension(core::kLastLevel, t.LoadAreaLineCapacity);
+    grown.Dimension(core::kLastLevel, t.LoadAreaPolygonCapacity);
     for (int16_t l = 0; l <= core::kLastLevel; ++l)
-        for (int16_t k = 0; k <= old; ++k) grown(l, k) = t.LoadAreaLines(l, k);
-    t.LoadAreaLines = std::move(grown);
+        for (int16_t k = 0; k <= old; ++k) grown(l, k) = t.LoadAreaPolygons(l, k);
+    t.LoadAreaPolygons = std::move(grown);
 }
 
 void BuildLoadAreaLines(int16_t level) {

@@ -35,8 +35,8 @@ class AreaDrawingLinesTest : public ::testing::Test {
     static std::vector<Line> Lines(int16_t level) {
         const auto& t = calc::polyLoads();
         std::vector<Line> out;
-        for (int16_t k = 0; k < t.LoadAreaLineCount.at(static_cast<std::size_t>(level)); ++k) {
-            const calc::LoadAreaLine& l = t.LoadAreaLines(level, k);
+        for (int16_t k = 0; k < t.LoadAreaPolygonCount.at(static_cast<std::size_t>(level)); ++k) {
+            const calc::LoadAreaLine& l = t.LoadAreaPolygons(level, k);
             out.push_back({l.X0, l.Y0, l.X1, l.Y1});
         }
         return out;
@@ -110,20 +110,20 @@ TEST_F(AreaDrawingLinesTest, LevelWithoutEdgesAddsNothing) {
 
 TEST_F(AreaDrawingLinesTest, TableGrowsForEveryLevelKeepingItsLines) {
     auto& t = calc::polyLoads();
-    ASSERT_EQ(t.LoadAreaLineCapacity, calc::kLoadAreaLineStep);
+    ASSERT_EQ(t.LoadAreaPolygonCapacity, calc::kLoadAreaLineStep);
     calc::AddLoadAreaLine(1, 1, 2, 3, 4);
     std::vector<Line> edges;
     for (int32_t k = 0; k < 501; ++k) edges.push_back({0, 1000 * k, 5000, 1000 * k});
     Edges(6, edges);
     calc::BuildLoadAreaLines(6);
 
-    EXPECT_EQ(t.LoadAreaLineCapacity, 2 * calc::kLoadAreaLineStep);
+    EXPECT_EQ(t.LoadAreaPolygonCapacity, 2 * calc::kLoadAreaLineStep);
     EXPECT_EQ(Lines(6), edges);
     EXPECT_EQ(Lines(1), std::vector<Line>({{1, 2, 3, 4}}));
 
     // A new division empties the lines and keeps the capacity.
     calc::ClearLoadAreaLines();
-    EXPECT_EQ(t.LoadAreaLineCapacity, 2 * calc::kLoadAreaLineStep);
+    EXPECT_EQ(t.LoadAreaPolygonCapacity, 2 * calc::kLoadAreaLineStep);
     EXPECT_TRUE(Lines(6).empty());
     EXPECT_TRUE(Lines(1).empty());
 }
