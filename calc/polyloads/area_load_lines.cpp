@@ -146,10 +146,9 @@ void AppendCantileverShare(const AreaLoads& a, double sideZeroArea, double total
         capacity += kCantileverLoadStep;
         t.CantileverLoadList.Redimension(capacity - 1);
     }
-    const double share = sideZeroArea / total;
-    t.CantileverLoadList[count] = {static_cast<float>((a.loads.G + a.loads.P) * share),
-                                   static_cast<float>(a.loads.S * share),
-                                   static_cast<float>((a.loads.G + a.loads.Pe) * share), level, entry};
+    const auto share = [&](double load) { return static_cast<float>(load * sideZeroArea / total); };
+    t.CantileverLoadList[count] = {share(a.loads.G + a.loads.P), share(a.loads.S), share(a.loads.G + a.loads.Pe),
+                                   level, entry};
     ++count;
 }
 
