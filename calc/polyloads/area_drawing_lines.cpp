@@ -132,7 +132,7 @@ void ClearLoadAreaLines() {
 void AddLoadAreaLine(int16_t level, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     auto& t = polyLoads();
     if (t.LoadAreaPolygonCapacity == 0) ClearLoadAreaLines();
-    int16_t& count = t.LoadAreaPolygonCount.at(static_cast<std::size_t>(level));
+    int16_t& count = t.LoadAreaPolygonCount[core::CheckedIndex(level, t.LoadAreaPolygonCount.size())];
     t.LoadAreaPolygons(level, count) = {x0, y0, x1, y1};
     ++count;
     if (count <= t.LoadAreaPolygonCapacity) return;
