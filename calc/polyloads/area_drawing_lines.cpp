@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/loads/floor_division.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "core/checked_table.h"
 #include "core/plan.h"
@@ -27,22 +28,6 @@ struct AxisEdge {
     int32_t high = 0;
 };
 
-// Inserts value into the ascending breakpoints 1..count (entry 0 the sentinel), growing the
-// list when needed, unless a breakpoint lies within the tolerance of it.
-void InsertDrawingBreakpoint(std::vector<int32_t>& points, int32_t& count, int32_t value) {
-    int32_t i = count;
-    while (i >= 1) {
-        if (std::llabs(static_cast<long long>(points[static_cast<std::size_t>(i)]) - value) < kDrawingLineTolerance)
-            return;
-        if (points[static_cast<std::size_t>(i)] < value) break;
-        --i;
-    }
-    if (points.size() < static_cast<std::size_t>(count) + 2) points.resize(static_cast<std::size_t>(count) + 2);
-    for (int32_t k = count; k > i; --k) points[static_cast<std::size_t>(k) + 1] = points[static_cast<std::size_t>(k)];
-    points[static_cast<std::size_t>(i) + 1] = value;
-    ++count;
-}
-
 bool CoordinatesWithinTolerance(int32_t a, int32_t b) {
     return std::llabs(static_cast<long long>(a) - b) <= kDrawingLineTolerance;
 }
@@ -52,7 +37,8 @@ bool CoordinatesWithinTolerance(int32_t a, int32_t b) {
 template <class Emit>
 void MergeAxisEdges(const std::vector<AxisEdge>& edges, Emit emit) {
     std::vector<uint8_t> taken(edges.size(), 0);
-    std::vector<int32_t> points(1, kBreakpointSentinel);
+    core::List<int32_t> points;
+    points.Dimension(0);
     std::vector<int32_t> coverage;
     std::vector<const AxisEdge*> group;
     for (std::size_t seed = 0; seed < edges.size(); ++seed) {
@@ -68,13 +54,13 @@ void MergeAxisEdges(const std::vector<AxisEdge>& edges, Emit emit) {
         int32_t count = 0;
         points[0] = kBreakpointSentinel;
         for (const AxisEdge* e : group) {
-            InsertDrawingBreakpoint(points, count, e->low);
-            InsertDrawingBreakpoint(points, count, e->high);
+            InsertBreakpointWithin(points, count, e->low, kDrawingLineTolerance);
+            InsertBreakpointWithin(points, count, e->high, kDrawingLineTolerance);
         }
         coverage.assign(static_cast<std::size_t>(count) + 1, 0);
         for (int32_t i = 1; i < count; ++i) {
-            const long long from = points[static_cast<std::size_t>(i)];
-            const long long to = points[static_cast<std::size_t>(i) + 1];
+            const long long from = points[i];
+            const long long to = points[i + 1];
             for (const AxisEdge* e : group) {
                 if (static_cast<long long>(e->high) + kDrawingLineTolerance < to) continue;
                 if (static_cast<long long>(e->low) - kDrawingLineTolerance > from) continue;
@@ -89,7 +75,7 @@ void MergeAxisEdges(const std::vector<AxisEdge>& edges, Emit emit) {
             }
             int32_t k = i;
             while (coverage[static_cast<std::size_t>(k)] != 0) coverage[static_cast<std::size_t>(k++)] = 0;
-            emit(coordinate, points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(k)]);
+            emit(coordinate, points[i], points[k]);
             i = k;
         }
     }
