@@ -13,7 +13,9 @@
 // assignment, cut-outs around columns, ordering by receiver, outline segments, division
 // lines. Coordinates are absolute metres as singles; comparisons use 0.0001 m (0.001 m in
 // the cut-outs).
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "core/checked_table.h"
@@ -153,6 +155,30 @@ void BuildDivisionLines(int16_t pass, int16_t level, int16_t storey);
 // Inserts value into the ascending list entries 1..count (entry 0 a sentinel) unless an entry
 // lies within 0.0001 of it.
 void InsertBreakpoint(core::List<float>& list, int32_t& count, float value);
+
+// The distance of two breakpoints: in single precision for plan metres, widened for polygon units.
+inline float BreakpointGap(float a, float b) {
+    return std::fabs(a - b);
+}
+inline int64_t BreakpointGap(int32_t a, int32_t b) {
+    return std::llabs(static_cast<int64_t>(a) - b);
+}
+
+// Inserts value into the ascending list entries 1..count (entry 0 a sentinel below every value),
+// growing the list when it is full, unless an entry lies closer to it than `tolerance`.
+template <class T>
+void InsertBreakpointWithin(core::List<T>& list, int32_t& count, T value, T tolerance) {
+    int32_t i = count;
+    while (i >= 1) {
+        if (BreakpointGap(list[i], value) < tolerance) return;
+        if (list[i] < value) break;
+        --i;
+    }
+    if (list.UpperBound() < count + 1) list.Redimension(count + 1);
+    for (int32_t k = count; k > i; --k) list[k + 1] = list[k];
+    list[i + 1] = value;
+    ++count;
+}
 void AppendOutlineSegment(int16_t level, float x1, float y1, float x2, float y2, int16_t support);
 void AppendDivisionLine(int16_t level, float x1, float y1, float x2, float y2, int16_t kind);
 

@@ -98,16 +98,7 @@ void CutOutAroundColumns(int16_t level) {
 }
 
 void InsertBreakpoint(core::List<float>& list, int32_t& count, float value) {
-    int32_t i = count;
-    while (i >= 1) {
-        if (std::fabs(list[i] - value) < floor_cells::kTolerance) return;
-        if (list[i] < value) break;
-        --i;
-    }
-    if (list.UpperBound() < count + 1) list.Redimension(count + 1);
-    for (int32_t k = count; k > i; --k) list[k + 1] = list[k];
-    list[i + 1] = value;
-    ++count;
+    InsertBreakpointWithin(list, count, value, floor_cells::kTolerance);
 }
 
 namespace {

@@ -166,12 +166,20 @@ void AddCantileverTipLoads(int16_t entry) {
         AddBeamLoadItem(beam_load_kind::kPoint, tip, tip, item);
     }
     if ((b.BeamKind & 0x100) == 0) return;
-    // The polygon floor division lists the floor shares of cantilevers at their free ends; that
-    // list is not built yet, and until it is the division appends nothing.
-    if (polyLoads().LoadAreaNodeCount[0] <= 0) return;
-    (void)entry;
+    // The polygon floor division lists the floor shares on a cantilever's axis; each of this
+    // beam's goes to its free end, without a threshold.
+    const auto& t = polyLoads();
+    if (t.LoadAreaNodeCount[0] <= 0) return;
     if (!CantileverTip(tip)) return;
-    core::NotImplemented("polygon-mode floor loads at the free end of a cantilever");
+    for (int32_t k = 0; k < t.LoadAreaNodeCount[0]; ++k) {
+        const CantileverLoad& share = t.CantileverLoadList[k];
+        if (share.Level != b.Level || share.Entry != entry) continue;
+        ComponentValues item{};
+        item[0] = share.GpShare;
+        item[1] = share.SnowShare;
+        item[18] = share.GpeShare;
+        AddBeamLoadItem(beam_load_kind::kPoint, tip, tip, item);
+    }
 }
 
 }  // namespace

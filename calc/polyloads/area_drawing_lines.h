@@ -2,7 +2,7 @@
 // Drawing lines of the polygon floor division: the edges of every member's merged load areas on
 // one level (polyLoads().LoadAreaEdges) become a clean set of lines - collinear edges that
 // overlap, touch or lie within 100 units of each other merged, an edge two areas share drawn
-// once - stored per level in polyLoads().LoadAreaLines. The distribution diagram and the plan
+// once - stored per level in polyLoads().LoadAreaPolygons. The distribution diagram and the plan
 // figure draw them.
 //
 // Invariant of a level's lines (entries 0..count - 1): an axis-parallel line runs in increasing
@@ -18,7 +18,7 @@ constexpr int16_t kLoadAreaLineStep = 500;
 // table with entries 0..kLoadAreaLineStep per level. Later calls keep the grown capacity.
 void ClearLoadAreaLines();
 
-// Stores the line at entry LoadAreaLineCount[level] and counts it; when the count then exceeds
+// Stores the line at entry LoadAreaPolygonCount[level] and counts it; when the count then exceeds
 // the capacity, the capacity of every level grows by kLoadAreaLineStep, keeping the lines.
 void AddLoadAreaLine(int16_t level, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 

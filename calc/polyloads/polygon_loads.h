@@ -149,11 +149,11 @@ struct PolygonLoadTables {
     int32_t LoadAreaEdgeCount = 0;
     int32_t LoadAreaEdgeCapacity = 0;
 
-    // Drawing lines of the load areas per (level 0..8, entry 0..LoadAreaLineCapacity)
+    // Drawing lines of the load areas per (level 0..8, entry 0..LoadAreaPolygonCapacity)
     // (area_drawing_lines.h); capacity 0 until the first division.
-    core::Table<LoadAreaLine, 2> LoadAreaLines;
-    std::array<int16_t, 9> LoadAreaLineCount{};
-    int16_t LoadAreaLineCapacity = 0;
+    core::Table<LoadAreaLine, 2> LoadAreaPolygons;
+    std::array<int16_t, 9> LoadAreaPolygonCount{};
+    int16_t LoadAreaPolygonCapacity = 0;
 
     // Partitions of the grid joist panels of the level divided last; released at the end of
     // the division.

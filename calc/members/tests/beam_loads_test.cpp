@@ -287,6 +287,27 @@ TEST_F(BeamLoads, ObliqueBeamTakesOnlyItsAddedLoads) {
     EXPECT_EQ(Items(), (std::vector<Item>{{kind::kAddedUniform, 1, 4, 2}, {kind::kPoint, 4, 4, 5000}}));
 }
 
+TEST_F(BeamLoads, CantileverTakesItsPolygonDivisionSharesAtTheFreeEnd) {
+    // Shares of this beam (level 1) go to its free end; those of another entry or level do not.
+    auto& b = LoadBeam(1, 1, 3, 5, 3, 272);
+    const int16_t entry = LastEntry(1);
+    auto& t = calc::polyLoads();
+    t.LoadAreaNodeCount = {3, 20};
+    t.CantileverLoadList.Dimension(19);
+    t.CantileverLoadList[0] = {1200, 300, 1100, 1, entry};
+    t.CantileverLoadList[1] = {999, 9, 99, 1, static_cast<int16_t>(entry + 1)};
+    t.CantileverLoadList[2] = {800, 0, 700, 5, entry};
+    calc::PrepareBeamLoads(1, entry);
+    ASSERT_EQ(Items(), (std::vector<Item>{{kind::kPoint, 5, 5, 1200}}));
+    EXPECT_EQ(b.BeamLoadList[0].Loads[1], 300);
+    EXPECT_EQ(b.BeamLoadList[0].Loads[18], 1100);
+
+    // Fixed at its end, the free end is the start.
+    b.BeamKind = 288;
+    calc::PrepareBeamLoads(1, entry);
+    EXPECT_EQ(Items(), (std::vector<Item>{{kind::kPoint, 1, 1, 1200}}));
+}
+
 TEST_F(BeamLoads, VerticalPointLoadsAtTheNodes) {
     auto& nodes = calc::takedown().NodeLoadTable;
     auto& beams = calc::polyLoads().BeamEndNodeLoads;
