@@ -1,9 +1,12 @@
 #include "calc/polyloads/division_tables.h"
 
+#include <vector>
+
 #include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "core/member_kinds.h"
 #include "geometry/boolean.h"
+#include "geometry/polygon_set.h"
 
 namespace calc {
 
@@ -25,6 +28,56 @@ void AddLoadAreaEdge(int16_t level, const geometry::Point& start, const geometry
         t.LoadAreaEdgeCapacity += kLoadAreaEdgeStep;
         t.LoadAreaEdges.Redimension(t.LoadAreaEdgeCapacity);
     }
+}
+
+void ListMemberAreaEdges() {
+    const auto& t = polyLoads();
+    if (t.LoadAreaCount == 0) return;
+    const auto count = static_cast<std::size_t>(t.LoadAreaCount);
+    std::vector<geometry::PolygonHead> areas;
+    std::vector<int16_t> levels;
+    std::vector<bool> pending(count, true);
+    for (std::size_t a = 0; a < count; ++a) {
+        if (!pending[a]) continue;
+        const LoadAreaRecord& first = t.LoadAreaList[static_cast<int32_t>(a)];
+        geometry::PolygonHead merged;
+        for (std::size_t c = a; c < count; ++c) {
+            const LoadAreaRecord& r = t.LoadAreaList[static_cast<int32_t>(c)];
+            if (!pending[c] || r.Level != first.Level || r.MemberRef != first.MemberRef) continue;
+            pending[c] = false;
+            for (const geometry::PolygonHead& side : r.SideAreas) {
+                if (side.First == -1) continue;
+                if (merged.First == -1) {
+                    geometry::CopyPolygonSet(merged, side);
+                    continue;
+                }
+                geometry::PolygonHead united;
+                geometry::PolygonSetBoolean(merged, side, united, geometry::kBooleanUnion);
+                ReleasePolygonSet(merged);
+                merged = united;
+            }
+        }
+        if (merged.First == -1) continue;
+        areas.push_back(merged);
+        levels.push_back(first.Level);
+    }
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        geometry::PolygonHead ring;
+        std::vector<geometry::PolygonHead> rings;
+        for (geometry::BeginSet(areas[i], ring); ring.First != -1; geometry::NextInSet(ring)) rings.push_back(ring);
+        // Each ring edge once, the closing one included; read from the chain itself, so a ring
+        // that touches itself at a vertex keeps all its edges.
+        for (const geometry::PolygonHead& r : rings) {
+            const std::vector<geometry::Point> points = geometry::RingVertices(r);
+            for (std::size_t k = 0; k < points.size(); ++k)
+                AddLoadAreaEdge(levels[i], points[k], points[(k + 1) % points.size()]);
+        }
+        ReleasePolygonSet(areas[i]);
+    }
+}
+
+bool IsRoofKind(int16_t kind) {
+    return core::MemberKindIs(core::kind_question::kRoof, kind) != 0;
 }
 
 bool IsFloorKind(int16_t kind) {

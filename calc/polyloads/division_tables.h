@@ -20,9 +20,17 @@ void ClearLoadAreaEdges();
 // capacity, the capacity grows by kLoadAreaEdgeStep, keeping the entries.
 void AddLoadAreaEdge(int16_t level, const geometry::Point& start, const geometry::Point& end);
 
+// Lists the edges of every member's load areas: all areas of one carrying member on one level
+// (every floor kind, division code, pass and side) united into one region, whose rings' edges
+// are added once each, in the order of the members' first records.
+void ListMemberAreaEdges();
+
 // Whether a partition of this floor-kind code counts as floor: the floor kind and the user
 // floor kinds.
 bool IsFloorKind(int16_t kind);
+// Whether a partition of this floor-kind code is a roof (with or without ceiling), whose
+// outline spans get eaves.
+bool IsRoofKind(int16_t kind);
 
 // Unites a floor partition's outline into the level's floor area (a copy when the area is still
 // empty). An empty outline leaves the area as it is.

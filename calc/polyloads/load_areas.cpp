@@ -154,4 +154,11 @@ void ClearLoadAreaList() {
     t.LoadAreaCount = 0;
 }
 
+void RefreshLoadAreaBounds(int16_t /*level*/) {
+    auto& t = polyLoads();
+    for (int32_t k = 0; k < t.LoadAreaCount; ++k)
+        for (auto& set : t.LoadAreaList[k].SideAreas)
+            if (set.First != -1) geometry::UpdateSetBounds(set);
+}
+
 }  // namespace calc

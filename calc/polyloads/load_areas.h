@@ -48,4 +48,8 @@ void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& 
 // marked empty (the polygons themselves go with the pools).
 void ClearLoadAreaList();
 
+// Recomputes the bounding box of every side set of every record in use. The whole list is
+// refreshed; `level` names the level whose division has just ended and selects nothing.
+void RefreshLoadAreaBounds(int16_t level);
+
 }  // namespace calc

@@ -67,10 +67,6 @@ PolygonHead PartitionFromEdges(const PartitionEdges& edges) {
         std::vector<Segment>(edges.Edges.begin() + 1, edges.Edges.begin() + 1 + edges.Count));
 }
 
-bool IsRoofKind(int16_t kind) {
-    return core::MemberKindIs(core::kind_question::kRoof, kind) != 0;
-}
-
 // The kind of an Auto partition P: a floor on the level under the lowest timber storey, a roof
 // on the top storey's level and above, otherwise a floor where the storey above covers it and
 // a roof where it does not. `mixed` is set for a partition partly under and partly outside.
