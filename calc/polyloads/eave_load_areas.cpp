@@ -381,6 +381,60 @@ void DivideOverlappingEaveCorners(std::vector<EavePiece>& pieces) {
     }
 }
 
+// The outline back in polygon units (its coordinates are whole multiples of the scale).
+PolygonHead EaveOutlineInUnits(const PolygonHead& outline) {
+    PolygonHead set;
+    for (const PolygonHead& m : EaveSetMembers(outline)) {
+        std::vector<Point> ring = geometry::RingVertices(m);
+        if (ring.empty()) continue;
+        for (Point& p : ring) p = {p.x / kEaveOutlineScale, p.y / kEaveOutlineScale};
+        const PolygonHead polygon = geometry::NewClosedPolygon(ring);
+        if (set.First == -1)
+            set = geometry::NewPolygonSet(polygon);
+        else
+            geometry::AppendToSet(set, polygon);
+    }
+    if (set.First != -1) geometry::UpdateSetBounds(set);
+    return set;
+}
+
+// Eaves lie outside the storey. Where the strips of a slot narrower than twice the overhang
+// reach across it into the other side's plan area, that part is no eave and is cut away (the
+// roof there is divided with its own partition); a piece left with nothing is removed.
+void KeepEavesOutsideOutline(std::vector<EavePiece>& pieces, const PolygonHead& outline) {
+    PolygonHead plan = EaveOutlineInUnits(outline);
+    if (plan.First == -1) return;
+    std::size_t i = 0;
+    while (i < pieces.size()) {
+        PolygonHead inside;
+        geometry::PolygonBoolean(plan, pieces[i].Polygon, inside, geometry::kBooleanIntersection);
+        if (inside.First == -1) {
+            ++i;
+            continue;
+        }
+        ReleasePolygonSet(inside);
+        PolygonHead piece = SetHolding(EaveCopy(pieces[i].Polygon));
+        PolygonHead outside;
+        geometry::PolygonSetBoolean(piece, plan, outside, geometry::kBooleanDifference);
+        ReleasePolygonSet(piece);
+        const std::vector<PolygonHead> parts = EaveSetMembers(outside);
+        geometry::FreePolygon(pieces[i].Polygon);
+        if (parts.empty()) {
+            RemoveEavePiece(pieces, i);
+            continue;
+        }
+        pieces[i].Polygon = EaveCopy(parts.front());
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            EavePiece more = pieces[i];
+            more.Polygon = EaveCopy(parts[k]);
+            pieces.push_back(more);
+        }
+        ReleasePolygonSet(outside);
+        ++i;
+    }
+    geometry::FreePolygonSet(plan);
+}
+
 }  // namespace
 
 std::vector<EaveSpan> EaveOutlineSpans(const PolygonHead& outline, const std::vector<Segment>& segments,
@@ -438,6 +492,7 @@ std::vector<EavePiece> CutEavePieces(int16_t level, const PolygonHead& outline, 
     SettleEaveStrips(pieces, ox, oy);
     CutEaveCornersByStrips(pieces);
     DivideOverlappingEaveCorners(pieces);
+    KeepEavesOutsideOutline(pieces, outline);
     return pieces;
 }
 

@@ -59,8 +59,9 @@ std::vector<EaveSpan> EaveOutlineSpans(const geometry::PolygonHead& outline,
 
 // The eave pieces of the level, settled so that no two overlap: corner squares first (carried
 // by the member at the corner's grid node), then the strips, each replaced by its share where
-// strips meet, squares cut by the strips and overlapping squares divided. The polygons belong
-// to the caller. A corner whose two spans name no common grid node logs internal error 9998
+// strips meet, squares cut by the strips and overlapping squares divided; what still reaches
+// into the outline (across a slot narrower than twice the overhang) is cut away. The polygons
+// belong to the caller. A corner whose two spans name no common grid node logs internal error 9998
 // and gets no square.
 std::vector<EavePiece> CutEavePieces(int16_t level, const geometry::PolygonHead& outline,
                                      const std::vector<geometry::Segment>& segments,

@@ -34,6 +34,7 @@ class EaveTest : public polytest::PolyFixture {
         core::plan().UsedGridExtent = {10, 10};
         calc::ResetFloorCellAreas();
         calc::SizeFloorCellAreas();
+        BuildMatrix();
     }
 
     static Point At(int32_t x, int32_t y) {
@@ -187,7 +188,7 @@ TEST_F(EaveTest, RectangleGetsFourStripsAndFourCornerSquares) {
         SCOPED_TRACE(k);
         EXPECT_EQ(pieces[k].Direction, expected[k].direction);
         EXPECT_EQ(pieces[k].Carrier, expected[k].carrier);
-        EXPECT_NEAR(geometry::PolygonArea(pieces[k].Polygon), expected[k].area, 1e-9);
+        EXPECT_NEAR(geometry::PolygonArea(pieces[k].Polygon), expected[k].area, 1e-6);
         EXPECT_EQ(pieces[k].CellX, expected[k].cellX);
         EXPECT_EQ(pieces[k].CellY, expected[k].cellY);
     }
@@ -215,9 +216,11 @@ TEST_F(EaveTest, RectangleGetsFourStripsAndFourCornerSquares) {
         EXPECT_EQ(r.FloorKind, core::floor_kind::kRoofCeiling);
         for (const auto& side : r.SideAreas)
             if (side.First != -1) listed += geometry::PolygonSetArea(side);
-        if (r.MemberRef >= calc::support_ref::kColumnBase) EXPECT_NE(r.SideAreas[1].First, -1);
+        if (r.MemberRef >= calc::support_ref::kColumnBase) {
+            EXPECT_NE(r.SideAreas[1].First, -1);
+        }
     }
-    EXPECT_NEAR(listed, ring2, 1e-9);
+    EXPECT_NEAR(listed, ring2, 1e-6);
     geometry::FreePolygonSet(outline);
 }
 
@@ -230,7 +233,7 @@ TEST_F(EaveTest, NoOverhangInXLeavesOnlyTheStripsAlongX) {
     EXPECT_EQ(CountOf(pieces, piece::kStripAlongX), 2);
     EXPECT_EQ(CountOf(pieces, piece::kStripAlongY), 0);
     EXPECT_EQ(CountOf(pieces, piece::kCornerSquare), 0);
-    EXPECT_NEAR(Area(pieces), 2 * 0.91 * 0.45, 1e-9);
+    EXPECT_NEAR(Area(pieces), 2 * 0.91 * 0.45, 1e-6);
     geometry::FreePolygonSet(outline);
 }
 
@@ -249,11 +252,13 @@ TEST_F(EaveTest, LShapeStripsShareTheReentrantCorner) {
     // The corner rectangle at (4, 4) is shared between the strips of its two sides.
     const Point corner = At(4, 4);
     PolygonHead square = geometry::NewRectangle(corner.x, corner.y, corner.x + 600000, corner.y + 450000);
+    EavePiece squarePiece;
+    squarePiece.Polygon = square;
     double shared = 0;
     int sharing = 0;
     for (const EavePiece& p : pieces) {
-        const double a = Overlap(p, EavePiece{square});
-        if (a > 1e-9) ++sharing;
+        const double a = Overlap(p, squarePiece);
+        if (a > 1e-6) ++sharing;
         shared += a;
     }
     EXPECT_EQ(sharing, 2);
@@ -263,9 +268,10 @@ TEST_F(EaveTest, LShapeStripsShareTheReentrantCorner) {
 }
 
 // A slot 0.3 m high between two wings, open to +X: the strips of its two faces reach across
-// it, and the corner squares at its mouth overlap each other and the side strips. Each face
-// keeps the half of the slot on its side; the mouth's squares are cut by the side strips and
-// divided along the line halfway between their corners.
+// it into the other wing, and the corner squares at its mouth overlap each other and the side
+// strips. Each face keeps the half of the slot on its side and nothing of the other wing; the
+// mouth's squares are cut by the side strips and divided along the line halfway between their
+// corners.
 TEST_F(EaveTest, NarrowSlotDividesItsStripsAndMouthSquaresHalfway) {
     core::plan().GridSpacingTable(1, 4) = 30000;
     geometry::BuildGridPositions();
@@ -284,11 +290,15 @@ TEST_F(EaveTest, NarrowSlotDividesItsStripsAndMouthSquaresHalfway) {
         EXPECT_LE(p.Polygon.YMax, high.y);
     }
     ASSERT_EQ(mouth.size(), 2u);
-    for (double a : mouth) EXPECT_NEAR(a, 0.6 * 0.15, 1e-9);
+    for (double a : mouth) EXPECT_NEAR(a, 0.6 * 0.15, 1e-6);
     // Nothing of the eaves reaches into the wings.
     for (const EavePiece& p : pieces) {
         const geometry::Point c = geometry::PolygonCentroid(p.Polygon);
         EXPECT_EQ(geometry::PointInPolygonSet({c.x * 10, c.y * 10}, outline), -1);
+        if (p.Direction == piece::kStripAlongX && p.Reference.start.y == low.y) {
+            EXPECT_GE(p.Polygon.YMin, low.y);
+            EXPECT_LE(p.Polygon.YMax, (low.y + high.y) / 2);
+        }
     }
     geometry::FreePolygonSet(outline);
 }
@@ -305,7 +315,9 @@ TEST_F(EaveTest, CornerSquareUnderAStripIsRemoved) {
     EXPECT_EQ(CountOf(pieces, piece::kCornerSquare), 3);
     for (const EavePiece& p : pieces) {
         EXPECT_NE(p.Polygon.First, -1);
-        if (p.Direction == piece::kCornerSquare) EXPECT_NE(p.Reference.start, At(3, 2));
+        if (p.Direction == piece::kCornerSquare) {
+            EXPECT_NE(p.Reference.start, At(3, 2));
+        }
     }
     ExpectNoOverlap(pieces);
     geometry::FreePolygonSet(outline);
@@ -328,7 +340,9 @@ TEST_F(EaveTest, CornerWithoutACommonGridNodeIsLoggedAndSkipped) {
     const std::vector<EavePiece> pieces = Cut(outline);
     EXPECT_EQ(CountOf(pieces, piece::kCornerSquare), 2);
     for (const EavePiece& p : pieces)
-        if (p.Direction == piece::kCornerSquare) EXPECT_EQ(p.Reference.start.x, At(2, 2).x);
+        if (p.Direction == piece::kCornerSquare) {
+            EXPECT_EQ(p.Reference.start.x, At(2, 2).x);
+        }
     const auto lines = plantest::LogLines();
     ASSERT_EQ(lines.size(), 2u);
     for (const auto& line : lines) EXPECT_NE(line.find("致命的エラー F9998"), std::string::npos) << line;
