@@ -45,17 +45,7 @@ void ListMemberAreaEdges() {
             const LoadAreaRecord& r = t.LoadAreaList[static_cast<int32_t>(c)];
             if (!pending[c] || r.Level != first.Level || r.MemberRef != first.MemberRef) continue;
             pending[c] = false;
-            for (const geometry::PolygonHead& side : r.SideAreas) {
-                if (side.First == -1) continue;
-                if (merged.First == -1) {
-                    geometry::CopyPolygonSet(merged, side);
-                    continue;
-                }
-                geometry::PolygonHead united;
-                geometry::PolygonSetBoolean(merged, side, united, geometry::kBooleanUnion);
-                ReleasePolygonSet(merged);
-                merged = united;
-            }
+            for (const geometry::PolygonHead& side : r.SideAreas) UniteIntoPolygonSet(merged, side);
         }
         if (merged.First == -1) continue;
         areas.push_back(merged);
@@ -86,16 +76,7 @@ bool IsFloorKind(int16_t kind) {
 }
 
 void AddToLevelFloorArea(int16_t level, const geometry::PolygonHead& outline) {
-    if (outline.First == -1) return;
-    geometry::PolygonHead& area = polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)];
-    if (area.First == -1) {
-        geometry::CopyPolygonSet(area, outline);
-        return;
-    }
-    geometry::PolygonHead united;
-    geometry::PolygonSetBoolean(area, outline, united, geometry::kBooleanUnion);
-    ReleasePolygonSet(area);
-    area = united;
+    UniteIntoPolygonSet(polyLoads().LevelFloorAreas[static_cast<std::size_t>(level)], outline);
 }
 
 }  // namespace calc

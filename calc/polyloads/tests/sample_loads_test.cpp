@@ -3,6 +3,7 @@
 // columns and struts of the lowest level.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "calc/beams/design_records.h"
@@ -13,11 +14,14 @@
 #include "calc/driver/preparation.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/tests/plan_fixture.h"
+#include "calc/loads/floor_division_areas.h"
+#include "calc/loads/load_takedown.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "calc/polyloads/joist_panel_regions.h"
 #include "calc/polyloads/joist_partitions.h"
 #include "calc/polyloads/member_load_lines.h"
 #include "calc/polyloads/member_loads.h"
+#include "calc/polyloads/partition_sets.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/support_matrix.h"
 #include "core/general_prep.h"
@@ -25,7 +29,9 @@
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
 #include "geometry/boolean.h"
+#include "geometry/grid_positions.h"
 #include "geometry/outlines.h"
+#include "geometry/plan_polygons.h"
 #include "geometry/polygon_set.h"
 
 namespace {
@@ -72,6 +78,28 @@ class SampleLoads : public ::testing::Test {
         return sum;
     }
 
+    // The area of the level's joist-panel cells, each the quadrilateral of its grid points.
+    static double PanelCellArea(int16_t level) {
+        const auto& plan = core::plan();
+        auto corner = [&plan](int16_t x, int16_t y) {
+            const auto& p = plan.GridPointsScaled(x, y);
+            return geometry::Point{p.x, p.y};
+        };
+        double area = 0;
+        for (int16_t x = 1; x <= calc::driver().UsedGridExtentX[level] - 1; ++x) {
+            for (int16_t y = 1; y <= calc::driver().UsedGridExtentY[level] - 1; ++y) {
+                if (plan.JoistPanelGrid(level, x, y).FloorCode == 0) continue;
+                const auto x1 = static_cast<int16_t>(x + 1), y1 = static_cast<int16_t>(y + 1);
+                geometry::PolygonHead cell = geometry::ChainEdgesIntoPolygons(
+                    {{corner(x, y), corner(x1, y)}, {corner(x1, y), corner(x1, y1)},
+                     {corner(x1, y1), corner(x, y1)}, {corner(x, y1), corner(x, y)}});
+                area += geometry::PolygonSetArea(cell);
+                geometry::FreePolygonSet(cell);
+            }
+        }
+        return area;
+    }
+
     // The loads laid on the members: the wall, line-load and point-load lines.
     static double AppliedLoad() {
         const auto& t = calc::polyLoads();
@@ -109,25 +137,10 @@ TEST_F(SampleLoads, JoistPartitionsTileThePanelsAndLieOnTheirCarriers) {
         calc::AllocateSupportMatrix();
         calc::BuildSupportMatrix();
         const auto& plan = core::plan();
-        auto corner = [&plan](int16_t x, int16_t y) {
-            const auto& p = plan.GridPointsScaled(x, y);
-            return geometry::Point{p.x, p.y};
-        };
         int levelsWithPanels = 0;
         int carriedRuns = 0;
         for (int16_t level = 0; level < static_cast<int16_t>(plan.JoistPanelGrid.Extent(0)) && level <= 8; ++level) {
-            double panelArea = 0;
-            for (int16_t x = 1; x <= calc::driver().UsedGridExtentX[level] - 1; ++x) {
-                for (int16_t y = 1; y <= calc::driver().UsedGridExtentY[level] - 1; ++y) {
-                    if (plan.JoistPanelGrid(level, x, y).FloorCode == 0) continue;
-                    const auto x1 = static_cast<int16_t>(x + 1), y1 = static_cast<int16_t>(y + 1);
-                    geometry::PolygonHead cell = geometry::ChainEdgesIntoPolygons(
-                        {{corner(x, y), corner(x1, y)}, {corner(x1, y), corner(x1, y1)},
-                         {corner(x1, y1), corner(x, y1)}, {corner(x, y1), corner(x, y)}});
-                    panelArea += geometry::PolygonSetArea(cell);
-                    geometry::FreePolygonSet(cell);
-                }
-            }
+            const double panelArea = PanelCellArea(level);
             if (panelArea == 0) continue;
             ++levelsWithPanels;
             SCOPED_TRACE(level);
@@ -171,6 +184,68 @@ TEST_F(SampleLoads, JoistPartitionsTileThePanelsAndLieOnTheirCarriers) {
         }
         EXPECT_GT(levelsWithPanels, 0);
         EXPECT_GT(carriedRuns, 0);
+    }
+}
+
+// The whole polygon division of each level: its load areas do not overlap (their union has
+// the area of their sum), and they cover the level's panels and its eave pieces exactly. The
+// two-storey house's eaves form the ring of its 9.1 m x 7.28 m roof with overhangs of 0.6 m
+// and 0.45 m.
+TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
+    for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
+        SCOPED_TRACE(file);
+        LoadAndCheck(file);
+        ASSERT_NE(core::general().Routes.AllowableStressRoute, 0);
+        geometry::BuildStoreyOutlines(0);
+        geometry::BuildGridPositions();
+        calc::ResetFloorCellAreas();
+        calc::ResetLoadPathTables();
+        calc::DistributeFloorLoads();
+        ASSERT_EQ(calc::driver().FloorDivisionAbort, 0);
+        const auto& plan = core::plan();
+        const auto& t = calc::polyLoads();
+        const auto& cells = calc::floorCellAreas();
+        double eaves = 0;
+        int levelsWithAreas = 0;
+        for (int16_t level = 0; level <= 8; ++level) {
+            SCOPED_TRACE(level);
+            double panels = PanelCellArea(level);
+            for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
+                if (plan.FloorPanelTable[k].Level != level) continue;
+                geometry::PolygonHead panel;
+                geometry::PolygonJoistPolygon(k, panel, 1);
+                if (panel.First == -1) continue;
+                panels += std::fabs(geometry::PolygonArea(panel));
+                geometry::FreePolygon(panel);
+            }
+            double levelEaves = 0;
+            for (int32_t k = 0; k < cells.FloorCellAreaCount[0]; ++k)
+                if (cells.FloorCellAreas[k].Level == level) levelEaves += cells.FloorCellAreas[k].Area;
+            eaves += levelEaves;
+
+            double sum = 0;
+            geometry::PolygonHead united;
+            for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
+                const calc::LoadAreaRecord& r = t.LoadAreaList[k];
+                if (r.Level != level) continue;
+                for (const geometry::PolygonHead& side : r.SideAreas) {
+                    if (side.First == -1) continue;
+                    sum += geometry::PolygonSetArea(side);
+                    calc::UniteIntoPolygonSet(united, side);
+                }
+            }
+            const double unionArea = united.First == -1 ? 0 : geometry::PolygonSetArea(united);
+            if (united.First != -1) geometry::FreePolygonSet(united);
+            if (sum > 0) ++levelsWithAreas;
+            EXPECT_NEAR(unionArea, sum, 0.001);
+            EXPECT_NEAR(sum, panels + levelEaves, 0.001);
+        }
+        EXPECT_GT(levelsWithAreas, 1);
+        EXPECT_GT(eaves, 0);
+        if (std::string(file) == "two_storey_house.Jdt") {
+            EXPECT_NEAR(eaves, (9.1 + 1.2) * (7.28 + 0.9) - 9.1 * 7.28, 0.001);
+        }
+        for (const auto& l : plantest::LogLines()) EXPECT_EQ(l.rfind("    Warning!", 0), std::string::npos) << l;
     }
 }
 
