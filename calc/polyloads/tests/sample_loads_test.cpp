@@ -246,6 +246,18 @@ TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
             EXPECT_NEAR(eaves, (9.1 + 1.2) * (7.28 + 0.9) - 9.1 * 7.28, 0.001);
         }
         for (const auto& l : plantest::LogLines()) EXPECT_EQ(l.rfind("    Warning!", 0), std::string::npos) << l;
+
+        // The repeated division of a later storey pass rebuilds every table to the same state.
+        const int32_t areas = t.LoadAreaCount, edges = t.LoadAreaEdgeCount, pieces = cells.FloorCellAreaCount[0];
+        const int32_t loadLines = t.MemberLoadLineCount;
+        const auto drawn = t.LoadAreaPolygonCount;
+        calc::ResetLoadPathTables();
+        calc::DistributeFloorLoads();
+        EXPECT_EQ(t.LoadAreaCount, areas);
+        EXPECT_EQ(t.LoadAreaEdgeCount, edges);
+        EXPECT_EQ(cells.FloorCellAreaCount[0], pieces);
+        EXPECT_EQ(t.MemberLoadLineCount, loadLines);
+        EXPECT_EQ(t.LoadAreaPolygonCount, drawn);
     }
 }
 
