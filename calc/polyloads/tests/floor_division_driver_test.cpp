@@ -54,19 +54,24 @@ class FloorDivisionDriverTest : public polytest::PolyFixture {
         Cell(level, 3, 5, core::floor_kind::kFloor, 0x200);
     }
 
-    // A polygon floor panel whose edges no member carries.
-    static void UncarriedPanel(int16_t level) {
+    // A four-vertex polygon floor panel.
+    static void Panel(int16_t level, const int16_t (&xs)[4], const int16_t (&ys)[4], int16_t kind) {
         auto& plan = core::plan();
         auto& p = plan.FloorPanelTable[plan.FloorPanelCount++];
         p = core::FloorPanelRecord{};
         p.Level = level;
+        p.FloorKind = kind;
         p.VertexCount = 4;
-        const int16_t xs[] = {3, 3, 6, 6}, ys[] = {5, 2, 2, 5};
         for (int v = 0; v < 4; ++v) {
             p.VertexX[v] = xs[v];
             p.VertexY[v] = ys[v];
         }
         calc::driver().LevelPolygonPanelsUsed[level] = -1;
+    }
+
+    // A polygon floor panel whose edges no member carries.
+    static void UncarriedPanel(int16_t level) {
+        Panel(level, {3, 3, 6, 6}, {5, 2, 2, 5}, core::floor_kind::kFloor);
     }
 
     static int CountLines(const std::string& part) {
@@ -120,6 +125,34 @@ TEST_F(FloorDivisionDriverTest, MixedPartitionStopsTheEavesFromItsLevelOn) {
     }
     EXPECT_NEAR(sum, (0.91 + 1.2) * (0.91 + 0.9) - 0.91 * 0.91, 1e-5);
     ExpectNothingAfterTheLevels();
+}
+
+// A roof of polygon panels only: no joist partitions, so the eaves run along the boundary of
+// the panel's region alone, two grid spans a side.
+TEST_F(FloorDivisionDriverTest, PolygonRoofPanelGetsItsEavesFromItsRegion) {
+    const int16_t level = 6;
+    Panel(level, {2, 4, 4, 2}, {2, 2, 4, 4}, core::floor_kind::kRoof);
+    const int16_t ring[][2] = {{2, 2}, {4, 2}, {4, 4}, {2, 4}};
+    for (int k = 0; k < 4; ++k) {
+        const auto* a = ring[k];
+        const auto* b = ring[(k + 1) % 4];
+        AddDesignBeam(level, a[0], a[1], b[0], b[1]);
+        AddColumn(level, a[0], a[1]);
+        for (int t = 0; t < 2; ++t) {
+            if (a[1] == b[1])
+                core::plan().GridCellMap(level, 4 * (2 + t) + 1, 4 * a[1]) = 0x4;
+            else
+                core::plan().GridCellMap(level, 4 * a[0], 4 * (2 + t) + 1) = 0x4;
+        }
+    }
+    calc::DistributeFloorLoads();
+    ASSERT_EQ(calc::driver().FloorDivisionAbort, 0) << ::testing::PrintToString(plantest::LogLines());
+    const auto& cells = calc::floorCellAreas();
+    ASSERT_EQ(cells.FloorCellAreaCount[0], 12);
+    double sum = 0;
+    for (int k = 0; k < 12; ++k) sum += cells.FloorCellAreas[k].Area;
+    EXPECT_NEAR(sum, (1.82 + 1.2) * (1.82 + 0.9) - 1.82 * 1.82, 1e-5);
+    EXPECT_GT(calc::polyLoads().LoadAreaEdgeCount, 0);
 }
 
 // All areas of one member on one level become one region whatever their kinds; its ring's
