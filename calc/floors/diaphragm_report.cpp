@@ -102,8 +102,9 @@ void PrintDiaphragmReport(const std::string& sectionPrefix) {
     bool anyUsable = false;
     for (const auto& hw : core::generalPrep().HardwareList) anyUsable = anyUsable || hw.Tension > kUsableTension;
     if (anyUsable) PrintSpliceHardwareLegend();
+    // A note of nothing but blanks and line breaks counts as blank.
     const std::string& note = g.ReferenceBookTexts[1];
-    if (!core::Trim(note).empty()) {
+    if (!core::Trim(core::StripLineBreaks(note)).empty()) {
         core::OutputTextLines(eng::EscapeMarkup(note), 2);
         eng::EndReportLine();
     }

@@ -14,6 +14,7 @@
 #include "core/general_items.h"
 #include "core/general_prep.h"
 #include "core/plan.h"
+#include "report/engine/line_engine.h"
 
 namespace floorstest {
 
@@ -21,6 +22,8 @@ class DiaphragmFixture : public FloorsFixture {
   protected:
     void SetUp() override {
         FloorsFixture::SetUp();
+        // Contents headings and free texts reach the report through the core's hooks.
+        report::engine::InstallLineEngineHooks();
         SetStoreys(1);
         core::plan().UsedGridExtent = {8, 8};
         auto& h = calc::horizontal();

@@ -429,4 +429,78 @@ TEST_F(DiaphragmReport, SpliceCheckWithoutSplicesPrintsNothing) {
     EXPECT_TRUE(EndFileRun().empty());
 }
 
+TEST_F(DiaphragmReport, SectionBodyLegendNoteAndTablesInOrder) {
+    SetSpliceHardware({5000, 0, 8000});
+    core::general().SpliceHardwareTable[0].Name = "短冊//金物";
+    core::SortHardwareTables();
+    SetBand();
+    const struct {
+        const char* note;
+        bool printed;
+    } notes[] = {{"注記~R一行目\r\n二行目", true}, {" \r\n ", false}, {"", false}};
+    for (const auto& n : notes) {
+        core::general().ReferenceBookTexts[1] = n.note;
+        StartFileRun();
+        // The load section's weight tables come from the torsion step's report; whatever they
+        // do here, everything before them is in the block.
+        try {
+            calc::PrintDiaphragmReport("2.6.");
+        } catch (const core::RunError&) {
+        }
+        const std::vector<std::string> lines = EndFileRun();
+        const std::vector<std::string> expected = {
+            "2.6.1. 構面の単位せん断耐力・許容せん断力表",
+            "",
+            "  TN1 : 水平構面外周横架材端部の必要引張耐力(kN)",
+            "      = 1/2 × Max(単位長さ当たりの許容せん断耐力ΔＱａ)(kN/m) × スパンl(m)",
+            "",
+            "  金物",
+            "   （Ａ）：短冊",
+            "           金物",
+            "            5.000 (kN)",
+            "   （Ｂ）：H1",
+            "            0.000 (kN)",
+            "   （Ｃ）：H2",
+            "            8.000 (kN)",
+            "",
+            "",
+        };
+        EXPECT_EQ(LinesFrom(lines, expected[0], expected.size()), expected) << n.note;
+        const auto note = std::find(lines.begin(), lines.end(), "  注記～R一行目");
+        EXPECT_EQ(note != lines.end(), n.printed) << n.note;
+        if (note != lines.end()) {
+            EXPECT_EQ(*(note + 1), "  二行目");
+            EXPECT_EQ(*(note + 2), "");
+            EXPECT_EQ(*(note + 3), Level(1) + "Ｘ方向");
+        } else {
+            EXPECT_EQ(lines.at(expected.size()), Level(1) + "Ｘ方向") << n.note;
+        }
+    }
+}
+
+TEST_F(DiaphragmReport, NoUsableSpliceHardwareLeavesTheLegendOut) {
+    SetBand();
+    StartFileRun();
+    try {
+        calc::PrintDiaphragmReport("2.6.");
+    } catch (const core::RunError&) {
+    }
+    const std::vector<std::string> lines = EndFileRun();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "2.6.1. 構面の単位せん断耐力・許容せん断力表");
+    EXPECT_EQ(lines[1], Level(1) + "Ｘ方向");
+    EXPECT_EQ(CountLines(lines, "  金物"), 0);
+}
+
+TEST_F(DiaphragmReport, DiagramPagesFollowTheLoadTablesOnPaperWithPullOut) {
+    core::general().BeamJointPullOut = 1;
+    StartPrinterRun();
+    try {
+        calc::PrintDiaphragmLoadTable(1, 1);
+        FAIL() << "the diagram page was not asked for";
+    } catch (const core::RunError& e) {
+        EXPECT_NE(std::string(e.what()).find("PrintDiaphragmDiagramPage"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
