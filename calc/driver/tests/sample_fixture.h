@@ -6,11 +6,13 @@
 #include <string>
 
 #include "calc/beams/load_paths.h"
+#include "calc/driver/preparation.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/polyloads/member_load_lines.h"
 #include "calc/polyloads/support_matrix.h"
+#include "core/general_items.h"
 #include "core/levels.h"
 #include "core/message_log.h"
 #include "datafile/new_project.h"
@@ -99,6 +101,21 @@ inline void RegisterPolygonStandInFloors(float dead, float live) {
 
 // A fresh model for runs of the calculation sequence with some steps replaced: the steps and
 // the driver's hooks back to the real ones before and after each test.
+// Steps of the sample sequences that stop after the first torsion step: the floors divided on
+// the grid (the polygon division of the allowable-stress route is left out) and the member and
+// beam design left out, so the wall-end forces and the beams under the walls are only roughly
+// those of a full run.
+inline void UseGridDivisionWithoutDesign() {
+    auto& st = calc::calcSteps();
+    st.PrepareCalculation = [] {
+        calc::PrepareCalculation();
+        core::general().Routes.PolygonFloorDivision = 0;
+    };
+    st.MarkWallLines = [] {};  // the wall-end forces then keep their plain column-end factors
+    st.TraceBeamLoads = [] {};
+    st.DesignBeamsPass = [](int16_t) -> int16_t { return 0; };
+}
+
 class SampleSequence : public LoadsFixture {
   protected:
     void SetUp() override {

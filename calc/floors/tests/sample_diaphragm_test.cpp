@@ -10,7 +10,6 @@
 
 
 #include "calc/driver/driver_state.h"
-#include "calc/driver/preparation.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/tests/sample_fixture.h"
 #include "calc/floors/diaphragm_check.h"
@@ -33,17 +32,11 @@ class SampleDiaphragm : public loadstest::SampleSequence {
         core::ClearCalcMessages();
         loadstest::LoadSampleHouse(file);
         bool reached = false;
+        // The samples leave the default unit shear strengths of floors and roofs at 0.
+        core::general().FloorShearStrength = 1960;
+        core::general().RoofShearStrength = 980;
+        loadstest::UseGridDivisionWithoutDesign();
         auto& st = calc::calcSteps();
-        st.PrepareCalculation = [] {
-            calc::PrepareCalculation();
-            core::general().Routes.PolygonFloorDivision = 0;
-            // The samples leave the default unit shear strengths of floors and roofs at 0.
-            core::general().FloorShearStrength = 1960;
-            core::general().RoofShearStrength = 980;
-        };
-        st.MarkWallLines = [] {};
-        st.TraceBeamLoads = [] {};
-        st.DesignBeamsPass = [](int16_t) -> int16_t { return 0; };
         st.ComputeLineValuesForDiaphragm = [&reached] {
             reached = true;
             throw core::RunError(0, kDiaphragmSampleStop);
