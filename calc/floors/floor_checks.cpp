@@ -1,11 +1,3 @@
 #include "calc/floors/floor_checks.h"
 
-#include "core/run_error.h"
-
-namespace calc {
-
-void RunDiaphragmCheck() {
-    core::NotImplemented("RunDiaphragmCheck");
-}
-
-}  // namespace calc
+// RunDiaphragmCheck is built in diaphragm_check.cpp, the slab and overturning steps beside it.

@@ -112,6 +112,21 @@ inline void RegisterPolygonStandInFloors(float dead, float live) {
     });
 }
 
+// Steps of the sample sequences that stop after the first torsion step: the floors divided on
+// the grid (the polygon division of the allowable-stress route is left out) and the member and
+// beam design left out, so the wall-end forces and the beams under the walls are only roughly
+// those of a full run.
+inline void UseGridDivisionWithoutDesign() {
+    auto& st = calc::calcSteps();
+    st.PrepareCalculation = [] {
+        calc::PrepareCalculation();
+        core::general().Routes.PolygonFloorDivision = 0;
+    };
+    st.MarkWallLines = [] {};  // the wall-end forces then keep their plain column-end factors
+    st.TraceBeamLoads = [] {};
+    st.DesignBeamsPass = [](int16_t) -> int16_t { return 0; };
+}
+
 // A fresh model for runs of the calculation sequence with some steps replaced: the steps and
 // the driver's hooks back to the real ones before and after each test.
 class SampleSequence : public LoadsFixture {

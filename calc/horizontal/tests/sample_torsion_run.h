@@ -26,14 +26,8 @@ inline bool RunSampleToFirstDiaphragmLoads(const std::string& file) {
     core::ClearCalcMessages();
     loadstest::LoadSampleHouse(file);
     bool reached = false;
+    loadstest::UseGridDivisionWithoutDesign();
     auto& st = calc::calcSteps();
-    st.PrepareCalculation = [] {
-        calc::PrepareCalculation();
-        core::general().Routes.PolygonFloorDivision = 0;
-    };
-    st.MarkWallLines = [] {};  // the wall-end forces then keep their plain column-end factors
-    st.TraceBeamLoads = [] {};
-    st.DesignBeamsPass = [](int16_t) -> int16_t { return 0; };
     st.RunDiaphragmCheck = [] {
         calc::SizeDiaphragmTables();
         calc::ComputeDiaphragmLineLoads();

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/floors/diaphragm_check.h"
+#include "calc/floors/diaphragm_moments.h"
+#include "calc/floors/floor_checks.h"
+#include "calc/floors/tests/diaphragm_fixture.h"
+#include "calc/horizontal/diaphragm_loads.h"
+#include "core/choice_lists.h"
+#include "core/levels.h"
+#include "datafile/output_file.h"
+#include "geometry/grid_positions.h"
+
+namespace {
+
+using floorstest::DiaphragmFixture;
+
+class DiaphragmCheck : public DiaphragmFixture {
+  protected:
+    void SetUp() override {
+        DiaphragmFixture::SetUp();
+        calc::SizeDiaphragmTables();
+    }
+    static calc::DiaphragmTables& T() { return calc::diaphragmTables(); }
+    static int MessageCount(const std::string& text) {
+        int n = 0;
+        for (const std::string& l : MessageLines())
+            if (l.find(text) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(DiaphragmCheck, WeakestSectionListsDistinctStrengthsInOrder) {
+    // Cells of 0.91, 0.91 and 1.82 m along X.
+    core::plan().GridSpacingTable(0, 3) = 182000;
+    geometry::BuildGridPositions();
+    SetCellGrid({{2000, 3000, 2000}, {4000, 4000, 4000}});
+    calc::ComputeBandCapacity(1, 0, 1, 1, 4, 3);
+    EXPECT_EQ(T().DiaphragmUnitShears(1, 0, 1, 0), 2000.0f);
+    EXPECT_EQ(T().DiaphragmUnitShears(1, 0, 1, 1), 3000.0f);
+    EXPECT_EQ(T().DiaphragmUnitShears(1, 0, 1, 2), 0.0f);
+    EXPECT_NEAR(T().DiaphragmSegmentLengths(1, 0, 1, 0), 2.73f, 1e-5);
+    EXPECT_NEAR(T().DiaphragmSegmentLengths(1, 0, 1, 1), 0.91f, 1e-5);
+    EXPECT_NEAR(T().DiaphragmCapacity(1, 0, 1), 8190.0f, 0.01);
+    // Copied to the line inside the band; Max over all cells of the band.
+    EXPECT_EQ(T().DiaphragmCapacity(1, 0, 2), T().DiaphragmCapacity(1, 0, 1));
+    EXPECT_EQ(T().DiaphragmMaxUnitShears(1, 0, 1), 4000.0f);
+    EXPECT_EQ(T().DiaphragmMaxUnitShears(1, 0, 2), 4000.0f);
+    EXPECT_EQ(T().DiaphragmCapacity(1, 0, 3), 0.0f);
+}
+
+TEST_F(DiaphragmCheck, BandCasesInBothDirections) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<float>> cells;  // rows of Y, cells of X from (1, 1)
+        int16_t direction;
+        float capacity;
+        float maxUnit;
+    };
+    const std::vector<Case> cases = {
+        // Equal sums: the first row is the weakest; its strengths are listed.
+        {"equal rows take the first", {{1000, 3000}, {3000, 1000}}, 0, 0.91f * 4000, 3000},
+        {"no floor at all", {{-1, -1}, {-1, -1}}, 0, 0, 0},
+        // An explicit strength 0 counts for nothing.
+        {"zero strength counts nothing", {{0, 2000}, {2000, 2000}}, 0, 0.91f * 2000, 2000},
+        // Direction 1: sections are columns of cells along Y.
+        {"columns in Y", {{1000, 5000}, {1000, 5000}}, 1, 2 * 0.91f * 1000, 5000},
+    };
+    for (const Case& c : cases) {
+        auto& grid = calc::diaphragmGrid().DiaphragmCellGrid;
+        grid.Dimension(core::plan().MaxGrid, core::plan().MaxGrid);
+        grid.Fill(-1);
+        for (std::size_t r = 0; r < c.cells.size(); ++r)
+            for (std::size_t k = 0; k < c.cells[r].size(); ++k) grid(static_cast<int>(k) + 1, static_cast<int>(r) + 1) = c.cells[r][k];
+        calc::SizeDiaphragmTables();
+        calc::ComputeBandCapacity(1, c.direction, 1, 1, 3, 3);
+        EXPECT_NEAR(T().DiaphragmCapacity(1, c.direction, 1), c.capacity, 0.01) << c.name;
+        EXPECT_EQ(T().DiaphragmMaxUnitShears(1, c.direction, 1), c.maxUnit) << c.name;
+    }
+}
+
+TEST_F(DiaphragmCheck, MoreThanThirtyOneStrengthsListThirtyOneAndKeepTheFullSum) {
+    auto& grid = calc::diaphragmGrid().DiaphragmCellGrid;
+    grid.Dimension(core::plan().MaxGrid, core::plan().MaxGrid);
+    grid.Fill(-1);
+    float sum = 0;
+    for (int c = 1; c <= 33; ++c) {
+        grid(c, 1) = 1000.0f + static_cast<float>(c);
+        sum += 0.91f * grid(c, 1);
+    }
+    calc::ComputeBandCapacity(1, 0, 1, 1, 34, 2);
+    EXPECT_EQ(T().DiaphragmUnitShears(1, 0, 1, 30), 1031.0f);
+    EXPECT_NEAR(T().DiaphragmCapacity(1, 0, 1), sum, sum * 1e-5);
+    EXPECT_EQ(MessageCount("F840"), 2);
+}
+
+TEST_F(DiaphragmCheck, SpansAndTensionByBand) {
+    SetFrameLines(1, 0, {1, 4});
+    SetFrameLines(1, 1, {1, 3, 5});
+    SetFloor(1, 1, 1, 4, 5, 2000);
+    SetFloor(1, 1, 1, 2, 2, 3000);
+    calc::RunDiaphragmCheck();
+    // Direction 0 bands between Y lines 1-3 and 3-5: span 1.82 m, TN1 = 1.82 x 3000 / 2.
+    EXPECT_NEAR(T().DiaphragmSpans(1, 0, 1), 1.82f, 1e-5);
+    EXPECT_NEAR(T().JointForces(1, 0, 1), 1.82f * 3000 / 2, 0.01);
+    EXPECT_NEAR(T().JointForces(1, 0, 2), 1.82f * 3000 / 2, 0.01);
+    EXPECT_EQ(T().DiaphragmSpans(1, 0, 2), 0.0f);  // inside the band: no span
+    EXPECT_NEAR(T().JointForces(1, 0, 3), 1.82f * 2000 / 2, 0.01);
+    // The last frame line has no span and no TN1.
+    EXPECT_EQ(T().DiaphragmSpans(1, 0, 5), 0.0f);
+    EXPECT_EQ(T().JointForces(1, 0, 5), 0.0f);
+    // Qa of the first band: the weakest row is row 2 (all 2000) over 2.73 m.
+    EXPECT_NEAR(T().DiaphragmCapacity(1, 0, 1), 2.73f * 2000, 0.01);
+    // Direction 1: one band between X lines 1 and 4.
+    EXPECT_NEAR(T().DiaphragmSpans(1, 1, 1), 2.73f, 1e-5);
+}
+
+TEST_F(DiaphragmCheck, RegionsNumberFloorCellsAndReportACountFallingBehind) {
+    SetFrameLines(1, 0, {1, 3});
+    SetFrameLines(1, 1, {1, 2, 3});
+    SetFloor(1, 1, 1, 2, 2, 2000);
+    SetFloor(1, 2, 1, 3, 2, 3000);
+    // A floor whose cell has no strength (-1): numbered, no region.
+    SetFloor(1, 1, 2, 2, 3, 500, -4);
+    SetFloor(1, 2, 2, 3, 3, 2000);
+    calc::RunDiaphragmCheck();
+    const auto& regions = T().DiaphragmRegions[1];
+    EXPECT_EQ(T().DiaphragmRegionCount[1], 3);
+    ASSERT_GE(regions.size(), 4u);
+    EXPECT_EQ(regions[1].X1, 1);
+    EXPECT_EQ(regions[1].X2, 2);
+    EXPECT_EQ(regions[1].ShearStrength, 2000.0f);
+    EXPECT_EQ(regions[2].ShearStrength, 3000.0f);
+    EXPECT_EQ(regions[3].Y1, 2);
+    EXPECT_EQ(core::plan().JoistPanelGrid(1, 1, 2).RegionIndex, 3);
+    EXPECT_EQ(core::plan().JoistPanelGrid(1, 2, 2).RegionIndex, 4);
+    EXPECT_EQ(MessageCount("F845"), 1);
+}
+
+TEST_F(DiaphragmCheck, OneSpanMomentIsThreeSixteenthsOfVl) {
+    // Span X lines 1..4 (2.73 m), load direction 1; end shears +V and -V/2.
+    SetFrameLines(1, 0, {1, 4});
+    SetFrameLines(1, 1, {1, 4});
+    const double v = 10000;
+    for (int c = 0; c <= 1; ++c)
+        for (int b = 0; b <= 1; ++b) {
+            T().DiaphragmEndShears(1, 0, 1, c, b, 0) = v;
+            T().DiaphragmEndShears(1, 0, 1, c, b, 1) = -v / 2;
+        }
+    calc::ComputeDiaphragmMoments();
+    const double l = 3 * 0.91;
+    const double expected = 3 * v * l / 16;
+    EXPECT_NEAR(T().DiaphragmMfMax(1, 1, 1), expected, expected * 0.001);
+    EXPECT_NEAR(T().DiaphragmMf(1, 1, 1, 1, 0), expected, expected * 0.001);
+    // Copied inside the span, not onto its last line.
+    EXPECT_EQ(T().DiaphragmMfMax(1, 1, 3), T().DiaphragmMfMax(1, 1, 1));
+    EXPECT_EQ(T().DiaphragmMfMax(1, 1, 4), 0.0f);
+    EXPECT_EQ(T().DiaphragmMoments(1, 1, 1, 0).SegmentCount(), 1);
+}
+
+TEST_F(DiaphragmCheck, PullOutTensionFromTheDepthAndAZeroDepth) {
+    core::general().BeamJointPullOut = 1;
+    SetSpliceHardware({5000, 8000});
+    SetFrameLines(1, 0, {1, 4});
+    SetFrameLines(1, 1, {1, 3});
+    for (int c = 0; c <= 1; ++c)
+        for (int b = 0; b <= 1; ++b) {
+            T().DiaphragmEndShears(1, 0, 1, c, b, 0) = 1000;
+            T().DiaphragmEndShears(1, 0, 1, c, b, 1) = -1000;
+            T().DiaphragmEndShears(1, 1, 1, c, b, 0) = 1000;
+            T().DiaphragmEndShears(1, 1, 1, c, b, 1) = -1000;
+        }
+    // An outline segment along X at Y line 1 over the whole span of direction 1: depth 0.
+    auto& plan = core::plan();
+    plan.FloorSegmentTable.Dimension(2);
+    plan.FloorSegmentTable[0] = core::FloorSegmentRecord{1, 1, 4, 1, 1};
+    plan.FloorSegmentCount = 1;
+    calc::ComputeDiaphragmMoments();
+    // Direction 0 (no outline across it): depth from the cell map, X lines 1..9 of the extent.
+    EXPECT_NEAR(T().DiaphragmDepths(1, 0, 1), 8 * 0.91f, 1e-4);
+    EXPECT_NEAR(T().JointForces(1, 0, 1), T().DiaphragmMfMax(1, 0, 1) / T().DiaphragmDepths(1, 0, 1), 0.01);
+    EXPECT_EQ(T().DiaphragmDepths(1, 1, 1), 0.0f);
+    EXPECT_EQ(T().JointForces(1, 1, 1), 1e30f);
+    EXPECT_EQ(calc::SelectHardwareForForce(T().JointForces(1, 1, 1)), calc::kNoSpliceHardware);
+}
+
+TEST_F(DiaphragmCheck, DepthFromTheOutlineTakesTheOuterSegments) {
+    SetFrameLines(1, 0, {1, 4});
+    SetFrameLines(1, 1, {1, 3});
+    auto& plan = core::plan();
+    plan.FloorSegmentTable.Dimension(3);
+    plan.FloorSegmentTable[0] = core::FloorSegmentRecord{1, 1, 1, 1, 3};
+    plan.FloorSegmentTable[1] = core::FloorSegmentRecord{1, 3, 3, 1, 3};
+    plan.FloorSegmentTable[2] = core::FloorSegmentRecord{1, 6, 6, 1, 3};
+    plan.FloorSegmentCount = 3;
+    calc::ComputeDiaphragmMoments();
+    EXPECT_NEAR(T().DiaphragmDepths(1, 0, 1), 5 * 0.91f, 1e-4);
+    EXPECT_EQ(T().DiaphragmDepths(1, 0, 2), 0.0f);  // inside the span: no depth
+}
+
+TEST_F(DiaphragmCheck, SpliceHardwareCoversTheForceWithTheWeakestEntry) {
+    SetSpliceHardware({8000, 12000, 5000});
+    const struct {
+        float force;
+        int16_t entry;
+    } cases[] = {{100, 2}, {5000, 2}, {8000, 0}, {8000.01f, 1}, {12000, 1}, {12000.5f, -2}};
+    for (const auto& c : cases) EXPECT_EQ(calc::SelectHardwareForForce(c.force), c.entry) << c.force;
+    SetSpliceHardware({0, 0, 0});
+    EXPECT_EQ(calc::SelectHardwareForForce(1), calc::kNoSpliceHardware);
+    EXPECT_EQ(calc::SelectHardwareForForce(0), calc::kNoSpliceHardware);
+}
+
+TEST_F(DiaphragmCheck, HardwareLabelsInBrackets) {
+    const struct {
+        int16_t kind, code, style;
+        const char* text;
+    } cases[] = {
+        {2, 0, 1, "（Ａ）"}, {0, 3, 0, "(３)"}, {1, 2, 1, "（い）"}, {2, -2, 1, "（　）"}, {7, 1, 1, "（あ）"},
+        {0, 10, 1, "（１０）"},
+        // Outside the label tables: no hardware.
+        {0, -999, 1, "（　）"}, {0, 11, 1, "（　）"}, {1, 0, 1, "（　）"}, {1, 11, 0, "(　)"}, {2, 10, 1, "（　）"},
+        {2, -4, 1, "（　）"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(calc::HardwareNameInBrackets(c.kind, c.code, c.style), c.text) << c.kind << "," << c.code;
+}
+
+TEST_F(DiaphragmCheck, EveryRunFillsTheSpliceJointList) {
+    core::general().Routes.AllowableStressRoute = 1;
+    SetSpliceHardware({2000});
+    SetFrameLines(1, 0, {1, 4});
+    SetFrameLines(1, 1, {1, 3, 5});
+    SetFloor(1, 1, 1, 4, 5, 2000);
+    calc::RunDiaphragmCheck();
+    const auto& joints = datafile::outputResults().Joints;
+    ASSERT_EQ(joints.size(), 3u);
+    // Pass 0: lines of direction 1 (Y lines) with the forces of load direction 0.
+    EXPECT_EQ(joints[0].Direction, 1);
+    EXPECT_EQ(joints[0].FirstLine, 1);
+    EXPECT_EQ(joints[0].SecondLine, 3);
+    EXPECT_NEAR(joints[0].Force, 1.82f * 2000 / 2, 0.01);
+    EXPECT_EQ(joints[0].Hardware, 1);
+    EXPECT_EQ(joints[1].FirstLine, 3);
+    EXPECT_EQ(joints[2].Direction, 0);
+    EXPECT_NEAR(joints[2].Force, 2.73f * 2000 / 2, 0.01);
+    EXPECT_EQ(joints[2].Hardware, -2);
+}
+
+TEST_F(DiaphragmCheck, ScaleValuesOfTheDiagrams) {
+    SetFrameLines(1, 0, {1, 4});
+    SetFrameLines(1, 1, {1, 3});
+    T().DiaphragmEndShears(1, 1, 1, 1, 0, 1) = -7000;
+    T().DiaphragmEndShears(1, 1, 3, 1, 0, 1) = -9000;  // the last line: no span
+    T().DiaphragmCapacity(1, 0, 1) = 4000;
+    EXPECT_EQ(calc::MaxDiaphragmEndShear(), 7000.0f);
+    EXPECT_EQ(calc::MaxDiaphragmCapacity(), 4000.0f);
+}
+
+}  // namespace
