@@ -95,7 +95,7 @@ TEST_F(FloorDivisionDriverTest, FailedCheckAndMixedPartitionStopEavesAndEdges) {
     UncarriedPanel(2);
     MixedPartition(1);
     FramedRoofCell(1, 8, 8);
-    if (!polytest::RunFloorDivision()) GTEST_SKIP() << "the division's last steps are not built yet";
+    calc::DistributeFloorLoads();
     EXPECT_EQ(calc::driver().FloorDivisionAbort, 2);
     EXPECT_GE(CountLines("のポリゴン根太を受ける部材がありません。"), 1);
     EXPECT_EQ(CountLines("の区画内の根太種別が均一でありません。"), 1);
@@ -113,7 +113,7 @@ TEST_F(FloorDivisionDriverTest, MixedPartitionStopsTheEavesFromItsLevelOn) {
     FramedRoofCell(6, 8, 8);
     calc::SizeFloorCellAreas();
     calc::AddTorsionSource(3, 1, 1, 99.0);
-    if (!polytest::RunFloorDivision()) GTEST_SKIP() << "the division's last steps are not built yet";
+    calc::DistributeFloorLoads();
     EXPECT_EQ(calc::driver().FloorDivisionAbort, 1);
     const auto& cells = calc::floorCellAreas();
     ASSERT_EQ(cells.FloorCellAreaCount[0], 8);
@@ -144,7 +144,7 @@ TEST_F(FloorDivisionDriverTest, PolygonRoofPanelGetsItsEavesFromItsRegion) {
                 core::plan().GridCellMap(level, 4 * a[0], 4 * (2 + t) + 1) = 0x4;
         }
     }
-    if (!polytest::RunFloorDivision()) GTEST_SKIP() << "the division's last steps are not built yet";
+    calc::DistributeFloorLoads();
     ASSERT_EQ(calc::driver().FloorDivisionAbort, 0) << ::testing::PrintToString(plantest::LogLines());
     const auto& cells = calc::floorCellAreas();
     ASSERT_EQ(cells.FloorCellAreaCount[0], 12);

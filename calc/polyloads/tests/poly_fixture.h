@@ -32,21 +32,6 @@ inline void ClearChainHeads() {
     calc::ClearMemberLoadLines();
 }
 
-// Runs the polygon floor division. False when it stopped at one of its last steps (the drawing
-// lines and the member floor lines, built apart from the division) because that step is not
-// built yet on this branch; the caller then skips. Every other error propagates.
-inline bool RunFloorDivision() {
-    try {
-        calc::DistributeFloorLoads();
-        return true;
-    } catch (const core::RunError& e) {
-        const std::string text = e.what();
-        for (const char* step : {"ClearLoadAreaLines", "AddLoadAreaLine", "BuildLoadAreaLines", "BuildMemberLoadLines"})
-            if (text == std::string("not implemented: ") + step) return false;
-        throw;
-    }
-}
-
 class PolyFixture : public plantest::PlanFixture {
   protected:
     void SetUp() override {

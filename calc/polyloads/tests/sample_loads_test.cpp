@@ -200,7 +200,7 @@ TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
         geometry::BuildGridPositions();
         calc::ResetFloorCellAreas();
         calc::ResetLoadPathTables();
-        if (!polytest::RunFloorDivision()) GTEST_SKIP() << "the division's last steps are not built yet";
+        calc::DistributeFloorLoads();
         ASSERT_EQ(calc::driver().FloorDivisionAbort, 0);
         const auto& plan = core::plan();
         const auto& t = calc::polyLoads();
@@ -251,7 +251,7 @@ TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
         const int32_t areas = t.LoadAreaCount, edges = t.LoadAreaEdgeCount, pieces = cells.FloorCellAreaCount[0];
         const int32_t loadLines = t.MemberLoadLineCount;
         calc::ResetLoadPathTables();
-        if (!polytest::RunFloorDivision()) GTEST_SKIP() << "the division's last steps are not built yet";
+        calc::DistributeFloorLoads();
         EXPECT_EQ(t.LoadAreaCount, areas);
         EXPECT_EQ(t.LoadAreaEdgeCount, edges);
         EXPECT_EQ(cells.FloorCellAreaCount[0], pieces);
