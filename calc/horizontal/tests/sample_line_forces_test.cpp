@@ -14,7 +14,9 @@ namespace {
 
 class SampleLineForces : public loadstest::SampleSequence {
   protected:
-    static bool Run(const std::string& file) { return horizontaltest::RunSampleToFirstDiaphragmLoads(file); }
+    static bool Run(const std::string& file, bool ownRoute = false) {
+        return horizontaltest::RunSampleToFirstDiaphragmLoads(file, ownRoute);
+    }
 };
 
 TEST_F(SampleLineForces, LineForcesBalanceOnBothSamples) {
@@ -23,6 +25,18 @@ TEST_F(SampleLineForces, LineForcesBalanceOnBothSamples) {
         const bool reached = Run(file);
         ASSERT_TRUE(reached) << ::testing::PrintToString(MessageLines());
         ASSERT_NE(core::general().Routes.AllowableStressRoute, 0);
+        horizontaltest::ExpectLineForceBalances();
+    }
+}
+
+// The same on the houses' own route: floors divided on their polygon panels, members and beams
+// designed, the whole diaphragm check.
+TEST_F(SampleLineForces, LineForcesBalanceOnTheSamplesOwnRoute) {
+    for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
+        SCOPED_TRACE(file);
+        const bool reached = Run(file, true);
+        ASSERT_TRUE(reached) << ::testing::PrintToString(MessageLines());
+        ASSERT_NE(core::general().Routes.PolygonFloorDivision, 0);
         horizontaltest::ExpectLineForceBalances();
     }
 }

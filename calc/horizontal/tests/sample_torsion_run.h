@@ -20,18 +20,22 @@ namespace horizontaltest {
 
 inline const char* const kSampleTorsionStop = "the test stops after the first diaphragm loads";
 
-// True when the run reached the end of the first diaphragm loads.
-inline bool RunSampleToFirstDiaphragmLoads(const std::string& file) {
+// True when the run reached the end of the first diaphragm loads. With `ownRoute` the house
+// takes its own route: the polygon floor division, the member and beam design and the whole
+// diaphragm check.
+inline bool RunSampleToFirstDiaphragmLoads(const std::string& file, bool ownRoute = false) {
     calc::ResetCalcState();
     core::ClearCalcMessages();
     loadstest::LoadSampleHouse(file);
     bool reached = false;
-    loadstest::UseGridDivisionWithoutDesign();
     auto& st = calc::calcSteps();
-    st.RunDiaphragmCheck = [] {
-        calc::SizeDiaphragmTables();
-        calc::ComputeDiaphragmLineLoads();
-    };
+    if (!ownRoute) {
+        loadstest::UseGridDivisionWithoutDesign();
+        st.RunDiaphragmCheck = [] {
+            calc::SizeDiaphragmTables();
+            calc::ComputeDiaphragmLineLoads();
+        };
+    }
     st.UpdateBeamsAfterTorsion = [&reached] {
         reached = true;
         throw core::RunError(0, kSampleTorsionStop);
