@@ -14,6 +14,7 @@
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "core/summary_data.h"
+#include "core/csv_field.h"
 #include "core/text.h"
 #include "datafile/number_form.h"
 #include "datafile/output_file.h"
@@ -48,14 +49,7 @@ float BeamCsvNumber(const std::string& token) {
     return static_cast<float>(std::min(v, 1e30));
 }
 
-std::string BeamCsvText(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : core::Trim(text)) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
+std::string BeamCsvText(const std::string& text) { return core::CsvQuoted(core::Trim(text)); }
 
 // The entry a number read from the file names in a table of `size` entries from `first`; -1
 // when it is no whole number in that range.

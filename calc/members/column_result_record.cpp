@@ -14,6 +14,7 @@
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "core/summary_data.h"
+#include "core/csv_field.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_order.h"
@@ -172,15 +173,6 @@ const char* const kColumnCsvHeadings[] = {
     "軸力＋曲げ検定比風下y", "めり込み検定比", "柱頭引き抜き力(N)", "柱脚引き抜き力(N)", "判定(0=OK)",
     "外周(0=内内/1=内外/2=外外)"};
 
-std::string CsvQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // One record's lines split into numbers; a missing field reads 0.
 class ColumnRecordFields {
   public:
@@ -222,13 +214,13 @@ std::string CsvGridName(int16_t direction, float v) {
     const auto& names = core::plan().GridNames;
     int16_t k = 0;
     if (!CsvWholeNumber(v, k) || k < 0 || static_cast<std::size_t>(k) >= names.Extent(1)) return {};
-    return CsvQuoted(core::Trim(names(direction, k)));
+    return core::CsvQuoted(core::Trim(names(direction, k)));
 }
 
 std::string CsvTimberName(float v) {
     int16_t k = 0;
     if (!CsvWholeNumber(v, k) || k < 0 || k > 12) return {};
-    return CsvQuoted(core::Trim(core::general().TimberStrengthTable[static_cast<std::size_t>(k)].Name));
+    return core::CsvQuoted(core::Trim(core::general().TimberStrengthTable[static_cast<std::size_t>(k)].Name));
 }
 
 // The outline class of the live column now standing at grid point (x, y) of the storey.
@@ -298,7 +290,7 @@ std::string ColumnCsvRow(int32_t storey, const ColumnRecordFields& r) {
 
 std::string ColumnCsvHeader() {
     std::string line;
-    for (const char* h : kColumnCsvHeadings) line += "," + CsvQuoted(h);
+    for (const char* h : kColumnCsvHeadings) line += "," + core::CsvQuoted(h);
     return line;
 }
 
