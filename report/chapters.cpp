@@ -1,5 +1,6 @@
 #include "report/chapters.h"
 
+#include "calc/horizontal/secondary_design_report.h"
 #include "core/run_error.h"
 
 namespace report {
@@ -20,7 +21,7 @@ void WriteChapter3() {
     core::NotImplemented("WriteChapter3");
 }
 void PrintSecondaryDesign() {
-    core::NotImplemented("PrintSecondaryDesign");
+    calc::PrintSecondaryDesign();
 }
 void WriteAnchorBolts() {
     core::NotImplemented("WriteAnchorBolts");
