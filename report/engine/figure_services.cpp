@@ -11,6 +11,9 @@ FigureServices DefaultFigureServices() {
     f.DrawStoreyPlan = [](int16_t, int16_t, int16_t, int16_t, int16_t) {
         core::NotImplemented("DrawStoreyPlan");
     };
+    f.DrawForcePlan = [](int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
+        core::NotImplemented("DrawForcePlan");
+    };
     f.ColumnTableForm = []() -> int16_t { core::NotImplemented("ColumnTableForm"); };
     return f;
 }
