@@ -12,6 +12,7 @@ FigureServices DefaultFigureServices() {
         core::NotImplemented("DrawStoreyPlan");
     };
     f.ColumnTableForm = []() -> int16_t { core::NotImplemented("ColumnTableForm"); };
+    f.BeamTableForm = []() -> int16_t { core::NotImplemented("BeamTableForm"); };
     return f;
 }
 
