@@ -1,5 +1,6 @@
 #include "report/chapters.h"
 
+#include "calc/beams/beam_stress_tables.h"
 #include "core/run_error.h"
 
 namespace report {
@@ -26,7 +27,7 @@ void WriteAnchorBolts() {
     core::NotImplemented("WriteAnchorBolts");
 }
 void PrintBeamStressTables(int16_t kind) {
-    core::NotImplemented("PrintBeamStressTables(" + std::to_string(kind) + ")");
+    calc::PrintBeamStressTables(kind);
 }
 
 }  // namespace report

@@ -15,6 +15,7 @@ FigureServices DefaultFigureServices() {
         core::NotImplemented("DrawForcePlan");
     };
     f.ColumnTableForm = []() -> int16_t { core::NotImplemented("ColumnTableForm"); };
+    f.BeamTableForm = []() -> int16_t { core::NotImplemented("BeamTableForm"); };
     return f;
 }
 

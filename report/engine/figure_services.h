@@ -21,6 +21,9 @@ struct FigureServices {
     // The print dialog's choice of the column table's form: 0 the list "柱の設計(一覧表)",
     // 1 the section-check table "断面検定表(柱)".
     std::function<int16_t()> ColumnTableForm;
+    // The print dialog's choice of the beam table's form: 0 the list "梁の設計(一覧表)",
+    // 1 the section-check table "断面検定表(梁)".
+    std::function<int16_t()> BeamTableForm;
 };
 
 FigureServices& figureServices();
