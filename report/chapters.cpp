@@ -1,5 +1,6 @@
 #include "report/chapters.h"
 
+#include "calc/beams/beam_stress_tables.h"
 #include "calc/horizontal/secondary_design_report.h"
 #include "core/run_error.h"
 
@@ -27,7 +28,7 @@ void WriteAnchorBolts() {
     core::NotImplemented("WriteAnchorBolts");
 }
 void PrintBeamStressTables(int16_t kind) {
-    core::NotImplemented("PrintBeamStressTables(" + std::to_string(kind) + ")");
+    calc::PrintBeamStressTables(kind);
 }
 
 }  // namespace report
