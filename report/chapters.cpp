@@ -1,5 +1,7 @@
 #include "report/chapters.h"
 
+#include "calc/beams/beam_stress_tables.h"
+#include "calc/horizontal/secondary_design_report.h"
 #include "core/run_error.h"
 
 namespace report {
@@ -20,13 +22,13 @@ void WriteChapter3() {
     core::NotImplemented("WriteChapter3");
 }
 void PrintSecondaryDesign() {
-    core::NotImplemented("PrintSecondaryDesign");
+    calc::PrintSecondaryDesign();
 }
 void WriteAnchorBolts() {
     core::NotImplemented("WriteAnchorBolts");
 }
 void PrintBeamStressTables(int16_t kind) {
-    core::NotImplemented("PrintBeamStressTables(" + std::to_string(kind) + ")");
+    calc::PrintBeamStressTables(kind);
 }
 
 }  // namespace report
