@@ -36,11 +36,6 @@ Figure Footing(int16_t kind) {
     });
 }
 
-std::set<std::string> TextSet(const Figure& f) {
-    auto t = f.Texts();
-    return {t.begin(), t.end()};
-}
-
 // Lines lying on the segment between two figure points: one for a solid edge, many dashes
 // for a free one.
 int PiecesOn(const Figure& f, float xa, float ya, float xb, float yb) {
@@ -143,7 +138,7 @@ TEST(GroundBeamFigure, KindsDecideSupportsSpansUpliftAndReaction) {
         EXPECT_EQ(f.Triangles().size(), c.innerPins) << "kind " << c.kind;
         EXPECT_TRUE(f.HasLine(0, 0.45f, c.dimensionEnd, 0.45f)) << "kind " << c.kind;
         EXPECT_EQ(f.Of("arc").size(), c.arcs) << "kind " << c.kind;
-        EXPECT_EQ(TextSet(f), c.texts) << "kind " << c.kind;
+        EXPECT_EQ(f.TextSet(), c.texts) << "kind " << c.kind;
         if (c.upliftAt >= 0) {
             EXPECT_TRUE(f.HasLine(c.upliftAt, -0.4f, c.upliftAt, -0.15f)) << "kind " << c.kind;
             EXPECT_NEAR(f.Text("VT")->v[0], f.x0 + c.upliftAt * f.w - figtest::kC, 0.01f);
@@ -184,14 +179,14 @@ TEST(SillFigure, CornerAndGeneralParts) {
     EXPECT_TRUE(corner.HasLine(0.4f, -0.5f, 0.4f, 0.1f));
     EXPECT_TRUE(corner.HasLine(0.4f, -0.1f, 1, -0.1f));
     EXPECT_TRUE(corner.HasLine(0.65f, 0.5f, 0.9f, 0.5f));
-    EXPECT_EQ(TextSet(corner), (std::set<std::string>{"l1", "VT"}));
+    EXPECT_EQ(corner.TextSet(), (std::set<std::string>{"l1", "VT"}));
     EXPECT_EQ(corner.Of("arc").size(), 1u);
 
     EXPECT_TRUE(general.HasLine(0.1f, -0.125f, 0.1f, 0.25f));
     EXPECT_TRUE(general.HasLine(0.4f, -0.5f, 0.4f, -0.1f));
     EXPECT_TRUE(general.HasLine(0, 0.1f, 1, 0.1f));
     EXPECT_TRUE(general.HasLine(0.1f, 0.5f, 0.9f, 0.5f));
-    EXPECT_EQ(TextSet(general), (std::set<std::string>{"l1", "l2", "VT"}));
+    EXPECT_EQ(general.TextSet(), (std::set<std::string>{"l1", "l2", "VT"}));
     ASSERT_EQ(general.Of("arc").size(), 2u);
     // The hook: the lower half of an ellipse 0.05 W wide and 0.1 W high beside the bolt's foot.
     const std::vector<float> hook = general.Of("arc")[0].v;
@@ -215,12 +210,12 @@ TEST(StripFootingFigure, KindsShapeTheBase) {
     const Figure plain = Footing(print::kStripFootingPlain);
     EXPECT_TRUE(plain.HasLine(0.2f, 0.5f, 0.8f, 0.5f));
     EXPECT_TRUE(plain.HasLine(0.05f, -0.07f, 0.1f, -0.07f));
-    EXPECT_EQ(TextSet(plain), (std::set<std::string>{"b", "l", "B", "D", "H2", "H1", "t"}));
+    EXPECT_EQ(plain.TextSet(), (std::set<std::string>{"b", "l", "B", "D", "H2", "H1", "t"}));
 
     const Figure data = Footing(print::kStripFootingData);
     EXPECT_TRUE(data.HasLine(0.4f, -0.4f, 0.6f, -0.4f));
     EXPECT_TRUE(data.HasLine(0.05f, -0.07f, 0.15f, -0.07f));
-    EXPECT_EQ(TextSet(data), (std::set<std::string>{"b", "H2", "H1", "t"}));
+    EXPECT_EQ(data.TextSet(), (std::set<std::string>{"b", "H2", "H1", "t"}));
 }
 
 }  // namespace

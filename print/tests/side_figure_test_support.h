@@ -3,6 +3,7 @@
 // in the figure's own fractions of its area.
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ struct Figure {
         std::vector<std::string> out;
         for (const Drawn& d : Of("text")) out.push_back(d.text);
         return out;
+    }
+    std::set<std::string> TextSet() const {
+        auto t = Texts();
+        return {t.begin(), t.end()};
     }
     const Drawn* Text(const std::string& t) const {
         for (const Drawn& d : all)
