@@ -23,14 +23,14 @@ void GroundBeamExtension(SideFigureArea& f, float x) {
 }
 
 // Uplift force at x: an arrow pointing up, and "VT" above it.
-void UpliftArrow(SideFigureArea& f, float x) {
+void FoundationUpliftArrow(SideFigureArea& f, float x) {
     f.Line(x, -0.4f, x, -0.15f);
     f.Chain({{x - 0.02f, -0.3f}, {x, -0.4f}, {x + 0.02f, -0.3f}});
     f.Text(f.X(x) - f.C(), f.Y0() - 0.4f * f.H() - f.Hl(), "VT");
 }
 
 // Hooked anchor bolt of the sill at xb: washer, bolt and the hook under it.
-void AnchorBolt(SideFigureArea& f, float xb) {
+void SillAnchorBolt(SideFigureArea& f, float xb) {
     f.Line(xb - 0.05f, -0.125f, xb + 0.05f, -0.125f);
     f.Line(xb, -0.125f, xb, 0.25f);
     f.Arc(f.X(xb + 0.025f), f.Y(0.25f), 0.025f * f.W(), 0.05f * f.W(), kFoundationPi,
@@ -38,7 +38,7 @@ void AnchorBolt(SideFigureArea& f, float xb) {
 }
 
 // A slab edge: dashed when the edge is not fixed.
-void SlabEdge(SideFigureArea& f, float xa, float ya, float xb, float yb, bool free) {
+void MatSlabEdge(SideFigureArea& f, float xa, float ya, float xb, float yb, bool free) {
     if (free)
         core::PrintPatternedLine(f.Printer(), f.X(xa), f.Y(ya), f.X(xb), f.Y(yb), 1);
     else
@@ -56,10 +56,10 @@ void DrawMatSlabFigure(platform::PrinterSurface& printer, const ReportMeasures& 
     const float c = f.C(), h = f.Hl();
 
     core::YieldAndCheckAbort();
-    SlabEdge(f, 0.3f, -0.3f, 0.3f, 0.3f, edgeCondition > 2);   // left
-    SlabEdge(f, 0.7f, -0.3f, 0.7f, 0.3f, edgeCondition > 1);   // right
-    SlabEdge(f, 0.3f, -0.3f, 0.7f, -0.3f, edgeCondition > 0);  // top
-    SlabEdge(f, 0.3f, 0.3f, 0.7f, 0.3f, edgeCondition > 2);    // bottom
+    MatSlabEdge(f, 0.3f, -0.3f, 0.3f, 0.3f, edgeCondition > 2);   // left
+    MatSlabEdge(f, 0.7f, -0.3f, 0.7f, 0.3f, edgeCondition > 1);   // right
+    MatSlabEdge(f, 0.3f, -0.3f, 0.7f, -0.3f, edgeCondition > 0);  // top
+    MatSlabEdge(f, 0.3f, 0.3f, 0.7f, 0.3f, edgeCondition > 2);    // bottom
 
     core::YieldAndCheckAbort();
     f.Line(0.1f, -0.3f, 0.1f, 0.3f);
@@ -113,7 +113,7 @@ void DrawGroundBeamFigure(platform::PrinterSurface& printer, const ReportMeasure
     }
 
     core::YieldAndCheckAbort();
-    if (kind >= 1) UpliftArrow(f, kind == kGroundBeamSimple ? 0.3f : 0.0f);
+    if (kind >= 1) FoundationUpliftArrow(f, kind == kGroundBeamSimple ? 0.3f : 0.0f);
     if (kind == 0 || kind >= 3) f.Text(f.X(0.5f) - c, spanTextTop, "L1");
 
     if (kind == 0 || kind == 1) {
@@ -146,8 +146,8 @@ void DrawSillFigure(platform::PrinterSurface& printer, const ReportMeasures& mea
     f.Line(0.6f, -0.5f, 0.6f, -0.1f);
 
     core::YieldAndCheckAbort();
-    if (general) AnchorBolt(f, 0.1f);
-    AnchorBolt(f, 0.9f);
+    if (general) SillAnchorBolt(f, 0.1f);
+    SillAnchorBolt(f, 0.9f);
 
     // Post fitting along the post's right face onto the sill, with its bolt.
     core::YieldAndCheckAbort();
@@ -168,7 +168,7 @@ void DrawSillFigure(platform::PrinterSurface& printer, const ReportMeasures& mea
     }
 
     core::YieldAndCheckAbort();
-    UpliftArrow(f, 0.5f);
+    FoundationUpliftArrow(f, 0.5f);
 
     f.Restore();
 }

@@ -36,7 +36,7 @@ void MemberPinBelow(SideFigureArea& f, float x, float y) {
 }
 
 // A post's support at (x, y): its base 0.08 to the right.
-void PostPin(SideFigureArea& f, float x, float y) {
+void PostFigurePin(SideFigureArea& f, float x, float y) {
     f.Pin({x, y}, {x + 0.08f, y - 0.05f}, {x + 0.08f, y + 0.05f});
 }
 
@@ -67,8 +67,8 @@ void DrawPostFigure(platform::PrinterSurface& printer, const ReportMeasures& mea
     core::YieldAndCheckAbort();
     f.Line(xP, yT, xP, 0.5f);
     if (v != 0) {
-        PostPin(f, xP, yT);
-        PostPin(f, xP, 0.5f);
+        PostFigurePin(f, xP, yT);
+        PostFigurePin(f, xP, 0.5f);
     }
 
     core::YieldAndCheckAbort();

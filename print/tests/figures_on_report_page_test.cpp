@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,26 @@ TEST_F(FiguresOnReportPage, WriteOutTheWaitingLinesFirstAndDrawBesideThem) {
     }
 }
 
+TEST_F(FiguresOnReportPage, ReachUpPastTheTopOfThePageWithoutANewPage) {
+    // Two lines on a fresh page, and a figure 21 lines back: its upper part lies above the
+    // page, the print position stays under the second line.
+    platform::RecordingSurface& s = StartPrinter();
+    eng::EndReportLine("    行1");
+    eng::EndReportLine("    行2");
+    eng::FlushReportBlock();
+    const float y = s.CurrentY;
+    print::DrawGroundBeamFigure(print::kGroundBeamContinuous, 21);
+    EXPECT_EQ(s.CurrentY, y);
+    EXPECT_TRUE(s.Commands("newpage").empty());
+    float highest = y;
+    for (const std::string& c : s.Commands("line")) {
+        float x0, y0, x1, y1;
+        ASSERT_EQ(std::sscanf(c.c_str(), "line %f %f %f %f", &x0, &y0, &x1, &y1), 4);
+        highest = std::min({highest, y0, y1});
+    }
+    EXPECT_LT(highest, 0);
+}
+
 TEST_F(FiguresOnReportPage, StoppedRunEndsEachFigureAndNoPrinterIsAnError) {
     for (const ReportPageFigure& f : EveryReportPageFigure()) {
         StartPrinter();
@@ -144,7 +165,7 @@ TEST_F(FiguresOnReportPage, StoppedRunEndsEachFigureAndNoPrinterIsAnError) {
 }
 
 // Dark pixels of a binary greyscale picture (P5) as pdftoppm writes it.
-long DarkPixels(const std::filesystem::path& pgm) {
+long PdfPageDarkPixels(const std::filesystem::path& pgm) {
     std::ifstream in(pgm, std::ios::binary);
     std::string magic;
     int w = 0, h = 0, maxv = 0;
@@ -196,7 +217,7 @@ TEST_F(FiguresOnReportPage, EachKindReachesAPdfWithInk) {
     std::sort(pages.begin(), pages.end());
     ASSERT_EQ(pages.size(), figures.size());
     for (size_t i = 0; i < pages.size(); ++i)
-        EXPECT_GT(DarkPixels(pages[i]), 100) << figures[i].name << " is blank";
+        EXPECT_GT(PdfPageDarkPixels(pages[i]), 100) << figures[i].name << " is blank";
     std::filesystem::remove_all(dir);
 }
 

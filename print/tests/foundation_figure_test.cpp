@@ -11,25 +11,25 @@ namespace {
 
 using figtest::Figure;
 
-Figure Slab(int16_t edge, int16_t linesBack = 13) {
+Figure DrawnSlab(int16_t edge, int16_t linesBack = 13) {
     return figtest::DrawOnRecording(linesBack, [&](platform::PrinterSurface& s,
                                                    const print::ReportMeasures& m) {
         print::DrawMatSlabFigure(s, m, linesBack, edge);
     });
 }
-Figure GroundBeam(int16_t kind, int16_t linesBack = 16) {
+Figure DrawnGroundBeam(int16_t kind, int16_t linesBack = 16) {
     return figtest::DrawOnRecording(linesBack, [&](platform::PrinterSurface& s,
                                                    const print::ReportMeasures& m) {
         print::DrawGroundBeamFigure(s, m, kind, linesBack);
     });
 }
-Figure Sill(int16_t kind) {
+Figure DrawnSill(int16_t kind) {
     return figtest::DrawOnRecording(14, [&](platform::PrinterSurface& s,
                                             const print::ReportMeasures& m) {
         print::DrawSillFigure(s, m, kind, 14);
     });
 }
-Figure Footing(int16_t kind) {
+Figure DrawnFooting(int16_t kind) {
     return figtest::DrawOnRecording(13, [&](platform::PrinterSurface& s,
                                             const print::ReportMeasures& m) {
         print::DrawStripFootingFigure(s, m, kind, 13);
@@ -38,7 +38,7 @@ Figure Footing(int16_t kind) {
 
 // Lines lying on the segment between two figure points: one for a solid edge, many dashes
 // for a free one.
-int PiecesOn(const Figure& f, float xa, float ya, float xb, float yb) {
+int SlabEdgePieces(const Figure& f, float xa, float ya, float xb, float yb) {
     int n = 0;
     for (const auto& d : f.Of("line")) {
         const float x0 = f.Fx(d.v[0]), y0 = f.Fy(d.v[1]), x1 = f.Fx(d.v[2]), y1 = f.Fy(d.v[3]);
@@ -54,7 +54,7 @@ int PiecesOn(const Figure& f, float xa, float ya, float xb, float yb) {
 }
 
 TEST(MatSlabFigure, ExampleAreaAndPanelOnThePage) {
-    const Figure f = Slab(print::kSlabFourEdgesFixed);
+    const Figure f = DrawnSlab(print::kSlabFourEdgesFixed);
     // c = 96, h = 216, 13 lines back: X0 1060, W 2304, H 2592; the panel from x 1751.2 to
     // 2672.8 and from 2721.6 to 1166.4 above the print position.
     bool found = false;
@@ -90,9 +90,9 @@ TEST(MatSlabFigure, FreeEdgesAreDashed) {
                           {3, true, true, true, true},
                           {4, true, true, true, true}};
     for (const Case& c : cases) {
-        const Figure f = Slab(c.edge);
+        const Figure f = DrawnSlab(c.edge);
         auto dashed = [&](float xa, float ya, float xb, float yb) {
-            return PiecesOn(f, xa, ya, xb, yb) > 1;
+            return SlabEdgePieces(f, xa, ya, xb, yb) > 1;
         };
         EXPECT_EQ(dashed(0.3f, -0.3f, 0.3f, 0.3f), c.left) << "edge condition " << c.edge;
         EXPECT_EQ(dashed(0.7f, -0.3f, 0.7f, 0.3f), c.right) << "edge condition " << c.edge;
@@ -102,7 +102,7 @@ TEST(MatSlabFigure, FreeEdgesAreDashed) {
 }
 
 TEST(GroundBeamFigure, LongTermBeamSixteenLinesBack) {
-    const Figure f = GroundBeam(print::kGroundBeamLongTerm, 16);
+    const Figure f = DrawnGroundBeam(print::kGroundBeamLongTerm, 16);
     const float yp = figtest::kYp;
     // The member 12 lines above the print position, the tops of the pins 13.2 lines, the top
     // of "L1" 7.6 lines.
@@ -134,7 +134,7 @@ TEST(GroundBeamFigure, KindsDecideSupportsSpansUpliftAndReaction) {
         {-1, 0, 1.0f, 0, {}, -1},
     };
     for (const Case& c : cases) {
-        const Figure f = GroundBeam(c.kind);
+        const Figure f = DrawnGroundBeam(c.kind);
         EXPECT_EQ(f.Triangles().size(), c.innerPins) << "kind " << c.kind;
         EXPECT_TRUE(f.HasLine(0, 0.45f, c.dimensionEnd, 0.45f)) << "kind " << c.kind;
         EXPECT_EQ(f.Of("arc").size(), c.arcs) << "kind " << c.kind;
@@ -144,13 +144,13 @@ TEST(GroundBeamFigure, KindsDecideSupportsSpansUpliftAndReaction) {
             EXPECT_NEAR(f.Text("VT")->v[0], f.x0 + c.upliftAt * f.w - figtest::kC, 0.01f);
         }
     }
-    const Figure two = GroundBeam(print::kGroundBeamContinuous);
+    const Figure two = DrawnGroundBeam(print::kGroundBeamContinuous);
     EXPECT_NEAR(two.Text("L1")->v[0], two.x0 + 0.15f * two.w - figtest::kC, 0.01f);
     EXPECT_NEAR(two.Text("L2")->v[0], two.x0 + 0.5f * two.w - figtest::kC, 0.01f);
 }
 
 TEST(GroundBeamFigure, ReactionArcsTouchAlongTheWholeMember) {
-    const Figure f = GroundBeam(print::kGroundBeamContinuous);
+    const Figure f = DrawnGroundBeam(print::kGroundBeamContinuous);
     const auto arcs = f.Of("arc");
     ASSERT_EQ(arcs.size(), 14u);
     const float s = std::nearbyint(f.w / 14);
@@ -170,8 +170,8 @@ TEST(GroundBeamFigure, ReactionArcsTouchAlongTheWholeMember) {
 }
 
 TEST(SillFigure, CornerAndGeneralParts) {
-    const Figure corner = Sill(print::kSillCorner);
-    const Figure general = Sill(print::kSillGeneral);
+    const Figure corner = DrawnSill(print::kSillCorner);
+    const Figure general = DrawnSill(print::kSillGeneral);
     // The corner part: one anchor bolt at 0.9, the post's left face down to the sill's
     // lower face, and one distance "l1".
     EXPECT_TRUE(corner.HasLine(0.9f, -0.125f, 0.9f, 0.25f));
@@ -197,7 +197,7 @@ TEST(SillFigure, CornerAndGeneralParts) {
 }
 
 TEST(StripFootingFigure, KindsShapeTheBase) {
-    const Figure eccentric = Footing(print::kStripFootingEccentric);
+    const Figure eccentric = DrawnFooting(print::kStripFootingEccentric);
     // The base flush with the stem on the left: the chain turns at x 0.4 only.
     const std::vector<float> chain = eccentric.Of("polyline")[0].v;
     for (size_t i = 0; i < chain.size(); i += 2) EXPECT_GE(eccentric.Fx(chain[i]), 0.4f - 1e-4f);
@@ -207,12 +207,12 @@ TEST(StripFootingFigure, KindsShapeTheBase) {
     EXPECT_TRUE(eccentric.HasLine(0.05f, -0.3f, 0.35f, -0.3f));
     EXPECT_TRUE(eccentric.HasLine(0.05f, 0.3f, 0.35f, 0.3f));
 
-    const Figure plain = Footing(print::kStripFootingPlain);
+    const Figure plain = DrawnFooting(print::kStripFootingPlain);
     EXPECT_TRUE(plain.HasLine(0.2f, 0.5f, 0.8f, 0.5f));
     EXPECT_TRUE(plain.HasLine(0.05f, -0.07f, 0.1f, -0.07f));
     EXPECT_EQ(plain.TextSet(), (std::set<std::string>{"b", "l", "B", "D", "H2", "H1", "t"}));
 
-    const Figure data = Footing(print::kStripFootingData);
+    const Figure data = DrawnFooting(print::kStripFootingData);
     EXPECT_TRUE(data.HasLine(0.4f, -0.4f, 0.6f, -0.4f));
     EXPECT_TRUE(data.HasLine(0.05f, -0.07f, 0.15f, -0.07f));
     EXPECT_EQ(data.TextSet(), (std::set<std::string>{"b", "H2", "H1", "t"}));

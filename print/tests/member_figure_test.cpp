@@ -11,19 +11,19 @@ namespace {
 
 using figtest::Figure;
 
-Figure Post(int16_t kind, float span, float position, int16_t showValues, int16_t linesBack = 12) {
+Figure DrawnPost(int16_t kind, float span, float position, int16_t showValues, int16_t linesBack = 12) {
     return figtest::DrawOnRecording(linesBack, [&](platform::PrinterSurface& s,
                                                    const print::ReportMeasures& m) {
         print::DrawPostFigure(s, m, kind, span, position, showValues, linesBack);
     });
 }
-Figure Purlin(int16_t kind, float span, float position, int16_t showValues) {
+Figure DrawnPurlin(int16_t kind, float span, float position, int16_t showValues) {
     return figtest::DrawOnRecording(12, [&](platform::PrinterSurface& s,
                                             const print::ReportMeasures& m) {
         print::DrawPurlinFigure(s, m, kind, span, position, showValues, 12);
     });
 }
-Figure Rafter(int16_t kind, float span, float position, float slope,
+Figure DrawnRafter(int16_t kind, float span, float position, float slope,
               print::ReportMeasures measures = {figtest::kC, figtest::kH}) {
     Figure f = figtest::DrawOnRecording(12, [&](platform::PrinterSurface& s,
                                                 const print::ReportMeasures&) {
@@ -37,7 +37,7 @@ Figure Rafter(int16_t kind, float span, float position, float slope,
 }
 
 TEST(PostFigure, NoLinesBackPutsTheReferenceFourLinesDown) {
-    const Figure f = Post(print::kPostStud, 250, 0, 0, 0);
+    const Figure f = DrawnPost(print::kPostStud, 250, 0, 0, 0);
     EXPECT_NEAR(f.y0, figtest::kYp + 4 * figtest::kH, 0.01f);
     EXPECT_TRUE(f.HasLine(0.2f, -0.1f, 0.2f, 0.5f));
     // "N" begins 1.8 lines above the print position.
@@ -65,15 +65,15 @@ TEST(PostFigure, VariantsDecideSupportsArcsAndLabels) {
         {3, 0, 0.5f, -0.1f, 2, 10, {"Lk", "N", "ω"}},
     };
     for (const Case& c : cases) {
-        const Figure f = Post(c.kind, 250, 100, c.showValues);
+        const Figure f = DrawnPost(c.kind, 250, 100, c.showValues);
         EXPECT_TRUE(f.HasLine(c.axis, c.top, c.axis, 0.5f)) << "kind " << c.kind;
         EXPECT_EQ(f.Triangles().size(), c.pins) << "kind " << c.kind;
         EXPECT_EQ(f.Of("arc").size(), c.arcs) << "kind " << c.kind;
         EXPECT_EQ(f.TextSet(), c.texts) << "kind " << c.kind;
     }
     // The plain post and a post with its load height dimension at 0.27.
-    EXPECT_FALSE(Post(print::kPostPlain, 250, 100, 0).HasLine(0.27f, -0.1f, 0.27f, 0.5f));
-    const Figure post = Post(print::kPostBase, 250, 100, 1);
+    EXPECT_FALSE(DrawnPost(print::kPostPlain, 250, 100, 0).HasLine(0.27f, -0.1f, 0.27f, 0.5f));
+    const Figure post = DrawnPost(print::kPostBase, 250, 100, 1);
     EXPECT_TRUE(post.HasLine(0.27f, -0.1f, 0.27f, 0.5f));
     // The span ends half a column left of x 0.25, centred on the post's height.
     const auto* span = post.Text("250");
@@ -90,18 +90,18 @@ TEST(PostFigure, PointLoadStandsAtItsHeight) {
     // puts the load at the foot.
     const Case cases[] = {{300, 0, 0.5f}, {300, 300, -0.1f}, {300, 150, 0.2f}, {0, 120, 0.5f}};
     for (const Case& c : cases) {
-        const Figure f = Post(loaded, c.span, c.position, 0);
+        const Figure f = DrawnPost(loaded, c.span, c.position, 0);
         EXPECT_TRUE(f.HasLine(0.4f, c.y, 0.01f, c.y)) << "position " << c.position;
         EXPECT_NEAR(f.Text("P")->v[1], f.y0 + (c.y + 0.05f) * f.h - figtest::kH, 0.01f);
         EXPECT_EQ(f.Of("arc").size(), 10u);
     }
     // With numbers: the two parts of the post, rounded to whole numbers.
-    const Figure f = Post(loaded, 300.4f, 120.6f, 1);
+    const Figure f = DrawnPost(loaded, 300.4f, 120.6f, 1);
     EXPECT_EQ(f.TextSet(), (std::set<std::string>{"Lk", "N", "ω", "180", "121", "P"}));
 }
 
 TEST(PostFigure, WindArcsRunDownTheLeftOfThePost) {
-    const Figure f = Post(print::kPostStud, 250, 0, 0);
+    const Figure f = DrawnPost(print::kPostStud, 250, 0, 0);
     const auto arcs = f.Of("arc");
     ASSERT_EQ(arcs.size(), 10u);
     const float s = std::nearbyint(0.6f * f.h / 10);
@@ -136,7 +136,7 @@ TEST(PurlinFigure, KindsDecideSupportsLoadAndLabels) {
         {9, 0, 1, {"a", "b", "P", "ω"}},
     };
     for (const Case& c : cases) {
-        const Figure f = Purlin(c.kind, 360, 90, c.showValues);
+        const Figure f = DrawnPurlin(c.kind, 360, 90, c.showValues);
         EXPECT_EQ(f.Triangles().size(), c.pins) << "kind " << c.kind;
         EXPECT_EQ(f.TextSet(), c.texts) << "kind " << c.kind;
         EXPECT_EQ(f.Of("arc").size(), 14u) << "kind " << c.kind;
@@ -144,7 +144,7 @@ TEST(PurlinFigure, KindsDecideSupportsLoadAndLabels) {
 }
 
 TEST(PurlinFigure, PointLoadAndSplitAtTheRatio) {
-    const Figure f = Purlin(print::kPurlinBothPinnedLoaded, 360, 90, 0);
+    const Figure f = DrawnPurlin(print::kPurlinBothPinnedLoaded, 360, 90, 0);
     EXPECT_TRUE(f.HasLine(0.25f, 0.15f, 0.25f, 0.5f));
     EXPECT_TRUE(f.HasLine(0.25f, -0.4f, 0.25f, -0.1f));
     EXPECT_NEAR(f.Text("P")->v[0], f.x0 + 0.25f * f.w, 0.01f);
@@ -154,15 +154,15 @@ TEST(PurlinFigure, PointLoadAndSplitAtTheRatio) {
     EXPECT_NEAR(f.Text("a")->v[0], f.x0 + 0.125f * f.w - figtest::kC / 2, 0.01f);
 
     // The overhang's inner support; with a span of 0 it falls on the left end.
-    EXPECT_EQ(Purlin(print::kPurlinOverhang, 360, 90, 0).Triangles().size(), 2u);
-    const Figure none = Purlin(print::kPurlinOverhang, 0, 90, 0);
+    EXPECT_EQ(DrawnPurlin(print::kPurlinOverhang, 360, 90, 0).Triangles().size(), 2u);
+    const Figure none = DrawnPurlin(print::kPurlinOverhang, 0, 90, 0);
     EXPECT_TRUE(none.HasLine(0, 0.15f, 0, 0.5f));
     for (const auto& d : none.all)
         for (float v : d.v) EXPECT_TRUE(std::isfinite(v)) << d.kind;
 }
 
 TEST(PurlinFigure, LoadArcsStandOnTheMember) {
-    const Figure f = Purlin(print::kPurlinBothPinned, 360, 0, 0);
+    const Figure f = DrawnPurlin(print::kPurlinBothPinned, 360, 0, 0);
     const auto arcs = f.Of("arc");
     const float s = std::nearbyint(f.w / 14);
     ASSERT_EQ(arcs.size(), 14u);
@@ -187,7 +187,7 @@ TEST(RafterFigure, SlopeSetsTheRun) {
         {20, 0.5f - 3.45f / 15, 0.5f + 3.45f / 15, -0.49f},
     };
     for (const Case& c : cases) {
-        const Figure f = Rafter(print::kRafterPinned, 0, 0, c.slope);
+        const Figure f = DrawnRafter(print::kRafterPinned, 0, 0, c.slope);
         EXPECT_TRUE(f.HasLine(c.xL, 0.2f, c.xR, c.yH)) << "slope " << c.slope;
         EXPECT_TRUE(f.HasLine(c.xL, 0.45f, c.xR, 0.45f)) << "slope " << c.slope;
         EXPECT_EQ(f.Triangles().size(), 2u);
@@ -197,22 +197,22 @@ TEST(RafterFigure, SlopeSetsTheRun) {
 }
 
 TEST(RafterFigure, InnerSupportAndEaves) {
-    const Figure inner = Rafter(print::kRafterInnerSupport, 400, 100, 5);
+    const Figure inner = DrawnRafter(print::kRafterInnerSupport, 400, 100, 5);
     // A quarter along the rafter from its lower end.
     EXPECT_EQ(inner.Triangles().size(), 2u);
     EXPECT_TRUE(inner.HasLine(0.25f, 0.32f, 0.25f, 0.5f));
     EXPECT_NEAR(inner.Text("l")->v[0], inner.x0 + 0.125f * inner.w, 0.01f);
     EXPECT_NEAR(inner.Text("L")->v[0], inner.x0 + 0.625f * inner.w, 0.01f);
     // A span of 0 puts the support at the lower end.
-    EXPECT_TRUE(Rafter(print::kRafterInnerSupport, 0, 100, 5).HasLine(0, 0.32f, 0, 0.5f));
+    EXPECT_TRUE(DrawnRafter(print::kRafterInnerSupport, 0, 100, 5).HasLine(0, 0.32f, 0, 0.5f));
 
-    const Figure eaves = Rafter(print::kRafterEaves, 400, 100, 5);
+    const Figure eaves = DrawnRafter(print::kRafterEaves, 400, 100, 5);
     EXPECT_EQ(eaves.Triangles().size(), 1u);
     EXPECT_EQ(eaves.TextSet(), (std::set<std::string>{"l", "ω"}));
 }
 
 TEST(RafterFigure, LoadArcsFollowThePitchAndKeepAtLeastOne) {
-    const Figure f = Rafter(print::kRafterPinned, 0, 0, 10);
+    const Figure f = DrawnRafter(print::kRafterPinned, 0, 0, 10);
     const auto arcs = f.Of("arc");
     ASSERT_EQ(arcs.size(), 14u);
     // The first arc starts at the pitch angle, 45 degrees up to the right of its centre.
@@ -229,7 +229,7 @@ TEST(RafterFigure, LoadArcsFollowThePitchAndKeepAtLeastOne) {
     };
     const Case cases[] = {{1.0f, 1}, {0.2f, 1}, {0.0f, 1}, {4.0f, 7}};
     for (const Case& c : cases) {
-        const Figure tiny = Rafter(print::kRafterPinned, 0, 0, 4, {c.charWidth, figtest::kH});
+        const Figure tiny = DrawnRafter(print::kRafterPinned, 0, 0, 4, {c.charWidth, figtest::kH});
         const auto small = tiny.Of("arc");
         ASSERT_EQ(small.size(), c.arcs) << "column " << c.charWidth;
         for (float v : small[0].v) EXPECT_TRUE(std::isfinite(v)) << "column " << c.charWidth;
