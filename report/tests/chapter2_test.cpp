@@ -99,10 +99,10 @@ TEST_F(ChapterTwo, WallLayoutGivesOneRowPerMultiplierOfALine) {
         // Title, top, header, separator, then the rows of line 2.
         const std::string& first = lines[static_cast<size_t>(title + 4)];
         const std::string& second = lines[static_cast<size_t>(title + 5)];
-        EXPECT_EQ(BytesAt(first, 11, 15), diagonal ? " 2.500 × 2.730" : " 2.5  ×  2.730 ");
+        EXPECT_EQ(BytesAt(first, 11, 15), diagonal ? " 2.500 × 2.730" : " 2.5  ×  2.730");
         EXPECT_EQ(BytesAt(first, 3, 5), "Y2   ");
         EXPECT_EQ(BytesAt(first, 29, 10), "    10.465");
-        EXPECT_EQ(BytesAt(second, 11, 15), diagonal ? " 4.000 × 0.910" : " 4.0  ×  0.910 ");
+        EXPECT_EQ(BytesAt(second, 11, 15), diagonal ? " 4.000 × 0.910" : " 4.0  ×  0.910");
         EXPECT_EQ(BytesAt(second, 3, 6), "      ");  // no name, Ld or Pi on the second row
         EXPECT_EQ(BytesAt(second, 29, 10), "          ");
         // Line 3 writes nothing; the separator of line 2 is followed by the total row.
@@ -293,7 +293,7 @@ TEST_F(ChapterTwo, LineSharesStandOnTheFirstRowOfTheirLine) {
     const int title = IndexOf(lines, "１階Ｙ方向 (↓)");
     ASSERT_GE(title, 0);
     const std::string& row = lines[static_cast<size_t>(title + 4)];
-    EXPECT_EQ(BytesAt(row, 11, 14), " 2.0  ×  1.820");
+    EXPECT_EQ(BytesAt(row, 11, 15), " 2.0  ×  1.820");
     EXPECT_EQ(BytesAt(row, 67, 10), "     12345");
     EXPECT_EQ(BytesAt(row, 83, 10), "       678");
     EXPECT_EQ(BytesAt(lines[static_cast<size_t>(title + 6)], 67, 10), "     12345");  // the total row
@@ -314,6 +314,7 @@ class Zoning : public ChapterTwo {
         ChapterTwo::TearDown();
     }
 
+  public:  // the cases of a table set their files up through a reference
     std::string Project(const std::string& name) const { return (dir_ / (name + ".Jdt")).string(); }
     void Write(const std::string& file, const Lines& lines) const {
         std::ofstream out(dir_ / file, std::ios::binary);
@@ -370,7 +371,7 @@ TEST_F(Zoning, AFileThatCannotServeIsNamedAndTheStudyLeftOut) {
         {"zone B not named", [](Zoning& z) { Name(z.Project("a"), "   "); }, {}},
         {"zone B never calculated",
          [](Zoning& z) {
-             z.Write("b.Jdt", {"Version 8.12"});
+             std::filesystem::remove(z.dir_ / "b.JDO");
              Name(z.Project("a"), z.Project("b"));
          },
          {b + Project("b") + "] は未計算です。"}},
@@ -459,12 +460,12 @@ TEST_F(ChapterTwo, ABraceReductionTakesTheFirstSubsectionNumber) {
     EXPECT_EQ(lines.at(0), "2.5.1. 階高が高い建築物における筋かい耐力壁の低減");
     EXPECT_EQ(lines.at(3), "２階");
     EXPECT_GE(IndexOf(lines, "１階（低減対象なし）"), 0);
-    const int upper = IndexOf(lines, "│ X3");
+    const int upper = IndexOf(lines, "│X3");
     ASSERT_GE(upper, 0);
-    EXPECT_EQ(Count(lines, "│ X3"), 1);  // the diagonal wall is left out
+    EXPECT_EQ(Count(lines, "│X3"), 1);  // the diagonal wall is left out
     const std::string& u = lines[static_cast<size_t>(upper)];
     const std::string& w = lines[static_cast<size_t>(upper + 1)];
-    EXPECT_EQ(BytesAt(u, 11, 12), "Y1   -Y4   ");
+    EXPECT_EQ(BytesAt(u, 11, 12), "Y1   - Y4   ");
     EXPECT_EQ(BytesAt(u, 25, 6), "      ");  // no brace
     EXPECT_EQ(BytesAt(u, 35, 6), "   2.5");
     EXPECT_EQ(BytesAt(u, 67, 6), "      ");  // no reduction
