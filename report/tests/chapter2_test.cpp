@@ -20,6 +20,8 @@
 #include "core/text.h"
 #include "report/chapter2.h"
 #include "report/chapters.h"
+#include "report/engine/figure_services.h"
+#include "report/engine/run_services.h"
 #include "report/engine/line_engine.h"
 #include "report/tests/chapter1_fixture.h"
 
@@ -157,6 +159,62 @@ TEST_F(ChapterTwo, ArticleFortySixParagraphTwoLeavesOutTheWallQuantities) {
     EXPECT_LT(IndexOf(lines, "2.1."), 0);
     EXPECT_LT(IndexOf(lines, "2.2.1."), 0);
     EXPECT_GE(IndexOf(lines, "2.2.4."), 0);
+}
+
+TEST_F(ChapterTwo, WallQuantityTablesStopAtTheThirdStorey) {
+    // The wall-quantity values exist for storeys 1 to 3 only; a fourth storey of the model
+    // must not show the values of another storey or direction in its place.
+    SetStoreys(3, 1, -1);
+    core::plan().StoreyCount = 4;  // beyond what a project file gives
+    auto& l = calc::loads();
+    for (int i = 0; i < 6; ++i) l.WindRequiredWallLength[i] = 10.0f + static_cast<float>(i);
+    const Lines lines = FileOutput([] {
+        report::WriteWindRequiredLength();
+        report::WriteWallRatioTable();
+    });
+    for (const std::string& r : lines) {
+        EXPECT_NE(BytesAt(r, 3, 2), "４") << r;
+        EXPECT_NE(r.find("４階"), 0u) << r;
+    }
+    EXPECT_EQ(Count(lines, "│３階│ Ln"), 0);  // the Ln row carries no storey name
+    EXPECT_EQ(Count(lines, "│３階│ Ld"), 1);
+}
+
+TEST_F(ChapterTwo, APrintedChapterDrawsEachStoreyPlanBeforeItsTables) {
+    std::vector<std::string> order;
+    eng::figureServices().DrawStoreyPlan = [&order](int16_t storey, int16_t kind, int16_t a, int16_t b, int16_t flag) {
+        EXPECT_EQ(kind, 0);
+        EXPECT_EQ(a, 0);
+        EXPECT_EQ(b, 0);
+        EXPECT_EQ(flag, -1);
+        order.push_back("plan " + std::to_string(storey));
+    };
+    core::app().PageNumbering = 0;
+    StartPrinter();
+    auto tick = [](int item, bool on) {
+        eng::printChoices().PrintItems[static_cast<size_t>(item)].Enabled = true;
+        eng::printChoices().PrintItems[static_cast<size_t>(item)].Ticked = on;
+    };
+    tick(3, false);
+    report::WriteChapter2();
+    eng::FlushReportBlock();
+    EXPECT_TRUE(Pages().front().empty());
+
+    tick(3, true);
+    tick(4, false);
+    report::WriteChapter2();
+    report::WriteHorizontalForceSections();
+    eng::FlushReportBlock();
+    Lines texts;
+    for (const Lines& page : Pages()) texts.insert(texts.end(), page.begin(), page.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"plan 2", "plan 1"}));
+    const int storey2 = IndexOf(texts, "２階耐力壁の配置");
+    const int storey1 = IndexOf(texts, "１階耐力壁の配置");
+    ASSERT_GE(storey2, 0);
+    EXPECT_LT(storey2, IndexOf(texts, "２階Ｘ方向"));
+    EXPECT_LT(storey1, IndexOf(texts, "１階Ｘ方向"));
+    EXPECT_LT(IndexOf(texts, "2.4. 水平力"), 0);  // item 4 is not ticked
+    EXPECT_TRUE(Messages().empty());      // a printed report logs nothing
 }
 
 // ---------------------------------------------------------------- 2.4.1 seismic table
