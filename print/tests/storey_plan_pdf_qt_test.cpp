@@ -31,7 +31,7 @@ std::filesystem::path StoreyPlanTempFile(const std::string& name) {
            ("tml_plan_" + std::to_string(::getpid()) + "_" + name);
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string ReadPdfTestFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
@@ -44,7 +44,7 @@ int DarkPixelsIn(const std::filesystem::path& pdf, int dpi, float left, float to
                                 pdf.string() + "' '" + stem.string() + "'";
     if (std::system(command.c_str()) != 0) return -1;
     const auto pgm = stem.string() + ".pgm";
-    std::istringstream in(ReadWholeFile(pgm));
+    std::istringstream in(ReadPdfTestFile(pgm));
     std::filesystem::remove(pgm);
     std::string magic;
     int width = 0, height = 0, maxValue = 0;
@@ -124,7 +124,7 @@ TEST_F(StoreyPlanPdf, EveryKindInksThePlanAndNamesTheGrid) {
                   50);
         const auto txt = StoreyPlanTempFile("kind.txt");
         ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
-        const std::string text = ReadWholeFile(txt);
+        const std::string text = ReadPdfTestFile(txt);
         std::filesystem::remove(txt);
         for (const char* name : {"X1", "X5", "Y1", "Y4", "END"})
             EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;

@@ -18,7 +18,7 @@ namespace plantest {
 
 namespace {
 
-double DistanceToSegment(double px, double py, double x0, double y0, double x1, double y1) {
+double PlanSampleDistanceToSegment(double px, double py, double x0, double y0, double x1, double y1) {
     const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
     t = std::clamp(t, 0.0, 1.0);
@@ -80,8 +80,8 @@ TEST_F(StoreyPlanSample, FramingPlanOfEveryMemberPlane) {
             const double y1 = print::GridNodePaperY(-1, d.EndX, d.EndY);
             int near = 0;
             for (const auto& l : lines)
-                if (DistanceToSegment(l.x1, l.y1, x0, y0, x1, y1) <= 60.01 &&
-                    DistanceToSegment(l.x2, l.y2, x0, y0, x1, y1) <= 60.01 &&
+                if (PlanSampleDistanceToSegment(l.x1, l.y1, x0, y0, x1, y1) <= 60.01 &&
+                    PlanSampleDistanceToSegment(l.x2, l.y2, x0, y0, x1, y1) <= 60.01 &&
                     std::hypot(l.x2 - l.x1, l.y2 - l.y1) > 100)
                     ++near;
             EXPECT_GE(near, 1) << "design beam " << e;

@@ -17,14 +17,14 @@ namespace plantest {
 namespace {
 
 // Lines whose extents along x and y are dx and dy (within tolerance).
-int CountLines(const std::vector<RecordedLine>& lines, float dx, float dy, float tolerance = 0.01f) {
+int CountPlanLines(const std::vector<RecordedLine>& lines, float dx, float dy, float tolerance = 0.01f) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const RecordedLine& l) {
         return std::fabs(std::fabs(l.x2 - l.x1) - dx) < tolerance &&
                std::fabs(std::fabs(l.y2 - l.y1) - dy) < tolerance;
     }));
 }
 
-calc::BeamSpanRecord& AddSpan(int16_t level, int16_t source, int16_t index) {
+calc::BeamSpanRecord& AddPlanSpan(int16_t level, int16_t source, int16_t index) {
     auto& d = calc::beamDesign();
     const int16_t e = calc::AppendSpanRecord(level);
     auto& s = d.BeamSpanTable[level][e];
@@ -138,9 +138,9 @@ TEST_F(StoreyPlanFixture, CentresOfRigidityByRoute) {
     auto& h = calc::horizontal();
     for (int16_t s = 1; s <= 4; ++s) h.CentreOfRigidity[s] = {1.5f, 1.5f};
     Draw(3, print::kPlanBearingWalls, 0, 6);
-    EXPECT_EQ(CountLines(Lines(), 142, 142), 2);
+    EXPECT_EQ(CountPlanLines(Lines(), 142, 142), 2);
     Draw(4, print::kPlanBearingWalls, 0, 6);
-    EXPECT_EQ(CountLines(Lines(), 142, 142), 0);
+    EXPECT_EQ(CountPlanLines(Lines(), 142, 142), 0);
     EXPECT_TRUE(HasText("           （ ◎＝重心  ×＝剛心 ）"));
 
     core::general().Routes.AllowableStressRoute = 1;
@@ -152,7 +152,7 @@ TEST_F(StoreyPlanFixture, CentresOfRigidityByRoute) {
             h.TorsionRigidityCentre[calc::TorsionSumIndex(2, a, 1, 1, i)] = 1.0f + i;
         }
     Draw(2, print::kPlanBearingWalls, 1, 7);
-    EXPECT_EQ(CountLines(Lines(), 142, 142), 8);
+    EXPECT_EQ(CountPlanLines(Lines(), 142, 142), 8);
     EXPECT_EQ(Circles().size(), 2u);
 }
 
@@ -253,7 +253,7 @@ TEST_F(StoreyPlanFixture, BeamPlanLabelsAndLegend) {
     const std::vector<Case> cases = {{0, 0, 0, 0, "240"}, {1, 1, 0, 0, "240A"}, {2, 1, 2, 0, "□240A"},
                                      {3, 27, 0, 0, "240["}, {4, 0, 0, 1, nullptr}};
     for (const Case& c : cases) {
-        auto& s = AddSpan(2, calc::span_source::kBeam, c.index);
+        auto& s = AddPlanSpan(2, calc::span_source::kBeam, c.index);
         s.Depth = 240;
         s.SectionKindIndex = c.classIndex;
         s.OutputCount = c.output;
@@ -280,10 +280,10 @@ TEST_F(StoreyPlanFixture, HardwarePlanLabelsSplicesAndThroughColumns) {
     core::plan().UsedGridExtent = {5, 5};
     AddBeam(1, 1, 2, 3, 2);
     AddBeam(1, 2, 1, 2, 4);
-    auto& x = AddSpan(1, calc::span_source::kBeam, 0);
+    auto& x = AddPlanSpan(1, calc::span_source::kBeam, 0);
     x.StartJointCode = 101;
     x.EndJointCode = 11;
-    auto& y = AddSpan(1, calc::span_source::kBeam, 1);
+    auto& y = AddPlanSpan(1, calc::span_source::kBeam, 1);
     y.StartJointCode = 201;
     y.EndJointCode = 0;
     auto& c = AddColumn(1, 4, 4);
@@ -313,7 +313,7 @@ TEST_F(StoreyPlanFixture, UnknownSpanSourceDrawsNothing) {
     core::plan().UsedGridExtent = {4, 4};
     Draw(1, print::kPlanBeamDesign);
     const size_t frame = Lines().size();
-    AddSpan(1, 7, 0).Depth = 240;
+    AddPlanSpan(1, 7, 0).Depth = 240;
     Draw(1, print::kPlanBeamDesign);
     EXPECT_EQ(Lines().size(), frame);
     EXPECT_FALSE(HasText("240"));
@@ -351,8 +351,8 @@ TEST_F(StoreyPlanFixture, JoistMarksReachTheLastCell) {
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), frame + 3);
     const float cell = 0.91f * print::figureFrame().FigureScale;
-    EXPECT_EQ(CountLines(lines, cell - 240, 0, 1.5f), 2);
-    EXPECT_EQ(CountLines(lines, 0, cell - 240, 1.5f), 1);
+    EXPECT_EQ(CountPlanLines(lines, cell - 240, 0, 1.5f), 2);
+    EXPECT_EQ(CountPlanLines(lines, 0, cell - 240, 1.5f), 1);
 
     plan.GridCount = {3, 3};
     Draw(1, print::kPlanFraming);
