@@ -266,8 +266,11 @@ TEST_F(StoreyPlanFixture, BeamPlanLabelsAndLegend) {
     core::general().TimberStrengthTable[2].Name = "ベイマツ";
 
     Draw(2, print::kPlanBeamDesign);
-    for (const Case& c : cases)
-        if (c.label) EXPECT_EQ(TextsNamed(c.label).size(), 1u) << c.label;
+    for (const Case& c : cases) {
+        if (c.label) {
+            EXPECT_EQ(TextsNamed(c.label).size(), 1u) << c.label;
+        }
+    }
     // The deleted span (labelled "240" were it live) is drawn without a label.
     EXPECT_TRUE(HasText("           （□印は個別出力しています。）"));
     std::string all;
