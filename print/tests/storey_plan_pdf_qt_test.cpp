@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,19 +11,12 @@
 #include "calc/polyloads/polygon_loads.h"
 #include "core/levels.h"
 #include "platform/qt_backends.h"
+#include "print/tests/print_qt_app.h"
 #include "print/tests/storey_plan_fixture.h"
 
 namespace plantest {
 
 namespace {
-
-QApplication& StoreyPlanPdfApp() {
-    static int argc = 1;
-    static char name[] = "print_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::filesystem::path StoreyPlanTempFile(const std::string& name) {
     return std::filesystem::temp_directory_path() /
@@ -64,7 +56,7 @@ class StoreyPlanPdf : public StoreyPlanFixture {
   protected:
     void SetUp() override {
         StoreyPlanFixture::SetUp();
-        StoreyPlanPdfApp();
+        printtest::EnsureQtApp();
         if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "pdftotext or pdftoppm is not installed";
         auto& plan = core::plan();
