@@ -44,13 +44,14 @@ BeamStressLines BeamStressTemplate(bool ratioTable) {
         };
     BeamStressLines lines = {
         "┌───┬──────┬───────┬───┬───┬─────┬─────┬─────┬──────┐",
-        ""
+        "",  // with the creep factor, below
         "│      │            │              │ (cm) │ (cm) │  検定比  │   検定比 │  検定比  │   検定比   │",
         "├───┼──────┼───────┼───┼───┼─────┼─────┼─────┼──────┤",
         "│      │            │              │      │      │~Z ~Z         │~Z ~Z         │~Z ~Z         │~Z ~Z           │",
         "└───┴──────┴───────┴───┴───┴─────┴─────┴─────┴──────┘",
     };
-    lines[1] = "│ 通り │    符号    │     材種     │ 梁幅 │梁せい│せん断 Ｑa│せん断 Ｑb│曲げ Ｍmax│ｸﾘｰﾌﾟδ'x" + core::FormatSingleFixed(core::general().DeflectionIncreaseFactor, 1) + "│";
+    lines[1] = "│ 通り │    符号    │     材種     │ 梁幅 │梁せい│せん断 Ｑa│せん断 Ｑb│曲げ Ｍmax│ｸﾘｰﾌﾟδ'x" +
+               core::FormatSingleFixed(core::general().DeflectionIncreaseFactor, 1) + "│";
     return lines;
 }
 
