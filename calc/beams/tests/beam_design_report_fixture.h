@@ -4,6 +4,7 @@
 // channels in file mode.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
+#include "platform/printer_surface.h"
 #include "report/engine/beam_sizing.h"
 #include "report/engine/figure_services.h"
 #include "report/engine/line_engine.h"
@@ -65,6 +67,24 @@ class BeamReportFixture : public loadstest::LoadsFixture {
     void TearDown() override {
         ResetReportEngine();
         core::app().PrintMode = 0;
+    }
+
+    // Makes the report a printer run onto `surface`.
+    static void StartPrinterRun(platform::RecordingSurface& surface) {
+        auto& e = eng::lineEngine();
+        e.SpoolFreeSpace = [] { return std::optional<uint64_t>(uint64_t{1} << 40); };
+        e.PageFootDateTime = [] { return std::string("2026/01/02  03:04:05"); };
+        e.Printer = &surface;
+        core::app().PrintMode = 1;
+        core::app().PrintRunActive = -1;
+        eng::BeginPrinterPages();
+    }
+    // What the printer run has drawn so far, one command a line.
+    static std::string Printed(const platform::RecordingSurface& surface) {
+        eng::FlushReportBlock();
+        std::string all;
+        for (const std::string& c : surface.Commands()) all += c + "\n";
+        return all;
     }
 
     // The report engine as at program start; the model is kept.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -254,20 +253,9 @@ class BeamSummaryPrinter : public BeamSummary {
     platform::RecordingSurface surface{11906, 16838};
     void SetUp() override {
         BeamSummary::SetUp();
-        auto& e = eng::lineEngine();
-        e.SpoolFreeSpace = [] { return std::optional<uint64_t>(uint64_t{1} << 40); };
-        e.PageFootDateTime = [] { return std::string("2026/01/02  03:04:05"); };
-        e.Printer = &surface;
-        core::app().PrintMode = 1;
-        core::app().PrintRunActive = -1;
-        eng::BeginPrinterPages();
+        StartPrinterRun(surface);
     }
-    std::string Printed() {
-        eng::FlushReportBlock();
-        std::string all;
-        for (const std::string& c : surface.Commands()) all += c + "\n";
-        return all;
-    }
+    std::string Printed() { return BeamReportFixture::Printed(surface); }
 };
 
 // On the printer the list comes only when its item is ticked and the list form chosen; nothing

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "calc/beams/tests/beam_design_report_fixture.h"
@@ -130,19 +129,8 @@ TEST_F(BeamStressTables, LevelOfExcludedBeamsKeepsItsLabelsHeadAndBottom) {
 // On the printer only the stress table, and only with its item ticked.
 TEST_F(BeamStressTables, PrinterRunPrintsTheStressTableOnly) {
     platform::RecordingSurface surface(11906, 16838);
-    auto& e = eng::lineEngine();
-    e.SpoolFreeSpace = [] { return std::optional<uint64_t>(uint64_t{1} << 40); };
-    e.PageFootDateTime = [] { return std::string("2026/01/02  03:04:05"); };
-    e.Printer = &surface;
-    core::app().PrintMode = 1;
-    core::app().PrintRunActive = -1;
-    eng::BeginPrinterPages();
-    auto printed = [&surface] {
-        eng::FlushReportBlock();
-        std::string all;
-        for (const std::string& c : surface.Commands()) all += c + "\n";
-        return all;
-    };
+    StartPrinterRun(surface);
+    auto printed = [&surface] { return Printed(surface); };
     AlongX();
     for (auto& item : eng::printChoices().PrintItems) item.Enabled = item.Ticked = true;
     eng::printChoices().PrintItems[50].Ticked = false;
