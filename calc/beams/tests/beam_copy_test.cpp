@@ -17,7 +17,7 @@
 namespace {
 
 // Level 1 (storey 1's walls) holds an Auto beam on Y1 from X1 to X4, a bearing wall on Y3 and a
-// wall on X2 that had no beam above them, and a deleted wall; their span records carry the
+// wall on X2 that had no beam above them, a deleted wall and a partition; their span records carry the
 // sections the calculation decided. The result commands are watched.
 class BeamCopy : public loadstest::LoadsFixture {
   protected:
@@ -35,6 +35,7 @@ class BeamCopy : public loadstest::LoadsFixture {
         AddBearingWall(1, 1, 3, 4, 3);
         AddWall(1, 2, 1, 2, 3);
         AddWall(1, 4, 1, 4, 3).Deleted = -1;
+        AddWall(1, 3, 1, 3, 3).PartitionFlag = 1;  // a partition has no span record
         Span(1, calc::span_source::kBeam, 0, 3, 105, 270);
         Span(1, calc::span_source::kBearingWall, 0, 2, 120, 300);
         Span(1, calc::span_source::kWall, 0, 1, 105, 240);
@@ -72,7 +73,7 @@ TEST_F(BeamCopy, SectionsOnlyLeaveTheWallsAlone) {
 TEST_F(BeamCopy, LiveWallsWithoutABeamGetAGeneralBeamWithAutoEnds) {
     calc::CopyBeamProperties(1);
     const auto& plan = core::plan();
-    ASSERT_EQ(plan.BeamCount[1], 3);  // not the deleted wall
+    ASSERT_EQ(plan.BeamCount[1], 3);  // neither the deleted wall nor the partition
     EXPECT_EQ(BeamAt(1, 0).Depth, 270);
     struct Added {
         int16_t x1, y1, x2, y2, grade, width, depth;
