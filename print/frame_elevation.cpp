@@ -39,10 +39,10 @@ int32_t ElevationRound(double v) { return core::ToLong(v); }
 // The positions along the line and the level lines of one figure, with checked subscripts.
 class ElevationGeometry {
   public:
-    ElevationGeometry(int32_t positions) : positions_(static_cast<size_t>(positions) + 1, 0) {}
-    int32_t& Position(int32_t p) { return positions_.at(static_cast<size_t>(p)); }
+    explicit ElevationGeometry(int32_t positions) : positions_(static_cast<size_t>(positions) + 1, 0) {}
+    int32_t& Position(int32_t p) { return positions_[core::CheckedIndex(p, positions_.size())]; }
     // Level lines -1 .. 4: the line on top of storey t.
-    int32_t& Level(int32_t t) { return levels_.at(static_cast<size_t>(t + 1)); }
+    int32_t& Level(int32_t t) { return levels_[core::CheckedIndex(t + 1, levels_.size())]; }
 
   private:
     std::vector<int32_t> positions_;
