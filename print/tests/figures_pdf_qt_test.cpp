@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,18 +17,11 @@
 #include "platform/qt_backends.h"
 #include "print/force_plan.h"
 #include "print/frame_elevation.h"
+#include "print/tests/print_qt_app.h"
 #include "print/tests/printed_figure_fixture.h"
 #include "report/engine/line_engine.h"
 
 namespace {
-
-QApplication& PdfFiguresApp() {
-    static int argc = 1;
-    static char name[] = "print_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 std::filesystem::path PdfFiguresTemp(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("tml_figures_" + std::to_string(::getpid()) + "_" + name);
@@ -43,25 +35,22 @@ std::string PdfFiguresCommandOutput(const std::string& command, const std::files
     return text;
 }
 
-// Pixels darker than mid-grey on page `page`, rendered in grey at 72 dpi.
+// Dark pixels of page `page`, rendered in grey at 72 dpi.
 long DarkPixels(const std::filesystem::path& pdf, int page) {
     const auto stem = PdfFiguresTemp("page");
     const std::string command = "pdftoppm -gray -r 72 -f " + std::to_string(page) + " -l " + std::to_string(page) +
                                 " -singlefile '" + pdf.string() + "' '" + stem.string() + "'";
-    const std::string pgm = PdfFiguresCommandOutput(command, stem.string() + ".pgm");
-    // "P5\n<w> <h>\n255\n" and the pixels.
-    size_t at = 0;
-    for (int fields = 0; fields < 4 && at < pgm.size(); ++fields) at = pgm.find_first_of(" \n", at) + 1;
-    long dark = 0;
-    for (size_t i = at; i < pgm.size(); ++i)
-        if (static_cast<unsigned char>(pgm[i]) < 128) ++dark;
+    if (std::system(command.c_str()) != 0) return -1;
+    const std::filesystem::path pgm = stem.string() + ".pgm";
+    const long dark = printtest::PdfPageDarkPixels(pgm);
+    std::filesystem::remove(pgm);
     return dark;
 }
 
 class FiguresPdf : public loadstest::LoadsFixture {};
 
 TEST_F(FiguresPdf, EachFigureReachesItsPage) {
-    PdfFiguresApp();
+    printtest::EnsureQtApp();
     if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler-utils are not installed";
     figuretest::NameFigureGridLines();
