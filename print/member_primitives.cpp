@@ -44,14 +44,14 @@ MemberFrameFit FitMemberFrame(int16_t useGridPoints, int16_t startX, int16_t sta
     return f;
 }
 
-struct MemberSegment {
+struct MemberOutlineSegment {
     double x1, y1, x2, y2;
 };
 
-MemberOutline FinishOutline(const MemberFrameFit& f, std::initializer_list<MemberSegment> segments) {
+MemberOutline FinishMemberOutline(const MemberFrameFit& f, std::initializer_list<MemberOutlineSegment> segments) {
     MemberOutline o;
     int16_t k = 0;
-    for (MemberSegment s : segments) {
+    for (MemberOutlineSegment s : segments) {
         if (f.bent) {
             geometry::RotatePointF(f.sx, f.sy, f.theta, s.x1, s.y1, s.x1, s.y1);
             geometry::RotatePointF(f.sx, f.sy, f.theta, s.x2, s.y2, s.x2, s.y2);
@@ -77,8 +77,8 @@ MemberOutline MemberAxisLine(int16_t useGridPoints, int16_t inset, int16_t start
         return o;
     }
     const double q = inset, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
-    if (f.yLine) return FinishOutline(f, {{sx, sy - q, ex, ey + q}});
-    return FinishOutline(f, {{sx + q, sy, ex - q, ey}});
+    if (f.yLine) return FinishMemberOutline(f, {{sx, sy - q, ex, ey + q}});
+    return FinishMemberOutline(f, {{sx + q, sy, ex - q, ey}});
 }
 
 MemberOutline MemberDoubleLine(int16_t useGridPoints, int16_t inset, int16_t halfWidth,
@@ -87,8 +87,8 @@ MemberOutline MemberDoubleLine(int16_t useGridPoints, int16_t inset, int16_t hal
     if (f.oblique) return {};
     const double q = inset, w = halfWidth, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (f.yLine)
-        return FinishOutline(f, {{sx + w, sy - q, ex + w, ey + q}, {ex - w, ey + q, sx - w, sy - q}});
-    return FinishOutline(f, {{sx + q, sy + w, ex - q, ey + w}, {ex - q, ey - w, sx + q, sy - w}});
+        return FinishMemberOutline(f, {{sx + w, sy - q, ex + w, ey + q}, {ex - w, ey + q, sx - w, sy - q}});
+    return FinishMemberOutline(f, {{sx + q, sy + w, ex - q, ey + w}, {ex - q, ey - w, sx + q, sy - w}});
 }
 
 MemberOutline MemberBox(int16_t useGridPoints, int16_t inset, int16_t startX, int16_t startY,
@@ -97,11 +97,11 @@ MemberOutline MemberBox(int16_t useGridPoints, int16_t inset, int16_t startX, in
     if (f.oblique) return {};
     const double q = inset, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (f.yLine)
-        return FinishOutline(f, {{sx - q, sy - q, sx + q, sy - q},
+        return FinishMemberOutline(f, {{sx - q, sy - q, sx + q, sy - q},
                                  {sx + q, sy - q, ex + q, ey + q},
                                  {ex + q, ey + q, ex - q, ey + q},
                                  {ex - q, ey + q, sx - q, sy - q}});
-    return FinishOutline(f, {{sx + q, sy + q, ex - q, ey + q},
+    return FinishMemberOutline(f, {{sx + q, sy + q, ex - q, ey + q},
                              {ex - q, ey + q, ex - q, ey - q},
                              {ex - q, ey - q, sx + q, sy - q},
                              {sx + q, sy - q, sx + q, sy + q}});
@@ -113,11 +113,11 @@ MemberOutline MemberSideTrapezoid(int16_t useGridPoints, int16_t inset, int16_t 
     if (f.oblique) return {};
     const double q = inset, w = width, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (f.yLine)
-        return FinishOutline(f, {{sx, sy - q, sx - w, sy - q - w},
+        return FinishMemberOutline(f, {{sx, sy - q, sx - w, sy - q - w},
                                  {sx - w, sy - q - w, ex - w, ey + q + w},
                                  {ex - w, ey + q + w, ex, ey + q},
                                  {ex, ey + q, sx, sy - q}});
-    return FinishOutline(f, {{sx + q, sy, ex - q, ey},
+    return FinishMemberOutline(f, {{sx + q, sy, ex - q, ey},
                              {ex - q, ey, ex - q - w, ey - w},
                              {ex - q - w, ey - w, sx + q + w, sy - w},
                              {sx + q + w, sy - w, sx + q, sy}});
@@ -131,18 +131,18 @@ MemberOutline MemberWedge(int16_t useGridPoints, int16_t inset, int16_t width, i
     const double q = inset, w = width, t = beyond, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (wedgeSide == 1) {
         if (f.yLine)
-            return FinishOutline(f, {{sx, sy - q, sx - w, sy - q},
+            return FinishMemberOutline(f, {{sx, sy - q, sx - w, sy - q},
                                      {sx - w, sy - q, ex, ey - t},
                                      {ex, ey - t, sx, sy - q}});
-        return FinishOutline(f, {{sx + q, sy, ex + t, ey},
+        return FinishMemberOutline(f, {{sx + q, sy, ex + t, ey},
                                  {ex + t, ey, sx + q, sy - w},
                                  {sx + q, sy - w, sx + q, sy}});
     }
     if (f.yLine)
-        return FinishOutline(f, {{ex, ey + q, ex - w, ey + q},
+        return FinishMemberOutline(f, {{ex, ey + q, ex - w, ey + q},
                                  {ex - w, ey + q, sx, sy + t},
                                  {sx, sy + t, ex, ey + q}});
-    return FinishOutline(f, {{sx - t, sy, ex - q, ey},
+    return FinishMemberOutline(f, {{sx - t, sy, ex - q, ey},
                              {ex - q, ey, ex - q, ey - w},
                              {ex - q, ey - w, sx - t, sy}});
 }
@@ -155,12 +155,12 @@ MemberOutline MemberEndBarLine(int16_t useGridPoints, int16_t inset, int16_t bey
     const double q = inset, t = beyond, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (barSide == 1) {
         if (f.yLine)
-            return FinishOutline(f, {{sx, sy - q, ex, ey - t}, {sx - q, sy - q, sx + q, sy - q}});
-        return FinishOutline(f, {{sx + q, sy, ex + t, ey}, {sx + q, sy - q, sx + q, sy + q}});
+            return FinishMemberOutline(f, {{sx, sy - q, ex, ey - t}, {sx - q, sy - q, sx + q, sy - q}});
+        return FinishMemberOutline(f, {{sx + q, sy, ex + t, ey}, {sx + q, sy - q, sx + q, sy + q}});
     }
     if (f.yLine)
-        return FinishOutline(f, {{sx, sy + t, ex, ey + q}, {ex + q, ey + q, ex - q, ey + q}});
-    return FinishOutline(f, {{sx - t, sy, ex - q, ey}, {ex - q, ey - q, ex - q, ey + q}});
+        return FinishMemberOutline(f, {{sx, sy + t, ex, ey + q}, {ex + q, ey + q, ex - q, ey + q}});
+    return FinishMemberOutline(f, {{sx - t, sy, ex - q, ey}, {ex - q, ey - q, ex - q, ey + q}});
 }
 
 MemberOutline MemberThirdPointTriangle(int16_t useGridPoints, int16_t inset, int16_t height,
@@ -171,10 +171,10 @@ MemberOutline MemberThirdPointTriangle(int16_t useGridPoints, int16_t inset, int
     const double q = inset, h = height, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (f.yLine) {
         const double m = sy + (ey - sy) / 3;
-        return FinishOutline(f, {{sx, sy - q, sx - h, m}, {sx - h, m, ex, ey + q}, {ex, ey + q, sx, sy - q}});
+        return FinishMemberOutline(f, {{sx, sy - q, sx - h, m}, {sx - h, m, ex, ey + q}, {ex, ey + q, sx, sy - q}});
     }
     const double n = sx + (ex - sx) / 3;
-    return FinishOutline(f, {{sx + q, sy, ex - q, ey}, {ex - q, ey, n, ey - h}, {n, ey - h, sx + q, sy}});
+    return FinishMemberOutline(f, {{sx + q, sy, ex - q, ey}, {ex - q, ey, n, ey - h}, {n, ey - h, sx + q, sy}});
 }
 
 void DrawMemberOutline(platform::PrinterSurface& printer, const MemberOutline& outline) {

@@ -20,7 +20,7 @@ struct WallBraceState {
     int16_t z = 0;
 };
 
-WallBraceState BraceStateOf(const core::BearingWallRecord& w) {
+WallBraceState WallBraceStateOf(const core::BearingWallRecord& w) {
     WallBraceState s;
     if (w.BracingSystem == 1) {
         s.code = w.ProprietaryHighMultiplier != w.ProprietaryLowMultiplier ? 1 : 0;
@@ -119,7 +119,7 @@ void DrawPlanWallLayers(StoreyPlanPage& page) {
     for (int16_t n = 0; n < plan.BearingWallCount[p - 1]; ++n) {
         core::YieldAndCheckAbort();
         const core::BearingWallRecord& w = plan.BearingWallTable[p][n];
-        const WallBraceState brace = BraceStateOf(w);
+        const WallBraceState brace = WallBraceStateOf(w);
         const bool vertical = w.X1 == w.X2;
         if (!vertical && w.Y1 != w.Y2) continue;
         page.Draw(MemberAxisLine(use, 40, w.X1, w.Y1, w.X2, w.Y2));

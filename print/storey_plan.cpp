@@ -1,5 +1,7 @@
 #include "print/storey_plan.h"
 
+#include <algorithm>
+
 #include "calc/horizontal/torsion.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
