@@ -40,6 +40,7 @@
 #include "core/choice_lists.h"
 #include "core/edit/member_edit.h"
 #include "core/general_items.h"
+#include "print/force_plan.h"
 #include "print/storey_plan.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
@@ -136,6 +137,7 @@ void InstallServiceHooks() {
     engine.SpoolFreeSpace = [] { return platform::FreeSpace(shell().SpoolFolder); };
     // The figures the report pages of the calculation draw.
     print::InstallStoreyPlanService();
+    print::InstallForcePlanService();
 }
 
 bool FileExists(const std::string& path) {
