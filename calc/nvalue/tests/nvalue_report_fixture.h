@@ -23,12 +23,7 @@ class NValueReportFixture : public NValueFixture {
         NValueFixture::SetUp();
         core::FillChoiceLists();
         report::engine::InstallLineEngineHooks();
-        auto& plan = core::plan();
-        for (int k = 1; k < plan.MaxGrid; ++k) {
-            plan.GridNamesTyped(0, k) = "X" + std::to_string(k);
-            plan.GridNamesTyped(1, k) = "Y" + std::to_string(k);
-        }
-        core::GridNameText();
+        NameGridLines();
         core::ClearCalcMessages();
         core::app().PrintMode = 0;
     }
