@@ -189,6 +189,10 @@ void WriteFigureTitle(const std::string& title) {
 
 }  // namespace
 
+std::string SectionCodeText(int16_t code) {
+    return core::TrimRight(core::SectionNumberText(code));
+}
+
 void PrintSecondaryDesign() {
     const auto& g = core::general();
     if (SdPrinterMode()) {

@@ -202,7 +202,7 @@ bool PrintLineCheckSense(int16_t s, int16_t f, int16_t c, int16_t b) {
 }
 
 void TorsionHeading(int16_t section, const char* title) {
-    core::AddContentsEntry(core::SectionNumberText(section) + title, -1);
+    core::AddContentsEntry(SectionCodeText(section) + title, -1);
 }
 
 }  // namespace
@@ -267,7 +267,7 @@ void PrintTorsionSection(int16_t& section) {
     TorsionHeading(section, " 重心の計算");
     eng::RegisterSummaryItemFirst(50);
     PrintTorsionEccentricityNotes();
-    PrintGravityCentreTables(core::SectionNumberText(section), g.PenthouseNoEccentricity == 0 ? -1 : 0);
+    PrintGravityCentreTables(SectionCodeText(section), g.PenthouseNoEccentricity == 0 ? -1 : 0);
     ++section;
 
     eng::CheckReportPageBreak();

@@ -7,6 +7,7 @@
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "calc/horizontal/beam_deflections.h"
+#include "calc/horizontal/secondary_design_report.h"
 #include "calc/horizontal/torsion.h"
 #include "calc/horizontal/wall_stiffness.h"
 #include "core/app_state.h"
@@ -168,7 +169,7 @@ void PrintWallStiffness(int16_t& section) {
     const auto& plan = core::plan();
     PrintBeamReductionPages(section);
     ++section;
-    core::AddContentsEntry(core::SectionNumberText(section) + " 許容耐力と剛性", -1);
+    core::AddContentsEntry(SectionCodeText(section) + " 許容耐力と剛性", -1);
     eng::RegisterSummaryItemFirst(49);
     for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s)
         for (int16_t d = 0; d <= 1; ++d)
@@ -181,7 +182,7 @@ void PrintWallStiffness(int16_t& section) {
 
 void PrintBeamReductionPages(int16_t& section) {
     const auto& plan = core::plan();
-    core::AddContentsEntry(core::SectionNumberText(section) + " 梁上低減計算", -1);
+    core::AddContentsEntry(SectionCodeText(section) + " 梁上低減計算", -1);
     eng::RegisterSummaryItemFirst(48);
     eng::EndReportLine("   低減係数Ｃが １．０ を超える場合は １．０ とする。");
 
