@@ -37,13 +37,6 @@ class SampleReportTables : public horizontaltest::ReportTablesFixture {
         ReportTablesFixture::TearDown();
     }
     static bool Run(const std::string& file) { return horizontaltest::RunSampleToFirstDiaphragmLoads(file); }
-    template <class Print>
-    std::vector<std::string> Report(Print print) {
-        report::engine::InstallLineEngineHooks();
-        StartFileRun();
-        print();
-        return EndFileRun();
-    }
     static float Number(const std::string& row, int32_t from, int32_t width) {
         return static_cast<float>(core::ParseNumberOf(core::Trim(Cell(row, from, width))));
     }

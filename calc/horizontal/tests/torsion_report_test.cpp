@@ -26,12 +26,6 @@ class TorsionReportTest : public ReportTablesFixture {
         core::plan().UsedGridExtent = {3, 3};
         calc::driver().UsedGridExtentMax = 3;
     }
-    template <class Print>
-    std::vector<std::string> Report(Print print) {
-        StartFileRun();
-        print();
-        return EndFileRun();
-    }
     static std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& part) {
         std::vector<std::string> found;
         for (const std::string& l : lines)

@@ -25,12 +25,6 @@ class WallStiffnessReportTest : public ReportTablesFixture {
         h.LoadedBeamFlags.Dimension(1, 4, 1, 4);
         h.BeamDeflectionTable.Dimension(1, core::plan().MaxGrid, 4, core::plan().MaxGrid, 1, 2);
     }
-    template <class Print>
-    std::vector<std::string> Report(Print print) {
-        StartFileRun();
-        print();
-        return EndFileRun();
-    }
     static std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& start) {
         std::vector<std::string> found;
         for (const std::string& l : lines)
