@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,23 @@ TEST_F(SampleReportTables, QpaRowsAddUpAndGravityWeightsAgree) {
         });
         EXPECT_EQ(section, 256);
         EXPECT_TRUE(Contains(pages, "2.5.5. 許容耐力の検定"));
+        // Every table line keeps the width of its frame: the values never shift a border.
+        int tableLines = 0;
+        for (const std::string& l : pages) {
+            if (!StartsWithBox(l, "│") && !StartsWithBox(l, "┌") && !StartsWithBox(l, "├") && !StartsWithBox(l, "└"))
+                continue;
+            ++tableLines;
+            std::string frame = l;
+            for (const char* end : {" ≦ 1.0 OK", " ＞ 1.0 ~RNG !!!!!~S"})
+                if (frame.size() > std::strlen(end) && frame.compare(frame.size() - std::strlen(end), std::string::npos, end) == 0)
+                    frame.erase(frame.size() - std::strlen(end));
+            for (const char* markup : {"~A4~B", "~A2~B"})
+                for (auto at = frame.find(markup); at != std::string::npos; at = frame.find(markup)) frame.replace(at, 5, "2");  // the codes take no place
+            const int32_t width = core::ByteLength(frame);
+            EXPECT_TRUE(width == 104 || width == 106 || width == 64 || width == 82 || width == 84 || width == 94)
+                << width << " " << l;
+        }
+        EXPECT_GT(tableLines, 0);
     }
 }
 
