@@ -114,8 +114,13 @@ BeamRun RunOf(const DesignBeamRecord& beam) {
     return r;
 }
 
+// The flags were sized for the design beams of the pass that computed them; a beam the beam
+// design added after that carries no flag.
 int16_t LoadedFlag(int16_t family, int16_t level, int16_t sense, int beam) {
-    return horizontal().LoadedBeamFlags(family, level, sense, beam);
+    const auto& flags = horizontal().LoadedBeamFlags;
+    if (static_cast<std::size_t>(level) >= flags.Extent(1) || static_cast<std::size_t>(beam) >= flags.Extent(3))
+        return 0;
+    return flags(family, level, sense, beam);
 }
 
 bool StoreyReduced(int16_t storey, int16_t wallDirection) {

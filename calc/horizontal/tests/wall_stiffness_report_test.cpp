@@ -66,6 +66,17 @@ TEST_F(WallStiffnessReportTest, WithoutWallsOnBeamsBothSectionsFollowTheCode) {
     EXPECT_EQ(Starting(lines, "└").size(), 8u);
 }
 
+TEST_F(WallStiffnessReportTest, BeamsAddedAfterTheFlagsWereSizedCarryNoForces) {
+    auto& h = calc::horizontal();
+    h.LoadedBeamFlags.Dimension(1, 4, 1, 0);
+    h.StoreyBeamReductionFlags[1] = -1;
+    DesignBeam(1, 1, 2, 12, 2);
+    DesignBeam(1, 1, 3, 12, 3);
+    int16_t section = 251;
+    const auto lines = Report([&section] { calc::PrintBeamReductionPages(section); });
+    EXPECT_TRUE(Contains(lines, "    低減が必要な耐力壁はありません。"));
+}
+
 TEST_F(WallStiffnessReportTest, LineTableListsTheWallsOfEachLineWithTheLineSums) {
     YWall(1, 2, 1, 3, 5000.0f);
     YWall(1, 2, 4, 5, 3000.0f);
