@@ -11,6 +11,7 @@
 #include "calc/horizontal/secondary_design_report.h"
 #include "calc/horizontal/torsion.h"
 #include "core/app_state.h"
+#include "core/checked_table.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/levels.h"
@@ -89,18 +90,18 @@ void PrintTorsionLineTable(int16_t s, int16_t f, int16_t x, int16_t c, int16_t b
     eng::EndReportLine(frame.Header1[xi]);
     eng::EndReportLine(frame.Header2[xi]);
     for (int16_t j = 1; j <= driver().UsedGridExtentMax; ++j) {
-        const float d = h.TorsionLineStiffness(s, f, x, j, c, b);
+        const float d = core::ValueOrZero(h.TorsionLineStiffness, s, f, x, j, c, b);
         if (!(d > kLineStiffnessThreshold)) continue;
         eng::EndReportLine(frame.Separator);
         std::string row = frame.BlankRow;
         core::ReplaceBytesAt(row, 3, plan.GridNamesLeft(x, j));
-        core::ReplaceBytesAt(row, 9, lists.LoadDirectionMarks[TrIdx(1 - x + 2 * h.TorsionLineSense(s, f, x, j, c, b))]);
+        core::ReplaceBytesAt(row, 9, lists.LoadDirectionMarks[TrIdx(1 - x + 2 * core::ValueOrZero(h.TorsionLineSense, s, f, x, j, c, b))]);
         core::ReplaceBytesAt(row, 13, core::FormatKiloRight3(d, 12));
         core::ReplaceBytesAt(row, 27, core::FormatRight3(core::GridPosition(x, j), 12));
-        core::ReplaceBytesAt(row, 41, core::FormatKiloRight3(h.TorsionLineMoment(s, f, x, j, c, b), 12));
-        core::ReplaceBytesAt(row, 55, core::FormatRight3(static_cast<float>(h.TorsionLineDistance(s, f, x, j, c, b)), 12));
-        core::ReplaceBytesAt(row, 69, core::FormatRight3(Kilo(h.TorsionLineInertia(s, f, x, j, c, b)), 14));
-        if (x == f) core::ReplaceBytesAt(row, 85, core::FormatRight3(h.TorsionCorrectionFactor(s, f, j, c, b), 8));
+        core::ReplaceBytesAt(row, 41, core::FormatKiloRight3(core::ValueOrZero(h.TorsionLineMoment, s, f, x, j, c, b), 12));
+        core::ReplaceBytesAt(row, 55, core::FormatRight3(static_cast<float>(core::ValueOrZero(h.TorsionLineDistance, s, f, x, j, c, b)), 12));
+        core::ReplaceBytesAt(row, 69, core::FormatRight3(Kilo(core::ValueOrZero(h.TorsionLineInertia, s, f, x, j, c, b)), 14));
+        if (x == f) core::ReplaceBytesAt(row, 85, core::FormatRight3(core::ValueOrZero(h.TorsionCorrectionFactor, s, f, j, c, b), 8));
         eng::EndReportLine(row);
     }
     const auto sum = TrIdx(TorsionSumIndex(s, f, x, c, b));
@@ -157,11 +158,11 @@ std::string LineCheckRow(int16_t s, int16_t f, int16_t k, int16_t c, int16_t b) 
     const int16_t a = static_cast<int16_t>(f ^ 1);
     std::string row = kCheckBlankRow;
     core::ReplaceBytesAt(row, 3, core::plan().GridNamesLeft(a, k));
-    core::ReplaceBytesAt(row, 11, core::FormatRight3(h.TorsionCorrectionFactor(s, a, k, c, b), 14));
-    core::ReplaceBytesAt(row, 27, core::FormatKiloRight3(h.LineStiffnessDi(s, a, a, k, c, b), 12));
-    core::ReplaceBytesAt(row, 41, core::FormatKiloRight3(h.LineShearForces(s, f, k, c, b), 12));
-    core::ReplaceBytesAt(row, 55, core::FormatKiloRight3(driver().LineAllowableStrengths(s, f, k, b), 12));
-    core::ReplaceBytesAt(row, 69, core::FormatRight2(h.LineCheckRatio(s, f, k, c, b), 12));
+    core::ReplaceBytesAt(row, 11, core::FormatRight3(core::ValueOrZero(h.TorsionCorrectionFactor, s, a, k, c, b), 14));
+    core::ReplaceBytesAt(row, 27, core::FormatKiloRight3(core::ValueOrZero(h.LineStiffnessDi, s, a, a, k, c, b), 12));
+    core::ReplaceBytesAt(row, 41, core::FormatKiloRight3(core::ValueOrZero(h.LineShearForces, s, f, k, c, b), 12));
+    core::ReplaceBytesAt(row, 55, core::FormatKiloRight3(core::ValueOrZero(driver().LineAllowableStrengths, s, f, k, b), 12));
+    core::ReplaceBytesAt(row, 69, core::FormatRight2(core::ValueOrZero(h.LineCheckRatio, s, f, k, c, b), 12));
     return row;
 }
 
@@ -184,9 +185,9 @@ bool PrintLineCheckSense(int16_t s, int16_t f, int16_t c, int16_t b) {
     bool over = false;
     const auto& pointLoads = loads().PointLoadTable;
     for (int16_t k = 1; k <= plan.UsedGridExtent[TrIdx(a)]; ++k) {
-        if (pointLoads(s, f, k).HasWalls == 0) continue;
+        if (core::ValueOrZero(pointLoads, s, f, k).HasWalls == 0) continue;
         eng::PutReportText(LineCheckRow(s, f, k, c, b));
-        if (eng::CheckRatioLine(h.LineCheckRatio(s, f, k, c, b)) != 0 && core::app().PrintMode == 0) over = true;
+        if (eng::CheckRatioLine(core::ValueOrZero(h.LineCheckRatio, s, f, k, c, b)) != 0 && core::app().PrintMode == 0) over = true;
         eng::EndReportLine(kCheckSeparator);
     }
     std::string total = kCheckBlankRow;
@@ -194,7 +195,7 @@ bool PrintLineCheckSense(int16_t s, int16_t f, int16_t c, int16_t b) {
     core::ReplaceBytesAt(total, 27, core::FormatKiloRight3(h.TorsionSumDi[TrIdx(TorsionSumIndex(s, a, a, c, b))], 12));
     core::ReplaceBytesAt(total, 41,
                          core::FormatKiloRight3(h.StoreyLineShearTotals[TrIdx(TorsionStoreyIndex(s, f, c, b))], 12));
-    core::ReplaceBytesAt(total, 55, core::FormatKiloRight3(driver().StoreyAllowableStrengths(s, f, b), 12));
+    core::ReplaceBytesAt(total, 55, core::FormatKiloRight3(core::ValueOrZero(driver().StoreyAllowableStrengths, s, f, b), 12));
     eng::EndReportLine(total);
     eng::EndReportLine(kCheckBottom);
     eng::FlushReportBlock();

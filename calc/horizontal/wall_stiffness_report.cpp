@@ -11,6 +11,7 @@
 #include "calc/horizontal/torsion.h"
 #include "calc/horizontal/wall_stiffness.h"
 #include "core/app_state.h"
+#include "core/checked_table.h"
 #include "core/choice_lists.h"
 #include "core/member_kinds.h"
 #include "core/numbers.h"
@@ -262,10 +263,10 @@ void PrintBeamForceTable(int16_t level, int16_t family, int16_t beamDirection, i
         for (int16_t node = run.FirstNode; node <= run.LastNode && shown < kMaxPrintedNodes; ++node) {
             if (!NodeShown(level, run, crossing, node)) continue;
             const int column = kFirstNodeColumn + kNodeColumnStep * shown;
-            const float force = crossing ? h.BeamNodeForceTable(family, node, level, run.Fixed, sense)
-                                         : h.BeamNodeForceTable(family, run.Fixed, level, node, sense);
-            const float deflection = crossing ? h.BeamDeflectionTable(family, node, level, run.Fixed, sense, order)
-                                              : h.BeamDeflectionTable(family, run.Fixed, level, node, sense, order);
+            const float force = crossing ? core::ValueOrZero(h.BeamNodeForceTable, family, node, level, run.Fixed, sense)
+                                         : core::ValueOrZero(h.BeamNodeForceTable, family, run.Fixed, level, node, sense);
+            const float deflection = crossing ? core::ValueOrZero(h.BeamDeflectionTable, family, node, level, run.Fixed, sense, order)
+                                              : core::ValueOrZero(h.BeamDeflectionTable, family, run.Fixed, level, node, sense, order);
             core::ReplaceBytesAt(names, column, PaddedGridName(beamDirection, node));
             core::ReplaceBytesAt(forces, column, core::FormatKiloRight3(force, 8));
             core::ReplaceBytesAt(deflections, column, core::FitNumberText(core::FormatFixedDecimals(deflection, 5), 8));
@@ -351,10 +352,10 @@ void PrintLineStiffnessTable(int16_t storey, int16_t wallDirection, int16_t sens
         if (rows.empty()) continue;
         core::ReplaceBytesAt(rows.front()[0], 3, PaddedGridName(across, k));
         auto& last = rows.back();
-        core::ReplaceBytesAt(last[1], 75, core::FormatKiloRight3(h.LineStiffness(storey, w, k, sense), 10));
-        core::ReplaceBytesAt(last[1], 97, core::FormatKiloRight3(strength.LineAllowableStrengths(storey, w, k, sense), 8));
+        core::ReplaceBytesAt(last[1], 75, core::FormatKiloRight3(core::ValueOrZero(h.LineStiffness, storey, w, k, sense), 10));
+        core::ReplaceBytesAt(last[1], 97, core::FormatKiloRight3(core::ValueOrZero(strength.LineAllowableStrengths, storey, w, k, sense), 8));
         core::ReplaceBytesAt(last[2], 75,
-                             core::FormatKiloRight3(static_cast<float>(h.LineRotStiffness(storey, w, k, sense)), 10));
+                             core::FormatKiloRight3(static_cast<float>(core::ValueOrZero(h.LineRotStiffness, storey, w, k, sense)), 10));
         eng::OutputHeading(kLineTableFrame[5]);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (i > 0) eng::OutputHeading(kLineTableFrame[6]);
@@ -364,11 +365,11 @@ void PrintLineStiffnessTable(int16_t storey, int16_t wallDirection, int16_t sens
 
     std::string total = blank;
     core::ReplaceBytesAt(total, 3, " 計");
-    core::ReplaceBytesAt(total, 75, core::FormatKiloRight3(h.StoreyStiffness(storey, w, sense), 10));
-    core::ReplaceBytesAt(total, 97, core::FormatKiloRight3(strength.StoreyAllowableStrengths(storey, w, sense), 8));
+    core::ReplaceBytesAt(total, 75, core::FormatKiloRight3(core::ValueOrZero(h.StoreyStiffness, storey, w, sense), 10));
+    core::ReplaceBytesAt(total, 97, core::FormatKiloRight3(core::ValueOrZero(strength.StoreyAllowableStrengths, storey, w, sense), 8));
     std::string rotation = blank;
     core::ReplaceBytesAt(rotation, 75,
-                         core::FormatKiloRight3(static_cast<float>(h.StoreyRotStiffness(storey, w, sense)), 10));
+                         core::FormatKiloRight3(static_cast<float>(core::ValueOrZero(h.StoreyRotStiffness, storey, w, sense)), 10));
     eng::OutputHeading(kLineTableFrame[5]);
     OutputRows({total, rotation});
     eng::OutputHeading(kLineTableFrame[8]);
