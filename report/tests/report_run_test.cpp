@@ -109,12 +109,14 @@ TEST_F(ReportRun, AChapterNotBuiltEndsTheRunWithItsFilesClosed) {
     core::SetStoreyNames(false);
     StartFileRun();
     eng::CloseReportFiles(false);
+    // The diaphragm pages of 2.6 read the tables of a calculation, which this run has not made.
+    report::reportRunHooks().WriteHorizontalPlaneCheck = [] {};
     try {
         report::RunReport({-1, 0, 1});
         FAIL();
     } catch (const core::RunError& err) {
-        // Chapters 1 and 2 up to the wall-stiffness pages of section 2.5 are written.
-        EXPECT_EQ(err.text, "not implemented: PrintWallStiffness");
+        // Chapters 1 and 2 are written; chapter 3 is not built.
+        EXPECT_EQ(err.text, "not implemented: WriteChapter3");
     }
     EXPECT_EQ(eng::lineEngine().ReportFile, nullptr);
     EXPECT_EQ(eng::lineEngine().LargeRatioFile, nullptr);
