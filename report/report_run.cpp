@@ -217,7 +217,7 @@ void ResetReportState() {
 void InstallReportHooks() {
     eng::InstallLineEngineHooks();
     core::printDialogHooks().EnablePrintItems = eng::EnablePrintItems;
-    eng::reportRunService() = {RunReport, BeginReportRun, EndReportRun};
+    eng::reportRunService() = {RunReport, BeginReportRun, EndReportRun, ReloadResultText};
     InstallSummarySheetHooks();
 }
 
@@ -244,6 +244,10 @@ void RunReport(const ReportRunFlags& flags) {
     if (eng::lineEngine().NgCount == 0) core::AddCalcMessage("    ＯＫ！", -1, -1, -1, -1, -1, -1);
     core::AddCalcMessage("終了しました。", -1, -1, -1, -1, -1, -1);
     core::ScrollMessagesToEnd();
+    ReloadResultText();
+}
+
+void ReloadResultText() {
     ReportRunState& r = reportRun();
     r.ResultTextNew = -1;
     r.ResultTextReload = -1;

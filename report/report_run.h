@@ -91,5 +91,7 @@ void InstallReportHooks();
 void RunReport(const ReportRunFlags& flags);
 void BeginReportRun();
 void EndReportRun(const ReportRunFlags& flags);
+// The result-text window reloads the report text when it is next shown.
+void ReloadResultText();
 
 }  // namespace report

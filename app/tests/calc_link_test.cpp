@@ -80,7 +80,9 @@ TEST_F(CalcLink, TheCalculateCommandsRunTheDriver) {
     EXPECT_NE(core::app().MessageText.find("    Error!    有効な部材がありません。"), std::string::npos);
     EXPECT_EQ(calc::driver().NValueErrorCount, 1);
     EXPECT_EQ(calc::driver().RunMode, 2);
-    EXPECT_NE(core::app().MessageText.find("not implemented: RunNValueOutput"), std::string::npos);
+    // Without a valid member the output step writes neither report nor result file.
+    EXPECT_NE(core::app().MessageText.find("終了しました。"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "house.JDN"));
 
     Calculate(0);
     EXPECT_EQ(calc::driver().ResultDataPath, dir.string() + "/house.JDO");

@@ -44,15 +44,15 @@ int QuarterEdge(int16_t direction) {
     return std::min(mapEdge, 4 * lastLine);
 }
 
-float YoungModulusOf(int16_t timberKind) {
+}  // namespace
+
+float BeamYoungModulus(int16_t timberKind) {
     const auto& g = core::general();
     const std::size_t k = core::CheckedIndex(timberKind, g.TimberStrengthTable.size());
     // CheckInertiaFactor is the factor on Young's modulus of the timber (1 unless a file says
     // otherwise).
     return g.CheckInertiaFactor * g.TimberStrengthTable[k].Strengths[5];
 }
-
-}  // namespace
 
 float SimpleBeamPointDeflection(int16_t kind, float p, float a, float b, float x, float inertia, float modulus) {
     if ((kind & kCantileverBit) != 0) {
@@ -204,7 +204,7 @@ void AccumulateBeamDeflections(int16_t level, int16_t family) {
         }
         if (!loaded) continue;
 
-        const float modulus = YoungModulusOf(beam.TimberKind);
+        const float modulus = BeamYoungModulus(beam.TimberKind);
         float inertia;
         if (beam.Kind == core::beam_kind::kLog) {
             inertia = static_cast<float>(std::pow(static_cast<double>(beam.Width), 4) * std::numbers::pi / 64);

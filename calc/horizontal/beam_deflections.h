@@ -12,6 +12,10 @@ void BuildBeamDeflectionTables();
 // The deflections of the design beams of one level for the lines of one family.
 void AccumulateBeamDeflections(int16_t level, int16_t family);
 
+// Young's modulus of a timber kind as the deflections take it (with the general items' factor
+// on it), N/cm2.
+float BeamYoungModulus(int16_t timberKind);
+
 // Simply supported span L = a + b, load P at a from the start: the deflection at x.
 float SimpleBeamPointDeflection(int16_t kind, float p, float a, float b, float x, float inertia, float modulus);
 // Back span L between supports, load P at c beyond the near support; x from the far support.

@@ -18,6 +18,10 @@ void PrintTorsionEccentricityNotes();
 // point) in the wall-quantity route; a non-zero `includePenthouse` starts at the top storey
 // (penthouse included), 0 at the storey count.
 void PrintGravityCentreTables(const std::string& section, int16_t includePenthouse);
+// The dotted number of a chapter's section code as the headings of the wall pages print it,
+// without a trailing blank: 251 gives "2.5.1.".
+std::string SectionCodeText(int16_t code);
+
 // Centre-of-rigidity tables of the wall-quantity route, headed by `section`.
 void PrintRigidityCentreTables(const std::string& section);
 

@@ -16,6 +16,7 @@ FigureServices DefaultFigureServices() {
     };
     f.ColumnTableForm = []() -> int16_t { core::NotImplemented("ColumnTableForm"); };
     f.BeamTableForm = []() -> int16_t { core::NotImplemented("BeamTableForm"); };
+    f.WriteSecondaryDesign = [](const std::string&, int16_t) { core::NotImplemented("WriteSecondaryDesign"); };
     return f;
 }
 

@@ -4,12 +4,14 @@
 // figures' owner installs them at start-up. Until then each says "not implemented".
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace report::engine {
 
 struct FigureServices {
     // A storey plan below the current print position (printer mode): the level, the figure
-    // kind (0 wall layout, 2 framing plan), two further options and a flag (-1 on).
+    // kind (0 bearing walls, 2 framing plan, 4 floor regions, ...), the wall labels, the
+    // centre marks and the grid-points flag (print/storey_plan.h).
     std::function<void(int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag)>
         DrawStoreyPlan;
     // A force plan below the current print position (printer mode): level or storey, figure
@@ -24,6 +26,10 @@ struct FigureServices {
     // The print dialog's choice of the beam table's form: 0 the list "梁の設計(一覧表)",
     // 1 the section-check table "断面検定表(梁)".
     std::function<int16_t()> BeamTableForm;
+    // Not a figure but a report section above the calculation that a calculation page calls:
+    // the storey-drift subsection, headed by the section number text, in mode 0 (section
+    // "その他", printer mode only when its item is ticked) or 1 (inside the secondary design).
+    std::function<void(const std::string& section, int16_t mode)> WriteSecondaryDesign;
 };
 
 FigureServices& figureServices();

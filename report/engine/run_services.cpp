@@ -23,7 +23,8 @@ namespace {
 ReportRunService DefaultReportRunService() {
     return {[](const ReportRunFlags&) { core::NotImplemented("RunReport"); },
             [] { core::NotImplemented("BeginReportRun"); },
-            [](const ReportRunFlags&) { core::NotImplemented("EndReportRun"); }};
+            [](const ReportRunFlags&) { core::NotImplemented("EndReportRun"); },
+            [] {}};
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ struct ReportRunService {
     std::function<void(const ReportRunFlags&)> RunReport;
     std::function<void()> BeginReportRun;
     std::function<void(const ReportRunFlags&)> EndReportRun;
+    // Makes the result-text window reload the report text (after a report written outside
+    // RunReport, such as the N-value report). Nothing until the report run is installed.
+    std::function<void()> ReloadResultText;
 };
 // Defaults report "not implemented" until the report run is installed.
 ReportRunService& reportRunService();

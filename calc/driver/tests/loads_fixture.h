@@ -48,6 +48,16 @@ class LoadsFixture : public ::testing::Test {
         core::SetStoreyNames(false);
     }
 
+    // Grid lines named X1, X2, ... and Y1, Y2, ...; the derived name tables rebuilt.
+    static void NameGridLines() {
+        auto& plan = core::plan();
+        for (int k = 1; k < plan.MaxGrid; ++k) {
+            plan.GridNamesTyped(0, k) = "X" + std::to_string(k);
+            plan.GridNamesTyped(1, k) = "Y" + std::to_string(k);
+        }
+        core::GridNameText();
+    }
+
     // Every spacing of both directions the same; positions and names rebuilt.
     static void SetSpacing(int32_t spacing) {
         auto& plan = core::plan();

@@ -65,6 +65,15 @@ class ReportTablesFixture : public HorizontalFixture {
         report::engine::BeginPrinterPages();
     }
 
+    // The lines a report writer prints into the work files.
+    template <class Print>
+    std::vector<std::string> Report(Print print) {
+        report::engine::InstallLineEngineHooks();
+        StartFileRun();
+        print();
+        return EndFileRun();
+    }
+
     static bool Contains(const std::vector<std::string>& lines, const std::string& text) {
         for (const std::string& l : lines)
             if (l == text) return true;

@@ -174,12 +174,7 @@ TEST_F(ColumnEndTension, StoreysCarriedInMembersMode) {
 // A storey-2 column standing on a beam that two storey-1 columns carry hands its whole Tn
 // down; the two columns below share it by the lever rule and its own carried tension is 0.
 TEST_F(ColumnEndTension, PullOutOfAColumnOnABeamReachesTheColumnsBelow) {
-    Post(1, 1, 1);
-    Post(1, 5, 1);
-    Beam(1, 1, 1, 5, 1);
-    Post(2, 3, 1).ExternalCorner = 2;
-    Post(2, 5, 1).ExternalCorner = 2;
-    Wall(2, 3, 1, 5, 1, 2.5f, 2.5f);
+    ColumnOnABeam();
     ComputeAll();
     const auto& onBeam = R(1, 1, 2, 3);
     ASSERT_FLOAT_EQ(onBeam.Tension[0], 3400);

@@ -58,6 +58,17 @@ class NValueFixture : public takedowntest::TakedownFixture {
         return w;
     }
 
+    // A storey-2 column at X3 on a beam from X1 to X5 that two storey-1 columns carry, and a
+    // wall from it to the column at X5 on Y1: the column on the beam hands its pull-out down.
+    static void ColumnOnABeam() {
+        Post(1, 1, 1);
+        Post(1, 5, 1);
+        Beam(1, 1, 1, 5, 1);
+        Post(2, 3, 1).ExternalCorner = 2;
+        Post(2, 5, 1).ExternalCorner = 2;
+        Wall(2, 3, 1, 5, 1, 2.5f, 2.5f);
+    }
+
     // Freezes the settings and allocates the tables, as the run does before the lines.
     static void Prepare() {
         calc::TakeNValueSettings();
