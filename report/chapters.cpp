@@ -16,14 +16,8 @@ void WriteVerticalPlaneCheck() {
 void WriteHorizontalPlaneCheck() {
     core::NotImplemented("WriteHorizontalPlaneCheck");
 }
-void WriteChapter3() {
-    core::NotImplemented("WriteChapter3");
-}
 void PrintSecondaryDesign() {
     core::NotImplemented("PrintSecondaryDesign");
-}
-void WriteAnchorBolts() {
-    core::NotImplemented("WriteAnchorBolts");
 }
 void PrintBeamStressTables(int16_t kind) {
     core::NotImplemented("PrintBeamStressTables(" + std::to_string(kind) + ")");
