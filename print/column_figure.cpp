@@ -5,6 +5,7 @@
 
 #include "core/message_log.h"
 #include "core/printer_lines.h"
+#include "print/side_figure.h"
 
 namespace print {
 
@@ -85,6 +86,12 @@ void DrawColumnFigure(platform::PrinterSurface& p, int16_t kind, int16_t linesUp
 
     p.CurrentX = savedX;
     p.CurrentY = savedY;
+}
+
+void DrawColumnFigure(int16_t kind, int16_t linesUp) {
+    DrawBesideReportText([&](platform::PrinterSurface& p, const ReportMeasures& m) {
+        DrawColumnFigure(p, kind, linesUp, m.charWidth, m.lineHeight);
+    });
 }
 
 }  // namespace print

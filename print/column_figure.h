@@ -20,4 +20,8 @@ constexpr int16_t kColumnFigureAxialWind = 1;  // axial force and wind pressure
 void DrawColumnFigure(platform::PrinterSurface& printer, int16_t kind, int16_t linesUp,
                       float charWidth, float lineHeight);
 
+// In a printer run, beside the column's lines: writes out the report lines still waiting,
+// then draws on the run's printer with the run's column width and line height.
+void DrawColumnFigure(int16_t kind, int16_t linesUp);
+
 }  // namespace print

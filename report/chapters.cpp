@@ -1,5 +1,7 @@
 #include "report/chapters.h"
 
+#include "calc/beams/beam_stress_tables.h"
+#include "calc/horizontal/secondary_design_report.h"
 #include "core/run_error.h"
 
 namespace report {
@@ -17,10 +19,10 @@ void WriteHorizontalPlaneCheck() {
     core::NotImplemented("WriteHorizontalPlaneCheck");
 }
 void PrintSecondaryDesign() {
-    core::NotImplemented("PrintSecondaryDesign");
+    calc::PrintSecondaryDesign();
 }
 void PrintBeamStressTables(int16_t kind) {
-    core::NotImplemented("PrintBeamStressTables(" + std::to_string(kind) + ")");
+    calc::PrintBeamStressTables(kind);
 }
 
 }  // namespace report

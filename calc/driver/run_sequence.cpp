@@ -26,6 +26,7 @@
 #include "calc/loads/floor_division.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/members/member_checks.h"
+#include "calc/nvalue/nvalue_output.h"
 #include "calc/nvalue/nvalue_run.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "core/app_state.h"

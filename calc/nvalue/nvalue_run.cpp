@@ -88,10 +88,6 @@ void RunNValueCalculation() {
     ChooseColumnEndHardware();
 }
 
-void RunNValueOutput() {
-    core::NotImplemented("RunNValueOutput");
-}
-
 void TakeNValueSettings() {
     const auto& plan = core::plan();
     const auto& g = core::general();

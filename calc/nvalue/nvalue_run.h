@@ -12,8 +12,6 @@ namespace calc {
 // error, computes the N values, tensions and tie-down hardware of every column end. A plan
 // without a bearing wall on a grid line adds 1 to NValueErrorCount.
 void RunNValueCalculation();
-// Writes the N-value result file and the N-value report.
-void RunNValueOutput();
 
 // Freezes the plan's and general items' values the run, report and result file read.
 void TakeNValueSettings();

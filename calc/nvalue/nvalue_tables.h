@@ -81,6 +81,17 @@ struct NValueTables {
     core::Table<int16_t, 2> BearingWallLines;
     // (direction, grid line 0..MaxGrid, storey 0..4, position 0..MaxGrid).
     core::Table<ColumnEndRecord, 4> ColumnEndTable;
+
+    // Frame length (m) that one elevation of the report fits across the page: computed by
+    // the chapter head after a run, saved in and read back from the result file.
+    float NValueFrameExtent = 0;
+    // What the result-file reader keeps: the file's format number (0 for a file without one),
+    // 1 while it processes the sections, and the stored frames of the three report tables
+    // (first line, header end, separator line, last line; frame lines 0..20).
+    int16_t NValueFormatNumber = 0;
+    int16_t NValueFromFile = 0;
+    std::array<std::array<int16_t, 4>, 3> NValueTableInfo{};
+    std::array<std::array<std::string, 21>, 3> NValueTableLines;
 };
 
 NValueTables& nvalue();

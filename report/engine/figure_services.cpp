@@ -11,7 +11,11 @@ FigureServices DefaultFigureServices() {
     f.DrawStoreyPlan = [](int16_t, int16_t, int16_t, int16_t, int16_t) {
         core::NotImplemented("DrawStoreyPlan");
     };
+    f.DrawForcePlan = [](int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
+        core::NotImplemented("DrawForcePlan");
+    };
     f.ColumnTableForm = []() -> int16_t { core::NotImplemented("ColumnTableForm"); };
+    f.BeamTableForm = []() -> int16_t { core::NotImplemented("BeamTableForm"); };
     return f;
 }
 

@@ -12,9 +12,18 @@ struct FigureServices {
     // kind (0 wall layout, 2 framing plan), two further options and a flag (-1 on).
     std::function<void(int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag)>
         DrawStoreyPlan;
+    // A force plan below the current print position (printer mode): level or storey, figure
+    // kind, marks (bit 2 the centre of gravity), grid points flag, and the direction and
+    // sense of the one-direction seismic kind (print/force_plan.h).
+    std::function<void(int16_t level, int16_t kind, int16_t marks, int16_t useGridPoints,
+                       int16_t direction, int16_t sense)>
+        DrawForcePlan;
     // The print dialog's choice of the column table's form: 0 the list "柱の設計(一覧表)",
     // 1 the section-check table "断面検定表(柱)".
     std::function<int16_t()> ColumnTableForm;
+    // The print dialog's choice of the beam table's form: 0 the list "梁の設計(一覧表)",
+    // 1 the section-check table "断面検定表(梁)".
+    std::function<int16_t()> BeamTableForm;
 };
 
 FigureServices& figureServices();

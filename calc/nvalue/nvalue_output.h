@@ -1,0 +1,33 @@
+#pragma once
+// The N-value report run and the chapter head of the N-value report. After an N-value run the
+// output run writes the report (into the work files after the calculation, onto the printer
+// from the print dialog) and, in file mode, the result file <data>.JDN (nvalue_file.h).
+//
+// The figures of the chapter (legend, frame-line elevations, pull-out plans) exist on paper
+// only; outside printer mode the chapter is its title line and the tables.
+#include <cstdint>
+
+namespace calc {
+
+// The output run: the chapter head, the tables, the pull-out plans, then in file mode the
+// result file and the closing lines of the message log. Nothing but "終了しました。" when the
+// run found no valid member.
+void RunNValueOutput();
+
+// The chapter head "接合部の設計（Ｎ値計算）", preceded by the section number of `chapter`
+// (a packed number such as 0x3520, 0 for none); on the printer also the legend and every
+// frame-line elevation. Nothing when no bearing wall lies on a grid line.
+void PrintNValueChapterHead(int16_t chapter);
+// The frame length (m) the elevations share, from the plan's grid positions.
+float ComputeNValueFrameExtent();
+// The six legend lines naming the value rows of an elevation (printer mode).
+void PrintNValueLegend();
+// One elevation of frame line `line` of direction `direction` for loading sense `sense`,
+// scaled so that `extent` metres fit across the page (printer mode).
+void PrintFrameLineElevation(int16_t direction, int16_t line, int16_t sense, float extent);
+// The pull-out plans of every storey (printer mode, building mode only).
+void PrintPullOutPlans();
+// One pull-out plan of `storey`; `endCode` 32 the column heads, 33 the column bases.
+void PrintPullOutPlan(int16_t storey, int16_t endCode);
+
+}  // namespace calc
