@@ -4,18 +4,22 @@
 
 #include <string>
 
+#include "calc/beams/beam_design_report.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
 #include "calc/members/column_check_table.h"
+#include "calc/nvalue/nvalue_file.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/report_text.h"
 #include "core/run_error.h"
 #include "print/column_figure.h"
+#include "print/force_plan.h"
+#include "print/frame_elevation.h"
+#include "print/storey_plan.h"
 #include "report/chapter_text.h"
 #include "report/chapters.h"
 #include "report/engine/diagram_pages.h"
-#include "report/engine/figure_services.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/page_refs.h"
 #include "report/engine/run_services.h"
@@ -29,26 +33,15 @@ namespace eng = report::engine;
 
 ChapterThreeServices DefaultChapterThreeServices() {
     ChapterThreeServices s;
-    s.DrawWallElevation = [](int16_t, int16_t, int16_t, int16_t&, int16_t) {
-        core::NotImplemented("DrawFrameElevation");
-    };
-    s.DrawForcePlan = [](int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
-        core::NotImplemented("DrawForcePlan");
-    };
-    s.DrawStoreyPlan = [](int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag) {
-        eng::figureServices().DrawStoreyPlan(level, kind, a, b, flag);
-    };
-    s.DrawColumnFigure = [](int16_t kind, int16_t lines) {
-        eng::LineEngine& e = eng::lineEngine();
-        eng::FlushReportBlock();
-        if (e.Printer == nullptr) return;
-        print::DrawColumnFigure(*e.Printer, kind, lines, e.PrintCharWidth[0], e.PrintLineHeight);
-    };
+    s.DrawWallElevation = print::DrawFrameElevation;
+    s.DrawForcePlan = print::DrawForcePlan;
+    s.DrawStoreyPlan = print::DrawStoreyPlan;
+    s.DrawColumnFigure = [](int16_t kind, int16_t lines) { print::DrawColumnFigure(kind, lines); };
     s.ColumnCheckTable = calc::ColumnCheckTable;
-    s.PrintBeamDesignSummary = [] { core::NotImplemented("PrintBeamDesignSummary"); };
-    s.PrintFramingPlanHeading = [] { core::NotImplemented("PrintFramingPlanHeading"); };
+    s.PrintBeamDesignSummary = calc::PrintBeamDesignSummary;
+    s.PrintFramingPlanHeading = calc::PrintFramingPlanHeading;
     s.PrintSecondaryMemberResults = [] { core::NotImplemented("PrintSecondaryMemberResults"); };
-    s.PrintNValueReportFromFile = [](int16_t) { core::NotImplemented("PrintNValueReportFromFile"); };
+    s.PrintNValueReportFromFile = calc::PrintNValueReportFromFile;
     s.PrintVerticalLoadTables = [] { core::NotImplemented("PrintVerticalLoadTables"); };
     return s;
 }
