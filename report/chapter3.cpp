@@ -43,6 +43,9 @@ ChapterThreeServices DefaultChapterThreeServices() {
     s.PrintSecondaryMemberResults = [] { core::NotImplemented("PrintSecondaryMemberResults"); };
     s.PrintNValueReportFromFile = calc::PrintNValueReportFromFile;
     s.PrintVerticalLoadTables = [] { core::NotImplemented("PrintVerticalLoadTables"); };
+    s.BeamDesignReport = BeamDesignReport;
+    s.WriteFoundationChapter = WriteFoundationChapter;
+    s.WriteOtherChecks = WriteOtherChecks;
     return s;
 }
 
@@ -102,7 +105,7 @@ void WriteChapter3() {
         ColumnDesignReport();
         s.PrintBeamDesignSummary();
         RenderSectionCheckPages(3, c.PrintSectionGroups[1], 68);
-        BeamDesignReport();
+        s.BeamDesignReport();
         s.PrintFramingPlanHeading();
     }
     if (printer && text::PrintItemOn(34)) s.PrintSecondaryMemberResults();
@@ -113,8 +116,8 @@ void WriteChapter3() {
     }
     sectionCode = static_cast<int16_t>(sectionCode + 0x10);
     s.PrintNValueReportFromFile(sectionCode);
-    WriteFoundationChapter();
-    if (MemberDesignDone()) WriteOtherChecks();
+    s.WriteFoundationChapter();
+    if (MemberDesignDone()) s.WriteOtherChecks();
 }
 
 void WriteAxialForceSection() {

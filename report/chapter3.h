@@ -46,6 +46,9 @@ struct ChapterThreeServices {
     std::function<void(int16_t sectionCode)> PrintNValueReportFromFile;
     // Vertical-load tables of the polygon floor division.
     std::function<void()> PrintVerticalLoadTables;
+    // The sections of this chapter written apart: 3.3.2 beams, 3.6 ground and foundation,
+    // 3.7 other checks.
+    std::function<void()> BeamDesignReport, WriteFoundationChapter, WriteOtherChecks;
 };
 ChapterThreeServices& chapterThreeServices();
 // Every service back to its default.
