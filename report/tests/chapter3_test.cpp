@@ -317,9 +317,8 @@ TEST_F(ChapterThree, AxialForceFiguresInPrintOrder) {
 
 // ---- driver
 
-TEST_F(ChapterThree, DriverOrderAndTheSectionNumberOfTheNValueReport) {
-    std::vector<std::string> calls;
-    int16_t nvalueCode = 0;
+// The sections written elsewhere record their calls; the N-value report also its number.
+void RecordSections(std::vector<std::string>& calls, int16_t& nvalueCode) {
     auto& s = report::chapterThreeServices();
     auto rec = [&calls](const char* name) { return [&calls, name] { calls.push_back(name); }; };
     s.ColumnCheckTable = rec("columns");
@@ -329,10 +328,16 @@ TEST_F(ChapterThree, DriverOrderAndTheSectionNumberOfTheNValueReport) {
     s.PrintSecondaryMemberResults = rec("sub program");
     s.WriteFoundationChapter = rec("foundation");
     s.WriteOtherChecks = rec("other");
-    s.PrintNValueReportFromFile = [&](int16_t code) {
+    s.PrintNValueReportFromFile = [&calls, &nvalueCode](int16_t code) {
         calls.push_back("nvalue");
         nvalueCode = code;
     };
+}
+
+TEST_F(ChapterThree, DriverOrderAndTheSectionNumberOfTheNValueReport) {
+    std::vector<std::string> calls;
+    int16_t nvalueCode = 0;
+    RecordSections(calls, nvalueCode);
     const std::vector<std::string> all = {"columns", "beam summary", "beams", "framing plans",
                                           "nvalue", "foundation", "other"};
     struct Case {
@@ -359,19 +364,7 @@ TEST_F(ChapterThree, DriverOrderAndTheSectionNumberOfTheNValueReport) {
 TEST_F(ChapterThree, PrintedChapterFollowsTheItemsAndTheMemberDesign) {
     std::vector<std::string> calls;
     int16_t nvalueCode = 0;
-    auto& s = report::chapterThreeServices();
-    auto rec = [&calls](const char* name) { return [&calls, name] { calls.push_back(name); }; };
-    s.ColumnCheckTable = rec("columns");
-    s.PrintBeamDesignSummary = rec("beam summary");
-    s.BeamDesignReport = rec("beams");
-    s.PrintFramingPlanHeading = rec("framing plans");
-    s.PrintSecondaryMemberResults = rec("sub program");
-    s.WriteFoundationChapter = rec("foundation");
-    s.WriteOtherChecks = rec("other");
-    s.PrintNValueReportFromFile = [&](int16_t code) {
-        calls.push_back("nvalue");
-        nvalueCode = code;
-    };
+    RecordSections(calls, nvalueCode);
     StartPrinter();
     // Only the slab design: nothing of the chapter.
     TickItems({39});
