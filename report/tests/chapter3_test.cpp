@@ -3,6 +3,7 @@
 // and the uplift tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "calc/loads/load_takedown.h"
 #include "calc/members/tie_down_hardware.h"
 #include "core/general_items.h"
+#include "core/general_prep.h"
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "datafile/file_channel.h"
@@ -166,6 +168,15 @@ TEST_F(Takedown, EachNodeBeginsWithAFullDividerAndFurtherLevelsLeaveTheNameCellO
     EXPECT_EQ(core::ByteLength(lines[2]), 94);
     EXPECT_EQ(core::ByteLength(lines[4]), 94);
     EXPECT_EQ(lines.back().rfind("└", 0), 0u);
+}
+
+TEST_F(Takedown, OtherLoadKindsAreNamedByTheKindTheyCarry) {
+    core::generalPrep().OtherDeadLoads[1].Name = "瓦屋根";  // kind 1 registers as code 128
+    const int16_t k = Column(2, 2, 2);
+    Record(2, k, 128, 4, 0, 500, 2000);
+    const std::vector<TakedownRow> rows = Rows(0);
+    const TakedownRow expected = {"X2   Y2", "２", "瓦屋根", "0.500 × 4.000", "2.000", "0.000", ""};
+    EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end());
 }
 
 class SillTables : public Takedown {
