@@ -40,6 +40,8 @@
 #include "core/choice_lists.h"
 #include "core/edit/member_edit.h"
 #include "core/general_items.h"
+#include "print/force_plan.h"
+#include "print/storey_plan.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "datafile/project_file_state.h"
@@ -133,6 +135,9 @@ void InstallServiceHooks() {
     engine.LargeRatioFilePath = shell().workFiles.largeRatioFilePath;
     engine.ReportFilePathT = shell().workFiles.reportFilePathT;
     engine.SpoolFreeSpace = [] { return platform::FreeSpace(shell().SpoolFolder); };
+    // The figures the report pages of the calculation draw.
+    print::InstallStoreyPlanService();
+    print::InstallForcePlanService();
 }
 
 bool FileExists(const std::string& path) {

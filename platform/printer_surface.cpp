@@ -140,6 +140,11 @@ void RecordingSurface::SetTextColor(uint32_t color) {
     Record("textcolor " + std::to_string(color));
 }
 
+void RecordingSurface::SetFill(uint32_t color, int16_t style) {
+    PrinterSurface::SetFill(color, style);
+    Record("fill " + std::to_string(color) + " " + std::to_string(style));
+}
+
 float RecordingSurface::TextWidth(const std::string& text) const {
     double twips = HalfWidthUnits(text) * font_.size * 10.0;
     return static_cast<float>(std::fabs(FromTwipsLengthX(twips)));
@@ -173,7 +178,8 @@ void RecordingSurface::Box(float x0, float y0, float x1, float y1, bool filled,
 }
 
 void RecordingSurface::Ellipse(float left, float top, float right, float bottom) {
-    Record("ellipse" + Nums({left, top, right, bottom}));
+    Record("ellipse" + Nums({left, top, right, bottom}) +
+           (FillsShapes() ? " fill " + std::to_string(fillColor_) : ""));
 }
 
 void RecordingSurface::Arc(float left, float top, float right, float bottom, float xStart,

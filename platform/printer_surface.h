@@ -96,6 +96,15 @@ class PrinterSurface {
     uint16_t TextAlign() const { return align_; }
     virtual void SetTextColor(uint32_t color) { textColor_ = color; }
     uint32_t TextColor() const { return textColor_; }
+    // Fill of ellipses and circles: style 0 solid in the fill colour, 1 transparent (the
+    // default, outlines only). Boxes take their fill as arguments.
+    virtual void SetFill(uint32_t color, int16_t style) {
+        fillColor_ = color;
+        fillStyle_ = style;
+    }
+    uint32_t FillColor() const { return fillColor_; }
+    int16_t FillStyle() const { return fillStyle_; }
+    bool FillsShapes() const { return fillStyle_ == 0; }
 
     // --- text: width and height in user units with the current font
     virtual float TextWidth(const std::string& text) const = 0;
@@ -115,6 +124,7 @@ class PrinterSurface {
     virtual void Dot(float x, float y) = 0;
     // Outline of a rectangle; filled with `fillColor` when `filled`.
     virtual void Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) = 0;
+    // Outline in the pen, filled as SetFill says.
     virtual void Ellipse(float left, float top, float right, float bottom) = 0;
     // An arc of the ellipse in the box, counter-clockwise from the ray towards
     // (xStart, yStart) to the ray towards (xEnd, yEnd), as in the metafile format.
@@ -133,6 +143,8 @@ class PrinterSurface {
     Pen pen_;
     uint16_t align_ = 0;
     uint32_t textColor_ = 0;
+    uint32_t fillColor_ = 0;
+    int16_t fillStyle_ = 1;
 };
 
 // Display width of a text in half-width units: ASCII and half-width katakana count 1,
@@ -158,6 +170,7 @@ class RecordingSurface : public PrinterSurface {
     void SetPen(const Pen& pen) override;
     void SetTextAlign(uint16_t align) override;
     void SetTextColor(uint32_t color) override;
+    void SetFill(uint32_t color, int16_t style) override;
     float TextWidth(const std::string& text) const override;
     float TextHeight(const std::string& text) const override;
     void TextOut(float x, float y, const std::string& text) override;
@@ -172,7 +185,8 @@ class RecordingSurface : public PrinterSurface {
     void EndDoc() override;
     void KillDoc() override;
 
-    // One entry per call, e.g. "line 10 0 13 0", "text 100 200 abc", "pen 2 0 0".
+    // One entry per call, e.g. "line 10 0 13 0", "text 100 200 abc", "pen 2 0 0"; an ellipse
+    // drawn with a solid fill ends in " fill <colour>".
     const std::vector<std::string>& Commands() const { return commands_; }
     // Only the commands whose first word is `kind`.
     std::vector<std::string> Commands(const std::string& kind) const;

@@ -216,7 +216,11 @@ void QtPrinterSurface::Box(float x0, float y0, float x1, float y1, bool filled,
 }
 
 void QtPrinterSurface::Ellipse(float left, float top, float right, float bottom) {
-    impl_->P(*this).drawEllipse(DevRect(*this, left, top, right, bottom));
+    QPainter& p = impl_->P(*this);
+    p.save();
+    p.setBrush(FillsShapes() ? QBrush(ColorOf(fillColor_)) : QBrush(Qt::NoBrush));
+    p.drawEllipse(DevRect(*this, left, top, right, bottom));
+    p.restore();
 }
 
 void QtPrinterSurface::Arc(float left, float top, float right, float bottom, float xStart,

@@ -1,6 +1,11 @@
 #include "print/figure_frame.h"
 
-#include "core/run_error.h"
+#include <cmath>
+
+#include "calc/beams/design_records.h"
+#include "core/levels.h"
+#include "core/numbers.h"
+#include "core/plan.h"
 
 namespace print {
 
@@ -9,12 +14,56 @@ FigureFrame& figureFrame() {
     return frame;
 }
 
-void WorldToPaper(float, float, int32_t&, int32_t&) { core::NotImplemented("WorldToPaper"); }
-float GridNodePaperX(int16_t, int16_t, int16_t) { core::NotImplemented("GridNodePaperX"); }
-float GridNodePaperY(int16_t, int16_t, int16_t) { core::NotImplemented("GridNodePaperY"); }
-int16_t LevelHasOutputMembers(int16_t) { core::NotImplemented("LevelHasOutputMembers"); }
-void PrintRotatedText(platform::PrinterSurface&, int32_t, int32_t, const std::string&) {
-    core::NotImplemented("PrintRotatedText");
+void WorldToPaper(float x, float y, int32_t& paperX, int32_t& paperY) {
+    const FigureFrame& f = figureFrame();
+    paperX = core::ToLong(f.FigureScale * x + static_cast<float>(f.FigureOriginX));
+    paperY = core::ToLong(static_cast<float>(f.FigureOriginY) - f.FigureScale * y);
+}
+
+float GridNodePaperX(int16_t useGridPoints, int16_t i, int16_t j) {
+    const FigureFrame& f = figureFrame();
+    const float x = useGridPoints != 0
+                        ? static_cast<float>(core::plan().GridPoints(i, j).x) / 100000.0f
+                        : core::GridPosition(0, i);
+    return f.FigureScale * x + static_cast<float>(f.FigureOriginX);
+}
+
+float GridNodePaperY(int16_t useGridPoints, int16_t i, int16_t j) {
+    const FigureFrame& f = figureFrame();
+    const float y = useGridPoints != 0
+                        ? static_cast<float>(core::plan().GridPoints(i, j).y) / 100000.0f
+                        : core::GridPosition(1, j);
+    return static_cast<float>(f.FigureOriginY) - f.FigureScale * y;
+}
+
+int16_t LevelHasOutputMembers(int16_t level) {
+    const auto& plan = core::plan();
+    for (int16_t e = 0; e < plan.ColumnCount[level]; ++e) {
+        const auto& c = plan.ColumnTable[level][e];
+        if (c.Deleted == 0 && c.OutputResult != 0) return -1;
+    }
+    const auto& design = calc::beamDesign();
+    for (int16_t e = 0; e < design.BeamSpanCount[level]; ++e)
+        if (design.BeamSpanTable[level][e].OutputCount != 0) return -1;
+    return 0;
+}
+
+void PrintRotatedText(platform::PrinterSurface& printer, int32_t x, int32_t y,
+                      const std::string& text) {
+    const platform::Font saved = printer.CurrentFont();
+    const float tppX = printer.TwipsPerPixelX();
+    const float tppY = printer.TwipsPerPixelY();
+    // The cell of "a" in whole device pixels; the turned font is made to that cell height.
+    const float cellTwips = printer.TextHeight("a");
+    const int32_t cellPixels = core::ToLong(cellTwips / tppY);
+    platform::Font turned;
+    turned.name = saved.name;
+    turned.size = saved.size;
+    if (cellTwips > 0) turned.size = saved.size * static_cast<float>(cellPixels) * tppY / cellTwips;
+    turned.escapement = 900;
+    printer.SetFont(turned);
+    printer.TextOut(static_cast<float>(x) * tppX, static_cast<float>(y) * tppY, text);
+    printer.SetFont(saved);
 }
 
 }  // namespace print

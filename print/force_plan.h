@@ -28,4 +28,8 @@ constexpr int16_t kForcePlanMarkCentreOfGravity = 2;
 void DrawForcePlan(int16_t level, int16_t forceKind, int16_t marks, int16_t useGridPoints,
                    int16_t forceDirection, int16_t forceSense);
 
+// Makes the report engine's figure service DrawForcePlan (the calculation's report pages) draw
+// this figure.
+void InstallForcePlanService();
+
 }  // namespace print

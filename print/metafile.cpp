@@ -206,14 +206,15 @@ void WmfWriter::Dot(float x, float y) {
     Emit(kSetPixel, {Lo(CurrentPen().color), Hi(CurrentPen().color), W(Coord(y)), W(Coord(x))});
 }
 
-void WmfWriter::Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) {
+void WmfWriter::EmitFilled(uint16_t function, const std::vector<uint16_t>& params, bool filled,
+                           uint32_t fillColor) {
     int solid = -1;
     if (filled) {
         Emit(kCreateBrush, {kBrushSolid, Lo(fillColor), Hi(fillColor), 0});
         solid = Allocate();
         Emit(kSelectObject, {W(solid)});
     }
-    Emit(kRectangle, {W(Coord(y1)), W(Coord(x1)), W(Coord(y0)), W(Coord(x0))});
+    Emit(function, params);
     if (filled) {
         Emit(kSelectObject, {W(nullBrush_)});
         Emit(kDeleteObject, {W(solid)});
@@ -221,8 +222,14 @@ void WmfWriter::Box(float x0, float y0, float x1, float y1, bool filled, uint32_
     }
 }
 
+void WmfWriter::Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) {
+    EmitFilled(kRectangle, {W(Coord(y1)), W(Coord(x1)), W(Coord(y0)), W(Coord(x0))}, filled,
+               fillColor);
+}
+
 void WmfWriter::Ellipse(float left, float top, float right, float bottom) {
-    Emit(kEllipse, {W(Coord(bottom)), W(Coord(right)), W(Coord(top)), W(Coord(left))});
+    EmitFilled(kEllipse, {W(Coord(bottom)), W(Coord(right)), W(Coord(top)), W(Coord(left))},
+               FillsShapes(), FillColor());
 }
 
 void WmfWriter::Arc(float left, float top, float right, float bottom, float xStart, float yStart,
@@ -442,7 +449,7 @@ class Player {
                 t_.Box(X(S(3)), Y(S(2)), X(S(1)), Y(S(0)), brush_.brushSolid, brush_.brushColor);
                 break;
             case kEllipse:
-                t_.Ellipse(X(S(3)), Y(S(2)), X(S(1)), Y(S(0)));
+                PlayFilledEllipse(X(S(3)), Y(S(2)), X(S(1)), Y(S(0)));
                 break;
             case kArc:
                 t_.Arc(X(S(7)), Y(S(6)), X(S(5)), Y(S(4)), X(S(3)), Y(S(2)), X(S(1)), Y(S(0)));
@@ -456,6 +463,17 @@ class Player {
             default:
                 break;  // records a figure does not use
         }
+    }
+
+    // An ellipse in the selected brush; the target's own fill comes back afterwards.
+    void PlayFilledEllipse(float left, float top, float right, float bottom) {
+        const uint32_t color = t_.FillColor();
+        const int16_t style = t_.FillStyle();
+        const bool same = brush_.brushSolid ? (style == 0 && color == brush_.brushColor)
+                                            : style != 0;
+        if (!same) t_.SetFill(brush_.brushColor, brush_.brushSolid ? 0 : 1);
+        t_.Ellipse(left, top, right, bottom);
+        if (!same) t_.SetFill(color, style);
     }
 
     const std::string& b_;

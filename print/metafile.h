@@ -55,6 +55,9 @@ class WmfWriter : public platform::PrinterSurface {
 
   private:
     void Emit(uint16_t function, const std::vector<uint16_t>& params);
+    // The record drawn with a solid brush of fillColor when filled, else the hollow one.
+    void EmitFilled(uint16_t function, const std::vector<uint16_t>& params, bool filled,
+                    uint32_t fillColor);
     int Allocate();
     void Release(int slot);
     void SelectNew(uint16_t createFunction, const std::vector<uint16_t>& params, int& current);

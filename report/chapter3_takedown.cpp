@@ -8,6 +8,7 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/driver_state.h"
 #include "calc/loads/load_takedown.h"
+#include "calc/members/tie_down_hardware.h"
 #include "core/general_items.h"
 #include "core/general_prep.h"
 #include "core/member_kinds.h"

@@ -6,18 +6,6 @@
 
 namespace report {
 
-void WriteChapter2() {
-    core::NotImplemented("WriteChapter2");
-}
-void WriteHorizontalForceSections() {
-    core::NotImplemented("WriteHorizontalForceSections");
-}
-void WriteVerticalPlaneCheck() {
-    core::NotImplemented("WriteVerticalPlaneCheck");
-}
-void WriteHorizontalPlaneCheck() {
-    core::NotImplemented("WriteHorizontalPlaneCheck");
-}
 void PrintSecondaryDesign() {
     calc::PrintSecondaryDesign();
 }

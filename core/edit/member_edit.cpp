@@ -190,6 +190,8 @@ bool RoomFor(int16_t count, int32_t capacity, int16_t pieces) {
     return static_cast<int32_t>(count) + pieces <= capacity;
 }
 
+}  // namespace
+
 BeamRecord NewBeam(const Piece& piece, int16_t kind, int16_t grade, int16_t width, int16_t depth,
                    const std::string& exchangeRef) {
     BeamRecord b;
@@ -220,8 +222,6 @@ BeamRecord NewBeam(const Piece& piece, int16_t kind, int16_t grade, int16_t widt
     NormaliseBeamEndHardware(b);
     return b;
 }
-
-}  // namespace
 
 void ShowCannotPlaceHere() {
     if (PlanWindowOpen()) ShowEditWarning("その位置には入力できません。");

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/plan.h"
+
 namespace core {
 
 // Given beam kinds of AddBeam (the editor's drawing modes).
@@ -21,6 +23,11 @@ constexpr int16_t kDummyRoof = 16;
 constexpr int16_t kSill = 32;
 constexpr int16_t kCantilever = 256;
 }  // namespace given_beam_kind
+
+// The record of a new beam over `piece` as the editor stores it: automatic end hardware where
+// end hardware applies, no wind-beam data, and no section for sills and dummy roof beams.
+BeamRecord NewBeam(const Piece& piece, int16_t kind, int16_t grade, int16_t width, int16_t depth,
+                   const std::string& exchangeRef);
 
 // 0 when the column or strut was added, -1 when refused. sizeCm is stored in mm.
 int16_t AddColumnOrStrut(const int16_t& level, const int16_t& x, const int16_t& y,

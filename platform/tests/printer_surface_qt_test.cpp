@@ -87,6 +87,44 @@ TEST(QtPrinterSurface, MetricsFollowTheFontAndTheScale) {
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+// Grey level (0 black .. 255 white) of the pixel at (x, y) twips of the first page.
+int PdfPixelAt(const std::filesystem::path& pdf, float xTwips, float yTwips) {
+    const int dpi = 72;
+    auto stem = TempFile("pixels");
+    std::string command = "pdftoppm -gray -r " + std::to_string(dpi) + " -singlefile '" +
+                          pdf.string() + "' '" + stem.string() + "'";
+    if (std::system(command.c_str()) != 0) return -1;
+    std::ifstream in(stem.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    std::string pixels((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(stem.string() + ".pgm");
+    const int x = static_cast<int>(xTwips / 1440 * dpi), y = static_cast<int>(yTwips / 1440 * dpi);
+    if (magic != "P5" || x >= width || y >= height) return -1;
+    return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]);
+}
+
+TEST(QtPrinterSurface, CirclesAreFilledOnlyWithASolidFill) {
+    App();
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+    auto pdf = TempFile("fill.pdf");
+    {
+        platform::QtPrinterSurface s(pdf.string());
+        s.Circle(2000, 2000, 500);  // hollow by default
+        s.SetFill(0, 0);
+        s.Circle(5000, 2000, 500);
+        s.SetFill(0xFFFFFF, 1);
+        s.Circle(8000, 2000, 500);
+        s.EndDoc();
+    }
+    EXPECT_GT(PdfPixelAt(pdf, 2000, 2000), 200);
+    EXPECT_LT(PdfPixelAt(pdf, 5000, 2000), 60);
+    EXPECT_GT(PdfPixelAt(pdf, 8000, 2000), 200);
+    std::filesystem::remove(pdf);
+}
+
 TEST(QtPrinterSurface, FontStandIns) {
     EXPECT_EQ(platform::QtFontFamily("ＭＳ ゴシック"), "IPAGothic");
     EXPECT_EQ(platform::QtFontFamily("ＭＳ 明朝"), "IPAMincho");

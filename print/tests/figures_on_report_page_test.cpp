@@ -164,22 +164,6 @@ TEST_F(FiguresOnReportPage, StoppedRunEndsEachFigureAndNoPrinterIsAnError) {
     }
 }
 
-// Dark pixels of a binary greyscale picture (P5) as pdftoppm writes it.
-long PdfPageDarkPixels(const std::filesystem::path& pgm) {
-    std::ifstream in(pgm, std::ios::binary);
-    std::string magic;
-    int w = 0, h = 0, maxv = 0;
-    in >> magic >> w >> h >> maxv;
-    in.get();
-    if (magic != "P5" || w <= 0 || h <= 0) return -1;
-    std::vector<unsigned char> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-    in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
-    long dark = 0;
-    for (unsigned char v : px)
-        if (v < 160) ++dark;
-    return dark;
-}
-
 TEST_F(FiguresOnReportPage, EachKindReachesAPdfWithInk) {
     printtest::EnsureQtApp();
     const std::filesystem::path dir =
@@ -217,7 +201,7 @@ TEST_F(FiguresOnReportPage, EachKindReachesAPdfWithInk) {
     std::sort(pages.begin(), pages.end());
     ASSERT_EQ(pages.size(), figures.size());
     for (size_t i = 0; i < pages.size(); ++i)
-        EXPECT_GT(PdfPageDarkPixels(pages[i]), 100) << figures[i].name << " is blank";
+        EXPECT_GT(printtest::PdfPageDarkPixels(pages[i]), 100) << figures[i].name << " is blank";
     std::filesystem::remove_all(dir);
 }
 

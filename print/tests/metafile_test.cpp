@@ -20,7 +20,8 @@ using platform::PenStyle;
 using platform::RecordingSurface;
 
 // A figure as the figure drawers make one: scale, pens, fonts with escapement, aligned
-// text, lines, a polyline, boxes, a circle, an arc and a dot, in whole units.
+// text, lines, a polyline, boxes, a hollow and a filled circle, an arc and a dot, in whole
+// units.
 void DrawFigure(platform::PrinterSurface& s) {
     s.SetScale(0, 0, 3000, 3000);
     s.SetPen({2, 0x0000FF, PenStyle::Solid});
@@ -31,6 +32,9 @@ void DrawFigure(platform::PrinterSurface& s) {
     s.Box(300, 1500, 1300, 2500, false, 0);
     s.Box(1400, 1500, 1900, 2000, true, 0x00FF00);
     s.Circle(2200, 2200, 400);
+    s.SetFill(0xFF0000, 0);  // a filled dot, then hollow circles again
+    s.Circle(2500, 2600, 100);
+    s.SetFill(0, 1);
     s.Arc(1800, 400, 2600, 1200, 2600, 800, 2200, 400);
     s.Dot(50, 50);
     s.SetFont({"ＭＳ ゴシック", 9, false, false, false, 0});

@@ -4,6 +4,10 @@
 // down during static destruction is not safe.
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace printtest {
 
@@ -15,6 +19,22 @@ inline void EnsureQtApp() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+}
+
+// Dark pixels of a binary greyscale picture (P5) as pdftoppm writes it; -1 when it is none.
+inline long PdfPageDarkPixels(const std::filesystem::path& pgm) {
+    std::ifstream in(pgm, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, maxv = 0;
+    in >> magic >> w >> h >> maxv;
+    in.get();
+    if (magic != "P5" || w <= 0 || h <= 0) return -1;
+    std::vector<unsigned char> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+    in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+    long dark = 0;
+    for (unsigned char v : px)
+        if (v < 160) ++dark;
+    return dark;
 }
 
 }  // namespace printtest

@@ -9,7 +9,8 @@ namespace report::engine {
 
 struct FigureServices {
     // A storey plan below the current print position (printer mode): the level, the figure
-    // kind (0 wall layout, 2 framing plan), two further options and a flag (-1 on).
+    // kind (0 bearing walls, 2 framing plan, 4 floor regions, ...), the wall labels, the
+    // centre marks and the grid-points flag (print/storey_plan.h).
     std::function<void(int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag)>
         DrawStoreyPlan;
     // A force plan below the current print position (printer mode): level or storey, figure

@@ -643,10 +643,11 @@ const std::string kNg = kNgMark;
 
 namespace {
 // The text that ends a ratio check: r <= 1.0 passes.
+}  // namespace
+
 std::string RatioCheckText(float ratio) {
     return ratio <= 1.0f ? " ≦ 1.0 OK" : " ＞ 1.0 " + kNg;
 }
-}  // namespace
 
 int16_t CheckRatioLine(float ratio) {
     EndReportLine(RatioCheckText(ratio));

@@ -154,6 +154,8 @@ void OutputTextRange(const std::vector<std::string>& lines, int32_t first, int32
                      int32_t anchorIndex, int32_t closingIndex);
 void OutputHeading(const std::string& text);
 
+// The text a ratio check line ends with: " ≦ 1.0 OK", or " ＞ 1.0 " and the NG mark above 1.0.
+std::string RatioCheckText(float ratio);
 // ---- check lines: end the line with the standard text; 1 when the check fails, else 0
 int16_t CheckRatioLine(float ratio);
 int16_t CheckRatioFigureText(float ratio);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/general_items.h"
+#include "core/levels.h"
 #include "core/plan.h"
 #include "core/report_text.h"
 #include "datafile/section_state.h"
@@ -104,27 +105,32 @@ TEST_F(ReportRun, AFullCalculationWritesEveryChapterAndTheOutputFile) {
 }
 
 TEST_F(ReportRun, AChapterNotBuiltEndsTheRunWithItsFilesClosed) {
+    core::plan().StoreyCount = 1;
+    core::SetStoreyNames(false);
     StartFileRun();
     eng::CloseReportFiles(false);
     try {
         report::RunReport({-1, 0, 1});
         FAIL();
     } catch (const core::RunError& err) {
-        EXPECT_EQ(err.text, "not implemented: WriteChapter2");
+        // Chapters 1 and 2 up to the wall-stiffness pages of section 2.5 are written.
+        EXPECT_EQ(err.text, "not implemented: PrintWallStiffness");
     }
     EXPECT_EQ(eng::lineEngine().ReportFile, nullptr);
     EXPECT_EQ(eng::lineEngine().LargeRatioFile, nullptr);
     EXPECT_EQ(eng::lineEngine().ResultFileT, nullptr);
     EXPECT_TRUE(std::filesystem::exists(eng::lineEngine().ReportFilePath));
     EXPECT_TRUE(Enabled(31));  // the print items follow the calculation again
-    EXPECT_TRUE(core::app().MessageText.empty());
+    // The wall checks of the empty storey are logged, but not the end of a finished run.
+    EXPECT_EQ(core::app().MessageText.find("終了しました。"), std::string::npos);
 }
 
 TEST_F(ReportRun, APrinterRunShowsAnErrorAndEndsTheDocument) {
     auto& p = StartPrinter();
     report::RunReport({-1, 0, 1});
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
-    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: WriteChapter2");
+    // No report item is ticked: chapters 1 to 3 write nothing and section 3.9 is reached.
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: WriteAnchorBolts");
     EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
     EXPECT_EQ(p.Commands().back(), "enddoc");
     EXPECT_TRUE(p.Commands("killdoc").empty());

@@ -14,6 +14,7 @@
 #include "calc/beams/beam_results_csv.h"
 #include "calc/beams/design_records.h"
 #include "calc/beams/tests/beam_csv_text.h"
+#include "calc/beams/tests/beam_design_report_sample_fixture.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/tests/sample_fixture.h"
@@ -27,51 +28,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const kRoundTripStop = "the round trip stops after the beam work file";
-
-class BeamResultsRoundTrip : public loadstest::SampleSequence, public ::testing::WithParamInterface<const char*> {
+class BeamResultsRoundTrip : public beamsampletest::SampleBeamResults,
+                             public ::testing::WithParamInterface<const char*> {
   protected:
-    fs::path folder;
-    std::string savedWorkFolder, savedDataPath;
-
     void SetUp() override {
-        SampleSequence::SetUp();
-        loadstest::LoadSampleHouse(GetParam());
-        folder = fs::temp_directory_path() / ("tml_beamtrip_" + std::string(GetParam()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        auto& a = core::app();
-        savedWorkFolder = a.WorkFolder;
-        savedDataPath = a.CurrentDataPath;
-        a.WorkFolder = folder.string() + "/";
-        a.CurrentDataPath = (folder / "house.Jdt").string();
-        datafile::ClearOutputResults();
-    }
-    void TearDown() override {
-        core::app().WorkFolder = savedWorkFolder;
-        core::app().CurrentDataPath = savedDataPath;
-        datafile::ClearOutputResults();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-        SampleSequence::TearDown();
-    }
-
-    void Calculate() {
-        auto& st = calc::calcSteps();
-        loadstest::UseGridStandInFloors(600, 1300);
-        st.RunDiaphragmCheck = [] {};
-        st.ComputeLineValuesForDiaphragm = [] {};
-        int written = 0;
-        st.WriteBeamWorkFile = [&written](int16_t mode) {
-            calc::WriteBeamWorkFile(mode);
-            ++written;
-            throw core::RunError(0, kRoundTripStop);
-        };
-        calc::driver().CalcMode = calc::calc_mode::kWallsAndLoads;
-        calc::RunCalculation();
-        ASSERT_EQ(written, 1) << ::testing::PrintToString(MessageLines());
+        SampleBeamResults::SetUp();
+        Open(GetParam(), "beamtrip");
     }
 };
 

@@ -1,0 +1,272 @@
+// Section 2.4.3, the zoning study: the seismic check ratios of two zone projects, read from
+// their calculation outputs (":ZONE"), and the smaller over the larger against 3/4.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/choice_lists.h"
+#include "core/cp932.h"
+#include "core/fields.h"
+#include "core/general_items.h"
+#include "core/message_log.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/plan.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/read_file.h"
+#include "platform/files.h"
+#include "report/chapter2.h"
+#include "report/chapter2_rows.h"
+#include "report/chapter_text.h"
+#include "report/engine/line_engine.h"
+
+namespace report {
+
+namespace {
+
+namespace eng = report::engine;
+using chapter2::Cells;
+
+constexpr float kZoningLimit = 0.75f;
+
+const char* const kZoningRow = "│  │    │          │          │~Z~Z                          │";
+const char* const kZoningStoreyRule = "├─┼──┼─────┼─────┼─────────────┤";
+const char* const kZoningInnerRule = "│  ├──┼─────┼─────┼─────────────┤";
+
+// The bytes of a file named as the program stores paths; false when it cannot be read.
+bool ReadZoneFileBytes(const std::string& path, std::string& bytes) {
+    try {
+        std::error_code ec;
+        const std::filesystem::path p = platform::ResolvePath(path);
+        if (!std::filesystem::is_regular_file(p, ec) || ec) return false;
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ZoneFileExists(const std::string& path) {
+    try {
+        std::error_code ec;
+        const bool found = std::filesystem::is_regular_file(platform::ResolvePath(path), ec);
+        return found && !ec;
+    } catch (const std::exception&) {
+        return false;  // a path the file system cannot take counts as missing
+    }
+}
+
+// The numbers of a version text ("Version 8.12" gives 8, 12); empty when it holds none.
+std::vector<long> VersionNumbers(const std::string& versionText) {
+    std::vector<long> numbers;
+    size_t at = versionText.find_first_of("0123456789");
+    while (at != std::string::npos && at < versionText.size()) {
+        long value = 0;
+        size_t digits = 0;
+        while (at < versionText.size() && versionText[at] >= '0' && versionText[at] <= '9' && digits < 9) {
+            value = value * 10 + (versionText[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0) break;
+        numbers.push_back(value);
+        if (at + 1 < versionText.size() && versionText[at] == '.' && versionText[at + 1] >= '0' &&
+            versionText[at + 1] <= '9')
+            ++at;
+        else
+            break;
+    }
+    return numbers;
+}
+
+// -1, 0 or 1 as the version `a` is older than, the same as or newer than `b`; missing parts
+// count as 0.
+int CompareVersionNumbers(const std::vector<long>& a, const std::vector<long>& b) {
+    for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        const long x = i < a.size() ? a[i] : 0;
+        const long y = i < b.size() ? b[i] : 0;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+void LogZoneFileMessage(const std::string& name, const std::string& text) {
+    core::AddCalcMessage("    ゾーニング検討ファイルで [" + name + "] " + text, -1, -1, -1, -1, -1, -1);
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Reads the ratio sections of one zone output into its block, which is cleared first so that
+// nothing of an earlier study stays. False when the file cannot be read or a section ends
+// before its four storey lines.
+bool ReadZoneRatios(const std::string& outputPath, int block) {
+    auto& ratios = zoneRatios();
+    for (int j = 1; j <= 4; ++j)
+        for (int d = 0; d <= 1; ++d)
+            for (int f = 0; f <= 1; ++f) ratios[static_cast<size_t>(ZoneRatioIndex(j, d, f, block))] = 0;
+    std::string bytes;
+    if (!ReadZoneFileBytes(outputPath, bytes)) return false;
+    const std::vector<std::string> lines = SplitTextLines(core::Cp932ToUtf8(bytes));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].compare(0, 5, ":ZONE") != 0) continue;
+        if (i + 4 >= lines.size()) return false;  // the four storey lines are not all there
+        for (int j = 1; j <= 4; ++j) {
+            std::vector<std::string> fields;
+            std::string rest;
+            const int16_t count = core::SplitFields(lines[i + static_cast<size_t>(j)], fields, 4, rest);
+            for (int n = 0; n < 4; ++n) {
+                const float v = n < count && static_cast<size_t>(n) < fields.size()
+                                    ? static_cast<float>(core::ParseNumberOf(fields[static_cast<size_t>(n)]))
+                                    : 0.0f;
+                ratios[static_cast<size_t>(ZoneRatioIndex(j, n / 2, n % 2, block))] = v;
+            }
+        }
+        i += 4;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::array<float, kZoneRatioCount>& zoneRatios() {
+    static std::array<float, kZoneRatioCount> ratios{};
+    return ratios;
+}
+
+std::string ZoningFileHelper(const std::string& path) {
+    std::string bytes;
+    if (!ReadZoneFileBytes(path, bytes)) return {};
+    datafile::FileHeader header;
+    std::string error;
+    if (datafile::ParseFileHeader(core::Cp932ToUtf8(bytes), header, error) != 0) return {};
+    return header.versionText;
+}
+
+int16_t ZoningFileStatus(const std::string& name) {
+    if (!ZoneFileExists(name)) return 1;
+    const std::string output = core::StripFileExtension(name) + ".JDO";
+    if (!ZoneFileExists(output)) return 2;
+    const std::string version = ZoningFileHelper(output);
+    const std::vector<long> numbers = VersionNumbers(core::UpperCase(version));
+    if (version.empty() || numbers.empty()) return 3;
+    const int order = CompareVersionNumbers(numbers, VersionNumbers(datafile::kCurrentVersion));
+    return order < 0 ? 4 : order > 0 ? 5 : 0;
+}
+
+std::string ZoningStatusText(int16_t status) {
+    switch (status) {
+        case 1:
+            return "が見つかりません。";
+        case 2:
+            return "は未計算です。";
+        case 3:
+            return "に有効な計算データは在りません。";
+        case 4:
+            return "は以前のバージョンで計算されています。現在のバージョンで再計算して下さい。";
+        case 5:
+            return "は新しいバージョンで計算されています。使用出来ません。";
+        default:
+            return {};
+    }
+}
+
+int16_t ReadZoningFiles() {
+    std::array<std::string, 2> names;
+    for (int z = 0; z <= 1; ++z) {
+        names[static_cast<size_t>(z)] = core::Trim(core::general().ZoneFiles[static_cast<size_t>(z)]);
+        if (names[static_cast<size_t>(z)].empty()) return -1;
+    }
+    bool failed = false;
+    for (const std::string& name : names) {
+        const int16_t status = ZoningFileStatus(name);
+        if (status == 0) continue;
+        LogZoneFileMessage(name, ZoningStatusText(status));
+        failed = true;
+    }
+    if (failed) return -1;
+    for (int z = 0; z <= 1; ++z) {
+        const std::string& name = names[static_cast<size_t>(z)];
+        if (!ReadZoneRatios(core::StripFileExtension(name) + ".JDO", z)) {
+            LogZoneFileMessage(name, ZoningStatusText(3));
+            failed = true;
+        }
+    }
+    if (failed) return -1;
+    auto& ratios = zoneRatios();
+    for (int j = 1; j <= 4; ++j)
+        for (int d = 0; d <= 1; ++d)
+            for (int f = 0; f <= 1; ++f) {
+                const float a = ratios[static_cast<size_t>(ZoneRatioIndex(j, d, f, 0))];
+                const float b = ratios[static_cast<size_t>(ZoneRatioIndex(j, d, f, 1))];
+                ratios[static_cast<size_t>(ZoneRatioIndex(j, d, f, 2))] =
+                    core::SafeDivide(core::MinSingle(a, b), core::MaxSingle(a, b));
+            }
+    return 0;
+}
+
+void PrintZoningRatios() {
+    const core::GeneralItems& g = core::general();
+    const core::Plan& plan = core::plan();
+    const core::ChoiceLists& lists = core::choiceLists();
+    const std::string zoneA = core::Trim(g.ZoneFiles[0]);
+    const std::string zoneB = core::Trim(g.ZoneFiles[1]);
+    if (zoneA.empty() || zoneB.empty()) return;
+
+    eng::FlushReportBlock();
+    eng::EndReportLine("2.4.3. ゾーニング検定比（地震力）の検討");
+    eng::EndReportLine("    ゾーンＡ：" + eng::EscapeMarkup(core::StripFileExtension(zoneA)));
+    eng::EndReportLine("    ゾーンＢ：" + eng::EscapeMarkup(core::StripFileExtension(zoneB)));
+    eng::EndReportLine("┌─┬──┬─────┬─────┬─────────────┐");
+    eng::EndReportLine("│階│方向│ ゾーンＡ │ ゾーンＢ │小さい方の値／            │");
+    eng::EndReportLine("│  │    │ eQi/ΣPi │ eQi/ΣPi │              大きい方の値│");
+
+    const auto& ratios = zoneRatios();
+    auto ratioOf = [&ratios](int storey, int d, int f, int block) {
+        return storey >= 1 && storey <= 4 ? ratios[static_cast<size_t>(ZoneRatioIndex(storey, d, f, block))] : 0.0f;
+    };
+    bool failed = false;
+    for (int s = plan.TopStorey; s >= plan.LowestStorey; --s) {
+        eng::EndReportLine(kZoningStoreyRule);
+        int r = 0;
+        for (int d = 0; d <= 1; ++d) {
+            for (int f = 0; f <= 1; ++f, ++r) {
+                Cells row(kZoningRow);
+                if (r == 0) row.At(3, plan.StoreyMarks[s]);
+                const float quotient = ratioOf(s, d, f, 2);
+                const bool ok = quotient >= kZoningLimit;
+                failed = failed || !ok;
+                row.At(7, text::EntryOf(lists.DirectionMarks, d) + text::EntryOf(lists.LoadDirectionMarks, d + 2 * f))
+                    .At(13, core::FormatRight3(ratioOf(s, d, f, 0), 10))
+                    .At(25, core::FormatRight3(ratioOf(s, d, f, 1), 10))
+                    .At(37, core::FormatRight3(quotient, 6) +
+                                (ok ? std::string(" ≧ 3/4   OK~Z~Z") : std::string(" ＜ 3/4   ") + eng::kNgMark));
+                eng::EndReportLine(row.Text());
+                if (r < 3) eng::EndReportLine(kZoningInnerRule);
+            }
+        }
+    }
+    eng::EndReportLine("└─┴──┴─────┴─────┴─────────────┘");
+    eng::FlushReportBlock();
+    if (failed)
+        core::AddCalcMessage("    Error!    ゾーニング検定比（地震力）を満足していません。", -1, -1, -1, -1, -1, -1);
+}
+
+}  // namespace report
