@@ -6,14 +6,8 @@
 
 namespace report {
 
-void WriteChapter3() {
-    core::NotImplemented("WriteChapter3");
-}
 void PrintSecondaryDesign() {
     calc::PrintSecondaryDesign();
-}
-void WriteAnchorBolts() {
-    core::NotImplemented("WriteAnchorBolts");
 }
 void PrintBeamStressTables(int16_t kind) {
     calc::PrintBeamStressTables(kind);

@@ -15,6 +15,7 @@
 #include "core/run_error.h"
 #include "datafile/output_file.h"
 #include "platform/ui.h"
+#include "report/chapter3.h"
 #include "report/chapters.h"
 #include "report/engine/diagram_link.h"
 #include "report/engine/diagram_pages.h"
@@ -206,6 +207,7 @@ ReportRunHooks& reportRunHooks() {
 void ResetReportRun() {
     reportRun() = ReportRunState{};
     reportRunHooks() = DefaultHooks();
+    ResetChapterThreeServices();
     eng::printChoices() = eng::PrintChoices{};
 }
 
@@ -222,6 +224,7 @@ void InstallReportHooks() {
 }
 
 void RunReport(const ReportRunFlags& flags) {
+    reportRun().Flags = flags;
     if (PrinterMode()) {
         RunOnPrinter(flags);
         return;
@@ -282,6 +285,7 @@ void BeginReportRun() {
         r.BeamFigureList.assign(
             static_cast<size_t>(std::max<int32_t>(plan.CheckBeamCount, 0) + windBeams), 0);
         r.BeamFigureCount = 0;
+        r.ColumnFigureList.clear();
         r.ColumnFigureCount = 0;
         a.ReportLineNumber = 1;
         a.ContentsCount = 0;

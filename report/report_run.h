@@ -18,6 +18,8 @@ namespace report {
 using engine::ReportRunFlags;
 
 struct ReportRunState {
+    // What the calculation that asked for this run left behind.
+    ReportRunFlags Flags;
     // Which column axial-force lists chapter 3 prints: 0 long-term (mid-long-term in a
     // heavy-snow area), 1 short-term vertical, 2 long-term, 3 snow, 4 floor-beam deflection,
     // 5 uplift; and their numbered titles, entry 6 the list of vertical axial forces.
@@ -29,6 +31,13 @@ struct ReportRunState {
     // column figures.
     std::vector<int32_t> BeamFigureList;
     int32_t BeamFigureCount = 0;
+    // Column figures of a file-mode report: the report line of each and its kind (0 axial
+    // force only, 1 with wind pressure); the count is the list's size.
+    struct ColumnFigureRef {
+        int16_t Kind = 0;
+        int32_t Line = 0;
+    };
+    std::vector<ColumnFigureRef> ColumnFigureList;
     int32_t ColumnFigureCount = 0;
     // -1: the result viewer reloads the report text.
     int16_t ResultTextNew = 0;

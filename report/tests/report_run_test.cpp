@@ -131,8 +131,8 @@ TEST_F(ReportRun, APrinterRunShowsAnErrorAndEndsTheDocument) {
     auto& p = StartPrinter();
     report::RunReport({-1, 0, 1});
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
-    // No report item is ticked: the chapters up to 2 write nothing and chapter 3 is reached.
-    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: WriteChapter3");
+    // No report item is ticked: chapters 1 to 3 write nothing and section 3.9 is reached.
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: WriteAnchorBolts");
     EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
     EXPECT_EQ(p.Commands().back(), "enddoc");
     EXPECT_TRUE(p.Commands("killdoc").empty());

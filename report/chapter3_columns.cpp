@@ -1,0 +1,246 @@
+// Section 3.2.2 of the report: one block per column registered for output, printed from the
+// check block the column design leaves, with a column figure beside each block.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "calc/driver/driver_state.h"
+#include "calc/members/column_design.h"
+#include "core/general_items.h"
+#include "core/message_log.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "core/report_text.h"
+#include "core/text.h"
+#include "report/chapter3.h"
+#include "report/chapter_text.h"
+#include "report/engine/line_engine.h"
+#include "report/engine/page_refs.h"
+#include "report/report_run.h"
+
+namespace report {
+
+namespace {
+
+namespace eng = report::engine;
+
+std::string Fx(float v, int n) {
+    return core::FormatFixedDecimals(v, n);
+}
+std::string Fup(float v, int n) {
+    return core::FormatUpToDecimalsTrim(v, n);
+}
+
+bool ColumnDiffers(float f) {
+    return std::fabs(f - 1.0f) > 0.0001f;
+}
+
+std::string ColumnTimberName(int16_t kind) {
+    const auto& table = core::general().TimberStrengthTable;
+    if (kind < 0 || static_cast<size_t>(kind) >= table.size()) return {};
+    return eng::EscapeMarkup(table[static_cast<size_t>(kind)].Name);
+}
+
+// "1.3×1.1×": each stress factor of the case that is not 1.
+std::string ColumnFactorPieces(size_t k) {
+    const auto& f = calc::driver().CaseStressFactors;
+    std::string out;
+    for (size_t j = 0; j < 2; ++j)
+        if (ColumnDiffers(f[2 * k + j])) out += Fx(f[2 * k + j], 1) + "×";
+    return out;
+}
+
+bool ColumnAnyToPrint() {
+    const core::Plan& plan = core::plan();
+    for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s)
+        for (int16_t i = 0; i < plan.ColumnCount[s]; ++i)
+            if (plan.ColumnTable[s][i].OutputResult == -1) return true;
+    return false;
+}
+
+// One column's block; returns the number of lines from line 3 to its end.
+int16_t ColumnBlock(int16_t storey, int16_t entry, int16_t figureKind, int16_t& ngCases) {
+    const core::Plan& plan = core::plan();
+    const core::GeneralItems& g = core::general();
+    const calc::DriverState& d = calc::driver();
+    const calc::CurrentColumnBlock& b = calc::currentColumnBlock();
+    const core::ColumnRecord& col = plan.ColumnTable[storey][entry];
+    const ChapterThreeUnits& u = chapterThreeUnits();
+    const bool heavySnow = g.HeavySnowArea != 0;
+    const bool route = g.Routes.AllowableStressRoute != 0;
+    const bool wind = b.WindLoads[0] > 0.0001f;
+    const bool cf = b.SizeFactorState != 0;
+    const bool bearingFlag = b.BearingExamined != 0;
+    std::array<bool, 4> bearing{};
+    for (size_t k = 0; k < 4; ++k) bearing[k] = bearingFlag;
+    if (g.ShortTermEmbedmentCheck == 0) bearing[1] = bearing[3] = false;
+    const std::string pad30 = core::Blanks(30), pad6 = core::Blanks(6);
+    const std::string cm2 = u.UnitTextNPerCm2;
+
+    int16_t count = 0;
+    auto line = [&count](const std::string& text) {
+        eng::EndReportLine(text);
+        ++count;
+    };
+    auto check = [&count](const std::string& text, float ratio) {
+        eng::PutReportText(text);
+        ++count;
+        return eng::CheckRatioLine(ratio);
+    };
+
+    eng::EndReportLine("  " + plan.StoreyNames[storey] + "  " + eng::EscapeMarkup(plan.GridNames(0, col.X)) + " " +
+                       eng::EscapeMarkup(plan.GridNames(1, col.Y)));
+    eng::EndReportLine();
+    if (!text::IsPrinterRun()) AddColumnFigureRef(figureKind);
+
+    line("");
+    std::string l4 = pad30 + ColumnTimberName(b.TimberKind) + "  " + Fx(b.Size, 1) + "×" + Fx(b.Size, 1) + " (cm)," +
+                     "  " + "Lk = " + Fx(b.EffectiveLength, 2) + " (m)";
+    if (cf) l4 += ",  Cf = " + Fx(b.SizeFactor, 2);
+    line(l4);
+    line(pad30 + "A  = " + Fx(b.Area, 1) + " (cm~A2~B),  Z  = " + Fx(b.SectionModulus, 1) + " (cm~A3~B)");
+    line(pad30 + "i  = " + Fx(b.RadiusOfGyration, 3) + " ,  λ = " + Fx(b.Slenderness, 3) + " ,  ω = " +
+         Fx(b.BucklingFactor, 3));
+    std::string l7 = pad30 + "Fc = " + Fup(3 * b.BaseFc, 2) + cm2 + ",  Fb = " + Fup(3 * b.BaseFb, 2) + cm2;
+    if (bearingFlag) l7 += ",  Fcv = " + Fup(3 * b.BaseFcv, 2) + cm2;
+    line(l7);
+    line("");
+    if (bearingFlag) {
+        std::string l9 = pad30 + "土台  " + ColumnTimberName(b.SillKind);
+        switch (b.BearingKindUsed) {
+            case 0:
+                l9 += "  ほぞ  " + Fx(b.TenonWidthCm, 1) + "×" + Fx(b.TenonDepthCm, 1) + " (cm),  Ae = " +
+                      Fx(b.EffectiveBearingArea, 1) + " (cm~A2~B)";
+                break;
+            case 1:
+                l9 += "  合わせ柱    Ae = " + Fx(b.EffectiveBearingArea, 1) + " (cm~A2~B)";
+                break;
+            case 2:
+                l9 += "  土台プレート    Ae = " + Fx(b.EffectiveBearingArea, 1) + " (cm~A2~B)";
+                break;
+            default:
+                break;
+        }
+        line(l9);
+    } else {
+        line("");
+    }
+    if (g.Notice1791Bracing != 0) line(pad30 + "【告示第１７９１号1項により  地震力応力×1.5倍】");
+    for (int i = 0; i < 3; ++i) line("");
+
+    auto shown = [heavySnow](size_t k) { return k != 2 || heavySnow; };
+    std::string n0 = pad6 + "鉛直軸力 N0 = ";
+    bool firstEntry = true;
+    for (size_t k = 0; k < 4; ++k) {
+        if (!shown(k)) continue;
+        if (!firstEntry) n0 += ", ";
+        firstEntry = false;
+        n0 += Fx(b.NodeLoads[k], 0) + d.LoadCaseSuffixes[k];
+    }
+    line(n0 + u.UnitTextN);
+    line(pad6 + "地震時の軸力 N1 =" + core::RightAlignBytes(Fx(b.SeismicAxialForce, 0), 6) + ",  風圧時の軸力 N2x =" +
+         core::RightAlignBytes(Fx(b.WindAxialForceX, 0), 6) + ",  N2y =" +
+         core::RightAlignBytes(Fx(b.WindAxialForceY, 0), 6) + u.UnitTextN);
+    if (route)
+        line(pad6 + "短期めり込み軸力 N3 = max(" + Fx(b.BearingForceParts[0], 0) + " , " + Fx(b.BearingForceParts[1], 0) +
+             " , " + Fx(b.BearingForceParts[2], 0) + " , " + Fx(b.BearingForceParts[3], 0) + ") = " +
+             Fx(b.ShortTermBearingForce, 0) + " " + u.UnitTextN);
+    if (wind) {
+        static const char* const kHeads[3] = {"風圧力(風上) ", "      (風下x)", "      (風下y)"};
+        for (size_t j = 0; j < 3; ++j)
+            line(pad6 + kHeads[j] + "ω" + std::to_string(j + 1) + " = q×C×l = " + Fx(b.WindPressure, 1) + "×" +
+                 Fx(b.WindCoefficients[j], 2) + "×" + Fx(b.WindWidths[j], 3) + " = " + Fx(b.WindLoads[j], 1) +
+                 u.UnitTextNPerM);
+        static const char* const kMs[3] = {"Ms1   (風上) = ", "Ms2   (風下x)= ", "Ms3   (風下y)= "};
+        for (size_t j = 0; j < 3; ++j)
+            line(pad6 + kMs[j] + Fx(b.WindMoments[j], 2) + u.UnitTextNm + "  →  " + Fup(100 * b.WindMoments[j], 0) +
+                 u.UnitTextNcm);
+    }
+
+    const bool lowestAllowance = storey == plan.LowestStorey && g.StrictLowestStoreyEmbedment == 0;
+    for (size_t k = 0; k < 4; ++k) {
+        if (!shown(k)) continue;
+        static const char* const kTitles[4] = {"  長期    ", "  短期    ", "  長期    ", "  積雪時  "};
+        const std::string title = k == 0 && heavySnow ? "  中長期  " : kTitles[k];
+        std::string head = "  " + title + " N = " + Fx(b.AxialForces[k + 1], 0) + u.UnitTextN;
+        if (k == 1 && route) head += " , Ncv = " + Fx(b.AxialForces[0], 0) + u.UnitTextN;
+        line(head);
+        line(pad6 + "圧縮許容応力度     fc  = " + ColumnFactorPieces(k) + "Fc／3 = " + Fup(b.Fc[k], 3) + cm2);
+        if (k == 1 && wind)
+            line(pad6 + "曲げ許容応力度     fb  = " + ColumnFactorPieces(k) + "Fb／3 = " + Fup(b.Fb[k], 3) + cm2);
+        if (bearing[k]) {
+            std::string factor;
+            if (!lowestAllowance) {
+                factor = ColumnFactorPieces(k) + "Fcv／3 = ";
+            } else {
+                if (k == 1) factor = ColumnFactorPieces(k);
+                factor += "Fcv／3";
+                const float lf = d.EmbedmentCaseFactors[k];
+                if (k != 1 && ColumnDiffers(lf)) factor += "×" + Fx(lf, 1);
+                factor += " = ";
+            }
+            line(pad6 + "めりこみ許容応力度 fcv = " + factor + Fup(b.Fcv[k], 3) + cm2);
+        }
+        line(pad6 + "座屈許容応力度     fk  = fc / ω = " + Fup(b.Fk[k], 2) + cm2);
+        int16_t ng = check(pad6 + "N/(A ×fk)  = " + Fx(b.AxialRatios[k], 2), b.AxialRatios[k]);
+        if (bearing[k])
+            ng |= check(pad6 + "N" + (k == 1 && route ? "cv" : "") + "/(Ae×fcv) = " + Fx(b.BearingRatios[k], 2),
+                        b.BearingRatios[k]);
+        if (k == 1 && wind) {
+            const std::string cfText = cf ? "×Cf" : "";
+            ng |= check(pad6 + "N0/(A×fk) + Ms1/(Z×fb" + cfText + ") = " + Fx(b.CombinedRatios[0], 2),
+                        b.CombinedRatios[0]);
+            for (size_t j = 1; j <= 2; ++j)
+                ng |= check(pad6 + "(N0 + N2" + (j == 1 ? "x" : "y") + ")/(A×fk) + Ms" + std::to_string(j + 1) +
+                                "/(Z×fb" + cfText + ") = " + Fx(b.CombinedRatios[j], 2),
+                            b.CombinedRatios[j]);
+        }
+        if (ng != 0) ++ngCases;
+    }
+    return count;
+}
+
+}  // namespace
+
+void AddColumnFigureRef(int16_t kind) {
+    ReportRunState& r = reportRun();
+    r.ColumnFigureList.push_back({kind, core::app().ReportLineNumber});
+    r.ColumnFigureCount = static_cast<int32_t>(r.ColumnFigureList.size());
+}
+
+void ColumnDesignReport() {
+    if (!ColumnAnyToPrint()) return;
+    const bool printer = text::IsPrinterRun();
+    if (printer) {
+        if (!text::PrintItemOn(30)) return;
+        reportRunHooks().CloseDiagramPage();
+    }
+    eng::CheckReportPageBreak();
+    eng::lineEngine().PageMarksEnabled = -1;
+    core::AddContentsEntry("3.2.2. 柱の設計（個別）", -1);
+    eng::RegisterSummaryItemFirst(67);
+
+    const core::Plan& plan = core::plan();
+    for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
+        for (int16_t i = 0; i < plan.ColumnCount[s]; ++i) {
+            const core::ColumnRecord& col = plan.ColumnTable[s][i];
+            if (col.OutputResult != -1) continue;
+            int16_t ngCases = 0;
+            eng::FlushReportBlock();
+            calc::DesignColumn(s, i);
+            const int16_t kind = calc::currentColumnBlock().WindWidths[0] > 0.0001f ? 1 : 0;
+            const int16_t lines = ColumnBlock(s, i, kind, ngCases);
+            if (!printer && ngCases > 0) {
+                ++eng::lineEngine().NgCount;
+                core::AddCalcMessage("    Error!    " + plan.StoreyNames[s] + plan.GridNamesRight(0, col.X) + "," +
+                                         plan.GridNamesRight(1, col.Y) + " の柱の耐力が不足しています。(個別)",
+                                     -1, -1, -1, -1, -1, -1);
+            }
+            eng::EndReportLine();
+            eng::FlushReportBlock();
+            if (printer) chapterThreeServices().DrawColumnFigure(kind, lines);
+        }
+    }
+}
+
+}  // namespace report
