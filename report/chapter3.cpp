@@ -9,6 +9,7 @@
 #include "calc/driver/loads_state.h"
 #include "calc/members/column_check_table.h"
 #include "calc/nvalue/nvalue_file.h"
+#include "calc/polyloads/vertical_load_table.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/report_text.h"
@@ -42,7 +43,7 @@ ChapterThreeServices DefaultChapterThreeServices() {
     s.PrintFramingPlanHeading = calc::PrintFramingPlanHeading;
     s.PrintSecondaryMemberResults = [] { core::NotImplemented("PrintSecondaryMemberResults"); };
     s.PrintNValueReportFromFile = calc::PrintNValueReportFromFile;
-    s.PrintVerticalLoadTables = [] { core::NotImplemented("PrintVerticalLoadTables"); };
+    s.PrintVerticalLoadTables = calc::PrintVerticalLoadTables;
     s.BeamDesignReport = BeamDesignReport;
     s.WriteFoundationChapter = WriteFoundationChapter;
     s.WriteOtherChecks = WriteOtherChecks;

@@ -5,13 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "app/commands.h"
+#include "app/report_csv_export.h"
 #include "core/app_state.h"
+#include "core/cp932.h"
 #include "core/run_error.h"
 #include "datafile/project_file_state.h"
 #include "datafile/versions.h"
@@ -406,6 +409,56 @@ TEST_F(FileCommands, MenuItemsReachTheFileCommands) {
     EXPECT_TRUE(Ui().Shown().size() >= 1u);
     // Nothing here pretends to print.
     EXPECT_FALSE(table.Invoke({"PrintItem", -1}));
+}
+
+// The CSV export of report lists: its save dialog, the refused backup extension, and the
+// lists written in their fixed order whatever order they were ticked in.
+TEST_F(FileCommands, ReportCsvExport) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tml-report-csv-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    host.workFolder = dir.string() + "/";
+
+    host.saveDialogAnswer.reset();  // cancelled: nothing at all
+    app::ExportReportCsv(host, 1);
+    ASSERT_EQ(host.saveDialogs.size(), 1u);
+    const app::FileDialogSpec& spec = host.saveDialogs[0];
+    EXPECT_EQ(spec.fileName, "test1.csv");
+    EXPECT_EQ(spec.defaultExtension, "csv");
+    EXPECT_EQ(spec.title, "ファイルの保存");
+    EXPECT_EQ(spec.initialFolder, host.workFolder);
+    EXPECT_NE(spec.filter.find("*.csv"), std::string::npos);
+    EXPECT_TRUE(Ui().Shown().empty());
+
+    for (const char* name : {"a.bak", "a.BAK"}) {
+        Ui().Clear();
+        host.saveDialogAnswer = (dir / name).string();
+        app::ExportReportCsv(host, 1);
+        ASSERT_EQ(Ui().Shown().size(), 1u) << name;
+        EXPECT_EQ(Ui().Shown()[0].text, "拡張子 .BAK は使用できません");
+        EXPECT_FALSE(std::filesystem::exists(dir / name));
+    }
+
+    Ui().Clear();
+    host.saveDialogAnswer = (dir / "a.BAK.csv").string();
+    app::ExportReportCsv(host, 8 | 1 | 4);
+    EXPECT_TRUE(Ui().Shown().empty());
+    std::ifstream in(dir / "a.BAK.csv", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // No calculation ran: the lists have their titles only. The titles are CP932.
+    EXPECT_EQ(bytes, core::Utf8ToCp932("\"3.1.2. (1) 鉛直荷重算定\"\r\n\r\n\r\n"
+                                       "\"5.1. (3)柱検定一覧表\"\r\n\r\n\r\n"
+                                       "\"5.2. (3)梁検定一覧表\"\r\n\r\n\r\n"));
+
+    // A file that cannot be written: an error box naming it, nothing left behind.
+    Ui().Clear();
+    const auto missing = dir / "no-such-folder" / "b.csv";
+    host.saveDialogAnswer = missing.string();
+    app::ExportReportCsv(host, 1);
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].icon, platform::BoxIcon::Critical);
+    EXPECT_NE(Ui().Shown()[0].text.find(missing.string()), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
