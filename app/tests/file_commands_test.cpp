@@ -421,12 +421,12 @@ TEST_F(FileCommands, ReportCsvExport) {
     host.saveDialogAnswer.reset();  // cancelled: nothing at all
     app::ExportReportCsv(host, 1);
     ASSERT_EQ(host.saveDialogs.size(), 1u);
-    const app::FileDialogSpec& spec = host.saveDialogs[0];
-    EXPECT_EQ(spec.fileName, "test1.csv");
-    EXPECT_EQ(spec.defaultExtension, "csv");
-    EXPECT_EQ(spec.title, "ファイルの保存");
-    EXPECT_EQ(spec.initialFolder, host.workFolder);
-    EXPECT_NE(spec.filter.find("*.csv"), std::string::npos);
+    const app::FileDialogSpec& dialog = host.saveDialogs[0];
+    EXPECT_EQ(dialog.fileName, "test1.csv");
+    EXPECT_EQ(dialog.defaultExtension, "csv");
+    EXPECT_EQ(dialog.title, "ファイルの保存");
+    EXPECT_EQ(dialog.initialFolder, host.workFolder);
+    EXPECT_NE(dialog.filter.find("*.csv"), std::string::npos);
     EXPECT_TRUE(Ui().Shown().empty());
 
     for (const char* name : {"a.bak", "a.BAK"}) {
