@@ -236,9 +236,10 @@ std::string BeamTableHeader(const BeamTableColumns& cols) {
 float BeamTableFittedFontSize(const std::string& header) {
     engine::LineEngine& e = engine::lineEngine();
     platform::PrinterSurface& p = *e.Printer;
+    // The search leaves the engine's report size as it found it.
+    const float reportSize = e.ReportFontSize;
     float size = e.CurrentFontSize;
     engine::SetPrinterFont(size);
-    size = p.CurrentFont().size;
     while (p.TextWidth(header + "12345") + 10.0f * e.PrintCharWidth[0] > p.ScaleWidth()) {
         engine::SetPrinterFont(size - 0.3f);
         const float took = p.CurrentFont().size;
@@ -247,6 +248,7 @@ float BeamTableFittedFontSize(const std::string& header) {
         if (size < 2.0f) break;
     }
     engine::SetPrinterFont(e.CurrentFontSize);
+    e.ReportFontSize = reportSize;
     return size;
 }
 

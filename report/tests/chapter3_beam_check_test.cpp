@@ -505,6 +505,7 @@ TEST_F(BeamCheckText, PrinterFontFitsTheHeaderOrStaysPut) {
         }
         auto& e = report::engine::lineEngine();
         const float reportSize = e.CurrentFontSize;
+        const float engineSize = e.ReportFontSize;
         Beam(1, 9);
         for (int16_t p = 2; p <= 6; ++p) Load(kind::kPoint, p, 1000);
         calc::AnalyseBeam(1, 0, 1);
@@ -512,6 +513,7 @@ TEST_F(BeamCheckText, PrinterFontFitsTheHeaderOrStaysPut) {
         const auto lines = Lines();
         const auto marks = StartingWith(lines, "~!");
         EXPECT_FLOAT_EQ(surface_->CurrentFont().size, reportSize);
+        EXPECT_FLOAT_EQ(e.ReportFontSize, engineSize);
         if (!c.smaller) {
             EXPECT_TRUE(marks.empty());
             continue;
