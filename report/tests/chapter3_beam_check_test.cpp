@@ -483,12 +483,15 @@ TEST_F(BeamCheckText, PrinterFontFitsTheHeaderOrStaysPut) {
         float pageWidth;
         bool snapping;
         bool smaller;
+        float lastTried;  // 0: the size found must be the largest that fits
     };
     const Case cases[] = {
-        {"fits", 11906, false, false},
-        {"narrow page", 6000, false, true},
+        {"fits", 11906, false, false, 0},
+        {"narrow page", 6000, false, true, 0},
+        // Nothing fits: the first size below 2 points is kept.
+        {"nothing fits", 500, false, true, 1.8f},
         // A printer that takes no size below 6 points: the search ends there.
-        {"snapping printer", 2000, true, true},
+        {"snapping printer", 2000, true, true, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -533,8 +536,8 @@ TEST_F(BeamCheckText, PrinterFontFitsTheHeaderOrStaysPut) {
                       .size(),
                   0u);
         const float size = static_cast<float>(core::ParseNumberOf(marks[0].substr(2)));
-        if (c.snapping) {
-            EXPECT_FLOAT_EQ(size, 6);
+        if (c.lastTried > 0) {
+            EXPECT_NEAR(size, c.lastTried, 0.001);
             continue;
         }
         // The largest size of the 0.3-point steps at which the header and five digits fit with
