@@ -1,14 +1,11 @@
-// Sections of chapter 3 that are not written yet: the beam design blocks, the ground and
-// foundation, the other checks and the sill anchor bolts.
+// Sections of chapter 3 that are not written yet: the ground and foundation, the other checks
+// and the sill anchor bolts.
 #include "core/run_error.h"
 #include "report/chapter3.h"
 #include "report/chapters.h"
 
 namespace report {
 
-void BeamDesignReport() {
-    core::NotImplemented("BeamDesignReport");
-}
 void WriteFoundationChapter() {
     core::NotImplemented("WriteFoundationChapter");
 }

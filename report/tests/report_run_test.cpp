@@ -113,13 +113,13 @@ TEST_F(ReportRun, AChapterNotBuiltEndsTheRunWithItsFilesClosed) {
     // The diaphragm pages of 2.6 and chapter 3 read the tables of a calculation, which this run
     // has not made; chapter 3 stands for a chapter whose next section is not built.
     report::reportRunHooks().WriteHorizontalPlaneCheck = [] {};
-    report::reportRunHooks().WriteChapter3 = [] { core::NotImplemented("BeamDesignReport"); };
+    report::reportRunHooks().WriteChapter3 = [] { core::NotImplemented("WriteFoundationChapter"); };
     try {
         report::RunReport({-1, 0, 1});
         FAIL();
     } catch (const core::RunError& err) {
         // Chapters 1 and 2 are written; chapter 3 stops at its first section not built.
-        EXPECT_EQ(err.text, "not implemented: BeamDesignReport");
+        EXPECT_EQ(err.text, "not implemented: WriteFoundationChapter");
     }
     EXPECT_EQ(eng::lineEngine().ReportFile, nullptr);
     EXPECT_EQ(eng::lineEngine().LargeRatioFile, nullptr);
