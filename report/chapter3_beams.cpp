@@ -266,16 +266,23 @@ void BeamSectionAndStrengthLines(const calc::CurrentBeamBlock& b) {
                       core::RightAlignBytes(Fx(100 * b.ShearStressFactor, 0), 3) + "% で検討する。");
 }
 
+// The joint hardware (classes 0 and 1) of an end, or nullptr outside the table.
+const core::JointHardware* BeamEndJointHardware(const calc::EndJointResult& j) {
+    const auto& table = core::general().JointHardwareTable;
+    if (j.HardwareClass < 0 || j.HardwareClass > 1 || j.HardwareCode < 0 ||
+        static_cast<std::size_t>(j.HardwareCode) >= table.size())
+        return nullptr;
+    return &table[static_cast<std::size_t>(j.HardwareCode)][static_cast<std::size_t>(j.HardwareClass)];
+}
+
 std::string BeamEndHardwareName(const calc::EndJointResult& j) {
     if (j.HardwareClass == 2) {
         const auto& list = core::generalPrep().HardwareList;
         if (j.HardwareCode < 0 || static_cast<std::size_t>(j.HardwareCode) >= list.size()) return {};
         return eng::EscapeMarkup(list[static_cast<std::size_t>(j.HardwareCode)].Name);
     }
-    const auto& table = core::general().JointHardwareTable;
-    if (j.HardwareClass < 0 || j.HardwareClass > 1 || static_cast<std::size_t>(j.HardwareCode) >= table.size()) return {};
-    return eng::EscapeMarkup(
-        table[static_cast<std::size_t>(j.HardwareCode)][static_cast<std::size_t>(j.HardwareClass)].Name);
+    const core::JointHardware* h = BeamEndJointHardware(j);
+    return h != nullptr ? eng::EscapeMarkup(h->Name) : std::string();
 }
 
 void BeamEndHardwareLines(const calc::CurrentBeamBlock& b, const BeamBlockState& st) {
@@ -285,11 +292,9 @@ void BeamEndHardwareLines(const calc::CurrentBeamBlock& b, const BeamBlockState&
         if (!st.EndHardware[e]) continue;
         const calc::EndJointResult& j = b.EndJoints[e];
         std::string line = core::Blanks(30) + kSides[e] + "端金物：" + BeamEndHardwareName(j);
-        if (j.HardwareClass != 2 && static_cast<std::size_t>(j.HardwareCode) < core::general().JointHardwareTable.size()) {
-            const core::JointHardware& h =
-                core::general().JointHardwareTable[static_cast<std::size_t>(j.HardwareCode)][static_cast<std::size_t>(j.HardwareClass)];
-            const float minimum = static_cast<float>(h.MinDepth) / 10;
-            const float maximum = static_cast<float>(h.MaxDepth) / 10;
+        if (const core::JointHardware* h = j.HardwareClass != 2 ? BeamEndJointHardware(j) : nullptr) {
+            const float minimum = static_cast<float>(h->MinDepth) / 10;
+            const float maximum = static_cast<float>(h->MaxDepth) / 10;
             if (minimum > kBeamBlockTiny || maximum > kBeamBlockTiny) {
                 line += "    適応梁せい：";
                 if (minimum > kBeamBlockTiny) {

@@ -510,6 +510,15 @@ TEST_F(BeamBlockHardware, AnEndShearFailureOfTheStressPartIsLoggedForItsEnd) {
     EXPECT_EQ(Messages(), (Lines{"    Error!    2階梁    Y3通り    X1 -    X4 の横架材の右端金物の耐力が不足しています。(個別)"}));
 }
 
+TEST_F(BeamBlockHardware, HardwareOutsideItsTablesHasNoName) {
+    Block().EndJoints[0].HardwareClass = 5;
+    Block().EndJoints[1].HardwareCode = 40;
+    const Lines side = SideText(Run());
+    EXPECT_TRUE(Contains(side, kPad30 + "左端金物："));
+    EXPECT_FALSE(Contains(side, "適応梁せい"));
+    EXPECT_TRUE(Contains(side, kPad30 + "右端金物："));
+}
+
 TEST_F(BeamBlockHardware, OffTheRouteOrWithoutANumberThereIsNoHardware) {
     Block().EndJoints[0].HardwareCode = 0;                 // joint hardware needs a number from 1
     Block().EndJoints[1].HardwareCode = -1;                // splice hardware from 0
