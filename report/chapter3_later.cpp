@@ -1,5 +1,4 @@
-// Sections of chapter 3 that are not written yet: the beam design blocks, the ground and
-// foundation, the other checks and the sill anchor bolts.
+// Sections of chapter 3 that are not written yet: the beam design blocks.
 #include "core/run_error.h"
 #include "report/chapter3.h"
 #include "report/chapters.h"
@@ -8,15 +7,6 @@ namespace report {
 
 void BeamDesignReport() {
     core::NotImplemented("BeamDesignReport");
-}
-void WriteFoundationChapter() {
-    core::NotImplemented("WriteFoundationChapter");
-}
-void WriteOtherChecks() {
-    core::NotImplemented("WriteOtherChecks");
-}
-void WriteAnchorBolts() {
-    core::NotImplemented("WriteAnchorBolts");
 }
 
 }  // namespace report

@@ -131,11 +131,19 @@ TEST_F(ReportRun, AChapterNotBuiltEndsTheRunWithItsFilesClosed) {
 }
 
 TEST_F(ReportRun, APrinterRunShowsAnErrorAndEndsTheDocument) {
+    {
+        auto& p = StartPrinter();
+        report::RunReport({-1, 0, 1});
+        // No report item is ticked: every chapter and section 3.9 write nothing.
+        EXPECT_TRUE(platform::headless()->Shown().empty());
+        EXPECT_EQ(p.Commands().back(), "enddoc");
+    }
     auto& p = StartPrinter();
+    // Chapter 3 stands for a chapter whose next section is not built.
+    report::reportRunHooks().WriteChapter3 = [] { core::NotImplemented("BeamDesignReport"); };
     report::RunReport({-1, 0, 1});
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
-    // No report item is ticked: chapters 1 to 3 write nothing and section 3.9 is reached.
-    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: WriteAnchorBolts");
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: BeamDesignReport");
     EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
     EXPECT_EQ(p.Commands().back(), "enddoc");
     EXPECT_TRUE(p.Commands("killdoc").empty());
