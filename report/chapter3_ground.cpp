@@ -18,9 +18,9 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/report_text.h"
-#include "core/run_error.h"
 #include "core/summary_data.h"
 #include "core/text.h"
+#include "print/sub_results.h"
 #include "report/chapter3.h"
 #include "report/chapter3_ground.h"
 #include "report/chapter_text.h"
@@ -57,7 +57,7 @@ void GroundHeading(int16_t& counter, const std::string& title) {
 
 GroundServices DefaultGroundServices() {
     GroundServices s;
-    s.PrintFoundationResults = [] { core::NotImplemented("PrintFoundationResults"); };
+    s.PrintFoundationResults = print::PrintFoundationResults;
     s.PrintOverturningTable = calc::PrintOverturningTable;
     s.PrintOverturningText = calc::PrintOverturningText;
     s.PrintSlabDesign = calc::PrintSlabDesign;
