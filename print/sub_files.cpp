@@ -118,11 +118,15 @@ SubProgramLink& subProgramLink() {
     return link;
 }
 
+std::string LinkedFilePath(const std::string& path) {
+    return SubFilePath(1, path, datafile::ProjectFolder());
+}
+
 std::string SubResultPath(const std::string& entry) {
     if (entry.empty()) return {};
     std::string path = entry;
     if (core::UpperCase(core::FileNameExtension(path)) == ".J2D") path = core::StripFileExtension(path) + ".J2O";
-    return SubFilePath(1, path, datafile::ProjectFolder());
+    return LinkedFilePath(path);
 }
 
 bool ReadLinkedFileBytes(const std::string& path, std::string& bytes) {
@@ -172,7 +176,8 @@ int16_t ScanSubProgramResult(const std::string& path) {
     return flags;
 }
 
-int16_t SubFileStatus(int16_t kind, const std::string& dataFile) {
+int16_t SubFileStatus(int16_t kind, const std::string& file) {
+    const std::string dataFile = LinkedFilePath(file);
     if (!SubFileFound(dataFile)) return 1;
     const char* extension = kind == 3 ? ".JDN" : kind == 4 ? ".JDO" : ".J2O";
     const std::string companion = core::StripFileExtension(dataFile) + extension;

@@ -119,7 +119,7 @@ int16_t ReadZoningFiles() {
     }
     bool failed = false;
     for (const std::string& name : names) {
-        const int16_t status = ZoningFileStatus(name);
+        const int16_t status = ZoningFileStatus(name);  // a relative name lies below the project
         if (status == 0) continue;
         LogZoneFileMessage(name, ZoningStatusText(status));
         failed = true;
@@ -127,7 +127,7 @@ int16_t ReadZoningFiles() {
     if (failed) return -1;
     for (int z = 0; z <= 1; ++z) {
         const std::string& name = names[static_cast<size_t>(z)];
-        if (!ReadZoneRatios(core::StripFileExtension(name) + ".JDO", z)) {
+        if (!ReadZoneRatios(core::StripFileExtension(print::LinkedFilePath(name)) + ".JDO", z)) {
             LogZoneFileMessage(name, ZoningStatusText(3));
             failed = true;
         }
