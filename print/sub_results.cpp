@@ -57,7 +57,7 @@ bool SubStatePrints(int16_t kind, int16_t state) {
 }
 
 // The line without its first character (a character of any byte width).
-std::string WithoutLeadingCharacter(const std::string& line) {
+std::string SubLineText(const std::string& line) {
     if (line.empty()) return line;
     const unsigned char lead = static_cast<unsigned char>(line[0]);
     const size_t width = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -85,7 +85,7 @@ void DrawSubResultFigure(int16_t kind, const std::string& line) {
 
 // The footing widths of the main program's own foundation after the sub program's line that
 // names them, and a new page.
-void InsertFootingWidths() {
+void InsertSubFootingWidths() {
     eng::EndReportLine();
     calc::FootingWidthText();
     eng::EndReportLine();
@@ -117,10 +117,10 @@ void PrintSubResultBody(int16_t kind, const std::vector<std::string>& lines, siz
         if (line.rfind(':', 0) == 0) break;
         if (line.rfind(';', 0) != 0) {
             if (!SubStatePrints(kind, state)) continue;
-            eng::EndReportLine(WithoutLeadingCharacter(line));
+            eng::EndReportLine(SubLineText(line));
             if (kind == 2 && line.find("個別基礎幅") != std::string::npos &&
                 calc::foundationReportChoice()[0] != 0)
-                InsertFootingWidths();
+                InsertSubFootingWidths();
         } else if (line.rfind(";P", 0) == 0) {
             eng::FlushReportBlock();
         } else if (line.rfind(";T", 0) == 0) {

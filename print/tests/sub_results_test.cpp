@@ -175,6 +175,18 @@ TEST_F(SubResults, TheFiguresThemselvesDrawBesideTheText) {
     EXPECT_TRUE(Warnings().empty());
 }
 
+// Integer arguments past 16 bits are held to that range, not an overflow that ends the part.
+TEST_F(SubResults, NumbersFarOutsideTheUsualOnesStillDraw) {
+    print::ResetSubResultFigures();
+    WriteResult("x.J2O", {";Tstart-部材", ";F-Taruki 2 -1e300 1e30 -1e300 12", ";F-Moya 5 0 -1e300 1 99999",
+                          ";F-Hashira 51 1e30 1e30 1 -99999", ";Tend"});
+    datafile::sections().SubProgramFiles = {"x.J2O", "", "", ""};
+    StartPrinter();
+    print::PrintSubProgramResults(1);
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_FALSE(surface_->Commands("line").empty());
+}
+
 TEST_F(SubResults, TheSecondaryMemberPartOnlyOnPaperAndWhenItsItemIsChosen) {
     WriteResult("sub.J2O", kResultBody);
     datafile::sections().SubProgramFiles = {"sub.J2O", "", "", ""};
