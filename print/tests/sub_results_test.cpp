@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -185,6 +186,8 @@ TEST_F(SubResults, NumbersFarOutsideTheUsualOnesStillDraw) {
     print::PrintSubProgramResults(1);
     EXPECT_TRUE(Warnings().empty());
     EXPECT_FALSE(surface_->Commands("line").empty());
+    // Infinite positions leave the floating-point flags raised; no later test inherits them.
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST_F(SubResults, TheSecondaryMemberPartOnlyOnPaperAndWhenItsItemIsChosen) {
