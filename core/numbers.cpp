@@ -591,4 +591,8 @@ void CheckFloatState() {
     Overflow();
 }
 
+void ClearFloatState() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 }  // namespace core

@@ -123,5 +123,8 @@ float ClockSeconds();
 // Raises the run-time error of a pending floating-point overflow (6), division by zero (11) or
 // invalid operation (6), and clears the flags so that the next check starts afresh.
 void CheckFloatState();
+// Forgets pending floating-point flags raised before a run (drawing, the windows), so that the
+// run's checks see only its own.
+void ClearFloatState();
 
 }  // namespace core

@@ -290,6 +290,7 @@ void RunCalculation() {
     auto& hooks = calcDriverHooks();
     core::app().PrintMode = 0;
     driver().RunFailed = false;
+    core::ClearFloatState();  // flags of what ran before belong to no step of this run
     try {
         calcSteps().PrepareCalculation();
         core::mainWindowHooks().CalculationStarted();

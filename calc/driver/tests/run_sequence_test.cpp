@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,22 @@ TEST(RunSequenceReal, ANewProjectStopsAfterItsChecks) {
     EXPECT_GT(calc::driver().CheckErrorCount, 0);
     EXPECT_FALSE(calc::driver().RunFailed);
     EXPECT_TRUE(calc::RunStopped());
+}
+
+// A floating-point flag left pending by something before the run (a figure drawn with an
+// infinite value, the windows) is not a division by zero of the calculation.
+TEST(RunSequenceReal, FlagsPendingBeforeTheRunDoNotStopIt) {
+    core::ResetAppState();
+    core::AllocateDataModel();
+    datafile::ResetToDefaults();
+    calc::driver() = calc::DriverState{};
+    calc::ResetCalcSteps();
+    calc::ResetCalcDriverHooks();
+    core::ClearCalcMessages();
+    std::feraiseexcept(FE_DIVBYZERO | FE_INVALID);
+    calc::RunCalculation();
+    EXPECT_FALSE(calc::driver().RunFailed);
+    for (const auto& line : LogLines()) EXPECT_EQ(line.find("0 で除算"), std::string::npos) << line;
 }
 
 }  // namespace
