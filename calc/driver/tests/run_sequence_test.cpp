@@ -311,11 +311,8 @@ TEST_F(RunSequence, AStepThatIsNotBuiltStopsTheRunWithItsName) {
     EXPECT_EQ(finished, std::vector<bool>{false});
 }
 
-// With the real steps a calculation of a new project runs its preparation and checks and stops
-// at the first step that is not built yet, saying which.
-// A new project's general items are not filled in yet: the general-items check counts its
-// errors, the framing-plan check still runs, and the run stops at the gate after both.
-TEST(RunSequenceReal, ANewProjectStopsAfterItsChecks) {
+// A new project with the real calculation steps and hooks.
+void StartNewProjectWithRealSteps() {
     core::ResetAppState();
     core::AllocateDataModel();
     datafile::ResetToDefaults();
@@ -323,6 +320,14 @@ TEST(RunSequenceReal, ANewProjectStopsAfterItsChecks) {
     calc::ResetCalcSteps();
     calc::ResetCalcDriverHooks();
     core::ClearCalcMessages();
+}
+
+// With the real steps a calculation of a new project runs its preparation and checks and stops
+// at the first step that is not built yet, saying which.
+// A new project's general items are not filled in yet: the general-items check counts its
+// errors, the framing-plan check still runs, and the run stops at the gate after both.
+TEST(RunSequenceReal, ANewProjectStopsAfterItsChecks) {
+    StartNewProjectWithRealSteps();
     calc::RunCalculation();
     const auto lines = LogLines();
     ASSERT_FALSE(lines.empty());
@@ -336,13 +341,7 @@ TEST(RunSequenceReal, ANewProjectStopsAfterItsChecks) {
 // A floating-point flag left pending by something before the run (a figure drawn with an
 // infinite value, the windows) is not a division by zero of the calculation.
 TEST(RunSequenceReal, FlagsPendingBeforeTheRunDoNotStopIt) {
-    core::ResetAppState();
-    core::AllocateDataModel();
-    datafile::ResetToDefaults();
-    calc::driver() = calc::DriverState{};
-    calc::ResetCalcSteps();
-    calc::ResetCalcDriverHooks();
-    core::ClearCalcMessages();
+    StartNewProjectWithRealSteps();
     std::feraiseexcept(FE_DIVBYZERO | FE_INVALID);
     calc::RunCalculation();
     EXPECT_FALSE(calc::driver().RunFailed);
