@@ -1,0 +1,83 @@
+// Calculates every project data file ("*.Jdt") of one folder with the batch calculation of the
+// main window's test menu ("calc All"), which the window keeps hidden:
+//
+//   batch_calculate <folder>
+//
+// The program starts as it does for its users, with that folder as its program folder and so
+// as its working folder, without a project and without a window on screen; the batch runs
+// and the program ends as the menu command ends it. The outputs of each data file land in
+// <folder>/outdata/: <name>.out (the calculation report), <name>.mes (the message log) and
+// <name>.JDO (the calculation output file).
+//
+// The run stays private to the folder: the settings the program keeps go to
+// <folder>/settings, no second start can hand it a file, and the column figures the program
+// needs are copied in from beside this runner when the folder lacks them. Message boxes are
+// told on the error output. Exit status 0 when the batch ran, 1 when the program could not
+// start in the folder (or the folder is missing).
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/main_form_qt.h"
+#include "app/main_program_qt.h"
+#include "app/startup.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The figures the program refuses to start without, from beside this runner.
+void CopyRequiredFiles(const fs::path& runner, const fs::path& folder) {
+    for (const char* name : app::RequiredFileNames()) {
+        std::error_code ec;
+        if (!fs::exists(folder / name, ec) && fs::exists(runner / name, ec))
+            fs::copy_file(runner / name, folder / name, ec);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: batch_calculate <folder>\n";
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::absolute(argv[1], ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        std::cerr << "batch_calculate: " << argv[1] << ": not a folder\n";
+        return 1;
+    }
+    const fs::path runner = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    CopyRequiredFiles(runner, folder);
+    fs::create_directories(folder / "settings", ec);
+    ::setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::SetUi(std::make_unique<platform::HeadlessUi>());
+
+    app::StartOptions options;
+    options.appFolder = app::WithTrailingSlash(folder.string());
+    int status = 0;
+    {
+        app::StartOutcome started = app::StartMainProgram(options);
+        status = started.exitCode;
+        if (started.goOn) {
+            // The test menu's "calc All": calculates the folder and closes the window.
+            started.program.form->RunCommand({"callItem", 0});
+            status = 0;
+        }
+    }
+    if (const platform::HeadlessUi* headless = platform::headless()) {
+        for (const auto& box : headless->Shown()) std::cerr << "batch_calculate: " << box.text << "\n";
+    }
+    return status;
+}
