@@ -10,9 +10,9 @@
 // <name>.JDO (the calculation output file).
 //
 // The run stays private to the folder: the settings the program keeps go to
-// <folder>/settings, no second start can hand it a file, and the column figures the program
-// needs are copied in from beside this runner when the folder lacks them. Message boxes are
-// told on the error output. Exit status 0 when the batch ran, 1 when the program could not
+// <folder>/settings and Qt's run-time files to <folder>/runtime, no second start can hand it
+// a file, and the column figures the program needs are copied in from beside this runner
+// when the folder lacks them. Message boxes are told on the error output. Exit status 0 when the batch ran, 1 when the program could not
 // start in the folder (or the folder is missing).
 #include <QApplication>
 #include <clocale>
@@ -21,25 +21,10 @@
 #include <iostream>
 #include <string>
 
-#include "app/main_form_qt.h"
-#include "app/main_program_qt.h"
-#include "app/startup.h"
+#include "app/batch_folder_qt.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The figures the program refuses to start without, from beside this runner.
-void CopyRequiredFiles(const fs::path& runner, const fs::path& folder) {
-    for (const char* name : app::RequiredFileNames()) {
-        std::error_code ec;
-        if (!fs::exists(folder / name, ec) && fs::exists(runner / name, ec))
-            fs::copy_file(runner / name, folder / name, ec);
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -52,30 +37,21 @@ int main(int argc, char** argv) {
         std::cerr << "batch_calculate: " << argv[1] << ": not a folder\n";
         return 1;
     }
-    const fs::path runner = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    CopyRequiredFiles(runner, folder);
     fs::create_directories(folder / "settings", ec);
+    fs::create_directories(folder / "runtime", ec);
+    fs::permissions(folder / "runtime", fs::perms::owner_all, ec);
     ::setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_NUMERIC, "C");  // numbers with "." whatever the locale, as the program
     QApplication::setQuitOnLastWindowClosed(false);
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
 
-    app::StartOptions options;
-    options.appFolder = app::WithTrailingSlash(folder.string());
-    int status = 0;
-    {
-        app::StartOutcome started = app::StartMainProgram(options);
-        status = started.exitCode;
-        if (started.goOn) {
-            // The test menu's "calc All": calculates the folder and closes the window.
-            started.program.form->RunCommand({"callItem", 0});
-            status = 0;
-        }
-    }
+    const fs::path runner = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    const int status = app::CalculateFolder(folder.string(), runner.string());
     if (const platform::HeadlessUi* headless = platform::headless()) {
         for (const auto& box : headless->Shown()) std::cerr << "batch_calculate: " << box.text << "\n";
     }
