@@ -7,6 +7,11 @@ source ./tools/deps.sh
 tml_install_deps
 # No folder includes a header of a higher layer (docs/ARCHITECTURE.md, Layers).
 ./tools/check_layers.sh
+# No merge left its conflict markers in a committed file.
+if git rev-parse --git-dir >/dev/null 2>&1 && git grep -nE '^(<<<<<<<|>>>>>>>)( |$)|^=======$'; then
+  echo 'conflict markers left in the files above' >&2
+  exit 1
+fi
 
 build=build/asan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTML_SANITIZE=ON \
