@@ -15,6 +15,9 @@
 // when the folder lacks them. Message boxes are told on the error output. Exit status 0 when the batch ran, 1 when the program could not
 // start in the folder (or the folder is missing).
 #include <QApplication>
+#include <sys/resource.h>
+
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +54,22 @@ int main(int argc, char** argv) {
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
 
     const fs::path runner = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    const int status = app::CalculateFolder(folder.string(), runner.string());
+    auto peakKb = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return static_cast<long>(usage.ru_maxrss);
+    };
+    std::chrono::steady_clock::time_point start;
+    long startKb = 0;
+    const int status = app::CalculateFolder(folder.string(), runner.string(), [&] {
+        startKb = peakKb();
+        start = std::chrono::steady_clock::now();
+    });
+    if (status == 0) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::cout << "batch_calculate: batch " << ms << " ms, peak memory " << peakKb() << " KB (" << startKb
+                  << " KB when the batch began)\n";
+    }
     if (const platform::HeadlessUi* headless = platform::headless()) {
         for (const auto& box : headless->Shown()) std::cerr << "batch_calculate: " << box.text << "\n";
     }
