@@ -181,8 +181,7 @@ TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
 }
 
 // Each name reaches the run as the shell passed it: the run reads that file (it heads the
-// recent files), arms the calculation and ends. Until the calculation exists the run reports
-// it as not implemented.
+// recent files), calculates it and ends.
 TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
     for (const std::string name :
          {"a\"b.Jdt", "my \"house\" 1.Jdt", "  blanks  and  more .Jdt", "木造 住宅（二階）.Jdt",
@@ -195,7 +194,7 @@ TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
         ASSERT_TRUE(run->waitForFinished(30000));
         const std::string said = run->readAllStandardError().toStdString();
         EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << said;
-        EXPECT_NE(said.find("not implemented"), std::string::npos) << said;
+        EXPECT_NE(said.find("tml: 一般事項入力のチェックを行います。"), std::string::npos) << said;
         // Nothing but the calculation's own report.
         EXPECT_EQ(said.find("tml: " + (dir_ / name).string()), std::string::npos) << said;
         if (name.find('\n') == std::string::npos) {
