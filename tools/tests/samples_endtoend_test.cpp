@@ -446,6 +446,27 @@ TEST_F(SampleRuns, GoldenLinesOfTheSeismicSection) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), golden), 1) << golden;
 }
 
+// The zone factor Z and the period T of 2.4.1 are those of 1.4.5.
+TEST_F(SampleRuns, TheSeismicForcesUseTheSeismicDataOfChapterOne) {
+    // The value after the last "=" of the first line of `lines` that holds `label`.
+    auto value = [](const Lines& lines, const std::string& label) -> std::optional<double> {
+        for (const std::string& l : lines)
+            if (l.find(label) != std::string::npos) return Number(l.substr(l.rfind('=') + 1));
+        return std::nullopt;
+    };
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines lines = ReportLines(RunOf(name));
+        const Lines data = Section(lines, "1.4.5. 地震力", {"2. "});
+        const Lines forces = Section(lines, "2.4.1. 地震力の算定", {"2.4.2."});
+        for (const std::string label : {"地震地域係数", "一次固有周期"}) {
+            const auto a = value(data, label), b = value(forces, label);
+            ASSERT_TRUE(a && b) << label;
+            EXPECT_DOUBLE_EQ(*a, *b) << label;
+        }
+    }
+}
+
 // ---- independent checks read back from the report
 
 // The weight table of 2.4 (storey label, Wi, ΣWi) and the rows of 2.4.1 (label, Wi, ΣWi, Ci, Qi).
