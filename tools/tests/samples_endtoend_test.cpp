@@ -652,6 +652,98 @@ TEST_F(SampleRuns, TheAxialForceListSumsTheColumnsOfTheVerticalLoadTables) {
     }
 }
 
+// DISABLED until the report runs to its end: sections 3.3.2 (BeamDesignReport), 3.6
+// (WriteFoundationChapter), 3.7 (WriteOtherChecks) and 3.9 (WriteAnchorBolts) are not built yet.
+// On a strip footing the building weight ΣW of 3.6 is the long-term load on the sills: the
+// "合計" G + P of the sill table of 3.1.2.
+TEST_F(SampleRuns, DISABLED_TheStripFootingCarriesTheSillTotal) {
+    int strips = 0;
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines lines = ReportLines(RunOf(name));
+        const Lines ground = Section(lines, "3.6. 地盤と基礎の設計", {"3.7.", "3.8.", "3.9."});
+        ASSERT_FALSE(ground.empty());
+        if (std::none_of(ground.begin(), ground.end(), [](const std::string& l) { return l.find("布基礎の全長") != std::string::npos; }))
+            continue;
+        ++strips;
+        std::optional<double> weight;
+        for (const std::string& l : ground)
+            if (l.find("建物総重量") != std::string::npos) {
+                const size_t from = l.find("ΣW =") + std::string("ΣW =").size();
+                weight = Number(l.substr(from, l.find("(kN)") - from));
+                break;
+            }
+        ASSERT_TRUE(weight);
+        std::optional<double> sills;
+        bool inSills = false;
+        for (const std::string& l : Section(lines, "   (1) 鉛直荷重算定", {"   (2) 柱の鉛直軸力一覧"})) {
+            if (l == "土台") inSills = true;
+            if (!inSills || !IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() > 6 && c[1] == "合計") sills = Number(c[5]) + Number(c[6]);
+        }
+        ASSERT_TRUE(sills);
+        EXPECT_NEAR(*weight, *sills, 0.0015);
+    }
+    EXPECT_GT(strips, 0);
+}
+
+// DISABLED until the report runs to its end (see above).
+// Storey drift of 3.7.1: δi = Qi / Di (cm) and γsi = hi / δi from the printed cells, within
+// their rounding.
+TEST_F(SampleRuns, DISABLED_StoreyDriftFollowsFromTheForcesAndStiffnesses) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        int rows = 0;
+        double height = 0;
+        for (const std::string& l : Section(ReportLines(RunOf(name)), "3.7.1.", {"3.8.", "3.9."})) {
+            if (!IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() < 9 || c[1] == "階" || c[2] == "(m)") continue;
+            if (!c[2].empty()) height = Number(c[2]);
+            const double d = Number(c[5]), q = Number(c[6]), drift = Number(c[7]), gamma = Number(c[8]);
+            SCOPED_TRACE(l);
+            EXPECT_NEAR(drift, 100 * q / d, 0.005 + 100 * (0.0005 / d + 0.0005 * q / (d * d)));
+            EXPECT_NEAR(gamma, height * d / q, 0.05 + height * d / q * (0.0005 / q + 0.0005 / d));
+            ++rows;
+        }
+        EXPECT_GT(rows, 4);
+    }
+}
+
+// DISABLED until the report runs to its end (see above).
+// Sill anchor bolts of 3.9: each line's count n holds its force, (n − 1) × Pa < F ≤ n × Pa,
+// and the required count of a grid line is the largest count of its senses.
+TEST_F(SampleRuns, DISABLED_AnchorBoltCountsHoldTheirForces) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines section = Section(ReportLines(RunOf(name)), "3.9. 土台アンカーボルトの設計", {"梁の応力表", "      梁の応力表"});
+        std::optional<double> pa;
+        for (const std::string& l : section)
+            if (l.find("Pa = ") != std::string::npos && l.find("(kN)") != std::string::npos)
+                pa = Number(l.substr(l.find("Pa = ") + 5, l.find("(kN)") - l.find("Pa = ") - 5));
+        ASSERT_TRUE(pa);
+        int rows = 0, largest = 0;
+        for (const std::string& l : section) {
+            if (!IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() != 7 || c[1] == "方向") continue;
+            SCOPED_TRACE(l);
+            const double force = Number(c[3]);
+            const int count = std::stoi(c[4]);
+            EXPECT_LT((count - 1) * *pa, force);
+            EXPECT_LE(force, count * *pa);
+            largest = std::max(largest, count);
+            if (!c[5].empty()) {
+                EXPECT_EQ(std::stoi(c[5]), largest);
+                largest = 0;
+            }
+            ++rows;
+        }
+        EXPECT_GT(rows, 4);
+    }
+}
+
 // ---- the calculation output file
 
 // DISABLED until the report runs to its end: sections 3.3.2 (BeamDesignReport), 3.6
