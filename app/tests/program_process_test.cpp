@@ -16,7 +16,10 @@
 #include <string>
 
 #include "app/tests/qt_test_app.h"
+#include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
+#include "datafile/versions.h"
+#include "datafile/write_file.h"
 
 namespace fs = std::filesystem;
 
@@ -252,14 +255,20 @@ TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
     EXPECT_FALSE(fs::exists(Socket()));
 }
 
-TEST_F(ProgramProcesses, ACommandLineRunThatCannotCalculateSaysSoAndFails) {
-    // Until the calculation exists the run ends at once: "AutoCal.end" gets the 0 of an
-    // ended run, but the exit status and the message tell that nothing was calculated.
-    QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
+// A project that cannot be calculated (a new one: no storey has a member) stops at its checks:
+// "AutoCal.end" gets the 0 of an ended run, but the exit status and the messages tell that the
+// calculation did not reach its end; the work files go with the program.
+TEST_F(ProgramProcesses, ACommandLineRunThatStopsSaysSoAndFails) {
+    filetest::ResetModel();
+    std::ofstream(dir_ / "empty.Jdt", std::ios::binary)
+        << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "empty.Jdt").string())});
     ASSERT_TRUE(run->waitForFinished(30000));
+    const std::string said = run->readAllStandardError().toStdString();
     EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
     EXPECT_NE(run->exitCode(), 0);
-    EXPECT_NE(run->readAllStandardError().toStdString().find("not implemented"), std::string::npos);
+    EXPECT_NE(said.find("Error!"), std::string::npos) << said;
+    EXPECT_EQ(said.find("終了しました。"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
 }
 
