@@ -115,6 +115,15 @@ Lines LoggedLines(const std::string& logText) {
     return lines;
 }
 
+// "" when both are the same, else the first line where they differ.
+std::string FirstDifferentLine(const Lines& a, const Lines& b) {
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+        if (x != y) return "line " + std::to_string(i + 1) + ": \"" + x + "\" against \"" + y + "\"";
+    }
+    return "";
+}
+
 // The report's lines without the leading blank every written line carries.
 Lines ReportLines(const SampleRun& run) {
     Lines lines;
@@ -692,7 +701,8 @@ TEST_F(SampleRuns, DISABLED_TheStripFootingCarriesTheSillTotal) {
 // Storey drift of 3.7.1: δi = Qi / Di (cm) and γsi = hi / δi from the printed cells, within
 // their rounding.
 TEST_F(SampleRuns, DISABLED_StoreyDriftFollowsFromTheForcesAndStiffnesses) {
-    for (const std::string& name : AllRuns()) {
+    // The variant's ordinary route checks no drift.
+    for (const std::string name : kShipped) {
         SCOPED_TRACE(name);
         int rows = 0;
         double height = 0;
@@ -719,13 +729,12 @@ TEST_F(SampleRuns, DISABLED_AnchorBoltCountsHoldTheirForces) {
         SCOPED_TRACE(name);
         const Lines section = Section(ReportLines(RunOf(name)), "3.9. 土台アンカーボルトの設計", {"梁の応力表", "      梁の応力表"});
         std::optional<double> pa;
-        for (const std::string& l : section)
-            if (l.find("Pa = ") != std::string::npos && l.find("(kN)") != std::string::npos)
-                pa = Number(l.substr(l.find("Pa = ") + 5, l.find("(kN)") - l.find("Pa = ") - 5));
-        ASSERT_TRUE(pa);
         int rows = 0, largest = 0;
         for (const std::string& l : section) {
-            if (!IsDataRow(l)) continue;
+            // The bolt table follows the line of the chosen Pa.
+            if (!pa && l.find("Pa = ") != std::string::npos && l.find("(kN)") != std::string::npos)
+                pa = Number(l.substr(l.find("Pa = ") + 5, l.find("(kN)") - l.find("Pa = ") - 5));
+            if (!pa || !IsDataRow(l)) continue;
             const Lines c = Cells(l);
             if (c.size() != 7 || c[1] == "方向") continue;
             SCOPED_TRACE(l);
@@ -740,6 +749,12 @@ TEST_F(SampleRuns, DISABLED_AnchorBoltCountsHoldTheirForces) {
             }
             ++rows;
         }
+        // The ordinary route writes the heading alone.
+        if (name == kDetailed) {
+            EXPECT_EQ(rows, 0);
+            continue;
+        }
+        ASSERT_TRUE(pa);
         EXPECT_GT(rows, 4);
     }
 }
@@ -763,7 +778,7 @@ TEST_F(SampleRuns, DISABLED_TheOutputFileHoldsTheDataPartAndTheResultSectionsAnd
         ASSERT_GT(data.size(), 3u);
         EXPECT_EQ(data[2], "Check Mode");
         project[2] = data[2];
-        EXPECT_EQ(data, project);
+        EXPECT_EQ(FirstDifferentLine(data, project), "");
 
         // The result sections the run fills, in their order.
         std::vector<std::string> sections;
@@ -783,11 +798,11 @@ TEST_F(SampleRuns, DISABLED_TheOutputFileHoldsTheDataPartAndTheResultSectionsAnd
             return std::any_of(sections.begin(), sections.end(),
                                [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
         };
-        for (const std::string prefix : {":GAIYOU", ":PAGEREF", ":VHARI", ":VHASHIRA", ":WHASHIRA", ":TSUGITE", ":ZONE"})
+        for (const std::string prefix : {":GAIYOU", ":PAGEREF", ":VHARI", ":VHASHIRA", ":TSUGITE", ":ZONE"})
             EXPECT_TRUE(has(prefix)) << prefix;
-        if (name == kDetailed) {
-            EXPECT_TRUE(has(":WHARI"));
-        }
+        // The column-check records and the beam-design results the report wrote.
+        EXPECT_TRUE(has(":WHASHIRA"));
+        EXPECT_TRUE(has(":WHARI"));
         EXPECT_EQ(sections.back(), ":ZONE");
 
         // Opened again it is the same project.
@@ -798,7 +813,9 @@ TEST_F(SampleRuns, DISABLED_TheOutputFileHoldsTheDataPartAndTheResultSectionsAnd
         const std::string again = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
         filetest::ResetModel();
         ASSERT_EQ(datafile::ReadDataFile((outputs().folder / "batch" / (name + ".Jdt")).string()), 0);
-        EXPECT_EQ(again, datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+        EXPECT_EQ(FirstDifferentLine(CrLfLines(core::Utf8ToCp932(again)),
+                                     CrLfLines(core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0)))),
+                  "");
     }
 }
 
