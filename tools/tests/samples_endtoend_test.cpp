@@ -29,6 +29,7 @@
 #include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/plan.h"
+#include "core/sorting.h"
 #include "core/text.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"
@@ -192,6 +193,8 @@ void WriteDetailedVariant(const fs::path& target) {
         beam.OutputResults = -1;
         plan.CheckBeamList[plan.CheckBeamCount++] = beam;
     }
+    // In the order a calculation leaves them, so that the output file's data part is this file.
+    core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
     std::ofstream(target, std::ios::binary)
         << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
 }
