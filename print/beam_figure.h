@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/printer_surface.h"
+#include "print/side_figure.h"
+
 namespace print {
 
 // The beam figures of a report written to the work files: the report line of each figure's
@@ -30,8 +33,10 @@ BeamFigureTable& beamFigureTable();
 //   dimension line nor partial lengths).
 
 // Takes the next figure number n, notes reportLine (the report line the figure's top edge
-// lies on) for it and writes "hr<n>.WMF" in the working folder. A file that cannot be
-// written is a RunError; no temporary file is left behind.
+// lies on) for it and writes "hr<n>.WMF" in the working folder: a placeable metafile whose
+// picture spans x -20..220 and y -120..120 in figure units (the beam from 0 to 200 on y 0),
+// with no pen nor font of its own. A figure that cannot be written leaves no file of its
+// number and a Warning line in the message log naming it; the report goes on.
 void WriteBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
                      int16_t start, int16_t end, float span,
                      const std::vector<int16_t>& pointLoads, int32_t reportLine,
@@ -39,9 +44,17 @@ void WriteBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t
 
 // In a printer run: writes out the waiting report lines, then draws the figure on the run's
 // printer, anchored linesUp report lines above the print position (negative: below), and
-// leaves the print position where it found it.
+// leaves the print position where it found it. A stopped print run ends the figure with the
+// print-cancelled error.
 void PrintBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
                      int16_t start, int16_t end, float span,
                      const std::vector<int16_t>& pointLoads, int16_t linesUp, int16_t outline);
+
+// The same on a given surface with given measures; the caller has written out its lines. The
+// figure takes 24 columns by 8 lines; its axis lies 2 lines below the anchor.
+void DrawBeamFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
+                    int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
+                    int16_t start, int16_t end, float span,
+                    const std::vector<int16_t>& pointLoads, int16_t linesUp, int16_t outline);
 
 }  // namespace print

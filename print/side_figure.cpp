@@ -24,13 +24,13 @@ void DrawBesideReportText(
 }
 
 SideFigureArea::SideFigureArea(platform::PrinterSurface& printer, const ReportMeasures& measures,
-                               int16_t linesBack)
+                               int16_t linesBack, int16_t heightLines)
     : p_(printer), c_(measures.charWidth), h_(measures.lineHeight) {
     savedX_ = static_cast<float>(core::ToLong(p_.CurrentX));
     savedY_ = static_cast<float>(core::ToLong(p_.CurrentY));
     p_.CurrentY = savedY_ - static_cast<float>(linesBack) * h_;
     w_ = 24 * c_;
-    hh_ = 12 * h_;
+    hh_ = static_cast<float>(heightLines) * h_;
     x0_ = 10 * c_ + 100;
     y0_ = p_.CurrentY + hh_ / 2 - 2 * h_;
     core::SetPrinterLineWidth(p_, 1);

@@ -26,17 +26,18 @@ struct ReportMeasures {
 void DrawBesideReportText(
     const std::function<void(platform::PrinterSurface&, const ReportMeasures&)>& draw);
 
-// The area of a foundation or secondary-member figure: 24 columns wide, 12 lines high, its
-// left edge 10 columns and 100 units right of the printer's origin, its top `linesBack`
-// lines above the print position. A figure point (x, y), fractions of the area, lies at
-// (X0 + x·W, Y0 + y·H), where the reference line Y0 lies 4 lines below the top.
+// The area of a foundation or secondary-member figure: 24 columns wide, 12 lines high (the
+// beam figure: 8), its left edge 10 columns and 100 units right of the printer's origin, its
+// top `linesBack` lines above the print position. A figure point (x, y), fractions of the
+// area, lies at (X0 + x·W, Y0 + y·H), where the reference line Y0 lies half the height less
+// 2 lines below the top (4 lines for 12).
 //
 // Making the area remembers the print position (rounded to whole units), moves the vertical
 // position to the top and sets the line width to 1/300 inch; Restore() puts the position back.
 class SideFigureArea {
   public:
     SideFigureArea(platform::PrinterSurface& printer, const ReportMeasures& measures,
-                   int16_t linesBack);
+                   int16_t linesBack, int16_t heightLines = 12);
 
     platform::PrinterSurface& Printer() { return p_; }
     float C() const { return c_; }      // one column

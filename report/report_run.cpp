@@ -15,6 +15,7 @@
 #include "core/run_error.h"
 #include "datafile/output_file.h"
 #include "platform/ui.h"
+#include "print/beam_figure.h"
 #include "report/chapter3.h"
 #include "report/chapters.h"
 #include "report/engine/diagram_link.h"
@@ -287,9 +288,10 @@ void BeginReportRun() {
         for (int level = 0; level <= 8; ++level)
             for (int16_t i = 0; i < plan.BeamCount[level]; ++i)
                 if (plan.BeamTable[level][i].WindBeam != 0) ++windBeams;
-        r.BeamFigureList.assign(
+        print::BeamFigureTable& figures = print::beamFigureTable();
+        figures.BeamFigureLines.assign(
             static_cast<size_t>(std::max<int32_t>(plan.CheckBeamCount, 0) + windBeams), 0);
-        r.BeamFigureCount = 0;
+        figures.BeamFigureCount = 0;
         r.ColumnFigureList.clear();
         r.ColumnFigureCount = 0;
         a.ReportLineNumber = 1;

@@ -27,12 +27,9 @@ struct ReportRunState {
     std::array<std::string, 7> AxialForceSectionTitles;
     // Timber kinds 1..12 in use, for the materials chapter.
     core::Indexed<int16_t, 1, 12> UsedTimberKinds{};
-    // Figures of a file-mode report: the report line of each beam figure, and the count of
-    // column figures.
-    std::vector<int32_t> BeamFigureList;
-    int32_t BeamFigureCount = 0;
     // Column figures of a file-mode report: the report line of each and its kind (0 axial
-    // force only, 1 with wind pressure); the count is the list's size.
+    // force only, 1 with wind pressure); the count is the list's size. The beam figures keep
+    // their table in print::beamFigureTable().
     struct ColumnFigureRef {
         int16_t Kind = 0;
         int32_t Line = 0;

@@ -35,18 +35,6 @@ std::string PdfFiguresCommandOutput(const std::string& command, const std::files
     return text;
 }
 
-// Dark pixels of page `page`, rendered in grey at 72 dpi.
-long DarkPixels(const std::filesystem::path& pdf, int page) {
-    const auto stem = PdfFiguresTemp("page");
-    const std::string command = "pdftoppm -gray -r 72 -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                " -singlefile '" + pdf.string() + "' '" + stem.string() + "'";
-    if (std::system(command.c_str()) != 0) return -1;
-    const std::filesystem::path pgm = stem.string() + ".pgm";
-    const long dark = printtest::PdfPageDarkPixels(pgm);
-    std::filesystem::remove(pgm);
-    return dark;
-}
-
 class FiguresPdf : public loadstest::LoadsFixture {};
 
 TEST_F(FiguresPdf, EachFigureReachesItsPage) {
@@ -110,7 +98,7 @@ TEST_F(FiguresPdf, EachFigureReachesItsPage) {
                                                              "' '" + txt.string() + "'",
                                                          txt);
         EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << text;
-        EXPECT_GT(DarkPixels(pdf, page), 100);
+        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf, page), 100);
     }
     if (std::getenv("TML_KEEP_FIGURES_PDF") == nullptr) std::filesystem::remove(pdf);
 }

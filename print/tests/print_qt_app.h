@@ -37,4 +37,18 @@ inline long PdfPageDarkPixels(const std::filesystem::path& pgm) {
     return dark;
 }
 
+// Dark pixels of page `page` of a PDF, rendered in grey at 72 dpi by pdftoppm; -1 when it
+// cannot be rendered.
+inline long RenderedPdfPageDarkPixels(const std::filesystem::path& pdf, int page) {
+    const std::filesystem::path stem = pdf.string() + "_page";
+    const std::string command = "pdftoppm -gray -r 72 -f " + std::to_string(page) + " -l " +
+                                std::to_string(page) + " -singlefile '" + pdf.string() + "' '" +
+                                stem.string() + "'";
+    if (std::system(command.c_str()) != 0) return -1;
+    const std::filesystem::path pgm = stem.string() + ".pgm";
+    const long dark = PdfPageDarkPixels(pgm);
+    std::filesystem::remove(pgm);
+    return dark;
+}
+
 }  // namespace printtest

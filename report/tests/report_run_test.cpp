@@ -7,6 +7,7 @@
 #include "core/plan.h"
 #include "core/report_text.h"
 #include "datafile/section_state.h"
+#include "print/beam_figure.h"
 #include "report/engine/line_engine.h"
 #include "report/engine/run_services.h"
 #include "report/engine/tests/engine_fixture.h"
@@ -216,7 +217,7 @@ TEST_F(ReportRun, BeginResetsColumnResultsAndSizesTheFigureList) {
     report::BeginReportRun();
     EXPECT_EQ(plan.ColumnTable[2][7].AxialForceMidLong, 0);
     EXPECT_EQ(plan.ColumnTable[8][0].MaxBendingRatio, 0);
-    EXPECT_EQ(report::reportRun().BeamFigureList.size(), 4u);
+    EXPECT_EQ(print::beamFigureTable().BeamFigureLines.size(), 4u);
     EXPECT_EQ(core::app().ReportLineNumber, 1);
     EXPECT_TRUE(Enabled().size() == 4u);  // only the items that are never disabled
     report::EndReportRun({});
