@@ -570,6 +570,8 @@ TEST_F(SampleRuns, FailedWallChecksAreLoggedAndCountedOncePerStoreyAndDirection)
         }
         EXPECT_EQ(seismicLogged, seismic);
         EXPECT_EQ(windLogged, wind);
+        // Both senses failing make one line.
+        EXPECT_EQ(logged, static_cast<int>(seismic.size() + wind.size()));
         EXPECT_EQ(c.ngAfter - c.ngBefore, logged);
     }
     EXPECT_FALSE(FailedStoreyDirections(Section(ReportLines(RunOf("three_storey_penthouse")), "2.4.1. 地震力の算定",
