@@ -59,6 +59,7 @@ struct CountedSection {
 struct SampleRun {
     std::string report, messages, result;  // the files as written (CP932, CR LF)
     std::map<std::string, CountedSection> counted;
+    int finalNgCount = -1;  // the failed checks the report counted in all
 };
 
 struct CommandLineRun {
@@ -226,6 +227,11 @@ void WatchCountedSections() {
         note("2.4", true);
         write();
         note("2.4", false);
+    };
+    // The count the run ends with: the output file is written just before the closing lines.
+    h.WriteResultData = [write = h.WriteResultData] {
+        outputs().runs[CurrentRunName()].finalNgCount = report::engine::lineEngine().NgCount;
+        write();
     };
     auto& s = report::chapterThreeServices();
     s.ColumnCheckTable = [table = s.ColumnCheckTable, note] {
@@ -397,10 +403,8 @@ TEST_F(SampleRuns, DISABLED_TheMessageLogEndsWithTheVerdictOfTheCountedChecks) {
         // plan checks earlier in the log have their own.
         int counted = 0;
         for (const auto& [section, c] : run.counted) counted += c.ngAfter - c.ngBefore;
-        const bool ok = log[log.size() - 2] == "    ＯＫ！";
-        if (counted > 0) {
-            EXPECT_FALSE(ok);
-        }
+        EXPECT_GE(run.finalNgCount, counted);
+        EXPECT_EQ(log[log.size() - 2] == "    ＯＫ！", run.finalNgCount == 0);
     }
     // The three-storey house fails the wall checks of 2.4.1 and 2.4.2.
     const Lines log = MessageLines(RunOf("three_storey_penthouse"));
