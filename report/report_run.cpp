@@ -23,6 +23,8 @@
 #include "report/engine/line_engine.h"
 #include "report/engine/page_refs.h"
 #include "report/engine/run_services.h"
+#include "report/chapter3_drift.h"
+#include "report/chapter3_ground.h"
 #include "report/summary_sheet.h"
 
 namespace report {
@@ -214,6 +216,7 @@ void ResetReportRun() {
     reportRun() = ReportRunState{};
     reportRunHooks() = DefaultHooks();
     ResetChapterThreeServices();
+    ResetGroundServices();
     eng::printChoices() = eng::PrintChoices{};
 }
 
@@ -227,6 +230,7 @@ void InstallReportHooks() {
     core::printDialogHooks().EnablePrintItems = eng::EnablePrintItems;
     eng::reportRunService() = {RunReport, BeginReportRun, EndReportRun, ReloadResultText};
     InstallSummarySheetHooks();
+    InstallStoreyDriftService();
 }
 
 void RunReport(const ReportRunFlags& flags) {

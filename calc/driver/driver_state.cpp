@@ -10,6 +10,7 @@
 #include "calc/horizontal/torsion.h"
 #include "calc/loads/floor_division.h"
 #include "calc/loads/floor_totals.h"
+#include "calc/loads/footing_width.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/members/beam_block.h"
 #include "calc/members/tie_down_hardware.h"
@@ -53,6 +54,7 @@ void ResetCalcResults() {
     ResetTieDownTables();
     ResetNValueTables();
     core::ResetFoundationReactions();  // the summary sheet's, read by the slab design
+    foundationReportChoice() = {};
 }
 
 void ResetCalcState() {

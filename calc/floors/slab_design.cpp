@@ -21,6 +21,7 @@
 #include "geometry/faces.h"
 #include "geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
+#include "report/engine/diagram_pages.h"
 #include "report/engine/line_engine.h"
 
 namespace calc {
@@ -383,8 +384,7 @@ void DesignSlabReinforcement() {
 void PrintSlabDesign() {
     const SlabDesignState& st = slabDesign();
     if (st.SlabPanelCount == 0) return;
-    if (SlabPrinterMode() && eng::lineEngine().DiagramPageOpen != 0)
-        core::NotImplemented("CloseDiagramPage");
+    if (SlabPrinterMode()) eng::CloseDiagramPage();
     const core::GeneralItems& g = core::general();
     const auto& names = core::choiceLists().SlabRebarNames;
     const int16_t grade = g.SlabRebarGrade;

@@ -105,21 +105,23 @@ TEST_F(ReportRun, AFullCalculationWritesEveryChapterAndTheOutputFile) {
     EXPECT_TRUE(Enabled(41));
 }
 
-TEST_F(ReportRun, AChapterNotBuiltEndsTheRunWithItsFilesClosed) {
+TEST_F(ReportRun, AFailingChapterEndsTheRunWithItsFilesClosed) {
     core::plan().StoreyCount = 1;
     core::SetStoreyNames(false);
     StartFileRun();
     eng::CloseReportFiles(false);
     // The diaphragm pages of 2.6 and chapter 3 read the tables of a calculation, which this run
-    // has not made; chapter 3 stands for a chapter whose next section is not built.
+    // has not made; chapter 3 stands for a chapter that fails on the way.
     report::reportRunHooks().WriteHorizontalPlaneCheck = [] {};
-    report::reportRunHooks().WriteChapter3 = [] { core::NotImplemented("BeamDesignReport"); };
+    report::reportRunHooks().WriteChapter3 = [] {
+        throw core::RunError(core::errors::kSubscriptOutOfRange, "subscript out of range");
+    };
     try {
         report::RunReport({-1, 0, 1});
         FAIL();
     } catch (const core::RunError& err) {
-        // Chapters 1 and 2 are written; chapter 3 stops at its first section not built.
-        EXPECT_EQ(err.text, "not implemented: BeamDesignReport");
+        // Chapters 1 and 2 are written; the error of chapter 3 ends the run.
+        EXPECT_EQ(err.text, "subscript out of range");
     }
     EXPECT_EQ(eng::lineEngine().ReportFile, nullptr);
     EXPECT_EQ(eng::lineEngine().LargeRatioFile, nullptr);
@@ -131,11 +133,21 @@ TEST_F(ReportRun, AChapterNotBuiltEndsTheRunWithItsFilesClosed) {
 }
 
 TEST_F(ReportRun, APrinterRunShowsAnErrorAndEndsTheDocument) {
+    {
+        auto& p = StartPrinter();
+        report::RunReport({-1, 0, 1});
+        // No report item is ticked: every chapter and section 3.9 write nothing.
+        EXPECT_TRUE(platform::headless()->Shown().empty());
+        EXPECT_EQ(p.Commands().back(), "enddoc");
+    }
     auto& p = StartPrinter();
+    // Chapter 3 stands for a chapter that fails on the way.
+    report::reportRunHooks().WriteChapter3 = [] {
+        throw core::RunError(core::errors::kSubscriptOutOfRange, "subscript out of range");
+    };
     report::RunReport({-1, 0, 1});
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
-    // No report item is ticked: chapters 1 to 3 write nothing and section 3.9 is reached.
-    EXPECT_EQ(platform::headless()->Shown()[0].text, "not implemented: WriteAnchorBolts");
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "subscript out of range");
     EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
     EXPECT_EQ(p.Commands().back(), "enddoc");
     EXPECT_TRUE(p.Commands("killdoc").empty());

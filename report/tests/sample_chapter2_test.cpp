@@ -16,36 +16,14 @@
 #include "report/chapter1.h"
 #include "report/chapter2.h"
 #include "report/engine/run_services.h"
-#include "report/tests/chapter1_fixture.h"
+#include "report/tests/sample_report_fixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class SampleChapterTwo : public ChapterOneFixture {
+class SampleChapterTwo : public SampleReportFixture {
   protected:
-    void SetUp() override {
-        ChapterOneFixture::SetUp();
-        core::ClearCalcMessages();
-        calc::ResetCalcSteps();
-        calc::ResetCalcDriverHooks();
-    }
-    void TearDown() override {
-        calc::ResetCalcSteps();
-        calc::ResetCalcDriverHooks();
-        ChapterOneFixture::TearDown();
-    }
-
-    static double Cell(const std::string& row, size_t first, size_t width) {
-        const std::string bytes = core::Utf8ToCp932(row);
-        if (first - 1 >= bytes.size()) return 0;
-        return core::ParseNumberOf(bytes.substr(first - 1, width));
-    }
-    static std::string CellText(const std::string& row, size_t first, size_t width) {
-        const std::string bytes = core::Utf8ToCp932(row);
-        if (first - 1 >= bytes.size()) return {};
-        return core::Cp932ToUtf8(bytes.substr(first - 1, width));
-    }
     // The number after the last "=" of the first line holding `label`.
     static double ValueAfter(const Lines& lines, const std::string& label) {
         const int i = IndexOf(lines, label);

@@ -1,0 +1,70 @@
+#pragma once
+// Section 3.3.2 of the report, "梁・桁・胴差の設計（個別）": one block per design beam whose
+// result output is on (BeamDesignReport, declared in chapter3.h), then one block per
+// wind-resisting beam. A beam block is collected in the line engine's figure-text list: the
+// heading, the text beside the beam figure (loads, section, notches, strengths, end hardware,
+// at least ten lines), the stress part (chapter3_beam_check.h) and the combined end-hardware
+// check; the list is then written out with the figure beside it.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "report/chapter3_beam_check.h"
+#include "report/engine/check_messages.h"
+
+namespace report {
+
+// Where the beam section meets the beam design and the figures. Each defaults to its owner's
+// function; tests replace them.
+struct BeamReportServices {
+    // Runs the beam check of design record (level, entry) with the end-hardware check on;
+    // mode receives 1 for the detailed (station) analysis, else 0.
+    std::function<void(int16_t level, int16_t entry, int16_t detailedRequest, int16_t& mode)> DesignBeam;
+    std::function<void(int16_t level, int16_t spanIndex)> DesignWindBeam;
+    // The beam figure into its file (report line of its top edge) or onto the printer
+    // (linesUp report lines above the print position).
+    std::function<void(int16_t loadCount, int16_t kind, int16_t direction, int16_t line, int16_t start,
+                       int16_t end, float span, const std::vector<int16_t>& pointLoads, int32_t reportLine,
+                       int16_t outline)>
+        WriteBeamFigure;
+    std::function<void(int16_t loadCount, int16_t kind, int16_t direction, int16_t line, int16_t start,
+                       int16_t end, float span, const std::vector<int16_t>& pointLoads, int16_t linesUp,
+                       int16_t outline)>
+        PrintBeamFigure;
+    std::function<int16_t(const BeamCheckCaseFlags&, BeamEndNgFlags&)> BeamStressCheckBlock;
+    std::function<int16_t(const std::vector<int16_t>&, const BeamCheckCaseFlags&, int16_t, BeamEndNgFlags&)>
+        BeamLoadCaseTable;
+};
+BeamReportServices& beamReportServices();
+void ResetBeamReportServices();
+
+// Lines of the current beam block collected so far (the heading counts): the figure-text
+// list holds exactly the block being built.
+int32_t BeamFigureTextCount();
+
+// Where the beam of a design block (the ordinary or the wind-resisting one) lies, for the
+// message prefixes; from and to are its first and last grid line along it.
+template <class DesignBlock>
+engine::BeamPlace BeamPlaceOf(const DesignBlock& b, int16_t from, int16_t to) {
+    engine::BeamPlace p;
+    p.Level = b.Level;
+    p.StartX = b.StartX, p.EndX = b.EndX, p.StartY = b.StartY, p.EndY = b.EndY;
+    p.Line = b.LineIndex;
+    p.LineStart = from;
+    p.LineEnd = to;
+    p.Direction = b.Direction;
+    return p;
+}
+
+// True when some level in use has a wind-resisting beam along a grid line.
+bool AnyWindBeamToPrint();
+// One block per wind-resisting beam along a grid line, in level and span order; oblique ones
+// are passed over. Failed checks are logged in file mode.
+void WriteWindBeams();
+
+// The lines beside the figure of the beam just checked that derive its distributed floor and
+// roof loads: per loaded source the vertical line (and the deflection line when the beam has
+// that load pattern) and the snow line, into the figure-text list. Returns 1.
+int16_t WriteBeamLoadLines();
+
+}  // namespace report
