@@ -330,9 +330,7 @@ class SampleRuns : public ::testing::Test {
 
 // ---- the runs end
 
-// DISABLED until the report runs to its end: sections 3.3.2 (BeamDesignReport), 3.6
-// (WriteFoundationChapter), 3.7 (WriteOtherChecks) and 3.9 (WriteAnchorBolts) are not built yet.
-TEST_F(SampleRuns, DISABLED_CommandLineRunsEndWithExitStatusAndCodeZero) {
+TEST_F(SampleRuns, CommandLineRunsEndWithExitStatusAndCodeZero) {
     for (const char* name : kShipped) {
         SCOPED_TRACE(name);
         const CommandLineRun& r = outputs().commandLine[name];
@@ -342,9 +340,7 @@ TEST_F(SampleRuns, DISABLED_CommandLineRunsEndWithExitStatusAndCodeZero) {
     }
 }
 
-// DISABLED until the report runs to its end: sections 3.3.2 (BeamDesignReport), 3.6
-// (WriteFoundationChapter), 3.7 (WriteOtherChecks) and 3.9 (WriteAnchorBolts) are not built yet.
-TEST_F(SampleRuns, DISABLED_TheBatchCalculatesEveryFileToItsEnd) {
+TEST_F(SampleRuns, TheBatchCalculatesEveryFileToItsEnd) {
     EXPECT_EQ(outputs().batchStatus, 0);
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
@@ -390,9 +386,7 @@ TEST_F(SampleRuns, ReportsAreCp932LinesWithTheirLeadingBlankAndThreeEmptyLinesAt
     }
 }
 
-// DISABLED until the report runs to its end: sections 3.3.2 (BeamDesignReport), 3.6
-// (WriteFoundationChapter), 3.7 (WriteOtherChecks) and 3.9 (WriteAnchorBolts) are not built yet.
-TEST_F(SampleRuns, DISABLED_TheMessageLogEndsWithTheVerdictOfTheCountedChecks) {
+TEST_F(SampleRuns, TheMessageLogEndsWithTheVerdictOfTheCountedChecks) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
@@ -411,9 +405,7 @@ TEST_F(SampleRuns, DISABLED_TheMessageLogEndsWithTheVerdictOfTheCountedChecks) {
     EXPECT_NE(log[log.size() - 2], "    ＯＫ！");
 }
 
-// DISABLED until the report runs to its end: sections 3.3.2 (BeamDesignReport), 3.6
-// (WriteFoundationChapter), 3.7 (WriteOtherChecks) and 3.9 (WriteAnchorBolts) are not built yet.
-TEST_F(SampleRuns, DISABLED_HeadingsAppearOnceEachAndInTheirOrder) {
+TEST_F(SampleRuns, HeadingsAppearOnceEachAndInTheirOrder) {
     const Lines headings = {"1. 一般事項",
                             "1.1. 建物概要",
                             "1.2. 設計方針",
@@ -670,11 +662,9 @@ TEST_F(SampleRuns, TheAxialForceListSumsTheColumnsOfTheVerticalLoadTables) {
     }
 }
 
-// DISABLED until the report runs to its end: sections 3.3.2 (BeamDesignReport), 3.6
-// (WriteFoundationChapter), 3.7 (WriteOtherChecks) and 3.9 (WriteAnchorBolts) are not built yet.
 // On a strip footing the building weight ΣW of 3.6 is the long-term load on the sills: the
 // "合計" G + P of the sill table of 3.1.2.
-TEST_F(SampleRuns, DISABLED_TheStripFootingCarriesTheSillTotal) {
+TEST_F(SampleRuns, TheStripFootingCarriesTheSillTotal) {
     int strips = 0;
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
@@ -706,10 +696,9 @@ TEST_F(SampleRuns, DISABLED_TheStripFootingCarriesTheSillTotal) {
     EXPECT_GT(strips, 0);
 }
 
-// DISABLED until the report runs to its end (see above).
 // Storey drift of 3.7.1: δi = Qi / Di (cm) and γsi = hi / δi from the printed cells, within
 // their rounding.
-TEST_F(SampleRuns, DISABLED_StoreyDriftFollowsFromTheForcesAndStiffnesses) {
+TEST_F(SampleRuns, StoreyDriftFollowsFromTheForcesAndStiffnesses) {
     // The variant's ordinary route checks no drift.
     for (const std::string name : kShipped) {
         SCOPED_TRACE(name);
@@ -730,10 +719,9 @@ TEST_F(SampleRuns, DISABLED_StoreyDriftFollowsFromTheForcesAndStiffnesses) {
     }
 }
 
-// DISABLED until the report runs to its end (see above).
 // Sill anchor bolts of 3.9: each line's count n holds its force, (n − 1) × Pa < F ≤ n × Pa,
 // and the required count of a grid line is the largest count of its senses.
-TEST_F(SampleRuns, DISABLED_AnchorBoltCountsHoldTheirForces) {
+TEST_F(SampleRuns, AnchorBoltCountsHoldTheirForces) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const Lines section = Section(ReportLines(RunOf(name)), "3.9. 土台アンカーボルトの設計", {"梁の応力表", "      梁の応力表"});
@@ -770,9 +758,7 @@ TEST_F(SampleRuns, DISABLED_AnchorBoltCountsHoldTheirForces) {
 
 // ---- the calculation output file
 
-// DISABLED until the report runs to its end: sections 3.3.2 (BeamDesignReport), 3.6
-// (WriteFoundationChapter), 3.7 (WriteOtherChecks) and 3.9 (WriteAnchorBolts) are not built yet.
-TEST_F(SampleRuns, DISABLED_TheOutputFileHoldsTheDataPartAndTheResultSectionsAndOpensAgain) {
+TEST_F(SampleRuns, TheOutputFileHoldsTheDataPartAndTheResultSectionsAndOpensAgain) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
