@@ -42,6 +42,7 @@
 #include "core/general_items.h"
 #include "print/force_plan.h"
 #include "print/storey_plan.h"
+#include "print/sub_files.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "datafile/project_file_state.h"
@@ -138,6 +139,8 @@ void InstallServiceHooks() {
     // The figures the report pages of the calculation draw.
     print::InstallStoreyPlanService();
     print::InstallForcePlanService();
+    // The sub program's result files name timber kinds the calculation marks as used.
+    print::InstallSubProgramLink();
 }
 
 bool FileExists(const std::string& path) {
@@ -403,6 +406,28 @@ std::unique_ptr<QSocketNotifier> WatchEndRequests(MainForm& form) {
     return notifier;
 }
 
+// The version of the sub program's answer ("tmlsub 6.5.1") as the report names it:
+// " , TML-sub  Ver 6.05", the major number as it is and the minor one in two digits. Empty
+// when the answer holds no number.
+std::string SubProgramVersionFromAnswer(const std::string& answer) {
+    auto number = [&answer](size_t& at, long& value) {
+        value = 0;
+        size_t digits = 0;
+        for (; at < answer.size() && answer[at] >= '0' && answer[at] <= '9'; ++at)
+            if (++digits <= 6) value = value * 10 + (answer[at] - '0');
+        return digits > 0;
+    };
+    size_t at = answer.find_first_of("0123456789");
+    long major = 0, minor = 0;
+    if (at == std::string::npos || !number(at, major)) return {};
+    if (at + 1 < answer.size() && answer[at] == '.') {
+        ++at;
+        number(at, minor);
+    }
+    const std::string minorText = (minor < 10 ? "0" : "") + std::to_string(minor);
+    return " , TML-sub  Ver " + std::to_string(major) + "." + minorText;
+}
+
 void StopWatchingEndRequests() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
 }
@@ -427,7 +452,7 @@ std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs) {
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
     const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return out.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+    return SubProgramVersionFromAnswer(out.section(QLatin1Char('\n'), 0, 0).toStdString());
 }
 
 bool InstallQtTranslations(QCoreApplication& application) {

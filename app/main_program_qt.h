@@ -48,8 +48,9 @@ StartOutcome StartMainProgram(const StartOptions& options);
 // program end, the save question and whether the window takes input.
 void InstallWindowHooks(MainForm& form);
 
-// The version text of the sub program "tmlsub" beside the program: the first line of what
-// "tmlsub --version" prints. Empty when there is no such program or it fails or does not
+// The version text of the sub program "tmlsub" beside the program, as the report and the
+// summary sheet append it: " , TML-sub  Ver " and the major and minor numbers of the first
+// line of what "tmlsub --version" prints (1.2.3 gives "1.02"). Empty when there is no such program or it fails or does not
 // answer within `timeoutMs`.
 std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs = 3000);
 

@@ -16,6 +16,7 @@
 #include "datafile/grid_lines.h"
 #include "datafile/number_form.h"
 #include "datafile/section_io.h"
+#include "datafile/sub_file_path.h"
 #include "datafile/text_block.h"
 #include "datafile/text_clean.h"
 
@@ -103,17 +104,6 @@ void WriteNamePairs(const std::array<std::string, 4>& names, const std::array<fl
         }
         EndLine();
     }
-}
-
-// The part of a path below the folder of the data file, or the path as it stands.
-std::string RelativeToDataFolder(const std::string& path) {
-    const std::string& data = core::app().CurrentDataPath;
-    std::size_t slash = data.find_last_of("\\/");
-    if (slash == std::string::npos) return path;
-    std::string folder = data.substr(0, slash + 1);
-    if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
-        return path.substr(folder.size());
-    return path;
 }
 
 }  // namespace
@@ -1378,7 +1368,7 @@ void WriteGeneral27() {
     Line(":GENERAL27");
     for (int i = 0; i < 2; ++i)
         Line(g.ZoneFiles[i].empty() ? std::string("*")
-                                    : StripLineBreaks(RelativeToDataFolder(g.ZoneFiles[i])));
+                                    : StripLineBreaks(SubFilePath(2, g.ZoneFiles[i], ProjectFolder())));
     Line("Reserved.");
     Line("Reserved.");
 }

@@ -14,6 +14,7 @@
 #include "datafile/member_sections.h"
 #include "datafile/section_order.h"
 #include "datafile/section_state.h"
+#include "datafile/sub_file_path.h"
 #include "platform/files.h"
 
 namespace datafile {
@@ -170,11 +171,7 @@ namespace {
 // A sub-program path as written: relative to the project's folder when it lies inside it, and
 // with the extension of the file the sub program reads back.
 std::string SubfileText(const std::string& entry) {
-    std::string folder = core::FolderPart(core::app().CurrentDataPath);
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
-    std::string text = entry;
-    if (!folder.empty() && core::UpperCase(entry).rfind(core::UpperCase(folder), 0) == 0)
-        text = entry.substr(folder.size());
+    std::string text = SubFilePath(2, entry, ProjectFolder());
     const std::string ext = core::UpperCase(core::FileExtension(text));
     if (ext == ".J2O")
         text = core::StripExtension(text) + ".J2D";

@@ -1,13 +1,237 @@
 #include "print/sub_files.h"
 
-#include "core/run_error.h"
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "calc/driver/run_sequence.h"
+#include "calc/nvalue/nvalue_file.h"
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/plan.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/file_channel.h"
+#include "datafile/read_file.h"
+#include "datafile/section_state.h"
+#include "platform/files.h"
 
 namespace print {
 
-std::string SubFilePath(int16_t, const std::string&, const std::string&) {
-    core::NotImplemented("SubFilePath");
+namespace {
+
+bool SubFileFound(const std::string& path) {
+    try {
+        std::error_code ec;
+        const bool found = std::filesystem::is_regular_file(platform::ResolvePath(path), ec);
+        return found && !ec;
+    } catch (const std::exception&) {
+        return false;  // a path the file system cannot take counts as missing
+    }
 }
 
-int16_t SubFileStatus(int16_t, const std::string&) { core::NotImplemented("SubFileStatus"); }
+// The lines of a CP932 text file; false when it cannot be read.
+bool SubFileLines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    if (!SubFileFound(path)) return false;
+    try {
+        auto file = datafile::FileChannel::ForReading(platform::ResolvePath(path).string());
+        while (!file->AtEnd()) lines.push_back(file->ReadLine());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SubLineStarts(const std::string& line, const char* head) {
+    return line.rfind(head, 0) == 0;
+}
+
+// The numbers of a version text ("Version 8.12" gives 8, 12); empty when it holds none.
+std::vector<long> SubVersionNumbers(const std::string& versionText) {
+    std::vector<long> numbers;
+    size_t at = versionText.find_first_of("0123456789");
+    while (at != std::string::npos && at < versionText.size()) {
+        long value = 0;
+        size_t digits = 0;
+        while (at < versionText.size() && versionText[at] >= '0' && versionText[at] <= '9' && digits < 9) {
+            value = value * 10 + (versionText[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0) break;
+        numbers.push_back(value);
+        if (at + 1 < versionText.size() && versionText[at] == '.' && versionText[at + 1] >= '0' &&
+            versionText[at + 1] <= '9')
+            ++at;
+        else
+            break;
+    }
+    return numbers;
+}
+
+// -1, 0 or 1 as the version `a` is older than, the same as or newer than `b`; missing parts
+// count as 0.
+int SubCompareVersions(const std::vector<long>& a, const std::vector<long>& b) {
+    for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        const long x = i < a.size() ? a[i] : 0;
+        const long y = i < b.size() ? b[i] : 0;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+int16_t OutputVersionStatus(const std::string& output) {
+    const std::string version = OutputFileVersion(output);
+    const std::vector<long> numbers = SubVersionNumbers(core::UpperCase(version));
+    if (version.empty() || numbers.empty()) return 3;
+    const int order = SubCompareVersions(numbers, SubVersionNumbers(datafile::kCurrentVersion));
+    return order < 0 ? 4 : order > 0 ? 5 : 0;
+}
+
+int16_t NValueFormatStatus(const std::string& output) {
+    const int16_t format = calc::CheckNValueFile(platform::ResolvePath(output).string());
+    if (format == -1) return 3;
+    if (format < 100) return 4;
+    return format < 200 ? 0 : 5;
+}
+
+}  // namespace
+
+int16_t SubTableState(const std::string& line) {
+    if (line == ";Tstart-部材") return kSubStateMembers;
+    if (line == ";Tstart-基礎") return kSubStateFoundation;
+    if (line == ";Tstart-地中梁") return kSubStateGroundBeam;
+    if (line == ";Tstart-土台") return kSubStateSill;
+    if (SubLineStarts(line, ";Tend")) return kSubStateNone;
+    return -1;
+}
+
+SubProgramLink& subProgramLink() {
+    static SubProgramLink link;
+    return link;
+}
+
+std::string LinkedFilePath(const std::string& path) {
+    return SubFilePath(1, path, datafile::ProjectFolder());
+}
+
+std::string SubResultPath(const std::string& entry) {
+    if (entry.empty()) return {};
+    std::string path = entry;
+    if (core::UpperCase(core::FileNameExtension(path)) == ".J2D") path = core::StripFileExtension(path) + ".J2O";
+    return LinkedFilePath(path);
+}
+
+bool ReadLinkedFileBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    if (!SubFileFound(path)) return false;
+    try {
+        std::ifstream in(platform::ResolvePath(path), std::ios::binary);
+        if (!in) return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string OutputFileVersion(const std::string& path) {
+    std::string bytes;
+    if (!ReadLinkedFileBytes(path, bytes)) return {};
+    datafile::FileHeader header;
+    std::string error;
+    if (datafile::ParseFileHeader(core::Cp932ToUtf8(bytes), header, error) != 0) return {};
+    return header.versionText;
+}
+
+int16_t ScanSubProgramResult(const std::string& path) {
+    SubProgramLink& link = subProgramLink();
+    link.SubResultFoundationKind = 0;
+    std::vector<std::string> lines;
+    if (!SubFileLines(path, lines)) return 0;
+    int16_t flags = 0;
+    size_t i = 0;
+    while (i < lines.size() && !SubLineStarts(lines[i], "::")) ++i;
+    for (++i; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (!SubLineStarts(line, ";")) {
+            if (line.find("地業") == std::string::npos) continue;
+            if (line.find("べた基礎") != std::string::npos)
+                link.SubResultFoundationKind = 2;
+            else if (line.find("布基礎") != std::string::npos)
+                link.SubResultFoundationKind = 1;
+            continue;
+        }
+        const int16_t state = SubTableState(line);
+        if (state == kSubStateMembers) flags |= 1;
+        if (state >= kSubStateFoundation) flags |= 2;
+    }
+    return flags;
+}
+
+int16_t SubFileStatus(int16_t kind, const std::string& file) {
+    const std::string dataFile = LinkedFilePath(file);
+    if (!SubFileFound(dataFile)) return 1;
+    const char* extension = kind == 3 ? ".JDN" : kind == 4 ? ".JDO" : ".J2O";
+    const std::string companion = core::StripFileExtension(dataFile) + extension;
+    if (!SubFileFound(companion)) return 2;
+    if (kind == 3) return NValueFormatStatus(companion);
+    if (kind == 4) return OutputVersionStatus(companion);
+    const int16_t flags = ScanSubProgramResult(companion);
+    if (kind == 1) return (flags & 1) != 0 ? 0 : 3;
+    if ((flags & 2) == 0) return 3;
+    const int16_t found = subProgramLink().SubResultFoundationKind;
+    if (core::plan().StructureKind == 1 && found != 0 && found != core::general().FoundationKind) return 16;
+    return 0;
+}
+
+void ReadSubProgramMembers(int16_t kind, core::Indexed<int16_t, 1, 12>& flags) {
+    if (kind != 1 && kind != 2) return;
+    const std::string path =
+        SubResultPath(datafile::sections().SubProgramFiles[static_cast<size_t>(kind - 1)]);
+    std::vector<std::string> lines;
+    if (path.empty() || !SubFileLines(path, lines)) return;
+    // The species' names, pair k of ":ORYOKUDO" (a name line and a line of strengths). The
+    // strengths are not compared: a kind of the same name is the species.
+    std::array<std::string, 13> names;
+    size_t i = 0;
+    while (i < lines.size() && !SubLineStarts(lines[i], ":ORYOKUDO")) ++i;
+    for (int k = 1; i + 1 < lines.size(); ++k) {
+        if (SubLineStarts(lines[i + 1], ":")) break;
+        if (i + 2 >= lines.size() || SubLineStarts(lines[i + 2], ":")) break;
+        if (k <= 12) names[static_cast<size_t>(k)] = core::Trim(lines[i + 1]);
+        i += 2;
+    }
+    size_t at = 0;
+    while (at < lines.size() && !SubLineStarts(lines[at], ":USEBUZAI")) ++at;
+    if (at + 1 >= lines.size()) return;
+    std::vector<int32_t> used(12, 0);
+    const int16_t count = core::SplitIntegers(lines[at + 1], used);
+    const auto& table = core::general().TimberStrengthTable;
+    for (int timber = 1; timber <= 12; ++timber) {
+        const std::string name = core::Trim(table[static_cast<size_t>(timber)].Name);
+        if (flags[timber] != 0 || name.empty() || name == "-") continue;
+        for (int k = 1; k <= 12 && k <= count; ++k) {
+            if (used[static_cast<size_t>(k - 1)] != 0 && names[static_cast<size_t>(k)] == name) {
+                flags[timber] = -1;
+                break;
+            }
+        }
+    }
+}
+
+void InstallSubProgramLink() {
+    calc::calcDriverHooks().markSubProgramTimberKinds = [](core::Indexed<int16_t, 1, 12>& flags) {
+        ReadSubProgramMembers(1, flags);
+        ReadSubProgramMembers(2, flags);
+    };
+}
 
 }  // namespace print

@@ -1,18 +1,77 @@
 #pragma once
 // The main program's side of the file link with the sub program: the paths of the linked files
-// in their stored and working forms, and whether a linked result file can be printed.
+// in their stored and working forms, whether a linked result file can be printed, and which
+// timber species the sub program's members use.
+//
+// The sub program's result file (*.J2O, CP932 lines) holds its data part, then, after a line
+// beginning "::", the body: text lines of the report (one leading blank, then the line with
+// the report engine's markup), ";P" block ends, the table marks ";Tstart-部材" (secondary
+// members), ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台" (foundation, ground beams,
+// sills) and ";Tend", figure lines ";F-<name> n1 n2 ...", and, from the next line beginning
+// with ":", sections again (":USEBUZAI"). A table mark counts only when the whole line is
+// the mark.
 #include <cstdint>
 #include <string>
 
+#include "core/checked_table.h"
+#include "datafile/sub_file_path.h"
+
 namespace print {
 
-// Mode 1: a path without a separator gets the folder in front. Mode 2: a path inside the folder
-// loses the folder. Any other mode gives the empty text.
-std::string SubFilePath(int16_t mode, const std::string& path, const std::string& folder);
+// One path helper for the whole program (the project-file writer stores with mode 2).
+using datafile::SubFilePath;
+
+// States of a result file's body: outside a table, and inside the secondary-member,
+// foundation, ground-beam and sill tables.
+constexpr int16_t kSubStateNone = 0;
+constexpr int16_t kSubStateMembers = 10;
+constexpr int16_t kSubStateFoundation = 20;
+constexpr int16_t kSubStateGroundBeam = 30;
+constexpr int16_t kSubStateSill = 40;
+
+// The table state a ";T" line sets: the state of a ";Tstart-" mark, kSubStateNone for a line
+// beginning ";Tend", -1 for any other line.
+int16_t SubTableState(const std::string& line);
+
+struct SubProgramLink {
+    // The foundation kind the last ScanSubProgramResult found: 0 none, 1 strip footing, 2 mat.
+    int16_t SubResultFoundationKind = 0;
+};
+SubProgramLink& subProgramLink();
+
+// A linked file's path completed with the project's folder when it is relative.
+std::string LinkedFilePath(const std::string& path);
+// A linked file in its working form: the data extension ".J2D" (any case) becomes ".J2O",
+// and a relative path is completed with the project's folder. Empty for an empty entry.
+std::string SubResultPath(const std::string& entry);
 
 // Status of a linked file (kind 1 secondary members, 2 foundation, 3 N-value results of another
 // project, 4 calculation output of another project): 0 usable, 1 no data file, 2 no result
 // companion, 3 no usable results, 4 older version, 5 newer version, 16 other foundation kind.
+// For kinds 1 and 2 the path is the sub program's data file (*.J2D), for 3 and 4 a project
+// file (*.Jdt), a relative one below the project's folder; the companion has the extension ".J2O", ".JDN" or ".JDO" and is found
+// without regard to letter case. Versions of kind 4 compare by their numbers (8.9 is older
+// than 8.12).
 int16_t SubFileStatus(int16_t kind, const std::string& dataFile);
+
+// Flags of a result file's body: 1 a secondary-member table, 2 a foundation, ground-beam or
+// sill table. Sets SubResultFoundationKind from the body's lines that name the "地業". A file
+// that cannot be read gives the flags found so far.
+int16_t ScanSubProgramResult(const std::string& path);
+
+// The bytes of a linked file, found without regard to letter case; false when it cannot be read.
+bool ReadLinkedFileBytes(const std::string& path, std::string& bytes);
+// The version text of a calculation output's header; empty when the file cannot be read or
+// has none.
+std::string OutputFileVersion(const std::string& path);
+
+// Sets flags(i) := -1 for each timber kind i of TimberStrengthTable that the members of the
+// result file SubProgramFiles(kind - 1) (kind 1 or 2) use: a species counts when its use flag
+// in ":USEBUZAI" is non-zero and its name in ":ORYOKUDO", trimmed, equals the kind's name,
+// trimmed. Nothing is marked when the file or its use flags cannot be read.
+void ReadSubProgramMembers(int16_t kind, core::Indexed<int16_t, 1, 12>& flags);
+
+// Lets the calculation's marking of used timber kinds read the sub program's two result files.
+void InstallSubProgramLink();
 
 }  // namespace print

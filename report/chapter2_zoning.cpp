@@ -1,10 +1,6 @@
 // Section 2.4.3, the zoning study: the seismic check ratios of two zone projects, read from
 // their calculation outputs (":ZONE"), and the smaller over the larger against 3/4.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "core/choice_lists.h"
@@ -16,9 +12,7 @@
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/text.h"
-#include "datafile/datafile_state.h"
-#include "datafile/read_file.h"
-#include "platform/files.h"
+#include "print/sub_files.h"
 #include "report/chapter2.h"
 #include "report/chapter2_rows.h"
 #include "report/chapter_text.h"
@@ -36,65 +30,6 @@ constexpr float kZoningLimit = 0.75f;
 const char* const kZoningRow = "│  │    │          │          │~Z~Z                          │";
 const char* const kZoningStoreyRule = "├─┼──┼─────┼─────┼─────────────┤";
 const char* const kZoningInnerRule = "│  ├──┼─────┼─────┼─────────────┤";
-
-// The bytes of a file named as the program stores paths; false when it cannot be read.
-bool ReadZoneFileBytes(const std::string& path, std::string& bytes) {
-    try {
-        std::error_code ec;
-        const std::filesystem::path p = platform::ResolvePath(path);
-        if (!std::filesystem::is_regular_file(p, ec) || ec) return false;
-        std::ifstream in(p, std::ios::binary);
-        if (!in) return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool ZoneFileExists(const std::string& path) {
-    try {
-        std::error_code ec;
-        const bool found = std::filesystem::is_regular_file(platform::ResolvePath(path), ec);
-        return found && !ec;
-    } catch (const std::exception&) {
-        return false;  // a path the file system cannot take counts as missing
-    }
-}
-
-// The numbers of a version text ("Version 8.12" gives 8, 12); empty when it holds none.
-std::vector<long> VersionNumbers(const std::string& versionText) {
-    std::vector<long> numbers;
-    size_t at = versionText.find_first_of("0123456789");
-    while (at != std::string::npos && at < versionText.size()) {
-        long value = 0;
-        size_t digits = 0;
-        while (at < versionText.size() && versionText[at] >= '0' && versionText[at] <= '9' && digits < 9) {
-            value = value * 10 + (versionText[at] - '0');
-            ++at;
-            ++digits;
-        }
-        if (digits == 0) break;
-        numbers.push_back(value);
-        if (at + 1 < versionText.size() && versionText[at] == '.' && versionText[at + 1] >= '0' &&
-            versionText[at + 1] <= '9')
-            ++at;
-        else
-            break;
-    }
-    return numbers;
-}
-
-// -1, 0 or 1 as the version `a` is older than, the same as or newer than `b`; missing parts
-// count as 0.
-int CompareVersionNumbers(const std::vector<long>& a, const std::vector<long>& b) {
-    for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
-        const long x = i < a.size() ? a[i] : 0;
-        const long y = i < b.size() ? b[i] : 0;
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
-}
 
 void LogZoneFileMessage(const std::string& name, const std::string& text) {
     core::AddCalcMessage("    ゾーニング検討ファイルで [" + name + "] " + text, -1, -1, -1, -1, -1, -1);
@@ -123,7 +58,7 @@ bool ReadZoneRatios(const std::string& outputPath, int block) {
         for (int d = 0; d <= 1; ++d)
             for (int f = 0; f <= 1; ++f) ratios[static_cast<size_t>(ZoneRatioIndex(j, d, f, block))] = 0;
     std::string bytes;
-    if (!ReadZoneFileBytes(outputPath, bytes)) return false;
+    if (!print::ReadLinkedFileBytes(outputPath, bytes)) return false;
     const std::vector<std::string> lines = SplitTextLines(core::Cp932ToUtf8(bytes));
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].compare(0, 5, ":ZONE") != 0) continue;
@@ -152,23 +87,11 @@ std::array<float, kZoneRatioCount>& zoneRatios() {
 }
 
 std::string ZoningFileHelper(const std::string& path) {
-    std::string bytes;
-    if (!ReadZoneFileBytes(path, bytes)) return {};
-    datafile::FileHeader header;
-    std::string error;
-    if (datafile::ParseFileHeader(core::Cp932ToUtf8(bytes), header, error) != 0) return {};
-    return header.versionText;
+    return print::OutputFileVersion(path);
 }
 
 int16_t ZoningFileStatus(const std::string& name) {
-    if (!ZoneFileExists(name)) return 1;
-    const std::string output = core::StripFileExtension(name) + ".JDO";
-    if (!ZoneFileExists(output)) return 2;
-    const std::string version = ZoningFileHelper(output);
-    const std::vector<long> numbers = VersionNumbers(core::UpperCase(version));
-    if (version.empty() || numbers.empty()) return 3;
-    const int order = CompareVersionNumbers(numbers, VersionNumbers(datafile::kCurrentVersion));
-    return order < 0 ? 4 : order > 0 ? 5 : 0;
+    return print::SubFileStatus(4, name);
 }
 
 std::string ZoningStatusText(int16_t status) {
@@ -196,7 +119,7 @@ int16_t ReadZoningFiles() {
     }
     bool failed = false;
     for (const std::string& name : names) {
-        const int16_t status = ZoningFileStatus(name);
+        const int16_t status = ZoningFileStatus(name);  // a relative name lies below the project
         if (status == 0) continue;
         LogZoneFileMessage(name, ZoningStatusText(status));
         failed = true;
@@ -204,7 +127,7 @@ int16_t ReadZoningFiles() {
     if (failed) return -1;
     for (int z = 0; z <= 1; ++z) {
         const std::string& name = names[static_cast<size_t>(z)];
-        if (!ReadZoneRatios(core::StripFileExtension(name) + ".JDO", z)) {
+        if (!ReadZoneRatios(core::StripFileExtension(print::LinkedFilePath(name)) + ".JDO", z)) {
             LogZoneFileMessage(name, ZoningStatusText(3));
             failed = true;
         }

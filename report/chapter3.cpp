@@ -18,6 +18,7 @@
 #include "print/force_plan.h"
 #include "print/frame_elevation.h"
 #include "print/storey_plan.h"
+#include "print/sub_results.h"
 #include "report/chapter_text.h"
 #include "report/chapters.h"
 #include "report/engine/diagram_pages.h"
@@ -41,7 +42,7 @@ ChapterThreeServices DefaultChapterThreeServices() {
     s.ColumnCheckTable = calc::ColumnCheckTable;
     s.PrintBeamDesignSummary = calc::PrintBeamDesignSummary;
     s.PrintFramingPlanHeading = calc::PrintFramingPlanHeading;
-    s.PrintSecondaryMemberResults = [] { core::NotImplemented("PrintSecondaryMemberResults"); };
+    s.PrintSecondaryMemberResults = print::PrintSecondaryMemberResults;
     s.PrintNValueReportFromFile = calc::PrintNValueReportFromFile;
     s.PrintVerticalLoadTables = calc::PrintVerticalLoadTables;
     s.BeamDesignReport = BeamDesignReport;

@@ -261,11 +261,15 @@ TEST(QtTexts, MessageBoxButtonsReadInJapanese) {
     }
 }
 
-TEST_F(StartQt, SubProgramVersionIsTheFirstLineOfItsAnswer) {
+TEST_F(StartQt, SubProgramVersionIsTakenFromTheFirstLineOfItsAnswer) {
     const fs::path sub = prog_ / "tmlsub";
-    std::ofstream(sub) << "#!/bin/sh\necho ' tmlsub 1.2.3 '\necho second line\n";
+    std::ofstream(sub) << "#!/bin/sh\necho ' tmlsub 1.2.3 '\necho second line 9.9\n";
     fs::permissions(sub, fs::perms::owner_all);
-    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "tmlsub 1.2.3");
+    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), " , TML-sub  Ver 1.02");
+    std::ofstream(sub) << "#!/bin/sh\necho 'tmlsub 06.15'\n";
+    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), " , TML-sub  Ver 6.15");
+    std::ofstream(sub) << "#!/bin/sh\necho 'tmlsub'\necho 1.0\n";
+    EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "");
     std::ofstream(sub) << "#!/bin/sh\nexit 3\n";
     EXPECT_EQ(app::SubProgramVersionText(prog_.string()), "");
     std::ofstream(sub) << "#!/bin/sh\nsleep 5\n";

@@ -472,6 +472,16 @@ TEST_F(Zoning, AFileThatCannotServeIsNamedAndTheStudyLeftOut) {
     }
 }
 
+TEST_F(Zoning, RelativeNamesLieBelowTheProjectsFolder) {
+    Zone("a", 0.60f);
+    Zone("b", 0.80f);
+    core::app().CurrentDataPath = (dir_ / "house.Jdt").string();
+    Name("a.Jdt", "b.jdt");  // as the project file stores them; the letter case of the disk differs
+    const Lines lines = Study();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_GE(IndexOf(lines, "2.4.3. ゾーニング検定比（地震力）の検討"), 0);
+}
+
 TEST_F(Zoning, AnOutputWithoutRatiosKeepsNothingOfAnEarlierStudy) {
     Zone("a", 0.60f);
     Zone("b", 0.80f);

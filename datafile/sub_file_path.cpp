@@ -1,0 +1,50 @@
+#include "datafile/sub_file_path.h"
+
+#include "core/app_state.h"
+
+namespace datafile {
+
+namespace {
+
+bool SubPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// "\" as "/" and ASCII letters upper-cased; the byte length stays, so a prefix found in the
+// key is a prefix of the text.
+std::string SubPathKey(const std::string& text) {
+    std::string key = text;
+    for (char& c : key) {
+        if (c == '\\') c = '/';
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+}
+
+bool SubPathIsAbsolute(const std::string& path) {
+    if (SubPathSeparator(path[0])) return true;
+    if (path.size() < 2 || path[1] != ':') return false;
+    const char d = path[0];
+    return (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z');
+}
+
+}  // namespace
+
+std::string SubFilePath(int16_t mode, const std::string& path, const std::string& folder) {
+    if (path.empty() || (mode != 1 && mode != 2)) return {};
+    if (folder.empty()) return path;
+    std::string base = folder;
+    if (!SubPathSeparator(base.back())) base += base.find('\\') != std::string::npos ? '\\' : '/';
+    if (mode == 1) return SubPathIsAbsolute(path) ? path : base + path;
+    if (path.size() > base.size() && SubPathKey(path).compare(0, base.size(), SubPathKey(base)) == 0)
+        return path.substr(base.size());
+    return path;
+}
+
+std::string ProjectFolder() {
+    const std::string& data = core::app().CurrentDataPath;
+    const std::size_t at = data.find_last_of("\\/");
+    return at == std::string::npos ? std::string() : data.substr(0, at + 1);
+}
+
+}  // namespace datafile

@@ -1,0 +1,196 @@
+#include "print/sub_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "datafile/section_state.h"
+#include "print/tests/sub_link_fixture.h"
+
+namespace {
+
+TEST(SubFilePath, StoredAndWorkingForms) {
+    struct Case {
+        int16_t mode;
+        const char* path;
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2, "/A/B/x.J2O", "/a/b", "x.J2O"},
+        {2, "/A/B/x.J2O", "/a/b/", "x.J2O"},
+        {2, "/A/B/x.J2O", "/A/C", "/A/B/x.J2O"},
+        {2, "/A/BC/x.J2O", "/A/B", "/A/BC/x.J2O"},  // a folder only at a separator
+        {2, "/A/B/sub/x.J2O", "/A/B", "sub/x.J2O"},
+        {2, "C:\\A\\B\\x.J2O", "c:\\a\\b", "x.J2O"},
+        {2, "C:\\A\\B\\x.J2O", "C:/A/B", "x.J2O"},  // "\" and "/" alike
+        {1, "x.J2O", "/A/B", "/A/B/x.J2O"},
+        {1, "x.J2O", "/A/B/", "/A/B/x.J2O"},
+        {1, "x.J2O", "C:\\A\\B", "C:\\A\\B\\x.J2O"},
+        // below the folder: completed too, not left to the working folder
+        {1, "sub/x.J2O", "/A/B", "/A/B/sub/x.J2O"},
+        {1, "sub\\x.J2O", "/A/B", "/A/B/sub\\x.J2O"},
+        {1, "/D/x.J2O", "/A/B", "/D/x.J2O"},
+        {1, "\\D\\x.J2O", "/A/B", "\\D\\x.J2O"},
+        {1, "D:\\x.J2O", "/A/B", "D:\\x.J2O"},
+        {1, "x.J2O", "", "x.J2O"},
+        {1, "", "/A/B", ""},
+        {2, "", "/A/B", ""},
+        {3, "x.J2O", "/A/B", ""},
+        {0, "x.J2O", "/A/B", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(print::SubFilePath(c.mode, c.path, c.folder), c.expected)
+            << c.mode << " " << c.path << " " << c.folder;
+}
+
+// A result file: data part, body with the given lines, and the sections after it.
+std::vector<std::string> ResultFile(const std::vector<std::string>& body) {
+    std::vector<std::string> lines = {"Z02", "Version 3.10", ":ORYOKUDO", "スギ", "1 2 3 4 5 6", "::"};
+    lines.insert(lines.end(), body.begin(), body.end());
+    lines.push_back(":USEBUZAI");
+    lines.push_back(" 1 0 0 0 0 0 0 0 0 0 0 0");
+    return lines;
+}
+
+class SubFileStatus : public SubLinkFixture {};
+
+TEST_F(SubFileStatus, CodesOfTheSubProgramsFiles) {
+    core::plan().StructureKind = 1;
+    core::general().FoundationKind = 1;  // strip footing
+    const std::string members = Write("m.J2D", {"data"});
+    Write("m.j2o", ResultFile({" text", ";Tstart-部材", " 柱", ";Tend"}));  // found in any case
+    const std::string none = Write("n.J2D", {"data"});
+    Write("n.J2O", ResultFile({";Tstart-部材 ", " 柱", ";Tend", " ;Tstart-基礎"}));
+    const std::string mat = Write("b.J2D", {"data"});
+    Write("b.J2O", ResultFile({" 地業  べた基礎", ";Tstart-基礎", " 基礎", ";Tend"}));
+    const std::string strip = Write("s.J2D", {"data"});
+    Write("s.J2O", ResultFile({";Tstart-土台", " 地業  布基礎", ";Tend"}));
+    const std::string uncalculated = Write("u.J2D", {"data"});
+    struct Case {
+        int16_t kind;
+        std::string path;
+        int16_t expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, In("gone.J2D"), 1, "no data file"},
+        {2, In("gone/x.J2D"), 1, "no folder"},
+        {1, uncalculated, 2, "not calculated"},
+        {1, members, 0, "secondary members"},
+        {2, members, 3, "no foundation table"},
+        {1, none, 3, "a table mark followed by a blank starts no table"},
+        {2, none, 3, "a table mark inside a text line is text"},
+        {2, strip, 0, "the project's foundation"},
+        {2, mat, 16, "a mat foundation for a project on strip footings"},
+        {1, mat, 3, "no member table"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(print::SubFileStatus(c.kind, c.path), c.expected) << c.what;
+    EXPECT_EQ(print::subProgramLink().SubResultFoundationKind, 2);
+    core::plan().StructureKind = 2;  // a concrete ground storey: the kinds are not compared
+    EXPECT_EQ(print::SubFileStatus(2, mat), 0);
+    core::plan().StructureKind = 1;
+    core::general().FoundationKind = 2;
+    EXPECT_EQ(print::SubFileStatus(2, mat), 0);
+    EXPECT_EQ(print::SubFileStatus(2, strip), 16);
+}
+
+TEST_F(SubFileStatus, NValueResultsOfAnotherProject) {
+    const std::string project = Write("p.Jdt", {"Version 8.12"});
+    struct Case {
+        const char* format;  // nullptr: a file without the format code
+        int16_t expected;
+    };
+    const Case cases[] = {{"150", 0}, {"99", 4}, {"200", 5}, {"100", 0}, {"199", 0}, {nullptr, 3}};
+    for (const Case& c : cases) {
+        if (c.format != nullptr)
+            Write("p.jdn", {"Z02", "::", ":nSection10", " 1 ", std::string(" 3  1.5  ") + c.format + " "});
+        else
+            Write("p.jdn", {"Z02", "::", ":GENERAL", " 1 "});
+        EXPECT_EQ(print::SubFileStatus(3, project), c.expected) << (c.format ? c.format : "none");
+    }
+    std::filesystem::remove(In("p.jdn"));
+    EXPECT_EQ(print::SubFileStatus(3, project), 2);
+}
+
+TEST_F(SubFileStatus, CalculationOutputOfAnotherProject) {
+    const std::string project = Write("z.Jdt", {"Version 8.12"});
+    const struct {
+        const char* version;
+        int16_t expected;
+    } cases[] = {{"Version 8.12", 0}, {"Version 8.9", 4}, {"Version 8.13", 5}, {"no version", 3}};
+    for (const auto& c : cases) {
+        Write("z.JDO", {c.version, "::"});
+        EXPECT_EQ(print::SubFileStatus(4, project), c.expected) << c.version;
+    }
+}
+
+TEST_F(SubFileStatus, ScanFlagsTheTablesOfTheBody) {
+    const std::string path = Write("x.J2O", {"Z02", ";Tstart-基礎", "::", ";Tstart-部材", ";Tend", " 地業 布基礎",
+                                             ";Tstart-地中梁", ";Tend", ":USEBUZAI"});
+    EXPECT_EQ(print::ScanSubProgramResult(path), 3);
+    EXPECT_EQ(print::subProgramLink().SubResultFoundationKind, 1);
+    Write("x.J2O", {"Z02", ";Tstart-基礎", "::", ";Tstart-部材"});
+    EXPECT_EQ(print::ScanSubProgramResult(path), 1) << "the data part is not scanned";
+    EXPECT_EQ(print::subProgramLink().SubResultFoundationKind, 0);
+    EXPECT_EQ(print::ScanSubProgramResult(In("none.J2O")), 0);
+}
+
+class ReadSubProgramMembers : public SubLinkFixture {
+  protected:
+    void SetUp() override {
+        SubLinkFixture::SetUp();
+        auto& table = core::general().TimberStrengthTable;
+        for (auto& kind : table) kind.Name = "-";
+        table[1].Name = "スギ";
+        table[2].Name = " ヒノキ ";
+        table[3].Name = "ベイマツ";
+        table[4].Name = "";
+        table[5].Name = "カラマツ";
+        core::app().CurrentDataPath = In("house.Jdt");
+    }
+    core::Indexed<int16_t, 1, 12> Marked(int16_t kind) {
+        core::Indexed<int16_t, 1, 12> flags{};
+        print::ReadSubProgramMembers(kind, flags);
+        return flags;
+    }
+    static std::vector<int> On(const core::Indexed<int16_t, 1, 12>& flags) {
+        std::vector<int> on;
+        for (int i = 1; i <= 12; ++i)
+            if (flags[i] == -1) on.push_back(i);
+        return on;
+    }
+};
+
+TEST_F(ReadSubProgramMembers, UsedSpeciesMarkTheKindsOfTheirName) {
+    Write("sub/x.J2O", {"Z02", ":ORYOKUDO", "ヒノキ", "30 26 33 2.7 6 9000", "スギ  ", "22 18 28 1.8 6 7000",
+                        "カラマツ", "1 1 1 1 1 1", "", "0 0 0 0 0 0", ":OTHER", "::", " text", ":USEBUZAI",
+                        "1 1 0 0 0 0 0 0 0 0 0 0"});
+    // A relative entry lies below the project's folder, whatever the working folder.
+    datafile::sections().SubProgramFiles[0] = "sub\\x.J2D";
+    EXPECT_EQ(On(Marked(1)), (std::vector<int>{1, 2}));
+    datafile::sections().SubProgramFiles[1] = In("sub/x.j2d");
+    EXPECT_EQ(On(Marked(2)), (std::vector<int>{1, 2}));
+    // Kinds already marked stay as they are; nothing is cleared.
+    core::Indexed<int16_t, 1, 12> flags{};
+    flags[5] = -1;
+    print::ReadSubProgramMembers(1, flags);
+    EXPECT_EQ(On(flags), (std::vector<int>{1, 2, 5}));
+}
+
+TEST_F(ReadSubProgramMembers, NothingWithoutAFileOrItsUseFlags) {
+    EXPECT_TRUE(On(Marked(1)).empty()) << "no entry";
+    datafile::sections().SubProgramFiles[0] = "missing.J2D";
+    EXPECT_TRUE(On(Marked(1)).empty());
+    Write("y.J2O", {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "::"});
+    datafile::sections().SubProgramFiles[0] = "y.J2O";
+    EXPECT_TRUE(On(Marked(1)).empty()) << "no use flags";
+    Write("y.J2O", {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "ヒノキ", ":USEBUZAI", "1 1"});
+    EXPECT_EQ(On(Marked(1)), (std::vector<int>{1})) << "a species cut short is not read";
+    EXPECT_TRUE(On(Marked(3)).empty()) << "kind 3 is no result file";
+}
+
+}  // namespace
