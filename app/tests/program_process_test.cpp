@@ -88,6 +88,13 @@ class ProgramProcesses : public ::testing::Test {
         return p;
     }
 
+    // A new project as the program saves it.
+    static void WriteNewProject(const fs::path& path) {
+        filetest::ResetModel();
+        std::ofstream(path, std::ios::binary)
+            << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    }
+
     fs::path Socket() const { return dir_ / "run" / ("tml-instance-" + std::to_string(::getuid())); }
 
     // The settings the program keeps: the recent files and the main window's placement.
@@ -184,15 +191,17 @@ TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
 }
 
 // Each name reaches the run as the shell passed it: the run reads that file (it heads the
-// recent files), calculates it and ends.
+// recent files), starts its calculation and ends. The file is a new project, whose
+// calculation stops at once at its checks.
 TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
+    WriteNewProject(dir_ / "new.Jdt");
     for (const std::string name :
          {"a\"b.Jdt", "my \"house\" 1.Jdt", "  blanks  and  more .Jdt", "木造 住宅（二階）.Jdt",
           "-style=fusion.Jdt", "-x.Jdt", "line\nbreak.Jdt", "'single' $HOME `x` \\.Jdt"}) {
         SCOPED_TRACE(name);
         fs::remove(dir_ / "AutoCal.end");
         fs::remove_all(dir_ / "config");
-        fs::copy_file(dir_ / "house.Jdt", dir_ / name);
+        fs::copy_file(dir_ / "new.Jdt", dir_ / name);
         QProcess* run = Start({"/R-", QString::fromStdString(name)});
         ASSERT_TRUE(run->waitForFinished(30000));
         const std::string said = run->readAllStandardError().toStdString();
@@ -259,9 +268,7 @@ TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
 // "AutoCal.end" gets the 0 of an ended run, but the exit status and the messages tell that the
 // calculation did not reach its end; the work files go with the program.
 TEST_F(ProgramProcesses, ACommandLineRunThatStopsSaysSoAndFails) {
-    filetest::ResetModel();
-    std::ofstream(dir_ / "empty.Jdt", std::ios::binary)
-        << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    WriteNewProject(dir_ / "empty.Jdt");
     QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "empty.Jdt").string())});
     ASSERT_TRUE(run->waitForFinished(30000));
     const std::string said = run->readAllStandardError().toStdString();
