@@ -1,53 +1,100 @@
 #!/usr/bin/env bash
-# Builds a release and runs the main program's job on the shipped sample project: a
-# command-line run ("/R-", no window) of samples/two_storey_house.Jdt, then shows what the
-# run reported: the "AutoCal.end" code, the exit status and the program's own messages.
+# Builds a release and runs the main program's job on every shipped sample project
+# (samples/*.Jdt): the calculation with its report, done by the batch calculation of the test
+# menu (tools/batch_calculate runs it, the menu itself is hidden), then for each sample:
+#   - the message log of its calculation (<name>.mes),
+#   - where its report (<name>.out) and its calculation output file (<name>.JDO) are,
+#   - the headings of the report and its lines with a failed check ("NG"),
+# and a command-line run ("tml /R-", no window) of each sample with its exit status and the
+# code it leaves in "AutoCal.end". docs/reading_the_report.md tells how to read the report.
+# Exits 0 when every sample was calculated to its end and every command-line run ended with
+# exit status 0 and "AutoCal.end" 0.
 #
-# The run happens in a private folder holding a copy of the program, its column figures and
-# the sample, with its own settings and single-instance channel, so it neither touches the
-# user's settings nor hands its job to a window the user has open.
+# The runs happen in a private folder made for them, holding copies of the program, its column
+# figures and the samples, with their own settings and single-instance channel: they neither
+# touch the user's settings nor hand their job to a window the user has open. The outputs stay
+# in that folder (its path is printed) for reading after the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./tools/deps.sh
 tml_install_deps
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)" --target tml
+cmake --build "$build" -j "$(nproc)" --target tml batch_calculate
 "$build/tml" --version
 
-sample=samples/two_storey_house.Jdt
 run=$(mktemp -d "${TMPDIR:-/tmp}/tml_run.XXXXXX")
-trap 'rm -rf "$run"' EXIT
-mkdir -m 700 "$run/runtime" "$run/config"
-cp "$build/tml" "$build/hashiraA.WMF" "$build/hashiraB.WMF" "$run/"
-cp "$sample" "$run/"
+mkdir "$run/batch" "$run/cmdline"
+mkdir -m 700 "$run/cmdline/runtime" "$run/cmdline/config"
+cp samples/*.Jdt "$run/batch/"
+cp samples/*.Jdt "$build/tml" "$build/hashiraA.WMF" "$build/hashiraB.WMF" "$run/cmdline/"
+# The copy of the program and its settings go at the end; the outputs stay.
+trap 'rm -rf "$run/cmdline" "$run/batch/settings" "$run/batch/runtime"' EXIT
 
-echo "== tml /R- $sample"
-status=0
-(
-    cd "$run"
-    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
-        XDG_RUNTIME_DIR="$run/runtime" XDG_CONFIG_HOME="$run/config" \
-        timeout 600 ./tml /R- "$run/$(basename "$sample")" >"$run/stdout.txt" 2>"$run/stderr.txt"
-) || status=$?
+# Text of the program's files (CP932, CR LF) for the terminal.
+text() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'; }
 
-echo "== exit status: $status"
-if [[ -f "$run/AutoCal.end" ]]; then
-    echo "== AutoCal.end: $(tr -d '\r' <"$run/AutoCal.end")"
+failed=0
+echo "== batch calculation of samples/*.Jdt in $run/batch"
+batch_status=0
+env -u DISPLAY -u WAYLAND_DISPLAY \
+    timeout 600 "$build/batch_calculate" "$run/batch" 2>"$run/batch_stderr.txt" || batch_status=$?
+cat "$run/batch_stderr.txt"
+rm -f "$run/batch_stderr.txt"
+[[ "$batch_status" -eq 0 ]] || { echo "== the batch ended with exit status $batch_status"; failed=1; }
+
+for sample in samples/*.Jdt; do
+    name=$(basename "$sample" .Jdt)
+    base="$run/batch/outdata/$name"
+    echo
+    echo "==================== $name"
+    if [[ -f "$base.mes" ]]; then
+        echo "== message log ($base.mes):"
+        text "$base.mes"
+    else
+        echo "== message log: (not written)"
+    fi
+    for ext in out JDO; do
+        if [[ -f "$base.$ext" ]]; then echo "== $ext: $base.$ext"; else echo "== $ext: (not written)"; fi
+    done
+    if [[ -f "$base.out" ]]; then
+        echo "== headings of the report:"
+        text "$base.out" | grep -E '^ [0-9]+\.([0-9]+\.)* ' || true
+        echo "== lines with a failed check (NG):"
+        text "$base.out" | grep -E '~R[^~]*NG' || echo "   (none)"
+    fi
+    # Calculated to its end: the report run closed the message log and wrote the output file.
+    if [[ -f "$base.mes" && -f "$base.out" && -f "$base.JDO" ]] &&
+        [[ "$(text "$base.mes" | tail -n 1)" == *"終了しました。" ]]; then
+        echo "== $name: calculated"
+    else
+        echo "== $name: NOT calculated to its end (see the message log)"
+        failed=1
+    fi
+
+    echo "== tml /R- $name.Jdt"
+    status=0
+    (
+        cd "$run/cmdline"
+        rm -f AutoCal.end
+        env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+            XDG_RUNTIME_DIR="$run/cmdline/runtime" XDG_CONFIG_HOME="$run/cmdline/config" \
+            timeout 600 ./tml /R- "$run/cmdline/$name.Jdt" >/dev/null 2>"$run/cmdline/stderr.txt"
+    ) || status=$?
+    code="(not written)"
+    [[ -f "$run/cmdline/AutoCal.end" ]] && code=$(tr -d '\r ' <"$run/cmdline/AutoCal.end")
+    echo "== exit status: $status, AutoCal.end: $code"
+    if [[ "$status" -ne 0 || "$code" != "0" ]]; then
+        grep -v '^QStandardPaths:' "$run/cmdline/stderr.txt" | tail -n 5 || true
+        failed=1
+    fi
+done
+
+echo
+echo "== outputs: $run/batch/outdata"
+if [[ "$failed" -eq 0 ]]; then
+    echo "== every sample was calculated"
 else
-    echo "== AutoCal.end: (not written)"
+    echo "== some sample was not calculated to its end (see above)"
 fi
-if [[ -s "$run/stdout.txt" ]]; then
-    echo "== output:"
-    cat "$run/stdout.txt"
-fi
-if [[ -s "$run/stderr.txt" ]]; then
-    echo "== messages:"
-    grep -v '^QStandardPaths:' "$run/stderr.txt" || true
-fi
-if [[ "$status" -eq 0 ]]; then
-    echo "== the calculation ran"
-else
-    echo "== the calculation did not run (see the messages above)"
-fi
-exit "$status"
+exit "$failed"

@@ -10,6 +10,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
+#include "report/engine/line_engine.h"
 
 namespace app {
 
@@ -29,7 +30,14 @@ void PrintMessages(std::ostream& out) {
     }
 }
 
-void EndAfterBatch() {
+// Ends the program after a batch. The batch leaves the report and message paths on the last
+// file's outputs; the program's end deletes the work files at those paths, so they go back to
+// the work files first and the last file keeps its report and message log.
+void EndAfterBatch(const WorkFilePaths& workFiles) {
+    auto& files = shell().workFiles;
+    files.reportFilePath = workFiles.reportFilePath;
+    files.messageFilePath = workFiles.messageFilePath;
+    report::engine::lineEngine().ReportFilePath = workFiles.reportFilePath;
     programHooks().endProgram();
 }
 
@@ -45,6 +53,8 @@ void InstallCalculationHooks() {
     h.useWorkFilePaths = [](const std::string& reportPath, const std::string& messagePath) {
         auto& files = shell().workFiles;
         files.reportFilePath = reportPath;
+        // The report run writes where the line engine points.
+        report::engine::lineEngine().ReportFilePath = reportPath;
         if (!messagePath.empty()) files.messageFilePath = messagePath;
     };
 }
@@ -54,13 +64,15 @@ void RegisterBatchCommands(CommandTable& table) {
         static const int16_t modes[3] = {calc::calc_mode::kAll, calc::calc_mode::kNValueBuilding,
                                          calc::calc_mode::kNValueMembers};
         if (index < 0 || index > 2) return;
+        const WorkFilePaths workFiles = shell().workFiles;
         calc::driver().CalcMode = modes[index];
         calc::BatchCalculate();
-        EndAfterBatch();
+        EndAfterBatch(workFiles);
     });
     table.Register("jdt2cdxitem", [](int) {
+        const WorkFilePaths workFiles = shell().workFiles;
         calc::BatchExportCedxm();
-        EndAfterBatch();
+        EndAfterBatch(workFiles);
     });
 }
 

@@ -74,8 +74,13 @@ ReportRunHooks DefaultHooks() {
     h.EnableResultCommands = [](const ReportRunFlags&) {
         core::mainWindowHooks().SetResultCommandsEnabled(true);
     };
+    // Where the calculate command (or the batch, into its output folder) said; the data file's
+    // own name with ".JDO" when no command set a path.
     h.WriteResultData = [] {
-        datafile::WriteResultData(datafile::ResultDataPath(core::app().CurrentDataPath));
+        // The column-check records this run wrote go into the file with it.
+        datafile::outputResults().ReportFileT = eng::lineEngine().ReportFilePathT;
+        const std::string& path = calc::driver().ResultDataPath;
+        datafile::WriteResultData(path.empty() ? datafile::ResultDataPath(core::app().CurrentDataPath) : path);
     };
     return h;
 }

@@ -11,6 +11,7 @@
 #include "app/menus.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
+#include "app/startup.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
@@ -18,6 +19,7 @@
 #include "core/plan.h"
 #include "datafile/new_project.h"
 #include "platform/ui.h"
+#include "report/engine/line_engine.h"
 
 namespace fs = std::filesystem;
 
@@ -115,13 +117,29 @@ TEST_F(CalcLink, ABatchUsesTheWorkFilesOfEachFile) {
     app::RegisterBatchCommands(table);
     int ends = 0;
     app::programHooks().endProgram = [&ends] { ++ends; };
+    app::shell().workFiles = app::MakeWorkFilePaths(dir.string() + "/");
+    const app::WorkFilePaths workFiles = app::shell().workFiles;
+    auto& engine = report::engine::lineEngine();
+    engine.ReportFilePath = workFiles.reportFilePath;
+    // The file's report goes where the batch points the line engine.
+    std::string reportPathDuringTheRun;
+    calc::calcDriverHooks().useWorkFilePaths =
+        [set = calc::calcDriverHooks().useWorkFilePaths, &reportPathDuringTheRun](
+            const std::string& report, const std::string& messages) {
+            set(report, messages);
+            reportPathDuringTheRun = report::engine::lineEngine().ReportFilePath;
+        };
     ASSERT_TRUE(table.Invoke({"callItem", 2}));
     EXPECT_EQ(calc::driver().CalcMode, 0x3000);
     EXPECT_EQ(ends, 1);
     const std::string out = dir.string() + "/outdata/";
-    EXPECT_EQ(app::shell().workFiles.reportFilePath, out + "house.out");
-    EXPECT_EQ(app::shell().workFiles.messageFilePath, out + "house.mes");
+    EXPECT_EQ(reportPathDuringTheRun, out + "house.out");
     EXPECT_TRUE(fs::exists(out + "house.mes"));
+    // The program's end deletes the work files: the paths are back on them, so the last file's
+    // outputs stay.
+    EXPECT_EQ(app::shell().workFiles.reportFilePath, workFiles.reportFilePath);
+    EXPECT_EQ(app::shell().workFiles.messageFilePath, workFiles.messageFilePath);
+    EXPECT_EQ(engine.ReportFilePath, workFiles.reportFilePath);
 }
 
 }  // namespace

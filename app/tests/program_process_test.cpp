@@ -16,7 +16,10 @@
 #include <string>
 
 #include "app/tests/qt_test_app.h"
+#include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
+#include "datafile/versions.h"
+#include "datafile/write_file.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +86,13 @@ class ProgramProcesses : public ::testing::Test {
         p->start();
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
+    }
+
+    // A new project as the program saves it.
+    static void WriteNewProject(const fs::path& path) {
+        filetest::ResetModel();
+        std::ofstream(path, std::ios::binary)
+            << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
     }
 
     fs::path Socket() const { return dir_ / "run" / ("tml-instance-" + std::to_string(::getuid())); }
@@ -181,21 +191,22 @@ TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
 }
 
 // Each name reaches the run as the shell passed it: the run reads that file (it heads the
-// recent files), arms the calculation and ends. Until the calculation exists the run reports
-// it as not implemented.
+// recent files), starts its calculation and ends. The file is a new project, whose
+// calculation stops at once at its checks.
 TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
+    WriteNewProject(dir_ / "new.Jdt");
     for (const std::string name :
          {"a\"b.Jdt", "my \"house\" 1.Jdt", "  blanks  and  more .Jdt", "木造 住宅（二階）.Jdt",
           "-style=fusion.Jdt", "-x.Jdt", "line\nbreak.Jdt", "'single' $HOME `x` \\.Jdt"}) {
         SCOPED_TRACE(name);
         fs::remove(dir_ / "AutoCal.end");
         fs::remove_all(dir_ / "config");
-        fs::copy_file(dir_ / "house.Jdt", dir_ / name);
+        fs::copy_file(dir_ / "new.Jdt", dir_ / name);
         QProcess* run = Start({"/R-", QString::fromStdString(name)});
         ASSERT_TRUE(run->waitForFinished(30000));
         const std::string said = run->readAllStandardError().toStdString();
         EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << said;
-        EXPECT_NE(said.find("not implemented"), std::string::npos) << said;
+        EXPECT_NE(said.find("tml: 一般事項入力のチェックを行います。"), std::string::npos) << said;
         // Nothing but the calculation's own report.
         EXPECT_EQ(said.find("tml: " + (dir_ / name).string()), std::string::npos) << said;
         if (name.find('\n') == std::string::npos) {
@@ -253,14 +264,18 @@ TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
     EXPECT_FALSE(fs::exists(Socket()));
 }
 
-TEST_F(ProgramProcesses, ACommandLineRunThatCannotCalculateSaysSoAndFails) {
-    // Until the calculation exists the run ends at once: "AutoCal.end" gets the 0 of an
-    // ended run, but the exit status and the message tell that nothing was calculated.
-    QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "house.Jdt").string())});
+// A project that cannot be calculated (a new one: no storey has a member) stops at its checks:
+// "AutoCal.end" gets the 0 of an ended run, but the exit status and the messages tell that the
+// calculation did not reach its end; the work files go with the program.
+TEST_F(ProgramProcesses, ACommandLineRunThatStopsSaysSoAndFails) {
+    WriteNewProject(dir_ / "empty.Jdt");
+    QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "empty.Jdt").string())});
     ASSERT_TRUE(run->waitForFinished(30000));
+    const std::string said = run->readAllStandardError().toStdString();
     EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
     EXPECT_NE(run->exitCode(), 0);
-    EXPECT_NE(run->readAllStandardError().toStdString().find("not implemented"), std::string::npos);
+    EXPECT_NE(said.find("Error!"), std::string::npos) << said;
+    EXPECT_EQ(said.find("終了しました。"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(dir_ / "PRINT.TMP"));
 }
 

@@ -49,7 +49,6 @@ struct DriverState {
     int32_t CalcAbort = 0;           // errors of the framing-plan check; N-value refusal
     int32_t PlanWarningCount = 0;    // some warnings of the framing-plan check; never tested
     int32_t FloorDivisionAbort = 0;  // levels the polygon floor division could not divide
-    int32_t NgCount = 0;             // members that failed their check
     int32_t NValueErrorCount = 0;    // errors of the N-value run
     int16_t MemberDesignDone = 0;    // -1 once the member design of calculate-all began
     int16_t SecondaryDesignDone = 0;

@@ -18,6 +18,7 @@
 #include "core/plan.h"
 #include "core/sorting.h"
 #include "geometry/polygon_set.h"
+#include "report/engine/line_engine.h"
 
 namespace calc {
 
@@ -34,7 +35,9 @@ void ClearCounters() {
     d.CalcAbort = 0;
     d.PlanWarningCount = 0;
     d.FloorDivisionAbort = 0;
-    d.NgCount = 0;
+    // The failed checks the report counts while it is written: every calculation starts at 0,
+    // or one failure would keep every later calculation of the session from ending "ＯＫ！".
+    report::engine::lineEngine().NgCount = 0;
     d.NValueErrorCount = 0;
     d.MemberDesignDone = 0;
     d.SecondaryDesignDone = 0;

@@ -10,6 +10,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/new_project.h"
+#include "report/engine/line_engine.h"
 
 namespace {
 
@@ -38,8 +39,11 @@ TEST_F(Preparation, EveryRunStartsFromClearedCounters) {
     auto& d = calc::driver();
     d.InputErrorCount = d.CheckErrorCount = d.CalcAbort = d.FloorDivisionAbort = 3;
     d.MemberDesignDone = d.SecondaryDesignDone = -1;
+    // The failed checks of the last report: a calculation that fails nothing ends "ＯＫ！".
+    report::engine::lineEngine().NgCount = 4;
     calc::PrepareCalculation();
     EXPECT_EQ(d.InputErrorCount + d.CheckErrorCount + d.CalcAbort + d.FloorDivisionAbort, 0);
+    EXPECT_EQ(report::engine::lineEngine().NgCount, 0);
     EXPECT_EQ(d.MemberDesignDone, 0);
     EXPECT_EQ(d.SecondaryDesignDone, 0);
     EXPECT_EQ(core::plan().TopStorey, 2);

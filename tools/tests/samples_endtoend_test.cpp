@@ -1,0 +1,817 @@
+// The whole program on the shipped sample projects. Once per test program: the test menu's
+// batch calculation runs, as the program starts it, over a private folder holding copies of the
+// samples and a variant of the two-storey house (on the ordinary route, with every column and
+// two beams registered for their detailed checks), and
+// the built program runs each shipped sample from the command line ("tml /R-"). The checks
+// read what the runs leave: the reports (.out), message logs (.mes) and calculation output
+// files (.JDO), and, for the counts of failed checks, what the batch saw while it wrote.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/batch_folder_qt.h"
+#include "app/tests/qt_test_app.h"
+#include "calc/driver/driver_state.h"
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "core/sorting.h"
+#include "core/text.h"
+#include "datafile/read_file.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/versions.h"
+#include "datafile/write_file.h"
+#include "platform/ui.h"
+#include "report/chapter3.h"
+#include "report/engine/line_engine.h"
+#include "report/report_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const kShipped[] = {"two_storey_house", "three_storey_penthouse"};
+// The two-storey house on the ordinary route with members registered for detailed checks.
+const char* const kDetailed = "two_storey_detailed";
+
+// What one write of the report saw of the failed-check count and the message log.
+struct CountedSection {
+    int ngBefore = 0, ngAfter = 0;
+    std::string logged;  // the message-log text the section added
+};
+
+struct SampleRun {
+    std::string report, messages, result;  // the files as written (CP932, CR LF)
+    std::map<std::string, CountedSection> counted;
+    int finalNgCount = -1;  // the failed checks the report counted in all
+};
+
+struct CommandLineRun {
+    int status = -1;
+    std::string autoCalEnd, stderrText;
+};
+
+struct Outputs {
+    fs::path folder;
+    int batchStatus = -1;
+    std::map<std::string, SampleRun> runs;
+    std::map<std::string, CommandLineRun> commandLine;
+};
+
+Outputs& outputs() {
+    static Outputs o;
+    return o;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path BuiltFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+fs::path SamplePath(const std::string& name) {
+    return fs::path(TML_SOURCE_DIR) / "samples" / (name + ".Jdt");
+}
+
+// The lines of a CR LF text, decoded from CP932 (the line ends dropped).
+Lines CrLfLines(const std::string& cp932) {
+    const std::string text = core::Cp932ToUtf8(cp932);
+    Lines lines;
+    size_t start = 0;
+    for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+        lines.push_back(text.substr(start, at - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The message log's lines without their link column ("  |").
+Lines MessageLines(const SampleRun& run) {
+    Lines lines;
+    for (const std::string& l : CrLfLines(run.messages)) lines.push_back(l.size() >= 3 ? l.substr(3) : l);
+    return lines;
+}
+Lines LoggedLines(const std::string& logText) {
+    Lines lines;
+    size_t start = 0;
+    for (size_t at; (at = logText.find("\r\n", start)) != std::string::npos; start = at + 2)
+        lines.push_back(logText.substr(start + std::min<size_t>(3, at - start), at - start - std::min<size_t>(3, at - start)));
+    return lines;
+}
+
+// "" when both are the same, else the first line where they differ.
+std::string FirstDifferentLine(const Lines& a, const Lines& b) {
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+        if (x != y) return "line " + std::to_string(i + 1) + ": \"" + x + "\" against \"" + y + "\"";
+    }
+    return "";
+}
+
+// The report's lines without the leading blank every written line carries.
+Lines ReportLines(const SampleRun& run) {
+    Lines lines;
+    for (const std::string& l : CrLfLines(run.report)) lines.push_back(l.empty() ? l : l.substr(1));
+    return lines;
+}
+
+// The cells of a box-table row, split at "│" (the text before the first one is cell 0).
+Lines Cells(const std::string& row) {
+    Lines cells;
+    size_t start = 0;
+    for (size_t at; (at = row.find("│", start)) != std::string::npos; start = at + 3)
+        cells.push_back(core::Trim(row.substr(start, at - start)));
+    cells.push_back(core::Trim(row.substr(start)));
+    return cells;
+}
+bool IsDataRow(const std::string& row) {
+    return row.rfind("│", 0) == 0 && row.find("─") == std::string::npos;
+}
+double Number(const std::string& text) {
+    std::string t = core::Trim(text);
+    if (!t.empty() && t.front() == '(') t = t.substr(1);
+    if (!t.empty() && t.back() == ')') t.pop_back();
+    return std::stod(t);
+}
+
+// The lines from the first that starts with `from` up to (not including) the next line that
+// starts with one of `to`.
+Lines Section(const Lines& lines, const std::string& from, const Lines& to) {
+    Lines part;
+    bool in = false;
+    for (const std::string& l : lines) {
+        if (!in) {
+            in = l.rfind(from, 0) == 0;
+            if (in) part.push_back(l);
+            continue;
+        }
+        for (const std::string& end : to)
+            if (l.rfind(end, 0) == 0) return part;
+        part.push_back(l);
+    }
+    return part;
+}
+
+// ---- the runs
+
+// The two-storey house on the ordinary route, every column and two floor beams registered
+// for the detailed checks of the report.
+void WriteDetailedVariant(const fs::path& target) {
+    datafile::ResetDataFileState();
+    datafile::modelReset() = filetest::ResetModel;
+    filetest::ResetModel();
+    ASSERT_EQ(datafile::ReadDataFile(SamplePath("two_storey_house").string()), 0);
+    core::general().TorsionMethod = 256;
+    auto& plan = core::plan();
+    for (int16_t level = plan.LowestStorey; level <= plan.TopStorey; ++level)
+        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].OutputResult = -1;
+    const std::vector<core::CheckBeamRecord> beams = {
+        {.Level = 2, .StartX = 1, .EndX = 1, .StartY = 1, .EndY = 3},
+        {.Level = 2, .StartX = 3, .EndX = 5, .StartY = 2, .EndY = 2},
+    };
+    for (core::CheckBeamRecord beam : beams) {
+        ASSERT_LT(plan.CheckBeamCount, plan.CheckBeamCapacity);
+        beam.SpanNotchKind = 3;
+        beam.DetailedCheck = -1;
+        beam.OutputResults = -1;
+        plan.CheckBeamList[plan.CheckBeamCount++] = beam;
+    }
+    // In the order a calculation leaves them, so that the output file's data part is this file.
+    core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
+    std::ofstream(target, std::ios::binary)
+        << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+}
+
+// The file being calculated, by the output path the batch set for it.
+std::string CurrentRunName() {
+    return fs::path(calc::driver().ResultDataPath).stem().string();
+}
+
+// Wraps the report writers whose failed checks are counted, to note the count and the log
+// before and after each: 2.3-2.4 (horizontal forces) and 3.2.2 (the detailed column checks,
+// written between the column check table and the beam summary).
+void WatchCountedSections() {
+    auto note = [](const std::string& section, bool before) {
+        CountedSection& c = outputs().runs[CurrentRunName()].counted[section];
+        static std::map<std::string, size_t> logAt;
+        const int ng = report::engine::lineEngine().NgCount;
+        const std::string& log = core::app().MessageText;
+        if (before) {
+            c.ngBefore = ng;
+            logAt[section] = log.size();
+        } else {
+            c.ngAfter = ng;
+            c.logged = log.substr(std::min(logAt[section], log.size()));
+        }
+    };
+    auto& h = report::reportRunHooks();
+    h.WriteHorizontalForceSections = [write = h.WriteHorizontalForceSections, note] {
+        note("2.4", true);
+        write();
+        note("2.4", false);
+    };
+    // The count the run ends with: the output file is written just before the closing lines.
+    h.WriteResultData = [write = h.WriteResultData] {
+        outputs().runs[CurrentRunName()].finalNgCount = report::engine::lineEngine().NgCount;
+        write();
+    };
+    auto& s = report::chapterThreeServices();
+    s.ColumnCheckTable = [table = s.ColumnCheckTable, note] {
+        table();
+        note("3.2.2", true);
+    };
+    s.PrintBeamDesignSummary = [summary = s.PrintBeamDesignSummary, note] {
+        note("3.2.2", false);
+        summary();
+    };
+}
+
+// Runs a program in `folder` with the environment of a private start; the error output goes
+// to `stderrPath`. Gives the exit status (-1 when it did not end normally).
+int RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
+               const fs::path& stderrPath) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        if (!std::freopen(stderrPath.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(127);
+        std::vector<char*> argv;
+        std::string name = program.string();
+        argv.push_back(name.data());
+        std::vector<std::string> copies = args;
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(name.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void RunEverything() {
+    Outputs& o = outputs();
+    o.folder = fs::temp_directory_path() / ("tml_endtoend_" + std::to_string(::getpid()));
+    fs::remove_all(o.folder);
+    const fs::path batch = o.folder / "batch", cmdline = o.folder / "cmdline";
+    fs::create_directories(batch);
+    fs::create_directories(cmdline / "runtime");
+    fs::create_directories(cmdline / "config");
+    fs::permissions(cmdline / "runtime", fs::perms::owner_all);
+    for (const char* name : kShipped) {
+        fs::copy_file(SamplePath(name), batch / (std::string(name) + ".Jdt"));
+        fs::copy_file(SamplePath(name), cmdline / (std::string(name) + ".Jdt"));
+    }
+    WriteDetailedVariant(batch / (std::string(kDetailed) + ".Jdt"));
+
+    // The batch, in this process as the program starts it.
+    fs::create_directories(batch / "runtime");
+    fs::permissions(batch / "runtime", fs::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", (batch / "runtime").c_str(), 1);
+    apptest::QtApp();
+    platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    o.batchStatus = app::CalculateFolder(batch.string(), BuiltFolder().string(), WatchCountedSections);
+    for (const std::string& name : {std::string(kShipped[0]), std::string(kShipped[1]), std::string(kDetailed)}) {
+        SampleRun& run = o.runs[name];
+        const fs::path base = batch / "outdata" / name;
+        run.report = ReadAll(base.string() + ".out");
+        run.messages = ReadAll(base.string() + ".mes");
+        run.result = ReadAll(base.string() + ".JDO");
+    }
+
+    // The built program from the command line, on a copy of itself.
+    for (const char* name : {"tml", "hashiraA.WMF", "hashiraB.WMF"})
+        fs::copy_file(BuiltFolder() / name, cmdline / name);
+    for (const char* name : kShipped) {
+        CommandLineRun& r = o.commandLine[name];
+        fs::remove(cmdline / "AutoCal.end");
+        r.status = RunProgram(cmdline / "tml", {"/R-", (cmdline / (std::string(name) + ".Jdt")).string()}, cmdline,
+                              cmdline / "stderr.txt");
+        r.autoCalEnd = ReadAll(cmdline / "AutoCal.end");
+        r.stderrText = ReadAll(cmdline / "stderr.txt");
+    }
+}
+
+class SampleRuns : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (outputs().folder.empty()) RunEverything();
+    }
+    // The outputs stay for reading when a check failed.
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        if (::testing::UnitTest::GetInstance()->failed_test_count() == 0) fs::remove_all(outputs().folder, ec);
+    }
+    static const SampleRun& RunOf(const std::string& name) { return outputs().runs[name]; }
+    static std::vector<std::string> AllRuns() { return {kShipped[0], kShipped[1], kDetailed}; }
+};
+
+// ---- the runs end
+
+TEST_F(SampleRuns, CommandLineRunsEndWithExitStatusAndCodeZero) {
+    for (const char* name : kShipped) {
+        SCOPED_TRACE(name);
+        const CommandLineRun& r = outputs().commandLine[name];
+        EXPECT_EQ(r.status, 0) << r.stderrText;
+        EXPECT_EQ(r.autoCalEnd, " 0 \r\n");
+        EXPECT_EQ(r.stderrText.find("not implemented"), std::string::npos) << r.stderrText;
+    }
+}
+
+TEST_F(SampleRuns, TheBatchCalculatesEveryFileToItsEnd) {
+    EXPECT_EQ(outputs().batchStatus, 0);
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        ASSERT_FALSE(run.messages.empty());
+        const Lines log = MessageLines(run);
+        EXPECT_EQ(log.back(), "終了しました。");
+        for (const std::string& l : log) EXPECT_EQ(l.find("not implemented"), std::string::npos) << l;
+        EXPECT_FALSE(run.report.empty());
+        EXPECT_FALSE(run.result.empty());
+    }
+    // Every registration of the variant met its beam.
+    for (const std::string& l : MessageLines(RunOf(kDetailed)))
+        EXPECT_EQ(l.find("の算定梁の登録に該当する梁が無いため"), std::string::npos) << l;
+}
+
+// ---- the report file
+
+TEST_F(SampleRuns, ReportsAreCp932LinesWithTheirLeadingBlankAndThreeEmptyLinesAtTheEnd) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const std::string& bytes = RunOf(name).report;
+        ASSERT_GT(bytes.size(), 2u);
+        // CP932 through and through: decoding and encoding again gives the same bytes.
+        EXPECT_TRUE(core::Utf8ToCp932(core::Cp932ToUtf8(bytes)) == bytes);
+        // Every line ends in CR LF, and no CR or LF stands alone.
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+        size_t crlf = 0, cr = 0, lf = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r') ++cr;
+            if (bytes[i] == '\n') ++lf;
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++crlf;
+        }
+        EXPECT_EQ(cr, crlf);
+        EXPECT_EQ(lf, crlf);
+        const Lines lines = CrLfLines(bytes);
+        ASSERT_GT(lines.size(), 3u);
+        for (size_t i = lines.size() - 3; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i;
+        for (size_t i = 0; i + 3 < lines.size(); ++i) {
+            ASSERT_FALSE(lines[i].empty()) << "line " << i + 1;
+            EXPECT_EQ(lines[i][0], ' ') << "line " << i + 1 << ": " << lines[i];
+        }
+    }
+}
+
+TEST_F(SampleRuns, TheMessageLogEndsWithTheVerdictOfTheCountedChecks) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        const Lines log = MessageLines(run);
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log.back(), "終了しました。");
+        // "ＯＫ！" closes a calculation only when the report counted no failed check; the
+        // plan checks earlier in the log have their own.
+        int counted = 0;
+        for (const auto& [section, c] : run.counted) counted += c.ngAfter - c.ngBefore;
+        EXPECT_GE(run.finalNgCount, counted);
+        EXPECT_EQ(log[log.size() - 2] == "    ＯＫ！", run.finalNgCount == 0);
+    }
+    // The three-storey house fails the wall checks of 2.4.1 and 2.4.2.
+    const Lines log = MessageLines(RunOf("three_storey_penthouse"));
+    EXPECT_NE(log[log.size() - 2], "    ＯＫ！");
+}
+
+TEST_F(SampleRuns, HeadingsAppearOnceEachAndInTheirOrder) {
+    const Lines headings = {"1. 一般事項",
+                            "1.1. 建物概要",
+                            "1.2. 設計方針",
+                            "1.3. 使用材料・仕様および許容応力度表",
+                            "1.4. 仮定荷重",
+                            "1.4.5. 地震力",
+                            "2. 耐力壁の設計",
+                            "2.4.1. 地震力の算定",
+                            "2.4.2. 風圧力の算定",
+                            "3. 各部の設計",
+                            "3.1. 軸力の算出",
+                            "3.1.2. 鉛直荷重",
+                            "3.2.2. 柱の設計（個別）",
+                            "3.3.2. 梁・桁・胴差の設計（個別）",
+                            "3.9. 土台アンカーボルトの設計"};
+    // Only members registered for their detailed checks have 3.2.2 and 3.3.2.
+    const std::set<std::string> registered = {"3.2.2. 柱の設計（個別）", "3.3.2. 梁・桁・胴差の設計（個別）"};
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines lines = ReportLines(RunOf(name));
+        std::optional<size_t> last;
+        for (const std::string& h : headings) {
+            std::vector<size_t> at;
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].rfind(h, 0) == 0) at.push_back(i);
+            if (name != kDetailed && registered.count(h) != 0) {
+                EXPECT_TRUE(at.empty()) << h;
+                continue;
+            }
+            ASSERT_EQ(at.size(), 1u) << h;
+            if (last) {
+                EXPECT_GT(at[0], *last) << h;
+            }
+            last = at[0];
+        }
+    }
+}
+
+// ---- golden lines of the chapters on the two-storey house (H = 7.0 m, C0 = 0.20)
+
+TEST_F(SampleRuns, GoldenLinesOfTheSeismicSection) {
+    const Lines lines = ReportLines(RunOf("two_storey_house"));
+    for (const std::string golden : {"  振動特性係数 :  Ｒt =    1.00",
+                                     "  一次固有周期 :  Ｔ  =    0.03Ｈ = 0.03 × 7.000 =    0.210",
+                                     "  せん断力係数 :  Ｃ0 =    0.20"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), golden), 1) << golden;
+}
+
+// The zone factor Z and the period T of 2.4.1 are those of 1.4.5.
+TEST_F(SampleRuns, TheSeismicForcesUseTheSeismicDataOfChapterOne) {
+    // The value after the last "=" of the first line of `lines` that holds `label`.
+    auto value = [](const Lines& lines, const std::string& label) -> std::optional<double> {
+        for (const std::string& l : lines)
+            if (l.find(label) != std::string::npos) return Number(l.substr(l.rfind('=') + 1));
+        return std::nullopt;
+    };
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines lines = ReportLines(RunOf(name));
+        const Lines data = Section(lines, "1.4.5. 地震力", {"2. "});
+        const Lines forces = Section(lines, "2.4.1. 地震力の算定", {"2.4.2."});
+        for (const std::string label : {"地震地域係数", "一次固有周期"}) {
+            const auto a = value(data, label), b = value(forces, label);
+            ASSERT_TRUE(a && b) << label;
+            EXPECT_DOUBLE_EQ(*a, *b) << label;
+        }
+    }
+}
+
+// ---- independent checks read back from the report
+
+// The weight table of 2.4 (storey label, Wi, ΣWi) and the rows of 2.4.1 (label, Wi, ΣWi, Ci, Qi).
+struct WeightRow {
+    std::string storey;
+    double w = 0, sum = 0;
+};
+std::vector<WeightRow> WeightTable(const Lines& lines) {
+    std::vector<WeightRow> rows;
+    std::string storey;
+    for (const std::string& l : Section(lines, "建物荷重の算定", {"2.4.1."})) {
+        if (!IsDataRow(l)) continue;
+        const Lines c = Cells(l);
+        if (c.size() < 8 || c[1] == "階") continue;
+        if (!c[1].empty()) storey = c[1];
+        if (!c[6].empty() && c[6][0] != '(') rows.push_back({storey, Number(c[6]), Number(c[7])});
+    }
+    return rows;
+}
+
+TEST_F(SampleRuns, WeightsAndSeismicForcesAgreeWithTheWeightTable) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines lines = ReportLines(RunOf(name));
+        std::map<std::string, WeightRow> weights;
+        for (const WeightRow& r : WeightTable(lines)) weights[r.storey] = r;
+        int compared = 0;
+        for (const std::string& l : Section(lines, "2.4.1. 地震力の算定", {"2.4.2."})) {
+            if (!IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() < 8 || c[1].empty() || c[1] == "階") continue;
+            SCOPED_TRACE(l);
+            ASSERT_EQ(weights.count(c[1]), 1u);
+            const double w = Number(c[2]), sum = Number(c[3]), ci = Number(c[6]), qi = Number(c[7]);
+            EXPECT_NEAR(w, weights[c[1]].w, 0.01);
+            EXPECT_NEAR(sum, weights[c[1]].sum, 0.01);
+            // Qi = Ci × ΣWi, within the rounding of the printed Ci (4 decimals), ΣWi and Qi (3).
+            EXPECT_NEAR(qi, ci * sum, 0.00005 * sum + 0.0005 * ci + 0.0005);
+            ++compared;
+        }
+        EXPECT_GE(compared, 2);
+    }
+}
+
+// Storey and direction ("２階Ｘ") of every failed row of 2.4.1 or 2.4.2.
+std::set<std::string> FailedStoreyDirections(const Lines& section, bool directionFirst) {
+    std::set<std::string> failed;
+    std::string storey, direction;
+    for (const std::string& l : section) {
+        if (!IsDataRow(l)) continue;
+        const Lines c = Cells(l);
+        if (c.size() < 4 || c[1] == "階" || c[1] == "方向") continue;
+        const std::string& storeyCell = directionFirst ? c[2] : c[1];
+        if (!storeyCell.empty()) storey = storeyCell;
+        if (directionFirst && !c[1].empty()) direction = c[1].substr(0, 3);
+        if (!directionFirst)
+            for (const std::string& cell : c)
+                if (cell == "Ｘ→" || cell == "Ｘ←" || cell == "Ｙ↑" || cell == "Ｙ↓") direction = cell.substr(0, 3);
+        if (l.find("NG") != std::string::npos) failed.insert(storey + "階" + direction);
+    }
+    return failed;
+}
+
+// The failed walls of 2.4.1 and 2.4.2 each log one Error line per storey and direction, and
+// the count of failed checks grows by the number of those lines.
+TEST_F(SampleRuns, FailedWallChecksAreLoggedAndCountedOncePerStoreyAndDirection) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        const Lines lines = ReportLines(run);
+        const std::set<std::string> seismic =
+            FailedStoreyDirections(Section(lines, "2.4.1. 地震力の算定", {"2.4.2."}), false);
+        const std::set<std::string> wind =
+            FailedStoreyDirections(Section(lines, "2.4.2. 風圧力の算定", {"2.4.3.", "2.5.", "3. "}), true);
+        std::set<std::string> seismicLogged, windLogged;
+        int logged = 0;
+        ASSERT_EQ(run.counted.count("2.4"), 1u);
+        const CountedSection& c = run.counted.at("2.4");
+        const std::string prefix = "    Error!    ";
+        for (const std::string& l : LoggedLines(c.logged)) {
+            for (const auto& [force, into] : {std::pair{std::string("方向の地震力に対する壁量が不足しています。"), &seismicLogged},
+                                              std::pair{std::string("方向の風圧力に対する壁量が不足しています。"), &windLogged}}) {
+                if (l.rfind(prefix, 0) != 0 || l.size() < prefix.size() + force.size() ||
+                    l.compare(l.size() - force.size(), force.size(), force) != 0)
+                    continue;
+                ++logged;
+                into->insert(l.substr(prefix.size(), l.size() - prefix.size() - force.size()));
+            }
+        }
+        EXPECT_EQ(seismicLogged, seismic);
+        EXPECT_EQ(windLogged, wind);
+        // Both senses failing make one line.
+        EXPECT_EQ(logged, static_cast<int>(seismic.size() + wind.size()));
+        EXPECT_EQ(c.ngAfter - c.ngBefore, logged);
+    }
+    EXPECT_FALSE(FailedStoreyDirections(Section(ReportLines(RunOf("three_storey_penthouse")), "2.4.1. 地震力の算定",
+                                                {"2.4.2."}),
+                                        false)
+                     .empty());
+}
+
+// 3.2.2 counts each failed column once and logs it once.
+TEST_F(SampleRuns, FailedColumnsOfTheDetailedChecksAreLoggedAndCounted) {
+    const SampleRun& run = RunOf(kDetailed);
+    ASSERT_EQ(run.counted.count("3.2.2"), 1u);
+    const CountedSection& c = run.counted.at("3.2.2");
+    int errors = 0;
+    for (const std::string& l : LoggedLines(c.logged))
+        if (l.rfind("    Error!    ", 0) == 0) ++errors;
+    EXPECT_EQ(c.ngAfter - c.ngBefore, errors);
+    // The section itself is there, one block per registered column.
+    const Lines section = Section(ReportLines(run), "3.2.2. 柱の設計（個別）", {"3.3.", "3.5.", "3.6.", "3.7.", "3.9."});
+    EXPECT_GT(section.size(), 10u);
+}
+
+// The vertical-load tables of 3.1.2 (the floors divided as polygons) end each column's block
+// with its totals G, P, Pe and S; the axial-force list shows for every column and storey the
+// long-term force G + P, the snow case G + P + S and the deflection case G + Pe.
+TEST_F(SampleRuns, TheAxialForceListSumsTheColumnsOfTheVerticalLoadTables) {
+    auto node = [](const std::string& cell) {
+        std::string joined;
+        for (char ch : cell)
+            if (ch != ' ') joined += ch;
+        return joined;
+    };
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines lines = ReportLines(RunOf(name));
+        // (node, storey) -> G, P, Pe, S of the column's "計" row.
+        std::map<std::pair<std::string, std::string>, std::array<double, 4>> totals;
+        std::string storey, current;
+        for (const std::string& l : Section(lines, "   (1) 鉛直荷重算定", {"   (2) 柱の鉛直軸力一覧"})) {
+            if (l.rfind("│", 0) != 0 && l.rfind("┌", 0) != 0 && l.rfind("├", 0) != 0 && l.rfind("└", 0) != 0) {
+                // A table title: "２階柱" is a storey's columns; other members are left out.
+                const std::string suffix = "階柱";
+                storey = l.size() > suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0
+                             ? l.substr(0, l.size() - suffix.size())
+                             : "";
+                continue;
+            }
+            if (storey.empty() || !IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() < 9 || c[1] == "番号" || (c[1].empty() && c[2].empty() && c[3].empty())) continue;
+            if (!c[2].empty()) current = node(c[2]);
+            if (c[3] != "計") continue;
+            std::array<double, 4> v{};
+            for (int k = 0; k < 4; ++k) v[static_cast<size_t>(k)] = c[static_cast<size_t>(5 + k)].empty() ? 0 : Number(c[static_cast<size_t>(5 + k)]);
+            totals[{current, storey}] = v;
+        }
+        ASSERT_FALSE(totals.empty());
+
+        const Lines list = Section(lines, "   (2) 柱の鉛直軸力一覧", {"3.2."});
+        int longTerm = -1, snow = -1, deflection = -1;
+        int compared = 0;
+        std::string listNode;
+        for (const std::string& l : list) {
+            if (!IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() < 7) continue;
+            if (c[1] == "符号") {
+                for (size_t k = 0; k < c.size(); ++k) {
+                    if (c[k] == "長  期") longTerm = static_cast<int>(k);
+                    if (c[k] == "積 雪 時") snow = static_cast<int>(k);
+                    if (c[k] == "たわみ用") deflection = static_cast<int>(k);
+                }
+                continue;
+            }
+            if (c[3] == "(kN)") continue;
+            ASSERT_GT(longTerm, 0);
+            ASSERT_GT(snow, 0);
+            ASSERT_GT(deflection, 0);
+            if (!c[1].empty()) listNode = node(c[1]);
+            const auto it = totals.find({listNode, c[2]});
+            if (it == totals.end()) continue;  // struts and levels without a column table
+            SCOPED_TRACE(l);
+            const auto& [g, p, pe, sn] = it->second;
+            // Three printed values of three decimals make each sum.
+            EXPECT_NEAR(Number(c[static_cast<size_t>(longTerm)]), g + p, 0.002);
+            EXPECT_NEAR(Number(c[static_cast<size_t>(snow)]), g + p + sn, 0.002);
+            EXPECT_NEAR(Number(c[static_cast<size_t>(deflection)]), g + pe, 0.002);
+            ++compared;
+        }
+        // Every column of the tables is in the list.
+        EXPECT_EQ(compared, static_cast<int>(totals.size()));
+    }
+}
+
+// On a strip footing the building weight ΣW of 3.6 is the long-term load on the sills: the
+// "合計" G + P of the sill table of 3.1.2.
+TEST_F(SampleRuns, TheStripFootingCarriesTheSillTotal) {
+    int strips = 0;
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines lines = ReportLines(RunOf(name));
+        const Lines ground = Section(lines, "3.6. 地盤と基礎の設計", {"3.7.", "3.8.", "3.9."});
+        ASSERT_FALSE(ground.empty());
+        if (std::none_of(ground.begin(), ground.end(), [](const std::string& l) { return l.find("布基礎の全長") != std::string::npos; }))
+            continue;
+        ++strips;
+        std::optional<double> weight;
+        for (const std::string& l : ground)
+            if (l.find("建物総重量") != std::string::npos) {
+                const size_t from = l.find("ΣW =") + std::string("ΣW =").size();
+                weight = Number(l.substr(from, l.find("(kN)") - from));
+                break;
+            }
+        ASSERT_TRUE(weight);
+        std::optional<double> sills;
+        bool inSills = false;
+        for (const std::string& l : Section(lines, "   (1) 鉛直荷重算定", {"   (2) 柱の鉛直軸力一覧"})) {
+            if (l == "土台") inSills = true;
+            if (!inSills || !IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() > 6 && c[1] == "合計") sills = Number(c[5]) + Number(c[6]);
+        }
+        ASSERT_TRUE(sills);
+        EXPECT_NEAR(*weight, *sills, 0.0015);
+    }
+    EXPECT_GT(strips, 0);
+}
+
+// Storey drift of 3.7.1: δi = Qi / Di (cm) and γsi = hi / δi from the printed cells, within
+// their rounding.
+TEST_F(SampleRuns, StoreyDriftFollowsFromTheForcesAndStiffnesses) {
+    // The variant's ordinary route checks no drift.
+    for (const std::string name : kShipped) {
+        SCOPED_TRACE(name);
+        int rows = 0;
+        double height = 0;
+        for (const std::string& l : Section(ReportLines(RunOf(name)), "3.7.1.", {"3.8.", "3.9."})) {
+            if (!IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() < 9 || c[1] == "階" || c[2] == "(m)") continue;
+            if (!c[2].empty()) height = Number(c[2]);
+            const double d = Number(c[5]), q = Number(c[6]), drift = Number(c[7]), gamma = Number(c[8]);
+            SCOPED_TRACE(l);
+            EXPECT_NEAR(drift, 100 * q / d, 0.005 + 100 * (0.0005 / d + 0.0005 * q / (d * d)));
+            EXPECT_NEAR(gamma, height * d / q, 0.05 + height * d / q * (0.0005 / q + 0.0005 / d));
+            ++rows;
+        }
+        EXPECT_GT(rows, 4);
+    }
+}
+
+// Sill anchor bolts of 3.9: each line's count n holds its force, (n − 1) × Pa < F ≤ n × Pa,
+// and the required count of a grid line is the largest count of its senses.
+TEST_F(SampleRuns, AnchorBoltCountsHoldTheirForces) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const Lines section = Section(ReportLines(RunOf(name)), "3.9. 土台アンカーボルトの設計", {"梁の応力表", "      梁の応力表"});
+        std::optional<double> pa;
+        int rows = 0, largest = 0;
+        for (const std::string& l : section) {
+            // The bolt table follows the line of the chosen Pa.
+            if (!pa && l.find("Pa = ") != std::string::npos && l.find("(kN)") != std::string::npos)
+                pa = Number(l.substr(l.find("Pa = ") + 5, l.find("(kN)") - l.find("Pa = ") - 5));
+            if (!pa || !IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() != 7 || c[1] == "方向") continue;
+            SCOPED_TRACE(l);
+            const double force = Number(c[3]);
+            const int count = std::stoi(c[4]);
+            EXPECT_LT((count - 1) * *pa, force);
+            EXPECT_LE(force, count * *pa);
+            largest = std::max(largest, count);
+            if (!c[5].empty()) {
+                EXPECT_EQ(std::stoi(c[5]), largest);
+                largest = 0;
+            }
+            ++rows;
+        }
+        // The ordinary route writes the heading alone.
+        if (name == kDetailed) {
+            EXPECT_EQ(rows, 0);
+            continue;
+        }
+        ASSERT_TRUE(pa);
+        EXPECT_GT(rows, 4);
+    }
+}
+
+// ---- the calculation output file
+
+TEST_F(SampleRuns, TheOutputFileHoldsTheDataPartAndTheResultSectionsAndOpensAgain) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        const Lines lines = CrLfLines(run.result);
+        const auto colons = std::find(lines.begin(), lines.end(), "::");
+        ASSERT_NE(colons, lines.end());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "::"), 1);
+        // The data part is the project as the program writes it, its third line telling a
+        // check run.
+        Lines data(lines.begin(), colons);
+        Lines project = CrLfLines(ReadAll(outputs().folder / "batch" / (name + ".Jdt")));
+        ASSERT_GT(data.size(), 3u);
+        EXPECT_EQ(data[2], "Check Mode");
+        project[2] = data[2];
+        EXPECT_EQ(FirstDifferentLine(data, project), "");
+
+        // The result sections the run fills, in their order.
+        std::vector<std::string> sections;
+        for (auto it = colons + 1; it != lines.end(); ++it)
+            if (it->rfind(":", 0) == 0) sections.push_back(core::Trim(*it));
+        Lines expected;
+        for (int s = 1; s <= 4; ++s) expected.push_back(":KANAMONO" + std::to_string(s));
+        for (int n : {0, 1, 2, 3, 4, 11, 12, 13}) expected.push_back(":OHARI" + std::to_string(n));
+        expected.push_back(":EXT1");
+        Lines found;
+        size_t at = 0;
+        for (const std::string& want : expected) {
+            while (at < sections.size() && sections[at] != want) ++at;
+            EXPECT_LT(at, sections.size()) << want;
+        }
+        auto has = [&](const std::string& prefix) {
+            return std::any_of(sections.begin(), sections.end(),
+                               [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+        };
+        for (const std::string prefix : {":GAIYOU", ":PAGEREF", ":VHARI", ":VHASHIRA", ":TSUGITE", ":ZONE"})
+            EXPECT_TRUE(has(prefix)) << prefix;
+        // The column-check records and the beam-design results the report wrote.
+        EXPECT_TRUE(has(":WHASHIRA"));
+        EXPECT_TRUE(has(":WHARI"));
+        EXPECT_EQ(sections.back(), ":ZONE");
+
+        // Opened again it is the same project.
+        filetest::ResetModel();
+        const fs::path copy = outputs().folder / (name + "_again.JDO");
+        std::ofstream(copy, std::ios::binary) << run.result;
+        ASSERT_EQ(datafile::ReadDataFile(copy.string()), 0);
+        const std::string again = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ReadDataFile((outputs().folder / "batch" / (name + ".Jdt")).string()), 0);
+        EXPECT_EQ(FirstDifferentLine(CrLfLines(core::Utf8ToCp932(again)),
+                                     CrLfLines(core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0)))),
+                  "");
+    }
+}
+
+}  // namespace
