@@ -6,7 +6,7 @@
 #   - where its report (<name>.out) and its calculation output file (<name>.JDO) are,
 #   - the headings of the report and its lines with a failed check ("NG"),
 # and a command-line run ("tml /R-", no window) of each sample with its exit status and the
-# code it leaves in "AutoCal.end". docs/reading_the_report.md tells how to read the report.
+# code it leaves in "AutoCal.end". README.md tells how to read the report.
 # Exits 0 when every sample was calculated to its end and every command-line run ended with
 # exit status 0 and "AutoCal.end" 0.
 #
