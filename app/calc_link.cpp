@@ -10,7 +10,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace app {
 

@@ -38,7 +38,7 @@
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
 #include "core/choice_lists.h"
-#include "core/edit/member_edit.h"
+#include "edit/member_edit.h"
 #include "core/general_items.h"
 #include "print/force_plan.h"
 #include "print/storey_plan.h"
@@ -50,7 +50,7 @@
 #include "platform/files.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 #include "report/report_run.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "app/shell_utils.h"
 
 #include "app/shell_hooks.h"
-#include "core/edit/grid_edit.h"
+#include "edit/grid_edit.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/plan.h"

@@ -1,6 +1,6 @@
 #include "datafile/datafile_state.h"
 
-#include "core/edit/edit_hooks.h"
+#include "edit/edit_hooks.h"
 #include "datafile/new_project.h"
 #include "datafile/output_file.h"
 #include "datafile/project_file_state.h"

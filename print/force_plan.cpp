@@ -20,8 +20,8 @@
 #include "core/printer_lines.h"
 #include "print/figure_frame.h"
 #include "print/member_primitives.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
 
 namespace print {
 

@@ -18,7 +18,7 @@
 #include "core/plan.h"
 #include "core/printer_lines.h"
 #include "print/figure_frame.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace print {
 

@@ -19,7 +19,7 @@
 #include "print/figure_frame.h"
 #include "print/storey_plan.h"
 #include "print/storey_plan_page.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace print {
 

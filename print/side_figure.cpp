@@ -5,7 +5,7 @@
 #include "core/numbers.h"
 #include "core/printer_lines.h"
 #include "core/run_error.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace print {
 

@@ -15,8 +15,8 @@
 #include "core/text.h"
 #include "print/figure_frame.h"
 #include "print/storey_plan_page.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
 
 namespace print {
 

@@ -17,10 +17,10 @@
 #include "platform/ui.h"
 #include "print/foundation_figure.h"
 #include "print/member_figure.h"
-#include "report/engine/diagram_pages.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
-#include "report/engine/run_services.h"
+#include "report_engine/diagram_pages.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
+#include "report_engine/run_services.h"
 
 namespace print {
 

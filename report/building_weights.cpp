@@ -12,7 +12,7 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "report/chapter1.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace report {
 

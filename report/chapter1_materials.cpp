@@ -7,8 +7,8 @@
 #include "core/report_text.h"
 #include "core/text.h"
 #include "report/chapter1.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
 #include "report/report_run.h"
 
 namespace report {

@@ -12,9 +12,9 @@
 #include "report/chapter1.h"
 #include "report/chapter_text.h"
 #include "report/chapters.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
-#include "report/engine/run_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
+#include "report_engine/run_services.h"
 #include "report/report_run.h"
 
 namespace report {

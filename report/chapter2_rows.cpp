@@ -7,7 +7,7 @@
 #include "core/checked_table.h"
 #include "core/numbers.h"
 #include "core/plan.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace report::chapter2 {
 

@@ -19,9 +19,9 @@
 #include "report/chapter2_rows.h"
 #include "report/chapter_text.h"
 #include "report/chapters.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
 #include "report/report_run.h"
 
 namespace report {

@@ -16,7 +16,7 @@
 #include "report/chapter2.h"
 #include "report/chapter2_rows.h"
 #include "report/chapter_text.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace report {
 

@@ -21,10 +21,10 @@
 #include "print/sub_results.h"
 #include "report/chapter_text.h"
 #include "report/chapters.h"
-#include "report/engine/diagram_pages.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
-#include "report/engine/run_services.h"
+#include "report_engine/diagram_pages.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
+#include "report_engine/run_services.h"
 #include "report/report_run.h"
 
 namespace report {

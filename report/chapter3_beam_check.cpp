@@ -14,7 +14,7 @@
 #include "core/text.h"
 #include "platform/printer_surface.h"
 #include "report/chapter3.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace report {
 

@@ -23,9 +23,9 @@
 #include "print/beam_figure.h"
 #include "report/chapter3.h"
 #include "report/chapter_text.h"
-#include "report/engine/check_messages.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
+#include "report_engine/check_messages.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
 #include "report/report_run.h"
 
 namespace report {

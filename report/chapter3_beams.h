@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "report/chapter3_beam_check.h"
-#include "report/engine/check_messages.h"
+#include "report_engine/check_messages.h"
 
 namespace report {
 

@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "report/chapter3_beams.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace report {
 

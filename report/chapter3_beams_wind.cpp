@@ -18,8 +18,8 @@
 #include "core/text.h"
 #include "report/chapter3_beams.h"
 #include "report/chapter_text.h"
-#include "report/engine/check_messages.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/check_messages.h"
+#include "report_engine/line_engine.h"
 
 namespace report {
 

@@ -17,9 +17,9 @@
 #include "report/chapter3.h"
 #include "report/chapter3_drift.h"
 #include "report/chapter_text.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
 #include "report/report_run.h"
 
 namespace report {

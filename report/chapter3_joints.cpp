@@ -20,8 +20,8 @@
 #include "core/text.h"
 #include "report/chapter3.h"
 #include "report/chapter_text.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
 #include "report/report_run.h"
 
 namespace report {

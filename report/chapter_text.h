@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/app_state.h"
-#include "report/engine/run_services.h"
+#include "report_engine/run_services.h"
 
 namespace report::text {
 

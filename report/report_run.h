@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/checked_table.h"
-#include "report/engine/run_services.h"
+#include "report_engine/run_services.h"
 
 namespace report {
 

@@ -12,9 +12,9 @@ LAYERS=(
   "platform"
   "core"
   "geometry"
-  "core/edit"
+  "edit"
   "datafile"
-  "report/engine"
+  "report_engine"
   "calc/*"
   "print"
   "report"
@@ -81,14 +81,24 @@ for f in "${files[@]}"; do
   fi
 done
 
-include_re='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
+# Both forms of include count: "x/y.h" and <x/y.h> (the source root is an include path, so both
+# compile). A quoted name is looked for beside the including file first, as the compiler does,
+# so "../report/x.h" is the folder it leads to.
+include_re='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^">]+)[">]'
 checked=0
 while IFS= read -r hit; do
   [[ $hit =~ $include_re ]] || continue
-  file=${BASH_REMATCH[1]} line=${BASH_REMATCH[2]} target=${BASH_REMATCH[3]}
-  # A name without a folder is beside the file that includes it.
-  [[ $target == */* ]] || continue
+  file=${BASH_REMATCH[1]} line=${BASH_REMATCH[2]} form=${BASH_REMATCH[3]} target=${BASH_REMATCH[4]}
+  if [[ $form == '"' ]]; then
+    # A name without a folder is beside the file that includes it.
+    [[ $target == */* ]] || continue
+    if [[ $target == ../* || $target == ./* ]]; then
+      target=$(realpath -m --relative-to=. "${file%/*}/$target")
+      [[ $target != ../* ]] || continue  # outside the tree
+    fi
+  fi
   # Headers from outside the tree (a library's own folder) are no layer's.
+  [[ $target == */* ]] || continue
   [ -n "${roots[${target%%/*}]:-}" ] || continue
   checked=$((checked + 1))
   folder_of "${file%/*}"
@@ -105,7 +115,7 @@ while IFS= read -r hit; do
     echo "$file:$line: layer $from_layer includes $target of the higher layer $LAYER" >&2
     failures=$((failures + 1))
   fi
-done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${files[@]}" || true)
+done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" || true)
 
 if ((failures)); then
   echo "check_layers: $failures include(s) against the layer order (docs/ARCHITECTURE.md, Layers)" >&2

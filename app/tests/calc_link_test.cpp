@@ -19,7 +19,7 @@
 #include "core/plan.h"
 #include "datafile/new_project.h"
 #include "platform/ui.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace fs = std::filesystem;
 

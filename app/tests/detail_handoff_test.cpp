@@ -17,7 +17,7 @@
 #include "core/cp932.h"
 #include "datafile/section_state.h"
 #include "platform/ui.h"
-#include "report/engine/tests/standin_program.h"
+#include "report_engine/tests/standin_program.h"
 
 namespace {
 

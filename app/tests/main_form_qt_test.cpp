@@ -27,7 +27,7 @@
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
-#include "report/engine/tests/standin_program.h"
+#include "report_engine/tests/standin_program.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "core/app_services.h"
-#include "core/edit/member_edit.h"
-#include "core/edit/occupancy.h"
+#include "edit/member_edit.h"
+#include "edit/occupancy.h"
 #include "core/message_log.h"
 #include "core/plan.h"
 

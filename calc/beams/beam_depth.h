@@ -9,7 +9,7 @@
 // current beam block.
 #include <cstdint>
 
-#include "report/engine/beam_sizing.h"
+#include "report_engine/beam_sizing.h"
 
 namespace calc {
 

@@ -4,7 +4,7 @@
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/grid_positions.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/plan.h"
 
 namespace calc {

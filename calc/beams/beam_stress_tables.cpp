@@ -13,10 +13,10 @@
 #include "core/plan.h"
 #include "core/report_text.h"
 #include "core/text.h"
-#include "report/engine/diagram_pages.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
-#include "report/engine/run_services.h"
+#include "report_engine/diagram_pages.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
+#include "report_engine/run_services.h"
 
 namespace calc {
 

@@ -9,7 +9,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/plan_check.h"
 #include "calc/driver/plan_messages.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/member_kinds.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/choice_lists.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/message_log.h"

@@ -20,7 +20,7 @@
 #include "calc/floors/overturning.h"
 #include "calc/floors/slab_design.h"
 #include "core/summary_data.h"
-#include "report/engine/run_services.h"
+#include "report_engine/run_services.h"
 
 namespace calc {
 

@@ -6,7 +6,7 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/plan_messages.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/fatal_error.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"

@@ -18,7 +18,7 @@
 #include "core/plan.h"
 #include "core/sorting.h"
 #include "geometry/polygon_set.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 

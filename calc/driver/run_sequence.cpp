@@ -37,7 +37,7 @@
 #include "core/run_error.h"
 #include "geometry/grid_positions.h"
 #include "geometry/outlines.h"
-#include "report/engine/run_services.h"
+#include "report_engine/run_services.h"
 
 namespace calc {
 

@@ -13,7 +13,7 @@
 #include "core/levels.h"
 #include "core/plan.h"
 #include "datafile/output_file.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 

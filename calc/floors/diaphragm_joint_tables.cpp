@@ -17,7 +17,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 

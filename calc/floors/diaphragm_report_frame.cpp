@@ -5,7 +5,7 @@
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "core/text.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace calc::diaphragm_frame {
 

@@ -21,8 +21,8 @@
 #include "geometry/faces.h"
 #include "geometry/plan_polygons.h"
 #include "geometry/point_tests.h"
-#include "report/engine/diagram_pages.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/diagram_pages.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 

@@ -3,7 +3,7 @@
 #include "calc/driver/wall_multipliers.h"
 #include "calc/floors/diaphragm_tables.h"
 #include "calc/horizontal/torsion.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/levels.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"

@@ -19,9 +19,9 @@
 #include "core/plan.h"
 #include "core/report_text.h"
 #include "core/text.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
 
 namespace calc {
 

@@ -4,7 +4,7 @@
 #include "core/levels.h"
 #include "core/member_kinds.h"
 #include "core/plan.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 

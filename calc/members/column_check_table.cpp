@@ -14,12 +14,12 @@
 #include "core/report_text.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
-#include "report/engine/beam_sizing.h"
-#include "report/engine/diagram_pages.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
-#include "report/engine/run_services.h"
+#include "report_engine/beam_sizing.h"
+#include "report_engine/diagram_pages.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
+#include "report_engine/run_services.h"
 
 namespace calc {
 

@@ -20,7 +20,7 @@
 #include "datafile/section_order.h"
 #include "geometry/outlines.h"
 #include "platform/files.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace calc {
 

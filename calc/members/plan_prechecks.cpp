@@ -4,7 +4,7 @@
 
 #include "calc/driver/plan_messages.h"
 #include "core/app_state.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/levels.h"
 #include "core/member_kinds.h"
 #include "core/numbers.h"

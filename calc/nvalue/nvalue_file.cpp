@@ -30,9 +30,9 @@
 #include "datafile/write_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "report/engine/diagram_pages.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/run_services.h"
+#include "report_engine/diagram_pages.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
 
 namespace calc {
 

@@ -14,8 +14,8 @@
 #include "core/report_text.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/run_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
 
 namespace calc {
 

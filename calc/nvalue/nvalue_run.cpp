@@ -11,7 +11,7 @@
 #include "calc/loads/load_takedown.h"
 #include "calc/nvalue/column_end_tension.h"
 #include "calc/nvalue/nvalue_tables.h"
-#include "core/edit/member_edit.h"
+#include "edit/member_edit.h"
 #include "core/general_items.h"
 #include "core/member_kinds.h"
 #include "core/message_log.h"

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/edit/member_edit.h"
+#include "edit/member_edit.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/plan.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "core/cp932.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "datafile/open_save.h"
 #include "datafile/read_file.h"
 #include "datafile/tests/file_test_util.h"

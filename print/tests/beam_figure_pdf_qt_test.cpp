@@ -17,7 +17,7 @@
 #include "print/metafile.h"
 #include "print/tests/print_qt_app.h"
 #include "print/tests/printed_figure_fixture.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace {
 

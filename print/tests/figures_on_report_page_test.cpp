@@ -19,7 +19,7 @@
 #include "print/foundation_figure.h"
 #include "print/member_figure.h"
 #include "print/tests/print_qt_app.h"
-#include "report/engine/tests/engine_fixture.h"
+#include "report_engine/tests/engine_fixture.h"
 
 namespace {
 

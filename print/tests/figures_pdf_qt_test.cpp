@@ -19,7 +19,7 @@
 #include "print/frame_elevation.h"
 #include "print/tests/print_qt_app.h"
 #include "print/tests/printed_figure_fixture.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/ui.h"
 #include "print/figure_frame.h"
 #include "print/tests/printed_figure_fixture.h"
-#include "report/engine/figure_services.h"
+#include "report_engine/figure_services.h"
 
 namespace {
 

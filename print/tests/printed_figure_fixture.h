@@ -20,7 +20,7 @@
 #include "core/levels.h"
 #include "core/plan.h"
 #include "platform/printer_surface.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace figuretest {
 

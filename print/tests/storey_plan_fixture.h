@@ -17,8 +17,8 @@
 #include "platform/printer_surface.h"
 #include "print/figure_frame.h"
 #include "print/storey_plan.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/run_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
 
 namespace plantest {
 

@@ -17,8 +17,8 @@
 #include "datafile/datafile_state.h"
 #include "datafile/section_state.h"
 #include "platform/ui.h"
-#include "report/engine/page_refs.h"
-#include "report/engine/tests/engine_fixture.h"
+#include "report_engine/page_refs.h"
+#include "report_engine/tests/engine_fixture.h"
 
 namespace {
 

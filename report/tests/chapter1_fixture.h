@@ -15,8 +15,8 @@
 #include "core/general_prep.h"
 #include "core/levels.h"
 #include "core/plan.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/tests/engine_fixture.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/tests/engine_fixture.h"
 #include "report/report_run.h"
 
 class ChapterOneFixture : public EngineFixture {

@@ -14,9 +14,9 @@
 #include "core/text.h"
 #include "report/chapter1.h"
 #include "report/chapters.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/page_refs.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/page_refs.h"
 #include "report/report_run.h"
 #include "report/tests/chapter1_fixture.h"
 

@@ -20,9 +20,9 @@
 #include "core/text.h"
 #include "report/chapter2.h"
 #include "report/chapters.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/run_services.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/run_services.h"
+#include "report_engine/line_engine.h"
 #include "report/tests/chapter1_fixture.h"
 
 namespace {

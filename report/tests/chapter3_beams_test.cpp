@@ -19,7 +19,7 @@
 #include "core/text.h"
 #include "report/chapter3.h"
 #include "report/chapter3_beams.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 #include "report/tests/chapter3_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/plan.h"
 #include "report/chapter3_bolts.h"
 #include "report/chapters.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 #include "report/report_run.h"
 #include "report/tests/chapter3_fixture.h"
 

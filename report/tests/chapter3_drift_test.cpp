@@ -13,8 +13,8 @@
 #include "core/plan.h"
 #include "report/chapter3.h"
 #include "report/chapter3_drift.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
 #include "report/report_run.h"
 #include "report/tests/chapter3_fixture.h"
 

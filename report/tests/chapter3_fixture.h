@@ -18,7 +18,7 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "report/chapter3.h"
-#include "report/engine/run_services.h"
+#include "report_engine/run_services.h"
 #include "report/tests/chapter1_fixture.h"
 
 class ChapterThreeFixture : public ChapterOneFixture {

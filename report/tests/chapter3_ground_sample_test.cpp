@@ -23,7 +23,7 @@
 #include "report/chapter3_drift.h"
 #include "report/chapter3_ground.h"
 #include "report/chapters.h"
-#include "report/engine/run_services.h"
+#include "report_engine/run_services.h"
 #include "report/report_run.h"
 #include "report/tests/sample_report_fixture.h"
 

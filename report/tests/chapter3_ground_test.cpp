@@ -20,8 +20,8 @@
 #include "core/summary_data.h"
 #include "report/chapter3.h"
 #include "report/chapter3_ground.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/run_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
 #include "report/report_run.h"
 #include "report/tests/chapter3_fixture.h"
 

@@ -21,7 +21,7 @@
 #include "core/plan.h"
 #include "datafile/file_channel.h"
 #include "report/chapter3.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 #include "report/report_run.h"
 #include "report/tests/chapter3_fixture.h"
 

@@ -8,9 +8,9 @@
 #include "core/report_text.h"
 #include "datafile/section_state.h"
 #include "print/beam_figure.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/run_services.h"
-#include "report/engine/tests/engine_fixture.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
+#include "report_engine/tests/engine_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/plan.h"
 #include "report/chapter1.h"
 #include "report/chapter2.h"
-#include "report/engine/run_services.h"
+#include "report_engine/run_services.h"
 #include "report/tests/sample_report_fixture.h"
 
 namespace {

@@ -37,7 +37,7 @@
 #include "datafile/write_file.h"
 #include "platform/ui.h"
 #include "report/chapter3.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 #include "report/report_run.h"
 
 namespace fs = std::filesystem;

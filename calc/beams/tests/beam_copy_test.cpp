@@ -10,7 +10,7 @@
 #include "calc/driver/preparation.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "core/app_state.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/message_log.h"
 #include "core/plan.h"
 

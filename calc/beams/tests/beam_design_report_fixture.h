@@ -20,10 +20,10 @@
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "platform/printer_surface.h"
-#include "report/engine/beam_sizing.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/run_services.h"
+#include "report_engine/beam_sizing.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
 
 namespace beamreporttest {
 

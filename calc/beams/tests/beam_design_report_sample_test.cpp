@@ -19,7 +19,7 @@
 #include "datafile/file_channel.h"
 #include "datafile/number_form.h"
 #include "datafile/output_file.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace {
 

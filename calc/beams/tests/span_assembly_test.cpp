@@ -12,7 +12,7 @@
 #include "calc/driver/plan_checks.h"
 #include "calc/driver/storey_extents.h"
 #include "calc/driver/tests/plan_fixture.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/message_log.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "datafile/new_project.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace {
 

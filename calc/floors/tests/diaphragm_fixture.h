@@ -14,7 +14,7 @@
 #include "core/general_items.h"
 #include "core/general_prep.h"
 #include "core/plan.h"
-#include "report/engine/line_engine.h"
+#include "report_engine/line_engine.h"
 
 namespace floorstest {
 

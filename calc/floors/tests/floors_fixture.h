@@ -17,8 +17,8 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "platform/printer_surface.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/tests/work_files.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/tests/work_files.h"
 
 namespace floorstest {
 

@@ -13,8 +13,8 @@
 #include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
 #include "core/plan.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/run_services.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/run_services.h"
 
 namespace {
 

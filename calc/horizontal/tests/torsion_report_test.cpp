@@ -11,7 +11,7 @@
 #include "calc/horizontal/torsion_report.h"
 #include "core/general_items.h"
 #include "core/plan.h"
-#include "report/engine/figure_services.h"
+#include "report_engine/figure_services.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "core/plan.h"
 #include "datafile/file_channel.h"
 #include "datafile/output_file.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/run_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
 
 namespace {
 

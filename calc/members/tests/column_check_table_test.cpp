@@ -29,10 +29,10 @@
 #include "datafile/file_channel.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
-#include "report/engine/beam_sizing.h"
-#include "report/engine/figure_services.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/run_services.h"
+#include "report_engine/beam_sizing.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "calc/driver/wall_force_tracing.h"
 #include "calc/loads/tests/takedown_fixture.h"
 #include "calc/members/member_checks.h"
-#include "core/edit/occupancy.h"
+#include "edit/occupancy.h"
 #include "core/general_items.h"
 #include "core/general_prep.h"
 #include "core/plan.h"

@@ -21,7 +21,7 @@
 #include "datafile/section_state.h"
 #include "datafile/write_file.h"
 #include "platform/ui.h"
-#include "report/engine/run_services.h"
+#include "report_engine/run_services.h"
 
 namespace {
 

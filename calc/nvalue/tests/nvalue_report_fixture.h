@@ -12,8 +12,8 @@
 #include "core/choice_lists.h"
 #include "core/levels.h"
 #include "core/message_log.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/tests/work_files.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/tests/work_files.h"
 
 namespace nvaluetest {
 

@@ -18,8 +18,8 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
-#include "report/engine/line_engine.h"
-#include "report/engine/tests/work_files.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/tests/work_files.h"
 
 namespace {
 

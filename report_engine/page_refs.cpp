@@ -1,0 +1,203 @@
+#include "report_engine/page_refs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/app_state.h"
+#include "core/message_log.h"
+#include "datafile/number_form.h"
+#include "datafile/open_save.h"
+#include "datafile/output_file.h"
+#include "platform/files.h"
+
+namespace report::engine {
+
+namespace {
+
+constexpr std::array<const char*, kSummaryKeywordCount + 1> kPageRefTags{
+    "",
+    "MEISYOU",
+    "SEKKEISYA",
+    "KENCHIKUBASYO",
+    "SYUYOUYOUTO",
+    "TATEMONOKIBO",
+    "KOUZOUTOKUCYOU",
+    "KEISANHOUSHIN",
+    "UNYOU",
+    "UNYOUHA",
+    "PROGRAM",
+    "CHECKLIST",
+    "SHIYOUZAIRYOU",
+    "OURYOKUDO",
+    "JIBANKISO",
+    "BUZAIDANMEN",
+    "BUZAIDANMEN",  // the beams' entry carries the columns' tag
+    "TOKUBETSUCYOUSA",
+    "KOTEIKAJYUU",
+    "SEKISAIKAJYUU",
+    "SEKISETSUKAJYUU",
+    "FUUATSURYOKU",
+    "JISHINRYOKU",
+    "SONOTAKAJYUU",
+    "SONOTAKAJYUUI",
+    "SONOTAKAJYUURO",
+    "SONOTAKAJYUUHA",
+    "SUIHEIRYOKUBUNTAN",
+    "KABERYOU",
+    "DANMENKENTEI",
+    "KISOGUI",
+    "SHIYOUJYOUNOSHISYOU",
+    "SOUKANHENKEIKAKU",
+    "SONSYOU",
+    "HENSHINRITSU",
+    "YANEFUKIZAI",
+};
+
+// Keys that stand on the summary sheet itself and are never stamped.
+constexpr std::array<int16_t, 4> kPageRefSheetKeys{1, 2, 3, 10};
+
+bool IsPageKey(int16_t key) {
+    return key >= 1 && key < kPageRefEntries;
+}
+
+void AddPendingKey(std::vector<int16_t>& pending, int16_t key) {
+    if (core::app().PrintMode == 0 || !IsPageKey(key)) return;
+    if (std::find(pending.begin(), pending.end(), key) == pending.end()) pending.push_back(key);
+}
+
+std::string TrimPageRefBlanks(const std::string& line) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+// The block count of a ":PAGEREF" block: the line holds a non-negative integer and nothing
+// else but blanks.
+bool ParsePageRefCount(const std::string& line, long& count) {
+    const std::string t = TrimPageRefBlanks(line);
+    if (t.empty()) return false;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), count);
+    return res.ec == std::errc() && res.ptr == t.data() + t.size() && count >= 0;
+}
+
+// Lines of the text without their CR LF (a bare LF also ends a line).
+std::vector<std::string> SplitPageRefLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos) end = text.size();
+        if (end > pos && text[end - 1] == '\r') --end;
+        lines.push_back(text.substr(pos, end - pos));
+        pos = next;
+    }
+    return lines;
+}
+
+void AppendPageRefBlock(std::string& out) {
+    const PageReferences& r = pageReferences();
+    out += ":PAGEREF\r\n";
+    out += datafile::PrintFormInteger(kSummaryKeywordCount) + "\r\n";
+    for (size_t i = 1; i <= static_cast<size_t>(kSummaryKeywordCount); ++i) {
+        out += " " + r.SummaryKeywords[i];
+        out += datafile::PrintFormInteger(r.SummaryPageRefs[i]);
+        out += datafile::PrintFormInteger(r.SummaryLastPageRefs[i]) + "\r\n";
+    }
+}
+
+void LogPageRefError(const std::string& text) {
+    core::AddMessageLine("    Error!    " + text);
+}
+
+}  // namespace
+
+PageReferences& pageReferences() {
+    static PageReferences refs;
+    return refs;
+}
+
+void ClearPageReferences() {
+    pageReferences() = PageReferences{};
+}
+
+void InitSummaryKeywords() {
+    PageReferences& r = pageReferences();
+    r = PageReferences{};
+    for (size_t i = 1; i < kPageRefTags.size(); ++i) r.SummaryKeywords[i] = kPageRefTags[i];
+    for (int16_t key : kPageRefSheetKeys) {
+        r.SummaryPageRefs[static_cast<size_t>(key)] = 0;
+        r.SummaryLastPageRefs[static_cast<size_t>(key)] = 0;
+    }
+}
+
+void RegisterSummaryItemFirst(int16_t key) {
+    AddPendingKey(pageReferences().PendingFirstItems, key);
+}
+
+void RegisterSummaryItemLast(int16_t key) {
+    AddPendingKey(pageReferences().PendingLastItems, key);
+}
+
+void StampFirstPages(int16_t page) {
+    PageReferences& r = pageReferences();
+    for (int16_t key : r.PendingFirstItems) {
+        int16_t& slot = r.SummaryPageRefs[static_cast<size_t>(key)];
+        if (slot < 0) slot = page;
+    }
+    r.PendingFirstItems.clear();
+}
+
+void StampLastPages(int16_t page) {
+    PageReferences& r = pageReferences();
+    for (int16_t key : r.PendingLastItems) r.SummaryLastPageRefs[static_cast<size_t>(key)] = page;
+    r.PendingLastItems.clear();
+}
+
+std::string ReplacePageReferenceBlocks(const std::string& fileText) {
+    const std::vector<std::string> lines = SplitPageRefLines(fileText);
+    std::string out;
+    out.reserve(fileText.size() + 1024);
+    bool resultPart = false;  // past the line "::" that ends the project data
+    size_t i = 0;
+    while (i < lines.size()) {
+        const std::string& line = lines[i];
+        long count = 0;
+        if (resultPart && TrimPageRefBlanks(line) == ":PAGEREF" && i + 1 < lines.size() &&
+            ParsePageRefCount(lines[i + 1], count) &&
+            static_cast<unsigned long>(count) <= lines.size() - i - 2) {
+            AppendPageRefBlock(out);
+            i += 2 + static_cast<size_t>(count);
+            continue;
+        }
+        if (line == "::") resultPart = true;
+        out += line + "\r\n";
+        ++i;
+    }
+    return out;
+}
+
+void RewritePageReferences() {
+    const std::string& dataPath = core::app().CurrentDataPath;
+    if (dataPath.empty()) return;
+    const std::string path = datafile::ResultDataPath(dataPath);
+    const std::filesystem::path native = platform::ResolvePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(native, ec)) return;
+    std::ifstream in(native, std::ios::binary);
+    std::string text;
+    if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        LogPageRefError("ページ参照を書き込めません（読み込みに失敗しました）。: " + path);
+        return;
+    }
+    in.close();
+    std::string error;
+    if (!datafile::WriteFileReplacing(native.string(), ReplacePageReferenceBlocks(text), error))
+        LogPageRefError("ページ参照を書き込めません。" + error + ": " + path);
+}
+
+}  // namespace report::engine
