@@ -25,6 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long a test waits for a process before calling it hung. The runs calculate whole
+// projects under the sanitizers, on machines that may be busy: these limits only catch a hang.
+constexpr int kRunLimitMs = 180000;
+constexpr int kStartLimitMs = 60000;
+
 using filetest::ReadAll;
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -116,7 +121,7 @@ class ProgramProcesses : public ::testing::Test {
     // Ends the program the way a session does at logout and waits for its exit.
     static int Close(QProcess* p) {
         p->terminate();
-        EXPECT_TRUE(p->waitForFinished(20000));
+        EXPECT_TRUE(p->waitForFinished(kStartLimitMs));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << p->readAllStandardError().toStdString();
         return p->exitCode();
     }
@@ -162,7 +167,7 @@ TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
         << first->readAllStandardError().toStdString();
 
     QProcess* second = Start({QString::fromStdString((dir_ / "penthouse.Jdt").string())});
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(kStartLimitMs));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
 
@@ -183,7 +188,7 @@ TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
     const std::string name = "-my \"house\" 1.Jdt";
     fs::copy_file(dir_ / "penthouse.Jdt", dir_ / "elsewhere" / name);
     QProcess* second = Start({QString::fromStdString(name)}, dir_ / "elsewhere");
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(kStartLimitMs));
     EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(Close(first), 0);
@@ -203,7 +208,7 @@ TEST_F(ProgramProcesses, ACommandLineRunTakesAnyFileName) {
         fs::remove_all(dir_ / "config");
         fs::copy_file(dir_ / "new.Jdt", dir_ / name);
         QProcess* run = Start({"/R-", QString::fromStdString(name)});
-        ASSERT_TRUE(run->waitForFinished(30000));
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
         const std::string said = run->readAllStandardError().toStdString();
         EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << said;
         EXPECT_NE(said.find("tml: 一般事項入力のチェックを行います。"), std::string::npos) << said;
@@ -224,7 +229,7 @@ TEST_F(ProgramProcesses, ANameThatIsNotUtf8ReachesTheRun) {
     QProcess* run = Start({"-c", "exec \"$0\" /R- \"$(printf '\\377\\201\\376.Jdt')\"",
                            QString::fromStdString((dir_ / "tml").string())},
                           {}, QStringLiteral("/bin/sh"));
-    ASSERT_TRUE(run->waitForFinished(30000));
+    ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
     EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << run->readAllStandardError().toStdString();
     EXPECT_TRUE(FirstRecentFileIs(dir_ / name));
 }
@@ -239,7 +244,7 @@ TEST_F(ProgramProcesses, ARunThatCannotUseItsFileSaysWhyInOneLine) {
         SCOPED_TRACE(name);
         fs::remove(dir_ / "AutoCal.end");
         QProcess* run = Start({"/R-", QString::fromStdString(name)});
-        ASSERT_TRUE(run->waitForFinished(30000));
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
         const std::string said = run->readAllStandardError().toStdString();
         EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
         EXPECT_NE(run->exitCode(), 0);
@@ -250,7 +255,7 @@ TEST_F(ProgramProcesses, ARunThatCannotUseItsFileSaysWhyInOneLine) {
 
 TEST_F(ProgramProcesses, VersionIsTheProgramsOwn) {
     QProcess* run = Start({"--version"});
-    ASSERT_TRUE(run->waitForFinished(20000));
+    ASSERT_TRUE(run->waitForFinished(kStartLimitMs));
     EXPECT_EQ(run->exitCode(), 0);
     EXPECT_EQ(run->readAllStandardOutput().toStdString(),
               "tml 8.14 r01 (data file Version 8.12)\n");
@@ -258,7 +263,7 @@ TEST_F(ProgramProcesses, VersionIsTheProgramsOwn) {
 
 TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
     QProcess* run = Start({"/R-"});
-    ASSERT_TRUE(run->waitForFinished(20000));
+    ASSERT_TRUE(run->waitForFinished(kStartLimitMs));
     EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n");
     EXPECT_NE(run->exitCode(), 0);
     EXPECT_FALSE(fs::exists(Socket()));
@@ -270,7 +275,7 @@ TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {
 TEST_F(ProgramProcesses, ACommandLineRunThatStopsSaysSoAndFails) {
     WriteNewProject(dir_ / "empty.Jdt");
     QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "empty.Jdt").string())});
-    ASSERT_TRUE(run->waitForFinished(30000));
+    ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
     const std::string said = run->readAllStandardError().toStdString();
     EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n");
     EXPECT_NE(run->exitCode(), 0);
