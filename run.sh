@@ -29,7 +29,7 @@ mkdir -m 700 "$run/cmdline/runtime" "$run/cmdline/config"
 cp samples/*.Jdt "$run/batch/"
 cp samples/*.Jdt "$build/tml" "$build/hashiraA.WMF" "$build/hashiraB.WMF" "$run/cmdline/"
 # The copy of the program and its settings go at the end; the outputs stay.
-trap 'rm -rf "$run/cmdline" "$run/batch/settings" "$run/batch/runtime"' EXIT
+trap 'rm -rf "$run/cmdline"' EXIT
 
 # Text of the program's files (CP932, CR LF) for the terminal.
 text() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'; }

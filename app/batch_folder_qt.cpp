@@ -1,46 +1,114 @@
 #include "app/batch_folder_qt.h"
 
 #include <filesystem>
+#include <fstream>
 
+#include "app/box_watch.h"
 #include "app/main_form_qt.h"
 #include "app/main_program_qt.h"
 #include "app/startup.h"
+#include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
+#include "core/cp932.h"
 #include "report/report_run.h"
 
 namespace fs = std::filesystem;
 
 namespace app {
 
-int CalculateFolder(const std::string& folder, const std::string& figuresFrom,
-                    const std::function<void()>& beforeBatch) {
-    for (const char* name : RequiredFileNames()) {
-        std::error_code ec;
-        const fs::path target = fs::path(folder) / name, source = fs::path(figuresFrom) / name;
-        if (!fs::exists(target, ec) && fs::exists(source, ec)) fs::copy_file(source, target, ec);
+namespace {
+
+// What the reader said of a file it refused: the warnings and errors among its boxes.
+std::string RefusalOf(const std::vector<WatchedBox>& boxes, size_t from, size_t to) {
+    std::string refusal;
+    for (size_t i = from; i < to; ++i) {
+        if (!IsFailureBox(boxes[i])) continue;
+        if (!refusal.empty()) refusal += "\r\n";
+        refusal += boxes[i].text;
     }
+    return refusal.empty() ? "the file was not read" : refusal;
+}
+
+}  // namespace
+
+std::string RefusalMessageLog(const std::string& refusal) {
+    std::string log;
+    size_t start = 0;
+    while (start <= refusal.size()) {
+        size_t end = refusal.find('\n', start);
+        if (end == std::string::npos) end = refusal.size();
+        std::string line = refusal.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        log += "  |" + line + "\r\n";
+        start = end + 1;
+    }
+    return core::Utf8ToCp932(log);
+}
+
+FolderRun CalculateFolder(const std::string& folder, const std::string& programFolder,
+                          const std::function<void()>& beforeBatch) {
+    FolderRun run;
     // The services the window installs point at it; they go back to what they were once the
     // program has ended, so that nothing calls into the window after it is gone.
     const core::MainWindowHooks mainWindow = core::mainWindowHooks();
     const core::WorkWindowHooks workWindows = core::workWindowHooks();
     const auto resultCommands = report::reportRunHooks().EnableResultCommands;
-    int status = 0;
+    const auto fileStarts = calc::calcDriverHooks().batchFileStarts;
     {
-        StartOptions options;
-        options.appFolder = WithTrailingSlash(folder);
-        StartOutcome started = StartMainProgram(options);
-        if (started.goOn) {
-            if (beforeBatch) beforeBatch();
-            // The test menu's "calc All": calculates the folder and closes the window.
-            started.program.form->RunCommand({"callItem", 0});
-        } else {
-            status = started.exitCode != 0 ? started.exitCode : 1;
+        const BoxWatch watch;
+        // Where the boxes of each file begin; the file is calculated once its run has ended.
+        std::vector<size_t> firstBox;
+        std::vector<bool> ran;
+        size_t startBoxes = 0;
+        {
+            StartOptions options;
+            options.appFolder = WithTrailingSlash(programFolder);
+            options.workFolder = WithTrailingSlash(folder);
+            StartOutcome started = StartMainProgram(options);
+            startBoxes = watch.Boxes().size();
+            if (started.goOn) {
+                calc::calcDriverHooks().batchFileStarts = [&](const std::string& path) {
+                    run.files.push_back({path, BatchOutcome::Refused, {}, {}});
+                    firstBox.push_back(watch.Boxes().size());
+                    ran.push_back(false);
+                };
+                auto& ended = core::mainWindowHooks().CalculationEnded;
+                ended = [&run, &ran, before = ended] {
+                    before();
+                    if (run.files.empty()) return;
+                    ran.back() = true;
+                    run.files.back().outcome =
+                        calc::RunStopped() ? BatchOutcome::Stopped : BatchOutcome::Calculated;
+                };
+                if (beforeBatch) beforeBatch();
+                // The test menu's "calc All": calculates the folder and closes the window.
+                started.program.form->RunCommand({"callItem", 0});
+            } else {
+                run.startStatus = started.exitCode != 0 ? started.exitCode : 1;
+            }
+        }
+        const std::vector<WatchedBox>& boxes = watch.Boxes();
+        for (size_t i = 0; i < startBoxes; ++i) run.said.push_back(boxes[i].text);
+        const std::string outdata = WithTrailingSlash(folder) + "outdata/";
+        for (size_t f = 0; f < run.files.size(); ++f) {
+            BatchFile& file = run.files[f];
+            const size_t to = f + 1 < run.files.size() ? firstBox[f + 1] : boxes.size();
+            for (size_t i = firstBox[f]; i < to; ++i) file.said.push_back(boxes[i].text);
+            if (ran[f]) continue;
+            file.refusal = RefusalOf(boxes, firstBox[f], to);
+            std::ofstream(outdata + fs::path(file.path).stem().string() + ".mes",
+                          std::ios::binary | std::ios::trunc)
+                << RefusalMessageLog(file.refusal);
+        }
+        if (run.files.empty()) {
+            for (size_t i = startBoxes; i < boxes.size(); ++i) run.said.push_back(boxes[i].text);
         }
     }
     core::mainWindowHooks() = mainWindow;
     core::workWindowHooks() = workWindows;
     report::reportRunHooks().EnableResultCommands = resultCommands;
-    return status;
+    calc::calcDriverHooks().batchFileStarts = fileStarts;
+    return run;
 }
 
 }  // namespace app

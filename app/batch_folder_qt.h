@@ -5,16 +5,45 @@
 // end-to-end tests start it through here.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace app {
 
-// Starts the program with `folder` as its program folder, and so as its working folder
-// (the column figures it needs are copied in from `figuresFrom` when the folder lacks them),
-// runs the batch calculation over the folder's data files and ends the program as the menu
-// command does. `beforeBatch` runs once the program has started, just before the batch.
-// Needs a running QApplication. Gives 0 when the batch ran, otherwise the exit code of the
-// start that failed (a required file missing, an unusable folder).
-int CalculateFolder(const std::string& folder, const std::string& figuresFrom,
-                    const std::function<void()>& beforeBatch = {});
+// How the batch left one data file.
+enum class BatchOutcome {
+    Calculated,  // the calculation reached its end
+    Stopped,     // read, but the calculation stopped at its checks or failed
+    Refused,     // the reader refused the file: nothing was calculated
+};
+
+struct BatchFile {
+    std::string path;  // the data file
+    BatchOutcome outcome = BatchOutcome::Refused;
+    // The boxes shown while the batch took up the file (its reading and its calculation), one
+    // text each; for a refused file these are what the reader said.
+    std::vector<std::string> said;
+    std::string refusal;  // a refused file: why, as its message log holds it
+};
+
+struct FolderRun {
+    // 0 when the program started and the batch ran, otherwise the exit code of the start that
+    // failed (a required file missing, an unusable folder).
+    int startStatus = 0;
+    std::vector<BatchFile> files;    // in the order the batch took them up
+    std::vector<std::string> said;   // boxes shown outside any file (the start, the end)
+};
+
+// Starts the program with `programFolder` as its program folder (the column figures it needs
+// must lie there) and `folder` as its working folder, runs the batch calculation over the
+// folder's data files and ends the program as the menu command does. Each data file leaves
+// its outputs in <folder>/outdata/; a refused file leaves its message log there too, holding
+// the refusal. `beforeBatch` runs once the program has started, just before the batch.
+// Needs a running QApplication.
+FolderRun CalculateFolder(const std::string& folder, const std::string& programFolder,
+                          const std::function<void()>& beforeBatch = {});
+
+// The message log of a refused file, as the batch keeps a log: CP932, each line behind the
+// message window's link column and ended by CR LF.
+std::string RefusalMessageLog(const std::string& refusal);
 
 }  // namespace app

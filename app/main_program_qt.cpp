@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/box_watch.h"
 #include "app/calc_link.h"
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
@@ -32,6 +33,7 @@
 #include "app/single_instance.h"
 #include "app/single_instance_qt.h"
 #include "app/startup.h"
+#include "app/window_frame.h"
 #include "calc/beams/beam_lookups.h"
 #include "calc/beams/old_check_beams.h"
 #include "core/app_services.h"
@@ -148,42 +150,27 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-// The back end in use while a file is opened: passes every box on to the one it stands in
-// for and keeps the text of the last warning or error, which is what the reader says when it
-// refuses a file.
-class RefusalWatcher final : public platform::Ui {
-  public:
-    std::unique_ptr<platform::Ui> inner;
-    std::string refusal;
-
-    platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
-                                   platform::BoxButtons buttons, platform::BoxIcon icon) override {
-        if (icon == platform::BoxIcon::Warning || icon == platform::BoxIcon::Critical) {
-            refusal = text;
+// A command-line run whose data file went to the running instance: that instance opens the
+// file but calculates nothing, so this start says so in one line, leaves 1 in "AutoCal.end"
+// and fails.
+int EndHandedOverRun(const CommandLine& commandLine, const StartOptions& options) {
+    std::cerr << (commandLine.path.empty() ? UnusableDataFileText(commandLine.given)
+                                           : HandedOverText(commandLine.path))
+              << "\n";
+    try {
+        const std::string workFolder =
+            options.workFolder.empty()
+                ? GetWorkFolder(WithTrailingSlash(options.appFolder), platform::DocumentsFolder())
+                : WithTrailingSlash(options.workFolder);
+        if (!WriteAutoCalEnd(workFolder, 1)) {
+            std::cerr << FileMessageLine("tml", workFolder + "AutoCal.end", "cannot be written")
+                      << "\n";
         }
-        return inner->MessageBox(text, title, buttons, icon);
+    } catch (const core::RunError& e) {
+        std::cerr << "tml: " << OneLine(e.text) << "\n";
     }
-    void SetBusyPointer(bool busy) override { inner->SetBusyPointer(busy); }
-    void ProcessEvents() override { inner->ProcessEvents(); }
-};
-
-// Installs a watcher for its lifetime and puts the back end it stood in for back.
-class BoxWatch {
-  public:
-    BoxWatch() {
-        auto watcher = std::make_unique<RefusalWatcher>();
-        watcher_ = watcher.get();
-        watcher_->inner = platform::SetUi(std::move(watcher));
-    }
-    ~BoxWatch() { platform::SetUi(std::move(watcher_->inner)); }
-    BoxWatch(const BoxWatch&) = delete;
-    BoxWatch& operator=(const BoxWatch&) = delete;
-
-    const std::string& LastRefusal() const { return watcher_->refusal; }
-
-  private:
-    RefusalWatcher* watcher_ = nullptr;
-};
+    return 1;
+}
 
 }  // namespace
 
@@ -249,19 +236,24 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     auto& a = core::app();
 
     const CommandLine commandLine = ParseArguments(options.arguments);
+    const bool commandLineRun = commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
     // A running instance takes the data file, named in full as this start sees it, and this
-    // start ends. Its switches have no effect there.
-    if (!options.instanceServerName.isEmpty()) {
-        const HandOverResult handed =
-            SendToRunningInstance(options.instanceServerName, commandLine.path);
-        if (handed != HandOverResult::NoInstance) return out;
+    // start ends. Its switches have no effect there: a run asked for here is not made, which
+    // the caller learns from the exit status, the error output and "AutoCal.end".
+    if (!options.instanceServerName.isEmpty() &&
+        SendToRunningInstance(options.instanceServerName, commandLine.path) !=
+            HandOverResult::NoInstance) {
+        if (commandLineRun) out.exitCode = EndHandedOverRun(commandLine, options);
+        return out;
     }
 
     // The placement service restores no saved size while Shift was held.
     a.StartShiftHeld = options.shiftHeld ? -1 : 0;
     a.AppFolder = WithTrailingSlash(options.appFolder);
     try {
-        a.WorkFolder = GetWorkFolder(a.AppFolder, platform::DocumentsFolder());
+        a.WorkFolder = options.workFolder.empty()
+                           ? GetWorkFolder(a.AppFolder, platform::DocumentsFolder())
+                           : WithTrailingSlash(options.workFolder);
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, projectDataHooks().productName(), platform::BoxButtons::Ok,
                                   platform::BoxIcon::Critical);
@@ -299,6 +291,10 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     dataFileServiceHooks().allocateDataModel();
     programHooks().initApplicationTables();
     if (!programHooks().checkRequiredFiles(a.AppFolder) || !CheckDecimalSymbol(UserDecimalSymbol())) {
+        // The box has told why; a command-line run still ends with its marker.
+        if (s.AutoCalcOption != 0) {
+            FinishBatchRun(1, true);
+        }
         out.exitCode = 1;
         return out;
     }
@@ -323,7 +319,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     {
         const BoxWatch watch;
         program.files->OpenDataFile(path, !path.empty());
-        if (!path.empty() && core::app().CurrentDataPath != path) refusal = watch.LastRefusal();
+        if (!path.empty() && core::app().CurrentDataPath != path) refusal = watch.LastFailure();
     }
     if (s.AutoCalcOption != 0 && !refusal.empty()) {
         // The reader refused the file of a command-line run: there is no project of its own
@@ -517,7 +513,7 @@ int RunMainProgram(int argc, char** argv) {
         // Boxes nobody could see (a run without a window, or no window back end installed)
         // still tell what they said.
         for (const auto& box : headless->Shown()) {
-            if (box.text != told) std::cerr << "tml: " << box.text << "\n";
+            if (box.text != told) std::cerr << "tml: " << OneLine(box.text) << "\n";
         }
     }
     return status;

@@ -29,6 +29,8 @@ struct StartedProgram {
 struct StartOptions {
     std::vector<std::string> arguments;  // the arguments after the program name
     std::string appFolder;               // the program's folder, ending in "/"
+    // The working folder; when empty it follows from the program's folder (GetWorkFolder).
+    std::string workFolder;
     QString instanceServerName;          // the local socket of the running instance
     bool shiftHeld = false;              // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null

@@ -80,7 +80,8 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
-// A message on one line: its line ends become blanks.
+}  // namespace
+
 std::string OneLine(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -90,7 +91,14 @@ std::string OneLine(const std::string& text) {
     return core::Trim(out);
 }
 
-}  // namespace
+std::string FileMessageLine(const std::string& program, const std::string& path,
+                            const std::string& text) {
+    return program + ": " + Printable(path) + ": " + OneLine(text);
+}
+
+std::string HandedOverText(const std::string& path) {
+    return FileMessageLine("tml", path, "handed to the running program, not calculated");
+}
 
 std::string LongPathName(const std::string& path) {
     if (path.empty()) return {};
@@ -166,7 +174,7 @@ std::string UnusableDataFileText(const std::string& given, const std::string& wh
     std::error_code ec;
     const auto status = fs::status(given, ec);
     if (!why.empty()) {
-        reason = OneLine(why);
+        reason = why;
     } else if (!fs::exists(status)) {
         reason = "no such file";
     } else if (fs::is_directory(status)) {
@@ -176,7 +184,7 @@ std::string UnusableDataFileText(const std::string& given, const std::string& wh
     } else {
         reason = "the file could not be read";
     }
-    return "tml: " + Printable(given) + ": " + reason;
+    return FileMessageLine("tml", given, reason);
 }
 
 std::string StoredFileName(const std::string& path) {

@@ -45,6 +45,18 @@ CommandLine ParseArguments(
     const std::vector<std::string>& arguments,
     const std::function<std::string(const std::string&)>& longPath = DataFileLongPath);
 
+// A message text on one line: its line ends become blanks, and it is trimmed.
+std::string OneLine(const std::string& text);
+
+// One line for standard error telling of a file: "<program>: <path>: <text>", the path's
+// control characters written as escapes and the text on one line.
+std::string FileMessageLine(const std::string& program, const std::string& path,
+                            const std::string& text);
+
+// What a command-line run says when a running instance took its data file: that program
+// opens the file but does not calculate it.
+std::string HandedOverText(const std::string& path);
+
 // Why a command-line run cannot use the data file `given` (empty when none was named): one
 // line for standard error naming the path. `why` is the reason when the caller knows it (what
 // the reader said when it refused the file); else the file system tells (missing, a folder).

@@ -3,17 +3,22 @@
 //
 //   batch_calculate <folder>
 //
-// The program starts as it does for its users, with that folder as its program folder and so
-// as its working folder, without a project and without a window on screen; the batch runs
-// and the program ends as the menu command ends it. The outputs of each data file land in
-// <folder>/outdata/: <name>.out (the calculation report), <name>.mes (the message log) and
-// <name>.JDO (the calculation output file).
+// The program starts as it does for its users, with that folder as its working folder,
+// without a project and without a window on screen; the batch runs and the program ends as the
+// menu command ends it. The outputs of each data file land in <folder>/outdata/: <name>.out
+// (the calculation report), <name>.mes (the message log) and <name>.JDO (the calculation
+// output file). A file the reader refuses gets only <name>.mes, holding the refusal.
 //
-// The run stays private to the folder: the settings the program keeps go to
-// <folder>/settings and Qt's run-time files to <folder>/runtime, no second start can hand it
-// a file, and the column figures the program needs are copied in from beside this runner
-// when the folder lacks them. Message boxes are told on the error output. Exit status 0 when the batch ran, 1 when the program could not
-// start in the folder (or the folder is missing).
+// Nothing else is left in the folder: the program's own folder is a private temporary one
+// holding copies of the column figures from beside this runner, with the settings the program
+// keeps and Qt's run-time files; no second start can hand the run a file. It goes at the end.
+//
+// Standard output: the batch's time and peak memory, then one summary line
+//   batch_calculate: <n> data files: <c> calculated, <s> stopped, <r> refused
+// Standard error: one line per file that was refused or stopped, naming it, and the message
+// boxes the program showed. Exit status 0 when every file was calculated to its end (also
+// when the folder holds none), 1 when a file was refused or its calculation stopped, or the
+// program could not start; 2 for a wrong command line.
 #include <QApplication>
 #include <sys/resource.h>
 
@@ -25,9 +30,42 @@
 #include <string>
 
 #include "app/batch_folder_qt.h"
+#include "app/startup.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTool = "batch_calculate";
+
+// A private folder in the temporary folder, removed with this object.
+class PrivateFolder {
+  public:
+    PrivateFolder() {
+        std::string pattern =
+            (fs::temp_directory_path() / "batch_calculate.XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~PrivateFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+long PeakKb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long>(usage.ru_maxrss);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -37,14 +75,27 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const fs::path folder = fs::absolute(argv[1], ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        std::cerr << "batch_calculate: " << argv[1] << ": not a folder\n";
+        std::cerr << app::FileMessageLine(kTool, argv[1], "not a folder") << "\n";
         return 1;
     }
-    fs::create_directories(folder / "settings", ec);
-    fs::create_directories(folder / "runtime", ec);
-    fs::permissions(folder / "runtime", fs::perms::owner_all, ec);
-    ::setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+    const PrivateFolder own;
+    if (own.Path().empty()) {
+        std::cerr << "batch_calculate: cannot make a private folder in "
+                  << fs::temp_directory_path(ec).string() << "\n";
+        return 1;
+    }
+    const fs::path program = own.Path() / "program";
+    fs::create_directories(program, ec);
+    fs::create_directories(own.Path() / "settings", ec);
+    fs::create_directories(own.Path() / "runtime", ec);
+    fs::permissions(own.Path() / "runtime", fs::perms::owner_all, ec);
+    const fs::path runner = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const char* name : app::RequiredFileNames()) {
+        std::error_code copyError;
+        if (fs::exists(runner / name, copyError)) fs::copy_file(runner / name, program / name, copyError);
+    }
+    ::setenv("XDG_CONFIG_HOME", (own.Path() / "settings").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (own.Path() / "runtime").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     int qtArgc = 1;
@@ -53,25 +104,45 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
 
-    const fs::path runner = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    auto peakKb = [] {
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        return static_cast<long>(usage.ru_maxrss);
-    };
     std::chrono::steady_clock::time_point start;
     long startKb = 0;
-    const int status = app::CalculateFolder(folder.string(), runner.string(), [&] {
-        startKb = peakKb();
+    const app::FolderRun run = app::CalculateFolder(folder.string(), program.string(), [&] {
+        startKb = PeakKb();
         start = std::chrono::steady_clock::now();
     });
-    if (status == 0) {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::cout << "batch_calculate: batch " << ms << " ms, peak memory " << peakKb() << " KB (" << startKb
-                  << " KB when the batch began)\n";
+    for (const std::string& text : run.said) std::cerr << kTool << ": " << app::OneLine(text) << "\n";
+    if (run.startStatus != 0) {
+        std::cerr << app::FileMessageLine(kTool, folder.string(), "the program could not start")
+                  << "\n";
+        return 1;
     }
-    if (const platform::HeadlessUi* headless = platform::headless()) {
-        for (const auto& box : headless->Shown()) std::cerr << "batch_calculate: " << box.text << "\n";
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "batch_calculate: batch " << ms << " ms, peak memory " << PeakKb() << " KB ("
+              << startKb << " KB when the batch began)\n";
+
+    int calculated = 0, stopped = 0, refused = 0;
+    for (const app::BatchFile& file : run.files) {
+        if (file.outcome == app::BatchOutcome::Refused) {
+            ++refused;
+            std::cerr << app::FileMessageLine(kTool, file.path, "refused: " + file.refusal) << "\n";
+            continue;
+        }
+        for (const std::string& text : file.said)
+            std::cerr << app::FileMessageLine(kTool, file.path, text) << "\n";
+        if (file.outcome == app::BatchOutcome::Calculated) {
+            ++calculated;
+        } else {
+            ++stopped;
+            std::cerr << app::FileMessageLine(kTool, file.path,
+                                              "the calculation stopped; its message log outdata/" +
+                                                  fs::path(file.path).stem().string() +
+                                                  ".mes tells why")
+                      << "\n";
+        }
     }
-    return status;
+    const size_t files = run.files.size();
+    std::cout << "batch_calculate: " << files << (files == 1 ? " data file: " : " data files: ") << calculated
+              << " calculated, " << stopped << " stopped, " << refused << " refused\n";
+    return stopped + refused == 0 ? 0 : 1;
 }

@@ -179,6 +179,34 @@ TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
     EXPECT_EQ(Close(first), 0);
 }
 
+// A command-line run handed to the running instance is not made there: the window opens the
+// file, and the start that asked for the run fails, says so on one line and leaves 1.
+TEST_F(ProgramProcesses, ACommandLineRunHandedToTheRunningInstanceFails) {
+    QProcess* first = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); },
+                          20000))
+        << first->readAllStandardError().toStdString();
+
+    for (const char* sw : {"/R-", "/R+"}) {
+        SCOPED_TRACE(sw);
+        fs::remove(dir_ / "AutoCal.end");
+        QProcess* second = Start({sw, "penthouse.Jdt"});
+        ASSERT_TRUE(second->waitForFinished(20000));
+        const std::string said = second->readAllStandardError().toStdString();
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(second->exitCode(), 0) << said;
+        EXPECT_EQ(said, "tml: " + (dir_ / "penthouse.Jdt").string() +
+                            ": handed to the running program, not calculated\n");
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n");
+        // The window has the file.
+        EXPECT_TRUE(WaitUntil([&] { return FirstRecentFileIs(dir_ / "penthouse.Jdt"); }, 20000))
+            << Settings();
+        EXPECT_FALSE(fs::exists(dir_ / "penthouse.JDO"));
+    }
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(Close(first), 0);
+}
+
 TEST_F(ProgramProcesses, ASecondStartHandsOverAnyFileNameFromItsOwnFolder) {
     QProcess* first = Start({});
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()); }, 20000))
@@ -259,6 +287,37 @@ TEST_F(ProgramProcesses, VersionIsTheProgramsOwn) {
     EXPECT_EQ(run->exitCode(), 0);
     EXPECT_EQ(run->readAllStandardOutput().toStdString(),
               "tml 8.14 r01 (data file Version 8.12)\n");
+}
+
+// A usage text and the end, no window: nobody listens for a second start afterwards.
+TEST_F(ProgramProcesses, HelpPrintsTheUsageAndEnds) {
+    QProcess* run = Start({"--help"});
+    ASSERT_TRUE(run->waitForFinished(20000));
+    EXPECT_EQ(run->exitCode(), 0);
+    const std::string usage = run->readAllStandardOutput().toStdString();
+    EXPECT_EQ(usage.find("usage: tml"), 0u) << usage;
+    for (const char* word : {"/R+", "/R-", "AutoCal.end", "--version"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    EXPECT_FALSE(fs::exists(Socket()));
+}
+
+// Without its column figures the program cannot start; a command-line run still ends with
+// its marker, and says which file is missing on one line.
+TEST_F(ProgramProcesses, ACommandLineRunWithAColumnFigureMissingWritesOne) {
+    for (const char* figure : {"hashiraA.WMF", "hashiraB.WMF"}) {
+        SCOPED_TRACE(figure);
+        fs::rename(dir_ / figure, dir_ / "aside.WMF");
+        fs::remove(dir_ / "AutoCal.end");
+        QProcess* run = Start({"/R-", "house.Jdt"});
+        ASSERT_TRUE(run->waitForFinished(30000));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_NE(run->exitCode(), 0);
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
+        EXPECT_NE(said.find((dir_ / figure).string()), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_FALSE(fs::exists(Socket()));
+        fs::rename(dir_ / "aside.WMF", dir_ / figure);
+    }
 }
 
 TEST_F(ProgramProcesses, ACommandLineRunWithoutDataWritesOneAndShowsNothing) {

@@ -135,6 +135,7 @@ void BatchCalculate() {
     // The project reset before each file starts the driver afresh; the mode stays the batch's.
     const int16_t mode = d.CalcMode;
     for (const std::string& file : ShuffledDataFiles(workFolder)) {
+        hooks.batchFileStarts(workFolder + file);
         const bool read = ReadProject(workFolder + file);
         const std::string base = out + WithoutExtension(file);
         const std::string messagePath = base + ".mes";
@@ -157,6 +158,7 @@ void BatchExportCedxm() {
     const std::string workFolder = core::app().WorkFolder;
     const std::string out = PrepareOutputFolder(workFolder);
     for (const std::string& file : ShuffledDataFiles(workFolder)) {
+        hooks.batchFileStarts(workFolder + file);
         const std::string target = out + WithoutExtension(file) + ".XML";
         hooks.useWorkFilePaths(target, "");
         if (!ReadProject(workFolder + file)) continue;

@@ -112,6 +112,7 @@ CalcDriverHooks DefaultHooks() {
     h.finishBatchRun = [](int16_t, bool) {};
     h.useWorkFilePaths = [](const std::string&, const std::string&) {};
     h.exportCedxm = [](const std::string&) { core::NotImplemented("ExportCedxm"); };
+    h.batchFileStarts = [](const std::string&) {};
     h.markSubProgramTimberKinds = [](core::Indexed<int16_t, 1, 12>&) {};
     return h;
 }

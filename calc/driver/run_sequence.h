@@ -104,6 +104,8 @@ struct CalcDriverHooks {
     std::function<void(const std::string& reportPath, const std::string& messagePath)>
         useWorkFilePaths;
     std::function<void(const std::string& targetPath)> exportCedxm;
+    // Batch runs: the data file the batch takes up next, told before it is read.
+    std::function<void(const std::string& dataPath)> batchFileStarts;
     // Adds the timber kinds (flags 1..12 := -1) that the sub program's result files named in
     // the project use; nothing while no reader of those files is installed.
     std::function<void(core::Indexed<int16_t, 1, 12>& flags)> markSubProgramTimberKinds;

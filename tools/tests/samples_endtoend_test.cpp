@@ -69,7 +69,7 @@ struct CommandLineRun {
 
 struct Outputs {
     fs::path folder;
-    int batchStatus = -1;
+    app::FolderRun batch;
     std::map<std::string, SampleRun> runs;
     std::map<std::string, CommandLineRun> commandLine;
 };
@@ -292,7 +292,7 @@ void RunEverything() {
     ::setenv("XDG_RUNTIME_DIR", (batch / "runtime").c_str(), 1);
     apptest::QtApp();
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    o.batchStatus = app::CalculateFolder(batch.string(), BuiltFolder().string(), WatchCountedSections);
+    o.batch = app::CalculateFolder(batch.string(), BuiltFolder().string(), WatchCountedSections);
     for (const std::string& name : {std::string(kShipped[0]), std::string(kShipped[1]), std::string(kDetailed)}) {
         SampleRun& run = o.runs[name];
         const fs::path base = batch / "outdata" / name;
@@ -341,7 +341,10 @@ TEST_F(SampleRuns, CommandLineRunsEndWithExitStatusAndCodeZero) {
 }
 
 TEST_F(SampleRuns, TheBatchCalculatesEveryFileToItsEnd) {
-    EXPECT_EQ(outputs().batchStatus, 0);
+    EXPECT_EQ(outputs().batch.startStatus, 0);
+    EXPECT_EQ(outputs().batch.files.size(), AllRuns().size());
+    for (const app::BatchFile& file : outputs().batch.files)
+        EXPECT_EQ(file.outcome, app::BatchOutcome::Calculated) << file.path;
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);

@@ -80,11 +80,22 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     fs::create_directories(folder / "outdata");
     std::ofstream(folder / "outdata" / "stale.mes") << "from an earlier batch";
     std::ofstream(folder / "HR001.WMF") << "figure";
-    calc::calcSteps().PrepareCalculation = [this, real = calc::calcSteps().PrepareCalculation] {
+    // Each file is told before it is read, so that what its reading says belongs to it.
+    std::vector<std::string> started;
+    std::string startedWhenCalculated;
+    calc::calcDriverHooks().batchFileStarts = [&](const std::string& path) {
+        if (path.ends_with("good.Jdt")) EXPECT_NE(core::general().ProjectTexts[0], "山田邸新築工事");  // not read yet
+        started.push_back(path);
+    };
+    calc::calcSteps().PrepareCalculation = [&, real = calc::calcSteps().PrepareCalculation] {
         calculated.push_back(core::general().ProjectTexts[0]);
+        startedWhenCalculated = started.back();
         real();
     };
     calc::BatchCalculate();
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started, (std::vector<std::string>{folder.string() + "/bad.Jdt", folder.string() + "/good.Jdt"}));
+    EXPECT_EQ(startedWhenCalculated, folder.string() + "/good.Jdt");
 
     EXPECT_EQ(calculated, std::vector<std::string>{"山田邸新築工事"});
     EXPECT_EQ(Outputs(), std::set<std::string>{"good.mes"});

@@ -1,0 +1,126 @@
+// The batch runner as a user starts it, in a separate process, over a folder holding a project
+// that calculates, one whose calculation stops at its checks (a new project: no storey has a
+// member), an empty file and a file of garbage.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/tests/qt_test_app.h"
+#include "core/cp932.h"
+#include "datafile/tests/file_test_util.h"
+#include "datafile/versions.h"
+#include "datafile/write_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> FolderNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+class BatchRunnerProcess : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        apptest::QtApp();
+        runner_ = fs::read_symlink("/proc/self/exe").parent_path() / "batch_calculate";
+        if (!fs::exists(runner_)) GTEST_SKIP() << "the batch runner is not built beside the tests";
+        dir_ = fs::temp_directory_path() / ("tml_batch_runner_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "in");
+        fs::create_directories(dir_ / "tmp");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!HasFailure()) fs::remove_all(dir_, ec);
+    }
+
+    // Runs the batch over the folder "in"; its temporary files go to "tmp".
+    int Run(std::string& out, std::string& err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(dir_.string()));
+        p.start(QString::fromStdString(runner_.string()), {QStringLiteral("in")});
+        EXPECT_TRUE(p.waitForFinished(600000));
+        out = p.readAllStandardOutput().toStdString();
+        err = p.readAllStandardError().toStdString();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    std::string MessageLog(const std::string& name) const {
+        return core::Cp932ToUtf8(filetest::ReadAll(dir_ / "in" / "outdata" / (name + ".mes")));
+    }
+
+    fs::path runner_, dir_;
+};
+
+TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOutputs) {
+    const fs::path in = dir_ / "in";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "good.Jdt");
+    filetest::ResetModel();
+    std::ofstream(in / "new.Jdt", std::ios::binary)
+        << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    std::ofstream(in / "empty.Jdt").close();
+    std::ofstream(in / "garbage.Jdt", std::ios::binary) << "\x01\x02 no project at all \xff\xfe\r\n";
+    std::ofstream(in / "notes.txt") << "not a data file\n";
+    const std::set<std::string> before = FolderNames(in);
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    EXPECT_NE(out.find("batch_calculate: 4 data files: 1 calculated, 1 stopped, 2 refused\n"), std::string::npos)
+        << out;
+
+    // Every refusal names its file, on one line; so does the stopped run.
+    const std::string folder = in.string() + "/";
+    EXPECT_NE(err.find("batch_calculate: " + folder +
+                       "empty.Jdt: refused: ファイルの終わりを越えて読み込もうとしました。\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("batch_calculate: " + folder + "garbage.Jdt: refused: "), std::string::npos) << err;
+    EXPECT_NE(err.find("batch_calculate: " + folder + "new.Jdt: the calculation stopped"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find(folder + "good.Jdt"), std::string::npos) << err;
+    size_t lines = 0;
+    for (size_t at = err.find("batch_calculate: "); at != std::string::npos;
+         at = err.find("\nbatch_calculate: ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 3u) << err;
+
+    // A message log for each file; a refused file's holds the refusal. A run stopped at its
+    // checks writes no report.
+    EXPECT_EQ(FolderNames(in / "outdata"),
+              (std::set<std::string>{"good.out", "good.mes", "good.JDO", "new.mes", "empty.mes", "garbage.mes"}));
+    EXPECT_EQ(MessageLog("empty"), "  |ファイルの終わりを越えて読み込もうとしました。\r\n");
+    EXPECT_EQ(MessageLog("garbage").rfind("  |", 0), 0u);
+    EXPECT_NE(MessageLog("good").find("終了しました。"), std::string::npos);
+    EXPECT_NE(MessageLog("new").find("Error!"), std::string::npos);
+
+    // Nothing new in the folder but the outputs, and nothing left in the temporary folder.
+    std::set<std::string> expected = before;
+    expected.insert("outdata");
+    EXPECT_EQ(FolderNames(in), expected);
+    EXPECT_TRUE(FolderNames(dir_ / "tmp").empty());
+}
+
+TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir_ / "in" / "a.Jdt");
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 0) << out << err;
+    EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(FolderNames(dir_ / "in"), (std::set<std::string>{"a.Jdt", "outdata"}));
+}
+
+}  // namespace
