@@ -191,7 +191,7 @@ TEST_F(ProgramProcesses, ACommandLineRunHandedToTheRunningInstanceFails) {
         SCOPED_TRACE(sw);
         fs::remove(dir_ / "AutoCal.end");
         QProcess* second = Start({sw, "penthouse.Jdt"});
-        ASSERT_TRUE(second->waitForFinished(20000));
+        ASSERT_TRUE(second->waitForFinished(kStartLimitMs));
         const std::string said = second->readAllStandardError().toStdString();
         EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
         EXPECT_NE(second->exitCode(), 0) << said;
@@ -292,7 +292,7 @@ TEST_F(ProgramProcesses, VersionIsTheProgramsOwn) {
 // A usage text and the end, no window: nobody listens for a second start afterwards.
 TEST_F(ProgramProcesses, HelpPrintsTheUsageAndEnds) {
     QProcess* run = Start({"--help"});
-    ASSERT_TRUE(run->waitForFinished(20000));
+    ASSERT_TRUE(run->waitForFinished(kStartLimitMs));
     EXPECT_EQ(run->exitCode(), 0);
     const std::string usage = run->readAllStandardOutput().toStdString();
     EXPECT_EQ(usage.find("usage: tml"), 0u) << usage;
@@ -309,7 +309,7 @@ TEST_F(ProgramProcesses, ACommandLineRunWithAColumnFigureMissingWritesOne) {
         fs::rename(dir_ / figure, dir_ / "aside.WMF");
         fs::remove(dir_ / "AutoCal.end");
         QProcess* run = Start({"/R-", "house.Jdt"});
-        ASSERT_TRUE(run->waitForFinished(30000));
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
         const std::string said = run->readAllStandardError().toStdString();
         EXPECT_NE(run->exitCode(), 0);
         EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 1 \r\n") << said;
