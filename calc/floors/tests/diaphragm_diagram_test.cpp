@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,40 +14,14 @@
 #include "calc/horizontal/torsion.h"
 #include "core/levels.h"
 #include "core/numbers.h"
+#include "report_engine/tests/recorded_figure.h"
 
 namespace {
 
 using floorstest::DiaphragmFixture;
 
-struct DrawnLine {
-    float x0, y0, x1, y1;
-};
-struct DrawnText {
-    float x, y;
-    std::string text;
-};
-
-std::vector<DrawnLine> DrawnLines(const platform::RecordingSurface& s) {
-    std::vector<DrawnLine> out;
-    for (const std::string& c : s.Commands("line")) {
-        DrawnLine l{};
-        if (std::sscanf(c.c_str(), "line %f %f %f %f", &l.x0, &l.y0, &l.x1, &l.y1) == 4) out.push_back(l);
-    }
-    return out;
-}
-
-std::vector<DrawnText> DrawnTexts(const platform::RecordingSurface& s) {
-    std::vector<DrawnText> out;
-    for (const std::string& c : s.Commands("text")) {
-        DrawnText t{};
-        int used = 0;
-        if (std::sscanf(c.c_str(), "text %f %f %n", &t.x, &t.y, &used) == 2) {
-            t.text = c.substr(static_cast<std::size_t>(used));
-            out.push_back(t);
-        }
-    }
-    return out;
-}
+using DrawnLine = enginetest::RecordedLine;
+using DrawnText = enginetest::RecordedText;
 
 // The panel rectangles of a page as the page lays them out.
 struct PanelBox {
@@ -132,7 +105,7 @@ TEST_F(DiaphragmDiagram, ThreePanelsOnAPageOfTheirOwn) {
     auto& s = StartPage();
     calc::PrintDiaphragmDiagramPage(1, 1, 0, 0);
     ASSERT_FALSE(s.Commands("newpage").empty());
-    const std::vector<DrawnText> texts = DrawnTexts(s);
+    const std::vector<DrawnText> texts = enginetest::RecordedTexts(s);
     const char* titles[] = {"Ｑ図", "Ｍ図", "Ｍｆ図"};
     for (int i = 0; i < 3; ++i) {
         const PanelBox b = Panel(s, i);
@@ -142,7 +115,7 @@ TEST_F(DiaphragmDiagram, ThreePanelsOnAPageOfTheirOwn) {
         EXPECT_EQ(title->x, static_cast<float>(b.xs));
         EXPECT_EQ(title->y, static_cast<float>(b.top));
         // The axis of the panel.
-        const std::vector<DrawnLine> lines = Within(DrawnLines(s), b);
+        const std::vector<DrawnLine> lines = Within(enginetest::RecordedLines(s), b);
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const DrawnLine& l) {
             return l.x0 == static_cast<float>(b.xs) && l.x1 == static_cast<float>(b.xe) &&
                    l.y0 == static_cast<float>(b.ym) && l.y1 == static_cast<float>(b.ym);
@@ -174,7 +147,7 @@ TEST_F(DiaphragmDiagram, ShearPanelStepsSpansAndLabels) {
     const float hs = Hs(b);
     auto X = [&](int16_t line) { return static_cast<float>(core::ToLong(core::GridPosition(1, line) * hs + static_cast<float>(b.xs))); };
     const float ym = static_cast<float>(b.ym);
-    const std::vector<DrawnLine> lines = Within(DrawnLines(s), b);
+    const std::vector<DrawnLine> lines = Within(enginetest::RecordedLines(s), b);
     auto drawn = [&](float x0, float y0, float x1, float y1) {
         return std::any_of(lines.begin(), lines.end(), [&](const DrawnLine& l) {
             return std::fabs(l.x0 - x0) < 0.01f && std::fabs(l.y0 - y0) < 0.05f && std::fabs(l.x1 - x1) < 0.01f &&
@@ -196,7 +169,7 @@ TEST_F(DiaphragmDiagram, ShearPanelStepsSpansAndLabels) {
     // Axis, 3 x 2 steps, 2 x 3 span lines.
     EXPECT_EQ(lines.size(), 1u + 6u + 6u);
 
-    const std::vector<DrawnText> texts = DrawnTexts(s);
+    const std::vector<DrawnText> texts = enginetest::RecordedTexts(s);
     const float lh = s.TextHeight("12.0");
     auto at = [&](const std::string& text, float x, float y) {
         return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) {
@@ -214,8 +187,8 @@ TEST_F(DiaphragmDiagram, OneLineGetsItsNameTitleAxisAndStepsOnly) {
     BuildStorey({4});
     auto& s = StartPage();
     calc::PrintDiaphragmDiagramPage(1, 1, 0, 0);
-    const std::vector<DrawnText> texts = DrawnTexts(s);
-    const std::vector<DrawnLine> all = DrawnLines(s);
+    const std::vector<DrawnText> texts = enginetest::RecordedTexts(s);
+    const std::vector<DrawnLine> all = enginetest::RecordedLines(s);
     // Three axes and the two steps at the line; no span lines, no curves, no Mf marks.
     EXPECT_EQ(all.size(), 5u);
     const PanelBox b = Panel(s, 0);
@@ -236,7 +209,7 @@ TEST_F(DiaphragmDiagram, NoDiaphragmLinesLeaveEmptyPanelsOnANewPage) {
     calc::PrintDiaphragmDiagramPage(1, 1, 0, 0);
     EXPECT_EQ(s.Commands("newpage").size(), 1u);
     EXPECT_TRUE(s.Commands("line").empty());
-    for (const DrawnText& t : DrawnTexts(s)) EXPECT_TRUE(t.text.find("図") == std::string::npos) << t.text;
+    for (const DrawnText& t : enginetest::RecordedTexts(s)) EXPECT_TRUE(t.text.find("図") == std::string::npos) << t.text;
     EXPECT_EQ(s.CurrentY, s.ScaleHeight());
 }
 
@@ -248,12 +221,12 @@ TEST_F(DiaphragmDiagram, AllShearsZeroDrawOnTheAxis) {
     calc::PrintDiaphragmDiagramPage(1, 1, 0, 0);
     for (int i = 0; i < 3; ++i) {
         const PanelBox b = Panel(s, i);
-        for (const DrawnLine& l : Within(DrawnLines(s), b)) {
+        for (const DrawnLine& l : Within(enginetest::RecordedLines(s), b)) {
             EXPECT_EQ(l.y0, static_cast<float>(b.ym));
             EXPECT_EQ(l.y1, static_cast<float>(b.ym));
         }
     }
-    for (const DrawnText& t : DrawnTexts(s)) EXPECT_FALSE(std::isnan(t.x) || std::isnan(t.y));
+    for (const DrawnText& t : enginetest::RecordedTexts(s)) EXPECT_FALSE(std::isnan(t.x) || std::isnan(t.y));
 }
 
 TEST_F(DiaphragmDiagram, XAndYPagesShareOneHorizontalScale) {
@@ -264,7 +237,7 @@ TEST_F(DiaphragmDiagram, XAndYPagesShareOneHorizontalScale) {
     calc::ComputeDiaphragmMoments();
     auto& s = StartPage();
     auto nameX = [&](const std::string& name) {
-        for (const DrawnText& t : DrawnTexts(s))
+        for (const DrawnText& t : enginetest::RecordedTexts(s))
             if (t.text == name) return t.x;
         return -1.0f;
     };
@@ -320,7 +293,7 @@ TEST_F(DiaphragmDiagram, MfMarksStandAtTheLargestCorrectedMomentOfTheirSpan) {
     auto X = [&](int16_t line) { return static_cast<float>(core::ToLong(core::GridPosition(1, line) * hs + static_cast<float>(b.xs))); };
     const float ym = static_cast<float>(b.ym);
     std::vector<DrawnLine> curve, marks;
-    for (const DrawnLine& l : Within(DrawnLines(s), b)) {
+    for (const DrawnLine& l : Within(enginetest::RecordedLines(s), b)) {
         if (l.y0 == ym && l.y1 == ym && l.x0 == static_cast<float>(b.xs)) continue;  // the axis
         (l.x0 == l.x1 && l.y1 == ym ? marks : curve).push_back(l);
     }

@@ -10,41 +10,14 @@
 #include "calc/nvalue/nvalue_output.h"
 #include "calc/nvalue/tests/nvalue_report_fixture.h"
 #include "core/numbers.h"
+#include "report_engine/tests/recorded_figure.h"
 
 namespace {
 
 using nvaluetest::NValueReportFixture;
 
-struct FigureLine {
-    float x0, y0, x1, y1;
-    bool operator==(const FigureLine&) const = default;
-};
-struct FigureText {
-    float x, y;
-    std::string text;
-};
-
-std::vector<FigureLine> FigureLines(const platform::RecordingSurface& s) {
-    std::vector<FigureLine> out;
-    for (const std::string& c : s.Commands("line")) {
-        FigureLine l{};
-        if (std::sscanf(c.c_str(), "line %f %f %f %f", &l.x0, &l.y0, &l.x1, &l.y1) == 4) out.push_back(l);
-    }
-    return out;
-}
-
-std::vector<FigureText> FigureTexts(const platform::RecordingSurface& s) {
-    std::vector<FigureText> out;
-    for (const std::string& c : s.Commands("text")) {
-        FigureText t{};
-        int used = 0;
-        if (std::sscanf(c.c_str(), "text %f %f %n", &t.x, &t.y, &used) == 2) {
-            t.text = c.substr(static_cast<std::size_t>(used));
-            out.push_back(t);
-        }
-    }
-    return out;
-}
+using FigureLine = enginetest::RecordedLine;
+using FigureText = enginetest::RecordedText;
 
 bool HasText(const std::vector<FigureText>& texts, const std::string& text) {
     return std::any_of(texts.begin(), texts.end(), [&](const FigureText& t) { return t.text == text; });
@@ -114,10 +87,10 @@ TEST_F(NValueFigures, ElevationScalesHeadingAndPanels) {
     auto& s = Surface();
     s.ClearCommands();
     calc::PrintFrameLineElevation(1, 1, 1, 0);
-    const std::vector<FigureText> texts = FigureTexts(s);
+    const std::vector<FigureText> texts = enginetest::RecordedTexts(s);
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [](const FigureText& t) { return t.text.find("Y1通り ←") != std::string::npos; }));
-    const std::vector<FigureLine> lines = FigureLines(s);
+    const std::vector<FigureLine> lines = enginetest::RecordedLines(s);
     // The column at X1 in both storeys: 1104 twips for 3.0 m, round(2.7 x 368) = 994 for 2.0 m.
     std::vector<FigureLine> atX1;
     for (const FigureLine& l : lines)
@@ -163,7 +136,7 @@ TEST_F(NValueFigures, ValueRowsAndCornerColumns) {
     auto& s = Surface();
     s.ClearCommands();
     calc::PrintFrameLineElevation(1, 1, 0, 0);
-    const std::vector<FigureText> texts = FigureTexts(s);
+    const std::vector<FigureText> texts = enginetest::RecordedTexts(s);
     // Figure font 8 pt on the recording surface: text 160 twips high, "W" 80 wide.
     std::vector<std::string> rows;
     float top = 0;
@@ -215,7 +188,7 @@ TEST_F(NValueFigures, IndexesOutsideThePlacedPositionsDrawNothing) {
     auto& s = Surface();
     s.ClearCommands();
     ASSERT_NO_THROW(calc::PrintFrameLineElevation(1, 1, 0, 0));
-    for (const FigureLine& l : FigureLines(s)) {
+    for (const FigureLine& l : enginetest::RecordedLines(s)) {
         EXPECT_GE(std::min(l.x0, l.x1), ElevationX(1));
         EXPECT_LE(std::max(l.x0, l.x1), ElevationX(4));
     }
@@ -262,7 +235,7 @@ TEST_F(NValueFigures, PlanValuesHardwareNamesAndDots) {
         auto& s = Surface();
         s.ClearCommands();
         calc::PrintPullOutPlan(1, 33);
-        const std::vector<FigureText> texts = FigureTexts(s);
+        const std::vector<FigureText> texts = enginetest::RecordedTexts(s);
         EXPECT_TRUE(HasText(texts, "1.23"));
         EXPECT_FALSE(HasText(texts, "0.00"));
         EXPECT_EQ(s.Commands("ellipse").size(), 3u);
