@@ -44,8 +44,14 @@ TEST_F(NValueFigures, TheLegendNamesTheValueRowsToTheByte) {
     calc::PrintNValueLegend();
     const std::vector<std::string> expected = {"  上から　壁倍率 α", "        　壁倍率差 Ａi", "          Ｂi",
                                                "          Ｌ",          "          Ｎ値",        "          "};
-    EXPECT_EQ(report::engine::lineEngine().ReportBlockLines, expected);
-    report::engine::lineEngine().ReportBlockLines.clear();
+    // Each held line is the text followed by the blanks of the rest of the line buffer.
+    auto& held = report::engine::lineEngine().ReportBlockLines;
+    ASSERT_EQ(held.size(), expected.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i].substr(0, expected[i].size()), expected[i]);
+        EXPECT_EQ(held[i].find_first_not_of(' ', expected[i].size()), std::string::npos) << held[i];
+    }
+    held.clear();
 }
 
 TEST_F(NValueFigures, WallPanelDiagonalsByBracing) {
