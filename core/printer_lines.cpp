@@ -217,4 +217,22 @@ void MakePlaceableMetafile(const std::string& input, const std::string& output) 
     DeleteFileChecked(input);
 }
 
+void PrintRotatedText(platform::PrinterSurface& printer, int32_t x, int32_t y,
+                      const std::string& text) {
+    const platform::Font saved = printer.CurrentFont();
+    const float tppX = printer.TwipsPerPixelX();
+    const float tppY = printer.TwipsPerPixelY();
+    // The cell of "a" in whole device pixels; the turned font is made to that cell height.
+    const float cellTwips = printer.TextHeight("a");
+    const int32_t cellPixels = ToLong(cellTwips / tppY);
+    platform::Font turned;
+    turned.name = saved.name;
+    turned.size = saved.size;
+    if (cellTwips > 0) turned.size = saved.size * static_cast<float>(cellPixels) * tppY / cellTwips;
+    turned.escapement = 900;
+    printer.SetFont(turned);
+    printer.TextOut(static_cast<float>(x) * tppX, static_cast<float>(y) * tppY, text);
+    printer.SetFont(saved);
+}
+
 }  // namespace core

@@ -1,13 +1,18 @@
 #pragma once
-// Drawing helpers shared by the figure drawers: printer pen width, solid / dashed /
-// dash-dot lines with their pattern in millimetres whatever the scale, the size grip of
-// windows with their own scroll bars, and placeable metafile files.
+// Drawing helpers shared by the figure drawers: text turned by 90 degrees, printer pen width,
+// solid / dashed / dash-dot lines with their pattern in millimetres whatever the scale, the
+// size grip of windows with their own scroll bars, and placeable metafile files.
 #include <cstdint>
 #include <string>
 
 #include "platform/printer_surface.h"
 
 namespace core {
+
+// Prints text turned by 90 degrees (reading upwards) at (x, y) in device pixels, in a font
+// with the cell of "a" in the printer's current font. The printer's font stays as it was.
+void PrintRotatedText(platform::PrinterSurface& printer, int32_t x, int32_t y,
+                      const std::string& text);
 
 // Pen width for a width in 1/300 inch: pixels of the printer, ties to even, at least 1.
 void SetPrinterLineWidth(platform::PrinterSurface& printer, int16_t width);

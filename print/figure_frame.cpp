@@ -6,6 +6,7 @@
 #include "core/levels.h"
 #include "core/numbers.h"
 #include "core/plan.h"
+#include "report_engine/line_engine.h"
 
 namespace print {
 
@@ -48,22 +49,13 @@ int16_t LevelHasOutputMembers(int16_t level) {
     return 0;
 }
 
-void PrintRotatedText(platform::PrinterSurface& printer, int32_t x, int32_t y,
-                      const std::string& text) {
-    const platform::Font saved = printer.CurrentFont();
-    const float tppX = printer.TwipsPerPixelX();
-    const float tppY = printer.TwipsPerPixelY();
-    // The cell of "a" in whole device pixels; the turned font is made to that cell height.
-    const float cellTwips = printer.TextHeight("a");
-    const int32_t cellPixels = core::ToLong(cellTwips / tppY);
-    platform::Font turned;
-    turned.name = saved.name;
-    turned.size = saved.size;
-    if (cellTwips > 0) turned.size = saved.size * static_cast<float>(cellPixels) * tppY / cellTwips;
-    turned.escapement = 900;
-    printer.SetFont(turned);
-    printer.TextOut(static_cast<float>(x) * tppX, static_cast<float>(y) * tppY, text);
-    printer.SetFont(saved);
+void FlushPlanHeading() {
+    auto& e = report::engine::lineEngine();
+    if (e.Printer != nullptr) {
+        const float waiting = static_cast<float>(e.ReportBlockLines.size()) * e.PrintLineHeight;
+        if (e.Printer->CurrentY + waiting >= 0.8f * e.PrintPageHeight) report::engine::NewPrinterPage(false);
+    }
+    report::engine::FlushReportBlock();
 }
 
 }  // namespace print

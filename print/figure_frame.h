@@ -1,7 +1,6 @@
 #pragma once
 // What the plan figures share: the transform from plan metres to paper twips, the paper
-// position of a grid node, the test for levels with members marked for individual output and
-// text turned by 90 degrees.
+// position of a grid node and the test for levels with members marked for individual output.
 //
 // Paper coordinates are twips of the printer's default scale from the top-left corner of the
 // printable area, x to the right, y downwards. Plan coordinates are metres, x to the right
@@ -37,9 +36,9 @@ float GridNodePaperY(int16_t useGridPoints, int16_t i, int16_t j);
 // marked for individual output, else 0.
 int16_t LevelHasOutputMembers(int16_t level);
 
-// Prints text turned by 90 degrees (reading upwards) at (x, y) in device pixels, in a font
-// with the cell of "a" in the printer's current font. The printer's font stays as it was.
-void PrintRotatedText(platform::PrinterSurface& printer, int32_t x, int32_t y,
-                      const std::string& text);
+// Prints the report lines waiting above a plan figure (its heading). A plan needs the page
+// above 80 % of its height: when the print position plus the waiting lines reaches that line,
+// a new page is begun first, so that heading, notes and plan stand together on it.
+void FlushPlanHeading();
 
 }  // namespace print

@@ -256,7 +256,7 @@ void DrawForcePlan(int16_t level, int16_t forceKind, int16_t marks, int16_t useG
         eng::EndReportLine("");
         eng::EndReportLine("");
     }
-    eng::FlushReportBlock();
+    FlushPlanHeading();
     // The plan ends above 80 % of the page: with the print position at or below that line there
     // is no room for it on this page.
     if (0.8f * e.PrintPageHeight - p.CurrentY <= 0) eng::NewPrinterPage(false);
@@ -315,7 +315,7 @@ void DrawForcePlan(int16_t level, int16_t forceKind, int16_t marks, int16_t useG
         core::YieldAndCheckAbort();
         const int32_t px = ForcePlanRound((f.X[static_cast<size_t>(i)] - f.Quarter) / p.TwipsPerPixelX());
         const int32_t py = ForcePlanRound((f.Y[1] + 5 * f.TextHeight) / p.TwipsPerPixelY());
-        PrintRotatedText(p, px, py, plan.GridLabels(0, i));
+        core::PrintRotatedText(p, px, py, plan.GridLabels(0, i));
     }
     for (int16_t j = 1; j <= u1; ++j) {
         core::YieldAndCheckAbort();

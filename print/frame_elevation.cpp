@@ -341,7 +341,7 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
         core::YieldAndCheckAbort();
         const int32_t px = ElevationRound((static_cast<float>(geo.Position(j)) - h / 2) / p.TwipsPerPixelX());
         const int32_t py = ElevationRound((foot + 7 * k) / p.TwipsPerPixelY());
-        PrintRotatedText(p, px, py, plan.GridLabels(1 - direction, j));
+        core::PrintRotatedText(p, px, py, plan.GridLabels(1 - direction, j));
     }
 
     p.CurrentX = 0;

@@ -45,7 +45,7 @@ void StoreyPlanPage::PrintAt(double x, double y, const std::string& text) {
 }
 
 void StoreyPlanPage::PrintTurned(double x, double y, const std::string& text) {
-    PrintRotatedText(printer, core::ToLong(x / printer.TwipsPerPixelX()),
+    core::PrintRotatedText(printer, core::ToLong(x / printer.TwipsPerPixelX()),
                      core::ToLong(y / printer.TwipsPerPixelY()), text);
 }
 
@@ -266,7 +266,7 @@ void DrawStoreyPlan(int16_t level, int16_t figureKind, int16_t wallLabels, int16
     if (core::app().PrintMode != 1 || e.Printer == nullptr) return;
     platform::PrinterSurface& pr = *e.Printer;
     report::engine::EndReportLine("");
-    report::engine::FlushReportBlock();
+    FlushPlanHeading();
 
     StoreyPlanPage page{pr, level, figureKind, wallLabels, marks, useGridPoints, {}, {}, 0, 0};
     const int16_t kind = figureKind;

@@ -67,12 +67,6 @@ void WriteAxialForceList(int16_t listAlone);
 // The CSV block of the list into a text file the caller opened (and closes).
 void WriteAxialForceCsv(datafile::FileChannel& out);
 void WriteAxialForceFigures();
-// level: a plane level or a storey; form 0 plain, 1 with the X/Y rows legend, 2 with an
-// arrow of direction (1 horizontal, else vertical) and sense 0 or 1.
-void ForceFigureLegend(int16_t level, int16_t form, int16_t direction, int16_t sense);
-// The level's name as the figure legends show it: a storey's name, or above level 4 the name of
-// storey level - 4 followed by "小屋".
-std::string FigureLevelLabel(int16_t level);
 
 // ---- 3.2.2 columns
 void ColumnDesignReport();

@@ -18,6 +18,7 @@
 #include "report/chapter3.h"
 #include "report/chapter3_tables.h"
 #include "report/chapter_text.h"
+#include "report_engine/figure_legend.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
 #include "report/report_run.h"
@@ -162,24 +163,6 @@ void WriteAxialForceCsv(datafile::FileChannel& out) {
 
 // ---- axial-force figures
 
-void ForceFigureLegend(int16_t level, int16_t form, int16_t direction, int16_t sense) {
-    eng::PutReportText(FigureLevelLabel(level));
-    if (form == 2) {
-        if (direction == 1)
-            eng::PutReportText(sense == 0 ? "（→）" : "（←）");
-        else
-            eng::PutReportText(sense == 0 ? "（↑）" : "（↓）");
-    }
-    eng::EndReportLine();
-    eng::EndReportLine();
-    if (form == 1) {
-        eng::EndReportLine("上段：Ｘ方向");
-        eng::EndReportLine("下段：Ｙ方向");
-        eng::EndReportLine();
-    }
-    eng::EndReportLine();
-}
-
 void WriteAxialForceFigures() {
     if (!text::IsPrinterRun()) return;
     std::array<bool, 9> chosen{};
@@ -195,7 +178,7 @@ void WriteAxialForceFigures() {
         for (int16_t i = 0; i < d.PlaneCount; ++i) {
             const int16_t level = d.PlaneLevels[i];
             eng::CheckReportPageBreak();
-            eng::PutReportText(FigureLevelLabel(level));
+            eng::PutReportText(eng::FigureLevelLabel(level));
             eng::EndReportLine("分配図");
             s.DrawStoreyPlan(level, 12, 0, 0, -1);
         }
@@ -235,7 +218,7 @@ void WriteAxialForceFigures() {
                        int16_t sense) {
         eng::CheckReportPageBreak();
         eng::EndReportLine(title + "（kN）");
-        ForceFigureLegend(level, form, direction, sense);
+        eng::ForceFigureLegend(level, form, direction, sense);
         s.DrawForcePlan(level, kind, 0, -1, direction, sense);
     };
     for (size_t k = 0; k < rowCount; ++k) {

@@ -20,6 +20,7 @@
 #include "core/text.h"
 #include "report/chapter3.h"
 #include "report/chapter_text.h"
+#include "report_engine/figure_legend.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
 #include "report/report_run.h"
@@ -415,7 +416,7 @@ void PullOutForceFigures() {
                                           std::pair<const char*, int16_t>{"柱脚引き抜き力", 33}}) {
             eng::CheckReportPageBreak();
             eng::EndReportLine(std::string(title) + "（kN）");
-            ForceFigureLegend(s, 0, -1, -1);
+            eng::ForceFigureLegend(s, 0, -1, -1);
             services.DrawForcePlan(s, kind, 0, -1, -1, -1);
         }
     }

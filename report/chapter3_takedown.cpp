@@ -143,11 +143,6 @@ bool PutCommonRecordCells(std::string& row, const calc::LoadPathRecord& r, size_
 
 }  // namespace
 
-std::string FigureLevelLabel(int16_t level) {
-    if (level > 4) return TakedownStoreyName(level - 4) + "小屋";
-    return TakedownStoreyName(level);
-}
-
 void WriteVerticalLoadSection() {
     const ReportRunState& r = reportRun();
     const bool polygon = core::general().Routes.PolygonFloorDivision != 0;

@@ -213,6 +213,50 @@ float MaxDiaphragmCapacity() {
     return largest;
 }
 
+namespace {
+
+// Calls f(storey, direction, diagram) for every moment diagram of the scale range.
+template <class F>
+void ForEachScaleDiagram(F f) {
+    const auto& plan = core::plan();
+    auto& m = diaphragmTables().DiaphragmMoments;
+    if (m.Empty()) return;
+    const int16_t last = std::min<int16_t>(plan.StoreyCount, static_cast<int16_t>(m.Extent(0) - 1));
+    for (int16_t s = plan.LowestStorey; s <= last; ++s)
+        for (int16_t d = 0; d <= 1; ++d)
+            for (int16_t c = 0; c <= 1; ++c)
+                for (int16_t b = 0; b <= 1; ++b) f(s, d, m(s, d, c, b));
+}
+
+}  // namespace
+
+float MaxDiaphragmMoment() {
+    float largest = 0;
+    ForEachScaleDiagram([&](int16_t, int16_t, const yukaQ2M& m) {
+        largest = std::max(largest, static_cast<float>(m.getMmax()));
+    });
+    return largest;
+}
+
+float MaxDiaphragmMf() {
+    float largest = 0;
+    std::vector<int16_t> list;
+    int16_t listed = -1;  // storey * 2 + direction of the list in hand
+    ForEachScaleDiagram([&](int16_t s, int16_t d, const yukaQ2M& m) {
+        if (listed != s * 2 + d) {
+            ListDiaphragmLines(s, static_cast<int16_t>(1 - d), list);
+            listed = static_cast<int16_t>(s * 2 + d);
+        }
+        for (std::size_t span = 0; span + 1 < list.size(); ++span) {
+            double x = 0, mf = 0;
+            int16_t sign = 0;
+            m.GetMfMax(static_cast<int16_t>(span), x, mf, sign);
+            if (static_cast<float>(mf) > largest) largest = static_cast<float>(mf);
+        }
+    });
+    return largest;
+}
+
 int16_t SelectHardwareForForce(float force) {
     const auto& prep = core::generalPrep();
     const int16_t n = prep.HardwareListUsableCount;

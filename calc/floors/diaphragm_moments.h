@@ -28,6 +28,10 @@ void ComputePullOutJointForces(int16_t storey, int16_t direction, const std::vec
 // Scale values of the diagrams over storeys LowestStorey..StoreyCount, N.
 float MaxDiaphragmEndShear();
 float MaxDiaphragmCapacity();
+// The largest |M| of the moment diagrams and the largest corrected moment Mf of any span, over
+// storeys LowestStorey..StoreyCount, both directions, cases and senses, N m; 0 when none.
+float MaxDiaphragmMoment();
+float MaxDiaphragmMf();
 
 // The splice hardware entry with the smallest allowable tension that is at least the force, or
 // kNoSpliceHardware.

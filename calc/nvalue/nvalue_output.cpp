@@ -24,7 +24,6 @@ namespace {
 namespace eng = report::engine;
 
 constexpr const char* kNValueChapterTitle = "接合部の設計（Ｎ値計算）";
-constexpr int16_t kNValueMembersModeBit = 0x2000;
 
 // The chapter, the tables and the plans, between the report run's begin and end.
 void WriteNValueReport() {
@@ -166,17 +165,5 @@ float ComputeNValueFrameExtent() {
         default: return 0;
     }
 }
-
-void PrintNValueLegend() { core::NotImplemented("PrintNValueLegend"); }
-
-void PrintFrameLineElevation(int16_t, int16_t, int16_t, float) { core::NotImplemented("PrintFrameLineElevation"); }
-
-void PrintPullOutPlans() {
-    const auto& s = nvalue().Settings;
-    if (core::app().PrintMode != 1 || (s.CalcMode & kNValueMembersModeBit) != 0) return;
-    core::NotImplemented("PrintPullOutPlans");
-}
-
-void PrintPullOutPlan(int16_t, int16_t) { core::NotImplemented("PrintPullOutPlan"); }
 
 }  // namespace calc

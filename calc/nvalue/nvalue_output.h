@@ -3,11 +3,13 @@
 // output run writes the report (into the work files after the calculation, onto the printer
 // from the print dialog) and, in file mode, the result file <data>.JDN (nvalue_file.h).
 //
-// The figures of the chapter (legend, frame-line elevations, pull-out plans) exist on paper
-// only; outside printer mode the chapter is its title line and the tables.
+// The figures of the chapter (legend, frame-line elevations, pull-out plans; nvalue_figures.cpp)
+// exist on paper only; outside printer mode the chapter is its title line and the tables.
 #include <cstdint>
 
 namespace calc {
+
+struct ColumnEndRecord;
 
 // The output run: the chapter head, the tables, the pull-out plans, then in file mode the
 // result file and the closing lines of the message log. Nothing but "終了しました。" when the
@@ -29,5 +31,12 @@ void PrintFrameLineElevation(int16_t direction, int16_t line, int16_t sense, flo
 void PrintPullOutPlans();
 // One pull-out plan of `storey`; `endCode` 32 the column heads, 33 the column bases.
 void PrintPullOutPlan(int16_t storey, int16_t endCode);
+
+// The diagonals a bearing-wall panel shows between its starting column (x) and its other end
+// (xo), as bits: kDiagonalFalling the one from (x, top) to (xo, foot), kDiagonalRising the one
+// from (x, foot) to (xo, top). Every elevation of the walls draws its panels by this rule.
+constexpr int16_t kDiagonalFalling = 1;
+constexpr int16_t kDiagonalRising = 2;
+int16_t WallPanelDiagonals(const ColumnEndRecord& r);
 
 }  // namespace calc

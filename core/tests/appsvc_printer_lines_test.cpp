@@ -221,4 +221,23 @@ TEST_F(Placeable, MissingInputIsARunErrorAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(PrintRotatedText, TurnsTheTextAndKeepsTheFont) {
+    platform::RecordingSurface s;  // 2.4 twips per pixel
+    s.SetFont({"ＭＳ ゴシック", 9});
+    s.ClearCommands();
+    core::PrintRotatedText(s, 100, 200, "X1");
+    const auto texts = s.Commands("text");
+    ASSERT_EQ(texts.size(), 1u);
+    float x = 0, y = 0;
+    char text[8] = {};
+    ASSERT_EQ(std::sscanf(texts[0].c_str(), "text %f %f %7s", &x, &y, text), 3);
+    EXPECT_NEAR(x, 240, 0.01);  // device pixels back to twips
+    EXPECT_NEAR(y, 480, 0.01);
+    EXPECT_STREQ(text, "X1");
+    const auto fonts = s.Commands("font");
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_NE(fonts[0].find("esc 900"), std::string::npos);
+    EXPECT_EQ(s.CurrentFont(), (platform::Font{"ＭＳ ゴシック", 9}));
+}
+
 }  // namespace

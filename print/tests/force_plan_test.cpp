@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -106,6 +107,26 @@ TEST_F(ForcePlanFigure, PrintPositionLowOnThePageStartsANewPage) {
     const float scale = print::figureFrame().FigureScale;
     EXPECT_GT(scale, 0);
     EXPECT_EQ(CommandsFrom(from_, "newpage").size(), 1u);
+    EXPECT_LT(print::figureFrame().FigureOriginY, 0.8f * 16838 + 1);
+}
+
+// A plan started just above 80 % of the page whose heading would carry it below that line:
+// heading, legend and plan all go to the next page together.
+TEST_F(ForcePlanFigure, HeadingLegendAndPlanMoveToTheNextPageTogether) {
+    AddColumn(1, 2, 2);
+    Surface().CurrentY = 0.79f * 16838;
+    report::engine::EndReportLine("長期鉛直軸力（kN）");
+    Draw(1, 1, -1, -1, print::kForcePlanMarkCentreOfGravity);
+    const std::vector<std::string>& c = Surface().Commands();
+    const auto page = std::find(c.begin() + static_cast<long>(from_), c.end(), "newpage");
+    ASSERT_NE(page, c.end());
+    auto firstWith = [&](const std::string& text) {
+        return std::find_if(c.begin() + static_cast<long>(from_), c.end(),
+                            [&](const std::string& x) { return x.find(text) != std::string::npos; });
+    };
+    EXPECT_GT(firstWith("長期鉛直軸力（kN）"), page);
+    EXPECT_GT(firstWith("◎＝重心"), page);
+    EXPECT_GT(firstWith("ellipse "), page);
     EXPECT_LT(print::figureFrame().FigureOriginY, 0.8f * 16838 + 1);
 }
 

@@ -106,6 +106,29 @@ TEST_F(StoreyPlanFixture, NoRoomLeftStartsANewPage) {
     for (const auto& l : Lines()) EXPECT_LT(std::max(l.y1, l.y2), 16838);
 }
 
+// A plan started just above 80 % of the page whose heading would carry it below that line:
+// heading, legend and plan all go to the next page together.
+TEST_F(StoreyPlanFixture, HeadingLegendAndPlanMoveToTheNextPageTogether) {
+    core::plan().UsedGridExtent = {4, 4};
+    surface->ClearCommands();
+    surface->CurrentX = 0;
+    surface->CurrentY = 0.79f * 16838;
+    report::engine::EndReportLine("２階床伏図");
+    print::DrawStoreyPlan(1, print::kPlanFraming, 0, 2, -1);
+    const std::vector<std::string>& c = surface->Commands();
+    const auto page = std::find(c.begin(), c.end(), "newpage");
+    ASSERT_NE(page, c.end());
+    auto firstWith = [&](const std::string& text) {
+        return std::find_if(c.begin(), c.end(), [&](const std::string& x) { return x.find(text) != std::string::npos; });
+    };
+    EXPECT_GT(firstWith("２階床伏図"), page);
+    EXPECT_GT(firstWith("◎＝重心"), page);
+    EXPECT_GT(firstWith("line "), page);
+    const float heading = TextsNamed("２階床伏図").at(0).y;
+    EXPECT_LT(heading, 0.2f * 16838);
+    for (const auto& l : Lines()) EXPECT_GT(std::min(l.y1, l.y2), heading);
+}
+
 TEST_F(StoreyPlanFixture, CentreMarksOnlyStrictlyInsideTheGrid) {
     core::plan().UsedGridExtent = {5, 5};  // 0 .. 3.64 m
     auto& h = calc::horizontal();

@@ -103,6 +103,8 @@ class TestReportRun {
         dir_.clear();
     }
     const std::filesystem::path& Folder() const { return dir_; }
+    // The recording surface of a printer run; null before one.
+    platform::RecordingSurface* Surface() const { return surface_.get(); }
 
   private:
     std::filesystem::path parent_;

@@ -493,13 +493,16 @@ TEST_F(DiaphragmReport, NoUsableSpliceHardwareLeavesTheLegendOut) {
 }
 
 TEST_F(DiaphragmReport, DiagramPagesFollowTheLoadTablesOnPaperWithPullOut) {
-    core::general().BeamJointPullOut = 1;
-    StartPrinterRun();
-    try {
+    for (const int16_t pullOut : {0, 1}) {
+        core::general().BeamJointPullOut = pullOut;
+        StartPrinterRun();
         calc::PrintDiaphragmLoadTable(1, 1);
-        FAIL() << "the diagram page was not asked for";
-    } catch (const core::RunError& e) {
-        EXPECT_NE(std::string(e.what()).find("PrintDiaphragmDiagramPage"), std::string::npos) << e.what();
+        int pages = 0;
+        for (const std::string& c : surface_->Commands("text"))
+            if (c.size() >= std::string("Ｑ図").size() && c.compare(c.size() - std::string(" Ｑ図").size(), std::string::npos, " Ｑ図") == 0)
+                ++pages;
+        EXPECT_EQ(pages, pullOut != 0 ? 4 : 0);  // one per direction and sense
+        report::engine::ResetLineEngine();
     }
 }
 

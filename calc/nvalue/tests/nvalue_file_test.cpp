@@ -426,6 +426,47 @@ TEST_F(NValueFile, ARunReadsBackAsItWasWritten) {
         ASSERT_EQ(printed[i], shown[i]) << "line " << i;
 }
 
+// The chapter printed right after a run and again from the run's result file, after a bearing
+// wall was deleted from the plan, draws the same figures: they read the run's records only.
+TEST_F(NValueFile, TheChapterFromItsResultFileDrawsTheFiguresOfTheRun) {
+    RunSample("two_storey_house.Jdt");
+    calc::driver().RunMode = 2;
+    InstallReportRun();
+    calc::driver().NValueResultPath = (folder_ / "house.JDN").string();
+    calc::RunNValueOutput();
+    ASSERT_TRUE(fs::exists(folder_ / "house.JDN"));
+    run_.Finish();
+
+    auto figureCommands = [this] {
+        std::vector<std::string> out;
+        for (const std::string& c : Surface().Commands())
+            if (c.rfind("line ", 0) == 0 || c.rfind("ellipse ", 0) == 0) out.push_back(c);
+        return out;
+    };
+    auto& run = report::engine::reportRunService();
+    run.BeginReportRun = [] {};
+    run.EndReportRun = [](const report::engine::ReportRunFlags&) {};
+    StartPrinterRun();
+    calc::RunNValueOutput();
+    const std::vector<std::string> afterRun = figureCommands();
+    ASSERT_GT(afterRun.size(), 50u);
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    run_.Finish();
+
+    auto& plan = core::plan();
+    ASSERT_GT(plan.BearingWallCount[0], 0);
+    plan.BearingWallCount[0] = static_cast<int16_t>(plan.BearingWallCount[0] - 1);
+    calc::ResetNValueTables();
+    auto& item = report::engine::printChoices().PrintItems[37];
+    item.Enabled = true;
+    item.Ticked = true;
+    datafile::sections().SubProgramFiles[2] = (folder_ / "house.Jdt").string();
+    StartPrinterRun();
+    calc::PrintNValueReportFromFile(0);
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    EXPECT_EQ(figureCommands(), afterRun);
+}
+
 // A result file that cannot be written in full leaves the previous one as it was and logs an
 // error instead of "ＯＫ！".
 TEST_F(NValueFile, AFailedWriteKeepsTheOldFileAndSaysSo) {

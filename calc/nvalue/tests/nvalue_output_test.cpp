@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,14 @@ TEST_F(NValueChapter, PullOutPlansOnPaperInBuildingModeOnly) {
     Prepare();
     T().Settings.CalcMode = calc::calc_mode::kNValueMembers;
     StartPrinterRun();
-    EXPECT_NO_THROW(calc::PrintPullOutPlans());
+    Surface().ClearCommands();
+    calc::PrintPullOutPlans();
+    EXPECT_TRUE(Surface().Commands().empty());
     T().Settings.CalcMode = calc::calc_mode::kNValueBuilding;
-    EXPECT_THROW(calc::PrintPullOutPlans(), core::RunError);
+    calc::PrintPullOutPlans();
+    const std::vector<std::string> texts = PrintedTexts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("柱脚引き抜き力（kN）") != std::string::npos; }));
 }
 
 // The common frame length: the larger grid extent when walls run both ways, else the longest

@@ -33,6 +33,7 @@ class NValueReportFixture : public NValueFixture {
     std::vector<std::string> EndFileRun() { return run_.EndFileRun(); }
     void StartPrinterRun(float pageHeightTwips = 16838.0f) { run_.StartPrinterRun(pageHeightTwips); }
     std::vector<std::string> PrintedTexts() const { return run_.PrintedTexts(); }
+    platform::RecordingSurface& Surface() const { return *run_.Surface(); }
 
     enginetest::TestReportRun run_{std::filesystem::temp_directory_path() / "nvalue-report"};
 };

@@ -1,0 +1,142 @@
+// The printed report of the two-storey sample through the Qt printer back end into a PDF, as
+// the print dialog prints it after a calculation: with the pull-out calculation the diaphragm
+// diagram pages follow the load tables, and after an N-value run its chapter carries the
+// frame-line elevations and the pull-out plans. Every page has ink. TML_KEEP_REPORT_PDF names a
+// folder that keeps both PDFs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/main_program_qt.h"
+#include "app/program_state.h"
+#include "app/shell_hooks.h"
+#include "app/tests/qt_test_app.h"
+#include "calc/driver/driver_state.h"
+#include "calc/nvalue/nvalue_output.h"
+#include "core/app_state.h"
+#include "core/general_items.h"
+#include "platform/qt_backends.h"
+#include "platform/ui.h"
+#include "print/tests/print_qt_app.h"
+#include "report/report_run.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrintedReportPdf : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { apptest::QtApp(); }
+    void SetUp() override {
+        if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "poppler-utils are not installed";
+        app::ResetProgramState();
+        previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        dir_ = fs::temp_directory_path() / ("tml_report_pdf_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "hashiraA.WMF") << "x";
+        std::ofstream(dir_ / "hashiraB.WMF") << "x";
+        fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir_ / "house.Jdt");
+        app::StartOptions options;
+        options.appFolder = dir_.string() + "/";
+        options.arguments = {(dir_ / "house.Jdt").string()};
+        started_ = std::make_unique<app::StartOutcome>(app::StartMainProgram(options));
+        ASSERT_TRUE(started_->goOn);
+    }
+    void TearDown() override {
+        started_.reset();
+        app::ResetProgramState();
+        if (previousUi_) platform::SetUi(std::move(previousUi_));
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Calculate(int32_t mode) {
+        auto& hooks = app::calculationHooks();
+        hooks.setCalcMode(mode);
+        hooks.setResultPaths((dir_ / "house.Jdo").string(), (dir_ / "house.JDN").string());
+        hooks.runCalculation();
+        ASSERT_FALSE(calc::driver().RunFailed) << core::app().MessageText;
+    }
+
+    // Prints `print` onto a PDF and returns its path.
+    fs::path PrintToPdf(const std::string& name, const std::function<void()>& print) {
+        const fs::path pdf = dir_ / name;
+        {
+            platform::QtPrinterSurface surface(pdf.string());
+            auto& e = report::engine::lineEngine();
+            e.Printer = &surface;
+            core::app().PrintMode = 1;
+            core::app().PrintRunActive = -1;
+            print();
+            e.Printer = nullptr;
+            core::app().PrintMode = 0;
+            core::app().PrintRunActive = 0;
+        }
+        if (const char* keep = std::getenv("TML_KEEP_REPORT_PDF")) fs::copy_file(pdf, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+        return pdf;
+    }
+    static std::string PdfText(const fs::path& pdf) {
+        const fs::path txt = pdf.string() + ".txt";
+        const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
+        if (std::system(command.c_str()) != 0) return {};
+        std::ifstream in(txt, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static int PdfPages(const std::string& text) {
+        int pages = 0;
+        for (char c : text) pages += c == '\f' ? 1 : 0;
+        return pages;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<platform::Ui> previousUi_;
+    std::unique_ptr<app::StartOutcome> started_;
+};
+
+TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
+    core::general().BeamJointPullOut = 1;
+    Calculate(calc::calc_mode::kAll);
+    // What the print dialog hands over: every item it offers ticked, the tables as lists.
+    auto& items = report::engine::printChoices().PrintItems;
+    for (auto& item : items) item.Ticked = item.Enabled;
+    auto& figures = report::engine::figureServices();
+    const auto savedFigures = figures;
+    figures.ColumnTableForm = [] { return int16_t{0}; };
+    figures.BeamTableForm = [] { return int16_t{0}; };
+    const calc::DriverState& d = calc::driver();
+    const report::engine::ReportRunFlags flags{d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode};
+    const fs::path report = PrintToPdf("report.pdf", [&] { report::RunReport(flags); });
+    EXPECT_TRUE(platform::headless()->Shown().empty()) << platform::headless()->Shown()[0].text;
+    const std::string text = PdfText(report);
+    for (const char* title : {"Ｑ図", "Ｍ図", "Ｍｆ図"}) EXPECT_NE(text.find(title), std::string::npos) << title;
+    EXPECT_EQ(text.find("not implemented"), std::string::npos);
+    const int pages = PdfPages(text);
+    ASSERT_GT(pages, 10);
+    for (int page = 1; page <= pages; ++page) EXPECT_GT(printtest::RenderedPdfPageDarkPixels(report, page), 0) << page;
+
+    Calculate(calc::calc_mode::kNValueBuilding);
+    const fs::path nvalue = PrintToPdf("nvalue.pdf", [] { calc::RunNValueOutput(); });
+    EXPECT_TRUE(platform::headless()->Shown().empty()) << platform::headless()->Shown()[0].text;
+    const std::string nText = PdfText(nvalue);
+    EXPECT_NE(nText.find("通り →"), std::string::npos);
+    EXPECT_NE(nText.find("柱頭引き抜き力（kN）"), std::string::npos);
+    EXPECT_EQ(nText.find("not implemented"), std::string::npos);
+    const int nPages = PdfPages(nText);
+    ASSERT_GT(nPages, 2);
+    for (int page = 1; page <= nPages; ++page) EXPECT_GT(printtest::RenderedPdfPageDarkPixels(nvalue, page), 0) << page;
+    figures = savedFigures;
+}
+
+}  // namespace
