@@ -75,6 +75,33 @@ std::pair<int, int> ArcAngles(const QRectF& r, QPointF s, QPointF e) {
     return {static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16))};
 }
 
+// Where the baseline origin of a text of width w lies from its reference point, for the
+// alignment flags.
+std::pair<double, double> AlignedOrigin(const QFontMetricsF& m, double w, uint16_t align) {
+    double dx = 0, dy = 0;
+    switch (align & text_align::kHorizontalMask) {
+        case text_align::kRight:
+            dx = -w;
+            break;
+        case text_align::kCenter:
+            dx = -w / 2;
+            break;
+        default:
+            break;
+    }
+    switch (align & text_align::kVerticalMask) {
+        case text_align::kBaseline:
+            break;
+        case text_align::kBottom:
+            dy = -m.descent();
+            break;
+        default:
+            dy = m.ascent();  // top
+            break;
+    }
+    return {dx, dy};
+}
+
 // Polygons of a PolyPolygon call in device coordinates.
 template <class ToDevice>
 QPainterPath PolygonPath(const std::vector<PointF>& points, const std::vector<int>& counts,
@@ -208,27 +235,7 @@ void QtPrinterSurface::TextOut(float x, float y, const std::string& text) {
     QString s = QString::fromStdString(text);
     QFontMetricsF m(impl_->font, impl_->printer);
     double w = m.horizontalAdvance(s);
-    double dx = 0, dy = 0;
-    switch (align_ & text_align::kHorizontalMask) {
-        case text_align::kRight:
-            dx = -w;
-            break;
-        case text_align::kCenter:
-            dx = -w / 2;
-            break;
-        default:
-            break;
-    }
-    switch (align_ & text_align::kVerticalMask) {
-        case text_align::kBaseline:
-            break;
-        case text_align::kBottom:
-            dy = -m.descent();
-            break;
-        default:
-            dy = m.ascent();
-            break;  // top
-    }
+    const auto [dx, dy] = AlignedOrigin(m, w, align_);
     p.save();
     p.setPen(ColorOf(textColor_));
     p.translate(Dev(*this, x, y));
@@ -437,27 +444,7 @@ void QtImageSurface::TextOut(float x, float y, const std::string& text) {
     QString s = QString::fromStdString(text);
     QFontMetricsF m(impl_->font, &impl_->image);
     double w = m.horizontalAdvance(s);
-    double dx = 0, dy = 0;
-    switch (align_ & text_align::kHorizontalMask) {
-        case text_align::kRight:
-            dx = -w;
-            break;
-        case text_align::kCenter:
-            dx = -w / 2;
-            break;
-        default:
-            break;
-    }
-    switch (align_ & text_align::kVerticalMask) {
-        case text_align::kBaseline:
-            break;
-        case text_align::kBottom:
-            dy = -m.descent();
-            break;
-        default:
-            dy = m.ascent();
-            break;
-    }
+    const auto [dx, dy] = AlignedOrigin(m, w, align_);
     p.save();
     p.setPen(ColorOf(textColor_));
     p.translate(PixI(*this, x, y));
