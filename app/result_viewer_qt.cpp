@@ -4,6 +4,7 @@
 
 #include "app/main_form_qt.h"
 #include "app/qt_support_qt.h"
+#include "app/shell_hooks.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "ui/results/out_text_qt.h"
@@ -50,6 +51,13 @@ void InstallResultViewer(MainForm& form, CommandTable& table) {
             return;
         }
         if (others) others(window);
+    };
+    // At the program's end the viewer goes before the settings are saved, so that its
+    // placement is among them.
+    auto& input = inputWindowHooks();
+    input.closeWorkWindows = [others = input.closeWorkWindows] {
+        if (others) others();
+        if (viewer()) viewer()->close();
     };
 }
 

@@ -20,6 +20,7 @@
 #include "app/main_program_qt.h"
 #include "app/program_state.h"
 #include "app/result_viewer_qt.h"
+#include "app/shell_hooks.h"
 #include "app/tests/qt_test_app.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -293,6 +294,15 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     form.RunCommand({"NewItem", 0});
     EXPECT_TRUE(apptest::WaitFor([] { return app::ResultViewer() == nullptr; }));
     EXPECT_EQ(core::app().ResultTextWindowOpen, 0);
+
+    // At the program's end the viewer closes with the work windows, before the settings are
+    // saved, and leaves its placement in slot 6.
+    core::app().WindowPlacements[6] = {};
+    w = app::ShowResultViewer(form);
+    const int widthPixels = w->width();
+    app::inputWindowHooks().closeWorkWindows();
+    EXPECT_TRUE(apptest::WaitFor([] { return app::ResultViewer() == nullptr; }));
+    EXPECT_EQ(core::app().WindowPlacements[6].Width, widthPixels * 15);
     out = {};
     app::ResetProgramState();
 }

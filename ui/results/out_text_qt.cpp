@@ -262,7 +262,8 @@ bool OutTextWindow::eventFilter(QObject* watched, QEvent* e) {
             const int16_t code = ViewerKeyCode(key->key());
             const int16_t shift = (key->modifiers() & Qt::ShiftModifier) ? 1 : 0;
             if (code != 0 && view_->KeyDown(code, shift)) return true;
-            // Esc and F3 were the viewer's; nothing else takes them.
+            // Esc and F3 were the viewer's. Kept from the focused control: a key it ignores
+            // would come back to this filter through the window and act twice.
             return code == keys::kEscape || code == keys::kF3;
         }
         case QEvent::Wheel: {
@@ -302,7 +303,6 @@ void OutTextWindow::closeEvent(QCloseEvent* e) {
     core::SaveWindowPlacement(g, 6);
     view_->Unload();
     QWidget::closeEvent(e);
-    if (Closed) Closed();
 }
 
 }  // namespace ui::results

@@ -46,9 +46,6 @@ class OutTextWindow : public QWidget {
     QScrollBar* HorizontalBar() const { return hbar_; }
     QLabel* JumpLabel() const { return label_; }
 
-    // Runs when the window has been closed (unloaded).
-    std::function<void()> Closed;
-
   protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
