@@ -24,6 +24,7 @@
 #include "app/calc_link.h"
 #include "app/file_dialogs_qt.h"
 #include "app/main_form_qt.h"
+#include "app/result_viewer_qt.h"
 #include "app/menus.h"
 #include "app/message_form_qt.h"
 #include "app/program_state.h"
@@ -314,6 +315,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);
     InstallWindowHooks(form);
+    InstallResultViewer(form, table);
 
     std::string refusal;
     {

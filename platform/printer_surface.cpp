@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 
 namespace platform {
@@ -63,6 +64,34 @@ void PrinterSurface::Polyline(const std::vector<PointF>& points) {
     for (size_t i = 1; i < points.size(); ++i)
         Line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
 }
+
+std::vector<std::vector<PointF>> SplitPolygons(const std::vector<PointF>& points,
+                                               const std::vector<int>& counts) {
+    std::vector<std::vector<PointF>> out;
+    size_t at = 0;
+    for (int count : counts) {
+        if (at >= points.size()) break;
+        const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), points.size() - at);
+        out.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(at),
+                         points.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    }
+    return out;
+}
+
+void PrinterSurface::PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts) {
+    for (const auto& part : SplitPolygons(points, counts)) Polyline(part);
+}
+
+void PrinterSurface::PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) {
+    for (auto part : SplitPolygons(points, counts)) {
+        if (part.size() < 2) continue;
+        part.push_back(part.front());
+        Polyline(part);
+    }
+}
+
+void PrinterSurface::CopyArea(float, float, float, float, float, float) {}
 
 int HalfWidthUnits(const std::string& s) {
     int units = 0;
@@ -166,6 +195,40 @@ void RecordingSurface::Polyline(const std::vector<PointF>& points) {
     std::string s = "polyline";
     for (auto& p : points) s += Nums({p.x, p.y});
     Record(s);
+}
+
+namespace {
+std::string CountsAndPoints(const std::vector<PointF>& points, const std::vector<int>& counts) {
+    std::string s;
+    for (int c : counts) s += " " + std::to_string(c);
+    s += " |";
+    for (auto& p : points) s += Nums({p.x, p.y});
+    return s;
+}
+}  // namespace
+
+void RecordingSurface::PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts) {
+    Record("polypolyline" + CountsAndPoints(points, counts));
+}
+
+void RecordingSurface::PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) {
+    Record("polypolygon" + CountsAndPoints(points, counts) +
+           (fillStyle_ != 1 ? " fill " + std::to_string(fillColor_) + " " + std::to_string(fillStyle_)
+                            : ""));
+}
+
+void RecordingSurface::SetDrawMode(int16_t mode) {
+    PrinterSurface::SetDrawMode(mode);
+    Record("drawmode " + std::to_string(mode));
+}
+
+void RecordingSurface::SetTextBackground(bool opaque, uint32_t color) {
+    PrinterSurface::SetTextBackground(opaque, color);
+    Record("textback " + std::string(opaque ? "1 " : "0 ") + std::to_string(color));
+}
+
+void RecordingSurface::CopyArea(float x, float y, float w, float h, float dx, float dy) {
+    Record("copyarea" + Nums({x, y, w, h, dx, dy}));
 }
 
 void RecordingSurface::Dot(float x, float y) {

@@ -105,6 +105,18 @@ class PrinterSurface {
     uint32_t FillColor() const { return fillColor_; }
     int16_t FillStyle() const { return fillStyle_; }
     bool FillsShapes() const { return fillStyle_ == 0; }
+    // How lines, boxes and text meet what is already drawn: kDrawCopy (the pen replaces it) or
+    // kDrawXor (pen colour XOR the ground, so drawing the same twice restores the ground).
+    // Paper always draws copy.
+    virtual void SetDrawMode(int16_t mode) { drawMode_ = mode; }
+    int16_t DrawMode() const { return drawMode_; }
+    // Text cell background: transparent (the default) or opaque in `color`.
+    virtual void SetTextBackground(bool opaque, uint32_t color) {
+        textOpaque_ = opaque;
+        textBackground_ = color;
+    }
+    bool TextOpaque() const { return textOpaque_; }
+    uint32_t TextBackground() const { return textBackground_; }
 
     // --- text: width and height in user units with the current font
     virtual float TextWidth(const std::string& text) const = 0;
@@ -120,6 +132,16 @@ class PrinterSurface {
     // --- figures (user coordinates)
     virtual void Line(float x0, float y0, float x1, float y1) = 0;
     virtual void Polyline(const std::vector<PointF>& points);
+    // Several polylines: counts[i] points each, taken from `points` in order. A count larger
+    // than the points left takes what is left.
+    virtual void PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts);
+    // Several closed polygons in the pen, filled as SetFill says: style 0 solid, 1 hollow,
+    // 2-7 hatched (horizontal, vertical, upward diagonal, downward diagonal, cross, diagonal
+    // cross) in the fill colour over the ground as it was. The default draws the outlines.
+    virtual void PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts);
+    // Copies the pixels of the box (x, y, w, h) so that its top-left lands on (dx, dy); user
+    // units. A screen moves what it shows; paper has nothing to copy and ignores it.
+    virtual void CopyArea(float x, float y, float w, float h, float dx, float dy);
     // A single pixel-sized dot in the pen colour.
     virtual void Dot(float x, float y) = 0;
     // Outline of a rectangle; filled with `fillColor` when `filled`.
@@ -145,7 +167,17 @@ class PrinterSurface {
     uint32_t textColor_ = 0;
     uint32_t fillColor_ = 0;
     int16_t fillStyle_ = 1;
+    int16_t drawMode_ = 13;
+    bool textOpaque_ = false;
+    uint32_t textBackground_ = 0xFFFFFF;
 };
+
+constexpr int16_t kDrawXor = 7;
+constexpr int16_t kDrawCopy = 13;
+
+// The polygons of a PolyPolygon or PolyPolyline call, split by their counts.
+std::vector<std::vector<PointF>> SplitPolygons(const std::vector<PointF>& points,
+                                               const std::vector<int>& counts);
 
 // Display width of a text in half-width units: ASCII and half-width katakana count 1,
 // every other character 2 (the byte width of the text in the printer's code page).
@@ -176,6 +208,11 @@ class RecordingSurface : public PrinterSurface {
     void TextOut(float x, float y, const std::string& text) override;
     void Line(float x0, float y0, float x1, float y1) override;
     void Polyline(const std::vector<PointF>& points) override;
+    void PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts) override;
+    void PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) override;
+    void SetDrawMode(int16_t mode) override;
+    void SetTextBackground(bool opaque, uint32_t color) override;
+    void CopyArea(float x, float y, float w, float h, float dx, float dy) override;
     void Dot(float x, float y) override;
     void Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) override;
     void Ellipse(float left, float top, float right, float bottom) override;
@@ -186,7 +223,9 @@ class RecordingSurface : public PrinterSurface {
     void KillDoc() override;
 
     // One entry per call, e.g. "line 10 0 13 0", "text 100 200 abc", "pen 2 0 0"; an ellipse
-    // drawn with a solid fill ends in " fill <colour>".
+    // drawn with a solid fill ends in " fill <colour>"; "polypolyline 2 3 | x y ...",
+    // "polypolygon <counts> | x y ...", "drawmode 7", "textback 1 <colour>",
+    // "copyarea x y w h dx dy".
     const std::vector<std::string>& Commands() const { return commands_; }
     // Only the commands whose first word is `kind`.
     std::vector<std::string> Commands(const std::string& kind) const;

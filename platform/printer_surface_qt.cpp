@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QImage>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -40,6 +41,81 @@ Qt::PenStyle StyleOf(PenStyle s) {
             return Qt::NoPen;
     }
     return Qt::SolidLine;
+}
+// Brush of a polygon fill: style 0 solid, 1 none, 2-7 the hatches.
+QBrush BrushOf(int16_t style, uint32_t color) {
+    switch (style) {
+        case 0:
+            return QBrush(ColorOf(color));
+        case 2:
+            return QBrush(ColorOf(color), Qt::HorPattern);
+        case 3:
+            return QBrush(ColorOf(color), Qt::VerPattern);
+        case 4:
+            return QBrush(ColorOf(color), Qt::BDiagPattern);  // rising to the right
+        case 5:
+            return QBrush(ColorOf(color), Qt::FDiagPattern);
+        case 6:
+            return QBrush(ColorOf(color), Qt::CrossPattern);
+        case 7:
+            return QBrush(ColorOf(color), Qt::DiagCrossPattern);
+        default:
+            return QBrush(Qt::NoBrush);
+    }
+}
+
+// Start and span of an arc in sixteenths of a degree, counter-clockwise from the ray towards
+// s to the ray towards e (device coordinates, y downwards).
+std::pair<int, int> ArcAngles(const QRectF& r, QPointF s, QPointF e) {
+    QPointF c = r.center();
+    double a0 = std::atan2(c.y() - s.y(), s.x() - c.x()) * 180 / M_PI;
+    double a1 = std::atan2(c.y() - e.y(), e.x() - c.x()) * 180 / M_PI;
+    double span = a1 - a0;
+    while (span <= 0) span += 360;  // equal rays: the whole ellipse
+    return {static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16))};
+}
+
+// Where the baseline origin of a text of width w lies from its reference point, for the
+// alignment flags.
+std::pair<double, double> AlignedOrigin(const QFontMetricsF& m, double w, uint16_t align) {
+    double dx = 0, dy = 0;
+    switch (align & text_align::kHorizontalMask) {
+        case text_align::kRight:
+            dx = -w;
+            break;
+        case text_align::kCenter:
+            dx = -w / 2;
+            break;
+        default:
+            break;
+    }
+    switch (align & text_align::kVerticalMask) {
+        case text_align::kBaseline:
+            break;
+        case text_align::kBottom:
+            dy = -m.descent();
+            break;
+        default:
+            dy = m.ascent();  // top
+            break;
+    }
+    return {dx, dy};
+}
+
+// Polygons of a PolyPolygon call in device coordinates.
+template <class ToDevice>
+QPainterPath PolygonPath(const std::vector<PointF>& points, const std::vector<int>& counts,
+                         ToDevice dev) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const auto& part : SplitPolygons(points, counts)) {
+        QPolygonF poly;
+        for (auto& pt : part) poly << dev(pt.x, pt.y);
+        if (poly.isEmpty()) continue;
+        path.addPolygon(poly);
+        path.closeSubpath();
+    }
+    return path;
 }
 }  // namespace
 
@@ -159,27 +235,7 @@ void QtPrinterSurface::TextOut(float x, float y, const std::string& text) {
     QString s = QString::fromStdString(text);
     QFontMetricsF m(impl_->font, impl_->printer);
     double w = m.horizontalAdvance(s);
-    double dx = 0, dy = 0;
-    switch (align_ & text_align::kHorizontalMask) {
-        case text_align::kRight:
-            dx = -w;
-            break;
-        case text_align::kCenter:
-            dx = -w / 2;
-            break;
-        default:
-            break;
-    }
-    switch (align_ & text_align::kVerticalMask) {
-        case text_align::kBaseline:
-            break;
-        case text_align::kBottom:
-            dy = -m.descent();
-            break;
-        default:
-            dy = m.ascent();
-            break;  // top
-    }
+    const auto [dx, dy] = AlignedOrigin(m, w, align_);
     p.save();
     p.setPen(ColorOf(textColor_));
     p.translate(Dev(*this, x, y));
@@ -200,6 +256,16 @@ void QtPrinterSurface::Polyline(const std::vector<PointF>& points) {
     QPolygonF poly;
     for (auto& pt : points) poly << Dev(*this, pt.x, pt.y);
     impl_->P(*this).drawPolyline(poly);
+}
+
+void QtPrinterSurface::PolyPolygon(const std::vector<PointF>& points,
+                                   const std::vector<int>& counts) {
+    QPainter& p = impl_->P(*this);
+    p.save();
+    p.setBrush(BrushOf(fillStyle_, fillColor_));
+    p.drawPath(PolygonPath(points, counts,
+                                             [this](float x, float y) { return Dev(*this, x, y); }));
+    p.restore();
 }
 
 void QtPrinterSurface::Dot(float x, float y) {
@@ -226,14 +292,8 @@ void QtPrinterSurface::Ellipse(float left, float top, float right, float bottom)
 void QtPrinterSurface::Arc(float left, float top, float right, float bottom, float xStart,
                            float yStart, float xEnd, float yEnd) {
     QRectF r = DevRect(*this, left, top, right, bottom);
-    QPointF c = r.center(), s = Dev(*this, xStart, yStart), e = Dev(*this, xEnd, yEnd);
-    // Angles on the page, counter-clockwise from the right, y of the page downwards.
-    double a0 = std::atan2(c.y() - s.y(), s.x() - c.x()) * 180 / M_PI;
-    double a1 = std::atan2(c.y() - e.y(), e.x() - c.x()) * 180 / M_PI;
-    double span = a1 - a0;
-    while (span <= 0) span += 360;  // equal rays: the whole ellipse
-    impl_->P(*this).drawArc(r, static_cast<int>(std::lround(a0 * 16)),
-                            static_cast<int>(std::lround(span * 16)));
+    auto [start, span] = ArcAngles(r, Dev(*this, xStart, yStart), Dev(*this, xEnd, yEnd));
+    impl_->P(*this).drawArc(r, start, span);
 }
 
 void QtPrinterSurface::NewPage() {
@@ -251,6 +311,215 @@ void QtPrinterSurface::KillDoc() {
     if (impl_->painter.isActive()) impl_->painter.end();
     impl_->ended = true;
     if (!impl_->pdfPath.isEmpty()) QFile::remove(impl_->pdfPath);  // no half document
+}
+
+// --- screen back end
+
+struct QtImageSurface::Impl {
+    QImage image;
+    QPainter painter;
+    QFont font;
+    double ascent = 0, descent = 0, height = 0;
+
+    // The painter runs from the first drawing until the image is read, copied or resized.
+    QPainter& P(const QtImageSurface& s) {
+        if (!painter.isActive()) {
+            painter.begin(&image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            Apply(s);
+        }
+        return painter;
+    }
+    void Apply(const QtImageSurface& s) {
+        if (!painter.isActive()) return;
+        const Pen& pen = s.CurrentPen();
+        painter.setPen(QPen(ColorOf(pen.color), std::max<int>(pen.width, 1), StyleOf(pen.style),
+                            Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.setCompositionMode(s.DrawMode() == kDrawXor
+                                       ? QPainter::RasterOp_SourceXorDestination
+                                       : QPainter::CompositionMode_SourceOver);
+    }
+    void End() {
+        if (painter.isActive()) painter.end();
+    }
+};
+
+QtImageSurface::QtImageSurface(int widthPixels, int heightPixels, float twipsPerPixelX,
+                               float twipsPerPixelY, uint32_t background)
+    : impl_(std::make_unique<Impl>()),
+      tppX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
+      tppY_(twipsPerPixelY > 0 ? twipsPerPixelY : 15),
+      background_(background) {
+    impl_->image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
+    Clear();
+    SetFont(Font{});
+    ResetScale();
+}
+
+QtImageSurface::~QtImageSurface() {
+    impl_->End();
+}
+
+float QtImageSurface::PageWidthTwips() const {
+    return static_cast<float>(impl_->image.width()) * tppX_;
+}
+float QtImageSurface::PageHeightTwips() const {
+    return static_cast<float>(impl_->image.height()) * tppY_;
+}
+int QtImageSurface::WidthPixels() const {
+    return impl_->image.width();
+}
+int QtImageSurface::HeightPixels() const {
+    return impl_->image.height();
+}
+
+void QtImageSurface::Resize(int widthPixels, int heightPixels) {
+    impl_->End();
+    const float left = scaleLeft_, top = scaleTop_, right = scaleLeft_ + scaleWidth_,
+                bottom = scaleTop_ + scaleHeight_;
+    impl_->image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
+    Clear();
+    SetScale(left, top, right, bottom);
+}
+
+void QtImageSurface::Clear() {
+    impl_->End();
+    impl_->image.fill(ColorOf(background_));
+}
+
+const QImage& QtImageSurface::Image() const {
+    impl_->End();
+    return impl_->image;
+}
+
+namespace {
+QPointF Pix(const QtImageSurface& s, double x, double y) {
+    return QPointF(s.ToTwipsX(x) / s.TwipsPerPixelX(), s.ToTwipsY(y) / s.TwipsPerPixelY());
+}
+// Whole pixels, as a screen places what it draws.
+QPoint PixI(const QtImageSurface& s, double x, double y) {
+    const QPointF p = Pix(s, x, y);
+    return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+}
+}  // namespace
+
+void QtImageSurface::SetFont(const Font& font) {
+    PrinterSurface::SetFont(font);
+    QFont f(QString::fromStdString(QtFontFamily(font.name)));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 20.0 / tppY_))));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStyleStrategy(QFont::NoAntialias);
+    impl_->font = f;
+    if (impl_->painter.isActive()) impl_->painter.setFont(f);
+}
+
+void QtImageSurface::SetPen(const Pen& pen) {
+    PrinterSurface::SetPen(pen);
+    impl_->Apply(*this);
+}
+
+void QtImageSurface::SetDrawMode(int16_t mode) {
+    PrinterSurface::SetDrawMode(mode == kDrawXor ? kDrawXor : kDrawCopy);
+    impl_->Apply(*this);
+}
+
+float QtImageSurface::TextWidth(const std::string& text) const {
+    QFontMetricsF m(impl_->font, &impl_->image);
+    double px = m.horizontalAdvance(QString::fromStdString(text));
+    return static_cast<float>(std::fabs(FromTwipsLengthX(px * tppX_)));
+}
+
+float QtImageSurface::TextHeight(const std::string&) const {
+    QFontMetricsF m(impl_->font, &impl_->image);
+    return static_cast<float>(std::fabs(FromTwipsLengthY(m.height() * tppY_)));
+}
+
+void QtImageSurface::TextOut(float x, float y, const std::string& text) {
+    QPainter& p = impl_->P(*this);
+    QString s = QString::fromStdString(text);
+    QFontMetricsF m(impl_->font, &impl_->image);
+    double w = m.horizontalAdvance(s);
+    const auto [dx, dy] = AlignedOrigin(m, w, align_);
+    p.save();
+    p.setPen(ColorOf(textColor_));
+    p.translate(PixI(*this, x, y));
+    if (font_.escapement != 0) p.rotate(-font_.escapement / 10.0);
+    if (textOpaque_)
+        p.fillRect(QRectF(dx, dy - m.ascent(), w, m.height()), ColorOf(textBackground_));
+    p.drawText(QPointF(dx, std::round(dy)), s);
+    p.restore();
+}
+
+void QtImageSurface::Line(float x0, float y0, float x1, float y1) {
+    QPoint a = PixI(*this, x0, y0), b = PixI(*this, x1, y1);
+    if (a == b)
+        impl_->P(*this).drawPoint(a);
+    else
+        impl_->P(*this).drawLine(a, b);
+}
+
+void QtImageSurface::Polyline(const std::vector<PointF>& points) {
+    QPolygon poly;
+    for (auto& pt : points) poly << PixI(*this, pt.x, pt.y);
+    impl_->P(*this).drawPolyline(poly);
+}
+
+void QtImageSurface::PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts) {
+    for (const auto& part : SplitPolygons(points, counts)) Polyline(part);
+}
+
+void QtImageSurface::PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) {
+    QPainter& p = impl_->P(*this);
+    p.save();
+    // A hatch leaves the ground between its lines as it was.
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setBrush(BrushOf(fillStyle_, fillColor_));
+    p.drawPath(PolygonPath(
+        points, counts, [this](float x, float y) { return QPointF(PixI(*this, x, y)); }));
+    p.restore();
+}
+
+void QtImageSurface::CopyArea(float x, float y, float w, float h, float dx, float dy) {
+    const QPoint from = PixI(*this, x, y), to = PixI(*this, dx, dy);
+    const QPoint far = PixI(*this, x + w, y + h);
+    const QRect source = QRect(from, far - QPoint(1, 1)).normalized();
+    if (source.isEmpty()) return;
+    impl_->End();
+    const QImage piece = impl_->image.copy(source);
+    QPainter p(&impl_->image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(to, piece);
+}
+
+void QtImageSurface::Dot(float x, float y) {
+    impl_->P(*this).drawPoint(PixI(*this, x, y));
+}
+
+void QtImageSurface::Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) {
+    QPainter& p = impl_->P(*this);
+    const QRect r = QRect(PixI(*this, x0, y0), PixI(*this, x1, y1)).normalized();
+    if (filled) p.fillRect(r, ColorOf(fillColor));
+    p.drawRect(r);
+}
+
+void QtImageSurface::Ellipse(float left, float top, float right, float bottom) {
+    QPainter& p = impl_->P(*this);
+    p.save();
+    p.setBrush(FillsShapes() ? QBrush(ColorOf(fillColor_)) : QBrush(Qt::NoBrush));
+    p.drawEllipse(QRect(PixI(*this, left, top), PixI(*this, right, bottom)).normalized());
+    p.restore();
+}
+
+void QtImageSurface::Arc(float left, float top, float right, float bottom, float xStart,
+                         float yStart, float xEnd, float yEnd) {
+    QRectF r = QRectF(Pix(*this, left, top), Pix(*this, right, bottom)).normalized();
+    auto [start, span] = ArcAngles(r, Pix(*this, xStart, yStart), Pix(*this, xEnd, yEnd));
+    impl_->P(*this).drawArc(r, start, span);
 }
 
 }  // namespace platform

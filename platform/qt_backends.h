@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 class QPrinter;
+class QImage;
 
 namespace platform {
 
@@ -40,6 +41,7 @@ class QtPrinterSurface : public PrinterSurface {
     void TextOut(float x, float y, const std::string& text) override;
     void Line(float x0, float y0, float x1, float y1) override;
     void Polyline(const std::vector<PointF>& points) override;
+    void PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) override;
     void Dot(float x, float y) override;
     void Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) override;
     void Ellipse(float left, float top, float right, float bottom) override;
@@ -52,6 +54,59 @@ class QtPrinterSurface : public PrinterSurface {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// The screen back end: draws into an RGB32 image without antialiasing. The page is the
+// image's pixels times the screen's twips per pixel (core's screen metrics, passed in), so
+// fonts have the same point sizes as on paper; SetScale(0, 0, width, height) makes the user
+// unit one pixel. Draws copy or XOR (SetDrawMode), hatched polygons, opaque text cells, and
+// copies areas of itself. The image stays the surface's; Image() gives it with every
+// drawing so far in it.
+class QtImageSurface : public PrinterSurface {
+  public:
+    QtImageSurface(int widthPixels, int heightPixels, float twipsPerPixelX = 15,
+                   float twipsPerPixelY = 15, uint32_t background = 0xFFFFFF);
+    ~QtImageSurface() override;
+
+    float PageWidthTwips() const override;
+    float PageHeightTwips() const override;
+    float TwipsPerPixelX() const override { return tppX_; }
+    float TwipsPerPixelY() const override { return tppY_; }
+    int WidthPixels() const;
+    int HeightPixels() const;
+    // A new size; the image starts again in the background colour (the scale is kept).
+    void Resize(int widthPixels, int heightPixels);
+    // Fills the whole image with the background colour.
+    void Clear();
+    uint32_t Background() const { return background_; }
+    void SetBackground(uint32_t color) { background_ = color; }
+    const QImage& Image() const;
+
+    void SetFont(const Font& font) override;
+    void SetPen(const Pen& pen) override;
+    void SetDrawMode(int16_t mode) override;
+    float TextWidth(const std::string& text) const override;
+    float TextHeight(const std::string& text) const override;
+    void TextOut(float x, float y, const std::string& text) override;
+    void Line(float x0, float y0, float x1, float y1) override;
+    void Polyline(const std::vector<PointF>& points) override;
+    void PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts) override;
+    void PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) override;
+    void CopyArea(float x, float y, float w, float h, float dx, float dy) override;
+    void Dot(float x, float y) override;
+    void Box(float x0, float y0, float x1, float y1, bool filled, uint32_t fillColor) override;
+    void Ellipse(float left, float top, float right, float bottom) override;
+    void Arc(float left, float top, float right, float bottom, float xStart, float yStart,
+             float xEnd, float yEnd) override;
+    void NewPage() override { Clear(); }
+    void EndDoc() override {}
+    void KillDoc() override {}
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    float tppX_, tppY_;
+    uint32_t background_;
 };
 
 }  // namespace platform

@@ -18,6 +18,8 @@ public:
                                  BoxButtons buttons, BoxIcon icon) = 0;
     virtual void SetBusyPointer(bool busy) = 0;
     virtual void ProcessEvents() = 0;
+    // The system's default sound.
+    virtual void Beep() {}
 };
 
 // A record of one box shown by the headless back end.
@@ -37,12 +39,15 @@ public:
                          BoxIcon icon) override;
     void SetBusyPointer(bool busy) override { busy_ = busy; }
     void ProcessEvents() override {}
+    void Beep() override { ++beeps_; }
+    int Beeps() const { return beeps_; }
 
     void QueueAnswer(BoxAnswer answer) { script_.push_back(answer); }
     const std::vector<ShownBox>& Shown() const { return shown_; }
     void Clear() {
         shown_.clear();
         script_.clear();
+        beeps_ = 0;
     }
     bool Busy() const { return busy_; }
 
@@ -50,6 +55,7 @@ private:
     std::vector<ShownBox> shown_;
     std::vector<BoxAnswer> script_;
     bool busy_ = false;
+    int beeps_ = 0;
 };
 
 // The active back end. Headless until a window program installs its own.

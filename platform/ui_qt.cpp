@@ -86,6 +86,7 @@ class QtUi : public Ui {
     }
 
     void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void Beep() override { QApplication::beep(); }
 
     ~QtUi() override {
         if (busy_ && QCoreApplication::instance()) QApplication::restoreOverrideCursor();

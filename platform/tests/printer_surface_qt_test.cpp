@@ -16,8 +16,10 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "platform_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: tearing Qt down during static destruction is not safe (the hatch
+    // brushes' pattern cache is cleaned up after parts of the GUI library are gone).
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 std::filesystem::path TempFile(const std::string& name) {
@@ -144,3 +146,128 @@ TEST(QtUi, BusyPointerIsOneOverrideCursor) {
 }
 
 }  // namespace
+
+// ---- the screen back end
+
+namespace {
+QRgb PixelAt(const platform::QtImageSurface& s, int x, int y) {
+    return s.Image().pixel(x, y) & 0xFFFFFF;
+}
+platform::PointF P(float x, float y) {
+    return {x, y};
+}
+}  // namespace
+
+TEST(QtImageSurface, PixelsAreTheUserScaleAndThePageIsTwips) {
+    App();
+    platform::QtImageSurface s(200, 100, 15, 15);
+    EXPECT_FLOAT_EQ(s.PageWidthTwips(), 3000);
+    EXPECT_FLOAT_EQ(s.PageHeightTwips(), 1500);
+    s.SetScale(0, 0, 200, 100);
+    s.SetPen({1, 0x0000FF, platform::PenStyle::Solid});
+    s.Line(10, 20, 50, 20);
+    EXPECT_EQ(PixelAt(s, 30, 20), 0xFF0000u);  // colour 0x00BBGGRR is red here
+    EXPECT_EQ(PixelAt(s, 30, 21), 0xFFFFFFu);
+    s.Clear();
+    EXPECT_EQ(PixelAt(s, 30, 20), 0xFFFFFFu);
+    // A 9.75 pt font on a 15-twips pixel is 13 pixels high, the same size as on paper.
+    s.SetFont({"ＭＳ 明朝", 9.75f});
+    EXPECT_GT(s.TextWidth("文"), 8);
+    EXPECT_LT(s.TextWidth("文"), 18);
+}
+
+TEST(QtImageSurface, AnXorCrosshairDrawnTwiceLeavesTheImageAsItWas) {
+    App();
+    platform::QtImageSurface s(120, 80);
+    s.SetScale(0, 0, 120, 80);
+    s.SetTextColor(0);
+    s.SetFont({"ＭＳ ゴシック", 12});
+    s.TextOut(5, 5, "梁 ABC");
+    s.Box(30, 30, 90, 60, true, 0x80C0FF);
+    const QImage before = s.Image().copy();
+    s.SetDrawMode(platform::kDrawXor);
+    s.SetPen({1, 0xFFFFFF, platform::PenStyle::Solid});
+    auto crosshair = [&] {
+        s.Line(0, 40, 119, 40);
+        s.Line(60, 0, 60, 79);
+    };
+    crosshair();
+    EXPECT_NE(s.Image(), before);
+    EXPECT_EQ(PixelAt(s, 10, 40), 0x000000u);  // white XOR white
+    crosshair();
+    EXPECT_EQ(s.Image(), before);
+    s.SetDrawMode(platform::kDrawCopy);
+    s.Line(0, 40, 119, 40);
+    EXPECT_EQ(PixelAt(s, 10, 40), 0xFFFFFFu);  // copy puts the pen itself
+}
+
+TEST(QtImageSurface, AHatchedPolygonKeepsTheGroundBetweenItsLines) {
+    App();
+    for (int16_t style = 2; style <= 7; ++style) {
+        SCOPED_TRACE(style);
+        platform::QtImageSurface s(100, 100);
+        s.SetScale(0, 0, 100, 100);
+        s.Box(0, 0, 99, 99, true, 0x00FF00);  // a green ground
+        s.SetPen({1, 0, platform::PenStyle::Solid});
+        s.SetFill(0x0000FF, style);
+        s.PolyPolygon({P(10, 10), P(90, 10), P(90, 90), P(10, 90)}, {4});
+        int ground = 0, hatch = 0;
+        for (int y = 20; y < 80; ++y)
+            for (int x = 20; x < 80; ++x) {
+                const QRgb c = PixelAt(s, x, y);
+                if (c == 0x00FF00u) ++ground;
+                else if (c == 0xFF0000u) ++hatch;
+            }
+        EXPECT_GT(ground, 60 * 60 / 2);
+        EXPECT_GT(hatch, 60);
+        EXPECT_EQ(ground + hatch, 60 * 60);
+    }
+    // Solid fills all of it; two rings of one call leave the hole (odd-even).
+    platform::QtImageSurface s(100, 100);
+    s.SetScale(0, 0, 100, 100);
+    s.SetFill(0x0000FF, 0);
+    s.PolyPolygon({P(10, 10), P(90, 10), P(90, 90), P(10, 90), P(40, 40), P(60, 40), P(60, 60),
+                   P(40, 60)},
+                  {4, 4});
+    EXPECT_EQ(PixelAt(s, 20, 20), 0xFF0000u);
+    EXPECT_EQ(PixelAt(s, 50, 50), 0xFFFFFFu);
+}
+
+TEST(QtImageSurface, CopyAreaMovesRowsAndPolyPolylineDrawsEachPart) {
+    App();
+    platform::QtImageSurface s(50, 40);
+    s.SetScale(0, 0, 50, 40);
+    for (int y = 0; y < 40; ++y) {
+        s.SetPen({1, static_cast<uint32_t>(y * 6), platform::PenStyle::Solid});
+        s.Line(0, static_cast<float>(y), 49, static_cast<float>(y));
+    }
+    const QImage before = s.Image().copy();
+    // Down by ten rows: rows 0..29 land on 10..39.
+    s.CopyArea(0, 0, 50, 30, 0, 10);
+    for (int y = 10; y < 40; ++y) EXPECT_EQ(s.Image().pixel(7, y), before.pixel(7, y - 10)) << y;
+    for (int y = 0; y < 10; ++y) EXPECT_EQ(s.Image().pixel(7, y), before.pixel(7, y)) << y;
+    // And up again.
+    s.CopyArea(0, 10, 50, 30, 0, 0);
+    for (int y = 0; y < 30; ++y) EXPECT_EQ(s.Image().pixel(7, y), before.pixel(7, y)) << y;
+
+    platform::QtImageSurface t(50, 40);
+    t.SetScale(0, 0, 50, 40);
+    t.SetPen({1, 0, platform::PenStyle::Solid});
+    t.PolyPolyline({P(0, 5), P(20, 5), P(30, 30), P(40, 30)}, {2, 2});
+    EXPECT_EQ(PixelAt(t, 10, 5), 0u);
+    EXPECT_EQ(PixelAt(t, 35, 30), 0u);
+    EXPECT_EQ(PixelAt(t, 25, 17), 0xFFFFFFu);  // the parts are not joined
+}
+
+TEST(QtImageSurface, OpaqueTextFillsItsCell) {
+    App();
+    platform::QtImageSurface s(100, 40);
+    s.SetScale(0, 0, 100, 40);
+    s.SetFont({"ＭＳ ゴシック", 12});
+    s.SetTextBackground(true, 0x00FFFF);  // yellow
+    s.TextOut(2, 2, "  ");
+    EXPECT_EQ(PixelAt(s, 5, 8), 0xFFFF00u);
+    s.SetTextBackground(false, 0x00FFFF);
+    s.TextOut(50, 2, "  ");
+    EXPECT_EQ(PixelAt(s, 53, 8), 0xFFFFFFu);
+}

@@ -58,6 +58,34 @@ TEST(RecordingSurface, RecordsStateAndShapes) {
                                         "polyline 0 0 1 2.5"}));
 }
 
+TEST(RecordingSurface, RecordsTheScreenCalls) {
+    RecordingSurface s;
+    s.SetDrawMode(platform::kDrawXor);
+    s.SetTextBackground(true, 255);
+    s.SetFill(16711680, 6);
+    s.PolyPolygon({{0, 0}, {4, 0}, {4, 4}, {1, 1}, {2, 1}, {2, 2}}, {3, 3});
+    s.PolyPolyline({{0, 0}, {1, 1}, {2, 2}}, {2, 1});
+    s.CopyArea(0, 0, 100, 50.5f, 0, 10);
+    EXPECT_EQ(s.Commands(), (std::vector<std::string>{
+                                "drawmode 7", "textback 1 255", "fill 16711680 6",
+                                "polypolygon 3 3 | 0 0 4 0 4 4 1 1 2 1 2 2 fill 16711680 6",
+                                "polypolyline 2 1 | 0 0 1 1 2 2", "copyarea 0 0 100 50.5 0 10"}));
+    EXPECT_EQ(s.DrawMode(), platform::kDrawXor);
+    EXPECT_TRUE(s.TextOpaque());
+}
+
+// The shared defaults, which the paper back ends use: polygons become closed polylines, and
+// an area copy does nothing.
+TEST(PrinterSurfaceDefaults, PolygonsBecomeClosedPolylinesAndCopyDoesNothing) {
+    RecordingSurface s;
+    s.PrinterSurface::PolyPolygon({{0, 0}, {4, 0}, {4, 4}, {9, 9}}, {3, 5});
+    s.PrinterSurface::PolyPolyline({{0, 0}, {1, 1}, {2, 2}}, {1, 2});
+    s.PrinterSurface::CopyArea(0, 0, 1, 1, 2, 2);
+    // The second polygon has one point left: no outline; a one-point polyline draws nothing.
+    EXPECT_EQ(s.Commands(), (std::vector<std::string>{"polyline 0 0 4 0 4 4 0 0", "polyline 0 0",
+                                                      "polyline 1 1 2 2"}));
+}
+
 TEST(RecordingSurface, DegenerateScaleDoesNotDivideByZero) {
     RecordingSurface s;
     s.SetScale(5, 5, 5, 5);
