@@ -1,6 +1,8 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "core/cp932.h"
 #include "core/fatal_error.h"
@@ -27,6 +29,7 @@ bool IsCp932LeadByte(unsigned char b) {
 
 std::vector<TextChar> SplitUtf8(const std::string& text) {
     std::vector<TextChar> chars;
+    chars.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
         size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
@@ -55,6 +58,18 @@ std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) 
     return out;
 }
 
+// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
+// once by converting the character alone and kept for the next time.
+int CharWidth(const char* bytes, size_t size) {
+    thread_local std::unordered_map<uint64_t, int> widths;
+    uint64_t key = size;
+    for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
+    const auto found = widths.find(key);
+    if (found != widths.end()) return found->second;
+    const size_t n = Utf8ToCp932(std::string(bytes, size)).size();
+    return widths[key] = n >= 2 ? 2 : 1;
+}
+
 }  // namespace
 
 std::string Blanks(int32_t n) {
@@ -66,6 +81,14 @@ std::vector<TextChar> SplitChars(const std::string& text) {
     bool ascii = std::all_of(text.begin(), text.end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) return chars;
+
+    // The codec maps each character on its own, one CP932 character (or "?") for each, so the
+    // width of a character does not depend on the text around it: measured once per character.
+    if (AsciiIsCp932()) {
+        for (auto& c : chars)
+            if (c.size > 1 || static_cast<unsigned char>(text[c.start]) >= 0x80) c.width = CharWidth(text.data() + c.start, c.size);
+        return chars;
+    }
 
     // One conversion of the whole text, then the CP932 characters are paired with the UTF-8
     // ones: the codec maps each character to exactly one CP932 character (or "?").

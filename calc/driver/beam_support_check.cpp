@@ -198,8 +198,10 @@ void CheckBeamSupports(int16_t level) {
     // The working copy decides which beams stand as drawn.
     core::Table<int32_t, 2> copy;
     copy.Dimension(plan.QuarterGridCapacity, plan.QuarterGridCapacity);
+    // Only the words in use are copied: the rest of the copy is clear as dimensioned.
     for (int x = 0; x <= plan.QuarterGridCapacity; ++x)
-        for (int y = 0; y <= plan.QuarterGridCapacity; ++y) copy(x, y) = map(level, x, y);
+        for (int y = 0; y <= plan.QuarterGridCapacity; ++y)
+            if (const int32_t word = map(level, x, y)) copy(x, y) = word;
 
     SweepRemoving(level, [&](const core::BeamRecord& b) {
         const int kind = b.Kind;
