@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace core {
@@ -92,11 +94,48 @@ bool AsciiPassesUnchanged() {
     return unchanged;
 }
 
+// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone, as the
+// conversion skips a character it cannot convert.
+size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// The CP932 form of one character (its UTF-8 bytes, cut as the conversion cuts them),
+// converted once and kept for the next time.
+const std::string& CharToCp932(const char* bytes, size_t size) {
+    thread_local std::unordered_map<uint64_t, std::string> forms;
+    uint64_t key = size;
+    for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
+    const auto found = forms.find(key);
+    if (found != forms.end()) return found->second;
+    return forms.emplace(key, Convert(ToCp932(), std::string(bytes, size), true)).first->second;
+}
+
 }  // namespace
 
 std::string Utf8ToCp932(const std::string& utf8) {
-    if (IsAscii(utf8) && AsciiPassesUnchanged()) return utf8;
-    return Convert(ToCp932(), utf8, true);
+    if (!AsciiPassesUnchanged()) return Convert(ToCp932(), utf8, true);
+    if (IsAscii(utf8)) return utf8;
+    // The codec converts character by character with no state between them, and skips a
+    // character it cannot convert by the length its lead byte gives: the text's form is its
+    // characters' forms one after another.
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        const size_t size = std::min(SequenceLength(lead), utf8.size() - i);
+        out += CharToCp932(utf8.data() + i, size);
+        i += size;
+    }
+    return out;
 }
 
 std::string Cp932ToUtf8(const std::string& cp932) {

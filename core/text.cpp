@@ -39,13 +39,6 @@ std::vector<TextChar> SplitUtf8(const std::string& text) {
     return chars;
 }
 
-// Byte offsets: the byte position (from 0) at which each character starts in the byte form.
-std::vector<int32_t> ByteStarts(const std::vector<TextChar>& chars) {
-    std::vector<int32_t> starts(chars.size() + 1, 0);
-    for (size_t k = 0; k < chars.size(); ++k) starts[k + 1] = starts[k] + chars[k].width;
-    return starts;
-}
-
 // The characters that lie entirely within the byte range [from, to) (0-based, in bytes).
 std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) {
     auto chars = SplitChars(text);
@@ -70,6 +63,22 @@ int CharWidth(const char* bytes, size_t size) {
     return widths[key] = n >= 2 ? 2 : 1;
 }
 
+// Calls visit(start, size, width) for each character of the text as SplitChars cuts and
+// measures it; without building the list while the codec carries ASCII over unchanged.
+template <class Visit>
+void WalkChars(const std::string& text, Visit visit) {
+    if (!AsciiIsCp932()) {
+        for (const TextChar& c : SplitChars(text)) visit(c.start, c.size, c.width);
+        return;
+    }
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t size = std::min(Utf8Length(lead), text.size() - i);
+        visit(i, size, size == 1 && lead < 0x80 ? 1 : CharWidth(text.data() + i, size));
+        i += size;
+    }
+}
+
 }  // namespace
 
 std::string Blanks(int32_t n) {
@@ -85,8 +94,8 @@ std::vector<TextChar> SplitChars(const std::string& text) {
     // The codec maps each character on its own, one CP932 character (or "?") for each, so the
     // width of a character does not depend on the text around it: measured once per character.
     if (AsciiIsCp932()) {
-        for (auto& c : chars)
-            if (c.size > 1 || static_cast<unsigned char>(text[c.start]) >= 0x80) c.width = CharWidth(text.data() + c.start, c.size);
+        size_t k = 0;
+        WalkChars(text, [&chars, &k](size_t, size_t, int width) { chars[k++].width = width; });
         return chars;
     }
 
@@ -120,7 +129,7 @@ std::string ConvertText(const std::string& text, int16_t code) {
 
 int32_t ByteLength(const std::string& text) {
     int32_t n = 0;
-    for (const auto& c : SplitChars(text)) n += c.width;
+    WalkChars(text, [&n](size_t, size_t, int width) { n += width; });
     return n;
 }
 
@@ -179,40 +188,50 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (insert.empty()) return;
-    auto chars = SplitChars(text);
-    auto starts = ByteStarts(chars);
-    int32_t total = starts.back();
-    int32_t insertBytes = ByteLength(insert);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // Every character of the text one byte wide: the insert takes the place of the
+        // characters it covers, none of them only in part.
+        const int32_t insertBytes = ByteLength(insert);
+        if (pos < 1 || int64_t{pos} - 1 + insertBytes > static_cast<int64_t>(text.size())) {
+            ShowFatalError(982);
+            return;
+        }
+        text.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(insertBytes), insert);
+        return;
+    }
+    const int32_t total = ByteLength(text);
+    const int32_t insertBytes = ByteLength(insert);
     // The insert must lie entirely within the text's byte form.
     if (pos < 1 || int64_t{pos} - 1 + insertBytes > total) {
         ShowFatalError(982);
         return;
     }
-    int32_t from = pos - 1;
-    int32_t to = from + insertBytes;
+    const int32_t from = pos - 1;
+    const int32_t to = from + insertBytes;
     std::string out;
     out.reserve(text.size() + insert.size());
     bool inserted = false;
-    for (size_t k = 0; k < chars.size(); ++k) {
-        int32_t a = starts[k];
-        int32_t b = starts[k + 1];
+    int32_t a = 0;
+    WalkChars(text, [&](size_t start, size_t size, int width) {
+        const int32_t b = a + width;
         if (b <= from || a >= to) {
             if (a >= to && !inserted) {
                 out += insert;
                 inserted = true;
             }
-            out.append(text, chars[k].start, chars[k].size);
-            continue;
+            out.append(text, start, size);
+        } else {
+            // The character is covered, wholly or in part. Its bytes outside the insert become
+            // blanks, so that no half of a two-byte character survives and the width is kept.
+            out += Blanks(std::max(from - a, 0));
+            if (!inserted) {
+                out += insert;
+                inserted = true;
+            }
+            out += Blanks(std::max(b - to, 0));
         }
-        // The character is covered, wholly or in part. Its bytes outside the insert become
-        // blanks, so that no half of a two-byte character survives and the width is kept.
-        out += Blanks(std::max(from - a, 0));
-        if (!inserted) {
-            out += insert;
-            inserted = true;
-        }
-        out += Blanks(std::max(b - to, 0));
-    }
+        a = b;
+    });
     if (!inserted) out += insert;
     text = std::move(out);
 }
