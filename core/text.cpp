@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <array>
 
 #include "core/cp932.h"
 #include "core/fatal_error.h"
@@ -54,13 +54,19 @@ std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) 
 // The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
 // once by converting the character alone and kept for the next time.
 int CharWidth(const char* bytes, size_t size) {
-    thread_local std::unordered_map<uint64_t, int> widths;
+    struct Slot {
+        uint64_t key = 0;  // 0: empty (a key holds the size, never 0)
+        int width = 0;
+    };
+    thread_local std::array<Slot, 1024> slots{};
     uint64_t key = size;
     for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
-    const auto found = widths.find(key);
-    if (found != widths.end()) return found->second;
-    const size_t n = Utf8ToCp932(std::string(bytes, size)).size();
-    return widths[key] = n >= 2 ? 2 : 1;
+    Slot& slot = slots[(key ^ (key >> 11) ^ (key >> 23)) & (slots.size() - 1)];
+    if (slot.key != key) {
+        const size_t n = Utf8ToCp932(std::string(bytes, size)).size();
+        slot = {key, n >= 2 ? 2 : 1};
+    }
+    return slot.width;
 }
 
 // Calls visit(start, size, width) for each character of the text as SplitChars cuts and
@@ -199,40 +205,46 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         text.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(insertBytes), insert);
         return;
     }
-    const int32_t total = ByteLength(text);
+    // One walk over the text: the characters wholly before the insert's columns and those
+    // wholly after it are kept as they stand, the covered ones replaced.
     const int32_t insertBytes = ByteLength(insert);
+    const int32_t from = pos - 1;
+    const int32_t to = from + insertBytes;
+    size_t prefixEnd = text.size(), suffixStart = text.size();
+    std::string covered;
+    bool inserted = false;
+    int32_t a = 0;
+    WalkChars(text, [&](size_t start, size_t, int width) {
+        const int32_t b = a + width;
+        if (b <= from) {
+        } else if (a >= to) {
+            if (suffixStart == text.size()) suffixStart = start;
+        } else {
+            // The character is covered, wholly or in part. Its bytes outside the insert become
+            // blanks, so that no half of a two-byte character survives and the width is kept.
+            if (prefixEnd == text.size()) prefixEnd = start;
+            covered += Blanks(std::max(from - a, 0));
+            if (!inserted) {
+                covered += insert;
+                inserted = true;
+            }
+            covered += Blanks(std::max(b - to, 0));
+        }
+        a = b;
+    });
+    const int32_t total = a;
     // The insert must lie entirely within the text's byte form.
     if (pos < 1 || int64_t{pos} - 1 + insertBytes > total) {
         ShowFatalError(982);
         return;
     }
-    const int32_t from = pos - 1;
-    const int32_t to = from + insertBytes;
+    if (prefixEnd == text.size()) prefixEnd = suffixStart;
     std::string out;
     out.reserve(text.size() + insert.size());
-    bool inserted = false;
-    int32_t a = 0;
-    WalkChars(text, [&](size_t start, size_t size, int width) {
-        const int32_t b = a + width;
-        if (b <= from || a >= to) {
-            if (a >= to && !inserted) {
-                out += insert;
-                inserted = true;
-            }
-            out.append(text, start, size);
-        } else {
-            // The character is covered, wholly or in part. Its bytes outside the insert become
-            // blanks, so that no half of a two-byte character survives and the width is kept.
-            out += Blanks(std::max(from - a, 0));
-            if (!inserted) {
-                out += insert;
-                inserted = true;
-            }
-            out += Blanks(std::max(b - to, 0));
-        }
-        a = b;
-    });
+    out.append(text, 0, prefixEnd);
+    out += covered;
     if (!inserted) out += insert;
+    out.append(text, suffixStart, std::string::npos);
     text = std::move(out);
 }
 
