@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <ctime>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -59,16 +60,25 @@ int main(int argc, char** argv) {
         ::getrusage(RUSAGE_SELF, &usage);
         return static_cast<long>(usage.ru_maxrss);
     };
+    // Processor time of the process in ms: on a busy machine it tells the batch's own work
+    // apart from the time it waited for a processor.
+    auto cpuMs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
     std::chrono::steady_clock::time_point start;
     long startKb = 0;
+    double startCpu = 0;
     const int status = app::CalculateFolder(folder.string(), runner.string(), [&] {
         startKb = peakKb();
+        startCpu = cpuMs();
         start = std::chrono::steady_clock::now();
     });
     if (status == 0) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::cout << "batch_calculate: batch " << ms << " ms, peak memory " << peakKb() << " KB (" << startKb
-                  << " KB when the batch began)\n";
+        std::cout << "batch_calculate: batch " << ms << " ms, processor " << cpuMs() - startCpu << " ms, peak memory "
+                  << peakKb() << " KB (" << startKb << " KB when the batch began)\n";
     }
     if (const platform::HeadlessUi* headless = platform::headless()) {
         for (const auto& box : headless->Shown()) std::cerr << "batch_calculate: " << box.text << "\n";
