@@ -2,10 +2,18 @@
 // Growable tables with checked subscripts. Every index is tested against the dimensioned
 // bounds; a subscript outside them raises the run-time error 9 instead of touching memory
 // that belongs to nothing.
+//
+// The tables are dimensioned to the largest plan a data file may hold, but a house uses a
+// small corner of them. Their storage is therefore kept in pages that are allocated when an
+// element of the page is first reached for writing: a table costs memory and clearing time in
+// proportion to what a project has used, and a page once allocated stays with the table and
+// is reused by the next dimensioning or fill.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,9 +34,127 @@ inline std::size_t CheckedIndex(long index, std::size_t extent) {
     return static_cast<std::size_t>(index);
 }
 
-// An array of N dimensions, each running 0..upper bound, stored row-major in one vector.
-// Resize() empties every element (a fresh dimensioning keeps nothing); Fill() clears in
-// place without giving the storage back, which matters for the large quarter-grid maps.
+// Elements 0..size - 1 of one value each until written, stored in pages allocated on the first
+// write access. An element of a page never allocated reads as the fill value. Elements of an
+// allocated page at or past size always hold the fill value, so that growing shows them so.
+template <class T>
+class PagedStore {
+    static constexpr std::size_t PageShift() {
+        std::size_t shift = 0;
+        while ((std::size_t{2} << shift) * sizeof(T) <= 4096) ++shift;
+        return shift < 3 ? 3 : shift;
+    }
+
+  public:
+    static constexpr std::size_t kShift = PageShift();
+    static constexpr std::size_t kPage = std::size_t{1} << kShift;
+
+    PagedStore() = default;
+    PagedStore(PagedStore&&) noexcept = default;
+    PagedStore& operator=(PagedStore&&) noexcept = default;
+    PagedStore(const PagedStore& other) : size_(other.size_), blank_(other.blank_) {
+        pages_.resize(other.pages_.size());
+        for (std::size_t p = 0; p < pages_.size(); ++p)
+            if (other.pages_[p]) {
+                pages_[p].reset(new T[kPage]);
+                std::copy(other.pages_[p].get(), other.pages_[p].get() + kPage, pages_[p].get());
+            }
+    }
+    PagedStore& operator=(const PagedStore& other) {
+        if (this != &other) {
+            PagedStore copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+
+    std::size_t size() const { return size_; }
+
+    T& operator[](std::size_t i) {
+        std::unique_ptr<T[]>& page = pages_[i >> kShift];
+        if (!page) Allocate(page);
+        return page[i & (kPage - 1)];
+    }
+    const T& operator[](std::size_t i) const {
+        const std::unique_ptr<T[]>& page = pages_[i >> kShift];
+        return page ? page[i & (kPage - 1)] : blank_;
+    }
+
+    // `count` elements, every one `value`; the pages allocated before are kept and refilled.
+    void Assign(std::size_t count, const T& value) {
+        blank_ = value;
+        pages_.resize(PagesFor(count));
+        for (auto& page : pages_)
+            if (page) std::fill(page.get(), page.get() + kPage, blank_);
+        size_ = count;
+    }
+
+    void Fill(const T& value) {
+        blank_ = value;
+        for (auto& page : pages_)
+            if (page) std::fill(page.get(), page.get() + kPage, blank_);
+    }
+
+    // `count` elements keeping the first ones; new ones hold the fill value.
+    void Resize(std::size_t count) {
+        if (count < size_) {
+            const std::size_t end = std::min(size_, PagesFor(count) * kPage);
+            for (std::size_t i = count; i < end; ++i)
+                if (pages_[i >> kShift]) pages_[i >> kShift][i & (kPage - 1)] = blank_;
+        }
+        pages_.resize(PagesFor(count));
+        size_ = count;
+    }
+
+  private:
+    static std::size_t PagesFor(std::size_t count) { return (count + kPage - 1) >> kShift; }
+    void Allocate(std::unique_ptr<T[]>& page) {
+        page.reset(new T[kPage]);
+        std::fill(page.get(), page.get() + kPage, blank_);
+    }
+
+    std::size_t size_ = 0;
+    T blank_{};
+    std::vector<std::unique_ptr<T[]>> pages_;
+};
+
+// A random-access iterator over the elements of a paged store, by index.
+template <class Store, class T>
+class PagedIterator {
+  public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::remove_const_t<T>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T*;
+    using reference = T&;
+
+    PagedIterator() = default;
+    PagedIterator(Store* store, std::ptrdiff_t index) : store_(store), index_(index) {}
+
+    reference operator*() const { return (*store_)[static_cast<std::size_t>(index_)]; }
+    pointer operator->() const { return &**this; }
+    reference operator[](difference_type n) const { return *(*this + n); }
+    PagedIterator& operator++() { ++index_; return *this; }
+    PagedIterator operator++(int) { PagedIterator old = *this; ++index_; return old; }
+    PagedIterator& operator--() { --index_; return *this; }
+    PagedIterator operator--(int) { PagedIterator old = *this; --index_; return old; }
+    PagedIterator& operator+=(difference_type n) { index_ += n; return *this; }
+    PagedIterator& operator-=(difference_type n) { index_ -= n; return *this; }
+    friend PagedIterator operator+(PagedIterator it, difference_type n) { return it += n; }
+    friend PagedIterator operator+(difference_type n, PagedIterator it) { return it += n; }
+    friend PagedIterator operator-(PagedIterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const PagedIterator& a, const PagedIterator& b) { return a.index_ - b.index_; }
+    friend bool operator==(const PagedIterator& a, const PagedIterator& b) { return a.index_ == b.index_; }
+    friend auto operator<=>(const PagedIterator& a, const PagedIterator& b) { return a.index_ <=> b.index_; }
+
+  private:
+    Store* store_ = nullptr;
+    std::ptrdiff_t index_ = 0;
+};
+
+// An array of N dimensions, each running 0..upper bound, stored row-major.
+// Dimension() empties every element (a fresh dimensioning keeps nothing); Fill() clears in
+// place. Both touch only the pages the table has used.
 template <class T, std::size_t N>
 class Table {
   public:
@@ -45,10 +171,10 @@ class Table {
             extents_[d] = ub[d] < 0 ? 0 : static_cast<std::size_t>(ub[d]) + 1;
             total *= extents_[d];
         }
-        items_.assign(total, T{});
+        items_.Assign(total, T{});
     }
 
-    void Fill(const T& value) { std::fill(items_.begin(), items_.end(), value); }
+    void Fill(const T& value) { items_.Fill(value); }
 
     template <class... Index>
     T& operator()(Index... index) {
@@ -61,7 +187,7 @@ class Table {
 
     // Number of elements of dimension d (upper bound + 1).
     std::size_t Extent(std::size_t d) const { return extents_[d]; }
-    bool Empty() const { return items_.empty(); }
+    bool Empty() const { return items_.size() == 0; }
 
   private:
     template <class... Index>
@@ -75,7 +201,7 @@ class Table {
     }
 
     std::array<std::size_t, N> extents_;
-    std::vector<T> items_;
+    PagedStore<T> items_;
 };
 
 // The element of a table, or a value-initialised one while no step has dimensioned the table.
@@ -85,7 +211,8 @@ T ValueOrZero(const Table<T, N>& table, Index... index) {
 }
 
 // A one-dimensional list 0..capacity with checked subscripts that can grow keeping its
-// entries (the member tables and the lists that grow in steps).
+// entries (the member tables and the lists that grow in steps). Its storage, like a table's,
+// is allocated in pages as entries are written.
 template <class T>
 class List {
   public:
@@ -93,24 +220,22 @@ class List {
     const T& operator[](long index) const { return items_[CheckedIndex(index, items_.size())]; }
 
     // Entries 0..upper, all cleared.
-    void Dimension(long upper) {
-        items_.assign(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1, T{});
-    }
+    void Dimension(long upper) { items_.Assign(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1, T{}); }
     // Entries 0..upper, keeping the existing ones.
-    void Redimension(long upper) {
-        items_.resize(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1);
-    }
+    void Redimension(long upper) { items_.Resize(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1); }
     std::size_t size() const { return items_.size(); }
     // Highest valid entry index (-1 when empty).
     long UpperBound() const { return static_cast<long>(items_.size()) - 1; }
     // Every entry 0..capacity, live or not; walk the live ones by their count instead.
-    auto begin() { return items_.begin(); }
-    auto end() { return items_.end(); }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    using iterator = PagedIterator<PagedStore<T>, T>;
+    using const_iterator = PagedIterator<const PagedStore<T>, const T>;
+    iterator begin() { return {&items_, 0}; }
+    iterator end() { return {&items_, static_cast<std::ptrdiff_t>(items_.size())}; }
+    const_iterator begin() const { return {&items_, 0}; }
+    const_iterator end() const { return {&items_, static_cast<std::ptrdiff_t>(items_.size())}; }
 
   private:
-    std::vector<T> items_;
+    PagedStore<T> items_;
 };
 
 // A small fixed array indexed First..Last (storeys 1-4, levels 0-8), checked.

@@ -2,20 +2,44 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace core {
 
 namespace {
 
+// A converter opened once per thread and direction; every conversion starts it from its
+// initial state, as a freshly opened one would be.
+class Codec {
+  public:
+    Codec(const char* to, const char* from) : to_(to), from_(from), cd_(iconv_open(to, from)) {}
+    ~Codec() {
+        if (Open()) iconv_close(cd_);
+    }
+    Codec(const Codec&) = delete;
+    Codec& operator=(const Codec&) = delete;
+
+    iconv_t Get() const {
+        if (!Open()) throw std::runtime_error(std::string("iconv cannot convert ") + from_ + " to " + to_);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return cd_;
+    }
+
+  private:
+    bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    const char* to_;
+    const char* from_;
+    iconv_t cd_;
+};
+
 // One iconv conversion; an unconvertible or invalid input sequence is replaced by "?"
 // and the input advances by one character (UTF-8 side) or one byte (CP932 side).
-std::string Convert(const char* to, const char* from, const std::string& in, bool fromUtf8) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
+std::string Convert(const Codec& codec, const std::string& in, bool fromUtf8) {
+    iconv_t cd = codec.Get();
     std::string out;
     out.reserve(in.size() * 2 + 8);
     char* inPtr = const_cast<char*>(in.data());
@@ -43,16 +67,82 @@ std::string Convert(const char* to, const char* from, const std::string& in, boo
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
+}
+
+const Codec& ToCp932() {
+    thread_local const Codec codec("CP932", "UTF-8");
+    return codec;
+}
+const Codec& ToUtf8() {
+    thread_local const Codec codec("UTF-8", "CP932");
+    return codec;
+}
+
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether both directions carry the 128 ASCII characters over unchanged, as the codec does;
+// asked once, so that an ASCII text can skip the converter.
+bool AsciiPassesUnchanged() {
+    thread_local const bool unchanged = [] {
+        std::string ascii(128, '\0');
+        for (int c = 0; c < 128; ++c) ascii[static_cast<size_t>(c)] = static_cast<char>(c);
+        return Convert(ToCp932(), ascii, true) == ascii && Convert(ToUtf8(), ascii, false) == ascii;
+    }();
+    return unchanged;
+}
+
+// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone, as the
+// conversion skips a character it cannot convert.
+size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// The CP932 form of one character (its UTF-8 bytes, cut as the conversion cuts them),
+// converted once and kept for the next time.
+const std::string& CharToCp932(const char* bytes, size_t size) {
+    thread_local std::unordered_map<uint64_t, std::string> forms;
+    uint64_t key = size;
+    for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
+    const auto found = forms.find(key);
+    if (found != forms.end()) return found->second;
+    return forms.emplace(key, Convert(ToCp932(), std::string(bytes, size), true)).first->second;
 }
 
 }  // namespace
 
-std::string Utf8ToCp932(const std::string& utf8) { return Convert("CP932", "UTF-8", utf8, true); }
+std::string Utf8ToCp932(const std::string& utf8) {
+    if (!AsciiPassesUnchanged()) return Convert(ToCp932(), utf8, true);
+    if (IsAscii(utf8)) return utf8;
+    // The codec converts character by character with no state between them, and skips a
+    // character it cannot convert by the length its lead byte gives: the text's form is its
+    // characters' forms one after another.
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        const size_t size = std::min(SequenceLength(lead), utf8.size() - i);
+        out += CharToCp932(utf8.data() + i, size);
+        i += size;
+    }
+    return out;
+}
 
 std::string Cp932ToUtf8(const std::string& cp932) {
-    return Convert("UTF-8", "CP932", cp932, false);
+    if (IsAscii(cp932) && AsciiPassesUnchanged()) return cp932;
+    return Convert(ToUtf8(), cp932, false);
 }
+
+bool AsciiIsCp932() { return AsciiPassesUnchanged(); }
 
 }  // namespace core

@@ -8,5 +8,7 @@ namespace core {
 std::string Utf8ToCp932(const std::string& utf8);
 // CP932 bytes to UTF-8. Each byte that does not start a valid CP932 character becomes "?".
 std::string Cp932ToUtf8(const std::string& cp932);
+// Whether the codec carries every ASCII character over unchanged, one byte for one, both ways.
+bool AsciiIsCp932();
 
 }  // namespace core

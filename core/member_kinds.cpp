@@ -162,7 +162,8 @@ int16_t NodeMemberCode(const int16_t& level, const int16_t& qx, const int16_t& q
 }
 
 bool ColumnAtNode(const int16_t& level, const int16_t& i, const int16_t& j) {
-    const int16_t entry = plan().ColumnNodeMap(level, 4 * i, 4 * j);
+    const Plan& model = plan();  // read only: a point never written costs no storage
+    const int16_t entry = model.ColumnNodeMap(level, 4 * i, 4 * j);
     return entry >= 0 && entry < kFirstNonColumnEntry;
 }
 

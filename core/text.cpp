@@ -1,6 +1,8 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <array>
 
 #include "core/cp932.h"
 #include "core/fatal_error.h"
@@ -27,6 +29,7 @@ bool IsCp932LeadByte(unsigned char b) {
 
 std::vector<TextChar> SplitUtf8(const std::string& text) {
     std::vector<TextChar> chars;
+    chars.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
         size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
@@ -34,13 +37,6 @@ std::vector<TextChar> SplitUtf8(const std::string& text) {
         i += len;
     }
     return chars;
-}
-
-// Byte offsets: the byte position (from 0) at which each character starts in the byte form.
-std::vector<int32_t> ByteStarts(const std::vector<TextChar>& chars) {
-    std::vector<int32_t> starts(chars.size() + 1, 0);
-    for (size_t k = 0; k < chars.size(); ++k) starts[k + 1] = starts[k] + chars[k].width;
-    return starts;
 }
 
 // The characters that lie entirely within the byte range [from, to) (0-based, in bytes).
@@ -55,6 +51,40 @@ std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) 
     return out;
 }
 
+// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
+// once by converting the character alone and kept for the next time.
+int CharWidth(const char* bytes, size_t size) {
+    struct Slot {
+        uint64_t key = 0;  // 0: empty (a key holds the size, never 0)
+        int width = 0;
+    };
+    thread_local std::array<Slot, 1024> slots{};
+    uint64_t key = size;
+    for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
+    Slot& slot = slots[(key ^ (key >> 11) ^ (key >> 23)) & (slots.size() - 1)];
+    if (slot.key != key) {
+        const size_t n = Utf8ToCp932(std::string(bytes, size)).size();
+        slot = {key, n >= 2 ? 2 : 1};
+    }
+    return slot.width;
+}
+
+// Calls visit(start, size, width) for each character of the text as SplitChars cuts and
+// measures it; without building the list while the codec carries ASCII over unchanged.
+template <class Visit>
+void WalkChars(const std::string& text, Visit visit) {
+    if (!AsciiIsCp932()) {
+        for (const TextChar& c : SplitChars(text)) visit(c.start, c.size, c.width);
+        return;
+    }
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t size = std::min(Utf8Length(lead), text.size() - i);
+        visit(i, size, size == 1 && lead < 0x80 ? 1 : CharWidth(text.data() + i, size));
+        i += size;
+    }
+}
+
 }  // namespace
 
 std::string Blanks(int32_t n) {
@@ -66,6 +96,14 @@ std::vector<TextChar> SplitChars(const std::string& text) {
     bool ascii = std::all_of(text.begin(), text.end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) return chars;
+
+    // The codec maps each character on its own, one CP932 character (or "?") for each, so the
+    // width of a character does not depend on the text around it: measured once per character.
+    if (AsciiIsCp932()) {
+        size_t k = 0;
+        WalkChars(text, [&chars, &k](size_t, size_t, int width) { chars[k++].width = width; });
+        return chars;
+    }
 
     // One conversion of the whole text, then the CP932 characters are paired with the UTF-8
     // ones: the codec maps each character to exactly one CP932 character (or "?").
@@ -97,7 +135,7 @@ std::string ConvertText(const std::string& text, int16_t code) {
 
 int32_t ByteLength(const std::string& text) {
     int32_t n = 0;
-    for (const auto& c : SplitChars(text)) n += c.width;
+    WalkChars(text, [&n](size_t, size_t, int width) { n += width; });
     return n;
 }
 
@@ -156,41 +194,57 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (insert.empty()) return;
-    auto chars = SplitChars(text);
-    auto starts = ByteStarts(chars);
-    int32_t total = starts.back();
-    int32_t insertBytes = ByteLength(insert);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // Every character of the text one byte wide: the insert takes the place of the
+        // characters it covers, none of them only in part.
+        const int32_t insertBytes = ByteLength(insert);
+        if (pos < 1 || int64_t{pos} - 1 + insertBytes > static_cast<int64_t>(text.size())) {
+            ShowFatalError(982);
+            return;
+        }
+        text.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(insertBytes), insert);
+        return;
+    }
+    // One walk over the text: the characters wholly before the insert's columns and those
+    // wholly after it are kept as they stand, the covered ones replaced.
+    const int32_t insertBytes = ByteLength(insert);
+    const int32_t from = pos - 1;
+    const int32_t to = from + insertBytes;
+    size_t prefixEnd = text.size(), suffixStart = text.size();
+    std::string covered;
+    bool inserted = false;
+    int32_t a = 0;
+    WalkChars(text, [&](size_t start, size_t, int width) {
+        const int32_t b = a + width;
+        if (b <= from) {
+        } else if (a >= to) {
+            if (suffixStart == text.size()) suffixStart = start;
+        } else {
+            // The character is covered, wholly or in part. Its bytes outside the insert become
+            // blanks, so that no half of a two-byte character survives and the width is kept.
+            if (prefixEnd == text.size()) prefixEnd = start;
+            covered += Blanks(std::max(from - a, 0));
+            if (!inserted) {
+                covered += insert;
+                inserted = true;
+            }
+            covered += Blanks(std::max(b - to, 0));
+        }
+        a = b;
+    });
+    const int32_t total = a;
     // The insert must lie entirely within the text's byte form.
     if (pos < 1 || int64_t{pos} - 1 + insertBytes > total) {
         ShowFatalError(982);
         return;
     }
-    int32_t from = pos - 1;
-    int32_t to = from + insertBytes;
+    if (prefixEnd == text.size()) prefixEnd = suffixStart;
     std::string out;
     out.reserve(text.size() + insert.size());
-    bool inserted = false;
-    for (size_t k = 0; k < chars.size(); ++k) {
-        int32_t a = starts[k];
-        int32_t b = starts[k + 1];
-        if (b <= from || a >= to) {
-            if (a >= to && !inserted) {
-                out += insert;
-                inserted = true;
-            }
-            out.append(text, chars[k].start, chars[k].size);
-            continue;
-        }
-        // The character is covered, wholly or in part. Its bytes outside the insert become
-        // blanks, so that no half of a two-byte character survives and the width is kept.
-        out += Blanks(std::max(from - a, 0));
-        if (!inserted) {
-            out += insert;
-            inserted = true;
-        }
-        out += Blanks(std::max(b - to, 0));
-    }
+    out.append(text, 0, prefixEnd);
+    out += covered;
     if (!inserted) out += insert;
+    out.append(text, suffixStart, std::string::npos);
     text = std::move(out);
 }
 

@@ -2,12 +2,14 @@
 // put it in place with a backup. Usage: datafile_bench <file.Jdt> <rounds> <work folder>
 // The work folder must exist (tools/fuzz.sh makes a fresh one); the bench writes only its copy
 // of the file and the backup there and leaves removing the folder to its maker.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "datafile/open_save.h"
 #include "datafile/project_file_state.h"
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(argv[1], copy, std::filesystem::copy_options::overwrite_existing);
 
     using Clock = std::chrono::steady_clock;
-    double best = 1e9, total = 0;
+    std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
         const auto t0 = Clock::now();
         datafile::OpenDataFile(copy, false);
@@ -43,9 +45,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "save failed\n");
             return 1;
         }
-        best = ms < best ? ms : best;
-        total += ms;
+        times.push_back(ms);
     }
-    std::printf("open + save of %s: best %.2f ms, mean %.2f ms over %d rounds\n", argv[1], best, total / rounds, rounds);
+    std::sort(times.begin(), times.end());
+    double total = 0;
+    for (double ms : times) total += ms;
+    std::printf("open + save of %s: best %.2f ms, median %.2f ms, mean %.2f ms over %d rounds\n", argv[1], times.front(),
+                times[times.size() / 2], total / rounds, rounds);
     return 0;
 }

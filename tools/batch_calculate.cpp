@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <ctime>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,14 @@ long PeakKb() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<long>(usage.ru_maxrss);
+}
+
+// Processor time of the process in ms: on a busy machine it tells the batch's own work apart
+// from the time it waited for a processor.
+double CpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -106,8 +115,10 @@ int main(int argc, char** argv) {
 
     std::chrono::steady_clock::time_point start;
     long startKb = 0;
+    double startCpu = 0;
     const app::FolderRun run = app::CalculateFolder(folder.string(), program.string(), [&] {
         startKb = PeakKb();
+        startCpu = CpuMs();
         start = std::chrono::steady_clock::now();
     });
     for (const std::string& text : run.said) std::cerr << kTool << ": " << app::OneLine(text) << "\n";
@@ -118,7 +129,8 @@ int main(int argc, char** argv) {
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "batch_calculate: batch " << ms << " ms, peak memory " << PeakKb() << " KB ("
+    std::cout << "batch_calculate: batch " << ms << " ms, processor " << CpuMs() - startCpu
+              << " ms, peak memory " << PeakKb() << " KB ("
               << startKb << " KB when the batch began)\n";
 
     int calculated = 0, stopped = 0, refused = 0;

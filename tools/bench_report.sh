@@ -11,12 +11,13 @@ runs=${1:-10}
 cpu=${2:-0}
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target batch_calculate >/dev/null
+cmake --build "$build" -j "${TML_JOBS:-$(nproc)}" --target batch_calculate >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tml_bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 echo "== $(git log -1 --format='%h %s'), cpu $cpu, load $(cut -d' ' -f1-3 /proc/loadavg)"
 times=()
+cpus=()
 for ((i = 1; i <= runs; i++)); do
     rm -rf "$work/run"
     mkdir "$work/run"
@@ -30,6 +31,14 @@ for ((i = 1; i <= runs; i++)); do
     fi
     ms=${line#batch_calculate: batch }
     times+=("${ms%% ms*}")
+    used=${line#*processor }
+    cpus+=("${used%% ms*}")
 done
-sorted=$(printf '%s\n' "${times[@]}" | sort -g)
-echo "== fastest $(echo "$sorted" | head -n 1) ms, median $(echo "$sorted" | sed -n "$(((runs + 1) / 2))p") ms over $runs runs"
+summary() {
+    local sorted
+    sorted=$(printf '%s\n' "$@" | sort -g)
+    echo "fastest $(echo "$sorted" | head -n 1) ms, median $(echo "$sorted" | sed -n "$(((runs + 1) / 2))p") ms"
+}
+echo "== batch time: $(summary "${times[@]}") over $runs runs"
+# The processor time the batch used; on a busy machine the batch time also holds the waits.
+echo "== processor time: $(summary "${cpus[@]}")"

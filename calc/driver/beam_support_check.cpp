@@ -195,11 +195,20 @@ void CheckBeamSupports(int16_t level) {
     auto& plan = core::plan();
     const auto& map = plan.GridCellMap;
 
-    // The working copy decides which beams stand as drawn.
-    core::Table<int32_t, 2> copy;
-    copy.Dimension(plan.QuarterGridCapacity, plan.QuarterGridCapacity);
-    for (int x = 0; x <= plan.QuarterGridCapacity; ++x)
-        for (int y = 0; y <= plan.QuarterGridCapacity; ++y) copy(x, y) = map(level, x, y);
+    // The working copy of the level's map decides which beams stand as drawn. The map does
+    // not change while the copy is in use, so a word is copied when it is first reached.
+    core::Table<int32_t, 2> words;
+    core::Table<uint8_t, 2> taken;
+    words.Dimension(plan.QuarterGridCapacity, plan.QuarterGridCapacity);
+    taken.Dimension(plan.QuarterGridCapacity, plan.QuarterGridCapacity);
+    auto copy = [&](int x, int y) -> int32_t& {
+        int32_t& word = words(x, y);
+        if (!taken(x, y)) {
+            taken(x, y) = 1;
+            word = map(level, x, y);
+        }
+        return word;
+    };
 
     SweepRemoving(level, [&](const core::BeamRecord& b) {
         const int kind = b.Kind;

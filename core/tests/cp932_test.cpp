@@ -1,6 +1,14 @@
 #include "core/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
 
 TEST(Cp932, RoundTripOfTheCharactersTheReportUses) {
     const std::string text = "①Ⅰ㎡－～ｱｲ";
@@ -11,4 +19,77 @@ TEST(Cp932, RoundTripOfTheCharactersTheReportUses) {
 
 TEST(Cp932, UnmappableCharacterBecomesQuestionMark) {
     EXPECT_EQ(core::Utf8ToCp932("a😀b"), "a?b");
+}
+
+// The converter and the width measures take a text character by character from a cache; the
+// result must be what one conversion of the whole text gives, invalid sequences included.
+namespace {
+
+std::string WholeTextToCp932(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string out;
+    char* in = const_cast<char*>(utf8.data());
+    size_t left = utf8.size();
+    char buffer[4096];
+    while (left > 0) {
+        char* o = buffer;
+        size_t room = sizeof buffer;
+        const size_t rc = iconv(cd, &in, &left, &o, &room);
+        out.append(buffer, static_cast<size_t>(o - buffer));
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            const auto lead = static_cast<unsigned char>(*in);
+            size_t skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            skip = std::min(skip, left);
+            out.push_back('?');
+            in += skip;
+            left -= skip;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+const std::vector<std::string>& MixedTexts() {
+    static const std::vector<std::string> texts = {
+        "", "plain ASCII \\ ~ \x01\x7f", "│ 1階 │ Ｘ方向 │ 12.34 │", "┌──┬──┐", "ｱｲｳ ｶﾞ", "①Ⅰ㎡－～",
+        "a😀b", "\xE3\x81", "x\xE3\x81", "\xC3" "A" "b", "\xE3" "A" "\xE3\x81\x82", "\x80\xBF", "\xF8\x80\x80\x80z",
+        "\xED\xA0\x80", "\xC0\x80", "漢字とかな、カナ。", std::string("nul\0inside", 10),
+    };
+    return texts;
+}
+
+}  // namespace
+
+TEST(Cp932, CharacterByCharacterEqualsTheWholeTextConversion) {
+    ASSERT_TRUE(core::AsciiIsCp932());
+    for (const std::string& text : MixedTexts()) {
+        SCOPED_TRACE(text);
+        const std::string whole = WholeTextToCp932(text);
+        EXPECT_EQ(core::Utf8ToCp932(text), whole);
+        EXPECT_EQ(core::Utf8ToCp932(text), whole);  // a second time, from the cache
+        EXPECT_EQ(core::ByteLength(text), static_cast<int32_t>(whole.size()));
+        int32_t sum = 0;
+        for (const core::TextChar& c : core::SplitChars(text)) sum += c.width;
+        EXPECT_EQ(sum, static_cast<int32_t>(whole.size()));
+    }
+}
+
+TEST(Cp932, ReplaceByByteColumnsMatchesTheWholeTextForm) {
+    // Whatever the insert covers, the CP932 form of the result keeps the text's byte length
+    // and holds the insert's CP932 form at the byte column asked.
+    for (const std::string& text : {std::string("│ 1階 │ Ｘ方向 │"), std::string("abc def ghi"), std::string("ｱ全ｲ角ｳ")}) {
+        const int32_t total = core::ByteLength(text);
+        for (const std::string& insert : {std::string("x"), std::string("全"), std::string("12")}) {
+            for (int32_t pos = 1; pos + core::ByteLength(insert) - 1 <= total; ++pos) {
+                SCOPED_TRACE(text + " <- " + insert + " at " + std::to_string(pos));
+                std::string t = text;
+                core::ReplaceBytesAt(t, pos, insert);
+                const std::string bytes = WholeTextToCp932(t);
+                ASSERT_EQ(static_cast<int32_t>(bytes.size()), total);
+                EXPECT_EQ(bytes.substr(static_cast<size_t>(pos - 1), WholeTextToCp932(insert).size()),
+                          WholeTextToCp932(insert));
+            }
+        }
+    }
 }
