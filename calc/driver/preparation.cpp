@@ -179,6 +179,8 @@ void PrepareCalculation() {
     ClearCounters();
     core::SetStoreyNames(false);
     core::ApplyTorsionMethod();
+    // The beam checks raise it when a beam end needs hardware; the beam design reads it.
+    beamDesign().JointHardwareInUse = 0;
     SetStoreyHeights();
     core::ParseFixedLoadTexts();
     core::UpdateUsedStoreys(false);
