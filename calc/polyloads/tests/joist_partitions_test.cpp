@@ -137,7 +137,7 @@ TEST_F(JoistPartitionsTest, FloorPartitionsFormTheFloorAreaAndMixedOnesAreCounte
     EXPECT_NEAR(geometry::PolygonSetArea(calc::polyLoads().LevelFloorAreas[1]), 3 * 0.91 * 0.91, 1e-5);
     const auto lines = plantest::LogLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "    Error!    １階 X7???,Y7??? ～ の区画内の根太種別が均一でありません。"),
+                         "    Error!    １階 X7   ,Y7    ～ の区画内の根太種別が均一でありません。"),
               1)
         << ::testing::PrintToString(lines);
 }
@@ -153,7 +153,7 @@ TEST_F(JoistPartitionsTest, PartitionOfMixedKindsTakesItsFirstCellsKindAndIsRepo
     EXPECT_EQ(calc::polyLoads().JoistPartitions.PartitionJoistDirection[2], 1);
     EXPECT_EQ(calc::ReportMixedJoistPartitions(1), 1);
     const std::vector<std::string> expected = {
-        "    Error!    １階 X3???,Y4??? ～ の区画内の根太種別が均一でありません。"};
+        "    Error!    １階 X3   ,Y4    ～ の区画内の根太種別が均一でありません。"};
     EXPECT_EQ(plantest::LogLines(), expected);
 }
 
