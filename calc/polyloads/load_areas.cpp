@@ -141,8 +141,7 @@ void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& 
                     int16_t floorKind, int16_t divisionCode) {
     std::vector<geometry::PolygonHead> polygons;
     geometry::PolygonHead p;
-    for (geometry::BeginSet(set, p); p.First != -1 && polygons.size() < kLoadAreaSetLimit;
-         geometry::NextInSet(p))
+    for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p))
         polygons.push_back(p);
     for (const auto& polygon : polygons) AddLoadArea(level, member, polygon, side, floorKind, divisionCode);
 }

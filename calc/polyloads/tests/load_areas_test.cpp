@@ -5,6 +5,7 @@
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/run_error.h"
 #include "geometry/polygon.h"
+#include "geometry/polygon_set.h"
 
 namespace {
 
@@ -93,6 +94,27 @@ TEST_F(LoadAreasTest, AreaWithoutAMemberIsLeftOutWithAWarning) {
     const auto log = plantest::LogLines();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], "    Warning!  ２階 支える部材の無い床の範囲 (0.83m2) を荷重から除きました。");
+}
+
+// A set of more polygons than a floor division used to keep gives the member every one of them.
+TEST_F(LoadAreasTest, EveryPolygonOfALargeSetReachesTheMember) {
+    AddColumn(1, 2, 2);
+    BuildMatrix();
+    constexpr int kPieces = 250;
+    constexpr int32_t kSide = 10000, kPitch = 20000;  // 10 mm squares, 20 mm apart
+    PolygonHead set;
+    for (int k = 0; k < kPieces; ++k) {
+        const int32_t x = X(1) + kPitch * (k % 25), y = Y(1) + kPitch * (k / 25);
+        const PolygonHead square = geometry::NewRectangle(x, y, x + kSide, y + kSide);
+        if (k == 0)
+            set = geometry::NewPolygonSet(square);
+        else
+            geometry::AppendToSet(set, square);
+    }
+    calc::AddLoadAreaSet(1, 5000, set, 0, 1024, 2);
+    ASSERT_EQ(calc::polyLoads().LoadAreaCount, 1);
+    EXPECT_EQ(Rings(Record(0).SideAreas[1]), kPieces);
+    EXPECT_NEAR(Area(Record(0).SideAreas[1]), kPieces * 0.01 * 0.01, 1e-6 * kPieces * 0.01 * 0.01);
 }
 
 TEST_F(LoadAreasTest, SupportMatrixCells) {
