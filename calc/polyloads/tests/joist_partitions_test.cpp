@@ -132,7 +132,8 @@ TEST_F(JoistPartitionsTest, FloorPartitionsFormTheFloorAreaAndMixedOnesAreCounte
     int16_t count = 0;
     EXPECT_EQ(calc::BuildJoistPartitions(1, outlines, count, kinds), 1);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(calc::driver().FloorDivisionAbort, abortBefore + 1);
+    // The mixed partition, and the three partitions' floors, which no member carries here.
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, abortBefore + 4);
     // The floor cell and the mixed partition, which keeps its first cell's floor kind.
     EXPECT_NEAR(geometry::PolygonSetArea(calc::polyLoads().LevelFloorAreas[1]), 3 * 0.91 * 0.91, 1e-5);
     const auto lines = plantest::LogLines();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/polyloads/load_areas.h"
+#include "calc/driver/plan_messages.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/run_error.h"
 #include "geometry/polygon.h"
@@ -87,13 +88,17 @@ TEST_F(LoadAreasTest, ListGrowsBeforeItRunsShortAndKeepsItsRecords) {
     EXPECT_EQ(Record(0).SideAreas[1].First, -1);
 }
 
-TEST_F(LoadAreasTest, AreaWithoutAMemberIsLeftOutWithAWarning) {
+// A floor area that no member carries (as a two-way partition round a hole whose corners have
+// no column leaves): its load would reach nothing, so the line names its grid cell and the
+// division stops.
+TEST_F(LoadAreasTest, AreaWithoutAMemberStopsTheDivisionAndIsNamed) {
     BuildMatrix();
-    calc::AddLoadArea(2, -1, Rect(1, 1, 2, 2), 0, 1024, 2);
+    calc::AddLoadArea(2, -1, Rect(3, 1, 4, 2), 0, 1024, 2);
     EXPECT_EQ(calc::polyLoads().LoadAreaCount, 0);
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, 1);
     const auto log = plantest::LogLines();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "    Warning!  ２階 支える部材の無い床の範囲 (0.83m2) を荷重から除きました。");
+    EXPECT_EQ(log[0], calc::CellRangeMessage("    Error!    ", 2, 3, 1, 4, 2, "床 (0.83m2) を支える部材が有りません。"));
 }
 
 // A set of more polygons than a floor division used to keep gives the member every one of them.
