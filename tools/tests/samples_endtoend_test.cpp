@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/numbers.h"
 #include "core/plan.h"
 #include "core/sorting.h"
 #include "core/text.h"
@@ -596,6 +598,34 @@ TEST_F(SampleRuns, TheSeismicForcesUseTheSeismicDataOfChapterOne) {
             const auto a = value(data, label), b = value(forces, label);
             ASSERT_TRUE(a && b) << label;
             EXPECT_DOUBLE_EQ(*a, *b) << label;
+        }
+    }
+}
+
+// The zoning section of the output file holds the ratios eQi / sum Pi of the run's own 2.4.1
+// table: storeys 1 and 2 of both samples have them in both senses of both directions, and every
+// ratio of the section is one the table prints.
+TEST_F(SampleRuns, TheZoneSectionHoldsTheRatiosOfTheSeismicTable) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        const Lines result = CrLfLines(run.result);
+        const auto zone = std::find(result.begin(), result.end(), ":ZONE");
+        ASSERT_NE(zone, result.end());
+        ASSERT_GE(result.end() - zone, 5);
+        const Lines table = Section(ReportLines(run), "2.4.1. 地震力の算定", {"2.4.2."});
+        std::string printed;
+        for (const std::string& l : table) printed += l + "\n";
+        for (int s = 1; s <= 4; ++s) {
+            std::istringstream in(*(zone + s));
+            for (int k = 0; k < 4; ++k) {
+                float v = -1;
+                ASSERT_TRUE(in >> v) << *(zone + s);
+                if (s <= 2) EXPECT_GT(v, 0.0f) << "storey " << s << " ratio " << k;
+                if (v == 0.0f) continue;
+                EXPECT_NE(printed.find(core::Trim(core::FormatRight3(v, 8))), std::string::npos)
+                    << "storey " << s << " ratio " << k << ": " << v;
+            }
         }
     }
 }
