@@ -224,7 +224,9 @@ TEST_F(ProgramProcesses, ANameThatIsNotUtf8ReachesTheRun) {
     QProcess* run = Start({"-c", "exec \"$0\" /R- \"$(printf '\\377\\201\\376.Jdt')\"",
                            QString::fromStdString((dir_ / "tml").string())},
                           {}, QStringLiteral("/bin/sh"));
-    ASSERT_TRUE(run->waitForFinished(30000));
+    // The two-storey house is calculated to its end with its whole report: under the
+    // sanitizers on a busy machine that takes longer than the new project's runs above.
+    ASSERT_TRUE(run->waitForFinished(300000));
     EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << run->readAllStandardError().toStdString();
     EXPECT_TRUE(FirstRecentFileIs(dir_ / name));
 }
