@@ -2,6 +2,8 @@
 # Builds a release and runs the main program's job on every shipped sample project
 # (samples/*.Jdt): the calculation with its report, done by the batch calculation of the test
 # menu (tools/batch_calculate runs it, the menu itself is hidden), then for each sample:
+#   - a one-line verdict: calculated to its end or not, the number of failed checks of its
+#     report (lines marked NG) and the sections holding them, the Error lines of its log,
 #   - the message log of its calculation (<name>.mes),
 #   - where its report (<name>.out) and its calculation output file (<name>.JDO) are,
 #   - the headings of the report and its lines with a failed check ("NG"),
@@ -34,6 +36,25 @@ trap 'rm -rf "$run/cmdline"' EXIT
 # Text of the program's files (CP932, CR LF) for the terminal.
 text() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'; }
 
+# One line on a calculated sample: whether it was calculated to its end, how many checks of
+# its report failed (the lines the report marks NG) and the sections holding them, with the
+# count of each, and the Error lines of its message log.
+verdict() {
+    local name=$1 base=$2 state=calculated
+    [[ -f "$base.mes" && "$(text "$base.mes" | tail -n 1)" == *"終了しました。" ]] || state="NOT calculated to its end"
+    local sections
+    sections=$(text "$base.out" | awk '
+        /^ [0-9]+\.([0-9]+\.)* / { section = $1; sub(/\.$/, "", section) }
+        /~R[^~]*NG/ { if (!(section in n)) order[++k] = section; n[section]++; total++ }
+        END {
+            printf "%d", total + 0
+            for (i = 1; i <= k; i++) printf "%s %s (%d)", (i == 1 ? " in" : ","), order[i], n[order[i]]
+        }')
+    local errors
+    errors=$(text "$base.mes" 2>/dev/null | grep -c 'Error!' || true)
+    echo "== verdict: $name: $state, failed checks: $sections; Error lines in the message log: $errors"
+}
+
 failed=0
 echo "== batch calculation of samples/*.Jdt in $run/batch"
 batch_status=0
@@ -48,6 +69,11 @@ for sample in samples/*.Jdt; do
     base="$run/batch/outdata/$name"
     echo
     echo "==================== $name"
+    if [[ -f "$base.out" ]]; then
+        verdict "$name" "$base"
+    else
+        echo "== verdict: $name: NOT calculated to its end (no report)"
+    fi
     if [[ -f "$base.mes" ]]; then
         echo "== message log ($base.mes):"
         text "$base.mes"

@@ -101,9 +101,6 @@ struct GeneralItems {
     std::array<DeadLoadRecord, 15> OtherDeadLoads;                                         // 1..14
     // Facade areas and special loads
     int16_t SharedSideAreas = -1;
-    // -1 when the wall-quantity check adds the loft areas to the floor areas; the data file has
-    // no place for it, so it is off when read from a file.
-    int16_t LoftAreasCounted = 0;
     std::array<float, 48> SideAreas{};
     std::string SpecialLoadText;
     std::array<int16_t, 2> SpecialLoadFlags{};

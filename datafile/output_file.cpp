@@ -241,10 +241,10 @@ void WriteJointSection() {
     }
 }
 
-void WriteZoneSection() {
+void WriteZoneSection(const ZoneRatioRows& zone) {
     FileChannel& ch = Channel();
     ch.WriteLine(":ZONE");
-    for (const auto& storey : outputResults().SeismicShearRatio) {
+    for (const auto& storey : zone) {
         for (float v : storey) ch.WriteSingle(v);
         ch.WriteLine();
     }
@@ -252,7 +252,7 @@ void WriteZoneSection() {
 
 }  // namespace
 
-std::string ResultDataText() {
+std::string ResultDataText(const ZoneRatioRows& zone) {
     core::UpdateUsedStoreys(false);
     OpenWriteChannelText();
     try {
@@ -268,7 +268,7 @@ std::string ResultDataText() {
         CopyWorkFile(outputResults().ReportFileT);
         CopyWorkFile(outputResults().ReportFileU);
         WriteJointSection();
-        WriteZoneSection();
+        WriteZoneSection(zone);
         if (!sections().TmlrunLines.empty()) WriteTmlrunSection();
     } catch (...) {
         AbandonChannel();
@@ -279,10 +279,10 @@ std::string ResultDataText() {
     return text;
 }
 
-bool WriteResultData(const std::string& path) {
+bool WriteResultData(const std::string& path, const ZoneRatioRows& zone) {
     std::string bytes;
     try {
-        bytes = core::Utf8ToCp932(ResultDataText());
+        bytes = core::Utf8ToCp932(ResultDataText(zone));
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, BoxTitle(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return false;

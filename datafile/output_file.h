@@ -57,10 +57,14 @@ struct OutputResults {
     float SnowLoad = 0, SnowLoadSeismic = 0, SnowLoadLongTerm = 0, SnowLoadShortTerm = 0;
     int16_t LowestCalcLevel = 1;  // the lowest level of the last calculation
     std::vector<JointResult> Joints;
-    std::array<std::array<float, 4>, 4> SeismicShearRatio{};  // storey 1-4: d0k0, d0k1, d1k0, d1k1
     std::string ReportFileT;  // "PRINTT.TMP"
     std::string ReportFileU;  // "PRINTU.TMP"
 };
+// The zoning ratios eQi / sum Pi of the calculation, per storey 1-4 (row 0 = storey 1): X
+// sense 0, X sense 1, Y sense 0, Y sense 1. The calculation owns them and hands them to the
+// writer; a file written without them holds zeros.
+using ZoneRatioRows = std::array<std::array<float, 4>, 4>;
+
 OutputResults& outputResults();
 // Every result part empty.
 void ClearOutputResults();
@@ -78,10 +82,10 @@ void WriteSnowLoadSection();
 
 // <data path without its extension>.JDO
 std::string ResultDataPath(const std::string& dataPath);
-// The whole file as text (UTF-8).
-std::string ResultDataText();
+// The whole file as text (UTF-8), with the calculation's zoning ratios.
+std::string ResultDataText(const ZoneRatioRows& zone = {});
 // Writes the file through a temporary file that replaces the previous one only when complete.
 // A failure shows a box with the error and Retry / Cancel; false when nothing was written.
-bool WriteResultData(const std::string& path);
+bool WriteResultData(const std::string& path, const ZoneRatioRows& zone = {});
 
 }  // namespace datafile

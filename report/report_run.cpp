@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/driver/driver_state.h"
+#include "calc/driver/seismic_forces.h"
 #include "calc/driver/preparation.h"
 #include "calc/driver/storey_extents.h"
 #include "core/app_state.h"
@@ -80,7 +81,8 @@ ReportRunHooks DefaultHooks() {
         // The column-check records this run wrote go into the file with it.
         datafile::outputResults().ReportFileT = eng::lineEngine().ReportFilePathT;
         const std::string& path = calc::driver().ResultDataPath;
-        datafile::WriteResultData(path.empty() ? datafile::ResultDataPath(core::app().CurrentDataPath) : path);
+        datafile::WriteResultData(path.empty() ? datafile::ResultDataPath(core::app().CurrentDataPath) : path,
+                                  calc::ZoneSectionRatios());
     };
     return h;
 }

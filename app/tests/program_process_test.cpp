@@ -27,7 +27,7 @@ namespace {
 
 // How long a test waits for a process before calling it hung. The runs calculate whole
 // projects under the sanitizers, on machines that may be busy: these limits only catch a hang.
-constexpr int kRunLimitMs = 180000;
+constexpr int kRunLimitMs = 300000;
 constexpr int kStartLimitMs = 60000;
 
 using filetest::ReadAll;

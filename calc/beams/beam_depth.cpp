@@ -94,7 +94,7 @@ bool ItemCaseLimits(int k, const CurrentBeamBlock& b, float& n, float& absolute)
 std::array<float, kItemDeflectionCases> ItemCaseLoads(const BeamLoadItem& item) {
     const auto& l = loads();
     const float longTerm = l.SnowFactorLongTerm;
-    const float shortTerm = 1.0f;
+    const float shortTerm = l.SnowFactorFull;
     const float combined = l.SnowFactorSeismic;
     auto positive = [&](int c) { return std::max(item.Loads[c], 0.0f); };
     std::array<float, kItemDeflectionCases> w{};

@@ -64,7 +64,8 @@ struct DriverState {
     int16_t DiagonalWallsPresent = 0;
     core::Indexed<int16_t, 0, 4> StoreyHasDiagonalWalls;
 
-    // Set by the general-items check: a storey with a loft, and the additional loads present
+    // Set by the general-items check: a storey with a loft (the required wall lengths then add
+    // the loft areas to the floor areas), and the additional loads present
     // on line loads or columns ([0]) and among them live, wind or snow parts of columns ([1]).
     int16_t LoftPresent = 0;
     std::array<int16_t, 2> AdditionalLoadsPresent{};

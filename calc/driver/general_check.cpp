@@ -272,7 +272,7 @@ void CheckItems() {
             Error("木材の基準強度（" + HexDigit(k) + "番）の梁せいが不正です（最小＞最大）");
     }
     if (g.FoundationKind == 1) CheckRangeError("基礎幅検討の安全率", g.FootingSafetyFactor, 0.9999f, 3.0f);
-    if (g.SecondaryDesign == 1 && plan.StructureKind != 1 && g.Route2[0] == 0 && g.Route2[1] == 0)
+    if (g.SecondaryDesign != 0 && plan.StructureKind != 1 && g.Route2[0] == 0 && g.Route2[1] == 0)
         Warning("２次設計でルート２とする方向が入力されていません。");
     CheckLoadPickupByColumns();
     CheckRangeError("変形増大係数", g.DeflectionIncreaseFactor, 0.0001f, 9.0f);

@@ -20,6 +20,9 @@ namespace q = core::kind_question;
 
 constexpr int32_t kOneSideSpan = 0x4000000;
 constexpr int16_t kAuto = 0x80;
+// Bits of a panel word: ceiling, roof, floor, special kind; and the eave bit.
+constexpr int32_t kPanelKindBits = 0x1700;
+constexpr int32_t kEaveBit = 0x800;
 
 const std::string kOneSide = "根太を支える部材が片側のみです。";
 const std::string kNoSupport = "根太を支える部材が有りません。追加して下さい";
@@ -101,8 +104,15 @@ void MarkEaves(int16_t level, int16_t x0, int16_t y0, bool eavesX, bool eavesY, 
     if (!Is(q::kRoof, Cell(level, x0, y0))) return;
     const auto& cover = planCheck().PanelCoverMap;
     const bool top = level >= core::plan().TopStorey;
-    const int32_t b = kindBits | 0x800;
-    auto out = [&](int x, int y) { return core::MemberClassIs(kOutside, cover(level, x, y)) != 0; };
+    const int32_t b = kindBits | kEaveBit;
+    // Eaves go on open points only: a point of a panel (a roof running on past the storey's
+    // extent, where the cover map marks the open air around the storey) is counted with its
+    // panel already. Eave words of other roof cells may be written again.
+    auto out = [&](int x, int y) {
+        const int32_t word = Cell(level, x, y);
+        if ((word & kPanelKindBits) != 0 && (word & kEaveBit) == 0) return false;
+        return core::MemberClassIs(kOutside, cover(level, x, y)) != 0;
+    };
     // Per corner: the side point, the edge point where the supporting line must lie and the
     // point one quarter further out, for the X side and the Y side, then the diagonal point
     // and the one beyond it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
@@ -152,6 +153,24 @@ void MarkLevelsWithOutline() {
         d.LevelHasOutline[plan.FloorSegmentTable[k].Level] = -1;
 }
 
+// The model keeps a wall along a grid line with its smaller indices first and an oblique one
+// with its smaller X first; a file may hold one the other way round, which is the same wall.
+template <class Wall>
+void OrderEnds(Wall& w) {
+    const bool reversed = w.X1 == w.X2 ? w.Y2 < w.Y1 : w.X2 < w.X1;
+    if (!reversed) return;
+    std::swap(w.X1, w.X2);
+    std::swap(w.Y1, w.Y2);
+}
+
+void OrderWallEnds() {
+    auto& plan = core::plan();
+    for (int s = core::kFirstStorey; s <= core::kLastStorey; ++s) {
+        for (int k = 0; k < plan.WallCount[s - 1]; ++k) OrderEnds(plan.WallTable[s][k]);
+        for (int k = 0; k < plan.BearingWallCount[s - 1]; ++k) OrderEnds(plan.BearingWallTable[s][k]);
+    }
+}
+
 void SetBuildingScaleClass() {
     auto& d = driver();
     const auto& g = core::general();
@@ -179,9 +198,12 @@ void PrepareCalculation() {
     ClearCounters();
     core::SetStoreyNames(false);
     core::ApplyTorsionMethod();
+    // The beam checks raise it when a beam end needs hardware; the beam design reads it.
+    beamDesign().JointHardwareInUse = 0;
     SetStoreyHeights();
     core::ParseFixedLoadTexts();
     core::UpdateUsedStoreys(false);
+    OrderWallEnds();
     core::SortAllMemberTables();
     SetWallQuantityFactors();
     core::CheckFloatState();

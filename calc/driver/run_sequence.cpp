@@ -372,7 +372,7 @@ void StartMemberDesign() {
     core::CheckFloatState();
     d.MemberDesignDone = -1;
     calcSteps().PrepareStoreyDrifts();
-    if (g.SecondaryDesign == 1) {
+    if (g.SecondaryDesign != 0) {
         if (core::plan().StructureKind == 1) g.Route2 = {-1, -1};
         d.SecondaryDesignDone = -1;
     }

@@ -132,4 +132,16 @@ void ComputeSeismicShearRatios(int16_t pass) {
     }
 }
 
+datafile::ZoneRatioRows ZoneSectionRatios() {
+    const auto& l = loads();
+    datafile::ZoneRatioRows rows{};
+    for (int s = 1; s <= 4; ++s) {
+        auto& row = rows[static_cast<std::size_t>(s - 1)];
+        for (int d = 0; d <= 1; ++d)
+            for (int k = 0; k <= 1; ++k)
+                row[static_cast<std::size_t>(2 * d + k)] = l.SeismicShearRatio[StoreyDir4(s, d) + 8 * k];
+    }
+    return rows;
+}
+
 }  // namespace calc

@@ -5,6 +5,8 @@
 // calc::loads().
 #include <cstdint>
 
+#include "datafile/output_file.h"
+
 namespace calc {
 
 // Products of singles, rounded to single once.
@@ -21,5 +23,9 @@ void ComputeSeismicForces();
 // multiplier); from the second pass on the allowable-stress route divides by the allowable
 // strengths for kinds 0 and 1.
 void ComputeSeismicShearRatios(int16_t pass);
+
+// The ratios of the two loading directions (kinds 0 and 1) as the calculation output file's
+// zoning section lists them: per storey 1-4, X sense 0, X sense 1, Y sense 0, Y sense 1.
+datafile::ZoneRatioRows ZoneSectionRatios();
 
 }  // namespace calc

@@ -50,7 +50,8 @@ void ComputeSeismicRequiredWallLengths() {
     }
     for (int s = plan.LowestStorey; s <= last; ++s) {
         l.FloorAreasWithLofts[s] = g.FloorAreas[static_cast<std::size_t>(s)];
-        if (g.LoftAreasCounted)
+        // The lofts count once the general-items check has found one.
+        if (driver().LoftPresent != 0)
             for (int j = s; j <= last; ++j) l.FloorAreasWithLofts[s] += l.LoftEquivalentAreas[j];
         l.SeismicRequiredWallLength[s] = l.FloorAreasWithLofts[s] * unit[static_cast<std::size_t>(s)];
     }

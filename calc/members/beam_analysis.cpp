@@ -16,24 +16,23 @@ namespace calc {
 namespace {
 
 constexpr int16_t kCantileverBit = 0x100;
-// The snow share combined with the long-term loads of the snow case.
-constexpr float kSnowShortTermFactor = 1.0f;
 
 bool IsCantilever(int16_t kind) { return (kind & kCantileverBit) != 0; }
 bool FixedAtStart(int16_t kind) { return kind == core::beam_kind::kCantileverFreeEnd; }
 bool FixedAtEnd(int16_t kind) { return kind == core::beam_kind::kCantileverFreeStart; }
 
-// Snow factors of the combinations: long-term share and the share combined with horizontal
-// loads (both 0 outside heavy-snow areas).
+// Snow factors of the combinations: long-term share (0 outside heavy-snow areas), the whole
+// snow of the snow case, and the share combined with horizontal loads (0 outside heavy-snow
+// areas), as the snow step set them.
 struct SnowFactors {
     float LongTerm = 0;
-    float ShortTerm = kSnowShortTermFactor;
+    float ShortTerm = 0;
     float Combined = 0;
 };
 
 SnowFactors CurrentSnowFactors() {
     const auto& l = loads();
-    return {l.SnowFactorLongTerm, kSnowShortTermFactor, l.SnowFactorSeismic};
+    return {l.SnowFactorLongTerm, l.SnowFactorFull, l.SnowFactorSeismic};
 }
 
 float CreepFactor() { return core::general().DeflectionIncreaseFactor; }

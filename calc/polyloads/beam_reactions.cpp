@@ -5,6 +5,7 @@
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
+#include "calc/driver/plan_messages.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/polyloads/load_areas.h"
 #include "calc/polyloads/member_load_lines.h"
@@ -242,11 +243,17 @@ void ProcessBeamsInLoadOrder(int16_t level) {
             progress = true;
         }
         if (progress) continue;
-        // The beams left rest on one another in a ring (or overlap): none can go first.
-        core::AddMessageLine("    Warning!  " + LevelLabel(level) +
-                             " 互いに支え合う梁があります。残りの梁の荷重は表の順に伝えます。");
-        for (int16_t k = 0; k < count; ++k)
-            if (pending[k]) handle(k);
+        // The beams left rest on one another in a ring (or overlap): none can go first, and a
+        // reaction handed to a beam already handled would never reach a column. Each is named
+        // and the run stops.
+        for (int16_t k = 0; k < count; ++k) {
+            if (!pending[k]) continue;
+            const auto& b = d.DesignBeamTable[level][k];
+            LogPlanLine(LineMessage("    Error!    ", level, LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY),
+                                    "梁が他の梁と互いに支え合い、荷重が柱や土台に届きません。"));
+        }
+        ++driver().CalcAbort;
+        return;
     }
 }
 

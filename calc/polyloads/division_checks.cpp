@@ -160,10 +160,10 @@ int16_t CheckPolygonJoists(int16_t level) {
             const bool swap = e.x1 == e.x2 ? e.y2 < e.y1 : e.x2 < e.x1;
             if (swap) e = {edge.x2, edge.y2, edge.x1, edge.y1};
             std::string text = head;
-            core::ReplaceBytesAt(text, 20 + shift, plan.GridNames(0, e.x1));
-            core::ReplaceBytesAt(text, 26 + shift, plan.GridNames(1, e.y1));
-            core::ReplaceBytesAt(text, 35 + shift, plan.GridNames(0, e.x2));
-            core::ReplaceBytesAt(text, 41 + shift, plan.GridNames(1, e.y2));
+            core::ReplaceBytesAt(text, 20 + shift, plan.GridNamesLeft(0, e.x1));
+            core::ReplaceBytesAt(text, 26 + shift, plan.GridNamesLeft(1, e.y1));
+            core::ReplaceBytesAt(text, 35 + shift, plan.GridNamesLeft(0, e.x2));
+            core::ReplaceBytesAt(text, 41 + shift, plan.GridNamesLeft(1, e.y2));
             AddDivisionMessage(text);
         }
     }
@@ -174,8 +174,8 @@ void ReportNonUniformPartition(int16_t level, int16_t x, int16_t y) {
     const auto& plan = core::plan();
     std::string text = DivisionMessageHead(kNonUniformPartitionText, level);
     const int32_t shift = RoofShift(level);
-    core::ReplaceBytesAt(text, 20 + shift, plan.GridNames(0, x));
-    core::ReplaceBytesAt(text, 26 + shift, plan.GridNames(1, y));
+    core::ReplaceBytesAt(text, 20 + shift, plan.GridNamesLeft(0, x));
+    core::ReplaceBytesAt(text, 26 + shift, plan.GridNamesLeft(1, y));
     AddDivisionMessage(text);
 }
 

@@ -1,9 +1,12 @@
 #include "calc/polyloads/load_areas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "calc/beams/design_records.h"
+#include "calc/driver/driver_state.h"
+#include "calc/driver/plan_messages.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/polyloads/polyload_messages.h"
 #include "core/message_log.h"
@@ -82,10 +85,25 @@ void EnsureLoadAreaCapacity() {
     }
 }
 
-void WarnAreaWithoutMember(int16_t level, const geometry::PolygonHead& polygon) {
-    const double area = geometry::PolygonArea(polygon);
-    core::AddMessageLine("    Warning!  " + LevelLabel(level) + " 支える部材の無い床の範囲 (" +
-                         core::FormatDoubleFixed(area, 2) + "m2) を荷重から除きました。");
+// The grid line at or below the coordinate along a direction (1 .. MaxGrid - 1).
+int16_t GridLineBelow(int direction, int32_t coordinate) {
+    const auto& plan = core::plan();
+    int16_t line = 1;
+    for (int16_t k = 2; k <= plan.MaxGrid - 1; ++k)
+        if (plan.GridPositionsScaled(direction, k) <= coordinate) line = k;
+    return line;
+}
+
+// A floor area that no member carries: its load would reach nothing, so the division stops.
+// The line names the grid cell of the area's centroid and its size.
+void ReportAreaWithoutMember(int16_t level, const geometry::PolygonHead& polygon) {
+    const double area = std::fabs(geometry::PolygonArea(polygon));
+    const geometry::Point c = geometry::PolygonCentroid(polygon);
+    const int16_t i = GridLineBelow(0, c.x);
+    const int16_t j = GridLineBelow(1, c.y);
+    LogPlanLine(CellRangeMessage("    Error!    ", level, i, j, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1),
+                                 "床 (" + core::FormatDoubleFixed(area, 2) + "m2) を支える部材が有りません。"));
+    ++driver().FloorDivisionAbort;
 }
 
 }  // namespace
@@ -94,7 +112,7 @@ void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, i
                  int16_t floorKind, int16_t divisionCode) {
     if (member < 0) {
         // No member carries the area: a reference that decodes to nothing cannot be stored.
-        WarnAreaWithoutMember(level, polygon);
+        ReportAreaWithoutMember(level, polygon);
         if (polygon.First != -1) geometry::FreePolygon(polygon);
         return;
     }
@@ -141,8 +159,7 @@ void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& 
                     int16_t floorKind, int16_t divisionCode) {
     std::vector<geometry::PolygonHead> polygons;
     geometry::PolygonHead p;
-    for (geometry::BeginSet(set, p); p.First != -1 && polygons.size() < kLoadAreaSetLimit;
-         geometry::NextInSet(p))
+    for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p))
         polygons.push_back(p);
     for (const auto& polygon : polygons) AddLoadArea(level, member, polygon, side, floorKind, divisionCode);
 }

@@ -32,15 +32,13 @@ constexpr int16_t kDivisionCodeWithinExtent = 11;
 // kLoadAreaSpare records remain.
 constexpr int32_t kLoadAreaStep = 1000;
 constexpr int32_t kLoadAreaSpare = 20;
-// Most polygons AddLoadAreaSet takes from one set.
-constexpr int kLoadAreaSetLimit = 201;
-
 // Stores one area polygon for the member; the polygon passes to the list (kept in a side set,
-// or merged into one and freed). An area whose member reference is negative (no member) is
-// left out with a Warning line and freed.
+// or merged into one and freed). An area whose member reference is negative (no member) would
+// carry its load nowhere: it is named in an Error line, counted in FloorDivisionAbort and
+// freed.
 void AddLoadArea(int16_t level, int16_t member, geometry::PolygonHead polygon, int16_t side,
                  int16_t floorKind, int16_t divisionCode);
-// AddLoadArea for each polygon of the set in set order (at most kLoadAreaSetLimit).
+// AddLoadArea for each polygon of the set in set order, however many it holds.
 void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& set, int16_t side,
                     int16_t floorKind, int16_t divisionCode);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
@@ -96,6 +97,10 @@ void SplitLoadAlongMembers(int16_t sourceKind, int16_t level, int16_t x1, int16_
                                                : load_line::kLineLoad;
     const bool alongY = x1 == x2;
     if (!alongY && y1 != y2) return;  // oblique
+    // A line stored from its larger index to its smaller one is the same line; the walk runs
+    // from the smaller.
+    if (alongY && y2 < y1) std::swap(y1, y2);
+    if (!alongY && x2 < x1) std::swap(x1, x2);
     const int16_t last = alongY ? y2 : x2;
     int16_t c = alongY ? y1 : x1;
     do {

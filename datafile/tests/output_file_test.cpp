@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "core/cp932.h"
 #include "core/general_items.h"
@@ -53,6 +54,29 @@ TEST_F(OutputFile, DataPartThenResults) {
     }
     EXPECT_EQ(datafile::ResultDataPath("C:\\my.data\\house"), "C:\\my.data\\house.JDO");
     EXPECT_EQ(datafile::ResultDataPath("C:\\data\\house.Jdt"), "C:\\data\\house.JDO");
+}
+
+// The zoning section lists the ratios the calculation hands over, a row per storey 1-4; a file
+// written without them holds zeros.
+TEST_F(OutputFile, ZoneSectionHoldsTheRatiosHandedOver) {
+    datafile::ZoneRatioRows zone{};
+    zone[0] = {0.5f, 0.25f, 0.75f, 1.5f};
+    zone[1] = {0.125f, 2.0f, 0.0f, 3.25f};
+    const auto rows = Section(datafile::ResultDataText(zone), ":ZONE");
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t s = 0; s < 4; ++s) {
+        std::istringstream in(rows[s]);
+        for (std::size_t k = 0; k < 4; ++k) {
+            float v = -1;
+            ASSERT_TRUE(in >> v) << rows[s];
+            EXPECT_EQ(v, zone[s][k]) << "storey " << s + 1 << ": " << rows[s];
+        }
+    }
+    for (const auto& row : Section(datafile::ResultDataText(), ":ZONE")) {
+        std::istringstream in(row);
+        float v = -1;
+        while (in >> v) EXPECT_EQ(v, 0.0f) << row;
+    }
 }
 
 TEST_F(OutputFile, HardwarePerColumn) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/numbers.h"
 #include "core/plan.h"
 #include "core/sorting.h"
 #include "core/text.h"
@@ -447,6 +450,130 @@ TEST_F(SampleRuns, HeadingsAppearOnceEachAndInTheirOrder) {
     }
 }
 
+// ---- the verdict of each shipped sample
+
+// The failed checks of a report: per numbered section, the lines marked NG ("~R" ... "NG"),
+// as ./run.sh counts them.
+std::map<std::string, int> FailedChecksBySection(const Lines& lines) {
+    std::map<std::string, int> failed;
+    std::string section;
+    for (const std::string& l : lines) {
+        size_t digits = 0;
+        while (digits < l.size() && (std::isdigit(static_cast<unsigned char>(l[digits])) || l[digits] == '.')) ++digits;
+        if (digits > 1 && l[digits - 1] == '.' && digits < l.size() && l[digits] == ' ')
+            section = l.substr(0, digits - 1);
+        const size_t red = l.find("~R");
+        if (red != std::string::npos && l.find("NG", red) != std::string::npos) ++failed[section];
+    }
+    return failed;
+}
+
+// The message log's Error lines, without their prefix.
+std::vector<std::string> ErrorLines(const SampleRun& run) {
+    std::vector<std::string> errors;
+    const std::string prefix = "    Error!    ";
+    for (const std::string& l : MessageLines(run))
+        if (l.rfind(prefix, 0) == 0) errors.push_back(core::Trim(l.substr(prefix.size())));
+    return errors;
+}
+
+// The two-storey house is a sound design: every check of the allowable-stress route passes.
+TEST_F(SampleRuns, TheTwoStoreyHousePassesEveryCheck) {
+    const SampleRun& run = RunOf("two_storey_house");
+    const Lines log = MessageLines(run);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "    ＯＫ！");
+    EXPECT_EQ(log.back(), "終了しました。");
+    EXPECT_EQ(ErrorLines(run), std::vector<std::string>{});
+    EXPECT_EQ(run.finalNgCount, 0);
+    for (const std::string& l : ReportLines(run)) EXPECT_EQ(l.find("~R"), std::string::npos) << l;
+}
+
+// The three-storey house fails where its design is weak, and nowhere else: the open ground
+// storey has too little bearing wall along X (wall quantities, the walls' lines, the storey
+// drift) and nine of its 105 mm columns are overstressed.
+TEST_F(SampleRuns, TheThreeStoreyHouseFailsWhereItsDesignIsWeak) {
+    const SampleRun& run = RunOf("three_storey_penthouse");
+    const std::map<std::string, int> expected = {{"2.2.3", 1}, {"2.4.1", 2}, {"2.4.2", 2},
+                                                 {"2.5.5", 8}, {"3.2.1", 9}, {"3.7.1", 4}};
+    EXPECT_EQ(FailedChecksBySection(ReportLines(run)), expected);
+    std::vector<std::string> errors;
+    for (const std::string& e : ErrorLines(run)) {
+        std::string joined;  // the log pads its grid labels with blanks
+        for (char c : e)
+            if (c != ' ') joined += c;
+        errors.push_back(joined);
+    }
+    std::sort(errors.begin(), errors.end());
+    std::vector<std::string> want = {
+        "１階Ｘ方向の風圧力に対する壁量が不足しています。（４６条）",
+        "１階Ｘ方向の地震力に対する壁量が不足しています。（４６条）",
+        "１階Ｘ方向の地震力に対する壁量が不足しています。",
+        "１階Ｘ方向の地震力に対する壁量が不足しています。",
+        "１階Ｘ方向の風圧力に対する壁量が不足しています。",
+        "１階Ｘ方向の風圧力に対する壁量が不足しています。",
+        "１階Ｘ方向(→)の層間変形角が大きすぎます。",
+        "１階Ｘ方向(←)の層間変形角が大きすぎます。",
+    };
+    for (const char* column : {"X1,Y5", "X1,Y7", "X3,Y1", "X5,Y1", "X5,Y11", "X7,Y1", "X7,Y11", "X9,Y1", "X11,Y5"})
+        want.push_back(std::string("１階") + column + "の柱の耐力が不足しています。(一覧)");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(errors, want);
+    const Lines log = MessageLines(run);
+    EXPECT_EQ(log.back(), "終了しました。");
+}
+
+// Chapter 1 shows the house as the designer entered it: areas, the species of every member
+// class of 1.3, the hardware list and the summary texts.
+TEST_F(SampleRuns, ChapterOneIsFilledIn) {
+    for (const std::string name : kShipped) {
+        SCOPED_TRACE(name);
+        const Lines lines = ReportLines(RunOf(name));
+        const Lines outline = Section(lines, "1.1. 建物概要", {"1.2. "});
+        int areas = 0;
+        for (const std::string& l : outline) {
+            // A storey without a loft shows a loft area of 0 after its own floor area.
+            const std::string area = l.substr(0, l.find(" , ロフト"));
+            if (area.find("(m~A2~B)") == std::string::npos) continue;
+            ++areas;
+            EXPECT_EQ(area.find(" 0.00 (m~A2~B)"), std::string::npos) << l;
+        }
+        EXPECT_GE(areas, 4);  // the storeys, 延べ床面積 and 建築面積
+        for (const std::string label : {"延べ床面積", "建築面積", "支持力", "根入れ"}) {
+            const auto at = std::find_if(outline.begin(), outline.end(),
+                                         [&](const std::string& l) { return l.find(label) != std::string::npos; });
+            ASSERT_NE(at, outline.end()) << label;
+        }
+        // Every member class of 1.3 names its species and size.
+        const Lines materials = Section(lines, "1.3. 使用材料", {"許容応力度表（木材）"});
+        int members = 0;
+        for (const std::string label : {"土台", "大引", "火打土台", "柱  通し柱", "管  柱", "梁", "小屋梁", "タルキ", "母屋", "棟木",
+                                        "根太", "床合板", "野地板"}) {
+            const auto at = std::find_if(materials.begin(), materials.end(), [&](const std::string& l) {
+                const std::string t = core::Trim(l);
+                return t.rfind(label, 0) == 0;
+            });
+            ASSERT_NE(at, materials.end()) << label;
+            EXPECT_GT(core::Trim(*at).size(), std::string(label).size() + 6) << *at;
+            ++members;
+        }
+        EXPECT_EQ(members, 13);
+        EXPECT_EQ(Section(lines, "使用する引き寄せ金物一覧表", {"1.4."}).size() > 10, true);
+        EXPECT_GT(Section(lines, "1.2.1. 構造上の特徴", {"1.2.2."}).size(), 3u);
+        EXPECT_GT(Section(lines, "1.2.2. 構造設計方針", {"1.2.3."}).size(), 3u);
+    }
+}
+
+// Every line of 3.6 shows its numbers: no field overflows into stars.
+TEST_F(SampleRuns, TheGroundAndFoundationSectionPrintsNumbers) {
+    for (const std::string name : kShipped) {
+        SCOPED_TRACE(name);
+        const Lines ground = Section(ReportLines(RunOf(name)), "3.6. 地盤と基礎の設計", {"3.7.", "3.8.", "3.9."});
+        ASSERT_GT(ground.size(), 20u);
+        for (const std::string& l : ground) EXPECT_EQ(l.find('*'), std::string::npos) << l;
+    }
+}
+
 // ---- golden lines of the chapters on the two-storey house (H = 7.0 m, C0 = 0.20)
 
 TEST_F(SampleRuns, GoldenLinesOfTheSeismicSection) {
@@ -474,6 +601,34 @@ TEST_F(SampleRuns, TheSeismicForcesUseTheSeismicDataOfChapterOne) {
             const auto a = value(data, label), b = value(forces, label);
             ASSERT_TRUE(a && b) << label;
             EXPECT_DOUBLE_EQ(*a, *b) << label;
+        }
+    }
+}
+
+// The zoning section of the output file holds the ratios eQi / sum Pi of the run's own 2.4.1
+// table: storeys 1 and 2 of both samples have them in both senses of both directions, and every
+// ratio of the section is one the table prints.
+TEST_F(SampleRuns, TheZoneSectionHoldsTheRatiosOfTheSeismicTable) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        const Lines result = CrLfLines(run.result);
+        const auto zone = std::find(result.begin(), result.end(), ":ZONE");
+        ASSERT_NE(zone, result.end());
+        ASSERT_GE(result.end() - zone, 5);
+        const Lines table = Section(ReportLines(run), "2.4.1. 地震力の算定", {"2.4.2."});
+        std::string printed;
+        for (const std::string& l : table) printed += l + "\n";
+        for (int s = 1; s <= 4; ++s) {
+            std::istringstream in(*(zone + s));
+            for (int k = 0; k < 4; ++k) {
+                float v = -1;
+                ASSERT_TRUE(in >> v) << *(zone + s);
+                if (s <= 2) EXPECT_GT(v, 0.0f) << "storey " << s << " ratio " << k;
+                if (v == 0.0f) continue;
+                EXPECT_NE(printed.find(core::Trim(core::FormatRight3(v, 8))), std::string::npos)
+                    << "storey " << s << " ratio " << k << ": " << v;
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "calc/beams/beam_depth.h"
 #include "calc/beams/beam_design_run.h"
 #include "calc/beams/design_records.h"
+#include "calc/driver/loads_state.h"
 #include "calc/members/beam_analysis.h"
 #include "calc/members/beam_block.h"
 #include "calc/members/beam_loads.h"
@@ -89,6 +90,24 @@ TEST_F(BeamDepthSizing, ItemDeflectionDepthMatchesTheClosedForms) {
     b.IsLog = 1;
     EXPECT_NEAR(calc::DepthForItemDeflection(),
                 std::pow(64 * both / (3.14159265358979 * e * allowed), 0.25), 1e-3);
+}
+
+// The snow of the snow case counts at the factor the snow step set (1; half of it here shows
+// that the factor is read): half the deflection load, a depth smaller by the cube root of 2.
+TEST_F(BeamDepthSizing, SnowCaseDeflectionTakesTheSnowStepsFactor) {
+    auto& b = LoadBeam(1, 1, 3, 5, 3);
+    b.Width = 10.5f;
+    calc::PrepareBeamLoads(1, LastEntry(1));
+    calc::AnalyseBeam(1, LastEntry(1), 1);
+    calc::ClearBeamLoadList();
+    calc::ComponentValues snow{};
+    snow[1] = 1000;
+    calc::AddBeamLoadItem(calc::beam_load_kind::kPoint, 3, 3, snow);
+    calc::loads().SnowFactorFull = 1;
+    const float whole = calc::DepthForItemDeflection();
+    ASSERT_GT(whole, 0.0f);
+    calc::loads().SnowFactorFull = 0.5f;
+    EXPECT_NEAR(calc::DepthForItemDeflection(), whole / std::cbrt(2.0f), 1e-3);
 }
 
 // A depth ratio limit below 1 asks for a stiffer beam: the long-term sums are divided by it.

@@ -215,6 +215,13 @@ std::vector<Case> Cases() {
              g().SecondaryDesign = 1;
          },
          {W("２次設計でルート２とする方向が入力されていません。")}},
+        // A file may hold any non-zero value for a ticked box: -1 is set as well.
+        {"route 2 of a mixed structure, secondary design stored as -1",
+         [&] {
+             core::plan().StructureKind = 2;
+             g().SecondaryDesign = -1;
+         },
+         {W("２次設計でルート２とする方向が入力されていません。")}},
         {"load pickup by columns on the allowable-stress route", [&] { g().ColumnShareLoadPickup = 1; },
          {E("青本ので計算ではないので、設計方針：[荷重拾いを柱負担で行う]は選択できません。")}},
         {"load pickup by columns with a floor without joists",

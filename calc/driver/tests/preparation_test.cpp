@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
@@ -47,6 +48,14 @@ TEST_F(Preparation, EveryRunStartsFromClearedCounters) {
     EXPECT_EQ(d.MemberDesignDone, 0);
     EXPECT_EQ(d.SecondaryDesignDone, 0);
     EXPECT_EQ(core::plan().TopStorey, 2);
+}
+
+// A second calculation in one session: the beam-end hardware the first one needed is not
+// taken for the second one's.
+TEST_F(Preparation, SecondCalculationStartsWithoutTheFirstOnesBeamHardware) {
+    calc::beamDesign().JointHardwareInUse = -1;
+    calc::PrepareCalculation();
+    EXPECT_EQ(calc::beamDesign().JointHardwareInUse, 0);
 }
 
 // A first floor below ground counts in the levels but is folded into the first storey for the

@@ -10,6 +10,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/tests/run_fixture.h"
 #include "core/app_state.h"
+#include "core/general_items.h"
 #include "core/message_log.h"
 #include "core/plan.h"
 #include "core/run_error.h"
@@ -71,6 +72,24 @@ TEST_F(RunSequence, CalculateAllOffTheRouteCallsEveryStepOnceInOrder) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(finished, std::vector<bool>{false});
     EXPECT_EQ(core::app().PrintMode, 0);
+}
+
+// The secondary design is asked for by any non-zero value, as a file may store a ticked box
+// as 1 or -1; an all-timber building then takes route 2 in both directions.
+TEST_F(RunSequence, AnyNonZeroSecondaryDesignIsDone) {
+    for (const int16_t stored : {int16_t{1}, int16_t{-1}, int16_t{0}}) {
+        SCOPED_TRACE(stored);
+        SetUp();
+        core::general().SecondaryDesign = stored;
+        core::general().Route2 = {0, 0};
+        core::plan().StructureKind = 1;
+        Run(calc::calc_mode::kAll);
+        const int16_t done = stored != 0 ? -1 : 0;
+        EXPECT_EQ(calc::driver().SecondaryDesignDone, done);
+        EXPECT_EQ(core::general().Route2[0], done);
+        EXPECT_EQ(core::general().Route2[1], done);
+        TearDown();
+    }
 }
 
 // The storey loop: without diagonal walls one takedown; with them a takedown per storey from

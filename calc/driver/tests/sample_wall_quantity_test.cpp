@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "core/choice_lists.h"
+#include "calc/driver/driver_state.h"
+#include "calc/driver/general_check.h"
 #include "calc/driver/loads_state.h"
 #include "calc/driver/wall_quantities.h"
 #include "calc/driver/tests/sample_fixture.h"
@@ -64,7 +66,7 @@ TEST_F(TwoStoreySample, RequiredWallLengthsFollowTheGeneralItems) {
         for (const int16_t lofts : {0, -1}) {
             SCOPED_TRACE("guideline " + std::to_string(shizuoka) + ", lofts " + std::to_string(lofts));
             g.ShizuokaGuideline = shizuoka;
-            g.LoftAreasCounted = lofts;
+            calc::driver().LoftPresent = lofts;
             calc::SetWallQuantityFactors();
             calc::ComputeWindRequiredWallLengths();
             calc::ComputeSeismicRequiredWallLengths();
@@ -90,6 +92,32 @@ TEST_F(TwoStoreySample, RequiredWallLengthsFollowTheGeneralItems) {
                     EXPECT_NEAR(windComputed, wind, 1e-4 * (1 + wind));
                 }
             }
+        }
+    }
+}
+
+// The two-storey sample with a loft on storey 2: once the general-items check has seen the
+// loft, the required lengths of storeys 1 and 2 count its equivalent area with the floor
+// areas; without a loft nothing changes.
+TEST_F(TwoStoreySample, ALoftFoundByTheGeneralCheckCountsInTheRequiredLengths) {
+    auto& g = core::general();
+    const double soil = core::choiceLists().SoilKindFactors.at(static_cast<std::size_t>(g.SoilKind - 1));
+    for (const bool loft : {false, true}) {
+        SCOPED_TRACE(loft ? "loft on storey 2" : "no loft");
+        g.LoftAreas = {};
+        g.LoftHeights = {};
+        g.LoftAreas[2] = loft ? 8.0f : 0.0f;
+        g.LoftHeights[2] = loft ? 1.4f : 0.0f;
+        calc::PrepareCalculation();
+        calc::CheckGeneralItems();
+        ASSERT_EQ(calc::driver().InputErrorCount, 0);
+        calc::ComputeSeismicRequiredWallLengths();
+        const double added = loft ? 8.0 * 1.4 / 2.1 : 0.0;
+        for (int s = 1; s <= 2; ++s) {
+            const double area = g.FloorAreas[static_cast<std::size_t>(s)] + added;
+            EXPECT_NEAR(loads().FloorAreasWithLofts[s], area, 1e-4 * area) << "storey " << s;
+            const double length = area * Art46Factor(g, 2, s) * soil;
+            EXPECT_NEAR(loads().SeismicRequiredWallLength[s], length, 1e-4 * length) << "storey " << s;
         }
     }
 }

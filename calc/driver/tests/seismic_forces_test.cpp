@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "calc/driver/driver_state.h"
@@ -119,6 +120,21 @@ TEST_F(Seismic, ShearRatiosUseAllowableStrengthsFromTheSecondPassOnTheRoute) {
     core::general().Routes.AllowableStressRoute = 0;
     calc::ComputeSeismicShearRatios(1);
     EXPECT_EQ(l.SeismicShearRatio[StoreyDir4(1, 0) + 8], q / 40000);
+}
+
+// The zoning section's rows: storey by storey the two senses of X, then of Y; the design
+// multiplier's ratios are not among them.
+TEST_F(Seismic, ZoneSectionListsBothSensesOfEachDirectionPerStorey) {
+    auto& l = loads();
+    for (int s = 1; s <= 4; ++s)
+        for (int d = 0; d <= 1; ++d)
+            for (int k = 0; k <= 2; ++k)
+                l.SeismicShearRatio[StoreyDir4(s, d) + 8 * k] = static_cast<float>(100 * s + 10 * d + k);
+    const datafile::ZoneRatioRows rows = calc::ZoneSectionRatios();
+    for (int s = 1; s <= 4; ++s) {
+        const float b = static_cast<float>(100 * s);
+        EXPECT_EQ(rows[static_cast<std::size_t>(s - 1)], (std::array<float, 4>{b, b + 1, b + 10, b + 11})) << s;
+    }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(RequiredWalls, CountedLoftsAddToTheirStoreyAndTheStoreysBelow) {
     calc::ComputeSeismicRequiredWallLengths();
     EXPECT_EQ(loads().FloorAreasWithLofts[1], 100.0f);
     EXPECT_EQ(core::FormatSingleFixed(loads().LoftEquivalentAreas[2], 2), "6.67");
-    g.LoftAreasCounted = -1;
+    calc::driver().LoftPresent = -1;
     calc::ComputeSeismicRequiredWallLengths();
     EXPECT_EQ(core::FormatSingleFixed(loads().FloorAreasWithLofts[1], 2), "106.67");
     EXPECT_EQ(core::FormatSingleFixed(loads().FloorAreasWithLofts[2], 2), "66.67");

@@ -163,7 +163,10 @@ TEST_F(SampleReportTables, QpaRowsAddUpAndGravityWeightsAgree) {
         ASSERT_EQ(totals.size(), static_cast<std::size_t>(2 * (plan.TopStorey - plan.LowestStorey + 1)));
         for (std::size_t i = 0; i + 1 < totals.size(); i += 2) {
             EXPECT_GT(totals[i], 0.0f);
-            EXPECT_NEAR(totals[i], totals[i + 1], 0.001f) << "storey table pair " << i / 2;
+            // The two tables sum the same weights in another order; each total is printed
+            // rounded to 3 decimals, so the printed pair may differ by one unit of the last
+            // place (0.001, read back as a float a little above it).
+            EXPECT_NEAR(totals[i], totals[i + 1], 0.0011f) << "storey table pair " << i / 2;
         }
 
         // The whole pages run through on the sample.

@@ -263,6 +263,39 @@ TEST_F(FloorDivision, ReEntrantCornerCountedOnce) {
     EXPECT_NEAR(UnionArea(eaves), eaveArea, 0.001);
 }
 
+// A one-storey L-house whose roof runs two cells past the storey's walls in X, across a beam
+// on the grid line between them. The beyond-the-walls roof lies past the storey's extent, where
+// the open air around the storey is marked, yet it is roof: roof pieces and eave pieces
+// together are the roof grown by the overhangs, each point once.
+TEST_F(FloorDivision, RoofPastTheOutlineAcrossAnInsideBeamCountedOnce) {
+    SetStoreys(1);
+    Outline(1, {{1, 1}, {5, 1}, {5, 3}, {3, 3}, {3, 5}, {1, 5}});
+    Outline(5, {{1, 1}, {5, 1}, {5, 3}, {3, 3}, {3, 5}, {1, 5}});
+    // Past the walls the roof rests on two cantilevers with beams across them.
+    AddBeam(5, 5, 1, 7, 1, core::beam_kind::kCantileverFreeEnd);
+    AddBeam(5, 5, 3, 7, 3, core::beam_kind::kCantileverFreeEnd);
+    AddBeam(5, 6, 1, 6, 3);
+    AddBeam(5, 7, 1, 7, 3);
+    std::vector<std::pair<int, int>> cells;
+    for (int x = 1; x <= 6; ++x)
+        for (int y = 1; y <= 4; ++y)
+            if (x <= 2 || y <= 2) cells.push_back({x, y});
+    for (const auto& [x, y] : cells) SetPanel(5, x, y, 768 | 0);
+    core::general().EaveOverhangs = {0.6f, 0.45f};
+    Run();
+    ASSERT_EQ(calc::driver().CalcAbort, 0) << ::testing::PrintToString(Findings());
+    calc::DivideFloorLoads();
+    std::vector<Box> eaves, all;
+    const double eaveArea = KindArea(5, 1, &eaves);
+    const double roofArea = KindArea(5, 0, &all);
+    all.insert(all.end(), eaves.begin(), eaves.end());
+    double cellArea = 0;
+    for (const auto& [x, y] : cells) cellArea += core::GridDistance(0, x, x + 1) * core::GridDistance(1, y, y + 1);
+    EXPECT_NEAR(roofArea, cellArea, 0.001);
+    EXPECT_NEAR(eaveArea, EaveRing(5, cells), 0.001);
+    EXPECT_NEAR(UnionArea(all), roofArea + eaveArea, 0.001);
+}
+
 // The square around a column reaches at most halfway to a neighbouring column in the same or
 // an adjacent row; the rest of the rectangle keeps its receiver.
 TEST_F(FloorDivision, CutOutsStopHalfwayToNeighbourColumns) {

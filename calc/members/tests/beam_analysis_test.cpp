@@ -173,6 +173,22 @@ TEST_F(BeamAnalysis, DeflectionLimitsByMemberClassAndSnowArea) {
     EXPECT_EQ(b.DeflectionLimits[4], 3);         // group 0
 }
 
+// The snow case takes the snow at the factor the snow step set, in both modes (the snow step
+// sets 1; any other value shows where it is read).
+TEST_F(BeamAnalysis, SnowCaseTakesTheSnowStepsFactor) {
+    const float p = 1000;
+    for (const float full : {1.0f, 0.5f}) {
+        calc::loads().SnowFactorFull = full;
+        for (int16_t mode : {kStation, kCombined}) {
+            SCOPED_TRACE(std::to_string(full) + " mode " + std::to_string(mode));
+            auto& b = Beam(1, 5);
+            calc::AddBeamLoadItem(kind::kPoint, 3, 3, Component(1, p));
+            calc::AnalyseBeam(1, LastEntry(1), mode);
+            EXPECT_NEAR(b.DesignMoments[5], full * 0.25f * p * b.Span, Near(p * b.Span));
+        }
+    }
+}
+
 // Random load lists on simple spans: both reactions together carry every load, per component in
 // station mode and per design case in combined mode; with loads that are not negative the
 // combined mode's long-term moment bounds the station one; no value is NaN.

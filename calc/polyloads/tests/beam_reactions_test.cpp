@@ -117,19 +117,27 @@ TEST_F(BeamReactionsTest, BeamRestingOnAnotherIsHandledFirst) {
     EXPECT_NEAR(Chain(1, member::kColumn, 1)[0].LoadG, 250, 1e-3);
 }
 
-TEST_F(BeamReactionsTest, BeamsRestingOnEachOtherInARingEndWithAWarning) {
-    // Two overlapping collinear beams: each holds the other's end inside its range.
+// Two overlapping collinear beams carrying 1000 N each: each holds the other's end inside its
+// range, so neither can hand its reaction on first. Handing them in table order lost what the
+// second gave the first; instead both are named and the run stops.
+TEST_F(BeamReactionsTest, BeamsRestingOnEachOtherInARingStopTheRun) {
+    AddColumn(1, 1, 2);
+    AddColumn(1, 5, 2);
     const int16_t a = AddDesignBeam(1, 1, 2, 4, 2);
     const int16_t b = AddDesignBeam(1, 2, 2, 5, 2);
     BuildMatrix();
-    PutPointLine(1, member::kDesignBeam, a, line::kPointLoad, 100, 2, 2);
-    PutPointLine(1, member::kDesignBeam, b, line::kPointLoad, 100, 3, 2);
+    PutPointLine(1, member::kDesignBeam, a, line::kPointLoad, 1000, 2, 2);
+    PutPointLine(1, member::kDesignBeam, b, line::kPointLoad, 1000, 3, 2);
     calc::ProcessBeamsInLoadOrder(1);
-    EXPECT_EQ(calc::FirstTotalLine(calc::beamDesign().DesignBeamTable[1][a].MemberLoadHead) >= 0, true);
-    EXPECT_EQ(calc::FirstTotalLine(calc::beamDesign().DesignBeamTable[1][b].MemberLoadHead) >= 0, true);
     const auto log = plantest::LogLines();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "    Warning!  １階 互いに支え合う梁があります。残りの梁の荷重は表の順に伝えます。");
+    ASSERT_EQ(log.size(), 2u);
+    for (const auto& l : log) {
+        EXPECT_EQ(l.rfind("    Error!    １階 ", 0), 0u) << l;
+        EXPECT_NE(l.find("の梁が他の梁と互いに支え合い、荷重が柱や土台に届きません。"), std::string::npos) << l;
+    }
+    EXPECT_EQ(calc::driver().CalcAbort, 1);
+    EXPECT_EQ(calc::FirstTotalLine(calc::beamDesign().DesignBeamTable[1][a].MemberLoadHead), -1);
+    EXPECT_EQ(calc::FirstTotalLine(calc::beamDesign().DesignBeamTable[1][b].MemberLoadHead), -1);
 }
 
 TEST_F(BeamReactionsTest, SillEndsShareTheReactionAmongTheSillsMeetingThere) {

@@ -74,8 +74,8 @@ TEST_F(DivisionChecksTest, SideSharedWithAnotherPanelIsCarriedByIt) {
     EXPECT_EQ(calc::CheckPolygonJoists(1), -1);
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 2u);  // the bottom of the first, the top of the second
-    EXPECT_NE(errors[0].find("X1???,Y1??? ～ X3???,Y1???"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("X1???,Y3??? ～ X3???,Y3???"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[0].find("X1   ,Y1    ～ X3   ,Y1   "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("X1   ,Y3    ～ X3   ,Y3   "), std::string::npos) << errors[1];
 }
 
 TEST_F(DivisionChecksTest, UncarriedEdgeMessagesOnFloorAndRoofLevels) {
@@ -91,8 +91,8 @@ TEST_F(DivisionChecksTest, UncarriedEdgeMessagesOnFloorAndRoofLevels) {
     EXPECT_EQ(calc::CheckPolygonJoists(2), -1);
     EXPECT_EQ(calc::CheckPolygonJoists(6), -1);
     const std::vector<std::string> expected = {
-        "    Error!    ２階 X3???,Y2??? ～ X3???,Y5??? のポリゴン根太を受ける部材がありません。",
-        "    Error!    ２階小屋 X3???,Y2??? ～ X3???,Y5??? のポリゴン根太を受ける部材がありません。",
+        "    Error!    ２階 X3   ,Y2    ～ X3   ,Y5    のポリゴン根太を受ける部材がありません。",
+        "    Error!    ２階小屋 X3   ,Y2    ～ X3   ,Y5    のポリゴン根太を受ける部材がありません。",
     };
     EXPECT_EQ(Errors(), expected);
 }
@@ -103,7 +103,7 @@ TEST_F(DivisionChecksTest, ObliqueEdgeIsCarriedByALongerBeamOnItsLine) {
     MemberAlongY(1, 2, 2, 5);
     EXPECT_EQ(calc::CheckPolygonJoists(1), -1);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("X2???,Y5??? ～ X5???,Y2???"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("X2   ,Y5    ～ X5   ,Y2   "), std::string::npos) << Errors()[0];
 
     // A beam from (6, 1) to (1, 6), behind a span record of the level.
     AddBeam(1, 6, 1, 1, 6);
@@ -131,7 +131,7 @@ TEST_F(DivisionChecksTest, FiveVertexPanelIsCheckedWithoutTouchingItsRecord) {
     // Only the closing edge (1, 5) -> (1, 1) is left without a member.
     EXPECT_EQ(calc::CheckPolygonJoists(1), -1);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("X1???,Y1??? ～ X1???,Y5???"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("X1   ,Y1    ～ X1   ,Y5   "), std::string::npos) << Errors()[0];
     const core::FloorPanelRecord& after = core::plan().FloorPanelTable[k];
     EXPECT_EQ(after.VertexX, before.VertexX);
     EXPECT_EQ(after.VertexY, before.VertexY);
@@ -142,8 +142,8 @@ TEST_F(DivisionChecksTest, NonUniformPartitionLines) {
     calc::ReportNonUniformPartition(5, 2, 3);
     calc::ReportNonUniformPartition(1, 4, 7);
     const std::vector<std::string> expected = {
-        "    Error!    １階小屋 X2???,Y3??? ～ の区画内の根太種別が均一でありません。",
-        "    Error!    １階 X4???,Y7??? ～ の区画内の根太種別が均一でありません。",
+        "    Error!    １階小屋 X2   ,Y3    ～ の区画内の根太種別が均一でありません。",
+        "    Error!    １階 X4   ,Y7    ～ の区画内の根太種別が均一でありません。",
     };
     EXPECT_EQ(Errors(), expected);
 }

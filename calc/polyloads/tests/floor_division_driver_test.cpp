@@ -89,14 +89,16 @@ class FloorDivisionDriverTest : public polytest::PolyFixture {
 };
 
 // An uncarried panel edge on level 2 and a partition of mixed kinds on level 1: both are
-// reported, the counter ends at 2, no level gets eaves and no edges are listed; the partitions
-// are still divided.
+// reported, and so is the mixed partition's floor, which no member carries; the counter ends
+// at 3, no level gets eaves and no edges are listed; the partitions are still divided.
 TEST_F(FloorDivisionDriverTest, FailedCheckAndMixedPartitionStopEavesAndEdges) {
     UncarriedPanel(2);
     MixedPartition(1);
     FramedRoofCell(1, 8, 8);
     calc::DistributeFloorLoads();
-    EXPECT_EQ(calc::driver().FloorDivisionAbort, 2);
+    // The two findings, and the floor of the mixed partition, which no member carries.
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, 3);
+    EXPECT_EQ(CountLines("を支える部材が有りません。"), 1);
     EXPECT_GE(CountLines("のポリゴン根太を受ける部材がありません。"), 1);
     EXPECT_EQ(CountLines("の区画内の根太種別が均一でありません。"), 1);
     EXPECT_EQ(calc::floorCellAreas().FloorCellAreaCount[0], 0);
@@ -114,7 +116,9 @@ TEST_F(FloorDivisionDriverTest, MixedPartitionStopsTheEavesFromItsLevelOn) {
     calc::SizeFloorCellAreas();
     calc::AddTorsionSource(3, 1, 1, 99.0);
     calc::DistributeFloorLoads();
-    EXPECT_EQ(calc::driver().FloorDivisionAbort, 1);
+    // The mixed partition, and its floor, which no member carries.
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, 2);
+    EXPECT_EQ(CountLines("を支える部材が有りません。"), 1);
     const auto& cells = calc::floorCellAreas();
     ASSERT_EQ(cells.FloorCellAreaCount[0], 8);
     double sum = 0;

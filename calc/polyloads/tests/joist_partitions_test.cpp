@@ -132,12 +132,13 @@ TEST_F(JoistPartitionsTest, FloorPartitionsFormTheFloorAreaAndMixedOnesAreCounte
     int16_t count = 0;
     EXPECT_EQ(calc::BuildJoistPartitions(1, outlines, count, kinds), 1);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(calc::driver().FloorDivisionAbort, abortBefore + 1);
+    // The mixed partition, and the three partitions' floors, which no member carries here.
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, abortBefore + 4);
     // The floor cell and the mixed partition, which keeps its first cell's floor kind.
     EXPECT_NEAR(geometry::PolygonSetArea(calc::polyLoads().LevelFloorAreas[1]), 3 * 0.91 * 0.91, 1e-5);
     const auto lines = plantest::LogLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "    Error!    １階 X7???,Y7??? ～ の区画内の根太種別が均一でありません。"),
+                         "    Error!    １階 X7   ,Y7    ～ の区画内の根太種別が均一でありません。"),
               1)
         << ::testing::PrintToString(lines);
 }
@@ -153,7 +154,7 @@ TEST_F(JoistPartitionsTest, PartitionOfMixedKindsTakesItsFirstCellsKindAndIsRepo
     EXPECT_EQ(calc::polyLoads().JoistPartitions.PartitionJoistDirection[2], 1);
     EXPECT_EQ(calc::ReportMixedJoistPartitions(1), 1);
     const std::vector<std::string> expected = {
-        "    Error!    １階 X3???,Y4??? ～ の区画内の根太種別が均一でありません。"};
+        "    Error!    １階 X3   ,Y4    ～ の区画内の根太種別が均一でありません。"};
     EXPECT_EQ(plantest::LogLines(), expected);
 }
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "calc/polyloads/load_areas.h"
+#include "calc/driver/plan_messages.h"
 #include "calc/polyloads/tests/poly_fixture.h"
 #include "core/run_error.h"
 #include "geometry/polygon.h"
+#include "geometry/polygon_set.h"
 
 namespace {
 
@@ -86,13 +88,38 @@ TEST_F(LoadAreasTest, ListGrowsBeforeItRunsShortAndKeepsItsRecords) {
     EXPECT_EQ(Record(0).SideAreas[1].First, -1);
 }
 
-TEST_F(LoadAreasTest, AreaWithoutAMemberIsLeftOutWithAWarning) {
+// A floor area that no member carries (as a two-way partition round a hole whose corners have
+// no column leaves): its load would reach nothing, so the line names its grid cell and the
+// division stops.
+TEST_F(LoadAreasTest, AreaWithoutAMemberStopsTheDivisionAndIsNamed) {
     BuildMatrix();
-    calc::AddLoadArea(2, -1, Rect(1, 1, 2, 2), 0, 1024, 2);
+    calc::AddLoadArea(2, -1, Rect(3, 1, 4, 2), 0, 1024, 2);
     EXPECT_EQ(calc::polyLoads().LoadAreaCount, 0);
+    EXPECT_EQ(calc::driver().FloorDivisionAbort, 1);
     const auto log = plantest::LogLines();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "    Warning!  ２階 支える部材の無い床の範囲 (0.83m2) を荷重から除きました。");
+    EXPECT_EQ(log[0], calc::CellRangeMessage("    Error!    ", 2, 3, 1, 4, 2, "床 (0.83m2) を支える部材が有りません。"));
+}
+
+// A set of more polygons than a floor division used to keep gives the member every one of them.
+TEST_F(LoadAreasTest, EveryPolygonOfALargeSetReachesTheMember) {
+    AddColumn(1, 2, 2);
+    BuildMatrix();
+    constexpr int kPieces = 250;
+    constexpr int32_t kSide = 10000, kPitch = 20000;  // 10 mm squares, 20 mm apart
+    PolygonHead set;
+    for (int k = 0; k < kPieces; ++k) {
+        const int32_t x = X(1) + kPitch * (k % 25), y = Y(1) + kPitch * (k / 25);
+        const PolygonHead square = geometry::NewRectangle(x, y, x + kSide, y + kSide);
+        if (k == 0)
+            set = geometry::NewPolygonSet(square);
+        else
+            geometry::AppendToSet(set, square);
+    }
+    calc::AddLoadAreaSet(1, 5000, set, 0, 1024, 2);
+    ASSERT_EQ(calc::polyLoads().LoadAreaCount, 1);
+    EXPECT_EQ(Rings(Record(0).SideAreas[1]), kPieces);
+    EXPECT_NEAR(Area(Record(0).SideAreas[1]), kPieces * 0.01 * 0.01, 1e-6 * kPieces * 0.01 * 0.01);
 }
 
 TEST_F(LoadAreasTest, SupportMatrixCells) {

@@ -6,7 +6,10 @@
 // grid mode and as floor lines of the members in polygon mode.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/beams/load_paths.h"
 #include "calc/driver/driver_state.h"
@@ -41,6 +44,14 @@ class ModeComparison : public loadstest::SampleSequence {
     // Runs the sequence in the given mode up to the end of the takedown; returns the foot force.
     // With forceMode false the mode is the one the general items choose.
     double FootForce(bool polygonMode, bool forceMode = true) {
+        double force = 0;
+        for (const double f : FootForces(polygonMode, forceMode)) force += f;
+        return force;
+    }
+
+    // The same run; the node force of every column and strut of the lowest level, in table
+    // order, then the load of every sill.
+    std::vector<double> FootForces(bool polygonMode, bool forceMode = true) {
         bool tookDown = false;
         auto& st = calc::calcSteps();
         st.PrepareCalculation = [polygonMode, forceMode] {
@@ -73,13 +84,13 @@ class ModeComparison : public loadstest::SampleSequence {
         const auto& plan = core::plan();
         const auto& t = calc::takedown();
         const int16_t lowest = calc::driver().LowestPlaneStorey;
-        double force = 0;
+        std::vector<double> forces;
         for (int16_t k = 0; k < plan.ColumnCount[lowest]; ++k) {
             const auto& c = plan.ColumnTable[lowest][k];
-            force += t.NodeLoadTable(kFootCase, lowest, c.X, c.Y);
+            forces.push_back(t.NodeLoadTable(kFootCase, lowest, c.X, c.Y));
         }
-        for (int16_t e = 0; e < t.SillLoadCount; ++e) force += t.SillLoadList[e].Loads[kFootCase];
-        return force;
+        for (int16_t e = 0; e < t.SillLoadCount; ++e) forces.push_back(t.SillLoadList[e].Loads[kFootCase]);
+        return forces;
     }
 };
 
@@ -126,6 +137,58 @@ TEST_F(ModeComparison, OrdinaryRouteModesGiveTheSameTotalFootForce) {
     const double polygon = FootForce(true, false);
     EXPECT_GT(grid, 100000);
     EXPECT_NEAR(polygon, grid, 0.005 * grid) << "grid " << grid << ", polygon " << polygon;
+}
+
+// Every wall, bearing wall and line load stored from its other end: the same building.
+void ReverseWallsAndLineLoads() {
+    auto& plan = core::plan();
+    for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
+        for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
+            auto& w = plan.WallTable[s][k];
+            std::swap(w.X1, w.X2);
+            std::swap(w.Y1, w.Y2);
+        }
+        for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {
+            auto& w = plan.BearingWallTable[s][k];
+            std::swap(w.X1, w.X2);
+            std::swap(w.Y1, w.Y2);
+        }
+    }
+    for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
+        auto& r = plan.LineLoadTable[k];
+        std::swap(r.X1, r.X2);
+        std::swap(r.Y1, r.Y2);
+    }
+}
+
+// The two-storey sample with its walls and line loads stored from their other ends, in both
+// modes as the ordinary route chooses them: every column and sill of the foundation takes what
+// it takes from the sample as stored.
+TEST_F(ModeComparison, WallsAndLineLoadsStoredReversedLoadTheFoundationAlike) {
+    for (const bool polygon : {false, true}) {
+        SCOPED_TRACE(polygon ? "polygon mode" : "grid mode");
+        const auto run = [this, polygon](bool reversed) {
+            loadstest::LoadSampleHouse("two_storey_house.Jdt");
+            auto& g = core::general();
+            g.TorsionMethod = 256;
+            g.ColumnShareLoadPickup = polygon ? 0 : -1;
+            if (reversed) ReverseWallsAndLineLoads();
+            core::ClearCalcMessages();
+            return FootForces(polygon, false);
+        };
+        const std::vector<double> stored = run(false);
+        const std::vector<double> reversed = run(true);
+        ASSERT_EQ(reversed.size(), stored.size());
+        double total = 0, totalReversed = 0;
+        for (std::size_t k = 0; k < stored.size(); ++k) {
+            EXPECT_NEAR(reversed[k], stored[k], 1e-4 * (1 + std::fabs(stored[k]))) << "foot " << k;
+            EXPECT_GE(reversed[k], -1e-3) << "foot " << k;
+            total += stored[k];
+            totalReversed += reversed[k];
+        }
+        EXPECT_GT(total, 100000);
+        EXPECT_NEAR(totalReversed, total, 1e-6 * total);
+    }
 }
 
 }  // namespace

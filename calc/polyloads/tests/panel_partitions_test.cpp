@@ -109,7 +109,7 @@ TEST_F(PanelPartitionsTest, OutlineRegionsCarryTheDesignBeamOfEverySegment) {
 void ExpectOneNonUniformLine() {
     const auto lines = plantest::LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "    Error!    １階 X1???,Y1??? ～ の区画内の根太種別が均一でありません。");
+    EXPECT_EQ(lines[0], "    Error!    １階 X1   ,Y1    ～ の区画内の根太種別が均一でありません。");
 }
 
 TEST_F(PanelPartitionsTest, APartitionCoveredByPanelsOfOneKindIsDividedOnce) {
