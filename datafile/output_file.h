@@ -6,7 +6,8 @@
 //
 // The result tables belong to the calculation subsystems. They reach this writer through
 // outputResults(): each subsystem fills its part when it runs; a part nobody filled is written
-// empty (count 0, or zeros), in the layout the readers expect.
+// empty (count 0, or zeros), in the layout the readers expect. The zoning ratios are not kept
+// here: the caller hands the calculation's own to WriteResultData.
 #include <array>
 #include <cstdint>
 #include <functional>
