@@ -45,9 +45,8 @@ class BatchRuns : public ::testing::Test {
         folder = fs::temp_directory_path() / ("tml_batch_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        auto& h = calc::calcDriverHooks();
         core::app().WorkFolder = folder.string() + "/";
-        h.useWorkFilePaths = [this](const std::string& report, const std::string&) {
+        calc::batchWorkFileHooks().useWorkFilePaths = [this](const std::string& report, const std::string&) {
             reportPaths.push_back(report);
         };
         core::workWindowHooks().UnloadWindow = [this](core::WorkWindow window) {
@@ -124,7 +123,7 @@ TEST_F(BatchRuns, ExportWritesOneDocumentPerReadableFile) {
     CopySample("two_storey_house.Jdt", "one.JDT");
     CopySample("three_storey_penthouse.Jdt", "two.Jdt");
     std::vector<std::string> targets;
-    calc::calcDriverHooks().exportCedxm = [&](const std::string& target) { targets.push_back(target); };
+    calc::cedxmExportHooks().exportCedxm = [&](const std::string& target) { targets.push_back(target); };
     calc::BatchExportCedxm();
     std::sort(targets.begin(), targets.end());
     const std::string out = folder.string() + "/outdata/";
