@@ -23,7 +23,7 @@ int CalculateFolder(const std::string& folder, const std::string& figuresFrom,
     // program has ended, so that nothing calls into the window after it is gone.
     const core::MainWindowHooks mainWindow = core::mainWindowHooks();
     const core::WorkWindowHooks workWindows = core::workWindowHooks();
-    const auto resultCommands = report::reportRunHooks().EnableResultCommands;
+    const auto resultCommands = report::resultCommandHooks().EnableResultCommands;
     int status = 0;
     {
         StartOptions options;
@@ -39,7 +39,7 @@ int CalculateFolder(const std::string& folder, const std::string& figuresFrom,
     }
     core::mainWindowHooks() = mainWindow;
     core::workWindowHooks() = workWindows;
-    report::reportRunHooks().EnableResultCommands = resultCommands;
+    report::resultCommandHooks().EnableResultCommands = resultCommands;
     return status;
 }
 

@@ -90,7 +90,7 @@ void WriteChapter3() {
     u.UnitTextNcm = " (N･cm)";
     u.UnitTextNPerCm2 = " (N/cm~A2~B)";
     const ChapterThreeServices& s = chapterThreeServices();
-    const ReportRunHooks& h = reportRunHooks();
+    const DiagramProgramHooks& h = diagramProgramHooks();
     const bool printer = text::IsPrinterRun();
     if (printer) {
         bool any = false;
@@ -130,7 +130,7 @@ void WriteAxialForceSection() {
         for (int item = 7; item <= 28; ++item)
             if (text::PrintItemOn(item)) any = true;
         if (!any) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
@@ -158,7 +158,7 @@ void WriteBearingWallStresses() {
         bool any = false;
         for (int k = 0; k < 6; ++k) any = (chosen[k] = text::PrintItemOn(7 + k)) || any;
         if (!any) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     if (chosen[0] || !printer) {
         eng::EndReportLine("3. 各部の設計");

@@ -186,7 +186,7 @@ void WriteAxialForceFigures() {
     bool any = false;
     for (int k = 0; k < 9; ++k) any = (chosen[static_cast<size_t>(k)] = text::PrintItemOn(20 + k)) || any;
     if (!any) return;
-    reportRunHooks().CloseDiagramPage();
+    diagramProgramHooks().CloseDiagramPage();
 
     const core::Plan& plan = core::plan();
     const calc::DriverState& d = calc::driver();

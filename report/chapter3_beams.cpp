@@ -471,7 +471,7 @@ void BeamDesignReport() {
     if (plan.CheckBeamCount == 0 && !AnyWindBeamToPrint()) return;
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(kBeamBlockPrintItem)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;

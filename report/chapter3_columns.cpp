@@ -213,7 +213,7 @@ void ColumnDesignReport() {
     const bool printer = text::IsPrinterRun();
     if (printer) {
         if (!text::PrintItemOn(30)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;

@@ -80,7 +80,7 @@ void WriteFoundationChapter() {
     choice = {-1, -1};
     if (core::plan().StructureKind != 1) return;
     const bool printer = text::IsPrinterRun();
-    const ReportRunHooks& h = reportRunHooks();
+    const DiagramProgramHooks& h = diagramProgramHooks();
     const eng::PrintChoices& pc = eng::printChoices();
     if (printer && !text::PrintItemOn(38)) choice[0] = 0;
     if (!(printer && text::PrintItemOn(40) && pc.SubReportParts[1] != 0)) choice[1] = 0;

@@ -154,7 +154,7 @@ std::string TieDownHardwareName(int16_t code) {
 void JointDesignReport(int16_t& sectionCode) {
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(35)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
@@ -405,7 +405,7 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
 void PullOutForceFigures() {
     if (!text::IsPrinterRun()) return;
     if (!text::PrintItemOn(36)) return;
-    reportRunHooks().CloseDiagramPage();
+    diagramProgramHooks().CloseDiagramPage();
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
     const core::Plan& plan = core::plan();

@@ -154,7 +154,7 @@ void WriteVerticalLoadSection() {
     std::array<int16_t, 6> chosen = r.AxialForceSections;
     const std::array<int16_t, 2> parts = VerticalLoadPartsChosen(&chosen);
     const int16_t listAlone = text::IsPrinterRun() && parts[0] == 0 ? 1 : 0;
-    if (text::IsPrinterRun() && (parts[0] != 0 || parts[1] != 0)) reportRunHooks().CloseDiagramPage();
+    if (text::IsPrinterRun() && (parts[0] != 0 || parts[1] != 0)) diagramProgramHooks().CloseDiagramPage();
     if (parts[0] != 0 || parts[1] != 0) {
         eng::CheckReportPageBreak();
         core::AddContentsEntry("3.1.2. 鉛直荷重", -1);

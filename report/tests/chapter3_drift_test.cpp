@@ -36,7 +36,7 @@ class Drift : public ChapterThreeFixture {
         g.SeismicGrade = 1;
         g.AllowableDriftDenominators = {200, 120};
         core::plan().GridCount = {3, 3};
-        report::reportRunHooks().CloseDiagramPage = [] {};
+        report::diagramProgramHooks().CloseDiagramPage = [] {};
     }
     // A wall line of storey s, loading direction d and sense with Di, Qi (N/m, N) and hi (m):
     // δ = Qi / Di, γ = hi / δ in both modes.

@@ -39,7 +39,7 @@ class Ground : public ChapterThreeFixture {
         s.PrintOverturningText = [this] { calls.push_back("text"); };
         s.PrintSlabDesign = [this] { calls.push_back("slab"); };
         s.PrintFoundationResults = [this] { calls.push_back("sub results"); };
-        report::reportRunHooks().CloseDiagramPage = [] {};
+        report::diagramProgramHooks().CloseDiagramPage = [] {};
         auto& g = core::general();
         g.SoilBearingCapacity = 30;
         g.FootingEmbedment = 0.5f;
