@@ -13,6 +13,8 @@
 #include "calc/loads/footing_width.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/members/beam_block.h"
+#include "calc/members/column_design.h"
+#include "calc/members/wind_beam.h"
 #include "calc/members/tie_down_hardware.h"
 #include "calc/nvalue/nvalue_tables.h"
 #include "calc/polyloads/polygon_loads.h"
@@ -51,6 +53,8 @@ void ResetCalcResults() {
     ResetSlabDesign();
     ResetOverturning();
     ResetCurrentBeamBlock();
+    currentColumnBlock() = CurrentColumnBlock{};
+    windBeamBlock() = WindBeamBlock{};
     ResetTieDownTables();
     ResetNValueTables();
     core::ResetFoundationReactions();  // the summary sheet's, read by the slab design
