@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter3_tables.h"
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
@@ -190,7 +191,7 @@ void WriteAxialForceFigures() {
 
     const core::Plan& plan = core::plan();
     const calc::DriverState& d = calc::driver();
-    const ChapterThreeServices& s = chapterThreeServices();
+    const ChapterThreeFigureHooks& s = chapterThreeFigureHooks();
     if (core::general().Routes.PolygonFloorDivision != 0 && chosen[0]) {
         for (int16_t i = 0; i < d.PlaneCount; ++i) {
             const int16_t level = d.PlaneLevels[i];

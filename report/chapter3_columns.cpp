@@ -13,6 +13,7 @@
 #include "core/report_text.h"
 #include "core/text.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
@@ -238,7 +239,7 @@ void ColumnDesignReport() {
             }
             eng::EndReportLine();
             eng::FlushReportBlock();
-            if (printer) chapterThreeServices().DrawColumnFigure(kind, lines);
+            if (printer) chapterThreeFigureHooks().DrawColumnFigure(kind, lines);
         }
     }
 }

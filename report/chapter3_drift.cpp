@@ -160,7 +160,7 @@ void WriteStoreyDrift(const std::string& number, int16_t mode) {
 }
 
 void InstallStoreyDriftService() {
-    eng::figureServices().WriteSecondaryDesign = WriteSecondaryDesign;
+    eng::storeyDriftHooks().WriteSecondaryDesign = WriteSecondaryDesign;
 }
 
 }  // namespace report

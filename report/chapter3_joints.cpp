@@ -19,6 +19,7 @@
 #include "core/report_text.h"
 #include "core/text.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
@@ -409,7 +410,7 @@ void PullOutForceFigures() {
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
     const core::Plan& plan = core::plan();
-    const ChapterThreeServices& services = chapterThreeServices();
+    const ChapterThreeFigureHooks& services = chapterThreeFigureHooks();
     for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
         for (const auto& [title, kind] : {std::pair<const char*, int16_t>{"柱頭引き抜き力", 32},
                                           std::pair<const char*, int16_t>{"柱脚引き抜き力", 33}}) {

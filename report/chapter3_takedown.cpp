@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "report/chapter1.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter3_tables.h"
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
@@ -164,7 +165,7 @@ void WriteVerticalLoadSection() {
         if (polygon) {
             core::AddContentsEntry(r.AxialForceSectionTitles[0], -1);
             eng::RegisterSummaryItemFirst(60);
-            chapterThreeServices().PrintVerticalLoadTables();
+            calcReportPageHooks().PrintVerticalLoadTables();
         } else {
             for (int16_t k = 0; k < 6; ++k) {
                 if (chosen[static_cast<size_t>(k)] == 0) continue;

@@ -223,7 +223,7 @@ ReportChapters ProgramChapters() {
             .WriteHorizontalForceSections = WriteHorizontalForceSections,
             .WriteVerticalPlaneCheck = WriteVerticalPlaneCheck,
             .WriteHorizontalPlaneCheck = WriteHorizontalPlaneCheck,
-            .WriteChapter3 = WriteChapter3,
+            .WriteChapter3 = [] { WriteChapter3(); },
             .PrintSecondaryDesign = PrintSecondaryDesign,
             .WriteAnchorBolts = WriteAnchorBolts,
             .PrintBeamStressTables = PrintBeamStressTables};
@@ -274,7 +274,6 @@ void ResetReportRun() {
     resultCommandHooks() = DefaultResultCommandHooks();
     resultDataHooks() = DefaultResultDataHooks();
     ResetChapterThreeServices();
-    ResetGroundServices();
     eng::printChoices() = eng::PrintChoices{};
 }
 

@@ -37,6 +37,7 @@
 #include "datafile/write_file.h"
 #include "platform/ui.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report_engine/line_engine.h"
 #include "report/report_run.h"
 
@@ -238,7 +239,7 @@ void WatchCountedSections() {
         outputs().runs[CurrentRunName()].finalNgCount = report::engine::lineEngine().NgCount;
         write();
     };
-    auto& s = report::chapterThreeServices();
+    auto& s = report::calcReportPageHooks();
     s.ColumnCheckTable = [table = s.ColumnCheckTable, note] {
         table();
         note("3.2.2", true);
