@@ -45,6 +45,7 @@ void ResetEngineState() {
     ClearPageReferences();
     ResetFigureServices();
     topRatioLists() = TopRatioLists{};
+    ShearShapeFactor() = 1.5f;
 }
 
 void EnablePrintItems(int16_t state) {
