@@ -108,7 +108,7 @@ void InstallServiceHooks() {
     InstallProjectReset();
     core::beamLookupHooks().FindBeamForMessage = calc::FindBeamForMessage;
     datafile::beamDesignHooks().convertOldCheckBeams = calc::ConvertReadCheckBeams;
-    core::planEditorHooks().NormaliseDiagonalWalls = core::NormaliseDiagonalWalls;
+    core::diagonalWallHooks().NormaliseDiagonalWalls = core::NormaliseDiagonalWalls;
     // The screen as the placement service sees it: the primary screen in twips, and whether
     // the desktop spans more than it.
     auto primary = [] {
