@@ -135,6 +135,8 @@ void ExpectSameFiles(const Written& fresh, const Written& inProcess) {
 class ResetBetweenCalculations : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+            if (const char* value = std::getenv(name)) savedEnvironment()[name] = value;
         fs::remove_all(Root());
         for (const char* name : {kTwoStorey, kThreeStorey}) {
             fs::create_directories(FolderOf(name));
@@ -144,10 +146,22 @@ class ResetBetweenCalculations : public ::testing::Test {
             fresh()[name] = WrittenFor(name);
         }
     }
-    // The folders stay for reading when a check failed.
+    // The folders stay for reading when a check failed; the environment is put back for the
+    // tests that follow in this process.
     static void TearDownTestSuite() {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            const auto saved = savedEnvironment().find(name);
+            if (saved != savedEnvironment().end())
+                ::setenv(name, saved->second.c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
         std::error_code ec;
         if (::testing::UnitTest::GetInstance()->failed_test_count() == 0) fs::remove_all(Root(), ec);
+    }
+    static std::map<std::string, std::string>& savedEnvironment() {
+        static std::map<std::string, std::string> saved;
+        return saved;
     }
     static std::map<std::string, Written>& fresh() {
         static std::map<std::string, Written> written;
