@@ -65,7 +65,7 @@ class BeamBlocks : public ChapterThreeFixture {
         calc::beamDesign().DesignBeamTable[2][entry].OutputResults = 1;
         Block() = BaseBlock();
 
-        report::ResetChapterThreeServices();
+        report::ResetChapterThreeHooks();
         report::beamCheckHooks().DesignBeam = [this](int16_t level, int16_t e, int16_t request, int16_t& m) {
             designed.push_back(level * 100 + e);
             EXPECT_EQ(request, calc::beamDesign().DesignBeamTable[level][e].DetailedCheck);
@@ -99,7 +99,7 @@ class BeamBlocks : public ChapterThreeFixture {
         };
     }
     void TearDown() override {
-        report::ResetChapterThreeServices();
+        report::ResetChapterThreeHooks();
         calc::ResetCurrentBeamBlock();
         calc::ResetBeamDesign();
         ChapterThreeFixture::TearDown();

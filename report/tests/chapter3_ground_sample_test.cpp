@@ -35,7 +35,7 @@ using Lines = std::vector<std::string>;
 class SampleGround : public SampleReportFixture {
   protected:
     void TearDown() override {
-        report::ResetChapterThreeServices();
+        report::ResetChapterThreeHooks();
         SampleReportFixture::TearDown();
     }
     // The sample through its wall and load sequence, on its own allowable-stress route or on

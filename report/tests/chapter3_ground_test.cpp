@@ -50,7 +50,7 @@ class Ground : public ChapterThreeFixture {
         calc::driver().LevelPanelsUsed[0] = -1;
     }
     void TearDown() override {
-        report::ResetChapterThreeServices();
+        report::ResetChapterThreeHooks();
         ChapterThreeFixture::TearDown();
     }
     static void BuildingWeight(float n) { calc::loads().StoreyWeightSums[calc::WeightIndex(0, 1, 1)] = n; }
