@@ -52,8 +52,8 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
     // program has ended, so that nothing calls into the window after it is gone.
     const core::MainWindowHooks mainWindow = core::mainWindowHooks();
     const core::WorkWindowHooks workWindows = core::workWindowHooks();
-    const auto resultCommands = report::reportRunHooks().EnableResultCommands;
-    const auto fileStarts = calc::calcDriverHooks().batchFileStarts;
+    const auto resultCommands = report::resultCommandHooks().EnableResultCommands;
+    const auto fileStarts = calc::batchWorkFileHooks().batchFileStarts;
     {
         const BoxWatch watch;
         // Where the boxes of each file begin; the file is calculated once its run has ended.
@@ -67,7 +67,7 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
             StartOutcome started = StartMainProgram(options);
             startBoxes = watch.Boxes().size();
             if (started.goOn) {
-                calc::calcDriverHooks().batchFileStarts = [&](const std::string& path) {
+                calc::batchWorkFileHooks().batchFileStarts = [&](const std::string& path) {
                     run.files.push_back({path, BatchOutcome::Refused, {}, {}});
                     firstBox.push_back(watch.Boxes().size());
                     ran.push_back(false);
@@ -106,8 +106,8 @@ FolderRun CalculateFolder(const std::string& folder, const std::string& programF
     }
     core::mainWindowHooks() = mainWindow;
     core::workWindowHooks() = workWindows;
-    report::reportRunHooks().EnableResultCommands = resultCommands;
-    calc::calcDriverHooks().batchFileStarts = fileStarts;
+    report::resultCommandHooks().EnableResultCommands = resultCommands;
+    calc::batchWorkFileHooks().batchFileStarts = fileStarts;
     return run;
 }
 

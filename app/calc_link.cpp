@@ -44,13 +44,13 @@ void EndAfterBatch(const WorkFilePaths& workFiles) {
 }  // namespace
 
 void InstallCalculationHooks() {
-    auto& h = calc::calcDriverHooks();
-    h.commandLineRun = [] { return shell().AutoCalcOption != 0; };
-    h.finishBatchRun = [](int16_t code, bool stopped) {
+    auto& commandLine = calc::commandLineRunHooks();
+    commandLine.commandLineRun = [] { return shell().AutoCalcOption != 0; };
+    commandLine.finishBatchRun = [](int16_t code, bool stopped) {
         PrintMessages(std::cerr);
         FinishBatchRun(code, stopped);
     };
-    h.useWorkFilePaths = [](const std::string& reportPath, const std::string& messagePath) {
+    calc::batchWorkFileHooks().useWorkFilePaths = [](const std::string& reportPath, const std::string& messagePath) {
         auto& files = shell().workFiles;
         files.reportFilePath = reportPath;
         // The report run writes where the line engine points.

@@ -111,7 +111,7 @@ void InstallServiceHooks() {
     InstallProjectReset();
     core::beamLookupHooks().FindBeamForMessage = calc::FindBeamForMessage;
     datafile::beamDesignHooks().convertOldCheckBeams = calc::ConvertReadCheckBeams;
-    core::planEditorHooks().NormaliseDiagonalWalls = core::NormaliseDiagonalWalls;
+    core::diagonalWallHooks().NormaliseDiagonalWalls = core::NormaliseDiagonalWalls;
     // The screen as the placement service sees it: the primary screen in twips, and whether
     // the desktop spans more than it.
     auto primary = [] {
@@ -133,7 +133,7 @@ void InstallServiceHooks() {
     screen.SystemWheelScrollLines = [] { return static_cast<int32_t>(QApplication::wheelScrollLines()); };
     // The report line engine, with the run's work files, and the print items.
     report::InstallReportHooks();
-    report::reportRunHooks().SubProgramVersion = [] { return shell().SubProgramVersion; };
+    report::subProgramHooks().SubProgramVersion = [] { return shell().SubProgramVersion; };
     auto& engine = report::engine::lineEngine();
     engine.ReportFilePath = shell().workFiles.reportFilePath;
     engine.LargeRatioFilePath = shell().workFiles.largeRatioFilePath;
@@ -207,7 +207,7 @@ void InstallWindowHooks(MainForm& form) {
     };
     mainWindow.CalculationStarted = [follow] { follow(OnCalculationStart); };
     mainWindow.CalculationEnded = [follow] { follow(OnCalculationEnd); };
-    report::reportRunHooks().EnableResultCommands = [formPtr](const report::ReportRunFlags& flags) {
+    report::resultCommandHooks().EnableResultCommands = [formPtr](const report::ReportRunFlags& flags) {
         core::app().ResultCommandsEnabled = true;
         OnReportRunEnd(shell().menus, flags.RunMode, core::general().Routes.AllowableStressRoute,
                        flags.MemberDesignDone);

@@ -11,6 +11,7 @@
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
 #include "core/app_state.h"
+#include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/settings_store.h"
 
@@ -159,11 +160,8 @@ void MessageForm::NavigateFromCaret() {
 }
 
 void MessageForm::closeEvent(QCloseEvent* event) {
-    // The file keeps one line break after the text; the text's own last break is left out
-    // so that reading the file back gives the same lines.
-    std::string text = MessageText();
-    if (text.size() >= 2) text.resize(text.size() - 2);
-    WriteMessageText(messageFilePath_, text);
+    // The text ends in its last line's break, so reading the file back gives the same lines.
+    core::WriteMessageLogFile(messageFilePath_, MessageText());
     const int16_t state =
         isMinimized() ? kStateMinimised : (isMaximized() ? kStateMaximised : kStateNormal);
     core::SaveWindowPlacement(ToGeometry(ToTwips(geometry(), TwipsPerPixel(this)), state),

@@ -18,12 +18,6 @@ std::string ReadMessageText(const std::string& path) {
     return text;
 }
 
-void WriteMessageText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out << core::Utf8ToCp932(text) << "\r\n";
-}
-
 int32_t LineAtCaret(const std::string& text, size_t caret) {
     int32_t line = 1;
     size_t chars = 0;

@@ -11,9 +11,7 @@ namespace app {
 // The text of the window from its file: every line followed by CR LF. A missing or
 // unreadable file gives what could be read (nothing when it cannot be opened).
 std::string ReadMessageText(const std::string& path);
-// Keeps the window's text in its file, followed by one line break. Errors are ignored: the
-// file is only a convenience copy of the log.
-void WriteMessageText(const std::string& path, const std::string& text);
+// The window keeps its text in that file through core::WriteMessageLogFile.
 
 // 1-based line of the caret: the carriage returns among the first `caret` characters + 1.
 int32_t LineAtCaret(const std::string& text, size_t caret);

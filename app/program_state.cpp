@@ -24,8 +24,8 @@ void ResetProgramState(ResetScope scope) {
         datafile::ResetToDefaults();
         return;
     }
-    // Every layer below, each reset calling the one below it first: report -> calculation ->
-    // report engine -> data file -> plan editing -> geometry -> core.
+    // Every layer below, each reset calling the one below it first: report -> figures ->
+    // calculation -> report engine -> data file -> plan editing -> geometry -> core.
     report::ResetReportState();
     // The shell.
     ResetShellState();

@@ -3,7 +3,7 @@
 // explicit chain, lowest layer first. Each layer's reset calls the one of the layer below and
 // then resets its own owners (core::ResetCoreState, geometry::ResetGeometryState,
 // core::ResetEditState, datafile::ResetDataFileState, report::engine::ResetEngineState,
-// calc::ResetCalcState, report::ResetReportState); this one tops the
+// calc::ResetCalcState, print::ResetFigureState, report::ResetReportState); this one tops the
 // chain with the shell's. A test fixture of a lower folder calls its own layer's reset, which
 // it may include; a new project resets what belongs to a project. Nothing registers itself:
 // a new owner is added to its layer's reset by hand.

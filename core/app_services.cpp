@@ -75,7 +75,7 @@ void InvalidateResults(int16_t keepWindows) {
     printDialogHooks().EnablePrintItems(0);
     mainWindowHooks().SetResultCommandsEnabled(false);
     if (keepWindows != 0) return;
-    planEditorHooks().NormaliseDiagonalWalls();
+    diagonalWallHooks().NormaliseDiagonalWalls();
     if (a.DivisionWindowOpen) workWindowHooks().UnloadWindow(WorkWindow::OutDivForm);
     if (a.NValueWindowOpen) workWindowHooks().UnloadWindow(WorkWindow::OutNlForm);
     if (a.FloorShearWindowOpen) workWindowHooks().UnloadWindow(WorkWindow::OutQmForm);

@@ -15,10 +15,13 @@ PlanEditorHooks DefaultPlanEditorHooks() {
     h.UndoKind = [] { return int16_t{0}; };
     h.GridNameEditVisible = [] { return false; };
     h.ErasePlanCrosshair = [] {};
-    h.NormaliseDiagonalWalls = [] {};
     h.TimberKindName = [](int) { return std::string(); };
     h.SetToolTip = [](const std::string&, int, const std::string&) {};
     return h;
+}
+
+DiagonalWallHooks DefaultDiagonalWallHooks() {
+    return {.NormaliseDiagonalWalls = [] {}};
 }
 
 DrawingWindowHooks DefaultDrawingWindowHooks() {
@@ -140,6 +143,10 @@ PlanEditorHooks& planEditorHooks() {
     static PlanEditorHooks h = DefaultPlanEditorHooks();
     return h;
 }
+DiagonalWallHooks& diagonalWallHooks() {
+    static DiagonalWallHooks h = DefaultDiagonalWallHooks();
+    return h;
+}
 DrawingWindowHooks& drawingWindowHooks() {
     static DrawingWindowHooks h = DefaultDrawingWindowHooks();
     return h;
@@ -175,6 +182,7 @@ ReportLineHooks& reportLineHooks() {
 
 void ResetHooks() {
     planEditorHooks() = DefaultPlanEditorHooks();
+    diagonalWallHooks() = DefaultDiagonalWallHooks();
     drawingWindowHooks() = DefaultDrawingWindowHooks();
     screenHooks() = DefaultScreenHooks();
     mainWindowHooks() = DefaultMainWindowHooks();

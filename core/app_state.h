@@ -151,18 +151,23 @@ AppState& app();
 // ones in one place at start-up, and a test swaps in a fake under a core::HookGuard.
 
 // The framing-plan editor: UndoKind, the grid-name edit box TextG, the crosshair (DrawHLC 1),
-// the diagonal-wall normalisation (the plan editing operations' NormaliseDiagonalWalls, which
-// sit above core: the program installs it, and without it the flagged members stay where they
-// are), the timber kinds' names and the tips of its controls.
+// the timber kinds' names and the tips of its controls.
 struct PlanEditorHooks {
     std::function<int16_t()> UndoKind;
     std::function<bool()> GridNameEditVisible;
     std::function<void()> ErasePlanCrosshair;
-    std::function<void()> NormaliseDiagonalWalls;
     std::function<std::string(int kind)> TimberKindName;
     std::function<void(const std::string& control, int index, const std::string& tip)> SetToolTip;
 };
 PlanEditorHooks& planEditorHooks();
+
+// The plan editing's diagonal-wall normalisation (core::NormaliseDiagonalWalls of edit/, which
+// sits above core: the program installs it, and without it the flagged members stay where
+// they are).
+struct DiagonalWallHooks {
+    std::function<void()> NormaliseDiagonalWalls;
+};
+DiagonalWallHooks& diagonalWallHooks();
 
 // The drawing windows: redraw with their display options (odg_set), by view code.
 struct DrawingWindowHooks {

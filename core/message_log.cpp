@@ -1,6 +1,9 @@
 #include "core/message_log.h"
 
+#include <fstream>
 #include <vector>
+
+#include "core/cp932.h"
 
 #include "core/numbers.h"
 #include "platform/ui.h"
@@ -91,6 +94,13 @@ void YieldAndCheckAbort() {
     platform::ui().ProcessEvents();
     if (app().PrintRunActive == 0)
         throw RunError(errors::kPrintCancelled, "印刷が中止されました。");
+}
+
+void WriteMessageLogFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    out << Utf8ToCp932(text);
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) out << "\r\n";
 }
 
 }  // namespace core

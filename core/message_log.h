@@ -19,6 +19,11 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
 // Appends a message that leads nowhere.
 void AddMessageLine(const std::string& text);
 void ScrollMessagesToEnd();
+// The one writer of the message-log file (a batch run's ".mes", the message window's copy
+// of its text): `text` as the log keeps it, in CP932, ending in exactly one added CR LF when
+// its last line has none (an empty log gives one CR LF). A file that cannot be opened is
+// left alone: the file is only a copy of the log.
+void WriteMessageLogFile(const std::string& path, const std::string& text);
 // The link of line `line` (from 1) of the message window, or nullptr when the line leads
 // nowhere or there is no such line.
 const CalcMessageLink* MessageLinkOfLine(int line);

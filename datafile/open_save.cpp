@@ -142,11 +142,8 @@ std::string BackupPath(const std::string& path) {
 }
 
 void OpenDataFile(const std::string& path, bool showWindows) {
-    if (auto& reset = modelReset()) reset();
-    if (!path.empty()) {
-        ReadDataFile(path);
-        if (state().TemplateLoaded == 0) RememberLastFolder(path);
-    }
+    ResetAndReadDataFile(path);
+    if (!path.empty() && state().TemplateLoaded == 0) RememberLastFolder(path);
     core::UpdateMainTitle();
     const auto& flags = core::app().AutoOpenFlags;
     if (showWindows && (flags[1] != 0 || flags[2] != 0))

@@ -47,6 +47,15 @@ std::function<void()>& modelReset() {
     return reset;
 }
 
+int16_t ResetAndReadDataFile(const std::string& path) {
+    if (auto& reset = modelReset()) {
+        reset();
+    } else {
+        ResetToDefaults();
+    }
+    return path.empty() ? int16_t{0} : ReadDataFile(path);
+}
+
 namespace {
 
 BeamDesignHooks DefaultBeamDesignHooks() {

@@ -48,6 +48,11 @@ void ShowBadFormat(const std::string& path);
 // ResetToDefaults unless replaced.
 std::function<void()>& modelReset();
 
+// Every open of a project file goes through here: the model reset (modelReset, or
+// ResetToDefaults when none is installed), then the file at `path` read into it. An empty
+// path resets only (a new project) and gives 0; otherwise ReadDataFile's result.
+int16_t ResetAndReadDataFile(const std::string& path);
+
 // What reading needs of the beam design, which sits above the data file: the conversion of
 // the member-check registrations of files older than "Version 4.833e" into current ones, once
 // the whole file is read. The program installs the design's conversion at start-up. Without

@@ -12,24 +12,54 @@ namespace core {
 
 namespace {
 
-EditHooks DefaultEditHooks() {
-    EditHooks h;
+ResultInvalidationHooks DefaultResultInvalidationHooks() {
+    return {.invalidateResults = [](int16_t keepWindows) { InvalidateResults(keepWindows); }};
+}
+
+EditMessageLogHooks DefaultEditMessageLogHooks() {
+    return {.logBeamMessage = [](const std::string& line, int16_t level, int16_t x1, int16_t y1,
+                                 int16_t x2, int16_t y2) { AddCalcMessage(line, 1, level, x1, y1, x2, y2); }};
+}
+
+EditorDisplayHooks DefaultEditorDisplayHooks() {
+    EditorDisplayHooks h;
     h.showEditorHint = [] { ShowEditorHint(); };
-    h.invalidateResults = [](int16_t keepWindows) { InvalidateResults(keepWindows); };
-    h.logBeamMessage = [](const std::string& line, int16_t level, int16_t x1, int16_t y1,
-                          int16_t x2, int16_t y2) { AddCalcMessage(line, 1, level, x1, y1, x2, y2); };
     return h;
 }
 
 }  // namespace
 
-EditHooks& editHooks() {
-    static EditHooks hooks = DefaultEditHooks();
+EditorDisplayHooks& editorDisplayHooks() {
+    static EditorDisplayHooks hooks = DefaultEditorDisplayHooks();
+    return hooks;
+}
+
+EditorUndoHooks& editorUndoHooks() {
+    static EditorUndoHooks hooks;
+    return hooks;
+}
+
+ResultInvalidationHooks& resultInvalidationHooks() {
+    static ResultInvalidationHooks hooks = DefaultResultInvalidationHooks();
+    return hooks;
+}
+
+EditMessageLogHooks& editMessageLogHooks() {
+    static EditMessageLogHooks hooks = DefaultEditMessageLogHooks();
+    return hooks;
+}
+
+GridNameHooks& gridNameHooks() {
+    static GridNameHooks hooks;
     return hooks;
 }
 
 void ResetEditHooks() {
-    editHooks() = DefaultEditHooks();
+    editorDisplayHooks() = DefaultEditorDisplayHooks();
+    editorUndoHooks() = EditorUndoHooks{};
+    resultInvalidationHooks() = DefaultResultInvalidationHooks();
+    editMessageLogHooks() = DefaultEditMessageLogHooks();
+    gridNameHooks() = GridNameHooks{};
 }
 
 void ResetEditState() {
@@ -42,12 +72,12 @@ bool PlanWindowOpen() {
 }
 
 bool EditorShowsLevel(int16_t level) {
-    const auto& hooks = editHooks();
+    const auto& hooks = editorDisplayHooks();
     return PlanWindowOpen() && hooks.editorShowsLevel && hooks.editorShowsLevel(level);
 }
 
 void InvalidateResultsHook(int16_t keepWindows) {
-    const auto& hooks = editHooks();
+    const auto& hooks = resultInvalidationHooks();
     if (hooks.invalidateResults) hooks.invalidateResults(keepWindows);
 }
 

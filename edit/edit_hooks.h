@@ -21,22 +21,14 @@ constexpr int16_t kDraw = 1;
 constexpr int16_t kErase = 2;
 }  // namespace draw_command
 
-struct EditHooks {
+// The framing-plan editor's display: what it shows and the redrawing after an edit.
+struct EditorDisplayHooks {
     // The editor shows this level (or storey) now.
     std::function<bool(int16_t level)> editorShowsLevel;
     // The editor draws walls under the beams (its wall display option is ticked).
     std::function<bool()> editorShowsWalls;
-
-    // One-level undo of the editor: forget the saved member, or save a deleted one (the
-    // editor records its kind as the thing to undo).
-    std::function<void()> clearUndoBuffer;
-    std::function<void(const ColumnRecord&)> saveUndoColumn;
-    std::function<void(const BeamRecord&)> saveUndoBeam;
-    std::function<void(const WallRecord&)> saveUndoWall;
-    std::function<void(const BearingWallRecord&)> saveUndoBearingWall;
     // Refreshes the editor's status hint after a deletion (core::ShowEditorHint).
     std::function<void()> showEditorHint;
-
     // Draws (or erases) one entry of a member table of the level or storey.
     std::function<void(MemberTableKind table, int16_t level, int16_t entry, int16_t command)>
         drawMember;
@@ -45,27 +37,47 @@ struct EditHooks {
     // The joist cells x1..x2-1 by y1..y2-1 of the level were cleared: redraw them.
     std::function<void(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2)>
         joistCellsCleared;
-
-    // Marks the calculation results invalid (keepWindows 0 closes the result windows);
-    // core::InvalidateResults.
-    std::function<void(int16_t keepWindows)> invalidateResults;
-
-    // One line for the calculation message log about a beam of the level with these ends,
-    // linked to that beam (core::AddCalcMessage).
-    std::function<void(const std::string& line, int16_t level, int16_t x1, int16_t y1, int16_t x2,
-                       int16_t y2)>
-        logBeamMessage;
-
-    // Asks the user for the name of a new grid line of the direction; no value when the
-    // dialog was cancelled (and always without a window).
-    std::function<std::optional<std::string>(int16_t direction)> askGridName;
     // The plan window's grid refresh: results invalid, grid names, positions and occupancy
     // map rebuilt, plan redrawn.
     std::function<void()> refreshGrid;
 };
+EditorDisplayHooks& editorDisplayHooks();
 
-EditHooks& editHooks();
-// Puts back every default (tests, and a window that goes away).
+// The editor's one-level undo: forget the saved member, or save a deleted one (the editor
+// records its kind as the thing to undo).
+struct EditorUndoHooks {
+    std::function<void()> clearUndoBuffer;
+    std::function<void(const ColumnRecord&)> saveUndoColumn;
+    std::function<void(const BeamRecord&)> saveUndoBeam;
+    std::function<void(const WallRecord&)> saveUndoWall;
+    std::function<void(const BearingWallRecord&)> saveUndoBearingWall;
+};
+EditorUndoHooks& editorUndoHooks();
+
+// The calculation results: marks them invalid (keepWindows 0 closes the result windows);
+// core::InvalidateResults.
+struct ResultInvalidationHooks {
+    std::function<void(int16_t keepWindows)> invalidateResults;
+};
+ResultInvalidationHooks& resultInvalidationHooks();
+
+// The calculation message log: one line about a beam of the level with these ends, linked
+// to that beam (core::AddCalcMessage).
+struct EditMessageLogHooks {
+    std::function<void(const std::string& line, int16_t level, int16_t x1, int16_t y1, int16_t x2,
+                       int16_t y2)>
+        logBeamMessage;
+};
+EditMessageLogHooks& editMessageLogHooks();
+
+// The grid-name question: the name of a new grid line of the direction; no value when the
+// dialog was cancelled (and always without a window).
+struct GridNameHooks {
+    std::function<std::optional<std::string>(int16_t direction)> askGridName;
+};
+GridNameHooks& gridNameHooks();
+
+// Puts back every default of the hooks above (tests, and a window that goes away).
 void ResetEditHooks();
 // The plan editing's state as at program start: the geometry's and core's first
 // (geometry::ResetGeometryState), then the editing hooks.

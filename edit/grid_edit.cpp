@@ -282,12 +282,12 @@ void AddGridAtPick(const int16_t& direction, const float& position) {
         ShowEditWarning("すでにグリッドがあります");
         return;
     }
-    auto& hooks = editHooks();
-    if (!hooks.askGridName) return;
-    const std::optional<std::string> name = hooks.askGridName(direction);
+    auto& ask = gridNameHooks().askGridName;
+    if (!ask) return;
+    const std::optional<std::string> name = ask(direction);
     if (!name) return;
     InsertGridLine(direction, static_cast<int16_t>(newLine - 1), newLine, before, after, *name);
-    if (hooks.refreshGrid) hooks.refreshGrid();
+    if (auto& refresh = editorDisplayHooks().refreshGrid) refresh();
 }
 
 }  // namespace core

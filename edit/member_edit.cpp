@@ -38,17 +38,17 @@ bool NoLength(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void ClearUndoIfOpen() {
-    const auto& hooks = editHooks();
+    const auto& hooks = editorUndoHooks();
     if (PlanWindowOpen() && hooks.clearUndoBuffer) hooks.clearUndoBuffer();
 }
 
 void Draw(MemberTableKind table, int16_t level, int16_t entry, int16_t command) {
-    const auto& hooks = editHooks();
+    const auto& hooks = editorDisplayHooks();
     if (EditorShowsLevel(level) && hooks.drawMember) hooks.drawMember(table, level, entry, command);
 }
 
 void RedrawWallsIfShown(int16_t level) {
-    const auto& hooks = editHooks();
+    const auto& hooks = editorDisplayHooks();
     if (level >= kFirstStorey && level <= kLastStorey && EditorShowsLevel(level) &&
         hooks.editorShowsWalls && hooks.editorShowsWalls() && hooks.redrawWalls)
         hooks.redrawWalls(level);
@@ -67,13 +67,14 @@ template <class Record, class Save>
 void BeforeRemoval(MemberTableKind table, int16_t level, int16_t entry, const Record& record,
                    UndoMode undo, const Save& save) {
     if (!PlanWindowOpen()) return;
-    const auto& hooks = editHooks();
+    const auto& undoHooks = editorUndoHooks();
     if (undo == UndoMode::Save) {
         if (save) save(record);
     } else if (undo == UndoMode::Clear) {
-        if (hooks.clearUndoBuffer) hooks.clearUndoBuffer();
+        if (undoHooks.clearUndoBuffer) undoHooks.clearUndoBuffer();
     }
-    if (hooks.showEditorHint) hooks.showEditorHint();
+    const auto& display = editorDisplayHooks();
+    if (display.showEditorHint) display.showEditorHint();
     Draw(table, level, entry, draw_command::kErase);
 }
 
@@ -82,7 +83,7 @@ void RemoveColumnEntry(int16_t level, int16_t entry, UndoMode undo, bool invalid
     auto& columns = plan.ColumnTable[level];
     int16_t& count = plan.ColumnCount[level];
     BeforeRemoval(MemberTableKind::Column, level, entry, columns[entry], undo,
-                  editHooks().saveUndoColumn);
+                  editorUndoHooks().saveUndoColumn);
     MarkColumn(kMarkClear, level, columns[entry].X, columns[entry].Y);
     // The level's last column takes the gap.
     if (entry != count - 1) columns[entry] = std::move(columns[count - 1]);
@@ -95,7 +96,7 @@ void RemoveBeamEntry(int16_t level, int16_t entry, UndoMode undo, bool invalidat
     auto& plan = core::plan();
     auto& beams = plan.BeamTable[level];
     const BeamRecord& b = beams[entry];
-    BeforeRemoval(MemberTableKind::Beam, level, entry, b, undo, editHooks().saveUndoBeam);
+    BeforeRemoval(MemberTableKind::Beam, level, entry, b, undo, editorUndoHooks().saveUndoBeam);
     if (!Diagonal(b.StartX, b.StartY, b.EndX, b.EndY)) {
         const BeamOccupancy occupancy = BeamOccupancyOf(b.Kind);
         if (occupancy.code == 0) {
@@ -131,14 +132,14 @@ void RemoveWallLikeEntry(MemberTableKind table, List<Record>& walls, int16_t& co
 void RemoveWallEntry(int16_t storey, int16_t entry, UndoMode undo, bool invalidate) {
     auto& plan = core::plan();
     RemoveWallLikeEntry(MemberTableKind::Wall, plan.WallTable[storey], plan.WallCount[storey - 1],
-                        storey, entry, occ_kind::kWall, undo, editHooks().saveUndoWall, invalidate);
+                        storey, entry, occ_kind::kWall, undo, editorUndoHooks().saveUndoWall, invalidate);
 }
 
 void RemoveBearingWallEntry(int16_t storey, int16_t entry, UndoMode undo, bool invalidate) {
     auto& plan = core::plan();
     RemoveWallLikeEntry(MemberTableKind::BearingWall, plan.BearingWallTable[storey],
                         plan.BearingWallCount[storey - 1], storey, entry, occ_kind::kBearingWall,
-                        undo, editHooks().saveUndoBearingWall, invalidate);
+                        undo, editorUndoHooks().saveUndoBearingWall, invalidate);
 }
 
 // Does a member with ends (ax, ay)-(bx, by) match the caller's segment? Axis-aligned segments
@@ -702,7 +703,7 @@ void DeleteMembersInRect(const int16_t& level, int16_t& x1, int16_t& y1, int16_t
             cell.FloorCode = 0;
             cell.ShearStrength = -1;
         }
-    if (editHooks().joistCellsCleared) editHooks().joistCellsCleared(level, xl, yl, xh, yh);
+    if (editorDisplayHooks().joistCellsCleared) editorDisplayHooks().joistCellsCleared(level, xl, yl, xh, yh);
 
     removeWhere(plan.CheckBeamList, plan.CheckBeamCount, [&](const CheckBeamRecord& r) {
         return r.Level == level && inside(r.StartX, r.StartY, r.EndX, r.EndY);

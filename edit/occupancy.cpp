@@ -412,7 +412,7 @@ void PurgeReversedBeams() {
                     std::swap(c.StartHangerHardware, c.EndHangerHardware);
                 }
             }
-            auto& hooks = editHooks();
+            auto& hooks = editMessageLogHooks();
             if (hooks.logBeamMessage)
                 hooks.logBeamMessage("梁の始端と終端を入れ替えました。 階：" + Number(level) +
                                          " x0：" + Number(b.StartX) + " y0：" + Number(b.StartY) +

@@ -228,7 +228,7 @@ void ReadSubProgramMembers(int16_t kind, core::Indexed<int16_t, 1, 12>& flags) {
 }
 
 void InstallSubProgramLink() {
-    calc::calcDriverHooks().markSubProgramTimberKinds = [](core::Indexed<int16_t, 1, 12>& flags) {
+    calc::subProgramTimberHooks().markSubProgramTimberKinds = [](core::Indexed<int16_t, 1, 12>& flags) {
         ReadSubProgramMembers(1, flags);
         ReadSubProgramMembers(2, flags);
     };

@@ -247,7 +247,7 @@ void WriteDesignLoadBlock(int16_t groupCount, int16_t firstGroup, const std::str
 void WriteAdditionalLoadTables() {
     const calc::DriverState& d = calc::driver();
     if (d.AdditionalLoadsPresent[1] == 0) return;
-    reportRunHooks().CloseDiagramPage();
+    diagramProgramHooks().CloseDiagramPage();
     for (int i = 0; i < d.PlaneCount; ++i) WriteAdditionalLoadTable(d.PlaneLevels[i]);
 }
 

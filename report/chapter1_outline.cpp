@@ -47,7 +47,7 @@ void WriteChapter1() {
     const bool printer = text::IsPrinterRun();
     if (printer) {
         if (!text::PrintItemOn(1)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
@@ -61,7 +61,7 @@ void WriteChapter1() {
 
     if (printer && eng::printChoices().DiagramSections[1] != 0 &&
         calc::driver().AdditionalLoadsPresent[0] != 0) {
-        ReportRunHooks& h = reportRunHooks();
+        DiagramProgramHooks& h = diagramProgramHooks();
         if (h.DiagramProgramRunning()) h.WaitTmlrun();
         h.RenderDiagramPages(2);
         WriteAdditionalLoadTables();

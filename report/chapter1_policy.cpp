@@ -207,7 +207,7 @@ void WriteProgramOutline(const std::string& number) {
     eng::FlushReportBlock();
     PolicyLine(number + "使用プログラム概要");
     PolicyLine("        【イ.プログラムの名称】" + a.ProductName + "  " + VersionTextForReport() +
-               reportRunHooks().SubProgramVersion());
+               subProgramHooks().SubProgramVersion());
     PolicyLine("        【ロ.国土交通大臣の認定の有無】　　有　　・　【 無 】");
     PolicyLine("        【ハ.認定番号】");
     PolicyLine("        【ニ.認定の取得年月日】");

@@ -101,7 +101,7 @@ void LogStoreyFailure(int storey, int direction, const char* what) {
 void WriteHorizontalForceSections() {
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(4)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;

@@ -64,7 +64,7 @@ void WriteVerticalPlaneCheck() {
     if (core::general().Routes.AllowableStressRoute == 0) return;
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(5)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     int16_t code = 250;
     eng::CheckReportPageBreak();
@@ -82,7 +82,7 @@ void WriteHorizontalPlaneCheck() {
     if (core::general().Routes.AllowableStressRoute == 0) return;
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(6)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;

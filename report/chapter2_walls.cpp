@@ -71,7 +71,7 @@ void WriteChapter2() {
     const bool printer = text::IsPrinterRun();
     if (printer) {
         if (!text::PrintItemOn(3)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;

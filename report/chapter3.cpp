@@ -19,6 +19,7 @@
 #include "print/frame_elevation.h"
 #include "print/storey_plan.h"
 #include "print/sub_results.h"
+#include "report/chapter3_services.h"
 #include "report/chapter_text.h"
 #include "report/chapters.h"
 #include "report_engine/diagram_pages.h"
@@ -32,24 +33,6 @@ namespace report {
 namespace {
 
 namespace eng = report::engine;
-
-ChapterThreeServices DefaultChapterThreeServices() {
-    ChapterThreeServices s;
-    s.DrawWallElevation = print::DrawFrameElevation;
-    s.DrawForcePlan = print::DrawForcePlan;
-    s.DrawStoreyPlan = print::DrawStoreyPlan;
-    s.DrawColumnFigure = [](int16_t kind, int16_t lines) { print::DrawColumnFigure(kind, lines); };
-    s.ColumnCheckTable = calc::ColumnCheckTable;
-    s.PrintBeamDesignSummary = calc::PrintBeamDesignSummary;
-    s.PrintFramingPlanHeading = calc::PrintFramingPlanHeading;
-    s.PrintSecondaryMemberResults = print::PrintSecondaryMemberResults;
-    s.PrintNValueReportFromFile = calc::PrintNValueReportFromFile;
-    s.PrintVerticalLoadTables = calc::PrintVerticalLoadTables;
-    s.BeamDesignReport = BeamDesignReport;
-    s.WriteFoundationChapter = WriteFoundationChapter;
-    s.WriteOtherChecks = WriteOtherChecks;
-    return s;
-}
 
 bool MemberDesignDone() {
     return reportRun().Flags.MemberDesignDone == -1;
@@ -71,17 +54,22 @@ ChapterThreeUnits& chapterThreeUnits() {
     return units;
 }
 
-ChapterThreeServices& chapterThreeServices() {
-    static ChapterThreeServices services = DefaultChapterThreeServices();
-    return services;
-}
-
 void ResetChapterThreeServices() {
-    chapterThreeServices() = DefaultChapterThreeServices();
+    ResetChapterThreeHooks();
     chapterThreeUnits() = ChapterThreeUnits{};
 }
 
+ChapterThreeSections ProgramChapterThreeSections() {
+    return {.BeamDesignReport = [] { BeamDesignReport(); },
+            .WriteFoundationChapter = WriteFoundationChapter,
+            .WriteOtherChecks = WriteOtherChecks};
+}
+
 void WriteChapter3() {
+    WriteChapter3(ProgramChapterThreeSections());
+}
+
+void WriteChapter3(const ChapterThreeSections& sections) {
     ChapterThreeUnits& u = chapterThreeUnits();
     u.UnitTextN = " (N)";
     u.UnitTextNPerM = " (N/m)";
@@ -89,8 +77,8 @@ void WriteChapter3() {
     u.UnitTextNm = " (N･m)";
     u.UnitTextNcm = " (N･cm)";
     u.UnitTextNPerCm2 = " (N/cm~A2~B)";
-    const ChapterThreeServices& s = chapterThreeServices();
-    const ReportRunHooks& h = reportRunHooks();
+    const CalcReportPageHooks& s = calcReportPageHooks();
+    const DiagramProgramHooks& h = diagramProgramHooks();
     const bool printer = text::IsPrinterRun();
     if (printer) {
         bool any = false;
@@ -107,10 +95,10 @@ void WriteChapter3() {
         ColumnDesignReport();
         s.PrintBeamDesignSummary();
         RenderSectionCheckPages(3, c.PrintSectionGroups[1], 68);
-        s.BeamDesignReport();
+        sections.BeamDesignReport();
         s.PrintFramingPlanHeading();
     }
-    if (printer && text::PrintItemOn(34)) s.PrintSecondaryMemberResults();
+    if (printer && text::PrintItemOn(34)) subProgramResultHooks().PrintSecondaryMemberResults();
     int16_t sectionCode = 0x3500;
     if (MemberDesignDone()) {
         JointDesignReport(sectionCode);
@@ -118,8 +106,8 @@ void WriteChapter3() {
     }
     sectionCode = static_cast<int16_t>(sectionCode + 0x10);
     s.PrintNValueReportFromFile(sectionCode);
-    s.WriteFoundationChapter();
-    if (MemberDesignDone()) s.WriteOtherChecks();
+    sections.WriteFoundationChapter();
+    if (MemberDesignDone()) sections.WriteOtherChecks();
 }
 
 void WriteAxialForceSection() {
@@ -130,7 +118,7 @@ void WriteAxialForceSection() {
         for (int item = 7; item <= 28; ++item)
             if (text::PrintItemOn(item)) any = true;
         if (!any) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
@@ -158,7 +146,7 @@ void WriteBearingWallStresses() {
         bool any = false;
         for (int k = 0; k < 6; ++k) any = (chosen[k] = text::PrintItemOn(7 + k)) || any;
         if (!any) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     if (chosen[0] || !printer) {
         eng::EndReportLine("3. 各部の設計");
@@ -190,7 +178,7 @@ void WriteBearingWallStresses() {
         for (int16_t direction = 0; direction <= 1; ++direction)
             for (int16_t line = 1; line <= plan.UsedGridExtent[static_cast<size_t>(direction)]; ++line)
                 for (int16_t pass = 0; pass < passes; ++pass)
-                    chapterThreeServices().DrawWallElevation(k, direction, line, first, pass);
+                    chapterThreeFigureHooks().DrawWallElevation(k, direction, line, first, pass);
     }
 }
 

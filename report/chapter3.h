@@ -21,37 +21,15 @@ struct ChapterThreeUnits {
 };
 ChapterThreeUnits& chapterThreeUnits();
 
-// Where chapter 3 meets code built elsewhere: the figures drawn on the printer, the member
-// sections of other layers and the sub program's and N-value report's printing. Each defaults
-// to its owner's function (or a "not implemented" error until that exists); tests replace them.
-struct ChapterThreeServices {
-    // Elevation of the bearing walls of one grid line for a stress kind 0..5.
-    std::function<void(int16_t kind, int16_t direction, int16_t line, int16_t& firstFigure, int16_t pass)>
-        DrawWallElevation;
-    // Plan of one level or storey with the forces of a figure kind.
-    std::function<void(int16_t level, int16_t kind, int16_t marks, int16_t useGridPoints, int16_t direction,
-                       int16_t sense)>
-        DrawForcePlan;
-    std::function<void(int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag)> DrawStoreyPlan;
-    // The column figure beside the block just printed, its top `lines` report lines up.
-    std::function<void(int16_t kind, int16_t lines)> DrawColumnFigure;
-    // Section 3.2's column-check table.
-    std::function<void()> ColumnCheckTable;
-    // Section 3.3's summary with its list of largest ratios, and the printed framing plans.
-    std::function<void()> PrintBeamDesignSummary;
-    std::function<void()> PrintFramingPlanHeading;
-    // The sub program's secondary-member results (printer mode, print item 34).
-    std::function<void()> PrintSecondaryMemberResults;
-    // The N-value report read from the result file, numbered from the packed section code.
-    std::function<void(int16_t sectionCode)> PrintNValueReportFromFile;
-    // Vertical-load tables of the polygon floor division.
-    std::function<void()> PrintVerticalLoadTables;
-    // The sections of this chapter written apart: 3.3.2 beams, 3.6 ground and foundation,
-    // 3.7 other checks.
+// The chapter's own sections written apart (3.3.2 beams, 3.6 ground and foundation, 3.7
+// other checks), in the order the chapter calls them. WriteChapter3 calls the program's; a
+// test that needs a stand-in section passes a table of its own.
+struct ChapterThreeSections {
     std::function<void()> BeamDesignReport, WriteFoundationChapter, WriteOtherChecks;
 };
-ChapterThreeServices& chapterThreeServices();
-// Every service back to its default.
+ChapterThreeSections ProgramChapterThreeSections();
+void WriteChapter3(const ChapterThreeSections& sections);
+// The chapter's hooks (chapter3_services.h) and units back to their start.
 void ResetChapterThreeServices();
 
 // ---- driver and section 3.1

@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter3_tables.h"
 #include "report/chapter_text.h"
 #include "report_engine/figure_legend.h"
@@ -169,11 +170,11 @@ void WriteAxialForceFigures() {
     bool any = false;
     for (int k = 0; k < 9; ++k) any = (chosen[static_cast<size_t>(k)] = text::PrintItemOn(20 + k)) || any;
     if (!any) return;
-    reportRunHooks().CloseDiagramPage();
+    diagramProgramHooks().CloseDiagramPage();
 
     const core::Plan& plan = core::plan();
     const calc::DriverState& d = calc::driver();
-    const ChapterThreeServices& s = chapterThreeServices();
+    const ChapterThreeFigureHooks& s = chapterThreeFigureHooks();
     if (core::general().Routes.PolygonFloorDivision != 0 && chosen[0]) {
         for (int16_t i = 0; i < d.PlaneCount; ++i) {
             const int16_t level = d.PlaneLevels[i];

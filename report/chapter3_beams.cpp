@@ -22,6 +22,7 @@
 #include "core/text.h"
 #include "print/beam_figure.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter_text.h"
 #include "report_engine/check_messages.h"
 #include "report_engine/line_engine.h"
@@ -42,19 +43,6 @@ constexpr int16_t kBeamBlockDepthFlags = 0x10 | 0x20;
 constexpr float kBeamBlockTiny = 0.0001f;
 // The text beside the figure spans at least this many lines.
 constexpr int32_t kBeamBlockSideLines = 10;
-
-BeamReportServices DefaultBeamReportServices() {
-    BeamReportServices s;
-    s.DesignBeam = [](int16_t level, int16_t entry, int16_t request, int16_t& mode) {
-        calc::DesignBeam(level, entry, request, mode, 1, 0);
-    };
-    s.DesignWindBeam = calc::DesignWindBeam;
-    s.WriteBeamFigure = print::WriteBeamFigure;
-    s.PrintBeamFigure = print::PrintBeamFigure;
-    s.BeamStressCheckBlock = BeamStressCheckBlock;
-    s.BeamLoadCaseTable = BeamLoadCaseTable;
-    return s;
-}
 
 std::string Fx(float v, int n) {
     return core::FormatFixedDecimals(v, n);
@@ -373,7 +361,7 @@ void BeamHardwareChecks(const calc::CurrentBeamBlock& b, const BeamBlockState& s
 }
 
 void BeamFigureCall(const calc::CurrentBeamBlock& b, const BeamBlockState& st, bool printer) {
-    const BeamReportServices& s = beamReportServices();
+    const ChapterThreeFigureHooks& s = chapterThreeFigureHooks();
     if (printer)
         s.PrintBeamFigure(b.BeamLoadCount, b.BeamKind, b.Direction, b.LineIndex, b.SpanFrom, b.SpanTo, b.Span,
                           st.PointLoadPositions, -2, 0);
@@ -410,12 +398,12 @@ void BeamBlockOutput(const calc::CurrentBeamBlock& b, const BeamBlockState& st, 
     firstBeam = false;
 }
 
-void BeamBlock(int16_t level, int16_t entry, bool& firstBeam) {
+void BeamBlock(int16_t level, int16_t entry, bool& firstBeam, const BeamStressParts& s) {
     const bool printer = text::IsPrinterRun();
     const calc::DesignBeamRecord& r = calc::beamDesign().DesignBeamTable[level][entry];
     BeamBlockState st;
     st.Level = level;
-    beamReportServices().DesignBeam(level, entry, r.DetailedCheck, st.Mode);
+    beamCheckHooks().DesignBeam(level, entry, r.DetailedCheck, st.Mode);
     const calc::CurrentBeamBlock& b = calc::currentBeamBlock();
     st.PointLoadPositions = BeamPointLoadPositions(b);
     for (std::size_t e = 0; e < 2; ++e) st.EndHardware[e] = BeamEndShowsHardware(b.EndJoints[e]);
@@ -441,7 +429,6 @@ void BeamBlock(int16_t level, int16_t entry, bool& firstBeam) {
     } while (BeamFigureTextCount() < kBeamBlockSideLines);
 
     BeamCheckCaseFlags caseFlags{1, 1, 1, 1, 1, 1, 0};
-    const BeamReportServices& s = beamReportServices();
     const int16_t strengthNg = st.Mode != 0
                                    ? s.BeamLoadCaseTable(st.PointLoadPositions, caseFlags, r.CarriesBearingWall, st.EndNg)
                                    : s.BeamStressCheckBlock(caseFlags, st.EndNg);
@@ -452,13 +439,8 @@ void BeamBlock(int16_t level, int16_t entry, bool& firstBeam) {
 
 }  // namespace
 
-BeamReportServices& beamReportServices() {
-    static BeamReportServices services = DefaultBeamReportServices();
-    return services;
-}
-
-void ResetBeamReportServices() {
-    beamReportServices() = DefaultBeamReportServices();
+BeamStressParts ProgramBeamStressParts() {
+    return {.BeamStressCheckBlock = BeamStressCheckBlock, .BeamLoadCaseTable = BeamLoadCaseTable};
 }
 
 int32_t BeamFigureTextCount() {
@@ -466,12 +448,16 @@ int32_t BeamFigureTextCount() {
 }
 
 void BeamDesignReport() {
+    BeamDesignReport(ProgramBeamStressParts());
+}
+
+void BeamDesignReport(const BeamStressParts& parts) {
     core::Plan& plan = core::plan();
     if (plan.CheckBeamCount < 0) plan.CheckBeamCount = 0;
     if (plan.CheckBeamCount == 0 && !AnyWindBeamToPrint()) return;
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(kBeamBlockPrintItem)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
@@ -485,7 +471,7 @@ void BeamDesignReport() {
         for (int16_t k = 0; k < design.DesignBeamCount[level]; ++k) {
             const calc::DesignBeamRecord& r = design.DesignBeamTable[level][k];
             if (r.Excluded != 0 || r.OutputResults == 0) continue;
-            BeamBlock(level, k, firstBeam);
+            BeamBlock(level, k, firstBeam, parts);
         }
     }
     WriteWindBeams();

@@ -14,29 +14,15 @@
 
 namespace report {
 
-// Where the beam section meets the beam design and the figures. Each defaults to its owner's
-// function; tests replace them.
-struct BeamReportServices {
-    // Runs the beam check of design record (level, entry) with the end-hardware check on;
-    // mode receives 1 for the detailed (station) analysis, else 0.
-    std::function<void(int16_t level, int16_t entry, int16_t detailedRequest, int16_t& mode)> DesignBeam;
-    std::function<void(int16_t level, int16_t spanIndex)> DesignWindBeam;
-    // The beam figure into its file (report line of its top edge) or onto the printer
-    // (linesUp report lines above the print position).
-    std::function<void(int16_t loadCount, int16_t kind, int16_t direction, int16_t line, int16_t start,
-                       int16_t end, float span, const std::vector<int16_t>& pointLoads, int32_t reportLine,
-                       int16_t outline)>
-        WriteBeamFigure;
-    std::function<void(int16_t loadCount, int16_t kind, int16_t direction, int16_t line, int16_t start,
-                       int16_t end, float span, const std::vector<int16_t>& pointLoads, int16_t linesUp,
-                       int16_t outline)>
-        PrintBeamFigure;
+// The stress part of a block (chapter3_beam_check.h), in its two forms. BeamDesignReport()
+// uses the program's; a test that needs a stand-in passes a table of its own.
+struct BeamStressParts {
     std::function<int16_t(const BeamCheckCaseFlags&, BeamEndNgFlags&)> BeamStressCheckBlock;
     std::function<int16_t(const std::vector<int16_t>&, const BeamCheckCaseFlags&, int16_t, BeamEndNgFlags&)>
         BeamLoadCaseTable;
 };
-BeamReportServices& beamReportServices();
-void ResetBeamReportServices();
+BeamStressParts ProgramBeamStressParts();
+void BeamDesignReport(const BeamStressParts& parts);
 
 // Lines of the current beam block collected so far (the heading counts): the figure-text
 // list holds exactly the block being built.

@@ -17,6 +17,7 @@
 #include "core/plan.h"
 #include "core/text.h"
 #include "report/chapter3_beams.h"
+#include "report/chapter3_services.h"
 #include "report/chapter_text.h"
 #include "report_engine/check_messages.h"
 #include "report_engine/line_engine.h"
@@ -183,14 +184,14 @@ void WriteWindBeams() {
     const bool printer = text::IsPrinterRun();
     const core::Plan& plan = core::plan();
     const calc::BeamDesignTables& design = calc::beamDesign();
-    const BeamReportServices& s = beamReportServices();
+    const ChapterThreeFigureHooks& s = chapterThreeFigureHooks();
     // Wind-resisting beams are drawn without point loads.
     const std::vector<int16_t> noPointLoads(static_cast<std::size_t>(std::max<int16_t>(plan.MaxGrid, 0)) + 1, 0);
     for (int16_t level = 0; level <= 8; ++level) {
         if (plan.LevelUsed[level] == 0) continue;
         for (int16_t i = 0; i < design.BeamSpanCount[level]; ++i) {
             if (WindBeamOfSpan(level, i) == nullptr) continue;
-            s.DesignWindBeam(level, i);
+            beamCheckHooks().DesignWindBeam(level, i);
             const calc::WindBeamBlock& w = calc::windBeamBlock();
             if (w.Direction == 2) continue;
             if (!printer)

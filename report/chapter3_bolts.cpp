@@ -88,7 +88,7 @@ int16_t AnchorBoltCount(float force, float pa) {
 void WriteAnchorBolts() {
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(43)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     const core::Plan& plan = core::plan();
     const core::GeneralItems& g = core::general();

@@ -13,6 +13,7 @@
 #include "core/report_text.h"
 #include "core/text.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
@@ -213,7 +214,7 @@ void ColumnDesignReport() {
     const bool printer = text::IsPrinterRun();
     if (printer) {
         if (!text::PrintItemOn(30)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
@@ -238,7 +239,7 @@ void ColumnDesignReport() {
             }
             eng::EndReportLine();
             eng::FlushReportBlock();
-            if (printer) chapterThreeServices().DrawColumnFigure(kind, lines);
+            if (printer) chapterThreeFigureHooks().DrawColumnFigure(kind, lines);
         }
     }
 }

@@ -52,7 +52,7 @@ int16_t AllowedDriftDenominator(int16_t storey, int16_t mode) {
 void WriteOtherChecks() {
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(41)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     if (core::general().DriftAngleCheck == 0) return;
     eng::CheckReportPageBreak();
@@ -67,7 +67,7 @@ void WriteOtherChecks() {
 void WriteSecondaryDesign(const std::string& number, int16_t mode) {
     if (mode == 0 && text::IsPrinterRun()) {
         if (!text::PrintItemOn(41)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     if (core::general().Routes.AllowableStressRoute != 0) WriteStoreyDrift(number, mode);
 }
@@ -160,7 +160,7 @@ void WriteStoreyDrift(const std::string& number, int16_t mode) {
 }
 
 void InstallStoreyDriftService() {
-    eng::figureServices().WriteSecondaryDesign = WriteSecondaryDesign;
+    eng::storeyDriftHooks().WriteSecondaryDesign = WriteSecondaryDesign;
 }
 
 }  // namespace report

@@ -23,6 +23,7 @@
 #include "print/sub_results.h"
 #include "report/chapter3.h"
 #include "report/chapter3_ground.h"
+#include "report/chapter3_services.h"
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/page_refs.h"
@@ -55,32 +56,14 @@ void GroundHeading(int16_t& counter, const std::string& title) {
     ++counter;
 }
 
-GroundServices DefaultGroundServices() {
-    GroundServices s;
-    s.PrintFoundationResults = print::PrintFoundationResults;
-    s.PrintOverturningTable = calc::PrintOverturningTable;
-    s.PrintOverturningText = calc::PrintOverturningText;
-    s.PrintSlabDesign = calc::PrintSlabDesign;
-    return s;
-}
-
 }  // namespace
-
-GroundServices& groundServices() {
-    static GroundServices services = DefaultGroundServices();
-    return services;
-}
-
-void ResetGroundServices() {
-    groundServices() = DefaultGroundServices();
-}
 
 void WriteFoundationChapter() {
     auto& choice = calc::foundationReportChoice();
     choice = {-1, -1};
     if (core::plan().StructureKind != 1) return;
     const bool printer = text::IsPrinterRun();
-    const ReportRunHooks& h = reportRunHooks();
+    const DiagramProgramHooks& h = diagramProgramHooks();
     const eng::PrintChoices& pc = eng::printChoices();
     if (printer && !text::PrintItemOn(38)) choice[0] = 0;
     if (!(printer && text::PrintItemOn(40) && pc.SubReportParts[1] != 0)) choice[1] = 0;
@@ -93,7 +76,7 @@ void WriteFoundationChapter() {
     }
     if (choice[1] == -1) {
         h.CloseDiagramPage();
-        groundServices().PrintFoundationResults();
+        subProgramResultHooks().PrintFoundationResults();
     }
     if (choice[0] != 0) WriteOverturningCheck(counter);
     if (choice[0] != 0 && reportRun().Flags.MemberDesignDone == -1) {
@@ -104,7 +87,7 @@ void WriteFoundationChapter() {
         }
     }
     if (core::general().FoundationKind == 2 && choice[0] != 0 && (!printer || text::PrintItemOn(39)))
-        groundServices().PrintSlabDesign();
+        calcReportPageHooks().PrintSlabDesign();
 }
 
 void WriteContactPressureCheck(int16_t& counter) {
@@ -240,12 +223,12 @@ void WriteOverturningCheck(int16_t& counter) {
     eng::FlushReportBlock();
     eng::EndReportLine(core::SectionNumberText(counter) + "転倒の検討");
     eng::EndReportLine();
-    groundServices().PrintOverturningTable();
+    calcReportPageHooks().PrintOverturningTable();
     ++counter;
     eng::EndReportLine();
     eng::EndReportLine(core::SectionNumberText(counter) + "転倒モーメントによる短期接地圧の検定");
     if (full) {
-        groundServices().PrintOverturningText();
+        calcReportPageHooks().PrintOverturningText();
     } else {
         eng::EndReportLine("   ①地盤許容応力度 = " + core::FormatUpToDecimalsTrim(fe, 3) + " ≧ 30 (kN/m~A2~B)");
         const char* marks[2] = {"②", "③"};

@@ -19,6 +19,7 @@
 #include "core/report_text.h"
 #include "core/text.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter_text.h"
 #include "report_engine/figure_legend.h"
 #include "report_engine/line_engine.h"
@@ -155,7 +156,7 @@ std::string TieDownHardwareName(int16_t code) {
 void JointDesignReport(int16_t& sectionCode) {
     if (text::IsPrinterRun()) {
         if (!text::PrintItemOn(35)) return;
-        reportRunHooks().CloseDiagramPage();
+        diagramProgramHooks().CloseDiagramPage();
     }
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
@@ -406,11 +407,11 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
 void PullOutForceFigures() {
     if (!text::IsPrinterRun()) return;
     if (!text::PrintItemOn(36)) return;
-    reportRunHooks().CloseDiagramPage();
+    diagramProgramHooks().CloseDiagramPage();
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
     const core::Plan& plan = core::plan();
-    const ChapterThreeServices& services = chapterThreeServices();
+    const ChapterThreeFigureHooks& services = chapterThreeFigureHooks();
     for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
         for (const auto& [title, kind] : {std::pair<const char*, int16_t>{"柱頭引き抜き力", 32},
                                           std::pair<const char*, int16_t>{"柱脚引き抜き力", 33}}) {

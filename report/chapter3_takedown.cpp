@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "report/chapter1.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report/chapter3_tables.h"
 #include "report/chapter_text.h"
 #include "report_engine/line_engine.h"
@@ -149,7 +150,7 @@ void WriteVerticalLoadSection() {
     std::array<int16_t, 6> chosen = r.AxialForceSections;
     const std::array<int16_t, 2> parts = VerticalLoadPartsChosen(&chosen);
     const int16_t listAlone = text::IsPrinterRun() && parts[0] == 0 ? 1 : 0;
-    if (text::IsPrinterRun() && (parts[0] != 0 || parts[1] != 0)) reportRunHooks().CloseDiagramPage();
+    if (text::IsPrinterRun() && (parts[0] != 0 || parts[1] != 0)) diagramProgramHooks().CloseDiagramPage();
     if (parts[0] != 0 || parts[1] != 0) {
         eng::CheckReportPageBreak();
         core::AddContentsEntry("3.1.2. 鉛直荷重", -1);
@@ -159,7 +160,7 @@ void WriteVerticalLoadSection() {
         if (polygon) {
             core::AddContentsEntry(r.AxialForceSectionTitles[0], -1);
             eng::RegisterSummaryItemFirst(60);
-            chapterThreeServices().PrintVerticalLoadTables();
+            calcReportPageHooks().PrintVerticalLoadTables();
         } else {
             for (int16_t k = 0; k < 6; ++k) {
                 if (chosen[static_cast<size_t>(k)] == 0) continue;

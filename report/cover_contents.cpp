@@ -84,7 +84,7 @@ void PrintCoverPage() {
     eng::SetPrinterFont(e.CurrentFontSize);
     for (int i = 0; i < 3; ++i) p.PrintLine("");
 
-    const auto [year, month] = reportRunHooks().CurrentYearMonth();
+    const auto [year, month] = clockHooks().CurrentYearMonth();
     const std::string date = core::FormatInteger(core::ToShort(year)) + "年" +
                              core::FormatInteger(core::ToShort(month)) + "月";
     PrintAt(p, (e.PrintPageWidth - p.TextWidth(date)) / 2, date);
@@ -151,7 +151,7 @@ void WriteContents() {
     const core::GeneralItems& g = core::general();
     const bool route = g.Routes.AllowableStressRoute != 0;
     const bool grid = g.Routes.PolygonFloorDivision == 0;
-    reportRunHooks().CloseDiagramPage();
+    diagramProgramHooks().CloseDiagramPage();
     eng::FlushReportBlock();
     eng::EndReportLine("目次");
     eng::EndReportLine();
@@ -218,7 +218,7 @@ void WriteContents() {
     entry(" ３．９  土台アンカーボルトの設計 ", 74);
 
     if (eng::printChoices().DiagramSections[0] != 0) {
-        const auto titles = reportRunHooks().DiagramTitleList();
+        const auto titles = diagramProgramHooks().DiagramTitleList();
         for (size_t i = 0; i < titles.size() && i < kMaxDiagramTitles; ++i)
             eng::WriteContentsLine(titles[i].first, titles[i].second);
     }

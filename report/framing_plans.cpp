@@ -21,7 +21,7 @@ void WriteFramingPlanHeadings() {
     if (!text::IsPrinterRun() || !text::PrintItemOn(2)) return;
     const core::Plan& plan = core::plan();
     const calc::DriverState& d = calc::driver();
-    reportRunHooks().CloseDiagramPage();
+    diagramProgramHooks().CloseDiagramPage();
     eng::CheckReportPageBreak();
     eng::lineEngine().PageMarksEnabled = -1;
     eng::EndReportLine("1.5. 略伏図");

@@ -17,6 +17,7 @@
 #include "datafile/output_file.h"
 #include "platform/ui.h"
 #include "print/beam_figure.h"
+#include "print/figures_state.h"
 #include "report/chapter3.h"
 #include "report/chapters.h"
 #include "report_engine/diagram_link.h"
@@ -34,23 +35,17 @@ namespace {
 
 namespace eng = report::engine;
 
-ReportRunHooks DefaultHooks() {
-    ReportRunHooks h;
-    h.PrintCoverAndContents = PrintCoverAndContents;
-    h.WriteContents = WriteContents;
-    h.WriteChapter1 = WriteChapter1;
-    h.WriteFramingPlanHeadings = WriteFramingPlanHeadings;
-    h.WriteChapter2 = WriteChapter2;
-    h.WriteHorizontalForceSections = WriteHorizontalForceSections;
-    h.WriteVerticalPlaneCheck = WriteVerticalPlaneCheck;
-    h.WriteHorizontalPlaneCheck = WriteHorizontalPlaneCheck;
-    h.WriteChapter3 = WriteChapter3;
-    h.PrintSecondaryDesign = PrintSecondaryDesign;
-    h.WriteAnchorBolts = WriteAnchorBolts;
-    h.PrintBeamStressTables = PrintBeamStressTables;
-    h.MarkUsedTimberKinds = calc::MarkUsedTimberKinds;
-    h.InitSummaryKeywords = eng::InitSummaryKeywords;
-    h.RewritePageReferences = eng::RewritePageReferences;
+TimberKindHooks DefaultTimberKindHooks() {
+    return {.MarkUsedTimberKinds = calc::MarkUsedTimberKinds};
+}
+
+PageReferenceHooks DefaultPageReferenceHooks() {
+    return {.InitSummaryKeywords = eng::InitSummaryKeywords,
+            .RewritePageReferences = eng::RewritePageReferences};
+}
+
+DiagramProgramHooks DefaultDiagramProgramHooks() {
+    DiagramProgramHooks h;
     h.DiagramProgramRunning = [] { return eng::diagramLink().DiagramProgramRunning != 0; };
     h.WaitTmlrun = [] { eng::WaitTmlrun(); };
     h.BeginDiagramPages = eng::BeginDiagramPages;
@@ -65,26 +60,38 @@ ReportRunHooks DefaultHooks() {
             titles.emplace_back(d.DiagramTitles[i], d.DiagramTitlePages[i]);
         return titles;
     };
-    h.SubProgramVersion = [] { return std::string(); };
-    h.CurrentYearMonth = [] {
+    return h;
+}
+
+SubProgramHooks DefaultSubProgramHooks() {
+    return {.SubProgramVersion = [] { return std::string(); }};
+}
+
+ClockHooks DefaultClockHooks() {
+    return {.CurrentYearMonth = [] {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
         return std::pair<int, int>(tm.tm_year + 1900, tm.tm_mon + 1);
-    };
-    h.EnableResultCommands = [](const ReportRunFlags&) {
+    }};
+}
+
+ResultCommandHooks DefaultResultCommandHooks() {
+    return {.EnableResultCommands = [](const ReportRunFlags&) {
         core::mainWindowHooks().SetResultCommandsEnabled(true);
-    };
-    // Where the calculate command (or the batch, into its output folder) said; the data file's
-    // own name with ".JDO" when no command set a path.
-    h.WriteResultData = [] {
+    }};
+}
+
+// Where the calculate command (or the batch, into its output folder) said; the data file's
+// own name with ".JDO" when no command set a path.
+ResultDataHooks DefaultResultDataHooks() {
+    return {.WriteResultData = [] {
         // The column-check records this run wrote go into the file with it.
         datafile::outputResults().ReportFileT = eng::lineEngine().ReportFilePathT;
         const std::string& path = calc::driver().ResultDataPath;
         datafile::WriteResultData(path.empty() ? datafile::ResultDataPath(core::app().CurrentDataPath) : path,
                                   calc::ZoneSectionRatios());
-    };
-    return h;
+    }};
 }
 
 bool PrinterMode() {
@@ -126,13 +133,13 @@ void NumberAxialForceSections() {
 }
 
 // The run's own chapters, steps 3 to 9.
-void WriteChapters(const ReportRunFlags& flags) {
-    const ReportRunHooks& h = reportRunHooks();
+void WriteChapters(const ReportRunFlags& flags, const ReportChapters& h) {
+    const DiagramProgramHooks& diagrams = diagramProgramHooks();
     const eng::PrintChoices& r = eng::printChoices();
     const bool printer = PrinterMode();
     if (printer) {
         eng::ClearPageReferences();
-        h.InitSummaryKeywords();
+        pageReferenceHooks().InitSummaryKeywords();
         h.PrintCoverAndContents();
     }
     h.WriteChapter1();
@@ -146,8 +153,8 @@ void WriteChapters(const ReportRunFlags& flags) {
     if (printer) {
         for (int16_t part : r.SubReportParts) subReport = subReport || part != 0;
         if (r.DiagramSections[0] != 0) {
-            if (h.DiagramProgramRunning()) h.WaitTmlrun();
-            h.BeginDiagramPages();
+            if (diagrams.DiagramProgramRunning()) diagrams.WaitTmlrun();
+            diagrams.BeginDiagramPages();
         }
     }
     if (flags.MemberDesignDone == -1 || subReport) h.WriteChapter3();
@@ -155,8 +162,8 @@ void WriteChapters(const ReportRunFlags& flags) {
     if (flags.MemberDesignDone == -1) h.WriteAnchorBolts();
 
     if (printer && r.DiagramSections[0] != 0) {
-        if (h.DiagramProgramRunning()) h.WaitTmlrun();
-        h.PrintDiagramSections();
+        if (diagrams.DiagramProgramRunning()) diagrams.WaitTmlrun();
+        diagrams.PrintDiagramSections();
     }
     if (flags.MemberDesignDone != 0) {
         h.PrintBeamStressTables(0);
@@ -172,7 +179,7 @@ void WriteChapters(const ReportRunFlags& flags) {
     }
 }
 
-void RunOnPrinter(const ReportRunFlags& flags) {
+void RunOnPrinter(const ReportRunFlags& flags, const ReportChapters& chapters) {
     auto& a = core::app();
     bool completed = false;
     try {
@@ -185,7 +192,7 @@ void RunOnPrinter(const ReportRunFlags& flags) {
         p->CurrentX = x;
         p->CurrentY = y;
         BeginReportRun();
-        WriteChapters(flags);
+        WriteChapters(flags, chapters);
         completed = true;
     } catch (const core::RunError& err) {
         if (!core::IsPrintCancel(err))
@@ -194,7 +201,7 @@ void RunOnPrinter(const ReportRunFlags& flags) {
     }
     try {
         EndReportRun(flags);
-        if (completed && a.PageNumbering == 2) reportRunHooks().RewritePageReferences();
+        if (completed && a.PageNumbering == 2) pageReferenceHooks().RewritePageReferences();
     } catch (const core::RunError& err) {
         if (!core::IsPrintCancel(err))
             platform::ui().MessageBox(err.text, a.ProductName, platform::BoxButtons::Ok,
@@ -209,41 +216,96 @@ ReportRunState& reportRun() {
     return state;
 }
 
-ReportRunHooks& reportRunHooks() {
-    static ReportRunHooks hooks = DefaultHooks();
+ReportChapters ProgramChapters() {
+    return {.PrintCoverAndContents = PrintCoverAndContents,
+            .WriteContents = WriteContents,
+            .WriteChapter1 = WriteChapter1,
+            .WriteFramingPlanHeadings = WriteFramingPlanHeadings,
+            .WriteChapter2 = WriteChapter2,
+            .WriteHorizontalForceSections = WriteHorizontalForceSections,
+            .WriteVerticalPlaneCheck = WriteVerticalPlaneCheck,
+            .WriteHorizontalPlaneCheck = WriteHorizontalPlaneCheck,
+            .WriteChapter3 = [] { WriteChapter3(); },
+            .PrintSecondaryDesign = PrintSecondaryDesign,
+            .WriteAnchorBolts = WriteAnchorBolts,
+            .PrintBeamStressTables = PrintBeamStressTables};
+}
+
+TimberKindHooks& timberKindHooks() {
+    static TimberKindHooks hooks = DefaultTimberKindHooks();
+    return hooks;
+}
+
+PageReferenceHooks& pageReferenceHooks() {
+    static PageReferenceHooks hooks = DefaultPageReferenceHooks();
+    return hooks;
+}
+
+DiagramProgramHooks& diagramProgramHooks() {
+    static DiagramProgramHooks hooks = DefaultDiagramProgramHooks();
+    return hooks;
+}
+
+SubProgramHooks& subProgramHooks() {
+    static SubProgramHooks hooks = DefaultSubProgramHooks();
+    return hooks;
+}
+
+ClockHooks& clockHooks() {
+    static ClockHooks hooks = DefaultClockHooks();
+    return hooks;
+}
+
+ResultCommandHooks& resultCommandHooks() {
+    static ResultCommandHooks hooks = DefaultResultCommandHooks();
+    return hooks;
+}
+
+ResultDataHooks& resultDataHooks() {
+    static ResultDataHooks hooks = DefaultResultDataHooks();
     return hooks;
 }
 
 void ResetReportRun() {
     reportRun() = ReportRunState{};
-    reportRunHooks() = DefaultHooks();
+    timberKindHooks() = DefaultTimberKindHooks();
+    pageReferenceHooks() = DefaultPageReferenceHooks();
+    diagramProgramHooks() = DefaultDiagramProgramHooks();
+    subProgramHooks() = DefaultSubProgramHooks();
+    clockHooks() = DefaultClockHooks();
+    resultCommandHooks() = DefaultResultCommandHooks();
+    resultDataHooks() = DefaultResultDataHooks();
     ResetChapterThreeServices();
-    ResetGroundServices();
     eng::printChoices() = eng::PrintChoices{};
 }
 
 void ResetReportState() {
-    calc::ResetCalcState();
+    print::ResetFigureState();
     ResetReportRun();
 }
 
 void InstallReportHooks() {
     eng::InstallLineEngineHooks();
     core::printDialogHooks().EnablePrintItems = eng::EnablePrintItems;
-    eng::reportRunService() = {RunReport, BeginReportRun, EndReportRun, ReloadResultText};
+    eng::reportRunService() = {[](const ReportRunFlags& flags) { RunReport(flags); }, BeginReportRun,
+                              EndReportRun, ReloadResultText};
     InstallSummarySheetHooks();
     InstallStoreyDriftService();
 }
 
 void RunReport(const ReportRunFlags& flags) {
+    RunReport(flags, ProgramChapters());
+}
+
+void RunReport(const ReportRunFlags& flags, const ReportChapters& chapters) {
     reportRun().Flags = flags;
     if (PrinterMode()) {
-        RunOnPrinter(flags);
+        RunOnPrinter(flags, chapters);
         return;
     }
     try {
         BeginReportRun();
-        WriteChapters(flags);
+        WriteChapters(flags, chapters);
     } catch (...) {
         // The work files are closed and the print items follow the calculation, whatever
         // stopped the report; the error itself goes on to the calculation.
@@ -255,7 +317,7 @@ void RunReport(const ReportRunFlags& flags) {
     }
     EndReportRun(flags);
 
-    if (flags.MemberDesignDone == -1) reportRunHooks().WriteResultData();
+    if (flags.MemberDesignDone == -1) resultDataHooks().WriteResultData();
     if (eng::lineEngine().NgCount == 0) core::AddCalcMessage("    ＯＫ！", -1, -1, -1, -1, -1, -1);
     core::AddCalcMessage("終了しました。", -1, -1, -1, -1, -1, -1);
     core::ScrollMessagesToEnd();
@@ -306,7 +368,7 @@ void BeginReportRun() {
     eng::ClearReportLine();
     calc::UpdateStoreyExtents();
     NumberAxialForceSections();
-    reportRunHooks().MarkUsedTimberKinds(1, r.UsedTimberKinds);
+    timberKindHooks().MarkUsedTimberKinds(1, r.UsedTimberKinds);
 }
 
 void EndReportRun(const ReportRunFlags& flags) {
@@ -325,7 +387,7 @@ void EndReportRun(const ReportRunFlags& flags) {
         p->KillDoc();
         if (eng::printChoices().DiagramsRequested != 0) {
             try {
-                reportRunHooks().StopTmlrun();
+                diagramProgramHooks().StopTmlrun();
             } catch (const core::RunError&) {
             }
         }
@@ -337,7 +399,7 @@ void EndReportRun(const ReportRunFlags& flags) {
     } catch (const core::RunError& err) {
         failure = err;
     }
-    reportRunHooks().EnableResultCommands(flags);
+    resultCommandHooks().EnableResultCommands(flags);
     eng::EnablePrintItems(flags.SecondaryDesignDone == -1 ? 3 : flags.MemberDesignDone == -1 ? 2 : 1);
     core::ScrollMessagesToEnd();
     if (failure) throw *failure;

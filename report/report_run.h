@@ -46,22 +46,38 @@ struct ReportRunState {
 
 ReportRunState& reportRun();
 
-// Where the run meets parts of the program built elsewhere. The writers default to the
-// chapter functions; the services of other layers default to a "not implemented" error
-// until their owners install them.
-struct ReportRunHooks {
+// The run's own chapter writers (report/chapters.h), in the order it calls them. The run
+// calls the program's (ProgramChapters); a test that needs a stand-in chapter passes a table
+// of its own to RunReport.
+struct ReportChapters {
     std::function<void()> PrintCoverAndContents, WriteContents, WriteChapter1,
         WriteFramingPlanHeadings, WriteChapter2, WriteHorizontalForceSections,
         WriteVerticalPlaneCheck, WriteHorizontalPlaneCheck, WriteChapter3, PrintSecondaryDesign,
         WriteAnchorBolts;
     std::function<void(int16_t kind)> PrintBeamStressTables;
-    // Calculation preparation: the timber kinds in use (mode 1 for a report).
+};
+ReportChapters ProgramChapters();
+
+// Where the run meets parts of the program built elsewhere, one struct per service. Each
+// defaults to its owner's function where the owner sits below the report, else to what is
+// right without the owner.
+
+// The calculation's preparation: the timber kinds in use (mode 1 for a report).
+struct TimberKindHooks {
     std::function<void(int16_t mode, core::Indexed<int16_t, 1, 12>& flags)> MarkUsedTimberKinds;
-    // Summary sheet: the keyword tags of the page references of a printed report (the run
-    // itself clears the page table), and the rewrite of the output file with the pages.
+};
+TimberKindHooks& timberKindHooks();
+
+// The summary sheet's page references: the keyword tags of a printed report (the run itself
+// clears the page table), and the rewrite of the output file with the pages.
+struct PageReferenceHooks {
     std::function<void()> InitSummaryKeywords;
     std::function<void()> RewritePageReferences;
-    // The outside stress-diagram program.
+};
+PageReferenceHooks& pageReferenceHooks();
+
+// The outside stress-diagram program.
+struct DiagramProgramHooks {
     std::function<bool()> DiagramProgramRunning;
     std::function<void()> WaitTmlrun, BeginDiagramPages, PrintDiagramSections, StopTmlrun;
     // Ends an open page of the outside program's diagrams (nothing when none is open).
@@ -70,21 +86,37 @@ struct ReportRunHooks {
     std::function<void(int16_t kind)> RenderDiagramPages;
     // The titles of the rendered diagram sections with their pages, for the contents.
     std::function<std::vector<std::pair<std::string, int16_t>>()> DiagramTitleList;
-    // The sub program's version text (" , TML-sub  Ver ..."), empty when it is absent.
+};
+DiagramProgramHooks& diagramProgramHooks();
+
+// The sub program: its version text (" , TML-sub  Ver ..."), empty when it is absent.
+struct SubProgramHooks {
     std::function<std::string()> SubProgramVersion;
-    // Year and month printed on the cover.
+};
+SubProgramHooks& subProgramHooks();
+
+// The clock: year and month printed on the cover.
+struct ClockHooks {
     std::function<std::pair<int, int>()> CurrentYearMonth;
-    // Main window: the result commands and toolbar buttons after a file-mode run.
+};
+ClockHooks& clockHooks();
+
+// The main window: the result commands and toolbar buttons after a file-mode run.
+struct ResultCommandHooks {
     std::function<void(const ReportRunFlags&)> EnableResultCommands;
-    // The calculation output file <data>.JDO.
+};
+ResultCommandHooks& resultCommandHooks();
+
+// The calculation output file <data>.JDO.
+struct ResultDataHooks {
     std::function<void()> WriteResultData;
 };
+ResultDataHooks& resultDataHooks();
 
-ReportRunHooks& reportRunHooks();
 // Fresh run state, default hooks and the print dialog's items and choices cleared.
 void ResetReportRun();
-// The report layer and every layer below it as at program start: calc::ResetCalcState first,
-// then ResetReportRun.
+// The report layer and every layer below it as at program start: print::ResetFigureState
+// first, then ResetReportRun.
 void ResetReportState();
 // Makes the core services reach the line engine and the print-item enabling, and installs the
 // report run as the service the calculation and the print dialog call; called once where the
@@ -95,6 +127,8 @@ void InstallReportHooks();
 // with its files closed and its print items enabled, and goes on to the caller. Printer
 // mode: an error is shown in a box (a cancel silently) and the document ends or is dropped.
 void RunReport(const ReportRunFlags& flags);
+// The same with the chapters of `chapters`.
+void RunReport(const ReportRunFlags& flags, const ReportChapters& chapters);
 void BeginReportRun();
 void EndReportRun(const ReportRunFlags& flags);
 // The result-text window reloads the report text when it is next shown.

@@ -109,7 +109,7 @@ void WriteProjectSections() {
     EndLine();
 
     T(":GAIYOU01090");
-    T(core::app().ProductName + "  " + VersionTextForReport() + reportRunHooks().SubProgramVersion());
+    T(core::app().ProductName + "  " + VersionTextForReport() + subProgramHooks().SubProgramVersion());
     I(3);
     EndLine();
     EndLine();

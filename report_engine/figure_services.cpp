@@ -14,10 +14,18 @@ FigureServices DefaultFigureServices() {
     f.DrawForcePlan = [](int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
         core::NotImplemented("DrawForcePlan");
     };
-    f.ColumnTableForm = []() -> int16_t { core::NotImplemented("ColumnTableForm"); };
-    f.BeamTableForm = []() -> int16_t { core::NotImplemented("BeamTableForm"); };
-    f.WriteSecondaryDesign = [](const std::string&, int16_t) { core::NotImplemented("WriteSecondaryDesign"); };
     return f;
+}
+
+TableFormHooks DefaultTableFormHooks() {
+    return {.ColumnTableForm = []() -> int16_t { core::NotImplemented("ColumnTableForm"); },
+            .BeamTableForm = []() -> int16_t { core::NotImplemented("BeamTableForm"); }};
+}
+
+StoreyDriftHooks DefaultStoreyDriftHooks() {
+    return {.WriteSecondaryDesign = [](const std::string&, int16_t) {
+        core::NotImplemented("WriteSecondaryDesign");
+    }};
 }
 
 }  // namespace
@@ -27,8 +35,20 @@ FigureServices& figureServices() {
     return services;
 }
 
+TableFormHooks& tableFormHooks() {
+    static TableFormHooks hooks = DefaultTableFormHooks();
+    return hooks;
+}
+
+StoreyDriftHooks& storeyDriftHooks() {
+    static StoreyDriftHooks hooks = DefaultStoreyDriftHooks();
+    return hooks;
+}
+
 void ResetFigureServices() {
     figureServices() = DefaultFigureServices();
+    tableFormHooks() = DefaultTableFormHooks();
+    storeyDriftHooks() = DefaultStoreyDriftHooks();
 }
 
 }  // namespace report::engine

@@ -20,20 +20,27 @@ struct FigureServices {
     std::function<void(int16_t level, int16_t kind, int16_t marks, int16_t useGridPoints,
                        int16_t direction, int16_t sense)>
         DrawForcePlan;
-    // The print dialog's choice of the column table's form: 0 the list "柱の設計(一覧表)",
-    // 1 the section-check table "断面検定表(柱)".
-    std::function<int16_t()> ColumnTableForm;
-    // The print dialog's choice of the beam table's form: 0 the list "梁の設計(一覧表)",
-    // 1 the section-check table "断面検定表(梁)".
-    std::function<int16_t()> BeamTableForm;
-    // Not a figure but a report section above the calculation that a calculation page calls:
-    // the storey-drift subsection, headed by the section number text, in mode 0 (section
-    // "その他", printer mode only when its item is ticked) or 1 (inside the secondary design).
-    std::function<void(const std::string& section, int16_t mode)> WriteSecondaryDesign;
 };
 
 FigureServices& figureServices();
-// Every service back to its "not implemented" default.
+
+// The print dialog's choice of the member tables' form: 0 the list ("柱の設計(一覧表)",
+// "梁の設計(一覧表)"), 1 the section-check table ("断面検定表(柱)", "断面検定表(梁)").
+struct TableFormHooks {
+    std::function<int16_t()> ColumnTableForm;
+    std::function<int16_t()> BeamTableForm;
+};
+TableFormHooks& tableFormHooks();
+
+// A report section above the calculation that a calculation page calls: the storey-drift
+// subsection, headed by the section number text, in mode 0 (section "その他", printer mode
+// only when its item is ticked) or 1 (inside the secondary design).
+struct StoreyDriftHooks {
+    std::function<void(const std::string& section, int16_t mode)> WriteSecondaryDesign;
+};
+StoreyDriftHooks& storeyDriftHooks();
+
+// Every service above back to its "not implemented" default.
 void ResetFigureServices();
 
 }  // namespace report::engine

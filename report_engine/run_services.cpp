@@ -5,6 +5,7 @@
 #include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/section_state.h"
+#include "report_engine/beam_sizing.h"
 #include "report_engine/diagram_link.h"
 #include "report_engine/diagram_pages.h"
 #include "report_engine/figure_services.h"
@@ -43,6 +44,8 @@ void ResetEngineState() {
     reportRunService() = DefaultReportRunService();
     ClearPageReferences();
     ResetFigureServices();
+    topRatioLists() = TopRatioLists{};
+    ShearShapeFactor() = 1.5f;
 }
 
 void EnablePrintItems(int16_t state) {

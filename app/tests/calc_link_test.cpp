@@ -123,8 +123,8 @@ TEST_F(CalcLink, ABatchUsesTheWorkFilesOfEachFile) {
     engine.ReportFilePath = workFiles.reportFilePath;
     // The file's report goes where the batch points the line engine.
     std::string reportPathDuringTheRun;
-    calc::calcDriverHooks().useWorkFilePaths =
-        [set = calc::calcDriverHooks().useWorkFilePaths, &reportPathDuringTheRun](
+    calc::batchWorkFileHooks().useWorkFilePaths =
+        [set = calc::batchWorkFileHooks().useWorkFilePaths, &reportPathDuringTheRun](
             const std::string& report, const std::string& messages) {
             set(report, messages);
             reportPathDuringTheRun = report::engine::lineEngine().ReportFilePath;

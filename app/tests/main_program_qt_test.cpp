@@ -161,7 +161,7 @@ TEST_F(StartQt, ResultCommandsFollowTheProjectAndTheMessageWindowItsLife) {
     // The end of the report run: an N-value run leaves the floor shear diagram and the
     // hardware and CSV lists off, even on the allowable-stress route; an ordinary run
     // with the member design turns them on; a later N-value run turns nothing off.
-    auto& endReport = report::reportRunHooks().EnableResultCommands;
+    auto& endReport = report::resultCommandHooks().EnableResultCommands;
     core::general().Routes.AllowableStressRoute = 1;
     endReport({0, 0, 2});
     EXPECT_EQ(ResultCommands(form), "10000 11001");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/cp932.h"
+#include "core/message_log.h"
 
 namespace fs = std::filesystem;
 
@@ -18,15 +19,22 @@ TEST(MessageWindow, TextSurvivesClosingAndReopening) {
         fs::temp_directory_path() / ("tml_msg_" + std::to_string(::getpid()) + ".TMP");
     const std::string text = std::string("  |    Error!    壁の配置が不正です。\r\n") +
                              " P|    Warning!  梁 X1-Y2\r\n";
-    app::WriteMessageText(file.string(), text);
-    std::ifstream raw(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(raw)), {});
-    EXPECT_EQ(bytes, core::Utf8ToCp932(text) + "\r\n");
-    // The line break after the last line comes back as one empty line.
-    EXPECT_EQ(app::ReadMessageText(file.string()), text + "\r\n");
+    auto bytesOf = [&] {
+        std::ifstream raw(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(raw)), {});
+    };
+    // The log as kept (every line ended) is written as it stands and reads back the same.
+    core::WriteMessageLogFile(file.string(), text);
+    EXPECT_EQ(bytesOf(), core::Utf8ToCp932(text));
+    EXPECT_EQ(app::ReadMessageText(file.string()), text);
+    // A last line without its break gets one; an empty log is one line break.
+    core::WriteMessageLogFile(file.string(), text.substr(0, text.size() - 2));
+    EXPECT_EQ(bytesOf(), core::Utf8ToCp932(text));
+    core::WriteMessageLogFile(file.string(), "");
+    EXPECT_EQ(bytesOf(), "\r\n");
     fs::remove(file);
     EXPECT_EQ(app::ReadMessageText(file.string()), "");
-    app::WriteMessageText("/nonexistent-folder/MESSAGE.TMP", text);  // ignored
+    core::WriteMessageLogFile("/nonexistent-folder/MESSAGE.TMP", text);  // ignored
 }
 
 TEST(MessageWindow, CaretLineCountsCharactersNotBytes) {

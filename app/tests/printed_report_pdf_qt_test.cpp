@@ -111,10 +111,10 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     // What the print dialog hands over: every item it offers ticked, the tables as lists.
     auto& items = report::engine::printChoices().PrintItems;
     for (auto& item : items) item.Ticked = item.Enabled;
-    auto& figures = report::engine::figureServices();
-    const auto savedFigures = figures;
-    figures.ColumnTableForm = [] { return int16_t{0}; };
-    figures.BeamTableForm = [] { return int16_t{0}; };
+    auto& tableForms = report::engine::tableFormHooks();
+    const auto savedTableForms = tableForms;
+    tableForms.ColumnTableForm = [] { return int16_t{0}; };
+    tableForms.BeamTableForm = [] { return int16_t{0}; };
     const calc::DriverState& d = calc::driver();
     const report::engine::ReportRunFlags flags{d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode};
     const fs::path report = PrintToPdf("report.pdf", [&] { report::RunReport(flags); });
@@ -136,7 +136,7 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     const int nPages = PdfPages(nText);
     ASSERT_GT(nPages, 2);
     for (int page = 1; page <= nPages; ++page) EXPECT_GT(printtest::RenderedPdfPageDarkPixels(nvalue, page), 0) << page;
-    figures = savedFigures;
+    tableForms = savedTableForms;
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ void PrintBeamDesignSummary() {
     const bool twoLine = BeamTwoLineMode();
     if (BeamReportPrinterMode()) {
         if (!BeamPrintItemOn(kBeamSummaryPrintItem)) return;
-        if (eng::figureServices().BeamTableForm() != 0) return;
+        if (eng::tableFormHooks().BeamTableForm() != 0) return;
         eng::CloseDiagramPage();
     } else {
         eng::WriteToFile3("検定比の大きい梁一覧");

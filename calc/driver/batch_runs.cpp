@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -10,10 +9,8 @@
 #include "calc/driver/run_sequence.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
-#include "core/cp932.h"
 #include "core/message_log.h"
 #include "core/numbers.h"
-#include "datafile/new_project.h"
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
 
@@ -56,22 +53,6 @@ std::vector<std::string> ShuffledDataFiles(const std::string& workFolder) {
 
 std::string WithoutExtension(const std::string& name) {
     return fs::path(name).stem().string();
-}
-
-// A fresh model (through the program's project reset when one is installed), then the file.
-bool ReadProject(const std::string& path) {
-    if (auto& reset = datafile::modelReset()) {
-        reset();
-    } else {
-        datafile::ResetToDefaults();
-    }
-    return datafile::ReadDataFile(path) == 0;
-}
-
-// The message log as the message window keeps it in its file: CP932, lines ended by CR LF.
-void WriteMessageFile(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << core::Utf8ToCp932(core::app().MessageText);
 }
 
 void DeleteFigureFiles(const std::string& workFolder) {
@@ -127,7 +108,7 @@ void ShuffleFileList(std::vector<std::string>& files, const std::function<double
 }
 
 void BatchCalculate() {
-    auto& hooks = calcDriverHooks();
+    auto& workFiles = batchWorkFileHooks();
     auto& d = driver();
     BatchScope scope;
     const std::string workFolder = core::app().WorkFolder;
@@ -135,34 +116,33 @@ void BatchCalculate() {
     // The project reset before each file starts the driver afresh; the mode stays the batch's.
     const int16_t mode = d.CalcMode;
     for (const std::string& file : ShuffledDataFiles(workFolder)) {
-        hooks.batchFileStarts(workFolder + file);
-        const bool read = ReadProject(workFolder + file);
+        batchWorkFileHooks().batchFileStarts(workFolder + file);
+        const bool read = datafile::ResetAndReadDataFile(workFolder + file) == 0;
         const std::string base = out + WithoutExtension(file);
         const std::string messagePath = base + ".mes";
-        hooks.useWorkFilePaths(base + ".out", messagePath);
+        workFiles.useWorkFilePaths(base + ".out", messagePath);
         d.CalcMode = mode;
         d.ResultDataPath = base + ".JDO";
         d.NValueResultPath = base + ".JDN";
         if (!read) continue;
         core::ClearCalcMessages();
         RunCalculation();
-        WriteMessageFile(messagePath);
+        core::WriteMessageLogFile(messagePath, core::app().MessageText);
         core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
     }
     DeleteFigureFiles(workFolder);
 }
 
 void BatchExportCedxm() {
-    auto& hooks = calcDriverHooks();
     BatchScope scope;
     const std::string workFolder = core::app().WorkFolder;
     const std::string out = PrepareOutputFolder(workFolder);
     for (const std::string& file : ShuffledDataFiles(workFolder)) {
-        hooks.batchFileStarts(workFolder + file);
+        batchWorkFileHooks().batchFileStarts(workFolder + file);
         const std::string target = out + WithoutExtension(file) + ".XML";
-        hooks.useWorkFilePaths(target, "");
-        if (!ReadProject(workFolder + file)) continue;
-        hooks.exportCedxm(target);
+        batchWorkFileHooks().useWorkFilePaths(target, "");
+        if (datafile::ResetAndReadDataFile(workFolder + file) != 0) continue;
+        cedxmExportHooks().exportCedxm(target);
     }
 }
 

@@ -13,10 +13,14 @@
 #include "calc/loads/footing_width.h"
 #include "calc/loads/load_takedown.h"
 #include "calc/members/beam_block.h"
+#include "calc/members/beam_end_joints.h"
+#include "calc/members/column_design.h"
+#include "calc/members/wind_beam.h"
 #include "calc/members/tie_down_hardware.h"
 #include "calc/nvalue/nvalue_tables.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "calc/driver/plan_check.h"
+#include "calc/driver/run_sequence.h"
 #include "calc/floors/overturning.h"
 #include "calc/floors/slab_design.h"
 #include "core/summary_data.h"
@@ -51,6 +55,8 @@ void ResetCalcResults() {
     ResetSlabDesign();
     ResetOverturning();
     ResetCurrentBeamBlock();
+    currentColumnBlock() = CurrentColumnBlock{};
+    windBeamBlock() = WindBeamBlock{};
     ResetTieDownTables();
     ResetNValueTables();
     core::ResetFoundationReactions();  // the summary sheet's, read by the slab design
@@ -60,6 +66,9 @@ void ResetCalcResults() {
 void ResetCalcState() {
     report::engine::ResetEngineState();
     ResetCalcResults();
+    ResetCalcSteps();
+    ResetCalcDriverHooks();
+    ResetBeamEndJointSources();
 }
 
 }  // namespace calc

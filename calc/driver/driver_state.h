@@ -122,7 +122,8 @@ void ResetDriverState();
 // torsion values, the floor-area totals and the load-path records. A new project calls it.
 void ResetCalcResults();
 // The calculation's whole state as at program start: the report engine's and the layers below
-// it first (report::engine::ResetEngineState), then ResetCalcResults (which includes the framing-plan check's state).
+// it first (report::engine::ResetEngineState), then ResetCalcResults (which includes the
+// framing-plan check's state), the run's steps and its hooks of the layers above.
 void ResetCalcState();
 
 }  // namespace calc

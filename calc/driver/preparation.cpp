@@ -347,7 +347,7 @@ void MarkUsedTimberKinds(int16_t mode, core::Indexed<int16_t, 1, 12>& flags) {
     };
     for (int k = 1; k <= 12; ++k) flags[k] = used(k) ? -1 : 0;
     // The sub program's members add the kinds they use, when its result files exist.
-    calcDriverHooks().markSubProgramTimberKinds(flags);
+    subProgramTimberHooks().markSubProgramTimberKinds(flags);
 }
 
 void SetBeamLevelNames() {

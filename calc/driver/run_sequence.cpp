@@ -106,15 +106,21 @@ CalcSteps RealSteps() {
     return s;
 }
 
-CalcDriverHooks DefaultHooks() {
-    CalcDriverHooks h;
-    h.commandLineRun = [] { return false; };
-    h.finishBatchRun = [](int16_t, bool) {};
-    h.useWorkFilePaths = [](const std::string&, const std::string&) {};
-    h.exportCedxm = [](const std::string&) { core::NotImplemented("ExportCedxm"); };
-    h.batchFileStarts = [](const std::string&) {};
-    h.markSubProgramTimberKinds = [](core::Indexed<int16_t, 1, 12>&) {};
-    return h;
+CommandLineRunHooks DefaultCommandLineRunHooks() {
+    return {.commandLineRun = [] { return false; }, .finishBatchRun = [](int16_t, bool) {}};
+}
+
+BatchWorkFileHooks DefaultBatchWorkFileHooks() {
+    return {.useWorkFilePaths = [](const std::string&, const std::string&) {},
+            .batchFileStarts = [](const std::string&) {}};
+}
+
+CedxmExportHooks DefaultCedxmExportHooks() {
+    return {.exportCedxm = [](const std::string&) { core::NotImplemented("ExportCedxm"); }};
+}
+
+SubProgramTimberHooks DefaultSubProgramTimberHooks() {
+    return {.markSubProgramTimberKinds = [](core::Indexed<int16_t, 1, 12>&) {}};
 }
 
 bool AllowableStressRoute() {
@@ -278,17 +284,35 @@ void ResetCalcSteps() {
     calcSteps() = RealSteps();
 }
 
-CalcDriverHooks& calcDriverHooks() {
-    static CalcDriverHooks hooks = DefaultHooks();
+CommandLineRunHooks& commandLineRunHooks() {
+    static CommandLineRunHooks hooks = DefaultCommandLineRunHooks();
+    return hooks;
+}
+
+BatchWorkFileHooks& batchWorkFileHooks() {
+    static BatchWorkFileHooks hooks = DefaultBatchWorkFileHooks();
+    return hooks;
+}
+
+CedxmExportHooks& cedxmExportHooks() {
+    static CedxmExportHooks hooks = DefaultCedxmExportHooks();
+    return hooks;
+}
+
+SubProgramTimberHooks& subProgramTimberHooks() {
+    static SubProgramTimberHooks hooks = DefaultSubProgramTimberHooks();
     return hooks;
 }
 
 void ResetCalcDriverHooks() {
-    calcDriverHooks() = DefaultHooks();
+    commandLineRunHooks() = DefaultCommandLineRunHooks();
+    batchWorkFileHooks() = DefaultBatchWorkFileHooks();
+    cedxmExportHooks() = DefaultCedxmExportHooks();
+    subProgramTimberHooks() = DefaultSubProgramTimberHooks();
 }
 
 void RunCalculation() {
-    auto& hooks = calcDriverHooks();
+    auto& hooks = commandLineRunHooks();
     core::app().PrintMode = 0;
     driver().RunFailed = false;
     core::ClearFloatState();  // flags of what ran before belong to no step of this run

@@ -5,8 +5,9 @@
 // Every step the sequence calls goes through calcSteps(), whose entries call the real
 // functions of the calculation folders; a test replaces entries to see the order of the calls
 // and to steer the counters. Where the run needs a part of the program above the calculation
-// (the report run, the summary sheet, the end of a command-line run, the batch work files) it
-// calls calcDriverHooks(), which the program installs at start-up; the report run it reaches
+// (the end of a command-line run, the batch work files, the CEDXM export, the sub program's
+// result files) it calls one small hook struct per service (below), which the program
+// installs at start-up; the report run it reaches
 // through the report engine's run service. The run's start and end reach the main window's
 // result commands through core::mainWindowHooks() (CalculationStarted, CalculationEnded), and a
 // batch closes the message window after each file through core::workWindowHooks().
@@ -91,27 +92,41 @@ CalcSteps& calcSteps();
 // Every step back to the real function.
 void ResetCalcSteps();
 
-// Where the run meets the parts of the program above the calculation. The defaults are right
-// for a program without windows: the summary sheet is not available ("not implemented"), the
-// window events do nothing, and no run is a command-line run.
-struct CalcDriverHooks {
-    // True for a run started from the command line; such a run ends the program through
-    // finishBatchRun with code 0, `stopped` telling whether it stopped at its checks or failed.
+// Where the run meets the parts of the program above the calculation, one struct per service.
+// The defaults are right for a program without windows: no run is a command-line run, the
+// work files stay, the export is not available ("not implemented").
+// The end of a run started from the command line: such a run ends the program through
+// finishBatchRun with code 0, `stopped` telling whether it stopped at its checks or failed.
+struct CommandLineRunHooks {
     std::function<bool()> commandLineRun;
     std::function<void(int16_t code, bool stopped)> finishBatchRun;
-    // Batch runs: the report and message work files of the next file (an empty message path
-    // keeps the current one) and the CEDXM export of a file.
+};
+CommandLineRunHooks& commandLineRunHooks();
+
+// The shell's work files of a batch run: the report and message files of the next file (an
+// empty message path keeps the current one).
+struct BatchWorkFileHooks {
     std::function<void(const std::string& reportPath, const std::string& messagePath)>
         useWorkFilePaths;
-    std::function<void(const std::string& targetPath)> exportCedxm;
-    // Batch runs: the data file the batch takes up next, told before it is read.
+    // The data file the batch takes up next, told before it is read.
     std::function<void(const std::string& dataPath)> batchFileStarts;
-    // Adds the timber kinds (flags 1..12 := -1) that the sub program's result files named in
-    // the project use; nothing while no reader of those files is installed.
+};
+BatchWorkFileHooks& batchWorkFileHooks();
+
+// The CEDXM export of the batch: the project read now, into `targetPath`.
+struct CedxmExportHooks {
+    std::function<void(const std::string& targetPath)> exportCedxm;
+};
+CedxmExportHooks& cedxmExportHooks();
+
+// The sub program's result files: adds the timber kinds (flags 1..12 := -1) that those named
+// in the project use; nothing while no reader of those files is installed.
+struct SubProgramTimberHooks {
     std::function<void(core::Indexed<int16_t, 1, 12>& flags)> markSubProgramTimberKinds;
 };
+SubProgramTimberHooks& subProgramTimberHooks();
 
-CalcDriverHooks& calcDriverHooks();
+// Every hook above back to its default.
 void ResetCalcDriverHooks();
 
 // The one entry point of a calculation: CalcMode, the message log and the two result paths

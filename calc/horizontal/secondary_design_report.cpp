@@ -205,7 +205,7 @@ void PrintSecondaryDesign() {
     core::AddContentsEntry(std::string(kSdSection) + " 二次設計", -1);
     eng::RegisterSummaryItemFirst(73);
     eng::RegisterSummaryItemFirst(34);
-    auto& writeDrift = eng::figureServices().WriteSecondaryDesign;
+    auto& writeDrift = eng::storeyDriftHooks().WriteSecondaryDesign;
     if (g.Routes.AllowableStressRoute == 0) {
         PrintEccentricityNotes();
         PrintGravityCentreTables(SdSubsection(1), 0);

@@ -322,7 +322,7 @@ void ColumnCheckTable() {
     if (ColumnTablePrinterMode()) {
         const eng::PrintItem& item = eng::printChoices().PrintItems[kColumnTablePrintItem];
         if (!item.Enabled || !item.Ticked) return;
-        if (eng::figureServices().ColumnTableForm() != 0) return;
+        if (eng::tableFormHooks().ColumnTableForm() != 0) return;
         eng::CloseDiagramPage();
     } else {
         eng::WriteToFile3("検定比の大きい柱一覧");

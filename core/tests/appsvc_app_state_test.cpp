@@ -4,6 +4,7 @@
 
 namespace {
 
+using core::diagonalWallHooks;
 using core::drawingWindowHooks;
 using core::planEditorHooks;
 using core::printDialogHooks;
@@ -89,7 +90,7 @@ TEST_F(AppServices, ZoomClampsThePitchOfTheActiveWindow) {
 TEST_F(AppServices, InvalidateResults) {
     auto& a = core::app();
     int normalised = 0;
-    planEditorHooks().NormaliseDiagonalWalls = [&] { ++normalised; };
+    diagonalWallHooks().NormaliseDiagonalWalls = [&] { ++normalised; };
     int16_t printItems = 9;
     printDialogHooks().EnablePrintItems = [&](int16_t s) { printItems = s; };
     auto openAll = [&] {

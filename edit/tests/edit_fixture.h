@@ -65,17 +65,18 @@ class EditTest : public ::testing::Test {
         std::vector<std::string> calls;
     };
     static void OpenEditor(EditorLog& log, int16_t shownLevel) {
-        auto& hooks = core::editHooks();
+        auto& hooks = core::editorDisplayHooks();
+        auto& undo = core::editorUndoHooks();
         core::app().PlanWindowOpen = -1;
         hooks.editorShowsLevel = [shownLevel](int16_t level) { return level == shownLevel; };
         hooks.editorShowsWalls = [] { return true; };
-        hooks.clearUndoBuffer = [&log] { log.calls.push_back("clear undo"); };
-        hooks.saveUndoColumn = [&log](const core::ColumnRecord&) {
+        undo.clearUndoBuffer = [&log] { log.calls.push_back("clear undo"); };
+        undo.saveUndoColumn = [&log](const core::ColumnRecord&) {
             log.calls.push_back("save column");
         };
-        hooks.saveUndoBeam = [&log](const core::BeamRecord&) { log.calls.push_back("save beam"); };
-        hooks.saveUndoWall = [&log](const core::WallRecord&) { log.calls.push_back("save wall"); };
-        hooks.saveUndoBearingWall = [&log](const core::BearingWallRecord&) {
+        undo.saveUndoBeam = [&log](const core::BeamRecord&) { log.calls.push_back("save beam"); };
+        undo.saveUndoWall = [&log](const core::WallRecord&) { log.calls.push_back("save wall"); };
+        undo.saveUndoBearingWall = [&log](const core::BearingWallRecord&) {
             log.calls.push_back("save bearing wall");
         };
         hooks.showEditorHint = [&log] { log.calls.push_back("hint"); };
@@ -85,7 +86,7 @@ class EditTest : public ::testing::Test {
         hooks.redrawWalls = [&log](int16_t storey) {
             log.calls.push_back("walls " + std::to_string(storey));
         };
-        hooks.invalidateResults = [&log](int16_t) { log.calls.push_back("invalidate"); };
+        core::resultInvalidationHooks().invalidateResults = [&log](int16_t) { log.calls.push_back("invalidate"); };
     }
 };
 

@@ -205,12 +205,11 @@ TEST_F(GridEdit, ArgumentsOutsideTheGridChangeNothing) {
 TEST_F(GridEdit, AddingALineAtAPickedPosition) {
     auto& plan = core::plan();
     std::vector<std::string> calls;
-    auto& hooks = core::editHooks();
-    hooks.askGridName = [&](int16_t direction) -> std::optional<std::string> {
+    core::gridNameHooks().askGridName = [&](int16_t direction) -> std::optional<std::string> {
         calls.push_back("ask " + std::to_string(direction));
         return std::string("Ya");
     };
-    hooks.refreshGrid = [&] { calls.push_back("refresh"); };
+    core::editorDisplayHooks().refreshGrid = [&] { calls.push_back("refresh"); };
     Column(1, 3, 4);
     core::AddGridAtPick(1, 2.25f);  // between lines 3 (2 m) and 4 (3 m)
     EXPECT_EQ(calls, (std::vector<std::string>{"ask 1", "refresh"}));
@@ -231,7 +230,7 @@ TEST_F(GridEdit, AddingALineAtAPickedPosition) {
     EXPECT_TRUE(calls.empty());
 
     // A cancelled name dialog changes nothing.
-    hooks.askGridName = [](int16_t) { return std::optional<std::string>(); };
+    core::gridNameHooks().askGridName = [](int16_t) { return std::optional<std::string>(); };
     core::AddGridAtPick(0, 1.5f);
     EXPECT_EQ(plan.GridSpacingTable(0, 2), kSpacing);
 }

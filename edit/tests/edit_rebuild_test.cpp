@@ -126,7 +126,7 @@ TEST_F(Rebuild, RemovedBeamTakesTheLastBeamIntoItsPlace) {
 
 TEST_F(Rebuild, ReversedBeamIsPutInOrderAndKeptWithOneLogLine) {
     std::vector<std::string> log;
-    core::editHooks().logBeamMessage = [&](const std::string& line, int16_t level, int16_t x1,
+    core::editMessageLogHooks().logBeamMessage = [&](const std::string& line, int16_t level, int16_t x1,
                                            int16_t y1, int16_t x2, int16_t y2) {
         log.push_back(line + " / " + std::to_string(level) + ":" + std::to_string(x1) + "," +
                       std::to_string(y1) + "-" + std::to_string(x2) + "," + std::to_string(y2));

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/printer_surface.h"
+#include "print/figures_state.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Drawn {
 };
 
 Drawn Draw(int16_t kind, int16_t linesUp) {
-    calc::ResetCalcState();
+    print::ResetFigureState();
     core::app().PrintRunActive = -1;
     platform::RecordingSurface surface;
     surface.CurrentX = 1000.4f;
@@ -64,7 +65,7 @@ TEST(ColumnFigure, ColumnStandsBelowTheAnchorAndPositionIsRestored) {
 }
 
 TEST(ColumnFigure, StoppedPrintRunEndsTheFigure) {
-    calc::ResetCalcState();
+    print::ResetFigureState();
     core::app().PrintRunActive = 0;
     platform::RecordingSurface surface;
     try {

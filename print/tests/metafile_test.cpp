@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/printer_lines.h"
 #include "core/run_error.h"
+#include "print/figures_state.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ class MetafileFiles : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        calc::ResetCalcState();
+        print::ResetFigureState();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path dir_;

@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "platform/printer_surface.h"
 #include "print/side_figure.h"
+#include "print/figures_state.h"
 
 namespace figtest {
 
@@ -100,7 +101,7 @@ inline std::vector<Drawn> ParseCommands(const platform::RecordingSurface& s) {
 // Draws with the slab example's measures from the print position (kPrintX, kPrintY).
 template <typename DrawFn>
 Figure DrawOnRecording(int16_t linesBack, DrawFn draw) {
-    calc::ResetCalcState();
+    print::ResetFigureState();
     core::app().PrintRunActive = -1;
     platform::RecordingSurface surface;
     surface.CurrentX = kPrintX;

@@ -424,7 +424,7 @@ TEST_F(ChapterOnePrinted, CoverTitleAndProjectLines) {
     for (int i = 1; i <= 13; ++i) many += (i > 1 ? "//" : "") + std::string("行") + std::to_string(i);
     g.ProjectTexts[9] = many;  // more than eleven lines
     core::app().ProductName = "TARMELIN";
-    report::reportRunHooks().CurrentYearMonth = [] { return std::pair<int, int>(2026, 7); };
+    report::clockHooks().CurrentYearMonth = [] { return std::pair<int, int>(2026, 7); };
     StartPrinter();
     report::PrintCoverPage();
     Lines texts;
@@ -548,7 +548,7 @@ TEST_F(ChapterOnePrinted, AnUntickedChapterPrintsNothingAndDiagramsComeBeforeThe
 
     TickItems({1});
     Lines calls;
-    auto& h = report::reportRunHooks();
+    auto& h = report::diagramProgramHooks();
     h.RenderDiagramPages = [&calls](int16_t kind) { calls.push_back("diagrams " + std::to_string(kind)); };
     h.CloseDiagramPage = [&calls] { calls.push_back("close"); };
     eng::printChoices().DiagramSections[1] = -1;

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "report/chapter3.h"
 #include "report/chapter3_beams.h"
+#include "report/chapter3_services.h"
 #include "report_engine/line_engine.h"
 #include "report/tests/chapter3_fixture.h"
 
@@ -64,13 +65,13 @@ class BeamBlocks : public ChapterThreeFixture {
         calc::beamDesign().DesignBeamTable[2][entry].OutputResults = 1;
         Block() = BaseBlock();
 
-        report::ResetBeamReportServices();
-        auto& s = report::beamReportServices();
-        s.DesignBeam = [this](int16_t level, int16_t e, int16_t request, int16_t& m) {
+        report::ResetChapterThreeHooks();
+        report::beamCheckHooks().DesignBeam = [this](int16_t level, int16_t e, int16_t request, int16_t& m) {
             designed.push_back(level * 100 + e);
             EXPECT_EQ(request, calc::beamDesign().DesignBeamTable[level][e].DetailedCheck);
             m = mode;
         };
+        auto& s = report::chapterThreeFigureHooks();
         s.WriteBeamFigure = [this](int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, float,
                                    const std::vector<int16_t>& points, int32_t reportLine, int16_t outline) {
             figureLines.push_back(reportLine);
@@ -82,14 +83,14 @@ class BeamBlocks : public ChapterThreeFixture {
             eng::EndReportLine("<figure " + std::to_string(linesUp) + ">");
             figureOutlines.push_back(outline);
         };
-        s.BeamStressCheckBlock = [this](const report::BeamCheckCaseFlags& flags, report::BeamEndNgFlags& ng) {
+        parts.BeamStressCheckBlock = [this](const report::BeamCheckCaseFlags& flags, report::BeamEndNgFlags& ng) {
             caseFlags = flags;
             ng = stressEndNg;
             eng::AddReportFigureRef("<stress block>");
             return strengthNg;
         };
-        s.BeamLoadCaseTable = [this](const std::vector<int16_t>&, const report::BeamCheckCaseFlags& flags,
-                                     int16_t mLoads, report::BeamEndNgFlags& ng) {
+        parts.BeamLoadCaseTable = [this](const std::vector<int16_t>&, const report::BeamCheckCaseFlags& flags,
+                                         int16_t mLoads, report::BeamEndNgFlags& ng) {
             caseFlags = flags;
             tableMLoads = mLoads;
             ng = stressEndNg;
@@ -98,12 +99,14 @@ class BeamBlocks : public ChapterThreeFixture {
         };
     }
     void TearDown() override {
-        report::ResetBeamReportServices();
+        report::ResetChapterThreeHooks();
         calc::ResetCurrentBeamBlock();
         calc::ResetBeamDesign();
         ChapterThreeFixture::TearDown();
     }
 
+    // The stress parts stand in: they only note what they were given.
+    report::BeamStressParts parts;
     // A fresh fixture inside a table of cases.
     void Again() {
         TearDown();
@@ -158,7 +161,7 @@ class BeamBlocks : public ChapterThreeFixture {
     Lines Run() {
         return FileOutput([this] {
             firstLine = core::app().ReportLineNumber;
-            report::BeamDesignReport();
+            report::BeamDesignReport(parts);
         });
     }
     // The lines of the first beam block: from its heading up to the stress part.
@@ -547,7 +550,7 @@ TEST_F(BeamBlocks, TheSectionIsLeftOutWithoutBeamsAndAloneWithoutOutput) {
 TEST_F(BeamBlocks, APrinterRunPrintsTheHeadingThenTheFigureThenTheRest) {
     TickItems({32});
     StartPrinter();
-    report::BeamDesignReport();
+    report::BeamDesignReport(parts);
     eng::FlushReportBlock();
     const Lines printed = PrintedTexts();
     const int heading = IndexOf(printed, "階、位置： 2階梁   Y3通りX1 - X4");
@@ -562,7 +565,7 @@ TEST_F(BeamBlocks, APrinterRunPrintsTheHeadingThenTheFigureThenTheRest) {
 
 TEST_F(BeamBlocks, APrinterRunWithoutItsItemPrintsNothing) {
     StartPrinter();
-    report::BeamDesignReport();
+    report::BeamDesignReport(parts);
     EXPECT_TRUE(designed.empty());
 }
 
@@ -581,7 +584,7 @@ class WindBeams : public BeamBlocks {
         d.CaseStressFactors = {1.1f, 1, 1, 2, 1, 1, 1, 1};
         calc::loads().VelocityPressure = 800;
         blocks.clear();
-        report::beamReportServices().DesignWindBeam = [this](int16_t level, int16_t index) {
+        report::beamCheckHooks().DesignWindBeam = [this](int16_t level, int16_t index) {
             windDesigned.push_back(index);
             calc::windBeamBlock() = blocks.at(static_cast<std::size_t>(index));
             calc::windBeamBlock().Level = level;
@@ -750,7 +753,7 @@ TEST_F(WindBeams, OnlyObliqueWindBeamsLeaveTheSectionOut) {
 }
 
 TEST_F(WindBeams, TheDesignsObliqueVerdictIsFollowed) {
-    report::beamReportServices().DesignWindBeam = [this](int16_t level, int16_t index) {
+    report::beamCheckHooks().DesignWindBeam = [this](int16_t level, int16_t index) {
         windDesigned.push_back(index);
         calc::DesignWindBeam(level, index);
     };
@@ -770,7 +773,7 @@ TEST_F(WindBeams, APrinterRunDrawsTheFigureOverTheBlock) {
     w.BaseBending = {740, 600};
     AddWindBeam(1, 5, 4, 5, w);
     StartPrinter();
-    report::BeamDesignReport();
+    report::BeamDesignReport(parts);
     eng::FlushReportBlock();
     const Lines printed = PrintedTexts();
     EXPECT_EQ(Starting(printed, "<figure"), (Lines{"<figure 21>", "<figure 22>"}));

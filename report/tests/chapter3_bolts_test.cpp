@@ -36,7 +36,7 @@ class AnchorBolts : public ChapterThreeFixture {
         g.AnchorBoltDiameter = 12;
         core::plan().LowestStorey = 1;
         calc::driver().UsedGridExtentMax = 3;
-        report::reportRunHooks().CloseDiagramPage = [] {};
+        report::diagramProgramHooks().CloseDiagramPage = [] {};
     }
     static void Walls(int d, int16_t line, float sense0, float sense1) {
         auto& l = calc::loads();

@@ -36,7 +36,7 @@ class Drift : public ChapterThreeFixture {
         g.SeismicGrade = 1;
         g.AllowableDriftDenominators = {200, 120};
         core::plan().GridCount = {3, 3};
-        report::reportRunHooks().CloseDiagramPage = [] {};
+        report::diagramProgramHooks().CloseDiagramPage = [] {};
     }
     // A wall line of storey s, loading direction d and sense with Di, Qi (N/m, N) and hi (m):
     // δ = Qi / Di, γ = hi / δ in both modes.
@@ -129,7 +129,7 @@ TEST_F(Drift, SecondaryDesignUsesTheGeneralItemsAndMarksItsMessages) {
     Line(1, 0, 1, 0, 1000000, 20000, 2.9f);  // γ 145: fails 1/150, passes 1/120
     Line(1, 0, 1, 1, 1000000, 30000, 3.0f);  // γ 100: fails both
     // The calculation layer reaches the table through the service the report installs.
-    const Lines out = FileOutput([] { eng::figureServices().WriteSecondaryDesign("3.8.2.", 1); });
+    const Lines out = FileOutput([] { eng::storeyDriftHooks().WriteSecondaryDesign("3.8.2.", 1); });
     EXPECT_EQ(out[0], "3.8.2. 層間変形角");
     EXPECT_GE(IndexOf(out, "    δi  = (Qi / 1.25) / Di   [耐震等級２]"), 0);
     EXPECT_GE(IndexOf(out, "│       145.0│ ≧ 120 OK"), 0);

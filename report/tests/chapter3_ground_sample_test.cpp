@@ -22,6 +22,7 @@
 #include "report/chapter3.h"
 #include "report/chapter3_drift.h"
 #include "report/chapter3_ground.h"
+#include "report/chapter3_services.h"
 #include "report/chapters.h"
 #include "report_engine/run_services.h"
 #include "report/report_run.h"
@@ -34,7 +35,7 @@ using Lines = std::vector<std::string>;
 class SampleGround : public SampleReportFixture {
   protected:
     void TearDown() override {
-        report::ResetGroundServices();
+        report::ResetChapterThreeHooks();
         SampleReportFixture::TearDown();
     }
     // The sample through its wall and load sequence, on its own allowable-stress route or on
@@ -74,9 +75,9 @@ class SampleGround : public SampleReportFixture {
 
 TEST_F(SampleGround, FootingWidthAgreesWithItsPrintedTerms) {
     RunSample(true);
-    report::groundServices().PrintOverturningTable = [] {};
-    report::groundServices().PrintOverturningText = [] {};
-    report::groundServices().PrintSlabDesign = [] {};
+    report::calcReportPageHooks().PrintOverturningTable = [] {};
+    report::calcReportPageHooks().PrintOverturningText = [] {};
+    report::calcReportPageHooks().PrintSlabDesign = [] {};
     // The footing terms are typed by the user; the sample leaves the length at 0.
     auto& g = core::general();
     ASSERT_EQ(g.FoundationKind, 1);

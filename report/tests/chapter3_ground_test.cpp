@@ -20,6 +20,7 @@
 #include "core/summary_data.h"
 #include "report/chapter3.h"
 #include "report/chapter3_ground.h"
+#include "report/chapter3_services.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/run_services.h"
 #include "report/report_run.h"
@@ -34,12 +35,12 @@ class Ground : public ChapterThreeFixture {
   protected:
     void SetUp() override {
         ChapterThreeFixture::SetUp();
-        auto& s = report::groundServices();
+        auto& s = report::calcReportPageHooks();
         s.PrintOverturningTable = [this] { calls.push_back("table"); };
         s.PrintOverturningText = [this] { calls.push_back("text"); };
         s.PrintSlabDesign = [this] { calls.push_back("slab"); };
-        s.PrintFoundationResults = [this] { calls.push_back("sub results"); };
-        report::reportRunHooks().CloseDiagramPage = [] {};
+        report::subProgramResultHooks().PrintFoundationResults = [this] { calls.push_back("sub results"); };
+        report::diagramProgramHooks().CloseDiagramPage = [] {};
         auto& g = core::general();
         g.SoilBearingCapacity = 30;
         g.FootingEmbedment = 0.5f;
@@ -49,7 +50,7 @@ class Ground : public ChapterThreeFixture {
         calc::driver().LevelPanelsUsed[0] = -1;
     }
     void TearDown() override {
-        report::ResetGroundServices();
+        report::ResetChapterThreeHooks();
         ChapterThreeFixture::TearDown();
     }
     static void BuildingWeight(float n) { calc::loads().StoreyWeightSums[calc::WeightIndex(0, 1, 1)] = n; }

@@ -21,6 +21,7 @@
 #include "core/plan.h"
 #include "datafile/file_channel.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report_engine/line_engine.h"
 #include "report/report_run.h"
 #include "report/tests/chapter3_fixture.h"
@@ -299,7 +300,7 @@ TEST_F(ChapterThree, PrintedListAloneIsNumberOne) {
 TEST_F(ChapterThree, AxialForceFiguresInPrintOrder) {
     Planes({6, 2, 1, 0});
     std::vector<std::array<int16_t, 4>> calls;
-    report::chapterThreeServices().DrawForcePlan = [&calls](int16_t level, int16_t kind, int16_t marks, int16_t grid,
+    report::chapterThreeFigureHooks().DrawForcePlan = [&calls](int16_t level, int16_t kind, int16_t marks, int16_t grid,
                                                             int16_t direction, int16_t sense) {
         EXPECT_EQ(marks, 0);
         EXPECT_EQ(grid, -1);
@@ -329,26 +330,26 @@ TEST_F(ChapterThree, AxialForceFiguresInPrintOrder) {
 // ---- driver
 
 // The sections written elsewhere record their calls; the N-value report also its number.
-void RecordSections(std::vector<std::string>& calls, int16_t& nvalueCode) {
-    auto& s = report::chapterThreeServices();
+// Gives the chapter's own sections as stand-ins that record theirs.
+report::ChapterThreeSections RecordSections(std::vector<std::string>& calls, int16_t& nvalueCode) {
+    auto& s = report::calcReportPageHooks();
     auto rec = [&calls](const char* name) { return [&calls, name] { calls.push_back(name); }; };
     s.ColumnCheckTable = rec("columns");
     s.PrintBeamDesignSummary = rec("beam summary");
-    s.BeamDesignReport = rec("beams");
     s.PrintFramingPlanHeading = rec("framing plans");
-    s.PrintSecondaryMemberResults = rec("sub program");
-    s.WriteFoundationChapter = rec("foundation");
-    s.WriteOtherChecks = rec("other");
+    report::subProgramResultHooks().PrintSecondaryMemberResults = rec("sub program");
     s.PrintNValueReportFromFile = [&calls, &nvalueCode](int16_t code) {
         calls.push_back("nvalue");
         nvalueCode = code;
     };
+    return {.BeamDesignReport = rec("beams"), .WriteFoundationChapter = rec("foundation"),
+            .WriteOtherChecks = rec("other")};
 }
 
 TEST_F(ChapterThree, DriverOrderAndTheSectionNumberOfTheNValueReport) {
     std::vector<std::string> calls;
     int16_t nvalueCode = 0;
-    RecordSections(calls, nvalueCode);
+    const report::ChapterThreeSections sections = RecordSections(calls, nvalueCode);
     const std::vector<std::string> all = {"columns", "beam summary", "beams", "framing plans",
                                           "nvalue", "foundation", "other"};
     struct Case {
@@ -360,7 +361,7 @@ TEST_F(ChapterThree, DriverOrderAndTheSectionNumberOfTheNValueReport) {
         SCOPED_TRACE(c.name);
         calls.clear();
         core::general().Routes.AllowableStressRoute = c.allowableRoute;
-        const Lines lines = FileOutput([] { report::WriteChapter3(); });
+        const Lines lines = FileOutput([&sections] { report::WriteChapter3(sections); });
         EXPECT_EQ(calls, all);
         EXPECT_EQ(nvalueCode, c.code);
         EXPECT_EQ(lines[0], "3. 各部の設計");
@@ -375,17 +376,17 @@ TEST_F(ChapterThree, DriverOrderAndTheSectionNumberOfTheNValueReport) {
 TEST_F(ChapterThree, PrintedChapterFollowsTheItemsAndTheMemberDesign) {
     std::vector<std::string> calls;
     int16_t nvalueCode = 0;
-    RecordSections(calls, nvalueCode);
+    const report::ChapterThreeSections sections = RecordSections(calls, nvalueCode);
     StartPrinter();
     // Only the slab design: nothing of the chapter.
     TickItems({39});
-    report::WriteChapter3();
+    report::WriteChapter3(sections);
     EXPECT_TRUE(calls.empty());
     // The sub program's members and the N-value report, no member design: 3.5.1 is the N-value
     // report's, and nothing of section 3.1.
     TickItems({13, 34, 37});
     report::reportRun().Flags.MemberDesignDone = 0;
-    report::WriteChapter3();
+    report::WriteChapter3(sections);
     eng::FlushReportBlock();
     EXPECT_EQ(calls, (std::vector<std::string>{"sub program", "nvalue", "foundation"}));
     EXPECT_EQ(nvalueCode, 0x3510);
@@ -394,7 +395,7 @@ TEST_F(ChapterThree, PrintedChapterFollowsTheItemsAndTheMemberDesign) {
     // needs item 7 enabled.
     calls.clear();
     report::reportRun().Flags.MemberDesignDone = -1;
-    report::WriteChapter3();
+    report::WriteChapter3(sections);
     eng::FlushReportBlock();
     EXPECT_EQ(nvalueCode, 0x3510);
     EXPECT_FALSE(Contains(PrintedTexts(), "3.1.2. 鉛直荷重"));
@@ -406,7 +407,7 @@ TEST_F(ChapterThree, WallStressFiguresFollowTheItemsAndTheCapacityCase) {
     auto& plan = core::plan();
     plan.UsedGridExtent = {2, 1};
     std::vector<std::array<int16_t, 4>> calls;  // kind, direction, line, pass
-    report::chapterThreeServices().DrawWallElevation = [&calls](int16_t kind, int16_t direction, int16_t line,
+    report::chapterThreeFigureHooks().DrawWallElevation = [&calls](int16_t kind, int16_t direction, int16_t line,
                                                                 int16_t& first, int16_t pass) {
         calls.push_back({kind, direction, line, pass});
         first = 0;

@@ -89,9 +89,9 @@ TEST_F(PrintedContents, EveryEntryShowsThePageItsHeadingWasPrintedOn) {
         eng::printChoices().PrintItems[static_cast<size_t>(i)].Enabled = true;
         eng::printChoices().PrintItems[static_cast<size_t>(i)].Ticked = true;
     }
-    auto& h = report::reportRunHooks();
-    h.MarkUsedTimberKinds = [](int16_t, core::Indexed<int16_t, 1, 12>&) {};
-    h.RewritePageReferences = [] {};
+    report::timberKindHooks().MarkUsedTimberKinds = [](int16_t, core::Indexed<int16_t, 1, 12>&) {};
+    report::pageReferenceHooks().RewritePageReferences = [] {};
+    report::ReportChapters h = report::ProgramChapters();
     // A framing plan fills most of a page below its heading.
     eng::figureServices().DrawStoreyPlan = [&surface](int16_t, int16_t, int16_t, int16_t, int16_t) {
         surface.CurrentY += eng::lineEngine().PrintPageHeight * 0.6f;
@@ -104,7 +104,7 @@ TEST_F(PrintedContents, EveryEntryShowsThePageItsHeadingWasPrintedOn) {
     h.PrintSecondaryDesign = [] {};
     h.WriteAnchorBolts = LaterChapter({74}, 5);
     h.PrintBeamStressTables = [](int16_t) {};
-    report::RunReport({-1, -1, 1});
+    report::RunReport({-1, -1, 1}, h);
     ASSERT_TRUE(platform::headless()->Shown().empty()) << platform::headless()->Shown()[0].text;
 
     // Page number of every printed page from its mark "Ｐn"; 0 for pages without one.

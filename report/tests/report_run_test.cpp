@@ -27,9 +27,13 @@ class ReportRun : public EngineFixture {
         core::plan().StructureKind = 1;
         report::ResetReportRun();
         report::InstallReportHooks();
-        auto& h = report::reportRunHooks();
-        h.MarkUsedTimberKinds = [](int16_t mode, core::Indexed<int16_t, 1, 12>& flags) {
+        report::timberKindHooks().MarkUsedTimberKinds = [](int16_t mode,
+                                                           core::Indexed<int16_t, 1, 12>& flags) {
             flags[1] = mode;
+        };
+        // The run's chapters are this test's table: the program's until a test replaces one.
+        eng::reportRunService().RunReport = [this](const report::ReportRunFlags& flags) {
+            report::RunReport(flags, chapters);
         };
     }
     void TearDown() override {
@@ -38,7 +42,7 @@ class ReportRun : public EngineFixture {
     }
     // Every writer records its name and writes one line.
     void RecordWriters() {
-        auto& h = report::reportRunHooks();
+        auto& h = chapters;
         auto writer = [this](const std::string& name) {
             return [this, name] {
                 calls.push_back(name);
@@ -58,9 +62,9 @@ class ReportRun : public EngineFixture {
         h.PrintSecondaryDesign = writer("3.8");
         h.WriteAnchorBolts = writer("3.9");
         h.PrintBeamStressTables = [this](int16_t kind) { calls.push_back("tables " + std::to_string(kind)); };
-        h.InitSummaryKeywords = [this] { calls.push_back("keywords"); };
-        h.RewritePageReferences = [this] { calls.push_back("page references"); };
-        h.WriteResultData = [this] { calls.push_back("result data"); };
+        report::pageReferenceHooks().InitSummaryKeywords = [this] { calls.push_back("keywords"); };
+        report::pageReferenceHooks().RewritePageReferences = [this] { calls.push_back("page references"); };
+        report::resultDataHooks().WriteResultData = [this] { calls.push_back("result data"); };
     }
     static Lines Enabled() {
         Lines on;
@@ -70,6 +74,8 @@ class ReportRun : public EngineFixture {
         return on;
     }
     static bool Enabled(int item) { return eng::printChoices().PrintItems[static_cast<size_t>(item)].Enabled; }
+    void Run(const report::ReportRunFlags& flags) { report::RunReport(flags, chapters); }
+    report::ReportChapters chapters = report::ProgramChapters();
     Lines calls;
 };
 
@@ -95,12 +101,12 @@ TEST_F(ReportRun, AFullCalculationWritesEveryChapterAndTheOutputFile) {
     eng::CloseReportFiles(false);
     RecordWriters();
     eng::lineEngine().NgCount = 1;
-    report::RunReport({-1, -1, 1});
+    Run({-1, -1, 1});
     EXPECT_EQ(calls, (Lines{"1", "2.1", "2.3", "2.5", "2.6", "3", "3.8", "3.9", "tables 0",
                             "tables 1", "result data"}));
     EXPECT_EQ(core::app().MessageText, "  |終了しました。\r\n");
     EXPECT_TRUE(Enabled(42));
-    report::RunReport({-1, 0, 1});
+    Run({-1, 0, 1});
     EXPECT_FALSE(Enabled(42));
     EXPECT_TRUE(Enabled(41));
 }
@@ -112,12 +118,12 @@ TEST_F(ReportRun, AFailingChapterEndsTheRunWithItsFilesClosed) {
     eng::CloseReportFiles(false);
     // The diaphragm pages of 2.6 and chapter 3 read the tables of a calculation, which this run
     // has not made; chapter 3 stands for a chapter that fails on the way.
-    report::reportRunHooks().WriteHorizontalPlaneCheck = [] {};
-    report::reportRunHooks().WriteChapter3 = [] {
+    chapters.WriteHorizontalPlaneCheck = [] {};
+    chapters.WriteChapter3 = [] {
         throw core::RunError(core::errors::kSubscriptOutOfRange, "subscript out of range");
     };
     try {
-        report::RunReport({-1, 0, 1});
+        Run({-1, 0, 1});
         FAIL();
     } catch (const core::RunError& err) {
         // Chapters 1 and 2 are written; the error of chapter 3 ends the run.
@@ -135,17 +141,17 @@ TEST_F(ReportRun, AFailingChapterEndsTheRunWithItsFilesClosed) {
 TEST_F(ReportRun, APrinterRunShowsAnErrorAndEndsTheDocument) {
     {
         auto& p = StartPrinter();
-        report::RunReport({-1, 0, 1});
+        Run({-1, 0, 1});
         // No report item is ticked: every chapter and section 3.9 write nothing.
         EXPECT_TRUE(platform::headless()->Shown().empty());
         EXPECT_EQ(p.Commands().back(), "enddoc");
     }
     auto& p = StartPrinter();
     // Chapter 3 stands for a chapter that fails on the way.
-    report::reportRunHooks().WriteChapter3 = [] {
+    chapters.WriteChapter3 = [] {
         throw core::RunError(core::errors::kSubscriptOutOfRange, "subscript out of range");
     };
-    report::RunReport({-1, 0, 1});
+    Run({-1, 0, 1});
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
     EXPECT_EQ(platform::headless()->Shown()[0].text, "subscript out of range");
     EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Warning);
@@ -156,18 +162,17 @@ TEST_F(ReportRun, APrinterRunShowsAnErrorAndEndsTheDocument) {
 TEST_F(ReportRun, ACancelledPrinterRunDropsTheDocumentSilently) {
     auto& p = StartPrinter();
     RecordWriters();
-    auto& h = report::reportRunHooks();
-    h.WriteChapter2 = [] {
+    chapters.WriteChapter2 = [] {
         core::app().PrintRunActive = 0;
         eng::EndReportLine("never");
     };
     bool stopped = false;
-    h.StopTmlrun = [&stopped] {
+    report::diagramProgramHooks().StopTmlrun = [&stopped] {
         stopped = true;
         core::NotImplemented("StopTmlrun");  // an error of the stop is ignored
     };
     eng::printChoices().DiagramsRequested = -1;
-    report::RunReport({-1, 0, 1});
+    Run({-1, 0, 1});
     EXPECT_TRUE(platform::headless()->Shown().empty());
     EXPECT_EQ(p.Commands().back(), "killdoc");
     EXPECT_TRUE(stopped);
@@ -180,7 +185,7 @@ TEST_F(ReportRun, ContentsWithPageNumbersComeLastOnAPageOfTheirOwn) {
     core::app().PageNumbering = 2;
     eng::printChoices().PrintItems[0].Ticked = true;
     eng::lineEngine().PrintOptions[2] = 1;
-    report::RunReport({-1, -1, 1});
+    Run({-1, -1, 1});
     EXPECT_EQ(calls, (Lines{"keywords", "cover", "1", "1.5", "2.1", "2.3", "2.5", "2.6", "3",
                             "3.8", "3.9", "tables 0", "tables 1", "contents",
                             "page references"}));

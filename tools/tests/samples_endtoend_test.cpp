@@ -40,6 +40,7 @@
 #include "datafile/write_file.h"
 #include "platform/ui.h"
 #include "report/chapter3.h"
+#include "report/chapter3_services.h"
 #include "report_engine/line_engine.h"
 #include "report/report_run.h"
 
@@ -225,18 +226,23 @@ void WatchCountedSections() {
             c.logged = log.substr(std::min(logAt[section], log.size()));
         }
     };
-    auto& h = report::reportRunHooks();
-    h.WriteHorizontalForceSections = [write = h.WriteHorizontalForceSections, note] {
+    // The run with the program's chapters, 2.3-2.4 watched.
+    report::ReportChapters chapters = report::ProgramChapters();
+    chapters.WriteHorizontalForceSections = [write = chapters.WriteHorizontalForceSections, note] {
         note("2.4", true);
         write();
         note("2.4", false);
     };
+    report::engine::reportRunService().RunReport = [chapters](const report::ReportRunFlags& flags) {
+        report::RunReport(flags, chapters);
+    };
     // The count the run ends with: the output file is written just before the closing lines.
+    auto& h = report::resultDataHooks();
     h.WriteResultData = [write = h.WriteResultData] {
         outputs().runs[CurrentRunName()].finalNgCount = report::engine::lineEngine().NgCount;
         write();
     };
-    auto& s = report::chapterThreeServices();
+    auto& s = report::calcReportPageHooks();
     s.ColumnCheckTable = [table = s.ColumnCheckTable, note] {
         table();
         note("3.2.2", true);

@@ -273,11 +273,11 @@ TEST_F(BeamSummaryPrinter, SummaryFollowsThePrintItemAndTheFormChoice) {
     } catch (const core::RunError& err) {
         EXPECT_EQ(err.text, "not implemented: BeamTableForm");
     }
-    eng::figureServices().BeamTableForm = [] { return int16_t{1}; };
+    eng::tableFormHooks().BeamTableForm = [] { return int16_t{1}; };
     calc::PrintBeamDesignSummary();
     EXPECT_EQ(Printed().find("梁・桁・胴差"), std::string::npos);
 
-    eng::figureServices().BeamTableForm = [] { return int16_t{0}; };
+    eng::tableFormHooks().BeamTableForm = [] { return int16_t{0}; };
     calc::PrintBeamDesignSummary();
     const std::string all = Printed();
     EXPECT_NE(all.find("3.3.1. 梁・桁・胴差の設計（一覧）"), std::string::npos);

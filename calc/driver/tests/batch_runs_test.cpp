@@ -45,9 +45,8 @@ class BatchRuns : public ::testing::Test {
         folder = fs::temp_directory_path() / ("tml_batch_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        auto& h = calc::calcDriverHooks();
         core::app().WorkFolder = folder.string() + "/";
-        h.useWorkFilePaths = [this](const std::string& report, const std::string&) {
+        calc::batchWorkFileHooks().useWorkFilePaths = [this](const std::string& report, const std::string&) {
             reportPaths.push_back(report);
         };
         core::workWindowHooks().UnloadWindow = [this](core::WorkWindow window) {
@@ -83,7 +82,7 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     // Each file is told before it is read, so that what its reading says belongs to it.
     std::vector<std::string> started;
     std::string startedWhenCalculated;
-    calc::calcDriverHooks().batchFileStarts = [&](const std::string& path) {
+    calc::batchWorkFileHooks().batchFileStarts = [&](const std::string& path) {
         if (path.ends_with("good.Jdt")) EXPECT_NE(core::general().ProjectTexts[0], "山田邸新築工事");  // not read yet
         started.push_back(path);
     };
@@ -135,7 +134,7 @@ TEST_F(BatchRuns, ExportWritesOneDocumentPerReadableFile) {
     CopySample("two_storey_house.Jdt", "one.JDT");
     CopySample("three_storey_penthouse.Jdt", "two.Jdt");
     std::vector<std::string> targets;
-    calc::calcDriverHooks().exportCedxm = [&](const std::string& target) { targets.push_back(target); };
+    calc::cedxmExportHooks().exportCedxm = [&](const std::string& target) { targets.push_back(target); };
     calc::BatchExportCedxm();
     std::sort(targets.begin(), targets.end());
     const std::string out = folder.string() + "/outdata/";

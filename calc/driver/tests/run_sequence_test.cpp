@@ -35,7 +35,7 @@ class RunSequence : public RecordedRun {
         auto& window = core::mainWindowHooks();
         window.CalculationStarted = [this] { ++started; };
         window.CalculationEnded = [this] { ++ended; };
-        auto& h = calc::calcDriverHooks();
+        auto& h = calc::commandLineRunHooks();
         h.commandLineRun = [] { return true; };
         h.finishBatchRun = [this](int16_t code, bool stopped) {
             EXPECT_EQ(code, 0);

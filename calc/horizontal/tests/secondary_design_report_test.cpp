@@ -27,7 +27,7 @@ class SecondaryDesignReportTest : public ReportTablesFixture {
         SetStoreys(2);
         core::plan().UsedGridExtent = {4, 4};
         calc::driver().UsedGridExtentMax = 4;
-        report::engine::figureServices().WriteSecondaryDesign = [this](const std::string& section, int16_t mode) {
+        report::engine::storeyDriftHooks().WriteSecondaryDesign = [this](const std::string& section, int16_t mode) {
             driftCalls_.emplace_back(section, mode);
         };
     }

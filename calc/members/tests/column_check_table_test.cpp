@@ -546,12 +546,12 @@ TEST_F(ColumnTable, PrinterModeFollowsThePrintItem) {
         EXPECT_EQ(err.text, "not implemented: ColumnTableForm");
     }
 
-    eng::figureServices().ColumnTableForm = [] { return int16_t{1}; };
+    eng::tableFormHooks().ColumnTableForm = [] { return int16_t{1}; };
     calc::ColumnCheckTable();
     eng::FlushReportBlock();
     EXPECT_EQ(printed().find("柱の設計"), std::string::npos);
 
-    eng::figureServices().ColumnTableForm = [] { return int16_t{0}; };
+    eng::tableFormHooks().ColumnTableForm = [] { return int16_t{0}; };
     calc::ColumnCheckTable();
     eng::FlushReportBlock();
     const std::string all = printed();
