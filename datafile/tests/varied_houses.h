@@ -158,7 +158,8 @@ inline void BuildTwoStoreyPenthouse() {
     FillFloorCells(3, penthouse, core::floor_kind::kRoof, false);
 }
 
-// The two-storey sample with lofts over both storeys, counted in the wall quantities.
+// The two-storey sample with lofts over both storeys (the general-items check finds them, so
+// the wall quantities count them).
 inline void BuildTwoStoreyWithLofts() {
     BuildTwoStoreyHouse();
     auto& g = core::general();
@@ -167,7 +168,6 @@ inline void BuildTwoStoreyWithLofts() {
     g.LoftHeights[1] = 1.2f;
     g.LoftAreas[2] = 16.56f;
     g.LoftHeights[2] = 1.4f;
-    g.LoftAreasCounted = -1;
 }
 
 // The three-storey sample in a heavy-snow area: 1.5 m of snow on a heavy roof.
