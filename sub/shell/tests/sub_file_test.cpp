@@ -453,26 +453,26 @@ TEST_F(SubFileTest, LargeMemberListGetsRoomForTenMore) {
 
 TEST_F(SubFileTest, SavingTwiceKeepsOneBackup) {
     subtest::TempDir dir("twice");
-    core::app().WorkFolder = dir.str() + "/";
-    std::string path = dir.str() + "/data";
+    core::app().WorkFolder = dir.path().string() + "/";
+    std::string path = dir.path().string() + "/data";
     FillSample();
     ASSERT_TRUE(sub::SaveSubDataFile(path));
-    EXPECT_EQ(path, dir.str() + "/data.J2d");
-    const std::string first = subtest::FileBytes(path);
+    EXPECT_EQ(path, dir.path().string() + "/data.J2d");
+    const std::string first = subtest::ReadAll(path);
     sub::subData().WindGrade = 1;
     ASSERT_TRUE(sub::SaveSubDataFile(path));
     sub::subData().WindGrade = 2;
-    const std::string second = subtest::FileBytes(path);
+    const std::string second = subtest::ReadAll(path);
     ASSERT_TRUE(sub::SaveSubDataFile(path));
-    EXPECT_EQ(subtest::FileBytes(dir.path() / "data.BAK"), second);
-    EXPECT_EQ(subtest::FileBytes(path), first);
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "data.BAK"), second);
+    EXPECT_EQ(subtest::ReadAll(path), first);
     int files = 0;
     for (const auto& e : fs::directory_iterator(dir.path())) {
         (void)e;
         ++files;
     }
     EXPECT_EQ(files, 3);  // data.J2d, data.BAK, LASTDIRs.TDF
-    EXPECT_EQ(subtest::FileBytes(dir.path() / "LASTDIRs.TDF"), dir.str() + "/\r\n\r\n");
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "LASTDIRs.TDF"), dir.path().string() + "/\r\n\r\n");
     EXPECT_EQ(core::app().CurrentDataPath, path);
     EXPECT_EQ(core::app().DataModified, 0);
 }
@@ -486,9 +486,9 @@ TEST_F(SubFileTest, DottedFolderKeepsItsBackupBesideTheFile) {
     subtest::PutFile(path, "old");
     ASSERT_TRUE(sub::SaveSubDataFile(path));
     EXPECT_EQ(path, (dir.path() / "a.b" / "file").string());
-    EXPECT_EQ(subtest::FileBytes(dir.path() / "a.b" / "file.BAK"), "old");
-    EXPECT_EQ(subtest::FileBytes(dir.path() / "a.BAK"), "someone else's file");
-    EXPECT_EQ(subtest::FileBytes(path).rfind("ZS00000\r\nVersion 6.10\r\n", 0), 0u);
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "a.b" / "file.BAK"), "old");
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "a.BAK"), "someone else's file");
+    EXPECT_EQ(subtest::ReadAll(path).rfind("ZS00000\r\nVersion 6.10\r\n", 0), 0u);
 }
 
 TEST_F(SubFileTest, FailedSaveKeepsTheOldFile) {
@@ -503,7 +503,7 @@ TEST_F(SubFileTest, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(sub::SaveSubDataFile(path));
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
     EXPECT_EQ(platform::headless()->Shown()[0].buttons, platform::BoxButtons::RetryCancel);
-    EXPECT_EQ(subtest::FileBytes(path), "old");
+    EXPECT_EQ(subtest::ReadAll(path), "old");
     EXPECT_EQ(core::app().CurrentDataPath, "before");
     EXPECT_EQ(core::app().DataModified, -1);
     // The file itself cannot be written: a warning, nothing else changes.
@@ -535,7 +535,7 @@ TEST_F(SubFileTest, OldFileSavedReadsBackEqual) {
 
 TEST_F(SubFileTest, OpenReadsRemembersTheFolderAndAsksForTheWindows) {
     subtest::TempDir dir("open");
-    core::app().WorkFolder = dir.str() + "/";
+    core::app().WorkFolder = dir.path().string() + "/";
     core::app().AutoOpenFlags = {0, 0, 1};
     const std::string path = (dir.path() / "o.J2d").string();
     subtest::PutFile(path, core::Utf8ToCp932(VersionFile("Version 6.10")));
@@ -548,7 +548,7 @@ TEST_F(SubFileTest, OpenReadsRemembersTheFolderAndAsksForTheWindows) {
     EXPECT_EQ(sub::subData().MemberCount[0], 4);
     EXPECT_EQ(captions, 1);
     EXPECT_EQ(opened, std::make_pair(false, true));
-    EXPECT_EQ(subtest::FileBytes(dir.path() / "LASTDIRs.TDF"), dir.str() + "/\r\n\r\n");
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "LASTDIRs.TDF"), dir.path().string() + "/\r\n\r\n");
     // A refused file leaves the data reset and untitled.
     sub::OpenSubDataFile((dir.path() / "missing.J2d").string(), false);
     EXPECT_EQ(core::app().CurrentDataPath, "無題");

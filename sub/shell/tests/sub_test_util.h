@@ -3,8 +3,6 @@
 // of the tests.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "datafile/tests/file_test_util.h"
 #include "platform/ui.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_file.h"
@@ -98,29 +97,9 @@ inline std::string Lines(const std::vector<std::string>& lines) {
     return s;
 }
 
-// A folder of its own under the temporary folder, removed at the end.
-class TempDir {
-  public:
-    explicit TempDir(const std::string& name) {
-        path_ = std::filesystem::temp_directory_path() / ("sub_" + name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-inline std::string FileBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+// A folder of the test's own under the temporary folder, and a file's whole content.
+using TempDir = filetest::TempFolder;
+using filetest::ReadAll;
 
 inline void PutFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
