@@ -4,6 +4,8 @@
 #                             one process; inputs that fail are written to testdata/fuzz/datafile/
 #   tools/fuzz.sh bench       release build in build/bench, then time opening and saving the
 #                             larger sample
+#   tools/fuzz.sh sub [seconds]  the same for the sub program's data-file reader; inputs that
+#                             fail are written to testdata/fuzz/subdata/
 # Each run works in a folder of its own made by mktemp and removes only that folder.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,30 +21,45 @@ if [ "${1:-}" = "bench" ]; then
     exit
 fi
 
+target=datafile
+if [ "${1:-}" = "sub" ]; then
+    target=subdata
+    shift
+fi
 seconds=${1:-600}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="$flags" >/dev/null
 cmake --build build/fuzz --target tml_engine
-clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/datafile_fuzz.cpp build/fuzz/libtml_engine.a \
-    -o build/fuzz/datafile_fuzz
 
-# The inputs may be twice as long as the largest shipped sample, so that mutations reach every
-# section of a whole file and can grow it.
-largest=0
-for f in samples/*.Jdt; do
-    size=$(wc -c <"$f")
-    if [ "$size" -gt "$largest" ]; then largest=$size; fi
-done
-max_len=$((largest * 2))
-
-# The corpus starts from the samples and the inputs that failed before; it lives for this run.
+# The corpus starts from the shipped samples (main program) and what testdata/fuzz/<target>/
+# holds: hand-written seeds and the inputs that failed before. It lives for this run.
 corpus=$(mktemp -d "${TMPDIR:-/tmp}/tml_fuzz.XXXXXX")
 trap 'rm -rf "$corpus"' EXIT
-mkdir -p testdata/fuzz/datafile
-cp samples/*.Jdt "$corpus"/
-for f in testdata/fuzz/datafile/*; do
+mkdir -p testdata/fuzz/$target
+
+if [ "$target" = "subdata" ]; then
+    clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/sub_data_fuzz.cpp build/fuzz/libtml_engine.a \
+        -o build/fuzz/sub_data_fuzz
+    fuzzer=build/fuzz/sub_data_fuzz
+    # A sub data file with a few hundred members stays well below this.
+    max_len=65536
+else
+    clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/datafile_fuzz.cpp build/fuzz/libtml_engine.a \
+        -o build/fuzz/datafile_fuzz
+    fuzzer=build/fuzz/datafile_fuzz
+    # The inputs may be twice as long as the largest shipped sample, so that mutations reach
+    # every section of a whole file and can grow it.
+    largest=0
+    for f in samples/*.Jdt; do
+        size=$(wc -c <"$f")
+        if [ "$size" -gt "$largest" ]; then largest=$size; fi
+    done
+    max_len=$((largest * 2))
+    cp samples/*.Jdt "$corpus"/
+fi
+for f in testdata/fuzz/$target/*; do
     if [ -f "$f" ]; then cp "$f" "$corpus"/; fi
 done
-build/fuzz/datafile_fuzz -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix=testdata/fuzz/datafile/ "$corpus"
+$fuzzer -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix=testdata/fuzz/$target/ "$corpus"

@@ -1,0 +1,564 @@
+#include "sub/shell/sub_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/fatal_error.h"
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "core/text.h"
+#include "datafile/file_channel.h"
+#include "datafile/number_form.h"
+#include "datafile/open_save.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "sub/shell/sub_data.h"
+
+namespace fs = std::filesystem;
+
+namespace sub {
+
+namespace {
+
+constexpr const char* kBadFormat = "ファイルの書式が不正です";
+constexpr const char* kOldFormat = "このファイルは以前の書式です。";
+constexpr const char* kLineBreak = "\r\n";
+
+// Versions whose files this program no longer reads, and those it reads with conversions.
+const char* const kRefusedVersions[] = {"Version 1.0", "Version 2.0", "Version 3.0",  "Version 3.1",
+                                        "Version 3.2", "Version 3.3", "Version 3.31", "Version 3.5"};
+const char* const kConvertedVersions[] = {
+    "Version 3.51", "Version 4.0",  "Version 4.01", "Version 4.1",  "Version 5.00", "Version 5.10",
+    "Version 5.11", "Version 5.30", "Version 5.31", "Version 5.32", "Version 5.33", "Version 5.90",
+    "Version 5.91", "Version 5.92", "Version 6.00", "Version 6.01"};
+
+platform::BoxAnswer SubBox(const std::string& text, platform::BoxButtons buttons, platform::BoxIcon icon) {
+    return platform::ui().MessageBox(text, kProgramTitle, buttons, icon);
+}
+
+void SubWarn(const std::string& text) {
+    SubBox(text, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+}
+
+bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
+
+template <std::size_t N>
+bool Listed(const std::string& version, const char* const (&list)[N]) {
+    for (const char* v : list)
+        if (version == v) return true;
+    return false;
+}
+
+// The text without its last character (a whole UTF-8 sequence).
+std::string WithoutLastChar(const std::string& line) {
+    std::size_t end = line.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+    return line.substr(0, end);
+}
+
+// A text line as it is written: no line breaks inside, and a leading ":" full-width, so that a
+// name never reads as a section key (nor as the end of the data part of a result file).
+std::string DataTextLine(const std::string& text) {
+    std::string line;
+    for (char c : text)
+        if (c != '\r' && c != '\n') line += c;
+    if (!line.empty() && line[0] == ':') line.replace(0, 1, "：");
+    return line;
+}
+
+// ---- reading ----
+
+void ReadGeneral1(datafile::FileChannel& in) {
+    auto& d = subData();
+    d.TerrainCategory = in.ReadShort();
+    d.BaseWindSpeed = in.ReadShort();
+    d.HeavySnowArea = in.ReadShort();
+    d.SnowLoadLong = in.ReadSingle();
+    d.SnowLoadShort = in.ReadSingle();
+    d.BuildingWeight = in.ReadSingle();
+    d.MaxHeight = in.ReadSingle();
+    d.EavesHeight = in.ReadSingle();
+    d.ShowWindGrade = in.ReadShort();
+    d.WindGrade = in.ReadShort();
+    (void)in.ReadSingle();
+    if (d.TerrainCategory < 1 || d.TerrainCategory > 4) d.TerrainCategory = 1;
+    // The grade indexes the wind factors: only 1 and 2 are grades.
+    if (d.WindGrade <= 0 || d.WindGrade > 2) d.WindGrade = 1;
+}
+
+void ReadGeneral2(datafile::FileChannel& in) {
+    auto& d = subData();
+    for (int i = 0; i <= 9; ++i) d.GroundSurveyChecks[i] = in.ReadShort();
+    d.SoilBearingCapacity = in.ReadSingle();
+    for (int i = 0; i < 4; ++i) (void)in.ReadSingle();
+}
+
+void ReadGeneral3(datafile::FileChannel& in) {
+    auto& d = subData();
+    d.FoundationKind = in.ReadShort();
+    if (d.FoundationKind != 1 && d.FoundationKind != 2) d.FoundationKind = 1;
+    for (float* v : {&d.MatSlabArea, &d.MatSlabWeight, &d.StripTotalLength, &d.StripEmbedment,
+                     &d.StripRiserHeight, &d.StripRiserWidth, &d.SlabThickness, &d.SlabCoverDepth,
+                     &d.FootingSafetyFactor, &d.MatRiserWeight, &d.MatLiveLoad, &d.MatFirstFloorWeight})
+        *v = in.ReadSingle();
+}
+
+void ReadGeneral4(datafile::FileChannel& in, const std::string& version) {
+    auto& d = subData();
+    const auto& t = subTables();
+    d.RebarGrade = in.ReadShort();
+    for (int i = 0; i < 3; ++i) {
+        d.RebarTensionLong[i] = in.ReadSingle();
+        d.RebarTensionShort[i] = in.ReadSingle();
+    }
+    d.ConcreteGrade = in.ReadShort();
+    for (int i = 0; i < 4; ++i) {
+        d.ConcreteShearLong[i] = in.ReadSingle();
+        d.ConcreteShearShort[i] = in.ReadSingle();
+    }
+    d.ConcreteShearLong[4] = in.ReadSingle();
+    d.ConcreteShearShort[4] = in.ReadSingle();
+    (void)in.ReadSingle();
+    (void)in.ReadSingle();
+    // The grades index the stress tables: one outside them takes its default.
+    if (d.RebarGrade < 0 || d.RebarGrade > 2) d.RebarGrade = 1;
+    if (d.ConcreteGrade < 0 || d.ConcreteGrade > 4) d.ConcreteGrade = 1;
+    if (version <= "Version 5.31") {
+        d.ConcreteShearLong[4] = t.DefaultConcreteShearLong[4];
+        d.ConcreteShearShort[4] = t.DefaultConcreteShearShort[4];
+    }
+}
+
+void ReadGeneral5(datafile::FileChannel& in) {
+    auto& d = subData();
+    d.DesignReservedFactor = in.ReadSingle();
+    for (int i = 0; i < 3; ++i) {
+        d.DeflectionRatioLong[i] = in.ReadSingle();
+        d.DeflectionLimitLong[i] = in.ReadSingle();
+        d.DeflectionRatioShort[i] = in.ReadSingle();
+        d.DeflectionLimitShort[i] = in.ReadSingle();
+    }
+    d.CreepFactor = in.ReadSingle();
+    d.SectionReductionZ = in.ReadShort();
+    d.SectionReductionA = in.ReadShort();
+    d.SectionReductionI = in.ReadShort();
+}
+
+void ReadTmlFile(datafile::FileChannel& in) {
+    subData().ImportedMainFile = in.ReadLine();
+    (void)in.ReadLine();
+    (void)in.ReadLine();
+}
+
+void ReadSpecies(datafile::FileChannel& in, const std::string& version) {
+    auto& d = subData();
+    for (int s = 1; s <= kSpeciesCount; ++s) d.SpeciesValues[s][6] = 0;
+    const bool twelve = version >= "Version 5.10";
+    const int species = twelve ? kSpeciesCount : 6;
+    int columns = 6;
+    if (version >= "Version 5.31") columns = 7;
+    if (version >= "Version 5.33") columns = 9;
+    if (!twelve) columns = 6;
+    for (int s = 1; s <= species; ++s) {
+        in.SkipRestOfLine();
+        d.SpeciesNames[s] = in.ReadLine();
+        for (int c = 0; c < columns; ++c) d.SpeciesValues[s][c] = in.ReadSingle();
+    }
+    for (int s = 1; s <= species; ++s) {
+        for (int c = 0; c < columns; ++c) {
+            float& v = d.SpeciesValues[s][c];
+            if (version > "Version 5.10")
+                v = v / 100.0f;
+            else if (c <= 4)
+                v = v * 3.0f;
+        }
+    }
+}
+
+void ReadMembers(datafile::FileChannel& in, const std::string& version) {
+    auto& d = subData();
+    const int16_t count = in.ReadShort();
+    // A count below 0, or one whose table would not fit 16 bits, is no member list.
+    if (count < 0 || count + 10 > 32767)
+        throw core::RunError(core::errors::kOverflow, "オーバーフローしました。");
+    if (count >= d.MemberCount[1]) {
+        d.Members.Create(count + 10);
+        d.MemberCount[1] = static_cast<int16_t>(count + 10);
+    }
+    d.MemberCount[0] = 0;
+    for (int i = 0; i < count; ++i) {
+        MemberRecord m;
+        in.SkipRestOfLine();
+        m.Name = in.ReadLine();
+        const int16_t code = in.ReadShort();
+        m.Kind = KindOfCode(code);
+        if (m.Kind == 0) core::ShowFatalError(360);
+        m.Species = in.ReadShort();
+        // The species indexes the strength table: one outside it reads as species 1.
+        if (m.Species < 1 || m.Species > kSpeciesCount) m.Species = 1;
+        for (int f = 0; f <= 2; ++f) m.Values[f] = in.ReadSingle();
+        if ((m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3)) m.Values[2] = 0;
+        for (int f = 3; f <= 9; ++f) m.Values[f] = in.ReadSingle();
+        m.GroundBeamType = in.ReadShort();
+        for (int r = 0; r < 4; ++r) (void)in.ReadSingle();
+        if (m.Kind == 18) core::ShowFatalError(361);
+        d.Members[i] = std::move(m);
+        d.MemberCount[0] = static_cast<int16_t>(i + 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        MemberRecord& m = d.Members[i];
+        if (version <= "Version 4.01" && m.Kind == 17) m.Values[9] = 0;
+        if (version <= "Version 4.0" && (m.Kind == 1 || m.Kind == 2 || m.Kind == 6)) m.Values[7] = 1.15f;
+        if (version <= "Version 5.33" &&
+            (m.Kind == 15 || m.Kind == 16 || m.Kind == 17 || m.Kind == 18 || m.Kind == 22 || m.Kind == 23))
+            m.Values[6] = d.SlabCoverDepth;
+        if (version <= "Version 5.90" && (m.Kind == 22 || m.Kind == 23)) m.Values[0] = 0;
+    }
+}
+
+// The sections of the file, in whatever order they come; unknown lines are passed over.
+void ReadSections(datafile::FileChannel& in, const std::string& version) {
+    while (!in.AtEnd()) {
+        const std::string line = in.ReadLine();
+        if (line.empty()) continue;
+        const std::string key = WithoutLastChar(line);
+        const char last = line.back();
+        if (key == ":GENERAL" && last >= '1' && last <= '5') {
+            switch (last) {
+                case '1': ReadGeneral1(in); break;
+                case '2': ReadGeneral2(in); break;
+                case '3': ReadGeneral3(in); break;
+                case '4': ReadGeneral4(in, version); break;
+                default: ReadGeneral5(in); break;
+            }
+        } else if (key == ":TMLFIL") {
+            ReadTmlFile(in);
+        } else if (key == ":ORYOKUD") {
+            ReadSpecies(in, version);
+        } else if (key == ":BUZAI") {
+            ReadMembers(in, version);
+        } else {
+            continue;
+        }
+        in.SkipRestOfLine();
+    }
+}
+
+// ---- writing ----
+
+// Whether the digits, read as the reader reads a species value (a single, then divided by 100
+// in single precision), give `value` back.
+bool StrengthReadsBackAs(const std::string& digits, float value) {
+    const auto x = datafile::ParseDataNumber(digits);
+    return x && static_cast<float>(*x) / 100.0f == value;
+}
+
+// The shortest stored form (x 100) from seven digits on that reads back as `value`; "" when
+// none does.
+std::string StoredFormReadingBackAs(float value) {
+    const float product = value * 100.0f;
+    const double exact = static_cast<double>(value) * 100.0;
+    for (int digits = 7; digits <= 9; ++digits)
+        for (double base : {static_cast<double>(product), exact}) {
+            std::string text = datafile::FormatDataNumber(base, digits);
+            if (StrengthReadsBackAs(text, value)) return text;
+        }
+    return "";
+}
+
+// A species value in its stored form (x 100), as the digits of the data file's number form.
+// The product's seven digits do not always read back as the value (8.1 x 100 in single
+// precision is 810.00006, written "810.0001", read back as 8.100001); then the form of the
+// exact product, or more digits, that does. A few singles are no quotient of a single by 100
+// at all; such a value is written as its neighbour that is, so that what is read back writes
+// the same digits again.
+std::string StoredStrengthDigits(float value) {
+    std::string text = StoredFormReadingBackAs(value);
+    if (!text.empty()) return text;
+    for (float neighbour : {std::nextafter(value, -HUGE_VALF), std::nextafter(value, HUGE_VALF)}) {
+        text = StoredFormReadingBackAs(neighbour);
+        if (!text.empty()) return text;
+    }
+    return datafile::FormatDataNumber(value * 100.0f, 9);
+}
+
+void WriteStoredStrength(datafile::FileChannel& out, float value) {
+    const std::string digits = StoredStrengthDigits(value);
+    out.Write((digits[0] == '-' ? digits : " " + digits) + " ");
+}
+
+void WriteNumbersLine(datafile::FileChannel& out, std::initializer_list<float> values) {
+    for (float v : values) out.WriteSingle(v);
+    out.WriteLine();
+}
+
+}  // namespace
+
+void ResetSubData() {
+    auto& d = subData();
+    std::string imported = std::move(d.ImportedMainFile);
+    d = SubData{};
+    d.ImportedMainFile = std::move(imported);
+    const auto& t = subTables();
+    d.RebarTensionLong = t.DefaultRebarTensionLong;
+    d.RebarTensionShort = t.DefaultRebarTensionShort;
+    d.ConcreteShearLong = t.DefaultConcreteShearLong;
+    d.ConcreteShearShort = t.DefaultConcreteShearShort;
+    CopyTimberStrengthTableSub();
+    InitMemberArray();
+    SetCurrentDataPath(kUntitled);
+    subShell().LoadedVersionText = kCurrentVersion;
+}
+
+void SetCurrentDataPath(const std::string& path) {
+    if (auto& changed = subWindowHooks().dataPathChanged) changed();
+    core::app().CurrentDataPath = path;
+    core::app().DataModified = 0;
+}
+
+void OpenSubDataFile(const std::string& path, bool openWindows) {
+    ResetSubData();
+    if (!path.empty()) {
+        ReadSubDataFile(path);
+        WriteLastFolder(path);
+    }
+    if (auto& caption = subWindowHooks().updateCaption) caption();
+    const auto& flags = core::app().AutoOpenFlags;
+    if (openWindows && (flags[1] != 0 || flags[2] != 0))
+        if (auto& open = subWindowHooks().openInputWindows) open(flags[1] != 0, flags[2] != 0);
+}
+
+int16_t ReadSubDataFile(const std::string& path) {
+    const std::string native = platform::ResolvePath(path).string();
+    std::FILE* f = std::fopen(native.c_str(), "rb");
+    if (!f) {
+        SubWarn(std::strerror(errno));
+        return -1;
+    }
+    std::string bytes;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) {
+        SubWarn(std::strerror(err));
+        return -1;
+    }
+    return ReadSubDataBytes(bytes, path);
+}
+
+int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
+    auto& shell = subShell();
+    auto in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+
+    // The version: line 2, or line 1 when the file has no header line.
+    std::string first;
+    std::string versionLine;
+    try {
+        first = in->ReadLine();
+        versionLine = StartsWith(first, "Ver") ? first : in->ReadLine();
+    } catch (const core::RunError& e) {
+        shell.LoadedVersionText = StartsWith(first, "Ver") ? core::Trim(first) : "";
+        SubWarn(e.text);
+        return -1;
+    }
+    const std::string version = StartsWith(versionLine, "Ver") ? core::Trim(versionLine) : "";
+    shell.LoadedVersionText = version;
+
+    if (Listed(version, kRefusedVersions)) {
+        SubBox(std::string(kOldFormat) + kLineBreak + "このプログラムでは使用できません。", platform::BoxButtons::Ok,
+               platform::BoxIcon::Information);
+        return -1;
+    }
+    if (Listed(version, kConvertedVersions)) {
+        SubBox(std::string(kOldFormat) + kLineBreak + "保管時には新しい形式に変更します。", platform::BoxButtons::Ok,
+               platform::BoxIcon::Information);
+    } else if (version == kCurrentVersion) {
+        if (!StartsWith(first, "ZS0")) {
+            SubWarn(kBadFormat);
+            return -1;
+        }
+    } else if (version > kCurrentVersion) {
+        SubBox(path + "\r\nは " + version + " の " + "TMLSUB" + "で作成されたものです。" + "\r\n本プログラムでは使用できません。",
+               platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+        return -1;
+    } else {
+        SubWarn(kBadFormat);
+        return -1;
+    }
+
+    const std::string importedBefore = subData().ImportedMainFile;
+    try {
+        in->Seek(0);
+        ReadSections(*in, version);
+    } catch (const core::RunError&) {
+        // A section cut short, a field that is no number or a member list too large: nothing
+        // of the file is kept, not even the imported path it named.
+        subData().ImportedMainFile = importedBefore;
+        ResetSubData();
+        SubWarn(kBadFormat);
+        return -1;
+    }
+    SetCurrentDataPath(path);
+    return 0;
+}
+
+void WriteSubDataFile(datafile::FileChannel& out) {
+    const auto& d = subData();
+    const auto& shell = subShell();
+    out.WriteLine("ZS00000");
+    out.WriteLine(kCurrentVersion);
+    out.WriteLine(shell.CheckMode != 0 ? "Check Mode" : "ProgVer 6.10 r03");
+
+    out.WriteLine(":GENERAL1");
+    out.WriteShort(d.TerrainCategory);
+    out.WriteShort(d.BaseWindSpeed);
+    out.WriteLine();
+    out.WriteShort(d.HeavySnowArea);
+    WriteNumbersLine(out, {d.SnowLoadLong, d.SnowLoadShort});
+    out.WriteSingle(d.BuildingWeight);
+    out.WriteSingle(d.MaxHeight);
+    out.WriteSingle(d.EavesHeight);
+    out.WriteShort(d.ShowWindGrade);
+    out.WriteShort(d.WindGrade);
+    WriteNumbersLine(out, {0.0f});
+
+    out.WriteLine(":GENERAL2");
+    for (int i = 0; i <= 9; ++i) out.WriteShort(d.GroundSurveyChecks[i]);
+    out.WriteLine();
+    WriteNumbersLine(out, {d.SoilBearingCapacity, 0.0f, 0.0f, 0.0f, 0.0f});
+
+    out.WriteLine(":GENERAL3");
+    out.WriteShort(d.FoundationKind);
+    out.WriteLine();
+    WriteNumbersLine(out, {d.MatSlabArea, d.MatSlabWeight, d.StripTotalLength, d.StripEmbedment, d.StripRiserHeight,
+                           d.StripRiserWidth, d.SlabThickness, d.SlabCoverDepth, d.FootingSafetyFactor,
+                           d.MatRiserWeight, d.MatLiveLoad, d.MatFirstFloorWeight});
+
+    out.WriteLine(":GENERAL4");
+    out.WriteShort(d.RebarGrade);
+    for (int i = 0; i < 3; ++i) {
+        out.WriteSingle(d.RebarTensionLong[i]);
+        out.WriteSingle(d.RebarTensionShort[i]);
+    }
+    out.WriteLine();
+    out.WriteShort(d.ConcreteGrade);
+    for (int i = 0; i < 4; ++i) {
+        out.WriteSingle(d.ConcreteShearLong[i]);
+        out.WriteSingle(d.ConcreteShearShort[i]);
+    }
+    out.WriteLine();
+    WriteNumbersLine(out, {d.ConcreteShearLong[4], d.ConcreteShearShort[4], 0.0f, 0.0f});
+
+    out.WriteLine(":GENERAL5");
+    WriteNumbersLine(out, {d.DesignReservedFactor});
+    for (int i = 0; i < 3; ++i)
+        WriteNumbersLine(out, {d.DeflectionRatioLong[i], d.DeflectionLimitLong[i], d.DeflectionRatioShort[i],
+                               d.DeflectionLimitShort[i]});
+    out.WriteSingle(d.CreepFactor);
+    out.WriteShort(d.SectionReductionZ);
+    out.WriteShort(d.SectionReductionA);
+    out.WriteShort(d.SectionReductionI);
+    out.WriteLine();
+
+    out.WriteLine(":TMLFILE");
+    std::string imported = "*";
+    if (!d.ImportedMainFile.empty()) {
+        imported = d.ImportedMainFile;
+        const std::string& work = core::app().WorkFolder;
+        if (!work.empty() && StartsWith(core::UpperCase(imported), core::UpperCase(work).c_str()))
+            imported = imported.substr(work.size());
+        std::string clean;
+        for (char c : imported)
+            if (c != '\r' && c != '\n') clean += c;
+        imported = clean;
+    }
+    out.WriteLine(imported);
+    out.WriteLine("Reserved.");
+    out.WriteLine("Reserved.");
+
+    out.WriteLine(":ORYOKUDO");
+    for (int s = 1; s <= kSpeciesCount; ++s) {
+        out.WriteLine(DataTextLine(d.SpeciesNames[s]));
+        for (int c = 0; c < kSpeciesColumns; ++c) WriteStoredStrength(out, d.SpeciesValues[s][c]);
+        out.WriteLine();
+    }
+
+    out.WriteLine(":BUZAIX");
+    out.WriteShort(d.MemberCount[0]);
+    out.WriteLine();
+    const auto& codes = subTables().MemberKindCode;
+    for (int i = 0; i < d.MemberCount[0]; ++i) {
+        const MemberRecord& m = d.Members[i];
+        out.WriteLine(DataTextLine(m.Name));
+        out.WriteShort(m.Kind >= 0 && m.Kind < kKindCount ? codes[m.Kind] : 0);
+        out.WriteShort(m.Species);
+        for (float v : m.Values) out.WriteSingle(v);
+        out.WriteShort(m.Kind == 23 ? m.GroundBeamType : 0);
+        WriteNumbersLine(out, {0.0f, 0.0f, 0.0f, 0.0f});
+    }
+}
+
+bool SaveSubDataFile(std::string& path) {
+    if (path.find('.') == std::string::npos) path += ".J2d";
+
+    // The whole file in memory first, so that nothing on disk changes when it cannot be made.
+    std::string bytes;
+    try {
+        auto out = datafile::FileChannel::ForWritingText();
+        WriteSubDataFile(*out);
+        bytes = core::Utf8ToCp932(out->TakeText());
+    } catch (const core::RunError& e) {
+        SubWarn(e.text);
+        return false;
+    }
+
+    // The previous file stays where it is until the new one replaces it; its copy is the backup.
+    const fs::path target = platform::ResolvePath(path);
+    const fs::path backup = platform::ResolvePath(datafile::BackupPath(path));
+    std::error_code probe;
+    if (fs::exists(target, probe)) {
+        for (;;) {
+            std::error_code ec;
+            if (fs::exists(backup, ec) && !ec) fs::remove(backup, ec);
+            if (!ec) fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
+            if (!ec) break;
+            if (SubBox(ec.message(), platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning) !=
+                platform::BoxAnswer::Retry)
+                return false;
+        }
+    }
+    std::string error;
+    if (!datafile::WriteFileReplacing(target.string(), bytes, error)) {
+        SubWarn(error);
+        return false;
+    }
+    WriteLastFolder(path);
+    auto& app = core::app();
+    app.CurrentDataPath = path;
+    if (auto& caption = subWindowHooks().updateCaption) caption();
+    app.DataModified = 0;
+    subShell().LoadedVersionText = kCurrentVersion;
+    return true;
+}
+
+void WriteLastFolder(const std::string& path) {
+    const std::string& work = core::app().WorkFolder;
+    if (work.empty()) return;
+    // A folder that cannot be remembered only means the open dialog starts in the work folder.
+    std::string error;
+    (void)datafile::WriteFileReplacing(platform::ResolvePath(work + "LASTDIRs.TDF").string(),
+                                       core::Utf8ToCp932(core::FolderPart(path) + kLineBreak + kLineBreak), error);
+}
+
+int16_t IsOldFormatLoaded() { return subShell().LoadedVersionText != kCurrentVersion ? -1 : 0; }
+
+}  // namespace sub

@@ -1,0 +1,36 @@
+#pragma once
+// The sub program's data file (*.J2d; *.SUB of old versions): reset, read of every version the
+// program knows with its conversions, write, save with one backup, and "LASTDIRs.TDF".
+#include <cstdint>
+#include <string>
+
+namespace datafile {
+class FileChannel;
+}
+
+namespace sub {
+
+// Every general item to its default, the default rebar, concrete and species tables, an empty
+// member table; untitled, "Version 6.10". The imported main-program path is kept.
+void ResetSubData();
+// The new data path: the windows are told (subWindowHooks), DataModified is cleared.
+void SetCurrentDataPath(const std::string& path);
+// Reset, read `path` when it is not empty and remember its folder, then the caption; with
+// `openWindows` the input windows the settings ask for.
+void OpenSubDataFile(const std::string& path, bool openWindows);
+// 0 when the file was read, -1 when it was refused or is malformed (the data is then reset).
+int16_t ReadSubDataFile(const std::string& path);
+// The same from the file's bytes (CP932); `path` only names the file in the boxes.
+int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path);
+// The header lines and every section, to an open output channel.
+void WriteSubDataFile(datafile::FileChannel& out);
+// Saves under `path`, which gets ".J2d" when it holds no "." at all. An existing file is
+// copied to its ".BAK" first; the new file replaces the old only once it is complete. True
+// when the file was saved.
+bool SaveSubDataFile(std::string& path);
+// "LASTDIRs.TDF" in the work folder: the folder of `path`, then an empty line.
+void WriteLastFolder(const std::string& path);
+// -1 while the data in memory came from an older version's file.
+int16_t IsOldFormatLoaded();
+
+}  // namespace sub

@@ -1,0 +1,558 @@
+#include "sub/shell/sub_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/cp932.h"
+#include "datafile/file_channel.h"
+#include "sub/shell/sub_data.h"
+#include "sub/shell/tests/sub_test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using subtest::Lines;
+
+// A data file of the given version, in the layout that version wrote. Species k, column c is
+// stored as k * 100 + c * 10. The members carry the values the conversions look at.
+std::string VersionFile(const std::string& version, const std::string& firstLine = "ZS00000") {
+    std::vector<std::string> l;
+    if (!firstLine.empty()) l.push_back(firstLine);
+    l.push_back(version);
+    l.push_back("ProgVer x");
+    l.insert(l.end(), {":GENERAL1", " 2  34 ", " -1  600  300 ", " 123.5  8.5  6  1  2  0 "});
+    l.insert(l.end(), {":GENERAL2", " 1  0  1  0  0  0  0  0  0  1 ", " 50  0  0  0  0 "});
+    l.insert(l.end(), {":GENERAL3", " 2 ", " 1  2  3  4  5  6  7  7  1.5  10  11  12 "});
+    l.insert(l.end(), {":GENERAL4", " 2  150  230  190  290  210  340 ", " 3  .5  .8  .6  .9  .7  1  .75  1.1 ",
+                       " 9.9  8.8  0  0 "});
+    l.insert(l.end(), {":GENERAL5", " 1 ", " 300  2  150  4 ", " 250  2  150  4 ", " 300  2  150  4 ",
+                       " 1.5  10  20  30 "});
+    l.insert(l.end(), {":TMLFILE", "sub\\house.Jdt", "Reserved.", "Reserved."});
+    l.push_back(":ORYOKUDO");
+    const int species = version >= "Version 5.10" ? 12 : 6;
+    int columns = 6;
+    if (species == 12 && version >= "Version 5.31") columns = 7;
+    if (species == 12 && version >= "Version 5.33") columns = 9;
+    for (int k = 1; k <= species; ++k) {
+        l.push_back("樹種" + std::to_string(k));
+        std::string values;
+        for (int c = 0; c < columns; ++c) values += " " + std::to_string(k * 100 + c * 10) + " ";
+        l.push_back(values);
+    }
+    l.insert(l.end(), {":BUZAIX", " 4 ",
+                       "垂木", " 101  3  1  2  3  4  5  6  7  8  9  10  0  0  0  0  0 ",
+                       "床版", " 303  2  3  4  7  0  0  0  6  0  0  4  0  0  0  0  0 ",
+                       "布基礎", " 301  1  0  0  0  50  10  0  6  0  0  0  0  0  0  0  0 ",
+                       "地中梁", " 308  1  5  60  30  3  0  0  6  316  316  13200  2  0  0  0  0 "});
+    return Lines(l);
+}
+
+struct VersionCase {
+    const char* version;
+    const char* firstLine;  // "" for a file that begins with its version
+    int16_t result;
+    const char* box;        // the one box expected, "" for none
+};
+
+constexpr const char* kConverted = "このファイルは以前の書式です。\r\n保管時には新しい形式に変更します。";
+constexpr const char* kRefused = "このファイルは以前の書式です。\r\nこのプログラムでは使用できません。";
+constexpr const char* kBadFormat = "ファイルの書式が不正です";
+
+using SubFileTest = subtest::SubFixture;
+
+TEST_F(SubFileTest, EveryVersionReadsWithItsConversions) {
+    const VersionCase cases[] = {
+        {"Version 3.5", "ZS00000", -1, kRefused},
+        {"Version 1.0", "ZS00000", -1, kRefused},
+        {"Version 3.51", "ZS00000", 0, kConverted},
+        {"Version 4.0", "ZS00000", 0, kConverted},
+        {"Version 4.01", "ZS00000", 0, kConverted},
+        {"Version 4.1", "ZS00000", 0, kConverted},
+        {"Version 5.00", "ZS00000", 0, kConverted},
+        {"Version 5.10", "ZS00000", 0, kConverted},
+        {"Version 5.11", "ZS00000", 0, kConverted},
+        {"Version 5.30", "ZS00000", 0, kConverted},
+        {"Version 5.31", "ZS00000", 0, kConverted},
+        {"Version 5.32", "ZS00000", 0, kConverted},
+        {"Version 5.33", "", 0, kConverted},
+        {"Version 5.90", "ZS00000", 0, kConverted},
+        {"Version 5.91", "", 0, kConverted},
+        {"Version 6.01", "ZS00000", 0, kConverted},
+        {"Version 6.10", "ZS00000", 0, ""},
+        {"Version 6.10", "", -1, kBadFormat},
+        {"Version 6.10", "XS00000", -1, kBadFormat},
+        {"Version 5.5", "ZS00000", -1, kBadFormat},
+        {"Data 6.10", "ZS00000", -1, kBadFormat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " / " + c.firstLine);
+        sub::ResetSubData();
+        const std::string resetDump = subtest::Dump(sub::subData());
+        ClearBoxes();
+        const std::string v = c.version;
+        const int16_t result =
+            sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile(v, c.firstLine)), "/data/a.J2d");
+        EXPECT_EQ(result, c.result);
+        std::vector<std::string> boxes;
+        if (*c.box) boxes.push_back(c.box);
+        const std::string expectedVersion = v.rfind("Ver", 0) == 0 ? v : "";
+        EXPECT_EQ(sub::subShell().LoadedVersionText, expectedVersion);
+        if (c.result != 0) {
+            EXPECT_EQ(Boxes(), boxes);
+            EXPECT_EQ(subtest::Dump(sub::subData()), resetDump);
+            EXPECT_EQ(core::app().CurrentDataPath, "無題");
+            continue;
+        }
+        // Fatal error 361 for the second mat-slab kind never comes up here; the boxes are the
+        // version's alone.
+        EXPECT_EQ(Boxes(), boxes);
+        EXPECT_EQ(core::app().CurrentDataPath, "/data/a.J2d");
+        EXPECT_EQ(sub::IsOldFormatLoaded(), v == "Version 6.10" ? 0 : -1);
+        const auto& d = sub::subData();
+        const auto& t = sub::subTables();
+        EXPECT_EQ(d.TerrainCategory, 2);
+        EXPECT_EQ(d.BuildingWeight, 123.5f);
+        EXPECT_EQ(d.WindGrade, 2);
+        EXPECT_EQ(d.SlabCoverDepth, 7.0f);
+        EXPECT_EQ(d.ImportedMainFile, "sub\\house.Jdt");
+        EXPECT_EQ(d.SectionReductionI, 30);
+
+        // Fc 30 of files up to 5.31 takes the defaults.
+        EXPECT_EQ(d.ConcreteShearLong[4], v <= "Version 5.31" ? 0.79f : 9.9f);
+        EXPECT_EQ(d.ConcreteShearShort[4], v <= "Version 5.31" ? 1.185f : 8.8f);
+
+        // Species: six (x 3, undivided) before 5.10, twelve from then on; divided after 5.10.
+        const bool twelve = v >= "Version 5.10";
+        const bool divided = v > "Version 5.10";
+        auto stored = [](int k, int c) { return static_cast<float>(k * 100 + c * 10); };
+        auto expect = [&](int k, int c) {
+            if (divided) return stored(k, c) / 100.0f;
+            return c <= 4 ? stored(k, c) * 3.0f : stored(k, c);
+        };
+        EXPECT_EQ(d.SpeciesNames[1], "樹種1");
+        EXPECT_EQ(d.SpeciesValues[1][0], expect(1, 0));
+        EXPECT_EQ(d.SpeciesValues[1][5], expect(1, 5));
+        EXPECT_EQ(d.SpeciesValues[6][4], expect(6, 4));
+        if (twelve) {
+            EXPECT_EQ(d.SpeciesNames[7], "樹種7");
+            EXPECT_EQ(d.SpeciesValues[7][0], expect(7, 0));
+        } else {
+            EXPECT_EQ(d.SpeciesNames[7], t.DefaultSpeciesNames[7]);
+            EXPECT_EQ(d.SpeciesValues[7][0], t.DefaultSpeciesValues[7][0]);
+        }
+        EXPECT_EQ(d.SpeciesValues[6][6], twelve && v >= "Version 5.31" ? expect(6, 6) : 0.0f);
+        EXPECT_EQ(d.SpeciesValues[6][7], twelve && v >= "Version 5.33" ? expect(6, 7) : t.DefaultSpeciesValues[6][7]);
+        EXPECT_EQ(d.SpeciesValues[6][8], twelve && v >= "Version 5.33" ? expect(6, 8) : t.DefaultSpeciesValues[6][8]);
+
+        // Members and the conversions of the versions up to the one named.
+        ASSERT_EQ(d.MemberCount[0], 4);
+        EXPECT_EQ(d.MemberCount[1], 200);
+        const auto& rafter = d.Members[0];
+        const auto& slab = d.Members[1];
+        const auto& strip = d.Members[2];
+        const auto& ground = d.Members[3];
+        EXPECT_EQ(rafter.Kind, 1);
+        EXPECT_EQ(rafter.Species, 3);
+        EXPECT_EQ(rafter.Values[7], v <= "Version 4.0" ? 1.15f : 8.0f);
+        EXPECT_EQ(slab.Kind, 17);
+        EXPECT_EQ(slab.Values[2], 0.0f);  // a bar choice outside 0..3
+        EXPECT_EQ(slab.Values[9], v <= "Version 4.01" ? 0.0f : 4.0f);
+        EXPECT_EQ(slab.Values[6], v <= "Version 5.33" ? 7.0f : 6.0f);
+        EXPECT_EQ(strip.Kind, 15);
+        EXPECT_EQ(strip.Values[6], v <= "Version 5.33" ? 7.0f : 6.0f);
+        EXPECT_EQ(ground.Kind, 23);
+        EXPECT_EQ(ground.Values[0], v <= "Version 5.90" ? 0.0f : 5.0f);
+        EXPECT_EQ(ground.Values[6], v <= "Version 5.33" ? 7.0f : 6.0f);
+        EXPECT_EQ(ground.Values[7], 316.0f);
+        EXPECT_EQ(ground.Values[9], 13200.0f);
+        EXPECT_EQ(ground.GroundBeamType, 2);
+    }
+}
+
+TEST_F(SubFileTest, NewerVersionNamesTheFileAndTheVersion) {
+    EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile("Version 7.00")), "/data/新.J2d"), -1);
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    const auto& box = platform::headless()->Shown()[0];
+    EXPECT_EQ(box.text, "/data/新.J2d\r\nは Version 7.00 の TMLSUBで作成されたものです。\r\n本プログラムでは使用できません。");
+    EXPECT_EQ(box.icon, platform::BoxIcon::Critical);
+    EXPECT_EQ(box.title, "TML-sub");
+    EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 7.00");
+}
+
+TEST_F(SubFileTest, UnknownKindCodeAndTheSecondMatSlabKindAreReportedAndKept) {
+    std::string text = VersionFile("Version 6.10");
+    text.replace(text.find(" 101  3"), 7, " 999  3");
+    text.replace(text.find(" 303  2"), 7, " 304  2");
+    EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"致命的エラー F360", "致命的エラー F361"}));
+    const auto& d = sub::subData();
+    ASSERT_EQ(d.MemberCount[0], 4);
+    EXPECT_EQ(d.Members[0].Kind, 0);
+    EXPECT_EQ(d.Members[1].Kind, 18);
+    EXPECT_EQ(d.Members[1].Values[2], 0.0f);
+}
+
+// Indexes into fixed tables that a file could set out of range are mapped on reading.
+TEST_F(SubFileTest, OutOfRangeIndexesAreMappedOnReading) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {" 123.5  8.5  6  1  2  0 ", " 123.5  8.5  6  1  3  0 "},           // wind grade 3
+        {" 2  150  230", " 5  150  230"},                                    // rebar grade 5
+        {" 3  .5  .8", " -1  .5  .8"},                                        // concrete grade -1
+        {" 101  3  1  2", " 101  0  1  2"},                                   // species 0
+        {" 301  1  0", " 301  13  0"},                                        // species 13
+        {" 2  34 ", " 9  34 "},                                               // terrain 9
+        {":GENERAL3\r\n 2 ", ":GENERAL3\r\n 7 "},                            // foundation kind 7
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        sub::ResetSubData();
+        std::string text = VersionFile("Version 6.10");
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+        const auto& d = sub::subData();
+        EXPECT_TRUE(d.WindGrade == 1 || d.WindGrade == 2);
+        EXPECT_TRUE(d.RebarGrade >= 0 && d.RebarGrade <= 2);
+        EXPECT_TRUE(d.ConcreteGrade >= 0 && d.ConcreteGrade <= 4);
+        EXPECT_TRUE(d.TerrainCategory >= 1 && d.TerrainCategory <= 4);
+        EXPECT_TRUE(d.FoundationKind == 1 || d.FoundationKind == 2);
+        for (int i = 0; i < d.MemberCount[0]; ++i)
+            EXPECT_TRUE(d.Members[i].Species >= 1 && d.Members[i].Species <= 12) << i;
+    }
+    // The mapped values are the defaults (species 1).
+    std::string text = VersionFile("Version 6.10");
+    text.replace(text.find(" 123.5  8.5  6  1  2  0 "), 24, " 123.5  8.5  6  1  3  0 ");
+    text.replace(text.find(" 2  150  230"), 12, " 5  150  230");
+    text.replace(text.find(" 3  .5  .8"), 10, " 9  .5  .8");
+    text.replace(text.find(" 101  3  1  2"), 13, " 101  0  1  2");
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+    EXPECT_EQ(sub::subData().WindGrade, 1);
+    EXPECT_EQ(sub::subData().RebarGrade, 1);
+    EXPECT_EQ(sub::subData().ConcreteGrade, 1);
+    EXPECT_EQ(sub::subData().Members[0].Species, 1);
+}
+
+// A file cut short, a field that is no number or a member list too large: the format box, -1,
+// and nothing of the file kept.
+TEST_F(SubFileTest, MalformedFilesLeaveTheDataReset) {
+    const std::string good = VersionFile("Version 6.10");
+    std::vector<std::pair<std::string, std::string>> cases;
+    cases.push_back({"cut inside :GENERAL4", good.substr(0, good.find(" 9.9  8.8"))});
+    cases.push_back({"cut inside a member", good.substr(0, good.find("地中梁"))});
+    cases.push_back({"cut after a section key", good.substr(0, good.find(":TMLFILE") + 10)});
+    std::string word = good;
+    word.replace(word.find(" 150  230"), 5, " abc ");
+    cases.push_back({"a word for a number", word});
+    std::string big = good;
+    big.replace(big.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n 32758 ");
+    cases.push_back({"count past 16 bits with its table", big});
+    std::string negative = good;
+    negative.replace(negative.find(":BUZAIX\r\n 4 "), 12, ":BUZAIX\r\n -1 ");
+    cases.push_back({"negative count", negative});
+    std::string overflow = good;
+    overflow.replace(overflow.find(" 2  34 "), 7, " 2  99999 ");
+    cases.push_back({"integer out of range", overflow});
+
+    sub::subData().ImportedMainFile = "kept.Jdt";
+    const std::string resetDump = subtest::Dump(sub::subData());
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        ClearBoxes();
+        sub::ResetSubData();
+        EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), -1);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{kBadFormat});
+        EXPECT_EQ(subtest::Dump(sub::subData()), resetDump);
+        EXPECT_EQ(core::app().CurrentDataPath, "無題");
+    }
+}
+
+TEST_F(SubFileTest, UnreadableAndEmptyFilesAreRefused) {
+    subtest::TempDir dir("unreadable");
+    EXPECT_EQ(sub::ReadSubDataFile((dir.path() / "none.J2d").string()), -1);
+    ASSERT_EQ(Boxes().size(), 1u);
+    ClearBoxes();
+    subtest::PutFile(dir.path() / "empty.J2d", "");
+    EXPECT_EQ(sub::ReadSubDataFile((dir.path() / "empty.J2d").string()), -1);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(sub::subShell().LoadedVersionText, "");
+    ClearBoxes();
+    subtest::PutFile(dir.path() / "one.J2d", core::Utf8ToCp932(VersionFile("Version 6.10")));
+    EXPECT_EQ(sub::ReadSubDataFile((dir.path() / "one.J2d").string()), 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+std::string WrittenText() {
+    auto out = datafile::FileChannel::ForWritingText();
+    sub::WriteSubDataFile(*out);
+    return out->TakeText();
+}
+
+// Data that uses every part of the file.
+void FillSample() {
+    auto& d = sub::subData();
+    d.TerrainCategory = 3;
+    d.BaseWindSpeed = 38;
+    d.HeavySnowArea = -1;
+    d.SnowLoadLong = 1234.5f;
+    d.SnowLoadShort = 0.1f;
+    d.BuildingWeight = 1.0f / 3.0f;
+    d.WindGrade = 2;
+    d.GroundSurveyChecks[4] = 1;
+    d.SoilBearingCapacity = 30;
+    d.FoundationKind = 2;
+    d.SlabCoverDepth = 7.5f;
+    d.MatFirstFloorWeight = -2.25f;
+    d.RebarGrade = 0;
+    d.RebarTensionLong[1] = 196.7f;
+    d.ConcreteGrade = 4;
+    d.ConcreteShearShort[4] = 1.2f;
+    d.DesignReservedFactor = 1.1f;
+    d.DeflectionLimitShort[2] = 3.3f;
+    d.CreepFactor = 2.5f;
+    d.SectionReductionZ = 15;
+    d.ImportedMainFile = "/else/where/house.Jdt";
+    d.SpeciesNames[10] = "自作樹種";
+    d.SpeciesValues[10] = {12.3f, 4.5f, 6.78f, 0.9f, 1.2f, 8500, 0.01f, 3.14159f, 7777};
+    const struct {
+        int16_t kind;
+        const char* name;
+    } members[] = {{1, "垂木 Ａ"}, {23, "地中梁"}, {10, "梁"}, {17, "スラブ"}, {25, "土台"}};
+    for (const auto& m : members) {
+        const int16_t at = sub::AddMember();
+        auto& r = d.Members[at];
+        r.Kind = m.kind;
+        r.Name = m.name;
+        r.Species = static_cast<int16_t>(at % 12 + 1);
+        for (int f = 0; f < 10; ++f) r.Values[f] = static_cast<float>(at * 10 + f) / 7.0f;
+    }
+    d.Members[1].GroundBeamType = 2;
+    d.Members[3].Values[2] = 3;
+}
+
+TEST_F(SubFileTest, WriteReadWriteGivesTheSameBytes) {
+    FillSample();
+    const std::string first = WrittenText();
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(first), "a.J2d"), 0);
+    EXPECT_EQ(WrittenText(), first);
+    // The reset data as well.
+    sub::ResetSubData();
+    const std::string reset = WrittenText();
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(reset), "a.J2d"), 0);
+    EXPECT_EQ(WrittenText(), reset);
+}
+
+TEST_F(SubFileTest, SpeciesDefaultsEqualTheirFileRoundTrip) {
+    const std::string text = WrittenText();
+    EXPECT_NE(text.find("米松(無等級)\r\n 2220  1770  2820  240  900  1000000  0  0  0 \r\n"), std::string::npos);
+    for (auto& row : sub::subData().SpeciesValues) row.fill(-1);
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+    const auto& t = sub::subTables();
+    for (int s = 1; s <= sub::kSpeciesCount; ++s)
+        for (int c = 0; c < sub::kSpeciesColumns; ++c)
+            EXPECT_EQ(sub::subData().SpeciesValues[s][c], t.DefaultSpeciesValues[s][c]) << s << "," << c;
+}
+
+// Species strengths are stored x 100 and divided by 100 on reading, both in single precision.
+// Every strength that a file can give (a stored number divided by 100) must come back from a
+// save unchanged, and any strength must write the same digits after one round trip.
+TEST_F(SubFileTest, StoredStrengthsReadBackAsTheValuesInMemory) {
+    auto& values = sub::subData().SpeciesValues;
+    for (int round = 0; round < 20; ++round) {
+        for (int s = 1; s <= sub::kSpeciesCount; ++s)
+            for (int c = 0; c < sub::kSpeciesColumns; ++c) {
+                const int k = round * 1000 + s * 61 + c * 7;
+                values[s][c] = static_cast<float>(k * 37 % 1000003) / 100.0f;  // what a file gives
+            }
+        values[1][0] = 8.1f / 1.0f;
+        values[1][1] = 810.0f / 100.0f;
+        const auto before = values;
+        const std::string text = WrittenText();
+        ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+        for (int s = 1; s <= sub::kSpeciesCount; ++s)
+            for (int c = 0; c < sub::kSpeciesColumns; ++c)
+                ASSERT_EQ(values[s][c], before[s][c]) << round << " " << s << "," << c;
+    }
+    // Typed values with many digits: the second save writes what the first did.
+    const float typed[] = {3.14159f, 1.0f / 3.0f, 12345.67f, 0.001f, 9.87654f, -2.5f, 1e-7f, 7777.777f};
+    int at = 0;
+    for (int s = 1; s <= sub::kSpeciesCount; ++s)
+        for (int c = 0; c < sub::kSpeciesColumns; ++c) values[s][c] = typed[at++ % 8] * static_cast<float>(s);
+    const std::string first = WrittenText();
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(first), "a.J2d"), 0);
+    EXPECT_EQ(WrittenText(), first);
+}
+
+TEST_F(SubFileTest, GroundBeamTypeIsWrittenForKind23Only) {
+    FillSample();
+    sub::subData().Members[2].GroundBeamType = 1;  // a kind-10 member after the kind-23 one
+    const std::string text = WrittenText();
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+    EXPECT_EQ(sub::subData().Members[1].GroundBeamType, 2);
+    EXPECT_EQ(sub::subData().Members[2].GroundBeamType, 0);
+}
+
+TEST_F(SubFileTest, ImportedPathIsWrittenRelativeToTheWorkFolder) {
+    core::app().WorkFolder = "/home/user/Work/";
+    struct Case {
+        const char* imported;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"/HOME/USER/work/sub/house.Jdt", "sub/house.Jdt"},
+        {"/home/user/Work/house.Jdt", "house.Jdt"},
+        {"/other/house.Jdt", "/other/house.Jdt"},
+        {"", "*"},
+        {"/other/two\r\nlines.Jdt", "/other/twolines.Jdt"},
+    };
+    for (const auto& c : cases) {
+        sub::subData().ImportedMainFile = c.imported;
+        const std::string text = WrittenText();
+        EXPECT_NE(text.find(std::string(":TMLFILE\r\n") + c.written + "\r\nReserved.\r\nReserved.\r\n"),
+                  std::string::npos)
+            << c.imported;
+    }
+}
+
+// A name that begins with ":" would read as a section key, and "::" ends the data part of a
+// result file for the readers of the main program.
+TEST_F(SubFileTest, LeadingColonOfANameIsWrittenFullWidth) {
+    auto& d = sub::subData();
+    d.SpeciesNames[11] = ":USEBUZAI";
+    for (const char* name : {":x", "::y", "a:b"}) {
+        const int16_t at = sub::AddMember();
+        d.Members[at].Kind = 10;
+        d.Members[at].Species = 1;
+        d.Members[at].Name = name;
+    }
+    const std::string text = WrittenText();
+    for (const std::string bad : {"\n::", "\n:x", "\n:USEBUZAI"}) EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
+    EXPECT_EQ(d.SpeciesNames[11], "：USEBUZAI");
+    ASSERT_EQ(d.MemberCount[0], 3);
+    EXPECT_EQ(d.Members[0].Name, "：x");
+    EXPECT_EQ(d.Members[1].Name, "：:y");
+    EXPECT_EQ(d.Members[2].Name, "a:b");
+}
+
+TEST_F(SubFileTest, LargeMemberListGetsRoomForTenMore) {
+    std::string text = Lines({"ZS00000", "Version 6.10", "ProgVer 6.10 r03", ":BUZAIX", " 250 "});
+    for (int i = 0; i < 250; ++i)
+        text += Lines({"m" + std::to_string(i), " 202  1  1  2  3  4  5  6  7  8  9  10  0  0  0  0  0 "});
+    ASSERT_EQ(sub::ReadSubDataBytes(text, "a.J2d"), 0);
+    EXPECT_EQ(sub::subData().MemberCount[0], 250);
+    EXPECT_EQ(sub::subData().MemberCount[1], 260);
+    EXPECT_EQ(sub::subData().Members.Capacity(), 260);
+    EXPECT_EQ(sub::subData().Members[249].Name, "m249");
+}
+
+TEST_F(SubFileTest, SavingTwiceKeepsOneBackup) {
+    subtest::TempDir dir("twice");
+    core::app().WorkFolder = dir.path().string() + "/";
+    std::string path = dir.path().string() + "/data";
+    FillSample();
+    ASSERT_TRUE(sub::SaveSubDataFile(path));
+    EXPECT_EQ(path, dir.path().string() + "/data.J2d");
+    const std::string first = subtest::ReadAll(path);
+    sub::subData().WindGrade = 1;
+    ASSERT_TRUE(sub::SaveSubDataFile(path));
+    sub::subData().WindGrade = 2;
+    const std::string second = subtest::ReadAll(path);
+    ASSERT_TRUE(sub::SaveSubDataFile(path));
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "data.BAK"), second);
+    EXPECT_EQ(subtest::ReadAll(path), first);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 3);  // data.J2d, data.BAK, LASTDIRs.TDF
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "LASTDIRs.TDF"), dir.path().string() + "/\r\n\r\n");
+    EXPECT_EQ(core::app().CurrentDataPath, path);
+    EXPECT_EQ(core::app().DataModified, 0);
+}
+
+// A "." in a folder name is no extension: the backup stays beside the file.
+TEST_F(SubFileTest, DottedFolderKeepsItsBackupBesideTheFile) {
+    subtest::TempDir dir("dotted");
+    fs::create_directories(dir.path() / "a.b");
+    subtest::PutFile(dir.path() / "a.BAK", "someone else's file");
+    std::string path = (dir.path() / "a.b" / "file").string();
+    subtest::PutFile(path, "old");
+    ASSERT_TRUE(sub::SaveSubDataFile(path));
+    EXPECT_EQ(path, (dir.path() / "a.b" / "file").string());
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "a.b" / "file.BAK"), "old");
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "a.BAK"), "someone else's file");
+    EXPECT_EQ(subtest::ReadAll(path).rfind("ZS00000\r\nVersion 6.10\r\n", 0), 0u);
+}
+
+TEST_F(SubFileTest, FailedSaveKeepsTheOldFile) {
+    subtest::TempDir dir("failed");
+    std::string path = (dir.path() / "x.J2d").string();
+    subtest::PutFile(path, "old");
+    core::app().CurrentDataPath = "before";
+    core::app().DataModified = -1;
+    // The backup cannot be made (a folder stands in its place); the user cancels.
+    fs::create_directories(dir.path() / "x.BAK" / "inside");
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_FALSE(sub::SaveSubDataFile(path));
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_EQ(platform::headless()->Shown()[0].buttons, platform::BoxButtons::RetryCancel);
+    EXPECT_EQ(subtest::ReadAll(path), "old");
+    EXPECT_EQ(core::app().CurrentDataPath, "before");
+    EXPECT_EQ(core::app().DataModified, -1);
+    // The file itself cannot be written: a warning, nothing else changes.
+    ClearBoxes();
+    std::string missing = (dir.path() / "no" / "y.J2d").string();
+    EXPECT_FALSE(sub::SaveSubDataFile(missing));
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(core::app().CurrentDataPath, "before");
+    EXPECT_FALSE(fs::exists(dir.path() / "no"));
+}
+
+// A file of an older version, read and saved, reads back as the current version with every
+// value the first read gave.
+TEST_F(SubFileTest, OldFileSavedReadsBackEqual) {
+    subtest::TempDir dir("resave");
+    ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile("Version 5.30")), "old.SUB"), 0);
+    const std::string firstRead = subtest::Dump(sub::subData());
+    EXPECT_EQ(sub::IsOldFormatLoaded(), -1);
+    std::string path = (dir.path() / "old.J2d").string();
+    ASSERT_TRUE(sub::SaveSubDataFile(path));
+    EXPECT_EQ(sub::IsOldFormatLoaded(), 0);
+    sub::ResetSubData();
+    ClearBoxes();
+    ASSERT_EQ(sub::ReadSubDataFile(path), 0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 6.10");
+    EXPECT_EQ(subtest::Dump(sub::subData()), firstRead);
+}
+
+TEST_F(SubFileTest, OpenReadsRemembersTheFolderAndAsksForTheWindows) {
+    subtest::TempDir dir("open");
+    core::app().WorkFolder = dir.path().string() + "/";
+    core::app().AutoOpenFlags = {0, 0, 1};
+    const std::string path = (dir.path() / "o.J2d").string();
+    subtest::PutFile(path, core::Utf8ToCp932(VersionFile("Version 6.10")));
+    int captions = 0;
+    std::pair<bool, bool> opened{true, false};
+    sub::subWindowHooks().updateCaption = [&] { ++captions; };
+    sub::subWindowHooks().openInputWindows = [&](bool g, bool m) { opened = {g, m}; };
+    sub::OpenSubDataFile(path, true);
+    EXPECT_EQ(core::app().CurrentDataPath, path);
+    EXPECT_EQ(sub::subData().MemberCount[0], 4);
+    EXPECT_EQ(captions, 1);
+    EXPECT_EQ(opened, std::make_pair(false, true));
+    EXPECT_EQ(subtest::ReadAll(dir.path() / "LASTDIRs.TDF"), dir.path().string() + "/\r\n\r\n");
+    // A refused file leaves the data reset and untitled.
+    sub::OpenSubDataFile((dir.path() / "missing.J2d").string(), false);
+    EXPECT_EQ(core::app().CurrentDataPath, "無題");
+    EXPECT_EQ(sub::subData().MemberCount[0], 0);
+}
+
+}  // namespace
