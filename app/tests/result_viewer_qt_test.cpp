@@ -103,12 +103,15 @@ class ResultViewerQt : public ::testing::Test {
         fs::remove_all(prog_);
     }
 
-    // The sample with its first column and one floor beam registered for the detailed checks.
+    // The sample with its first column and one floor beam registered for the detailed checks,
+    // and without the floors' diaphragm strength, so that the report has failed checks ("~R")
+    // to show (the sample itself passes every check).
     static void WriteRegisteredSample(const fs::path& target) {
         datafile::ResetDataFileState();
         datafile::modelReset() = filetest::ResetModel;
         filetest::ResetModel();
         ASSERT_EQ(datafile::ReadDataFile((fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt").string()), 0);
+        core::general().FloorShearStrength = {};
         auto& plan = core::plan();
         plan.ColumnTable[plan.LowestStorey][0].OutputResult = -1;
         core::CheckBeamRecord beam{.Level = 2, .StartX = 1, .EndX = 1, .StartY = 1, .EndY = 3};

@@ -74,7 +74,12 @@ TEST(HouseOutputs, EveryOutputIsTheExpectedOneByteForByte) {
     apptest::QtApp();
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     const fs::path built = fs::read_symlink("/proc/self/exe").parent_path();
-    ASSERT_EQ(app::CalculateFolder(folder.string(), built.string(), [] {}), 0);
+    const app::FolderRun run = app::CalculateFolder(folder.string(), built.string(), [] {});
+    ASSERT_EQ(run.startStatus, 0);
+    ASSERT_EQ(run.files.size(), files.size());
+    for (const app::BatchFile& file : run.files) {
+        EXPECT_EQ(file.outcome, app::BatchOutcome::Calculated) << file.path;
+    }
 
     bool allSame = true;
     for (const fs::path& file : files) {

@@ -103,7 +103,12 @@ int ResetAndCalculateInProcess(const std::string& name) {
     ::setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    return app::CalculateFolder(folder.string(), Runner().string());
+    const app::FolderRun run = app::CalculateFolder(folder.string(), Runner().string());
+    if (run.startStatus != 0) return run.startStatus;
+    for (const app::BatchFile& file : run.files) {
+        if (file.outcome != app::BatchOutcome::Calculated) return 1;
+    }
+    return run.files.empty() ? 1 : 0;
 }
 
 // "" when the two files are the same bytes, else where they first differ, as text.

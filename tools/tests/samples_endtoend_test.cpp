@@ -630,7 +630,9 @@ TEST_F(SampleRuns, TheZoneSectionHoldsTheRatiosOfTheSeismicTable) {
             for (int k = 0; k < 4; ++k) {
                 float v = -1;
                 ASSERT_TRUE(in >> v) << *(zone + s);
-                if (s <= 2) EXPECT_GT(v, 0.0f) << "storey " << s << " ratio " << k;
+                if (s <= 2) {
+                    EXPECT_GT(v, 0.0f) << "storey " << s << " ratio " << k;
+                }
                 if (v == 0.0f) continue;
                 EXPECT_NE(printed.find(core::Trim(core::FormatRight3(v, 8))), std::string::npos)
                     << "storey " << s << " ratio " << k << ": " << v;

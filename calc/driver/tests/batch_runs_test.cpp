@@ -83,7 +83,9 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     std::vector<std::string> started;
     std::string startedWhenCalculated;
     calc::batchWorkFileHooks().batchFileStarts = [&](const std::string& path) {
-        if (path.ends_with("good.Jdt")) EXPECT_NE(core::general().ProjectTexts[0], "山田邸新築工事");  // not read yet
+        if (path.ends_with("good.Jdt")) {
+            EXPECT_NE(core::general().ProjectTexts[0], "山田邸新築工事");  // not read yet
+        }
         started.push_back(path);
     };
     calc::calcSteps().PrepareCalculation = [&, real = calc::calcSteps().PrepareCalculation] {
