@@ -72,6 +72,12 @@ void ConvertFloorCodesToNew() {
     auto& grid = plan.JoistPanelGrid;
     if (grid.Empty()) return;
     const long last = static_cast<long>(grid.Extent(1)) - 1;
+    if (core::kFirstLevel == 0 && grid.Extent(0) == static_cast<std::size_t>(core::kLastLevel) + 1 &&
+        grid.Extent(2) == grid.Extent(1)) {
+        // The whole grid: through the pages it has used.
+        grid.ForEach([](core::JoistPanelCell& cell) { cell.FloorCode = FloorCodeOldToNew(cell.FloorCode); });
+        return;
+    }
     for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level)
         for (long i = 0; i <= last; ++i)
             for (long j = 0; j <= last; ++j) {
@@ -178,9 +184,10 @@ void WriteJoistDirectionSection(int16_t level) {
     const int32_t g = std::min<int32_t>(state().WriteGridCount, plan.GridCapacity);
     const std::size_t side = static_cast<std::size_t>(g + 1);
     std::vector<core::JoistPanelCell> copy(side * side);
+    const auto& grid = plan.JoistPanelGrid;  // read only: no page of the grid is allocated here
     for (int32_t i = 0; i <= g; ++i)
         for (int32_t j = 0; j <= g; ++j) {
-            const auto& cell = plan.JoistPanelGrid(level, i, j);
+            const auto& cell = grid(level, i, j);
             auto& c = copy[static_cast<std::size_t>(i) * side + static_cast<std::size_t>(j)];
             c.FloorCode = cell.FloorCode;
             c.ShearStrength = cell.ShearStrength;

@@ -74,7 +74,7 @@ TEST(HouseOutputs, EveryOutputIsTheExpectedOneByteForByte) {
     apptest::QtApp();
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     const fs::path built = fs::read_symlink("/proc/self/exe").parent_path();
-    ASSERT_EQ(app::CalculateFolder(folder.string(), built.string(), [] {}), 0);
+    ASSERT_EQ(app::CalculateFolder(folder.string(), built.string(), [] {}).startStatus, 0);
 
     bool allSame = true;
     for (const fs::path& file : files) {
