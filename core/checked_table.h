@@ -52,7 +52,8 @@ class PagedStore {
     PagedStore() = default;
     PagedStore(PagedStore&&) noexcept = default;
     PagedStore& operator=(PagedStore&&) noexcept = default;
-    PagedStore(const PagedStore& other) : size_(other.size_), blank_(other.blank_) {
+    PagedStore(const PagedStore& other)
+        : size_(other.size_), blank_(other.blank_), blankIsDefault_(other.blankIsDefault_) {
         pages_.resize(other.pages_.size());
         for (std::size_t p = 0; p < pages_.size(); ++p)
             if (other.pages_[p]) {
@@ -80,9 +81,11 @@ class PagedStore {
         return page ? page[i & (kPage - 1)] : blank_;
     }
 
-    // `count` elements, every one `value`; the pages allocated before are kept and refilled.
-    void Assign(std::size_t count, const T& value) {
-        blank_ = value;
+    // `count` elements, every one value-initialised; the pages allocated before are kept and
+    // refilled.
+    void Assign(std::size_t count) {
+        blank_ = T{};
+        blankIsDefault_ = true;
         pages_.resize(PagesFor(count));
         for (auto& page : pages_)
             if (page) std::fill(page.get(), page.get() + kPage, blank_);
@@ -91,12 +94,58 @@ class PagedStore {
 
     void Fill(const T& value) {
         blank_ = value;
+        blankIsDefault_ = false;
         for (auto& page : pages_)
             if (page) std::fill(page.get(), page.get() + kPage, blank_);
     }
 
-    // `count` elements keeping the first ones; new ones hold the fill value.
+    // Applies `change` to every element: to those of the allocated pages and, once, to the fill
+    // value, which every element of a page never allocated holds. The result for an element
+    // must depend on its value alone (no counter, no order between elements), since elements
+    // that share the fill value are changed once for all of them.
+    template <class Change>
+    void ForEach(Change change) {
+        change(blank_);
+        blankIsDefault_ = false;
+        for (auto& page : pages_)
+            if (page)
+                for (std::size_t k = 0; k < kPage; ++k) change(page[k]);
+    }
+
+    // Applies `change` to the elements first..last - 1 in order. Where `change` leaves the fill
+    // value as it is (`same` compares the changed copy with it), pages never allocated are
+    // skipped, as every element of them already reads as the result; otherwise they are
+    // allocated and changed like the rest.
+    template <class Change, class Same>
+    void ForEachIn(std::size_t first, std::size_t last, Change change, Same same) {
+        T changed = blank_;
+        change(changed);
+        const bool skipBlank = same(changed, blank_);
+        for (std::size_t i = first; i < last;) {
+            std::unique_ptr<T[]>& page = pages_[i >> kShift];
+            const std::size_t pageEnd = std::min(last, ((i >> kShift) + 1) << kShift);
+            if (!page) {
+                if (skipBlank) {
+                    i = pageEnd;
+                    continue;
+                }
+                Allocate(page);
+            }
+            for (; i < pageEnd; ++i) change(page[i & (kPage - 1)]);
+        }
+    }
+
+    // `count` elements keeping the first ones; new ones value-initialised.
     void Resize(std::size_t count) {
+        if (count > size_ && !blankIsDefault_) {
+            // The kept elements that still read as the fill value get pages of their own, and
+            // the fill value goes back to the value-initialised element for the new ones.
+            for (std::size_t p = 0; p < PagesFor(size_); ++p)
+                if (!pages_[p]) Allocate(pages_[p]);
+            for (std::size_t i = size_; i < PagesFor(size_) * kPage; ++i) pages_[i >> kShift][i & (kPage - 1)] = T{};
+            blank_ = T{};
+            blankIsDefault_ = true;
+        }
         if (count < size_) {
             const std::size_t end = std::min(size_, PagesFor(count) * kPage);
             for (std::size_t i = count; i < end; ++i)
@@ -115,6 +164,7 @@ class PagedStore {
 
     std::size_t size_ = 0;
     T blank_{};
+    bool blankIsDefault_ = true;  // blank_ is the value-initialised element
     std::vector<std::unique_ptr<T[]>> pages_;
 };
 
@@ -171,10 +221,25 @@ class Table {
             extents_[d] = ub[d] < 0 ? 0 : static_cast<std::size_t>(ub[d]) + 1;
             total *= extents_[d];
         }
-        items_.Assign(total, T{});
+        items_.Assign(total);
     }
 
     void Fill(const T& value) { items_.Fill(value); }
+    // Applies `change` to every element, touching only the pages written before.
+    template <class Change>
+    void ForEach(Change change) {
+        items_.ForEach(change);
+    }
+
+    // Applies `change` in order to every element whose first subscript is `first` (the cells of
+    // one level); `same` tells whether a changed element equals the one it was made from, so
+    // that pages never written can be left alone when the change would leave them as they are.
+    template <class Change, class Same>
+    void ForEachWithFirst(long first, Change change, Same same) {
+        const std::size_t row = CheckedIndex(first, extents_[0]);
+        const std::size_t stride = extents_[0] == 0 ? 0 : items_.size() / extents_[0];
+        items_.ForEachIn(row * stride, (row + 1) * stride, change, same);
+    }
 
     template <class... Index>
     T& operator()(Index... index) {
@@ -220,10 +285,15 @@ class List {
     const T& operator[](long index) const { return items_[CheckedIndex(index, items_.size())]; }
 
     // Entries 0..upper, all cleared.
-    void Dimension(long upper) { items_.Assign(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1, T{}); }
+    void Dimension(long upper) { items_.Assign(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1); }
     // Entries 0..upper, keeping the existing ones.
     void Redimension(long upper) { items_.Resize(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1); }
     std::size_t size() const { return items_.size(); }
+    // Applies `change` to every entry 0..capacity, touching only the pages written before.
+    template <class Change>
+    void ForEach(Change change) {
+        items_.ForEach(change);
+    }
     // Highest valid entry index (-1 when empty).
     long UpperBound() const { return static_cast<long>(items_.size()) - 1; }
     // Every entry 0..capacity, live or not; walk the live ones by their count instead.

@@ -225,10 +225,26 @@ void UpdateUsedStoreys(bool clear) {
         if (plan.LevelUsed[level]) continue;
         plan.ColumnCount[level] = 0;
         plan.BeamCount[level] = 0;
-        for (int i = 0; i <= plan.MaxGrid; ++i) {
-            for (int j = 0; j <= plan.MaxGrid; ++j) {
-                plan.JoistPanelGrid(level, i, j).FloorCode = 0;
-                plan.JoistPanelGrid(level, i, j).ShearStrength = -1.0f;
+        auto& grid = plan.JoistPanelGrid;
+        const auto side = static_cast<std::size_t>(plan.MaxGrid) + 1;
+        if (grid.Extent(1) == side && grid.Extent(2) == side) {
+            // The level's cells through the pages the grid has used; a page never written
+            // already reads as a cell without a floor when the grid's blank cell is one.
+            grid.ForEachWithFirst(
+                level,
+                [](JoistPanelCell& cell) {
+                    cell.FloorCode = 0;
+                    cell.ShearStrength = -1.0f;
+                },
+                [](const JoistPanelCell& a, const JoistPanelCell& b) {
+                    return a.FloorCode == b.FloorCode && a.ShearStrength == b.ShearStrength;
+                });
+        } else {
+            for (int i = 0; i <= plan.MaxGrid; ++i) {
+                for (int j = 0; j <= plan.MaxGrid; ++j) {
+                    plan.JoistPanelGrid(level, i, j).FloorCode = 0;
+                    plan.JoistPanelGrid(level, i, j).ShearStrength = -1.0f;
+                }
             }
         }
         RemoveLevelRecords(plan.FloorPanelTable, plan.FloorPanelCount, level);

@@ -72,16 +72,18 @@ void ConvertFloorCodesToNew() {
     auto& grid = plan.JoistPanelGrid;
     if (grid.Empty()) return;
     const long last = static_cast<long>(grid.Extent(1)) - 1;
+    if (core::kFirstLevel == 0 && grid.Extent(0) == static_cast<std::size_t>(core::kLastLevel) + 1 &&
+        grid.Extent(2) == grid.Extent(1)) {
+        // The whole grid: through the pages it has used.
+        grid.ForEach([](core::JoistPanelCell& cell) { cell.FloorCode = FloorCodeOldToNew(cell.FloorCode); });
+        return;
+    }
     for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level)
         for (long i = 0; i <= last; ++i)
             for (long j = 0; j <= last; ++j) {
                 auto& cell = grid(level, i, j);
                 cell.FloorCode = FloorCodeOldToNew(cell.FloorCode);
             }
-}
-
-void ConvertFloorCodesToOld(std::vector<core::JoistPanelCell>& levelCells) {
-    for (auto& cell : levelCells) cell.FloorCode = FloorCodeNewToOld(cell.FloorCode);
 }
 
 // ---- cells ----
@@ -176,38 +178,35 @@ void ReadOldJoistDirectionSection(int32_t number) {
 void WriteJoistDirectionSection(int16_t level) {
     auto& plan = core::plan();
     const int32_t g = std::min<int32_t>(state().WriteGridCount, plan.GridCapacity);
-    const std::size_t side = static_cast<std::size_t>(g + 1);
-    std::vector<core::JoistPanelCell> copy(side * side);
-    for (int32_t i = 0; i <= g; ++i)
-        for (int32_t j = 0; j <= g; ++j) {
-            const auto& cell = plan.JoistPanelGrid(level, i, j);
-            auto& c = copy[static_cast<std::size_t>(i) * side + static_cast<std::size_t>(j)];
-            c.FloorCode = cell.FloorCode;
-            c.ShearStrength = cell.ShearStrength;
-            c.Note = cell.Note;
-        }
-    if (WriteBefore("Version 7.60"))
-        for (auto& c : copy)
-            if (IsLateSpecialFloor(c.FloorCode)) c.FloorCode = 0;
-    ConvertFloorCodesToOld(copy);
+    const bool dropLate = WriteBefore("Version 7.60");
     const bool before600 = WriteBefore("Version 6.00");
-    if (before600)
-        for (auto& c : copy)
-            if (core::JoistDirectionOf(c.FloorCode) == core::joist_direction::kNone)
-                c.FloorCode = 0;
+    // The code a cell is written with: late special floors dropped for an older version, the
+    // memory code turned into the file code, and before 6.00 a floor without a joist direction
+    // left out. Each cell on its own, so the grid is read twice (count, then the cells) rather
+    // than copied.
+    const auto writtenCode = [&](const core::JoistPanelCell& cell) {
+        int16_t code = cell.FloorCode;
+        if (dropLate && IsLateSpecialFloor(code)) code = 0;
+        code = FloorCodeNewToOld(code);
+        if (before600 && core::JoistDirectionOf(code) == core::joist_direction::kNone) code = 0;
+        return code;
+    };
+    const auto& grid = plan.JoistPanelGrid;  // read only: no page of the grid is allocated here
     int32_t count = 0;
-    for (const auto& c : copy)
-        if (c.FloorCode != 0) ++count;
+    for (int32_t i = 0; i <= g; ++i)
+        for (int32_t j = 0; j <= g; ++j)
+            if (writtenCode(grid(level, i, j)) != 0) ++count;
     Channel().WriteLine(":NEDA_DIRECTION" + std::to_string(EncodeLevelNumber(level)));
     Channel().WriteLong(count);
     EndLine();
     for (int32_t i = 0; i <= g; ++i)
         for (int32_t j = 0; j <= g; ++j) {
-            const auto& c = copy[static_cast<std::size_t>(i) * side + static_cast<std::size_t>(j)];
-            if (c.FloorCode == 0) continue;
+            const core::JoistPanelCell& c = grid(level, i, j);
+            const int16_t code = writtenCode(c);
+            if (code == 0) continue;
             WriteShort(i);
             WriteShort(j);
-            WriteShort(c.FloorCode);
+            WriteShort(code);
             WriteSingle(before600 && c.ShearStrength != -1 ? c.ShearStrength / 1.96f : c.ShearStrength);
             WriteShort(0);
             WriteShort(0);

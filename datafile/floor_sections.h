@@ -23,8 +23,6 @@ bool IsKnownFileFloorCode(int32_t code);
 
 // Every cell of levels 0-8 from the file code to the memory code.
 void ConvertFloorCodesToNew();
-// Every cell of a working copy of one level from the memory code to the file code.
-void ConvertFloorCodesToOld(std::vector<core::JoistPanelCell>& levelCells);
 
 void ReadJoistDirectionSection(int16_t number);
 void ReadOldJoistDirectionSection(int32_t number);

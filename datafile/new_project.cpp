@@ -231,12 +231,21 @@ void ClearMemberCounts() {
     for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
         plan.ColumnCount[level] = 0;
         plan.BeamCount[level] = 0;
-        for (int i = 0; i <= plan.MaxGrid; ++i)
-            for (int j = 0; j <= plan.MaxGrid; ++j) {
-                core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
-                cell.FloorCode = 0;
-                cell.ShearStrength = -1;
-            }
+    }
+    // Every joist cell of every level loses its floor; through the pages the grid has used.
+    auto clearFloor = [](core::JoistPanelCell& cell) {
+        cell.FloorCode = 0;
+        cell.ShearStrength = -1;
+    };
+    auto& grid = plan.JoistPanelGrid;
+    const auto side = static_cast<std::size_t>(plan.MaxGrid) + 1;
+    if (core::kFirstLevel == 0 && grid.Extent(0) == static_cast<std::size_t>(core::kLastLevel) + 1 &&
+        grid.Extent(1) == side && grid.Extent(2) == side) {
+        grid.ForEach(clearFloor);
+    } else {
+        for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level)
+            for (int i = 0; i <= plan.MaxGrid; ++i)
+                for (int j = 0; j <= plan.MaxGrid; ++j) clearFloor(grid(level, i, j));
     }
     // With no member left, no point of the occupancy map may still say one stands there, or
     // the editing operations would refuse members against the previous project's marks.

@@ -334,12 +334,12 @@ void BeginReportRun() {
     auto& a = core::app();
     core::Plan& plan = core::plan();
     for (int level = 0; level <= 8; ++level) {
-        for (core::ColumnRecord& c : plan.ColumnTable[level]) {
+        plan.ColumnTable[level].ForEach([](core::ColumnRecord& c) {
             c.AxialForceMidLong = c.AxialForceShort = 0;
             c.AxialRatioMidLong = c.AxialRatioShort = 0;
             c.EndRatioMidLong = c.EndRatioShort = 0;
             c.MaxBendingRatio = 0;
-        }
+        });
     }
     eng::LineEngine& e = eng::lineEngine();
     ReportRunState& r = reportRun();

@@ -103,14 +103,14 @@ void ResetLoadPathTables() {
     takedown_detail::DimensionNodeLoadTables();
     auto& design = beamDesign();
     for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        for (auto& column : plan.ColumnTable[level]) {
+        plan.ColumnTable[level].ForEach([](core::ColumnRecord& column) {
             column.LoadPathHead = -1;
             column.MemberLoadHead = -1;
-        }
-        for (auto& beam : plan.BeamTable[level]) {
+        });
+        plan.BeamTable[level].ForEach([](core::BeamRecord& beam) {
             beam.LoadPathHead = -1;
             beam.MemberLoadHead = -1;
-        }
+        });
         auto& designBeams = design.DesignBeamTable[level];
         for (int16_t k = 0; k < design.DesignBeamCount[level] && k <= designBeams.UpperBound(); ++k)
             designBeams[k].MemberLoadHead = -1;

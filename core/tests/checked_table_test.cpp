@@ -90,4 +90,91 @@ TEST(PagedTables, ListsIterateSortAndCopyLikeArrays) {
     EXPECT_EQ(std::count(view.begin(), view.end(), 1000), 1);
 }
 
+TEST(PagedTables, ChangingEveryElementReachesTheNeverWrittenOnesAndGrowingStaysClear) {
+    core::Table<int32_t, 3> t;
+    t.Dimension(8, 181, 181);
+    t(2, 3, 4) = 5;
+    t.ForEach([](int32_t& v) { v = v * 10 - 1; });
+    const auto& view = t;
+    EXPECT_EQ(view(2, 3, 4), 49);
+    EXPECT_EQ(view(8, 181, 181), -1);  // never written: the changed fill value
+    EXPECT_EQ(t(7, 100, 100), -1);
+    t.Dimension(8, 181, 181);
+    EXPECT_EQ(view(8, 181, 181), 0);
+
+    core::List<std::string> list;
+    list.Dimension(1000);
+    list[1] = "a";
+    list.ForEach([](std::string& s) { s += "x"; });
+    EXPECT_EQ(list[1], "ax");
+    EXPECT_EQ(list[999], "x");
+    const auto& listView = list;
+    EXPECT_EQ(listView[500], "x");
+    list.Redimension(5000);  // entries kept, the new ones value-initialised as a list grows
+    EXPECT_EQ(listView[500], "x");  // on a page never written
+    EXPECT_EQ(list[999], "x");
+    EXPECT_EQ(list[1000], "x");
+    EXPECT_EQ(list[1001], "");
+    EXPECT_EQ(list[4999], "");
+    list.Redimension(10);  // entries 0..10 kept
+    list.Redimension(20);
+    EXPECT_EQ(list[11], "");
+    EXPECT_EQ(list[10], "x");
+}
+
+// Every element after the paged changes equals what a walk over every element gives.
+TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
+    struct Cell {
+        int16_t code = 0;
+        float strength = 0;
+    };
+    const auto clear = [](Cell& c) {
+        c.code = 0;
+        c.strength = -1;
+    };
+    const auto same = [](const Cell& a, const Cell& b) { return a.code == b.code && a.strength == b.strength; };
+    const auto renumber = [](Cell& c) { c.code = static_cast<int16_t>(c.code == 0 ? 0 : c.code + 100); };
+    core::Table<Cell, 3> paged;
+    std::vector<Cell> whole(9 * 182 * 182);
+    const auto at = [](long l, long i, long j) { return static_cast<std::size_t>((l * 182 + i) * 182 + j); };
+    paged.Dimension(8, 181, 181);
+    const auto write = [&](long l, long i, long j, int16_t code) {
+        paged(l, i, j).code = code;
+        whole[at(l, i, j)].code = code;
+    };
+    write(0, 0, 0, 5);
+    write(2, 181, 181, 7);
+    write(3, 90, 45, 9);
+    write(8, 181, 181, 11);
+    const auto compare = [&](const char* step) {
+        const auto& view = paged;
+        for (long l = 0; l <= 8; ++l)
+            for (long i = 0; i <= 181; ++i)
+                for (long j = 0; j <= 181; ++j) {
+                    const Cell& a = view(l, i, j);
+                    const Cell& b = whole[at(l, i, j)];
+                    ASSERT_TRUE(a.code == b.code && a.strength == b.strength) << step << " at " << l << "," << i << "," << j;
+                }
+    };
+    // The fill value changes: one level's pages all get allocated and changed.
+    paged.ForEachWithFirst(3, clear, same);
+    for (long i = 0; i <= 181; ++i)
+        for (long j = 0; j <= 181; ++j) clear(whole[at(3, i, j)]);
+    compare("one level on a clear table");
+    paged.ForEach(clear);
+    for (auto& c : whole) clear(c);
+    compare("every element");
+    write(4, 1, 2, 3);
+    write(6, 100, 100, 4);
+    paged.ForEach(renumber);
+    for (auto& c : whole) renumber(c);
+    compare("renumbered");
+    // Now the fill value is already clear: the never written pages stay as they read.
+    paged.ForEachWithFirst(6, clear, same);
+    for (long i = 0; i <= 181; ++i)
+        for (long j = 0; j <= 181; ++j) clear(whole[at(6, i, j)]);
+    compare("one level on a cleared table");
+    EXPECT_THROW(paged.ForEachWithFirst(9, clear, same), core::RunError);
+}
+
 }  // namespace
