@@ -12,16 +12,18 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace uigeneral {
 
 namespace stressqt {
 
-// The cell editor: one line of at most ten characters.
+// The cell editor: one line of at most ten characters. Tab and Shift+Tab in it go to `walk`
+// (the dialog's own walk through the cells) before the view's editing sees them.
 class CellDelegate : public QStyledItemDelegate {
   public:
-    // `keys` watches the editor's keys (Tab and Shift+Tab walk the cells).
-    CellDelegate(QObject* keys, QObject* parent) : QStyledItemDelegate(parent), keys_(keys) {}
+    CellDelegate(std::function<bool(QKeyEvent*)> walk, QObject* parent)
+        : QStyledItemDelegate(parent), walk_(std::move(walk)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -29,12 +31,17 @@ class CellDelegate : public QStyledItemDelegate {
             line->setMaxLength(AllowableStressForm::kMaxCellChars);
             line->setObjectName(QStringLiteral("Text1"));
         }
-        editor->installEventFilter(keys_);
         return editor;
     }
 
+  protected:
+    bool eventFilter(QObject* editor, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && walk_(static_cast<QKeyEvent*>(e))) return true;
+        return QStyledItemDelegate::eventFilter(editor, e);
+    }
+
   private:
-    QObject* keys_;
+    std::function<bool(QKeyEvent*)> walk_;
 };
 
 const char* const kHeaders[12] = {"材種名称", "圧縮", "引張り", "曲げ", "曲げ幅", "せん断",
@@ -53,7 +60,22 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
     auto* body = new QHBoxLayout;
     grid_ = new QTableWidget(AllowableStressForm::kRows, AllowableStressForm::kColumns, this);
     grid_->setObjectName(QStringLiteral("Picture3"));
-    grid_->setItemDelegate(new stressqt::CellDelegate(this, grid_));
+    grid_->setItemDelegate(new stressqt::CellDelegate(
+        [this](QKeyEvent* key) {
+            const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            const bool backTab = key->key() == Qt::Key_Backtab ||
+                                 (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // Enter accepts the dialog with the typed text already in its cell.
+                ok_->click();
+                return true;
+            }
+            if (!tab && !backTab) return false;
+            grid_->setFocus();  // closes the editor, which hands its text to the cell
+            FocusTo(tab ? form_.TabFromEditor() : form_.BackTabFromEditor());
+            return true;
+        },
+        grid_));
     QStringList headers;
     for (const char* h : stressqt::kHeaders) headers << QString::fromUtf8(h);
     grid_->setHorizontalHeaderLabels(headers);
@@ -155,8 +177,10 @@ void AllowableStressDialog::EditCurrentCell() {
     const int row = form_.CurrentRow() - 1;
     const int column = form_.CurrentColumn() - 1;
     grid_->setFocus();
+    // A change of the current cell opens the editor by itself; the same cell needs asking.
+    const bool same = grid_->currentRow() == row && grid_->currentColumn() == column;
     grid_->setCurrentCell(row, column);
-    grid_->editItem(grid_->item(row, column));
+    if (same) grid_->editItem(grid_->item(row, column));
     if (auto* editor = grid_->findChild<QLineEdit*>(QStringLiteral("Text1"))) editor->selectAll();
 }
 
@@ -191,8 +215,7 @@ bool AllowableStressDialog::eventFilter(QObject* watched, QEvent* e) {
         EditCurrentCell();
         return true;
     }
-    if (watched == grid_ || (qobject_cast<QWidget*>(watched) && grid_->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
-        grid_->setFocus();  // closes the editor, which hands its text to the cell
+    if (watched == grid_) {
         FocusTo(tab ? form_.TabFromEditor() : form_.BackTabFromEditor());
         return true;
     }

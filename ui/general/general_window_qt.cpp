@@ -170,7 +170,7 @@ QWidget* GeneralItemsWindow::BuildFoundationPage() {
     std::vector<ItemRow*> left, right, below;
     for (ItemRow& r : form_.Rows()) {
         if (r.page != 6) continue;
-        if (r.code >= 7030) {
+        if (r.code >= 7030 && r.code != 7081) {
             below.push_back(&r);
         } else if (r.code == 7023 || (r.code == 7022 && r.index <= 1) ||
                    (r.code == 7020 && r.index >= 7) || r.code == 7081) {
@@ -335,6 +335,14 @@ void GeneralItemsWindow::WatchKeys(QWidget* widget) {
 bool GeneralItemsWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
+        // A key the control leaves travels on to its parents: the key map sees it once.
+        auto* target = qobject_cast<QWidget*>(watched);
+        const bool travelling = key == lastKey_ && key->timestamp() == lastKeyTime_ && target &&
+                                lastKeyTarget_ && target->isAncestorOf(lastKeyTarget_);
+        if (travelling) return QWidget::eventFilter(watched, e);
+        lastKey_ = key;
+        lastKeyTime_ = key->timestamp();
+        lastKeyTarget_ = target;
         if (shortCutKey_ && shortCutKey_(key)) return true;
         // Ctrl+A (Ctrl alone) in the materials text selects the whole text and types nothing.
         if (watched == Control("Text60") && key->key() == Qt::Key_A &&

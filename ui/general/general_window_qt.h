@@ -2,6 +2,7 @@
 // The general-items window "一般事項の入力": thirteen pages under one tab strip, each control
 // bound to a row of GeneralForm. The window refills every page each time it becomes active;
 // every key goes first to the main window's key map, which the caller passes in.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -60,6 +61,10 @@ class GeneralItemsWindow : public QWidget {
     QPushButton* fxSetButton_ = nullptr;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, QLabel*> labels_;
+    // The key event the key map saw last, to tell its travel to the parents from a new key.
+    const QKeyEvent* lastKey_ = nullptr;
+    quint64 lastKeyTime_ = 0;
+    QPointer<QWidget> lastKeyTarget_;
 };
 
 }  // namespace uigeneral

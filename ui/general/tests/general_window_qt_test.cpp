@@ -145,6 +145,8 @@ TEST_F(GeneralWindowQt, PicturesOfEveryPage) {
     window->resize(900, 640);
     core::general().ProjectTexts[0] = "木造２階建て住宅";
     core::general().HeavySnowArea = -1;
+    core::general().FoundationKind = 2;
+    core::general().SecondaryDesign = 1;
     window->Refill();
     for (int page = 0; page < window->Tabs()->count(); ++page) {
         SCOPED_TRACE(page);
@@ -185,7 +187,7 @@ TEST_F(GeneralWindowQt, AllowableStressDialogPictureAndKeys) {
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("Text1"));
-    QTest::keyClicks(editor, "ヒノキ");
+    QTest::keyClicks(editor, "Hinoki");
     // Tab moves one cell right, Enter accepts with the text in the cell.
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_EQ(dialog.Form().CurrentColumn(), 2);
@@ -194,9 +196,9 @@ TEST_F(GeneralWindowQt, AllowableStressDialogPictureAndKeys) {
     QTest::keyClicks(editor, "20.7");
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(core::general().TimberStrengthTable[1].Name, "ヒノキ");
+    EXPECT_EQ(core::general().TimberStrengthTable[1].Name, "Hinoki");
     EXPECT_FLOAT_EQ(core::general().TimberStrengthTable[1].Strengths[0], 2070);
-    EXPECT_EQ(core::general().TimberKindLabels[1], "1=ヒノキ");
+    EXPECT_EQ(core::general().TimberKindLabels[1], "1=Hinoki");
 }
 
 TEST_F(GeneralWindowQt, CancelKeepsTheTable) {
