@@ -127,29 +127,17 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
         const int gridRow = n % perColumn;
         const int gridColumn = (n / perColumn) * 2;
         ++n;
-        QWidget* widget = nullptr;
-        auto* label = new QLabel(Q(row->label), content);
-        switch (row->kind) {
-            case ControlKind::MultiLineText:
-                widget = new QPlainTextEdit(content);
-                grid->addWidget(label, 0, 0);
-                grid->addWidget(widget, 1, 0);
-                break;
-            default:
-                if (row->kind == ControlKind::Check) {
-                    widget = new QCheckBox(Q(row->label), content);
-                    label->setText({});
-                } else if (row->kind == ControlKind::Text) {
-                    widget = new QLineEdit(content);
-                } else {
-                    widget = new QComboBox(content);
-                }
-                grid->addWidget(label, gridRow, gridColumn);
-                grid->addWidget(widget, gridRow, gridColumn + 1);
-                break;
+        if (row->kind == ControlKind::MultiLineText) {
+            // The materials text fills its page below its heading.
+            auto* label = new QLabel(Q(row->label), content);
+            auto* widget = new QPlainTextEdit(content);
+            grid->addWidget(label, 0, 0);
+            grid->addWidget(widget, 1, 0);
+            labels_[row->control] = label;
+            BindRow(*row, widget);
+        } else {
+            PlaceRow(*row, grid, gridRow, gridColumn);
         }
-        labels_[row->control] = label;
-        BindRow(*row, widget);
     }
     grid->setRowStretch(page == 5 ? 1 : perColumn, 1);
     return content;
@@ -179,22 +167,7 @@ QWidget* GeneralItemsWindow::BuildFoundationPage() {
             left.push_back(&r);
         }
     }
-    auto place = [&](ItemRow* row, int gridRow, int gridColumn) {
-        QWidget* widget = nullptr;
-        auto* label = new QLabel(Q(row->label), content);
-        if (row->kind == ControlKind::Check) {
-            widget = new QCheckBox(Q(row->label), content);
-            label->setText({});
-        } else if (row->kind == ControlKind::Text) {
-            widget = new QLineEdit(content);
-        } else {
-            widget = new QComboBox(content);
-        }
-        grid->addWidget(label, gridRow, gridColumn);
-        grid->addWidget(widget, gridRow, gridColumn + 1);
-        labels_[row->control] = label;
-        BindRow(*row, widget);
-    };
+    auto place = [&](ItemRow* row, int gridRow, int gridColumn) { PlaceRow(*row, grid, gridRow, gridColumn); };
     int r = 2;
     for (ItemRow* row : left) place(row, r++, 0);
     int rr = 2;
@@ -209,6 +182,24 @@ QWidget* GeneralItemsWindow::BuildFoundationPage() {
     }
     grid->setRowStretch(r, 1);
     return content;
+}
+
+void GeneralItemsWindow::PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, int gridColumn) {
+    QWidget* content = grid->parentWidget();
+    QWidget* widget = nullptr;
+    auto* label = new QLabel(Q(row.label), content);
+    if (row.kind == ControlKind::Check) {
+        widget = new QCheckBox(Q(row.label), content);
+        label->setText({});
+    } else if (row.kind == ControlKind::Text) {
+        widget = new QLineEdit(content);
+    } else {
+        widget = new QComboBox(content);
+    }
+    grid->addWidget(label, gridRow, gridColumn);
+    grid->addWidget(widget, gridRow, gridColumn + 1);
+    labels_[row.control] = label;
+    BindRow(row, widget);
 }
 
 void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {

@@ -10,6 +10,7 @@
 
 #include "ui/general/general_form.h"
 
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -49,6 +50,8 @@ class GeneralItemsWindow : public QWidget {
     void BuildPages();
     QWidget* BuildRowPage(int page);
     QWidget* BuildFoundationPage();
+    // A label and the row's control side by side in the grid, bound to the row.
+    void PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, int gridColumn);
     void BindRow(ItemRow& row, QWidget* widget);
     void PushValues();
     void ApplyVisibility();

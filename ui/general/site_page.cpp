@@ -34,6 +34,21 @@ ItemRow UpToFour(int code, const char* control, const char* label, float core::G
     return row;
 }
 
+// An editable combo of a single shown with exactly `decimals` decimals.
+ItemRow FixedCombo(int code, const char* control, const char* label, std::vector<std::string> choices,
+                   float core::GeneralItems::*item, int decimals) {
+    ItemRow row = TextRow(code, -1, 0, control, label);
+    row.kind = ControlKind::EditCombo;
+    row.choices = std::move(choices);
+    row.show = [item, decimals](ControlState& s) {
+        s.text = core::FormatFixedDecimals(core::general().*item, decimals);
+    };
+    row.store = [item](const ControlState& s) {
+        core::general().*item = static_cast<float>(core::ParseNumberOf(s.text));
+    };
+    return row;
+}
+
 ItemRow Percent(int index, const char* label, std::vector<std::string> choices) {
     ItemRow row = TextRow(1140, index, 0, "Combo14(" + std::to_string(index) + ")", label);
     row.kind = ControlKind::EditCombo;
@@ -76,26 +91,10 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
 
     rows.push_back(UpToFour(1020, "Text11", "地盤許容応力度(kN/m2)", &G::SoilBearingCapacity));
     rows.push_back(UpToFour(1030, "Text12", "根入れ(ｍ)", &G::FootingEmbedment));
-    {
-        ItemRow row = TextRow(1040, -1, 0, "Combo13", "せん断力係数");
-        row.kind = ControlKind::EditCombo;
-        row.choices = {"0.20", "0.25", "0.30", "0.35"};
-        row.show = [](ControlState& s) { s.text = core::FormatFixedDecimals(core::general().BaseShearCoefficient, 2); };
-        row.store = [](const ControlState& s) {
-            core::general().BaseShearCoefficient = static_cast<float>(core::ParseNumberOf(s.text));
-        };
-        rows.push_back(std::move(row));
-    }
-    {
-        ItemRow row = TextRow(1050, -1, 0, "Combo12", "地震地域係数");
-        row.kind = ControlKind::EditCombo;
-        row.choices = {"0.7", "0.8", "0.9", "1.0", "1.2"};
-        row.show = [](ControlState& s) { s.text = core::FormatFixedDecimals(core::general().SeismicZoneFactor, 1); };
-        row.store = [](const ControlState& s) {
-            core::general().SeismicZoneFactor = static_cast<float>(core::ParseNumberOf(s.text));
-        };
-        rows.push_back(std::move(row));
-    }
+    rows.push_back(FixedCombo(1040, "Combo13", "せん断力係数", {"0.20", "0.25", "0.30", "0.35"},
+                              &G::BaseShearCoefficient, 2));
+    rows.push_back(FixedCombo(1050, "Combo12", "地震地域係数", {"0.7", "0.8", "0.9", "1.0", "1.2"},
+                              &G::SeismicZoneFactor, 1));
     {
         ItemRow row = TextRow(1090, -1, 0, "Combo15", "地盤種別");
         row.kind = ControlKind::ListCombo;
