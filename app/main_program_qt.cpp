@@ -23,6 +23,7 @@
 #include "app/box_watch.h"
 #include "app/calc_link.h"
 #include "app/file_dialogs_qt.h"
+#include "app/general_items_link_qt.h"
 #include "app/main_form_qt.h"
 #include "app/result_viewer_qt.h"
 #include "app/menus.h"
@@ -311,6 +312,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     program.files->SetDialogParent(program.form.get());
     RegisterFileCommands(table, *program.files);
     RegisterBatchCommands(table);
+    RegisterGeneralItemsWindow(table, *program.form);
     MainForm& form = *program.form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);

@@ -57,15 +57,6 @@ void PurgeUnusedGridLines(const GridAccess& grid) {
     }
 }
 
-std::array<std::string, 12> BuildHexLabels(const std::function<std::string(int)>& timberName) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::array<std::string, 12> labels;
-    for (int i = 1; i <= 12; ++i) {
-        labels[static_cast<size_t>(i - 1)] = std::string(1, kHex[i]) + "=" + timberName(i);
-    }
-    return labels;
-}
-
 namespace {
 
 GridAccess PlanGridAccess() {
@@ -106,14 +97,6 @@ void DefaultAxisNames(int16_t mode, int32_t& value) {
 void PurgeUnusedGridLines() {
     PurgeUnusedGridLines(PlanGridAccess());
     core::GridNameText();
-}
-
-void BuildHexLabels() {
-    auto& g = core::general();
-    const auto labels = BuildHexLabels([&g](int i) {
-        return g.TimberStrengthTable[static_cast<std::size_t>(i)].Name;
-    });
-    for (std::size_t i = 1; i <= 12; ++i) g.TimberKindLabels[i] = labels[i - 1];
 }
 
 std::string TextAfterDoubleBackslash(const std::string& text) {

@@ -45,12 +45,6 @@ void PurgeUnusedGridLines(const GridAccess& grid);
 std::string StoreyLabel(int level);
 void DefaultAxisNames(int16_t mode, int32_t& value);
 void PurgeUnusedGridLines();
-// TimberKindLabels(1..12) of the general items from the names of the timber kinds.
-void BuildHexLabels();
-
-// "1=name" .. "C=name" for the 12 timber kinds; `timberName(i)` gives the name of kind i.
-std::array<std::string, 12> BuildHexLabels(const std::function<std::string(int)>& timberName);
-
 // The part of a note after its first double backslash; empty when it has none.
 std::string TextAfterDoubleBackslash(const std::string& text);
 

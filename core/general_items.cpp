@@ -162,6 +162,23 @@ const GeneralItemInfo* FindGeneralItem(const char* name) {
     return nullptr;
 }
 
+std::array<std::string, 12> BuildHexLabels(const std::function<std::string(int)>& timberName) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::array<std::string, 12> labels;
+    for (int i = 1; i <= 12; ++i) {
+        labels[static_cast<size_t>(i - 1)] = std::string(1, kHex[i]) + "=" + timberName(i);
+    }
+    return labels;
+}
+
+void BuildHexLabels() {
+    auto& g = general();
+    const auto labels = BuildHexLabels([&g](int i) {
+        return g.TimberStrengthTable[static_cast<std::size_t>(i)].Name;
+    });
+    for (std::size_t i = 1; i <= 12; ++i) g.TimberKindLabels[i] = labels[i - 1];
+}
+
 void ApplyTorsionMethod() {
     GeneralItems& g = general();
     RouteSwitches& r = g.Routes;

@@ -8,6 +8,7 @@
 // start at 1 keep entry 0 unused so that storey s and kind k index directly.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,11 @@ struct GeneralItemInfo {
 };
 const std::vector<GeneralItemInfo>& GeneralItemTable();
 const GeneralItemInfo* FindGeneralItem(const char* name);
+
+// TimberKindLabels(1..12) from the names of the timber kinds: "1=name" .. "C=name".
+void BuildHexLabels();
+// The same labels from `timberName(i)`, the name of kind i.
+std::array<std::string, 12> BuildHexLabels(const std::function<std::string(int)>& timberName);
 
 // Route switches from TorsionMethod (and ColumnShareLoadPickup for the 256 method).
 void ApplyTorsionMethod();

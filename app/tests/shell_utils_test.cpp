@@ -91,7 +91,7 @@ TEST(PurgeUnusedGridLines, DeletesFromTheTopDown) {
 }
 
 TEST(HexLabels, NumberEqualsName) {
-    const auto labels = app::BuildHexLabels([](int i) { return i == 1 ? "米松(無等級)" : "k" + std::to_string(i); });
+    const auto labels = core::BuildHexLabels([](int i) { return i == 1 ? "米松(無等級)" : "k" + std::to_string(i); });
     EXPECT_EQ(labels[0], "1=米松(無等級)");
     EXPECT_EQ(labels[9], "A=k10");
     EXPECT_EQ(labels[11], "C=k12");
@@ -184,7 +184,7 @@ TEST_F(PlanUtils, PurgeOnARealPlanKeepsTheLinesMembersStandOn) {
 TEST_F(PlanUtils, TimberKindLabelsFollowTheTimberNames) {
     auto& g = core::general();
     g.TimberStrengthTable[10].Name = "杉";
-    app::BuildHexLabels();
+    core::BuildHexLabels();
     EXPECT_EQ(g.TimberKindLabels[1], "1=" + g.TimberStrengthTable[1].Name);
     EXPECT_EQ(g.TimberKindLabels[10], "A=杉");
     EXPECT_EQ(g.TimberKindLabels[12].substr(0, 2), "C=");

@@ -1,0 +1,175 @@
+#include "ui/general/general_form.h"
+
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/fatal_error.h"
+#include "core/plan.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace uigeneral {
+
+int IndexErrorNumber(int code) {
+    switch (code) {
+        case 1010: return 1101;
+        case 1140: return 1102;
+        case 1090: return 1161;
+        case 7020:
+        case 7022:
+        case 7023: return 1114;
+        case 7050: return 1115;
+        case 7060: return 1116;
+        case 7070: return 1117;
+        case 7081: return 1119;
+        default: return 0;
+    }
+}
+
+const std::vector<std::string>& TabCaptions() {
+    static const std::vector<std::string> captions = {
+        "建設地等", "建物概要", "ｸﾞﾘｯﾄﾞ", "基本ﾃﾞｰﾀ", "固定荷重", "使用材料", "許容応力度",
+        "設計方針", " 等級 ", " 金物 ", "ﾍﾟﾝﾄﾊｳｽ", "基本設定", "特殊設定"};
+    return captions;
+}
+
+GeneralForm::GeneralForm() {
+    AddSiteRows(rows_);
+    AddMaterialsRows(rows_);
+    AddFoundationRows(rows_);
+}
+
+ItemRow* GeneralForm::Find(int code, int index) {
+    for (ItemRow& row : rows_)
+        if (row.code == code && (row.index == index || row.index == -1)) return &row;
+    return nullptr;
+}
+
+ItemRow* GeneralForm::FindControl(const std::string& control) {
+    for (ItemRow& row : rows_)
+        if (row.control == control) return &row;
+    return nullptr;
+}
+
+ControlState& GeneralForm::State(int code, int index) {
+    ItemRow* row = Find(code, index);
+    if (row == nullptr) throw std::out_of_range("no control for item " + std::to_string(code));
+    return row->state;
+}
+
+void GeneralForm::Fill(const std::function<void()>& view) {
+    auto& a = core::app();
+    a.GeneralFormLoading = -1;
+    try {
+        for (ItemRow& row : rows_)
+            if (row.show) row.show(row.state);
+        ShowSnowItems();
+        ShowFoundationItems();
+        LayoutDriftItems();
+        if (view) view();
+    } catch (...) {
+        a.GeneralFormLoading = 0;
+        throw;
+    }
+    a.GeneralFormLoading = 0;
+}
+
+void GeneralForm::Type(int code, int index, const std::string& text) {
+    if (ItemRow* row = Find(code, index)) row->state.text = text;
+    StoreItem(code, index);
+}
+
+void GeneralForm::Choose(int code, int index, int listIndex) {
+    if (ItemRow* row = Find(code, index)) {
+        row->state.listIndex = listIndex;
+        if (listIndex >= 0 && listIndex < static_cast<int>(row->choices.size()))
+            row->state.text = row->choices[static_cast<std::size_t>(listIndex)];
+    }
+    if (code == 7010) ShowFoundationItems();
+    StoreItem(code, index);
+}
+
+void GeneralForm::Tick(int code, int index, bool ticked) {
+    if (ItemRow* row = Find(code, index)) row->state.checked = ticked ? 1 : 0;
+    if (code == 1100) ShowSnowItems();
+    StoreItem(code, index);
+    if (code == 7030) LayoutDriftItems();
+}
+
+void GeneralForm::StoreItem(int code, int index) {
+    if (core::app().GeneralFormLoading == -1) return;
+    bool known = false;
+    ItemRow* target = nullptr;
+    for (ItemRow& row : rows_) {
+        if (row.code != code) continue;
+        known = true;
+        if (row.index == -1 || row.index == index) {
+            target = &row;
+            break;
+        }
+    }
+    if (!known) {
+        core::ShowFatalError(1199);
+    } else if (target == nullptr) {
+        core::ShowFatalError(static_cast<int16_t>(IndexErrorNumber(code)));
+    } else if (target->store) {
+        target->store(target->state);
+    }
+    core::InvalidateResults(0);
+}
+
+namespace {
+
+void SetVisible(GeneralForm& form, int code, int index, bool visible) {
+    if (ItemRow* row = form.Find(code, index)) row->state.visible = visible;
+}
+
+}  // namespace
+
+void GeneralForm::ShowSnowItems() {
+    const bool shown = State(1100, -1).checked != 0;
+    SetVisible(*this, 1140, 0, shown);
+    SetVisible(*this, 1140, 1, shown);
+    SetVisible(*this, 1111, -1, shown);
+}
+
+void GeneralForm::ShowFoundationItems() {
+    const int kind = State(7010, -1).listIndex;
+    if (kind != 0 && kind != 1) return;
+    const bool mat = kind == 1;
+    SetVisible(*this, 7020, 0, !mat);  // strip-footing length
+    SetVisible(*this, 7020, 3, !mat);  // safety factor
+    SetVisible(*this, 7020, 4, true);  // area
+    SetVisible(*this, 7020, 5, mat);   // slab weight
+    SetVisible(*this, 7020, 6, mat);   // live load
+    SetVisible(*this, 7081, 0, mat);   // rebar grade
+    SetVisible(*this, 7081, 2, mat);   // bars
+    SetVisible(*this, 7022, 2, mat);   // t
+    SetVisible(*this, 7022, 3, mat);   // dt
+}
+
+void GeneralForm::LayoutDriftItems() {
+    const int structure = core::plan().StructureKind;
+    for (const auto& [code, index] : std::vector<std::pair<int, int>>{
+             {7040, -1}, {7050, 0}, {7050, 1}, {7060, 0}, {7060, 1}, {7070, 0}, {7070, 1},
+             {7080, -1}})
+        SetVisible(*this, code, index, false);
+    concreteNoteVisible_ = structure == 2;
+    driftAngleCaption_ = structure == 2 || structure == 3 ? "２,３階許容変形角" : "許容変形角";
+    if (ItemRow* row = Find(7070, 1)) row->label = driftAngleCaption_;
+    if (State(7030, -1).checked == 0) return;
+    if (structure == 3) {
+        for (const auto& [code, index] : std::vector<std::pair<int, int>>{
+                 {7040, -1}, {7050, 0}, {7050, 1}, {7070, 0}, {7070, 1}, {7060, 0}, {7060, 1}})
+            SetVisible(*this, code, index, true);
+    } else if (structure == 2) {
+        SetVisible(*this, 7070, 1, true);
+        SetVisible(*this, 7060, 0, true);
+        SetVisible(*this, 7060, 1, true);
+    } else {
+        SetVisible(*this, 7070, 1, true);
+        SetVisible(*this, 7080, -1, true);
+    }
+}
+
+}  // namespace uigeneral

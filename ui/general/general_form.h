@@ -1,0 +1,93 @@
+#pragma once
+// The general-items window without its widgets. Every control that edits a general item is one
+// row of a table keyed by item code and index (the code: tab number x 1000 + n, the index the
+// control's place in its array or -1). A row knows how to show its item in the control and how
+// to store what the control holds; the window binding only moves texts, list indexes and ticks
+// between the rows and its widgets.
+//
+// Filling runs under core::app().GeneralFormLoading, so the stores that the filled controls set
+// off do nothing; the visibility rules still run. Every store that passes the guard ends in one
+// InvalidateResults(0), also after an error box or an empty selection.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace uigeneral {
+
+enum class ControlKind { Text, MultiLineText, EditCombo, ListCombo, Check };
+
+// What a control shows.
+struct ControlState {
+    std::string text;     // text boxes and editable combos
+    int listIndex = -1;   // combos: the selected entry, -1 none
+    int checked = 0;      // check boxes: 1 ticked, 0 not
+    bool visible = true;  // the control and its label
+};
+
+struct ItemRow {
+    int code = 0;
+    int index = -1;  // -1: a single control, whose store ignores the index
+    int page = 0;    // page container 0..12
+    ControlKind kind = ControlKind::Text;
+    std::string control;  // the control's name, as the binding and the tests find it
+    std::string label;
+    std::vector<std::string> choices;
+    int maxLength = 0;  // characters; 0 none
+    bool hidden = false;  // a control the page never shows
+    std::function<void(ControlState&)> show;
+    std::function<void(const ControlState&)> store;
+    ControlState state;
+};
+
+// The error number of a code's index or selection check (1101..1165); 0 when the code has none.
+int IndexErrorNumber(int code);
+
+class GeneralForm {
+  public:
+    GeneralForm();
+
+    const std::vector<ItemRow>& Rows() const { return rows_; }
+    std::vector<ItemRow>& Rows() { return rows_; }
+    ItemRow* Find(int code, int index);
+    ItemRow* FindControl(const std::string& control);
+    ControlState& State(int code, int index);
+
+    // Fills every row from the data under the guard. `view` runs before the guard is lifted:
+    // the binding sets its widgets there, so their change events store nothing.
+    void Fill(const std::function<void()>& view = {});
+
+    // The user's edits: the control's state changes, the page's side effect runs, then
+    // StoreItem(code, index).
+    void Type(int code, int index, const std::string& text);
+    void Choose(int code, int index, int listIndex);
+    void Tick(int code, int index, bool ticked);
+
+    // Writes the item that the control (code, index) holds into the data.
+    void StoreItem(int code, int index);
+
+    // Visibility rules.
+    void ShowSnowItems();
+    void ShowFoundationItems();
+    void LayoutDriftItems();
+
+    // The note "（告示第593号四/一級・二級建築士）" of a concrete first storey.
+    bool ConcreteNoteVisible() const { return concreteNoteVisible_; }
+    // The caption of the upper drift-angle row ("許容変形角" or "２,３階許容変形角").
+    const std::string& DriftAngleCaption() const { return driftAngleCaption_; }
+
+  private:
+    std::vector<ItemRow> rows_;
+    bool concreteNoteVisible_ = false;
+    std::string driftAngleCaption_ = "許容変形角";
+};
+
+// Rows of the pages, in their order on the page.
+void AddSiteRows(std::vector<ItemRow>& rows);
+void AddMaterialsRows(std::vector<ItemRow>& rows);
+void AddFoundationRows(std::vector<ItemRow>& rows);
+
+// The texts of the tabs 1..13.
+const std::vector<std::string>& TabCaptions();
+
+}  // namespace uigeneral

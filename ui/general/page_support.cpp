@@ -1,0 +1,48 @@
+#include "ui/general/page_support.h"
+
+#include "core/numbers.h"
+
+#include <utility>
+
+namespace uigeneral {
+
+ItemRow TextRow(int code, int index, int page, std::string control, std::string label) {
+    ItemRow row;
+    row.code = code;
+    row.index = index;
+    row.page = page;
+    row.control = std::move(control);
+    row.label = std::move(label);
+    return row;
+}
+
+ItemRow CheckValueRow(int code, int index, int page, std::string control, std::string label,
+                      int16_t core::GeneralItems::*item) {
+    ItemRow row = TextRow(code, index, page, std::move(control), std::move(label));
+    row.kind = ControlKind::Check;
+    row.show = [item](ControlState& s) { s.checked = core::general().*item != 0 ? 1 : 0; };
+    row.store = [item](const ControlState& s) {
+        core::general().*item = static_cast<int16_t>(s.checked ? 1 : 0);
+    };
+    return row;
+}
+
+void SetListIndex(ControlState& state, int index, int count) {
+    state.listIndex = index >= 0 && index < count ? index : 0;
+}
+
+int16_t HeldShort(double value) {
+    if (value > 32767) return 32767;
+    if (value < -32768) return -32768;
+    return core::ToShort(value);
+}
+
+std::string TwoDigits(float value) {
+    std::string text = core::FormatFixedDecimals(value, 0);
+    const bool negative = !text.empty() && text[0] == '-';
+    std::string digits = negative ? text.substr(1) : text;
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return negative ? "-" + digits : digits;
+}
+
+}  // namespace uigeneral

@@ -1,0 +1,22 @@
+#pragma once
+// Small pieces the page tables share: row makers and the conversions of several pages.
+#include <cstdint>
+#include <string>
+
+#include "core/general_items.h"
+#include "ui/general/general_form.h"
+
+namespace uigeneral {
+
+ItemRow TextRow(int code, int index, int page, std::string control, std::string label);
+// A check box that stores its own value (1 ticked, 0 not) and shows ticked when non-zero.
+ItemRow CheckValueRow(int code, int index, int page, std::string control, std::string label,
+                      int16_t core::GeneralItems::*item);
+// Selects `index` when the list has it, else the first entry (the stored value stays).
+void SetListIndex(ControlState& state, int index, int count);
+// Rounded to the nearest integer (ties to even) and held within -32768..32767.
+int16_t HeldShort(double value);
+// An integer with at least two digits ("05", "52").
+std::string TwoDigits(float value);
+
+}  // namespace uigeneral

@@ -1,0 +1,288 @@
+// The general-items pages without a display: what each control shows and what it stores.
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "datafile/tests/file_test_util.h"
+#include "ui/general/general_form.h"
+
+namespace {
+
+class GeneralFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        filetest::InstallHeadless();
+        filetest::ResetModel();
+        core::app().DataModified = 0;
+        form.Fill();
+    }
+    // Clears the modified flag and the boxes, as after a save.
+    void Settle() {
+        core::app().DataModified = 0;
+        platform::headless()->Clear();
+    }
+    core::GeneralItems& g = core::general();
+    uigeneral::GeneralForm form;
+};
+
+TEST_F(GeneralFormTest, FillStoresNothingAndMarksNothingModified) {
+    g.SnowLongTermPercent = 0;
+    g.SnowSeismicPercent = -3;
+    const core::GeneralItems before = g;
+    Settle();
+    form.Fill([this] {
+        // The binding's change events under the guard.
+        form.Type(1020, -1, "99");
+        form.Choose(7010, -1, 1);
+        form.Tick(1100, -1, true);
+        form.StoreItem(4242, -1);
+    });
+    EXPECT_EQ(g.SoilBearingCapacity, before.SoilBearingCapacity);
+    EXPECT_EQ(g.FoundationKind, before.FoundationKind);
+    EXPECT_EQ(g.HeavySnowArea, before.HeavySnowArea);
+    // The only writes of a fill: the snow percentages of 0 or less.
+    EXPECT_EQ(g.SnowLongTermPercent, 70);
+    EXPECT_EQ(g.SnowSeismicPercent, 35);
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_TRUE(filetest::BoxTexts().empty());
+    EXPECT_EQ(core::app().GeneralFormLoading, 0);
+}
+
+TEST_F(GeneralFormTest, UnknownCodesAndBadIndexesStoreNothingYetInvalidate) {
+    struct Case {
+        int code, index;
+        const char* box;
+    } cases[] = {{4242, -1, "致命的エラー F1199"}, {1010, 12, "致命的エラー F1101"},
+                 {1140, 2, "致命的エラー F1102"},  {7020, 9, "致命的エラー F1114"},
+                 {7022, 4, "致命的エラー F1114"},  {7023, 2, "致命的エラー F1114"},
+                 {7050, 2, "致命的エラー F1115"},  {7060, -1, "致命的エラー F1116"},
+                 {7070, 2, "致命的エラー F1117"},  {7081, 3, "致命的エラー F1119"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Settle();
+        const core::GeneralItems before = g;
+        form.StoreItem(c.code, c.index);
+        EXPECT_TRUE(g == before);
+        EXPECT_EQ(core::app().DataModified, -1);
+        ASSERT_EQ(filetest::BoxTexts().size(), 1u);
+        EXPECT_NE(filetest::BoxTexts()[0].find(c.box), std::string::npos) << filetest::BoxTexts()[0];
+    }
+}
+
+TEST_F(GeneralFormTest, TypingStoresAfterEveryCharacter) {
+    for (const auto& [text, value] : std::vector<std::pair<std::string, float>>{
+             {"1", 1}, {"12", 12}, {"12.", 12}, {"12.5", 12.5f}}) {
+        Settle();
+        form.Type(1020, -1, text);
+        EXPECT_EQ(g.SoilBearingCapacity, value) << text;
+        EXPECT_EQ(core::app().DataModified, -1);
+    }
+}
+
+TEST_F(GeneralFormTest, SitePageConversions) {
+    // Soil kind 13 is the fourth entry both ways.
+    g.SoilKind = 13;
+    form.Fill();
+    EXPECT_EQ(form.State(1090, -1).listIndex, 3);
+    form.Choose(1090, -1, 2);
+    EXPECT_EQ(g.SoilKind, 3);
+    form.Choose(1090, -1, 3);
+    EXPECT_EQ(g.SoilKind, 13);
+    Settle();
+    form.Choose(1090, -1, -1);
+    EXPECT_EQ(g.SoilKind, 13);
+    EXPECT_EQ(filetest::BoxTexts().size(), 1u);
+
+    // A terrain category the list lacks shows the first entry and stays.
+    for (int16_t terrain : {0, 5}) {
+        g.TerrainRoughness = terrain;
+        form.Fill();
+        EXPECT_EQ(form.State(1060, -1).listIndex, 0);
+        EXPECT_EQ(g.TerrainRoughness, terrain);
+    }
+    form.Choose(1060, -1, 2);
+    EXPECT_EQ(g.TerrainRoughness, 3);
+
+    // Wall quantity: typed in cm/m2, stored in m/m2, shown with two digits at least.
+    form.Type(1080, -1, "52");
+    EXPECT_FLOAT_EQ(g.WindRequiredWallPerArea, 0.52f);
+    form.Fill();
+    EXPECT_EQ(form.State(1080, -1).text, "52");
+    g.WindRequiredWallPerArea = 0.05f;
+    form.Fill();
+    EXPECT_EQ(form.State(1080, -1).text, "05");
+
+    // Wind speed: nearest integer, ties to even.
+    form.Type(1070, -1, "50.5");
+    EXPECT_EQ(g.BaseWindSpeed, 50);
+    form.Type(1070, -1, "51.5");
+    EXPECT_EQ(g.BaseWindSpeed, 52);
+    form.Type(1070, -1, "20000");
+    EXPECT_EQ(g.BaseWindSpeed, 9999);
+
+    // Project texts lose their line breaks; the comma ends a number.
+    form.Type(1010, 7, "first\r\nsecond");
+    EXPECT_EQ(g.ProjectTexts[7], "firstsecond");
+    form.Type(1030, -1, "1,5");
+    EXPECT_FLOAT_EQ(g.FootingEmbedment, 1.0f);
+    form.Type(1120, -1, "１２０");
+    EXPECT_EQ(g.SnowDepth, 120);
+    // The unit snow load is held within 16 bits.
+    form.Type(1111, -1, "9e99");
+    EXPECT_EQ(g.SnowUnitLoadInput, 32767);
+    // Shown formats.
+    g.BaseShearCoefficient = 0.2f;
+    g.SeismicZoneFactor = 1;
+    g.SoilBearingCapacity = 50;
+    form.Fill();
+    EXPECT_EQ(form.State(1040, -1).text, "0.20");
+    EXPECT_EQ(form.State(1050, -1).text, "1.0");
+    EXPECT_EQ(form.State(1020, -1).text, "50");
+}
+
+TEST_F(GeneralFormTest, HeavySnowShowsAndHidesTheReductions) {
+    g.SnowLongTermPercent = 80;
+    form.Tick(1100, -1, true);
+    EXPECT_EQ(g.HeavySnowArea, -1);
+    EXPECT_TRUE(form.State(1140, 0).visible);
+    EXPECT_TRUE(form.State(1111, -1).visible);
+    form.Tick(1100, -1, false);
+    EXPECT_EQ(g.HeavySnowArea, 0);
+    EXPECT_FALSE(form.State(1140, 0).visible);
+    EXPECT_FALSE(form.State(1140, 1).visible);
+    EXPECT_FALSE(form.State(1111, -1).visible);
+    EXPECT_EQ(g.SnowLongTermPercent, 80);
+    // The check boxes that keep their own value show ticked for any non-zero value.
+    g.ShizuokaGuideline = 7;
+    form.Fill();
+    EXPECT_EQ(form.State(1110, -1).checked, 1);
+    form.Tick(1110, -1, true);
+    EXPECT_EQ(g.ShizuokaGuideline, 1);
+}
+
+TEST_F(GeneralFormTest, FoundationKindDecidesTheShownRows) {
+    struct Case {
+        int16_t kind;
+        bool mat;
+    } cases[] = {{1, false}, {2, true}, {0, false}, {3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        g.FoundationKind = c.kind;
+        form.Fill();
+        EXPECT_EQ(g.FoundationKind, c.kind);
+        EXPECT_EQ(form.State(7020, 0).visible, !c.mat);
+        EXPECT_EQ(form.State(7020, 3).visible, !c.mat);
+        EXPECT_TRUE(form.State(7020, 4).visible);
+        for (auto [code, index] : std::vector<std::pair<int, int>>{
+                 {7020, 5}, {7020, 6}, {7081, 0}, {7081, 2}, {7022, 2}, {7022, 3}})
+            EXPECT_EQ(form.State(code, index).visible, c.mat) << code << "/" << index;
+        EXPECT_TRUE(form.State(7081, 1).visible);
+        EXPECT_TRUE(form.State(7020, 1).visible);
+    }
+    g.StripFootingLength = 12;
+    g.FootingSafetyFactor = 1.5f;
+    form.Choose(7010, -1, 1);
+    EXPECT_EQ(g.FoundationKind, 2);
+    EXPECT_FLOAT_EQ(g.StripFootingLength, 12);
+    EXPECT_FLOAT_EQ(g.FootingSafetyFactor, 1.5f);
+    // No selection: nothing stored, nothing changes on the page, the results still go.
+    Settle();
+    form.Choose(7010, -1, -1);
+    EXPECT_EQ(g.FoundationKind, 2);
+    EXPECT_EQ(core::app().DataModified, -1);
+    EXPECT_TRUE(form.State(7020, 5).visible);
+}
+
+TEST_F(GeneralFormTest, DriftRowsByStructureKindAndSecondaryDesign) {
+    struct Case {
+        int16_t structure;
+        int secondary;
+        std::vector<std::pair<int, int>> shown;
+        bool note;
+        const char* caption;
+    } cases[] = {
+        {1, 0, {}, false, "許容変形角"},
+        {2, 0, {}, true, "２,３階許容変形角"},
+        {3, 0, {}, false, "２,３階許容変形角"},
+        {1, 1, {{7070, 1}, {7080, -1}}, false, "許容変形角"},
+        {2, 1, {{7070, 1}, {7060, 0}, {7060, 1}}, true, "２,３階許容変形角"},
+        {3, 1, {{7040, -1}, {7050, 0}, {7050, 1}, {7070, 0}, {7070, 1}, {7060, 0}, {7060, 1}}, false,
+         "２,３階許容変形角"},
+    };
+    const std::vector<std::pair<int, int>> all = {{7040, -1}, {7050, 0}, {7050, 1}, {7060, 0},
+                                                  {7060, 1}, {7070, 0}, {7070, 1}, {7080, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.structure) + "/" + std::to_string(c.secondary));
+        core::plan().StructureKind = c.structure;
+        g.SecondaryDesign = static_cast<int16_t>(c.secondary);
+        form.Fill();
+        for (const auto& item : all) {
+            const bool expected = std::find(c.shown.begin(), c.shown.end(), item) != c.shown.end();
+            EXPECT_EQ(form.State(item.first, item.second).visible, expected) << item.first << "/" << item.second;
+        }
+        EXPECT_EQ(form.ConcreteNoteVisible(), c.note);
+        EXPECT_EQ(form.DriftAngleCaption(), c.caption);
+    }
+    // Ticking the box lays the rows out after the store.
+    core::plan().StructureKind = 1;
+    g.SecondaryDesign = 0;
+    form.Fill();
+    form.Tick(7030, -1, true);
+    EXPECT_EQ(g.SecondaryDesign, 1);
+    EXPECT_TRUE(form.State(7080, -1).visible);
+}
+
+TEST_F(GeneralFormTest, FoundationPageConversions) {
+    form.Type(7022, 0, "2.5");
+    EXPECT_EQ(g.OverturningFrameWidths[0], 2500);
+    form.Fill();
+    EXPECT_EQ(form.State(7022, 0).text, "2.5");
+    form.Type(7022, 1, "0.0004");
+    EXPECT_EQ(g.OverturningFrameWidths[1], 0);
+    // Beyond the 32-bit field: held, not overflowed.
+    form.Type(7022, 0, "9e99");
+    EXPECT_EQ(g.OverturningFrameWidths[0], 9999999);
+    form.Type(7023, 1, "-9e99");
+    EXPECT_EQ(g.OverturningFrameStarts[1], -9999999);
+    form.Type(7023, 0, "1.2345");
+    EXPECT_EQ(g.OverturningFrameStarts[0], 1234);  // 1234.5 goes to the even millimetre
+
+    form.Type(7020, 1, "12");
+    EXPECT_FLOAT_EQ(g.FirstFloorWeight, 12000);
+    form.Fill();
+    EXPECT_EQ(form.State(7020, 1).text, "12.0");
+    form.Type(7050, 1, "3");
+    EXPECT_FLOAT_EQ(g.SeismicDisplacement[1], 0.03f);
+    form.Type(7070, 1, "200.4");
+    EXPECT_EQ(g.AllowableDriftDenominators[1], 200);
+    form.Type(7070, 1, "20000");
+    EXPECT_EQ(g.AllowableDriftDenominators[1], 9999);
+    form.Type(7070, 0, "9e99");
+    EXPECT_EQ(g.AllowableDriftDenominators[0], 9999);
+    form.Tick(7060, 1, true);
+    EXPECT_EQ(g.Route2[1], -1);
+    form.Choose(7081, 1, 4);
+    EXPECT_EQ(g.SlabConcreteGrade, 4);
+    form.Choose(7081, 2, -1);
+    EXPECT_EQ(g.SlabRebarChoice, 0);
+    form.Choose(7081, 2, 3);
+    EXPECT_EQ(g.SlabRebarChoice, 3);
+    g.SeismicDisplacement[0] = 0.015f;
+    g.FirstStoreyHeight = 3;
+    form.Fill();
+    EXPECT_EQ(form.State(7050, 0).text, "1.50");
+    EXPECT_EQ(form.State(7040, -1).text, "3.00");
+}
+
+TEST_F(GeneralFormTest, MaterialsTextIsStoredAsTyped) {
+    form.Type(6010, -1, "（１）木材\r\n  \r\n");
+    EXPECT_EQ(g.SpecialLoadText, "（１）木材\r\n  \r\n");
+    form.Fill();
+    EXPECT_EQ(form.State(6010, -1).text, "（１）木材\r\n  \r\n");
+    g.SpecialLoadText = "abc   ";
+    form.Fill();
+    EXPECT_EQ(form.State(6010, -1).text, "abc");
+}
+
+}  // namespace
