@@ -31,6 +31,13 @@ namespace report {
 
 namespace {
 
+// The calculation output of this run: where the calculate command (or the batch, into its
+// output folder) said, else the data file's own name with ".JDO".
+std::string ResultDataFile() {
+    const std::string& path = calc::driver().ResultDataPath;
+    return path.empty() ? datafile::ResultDataPath(core::app().CurrentDataPath) : path;
+}
+
 namespace eng = report::engine;
 
 ReportRunHooks DefaultHooks() {
@@ -49,7 +56,7 @@ ReportRunHooks DefaultHooks() {
     h.PrintBeamStressTables = PrintBeamStressTables;
     h.MarkUsedTimberKinds = calc::MarkUsedTimberKinds;
     h.InitSummaryKeywords = eng::InitSummaryKeywords;
-    h.RewritePageReferences = eng::RewritePageReferences;
+    h.RewritePageReferences = [] { eng::RewritePageReferences(ResultDataFile()); };
     h.DiagramProgramRunning = [] { return eng::diagramLink().DiagramProgramRunning != 0; };
     h.WaitTmlrun = [] { eng::WaitTmlrun(); };
     h.BeginDiagramPages = eng::BeginDiagramPages;
@@ -74,13 +81,10 @@ ReportRunHooks DefaultHooks() {
     h.EnableResultCommands = [](const ReportRunFlags&) {
         core::mainWindowHooks().SetResultCommandsEnabled(true);
     };
-    // Where the calculate command (or the batch, into its output folder) said; the data file's
-    // own name with ".JDO" when no command set a path.
     h.WriteResultData = [] {
         // The column-check records this run wrote go into the file with it.
         datafile::outputResults().ReportFileT = eng::lineEngine().ReportFilePathT;
-        const std::string& path = calc::driver().ResultDataPath;
-        datafile::WriteResultData(path.empty() ? datafile::ResultDataPath(core::app().CurrentDataPath) : path);
+        datafile::WriteResultData(ResultDataFile());
     };
     return h;
 }
