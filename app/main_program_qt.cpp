@@ -150,6 +150,7 @@ void InstallServiceHooks() {
         platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
     print::InstallProgramPrinter();
     print::InstallTableFormServices();
+    print::LoadPrintForm();
 }
 
 bool FileExists(const std::string& path) {

@@ -135,7 +135,12 @@ bool PrintForm::FileBoxEnabled(int box) const {
     return box != 1 || eng::printChoices().FoundationFileEnabled;
 }
 
+void LoadPrintForm() {
+    if (!printForm().Loaded) printForm().Load();
+}
+
 void PrintForm::Load() {
+    Loaded = true;
     for (int i = 0; i < kPrintFormItems; ++i) Choice(i).Ticked = true;
     eng::EnablePrintItems(0);
     SubFilesEdited = 0;

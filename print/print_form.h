@@ -73,6 +73,9 @@ class PrintForm {
 
     PrintFormServices Services;
 
+    bool Loaded = false;
+    // Every item ticked, the enable level 0; once per program run, before the first
+    // calculation sets the levels.
     void Load();
     // The dialog shown: the state of the run and of the project laid out again.
     void Activate();
@@ -97,6 +100,8 @@ void ResetPrintForm();
 // The program's printer behind the report engine: a surface over it from start-up (so that
 // the printer check passes), replaced by a fresh document for each print.
 void InstallProgramPrinter();
+// The dialog loaded at start-up (its items ticked), before any report run sets the levels.
+void LoadPrintForm();
 // The report engine's choice of the column and beam table forms from the dialog's options.
 void InstallTableFormServices();
 

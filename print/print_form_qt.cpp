@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -47,13 +48,14 @@ class PrintDialog : public QDialog {
         for (int b = 0; b < 3; ++b) {
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QStringLiteral("Text1_%1").arg(b));
-            edit->resize(Px(4800), Px(300));
+            edit->resize(Px(3800), Px(300));
             connect(edit, &QLineEdit::textEdited, this, [b](const QString& t) {
                 printForm().FileBoxes[static_cast<size_t>(b)] = t.toStdString();
             });
             boxes_[static_cast<size_t>(b)] = edit;
             auto* browse = new QPushButton(QStringLiteral("参照..."), this);
             browse->setObjectName(QStringLiteral("BrowseButton_%1").arg(b));
+            browse->resize(Px(1000), Px(330));
             connect(browse, &QPushButton::clicked, this, [this, b] {
                 printForm().Browse(b);
                 Refresh();
@@ -146,7 +148,7 @@ class PrintDialog : public QDialog {
         for (size_t b = 0; b < 3; ++b) {
             boxes_[b]->setText(Q(f.FileBoxes[b]));
             boxes_[b]->move(Px(f.FileBoxPlaces[b].Left), Px(f.FileBoxPlaces[b].Top));
-            browses_[b]->move(Px(f.BrowsePlaces[b].Left) + Px(4900), Px(f.BrowsePlaces[b].Top));
+            browses_[b]->move(Px(f.BrowsePlaces[b].Left + 3900), Px(f.BrowsePlaces[b].Top + 20));
             const bool shown = !printing && !f.NValuePanelVisible;
             boxes_[b]->setVisible(shown);
             browses_[b]->setVisible(shown);
@@ -208,10 +210,16 @@ class PrintDialog : public QDialog {
         return frame;
     }
     void Ok() {
-        printForm().Services.Repaint = [this] {
-            Refresh();
-            repaint();
-        };
+        // The window repaints itself in the printing view only during its own OK.
+        struct RepaintScope {
+            explicit RepaintScope(PrintDialog* d) {
+                printForm().Services.Repaint = [d] {
+                    d->Refresh();
+                    d->repaint();
+                };
+            }
+            ~RepaintScope() { printForm().Services.Repaint = nullptr; }
+        } repaintScope(this);
         const PrintOutcome outcome = printForm().ClickOk();
         if (outcome == PrintOutcome::Aborted) {
             Refresh();
@@ -246,8 +254,9 @@ class PrintDialog : public QDialog {
     QFrame* nchi_ = nullptr;
 };
 
-PrintDialog*& Window() {
-    static PrintDialog* window = nullptr;
+// The window lives as long as its owner, the main window; a new main window makes a new one.
+QPointer<PrintDialog>& Window() {
+    static QPointer<PrintDialog> window;
     return window;
 }
 
@@ -256,10 +265,10 @@ PrintDialog*& Window() {
 QDialog* PrintDialogWindow() { return Window(); }
 
 void ShowPrintDialog(QWidget* owner) {
-    PrintDialog*& w = Window();
-    if (w == nullptr) {
+    QPointer<PrintDialog>& w = Window();
+    if (w.isNull()) {
         w = new PrintDialog(owner);
-        printForm().Load();
+        LoadPrintForm();
     }
     printForm().Show();
     w->Refresh();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -25,7 +26,10 @@ PrinterSetupServices& printerSetupServices() {
     return services;
 }
 
-void ResetPrinterSetup() { rememberedPrinter() = RememberedPrinter{}; }
+void ResetPrinterSetup() {
+    rememberedPrinter() = RememberedPrinter{};
+    printerSetupServices() = {};
+}
 
 PrinterSetupChoice InitialSetupChoice() {
     const RememberedPrinter& r = rememberedPrinter();
@@ -59,6 +63,14 @@ PrinterSetupChoice InitialSetupChoice() {
 
 namespace {
 
+// The first installed printer whose upper-cased name is the whole key.
+std::optional<platform::PrinterEntry> InstalledPrinter(const platform::PrinterDevice& device,
+                                                      const std::string& key) {
+    for (const platform::PrinterEntry& e : device.Printers())
+        if (core::UpperCase(e.DeviceName) == key) return e;
+    return std::nullopt;
+}
+
 int16_t Clamp16(int32_t v) {
     return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
 }
@@ -70,13 +82,10 @@ void TakeSetupChoice(const PrinterSetupChoice& choice) {
     platform::PrinterDevice& device = platform::printerDevice();
     r.DeviceKey = core::UpperCase(choice.DeviceName);
     if (r.DeviceKey != device.Current().DeviceName || r.DriverName.empty()) {
-        for (const platform::PrinterEntry& e : device.Printers()) {
-            if (core::UpperCase(e.DeviceName) == r.DeviceKey) {
-                r.DeviceName = e.DeviceName;
-                r.Port = e.Port;
-                r.DriverName = e.DriverName;
-                break;
-            }
+        if (const auto e = InstalledPrinter(device, r.DeviceKey)) {
+            r.DeviceName = e->DeviceName;
+            r.Port = e->Port;
+            r.DriverName = e->DriverName;
         }
     }
     r.PaperSize = choice.PaperSize;
@@ -115,12 +124,7 @@ void WritePrinterSettings() {
     if (r.Valid) {
         // The whole name: a name that merely begins with the key is another printer.
         if (core::UpperCase(device.Current().DeviceName) != r.DeviceKey) {
-            for (const platform::PrinterEntry& e : device.Printers()) {
-                if (core::UpperCase(e.DeviceName) == r.DeviceKey) {
-                    device.Select(e.DeviceName);
-                    break;
-                }
-            }
+            if (const auto e = InstalledPrinter(device, r.DeviceKey)) device.Select(e->DeviceName);
         }
         if (r.PaperSize == platform::kUserPaperSize)
             device.SetUserPaper(r.PaperWidth, r.PaperLength);

@@ -87,6 +87,18 @@ class PrintDialogQt : public ::testing::Test {
         std::ofstream(dir_ / "answers" / "tmlrun.sot", std::ios::binary) << "0\r\n";
         std::ofstream(dir_ / "standin.plan") << "put tmlrun.sot\n";
     }
+    // The dialog as shown after the calculation, every item ticked but the diagram sections
+    // (which the stand-in does not draw), no file merged.
+    static print::PrintForm& TickEverything() {
+        print::PrintForm& form = print::printForm();
+        form.Load();
+        report::engine::EnablePrintItems(3);
+        form.Show();
+        form.ClickSelect(0);
+        for (int i = 44; i <= 49; ++i) report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Ticked = false;
+        form.FileBoxes = {"", "", ""};
+        return form;
+    }
     app::MainForm& Form() { return *started_->program.form; }
     void Calculate(int32_t mode) {
         auto& hooks = app::calculationHooks();
@@ -149,7 +161,7 @@ TEST_F(PrintDialogQt, CtrlPShowsTheDialogWithItsItemsAndTheNValueView) {
         EXPECT_TRUE(cover->isChecked());
         // A click on an item ticks it off; "全て ＯＦＦ" clears them all.
         auto* walls = d.findChild<QCheckBox*>("PrintCheck_3");
-        QTest::mouseClick(walls, Qt::LeftButton, {}, QPoint(8, walls->height() / 2));
+        walls->click();
         EXPECT_FALSE(report::engine::printChoices().PrintItems[3].Ticked);
         Picture(d, "print_dialog_normal.png");
         Button(d, "SelButton_1")->click();
@@ -199,16 +211,9 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     core::general().BeamJointPullOut = 1;
     PlaceDiagramStandIn();
     Calculate(calc::calc_mode::kAll);
-    print::PrintForm& form = print::printForm();
-    form.Load();
-    report::engine::EnablePrintItems(3);
-    form.Show();
-    form.ClickSelect(0);
+    print::PrintForm& form = TickEverything();
     form.OptionAA1 = form.OptionBB1 = true;
     form.ClickPageNumbering(2);
-    form.FileBoxes = {"", "", ""};
-    // Without the outside diagram program its sections are not asked for.
-    for (int i = 44; i <= 49; ++i) report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Ticked = false;
     platform::headless()->Clear();
     EXPECT_EQ(form.ClickOk(), print::PrintOutcome::Printed);
     EXPECT_EQ(offeredPdf_, (dir_ / "house.pdf").string());
@@ -236,17 +241,24 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
 TEST_F(PrintDialogQt, AStoppedPrintLeavesNoFile) {
     PlaceDiagramStandIn();
     Calculate(calc::calc_mode::kAll);
-    print::PrintForm& form = print::printForm();
-    form.Load();
-    report::engine::EnablePrintItems(3);
-    form.Show();
-    form.ClickSelect(0);
-    for (int i = 44; i <= 49; ++i) report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Ticked = false;
-    form.FileBoxes = {"", "", ""};
-    // The stop button is pressed while the first pages print.
-    form.Services.Repaint = [&form] { QTimer::singleShot(0, [&form] { form.ClickStop(); }); };
-    platform::headless()->Clear();
+    print::PrintForm& form = TickEverything();
+    // The stop button is pressed once the document has begun.
+    struct StoppingUi : platform::HeadlessUi {
+        fs::path pdf;
+        bool begun = false;
+        void ProcessEvents() override {
+            if (!begun && fs::exists(pdf)) {
+                begun = true;
+                print::printForm().ClickStop();
+            }
+        }
+    };
+    auto stopping = std::make_unique<StoppingUi>();
+    stopping->pdf = pdf_;
+    StoppingUi* ui = stopping.get();
+    platform::SetUi(std::move(stopping));
     form.ClickOk();
+    EXPECT_TRUE(ui->begun);
     EXPECT_FALSE(fs::exists(pdf_));
     EXPECT_TRUE(platform::headless()->Shown().empty());
     EXPECT_EQ(core::app().PrintMode, 0);

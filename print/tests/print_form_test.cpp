@@ -93,7 +93,9 @@ TEST_F(PrintFormTest, CaptionsFollowTheSnowAreaAndThePolygonDivision) {
         const std::string where = "heavy " + std::to_string(c.heavy) + " polygon " +
                                   std::to_string(c.polygon) + " item " + std::to_string(c.item);
         EXPECT_EQ(it.Visible, c.caption[0] != '\0') << where;
-        if (c.caption[0] != '\0') EXPECT_EQ(it.Caption, c.caption) << where;
+        if (c.caption[0] != '\0') {
+            EXPECT_EQ(it.Caption, c.caption) << where;
+        }
     }
     // The list item moves up to item 14's place under the polygon division.
     EXPECT_EQ(form().Items[19].Top, form().Items[14].Top);
