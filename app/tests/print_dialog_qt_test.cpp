@@ -236,6 +236,17 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     // The calculation output where the calculation wrote it holds the page references.
     const std::string jdo = Bytes(dir_ / "out" / "house.Jdo");
     EXPECT_NE(jdo.find(":PAGEREF\r\n 35 \r\n"), std::string::npos);
+
+    // After an N-value run the dialog's OK prints the N-value output.
+    Calculate(calc::calc_mode::kNValueBuilding);
+    form.Show();
+    pdf_ = dir_ / "nvalue.pdf";
+    EXPECT_EQ(form.ClickOk(), print::PrintOutcome::Printed);
+    for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
+    const std::string nText = PdfText(pdf_);
+    EXPECT_NE(nText.find("柱頭引き抜き力（kN）"), std::string::npos);
+    EXPECT_EQ(nText.find("not implemented"), std::string::npos);
+    EXPECT_EQ(core::app().PrintMode, 0);
 }
 
 TEST_F(PrintDialogQt, AStoppedPrintLeavesNoFile) {
