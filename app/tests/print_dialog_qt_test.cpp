@@ -134,13 +134,6 @@ class PrintDialogQt : public ::testing::Test {
             for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
         EXPECT_TRUE(varied) << name;
     }
-    static std::string PdfText(const fs::path& pdf) {
-        const fs::path txt = pdf.string() + ".txt";
-        const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
-        if (std::system(command.c_str()) != 0) return {};
-        std::ifstream in(txt, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static std::string Bytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -219,7 +212,7 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     EXPECT_EQ(offeredPdf_, (dir_ / "house.pdf").string());
     EXPECT_EQ(core::app().PrintMode, 0);
     for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
-    const std::string text = PdfText(pdf_);
+    const std::string text = printtest::PdfText(pdf_);
     EXPECT_EQ(text.find("not implemented"), std::string::npos);
     int pages = 0;
     for (char c : text) pages += c == '\f' ? 1 : 0;
@@ -243,7 +236,7 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     pdf_ = dir_ / "nvalue.pdf";
     EXPECT_EQ(form.ClickOk(), print::PrintOutcome::Printed);
     for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
-    const std::string nText = PdfText(pdf_);
+    const std::string nText = printtest::PdfText(pdf_);
     EXPECT_NE(nText.find("柱頭引き抜き力（kN）"), std::string::npos);
     EXPECT_EQ(nText.find("not implemented"), std::string::npos);
     EXPECT_EQ(core::app().PrintMode, 0);
