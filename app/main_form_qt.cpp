@@ -31,6 +31,10 @@
 #include "core/app_state.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
+#include "print/print_form.h"
+#include "print/print_form_qt.h"
+#include "print/printer_setup.h"
+#include "report_engine/line_engine.h"
 
 namespace app {
 
@@ -227,6 +231,34 @@ void MainForm::RegisterOwnCommands() {
     table_.Register("CalcItem", [this](int index) { CalculateCommand(index); });
     table_.Register("MessageItem", [this](int) { ShowMessageWindow(true, true); });
     table_.Register("TmlrunItem", [this](int) { RunTmlrunOpen(files_, *this); });
+    // Printing: the print dialog and the printer set-up, each once the printer check passes.
+    // The dialog's file choices go through this window's file dialogs.
+    auto& printServices = print::printForm().Services;
+    printServices.ChooseFile = [this](const print::BrowseRequest& r) {
+        FileDialogSpec spec;
+        spec.title = r.Title;
+        spec.filter = r.Filter;
+        spec.defaultExtension = r.DefaultExtension;
+        spec.initialFolder = r.StartFolder;
+        return files_.ShowOpenDialog(spec).value_or(std::string());
+    };
+    printServices.ChoosePdfFile = [this](const std::string& offered) {
+        FileDialogSpec spec;
+        spec.title = "PDFファイルに印刷";
+        spec.filter = "PDF File(*.pdf)|*.pdf|";
+        spec.defaultExtension = "pdf";
+        const std::size_t cut = offered.find_last_of("\\/");
+        spec.initialFolder = cut == std::string::npos ? std::string() : offered.substr(0, cut + 1);
+        spec.fileName = cut == std::string::npos ? offered : offered.substr(cut + 1);
+        return files_.ShowSaveDialog(spec).value_or(std::string());
+    };
+    print::InstallPrinterSetupDialog(this);
+    table_.Register("PrintItem", [this](int) {
+        if (report::engine::CheckPrinter()) print::ShowPrintDialog(this);
+    });
+    table_.Register("PrintSetItem", [](int) {
+        if (report::engine::CheckPrinter()) print::PrinterSetupDialog();
+    });
     table_.Register("HelpItem", [this](int index) {
         if (index == 4) {
             ShowAboutWindow();

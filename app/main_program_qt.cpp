@@ -45,6 +45,7 @@
 #include "edit/member_edit.h"
 #include "core/general_items.h"
 #include "print/force_plan.h"
+#include "print/print_form.h"
 #include "print/storey_plan.h"
 #include "print/sub_files.h"
 #include "core/numbers.h"
@@ -145,6 +146,13 @@ void InstallServiceHooks() {
     print::InstallForcePlanService();
     // The sub program's result files name timber kinds the calculation marks as used.
     print::InstallSubProgramLink();
+    // The program's printer (a scripted catalogue without a window system) behind the report
+    // engine, and the print dialog's choice of the column and beam table forms.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
+    print::InstallProgramPrinter();
+    print::InstallTableFormServices();
+    print::LoadPrintForm();
 }
 
 bool FileExists(const std::string& path) {

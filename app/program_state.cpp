@@ -11,6 +11,9 @@
 #include "datafile/new_project.h"
 #include "datafile/output_file.h"
 #include "datafile/read_file.h"
+#include "platform/printer_device.h"
+#include "print/print_form.h"
+#include "print/printer_setup.h"
 
 namespace app {
 
@@ -27,6 +30,11 @@ void ResetProgramState(ResetScope scope) {
     // Every layer below, each reset calling the one below it first: report -> figures ->
     // calculation -> report engine -> data file -> plan editing -> geometry -> core.
     report::ResetReportState();
+    // The print dialog, the document surface it keeps, the remembered printer and the
+    // program's printer (the scripted catalogue again).
+    print::ResetPrintForm();
+    print::ResetPrinterSetup();
+    platform::SetPrinterDevice(nullptr);
     // The shell.
     ResetShellState();
     ResetShellHooks();

@@ -145,6 +145,8 @@ struct QtPrinterSurface::Impl {
 
 QtPrinterSurface::QtPrinterSurface(QPrinter& printer) : impl_(std::make_unique<Impl>()) {
     impl_->printer = &printer;
+    // A printer that writes a PDF file leaves no half file when the document is killed.
+    if (printer.outputFormat() == QPrinter::PdfFormat) impl_->pdfPath = printer.outputFileName();
     SetFont(Font{});
     ResetScale();
 }

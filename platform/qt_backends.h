@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/printer_device.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
 
 class QPrinter;
 class QImage;
+class QPageSize;
 
 namespace platform {
 
@@ -19,6 +21,14 @@ std::unique_ptr<Ui> MakeQtUi();
 // Font family used on screen and paper for a font name the report asks for: the IPA
 // fonts stand in for the two Japanese system fonts.
 std::string QtFontFamily(const std::string& name);
+
+// The program's printer over one QPrinter: the installed printers and the PDF entry (the
+// current one when no printer is installed).
+std::unique_ptr<PrinterDevice> MakeQtPrinterDevice();
+// Paper codes: the numeric page-size id, kUserPaperSize for a size of the user's own.
+int16_t PaperCodeOf(const QPageSize& size);
+// The page size of a code (A4 for an unknown one); not for kUserPaperSize.
+QPageSize PageSizeOfCode(int16_t code);
 
 class QtPrinterSurface : public PrinterSurface {
   public:

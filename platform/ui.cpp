@@ -18,6 +18,8 @@ BoxAnswer FirstButton(BoxButtons buttons) {
             return BoxAnswer::Yes;
         case BoxButtons::RetryCancel:
             return BoxAnswer::Retry;
+        case BoxButtons::AbortRetryIgnore:
+            return BoxAnswer::Abort;
     }
     return BoxAnswer::Ok;
 }

@@ -7,9 +7,9 @@
 
 namespace platform {
 
-enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class BoxIcon { None, Information, Warning, Critical, Question };
-enum class BoxAnswer { Ok, Cancel, Yes, No, Retry };
+enum class BoxAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 class Ui {
 public:
@@ -32,7 +32,7 @@ struct ShownBox {
 };
 
 // Headless back end: records every box and answers from a script, else with the default
-// answer of the buttons (Ok, Yes, Retry: the first button).
+// answer of the buttons (Ok, Yes, Retry, Abort: the first button).
 class HeadlessUi : public Ui {
 public:
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,

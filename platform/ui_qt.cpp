@@ -49,6 +49,9 @@ class QtUi : public Ui {
             case BoxButtons::RetryCancel:
                 set = QMessageBox::Retry | QMessageBox::Cancel;
                 break;
+            case BoxButtons::AbortRetryIgnore:
+                set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+                break;
         }
         box.setStandardButtons(set);
         // The pointer is the arrow while the user answers, whatever work is going on.
@@ -65,12 +68,17 @@ class QtUi : public Ui {
                 return BoxAnswer::No;
             case QMessageBox::Retry:
                 return BoxAnswer::Retry;
+            case QMessageBox::Abort:
+                return BoxAnswer::Abort;
+            case QMessageBox::Ignore:
+                return BoxAnswer::Ignore;
             default:
                 break;
         }
         // Closing the box with Escape or its title bar: Cancel where there is one.
         if (answer != QMessageBox::Ok && buttons != BoxButtons::Ok) {
             if (buttons == BoxButtons::YesNo) return BoxAnswer::No;
+            if (buttons == BoxButtons::AbortRetryIgnore) return BoxAnswer::Abort;
             return BoxAnswer::Cancel;
         }
         return BoxAnswer::Ok;

@@ -33,6 +33,13 @@ namespace report {
 
 namespace {
 
+// The calculation output of this run: where the calculate command (or the batch, into its
+// output folder) said, else the data file's own name with ".JDO".
+std::string ResultDataFile() {
+    const std::string& path = calc::driver().ResultDataPath;
+    return path.empty() ? datafile::ResultDataPath(core::app().CurrentDataPath) : path;
+}
+
 namespace eng = report::engine;
 
 TimberKindHooks DefaultTimberKindHooks() {
@@ -41,7 +48,7 @@ TimberKindHooks DefaultTimberKindHooks() {
 
 PageReferenceHooks DefaultPageReferenceHooks() {
     return {.InitSummaryKeywords = eng::InitSummaryKeywords,
-            .RewritePageReferences = eng::RewritePageReferences};
+            .RewritePageReferences = [] { eng::RewritePageReferences(ResultDataFile()); }};
 }
 
 DiagramProgramHooks DefaultDiagramProgramHooks() {
@@ -82,15 +89,11 @@ ResultCommandHooks DefaultResultCommandHooks() {
     }};
 }
 
-// Where the calculate command (or the batch, into its output folder) said; the data file's
-// own name with ".JDO" when no command set a path.
 ResultDataHooks DefaultResultDataHooks() {
     return {.WriteResultData = [] {
         // The column-check records this run wrote go into the file with it.
         datafile::outputResults().ReportFileT = eng::lineEngine().ReportFilePathT;
-        const std::string& path = calc::driver().ResultDataPath;
-        datafile::WriteResultData(path.empty() ? datafile::ResultDataPath(core::app().CurrentDataPath) : path,
-                                  calc::ZoneSectionRatios());
+        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios());
     }};
 }
 

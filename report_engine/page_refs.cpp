@@ -180,10 +180,8 @@ std::string ReplacePageReferenceBlocks(const std::string& fileText) {
     return out;
 }
 
-void RewritePageReferences() {
-    const std::string& dataPath = core::app().CurrentDataPath;
-    if (dataPath.empty()) return;
-    const std::string path = datafile::ResultDataPath(dataPath);
+void RewritePageReferences(const std::string& path) {
+    if (path.empty()) return;
     const std::filesystem::path native = platform::ResolvePath(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(native, ec)) return;

@@ -52,10 +52,10 @@ void StampLastPages(int16_t page);
 // line per keyword: a blank, the tag, the first and the last page as integer fields. A
 // ":PAGEREF" that is not such a block is copied as it stands.
 std::string ReplacePageReferenceBlocks(const std::string& fileText);
-// Rewrites the calculation output file of the open project with the page references. The
-// file is replaced only once the new text is complete; when it cannot be read or written it
-// stays as it was and an error line goes to the message log. Nothing happens when the file
-// does not exist.
-void RewritePageReferences();
+// Rewrites the calculation output file at `path` (where the calculation wrote it) with the
+// page references. The file is replaced only once the new text is complete; when it cannot be
+// read or written it stays as it was and an error line goes to the message log. Nothing
+// happens for an empty path or when the file does not exist.
+void RewritePageReferences(const std::string& path);
 
 }  // namespace report::engine

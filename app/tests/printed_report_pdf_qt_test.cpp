@@ -87,13 +87,6 @@ class PrintedReportPdf : public ::testing::Test {
         if (const char* keep = std::getenv("TML_KEEP_REPORT_PDF")) fs::copy_file(pdf, fs::path(keep) / name, fs::copy_options::overwrite_existing);
         return pdf;
     }
-    static std::string PdfText(const fs::path& pdf) {
-        const fs::path txt = pdf.string() + ".txt";
-        const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
-        if (std::system(command.c_str()) != 0) return {};
-        std::ifstream in(txt, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static int PdfPages(const std::string& text) {
         int pages = 0;
         for (char c : text) pages += c == '\f' ? 1 : 0;
@@ -119,7 +112,7 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     const report::engine::ReportRunFlags flags{d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode};
     const fs::path report = PrintToPdf("report.pdf", [&] { report::RunReport(flags); });
     EXPECT_TRUE(platform::headless()->Shown().empty()) << platform::headless()->Shown()[0].text;
-    const std::string text = PdfText(report);
+    const std::string text = printtest::PdfText(report);
     for (const char* title : {"Ｑ図", "Ｍ図", "Ｍｆ図"}) EXPECT_NE(text.find(title), std::string::npos) << title;
     EXPECT_EQ(text.find("not implemented"), std::string::npos);
     const int pages = PdfPages(text);
@@ -129,7 +122,7 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     Calculate(calc::calc_mode::kNValueBuilding);
     const fs::path nvalue = PrintToPdf("nvalue.pdf", [] { calc::RunNValueOutput(); });
     EXPECT_TRUE(platform::headless()->Shown().empty()) << platform::headless()->Shown()[0].text;
-    const std::string nText = PdfText(nvalue);
+    const std::string nText = printtest::PdfText(nvalue);
     EXPECT_NE(nText.find("通り →"), std::string::npos);
     EXPECT_NE(nText.find("柱頭引き抜き力（kN）"), std::string::npos);
     EXPECT_EQ(nText.find("not implemented"), std::string::npos);

@@ -89,6 +89,40 @@ TEST(QtPrinterSurface, MetricsFollowTheFontAndTheScale) {
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+// The program's printer with its PDF entry: a document killed halfway leaves no file, an ended
+// one is kept; the printer list always offers the PDF entry.
+TEST(QtPrinterDevice, AKilledPdfDocumentLeavesNoFile) {
+    App();
+    auto device = platform::MakeQtPrinterDevice();
+    bool listed = false;
+    for (const auto& p : device->Printers()) listed = listed || p.DeviceName == platform::kPdfPrinterName;
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(device->Select(platform::kPdfPrinterName));
+    EXPECT_TRUE(device->CurrentIsPdf());
+    EXPECT_TRUE(device->SetOrientation(2));
+    EXPECT_EQ(device->Page().Orientation, 2);
+    EXPECT_GT(device->Page().PageWidthTwips, device->Page().PageHeightTwips);
+    EXPECT_TRUE(device->SetOrientation(1));
+    const auto killed = TempFile("killed.pdf");
+    {
+        auto doc = device->OpenDocument(killed.string());
+        doc->Line(0, 0, 1000, 1000);
+        doc->NewPage();
+        doc->Line(0, 0, 1000, 1000);
+        EXPECT_TRUE(std::filesystem::exists(killed));
+        doc->KillDoc();
+    }
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    const auto ended = TempFile("ended.pdf");
+    {
+        auto doc = device->OpenDocument(ended.string());
+        doc->Line(0, 0, 1000, 1000);
+        doc->EndDoc();
+    }
+    EXPECT_TRUE(std::filesystem::exists(ended));
+    std::filesystem::remove(ended);
+}
+
 // Grey level (0 black .. 255 white) of the pixel at (x, y) twips of the first page.
 int PdfPixelAt(const std::filesystem::path& pdf, float xTwips, float yTwips) {
     const int dpi = 72;

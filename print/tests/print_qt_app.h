@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,16 @@ inline long RenderedPdfPageDarkPixels(const std::filesystem::path& pdf, int page
     const long dark = PdfPageDarkPixels(pgm);
     std::filesystem::remove(pgm);
     return dark;
+}
+
+// The text of a PDF as pdftotext gives it (UTF-8, a form feed after each page); empty when
+// pdftotext fails.
+inline std::string PdfText(const std::filesystem::path& pdf) {
+    const std::filesystem::path txt = pdf.string() + ".txt";
+    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(txt, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace printtest

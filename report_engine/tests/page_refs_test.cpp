@@ -169,17 +169,28 @@ TEST_F(PageRefsFileTest, TheOutputFileIsRewrittenInPlaceWithoutABackupLeft) {
     // CP932 text around the block passes through byte for byte.
     const std::string head = "\x83\x65\x83\x58\x83\x67\r\n::\r\n";
     WriteJdo(head + ":PAGEREF\r\n 0 \r\n:VHARI\r\n");
-    eng::RewritePageReferences();
+    eng::RewritePageReferences(Jdo().string());
     EXPECT_EQ(ReadJdo(), head + PageRefBlock() + ":VHARI\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "house.JDO.bak"));
     EXPECT_TRUE(core::app().MessageText.empty());
 }
 
+TEST_F(PageRefsFileTest, TheFileAtTheGivenPathIsRewrittenNotTheDataFilesOwn) {
+    // The calculation may write its output elsewhere than beside the data file.
+    const std::filesystem::path elsewhere = folder_ / "out.JDO";
+    std::ofstream(elsewhere, std::ios::binary) << "::\r\n:PAGEREF\r\n 0 \r\n";
+    WriteJdo("::\r\n:PAGEREF\r\n 0 \r\n");
+    eng::RewritePageReferences(elsewhere.string());
+    std::ifstream in(elsewhere, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, "::\r\n" + PageRefBlock());
+    EXPECT_EQ(ReadJdo(), "::\r\n:PAGEREF\r\n 0 \r\n");
+}
+
 TEST_F(PageRefsFileTest, NoFileNoPathAndAnUnwritableFolderLeaveEverythingAsItWas) {
-    eng::RewritePageReferences();  // no output file
+    eng::RewritePageReferences(Jdo().string());  // no output file
     EXPECT_FALSE(std::filesystem::exists(Jdo()));
-    core::app().CurrentDataPath.clear();
-    eng::RewritePageReferences();
+    eng::RewritePageReferences("");
     EXPECT_TRUE(core::app().MessageText.empty());
 
     core::app().CurrentDataPath = (folder_ / "house.tdf").string();
@@ -187,7 +198,7 @@ TEST_F(PageRefsFileTest, NoFileNoPathAndAnUnwritableFolderLeaveEverythingAsItWas
     WriteJdo(original);
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool folderLocked = !std::ofstream(folder_ / "probe");  // root writes anyway
-    eng::RewritePageReferences();
+    eng::RewritePageReferences(Jdo().string());
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
     if (folderLocked) {
         EXPECT_EQ(ReadJdo(), original);

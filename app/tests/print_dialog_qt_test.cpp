@@ -1,0 +1,297 @@
+// The print dialog in the main window: Ctrl+P shows it over the two-storey sample, its views
+// are saved as pictures (TML_KEEP_DIALOG_PNG names a folder that keeps them), a print with
+// every item ticked goes into a PDF through the program's printer, a stopped print leaves no
+// file, and a file chosen for the sub program's box reaches the saved project.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/file_commands.h"
+#include "app/file_dialogs_qt.h"
+#include "app/main_form_qt.h"
+#include "app/main_program_qt.h"
+#include "app/program_state.h"
+#include "app/shell_hooks.h"
+#include "app/tests/qt_test_app.h"
+#include "calc/driver/driver_state.h"
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "platform/ui.h"
+#include "print/print_form.h"
+#include "print/print_form_qt.h"
+#include "print/tests/print_qt_app.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
+#include "report_engine/tests/standin_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrintDialogQt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { apptest::QtApp(); }
+    void SetUp() override {
+        app::ResetProgramState();
+        previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        dir_ = fs::temp_directory_path() / ("tml_print_dialog_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "hashiraA.WMF") << "x";
+        std::ofstream(dir_ / "hashiraB.WMF") << "x";
+        fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir_ / "house.Jdt");
+        app::StartOptions options;
+        options.appFolder = dir_.string() + "/";
+        options.arguments = {(dir_ / "house.Jdt").string()};
+        started_ = std::make_unique<app::StartOutcome>(app::StartMainProgram(options));
+        ASSERT_TRUE(started_->goOn);
+        // The dialog's file choices answer from the test instead of a file dialog.
+        auto& services = print::printForm().Services;
+        services.ChooseFile = [this](const print::BrowseRequest&) { return browseAnswer_; };
+        services.ChoosePdfFile = [this](const std::string& offered) {
+            offeredPdf_ = offered;
+            return pdf_.string();
+        };
+        pdf_ = dir_ / "report.pdf";
+    }
+    void TearDown() override {
+        started_.reset();
+        app::ResetProgramState();
+        RemoveStandInFolder(dir_);
+        if (previousUi_) platform::SetUi(std::move(previousUi_));
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::remove_all(dir_.string() + "_sub", ec);
+    }
+    // The stand-in for the outside diagram program in the program folder: it answers at once
+    // that it has finished.
+    void PlaceDiagramStandIn() {
+        const fs::path exe = dir_ / "TMLRUN.EXE";
+        fs::copy_file(StandInProgramScript(), exe);
+        fs::permissions(exe, fs::perms::owner_all);
+        fs::create_directories(dir_ / "answers");
+        std::ofstream(dir_ / "answers" / "tmlrun.sot", std::ios::binary) << "0\r\n";
+        std::ofstream(dir_ / "standin.plan") << "put tmlrun.sot\n";
+    }
+    // The dialog as shown after the calculation, every item ticked but the diagram sections
+    // (which the stand-in does not draw), no file merged.
+    static print::PrintForm& TickEverything() {
+        print::PrintForm& form = print::printForm();
+        form.Load();
+        report::engine::EnablePrintItems(3);
+        form.Show();
+        form.ClickSelect(0);
+        for (int i = 44; i <= 49; ++i) report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Ticked = false;
+        form.FileBoxes = {"", "", ""};
+        return form;
+    }
+    app::MainForm& Form() { return *started_->program.form; }
+    void Calculate(int32_t mode) {
+        auto& hooks = app::calculationHooks();
+        hooks.setCalcMode(mode);
+        hooks.setResultPaths((dir_ / "out" / "house.Jdo").string(), (dir_ / "out" / "house.JDN").string());
+        fs::create_directories(dir_ / "out");
+        hooks.runCalculation();
+        ASSERT_FALSE(calc::driver().RunFailed) << core::app().MessageText;
+    }
+    // Ctrl+P in the main window; `inDialog` runs once the dialog is up, and must close it.
+    void PressCtrlP(const std::function<void(QDialog&)>& inDialog) {
+        bool ran = false;
+        QTimer::singleShot(50, [&] {
+            QDialog* dialog = print::PrintDialogWindow();
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            ran = true;
+            inDialog(*dialog);
+        });
+        QTest::keyClick(&Form(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(ran) << "the print dialog did not show";
+    }
+    static QPushButton* Button(QDialog& d, const char* name) { return d.findChild<QPushButton*>(name); }
+    void Picture(QWidget& w, const std::string& name) {
+        QImage image = w.grab().toImage();
+        const fs::path path = dir_ / name;
+        ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+        if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
+            fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+        // Non-blank: more than one colour on the picture.
+        const QRgb first = image.pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < image.height() && !varied; y += 3)
+            for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
+        EXPECT_TRUE(varied) << name;
+    }
+    static std::string Bytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_, pdf_;
+    std::string browseAnswer_, offeredPdf_;
+    std::unique_ptr<platform::Ui> previousUi_;
+    std::unique_ptr<app::StartOutcome> started_;
+};
+
+TEST_F(PrintDialogQt, CtrlPShowsTheDialogWithItsItemsAndTheNValueView) {
+    Calculate(calc::calc_mode::kAll);
+    PressCtrlP([&](QDialog& d) {
+        auto* cover = d.findChild<QCheckBox*>("PrintCheck_0");
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->text().toStdString(), "表紙・目次");
+        EXPECT_TRUE(cover->isChecked());
+        // A click on an item ticks it off; "全て ＯＦＦ" clears them all.
+        auto* walls = d.findChild<QCheckBox*>("PrintCheck_3");
+        walls->click();
+        EXPECT_FALSE(report::engine::printChoices().PrintItems[3].Ticked);
+        Picture(d, "print_dialog_normal.png");
+        Button(d, "SelButton_1")->click();
+        EXPECT_FALSE(cover->isChecked());
+        EXPECT_FALSE(report::engine::printChoices().PrintItems[0].Ticked);
+        // Browse fills the sub program's box; a missing file is answered with Abort.
+        browseAnswer_ = (dir_ / "missing.J2D").string();
+        Button(d, "BrowseButton_0")->click();
+        walls->setChecked(true);
+        d.findChild<QCheckBox*>("PrintCheck_34")->setChecked(true);
+        platform::headless()->QueueAnswer(platform::BoxAnswer::Abort);
+        Button(d, "OK_Button")->click();
+        EXPECT_TRUE(d.isVisible());  // Abort leaves the dialog open
+        ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+        EXPECT_NE(platform::headless()->Shown()[0].text.find("が見つかりません。"), std::string::npos);
+        Button(d, "SelButton_0")->click();
+        Button(d, "Cansel_Button")->click();
+    });
+    EXPECT_FALSE(fs::exists(pdf_));
+    // The printing view, as OK shows it before the run.
+    print::PrintForm& form = print::printForm();
+    form.Show();
+    form.PrintingView = true;
+    QDialog* d = print::PrintDialogWindow();
+    d->show();  // the window shows the form's state when it is shown
+    auto* label = d->findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text().toStdString(), "印 刷 中");
+    EXPECT_FALSE(Button(*d, "OK_Button")->isVisible());
+    Picture(*d, "print_dialog_printing.png");
+    d->hide();
+    form.PrintingView = false;
+
+    Calculate(calc::calc_mode::kNValueBuilding);
+    PressCtrlP([&](QDialog& dialog) {
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("PrintCheck_0")->isVisible());
+        EXPECT_TRUE(Button(dialog, "OK_Button")->isVisible());
+        Picture(dialog, "print_dialog_nvalue.png");
+        Button(dialog, "Cansel_Button")->click();
+    });
+}
+
+TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    core::general().BeamJointPullOut = 1;
+    PlaceDiagramStandIn();
+    Calculate(calc::calc_mode::kAll);
+    print::PrintForm& form = TickEverything();
+    form.OptionAA1 = form.OptionBB1 = true;
+    form.ClickPageNumbering(2);
+    platform::headless()->Clear();
+    EXPECT_EQ(form.ClickOk(), print::PrintOutcome::Printed);
+    EXPECT_EQ(offeredPdf_, (dir_ / "house.pdf").string());
+    EXPECT_EQ(core::app().PrintMode, 0);
+    for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
+    const std::string text = printtest::PdfText(pdf_);
+    EXPECT_EQ(text.find("not implemented"), std::string::npos);
+    int pages = 0;
+    for (char c : text) pages += c == '\f' ? 1 : 0;
+    ASSERT_GT(pages, 10);
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf_, page), 0) << page;
+    // Headings in the report's order.
+    size_t at = 0;
+    for (const char* heading : {"目次", "一般事項", "耐力壁"}) {
+        const size_t found = text.find(heading, at);
+        EXPECT_NE(found, std::string::npos) << heading;
+        if (found != std::string::npos) at = found;
+    }
+    // The calculation output where the calculation wrote it holds the page references.
+    const std::string jdo = Bytes(dir_ / "out" / "house.Jdo");
+    EXPECT_NE(jdo.find(":PAGEREF\r\n 35 \r\n"), std::string::npos);
+
+    // After an N-value run the dialog's OK prints the N-value output.
+    Calculate(calc::calc_mode::kNValueBuilding);
+    form.Show();
+    pdf_ = dir_ / "nvalue.pdf";
+    EXPECT_EQ(form.ClickOk(), print::PrintOutcome::Printed);
+    for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
+    const std::string nText = printtest::PdfText(pdf_);
+    EXPECT_NE(nText.find("柱頭引き抜き力（kN）"), std::string::npos);
+    EXPECT_EQ(nText.find("not implemented"), std::string::npos);
+    EXPECT_EQ(core::app().PrintMode, 0);
+}
+
+TEST_F(PrintDialogQt, AStoppedPrintLeavesNoFile) {
+    PlaceDiagramStandIn();
+    Calculate(calc::calc_mode::kAll);
+    print::PrintForm& form = TickEverything();
+    // The stop button is pressed once the document has begun.
+    struct StoppingUi : platform::HeadlessUi {
+        fs::path pdf;
+        bool begun = false;
+        void ProcessEvents() override {
+            if (!begun && fs::exists(pdf)) {
+                begun = true;
+                print::printForm().ClickStop();
+            }
+        }
+    };
+    auto stopping = std::make_unique<StoppingUi>();
+    stopping->pdf = pdf_;
+    StoppingUi* ui = stopping.get();
+    platform::SetUi(std::move(stopping));
+    form.ClickOk();
+    EXPECT_TRUE(ui->begun);
+    EXPECT_FALSE(fs::exists(pdf_));
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    EXPECT_EQ(core::app().PrintMode, 0);
+}
+
+TEST_F(PrintDialogQt, AFileChosenForTheSubProgramBoxReachesTheSavedProject) {
+    ASSERT_TRUE(app::SaveDataFile(*started_->program.files));
+    const std::string before = Bytes(dir_ / "house.Jdt");
+    const fs::path sub = dir_.string() + "_sub";
+    fs::create_directories(sub);
+    std::ofstream(sub / "roof.J2D") << "x";
+    browseAnswer_ = (sub / "roof.J2D").string();
+    print::PrintForm& form = print::printForm();
+    form.Load();
+    form.Show();
+    form.Browse(0);
+    form.ApplySubFileBoxes();
+    EXPECT_EQ(core::app().DataModified, -1);
+    ASSERT_TRUE(app::SaveDataFile(*started_->program.files));
+    const std::string after = Bytes(dir_ / "house.Jdt");
+    const std::string stored = core::Utf8ToCp932(":SUBFILE\r\n" + (sub / "roof.J2D").string() + "\r\n");
+    EXPECT_NE(after.find(stored), std::string::npos);
+    // Only the section differs.
+    const size_t a = before.find(":SUBFILE"), b = after.find(":SUBFILE");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(before.substr(0, a), after.substr(0, b));
+    const size_t endA = before.find("Reserved.", a), endB = after.find("Reserved.", b);
+    EXPECT_EQ(before.substr(endA), after.substr(endB));
+}
+
+}  // namespace

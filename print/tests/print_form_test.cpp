@@ -1,0 +1,332 @@
+// The print dialog without its window: captions and places of the items, the file boxes, the
+// browse rules, and what OK does before and around the report run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "calc/driver/driver_state.h"
+#include "core/app_state.h"
+#include "core/general_items.h"
+#include "core/run_error.h"
+#include "datafile/section_state.h"
+#include "platform/printer_device.h"
+#include "platform/ui.h"
+#include "print/print_form.h"
+#include "print/printer_setup.h"
+#include "report_engine/figure_services.h"
+#include "report_engine/line_engine.h"
+#include "report_engine/run_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace eng = report::engine;
+
+class PrintFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc::ResetCalcState();
+        print::ResetPrintForm();
+        print::ResetPrinterSetup();
+        previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        dir_ = fs::path(::testing::TempDir()) /
+               ("print_form_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        core::app().WorkFolder = dir_.string() + "/";
+        core::app().CurrentDataPath = (dir_ / "house.Jdt").string();
+        core::app().ProgramTitle = "TML";
+        calc::driver().RunMode = 1;
+        eng::reportRunService().RunReport = [this](const eng::ReportRunFlags& flags) {
+            runs_.push_back(flags);
+            printModeInRun_ = core::app().PrintMode;
+            printerInRun_ = eng::lineEngine().Printer;
+        };
+        form().Load();
+        eng::EnablePrintItems(3);
+        form().Show();
+    }
+    void TearDown() override {
+        print::ResetPrintForm();
+        print::ResetPrinterSetup();
+        platform::SetPrinterDevice(nullptr);
+        platform::SetUi(std::move(previousUi_));
+        calc::ResetCalcState();
+        fs::remove_all(dir_);
+    }
+    static print::PrintForm& form() { return print::printForm(); }
+    static eng::PrintItem& Item(int i) { return eng::printChoices().PrintItems[static_cast<size_t>(i)]; }
+    static platform::HeadlessUi& Boxes() { return *platform::headless(); }
+    void TickOnly(std::initializer_list<int> items) {
+        form().ClickSelect(1);
+        for (int i : items) Item(i).Ticked = true;
+    }
+    std::string In(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    std::unique_ptr<platform::Ui> previousUi_;
+    std::vector<eng::ReportRunFlags> runs_;
+    int16_t printModeInRun_ = -9;
+    platform::PrinterSurface* printerInRun_ = nullptr;
+};
+
+TEST_F(PrintFormTest, CaptionsFollowTheSnowAreaAndThePolygonDivision) {
+    struct Case {
+        int16_t heavy, polygon;
+        int item;
+        const char* caption;  // "" when hidden
+    };
+    const Case cases[] = {
+        {0, 0, 13, "柱の軸力(長期)"}, {0, 0, 16, "柱の鉛直軸力一覧"}, {0, 0, 17, ""},
+        {0, 0, 25, "軸力図(許容耐力時)"}, {0, 0, 26, ""},
+        {1, 0, 13, "柱の軸力(中長期)"}, {1, 0, 19, "柱の鉛直軸力一覧"}, {1, 0, 28, "軸力図(許容耐力時)"},
+        {0, -1, 13, "柱の軸力"}, {0, -1, 14, ""}, {0, -1, 15, ""}, {0, -1, 16, "柱の鉛直軸力一覧"},
+        {1, -1, 16, ""}, {1, -1, 18, ""}, {1, -1, 19, "柱の鉛直軸力一覧"},
+    };
+    for (const Case& c : cases) {
+        core::general().HeavySnowArea = c.heavy;
+        core::general().Routes.PolygonFloorDivision = c.polygon;
+        form().Activate();
+        const print::PrintFormItem& it = form().Items[static_cast<size_t>(c.item)];
+        const std::string where = "heavy " + std::to_string(c.heavy) + " polygon " +
+                                  std::to_string(c.polygon) + " item " + std::to_string(c.item);
+        EXPECT_EQ(it.Visible, c.caption[0] != '\0') << where;
+        if (c.caption[0] != '\0') {
+            EXPECT_EQ(it.Caption, c.caption) << where;
+        }
+    }
+    // The list item moves up to item 14's place under the polygon division.
+    EXPECT_EQ(form().Items[19].Top, form().Items[14].Top);
+    EXPECT_EQ(form().Items[37].Caption, "Ｎ値計算(TML 別データ)");
+    EXPECT_FALSE(form().Items[46].Visible);
+    EXPECT_FALSE(form().Items[51].Visible);
+    EXPECT_EQ(form().Items[48].Top, form().Items[45].Top + 300);
+    EXPECT_EQ(form().Items[39].Left, 6420);
+}
+
+TEST_F(PrintFormTest, ActivationRefinesItemsAndShowsStoredFilesInTheirDataForm) {
+    core::general().ShortTermEmbedmentCheck = 0;
+    core::general().FoundationKind = 1;
+    Item(39).Ticked = Item(50).Ticked = true;
+    auto& files = datafile::sections().SubProgramFiles;
+    files[0] = In("sub/roof.J2O");
+    files[1] = "/elsewhere/base.j2o";
+    files[2] = In("other.JDN");
+    form().Activate();
+    EXPECT_FALSE(Item(10).Enabled);
+    EXPECT_FALSE(Item(39).Enabled);
+    EXPECT_FALSE(Item(39).Ticked);
+    EXPECT_FALSE(Item(50).Ticked);
+    EXPECT_EQ(form().FileBoxes[0], "sub/roof.J2D");
+    EXPECT_EQ(form().FileBoxes[1], "/elsewhere/base.J2D");
+    EXPECT_EQ(form().FileBoxes[2], "other.Jdt");
+}
+
+TEST_F(PrintFormTest, AppliedFileBoxesBecomeResultPathsBesideTheProject) {
+    struct Case {
+        int box;
+        const char* text;
+        std::string expected;
+    };
+    const std::string folder = dir_.string() + "/";
+    const Case cases[] = {
+        {0, "abc", folder + "abc.J2O"},         {1, "abc", folder + "abc.J2O"},
+        {2, "abc", folder + "abc.JDN"},         {0, "abc.j2d", folder + "abc.J2O"},
+        {2, "abc.jdt", folder + "abc.JDN"},     {0, "abc.txt", folder + "abc.txt"},
+        {0, "c:\\qor\\x.J2D", "c:\\qor\\x.J2O"}, {1, "/data/x", "/data/x.J2O"},
+        {2, "", ""},                            {0, "ab\r\nc", folder + "abc.J2O"},
+    };
+    for (const Case& c : cases) {
+        form().FileBoxes[static_cast<size_t>(c.box)] = c.text;
+        form().ApplySubFileBoxes();
+        EXPECT_EQ(datafile::sections().SubProgramFiles[static_cast<size_t>(c.box)], c.expected) << c.text;
+    }
+}
+
+TEST_F(PrintFormTest, AnUntitledProjectCompletesBareNamesWithTheWorkingFolder) {
+    core::app().CurrentDataPath = "無題";
+    form().FileBoxes[0] = "roof";
+    form().ApplySubFileBoxes();
+    EXPECT_EQ(datafile::sections().SubProgramFiles[0], dir_.string() + "/roof.J2O");
+    std::optional<print::BrowseRequest> asked;
+    form().Services.ChooseFile = [&](const print::BrowseRequest& r) {
+        asked = r;
+        return std::string();
+    };
+    form().Browse(2);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->StartFolder, dir_.string() + "/");
+    EXPECT_EQ(asked->DefaultExtension, "Jdt");
+    EXPECT_EQ(asked->Filter, "Data File(*.Jdt)|*.Jdt|All Files(*.*)|*.*|");
+    EXPECT_EQ(asked->Title, "ファイルの選択");
+}
+
+TEST_F(PrintFormTest, AnEditedBoxMarksTheProjectModifiedFromThenOn) {
+    form().ApplySubFileBoxes();
+    EXPECT_EQ(core::app().DataModified, 0);
+    form().FileBoxes[1] = "other";
+    form().ApplySubFileBoxes();
+    EXPECT_EQ(core::app().DataModified, -1);
+    core::app().DataModified = 0;
+    form().Activate();  // shown again as applied
+    form().ApplySubFileBoxes();
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
+TEST_F(PrintFormTest, BrowseFillsTheOtherSubProgramBoxAndRefusesBackups) {
+    std::string answer = In("x.BaK");
+    form().Services.ChooseFile = [&](const print::BrowseRequest&) { return answer; };
+    form().FileBoxes = {"", "", ""};
+    form().Browse(0);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown()[0].text, "拡張子 .BAK は使用できません");
+    EXPECT_EQ(Boxes().Shown()[0].icon, platform::BoxIcon::Warning);
+    EXPECT_EQ(form().FileBoxes[0], "");
+
+    answer = In("roof.J2D");
+    form().Browse(1);
+    EXPECT_EQ(form().FileBoxes[0], "roof.J2D");
+    EXPECT_EQ(form().FileBoxes[1], "roof.J2D");
+    answer = In("other.Jdt");
+    form().Browse(2);
+    EXPECT_EQ(form().FileBoxes[2], "other.Jdt");
+    EXPECT_EQ(form().FileBoxes[0], "roof.J2D");
+    // Cancelling the file dialog changes nothing.
+    answer.clear();
+    form().Browse(0);
+    EXPECT_EQ(form().FileBoxes[0], "roof.J2D");
+}
+
+TEST_F(PrintFormTest, NothingTickedPrintsNothingButTakesTheFilesOver) {
+    TickOnly({39});
+    form().FileBoxes[0] = "roof";
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Hidden);
+    EXPECT_FALSE(form().Visible);
+    EXPECT_TRUE(runs_.empty());
+    EXPECT_EQ(datafile::sections().SubProgramFiles[0], dir_.string() + "/roof.J2O");
+    EXPECT_FALSE(fs::exists(dir_ / "LASTPRN.TDF"));  // the printer was not remembered
+}
+
+TEST_F(PrintFormTest, OkRunsTheReportInPrinterModeAndLeavesMessagesToTheLogAfterwards) {
+    TickOnly({0, 2, 29, 31});
+    form().OptionAA1 = true;
+    form().ClickPageNumbering(1);
+    form().ContentsPageNumbers = true;  // ignored: the page numbers are not "Ｐとページ"
+    form().PrintTime = true;
+    form().FirstPageText = "12.5";
+    form().FileBoxes = {"", "", ""};
+    form().Services.ChoosePdfFile = [this](const std::string& offered) {
+        EXPECT_EQ(offered, (dir_ / "house.pdf").string());
+        return offered;
+    };
+    calc::driver().MemberDesignDone = -1;
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Printed);
+    ASSERT_EQ(runs_.size(), 1u);
+    EXPECT_EQ(runs_[0].MemberDesignDone, -1);
+    EXPECT_EQ(printModeInRun_, 1);
+    EXPECT_NE(printerInRun_, nullptr);
+    EXPECT_EQ(core::app().PrintMode, 0);
+    EXPECT_NE(eng::lineEngine().Printer, nullptr);  // ready for the next print
+    EXPECT_EQ(core::app().PageNumbering, 1);
+    EXPECT_EQ(core::app().FirstPageNumber[1], 12);  // halves to even
+    EXPECT_EQ(eng::lineEngine().PrintOptions[2], 0);
+    EXPECT_EQ(eng::lineEngine().PrintOptions[1], 1);
+    // The column tables as the section-check table, the beam tables as the list.
+    const auto& chosen = eng::printChoices().DiagramSectionsChosen;
+    EXPECT_EQ(chosen[2], 1);
+    EXPECT_EQ(chosen[3], 0);
+    print::InstallTableFormServices();
+    EXPECT_EQ(eng::tableFormHooks().ColumnTableForm(), 1);
+    EXPECT_EQ(eng::tableFormHooks().BeamTableForm(), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "LASTPRN.TDF"));
+    EXPECT_FALSE(form().Visible);
+}
+
+TEST_F(PrintFormTest, DiagramItemsAloneMakeADiagramsOnlyPrint) {
+    TickOnly({44, 49, 46});
+    form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
+    form().ClickOk();
+    const auto& pc = eng::printChoices();
+    EXPECT_EQ(pc.DiagramsOnly, -1);
+    EXPECT_EQ(pc.DiagramSectionsChosen[0], 1);
+    EXPECT_EQ(pc.DiagramSectionsChosen[5], 1);
+    EXPECT_EQ(pc.DiagramSectionsChosen[2], 0);  // item 46 stands for the column option
+}
+
+TEST_F(PrintFormTest, AFirstPageBeyondSixteenBitsIsRefusedBeforeAnythingChanges) {
+    form().FirstPageText = "40000";
+    core::app().PageNumbering = 2;
+    form().ClickPageNumbering(0);
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Aborted);
+    EXPECT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(core::app().PageNumbering, 2);
+    EXPECT_TRUE(runs_.empty());
+}
+
+TEST_F(PrintFormTest, AbortRetryAndIgnoreOnAMissingSubProgramFile) {
+    TickOnly({0, 34});
+    form().FileBoxes = {"missing", "", ""};
+    form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
+    Boxes().QueueAnswer(platform::BoxAnswer::Abort);
+    form().Visible = true;
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Aborted);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown()[0].text, In("missing.J2D") + "\r\nが見つかりません。");
+    EXPECT_EQ(Boxes().Shown()[0].buttons, platform::BoxButtons::AbortRetryIgnore);
+    EXPECT_TRUE(form().Visible);
+    EXPECT_TRUE(runs_.empty());
+    EXPECT_FALSE(fs::exists(dir_ / "LASTPRN.TDF"));
+
+    Boxes().Clear();
+    Boxes().QueueAnswer(platform::BoxAnswer::Retry);
+    Boxes().QueueAnswer(platform::BoxAnswer::Ignore);
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Printed);
+    EXPECT_EQ(Boxes().Shown().size(), 2u);
+    EXPECT_EQ(eng::printChoices().SubReportParts[0], 0);
+    EXPECT_EQ(runs_.size(), 1u);
+}
+
+TEST_F(PrintFormTest, AnEmptyFileBoxDropsItsPartWithoutAMessage) {
+    TickOnly({0, 34, 37, 40});
+    form().FileBoxes = {"", "", ""};
+    form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Printed);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_EQ(eng::printChoices().SubReportParts, (std::array<int16_t, 3>{0, 0, 0}));
+}
+
+TEST_F(PrintFormTest, CancellingThePdfFileLeavesTheDialogOpenAndPrintsNothing) {
+    TickOnly({0});
+    form().Visible = true;
+    form().Services.ChoosePdfFile = [](const std::string&) { return std::string(); };
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Aborted);
+    EXPECT_TRUE(form().Visible);
+    EXPECT_TRUE(runs_.empty());
+}
+
+TEST_F(PrintFormTest, AFailedRunStillEndsPrinterMode) {
+    TickOnly({0});
+    form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
+    eng::reportRunService().RunReport = [](const eng::ReportRunFlags&) {
+        core::NotImplemented("a chapter");
+    };
+    EXPECT_THROW(form().ClickOk(), core::RunError);
+    EXPECT_EQ(core::app().PrintMode, 0);
+    EXPECT_FALSE(form().PrintingView);
+}
+
+TEST_F(PrintFormTest, PageNumberFieldsFollowTheNumberingOption) {
+    for (int k = 0; k < 3; ++k) {
+        form().ClickPageNumbering(k);
+        EXPECT_EQ(form().PageNumberFieldsEnabled, k == 2) << k;
+    }
+    calc::driver().RunMode = 2;
+    form().Activate();
+    EXPECT_TRUE(form().NValuePanelVisible);
+    EXPECT_FALSE(form().ContentsBoxVisible);
+    EXPECT_FALSE(form().OptionFramesVisible);
+}
+
+}  // namespace
