@@ -126,6 +126,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
         ItemRow row = TextRow(7070, i, 6, "Combo71(" + std::to_string(i) + ")",
                               i == 0 ? "１階許容変形角" : "許容変形角");
         row.kind = ControlKind::EditCombo;
+        row.prefix = "1/";
         row.choices = {"120", "150", "200"};
         const auto d = static_cast<std::size_t>(i);
         row.show = [d](ControlState& s) {

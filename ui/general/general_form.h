@@ -32,6 +32,7 @@ struct ItemRow {
     ControlKind kind = ControlKind::Text;
     std::string control;  // the control's name, as the binding and the tests find it
     std::string label;
+    std::string prefix;  // a short text just before the control ("1/" of a ratio's denominator)
     std::vector<std::string> choices;
     int maxLength = 0;  // characters; 0 none
     bool hidden = false;  // a control the page never shows

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,7 +198,16 @@ void GeneralItemsWindow::PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, 
         widget = new QComboBox(content);
     }
     grid->addWidget(label, gridRow, gridColumn);
-    grid->addWidget(widget, gridRow, gridColumn + 1);
+    if (row.prefix.empty()) {
+        grid->addWidget(widget, gridRow, gridColumn + 1);
+    } else {
+        auto* cell = new QHBoxLayout;
+        auto* prefix = new QLabel(Q(row.prefix), content);
+        cell->addWidget(prefix);
+        cell->addWidget(widget, 1);
+        grid->addLayout(cell, gridRow, gridColumn + 1);
+        prefixes_[row.control] = prefix;
+    }
     labels_[row.control] = label;
     BindRow(row, widget);
 }
@@ -310,6 +320,7 @@ void GeneralItemsWindow::ApplyVisibility() {
     for (const ItemRow& row : form_.Rows()) {
         const bool shown = row.state.visible && !row.hidden;
         if (QWidget* widget = Control(row.control)) widget->setVisible(shown);
+        if (auto it = prefixes_.find(row.control); it != prefixes_.end()) it->second->setVisible(shown);
         if (auto it = labels_.find(row.control); it != labels_.end()) {
             it->second->setVisible(shown);
             if (row.kind != ControlKind::Check) it->second->setText(Q(row.label));

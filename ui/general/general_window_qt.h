@@ -64,6 +64,7 @@ class GeneralItemsWindow : public QWidget {
     QPushButton* fxSetButton_ = nullptr;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, QLabel*> labels_;
+    std::map<std::string, QLabel*> prefixes_;  // the texts just before their controls
     // The key event the key map saw last, to tell its travel to the parents from a new key.
     const QKeyEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;
