@@ -18,6 +18,7 @@
 #include "app/program_state.h"
 #include "app/shell_hooks.h"
 #include "app/tests/qt_test_app.h"
+#include "app/tests/sample_program.h"
 #include "calc/driver/driver_state.h"
 #include "calc/nvalue/nvalue_output.h"
 #include "core/app_state.h"
@@ -42,17 +43,8 @@ class PrintedReportPdf : public ::testing::Test {
             GTEST_SKIP() << "poppler-utils are not installed";
         app::ResetProgramState();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
-        dir_ = fs::temp_directory_path() / ("tml_report_pdf_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "hashiraA.WMF") << "x";
-        std::ofstream(dir_ / "hashiraB.WMF") << "x";
-        fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir_ / "house.Jdt");
-        app::StartOptions options;
-        options.appFolder = dir_.string() + "/";
-        options.arguments = {(dir_ / "house.Jdt").string()};
-        started_ = std::make_unique<app::StartOutcome>(app::StartMainProgram(options));
-        ASSERT_TRUE(started_->goOn);
+        started_ = apptest::StartOnSample("tml_report_pdf", dir_);
+        ASSERT_NE(started_, nullptr);
     }
     void TearDown() override {
         started_.reset();

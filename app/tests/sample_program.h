@@ -1,0 +1,35 @@
+#pragma once
+// The program started on a copy of the two-storey sample in a folder of its own (the column
+// figures there as stand-ins), for window tests that need a whole project open.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/main_program_qt.h"
+
+namespace apptest {
+
+// Makes `dir` (a fresh folder under the temporary folder, named `name` and the process id),
+// puts the sample there as "house.Jdt" and starts the program on it. Null when the start
+// did not go on.
+inline std::unique_ptr<app::StartOutcome> StartOnSample(const std::string& name,
+                                                        std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "hashiraA.WMF") << "x";
+    std::ofstream(dir / "hashiraB.WMF") << "x";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir / "house.Jdt");
+    app::StartOptions options;
+    options.appFolder = dir.string() + "/";
+    options.arguments = {(dir / "house.Jdt").string()};
+    auto started = std::make_unique<app::StartOutcome>(app::StartMainProgram(options));
+    if (!started->goOn) started.reset();
+    return started;
+}
+
+}  // namespace apptest
