@@ -91,8 +91,8 @@ std::string LastDataFolder(const std::string& workFolder) {
     return workFolder;
 }
 
-FileDialogSpec OpenDialogSpec(bool asTemplate, const std::string& initialFolder) {
-    FileDialogSpec s;
+FileDialogRequest OpenDialogRequest(bool asTemplate, const std::string& initialFolder) {
+    FileDialogRequest s;
     s.title = asTemplate ? "テンプレートを開く" : "ファイルを開く";
     s.filter = asTemplate ? kTemplateFilter : kDataFilter;
     s.defaultExtension = asTemplate ? "Jtl" : "Jdt";
@@ -101,8 +101,8 @@ FileDialogSpec OpenDialogSpec(bool asTemplate, const std::string& initialFolder)
     return s;
 }
 
-FileDialogSpec SaveDialogSpec(bool asTemplate, const std::string& initialFolder) {
-    FileDialogSpec s;
+FileDialogRequest SaveDialogRequest(bool asTemplate, const std::string& initialFolder) {
+    FileDialogRequest s;
     s.title = asTemplate ? "テンプレートとして保存" : "ファイルの保存";
     s.filter = asTemplate ? kTemplateFilter : kDataFilter;
     s.defaultExtension = asTemplate ? "Jtl" : "Jdt";
@@ -146,7 +146,7 @@ bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& v
                     int32_t gridCount) {
     SetSaveSucceeded(false);
     const std::string extension = asTemplate ? ".Jtl" : ".Jdt";
-    FileDialogSpec request = SaveDialogSpec(
+    FileDialogRequest request = SaveDialogRequest(
         asTemplate, asTemplate ? TemplateFolder(host.AppFolder()) : host.WorkFolder());
     host.CloseGeneralItemsWindow();
 
@@ -190,7 +190,7 @@ bool ShowOpenDialog(FileCommandHost& host, bool asTemplate) {
     if (AskSaveChanges(host)) return false;
     const std::string folder =
         asTemplate ? TemplateFolder(host.AppFolder()) : LastDataFolder(host.WorkFolder());
-    const auto chosen = host.ShowOpenDialog(OpenDialogSpec(asTemplate, folder));
+    const auto chosen = host.ShowOpenDialog(OpenDialogRequest(asTemplate, folder));
     if (!chosen || chosen->empty()) return false;
     if (HasBackupExtension(*chosen)) {
         Warn(host, kBackupExtensionMessage);

@@ -23,7 +23,7 @@ const std::array<OlderFormat, 13>& OlderFormats();
 extern const char* const kUntitled;
 
 // Set-up of one file dialog.
-struct FileDialogSpec {
+struct FileDialogRequest {
     std::string title;
     std::string filter;
     std::string defaultExtension;
@@ -55,8 +55,8 @@ public:
     virtual void CloseGeneralItemsWindow() = 0;  // stores what was typed; nothing when closed
     virtual void UnloadInputWindows() = 0;
     // Dialogs: the chosen path, or nothing when cancelled.
-    virtual std::optional<std::string> ShowSaveDialog(const FileDialogSpec& request) = 0;
-    virtual std::optional<std::string> ShowOpenDialog(const FileDialogSpec& request) = 0;
+    virtual std::optional<std::string> ShowSaveDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> ShowOpenDialog(const FileDialogRequest& request) = 0;
     // Data file services. The save writes through a temporary file and keeps the previous
     // file as its backup when asked; it returns true only when the file was written.
     virtual bool SaveDataToPath(const std::string& path, bool asTemplate,
@@ -128,8 +128,8 @@ std::string TemplateFolder(const std::string& appFolder);
 // working folder.
 std::string LastDataFolder(const std::string& workFolder);
 // The dialog set-ups.
-FileDialogSpec OpenDialogSpec(bool asTemplate, const std::string& initialFolder);
-FileDialogSpec SaveDialogSpec(bool asTemplate, const std::string& initialFolder);
+FileDialogRequest OpenDialogRequest(bool asTemplate, const std::string& initialFolder);
+FileDialogRequest SaveDialogRequest(bool asTemplate, const std::string& initialFolder);
 // Message for the refused ".BAK" extension; true when `path` has it.
 bool HasBackupExtension(const std::string& path);
 extern const char* const kBackupExtensionMessage;

@@ -32,7 +32,7 @@ QStringList QtNameFilters(const std::string& filter) {
     return filters;
 }
 
-void ConfigureFileDialog(QFileDialog& dialog, const FileDialogSpec& request, bool save) {
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     // The descriptions already name their patterns; the case variants stay out of sight.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -63,15 +63,15 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogSpec& request, boo
     }
 }
 
-std::optional<std::string> QtFileCommandHost::ShowSaveDialog(const FileDialogSpec& request) {
+std::optional<std::string> QtFileCommandHost::ShowSaveDialog(const FileDialogRequest& request) {
     return Run(request, true);
 }
 
-std::optional<std::string> QtFileCommandHost::ShowOpenDialog(const FileDialogSpec& request) {
+std::optional<std::string> QtFileCommandHost::ShowOpenDialog(const FileDialogRequest& request) {
     return Run(request, false);
 }
 
-std::optional<std::string> QtFileCommandHost::Run(const FileDialogSpec& request, bool save) {
+std::optional<std::string> QtFileCommandHost::Run(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(parent_);
     dialog.setObjectName(QStringLiteral("CMDialog1"));
     ConfigureFileDialog(dialog, request, save);

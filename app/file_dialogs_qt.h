@@ -15,17 +15,17 @@ QStringList QtNameFilters(const std::string& filter);
 
 // Sets a dialog up as `request` says: title, filters (the first selected), default suffix,
 // initial folder and file name, open (the file must exist) or save (overwrite prompt).
-void ConfigureFileDialog(QFileDialog& dialog, const FileDialogSpec& request, bool save);
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save);
 
 class QtFileCommandHost : public HookedFileCommandHost {
   public:
     explicit QtFileCommandHost(QWidget* dialogParent = nullptr) : parent_(dialogParent) {}
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
-    std::optional<std::string> ShowSaveDialog(const FileDialogSpec& request) override;
-    std::optional<std::string> ShowOpenDialog(const FileDialogSpec& request) override;
+    std::optional<std::string> ShowSaveDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> ShowOpenDialog(const FileDialogRequest& request) override;
 
   private:
-    std::optional<std::string> Run(const FileDialogSpec& request, bool save);
+    std::optional<std::string> Run(const FileDialogRequest& request, bool save);
     QWidget* parent_;
 };
 

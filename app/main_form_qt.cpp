@@ -235,22 +235,22 @@ void MainForm::RegisterOwnCommands() {
     // The dialog's file choices go through this window's file dialogs.
     auto& printServices = print::printForm().Services;
     printServices.ChooseFile = [this](const print::BrowseRequest& r) {
-        FileDialogSpec spec;
-        spec.title = r.Title;
-        spec.filter = r.Filter;
-        spec.defaultExtension = r.DefaultExtension;
-        spec.initialFolder = r.StartFolder;
-        return files_.ShowOpenDialog(spec).value_or(std::string());
+        FileDialogRequest request;
+        request.title = r.Title;
+        request.filter = r.Filter;
+        request.defaultExtension = r.DefaultExtension;
+        request.initialFolder = r.StartFolder;
+        return files_.ShowOpenDialog(request).value_or(std::string());
     };
     printServices.ChoosePdfFile = [this](const std::string& offered) {
-        FileDialogSpec spec;
-        spec.title = "PDFファイルに印刷";
-        spec.filter = "PDF File(*.pdf)|*.pdf|";
-        spec.defaultExtension = "pdf";
+        FileDialogRequest request;
+        request.title = "PDFファイルに印刷";
+        request.filter = "PDF File(*.pdf)|*.pdf|";
+        request.defaultExtension = "pdf";
         const std::size_t cut = offered.find_last_of("\\/");
-        spec.initialFolder = cut == std::string::npos ? std::string() : offered.substr(0, cut + 1);
-        spec.fileName = cut == std::string::npos ? offered : offered.substr(cut + 1);
-        return files_.ShowSaveDialog(spec).value_or(std::string());
+        request.initialFolder = cut == std::string::npos ? std::string() : offered.substr(0, cut + 1);
+        request.fileName = cut == std::string::npos ? offered : offered.substr(cut + 1);
+        return files_.ShowSaveDialog(request).value_or(std::string());
     };
     print::InstallPrinterSetupDialog(this);
     table_.Register("PrintItem", [this](int) {

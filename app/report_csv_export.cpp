@@ -11,7 +11,7 @@
 namespace app {
 
 void ExportReportCsv(FileCommandHost& host, int16_t flags) {
-    FileDialogSpec request;
+    FileDialogRequest request;
     request.title = "ファイルの保存";
     request.filter = "CSV File(*.csv)|*.csv|";
     request.defaultExtension = "csv";

@@ -43,10 +43,10 @@ class HandOffHost : public app::FileCommandHost {
     std::string WorkFolder() override { return core::app().WorkFolder; }
     void CloseGeneralItemsWindow() override {}
     void UnloadInputWindows() override { log.push_back("unload inputs"); }
-    std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec&) override {
+    std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec&) override {
+    std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest&) override {
         return std::nullopt;
     }
     bool SaveDataToPath(const std::string&, bool, const std::string&, bool, int32_t) override {

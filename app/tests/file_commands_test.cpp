@@ -50,7 +50,7 @@ public:
         int32_t grid;
     };
     std::vector<Save> saves;
-    std::vector<app::FileDialogSpec> saveDialogs, openDialogs;
+    std::vector<app::FileDialogRequest> saveDialogs, openDialogs;
     std::vector<std::string> log;  // other calls, in order
 
     std::string CurrentDataPath() override { return path; }
@@ -66,11 +66,11 @@ public:
     std::string WorkFolder() override { return workFolder; }
     void CloseGeneralItemsWindow() override { log.push_back("close general items"); }
     void UnloadInputWindows() override { log.push_back("unload inputs"); }
-    std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec& request) override {
+    std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest& request) override {
         saveDialogs.push_back(request);
         return saveDialogAnswer;
     }
-    std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec& request) override {
+    std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest& request) override {
         openDialogs.push_back(request);
         return openDialogAnswer;
     }
@@ -421,7 +421,7 @@ TEST_F(FileCommands, ReportCsvExport) {
     host.saveDialogAnswer.reset();  // cancelled: nothing at all
     app::ExportReportCsv(host, 1);
     ASSERT_EQ(host.saveDialogs.size(), 1u);
-    const app::FileDialogSpec& dialog = host.saveDialogs[0];
+    const app::FileDialogRequest& dialog = host.saveDialogs[0];
     EXPECT_EQ(dialog.fileName, "test1.csv");
     EXPECT_EQ(dialog.defaultExtension, "csv");
     EXPECT_EQ(dialog.title, "ファイルの保存");

@@ -26,10 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct NoFileDialogs : app::HookedFileCommandHost {
-    std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec&) override {
+    std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec&) override {
+    std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest&) override {
         return std::nullopt;
     }
 };

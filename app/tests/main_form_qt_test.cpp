@@ -36,10 +36,10 @@ namespace {
 using platform::BoxAnswer;
 
 struct NoDialogs : app::HookedFileCommandHost {
-    std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec&) override {
+    std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec&) override {
+    std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest&) override {
         return std::nullopt;
     }
 };

@@ -133,10 +133,10 @@ class DroppedFileTest : public WorkFolderTest {
         WorkFolderTest::TearDown();
     }
     struct Host : app::HookedFileCommandHost {
-        std::optional<std::string> ShowSaveDialog(const app::FileDialogSpec&) override {
+        std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest&) override {
             return std::nullopt;
         }
-        std::optional<std::string> ShowOpenDialog(const app::FileDialogSpec&) override {
+        std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest&) override {
             return std::nullopt;
         }
     } host;

@@ -300,7 +300,7 @@ inline float SillLength(const HouseShape& s) {
 // What the house is built of and how it is held down, as the designer enters it: the
 // diaphragm shear strengths of the floor and roof build-ups, the tie-down hardware of the
 // column ends, the member species, the references and the summary-sheet data.
-struct Specification {
+struct HouseDesign {
     float floorShear = 0, roofShear = 0;  // N/m
     std::string floorDiaphragm, roofDiaphragm;  // the build-ups behind the two strengths
     std::string owner, features, policy, foundation, specialLoads;
@@ -309,17 +309,17 @@ struct Specification {
 // Concrete of the foundation, kN/m3.
 constexpr float kConcreteUnitWeight = 24.0f;
 
-inline void DesignItems(const HouseShape& s, int storeys, bool mat, const Specification& spec) {
+inline void DesignItems(const HouseShape& s, int storeys, bool mat, const HouseDesign& design) {
     auto& g = core::general();
-    g.ProjectTexts[2] = spec.owner;
+    g.ProjectTexts[2] = design.owner;
     g.ProjectTexts[9] = "東京都千代田区";
     g.ProjectTexts[10] = "03-0000-0000";
     g.ReferenceFlags.fill(0);
     for (int k : {0, 1, 4, 5, 6, 12}) g.ReferenceFlags[static_cast<size_t>(k)] = -1;
 
     // Diaphragms.
-    g.FloorShearStrength = spec.floorShear;
-    g.RoofShearStrength = spec.roofShear;
+    g.FloorShearStrength = design.floorShear;
+    g.RoofShearStrength = design.roofShear;
 
     // Tie-down hardware of the column ends, weakest first, short-term allowable tension.
     const std::pair<const char*, float> tieDowns[] = {
@@ -363,17 +363,17 @@ inline void DesignItems(const HouseShape& s, int storeys, bool mat, const Specif
     g.SummaryAreas = {total + g.PenthouseFloorArea, plan};
     g.RebarKindsUsed = {0, 1, 0};
     g.ConcreteGrade = 2;
-    g.StructuralFeaturesText = spec.features;
-    g.CalculationPolicyText = spec.policy;
-    g.FoundationText = spec.foundation;
-    g.SpecialLoadText = spec.specialLoads;
+    g.StructuralFeaturesText = design.features;
+    g.CalculationPolicyText = design.policy;
+    g.FoundationText = design.foundation;
+    g.SpecialLoadText = design.specialLoads;
 
     const std::array<std::array<const char*, 6>, 9> materials = {{
         {"木材", "製材（ＪＡＳ）", "無等級", "ひのき", "土台・火打土台", "防腐防蟻処理"},
         {"木材", "製材（ＪＡＳ）", "無等級", "つが", "柱", "通し柱120角、管柱105角"},
         {"木材", "製材（ＪＡＳ）", "無等級", "べいまつ", "梁・桁・胴差・大引・母屋", "人工乾燥材"},
         {"木材", "製材（ＪＡＳ）", "無等級", "すぎ", "床束・小屋束・たる木", ""},
-        {"合板", "構造用合板（ＪＡＳ）", "特類２級", "", "床・屋根の下地", spec.floorDiaphragm.c_str()},
+        {"合板", "構造用合板（ＪＡＳ）", "特類２級", "", "床・屋根の下地", design.floorDiaphragm.c_str()},
         {"合板", "構造用合板（ＪＡＳ）", "特類２級", "", "耐力壁", "厚9mm、N50@150"},
         {"ｺﾝｸﾘｰﾄ", "JIS A 5308", "Fc21", "", "基礎", ""},
         {"鉄筋", "JIS G 3112", "SD295A", "", "基礎", "D10、D13"},
@@ -408,40 +408,46 @@ inline void Storey(int storey, const HouseShape& s, bool cornersThrough, int16_t
     StoreyBeams(storey, s, beamDepth);
 }
 
-// Two storeys on the 910 mm module, 9.1 m x 7.28 m (5 x 4 bays of 1820 mm).
-inline void BuildTwoStoreyHouse() {
-    StartProject(2, false);
-    CommonItems("山田邸新築工事", "東京都八王子市", 2);
-    const HouseShape house{1, 11, 1, 9};
+// A plain two-storey box over `house` on a strip footing: areas, foundation, both storeys with
+// the given floor-beam depths (mm), the roof framing, outlines and floor cells.
+inline void TwoStoreyBox(const HouseShape& house, int firstBeamDepth, int secondBeamDepth) {
     AreaItems(house, 2);
     Foundation(house);
-    Storey(1, house, false, 240);
-    Storey(2, house, true, 210);
+    Storey(1, house, false, firstBeamDepth);
+    Storey(2, house, true, secondBeamDepth);
     RoofFraming(6, house);
     AddOutline(1, house);
     AddOutline(2, house);
     FillFloorCells(0, house, core::floor_kind::kFloor, false);
     FillFloorCells(1, house, core::floor_kind::kFloor, true);
     FillFloorCells(2, house, core::floor_kind::kRoof, false);
+}
+
+// Two storeys on the 910 mm module, 9.1 m x 7.28 m (5 x 4 bays of 1820 mm).
+inline void BuildTwoStoreyHouse() {
+    StartProject(2, false);
+    CommonItems("山田邸新築工事", "東京都八王子市", 2);
+    const HouseShape house{1, 11, 1, 9};
+    TwoStoreyBox(house, 240, 210);
     // A balcony parapet on the second floor's front edge.
     AddLineLoad(1, 3, 1, 7, 1, 1200.0f, "バルコニー手すり壁");
-    Specification spec;
-    spec.owner = "山田　一郎";
-    spec.floorShear = 3530;  // plywood 24 mm nailed on three lines, no joists
-    spec.roofShear = 1370;   // plywood 9 mm on the rafters, slope up to 30 degrees
-    spec.floorDiaphragm = "床 厚24mm 根太なし、屋根 厚9mm";
-    spec.features =
+    HouseDesign design;
+    design.owner = "山田　一郎";
+    design.floorShear = 3530;  // plywood 24 mm nailed on three lines, no joists
+    design.roofShear = 1370;   // plywood 9 mm on the rafters, slope up to 30 degrees
+    design.floorDiaphragm = "床 厚24mm 根太なし、屋根 厚9mm";
+    design.features =
         "木造軸組工法による２階建ての専用住宅である。\r\n"
         "耐力壁はＸ方向の外周を構造用合板、Ｙ方向の外周をたすき掛け筋かいとし、内部の通りに片筋かいを設ける。\r\n"
         "２階床は構造用合板厚24mmの根太なし床、屋根はガルバリウム鋼板葺きの切妻屋根とする。\r\n";
-    spec.policy =
+    design.policy =
         "「木造軸組工法住宅の許容応力度設計（2017年版）」に従い、許容応力度計算を行う。\r\n"
         "鉛直荷重は床組から梁・柱を経て土台・基礎に伝え、水平力は床・屋根の水平構面を介して耐力壁に負担させる。\r\n"
         "柱頭柱脚の接合部は引抜力に応じて引き寄せ金物を選定する。\r\n";
-    spec.foundation =
+    design.foundation =
         "布基礎（底版幅450mm、底版厚150mm、立上り幅150mm、根入れ300mm）とする。\r\n"
         "地盤の長期許容応力度は地盤調査の結果により 50kN/m2 とする。\r\n";
-    spec.specialLoads =
+    design.specialLoads =
         "（１）木材\r\n\r\n"
         "    土台          ひのき（無等級）105×105  防腐防蟻処理\r\n\r\n"
         "    大引          べいまつ（無等級）90×90 @910\r\n\r\n"
@@ -474,7 +480,7 @@ inline void BuildTwoStoreyHouse() {
         "      立上り 0.15 × 0.50 × 基礎長さ 89.18 × 24 kN/m3 = 160.5 kN、底版 0.45 × 0.15 × 89.18 × 24 kN/m3 = 144.5 kN\r\n\r\n"
         "（８）特殊荷重\r\n\r\n"
         "      バルコニー手すり壁  1.2 kN/m（２階床先端）\r\n";
-    DesignItems(house, 2, false, spec);
+    DesignItems(house, 2, false, design);
 }
 
 // Three storeys with a penthouse over the stair, 9.1 m x 9.1 m.
@@ -509,25 +515,25 @@ inline void BuildThreeStoreyHouse() {
     // Fire-protected siding on the outer walls of a three-storey house.
     for (int storey = 1; storey <= 3; ++storey)
         g.OuterWallDeadLoads[static_cast<size_t>(storey)].Text = core::choiceLists().OuterWallBuildUps[2];
-    Specification spec;
-    spec.owner = "佐藤　花子";
-    spec.floorShear = 3530;
-    spec.roofShear = 3530;  // the loft floor of plywood 24 mm takes the roof's diaphragm
-    spec.floorDiaphragm = "床・小屋床 厚24mm 根太なし、屋根 厚9mm";
+    HouseDesign design;
+    design.owner = "佐藤　花子";
+    design.floorShear = 3530;
+    design.roofShear = 3530;  // the loft floor of plywood 24 mm takes the roof's diaphragm
+    design.floorDiaphragm = "床・小屋床 厚24mm 根太なし、屋根 厚9mm";
     g.SlabRebarChoice = 1;  // D13
-    spec.features =
+    design.features =
         "木造軸組工法による３階建ての専用住宅で、階段室の上部に塔屋を設ける。\r\n"
         "耐力壁はＸ方向の外周を構造用合板、Ｙ方向の外周をたすき掛け筋かいとし、内部のＹ方向の通りに片筋かいを設ける。\r\n"
         "１階は内部に耐力壁のない一室の居間とし、２階・３階は内部のＸ方向の通りにも構造用合板の耐力壁を設ける。\r\n"
         "２階・３階床は構造用合板厚24mmの根太なし床とし、３階の小屋裏に収納（ロフト）を設ける。\r\n";
-    spec.policy =
+    design.policy =
         "「木造軸組工法住宅の許容応力度設計（2017年版）」に従い、許容応力度計算を行う。\r\n"
         "鉛直荷重は床組から梁・柱を経て土台・基礎に伝え、水平力は床・屋根の水平構面を介して耐力壁に負担させる。\r\n"
         "小屋裏収納の床面積は壁量計算の床面積に加算する。\r\n";
-    spec.foundation =
+    design.foundation =
         "べた基礎（スラブ厚150mm、立上り幅150mm、根入れ300mm）とする。\r\n"
         "地盤の長期許容応力度は地盤調査の結果により 50kN/m2 とする。\r\n";
-    spec.specialLoads =
+    design.specialLoads =
         "（１）木材\r\n\r\n"
         "    土台          ひのき（無等級）105×105  防腐防蟻処理\r\n\r\n"
         "    大引          べいまつ（無等級）90×90 @910\r\n\r\n"
@@ -560,7 +566,7 @@ inline void BuildThreeStoreyHouse() {
         "      立上り 0.15 × 0.50 × 基礎長さ 109.20 × 24 kN/m3 = 196.6 kN、スラブ 0.15 × 82.81 × 24 kN/m3 = 298.1 kN\r\n\r\n"
         "（８）特殊荷重\r\n\r\n"
         "      外壁タイル  1.5 kN/m（３階床の西面）、屋上手すり  0.9 kN/m（屋根の北面）\r\n";
-    DesignItems(house, 3, true, spec);
+    DesignItems(house, 3, true, design);
 }
 
 }  // namespace samples

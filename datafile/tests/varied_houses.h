@@ -186,16 +186,7 @@ inline void BuildWideHouse() {
     StartProject(2, false);
     CommonItems("広い家", "静岡県浜松市", 2);
     const HouseShape house{1, 25, 1, 17};
-    AreaItems(house, 2);
-    Foundation(house);
-    Storey(1, house, false, 300);
-    Storey(2, house, true, 270);
-    RoofFraming(6, house);
-    AddOutline(1, house);
-    AddOutline(2, house);
-    FillFloorCells(0, house, core::floor_kind::kFloor, false);
-    FillFloorCells(1, house, core::floor_kind::kFloor, true);
-    FillFloorCells(2, house, core::floor_kind::kRoof, false);
+    TwoStoreyBox(house, 300, 270);
 }
 
 // Two storeys, the upper one over the back half of the lower: its front half has a roof.
