@@ -14,6 +14,7 @@
 #include "platform/printer_device.h"
 #include "print/print_form.h"
 #include "print/printer_setup.h"
+#include "ui/planview/plan_window.h"
 
 namespace app {
 
@@ -35,6 +36,8 @@ void ResetProgramState(ResetScope scope) {
     print::ResetPrintForm();
     print::ResetPrinterSetup();
     platform::SetPrinterDevice(nullptr);
+    // The windows: the framing plan's form state.
+    ui::ResetPlanViewState();
     // The shell.
     ResetShellState();
     ResetShellHooks();

@@ -99,10 +99,4 @@ void PurgeUnusedGridLines() {
     core::GridNameText();
 }
 
-std::string TextAfterDoubleBackslash(const std::string& text) {
-    const auto at = text.find("\\\\");
-    if (at == std::string::npos) return {};
-    return text.substr(at + 2);
-}
-
 }  // namespace app

@@ -45,7 +45,5 @@ void PurgeUnusedGridLines(const GridAccess& grid);
 std::string StoreyLabel(int level);
 void DefaultAxisNames(int16_t mode, int32_t& value);
 void PurgeUnusedGridLines();
-// The part of a note after its first double backslash; empty when it has none.
-std::string TextAfterDoubleBackslash(const std::string& text);
 
 }  // namespace app

@@ -316,6 +316,12 @@ std::string TextBefore(const std::string& text, const std::string& find) {
     return at == std::string::npos ? text : text.substr(0, at);
 }
 
+std::string TextAfterDoubleBackslash(const std::string& text) {
+    const auto at = text.find("\\\\");
+    if (at == std::string::npos) return {};
+    return text.substr(at + 2);
+}
+
 void AddComboItemIfNew(const std::string& text, std::vector<std::string>& items, int32_t index) {
     std::string key = UpperCase(Trim(text));
     for (const auto& item : items) {

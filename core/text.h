@@ -66,6 +66,8 @@ int16_t SplitByDoubleSlash(const std::string& text, std::vector<std::string>& pa
 std::string StripComment(const std::string& text);
 // The part before the first occurrence of find, or the whole text.
 std::string TextBefore(const std::string& text, const std::string& find);
+// The part of a note after its first double backslash; empty when it has none.
+std::string TextAfterDoubleBackslash(const std::string& text);
 // Inserts text at position index of an editable list (a combo box's) unless an entry equals it
 // after trimming blanks and ignoring letter case. The text is inserted untrimmed.
 void AddComboItemIfNew(const std::string& text, std::vector<std::string>& items, int32_t index);

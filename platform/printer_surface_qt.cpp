@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt_backends.h"
@@ -468,6 +469,12 @@ void QtImageSurface::Line(float x0, float y0, float x1, float y1) {
 void QtImageSurface::Polyline(const std::vector<PointF>& points) {
     QPolygon poly;
     for (auto& pt : points) poly << PixI(*this, pt.x, pt.y);
+    // A polyline that never leaves its point is a dot of the pen's width, as a line is.
+    if (!poly.isEmpty() && std::all_of(poly.begin(), poly.end(),
+                                       [&](const QPoint& p) { return p == poly.front(); })) {
+        impl_->P(*this).drawPoint(poly.front());
+        return;
+    }
     impl_->P(*this).drawPolyline(poly);
 }
 

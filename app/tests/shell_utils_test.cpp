@@ -97,13 +97,6 @@ TEST(HexLabels, NumberEqualsName) {
     EXPECT_EQ(labels[11], "C=k12");
 }
 
-TEST(NoteText, AfterTheFirstDoubleBackslash) {
-    EXPECT_EQ(app::TextAfterDoubleBackslash("ab\\\\cd"), "cd");
-    EXPECT_EQ(app::TextAfterDoubleBackslash("ab\\cd"), "");
-    EXPECT_EQ(app::TextAfterDoubleBackslash("\\\\a\\\\b"), "a\\\\b");
-    EXPECT_EQ(app::TextAfterDoubleBackslash("ab\\\\"), "");
-}
-
 // The program's forms on the plan model of a new project.
 class PlanUtils : public ::testing::Test {
   protected:

@@ -186,4 +186,11 @@ TEST(TextUtilities, ComboItemsAddedOnlyWhenNew) {
     EXPECT_EQ(items.back(), " new ");
 }
 
+TEST(NoteText, AfterTheFirstDoubleBackslash) {
+    EXPECT_EQ(core::TextAfterDoubleBackslash("ab\\\\cd"), "cd");
+    EXPECT_EQ(core::TextAfterDoubleBackslash("ab\\cd"), "");
+    EXPECT_EQ(core::TextAfterDoubleBackslash("\\\\a\\\\b"), "a\\\\b");
+    EXPECT_EQ(core::TextAfterDoubleBackslash("ab\\\\"), "");
+}
+
 }  // namespace
