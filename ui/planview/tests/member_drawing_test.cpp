@@ -347,4 +347,29 @@ TEST_F(MemberDrawing, BeamLabels) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"182 263 B"});
 }
 
+TEST_F(MemberDrawing, OnTheBentGridMembersFollowTheBentPoints) {
+    auto& plan = core::plan();
+    plan.GridBends[0] = {3, 1, 3, 3, 50000};  // X line 3 leans 0.5 m right up to Y line 3
+    plan.GridBendCount = 1;
+    geometry::BuildGridPositions();
+    plan.GridMode = 3;
+    ui::Grid2ScaleSet();
+    // (3, 1) stays at pixel (300, 360); (3, 3) moves from (300, 160) to (350, 160).
+    AddBeam(1, 3, 1, 3, 3, core::beam_kind::kSecondary);
+    AddWall(1, 3, 1, 3, 3);
+    AddColumn(1, 3, 3);
+    ui::DrawHariAll(0, 0, 1);
+    ui::DrawKabeAll(0, 0, 1);
+    ui::DrawHashiraAll(1, 0, 0, 1);
+    EXPECT_EQ(Args(Plan(), "polypolyline"),
+              (std::vector<std::string>{"2 | 300 356 350 164", "2 | 300 356 350 164"}));
+    EXPECT_EQ(Plan().Commands("ellipse"), std::vector<std::string>{"ellipse 5184 2334 5316 2466"});
+    // On the straight grid the same members stand on the grid-line tables.
+    plan.GridMode = 2;
+    ui::Grid2ScaleSet();
+    Plan().ClearCommands();
+    ui::DrawHariAll(0, 0, 1);
+    EXPECT_EQ(Args(Plan(), "polypolyline"), std::vector<std::string>{"2 | 300 356 300 164"});
+}
+
 }  // namespace
