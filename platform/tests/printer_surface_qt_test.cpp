@@ -291,6 +291,12 @@ TEST(QtImageSurface, CopyAreaMovesRowsAndPolyPolylineDrawsEachPart) {
     EXPECT_EQ(PixelAt(t, 10, 5), 0u);
     EXPECT_EQ(PixelAt(t, 35, 30), 0u);
     EXPECT_EQ(PixelAt(t, 25, 17), 0xFFFFFFu);  // the parts are not joined
+    // A part that never leaves its point is a dot as wide as the pen, as a line of no length.
+    t.SetPen({3, 0x0000FF, platform::PenStyle::Solid});
+    t.PolyPolyline({P(10, 20), P(10, 20)}, {2});
+    EXPECT_EQ(PixelAt(t, 10, 20), 0xFF0000u);
+    EXPECT_EQ(PixelAt(t, 11, 21), 0xFF0000u);
+    EXPECT_EQ(PixelAt(t, 13, 20), 0xFFFFFFu);
 }
 
 TEST(QtImageSurface, OpaqueTextFillsItsCell) {
