@@ -1,0 +1,98 @@
+#include "ui/common/zoom_canvas_qt.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/common/zoom_view.h"
+
+namespace ui {
+
+namespace {
+
+bool ChordButton(Qt::MouseButton b) {
+    return b == Qt::LeftButton || b == Qt::RightButton;
+}
+
+}  // namespace
+
+ZoomCanvasWidget::ZoomCanvasWidget(platform::QtImageSurface& surface, Handlers handlers, QWidget* parent)
+    : QWidget(parent), surface_(surface), handlers_(std::move(handlers)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+int32_t ZoomCanvasWidget::TwipsX(double x) const {
+    const double per = surface_.WidthPixels() > 0 ? surface_.ScaleWidth() / surface_.WidthPixels() : 15;
+    return static_cast<int32_t>(std::lround(x * per));
+}
+
+int32_t ZoomCanvasWidget::TwipsY(double y) const {
+    const double per = surface_.HeightPixels() > 0 ? surface_.ScaleHeight() / surface_.HeightPixels() : 15;
+    return static_cast<int32_t>(std::lround(y * per));
+}
+
+int ZoomCanvasWidget::PixelsX(int32_t twips) const {
+    const double per = surface_.WidthPixels() > 0 ? surface_.ScaleWidth() / surface_.WidthPixels() : 15;
+    return static_cast<int>(std::lround(twips / per));
+}
+
+int ZoomCanvasWidget::PixelsY(int32_t twips) const {
+    const double per = surface_.HeightPixels() > 0 ? surface_.ScaleHeight() / surface_.HeightPixels() : 15;
+    return static_cast<int>(std::lround(twips / per));
+}
+
+void ZoomCanvasWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    p.drawImage(0, 0, surface_.Image());
+}
+
+void ZoomCanvasWidget::mousePressEvent(QMouseEvent* e) {
+    if (!ChordButton(e->button())) return;
+    if (handlers_.press) handlers_.press();
+    if (handlers_.down) handlers_.down(TwipsX(e->position().x()), TwipsY(e->position().y()));
+}
+
+void ZoomCanvasWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+}
+
+void ZoomCanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (!ChordButton(e->button())) return;
+    if (handlers_.release) handlers_.release();
+    if (handlers_.up) handlers_.up();
+}
+
+void ZoomCanvasWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (handlers_.move) handlers_.move(TwipsX(e->position().x()), TwipsY(e->position().y()));
+}
+
+ZoomTipWidget::ZoomTipWidget(platform::QtImageSurface& surface, QWidget* parent)
+    : QWidget(parent), surface_(surface) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(surface_.WidthPixels(), surface_.HeightPixels());
+}
+
+void ZoomTipWidget::paintEvent(QPaintEvent*) {
+    QPainter(this).drawImage(0, 0, surface_.Image());
+}
+
+int16_t ZoomKeyCode(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_PageUp: return zoom_keys::kPageUp;
+        case Qt::Key_PageDown: return zoom_keys::kPageDown;
+        case Qt::Key_Home: return zoom_keys::kHome;
+        default: return 0;
+    }
+}
+
+void SizeSurfaceInTwips(platform::QtImageSurface& surface, int32_t width, int32_t height) {
+    const int w = std::max(1, static_cast<int>(std::lround(width / surface.TwipsPerPixelX())));
+    const int h = std::max(1, static_cast<int>(std::lround(height / surface.TwipsPerPixelY())));
+    if (surface.WidthPixels() != w || surface.HeightPixels() != h) surface.Resize(w, h);
+    surface.SetScale(0, 0, static_cast<float>(width), static_cast<float>(height));
+}
+
+}  // namespace ui
