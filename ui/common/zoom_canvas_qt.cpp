@@ -1,10 +1,13 @@
 #include "ui/common/zoom_canvas_qt.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "core/settings_store.h"
 #include "ui/common/zoom_view.h"
 
 namespace ui {
@@ -77,6 +80,47 @@ ZoomTipWidget::ZoomTipWidget(platform::QtImageSurface& surface, QWidget* parent)
 
 void ZoomTipWidget::paintEvent(QPaintEvent*) {
     QPainter(this).drawImage(0, 0, surface_.Image());
+}
+
+void PlaceZoomTip(QWidget& tip, const ZoomCanvasWidget& canvas, const ZoomTip& t) {
+    if (!t.Visible) {
+        tip.hide();
+        return;
+    }
+    if (tip.parentWidget() != &canvas) tip.setParent(const_cast<ZoomCanvasWidget*>(&canvas));
+    tip.setGeometry(canvas.PixelsX(t.Left), canvas.PixelsY(t.Top), tip.width(), tip.height());
+    tip.show();
+    tip.raise();
+    tip.update();
+}
+
+bool FilterDrawingWindowKey(const QWidget& window, const QObject* watched, QKeyEvent& key,
+                            const std::function<bool(QKeyEvent*)>& shortCutKey,
+                            const std::function<void(int16_t)>& zoomKey) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (watched != (focus != nullptr ? static_cast<const QObject*>(focus) : &window)) return false;
+    if (shortCutKey && shortCutKey(&key)) return true;
+    if (const int16_t code = ZoomKeyCode(key.key()); code != 0 && zoomKey) zoomKey(code);
+    return false;
+}
+
+void RestoreDrawingWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
+                                   float tppX, float tppY, int minWidth, int minHeight) {
+    core::WindowGeometry g;
+    core::RestoreWindowPlacement(g, slot, 0, 0, 0, defaultWidth, defaultHeight);
+    window.setGeometry(static_cast<int>(std::lround(g.Left / tppX)), static_cast<int>(std::lround(g.Top / tppY)),
+                       std::max(minWidth, static_cast<int>(std::lround(g.Width / tppX))),
+                       std::max(minHeight, static_cast<int>(std::lround(g.Height / tppY))));
+}
+
+void SaveDrawingWindowPlacement(const QWidget& window, int16_t slot, float tppX, float tppY) {
+    core::WindowGeometry g;
+    g.Left = static_cast<float>(window.x()) * tppX;
+    g.Top = static_cast<float>(window.y()) * tppY;
+    g.Width = static_cast<float>(window.width()) * tppX;
+    g.Height = static_cast<float>(window.height()) * tppY;
+    g.State = window.isMinimized() ? 1 : window.isMaximized() ? 2 : 0;
+    core::SaveWindowPlacement(g, slot);
 }
 
 int16_t ZoomKeyCode(int qtKey) {

@@ -9,6 +9,8 @@
 
 #include "platform/qt_backends.h"
 
+class QKeyEvent;
+
 namespace ui {
 
 class ZoomCanvasWidget : public QWidget {
@@ -50,6 +52,26 @@ class ZoomTipWidget : public QWidget {
   private:
     platform::QtImageSurface& surface_;
 };
+
+struct ZoomTip;
+
+// Shows the tip on `canvas` where the controller places it (twips of the canvas), or hides it.
+void PlaceZoomTip(QWidget& tip, const ZoomCanvasWidget& canvas, const ZoomTip& t);
+
+// A key that reached a drawing window's filter from `watched`: the window's once (from the
+// widget it was sent to; an ignored key comes back through the parents), first to the main
+// window's shortcut keys, whose key is used up (true); then the zoom keys go to `zoomKey` and on
+// to the focused control as well.
+bool FilterDrawingWindowKey(const QWidget& window, const QObject* watched, QKeyEvent& key,
+                            const std::function<bool(QKeyEvent*)>& shortCutKey,
+                            const std::function<void(int16_t)>& zoomKey);
+
+// The window's placement in twips of the screen (`tppX`, `tppY` twips per pixel): restored from
+// placement slot `slot` (default size given in twips; never smaller than the minimum pixels),
+// and saved to it.
+void RestoreDrawingWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
+                                   float tppX, float tppY, int minWidth, int minHeight);
+void SaveDrawingWindowPlacement(const QWidget& window, int16_t slot, float tppX, float tppY);
 
 // The program's key code of a Qt key the zoom acts on (Page Up, Page Down, Home); 0 otherwise.
 int16_t ZoomKeyCode(int qtKey);

@@ -1,6 +1,5 @@
 #include "ui/results/floor_q_qt.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -12,7 +11,6 @@
 #include <cmath>
 
 #include "core/app_state.h"
-#include "core/settings_store.h"
 #include "ui/common/zoom_canvas_qt.h"
 
 namespace ui::results {
@@ -106,11 +104,7 @@ FloorQWindow::FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget*
     });
 
     // Placement slot 8, 10000 x 7000 twips at first.
-    core::WindowGeometry g;
-    core::RestoreWindowPlacement(g, FloorQView::kPlacementSlot, 0, 0, 0, 10000, 7000);
-    setGeometry(static_cast<int>(std::lround(g.Left / tppX_)), static_cast<int>(std::lround(g.Top / tppY_)),
-                std::max(300, static_cast<int>(std::lround(g.Width / tppX_))),
-                std::max(200, static_cast<int>(std::lround(g.Height / tppY_))));
+    RestoreDrawingWindowPlacement(*this, FloorQView::kPlacementSlot, 10000, 7000, tppX_, tppY_, 300, 200);
 
     const int32_t barHeight = static_cast<int32_t>(std::lround(hbar_->sizeHint().height() * tppY_));
     view_->Load(ToTwipsX(width()), ToTwipsY(height()), barHeight);
@@ -182,17 +176,7 @@ void FloorQWindow::Sync() {
 
 void FloorQWindow::PlaceTip() {
     const ZoomTip& t = view_->Zoom().Tip();
-    if (!t.Visible) {
-        tip_->hide();
-        return;
-    }
-    ZoomCanvasWidget* canvas = canvases_.at(static_cast<std::size_t>(t.Canvas));
-    if (tip_->parentWidget() != canvas) tip_->setParent(canvas);
-    tip_->setGeometry(canvas->PixelsX(t.Left), canvas->PixelsY(t.Top), tipSurface_->WidthPixels(),
-                      tipSurface_->HeightPixels());
-    tip_->show();
-    tip_->raise();
-    tip_->update();
+    PlaceZoomTip(*tip_, *canvases_.at(static_cast<std::size_t>(t.Canvas)), t);
 }
 
 bool FloorQWindow::event(QEvent* e) {
@@ -205,17 +189,9 @@ bool FloorQWindow::event(QEvent* e) {
 
 bool FloorQWindow::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
-        case QEvent::KeyPress: {
-            // A key is the window's once, from the widget it was sent to (an ignored key comes
-            // back through the parents).
-            QWidget* focus = QApplication::focusWidget();
-            if (watched != (focus != nullptr ? static_cast<QObject*>(focus) : this)) return false;
-            auto* key = static_cast<QKeyEvent*>(e);
-            if (shortCutKey_ && shortCutKey_(key)) return true;
-            // The zoom keys still reach the control that has the focus.
-            if (const int16_t code = ZoomKeyCode(key->key()); code != 0) view_->KeyDown(code);
-            return false;
-        }
+        case QEvent::KeyPress:
+            return FilterDrawingWindowKey(*this, watched, *static_cast<QKeyEvent*>(e), shortCutKey_,
+                                          [this](int16_t code) { view_->KeyDown(code); });
         case QEvent::Wheel: {
             auto* wheel = static_cast<QWheelEvent*>(e);
             const QPoint p = mapFromGlobal(wheel->globalPosition().toPoint());
@@ -234,13 +210,7 @@ void FloorQWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void FloorQWindow::closeEvent(QCloseEvent* e) {
-    core::WindowGeometry g;
-    g.Left = static_cast<float>(x()) * tppX_;
-    g.Top = static_cast<float>(y()) * tppY_;
-    g.Width = static_cast<float>(width()) * tppX_;
-    g.Height = static_cast<float>(height()) * tppY_;
-    g.State = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    core::SaveWindowPlacement(g, FloorQView::kPlacementSlot);
+    SaveDrawingWindowPlacement(*this, FloorQView::kPlacementSlot, tppX_, tppY_);
     view_->Unload();
     QWidget::closeEvent(e);
 }
