@@ -1,12 +1,15 @@
 #include "ui/common/zoom_canvas_qt.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "core/app_state.h"
 #include "core/settings_store.h"
 #include "ui/common/zoom_view.h"
 
@@ -70,6 +73,78 @@ void ZoomCanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 void ZoomCanvasWidget::mouseMoveEvent(QMouseEvent* e) {
     if (handlers_.move) handlers_.move(TwipsX(e->position().x()), TwipsY(e->position().y()));
+}
+
+DrawingWindow::DrawingWindow(std::function<bool(QKeyEvent*)> shortCutKey, int16_t placementSlot, QWidget* parent)
+    : QWidget(parent, Qt::Window), shortCutKey_(std::move(shortCutKey)), placementSlot_(placementSlot) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto& screen = core::screenHooks();
+    tppX_ = screen.ScreenTwipsPerPixelX();
+    tppY_ = screen.ScreenTwipsPerPixelY();
+}
+
+void DrawingWindow::RestorePlacement(int32_t defaultWidth, int32_t defaultHeight, int minWidth, int minHeight) {
+    RestoreDrawingWindowPlacement(*this, placementSlot_, defaultWidth, defaultHeight, tppX_, tppY_, minWidth,
+                                  minHeight);
+}
+
+void DrawingWindow::Attach(DrawingWindowView& view) {
+    view_ = &view;
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+int32_t DrawingWindow::ToTwipsX(int px) const {
+    return static_cast<int32_t>(std::lround(px * tppX_));
+}
+
+int32_t DrawingWindow::ToTwipsY(int px) const {
+    return static_cast<int32_t>(std::lround(px * tppY_));
+}
+
+int DrawingWindow::ToPixelsX(int32_t twips) const {
+    return static_cast<int>(std::lround(twips / tppX_));
+}
+
+int DrawingWindow::ToPixelsY(int32_t twips) const {
+    return static_cast<int>(std::lround(twips / tppY_));
+}
+
+bool DrawingWindow::event(QEvent* e) {
+    if (view_ != nullptr) {
+        if (e->type() == QEvent::WindowActivate) view_->Activate();
+        if (e->type() == QEvent::WindowDeactivate) view_->Deactivate();
+    }
+    return QWidget::event(e);
+}
+
+bool DrawingWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (view_ == nullptr) return QWidget::eventFilter(watched, e);
+    switch (e->type()) {
+        case QEvent::KeyPress:
+            return FilterDrawingWindowKey(*this, watched, *static_cast<QKeyEvent*>(e), shortCutKey_,
+                                          [this](int16_t code) { view_->KeyDown(code); });
+        case QEvent::Wheel: {
+            if (KeepsOwnWheel(watched)) break;
+            auto* wheel = static_cast<QWheelEvent*>(e);
+            const QPoint p = mapFromGlobal(wheel->globalPosition().toPoint());
+            view_->Wheel(wheel->angleDelta().y(), rect().contains(p), ToTwipsX(p.x()), ToTwipsY(p.y()));
+            return true;
+        }
+        default: break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void DrawingWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (view_ != nullptr) view_->Resize(ToTwipsX(width()), ToTwipsY(height()));
+}
+
+void DrawingWindow::closeEvent(QCloseEvent* e) {
+    SaveDrawingWindowPlacement(*this, placementSlot_, tppX_, tppY_);
+    if (view_ != nullptr) view_->Unload();
+    QWidget::closeEvent(e);
 }
 
 ZoomTipWidget::ZoomTipWidget(platform::QtImageSurface& surface, QWidget* parent)

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/qt_backends.h"
+#include "ui/common/drawing_window_view.h"
 
 class QKeyEvent;
 
@@ -39,6 +40,41 @@ class ZoomCanvasWidget : public QWidget {
   private:
     platform::QtImageSurface& surface_;
     Handlers handlers_;
+};
+
+// The top-level window of a drawing window around its view: placement in a slot (restored by
+// the window's constructor with RestorePlacement, saved when it closes), activation, size,
+// keys (the main window's shortcut keys first, `shortCutKey`) and the wheel over the whole
+// window go to the view once the window has attached it.
+class DrawingWindow : public QWidget {
+  public:
+    DrawingWindow(std::function<bool(QKeyEvent*)> shortCutKey, int16_t placementSlot, QWidget* parent);
+
+  protected:
+    // Places the window from its slot (default size in twips).
+    void RestorePlacement(int32_t defaultWidth, int32_t defaultHeight, int minWidth, int minHeight);
+    // From here on the view gets the events; the window watches every child made so far.
+    void Attach(DrawingWindowView& view);
+    // No more events to the view (a window going away calls it before its view goes).
+    void Detach() { view_ = nullptr; }
+    // A child that keeps its own wheel (a scroll bar of the controls).
+    virtual bool KeepsOwnWheel(const QObject*) const { return false; }
+    int32_t ToTwipsX(int px) const;
+    int32_t ToTwipsY(int px) const;
+    int ToPixelsX(int32_t twips) const;
+    int ToPixelsY(int32_t twips) const;
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    float tppX_ = 15, tppY_ = 15;
+
+  private:
+    std::function<bool(QKeyEvent*)> shortCutKey_;
+    int16_t placementSlot_;
+    DrawingWindowView* view_ = nullptr;
 };
 
 // Shows the image of the tip's surface.

@@ -289,6 +289,16 @@ bool ZoomView::KeyDown(int16_t key, int32_t width, int32_t height, float fullPit
     }
 }
 
+void DrawRubberBands(platform::PrinterSurface& canvas, const std::vector<ZoomRect>& bands) {
+    if (bands.empty()) return;
+    canvas.SetDrawMode(platform::kDrawXor);
+    canvas.SetPen({1, ZoomView::kRubberBandColour, platform::PenStyle::Solid});
+    for (const ZoomRect& r : bands)
+        canvas.Box(static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1),
+                   static_cast<float>(r.y1), false, 0);
+    canvas.SetDrawMode(platform::kDrawCopy);
+}
+
 void DrawTipText(platform::PrinterSurface& tip, const std::string& text, bool framed) {
     const float left = tip.ScaleLeft(), top = tip.ScaleTop();
     const float width = tip.ScaleWidth(), height = tip.ScaleHeight();

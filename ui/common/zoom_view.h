@@ -202,6 +202,10 @@ class ZoomView {
     ZoomTip tip_;
 };
 
+// Draws the rubber bands of a drag (ZoomView::MouseMove, MouseUp, EndDrag) on the canvas in XOR
+// with the band's pen; the canvas draws copy again afterwards.
+void DrawRubberBands(platform::PrinterSurface& canvas, const std::vector<ZoomRect>& bands);
+
 // Clears a tip surface (its whole page) in the tip's grey, prints `text` centred in black with
 // the current font and, when `framed`, draws a magenta outline 40 twips inside the edges.
 void DrawTipText(platform::PrinterSurface& tip, const std::string& text, bool framed);

@@ -171,13 +171,7 @@ void FloorQView::OdgSet() {
 
 void FloorQView::DrawBands(int canvas, const std::vector<ZoomRect>& bands) {
     if (bands.empty()) return;
-    platform::PrinterSurface& p = *canvases_.at(static_cast<std::size_t>(canvas));
-    p.SetDrawMode(platform::kDrawXor);
-    QPen(p, ZoomView::kRubberBandColour);
-    for (const ZoomRect& r : bands)
-        p.Box(static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1),
-              false, 0);
-    p.SetDrawMode(platform::kDrawCopy);
+    DrawRubberBands(*canvases_.at(static_cast<std::size_t>(canvas)), bands);
     NotifyChanged();
 }
 

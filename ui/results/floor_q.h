@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/printer_surface.h"
+#include "ui/common/drawing_window_view.h"
 #include "ui/common/zoom_view.h"
 
 namespace ui::results {
@@ -29,7 +30,7 @@ struct FloorQLayout {
     int32_t scrollLeft = kLeft, scrollTop = 0, scrollWidth = 0, scrollHeight = 0;
 };
 
-class FloorQView {
+class FloorQView : public ui::DrawingWindowView {
   public:
     static constexpr int kPitchSlot = 4;
     static constexpr int16_t kPlacementSlot = 8;
@@ -56,10 +57,10 @@ class FloorQView {
     // Opens the window on a client area of the given size: level options, first fit of the
     // pitch, layout and drawing; FloorShearWindowOpen set.
     void Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollBarHeight);
-    void Resize(int32_t clientWidth, int32_t clientHeight);
-    void Activate();
-    void Deactivate();
-    void Unload();
+    void Resize(int32_t clientWidth, int32_t clientHeight) override;
+    void Activate() override;
+    void Deactivate() override;
+    void Unload() override;
     // Option buttons and check boxes.
     void SelectStage(int16_t stage);
     void SelectDirection(int16_t direction);
@@ -73,9 +74,9 @@ class FloorQView {
     void MouseMove(int canvas, int32_t x, int32_t y);
     void MouseUp(int canvas);
     // A wheel turn; `inside`: the pointer stands within the window, at client (x, y).
-    void Wheel(int32_t delta, bool inside, int32_t x, int32_t y);
+    void Wheel(int32_t delta, bool inside, int32_t x, int32_t y) override;
     // A key the main window's shortcut keys left (the window still passes it on).
-    void KeyDown(int16_t key);
+    void KeyDown(int16_t key) override;
     // The zoom service's call after a pitch change (also the Home fit).
     void OdgSet();
 

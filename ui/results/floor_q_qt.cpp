@@ -1,17 +1,13 @@
 #include "ui/results/floor_q_qt.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <cmath>
 
 #include "core/app_state.h"
-#include "ui/common/zoom_canvas_qt.h"
 
 namespace ui::results {
 
@@ -26,14 +22,10 @@ QFont FloorQFont(const char* name, double size) {
 }  // namespace
 
 FloorQWindow::FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent)
-    : QWidget(parent, Qt::Window), shortCutKey_(std::move(shortCutKey)) {
+    : DrawingWindow(std::move(shortCutKey), FloorQView::kPlacementSlot, parent) {
     setObjectName(QStringLiteral("OutQmForm"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("床Ｑ図"));
     setFont(FloorQFont("ＭＳ 明朝", 12));
-    auto& screen = core::screenHooks();
-    tppX_ = screen.ScreenTwipsPerPixelX();
-    tppY_ = screen.ScreenTwipsPerPixelY();
 
     std::array<platform::PrinterSurface*, 4> surfaces{};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -104,17 +96,17 @@ FloorQWindow::FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget*
     });
 
     // Placement slot 8, 10000 x 7000 twips at first.
-    RestoreDrawingWindowPlacement(*this, FloorQView::kPlacementSlot, 10000, 7000, tppX_, tppY_, 300, 200);
+    RestorePlacement(10000, 7000, 300, 200);
 
     const int32_t barHeight = static_cast<int32_t>(std::lround(hbar_->sizeHint().height() * tppY_));
     view_->Load(ToTwipsX(width()), ToTwipsY(height()), barHeight);
     loaded_ = true;
     Sync();
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    Attach(*view_);
 }
 
 FloorQWindow::~FloorQWindow() {
+    Detach();
     view_->Changed = nullptr;
     view_->TipChanged = nullptr;
     view_->ResizeCanvas = nullptr;
@@ -135,14 +127,6 @@ QWidget* FloorQWindow::TipWidget() const {
 
 QImage FloorQWindow::Snapshot() {
     return grab().toImage();
-}
-
-int32_t FloorQWindow::ToTwipsX(int px) const {
-    return static_cast<int32_t>(std::lround(px * tppX_));
-}
-
-int32_t FloorQWindow::ToTwipsY(int px) const {
-    return static_cast<int32_t>(std::lround(px * tppY_));
 }
 
 void FloorQWindow::Sync() {
@@ -177,42 +161,6 @@ void FloorQWindow::Sync() {
 void FloorQWindow::PlaceTip() {
     const ZoomTip& t = view_->Zoom().Tip();
     PlaceZoomTip(*tip_, *canvases_.at(static_cast<std::size_t>(t.Canvas)), t);
-}
-
-bool FloorQWindow::event(QEvent* e) {
-    if (loaded_) {
-        if (e->type() == QEvent::WindowActivate) view_->Activate();
-        if (e->type() == QEvent::WindowDeactivate) view_->Deactivate();
-    }
-    return QWidget::event(e);
-}
-
-bool FloorQWindow::eventFilter(QObject* watched, QEvent* e) {
-    switch (e->type()) {
-        case QEvent::KeyPress:
-            return FilterDrawingWindowKey(*this, watched, *static_cast<QKeyEvent*>(e), shortCutKey_,
-                                          [this](int16_t code) { view_->KeyDown(code); });
-        case QEvent::Wheel: {
-            auto* wheel = static_cast<QWheelEvent*>(e);
-            const QPoint p = mapFromGlobal(wheel->globalPosition().toPoint());
-            view_->Wheel(wheel->angleDelta().y(), rect().contains(p), ToTwipsX(p.x()), ToTwipsY(p.y()));
-            return true;
-        }
-        default: break;
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
-void FloorQWindow::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (!loaded_) return;
-    view_->Resize(ToTwipsX(width()), ToTwipsY(height()));
-}
-
-void FloorQWindow::closeEvent(QCloseEvent* e) {
-    SaveDrawingWindowPlacement(*this, FloorQView::kPlacementSlot, tppX_, tppY_);
-    view_->Unload();
-    QWidget::closeEvent(e);
 }
 
 }  // namespace ui::results

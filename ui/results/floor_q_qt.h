@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/qt_backends.h"
+#include "ui/common/zoom_canvas_qt.h"
 #include "ui/results/floor_q.h"
 
 class QCheckBox;
@@ -17,14 +18,9 @@ class QKeyEvent;
 class QRadioButton;
 class QScrollBar;
 
-namespace ui {
-class ZoomCanvasWidget;
-class ZoomTipWidget;
-}  // namespace ui
-
 namespace ui::results {
 
-class FloorQWindow : public QWidget {
+class FloorQWindow : public DrawingWindow {
   public:
     // `shortCutKey` gets every key first and says whether it used it up.
     explicit FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent = nullptr);
@@ -41,20 +37,10 @@ class FloorQWindow : public QWidget {
     // The whole client area as it shows, canvases included.
     QImage Snapshot();
 
-  protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
   private:
     void Sync();
     void PlaceTip();
-    int32_t ToTwipsX(int px) const;
-    int32_t ToTwipsY(int px) const;
 
-    std::function<bool(QKeyEvent*)> shortCutKey_;
-    float tppX_ = 15, tppY_ = 15;
     std::array<std::unique_ptr<platform::QtImageSurface>, 4> surfaces_;
     std::unique_ptr<platform::QtImageSurface> tipSurface_;
     std::unique_ptr<FloorQView> view_;

@@ -224,12 +224,7 @@ void StressElevationView::OdgSet() {
 
 void StressElevationView::DrawBands(const std::vector<ZoomRect>& bands) {
     if (bands.empty()) return;
-    canvas_.SetDrawMode(platform::kDrawXor);
-    ElevPen(canvas_, ZoomView::kRubberBandColour);
-    for (const ZoomRect& r : bands)
-        canvas_.Box(static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1),
-                    static_cast<float>(r.y1), false, 0);
-    canvas_.SetDrawMode(platform::kDrawCopy);
+    DrawRubberBands(canvas_, bands);
     NotifyChanged();
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/printer_surface.h"
+#include "ui/common/drawing_window_view.h"
 #include "ui/common/zoom_view.h"
 
 namespace ui::results {
@@ -41,7 +42,7 @@ struct GridButton {
     int32_t Top = 0;  // within the frame "通り番号", twips
 };
 
-class StressElevationView {
+class StressElevationView : public ui::DrawingWindowView {
   public:
     static constexpr int kPitchSlot = 2;
     static constexpr int16_t kPlacementSlot = 4;
@@ -68,10 +69,10 @@ class StressElevationView {
     // Opens the window: kind options, pitch, the grid-line buttons of the X lines, layout and
     // drawing; NValueWindowOpen set. `gridFrameTop`: top of the frame "通り番号", client twips.
     void Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollBarHeight, int32_t gridFrameTop);
-    void Resize(int32_t clientWidth, int32_t clientHeight);
-    void Activate();
-    void Deactivate();
-    void Unload();
+    void Resize(int32_t clientWidth, int32_t clientHeight) override;
+    void Activate() override;
+    void Deactivate() override;
+    void Unload() override;
     void SelectDirection(int16_t direction);
     void SelectGridLine(int16_t line);
     void SelectKind(int kind);
@@ -85,8 +86,8 @@ class StressElevationView {
     void MouseMove(int32_t x, int32_t y);
     void MouseUp();
     // A wheel turn; `inside`: the pointer stands within the window, at client (x, y).
-    void Wheel(int32_t delta, bool inside, int32_t x, int32_t y);
-    void KeyDown(int16_t key);
+    void Wheel(int32_t delta, bool inside, int32_t x, int32_t y) override;
+    void KeyDown(int16_t key) override;
     // The zoom service's call after a pitch change (and the environment dialog's).
     void OdgSet();
 

@@ -1,16 +1,12 @@
 #include "ui/results/stress_elevation_qt.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <cmath>
 
 #include "core/app_state.h"
-#include "ui/common/zoom_canvas_qt.h"
 
 namespace ui::results {
 
@@ -33,14 +29,10 @@ constexpr int32_t kElevGridTop = 4240;
 }  // namespace
 
 StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent)
-    : QWidget(parent, Qt::Window), shortCutKey_(std::move(shortCutKey)) {
+    : DrawingWindow(std::move(shortCutKey), StressElevationView::kPlacementSlot, parent) {
     setObjectName(QStringLiteral("OutNlForm"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("応力図"));
     setFont(ElevationFont(12));
-    auto& screen = core::screenHooks();
-    tppX_ = screen.ScreenTwipsPerPixelX();
-    tppY_ = screen.ScreenTwipsPerPixelY();
 
     surface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, StressElevationView::kBackground);
     tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
@@ -108,7 +100,7 @@ StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> sho
     });
 
     // Placement slot 4, 10000 x 7000 twips at first.
-    RestoreDrawingWindowPlacement(*this, StressElevationView::kPlacementSlot, 10000, 7000, tppX_, tppY_, 300, 300);
+    RestorePlacement(10000, 7000, 300, 300);
 
     const int32_t barHeight = ToTwipsY(hbar_->sizeHint().height());
     view_->Load(ToTwipsX(width()), ToTwipsY(height()), barHeight, kElevGridTop);
@@ -125,11 +117,11 @@ StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> sho
     if (gridButtons_.size() > 1) gridButtons_[1]->setChecked(true);
     loaded_ = true;
     Sync();
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    Attach(*view_);
 }
 
 StressElevationWindow::~StressElevationWindow() {
+    Detach();
     view_->Changed = nullptr;
     view_->TipChanged = nullptr;
     view_->ResizeCanvas = nullptr;
@@ -149,22 +141,6 @@ QWidget* StressElevationWindow::TipWidget() const {
 
 QImage StressElevationWindow::Snapshot() {
     return grab().toImage();
-}
-
-int32_t StressElevationWindow::ToTwipsX(int px) const {
-    return static_cast<int32_t>(std::lround(px * tppX_));
-}
-
-int32_t StressElevationWindow::ToTwipsY(int px) const {
-    return static_cast<int32_t>(std::lround(px * tppY_));
-}
-
-int StressElevationWindow::ToPixelsX(int32_t twips) const {
-    return static_cast<int>(std::lround(twips / tppX_));
-}
-
-int StressElevationWindow::ToPixelsY(int32_t twips) const {
-    return static_cast<int>(std::lround(twips / tppY_));
 }
 
 void StressElevationWindow::Sync() {
@@ -212,42 +188,8 @@ void StressElevationWindow::PlaceTip() {
     PlaceZoomTip(*tip_, *canvas_, view_->Zoom().Tip());
 }
 
-bool StressElevationWindow::event(QEvent* e) {
-    if (loaded_) {
-        if (e->type() == QEvent::WindowActivate) view_->Activate();
-        if (e->type() == QEvent::WindowDeactivate) view_->Deactivate();
-    }
-    return QWidget::event(e);
-}
-
-bool StressElevationWindow::eventFilter(QObject* watched, QEvent* e) {
-    switch (e->type()) {
-        case QEvent::KeyPress:
-            return FilterDrawingWindowKey(*this, watched, *static_cast<QKeyEvent*>(e), shortCutKey_,
-                                          [this](int16_t code) { view_->KeyDown(code); });
-        case QEvent::Wheel: {
-            // The bar of the grid-line buttons keeps its own wheel.
-            if (watched == vbar_) break;
-            auto* wheel = static_cast<QWheelEvent*>(e);
-            const QPoint p = mapFromGlobal(wheel->globalPosition().toPoint());
-            view_->Wheel(wheel->angleDelta().y(), rect().contains(p), ToTwipsX(p.x()), ToTwipsY(p.y()));
-            return true;
-        }
-        default: break;
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
-void StressElevationWindow::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (!loaded_) return;
-    view_->Resize(ToTwipsX(width()), ToTwipsY(height()));
-}
-
-void StressElevationWindow::closeEvent(QCloseEvent* e) {
-    SaveDrawingWindowPlacement(*this, StressElevationView::kPlacementSlot, tppX_, tppY_);
-    view_->Unload();
-    QWidget::closeEvent(e);
+bool StressElevationWindow::KeepsOwnWheel(const QObject* watched) const {
+    return watched == vbar_;
 }
 
 }  // namespace ui::results

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/qt_backends.h"
+#include "ui/common/zoom_canvas_qt.h"
 #include "ui/results/stress_elevation.h"
 
 class QGroupBox;
@@ -19,14 +20,9 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-namespace ui {
-class ZoomCanvasWidget;
-class ZoomTipWidget;
-}  // namespace ui
-
 namespace ui::results {
 
-class StressElevationWindow : public QWidget {
+class StressElevationWindow : public DrawingWindow {
   public:
     explicit StressElevationWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent = nullptr);
     ~StressElevationWindow() override;
@@ -45,21 +41,13 @@ class StressElevationWindow : public QWidget {
     QImage Snapshot();
 
   protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // The bar of the grid-line buttons keeps its own wheel.
+    bool KeepsOwnWheel(const QObject* watched) const override;
 
   private:
     void Sync();
     void PlaceTip();
-    int32_t ToTwipsX(int px) const;
-    int32_t ToTwipsY(int px) const;
-    int ToPixelsX(int32_t twips) const;
-    int ToPixelsY(int32_t twips) const;
 
-    std::function<bool(QKeyEvent*)> shortCutKey_;
-    float tppX_ = 15, tppY_ = 15;
     std::unique_ptr<platform::QtImageSurface> surface_;
     std::unique_ptr<platform::QtImageSurface> tipSurface_;
     std::unique_ptr<StressElevationView> view_;
