@@ -25,6 +25,7 @@
 #include "app/file_dialogs_qt.h"
 #include "app/general_items_link_qt.h"
 #include "app/main_form_qt.h"
+#include "app/drawing_windows_qt.h"
 #include "app/result_viewer_qt.h"
 #include "app/menus.h"
 #include "app/message_form_qt.h"
@@ -326,6 +327,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     PlaceMainWindow(form, options.shiftHeld);
     InstallWindowHooks(form);
     InstallResultViewer(form, table);
+    InstallDrawingWindows(form, table);
 
     std::string refusal;
     {

@@ -121,19 +121,24 @@ void PullOutWallLine(platform::PrinterSurface& p, float x0, float y0, float x1, 
 }  // namespace
 
 int16_t WallPanelDiagonals(const ColumnEndRecord& r) {
-    switch (r.WallBracingSystem) {
+    return WallPanelDiagonals(r.WallBracingSystem, r.WallHighMultiplier, r.WallLowMultiplier, r.WallOrientation,
+                              r.WallBracingCode);
+}
+
+int16_t WallPanelDiagonals(int16_t bracingSystem, int16_t highMultiplier, int16_t lowMultiplier, int16_t orientation,
+                           int16_t bracingCode) {
+    switch (bracingSystem) {
         case 0: {
-            const int16_t code = r.WallBracingCode;
-            if (code == 0) return kDiagonalFalling | kDiagonalRising;
+            if (bracingCode == 0) return kDiagonalFalling | kDiagonalRising;
             int16_t shown = 0;
-            if ((code & 255) != 0) shown |= kDiagonalFalling;
-            if (code / 256 > 0) shown |= kDiagonalRising;
+            if ((bracingCode & 255) != 0) shown |= kDiagonalFalling;
+            if (bracingCode / 256 > 0) shown |= kDiagonalRising;
             return shown;
         }
         case 1:
-            if (r.WallHighMultiplier == r.WallLowMultiplier) return kDiagonalFalling | kDiagonalRising;
-            if (r.WallOrientation > 0) return kDiagonalFalling;
-            if (r.WallOrientation < 0) return kDiagonalRising;
+            if (highMultiplier == lowMultiplier) return kDiagonalFalling | kDiagonalRising;
+            if (orientation > 0) return kDiagonalFalling;
+            if (orientation < 0) return kDiagonalRising;
             return 0;
         default: return 0;
     }

@@ -1,0 +1,108 @@
+#include "app/drawing_windows_qt.h"
+
+#include <QPointer>
+#include <functional>
+
+#include "app/main_form_qt.h"
+#include "app/qt_support_qt.h"
+#include "app/shell_hooks.h"
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "ui/results/floor_q_qt.h"
+#include "ui/results/stress_elevation_qt.h"
+
+namespace app {
+
+namespace {
+QPointer<ui::results::FloorQWindow>& floorQ() {
+    static QPointer<ui::results::FloorQWindow> window;
+    return window;
+}
+QPointer<ui::results::StressElevationWindow>& elevation() {
+    static QPointer<ui::results::StressElevationWindow> window;
+    return window;
+}
+
+// The main window's shortcut keys, which see every key of a work window first.
+std::function<bool(QKeyEvent*)> ShortCutKeysOf(MainForm& form) {
+    MainForm* formPtr = &form;
+    return [formPtr](QKeyEvent* key) {
+        return formPtr->ShortCutKey(KeyCodeOf(key->key()), ShiftStateOf(key->modifiers()));
+    };
+}
+
+template <class Window>
+Window* Raise(Window* w) {
+    if (w->isMinimized()) w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+}  // namespace
+
+ui::results::FloorQWindow* FloorQWindowOpen() {
+    return floorQ().data();
+}
+
+ui::results::FloorQWindow* ShowFloorQWindow(MainForm& form) {
+    core::BusyScope busy;
+    if (!floorQ()) {
+        floorQ() = new ui::results::FloorQWindow(ShortCutKeysOf(form), &form);
+        form.RegisterWorkWindow(floorQ());
+    }
+    return Raise(floorQ().data());
+}
+
+ui::results::StressElevationWindow* StressElevationWindowOpen() {
+    return elevation().data();
+}
+
+ui::results::StressElevationWindow* ShowStressElevationWindow(MainForm& form) {
+    core::BusyScope busy;
+    if (!elevation()) {
+        elevation() = new ui::results::StressElevationWindow(ShortCutKeysOf(form), &form);
+        form.RegisterWorkWindow(elevation());
+    }
+    return Raise(elevation().data());
+}
+
+void InstallDrawingWindows(MainForm& form, CommandTable& table) {
+    MainForm* formPtr = &form;
+    table.Register("AnsQmItem", [formPtr](int) { ShowFloorQWindow(*formPtr); });
+    table.Register("AnsNsItem", [formPtr](int) { ShowStressElevationWindow(*formPtr); });
+    auto& drawing = core::drawingWindowHooks();
+    drawing.RedrawView = [others = drawing.RedrawView](int16_t view) {
+        if (view == core::views::kFloorShear && floorQ()) {
+            floorQ()->View().OdgSet();
+            return;
+        }
+        if (view == core::views::kStressDiagram && elevation()) {
+            elevation()->View().OdgSet();
+            return;
+        }
+        if (others) others(view);
+    };
+    auto& windows = core::workWindowHooks();
+    windows.UnloadWindow = [others = windows.UnloadWindow](core::WorkWindow window) {
+        if (window == core::WorkWindow::OutQmForm && floorQ()) {
+            floorQ()->close();
+            return;
+        }
+        if (window == core::WorkWindow::OutNlForm && elevation()) {
+            elevation()->close();
+            return;
+        }
+        if (others) others(window);
+    };
+    // At the program's end the windows go before the settings are saved, so that their
+    // placements are among them.
+    auto& input = inputWindowHooks();
+    input.closeWorkWindows = [others = input.closeWorkWindows] {
+        if (others) others();
+        if (floorQ()) floorQ()->close();
+        if (elevation()) elevation()->close();
+    };
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// The zooming result windows as the main window opens and closes them: "床のＱ図(&Q)" and
+// toolbar button 18 show the floor Q diagram window, "応力図の確認(&A)" and button 16 the stress
+// elevation window; the zoom service (and the environment dialog) reach an open window through
+// its view code; unloading its work window closes it.
+#include "app/commands.h"
+
+namespace ui::results {
+class FloorQWindow;
+class StressElevationWindow;
+}
+
+namespace app {
+
+class MainForm;
+
+// Registers the commands and chains the windows into the drawing-window and work-window hooks
+// (after InstallWindowHooks).
+void InstallDrawingWindows(MainForm& form, CommandTable& table);
+// Opens the floor Q diagram window, or restores and raises the open one.
+ui::results::FloorQWindow* ShowFloorQWindow(MainForm& form);
+// The open window, nullptr when there is none.
+ui::results::FloorQWindow* FloorQWindowOpen();
+ui::results::StressElevationWindow* ShowStressElevationWindow(MainForm& form);
+ui::results::StressElevationWindow* StressElevationWindowOpen();
+
+}  // namespace app

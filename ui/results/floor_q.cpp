@@ -1,0 +1,370 @@
+#include "ui/results/floor_q.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/floors/diaphragm_check.h"
+#include "calc/floors/diaphragm_moments.h"
+#include "calc/floors/diaphragm_tables.h"
+#include "calc/horizontal/diaphragm_loads.h"
+#include "calc/horizontal/torsion.h"
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/choice_lists.h"
+#include "core/levels.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+
+namespace ui::results {
+
+namespace {
+
+// The step marks stand this far beside their line, the end-shear labels this far in from the
+// span's ends, twips.
+constexpr float kQStepOffset = 30;
+constexpr float kQLabelOffset = 60;
+// The canvas height less this is the drawing height; the names stand this far above the foot.
+constexpr int32_t kQDrawingMargin = 800;
+constexpr int32_t kQNameRise = 500;
+// The fallback of an empty scale.
+constexpr double kQEmptyScale = 40000;
+
+platform::Font QCanvasFont(float size = 9.75f) {
+    platform::Font f;
+    f.name = "ＭＳ 明朝";
+    f.size = size;
+    return f;
+}
+
+void QPrintAt(platform::PrinterSurface& p, double x, double y, const std::string& text) {
+    p.CurrentX = static_cast<float>(x);
+    p.CurrentY = static_cast<float>(y);
+    p.Print(text);
+}
+
+void QPen(platform::PrinterSurface& p, uint32_t colour) {
+    p.SetPen({1, colour, platform::PenStyle::Solid});
+}
+
+// The diaphragm tables of a finished check hold storey s; without them nothing is drawn.
+bool QResultsPresent(int16_t s) {
+    const auto& t = calc::diaphragmTables();
+    const auto& h = calc::horizontal();
+    if (t.DiaphragmCapacity.Empty() || t.DiaphragmMoments.Empty() || t.DiaphragmEndShears.Empty() ||
+        t.DiaphragmLineLoads.Empty() || h.LineShearForces.Empty() || h.DiaphragmLineFlags.Empty())
+        return false;
+    const auto su = static_cast<std::size_t>(s);
+    return s >= 1 && su < t.DiaphragmCapacity.Extent(0) && su < t.DiaphragmMoments.Extent(0) &&
+           su < h.LineShearForces.Extent(0);
+}
+
+}  // namespace
+
+FloorQView::FloorQView(std::array<platform::PrinterSurface*, 4> canvases, platform::PrinterSurface& tip)
+    : canvases_(canvases), tip_(tip) {}
+
+void FloorQView::Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollBarHeight) {
+    const auto& plan = core::plan();
+    const int16_t top = calc::TopStoreyForForces();
+    stageEnabled_.fill(false);
+    for (auto& c : stageCaptions_) c.clear();
+    for (int16_t i = std::max<int16_t>(plan.LowestStorey, 1); i <= std::min<int16_t>(top, 4); ++i)
+        stageEnabled_[static_cast<std::size_t>(i)] = true;
+    for (int16_t i = plan.LowestStorey; i <= plan.StoreyCount - 1; ++i)
+        if (i >= 1) stageCaptions_[static_cast<std::size_t>(i)] = plan.StoreyNames[i + 1] + "床";
+    if (plan.StoreyCount >= 1 && plan.StoreyCount <= 4)
+        stageCaptions_[static_cast<std::size_t>(plan.StoreyCount)] = "屋根";
+    if (top > plan.StoreyCount && top <= 4) stageCaptions_[static_cast<std::size_t>(top)] = "PH屋根";
+    stage_ = std::clamp<int16_t>(plan.LowestStorey, 1, 4);
+
+    layout_.scrollHeight = scrollBarHeight;
+    zoom_.TakePitch();
+    core::app().FloorShearWindowOpen = -1;
+    zoom_.SetScroll(zoom_.X(), 0);
+    clientWidth_ = clientWidth;
+    clientHeight_ = clientHeight;
+    direction_ = 0;
+    ApplyLayout();
+
+    // The first fit: the axis of direction X is the Y coordinate of the Y grid lines. A canvas
+    // too narrow for the margins or a plan without extent gives no pitch; the slot's stays.
+    const float ext = core::GridPosition(1, plan.UsedGridExtent[1]);
+    const double fit = static_cast<double>(core::SafeDivide(static_cast<float>(CanvasWidth() - 2 * ZoomView::kMargin), ext)) * 0.95;
+    if (ext > 0 && fit > 0.5 && fit < 2.0e9) zoom_.SetPitch(core::ToLong(fit));
+    loaded_ = true;
+    ApplyLayout();
+}
+
+void FloorQView::Resize(int32_t clientWidth, int32_t clientHeight) {
+    clientWidth_ = clientWidth;
+    clientHeight_ = clientHeight;
+    if (loaded_) ApplyLayout();
+}
+
+void FloorQView::ApplyLayout() {
+    FloorQLayout& l = layout_;
+    const int32_t w = core::ToLong(static_cast<double>(clientWidth_) - FloorQLayout::kLeft - FloorQLayout::kGap);
+    const int32_t h = core::ToLong(static_cast<double>(clientHeight_) - 2 * FloorQLayout::kGap - l.scrollHeight);
+    l.scrollTop = clientHeight_ - l.scrollHeight - FloorQLayout::kGap;
+    if (w > 0 && h > 0) l.scrollWidth = w;
+    const int32_t cw = core::ToLong(w / 2.0), ch = core::ToLong(h / 2.0);
+    if (cw > 0 && ch > 0) {
+        l.canvasWidth = cw;
+        l.canvasHeight = ch;
+        for (int i = 0; i < 4; ++i) {
+            l.canvasLeft[static_cast<std::size_t>(i)] = FloorQLayout::kLeft + (i % 2) * cw;
+            l.canvasTop[static_cast<std::size_t>(i)] = FloorQLayout::kGap + (i / 2) * ch;
+            if (ResizeCanvas) ResizeCanvas(i, cw, ch);
+            canvases_[static_cast<std::size_t>(i)]->SetScale(0, 0, static_cast<float>(cw), static_cast<float>(ch));
+        }
+    }
+    drawingWidth_ = core::ToLong(static_cast<double>(AxisExtent()) * zoom_.Pitch() + 2 * ZoomView::kMargin);
+    zoom_.SetScrollMax(zoom_.X(), zoom_.ScrollMaxFor(drawingWidth_, CanvasWidth()));
+    Redraw();
+}
+
+float FloorQView::AxisExtent() const {
+    const auto& plan = core::plan();
+    return direction_ == 0 ? core::GridPosition(1, plan.UsedGridExtent[1])
+                           : core::GridPosition(0, plan.UsedGridExtent[0]);
+}
+
+void FloorQView::Activate() {
+    core::SetActiveView(core::views::kFloorShear);
+}
+
+void FloorQView::Deactivate() {
+    core::SetActiveView(-core::views::kFloorShear);
+}
+
+void FloorQView::Unload() {
+    core::SetActiveView(-core::views::kFloorShear);
+    core::app().FloorShearWindowOpen = 0;
+    loaded_ = false;
+}
+
+void FloorQView::SelectStage(int16_t stage) {
+    if (stage < 1 || stage > 4 || !stageEnabled_[static_cast<std::size_t>(stage)]) return;
+    stage_ = stage;
+    Redraw();
+}
+
+void FloorQView::SelectDirection(int16_t direction) {
+    direction_ = direction == 0 ? 0 : 1;
+    Redraw();
+}
+
+void FloorQView::SetCheck(int index, bool ticked) {
+    checks_.at(static_cast<std::size_t>(index)) = ticked;
+    Redraw();
+}
+
+void FloorQView::Scroll(int32_t value) {
+    zoom_.SetScroll(zoom_.X(), value);
+    Redraw();
+}
+
+void FloorQView::OdgSet() {
+    if (!loaded_) return;
+    if (zoom_.ApplyPitch([this] { ApplyLayout(); }, CanvasWidth())) Redraw();
+}
+
+void FloorQView::DrawBands(int canvas, const std::vector<ZoomRect>& bands) {
+    if (bands.empty()) return;
+    DrawRubberBands(*canvases_.at(static_cast<std::size_t>(canvas)), bands);
+    NotifyChanged();
+}
+
+void FloorQView::ShowTip() {
+    const ZoomTip& t = zoom_.Tip();
+    if (t.Visible) DrawTipText(tip_, t.Text, t.Framed);
+    if (TipChanged) TipChanged();
+}
+
+void FloorQView::MouseDown(int canvas, int32_t x, int32_t y) {
+    if (zoom_.MouseDown(canvas, x, y)) ShowTip();
+}
+
+void FloorQView::MouseMove(int canvas, int32_t x, int32_t y) {
+    if (!zoom_.Dragging()) return;
+    DrawBands(canvas, zoom_.MouseMove(x, y));
+    ShowTip();
+}
+
+void FloorQView::MouseUp(int canvas) {
+    const int dragCanvas = zoom_.DragCanvas();
+    const bool wasDragging = zoom_.Dragging();
+    std::vector<ZoomRect> erase;
+    const ZoomView::Release r = zoom_.MouseUp(erase);
+    DrawBands(wasDragging ? dragCanvas : canvas, erase);
+    if (wasDragging && !zoom_.Dragging()) ShowTip();
+    if (r == ZoomView::Release::kBothClick)
+        zoom_.BothClick(CanvasWidth(), CanvasHeight(), ZoomView::FullViewPitch(CanvasWidth(), AxisExtent()));
+}
+
+void FloorQView::Wheel(int32_t delta, bool inside, int32_t x, int32_t y) {
+    if (!inside) return;
+    const FloorQLayout& l = layout_;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int32_t cx = x - l.canvasLeft[i], cy = y - l.canvasTop[i];
+        if (cx >= 0 && cx < l.canvasWidth && cy >= 0 && cy < l.canvasHeight) {
+            zoom_.Wheel(delta, true, cx, cy);
+            return;
+        }
+    }
+    zoom_.Wheel(delta, false, 0, 0);
+}
+
+void FloorQView::KeyDown(int16_t key) {
+    zoom_.KeyDown(key, CanvasWidth(), CanvasHeight(), ZoomView::FullViewPitch(CanvasWidth(), AxisExtent()));
+}
+
+int32_t FloorQView::LineX(int16_t line) const {
+    const auto& plan = core::plan();
+    constexpr int16_t kCrossLine = 0;
+    const double pos = direction_ == 1 ? plan.GridPoints(line, kCrossLine).x / 100000.0
+                                       : plan.GridPoints(kCrossLine, line).y / 100000.0;
+    return core::ToLong(zoom_.X().Origin + zoom_.Pitch() * pos);
+}
+
+int32_t FloorQView::PositionX(double metres) const {
+    return core::ToLong(zoom_.Pitch() * metres + zoom_.X().Origin);
+}
+
+void FloorQView::NotifyChanged() {
+    if (Changed) Changed();
+}
+
+void FloorQView::Redraw() {
+    const int16_t s = stage_, d = direction_;
+    if (!QResultsPresent(s)) {
+        for (platform::PrinterSurface* c : canvases_) c->NewPage();
+        NotifyChanged();
+        return;
+    }
+    double qscale = std::max(calc::MaxDiaphragmCapacity() / 0.4, calc::MaxDiaphragmEndShear() / 0.5);
+    if (qscale < 0.0001) qscale = kQEmptyScale;
+    double mscale = std::max(calc::MaxDiaphragmMoment(), calc::MaxDiaphragmMf()) / 0.9 / 0.5;
+    if (mscale < 0.0001) mscale = kQEmptyScale;
+    for (int p = 0; p < 4; ++p)
+        DrawPanel(p, s, d, kPanelCase[static_cast<std::size_t>(p)], kPanelSense[static_cast<std::size_t>(p)], qscale,
+                  mscale);
+    NotifyChanged();
+}
+
+void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t b, double qscale, double mscale) {
+    platform::PrinterSurface& p = *canvases_.at(static_cast<std::size_t>(canvas));
+    const auto& plan = core::plan();
+    const auto& h = calc::horizontal();
+    const auto& t = calc::diaphragmTables();
+    const auto e = static_cast<int16_t>(1 - d);
+    p.SetDrawMode(platform::kDrawCopy);
+    p.SetFont(QCanvasFont());
+    p.SetTextColor(kForeground);
+
+    std::vector<int16_t> list;
+    const int16_t n = calc::ListDiaphragmLines(s, e, list);
+    // The canvas is cleared with the names; a level and direction without lines stays clear.
+    p.NewPage();
+    if (n == 0) return;
+    const float height = p.ScaleHeight();
+    for (int16_t line : list) {
+        const std::string& name = plan.GridLabels(e, line);
+        QPrintAt(p, LineX(line) - p.TextWidth(name) / 2, height - kQNameRise, name);
+    }
+
+    const double drawing = static_cast<double>(height) - kQDrawingMargin;
+    const double qs = qscale / drawing, ms = mscale / drawing;
+    const int32_t y0 = core::ToLong(drawing / 2);
+    const auto y0f = static_cast<double>(y0);
+    QPen(p, kGrey);
+    p.Line(static_cast<float>(LineX(list.front())), static_cast<float>(y0), static_cast<float>(LineX(list.back())),
+           static_cast<float>(y0));
+
+    const int16_t lastWallLine = calc::DiaphragmLastLine(s, e);
+    const int32_t markHalf = core::ToLong(drawing * 0.45);
+    auto line = [&p](double x0, double ya, double x1, double yb) {
+        p.Line(static_cast<float>(x0), static_cast<float>(ya), static_cast<float>(x1), static_cast<float>(yb));
+    };
+    double r = 0;
+    for (int16_t i = 0; i < n; ++i) {
+        const int16_t li = list[static_cast<std::size_t>(i)];
+        const auto x = static_cast<double>(LineX(li));
+        if (checks_[0]) {
+            const double r0 = r;
+            const double r1 = r0 + h.LineShearForces(s, d, li, c, b);
+            const double r2 = r1 - t.DiaphragmLineLoads(s, e, li, 0, c, b);
+            QPen(p, kRed);
+            line(x - kQStepOffset, y0f - r0 / qs, x - kQStepOffset, y0f - r1 / qs);
+            QPen(p, kCyan);
+            line(x + kQStepOffset, y0f - r1 / qs, x + kQStepOffset, y0f - r2 / qs);
+            r = r2;
+        }
+        QPen(p, kGrey);
+        line(x, y0f - markHalf, x, y0f + markHalf);
+        if (!(li < lastWallLine && i < n - 1 && checks_[0])) continue;
+        const auto xn = static_cast<double>(LineX(list[static_cast<std::size_t>(i + 1)]));
+        const double qa = t.DiaphragmCapacity(s, d, li);
+        QPen(p, kBlue);
+        for (int k : {-1, 1}) {
+            const double y = y0f + k * qa / qs;
+            line(x, y, xn, y);
+            if (k != -1) continue;
+            const std::string label = core::FormatUpToDecimals(static_cast<float>(qa / 1000), 3);
+            QPrintAt(p, (x + xn - p.TextWidth(label)) / 2, y - 1.2 * p.TextHeight(label), label);
+        }
+        const double e0 = t.DiaphragmEndShears(s, e, li, c, b, 0);
+        const double e1 = t.DiaphragmEndShears(s, e, li, c, b, 1);
+        QPen(p, kYellow);
+        line(x, y0f - e0 / qs, xn, y0f - e1 / qs);
+        r = e1;
+        const std::string start = core::FormatUpToDecimals(static_cast<float>(e0 / 1000), 3);
+        QPrintAt(p, x + kQLabelOffset, y0f - e0 / qs - p.TextHeight(start), start);
+        const std::string end = core::FormatUpToDecimals(static_cast<float>(e1 / 1000), 3);
+        QPrintAt(p, xn - p.TextWidth(end) - kQLabelOffset, y0f - e1 / qs + 0.2 * p.TextHeight(end), end);
+    }
+
+    // The moment curves from the first line's straight grid position.
+    // Reading the curve moves the accumulator's read position.
+    calc::yukaQ2M& m = calc::diaphragmTables().DiaphragmMoments(s, d, c, b);
+    const double x0 = core::GridPosition(e, list.front());
+    auto curve = [&](bool corrected, uint32_t colour) {
+        QPen(p, colour);
+        m.clearReadPos();
+        double xs = 0, mv = 0, mc = 0;
+        bool first = true;
+        float lastX = 0, lastY = 0;
+        while (!m.GetM(xs, mv, mc)) {
+            const auto px = static_cast<float>(PositionX(xs + x0));
+            const auto py = static_cast<float>(core::ToLong(y0f - (corrected ? mc : mv) / ms));
+            if (!first) p.Line(lastX, lastY, px, py);
+            first = false;
+            lastX = px;
+            lastY = py;
+        }
+    };
+    if (checks_[1]) curve(false, kWhite);
+    if (checks_[2]) {
+        curve(true, kGreen);
+        for (int16_t span = 0; span + 1 < n; ++span) {
+            double xm = 0, mf = 0;
+            int16_t mfs = 0;
+            m.GetMfMax(span, xm, mf, mfs);
+            const int32_t px = PositionX(xm + x0);
+            const int32_t py = core::ToLong(y0f - mfs * mf / ms);
+            QPen(p, kGreen);
+            line(px, py, px, y0f);
+            const std::string label = core::FormatUpToDecimals(static_cast<float>(mf / 1000), 3);
+            const float th = p.TextHeight(label);
+            QPrintAt(p, px - p.TextWidth(label) / 2, mfs < 0 ? py + th / 3.0 : py - 1.3 * th, label);
+        }
+    }
+
+    p.SetFont(QCanvasFont(14));
+    QPrintAt(p, 0, 0, std::string(c == 1 ? "地震" : "風圧") +
+                          core::choiceLists().LoadDirectionMarks[static_cast<std::size_t>(d + 2 * b)]);
+    p.SetFont(QCanvasFont());
+    p.SetTextColor(kForeground);
+}
+
+}  // namespace ui::results
