@@ -81,6 +81,7 @@ TEST_F(FloorQWindowQt, OpensAfterACalculationZoomsAndClosesOnAnInputChange) {
     {
         ui::ZoomCanvasWidget* c = w->Canvas(1);
         const QPoint p0(c->width() / 2, c->height() / 2), p1 = p0 + QPoint(10, 10), p2 = p0 + QPoint(20, 20);
+        const int blueBefore = CountColour(w->CanvasImage(1), qRgb(0, 0, 255));
         SendMouse(c, QEvent::MouseButtonPress, p0, Qt::LeftButton, Qt::LeftButton);
         SendMouse(c, QEvent::MouseButtonPress, p0, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
         EXPECT_TRUE(v.Zoom().Dragging());
@@ -88,6 +89,10 @@ TEST_F(FloorQWindowQt, OpensAfterACalculationZoomsAndClosesOnAnInputChange) {
         SendMouse(c, QEvent::MouseMove, p1, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
         SendMouse(c, QEvent::MouseMove, p2, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
         EXPECT_EQ(v.Zoom().Tip().Text, "＋ 2");
+        // The rubber band and the tip as they show during the drag.
+        QTest::qWait(20);
+        w->Snapshot().save(QString::fromStdString((fs::temp_directory_path() / "floor_q_drag.png").string()));
+        EXPECT_GT(CountColour(w->CanvasImage(1), qRgb(0, 0, 255)) - blueBefore, 20) << "the band";
         SendMouse(c, QEvent::MouseButtonRelease, p2, Qt::RightButton, Qt::LeftButton);
         SendMouse(c, QEvent::MouseButtonRelease, p2, Qt::LeftButton, Qt::NoButton);
         EXPECT_FALSE(v.Zoom().Dragging());

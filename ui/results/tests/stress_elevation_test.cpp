@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -241,7 +242,10 @@ TEST_F(Elevation, PlanesAndPositions) {
 TEST_F(Elevation, RunModesZeroAndTwoWithoutRecordsDrawTheSkeletonOnly) {
     WallOnLine2();
     calc::traceTables().NodeCodeMap(0, 2, 1, 1) = calc::node_code::kColumn;
-    for (int16_t mode : {0, 2}) {
+    // Two storeys, then four (three and a penthouse): the planes with dots and labels stop at 3.
+    const std::array<std::array<int16_t, 3>, 3> runs = {{{0, 2, 0}, {2, 2, 0}, {0, 3, 1}}};
+    for (const auto& [mode, storeys, penthouse] : runs) {
+        SetStoreys(storeys, 1, penthouse);
         calc::driver().RunMode = mode;
         Open();
         window->SelectGridLine(2);
