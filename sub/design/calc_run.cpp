@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/input_checks.h"
+#include "sub/design/member_design.h"
 #include "sub/design/member_state.h"
 #include "sub/design/report_driver.h"
 #include "sub/design/report_lines.h"
@@ -77,6 +78,7 @@ void ResetSubRunState() {
     memberState() = MemberDesignState{};
     ResetSubReportEngine();
     ResetSubDesignSteps();
+    ResetSubPrinterFigures();
 }
 
 void PrepareCalculation() {

@@ -1,6 +1,7 @@
 #include "sub/design/design_steps.h"
 
 #include "core/run_error.h"
+#include "sub/design/member_design.h"
 
 namespace sub {
 
@@ -8,7 +9,7 @@ namespace {
 
 SubDesignSteps DefaultSteps() {
     SubDesignSteps s;
-    s.DesignMembersByKind = [](int16_t) { core::NotImplemented("2次部材の設計 (DesignMembersByKind)"); };
+    s.DesignMembersByKind = DesignMembersByKind;
     s.StripFootingStep = [](int16_t) { core::NotImplemented("布基礎の設計 (StripFootingStep)"); };
     s.MatSlabStep = [](int16_t) { core::NotImplemented("べた基礎の設計 (MatSlabStep)"); };
     s.GroundBeamStep = [](int16_t) { core::NotImplemented("地中梁の設計 (GroundBeamStep)"); };
