@@ -436,23 +436,7 @@ void BeginPrinterPages() {
 }
 
 void SetPrinterFont(float size) {
-    platform::PrinterSurface& p = P();
-    const auto& a = core::app();
-    // Two sizes in a row make the printer take a fresh font.
-    SetSurfaceFontSize(p, 10);
-    SetSurfaceFontSize(p, 12);
-    platform::Font f = p.CurrentFont();
-    f.name = a.ReportFontGothic.empty() ? platform::Font{}.name : a.ReportFontGothic;
-    try {
-        p.SetFont(f);
-    } catch (const core::RunError&) {
-        f.name = a.ReportFontMincho;
-        try {
-            p.SetFont(f);
-        } catch (const core::RunError&) {
-        }
-    }
-    SetSurfaceFontSize(p, size);
+    SetReportFontOn(P(), size);
     lineEngine().ReportFontSize = size;
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/app_state.h"
+#include "core/run_error.h"
 #include "core/text.h"
 
 namespace report::engine {
@@ -28,6 +30,24 @@ void SetSurfaceFontSize(platform::PrinterSurface& p, float size) {
     platform::Font f = p.CurrentFont();
     f.size = size;
     p.SetFont(f);
+}
+
+void SetReportFontOn(platform::PrinterSurface& p, float size) {
+    const auto& a = core::app();
+    SetSurfaceFontSize(p, 10);
+    SetSurfaceFontSize(p, 12);
+    platform::Font f = p.CurrentFont();
+    f.name = a.ReportFontGothic.empty() ? platform::Font{}.name : a.ReportFontGothic;
+    try {
+        p.SetFont(f);
+    } catch (const core::RunError&) {
+        f.name = a.ReportFontMincho;
+        try {
+            p.SetFont(f);
+        } catch (const core::RunError&) {
+        }
+    }
+    SetSurfaceFontSize(p, size);
 }
 
 void DrawMarkupLine(platform::PrinterSurface& p, const std::string& line,

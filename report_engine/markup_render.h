@@ -25,6 +25,10 @@ struct MarkupMeasures {
 void DrawMarkupLine(platform::PrinterSurface& p, const std::string& line,
                     const MarkupMeasures& measures, const std::function<void()>& strayCloser);
 
+// The report font at `size` points: the Gothic face of the settings (the Mincho one when the
+// printer refuses it), after two other sizes in a row so that the printer takes a fresh font.
+void SetReportFontOn(platform::PrinterSurface& p, float size);
+
 // The surface's font at another size.
 void SetSurfaceFontSize(platform::PrinterSurface& p, float size);
 

@@ -76,17 +76,22 @@ void RunSection(int16_t flag, int item, const std::function<void()>& writer) {
     writer();
 }
 
+// The sections in their fixed order.
+void WriteSections() {
+    WriteMemberSection();
+    const SubRunState& r = subRun();
+    const SubDesignSteps& steps = subDesignSteps();
+    RunSection(r.FoundationDesigned, 1, steps.WriteFoundationSection);
+    RunSection(r.GroundBeamsDesigned, 2, steps.WriteGroundBeamSection);
+    RunSection(r.SillsDesigned, 3, steps.WriteSillSection);
+}
+
 }  // namespace
 
 void WriteReport() {
     if (!ReportToPrinter()) {
         OpenReportRun();
-        WriteMemberSection();
-        const SubRunState& r = subRun();
-        const SubDesignSteps& steps = subDesignSteps();
-        RunSection(r.FoundationDesigned, 1, steps.WriteFoundationSection);
-        RunSection(r.GroundBeamsDesigned, 2, steps.WriteGroundBeamSection);
-        RunSection(r.SillsDesigned, 3, steps.WriteSillSection);
+        WriteSections();
         FinishReportRun();
         AppendMessage("終了しました。");
         if (auto& scroll = subRunHooks().scrollMessagesToEnd) scroll();
@@ -103,12 +108,7 @@ void WriteReport() {
         p->CurrentX = x;
         p->CurrentY = y;
         OpenReportRun();
-        WriteMemberSection();
-        const SubRunState& r = subRun();
-        const SubDesignSteps& steps = subDesignSteps();
-        RunSection(r.FoundationDesigned, 1, steps.WriteFoundationSection);
-        RunSection(r.GroundBeamsDesigned, 2, steps.WriteGroundBeamSection);
-        RunSection(r.SillsDesigned, 3, steps.WriteSillSection);
+        WriteSections();
     } catch (const core::RunError& e) {
         if (!core::IsPrintCancel(e))
             platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);

@@ -226,24 +226,7 @@ void SetupPrinterText() {
     e.PrintPageWidth = p.ScaleWidth();
 }
 
-void SetSubPrinterFont(float size) {
-    platform::PrinterSurface& p = SubPrinter();
-    const auto& a = core::app();
-    report::engine::SetSurfaceFontSize(p, 10);
-    report::engine::SetSurfaceFontSize(p, 12);
-    platform::Font f = p.CurrentFont();
-    f.name = a.ReportFontGothic.empty() ? platform::Font{}.name : a.ReportFontGothic;
-    try {
-        p.SetFont(f);
-    } catch (const core::RunError&) {
-        f.name = a.ReportFontMincho;
-        try {
-            p.SetFont(f);
-        } catch (const core::RunError&) {
-        }
-    }
-    report::engine::SetSurfaceFontSize(p, size);
-}
+void SetSubPrinterFont(float size) { report::engine::SetReportFontOn(SubPrinter(), size); }
 
 void CheckSubReportPageBreak() {
     if (!SubPrinting()) return;
