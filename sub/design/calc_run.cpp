@@ -134,6 +134,7 @@ void RunDesignSteps() {
 
 void CalculateAll() {
     core::app().PrintMode = 0;
+    core::ClearFloatState();  // flags of what ran before (drawing, the windows) belong to no step
     try {
         PrepareCalculation();
         RunDesignSteps();
