@@ -274,3 +274,22 @@ TEST_F(SubCalculationRun, TheDataPartReadsBackAsTheDataThatMadeTheReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubCalculationRun, LinesOfASectionWithoutBlocksStayInsideItsMarkers) {
+    AddRafterAndSill();
+    // Every member passes the check pass and then writes nothing in the report pass.
+    sub::subDesignSteps().DesignMembersByKind = [](int16_t) {
+        sub::subRun().SecondaryMembersDesigned = -1;
+        sub::subRun().SecondaryMembersPresent = 0;
+    };
+    sub::CalculateCurrentData();
+    const Lines body = After(FileLines(ReportPath()), "::");
+    auto at = [&body](const std::string& line) { return std::find(body.begin(), body.end(), line) - body.begin(); };
+    ASSERT_LT(at(" 3.4.2. 部材の設計"), static_cast<long>(body.size()));
+    EXPECT_LT(at(" 3.4.2. 部材の設計"), at(";Tend-部材"));
+    EXPECT_EQ(at(";Tend-部材"), at(" 3.4.2. 部材の設計") + 2);  // the heading and its blank line
+}
+
+}  // namespace
