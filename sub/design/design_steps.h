@@ -1,7 +1,7 @@
 #pragma once
 // The family steps of a run, called through one table so that a run can be driven with
 // stand-ins: each takes the mode (0 calculation: check and report the input; 1 report: check
-// silently, design and write). A family not built yet raises "not implemented".
+// silently, design and write).
 #include <cstdint>
 #include <functional>
 

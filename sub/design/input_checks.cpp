@@ -215,8 +215,17 @@ int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& headin
         box(5) = 0;
     }
     checks.push_back({6, Caption(kind, 6), box(6), 0.1f, 100});
-    checks.push_back({7, "上部主筋", roundBars(box(7)), 0.1f, 32767});
-    checks.push_back({8, "下部主筋", roundBars(box(8)), 0.1f, 32767});
+    // A main-bar code names its bars by count × 100 + diameter; a diameter without a bar size
+    // (10 to 19 mm) fails as an out-of-range code would.
+    auto barCode = [&](int k) {
+        const float code = roundBars(box(k));
+        if (code < 0.1f || code > 32767) return code;
+        const int32_t diameter = static_cast<int32_t>(code) % 100;
+        return diameter >= 10 && diameter <= 19 ? code : 0.0f;
+    };
+    checks.push_back({7, "上部主筋", barCode(7), 0.1f, 32767});
+    checks.push_back({8, "下部主筋", barCode(8), 0.1f, 32767});
+    checks.push_back({9, "ＳＴ", roundBars(box(9)), -32768, 32767});
     return RunFieldChecks(mode, heading, checks);
 }
 

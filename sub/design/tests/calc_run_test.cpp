@@ -167,11 +167,12 @@ TEST_F(SubCalculationRun, AFailedWriteIsAnErrorLineAndNoResults) {
     EXPECT_EQ(messageCommand_, 1);
 }
 
-TEST_F(SubCalculationRun, AFamilyNotBuiltEndsTheRunWithItsName) {
+TEST_F(SubCalculationRun, TheProgramsOwnStepsFinishTheRun) {
     sub::ResetSubDesignSteps();
+    AddRafterAndSill();
     sub::CalculateCurrentData();
-    EXPECT_NE(MessageLines().back().find("not implemented"), std::string::npos);
-    EXPECT_FALSE(fs::exists(ReportPath()));
+    EXPECT_EQ(MessageLines().back(), "終了しました。");
+    EXPECT_TRUE(fs::exists(ReportPath()));
 }
 
 TEST_F(SubCalculationRun, AnUntitledRunWritesIntoTheWorkFolder) {
