@@ -22,7 +22,7 @@ source ./tools/deps.sh
 tml_install_deps
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)" --target tml batch_calculate
+cmake --build "$build" -j "$(nproc)" --target tml batch_calculate sub_calculate
 "$build/tml" --version
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/tml_run.XXXXXX")
@@ -56,6 +56,35 @@ verdict() {
 }
 
 failed=0
+
+# The sub program's job: its calculate command on each shipped sub data file (samples/*.J2d),
+# run by tools/sub_calculate; the report "<name>.J2O" and the messages "<name>.mes" land beside
+# the copy, which the main job's folders then get beside their project files.
+mkdir "$run/sub"
+cp samples/*.J2d "$run/sub/"
+echo "== sub program: calculation of samples/*.J2d in $run/sub"
+"$build/sub_calculate" "$run/sub" || { echo "== the sub program's job ended with an error"; failed=1; }
+for data in "$run"/sub/*.J2d; do
+    base=${data%.J2d}
+    echo
+    echo "==================== sub: $(basename "$data")"
+    echo "== message log ($base.mes):"
+    if [[ -f "$base.mes" ]]; then text "$base.mes"; else echo "   (not written)"; fi
+    if [[ -f "$base.J2O" ]]; then
+        echo "== J2O: $base.J2O"
+        echo "== headings of the report:"
+        text "$base.J2O" | grep -E '^ [0-9]+\.([0-9]+\.)* ' || true
+        echo "== lines with a failed check (NG):"
+        text "$base.J2O" | grep -E '~R[^~]*NG' || echo "   (none)"
+        cp "$data" "$base.J2O" "$run/batch/"
+        cp "$data" "$base.J2O" "$run/cmdline/"
+    else
+        echo "== J2O: (not written)"
+        failed=1
+    fi
+done
+echo
+
 echo "== batch calculation of samples/*.Jdt in $run/batch"
 batch_status=0
 env -u DISPLAY -u WAYLAND_DISPLAY \

@@ -18,6 +18,7 @@
 #include "datafile/file_channel.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "report_engine/markup_render.h"
 #include "report_engine/page_refs.h"
 
 namespace report::engine {
@@ -71,41 +72,16 @@ std::string Joined(const std::vector<std::string>& cells) {
     return line;
 }
 
-void SetFontSize(platform::PrinterSurface& p, float size) {
-    platform::Font f = p.CurrentFont();
-    f.size = size;
-    p.SetFont(f);
-}
-
 // Moves to the start of the next line without printing anything.
 void PrintBlankLine(platform::PrinterSurface& p) {
     p.CurrentX = p.ScaleLeft();
     p.CurrentY += p.TextHeight("Ag");
 }
 
-void PrintAndEndLine(platform::PrinterSurface& p, const std::string& text) {
-    if (!text.empty()) p.Print(text);
-    PrintBlankLine(p);
-}
-
 // The printer's position after a page was ejected or the document ended.
 void ToPageOrigin(platform::PrinterSurface& p) {
     p.CurrentX = p.ScaleLeft();
     p.CurrentY = p.ScaleTop();
-}
-
-// The text without the codes that print nothing on paper: "~R", "~S" and "~Z".
-std::string WithoutColourCodes(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '~' && i + 1 < text.size() &&
-            (text[i + 1] == 'R' || text[i + 1] == 'S' || text[i + 1] == 'Z')) {
-            ++i;
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 std::string LocalDateTime() {
@@ -460,23 +436,7 @@ void BeginPrinterPages() {
 }
 
 void SetPrinterFont(float size) {
-    platform::PrinterSurface& p = P();
-    const auto& a = core::app();
-    // Two sizes in a row make the printer take a fresh font.
-    SetFontSize(p, 10);
-    SetFontSize(p, 12);
-    platform::Font f = p.CurrentFont();
-    f.name = a.ReportFontGothic.empty() ? platform::Font{}.name : a.ReportFontGothic;
-    try {
-        p.SetFont(f);
-    } catch (const core::RunError&) {
-        f.name = a.ReportFontMincho;
-        try {
-            p.SetFont(f);
-        } catch (const core::RunError&) {
-        }
-    }
-    SetFontSize(p, size);
+    SetReportFontOn(P(), size);
     lineEngine().ReportFontSize = size;
 }
 
@@ -507,68 +467,13 @@ bool CheckPrinter() {
 void RenderMarkupLine(const std::string& line) {
     LineEngine& e = lineEngine();
     platform::PrinterSurface& p = P();
-    const float lh = e.PrintLineHeight;
-    const float cw = e.PrintCharWidth[0];
-    std::string t = core::TrimRight(line);
     const float savedSize = p.CurrentFont().size;
-    if (e.FontOverrideActive != 0) SetFontSize(p, e.FontOverrideSize);
-    t = WithoutColourCodes(t);
+    if (e.FontOverrideActive != 0) SetSurfaceFontSize(p, e.FontOverrideSize);
     e.StampFirstPages(e.CurrentPageNumber);
-    p.CurrentX = 10 * e.PrintCharWidth[1];
-    float xu = p.CurrentX;
-    for (size_t at = t.find('~'); at != std::string::npos; at = t.find('~')) {
-        const std::string before = t.substr(0, at);
-        const float x0 = p.CurrentX;
-        if (!before.empty()) p.Print(before);
-        p.CurrentX = x0 + static_cast<float>(core::ByteLength(before)) * cw;
-        if (at + 1 >= t.size()) {  // a "~" at the end of the line
-            t.clear();
-            break;
-        }
-        const char code = t[at + 1];
-        std::string rest = t.substr(at + 2);
-        if (code == 'A' || code == 'C') {
-            const size_t close = rest.find(code == 'A' ? "~B" : "~D");
-            if (close == std::string::npos) {
-                // An opener without its closing code is ordinary text.
-                const std::string literal = t.substr(at, 2);
-                const float xl = p.CurrentX;
-                p.Print(literal);
-                p.CurrentX = xl + 2 * cw;
-                t = rest;
-                continue;
-            }
-            const std::string inner = rest.substr(0, close);
-            const float xa = p.CurrentX, ya = p.CurrentY, sa = p.CurrentFont().size;
-            p.CurrentY = code == 'A' ? ya - 0.1f * lh : ya + 0.18f * lh;
-            SetFontSize(p, sa * (code == 'A' ? 0.7f : 0.8f));
-            if (!inner.empty()) p.Print(inner);
-            p.CurrentX = xa + static_cast<float>(core::CharCount(inner)) * cw;
-            p.CurrentY = ya;
-            SetFontSize(p, sa);
-            t = rest.substr(close + 2);
-            continue;
-        }
-        if (code == 'B' || code == 'D') {
-            ReportInternalError(9999);
-        } else if (code == 'U') {
-            xu = p.CurrentX;
-        } else if (code == 'V') {
-            const float xv = p.CurrentX, yv = p.CurrentY, y = p.CurrentY;
-            p.Polyline({{xu, y + 0.7f * lh},
-                        {xu + 0.3f * cw, yv + 0.5f * lh},
-                        {xu + 0.5f * cw, yv + 0.9f * lh},
-                        {xu + cw, yv - 0.1f * lh},
-                        {xv + 0.5f * cw, yv - 0.1f * lh}});
-        } else if (static_cast<unsigned char>(code) >= 0x80) {
-            // Any other code is dropped whole, also when its character takes several bytes.
-            const std::vector<core::TextChar> chars = core::SplitChars(t.substr(at + 1));
-            rest = t.substr(at + 1 + chars.front().size);
-        }
-        t = rest;
-    }
-    PrintAndEndLine(p, t);
-    if (e.FontOverrideActive != 0) SetFontSize(p, savedSize);
+    const float margin = 10 * e.PrintCharWidth[1];
+    DrawMarkupLine(p, line, MarkupMeasures{e.PrintLineHeight, e.PrintCharWidth[0], margin, margin},
+                   [] { ReportInternalError(9999); });
+    if (e.FontOverrideActive != 0) SetSurfaceFontSize(p, savedSize);
 }
 
 // ---- paged tables
@@ -659,40 +564,28 @@ int16_t CheckRatioFigureText(float ratio) {
     return ratio <= 1.0f ? 0 : 1;
 }
 
-int16_t CheckLimitLine(float value, float limit) {
-    if (std::fabs(limit) < 0.0001f) {
-        EndReportLine("");
-        return 0;
-    }
-    if (value == 0) {
-        EndReportLine("  " + kNg);
-        return 1;
-    }
+std::string LimitCheckText(float value, float limit, float threshold) {
+    if (std::fabs(limit) < threshold) return "";
+    if (value == 0) return "  " + kNg;
     const std::string shown = core::FormatFixedDecimals(limit, 2);
-    if (value > limit) {
-        EndReportLine(" ＞ " + shown + " " + kNg);
-        return 1;
-    }
-    EndReportLine(" ≦ " + shown + " OK");
-    return 0;
+    return value > limit ? " ＞ " + shown + " " + kNg : " ≦ " + shown + " OK";
+}
+
+std::string SpanRatioCheckText(float ratio, float n, float threshold) {
+    if (std::fabs(n) < threshold) return "";
+    if (ratio == 0) return "  " + kNg;
+    const std::string shown = core::FormatFixedDecimals(n, 0);
+    return std::fabs(ratio) >= n ? " ≦ l/" + shown + " OK" : " ＞ l/" + shown + " " + kNg;
+}
+
+int16_t CheckLimitLine(float value, float limit) {
+    EndReportLine(LimitCheckText(value, limit, 0.0001f));
+    return std::fabs(limit) >= 0.0001f && (value == 0 || value > limit) ? 1 : 0;
 }
 
 int16_t CheckSpanRatioLine(float ratio, float n) {
-    if (std::fabs(n) < 0.0001f) {
-        EndReportLine("");
-        return 0;
-    }
-    if (ratio == 0) {
-        EndReportLine("  " + kNg);
-        return 1;
-    }
-    const std::string shown = core::FormatFixedDecimals(n, 0);
-    if (std::fabs(ratio) >= n) {
-        EndReportLine(" ≦ l/" + shown + " OK");
-        return 0;
-    }
-    EndReportLine(" ＞ l/" + shown + " " + kNg);
-    return 1;
+    EndReportLine(SpanRatioCheckText(ratio, n, 0.0001f));
+    return std::fabs(n) >= 0.0001f && (ratio == 0 || !(std::fabs(ratio) >= n)) ? 1 : 0;
 }
 
 int16_t CheckMinRatioLine(float value) {

@@ -156,6 +156,13 @@ void OutputHeading(const std::string& text);
 
 // The text a ratio check line ends with: " ≦ 1.0 OK", or " ＞ 1.0 " and the NG mark above 1.0.
 std::string RatioCheckText(float ratio);
+// The text a limit check line ends with: nothing when |limit| is below `threshold`, the NG mark
+// alone for a value of exactly 0, else " ＞ " or " ≦ " and the limit with two decimals, then
+// the NG mark or " OK".
+std::string LimitCheckText(float value, float limit, float threshold);
+// The same for a span ratio (span / deflection) against the denominator n: " ≦ l/n OK" when
+// |ratio| reaches n, " ＞ l/n" and the NG mark when it does not.
+std::string SpanRatioCheckText(float ratio, float n, float threshold);
 // ---- check lines: end the line with the standard text; 1 when the check fails, else 0
 int16_t CheckRatioLine(float ratio);
 int16_t CheckRatioFigureText(float ratio);

@@ -171,8 +171,8 @@ float SlabBarSpacing(float pitch) {
     return 300;
 }
 
-std::string SlabRebarText() {
-    switch (core::general().SlabRebarChoice) {
+std::string SlabRebarText(int16_t choice) {
+    switch (choice) {
         case 0:
             return "D10";
         case 1:
@@ -182,9 +182,14 @@ std::string SlabRebarText() {
         case 3:
             return "D16";
         default:
-            eng::ReportInternalError(kRebarTextError);
             return {};
     }
+}
+
+std::string SlabRebarText() {
+    std::string text = SlabRebarText(core::general().SlabRebarChoice);
+    if (text.empty()) eng::ReportInternalError(kRebarTextError);
+    return text;
 }
 
 void ComputeSlabWeight(int16_t writeSection) {

@@ -82,6 +82,8 @@ float SlabBarSpacing(float pitch);
 // "D10", "D13", "D10・D13" or "D16" by the bar kind of the general items; another kind is an
 // internal error (600) and gives "".
 std::string SlabRebarText();
+// The same text of a bar choice 0..3; "" for any other choice, which the caller reports.
+std::string SlabRebarText(int16_t choice);
 
 // Panel steps.
 void SwapSlabOutlines(int16_t i, int16_t j);

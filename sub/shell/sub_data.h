@@ -137,6 +137,8 @@ struct SubShell {
     int16_t OutTextOpen = 0;
     int16_t ReportRenewed = 0;
     int16_t ViewerResetPending = 0;
+    // The message window's text: whole lines, each ended by CR LF.
+    std::string MessageText;
 };
 
 SubShell& subShell();
@@ -150,6 +152,8 @@ struct SubWindowHooks {
     std::function<void()> updateCaption;
     // After an open that asks for them: the general-items and the member window.
     std::function<void(bool general, bool members)> openInputWindows;
+    // The message text changed: the message window repaints.
+    std::function<void()> messagesChanged;
 };
 
 SubWindowHooks& subWindowHooks();

@@ -1,0 +1,204 @@
+#include "sub/design/calc_run.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/message_log.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "platform/files.h"
+#include "sub/design/design_steps.h"
+#include "sub/design/input_checks.h"
+#include "sub/design/member_design.h"
+#include "sub/design/member_state.h"
+#include "sub/design/report_driver.h"
+#include "sub/design/report_lines.h"
+#include "sub/design/run_state.h"
+#include "sub/design/wind_pressure.h"
+#include "sub/shell/sub_data.h"
+#include "sub/shell/sub_file.h"
+
+namespace fs = std::filesystem;
+
+namespace sub {
+
+namespace {
+
+void ScrollToEnd() {
+    if (auto& scroll = subRunHooks().scrollMessagesToEnd) scroll();
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The names of the files in `folder` whose lower-cased name matches: `prefix` at the start
+// and `suffix` at the end.
+std::vector<std::string> FilesNamed(const std::string& folder, const std::string& prefix, const std::string& suffix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(platform::ResolvePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const std::string name = it->path().filename().string();
+        const std::string lower = Lower(name);
+        if (lower.size() >= prefix.size() + suffix.size() && lower.rfind(prefix, 0) == 0 &&
+            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RemoveFile(const std::string& path) {
+    std::error_code ec;
+    fs::remove(platform::ResolvePath(path), ec);
+}
+
+void DefaultCloseMessageWindow() {
+    core::WriteMessageLogFile(subShell().MessageTempFile, subShell().MessageText);
+}
+
+}  // namespace
+
+void ResetSubRunState() {
+    subRun() = SubRunState{};
+    subPrintItems() = SubPrintItems{};
+    subRunHooks() = SubRunHooks{};
+    memberState() = MemberDesignState{};
+    ResetSubReportEngine();
+    ResetSubDesignSteps();
+    ResetSubPrinterFigures();
+}
+
+void PrepareCalculation() {
+    core::CheckFloatState();
+    SubRunState& r = subRun();
+    r.InputErrorCount = 0;
+    r.FoundationWarningCount = 0;
+    r.SecondaryMembersDesigned = r.FoundationDesigned = r.GroundBeamsDesigned = r.SillsDesigned = 0;
+    r.SecondaryMembersPresent = 0;
+    r.MemberGroupPresent.fill(0);
+    const SubData& d = subData();
+    r.LoadCaseFactors = {{{d.HeavySnowArea == -1 ? 1.3f : 1.0f, 1.1f}, {1.0f, 2.0f}, {1.0f, 1.1f}, {0.8f, 2.0f}}};
+    r.LoadCaseSuffixes = {" (長期)    ", " (短期)    ", " (無積雪時)", " (積雪時)  "};
+    r.LoadCaseTitles = {"  長期    ", "  短期    ", "  無積雪時", "  積雪時  "};
+    r.SpeciesUsed.fill(0);
+    for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
+        const MemberRecord& m = d.Members[i];
+        const bool timber = (m.Kind >= 1 && m.Kind <= 13) || m.Kind == 24 || m.Kind == 25;
+        if (timber && m.Species >= 1 && m.Species <= kSpeciesCount) r.SpeciesUsed[static_cast<size_t>(m.Species - 1)] = -1;
+    }
+    r.SectionFactorZ = static_cast<float>(100 - d.SectionReductionZ) / 100;
+    r.SectionFactorI = static_cast<float>(100 - d.SectionReductionI) / 100;
+    r.SectionFactorA = static_cast<float>(100 - d.SectionReductionA) / 100;
+}
+
+void RunDesignSteps() {
+    SubRunState& r = subRun();
+    const SubDesignSteps& steps = subDesignSteps();
+    core::CheckFloatState();
+    CheckGeneralItems();
+    if (r.InputErrorCount != 0) {
+        AppendMessage("計算を中断しました。");
+        ScrollToEnd();
+        return;
+    }
+    AppendMessage("部材入力のチェックを行います。");
+    core::CheckFloatState();
+    ComputeVelocityPressure();
+    core::CheckFloatState();
+    steps.DesignMembersByKind(0);
+    core::CheckFloatState();
+    if (r.FoundationWarningCount == 0) {
+        if (subData().FoundationKind == 1)
+            steps.StripFootingStep(0);
+        else
+            steps.MatSlabStep(0);
+        core::CheckFloatState();
+    }
+    steps.GroundBeamStep(0);
+    core::CheckFloatState();
+    steps.SillStep(0);
+}
+
+void CalculateAll() {
+    core::app().PrintMode = 0;
+    core::ClearFloatState();  // flags of what ran before (drawing, the windows) belong to no step
+    try {
+        PrepareCalculation();
+        RunDesignSteps();
+        if (subRun().InputErrorCount == 0) WriteReport();
+    } catch (const core::RunError& e) {
+        // The run ends here: the report file as it was, no results to look at.
+        subReport().File = nullptr;
+        AppendMessage("    Error!    " + e.text);
+        ScrollToEnd();
+        SetPrintItemsEnabled(0);
+        if (auto& enable = subRunHooks().setResultCommandEnabled) enable(false);
+    }
+    if (auto& messages = subRunHooks().enableMessageCommand) messages();
+}
+
+void CalculateCurrentData() {
+    const std::string& data = core::app().CurrentDataPath;
+    subShell().ResultFilePath = data.empty() || data == kUntitled
+                                    ? core::app().WorkFolder + kUntitled + ".J2O"
+                                    : core::StripFileExtension(data) + ".J2O";
+    ClearMessages();
+    CalculateAll();
+}
+
+void BatchCalculateJ2d() {
+    SubShell& shell = subShell();
+    shell.CheckMode = -1;
+    const std::string work = core::app().WorkFolder;
+    const std::string outFolder = work + "outdata/";
+    {
+        std::error_code ec;
+        fs::create_directories(platform::ResolvePath(outFolder), ec);
+        for (const std::string& name : FilesNamed(outFolder, "", "")) RemoveFile(outFolder + name);
+    }
+    std::vector<std::string> names = FilesNamed(work, "", ".j2d");
+    const size_t n = names.size();
+    if (n > 0) {
+        std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        auto draw = [&] {
+            size_t k = static_cast<size_t>(std::nearbyint(unit(random) * static_cast<float>(n)));
+            return k >= n ? n - 1 : k;
+        };
+        for (int swap = 0; swap < 101; ++swap) {
+            const size_t i = draw(), j = draw();
+            std::swap(names[i], names[j]);
+        }
+    }
+    for (const std::string& name : names) {
+        const std::string stem = name.substr(0, name.size() - 3);
+        shell.ResultFilePath = outFolder + stem + "j2o";
+        shell.MessageTempFile = outFolder + stem + "mes";
+        ResetSubData();
+        if (ReadSubDataFile(work + name) != 0) continue;
+        ClearMessages();
+        CalculateAll();
+        if (auto& close = subRunHooks().closeMessageWindow)
+            close();
+        else
+            DefaultCloseMessageWindow();
+    }
+    // The member figures of this program only: the main program's share the folder.
+    for (const std::string& name : FilesNamed(work, "hs", ".wmf")) RemoveFile(work + name);
+    shell.CheckMode = 0;
+}
+
+}  // namespace sub

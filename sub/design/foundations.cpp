@@ -1,0 +1,372 @@
+// The foundation: strip and eccentric strip footings (kinds 15, 16) with their widths, footing
+// slabs and the torsion of an eccentric riser, or the mat foundation's bearing check and loads;
+// and the foundation section of the report.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/numbers.h"
+#include "print/foundation_figure.h"
+#include "sub/design/ground_design.h"
+#include "sub/design/ground_text.h"
+#include "sub/design/input_checks.h"
+#include "sub/design/member_state.h"
+#include "sub/design/report_driver.h"
+#include "sub/design/report_lines.h"
+#include "sub/design/run_state.h"
+#include "sub/shell/sub_data.h"
+
+namespace sub {
+
+using namespace groundtext;
+
+namespace {
+
+constexpr const char* kBearingShort = "    Error!    地耐力が不足しています。";
+
+float FootingLft() {
+    const SubData& d = subData();
+    return d.RebarTensionLong[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))];
+}
+float FootingLfs() {
+    const SubData& d = subData();
+    return d.ConcreteShearLong[static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4))];
+}
+
+// The width of a required width; none while the soil bears nothing after the embedment.
+float WidthForBearing(float requiredWidth, float effectiveBearing) {
+    return effectiveBearing > 0 ? FootingWidthOf(requiredWidth) : kNoFootingWidth;
+}
+
+void ComputeStripFootingGeneral() {
+    const SubData& d = subData();
+    StripFootingGeneral& g = stripFootingGeneral();
+    g.FootingDepth = d.StripEmbedment + d.StripRiserHeight;
+    g.ConcreteUnitWeight = 24;
+    g.SoilUnitWeight = 20;
+    g.TotalRiserWeight = d.StripRiserWidth * d.StripRiserHeight * d.StripTotalLength * 24 / 10000;
+    g.EffectiveBearing = d.SoilBearingCapacity - d.StripEmbedment * 20 / 100;
+    g.TotalRequiredWidth = core::SafeDivide((d.BuildingWeight + g.TotalRiserWeight) * d.FootingSafetyFactor,
+                                            g.EffectiveBearing * d.StripTotalLength);
+    g.TotalWidth = WidthForBearing(g.TotalRequiredWidth, g.EffectiveBearing);
+}
+
+bool HasMemberOfKind(int16_t kind) {
+    const SubData& d = subData();
+    for (int32_t i = 0; i < d.MemberCount[0]; ++i)
+        if (d.Members[i].Kind == kind) return true;
+    return false;
+}
+
+void DataLine(const std::string& g, const std::string& label, const std::string& value, const std::string& unit) {
+    ReportLine(g + label + RA(value, 8) + unit);
+}
+
+void WriteStripFootingPart() {
+    const SubData& d = subData();
+    const StripFootingGeneral& g = stripFootingGeneral();
+    if (!GroundPrinting()) AppendMessage("布基礎の計算を行います。");
+    ReportLine();
+    OutputReportPage();
+    if (GroundPrinting())
+        subGroundFigures().StripFooting(ReportPrinter(), PrinterMeasures(), 0, 10);
+    else
+        WriteReportFileLine(";F-Nuno 0 10 ");
+    ReportLine("3.6.1. 有効支持力");
+    ReportLine("    有効支持力 fe' ＝ fe － γ’× H1 = " + F1(d.SoilBearingCapacity) + " － " + F1(g.SoilUnitWeight) +
+               "×" + F2(d.StripEmbedment / 100) + " ＝ " + F1(g.EffectiveBearing) + " (kN/m~A2~B)");
+    ReportLine();
+    ReportLine("3.6.2. 基礎幅(B)の検討");
+    ReportLine();
+    ReportLine("    基礎立ち上がり部重量 W1 = H2×b×ΣL×γ = " + F2(g.TotalRiserWeight) + " (kN)");
+    ReportLine("    B = n×(ΣW + W1) / (fe'×ΣL)");
+    std::string line = "      = " + F2(d.FootingSafetyFactor) + "×" + "(" + F2(d.BuildingWeight) + " + " +
+                       F2(g.TotalRiserWeight) + ") / (" + F1(g.EffectiveBearing) + "×" + F2(d.StripTotalLength) +
+                       ") = " + F1(100 * g.TotalRequiredWidth);
+    if (IsFootingWidth(g.TotalWidth)) {
+        ReportLine(line + " → " + F0(g.TotalWidth) + " (cm)");
+    } else {
+        ReportLine(line + " (cm)" + "  ~RNG !!!!!~S");
+        if (!GroundPrinting()) AppendMessage(kBearingShort);
+    }
+    ReportLine();
+    if (HasMemberOfKind(15)) ReportLine("  個別基礎幅、基礎配筋の検討");
+    StripFootingStep(1);
+}
+
+void WriteMatPart() {
+    const SubData& d = subData();
+    ComputeMatLoads();
+    const MatLoads& w = matLoads();
+    const float n = d.FootingSafetyFactor, fe = d.SoilBearingCapacity;
+    ReportLine();
+    ReportLine();
+    if (!GroundPrinting()) AppendMessage("べた基礎の計算を行います。");
+    ReportLine("3.6.1. 地盤支持力の検討");
+    ReportLine();
+    ReportLine("   fe  = " + F2(fe) + " (kN/m~A2~B)");
+    ReportLine();
+    ReportLine("   支持力 算定用分布荷重");
+    ReportLine("   ω0 = n×(Σw + W1 + Wt + Ws + WL) / A");
+    ReportLine("       = " + F2(n) + "×" + "(" + F2(d.BuildingWeight) + " + " + F2(d.MatFirstFloorWeight) + " + " +
+               F2(d.MatRiserWeight) + " + " + F2(d.MatSlabWeight) + " + " + F2(d.MatLiveLoad) + ") / " +
+               F2(d.MatSlabArea));
+    if (w.Bearing <= fe) {
+        ReportLine("       = " + F2(w.Bearing) + " (kN/m~A2~B)" + " ≦ " + F1(fe) + "  OK");
+    } else {
+        ReportLine("       = " + F2(w.Bearing) + " (kN/m~A2~B)" + " ＞ " + F1(fe) + "  ~RNG !!!!!~S");
+        if (!GroundPrinting()) AppendMessage(kBearingShort);
+    }
+    ReportLine();
+    ReportLine("   スラブ配筋 算定用分布荷重");
+    ReportLine("   ω1 = n×(Σw + Wt) / A");
+    ReportLine("       = " + F2(n) + "×" + "(" + F2(d.BuildingWeight) + " + " + F2(d.MatRiserWeight) + ") / " +
+               F2(d.MatSlabArea) + " = " + F2(w.Slab) + " (kN/m~A2~B)");
+    ReportLine();
+    ReportLine("   地中梁配筋 算定用分布荷重");
+    ReportLine("   ω2 = n×Σw / A");
+    ReportLine("       = " + F2(n) + "×" + F2(d.BuildingWeight) + " / " + F2(d.MatSlabArea) + " = " +
+               F2(w.GroundBeam) + " (kN/m~A2~B)");
+    ReportLine();
+    if (HasMemberOfKind(17)) {
+        ReportLine("3.6.2.スラブの配筋");
+        MatSlabStep(1);
+    }
+}
+
+}  // namespace
+
+StripFootingGeneral& stripFootingGeneral() {
+    static StripFootingGeneral g;
+    return g;
+}
+
+StripFootingState& stripFootingState() {
+    static StripFootingState s;
+    return s;
+}
+
+float FootingWidthOf(float requiredWidth) {
+    if (requiredWidth <= 0.45f) return 45;
+    const float cm = 100 * requiredWidth;
+    if (cm < 32767) return static_cast<float>(15 * (static_cast<int32_t>(std::floor(cm)) / 15 + 1));
+    return kNoFootingWidth;
+}
+
+bool IsFootingWidth(float width) { return width < kNoFootingWidth / 2; }
+
+void StripFootingStep(int16_t mode) {
+    ComputeStripFootingGeneral();
+    const SubData& d = subData();
+    StripFootingState& s = stripFootingState();
+    const int32_t count = d.MemberCount[0];
+    for (int16_t kind : {int16_t{15}, int16_t{16}}) {
+        core::CheckFloatState();
+        s.Kind = kind;
+        int16_t k = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const MemberRecord& m = d.Members[i];
+            if (m.Kind != kind) continue;
+            ++k;
+            s.Name = m.Name;
+            s.Heading = MemberHeading(kind, k, s.Name, 13);
+            MemberRecord work = m;
+            if (CheckStripFooting(mode, work, s.Heading) != -1) continue;
+            s.AxialLoad = work.Values[3];
+            s.Length = work.Values[4];
+            s.TorsionLength = work.Values[5];
+            s.Dt = work.Values[6];
+            s.RiserWidth = d.StripRiserWidth;
+            s.BaseThickness = d.SlabThickness;
+            DesignStripFooting(mode);
+            if (mode == 1) WriteStripFootingReport();
+        }
+    }
+}
+
+void DesignStripFooting(int16_t mode) {
+    subRun().FoundationDesigned = -1;
+    if (mode == 0) return;
+    const SubData& d = subData();
+    const StripFootingGeneral& g = stripFootingGeneral();
+    StripFootingState& s = stripFootingState();
+    const float b = s.RiserWidth, n = d.FootingSafetyFactor, lft = FootingLft(), lfs = FootingLfs();
+    s.Omega = g.EffectiveBearing;
+    s.RiserWeight = b * d.StripRiserHeight * s.Length * g.ConcreteUnitWeight / 10000;
+    s.BaseEffectiveDepth = s.BaseThickness - s.Dt;
+    s.BaseLeverArm = s.BaseEffectiveDepth * 7 / 8;
+    s.EffectiveDepth = g.FootingDepth - s.Dt;
+    s.LeverArm = s.EffectiveDepth * 7 / 8;
+    core::CheckFloatState();
+    s.RequiredWidth = core::SafeDivide(n * (s.AxialLoad + s.RiserWeight), g.EffectiveBearing * s.Length);
+    s.Width = WidthForBearing(s.RequiredWidth, g.EffectiveBearing);
+    s.TorsionRatioLimit = 0.4f;
+    if (!IsFootingWidth(s.Width)) {
+        // No width: nothing further can be sized, and the block fails on its width line.
+        s.Projection = s.SlabMoment = s.SlabShear = s.At = s.ShearRatio = 0;
+        s.GroundReaction = s.TorsionMoment = s.TorsionBending = s.TorsionShear = 0;
+        s.TorsionCapacity = s.ShearCapacity = s.Alpha = s.AlphaUsed = s.Interaction = s.TorsionRatio = 0;
+        return;
+    }
+    s.Projection = s.Width - b;
+    if (s.Kind == 15) s.Projection = s.Projection / 2;
+    s.SlabMoment = (s.Projection / 100) * (s.Projection / 100) * s.Omega / 2;
+    s.SlabShear = s.Projection * s.Omega / 100;
+    s.At = core::SafeDivide(s.SlabMoment * 1000, s.BaseLeverArm * lft);
+    s.ShearRatio = core::SafeDivide(s.SlabShear * 0.1f, s.BaseLeverArm * lfs);
+    if (s.Kind == 15) return;
+    s.GroundReaction = core::SafeDivide(100 * (s.AxialLoad + s.RiserWeight), s.Width * s.Length);
+    s.TorsionMoment =
+        core::SafeDivide((s.Width - b) * (s.Width - b) * s.TorsionLength * s.GroundReaction, 40000);
+    s.TorsionBending = s.TorsionLength * s.TorsionLength * s.GroundReaction * s.Width / 12 / 100;
+    s.TorsionShear = s.GroundReaction * s.Width * s.TorsionLength / 2 / 100;
+    s.Alpha = core::SafeDivide(4, core::SafeDivide(100 * s.TorsionBending, s.TorsionShear * s.EffectiveDepth) + 1);
+    s.AlphaUsed = s.Alpha < 1 ? 1.0f : s.Alpha > 2 ? 2.0f : s.Alpha;
+    s.TorsionCapacity = b * b * g.FootingDepth * 1.15f * lfs / 3 / 1000;
+    s.ShearCapacity = b * s.LeverArm * s.AlphaUsed * lfs / 10;
+    const float t = core::SafeDivide(s.TorsionMoment, s.TorsionCapacity);
+    const float q = core::SafeDivide(s.TorsionShear, s.ShearCapacity);
+    s.Interaction = t * t + q * q;
+    s.TorsionRatio = core::SafeDivide(s.TorsionMoment, s.TorsionBending);
+}
+
+void WriteStripFootingReport() {
+    const SubData& d = subData();
+    const SubTables& t = subTables();
+    const StripFootingGeneral& g = stripFootingGeneral();
+    const StripFootingState& s = stripFootingState();
+    const std::string& G = G28();
+    const bool eccentric = s.Kind == 16;
+    bool ng = false;
+    OutputReportPage();
+    ReportLine();
+    ReportLine("    " + s.Name);
+    ReportLine();
+    AppendReportText(G);
+    AppendReportText(LA(t.RebarGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))], 25));
+    ReportLine(LA("Lft = " + F2(FootingLft()) + " (N/mm~A2~B)", 29));
+    AppendReportText(G);
+    AppendReportText(LA(t.ConcreteGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4))], 25));
+    ReportLine(LA("Lfs = " + F2(FootingLfs()) + " (N/mm~A2~B)", 29));
+    if (!GroundPrinting()) RecordFigureLine(eccentric ? "NUNO2" : "NUNO1", 2);
+    AppendReportText(G);
+    AppendReportText(LA("Ｗ = " + F2(s.AxialLoad) + " (kN)", 25));
+    AppendReportText(LA("Ｌ = " + F2(s.Length) + " (m)", 25));
+    if (eccentric) AppendReportText(LA("LT = " + F2(s.TorsionLength) + " (m)", 25));
+    ReportLine();
+    ReportLine();
+    ReportLine(G + "W2 = H2×b×Ｌ×γ = " + F2(s.RiserWeight) + " (kN)");
+    ReportLine(G + "B  = n×(Ｗ+W2)/(fe'×Ｌ)");
+    const std::string width = G + "   = " + F2(d.FootingSafetyFactor) + "×" + "(" + F2(s.AxialLoad) + "+" +
+                              F2(s.RiserWeight) + ")/(" + F1(g.EffectiveBearing) + "×" + F2(s.Length) +
+                              ") = " + F1(100 * s.RequiredWidth);
+    if (IsFootingWidth(s.Width)) {
+        ReportLine(width + " → " + F0(s.Width) + " (cm)");
+    } else {
+        ReportLine(width + " (cm)" + "  ~RNG !!!!!~S");
+        ng = true;
+    }
+    ReportLine();
+    AppendReportText(G);
+    AppendReportText(LA("ｂ = " + F1(s.RiserWidth) + " (cm)", 25));
+    AppendReportText(LA("ｔ = " + F1(s.BaseThickness) + " (cm)", 25));
+    ReportLine(LA("l  = " + F1(s.Projection) + " (cm)", 25));
+    ReportLine(G + LA("dt = " + F1(s.Dt) + " (cm)", 25));
+    AppendReportText(G);
+    AppendReportText(LA("d' = t - dt = " + F1(s.BaseEffectiveDepth) + " (cm)", 25));
+    AppendReportText(LA("j = 7/8×d' = " + F2(s.BaseLeverArm) + " (cm)", 25));
+    ReportLine(LA("ω = " + F2(s.Omega) + " (kN/m)", 29));
+    if (eccentric) {
+        AppendReportText(G);
+        AppendReportText(LA("d  = D - dt = " + F1(s.EffectiveDepth) + " (cm)", 25));
+        ReportLine(LA("j0 = 7/8×d = " + F2(s.LeverArm) + " (cm)", 25));
+        ReportLine(G + "地盤反力 ω0 = (Ｗ + W2) / (L×B) = " + F2(s.GroundReaction) + " (kN/m~A2~B)");
+        ReportLine();
+        ReportLine("    設計用ねじりモーメント T  = ω0×{(B-b)~A2~B/2}×(LT/2)  = " + F2(s.TorsionMoment) + " (kN･m)");
+        ReportLine("    設計用曲げモーメント   M  = ω0×B×(LT~A2~B/12)         = " + F2(s.TorsionBending) + " (kN･m)");
+        ReportLine("    設計用せん断力         Q  = ω0×B×(LT/2)           = " + F2(s.TorsionShear) + " (kN)");
+        ReportLine("    部材ねじりモーメント   T0 = {(b~A2~B×D) / 3}×1.15×Lfs = " + F2(s.TorsionCapacity) + " (kN･m)");
+        std::string alpha = "                           α = 4 / [{M/(Q×d)} + 1]     = " + F2(s.Alpha);
+        if (s.Alpha < 1 || s.Alpha > 2) alpha += " → " + F1(s.AlphaUsed);
+        ReportLine(alpha);
+        ReportLine("    部材せん断力           Q0 = b×j0×α×Lfs           = " + F2(s.ShearCapacity) + " (kN)");
+        AppendReportText("                           (T/T0)~A2~B + (Q/Q0)~A2~B             = " + F2(s.Interaction));
+        ng = SubCheckRatioLine(s.Interaction) != 0 || ng;
+        if (s.TorsionRatio < s.TorsionRatioLimit) {
+            ReportLine("                            T/M ＜ 0.4/(1+0)                           OK");
+        } else {
+            ReportLine("                            T/M ≧ 0.4/(1+0)                           ~RNG !!!!!~S");
+            ng = true;
+        }
+    } else {
+        ReportLine();
+    }
+    AppendReportText(G);
+    AppendReportText(LA("Ｍ = ωl~A2~B / 2 = " + F3(s.SlabMoment) + " (kN･m)", 39));
+    ReportLine("at = " + F2(s.At) + " (cm~A2~B/m)" + (s.At < 2.36f ? " D10＠300" : ""));
+    AppendReportText(G);
+    AppendReportText(LA("Ｑ = ωl = " + F3(s.SlabShear) + " (kN)", 35));
+    AppendReportText("τ / Lfs = " + F2(s.ShearRatio));
+    ng = SubCheckRatioLine(s.ShearRatio) != 0 || ng;
+    ReportLine();
+    OutputReportPage();
+    if (GroundPrinting())
+        subGroundFigures().StripFooting(ReportPrinter(), PrinterMeasures(), eccentric ? 2 : 1, eccentric ? 23 : 13);
+    else
+        WriteReportFileLine(eccentric ? ";F-Nuno 2 23 " : ";F-Nuno 1 13 ");
+    if (!GroundPrinting()) AppendMessage("    " + s.Heading + (ng ? "  NG!!!!" : "  OK"));
+}
+
+void WriteFoundationSection() {
+    const SubData& d = subData();
+    const SubTables& t = subTables();
+    if (subRun().FoundationDesigned == 0) return;
+    if (GroundPrinting() && !PrintItemChosen(1)) return;
+    const bool strip = d.FoundationKind == 1;
+    const std::string G = strip ? G28() : std::string(4, ' ');
+    if (strip) ComputeStripFootingGeneral();
+    CheckSubReportPageBreak();
+    OutputReportPage();
+    WriteReportFileLine(";Tstart-基礎");
+    ReportHeadingLine("3.6. 基礎の設計");
+    bool survey = false;
+    for (int i = 0; i <= 10; ++i) survey = survey || d.GroundSurveyChecks[static_cast<size_t>(i)] != 0;
+    if (survey) {
+        ReportLine();
+        ReportLine("    地盤調査方法");
+        for (int i = 0; i <= 10; ++i)
+            if (d.GroundSurveyChecks[static_cast<size_t>(i)] != 0)
+                ReportLine("      " + t.GroundSurveyNames[static_cast<size_t>(i)]);
+    }
+    ReportLine();
+    ReportLine(G + "地業                : " + (strip ? " 布基礎" : " べた基礎"));
+    if (strip) {
+        if (!GroundPrinting()) RecordFigureLine("NUNO0", 2);
+        DataLine(G, "建物総重量      ΣW :", F1(d.BuildingWeight), " (kN)");
+        DataLine(G, "地盤支持力       fe :", F1(d.SoilBearingCapacity), " (kN/m~A2~B)");
+        DataLine(G, "基礎全長        ΣL :", F2(d.StripTotalLength), " (m)");
+        DataLine(G, "根入れ深さ      Ｈ1 :", F1(d.StripEmbedment), " (cm)");
+        DataLine(G, "立上り高さ      Ｈ2 :", F1(d.StripRiserHeight), " (cm)");
+        DataLine(G, "立上り部幅        b :", F1(d.StripRiserWidth), " (cm)");
+        DataLine(G, "礎版厚            t :", F1(d.SlabThickness), " (cm)");
+        DataLine(G, "安全率            n :", F2(d.FootingSafetyFactor), "");
+        DataLine(G, "RC単位重量       γ :", F0(24), " (kN/m~A3~B)");
+        DataLine(G, "土単位重量       γ':", F0(20), " (kN/m~A3~B)");
+        WriteStripFootingPart();
+    } else {
+        DataLine(G, "建物総重量      ΣW :", F1(d.BuildingWeight), " (kN)");
+        DataLine(G, "１階床重量       W1 :", F1(d.MatFirstFloorWeight), " (kN)");
+        DataLine(G, "地盤支持力       fe :", F1(d.SoilBearingCapacity), " (kN/m~A2~B)");
+        DataLine(G, "基礎版面積       Ａ :", F2(d.MatSlabArea), " (m~A2~B)");
+        DataLine(G, "基礎立上り部重量 Wt :", F1(d.MatRiserWeight), " (kN)");
+        DataLine(G, "スラブ重量       Ws :", F1(d.MatSlabWeight), " (kN)");
+        DataLine(G, "積載荷重         WL :", F1(d.MatLiveLoad), " (kN)");
+        DataLine(G, "底版厚            t :", F1(d.SlabThickness), " (cm)");
+        DataLine(G, "安全率            n :", F2(d.FootingSafetyFactor), "");
+        WriteMatPart();
+    }
+    OutputReportPage();
+    WriteReportFileLine(";Tend-基礎");
+}
+
+}  // namespace sub

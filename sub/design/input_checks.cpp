@@ -1,0 +1,256 @@
+#include "sub/design/input_checks.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/text.h"
+#include "sub/design/member_state.h"
+#include "sub/design/run_state.h"
+
+namespace sub {
+
+namespace {
+
+constexpr const char* kInvalid = "の値が不正です。";
+constexpr const char* kFieldError = "      Error!  ";
+
+// One field of a member check.
+struct FieldCheck {
+    int field;
+    std::string caption;
+    float value;
+    float min, max;
+};
+
+// Runs the checks in field order. Mode 0: the heading before the first failure, then one line
+// per failed field; mode 1: no message, 0 at the first failure.
+int16_t RunFieldChecks(int16_t mode, const std::string& heading, const std::vector<FieldCheck>& checks) {
+    bool headingShown = false;
+    int16_t result = -1;
+    for (const FieldCheck& c : checks) {
+        if (InRange(c.value, c.min, c.max) != 0) continue;
+        if (mode != 0) return 0;
+        if (!headingShown) {
+            AppendMessage(heading);
+            headingShown = true;
+        }
+        AppendMessage(kFieldError + core::LeftAlignBytes(c.caption, 28) + kInvalid);
+        result = 0;
+    }
+    return result;
+}
+
+const std::string& Caption(int16_t kind, int field) {
+    return subTables().MemberFieldLabels[static_cast<size_t>(kind)][static_cast<size_t>(field)];
+}
+
+}  // namespace
+
+int16_t InRange(float value, float min, float max) {
+    return min <= value && value <= max ? -1 : 0;
+}
+
+void CheckGeneralValue(const std::string& name, float value, float min, float max) {
+    if (InRange(value, min, max) != 0) return;
+    AppendMessage("    Error!    " + name + kInvalid);
+    ++subRun().InputErrorCount;
+}
+
+void CheckFoundationValue(const std::string& name, float value, float min, float max) {
+    if (InRange(value, min, max) != 0) return;
+    AppendMessage("    Warning!  " + name + kInvalid);
+    ++subRun().FoundationWarningCount;
+}
+
+void CheckGeneralItems() {
+    const SubData& d = subData();
+    AppendMessage("一般事項入力のチェックを行います。");
+    CheckGeneralValue("基準風速", d.BaseWindSpeed, 25, 50);
+    CheckFoundationValue("建物総重量", d.BuildingWeight, 0.1f, 90000);
+    CheckGeneralValue("最高高さ", d.MaxHeight, 1, 50);
+    CheckGeneralValue("軒高", d.EavesHeight, 1, 50);
+    CheckFoundationValue("地盤支持力", d.SoilBearingCapacity, 0.1f, 10000);
+    if (d.FoundationKind == 1) {
+        CheckFoundationValue("布基礎全長 ΣＬ", d.StripTotalLength, 0.1f, 1000);
+        CheckFoundationValue("布基礎根入れ深さ Ｈ１", d.StripEmbedment, 0.1f, 200);
+        CheckFoundationValue("布基礎立上り高さ Ｈ２", d.StripRiserHeight, 0.1f, 100);
+        CheckFoundationValue("布基礎立上り部幅 ｂ", d.StripRiserWidth, 2, 100);
+    } else {
+        CheckFoundationValue("べた基礎版面積 Ａ", d.MatSlabArea, 0.1f, 10000);
+        CheckFoundationValue("べた基礎重量 ＷF", d.MatSlabWeight, 0.1f, 10000);
+    }
+    CheckFoundationValue("基礎底版厚 ｔ", d.SlabThickness, 0.1f, 100);
+    CheckFoundationValue("基礎の安全率ｎ", d.FootingSafetyFactor, 0.9999f, 3);
+    CheckGeneralValue("基本設定：Ｚの低減率", d.SectionReductionZ, 0, 90);
+    CheckGeneralValue("基本設定：Ａの低減率", d.SectionReductionA, 0, 90);
+    CheckGeneralValue("基本設定：Ｉの低減率", d.SectionReductionI, 0, 90);
+    CheckGeneralValue("変形増大係数", d.CreepFactor, 0.000001f, 9);
+    if (subRun().FoundationWarningCount != 0) AppendMessage("    基礎、地中梁の計算は行えません。");
+    if (subRun().InputErrorCount == 0) AppendMessage("    ＯＫ！");
+}
+
+int16_t CheckSecondaryMember(int16_t mode) {
+    MemberDesignState& s = memberState();
+    const int16_t kind = s.Kind;
+    if (kind == 2 || kind == 4) s.Span = s.EaveLength;
+    if (kind == 12) s.Span = s.LoadDistanceA + s.LoadDistanceB;
+    s.SlopedSpan = s.Slope > 0.000001f ? s.Span * std::sqrt(10.0f * 10.0f + s.Slope * s.Slope) / 10 : s.Span;
+
+    const auto& v = s.Values;
+    auto field = [&](int j, float min, float max) { return FieldCheck{j, Caption(kind, j), v[static_cast<size_t>(j)], min, max}; };
+    std::vector<FieldCheck> checks{field(0, 2, 50), field(1, 2, 90)};
+    int group = -1;
+    switch (kind) {
+        case 1: case 2: case 3: case 4: case 5: case 6: {
+            checks.push_back(field(2, 2, 999));
+            checks.push_back(field(3, 10, 999));
+            checks.push_back(field(4, 0, 50000));
+            checks.push_back(field(5, 0, 50000));
+            if (kind <= 4) checks.push_back(field(6, -2, 2));
+            if (kind <= 2) checks.push_back(field(9, 0, 90));
+            if (kind != 4) s.EaveLength = 0;
+            if (kind >= 3) s.Slope = 0;
+            if (kind >= 5) s.WindCoefficient = 0;
+            if (kind == 6) s.DesignSnowLoadLong = s.DesignSnowLoadShort = 0;
+            static constexpr int kGroups[] = {0, 0, 0, 1, 1, 2, 3};
+            group = kGroups[kind];
+            break;
+        }
+        case 7:
+            checks.push_back(field(2, 2, 999));
+            checks.push_back(field(3, 10, 999));
+            checks.push_back(field(6, -2, 2));
+            s.PointLoadShort = s.AddedLoad = s.LoadDistanceA = s.EaveLength = s.Slope = 0;
+            s.LiveLoad = s.DeadLoad = s.DesignSnowLoadLong = s.DesignSnowLoadShort = 0;
+            group = 4;
+            break;
+        case 9:
+            checks.push_back(field(2, 2, 999));
+            checks.push_back(field(6, -2, 2));
+            if (std::fabs(v[7]) > 0.000001f) checks.push_back(field(8, 1, s.Span - 1));
+            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.DeadLoad = s.LiveLoad = 0;
+            group = 5;
+            break;
+        case 10:
+            checks.push_back(field(2, 2, 999));
+            checks.push_back(field(4, 0, 50000));
+            checks.push_back(field(5, 0, 50000));
+            if (std::fabs(v[6]) > 0.000001f || std::fabs(v[7]) > 0.000001f)
+                checks.push_back(field(8, 1, s.Span - 1));
+            s.EaveLength = s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient = 0;
+            group = 6;
+            break;
+        case 11:
+            checks.push_back(field(2, 2, 999));
+            checks.push_back(field(4, 0, 50000));
+            checks.push_back(field(5, 0, 50000));
+            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient = s.PointLoadShort = 0;
+            group = 6;
+            break;
+        case 12:
+            checks.push_back(field(2, 2, 999));
+            checks.push_back(field(3, 2, 999));
+            checks.push_back(field(4, 0, 200));
+            checks.push_back(field(5, 0, 50000));
+            checks.push_back(field(6, 0, 50000));
+            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient = s.PointLoadShort = 0;
+            group = 6;
+            break;
+        case 13:
+            checks.push_back(field(2, 2, 999));
+            checks.push_back(field(3, 10, 999));
+            checks.push_back(field(5, -2, 2));
+            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.PointLoadLong = s.PointLoadShort = 0;
+            s.DeadLoad = s.LiveLoad = 0;
+            group = 6;
+            break;
+        default: {
+            // A number without a kind: fields 2-9 cannot be right, and the record is never
+            // designed.
+            DesignInternalError(730);
+            const float never = 0;
+            for (int j = 2; j < kFieldCount; ++j)
+                checks.push_back(FieldCheck{j, Caption(kind, j), never, 1, 0});
+            if (mode == 0) RunFieldChecks(mode, s.Heading, checks);
+            DesignInternalError(731);
+            return 0;
+        }
+    }
+    const int16_t result = RunFieldChecks(mode, s.Heading, checks);
+    subRun().MemberGroupPresent[static_cast<size_t>(group)] = -1;
+    return result;
+}
+
+int16_t CheckMatSlab(int16_t mode, MemberRecord& m, const std::string& heading) {
+    const float lx = m.Values[0], ly = m.Values[1];
+    int16_t result = RunFieldChecks(mode, heading, {{0, Caption(17, 0), lx, 0.1f, 100}, {1, Caption(17, 1), ly, 0.1f, 100}});
+    if (result == 0) return 0;
+    if (lx > ly) {
+        if (mode == 0) {
+            AppendMessage(heading);
+            AppendMessage(std::string(kFieldError) + "      Lx < Ly で入力して下さい。");
+        }
+        return 0;
+    }
+    return -1;
+}
+
+int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& heading) {
+    const int16_t kind = m.Kind;
+    auto& v = m.Values;
+    // Box 1 is stored in Values[2] and box 2 in Values[1].
+    auto box = [&v](int k) -> float& { return v[static_cast<size_t>(k == 1 ? 2 : k == 2 ? 1 : k)]; };
+    auto roundBars = [](float x) { return static_cast<float>(std::nearbyint(x)); };
+    std::vector<FieldCheck> checks;
+    if (!(kind == 23 && m.GroundBeamType != 0)) checks.push_back({0, Caption(kind, 0), box(0), 0.001f, 100});
+    checks.push_back({1, Caption(kind, 1), box(1), 1, 100});
+    checks.push_back({2, Caption(kind, 2), box(2), 1, 300});
+    checks.push_back({3, Caption(kind, 3), box(3), 0.01f, 100});
+    if (kind == 23) {
+        if (m.GroundBeamType != 2) checks.push_back({4, Caption(kind, 4), box(4), 0.01f, 100});
+        checks.push_back({5, Caption(kind, 5), box(5), 0.0001f, 10000});
+    } else {
+        box(4) = 0;
+        box(5) = 0;
+    }
+    checks.push_back({6, Caption(kind, 6), box(6), 0.1f, 100});
+    // A main-bar code names its bars by count × 100 + diameter; a diameter without a bar size
+    // (10 to 19 mm) fails as an out-of-range code would.
+    auto barCode = [&](int k) {
+        const float code = roundBars(box(k));
+        if (code < 0.1f || code > 32767) return code;
+        const int32_t diameter = static_cast<int32_t>(code) % 100;
+        return diameter >= 10 && diameter <= 19 ? code : 0.0f;
+    };
+    checks.push_back({7, "上部主筋", barCode(7), 0.1f, 32767});
+    checks.push_back({8, "下部主筋", barCode(8), 0.1f, 32767});
+    checks.push_back({9, "ＳＴ", roundBars(box(9)), -32768, 32767});
+    return RunFieldChecks(mode, heading, checks);
+}
+
+int16_t CheckSill(int16_t mode, MemberRecord& m, const std::string& heading) {
+    const int16_t kind = m.Kind;
+    auto& v = m.Values;
+    std::vector<FieldCheck> checks{{0, Caption(kind, 0), v[0], 0.0001f, 10000},
+                                   {1, Caption(kind, 1), v[1], 1, 100},
+                                   {3, Caption(kind, 3), v[3], 1, 1000}};
+    if (kind == 25)
+        checks.push_back({4, Caption(kind, 4), v[4], 1, 1000});
+    else
+        v[4] = 0;
+    return RunFieldChecks(mode, heading, checks);
+}
+
+int16_t CheckStripFooting(int16_t mode, MemberRecord& m, const std::string& heading) {
+    const int16_t kind = m.Kind;
+    auto& v = m.Values;
+    std::vector<FieldCheck> checks{{3, Caption(kind, 3), v[3], 0.0001f, 10000}, {4, Caption(kind, 4), v[4], 0.1f, 1000}};
+    if (kind == 16)
+        checks.push_back({5, Caption(kind, 5), v[5], 0.1f, 1000});
+    else
+        v[5] = 0;
+    return RunFieldChecks(mode, heading, checks);
+}
+
+}  // namespace sub

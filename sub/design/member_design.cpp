@@ -1,0 +1,343 @@
+#include "sub/design/member_design.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/members/beam_analysis.h"
+#include "core/numbers.h"
+#include "print/member_figure.h"
+#include "sub/design/input_checks.h"
+#include "sub/design/member_state.h"
+#include "sub/design/run_state.h"
+#include "sub/shell/sub_data.h"
+
+namespace sub {
+
+namespace {
+
+constexpr int16_t kSimpleSpan = 1;
+constexpr int16_t kCantileverSpan = 256;
+
+// The deflection group of a kind: 0 rafters and purlins, 1 beams, 2 cantilevered members;
+// -1 for posts, studs and kind 8.
+int DeflectionGroup(int16_t kind) {
+    switch (kind) {
+        case 1: case 3: case 5: return 0;
+        case 2: case 4: case 11: case 12: return 2;
+        case 6: case 10: case 13: return 1;
+        default: return -1;
+    }
+}
+
+float Div(float a, float b) { return core::SafeDivide(a, b); }
+
+SubPrinterFigures DefaultPrinterFigures() {
+    SubPrinterFigures f;
+    f.Rafter = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t variant, float span, float a,
+                  float slope, int16_t lines) { print::DrawRafterFigure(p, m, variant, span, a, slope, lines); };
+    f.Purlin = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code, float span, float a,
+                  int16_t show, int16_t lines) { print::DrawPurlinFigure(p, m, code, span, a, show, lines); };
+    f.Post = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code, float span, float a,
+                int16_t show, int16_t lines) { print::DrawPostFigure(p, m, code, span, a, show, lines); };
+    return f;
+}
+
+}  // namespace
+
+SubPrinterFigures& subPrinterFigures() {
+    static SubPrinterFigures figures = DefaultPrinterFigures();
+    return figures;
+}
+
+void ResetSubPrinterFigures() { subPrinterFigures() = DefaultPrinterFigures(); }
+
+float BucklingFactorOf(float lam) {
+    if (lam <= 30) return 1;
+    if (lam <= 100) return Div(1, 1.3f - 0.01f * lam);
+    if (lam < 32767) return Div(lam * lam, 3000);
+    return 1e30f;
+}
+
+void DesignMembersByKind(int16_t mode) {
+    SubRunState& r = subRun();
+    const SubData& d = subData();
+    MemberDesignState& s = memberState();
+    r.SecondaryMembersPresent = 0;
+    for (int16_t kind = 1; kind <= 13; ++kind) {
+        int16_t number = 0;
+        const int g = DeflectionGroup(kind);
+        if (g < 0) {
+            s.DeflectionLimits.fill(0);
+            s.DeflectionRatioLimits.fill(0);
+        } else {
+            const auto gi = static_cast<size_t>(g);
+            s.DeflectionLimits = {d.DeflectionLimitLong[gi], d.DeflectionLimitShort[gi], d.DeflectionLimitLong[gi],
+                                  d.DeflectionLimitShort[gi]};
+            s.DeflectionRatioLimits = {d.DeflectionRatioLong[gi], d.DeflectionRatioShort[gi], d.DeflectionRatioLong[gi],
+                                       d.DeflectionRatioShort[gi]};
+        }
+        for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
+            const MemberRecord& m = d.Members[i];
+            if (m.Kind != kind) continue;
+            r.SecondaryMembersPresent = -1;
+            number = core::ToShort(static_cast<int32_t>(number) + 1);
+            LoadMemberDesignState(m, number);
+            if (CheckSecondaryMember(mode) == 0) continue;
+            DesignMember(mode);
+            if (mode != 1) continue;
+            if (kind == 7 || kind == 9)
+                WritePostReport();
+            else
+                WriteBendingMemberReport();
+        }
+    }
+}
+
+void DesignMember(int16_t mode) {
+    SubRunState& r = subRun();
+    r.SecondaryMembersDesigned = -1;
+    if (mode == 0) return;
+    MemberDesignState& s = memberState();
+    const SubData& d = subData();
+    const int16_t kind = s.Kind;
+    const float wm = s.TributaryWidth / 100;
+
+    float a = s.LoadDistanceA, b = s.LoadDistanceB;
+    if (kind == 9 || kind == 10) {
+        // Without a point load the distance is no input: a beam that carries none has a = 0,
+        // so that a value left in the field cannot reach the moment under the load.
+        if (kind == 10 && !(std::fabs(s.PointLoadLong) > 0.000001f || std::fabs(s.PointLoadShort) > 0.000001f))
+            s.LoadDistanceA = 0;
+        a = s.LoadDistanceA;
+        s.LoadDistanceB = s.Span - s.LoadDistanceA;
+        b = s.LoadDistanceB;
+    }
+    const float aMax = a > b ? a : b;
+    const float aMin = a > b ? b : a;
+
+    if (kind == 7) s.AxialLoads = {s.PointLoadLong, s.PointLoadLong, s.PointLoadLong, s.PointLoadLong};
+    if (kind == 9) s.AxialLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
+
+    const float q = r.VelocityPressure;
+    s.DeadLineLoad = s.DeadLoad * wm / 100;
+    s.LiveLineLoad = s.LiveLoad * wm / 100;
+    s.WindLineLoad = q * s.WindCoefficient * wm / 100;
+    s.SnowLineLoadLong = s.DesignSnowLoadLong * wm / 100;
+    s.SnowLineLoadShort = s.DesignSnowLoadShort * wm / 100;
+    const bool axial = kind == 7 || kind == 9;
+    const float base = axial ? 0.0f : s.DeadLineLoad + s.LiveLineLoad;
+    s.LineLoads = {base, base, base, base};
+    s.LineLoads[0] += s.SnowLineLoadLong;
+    s.LineLoads[1] += s.WindLineLoad;
+    if (s.DesignSnowLoadLong > 0.000001f) s.LineLoads[1] += 0.35f * s.SnowLineLoadShort;
+    s.LineLoads[3] += s.SnowLineLoadShort;
+
+    // Allowable stresses.
+    const int sp = std::clamp<int>(s.Species, 1, kSpeciesCount);
+    const auto& row = d.SpeciesValues[static_cast<size_t>(sp)];
+    const float fc = row[0], fb = row[2], fs = row[3], e = row[5], fbw = row[6], fsw = row[7], ew = row[8];
+    s.BaseCompression = fc / 3;
+    s.BaseBending = {fb / 3, fbw / 3};
+    s.BaseShear = {fs / 3, fsw / 3};
+    for (size_t j = 0; j < 4; ++j) {
+        const float f1 = r.LoadCaseFactors[j][0], f2 = r.LoadCaseFactors[j][1];
+        s.AllowableCompression[j] = s.BaseCompression * f1 * f2;
+        s.AllowableBending[j][0] = f1 * s.BaseBending[0] * f2;
+        s.AllowableBending[j][1] = f1 * (s.BaseBending[1] > 0.000001f ? s.BaseBending[1] : s.BaseBending[0]) * f2;
+        s.AllowableShear[j][0] = f1 * s.BaseShear[0] * f2;
+        s.AllowableShear[j][1] = f1 * (s.BaseShear[1] > 0.000001f ? s.BaseShear[1] : s.BaseShear[0]) * f2;
+    }
+    if (kind == 1 || kind == 2 || kind == 6)
+        for (auto& c : s.AllowableBending)
+            for (float& v : c) v *= s.BendingIncreaseFactor;
+
+    const float l = s.SlopedSpan, l2 = l * l, l3 = l2 * l;
+    const float bw = s.Width, dp = s.Depth;
+    const float d2 = dp * dp, d3 = d2 * dp;
+
+    // Moments and shears.
+    for (size_t j = 0; j < 4; ++j) {
+        const float w = s.LineLoads[j];
+        switch (kind) {
+            case 1: case 3: case 5: case 6: case 7:
+                s.Moments[j] = std::fabs(w) * l2 / 8;
+                s.Shears[j] = std::fabs(w) * l / 2;
+                break;
+            case 2: case 4:
+                s.Moments[j] = std::fabs(w) * l2 / 2;
+                s.Shears[j] = std::fabs(w) * l;
+                break;
+            case 9: {
+                s.PointLoads = {0, s.AddedLoad, 0, s.AddedLoad};
+                const float p = s.PointLoads[j];
+                s.LineLoadMoments[j] = w * l2 / 8;
+                s.PointLoadMoments[j] = Div(a * p * b, s.Span);
+                s.LineLoadShears[j] = std::fabs(w) * l / 2;
+                s.PointLoadShears[j] = Div(aMax * p, s.Span);
+                break;
+            }
+            case 10: case 11: case 12: {
+                s.PointLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
+                const float p = s.PointLoads[j];
+                s.LineLoadMoments[j] = s.PointLoadMoments[j] = s.Section1Moments[j] = 0;
+                s.LineLoadMomentsSection2[j] = s.PointLoadMomentsSection2[j] = s.Section2Moments[j] = 0;
+                if (kind == 10) {
+                    s.LineLoadMoments[j] = w * l2 / 8;
+                    s.PointLoadMoments[j] = aMin * p / 2;
+                    s.LineLoadMomentsSection2[j] = a * w * b / 2;
+                    s.PointLoadMomentsSection2[j] = Div(a * p * b, s.Span);
+                } else if (kind == 11) {
+                    s.LineLoadMoments[j] = w * l2 / 2;
+                    s.PointLoadMoments[j] = p * l;
+                } else {
+                    s.LineLoadMoments[j] = -w * a * a / 2;
+                    s.PointLoadMoments[j] = -p * a;
+                    if (b > a) {
+                        const float x = Div(b * b - a * a, 2 * b);
+                        s.LineLoadMomentsSection2[j] = Div(w * (b * b - a * a) * (b * b - a * a), 8 * b * b);
+                        s.PointLoadMomentsSection2[j] = -Div(a * p, b) * x;
+                    }
+                }
+                s.Section1Moments[j] = s.LineLoadMoments[j] + s.PointLoadMoments[j];
+                s.Section2Moments[j] = s.LineLoadMomentsSection2[j] + s.PointLoadMomentsSection2[j];
+                s.Moments[j] = std::fabs(s.Section2Moments[j]) >= std::fabs(s.Section1Moments[j])
+                                   ? std::fabs(s.Section2Moments[j])
+                                   : std::fabs(s.Section1Moments[j]);
+                if (kind == 10) {
+                    s.LineLoadShears[j] = std::fabs(w) * l / 2;
+                    s.PointLoadShears[j] = Div(aMax * p, s.Span);
+                    s.Shears[j] = std::fabs(s.PointLoadShears[j] + s.LineLoadShears[j]);
+                } else if (kind == 11) {
+                    s.LineLoadShears[j] = w * l;
+                    s.PointLoadShears[j] = p;
+                    s.Shears[j] = std::fabs(s.PointLoadShears[j] + s.LineLoadShears[j]);
+                } else {
+                    const float reaction = Div((b * b - a * a) * w, 2 * b);
+                    const float pointShear = Div(a * p, b);
+                    const float lines[4] = {-reaction, b * w - reaction, -w * a, 0};
+                    const float points[4] = {pointShear, pointShear, -p, -p};
+                    s.Shears[j] = 0;
+                    for (size_t sec = 0; sec < 4; ++sec) {
+                        s.OverhangLineShears[sec][j] = lines[sec];
+                        s.OverhangPointShears[sec][j] = points[sec];
+                        s.OverhangShears[sec][j] = lines[sec] + points[sec];
+                        if (std::fabs(s.OverhangShears[sec][j]) > s.Shears[j]) s.Shears[j] = std::fabs(s.OverhangShears[sec][j]);
+                    }
+                }
+                break;
+            }
+            case 13:
+                s.WindBeamVerticalMoment = std::fabs(s.VerticalLineLoad) * l2 / 8;
+                s.WindBeamWindMoment = std::fabs(s.WindLineLoad) * l2 / 8;
+                s.WindBeamWindShear = std::fabs(s.WindLineLoad) * l / 2;
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Section values.
+    s.SectionArea = bw * dp;
+    s.SectionModulus[0] = bw * d2 / 6;
+    s.SecondMoment[0] = bw * d3 / 12;
+    const bool bothAxes = kind == 9 || kind == 13;
+    if (bothAxes) {
+        s.SectionModulus[1] = bw * bw * dp / 6;
+        s.SecondMoment[1] = bw * bw * bw * dp / 12;
+    }
+    if (axial) {
+        s.EffectiveArea = s.SectionArea;
+        s.EffectiveModulus = s.SectionModulus;
+        s.EffectiveSecondMoment = s.SecondMoment;
+    } else {
+        s.EffectiveArea = s.SectionArea * r.SectionFactorA;
+        s.EffectiveModulus[0] = s.SectionModulus[0] * r.SectionFactorZ;
+        s.EffectiveSecondMoment[0] = s.SecondMoment[0] * r.SectionFactorI;
+        if (bothAxes) {
+            s.EffectiveModulus[1] = s.SectionModulus[1] * r.SectionFactorZ;
+            s.EffectiveSecondMoment[1] = s.SecondMoment[1] * r.SectionFactorI;
+        }
+    }
+    s.YoungsModulus = {e, ew < 0.000001f ? e : ew};
+    for (auto& c : s.CaseYoungsModulus) c = s.YoungsModulus;
+    s.YoungsModulusLabels.fill("Eb");
+
+    // Checks.
+    const float ae = s.EffectiveArea;
+    const auto& ze = s.EffectiveModulus;
+    const auto& ie = s.EffectiveSecondMoment;
+    const auto& em = s.YoungsModulus;
+    if (axial) {
+        const int axes = kind == 9 ? 2 : 1;
+        for (int k = 0; k < axes; ++k) {
+            const auto ku = static_cast<size_t>(k);
+            s.RadiusOfGyration[ku] = std::sqrt(Div(ie[ku], ae));
+            s.Slenderness[ku] = Div(s.Span, s.RadiusOfGyration[ku]);
+            const float lam = s.Slenderness[ku];
+            const float omega = BucklingFactorOf(lam);
+            s.BucklingFactor[ku] = omega;
+            for (size_t j = 0; j < 4; ++j) s.BucklingStress[ku][j] = Div(s.AllowableCompression[j], omega);
+        }
+    }
+    for (size_t j = 0; j < 4; ++j) {
+        const float w = s.LineLoads[j];
+        const float fbj0 = s.AllowableBending[j][0], fsj0 = s.AllowableShear[j][0];
+        if (kind == 9) {
+            const float n = s.AxialLoads[j];
+            const float nRatio = Div(n, ae * s.BucklingStress[0][j]);
+            s.AxialRatiosY[j] = nRatio / 100;
+            s.AxialRatiosX[j] = Div(n, ae * s.BucklingStress[1][j]) / 100;
+            // A wind suction bends the post as much as a pressure does.
+            s.WindCombinedRatios[j] = (nRatio + Div(std::fabs(s.LineLoadMoments[j]), fbj0 * ze[0])) / 100;
+            s.PointCombinedRatios[j] = (nRatio + Div(s.PointLoadMoments[j], fbj0 * ze[0])) / 100;
+            s.WindShearRatios[j] = Div(1.5f * s.LineLoadShears[j], ae * fsj0) / 100;
+            s.PointShearRatios[j] = Div(1.5f * s.PointLoadShears[j], ae * fsj0) / 100;
+            s.WindDeflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
+            s.PointDeflections[j] =
+                calc::PointLoadDeflection(kSimpleSpan, std::fabs(s.PointLoads[j]) / 100, a, b, em[0], ie[0]);
+            s.WindDeflectionRatios[j] = Div(s.Span, s.WindDeflections[j]);
+            s.PointDeflectionRatios[j] = Div(s.Span, s.PointDeflections[j]);
+            continue;
+        }
+        if (kind == 7) {
+            const float n = s.AxialLoads[j];
+            s.StressRatios[j] = (Div(n, ae * s.BucklingStress[0][j]) + Div(s.Moments[j], fbj0 * ze[0])) / 100;
+            s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
+            s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
+        } else if (kind == 13) {
+            s.StressRatios[j] = (Div(s.WindBeamVerticalMoment, fbj0 * ze[0]) +
+                                 Div(s.WindBeamWindMoment, s.AllowableBending[j][1] * ze[1])) /
+                                100;
+            s.ShearRatios[j] = Div(1.5f * s.WindBeamWindShear, ae * s.AllowableShear[j][1]) / 100;
+            s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(s.WindLineLoad) / 100, s.Span, em[1], ie[1]);
+        } else {
+            s.StressRatios[j] = Div(s.Moments[j], fbj0 * ze[0]) / 100;
+            s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
+            switch (kind) {
+                case 1: case 3: case 5: case 6: case 10:
+                    s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, l, em[0], ie[0]);
+                    if (kind == 10)
+                        s.Deflections[j] += calc::PointLoadDeflection(kSimpleSpan, s.PointLoads[j] / 100, a, b, em[0], ie[0]);
+                    break;
+                case 2: case 4: case 11:
+                    s.Deflections[j] = calc::BeamDeflection(kCantileverSpan, std::fabs(w) / 100, l, em[0], ie[0]);
+                    if (kind == 11) s.Deflections[j] += Div(s.PointLoads[j] * l3, 3 * em[0] * ie[0] * 100);
+                    break;
+                case 12: {
+                    const float lam = Div(a, b);
+                    const float b3 = b * b * b;
+                    s.Deflections[j] =
+                        Div(std::fabs(w) / 100 * a * b3 * (3 * lam * lam * lam + 4 * lam * lam - 1), 24 * em[0] * ie[0]) +
+                        Div(std::fabs(s.PointLoadLong) / 100 * b3 * (lam * lam * lam + lam * lam), 3 * em[0] * ie[0]);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        s.SpanDeflectionRatios[j] = std::fabs(Div(l, s.Deflections[j]));
+        if (kind == 10 && (j == 0 || j == 2)) s.SpanDeflectionRatios[j] = Div(s.SpanDeflectionRatios[j], d.CreepFactor);
+    }
+}
+
+}  // namespace sub

@@ -1,0 +1,68 @@
+#pragma once
+// The one working record of the secondary member being checked and designed: its inputs,
+// filled from the member record for each member, and the design results its report writer
+// reads. Units: cm, N/m², N/cm, N, N·cm, N/mm²; all singles.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "sub/shell/sub_data.h"
+
+namespace sub {
+
+using CaseValues = std::array<float, 4>;
+using AxisValues = std::array<float, 2>;
+
+struct MemberDesignState {
+    // ---- inputs
+    std::string Heading;
+    std::string Name;
+    int16_t Kind = 0;
+    int16_t Species = 0;
+    std::array<float, kFieldCount> Values{};  // the member record's values as entered
+    float Width = 0, Depth = 0;
+    float Span = 0, SlopedSpan = 0, EaveLength = 0, TributaryWidth = 0, Slope = 0;
+    float DeadLoad = 0, LiveLoad = 0, DesignSnowLoadLong = 0, DesignSnowLoadShort = 0;
+    float WindCoefficient = 0, BendingIncreaseFactor = 0;
+    float LoadDistanceA = 0, LoadDistanceB = 0, PointLoadLong = 0, PointLoadShort = 0;
+    float AddedLoad = 0, VerticalLineLoad = 0;
+
+    // ---- results (a kind leaves what it does not compute as an earlier member left it)
+    float DeadLineLoad = 0, LiveLineLoad = 0, WindLineLoad = 0;
+    float SnowLineLoadLong = 0, SnowLineLoadShort = 0;
+    CaseValues LineLoads{}, AxialLoads{}, PointLoads{};
+    float BaseCompression = 0;
+    AxisValues BaseBending{}, BaseShear{};
+    CaseValues AllowableCompression{};
+    std::array<AxisValues, 4> AllowableBending{}, AllowableShear{};
+    float SectionArea = 0, EffectiveArea = 0;
+    AxisValues SectionModulus{}, EffectiveModulus{}, SecondMoment{}, EffectiveSecondMoment{};
+    AxisValues YoungsModulus{};
+    std::array<AxisValues, 4> CaseYoungsModulus{};
+    std::array<std::string, 4> YoungsModulusLabels;
+    AxisValues RadiusOfGyration{}, Slenderness{}, BucklingFactor{};
+    std::array<CaseValues, 2> BucklingStress{};  // [axis][case]
+    CaseValues Moments{}, Shears{};
+    CaseValues LineLoadMoments{}, PointLoadMoments{}, Section1Moments{};
+    CaseValues LineLoadMomentsSection2{}, PointLoadMomentsSection2{}, Section2Moments{};
+    CaseValues LineLoadShears{}, PointLoadShears{};
+    std::array<CaseValues, 4> OverhangLineShears{}, OverhangPointShears{}, OverhangShears{};
+    float WindBeamVerticalMoment = 0, WindBeamWindMoment = 0, WindBeamWindShear = 0;
+    CaseValues StressRatios{}, ShearRatios{}, Deflections{}, SpanDeflectionRatios{};
+    CaseValues DeflectionRatioLimits{}, DeflectionLimits{};
+    CaseValues AxialRatiosY{}, AxialRatiosX{}, WindCombinedRatios{}, PointCombinedRatios{};
+    CaseValues WindShearRatios{}, PointShearRatios{}, WindDeflections{}, PointDeflections{};
+    CaseValues WindDeflectionRatios{}, PointDeflectionRatios{};
+};
+
+MemberDesignState& memberState();
+
+// The member heading: kind name, "-" and the running number cut or padded to `width` bytes,
+// then the member name.
+std::string MemberHeading(int16_t kind, int16_t number, const std::string& name, int32_t width = 13);
+
+// Fills the inputs of memberState() from `m` (a member of kinds 1-13) with its running number
+// within its kind: every input the kind does not take is 0. The results stay as they were.
+void LoadMemberDesignState(const MemberRecord& m, int16_t number);
+
+}  // namespace sub

@@ -1,0 +1,53 @@
+#include "sub/design/run_state.h"
+
+#include "core/app_state.h"
+#include "core/fatal_error.h"
+#include "core/message_log.h"
+
+namespace sub {
+
+SubRunState& subRun() {
+    static SubRunState state;
+    return state;
+}
+
+SubPrintItems& subPrintItems() {
+    static SubPrintItems items;
+    return items;
+}
+
+bool PrintItemChosen(int k) {
+    const SubPrintItems& p = subPrintItems();
+    return p.CheckEnabled.at(static_cast<size_t>(k)) != 0 && p.CheckValue.at(static_cast<size_t>(k)) != 0;
+}
+
+bool PrintMemberItemChosen(int k) {
+    const SubPrintItems& p = subPrintItems();
+    return p.MemberEnabled.at(static_cast<size_t>(k)) != 0 && p.MemberValue.at(static_cast<size_t>(k)) != 0;
+}
+
+SubRunHooks& subRunHooks() {
+    static SubRunHooks hooks;
+    return hooks;
+}
+
+void AppendMessage(const std::string& text) {
+    if (core::app().PrintMode != 0) return;
+    subShell().MessageText += text + "\r\n";
+    if (auto& repaint = subWindowHooks().messagesChanged) repaint();
+}
+
+void ClearMessages() {
+    subShell().MessageText.clear();
+    if (auto& repaint = subWindowHooks().messagesChanged) repaint();
+}
+
+void DesignInternalError(int16_t code) {
+    if (core::app().PrintMode != 0) {
+        core::ShowFatalError(code);
+        return;
+    }
+    AppendMessage("致命的エラー F" + std::to_string(code));
+}
+
+}  // namespace sub

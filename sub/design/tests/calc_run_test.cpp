@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/checked_table.h"
+#include "core/general_items.h"
+#include "datafile/section_state.h"
+#include "print/sub_files.h"
+#include "sub/design/design_steps.h"
+#include "sub/design/report_driver.h"
+#include "sub/design/tests/design_test_util.h"
+#include "sub/shell/tests/sub_test_util.h"
+
+namespace {
+
+using designtest::DesignFixture;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+bool HasKind(int16_t from, int16_t to) {
+    const sub::SubData& d = sub::subData();
+    for (int32_t i = 0; i < d.MemberCount[0]; ++i)
+        if (d.Members[i].Kind >= from && d.Members[i].Kind <= to) return true;
+    return false;
+}
+
+class SubCalculationRun : public DesignFixture {
+  protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        ValidGeneralItems();
+        // Stand-ins for the families: they set their flags and write one block with its figure.
+        sub::SubDesignSteps& s = sub::subDesignSteps();
+        s.DesignMembersByKind = [](int16_t mode) {
+            if (!HasKind(1, 13)) return;
+            sub::SubRunState& r = sub::subRun();
+            r.SecondaryMembersPresent = -1;
+            r.SecondaryMembersDesigned = -1;
+            r.MemberGroupPresent[0] = -1;
+            if (mode != 1) return;
+            sub::ReportLine("    rafter block");
+            sub::OutputReportPage();
+            sub::WriteReportFileLine(";F-Taruki 0 360 0 4 23 ");
+            sub::RecordFigureLine("OKA0", 1);
+        };
+        s.StripFootingStep = [](int16_t) {};
+        s.MatSlabStep = [](int16_t) { sub::subRun().FoundationDesigned = -1; };
+        s.GroundBeamStep = [](int16_t) {};
+        s.SillStep = [](int16_t) {
+            if (HasKind(24, 25)) sub::subRun().SillsDesigned = -1;
+        };
+        s.WriteSillSection = [] {
+            sub::CheckSubReportPageBreak();
+            sub::WriteReportFileLine(";Tstart-土台");
+            sub::ReportHeadingLine("3.6.4. 土台の設計");
+            sub::ReportLine();
+            sub::ReportLine("    sill block");
+            sub::OutputReportPage();
+            sub::WriteReportFileLine(";F-Dodai 0 14 ");
+            sub::WriteReportFileLine(";Tend-土台");
+        };
+        s.WriteFoundationSection = [] {
+            sub::WriteReportFileLine(";Tstart-基礎");
+            sub::ReportHeadingLine("3.6. 基礎の設計");
+            sub::OutputReportPage();
+            sub::WriteReportFileLine(";Tend-基礎");
+        };
+        sub::SubRunHooks& h = sub::subRunHooks();
+        h.setResultCommandEnabled = [this](bool on) { resultCommand_.push_back(on); };
+        h.enableMessageCommand = [this] { ++messageCommand_; };
+        core::app().CurrentDataPath = Work() + "house.J2d";
+    }
+
+    void AddRafterAndSill() {
+        AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+        AddMember(24, "S1", 3, {10, 12, 0, 90, 0});
+    }
+
+    std::string ReportPath() const { return Work() + "house.J2O"; }
+
+    static Lines After(const Lines& lines, const std::string& first) {
+        auto at = std::find(lines.begin(), lines.end(), first);
+        return at == lines.end() ? Lines{} : Lines(at + 1, lines.end());
+    }
+
+    std::vector<bool> resultCommand_;
+    int messageCommand_ = 0;
+};
+
+TEST_F(SubCalculationRun, TheReportFileHoldsDataSectionsInOrderAndTheSpeciesTrailer) {
+    AddRafterAndSill();
+    sub::CalculateCurrentData();
+    const Lines lines = FileLines(ReportPath());
+    const Lines body = After(lines, "::");
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(lines.at(1), sub::kCurrentVersion);
+    EXPECT_EQ(body[0], ";Tstart-部材");
+    EXPECT_EQ(body[1], sub::kPageMarker);
+    EXPECT_EQ(body[2], " 3.4. たる木・母屋・根太・他の設計");
+    EXPECT_EQ(body[3], " ");
+    EXPECT_EQ(body[4], " 3.4.1. 速度圧の計算");
+    auto at = [&body](const std::string& line) { return std::find(body.begin(), body.end(), line) - body.begin(); };
+    EXPECT_LT(at(" 3.4.1. 速度圧の計算"), at(" 3.4.2. 部材の設計"));
+    EXPECT_LT(at(" 3.4.2. 部材の設計"), at(" " + std::string("    rafter block")));
+    EXPECT_EQ(at(";F-Taruki 0 360 0 4 23 "), at("     rafter block") + 1);
+    EXPECT_LT(at(";F-Taruki 0 360 0 4 23 "), at(";Tend-部材"));
+    EXPECT_LT(at(";Tend-部材"), at(";Tstart-土台"));
+    EXPECT_EQ(at(";F-Dodai 0 14 "), at("     sill block") + 1);
+    EXPECT_EQ(at(";Tend-土台") + 1, at(":USEBUZAI"));
+    const Lines trailer = After(lines, ":USEBUZAI");
+    std::string flags = "-1  0 -1 ";
+    for (int k = 0; k < 9; ++k) flags += " 0 ";
+    EXPECT_EQ(trailer, (Lines{flags, "", "", ""}));
+    EXPECT_EQ(std::count(body.begin(), body.end(), ";Tstart-基礎"), 0);
+
+    // The viewer file starts with the first report line after "::" and holds no ";" line.
+    const Lines viewer = FileLines(Work() + "prints.tmp");
+    ASSERT_FALSE(viewer.empty());
+    EXPECT_EQ(viewer.front(), " 3.4. たる木・母屋・根太・他の設計");
+    EXPECT_TRUE(std::none_of(viewer.begin(), viewer.end(), [](const std::string& l) { return !l.empty() && l[0] == ';'; }));
+    EXPECT_EQ(After(viewer, ":USEBUZAI").front(), flags);
+
+    EXPECT_EQ(MessageLines().back(), "終了しました。");
+    EXPECT_EQ(resultCommand_, std::vector<bool>{true});
+    EXPECT_EQ(messageCommand_, 2);
+    EXPECT_EQ(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{-1, 0, 0, -1}));
+    EXPECT_EQ(sub::subPrintItems().MemberEnabled[1], -1);
+    ASSERT_EQ(sub::subRun().FigureNames, Lines{"OKA0"});
+    EXPECT_EQ(sub::subReport().HeadingTexts[2], "3.6.4. 土台の設計");
+}
+
+TEST_F(SubCalculationRun, ARunStoppedByTheGeneralItemsLeavesTheOldReport) {
+    AddRafterAndSill();
+    {
+        std::ofstream old(ReportPath(), std::ios::binary);
+        old << "old report\r\n";
+    }
+    sub::subData().BaseWindSpeed = 24;
+    sub::CalculateCurrentData();
+    EXPECT_EQ(FileLines(ReportPath()), Lines{"old report"});
+    const Lines messages = MessageLines();
+    EXPECT_EQ(messages, (Lines{"一般事項入力のチェックを行います。", "    Error!    基準風速の値が不正です。",
+                               "計算を中断しました。"}));
+    EXPECT_EQ(messageCommand_, 1);
+    EXPECT_TRUE(resultCommand_.empty());
+}
+
+TEST_F(SubCalculationRun, NothingToDesignWritesDataAndTrailerOnly) {
+    sub::CalculateCurrentData();
+    const Lines lines = FileLines(ReportPath());
+    EXPECT_EQ(After(lines, "::").front(), ":USEBUZAI");
+    const Lines messages = MessageLines();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], "計算するデータは在りません。");
+    EXPECT_EQ(messages.back(), "終了しました。");
+    EXPECT_TRUE(resultCommand_.empty());
+}
+
+TEST_F(SubCalculationRun, AFailedWriteIsAnErrorLineAndNoResults) {
+    AddRafterAndSill();
+    core::app().CurrentDataPath = Work() + "missing/house.J2d";
+    sub::CalculateCurrentData();
+    EXPECT_EQ(MessageLines().back().rfind("    Error!    ", 0), 0u);
+    EXPECT_FALSE(fs::exists(Work() + "prints.tmp"));
+    EXPECT_EQ(resultCommand_, std::vector<bool>{false});
+    EXPECT_EQ(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{}));
+    EXPECT_EQ(messageCommand_, 1);
+}
+
+TEST_F(SubCalculationRun, TheProgramsOwnStepsFinishTheRun) {
+    sub::ResetSubDesignSteps();
+    AddRafterAndSill();
+    sub::CalculateCurrentData();
+    EXPECT_EQ(MessageLines().back(), "終了しました。");
+    EXPECT_TRUE(fs::exists(ReportPath()));
+}
+
+TEST_F(SubCalculationRun, AnUntitledRunWritesIntoTheWorkFolder) {
+    core::app().CurrentDataPath = sub::kUntitled;
+    sub::CalculateCurrentData();
+    EXPECT_EQ(sub::subShell().ResultFilePath, Work() + "無題.J2O");
+    EXPECT_TRUE(fs::exists(Work() + "無題.J2O"));
+}
+
+TEST_F(SubCalculationRun, PrintingWritesNothingToDiskAndACancelIsSilent) {
+    AddRafterAndSill();
+    sub::CalculateCurrentData();
+    const Lines before = FileLines(ReportPath());
+    sub::SubPrintItems& items = sub::subPrintItems();
+    items.CheckValue.fill(-1);
+    items.MemberValue.fill(-1);
+    auto printer = std::make_unique<platform::RecordingSurface>();
+    sub::subReport().Printer = printer.get();
+    core::app().PrintMode = 1;
+    sub::WriteReport();
+    bool heading = false, block = false;
+    for (const auto& t : designtest::Texts(*printer)) {
+        heading = heading || t.second == "3.4. たる木・母屋・根太・他の設計";
+        block = block || t.second == "    rafter block";
+    }
+    EXPECT_TRUE(heading);
+    EXPECT_TRUE(block);
+    EXPECT_EQ(printer->Commands("enddoc").size(), 1u);
+    EXPECT_EQ(FileLines(ReportPath()), before);
+
+    // The stop button: the next line raises the cancel, the document is thrown away, no box.
+    sub::subDesignSteps().DesignMembersByKind = [](int16_t) {
+        core::app().PrintRunActive = 0;
+        sub::ReportLine("after the stop");
+    };
+    printer->ClearCommands();
+    sub::WriteReport();
+    EXPECT_EQ(printer->Commands("killdoc").size(), 1u);
+    EXPECT_TRUE(printer->Commands("enddoc").empty());
+    EXPECT_TRUE(Boxes().empty());
+    core::app().PrintMode = 0;
+}
+
+TEST_F(SubCalculationRun, TheBatchRunsEveryDataFileAndLeavesTheMainProgramsFigures) {
+    AddRafterAndSill();
+    for (std::string name : {Work() + "a.j2d", Work() + "B.J2D"}) ASSERT_TRUE(sub::SaveSubDataFile(name));
+    for (const char* figure : {"hr0.WMF", "hs1.WMF", "HS2.wmf"}) std::ofstream(Work() + figure) << "x";
+    sub::BatchCalculateJ2d();
+    for (const char* out : {"outdata/a.j2o", "outdata/B.j2o", "outdata/a.mes", "outdata/B.mes"})
+        EXPECT_TRUE(fs::exists(Work() + out)) << out;
+    const Lines report = FileLines(Work() + "outdata/a.j2o");
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report[2], "Check Mode");
+    EXPECT_NE(FileLines(Work() + "outdata/B.mes").back().find("終了しました。"), std::string::npos);
+    EXPECT_TRUE(fs::exists(Work() + "hr0.WMF"));
+    EXPECT_FALSE(fs::exists(Work() + "hs1.WMF"));
+    EXPECT_FALSE(fs::exists(Work() + "HS2.wmf"));
+    EXPECT_EQ(sub::subShell().CheckMode, 0);
+}
+
+TEST_F(SubCalculationRun, TheMainProgramReadsTheWrittenReport) {
+    AddRafterAndSill();
+    std::string data = Work() + "house.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(data));
+    sub::CalculateCurrentData();
+    EXPECT_EQ(print::ScanSubProgramResult(ReportPath()), 3);
+    EXPECT_EQ(print::SubFileStatus(1, data), 0);
+    EXPECT_EQ(print::SubFileStatus(2, data), 0);
+
+    datafile::sections().SubProgramFiles[0] = data;
+    auto& table = core::general().TimberStrengthTable;
+    const auto& names = sub::subData().SpeciesNames;
+    table[1].Name = names[1];
+    table[2].Name = names[3];
+    table[3].Name = names[2];
+    core::Indexed<int16_t, 1, 12> flags;
+    print::ReadSubProgramMembers(1, flags);
+    EXPECT_EQ(flags[1], -1);
+    EXPECT_EQ(flags[2], -1);
+    EXPECT_EQ(flags[3], names[2] == names[1] || names[2] == names[3] ? -1 : 0);
+}
+
+TEST_F(SubCalculationRun, TheDataPartReadsBackAsTheDataThatMadeTheReport) {
+    AddRafterAndSill();
+    AddMember(10, "B1", 2, {12, 24, 360, 0, 600, 1800, 1000, 2000, 180, 0});
+    AddMember(23, "G1", 1, {1.5f, 30, 80, 3.6f, 2.7f, 20, 7, 316, 316, 13200});
+    sub::subData().Members[3].GroundBeamType = 1;
+    sub::subData().SpeciesValues[2][3] = 8.1f;
+    sub::subData().ImportedMainFile = "/projects/house.Jdt";
+    sub::CalculateCurrentData();
+    const std::string before = subtest::Dump(sub::subData());
+    std::ifstream in(ReportPath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = bytes.find("\r\n::\r\n");
+    ASSERT_NE(end, std::string::npos);
+    sub::ResetSubData();
+    sub::subData().ImportedMainFile.clear();  // kept by the reset; the read must bring it back
+    ASSERT_EQ(sub::ReadSubDataBytes(bytes.substr(0, end + 2), ReportPath()), 0);
+    EXPECT_EQ(subtest::Dump(sub::subData()), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubCalculationRun, LinesOfASectionWithoutBlocksStayInsideItsMarkers) {
+    AddRafterAndSill();
+    // Every member passes the check pass and then writes nothing in the report pass.
+    sub::subDesignSteps().DesignMembersByKind = [](int16_t) {
+        sub::subRun().SecondaryMembersDesigned = -1;
+        sub::subRun().SecondaryMembersPresent = 0;
+    };
+    sub::CalculateCurrentData();
+    const Lines body = After(FileLines(ReportPath()), "::");
+    auto at = [&body](const std::string& line) { return std::find(body.begin(), body.end(), line) - body.begin(); };
+    ASSERT_LT(at(" 3.4.2. 部材の設計"), static_cast<long>(body.size()));
+    EXPECT_LT(at(" 3.4.2. 部材の設計"), at(";Tend-部材"));
+    EXPECT_EQ(at(";Tend-部材"), at(" 3.4.2. 部材の設計") + 2);  // the heading and its blank line
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#pragma once
+// The sub program's design state as at start, a work folder of its own, general items that
+// pass their checks, and helpers for members, the recording printer and the report text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/numbers.h"
+#include "datafile/file_channel.h"
+#include "platform/printer_surface.h"
+#include "platform/ui.h"
+#include "sub/design/calc_run.h"
+#include "sub/design/report_lines.h"
+#include "sub/design/run_state.h"
+#include "sub/shell/sub_data.h"
+#include "sub/shell/sub_file.h"
+
+namespace designtest {
+
+namespace fs = std::filesystem;
+
+class DesignFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sub::ResetSubState();
+        sub::ResetSubRunState();
+        platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        sub::InitSubTables();
+        sub::ResetSubData();
+        core::ClearFloatState();
+        folder_ = fs::temp_directory_path() /
+                  ("tml_subdesign_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        core::app().WorkFolder = folder_.string() + "/";
+        sub::subReport().FreeSpace = [] { return std::optional<uint64_t>(); };
+    }
+    void TearDown() override {
+        sub::subReport().Printer = nullptr;
+        sub::ResetSubRunState();
+        sub::ResetSubState();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    std::string Work() const { return core::app().WorkFolder; }
+
+    // General items that pass every check (strip footing).
+    static void ValidGeneralItems() {
+        sub::SubData& d = sub::subData();
+        d.TerrainCategory = 3;
+        d.BaseWindSpeed = 34;
+        d.MaxHeight = 8.5f;
+        d.EavesHeight = 6.2f;
+        d.BuildingWeight = 300;
+        d.SoilBearingCapacity = 50;
+        d.FoundationKind = 1;
+        d.StripTotalLength = 60;
+        d.StripEmbedment = 24;
+        d.StripRiserHeight = 40;
+        d.StripRiserWidth = 12;
+        d.SlabThickness = 15;
+        d.FootingSafetyFactor = 1;
+        d.CreepFactor = 2;
+    }
+
+    static int16_t AddMember(int16_t kind, const std::string& name, int16_t species,
+                             std::array<float, sub::kFieldCount> values) {
+        const int16_t i = sub::AddMember();
+        sub::MemberRecord& m = sub::subData().Members[i];
+        m.Kind = kind;
+        m.Name = name;
+        m.Species = species;
+        m.Values = values;
+        return i;
+    }
+
+    static std::vector<std::string> MessageLines() {
+        std::vector<std::string> lines;
+        const std::string& t = sub::subShell().MessageText;
+        size_t at = 0;
+        while (at < t.size()) {
+            const size_t end = t.find("\r\n", at);
+            lines.push_back(t.substr(at, end - at));
+            if (end == std::string::npos) break;
+            at = end + 2;
+        }
+        return lines;
+    }
+
+    static std::vector<std::string> Boxes() {
+        std::vector<std::string> texts;
+        for (const auto& b : platform::headless()->Shown()) texts.push_back(b.text);
+        return texts;
+    }
+
+    // The lines of a CP932 file with CR LF ends, in UTF-8; empty when it cannot be read.
+    static std::vector<std::string> FileLines(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = core::Cp932ToUtf8(bytes);
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(text.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+
+    // A printer run on a recording surface, its text set up.
+    platform::RecordingSurface& StartPrinter() {
+        printer_ = std::make_unique<platform::RecordingSurface>();
+        sub::subReport().Printer = printer_.get();
+        core::app().PrintMode = 1;
+        core::app().PrintRunActive = -1;
+        sub::SetupPrinterText();
+        return *printer_;
+    }
+
+    // File mode into a memory channel.
+    datafile::FileChannel& StartFile() {
+        channel_ = datafile::FileChannel::ForWritingText();
+        sub::subReport().File = channel_.get();
+        core::app().PrintMode = 0;
+        return *channel_;
+    }
+
+    fs::path folder_;
+    std::unique_ptr<platform::RecordingSurface> printer_;
+    std::unique_ptr<datafile::FileChannel> channel_;
+};
+
+// The "text x y s" commands of a recording as (x, text) pairs, in order.
+inline std::vector<std::pair<std::string, std::string>> Texts(const platform::RecordingSurface& p) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& c : p.Commands("text")) {
+        const size_t x = c.find(' ') + 1;
+        const size_t y = c.find(' ', x) + 1;
+        const size_t t = c.find(' ', y) + 1;
+        out.emplace_back(c.substr(x, y - x - 1), c.substr(t));
+    }
+    return out;
+}
+
+}  // namespace designtest

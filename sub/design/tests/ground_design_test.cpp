@@ -1,0 +1,466 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+
+#include "core/text.h"
+#include "print/metafile.h"
+#include "sub/design/calc_run.h"
+#include "sub/design/design_steps.h"
+#include "sub/design/ground_design.h"
+#include "sub/design/member_state.h"
+#include "sub/design/report_driver.h"
+#include "sub/design/tests/design_test_util.h"
+
+namespace {
+
+using designtest::DesignFixture;
+using Lines = std::vector<std::string>;
+
+class SubGroundDesign : public DesignFixture {
+  protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        ValidGeneralItems();
+        sub::ResetSubDesignSteps();
+        sub::ResetSubGroundFigures();
+    }
+    void TearDown() override {
+        sub::ResetSubGroundFigures();
+        DesignFixture::TearDown();
+    }
+    // The check pass of the steps, then `write` in file mode: the lines written (markers too).
+    Lines ToFile(const std::function<void()>& write) {
+        sub::PrepareCalculation();
+        sub::subDesignSteps().GroundBeamStep(0);
+        sub::subDesignSteps().SillStep(0);
+        if (sub::subData().FoundationKind == 1)
+            sub::StripFootingStep(0);
+        else
+            sub::MatSlabStep(0);
+        sub::ClearMessages();
+        datafile::FileChannel& file = StartFile();
+        sub::ResetReportLine();
+        sub::subReport().ReportLineNumber = 1;
+        write();
+        sub::OutputReportPage();
+        Lines lines;
+        const std::string& t = file.Text();
+        for (size_t at = 0; at < t.size();) {
+            const size_t end = t.find("\r\n", at);
+            lines.push_back(t.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+    static std::string Find(const Lines& lines, const std::string& text, size_t from = 0) {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) return lines[i];
+        return "";
+    }
+    static int Count(const Lines& lines, const std::string& text) {
+        int n = 0;
+        for (const std::string& l : lines) n += l.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    static void MatItems(float weight, float area) {
+        sub::SubData& d = sub::subData();
+        d.FoundationKind = 2;
+        d.BuildingWeight = weight;
+        d.MatSlabArea = area;
+        d.MatRiserWeight = 0;
+        d.MatFirstFloorWeight = 0;
+        d.MatSlabWeight = 0;
+        d.MatLiveLoad = 0;
+        d.FootingSafetyFactor = 1;
+        d.SlabThickness = 20;
+    }
+};
+
+// ---- ground beams
+
+TEST_F(SubGroundDesign, GroundBeamKindsInOrderTypesAndBars) {
+    // Values: width, depth, b, L1, L2, VT, dt, top bars, bottom bars, stirrups.
+    AddMember(23, "S1", 0, {0.5f, 60, 15, 2, 2, 20, 6, 313, 313, 0});
+    sub::subData().Members[0].GroundBeamType = 1;
+    AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+    sub::subData().Members[1].GroundBeamType = 2;
+    AddMember(23, "S2", 0, {0.5f, 60, 15, 2, 3, 20, 6, 313, 313, 10200});
+    const Lines lines = ToFile(sub::WriteGroundBeamSection);
+
+    // The long-term beam first, then the short-term ones in list order, numbered in their kind.
+    const Lines messages = MessageLines();
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[1].rfind("    " + sub::MemberHeading(22, 1, "L1", 15), 0), 0u) << messages[1];
+    EXPECT_EQ(messages[2].rfind("    " + sub::MemberHeading(23, 1, "S1", 15), 0), 0u) << messages[2];
+    EXPECT_EQ(messages[3].rfind("    " + sub::MemberHeading(23, 2, "S2", 15), 0), 0u) << messages[3];
+    EXPECT_EQ(sub::subData().Members[1].GroundBeamType, 0);  // a long-term beam has no load type
+    EXPECT_EQ(sub::subData().Members[0].Values[0], 0.0f);    // type 1 carries no ground reaction
+    EXPECT_EQ(lines.front(), ";Tstart-地中梁");
+    EXPECT_EQ(lines.back(), ";Tend-地中梁");
+    EXPECT_EQ(Count(lines, ";F-ChiCyuu 0 16 "), 1);
+    EXPECT_EQ(Count(lines, ";F-ChiCyuu 2 21 "), 1);  // type 1
+    EXPECT_EQ(Count(lines, ";F-ChiCyuu 1 21 "), 1);  // type 0
+
+    // Type 1 with L1 = L2: the shear names L1, the moment L2, and M = Q × L2.
+    EXPECT_NE(Find(lines, "Q   = VT×L1 / (L1 + L2) = 10.00 (kN)"), "");
+    EXPECT_NE(Find(lines, "M   = Q×L2              = 20.00 (kN･m)"), "");
+    EXPECT_NE(Find(lines, "ＳＴ：使わない"), "");
+    // 3-D13 gives 3.81 cm².
+    EXPECT_NE(Find(lines, "≦ 3.81 [3-D13] OK"), "");
+}
+
+TEST_F(SubGroundDesign, GroundBeamMomentsMatchTheHandComputation) {
+    // ω = fe × width = 50 × 0.5 = 25 kN/m over 2 m: ML = ωL²/8 = 12.5, QL = ωL/2 = 25;
+    // j = 7/8 × (60 − 6) = 47.25 cm.
+    AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+    ToFile(sub::WriteGroundBeamSection);
+    const sub::GroundBeamState& s = sub::groundBeamState();
+    const double omega = 50 * 0.5, ml = omega * 4 / 8, ql = omega * 2 / 2, j = 54 * 7.0 / 8;
+    EXPECT_NEAR(s.Omega, omega, 1e-5);
+    EXPECT_NEAR(s.ML, ml, 1e-4);
+    EXPECT_NEAR(s.QL, ql, 1e-4);
+    EXPECT_NEAR(s.AtLong, ml * 1000 / (195 * j), 1e-4);
+    EXPECT_NEAR(s.ShearRatioLong, ql * 10 / (0.7 * 15 * j), 1e-5);
+    EXPECT_EQ(MessageLines().back().substr(MessageLines().back().size() - 4), "  OK");
+}
+
+TEST_F(SubGroundDesign, ShortTermBeamOfTypeZeroAddsThePullOut) {
+    // Type 0: Q = QL + VT, Ms = ML + VT × L1; L2 > L1 gives M = ML2.
+    AddMember(23, "S1", 0, {0.5f, 60, 15, 2, 3, 20, 6, 313, 316, 10200});
+    const Lines lines = ToFile(sub::WriteGroundBeamSection);
+    const sub::GroundBeamState& s = sub::groundBeamState();
+    const float omega = 25, ml2 = 9 * omega / 12;
+    EXPECT_NEAR(s.M, ml2, 1e-4);
+    EXPECT_NEAR(s.Q, omega + 20, 1e-4);
+    EXPECT_NEAR(s.Ms, 20 * 2 + ml2, 1e-4);
+    EXPECT_NEAR(s.BottomArea, 3 * 1.99f, 1e-5);
+    EXPECT_NE(Find(lines, "atS = Ms / (Sft×j)     = "), "");
+    EXPECT_NE(Find(lines, "ω = 地盤支持力 × 負担幅 = 25.000 (kN/m)"), "");
+}
+
+TEST_F(SubGroundDesign, GroundBeamChecksRejectBarsWithoutASize) {
+    AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 309, 213, 10200});  // D9 has no bar size
+    AddMember(22, "L2", 0, {0.5f, 60, 15, 2, 0, 0, 6, 320, 213, 10200});  // nor D20
+    AddMember(22, "L3", 0, {0.5f, 60, 15, 2, 0, 0, 6, 319, 210, 10200});
+    sub::PrepareCalculation();
+    sub::GroundBeamStep(0);
+    const Lines messages = MessageLines();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "      Error!  " + core::LeftAlignBytes("上部主筋", 28) + "の値が不正です。"), 2);
+    EXPECT_EQ(sub::subRun().GroundBeamsDesigned, -1);  // the third passed
+}
+
+TEST_F(SubGroundDesign, MatGroundBeamsTakeTheMatLoad) {
+    MatItems(100, 10);  // ω2 = 10 kN/m²
+    AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+    const Lines lines = ToFile([] {
+        sub::ComputeMatLoads();
+        sub::WriteGroundBeamSection();
+    });
+    EXPECT_NE(Find(lines, "ω = ω2 × 負担幅 = 5.000 (kN/m)"), "");
+    EXPECT_EQ(Find(lines, "地盤支持力："), "");
+}
+
+TEST_F(SubGroundDesign, NoValidGroundBeamNoSection) {
+    AddMember(22, "L1", 0, {0.5f, 0, 15, 2, 0, 0, 6, 313, 213, 10200});
+    const Lines lines = ToFile(sub::WriteGroundBeamSection);
+    EXPECT_TRUE(lines.empty());
+}
+
+// ---- sills
+
+TEST_F(SubGroundDesign, SillForcesStrengthsAndDepths) {
+    AddMember(24, "C", 1, {10, 10.5f, 0, 20, 0});
+    AddMember(25, "G", 1, {10, 10.5f, 0, 40, 40});
+    AddMember(25, "H", 1, {12, 10.5f, 0, 30, 60});  // the longer distance second
+    const Lines lines = ToFile(sub::WriteSillSection);
+    // Sills only: start marker, a page marker, the heading and a blank line, each block with its
+    // marker, the end marker.
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], ";Tstart-土台");
+    EXPECT_EQ(lines[1], sub::kPageMarker);
+    EXPECT_EQ(lines[2], " 3.6.4. 土台の設計");
+    EXPECT_EQ(lines[3], " ");
+    EXPECT_EQ(lines.back(), ";Tend-土台");
+    EXPECT_EQ(Count(lines, ";F-Dodai 0 14 "), 1);
+    EXPECT_EQ(Count(lines, ";F-Dodai 1 14 "), 2);
+    EXPECT_NE(Find(lines, "Fs = 2.40 (N/mm~A2~B)"), "");
+    EXPECT_NE(Find(lines, "Fb = 28.20 (N/mm~A2~B)"), "");
+    EXPECT_NE(Find(lines, "Sfs = 2.00×Fs／3 = 1.60 (N/mm~A2~B)     Sfb = 2.00×Fb／3 = 18.80 (N/mm~A2~B)"), "");
+    EXPECT_NE(Find(lines, "M   = Q×L1   = 200.00 (kN･cm)"), "");
+    EXPECT_NE(Find(lines, "Q   = VT×L1 / (L1 + L2)    = 5.00 (kN)"), "");
+    EXPECT_NE(Find(lines, "M   = Q×L2                 = 200.00 (kN･cm)"), "");
+    // l2 > l1: the larger reaction 12 × 60 / 90 = 8 kN over the shorter distance 30 cm.
+    EXPECT_NE(Find(lines, "Q   = VT×L2 / (L1 + L2)    = 8.00 (kN)"), "");
+    EXPECT_NE(Find(lines, "M   = Q×L1                 = 240.00 (kN･cm)"), "");
+    const sub::SillState& s = sub::sillState();
+    // hmin is the larger depth rounded up to a millimetre.
+    const float larger = std::max(s.MinDepthShear, s.MinDepthBending);
+    EXPECT_GE(s.MinDepth, larger - 1e-4f);
+    EXPECT_LT(s.MinDepth, larger + 0.1f);
+    EXPECT_NEAR(s.MinDepthBending, std::sqrt(6 * 240 / (10.5 * 18.8) * 10), 1e-4);
+    EXPECT_TRUE(MessageLines().size() == 1u);  // the section line; no verdicts for sills
+}
+
+TEST_F(SubGroundDesign, SillWithoutStrengthSaturates) {
+    sub::subData().SpeciesValues[4][3] = 0;
+    AddMember(24, "C", 4, {10, 10.5f, 0, 20, 0});
+    const Lines lines = ToFile(sub::WriteSillSection);
+    EXPECT_NE(Find(lines, "最小梁せい             hmin = 3276.7 (cm)"), "");
+}
+
+TEST_F(SubGroundDesign, SillsAreDesignedWhateverTheFoundationWarnings) {
+    AddMember(24, "C", 1, {10, 10.5f, 0, 20, 0});
+    AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+    sub::PrepareCalculation();
+    sub::subRun().FoundationWarningCount = 1;
+    sub::GroundBeamStep(0);
+    sub::SillStep(0);
+    EXPECT_EQ(sub::subRun().GroundBeamsDesigned, 0);
+    EXPECT_EQ(sub::subRun().SillsDesigned, -1);
+}
+
+// ---- strip footings
+
+TEST_F(SubGroundDesign, WidthGrid) {
+    const std::vector<std::pair<float, float>> cases = {
+        {0.30f, 45}, {0.45f, 45}, {0.50f, 60}, {0.62f, 75}, {-1.0f, 45}, {327.66f, 32775}};
+    for (const auto& [b, width] : cases) EXPECT_EQ(sub::FootingWidthOf(b), width) << b;
+    EXPECT_FALSE(sub::IsFootingWidth(sub::FootingWidthOf(327.67f)));
+}
+
+TEST_F(SubGroundDesign, StripFootingsHoldTheirLoadsOnTheirWidth) {
+    sub::SubData& d = sub::subData();
+    d.StripRiserWidth = 15;
+    // fe' = 50 − 24 × 20 / 100 = 45.2; riser weight per metre 15 × 40 × 24 / 10000 = 1.44 kN.
+    AddMember(15, "F1", 0, {0, 0, 0, 21.16f, 1, 0, 5});
+    AddMember(16, "E1", 0, {0, 0, 0, 21.16f, 1, 6, 5});
+    AddMember(15, "F2", 0, {0, 0, 0, 30, 3, 0, 5});
+    AddMember(16, "E2", 0, {0, 0, 0, 30, 3, 1, 5});
+    AddMember(16, "E3", 0, {0, 0, 0, 30, 3, 12, 5});
+    AddMember(15, "F3", 0, {0, 0, 0, 500, 2, 0, 5});
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    EXPECT_EQ(lines.front(), ";Tstart-基礎");
+    EXPECT_EQ(lines.back(), ";Tend-基礎");
+    EXPECT_EQ(Count(lines, ";F-Nuno 0 10 "), 1);
+    EXPECT_EQ(Count(lines, ";F-Nuno 1 13 "), 3);
+    EXPECT_EQ(Count(lines, ";F-Nuno 2 23 "), 3);
+    EXPECT_EQ(Count(lines, "  個別基礎幅、基礎配筋の検討"), 1);
+    // Width 60 with b = 15: l = 22.5 on both sides, 45 on one side.
+    EXPECT_NE(Find(lines, "l  = 22.5 (cm)"), "");
+    EXPECT_NE(Find(lines, "l  = 45.0 (cm)"), "");
+    // α: 3.12 → 2.0 (LT 1 m), 1.48 as it is (LT 6 m), 0.91 → 1.0 (LT 12 m).
+    EXPECT_NE(Find(lines, "α = 4 / [{M/(Q×d)} + 1]     = 3.12 → 2.0"), "");
+    EXPECT_NE(Find(lines, "α = 4 / [{M/(Q×d)} + 1]     = 1.48"), "");
+    EXPECT_EQ(Find(lines, "α = 4 / [{M/(Q×d)} + 1]     = 1.48 →"), "");
+    EXPECT_NE(Find(lines, "α = 4 / [{M/(Q×d)} + 1]     = 0.91 → 1.0"), "");
+    EXPECT_NE(Find(lines, " D10＠300"), "");
+
+    // Each footing that reads OK holds n × (W + W2) on fe' × L × B, from its printed values.
+    const std::regex width(R"(   = ([0-9.]+)×\(([0-9.]+)\+([0-9.]+)\)/\(([0-9.-]+)×([0-9.]+)\) = [0-9.]+ → ([0-9]+) \(cm\))");
+    const Lines messages = MessageLines();
+    int ok = 0, checked = 0;
+    for (const std::string& m : messages) ok += m.size() > 4 && m.substr(m.size() - 4) == "  OK" ? 1 : 0;
+    for (const std::string& l : lines) {
+        std::smatch g;
+        if (!std::regex_search(l, g, width) || l.find("    B = ") != std::string::npos) continue;
+        const double n = std::stod(g[1]), w = std::stod(g[2]), w2 = std::stod(g[3]), fe = std::stod(g[4]),
+                     len = std::stod(g[5]), b = std::stod(g[6]);
+        EXPECT_LE(n * (w + w2), fe * len * b / 100 + 0.01) << l;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
+    EXPECT_GE(ok, 1);
+}
+
+TEST_F(SubGroundDesign, EccentricFootingTorsionAgainstTheHandComputation) {
+    sub::SubData& d = sub::subData();
+    d.StripRiserWidth = 15;
+    AddMember(16, "E1", 0, {0, 0, 0, 21.16f, 1, 6, 5});
+    ToFile(sub::WriteFoundationSection);
+    const sub::StripFootingState& s = sub::stripFootingState();
+    ASSERT_EQ(s.Width, 60.0f);
+    const double w0 = 100 * (21.16 + 1.44) / (60 * 1.0);  // kN/m²
+    const double t = w0 * (0.45 * 0.45 / 2) * (6.0 / 2), m = w0 * 0.6 * 36 / 12, q = w0 * 0.6 * 6 / 2;
+    EXPECT_NEAR(s.GroundReaction, w0, 1e-3);
+    EXPECT_NEAR(s.TorsionMoment, t, 1e-3);
+    EXPECT_NEAR(s.TorsionBending, m, 1e-3);
+    EXPECT_NEAR(s.TorsionShear, q, 1e-3);
+    const double d0 = 64 - 5, j0 = d0 * 7 / 8;
+    EXPECT_NEAR(s.ShearCapacity, 15 * j0 * s.AlphaUsed * 0.7 / 10, 1e-3);
+    // T/M = 0.03 (B − b)² / (LT × B) in cm and m: far below 0.4 here.
+    EXPECT_NEAR(s.TorsionRatio, t / m, 1e-5);
+}
+
+TEST_F(SubGroundDesign, TorsionRatioAtItsLimitFails) {
+    sub::SubData& d = sub::subData();
+    d.StripRiserWidth = 15;
+    // A wide footing on a short torsion length: T/M well above 0.4.
+    AddMember(16, "E1", 0, {0, 0, 0, 200, 1, 0.5f, 5});
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    EXPECT_GE(sub::stripFootingState().TorsionRatio, 0.4f);
+    EXPECT_NE(Find(lines, "T/M ≧ 0.4/(1+0)                           ~RNG !!!!!~S"), "");
+    EXPECT_EQ(MessageLines().back(), "    " + sub::MemberHeading(16, 1, "E1") + "  NG!!!!");
+}
+
+TEST_F(SubGroundDesign, SoilThatBearsNothingAfterEmbedmentFailsEveryFooting) {
+    sub::subData().SoilBearingCapacity = 4;  // fe' = 4 − 4.8 < 0
+    AddMember(15, "F1", 0, {0, 0, 0, 30, 3, 0, 5});
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    const Lines messages = MessageLines();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "    Error!    地耐力が不足しています。"), messages.end());
+    EXPECT_EQ(messages.back(), "    " + sub::MemberHeading(15, 1, "F1") + "  NG!!!!");
+    EXPECT_EQ(Count(lines, "(cm)  ~RNG !!!!!~S"), 2);
+}
+
+TEST_F(SubGroundDesign, OnlyEccentricFootingsHaveNoSingleFootingHeading) {
+    AddMember(16, "E1", 0, {0, 0, 0, 30, 3, 1, 5});
+    AddMember(19, "X", 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    EXPECT_EQ(Count(lines, "個別基礎幅"), 0);
+    EXPECT_EQ(MessageLines().size(), 2u);  // the section line and E1's verdict; kind 19 is passed over
+}
+
+// ---- mat foundation
+
+TEST_F(SubGroundDesign, MatSlabPanelAgainstTheHandComputation) {
+    MatItems(100, 10);  // ω1 = 10 kN/m²
+    AddMember(17, "P1", 0, {3.6f, 4.5f, 0, 0, 0, 0, 5, 0, 0, 0});
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    const sub::MatSlabState& s = sub::matSlabState();
+    const double wx = 10 * std::pow(4.5, 4) / (std::pow(3.6, 4) + std::pow(4.5, 4));
+    EXPECT_NEAR(s.OmegaX, wx, 1e-4);
+    EXPECT_NEAR(s.SlabMoments[0], wx * 3.6 * 3.6 / 12, 1e-4);
+    EXPECT_NEAR(s.SlabMoments[3], 3.6, 1e-4);
+    EXPECT_NE(Find(lines, "  ωx = (Ly~A4~B×ω1)/(Lx~A4~B + Ly~A4~B) = 7.09"), "");
+    EXPECT_NE(Find(lines, "  Mx1 = 1 × ωx × Lx~A2~B / 12 = 7.66 (kN･m)"), "");
+    EXPECT_NE(Find(lines, "  My2 = 1 × ω1 × Lx~A2~B / 36 = 3.60 (kN･m)"), "");
+    // The bar pitch holds the largest required area: one D10 over the pitch.
+    EXPECT_GE(71 / (s.BarPitch / 10), s.MaxRequiredArea);
+    EXPECT_NE(Find(lines, "  t > Lx / 30 OK"), "");
+    EXPECT_EQ(Count(lines, ";F-Beta 13 0 "), 1);
+    EXPECT_NE(Find(lines, "3.6.2.スラブの配筋"), "");
+}
+
+TEST_F(SubGroundDesign, MatSlabFixityBarsAndThickness) {
+    MatItems(100, 10);
+    sub::subData().SlabThickness = 12;
+    AddMember(17, "P4", 0, {4.5f, 5.0f, 2, 0, 0, 0, 5, 0, 0, 4});
+    AddMember(17, "P2", 0, {3.6f, 4.5f, 1, 0, 0, 0, 5, 0, 0, 2});
+    AddMember(17, "P3", 0, {3.6f, 4.5f, 0, 0, 0, 0, 5, 0, 0, 3});
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    // Fixity 4 has Mx2 and My2 alone.
+    EXPECT_EQ(Count(lines, "  Mx1 = "), 1);
+    EXPECT_EQ(Count(lines, "  Mx2 = "), 2);
+    EXPECT_NE(Find(lines, "((71＋127)/2) / atMax = "), "");
+    EXPECT_NE(Find(lines, "dy = t - dt - 1.4 = "), "");
+    EXPECT_EQ(Count(lines, ";F-Beta 13 4 "), 1);
+    EXPECT_EQ(Count(lines, ";F-Beta 13 2 "), 1);
+    EXPECT_EQ(Count(lines, ";F-Beta 13 3 "), 0);
+    const Lines messages = MessageLines();
+    // t = 12 cm under Lx = 4.5 m is only warned about.
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "        Warning!  t ≦ Lx / 30 です。"), messages.end());
+    // Fixity 3: the internal error, the panel's NG and nothing of the panel before it.
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "致命的エラー F720"), messages.end());
+    EXPECT_EQ(messages.back(), "    " + sub::MemberHeading(17, 3, "P3") + "  NG!!!!");
+    const std::string p3 = Find(lines, "P3");
+    ASSERT_NE(p3, "");
+    bool afterP3 = false;
+    for (const std::string& l : lines) {
+        if (l.find("P3") != std::string::npos) afterP3 = true;
+        if (afterP3) {
+            EXPECT_EQ(l.find("Lx ="), std::string::npos) << l;
+        }
+    }
+}
+
+TEST_F(SubGroundDesign, MatBearingAtItsLimitPassesAndWithoutPanelsEndsAfterTheLoads) {
+    MatItems(500, 10);
+    sub::subData().SoilBearingCapacity = 50;  // ω0 = 50
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    EXPECT_NE(Find(lines, "       = 50.00 (kN/m~A2~B) ≦ 50.0  OK"), "");
+    EXPECT_EQ(Find(lines, "スラブの配筋"), "");
+    EXPECT_EQ(sub::subRun().FoundationDesigned, -1);
+    EXPECT_EQ(lines.back(), ";Tend-基礎");
+    EXPECT_NE(Find(lines, "地業                :  べた基礎"), "");
+}
+
+TEST_F(SubGroundDesign, SlabTemplatesDrawDottedEdgesByFixity) {
+    core::app().AppFolder = Work();
+    const std::vector<std::pair<int16_t, int>> cases = {{0, 0}, {1, 1}, {2, 2}, {4, 4}};
+    for (const auto& [fixity, dotted] : cases) {
+        sub::DrawSlabFigureMetafile(fixity);
+        const std::string path = Work() + "BETA" + std::to_string(fixity) + ".WMF";
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << path;
+        EXPECT_FALSE(std::filesystem::exists(Work() + "BETA" + std::to_string(fixity)));
+        platform::RecordingSurface played;
+        print::PlayMetafile(bytes, played);
+        int style = 0, dottedLines = 0, lines = 0, labels = 0;
+        for (const std::string& c : played.Commands()) {
+            if (c.rfind("pen ", 0) == 0) style = std::stoi(c.substr(c.rfind(' ') + 1));
+            if (c.rfind("line ", 0) == 0) {
+                ++lines;
+                dottedLines += style != 0 ? 1 : 0;
+            }
+            if (c.find("text ") == 0 && (c.find(" Lx") != std::string::npos || c.find(" Ly") != std::string::npos))
+                ++labels;
+        }
+        EXPECT_EQ(dottedLines, dotted) << fixity;
+        EXPECT_EQ(lines, 10) << fixity;
+        EXPECT_EQ(labels, 2) << fixity;
+    }
+}
+
+// ---- printer and the whole run
+
+TEST_F(SubGroundDesign, PrinterRunDrawsEachGroundFigureWithTheArgumentsOfItsMarker) {
+    AddMember(15, "F1", 0, {0, 0, 0, 30, 3, 0, 5});
+    AddMember(16, "E1", 0, {0, 0, 0, 30, 3, 1, 5});
+    AddMember(23, "S1", 0, {0.5f, 60, 15, 2, 3, 20, 6, 313, 316, 10200});
+    AddMember(25, "G", 1, {10, 10.5f, 0, 40, 40});
+    auto all = [] {
+        sub::WriteFoundationSection();
+        sub::WriteGroundBeamSection();
+        sub::WriteSillSection();
+    };
+    const Lines file = ToFile(all);
+    Lines markers;
+    for (const std::string& l : file)
+        if (l.rfind(";F-", 0) == 0) markers.push_back(l);
+    Lines drawn;
+    auto record = [&drawn](const std::string& name) {
+        return [&drawn, name](platform::PrinterSurface&, const print::ReportMeasures&, int16_t a, int16_t b) {
+            drawn.push_back(";F-" + name + " " + std::to_string(a) + " " + std::to_string(b) + " ");
+        };
+    };
+    sub::SubGroundFigures& f = sub::subGroundFigures();
+    f.StripFooting = record("Nuno");
+    f.GroundBeam = record("ChiCyuu");
+    f.Sill = record("Dodai");
+    sub::subPrintItems().CheckEnabled.fill(-1);
+    sub::subPrintItems().CheckValue.fill(-1);
+    StartPrinter();
+    all();
+    EXPECT_EQ(drawn, markers);
+    EXPECT_EQ(markers.size(), 5u);
+}
+
+TEST_F(SubGroundDesign, TheWholeRunWritesTheGroundSectionsInOrder) {
+    AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+    AddMember(25, "G", 1, {10, 10.5f, 0, 40, 40});
+    AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+    AddMember(15, "F1", 0, {0, 0, 0, 30, 3, 0, 5});
+    core::app().CurrentDataPath = Work() + "house.J2d";
+    sub::CalculateCurrentData();
+    EXPECT_EQ(MessageLines().back(), "終了しました。");
+    const Lines report = FileLines(Work() + "house.J2O");
+    std::vector<std::string> starts;
+    for (const std::string& l : report)
+        if (l.rfind(";Tstart-", 0) == 0) starts.push_back(l);
+    EXPECT_EQ(starts, (Lines{";Tstart-部材", ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台"}));
+}
+
+}  // namespace

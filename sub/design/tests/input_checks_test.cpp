@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "core/text.h"
+#include "sub/design/input_checks.h"
+#include "sub/design/member_state.h"
+#include "sub/design/tests/design_test_util.h"
+
+namespace {
+
+using designtest::DesignFixture;
+using Lines = std::vector<std::string>;
+
+class SubInputChecks : public DesignFixture {
+  protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        ValidGeneralItems();
+    }
+};
+
+TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
+    struct Case {
+        const char* what;
+        std::function<void(sub::SubData&)> set;
+        int16_t errors, warnings;
+        Lines tail;  // the messages after the first line
+    };
+    const Case cases[] = {
+        {"valid", [](sub::SubData&) {}, 0, 0, {"    ＯＫ！"}},
+        {"V0 25", [](sub::SubData& d) { d.BaseWindSpeed = 25; }, 0, 0, {"    ＯＫ！"}},
+        {"V0 50", [](sub::SubData& d) { d.BaseWindSpeed = 50; }, 0, 0, {"    ＯＫ！"}},
+        {"safety 0.9999", [](sub::SubData& d) { d.FootingSafetyFactor = 0.9999f; }, 0, 0, {"    ＯＫ！"}},
+        {"V0 24", [](sub::SubData& d) { d.BaseWindSpeed = 24; }, 1, 0, {"    Error!    基準風速の値が不正です。"}},
+        {"creep 0", [](sub::SubData& d) { d.CreepFactor = 0; }, 1, 0, {"    Error!    変形増大係数の値が不正です。"}},
+        {"reduction 91", [](sub::SubData& d) { d.SectionReductionI = 91; }, 1, 0,
+         {"    Error!    基本設定：Ｉの低減率の値が不正です。"}},
+        {"safety 0.5", [](sub::SubData& d) { d.FootingSafetyFactor = 0.5f; }, 0, 1,
+         {"    Warning!  基礎の安全率ｎの値が不正です。", "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
+        // The strip rows only for a strip footing, the mat rows only for a mat.
+        {"strip width 1", [](sub::SubData& d) { d.StripRiserWidth = 1; }, 0, 1,
+         {"    Warning!  布基礎立上り部幅 ｂの値が不正です。", "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
+        {"mat without its items",
+         [](sub::SubData& d) {
+             d.FoundationKind = 2;
+             d.StripRiserWidth = 0;
+         },
+         0, 2,
+         {"    Warning!  べた基礎版面積 Ａの値が不正です。", "    Warning!  べた基礎重量 ＷFの値が不正です。",
+          "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
+        {"error and warning",
+         [](sub::SubData& d) {
+             d.MaxHeight = 0.5f;
+             d.BuildingWeight = 0;
+         },
+         1, 1,
+         {"    Warning!  建物総重量の値が不正です。", "    Error!    最高高さの値が不正です。",
+          "    基礎、地中梁の計算は行えません。"}},
+    };
+    for (const Case& c : cases) {
+        sub::ResetSubData();
+        ValidGeneralItems();
+        c.set(sub::subData());
+        sub::ClearMessages();
+        sub::subRun() = sub::SubRunState{};
+        sub::CheckGeneralItems();
+        EXPECT_EQ(sub::subRun().InputErrorCount, c.errors) << c.what;
+        EXPECT_EQ(sub::subRun().FoundationWarningCount, c.warnings) << c.what;
+        Lines expected{"一般事項入力のチェックを行います。"};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(MessageLines(), expected) << c.what;
+    }
+}
+
+// Loads the member and runs its check in calculation mode.
+int16_t CheckMember(int16_t kind, std::array<float, sub::kFieldCount> values, int16_t mode = 0) {
+    sub::MemberRecord m;
+    m.Kind = kind;
+    m.Name = "M";
+    m.Species = 1;
+    m.Values = values;
+    sub::LoadMemberDesignState(m, 1);
+    return sub::CheckSecondaryMember(mode);
+}
+
+TEST_F(SubInputChecks, MemberFieldsFailWithTheirCaptionCutToTwentyEightBytes) {
+    struct Case {
+        const char* what;
+        int16_t kind;
+        std::array<float, sub::kFieldCount> values;
+        int16_t result;
+        std::vector<int> failedFields;
+    };
+    const Case cases[] = {
+        {"rafter", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4}, -1, {}},
+        {"rafter C -2", 1, {10.5f, 4.5f, 360, 45, 600, 0, -2, 1, 0, 4}, -1, {}},
+        {"rafter width 0", 1, {10.5f, 4.5f, 360, 0, 600, 0, -1, 1, 0, 4}, 0, {3}},
+        {"rafter thin, slope 91", 1, {1.5f, 4.5f, 360, 45, 600, 0, 0, 1, 0, 91}, 0, {0, 9}},
+        {"beam width 0", 10, {12, 24, 360, 0, 600, 0, 0, 0, 0, 0}, -1, {}},
+        {"post without load, any height", 9, {12, 12, 270, 91, 0, 0, 1, 0, 500, 0}, -1, {}},
+        {"post with load at 1", 9, {12, 12, 270, 91, 0, 0, 1, 100, 1, 0}, -1, {}},
+        {"post with load at Lk", 9, {12, 12, 270, 91, 0, 0, 1, 100, 270, 0}, 0, {8}},
+        {"beam with a point load beyond L", 10, {12, 24, 360, 0, 600, 0, 1000, 0, 400, 0}, 0, {8}},
+        {"eaves rafter", 2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4}, -1, {}},
+        {"overhang, width 201", 12, {12, 24, 90, 270, 201, 600, 0, 0, 0, 0}, 0, {4}},
+        {"wind beam C 3", 13, {12, 24, 360, 100, 0, 3, 0, 0, 0, 0}, 0, {5}},
+    };
+    for (const Case& c : cases) {
+        sub::ClearMessages();
+        EXPECT_EQ(CheckMember(c.kind, c.values), c.result) << c.what;
+        Lines expected;
+        if (!c.failedFields.empty()) expected.push_back(sub::memberState().Heading);
+        for (int j : c.failedFields)
+            expected.push_back("      Error!  " +
+                               core::LeftAlignBytes(sub::subTables().MemberFieldLabels[c.kind][j], 28) +
+                               "の値が不正です。");
+        EXPECT_EQ(MessageLines(), expected) << c.what;
+        // In report mode nothing is written.
+        sub::ClearMessages();
+        EXPECT_EQ(CheckMember(c.kind, c.values, 1), c.result) << c.what;
+        EXPECT_TRUE(MessageLines().empty()) << c.what;
+    }
+}
+
+TEST_F(SubInputChecks, TheCheckSetsSpansClearsUnusedInputsAndMarksTheGroup) {
+    ASSERT_EQ(CheckMember(2, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 4}), -1);
+    const sub::MemberDesignState& s = sub::memberState();
+    EXPECT_EQ(s.Span, 50);
+    EXPECT_EQ(s.EaveLength, 0);
+    EXPECT_FLOAT_EQ(s.SlopedSpan, 50 * std::sqrt(116.0f) / 10);
+    EXPECT_EQ(sub::subRun().MemberGroupPresent[0], -1);
+
+    ASSERT_EQ(CheckMember(12, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0}), -1);
+    EXPECT_EQ(s.Span, 360);
+    EXPECT_EQ(s.SlopedSpan, 360);
+    EXPECT_EQ(s.PointLoadLong, 500);
+
+    // A joist carries neither snow nor wind; the group flag is set also when the check fails.
+    sub::subData().HeavySnowArea = -1;
+    sub::subData().SnowLoadLong = 1000;
+    EXPECT_EQ(CheckMember(6, {1, 4.5f, 91, 30, 600, 1800, 1, 1, 0, 0}), 0);
+    EXPECT_EQ(s.DesignSnowLoadLong, 0);
+    EXPECT_EQ(s.DesignSnowLoadShort, 0);
+    EXPECT_EQ(s.WindCoefficient, 0);
+    EXPECT_EQ(sub::subRun().MemberGroupPresent[3], -1);
+}
+
+TEST_F(SubInputChecks, AKindWithoutANameIsNeverDesigned) {
+    EXPECT_EQ(CheckMember(8, {10, 10, 1, 1, 1, 1, 1, 1, 1, 1}), 0);
+    const Lines lines = MessageLines();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines.front(), "致命的エラー F730");
+    EXPECT_EQ(lines[1], sub::memberState().Heading);
+    EXPECT_EQ(lines.back(), "致命的エラー F731");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SubInputChecks, FoundationFamiliesCheckTheirOwnFields) {
+    sub::MemberRecord slab;
+    slab.Kind = 17;
+    slab.Values = {8, 6};
+    EXPECT_EQ(sub::CheckMatSlab(0, slab, "H"), 0);
+    EXPECT_EQ(MessageLines(), (Lines{"H", "      Error!        Lx < Ly で入力して下さい。"}));
+    sub::ClearMessages();
+    slab.Values = {0, 6};
+    EXPECT_EQ(sub::CheckMatSlab(0, slab, "H"), 0);
+    ASSERT_EQ(MessageLines().size(), 2u);
+    EXPECT_NE(MessageLines()[1].find(sub::subTables().MemberFieldLabels[17][0].substr(0, 6)), std::string::npos);
+
+    // A ground beam of type 2 needs no second span; kind 22 takes L2 and Vt as 0.
+    sub::MemberRecord beam;
+    beam.Kind = 23;
+    beam.GroundBeamType = 2;
+    beam.Values = {0, 80, 30, 3.6f, 0, 20, 7, 316, 316, 0};
+    EXPECT_EQ(sub::CheckGroundBeam(1, beam, "G"), -1);
+    beam.Values[7] = 0.4f;  // rounds to no bars
+    EXPECT_EQ(sub::CheckGroundBeam(1, beam, "G"), 0);
+    beam.Kind = 22;
+    beam.Values = {1.5f, 80, 30, 3.6f, 9, 9, 7, 316, 316, 0};
+    EXPECT_EQ(sub::CheckGroundBeam(1, beam, "G"), -1);
+    EXPECT_EQ(beam.Values[4], 0);
+    EXPECT_EQ(beam.Values[5], 0);
+
+    sub::MemberRecord sill;
+    sill.Kind = 24;
+    sill.Values = {10, 12, 0, 90, 50};
+    EXPECT_EQ(sub::CheckSill(1, sill, "S"), -1);
+    EXPECT_EQ(sill.Values[4], 0);
+    sill.Kind = 25;
+    sill.Values[4] = 0;
+    EXPECT_EQ(sub::CheckSill(1, sill, "S"), 0);
+
+    sub::MemberRecord strip;
+    strip.Kind = 15;
+    strip.Values = {0, 0, 0, 30, 4, 7};
+    EXPECT_EQ(sub::CheckStripFooting(1, strip, "F"), -1);
+    EXPECT_EQ(strip.Values[5], 0);
+    strip.Kind = 16;
+    EXPECT_EQ(sub::CheckStripFooting(1, strip, "F"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,482 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "core/text.h"
+#include "datafile/section_state.h"
+#include "print/metafile.h"
+#include "print/sub_results.h"
+#include "report_engine/line_engine.h"
+#include "sub/design/design_steps.h"
+#include "sub/design/member_design.h"
+#include "sub/design/member_figures.h"
+#include "sub/design/member_state.h"
+#include "sub/design/report_driver.h"
+#include "sub/design/tests/design_test_util.h"
+#include "sub/design/wind_pressure.h"
+
+namespace {
+
+using designtest::DesignFixture;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class SubMemberDesign : public DesignFixture {
+  protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        ValidGeneralItems();
+    }
+    // The member pass of a report written to file: its lines (markers included).
+    Lines DesignToFile() {
+        sub::PrepareCalculation();
+        sub::ComputeVelocityPressure();
+        datafile::FileChannel& file = StartFile();
+        sub::ResetReportLine();
+        sub::subReport().ReportLineNumber = 1;
+        sub::DesignMembersByKind(1);
+        Lines lines;
+        const std::string& t = file.Text();
+        for (size_t at = 0; at < t.size();) {
+            const size_t end = t.find("\r\n", at);
+            lines.push_back(t.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+    static bool Has(const Lines& lines, const std::string& text) {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    static std::string Find(const Lines& lines, const std::string& text) {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return l;
+        return "";
+    }
+    // The lines of one block (between its page marker and its figure marker), the block's count.
+    static int BlockLines(const Lines& lines, const std::string& figureMarker) {
+        int n = 0;
+        for (const std::string& l : lines) {
+            if (l == sub::kPageMarker) n = 0;
+            else if (l.rfind(figureMarker, 0) == 0) return n;
+            else ++n;
+        }
+        return -1;
+    }
+};
+
+TEST_F(SubMemberDesign, BucklingFactorByItsSlenderness) {
+    const std::pair<float, float> cases[] = {
+        {30, 1}, {30.5f, 1 / (1.3f - 0.305f)}, {100, 1 / 0.3f}, {100.5f, 100.5f * 100.5f / 3000}, {32766, 32766.0f * 32766 / 3000},
+        {32767, 1e30f},
+    };
+    for (const auto& [lambda, omega] : cases) EXPECT_NEAR(sub::BucklingFactorOf(lambda), omega, omega * 1e-5) << lambda;
+}
+
+TEST_F(SubMemberDesign, LineLoadsAndFactorsOfTheFourCases) {
+    struct Case {
+        int16_t heavy;
+        float snowLong;
+        std::array<float, 4> loads;
+        float longFactor;
+    };
+    // ωg = 600 N/m² × 1 m / 100 = 6; lωs = 10 and sωs = 15 N/cm on a heavy-snow site.
+    const Case cases[] = {
+        {-1, 1000, {16, 6 + 0.35f * 15, 6, 21}, 1.3f},
+        {-1, 0, {6, 6, 6, 21}, 1.3f},  // no long-term snow: no share of it in the short-term case
+        {0, 1000, {6, 6, 6, 21}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        sub::SubData& d = sub::subData();
+        d.HeavySnowArea = c.heavy;
+        d.SnowLoadLong = c.snowLong;
+        d.SnowLoadShort = 1500;
+        d.MemberCount[0] = 0;
+        AddMember(1, "R", 1, {10.5f, 4.5f, 360, 100, 600, 0, 0, 1, 0, 0});
+        DesignToFile();
+        const sub::MemberDesignState& s = sub::memberState();
+        for (size_t j = 0; j < 4; ++j) EXPECT_NEAR(s.LineLoads[j], c.loads[j], 1e-4) << c.heavy << " " << j;
+        EXPECT_FLOAT_EQ(sub::subRun().LoadCaseFactors[0][0], c.longFactor);
+        EXPECT_FLOAT_EQ(s.AllowableBending[0][0], c.longFactor * (28.2f / 3) * 1.1f);
+    }
+}
+
+TEST_F(SubMemberDesign, PurlinRowsAndVerdicts) {
+    AddMember(3, "P1", 1, {10.5f, 10.5f, 182, 91, 600, 0, 0, 0, 0, 0});
+    const Lines lines = DesignToFile();
+    EXPECT_TRUE(Has(lines, "  長期     fb=1.10×Fb／3=10.34    fs=1.10×Fs／3=0.88 (N/mm~A2~B)"));
+    EXPECT_TRUE(Has(lines, "  短期     fb=2.00×Fb／3=18.80    fs=2.00×Fs／3=1.60 (N/mm~A2~B)"));
+    EXPECT_TRUE(Has(lines, "  積雪時   fb=0.80×2.00×Fb／3=15.04"));
+    EXPECT_FALSE(Has(lines, "無積雪時"));
+    const int n = BlockLines(lines, ";F-Moya");
+    EXPECT_EQ(Find(lines, ";F-Moya"), ";F-Moya 0 182 0 0 " + std::to_string(n) + " ");
+    EXPECT_EQ(MessageLines().back(), "    " + sub::memberState().Heading + "  OK");
+    ASSERT_EQ(sub::subRun().FigureNames, Lines{"OKA0"});
+    EXPECT_EQ(sub::subRun().FigureLines[0], 1);  // the block's first line
+}
+
+TEST_F(SubMemberDesign, VerdictsAndRunningNumbers) {
+    // The first rafter fails its check and is left out, yet counts in the running numbers.
+    AddMember(1, "bad", 1, {1, 4.5f, 360, 45, 600, 0, 0, 1, 0, 0});
+    AddMember(1, "ok", 1, {4.5f, 10.5f, 200, 45, 600, 0, 0, 1, 0, 0});
+    AddMember(1, "weak", 1, {4.5f, 10.5f, 200, 45, 600, 0, 0, 0, 0, 0});  // Fb factor 0: fb 0
+    AddMember(1, "sags", 1, {4.5f, 2, 150, 45, 600, 0, 0, 9, 0, 0});      // strong enough, bends much
+    DesignToFile();
+    const Lines messages = MessageLines();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "    " + sub::MemberHeading(1, 2, "ok") + "  OK");
+    EXPECT_EQ(messages[1], "    " + sub::MemberHeading(1, 3, "weak") + "  NG!!!!");
+    EXPECT_EQ(messages[2], "    " + sub::MemberHeading(1, 4, "sags") + "  Warning!  たわみ量が大きすぎます");
+    EXPECT_NE(messages[0].find("たる木一般-2"), std::string::npos);
+}
+
+TEST_F(SubMemberDesign, RafterMarkerCarriesSlopeAndTheLinesAboveIt) {
+    AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+    AddMember(2, "R2", 1, {10.5f, 4.5f, 50, 45, 600, 0, -1, 1, 0, 0});
+    const Lines lines = DesignToFile();
+    const int n = BlockLines(lines, ";F-Taruki 0");
+    EXPECT_EQ(Find(lines, ";F-Taruki 0"), ";F-Taruki 0 360 0 4 " + std::to_string(n - 2) + " ");
+    EXPECT_EQ(Find(lines, ";F-Taruki 1").rfind(";F-Taruki 1 50 0 0 ", 0), 0u);
+    EXPECT_TRUE(Has(lines, "勾配実長 L1 = L × ~U  4.0~A2~B + 10~A2~B~V  / 10 = 387.7 (cm)"));
+    EXPECT_TRUE(Has(lines, "δ = (5×ω×L1~A4~B) / (384×Eb×I)"));
+    EXPECT_TRUE(Has(lines, "δ = (ω×l~A4~B) / (8×Eb×I)"));
+    EXPECT_EQ(sub::subRun().FigureNames, (Lines{"hs0", "hs1"}));
+    EXPECT_TRUE(fs::exists(Work() + "hs0.WMF"));
+    EXPECT_FALSE(fs::exists(Work() + "$hs0.WMF"));
+}
+
+TEST_F(SubMemberDesign, BeamWithoutPointLoadIgnoresAStaleDistance) {
+    // a = 400 lies beyond the span, but without a point load no distance counts.
+    AddMember(10, "B", 1, {12, 24, 360, 91, 600, 1800, 0, 0, 400, 0});
+    const Lines lines = DesignToFile();
+    EXPECT_EQ(MessageLines().back(), "    " + sub::memberState().Heading + "  OK");
+    EXPECT_TRUE(Has(lines, "×I)" + std::string(27, ' ') + "= "));
+    EXPECT_EQ(Find(lines, ";F-Moya").rfind(";F-Moya 0 360 0 1 ", 0), 0u);
+    EXPECT_FALSE(Has(lines, "           Ｐ = "));
+    EXPECT_TRUE(Has(lines, "δ×2.0"));
+    for (float m2 : sub::memberState().Section2Moments) EXPECT_EQ(m2, 0);
+}
+
+TEST_F(SubMemberDesign, BeamWithPointLoadContinuesItsDeflectionFormula) {
+    AddMember(10, "B", 1, {12, 24, 360, 91, 600, 1800, 1000, 2000, 120, 0});
+    const Lines lines = DesignToFile();
+    EXPECT_EQ(Find(lines, ";F-Moya").rfind(";F-Moya 5 360 120 1 ", 0), 0u);
+    EXPECT_TRUE(Has(lines, "×I)" + std::string(" +")));
+    EXPECT_TRUE(Has(lines, "           Ｐ = 1000.00 (N)"));
+    EXPECT_TRUE(Has(lines, "           Ｐ = 2000.00 (N)"));
+}
+
+TEST_F(SubMemberDesign, OverhangShearColumnsShowSectionsTwoOneZero) {
+    AddMember(12, "H", 1, {12, 24, 90, 270, 100, 600, 0, 500, 0, 0});
+    const Lines lines = DesignToFile();
+    const sub::MemberDesignState& s = sub::memberState();
+    const std::string total = Find(lines, "            total  ");
+    ASSERT_FALSE(total.empty());
+    std::string expected = core::LeftAlignBytes("            total  ", 30) + core::RightAlignBytes(core::FormatFixedDecimals(s.Section1Moments[0], 0), 14) +
+                           core::RightAlignBytes(core::FormatFixedDecimals(s.Section2Moments[0], 0), 14);
+    for (int sec : {2, 1, 0}) expected += core::RightAlignBytes(core::FormatFixedDecimals(s.OverhangShears[sec][0], 1), 14);
+    EXPECT_EQ(total, " " + expected);
+    EXPECT_TRUE(Has(lines, "        Q1 (N)        Q2 (N)        Q3 (N)"));
+
+    // With b no longer than a there is no back-span moment.
+    sub::subData().Members[0].Values[3] = 90;
+    DesignToFile();
+    for (float m2 : sub::memberState().Section2Moments) EXPECT_EQ(m2, 0);
+}
+
+TEST_F(SubMemberDesign, WidthDirectionValuesOfZeroFallBackToTheDepthDirection) {
+    AddMember(13, "W", 1, {12, 24, 360, 100, 0, 1, 0, 0, 0, 0});
+    const Lines lines = DesignToFile();
+    const sub::MemberDesignState& s = sub::memberState();
+    for (size_t j = 0; j < 4; ++j) {
+        EXPECT_EQ(s.AllowableBending[j][1], s.AllowableBending[j][0]);
+        EXPECT_EQ(s.AllowableShear[j][1], s.AllowableShear[j][0]);
+    }
+    EXPECT_EQ(s.YoungsModulus[1], s.YoungsModulus[0]);
+    EXPECT_TRUE(Has(lines, "Mmax / (fb×Zx) + Ms / (fb×Zy)"));
+    EXPECT_TRUE(Has(lines, "Fb = 28.20"));
+    EXPECT_EQ(Find(lines, ";F-Moya").rfind(";F-Moya 0 360 0 0 ", 0), 0u);
+}
+
+TEST_F(SubMemberDesign, PostFigureCodesAndChecks) {
+    struct Case {
+        float c, p;
+        int16_t code;
+        bool windLines, pointLines;
+    };
+    const Case cases[] = {
+        {0, 0, 48, false, false},
+        {1, 0, 49, true, false},
+        {0, 500, 50, false, true},
+        {1, 500, 51, true, true},
+        {-1, 0, 49, true, false},  // suction bends the post too
+    };
+    for (const Case& c : cases) {
+        sub::subData().MemberCount[0] = 0;
+        sub::ClearMessages();
+        AddMember(9, "C", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, c.c, c.p, 100, 0});
+        const Lines lines = DesignToFile();
+        const int n = BlockLines(lines, ";F-Hashira");
+        EXPECT_EQ(Find(lines, ";F-Hashira"), ";F-Hashira " + std::to_string(c.code) + " 270 100 1 " + std::to_string(n - 4) + " ")
+            << c.code;
+        EXPECT_EQ(Has(lines, "Mw = "), c.windLines) << c.c;
+        EXPECT_EQ(Has(lines, "Ns / (A×sfky) + Mw / (Zy×fb)"), c.windLines) << c.c;
+        EXPECT_EQ(Has(lines, "Mp = "), c.pointLines) << c.p;
+        EXPECT_TRUE(Has(lines, "Nl / (A×lfkx)"));
+        EXPECT_TRUE(Has(lines, "sfky = fc / ωy = "));
+        EXPECT_TRUE(Has(lines, "  長期     fc=1.10×Fc／3="));
+    }
+    // A suction as strong as the pressure gives the same ratio.
+    EXPECT_FLOAT_EQ(sub::memberState().WindCombinedRatios[1],
+                    (sub::memberState().AxialRatiosY[1] * 100 +
+                     std::fabs(sub::memberState().LineLoadMoments[1]) /
+                         (sub::memberState().AllowableBending[1][0] * sub::memberState().EffectiveModulus[0])) /
+                        100);
+}
+
+TEST_F(SubMemberDesign, StudHasTheShortTermCaseAlone) {
+    AddMember(7, "S", 1, {3, 10.5f, 270, 45, 500, 0, 1, 0, 0, 0});
+    const Lines lines = DesignToFile();
+    EXPECT_TRUE(Has(lines, "  短期     fc=2.00×Fc／3="));
+    EXPECT_FALSE(Has(lines, "長期"));
+    const int n = BlockLines(lines, ";F-Hashira");
+    EXPECT_EQ(Find(lines, ";F-Hashira"), ";F-Hashira 1 270 0 0 " + std::to_string(n - 2) + " ");
+    EXPECT_EQ(sub::subRun().FigureNames, Lines{"HASHIRA1"});
+}
+
+// Hand computation: joist 4.5 × 10.5 cm, span 182 cm, width 45 cm, wg 600 and wl 1800 N/m²:
+// ω = (600 + 1800) × 0.45 / 100 = 10.8 N/cm; M = ωL²/8, Q = ωL/2, δ = 5ωL⁴/(384 E I) with
+// ω/100, E = 10000 N/mm² and I reduced by 10 %.
+TEST_F(SubMemberDesign, JoistUnderItsLineLoadMatchesTheHandComputation) {
+    sub::subData().SectionReductionI = 10;
+    AddMember(6, "J", 1, {4.5f, 10.5f, 182, 45, 600, 1800, 0, 1, 0, 0});
+    const Lines lines = DesignToFile();
+    const double w = 2400.0 * 0.45 / 100, l = 182;
+    const double m = w * l * l / 8, q = w * l / 2;
+    const double i = 4.5 * 10.5 * 10.5 * 10.5 / 12 * 0.9;
+    const double delta = 5 * (w / 100) * l * l * l * l / (384 * 10000 * i);
+    // The number after the first " = " that follows `label` in its line.
+    auto number = [&lines](const std::string& label) {
+        const std::string line = Find(lines, label);
+        const size_t at = line.find(" = ", line.find(label));
+        if (at == std::string::npos) return -1.0;
+        std::istringstream in(line.substr(at + 3));
+        double v = 0;
+        in >> v;
+        return v;
+    };
+    EXPECT_NEAR(number("M "), m, 0.5);
+    EXPECT_NEAR(number("Q "), q, 0.05);
+    EXPECT_NEAR(number("(384×Eb×I)"), delta, 0.005);
+    EXPECT_TRUE(Has(lines, "設計荷重ω = ωg + ωp = 10.80 (N/cm)"));
+}
+
+TEST_F(SubMemberDesign, PrinterRunDrawsEachFigureOnceWithTheArgumentsOfItsMarker) {
+    AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+    AddMember(9, "C", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
+    AddMember(10, "B", 1, {12, 24, 360, 91, 600, 1800, 1000, 2000, 120, 0});
+    const Lines file = DesignToFile();
+    Lines markers;
+    for (const std::string& l : file)
+        if (l.rfind(";F-", 0) == 0) markers.push_back(l);
+    Lines text;
+    for (const std::string& l : file)
+        if (l[0] != ';') text.push_back(core::TrimRight(l.substr(1)));
+
+    Lines drawn;
+    auto& figures = sub::subPrinterFigures();
+    auto f0 = [](float v) { return core::FormatFixedDecimals(v, 0); };
+    figures.Rafter = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t v, float span, float a, float slope,
+                         int16_t n) {
+        drawn.push_back(";F-Taruki " + std::to_string(v) + " " + f0(span) + " " + f0(a) + " " +
+                        core::FormatUpToDecimalsTrim(slope, 3) + " " + std::to_string(n) + " ");
+    };
+    figures.Purlin = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t code, float span, float a,
+                         int16_t show, int16_t n) {
+        drawn.push_back(";F-Moya " + std::to_string(code) + " " + f0(span) + " " + f0(a) + " " + std::to_string(show) + " " +
+                        std::to_string(n) + " ");
+    };
+    figures.Post = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t code, float span, float a,
+                       int16_t show, int16_t n) {
+        drawn.push_back(";F-Hashira " + std::to_string(code) + " " + f0(span) + " " + f0(a) + " " + std::to_string(show) + " " +
+                        std::to_string(n) + " ");
+    };
+    sub::subPrintItems().CheckEnabled.fill(-1);
+    sub::subPrintItems().CheckValue.fill(-1);
+    sub::subPrintItems().MemberEnabled.fill(-1);
+    sub::subPrintItems().MemberValue.fill(-1);
+    platform::RecordingSurface& p = StartPrinter();
+    p.ClearCommands();
+    sub::DesignMembersByKind(1);
+    EXPECT_EQ(drawn, markers);
+    Lines printed;
+    for (const auto& t : designtest::Texts(p)) printed.push_back(t.second);
+    // Every line of text reaches the paper (blank lines print nothing).
+    size_t at = 0;
+    for (const std::string& l : text) {
+        if (l.find_first_not_of(' ') == std::string::npos) continue;
+        const std::string head = l.substr(0, std::min<size_t>(l.find('~'), l.size()));
+        while (at < printed.size() && printed[at].rfind(head.substr(0, 10), 0) != 0) ++at;
+        EXPECT_LT(at, printed.size()) << l;
+    }
+    EXPECT_TRUE(sub::subRun().FigureNames.size() == 3u);  // the file run's, untouched by printing
+}
+
+// ---- figure metafiles
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class SubMemberFigures : public DesignFixture {
+  protected:
+    // The figure written to file and played back in its own coordinates.
+    platform::RecordingSurface Play(const std::string& name) {
+        platform::RecordingSurface s;
+        print::PlayMetafile(FileBytes(Work() + name + ".WMF"), s);
+        return s;
+    }
+    static std::vector<float> Numbers(const std::string& command) {
+        std::istringstream in(command.substr(command.find(' ') + 1));
+        std::vector<float> v;
+        float x;
+        while (in >> x) v.push_back(x);
+        return v;
+    }
+    static void ExpectInsideTheWindow(const platform::RecordingSurface& s) {
+        for (const std::string& kind : {"line", "arc"})
+            for (const std::string& c : s.Commands(kind)) {
+                const auto v = Numbers(c);
+                for (size_t i = 0; i + 1 < v.size(); i += 2) {
+                    EXPECT_GE(v[i], -20) << c;
+                    EXPECT_LE(v[i], 220) << c;
+                    EXPECT_GE(v[i + 1], -120) << c;
+                    EXPECT_LE(v[i + 1], 120) << c;
+                }
+            }
+    }
+};
+
+TEST_F(SubMemberFigures, PlaceableHeaderAndNumbering) {
+    EXPECT_EQ(sub::DrawBeamFigureMetafile(0, 360, 0), "hs0");
+    EXPECT_EQ(sub::DrawPostFigureMetafile(48, 270, 0), "hs1");
+    const std::string bytes = FileBytes(Work() + "hs0.WMF");
+    ASSERT_GT(bytes.size(), 22u);
+    auto word = [&bytes](size_t k) {
+        return static_cast<uint16_t>(static_cast<unsigned char>(bytes[2 * k]) | static_cast<unsigned char>(bytes[2 * k + 1]) << 8);
+    };
+    EXPECT_EQ(word(0), 0xCDD7);
+    EXPECT_EQ(word(1), 0x9AC6);
+    EXPECT_EQ(word(5), 3000);
+    EXPECT_EQ(word(7), 1000);
+    EXPECT_EQ(word(10), 0x54F9);
+    EXPECT_EQ(sub::subRun().MetafileCount, 2);
+}
+
+TEST_F(SubMemberFigures, RafterEndsAndArcsBySlope) {
+    struct Case {
+        float slope;
+        std::string rafter;  // the line from the lower to the upper end
+        size_t arcs;
+    };
+    const Case cases[] = {
+        {0, "line 0 40 200 40", 14},      {4, "line 0 40 200 -40", 14},     {7, "line 0 40 200 -100", 14},
+        {7.5f, "line 8 40 192 -98", 14},  {10, "line 31 40 169 -98", 13},   {15, "line 54 40 146 -98", 11},
+        {40, "line 54 40 146 -98", 11},
+    };
+    for (const Case& c : cases) {
+        const std::string name = sub::DrawRafterFigureMetafile(0, c.slope);
+        const platform::RecordingSurface s = Play(name);
+        const auto lines = s.Commands("line");
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.rafter), lines.end()) << c.slope;
+        EXPECT_EQ(s.Commands("arc").size(), c.arcs) << c.slope;
+        ExpectInsideTheWindow(s);
+    }
+    // The eaves variant has no lower support and is labelled "l".
+    const platform::RecordingSurface eaves = Play(sub::DrawRafterFigureMetafile(1, 4));
+    EXPECT_EQ(eaves.Commands("line").front(), "line 0 40 200 -40");
+}
+
+TEST_F(SubMemberFigures, BeamLabelsAndPostArrow) {
+    const platform::RecordingSurface beam = Play(sub::DrawBeamFigureMetafile(3, 400, 100));
+    ExpectInsideTheWindow(beam);
+    Lines texts;
+    for (const std::string& c : beam.Commands("text")) texts.push_back(c);
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::string& c) { return c.rfind("text 25 ", 0) == 0 && c.find(" 100") != std::string::npos; }), texts.end());
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::string& c) { return c.rfind("text 125 ", 0) == 0 && c.find(" 300") != std::string::npos; }), texts.end());
+    const auto middle = beam.Commands("line");
+    EXPECT_NE(std::find(middle.begin(), middle.end(), "line 50 0 42 20"), middle.end());
+
+    for (const auto& [a, y] : {std::pair<float, int>{0, 100}, {270, -20}}) {
+        const platform::RecordingSurface post = Play(sub::DrawPostFigureMetafile(51, 270, a));
+        ExpectInsideTheWindow(post);
+        const auto lines = post.Commands("line");
+        const std::string shaft = "line 80 " + std::to_string(y) + " 2 " + std::to_string(y);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), shaft), lines.end()) << a;
+        EXPECT_EQ(post.Commands("arc").size(), 10u);
+    }
+}
+
+TEST_F(SubMemberFigures, AnUnwritableWorkFolderLeavesNoFileAndAWarning) {
+    core::app().WorkFolder = Work() + "missing/";
+    EXPECT_EQ(sub::DrawBeamFigureMetafile(0, 360, 0), "");
+    EXPECT_FALSE(fs::exists(Work() + "missing/$hs0.WMF"));
+    ASSERT_EQ(MessageLines().size(), 1u);
+    EXPECT_EQ(MessageLines()[0].rfind("    Warning!  部材の図のファイル hs0.WMF", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubMemberDesign, TheMainProgramPrintsTheMemberSectionAndItsFigures) {
+    // The ground-side families are not part of this report.
+    auto& steps = sub::subDesignSteps();
+    steps.StripFootingStep = steps.MatSlabStep = steps.GroundBeamStep = steps.SillStep = [](int16_t) {};
+    AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+    AddMember(3, "P1", 1, {10.5f, 10.5f, 182, 91, 600, 0, 0, 0, 0, 0});
+    AddMember(9, "C", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
+    std::string data = Work() + "house.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(data));
+    sub::CalculateCurrentData();
+    const Lines report = FileLines(Work() + "house.J2O");
+    Lines expectedText;
+    size_t figureLines = 0;
+    bool inMembers = false;
+    for (const std::string& l : report) {
+        if (l == ";Tstart-部材") inMembers = true;
+        else if (l == ";Tend-部材") inMembers = false;
+        else if (inMembers && l.rfind(";F-", 0) == 0) ++figureLines;
+        else if (inMembers && !l.empty() && l[0] != ';' && l.find('~') == std::string::npos &&
+                 l.find_first_not_of(' ') != std::string::npos)
+            expectedText.push_back(core::TrimRight(l.substr(1)));
+    }
+    ASSERT_EQ(figureLines, 3u);
+    ASSERT_GT(expectedText.size(), 30u);
+
+    size_t figures = 0;
+    auto& f = print::subResultFigures();
+    f.Rafter = [&figures](int16_t, float, float, float, int16_t) { ++figures; };
+    f.Purlin = f.Post = [&figures](int16_t, float, float, int16_t, int16_t) { ++figures; };
+    datafile::sections().SubProgramFiles[0] = data;
+    platform::RecordingSurface surface;
+    auto& engine = report::engine::lineEngine();
+    engine.Printer = &surface;
+    core::app().PrintMode = 1;
+    core::app().PrintRunActive = -1;
+    report::engine::BeginPrinterPages();
+    print::PrintSubProgramResults(1);
+    Lines printed;
+    for (const auto& t : designtest::Texts(surface)) printed.push_back(core::TrimRight(t.second));
+    for (const std::string& line : expectedText)
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end()) << line;
+    EXPECT_EQ(figures, figureLines);
+    print::ResetSubResultFigures();
+    report::engine::ResetLineEngine();
+    core::app().PrintMode = 0;
+}
+
+}  // namespace

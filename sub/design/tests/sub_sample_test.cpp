@@ -1,0 +1,92 @@
+// The sub program's sample data file samples/two_storey_house.J2d is built here. With
+// TML_REGENERATE_SAMPLES set the test writes it into samples/; otherwise it checks that the
+// shipped file is what the program writes today, byte for byte, and that it calculates to its
+// end with every section.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "core/cp932.h"
+#include "sub/design/calc_run.h"
+#include "sub/design/design_steps.h"
+#include "sub/design/tests/design_test_util.h"
+#include "sub/shell/sub_file.h"
+
+namespace {
+
+using designtest::DesignFixture;
+using Lines = std::vector<std::string>;
+
+std::string SampleJ2dPath() { return std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d"; }
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class SubSampleFile : public DesignFixture {
+  protected:
+    // The ground side and secondary members of the two-storey sample house on a strip
+    // footing; some members of 杉 (species 4), which the main program's own members do not use.
+    void BuildTwoStoreySub() {
+        sub::SubData& d = sub::subData();
+        d.ImportedMainFile = "two_storey_house.Jdt";
+        d.TerrainCategory = 3;
+        d.BaseWindSpeed = 34;
+        d.MaxHeight = 8.2f;
+        d.EavesHeight = 6.1f;
+        d.BuildingWeight = 382.5f;
+        d.SoilBearingCapacity = 50;
+        d.FoundationKind = 1;
+        d.StripTotalLength = 58.5f;
+        d.StripEmbedment = 24;
+        d.StripRiserHeight = 40;
+        d.StripRiserWidth = 15;
+        d.SlabThickness = 15;
+        d.FootingSafetyFactor = 1;
+        d.GroundSurveyChecks[5] = 1;
+        AddMember(1, "垂木 R1", 4, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+        AddMember(9, "柱 C1", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
+        AddMember(10, "梁 B1", 4, {12, 24, 360, 91, 600, 1800, 1000, 2000, 120, 0});
+        AddMember(15, "布基礎 X1", 0, {0, 0, 0, 30, 3, 0, 5});
+        AddMember(16, "偏心布基礎 Y1", 0, {0, 0, 0, 21.16f, 1, 6, 5});
+        AddMember(22, "地中梁 G1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+        AddMember(23, "地中梁 G2", 0, {0.5f, 60, 15, 2, 3, 20, 6, 313, 316, 10200});
+        AddMember(24, "土台 D1", 4, {10, 10.5f, 0, 20, 0});
+        AddMember(25, "土台 D2", 4, {10, 10.5f, 0, 40, 40});
+    }
+};
+
+TEST_F(SubSampleFile, ShippedFileIsWhatTheProgramWrites) {
+    BuildTwoStoreySub();
+    std::string path = Work() + "two_storey_house.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(path));
+    const std::string written = ReadBytes(path);
+    if (std::getenv("TML_REGENERATE_SAMPLES") != nullptr) {
+        std::ofstream(SampleJ2dPath(), std::ios::binary) << written;
+        return;
+    }
+    const std::string shipped = ReadBytes(SampleJ2dPath());
+    ASSERT_FALSE(shipped.empty()) << "missing " << SampleJ2dPath();
+    EXPECT_EQ(core::Cp932ToUtf8(shipped), core::Cp932ToUtf8(written));
+}
+
+TEST_F(SubSampleFile, TheSampleCalculatesEverySectionInOrder) {
+    sub::ResetSubDesignSteps();
+    const std::string path = Work() + "two_storey_house.J2d";
+    std::filesystem::copy_file(SampleJ2dPath(), path);
+    ASSERT_EQ(sub::ReadSubDataFile(path), 0);
+    core::app().CurrentDataPath = path;
+    sub::CalculateCurrentData();
+    EXPECT_EQ(MessageLines().back(), "終了しました。");
+    const Lines report = FileLines(Work() + "two_storey_house.J2O");
+    Lines starts;
+    for (const std::string& l : report)
+        if (l.rfind(";Tstart-", 0) == 0) starts.push_back(l);
+    EXPECT_EQ(starts, (Lines{";Tstart-部材", ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台"}));
+    for (const std::string& m : MessageLines()) EXPECT_EQ(m.find("Error!"), std::string::npos) << m;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Calculates every data file of the sub program ("*.J2d", any letter case) of one folder with
+// the sub program's calculate command:
+//
+//   sub_calculate <folder>
+//
+// Each data file is read as the open command reads it and calculated as the calculate command
+// does: its report "<name>.J2O" is written beside it and its messages into "<name>.mes"
+// (CP932, CR LF), the member figures "hs<n>.WMF" into the folder. The folder is the working
+// folder; nothing is shown and no settings are read or written. Message boxes go to standard
+// error.
+//
+// Standard output: one line per file, "<name>.J2d: calculated" or "<name>.J2d: NOT calculated
+// to its end", then a summary line. Exit status 0 when every file was calculated to its end
+// (also when the folder holds none), 1 otherwise, 2 for a wrong command line.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/numbers.h"
+#include "core/message_log.h"
+#include "platform/ui.h"
+#include "sub/design/calc_run.h"
+#include "sub/design/run_state.h"
+#include "sub/shell/sub_data.h"
+#include "sub/shell/sub_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Message boxes of a run without a window: written to standard error, answered with the
+// default.
+class StderrUi : public platform::HeadlessUi {
+  public:
+    platform::BoxAnswer MessageBox(const std::string& text, const std::string& title, platform::BoxButtons buttons,
+                                   platform::BoxIcon icon) override {
+        std::cerr << "sub_calculate: box: " << title << ": " << text << "\n";
+        return HeadlessUi::MessageBox(text, title, buttons, icon);
+    }
+};
+
+bool EndsWithJ2d(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".j2d";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: sub_calculate <folder>\n";
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::absolute(argv[1], ec);
+    if (ec || !fs::is_directory(folder)) {
+        std::cerr << "sub_calculate: no folder " << argv[1] << "\n";
+        return 2;
+    }
+    platform::SetUi(std::make_unique<StderrUi>());
+    sub::ResetSubState();
+    sub::InitSubTables();
+    sub::InitMemberArray();
+    core::app().WorkFolder = folder.string() + "/";
+    core::app().AppFolder = core::app().WorkFolder;
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && EndsWithJ2d(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+
+    int calculated = 0;
+    for (const std::string& name : names) {
+        const std::string path = (folder / name).string();
+        const std::string stem = path.substr(0, path.size() - 4);
+        sub::ResetSubData();
+        sub::ClearMessages();
+        bool done = false;
+        if (sub::ReadSubDataFile(path) == 0) {
+            core::app().CurrentDataPath = path;
+            core::ClearFloatState();
+            sub::CalculateCurrentData();
+            const std::string& text = sub::subShell().MessageText;
+            const std::string end = "終了しました。\r\n";
+            done = text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+        } else {
+            sub::AppendMessage("    Error!    " + name + " を読めません。");
+        }
+        core::WriteMessageLogFile(stem + ".mes", sub::subShell().MessageText);
+        std::cout << name << (done ? ": calculated" : ": NOT calculated to its end") << "\n";
+        calculated += done ? 1 : 0;
+    }
+    std::cout << "sub_calculate: " << names.size() << " data files: " << calculated << " calculated\n";
+    return calculated == static_cast<int>(names.size()) ? 0 : 1;
+}
