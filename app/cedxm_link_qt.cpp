@@ -4,6 +4,10 @@
 
 #include "app/file_commands.h"
 #include "app/main_form_qt.h"
+#include "datafile/new_project.h"
+#include "exchange/cedxm_import.h"
+#include "exchange/cedxm_read_dialog_qt.h"
+#include "exchange/cedxm_settings.h"
 #include "exchange/cedxm_write_dialog_qt.h"
 
 namespace app {
@@ -15,13 +19,57 @@ QPointer<exchange::CedxmWriteDialog>& WriteDialog() {
     return dialog;
 }
 
+QPointer<exchange::CedxmReadDialog>& ReadDialog() {
+    static QPointer<exchange::CedxmReadDialog> dialog;
+    return dialog;
+}
+
 }  // namespace
 
 exchange::CedxmWriteDialog* OpenCedxmWriteDialog() {
     return WriteDialog().data();
 }
 
+exchange::CedxmReadDialog* OpenCedxmReadDialog() {
+    return ReadDialog().data();
+}
+
+bool ShowCedxmReadDialog(MainForm& form, exchange::CedxmReadChoice& choice) {
+    FileCommandHost* files = &form.Files();
+    exchange::CedxmReadServices services;
+    services.ChooseOpenFile = [files](const exchange::CedxmOpenRequest& r) {
+        FileDialogRequest request;
+        request.title = r.title;
+        request.filter = r.filter;
+        request.defaultExtension = r.defaultExtension;
+        request.initialFolder = r.initialFolder;
+        request.fileName = r.fileName;
+        request.flags = 4101;  // the file must exist; no read-only box
+        return files->ShowOpenDialog(request);
+    };
+    exchange::CedxmReadDialog dialog(std::move(services), &form);
+    ReadDialog() = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    ReadDialog() = nullptr;
+    if (accepted) choice = dialog.Choice();
+    return accepted;
+}
+
+void CedxmReadCommand(MainForm& form) {
+    FileCommandHost& files = form.Files();
+    // The import replaces the plan: a changed project is offered for saving first.
+    if (AskSaveChanges(files)) return;
+    exchange::ReadCedxmSettings();
+    exchange::CedxmReadChoice choice;
+    if (!ShowCedxmReadDialog(form, choice) || choice.InputPath.empty()) return;
+    if (!choice.ReferencePath.empty()) files.OpenDataFile(choice.ReferencePath, false);
+    if (!choice.KeepTimberKinds) datafile::ClearTimberStrengthTable();
+    form.ShowMessageWindow(false, true);
+    exchange::ImportCedxm(choice.InputPath);
+}
+
 int ShowCedxmWriteDialog(MainForm& form) {
+    exchange::ReadCedxmSettings();
     FileCommandHost* files = &form.Files();
     exchange::CedxmWriteServices services;
     services.ChooseSaveFile = [files](const exchange::CedxmSaveRequest& r) {
@@ -38,12 +86,15 @@ int ShowCedxmWriteDialog(MainForm& form) {
     WriteDialog() = &dialog;
     const int result = dialog.exec();
     WriteDialog() = nullptr;
+    // The export runs once the dialog has closed.
+    if (result == QDialog::Accepted) dialog.Form().RunExport();
     return result;
 }
 
 void RegisterCedxmCommands(CommandTable& table, MainForm& form) {
     MainForm* formPtr = &form;
     table.Register("CedxmWriteItem", [formPtr](int) { ShowCedxmWriteDialog(*formPtr); });
+    table.Register("CedxmReadItem", [formPtr](int) { CedxmReadCommand(*formPtr); });
 }
 
 }  // namespace app

@@ -426,6 +426,8 @@ bool ExportCedxm(const std::string& path, std::string& error) {
     if (a.MessageWindowOpen != 0) core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
     core::NormaliseDiagonalWalls();
     const std::array<bool, 9> levels = ExportedLevels();
+    // Flags the windows left pending are not the preparation's own.
+    core::ClearFloatState();
     if (!a.ResultCommandsEnabled) {
         calc::PrepareCalculation();
         calc::ComputeStoreyLevels();

@@ -96,7 +96,7 @@ CedxmWriteDialog::CedxmWriteDialog(CedxmWriteServices services, QWidget* parent)
 
     connect(ok_, &QPushButton::clicked, this, [this] {
         const CedxmWriteOutcome outcome = form_.ClickOk();
-        if (outcome == CedxmWriteOutcome::Exported) {
+        if (outcome == CedxmWriteOutcome::Chosen) {
             accept();
         } else if (outcome == CedxmWriteOutcome::Closed) {
             reject();

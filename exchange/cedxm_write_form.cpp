@@ -123,14 +123,18 @@ CedxmWriteOutcome CedxmWriteForm::ClickOk() {
     opt.StrutSize = values[2];
     opt.StrutSpecies = values[3];
     opt.StrutLength = values[4];
+    ChosenPath = path;
+    return CedxmWriteOutcome::Chosen;
+}
+
+bool CedxmWriteForm::RunExport() {
     std::string error;
-    const bool written = Services.Export ? Services.Export(path, error) : ExportCedxm(path, error);
+    const bool written = Services.Export ? Services.Export(ChosenPath, error) : ExportCedxm(ChosenPath, error);
     if (!written) {
-        platform::ui().MessageBox("CEDXM ファイルを書き込めませんでした。\r\n" + error, a.ProgramTitle,
+        platform::ui().MessageBox("CEDXM ファイルを書き込めませんでした。\r\n" + error, core::app().ProgramTitle,
                                   platform::BoxButtons::Ok, platform::BoxIcon::Warning);
-        return CedxmWriteOutcome::Closed;
     }
-    return CedxmWriteOutcome::Exported;
+    return written;
 }
 
 }  // namespace exchange

@@ -25,7 +25,9 @@ struct CedxmWriteServices {
     std::function<bool(const std::string& path, std::string& error)> Export;
 };
 
-enum class CedxmWriteOutcome { Stays, Closed, Exported };
+// Stays: a box is wrong, the dialog stays; Closed: nothing stored or exported; Chosen: the
+// choices stored and ChosenPath set, the dialog closes and RunExport writes the file.
+enum class CedxmWriteOutcome { Stays, Closed, Chosen };
 
 class CedxmWriteForm {
   public:
@@ -52,8 +54,11 @@ class CedxmWriteForm {
     void EditOption(int box, const std::string& text);
     void ClickCheck1(bool checked) { Check1 = checked; }
     bool OptionsEnabled() const { return Check1; }
-    // The five option boxes checked, the file asked for, the choices stored, the export run.
+    // The five option boxes checked, the file asked for, the choices stored.
     CedxmWriteOutcome ClickOk();
+    std::string ChosenPath;
+    // The export to ChosenPath, once the dialog has closed; a failure is shown with the path.
+    bool RunExport();
 
     // The value of an option box as it is stored: trimmed, rounded half to even; nothing when
     // the box holds no value in its range (sizes and length 1-9999, timber kinds 1-12).

@@ -138,7 +138,9 @@ TEST_F(CedxmWriteFormTest, OkStoresOriginAndOptionsThenExports) {
     form.EditOption(4, "105.5");
     form.ClickCheck1(false);
     EXPECT_FALSE(form.OptionsEnabled());
-    EXPECT_EQ(form.ClickOk(), CedxmWriteOutcome::Exported);
+    EXPECT_EQ(form.ClickOk(), CedxmWriteOutcome::Chosen);
+    EXPECT_TRUE(exported.empty());
+    EXPECT_TRUE(form.RunExport());
     EXPECT_EQ(exported, std::vector<std::string>{"/work/folder/plan.XML"});
     const auto& origin = core::general().ExchangeOrigin;
     EXPECT_EQ(origin[0].Label, "X2");
@@ -156,7 +158,8 @@ TEST_F(CedxmWriteFormTest, OkStoresOriginAndOptionsThenExports) {
 TEST_F(CedxmWriteFormTest, FailedExportNamesTheError) {
     exportWorks = false;
     form.Load();
-    EXPECT_EQ(form.ClickOk(), CedxmWriteOutcome::Closed);
+    EXPECT_EQ(form.ClickOk(), CedxmWriteOutcome::Chosen);
+    EXPECT_FALSE(form.RunExport());
     ASSERT_EQ(ui_->Shown().size(), 1u);
     EXPECT_NE(ui_->Shown()[0].text.find("disk full"), std::string::npos);
 }
