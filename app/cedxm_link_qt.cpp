@@ -19,6 +19,17 @@ QPointer<exchange::CedxmWriteDialog>& WriteDialog() {
     return dialog;
 }
 
+FileDialogRequest DialogRequest(const exchange::CedxmFileRequest& r, int32_t flags) {
+    FileDialogRequest request;
+    request.title = r.title;
+    request.filter = r.filter;
+    request.defaultExtension = r.defaultExtension;
+    request.initialFolder = r.initialFolder;
+    request.fileName = r.fileName;
+    request.flags = flags;
+    return request;
+}
+
 QPointer<exchange::CedxmReadDialog>& ReadDialog() {
     static QPointer<exchange::CedxmReadDialog> dialog;
     return dialog;
@@ -37,15 +48,8 @@ exchange::CedxmReadDialog* OpenCedxmReadDialog() {
 bool ShowCedxmReadDialog(MainForm& form, exchange::CedxmReadChoice& choice) {
     FileCommandHost* files = &form.Files();
     exchange::CedxmReadServices services;
-    services.ChooseOpenFile = [files](const exchange::CedxmOpenRequest& r) {
-        FileDialogRequest request;
-        request.title = r.title;
-        request.filter = r.filter;
-        request.defaultExtension = r.defaultExtension;
-        request.initialFolder = r.initialFolder;
-        request.fileName = r.fileName;
-        request.flags = 4101;  // the file must exist; no read-only box
-        return files->ShowOpenDialog(request);
+    services.ChooseOpenFile = [files](const exchange::CedxmFileRequest& r) {
+        return files->ShowOpenDialog(DialogRequest(r, 4101));  // the file must exist; no read-only box
     };
     exchange::CedxmReadDialog dialog(std::move(services), &form);
     ReadDialog() = &dialog;
@@ -72,15 +76,8 @@ int ShowCedxmWriteDialog(MainForm& form) {
     exchange::ReadCedxmSettings();
     FileCommandHost* files = &form.Files();
     exchange::CedxmWriteServices services;
-    services.ChooseSaveFile = [files](const exchange::CedxmSaveRequest& r) {
-        FileDialogRequest request;
-        request.title = r.title;
-        request.filter = r.filter;
-        request.defaultExtension = r.defaultExtension;
-        request.initialFolder = r.initialFolder;
-        request.fileName = r.fileName;
-        request.flags = 7;  // overwrite prompt; no read-only box
-        return files->ShowSaveDialog(request);
+    services.ChooseSaveFile = [files](const exchange::CedxmFileRequest& r) {
+        return files->ShowSaveDialog(DialogRequest(r, 7));  // overwrite prompt; no read-only box
     };
     exchange::CedxmWriteDialog dialog(std::move(services), &form);
     WriteDialog() = &dialog;

@@ -144,6 +144,37 @@ bool Is(pugi::xml_node n, const char* name) {
     return std::string(name) == n.name();
 }
 
+// The children that 柱材 and 横架材 share, in their order: 層, ID, 種類, 形状, 寸法, 樹種, 等級.
+template <class Record>
+void AddMemberHead(pugi::xml_node e, const Record& r) {
+    AddLeaf(e, "層", r.Layer);
+    AddLeaf(e, "ID", r.Id);
+    AddLeaf(AddContainer(e, "種類"), "コード", r.KindCode);
+    AddLeaf(AddContainer(e, "形状"), "コード", r.ShapeCode);
+    pugi::xml_node size = AddContainer(e, "寸法");
+    AddLeaf(size, "寸法1", r.Size1);
+    AddLeaf(size, "寸法2", r.Size2);
+    AddLeaf(e, "樹種", r.Species);
+    AddLeaf(e, "等級", r.Grade);
+}
+
+// The same children read back; false when the child is none of them.
+template <class Record>
+bool ReadMemberHead(pugi::xml_node c, Record& r) {
+    if (Is(c, "層")) r.Layer = NodeText(c);
+    else if (Is(c, "ID")) r.Id = NodeText(c);
+    else if (Is(c, "樹種")) r.Species = NodeText(c);
+    else if (Is(c, "等級")) r.Grade = NodeText(c);
+    else if (Is(c, "種類")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.KindCode = t; });
+    else if (Is(c, "形状")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.ShapeCode = t; });
+    else if (Is(c, "寸法")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+        if (n == "寸法1") r.Size1 = t;
+        else if (n == "寸法2") r.Size2 = t;
+    });
+    else return false;
+    return true;
+}
+
 // Decoded text of the file: CP932 converted to UTF-8 unless the file says it is UTF-8 or
 // carries a byte-order mark (pugixml then detects the encoding itself).
 std::string DeclaredEncoding(const std::string& bytes) {
@@ -536,15 +567,7 @@ void CEDXM::writeXMLColumns(const std::vector<CedxmColumnRecord>& records, int c
     for (int i = 0; i < count; ++i) {
         const CedxmColumnRecord& r = records[static_cast<size_t>(i)];
         pugi::xml_node e = section.append_child("柱材");
-        AddLeaf(e, "層", r.Layer);
-        AddLeaf(e, "ID", r.Id);
-        AddLeaf(AddContainer(e, "種類"), "コード", r.KindCode);
-        AddLeaf(AddContainer(e, "形状"), "コード", r.ShapeCode);
-        pugi::xml_node size = AddContainer(e, "寸法");
-        AddLeaf(size, "寸法1", r.Size1);
-        AddLeaf(size, "寸法2", r.Size2);
-        AddLeaf(e, "樹種", r.Species);
-        AddLeaf(e, "等級", r.Grade);
+        AddMemberHead(e, r);
         AddWithAttribute(e, "配置点", "点", r.Position);
         // Eccentricity and rotation are not carried: empty elements whatever the record holds.
         e.append_child("偏心");
@@ -560,15 +583,7 @@ void CEDXM::writeXMLBeams(const std::vector<CedxmBeamRecord>& records, int count
     for (int i = 0; i < count; ++i) {
         const CedxmBeamRecord& r = records[static_cast<size_t>(i)];
         pugi::xml_node e = section.append_child("横架材");
-        AddLeaf(e, "層", r.Layer);
-        AddLeaf(e, "ID", r.Id);
-        AddLeaf(AddContainer(e, "種類"), "コード", r.KindCode);
-        AddLeaf(AddContainer(e, "形状"), "コード", r.ShapeCode);
-        pugi::xml_node size = AddContainer(e, "寸法");
-        AddLeaf(size, "寸法1", r.Size1);
-        AddLeaf(size, "寸法2", r.Size2);
-        AddLeaf(e, "樹種", r.Species);
-        AddLeaf(e, "等級", r.Grade);
+        AddMemberHead(e, r);
         AddWithAttribute(e, "始端3D", "点", r.StartPoint);
         AddWithAttribute(e, "終端3D", "点", r.EndPoint);
     }
@@ -576,17 +591,8 @@ void CEDXM::writeXMLBeams(const std::vector<CedxmBeamRecord>& records, int count
 
 int CEDXM::getColumns(const std::string& xPath, std::vector<CedxmColumnRecord>& records) const {
     return ReadRecords<CedxmColumnRecord>(impl_->doc, xPath, "柱材", records, [](pugi::xml_node c, CedxmColumnRecord& r) {
-        if (Is(c, "層")) r.Layer = NodeText(c);
-        else if (Is(c, "ID")) r.Id = NodeText(c);
-        else if (Is(c, "樹種")) r.Species = NodeText(c);
-        else if (Is(c, "等級")) r.Grade = NodeText(c);
-        else if (Is(c, "回転角度")) r.RotationAngle = NodeText(c);
-        else if (Is(c, "種類")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.KindCode = t; });
-        else if (Is(c, "形状")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.ShapeCode = t; });
-        else if (Is(c, "寸法")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
-            if (n == "寸法1") r.Size1 = t;
-            else if (n == "寸法2") r.Size2 = t;
-        });
+        if (ReadMemberHead(c, r)) return;
+        if (Is(c, "回転角度")) r.RotationAngle = NodeText(c);
         else if (Is(c, "上端")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "Z") r.TopZ = t; });
         else if (Is(c, "下端")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "Z") r.BottomZ = t; });
         else if (Is(c, "配置点")) ReadAttribute(c, "点", r.Position);
@@ -599,17 +605,8 @@ int CEDXM::getColumns(const std::string& xPath, std::vector<CedxmColumnRecord>& 
 
 int CEDXM::getBeams(const std::string& xPath, std::vector<CedxmBeamRecord>& records) const {
     return ReadRecords<CedxmBeamRecord>(impl_->doc, xPath, "横架材", records, [](pugi::xml_node c, CedxmBeamRecord& r) {
-        if (Is(c, "層")) r.Layer = NodeText(c);
-        else if (Is(c, "ID")) r.Id = NodeText(c);
-        else if (Is(c, "樹種")) r.Species = NodeText(c);
-        else if (Is(c, "等級")) r.Grade = NodeText(c);
-        else if (Is(c, "種類")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.KindCode = t; });
-        else if (Is(c, "形状")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.ShapeCode = t; });
-        else if (Is(c, "寸法")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
-            if (n == "寸法1") r.Size1 = t;
-            else if (n == "寸法2") r.Size2 = t;
-        });
-        else if (Is(c, "始端3D")) ReadAttribute(c, "点", r.StartPoint);
+        if (ReadMemberHead(c, r)) return;
+        if (Is(c, "始端3D")) ReadAttribute(c, "点", r.StartPoint);
         else if (Is(c, "終端3D")) ReadAttribute(c, "点", r.EndPoint);
     });
 }

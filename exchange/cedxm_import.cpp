@@ -454,6 +454,28 @@ void ImportColumns(const CEDXM& doc, Mode mode, bool offer) {
     }
 }
 
+// The outcome of an insert that made `pieces` pieces: one line for one piece, the head and a
+// line per piece for several, the interference lines (at `refusedLevel`) for none.
+void LogPieces(const std::string& head, int16_t pieces, const char* added, int refusedLevel) {
+    if (pieces == 1) {
+        QueueLogLine(head + added, false);
+        FlushLogLines(0);
+        return;
+    }
+    QueueLogLine(head, false);
+    if (pieces > 1) {
+        const auto& p = core::plan();
+        for (int16_t k = 1; k <= pieces; ++k) {
+            const core::Piece& piece = p.PieceList[k];
+            QueueLogLine("\t\t" + GridSegmentText(piece.X1, piece.Y1, piece.X2, piece.Y2) + added, false);
+        }
+        FlushLogLines(0);
+        return;
+    }
+    QueueLogLine("\t\t他部材と干渉し、変換出来ません。", false);
+    FlushLogLines(refusedLevel);
+}
+
 void ImportWalls(const CEDXM& doc, Mode mode) {
     if (mode == Mode::Import) LogBatch("</壁情報/壁材>を読み込みます。", 50);
     std::vector<CedxmWallRecord> records;
@@ -499,23 +521,7 @@ void ImportWalls(const CEDXM& doc, Mode mode) {
             continue;
         }
         const int16_t pieces = core::AddWall(static_cast<int16_t>(storey), x1, y1, x2, y2, 0, LinkText(element, r.Id));
-        const std::string head = "\t\t" + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2);
-        if (pieces == 1) {
-            QueueLogLine(head + "に壁を追加", false);
-            FlushLogLines(0);
-        } else if (pieces > 1) {
-            QueueLogLine(head, false);
-            const auto& p = core::plan();
-            for (int16_t k = 1; k <= pieces; ++k) {
-                const core::Piece& piece = p.PieceList[k];
-                QueueLogLine("\t\t" + GridSegmentText(piece.X1, piece.Y1, piece.X2, piece.Y2) + "に壁を追加", false);
-            }
-            FlushLogLines(0);
-        } else {
-            QueueLogLine(head, false);
-            QueueLogLine("\t\t他部材と干渉し、変換出来ません。", false);
-            FlushLogLines(10);
-        }
+        LogPieces("\t\t" + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2), pieces, "に壁を追加", 10);
     }
 }
 
@@ -648,23 +654,7 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
         const int16_t depth = Integer16(r.Size2).value_or(0);
         const int16_t pieces = core::AddBeam(kind.level, x1, y1, x2, y2, oblique ? core::beam_kind::kSecondary : kind.kind,
                                              std::max<int16_t>(grade, 0), width, depth, LinkText(element, r.Id));
-        const std::string head = "\t\t" + element + label + GridSegmentText(x1, y1, x2, y2);
-        if (pieces == 1) {
-            QueueLogLine(head + "に梁を追加", false);
-            FlushLogLines(0);
-        } else if (pieces > 1) {
-            QueueLogLine(head, false);
-            const auto& p = core::plan();
-            for (int16_t k = 1; k <= pieces; ++k) {
-                const core::Piece& piece = p.PieceList[k];
-                QueueLogLine("\t\t" + GridSegmentText(piece.X1, piece.Y1, piece.X2, piece.Y2) + "に梁を追加", false);
-            }
-            FlushLogLines(0);
-        } else {
-            QueueLogLine(head, false);
-            QueueLogLine("\t\t他部材と干渉し、変換出来ません。", false);
-            FlushLogLines(30);
-        }
+        LogPieces("\t\t" + element + label + GridSegmentText(x1, y1, x2, y2), pieces, "に梁を追加", 30);
     }
 }
 

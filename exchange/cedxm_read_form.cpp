@@ -55,7 +55,7 @@ void CedxmReadForm::ClickGrid(int i, bool checked) {
 
 void CedxmReadForm::Browse(int i) {
     if (i < 0 || i > 1 || !Services.ChooseOpenFile) return;
-    CedxmOpenRequest request;
+    CedxmFileRequest request;
     request.title = "ファイルの選択";
     request.initialFolder = core::app().WorkFolder;
     if (i == 0) {

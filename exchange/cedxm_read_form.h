@@ -7,19 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "exchange/cedxm_write_form.h"
+
 namespace exchange {
 
-struct CedxmOpenRequest {
-    std::string title;
-    std::string filter;
-    std::string defaultExtension;
-    std::string initialFolder;
-    std::string fileName;
-};
 
 struct CedxmReadServices {
     // The chosen path, or nothing when cancelled.
-    std::function<std::optional<std::string>(const CedxmOpenRequest&)> ChooseOpenFile;
+    std::function<std::optional<std::string>(const CedxmFileRequest&)> ChooseOpenFile;
     // Whether a file exists at the path.
     std::function<bool(const std::string&)> FileExists;
 };

@@ -91,7 +91,7 @@ CedxmWriteOutcome CedxmWriteForm::ClickOk() {
         values[static_cast<size_t>(i)] = *v;
     }
     const auto& a = core::app();
-    CedxmSaveRequest request;
+    CedxmFileRequest request;
     request.fileName = a.CurrentDataPath == "無題" ? std::string() : core::StripExtension(a.CurrentDataPath);
     request.defaultExtension = "XML";
     request.title = "ファイルの保存";

@@ -9,8 +9,8 @@
 
 namespace exchange {
 
-// The set-up of the save dialog the form asks for.
-struct CedxmSaveRequest {
+// The set-up of a file dialog the exchange dialogs ask for.
+struct CedxmFileRequest {
     std::string title;
     std::string filter;
     std::string defaultExtension;
@@ -20,7 +20,7 @@ struct CedxmSaveRequest {
 
 struct CedxmWriteServices {
     // The chosen path, or nothing when cancelled.
-    std::function<std::optional<std::string>(const CedxmSaveRequest&)> ChooseSaveFile;
+    std::function<std::optional<std::string>(const CedxmFileRequest&)> ChooseSaveFile;
     // The export itself; false with `error` when the file was not written.
     std::function<bool(const std::string& path, std::string& error)> Export;
 };

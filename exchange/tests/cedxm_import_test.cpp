@@ -14,7 +14,9 @@
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/plan.h"
+#include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
+#include "datafile/write_file.h"
 #include "exchange/cedxm_settings.h"
 #include "exchange/tests/cedxm_fixture.h"
 
@@ -294,11 +296,14 @@ TEST_F(CedxmImport, MissingOrMalformedFileLeavesTheProjectAsItWas) {
     auto& plan = core::plan();
     plan.ColumnCount[1] = 1;
     plan.ColumnTable[1][0].X = 2;
+    const std::string saved = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
     const auto general = core::general();
     for (const std::string& bytes : {std::string("<CADIF><壁情報></CADIF>"), std::string("")}) {
         exchange::ImportCedxmBytes("bad.XML", bytes);
         EXPECT_NE(Log().find("50:bad.XMLを読み込みに失敗しました。"), std::string::npos);
         EXPECT_EQ(Columns(1), 1);
+        EXPECT_TRUE(core::general() == general);
+        EXPECT_EQ(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0), saved);
         EXPECT_TRUE(core::general() == general);
         EXPECT_NE(Messages().find("を参照。"), std::string::npos);
     }

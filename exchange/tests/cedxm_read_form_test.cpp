@@ -16,13 +16,13 @@ class CedxmReadFormTest : public cedxmtest::ExchangeFixture {
     void SetUp() override {
         ExchangeFixture::SetUp();
         form.Services.FileExists = [](const std::string& path) { return path.find("missing") == std::string::npos; };
-        form.Services.ChooseOpenFile = [this](const exchange::CedxmOpenRequest& r) -> std::optional<std::string> {
+        form.Services.ChooseOpenFile = [this](const exchange::CedxmFileRequest& r) -> std::optional<std::string> {
             requests.push_back(r);
             return answer;
         };
     }
     CedxmReadForm form;
-    std::vector<exchange::CedxmOpenRequest> requests;
+    std::vector<exchange::CedxmFileRequest> requests;
     std::optional<std::string> answer;
 };
 

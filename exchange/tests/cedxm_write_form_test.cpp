@@ -24,7 +24,7 @@ class CedxmWriteFormTest : public cedxmtest::ExchangeFixture {
         plan.GridNamesTyped(1, 1) = "1";
         core::app().WorkFolder = "/work/folder/";
         core::app().DataModified = 0;
-        form.Services.ChooseSaveFile = [this](const exchange::CedxmSaveRequest& r) -> std::optional<std::string> {
+        form.Services.ChooseSaveFile = [this](const exchange::CedxmFileRequest& r) -> std::optional<std::string> {
             requests.push_back(r);
             return answer;
         };
@@ -36,7 +36,7 @@ class CedxmWriteFormTest : public cedxmtest::ExchangeFixture {
     }
 
     CedxmWriteForm form;
-    std::vector<exchange::CedxmSaveRequest> requests;
+    std::vector<exchange::CedxmFileRequest> requests;
     std::optional<std::string> answer = std::string("/work/folder/plan.XML");
     std::vector<std::string> exported;
     bool exportWorks = true;
