@@ -105,6 +105,9 @@ struct ImportState {
     std::array<float, 11> StructureLevels{};
     std::array<CedxmOriginEntry, 2> Origin{};
     std::array<cGrid, 2> Collectors;
+    // The storey count the project has once the file's property is read: both passes judge
+    // oblique members by it, so that the species of every member imported were collected.
+    int16_t StoreyCount = 0;
     // Set when the file passes a bound of the import's tables: the import stops before
     // anything changes.
     std::string Refusal;
@@ -615,7 +618,7 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
         const BeamKind kind = BeamKindOf(*code, layer);
         const bool straight = a && b && ((*a)[0] == (*b)[0] || (*a)[1] == (*b)[1]);
         const bool oblique = a && b && !straight;
-        const bool accepted = kind.target && (straight || (oblique && kind.level > core::plan().StoreyCount));
+        const bool accepted = kind.target && (straight || (oblique && kind.level > importState().StoreyCount));
         if (mode == Mode::Collect) {
             if (!accepted) continue;
             CollectSpeciesName(r.Species);
@@ -988,6 +991,8 @@ void ImportDocument(const std::string& path, const CEDXM& doc) {
     const double version = core::ParseNumberOf(doc.GetSingleName("/CADIF/ファイル情報/連携ファイルバージョン"));
     LogBatch("</ファイル情報/連携ファイルバージョン> = " + core::FormatFixedDecimals(static_cast<float>(version), 1), 0);
 
+    const auto fileStoreys = Integer16(doc.GetSingleName("/CADIF/物件情報/建物階数/地上"));
+    st.StoreyCount = fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : plan.StoreyCount;
     ImportGridLines(doc);
     if (!st.Refusal.empty()) {
         Abort({st.Refusal});

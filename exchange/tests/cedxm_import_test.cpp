@@ -35,10 +35,10 @@ std::string Grid(const std::vector<std::string>& x, const std::vector<std::strin
     for (size_t i = 0; i < y.size(); ++i) s += "<座標 符号=\"Y" + std::to_string(i + 1) + "\">" + y[i] + "</座標>";
     return s + "</Y番付></通り芯></入力点情報>";
 }
-std::string Property(int storeys = 2) {
+std::string Property(int storeys = 2, const std::string& level3 = "6100.00") {
     return "<物件情報><工事名称> 山田邸 </工事名称><建物階数><地上>" + std::to_string(storeys) +
            "</地上></建物階数><基本モジュール>910.00</基本モジュール><構造基準レベル 階数=\"3\">"
-           "<レベル 階=\"1\">500.00</レベル><レベル 階=\"2\">3300.00</レベル><レベル 階=\"3\">6100.00</レベル>"
+           "<レベル 階=\"1\">500.00</レベル><レベル 階=\"2\">3300.00</レベル><レベル 階=\"3\">" + level3 + "</レベル>"
            "</構造基準レベル></物件情報>";
 }
 std::string Column(const std::string& id, int layer, int code, const std::string& point,
@@ -162,8 +162,8 @@ TEST_F(CedxmImport, MemberEndsMeetGridLinesOnlyExactly) {
 }
 
 TEST_F(CedxmImport, ColumnKindsLandOnTheirLevels) {
-    Import(Grid(kLines, kLines) + Property(2) + "<構造材情報>" + Column("T", 3, 3, "910.00,910.00") +
-           Column("S1", 3, 16, "0.00,0.00", "杉", "6115") + Column("S2", 3, 16, "910.00,0.00", "杉", "6105") +
+    Import(Grid(kLines, kLines) + Property(2, "2900") + "<構造材情報>" + Column("T", 3, 3, "910.00,910.00") +
+           Column("S1", 3, 16, "0.00,0.00", "杉", "2915") + Column("S2", 3, 16, "910.00,0.00", "杉", "2905") +
            Column("S3", 1, 16, "1820.00,0.00") + Column("F", 0, 14, "0.00,910.00") + Column("G", 1, 14, "0.00,1820.00") +
            Column("Q", 1, 17, "0.00,0.00") + "</構造材情報>");
     const std::string log = Log();
@@ -173,7 +173,7 @@ TEST_F(CedxmImport, ColumnKindsLandOnTheirLevels) {
     EXPECT_NE(core::plan().ColumnTable[4][0].Through, 0);
     EXPECT_NE(log.find("\t\t3[通し柱3F]"), std::string::npos) << log;
     EXPECT_NE(log.find("１階小屋(X2,Y2) 他部材と干渉し、変換出来ません。"), std::string::npos) << log;
-    // Roof struts: 6115 stands more than 10 above the 6100 of 階 3; 6105 does not.
+    // Roof struts: 2915 stands more than 10 above the 2900 of 階 3; 2905 does not.
     EXPECT_NE(log.find("30:\t\t16[小屋束]床レベルが合わないので変換しません。"), std::string::npos) << log;
     ASSERT_EQ(Columns(6), 1);
     EXPECT_EQ(core::plan().ColumnTable[6][0].X, 2);
@@ -197,6 +197,19 @@ TEST_F(CedxmImport, ObliqueMembersOnlyAboveTheStoreys) {
     EXPECT_NE(log.find("30:\t\t4[梁]対応出来ない斜め材です。"), std::string::npos) << log;
     EXPECT_NE(log.find("00:\t\t1[土台]層１以外は読み込み対象部材ではありません。"), std::string::npos) << log;
     EXPECT_EQ(core::plan().BeamCount[1], 0);
+}
+
+// The file's storey count judges oblique members in both passes: a project of three storeys
+// taking a file of two gets the oblique member of 層 4 with a timber kind of its own.
+TEST_F(CedxmImport, ObliqueMembersAreJudgedByTheFilesStoreys) {
+    core::plan().StoreyCount = 3;
+    core::SetStoreyNames(false);
+    Import(Grid(kLines, kLines) + Property(2) + "<構造材情報>" +
+           Beam("D", 4, 4, "0.00,0.00,8900", "910.00,910.00,8900", "米松") + "</構造材情報>");
+    ASSERT_EQ(core::plan().BeamCount[3], 1) << Log();
+    EXPECT_EQ(core::plan().BeamTable[3][0].Kind, core::beam_kind::kSecondary);
+    EXPECT_EQ(core::general().TimberStrengthTable[static_cast<size_t>(core::plan().BeamTable[3][0].Grade)].Name, "米松");
+    EXPECT_TRUE(ui_->Shown().empty());
 }
 
 TEST_F(CedxmImport, BracesBecomeBracingCodesOfTheirWall) {
