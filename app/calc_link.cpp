@@ -10,6 +10,7 @@
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "core/app_state.h"
+#include "exchange/cedxm_export.h"
 #include "report_engine/line_engine.h"
 
 namespace app {
@@ -57,6 +58,7 @@ void InstallCalculationHooks() {
         report::engine::lineEngine().ReportFilePath = reportPath;
         if (!messagePath.empty()) files.messageFilePath = messagePath;
     };
+    calc::cedxmExportHooks().exportCedxm = exchange::ExportCedxmLogged;
 }
 
 void RegisterBatchCommands(CommandTable& table) {

@@ -22,6 +22,7 @@
 
 #include "app/box_watch.h"
 #include "app/calc_link.h"
+#include "app/cedxm_link_qt.h"
 #include "app/file_dialogs_qt.h"
 #include "app/general_items_link_qt.h"
 #include "app/main_form_qt.h"
@@ -322,6 +323,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     RegisterFileCommands(table, *program.files);
     RegisterBatchCommands(table);
     RegisterGeneralItemsWindow(table, *program.form);
+    RegisterCedxmCommands(table, *program.form);
     MainForm& form = *program.form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);

@@ -11,6 +11,7 @@
 #include "datafile/new_project.h"
 #include "datafile/output_file.h"
 #include "datafile/read_file.h"
+#include "exchange/exchange_state.h"
 #include "platform/printer_device.h"
 #include "print/print_form.h"
 #include "print/printer_setup.h"
@@ -38,6 +39,8 @@ void ResetProgramState(ResetScope scope) {
     platform::SetPrinterDevice(nullptr);
     // The windows: the framing plan's form state.
     ui::ResetPlanViewState();
+    // The data exchange's options and settings.
+    exchange::ResetExchangeState();
     // The shell.
     ResetShellState();
     ResetShellHooks();

@@ -6,6 +6,8 @@
 #                             larger sample
 #   tools/fuzz.sh sub [seconds]  the same for the sub program's data-file reader; inputs that
 #                             fail are written to testdata/fuzz/subdata/
+#   tools/fuzz.sh cedxm [seconds]  the same for the CEDXM import, seeded with exports of the
+#                             samples (testdata/fuzz/cedxm/); inputs that fail are written there
 # Each run works in a folder of its own made by mktemp and removes only that folder.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +16,7 @@ cd "$root"
 if [ "${1:-}" = "bench" ]; then
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build/bench --target tml_engine
-    c++ -std=c++20 -O2 -I. fuzz/datafile_bench.cpp build/bench/libtml_engine.a -o build/bench/datafile_bench
+    c++ -std=c++20 -O2 -I. fuzz/datafile_bench.cpp build/bench/libtml_engine.a -lpugixml -o build/bench/datafile_bench
     work=$(mktemp -d "${TMPDIR:-/tmp}/tml_bench.XXXXXX")
     trap 'rm -rf "$work"' EXIT
     build/bench/datafile_bench samples/three_storey_penthouse.Jdt 50 "$work"
@@ -24,6 +26,9 @@ fi
 target=datafile
 if [ "${1:-}" = "sub" ]; then
     target=subdata
+    shift
+elif [ "${1:-}" = "cedxm" ]; then
+    target=cedxm
     shift
 fi
 seconds=${1:-600}
@@ -38,14 +43,20 @@ corpus=$(mktemp -d "${TMPDIR:-/tmp}/tml_fuzz.XXXXXX")
 trap 'rm -rf "$corpus"' EXIT
 mkdir -p testdata/fuzz/$target
 
-if [ "$target" = "subdata" ]; then
-    clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/sub_data_fuzz.cpp build/fuzz/libtml_engine.a \
+if [ "$target" = "cedxm" ]; then
+    clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/cedxm_fuzz.cpp build/fuzz/libtml_engine.a \
+        -lpugixml -o build/fuzz/cedxm_fuzz
+    fuzzer=build/fuzz/cedxm_fuzz
+    # The exports of the samples are some 100 KB; mutations may grow them a little.
+    max_len=262144
+elif [ "$target" = "subdata" ]; then
+    clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/sub_data_fuzz.cpp build/fuzz/libtml_engine.a -lpugixml \
         -o build/fuzz/sub_data_fuzz
     fuzzer=build/fuzz/sub_data_fuzz
     # A sub data file with a few hundred members stays well below this.
     max_len=65536
 else
-    clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/datafile_fuzz.cpp build/fuzz/libtml_engine.a \
+    clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/datafile_fuzz.cpp build/fuzz/libtml_engine.a -lpugixml \
         -o build/fuzz/datafile_fuzz
     fuzzer=build/fuzz/datafile_fuzz
     # The inputs may be twice as long as the largest shipped sample, so that mutations reach

@@ -1,0 +1,263 @@
+// The CEDXM menu items with their dialogs, offscreen: what the dialogs show and ask, the file
+// dialogs they are given, and that an export leaves the project as it was. The dialogs are
+// saved as pictures (TML_KEEP_DIALOG_PNG names a folder that keeps them).
+#include "app/cedxm_link_qt.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "app/main_form_qt.h"
+#include "app/program_state.h"
+#include "app/shell_hooks.h"
+#include "app/shell_state.h"
+#include "app/tests/qt_test_app.h"
+#include "app/tests/sample_program.h"
+#include "calc/driver/driver_state.h"
+#include "core/cp932.h"
+#include "exchange/cedxm_document.h"
+#include "exchange/cedxm_export.h"
+#include "core/app_state.h"
+#include "core/choice_lists.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "datafile/datafile_state.h"
+#include "datafile/new_project.h"
+#include "datafile/read_file.h"
+#include "datafile/write_file.h"
+#include "exchange/cedxm_read_dialog_qt.h"
+#include "exchange/cedxm_write_dialog_qt.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ScriptedDialogs : app::HookedFileCommandHost {
+    std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest& r) override {
+        saveRequests.push_back(r);
+        return saveAnswer;
+    }
+    std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest& r) override {
+        openRequests.push_back(r);
+        return openAnswer;
+    }
+    std::vector<app::FileDialogRequest> saveRequests, openRequests;
+    std::optional<std::string> saveAnswer, openAnswer;
+};
+
+class CedxmLinkQt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { apptest::QtApp(); }
+    void SetUp() override {
+        app::ResetProgramState();
+        app::InstallProjectReset();
+        previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        work_ = fs::temp_directory_path() / ("tml_cedxmlink_" + std::to_string(::getpid()));
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        auto& s = app::shell();
+        core::app().WorkFolder = work_.string() + "/";
+        core::app().AppFolder = work_.string() + "/";
+        core::app().DataModified = 0;
+        s.workFiles = app::MakeWorkFilePaths(core::app().WorkFolder);
+        app::ApplyStartupMenus(s.menus, false);
+        core::FillChoiceLists();
+        core::AllocateDataModel();
+        datafile::ResetToDefaults();
+        form_ = std::make_unique<app::MainForm>(host_, table_);
+        app::RegisterCedxmCommands(table_, *form_);
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void TearDown() override {
+        form_.reset();
+        platform::SetUi(std::move(previousUi_));
+        app::ResetProgramState();
+        fs::remove_all(work_);
+    }
+    // Runs the menu item; `inDialog` runs once its dialog is up and must close it.
+    template <class Dialog>
+    void Run(const char* item, Dialog* (*open)(), const std::function<void(Dialog&)>& inDialog) {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            Dialog* dialog = open();
+            if (ran || dialog == nullptr || !dialog->isVisible()) return;
+            ran = true;
+            poll.stop();
+            inDialog(*dialog);
+        });
+        poll.start();
+        form_->RunCommand({item, -1});
+        poll.stop();
+        ASSERT_TRUE(ran) << item << ": the dialog did not show";
+    }
+    void Picture(QWidget& w, const std::string& name) {
+        QImage image = w.grab().toImage();
+        const fs::path path = work_ / name;
+        ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+        if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
+            fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+        const QRgb first = image.pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < image.height() && !varied; y += 3)
+            for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
+        EXPECT_TRUE(varied) << name;
+    }
+    static QString LabelText(QWidget& w, const char* name) {
+        auto* label = w.findChild<QLabel*>(QString::fromUtf8(name));
+        return label ? label->text() : QString();
+    }
+    static void Retype(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        if (!text.isEmpty()) QTest::keyClicks(box, text);
+    }
+
+    ScriptedDialogs host_;
+    app::CommandTable table_;
+    std::unique_ptr<app::MainForm> form_;
+    std::unique_ptr<platform::Ui> previousUi_;
+    fs::path work_;
+};
+
+TEST_F(CedxmLinkQt, ExportDialogOnAnUntitledProjectAsksInTheWorkingFolder) {
+    core::app().CurrentDataPath = "無題";
+    core::app().ResultCommandsEnabled = false;
+    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("CEDXM ファイルの書き込み"));
+        EXPECT_EQ(LabelText(d, "Label0(0)"), QStringLiteral("座標原点の設定"));
+        EXPECT_EQ(d.Check1()->text(), QStringLiteral("土台、束も出力する"));
+        EXPECT_TRUE(d.Warning(0)->isVisible());
+        EXPECT_EQ(d.Warning(0)->text(), QStringLiteral("このデータは未計算です。"));
+        Picture(d, "cedxm_write_dialog.png");
+        // Unticking greys the five option boxes and their labels.
+        QTest::mouseClick(d.Check1(), Qt::LeftButton, {}, QPoint(5, d.Check1()->height() / 2));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(d.OptionBox(i)->isEnabled()) << i;
+            EXPECT_FALSE(d.OptionLabel(i)->isEnabled()) << i;
+        }
+        d.OkButton()->click();
+    });
+    ASSERT_EQ(host_.saveRequests.size(), 1u);
+    EXPECT_EQ(host_.saveRequests[0].fileName, "");
+    EXPECT_EQ(host_.saveRequests[0].initialFolder, work_.string() + "/");
+    EXPECT_EQ(host_.saveRequests[0].title, "ファイルの保存");
+    // Cancelled in the save dialog: nothing changed.
+    EXPECT_EQ(core::app().DataModified, 0);
+}
+
+TEST_F(CedxmLinkQt, CancelLeavesTheProjectUnmodified) {
+    core::general().ExchangeOrigin[0] = {"X3", 1000};
+    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
+        EXPECT_EQ(d.OriginBox(0)->text(), QStringLiteral("X3"));
+        EXPECT_EQ(d.OriginBox(1)->text(), QStringLiteral("1000"));
+        d.CancelButton()->click();
+    });
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_TRUE(host_.saveRequests.empty());
+}
+
+TEST_F(CedxmLinkQt, SampleExportedThroughTheMenuSavesAsBefore) {
+    const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
+    ASSERT_EQ(datafile::ResetAndReadDataFile(sample), 0);
+    core::app().CurrentDataPath = sample;
+    const std::string before = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string target = (work_ / "house.XML").string();
+    host_.saveAnswer = target;
+    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
+        // The project's origin is empty; keep it so.
+        Retype(d.OriginBox(0), "");
+        Retype(d.OriginBox(2), "");
+        d.OkButton()->click();
+    });
+    ASSERT_EQ(host_.saveRequests.size(), 1u);
+    EXPECT_EQ(host_.saveRequests[0].fileName, std::string(TML_SOURCE_DIR) + "/samples/two_storey_house");
+    std::string boxes;
+    for (const auto& box : platform::headless()->Shown()) boxes += box.text + "\n";
+    ASSERT_TRUE(fs::exists(target)) << boxes;
+    EXPECT_TRUE(fs::file_size(target) > 1000);
+    EXPECT_EQ(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0), before);
+}
+
+TEST_F(CedxmLinkQt, ImportDialogShowsTheSettingsAndRefusesBackups) {
+    std::ofstream(work_ / "CEDXMr.TDF") << core::Utf8ToCp932("壁 = 1\r\n柱材 = 0\r\n");
+    host_.openAnswer = (work_ / "old.bak").string();
+    Run<exchange::CedxmReadDialog>("CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("CEDXM ファイルの読み込み"));
+        EXPECT_EQ(d.BrowseButton(0)->text(), QStringLiteral("入力ファイル..."));
+        EXPECT_TRUE(d.ReadCheck(2)->isChecked());
+        EXPECT_FALSE(d.GridCheck(2)->isChecked());
+        EXPECT_TRUE(d.GridCheck(2)->isEnabled());
+        EXPECT_FALSE(d.ReadCheck(1)->isChecked());
+        EXPECT_FALSE(d.GridCheck(1)->isChecked());
+        EXPECT_FALSE(d.GridCheck(1)->isEnabled());
+        // A backup chosen in the file dialog keeps the previous path.
+        QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
+        EXPECT_EQ(d.PathBox(0)->text(), QString());
+        ASSERT_FALSE(platform::headless()->Shown().empty());
+        EXPECT_EQ(platform::headless()->Shown().back().text, "拡張子 .BAK は使用できません");
+        host_.openAnswer = (work_ / "plan.XML").string();
+        QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
+        EXPECT_EQ(d.PathBox(0)->text(), QString::fromStdString((work_ / "plan.XML").string()));
+        // Unticking the reference check greys its button and box.
+        QTest::mouseClick(d.TemplateCheck(), Qt::LeftButton, {}, QPoint(5, d.TemplateCheck()->height() / 2));
+        EXPECT_FALSE(d.BrowseButton(1)->isEnabled());
+        EXPECT_FALSE(d.PathBox(1)->isEnabled());
+        Picture(d, "cedxm_read_dialog.png");
+        d.CancelButton()->click();
+    });
+    ASSERT_EQ(host_.openRequests.size(), 2u);
+    EXPECT_EQ(host_.openRequests[0].defaultExtension, "XML");
+    EXPECT_EQ(core::app().DataModified, 0);
+}
+
+// After a calculation the export carries the sections and timber kinds the beam design chose.
+TEST(CedxmAfterCalculation, EveryHorizontalMemberCarriesItsDesignedSection) {
+    apptest::QtApp();
+    app::ResetProgramState();
+    auto previous = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    fs::path dir;
+    auto started = apptest::StartOnSample("tml_cedxm_calc", dir);
+    ASSERT_NE(started, nullptr);
+    auto& hooks = app::calculationHooks();
+    hooks.setCalcMode(0);
+    fs::create_directories(dir / "out");
+    hooks.setResultPaths((dir / "out" / "house.Jdo").string(), (dir / "out" / "house.JDN").string());
+    hooks.runCalculation();
+    ASSERT_FALSE(calc::driver().RunFailed) << core::app().MessageText;
+    ASSERT_TRUE(core::app().ResultCommandsEnabled);
+    std::string error;
+    const std::string path = (dir / "house.XML").string();
+    ASSERT_TRUE(exchange::ExportCedxm(path, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    exchange::CEDXM doc;
+    exchange::CedxmReadError readError;
+    ASSERT_TRUE(doc.ReadBytes(bytes, readError));
+    std::vector<exchange::CedxmBeamRecord> beams;
+    ASSERT_GT(doc.getBeams("/CADIF/構造材情報", beams), 0);
+    for (const auto& b : beams) {
+        EXPECT_FALSE(b.Size1.empty()) << b.StartPoint << " " << b.EndPoint;
+        EXPECT_FALSE(b.Size2.empty()) << b.StartPoint << " " << b.EndPoint;
+        EXPECT_FALSE(b.Species.empty()) << b.StartPoint << " " << b.EndPoint;
+    }
+    started.reset();
+    app::ResetProgramState();
+    platform::SetUi(std::move(previous));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace

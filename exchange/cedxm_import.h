@@ -1,0 +1,59 @@
+#pragma once
+// The CEDXM import: one exchange document turned into the framing plan of the current project.
+// The file is read and checked first (well-formed, grid lines within the plan's grid, timber
+// kinds free for its species, every table within its bounds); only then are the member tables
+// emptied and the grid, the property texts and the members filled. Every step writes to the
+// import log "CEDXMr.log" in the working folder; lines of level 30 and more also go to the
+// calculation message window.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange/cedxm_document.h"
+
+namespace exchange {
+
+// Bounds of one import: the file is refused when it holds more.
+constexpr int kMaxGridEntries = 1001;      // 番付 entries per direction
+constexpr int kMaxCollectorEntries = 2001;  // grid positions offered per direction
+constexpr int kMaxCollectedLines = 501;     // grid lines per direction after merging
+constexpr int kMaxSpecies = 101;            // distinct species texts
+constexpr int kMaxMemberElements = 10000;   // elements of one member kind
+
+// One direction's grid lines while they are collected: positions in 1/100 mm with the name
+// given with each; a position within 1 mm of one held already is dropped.
+class cGrid {
+  public:
+    // False when the collector is full (the position is not taken).
+    bool add(int32_t position, const std::string& name);
+    void finish();
+    // 0 and the next entry, -1 once every entry was returned.
+    int16_t GetGrid(int32_t& position, std::string& name);
+    int count() const { return static_cast<int>(entries_.size()); }
+
+  private:
+    std::vector<std::pair<int32_t, std::string>> entries_;
+    size_t read_ = 0;
+};
+
+// A millimetre value as 1/100 mm, halves to even; nothing when it is not finite or lies
+// beyond +-10,000 km.
+std::optional<int32_t> ToHundredths(double mm);
+
+// The lean "N" or "Z" of a brace from its rounded ends and its top-end code (-1 by the ends'
+// heights, 0 N, 1 Z; any other code counts as -1).
+std::string BraceLean(const std::array<int32_t, 3>& start, const std::array<int32_t, 3>& end, int16_t topCode);
+// Brace class 1-4 from the thickness (15, 30, 45, 90) of a brace 90 wide; 0 otherwise.
+int16_t BraceClass(int32_t width, int32_t thickness);
+
+// Imports the file at `path` into the current project (the settings of cedxmSettings()).
+void ImportCedxm(const std::string& path);
+// The same from the file's bytes (the fuzz target and the tests): nothing is read from disk.
+void ImportCedxmBytes(const std::string& path, const std::string& bytes);
+
+// The import log's path for the current working folder.
+std::string ImportLogPath();
+
+}  // namespace exchange

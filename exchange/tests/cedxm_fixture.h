@@ -1,0 +1,50 @@
+#pragma once
+// The exchange layer's tests: every layer below reset, a headless box back end, a fresh plan.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "core/cp932.h"
+#include "core/plan.h"
+#include "exchange/exchange_state.h"
+#include "platform/ui.h"
+#include "report/report_run.h"
+
+namespace cedxmtest {
+
+class ExchangeFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto ui = std::make_unique<platform::HeadlessUi>();
+        ui_ = ui.get();
+        platform::SetUi(std::move(ui));
+        report::ResetReportState();
+        exchange::ResetExchangeState();
+        core::AllocateDataModel();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tml_cedxm_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        exchange::ResetExchangeState();
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    platform::HeadlessUi* ui_ = nullptr;
+    std::filesystem::path dir_;
+};
+
+// The document's bytes as UTF-8 text.
+template <class Doc>
+std::string TextOf(const Doc& doc) {
+    return core::Cp932ToUtf8(doc.SavedBytes());
+}
+
+}  // namespace cedxmtest

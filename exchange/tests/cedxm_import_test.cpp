@@ -1,0 +1,328 @@
+// The import of exchange documents written here: its checks before anything changes, the
+// grid lines it collects, and how each member kind lands on the plan, with the log it writes.
+#include "exchange/cedxm_import.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "calc/driver/driver_state.h"
+#include "core/app_state.h"
+#include "core/choice_lists.h"
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/levels.h"
+#include "core/plan.h"
+#include "datafile/datafile_state.h"
+#include "datafile/new_project.h"
+#include "datafile/write_file.h"
+#include "exchange/cedxm_settings.h"
+#include "exchange/tests/cedxm_fixture.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Pieces of a document.
+std::string Grid(const std::vector<std::string>& x, const std::vector<std::string>& y) {
+    std::string s = "<入力点情報><通り芯><座標 点=\"0.00,0.00\"/><X番付>";
+    for (size_t i = 0; i < x.size(); ++i) s += "<座標 符号=\"X" + std::to_string(i + 1) + "\">" + x[i] + "</座標>";
+    s += "</X番付><Y番付>";
+    for (size_t i = 0; i < y.size(); ++i) s += "<座標 符号=\"Y" + std::to_string(i + 1) + "\">" + y[i] + "</座標>";
+    return s + "</Y番付></通り芯></入力点情報>";
+}
+std::string Property(int storeys = 2, const std::string& level3 = "6100.00") {
+    return "<物件情報><工事名称> 山田邸 </工事名称><建物階数><地上>" + std::to_string(storeys) +
+           "</地上></建物階数><基本モジュール>910.00</基本モジュール><構造基準レベル 階数=\"3\">"
+           "<レベル 階=\"1\">500.00</レベル><レベル 階=\"2\">3300.00</レベル><レベル 階=\"3\">" + level3 + "</レベル>"
+           "</構造基準レベル></物件情報>";
+}
+std::string Column(const std::string& id, int layer, int code, const std::string& point,
+                   const std::string& species = "杉", const std::string& bottom = "") {
+    return "<柱材><層>" + std::to_string(layer) + "</層><ID>" + id + "</ID><種類><コード>" + std::to_string(code) +
+           "</コード></種類><寸法><寸法1>105</寸法1><寸法2>120</寸法2></寸法><樹種>" + species +
+           "</樹種><配置点 点=\"" + point + "\"/><下端><Z>" + bottom + "</Z></下端></柱材>";
+}
+std::string Beam(const std::string& id, int layer, int code, const std::string& start, const std::string& end,
+                 const std::string& species = "杉") {
+    return "<横架材><層>" + std::to_string(layer) + "</層><ID>" + id + "</ID><種類><コード>" + std::to_string(code) +
+           "</コード></種類><寸法><寸法1>105</寸法1><寸法2>240</寸法2></寸法><樹種>" + species + "</樹種><始端3D 点=\"" +
+           start + "\"/><終端3D 点=\"" + end + "\"/></横架材>";
+}
+std::string Brace(const std::string& id, int layer, int thickness, const std::string& start, const std::string& end,
+                  int top = -1) {
+    return "<補助部材><層>" + std::to_string(layer) + "</層><ID>" + id +
+           "</ID><種類><コード>2</コード></種類><寸法><寸法1>90</寸法1><寸法2>" + std::to_string(thickness) +
+           "</寸法2></寸法><始点3D 点=\"" + start + "\"/><終点3D 点=\"" + end + "\"/><筋かい><筋かい上端点>" +
+           std::to_string(top) + "</筋かい上端点></筋かい></補助部材>";
+}
+std::string Document(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CADIF Version=\"1.0\">" + body + "</CADIF>";
+}
+const std::vector<std::string> kLines = {"0.00", "910.00", "1820.00", "2730.00", "3640.00"};
+
+class CedxmImport : public cedxmtest::ExchangeFixture {
+  protected:
+    void SetUp() override {
+        ExchangeFixture::SetUp();
+        core::FillChoiceLists();
+        datafile::ResetToDefaults();
+        datafile::ClearTimberStrengthTable();
+        core::app().WorkFolder = dir_.string() + "/";
+        core::SetStoreyNames(false);
+        // Only what the tests ask for adds grid lines.
+        auto& s = exchange::cedxmSettings();
+        s.BraceMode = s.ColumnMode = s.WallMode = s.BeamMode = 1;
+    }
+    void Import(const std::string& body) { exchange::ImportCedxmBytes("in.XML", Document(body)); }
+    std::string Log() const { return core::Cp932ToUtf8(ReadAll(exchange::ImportLogPath())); }
+    static const std::string& Messages() { return core::app().MessageText; }
+    static int Columns(int level) { return core::plan().ColumnCount[level]; }
+};
+
+TEST_F(CedxmImport, TooManyGridLinesAbortBeforeAnythingChanges) {
+    auto& plan = core::plan();
+    plan.ColumnTable[1][0].X = 3;
+    plan.ColumnCount[1] = 1;
+    const int32_t spacing = plan.GridSpacingTable(0, 1);
+    std::vector<std::string> x;
+    for (int i = 0; i < 181; ++i) x.push_back(std::to_string(i * 10) + ".00");
+    Import(Grid(x, {"0"}) + Property());
+    EXPECT_NE(Log().find("50:グリッド数が181必要ですが、本プログラムは180しか扱えません。\r\n50:読み込みを中止しました。\r\n"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(Messages().find("読み込みを中止しました。"), std::string::npos);
+    EXPECT_EQ(Columns(1), 1);
+    EXPECT_EQ(plan.GridSpacingTable(0, 1), spacing);
+    EXPECT_EQ(core::general().ProjectTexts[0], "");
+}
+
+TEST_F(CedxmImport, TooFewFreeTimberKindsAbort) {
+    auto& g = core::general();
+    for (int k = 1; k <= 12; ++k) g.TimberStrengthTable[static_cast<size_t>(k)].Name = "既存" + std::to_string(k);
+    std::string columns;
+    for (int i = 0; i < 13; ++i) columns += Column("C" + std::to_string(i), 1, 1, "0.00,0.00", "新" + std::to_string(i));
+    Import(Grid(kLines, kLines) + Property() + "<構造材情報>" + columns + "</構造材情報>");
+    EXPECT_NE(Log().find("50:空きの材種が13必要ですが0しかありません。\r\n50:読み込みを中止しました。"), std::string::npos) << Log();
+    EXPECT_EQ(Columns(1), 0);
+    EXPECT_EQ(g.TimberStrengthTable[12].Name, "既存12");
+}
+
+TEST_F(CedxmImport, LongSpeciesNamesAreCutOnceAndShareAKind) {
+    Import(Grid(kLines, kLines) + Property() + "<構造材情報>" +
+           Column("A", 1, 1, "0.00,0.00", "あいうえおかきくけこさし") + Column("B", 1, 1, "910.00,0.00", "あいうえおかきくけこすせ") +
+           Column("C", 1, 1, "1820.00,0.00", "") + "</構造材情報>");
+    const std::string log = Log();
+    const std::string warning = "30:10文字を超える樹種名の、超過部分を削除しました。";
+    ASSERT_NE(log.find(warning), std::string::npos) << log;
+    EXPECT_EQ(log.find(warning), log.rfind(warning));
+    const auto& g = core::general();
+    EXPECT_EQ(g.TimberStrengthTable[12].Name, "あいうえおかきくけこ");
+    EXPECT_EQ(g.TimberStrengthTable[11].Name, "樹種の設定なし");
+    ASSERT_EQ(Columns(1), 3);
+    EXPECT_EQ(core::plan().ColumnTable[1][0].Grade, 12);
+    EXPECT_EQ(core::plan().ColumnTable[1][1].Grade, 12);
+    EXPECT_EQ(core::plan().ColumnTable[1][2].Grade, 11);
+    EXPECT_EQ(core::general().ProjectTexts[0], "山田邸");
+}
+
+TEST_F(CedxmImport, CollectorMergesWithinOneMillimetreKeepingTheFirst) {
+    exchange::cGrid grid;
+    grid.add(91000, "B");
+    grid.add(50, "A");
+    grid.add(0, "lost");
+    grid.add(91099, "");
+    grid.add(90900, "C");
+    grid.finish();
+    std::vector<std::pair<int32_t, std::string>> out;
+    int32_t p;
+    std::string n;
+    while (grid.GetGrid(p, n) == 0) out.emplace_back(p, n);
+    EXPECT_EQ(out, (std::vector<std::pair<int32_t, std::string>>{{50, "A"}, {90900, "C"}, {91000, "B"}}));
+}
+
+TEST_F(CedxmImport, MemberEndsMeetGridLinesOnlyExactly) {
+    // 3640.4 merges with the 3640 line while collecting, but is not on it; 910.005 written
+    // alike for the line and the column is on it.
+    auto& s = exchange::cedxmSettings();
+    s.ColumnMode = 2;
+    Import(Grid({"0.00", "910.005", "3640.00"}, {"0.00"}) + Property() + "<構造材情報>" +
+           Column("A", 1, 1, "3640.4,0") + Column("B", 1, 1, "910.005,0") + "</構造材情報>");
+    const std::string log = Log();
+    ASSERT_EQ(Columns(1), 1) << log;
+    EXPECT_EQ(core::plan().ColumnTable[1][0].X, 2);
+    EXPECT_NE(log.find("\tID = A\r\n30:\t\tグリッドに載らないので変換しません。\r\n30:\t\t１階(3640.40,0.00)変換前座標"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(core::plan().GridNamesTyped(0, 3), "X3");
+}
+
+TEST_F(CedxmImport, ColumnKindsLandOnTheirLevels) {
+    Import(Grid(kLines, kLines) + Property(2, "2900") + "<構造材情報>" + Column("T", 3, 3, "910.00,910.00") +
+           Column("S1", 3, 16, "0.00,0.00", "杉", "2915") + Column("S2", 3, 16, "910.00,0.00", "杉", "2905") +
+           Column("S3", 1, 16, "1820.00,0.00") + Column("F", 0, 14, "0.00,910.00") + Column("G", 1, 14, "0.00,1820.00") +
+           Column("Q", 1, 17, "0.00,0.00") + "</構造材情報>");
+    const std::string log = Log();
+    // The through column: storeys 3 and 4 added, the third part refused on the roof level.
+    EXPECT_EQ(Columns(3), 1);
+    EXPECT_EQ(Columns(4), 1);
+    EXPECT_NE(core::plan().ColumnTable[4][0].Through, 0);
+    EXPECT_NE(log.find("\t\t3[通し柱3F]"), std::string::npos) << log;
+    EXPECT_NE(log.find("１階小屋(X2,Y2) 他部材と干渉し、変換出来ません。"), std::string::npos) << log;
+    // Roof struts: 2915 stands more than 10 above the 2900 of 階 3; 2905 does not.
+    EXPECT_NE(log.find("30:\t\t16[小屋束]床レベルが合わないので変換しません。"), std::string::npos) << log;
+    ASSERT_EQ(Columns(6), 1);
+    EXPECT_EQ(core::plan().ColumnTable[6][0].X, 2);
+    // A roof strut on 層 1 has no roof level below storey 1: not a target, not on level 4.
+    EXPECT_NE(log.find("\tID = S3\r\n00:\t\t16[小屋束]読み込み対象部材ではありません。"), std::string::npos) << log;
+    // Floor struts only on 層 0.
+    EXPECT_EQ(Columns(0), 1);
+    EXPECT_NE(log.find("\tID = G\r\n00:\t\t14[床束]読み込み対象部材ではありません。"), std::string::npos) << log;
+    // Code 17 leaves no line at all.
+    EXPECT_EQ(log.find("ID = Q"), std::string::npos);
+}
+
+TEST_F(CedxmImport, ObliqueMembersOnlyAboveTheStoreys) {
+    Import(Grid(kLines, kLines) + Property(2) + "<構造材情報>" +
+           Beam("R", 3, 12, "0.00,0.00,6100", "910.00,910.00,6100") +
+           Beam("B", 2, 4, "0.00,0.00,3300", "910.00,910.00,3300") +
+           Beam("S", 2, 1, "0.00,0.00,500", "910.00,0.00,500") + "</構造材情報>");
+    const std::string log = Log();
+    ASSERT_EQ(core::plan().BeamCount[6], 1) << log;
+    EXPECT_EQ(core::plan().BeamTable[6][0].Kind, core::beam_kind::kSecondary);
+    EXPECT_NE(log.find("30:\t\t4[梁]対応出来ない斜め材です。"), std::string::npos) << log;
+    EXPECT_NE(log.find("00:\t\t1[土台]層１以外は読み込み対象部材ではありません。"), std::string::npos) << log;
+    EXPECT_EQ(core::plan().BeamCount[1], 0);
+}
+
+// The file's storey count judges oblique members in both passes: a project of three storeys
+// taking a file of two gets the oblique member of 層 4 with a timber kind of its own.
+TEST_F(CedxmImport, ObliqueMembersAreJudgedByTheFilesStoreys) {
+    core::plan().StoreyCount = 3;
+    core::SetStoreyNames(false);
+    Import(Grid(kLines, kLines) + Property(2) + "<構造材情報>" +
+           Beam("D", 4, 4, "0.00,0.00,8900", "910.00,910.00,8900", "米松") + "</構造材情報>");
+    ASSERT_EQ(core::plan().BeamCount[3], 1) << Log();
+    EXPECT_EQ(core::plan().BeamTable[3][0].Kind, core::beam_kind::kSecondary);
+    EXPECT_EQ(core::general().TimberStrengthTable[static_cast<size_t>(core::plan().BeamTable[3][0].Grade)].Name, "米松");
+    EXPECT_TRUE(ui_->Shown().empty());
+}
+
+TEST_F(CedxmImport, BracesBecomeBracingCodesOfTheirWall) {
+    Import(Grid(kLines, kLines) + Property(2) + "<補助部材情報>" +
+           // An X brace of 45 on X1-X2 of Y1.
+           Brace("N1", 1, 45, "910.00,0.00,500", "0.00,0.00,3300") + Brace("Z1", 1, 45, "0.00,0.00,500", "910.00,0.00,3300") +
+           // Crossed 45 and 30 on X2-X3.
+           Brace("N2", 1, 45, "1820.00,0.00,500", "910.00,0.00,3300") +
+           Brace("Z2", 1, 30, "910.00,0.00,500", "1820.00,0.00,3300") +
+           // A single 15 rising towards larger X: Z; the same described from its other end.
+           Brace("Z3", 1, 15, "1820.00,0.00,500", "2730.00,0.00,3300") +
+           Brace("Z4", 2, 15, "2730.00,0.00,3300", "1820.00,0.00,500") +
+           // 60 thick: no class.
+           Brace("X5", 1, 60, "2730.00,0.00,500", "3640.00,0.00,3300") + "</補助部材情報>");
+    const std::string log = Log();
+    const auto& plan = core::plan();
+    auto wall = [&](int storey, int16_t x1) -> const core::BearingWallRecord* {
+        for (int16_t k = 0; k < plan.BearingWallCount[storey - 1]; ++k)
+            if (plan.BearingWallTable[storey][k].X1 == x1 && plan.BearingWallTable[storey][k].Y1 == 1)
+                return &plan.BearingWallTable[storey][k];
+        return nullptr;
+    };
+    ASSERT_NE(wall(1, 1), nullptr) << log;
+    EXPECT_EQ(wall(1, 1)->BracingCode, 3 + 3 * 256);
+    EXPECT_EQ(wall(1, 1)->Note, "\\\\[筋かいID=N1] [筋かいID=Z1] ");
+    ASSERT_NE(wall(1, 2), nullptr);
+    EXPECT_EQ(wall(1, 2)->BracingCode, 2 + 2 * 256);
+    EXPECT_NE(log.find("30:\tID = N2 , Z2\r\n30:\t\t１階(X2,Y1 X3,Y1)Ｘ筋かい種別が異なるので小さい方[30]としました。"),
+              std::string::npos)
+        << log;
+    ASSERT_NE(wall(1, 3), nullptr);
+    EXPECT_EQ(wall(1, 3)->BracingCode, 256);
+    ASSERT_NE(wall(2, 3), nullptr);
+    EXPECT_EQ(wall(2, 3)->BracingCode, 256);
+    ASSERT_NE(wall(1, 4), nullptr);
+    EXPECT_EQ(wall(1, 4)->BracingCode, 0);
+    EXPECT_EQ(wall(1, 4)->Note, "");
+}
+
+TEST_F(CedxmImport, BraceLeanFollowsTheTopEndCode) {
+    using P = std::array<int32_t, 3>;
+    struct Case {
+        P start, end;
+        int16_t code;
+        const char* lean;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {100, 0, 10}, -1, "Z"}, {{100, 0, 10}, {0, 0, 0}, -1, "Z"},  // reversed: same lean
+        {{0, 0, 10}, {100, 0, 0}, -1, "N"}, {{0, 0, 0}, {100, 0, 10}, 0, "N"},
+        {{100, 0, 10}, {0, 0, 0}, 0, "Z"},  // the code fixes the end: reversing mirrors
+        {{0, 0, 0}, {100, 0, 10}, 1, "Z"},  {{0, 0, 0}, {100, 0, 10}, 7, "Z"},   // unknown code: by height
+        {{0, 100, 0}, {0, 0, 10}, -1, "N"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(exchange::BraceLean(c.start, c.end, c.code), c.lean) << c.code << " " << c.start[0] << "," << c.start[1];
+    EXPECT_EQ(exchange::BraceClass(90, 45), 3);
+    EXPECT_EQ(exchange::BraceClass(105, 45), 0);
+    EXPECT_EQ(exchange::BraceClass(90, 60), 0);
+}
+
+TEST_F(CedxmImport, BearingElementsAddTheirMultiplierAndConvertWalls) {
+    Import(Grid(kLines, kLines) + Property(2) + "<壁情報><壁><層>1</層><ID>W</ID><種類><コード>1</コード></種類>"
+           "<線分2D 始点終点=\"1820.00,0.00 2730.00,0.00\"/></壁></壁情報>"
+           "<補助部材情報>" + Brace("B", 1, 45, "0.00,0.00,500", "910.00,0.00,3300") + "</補助部材情報>"
+           "<耐力要素情報><耐力壁><層>1</層><ID>E</ID><種別>1</種別><壁倍率>2.5</壁倍率>"
+           "<線分2D 始点終点=\"0.00,0.00 2730.00,0.00\"/></耐力壁>"
+           "<耐力壁><層>1</層><ID>K2</ID><種別>2</種別><壁倍率>1</壁倍率><線分2D 始点終点=\"0.00,0.00 910.00,0.00\"/></耐力壁>"
+           "</耐力要素情報>");
+    const auto& plan = core::plan();
+    const std::string log = Log();
+    ASSERT_EQ(plan.BearingWallCount[0], 2) << log;
+    EXPECT_EQ(plan.WallCount[0], 0);
+    for (int16_t k = 0; k < 2; ++k) {
+        EXPECT_FLOAT_EQ(plan.BearingWallTable[1][k].SheathingMultiplier, 2.5f);
+        EXPECT_NE(plan.BearingWallTable[1][k].Note.find("[面材ID=E]"), std::string::npos);
+    }
+    // Bearing-element lines stay in the log.
+    EXPECT_NE(log.find("00:\tID = K2\r\n"), std::string::npos);
+    EXPECT_EQ(Messages().find("面材倍率"), std::string::npos);
+}
+
+TEST_F(CedxmImport, LogLinesCarryTheirLevelAndTheWindowGetsTheClosingLines) {
+    Import(Grid(kLines, kLines) + Property(2) + "<構造材情報>" + Column("A", 1, 1, "0.00,0.00") +
+           Column("B", 1, 1, "5.00,0.00") + "</構造材情報>");
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("50:in.XML の読み込みを開始します。\r\n00:</ファイル情報/連携ファイルバージョン> = 0.0\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("00:\t\t1[管柱]１階(X1,Y1)に柱を追加\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("50:in.XML の読み込みが終了しました。\r\n"), std::string::npos);
+    // Level 30 and up reach the window; level 0 does not.
+    EXPECT_NE(Messages().find("グリッドに載らないので変換しません。"), std::string::npos);
+    EXPECT_EQ(Messages().find("に柱を追加"), std::string::npos);
+    const std::string closing = "詳細は \"" + exchange::ImportLogPath() + "\" を参照。";
+    EXPECT_NE(Messages().find(closing), std::string::npos) << Messages();
+}
+
+TEST_F(CedxmImport, MissingOrMalformedFileLeavesTheProjectAsItWas) {
+    auto& plan = core::plan();
+    plan.ColumnCount[1] = 1;
+    plan.ColumnTable[1][0].X = 2;
+    const std::string saved = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const auto general = core::general();
+    for (const std::string& bytes : {std::string("<CADIF><壁情報></CADIF>"), std::string("")}) {
+        exchange::ImportCedxmBytes("bad.XML", bytes);
+        EXPECT_NE(Log().find("50:bad.XMLを読み込みに失敗しました。"), std::string::npos);
+        EXPECT_EQ(Columns(1), 1);
+        EXPECT_TRUE(core::general() == general);
+        EXPECT_EQ(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0), saved);
+        EXPECT_TRUE(core::general() == general);
+        EXPECT_NE(Messages().find("を参照。"), std::string::npos);
+    }
+    exchange::ImportCedxm(Path("none.XML"));
+    EXPECT_EQ(Columns(1), 1);
+    EXPECT_FALSE(ui_->Shown().empty());  // the reader told the user
+}
+
+}  // namespace

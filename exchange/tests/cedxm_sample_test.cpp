@@ -1,0 +1,186 @@
+// The shipped samples through the exchange: the batch conversion of the test menu, and the
+// two-storey sample exported and imported again into a new project.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <cstdlib>
+#include <tuple>
+
+#include "calc/driver/batch_runs.h"
+#include "calc/driver/run_sequence.h"
+#include "core/app_state.h"
+#include "core/choice_lists.h"
+#include "core/general_items.h"
+#include "core/levels.h"
+#include "core/plan.h"
+#include "datafile/new_project.h"
+#include "datafile/read_file.h"
+#include "exchange/cedxm_export.h"
+#include "exchange/cedxm_import.h"
+#include "exchange/cedxm_settings.h"
+#include "exchange/tests/cedxm_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SampleBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class CedxmSamples : public cedxmtest::ExchangeFixture {
+  protected:
+    void SetUp() override {
+        ExchangeFixture::SetUp();
+        core::FillChoiceLists();
+        core::app().WorkFolder = dir_.string() + "/";
+        calc::cedxmExportHooks().exportCedxm = exchange::ExportCedxmLogged;
+    }
+    void TearDown() override {
+        calc::ResetCalcDriverHooks();
+        ExchangeFixture::TearDown();
+    }
+    static fs::path Sample(const std::string& name) { return fs::path(TML_SOURCE_DIR) / "samples" / name; }
+    void Copy(const std::string& sample, const std::string& as) { fs::copy_file(Sample(sample), dir_ / as); }
+
+    // Counts of the elements of a written document.
+    static std::array<int, 3> Counts(const std::string& bytes) {
+        exchange::CEDXM doc;
+        exchange::CedxmReadError error;
+        EXPECT_TRUE(doc.ReadBytes(bytes, error)) << error.reason;
+        std::vector<exchange::CedxmColumnRecord> columns;
+        std::vector<exchange::CedxmWallRecord> walls;
+        std::vector<exchange::CedxmBearingWallRecord> bearing;
+        return {doc.getColumns("/CADIF/構造材情報", columns), doc.getWalls("/CADIF/壁情報", walls),
+                doc.getBearingWalls("/CADIF/耐力要素情報", bearing)};
+    }
+    // The members the export selects from the plan as it stands (no sills or struts).
+    static std::array<int, 3> LiveCounts() {
+        const auto& p = core::plan();
+        const auto levels = exchange::ExportedLevels();
+        int columns = 0, walls = 0, bearing = 0;
+        for (int L = p.LowestStorey; L <= p.TopStorey; ++L) {
+            if (!levels[static_cast<size_t>(L)]) continue;
+            for (int16_t k = 0; k < p.ColumnCount[L]; ++k)
+                if (p.ColumnTable[L][k].Deleted == 0 && p.ColumnTable[L][k].Through == 0) ++columns;
+        }
+        for (int s = 1; s <= 4; ++s) {
+            if (!levels[static_cast<size_t>(s)]) continue;
+            for (int16_t k = 0; k < p.WallCount[s - 1]; ++k)
+                if (p.WallTable[s][k].Deleted == 0 && p.WallTable[s][k].PartitionFlag == 0) ++walls;
+            for (int16_t k = 0; k < p.BearingWallCount[s - 1]; ++k) {
+                if (p.BearingWallTable[s][k].Deleted != 0) continue;
+                ++walls;
+                if (s >= p.LowestStorey && s <= p.TopStorey) ++bearing;
+            }
+        }
+        return {columns, walls, bearing};
+    }
+};
+
+TEST_F(CedxmSamples, BatchWritesOneDocumentPerSampleTheSameEachTime) {
+    Copy("two_storey_house.Jdt", "two.Jdt");
+    Copy("three_storey_penthouse.Jdt", "three.Jdt");
+    calc::BatchExportCedxm();
+    const fs::path out = dir_ / "outdata";
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(out)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"three.XML", "two.XML"}));
+    EXPECT_EQ(core::app().MessageText.find("not implemented"), std::string::npos) << core::app().MessageText;
+    const std::string first = SampleBytes(out / "two.XML");
+    const std::string firstThree = SampleBytes(out / "three.XML");
+    calc::BatchExportCedxm();
+    EXPECT_EQ(SampleBytes(out / "two.XML"), first);
+    EXPECT_EQ(SampleBytes(out / "three.XML"), firstThree);
+    EXPECT_NE(core::Cp932ToUtf8(first).find("<ID>GUID</ID>"), std::string::npos);
+    // TML_KEEP_CEDXM_XML names a folder that keeps the two documents (the fuzzer's seeds).
+    if (const char* keep = std::getenv("TML_KEEP_CEDXM_XML"))
+        for (const char* name : {"two.XML", "three.XML"})
+            fs::copy_file(out / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+
+    // Read back, the elements are the members the export selects.
+    for (const char* sample : {"two.Jdt", "three.Jdt"}) {
+        ASSERT_EQ(datafile::ResetAndReadDataFile((dir_ / sample).string()), 0);
+        std::string error;
+        const std::string path = Path("again.XML");
+        ASSERT_TRUE(exchange::ExportCedxm(path, error)) << error;
+        EXPECT_EQ(Counts(SampleBytes(path)), LiveCounts()) << sample;
+    }
+}
+
+TEST_F(CedxmSamples, TwoStoreySampleComesBackFromItsExport) {
+    ASSERT_EQ(datafile::ResetAndReadDataFile(Sample("two_storey_house.Jdt").string()), 0);
+    std::string error;
+    const std::string path = Path("house.XML");
+    ASSERT_TRUE(exchange::ExportCedxm(path, error)) << error;
+    const core::Plan sample = core::plan();
+    const auto timber = core::general().TimberStrengthTable;
+
+    datafile::ResetToDefaults();
+    core::SetStoreyNames(false);
+    exchange::ReadCedxmSettingsFrom(Path("none.TDF"));
+    exchange::ImportCedxm(path);
+    const core::Plan& got = core::plan();
+    const auto& names = core::general().TimberStrengthTable;
+    auto nameOf = [](const auto& table, int16_t grade) {
+        return grade >= 1 && grade <= 12 ? table[static_cast<size_t>(grade)].Name : std::string("樹種の設定なし");
+    };
+
+    // Grid: spacings and names of the lines the sample uses.
+    for (int d = 0; d <= 1; ++d) {
+        for (int k = 1; k < sample.UsedGridExtent[static_cast<size_t>(d)]; ++k) {
+            EXPECT_EQ(got.GridSpacingTable(d, k), sample.GridSpacingTable(d, k)) << d << " " << k;
+            EXPECT_EQ(got.GridLabels(d, k), sample.GridLabels(d, k)) << d << " " << k;
+        }
+    }
+    // Columns, through parts included.
+    using ColumnKey = std::tuple<int, int16_t, int16_t, int16_t, std::string, bool>;
+    auto columns = [&](const core::Plan& p, const auto& table) {
+        std::set<ColumnKey> set;
+        for (int L = p.LowestStorey; L <= p.TopStorey; ++L)
+            for (int16_t k = 0; k < p.ColumnCount[L]; ++k) {
+                const auto& c = p.ColumnTable[L][k];
+                if (c.Deleted == 0) set.insert({L, c.X, c.Y, c.Size, nameOf(table, c.Grade), c.Through != 0});
+            }
+        return set;
+    };
+    ASSERT_GT(columns(sample, timber).size(), 10u);
+    EXPECT_EQ(columns(got, names), columns(sample, timber));
+    // Every beam of the sample at the same grid indices, with its section and timber.
+    using BeamKey = std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, std::string>;
+    auto beams = [&](const core::Plan& p, const auto& table) {
+        std::set<BeamKey> set;
+        for (int L = 0; L <= 8; ++L)
+            for (int16_t k = 0; k < p.BeamCount[L]; ++k) {
+                const auto& b = p.BeamTable[L][k];
+                if (b.Deleted != 0 || b.Kind == core::beam_kind::kSill || b.Kind == core::beam_kind::kDummyRoof) continue;
+                set.insert({L, std::min(b.StartX, b.EndX), std::min(b.StartY, b.EndY), std::max(b.StartX, b.EndX),
+                            std::max(b.StartY, b.EndY), b.Width, b.Depth, nameOf(table, b.Grade)});
+            }
+        return set;
+    };
+    const auto sampleBeams = beams(sample, timber);
+    const auto gotBeams = beams(got, names);
+    ASSERT_GT(sampleBeams.size(), 10u);
+    for (const BeamKey& b : sampleBeams) EXPECT_TRUE(gotBeams.count(b)) << "beam on level " << std::get<0>(b);
+    // Bearing walls with their bracing and sheathing.
+    using WallKey = std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, float>;
+    auto walls = [&](const core::Plan& p) {
+        std::set<WallKey> set;
+        for (int s = p.LowestStorey; s <= p.TopStorey; ++s)
+            for (int16_t k = 0; k < p.BearingWallCount[s - 1]; ++k) {
+                const auto& w = p.BearingWallTable[s][k];
+                if (w.Deleted == 0 && w.BracingSystem == 0)
+                    set.insert({s, w.X1, w.Y1, w.X2, w.Y2, w.BracingCode, w.SheathingMultiplier});
+            }
+        return set;
+    };
+    ASSERT_GT(walls(sample).size(), 5u);
+    EXPECT_EQ(walls(got), walls(sample));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The import settings file: defaults, keys with their index digits anywhere, rounding, and the
+// silent end of the reading at the first line out of range.
+#include "exchange/cedxm_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/cp932.h"
+#include "exchange/tests/cedxm_fixture.h"
+
+namespace {
+
+class CedxmSettingsFile : public cedxmtest::ExchangeFixture {
+  protected:
+    const exchange::CedxmSettings& ReadLines(const std::string& text) {
+        const std::string path = Path("CEDXMr.TDF");
+        std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(text);
+        exchange::ReadCedxmSettingsFrom(path);
+        return exchange::cedxmSettings();
+    }
+};
+
+TEST_F(CedxmSettingsFile, WithoutTheFileTheDefaultsApply) {
+    exchange::cedxmSettings().BraceMode = 0;
+    exchange::ReadCedxmSettingsFrom(Path("none.TDF"));
+    const auto& s = exchange::cedxmSettings();
+    EXPECT_EQ((std::array<int16_t, 5>{s.BraceMode, s.ColumnMode, s.BeamMode, s.WallMode, s.BearingWallMode}),
+              (std::array<int16_t, 5>{2, 2, 2, 1, 1}));
+    for (int16_t f : s.ColumnKindFilter) EXPECT_EQ(f, 1);
+    for (int16_t f : s.BeamKindFilter) EXPECT_EQ(f, 1);
+    EXPECT_EQ(s.StrutLevelTolerance, 10);
+}
+
+TEST_F(CedxmSettingsFile, LinesSetTheirSetting) {
+    struct Case {
+        const char* line;
+        std::function<int16_t(const exchange::CedxmSettings&)> field;
+        int16_t value;
+    };
+    const Case cases[] = {
+        {"柱材.種類.コード 1 6 = 0", [](const auto& s) { return s.ColumnKindFilter[16]; }, 0},
+        {"柱材.種類3.コード\t= 0", [](const auto& s) { return s.ColumnKindFilter[3]; }, 0},
+        {"柱材.種類.コード = 0", [](const auto& s) { return s.ColumnKindFilter[0]; }, 0},
+        {"柱材3 = 0", [](const auto& s) { return s.ColumnMode; }, 0},
+        {"筋かい = 2.5", [](const auto& s) { return s.BraceMode; }, 2},
+        {"筋かい = 3.5", [](const auto& s) { return s.BraceMode; }, 4},
+        {"横架材 = 1 = 2", [](const auto& s) { return s.BeamMode; }, 1},
+        {"壁 = なし", [](const auto& s) { return s.WallMode; }, 0},
+        {"耐力壁=0 // 読まない", [](const auto& s) { return s.BearingWallMode; }, 0},
+        {"柱材.小屋束レベル差 = 25", [](const auto& s) { return s.StrutLevelTolerance; }, 25},
+        {"横架材.種類.コード14 = 0", [](const auto& s) { return s.BeamKindFilter[14]; }, 0},
+        {"// 壁 = 0", [](const auto& s) { return s.WallMode; }, 1},
+        {"未知のキー = 5", [](const auto& s) { return s.WallMode; }, 1},
+        {"壁 0", [](const auto& s) { return s.WallMode; }, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.field(ReadLines(c.line)), c.value) << c.line;
+}
+
+TEST_F(CedxmSettingsFile, ALineOutOfRangeEndsTheReadingThere) {
+    const char* stoppers[] = {"柱材.種類.コード17 = 0", "横架材.種類.コード15 = 0", "筋かい = 40000",
+                              "壁99999 = 0"};
+    for (const char* stopper : stoppers) {
+        const auto& s = ReadLines(std::string("筋かい = 0\r\n") + stopper + "\r\n柱材 = 0\r\n");
+        EXPECT_EQ(s.BraceMode, 0) << stopper;
+        EXPECT_EQ(s.ColumnMode, 2) << stopper;
+    }
+}
+
+}  // namespace
