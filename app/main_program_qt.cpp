@@ -21,6 +21,7 @@
 #include <iostream>
 
 #include "app/box_watch.h"
+#include "app/env_settings_link_qt.h"
 #include "app/calc_link.h"
 #include "app/file_dialogs_qt.h"
 #include "app/general_items_link_qt.h"
@@ -35,6 +36,7 @@
 #include "app/single_instance.h"
 #include "app/single_instance_qt.h"
 #include "app/startup.h"
+#include "app/summary_link_qt.h"
 #include "app/window_frame.h"
 #include "calc/beams/beam_lookups.h"
 #include "calc/beams/old_check_beams.h"
@@ -321,6 +323,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     RegisterFileCommands(table, *program.files);
     RegisterBatchCommands(table);
     RegisterGeneralItemsWindow(table, *program.form);
+    RegisterSummaryWindow(table, *program.form);
+    RegisterEnvSettingsDialog(table, *program.form);
     MainForm& form = *program.form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);

@@ -39,7 +39,8 @@ QApplication& GeneralQtApp() {
     static char name[] = "ui_general_tests";
     static char* argv[] = {name, nullptr};
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
+    // Another suite of the program may have made it first.
+    static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
     return *app;
 }
 
