@@ -1,10 +1,9 @@
 #include "app/summary_link_qt.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 
 #include "app/main_form_qt.h"
-#include "app/qt_support_qt.h"
+#include "app/work_window_link_qt.h"
 #include "core/app_state.h"
 #include "ui/summary/summary_window_qt.h"
 
@@ -25,21 +24,9 @@ uisummary::SummaryWindow* SummaryWindow() {
 
 uisummary::SummaryWindow* ShowSummaryWindow(MainForm& form) {
     auto& window = OpenSummaryWindow();
-    if (!window) {
-        MainForm* formPtr = &form;
-        window = new uisummary::SummaryWindow(
-            [formPtr](QKeyEvent* key) {
-                const int16_t code = KeyCodeOf(key->key());
-                return code != 0 && formPtr->ShortCutKey(code, ShiftStateOf(key->modifiers()));
-            },
-            &form);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        form.RegisterWorkWindow(window);
-    }
-    if (window->isMinimized()) window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    const bool isNew = !window;
+    if (isNew) window = new uisummary::SummaryWindow(KeyMapOf(form), &form);
+    BringUpWorkWindow(form, window, isNew);
     return window.data();
 }
 

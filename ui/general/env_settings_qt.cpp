@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ui/general/window_support_qt.h"
+
 namespace uigeneral {
 
 namespace envsettingsqt {
@@ -266,14 +268,7 @@ void EnvSettingsDialog::ShowRules() {
 }
 
 void EnvSettingsDialog::TabSet() {
-    QWidget* previous = nullptr;
-    for (const std::string& name : EnvSettingsTabOrder()) {
-        QWidget* w = Control(name);
-        if (w == nullptr || w->focusPolicy() == Qt::NoFocus || qobject_cast<QGroupBox*>(w) != nullptr) continue;
-        if (name.rfind("Picture1", 0) == 0) continue;
-        if (previous) setTabOrder(previous, w);
-        previous = w;
-    }
+    SetTabOrderOf(EnvSettingsTabOrder(), [this](const std::string& name) { return Control(name); });
 }
 
 }  // namespace uigeneral

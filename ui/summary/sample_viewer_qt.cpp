@@ -1,15 +1,13 @@
 #include "ui/summary/sample_viewer_qt.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 #include "platform/qt_backends.h"
 #include "ui/summary/sample_text.h"
-#include "ui/summary/summary_window_qt.h"
+#include "ui/general/window_support_qt.h"
 
 namespace uisummary {
 
@@ -34,7 +32,7 @@ SampleTextViewer::SampleTextViewer(SampleTextState& state, QWidget* parent)
         accept();
     });
     connect(cancel_, &QPushButton::clicked, this, &SampleTextViewer::reject);
-    const double tpp = TwipsPerPixelOf(this);
+    const double tpp = uigeneral::TwipsPerPixelOf(this);
     resize(static_cast<int>(10815 / tpp), static_cast<int>(6390 / tpp));
 }
 
@@ -48,7 +46,7 @@ void SampleTextViewer::reject() {
 void SampleTextViewer::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     // The pair centred at the foot, 200 twips apart.
-    const double tpp = TwipsPerPixelOf(this);
+    const double tpp = uigeneral::TwipsPerPixelOf(this);
     const double innerWidth = width() * tpp, innerHeight = height() * tpp;
     const double top = innerHeight - 1.2 * ok_->height() * tpp;
     const double okLeft = innerWidth / 2 - ok_->width() * tpp - 100;
@@ -58,7 +56,7 @@ void SampleTextViewer::resizeEvent(QResizeEvent* e) {
 }
 
 void SampleTextViewer::Reprint() {
-    const double tpp = TwipsPerPixelOf(this);
+    const double tpp = uigeneral::TwipsPerPixelOf(this);
     const int w = std::max(1, width()), h = std::max(1, height());
     surface_ = std::make_unique<platform::QtImageSurface>(w, h, static_cast<float>(tpp), static_cast<float>(tpp),
                                                           0xFFFFFF);

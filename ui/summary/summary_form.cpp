@@ -164,6 +164,39 @@ const std::array<std::string, 7>& MaterialHeads() {
     return heads;
 }
 
+const std::vector<std::string>& SummaryTabOrder() {
+    static const std::vector<std::string> order = [] {
+        using summaryform::Indexed;
+        std::vector<std::string> o = {"TabStrip1"};
+        auto range = [&o](const char* name, int first, int last) {
+            for (int i = first; i <= last; ++i) o.push_back(Indexed(name, i));
+        };
+        range("gText4", 0, 4);
+        o.push_back("Frame1");
+        range("gOption1", 0, 4);
+        o.push_back("Frame2");
+        range("gCheck1", 0, 2);
+        o.insert(o.end(), {"Command1(0)", "Command1(1)", "TextM0(0)", "Command1(10)", "Command1(11)", "TextM0(1)",
+                           "Frame3"});
+        range("gOption2", 1, 3);
+        o.push_back("Frame3a");
+        range("gOption2a", 0, 2);
+        o.push_back("Frame4");
+        range("gOption3", 1, 3);
+        for (int row = 1; row <= 15; ++row)
+            for (const char* name : {"gCheck2", "gzCombo1", "gzCombo2", "gzText1", "gzText2", "gzText3", "gzText4"})
+                o.push_back(Indexed(name, row));
+        o.push_back("TextM0(2)");
+        const char* const groups[] = {"gOption4", "gOption5", "gOption6", "gOption7", "gOption8"};
+        for (int k = 0; k < 5; ++k) {
+            o.push_back("Frame" + std::to_string(5 + k));
+            range(groups[k], 1, 2);
+        }
+        return o;
+    }();
+    return order;
+}
+
 const std::vector<SampleButtonEntry>& SampleButtons() {
     static const std::vector<SampleButtonEntry> buttons = {
         {0, "木３用サンプル", "06木3用.txt", 0},

@@ -58,6 +58,9 @@ const std::vector<SummaryFrame>& SummaryFrames();
 // The heads of the material table, gzLabel(0..6).
 const std::array<std::string, 7>& MaterialHeads();
 
+// Every control in the window's tab order (frames and page containers by their names).
+const std::vector<std::string>& SummaryTabOrder();
+
 // The sample buttons: control index, caption, file name and the text they replace (0 the
 // structural features, 1 the calculation policy).
 struct SampleButtonEntry {

@@ -5,14 +5,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,6 +20,7 @@
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "platform/qt_backends.h"
+#include "ui/general/window_support_qt.h"
 #include "ui/summary/sample_viewer_qt.h"
 
 namespace uisummary {
@@ -42,20 +41,6 @@ int Pixels(double twips, double tpp) {
     return static_cast<int>(std::lround(twips / tpp));
 }
 
-// Line breaks as the summary keeps them (CR LF) and as a text box shows them.
-std::string ToSummaryText(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return t.toStdString();
-}
-
-QString FromSummaryText(const std::string& text) {
-    QString t = Q(text);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return t;
-}
-
 // Top of the material heads and of the first row, and the row pitch, twips.
 constexpr double kHeadTop = 600;
 constexpr double kFirstRowTop = 900;
@@ -64,12 +49,6 @@ constexpr double kRowPitch = 360;
 }  // namespace summaryqt
 
 using summaryqt::Q;
-
-double TwipsPerPixelOf(const QWidget* widget) {
-    const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
-}
 
 SummaryWindow::SummaryWindow(KeyHandler shortCutKey, QWidget* parent)
     : QWidget(parent, Qt::Window), shortCutKey_(std::move(shortCutKey)) {
@@ -83,6 +62,7 @@ SummaryWindow::SummaryWindow(KeyHandler shortCutKey, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    controls_["TabStrip1"] = tabs_;
     layout->addWidget(tabs_);
     const auto& captions = SummaryTabCaptions();
     QWidget* pages[] = {BuildSizePage(), BuildTextPage(1, 0, {0, 1}), BuildTextPage(2, 1, {10, 11}),
@@ -94,13 +74,8 @@ SummaryWindow::SummaryWindow(KeyHandler shortCutKey, QWidget* parent)
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { raise(); });
     // Placement from slot 7, 12600 x 7800 twips when none is saved.
-    core::WindowGeometry g;
-    const double tpp = TwipsPerPixelOf(this);
-    g.Width = static_cast<float>(width() * tpp);
-    g.Height = static_cast<float>(height() * tpp);
-    core::RestoreWindowPlacement(g, 7, 0, 0, 0, 12600, 7800);
-    setGeometry(static_cast<int>(g.Left / tpp), static_cast<int>(g.Top / tpp), static_cast<int>(g.Width / tpp),
-                static_cast<int>(g.Height / tpp));
+    uigeneral::RestorePlacement(*this, 7, 12600, 7800);
+    uigeneral::SetTabOrderOf(SummaryTabOrder(), [this](const std::string& name) { return Control(name); });
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     loading_ = false;
@@ -144,19 +119,9 @@ QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
             auto* edit = new QPlainTextEdit(parent);
             const int maxLength = c.maxLength;
             connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, code, index, maxLength] {
-                QString text = edit->toPlainText();
-                if (maxLength > 0 && text.size() > maxLength) {
-                    // The box takes no character past its maximum length.
-                    QTextCursor cursor = edit->textCursor();
-                    const int at = std::min(cursor.position(), maxLength);
-                    text.truncate(maxLength);
-                    edit->setPlainText(text);
-                    cursor = edit->textCursor();
-                    cursor.setPosition(at);
-                    edit->setTextCursor(cursor);
-                    return;
-                }
-                form_.Type(code, index, summaryqt::ToSummaryText(text));
+                // The box takes no character past its maximum length.
+                if (uigeneral::KeepWithinLength(edit, maxLength)) return;
+                form_.Type(code, index, uigeneral::ToDataText(edit->toPlainText()));
             });
             widget = edit;
             break;
@@ -303,7 +268,7 @@ void SummaryWindow::resizeEvent(QResizeEvent* e) {
 
 void SummaryWindow::LayoutPages() {
     if (loading_) return;
-    const double tpp = TwipsPerPixelOf(this);
+    const double tpp = uigeneral::TwipsPerPixelOf(this);
     auto px = [tpp](double twips) { return summaryqt::Pixels(twips, tpp); };
     // Headings and buttons placed by hand take the size of their text in the window's font.
     for (const SummaryHeading& hd : SummaryHeadings()) Control(hd.control)->adjustSize();
@@ -373,7 +338,7 @@ void SummaryWindow::PushControl(const SummaryControl& c) {
         }
         case SummaryKind::MultiLineText: {
             auto* edit = static_cast<QPlainTextEdit*>(widget);
-            const QString text = summaryqt::FromSummaryText(c.text);
+            const QString text = uigeneral::FromDataText(c.text);
             if (edit->toPlainText() != text) edit->setPlainText(text);
             break;
         }
@@ -435,24 +400,12 @@ bool SummaryWindow::eventFilter(QObject* watched, QEvent* e) {
         LayoutPages();
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        // A key the control leaves travels on to its parents: the key map sees it once. (Two
-        // keys in a row may share the event's address and time stamp: the key tells them apart,
-        // and a key pressed again in the same control is a new one.)
-        const bool travelling = key == lastKey_ && key->timestamp() == lastKeyTime_ &&
-                                key->key() == lastKeyCode_ && key->modifiers() == lastKeyModifiers_ && target &&
-                                lastKeyTarget_ && target != lastKeyTarget_ && target->isAncestorOf(lastKeyTarget_);
-        if (travelling) return QWidget::eventFilter(watched, e);
-        lastKey_ = key;
-        lastKeyTime_ = key->timestamp();
-        lastKeyCode_ = key->key();
-        lastKeyModifiers_ = key->modifiers();
-        lastKeyTarget_ = target;
+        if (!keys_.IsNew(watched, key)) return QWidget::eventFilter(watched, e);
         if (shortCutKey_ && shortCutKey_(key)) return true;
         if (combo && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) AddComboText(combo);
         // Ctrl+A (Ctrl alone) in a free text selects the whole text and types nothing.
         auto* text = qobject_cast<QPlainTextEdit*>(watched);
-        if (text && key->key() == Qt::Key_A &&
-            (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier) {
+        if (text && uigeneral::IsCtrlA(key)) {
             text->selectAll();
             return true;
         }
@@ -466,15 +419,7 @@ bool SummaryWindow::event(QEvent* e) {
 }
 
 void SummaryWindow::zUnload() {
-    core::WindowGeometry g;
-    const double tpp = TwipsPerPixelOf(this);
-    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-    g.Left = static_cast<float>(r.x() * tpp);
-    g.Top = static_cast<float>(r.y() * tpp);
-    g.Width = static_cast<float>(r.width() * tpp);
-    g.Height = static_cast<float>(r.height() * tpp);
-    g.State = static_cast<int16_t>(isMinimized() ? 1 : isMaximized() ? 2 : 0);
-    core::SaveWindowPlacement(g, 7);
+    uigeneral::SavePlacement(*this, 7);
 }
 
 void SummaryWindow::closeEvent(QCloseEvent* e) {

@@ -2,12 +2,12 @@
 // The summary-sheet window "概要書の入力": seven pages under one tab strip, each control bound
 // to an entry of SummaryForm. The window refills every page each time it becomes active;
 // every key goes first to the main window's key map, which the caller passes in.
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "ui/general/window_support_qt.h"
 #include "ui/summary/summary_form.h"
 
 class QKeyEvent;
@@ -16,9 +16,6 @@ class QPushButton;
 class QTabWidget;
 
 namespace uisummary {
-
-// Twips per pixel of the screen the widget is on (of the primary screen without one).
-double TwipsPerPixelOf(const QWidget* widget);
 
 class SummaryWindow : public QWidget {
     Q_OBJECT
@@ -70,12 +67,7 @@ class SummaryWindow : public QWidget {
     bool loading_ = true;
     double materialPitch_ = 0;
     std::map<std::string, QWidget*> controls_;
-    // The key event the key map saw last, to tell its travel to the parents from a new key.
-    const QKeyEvent* lastKey_ = nullptr;
-    quint64 lastKeyTime_ = 0;
-    int lastKeyCode_ = 0;
-    Qt::KeyboardModifiers lastKeyModifiers_;
-    QPointer<QWidget> lastKeyTarget_;
+    uigeneral::KeySeenOnce keys_;
 };
 
 }  // namespace uisummary

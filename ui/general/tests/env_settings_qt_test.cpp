@@ -22,34 +22,15 @@
 #include "core/plan.h"
 #include "datafile/tests/file_test_util.h"
 #include "ui/general/env_settings_qt.h"
+#include "ui/general/tests/window_test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& EnvQtApp() {
-    static int argc = 1;
-    static char name[] = "ui_general_tests";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Another suite of the program may have made it first.
-    static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
-    return *app;
-}
-
-bool EnvPictureHasContent(const QImage& image) {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 3) return true;
-        }
-    return false;
-}
-
 class EnvSettingsQt : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { EnvQtApp(); }
+    static void SetUpTestSuite() { windowtest::TestApp(); }
     void SetUp() override {
         filetest::InstallHeadless();
         filetest::ResetModel();
@@ -68,24 +49,11 @@ class EnvSettingsQt : public ::testing::Test {
 };
 
 TEST_F(EnvSettingsQt, TabOrderIsTheDialogsOwn) {
-    std::vector<std::string> expected;
-    for (const std::string& name : uigeneral::EnvSettingsTabOrder()) {
-        QWidget* w = dialog->Control(name);
-        ASSERT_NE(w, nullptr) << name;
-        if (w->focusPolicy() != Qt::NoFocus && !qobject_cast<QGroupBox*>(w) && name.rfind("Picture1", 0) != 0)
-            expected.push_back(name);
-    }
-    EXPECT_EQ(uigeneral::EnvSettingsTabOrder().size(), 45u);
-    // The focus chain from the first control passes them in that order.
-    std::vector<std::string> chain;
-    QWidget* w = dialog->Control(expected.front());
-    for (int guard = 0; guard < 500 && chain.size() < expected.size(); ++guard, w = w->nextInFocusChain()) {
-        const std::string name = w->objectName().toStdString();
-        if (std::find(expected.begin(), expected.end(), name) != expected.end() &&
-            std::find(chain.begin(), chain.end(), name) == chain.end())
-            chain.push_back(name);
-    }
-    EXPECT_EQ(chain, expected);
+    const auto& order = uigeneral::EnvSettingsTabOrder();
+    EXPECT_EQ(order.size(), 45u);
+    for (const std::string& name : order) EXPECT_NE(dialog->Control(name), nullptr) << name;
+    const auto stops = windowtest::TabStops(order, [this](const std::string& n) { return dialog->Control(n); });
+    EXPECT_EQ(windowtest::FocusChainOrder(dialog->Control(stops.front()), stops), stops);
 }
 
 TEST_F(EnvSettingsQt, ControlsFollowTheUsersClicks) {
@@ -148,21 +116,17 @@ TEST_F(EnvSettingsQt, CancelAppliesNothing) {
 
 TEST_F(EnvSettingsQt, PicturesOfEveryPage) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("環境の設定"));
-    const fs::path folder = fs::temp_directory_path() / "env_settings_pictures";
-    fs::create_directories(folder);
+    const fs::path folder = windowtest::PictureFolder("env_settings_pictures");
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);
         dialog->Tabs()->setCurrentIndex(page);
         QApplication::processEvents();
         const QImage image = dialog->grab().toImage();
         ASSERT_TRUE(image.save(QString::fromStdString((folder / ("page_" + std::to_string(page + 1) + ".png")).string())));
-        EXPECT_TRUE(EnvPictureHasContent(image));
+        EXPECT_TRUE(windowtest::HasContent(image));
         EXPECT_EQ(dialog->Tabs()->tabText(page).toStdString(), uigeneral::EnvSettingsTabs()[static_cast<size_t>(page)]);
     }
-    std::set<QString> captions;
-    for (QLabel* l : dialog->findChildren<QLabel*>()) captions.insert(l->text());
-    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) captions.insert(b->text());
-    for (QGroupBox* g : dialog->findChildren<QGroupBox*>()) captions.insert(g->title());
+    const std::set<QString> captions = windowtest::CaptionsBelow(dialog.get());
     for (const char* caption : {"伏図入力表示モード", "固定", "可変", "グリッド表示間隔", "伏図(固定)", "分配図",
                                 "ｊｗｗ下絵グレースケール", "既定値として使用", "自動", "フォントサイズ", "耐力壁線の線種",
                                 "略伏図に根太向を印刷", "ページ印刷の設定", "Ｐとページ", "先頭ページ番号", "中央下",

@@ -25,6 +25,8 @@
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "datafile/tests/file_test_util.h"
+#include "ui/general/tests/window_test_support.h"
+#include "ui/general/window_support_qt.h"
 #include "ui/summary/sample_text.h"
 #include "ui/summary/sample_viewer_qt.h"
 #include "ui/summary/summary_window_qt.h"
@@ -32,40 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QApplication& SummaryQtApp() {
-    static int argc = 1;
-    static char name[] = "ui_summary_tests";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Pictures land here for a look by eye.
-fs::path SummaryPictures() {
-    const fs::path folder = fs::temp_directory_path() / "summary_window_pictures";
-    fs::create_directories(folder);
-    return folder;
-}
-
-bool HasSeveralColours(const QImage& image) {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 3) return true;
-        }
-    return false;
-}
-
-std::set<QString> CaptionsBelow(QWidget* root) {
-    std::set<QString> texts;
-    for (QLabel* l : root->findChildren<QLabel*>()) texts.insert(l->text());
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) texts.insert(b->text());
-    for (QGroupBox* g : root->findChildren<QGroupBox*>()) texts.insert(g->title());
-    return texts;
-}
 
 // Types text the way an input method hands it over: one key event a character, with its text
 // and no key code (QTest::keyClicks takes ASCII only).
@@ -85,7 +53,7 @@ void ClickMark(QAbstractButton* button) {
 
 class SummaryWindowQt : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { SummaryQtApp(); }
+    static void SetUpTestSuite() { windowtest::TestApp(); }
     void SetUp() override {
         filetest::InstallHeadless();
         filetest::ResetModel();
@@ -170,6 +138,14 @@ TEST_F(SummaryWindowQt, TypedKeysAndClicksReachTheSummary) {
     EXPECT_EQ(species->text(), QStringLiteral(" 杉 "));
 }
 
+TEST_F(SummaryWindowQt, TabOrderIsTheWindowsOwn) {
+    const auto& order = uisummary::SummaryTabOrder();
+    EXPECT_EQ(order.size(), 1u + 5 + 6 + 4 + 6 + 4 + 4 + 4 + 105 + 1 + 15);
+    for (const std::string& name : order) EXPECT_NE(window->Control(name), nullptr) << name;
+    const auto stops = windowtest::TabStops(order, [this](const std::string& n) { return window->Control(n); });
+    EXPECT_EQ(windowtest::FocusChainOrder(window->Control(stops.front()), stops), stops);
+}
+
 TEST_F(SummaryWindowQt, CtrlASelectsAFreeTextAndArrowsFillTheComboLists) {
     window->Tabs()->setCurrentIndex(2);
     auto* policy = Control<QPlainTextEdit>("TextM0(1)");
@@ -222,7 +198,7 @@ TEST_F(SummaryWindowQt, ATinyWindowKeepsItsSizesAndColumnPitch) {
     window->resize(40, 30);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(window->MaterialPitch(), 1000);
-    const double tpp = uisummary::TwipsPerPixelOf(window.get());
+    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
     const int left0 = Control<QComboBox>("gzCombo1(1)")->x();
     const int left1 = Control<QComboBox>("gzCombo2(1)")->x();
     EXPECT_NEAR((left1 - left0) * tpp, 1000, tpp);
@@ -252,11 +228,11 @@ TEST_F(SummaryWindowQt, PicturesOfEveryPage) {
         window->Tabs()->setCurrentIndex(page);
         QApplication::processEvents();
         const QImage image = window->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString((SummaryPictures() / ("page_" + std::to_string(page + 1) + ".png")).string())));
-        EXPECT_TRUE(HasSeveralColours(image));
+        ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("summary_window_pictures") / ("page_" + std::to_string(page + 1) + ".png")).string())));
+        EXPECT_TRUE(windowtest::HasContent(image));
         EXPECT_EQ(window->Tabs()->tabText(page).toStdString(), uisummary::SummaryTabCaptions()[static_cast<size_t>(page)]);
     }
-    const auto captions = CaptionsBelow(window.get());
+    const auto captions = windowtest::CaptionsBelow(window.get());
     for (const char* caption : {"延べ面積(m2)", "コンクリート", "Fc = 21", "SD345", "§１［６．構造上の特徴］",
                                 "木３用サンプル", "混構造用サンプル", "許容応力度等計算", "第１号ロ", "適合していない。",
                                 "樹種", "有効", "§１［１２．基礎・地盤説明書]", "土圧に対する考慮", "該当項目が、あります。",
@@ -275,9 +251,9 @@ TEST_F(SummaryWindowQt, TheViewerShowsTheSampleAndItsButtonDecides) {
         QApplication::processEvents();
         const auto narrow = viewer.PrintedLines().size();
         const QImage image = viewer.grab().toImage();
-        EXPECT_TRUE(image.save(QString::fromStdString((SummaryPictures() / "viewer.png").string())));
-        EXPECT_TRUE(HasSeveralColours(image));
-        const auto captions = CaptionsBelow(&viewer);
+        EXPECT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("summary_window_pictures") / "viewer.png").string())));
+        EXPECT_TRUE(windowtest::HasContent(image));
+        const auto captions = windowtest::CaptionsBelow(&viewer);
         EXPECT_TRUE(captions.count(QStringLiteral("このテキストに置換")));
         EXPECT_TRUE(captions.count(QStringLiteral("キャンセル")));
         viewer.resize(1200, 300);
