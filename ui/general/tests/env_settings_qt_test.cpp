@@ -85,14 +85,25 @@ TEST_F(EnvSettingsQt, ControlsFollowTheUsersClicks) {
         EXPECT_EQ(Control<QLineEdit>("Text0")->isEnabled(), r.first);
     }
 
+    // Each bar's label follows it, moved as the bar's arrow and its track move it.
     dialog->Tabs()->setCurrentIndex(0);
-    auto* bar = Control<QScrollBar>("HScroll1(2)");
-    // As the bar's arrow and its track move it.
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(Control<QLabel>("Label1(2)")->text(), QStringLiteral("510"));
-    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-    EXPECT_EQ(Control<QLabel>("Label1(2)")->text(), QStringLiteral("410"));
-    EXPECT_EQ(Control<QLabel>("Label1(4)")->text(), QStringLiteral("50"));
+    const struct {
+        int bar;
+        const char* first;  // as opened
+        const char* arrow;  // one step up
+        const char* track;  // then a large step down
+    } bars[] = {{0, "500", "510", "410"}, {1, "500", "510", "410"}, {2, "500", "510", "410"},
+                {3, "500", "510", "410"}, {4, "50", "51", "41"}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.bar);
+        auto* bar = Control<QScrollBar>("HScroll1(" + std::to_string(b.bar) + ")");
+        QLabel* label = Control<QLabel>("Label1(" + std::to_string(b.bar) + ")");
+        EXPECT_EQ(label->text(), QString::fromUtf8(b.first));
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(label->text(), QString::fromUtf8(b.arrow));
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(label->text(), QString::fromUtf8(b.track));
+    }
 
     // Typed into the font size, "了解" applies it.
     dialog->Tabs()->setCurrentIndex(1);
@@ -102,6 +113,7 @@ TEST_F(EnvSettingsQt, ControlsFollowTheUsersClicks) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(core::app().PrinterFigureFontSize[0], 8);
     EXPECT_EQ(core::app().GridDisplayPitch[2], 410);
+    EXPECT_EQ(core::app().GrayScale, 41);
     EXPECT_EQ(core::app().DataModified, -1);
 }
 
