@@ -344,7 +344,10 @@ void SummaryWindow::PushControl(const SummaryControl& c) {
         }
         case SummaryKind::EditCombo: {
             auto* combo = static_cast<QComboBox*>(widget);
-            if (combo->currentText() != Q(c.text)) combo->setEditText(Q(c.text));
+            if (combo->currentText() == Q(c.text)) break;
+            combo->setEditText(Q(c.text));
+            // Nothing selected, the start of a long text in view.
+            combo->lineEdit()->setCursorPosition(0);
             break;
         }
         case SummaryKind::Option: {
