@@ -1,10 +1,9 @@
 #include "app/general_items_link_qt.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 
 #include "app/main_form_qt.h"
-#include "app/qt_support_qt.h"
+#include "app/work_window_link_qt.h"
 #include "app/shell_hooks.h"
 #include "core/app_state.h"
 #include "datafile/project_file_state.h"
@@ -27,21 +26,9 @@ uigeneral::GeneralItemsWindow* GeneralItemsWindow() {
 
 uigeneral::GeneralItemsWindow* ShowGeneralItemsWindow(MainForm& form) {
     auto& window = OpenGeneralWindow();
-    if (!window) {
-        MainForm* formPtr = &form;
-        window = new uigeneral::GeneralItemsWindow(
-            [formPtr](QKeyEvent* key) {
-                const int16_t code = KeyCodeOf(key->key());
-                return code != 0 && formPtr->ShortCutKey(code, ShiftStateOf(key->modifiers()));
-            },
-            &form);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        form.RegisterWorkWindow(window);
-    }
-    if (window->isMinimized()) window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    const bool isNew = !window;
+    if (isNew) window = new uigeneral::GeneralItemsWindow(KeyMapOf(form), &form);
+    BringUpWorkWindow(form, window, isNew);
     return window.data();
 }
 

@@ -21,6 +21,7 @@
 #include <iostream>
 
 #include "app/box_watch.h"
+#include "app/env_settings_link_qt.h"
 #include "app/calc_link.h"
 #include "app/cedxm_link_qt.h"
 #include "app/file_dialogs_qt.h"
@@ -37,6 +38,7 @@
 #include "app/single_instance.h"
 #include "app/single_instance_qt.h"
 #include "app/startup.h"
+#include "app/summary_link_qt.h"
 #include "app/window_frame.h"
 #include "calc/beams/beam_lookups.h"
 #include "calc/beams/old_check_beams.h"
@@ -324,6 +326,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     RegisterBatchCommands(table);
     RegisterGeneralItemsWindow(table, *program.form);
     RegisterCedxmCommands(table, *program.form);
+    RegisterSummaryWindow(table, *program.form);
+    RegisterEnvSettingsDialog(table, *program.form);
     MainForm& form = *program.form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);

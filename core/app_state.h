@@ -115,6 +115,7 @@ struct AppState {
     int16_t SummaryWindowOpen = 0;
     int16_t DataModified = 0;
     int16_t GeneralFormLoading = 0;
+    int16_t SummaryFormLoading = 0;  // -1 while the summary-sheet window is filled
     std::string ProductName;
     std::string ProgramTitle;
     std::string ReportFontGothic;

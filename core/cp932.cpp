@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <stdexcept>
 
@@ -37,8 +38,9 @@ class Codec {
 };
 
 // One iconv conversion; an unconvertible or invalid input sequence is replaced by "?"
-// and the input advances by one character (UTF-8 side) or one byte (CP932 side).
-std::string Convert(const Codec& codec, const std::string& in, bool fromUtf8) {
+// and the input advances by one character (UTF-8 side) or one byte (CP932 side). `replaced`,
+// when given, tells whether that happened.
+std::string Convert(const Codec& codec, const std::string& in, bool fromUtf8, bool* replaced = nullptr) {
     iconv_t cd = codec.Get();
     std::string out;
     out.reserve(in.size() * 2 + 8);
@@ -62,6 +64,7 @@ std::string Convert(const Codec& codec, const std::string& in, bool fromUtf8) {
                 if (skip > inLeft) skip = inLeft;
             }
             out.push_back('?');
+            if (replaced) *replaced = true;
             inPtr += skip;
             inLeft -= skip;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -141,6 +144,14 @@ std::string Utf8ToCp932(const std::string& utf8) {
 std::string Cp932ToUtf8(const std::string& cp932) {
     if (IsAscii(cp932) && AsciiPassesUnchanged()) return cp932;
     return Convert(ToUtf8(), cp932, false);
+}
+
+std::optional<std::string> Cp932ToUtf8Exact(const std::string& cp932) {
+    if (IsAscii(cp932) && AsciiPassesUnchanged()) return cp932;
+    bool replaced = false;
+    std::string out = Convert(ToUtf8(), cp932, false, &replaced);
+    if (replaced) return std::nullopt;
+    return out;
 }
 
 bool AsciiIsCp932() { return AsciiPassesUnchanged(); }

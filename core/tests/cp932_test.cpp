@@ -93,3 +93,15 @@ TEST(Cp932, ReplaceByByteColumnsMatchesTheWholeTextForm) {
         }
     }
 }
+
+TEST(Cp932, ExactDecodingRefusesWhatTheLenientOneReplaces) {
+    // A valid text, a real "?" among it, reads back; a lone lead byte or an unused byte does not.
+    const std::string valid = core::Utf8ToCp932("木造?の説明\r\n");
+    EXPECT_EQ(core::Cp932ToUtf8Exact(valid), std::optional<std::string>("木造?の説明\r\n"));
+    EXPECT_EQ(core::Cp932ToUtf8Exact(""), std::optional<std::string>(""));
+    for (const std::string& bad : {std::string("ab\x82"), std::string("x\x81\x20"), std::string("\x82\x7F")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(core::Cp932ToUtf8Exact(bad), std::nullopt);
+        EXPECT_NE(core::Cp932ToUtf8(bad).find('?'), std::string::npos);
+    }
+}

@@ -21,6 +21,7 @@
 #include "core/report_text.h"
 #include "core/settings_store.h"
 #include "ui/general/allowable_stress_qt.h"
+#include "ui/general/window_support_qt.h"
 
 namespace uigeneral {
 
@@ -28,26 +29,6 @@ namespace windowqt {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-double TwipsPerPixel(const QWidget* w) {
-    const QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
-}
-
-// Line breaks as the data keeps them (CR LF) and as the text box shows them.
-std::string ToDataText(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return t.toStdString();
-}
-
-QString FromDataText(const std::string& text) {
-    QString t = Q(text);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return t;
 }
 
 // Headings of the placeholders of the pages this version does not edit yet.
@@ -76,13 +57,7 @@ GeneralItemsWindow::GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent)
     layout->addWidget(tabs_);
     BuildPages();
     // Placement from slot 1, 12600 x 8700 twips when none is saved.
-    core::WindowGeometry g;
-    const double tpp = windowqt::TwipsPerPixel(this);
-    g.Width = static_cast<float>(width() * tpp);
-    g.Height = static_cast<float>(height() * tpp);
-    core::RestoreWindowPlacement(g, 1, 0, 0, 0, 12600, 8700);
-    setGeometry(static_cast<int>(g.Left / tpp), static_cast<int>(g.Top / tpp),
-                static_cast<int>(g.Width / tpp), static_cast<int>(g.Height / tpp));
+    RestorePlacement(*this, 1, 12600, 8700);
     WatchKeys(this);
 }
 
@@ -231,19 +206,9 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
             auto* edit = static_cast<QPlainTextEdit*>(widget);
             const int maxLength = row.maxLength;
             connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, code, index, maxLength] {
-                QString text = edit->toPlainText();
-                if (maxLength > 0 && text.size() > maxLength) {
-                    // The box takes no character past its maximum length.
-                    QTextCursor cursor = edit->textCursor();
-                    const int at = std::min(cursor.position(), maxLength);
-                    text.truncate(maxLength);
-                    edit->setPlainText(text);
-                    cursor = edit->textCursor();
-                    cursor.setPosition(at);
-                    edit->setTextCursor(cursor);
-                    return;
-                }
-                form_.Type(code, index, windowqt::ToDataText(text));
+                // The box takes no character past its maximum length.
+                if (KeepWithinLength(edit, maxLength)) return;
+                form_.Type(code, index, ToDataText(edit->toPlainText()));
             });
             break;
         }
@@ -297,7 +262,7 @@ void GeneralItemsWindow::PushValues() {
             }
             case ControlKind::MultiLineText: {
                 auto* edit = static_cast<QPlainTextEdit*>(widget);
-                const QString text = windowqt::FromDataText(s.text);
+                const QString text = FromDataText(s.text);
                 if (edit->toPlainText() != text) edit->setPlainText(text);
                 break;
             }
@@ -337,19 +302,11 @@ void GeneralItemsWindow::WatchKeys(QWidget* widget) {
 bool GeneralItemsWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        // A key the control leaves travels on to its parents: the key map sees it once.
-        auto* target = qobject_cast<QWidget*>(watched);
-        const bool travelling = key == lastKey_ && key->timestamp() == lastKeyTime_ && target &&
-                                lastKeyTarget_ && target->isAncestorOf(lastKeyTarget_);
-        if (travelling) return QWidget::eventFilter(watched, e);
-        lastKey_ = key;
-        lastKeyTime_ = key->timestamp();
-        lastKeyTarget_ = target;
+        // The key map sees a key once, not again on its way up to the parents.
+        if (!keys_.IsNew(watched, key)) return QWidget::eventFilter(watched, e);
         if (shortCutKey_ && shortCutKey_(key)) return true;
         // Ctrl+A (Ctrl alone) in the materials text selects the whole text and types nothing.
-        if (watched == Control("Text60") && key->key() == Qt::Key_A &&
-            (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
-                Qt::ControlModifier) {
+        if (watched == Control("Text60") && IsCtrlA(key)) {
             static_cast<QPlainTextEdit*>(watched)->selectAll();
             return true;
         }
@@ -363,15 +320,7 @@ bool GeneralItemsWindow::event(QEvent* e) {
 }
 
 void GeneralItemsWindow::zUnload() {
-    core::WindowGeometry g;
-    const double tpp = windowqt::TwipsPerPixel(this);
-    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-    g.Left = static_cast<float>(r.x() * tpp);
-    g.Top = static_cast<float>(r.y() * tpp);
-    g.Width = static_cast<float>(r.width() * tpp);
-    g.Height = static_cast<float>(r.height() * tpp);
-    g.State = static_cast<int16_t>(isMinimized() ? 1 : isMaximized() ? 2 : 0);
-    core::SaveWindowPlacement(g, 1);
+    SavePlacement(*this, 1);
 }
 
 void GeneralItemsWindow::closeEvent(QCloseEvent* e) {
@@ -387,7 +336,7 @@ void GeneralItemsWindow::OpenAllowableStressDialog() {
         const core::BusyScope busy;
         dialog = new AllowableStressDialog(this);
         core::WindowGeometry g;
-        const double tpp = windowqt::TwipsPerPixel(this);
+        const double tpp = TwipsPerPixelOf(this);
         g.Width = static_cast<float>(dialog->width() * tpp);
         g.Height = static_cast<float>(dialog->height() * tpp);
         core::CenterForm(g);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/general/general_form.h"
+#include "ui/general/window_support_qt.h"
 
 class QGridLayout;
 class QKeyEvent;
@@ -65,10 +66,7 @@ class GeneralItemsWindow : public QWidget {
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, QLabel*> labels_;
     std::map<std::string, QLabel*> prefixes_;  // the texts just before their controls
-    // The key event the key map saw last, to tell its travel to the parents from a new key.
-    const QKeyEvent* lastKey_ = nullptr;
-    quint64 lastKeyTime_ = 0;
-    QPointer<QWidget> lastKeyTarget_;
+    KeySeenOnce keys_;  // the key map sees each key once
 };
 
 }  // namespace uigeneral

@@ -29,48 +29,15 @@
 #include "datafile/write_file.h"
 #include "ui/general/allowable_stress_qt.h"
 #include "ui/general/general_window_qt.h"
+#include "ui/general/tests/window_test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& GeneralQtApp() {
-    static int argc = 1;
-    static char name[] = "ui_general_tests";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-// Pictures of the pages land here for a look by eye.
-fs::path PictureFolder() {
-    const fs::path folder = fs::temp_directory_path() / "general_window_pictures";
-    fs::create_directories(folder);
-    return folder;
-}
-
-bool NonBlank(const QImage& image) {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 3) return true;
-        }
-    return false;
-}
-
-// The texts of the visible labels, check boxes and buttons below `root`.
-std::set<QString> Captions(QWidget* root) {
-    std::set<QString> texts;
-    for (QLabel* l : root->findChildren<QLabel*>()) texts.insert(l->text());
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) texts.insert(b->text());
-    return texts;
-}
-
 class GeneralWindowQt : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { GeneralQtApp(); }
+    static void SetUpTestSuite() { windowtest::TestApp(); }
     void SetUp() override {
         filetest::InstallHeadless();
         filetest::ResetModel();
@@ -153,12 +120,12 @@ TEST_F(GeneralWindowQt, PicturesOfEveryPage) {
         window->Tabs()->setCurrentIndex(page);
         QApplication::processEvents();
         const QImage image = window->grab().toImage();
-        const fs::path file = PictureFolder() / ("page_" + std::to_string(page + 1) + ".png");
+        const fs::path file = windowtest::PictureFolder("general_window_pictures") / ("page_" + std::to_string(page + 1) + ".png");
         ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-        EXPECT_TRUE(NonBlank(image));
+        EXPECT_TRUE(windowtest::HasContent(image));
         EXPECT_EQ(window->Tabs()->tabText(page).toStdString(), uigeneral::TabCaptions()[static_cast<std::size_t>(page)]);
     }
-    const auto captions = Captions(window.get());
+    const auto captions = windowtest::CaptionsBelow(window.get());
     for (const char* caption : {"物件名", "地盤許容応力度(kN/m2)", "多雪地域", "使用材料", "地業",
                                 "１階床重量      (kN)", "設定...", "２次設計を行う"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
@@ -172,9 +139,9 @@ TEST_F(GeneralWindowQt, AllowableStressDialogPictureAndKeys) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("許容応力度の設定"));
     const QImage image = dialog.grab().toImage();
-    ASSERT_TRUE(image.save(QString::fromStdString((PictureFolder() / "fxsetform.png").string())));
-    EXPECT_TRUE(NonBlank(image));
-    const auto captions = Captions(&dialog);
+    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "fxsetform.png").string())));
+    EXPECT_TRUE(windowtest::HasContent(image));
+    const auto captions = windowtest::CaptionsBelow(&dialog);
     for (const char* caption : {"了解", "取消", "初期化"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
     EXPECT_EQ(dialog.Grid()->item(0, 1)->text(), QStringLiteral("22.2"));

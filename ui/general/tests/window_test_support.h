@@ -1,0 +1,85 @@
+#pragma once
+// What the window tests of the input windows share: the one application object of a test
+// program, a folder for the pictures looked at by eye, and checks of a picture and of the
+// captions below a widget.
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace windowtest {
+
+// Made by the first suite that asks, never destroyed (tearing Qt down during static
+// destruction is not safe).
+inline QApplication& TestApp() {
+    static int argc = 1;
+    static char name[] = "window_tests";
+    static char* argv[] = {name, nullptr};
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
+    return *app;
+}
+
+// A folder below the temporary folder for the pictures of one window.
+inline std::filesystem::path PictureFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// More than a few colours: the picture shows something.
+inline bool HasContent(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            colours.insert(image.pixel(x, y));
+            if (colours.size() > 3) return true;
+        }
+    return false;
+}
+
+// The texts of the labels, buttons and frames below `root`.
+inline std::set<QString> CaptionsBelow(QWidget* root) {
+    std::set<QString> texts;
+    for (QLabel* l : root->findChildren<QLabel*>()) texts.insert(l->text());
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) texts.insert(b->text());
+    for (QGroupBox* g : root->findChildren<QGroupBox*>()) texts.insert(g->title());
+    return texts;
+}
+
+// The names of `names` whose widgets (found by `find`) take the focus by Tab, in list order.
+inline std::vector<std::string> TabStops(const std::vector<std::string>& names,
+                                         const std::function<QWidget*(const std::string&)>& find) {
+    std::vector<std::string> stops;
+    for (const std::string& name : names) {
+        QWidget* w = find(name);
+        if (w && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QGroupBox*>(w) && name.rfind("Picture1", 0) != 0)
+            stops.push_back(name);
+    }
+    return stops;
+}
+
+// The order in which the focus chain from `first` meets the widgets named in `stops`.
+inline std::vector<std::string> FocusChainOrder(QWidget* first, const std::vector<std::string>& stops) {
+    std::vector<std::string> chain;
+    QWidget* w = first;
+    for (int guard = 0; guard < 5000 && w && chain.size() < stops.size(); ++guard, w = w->nextInFocusChain()) {
+        const std::string name = w->objectName().toStdString();
+        if (std::find(stops.begin(), stops.end(), name) != stops.end() &&
+            std::find(chain.begin(), chain.end(), name) == chain.end())
+            chain.push_back(name);
+    }
+    return chain;
+}
+
+}  // namespace windowtest

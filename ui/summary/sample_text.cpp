@@ -1,0 +1,131 @@
+#include "ui/summary/sample_text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "platform/printer_surface.h"
+#include "platform/ui.h"
+#include "ui/summary/summary_form.h"
+
+namespace uisummary {
+
+namespace sampletext {
+
+void Tell(const std::string& text) {
+    platform::ui().MessageBox(text, core::app().ProductName, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
+}
+
+// The text's lines, each followed by CR LF; a line ends at CR LF, CR or LF, and a last line
+// without an ending counts too.
+std::string EveryLineEnded(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        out.append(text, at, end - at);
+        out += "\r\n";
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace sampletext
+
+std::optional<std::string> ReadSampleText(const std::string& programFolder, const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path path = platform::ResolvePath(programFolder + "text/" + file);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        sampletext::Tell("ファイルが見つかりません。(" + path.string() + ")");
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    if (fs::is_regular_file(path, ec)) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes;
+        try {
+            if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            in.setstate(std::ios::badbit);
+        }
+        if (in && !in.bad()) text = core::Cp932ToUtf8Exact(bytes);
+    }
+    if (!text) {
+        sampletext::Tell("ファイルを読み込めません。(" + path.string() + ")");
+        return std::nullopt;
+    }
+    return sampletext::EveryLineEnded(*text);
+}
+
+std::vector<std::string> BreakSampleLines(const std::string& text, double innerWidth,
+                                          const std::function<double(const std::string&)>& measure) {
+    std::vector<std::string> lines;
+    const std::string trimmed = core::Trim(text);
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = trimmed.find("\r\n", at);
+        std::string stretch = trimmed.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        bool broken = false;
+        while (!stretch.empty() && measure(stretch) >= innerWidth) {
+            const std::vector<core::TextChar> chars = core::SplitChars(stretch);
+            // The longest leading part narrower than the window; at least one character.
+            std::size_t cut = chars.front().size;
+            for (std::size_t k = 1; k < chars.size(); ++k) {
+                const std::size_t next = chars[k].start + chars[k].size;
+                if (measure(stretch.substr(0, next)) >= innerWidth) break;
+                cut = next;
+            }
+            lines.push_back(stretch.substr(0, cut));
+            stretch.erase(0, cut);
+            broken = true;
+        }
+        if (!stretch.empty() || !broken) lines.push_back(stretch);
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> PrintSampleText(platform::PrinterSurface& surface, const std::string& text,
+                                         double innerWidth) {
+    platform::Font font;
+    font.name = "ＭＳ 明朝";
+    font.size = 12;
+    surface.SetFont(font);
+    surface.CurrentX = surface.ScaleLeft();
+    surface.CurrentY = surface.ScaleTop();
+    const auto measure = [&surface](const std::string& s) { return static_cast<double>(surface.TextWidth(s)); };
+    std::vector<std::string> lines = BreakSampleLines(text, innerWidth, measure);
+    for (const std::string& line : lines) surface.PrintLine(line);
+    return lines;
+}
+
+void InstallSampleTexts(const std::string& sourceFolder, const std::string& programFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(programFolder) / "text";
+    fs::create_directories(folder);
+    for (const SampleButtonEntry& button : SampleButtons()) {
+        const fs::path from = fs::path(sourceFolder) / button.file;
+        std::ifstream in(from, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + from.string());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const fs::path to = folder / button.file;
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        out << core::Utf8ToCp932(sampletext::EveryLineEnded(text));
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + to.string());
+    }
+}
+
+}  // namespace uisummary

@@ -1,0 +1,73 @@
+#pragma once
+// The summary-sheet window "概要書の入力": seven pages under one tab strip, each control bound
+// to an entry of SummaryForm. The window refills every page each time it becomes active;
+// every key goes first to the main window's key map, which the caller passes in.
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "ui/general/window_support_qt.h"
+#include "ui/summary/summary_form.h"
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace uisummary {
+
+class SummaryWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // `shortCutKey` gets every key pressed in the window first; true when it used the key.
+    using KeyHandler = std::function<bool(QKeyEvent*)>;
+    explicit SummaryWindow(KeyHandler shortCutKey, QWidget* parent = nullptr);
+    ~SummaryWindow() override;
+
+    SummaryForm& Form() { return form_; }
+    QTabWidget* Tabs() const { return tabs_; }
+    // The widget of a control ("gText4(0)", "gzCombo1(3)", "Command1(10)", "KHlbl0(1)").
+    QWidget* Control(const std::string& name) const;
+
+    // Fills every control from the summary data under the guard (each activation).
+    void ValueG_Load();
+    // Records the window's placement (slot 7).
+    void zUnload();
+    // The material table's last column pitch, twips.
+    double MaterialPitch() const { return materialPitch_; }
+
+  signals:
+    void closed();
+
+  protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    QWidget* BuildSizePage();
+    QWidget* BuildTextPage(int page, int textIndex, const std::vector<int>& buttons);
+    QWidget* BuildPolicyKindPage();
+    QWidget* BuildMaterialPage();
+    QWidget* BuildOtherPage();
+    QWidget* BuildFrame(const SummaryFrame& frame, QWidget* parent);
+    QLabel* Heading(const std::string& control, QWidget* parent);
+    QWidget* MakeControl(SummaryControl& c, QWidget* parent);
+    void PushValues();
+    void PushControl(const SummaryControl& c);
+    void LayoutPages();
+    void PressSampleButton(int index);
+    void AddComboText(QWidget* combo);
+
+    SummaryForm form_;
+    KeyHandler shortCutKey_;
+    QTabWidget* tabs_ = nullptr;
+    bool loading_ = true;
+    double materialPitch_ = 0;
+    std::map<std::string, QWidget*> controls_;
+    uigeneral::KeySeenOnce keys_;
+};
+
+}  // namespace uisummary

@@ -1,0 +1,296 @@
+// The summary-sheet window and the sample viewer on the offscreen display, used with keys and
+// clicks; pictures of every page and of the viewer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "core/app_state.h"
+#include "core/general_items.h"
+#include "datafile/tests/file_test_util.h"
+#include "ui/general/tests/window_test_support.h"
+#include "ui/general/window_support_qt.h"
+#include "ui/summary/sample_text.h"
+#include "ui/summary/sample_viewer_qt.h"
+#include "ui/summary/summary_window_qt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Types text the way an input method hands it over: one key event a character, with its text
+// and no key code (QTest::keyClicks takes ASCII only).
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Clicks a check box or option on its mark (the widget may be far wider than its caption).
+void ClickMark(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+class SummaryWindowQt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { windowtest::TestApp(); }
+    void SetUp() override {
+        filetest::InstallHeadless();
+        filetest::ResetModel();
+        core::app().DataModified = 0;
+        window = std::make_unique<uisummary::SummaryWindow>([this](QKeyEvent* key) {
+            // The main window's key map stands in: Ctrl+S saves.
+            if (key->key() != Qt::Key_S || key->modifiers() != Qt::ControlModifier) return false;
+            ++saves;
+            return true;
+        });
+        window->resize(900, 620);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->ValueG_Load();
+    }
+    void TearDown() override {
+        window.reset();
+        fs::remove_all(programFolder);
+    }
+    template <class T>
+    T* Control(const std::string& name) {
+        return qobject_cast<T*>(window->Control(name));
+    }
+    // The samples beside a program of the test's own.
+    void InstallSamples() {
+        programFolder = fs::temp_directory_path() / ("summary_program_" + std::to_string(::getpid()));
+        fs::remove_all(programFolder);
+        uisummary::InstallSampleTexts(std::string(TML_SOURCE_DIR) + "/ui/summary/sample_texts", programFolder.string());
+        core::app().AppFolder = programFolder.string() + "/";
+    }
+    // Presses a sample button; `inViewer` runs once the viewer is up and must close it.
+    void PressSample(const std::string& button, const std::function<void(uisummary::SampleTextViewer&)>& inViewer) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* viewer = qobject_cast<uisummary::SampleTextViewer*>(QApplication::activeModalWidget());
+            if (viewer == nullptr) return;
+            ran = true;
+            inViewer(*viewer);
+        });
+        QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+        ASSERT_TRUE(ran) << "the viewer did not show";
+    }
+    std::unique_ptr<uisummary::SummaryWindow> window;
+    fs::path programFolder;
+    int saves = 0;
+};
+
+TEST_F(SummaryWindowQt, TypedKeysAndClicksReachTheSummary) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("概要書の入力"));
+    EXPECT_EQ(core::app().SummaryWindowOpen, -1);
+    auto* area = Control<QLineEdit>("gText4(0)");
+    area->setFocus();
+    area->selectAll();
+    TypeText(area, QStringLiteral("１２０．５"));
+    EXPECT_FLOAT_EQ(core::general().SummaryAreas[0], 120.5f);
+    EXPECT_EQ(core::app().DataModified, -1);
+    // Only the storeys below ground show.
+    EXPECT_FALSE(Control<QLineEdit>("gText4(2)")->isVisibleTo(window.get()));
+    EXPECT_TRUE(Control<QLineEdit>("gText4(3)")->isVisibleTo(window.get()));
+    EXPECT_FALSE(Control<QLineEdit>("gText4(4)")->isVisibleTo(window.get()));
+
+    window->Tabs()->setCurrentIndex(3);
+    QApplication::processEvents();
+    ClickMark(Control<QRadioButton>("gOption2(2)"));
+    EXPECT_EQ(core::general().CalculationKind, 2);
+    ClickMark(Control<QRadioButton>("gOption3(3)"));
+    EXPECT_EQ(core::general().MixedNotification593, 3);
+    EXPECT_FALSE(Control<QRadioButton>("gOption3(1)")->isChecked());
+
+    window->Tabs()->setCurrentIndex(4);
+    QApplication::processEvents();
+    ClickMark(Control<QCheckBox>("gCheck2(4)"));
+    auto* species = Control<QLineEdit>("gzText2(4)");
+    species->setFocus();
+    TypeText(species, QStringLiteral(" 杉 "));
+    EXPECT_EQ(core::general().MaterialTable[4][3], "杉");
+    EXPECT_EQ(core::general().MaterialTableUsed[4], 1);
+
+    // Ctrl+S goes to the main window's key map and the cell never sees it.
+    QTest::keyClick(species, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(species->text(), QStringLiteral(" 杉 "));
+}
+
+TEST_F(SummaryWindowQt, TabOrderIsTheWindowsOwn) {
+    const auto& order = uisummary::SummaryTabOrder();
+    EXPECT_EQ(order.size(), 1u + 5 + 6 + 4 + 6 + 4 + 4 + 4 + 105 + 1 + 15);
+    for (const std::string& name : order) EXPECT_NE(window->Control(name), nullptr) << name;
+    const auto stops = windowtest::TabStops(order, [this](const std::string& n) { return window->Control(n); });
+    EXPECT_EQ(windowtest::FocusChainOrder(window->Control(stops.front()), stops), stops);
+}
+
+TEST_F(SummaryWindowQt, CtrlASelectsAFreeTextAndArrowsFillTheComboLists) {
+    window->Tabs()->setCurrentIndex(2);
+    auto* policy = Control<QPlainTextEdit>("TextM0(1)");
+    policy->setFocus();
+    QTest::keyClicks(policy, "abc");
+    QTest::keyClick(policy, Qt::Key_Return);
+    QTest::keyClicks(policy, "def");
+    EXPECT_EQ(core::general().CalculationPolicyText, "abc\r\ndef");
+    QTest::keyClick(policy, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(policy->textCursor().selectedText().size(), 7);
+    EXPECT_EQ(policy->toPlainText(), QStringLiteral("abc\ndef"));
+
+    window->Tabs()->setCurrentIndex(4);
+    auto* material = Control<QComboBox>("gzCombo1(3)");
+    material->setFocus();
+    material->lineEdit()->selectAll();
+    QTest::keyClicks(material, "LVL");
+    EXPECT_EQ(core::general().MaterialTable[3][0], "LVL");
+    QTest::keyClick(material, Qt::Key_Down);
+    EXPECT_EQ(material->itemText(0), QStringLiteral("LVL"));
+    // The empty text it had when it got the focus went into the list as well.
+    EXPECT_EQ(material->itemText(1), QString());
+    const int count = material->count();
+    EXPECT_EQ(count, 8);
+    EXPECT_EQ(Control<QComboBox>("gzCombo1(4)")->count(), 6);
+    material->setCurrentIndex(0);
+    QTest::keyClick(material, Qt::Key_Up);
+    EXPECT_EQ(material->count(), count);
+}
+
+TEST_F(SummaryWindowQt, ActivationRefillsAndStoresNothing) {
+    core::general().SummaryAreas[1] = 12.34567f;
+    core::general().RebarKindsUsed[2] = -1;
+    core::general().CalculationKind = 9;
+    core::general().FoundationText = "基礎\r\n地盤";
+    core::app().DataModified = 0;
+    const core::GeneralItems before = core::general();
+    window->ValueG_Load();
+    EXPECT_EQ(Control<QLineEdit>("gText4(1)")->text(), QStringLiteral("12.3457"));
+    EXPECT_TRUE(Control<QCheckBox>("gCheck1(2)")->isChecked());
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(Control<QRadioButton>("gOption2(" + std::to_string(i) + ")")->isChecked());
+    EXPECT_EQ(Control<QPlainTextEdit>("TextM0(2)")->toPlainText(), QStringLiteral("基礎\n地盤"));
+    EXPECT_TRUE(core::general() == before);
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_TRUE(filetest::BoxTexts().empty());
+}
+
+TEST_F(SummaryWindowQt, ATinyWindowKeepsItsSizesAndColumnPitch) {
+    window->Tabs()->setCurrentIndex(4);
+    window->resize(40, 30);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(window->MaterialPitch(), 1000);
+    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
+    const int left0 = Control<QComboBox>("gzCombo1(1)")->x();
+    const int left1 = Control<QComboBox>("gzCombo2(1)")->x();
+    EXPECT_NEAR((left1 - left0) * tpp, 1000, tpp);
+    for (int i = 0; i < 3; ++i) {
+        QWidget* text = Control<QPlainTextEdit>("TextM0(" + std::to_string(i) + ")");
+        EXPECT_GE(text->width(), 0);
+        EXPECT_GE(text->height(), 0);
+    }
+    for (int k = 0; k < 7; ++k) {
+        QWidget* page = window->Control("Picture1(" + std::to_string(k) + ")");
+        EXPECT_GE(page->width(), 0);
+        EXPECT_GE(page->height(), 0);
+    }
+    // A wide one spreads the columns over its width.
+    window->resize(1400, 620);
+    QApplication::processEvents();
+    EXPECT_GT(window->MaterialPitch(), 1000);
+}
+
+TEST_F(SummaryWindowQt, PicturesOfEveryPage) {
+    core::general().StructuralFeaturesText = "木造軸組工法による２階建て。\r\n耐力壁を釣り合いよく配置する。";
+    core::general().MaterialTable[1] = {"構造用製材", "針葉樹の構造用集成材のJAS", "E95-F315", "杉", "柱", ""};
+    core::general().MaterialTableUsed[1] = 1;
+    window->ValueG_Load();
+    for (int page = 0; page < window->Tabs()->count(); ++page) {
+        SCOPED_TRACE(page);
+        window->Tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("summary_window_pictures") / ("page_" + std::to_string(page + 1) + ".png")).string())));
+        EXPECT_TRUE(windowtest::HasContent(image));
+        EXPECT_EQ(window->Tabs()->tabText(page).toStdString(), uisummary::SummaryTabCaptions()[static_cast<size_t>(page)]);
+    }
+    const auto captions = windowtest::CaptionsBelow(window.get());
+    for (const char* caption : {"延べ面積(m2)", "コンクリート", "Fc = 21", "SD345", "§１［６．構造上の特徴］",
+                                "木３用サンプル", "混構造用サンプル", "許容応力度等計算", "第１号ロ", "適合していない。",
+                                "樹種", "有効", "§１［１２．基礎・地盤説明書]", "土圧に対する考慮", "該当項目が、あります。",
+                                "§５［基礎ぐい等の検討］"})
+        EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
+}
+
+TEST_F(SummaryWindowQt, TheViewerShowsTheSampleAndItsButtonDecides) {
+    InstallSamples();
+    core::general().CalculationPolicyText = "以前の方針";
+    window->ValueG_Load();
+    window->Tabs()->setCurrentIndex(2);
+    PressSample("Command1(11)", [&](uisummary::SampleTextViewer& viewer) {
+        EXPECT_EQ(viewer.windowTitle(), QStringLiteral("混構造用サンプル"));
+        viewer.resize(400, 300);
+        QApplication::processEvents();
+        const auto narrow = viewer.PrintedLines().size();
+        const QImage image = viewer.grab().toImage();
+        EXPECT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("summary_window_pictures") / "viewer.png").string())));
+        EXPECT_TRUE(windowtest::HasContent(image));
+        const auto captions = windowtest::CaptionsBelow(&viewer);
+        EXPECT_TRUE(captions.count(QStringLiteral("このテキストに置換")));
+        EXPECT_TRUE(captions.count(QStringLiteral("キャンセル")));
+        viewer.resize(1200, 300);
+        QApplication::processEvents();
+        EXPECT_LT(viewer.PrintedLines().size(), narrow);
+        // Narrower than one character: the printing still ends, a character a line.
+        viewer.resize(1, 300);
+        QApplication::processEvents();
+        EXPECT_GT(viewer.PrintedLines().size(), narrow);
+        QTest::mouseClick(viewer.ConfirmButton(), Qt::LeftButton);
+    });
+    const std::string& policy = core::general().CalculationPolicyText;
+    EXPECT_EQ(policy.rfind("建築基準法施行令第８２条各号", 0), 0u);
+    EXPECT_EQ(policy.substr(policy.size() - 2), "\r\n");
+    EXPECT_EQ(policy.find("以前の方針"), std::string::npos);
+    EXPECT_EQ(Control<QPlainTextEdit>("TextM0(1)")->toPlainText(),
+              QString::fromStdString(policy).remove(QLatin1Char('\r')));
+
+    // Esc keeps the text as it is.
+    window->Tabs()->setCurrentIndex(1);
+    core::general().StructuralFeaturesText = "特徴";
+    window->ValueG_Load();
+    PressSample("Command1(0)", [](uisummary::SampleTextViewer& viewer) { QTest::keyClick(&viewer, Qt::Key_Escape); });
+    EXPECT_EQ(core::general().StructuralFeaturesText, "特徴");
+    EXPECT_EQ(Control<QPlainTextEdit>("TextM0(0)")->toPlainText(), QStringLiteral("特徴"));
+}
+
+TEST_F(SummaryWindowQt, AMissingSampleIsToldAndOpensNoViewer) {
+    InstallSamples();
+    fs::remove(programFolder / "text" / "06木3用.txt");
+    core::general().StructuralFeaturesText = "特徴";
+    window->ValueG_Load();
+    window->Tabs()->setCurrentIndex(1);
+    QTest::mouseClick(Control<QPushButton>("Command1(0)"), Qt::LeftButton);
+    EXPECT_EQ(filetest::BoxTexts(),
+              std::vector<std::string>{"ファイルが見つかりません。(" + (programFolder / "text" / "06木3用.txt").string() + ")"});
+    EXPECT_EQ(core::general().StructuralFeaturesText, "特徴");
+}
+
+}  // namespace
