@@ -22,8 +22,10 @@
 
 #include "app/box_watch.h"
 #include "app/calc_link.h"
+#include "app/csv_dialog_qt.h"
 #include "app/file_dialogs_qt.h"
 #include "app/general_items_link_qt.h"
+#include "app/hanger_sheet.h"
 #include "app/main_form_qt.h"
 #include "app/result_viewer_qt.h"
 #include "app/menus.h"
@@ -326,6 +328,9 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     PlaceMainWindow(form, options.shiftHeld);
     InstallWindowHooks(form);
     InstallResultViewer(form, table);
+    // The result commands of the insiders' menu.
+    table.Register("csvItem", [&form](int) { ShowCsvDialog(&form, form.Files()); });
+    table.Register("HariKanaItem", [](int) { PrintHangerHardwareSheet(); });
 
     std::string refusal;
     {
