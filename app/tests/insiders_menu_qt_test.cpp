@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -35,6 +34,7 @@
 #include "calc/driver/driver_state.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "datafile/tests/file_test_util.h"
 #include "platform/ui.h"
 #include "print/print_form.h"
 #include "print/tests/print_qt_app.h"
@@ -96,14 +96,10 @@ class InsidersMenuQt : public ::testing::Test {
         });
         EXPECT_TRUE(answer.answered);
     }
-    static std::string Bytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     // The lines of a CSV file (CP932, CR LF) in UTF-8.
     static std::vector<std::string> CsvLines(const fs::path& p) {
         std::vector<std::string> lines;
-        std::istringstream in(core::Cp932ToUtf8(Bytes(p)));
+        std::istringstream in(core::Cp932ToUtf8(filetest::ReadAll(p)));
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             lines.push_back(line);
@@ -155,11 +151,7 @@ TEST_F(InsidersMenuQt, TheCsvDialogWritesTheTickedListsAndTheBeamListSurvivesASa
             d.findChild<QCheckBox*>("Check1_2")->click();  // forgotten at the next opening
             const QImage image = d.grab().toImage();
             KeepPicture(image, "csv_dialog.png");
-            const QRgb first = image.pixel(0, 0);
-            bool varied = false;
-            for (int y = 0; y < image.height() && !varied; y += 2)
-                for (int x = 0; x < image.width() && !varied; x += 2) varied = image.pixel(x, y) != first;
-            EXPECT_TRUE(varied);
+            EXPECT_TRUE(apptest::HasSeveralColours(image));
             QTest::keyClick(&d, Qt::Key_Escape);
         });
         QTest::qWait(50);
@@ -211,7 +203,7 @@ TEST_F(InsidersMenuQt, TheHangerSheetPrintsOntoThePdfEntryAndNeitherCommandChang
         GTEST_SKIP() << "poppler-utils are not installed";
     Calculate();
     ASSERT_TRUE(app::SaveDataFile(*started_->program.files));
-    const std::string saved = Bytes(dir_ / "house.Jdt");
+    const std::string saved = filetest::ReadAll(dir_ / "house.Jdt");
 
     const fs::path pdf = dir_ / "sheet.pdf";
     std::string offered;
@@ -249,7 +241,7 @@ TEST_F(InsidersMenuQt, TheHangerSheetPrintsOntoThePdfEntryAndNeitherCommandChang
     // The CSV output as well; then the project saves as it did before both.
     ExportThroughDialog({0, 1, 2, 3}, dir_ / "all.csv");
     ASSERT_TRUE(app::SaveDataFile(*started_->program.files));
-    EXPECT_EQ(Bytes(dir_ / "house.Jdt"), saved);
+    EXPECT_EQ(filetest::ReadAll(dir_ / "house.Jdt"), saved);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -139,12 +140,7 @@ class PrintDialogQt : public ::testing::Test {
         ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
         if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
             fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-        // Non-blank: more than one colour on the picture.
-        const QRgb first = image.pixel(0, 0);
-        bool varied = false;
-        for (int y = 0; y < image.height() && !varied; y += 3)
-            for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
-        EXPECT_TRUE(varied) << name;
+        EXPECT_TRUE(apptest::HasSeveralColours(image)) << name;
     }
     static std::string Bytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -224,13 +220,34 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     EXPECT_EQ(offeredPdf_, (dir_ / "house.pdf").string());
     EXPECT_EQ(core::app().PrintMode, 0);
     for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
+    if (const char* keep = std::getenv("TML_KEEP_REPORT_PDF"))
+        fs::copy_file(pdf_, fs::path(keep) / "dialog_report.pdf", fs::copy_options::overwrite_existing);
     const std::string text = printtest::PdfText(pdf_);
     EXPECT_EQ(text.find("not implemented"), std::string::npos);
     int pages = 0;
     for (char c : text) pages += c == '\f' ? 1 : 0;
     ASSERT_GT(pages, 10);
-    // As many pages as the run counted: each page's marks count it, from the first number on.
-    EXPECT_EQ(pages, report::engine::lineEngine().CurrentPageNumber - core::app().FirstPageNumber[1]);
+    // Every page the run counted is in the file once and in order, its mark "Ｐ" and its number;
+    // the pages without a mark are the cover and the contents.
+    {
+        const std::regex mark("Ｐ([0-9]+)");
+        int next = core::app().FirstPageNumber[1];
+        size_t from = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const size_t end = text.find('\f', from);
+            const std::string pageText = text.substr(from, end - from);
+            from = end + 1;
+            std::smatch m;
+            if (std::regex_search(pageText, m, mark)) {
+                EXPECT_EQ(std::stoi(m[1].str()), next) << "page " << page;
+                next = std::stoi(m[1].str()) + 1;
+            } else {
+                EXPECT_TRUE(pageText.find("構造計算書") != std::string::npos || pageText.find("目次") != std::string::npos)
+                    << "page " << page << " has no mark";
+            }
+        }
+        EXPECT_EQ(next, report::engine::lineEngine().CurrentPageNumber);
+    }
     for (int page = 1; page <= pages; ++page)
         EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf_, page), 0) << page;
     // Headings in the report's order; the diagram sections in their places, their markers

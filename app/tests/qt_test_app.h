@@ -38,6 +38,7 @@ inline QApplication& QtApp() {
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -53,6 +54,16 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     clock.start();
     while (!done() && clock.elapsed() < timeoutMs) QTest::qWait(5);
     return done();
+}
+
+// A picture that is not blank: more than one colour on it (every third pixel looked at).
+inline bool HasSeveralColours(const QImage& image) {
+    if (image.isNull()) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first) return true;
+    return false;
 }
 
 // Answers the next file dialog that opens: types `name` and accepts, or cancels when `name`
