@@ -46,7 +46,8 @@ std::vector<std::string> HangerHardwareLines() {
 
 void PrintHangerHardwareSheet() {
     if (!eng::CheckPrinter()) return;
-    if (!print::BeginProgramDocument()) return;
+    // The main window's PDF file dialog, the one the print dialog asks with.
+    if (!print::BeginProgramDocument(print::printForm().Services.ChoosePdfFile)) return;
     const core::BusyScope busy;
     struct RunEnd {
         ~RunEnd() { print::EndProgramDocument(); }

@@ -108,16 +108,15 @@ void InstallProgramPrinter() {
     PutSurface(platform::printerDevice().OpenDocument(""));
 }
 
-bool BeginProgramDocument() {
+bool BeginProgramDocument(const std::function<std::string(const std::string& offered)>& choosePdfFile) {
     const core::AppState& a = core::app();
     platform::PrinterDevice& device = platform::printerDevice();
     std::string pdfPath;
     if (device.CurrentIsPdf()) {
         const std::string project =
             a.CurrentDataPath == "無題" ? a.WorkFolder + "無題" : core::StripExtension(a.CurrentDataPath);
-        const auto& choose = printForm().Services.ChoosePdfFile;
-        if (!choose) core::NotImplemented("the PDF file dialog");
-        pdfPath = choose(project + ".pdf");
+        if (!choosePdfFile) core::NotImplemented("the PDF file dialog");
+        pdfPath = choosePdfFile(project + ".pdf");
         if (pdfPath.empty()) return false;
     }
     PutSurface(device.OpenDocument(pdfPath));
@@ -389,7 +388,7 @@ PrintOutcome PrintForm::ClickOk() {
         }
     }
     WritePrinterSettings();
-    if (!BeginProgramDocument()) return PrintOutcome::Aborted;
+    if (!BeginProgramDocument(Services.ChoosePdfFile)) return PrintOutcome::Aborted;
     if (!nValue) {
         pc.DiagramsRequested = 0;
         if (pc.DiagramSections[0] != 0 || pc.DiagramSections[1] != 0 || pc.DiagramSections[2] != 0) {

@@ -101,9 +101,9 @@ void ResetPrintForm();
 // the printer check passes), replaced by a fresh document for each print.
 void InstallProgramPrinter();
 // A fresh document of the program's printer in the report engine, for one print. With the PDF
-// entry current the file is asked for first through the dialog's `ChoosePdfFile`, offering
-// the project's name + ".pdf"; false, and nothing changed, when the user cancels it.
-bool BeginProgramDocument();
+// entry current the file is asked for first through `choosePdfFile`, offering the project's
+// name + ".pdf"; false, and nothing changed, when the user cancels it.
+bool BeginProgramDocument(const std::function<std::string(const std::string& offered)>& choosePdfFile);
 // The end of a print, whatever its outcome: `PrintMode` and `PrintRunActive` back to 0 (the
 // message log takes messages again) and an idle document in place for the next printer check.
 void EndProgramDocument();
