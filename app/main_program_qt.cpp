@@ -24,8 +24,10 @@
 #include "app/env_settings_link_qt.h"
 #include "app/calc_link.h"
 #include "app/cedxm_link_qt.h"
+#include "app/csv_dialog_qt.h"
 #include "app/file_dialogs_qt.h"
 #include "app/general_items_link_qt.h"
+#include "app/hanger_sheet.h"
 #include "app/main_form_qt.h"
 #include "app/drawing_windows_qt.h"
 #include "app/result_viewer_qt.h"
@@ -334,6 +336,9 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     InstallWindowHooks(form);
     InstallResultViewer(form, table);
     InstallDrawingWindows(form, table);
+    // The result commands of the insiders' menu.
+    table.Register("csvItem", [&form](int) { ShowCsvDialog(&form, form.Files()); });
+    table.Register("HariKanaItem", [](int) { PrintHangerHardwareSheet(); });
 
     std::string refusal;
     {

@@ -108,6 +108,28 @@ void InstallProgramPrinter() {
     PutSurface(platform::printerDevice().OpenDocument(""));
 }
 
+bool BeginProgramDocument(const std::function<std::string(const std::string& offered)>& choosePdfFile) {
+    const core::AppState& a = core::app();
+    platform::PrinterDevice& device = platform::printerDevice();
+    std::string pdfPath;
+    if (device.CurrentIsPdf()) {
+        const std::string project =
+            a.CurrentDataPath == "無題" ? a.WorkFolder + "無題" : core::StripExtension(a.CurrentDataPath);
+        if (!choosePdfFile) core::NotImplemented("the PDF file dialog");
+        pdfPath = choosePdfFile(project + ".pdf");
+        if (pdfPath.empty()) return false;
+    }
+    PutSurface(device.OpenDocument(pdfPath));
+    return true;
+}
+
+void EndProgramDocument() {
+    // Messages go to the log again, and the engine keeps an idle surface for the next print.
+    core::app().PrintMode = 0;
+    core::app().PrintRunActive = 0;
+    PutSurface(platform::printerDevice().OpenDocument(""));
+}
+
 void InstallTableFormServices() {
     auto& forms = eng::tableFormHooks();
     forms.ColumnTableForm = [] { return static_cast<int16_t>(printForm().OptionAA1 ? 1 : 0); };
@@ -366,18 +388,7 @@ PrintOutcome PrintForm::ClickOk() {
         }
     }
     WritePrinterSettings();
-    // The document of this print on the program's printer; a PDF asks for its file first.
-    platform::PrinterDevice& device = platform::printerDevice();
-    std::string pdfPath;
-    if (device.CurrentIsPdf()) {
-        const std::string project = a.CurrentDataPath == "無題"
-                                        ? a.WorkFolder + "無題"
-                                        : core::StripExtension(a.CurrentDataPath);
-        if (!Services.ChoosePdfFile) core::NotImplemented("the PDF file dialog");
-        pdfPath = Services.ChoosePdfFile(project + ".pdf");
-        if (pdfPath.empty()) return PrintOutcome::Aborted;
-    }
-    PutSurface(device.OpenDocument(pdfPath));
+    if (!BeginProgramDocument(Services.ChoosePdfFile)) return PrintOutcome::Aborted;
     if (!nValue) {
         pc.DiagramsRequested = 0;
         if (pc.DiagramSections[0] != 0 || pc.DiagramSections[1] != 0 || pc.DiagramSections[2] != 0) {
@@ -389,12 +400,7 @@ PrintOutcome PrintForm::ClickOk() {
     if (Services.Repaint) Services.Repaint();
     a.PrintMode = 1;
     struct RunEnd {
-        // Messages go to the log again, and the engine keeps an idle surface for the next print.
-        ~RunEnd() {
-            core::app().PrintMode = 0;
-            core::app().PrintRunActive = 0;
-            PutSurface(platform::printerDevice().OpenDocument(""));
-        }
+        ~RunEnd() { EndProgramDocument(); }
     } runEnd;
     try {
         eng::SetPrintSectionFlags();

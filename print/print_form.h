@@ -100,6 +100,13 @@ void ResetPrintForm();
 // The program's printer behind the report engine: a surface over it from start-up (so that
 // the printer check passes), replaced by a fresh document for each print.
 void InstallProgramPrinter();
+// A fresh document of the program's printer in the report engine, for one print. With the PDF
+// entry current the file is asked for first through `choosePdfFile`, offering the project's
+// name + ".pdf"; false, and nothing changed, when the user cancels it.
+bool BeginProgramDocument(const std::function<std::string(const std::string& offered)>& choosePdfFile);
+// The end of a print, whatever its outcome: `PrintMode` and `PrintRunActive` back to 0 (the
+// message log takes messages again) and an idle document in place for the next printer check.
+void EndProgramDocument();
 // The dialog loaded at start-up (its items ticked), before any report run sets the levels.
 void LoadPrintForm();
 // The report engine's choice of the column and beam table forms from the dialog's options.

@@ -34,36 +34,7 @@ namespace {
 
 using filetest::ReadAll;
 
-// Answers the next file dialog that opens: types `name` and accepts, or cancels when `name`
-// is empty. The dialog runs modally inside the command, so the answer comes from a timer.
-class DialogAnswer {
-  public:
-    explicit DialogAnswer(std::string name) : name_(std::move(name)) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            timer_.stop();
-            title = dialog->windowTitle().toStdString();
-            directory = dialog->directory().absolutePath().toStdString();
-            if (name_.empty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(QString::fromStdString(name_));
-                static_cast<QDialog*>(dialog)->accept();
-            }
-            answered = true;
-        });
-        timer_.start();
-    }
-    bool answered = false;
-    std::string title;
-    std::string directory;
-
-  private:
-    std::string name_;
-    QTimer timer_;
-};
+using apptest::DialogAnswer;
 
 class ProjectFileMenuQt : public ::testing::Test {
   protected:

@@ -1,7 +1,8 @@
 // The print dialog in the main window: Ctrl+P shows it over the two-storey sample, its views
 // are saved as pictures (TML_KEEP_DIALOG_PNG names a folder that keeps them), a print with
-// every item ticked goes into a PDF through the program's printer, a stopped print leaves no
-// file, and a file chosen for the sub program's box reaches the saved project.
+// every item ticked (the diagram program's stand-in answering with the six diagram sections)
+// goes into a PDF through the program's printer, a stopped print leaves no file, and a file
+// chosen for the sub program's box reaches the saved project.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "app/file_commands.h"
@@ -30,6 +34,8 @@
 #include "calc/driver/driver_state.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "core/plan.h"
+#include "core/text.h"
 #include "core/general_items.h"
 #include "platform/ui.h"
 #include "print/print_form.h"
@@ -69,25 +75,40 @@ class PrintDialogQt : public ::testing::Test {
         fs::remove_all(dir_, ec);
         fs::remove_all(dir_.string() + "_sub", ec);
     }
-    // The stand-in for the outside diagram program in the program folder: it answers at once
-    // that it has finished.
+    // The stand-in for the outside diagram program in the program folder: it hands back the
+    // drawing file of the six diagram sections and then says that it has finished.
     void PlaceDiagramStandIn() {
         const fs::path exe = dir_ / "TMLRUN.EXE";
         fs::copy_file(StandInProgramScript(), exe);
         fs::permissions(exe, fs::perms::owner_all);
         fs::create_directories(dir_ / "answers");
+        std::ofstream(dir_ / "answers" / "_print_.txt", std::ios::binary) << DiagramSectionsFile();
         std::ofstream(dir_ / "answers" / "tmlrun.sot", std::ios::binary) << "0\r\n";
-        std::ofstream(dir_ / "standin.plan") << "put tmlrun.sot\n";
+        std::ofstream(dir_ / "standin.plan") << "put _print_.txt\nput tmlrun.sot\n";
     }
-    // The dialog as shown after the calculation, every item ticked but the diagram sections
-    // (which the stand-in does not draw), no file merged.
+    // A drawing file as the diagram program writes it: one page per section, each headed by
+    // its marker and a title, with a line and a circle below.
+    static std::string DiagramSectionsFile() {
+        std::string text = "PHYSICALWIDTH 4960\r\nPHYSICALHEIGHT 7016\r\nSTARTDOC\r\n"
+                           "FONT 120 60 0 0 128 ＭＳ ゴシック\r\n";
+        for (const auto& [marker, title] : kDiagramSections) {
+            const std::string heading = std::string(marker) + title;
+            text += "STARTPAGE\r\nTEXTOUT 400 600 " + std::to_string(core::ByteLength(heading)) + " " +
+                    heading + "\r\nMOVETO 400 900\r\nLINETO 4400 900\r\nCIRCLE 2400 3000 600\r\nENDPAGE\r\n";
+        }
+        return core::Utf8ToCp932(text + "ENDDOC\r\n");
+    }
+    static constexpr std::pair<const char*, const char*> kDiagramSections[6] = {
+        {"$$$4.1$$$", "鉛直荷重時応力図"},          {"$$$4.2$$$", "水平荷重時応力図"},
+        {"$$$5.1$$$", "柱断面検定表"},              {"$$$5.2$$$", "梁断面検定表"},
+        {"$$$5.3$$$", "長期荷重時断面検定比図"}, {"$$$5.4$$$", "短期荷重時断面検定比図"}};
+    // The dialog as shown after the calculation, every item ticked, no file merged.
     static print::PrintForm& TickEverything() {
         print::PrintForm& form = print::printForm();
         form.Load();
         report::engine::EnablePrintItems(3);
         form.Show();
         form.ClickSelect(0);
-        for (int i = 44; i <= 49; ++i) report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Ticked = false;
         form.FileBoxes = {"", "", ""};
         return form;
     }
@@ -119,12 +140,7 @@ class PrintDialogQt : public ::testing::Test {
         ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
         if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
             fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-        // Non-blank: more than one colour on the picture.
-        const QRgb first = image.pixel(0, 0);
-        bool varied = false;
-        for (int y = 0; y < image.height() && !varied; y += 3)
-            for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
-        EXPECT_TRUE(varied) << name;
+        EXPECT_TRUE(apptest::HasSeveralColours(image)) << name;
     }
     static std::string Bytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -204,20 +220,63 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     EXPECT_EQ(offeredPdf_, (dir_ / "house.pdf").string());
     EXPECT_EQ(core::app().PrintMode, 0);
     for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
+    if (const char* keep = std::getenv("TML_KEEP_REPORT_PDF"))
+        fs::copy_file(pdf_, fs::path(keep) / "dialog_report.pdf", fs::copy_options::overwrite_existing);
     const std::string text = printtest::PdfText(pdf_);
     EXPECT_EQ(text.find("not implemented"), std::string::npos);
     int pages = 0;
     for (char c : text) pages += c == '\f' ? 1 : 0;
     ASSERT_GT(pages, 10);
+    // Every page the run counted is in the file once and in order, its mark "Ｐ" and its number;
+    // the pages without a mark are the cover and the contents.
+    {
+        const std::regex mark("Ｐ([0-9]+)");
+        int next = core::app().FirstPageNumber[1];
+        size_t from = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const size_t end = text.find('\f', from);
+            const std::string pageText = text.substr(from, end - from);
+            from = end + 1;
+            std::smatch m;
+            if (std::regex_search(pageText, m, mark)) {
+                EXPECT_EQ(std::stoi(m[1].str()), next) << "page " << page;
+                next = std::stoi(m[1].str()) + 1;
+            } else {
+                EXPECT_TRUE(pageText.find("構造計算書") != std::string::npos || pageText.find("目次") != std::string::npos)
+                    << "page " << page << " has no mark";
+            }
+        }
+        EXPECT_EQ(next, report::engine::lineEngine().CurrentPageNumber);
+    }
     for (int page = 1; page <= pages; ++page)
         EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf_, page), 0) << page;
-    // Headings in the report's order.
+    // Headings in the report's order; the diagram sections in their places, their markers
+    // turned into the report's own numbers.
     size_t at = 0;
-    for (const char* heading : {"目次", "一般事項", "耐力壁"}) {
+    for (const char* heading : {"目次", "一般事項", "耐力壁", "3.2.1. 断面検定表（柱）", "3.3.1. 断面検定表（梁）",
+                                "4.1. 鉛直荷重時応力図", "4.2. 水平荷重時応力図", "5. 断面検定比図",
+                                "5.1. 長期荷重時断面検定比図", "5.2. 短期荷重時断面検定比図"}) {
         const size_t found = text.find(heading, at);
         EXPECT_NE(found, std::string::npos) << heading;
         if (found != std::string::npos) at = found;
     }
+    EXPECT_EQ(text.find("$$$"), std::string::npos);
+    // The diagram program was started for the diagrams, on this project.
+    EXPECT_EQ(Bytes(dir_ / "standin.args"), "-s\n");
+    const std::string sin = Bytes(dir_ / "standin.sin");
+    EXPECT_EQ(sin.substr(0, sin.find("\r\n")), core::Utf8ToCp932((dir_ / "house.Jdt").string()));
+    // The plans carry the grid names: every used grid line's name is a word of the text.
+    std::set<std::string> words;
+    {
+        std::istringstream in(text);
+        for (std::string w; in >> w;) words.insert(w);
+    }
+    const core::Plan& plan = core::plan();
+    ASSERT_GT(plan.UsedGridExtent[0], 1);
+    ASSERT_GT(plan.UsedGridExtent[1], 1);
+    for (int d = 0; d <= 1; ++d)
+        for (int16_t i = 1; i <= plan.UsedGridExtent[static_cast<size_t>(d)]; ++i)
+            EXPECT_TRUE(words.count(plan.GridLabels(d, i)) > 0) << d << " " << plan.GridLabels(d, i);
     // The calculation output where the calculation wrote it holds the page references.
     const std::string jdo = Bytes(dir_ / "out" / "house.Jdo");
     EXPECT_NE(jdo.find(":PAGEREF\r\n 35 \r\n"), std::string::npos);

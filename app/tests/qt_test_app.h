@@ -35,9 +35,15 @@ inline QApplication& QtApp() {
 
 }  // namespace apptest
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace apptest {
 
@@ -49,5 +55,46 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     while (!done() && clock.elapsed() < timeoutMs) QTest::qWait(5);
     return done();
 }
+
+// A picture that is not blank: more than one colour on it (every third pixel looked at).
+inline bool HasSeveralColours(const QImage& image) {
+    if (image.isNull()) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
+// Answers the next file dialog that opens: types `name` and accepts, or cancels when `name`
+// is empty. The dialog runs modally inside the command, so the answer comes from a timer.
+class DialogAnswer {
+  public:
+    explicit DialogAnswer(std::string name) : name_(std::move(name)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            timer_.stop();
+            title = dialog->windowTitle().toStdString();
+            directory = dialog->directory().absolutePath().toStdString();
+            if (name_.empty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(QString::fromStdString(name_));
+                static_cast<QDialog*>(dialog)->accept();
+            }
+            answered = true;
+        });
+        timer_.start();
+    }
+    bool answered = false;
+    std::string title;
+    std::string directory;
+
+  private:
+    std::string name_;
+    QTimer timer_;
+};
 
 }  // namespace apptest

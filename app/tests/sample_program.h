@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,10 +14,11 @@
 namespace apptest {
 
 // Makes `dir` (a fresh folder under the temporary folder, named `name` and the process id),
-// puts the sample there as "house.Jdt" and starts the program on it. Null when the start
-// did not go on.
-inline std::unique_ptr<app::StartOutcome> StartOnSample(const std::string& name,
-                                                        std::filesystem::path& dir) {
+// puts the sample there as "house.Jdt", lets `prepare` add files to the folder and starts the
+// program on it. Null when the start did not go on.
+inline std::unique_ptr<app::StartOutcome> StartOnSample(
+    const std::string& name, std::filesystem::path& dir,
+    const std::function<void(const std::filesystem::path&)>& prepare = {}) {
     namespace fs = std::filesystem;
     dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -24,6 +26,7 @@ inline std::unique_ptr<app::StartOutcome> StartOnSample(const std::string& name,
     std::ofstream(dir / "hashiraA.WMF") << "x";
     std::ofstream(dir / "hashiraB.WMF") << "x";
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir / "house.Jdt");
+    if (prepare) prepare(dir);
     app::StartOptions options;
     options.appFolder = dir.string() + "/";
     options.arguments = {(dir / "house.Jdt").string()};

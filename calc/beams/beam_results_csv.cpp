@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "calc/driver/driver_state.h"
 #include "core/app_state.h"
 #include "core/fields.h"
 #include "core/general_items.h"
@@ -191,9 +192,8 @@ void ExportBeamResultsCsvFrom(const std::string& resultPath, datafile::FileChann
 }
 
 void ExportBeamResultsCsv(datafile::FileChannel& csv) {
-    const std::string& dataPath = core::app().CurrentDataPath;
-    if (dataPath.empty()) return;
-    ExportBeamResultsCsvFrom(datafile::ResultDataPath(dataPath), csv);
+    // The file the last calculation wrote, which a later save under a new name does not move.
+    ExportBeamResultsCsvFrom(driver().ResultDataPath, csv);
 }
 
 }  // namespace calc

@@ -13,8 +13,8 @@
 namespace calc {
 
 // Writes the header row and the beam rows into `csv`, a channel open for writing. Reads the
-// output file of the current project; writes nothing at all when there is none, when it cannot
-// be read or when it holds no beam.
+// output file the last calculation wrote (driver().ResultDataPath); writes nothing at all when
+// there is none, when it cannot be read or when it holds no beam.
 void ExportBeamResultsCsv(datafile::FileChannel& csv);
 
 // The same from the output file at `resultPath`.

@@ -12,6 +12,7 @@
 #include "calc/beams/design_records.h"
 #include "calc/beams/tests/beam_csv_text.h"
 #include "calc/beams/tests/beam_design_report_sample_fixture.h"
+#include "calc/driver/driver_state.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
@@ -50,7 +51,8 @@ float LargestField(const std::vector<std::string>& f, std::size_t first) {
 
 TEST_F(SampleBeamSummary, OneLineRatiosAreTheLargestOfTheCsvGroups) {
     Calculate();
-    ASSERT_TRUE(datafile::WriteResultData(datafile::ResultDataPath(core::app().CurrentDataPath)));
+    calc::driver().ResultDataPath = datafile::ResultDataPath(core::app().CurrentDataPath);
+    ASSERT_TRUE(datafile::WriteResultData(calc::driver().ResultDataPath));
     auto csv = datafile::FileChannel::ForWritingText();
     calc::ExportBeamResultsCsv(*csv);
     const std::vector<std::string> csvRows = beamcsvtest::CrLfLines(csv->Text());

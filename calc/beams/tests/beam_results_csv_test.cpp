@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/beams/tests/beam_csv_text.h"
+#include "calc/driver/driver_state.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -209,19 +210,24 @@ TEST_F(BeamResultsCsv, ShortAndBrokenBlocks) {
     }
 }
 
-// The export reads the output file of the current project: the data path with ".JDO".
-TEST_F(BeamResultsCsv, ReadsTheOutputFileOfTheCurrentProject) {
+// The export reads the output file the last calculation wrote, wherever the project has been
+// saved since; without a calculation it writes nothing.
+TEST_F(BeamResultsCsv, ReadsTheOutputFileTheCalculationWrote) {
     WriteBlocks({{":WHARI1", {FloorBeam()}}});
-    const std::string saved = core::app().CurrentDataPath;
-    core::app().CurrentDataPath = (folder / "house.Jdt").string();
+    const std::string savedData = core::app().CurrentDataPath;
+    const std::string savedResult = calc::driver().ResultDataPath;
+    calc::driver().ResultDataPath = Path();
+    core::app().CurrentDataPath = (folder / "renamed.Jdt").string();  // saved under a new name
     auto csv = datafile::FileChannel::ForWritingText();
     calc::ExportBeamResultsCsv(*csv);
     EXPECT_EQ(std::count(csv->Text().begin(), csv->Text().end(), '\n'), 2);
-    core::app().CurrentDataPath = "";
+    calc::driver().ResultDataPath = "";
+    core::app().CurrentDataPath = (folder / "house.Jdt").string();
     auto none = datafile::FileChannel::ForWritingText();
     calc::ExportBeamResultsCsv(*none);
     EXPECT_TRUE(none->Text().empty());
-    core::app().CurrentDataPath = saved;
+    core::app().CurrentDataPath = savedData;
+    calc::driver().ResultDataPath = savedResult;
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ void ExpectRoundTripValue(const std::string& field, float expected, const std::s
 
 TEST_P(BeamResultsRoundTrip, EveryCsvRowMatchesItsDesignRecord) {
     Calculate();
-    ASSERT_TRUE(datafile::WriteResultData(datafile::ResultDataPath(core::app().CurrentDataPath)));
+    calc::driver().ResultDataPath = datafile::ResultDataPath(core::app().CurrentDataPath);
+    ASSERT_TRUE(datafile::WriteResultData(calc::driver().ResultDataPath));
     auto csv = datafile::FileChannel::ForWritingText();
     calc::ExportBeamResultsCsv(*csv);
     const std::vector<std::string> rows = beamcsvtest::CrLfLines(csv->Text());
