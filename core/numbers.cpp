@@ -1,6 +1,7 @@
 #include "core/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <charconv>
 #include <chrono>
@@ -168,7 +169,8 @@ std::vector<std::string> BlankSeparatedFields(const std::string& text) {
 struct DecimalForm {
     bool finite = true;
     bool negative = false;
-    std::string digits;
+    int count = 0;  // digits held
+    std::array<char, 24> digits{};
     int exponent = 0;
 };
 
@@ -182,16 +184,22 @@ DecimalForm ToDecimal(T v, int significant) {
     char buffer[64];
     auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
                            significant - 1);
-    std::string s(buffer, r.ptr);
-    size_t i = 0;
-    if (s[i] == '-') {
+    const char* s = buffer;
+    if (s < r.ptr && *s == '-') {
         d.negative = true;
-        ++i;
+        ++s;
     }
-    for (; i < s.size() && s[i] != 'e'; ++i) {
-        if (IsDigit(s[i])) d.digits.push_back(s[i]);
+    for (; s < r.ptr && *s != 'e'; ++s) {
+        if (IsDigit(*s) && d.count < static_cast<int>(d.digits.size())) d.digits[static_cast<size_t>(d.count++)] = *s;
     }
-    if (i < s.size()) d.exponent = std::stoi(s.substr(i + 1));
+    if (s < r.ptr) {  // "e+05", "e-07"
+        ++s;
+        const bool minus = s < r.ptr && *s == '-';
+        if (s < r.ptr && (*s == '-' || *s == '+')) ++s;
+        int e = 0;
+        for (; s < r.ptr && IsDigit(*s); ++s) e = e * 10 + (*s - '0');
+        d.exponent = minus ? -e : e;
+    }
     return d;
 }
 
@@ -200,33 +208,43 @@ DecimalForm ToDecimal(T v, int significant) {
 std::string FixedText(const DecimalForm& d, int32_t decimals) {
     if (!d.finite) return std::string(kMaxStars, '*');
     decimals = std::clamp(decimals, 0, 100);
-    const int p = static_cast<int>(d.digits.size());
+    const int p = d.count;
     const int e = d.exponent;
     const int top = std::max(e, 0);
     const int len = top + 1 + decimals;
-    std::vector<int> out(static_cast<size_t>(len), 0);
+    // The digits from the highest place down, one place kept free in front for a carry; a
+    // double's exponent stays within 308, so the buffer holds every length.
+    std::array<char, 416> out;
+    if (len + 1 > static_cast<int>(out.size())) return std::string(kMaxStars, '*');
     for (int j = 0; j < len; ++j) {
-        int i = e - (top - j);
-        if (i >= 0 && i < p) out[static_cast<size_t>(j)] = d.digits[static_cast<size_t>(i)] - '0';
+        const int i = e - (top - j);
+        out[static_cast<size_t>(j + 1)] = i >= 0 && i < p ? static_cast<char>(d.digits[static_cast<size_t>(i)] - '0') : 0;
     }
+    int first = 1;
     int intLen = top + 1;
-    int next = e + decimals + 1;  // index of the first dropped digit
+    const int next = e + decimals + 1;  // index of the first dropped digit
     if (next >= 0 && next < p && d.digits[static_cast<size_t>(next)] >= '5') {
-        int j = len - 1;
-        while (j >= 0 && ++out[static_cast<size_t>(j)] == 10) out[static_cast<size_t>(j--)] = 0;
-        if (j < 0) {
-            out.insert(out.begin(), 1);
+        int j = len;
+        while (j >= 1 && ++out[static_cast<size_t>(j)] == 10) out[static_cast<size_t>(j--)] = 0;
+        if (j < 1) {
+            out[0] = 1;
+            first = 0;
             ++intLen;
         }
     }
+    std::array<char, 420> text;
+    size_t n = 1;  // text[0] is left for the sign
     bool nonZero = false;
-    std::string text;
-    for (size_t j = 0; j < out.size(); ++j) {
-        if (static_cast<int>(j) == intLen) text.push_back('.');
-        text.push_back(static_cast<char>('0' + out[j]));
-        nonZero = nonZero || out[j] != 0;
+    for (int j = first; j <= len; ++j) {
+        if (j - first == intLen) text[n++] = '.';
+        text[n++] = static_cast<char>('0' + out[static_cast<size_t>(j)]);
+        nonZero = nonZero || out[static_cast<size_t>(j)] != 0;
     }
-    return (d.negative && nonZero ? "-" : "") + text;
+    if (d.negative && nonZero) {
+        text[0] = '-';
+        return std::string(text.data(), n);
+    }
+    return std::string(text.data() + 1, n - 1);
 }
 
 // Up to n decimals, trailing zeros dropped; "12." stays for the callers to finish.

@@ -164,7 +164,8 @@ void FileChannel::Write(const std::string& text) {
     text_ += text;
 }
 void FileChannel::WriteLine(const std::string& text) {
-    text_ += text + "\r\n";
+    text_ += text;
+    text_ += "\r\n";
 }
 void FileChannel::WriteShort(int32_t v) {
     text_ += PrintFormInteger(v);

@@ -45,8 +45,8 @@ platform::PrinterSurface& P() {
     return *p;
 }
 
-std::vector<std::string> BlankCells() {
-    return std::vector<std::string>(kLineChars, " ");
+void ClearCells(LineEngine& e) {
+    e.ReportLineBuffer.fill(LineEngine::LineCell{});
 }
 
 std::string Blanks(int32_t n) {
@@ -58,16 +58,23 @@ std::string Blanks(int32_t n) {
 void Place(const std::string& text) {
     LineEngine& e = lineEngine();
     int32_t at = e.ReportColumn;
-    for (const core::TextChar& c : core::SplitChars(text)) {
-        if (at >= kLineChars) break;
-        if (at >= 0) e.ReportLineBuffer[static_cast<size_t>(at)] = text.substr(c.start, c.size);
-        ++at;
+    for (size_t i = 0; i < text.size() && at < kLineChars; ++at) {
+        const size_t size = core::CharSizeAt(text, i);
+        if (at >= 0) {
+            LineEngine::LineCell& cell = e.ReportLineBuffer[static_cast<size_t>(at)];
+            std::copy_n(text.data() + i, size, cell.bytes.data());
+            cell.size = static_cast<uint8_t>(size);
+        }
+        i += size;
     }
 }
 
-std::string Joined(const std::vector<std::string>& cells) {
+std::string Joined(const LineEngine& e) {
+    size_t bytes = 0;
+    for (const LineEngine::LineCell& c : e.ReportLineBuffer) bytes += c.size;
     std::string line;
-    for (const std::string& c : cells) line += c;
+    line.reserve(bytes);
+    for (const LineEngine::LineCell& c : e.ReportLineBuffer) line.append(c.bytes.data(), c.size);
     return line;
 }
 
@@ -136,7 +143,11 @@ void WriteTo(datafile::FileChannel* file, const std::string& line) {
 void FlushToFile() {
     LineEngine& e = lineEngine();
     for (const std::string& held : e.ReportBlockLines) {
-        std::string line = " " + core::TrimRight(held);
+        const size_t last = held.find_last_not_of(' ');
+        std::string line;
+        line.reserve(last == std::string::npos ? 1 : last + 2);
+        line.push_back(' ');
+        if (last != std::string::npos) line.append(held, 0, last + 1);
         e.WidestReportLine = std::max(e.WidestReportLine, core::MarkupWidth(line));
         WriteTo(e.ReportFile.get(), line);
     }
@@ -175,7 +186,7 @@ bool PageIsFresh(const platform::PrinterSurface& p) {
 
 }  // namespace
 
-LineEngine::LineEngine() : ReportLineBuffer(BlankCells()) {
+LineEngine::LineEngine() {
     SetDefaultServices(*this);
 }
 LineEngine::~LineEngine() = default;
@@ -235,8 +246,8 @@ int16_t EndReportLine(const std::string& text) {
     else
         ++core::app().ReportLineNumber;
     Place(text);
-    e.ReportBlockLines.push_back(Joined(e.ReportLineBuffer));
-    e.ReportLineBuffer = BlankCells();
+    e.ReportBlockLines.push_back(Joined(e));
+    ClearCells(e);
     e.ReportColumn = 0;
     if (e.ReportBlockLines.size() >= static_cast<size_t>(kBlockLines)) FlushReportBlock();
     return 0;
@@ -246,7 +257,7 @@ void ClearReportLine() {
     LineEngine& e = lineEngine();
     e.WidestReportLine = 0;
     e.ReportBlockLines.clear();
-    e.ReportLineBuffer = BlankCells();
+    ClearCells(e);
     e.ReportColumn = 0;
 }
 
