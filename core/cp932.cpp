@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 #include <stdexcept>
 
 namespace core {
@@ -114,6 +115,33 @@ const std::string& CharToCp932(const char* bytes, size_t size) {
     return forms.emplace(key, Convert(ToCp932(), std::string(bytes, size), true)).first->second;
 }
 
+// Appends the CP932 form of one non-ASCII character: a well-formed two- or three-byte
+// character through a table indexed by its code point, anything else through the map above.
+void AppendCharForm(std::string& out, const char* bytes, size_t size) {
+    const auto b = [bytes](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+    const auto continuation = [&b](size_t k) { return (b(k) & 0xC0u) == 0x80u; };
+    if ((size == 2 || size == 3) && continuation(1) && (size == 2 || continuation(2))) {
+        // Each entry: the form's length (1 or 2) above its bytes; 0 while not converted yet.
+        thread_local std::vector<uint32_t> table(65536 + 2048, 0);
+        const unsigned index = size == 3 ? (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu)
+                                         : 65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu));
+        uint32_t& entry = table[index];
+        if (entry == 0) {
+            const std::string& form = CharToCp932(bytes, size);
+            if (form.empty() || form.size() > 2) {
+                out += form;
+                return;
+            }
+            entry = static_cast<uint32_t>(form.size()) << 16 | static_cast<unsigned char>(form[0]) << 8 |
+                    (form.size() == 2 ? static_cast<unsigned char>(form[1]) : 0u);
+        }
+        out.push_back(static_cast<char>(entry >> 8 & 0xFFu));
+        if ((entry >> 16) == 2) out.push_back(static_cast<char>(entry & 0xFFu));
+        return;
+    }
+    out += CharToCp932(bytes, size);
+}
+
 }  // namespace
 
 std::string Utf8ToCp932(const std::string& utf8) {
@@ -124,16 +152,16 @@ std::string Utf8ToCp932(const std::string& utf8) {
     // characters' forms one after another.
     std::string out;
     out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        const size_t size = std::min(SequenceLength(lead), utf8.size() - i);
-        out += CharToCp932(utf8.data() + i, size);
-        i += size;
+    const char* const text = utf8.data();
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        size_t run = i;
+        while (run < n && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+        out.append(text + i, run - i);  // ASCII as it stands
+        if (run == n) break;
+        const size_t size = std::min(SequenceLength(static_cast<unsigned char>(text[run])), n - run);
+        AppendCharForm(out, text + run, size);
+        i = run + size;
     }
     return out;
 }

@@ -93,10 +93,16 @@ void WalkChars(const std::string& text, Visit visit) {
             if (!go(c.start, c.size, c.width)) return;
         return;
     }
-    for (size_t i = 0; i < text.size();) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t size = std::min(Utf8Length(lead), text.size() - i);
-        if (!go(i, size, size == 1 && lead < 0x80 ? 1 : CharWidth(text.data() + i, size))) return;
+        if (lead < 0x80) {
+            if (!go(i, 1, 1)) return;
+            ++i;
+            continue;
+        }
+        const size_t size = std::min(Utf8Length(lead), n - i);
+        if (!go(i, size, CharWidth(text.data() + i, size))) return;
         i += size;
     }
 }

@@ -28,7 +28,7 @@ std::unique_ptr<FileChannel> FileChannel::ForReading(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw core::RunError(core::errors::kFileNotFound, "ファイルが見つかりません。: " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadAllBytes(in);
     return ForReadingText(core::Cp932ToUtf8(bytes));
 }
 
@@ -220,6 +220,14 @@ void AbandonChannel() {
 }
 std::string ChannelText() {
     return Channel().Text();
+}
+
+std::string ReadAllBytes(std::istream& in) {
+    std::string bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 }  // namespace datafile

@@ -46,7 +46,8 @@ platform::PrinterSurface& P() {
 }
 
 void ClearCells(LineEngine& e) {
-    e.ReportLineBuffer.fill(LineEngine::LineCell{});
+    std::fill_n(e.ReportLineBuffer.begin(), e.ReportLineUsed, LineEngine::LineCell{});
+    e.ReportLineUsed = 0;
 }
 
 std::string Blanks(int32_t n) {
@@ -59,22 +60,27 @@ void Place(const std::string& text) {
     LineEngine& e = lineEngine();
     int32_t at = e.ReportColumn;
     for (size_t i = 0; i < text.size() && at < kLineChars; ++at) {
-        const size_t size = core::CharSizeAt(text, i);
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t size = lead < 0x80 ? 1 : core::CharSizeAt(text, i);
         if (at >= 0) {
             LineEngine::LineCell& cell = e.ReportLineBuffer[static_cast<size_t>(at)];
-            std::copy_n(text.data() + i, size, cell.bytes.data());
+            for (size_t k = 0; k < size; ++k) cell.bytes[k] = text[i + k];
             cell.size = static_cast<uint8_t>(size);
         }
         i += size;
     }
+    e.ReportLineUsed = std::max(e.ReportLineUsed, std::min(at, kLineChars));
 }
 
 std::string Joined(const LineEngine& e) {
-    size_t bytes = 0;
-    for (const LineEngine::LineCell& c : e.ReportLineBuffer) bytes += c.size;
-    std::string line;
-    line.reserve(bytes);
-    for (const LineEngine::LineCell& c : e.ReportLineBuffer) line.append(c.bytes.data(), c.size);
+    const auto used = static_cast<size_t>(e.ReportLineUsed);
+    std::string line(used * 4 + (kLineChars - used), ' ');
+    size_t n = 0;
+    for (size_t k = 0; k < used; ++k) {
+        const LineEngine::LineCell& c = e.ReportLineBuffer[k];
+        for (size_t b = 0; b < c.size; ++b) line[n++] = c.bytes[b];
+    }
+    line.resize(n + (kLineChars - used));  // the blank cells after the last one written
     return line;
 }
 

@@ -47,6 +47,7 @@ struct LineEngine {
         uint8_t size = 1;
     };
     std::array<LineCell, kLineChars> ReportLineBuffer{};  // blank cells to begin with
+    int32_t ReportLineUsed = 0;  // cells from here on are blank
     int32_t ReportColumn = 0;                              // characters placed so far
     std::vector<std::string> ReportBlockLines;  // finished lines not yet written or printed
     int16_t WidestReportLine = 0;  // widest line written to the report file in this run
