@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfenv>
 #include <charconv>
 #include <chrono>
@@ -201,6 +202,68 @@ DecimalForm ToDecimal(T v, int significant) {
         d.exponent = minus ? -e : e;
     }
     return d;
+}
+
+// The seven significant digits of a float as ToDecimal(v, 7) gives them (the exact value
+// rounded to nearest, ties to even), by integer arithmetic on the float's exact value, for
+// magnitudes from 1e-4 to below 1e9, where every step fits in 64 bits; false elsewhere.
+bool FloatDecimal7(float v, DecimalForm& d) {
+    const float a = std::fabs(v);
+    if (!(a >= 1e-4f && a < 1e9f)) return false;
+    // a = m * 2^e exactly, m of 24 bits (a is a normal number in this range).
+    const auto bits = std::bit_cast<uint32_t>(a);
+    const uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+    const int e = static_cast<int>(bits >> 23) - 150;
+    const int exp2 = e + 24;  // 2^(exp2 - 1) <= a < 2^exp2
+    // 10^e10 <= a < 10^(e10 + 1): the estimate from the binary exponent is the decade of
+    // 2^(exp2 - 1), at most one below.
+    int e10 = ((exp2 - 1) * 78913) >> 18;
+    static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                           100000000, 1000000000, 10000000000, 100000000000};
+    for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+        const int s = 6 - e10;  // a * 10^s has seven digits before the point
+        if (s < -2 || s > 11) return false;
+        uint64_t q = 0;
+        int rest = -1;  // the part dropped compared with one half: -1 below, 0 equal, 1 above
+        if (s >= 0) {
+            const uint64_t n = m * kPowers[s];
+            if (e >= 0) {
+                q = n << e;
+            } else {
+                const int k = -e;
+                if (k >= 63) return false;
+                q = n >> k;
+                const uint64_t r = n & ((uint64_t{1} << k) - 1);
+                const uint64_t half = uint64_t{1} << (k - 1);
+                rest = r < half ? -1 : r > half ? 1 : 0;
+            }
+        } else {
+            if (e < 0) return false;
+            const uint64_t n = m << e;
+            const uint64_t den = kPowers[-s];
+            q = n / den;
+            const uint64_t r2 = 2 * (n % den);
+            rest = r2 < den ? -1 : r2 > den ? 1 : 0;
+        }
+        if (q >= 10000000) continue;  // the estimate was one decade low
+        if (q < 1000000) return false;
+        if (rest > 0 || (rest == 0 && (q & 1) != 0)) ++q;
+        int exponent = e10;
+        if (q == 10000000) {
+            q = 1000000;
+            ++exponent;
+        }
+        d.finite = true;
+        d.negative = std::signbit(v);
+        d.count = 7;
+        for (int k = 6; k >= 0; --k) {
+            d.digits[static_cast<size_t>(k)] = static_cast<char>('0' + q % 10);
+            q /= 10;
+        }
+        d.exponent = exponent;
+        return true;
+    }
+    return false;
 }
 
 // Fixed-point text with `decimals` decimals, rounded ties away from zero at the first dropped
@@ -455,7 +518,9 @@ void SwapLongs(int32_t& a, int32_t& b) {
 // ---- Formatting ----
 
 std::string FormatSingleFixed(float v, int32_t decimals) {
-    return FixedText(ToDecimal(v, 7), decimals);
+    DecimalForm d;
+    if (!FloatDecimal7(v, d)) d = ToDecimal(v, 7);
+    return FixedText(d, decimals);
 }
 
 std::string FormatDoubleFixed(double v, int32_t decimals) {
