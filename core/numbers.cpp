@@ -275,39 +275,44 @@ std::string FixedText(const DecimalForm& d, int32_t decimals) {
     const int e = d.exponent;
     const int top = std::max(e, 0);
     const int len = top + 1 + decimals;
-    // The digits from the highest place down, one place kept free in front for a carry; a
-    // double's exponent stays within 308, so the buffer holds every length.
-    std::array<char, 416> out;
-    if (len + 1 > static_cast<int>(out.size())) return std::string(kMaxStars, '*');
-    for (int j = 0; j < len; ++j) {
-        const int i = e - (top - j);
-        out[static_cast<size_t>(j + 1)] = i >= 0 && i < p ? static_cast<char>(d.digits[static_cast<size_t>(i)] - '0') : 0;
-    }
-    int first = 1;
+    // The digit characters from the highest place down, one place kept free in front for a
+    // carry; a double's exponent stays within 308, so the buffer holds every length. Place j
+    // holds digit j - shift of the decimal form, zeros around it.
+    std::array<char, 416> buffer;
+    if (len + 1 > static_cast<int>(buffer.size())) return std::string(kMaxStars, '*');
+    char* out = buffer.data() + 1;
+    const int shift = top - e;
+    const int copied = std::max(0, std::min(p, len - shift));
+    std::fill_n(out, std::min(shift, len), '0');
+    std::copy_n(d.digits.data(), copied, out + std::min(shift, len));
+    const int filled = std::min(shift, len) + copied;
+    std::fill_n(out + filled, len - filled, '0');
     int intLen = top + 1;
+    int digits = len;
     const int next = e + decimals + 1;  // index of the first dropped digit
     if (next >= 0 && next < p && d.digits[static_cast<size_t>(next)] >= '5') {
-        int j = len;
-        while (j >= 1 && ++out[static_cast<size_t>(j)] == 10) out[static_cast<size_t>(j--)] = 0;
-        if (j < 1) {
-            out[0] = 1;
-            first = 0;
+        int j = len - 1;
+        while (j >= 0 && out[j] == '9') out[j--] = '0';
+        if (j >= 0) {
+            ++out[j];
+        } else {
+            *--out = '1';
+            ++digits;
             ++intLen;
         }
     }
+    const bool nonZero = std::any_of(out, out + digits, [](char c) { return c != '0'; });
     std::array<char, 420> text;
-    size_t n = 1;  // text[0] is left for the sign
-    bool nonZero = false;
-    for (int j = first; j <= len; ++j) {
-        if (j - first == intLen) text[n++] = '.';
-        text[n++] = static_cast<char>('0' + out[static_cast<size_t>(j)]);
-        nonZero = nonZero || out[static_cast<size_t>(j)] != 0;
+    size_t n = 0;
+    if (d.negative && nonZero) text[n++] = '-';
+    std::copy_n(out, intLen, text.data() + n);
+    n += static_cast<size_t>(intLen);
+    if (digits > intLen) {
+        text[n++] = '.';
+        std::copy_n(out + intLen, digits - intLen, text.data() + n);
+        n += static_cast<size_t>(digits - intLen);
     }
-    if (d.negative && nonZero) {
-        text[0] = '-';
-        return std::string(text.data(), n);
-    }
-    return std::string(text.data() + 1, n - 1);
+    return std::string(text.data(), n);
 }
 
 // Up to n decimals, trailing zeros dropped; "12." stays for the callers to finish.
