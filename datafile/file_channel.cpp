@@ -43,6 +43,9 @@ std::unique_ptr<FileChannel> FileChannel::ForWriting(const std::string& path) {
     std::unique_ptr<FileChannel> c(new FileChannel);
     c->reading_ = false;
     c->path_ = path;
+    // Room for a report file at once: growing a text of megabytes step by step copies it
+    // again at every step and touches fresh memory each time. Pages not written cost nothing.
+    c->text_.reserve(std::size_t{1} << 21);
     return c;
 }
 

@@ -50,6 +50,30 @@ std::string WholeTextToCp932(const std::string& utf8) {
     return out;
 }
 
+// The other way, with the same rule: a byte the converter refuses becomes "?" and the reading
+// goes on after it.
+std::string WholeTextToUtf8(const std::string& cp932) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string out;
+    char* in = const_cast<char*>(cp932.data());
+    size_t left = cp932.size();
+    char buffer[4096];
+    while (left > 0) {
+        char* o = buffer;
+        size_t room = sizeof buffer;
+        const size_t rc = iconv(cd, &in, &left, &o, &room);
+        out.append(buffer, static_cast<size_t>(o - buffer));
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            out.push_back('?');
+            ++in;
+            --left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
 const std::vector<std::string>& MixedTexts() {
     static const std::vector<std::string> texts = {
         "", "plain ASCII \\ ~ \x01\x7f", "│ 1階 │ Ｘ方向 │ 12.34 │", "┌──┬──┐", "ｱｲｳ ｶﾞ", "①Ⅰ㎡－～",
@@ -91,5 +115,27 @@ TEST(Cp932, ReplaceByByteColumnsMatchesTheWholeTextForm) {
                           WholeTextToCp932(insert));
             }
         }
+    }
+}
+
+TEST(Cp932, ReadingByteByByteEqualsTheWholeTextConversion) {
+    // Every byte after every byte from 0x80 up, each pair followed by an ASCII letter and then
+    // by a lead byte, so that a refused pair's second byte is read again with what follows;
+    // and texts that end in a lead byte or hold no CP932 character at all.
+    std::string pairs;
+    for (int first = 0x80; first <= 0xFF; ++first)
+        for (int second = 0; second <= 0xFF; ++second) {
+            pairs.push_back(static_cast<char>(first));
+            pairs.push_back(static_cast<char>(second));
+            pairs += "A\x82";
+        }
+    const std::vector<std::string> texts = {
+        pairs, "", "plain", "\x82", "ab\x82", "\x82\xA0", "\x82\n", "\xB1\xB2 \x80\xA0\xFD\xFE\xFF",
+        core::Utf8ToCp932("│ 1階 │ Ｘ方向 │ ①Ⅰ㎡－～ｱｲ"), std::string("nul\0\x88\x9F", 6),
+    };
+    for (const std::string& text : texts) {
+        const std::string whole = WholeTextToUtf8(text);
+        EXPECT_EQ(core::Cp932ToUtf8(text), whole) << text.size() << " bytes";
+        EXPECT_EQ(core::Cp932ToUtf8(text), whole) << "a second time, from the kept forms";
     }
 }
