@@ -116,31 +116,36 @@ const std::string& CharToCp932(const char* bytes, size_t size) {
     return forms.emplace(key, Convert(ToCp932(), std::string(bytes, size), true)).first->second;
 }
 
-// Appends the CP932 form of one non-ASCII character: a well-formed two- or three-byte
-// character through a table indexed by its code point, anything else through the map above.
-void AppendCharForm(std::string& out, const char* bytes, size_t size) {
+// The CP932 form of one non-ASCII character: a well-formed two- or three-byte character
+// through a table indexed by its code point (each entry the form's length, 1 or 2, above its
+// bytes; 0 while not converted yet), anything else through the map above. Writes the form at
+// out[at], growing out when it is short, and returns the bytes written.
+size_t PutCharForm(std::vector<uint32_t>& table, std::string& out, size_t at, const char* bytes, size_t size) {
     const auto b = [bytes](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
     const auto continuation = [&b](size_t k) { return (b(k) & 0xC0u) == 0x80u; };
+    const std::string* form = nullptr;
     if ((size == 2 || size == 3) && continuation(1) && (size == 2 || continuation(2))) {
-        // Each entry: the form's length (1 or 2) above its bytes; 0 while not converted yet.
-        thread_local std::vector<uint32_t> table(65536 + 2048, 0);
         const unsigned index = size == 3 ? (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu)
                                          : 65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu));
         uint32_t& entry = table[index];
         if (entry == 0) {
-            const std::string& form = CharToCp932(bytes, size);
-            if (form.empty() || form.size() > 2) {
-                out += form;
-                return;
-            }
-            entry = static_cast<uint32_t>(form.size()) << 16 | static_cast<unsigned char>(form[0]) << 8 |
-                    (form.size() == 2 ? static_cast<unsigned char>(form[1]) : 0u);
+            form = &CharToCp932(bytes, size);
+            if (!form->empty() && form->size() <= 2)
+                entry = static_cast<uint32_t>(form->size()) << 16 | static_cast<unsigned char>((*form)[0]) << 8 |
+                        (form->size() == 2 ? static_cast<unsigned char>((*form)[1]) : 0u);
         }
-        out.push_back(static_cast<char>(entry >> 8 & 0xFFu));
-        if ((entry >> 16) == 2) out.push_back(static_cast<char>(entry & 0xFFu));
-        return;
+        if (entry != 0) {
+            if (at + 2 > out.size()) out.resize(at + 2);
+            out[at] = static_cast<char>(entry >> 8 & 0xFFu);
+            if ((entry >> 16) == 1) return 1;
+            out[at + 1] = static_cast<char>(entry & 0xFFu);
+            return 2;
+        }
     }
-    out += CharToCp932(bytes, size);
+    if (form == nullptr) form = &CharToCp932(bytes, size);
+    if (at + form->size() > out.size()) out.resize(at + form->size());
+    std::copy(form->begin(), form->end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    return form->size();
 }
 
 }  // namespace
@@ -151,19 +156,25 @@ std::string Utf8ToCp932(const std::string& utf8) {
     // The codec converts character by character with no state between them, and skips a
     // character it cannot convert by the length its lead byte gives: the text's form is its
     // characters' forms one after another.
-    std::string out;
-    out.reserve(utf8.size());
+    // No character's form is longer than its UTF-8 bytes, so the text's length is room enough;
+    // a longer form would grow it.
+    thread_local std::vector<uint32_t> table(65536 + 2048, 0);
+    std::string out(utf8.size(), '\0');
+    size_t at = 0;
     const char* const text = utf8.data();
     const size_t n = utf8.size();
     for (size_t i = 0; i < n;) {
         size_t run = i;
         while (run < n && static_cast<unsigned char>(text[run]) < 0x80) ++run;
-        out.append(text + i, run - i);  // ASCII as it stands
+        if (at + (run - i) > out.size()) out.resize(at + (run - i));
+        std::copy(text + i, text + run, out.begin() + static_cast<std::ptrdiff_t>(at));  // ASCII as it stands
+        at += run - i;
         if (run == n) break;
         const size_t size = std::min(SequenceLength(static_cast<unsigned char>(text[run])), n - run);
-        AppendCharForm(out, text + run, size);
+        at += PutCharForm(table, out, at, text + run, size);
         i = run + size;
     }
+    out.resize(at);
     return out;
 }
 

@@ -51,28 +51,37 @@ bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
-// once and kept for the next time: a well-formed two- or three-byte character by its code
-// point, anything else in a small hash table.
-int CharWidth(const char* bytes, size_t size) {
-    if ((size == 2 || size == 3) && IsContinuation(bytes[1]) && (size == 2 || IsContinuation(bytes[2]))) {
-        // 0: not measured yet. Two-byte characters after the 65536 three-byte ones.
-        thread_local std::vector<int8_t> widths(65536 + 2048, 0);
-        const auto b = [bytes](int k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
-        const unsigned index = size == 3 ? (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu)
-                                         : 65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu));
-        int8_t& w = widths[index];
-        if (w == 0) w = static_cast<int8_t>(MeasureWidth(bytes, size));
-        return w;
-    }
+// The CP932 widths measured so far, one set per thread: a well-formed two- or three-byte
+// character by its code point, anything else in a small hash table.
+struct WidthCache {
     struct Slot {
         uint64_t key = 0;  // 0: empty (a key holds the size, never 0)
         int width = 0;
     };
-    thread_local std::array<Slot, 1024> slots{};
+    // 0: not measured yet. Two-byte characters after the 65536 three-byte ones.
+    std::vector<int8_t> byCodePoint = std::vector<int8_t>(65536 + 2048, 0);
+    std::array<Slot, 1024> slots{};
+};
+
+WidthCache& Widths() {
+    thread_local WidthCache cache;
+    return cache;
+}
+
+// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
+// once and kept for the next time.
+int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
+    if ((size == 2 || size == 3) && IsContinuation(bytes[1]) && (size == 2 || IsContinuation(bytes[2]))) {
+        const auto b = [bytes](int k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+        const unsigned index = size == 3 ? (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu)
+                                         : 65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu));
+        int8_t& w = cache.byCodePoint[index];
+        if (w == 0) w = static_cast<int8_t>(MeasureWidth(bytes, size));
+        return w;
+    }
     uint64_t key = size;
     for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
-    Slot& slot = slots[(key ^ (key >> 11) ^ (key >> 23)) & (slots.size() - 1)];
+    WidthCache::Slot& slot = cache.slots[(key ^ (key >> 11) ^ (key >> 23)) & (cache.slots.size() - 1)];
     if (slot.key != key) slot = {key, MeasureWidth(bytes, size)};
     return slot.width;
 }
@@ -93,6 +102,7 @@ void WalkChars(const std::string& text, Visit visit) {
             if (!go(c.start, c.size, c.width)) return;
         return;
     }
+    WidthCache& widths = Widths();
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -102,7 +112,7 @@ void WalkChars(const std::string& text, Visit visit) {
             continue;
         }
         const size_t size = std::min(Utf8Length(lead), n - i);
-        if (!go(i, size, CharWidth(text.data() + i, size))) return;
+        if (!go(i, size, CharWidth(widths, text.data() + i, size))) return;
         i += size;
     }
 }
