@@ -206,9 +206,18 @@ DecimalForm ToDecimal(T v, int significant) {
 
 // The seven significant digits of a float as ToDecimal(v, 7) gives them (the exact value
 // rounded to nearest, ties to even), by integer arithmetic on the float's exact value, for
-// magnitudes from 1e-4 to below 1e9, where every step fits in 64 bits; false elsewhere.
+// magnitudes from 1e-4 to below 1e9, where every step fits in 64 bits, and for zero; false
+// elsewhere.
 bool FloatDecimal7(float v, DecimalForm& d) {
     const float a = std::fabs(v);
+    if (a == 0) {  // "0.000000e+00", with its sign
+        d.finite = true;
+        d.negative = std::signbit(v);
+        d.count = 7;
+        std::fill_n(d.digits.begin(), 7, '0');
+        d.exponent = 0;
+        return true;
+    }
     if (!(a >= 1e-4f && a < 1e9f)) return false;
     // a = m * 2^e exactly, m of 24 bits (a is a normal number in this range).
     const auto bits = std::bit_cast<uint32_t>(a);

@@ -257,7 +257,8 @@ TEST(Formats, SinglesAreCutToSevenDigitsOfTheirExactValueTiesToEven) {
         {1e-4f, 9, "0.000100000"},         {1e-4f, 11, "0.00010000000"},
         {0.00015f, 10, "0.0001500000"},    {999999940.0f, 0, "999999900"},
         {1e9f, 0, "1000000000"},           {0.1f, 9, "0.100000000"},
-        {-0.3f, 7, "-0.3000000"},
+        {-0.3f, 7, "-0.3000000"},         {-0.0f, 2, "0.00"},
+        {0.0f, 0, "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::FormatSingleFixed(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
