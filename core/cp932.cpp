@@ -10,6 +10,8 @@
 #include <vector>
 #include <stdexcept>
 
+#include "core/char_slots.h"
+
 namespace core {
 
 namespace {
@@ -117,17 +119,13 @@ const std::string& CharToCp932(const char* bytes, size_t size) {
 }
 
 // The CP932 form of one non-ASCII character: a well-formed two- or three-byte character
-// through a table indexed by its code point (each entry the form's length, 1 or 2, above its
+// through a table by its slot (each entry the form's length, 1 or 2, above its
 // bytes; 0 while not converted yet), anything else through the map above. Writes the form at
 // out[at], growing out when it is short, and returns the bytes written.
 size_t PutCharForm(std::vector<uint32_t>& table, std::string& out, size_t at, const char* bytes, size_t size) {
-    const auto b = [bytes](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
-    const auto continuation = [&b](size_t k) { return (b(k) & 0xC0u) == 0x80u; };
     const std::string* form = nullptr;
-    if ((size == 2 || size == 3) && continuation(1) && (size == 2 || continuation(2))) {
-        const unsigned index = size == 3 ? (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu)
-                                         : 65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu));
-        uint32_t& entry = table[index];
+    if (const int slot = CharSlot(bytes, size); slot >= 0) {
+        uint32_t& entry = table[static_cast<size_t>(slot)];
         if (entry == 0) {
             form = &CharToCp932(bytes, size);
             if (!form->empty() && form->size() <= 2)
@@ -158,7 +156,7 @@ std::string Utf8ToCp932(const std::string& utf8) {
     // characters' forms one after another.
     // No character's form is longer than its UTF-8 bytes, so the text's length is room enough;
     // a longer form would grow it.
-    thread_local std::vector<uint32_t> table(65536 + 2048, 0);
+    thread_local std::vector<uint32_t> table(kCharSlots, 0);
     std::string out(utf8.size(), '\0');
     size_t at = 0;
     const char* const text = utf8.data();

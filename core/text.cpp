@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/char_slots.h"
 #include "core/cp932.h"
 #include "core/fatal_error.h"
 #include "core/run_error.h"
@@ -47,19 +48,14 @@ int MeasureWidth(const char* bytes, size_t size) {
     return n >= 2 ? 2 : 1;
 }
 
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // The CP932 widths measured so far, one set per thread: a well-formed two- or three-byte
-// character by its code point, anything else in a small hash table.
+// character by its slot, anything else in a small hash table.
 struct WidthCache {
     struct Slot {
         uint64_t key = 0;  // 0: empty (a key holds the size, never 0)
         int width = 0;
     };
-    // 0: not measured yet. Two-byte characters after the 65536 three-byte ones.
-    std::vector<int8_t> byCodePoint = std::vector<int8_t>(65536 + 2048, 0);
+    std::vector<int8_t> bySlot = std::vector<int8_t>(kCharSlots, 0);  // 0: not measured yet
     std::array<Slot, 1024> slots{};
 };
 
@@ -71,11 +67,8 @@ WidthCache& Widths() {
 // The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
 // once and kept for the next time.
 int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
-    if ((size == 2 || size == 3) && IsContinuation(bytes[1]) && (size == 2 || IsContinuation(bytes[2]))) {
-        const auto b = [bytes](int k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
-        const unsigned index = size == 3 ? (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu)
-                                         : 65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu));
-        int8_t& w = cache.byCodePoint[index];
+    if (const int slot = CharSlot(bytes, size); slot >= 0) {
+        int8_t& w = cache.bySlot[static_cast<size_t>(slot)];
         if (w == 0) w = static_cast<int8_t>(MeasureWidth(bytes, size));
         return w;
     }

@@ -25,11 +25,14 @@ TEST(Cp932, UnmappableCharacterBecomesQuestionMark) {
 // result must be what one conversion of the whole text gives, invalid sequences included.
 namespace {
 
-std::string WholeTextToCp932(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
+// One iconv conversion of the whole text; where the converter refuses, "?" and the reading
+// goes on after the refused character: a UTF-8 one as long as its lead byte says, or one byte
+// of CP932.
+std::string WholeText(const char* to, const char* from, const std::string& text, bool fromUtf8) {
+    iconv_t cd = iconv_open(to, from);
     std::string out;
-    char* in = const_cast<char*>(utf8.data());
-    size_t left = utf8.size();
+    char* in = const_cast<char*>(text.data());
+    size_t left = text.size();
     char buffer[4096];
     while (left > 0) {
         char* o = buffer;
@@ -38,7 +41,7 @@ std::string WholeTextToCp932(const std::string& utf8) {
         out.append(buffer, static_cast<size_t>(o - buffer));
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             const auto lead = static_cast<unsigned char>(*in);
-            size_t skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            size_t skip = !fromUtf8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
             skip = std::min(skip, left);
             out.push_back('?');
             in += skip;
@@ -50,28 +53,12 @@ std::string WholeTextToCp932(const std::string& utf8) {
     return out;
 }
 
-// The other way, with the same rule: a byte the converter refuses becomes "?" and the reading
-// goes on after it.
+std::string WholeTextToCp932(const std::string& utf8) {
+    return WholeText("CP932", "UTF-8", utf8, true);
+}
+
 std::string WholeTextToUtf8(const std::string& cp932) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    std::string out;
-    char* in = const_cast<char*>(cp932.data());
-    size_t left = cp932.size();
-    char buffer[4096];
-    while (left > 0) {
-        char* o = buffer;
-        size_t room = sizeof buffer;
-        const size_t rc = iconv(cd, &in, &left, &o, &room);
-        out.append(buffer, static_cast<size_t>(o - buffer));
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            out.push_back('?');
-            ++in;
-            --left;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
-    return out;
+    return WholeText("UTF-8", "CP932", cp932, false);
 }
 
 const std::vector<std::string>& MixedTexts() {
