@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 #include "core/run_error.h"
 #include "core/text.h"
@@ -336,7 +337,8 @@ std::string UpToDecimals(float v, int32_t n) {
 }
 
 std::string StarsIfTooLong(std::string t) {
-    return t.size() >= 26 ? "*****" : t;
+    if (t.size() >= 26) return "*****";
+    return t;
 }
 
 }  // namespace
@@ -627,13 +629,13 @@ std::string FormatKiloFit3OrEmpty(float v, int32_t w) {
 std::string FormatUpToDecimalsTrim(float v, int32_t n) {
     std::string t = UpToDecimals(v, n);
     if (!t.empty() && t.back() == '.') t.pop_back();
-    return StarsIfTooLong(t);
+    return StarsIfTooLong(std::move(t));
 }
 
 std::string FormatUpToDecimals(float v, int32_t n) {
     std::string t = UpToDecimals(v, n);
     if (!t.empty() && t.back() == '.') t.push_back('0');
-    return StarsIfTooLong(t);
+    return StarsIfTooLong(std::move(t));
 }
 
 std::string FormatFixedDecimals(float v, int32_t n) {
