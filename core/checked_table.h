@@ -135,6 +135,20 @@ class PagedStore {
         }
     }
 
+    // Calls visit(i - first, element) in order for the elements first..last - 1 that lie on
+    // allocated pages; every other one of them reads as the fill value.
+    template <class Visit>
+    void VisitStored(std::size_t first, std::size_t last, Visit visit) const {
+        for (std::size_t i = first; i < last;) {
+            const std::unique_ptr<T[]>& page = pages_[i >> kShift];
+            const std::size_t pageEnd = std::min(last, ((i >> kShift) + 1) << kShift);
+            if (page)
+                for (; i < pageEnd; ++i) visit(i - first, page[i & (kPage - 1)]);
+            i = pageEnd;
+        }
+    }
+    const T& Blank() const { return blank_; }
+
     // `count` elements keeping the first ones; new ones value-initialised.
     void Resize(std::size_t count) {
         if (count > size_ && !blankIsDefault_) {
@@ -240,6 +254,18 @@ class Table {
         const std::size_t stride = extents_[0] == 0 ? 0 : items_.size() / extents_[0];
         items_.ForEachIn(row * stride, (row + 1) * stride, change, same);
     }
+
+    // Calls visit(k, element) in order for the elements whose first subscript is `first` that
+    // were stored by a write, k counting the row's elements from 0 in row-major order; every
+    // other element of the row reads as Blank(). Allocates nothing.
+    template <class Visit>
+    void VisitStoredWithFirst(long first, Visit visit) const {
+        const std::size_t row = CheckedIndex(first, extents_[0]);
+        const std::size_t stride = extents_[0] == 0 ? 0 : items_.size() / extents_[0];
+        items_.VisitStored(row * stride, (row + 1) * stride, visit);
+    }
+    // The value every element not stored by a write reads as.
+    const T& Blank() const { return items_.Blank(); }
 
     template <class... Index>
     T& operator()(Index... index) {

@@ -3,11 +3,15 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 #include <stdexcept>
+
+#include "core/char_slots.h"
 
 namespace core {
 
@@ -117,6 +121,34 @@ const std::string& CharToCp932(const char* bytes, size_t size) {
     return forms.emplace(key, Convert(ToCp932(), std::string(bytes, size), true)).first->second;
 }
 
+// The CP932 form of one non-ASCII character: a well-formed two- or three-byte character
+// through a table by its slot (each entry the form's length, 1 or 2, above its
+// bytes; 0 while not converted yet), anything else through the map above. Writes the form at
+// out[at], growing out when it is short, and returns the bytes written.
+size_t PutCharForm(std::vector<uint32_t>& table, std::string& out, size_t at, const char* bytes, size_t size) {
+    const std::string* form = nullptr;
+    if (const int slot = CharSlot(bytes, size); slot >= 0) {
+        uint32_t& entry = table[static_cast<size_t>(slot)];
+        if (entry == 0) {
+            form = &CharToCp932(bytes, size);
+            if (!form->empty() && form->size() <= 2)
+                entry = static_cast<uint32_t>(form->size()) << 16 | static_cast<unsigned char>((*form)[0]) << 8 |
+                        (form->size() == 2 ? static_cast<unsigned char>((*form)[1]) : 0u);
+        }
+        if (entry != 0) {
+            if (at + 2 > out.size()) out.resize(at + 2);
+            out[at] = static_cast<char>(entry >> 8 & 0xFFu);
+            if ((entry >> 16) == 1) return 1;
+            out[at + 1] = static_cast<char>(entry & 0xFFu);
+            return 2;
+        }
+    }
+    if (form == nullptr) form = &CharToCp932(bytes, size);
+    if (at + form->size() > out.size()) out.resize(at + form->size());
+    std::copy(form->begin(), form->end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    return form->size();
+}
+
 }  // namespace
 
 std::string Utf8ToCp932(const std::string& utf8) {
@@ -125,25 +157,99 @@ std::string Utf8ToCp932(const std::string& utf8) {
     // The codec converts character by character with no state between them, and skips a
     // character it cannot convert by the length its lead byte gives: the text's form is its
     // characters' forms one after another.
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        const size_t size = std::min(SequenceLength(lead), utf8.size() - i);
-        out += CharToCp932(utf8.data() + i, size);
-        i += size;
+    // No character's form is longer than its UTF-8 bytes, so the text's length is room enough;
+    // a longer form would grow it.
+    thread_local std::vector<uint32_t> table(kCharSlots, 0);
+    std::string out(utf8.size(), '\0');
+    size_t at = 0;
+    const char* const text = utf8.data();
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        size_t run = i;
+        while (run < n && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+        if (at + (run - i) > out.size()) out.resize(at + (run - i));
+        std::copy(text + i, text + run, out.begin() + static_cast<std::ptrdiff_t>(at));  // ASCII as it stands
+        at += run - i;
+        if (run == n) break;
+        const size_t size = std::min(SequenceLength(static_cast<unsigned char>(text[run])), n - run);
+        at += PutCharForm(table, out, at, text + run, size);
+        i = run + size;
     }
+    out.resize(at);
     return out;
 }
 
+namespace {
+
+bool IsLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// What the converter makes of one CP932 character alone (a byte, or a lead byte and the byte
+// after it): its UTF-8 form as the form's length (1 to 3) above its bytes, kRefused when the
+// converter takes nothing and refuses it, kUnexpected for anything else.
+constexpr uint32_t kRefused = 0xFF000000u;
+constexpr uint32_t kUnexpected = 0xFE000000u;
+
+uint32_t Utf8FormOf(const char* bytes, size_t size, bool atTextEnd) {
+    iconv_t cd = ToUtf8().Get();
+    char* in = const_cast<char*>(bytes);
+    size_t left = size;
+    char buffer[16];
+    char* out = buffer;
+    size_t room = sizeof buffer;
+    const size_t rc = iconv(cd, &in, &left, &out, &room);
+    const auto n = static_cast<size_t>(out - buffer);
+    if (rc == static_cast<size_t>(-1)) {
+        // Refused whole: an invalid character, or a lead byte the text ends with.
+        if (left == size && n == 0 && (errno == EILSEQ || (errno == EINVAL && atTextEnd))) return kRefused;
+        return kUnexpected;
+    }
+    if (left != 0 || n < 1 || n > 3 || SequenceLength(static_cast<unsigned char>(buffer[0])) != n)
+        return kUnexpected;  // not one character
+    uint32_t form = static_cast<uint32_t>(n) << 24;
+    for (size_t k = 0; k < n; ++k) form |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[k])) << (8 * (2 - k));
+    return form;
+}
+
+}  // namespace
+
 std::string Cp932ToUtf8(const std::string& cp932) {
-    if (IsAscii(cp932) && AsciiPassesUnchanged()) return cp932;
-    return Convert(ToUtf8(), cp932, false);
+    if (!AsciiPassesUnchanged()) return Convert(ToUtf8(), cp932, false);
+    if (IsAscii(cp932)) return cp932;
+    // The converter reads CP932 character by character with no state between them, deciding
+    // at a lead byte on that byte and the next one: the text's form is its characters' forms
+    // one after another, a refused byte giving "?" and the reading going on after it, as the
+    // whole-text conversion does. The forms are kept by byte and by byte pair.
+    thread_local std::vector<uint32_t> pairs(65536, 0);
+    thread_local std::array<uint32_t, 256> singles{};
+    thread_local std::array<uint32_t, 256> lastBytes{};  // a lead byte the text ends with
+    std::string out;
+    out.reserve(cp932.size() + cp932.size() / 2);
+    const char* const text = cp932.data();
+    const size_t n = cp932.size();
+    for (size_t i = 0; i < n;) {
+        size_t run = i;
+        while (run < n && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+        out.append(text + i, run - i);  // ASCII as it stands
+        if (run == n) break;
+        i = run;
+        const auto b = static_cast<unsigned char>(text[i]);
+        const bool pair = IsLeadByte(b) && i + 1 < n;
+        uint32_t& form = pair ? pairs[static_cast<size_t>(b) << 8 | static_cast<unsigned char>(text[i + 1])]
+                              : (IsLeadByte(b) ? lastBytes[b] : singles[b]);
+        if (form == 0) form = Utf8FormOf(text + i, pair ? 2 : 1, !pair && IsLeadByte(b));
+        if (form == kUnexpected) return Convert(ToUtf8(), cp932, false);
+        if (form == kRefused) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        const size_t size = form >> 24;
+        for (size_t k = 0; k < size; ++k) out.push_back(static_cast<char>(form >> (8 * (2 - k)) & 0xFFu));
+        i += pair ? 2 : 1;
+    }
+    return out;
 }
 
 std::optional<std::string> Cp932ToUtf8Exact(const std::string& cp932) {

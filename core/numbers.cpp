@@ -1,12 +1,15 @@
 #include "core/numbers.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cfenv>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 #include "core/run_error.h"
 #include "core/text.h"
@@ -168,7 +171,8 @@ std::vector<std::string> BlankSeparatedFields(const std::string& text) {
 struct DecimalForm {
     bool finite = true;
     bool negative = false;
-    std::string digits;
+    int count = 0;  // digits held
+    std::array<char, 24> digits{};
     int exponent = 0;
 };
 
@@ -182,17 +186,94 @@ DecimalForm ToDecimal(T v, int significant) {
     char buffer[64];
     auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
                            significant - 1);
-    std::string s(buffer, r.ptr);
-    size_t i = 0;
-    if (s[i] == '-') {
+    const char* s = buffer;
+    if (s < r.ptr && *s == '-') {
         d.negative = true;
-        ++i;
+        ++s;
     }
-    for (; i < s.size() && s[i] != 'e'; ++i) {
-        if (IsDigit(s[i])) d.digits.push_back(s[i]);
+    for (; s < r.ptr && *s != 'e'; ++s) {
+        if (IsDigit(*s) && d.count < static_cast<int>(d.digits.size())) d.digits[static_cast<size_t>(d.count++)] = *s;
     }
-    if (i < s.size()) d.exponent = std::stoi(s.substr(i + 1));
+    if (s < r.ptr) {  // "e+05", "e-07"
+        ++s;
+        const bool minus = s < r.ptr && *s == '-';
+        if (s < r.ptr && (*s == '-' || *s == '+')) ++s;
+        int e = 0;
+        for (; s < r.ptr && IsDigit(*s); ++s) e = e * 10 + (*s - '0');
+        d.exponent = minus ? -e : e;
+    }
     return d;
+}
+
+// The seven significant digits of a float as ToDecimal(v, 7) gives them (the exact value
+// rounded to nearest, ties to even), by integer arithmetic on the float's exact value, for
+// magnitudes from 1e-4 to below 1e9, where every step fits in 64 bits, and for zero; false
+// elsewhere.
+bool FloatDecimal7(float v, DecimalForm& d) {
+    const float a = std::fabs(v);
+    if (a == 0) {  // "0.000000e+00", with its sign
+        d.finite = true;
+        d.negative = std::signbit(v);
+        d.count = 7;
+        std::fill_n(d.digits.begin(), 7, '0');
+        d.exponent = 0;
+        return true;
+    }
+    if (!(a >= 1e-4f && a < 1e9f)) return false;
+    // a = m * 2^e exactly, m of 24 bits (a is a normal number in this range).
+    const auto bits = std::bit_cast<uint32_t>(a);
+    const uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+    const int e = static_cast<int>(bits >> 23) - 150;
+    const int exp2 = e + 24;  // 2^(exp2 - 1) <= a < 2^exp2
+    // 10^e10 <= a < 10^(e10 + 1): the estimate from the binary exponent is the decade of
+    // 2^(exp2 - 1), at most one below.
+    int e10 = ((exp2 - 1) * 78913) >> 18;
+    static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                           100000000, 1000000000, 10000000000, 100000000000};
+    for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+        const int s = 6 - e10;  // a * 10^s has seven digits before the point
+        if (s < -2 || s > 11) return false;
+        uint64_t q = 0;
+        int rest = -1;  // the part dropped compared with one half: -1 below, 0 equal, 1 above
+        if (s >= 0) {
+            const uint64_t n = m * kPowers[s];
+            if (e >= 0) {
+                q = n << e;
+            } else {
+                const int k = -e;
+                if (k >= 63) return false;
+                q = n >> k;
+                const uint64_t r = n & ((uint64_t{1} << k) - 1);
+                const uint64_t half = uint64_t{1} << (k - 1);
+                rest = r < half ? -1 : r > half ? 1 : 0;
+            }
+        } else {
+            if (e < 0) return false;
+            const uint64_t n = m << e;
+            const uint64_t den = kPowers[-s];
+            q = n / den;
+            const uint64_t r2 = 2 * (n % den);
+            rest = r2 < den ? -1 : r2 > den ? 1 : 0;
+        }
+        if (q >= 10000000) continue;  // the estimate was one decade low
+        if (q < 1000000) return false;
+        if (rest > 0 || (rest == 0 && (q & 1) != 0)) ++q;
+        int exponent = e10;
+        if (q == 10000000) {
+            q = 1000000;
+            ++exponent;
+        }
+        d.finite = true;
+        d.negative = std::signbit(v);
+        d.count = 7;
+        for (int k = 6; k >= 0; --k) {
+            d.digits[static_cast<size_t>(k)] = static_cast<char>('0' + q % 10);
+            q /= 10;
+        }
+        d.exponent = exponent;
+        return true;
+    }
+    return false;
 }
 
 // Fixed-point text with `decimals` decimals, rounded ties away from zero at the first dropped
@@ -200,33 +281,48 @@ DecimalForm ToDecimal(T v, int significant) {
 std::string FixedText(const DecimalForm& d, int32_t decimals) {
     if (!d.finite) return std::string(kMaxStars, '*');
     decimals = std::clamp(decimals, 0, 100);
-    const int p = static_cast<int>(d.digits.size());
+    const int p = d.count;
     const int e = d.exponent;
     const int top = std::max(e, 0);
     const int len = top + 1 + decimals;
-    std::vector<int> out(static_cast<size_t>(len), 0);
-    for (int j = 0; j < len; ++j) {
-        int i = e - (top - j);
-        if (i >= 0 && i < p) out[static_cast<size_t>(j)] = d.digits[static_cast<size_t>(i)] - '0';
-    }
+    // The digit characters from the highest place down, one place kept free in front for a
+    // carry; a double's exponent stays within 308, so the buffer holds every length. Place j
+    // holds digit j - shift of the decimal form, zeros around it.
+    std::array<char, 416> buffer;
+    if (len + 1 > static_cast<int>(buffer.size())) return std::string(kMaxStars, '*');
+    char* out = buffer.data() + 1;
+    const int shift = top - e;
+    const int copied = std::max(0, std::min(p, len - shift));
+    std::fill_n(out, std::min(shift, len), '0');
+    std::copy_n(d.digits.data(), copied, out + std::min(shift, len));
+    const int filled = std::min(shift, len) + copied;
+    std::fill_n(out + filled, len - filled, '0');
     int intLen = top + 1;
-    int next = e + decimals + 1;  // index of the first dropped digit
+    int digits = len;
+    const int next = e + decimals + 1;  // index of the first dropped digit
     if (next >= 0 && next < p && d.digits[static_cast<size_t>(next)] >= '5') {
         int j = len - 1;
-        while (j >= 0 && ++out[static_cast<size_t>(j)] == 10) out[static_cast<size_t>(j--)] = 0;
-        if (j < 0) {
-            out.insert(out.begin(), 1);
+        while (j >= 0 && out[j] == '9') out[j--] = '0';
+        if (j >= 0) {
+            ++out[j];
+        } else {
+            *--out = '1';
+            ++digits;
             ++intLen;
         }
     }
-    bool nonZero = false;
-    std::string text;
-    for (size_t j = 0; j < out.size(); ++j) {
-        if (static_cast<int>(j) == intLen) text.push_back('.');
-        text.push_back(static_cast<char>('0' + out[j]));
-        nonZero = nonZero || out[j] != 0;
+    const bool nonZero = std::any_of(out, out + digits, [](char c) { return c != '0'; });
+    std::array<char, 420> text;
+    size_t n = 0;
+    if (d.negative && nonZero) text[n++] = '-';
+    std::copy_n(out, intLen, text.data() + n);
+    n += static_cast<size_t>(intLen);
+    if (digits > intLen) {
+        text[n++] = '.';
+        std::copy_n(out + intLen, digits - intLen, text.data() + n);
+        n += static_cast<size_t>(digits - intLen);
     }
-    return (d.negative && nonZero ? "-" : "") + text;
+    return std::string(text.data(), n);
 }
 
 // Up to n decimals, trailing zeros dropped; "12." stays for the callers to finish.
@@ -241,7 +337,8 @@ std::string UpToDecimals(float v, int32_t n) {
 }
 
 std::string StarsIfTooLong(std::string t) {
-    return t.size() >= 26 ? "*****" : t;
+    if (t.size() >= 26) return "*****";
+    return t;
 }
 
 }  // namespace
@@ -437,7 +534,9 @@ void SwapLongs(int32_t& a, int32_t& b) {
 // ---- Formatting ----
 
 std::string FormatSingleFixed(float v, int32_t decimals) {
-    return FixedText(ToDecimal(v, 7), decimals);
+    DecimalForm d;
+    if (!FloatDecimal7(v, d)) d = ToDecimal(v, 7);
+    return FixedText(d, decimals);
 }
 
 std::string FormatDoubleFixed(double v, int32_t decimals) {
@@ -530,13 +629,13 @@ std::string FormatKiloFit3OrEmpty(float v, int32_t w) {
 std::string FormatUpToDecimalsTrim(float v, int32_t n) {
     std::string t = UpToDecimals(v, n);
     if (!t.empty() && t.back() == '.') t.pop_back();
-    return StarsIfTooLong(t);
+    return StarsIfTooLong(std::move(t));
 }
 
 std::string FormatUpToDecimals(float v, int32_t n) {
     std::string t = UpToDecimals(v, n);
     if (!t.empty() && t.back() == '.') t.push_back('0');
-    return StarsIfTooLong(t);
+    return StarsIfTooLong(std::move(t));
 }
 
 std::string FormatFixedDecimals(float v, int32_t n) {

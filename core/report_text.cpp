@@ -121,11 +121,9 @@ void AddContentsEntry(const std::string& heading, int16_t output) {
 
 int16_t MarkupWidth(const std::string& line) {
     int32_t width = ByteLength(line);
-    std::string t = line.substr(0, line.find_last_not_of(' ') + 1);
-    size_t at = 0;
-    while ((at = t.find('~', at)) != std::string::npos) {
-        if (at + 1 < t.size() && t[at + 1] >= 'A' && t[at + 1] <= 'Z') width -= 2;
-        at += 2;
+    const size_t end = line.find_last_not_of(' ') + 1;  // the codes before the trailing blanks
+    for (size_t at = line.find('~'); at < end; at = line.find('~', at + 2)) {
+        if (at + 1 < end && line[at + 1] >= 'A' && line[at + 1] <= 'Z') width -= 2;
     }
     return ToShort(width);
 }

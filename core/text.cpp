@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <array>
+#include <type_traits>
+#include <vector>
 
+#include "core/char_slots.h"
 #include "core/cp932.h"
 #include "core/fatal_error.h"
 #include "core/run_error.h"
@@ -39,50 +42,85 @@ std::vector<TextChar> SplitUtf8(const std::string& text) {
     return chars;
 }
 
-// The characters that lie entirely within the byte range [from, to) (0-based, in bytes).
-std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) {
-    auto chars = SplitChars(text);
-    std::string out;
-    int32_t at = 0;
-    for (const auto& c : chars) {
-        if (at >= from && at + c.width <= to) out.append(text, c.start, c.size);
-        at += c.width;
-    }
-    return out;
+// The CP932 width of a character measured by converting it alone.
+int MeasureWidth(const char* bytes, size_t size) {
+    const size_t n = Utf8ToCp932(std::string(bytes, size)).size();
+    return n >= 2 ? 2 : 1;
 }
 
-// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
-// once by converting the character alone and kept for the next time.
-int CharWidth(const char* bytes, size_t size) {
+// The CP932 widths measured so far, one set per thread: a well-formed two- or three-byte
+// character by its slot, anything else in a small hash table.
+struct WidthCache {
     struct Slot {
         uint64_t key = 0;  // 0: empty (a key holds the size, never 0)
         int width = 0;
     };
-    thread_local std::array<Slot, 1024> slots{};
+    std::vector<int8_t> bySlot = std::vector<int8_t>(kCharSlots, 0);  // 0: not measured yet
+    std::array<Slot, 1024> slots{};
+};
+
+WidthCache& Widths() {
+    thread_local WidthCache cache;
+    return cache;
+}
+
+// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
+// once and kept for the next time.
+int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
+    if (const int slot = CharSlot(bytes, size); slot >= 0) {
+        int8_t& w = cache.bySlot[static_cast<size_t>(slot)];
+        if (w == 0) w = static_cast<int8_t>(MeasureWidth(bytes, size));
+        return w;
+    }
     uint64_t key = size;
     for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
-    Slot& slot = slots[(key ^ (key >> 11) ^ (key >> 23)) & (slots.size() - 1)];
-    if (slot.key != key) {
-        const size_t n = Utf8ToCp932(std::string(bytes, size)).size();
-        slot = {key, n >= 2 ? 2 : 1};
-    }
+    WidthCache::Slot& slot = cache.slots[(key ^ (key >> 11) ^ (key >> 23)) & (cache.slots.size() - 1)];
+    if (slot.key != key) slot = {key, MeasureWidth(bytes, size)};
     return slot.width;
 }
 
 // Calls visit(start, size, width) for each character of the text as SplitChars cuts and
-// measures it; without building the list while the codec carries ASCII over unchanged.
+// measures it; without building the list while the codec carries ASCII over unchanged. A
+// visit that returns a bool ends the walk by returning false.
 template <class Visit>
 void WalkChars(const std::string& text, Visit visit) {
+    const auto go = [&visit](size_t start, size_t size, int width) {
+        if constexpr (std::is_same_v<decltype(visit(start, size, width)), bool>)
+            return visit(start, size, width);
+        else
+            return visit(start, size, width), true;
+    };
     if (!AsciiIsCp932()) {
-        for (const TextChar& c : SplitChars(text)) visit(c.start, c.size, c.width);
+        for (const TextChar& c : SplitChars(text))
+            if (!go(c.start, c.size, c.width)) return;
         return;
     }
-    for (size_t i = 0; i < text.size();) {
+    WidthCache& widths = Widths();
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t size = std::min(Utf8Length(lead), text.size() - i);
-        visit(i, size, size == 1 && lead < 0x80 ? 1 : CharWidth(text.data() + i, size));
+        if (lead < 0x80) {
+            if (!go(i, 1, 1)) return;
+            ++i;
+            continue;
+        }
+        const size_t size = std::min(Utf8Length(lead), n - i);
+        if (!go(i, size, CharWidth(widths, text.data() + i, size))) return;
         i += size;
     }
+}
+
+// The characters that lie entirely within the byte range [from, to) (0-based, in bytes).
+std::string CharsInByteRange(const std::string& text, int32_t from, int32_t to) {
+    std::string out;
+    int32_t at = 0;
+    WalkChars(text, [&](size_t start, size_t size, int width) {
+        if (at >= to) return false;
+        if (at >= from && at + width <= to) out.append(text, start, size);
+        at += width;
+        return true;
+    });
+    return out;
 }
 
 }  // namespace
@@ -160,15 +198,18 @@ std::string MidBytes(const std::string& text, int32_t pos, int32_t len) {
 }
 
 std::string TruncateToBytes(const std::string& text, int32_t n) {
-    auto chars = SplitChars(text);
+    // The longest run of whole characters from the start that fits in n bytes.
     int32_t total = 0;
-    for (const auto& c : chars) total += c.width;
-    size_t keep = chars.size();
-    while (keep > 0 && total > n) {
-        --keep;
-        total -= chars[keep].width;
-    }
-    return keep == chars.size() ? text : text.substr(0, keep == 0 ? 0 : chars[keep].start);
+    size_t keep = text.size();
+    WalkChars(text, [&](size_t start, size_t, int width) {
+        if (total + width > n) {
+            keep = start;
+            return false;
+        }
+        total += width;
+        return true;
+    });
+    return keep == text.size() ? text : text.substr(0, keep);
 }
 
 std::string LeftAlignBytes(const std::string& text, int32_t n) {
@@ -205,45 +246,46 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         text.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(insertBytes), insert);
         return;
     }
-    // One walk over the text: the characters wholly before the insert's columns and those
-    // wholly after it are kept as they stand, the covered ones replaced.
+    // One walk over the text up to the first character wholly after the insert's columns: the
+    // characters before those columns and from there on are kept as they stand, the covered
+    // ones replaced.
     const int32_t insertBytes = ByteLength(insert);
     const int32_t from = pos - 1;
     const int32_t to = from + insertBytes;
     size_t prefixEnd = text.size(), suffixStart = text.size();
-    std::string covered;
-    bool inserted = false;
+    int32_t blanksBefore = 0, blanksAfter = 0;
     int32_t a = 0;
     WalkChars(text, [&](size_t start, size_t, int width) {
         const int32_t b = a + width;
-        if (b <= from) {
-        } else if (a >= to) {
-            if (suffixStart == text.size()) suffixStart = start;
-        } else {
+        if (a >= to) {
+            suffixStart = start;
+            return false;  // every later character lies after the insert too
+        }
+        if (b > from) {
             // The character is covered, wholly or in part. Its bytes outside the insert become
             // blanks, so that no half of a two-byte character survives and the width is kept.
-            if (prefixEnd == text.size()) prefixEnd = start;
-            covered += Blanks(std::max(from - a, 0));
-            if (!inserted) {
-                covered += insert;
-                inserted = true;
+            if (prefixEnd == text.size()) {
+                prefixEnd = start;
+                blanksBefore = std::max(from - a, 0);
             }
-            covered += Blanks(std::max(b - to, 0));
+            blanksAfter = std::max(b - to, 0);
         }
         a = b;
+        return true;
     });
-    const int32_t total = a;
-    // The insert must lie entirely within the text's byte form.
-    if (pos < 1 || int64_t{pos} - 1 + insertBytes > total) {
+    // The insert must lie entirely within the text's byte form; a walk that stopped early
+    // stopped past the insert's end.
+    if (pos < 1 || int64_t{pos} - 1 + insertBytes > a) {
         ShowFatalError(982);
         return;
     }
     if (prefixEnd == text.size()) prefixEnd = suffixStart;
     std::string out;
-    out.reserve(text.size() + insert.size());
+    out.reserve(text.size() + insert.size() + 2);
     out.append(text, 0, prefixEnd);
-    out += covered;
-    if (!inserted) out += insert;
+    out.append(static_cast<size_t>(blanksBefore), ' ');
+    out += insert;
+    out.append(static_cast<size_t>(blanksAfter), ' ');
     out.append(text, suffixStart, std::string::npos);
     text = std::move(out);
 }
@@ -367,7 +409,13 @@ std::string UpperCase(const std::string& text) {
 }
 
 int32_t CharCount(const std::string& text) {
-    return static_cast<int32_t>(SplitUtf8(text).size());
+    int32_t n = 0;
+    for (size_t i = 0; i < text.size(); i += CharSizeAt(text, i)) ++n;
+    return n;
+}
+
+size_t CharSizeAt(const std::string& text, size_t at) {
+    return std::min(Utf8Length(static_cast<unsigned char>(text[at])), text.size() - at);
 }
 
 std::string LeftChars(const std::string& text, int32_t n) {

@@ -80,6 +80,9 @@ std::string TrimRight(const std::string& text);
 std::string UpperCase(const std::string& text);
 // Number of characters (code points) of a UTF-8 text.
 int32_t CharCount(const std::string& text);
+// The UTF-8 bytes of the character that starts at byte `at` of the text, judged on its lead
+// byte as CharCount and SplitChars cut characters (cut short at the text's end).
+size_t CharSizeAt(const std::string& text, size_t at);
 // The first n characters of a UTF-8 text.
 std::string LeftChars(const std::string& text, int32_t n);
 

@@ -28,7 +28,7 @@ std::unique_ptr<FileChannel> FileChannel::ForReading(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw core::RunError(core::errors::kFileNotFound, "ファイルが見つかりません。: " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadAllBytes(in);
     return ForReadingText(core::Cp932ToUtf8(bytes));
 }
 
@@ -43,6 +43,9 @@ std::unique_ptr<FileChannel> FileChannel::ForWriting(const std::string& path) {
     std::unique_ptr<FileChannel> c(new FileChannel);
     c->reading_ = false;
     c->path_ = path;
+    // Room for a report file at once: growing a text of megabytes step by step copies it
+    // again at every step and touches fresh memory each time. Pages not written cost nothing.
+    c->text_.reserve(std::size_t{1} << 21);
     return c;
 }
 
@@ -164,7 +167,8 @@ void FileChannel::Write(const std::string& text) {
     text_ += text;
 }
 void FileChannel::WriteLine(const std::string& text) {
-    text_ += text + "\r\n";
+    text_ += text;
+    text_ += "\r\n";
 }
 void FileChannel::WriteShort(int32_t v) {
     text_ += PrintFormInteger(v);
@@ -219,6 +223,14 @@ void AbandonChannel() {
 }
 std::string ChannelText() {
     return Channel().Text();
+}
+
+std::string ReadAllBytes(std::istream& in) {
+    std::string bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 }  // namespace datafile

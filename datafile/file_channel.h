@@ -11,6 +11,7 @@
 // the open or save routine opened with OpenReadChannel / OpenWriteChannel.
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -94,5 +95,8 @@ void CloseChannel();
 void AbandonChannel();
 // What a memory write channel holds; the channel stays open.
 std::string ChannelText();
+
+// The rest of a stream's bytes, read in large pieces; the stream's state tells of a failure.
+std::string ReadAllBytes(std::istream& in);
 
 }  // namespace datafile

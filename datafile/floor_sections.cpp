@@ -182,8 +182,7 @@ void WriteJoistDirectionSection(int16_t level) {
     const bool before600 = WriteBefore("Version 6.00");
     // The code a cell is written with: late special floors dropped for an older version, the
     // memory code turned into the file code, and before 6.00 a floor without a joist direction
-    // left out. Each cell on its own, so the grid is read twice (count, then the cells) rather
-    // than copied.
+    // left out. Each cell on its own, rather than on a copy of the level.
     const auto writtenCode = [&](const core::JoistPanelCell& cell) {
         int16_t code = cell.FloorCode;
         if (dropLate && IsLateSpecialFloor(code)) code = 0;
@@ -192,27 +191,36 @@ void WriteJoistDirectionSection(int16_t level) {
         return code;
     };
     const auto& grid = plan.JoistPanelGrid;  // read only: no page of the grid is allocated here
-    int32_t count = 0;
-    for (int32_t i = 0; i <= g; ++i)
-        for (int32_t j = 0; j <= g; ++j)
-            if (writtenCode(grid(level, i, j)) != 0) ++count;
+    // The cells written, in the order of the grid (i, then j). When a cell never stored reads
+    // as one that is not written, only the stored ones need a look.
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    if (g >= 0 && writtenCode(grid.Blank()) == 0 && grid.Extent(1) > static_cast<std::size_t>(g) &&
+        grid.Extent(2) > static_cast<std::size_t>(g)) {
+        const auto columns = static_cast<int64_t>(grid.Extent(2));
+        grid.VisitStoredWithFirst(level, [&](std::size_t k, const core::JoistPanelCell& c) {
+            const auto i = static_cast<int32_t>(static_cast<int64_t>(k) / columns);
+            const auto j = static_cast<int32_t>(static_cast<int64_t>(k) % columns);
+            if (i <= g && j <= g && writtenCode(c) != 0) cells.emplace_back(i, j);
+        });
+    } else {
+        for (int32_t i = 0; i <= g; ++i)
+            for (int32_t j = 0; j <= g; ++j)
+                if (writtenCode(grid(level, i, j)) != 0) cells.emplace_back(i, j);
+    }
     Channel().WriteLine(":NEDA_DIRECTION" + std::to_string(EncodeLevelNumber(level)));
-    Channel().WriteLong(count);
+    Channel().WriteLong(static_cast<int32_t>(cells.size()));
     EndLine();
-    for (int32_t i = 0; i <= g; ++i)
-        for (int32_t j = 0; j <= g; ++j) {
-            const core::JoistPanelCell& c = grid(level, i, j);
-            const int16_t code = writtenCode(c);
-            if (code == 0) continue;
-            WriteShort(i);
-            WriteShort(j);
-            WriteShort(code);
-            WriteSingle(before600 && c.ShearStrength != -1 ? c.ShearStrength / 1.96f : c.ShearStrength);
-            WriteShort(0);
-            WriteShort(0);
-            EndLine();
-            if (!before600) Channel().WriteLine(core::StripLineBreaks(c.Note));
-        }
+    for (const auto& [i, j] : cells) {
+        const core::JoistPanelCell& c = grid(level, i, j);
+        WriteShort(i);
+        WriteShort(j);
+        WriteShort(writtenCode(c));
+        WriteSingle(before600 && c.ShearStrength != -1 ? c.ShearStrength / 1.96f : c.ShearStrength);
+        WriteShort(0);
+        WriteShort(0);
+        EndLine();
+        if (!before600) Channel().WriteLine(core::StripLineBreaks(c.Note));
+    }
 }
 
 // ---- polygon panels ----

@@ -207,8 +207,7 @@ void CopyWorkFile(const std::string& path) {
     if (path.empty()) return;
     std::ifstream in(platform::ResolvePath(path), std::ios::binary);
     if (!in) return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string text = core::Cp932ToUtf8(bytes);
+    const std::string text = core::Cp932ToUtf8(ReadAllBytes(in));
     FileChannel& ch = Channel();
     std::size_t pos = 0;
     while (pos < text.size()) {

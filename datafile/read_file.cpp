@@ -104,7 +104,7 @@ std::string SystemReadError(const std::string& path) { return "ファイルを�
 bool ReadBytes(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes = ReadAllBytes(in);
     return !in.bad();
 }
 

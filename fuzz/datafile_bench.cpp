@@ -2,6 +2,8 @@
 // put it in place with a backup. Usage: datafile_bench <file.Jdt> <rounds> <work folder>
 // The work folder must exist (tools/fuzz.sh makes a fresh one); the bench writes only its copy
 // of the file and the backup there and leaves removing the folder to its maker.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,9 +36,17 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(argv[1], copy, std::filesystem::copy_options::overwrite_existing);
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> times;
+    // The processor time of a round beside its time: saving waits for the disk (the file is
+    // synced), and on a busy machine the time also holds the waits for a processor.
+    const auto processorMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
+    std::vector<double> times, processor;
     for (int r = 0; r < rounds; ++r) {
         const auto t0 = Clock::now();
+        const double p0 = processorMs();
         datafile::OpenDataFile(copy, false);
         std::string path = copy;
         datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
@@ -46,11 +56,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         times.push_back(ms);
+        processor.push_back(processorMs() - p0);
     }
+    std::sort(processor.begin(), processor.end());
     std::sort(times.begin(), times.end());
     double total = 0;
     for (double ms : times) total += ms;
-    std::printf("open + save of %s: best %.2f ms, median %.2f ms, mean %.2f ms over %d rounds\n", argv[1], times.front(),
-                times[times.size() / 2], total / rounds, rounds);
+    std::printf("open + save of %s: best %.2f ms, median %.2f ms, mean %.2f ms over %d rounds; processor best %.2f ms, "
+                "median %.2f ms\n",
+                argv[1], times.front(), times[times.size() / 2], total / rounds, rounds, processor.front(),
+                processor[processor.size() / 2]);
     return 0;
 }

@@ -46,8 +46,9 @@ platform::PrinterSurface& P() {
     return *p;
 }
 
-std::vector<std::string> BlankCells() {
-    return std::vector<std::string>(kLineChars, " ");
+void ClearCells(LineEngine& e) {
+    std::fill_n(e.ReportLineBuffer.begin(), e.ReportLineUsed, LineEngine::LineCell{});
+    e.ReportLineUsed = 0;
 }
 
 std::string Blanks(int32_t n) {
@@ -59,16 +60,28 @@ std::string Blanks(int32_t n) {
 void Place(const std::string& text) {
     LineEngine& e = lineEngine();
     int32_t at = e.ReportColumn;
-    for (const core::TextChar& c : core::SplitChars(text)) {
-        if (at >= kLineChars) break;
-        if (at >= 0) e.ReportLineBuffer[static_cast<size_t>(at)] = text.substr(c.start, c.size);
-        ++at;
+    for (size_t i = 0; i < text.size() && at < kLineChars; ++at) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t size = lead < 0x80 ? 1 : core::CharSizeAt(text, i);
+        if (at >= 0) {
+            LineEngine::LineCell& cell = e.ReportLineBuffer[static_cast<size_t>(at)];
+            for (size_t k = 0; k < size; ++k) cell.bytes[k] = text[i + k];
+            cell.size = static_cast<uint8_t>(size);
+        }
+        i += size;
     }
+    e.ReportLineUsed = std::max(e.ReportLineUsed, std::min(at, kLineChars));
 }
 
-std::string Joined(const std::vector<std::string>& cells) {
-    std::string line;
-    for (const std::string& c : cells) line += c;
+std::string Joined(const LineEngine& e) {
+    const auto used = static_cast<size_t>(e.ReportLineUsed);
+    std::string line(used * 4 + (kLineChars - used), ' ');
+    size_t n = 0;
+    for (size_t k = 0; k < used; ++k) {
+        const LineEngine::LineCell& c = e.ReportLineBuffer[k];
+        for (size_t b = 0; b < c.size; ++b) line[n++] = c.bytes[b];
+    }
+    line.resize(n + (kLineChars - used));  // the blank cells after the last one written
     return line;
 }
 
@@ -112,7 +125,11 @@ void WriteTo(datafile::FileChannel* file, const std::string& line) {
 void FlushToFile() {
     LineEngine& e = lineEngine();
     for (const std::string& held : e.ReportBlockLines) {
-        std::string line = " " + core::TrimRight(held);
+        const size_t last = held.find_last_not_of(' ');
+        std::string line;
+        line.reserve(last == std::string::npos ? 1 : last + 2);
+        line.push_back(' ');
+        if (last != std::string::npos) line.append(held, 0, last + 1);
         e.WidestReportLine = std::max(e.WidestReportLine, core::MarkupWidth(line));
         WriteTo(e.ReportFile.get(), line);
     }
@@ -151,7 +168,7 @@ bool PageIsFresh(const platform::PrinterSurface& p) {
 
 }  // namespace
 
-LineEngine::LineEngine() : ReportLineBuffer(BlankCells()) {
+LineEngine::LineEngine() {
     SetDefaultServices(*this);
 }
 LineEngine::~LineEngine() = default;
@@ -211,8 +228,8 @@ int16_t EndReportLine(const std::string& text) {
     else
         ++core::app().ReportLineNumber;
     Place(text);
-    e.ReportBlockLines.push_back(Joined(e.ReportLineBuffer));
-    e.ReportLineBuffer = BlankCells();
+    e.ReportBlockLines.push_back(Joined(e));
+    ClearCells(e);
     e.ReportColumn = 0;
     if (e.ReportBlockLines.size() >= static_cast<size_t>(kBlockLines)) FlushReportBlock();
     return 0;
@@ -222,7 +239,7 @@ void ClearReportLine() {
     LineEngine& e = lineEngine();
     e.WidestReportLine = 0;
     e.ReportBlockLines.clear();
-    e.ReportLineBuffer = BlankCells();
+    ClearCells(e);
     e.ReportColumn = 0;
 }
 

@@ -41,8 +41,14 @@ struct LineEngine {
     LineEngine& operator=(const LineEngine&) = delete;
 
     // --- line and block
-    std::vector<std::string> ReportLineBuffer;  // 200 cells, one character each
-    int32_t ReportColumn = 0;                   // characters placed so far
+    // One character of the line being built: its UTF-8 bytes (at most four).
+    struct LineCell {
+        std::array<char, 4> bytes{' '};
+        uint8_t size = 1;
+    };
+    std::array<LineCell, kLineChars> ReportLineBuffer{};  // blank cells to begin with
+    int32_t ReportLineUsed = 0;  // cells from here on are blank
+    int32_t ReportColumn = 0;                              // characters placed so far
     std::vector<std::string> ReportBlockLines;  // finished lines not yet written or printed
     int16_t WidestReportLine = 0;  // widest line written to the report file in this run
     // Failed checks met while the report is written (file mode); the calculation sets it to 0.

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/message_log.h"
+#include "datafile/file_channel.h"
 #include "datafile/number_form.h"
 #include "datafile/open_save.h"
 #include "datafile/output_file.h"
@@ -187,7 +188,7 @@ void RewritePageReferences(const std::string& path) {
     if (!std::filesystem::is_regular_file(native, ec)) return;
     std::ifstream in(native, std::ios::binary);
     std::string text;
-    if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.is_open()) text = datafile::ReadAllBytes(in);
     if (!in.is_open() || in.bad()) {
         LogPageRefError("ページ参照を書き込めません（読み込みに失敗しました）。: " + path);
         return;

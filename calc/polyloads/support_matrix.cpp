@@ -168,10 +168,18 @@ int16_t& SupportAt(int16_t level, int32_t i, int32_t j) {
 
 void BuildSupportMatrix() {
     auto& t = polyLoads();
+    const bool square = t.SupportMatrix.Extent(1) == t.SupportMatrix.Extent(2);
     const int32_t half = static_cast<int32_t>(t.SupportMatrix.Extent(1));
     for (int16_t level = t.SupportMatrixFirstLevel; level <= t.SupportMatrixLastLevel; ++level) {
-        for (int32_t i = 0; i < half; ++i)
-            for (int32_t j = 0; j < half; ++j) SupportAt(level, i, j) = -1;
+        // Every cell of the level emptied; cells never written already read as empty.
+        if (square && level - t.SupportMatrixFirstLevel < static_cast<int32_t>(t.SupportMatrix.Extent(0))) {
+            t.SupportMatrix.ForEachWithFirst(
+                level - t.SupportMatrixFirstLevel, [](int16_t& cell) { cell = -1; },
+                [](int16_t a, int16_t b) { return a == b; });
+        } else {
+            for (int32_t i = 0; i < half; ++i)
+                for (int32_t j = 0; j < half; ++j) SupportAt(level, i, j) = -1;
+        }
         PlaceDesignBeams(level);
         PlaceBeams(level);
         PlaceColumns(level);

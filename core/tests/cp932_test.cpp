@@ -25,11 +25,14 @@ TEST(Cp932, UnmappableCharacterBecomesQuestionMark) {
 // result must be what one conversion of the whole text gives, invalid sequences included.
 namespace {
 
-std::string WholeTextToCp932(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
+// One iconv conversion of the whole text; where the converter refuses, "?" and the reading
+// goes on after the refused character: a UTF-8 one as long as its lead byte says, or one byte
+// of CP932.
+std::string WholeText(const char* to, const char* from, const std::string& text, bool fromUtf8) {
+    iconv_t cd = iconv_open(to, from);
     std::string out;
-    char* in = const_cast<char*>(utf8.data());
-    size_t left = utf8.size();
+    char* in = const_cast<char*>(text.data());
+    size_t left = text.size();
     char buffer[4096];
     while (left > 0) {
         char* o = buffer;
@@ -38,7 +41,7 @@ std::string WholeTextToCp932(const std::string& utf8) {
         out.append(buffer, static_cast<size_t>(o - buffer));
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             const auto lead = static_cast<unsigned char>(*in);
-            size_t skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            size_t skip = !fromUtf8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
             skip = std::min(skip, left);
             out.push_back('?');
             in += skip;
@@ -48,6 +51,14 @@ std::string WholeTextToCp932(const std::string& utf8) {
     }
     iconv_close(cd);
     return out;
+}
+
+std::string WholeTextToCp932(const std::string& utf8) {
+    return WholeText("CP932", "UTF-8", utf8, true);
+}
+
+std::string WholeTextToUtf8(const std::string& cp932) {
+    return WholeText("UTF-8", "CP932", cp932, false);
 }
 
 const std::vector<std::string>& MixedTexts() {
@@ -103,5 +114,27 @@ TEST(Cp932, ExactDecodingRefusesWhatTheLenientOneReplaces) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(core::Cp932ToUtf8Exact(bad), std::nullopt);
         EXPECT_NE(core::Cp932ToUtf8(bad).find('?'), std::string::npos);
+    }
+}
+
+TEST(Cp932, ReadingByteByByteEqualsTheWholeTextConversion) {
+    // Every byte after every byte from 0x80 up, each pair followed by an ASCII letter and then
+    // by a lead byte, so that a refused pair's second byte is read again with what follows;
+    // and texts that end in a lead byte or hold no CP932 character at all.
+    std::string pairs;
+    for (int first = 0x80; first <= 0xFF; ++first)
+        for (int second = 0; second <= 0xFF; ++second) {
+            pairs.push_back(static_cast<char>(first));
+            pairs.push_back(static_cast<char>(second));
+            pairs += "A\x82";
+        }
+    const std::vector<std::string> texts = {
+        pairs, "", "plain", "\x82", "ab\x82", "\x82\xA0", "\x82\n", "\xB1\xB2 \x80\xA0\xFD\xFE\xFF",
+        core::Utf8ToCp932("│ 1階 │ Ｘ方向 │ ①Ⅰ㎡－～ｱｲ"), std::string("nul\0\x88\x9F", 6),
+    };
+    for (const std::string& text : texts) {
+        const std::string whole = WholeTextToUtf8(text);
+        EXPECT_EQ(core::Cp932ToUtf8(text), whole) << text.size() << " bytes";
+        EXPECT_EQ(core::Cp932ToUtf8(text), whole) << "a second time, from the kept forms";
     }
 }

@@ -240,6 +240,30 @@ TEST(Formats, RoundTiesAwayFromZeroOnTheDecimalForm) {
     EXPECT_EQ(core::FormatDoubleFixed(-0.0, 1), "0.0");
 }
 
+// A single is first cut to seven significant digits of its exact binary value, a tie there
+// going to the even digit; the decimals are then rounded on that form. Cases at the ties, at
+// the decade and power-of-two edges, and around the ends of 1e-4 and 1e9.
+TEST(Formats, SinglesAreCutToSevenDigitsOfTheirExactValueTiesToEven) {
+    struct Case {
+        float v;
+        int decimals;
+        std::string text;
+    };
+    const Case cases[] = {
+        {8388609.0f, 0, "8388609"},        {1234567.5f, 0, "1234568"},
+        {1234568.5f, 0, "1234568"},        {8388607.5f, 0, "8388608"},
+        {-8388607.5f, 1, "-8388608.0"},    {16777215.0f, 0, "16777220"},
+        {9999999.0f, 0, "9999999"},        {33554431.0f, 0, "33554430"},
+        {1e-4f, 9, "0.000100000"},         {1e-4f, 11, "0.00010000000"},
+        {0.00015f, 10, "0.0001500000"},    {999999940.0f, 0, "999999900"},
+        {1e9f, 0, "1000000000"},           {0.1f, 9, "0.100000000"},
+        {-0.3f, 7, "-0.3000000"},         {-0.0f, 2, "0.00"},
+        {0.0f, 0, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::FormatSingleFixed(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
+}
+
 TEST(Formats, FitToWidth) {
     struct Case {
         std::string text;
