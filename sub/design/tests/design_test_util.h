@@ -14,9 +14,12 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "datafile/file_channel.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
+#include "print/sub_results.h"
+#include "report_engine/line_engine.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
@@ -152,6 +155,24 @@ inline std::vector<std::pair<std::string, std::string>> Texts(const platform::Re
         out.emplace_back(c.substr(x, y - x - 1), c.substr(t));
     }
     return out;
+}
+
+
+// The main program's print of the linked sub-program results of `kind` (1 members, 2 the
+// ground side) on a recording surface: the printed texts, each trimmed at its end.
+inline std::vector<std::string> MainProgramPrint(int16_t kind) {
+    platform::RecordingSurface surface;
+    auto& engine = report::engine::lineEngine();
+    engine.Printer = &surface;
+    core::app().PrintMode = 1;
+    core::app().PrintRunActive = -1;
+    report::engine::BeginPrinterPages();
+    print::PrintSubProgramResults(kind);
+    std::vector<std::string> printed;
+    for (const auto& t : Texts(surface)) printed.push_back(core::TrimRight(t.second));
+    report::engine::ResetLineEngine();
+    core::app().PrintMode = 0;
+    return printed;
 }
 
 }  // namespace designtest
