@@ -520,3 +520,20 @@ TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubGroundDesign, MatSlabWithoutAFittingPitchFails) {
+    MatItems(5000, 10);  // ω1 = 500 kN/m²: D10 bars would need a pitch below 10 cm
+    AddMember(17, "P1", 0, {3.6f, 4.5f, 0, 0, 0, 0, 5, 0, 0, 0});
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    EXPECT_LT(sub::matSlabState().BarSpacing, 10.0f);
+    EXPECT_EQ(sub::matSlabState().BarPitch, 0.0f);
+    const std::string pitch = Find(lines, "  l   = 71 / atMax = ");
+    EXPECT_EQ(pitch.substr(pitch.size() - std::string(" ~RNG !!!!!~S").size()), " ~RNG !!!!!~S");
+    EXPECT_EQ(MessageLines().back(), "    " + sub::MemberHeading(17, 1, "P1") + "  NG!!!!");
+    // The bearing check of ω0 = 500 over fe = 50 fails with its message.
+    EXPECT_NE(Find(lines, "＞ 50.0  ~RNG !!!!!~S"), "");
+}
+
+}  // namespace
