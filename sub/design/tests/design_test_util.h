@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 #include <iterator>
@@ -130,6 +131,23 @@ class DesignFixture : public ::testing::Test {
         core::app().PrintRunActive = -1;
         sub::SetupPrinterText();
         return *printer_;
+    }
+
+    // A file-mode pass of `write` from a fresh line engine into a memory channel: the lines
+    // written, markers included.
+    std::vector<std::string> WriteToFile(const std::function<void()>& write) {
+        datafile::FileChannel& file = StartFile();
+        sub::ResetReportLine();
+        sub::subReport().ReportLineNumber = 1;
+        write();
+        std::vector<std::string> lines;
+        const std::string& t = file.Text();
+        for (size_t at = 0; at < t.size();) {
+            const size_t end = t.find("\r\n", at);
+            lines.push_back(t.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
     }
 
     // File mode into a memory channel.

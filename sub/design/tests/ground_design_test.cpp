@@ -47,19 +47,10 @@ class SubGroundDesign : public DesignFixture {
         else
             sub::MatSlabStep(0);
         sub::ClearMessages();
-        datafile::FileChannel& file = StartFile();
-        sub::ResetReportLine();
-        sub::subReport().ReportLineNumber = 1;
-        write();
-        sub::OutputReportPage();
-        Lines lines;
-        const std::string& t = file.Text();
-        for (size_t at = 0; at < t.size();) {
-            const size_t end = t.find("\r\n", at);
-            lines.push_back(t.substr(at, end - at));
-            at = end + 2;
-        }
-        return lines;
+        return WriteToFile([&write] {
+            write();
+            sub::OutputReportPage();
+        });
     }
     static std::string Find(const Lines& lines, const std::string& text, size_t from = 0) {
         for (size_t i = from; i < lines.size(); ++i)

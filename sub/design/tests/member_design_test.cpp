@@ -32,18 +32,7 @@ class SubMemberDesign : public DesignFixture {
     Lines DesignToFile() {
         sub::PrepareCalculation();
         sub::ComputeVelocityPressure();
-        datafile::FileChannel& file = StartFile();
-        sub::ResetReportLine();
-        sub::subReport().ReportLineNumber = 1;
-        sub::DesignMembersByKind(1);
-        Lines lines;
-        const std::string& t = file.Text();
-        for (size_t at = 0; at < t.size();) {
-            const size_t end = t.find("\r\n", at);
-            lines.push_back(t.substr(at, end - at));
-            at = end + 2;
-        }
-        return lines;
+        return WriteToFile([] { sub::DesignMembersByKind(1); });
     }
     static bool Has(const Lines& lines, const std::string& text) {
         for (const std::string& l : lines)
