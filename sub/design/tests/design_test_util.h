@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 #include <iterator>
@@ -14,9 +15,12 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "datafile/file_channel.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
+#include "print/sub_results.h"
+#include "report_engine/line_engine.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
@@ -129,6 +133,23 @@ class DesignFixture : public ::testing::Test {
         return *printer_;
     }
 
+    // A file-mode pass of `write` from a fresh line engine into a memory channel: the lines
+    // written, markers included.
+    std::vector<std::string> WriteToFile(const std::function<void()>& write) {
+        datafile::FileChannel& file = StartFile();
+        sub::ResetReportLine();
+        sub::subReport().ReportLineNumber = 1;
+        write();
+        std::vector<std::string> lines;
+        const std::string& t = file.Text();
+        for (size_t at = 0; at < t.size();) {
+            const size_t end = t.find("\r\n", at);
+            lines.push_back(t.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+
     // File mode into a memory channel.
     datafile::FileChannel& StartFile() {
         channel_ = datafile::FileChannel::ForWritingText();
@@ -152,6 +173,24 @@ inline std::vector<std::pair<std::string, std::string>> Texts(const platform::Re
         out.emplace_back(c.substr(x, y - x - 1), c.substr(t));
     }
     return out;
+}
+
+
+// The main program's print of the linked sub-program results of `kind` (1 members, 2 the
+// ground side) on a recording surface: the printed texts, each trimmed at its end.
+inline std::vector<std::string> MainProgramPrint(int16_t kind) {
+    platform::RecordingSurface surface;
+    auto& engine = report::engine::lineEngine();
+    engine.Printer = &surface;
+    core::app().PrintMode = 1;
+    core::app().PrintRunActive = -1;
+    report::engine::BeginPrinterPages();
+    print::PrintSubProgramResults(kind);
+    std::vector<std::string> printed;
+    for (const auto& t : Texts(surface)) printed.push_back(core::TrimRight(t.second));
+    report::engine::ResetLineEngine();
+    core::app().PrintMode = 0;
+    return printed;
 }
 
 }  // namespace designtest

@@ -4,7 +4,13 @@
 #include <fstream>
 #include <regex>
 
+#include "core/general_items.h"
+#include "core/plan.h"
 #include "core/text.h"
+#include "datafile/section_state.h"
+#include "print/sub_files.h"
+#include "print/sub_results.h"
+#include "report_engine/line_engine.h"
 #include "print/metafile.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/design_steps.h"
@@ -12,6 +18,7 @@
 #include "sub/design/member_state.h"
 #include "sub/design/report_driver.h"
 #include "sub/design/tests/design_test_util.h"
+#include "sub/shell/sub_file.h"
 
 namespace {
 
@@ -40,19 +47,10 @@ class SubGroundDesign : public DesignFixture {
         else
             sub::MatSlabStep(0);
         sub::ClearMessages();
-        datafile::FileChannel& file = StartFile();
-        sub::ResetReportLine();
-        sub::subReport().ReportLineNumber = 1;
-        write();
-        sub::OutputReportPage();
-        Lines lines;
-        const std::string& t = file.Text();
-        for (size_t at = 0; at < t.size();) {
-            const size_t end = t.find("\r\n", at);
-            lines.push_back(t.substr(at, end - at));
-            at = end + 2;
-        }
-        return lines;
+        return WriteToFile([&write] {
+            write();
+            sub::OutputReportPage();
+        });
     }
     static std::string Find(const Lines& lines, const std::string& text, size_t from = 0) {
         for (size_t i = from; i < lines.size(); ++i)
@@ -461,6 +459,72 @@ TEST_F(SubGroundDesign, TheWholeRunWritesTheGroundSectionsInOrder) {
     for (const std::string& l : report)
         if (l.rfind(";Tstart-", 0) == 0) starts.push_back(l);
     EXPECT_EQ(starts, (Lines{";Tstart-部材", ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台"}));
+}
+
+
+TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
+    AddMember(15, "F1", 0, {0, 0, 0, 30, 3, 0, 5});
+    AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+    AddMember(24, "C", 1, {10, 10.5f, 0, 20, 0});
+    std::string data = Work() + "house.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(data));
+    sub::CalculateCurrentData();
+    const Lines report = FileLines(Work() + "house.J2O");
+    Lines expectedText;
+    size_t figureLines = 0;
+    bool inGround = false;
+    for (const std::string& l : report) {
+        if (l == ";Tstart-基礎" || l == ";Tstart-地中梁" || l == ";Tstart-土台") {
+            inGround = true;
+        } else if (l.rfind(";Tend-", 0) == 0) {
+            inGround = false;
+        } else if (inGround && l.rfind(";F-", 0) == 0) {
+            ++figureLines;
+        } else if (inGround && !l.empty() && l[0] != ';' && l.find('~') == std::string::npos &&
+                   l.find_first_not_of(' ') != std::string::npos) {
+            expectedText.push_back(core::TrimRight(l.substr(1)));
+        }
+    }
+    ASSERT_EQ(figureLines, 4u);  // the strip footing's data and member, the ground beam, the sill
+    ASSERT_GT(expectedText.size(), 40u);
+
+    // The main program links the file as the foundation's and prints it with its figures.
+    core::plan().StructureKind = 1;
+    core::general().FoundationKind = 1;
+    EXPECT_EQ(print::SubFileStatus(2, data), 0);
+    size_t figures = 0;
+    auto& f = print::subResultFigures();
+    f.StripFooting = f.Sill = f.GroundBeam = [&figures](int16_t, int16_t) { ++figures; };
+    datafile::sections().SubProgramFiles[1] = data;
+    const Lines printed = designtest::MainProgramPrint(2);
+    for (const std::string& line : expectedText)
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end()) << line;
+    EXPECT_EQ(figures, figureLines);
+    print::ResetSubResultFigures();
+
+    // A mat foundation's report against a strip-footing project: the other foundation kind.
+    sub::subData().FoundationKind = 2;
+    sub::subData().MatSlabArea = 60;
+    sub::subData().MatSlabWeight = 50;
+    sub::CalculateCurrentData();
+    EXPECT_EQ(print::SubFileStatus(2, data), 16);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubGroundDesign, MatSlabWithoutAFittingPitchFails) {
+    MatItems(5000, 10);  // ω1 = 500 kN/m²: D10 bars would need a pitch below 10 cm
+    AddMember(17, "P1", 0, {3.6f, 4.5f, 0, 0, 0, 0, 5, 0, 0, 0});
+    const Lines lines = ToFile(sub::WriteFoundationSection);
+    EXPECT_LT(sub::matSlabState().BarSpacing, 10.0f);
+    EXPECT_EQ(sub::matSlabState().BarPitch, 0.0f);
+    const std::string pitch = Find(lines, "  l   = 71 / atMax = ");
+    EXPECT_EQ(pitch.substr(pitch.size() - std::string(" ~RNG !!!!!~S").size()), " ~RNG !!!!!~S");
+    EXPECT_EQ(MessageLines().back(), "    " + sub::MemberHeading(17, 1, "P1") + "  NG!!!!");
+    // The bearing check of ω0 = 500 over fe = 50 fails with its message.
+    EXPECT_NE(Find(lines, "＞ 50.0  ~RNG !!!!!~S"), "");
 }
 
 }  // namespace

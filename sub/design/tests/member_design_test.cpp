@@ -32,18 +32,7 @@ class SubMemberDesign : public DesignFixture {
     Lines DesignToFile() {
         sub::PrepareCalculation();
         sub::ComputeVelocityPressure();
-        datafile::FileChannel& file = StartFile();
-        sub::ResetReportLine();
-        sub::subReport().ReportLineNumber = 1;
-        sub::DesignMembersByKind(1);
-        Lines lines;
-        const std::string& t = file.Text();
-        for (size_t at = 0; at < t.size();) {
-            const size_t end = t.find("\r\n", at);
-            lines.push_back(t.substr(at, end - at));
-            at = end + 2;
-        }
-        return lines;
+        return WriteToFile([] { sub::DesignMembersByKind(1); });
     }
     static bool Has(const Lines& lines, const std::string& text) {
         for (const std::string& l : lines)
@@ -462,21 +451,11 @@ TEST_F(SubMemberDesign, TheMainProgramPrintsTheMemberSectionAndItsFigures) {
     f.Rafter = [&figures](int16_t, float, float, float, int16_t) { ++figures; };
     f.Purlin = f.Post = [&figures](int16_t, float, float, int16_t, int16_t) { ++figures; };
     datafile::sections().SubProgramFiles[0] = data;
-    platform::RecordingSurface surface;
-    auto& engine = report::engine::lineEngine();
-    engine.Printer = &surface;
-    core::app().PrintMode = 1;
-    core::app().PrintRunActive = -1;
-    report::engine::BeginPrinterPages();
-    print::PrintSubProgramResults(1);
-    Lines printed;
-    for (const auto& t : designtest::Texts(surface)) printed.push_back(core::TrimRight(t.second));
+    const Lines printed = designtest::MainProgramPrint(1);
     for (const std::string& line : expectedText)
         EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end()) << line;
     EXPECT_EQ(figures, figureLines);
     print::ResetSubResultFigures();
-    report::engine::ResetLineEngine();
-    core::app().PrintMode = 0;
 }
 
 }  // namespace
