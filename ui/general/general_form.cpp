@@ -3,7 +3,10 @@
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/fatal_error.h"
+#include "core/general_items.h"
+#include "core/levels.h"
 #include "core/plan.h"
+#include "core/text.h"
 
 #include <stdexcept>
 #include <utility>
@@ -13,6 +16,26 @@ namespace uigeneral {
 int IndexErrorNumber(int code) {
     switch (code) {
         case 1010: return 1101;
+        case 2050: return 1103;
+        case 2055: return 1149;
+        case 2060: return 1104;
+        case 2080: return 1105;
+        case 4010: return 1106;
+        case 4030: return 1107;
+        case 4050: return 1108;
+        case 4070: return 1109;
+        case 4080: return 1110;
+        case 4090: return 1111;
+        case 4100: return 1112;
+        case 4110: return 1145;
+        case 4120: return 1146;
+        case 5010: return 1113;
+        case 11010: return 1163;
+        case 11020: return 1132;
+        case 11030: return 1133;
+        case 11040: return 1134;
+        case 11050: return 1135;
+        case 11060: return 1136;
         case 1140: return 1102;
         case 1090: return 1161;
         case 7020:
@@ -35,8 +58,12 @@ const std::vector<std::string>& TabCaptions() {
 
 GeneralForm::GeneralForm() {
     AddSiteRows(rows_);
+    AddBuildingRows(rows_);
+    AddBasicDataRows(rows_, sideAreaSet_);
+    AddDeadLoadRows(rows_);
     AddMaterialsRows(rows_);
     AddFoundationRows(rows_);
+    AddPenthouseRows(rows_);
 }
 
 ItemRow* GeneralForm::Find(int code, int index) {
@@ -61,11 +88,14 @@ void GeneralForm::Fill(const std::function<void()>& view) {
     auto& a = core::app();
     a.GeneralFormLoading = -1;
     try {
+        // One set serving both uses shows set 0. The boxes are not saved first: they are
+        // about to show the data as it stands.
+        if (core::general().SharedSideAreas == -1) sideAreaSet_ = 0;
         for (ItemRow& row : rows_)
             if (row.show) row.show(row.state);
         ShowSnowItems();
         ShowFoundationItems();
-        LayoutDriftItems();
+        ApplyStructureKind();
         if (view) view();
     } catch (...) {
         a.GeneralFormLoading = 0;
@@ -87,11 +117,14 @@ void GeneralForm::Choose(int code, int index, int listIndex) {
     }
     if (code == 7010) ShowFoundationItems();
     StoreItem(code, index);
+    if (code == 2010 && core::app().GeneralFormLoading != -1) core::SetStoreyNames(true);
+    if (code == 2020) ApplyStructureKind();
 }
 
 void GeneralForm::Tick(int code, int index, bool ticked) {
     if (ItemRow* row = Find(code, index)) row->state.checked = ticked ? 1 : 0;
     if (code == 1100) ShowSnowItems();
+    if (code == 4060 && sideAreaSet_ == 1) SwitchSideAreaSet();
     StoreItem(code, index);
     if (code == 7030) LayoutDriftItems();
 }
@@ -170,6 +203,77 @@ void GeneralForm::LayoutDriftItems() {
         SetVisible(*this, 7070, 1, true);
         SetVisible(*this, 7080, -1, true);
     }
+}
+
+void GeneralForm::ApplyStructureKind() {
+    const int kind = core::plan().StructureKind;
+    core::plan().LowestStorey = static_cast<int16_t>(kind == 1 ? 1 : 2);
+    SetVisible(*this, 2030, -1, kind != 1);
+    if (ItemRow* row = Find(7030, -1)) {
+        row->label = std::string("２次設計を行う") +
+                     (kind == 1   ? "（13ｍ/9ｍ超構造/構造一級建築士）"
+                      : kind == 2 ? "（上部構造ルート２）"
+                                  : "（混構造ルート２，１階のみ入力）");
+    }
+    if (core::app().GeneralFormLoading != -1) core::SetStoreyNames(true);
+    LayoutDriftItems();
+}
+
+bool GeneralForm::SideAreaButtonVisible() {
+    return State(4060, -1).checked == 0;
+}
+
+namespace {
+
+// The boxes that show the side areas and wind coefficients, in the order they are shown.
+bool IsSideAreaBox(int code) {
+    switch (code) {
+        case 4060:
+        case 4090:
+        case 4100:
+        case 11050:
+        case 11060:
+        case 4070:
+        case 4080:
+        case 11030:
+        case 11040: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void GeneralForm::SaveSideAreaBoxes() {
+    for (ItemRow& row : rows_)
+        if (IsSideAreaBox(row.code) && row.store) row.store(row.state);
+}
+
+void GeneralForm::RestoreSideAreaBoxes() {
+    for (ItemRow& row : rows_) {
+        if (!IsSideAreaBox(row.code) || !row.show) continue;
+        ControlState shown = row.state;
+        row.show(shown);
+        if (shown.text == row.state.text && shown.checked == row.state.checked) continue;
+        row.state.text = shown.text;
+        row.state.checked = shown.checked;
+        StoreItem(row.code, row.index);
+    }
+}
+
+void GeneralForm::SwitchSideAreaSet() {
+    if (core::app().GeneralFormLoading == -1) return;
+    SaveSideAreaBoxes();
+    sideAreaSet_ = 1 - sideAreaSet_;
+    RestoreSideAreaBoxes();
+    shownChanged_ = true;
+}
+
+bool GeneralForm::KeepOwnText(int code, int index) {
+    ItemRow* row = Find(code, index);
+    if (row == nullptr) return false;
+    const std::size_t before = row->choices.size();
+    core::AddComboItemIfNew(row->state.text, row->choices, 0);
+    return row->choices.size() > before;
 }
 
 }  // namespace uigeneral

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace uigeneral {
@@ -47,6 +48,9 @@ int IndexErrorNumber(int code);
 class GeneralForm {
   public:
     GeneralForm();
+    // The rows' conversions refer to the form's own state (the side-area set shown).
+    GeneralForm(const GeneralForm&) = delete;
+    GeneralForm& operator=(const GeneralForm&) = delete;
 
     const std::vector<ItemRow>& Rows() const { return rows_; }
     std::vector<ItemRow>& Rows() { return rows_; }
@@ -71,6 +75,27 @@ class GeneralForm {
     void ShowSnowItems();
     void ShowFoundationItems();
     void LayoutDriftItems();
+    // The rule of the structure kind: LowestStorey, the first-storey weight row, the caption of
+    // the secondary-design box, the storey names (outside a fill, closing the windows that
+    // list the storeys) and the drift-angle rows.
+    void ApplyStructureKind();
+
+    // The side-area set shown on the basic-data page: 0 "87条用", 1 "46条用".
+    int SideAreaSet() const { return sideAreaSet_; }
+    std::string SideAreaButtonCaption() const { return sideAreaSet_ == 1 ? "46条用" : "87条用"; }
+    // The set button shows while one set does not serve both uses.
+    bool SideAreaButtonVisible();
+    // The set button: the boxes as they stand are written into the shown set (straight into
+    // the data), the other set is shown, and every box whose text changes is stored again.
+    void SwitchSideAreaSet();
+    // True once after the form changed what other controls show (the set switch): the
+    // binding then sets its widgets again.
+    bool TakeShownChanges() { return std::exchange(shownChanged_, false); }
+
+    // Keeps the user's own text of an editable combo: the combo's text goes to the top of
+    // its list unless an entry equals it (blanks at the ends and letter case aside). True
+    // when the list grew.
+    bool KeepOwnText(int code, int index);
 
     // The note "（告示第593号四/一級・二級建築士）" of a concrete first storey.
     bool ConcreteNoteVisible() const { return concreteNoteVisible_; }
@@ -78,6 +103,11 @@ class GeneralForm {
     const std::string& DriftAngleCaption() const { return driftAngleCaption_; }
 
   private:
+    void SaveSideAreaBoxes();
+    void RestoreSideAreaBoxes();
+
+    int sideAreaSet_ = 0;
+    bool shownChanged_ = false;
     std::vector<ItemRow> rows_;
     bool concreteNoteVisible_ = false;
     std::string driftAngleCaption_ = "許容変形角";
@@ -87,6 +117,11 @@ class GeneralForm {
 void AddSiteRows(std::vector<ItemRow>& rows);
 void AddMaterialsRows(std::vector<ItemRow>& rows);
 void AddFoundationRows(std::vector<ItemRow>& rows);
+void AddBuildingRows(std::vector<ItemRow>& rows);
+// The side-area boxes store into the set `sideAreaSet` names when they store.
+void AddBasicDataRows(std::vector<ItemRow>& rows, const int& sideAreaSet);
+void AddDeadLoadRows(std::vector<ItemRow>& rows);
+void AddPenthouseRows(std::vector<ItemRow>& rows);
 
 // The texts of the tabs 1..13.
 const std::vector<std::string>& TabCaptions();

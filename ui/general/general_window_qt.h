@@ -7,9 +7,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/general/general_form.h"
 
+class QComboBox;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
@@ -37,6 +39,10 @@ class GeneralItemsWindow : public QWidget {
     void zUnload();
     // Opens the allowable-stress dialog, modal.
     void OpenAllowableStressDialog();
+    // Opens the live-load dialog, modal; the pages are filled again when it closes.
+    void OpenLiveLoadDialog();
+    // The side-area set button of the basic-data page.
+    void SwitchSideAreaSet();
 
   signals:
     void closed();
@@ -50,9 +56,20 @@ class GeneralItemsWindow : public QWidget {
     void BuildPages();
     QWidget* BuildRowPage(int page);
     QWidget* BuildFoundationPage();
+    QWidget* BuildBuildingPage();
+    QWidget* BuildBasicDataPage();
+    QWidget* BuildDeadLoadPage();
+    QWidget* BuildPenthousePage();
     // A label and the row's control side by side in the grid, bound to the row.
     void PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, int gridColumn);
+    // The control of the row named `control` alone in the grid cell, bound to the row.
+    QWidget* PlaceControl(const std::string& control, QGridLayout* grid, int gridRow, int gridColumn);
+    // The controls of rows the page never shows: made and bound, kept out of the layout.
+    void MakeHiddenControls(int page, QWidget* content);
+    QWidget* MakeControl(ItemRow& row, QWidget* parent);
     void BindRow(ItemRow& row, QWidget* widget);
+    // An editable combo's own text kept in its list before focus or the arrow keys.
+    void KeepOwnText(QComboBox* combo, int code, int index);
     void PushValues();
     void ApplyVisibility();
     void WatchKeys(QWidget* widget);
@@ -62,6 +79,14 @@ class GeneralItemsWindow : public QWidget {
     QTabWidget* tabs_ = nullptr;
     QLabel* concreteNote_ = nullptr;
     QPushButton* fxSetButton_ = nullptr;
+    QPushButton* sideAreaButton_ = nullptr;
+    std::vector<QLabel*> sideAreaLabels_;
+    // Set while the window writes values into its widgets outside a fill: their change
+    // events store nothing.
+    bool pushing_ = false;
+    // Set by a list combo's index change, so that the activation that follows it is not
+    // handled twice.
+    bool indexJustChanged_ = false;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, QLabel*> labels_;
     std::map<std::string, QLabel*> prefixes_;  // the texts just before their controls

@@ -16,6 +16,8 @@ ItemRow CheckValueRow(int code, int index, int page, std::string control, std::s
 void SetListIndex(ControlState& state, int index, int count);
 // Rounded to the nearest integer (ties to even) and held within -32768..32767.
 int16_t HeldShort(double value);
+// 1..9 in full-width digits ("１"), larger numbers in ASCII ("10"), as the labels count.
+std::string FullWidthNumber(int n);
 // An integer with at least two digits ("05", "52").
 std::string TwoDigits(float value);
 

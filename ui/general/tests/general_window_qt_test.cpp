@@ -20,6 +20,8 @@
 #include <set>
 
 #include "core/app_state.h"
+#include "core/choice_lists.h"
+#include "core/plan.h"
 #include "core/general_items.h"
 #include "core/text.h"
 #include "datafile/tests/file_test_util.h"
@@ -29,6 +31,7 @@
 #include "datafile/write_file.h"
 #include "ui/general/allowable_stress_qt.h"
 #include "ui/general/general_window_qt.h"
+#include "ui/general/live_load_qt.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +69,27 @@ std::set<QString> Captions(QWidget* root) {
     for (QLabel* l : root->findChildren<QLabel*>()) texts.insert(l->text());
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) texts.insert(b->text());
     return texts;
+}
+
+// The lines (split at LF) in which two texts of the same line count differ; all of b's lines
+// when the counts differ.
+std::vector<std::string> DifferingLines(const std::string& a, const std::string& b) {
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        while (at <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            out.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    };
+    const auto la = lines(a), lb = lines(b);
+    if (la.size() != lb.size()) return lb;
+    std::vector<std::string> differing;
+    for (std::size_t i = 0; i < la.size(); ++i)
+        if (la[i] != lb[i]) differing.push_back(lb[i]);
+    return differing;
 }
 
 class GeneralWindowQt : public ::testing::Test {
@@ -160,7 +184,11 @@ TEST_F(GeneralWindowQt, PicturesOfEveryPage) {
     }
     const auto captions = Captions(window.get());
     for (const char* caption : {"物件名", "地盤許容応力度(kN/m2)", "多雪地域", "使用材料", "地業",
-                                "１階床重量      (kN)", "設定...", "２次設計を行う"})
+                                "１階床重量      (kN)", "設定...", "２次設計を行う（13ｍ/9ｍ超構造/構造一級建築士）",
+                                "建物規模", "各階建物用途（積載荷重）", "積載荷重の設定...", "屋外", "最高高さ",
+                                "３階梁天端との差", "屋根勾配", "見付け面積 (m2)", "風力係数(0:Auto)", "87条用",
+                                "固定荷重(N/m2)", "その他14", "ペントハウス有", "PH屋根", "積載荷重(N/m2)",
+                                "居室（令第85条）"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
 }
 
@@ -211,6 +239,109 @@ TEST_F(GeneralWindowQt, CancelKeepsTheTable) {
     EXPECT_TRUE(core::general() == before);
 }
 
+TEST_F(GeneralWindowQt, StructureKindChosenInTheComboTogglesTheWeightRow) {
+    window->Tabs()->setCurrentIndex(1);
+    auto* kind = Control<QComboBox>("Combo21");
+    auto* weight = Control<QLineEdit>("Mix1WeightText");
+    auto* secondary = Control<QCheckBox>("Check71");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_FALSE(weight->isVisibleTo(window.get()));
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down);
+    EXPECT_EQ(core::plan().StructureKind, 2);
+    EXPECT_TRUE(weight->isVisibleTo(window.get()));
+    EXPECT_EQ(secondary->text(), QStringLiteral("２次設計を行う（上部構造ルート２）"));
+    QTest::keyClick(kind, Qt::Key_Up);
+    EXPECT_EQ(core::plan().StructureKind, 1);
+    EXPECT_FALSE(weight->isVisibleTo(window.get()));
+    EXPECT_EQ(secondary->text(), QStringLiteral("２次設計を行う（13ｍ/9ｍ超構造/構造一級建築士）"));
+}
+
+TEST_F(GeneralWindowQt, DownInADeadLoadComboKeepsItsTextFirst) {
+    window->Tabs()->setCurrentIndex(4);
+    auto* roof = Control<QComboBox>("FixWeightCombo(0)");
+    ASSERT_NE(roof, nullptr);
+    const int presets = roof->count();
+    roof->setFocus();
+    roof->lineEdit()->selectAll();
+    QTest::keyClicks(roof->lineEdit(), "my roof = 700");
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, "my roof = 700");
+    QTest::keyClick(roof->lineEdit(), Qt::Key_Down);
+    ASSERT_EQ(roof->count(), presets + 1);
+    EXPECT_EQ(roof->itemText(0), QStringLiteral("my roof = 700"));
+    // The next Down steps onto the presets and stores the one it reaches; nothing more is added.
+    QTest::keyClick(roof->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(roof->count(), presets + 1);
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, core::choiceLists().RoofBuildUps[0]);
+    // Other combos keep their own lists.
+    EXPECT_EQ(Control<QComboBox>("FixWeightCombo(16)")->count(), 1);
+}
+
+TEST_F(GeneralWindowQt, SideAreaSetButton) {
+    core::general().SharedSideAreas = 0;
+    core::general().SideAreas[2] = 3;
+    core::general().SideAreas[3] = 5;
+    window->Refill();
+    window->Tabs()->setCurrentIndex(3);
+    auto* button = qobject_cast<QPushButton*>(window->Control("Command40"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisibleTo(window.get()));
+    EXPECT_EQ(button->text(), QStringLiteral("87条用"));
+    EXPECT_EQ(Control<QLineEdit>("SideAreaDivTextX(0)")->text(), QStringLiteral("3"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("46条用"));
+    EXPECT_EQ(Control<QLineEdit>("SideAreaDivTextX(0)")->text(), QStringLiteral("5"));
+    auto* label = window->findChild<QLabel*>(QStringLiteral("SideAreaLabel(0)"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::yellow));
+    const QImage image = window->grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString((PictureFolder() / "page_4_set46.png").string())));
+    Control<QCheckBox>("Check40")->setChecked(true);
+    EXPECT_FALSE(button->isVisibleTo(window.get()));
+    EXPECT_EQ(Control<QLineEdit>("SideAreaDivTextX(0)")->text(), QStringLiteral("3"));
+    EXPECT_EQ(core::general().SharedSideAreas, -1);
+}
+
+TEST_F(GeneralWindowQt, LiveLoadDialogRefusesThenAccepts) {
+    core::general().UserLiveLoadNames[0] = "書庫";
+    core::general().UserLiveLoads[0] = 7800;
+    uigeneral::LiveLoadDialog dialog(window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("積載荷重の設定"));
+    const QImage image = dialog.grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString((PictureFolder() / "llsetform.png").string())));
+    EXPECT_TRUE(NonBlank(image));
+    const auto captions = Captions(&dialog);
+    for (const char* caption : {"積載荷重 (N/m2)", "番号", "名  称", "床 用", "柱・梁 用", "地 震 用", "積載荷重１",
+                                "積載荷重４", "了解", "取消"})
+        EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
+    EXPECT_EQ(dialog.Box("Text0(1)")->text(), QStringLiteral("書庫"));
+    EXPECT_EQ(dialog.Box("Text1(1)")->text(), QStringLiteral("7800"));
+
+    dialog.Box("Text1(1)")->setText(QStringLiteral("100"));
+    QLineEdit* seismic = dialog.Box("Text3(2)");
+    seismic->setFocus();
+    seismic->selectAll();
+    QTest::keyClicks(seismic, "400000");  // five characters at most
+    EXPECT_EQ(seismic->text(), QStringLiteral("40000"));
+    dialog.Box("Text0(1)")->setFocus();
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.focusWidget(), seismic);
+    EXPECT_EQ(core::general().UserLiveLoads[0], 7800);
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    seismic->selectAll();
+    QTest::keyClicks(seismic, "400");
+    QTest::keyClick(seismic, Qt::Key_Return);  // "了解" is the default button
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(core::general().UserLiveLoads[0], 100);
+    EXPECT_EQ(core::general().UserLiveLoads[4 * 2 + 1], 400);
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
 // The two-storey sample: a window that is only opened and activated changes nothing saved;
 // one typed value changes only the line that holds it.
 class GeneralWindowSample : public GeneralWindowQt {
@@ -242,21 +373,57 @@ TEST_F(GeneralWindowSample, OpeningAndActivatingSavesTheSameFile) {
     ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(typed), "again.Jdt"), 0);
     EXPECT_FLOAT_EQ(core::general().FirstFloorWeight, 12000);
     // Exactly one line differs.
-    auto lines = [](const std::string& text) {
-        std::vector<std::string> out;
-        std::size_t at = 0;
-        while (at <= text.size()) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            out.push_back(text.substr(at, end - at));
-            at = end + 1;
-        }
-        return out;
-    };
-    const auto a = lines(without), b = lines(typed);
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
-    EXPECT_EQ(differing, 1);
+    EXPECT_EQ(DifferingLines(without, typed).size(), 1u);
+}
+
+// Uses, a user-defined live load and a roof preset entered through the window, saved and read
+// back: only the lines holding them change.
+TEST_F(GeneralWindowSample, UsesLiveLoadAndRoofPresetReadBack) {
+    ASSERT_EQ(datafile::ReadDataBytes(SampleText(), "two_storey_house.Jdt"), 0);
+    window->Refill();
+    const std::string without = Saved();
+    const std::string preset = core::choiceLists().RoofBuildUps[2];
+
+    window->Tabs()->setCurrentIndex(1);
+    auto* storey1 = Control<QComboBox>("Combo22(1)");
+    const int target = storey1->findText(QStringLiteral("積載荷重２"));
+    ASSERT_GE(target, 0);
+    storey1->setFocus();
+    while (storey1->currentIndex() < target) QTest::keyClick(storey1, Qt::Key_Down);
+    EXPECT_EQ(core::general().StoreyUses[1], 22);
+
+    bool dialogSeen = false;
+    QTimer::singleShot(0, window.get(), [&dialogSeen] {
+        auto* dialog = qobject_cast<uigeneral::LiveLoadDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        dialogSeen = true;
+        QLineEdit* floor = dialog->Box("Text1(2)");
+        floor->setFocus();
+        floor->selectAll();
+        QTest::keyClicks(floor, "1800.5");
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("LLserButton")), Qt::LeftButton);
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(core::general().UserLiveLoads[1], 1800);
+
+    window->Tabs()->setCurrentIndex(4);
+    auto* roof = Control<QComboBox>("FixWeightCombo(0)");
+    roof->setFocus();
+    roof->setCurrentIndex(roof->findText(QString::fromStdString(preset)));
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, preset);
+
+    const std::string edited = Saved();
+    filetest::ResetModel();
+    ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(edited), "again.Jdt"), 0);
+    EXPECT_EQ(core::general().StoreyUses[1], 22);
+    EXPECT_EQ(core::general().UserLiveLoads[1], 1800);
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, preset);
+    const auto differing = DifferingLines(without, edited);
+    ASSERT_EQ(differing.size(), 3u);
+    EXPECT_NE(differing[0].find(" 22 "), std::string::npos) << differing[0];
+    EXPECT_NE(differing[1].find(preset), std::string::npos) << differing[1];
+    EXPECT_NE(differing[2].find(" 1800 "), std::string::npos) << differing[2];
 }
 
 }  // namespace

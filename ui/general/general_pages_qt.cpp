@@ -1,0 +1,225 @@
+// The building, basic-data, dead-load and penthouse pages of the general-items window: their
+// controls placed in grids, rows as the pages show them from the top storey down. Rows the
+// pages never show (the fourth storey's) are made and bound but kept out of the grids.
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/general/general_window_qt.h"
+
+namespace uigeneral {
+
+namespace pagesqt {
+
+QLabel* Heading(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setStyleSheet(QStringLiteral("font-weight: bold"));
+    return label;
+}
+
+}  // namespace pagesqt
+
+using pagesqt::Heading;
+
+QWidget* GeneralItemsWindow::BuildBuildingPage() {
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    columns->addLayout(left);
+    columns->addSpacing(24);
+    columns->addLayout(right, 1);
+    left->addWidget(Heading("建物概要", content), 0, 0, 1, 2);
+    int r = 1;
+    for (const char* name : {"Combo20", "Combo21", "Mix1WeightText", "Check20", "NetaPitchText(0)", "NetaPitchText(1)"}) {
+        ItemRow* row = form_.FindControl(name);
+        if (row->kind == ControlKind::Check) {
+            left->addWidget(MakeControl(*row, content), r++, 0, 1, 2);
+        } else if (row->code == 2030) {
+            // The weight's long caption stands above its box.
+            auto* label = new QLabel(QString::fromStdString(row->label), content);
+            labels_[row->control] = label;
+            left->addWidget(label, r++, 0, 1, 2);
+            left->addWidget(MakeControl(*row, content), r++, 1);
+        } else {
+            PlaceRow(*row, left, r++, 0);
+        }
+    }
+    auto* liveLoads = new QPushButton(QStringLiteral("積載荷重の設定..."), content);
+    liveLoads->setObjectName(QStringLiteral("LLserButton"));
+    controls_["LLserButton"] = liveLoads;
+    connect(liveLoads, &QPushButton::clicked, this, [this] { OpenLiveLoadDialog(); });
+    left->addWidget(liveLoads, r++, 0, 1, 2);
+    left->setRowStretch(r, 1);
+
+    right->addWidget(Heading("各階建物用途（積載荷重）", content), 0, 0, 1, 3);
+    r = 1;
+    for (int s : {0, 3, 2, 1}) PlaceRow(*form_.Find(2050, s), right, r++, 0);
+    for (int k = 1; k <= 14; ++k) {
+        PlaceRow(*form_.Find(2055, k), right, r, 0);
+        PlaceControl("Check21(" + std::to_string(k) + ")", right, r++, 2);
+    }
+    right->setRowStretch(r, 1);
+    right->setColumnStretch(1, 1);
+    MakeHiddenControls(1, content);
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildBasicDataPage() {
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
+    auto* heights = new QGridLayout;
+    auto* areas = new QGridLayout;
+    columns->addLayout(heights);
+    columns->addSpacing(24);
+    columns->addLayout(areas, 1);
+
+    heights->addWidget(Heading("建物基本データ (m)", content), 0, 0, 1, 3);
+    int r = 1;
+    for (int k : {0, 1, 2, 12, 3, 13, 4, 10, 5, 11}) {
+        ItemRow* row = form_.Find(4010, k);
+        PlaceRow(*row, heights, r, 0);
+        // The differences of the beam tops are given as floor thicknesses.
+        if (k >= 10 && k <= 13 && k != 11)
+            heights->addWidget(new QLabel(QStringLiteral("床厚"), content), r, 2);
+        ++r;
+    }
+    PlaceRow(*form_.Find(4020, -1), heights, r++, 0);
+    heights->addWidget(new QLabel(QStringLiteral("Ｘ方向"), content), r, 1);
+    heights->addWidget(new QLabel(QStringLiteral("Ｙ方向"), content), r++, 2);
+    heights->addWidget(new QLabel(QStringLiteral("軒出(m)"), content), r, 0);
+    PlaceControl("Fh_Text(7)", heights, r, 1);
+    PlaceControl("Fh_Text(8)", heights, r++, 2);
+    heights->addWidget(new QLabel(QStringLiteral("屋根勾配"), content), r, 0);
+    PlaceControl("RoofDegText(0)", heights, r, 1);
+    PlaceControl("RoofDegText(1)", heights, r, 2);
+    heights->addWidget(new QLabel(QStringLiteral("/10"), content), r++, 3);
+    heights->addWidget(MakeControl(*form_.Find(4040, -1), content), r++, 0, 1, 3);
+    heights->setRowStretch(r, 1);
+
+    // Floor areas, loft areas and loft heights from the top storey down.
+    areas->addWidget(new QLabel(QStringLiteral("床面積"), content), 0, 0);
+    areas->addWidget(new QLabel(QStringLiteral("一般(m2)"), content), 0, 1);
+    areas->addWidget(new QLabel(QStringLiteral("ﾛﾌﾄ(m2)"), content), 0, 2);
+    areas->addWidget(new QLabel(QStringLiteral("ﾛﾌﾄ高(m)"), content), 0, 3);
+    r = 1;
+    for (int s = 3; s >= 1; --s) {
+        areas->addWidget(new QLabel(QString::fromStdString(form_.Find(4050, s)->label), content), r, 0);
+        PlaceControl("FloorAreaText(" + std::to_string(s) + ")", areas, r, 1);
+        PlaceControl("FloorAreaExtAText(" + std::to_string(s) + ")", areas, r, 2);
+        PlaceControl("FloorAreaExthText(" + std::to_string(s) + ")", areas, r++, 3);
+    }
+    areas->addWidget(MakeControl(*form_.Find(4060, -1), content), r, 0, 1, 3);
+    sideAreaButton_ = new QPushButton(QString::fromStdString(form_.SideAreaButtonCaption()), content);
+    sideAreaButton_->setObjectName(QStringLiteral("Command40"));
+    controls_["Command40"] = sideAreaButton_;
+    connect(sideAreaButton_, &QPushButton::clicked, this, [this] { SwitchSideAreaSet(); });
+    areas->addWidget(sideAreaButton_, r++, 3);
+    areas->addWidget(new QLabel(QStringLiteral("見付け面積 (m2)"), content), r, 1, 1, 2);
+    areas->addWidget(new QLabel(QStringLiteral("風力係数(0:Auto)"), content), r++, 3, 1, 2);
+    for (int c = 0; c < 2; ++c) {
+        areas->addWidget(new QLabel(QStringLiteral("Ｘ方向"), content), r, 1 + 2 * c);
+        areas->addWidget(new QLabel(QStringLiteral("Ｙ方向"), content), r, 2 + 2 * c);
+    }
+    ++r;
+    // Side-area rows from the roof down; each storey's wind coefficient beside its upper part.
+    struct SideRow {
+        int box;
+        int wind;  // -1 none
+    };
+    for (const SideRow& side : {SideRow{7, 0}, SideRow{4, 3}, SideRow{3, -1}, SideRow{2, 2}, SideRow{1, -1},
+                                SideRow{0, 1}}) {
+        auto* label = new QLabel(QString::fromStdString(form_.Find(4070, side.box)->label), content);
+        label->setObjectName(QStringLiteral("SideAreaLabel(%1)").arg(side.box));
+        sideAreaLabels_.push_back(label);
+        areas->addWidget(label, r, 0);
+        PlaceControl("SideAreaDivTextX(" + std::to_string(side.box) + ")", areas, r, 1);
+        PlaceControl("SideAreaDivTextY(" + std::to_string(side.box) + ")", areas, r, 2);
+        if (side.wind >= 0) {
+            PlaceControl("WinCTextX(" + std::to_string(side.wind) + ")", areas, r, 3);
+            PlaceControl("WinCTextY(" + std::to_string(side.wind) + ")", areas, r, 4);
+        }
+        ++r;
+    }
+    areas->setRowStretch(r, 1);
+    MakeHiddenControls(3, content);
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildDeadLoadPage() {
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    auto* heading = Heading("固定荷重(N/m2)", content);
+    heading->setObjectName(QStringLiteral("Label50"));
+    grid->addWidget(heading, 0, 0, 1, 2);
+    int r = 1;
+    int lastGroup = 0;
+    for (ItemRow& row : form_.Rows()) {
+        if (row.page != 4 || row.hidden) continue;
+        // Groups: roof, ceiling, floors, inner walls, outer walls, the other kinds.
+        const int group = row.index <= 1 ? row.index : row.index <= 13 ? 2 + (row.index - 2) / 4 : 5;
+        if (group != lastGroup) grid->setRowMinimumHeight(r++, 4);
+        lastGroup = group;
+        PlaceRow(row, grid, r++, 0);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(r, 1);
+    MakeHiddenControls(4, content);
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildPenthousePage() {
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    int r = 0;
+    for (int i = 0; i <= 2; ++i)
+        grid->addWidget(MakeControl(*form_.Find(11010, i), content), r++, 0, 1, 3);
+    PlaceRow(*form_.Find(11020, 0), grid, r++, 0);
+    PlaceRow(*form_.Find(11020, 1), grid, r++, 0);
+    PlaceRow(*form_.Find(4050, 0), grid, r++, 0);
+    grid->setRowMinimumHeight(r++, 8);
+    grid->addWidget(new QLabel(QStringLiteral("見付け面積 (m2)"), content), r, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("風力係数(0:Auto)"), content), r++, 3, 1, 2);
+    for (int c = 0; c < 2; ++c) {
+        grid->addWidget(new QLabel(QStringLiteral("Ｘ方向"), content), r, 1 + 2 * c);
+        grid->addWidget(new QLabel(QStringLiteral("Ｙ方向"), content), r, 2 + 2 * c);
+    }
+    ++r;
+    // The roof row carries the roof's coefficient, the storey's upper part the storey's.
+    for (const auto& [box, wind] : {std::pair{2, 1}, std::pair{1, 0}, std::pair{0, -1}}) {
+        auto* label = new QLabel(QString::fromStdString(form_.Find(11030, box)->label), content);
+        label->setObjectName(QStringLiteral("SideAreaPLabel(%1)").arg(box));
+        grid->addWidget(label, r, 0);
+        PlaceControl("SideAreaDivPentX(" + std::to_string(box) + ")", grid, r, 1);
+        PlaceControl("SideAreaDivPentY(" + std::to_string(box) + ")", grid, r, 2);
+        if (wind >= 0) {
+            PlaceControl("WinCPentTextX(" + std::to_string(wind) + ")", grid, r, 3);
+            PlaceControl("WinCPentTextY(" + std::to_string(wind) + ")", grid, r, 4);
+        }
+        ++r;
+    }
+    grid->setRowMinimumHeight(r++, 8);
+    auto* deadHeading = new QLabel(QStringLiteral("固定荷重(N/m2)"), content);
+    deadHeading->setObjectName(QStringLiteral("Label2(0)"));
+    grid->addWidget(deadHeading, r++, 0, 1, 2);
+    {
+        // The build-up text takes the width of the side-area table.
+        ItemRow& row = *form_.Find(11070, -1);
+        auto* label = new QLabel(QString::fromStdString(row.label), content);
+        labels_[row.control] = label;
+        grid->addWidget(label, r, 0);
+        grid->addWidget(MakeControl(row, content), r++, 1, 1, 4);
+    }
+    auto* liveHeading = new QLabel(QStringLiteral("積載荷重(N/m2)"), content);
+    liveHeading->setObjectName(QStringLiteral("Label2(1)"));
+    grid->addWidget(liveHeading, r++, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("居室（令第85条）"), content), r++, 1, 1, 2);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(r, 1);
+    MakeHiddenControls(10, content);
+    return content;
+}
+
+}  // namespace uigeneral
