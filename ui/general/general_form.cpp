@@ -36,6 +36,25 @@ int IndexErrorNumber(int code) {
         case 11040: return 1134;
         case 11050: return 1135;
         case 11060: return 1136;
+        case 8010: return 1154;
+        case 8040: return 1118;
+        case 8060: return 1120;
+        case 8061: return 1162;
+        case 8070: return 1164;
+        case 8080: return 1155;
+        case 8081: return 1156;
+        case 9020: return 1121;
+        case 9040: return 1122;
+        case 10010: return 1123;
+        case 10020: return 1124;
+        case 10030: return 1125;
+        case 10050: return 1127;
+        case 10060: return 1128;
+        case 10070: return 1129;
+        case 10080: return 1130;
+        case 10090:
+        case 10095:
+        case 10096: return 1131;
         case 1140: return 1102;
         case 1090: return 1161;
         case 7020:
@@ -61,8 +80,12 @@ GeneralForm::GeneralForm() {
     AddBuildingRows(rows_);
     AddBasicDataRows(rows_, sideAreaSet_);
     AddDeadLoadRows(rows_);
+    AddGridRows(rows_);
     AddMaterialsRows(rows_);
     AddFoundationRows(rows_);
+    AddPolicyRows(rows_);
+    AddGradeRows(rows_);
+    AddHardwareRows(rows_);
     AddPenthouseRows(rows_);
 }
 
@@ -93,6 +116,7 @@ void GeneralForm::Fill(const std::function<void()>& view) {
         if (core::general().SharedSideAreas == -1) sideAreaSet_ = 0;
         for (ItemRow& row : rows_)
             if (row.show) row.show(row.state);
+        grid_.Load();
         ShowSnowItems();
         ShowFoundationItems();
         ApplyStructureKind();
@@ -122,11 +146,22 @@ void GeneralForm::Choose(int code, int index, int listIndex) {
 }
 
 void GeneralForm::Tick(int code, int index, bool ticked) {
-    if (ItemRow* row = Find(code, index)) row->state.checked = ticked ? 1 : 0;
+    ItemRow* target = Find(code, index);
+    if (target && target->kind == ControlKind::Option) {
+        // Only a tick stores; the group's other buttons clear.
+        if (!ticked) return;
+        for (ItemRow& row : rows_)
+            if (row.code == code && &row != target && row.state.checked) {
+                row.state.checked = 0;
+                shownChanged_ = true;
+            }
+    }
+    if (target) target->state.checked = ticked ? 1 : 0;
     if (code == 1100) ShowSnowItems();
     if (code == 4060 && sideAreaSet_ == 1) SwitchSideAreaSet();
     StoreItem(code, index);
     if (code == 7030) LayoutDriftItems();
+    if (code == 8080) core::ApplyTorsionMethod();
 }
 
 void GeneralForm::StoreItem(int code, int index) {

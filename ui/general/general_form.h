@@ -14,15 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "ui/general/grid_editor.h"
+
 namespace uigeneral {
 
-enum class ControlKind { Text, MultiLineText, EditCombo, ListCombo, Check };
+// Option: one button of a group sharing the item code; only a tick stores.
+enum class ControlKind { Text, MultiLineText, EditCombo, ListCombo, Check, Option };
 
 // What a control shows.
 struct ControlState {
     std::string text;     // text boxes and editable combos
     int listIndex = -1;   // combos: the selected entry, -1 none
-    int checked = 0;      // check boxes: 1 ticked, 0 not
+    int checked = 0;      // check boxes and option buttons: 1 ticked, 0 not
     bool visible = true;  // the control and its label
 };
 
@@ -97,6 +100,9 @@ class GeneralForm {
     // when the list grew.
     bool KeepOwnText(int code, int index);
 
+    // The grid page's editor; each fill loads its cells from the grid tables.
+    GridEditor& Grid() { return grid_; }
+
     // The note "（告示第593号四/一級・二級建築士）" of a concrete first storey.
     bool ConcreteNoteVisible() const { return concreteNoteVisible_; }
     // The caption of the upper drift-angle row ("許容変形角" or "２,３階許容変形角").
@@ -106,6 +112,7 @@ class GeneralForm {
     void SaveSideAreaBoxes();
     void RestoreSideAreaBoxes();
 
+    GridEditor grid_;
     int sideAreaSet_ = 0;
     bool shownChanged_ = false;
     std::vector<ItemRow> rows_;
@@ -122,6 +129,10 @@ void AddBuildingRows(std::vector<ItemRow>& rows);
 void AddBasicDataRows(std::vector<ItemRow>& rows, const int& sideAreaSet);
 void AddDeadLoadRows(std::vector<ItemRow>& rows);
 void AddPenthouseRows(std::vector<ItemRow>& rows);
+void AddGridRows(std::vector<ItemRow>& rows);
+void AddPolicyRows(std::vector<ItemRow>& rows);
+void AddGradeRows(std::vector<ItemRow>& rows);
+void AddHardwareRows(std::vector<ItemRow>& rows);
 
 // The texts of the tabs 1..13.
 const std::vector<std::string>& TabCaptions();

@@ -4,10 +4,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/choice_lists.h"
 #include "ui/general/general_window_qt.h"
+#include "ui/general/grid_editor_qt.h"
 
 namespace uigeneral {
 
@@ -219,6 +223,147 @@ QWidget* GeneralItemsWindow::BuildPenthousePage() {
     grid->setColumnStretch(5, 1);
     grid->setRowStretch(r, 1);
     MakeHiddenControls(10, content);
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildGridPage() {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(Heading("グリッドの設定", content));
+    auto* top = new QGridLayout;
+    PlaceRow(*form_.Find(3010, -1), top, 0, 0);
+    top->setColumnStretch(2, 1);
+    layout->addLayout(top);
+    resetNamesButton_ = new QPushButton(QStringLiteral("名称の初期化"), content);
+    resetNamesButton_->setObjectName(QStringLiteral("GiButton(0)"));
+    auto* resetSpacings = new QPushButton(QStringLiteral("寸法の初期化"), content);
+    resetSpacings->setObjectName(QStringLiteral("GiButton(1)"));
+    controls_["GiButton(0)"] = resetNamesButton_;
+    controls_["GiButton(1)"] = resetSpacings;
+    gridView_ = new GridEditorView(
+        form_.Grid(), [this] { Control("Combo30")->setFocus(Qt::BacktabFocusReason); },
+        [this] { resetNamesButton_->setFocus(Qt::TabFocusReason); }, content);
+    auto* body = new QHBoxLayout;
+    body->addWidget(gridView_);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(resetNamesButton_);
+    buttons->addWidget(resetSpacings);
+    buttons->addStretch(1);
+    body->addLayout(buttons);
+    body->addStretch(1);
+    layout->addLayout(body, 1);
+    for (int i = 0; i <= 1; ++i) {
+        connect(i == 0 ? resetNamesButton_ : resetSpacings, &QPushButton::clicked, this, [this, i] {
+            auto* base = static_cast<QComboBox*>(Control("Combo30"));
+            form_.Grid().ResetButton(i, base->currentText().toStdString());
+            gridView_->Reload();
+            gridView_->update();
+        });
+    }
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildPolicyPage() {
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    grid->addWidget(Heading("設計方針", content), 0, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("床は剛な床組として設計する"), content), 1, 0, 1, 9);
+    int r = 2;
+    for (int i = 0; i <= 1; ++i) grid->addWidget(MakeControl(*form_.Find(8010, i), content), r++, 0, 1, 9);
+    PlaceRow(*form_.Find(8020, -1), grid, r++, 0);
+    PlaceRow(*form_.Find(8030, -1), grid, r++, 0);
+    // The deflection limits: kinds in rows, each case a "1/" and a "(cm)" column.
+    grid->addWidget(new QLabel(QStringLiteral("たわみ制限"), content), r++, 0);
+    const char* const cases[] = {"長期", "短期", "中長期", "積雪時"};
+    for (int c = 0; c < 4; ++c) {
+        grid->addWidget(new QLabel(QString::fromUtf8(cases[c]), content), r, 1 + 2 * c, 1, 2, Qt::AlignCenter);
+        grid->addWidget(new QLabel(QStringLiteral("1/"), content), r + 1, 1 + 2 * c);
+        grid->addWidget(new QLabel(QStringLiteral("(cm)"), content), r + 1, 2 + 2 * c);
+    }
+    r += 2;
+    const char* const kinds[] = {"小屋梁", "床梁", "片持ち梁"};
+    for (int k = 0; k < 3; ++k) {
+        grid->addWidget(new QLabel(QString::fromUtf8(kinds[k]), content), r, 0);
+        for (int i = 0; i < 8; ++i) PlaceControl("Text72(" + std::to_string(8 * k + i) + ")", grid, r, 1 + i);
+        ++r;
+    }
+    grid->addWidget(new QLabel(QStringLiteral("クリープ"), content), r, 0);
+    PlaceControl("Text72(24)", grid, r++, 1);
+    grid->setRowMinimumHeight(r++, 8);
+    for (int i : {1, 3}) grid->addWidget(MakeControl(*form_.Find(8070, i), content), r++, 0, 1, 9);
+    grid->setRowMinimumHeight(r++, 8);
+    for (int i : {0, 1, 3}) grid->addWidget(MakeControl(*form_.Find(8080, i), content), r++, 0, 1, 9);
+    grid->addWidget(new QLabel(QStringLiteral("斜め通り/耐力壁"), content), r++, 0, 1, 3);
+    for (int i = 0; i <= 1; ++i) grid->addWidget(MakeControl(*form_.Find(8081, i), content), r++, 1, 1, 8);
+    grid->setRowStretch(r, 1);
+    grid->setColumnStretch(9, 1);
+    MakeHiddenControls(7, content);
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildGradesPage() {
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
+    auto* left = new QGridLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addSpacing(24);
+    columns->addLayout(right, 1);
+    int r = 0;
+    left->addWidget(Heading("等級", content), r++, 0, 1, 2);
+    left->addWidget(MakeControl(*form_.Find(9010, -1), content), r++, 0, 1, 2);
+    for (int i = 0; i <= 2; ++i) PlaceRow(*form_.Find(9020, i), left, r++, 0);
+    left->setRowMinimumHeight(r++, 12);
+    left->addWidget(Heading("土台の設計", content), r++, 0, 1, 2);
+    PlaceRow(*form_.Find(9030, -1), left, r++, 0);
+    PlaceRow(*form_.Find(9040, 0), left, r++, 0);
+    PlaceRow(*form_.Find(9035, -1), left, r++, 0);
+    left->setRowStretch(r, 1);
+    // The cited references one under the other, without gaps, the note below them.
+    right->addWidget(Heading("準拠した基準・参考図書", content));
+    for (int i = 0; i <= 13; ++i) {
+        ItemRow& row = *form_.Find(8060, i);
+        if (!row.hidden) right->addWidget(MakeControl(row, content));
+    }
+    right->addWidget(MakeControl(*form_.Find(8061, 0), content), 1);
+    MakeHiddenControls(8, content);
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildHardwarePage() {
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    int r = 0;
+    for (int i = 0; i <= 1; ++i) grid->addWidget(MakeControl(*form_.Find(10010, i), content), r++, 0, 1, 4);
+    // "金物工法" exists, stays hidden and stores nothing.
+    auto* method = new QCheckBox(QStringLiteral("金物工法"), content);
+    method->setObjectName(QStringLiteral("CheckKK"));
+    method->hide();
+    controls_["CheckKK"] = method;
+    grid->setRowMinimumHeight(r++, 8);
+    auto table = [&](const char* heading, std::vector<const char*> columns, std::vector<int> codes, int count,
+                     std::vector<int> order) {
+        grid->addWidget(Heading(heading, content), r++, 0, 1, 6);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            grid->addWidget(new QLabel(QString::fromUtf8(columns[c]), content), r, 1 + static_cast<int>(c));
+        ++r;
+        for (int n = 0; n < count; ++n) {
+            const int index = order.empty() ? n : order[static_cast<std::size_t>(n)];
+            grid->addWidget(new QLabel(QString::fromStdString(form_.Find(codes[0], index)->label), content), r, 0);
+            for (std::size_t c = 0; c < codes.size(); ++c) {
+                const ItemRow& row = *form_.Find(codes[c], index);
+                PlaceControl(row.control, grid, r, 1 + static_cast<int>(c));
+            }
+            ++r;
+        }
+        grid->setRowMinimumHeight(r++, 8);
+    };
+    table("柱頭/柱脚金物の設定（短期)（kN）", {"名称", "許容引張耐力"}, {10020, 10030}, 10, {});
+    table("継手金物の設定（短期)（kN）", {"名称", "引張耐力"}, {10050, 10060}, 5, {});
+    table("仕口金物の設定（短期)", {"名称", "引張耐力 (kN)", "せん断耐力 (kN)", "最小梁せい (cm)", "最大梁せい (cm)"},
+          {10070, 10080, 10090, 10095, 10096}, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    grid->setColumnStretch(6, 1);
+    grid->setRowStretch(r, 1);
     return content;
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -25,6 +26,7 @@
 #include "core/report_text.h"
 #include "core/settings_store.h"
 #include "ui/general/allowable_stress_qt.h"
+#include "ui/general/grid_editor_qt.h"
 #include "ui/general/live_load_qt.h"
 
 namespace uigeneral {
@@ -117,6 +119,14 @@ void GeneralItemsWindow::BuildPages() {
             content = BuildFoundationPage();
         } else if (page == 10) {
             content = BuildPenthousePage();
+        } else if (page == 2) {
+            content = BuildGridPage();
+        } else if (page == 7) {
+            content = BuildPolicyPage();
+        } else if (page == 8) {
+            content = BuildGradesPage();
+        } else if (page == 9) {
+            content = BuildHardwarePage();
         } else {
             content = windowqt::PlaceholderPage(caption);
         }
@@ -234,6 +244,13 @@ QWidget* GeneralItemsWindow::MakeControl(ItemRow& row, QWidget* parent) {
     QWidget* widget = nullptr;
     if (row.kind == ControlKind::Check) {
         widget = new QCheckBox(Q(row.label), parent);
+    } else if (row.kind == ControlKind::Option) {
+        auto* option = new QRadioButton(Q(row.label), parent);
+        // The form keeps the group exclusive: a group may show none ticked.
+        option->setAutoExclusive(false);
+        widget = option;
+    } else if (row.kind == ControlKind::MultiLineText) {
+        widget = new QPlainTextEdit(parent);
     } else if (row.kind == ControlKind::Text) {
         widget = new QLineEdit(parent);
     } else {
@@ -322,6 +339,23 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
             }
             break;
         }
+        case ControlKind::Option: {
+            auto* option = static_cast<QRadioButton*>(widget);
+            connect(option, &QRadioButton::toggled, this, [this, option, code, index](bool on) {
+                if (pushing_) return;
+                if (!on) {
+                    // Only a tick stores; a ticked button stays ticked until another is.
+                    if (const ItemRow* r = form_.Find(code, index); r && r->state.checked) {
+                        const QSignalBlocker block(option);
+                        option->setChecked(true);
+                    }
+                    return;
+                }
+                form_.Tick(code, index, true);
+                ApplyVisibility();
+            });
+            break;
+        }
         case ControlKind::Check: {
             auto* box = static_cast<QCheckBox*>(widget);
             connect(box, &QCheckBox::toggled, this, [this, code, index](bool on) {
@@ -347,6 +381,7 @@ void GeneralItemsWindow::KeepOwnText(QComboBox* combo, int code, int index) {
 void GeneralItemsWindow::Refill() {
     form_.Fill([this] { PushValues(); });
     ApplyVisibility();
+    if (gridView_) gridView_->Reload();
 }
 
 void GeneralItemsWindow::PushValues() {
@@ -377,6 +412,9 @@ void GeneralItemsWindow::PushValues() {
                 break;
             case ControlKind::Check:
                 static_cast<QCheckBox*>(widget)->setChecked(s.checked != 0);
+                break;
+            case ControlKind::Option:
+                static_cast<QRadioButton*>(widget)->setChecked(s.checked != 0);
                 break;
         }
     }
@@ -443,8 +481,24 @@ bool GeneralItemsWindow::eventFilter(QObject* watched, QEvent* e) {
         lastKeyTime_ = key->timestamp();
         lastKeyTarget_ = target;
         if (shortCutKey_ && shortCutKey_(key)) return true;
-        // Ctrl+A (Ctrl alone) in the materials text selects the whole text and types nothing.
-        if (watched == Control("Text60") && key->key() == Qt::Key_A &&
+        if (gridView_ && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            QWidget* base = Control("Combo30");
+            const bool fromBase = target && (target == base || base->isAncestorOf(target));
+            if (!back && fromBase) {
+                gridView_->Go(form_.Grid().TabFrom(0));
+                return true;
+            }
+            if (back && target == resetNamesButton_) {
+                gridView_->Go(form_.Grid().BackTabFrom(GridEditor::kColumns + 1));
+                return true;
+            }
+        }
+        // Ctrl+A (Ctrl alone) in the materials text or a note box selects the whole text and
+        // types nothing.
+        const bool noteBox = watched == Control("Text60") || watched == Control("BookText(0)") ||
+                             watched == Control("BookText(1)");
+        if (noteBox && key->key() == Qt::Key_A &&
             (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
                 Qt::ControlModifier) {
             static_cast<QPlainTextEdit*>(watched)->selectAll();

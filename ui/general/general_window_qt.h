@@ -20,9 +20,12 @@ class QTabWidget;
 
 namespace uigeneral {
 
+class GridEditorView;
+
 class GeneralItemsWindow : public QWidget {
     Q_OBJECT
   public:
+    GridEditorView* GridView() const { return gridView_; }
     // `shortCutKey` gets every key pressed in the window first; true when it used the key.
     using KeyHandler = std::function<bool(QKeyEvent*)>;
     explicit GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent = nullptr);
@@ -60,6 +63,10 @@ class GeneralItemsWindow : public QWidget {
     QWidget* BuildBasicDataPage();
     QWidget* BuildDeadLoadPage();
     QWidget* BuildPenthousePage();
+    QWidget* BuildGridPage();
+    QWidget* BuildPolicyPage();
+    QWidget* BuildGradesPage();
+    QWidget* BuildHardwarePage();
     // A label and the row's control side by side in the grid, bound to the row.
     void PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, int gridColumn);
     // The control of the row named `control` alone in the grid cell, bound to the row.
@@ -80,6 +87,8 @@ class GeneralItemsWindow : public QWidget {
     QLabel* concreteNote_ = nullptr;
     QPushButton* fxSetButton_ = nullptr;
     QPushButton* sideAreaButton_ = nullptr;
+    GridEditorView* gridView_ = nullptr;
+    QPushButton* resetNamesButton_ = nullptr;
     std::vector<QLabel*> sideAreaLabels_;
     // Set while the window writes values into its widgets outside a fill: their change
     // events store nothing.

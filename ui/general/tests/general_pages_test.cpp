@@ -9,6 +9,7 @@
 #include "core/plan.h"
 #include "datafile/tests/file_test_util.h"
 #include "ui/general/general_form.h"
+#include "ui/general/tests/form_test_util.h"
 #include "ui/general/live_load.h"
 
 namespace {
@@ -44,28 +45,15 @@ class PagesFormTest : public ::testing::Test {
 };
 
 TEST_F(PagesFormTest, BadIndexesOfThesePagesShowTheirOwnNumbers) {
-    struct Case {
-        int code, index, number;
-    } cases[] = {{2050, 5, 1103},   {2055, 0, 1149},   {2055, 15, 1149},  {2060, 15, 1104},
-                 {2080, 2, 1105},   {4010, 14, 1106},  {4030, 2, 1107},   {4050, 5, 1108},
-                 {4070, 8, 1109},   {4080, -1, 1110},  {4090, 5, 1111},   {4100, 5, 1112},
-                 {4110, 0, 1145},   {4120, 5, 1146},   {5010, 28, 1113},  {11010, 3, 1163},
-                 {11020, 2, 1132},  {11030, 3, 1133},  {11040, 3, 1134},  {11050, 2, 1135},
-                 {11060, 2, 1136}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        Settle();
-        const core::GeneralItems before = g;
-        form.StoreItem(c.code, c.index);
-        EXPECT_TRUE(g == before);
-        EXPECT_EQ(core::app().DataModified, -1);
-        ASSERT_EQ(filetest::BoxTexts().size(), 1u);
-        EXPECT_EQ(filetest::BoxTexts()[0], "致命的エラー F" + std::to_string(c.number));
-    }
+    formtest::ExpectRefusedStores(
+        form,
+        {{2050, 5, 1103},  {2055, 0, 1149},  {2055, 15, 1149}, {2060, 15, 1104}, {2080, 2, 1105},
+         {4010, 14, 1106}, {4030, 2, 1107},  {4050, 5, 1108},  {4070, 8, 1109},  {4080, -1, 1110},
+         {4090, 5, 1111},  {4100, 5, 1112},  {4110, 0, 1145},  {4120, 5, 1146},  {5010, 28, 1113},
+         {11010, 3, 1163}, {11020, 2, 1132}, {11030, 3, 1133}, {11040, 3, 1134}, {11050, 2, 1135},
+         {11060, 2, 1136}});
 }
 
-// The fourth storey's controls exist, never show and store nothing, also when a file held a
-// fourth storey.
 TEST_F(PagesFormTest, FourthStoreyControlsStayHiddenAndStoreNothing) {
     plan.StoreyCount = 4;
     form.Fill();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +32,7 @@
 #include "datafile/write_file.h"
 #include "ui/general/allowable_stress_qt.h"
 #include "ui/general/general_window_qt.h"
+#include "ui/general/grid_editor_qt.h"
 #include "ui/general/live_load_qt.h"
 
 namespace fs = std::filesystem;
@@ -69,27 +71,6 @@ std::set<QString> Captions(QWidget* root) {
     for (QLabel* l : root->findChildren<QLabel*>()) texts.insert(l->text());
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) texts.insert(b->text());
     return texts;
-}
-
-// The lines (split at LF) in which two texts of the same line count differ; all of b's lines
-// when the counts differ.
-std::vector<std::string> DifferingLines(const std::string& a, const std::string& b) {
-    auto lines = [](const std::string& text) {
-        std::vector<std::string> out;
-        std::size_t at = 0;
-        while (at <= text.size()) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            out.push_back(text.substr(at, end - at));
-            at = end + 1;
-        }
-        return out;
-    };
-    const auto la = lines(a), lb = lines(b);
-    if (la.size() != lb.size()) return lb;
-    std::vector<std::string> differing;
-    for (std::size_t i = 0; i < la.size(); ++i)
-        if (la[i] != lb[i]) differing.push_back(lb[i]);
-    return differing;
 }
 
 class GeneralWindowQt : public ::testing::Test {
@@ -188,7 +169,12 @@ TEST_F(GeneralWindowQt, PicturesOfEveryPage) {
                                 "建物規模", "各階建物用途（積載荷重）", "積載荷重の設定...", "屋外", "最高高さ",
                                 "３階梁天端との差", "屋根勾配", "見付け面積 (m2)", "風力係数(0:Auto)", "87条用",
                                 "固定荷重(N/m2)", "その他14", "ペントハウス有", "PH屋根", "積載荷重(N/m2)",
-                                "居室（令第85条）"})
+                                "居室（令第85条）", "基本グリッド間隔(mm)", "名称の初期化", "寸法の初期化",
+                                "設計方針", "床は剛な床組として設計する", "たわみ制限", "クリープ",
+                                "［令第４６条２項］（ねじれ補正係数を1.0未満にしない）", "斜め通り/耐力壁",
+                                "等級を表示", "耐震等級", "土台の設計", "準拠した基準・参考図書",
+                                "建築基準法･同施行令･告示等", "柱頭/柱脚金物の設定（短期)（kN）",
+                                "仕口金物の設定（短期)", "柱梁 か", "伏図に金物を表示"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
 }
 
@@ -342,6 +328,67 @@ TEST_F(GeneralWindowQt, LiveLoadDialogRefusesThenAccepts) {
     EXPECT_EQ(core::app().DataModified, -1);
 }
 
+TEST_F(GeneralWindowQt, KeysInTheGridBoxChangeTheSpacings) {
+    for (int j = 1; j <= core::plan().MaxGrid - 2; ++j) core::plan().GridSpacingTable(0, j) = 91000;
+    window->Refill();
+    window->Tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    uigeneral::GridEditorView* view = window->GridView();
+    ASSERT_NE(view, nullptr);
+    core::app().GridChanged = 0;
+    // Tab from the base spacing opens the first X name.
+    auto* base = Control<QComboBox>("Combo30");
+    base->setFocus();
+    QTest::keyClick(base->lineEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(view->CellBox()->isVisible());
+    EXPECT_EQ(window->Form().Grid().CurrentRow(1), 1);
+    // A click on the X spacing of row 3, then keys.
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->CellRect(2, 3).center());
+    EXPECT_EQ(window->Form().Grid().CurrentRow(2), 3);
+    EXPECT_EQ(view->CellBox()->text(), QStringLiteral("910"));
+    QTest::keyClicks(view->CellBox(), "1820");
+    EXPECT_EQ(core::plan().GridSpacingTable(0, 3), 182000);
+    EXPECT_EQ(core::app().GridChanged, -1);
+    // Tab goes one row down in the same column; the box shows that cell.
+    QTest::keyClick(view->CellBox(), Qt::Key_Tab);
+    EXPECT_EQ(window->Form().Grid().CurrentRow(2), 4);
+    EXPECT_EQ(view->CellBox()->text(), QStringLiteral("910"));
+    const QImage image = window->grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString((PictureFolder() / "page_3_editing.png").string())));
+    // Shift+Tab from the first X name leaves for the base spacing.
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->CellRect(1, 1).center());
+    QTest::keyClick(view->CellBox(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(view->CellBox()->isVisible());
+}
+
+TEST_F(GeneralWindowQt, TorsionOptionClickedStoresItsMethod) {
+    window->Tabs()->setCurrentIndex(7);
+    QApplication::processEvents();
+    auto* option = qobject_cast<QRadioButton*>(window->Control("NjOption(3)"));
+    ASSERT_NE(option, nullptr);
+    ASSERT_TRUE(option->isVisible()) << option->geometry().x() << "," << option->geometry().y();
+    // On the button's circle: a radio button takes clicks on its circle and caption only.
+    const QPoint circle(8, option->height() / 2);
+    QTest::mouseClick(option, Qt::LeftButton, {}, circle);
+    EXPECT_EQ(core::general().TorsionMethod, 2);
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(window->Control("NjOption(0)"))->isChecked());
+    // A second click on the ticked option leaves it ticked.
+    QTest::mouseClick(option, Qt::LeftButton, {}, circle);
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_FALSE(window->Control("NjOption(2)")->isVisibleTo(window.get()));
+    // Ctrl+A in the references note selects all of it.
+    window->Tabs()->setCurrentIndex(8);
+    auto* note = Control<QPlainTextEdit>("BookText(0)");
+    ASSERT_NE(note, nullptr);
+    note->setFocus();
+    QTest::keyClicks(note, "ref");
+    QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(note->textCursor().selectedText(), QStringLiteral("ref"));
+    EXPECT_EQ(core::general().ReferenceBookTexts[0], "ref");
+}
+
+
 // The two-storey sample: a window that is only opened and activated changes nothing saved;
 // one typed value changes only the line that holds it.
 class GeneralWindowSample : public GeneralWindowQt {
@@ -373,7 +420,7 @@ TEST_F(GeneralWindowSample, OpeningAndActivatingSavesTheSameFile) {
     ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(typed), "again.Jdt"), 0);
     EXPECT_FLOAT_EQ(core::general().FirstFloorWeight, 12000);
     // Exactly one line differs.
-    EXPECT_EQ(DifferingLines(without, typed).size(), 1u);
+    EXPECT_EQ(filetest::DifferingLines(without, typed).size(), 1u);
 }
 
 // Uses, a user-defined live load and a roof preset entered through the window, saved and read
@@ -419,7 +466,7 @@ TEST_F(GeneralWindowSample, UsesLiveLoadAndRoofPresetReadBack) {
     EXPECT_EQ(core::general().StoreyUses[1], 22);
     EXPECT_EQ(core::general().UserLiveLoads[1], 1800);
     EXPECT_EQ(core::general().RoofDeadLoad.Text, preset);
-    const auto differing = DifferingLines(without, edited);
+    const auto differing = filetest::DifferingLines(without, edited);
     ASSERT_EQ(differing.size(), 3u);
     EXPECT_NE(differing[0].find(" 22 "), std::string::npos) << differing[0];
     EXPECT_NE(differing[1].find(preset), std::string::npos) << differing[1];
