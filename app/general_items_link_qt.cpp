@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "app/file_commands.h"
 #include "app/main_form_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
@@ -36,6 +37,17 @@ uigeneral::GeneralItemsWindow* ShowGeneralItemsWindow(MainForm& form) {
             },
             &form);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // The zoning files are chosen in the main window's open-file dialog.
+        window->SetZoneFileChooser([formPtr](const uigeneral::ZoneFileRequest& zone) {
+            FileDialogRequest request;
+            request.title = zone.title;
+            request.filter = zone.filter;
+            request.defaultExtension = zone.defaultExtension;
+            request.initialFolder = zone.initialFolder;
+            request.flags = zone.flags;
+            request.filterIndex = zone.filterIndex;
+            return formPtr->Files().ShowOpenDialog(request);
+        });
         form.RegisterWorkWindow(window);
     }
     if (window->isMinimized()) window->showNormal();

@@ -55,6 +55,26 @@ int IndexErrorNumber(int code) {
         case 10090:
         case 10095:
         case 10096: return 1131;
+        case 12020: return 1138;
+        case 12030: return 1139;
+        case 12050: return 1140;
+        case 12060: return 1141;
+        case 12070: return 1142;
+        case 12080: return 1143;
+        case 12090: return 1144;
+        case 13000: return 1147;
+        case 13010: return 1148;
+        case 13020: return 1150;
+        case 13030:
+        case 13040:
+        case 13042: return 1151;
+        case 14010: return 1152;
+        case 14020: return 1153;
+        case 14030:
+        case 14050: return 1159;
+        case 14040:
+        case 14060: return 1160;
+        case 14070: return 1165;
         case 1140: return 1102;
         case 1090: return 1161;
         case 7020:
@@ -87,6 +107,8 @@ GeneralForm::GeneralForm() {
     AddGradeRows(rows_);
     AddHardwareRows(rows_);
     AddPenthouseRows(rows_);
+    AddBasicSettingsRows(rows_);
+    AddSpecialSettingsRows(rows_);
 }
 
 ItemRow* GeneralForm::Find(int code, int index) {

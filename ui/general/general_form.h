@@ -10,6 +10,7 @@
 // InvalidateResults(0), also after an error box or an empty selection.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,22 @@ struct ItemRow {
 
 // The error number of a code's index or selection check (1101..1165); 0 when the code has none.
 int IndexErrorNumber(int code);
+
+// What the zoning file buttons ask of the main window's open-file dialog.
+struct ZoneFileRequest {
+    std::string title;
+    std::string filter;  // "name|pattern|..." pairs
+    std::string defaultExtension;
+    std::string initialFolder;
+    int32_t flags = 0;
+    int filterIndex = 1;
+};
+// The open-file dialog: the chosen path, or nothing when the user cancelled.
+using ZoneFileChooser = std::function<std::optional<std::string>(const ZoneFileRequest&)>;
+// The request of a "参照..." button: the project's folder, the working folder while untitled.
+ZoneFileRequest ZoneFileDialogRequest();
+// The caption of the zoning files, with the program's title.
+std::string ZoneFilesCaption();
 
 class GeneralForm {
   public:
@@ -100,6 +117,10 @@ class GeneralForm {
     // when the list grew.
     bool KeepOwnText(int code, int index);
 
+    // "参照..." of zoning file `index` (0, 1): a file chosen in `choose` goes into the box and
+    // is stored; a ".BAK" file is refused with a warning. True when the box changed.
+    bool ChooseZoneFile(int index, const ZoneFileChooser& choose);
+
     // The grid page's editor; each fill loads its cells from the grid tables.
     GridEditor& Grid() { return grid_; }
 
@@ -133,6 +154,8 @@ void AddGridRows(std::vector<ItemRow>& rows);
 void AddPolicyRows(std::vector<ItemRow>& rows);
 void AddGradeRows(std::vector<ItemRow>& rows);
 void AddHardwareRows(std::vector<ItemRow>& rows);
+void AddBasicSettingsRows(std::vector<ItemRow>& rows);
+void AddSpecialSettingsRows(std::vector<ItemRow>& rows);
 
 // The texts of the tabs 1..13.
 const std::vector<std::string>& TabCaptions();

@@ -11,6 +11,7 @@
 
 #include "core/choice_lists.h"
 #include "ui/general/general_window_qt.h"
+#include "ui/general/page_support.h"
 #include "ui/general/grid_editor_qt.h"
 
 namespace uigeneral {
@@ -23,11 +24,14 @@ QLabel* Heading(const char* text, QWidget* parent) {
     return label;
 }
 
-}  // namespace pagesqt
+// A page of two columns of rows side by side, the right one taking the spare width.
+struct TwoColumns {
+    QWidget* content;
+    QGridLayout* left;
+    QGridLayout* right;
+};
 
-using pagesqt::Heading;
-
-QWidget* GeneralItemsWindow::BuildBuildingPage() {
+TwoColumns MakeTwoColumns() {
     auto* content = new QWidget;
     auto* columns = new QHBoxLayout(content);
     auto* left = new QGridLayout;
@@ -35,6 +39,16 @@ QWidget* GeneralItemsWindow::BuildBuildingPage() {
     columns->addLayout(left);
     columns->addSpacing(24);
     columns->addLayout(right, 1);
+    return {content, left, right};
+}
+
+}  // namespace pagesqt
+
+using pagesqt::Heading;
+using pagesqt::MakeTwoColumns;
+
+QWidget* GeneralItemsWindow::BuildBuildingPage() {
+    auto [content, left, right] = MakeTwoColumns();
     left->addWidget(Heading("建物概要", content), 0, 0, 1, 2);
     int r = 1;
     for (const char* name : {"Combo20", "Combo21", "Mix1WeightText", "Check20", "NetaPitchText(0)", "NetaPitchText(1)"}) {
@@ -72,13 +86,7 @@ QWidget* GeneralItemsWindow::BuildBuildingPage() {
 }
 
 QWidget* GeneralItemsWindow::BuildBasicDataPage() {
-    auto* content = new QWidget;
-    auto* columns = new QHBoxLayout(content);
-    auto* heights = new QGridLayout;
-    auto* areas = new QGridLayout;
-    columns->addLayout(heights);
-    columns->addSpacing(24);
-    columns->addLayout(areas, 1);
+    auto [content, heights, areas] = MakeTwoColumns();
 
     heights->addWidget(Heading("建物基本データ (m)", content), 0, 0, 1, 3);
     int r = 1;
@@ -364,6 +372,123 @@ QWidget* GeneralItemsWindow::BuildHardwarePage() {
           {10070, 10080, 10090, 10095, 10096}, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     grid->setColumnStretch(6, 1);
     grid->setRowStretch(r, 1);
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildBasicSettingsPage() {
+    auto [content, left, right] = MakeTwoColumns();
+    int r = 0;
+    left->addWidget(Heading("梁", content), r++, 0, 1, 2);
+    for (const char* name : {"Combo91(0)", "Combo91(1)", "Combo92(0)", "Combo92(2)", "Combo92(1)", "KHtxt1"})
+        PlaceRow(*form_.FindControl(name), left, r++, 0);
+    left->setRowMinimumHeight(r++, 8);
+    left->addWidget(new QLabel(QStringLiteral("金物を算定する梁（金物工法のみ）"), content), r++, 0, 1, 2);
+    for (int i = 0; i <= 2; ++i) left->addWidget(MakeControl(*form_.Find(13010, i), content), r++, 0, 1, 2);
+    left->setRowMinimumHeight(r++, 8);
+    for (int i = 0; i <= 2; ++i) PlaceRow(*form_.Find(12050, i), left, r++, 0);
+    auto* materials = new QPushButton(QStringLiteral("材種の設定..."), content);
+    materials->setObjectName(QStringLiteral("Command1"));
+    controls_["Command1"] = materials;
+    connect(materials, &QPushButton::clicked, this, [this] { OpenBeamMaterialDialog(); });
+    left->addWidget(materials, r++, 0, 1, 2);
+    left->setRowStretch(r, 1);
+
+    r = 0;
+    right->addWidget(Heading("柱", content), r++, 0, 1, 4);
+    for (int i : {0, 3, 2, 1}) PlaceRow(*form_.Find(12060, i), right, r++, 0);
+    PlaceRow(*form_.Find(12070, 0), right, r, 0);
+    right->addWidget(new QLabel(QStringLiteral("×"), content), r, 2);
+    PlaceControl("KHtxt2(1)", right, r++, 3);
+    right->setRowMinimumHeight(r++, 8);
+    right->addWidget(Heading("壁", content), r++, 0, 1, 4);
+    PlaceRow(*form_.Find(12090, 0), right, r++, 0);
+    PlaceRow(*form_.Find(12090, 1), right, r++, 0);
+    right->setRowMinimumHeight(r++, 8);
+    right->addWidget(Heading("床せん断耐力 (kN/m)", content), r, 0, 1, 2);
+    right->addWidget(new QLabel(QStringLiteral("（勾配構面＋火打ち構面）"), content), r++, 2, 1, 2);
+    PlaceRow(*form_.Find(12080, 1), right, r++, 0);
+    PlaceRow(*form_.Find(12080, 0), right, r++, 0);
+    right->addWidget(MakeControl(*form_.Find(8061, 1), content), r++, 0, 1, 4);
+    right->setRowStretch(r - 1, 1);
+    right->setColumnStretch(1, 1);
+    MakeHiddenControls(11, content);
+    return content;
+}
+
+QWidget* GeneralItemsWindow::BuildSpecialSettingsPage() {
+    auto [content, left, right] = MakeTwoColumns();
+    int r = 0;
+    left->addWidget(MakeControl(*form_.Find(13020, 0), content), r++, 0, 1, 4);
+    left->addWidget(new QLabel(QStringLiteral("梁せいの算定で、検定比を下記値以下にする。"), content), r++, 0, 1, 4);
+    left->addWidget(new QLabel(QStringLiteral("長期"), content), r, 1);
+    left->addWidget(new QLabel(QStringLiteral("短期"), content), r, 2);
+    left->addWidget(new QLabel(QStringLiteral("金物工法\n検定比"), content), r++, 3);
+    const char* const checks[] = {"曲げ", "せん断", "たわみ"};
+    for (int i = 1; i <= 3; ++i) {
+        left->addWidget(new QLabel(QString::fromUtf8(checks[i - 1]), content), r, 0);
+        PlaceControl("HariMaxJgTextL(" + std::to_string(i) + ")", left, r, 1);
+        PlaceControl("HariMaxJgTextS(" + std::to_string(i) + ")", left, r, 2);
+        if (i == 1) PlaceControl("HariMaxJgTextK", left, r, 3);
+        ++r;
+    }
+    left->setRowMinimumHeight(r++, 8);
+    left->addWidget(new QLabel(QStringLiteral("柱の検定比を下記値以下にする。"), content), r++, 0, 1, 4);
+    const char* const columnChecks[] = {"長期", "短期", "軸力＋曲げ"};
+    for (int i = 1; i <= 3; ++i) left->addWidget(new QLabel(QString::fromUtf8(columnChecks[i - 1]), content), r, i);
+    ++r;
+    for (int i = 1; i <= 3; ++i) PlaceControl("HashiraMaxJgText(" + std::to_string(i) + ")", left, r, i);
+    ++r;
+    left->setRowMinimumHeight(r++, 8);
+    left->addWidget(new QLabel(QStringLiteral("Ａｉ値（0:Auto）"), content), r++, 0, 1, 4);
+    left->addWidget(new QLabel(QStringLiteral("Ｘ方向"), content), r, 1);
+    left->addWidget(new QLabel(QStringLiteral("Ｙ方向"), content), r++, 2);
+    for (int s = 4; s >= 1; --s) {
+        left->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r, 0);
+        PlaceControl("AiTextX(" + std::to_string(s) + ")", left, r, 1);
+        PlaceControl("AiTextY(" + std::to_string(s) + ")", left, r++, 2);
+    }
+    left->setRowMinimumHeight(r++, 8);
+    auto* zoning = new QLabel(QString::fromStdString(ZoneFilesCaption()), content);
+    zoning->setObjectName(QStringLiteral("Label0(3)"));
+    left->addWidget(zoning, r++, 0, 1, 4);
+    for (int i = 0; i <= 1; ++i) {
+        left->addWidget(new QLabel(QString::fromStdString(form_.Find(14070, i)->label), content), r, 0);
+        QWidget* box = PlaceControl("SkipText(" + std::to_string(i) + ")", left, r, 1);
+        left->removeWidget(box);
+        left->addWidget(box, r, 1, 1, 2);
+        auto* browse = new QPushButton(QStringLiteral("参照..."), content);
+        browse->setObjectName(QStringLiteral("SkipBrowseButton(%1)").arg(i));
+        controls_["SkipBrowseButton(" + std::to_string(i) + ")"] = browse;
+        connect(browse, &QPushButton::clicked, this, [this, i] {
+            if (form_.ChooseZoneFile(i, chooseZoneFile_)) {
+                Refill();
+            }
+        });
+        left->addWidget(browse, r++, 3);
+    }
+    left->addWidget(MakeControl(*form_.Find(13020, 1), content), r++, 0, 1, 4);
+    left->setRowStretch(r, 1);
+
+    r = 0;
+    right->addWidget(new QLabel(QStringLiteral("地震力用建物重量の追加（太陽光パネル/他）"), content), r++, 0, 1, 3);
+    right->addWidget(new QLabel(QStringLiteral("荷重名称"), content), r, 1);
+    right->addWidget(new QLabel(QStringLiteral("荷重(N)"), content), r++, 2);
+    for (int s = 3; s >= 1; --s) {
+        right->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r, 0);
+        PlaceControl("extWtnTxt(" + std::to_string(s) + ")", right, r, 1);
+        PlaceControl("extWtTxt(" + std::to_string(s) + ")", right, r++, 2);
+    }
+    right->setRowMinimumHeight(r++, 8);
+    right->addWidget(new QLabel(QStringLiteral("追加する地震力（ホームエレベータ/他）"), content), r++, 0, 1, 3);
+    right->addWidget(new QLabel(QStringLiteral("名称"), content), r, 1);
+    right->addWidget(new QLabel(QStringLiteral("地震力(kN)"), content), r++, 2);
+    for (int s = 3; s >= 1; --s) {
+        right->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r, 0);
+        PlaceControl("extW2nTxt(" + std::to_string(s) + ")", right, r, 1);
+        PlaceControl("extW2Txt(" + std::to_string(s) + ")", right, r++, 2);
+    }
+    right->setRowStretch(r, 1);
+    right->setColumnStretch(1, 1);
     return content;
 }
 

@@ -26,6 +26,7 @@
 #include "core/report_text.h"
 #include "core/settings_store.h"
 #include "ui/general/allowable_stress_qt.h"
+#include "ui/general/beam_material_qt.h"
 #include "ui/general/grid_editor_qt.h"
 #include "ui/general/live_load_qt.h"
 
@@ -127,6 +128,10 @@ void GeneralItemsWindow::BuildPages() {
             content = BuildGradesPage();
         } else if (page == 9) {
             content = BuildHardwarePage();
+        } else if (page == 11) {
+            content = BuildBasicSettingsPage();
+        } else if (page == 12) {
+            content = BuildSpecialSettingsPage();
         } else {
             content = windowqt::PlaceholderPage(caption);
         }
@@ -562,6 +567,11 @@ void RunCentredDialog(QWidget* owner) {
 void GeneralItemsWindow::OpenLiveLoadDialog() {
     RunCentredDialog<LiveLoadDialog>(this);
     // The window is active again: its pages show what the dialog stored.
+    Refill();
+}
+
+void GeneralItemsWindow::OpenBeamMaterialDialog() {
+    RunCentredDialog<BeamMaterialDialog>(this);
     Refill();
 }
 

@@ -46,6 +46,10 @@ class GeneralItemsWindow : public QWidget {
     void OpenLiveLoadDialog();
     // The side-area set button of the basic-data page.
     void SwitchSideAreaSet();
+    // Opens the beam-material dialog, modal; the pages are filled again when it closes.
+    void OpenBeamMaterialDialog();
+    // The main window's open-file dialog, for the zoning files' "参照..." buttons.
+    void SetZoneFileChooser(ZoneFileChooser choose) { chooseZoneFile_ = std::move(choose); }
 
   signals:
     void closed();
@@ -67,6 +71,8 @@ class GeneralItemsWindow : public QWidget {
     QWidget* BuildPolicyPage();
     QWidget* BuildGradesPage();
     QWidget* BuildHardwarePage();
+    QWidget* BuildBasicSettingsPage();
+    QWidget* BuildSpecialSettingsPage();
     // A label and the row's control side by side in the grid, bound to the row.
     void PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, int gridColumn);
     // The control of the row named `control` alone in the grid cell, bound to the row.
@@ -89,6 +95,7 @@ class GeneralItemsWindow : public QWidget {
     QPushButton* sideAreaButton_ = nullptr;
     GridEditorView* gridView_ = nullptr;
     QPushButton* resetNamesButton_ = nullptr;
+    ZoneFileChooser chooseZoneFile_;
     std::vector<QLabel*> sideAreaLabels_;
     // Set while the window writes values into its widgets outside a fill: their change
     // events store nothing.

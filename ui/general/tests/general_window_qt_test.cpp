@@ -32,6 +32,7 @@
 #include "datafile/write_file.h"
 #include "ui/general/allowable_stress_qt.h"
 #include "ui/general/general_window_qt.h"
+#include "ui/general/beam_material_qt.h"
 #include "ui/general/grid_editor_qt.h"
 #include "ui/general/live_load_qt.h"
 
@@ -174,7 +175,11 @@ TEST_F(GeneralWindowQt, PicturesOfEveryPage) {
                                 "［令第４６条２項］（ねじれ補正係数を1.0未満にしない）", "斜め通り/耐力壁",
                                 "等級を表示", "耐震等級", "土台の設計", "準拠した基準・参考図書",
                                 "建築基準法･同施行令･告示等", "柱頭/柱脚金物の設定（短期)（kN）",
-                                "仕口金物の設定（短期)", "柱梁 か", "伏図に金物を表示"})
+                                "仕口金物の設定（短期)", "柱梁 か", "伏図に金物を表示", "梁", "外周部梁幅　　　(cm)",
+                                "材種の設定...", "金物を算定する梁（金物工法のみ）", "柱", "壁", "床せん断耐力 (kN/m)",
+                                "（勾配構面＋火打ち構面）", "PH階柱土台の材種", "梁せいの算定で、検定比を下記値以下にする。",
+                                "柱の検定比を下記値以下にする。", "Ａｉ値（0:Auto）", "参照...",
+                                "地震力用建物重量の追加（太陽光パネル/他）", "追加する地震力（ホームエレベータ/他）"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
 }
 
@@ -386,6 +391,45 @@ TEST_F(GeneralWindowQt, TorsionOptionClickedStoresItsMethod) {
     QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(note->textCursor().selectedText(), QStringLiteral("ref"));
     EXPECT_EQ(core::general().ReferenceBookTexts[0], "ref");
+}
+
+
+TEST_F(GeneralWindowQt, BeamMaterialDialogPictureAndChoices) {
+    core::general().BeamTimberKinds[0] = 13;
+    uigeneral::BeamMaterialDialog dialog(window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("梁材種の設定"));
+    const QImage image = dialog.grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString((PictureFolder() / "harizaiform.png").string())));
+    EXPECT_TRUE(NonBlank(image));
+    const auto captions = Captions(&dialog);
+    for (const char* caption : {"材種", "変更する材種１", "変更する材種１１", "了解", "取消"})
+        EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
+    EXPECT_EQ(dialog.Combo(0)->currentText(), QStringLiteral("1"));  // 13 is no kind
+    EXPECT_EQ(dialog.Combo(11)->count(), 13);
+    dialog.Combo(0)->setFocus();
+    QTest::keyClick(dialog.Combo(0), Qt::Key_End);  // "C"
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(core::general().BeamTimberKinds[0], 12);
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
+TEST_F(GeneralWindowQt, ZoningBrowseButtonFillsTheBox) {
+    int asked = 0;
+    window->SetZoneFileChooser([&asked](const uigeneral::ZoneFileRequest& request) {
+        ++asked;
+        EXPECT_EQ(request.title, "ファイルの選択");
+        return std::optional<std::string>("/data/zones/b.Jdt");
+    });
+    window->Tabs()->setCurrentIndex(12);
+    QApplication::processEvents();
+    QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("SkipBrowseButton(1)")), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Control<QLineEdit>("SkipText(1)")->text(), QStringLiteral("/data/zones/b.Jdt"));
+    EXPECT_EQ(core::general().ZoneFiles[1], "/data/zones/b.Jdt");
+    // The zoning caption stands above the boxes.
+    EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("Label0(3)"))->text().indexOf(QStringLiteral("ゾーニング検討ファイル")), -1);
 }
 
 
