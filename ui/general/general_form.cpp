@@ -333,4 +333,123 @@ bool GeneralForm::KeepOwnText(int code, int index) {
     return row->choices.size() > before;
 }
 
+namespace {
+
+std::vector<std::string> TabStops(const std::string& name, std::initializer_list<int> indexes) {
+    std::vector<std::string> names;
+    for (int i : indexes) names.push_back(name + "(" + std::to_string(i) + ")");
+    return names;
+}
+
+std::vector<std::string> TabRange(const std::string& name, int first, int last) {
+    std::vector<std::string> names;
+    const int step = first <= last ? 1 : -1;
+    for (int i = first;; i += step) {
+        names.push_back(name + "(" + std::to_string(i) + ")");
+        if (i == last) break;
+    }
+    return names;
+}
+
+// The controls `names` of one row i: "name(i)" each.
+std::vector<std::string> TabRow(int i, std::initializer_list<const char*> names) {
+    std::vector<std::string> row;
+    for (const char* name : names) row.push_back(std::string(name) + "(" + std::to_string(i) + ")");
+    return row;
+}
+
+void AddStops(std::vector<std::string>& to, const std::vector<std::string>& names) {
+    to.insert(to.end(), names.begin(), names.end());
+}
+
+std::vector<std::vector<std::string>> BuildTabOrder() {
+    std::vector<std::vector<std::string>> pages(13);
+    auto& p0 = pages[0];
+    AddStops(p0, TabStops("Text10", {0, 2, 5, 4, 6, 8, 9, 10, 1, 11, 7}));
+    AddStops(p0, {"Text11", "Text12", "Combo13", "Combo12", "Combo3", "Combo4", "Combo11", "Combo15", "HeavySnowCheck",
+                "Check12", "Text13", "Check13", "Text14", "Combo14(0)", "Combo14(1)", "SnowWText"});
+    auto& p1 = pages[1];
+    AddStops(p1, {"Combo20", "Combo21", "Mix1WeightText", "Check20", "NetaPitchText(0)", "NetaPitchText(1)",
+                "LLserButton"});
+    AddStops(p1, TabStops("Combo22", {0, 4, 3, 2, 1}));
+    for (int i = 1; i <= 14; ++i) AddStops(p1, TabRow(i, {"Combo23", "Check21"}));
+    pages[2] = {"Combo30", "GiText1", "GiButton(0)", "GiButton(1)"};
+    auto& p3 = pages[3];
+    AddStops(p3, TabStops("Fh_Text", {0, 1, 9, 2, 12, 3, 13, 4, 10, 5, 11, 6}));
+    AddStops(p3, {"Combo40", "Fh_Text(7)", "Fh_Text(8)", "RoofDegText(0)", "RoofDegText(1)", "Check41"});
+    AddStops(p3, TabRange("FloorAreaText", 4, 1));
+    AddStops(p3, TabRange("FloorAreaExtAText", 4, 1));
+    AddStops(p3, TabRange("FloorAreaExthText", 4, 1));
+    AddStops(p3, {"Check40", "Command40"});
+    for (int i = 7; i >= 0; --i) AddStops(p3, TabRow(i, {"SideAreaDivTextX", "SideAreaDivTextY"}));
+    AddStops(p3, {"WinCTextX(0)", "WinCTextY(0)"});
+    for (int i = 4; i >= 1; --i) AddStops(p3, TabRow(i, {"WinCTextX", "WinCTextY"}));
+    pages[4] = TabStops("FixWeightCombo", {0, 1, 5, 4, 3, 2, 9, 8, 7, 6, 13, 12, 11, 10});
+    AddStops(pages[4], TabRange("FixWeightCombo", 14, 27));
+    pages[5] = {"Text60"};
+    auto& p6 = pages[6];
+    AddStops(p6, {"FxSetButton", "Combo70"});
+    AddStops(p6, TabStops("KisoTxt", {4, 1, 2, 5, 0, 3, 6}));
+    AddStops(p6, {"KisoTxtB(2)", "KisoTxtB(3)", "KisoTxt(7)", "KisoTxt(8)"});
+    for (int i = 0; i <= 1; ++i) AddStops(p6, TabRow(i, {"KisoTxtC", "KisoTxtB"}));
+    AddStops(p6, TabRange("Combo74", 0, 2));
+    AddStops(p6, {"Check73", "Check71", "H1Text"});
+    for (int i = 0; i <= 1; ++i) AddStops(p6, TabRow(i, {"DeltaText", "Check72"}));
+    AddStops(p6, {"Combo71(1)", "Combo71(0)", "Combo73"});
+    auto& p7 = pages[7];
+    AddStops(p7, {"Combo72", "Text71"});
+    AddStops(p7, TabRange("Text72", 0, 24));
+    AddStops(p7, TabRange("NjOption", 0, 3));
+    AddStops(p7, TabRange("Check80", 0, 1));
+    AddStops(p7, TabRange("Check81", 0, 3));
+    auto& p8 = pages[8];
+    AddStops(p8, {"Check91"});
+    AddStops(p8, TabRange("Combo24", 0, 2));
+    AddStops(p8, {"Ddi_Combo"});
+    AddStops(p8, TabRange("Ddi_Text", 0, 3));
+    AddStops(p8, {"Ddi_Combo2"});
+    AddStops(p8, TabRange("CheckBook", 0, 13));
+    AddStops(p8, {"BookText(0)"});
+    auto& p9 = pages[9];
+    AddStops(p9, TabRange("Check90", 0, 1));
+    for (int i = 0; i <= 9; ++i) AddStops(p9, TabRow(i, {"Knn_Text", "KnT_Text"}));
+    for (int i = 0; i <= 11; ++i)
+        AddStops(p9, TabRow(i, {"Kun_Text", "KutH_Text", "KutS_Text", "HariMin_Text", "HariMax_Text"}));
+    AddStops(p9, {"CheckKK"});
+    for (int i = 0; i <= 4; ++i) AddStops(p9, TabRow(i, {"Ktn_Text", "KtT_Text"}));
+    auto& p10 = pages[10];
+    AddStops(p10, {"PentCheck(0)", "PenthText(0)", "PenthText(1)", "FloorAreaText(0)"});
+    for (int i = 2; i >= 0; --i) AddStops(p10, TabRow(i, {"SideAreaDivPentX", "SideAreaDivPentY"}));
+    for (int i = 1; i >= 0; --i) AddStops(p10, TabRow(i, {"WinCPentTextX", "WinCPentTextY"}));
+    AddStops(p10, {"FixWPentCombo", "PentCheck(1)", "PentCheck(2)"});
+    auto& p11 = pages[11];
+    AddStops(p11, TabRange("Combo91", 0, 1));
+    AddStops(p11, TabStops("Combo92", {0, 2, 1}));
+    AddStops(p11, {"KHtxt1"});
+    AddStops(p11, TabRange("Combo94", 0, 1));
+    AddStops(p11, TabRange("Check94", 0, 2));
+    AddStops(p11, TabRange("Combo90", 0, 2));
+    AddStops(p11, TabStops("Combokz2", {0, 4, 3, 2, 1}));
+    AddStops(p11, TabRange("KHtxt2", 0, 1));
+    AddStops(p11, TabRange("Combo93", 0, 1));
+    AddStops(p11, {"YBtext(1)", "YBtext(0)", "BookText(1)"});
+    auto& p12 = pages[12];
+    AddStops(p12, TabRange("hsAdjustCheck", 0, 1));
+    for (int i = 1; i <= 3; ++i) AddStops(p12, TabRow(i, {"HariMaxJgTextL", "HariMaxJgTextS"}));
+    AddStops(p12, {"HariMaxJgTextK"});
+    AddStops(p12, TabRange("HashiraMaxJgText", 1, 3));
+    for (int i = 4; i >= 1; --i) AddStops(p12, TabRow(i, {"AiTextX", "AiTextY"}));
+    for (int i = 3; i >= 1; --i) AddStops(p12, TabRow(i, {"extWtnTxt", "extWtTxt"}));
+    for (int i = 3; i >= 1; --i) AddStops(p12, TabRow(i, {"extW2nTxt", "extW2Txt"}));
+    for (int i = 0; i <= 1; ++i) AddStops(p12, TabRow(i, {"SkipText", "SkipBrowseButton"}));
+    return pages;
+}
+
+}  // namespace
+
+const std::vector<std::vector<std::string>>& GeneralTabOrder() {
+    static const std::vector<std::vector<std::string>> order = BuildTabOrder();
+    return order;
+}
+
 }  // namespace uigeneral

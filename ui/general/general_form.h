@@ -160,4 +160,8 @@ void AddSpecialSettingsRows(std::vector<ItemRow>& rows);
 // The texts of the tabs 1..13.
 const std::vector<std::string>& TabCaptions();
 
+// The keyboard order of the input controls, page by page (the tab strip comes first). The
+// grid editor's one in-place box "GiText1" stands for the cells it walks.
+const std::vector<std::vector<std::string>>& GeneralTabOrder();
+
 }  // namespace uigeneral

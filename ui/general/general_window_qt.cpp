@@ -83,6 +83,7 @@ GeneralItemsWindow::GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent)
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
     layout->addWidget(tabs_);
     BuildPages();
+    SetGeneralTabOrder();
     // Placement from slot 1, 12600 x 8700 twips when none is saved.
     core::WindowGeometry g;
     const double tpp = windowqt::TwipsPerPixel(this);
@@ -101,6 +102,18 @@ GeneralItemsWindow::~GeneralItemsWindow() {
 QWidget* GeneralItemsWindow::Control(const std::string& name) const {
     const auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+void GeneralItemsWindow::SetGeneralTabOrder() {
+    QWidget* previous = tabs_->tabBar();
+    for (const auto& page : GeneralTabOrder()) {
+        for (const auto& name : page) {
+            QWidget* widget = name == "GiText1" && gridView_ ? gridView_->CellBox() : Control(name);
+            if (widget == nullptr) continue;
+            QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
 }
 
 void GeneralItemsWindow::BuildPages() {
@@ -160,6 +173,7 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
             // The materials text fills its page below its heading.
             auto* label = new QLabel(Q(row->label), content);
             auto* widget = new QPlainTextEdit(content);
+            widget->setTabChangesFocus(true);
             grid->addWidget(label, 0, 0);
             grid->addWidget(widget, 1, 0);
             labels_[row->control] = label;
@@ -255,7 +269,9 @@ QWidget* GeneralItemsWindow::MakeControl(ItemRow& row, QWidget* parent) {
         option->setAutoExclusive(false);
         widget = option;
     } else if (row.kind == ControlKind::MultiLineText) {
-        widget = new QPlainTextEdit(parent);
+        auto* text = new QPlainTextEdit(parent);
+        text->setTabChangesFocus(true);  // Tab leaves the box as in every other control
+        widget = text;
     } else if (row.kind == ControlKind::Text) {
         widget = new QLineEdit(parent);
     } else {

@@ -61,6 +61,8 @@ class GeneralItemsWindow : public QWidget {
 
   private:
     void BuildPages();
+    // Tab goes through the input controls page by page in one fixed sequence.
+    void SetGeneralTabOrder();
     QWidget* BuildRowPage(int page);
     QWidget* BuildFoundationPage();
     QWidget* BuildBuildingPage();

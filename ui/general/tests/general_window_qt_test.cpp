@@ -433,6 +433,39 @@ TEST_F(GeneralWindowQt, ZoningBrowseButtonFillsTheBox) {
 }
 
 
+// The name of the control that has the focus (an editable combo's inner box stands for it).
+QString FocusName() {
+    QWidget* w = QApplication::focusWidget();
+    if (w == nullptr) return {};
+    if (w->objectName().isEmpty() && w->parentWidget()) return w->parentWidget()->objectName();
+    return w->objectName();
+}
+
+TEST_F(GeneralWindowQt, TabWalksEveryPageInItsSequence) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto& order = uigeneral::GeneralTabOrder();
+    for (int page = 0; page < 13; ++page) {
+        if (page == 2) continue;  // the grid editor has its own walk
+        SCOPED_TRACE(page);
+        window->Tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        std::vector<QString> expected;
+        for (const auto& name : order[static_cast<std::size_t>(page)]) {
+            QWidget* w = window->Control(name);
+            if (w != nullptr && w->isVisibleTo(window.get())) expected.push_back(QString::fromStdString(name));
+        }
+        ASSERT_FALSE(expected.empty());
+        window->Control(expected.front().toStdString())->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        for (std::size_t k = 1; k < expected.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(FocusName(), expected[k]) << "after " << expected[k - 1].toStdString();
+        }
+    }
+}
+
+
 // The two-storey sample: a window that is only opened and activated changes nothing saved;
 // one typed value changes only the line that holds it.
 class GeneralWindowSample : public GeneralWindowQt {
