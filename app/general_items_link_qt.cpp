@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app/file_commands.h"
 #include "app/main_form_qt.h"
 #include "app/work_window_link_qt.h"
 #include "app/shell_hooks.h"
@@ -27,7 +28,21 @@ uigeneral::GeneralItemsWindow* GeneralItemsWindow() {
 uigeneral::GeneralItemsWindow* ShowGeneralItemsWindow(MainForm& form) {
     auto& window = OpenGeneralWindow();
     const bool isNew = !window;
-    if (isNew) window = new uigeneral::GeneralItemsWindow(KeyMapOf(form), &form);
+    if (isNew) {
+        window = new uigeneral::GeneralItemsWindow(KeyMapOf(form), &form);
+        // The zoning files are chosen in the main window's open-file dialog.
+        MainForm* formPtr = &form;
+        window->SetZoneFileChooser([formPtr](const uigeneral::ZoneFileRequest& zone) {
+            FileDialogRequest request;
+            request.title = zone.title;
+            request.filter = zone.filter;
+            request.defaultExtension = zone.defaultExtension;
+            request.initialFolder = zone.initialFolder;
+            request.flags = zone.flags;
+            request.filterIndex = zone.filterIndex;
+            return formPtr->Files().ShowOpenDialog(request);
+        });
+    }
     BringUpWorkWindow(form, window, isNew);
     return window.data();
 }

@@ -29,23 +29,6 @@ std::string StoreyLabel(int level, const std::function<std::string(int)>& storey
     return storeyName(level);
 }
 
-void DefaultAxisNames(int16_t mode, int32_t& value, const GridAccess& grid) {
-    if (mode == 0) {
-        for (int k = 1; k <= grid.maxGrid - 1; ++k) {
-            const std::string number = std::to_string(k);
-            grid.setName(0, k, std::string("X").append(number));
-            grid.setName(1, k, std::string("Y").append(number));
-        }
-    } else if (mode == 1) {
-        value = std::clamp<int32_t>(value, 100, 500000);
-        grid.setGridModule(value);
-        for (int k = 1; k <= grid.maxGrid - 2; ++k) {
-            grid.setSpacing(0, k, value);
-            grid.setSpacing(1, k, value);
-        }
-    }
-}
-
 void PurgeUnusedGridLines(const GridAccess& grid) {
     grid.updateExtents();
     // From the top down: a deletion only moves lines already visited, so the in-use flags of
@@ -62,13 +45,6 @@ namespace {
 GridAccess PlanGridAccess() {
     GridAccess g;
     g.maxGrid = core::plan().MaxGrid;
-    g.setName = [](int direction, int line, const std::string& name) {
-        core::plan().GridNamesTyped(direction, line) = name;
-    };
-    g.setSpacing = [](int direction, int line, int32_t spacing) {
-        core::plan().GridSpacingTable(direction, line) = spacing;
-    };
-    g.setGridModule = [](int32_t module) { core::plan().GridModule = module; };
     g.updateExtents = [] { calculationHooks().updateStoreyExtents(); };
     g.usedExtent = [](int direction) {
         return int{core::plan().UsedGridExtent[static_cast<std::size_t>(direction)]};
@@ -86,12 +62,6 @@ GridAccess PlanGridAccess() {
 
 std::string StoreyLabel(int level) {
     return StoreyLabel(level, [](int k) { return core::plan().StoreyNames[k]; });
-}
-
-void DefaultAxisNames(int16_t mode, int32_t& value) {
-    DefaultAxisNames(mode, value, PlanGridAccess());
-    // The shown names follow the typed ones.
-    if (mode == 0) core::GridNameText();
 }
 
 void PurgeUnusedGridLines() {

@@ -60,7 +60,7 @@ struct FakeGrid {
 TEST(DefaultAxisNames, NamesAndClampedSpacing) {
     FakeGrid grid;
     int32_t value = 0;
-    app::DefaultAxisNames(0, value, grid.Access());
+    core::DefaultAxisNames(0, value, grid.Access());
     EXPECT_EQ((grid.names[{0, 1}]), "X1");
     EXPECT_EQ((grid.names[{1, 10}]), "Y10");
     EXPECT_EQ(grid.names.size(), 20u);
@@ -68,7 +68,7 @@ TEST(DefaultAxisNames, NamesAndClampedSpacing) {
     for (const auto& [asked, stored] :
          std::vector<std::pair<int32_t, int32_t>>{{50, 100}, {600000, 500000}, {91000, 91000}}) {
         value = asked;
-        app::DefaultAxisNames(1, value, grid.Access());
+        core::DefaultAxisNames(1, value, grid.Access());
         EXPECT_EQ(value, stored);
         EXPECT_EQ(grid.module, stored);
         EXPECT_EQ((grid.spacings[{1, 9}]), stored);
@@ -77,7 +77,7 @@ TEST(DefaultAxisNames, NamesAndClampedSpacing) {
 
     FakeGrid untouched;
     value = 5;
-    app::DefaultAxisNames(2, value, untouched.Access());
+    core::DefaultAxisNames(2, value, untouched.Access());
     EXPECT_TRUE(untouched.names.empty());
     EXPECT_EQ(value, 5);
 }
@@ -117,12 +117,12 @@ TEST_F(PlanUtils, StoreyLabelsComeFromTheStoreyNames) {
 TEST_F(PlanUtils, DefaultNamesAndSpacingGoIntoTheGrid) {
     auto& plan = core::plan();
     int32_t value = 0;
-    app::DefaultAxisNames(0, value);
+    core::DefaultAxisNames(0, value);
     EXPECT_EQ(plan.GridNamesTyped(0, 1), "X1");
     EXPECT_EQ(plan.GridNamesTyped(1, plan.MaxGrid - 1), "Y" + std::to_string(plan.MaxGrid - 1));
     EXPECT_EQ(plan.GridNames(0, 7), "X7");  // the shown names follow
     value = 50;
-    app::DefaultAxisNames(1, value);
+    core::DefaultAxisNames(1, value);
     EXPECT_EQ(value, 100);
     EXPECT_EQ(plan.GridModule, 100);
     EXPECT_EQ(plan.GridSpacingTable(1, plan.MaxGrid - 2), 100);

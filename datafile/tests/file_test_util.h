@@ -97,4 +97,25 @@ inline std::string FirstDifference(const std::string& a, const std::string& b) {
     }
     return "";
 }
+
+// The lines of b (split at LF) that differ from the same lines of a; all of b's lines when
+// the two have different line counts.
+inline std::vector<std::string> DifferingLines(const std::string& a, const std::string& b) {
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        while (at <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            out.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    };
+    const auto la = lines(a), lb = lines(b);
+    if (la.size() != lb.size()) return lb;
+    std::vector<std::string> differing;
+    for (std::size_t i = 0; i < la.size(); ++i)
+        if (la[i] != lb[i]) differing.push_back(lb[i]);
+    return differing;
+}
 }  // namespace filetest

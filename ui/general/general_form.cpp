@@ -3,7 +3,10 @@
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/fatal_error.h"
+#include "core/general_items.h"
+#include "core/levels.h"
 #include "core/plan.h"
+#include "core/text.h"
 
 #include <stdexcept>
 #include <utility>
@@ -13,6 +16,65 @@ namespace uigeneral {
 int IndexErrorNumber(int code) {
     switch (code) {
         case 1010: return 1101;
+        case 2050: return 1103;
+        case 2055: return 1149;
+        case 2060: return 1104;
+        case 2080: return 1105;
+        case 4010: return 1106;
+        case 4030: return 1107;
+        case 4050: return 1108;
+        case 4070: return 1109;
+        case 4080: return 1110;
+        case 4090: return 1111;
+        case 4100: return 1112;
+        case 4110: return 1145;
+        case 4120: return 1146;
+        case 5010: return 1113;
+        case 11010: return 1163;
+        case 11020: return 1132;
+        case 11030: return 1133;
+        case 11040: return 1134;
+        case 11050: return 1135;
+        case 11060: return 1136;
+        case 8010: return 1154;
+        case 8040: return 1118;
+        case 8060: return 1120;
+        case 8061: return 1162;
+        case 8070: return 1164;
+        case 8080: return 1155;
+        case 8081: return 1156;
+        case 9020: return 1121;
+        case 9040: return 1122;
+        case 10010: return 1123;
+        case 10020: return 1124;
+        case 10030: return 1125;
+        case 10050: return 1127;
+        case 10060: return 1128;
+        case 10070: return 1129;
+        case 10080: return 1130;
+        case 10090:
+        case 10095:
+        case 10096: return 1131;
+        case 12020: return 1138;
+        case 12030: return 1139;
+        case 12050: return 1140;
+        case 12060: return 1141;
+        case 12070: return 1142;
+        case 12080: return 1143;
+        case 12090: return 1144;
+        case 13000: return 1147;
+        case 13010: return 1148;
+        case 13020: return 1150;
+        case 13030:
+        case 13040:
+        case 13042: return 1151;
+        case 14010: return 1152;
+        case 14020: return 1153;
+        case 14030:
+        case 14050: return 1159;
+        case 14040:
+        case 14060: return 1160;
+        case 14070: return 1165;
         case 1140: return 1102;
         case 1090: return 1161;
         case 7020:
@@ -35,8 +97,18 @@ const std::vector<std::string>& TabCaptions() {
 
 GeneralForm::GeneralForm() {
     AddSiteRows(rows_);
+    AddBuildingRows(rows_);
+    AddBasicDataRows(rows_, sideAreaSet_);
+    AddDeadLoadRows(rows_);
+    AddGridRows(rows_);
     AddMaterialsRows(rows_);
     AddFoundationRows(rows_);
+    AddPolicyRows(rows_);
+    AddGradeRows(rows_);
+    AddHardwareRows(rows_);
+    AddPenthouseRows(rows_);
+    AddBasicSettingsRows(rows_);
+    AddSpecialSettingsRows(rows_);
 }
 
 ItemRow* GeneralForm::Find(int code, int index) {
@@ -61,11 +133,15 @@ void GeneralForm::Fill(const std::function<void()>& view) {
     auto& a = core::app();
     a.GeneralFormLoading = -1;
     try {
+        // One set serving both uses shows set 0. The boxes are not saved first: they are
+        // about to show the data as it stands.
+        if (core::general().SharedSideAreas == -1) sideAreaSet_ = 0;
         for (ItemRow& row : rows_)
             if (row.show) row.show(row.state);
+        grid_.Load();
         ShowSnowItems();
         ShowFoundationItems();
-        LayoutDriftItems();
+        ApplyStructureKind();
         if (view) view();
     } catch (...) {
         a.GeneralFormLoading = 0;
@@ -87,13 +163,27 @@ void GeneralForm::Choose(int code, int index, int listIndex) {
     }
     if (code == 7010) ShowFoundationItems();
     StoreItem(code, index);
+    if (code == 2010 && core::app().GeneralFormLoading != -1) core::SetStoreyNames(true);
+    if (code == 2020) ApplyStructureKind();
 }
 
 void GeneralForm::Tick(int code, int index, bool ticked) {
-    if (ItemRow* row = Find(code, index)) row->state.checked = ticked ? 1 : 0;
+    ItemRow* target = Find(code, index);
+    if (target && target->kind == ControlKind::Option) {
+        // Only a tick stores; the group's other buttons clear.
+        if (!ticked) return;
+        for (ItemRow& row : rows_)
+            if (row.code == code && &row != target && row.state.checked) {
+                row.state.checked = 0;
+                shownChanged_ = true;
+            }
+    }
+    if (target) target->state.checked = ticked ? 1 : 0;
     if (code == 1100) ShowSnowItems();
+    if (code == 4060 && sideAreaSet_ == 1) SwitchSideAreaSet();
     StoreItem(code, index);
     if (code == 7030) LayoutDriftItems();
+    if (code == 8080) core::ApplyTorsionMethod();
 }
 
 void GeneralForm::StoreItem(int code, int index) {
@@ -170,6 +260,196 @@ void GeneralForm::LayoutDriftItems() {
         SetVisible(*this, 7070, 1, true);
         SetVisible(*this, 7080, -1, true);
     }
+}
+
+void GeneralForm::ApplyStructureKind() {
+    const int kind = core::plan().StructureKind;
+    core::plan().LowestStorey = static_cast<int16_t>(kind == 1 ? 1 : 2);
+    SetVisible(*this, 2030, -1, kind != 1);
+    if (ItemRow* row = Find(7030, -1)) {
+        row->label = std::string("２次設計を行う") +
+                     (kind == 1   ? "（13ｍ/9ｍ超構造/構造一級建築士）"
+                      : kind == 2 ? "（上部構造ルート２）"
+                                  : "（混構造ルート２，１階のみ入力）");
+    }
+    if (core::app().GeneralFormLoading != -1) core::SetStoreyNames(true);
+    LayoutDriftItems();
+}
+
+bool GeneralForm::SideAreaButtonVisible() {
+    return State(4060, -1).checked == 0;
+}
+
+namespace {
+
+// The boxes that show the side areas and wind coefficients, in the order they are shown.
+bool IsSideAreaBox(int code) {
+    switch (code) {
+        case 4060:
+        case 4090:
+        case 4100:
+        case 11050:
+        case 11060:
+        case 4070:
+        case 4080:
+        case 11030:
+        case 11040: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void GeneralForm::SaveSideAreaBoxes() {
+    for (ItemRow& row : rows_)
+        if (IsSideAreaBox(row.code) && row.store) row.store(row.state);
+}
+
+void GeneralForm::RestoreSideAreaBoxes() {
+    for (ItemRow& row : rows_) {
+        if (!IsSideAreaBox(row.code) || !row.show) continue;
+        ControlState shown = row.state;
+        row.show(shown);
+        if (shown.text == row.state.text && shown.checked == row.state.checked) continue;
+        row.state.text = shown.text;
+        row.state.checked = shown.checked;
+        StoreItem(row.code, row.index);
+    }
+}
+
+void GeneralForm::SwitchSideAreaSet() {
+    if (core::app().GeneralFormLoading == -1) return;
+    SaveSideAreaBoxes();
+    sideAreaSet_ = 1 - sideAreaSet_;
+    RestoreSideAreaBoxes();
+    shownChanged_ = true;
+}
+
+bool GeneralForm::KeepOwnText(int code, int index) {
+    ItemRow* row = Find(code, index);
+    if (row == nullptr) return false;
+    const std::size_t before = row->choices.size();
+    core::AddComboItemIfNew(row->state.text, row->choices, 0);
+    return row->choices.size() > before;
+}
+
+namespace {
+
+std::vector<std::string> TabStops(const std::string& name, std::initializer_list<int> indexes) {
+    std::vector<std::string> names;
+    for (int i : indexes) names.push_back(name + "(" + std::to_string(i) + ")");
+    return names;
+}
+
+std::vector<std::string> TabRange(const std::string& name, int first, int last) {
+    std::vector<std::string> names;
+    const int step = first <= last ? 1 : -1;
+    for (int i = first;; i += step) {
+        names.push_back(name + "(" + std::to_string(i) + ")");
+        if (i == last) break;
+    }
+    return names;
+}
+
+// The controls `names` of one row i: "name(i)" each.
+std::vector<std::string> TabRow(int i, std::initializer_list<const char*> names) {
+    std::vector<std::string> row;
+    for (const char* name : names) row.push_back(std::string(name) + "(" + std::to_string(i) + ")");
+    return row;
+}
+
+void AddStops(std::vector<std::string>& to, const std::vector<std::string>& names) {
+    to.insert(to.end(), names.begin(), names.end());
+}
+
+std::vector<std::vector<std::string>> BuildTabOrder() {
+    std::vector<std::vector<std::string>> pages(13);
+    auto& p0 = pages[0];
+    AddStops(p0, TabStops("Text10", {0, 2, 5, 4, 6, 8, 9, 10, 1, 11, 7}));
+    AddStops(p0, {"Text11", "Text12", "Combo13", "Combo12", "Combo3", "Combo4", "Combo11", "Combo15", "HeavySnowCheck",
+                "Check12", "Text13", "Check13", "Text14", "Combo14(0)", "Combo14(1)", "SnowWText"});
+    auto& p1 = pages[1];
+    AddStops(p1, {"Combo20", "Combo21", "Mix1WeightText", "Check20", "NetaPitchText(0)", "NetaPitchText(1)",
+                "LLserButton"});
+    AddStops(p1, TabStops("Combo22", {0, 4, 3, 2, 1}));
+    for (int i = 1; i <= 14; ++i) AddStops(p1, TabRow(i, {"Combo23", "Check21"}));
+    pages[2] = {"Combo30", "GiText1", "GiButton(0)", "GiButton(1)"};
+    auto& p3 = pages[3];
+    AddStops(p3, TabStops("Fh_Text", {0, 1, 9, 2, 12, 3, 13, 4, 10, 5, 11, 6}));
+    AddStops(p3, {"Combo40", "Fh_Text(7)", "Fh_Text(8)", "RoofDegText(0)", "RoofDegText(1)", "Check41"});
+    AddStops(p3, TabRange("FloorAreaText", 4, 1));
+    AddStops(p3, TabRange("FloorAreaExtAText", 4, 1));
+    AddStops(p3, TabRange("FloorAreaExthText", 4, 1));
+    AddStops(p3, {"Check40", "Command40"});
+    for (int i = 7; i >= 0; --i) AddStops(p3, TabRow(i, {"SideAreaDivTextX", "SideAreaDivTextY"}));
+    AddStops(p3, {"WinCTextX(0)", "WinCTextY(0)"});
+    for (int i = 4; i >= 1; --i) AddStops(p3, TabRow(i, {"WinCTextX", "WinCTextY"}));
+    pages[4] = TabStops("FixWeightCombo", {0, 1, 5, 4, 3, 2, 9, 8, 7, 6, 13, 12, 11, 10});
+    AddStops(pages[4], TabRange("FixWeightCombo", 14, 27));
+    pages[5] = {"Text60"};
+    auto& p6 = pages[6];
+    AddStops(p6, {"FxSetButton", "Combo70"});
+    AddStops(p6, TabStops("KisoTxt", {4, 1, 2, 5, 0, 3, 6}));
+    AddStops(p6, {"KisoTxtB(2)", "KisoTxtB(3)", "KisoTxt(7)", "KisoTxt(8)"});
+    for (int i = 0; i <= 1; ++i) AddStops(p6, TabRow(i, {"KisoTxtC", "KisoTxtB"}));
+    AddStops(p6, TabRange("Combo74", 0, 2));
+    AddStops(p6, {"Check73", "Check71", "H1Text"});
+    for (int i = 0; i <= 1; ++i) AddStops(p6, TabRow(i, {"DeltaText", "Check72"}));
+    AddStops(p6, {"Combo71(1)", "Combo71(0)", "Combo73"});
+    auto& p7 = pages[7];
+    AddStops(p7, {"Combo72", "Text71"});
+    AddStops(p7, TabRange("Text72", 0, 24));
+    AddStops(p7, TabRange("NjOption", 0, 3));
+    AddStops(p7, TabRange("Check80", 0, 1));
+    AddStops(p7, TabRange("Check81", 0, 3));
+    auto& p8 = pages[8];
+    AddStops(p8, {"Check91"});
+    AddStops(p8, TabRange("Combo24", 0, 2));
+    AddStops(p8, {"Ddi_Combo"});
+    AddStops(p8, TabRange("Ddi_Text", 0, 3));
+    AddStops(p8, {"Ddi_Combo2"});
+    AddStops(p8, TabRange("CheckBook", 0, 13));
+    AddStops(p8, {"BookText(0)"});
+    auto& p9 = pages[9];
+    AddStops(p9, TabRange("Check90", 0, 1));
+    for (int i = 0; i <= 9; ++i) AddStops(p9, TabRow(i, {"Knn_Text", "KnT_Text"}));
+    for (int i = 0; i <= 11; ++i)
+        AddStops(p9, TabRow(i, {"Kun_Text", "KutH_Text", "KutS_Text", "HariMin_Text", "HariMax_Text"}));
+    AddStops(p9, {"CheckKK"});
+    for (int i = 0; i <= 4; ++i) AddStops(p9, TabRow(i, {"Ktn_Text", "KtT_Text"}));
+    auto& p10 = pages[10];
+    AddStops(p10, {"PentCheck(0)", "PenthText(0)", "PenthText(1)", "FloorAreaText(0)"});
+    for (int i = 2; i >= 0; --i) AddStops(p10, TabRow(i, {"SideAreaDivPentX", "SideAreaDivPentY"}));
+    for (int i = 1; i >= 0; --i) AddStops(p10, TabRow(i, {"WinCPentTextX", "WinCPentTextY"}));
+    AddStops(p10, {"FixWPentCombo", "PentCheck(1)", "PentCheck(2)"});
+    auto& p11 = pages[11];
+    AddStops(p11, TabRange("Combo91", 0, 1));
+    AddStops(p11, TabStops("Combo92", {0, 2, 1}));
+    AddStops(p11, {"KHtxt1"});
+    AddStops(p11, TabRange("Combo94", 0, 1));
+    AddStops(p11, TabRange("Check94", 0, 2));
+    AddStops(p11, TabRange("Combo90", 0, 2));
+    AddStops(p11, TabStops("Combokz2", {0, 4, 3, 2, 1}));
+    AddStops(p11, TabRange("KHtxt2", 0, 1));
+    AddStops(p11, TabRange("Combo93", 0, 1));
+    AddStops(p11, {"YBtext(1)", "YBtext(0)", "BookText(1)"});
+    auto& p12 = pages[12];
+    AddStops(p12, TabRange("hsAdjustCheck", 0, 1));
+    for (int i = 1; i <= 3; ++i) AddStops(p12, TabRow(i, {"HariMaxJgTextL", "HariMaxJgTextS"}));
+    AddStops(p12, {"HariMaxJgTextK"});
+    AddStops(p12, TabRange("HashiraMaxJgText", 1, 3));
+    for (int i = 4; i >= 1; --i) AddStops(p12, TabRow(i, {"AiTextX", "AiTextY"}));
+    for (int i = 3; i >= 1; --i) AddStops(p12, TabRow(i, {"extWtnTxt", "extWtTxt"}));
+    for (int i = 3; i >= 1; --i) AddStops(p12, TabRow(i, {"extW2nTxt", "extW2Txt"}));
+    for (int i = 0; i <= 1; ++i) AddStops(p12, TabRow(i, {"SkipText", "SkipBrowseButton"}));
+    return pages;
+}
+
+}  // namespace
+
+const std::vector<std::vector<std::string>>& GeneralTabOrder() {
+    static const std::vector<std::vector<std::string>> order = BuildTabOrder();
+    return order;
 }
 
 }  // namespace uigeneral

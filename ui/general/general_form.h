@@ -10,18 +10,23 @@
 // InvalidateResults(0), also after an error box or an empty selection.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "ui/general/grid_editor.h"
 
 namespace uigeneral {
 
-enum class ControlKind { Text, MultiLineText, EditCombo, ListCombo, Check };
+// Option: one button of a group sharing the item code; only a tick stores.
+enum class ControlKind { Text, MultiLineText, EditCombo, ListCombo, Check, Option };
 
 // What a control shows.
 struct ControlState {
     std::string text;     // text boxes and editable combos
     int listIndex = -1;   // combos: the selected entry, -1 none
-    int checked = 0;      // check boxes: 1 ticked, 0 not
+    int checked = 0;      // check boxes and option buttons: 1 ticked, 0 not
     bool visible = true;  // the control and its label
 };
 
@@ -44,9 +49,28 @@ struct ItemRow {
 // The error number of a code's index or selection check (1101..1165); 0 when the code has none.
 int IndexErrorNumber(int code);
 
+// What the zoning file buttons ask of the main window's open-file dialog.
+struct ZoneFileRequest {
+    std::string title;
+    std::string filter;  // "name|pattern|..." pairs
+    std::string defaultExtension;
+    std::string initialFolder;
+    int32_t flags = 0;
+    int filterIndex = 1;
+};
+// The open-file dialog: the chosen path, or nothing when the user cancelled.
+using ZoneFileChooser = std::function<std::optional<std::string>(const ZoneFileRequest&)>;
+// The request of a "参照..." button: the project's folder, the working folder while untitled.
+ZoneFileRequest ZoneFileDialogRequest();
+// The caption of the zoning files, with the program's title.
+std::string ZoneFilesCaption();
+
 class GeneralForm {
   public:
     GeneralForm();
+    // The rows' conversions refer to the form's own state (the side-area set shown).
+    GeneralForm(const GeneralForm&) = delete;
+    GeneralForm& operator=(const GeneralForm&) = delete;
 
     const std::vector<ItemRow>& Rows() const { return rows_; }
     std::vector<ItemRow>& Rows() { return rows_; }
@@ -71,6 +95,34 @@ class GeneralForm {
     void ShowSnowItems();
     void ShowFoundationItems();
     void LayoutDriftItems();
+    // The rule of the structure kind: LowestStorey, the first-storey weight row, the caption of
+    // the secondary-design box, the storey names (outside a fill, closing the windows that
+    // list the storeys) and the drift-angle rows.
+    void ApplyStructureKind();
+
+    // The side-area set shown on the basic-data page: 0 "87条用", 1 "46条用".
+    int SideAreaSet() const { return sideAreaSet_; }
+    std::string SideAreaButtonCaption() const { return sideAreaSet_ == 1 ? "46条用" : "87条用"; }
+    // The set button shows while one set does not serve both uses.
+    bool SideAreaButtonVisible();
+    // The set button: the boxes as they stand are written into the shown set (straight into
+    // the data), the other set is shown, and every box whose text changes is stored again.
+    void SwitchSideAreaSet();
+    // True once after the form changed what other controls show (the set switch): the
+    // binding then sets its widgets again.
+    bool TakeShownChanges() { return std::exchange(shownChanged_, false); }
+
+    // Keeps the user's own text of an editable combo: the combo's text goes to the top of
+    // its list unless an entry equals it (blanks at the ends and letter case aside). True
+    // when the list grew.
+    bool KeepOwnText(int code, int index);
+
+    // "参照..." of zoning file `index` (0, 1): a file chosen in `choose` goes into the box and
+    // is stored; a ".BAK" file is refused with a warning. True when the box changed.
+    bool ChooseZoneFile(int index, const ZoneFileChooser& choose);
+
+    // The grid page's editor; each fill loads its cells from the grid tables.
+    GridEditor& Grid() { return grid_; }
 
     // The note "（告示第593号四/一級・二級建築士）" of a concrete first storey.
     bool ConcreteNoteVisible() const { return concreteNoteVisible_; }
@@ -78,6 +130,12 @@ class GeneralForm {
     const std::string& DriftAngleCaption() const { return driftAngleCaption_; }
 
   private:
+    void SaveSideAreaBoxes();
+    void RestoreSideAreaBoxes();
+
+    GridEditor grid_;
+    int sideAreaSet_ = 0;
+    bool shownChanged_ = false;
     std::vector<ItemRow> rows_;
     bool concreteNoteVisible_ = false;
     std::string driftAngleCaption_ = "許容変形角";
@@ -87,8 +145,23 @@ class GeneralForm {
 void AddSiteRows(std::vector<ItemRow>& rows);
 void AddMaterialsRows(std::vector<ItemRow>& rows);
 void AddFoundationRows(std::vector<ItemRow>& rows);
+void AddBuildingRows(std::vector<ItemRow>& rows);
+// The side-area boxes store into the set `sideAreaSet` names when they store.
+void AddBasicDataRows(std::vector<ItemRow>& rows, const int& sideAreaSet);
+void AddDeadLoadRows(std::vector<ItemRow>& rows);
+void AddPenthouseRows(std::vector<ItemRow>& rows);
+void AddGridRows(std::vector<ItemRow>& rows);
+void AddPolicyRows(std::vector<ItemRow>& rows);
+void AddGradeRows(std::vector<ItemRow>& rows);
+void AddHardwareRows(std::vector<ItemRow>& rows);
+void AddBasicSettingsRows(std::vector<ItemRow>& rows);
+void AddSpecialSettingsRows(std::vector<ItemRow>& rows);
 
 // The texts of the tabs 1..13.
 const std::vector<std::string>& TabCaptions();
+
+// The keyboard order of the input controls, page by page (the tab strip comes first). The
+// grid editor's one in-place box "GiText1" stands for the cells it walks.
+const std::vector<std::vector<std::string>>& GeneralTabOrder();
 
 }  // namespace uigeneral

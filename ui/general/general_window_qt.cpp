@@ -1,5 +1,6 @@
 #include "ui/general/general_window_qt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,10 +12,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "core/app_services.h"
 #include "core/app_state.h"
@@ -22,6 +27,9 @@
 #include "core/settings_store.h"
 #include "ui/general/allowable_stress_qt.h"
 #include "ui/general/window_support_qt.h"
+#include "ui/general/beam_material_qt.h"
+#include "ui/general/grid_editor_qt.h"
+#include "ui/general/live_load_qt.h"
 
 namespace uigeneral {
 
@@ -56,6 +64,7 @@ GeneralItemsWindow::GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent)
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
     layout->addWidget(tabs_);
     BuildPages();
+    SetGeneralTabOrder();
     // Placement from slot 1, 12600 x 8700 twips when none is saved.
     RestorePlacement(*this, 1, 12600, 8700);
     WatchKeys(this);
@@ -70,6 +79,18 @@ QWidget* GeneralItemsWindow::Control(const std::string& name) const {
     return it == controls_.end() ? nullptr : it->second;
 }
 
+void GeneralItemsWindow::SetGeneralTabOrder() {
+    QWidget* previous = tabs_->tabBar();
+    for (const auto& page : GeneralTabOrder()) {
+        for (const auto& name : page) {
+            QWidget* widget = name == "GiText1" && gridView_ ? gridView_->CellBox() : Control(name);
+            if (widget == nullptr) continue;
+            QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+}
+
 void GeneralItemsWindow::BuildPages() {
     const auto& captions = TabCaptions();
     for (int page = 0; page < static_cast<int>(captions.size()); ++page) {
@@ -77,8 +98,28 @@ void GeneralItemsWindow::BuildPages() {
         QWidget* content = nullptr;
         if (page == 0 || page == 5) {
             content = BuildRowPage(page);
+        } else if (page == 1) {
+            content = BuildBuildingPage();
+        } else if (page == 3) {
+            content = BuildBasicDataPage();
+        } else if (page == 4) {
+            content = BuildDeadLoadPage();
         } else if (page == 6) {
             content = BuildFoundationPage();
+        } else if (page == 10) {
+            content = BuildPenthousePage();
+        } else if (page == 2) {
+            content = BuildGridPage();
+        } else if (page == 7) {
+            content = BuildPolicyPage();
+        } else if (page == 8) {
+            content = BuildGradesPage();
+        } else if (page == 9) {
+            content = BuildHardwarePage();
+        } else if (page == 11) {
+            content = BuildBasicSettingsPage();
+        } else if (page == 12) {
+            content = BuildSpecialSettingsPage();
         } else {
             content = windowqt::PlaceholderPage(caption);
         }
@@ -107,6 +148,7 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
             // The materials text fills its page below its heading.
             auto* label = new QLabel(Q(row->label), content);
             auto* widget = new QPlainTextEdit(content);
+            widget->setTabChangesFocus(true);
             grid->addWidget(label, 0, 0);
             grid->addWidget(widget, 1, 0);
             labels_[row->control] = label;
@@ -162,16 +204,8 @@ QWidget* GeneralItemsWindow::BuildFoundationPage() {
 
 void GeneralItemsWindow::PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, int gridColumn) {
     QWidget* content = grid->parentWidget();
-    QWidget* widget = nullptr;
-    auto* label = new QLabel(Q(row.label), content);
-    if (row.kind == ControlKind::Check) {
-        widget = new QCheckBox(Q(row.label), content);
-        label->setText({});
-    } else if (row.kind == ControlKind::Text) {
-        widget = new QLineEdit(content);
-    } else {
-        widget = new QComboBox(content);
-    }
+    auto* label = new QLabel(row.kind == ControlKind::Check ? QString() : Q(row.label), content);
+    QWidget* widget = MakeControl(row, content);
     grid->addWidget(label, gridRow, gridColumn);
     if (row.prefix.empty()) {
         grid->addWidget(widget, gridRow, gridColumn + 1);
@@ -184,7 +218,42 @@ void GeneralItemsWindow::PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, 
         prefixes_[row.control] = prefix;
     }
     labels_[row.control] = label;
+}
+
+QWidget* GeneralItemsWindow::PlaceControl(const std::string& control, QGridLayout* grid, int gridRow,
+                                          int gridColumn) {
+    ItemRow* row = form_.FindControl(control);
+    if (row == nullptr) throw std::logic_error("no row for the control " + control);
+    QWidget* widget = MakeControl(*row, grid->parentWidget());
+    grid->addWidget(widget, gridRow, gridColumn);
+    return widget;
+}
+
+void GeneralItemsWindow::MakeHiddenControls(int page, QWidget* content) {
+    for (ItemRow& row : form_.Rows())
+        if (row.page == page && row.hidden) MakeControl(row, content)->hide();
+}
+
+QWidget* GeneralItemsWindow::MakeControl(ItemRow& row, QWidget* parent) {
+    QWidget* widget = nullptr;
+    if (row.kind == ControlKind::Check) {
+        widget = new QCheckBox(Q(row.label), parent);
+    } else if (row.kind == ControlKind::Option) {
+        auto* option = new QRadioButton(Q(row.label), parent);
+        // The form keeps the group exclusive: a group may show none ticked.
+        option->setAutoExclusive(false);
+        widget = option;
+    } else if (row.kind == ControlKind::MultiLineText) {
+        auto* text = new QPlainTextEdit(parent);
+        text->setTabChangesFocus(true);  // Tab leaves the box as in every other control
+        widget = text;
+    } else if (row.kind == ControlKind::Text) {
+        widget = new QLineEdit(parent);
+    } else {
+        widget = new QComboBox(parent);
+    }
     BindRow(row, widget);
+    return widget;
 }
 
 void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
@@ -197,6 +266,7 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
             auto* edit = static_cast<QLineEdit*>(widget);
             if (row.maxLength > 0) edit->setMaxLength(row.maxLength);
             connect(edit, &QLineEdit::textChanged, this, [this, code, index](const QString& t) {
+                if (pushing_) return;
                 form_.Type(code, index, t.toStdString());
                 ApplyVisibility();
             });
@@ -206,6 +276,7 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
             auto* edit = static_cast<QPlainTextEdit*>(widget);
             const int maxLength = row.maxLength;
             connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, code, index, maxLength] {
+                if (pushing_) return;
                 // The box takes no character past its maximum length.
                 if (KeepWithinLength(edit, maxLength)) return;
                 form_.Type(code, index, ToDataText(edit->toPlainText()));
@@ -219,22 +290,62 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
             for (const auto& choice : row.choices) combo->addItem(Q(choice));
             combo->setCurrentIndex(-1);
             if (row.kind == ControlKind::EditCombo) {
+                // The text stays as typed: no completion from the list, and Enter adds no entry.
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                combo->setCompleter(nullptr);
                 if (row.maxLength > 0) combo->lineEdit()->setMaxLength(row.maxLength);
                 connect(combo, &QComboBox::editTextChanged, this, [this, code, index](const QString& t) {
+                    if (pushing_) return;
                     form_.Type(code, index, t.toStdString());
                     ApplyVisibility();
                 });
+                if (code == 5010 || code == 11070) {
+                    combo->installEventFilter(this);
+                    combo->lineEdit()->installEventFilter(this);
+                }
             } else {
                 connect(combo, &QComboBox::currentIndexChanged, this, [this, code, index](int i) {
+                    if (pushing_) return;
+                    // Qt follows a user's new choice with its activation at once; a change
+                    // made by the program has none, so the mark lasts to the next event only.
+                    indexJustChanged_ = true;
+                    QTimer::singleShot(0, this, [this] { indexJustChanged_ = false; });
+                    form_.Choose(code, index, i);
+                    ApplyVisibility();
+                });
+                // Picking the entry already chosen is a choice too.
+                connect(combo, &QComboBox::activated, this, [this, code, index](int i) {
+                    if (indexJustChanged_) {
+                        indexJustChanged_ = false;
+                        return;
+                    }
                     form_.Choose(code, index, i);
                     ApplyVisibility();
                 });
             }
             break;
         }
+        case ControlKind::Option: {
+            auto* option = static_cast<QRadioButton*>(widget);
+            connect(option, &QRadioButton::toggled, this, [this, option, code, index](bool on) {
+                if (pushing_) return;
+                if (!on) {
+                    // Only a tick stores; a ticked button stays ticked until another is.
+                    if (const ItemRow* r = form_.Find(code, index); r && r->state.checked) {
+                        const QSignalBlocker block(option);
+                        option->setChecked(true);
+                    }
+                    return;
+                }
+                form_.Tick(code, index, true);
+                ApplyVisibility();
+            });
+            break;
+        }
         case ControlKind::Check: {
             auto* box = static_cast<QCheckBox*>(widget);
             connect(box, &QCheckBox::toggled, this, [this, code, index](bool on) {
+                if (pushing_) return;
                 form_.Tick(code, index, on);
                 ApplyVisibility();
             });
@@ -243,9 +354,20 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
     }
 }
 
+void GeneralItemsWindow::KeepOwnText(QComboBox* combo, int code, int index) {
+    if (!form_.KeepOwnText(code, index)) return;
+    const ItemRow* row = form_.Find(code, index);
+    // The list grew at its top: the same entry goes into the combo, its text unchanged.
+    const QString text = combo->currentText();
+    const QSignalBlocker block(combo);
+    combo->insertItem(0, Q(row->choices.front()));
+    if (combo->currentText() != text) combo->setEditText(text);
+}
+
 void GeneralItemsWindow::Refill() {
     form_.Fill([this] { PushValues(); });
     ApplyVisibility();
+    if (gridView_) gridView_->Reload();
 }
 
 void GeneralItemsWindow::PushValues() {
@@ -277,11 +399,19 @@ void GeneralItemsWindow::PushValues() {
             case ControlKind::Check:
                 static_cast<QCheckBox*>(widget)->setChecked(s.checked != 0);
                 break;
+            case ControlKind::Option:
+                static_cast<QRadioButton*>(widget)->setChecked(s.checked != 0);
+                break;
         }
     }
 }
 
 void GeneralItemsWindow::ApplyVisibility() {
+    if (form_.TakeShownChanges()) {
+        pushing_ = true;
+        PushValues();
+        pushing_ = false;
+    }
     for (const ItemRow& row : form_.Rows()) {
         const bool shown = row.state.visible && !row.hidden;
         if (QWidget* widget = Control(row.control)) widget->setVisible(shown);
@@ -290,8 +420,22 @@ void GeneralItemsWindow::ApplyVisibility() {
             it->second->setVisible(shown);
             if (row.kind != ControlKind::Check) it->second->setText(Q(row.label));
         }
+        if (row.kind == ControlKind::Check)
+            if (auto* box = qobject_cast<QCheckBox*>(Control(row.control))) box->setText(Q(row.label));
     }
     if (concreteNote_) concreteNote_->setVisible(form_.ConcreteNoteVisible());
+    if (sideAreaButton_) {
+        sideAreaButton_->setVisible(form_.SideAreaButtonVisible());
+        sideAreaButton_->setText(Q(form_.SideAreaButtonCaption()));
+    }
+    // The row labels of the side areas are yellow while the second set is shown.
+    for (QLabel* label : sideAreaLabels_) {
+        label->setAutoFillBackground(form_.SideAreaSet() == 1);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, form_.SideAreaSet() == 1 ? QColor(Qt::yellow)
+                                                                    : QApplication::palette().color(QPalette::Button));
+        label->setPalette(palette);
+    }
 }
 
 void GeneralItemsWindow::WatchKeys(QWidget* widget) {
@@ -300,13 +444,42 @@ void GeneralItemsWindow::WatchKeys(QWidget* widget) {
 }
 
 bool GeneralItemsWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::KeyPress) {
+        // The dead-load combos keep their own text before focus and before Up and Down.
+        QWidget* w = qobject_cast<QWidget*>(watched);
+        auto* combo = qobject_cast<QComboBox*>(w);
+        if (combo == nullptr && w != nullptr) combo = qobject_cast<QComboBox*>(w->parentWidget());
+        const ItemRow* row = combo ? form_.FindControl(combo->objectName().toStdString()) : nullptr;
+        if (row && (row->code == 5010 || row->code == 11070)) {
+            const auto* key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(e) : nullptr;
+            const bool arrow = key && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down);
+            if (e->type() == QEvent::FocusIn || arrow) KeepOwnText(combo, row->code, row->index);
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         // The key map sees a key once, not again on its way up to the parents.
         if (!keys_.IsNew(watched, key)) return QWidget::eventFilter(watched, e);
         if (shortCutKey_ && shortCutKey_(key)) return true;
-        // Ctrl+A (Ctrl alone) in the materials text selects the whole text and types nothing.
-        if (watched == Control("Text60") && IsCtrlA(key)) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (gridView_ && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            QWidget* base = Control("Combo30");
+            const bool fromBase = target && (target == base || base->isAncestorOf(target));
+            if (!back && fromBase) {
+                gridView_->Go(form_.Grid().TabFrom(0));
+                return true;
+            }
+            if (back && target == resetNamesButton_) {
+                gridView_->Go(form_.Grid().BackTabFrom(GridEditor::kColumns + 1));
+                return true;
+            }
+        }
+        // Ctrl+A (Ctrl alone) in the materials text or a note box selects the whole text and
+        // types nothing.
+        const bool noteBox = watched == Control("Text60") || watched == Control("BookText(0)") ||
+                             watched == Control("BookText(1)");
+        if (noteBox && IsCtrlA(key)) {
             static_cast<QPlainTextEdit*>(watched)->selectAll();
             return true;
         }
@@ -330,20 +503,46 @@ void GeneralItemsWindow::closeEvent(QCloseEvent* e) {
     emit closed();
 }
 
-void GeneralItemsWindow::OpenAllowableStressDialog() {
-    AllowableStressDialog* dialog = nullptr;
+void GeneralItemsWindow::SwitchSideAreaSet() {
+    form_.SwitchSideAreaSet();
+    ApplyVisibility();
+}
+
+// Loads a dialog under the busy pointer, centred on the screen, shows it modally and
+// discards it.
+template <class Dialog>
+void RunCentredDialog(QWidget* owner) {
+    Dialog* dialog = nullptr;
     {
         const core::BusyScope busy;
-        dialog = new AllowableStressDialog(this);
+        dialog = new Dialog(owner);
         core::WindowGeometry g;
-        const double tpp = TwipsPerPixelOf(this);
-        g.Width = static_cast<float>(dialog->width() * tpp);
-        g.Height = static_cast<float>(dialog->height() * tpp);
+        const double tpp = TwipsPerPixelOf(owner);
+        const QSize size = dialog->size().isValid() && dialog->testAttribute(Qt::WA_Resized)
+                               ? dialog->size()
+                               : dialog->sizeHint();
+        g.Width = static_cast<float>(size.width() * tpp);
+        g.Height = static_cast<float>(size.height() * tpp);
         core::CenterForm(g);
         dialog->move(static_cast<int>(g.Left / tpp), static_cast<int>(g.Top / tpp));
     }
     dialog->exec();
     delete dialog;
+}
+
+void GeneralItemsWindow::OpenLiveLoadDialog() {
+    RunCentredDialog<LiveLoadDialog>(this);
+    // The window is active again: its pages show what the dialog stored.
+    Refill();
+}
+
+void GeneralItemsWindow::OpenBeamMaterialDialog() {
+    RunCentredDialog<BeamMaterialDialog>(this);
+    Refill();
+}
+
+void GeneralItemsWindow::OpenAllowableStressDialog() {
+    RunCentredDialog<AllowableStressDialog>(this);
 }
 
 }  // namespace uigeneral

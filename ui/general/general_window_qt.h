@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/general/general_form.h"
 #include "ui/general/window_support_qt.h"
 
+class QComboBox;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
@@ -19,9 +21,12 @@ class QTabWidget;
 
 namespace uigeneral {
 
+class GridEditorView;
+
 class GeneralItemsWindow : public QWidget {
     Q_OBJECT
   public:
+    GridEditorView* GridView() const { return gridView_; }
     // `shortCutKey` gets every key pressed in the window first; true when it used the key.
     using KeyHandler = std::function<bool(QKeyEvent*)>;
     explicit GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent = nullptr);
@@ -38,6 +43,14 @@ class GeneralItemsWindow : public QWidget {
     void zUnload();
     // Opens the allowable-stress dialog, modal.
     void OpenAllowableStressDialog();
+    // Opens the live-load dialog, modal; the pages are filled again when it closes.
+    void OpenLiveLoadDialog();
+    // The side-area set button of the basic-data page.
+    void SwitchSideAreaSet();
+    // Opens the beam-material dialog, modal; the pages are filled again when it closes.
+    void OpenBeamMaterialDialog();
+    // The main window's open-file dialog, for the zoning files' "参照..." buttons.
+    void SetZoneFileChooser(ZoneFileChooser choose) { chooseZoneFile_ = std::move(choose); }
 
   signals:
     void closed();
@@ -49,11 +62,30 @@ class GeneralItemsWindow : public QWidget {
 
   private:
     void BuildPages();
+    // Tab goes through the input controls page by page in one fixed sequence.
+    void SetGeneralTabOrder();
     QWidget* BuildRowPage(int page);
     QWidget* BuildFoundationPage();
+    QWidget* BuildBuildingPage();
+    QWidget* BuildBasicDataPage();
+    QWidget* BuildDeadLoadPage();
+    QWidget* BuildPenthousePage();
+    QWidget* BuildGridPage();
+    QWidget* BuildPolicyPage();
+    QWidget* BuildGradesPage();
+    QWidget* BuildHardwarePage();
+    QWidget* BuildBasicSettingsPage();
+    QWidget* BuildSpecialSettingsPage();
     // A label and the row's control side by side in the grid, bound to the row.
     void PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, int gridColumn);
+    // The control of the row named `control` alone in the grid cell, bound to the row.
+    QWidget* PlaceControl(const std::string& control, QGridLayout* grid, int gridRow, int gridColumn);
+    // The controls of rows the page never shows: made and bound, kept out of the layout.
+    void MakeHiddenControls(int page, QWidget* content);
+    QWidget* MakeControl(ItemRow& row, QWidget* parent);
     void BindRow(ItemRow& row, QWidget* widget);
+    // An editable combo's own text kept in its list before focus or the arrow keys.
+    void KeepOwnText(QComboBox* combo, int code, int index);
     void PushValues();
     void ApplyVisibility();
     void WatchKeys(QWidget* widget);
@@ -63,6 +95,17 @@ class GeneralItemsWindow : public QWidget {
     QTabWidget* tabs_ = nullptr;
     QLabel* concreteNote_ = nullptr;
     QPushButton* fxSetButton_ = nullptr;
+    QPushButton* sideAreaButton_ = nullptr;
+    GridEditorView* gridView_ = nullptr;
+    QPushButton* resetNamesButton_ = nullptr;
+    ZoneFileChooser chooseZoneFile_;
+    std::vector<QLabel*> sideAreaLabels_;
+    // Set while the window writes values into its widgets outside a fill: their change
+    // events store nothing.
+    bool pushing_ = false;
+    // Set by a list combo's index change, so that the activation that follows it is not
+    // handled twice.
+    bool indexJustChanged_ = false;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, QLabel*> labels_;
     std::map<std::string, QLabel*> prefixes_;  // the texts just before their controls

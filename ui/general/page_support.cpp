@@ -1,6 +1,7 @@
 #include "ui/general/page_support.h"
 
 #include "core/numbers.h"
+#include "ui/general/allowable_stress.h"
 
 #include <utility>
 
@@ -43,6 +44,17 @@ std::string TwoDigits(float value) {
     std::string digits = negative ? text.substr(1) : text;
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     return negative ? "-" + digits : digits;
+}
+
+std::string FullWidthNumber(int n) {
+    static const char* const digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    return n >= 0 && n < 10 ? digits[n] : std::to_string(n);
+}
+
+std::vector<std::string> HexKindNames() {
+    std::vector<std::string> names;
+    for (int k = 1; k <= 12; ++k) names.push_back(AllowableStressForm::RowLabel(k));
+    return names;
 }
 
 }  // namespace uigeneral

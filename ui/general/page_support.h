@@ -2,6 +2,7 @@
 // Small pieces the page tables share: row makers and the conversions of several pages.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/general_items.h"
 #include "ui/general/general_form.h"
@@ -16,6 +17,10 @@ ItemRow CheckValueRow(int code, int index, int page, std::string control, std::s
 void SetListIndex(ControlState& state, int index, int count);
 // Rounded to the nearest integer (ties to even) and held within -32768..32767.
 int16_t HeldShort(double value);
+// 1..9 in full-width digits ("１"), larger numbers in ASCII ("10"), as the labels count.
+std::string FullWidthNumber(int n);
+// The twelve timber kinds as the program names them: "1".."9", "A", "B", "C".
+std::vector<std::string> HexKindNames();
 // An integer with at least two digits ("05", "52").
 std::string TwoDigits(float value);
 

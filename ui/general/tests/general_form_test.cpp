@@ -6,6 +6,7 @@
 #include "core/plan.h"
 #include "datafile/tests/file_test_util.h"
 #include "ui/general/general_form.h"
+#include "ui/general/tests/form_test_util.h"
 
 namespace {
 
@@ -50,24 +51,9 @@ TEST_F(GeneralFormTest, FillStoresNothingAndMarksNothingModified) {
 }
 
 TEST_F(GeneralFormTest, UnknownCodesAndBadIndexesStoreNothingYetInvalidate) {
-    struct Case {
-        int code, index;
-        const char* box;
-    } cases[] = {{4242, -1, "致命的エラー F1199"}, {1010, 12, "致命的エラー F1101"},
-                 {1140, 2, "致命的エラー F1102"},  {7020, 9, "致命的エラー F1114"},
-                 {7022, 4, "致命的エラー F1114"},  {7023, 2, "致命的エラー F1114"},
-                 {7050, 2, "致命的エラー F1115"},  {7060, -1, "致命的エラー F1116"},
-                 {7070, 2, "致命的エラー F1117"},  {7081, 3, "致命的エラー F1119"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        Settle();
-        const core::GeneralItems before = g;
-        form.StoreItem(c.code, c.index);
-        EXPECT_TRUE(g == before);
-        EXPECT_EQ(core::app().DataModified, -1);
-        ASSERT_EQ(filetest::BoxTexts().size(), 1u);
-        EXPECT_NE(filetest::BoxTexts()[0].find(c.box), std::string::npos) << filetest::BoxTexts()[0];
-    }
+    formtest::ExpectRefusedStores(form, {{4242, -1, 1199}, {1010, 12, 1101}, {1140, 2, 1102}, {7020, 9, 1114},
+                                         {7022, 4, 1114}, {7023, 2, 1114}, {7050, 2, 1115}, {7060, -1, 1116},
+                                         {7070, 2, 1117}, {7081, 3, 1119}});
 }
 
 TEST_F(GeneralFormTest, TypingStoresAfterEveryCharacter) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -20,6 +21,8 @@
 #include <set>
 
 #include "core/app_state.h"
+#include "core/choice_lists.h"
+#include "core/plan.h"
 #include "core/general_items.h"
 #include "core/text.h"
 #include "datafile/tests/file_test_util.h"
@@ -30,6 +33,9 @@
 #include "ui/general/allowable_stress_qt.h"
 #include "ui/general/general_window_qt.h"
 #include "ui/general/tests/window_test_support.h"
+#include "ui/general/beam_material_qt.h"
+#include "ui/general/grid_editor_qt.h"
+#include "ui/general/live_load_qt.h"
 
 namespace fs = std::filesystem;
 
@@ -127,7 +133,20 @@ TEST_F(GeneralWindowQt, PicturesOfEveryPage) {
     }
     const auto captions = windowtest::CaptionsBelow(window.get());
     for (const char* caption : {"物件名", "地盤許容応力度(kN/m2)", "多雪地域", "使用材料", "地業",
-                                "１階床重量      (kN)", "設定...", "２次設計を行う"})
+                                "１階床重量      (kN)", "設定...", "２次設計を行う（13ｍ/9ｍ超構造/構造一級建築士）",
+                                "建物規模", "各階建物用途（積載荷重）", "積載荷重の設定...", "屋外", "最高高さ",
+                                "３階梁天端との差", "屋根勾配", "見付け面積 (m2)", "風力係数(0:Auto)", "87条用",
+                                "固定荷重(N/m2)", "その他14", "ペントハウス有", "PH屋根", "積載荷重(N/m2)",
+                                "居室（令第85条）", "基本グリッド間隔(mm)", "名称の初期化", "寸法の初期化",
+                                "設計方針", "床は剛な床組として設計する", "たわみ制限", "クリープ",
+                                "［令第４６条２項］（ねじれ補正係数を1.0未満にしない）", "斜め通り/耐力壁",
+                                "等級を表示", "耐震等級", "土台の設計", "準拠した基準・参考図書",
+                                "建築基準法･同施行令･告示等", "柱頭/柱脚金物の設定（短期)（kN）",
+                                "仕口金物の設定（短期)", "柱梁 か", "伏図に金物を表示", "梁", "外周部梁幅　　　(cm)",
+                                "材種の設定...", "金物を算定する梁（金物工法のみ）", "柱", "壁", "床せん断耐力 (kN/m)",
+                                "（勾配構面＋火打ち構面）", "PH階柱土台の材種", "梁せいの算定で、検定比を下記値以下にする。",
+                                "柱の検定比を下記値以下にする。", "Ａｉ値（0:Auto）", "参照...",
+                                "地震力用建物重量の追加（太陽光パネル/他）", "追加する地震力（ホームエレベータ/他）"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
 }
 
@@ -178,6 +197,242 @@ TEST_F(GeneralWindowQt, CancelKeepsTheTable) {
     EXPECT_TRUE(core::general() == before);
 }
 
+TEST_F(GeneralWindowQt, StructureKindChosenInTheComboTogglesTheWeightRow) {
+    window->Tabs()->setCurrentIndex(1);
+    auto* kind = Control<QComboBox>("Combo21");
+    auto* weight = Control<QLineEdit>("Mix1WeightText");
+    auto* secondary = Control<QCheckBox>("Check71");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_FALSE(weight->isVisibleTo(window.get()));
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down);
+    EXPECT_EQ(core::plan().StructureKind, 2);
+    EXPECT_TRUE(weight->isVisibleTo(window.get()));
+    EXPECT_EQ(secondary->text(), QStringLiteral("２次設計を行う（上部構造ルート２）"));
+    QTest::keyClick(kind, Qt::Key_Up);
+    EXPECT_EQ(core::plan().StructureKind, 1);
+    EXPECT_FALSE(weight->isVisibleTo(window.get()));
+    EXPECT_EQ(secondary->text(), QStringLiteral("２次設計を行う（13ｍ/9ｍ超構造/構造一級建築士）"));
+}
+
+TEST_F(GeneralWindowQt, DownInADeadLoadComboKeepsItsTextFirst) {
+    window->Tabs()->setCurrentIndex(4);
+    auto* roof = Control<QComboBox>("FixWeightCombo(0)");
+    ASSERT_NE(roof, nullptr);
+    const int presets = roof->count();
+    roof->setFocus();
+    roof->lineEdit()->selectAll();
+    QTest::keyClicks(roof->lineEdit(), "my roof = 700");
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, "my roof = 700");
+    QTest::keyClick(roof->lineEdit(), Qt::Key_Down);
+    ASSERT_EQ(roof->count(), presets + 1);
+    EXPECT_EQ(roof->itemText(0), QStringLiteral("my roof = 700"));
+    // The next Down steps onto the presets and stores the one it reaches; nothing more is added.
+    QTest::keyClick(roof->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(roof->count(), presets + 1);
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, core::choiceLists().RoofBuildUps[0]);
+    // Other combos keep their own lists.
+    EXPECT_EQ(Control<QComboBox>("FixWeightCombo(16)")->count(), 1);
+}
+
+TEST_F(GeneralWindowQt, SideAreaSetButton) {
+    core::general().SharedSideAreas = 0;
+    core::general().SideAreas[2] = 3;
+    core::general().SideAreas[3] = 5;
+    window->Refill();
+    window->Tabs()->setCurrentIndex(3);
+    auto* button = qobject_cast<QPushButton*>(window->Control("Command40"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisibleTo(window.get()));
+    EXPECT_EQ(button->text(), QStringLiteral("87条用"));
+    EXPECT_EQ(Control<QLineEdit>("SideAreaDivTextX(0)")->text(), QStringLiteral("3"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("46条用"));
+    EXPECT_EQ(Control<QLineEdit>("SideAreaDivTextX(0)")->text(), QStringLiteral("5"));
+    auto* label = window->findChild<QLabel*>(QStringLiteral("SideAreaLabel(0)"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::yellow));
+    const QImage image = window->grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "page_4_set46.png").string())));
+    Control<QCheckBox>("Check40")->setChecked(true);
+    EXPECT_FALSE(button->isVisibleTo(window.get()));
+    EXPECT_EQ(Control<QLineEdit>("SideAreaDivTextX(0)")->text(), QStringLiteral("3"));
+    EXPECT_EQ(core::general().SharedSideAreas, -1);
+}
+
+TEST_F(GeneralWindowQt, LiveLoadDialogRefusesThenAccepts) {
+    core::general().UserLiveLoadNames[0] = "書庫";
+    core::general().UserLiveLoads[0] = 7800;
+    uigeneral::LiveLoadDialog dialog(window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("積載荷重の設定"));
+    const QImage image = dialog.grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "llsetform.png").string())));
+    EXPECT_TRUE(windowtest::HasContent(image));
+    const auto captions = windowtest::CaptionsBelow(&dialog);
+    for (const char* caption : {"積載荷重 (N/m2)", "番号", "名  称", "床 用", "柱・梁 用", "地 震 用", "積載荷重１",
+                                "積載荷重４", "了解", "取消"})
+        EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
+    EXPECT_EQ(dialog.Box("Text0(1)")->text(), QStringLiteral("書庫"));
+    EXPECT_EQ(dialog.Box("Text1(1)")->text(), QStringLiteral("7800"));
+
+    dialog.Box("Text1(1)")->setText(QStringLiteral("100"));
+    QLineEdit* seismic = dialog.Box("Text3(2)");
+    seismic->setFocus();
+    seismic->selectAll();
+    QTest::keyClicks(seismic, "400000");  // five characters at most
+    EXPECT_EQ(seismic->text(), QStringLiteral("40000"));
+    dialog.Box("Text0(1)")->setFocus();
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.focusWidget(), seismic);
+    EXPECT_EQ(core::general().UserLiveLoads[0], 7800);
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    seismic->selectAll();
+    QTest::keyClicks(seismic, "400");
+    QTest::keyClick(seismic, Qt::Key_Return);  // "了解" is the default button
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(core::general().UserLiveLoads[0], 100);
+    EXPECT_EQ(core::general().UserLiveLoads[4 * 2 + 1], 400);
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
+TEST_F(GeneralWindowQt, KeysInTheGridBoxChangeTheSpacings) {
+    for (int j = 1; j <= core::plan().MaxGrid - 2; ++j) core::plan().GridSpacingTable(0, j) = 91000;
+    window->Refill();
+    window->Tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    uigeneral::GridEditorView* view = window->GridView();
+    ASSERT_NE(view, nullptr);
+    core::app().GridChanged = 0;
+    // Tab from the base spacing opens the first X name.
+    auto* base = Control<QComboBox>("Combo30");
+    base->setFocus();
+    QTest::keyClick(base->lineEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(view->CellBox()->isVisible());
+    EXPECT_EQ(window->Form().Grid().CurrentRow(1), 1);
+    // A click on the X spacing of row 3, then keys.
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->CellRect(2, 3).center());
+    EXPECT_EQ(window->Form().Grid().CurrentRow(2), 3);
+    EXPECT_EQ(view->CellBox()->text(), QStringLiteral("910"));
+    QTest::keyClicks(view->CellBox(), "1820");
+    EXPECT_EQ(core::plan().GridSpacingTable(0, 3), 182000);
+    EXPECT_EQ(core::app().GridChanged, -1);
+    // Tab goes one row down in the same column; the box shows that cell.
+    QTest::keyClick(view->CellBox(), Qt::Key_Tab);
+    EXPECT_EQ(window->Form().Grid().CurrentRow(2), 4);
+    EXPECT_EQ(view->CellBox()->text(), QStringLiteral("910"));
+    const QImage image = window->grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "page_3_editing.png").string())));
+    // Shift+Tab from the first X name leaves for the base spacing.
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->CellRect(1, 1).center());
+    QTest::keyClick(view->CellBox(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(view->CellBox()->isVisible());
+}
+
+TEST_F(GeneralWindowQt, TorsionOptionClickedStoresItsMethod) {
+    window->Tabs()->setCurrentIndex(7);
+    QApplication::processEvents();
+    auto* option = qobject_cast<QRadioButton*>(window->Control("NjOption(3)"));
+    ASSERT_NE(option, nullptr);
+    ASSERT_TRUE(option->isVisible()) << option->geometry().x() << "," << option->geometry().y();
+    // On the button's circle: a radio button takes clicks on its circle and caption only.
+    const QPoint circle(8, option->height() / 2);
+    QTest::mouseClick(option, Qt::LeftButton, {}, circle);
+    EXPECT_EQ(core::general().TorsionMethod, 2);
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(window->Control("NjOption(0)"))->isChecked());
+    // A second click on the ticked option leaves it ticked.
+    QTest::mouseClick(option, Qt::LeftButton, {}, circle);
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_FALSE(window->Control("NjOption(2)")->isVisibleTo(window.get()));
+    // Ctrl+A in the references note selects all of it.
+    window->Tabs()->setCurrentIndex(8);
+    auto* note = Control<QPlainTextEdit>("BookText(0)");
+    ASSERT_NE(note, nullptr);
+    note->setFocus();
+    QTest::keyClicks(note, "ref");
+    QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(note->textCursor().selectedText(), QStringLiteral("ref"));
+    EXPECT_EQ(core::general().ReferenceBookTexts[0], "ref");
+}
+
+
+TEST_F(GeneralWindowQt, BeamMaterialDialogPictureAndChoices) {
+    core::general().BeamTimberKinds[0] = 13;
+    uigeneral::BeamMaterialDialog dialog(window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("梁材種の設定"));
+    const QImage image = dialog.grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "harizaiform.png").string())));
+    EXPECT_TRUE(windowtest::HasContent(image));
+    const auto captions = windowtest::CaptionsBelow(&dialog);
+    for (const char* caption : {"材種", "変更する材種１", "変更する材種１１", "了解", "取消"})
+        EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
+    EXPECT_EQ(dialog.Combo(0)->currentText(), QStringLiteral("1"));  // 13 is no kind
+    EXPECT_EQ(dialog.Combo(11)->count(), 13);
+    dialog.Combo(0)->setFocus();
+    QTest::keyClick(dialog.Combo(0), Qt::Key_End);  // "C"
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(core::general().BeamTimberKinds[0], 12);
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
+TEST_F(GeneralWindowQt, ZoningBrowseButtonFillsTheBox) {
+    int asked = 0;
+    window->SetZoneFileChooser([&asked](const uigeneral::ZoneFileRequest& request) {
+        ++asked;
+        EXPECT_EQ(request.title, "ファイルの選択");
+        return std::optional<std::string>("/data/zones/b.Jdt");
+    });
+    window->Tabs()->setCurrentIndex(12);
+    QApplication::processEvents();
+    QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("SkipBrowseButton(1)")), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Control<QLineEdit>("SkipText(1)")->text(), QStringLiteral("/data/zones/b.Jdt"));
+    EXPECT_EQ(core::general().ZoneFiles[1], "/data/zones/b.Jdt");
+    // The zoning caption stands above the boxes.
+    EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("Label0(3)"))->text().indexOf(QStringLiteral("ゾーニング検討ファイル")), -1);
+}
+
+
+// The name of the control that has the focus (an editable combo's inner box stands for it).
+QString FocusName() {
+    QWidget* w = QApplication::focusWidget();
+    if (w == nullptr) return {};
+    if (w->objectName().isEmpty() && w->parentWidget()) return w->parentWidget()->objectName();
+    return w->objectName();
+}
+
+TEST_F(GeneralWindowQt, TabWalksEveryPageInItsSequence) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto& order = uigeneral::GeneralTabOrder();
+    for (int page = 0; page < 13; ++page) {
+        if (page == 2) continue;  // the grid editor has its own walk
+        SCOPED_TRACE(page);
+        window->Tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        std::vector<QString> expected;
+        for (const auto& name : order[static_cast<std::size_t>(page)]) {
+            QWidget* w = window->Control(name);
+            if (w != nullptr && w->isVisibleTo(window.get())) expected.push_back(QString::fromStdString(name));
+        }
+        ASSERT_FALSE(expected.empty());
+        window->Control(expected.front().toStdString())->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        for (std::size_t k = 1; k < expected.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(FocusName(), expected[k]) << "after " << expected[k - 1].toStdString();
+        }
+    }
+}
+
+
 // The two-storey sample: a window that is only opened and activated changes nothing saved;
 // one typed value changes only the line that holds it.
 class GeneralWindowSample : public GeneralWindowQt {
@@ -209,21 +464,57 @@ TEST_F(GeneralWindowSample, OpeningAndActivatingSavesTheSameFile) {
     ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(typed), "again.Jdt"), 0);
     EXPECT_FLOAT_EQ(core::general().FirstFloorWeight, 12000);
     // Exactly one line differs.
-    auto lines = [](const std::string& text) {
-        std::vector<std::string> out;
-        std::size_t at = 0;
-        while (at <= text.size()) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            out.push_back(text.substr(at, end - at));
-            at = end + 1;
-        }
-        return out;
-    };
-    const auto a = lines(without), b = lines(typed);
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] ? 1 : 0;
-    EXPECT_EQ(differing, 1);
+    EXPECT_EQ(filetest::DifferingLines(without, typed).size(), 1u);
+}
+
+// Uses, a user-defined live load and a roof preset entered through the window, saved and read
+// back: only the lines holding them change.
+TEST_F(GeneralWindowSample, UsesLiveLoadAndRoofPresetReadBack) {
+    ASSERT_EQ(datafile::ReadDataBytes(SampleText(), "two_storey_house.Jdt"), 0);
+    window->Refill();
+    const std::string without = Saved();
+    const std::string preset = core::choiceLists().RoofBuildUps[2];
+
+    window->Tabs()->setCurrentIndex(1);
+    auto* storey1 = Control<QComboBox>("Combo22(1)");
+    const int target = storey1->findText(QStringLiteral("積載荷重２"));
+    ASSERT_GE(target, 0);
+    storey1->setFocus();
+    while (storey1->currentIndex() < target) QTest::keyClick(storey1, Qt::Key_Down);
+    EXPECT_EQ(core::general().StoreyUses[1], 22);
+
+    bool dialogSeen = false;
+    QTimer::singleShot(0, window.get(), [&dialogSeen] {
+        auto* dialog = qobject_cast<uigeneral::LiveLoadDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        dialogSeen = true;
+        QLineEdit* floor = dialog->Box("Text1(2)");
+        floor->setFocus();
+        floor->selectAll();
+        QTest::keyClicks(floor, "1800.5");
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("LLserButton")), Qt::LeftButton);
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(core::general().UserLiveLoads[1], 1800);
+
+    window->Tabs()->setCurrentIndex(4);
+    auto* roof = Control<QComboBox>("FixWeightCombo(0)");
+    roof->setFocus();
+    roof->setCurrentIndex(roof->findText(QString::fromStdString(preset)));
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, preset);
+
+    const std::string edited = Saved();
+    filetest::ResetModel();
+    ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(edited), "again.Jdt"), 0);
+    EXPECT_EQ(core::general().StoreyUses[1], 22);
+    EXPECT_EQ(core::general().UserLiveLoads[1], 1800);
+    EXPECT_EQ(core::general().RoofDeadLoad.Text, preset);
+    const auto differing = filetest::DifferingLines(without, edited);
+    ASSERT_EQ(differing.size(), 3u);
+    EXPECT_NE(differing[0].find(" 22 "), std::string::npos) << differing[0];
+    EXPECT_NE(differing[1].find(preset), std::string::npos) << differing[1];
+    EXPECT_NE(differing[2].find(" 1800 "), std::string::npos) << differing[2];
 }
 
 }  // namespace
