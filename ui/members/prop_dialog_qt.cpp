@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "calc/beams/beam_lookups.h"
+#include "core/app_state.h"
+#include "platform/ui.h"
 #include "ui/members/prop_beam.h"
 #include "ui/members/prop_bearing_wall.h"
 #include "ui/members/prop_column.h"
@@ -281,6 +284,24 @@ int ShowLineLoadProperties(const PropSelection& selection, QWidget* parent) {
 
 int ShowStrutProperties(const PropSelection& selection, QWidget* parent) {
     return propdialogqt::PropRun(std::make_unique<StrutPropModel>(selection), parent);
+}
+
+int OpenBeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, QWidget* parent) {
+    int16_t entry = -1;
+    if (core::LevelInRange(level)) {
+        entry = calc::FindMemberByEnds(level, x1, y1, x2, y2, calc::member_code::kBeam);
+        // A message names a design span; the plan beam it was cut from.
+        if (entry < 0) entry = calc::FindBeamForMessage(level, x1, y1, x2, y2);
+    }
+    if (entry < 0) {
+        platform::ui().MessageBox("指定された部材は存在しまん。", core::app().ProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
+        return QDialog::Rejected;
+    }
+    PropSelection selection;
+    selection.Level = level;
+    selection.Select(entry);
+    return ShowBeamProperties(selection, parent);
 }
 
 }  // namespace ui::members
