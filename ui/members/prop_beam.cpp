@@ -12,7 +12,6 @@
 
 namespace ui::members {
 
-using namespace beam_field;
 
 namespace {
 
@@ -97,32 +96,32 @@ BeamPropModel::BeamPropModel(PropSelection selection) : PropDialogModel(11), sel
     std::vector<std::string> grades = {"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"};
     using K = ControlKind;
     controls_ = {
-        {kGrade, K::Options, "ZaisyuSelect", "材種", grades, 0, 0},
-        {kWidth, K::EditableList, "Combo1(0)", "梁幅", widths.items, 0, 0},
-        {kDepth, K::EditableList, "Combo1(1)", "梁せい", depths.items, 0, 0},
-        {kWindBox, K::Check, "TaifuuCheck", "耐風梁", {}, 0, 0},
+        {beam_field::kGrade, K::Options, "ZaisyuSelect", "材種", grades, 0, 0},
+        {beam_field::kWidth, K::EditableList, "Combo1(0)", "梁幅", widths.items, 0, 0},
+        {beam_field::kDepth, K::EditableList, "Combo1(1)", "梁せい", depths.items, 0, 0},
+        {beam_field::kWindBox, K::Check, "TaifuuCheck", "耐風梁", {}, 0, 0},
     };
-    for (int k = 0; k < 4; ++k) controls_.push_back({kWindSpan + k, K::Text, PropIndexedName("TaifuuText", k), kWindCaptions[k], {}, 10, 0});
-    controls_.push_back({kStartHardware, K::List, "Combo2(0)", "左端梁受け金物番号", BeamHardwareItems(), 0, 0});
-    controls_.push_back({kEndHardware, K::List, "Combo2(1)", "右端梁受け金物番号", BeamHardwareItems(), 0, 0});
-    controls_.push_back({kDeflection, K::Options, "twtSelect", "たわみ種別", {"Auto", "床梁", "屋根梁"}, 0, 0});
+    for (int k = 0; k < 4; ++k) controls_.push_back({beam_field::kWindSpan + k, K::Text, PropIndexedName("TaifuuText", k), kWindCaptions[k], {}, 10, 0});
+    controls_.push_back({beam_field::kStartHardware, K::List, "Combo2(0)", "左端梁受け金物番号", BeamHardwareItems(), 0, 0});
+    controls_.push_back({beam_field::kEndHardware, K::List, "Combo2(1)", "右端梁受け金物番号", BeamHardwareItems(), 0, 0});
+    controls_.push_back({beam_field::kDeflection, K::Options, "twtSelect", "たわみ種別", {"Auto", "床梁", "屋根梁"}, 0, 0});
     const char* const initial[] = {"0", "0", "0", "1.0"};
-    for (int k = 0; k < 4; ++k) Field(kWindSpan + k).Text = initial[k];
-    Field(kWidth).Text = Field(kDepth).Text = "A";
-    Field(kWindBox).Index = 0;
+    for (int k = 0; k < 4; ++k) Field(beam_field::kWindSpan + k).Text = initial[k];
+    Field(beam_field::kWidth).Text = Field(beam_field::kDepth).Text = "A";
+    Field(beam_field::kWindBox).Index = 0;
 }
 
 void BeamPropModel::ApplyWindBoxRule() {
-    const bool on = Field(kWindBox).Index != 0;
-    for (int k = 0; k < 4; ++k) Field(kWindSpan + k).Enabled = on;
+    const bool on = Field(beam_field::kWindBox).Index != 0;
+    for (int k = 0; k < 4; ++k) Field(beam_field::kWindSpan + k).Enabled = on;
 }
 
 void BeamPropModel::Activate() {
     BeginLoad();
     auto& p = core::plan();
     const int16_t L = sel_.Level;
-    Field(kWidth).Text = Field(kDepth).Text = "Auto";
-    Field(kStartHardware).Index = Field(kEndHardware).Index = 0;
+    Field(beam_field::kWidth).Text = Field(beam_field::kDepth).Text = "Auto";
+    Field(beam_field::kStartHardware).Index = Field(beam_field::kEndHardware).Index = 0;
     const int n = core::LevelInRange(L) ? p.BeamCount[L] : 0;
     int counted = 0, wind = 0, nonLogs = 0;
     bool oblique = false;
@@ -150,14 +149,14 @@ void BeamPropModel::Activate() {
     }
     InfoLine0 = StoreyCaption(L);
     InfoLine1 = counted > 1 ? SignedCount(counted) + "本の梁を選択" : firstPlace;
-    if (width.count > 0) Field(kWidth).Text = BeamSizeText(width.value);
-    if (depth.count > 0) Field(kDepth).Text = BeamSizeText(depth.value);
-    Field(kGrade).Index = grade.count > 0 && grade.value >= 0 && grade.value <= 12 ? grade.value : -1;
-    Field(kDeflection).Index = deflection.count > 0 && deflection.value >= 0 && deflection.value <= 2 ? deflection.value : -1;
-    const std::pair<int, BeamGather*> sizes[] = {{kWidth, &width}, {kDepth, &depth}, {kGrade, &grade}, {kDeflection, &deflection}};
+    if (width.count > 0) Field(beam_field::kWidth).Text = BeamSizeText(width.value);
+    if (depth.count > 0) Field(beam_field::kDepth).Text = BeamSizeText(depth.value);
+    Field(beam_field::kGrade).Index = grade.count > 0 && grade.value >= 0 && grade.value <= 12 ? grade.value : -1;
+    Field(beam_field::kDeflection).Index = deflection.count > 0 && deflection.value >= 0 && deflection.value <= 2 ? deflection.value : -1;
+    const std::pair<int, BeamGather*> sizes[] = {{beam_field::kWidth, &width}, {beam_field::kDepth, &depth}, {beam_field::kGrade, &grade}, {beam_field::kDeflection, &deflection}};
     for (const auto& [code, g] : sizes)
         if (g->mixed) SetMixed(code);
-    for (const auto& [code, g] : {std::pair<int, BeamGather*>{kStartHardware, &start}, {kEndHardware, &end}}) {
+    for (const auto& [code, g] : {std::pair<int, BeamGather*>{beam_field::kStartHardware, &start}, {beam_field::kEndHardware, &end}}) {
         PropField& f = Field(code);
         f.Enabled = g->count > 0;
         if (g->value >= -1) f.Index = BeamHardwareItem(g->value);
@@ -165,11 +164,11 @@ void BeamPropModel::Activate() {
         // only when the designer chooses one.
         if (g->mixed || (g->value >= -1 && f.Index < 0)) SetMixed(code);
     }
-    Field(kDepth).Enabled = nonLogs > 0;
+    Field(beam_field::kDepth).Enabled = nonLogs > 0;
     if (wind == 0) {
-        Field(kWindBox).Index = 0;
+        Field(beam_field::kWindBox).Index = 0;
     } else {
-        Field(kWindBox).Index = wind == counted ? 1 : 2;
+        Field(beam_field::kWindBox).Index = wind == counted ? 1 : 2;
         bool first = true;
         core::BeamRecord ref;
         for (int i = 0; i < n; ++i) {
@@ -179,15 +178,15 @@ void BeamPropModel::Activate() {
             if (first) {
                 first = false;
                 ref = b;
-                for (int k = 0; k < 4; ++k) Field(kWindSpan + k).Text = core::FormatUpToDecimals(BeamWindValue(b, k), 3);
+                for (int k = 0; k < 4; ++k) Field(beam_field::kWindSpan + k).Text = core::FormatUpToDecimals(BeamWindValue(b, k), 3);
                 continue;
             }
             for (int k = 0; k < 4; ++k)
-                if (std::fabs(BeamWindValue(b, k) - BeamWindValue(ref, k)) > 0.0001f) SetMixed(kWindSpan + k);
+                if (std::fabs(BeamWindValue(b, k) - BeamWindValue(ref, k)) > 0.0001f) SetMixed(beam_field::kWindSpan + k);
         }
     }
     ApplyWindBoxRule();
-    ShowMixedFields({kWidth, kDepth, kGrade, kStartHardware, kEndHardware, kDeflection, 8, 9, 10, 11});
+    ShowMixedFields({beam_field::kWidth, beam_field::kDepth, beam_field::kGrade, beam_field::kStartHardware, beam_field::kEndHardware, beam_field::kDeflection, 8, 9, 10, 11});
     EndLoad();
     ClearEdited();
     PasteEnabled = propClipboard().Kind == clipboard_kind::kBeam;
@@ -200,18 +199,18 @@ void BeamPropModel::Edit(int code) {
         return;
     }
     if (!MarkEdited(code)) return;
-    if (code == kWindBox) ApplyWindBoxRule();
+    if (code == beam_field::kWindBox) ApplyWindBoxRule();
 }
 
 bool BeamPropModel::Ok() {
     auto& p = core::plan();
     const int16_t L = sel_.Level;
     const int n = core::LevelInRange(L) ? p.BeamCount[L] : 0;
-    const int box = Field(kWindBox).Index;
-    if (Edited(kWindBox) && box == 1) {
+    const int box = Field(beam_field::kWindBox).Index;
+    if (Edited(beam_field::kWindBox) && box == 1) {
         std::string missing;
         for (int k = 0; k < 4; ++k)
-            if (Field(kWindSpan + k).Mixed) missing += std::string("  ") + kWindCaptions[k] + "\r\n";
+            if (Field(beam_field::kWindSpan + k).Mixed) missing += std::string("  ") + kWindCaptions[k] + "\r\n";
         if (!missing.empty()) {
             Tell("耐風梁のチェックをONにした場合\r\n" + missing + "の入力が必要です。");
             return false;
@@ -221,22 +220,22 @@ bool BeamPropModel::Ok() {
     for (int i = 0; i < n; ++i) {
         if (!sel_.Selected(i)) continue;
         core::BeamRecord& b = p.BeamTable[L][i];
-        if (Edited(kWindBox) && box != 2) b.WindBeam = box == 1 ? -1 : 0;
+        if (Edited(beam_field::kWindBox) && box != 2) b.WindBeam = box == 1 ? -1 : 0;
         if (b.WindBeam != 0) {
             for (int k = 0; k < 4; ++k)
-                if (Edited(kWindSpan + k) || Edited(kWindBox)) BeamWindValue(b, k) = static_cast<float>(num(kWindSpan + k));
+                if (Edited(beam_field::kWindSpan + k) || Edited(beam_field::kWindBox)) BeamWindValue(b, k) = static_cast<float>(num(beam_field::kWindSpan + k));
         } else {
             b.WindSpan = b.WindHeight = b.WindVerticalLoad = 0;
             b.WindForceCoefficient = 1.0f;
         }
         if (BeamPassedOver(b.Kind)) continue;
-        if (Edited(kWidth)) b.Width = ClampCopy(num(kWidth) * 10);
-        if (Edited(kDepth)) b.Depth = b.Kind == core::beam_kind::kLog ? 0 : ClampCopy(num(kDepth) * 10);
-        if (Edited(kGrade) && Field(kGrade).Index >= 0) b.Grade = static_cast<int16_t>(Field(kGrade).Index);
-        if (Edited(kStartHardware)) b.StartHardware = BeamHardwareCode(Field(kStartHardware).Index);
-        if (Edited(kEndHardware)) b.EndHardware = BeamHardwareCode(Field(kEndHardware).Index);
+        if (Edited(beam_field::kWidth)) b.Width = ClampCopy(num(beam_field::kWidth) * 10);
+        if (Edited(beam_field::kDepth)) b.Depth = b.Kind == core::beam_kind::kLog ? 0 : ClampCopy(num(beam_field::kDepth) * 10);
+        if (Edited(beam_field::kGrade) && Field(beam_field::kGrade).Index >= 0) b.Grade = static_cast<int16_t>(Field(beam_field::kGrade).Index);
+        if (Edited(beam_field::kStartHardware)) b.StartHardware = BeamHardwareCode(Field(beam_field::kStartHardware).Index);
+        if (Edited(beam_field::kEndHardware)) b.EndHardware = BeamHardwareCode(Field(beam_field::kEndHardware).Index);
         core::NormaliseBeamEndHardware(b);
-        if (Edited(kDeflection) && Field(kDeflection).Index >= 0) b.DeflectionKind = static_cast<int16_t>(Field(kDeflection).Index);
+        if (Edited(beam_field::kDeflection) && Field(beam_field::kDeflection).Index >= 0) b.DeflectionKind = static_cast<int16_t>(Field(beam_field::kDeflection).Index);
     }
     core::InvalidateResults(0);
     return true;
@@ -245,15 +244,15 @@ bool BeamPropModel::Ok() {
 void BeamPropModel::Copy() {
     core::BeamRecord& h = propClipboard().Beam;
     auto num = [this](int code) { return NumberOf(Field(code).Text); };
-    h.Width = ClampCopy(num(kWidth) * 10);
-    h.Depth = ClampCopy(num(kDepth) * 10);
-    if (Field(kGrade).Index >= 0) h.Grade = static_cast<int16_t>(Field(kGrade).Index);
-    if (Field(kDeflection).Index >= 0) h.DeflectionKind = static_cast<int16_t>(Field(kDeflection).Index);
-    h.StartHardware = BeamHardwareCode(Field(kStartHardware).Index);
-    h.EndHardware = BeamHardwareCode(Field(kEndHardware).Index);
-    if (Field(kWindBox).Index == 1) {
+    h.Width = ClampCopy(num(beam_field::kWidth) * 10);
+    h.Depth = ClampCopy(num(beam_field::kDepth) * 10);
+    if (Field(beam_field::kGrade).Index >= 0) h.Grade = static_cast<int16_t>(Field(beam_field::kGrade).Index);
+    if (Field(beam_field::kDeflection).Index >= 0) h.DeflectionKind = static_cast<int16_t>(Field(beam_field::kDeflection).Index);
+    h.StartHardware = BeamHardwareCode(Field(beam_field::kStartHardware).Index);
+    h.EndHardware = BeamHardwareCode(Field(beam_field::kEndHardware).Index);
+    if (Field(beam_field::kWindBox).Index == 1) {
         h.WindBeam = -1;
-        for (int k = 0; k < 4; ++k) BeamWindValue(h, k) = static_cast<float>(num(kWindSpan + k));
+        for (int k = 0; k < 4; ++k) BeamWindValue(h, k) = static_cast<float>(num(beam_field::kWindSpan + k));
     } else {
         h.WindBeam = 0;
         h.WindSpan = h.WindHeight = h.WindVerticalLoad = h.WindForceCoefficient = 0;
@@ -264,16 +263,16 @@ void BeamPropModel::Copy() {
 
 void BeamPropModel::Paste() {
     core::BeamRecord h = propClipboard().Beam;
-    PasteText(kWidth, h.Width == 0 ? "A" : core::FormatFixedDecimals(h.Width / 10.0f, 1));
-    PasteText(kDepth, !Field(kDepth).Enabled || h.Depth == 0 ? "A" : core::FormatFixedDecimals(h.Depth / 10.0f, 1));
-    if (h.Grade >= 0 && h.Grade <= 12) PasteIndex(kGrade, h.Grade);
-    if (h.DeflectionKind >= 0 && h.DeflectionKind <= 2) PasteIndex(kDeflection, h.DeflectionKind);
-    PasteIndex(kStartHardware, BeamHardwareItem(h.StartHardware));
-    PasteIndex(kEndHardware, BeamHardwareItem(h.EndHardware));
-    PasteIndex(kWindBox, h.WindBeam != 0 ? 1 : 0);
+    PasteText(beam_field::kWidth, h.Width == 0 ? "A" : core::FormatFixedDecimals(h.Width / 10.0f, 1));
+    PasteText(beam_field::kDepth, !Field(beam_field::kDepth).Enabled || h.Depth == 0 ? "A" : core::FormatFixedDecimals(h.Depth / 10.0f, 1));
+    if (h.Grade >= 0 && h.Grade <= 12) PasteIndex(beam_field::kGrade, h.Grade);
+    if (h.DeflectionKind >= 0 && h.DeflectionKind <= 2) PasteIndex(beam_field::kDeflection, h.DeflectionKind);
+    PasteIndex(beam_field::kStartHardware, BeamHardwareItem(h.StartHardware));
+    PasteIndex(beam_field::kEndHardware, BeamHardwareItem(h.EndHardware));
+    PasteIndex(beam_field::kWindBox, h.WindBeam != 0 ? 1 : 0);
     ApplyWindBoxRule();
     for (int k = 0; k < 4; ++k)
-        PasteText(kWindSpan + k, h.WindBeam != 0 ? core::FormatUpToDecimals(BeamWindValue(h, k), 3) : "");
+        PasteText(beam_field::kWindSpan + k, h.WindBeam != 0 ? core::FormatUpToDecimals(BeamWindValue(h, k), 3) : "");
 }
 
 // ---- line loads

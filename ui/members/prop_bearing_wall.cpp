@@ -7,7 +7,6 @@
 
 namespace ui::members {
 
-using namespace wall_field;
 
 namespace {
 
@@ -61,23 +60,23 @@ float SheathingFromNumber(double v) {
 BearingWallPropModel::BearingWallPropModel(PropSelection selection)
     : PropDialogModel(9), sel_(std::move(selection)), system_(core::plan().BearingWallSystem) {
     using K = ControlKind;
-    controls_.push_back({kSheathing, K::EditableList, "AlphaCombo", "面材", WallStepItems(21, 0.5f), 0, 0});
+    controls_.push_back({wall_field::kSheathing, K::EditableList, "AlphaCombo", "面材", WallStepItems(21, 0.5f), 0, 0});
     if (system_ == 0) {
-        controls_.push_back({kArrangement, K::Options, "NZXSelect", "スジカイ", {"Z", "N", "X"}, 0, 0});
-        controls_.push_back({kBraceKind, K::List, "Combo2", "種類",
+        controls_.push_back({wall_field::kArrangement, K::Options, "NZXSelect", "スジカイ", {"Z", "N", "X"}, 0, 0});
+        controls_.push_back({wall_field::kBraceKind, K::List, "Combo2", "種類",
                              {"    無し", "A - 15 x 90", "B - 30 x 90", "C - 45 x 90", "D - 90 x 90", "E - SRφ9"}, 0, 0});
     } else {
-        controls_.push_back({kHigh, K::EditableList, "Combo4(0)", "スジカイ  高倍率", WallStepItems(101, 0.1f), 0, 0});
-        controls_.push_back({kLow, K::EditableList, "Combo4(1)", "低倍率", WallStepItems(101, 0.1f), 0, 0});
+        controls_.push_back({wall_field::kHigh, K::EditableList, "Combo4(0)", "スジカイ  高倍率", WallStepItems(101, 0.1f), 0, 0});
+        controls_.push_back({wall_field::kLow, K::EditableList, "Combo4(1)", "低倍率", WallStepItems(101, 0.1f), 0, 0});
     }
-    controls_.push_back({kStiffness, K::EditableList, "Combo1", "壁の剛性 Ｐ× (0:Auto)", {"120", "150"}, 0, 0});
-    controls_.push_back({kHeight, K::Text, "Text1", "横架材天端間高さ(m) (0:Auto)", {}, 10, 0});
-    controls_.push_back({kShinkabe, K::Check, "ShinKabeCheck", "真壁　(計算には使用しません。)", {}, 0, 0});
-    Field(kBraceKind).Index = 1;
-    Field(kArrangement).Index = 0;
-    Field(kStiffness).Text = "150";
-    Field(kHeight).Text = "0.0";
-    Field(kShinkabe).Index = 0;
+    controls_.push_back({wall_field::kStiffness, K::EditableList, "Combo1", "壁の剛性 Ｐ× (0:Auto)", {"120", "150"}, 0, 0});
+    controls_.push_back({wall_field::kHeight, K::Text, "Text1", "横架材天端間高さ(m) (0:Auto)", {}, 10, 0});
+    controls_.push_back({wall_field::kShinkabe, K::Check, "ShinKabeCheck", "真壁　(計算には使用しません。)", {}, 0, 0});
+    Field(wall_field::kBraceKind).Index = 1;
+    Field(wall_field::kArrangement).Index = 0;
+    Field(wall_field::kStiffness).Text = "150";
+    Field(wall_field::kHeight).Text = "0.0";
+    Field(wall_field::kShinkabe).Index = 0;
     ignoredCodes_ = {7};
 }
 
@@ -109,30 +108,30 @@ void BearingWallPropModel::Activate() {
                 InfoLine1 = GridName(1, w.Y1) + "通り  " + GridName(0, w.X1) + " - " + GridName(0, w.X2);
             else
                 InfoLine1 = GridName(0, w.X1) + " , " + GridName(1, w.Y1) + " - " + GridName(0, w.X2) + " , " + GridName(1, w.Y2);
-            Field(kSheathing).Text = core::FormatFixedDecimals(w.SheathingMultiplier, 1);
+            Field(wall_field::kSheathing).Text = core::FormatFixedDecimals(w.SheathingMultiplier, 1);
             if (system_ == 0) {
-                Field(kArrangement).Index = brace.Arrangement;
-                Field(kBraceKind).Index = brace.Kind >= 0 && brace.Kind <= 5 ? brace.Kind : -1;
+                Field(wall_field::kArrangement).Index = brace.Arrangement;
+                Field(wall_field::kBraceKind).Index = brace.Kind >= 0 && brace.Kind <= 5 ? brace.Kind : -1;
             } else {
-                Field(kHigh).Text = core::FormatFixedDecimals(w.ProprietaryHighMultiplier / 10.0f, 1);
-                Field(kLow).Text = core::FormatFixedDecimals(w.ProprietaryLowMultiplier / 10.0f, 1);
+                Field(wall_field::kHigh).Text = core::FormatFixedDecimals(w.ProprietaryHighMultiplier / 10.0f, 1);
+                Field(wall_field::kLow).Text = core::FormatFixedDecimals(w.ProprietaryLowMultiplier / 10.0f, 1);
             }
-            Field(kStiffness).Text = core::FormatInteger(w.StiffnessFactor);
-            Field(kHeight).Text = core::FormatUpToDecimals(w.WallHeight, 3);
-            Field(kShinkabe).Index = w.ShinkabeFlag != 0 ? 1 : 0;
+            Field(wall_field::kStiffness).Text = core::FormatInteger(w.StiffnessFactor);
+            Field(wall_field::kHeight).Text = core::FormatUpToDecimals(w.WallHeight, 3);
+            Field(wall_field::kShinkabe).Index = w.ShinkabeFlag != 0 ? 1 : 0;
             continue;
         }
-        if (std::fabs(w.SheathingMultiplier - ref.SheathingMultiplier) > 0.0001f) SetMixed(kSheathing);
-        if (std::fabs(w.WallHeight - ref.WallHeight) > 0.0001f) SetMixed(kHeight);
+        if (std::fabs(w.SheathingMultiplier - ref.SheathingMultiplier) > 0.0001f) SetMixed(wall_field::kSheathing);
+        if (std::fabs(w.WallHeight - ref.WallHeight) > 0.0001f) SetMixed(wall_field::kHeight);
         if (system_ == 0) {
-            if (brace.Arrangement != refBrace.Arrangement) SetMixed(kArrangement);
-            if (brace.Kind != refBrace.Kind) SetMixed(kBraceKind);
+            if (brace.Arrangement != refBrace.Arrangement) SetMixed(wall_field::kArrangement);
+            if (brace.Kind != refBrace.Kind) SetMixed(wall_field::kBraceKind);
         } else {
-            if (w.ProprietaryHighMultiplier != ref.ProprietaryHighMultiplier) SetMixed(kHigh);
-            if (w.ProprietaryLowMultiplier != ref.ProprietaryLowMultiplier) SetMixed(kLow);
+            if (w.ProprietaryHighMultiplier != ref.ProprietaryHighMultiplier) SetMixed(wall_field::kHigh);
+            if (w.ProprietaryLowMultiplier != ref.ProprietaryLowMultiplier) SetMixed(wall_field::kLow);
         }
-        if (w.ShinkabeFlag != ref.ShinkabeFlag) SetMixed(kShinkabe);
-        if (w.StiffnessFactor != ref.StiffnessFactor) SetMixed(kStiffness);
+        if (w.ShinkabeFlag != ref.ShinkabeFlag) SetMixed(wall_field::kShinkabe);
+        if (w.StiffnessFactor != ref.StiffnessFactor) SetMixed(wall_field::kStiffness);
     }
     if (edited + other > 1 || edited == 0) {
         InfoLine1 = std::to_string(edited + other) + "枚の壁を選択";
@@ -143,7 +142,7 @@ void BearingWallPropModel::Activate() {
     InfoLine0Visible = show;
     CopyPasteVisible = show;
     ShowMixedFields({1, 2, 3, 5, 6, 8, 9});
-    if (!Known(kShinkabe)) Field(kShinkabe).Index = 2;
+    if (!Known(wall_field::kShinkabe)) Field(wall_field::kShinkabe).Index = 2;
     EndLoad();
     ClearEdited();
     PasteEnabled = propClipboard().Kind == clipboard_kind::kBearingWall;
@@ -159,14 +158,14 @@ bool BearingWallPropModel::Ok() {
         if (!sel_.Selected(i)) continue;
         core::BearingWallRecord& w = p.BearingWallTable[L][i];
         if (w.BracingSystem != system_) continue;
-        if (Edited(kSheathing)) {
-            const std::string& t = Field(kSheathing).Text;
+        if (Edited(wall_field::kSheathing)) {
+            const std::string& t = Field(wall_field::kSheathing).Text;
             w.SheathingMultiplier = SheathingFromNumber(WallTextLength(t) <= 10 ? NumberOf(t) : 9999.0);
         }
-        if (system_ == 0 && (Edited(kArrangement) || Edited(kBraceKind))) {
+        if (system_ == 0 && (Edited(wall_field::kArrangement) || Edited(wall_field::kBraceKind))) {
             const BraceArrangement own = DecodeBrace(w.BracingCode);
-            const int arrangement = Edited(kArrangement) && Field(kArrangement).Index >= 0 ? Field(kArrangement).Index : own.Arrangement;
-            const int16_t kind = Edited(kBraceKind) && Field(kBraceKind).Index >= 0 ? static_cast<int16_t>(Field(kBraceKind).Index) : own.Kind;
+            const int arrangement = Edited(wall_field::kArrangement) && Field(wall_field::kArrangement).Index >= 0 ? Field(wall_field::kArrangement).Index : own.Arrangement;
+            const int16_t kind = Edited(wall_field::kBraceKind) && Field(wall_field::kBraceKind).Index >= 0 ? static_cast<int16_t>(Field(wall_field::kBraceKind).Index) : own.Kind;
             int16_t code = ComposeBrace(arrangement, kind);
             if (WallDiagonal(w) && code != 0) {
                 Tell("スジカイの有る斜めの壁は使用出来ません。\r\n無視されました。");
@@ -175,12 +174,12 @@ bool BearingWallPropModel::Ok() {
             w.BracingCode = code;
         }
         if (system_ == 1) {
-            if (Edited(kHigh)) w.ProprietaryHighMultiplier = WallMultiplierTimes10(num(kHigh));
-            if (Edited(kLow)) w.ProprietaryLowMultiplier = WallMultiplierTimes10(num(kLow));
+            if (Edited(wall_field::kHigh)) w.ProprietaryHighMultiplier = WallMultiplierTimes10(num(wall_field::kHigh));
+            if (Edited(wall_field::kLow)) w.ProprietaryLowMultiplier = WallMultiplierTimes10(num(wall_field::kLow));
         }
-        if (Edited(kShinkabe)) w.ShinkabeFlag = Field(kShinkabe).Index == 1 ? -1 : 0;
-        if (Edited(kStiffness)) w.StiffnessFactor = ClampCopy(num(kStiffness));
-        if (Edited(kHeight)) w.WallHeight = static_cast<float>(num(kHeight));
+        if (Edited(wall_field::kShinkabe)) w.ShinkabeFlag = Field(wall_field::kShinkabe).Index == 1 ? -1 : 0;
+        if (Edited(wall_field::kStiffness)) w.StiffnessFactor = ClampCopy(num(wall_field::kStiffness));
+        if (Edited(wall_field::kHeight)) w.WallHeight = static_cast<float>(num(wall_field::kHeight));
     }
     core::InvalidateResults(0);
     return true;
@@ -189,35 +188,35 @@ bool BearingWallPropModel::Ok() {
 void BearingWallPropModel::Copy() {
     core::BearingWallRecord& h = propClipboard().BearingWall;
     auto num = [this](int code) { return NumberOf(Field(code).Text); };
-    h.SheathingMultiplier = SheathingFromNumber(num(kSheathing));
+    h.SheathingMultiplier = SheathingFromNumber(num(wall_field::kSheathing));
     if (system_ == 0) {
-        const int arrangement = Field(kArrangement).Index;
-        h.BracingCode = arrangement >= 0 ? ComposeBrace(arrangement, static_cast<int16_t>(std::max(0, Field(kBraceKind).Index))) : 0;
+        const int arrangement = Field(wall_field::kArrangement).Index;
+        h.BracingCode = arrangement >= 0 ? ComposeBrace(arrangement, static_cast<int16_t>(std::max(0, Field(wall_field::kBraceKind).Index))) : 0;
     } else {
-        h.ProprietaryHighMultiplier = WallMultiplierTimes10(num(kHigh));
-        h.ProprietaryLowMultiplier = WallMultiplierTimes10(num(kLow));
+        h.ProprietaryHighMultiplier = WallMultiplierTimes10(num(wall_field::kHigh));
+        h.ProprietaryLowMultiplier = WallMultiplierTimes10(num(wall_field::kLow));
     }
-    h.ShinkabeFlag = Field(kShinkabe).Index == 1 ? -1 : 0;
-    h.StiffnessFactor = ClampCopy(num(kStiffness));
-    h.WallHeight = static_cast<float>(num(kHeight));
+    h.ShinkabeFlag = Field(wall_field::kShinkabe).Index == 1 ? -1 : 0;
+    h.StiffnessFactor = ClampCopy(num(wall_field::kStiffness));
+    h.WallHeight = static_cast<float>(num(wall_field::kHeight));
     propClipboard().Kind = clipboard_kind::kBearingWall;
     PasteEnabled = true;
 }
 
 void BearingWallPropModel::Paste() {
     const core::BearingWallRecord h = propClipboard().BearingWall;
-    PasteText(kSheathing, core::FormatFixedDecimals(h.SheathingMultiplier, 1));
+    PasteText(wall_field::kSheathing, core::FormatFixedDecimals(h.SheathingMultiplier, 1));
     if (system_ == 0) {
         const BraceArrangement b = DecodeBrace(h.BracingCode);
-        PasteIndex(kArrangement, b.Arrangement);
-        if (b.Kind >= 0 && b.Kind <= 5) PasteIndex(kBraceKind, b.Kind);
+        PasteIndex(wall_field::kArrangement, b.Arrangement);
+        if (b.Kind >= 0 && b.Kind <= 5) PasteIndex(wall_field::kBraceKind, b.Kind);
     } else {
-        PasteText(kHigh, core::FormatFixedDecimals(h.ProprietaryHighMultiplier / 10.0f, 1));
-        PasteText(kLow, core::FormatFixedDecimals(h.ProprietaryLowMultiplier / 10.0f, 1));
+        PasteText(wall_field::kHigh, core::FormatFixedDecimals(h.ProprietaryHighMultiplier / 10.0f, 1));
+        PasteText(wall_field::kLow, core::FormatFixedDecimals(h.ProprietaryLowMultiplier / 10.0f, 1));
     }
-    PasteText(kStiffness, core::FormatInteger(h.StiffnessFactor));
-    PasteText(kHeight, core::FormatUpToDecimals(h.WallHeight, 3));
-    PasteIndex(kShinkabe, h.ShinkabeFlag != 0 ? 1 : 0);
+    PasteText(wall_field::kStiffness, core::FormatInteger(h.StiffnessFactor));
+    PasteText(wall_field::kHeight, core::FormatUpToDecimals(h.WallHeight, 3));
+    PasteIndex(wall_field::kShinkabe, h.ShinkabeFlag != 0 ? 1 : 0);
 }
 
 }  // namespace ui::members

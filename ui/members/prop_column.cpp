@@ -10,7 +10,6 @@
 
 namespace ui::members {
 
-using namespace column_field;
 
 namespace {
 
@@ -84,38 +83,38 @@ ColumnPropModel::ColumnPropModel(PropSelection selection) : PropDialogModel(24),
     const std::vector<std::string> tenons = {"A", "0.0", "3.5", "7.0"};
     using K = ControlKind;
     controls_ = {
-        {kGrade, K::Options, "ZaisyuSelect", "材種", ColumnGradeCaptions(), 0, 1},
-        {kThrough, K::Check, "TSCheck", "通し柱", {}, 0, 0},
-        {kSize, K::EditableList, "Combo1", "寸法", {"10.0", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"}, 0, 0},
-        {kSillGrade, K::Options, "ZaisyuUSelect", "土台の材種", sill, 0, 0},
-        {kJointKind, K::List, "ComboTgT", "横架材継ぎ手", splice, 0, 0},
-        {kJointSide, K::Options, "OptionTgT", "継ぎ手の方向", {"無", "右", "上", "左", "下"}, 0, 0},
-        {kCorner, K::Options, "DezumiSelect", "出隅", {"Auto", "ON", "OFF"}, 0, 0},
-        {kBearingKind, K::List, "Combo3", "めり込み", {"矩形断面柱", "合わせ柱", "土台ﾌﾟﾚｰﾄ"}, 0, 0},
-        {kBearingArea, K::Text, "TextMe", "(cm2)", {}, 0, 0},
-        {kTenonWidth, K::EditableList, "Combo2(0)", "ほぞ寸法(cm)", tenons, 0, 0},
-        {kTenonDepth, K::EditableList, "Combo2(1)", "x", tenons, 0, 0},
+        {column_field::kGrade, K::Options, "ZaisyuSelect", "材種", ColumnGradeCaptions(), 0, 1},
+        {column_field::kThrough, K::Check, "TSCheck", "通し柱", {}, 0, 0},
+        {column_field::kSize, K::EditableList, "Combo1", "寸法", {"10.0", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"}, 0, 0},
+        {column_field::kSillGrade, K::Options, "ZaisyuUSelect", "土台の材種", sill, 0, 0},
+        {column_field::kJointKind, K::List, "ComboTgT", "横架材継ぎ手", splice, 0, 0},
+        {column_field::kJointSide, K::Options, "OptionTgT", "継ぎ手の方向", {"無", "右", "上", "左", "下"}, 0, 0},
+        {column_field::kCorner, K::Options, "DezumiSelect", "出隅", {"Auto", "ON", "OFF"}, 0, 0},
+        {column_field::kBearingKind, K::List, "Combo3", "めり込み", {"矩形断面柱", "合わせ柱", "土台ﾌﾟﾚｰﾄ"}, 0, 0},
+        {column_field::kBearingArea, K::Text, "TextMe", "(cm2)", {}, 0, 0},
+        {column_field::kTenonWidth, K::EditableList, "Combo2(0)", "ほぞ寸法(cm)", tenons, 0, 0},
+        {column_field::kTenonDepth, K::EditableList, "Combo2(1)", "x", tenons, 0, 0},
         {21, K::Text, "TextAW(0)", "追加荷重 Ｇ  (N)", {}, 10, 0},
         {22, K::Text, "TextAW(1)", "Ｐ  (N)", {}, 10, 0},
         {23, K::Text, "TextAW(2)", "Ｐe (N)", {}, 10, 0},
         {24, K::Text, "TextAW(3)", "Ｓ  (N)", {}, 10, 0},
-        {kLoadName, K::Text, "TextAN", "荷重名称", {}, 0, 0},
-        {kBetaX, K::Text, "Text1(3)", "β値 (0:Auto)  Ｘ方向", {}, 10, 0},
-        {kBetaY, K::Text, "Text1(4)", "Ｙ方向", {}, 10, 0},
-        {kBuckling, K::Text, "Text1(5)", "座屈長さ(m) (0:Auto)", {}, 10, 0},
-        {kHeadHardware, K::List, "Combo4(0)", "柱頭金物番号", hardware, 0, 0},
-        {kBaseHardware, K::List, "Combo4(1)", "柱脚金物番号", hardware, 0, 0},
-        {kOutput, K::Check, "IsOutCheck", "計算結果を出力", {}, 0, 0},
+        {column_field::kLoadName, K::Text, "TextAN", "荷重名称", {}, 0, 0},
+        {column_field::kBetaX, K::Text, "Text1(3)", "β値 (0:Auto)  Ｘ方向", {}, 10, 0},
+        {column_field::kBetaY, K::Text, "Text1(4)", "Ｙ方向", {}, 10, 0},
+        {column_field::kBuckling, K::Text, "Text1(5)", "座屈長さ(m) (0:Auto)", {}, 10, 0},
+        {column_field::kHeadHardware, K::List, "Combo4(0)", "柱頭金物番号", hardware, 0, 0},
+        {column_field::kBaseHardware, K::List, "Combo4(1)", "柱脚金物番号", hardware, 0, 0},
+        {column_field::kOutput, K::Check, "IsOutCheck", "計算結果を出力", {}, 0, 0},
     };
     // Set-up values, kept where nothing is filled in later.
-    Field(kSize).Text = "10.5";
-    Field(kBearingKind).Index = 1;
-    Field(kHeadHardware).Index = 1;
-    Field(kBaseHardware).Index = 1;
-    Field(kJointKind).Index = 1;
-    Field(kOutput).Index = 0;
-    Field(kThrough).Index = 0;
-    for (int code : {kTenonWidth, kTenonDepth, kBetaX, kBetaY, kBuckling, kBearingArea, 21, 22, 23, 24}) Field(code).Text = "0.0";
+    Field(column_field::kSize).Text = "10.5";
+    Field(column_field::kBearingKind).Index = 1;
+    Field(column_field::kHeadHardware).Index = 1;
+    Field(column_field::kBaseHardware).Index = 1;
+    Field(column_field::kJointKind).Index = 1;
+    Field(column_field::kOutput).Index = 0;
+    Field(column_field::kThrough).Index = 0;
+    for (int code : {column_field::kTenonWidth, column_field::kTenonDepth, column_field::kBetaX, column_field::kBetaY, column_field::kBuckling, column_field::kBearingArea, 21, 22, 23, 24}) Field(code).Text = "0.0";
     ignoredCodes_ = {11, 12};
 }
 
@@ -124,16 +123,16 @@ bool ColumnPropModel::LowestStorey() const {
 }
 
 void ColumnPropModel::ApplyThroughRule() {
-    const PropField& ts = Field(kThrough);
+    const PropField& ts = Field(column_field::kThrough);
     const bool through = ts.Enabled && ts.Index == 1;
-    for (int code : {kSillGrade, kTenonWidth, kTenonDepth, kBearingKind, kBearingArea}) Field(code).Enabled = !through;
+    for (int code : {column_field::kSillGrade, column_field::kTenonWidth, column_field::kTenonDepth, column_field::kBearingKind, column_field::kBearingArea}) Field(code).Enabled = !through;
 }
 
 void ColumnPropModel::Activate() {
     BeginLoad();
     auto& p = core::plan();
     const int16_t L = sel_.Level;
-    Field(kThrough).Enabled = !LowestStorey();
+    Field(column_field::kThrough).Enabled = !LowestStorey();
     count_ = 0;
     core::ColumnRecord ref;
     const int n = core::LevelInRange(L) ? p.ColumnCount[L] : 0;
@@ -144,25 +143,25 @@ void ColumnPropModel::Activate() {
         if (count_ == 1) {
             ref = c;
             InfoLine0 = p.StoreyNames[std::min<int16_t>(L, 4)] + "   " + GridName(0, c.X) + " , " + GridName(1, c.Y);
-            Field(kSize).Text = core::FormatFixedDecimals(c.Size / 10.0f, 1);
-            Field(kGrade).Index = c.Grade >= 1 && c.Grade <= 12 ? c.Grade : -1;
-            Field(kOutput).Index = c.OutputResult != 0 ? 1 : 0;
-            Field(kTenonWidth).Text = TenonText(c.TenonWidth);
-            Field(kTenonDepth).Text = TenonText(c.TenonDepth);
-            Field(kSillGrade).Index = c.SillGrade >= 0 && c.SillGrade <= 12 ? c.SillGrade : -1;
-            Field(kBetaX).Text = core::FormatFixedDecimals(c.BetaX / 100.0f, 1);
-            Field(kBetaY).Text = core::FormatFixedDecimals(c.BetaY / 100.0f, 1);
-            Field(kBuckling).Text = core::FormatUpToDecimals(c.BucklingLength / 1000.0f, 2);
+            Field(column_field::kSize).Text = core::FormatFixedDecimals(c.Size / 10.0f, 1);
+            Field(column_field::kGrade).Index = c.Grade >= 1 && c.Grade <= 12 ? c.Grade : -1;
+            Field(column_field::kOutput).Index = c.OutputResult != 0 ? 1 : 0;
+            Field(column_field::kTenonWidth).Text = TenonText(c.TenonWidth);
+            Field(column_field::kTenonDepth).Text = TenonText(c.TenonDepth);
+            Field(column_field::kSillGrade).Index = c.SillGrade >= 0 && c.SillGrade <= 12 ? c.SillGrade : -1;
+            Field(column_field::kBetaX).Text = core::FormatFixedDecimals(c.BetaX / 100.0f, 1);
+            Field(column_field::kBetaY).Text = core::FormatFixedDecimals(c.BetaY / 100.0f, 1);
+            Field(column_field::kBuckling).Text = core::FormatUpToDecimals(c.BucklingLength / 1000.0f, 2);
             // On the lowest storey the box is disabled and shows clear: OK writes 0 there.
-            Field(kThrough).Index = !LowestStorey() && c.Through != 0 ? 1 : 0;
-            Field(kLoadName).Text = ColumnHasLoad(c) ? c.LoadName : "";
-            Field(kBearingKind).Index = c.BearingKind >= 0 && c.BearingKind <= 2 ? c.BearingKind : -1;
-            Field(kBearingArea).Text = core::FormatUpToDecimals(c.BearingArea, 2);
-            Field(kHeadHardware).Index = HardwareItem(c.HeadHardware);
-            Field(kBaseHardware).Index = HardwareItem(c.BaseHardware);
-            Field(kJointSide).Index = JointSideOption(c.JointSide);
-            Field(kJointKind).Index = c.JointKind >= 0 && c.JointKind <= 5 ? c.JointKind : -1;
-            Field(kCorner).Index = c.ExternalCorner >= 0 && c.ExternalCorner <= 2 ? c.ExternalCorner : -1;
+            Field(column_field::kThrough).Index = !LowestStorey() && c.Through != 0 ? 1 : 0;
+            Field(column_field::kLoadName).Text = ColumnHasLoad(c) ? c.LoadName : "";
+            Field(column_field::kBearingKind).Index = c.BearingKind >= 0 && c.BearingKind <= 2 ? c.BearingKind : -1;
+            Field(column_field::kBearingArea).Text = core::FormatUpToDecimals(c.BearingArea, 2);
+            Field(column_field::kHeadHardware).Index = HardwareItem(c.HeadHardware);
+            Field(column_field::kBaseHardware).Index = HardwareItem(c.BaseHardware);
+            Field(column_field::kJointSide).Index = JointSideOption(c.JointSide);
+            Field(column_field::kJointKind).Index = c.JointKind >= 0 && c.JointKind <= 5 ? c.JointKind : -1;
+            Field(column_field::kCorner).Index = c.ExternalCorner >= 0 && c.ExternalCorner <= 2 ? c.ExternalCorner : -1;
             for (int k = 0; k < 4; ++k) {
                 core::ColumnRecord copy = c;
                 Field(21 + k).Text = core::FormatUpToDecimalsTrim(ColumnLoad(copy, k), 2);
@@ -170,23 +169,23 @@ void ColumnPropModel::Activate() {
             continue;
         }
         const std::pair<int, bool> same[] = {
-            {kSize, c.Size == ref.Size},
-            {kGrade, c.Grade == ref.Grade},
-            {kOutput, c.OutputResult == ref.OutputResult},
-            {kTenonWidth, c.TenonWidth == ref.TenonWidth},
-            {kTenonDepth, c.TenonDepth == ref.TenonDepth},
-            {kSillGrade, c.SillGrade == ref.SillGrade},
-            {kBetaX, c.BetaX == ref.BetaX},
-            {kBetaY, c.BetaY == ref.BetaY},
-            {kBuckling, c.BucklingLength == ref.BucklingLength},
-            {kThrough, LowestStorey() || c.Through == ref.Through},
-            {kBearingKind, c.BearingKind == ref.BearingKind},
-            {kBearingArea, std::fabs(c.BearingArea - ref.BearingArea) <= 0.0001f},
-            {kHeadHardware, c.HeadHardware == ref.HeadHardware},
-            {kBaseHardware, c.BaseHardware == ref.BaseHardware},
-            {kJointSide, c.JointSide == ref.JointSide},
-            {kJointKind, c.JointKind == ref.JointKind},
-            {kCorner, c.ExternalCorner == ref.ExternalCorner},
+            {column_field::kSize, c.Size == ref.Size},
+            {column_field::kGrade, c.Grade == ref.Grade},
+            {column_field::kOutput, c.OutputResult == ref.OutputResult},
+            {column_field::kTenonWidth, c.TenonWidth == ref.TenonWidth},
+            {column_field::kTenonDepth, c.TenonDepth == ref.TenonDepth},
+            {column_field::kSillGrade, c.SillGrade == ref.SillGrade},
+            {column_field::kBetaX, c.BetaX == ref.BetaX},
+            {column_field::kBetaY, c.BetaY == ref.BetaY},
+            {column_field::kBuckling, c.BucklingLength == ref.BucklingLength},
+            {column_field::kThrough, LowestStorey() || c.Through == ref.Through},
+            {column_field::kBearingKind, c.BearingKind == ref.BearingKind},
+            {column_field::kBearingArea, std::fabs(c.BearingArea - ref.BearingArea) <= 0.0001f},
+            {column_field::kHeadHardware, c.HeadHardware == ref.HeadHardware},
+            {column_field::kBaseHardware, c.BaseHardware == ref.BaseHardware},
+            {column_field::kJointSide, c.JointSide == ref.JointSide},
+            {column_field::kJointKind, c.JointKind == ref.JointKind},
+            {column_field::kCorner, c.ExternalCorner == ref.ExternalCorner},
             {21, std::fabs(c.AddLoadG - ref.AddLoadG) <= 0.0001f},
             {22, std::fabs(c.AddLoadP - ref.AddLoadP) <= 0.0001f},
             {23, std::fabs(c.AddLoadPe - ref.AddLoadPe) <= 0.0001f},
@@ -197,16 +196,16 @@ void ColumnPropModel::Activate() {
         if (ColumnHasLoad(c)) {
             // The name shown so far: a column with loads and a name of its own either agrees
             // with it or makes the name mixed; an empty name takes the column's.
-            std::string& shown = Field(kLoadName).Text;
+            std::string& shown = Field(column_field::kLoadName).Text;
             if (shown.empty())
                 shown = c.LoadName;
             else if (c.LoadName != shown)
-                SetMixed(kLoadName);
+                SetMixed(column_field::kLoadName);
         }
     }
     if (count_ > 1) InfoLine0 = p.StoreyNames[std::min<int16_t>(L, 4)] + "   " + SignedCount(count_) + "本の柱を選択";
     ShowMixedFields(ColumnMixableCodes());
-    for (int code : {kOutput, kThrough})
+    for (int code : {column_field::kOutput, column_field::kThrough})
         if (!Known(code)) Field(code).Index = 2;
     ApplyThroughRule();
     EndLoad();
@@ -217,7 +216,7 @@ void ColumnPropModel::Activate() {
 
 void ColumnPropModel::Edit(int code) {
     if (!MarkEdited(code)) return;
-    if (code == kThrough) ApplyThroughRule();
+    if (code == column_field::kThrough) ApplyThroughRule();
 }
 
 bool ColumnPropModel::Ok() {
@@ -228,33 +227,33 @@ bool ColumnPropModel::Ok() {
     for (int i = 0; i < n; ++i) {
         if (!sel_.Selected(i)) continue;
         core::ColumnRecord& c = p.ColumnTable[L][i];
-        if (Edited(kSize)) c.Size = ClampCopy(num(kSize) * 10);
-        if (Edited(kGrade) && Field(kGrade).Index >= 1) c.Grade = static_cast<int16_t>(Field(kGrade).Index);
-        if (Edited(kOutput)) c.OutputResult = Field(kOutput).Index != 0 ? -1 : 0;
-        if (Edited(kTenonWidth)) c.TenonWidth = TenonFromText(Field(kTenonWidth).Text);
-        if (Edited(kTenonDepth)) c.TenonDepth = TenonFromText(Field(kTenonDepth).Text);
-        if (Edited(kSillGrade) && Field(kSillGrade).Index >= 0) c.SillGrade = static_cast<int16_t>(Field(kSillGrade).Index);
-        if (Edited(kBetaX)) c.BetaX = ClampCopy(num(kBetaX) * 100);
-        if (Edited(kBetaY)) c.BetaY = ClampCopy(num(kBetaY) * 100);
-        if (Edited(kBuckling)) c.BucklingLength = ClampCopy(num(kBuckling) * 1000);
+        if (Edited(column_field::kSize)) c.Size = ClampCopy(num(column_field::kSize) * 10);
+        if (Edited(column_field::kGrade) && Field(column_field::kGrade).Index >= 1) c.Grade = static_cast<int16_t>(Field(column_field::kGrade).Index);
+        if (Edited(column_field::kOutput)) c.OutputResult = Field(column_field::kOutput).Index != 0 ? -1 : 0;
+        if (Edited(column_field::kTenonWidth)) c.TenonWidth = TenonFromText(Field(column_field::kTenonWidth).Text);
+        if (Edited(column_field::kTenonDepth)) c.TenonDepth = TenonFromText(Field(column_field::kTenonDepth).Text);
+        if (Edited(column_field::kSillGrade) && Field(column_field::kSillGrade).Index >= 0) c.SillGrade = static_cast<int16_t>(Field(column_field::kSillGrade).Index);
+        if (Edited(column_field::kBetaX)) c.BetaX = ClampCopy(num(column_field::kBetaX) * 100);
+        if (Edited(column_field::kBetaY)) c.BetaY = ClampCopy(num(column_field::kBetaY) * 100);
+        if (Edited(column_field::kBuckling)) c.BucklingLength = ClampCopy(num(column_field::kBuckling) * 1000);
         if (LowestStorey())
             c.Through = 0;  // no through column stands on the lowest storey
-        else if (Edited(kThrough))
-            c.Through = Field(kThrough).Index == 1 ? 1 : 0;
+        else if (Edited(column_field::kThrough))
+            c.Through = Field(column_field::kThrough).Index == 1 ? 1 : 0;
         for (int k = 0; k < 4; ++k)
             if (Edited(21 + k)) ColumnLoad(c, k) = static_cast<float>(num(21 + k));
-        if (c.LoadName.empty() || Edited(kLoadName)) c.LoadName = core::StripLineBreaks(TrimBlanks(Field(kLoadName).Text));
+        if (c.LoadName.empty() || Edited(column_field::kLoadName)) c.LoadName = core::StripLineBreaks(TrimBlanks(Field(column_field::kLoadName).Text));
         if (!ColumnHasLoad(c)) c.LoadName.clear();
-        if (Edited(kBearingKind) && Field(kBearingKind).Index >= 0) c.BearingKind = static_cast<int16_t>(Field(kBearingKind).Index);
-        if (Edited(kBearingArea)) c.BearingArea = static_cast<float>(num(kBearingArea));
-        if (Edited(kHeadHardware) && Field(kHeadHardware).Index >= 0) c.HeadHardware = HardwareFromItem(Field(kHeadHardware).Index);
-        if (Edited(kBaseHardware) && Field(kBaseHardware).Index >= 0) c.BaseHardware = HardwareFromItem(Field(kBaseHardware).Index);
-        if (Edited(kJointSide) && Field(kJointSide).Index >= 0) {
+        if (Edited(column_field::kBearingKind) && Field(column_field::kBearingKind).Index >= 0) c.BearingKind = static_cast<int16_t>(Field(column_field::kBearingKind).Index);
+        if (Edited(column_field::kBearingArea)) c.BearingArea = static_cast<float>(num(column_field::kBearingArea));
+        if (Edited(column_field::kHeadHardware) && Field(column_field::kHeadHardware).Index >= 0) c.HeadHardware = HardwareFromItem(Field(column_field::kHeadHardware).Index);
+        if (Edited(column_field::kBaseHardware) && Field(column_field::kBaseHardware).Index >= 0) c.BaseHardware = HardwareFromItem(Field(column_field::kBaseHardware).Index);
+        if (Edited(column_field::kJointSide) && Field(column_field::kJointSide).Index >= 0) {
             static const int16_t sides[] = {0, 1, 2, 4, 8};
-            c.JointSide = sides[Field(kJointSide).Index];
+            c.JointSide = sides[Field(column_field::kJointSide).Index];
         }
-        if (Edited(kJointKind) && Field(kJointKind).Index >= 0) c.JointKind = static_cast<int16_t>(Field(kJointKind).Index);
-        if (Edited(kCorner) && Field(kCorner).Index >= 0) c.ExternalCorner = static_cast<int16_t>(Field(kCorner).Index);
+        if (Edited(column_field::kJointKind) && Field(column_field::kJointKind).Index >= 0) c.JointKind = static_cast<int16_t>(Field(column_field::kJointKind).Index);
+        if (Edited(column_field::kCorner) && Field(column_field::kCorner).Index >= 0) c.ExternalCorner = static_cast<int16_t>(Field(column_field::kCorner).Index);
         if (c.JointSide == 0 || c.JointKind == 0) c.JointSide = c.JointKind = 0;
     }
     core::InvalidateResults(0);
@@ -264,46 +263,46 @@ bool ColumnPropModel::Ok() {
 void ColumnPropModel::Copy() {
     core::ColumnRecord& h = propClipboard().Column;
     auto num = [this](int code) { return NumberOf(Field(code).Text); };
-    if (Field(kGrade).Index >= 1) h.Grade = static_cast<int16_t>(Field(kGrade).Index);
-    if (Field(kSillGrade).Index >= 0) h.SillGrade = static_cast<int16_t>(Field(kSillGrade).Index);
-    h.Size = ClampCopy(num(kSize) * 10);
-    h.TenonWidth = TenonFromText(Field(kTenonWidth).Text);
-    h.TenonDepth = TenonFromText(Field(kTenonDepth).Text);
-    h.BetaX = ClampCopy(num(kBetaX) * 100);
-    h.BetaY = ClampCopy(num(kBetaY) * 100);
-    h.BucklingLength = ClampCopy(num(kBuckling) * 1000);
+    if (Field(column_field::kGrade).Index >= 1) h.Grade = static_cast<int16_t>(Field(column_field::kGrade).Index);
+    if (Field(column_field::kSillGrade).Index >= 0) h.SillGrade = static_cast<int16_t>(Field(column_field::kSillGrade).Index);
+    h.Size = ClampCopy(num(column_field::kSize) * 10);
+    h.TenonWidth = TenonFromText(Field(column_field::kTenonWidth).Text);
+    h.TenonDepth = TenonFromText(Field(column_field::kTenonDepth).Text);
+    h.BetaX = ClampCopy(num(column_field::kBetaX) * 100);
+    h.BetaY = ClampCopy(num(column_field::kBetaY) * 100);
+    h.BucklingLength = ClampCopy(num(column_field::kBuckling) * 1000);
     for (int k = 0; k < 4; ++k) ColumnLoad(h, k) = static_cast<float>(num(21 + k));
-    h.LoadName = ColumnHasLoad(h) ? core::StripLineBreaks(TrimBlanks(Field(kLoadName).Text)) : "";
-    h.Through = Field(kThrough).Index == 1 ? 1 : 0;
-    if (Field(kBearingKind).Index >= 0) h.BearingKind = static_cast<int16_t>(Field(kBearingKind).Index);
-    if (Field(kHeadHardware).Index >= 0) h.HeadHardware = HardwareFromItem(Field(kHeadHardware).Index);
-    if (Field(kBaseHardware).Index >= 0) h.BaseHardware = HardwareFromItem(Field(kBaseHardware).Index);
-    h.BearingArea = static_cast<float>(num(kBearingArea));
-    h.OutputResult = Field(kOutput).Index != 0 ? -1 : 0;
+    h.LoadName = ColumnHasLoad(h) ? core::StripLineBreaks(TrimBlanks(Field(column_field::kLoadName).Text)) : "";
+    h.Through = Field(column_field::kThrough).Index == 1 ? 1 : 0;
+    if (Field(column_field::kBearingKind).Index >= 0) h.BearingKind = static_cast<int16_t>(Field(column_field::kBearingKind).Index);
+    if (Field(column_field::kHeadHardware).Index >= 0) h.HeadHardware = HardwareFromItem(Field(column_field::kHeadHardware).Index);
+    if (Field(column_field::kBaseHardware).Index >= 0) h.BaseHardware = HardwareFromItem(Field(column_field::kBaseHardware).Index);
+    h.BearingArea = static_cast<float>(num(column_field::kBearingArea));
+    h.OutputResult = Field(column_field::kOutput).Index != 0 ? -1 : 0;
     propClipboard().Kind = clipboard_kind::kColumn;
     PasteEnabled = true;
 }
 
 void ColumnPropModel::Paste() {
     core::ColumnRecord h = propClipboard().Column;
-    if (h.Grade >= 1 && h.Grade <= 12) PasteIndex(kGrade, h.Grade);
-    if (h.SillGrade >= 0 && h.SillGrade <= 12) PasteIndex(kSillGrade, h.SillGrade);
-    PasteText(kSize, core::FormatFixedDecimals(h.Size / 10.0f, 1));
-    PasteText(kTenonWidth, TenonText(h.TenonWidth));
-    PasteText(kTenonDepth, TenonText(h.TenonDepth));
+    if (h.Grade >= 1 && h.Grade <= 12) PasteIndex(column_field::kGrade, h.Grade);
+    if (h.SillGrade >= 0 && h.SillGrade <= 12) PasteIndex(column_field::kSillGrade, h.SillGrade);
+    PasteText(column_field::kSize, core::FormatFixedDecimals(h.Size / 10.0f, 1));
+    PasteText(column_field::kTenonWidth, TenonText(h.TenonWidth));
+    PasteText(column_field::kTenonDepth, TenonText(h.TenonDepth));
     for (int k = 0; k < 4; ++k) PasteText(21 + k, core::FormatUpToDecimalsTrim(ColumnLoad(h, k), 2));
-    PasteText(kLoadName, h.LoadName);
-    PasteText(kBetaX, core::FormatFixedDecimals(h.BetaX / 100.0f, 1));
-    PasteText(kBetaY, core::FormatFixedDecimals(h.BetaY / 100.0f, 1));
-    PasteText(kBuckling, core::FormatUpToDecimals(h.BucklingLength / 1000.0f, 2));
-    if (h.BearingKind >= 0 && h.BearingKind <= 2) PasteIndex(kBearingKind, h.BearingKind);
-    if (HardwareItem(h.HeadHardware) >= 0) PasteIndex(kHeadHardware, HardwareItem(h.HeadHardware));
-    if (HardwareItem(h.BaseHardware) >= 0) PasteIndex(kBaseHardware, HardwareItem(h.BaseHardware));
-    PasteText(kBearingArea, core::FormatUpToDecimalsTrim(h.BearingArea, 2));
-    if (Field(kThrough).Enabled)
-        PasteIndex(kThrough, h.Through != 0 ? 1 : 0);
+    PasteText(column_field::kLoadName, h.LoadName);
+    PasteText(column_field::kBetaX, core::FormatFixedDecimals(h.BetaX / 100.0f, 1));
+    PasteText(column_field::kBetaY, core::FormatFixedDecimals(h.BetaY / 100.0f, 1));
+    PasteText(column_field::kBuckling, core::FormatUpToDecimals(h.BucklingLength / 1000.0f, 2));
+    if (h.BearingKind >= 0 && h.BearingKind <= 2) PasteIndex(column_field::kBearingKind, h.BearingKind);
+    if (HardwareItem(h.HeadHardware) >= 0) PasteIndex(column_field::kHeadHardware, HardwareItem(h.HeadHardware));
+    if (HardwareItem(h.BaseHardware) >= 0) PasteIndex(column_field::kBaseHardware, HardwareItem(h.BaseHardware));
+    PasteText(column_field::kBearingArea, core::FormatUpToDecimalsTrim(h.BearingArea, 2));
+    if (Field(column_field::kThrough).Enabled)
+        PasteIndex(column_field::kThrough, h.Through != 0 ? 1 : 0);
     ApplyThroughRule();
-    PasteIndex(kOutput, h.OutputResult != 0 ? 1 : 0);
+    PasteIndex(column_field::kOutput, h.OutputResult != 0 ? 1 : 0);
 }
 
 }  // namespace ui::members

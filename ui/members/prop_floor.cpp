@@ -9,7 +9,6 @@
 
 namespace ui::members {
 
-using namespace floor_field;
 
 int16_t JoistOfOption(int option) {
     switch (option) {
@@ -52,13 +51,13 @@ FloorPropModel::FloorPropModel(PropSelection selection) : PropDialogModel(3), se
     for (int k = 1; k <= 14; ++k) kinds.push_back("s" + std::to_string(k));
     using K = ControlKind;
     controls_ = {
-        {kDirection, K::Options, "NetaDirSelect", "根太向", {"縦", "横", "無"}, 0, 0},
-        {kKind, K::Options, "NetaKindSelect", "床の種類", kinds, 0, 0},
-        {kShear, K::EditableList, "Combo3", "せん断耐力(kN/m)", {"A"}, 0, 0},
+        {floor_field::kDirection, K::Options, "NetaDirSelect", "根太向", {"縦", "横", "無"}, 0, 0},
+        {floor_field::kKind, K::Options, "NetaKindSelect", "床の種類", kinds, 0, 0},
+        {floor_field::kShear, K::EditableList, "Combo3", "せん断耐力(kN/m)", {"A"}, 0, 0},
     };
-    Field(kDirection).Index = 2;
-    Field(kKind).Index = 0;
-    Field(kShear).Text = "A";
+    Field(floor_field::kDirection).Index = 2;
+    Field(floor_field::kKind).Index = 0;
+    Field(floor_field::kShear).Text = "A";
 }
 
 std::vector<bool> FloorPropModel::KindsOffered(int16_t L, bool* shearOffered) {
@@ -85,7 +84,7 @@ std::vector<bool> FloorPropModel::KindsOffered(int16_t L, bool* shearOffered) {
 }
 
 bool FloorPropModel::Enabled(int index) const {
-    const auto& e = Field(kKind).ItemEnabled;
+    const auto& e = Field(floor_field::kKind).ItemEnabled;
     return index >= 0 && (e.empty() || (index < static_cast<int>(e.size()) && e[static_cast<size_t>(index)]));
 }
 
@@ -108,8 +107,8 @@ void FloorPropModel::Activate() {
     auto& p = core::plan();
     const int16_t L = sel_.Level;
     bool shear = true;
-    Field(kKind).ItemEnabled = KindsOffered(L, &shear);
-    Field(kShear).Enabled = shear;
+    Field(floor_field::kKind).ItemEnabled = KindsOffered(L, &shear);
+    Field(floor_field::kShear).Enabled = shear;
     xl_ = yl_ = p.MaxGrid + 1;
     xh_ = yh_ = -1;
     for (int i = 1; i <= p.MaxGrid; ++i)
@@ -139,16 +138,16 @@ void FloorPropModel::Activate() {
             first = false;
             dir0 = dir, kind0 = kind, shear0 = whole;
             if (dir == 3) core::ShowFatalError(1643);
-            Field(kDirection).Index = OptionOfJoist(dir);
+            Field(floor_field::kDirection).Index = OptionOfJoist(dir);
             core::SelectFloorKindOption(*this, kind);
-            Field(kShear).Text = FloorShearText(c.ShearStrength);
+            Field(floor_field::kShear).Text = FloorShearText(c.ShearStrength);
             return;
         }
-        if (dir != dir0) SetMixed(kDirection);
-        if (kind != kind0) SetMixed(kKind);
-        if (whole != shear0) SetMixed(kShear);
+        if (dir != dir0) SetMixed(floor_field::kDirection);
+        if (kind != kind0) SetMixed(floor_field::kKind);
+        if (whole != shear0) SetMixed(floor_field::kShear);
     });
-    ShowMixedFields({kDirection, kKind, kShear});
+    ShowMixedFields({floor_field::kDirection, floor_field::kKind, floor_field::kShear});
     EndLoad();
     ClearEdited();
     PasteEnabled = propClipboard().Kind == clipboard_kind::kFloor;
@@ -158,17 +157,17 @@ void FloorPropModel::Activate() {
 bool FloorPropModel::Ok() {
     auto& p = core::plan();
     const int16_t L = sel_.Level;
-    const bool dirEdited = Edited(kDirection), kindEdited = Edited(kKind);
+    const bool dirEdited = Edited(floor_field::kDirection), kindEdited = Edited(floor_field::kKind);
     int16_t dir = -1, kind = -1;
     if (dirEdited) {
-        dir = JoistOfOption(Field(kDirection).Index);
+        dir = JoistOfOption(Field(floor_field::kDirection).Index);
         if (dir < 0) core::ShowFatalError(1644);
     }
     if (kindEdited) {
         kind = core::FloorKindFromOptions(*this);
         if (kind < 0) core::ShowFatalError(1645);
     }
-    const float shear = Edited(kShear) ? FloorShearFromText(Field(kShear).Text) : 0;
+    const float shear = Edited(floor_field::kShear) ? FloorShearFromText(Field(floor_field::kShear).Text) : 0;
     ForEachSelectedCell([&](int i, int j) {
         core::JoistPanelCell& c = p.JoistPanelGrid(L, i, j);
         if (dirEdited || kindEdited) {
@@ -177,7 +176,7 @@ bool FloorPropModel::Ok() {
             const int16_t k = kind >= 0 ? kind : core::FloorKindOf(c.FloorCode);
             c.FloorCode = static_cast<int16_t>(k + d);
         }
-        if (Edited(kShear)) c.ShearStrength = shear;
+        if (Edited(floor_field::kShear)) c.ShearStrength = shear;
     });
     core::InvalidateResults(0);
     return true;
@@ -185,7 +184,7 @@ bool FloorPropModel::Ok() {
 
 void FloorPropModel::Copy() {
     PropClipboard& h = propClipboard();
-    int16_t dir = JoistOfOption(Field(kDirection).Index);
+    int16_t dir = JoistOfOption(Field(floor_field::kDirection).Index);
     if (dir < 0) {
         core::ShowFatalError(1646);
         dir = 0;
@@ -196,9 +195,9 @@ void FloorPropModel::Copy() {
         kind = core::FloorKindOf(h.FloorCode);  // the held kind stays
     }
     h.FloorCode = static_cast<int16_t>(kind + dir);
-    h.FloorShear = FloorTextIsAuto(Field(kShear).Text)
+    h.FloorShear = FloorTextIsAuto(Field(floor_field::kShear).Text)
                        ? -1.0f
-                       : static_cast<float>(core::ClampToLongRange(NumberOf(Field(kShear).Text) * 1000));
+                       : static_cast<float>(core::ClampToLongRange(NumberOf(Field(floor_field::kShear).Text) * 1000));
     h.Kind = clipboard_kind::kFloor;
     PasteEnabled = true;
 }
@@ -208,12 +207,12 @@ void FloorPropModel::Paste() {
     const int16_t dir = core::JoistDirectionOf(h.FloorCode);
     if (dir == 3) core::ShowFatalError(1643);
     const int option = OptionOfJoist(dir);
-    if (option >= 0) PasteIndex(kDirection, option);
-    const int before = Field(kKind).Index;
-    const bool mixed = Field(kKind).Mixed;
+    if (option >= 0) PasteIndex(floor_field::kDirection, option);
+    const int before = Field(floor_field::kKind).Index;
+    const bool mixed = Field(floor_field::kKind).Mixed;
     core::SelectFloorKindOption(*this, core::FloorKindOf(h.FloorCode));
-    if (Field(kKind).Index != before || mixed) MarkEdited(kKind);
-    PasteText(kShear, h.FloorShear == -1 ? "A" : core::FormatUpToDecimals(static_cast<float>(h.FloorShear / 1000.0), 3));
+    if (Field(floor_field::kKind).Index != before || mixed) MarkEdited(floor_field::kKind);
+    PasteText(floor_field::kShear, h.FloorShear == -1 ? "A" : core::FormatUpToDecimals(static_cast<float>(h.FloorShear / 1000.0), 3));
 }
 
 }  // namespace ui::members
