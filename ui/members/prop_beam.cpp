@@ -57,15 +57,7 @@ struct BeamGather {
     }
 };
 
-bool LoadsPresent(const core::ColumnRecord& c) {
-    return std::fabs(c.AddLoadG) > 0.0001f || std::fabs(c.AddLoadP) > 0.0001f ||
-           std::fabs(c.AddLoadPe) > 0.0001f || std::fabs(c.AddLoadS) > 0.0001f;
-}
 
-float& StrutLoad(core::ColumnRecord& c, int i) {
-    float* loads[] = {&c.AddLoadG, &c.AddLoadP, &c.AddLoadPe, &c.AddLoadS};
-    return *loads[i];
-}
 
 }  // namespace
 
@@ -385,14 +377,14 @@ void StrutPropModel::Activate() {
             ref = c;
             InfoLine1 = GridName(0, c.X) + " - " + GridName(1, c.Y);
             Field(kThrough).Index = c.Through != 0 ? 1 : 0;
-            for (int k = 0; k < 4; ++k) Field(14 + k).Text = core::FormatUpToDecimalsTrim(StrutLoad(c, k), 2);
-            Field(kName).Text = LoadsPresent(c) ? c.LoadName : "";
+            for (int k = 0; k < 4; ++k) Field(14 + k).Text = core::FormatUpToDecimalsTrim(AddedLoad(c, k), 2);
+            Field(kName).Text = AddedLoadPresent(c) ? c.LoadName : "";
             continue;
         }
         if (c.Through != ref.Through) SetMixed(kThrough);
         for (int k = 0; k < 4; ++k)
-            if (std::fabs(StrutLoad(c, k) - StrutLoad(ref, k)) > 0.0001f) SetMixed(14 + k);
-        if (LoadsPresent(c)) {
+            if (std::fabs(AddedLoad(c, k) - AddedLoad(ref, k)) > 0.0001f) SetMixed(14 + k);
+        if (AddedLoadPresent(c)) {
             if (!ref.LoadName.empty()) {
                 if (c.LoadName != ref.LoadName) SetMixed(kName);
             } else {
@@ -417,9 +409,9 @@ bool StrutPropModel::Ok() {
         core::ColumnRecord& c = p.ColumnTable[L][i];
         if (Edited(kThrough)) c.Through = Field(kThrough).Index == 1 ? 1 : 0;
         for (int k = 0; k < 4; ++k)
-            if (Edited(14 + k)) StrutLoad(c, k) = static_cast<float>(NumberOf(Field(14 + k).Text));
+            if (Edited(14 + k)) AddedLoad(c, k) = static_cast<float>(NumberOf(Field(14 + k).Text));
         if (Edited(kName)) c.LoadName = core::StripLineBreaks(TrimBlanks(Field(kName).Text));
-        if (!LoadsPresent(c)) c.LoadName.clear();
+        if (!AddedLoadPresent(c)) c.LoadName.clear();
     }
     core::InvalidateResults(0);
     return true;

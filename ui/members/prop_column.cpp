@@ -18,15 +18,7 @@ const std::vector<std::string>& ColumnGradeCaptions() {
     return c;
 }
 
-bool ColumnHasLoad(const core::ColumnRecord& c) {
-    return std::fabs(c.AddLoadG) > 0.0001f || std::fabs(c.AddLoadP) > 0.0001f ||
-           std::fabs(c.AddLoadPe) > 0.0001f || std::fabs(c.AddLoadS) > 0.0001f;
-}
 
-float& ColumnLoad(core::ColumnRecord& c, int i) {
-    float* loads[] = {&c.AddLoadG, &c.AddLoadP, &c.AddLoadPe, &c.AddLoadS};
-    return *loads[i];
-}
 
 std::string TenonText(int16_t v) {
     return v < 0 ? "A" : core::FormatFixedDecimals(v / 10.0f, 1);
@@ -154,7 +146,7 @@ void ColumnPropModel::Activate() {
             Field(column_field::kBuckling).Text = core::FormatUpToDecimals(c.BucklingLength / 1000.0f, 2);
             // On the lowest storey the box is disabled and shows clear: OK writes 0 there.
             Field(column_field::kThrough).Index = !LowestStorey() && c.Through != 0 ? 1 : 0;
-            Field(column_field::kLoadName).Text = ColumnHasLoad(c) ? c.LoadName : "";
+            Field(column_field::kLoadName).Text = AddedLoadPresent(c) ? c.LoadName : "";
             Field(column_field::kBearingKind).Index = c.BearingKind >= 0 && c.BearingKind <= 2 ? c.BearingKind : -1;
             Field(column_field::kBearingArea).Text = core::FormatUpToDecimals(c.BearingArea, 2);
             Field(column_field::kHeadHardware).Index = HardwareItem(c.HeadHardware);
@@ -164,7 +156,7 @@ void ColumnPropModel::Activate() {
             Field(column_field::kCorner).Index = c.ExternalCorner >= 0 && c.ExternalCorner <= 2 ? c.ExternalCorner : -1;
             for (int k = 0; k < 4; ++k) {
                 core::ColumnRecord copy = c;
-                Field(21 + k).Text = core::FormatUpToDecimalsTrim(ColumnLoad(copy, k), 2);
+                Field(21 + k).Text = core::FormatUpToDecimalsTrim(AddedLoad(copy, k), 2);
             }
             continue;
         }
@@ -193,7 +185,7 @@ void ColumnPropModel::Activate() {
         };
         for (const auto& [code, equal] : same)
             if (!equal) SetMixed(code);
-        if (ColumnHasLoad(c)) {
+        if (AddedLoadPresent(c)) {
             // The name shown so far: a column with loads and a name of its own either agrees
             // with it or makes the name mixed; an empty name takes the column's.
             std::string& shown = Field(column_field::kLoadName).Text;
@@ -241,9 +233,9 @@ bool ColumnPropModel::Ok() {
         else if (Edited(column_field::kThrough))
             c.Through = Field(column_field::kThrough).Index == 1 ? 1 : 0;
         for (int k = 0; k < 4; ++k)
-            if (Edited(21 + k)) ColumnLoad(c, k) = static_cast<float>(num(21 + k));
+            if (Edited(21 + k)) AddedLoad(c, k) = static_cast<float>(num(21 + k));
         if (c.LoadName.empty() || Edited(column_field::kLoadName)) c.LoadName = core::StripLineBreaks(TrimBlanks(Field(column_field::kLoadName).Text));
-        if (!ColumnHasLoad(c)) c.LoadName.clear();
+        if (!AddedLoadPresent(c)) c.LoadName.clear();
         if (Edited(column_field::kBearingKind) && Field(column_field::kBearingKind).Index >= 0) c.BearingKind = static_cast<int16_t>(Field(column_field::kBearingKind).Index);
         if (Edited(column_field::kBearingArea)) c.BearingArea = static_cast<float>(num(column_field::kBearingArea));
         if (Edited(column_field::kHeadHardware) && Field(column_field::kHeadHardware).Index >= 0) c.HeadHardware = HardwareFromItem(Field(column_field::kHeadHardware).Index);
@@ -271,8 +263,8 @@ void ColumnPropModel::Copy() {
     h.BetaX = ClampCopy(num(column_field::kBetaX) * 100);
     h.BetaY = ClampCopy(num(column_field::kBetaY) * 100);
     h.BucklingLength = ClampCopy(num(column_field::kBuckling) * 1000);
-    for (int k = 0; k < 4; ++k) ColumnLoad(h, k) = static_cast<float>(num(21 + k));
-    h.LoadName = ColumnHasLoad(h) ? core::StripLineBreaks(TrimBlanks(Field(column_field::kLoadName).Text)) : "";
+    for (int k = 0; k < 4; ++k) AddedLoad(h, k) = static_cast<float>(num(21 + k));
+    h.LoadName = AddedLoadPresent(h) ? core::StripLineBreaks(TrimBlanks(Field(column_field::kLoadName).Text)) : "";
     h.Through = Field(column_field::kThrough).Index == 1 ? 1 : 0;
     if (Field(column_field::kBearingKind).Index >= 0) h.BearingKind = static_cast<int16_t>(Field(column_field::kBearingKind).Index);
     if (Field(column_field::kHeadHardware).Index >= 0) h.HeadHardware = HardwareFromItem(Field(column_field::kHeadHardware).Index);
@@ -290,7 +282,7 @@ void ColumnPropModel::Paste() {
     PasteText(column_field::kSize, core::FormatFixedDecimals(h.Size / 10.0f, 1));
     PasteText(column_field::kTenonWidth, TenonText(h.TenonWidth));
     PasteText(column_field::kTenonDepth, TenonText(h.TenonDepth));
-    for (int k = 0; k < 4; ++k) PasteText(21 + k, core::FormatUpToDecimalsTrim(ColumnLoad(h, k), 2));
+    for (int k = 0; k < 4; ++k) PasteText(21 + k, core::FormatUpToDecimalsTrim(AddedLoad(h, k), 2));
     PasteText(column_field::kLoadName, h.LoadName);
     PasteText(column_field::kBetaX, core::FormatFixedDecimals(h.BetaX / 100.0f, 1));
     PasteText(column_field::kBetaY, core::FormatFixedDecimals(h.BetaY / 100.0f, 1));

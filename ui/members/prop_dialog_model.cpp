@@ -153,6 +153,16 @@ std::string PropIndexedName(const std::string& name, int index) {
     return name + "(" + std::to_string(index) + ")";
 }
 
+float& AddedLoad(core::ColumnRecord& c, int i) {
+    float* loads[] = {&c.AddLoadG, &c.AddLoadP, &c.AddLoadPe, &c.AddLoadS};
+    return *loads[i];
+}
+
+bool AddedLoadPresent(const core::ColumnRecord& c) {
+    return std::fabs(c.AddLoadG) > 0.0001f || std::fabs(c.AddLoadP) > 0.0001f ||
+           std::fabs(c.AddLoadPe) > 0.0001f || std::fabs(c.AddLoadS) > 0.0001f;
+}
+
 int32_t RoundHalfEven(double v) {
     return core::ToLong(std::clamp(v, -2147483648.0, 2147483647.0));
 }

@@ -161,6 +161,11 @@ std::string AlongLineText(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // "name(index)", the name of a control of an indexed set.
 std::string PropIndexedName(const std::string& name, int index);
 
+// The four additional loads of a column or strut (G, P, Pe, S); a load counts as present when
+// its magnitude exceeds 0.0001.
+float& AddedLoad(core::ColumnRecord& c, int i);
+bool AddedLoadPresent(const core::ColumnRecord& c);
+
 // Whole number, halves to the even neighbour, as a long (the value limited first to the long
 // range so that no text can overflow it).
 int32_t RoundHalfEven(double v);
