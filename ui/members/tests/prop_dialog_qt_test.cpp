@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 
+#include "calc/beams/beam_lookups.h"
 #include "core/beam_hardware.h"
 #include "core/choice_lists.h"
 #include "datafile/read_file.h"
@@ -283,6 +285,26 @@ TEST_F(PropSampleSave, OnlyTheEditedBeamGradeAndWidthDiffer) {
     b.Grade = original.Grade;
     b.Width = original.Width;
     EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PropSampleSave, AMessagesBeamOpensInTheBeamDialogAndCancelLeavesIt) {
+    const int16_t entry = calc::FindMemberByEnds(2, 1, 1, 1, 3, calc::member_code::kBeam);
+    ASSERT_GE(entry, 0);
+    const std::string before = Saved();
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<PropDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = static_cast<QLabel*>(dialog->Control("InfLabel(1)"))->text().toStdString();
+        QTest::mouseClick(dialog->Control("CanselButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(OpenBeamOfMessage(2, 1, 1, 1, 3), QDialog::Rejected);
+    EXPECT_EQ(shown, GridName(0, 1) + "通り  " + GridName(1, 1) + " - " + GridName(1, 3));
+    EXPECT_EQ(Saved(), before);
+    // Ends in the other order name no beam.
+    filetest::InstallHeadless();
+    EXPECT_EQ(OpenBeamOfMessage(2, 1, 3, 1, 1), QDialog::Rejected);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"指定された部材は存在しまん。"}));
 }
 
 }  // namespace
