@@ -36,6 +36,7 @@
 #include "app/program_state.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
+#include "core/message_log.h"
 #include "app/shell_state.h"
 #include "app/single_instance.h"
 #include "app/single_instance_qt.h"
@@ -63,6 +64,7 @@
 #include "platform/ui.h"
 #include "report_engine/line_engine.h"
 #include "report/report_run.h"
+#include "ui/members/prop_dialog_qt.h"
 
 namespace app {
 
@@ -194,6 +196,11 @@ int EndHandedOverRun(const CommandLine& commandLine, const StartOptions& options
 // files of the file menu, the end of the program and whether the window takes input.
 void InstallWindowHooks(MainForm& form) {
     MainForm* formPtr = &form;
+    // A "P|" message leads to its beam's property dialog.
+    messageLogHooks().openMessageMember = [formPtr](int32_t line) {
+        if (const core::CalcMessageLink* l = core::MessageLinkOfLine(line))
+            ui::members::OpenBeamOfMessage(l->Level, l->X1, l->Y1, l->X2, l->Y2, formPtr);
+    };
     auto& mainWindow = core::mainWindowHooks();
     mainWindow.SetMainCaption = [formPtr](const std::string& caption) {
         core::app().MainCaption = caption;

@@ -1,0 +1,185 @@
+#include "ui/members/prop_dialog_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app_state.h"
+#include "core/numbers.h"
+#include "platform/ui.h"
+#include "ui/planview/plan_window.h"
+
+namespace ui::members {
+
+bool PropSelection::Selected(int entry) const {
+    return entry >= 0 && entry < static_cast<int>(SegmentSelection.size()) &&
+           SegmentSelection[static_cast<size_t>(entry)] != 0;
+}
+
+namespace {
+int PropCellIndex(int x, int y) {
+    const int side = core::plan().MaxGrid + 1;
+    if (x < 0 || y < 0 || x >= side || y >= side) return -1;
+    return x * side + y;
+}
+}  // namespace
+
+bool PropSelection::CellSelected(int x, int y) const {
+    const int k = PropCellIndex(x, y);
+    return k >= 0 && k < static_cast<int>(PointSelection.size()) &&
+           PointSelection[static_cast<size_t>(k)] != 0;
+}
+
+void PropSelection::Select(int entry) {
+    if (entry < 0) return;
+    if (entry >= static_cast<int>(SegmentSelection.size()))
+        SegmentSelection.resize(static_cast<size_t>(entry) + 1, 0);
+    if (SegmentSelection[static_cast<size_t>(entry)] == 0) ++SelectionCount;
+    SegmentSelection[static_cast<size_t>(entry)] = -1;
+}
+
+void PropSelection::SelectCell(int x, int y) {
+    const int k = PropCellIndex(x, y);
+    if (k < 0) return;
+    if (k >= static_cast<int>(PointSelection.size()))
+        PointSelection.resize(static_cast<size_t>(k) + 1, 0);
+    if (PointSelection[static_cast<size_t>(k)] == 0) ++SelectionCount;
+    PointSelection[static_cast<size_t>(k)] = -1;
+}
+
+PropSelection SelectionFromPlanWindow() {
+    const auto& w = ui::planWindow();
+    PropSelection s;
+    s.Level = w.CurrentLevel;
+    s.SegmentSelection = w.SegmentSelection;
+    s.PointSelection = w.PointSelection;
+    const bool floors = w.InputMode == ui::input_mode::kFloors;
+    const auto& flags = floors ? s.PointSelection : s.SegmentSelection;
+    s.SelectionCount = static_cast<int16_t>(std::count_if(flags.begin(), flags.end(), [](int16_t f) { return f != 0; }));
+    return s;
+}
+
+PropClipboard& propClipboard() {
+    static PropClipboard clipboard;
+    return clipboard;
+}
+
+void ResetPropClipboardKind() {
+    propClipboard().Kind = clipboard_kind::kNone;
+}
+
+PropDialogModel::PropDialogModel(int fieldCount)
+    : fields_(static_cast<size_t>(fieldCount) + 1),
+      known_(static_cast<size_t>(fieldCount) + 1, true),
+      edited_(static_cast<size_t>(fieldCount) + 1, false) {}
+
+bool PropDialogModel::AllKnown() const {
+    for (size_t k = 1; k < known_.size(); ++k)
+        if (!known_[k]) return false;
+    return true;
+}
+
+void PropDialogModel::BeginLoad() {
+    loading_ = true;
+    std::fill(known_.begin(), known_.end(), true);
+    for (PropField& f : fields_) f.Mixed = false;
+}
+
+void PropDialogModel::ClearEdited() {
+    std::fill(edited_.begin(), edited_.end(), false);
+}
+
+bool PropDialogModel::MarkEdited(int code) {
+    if (loading_) return false;
+    edited_.at(static_cast<size_t>(code)) = true;
+    known_.at(static_cast<size_t>(code)) = true;
+    Field(code).Mixed = false;
+    UpdateCopyButton();
+    return true;
+}
+
+void PropDialogModel::ShowMixedFields(const std::vector<int>& codes) {
+    for (int code : codes) {
+        if (Known(code)) continue;
+        PropField& f = Field(code);
+        f.Mixed = true;
+        f.Text.clear();
+        f.Index = -1;
+    }
+}
+
+void PropDialogModel::PasteText(int code, const std::string& text) {
+    PropField& f = Field(code);
+    if (f.Text == text && !f.Mixed) return;
+    f.Text = text;
+    MarkEdited(code);
+}
+
+void PropDialogModel::PasteIndex(int code, int index) {
+    PropField& f = Field(code);
+    if (f.Index == index && !f.Mixed) return;
+    f.Index = index;
+    MarkEdited(code);
+}
+
+void PropDialogModel::Tell(const std::string& text) {
+    Messages.push_back(text);
+    platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::None);
+}
+
+std::string StoreyCaption(int16_t level) {
+    const auto& p = core::plan();
+    if (level >= 0 && level <= 4) return p.StoreyNames[level];
+    if (level >= 5 && level <= 8) return p.StoreyNames[level - 4] + "小屋";
+    return {};
+}
+
+std::string GridName(int direction, int index) {
+    const auto& p = core::plan();
+    if (index < 0 || index > p.MaxGrid) return {};
+    return p.GridNames(direction, index);
+}
+
+std::string SignedCount(int count) {
+    return (count < 0 ? "" : " ") + std::to_string(count);
+}
+
+std::string AlongLineText(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (x1 == x2) return GridName(0, x1) + "通り  " + GridName(1, y1) + " - " + GridName(1, y2);
+    if (y1 == y2) return GridName(1, y1) + "通り  " + GridName(0, x1) + " - " + GridName(0, x2);
+    return {};
+}
+
+std::string PropIndexedName(const std::string& name, int index) {
+    return name + "(" + std::to_string(index) + ")";
+}
+
+float& AddedLoad(core::ColumnRecord& c, int i) {
+    float* loads[] = {&c.AddLoadG, &c.AddLoadP, &c.AddLoadPe, &c.AddLoadS};
+    return *loads[i];
+}
+
+bool AddedLoadPresent(const core::ColumnRecord& c) {
+    return std::fabs(c.AddLoadG) > 0.0001f || std::fabs(c.AddLoadP) > 0.0001f ||
+           std::fabs(c.AddLoadPe) > 0.0001f || std::fabs(c.AddLoadS) > 0.0001f;
+}
+
+int32_t RoundHalfEven(double v) {
+    return core::ToLong(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+int16_t ClampCopy(double v) {
+    return static_cast<int16_t>(core::ClampToShortRange(v));
+}
+
+double NumberOf(const std::string& text) {
+    return core::ParseNumberOf(text);
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const size_t a = text.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    const size_t b = text.find_last_not_of(' ');
+    return text.substr(a, b - a + 1);
+}
+
+}  // namespace ui::members

@@ -1,0 +1,307 @@
+#include "ui/members/prop_dialog_qt.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "calc/beams/beam_lookups.h"
+#include "core/app_state.h"
+#include "platform/ui.h"
+#include "ui/members/prop_beam.h"
+#include "ui/members/prop_bearing_wall.h"
+#include "ui/members/prop_column.h"
+#include "ui/members/prop_floor.h"
+
+namespace ui::members {
+
+namespace propdialogqt {
+
+QString PropQ(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+std::string PropIndexed(const std::string& name, int index) {
+    return name + "(" + std::to_string(index) + ")";
+}
+
+// Where each dialog was last closed, by its caption, for the rest of the run.
+std::map<std::string, QPoint>& PropPlaces() {
+    static std::map<std::string, QPoint> places;
+    return places;
+}
+
+void PropLook(QWidget* w, bool mixed) {
+    w->setStyleSheet(mixed ? QStringLiteral("background-color: rgb(208, 208, 208);") : QString());
+}
+
+}  // namespace propdialogqt
+
+using propdialogqt::PropIndexed;
+using propdialogqt::PropQ;
+
+template <class T>
+T* PropDialog::Named(T* widget, const std::string& name) {
+    widget->setObjectName(PropQ(name));
+    controls_[name] = widget;
+    return widget;
+}
+
+QWidget* PropDialog::Control(const std::string& name) const {
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+PropDialog::PropDialog(std::unique_ptr<PropDialogModel> model, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(std::move(model)) {
+    setWindowTitle(PropQ(model_->Caption()));
+    Build();
+    model_->Activate();
+    Refresh();
+    const auto& places = propdialogqt::PropPlaces();
+    const auto it = places.find(model_->Caption());
+    if (it != places.end()) move(it->second);
+}
+
+PropDialog::~PropDialog() = default;
+
+void PropDialog::done(int result) {
+    propdialogqt::PropPlaces()[model_->Caption()] = pos();
+    QDialog::done(result);
+}
+
+void PropDialog::Build() {
+    auto* layout = new QVBoxLayout(this);
+    for (int k = 0; k < 2; ++k) layout->addWidget(Named(new QLabel(this), PropIndexed("InfLabel", k)));
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    int row = 0;
+    for (const ControlSpec& spec : model_->Controls()) {
+        const int code = spec.Code;
+        auto edited = [this, code] {
+            if (refreshing_) return;
+            model_->Edit(code);
+            Refresh();
+        };
+        switch (spec.Kind) {
+            case ControlKind::Text: {
+                grid->addWidget(Named(new QLabel(PropQ(spec.Caption), this), spec.Name + "Label"), row, 0);
+                auto* box = Named(new QLineEdit(this), spec.Name);
+                if (spec.MaxLength > 0) box->setMaxLength(spec.MaxLength);
+                connect(box, &QLineEdit::textEdited, this, [this, code, edited](const QString& t) {
+                    model_->Field(code).Text = t.toStdString();
+                    edited();
+                });
+                grid->addWidget(box, row++, 1);
+                break;
+            }
+            case ControlKind::EditableList:
+            case ControlKind::List: {
+                grid->addWidget(Named(new QLabel(PropQ(spec.Caption), this), spec.Name + "Label"), row, 0);
+                auto* combo = Named(new QComboBox(this), spec.Name);
+                for (const std::string& item : spec.Items) combo->addItem(PropQ(item));
+                const bool editable = spec.Kind == ControlKind::EditableList;
+                combo->setEditable(editable);
+                if (editable) {
+                    combo->setInsertPolicy(QComboBox::NoInsert);
+                    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, code, edited](const QString& t) {
+                        model_->Field(code).Text = t.toStdString();
+                        edited();
+                    });
+                }
+                connect(combo, &QComboBox::activated, this, [this, code, editable, combo, edited](int index) {
+                    if (editable)
+                        model_->Field(code).Text = combo->itemText(index).toStdString();
+                    else
+                        model_->Field(code).Index = index;
+                    edited();
+                });
+                grid->addWidget(combo, row++, 1);
+                break;
+            }
+            case ControlKind::Options: {
+                auto* frame = Named(new QGroupBox(PropQ(spec.Caption), this), spec.Name + "Frame");
+                auto* options = new QGridLayout(frame);
+                auto* group = new QButtonGroup(frame);
+                group->setExclusive(false);
+                const int perRow = spec.Items.size() > 7 ? 7 : static_cast<int>(spec.Items.size());
+                for (size_t i = 0; i < spec.Items.size(); ++i) {
+                    const int value = spec.FirstOption + static_cast<int>(i);
+                    auto* option = Named(new QRadioButton(PropQ(spec.Items[i]), frame), PropIndexed(spec.Name, value));
+                    group->addButton(option, value);
+                    options->addWidget(option, static_cast<int>(i) / perRow, static_cast<int>(i) % perRow);
+                }
+                connect(group, &QButtonGroup::idClicked, this, [this, code, edited](int value) {
+                    model_->Field(code).Index = value;
+                    edited();
+                });
+                grid->addWidget(frame, row++, 0, 1, 2);
+                break;
+            }
+            case ControlKind::Check: {
+                auto* box = Named(new QCheckBox(PropQ(spec.Caption), this), spec.Name);
+                box->setTristate(true);
+                connect(box, &QCheckBox::clicked, this, [this, code, edited] {
+                    // A click ticks a clear box and clears a ticked or grey one.
+                    int& state = model_->Field(code).Index;
+                    state = state == 0 ? 1 : 0;
+                    edited();
+                });
+                grid->addWidget(box, row++, 0, 1, 2);
+                break;
+            }
+        }
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = Named(new QPushButton(QStringLiteral("了解"), this), "OkButton");
+    auto* cancel = Named(new QPushButton(QStringLiteral("取消"), this), "CanselButton");
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    if (model_->HasCopyPaste()) {
+        auto* copy = Named(new QPushButton(QStringLiteral("コピー"), this), "CPbutton(0)");
+        auto* paste = Named(new QPushButton(QStringLiteral("貼り付け"), this), "CPbutton(1)");
+        buttons->addWidget(copy);
+        buttons->addWidget(paste);
+        connect(copy, &QPushButton::clicked, this, [this] {
+            model_->Copy();
+            Refresh();
+        });
+        connect(paste, &QPushButton::clicked, this, [this] {
+            model_->Paste();
+            Refresh();
+        });
+    }
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (model_->Ok()) accept();
+        else Refresh();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PropDialog::Refresh() {
+    refreshing_ = true;
+    PropDialogModel& m = *model_;
+    auto* info0 = static_cast<QLabel*>(Control("InfLabel(0)"));
+    info0->setText(PropQ(m.InfoLine0));
+    info0->setVisible(m.InfoLine0Visible);
+    static_cast<QLabel*>(Control("InfLabel(1)"))->setText(PropQ(m.InfoLine1));
+    for (const ControlSpec& spec : m.Controls()) {
+        const PropField& f = m.Field(spec.Code);
+        QWidget* label = Control(spec.Name + "Label");
+        if (label) {
+            label->setVisible(f.Visible);
+            label->setEnabled(f.Enabled);
+        }
+        switch (spec.Kind) {
+            case ControlKind::Text: {
+                auto* box = static_cast<QLineEdit*>(Control(spec.Name));
+                if (box->text().toStdString() != f.Text) box->setText(PropQ(f.Text));
+                propdialogqt::PropLook(box, f.Mixed);
+                box->setEnabled(f.Enabled);
+                box->setVisible(f.Visible);
+                break;
+            }
+            case ControlKind::EditableList:
+            case ControlKind::List: {
+                auto* combo = static_cast<QComboBox*>(Control(spec.Name));
+                if (spec.Kind == ControlKind::EditableList) {
+                    if (combo->currentText().toStdString() != f.Text) combo->setEditText(PropQ(f.Text));
+                } else {
+                    combo->setCurrentIndex(f.Index);
+                }
+                propdialogqt::PropLook(combo, f.Mixed);
+                combo->setEnabled(f.Enabled);
+                combo->setVisible(f.Visible);
+                break;
+            }
+            case ControlKind::Options: {
+                QWidget* frame = Control(spec.Name + "Frame");
+                frame->setEnabled(f.Enabled);
+                frame->setVisible(f.Visible);
+                for (size_t i = 0; i < spec.Items.size(); ++i) {
+                    const int value = spec.FirstOption + static_cast<int>(i);
+                    auto* option = static_cast<QRadioButton*>(Control(PropIndexed(spec.Name, value)));
+                    option->setChecked(f.Index == value);
+                    option->setEnabled(f.ItemEnabled.empty() || (i < f.ItemEnabled.size() && f.ItemEnabled[i]));
+                }
+                break;
+            }
+            case ControlKind::Check: {
+                auto* box = static_cast<QCheckBox*>(Control(spec.Name));
+                box->setCheckState(f.Index == 1 ? Qt::Checked : (f.Index == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+                box->setEnabled(f.Enabled);
+                box->setVisible(f.Visible);
+                break;
+            }
+        }
+    }
+    if (m.HasCopyPaste()) {
+        Control("CPbutton(0)")->setEnabled(m.CopyEnabled);
+        Control("CPbutton(1)")->setEnabled(m.PasteEnabled);
+        Control("CPbutton(0)")->setVisible(m.CopyPasteVisible);
+        Control("CPbutton(1)")->setVisible(m.CopyPasteVisible);
+    }
+    refreshing_ = false;
+}
+
+namespace propdialogqt {
+int PropRun(std::unique_ptr<PropDialogModel> model, QWidget* parent) {
+    PropDialog dialog(std::move(model), parent);
+    return dialog.exec();
+}
+}  // namespace propdialogqt
+
+int ShowColumnProperties(const PropSelection& selection, QWidget* parent) {
+    return propdialogqt::PropRun(std::make_unique<ColumnPropModel>(selection), parent);
+}
+
+int ShowBearingWallProperties(const PropSelection& selection, QWidget* parent) {
+    return propdialogqt::PropRun(std::make_unique<BearingWallPropModel>(selection), parent);
+}
+
+int ShowFloorProperties(const PropSelection& selection, QWidget* parent) {
+    return propdialogqt::PropRun(std::make_unique<FloorPropModel>(selection), parent);
+}
+
+int ShowBeamProperties(const PropSelection& selection, QWidget* parent) {
+    return propdialogqt::PropRun(std::make_unique<BeamPropModel>(selection), parent);
+}
+
+int ShowLineLoadProperties(const PropSelection& selection, QWidget* parent) {
+    return propdialogqt::PropRun(std::make_unique<LineLoadPropModel>(selection), parent);
+}
+
+int ShowStrutProperties(const PropSelection& selection, QWidget* parent) {
+    return propdialogqt::PropRun(std::make_unique<StrutPropModel>(selection), parent);
+}
+
+int OpenBeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, QWidget* parent) {
+    int16_t entry = -1;
+    if (core::LevelInRange(level)) {
+        entry = calc::FindMemberByEnds(level, x1, y1, x2, y2, calc::member_code::kBeam);
+        // A message names a design span; the plan beam it was cut from.
+        if (entry < 0) entry = calc::FindBeamForMessage(level, x1, y1, x2, y2);
+    }
+    if (entry < 0) {
+        platform::ui().MessageBox("指定された部材は存在しまん。", core::app().ProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
+        return QDialog::Rejected;
+    }
+    PropSelection selection;
+    selection.Level = level;
+    selection.Select(entry);
+    return ShowBeamProperties(selection, parent);
+}
+
+}  // namespace ui::members

@@ -1,0 +1,45 @@
+#pragma once
+// The floor property dialog "床のプロパティ" without its widgets: floor kind, joist direction
+// and shear strength of the selected floor cells of a level.
+#include "edit/pick.h"
+#include "ui/members/prop_dialog_model.h"
+
+namespace ui::members {
+
+namespace floor_field {
+constexpr int kDirection = 1, kKind = 2, kShear = 3;
+}
+
+// The joist direction of a direction option (0 "縦", 1 "横", 2 "無") and back; -1 none.
+int16_t JoistOfOption(int option);
+int OptionOfJoist(int16_t joist);
+// The shear strength OK stores for a typed text: -1 for "A", else N/m, at most 30000.
+float FloorShearFromText(const std::string& text);
+
+class FloorPropModel : public PropDialogModel, private core::FloorKindOptions {
+  public:
+    explicit FloorPropModel(PropSelection selection);
+    std::string Caption() const override { return "床のプロパティ"; }
+    const std::vector<ControlSpec>& Controls() const override { return controls_; }
+    void Activate() override;
+    bool Ok() override;
+    void Copy() override;
+    void Paste() override;
+
+    // Which floor-kind options (0-18) the level offers, and whether the shear is offered.
+    static std::vector<bool> KindsOffered(int16_t level, bool* shearOffered);
+
+  private:
+    bool Value(int index) const override { return Field(floor_field::kKind).Index == index; }
+    bool Enabled(int index) const override;
+    void Select(int index) override { Field(floor_field::kKind).Index = index; }
+    bool IsRectangle() const;
+    template <class F>
+    void ForEachSelectedCell(F&& f) const;
+
+    PropSelection sel_;
+    std::vector<ControlSpec> controls_;
+    int xl_ = 0, xh_ = -1, yl_ = 0, yh_ = -1;
+};
+
+}  // namespace ui::members

@@ -1,0 +1,310 @@
+// The property dialogs on the offscreen display: two members that differ in one field, typed
+// into and applied with "了解"; paste and cancel; pictures; and a save of the two-storey
+// sample edited through a dialog.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "calc/beams/beam_lookups.h"
+#include "core/beam_hardware.h"
+#include "core/choice_lists.h"
+#include "datafile/read_file.h"
+#include "datafile/write_file.h"
+#include "ui/general/tests/window_test_support.h"
+#include "ui/members/prop_beam.h"
+#include "ui/members/prop_bearing_wall.h"
+#include "ui/members/prop_column.h"
+#include "ui/members/prop_dialog_qt.h"
+#include "ui/members/prop_floor.h"
+#include "ui/members/tests/prop_fixture.h"
+
+namespace {
+
+using namespace ui::members;
+
+class PropDialogsQt : public proptest::PropModelTest {
+  protected:
+    static void SetUpTestSuite() { windowtest::TestApp(); }
+
+    static std::unique_ptr<PropDialog> Open(std::unique_ptr<PropDialogModel> model) {
+        auto dialog = std::make_unique<PropDialog>(std::move(model));
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+    static QLineEdit* Edit(PropDialog& d, const std::string& name) {
+        QWidget* w = d.Control(name);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(w);
+    }
+    static void Click(PropDialog& d, const std::string& name) {
+        QTest::mouseClick(d.Control(name), Qt::LeftButton);
+    }
+};
+
+TEST_F(PropDialogsQt, TwoMembersDifferingInOneFieldTypedAndApplied) {
+    const struct {
+        const char* caption;
+        std::function<std::unique_ptr<PropDialogModel>()> open;
+        const char* control;
+        const char* typed;
+        std::function<void()> check;  // both selected members hold it, the third is unchanged
+    } cases[] = {
+        {"柱のプロパティ",
+         [] {
+             AddColumn(2, 1, 1, 120);
+             AddColumn(2, 2, 1, 105);
+             AddColumn(2, 3, 1, 150);
+             return std::make_unique<ColumnPropModel>(Select(2, {0, 1}));
+         },
+         "Combo1", "12",
+         [] {
+             const auto& t = core::plan().ColumnTable[2];
+             EXPECT_EQ(t[0].Size, 120);
+             EXPECT_EQ(t[1].Size, 120);
+             EXPECT_EQ(t[2].Size, 150);
+             EXPECT_EQ(t[0].Grade, 3);
+         }},
+        {"耐力壁のプロパティ",
+         [] {
+             AddWall(1, 1, 1, 1, 2).StiffnessFactor = 150;
+             AddWall(1, 2, 1, 2, 2).StiffnessFactor = 120;
+             AddWall(1, 3, 1, 3, 2);
+             return std::make_unique<BearingWallPropModel>(Select(1, {0, 1}));
+         },
+         "Combo1", "130",
+         [] {
+             const auto& t = core::plan().BearingWallTable[1];
+             EXPECT_EQ(t[0].StiffnessFactor, 130);
+             EXPECT_EQ(t[1].StiffnessFactor, 130);
+             EXPECT_EQ(t[2].StiffnessFactor, 0);
+             EXPECT_FLOAT_EQ(t[1].SheathingMultiplier, 1);
+         }},
+        {"床のプロパティ",
+         [] {
+             auto& p = core::plan();
+             for (int j : {1, 2, 3}) {
+                 p.JoistPanelGrid(1, 1, j).FloorCode = core::floor_kind::kFloor;
+                 p.JoistPanelGrid(1, 1, j).ShearStrength = 4000.0f + 1000 * j;
+             }
+             PropSelection s;
+             s.Level = 1;
+             s.SelectCell(1, 1);
+             s.SelectCell(1, 2);
+             return std::make_unique<FloorPropModel>(s);
+         },
+         "Combo3", "7.5",
+         [] {
+             auto& p = core::plan();
+             EXPECT_EQ(p.JoistPanelGrid(1, 1, 1).ShearStrength, 7500);
+             EXPECT_EQ(p.JoistPanelGrid(1, 1, 2).ShearStrength, 7500);
+             EXPECT_EQ(p.JoistPanelGrid(1, 1, 3).ShearStrength, 7000);
+             EXPECT_EQ(p.JoistPanelGrid(1, 1, 1).FloorCode, core::floor_kind::kFloor);
+         }},
+        {"梁のプロパティ",
+         [] {
+             auto& p = core::plan();
+             for (int16_t width : {120, 105, 150}) {
+                 core::BeamRecord& b = p.BeamTable[2][p.BeamCount[2]];
+                 b = core::BeamRecord{};
+                 b.StartX = 1, b.EndX = 3, b.StartY = b.EndY = static_cast<int16_t>(1 + p.BeamCount[2]++);
+                 b.Kind = 1, b.Width = width, b.StartHardware = b.EndHardware = -1, b.WindForceCoefficient = 1;
+             }
+             return std::make_unique<BeamPropModel>(Select(2, {0, 1}));
+         },
+         "Combo1(0)", "12.0",
+         [] {
+             const auto& t = core::plan().BeamTable[2];
+             EXPECT_EQ(t[0].Width, 120);
+             EXPECT_EQ(t[1].Width, 120);
+             EXPECT_EQ(t[2].Width, 150);
+             EXPECT_EQ(t[0].StartHardware, -1);
+         }},
+        {"線荷重のプロパティ",
+         [] {
+             auto& p = core::plan();
+             p.LineLoadCount = 3;
+             p.LineLoadTable[0] = {2, 1, 1, 1, 3, 1000, "A", ""};
+             p.LineLoadTable[1] = {2, 2, 2, 1, 3, 1500, "A", ""};
+             p.LineLoadTable[2] = {2, 3, 3, 1, 3, 1000, "A", ""};
+             return std::make_unique<LineLoadPropModel>(Select(2, {0, 1}));
+         },
+         "Text1(0)", "2000",
+         [] {
+             const auto& t = core::plan().LineLoadTable;
+             EXPECT_EQ(t[0].Load, 2000);
+             EXPECT_EQ(t[1].Load, 2000);
+             EXPECT_EQ(t[2].Load, 1000);
+             EXPECT_EQ(t[1].Name, "A");
+         }},
+        {"束のプロパティ",
+         [] {
+             for (float g : {100.0f, 200.0f, 400.0f}) {
+                 core::ColumnRecord& c = AddColumn(5, static_cast<int16_t>(1 + core::plan().ColumnCount[5]), 1, 0);
+                 c.AddLoadG = g;
+             }
+             return std::make_unique<StrutPropModel>(Select(5, {0, 1}));
+         },
+         "TextAW(0)", "300",
+         [] {
+             const auto& t = core::plan().ColumnTable[5];
+             EXPECT_EQ(t[0].AddLoadG, 300);
+             EXPECT_EQ(t[1].AddLoadG, 300);
+             EXPECT_EQ(t[2].AddLoadG, 400);
+         }},
+    };
+    const auto folder = windowtest::PictureFolder("property_dialogs");
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        SetUp();
+        auto dialog = Open(c.open());
+        QLineEdit* box = Edit(*dialog, c.control);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "");
+        EXPECT_TRUE(dialog->Control(c.control)->styleSheet().contains("208")) << "the mixed look";
+        if (QWidget* copy = dialog->Control("CPbutton(0)")) {
+            EXPECT_FALSE(copy->isEnabled());
+        }
+        // The picture, looked at: the mixed field on grey, the buttons below.
+        const QImage picture = dialog->grab().toImage();
+        picture.save(QString::fromStdString((folder / ("prop_" + std::to_string(k++) + ".png")).string()));
+        EXPECT_TRUE(windowtest::HasContent(picture));
+        const auto captions = windowtest::CaptionsBelow(dialog.get());
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_TRUE(captions.count("了解") && captions.count("取消"));
+
+        QTest::keyClicks(box, c.typed);
+        EXPECT_FALSE(dialog->Control(c.control)->styleSheet().contains("208"));
+        if (QWidget* copy = dialog->Control("CPbutton(0)")) {
+            EXPECT_TRUE(copy->isEnabled());
+        }
+        Click(*dialog, "OkButton");
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        c.check();
+        EXPECT_EQ(core::app().DataModified, -1) << "results invalidated";
+    }
+}
+
+TEST_F(PropDialogsQt, WindBeamCaptionAndPasteOfAnotherKind) {
+    auto& p = core::plan();
+    core::BeamRecord& b = p.BeamTable[2][p.BeamCount[2]++];
+    b = core::BeamRecord{};
+    b.StartX = 1, b.EndX = 3, b.StartY = b.EndY = 1, b.Kind = 1;
+    // Copy a line load, then the beam dialog: its paste stays disabled.
+    p.LineLoadCount = 1;
+    p.LineLoadTable[0] = {2, 1, 1, 1, 3, 1000, "A", ""};
+    {
+        auto dialog = Open(std::make_unique<LineLoadPropModel>(Select(2, {0})));
+        Click(*dialog, "CPbutton(0)");
+        EXPECT_TRUE(dialog->Control("CPbutton(1)")->isEnabled());
+        Click(*dialog, "CanselButton");
+    }
+    auto dialog = Open(std::make_unique<BeamPropModel>(Select(2, {0})));
+    EXPECT_FALSE(dialog->Control("CPbutton(1)")->isEnabled());
+    EXPECT_TRUE(windowtest::CaptionsBelow(dialog.get()).count("耐風梁"));
+    EXPECT_EQ(static_cast<QLabel*>(dialog->Control("InfLabel(1)"))->text().toStdString(),
+              GridName(1, 1) + "通り  " + GridName(0, 1) + " - " + GridName(0, 3));
+    // The wind box: ticked, the texts open for input.
+    auto* box = static_cast<QCheckBox*>(dialog->Control("TaifuuCheck"));
+    EXPECT_FALSE(dialog->Control("TaifuuText(0)")->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_TRUE(dialog->Control("TaifuuText(0)")->isEnabled());
+    Click(*dialog, "OkButton");
+    EXPECT_EQ(b.WindBeam, -1);
+}
+
+TEST_F(PropDialogsQt, CancelOnTheLowestStoreyLeavesTheThroughFlag) {
+    AddColumn(1, 1, 1, 120).Through = 1;
+    auto dialog = Open(std::make_unique<ColumnPropModel>(Select(1, {0})));
+    EXPECT_FALSE(dialog->Control("TSCheck")->isEnabled());
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(core::plan().ColumnTable[1][0].Through, 1);
+    EXPECT_EQ(core::app().DataModified, 0);
+}
+
+class PropSampleSave : public PropDialogsQt {
+  protected:
+    void SetUp() override {
+        PropDialogsQt::SetUp();
+        core::FillChoiceLists();
+        ASSERT_EQ(datafile::ResetAndReadDataFile((std::filesystem::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt").string()), 0);
+    }
+    static std::string Saved() { return datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0); }
+};
+
+TEST_F(PropSampleSave, OnlyTheEditedColumnSizeDiffers) {
+    auto& p = core::plan();
+    ASSERT_GT(p.ColumnCount[2], 0);
+    const std::string before = Saved();
+    const int16_t size = p.ColumnTable[2][0].Size;
+    auto dialog = Open(std::make_unique<ColumnPropModel>(Select(2, {0})));
+    QLineEdit* box = Edit(*dialog, "Combo1");
+    box->selectAll();
+    QTest::keyClicks(box, "13.5");
+    Click(*dialog, "OkButton");
+    EXPECT_EQ(p.ColumnTable[2][0].Size, 135);
+    ASSERT_NE(Saved(), before);
+    p.ColumnTable[2][0].Size = size;
+    EXPECT_EQ(Saved(), before) << "nothing but the size changed";
+}
+
+TEST_F(PropSampleSave, OnlyTheEditedBeamGradeAndWidthDiffer) {
+    auto& p = core::plan();
+    ASSERT_GT(p.BeamCount[2], 0);
+    int entry = 0;
+    while (entry < p.BeamCount[2] && p.BeamTable[2][entry].Kind != 1) ++entry;
+    ASSERT_LT(entry, p.BeamCount[2]);
+    core::BeamRecord& b = p.BeamTable[2][entry];
+    // What OK always does to a beam.
+    core::NormaliseBeamEndHardware(b);
+    if (b.WindBeam == 0) {
+        b.WindSpan = b.WindHeight = b.WindVerticalLoad = 0;
+        b.WindForceCoefficient = 1.0f;
+    }
+    const std::string before = Saved();
+    const core::BeamRecord original = b;
+    auto dialog = Open(std::make_unique<BeamPropModel>(Select(2, {entry})));
+    Click(*dialog, "ZaisyuSelect(5)");
+    QLineEdit* width = Edit(*dialog, "Combo1(0)");
+    width->selectAll();
+    QTest::keyClicks(width, "15.0");
+    Click(*dialog, "OkButton");
+    EXPECT_EQ(b.Grade, 5);
+    EXPECT_EQ(b.Width, 150);
+    b.Grade = original.Grade;
+    b.Width = original.Width;
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PropSampleSave, AMessagesBeamOpensInTheBeamDialogAndCancelLeavesIt) {
+    const int16_t entry = calc::FindMemberByEnds(2, 1, 1, 1, 3, calc::member_code::kBeam);
+    ASSERT_GE(entry, 0);
+    const std::string before = Saved();
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<PropDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = static_cast<QLabel*>(dialog->Control("InfLabel(1)"))->text().toStdString();
+        QTest::mouseClick(dialog->Control("CanselButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(OpenBeamOfMessage(2, 1, 1, 1, 3), QDialog::Rejected);
+    EXPECT_EQ(shown, GridName(0, 1) + "通り  " + GridName(1, 1) + " - " + GridName(1, 3));
+    EXPECT_EQ(Saved(), before);
+    // Ends in the other order name no beam.
+    filetest::InstallHeadless();
+    EXPECT_EQ(OpenBeamOfMessage(2, 1, 3, 1, 1), QDialog::Rejected);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"指定された部材は存在しまん。"}));
+}
+
+}  // namespace
