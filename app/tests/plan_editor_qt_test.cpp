@@ -33,7 +33,7 @@ class PlanEditorWindowQt : public apptest::DrawingWindowTest {
     ui::planedit::PlanEditorWindow* OpenFromMenu() {
         Form().RunCommand({"GraphInputItem", -1});
         ui::planedit::PlanEditorWindow* w = app::PlanEditorWindowOpen();
-        if (w != nullptr) QTest::qWaitForWindowExposed(w);
+        if (w != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
     }
 

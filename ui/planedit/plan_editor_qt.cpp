@@ -335,9 +335,9 @@ void PlanEditorWindow::BuildPanels() {
     radios(g, kinds, 2, 80, [this](int i) { editor_->HariKindSelectClick(i); }, made);
     for (std::size_t i = 0; i < 7; ++i) beamKinds_[i] = made[i];
 
-    g = NewPanel(PlanPanel::Zaisyu2, "ZaisyuFrame2", "材種", 16 + kRowHeight * 4 + 6);
+    g = NewPanel(PlanPanel::Zaisyu2, "ZaisyuFrame2", "材種", 16 + kRowHeight * 5 + 6);
     made.clear();
-    radios(g, {"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 4, 40,
+    radios(g, {"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 3, 52,
            [this](int i) { editor_->ZaisyuSelect2Click(i); }, made);
 
     g = NewPanel(PlanPanel::HariSize, "HariSizeFrame", "寸法", 70);

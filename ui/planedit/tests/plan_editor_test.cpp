@@ -423,8 +423,12 @@ TEST_F(PlanEditorTest, ScrollValuesPlaceThePlan) {
               static_cast<int32_t>(std::lround((w.PlanWidth - l.EditPic0.Width) / 500.0 * 10)));
     EXPECT_TRUE(e.HScrollEnabled());
     // A plan narrower than the picture: an empty, disabled bar.
+    auto& plan = core::plan();
+    for (int k = 1; k < plan.MaxGrid; ++k) plan.GridSpacingTable(0, k) = 50000;
+    geometry::BuildGridPositions();
     core::app().GridDisplayPitch[1] = 60;
     e.OdgSet(1);
+    ASSERT_LT(w.PlanWidth, l.EditPic0.Width);
     EXPECT_EQ(e.Zoom().X().ScrollMax, 0);
     EXPECT_FALSE(e.HScrollEnabled());
 }
