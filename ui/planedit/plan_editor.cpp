@@ -20,6 +20,8 @@
 #include "ui/planview/plan_coords.h"
 #include "ui/planview/plan_redraw.h"
 #include "ui/planview/plan_window.h"
+#include "ui/planedit/plan_mouse.h"
+#include "ui/planedit/plan_picks.h"
 
 namespace ui::planedit {
 
@@ -419,6 +421,32 @@ void ResetPlanHoverState() {
     w.HoveredCellX = w.HoveredCellY = w.HoveredWall = -1;
 }
 }  // namespace
+
+void PlanEditor::PlanMouseMove(int32_t x, int32_t y) {
+    auto& w = ui::planWindow();
+    w.LastMouseX = x;
+    w.LastMouseY = y;
+    w.PlanTrackingOff = 0;
+}
+
+void PlanEditor::PlanDoubleClick() {
+    auto& w = ui::planWindow();
+    auto& plan = core::plan();
+    if (plan.GridMode == 3 || w.InputMode != input_mode::kBearingWalls) return;
+    const int16_t k = PickBearingWallAt(1, w.LastMouseX, w.LastMouseY);
+    if (k < 0) return;
+    const int16_t storey = w.CurrentLevel;
+    core::BearingWallRecord& wall = plan.BearingWallTable[storey][k];
+    core::BearingWallRecord turned = wall;
+    if (TurnBrace(turned)) {
+        ui::DrawTKabeAll(3, k, k, 2);
+        wall = turned;
+        ui::DrawTKabeAll(3, k, k, 1);
+    }
+    if (w.RefreshPicture) w.RefreshPicture();
+    core::InvalidateResults(0);
+    NotifyChanged();
+}
 
 void PlanEditor::PlanMouseLeave() {
     ui::planWindow().PlanTrackingOff = -1;

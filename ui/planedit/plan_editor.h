@@ -146,6 +146,9 @@ class PlanEditor : public ui::DrawingWindowView {
     // notices.
     void ButtonPress();
     void ButtonRelease();
+    // A move over the plan, twips of the picture; a double click (after its press).
+    void PlanMouseMove(int32_t x, int32_t y);
+    void PlanDoubleClick();
     void PlanMouseLeave();
     void XRulerMouseLeave();
     void YRulerMouseLeave();

@@ -58,6 +58,8 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     ZoomCanvasWidget::Handlers planHandlers;
     planHandlers.press = [this] { editor_->ButtonPress(); };
     planHandlers.release = [this] { editor_->ButtonRelease(); };
+    planHandlers.move = [this](int32_t x, int32_t y) { editor_->PlanMouseMove(x, y); };
+    planHandlers.doubleClick = [this] { editor_->PlanDoubleClick(); };
     plan_ = new ZoomCanvasWidget(*planSurface_, std::move(planHandlers), this);
     plan_->setObjectName(QStringLiteral("EditPic0"));
     plan_->setMouseTracking(true);

@@ -477,6 +477,34 @@ TEST_F(PlanEditorTest, LeavingThePlanAsksForTheNoticeAgain) {
     EXPECT_EQ(w.XRulerTrackingOff, -1);
 }
 
+TEST_F(PlanEditorTest, DoubleClickOnABraceMarkTurnsTheBrace) {
+    PlanEditor& e = Open();
+    auto& plan = core::plan();
+    plan.BearingWallTable[1][0] = core::BearingWallRecord{};
+    auto& wall = plan.BearingWallTable[1][0];
+    wall.X1 = 1, wall.Y1 = 2, wall.X2 = 3, wall.Y2 = 2, wall.BracingCode = 2 * 256;
+    plan.BearingWallCount[0] = 1;
+    const auto& w = ui::planWindow();
+    const int32_t x = (w.GridScreenX[1] + w.GridScreenX[3]) / 2, y = w.GridScreenY[2] + 165;
+    e.PlanMouseMove(x, y);
+    // Only in bearing-wall mode.
+    e.PlanDoubleClick();
+    EXPECT_EQ(wall.BracingCode, 2 * 256);
+    e.ModeSelectClick(1);
+    core::app().DataModified = 0;
+    std::vector<int16_t> codes;
+    for (int i = 0; i < 3; ++i) {
+        e.PlanDoubleClick();
+        codes.push_back(wall.BracingCode);
+    }
+    EXPECT_EQ(codes, (std::vector<int16_t>{2, 2 * 257, 2 * 256}));
+    EXPECT_EQ(core::app().DataModified, -1);
+    // Beside the mark nothing changes.
+    e.PlanMouseMove(x + 400, y);
+    e.PlanDoubleClick();
+    EXPECT_EQ(wall.BracingCode, 2 * 256);
+}
+
 // ------------------------------------------------------------------ hooks and activation
 
 TEST_F(PlanEditorTest, UnloadPutsBackTheHooksItReplaced) {

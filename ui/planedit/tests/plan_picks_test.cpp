@@ -119,7 +119,7 @@ TEST_F(PlanPicks, BearingWallsByWallAndByBraceMark) {
           [](int32_t x, int32_t y) { return PickBearingWallAt(1, x, y); });
     Check({{"wall without a brace", XAt(1.5), YAt(2), 0},
            {"braced wall", XAt(1.5), YAt(3), 1},
-           {"oblique wall", XAt(2) + 40, YAt(2) + 40, 2}},
+           {"oblique wall", XAt(1.5) + 40, YAt(1.5) + 40, 2}},
           [](int32_t x, int32_t y) { return PickBearingWallAt(0, x, y); });
     ui::planWindow().CurrentLevel = 0;
     EXPECT_EQ(PickBearingWallAt(0, XAt(1.5), YAt(2)), -1) << "level 0 is no storey";
