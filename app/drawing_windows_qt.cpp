@@ -49,6 +49,17 @@ Window* Raise(Window* w) {
     w->activateWindow();
     return w;
 }
+
+// Makes the window once (a work window of the main window) and shows it.
+template <class Window>
+Window* ShowDrawingWindow(QPointer<Window>& window, MainForm& form) {
+    core::BusyScope busy;
+    if (!window) {
+        window = new Window(ShortCutKeysOf(form), &form);
+        form.RegisterWorkWindow(window);
+    }
+    return Raise(window.data());
+}
 }  // namespace
 
 ui::results::FloorQWindow* FloorQWindowOpen() {
@@ -56,12 +67,7 @@ ui::results::FloorQWindow* FloorQWindowOpen() {
 }
 
 ui::results::FloorQWindow* ShowFloorQWindow(MainForm& form) {
-    core::BusyScope busy;
-    if (!floorQ()) {
-        floorQ() = new ui::results::FloorQWindow(ShortCutKeysOf(form), &form);
-        form.RegisterWorkWindow(floorQ());
-    }
-    return Raise(floorQ().data());
+    return ShowDrawingWindow(floorQ(), form);
 }
 
 ui::results::StressElevationWindow* StressElevationWindowOpen() {
@@ -69,12 +75,7 @@ ui::results::StressElevationWindow* StressElevationWindowOpen() {
 }
 
 ui::results::StressElevationWindow* ShowStressElevationWindow(MainForm& form) {
-    core::BusyScope busy;
-    if (!elevation()) {
-        elevation() = new ui::results::StressElevationWindow(ShortCutKeysOf(form), &form);
-        form.RegisterWorkWindow(elevation());
-    }
-    return Raise(elevation().data());
+    return ShowDrawingWindow(elevation(), form);
 }
 
 ui::planedit::PlanEditorWindow* PlanEditorWindowOpen() {
@@ -82,12 +83,7 @@ ui::planedit::PlanEditorWindow* PlanEditorWindowOpen() {
 }
 
 ui::planedit::PlanEditorWindow* ShowPlanEditorWindow(MainForm& form) {
-    core::BusyScope busy;
-    if (!planEditor()) {
-        planEditor() = new ui::planedit::PlanEditorWindow(ShortCutKeysOf(form), &form);
-        form.RegisterWorkWindow(planEditor());
-    }
-    return Raise(planEditor().data());
+    return ShowDrawingWindow(planEditor(), form);
 }
 
 void InstallDrawingWindows(MainForm& form, CommandTable& table) {
