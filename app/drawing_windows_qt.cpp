@@ -8,6 +8,9 @@
 #include "app/shell_hooks.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/plan.h"
+#include "datafile/project_file_state.h"
+#include "ui/planedit/plan_editor_qt.h"
 #include "ui/results/floor_q_qt.h"
 #include "ui/results/stress_elevation_qt.h"
 
@@ -21,6 +24,13 @@ QPointer<ui::results::FloorQWindow>& floorQ() {
 QPointer<ui::results::StressElevationWindow>& elevation() {
     static QPointer<ui::results::StressElevationWindow> window;
     return window;
+}
+QPointer<ui::planedit::PlanEditorWindow>& planEditor() {
+    static QPointer<ui::planedit::PlanEditorWindow> window;
+    return window;
+}
+void ClosePlanEditorWindow() {
+    if (planEditor()) planEditor()->close();
 }
 
 // The main window's shortcut keys, which see every key of a work window first.
@@ -39,6 +49,17 @@ Window* Raise(Window* w) {
     w->activateWindow();
     return w;
 }
+
+// Makes the window once (a work window of the main window) and shows it.
+template <class Window>
+Window* ShowDrawingWindow(QPointer<Window>& window, MainForm& form) {
+    core::BusyScope busy;
+    if (!window) {
+        window = new Window(ShortCutKeysOf(form), &form);
+        form.RegisterWorkWindow(window);
+    }
+    return Raise(window.data());
+}
 }  // namespace
 
 ui::results::FloorQWindow* FloorQWindowOpen() {
@@ -46,12 +67,7 @@ ui::results::FloorQWindow* FloorQWindowOpen() {
 }
 
 ui::results::FloorQWindow* ShowFloorQWindow(MainForm& form) {
-    core::BusyScope busy;
-    if (!floorQ()) {
-        floorQ() = new ui::results::FloorQWindow(ShortCutKeysOf(form), &form);
-        form.RegisterWorkWindow(floorQ());
-    }
-    return Raise(floorQ().data());
+    return ShowDrawingWindow(floorQ(), form);
 }
 
 ui::results::StressElevationWindow* StressElevationWindowOpen() {
@@ -59,16 +75,20 @@ ui::results::StressElevationWindow* StressElevationWindowOpen() {
 }
 
 ui::results::StressElevationWindow* ShowStressElevationWindow(MainForm& form) {
-    core::BusyScope busy;
-    if (!elevation()) {
-        elevation() = new ui::results::StressElevationWindow(ShortCutKeysOf(form), &form);
-        form.RegisterWorkWindow(elevation());
-    }
-    return Raise(elevation().data());
+    return ShowDrawingWindow(elevation(), form);
+}
+
+ui::planedit::PlanEditorWindow* PlanEditorWindowOpen() {
+    return planEditor().data();
+}
+
+ui::planedit::PlanEditorWindow* ShowPlanEditorWindow(MainForm& form) {
+    return ShowDrawingWindow(planEditor(), form);
 }
 
 void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     MainForm* formPtr = &form;
+    table.Register("GraphInputItem", [formPtr](int) { ShowPlanEditorWindow(*formPtr); });
     table.Register("AnsQmItem", [formPtr](int) { ShowFloorQWindow(*formPtr); });
     table.Register("AnsNsItem", [formPtr](int) { ShowStressElevationWindow(*formPtr); });
     auto& drawing = core::drawingWindowHooks();
@@ -93,6 +113,10 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
             elevation()->close();
             return;
         }
+        if (window == core::WorkWindow::input1) {
+            ClosePlanEditorWindow();
+            return;
+        }
         if (others) others(window);
     };
     // At the program's end the windows go before the settings are saved, so that their
@@ -102,6 +126,22 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
         if (others) others();
         if (floorQ()) floorQ()->close();
         if (elevation()) elevation()->close();
+        ClosePlanEditorWindow();
+    };
+    input.unloadInputWindows = [others = input.unloadInputWindows] {
+        if (others) others();
+        ClosePlanEditorWindow();
+    };
+    // The level options follow the storeys: a change of them closes the window.
+    auto& plan = core::planHooks();
+    plan.closeLevelWindows = [others = plan.closeLevelWindows] {
+        if (others) others();
+        ClosePlanEditorWindow();
+    };
+    auto& data = datafile::dataFileHooks();
+    data.openInputWindows = [formPtr, others = data.openInputWindows](bool generalItems, bool framingPlan) {
+        if (framingPlan) ShowPlanEditorWindow(*formPtr);
+        if (others) others(generalItems, false);
     };
 }
 

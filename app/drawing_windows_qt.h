@@ -2,12 +2,17 @@
 // The zooming result windows as the main window opens and closes them: "床のＱ図(&Q)" and
 // toolbar button 18 show the floor Q diagram window, "応力図の確認(&A)" and button 16 the stress
 // elevation window; the zoom service (and the environment dialog) reach an open window through
-// its view code; unloading its work window closes it.
+// its view code; unloading its work window closes it. "略伏図の入力(&F)" and button 14 show the
+// framing-plan window, which also goes when the input windows are unloaded or the storeys
+// change, and opens with a project that asks for it.
 #include "app/commands.h"
 
 namespace ui::results {
 class FloorQWindow;
 class StressElevationWindow;
+}
+namespace ui::planedit {
+class PlanEditorWindow;
 }
 
 namespace app {
@@ -23,5 +28,7 @@ ui::results::FloorQWindow* ShowFloorQWindow(MainForm& form);
 ui::results::FloorQWindow* FloorQWindowOpen();
 ui::results::StressElevationWindow* ShowStressElevationWindow(MainForm& form);
 ui::results::StressElevationWindow* StressElevationWindowOpen();
+ui::planedit::PlanEditorWindow* ShowPlanEditorWindow(MainForm& form);
+ui::planedit::PlanEditorWindow* PlanEditorWindowOpen();
 
 }  // namespace app

@@ -112,6 +112,9 @@ struct AppState {
     int16_t ResultTextWindowOpen = 0;
     int16_t GeneralItemsWindowOpen = 0;
     int16_t PlanWindowOpen = 0;
+    // The grid changed elsewhere (the general items' grid page): the framing-plan window
+    // rebuilds its grid, extent and drawing at its next activation.
+    int16_t PlanGridChanged = 0;
     int16_t SummaryWindowOpen = 0;
     int16_t DataModified = 0;
     int16_t GeneralFormLoading = 0;

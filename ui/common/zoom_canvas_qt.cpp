@@ -63,6 +63,7 @@ void ZoomCanvasWidget::mousePressEvent(QMouseEvent* e) {
 
 void ZoomCanvasWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
+    if (ChordButton(e->button()) && handlers_.doubleClick) handlers_.doubleClick();
 }
 
 void ZoomCanvasWidget::mouseReleaseEvent(QMouseEvent* e) {

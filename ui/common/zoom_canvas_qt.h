@@ -20,6 +20,8 @@ class ZoomCanvasWidget : public QWidget {
         std::function<void()> press, release;
         std::function<void(int32_t x, int32_t y)> down, move;
         std::function<void()> up;
+        // After the press and down of a double click.
+        std::function<void()> doubleClick;
     };
     ZoomCanvasWidget(platform::QtImageSurface& surface, Handlers handlers, QWidget* parent);
     platform::QtImageSurface& Surface() { return surface_; }

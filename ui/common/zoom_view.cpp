@@ -41,12 +41,17 @@ void ZoomView::SetPitch(int32_t pitch) {
 }
 
 int32_t ZoomView::OriginForScroll(int32_t value) const {
-    return core::ToLong(kMargin - static_cast<double>(value) * pitch_ / 10);
+    return core::ToLong(margin_ - static_cast<double>(value) * Scale() / 10);
+}
+
+int32_t ZoomView::OriginForScroll(const Axis& axis, int32_t value) const {
+    if (!axis.Reversed) return OriginForScroll(value);
+    return core::ToLong(static_cast<double>(value) * Scale() / 10 + (axis.Length - margin_));
 }
 
 int32_t ZoomView::ScrollMaxFor(double drawing, double canvas) const {
-    if (pitch_ <= 0) return 0;
-    const double units = (drawing - canvas) / pitch_ * 10;
+    if (Scale() <= 0) return 0;
+    const double units = (drawing - canvas) / Scale() * 10;
     if (units <= 0) return 0;
     // A bar counts in 32 bits; a drawing longer than that cannot be reached anyway.
     return core::ToLong(std::min(units, 2.0e9));
@@ -56,7 +61,7 @@ bool ZoomView::SetScroll(Axis& axis, int32_t value) {
     value = std::clamp(value, axis.ScrollMin, std::max(axis.ScrollMin, axis.ScrollMax));
     const bool changed = value != axis.ScrollValue;
     axis.ScrollValue = value;
-    axis.Origin = OriginForScroll(value);
+    axis.Origin = OriginForScroll(axis, value);
     return changed;
 }
 
@@ -86,11 +91,13 @@ bool ZoomView::KeepAnchor(int phase, int32_t width, int32_t height) {
     };
     // The scroll value that brings the anchored point onto the centre at the new pitch.
     auto after = [this](Axis& a, int32_t extent) {
-        if (a.Anchor < 0 || a.Anchor > extent) return false;
+        if (a.Anchor < a.AnchorLow || a.Anchor > extent) return false;
         const double ratio = static_cast<double>(anchorPitches_[1]) / anchorPitches_[0];
         const double t = static_cast<double>(a.Anchor) - a.AnchorOrigins[0];
         a.AnchorOrigins[1] = core::ToLong(t + a.AnchorOrigins[0] - ratio * t);
-        const double v = static_cast<double>(kMargin - a.AnchorOrigins[1]) / anchorPitches_[1] * 10;
+        const double offset = a.Reversed ? static_cast<double>(a.AnchorOrigins[1]) - (a.Length - margin_)
+                                         : static_cast<double>(margin_ - a.AnchorOrigins[1]);
+        const double v = offset / anchorPitches_[1] * 10;
         const double clamped = std::clamp(v, static_cast<double>(a.ScrollMin),
                                           static_cast<double>(std::max(a.ScrollMin, a.ScrollMax)));
         return SetScroll(a, core::ToLong(clamped));
@@ -98,10 +105,10 @@ bool ZoomView::KeepAnchor(int phase, int32_t width, int32_t height) {
     if (phase == 0) {
         before(x_);
         if (bothAxes_) before(y_);
-        anchorPitches_[0] = pitch_;
+        anchorPitches_[0] = Scale();
         return false;
     }
-    anchorPitches_[1] = pitch_;
+    anchorPitches_[1] = Scale();
     if (anchorPitches_[0] == 0 || anchorPitches_[1] == 0) return false;
     bool changed = after(x_, width);
     if (bothAxes_) changed = after(y_, height) || changed;

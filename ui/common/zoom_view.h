@@ -85,6 +85,13 @@ class ZoomView {
         int32_t Centre = 0;  // where the anchored point lands
         std::array<int32_t, 2> AnchorOrigins{};
         int32_t Wheel = 0;  // canvas twips of the last wheel turn over a canvas
+        // A reversed axis runs the other way: value 0 puts position 0 the margin above the far
+        // edge of a canvas `Length` twips long, and a larger value moves the drawing towards
+        // that edge (a vertical bar whose value grows upwards, y drawn downwards).
+        bool Reversed = false;
+        int32_t Length = 0;
+        // The lowest canvas coordinate of an anchor a zoom keeps (a ruler left of the canvas).
+        int32_t AnchorLow = 0;
     };
 
     // `slot`: the window's pitch slot; `bothAxes`: the view scrolls vertically as well (else
@@ -93,7 +100,16 @@ class ZoomView {
 
     // --- pitch
     int Slot() const { return slot_; }
+    // The window changed the slot its pitch lives in (a drawing mode with a pitch of its own).
+    void SetSlot(int slot) { slot_ = slot; }
     int32_t Pitch() const { return pitch_; }
+    // Canvas twips per position unit: the pitch divided (whole numbers, truncated) by the
+    // divisor, 1 unless the window sets another. Origins, scroll ranges and anchors use it.
+    int32_t Scale() const { return pitch_ / divisor_; }
+    void SetPitchDivisor(int32_t divisor) { divisor_ = divisor > 0 ? divisor : 1; }
+    // The margin before position 0 at scroll value 0 (kMargin unless the window sets another).
+    int32_t Margin() const { return margin_; }
+    void SetMargin(int32_t margin) { margin_ = margin; }
     // Pitch = the slot's value.
     void TakePitch();
     // A pitch the window computed itself (a first fit): the view and the slot take it as it is.
@@ -104,8 +120,9 @@ class ZoomView {
     const Axis& X() const { return x_; }
     Axis& Y() { return y_; }
     const Axis& Y() const { return y_; }
-    // Canvas coordinate of position 0 for a scroll value.
+    // Canvas coordinate of position 0 for a scroll value (of a reversed axis: `axis`).
     int32_t OriginForScroll(int32_t value) const;
+    int32_t OriginForScroll(const Axis& axis, int32_t value) const;
     // The scroll bar's maximum for a drawing `drawing` twips long shown on `canvas` twips: the
     // part that does not fit, in 0.1 m units, 0 when all of it fits.
     int32_t ScrollMaxFor(double drawing, double canvas) const;
@@ -124,8 +141,9 @@ class ZoomView {
     // KeepAnchor(1) for a canvas `width` x `height` twips. True when the anchor moved a scroll
     // value: the window then redraws with the new origin.
     bool ApplyPitch(const std::function<void()>& layout, int32_t width, int32_t height = 0);
-    // Phase 0 remembers origin and pitch before the pitch changes; phase 1, after it, scrolls
-    // so that the anchored point lands on the centre. True when a scroll value changed.
+    // Phase 0 remembers origin and scale before the pitch changes; phase 1, after it, scrolls
+    // so that the anchored point lands on the centre, when the anchor lies within AnchorLow..
+    // `width` (`height`) of its axis. True when a scroll value changed.
     bool KeepAnchor(int phase, int32_t width, int32_t height = 0);
     int32_t AnchorPitch(int k) const { return anchorPitches_[static_cast<std::size_t>(k & 1)]; }
 
@@ -190,6 +208,8 @@ class ZoomView {
     int slot_;
     bool bothAxes_;
     int32_t pitch_ = 500;
+    int32_t divisor_ = 1;
+    int32_t margin_ = kMargin;
     Axis x_, y_;
     ZoomPhase phase_ = ZoomPhase::kNone;
     std::array<int32_t, 2> anchorPitches_{};

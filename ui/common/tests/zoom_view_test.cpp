@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/hook_guard.h"
 #include "core/numbers.h"
+#include "core/plan.h"
 #include "platform/printer_surface.h"
 #include "report/report_run.h"
 #include "ui/common/zoom_view.h"
@@ -325,6 +326,50 @@ TEST_F(ZoomWindow, ScrollValuesAreClampedToTheBar) {
     EXPECT_EQ(zoom.X().ScrollValue, 6);
     EXPECT_EQ(zoom.X().Origin, 200);
     EXPECT_EQ(zoom.ScrollMaxFor(1000, 6000), 0);
+}
+
+// A view with a margin, a scale of half the pitch and a vertical axis whose value grows
+// upwards (y drawn downwards, value 0 with position 0 the margin above the canvas's bottom).
+TEST(ZoomReversedAxis, OriginsAndAnchorsOfAHalvedScale) {
+    core::HookGuard<core::DrawingWindowHooks> guard{core::drawingWindowHooks()};
+    report::ResetReportState();
+    core::app().GridDisplayPitch[0] = 501;
+    ZoomView zoom{0, true};
+    zoom.SetMargin(500);
+    zoom.SetPitchDivisor(2);
+    EXPECT_EQ(zoom.Scale(), 250);
+    auto& y = zoom.Y();
+    y.Reversed = true;
+    y.Length = 6000;
+    zoom.SetScrollMax(zoom.X(), 400);
+    zoom.SetScrollMax(y, 400);
+    zoom.SetScroll(y, 0);
+    EXPECT_EQ(y.Origin, 5500);
+    zoom.SetScroll(y, 40);
+    EXPECT_EQ(y.Origin, 5500 + 40 * 25);
+    zoom.SetScroll(zoom.X(), 40);
+    EXPECT_EQ(zoom.X().Origin, 500 - 40 * 25);
+    // A wheel zoom by 1.2 at (2000, 3000): the model point there stays within half a step.
+    core::SetActiveView(core::views::kPlan);
+    core::plan().GridMode = 1;
+    core::drawingWindowHooks().RedrawView = [&zoom](int16_t) {
+        zoom.ApplyPitch([] {}, 9000, 6000);
+    };
+    const double mx = (2000.0 - zoom.X().Origin) / zoom.Scale(), my = (y.Origin - 3000.0) / zoom.Scale();
+    zoom.Wheel(120, true, 2000, 3000);
+    EXPECT_EQ(core::app().GridDisplayPitch[0], 601);
+    EXPECT_EQ(zoom.Scale(), 300);
+    EXPECT_NEAR(mx * zoom.Scale() + zoom.X().Origin, 2000, 15.0);
+    EXPECT_NEAR(y.Origin - my * zoom.Scale(), 3000, 15.0);
+    // An anchor left of the canvas, down to AnchorLow, still holds; below it the values stay.
+    zoom.X().AnchorLow = -600;
+    const double m2 = (-300.0 - zoom.X().Origin) / zoom.Scale();
+    zoom.Wheel(120, true, -300, 3000);
+    EXPECT_NEAR(m2 * zoom.Scale() + zoom.X().Origin, -300, zoom.Scale() / 20.0 + 1);
+    const int32_t h = zoom.X().ScrollValue;
+    zoom.Wheel(120, true, -700, 3000);
+    EXPECT_EQ(zoom.X().ScrollValue, h);
+    report::ResetReportState();
 }
 
 TEST(ZoomTipText, DrawsTheTextCentredOnAClearedTipWithItsFrame) {

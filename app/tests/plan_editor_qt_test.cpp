@@ -1,0 +1,146 @@
+// The framing-plan window inside the running program on the two-storey sample: opened from its
+// menu item and toolbar button, driven through its widgets (levels, modes, wheel, scroll bars,
+// the drawing-mode button), saved as a PNG to be looked at, and closed by the window, by an
+// unload of the input windows, without changing what a save writes.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <iostream>
+#include <set>
+
+#include "app/drawing_windows_qt.h"
+#include "app/shell_hooks.h"
+#include "app/tests/drawing_window_test.h"
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/plan.h"
+#include "datafile/project_file_state.h"
+#include "ui/planedit/plan_editor_qt.h"
+#include "ui/planview/plan_window.h"
+
+namespace {
+
+using ui::planedit::PlanPanel;
+
+class PlanEditorWindowQt : public apptest::DrawingWindowTest {
+  protected:
+    void SetUp() override { Start("tml_plan_editor"); }
+
+    ui::planedit::PlanEditorWindow* OpenFromMenu() {
+        Form().RunCommand({"GraphInputItem", -1});
+        ui::planedit::PlanEditorWindow* w = app::PlanEditorWindowOpen();
+        if (w != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+
+    static void WheelOn(QWidget* target, QPoint at, int delta) {
+        QWheelEvent wheel(QPointF(at), target->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    }
+};
+
+TEST_F(PlanEditorWindowQt, OpensFromTheMenuShowsTheLevelsAndModes) {
+    ui::planedit::PlanEditorWindow* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    Form().ClickToolbarButton(14, 0);
+    EXPECT_EQ(app::PlanEditorWindowOpen(), w) << "the toolbar button shows the same window";
+    EXPECT_EQ(core::app().PlanWindowOpen, -1);
+    EXPECT_EQ(w->windowTitle().toStdString(), "略伏図の入力");
+    ASSERT_TRUE(apptest::WaitFor([w] { return w->isActiveWindow(); }));
+    EXPECT_EQ(core::app().ActiveView, core::views::kPlan);
+
+    EXPECT_EQ(w->findChild<QGroupBox*>("Frame1")->title().toStdString(), "階");
+    EXPECT_EQ(w->findChild<QGroupBox*>("Frame2")->title().toStdString(), "部材");
+    EXPECT_EQ(w->StageSelect(1)->text().toStdString(), "１階(２階床)");
+    EXPECT_EQ(w->StageSelect(2)->text().toStdString(), "２階(屋根)");
+    EXPECT_TRUE(w->StageSelect(1)->isChecked());
+    EXPECT_FALSE(w->StageSelect(3)->isEnabled());
+
+    // Level 2 and beams: the beam panels show, the column panels hide.
+    w->StageSelect(2)->click();
+    EXPECT_EQ(ui::planWindow().CurrentLevel, 2);
+    EXPECT_TRUE(w->Panel(PlanPanel::Zaisyu)->isVisible());
+    w->ModeSelect(2)->click();
+    EXPECT_EQ(ui::planWindow().InputMode, ui::input_mode::kBeams);
+    for (const PlanPanel p : {PlanPanel::HariKind, PlanPanel::Zaisyu2, PlanPanel::HariSize})
+        EXPECT_TRUE(w->Panel(p)->isVisible()) << static_cast<int>(p);
+    for (const PlanPanel p : {PlanPanel::Zaisyu, PlanPanel::HashiraSize})
+        EXPECT_FALSE(w->Panel(p)->isVisible()) << static_cast<int>(p);
+    EXPECT_EQ(w->Panel(PlanPanel::HariKind)->title().toStdString(), "梁の種類");
+
+    // The plan of level 2 is drawn: more than the background.
+    const QImage& plan = w->PlanImage();
+    ASSERT_GT(plan.width(), 100);
+    EXPECT_LT(apptest::CountColour(plan, qRgb(0, 0, 0)), plan.width() * plan.height());
+    const QImage shot = w->Snapshot();
+    const auto png = std::filesystem::temp_directory_path() / "plan_editor_level2.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(png.string())));
+    std::cout << "[ saved    ] " << png << "\n";
+
+    // Too small a window keeps the plan picture's size.
+    const QRect before = w->PlanPicture()->geometry();
+    w->resize(150, 120);
+    QApplication::processEvents();
+    EXPECT_EQ(w->PlanPicture()->geometry().size(), before.size());
+
+    w->close();
+    EXPECT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
+    EXPECT_EQ(core::app().PlanWindowOpen, 0);
+    EXPECT_NE(core::app().ActiveView, core::views::kPlan);
+}
+
+TEST_F(PlanEditorWindowQt, UnloadingTheInputWindowsClosesIt) {
+    ASSERT_NE(OpenFromMenu(), nullptr);
+    // What opening a project does first.
+    app::inputWindowHooks().unloadInputWindows();
+    EXPECT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
+    EXPECT_EQ(core::app().PlanWindowOpen, 0);
+    // A project that asks for it opens it again; the work-window unload closes it.
+    datafile::dataFileHooks().openInputWindows(false, true);
+    ASSERT_NE(app::PlanEditorWindowOpen(), nullptr);
+    core::workWindowHooks().UnloadWindow(core::WorkWindow::input1);
+    EXPECT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
+}
+
+// Every level and mode, the wheel, the scroll bars and the drawing modes leave the project as
+// it was: the save equals one made without the window.
+TEST_F(PlanEditorWindowQt, VisitingEverythingChangesNothingSaved) {
+    const std::string without = Saved();
+    const int16_t gridMode = core::plan().GridMode;
+    ui::planedit::PlanEditorWindow* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    for (int level = 0; level <= 10; ++level) {
+        QRadioButton* s = w->StageSelect(level);
+        if (!s->isEnabled() || !s->isVisibleTo(w)) continue;
+        s->click();
+        EXPECT_EQ(ui::planWindow().CurrentLevel, level);
+        for (int k = 0; k < 7; ++k)
+            if (w->ModeSelect(k)->isEnabled()) w->ModeSelect(k)->click();
+    }
+    const int32_t pitch = core::app().GridDisplayPitch[core::plan().GridMode == 1 ? 0 : 1];
+    QWidget* pic = w->PlanPicture();
+    WheelOn(pic, QPoint(pic->width() / 2, pic->height() / 2), 120);
+    EXPECT_NE(core::app().GridDisplayPitch[core::plan().GridMode == 1 ? 0 : 1], pitch);
+    WheelOn(pic, QPoint(pic->width() / 2, pic->height() / 2), -120);
+    w->HScroll()->setValue(w->HScroll()->maximum() / 2);
+    w->VScroll()->setValue(w->VScroll()->maximum() / 2);
+    EXPECT_EQ(w->Editor().Zoom().X().ScrollValue, w->HScroll()->value());
+    EXPECT_EQ(w->Editor().Zoom().Y().ScrollValue, w->VScroll()->value());
+    std::set<int16_t> modes;
+    for (int i = 0; i < 3; ++i) {
+        w->Command1()->click();
+        modes.insert(core::plan().GridMode);
+    }
+    EXPECT_GE(modes.size(), 2u);
+    while (core::plan().GridMode != gridMode) w->Command1()->click();
+    w->close();
+    ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
+    EXPECT_EQ(Saved(), without);
+}
+
+}  // namespace

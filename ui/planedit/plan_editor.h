@@ -1,0 +1,246 @@
+#pragma once
+// The framing-plan window ("略伏図の入力") without Qt: the level switch, the member panel with
+// the input modes, layer and label checks, the option panels of each mode, the scale, extent and
+// scroll bars of the plan, the wheel and the button chord. The plan picture and its two rulers
+// are the planview folder's pictures (ui::planWindow()), drawn by ui::redraw(); scale, origin,
+// anchor keeping, wheel and chord are a ui::ZoomView. The Qt window (plan_editor_qt.cpp) turns
+// widget events into the calls below and shows what the getters say.
+//
+// Sizes and places are twips of the window's client area; plan points twips of the plan picture.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/app_state.h"
+#include "edit/edit_hooks.h"
+#include "ui/common/drawing_window_view.h"
+#include "ui/common/zoom_view.h"
+
+namespace ui::planedit {
+
+// A control's place and size, twips of the client area.
+struct PlanRect {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    bool operator==(const PlanRect&) const = default;
+};
+
+// The parts of the window the resize moves.
+struct PlanEditorLayout {
+    static constexpr int32_t kLeftColumn = 2650;  // the option panels
+    static constexpr int32_t kTopMargin = 90;
+    static constexpr int32_t kRulerHeight = 500;  // xPic0
+    PlanRect EditPic0, xPic0, Ypic0, VScroll1, HScroll1, Command1, InfoPicture, PictureC;
+};
+
+// One option button or check box of the panels.
+struct PlanOption {
+    std::string Caption;
+    std::string Tip;
+    bool Enabled = true;
+    bool Visible = true;
+};
+
+// The option panels below the member panel; all start hidden.
+enum class PlanPanel : int {
+    Zaisyu,         // "材種" column grade
+    HashiraSize,    // "寸法" through column, size
+    Tsuka,          // "通し束"
+    Alpha,          // "面材"
+    Alpha2,         // "スジカイ" Z/N/X and the brace list
+    Alpha3,         // "スジカイ" high and low multipliers
+    Alpha4,         // "真壁"
+    Majikiri,       // "間仕切り壁"
+    HariKind,       // "梁の種類"
+    Zaisyu2,        // "材種" beam grade
+    HariSize,       // "寸法" beam width and depth
+    NetaDir,        // "根太向"
+    NetaKind,       // "床の種類"
+    NetaMul,        // "せん断耐力(kN/m)"
+    Skh,            // "線荷重"
+    Count
+};
+
+// The level options StageSelect(0..10) as an activation leaves them, and the option selected.
+struct LevelOptions {
+    std::array<PlanOption, 11> Options;
+    int16_t Selected = 0;
+};
+// From the plan's storeys; `selected` the option selected before.
+LevelOptions ComputeLevelOptions(int16_t selected);
+
+// Typed values of the option lists.
+float ParseFaceMultiplier(const std::string& text);  // AlphaCombo: 0..30 in steps of 0.1
+int16_t ParseFloorShear(const std::string& text);    // Combo3: N/m, -1 from the floor kind
+int16_t ParseBeamSection(const std::string& text);   // Combo5: cm typed, mm kept, 0 Auto
+
+// The next grid drawing mode of the mode button: 1 -> 2 -> 3 -> 1, 2 straight back to 1 without
+// axis bends.
+int16_t NextGridMode(int16_t mode, int16_t bendCount);
+
+class PlanEditor : public ui::DrawingWindowView {
+  public:
+    static constexpr int16_t kPlacementSlot = 2;
+    static constexpr int32_t kDefaultWidth = 15000, kDefaultHeight = 10000;
+    static constexpr int32_t kSmallChange = 10, kLargeChange = 50;
+    static constexpr int32_t kPlanMargin = 500;
+    static constexpr int16_t kBadModeError = 1220;
+    // Beam kinds of HariKindSelect, stored codes in option order.
+    static constexpr std::array<int16_t, 7> kBeamKindCodes{1, 2, 8, 4, 256, 16, 32};
+
+    PlanEditor();
+    ~PlanEditor() override;
+    PlanEditor(const PlanEditor&) = delete;
+    PlanEditor& operator=(const PlanEditor&) = delete;
+
+    // --- window events
+    // Loads the window: the pictures must be attached (ui::AttachPlanPictures). `textHeight`
+    // the window's text height of "W", `rulerCharWidth` the Y ruler's width of "Ｗ", the bar
+    // sizes the system's. Sets PlanWindowOpen, installs the editor's hooks and selects the
+    // lowest storey. The window then lays itself out with Resize.
+    void Load(int32_t textHeight, int32_t rulerCharWidth, int32_t vScrollWidth, int32_t hScrollHeight);
+    void Activate() override;
+    void Deactivate() override;
+    // Puts back the hooks the load replaced; PlanWindowOpen 0.
+    void Unload() override;
+    void Resize(int32_t clientWidth, int32_t clientHeight) override;
+    // The editor's own keys come with its keyboard handling; the zoom keys reach the plan
+    // through the main window's shortcut keys (core::ZoomActiveView).
+    void KeyDown(int16_t) override {}
+    // A wheel turn over the window, client (x, y) twips.
+    void Wheel(int32_t delta, bool inside, int32_t x, int32_t y) override;
+    // The system's scroll-bar sizes changed: lay the window out again (Form_Paint).
+    void ScrollBarSizes(int32_t vScrollWidth, int32_t hScrollHeight);
+
+    // --- the option panels (the controls' click and change handlers)
+    void StageSelectClick(int16_t level);
+    void ModeSelectClick(int16_t k);
+    void IsDrawCheckClick(int index, bool value);
+    // Display checks: group 1 columns (0-4), 2 bearing walls (0), 3 beams (0-3), 6 floors (0-1),
+    // 8 line loads (0).
+    void DisplayCheckClick(int16_t group, int index, bool value);
+    void ZaisyuSelectClick(int i);
+    void Combo1Change(const std::string& text);
+    void TSCheckClick(bool value);
+    void TSCheckTClick(bool value);
+    void AlphaComboChange(const std::string& text);
+    void Combo2Change(int index);
+    void NZXSelectClick(int i);
+    void Combo4Change(int i, const std::string& text);
+    void NetaKindSelectClick(int i);
+    void HariKindSelectClick(int i);
+    void ZaisyuSelect2Click(int i);
+    void Combo5Change(int i, const std::string& text);
+    void NetaDirSelectClick(int i);
+    void Combo3Change(const std::string& text);
+    void ShinKabeCheckClick(bool value) { shinKabe_ = value; }
+    void MajikiriCheckClick(bool value) { majikiri_ = value; }
+    void Command1Click();
+    void Command3Click();
+    void Command4Click();
+    void HScrollChange(int32_t value);
+    void VScrollChange(int32_t value);
+
+    // --- mouse on the plan and the rulers: every press and release of the left or right
+    // button (a double click counts as a press) before the window's own handlers; the leave
+    // notices.
+    void ButtonPress();
+    void ButtonRelease();
+    // A move over the plan, twips of the picture; a double click (after its press).
+    void PlanMouseMove(int32_t x, int32_t y);
+    void PlanDoubleClick();
+    void PlanMouseLeave();
+    void XRulerMouseLeave();
+    void YRulerMouseLeave();
+
+    // --- operations of the window
+    // Applies the display options: 0 scale and extent only, 1 also lays out and redraws.
+    void OdgSet(int16_t flag);
+    void ComputePlanExtent();
+    // The mode from the mode options and layer checks (or 20, grid-bend input).
+    void SetInputMode(bool bendInput);
+    void SwitchLevel(int16_t level);
+    void HariZaisyuVisibleSet();
+    // Stored code of the beam kind chosen (enabled and selected), -1 none.
+    int16_t SelectedBeamKind() const;
+
+    // --- what the window shows
+    const PlanEditorLayout& Layout() const { return layout_; }
+    const ZoomView& Zoom() const { return zoom_; }
+    bool HScrollEnabled() const { return zoom_.X().ScrollMin < zoom_.X().ScrollMax; }
+    bool VScrollEnabled() const { return zoom_.Y().ScrollMin < zoom_.Y().ScrollMax; }
+    bool PicturesShown() const { return picturesShown_; }
+    const LevelOptions& Levels() const { return levels_; }
+    const PlanOption& Mode(int k) const { return modes_.at(static_cast<std::size_t>(k)); }
+    int16_t ModeSelected() const { return modeSelected_; }
+    bool PanelVisible(PlanPanel p) const { return panels_.at(static_cast<std::size_t>(p)); }
+    const PlanOption& BeamKind(int i) const { return beamKinds_.at(static_cast<std::size_t>(i)); }
+    int16_t BeamKindSelected() const { return beamKindSelected_; }
+    const PlanOption& FloorKind(int i) const { return floorKinds_.at(static_cast<std::size_t>(i)); }
+    int16_t FloorKindSelected() const { return floorKindSelected_; }
+    const PlanOption& JoistDirection(int i) const { return joistDirs_.at(static_cast<std::size_t>(i)); }
+    int16_t JoistDirectionSelected() const { return joistDirSelected_; }
+    bool Combo3Enabled() const { return combo3Enabled_; }
+    bool TSCheckEnabled() const { return tsCheckEnabled_; }
+    bool TkabeDrawCheckEnabled() const { return tkabeEnabled_; }
+    int16_t ColumnGradeSelected() const { return columnGrade_; }
+    int16_t BraceDirection() const { return nzx_; }
+    const std::string& Command1Caption() const { return command1Caption_; }
+    const std::string& Command4Caption() const { return command4Caption_; }
+    // 1 arrow, 2 crosshair, 3 bend input.
+    int16_t PointerKind() const { return pointerKind_; }
+    bool Loaded() const { return loaded_; }
+
+    // The window repaints the pictures and takes the scroll bars, captions and options over;
+    // sets the plan's pointer; sets a control's tip.
+    std::function<void()> Changed;
+    std::function<void(int16_t kind)> PointerChanged;
+    std::function<void(const std::string& control, int index, const std::string& tip)> ToolTip;
+
+  private:
+    void CancelPendingInput();
+    bool ClearSelAll();
+    void ApplyLevelOptions();
+    void ClearOtherDisplayChecks(int16_t group);
+    void UpdatePlanPointer();
+    void Redraw();
+    void RedrawAll();
+    void ApplyScrollRanges();
+    void TakeOffsets();
+    void InstallHooks();
+    void RestoreHooks();
+    void NotifyChanged();
+    int32_t AnchorHeight() const { return layout_.EditPic0.Height + layout_.xPic0.Height; }
+
+    ZoomView zoom_{0, true};
+    PlanEditorLayout layout_;
+    int32_t clientWidth_ = 0, clientHeight_ = 0;
+    int32_t textHeight_ = 0, rulerCharWidth_ = 0;
+    bool loaded_ = false;
+    bool picturesShown_ = false;
+    LevelOptions levels_;
+    std::array<PlanOption, 7> modes_;
+    int16_t modeSelected_ = 0;
+    std::array<bool, static_cast<std::size_t>(PlanPanel::Count)> panels_{};
+    std::array<PlanOption, 7> beamKinds_;
+    int16_t beamKindSelected_ = 0;
+    std::array<PlanOption, 19> floorKinds_;
+    int16_t floorKindSelected_ = 0;
+    std::array<PlanOption, 6> joistDirs_;
+    int16_t joistDirSelected_ = 0;
+    bool combo3Enabled_ = true, tsCheckEnabled_ = true, tkabeEnabled_ = true;
+    int16_t nzx_ = 0;
+    bool shinKabe_ = false, majikiri_ = false;
+    std::array<float, 2> proprietaryMultipliers_{};
+    std::string command1Caption_ = "固", command4Caption_ = "Ａ";
+    int16_t pointerKind_ = 1;
+    int16_t columnGrade_ = 0;
+
+    // The hooks the load replaced.
+    core::PlanEditorHooks savedPlanEditor_;
+    core::DrawingWindowHooks savedDrawing_;
+    core::EditorDisplayHooks savedDisplay_;
+    bool hooksInstalled_ = false;
+};
+
+}  // namespace ui::planedit

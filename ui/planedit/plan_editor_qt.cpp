@@ -1,0 +1,505 @@
+#include "ui/planedit/plan_editor_qt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStyle>
+#include <cmath>
+
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/numbers.h"
+#include "ui/planview/plan_window.h"
+
+namespace ui::planedit {
+
+namespace {
+
+QFont PlanEditorFont(const char* name, double size) {
+    QFont f(QString::fromStdString(platform::QtFontFamily(name)));
+    f.setPointSizeF(size);
+    return f;
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+std::size_t PanelIndex(PlanPanel p) {
+    return static_cast<std::size_t>(p);
+}
+
+// Pixels of the left column's controls.
+constexpr int kRowHeight = 20;
+constexpr int kColumnWidth = 168;
+
+}  // namespace
+
+PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent)
+    : DrawingWindow(std::move(shortCutKey), PlanEditor::kPlacementSlot, parent) {
+    setObjectName(QStringLiteral("input1"));
+    setWindowTitle(QStringLiteral("略伏図の入力"));
+    setFont(PlanEditorFont("ＭＳ Ｐゴシック", 9));
+
+    planSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kPlanBackground);
+    xSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kRulerBackground);
+    ySurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kRulerBackground);
+    infoSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, 0xFFFFFF);
+    editor_ = std::make_unique<PlanEditor>();
+
+    ZoomCanvasWidget::Handlers planHandlers;
+    planHandlers.press = [this] { editor_->ButtonPress(); };
+    planHandlers.release = [this] { editor_->ButtonRelease(); };
+    planHandlers.move = [this](int32_t x, int32_t y) { editor_->PlanMouseMove(x, y); };
+    planHandlers.doubleClick = [this] { editor_->PlanDoubleClick(); };
+    plan_ = new ZoomCanvasWidget(*planSurface_, std::move(planHandlers), this);
+    plan_->setObjectName(QStringLiteral("EditPic0"));
+    plan_->setMouseTracking(true);
+    xRuler_ = new ZoomCanvasWidget(*xSurface_, {}, this);
+    xRuler_->setObjectName(QStringLiteral("xPic0"));
+    yRuler_ = new ZoomCanvasWidget(*ySurface_, {}, this);
+    yRuler_->setObjectName(QStringLiteral("Ypic0"));
+    info_ = new ZoomCanvasWidget(*infoSurface_, {}, this);
+    info_->setObjectName(QStringLiteral("InfoPicture"));
+    for (QWidget* w : {static_cast<QWidget*>(plan_), static_cast<QWidget*>(xRuler_), static_cast<QWidget*>(yRuler_)})
+        w->hide();
+
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    hbar_->setObjectName(QStringLiteral("HScroll1"));
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    vbar_->setObjectName(QStringLiteral("VScroll1"));
+    // Value 0 at the bottom: the plan's start in view.
+    vbar_->setInvertedAppearance(true);
+    vbar_->setInvertedControls(true);
+    for (QScrollBar* b : {hbar_, vbar_}) {
+        b->setSingleStep(PlanEditor::kSmallChange);
+        b->setPageStep(PlanEditor::kLargeChange);
+    }
+    command1_ = new QPushButton(this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setToolTip(QStringLiteral("描画モードの切り替え"));
+    grip_ = new QSizeGrip(this);
+    grip_->setObjectName(QStringLiteral("PictureC"));
+
+    BuildLevelFrame();
+    BuildMemberFrame();
+    BuildPanels();
+
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!syncing_) editor_->HScrollChange(v);
+    });
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!syncing_) editor_->VScrollChange(v);
+    });
+    connect(command1_, &QPushButton::clicked, this, [this] { editor_->Command1Click(); });
+
+    ui::AttachPlanPictures(planSurface_.get(), xSurface_.get(), ySurface_.get());
+    editor_->Changed = [this] { Sync(); };
+    editor_->PointerChanged = [this](int16_t kind) {
+        plan_->setCursor(kind == 3 ? Qt::PointingHandCursor : kind == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
+    };
+    editor_->ToolTip = [this](const std::string& control, int index, const std::string& tip) {
+        if (auto* w = findChild<QWidget*>(Q(control + "_" + std::to_string(index)))) w->setToolTip(Q(tip));
+    };
+
+    const QFontMetrics text(font());
+    const QFontMetrics ruler(PlanEditorFont(plan_const::PictureFont().name.c_str(), plan_const::PictureFont().size));
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    editor_->Load(ToTwipsY(text.height()), ToTwipsX(ruler.horizontalAdvance(QStringLiteral("Ｗ"))), ToTwipsX(bar),
+                  ToTwipsY(bar));
+    ui::planWindow().RefreshPicture = [this] {
+        plan_->update();
+        xRuler_->update();
+        yRuler_->update();
+    };
+    RestorePlacement(PlanEditor::kDefaultWidth, PlanEditor::kDefaultHeight, 400, 300);
+    loaded_ = true;
+    editor_->Resize(ToTwipsX(width()), ToTwipsY(height()));
+    Sync();
+    Attach(*editor_);
+}
+
+PlanEditorWindow::~PlanEditorWindow() {
+    Detach();
+    editor_->Unload();
+    editor_->Changed = nullptr;
+    editor_->PointerChanged = nullptr;
+    editor_->ToolTip = nullptr;
+    ui::planWindow().RefreshPicture = nullptr;
+    ui::AttachPlanPictures(nullptr, nullptr, nullptr);
+    delete plan_;
+    delete xRuler_;
+    delete yRuler_;
+    delete info_;
+    plan_ = xRuler_ = yRuler_ = info_ = nullptr;
+}
+
+QImage PlanEditorWindow::Snapshot() {
+    return grab().toImage();
+}
+
+void PlanEditorWindow::BuildLevelFrame() {
+    frame1_ = new QGroupBox(QStringLiteral("階"), this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    for (int i = 0; i <= 10; ++i) {
+        auto* b = new QRadioButton(frame1_);
+        b->setObjectName(Q("StageSelect_" + std::to_string(i)));
+        stages_[static_cast<std::size_t>(i)] = b;
+        // Levels 0-4 in a column; the roof levels 5-7 as small options beside levels 1-3.
+        if (i <= 4)
+            b->setGeometry(6, 16 + kRowHeight * i, 112, kRowHeight);
+        else
+            b->setGeometry(122, 16 + kRowHeight * (i - 4), 20, kRowHeight);
+        if (i >= 8) b->hide();
+        connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && !syncing_) editor_->StageSelectClick(static_cast<int16_t>(i));
+        });
+    }
+    const int buttons = 16 + kRowHeight * 5 + 2;
+    auto button = [this, buttons](const char* name, const char* caption, const char* tip, int x, int w) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), frame1_);
+        b->setObjectName(QString::fromUtf8(name));
+        if (tip[0] != '\0') b->setToolTip(QString::fromUtf8(tip));
+        b->setGeometry(x, buttons, w, 22);
+        return b;
+    };
+    // The underlay and storey copy come with their own dialogs; until then they stay disabled.
+    button("CommandJW", "j", "", 4, 20)->setEnabled(false);
+    command4_ = button("Command4", "Ａ", "クロスヘアカーソルの切り替え", 26, 22);
+    auto* c3 = button("Command3", "再", "再描画", 50, 26);
+    button("Command2", "階ｺﾋﾟｰ...", "", 78, 84)->setEnabled(false);
+    connect(command4_, &QPushButton::clicked, this, [this] { editor_->Command4Click(); });
+    connect(c3, &QPushButton::clicked, this, [this] { editor_->Command3Click(); });
+    frame1_->setGeometry(4, 4, kColumnWidth, buttons + 28);
+}
+
+void PlanEditorWindow::BuildMemberFrame() {
+    frame2_ = new QGroupBox(QStringLiteral("部材"), this);
+    frame2_->setObjectName(QStringLiteral("Frame2"));
+    // Rows in the order 柱, 耐力壁, 壁, 梁, 床, 線荷重, 床面外周: the mode option, its layer check
+    // and the label checks of the member group under the columns K S W H.
+    struct Row {
+        int mode, layer;
+        int16_t group;
+        int checks;
+    };
+    const Row rows[7] = {{0, 0, 1, 5}, {1, 1, 2, 1}, {4, -1, 0, 0}, {2, 2, 3, 4},
+                         {3, 3, 6, 2}, {5, 4, 8, 1}, {6, 5, 0, 0}};
+    const char* const heads[4] = {"K", "S", "W", "H"};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(QString::fromUtf8(heads[i]), frame2_);
+        l->setGeometry(96 + 14 * i, 14, 14, 14);
+    }
+    for (int r = 0; r < 7; ++r) {
+        const int y = 28 + kRowHeight * r;
+        const Row& row = rows[r];
+        auto* m = new QRadioButton(frame2_);
+        m->setObjectName(Q("ModeSelect_" + std::to_string(row.mode)));
+        m->setGeometry(4, y, 72, kRowHeight);
+        modes_[static_cast<std::size_t>(row.mode)] = m;
+        connect(m, &QRadioButton::toggled, this, [this, k = row.mode](bool on) {
+            if (on && !syncing_) editor_->ModeSelectClick(static_cast<int16_t>(k));
+        });
+        if (row.layer >= 0) {
+            auto* c = new QCheckBox(frame2_);
+            c->setObjectName(Q("IsDrawCheck_" + std::to_string(row.layer)));
+            c->setGeometry(76, y, 18, kRowHeight);
+            layers_[static_cast<std::size_t>(row.layer)] = c;
+            connect(c, &QCheckBox::toggled, this, [this, l = row.layer](bool on) {
+                if (!syncing_) editor_->IsDrawCheckClick(l, on);
+            });
+        }
+        for (int i = 0; i < row.checks; ++i) {
+            auto* c = new QCheckBox(frame2_);
+            c->setObjectName(Q("DisplayCheck_" + std::to_string(row.group) + "_" + std::to_string(i)));
+            c->setGeometry(96 + 14 * i, y, 14, kRowHeight);
+            c->setFocusPolicy(Qt::NoFocus);
+            displayChecks_.push_back({c, {row.group, i}});
+            connect(c, &QCheckBox::toggled, this, [this, g = row.group, i](bool on) {
+                if (!syncing_) editor_->DisplayCheckClick(g, i, on);
+            });
+        }
+    }
+    const char* const tips[5] = {"柱材種を表示", "柱寸法を表示", "追加荷重を表示",
+                                 "金物を表示（上段：柱頭，下段：柱脚）", "梁継ぎ手を表示"};
+    const char* const beamTips[4] = {"梁材種を表示", "梁幅を表示", "梁せいを表示", "金物を表示"};
+    for (auto& [box, id] : displayChecks_) {
+        if (id.first == 1) box->setToolTip(QString::fromUtf8(tips[id.second]));
+        if (id.first == 3) box->setToolTip(QString::fromUtf8(beamTips[id.second]));
+    }
+    frame2_->setGeometry(4, frame1_->geometry().bottom() + 4, kColumnWidth, 28 + kRowHeight * 7 + 6);
+}
+
+QGroupBox* PlanEditorWindow::NewPanel(PlanPanel p, const char* name, const char* caption, int height) {
+    auto* g = new QGroupBox(QString::fromUtf8(caption), this);
+    g->setObjectName(QString::fromUtf8(name));
+    g->resize(kColumnWidth, height);
+    g->hide();
+    panels_[PanelIndex(p)] = g;
+    return g;
+}
+
+void PlanEditorWindow::BuildPanels() {
+    auto radios = [this](QGroupBox* g, const std::vector<std::string>& captions, int columns, int width,
+                         const std::function<void(int)>& click, std::vector<QRadioButton*>& out) {
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            auto* b = new QRadioButton(Q(captions[i]), g);
+            const int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
+            b->setGeometry(4 + width * c, 16 + kRowHeight * r, width, kRowHeight);
+            connect(b, &QRadioButton::toggled, this, [this, click, i](bool on) {
+                if (on && !syncing_) click(static_cast<int>(i));
+            });
+            out.push_back(b);
+        }
+        if (!out.empty()) out.front()->setChecked(true);
+    };
+    auto combo = [this](QGroupBox* g, const char* name, const std::vector<std::string>& items, bool editable,
+                        int x, int y, int w) {
+        auto* c = new QComboBox(g);
+        c->setObjectName(QString::fromUtf8(name));
+        c->setEditable(editable);
+        for (const auto& s : items) c->addItem(Q(s));
+        c->setGeometry(x, y, w, 22);
+        return c;
+    };
+    auto steps = [](int count, double step) {
+        std::vector<std::string> v;
+        for (int i = 0; i < count; ++i) v.push_back(core::FormatFixedDecimals(static_cast<float>(i * step), 1));
+        return v;
+    };
+    std::vector<QRadioButton*> made;
+
+    QGroupBox* g = NewPanel(PlanPanel::Zaisyu, "ZaisyuFrame", "材種", 16 + kRowHeight * 3 + 6);
+    radios(g, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 4, 40,
+           [this](int i) { editor_->ZaisyuSelectClick(i); }, made);
+
+    g = NewPanel(PlanPanel::HashiraSize, "HashiraSizeFrame", "寸法", 46);
+    tsCheck_ = new QCheckBox(QStringLiteral("通し柱"), g);
+    tsCheck_->setGeometry(4, 18, 70, kRowHeight);
+    connect(tsCheck_, &QCheckBox::toggled, this, [this](bool on) { editor_->TSCheckClick(on); });
+    auto* c1 = combo(g, "Combo1", {"10.0", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"}, true, 80, 16, 80);
+    c1->setCurrentIndex(1);
+    connect(c1, &QComboBox::currentTextChanged, this, [this](const QString& t) { editor_->Combo1Change(t.toStdString()); });
+
+    g = NewPanel(PlanPanel::Tsuka, "TsukaFrame", "", 28);
+    auto* tst = new QCheckBox(QStringLiteral("通し束"), g);
+    tst->setGeometry(4, 4, 80, kRowHeight);
+    connect(tst, &QCheckBox::toggled, this, [this](bool on) { editor_->TSCheckTClick(on); });
+
+    g = NewPanel(PlanPanel::Alpha, "AlphaFrame", "面材", 46);
+    auto* alpha = combo(g, "AlphaCombo", steps(21, 0.5), true, 4, 16, 90);
+    connect(alpha, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { editor_->AlphaComboChange(t.toStdString()); });
+
+    g = NewPanel(PlanPanel::Alpha2, "AlphaFrame2", "スジカイ", 70);
+    made.clear();
+    radios(g, {"Z", "N", "X"}, 3, 40, [this](int i) { editor_->NZXSelectClick(i); }, made);
+    made[0]->setToolTip(QStringLiteral("左(下)が柱脚"));
+    made[1]->setToolTip(QStringLiteral("右(上)が柱脚"));
+    made[2]->setToolTip(QStringLiteral("×スジカイ"));
+    auto* c2 = combo(g, "Combo2", {"    無し", "A - 15 x 90", "B - 30 x 90", "C - 45 x 90", "D - 90 x 90", "E - SRφ9"},
+                     false, 4, 40, 140);
+    connect(c2, &QComboBox::currentIndexChanged, this, [this](int i) { editor_->Combo2Change(i); });
+
+    g = NewPanel(PlanPanel::Alpha3, "AlphaFrame3", "スジカイ", 70);
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(i == 0 ? QStringLiteral("高倍率") : QStringLiteral("低倍率"), g);
+        l->setGeometry(4, 18 + 24 * i, 56, 20);
+        auto* c = combo(g, i == 0 ? "Combo4_0" : "Combo4_1", steps(101, 0.1), true, 64, 16 + 24 * i, 80);
+        connect(c, &QComboBox::currentTextChanged, this,
+                [this, i](const QString& t) { editor_->Combo4Change(i, t.toStdString()); });
+    }
+
+    g = NewPanel(PlanPanel::Alpha4, "AlphaFrame4", "", 28);
+    auto* shin = new QCheckBox(QStringLiteral("真壁"), g);
+    shin->setObjectName(QStringLiteral("ShinKabeCheck"));
+    shin->setGeometry(4, 4, 80, kRowHeight);
+    connect(shin, &QCheckBox::toggled, this, [this](bool on) { editor_->ShinKabeCheckClick(on); });
+
+    g = NewPanel(PlanPanel::Majikiri, "MajikiriFrame", "", 28);
+    auto* maj = new QCheckBox(QStringLiteral("間仕切り壁"), g);
+    maj->setObjectName(QStringLiteral("MajikiriCheck"));
+    maj->setGeometry(4, 4, 100, kRowHeight);
+    connect(maj, &QCheckBox::toggled, this, [this](bool on) { editor_->MajikiriCheckClick(on); });
+
+    g = NewPanel(PlanPanel::HariKind, "HariKindFrame", "梁の種類", 16 + kRowHeight * 4 + 6);
+    made.clear();
+    std::vector<std::string> kinds;
+    for (int i = 0; i < 7; ++i) kinds.push_back(editor_->BeamKind(i).Caption);
+    radios(g, kinds, 2, 80, [this](int i) { editor_->HariKindSelectClick(i); }, made);
+    for (std::size_t i = 0; i < 7; ++i) beamKinds_[i] = made[i];
+
+    g = NewPanel(PlanPanel::Zaisyu2, "ZaisyuFrame2", "材種", 16 + kRowHeight * 5 + 6);
+    made.clear();
+    radios(g, {"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 3, 52,
+           [this](int i) { editor_->ZaisyuSelect2Click(i); }, made);
+
+    g = NewPanel(PlanPanel::HariSize, "HariSizeFrame", "寸法", 70);
+    const std::vector<std::string> widths{"A", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"};
+    const std::vector<std::string> depths{"A",    "10.5", "12.0", "13.0", "13.5", "15.0", "18.0", "21.0", "24.0",
+                                          "27.0", "30.0", "33.0", "36.0", "39.0", "42.0", "45.0", "51.0", "60.0"};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(i == 0 ? QStringLiteral("梁幅") : QStringLiteral("梁せい"), g);
+        l->setGeometry(4, 18 + 24 * i, 56, 20);
+        auto* c = combo(g, i == 0 ? "Combo5_0" : "Combo5_1", i == 0 ? widths : depths, true, 64, 16 + 24 * i, 80);
+        connect(c, &QComboBox::currentTextChanged, this,
+                [this, i](const QString& t) { editor_->Combo5Change(i, t.toStdString()); });
+    }
+
+    g = NewPanel(PlanPanel::NetaDir, "NetaDIrFrame", "根太向", 16 + kRowHeight * 2 + 6);
+    made.clear();
+    std::vector<std::string> dirs;
+    for (int i = 0; i < 6; ++i) dirs.push_back(editor_->JoistDirection(i).Caption);
+    radios(g, dirs, 3, 52, [this](int i) { editor_->NetaDirSelectClick(i); }, made);
+    for (std::size_t i = 0; i < 6; ++i) joistDirs_[i] = made[i];
+
+    g = NewPanel(PlanPanel::NetaKind, "NetaKindFrame", "床の種類", 16 + kRowHeight * 10 + 6);
+    made.clear();
+    std::vector<std::string> floors;
+    for (int i = 0; i < 19; ++i) floors.push_back(editor_->FloorKind(i).Caption);
+    // A-E in the first column, s1-s14 beside them.
+    for (std::size_t i = 0; i < 19; ++i) {
+        auto* b = new QRadioButton(Q(floors[i]), g);
+        const int c = i < 5 ? 0 : 1 + static_cast<int>(i - 5) / 10, r = i < 5 ? static_cast<int>(i) : static_cast<int>(i - 5) % 10;
+        b->setGeometry(4 + (c == 0 ? 0 : 84 + 38 * (c - 1)), 16 + kRowHeight * r, c == 0 ? 84 : 38, kRowHeight);
+        connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && !syncing_) editor_->NetaKindSelectClick(static_cast<int>(i));
+        });
+        floorKinds_[i] = b;
+    }
+    floorKinds_[0]->setChecked(true);
+
+    g = NewPanel(PlanPanel::NetaMul, "NetaMulFrame", "せん断耐力(kN/m)", 46);
+    combo3_ = combo(g, "Combo3", {"A"}, true, 4, 16, 90);
+    connect(combo3_, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { editor_->Combo3Change(t.toStdString()); });
+
+    g = NewPanel(PlanPanel::Skh, "skhFrame", "線荷重", 70);
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(i == 0 ? QStringLiteral("荷重(N/m)：") : QStringLiteral("名称："), g);
+        l->setGeometry(4, 18 + 24 * i, 70, 20);
+        auto* e = new QLineEdit(i == 0 ? QStringLiteral("0") : QString(), g);
+        e->setObjectName(Q("AddWText_" + std::to_string(i)));
+        if (i == 0) e->setMaxLength(10);
+        e->setGeometry(76, 16 + 24 * i, 86, 22);
+    }
+}
+
+void PlanEditorWindow::PlaceRect(QWidget* w, const PlanRect& r) {
+    w->setGeometry(ToPixelsX(r.Left), ToPixelsY(r.Top), std::max(1, ToPixelsX(r.Width)), std::max(1, ToPixelsY(r.Height)));
+}
+
+void PlanEditorWindow::Sync() {
+    if (!loaded_ || syncing_) return;
+    syncing_ = true;
+    const PlanEditor& e = *editor_;
+    const PlanEditorLayout& l = e.Layout();
+    const PlanRect& pic = l.EditPic0;
+    if (planSurface_->WidthPixels() != ToPixelsX(pic.Width) || planSurface_->HeightPixels() != ToPixelsY(pic.Height)) {
+        SizeSurfaceInTwips(*planSurface_, pic.Width, pic.Height);
+        SizeSurfaceInTwips(*xSurface_, l.xPic0.Width, l.xPic0.Height);
+        SizeSurfaceInTwips(*ySurface_, l.Ypic0.Width, l.Ypic0.Height);
+        syncing_ = false;
+        // The pictures changed size: the plan is drawn again on them.
+        editor_->Command3Click();
+        syncing_ = true;
+    }
+    PlaceRect(plan_, pic);
+    PlaceRect(xRuler_, l.xPic0);
+    PlaceRect(yRuler_, l.Ypic0);
+    PlaceRect(vbar_, l.VScroll1);
+    PlaceRect(hbar_, l.HScroll1);
+    PlaceRect(command1_, l.Command1);
+    PlaceRect(info_, l.InfoPicture);
+    PlaceRect(grip_, l.PictureC);
+    for (QWidget* w : {static_cast<QWidget*>(plan_), static_cast<QWidget*>(xRuler_), static_cast<QWidget*>(yRuler_)}) {
+        w->setVisible(e.PicturesShown());
+        w->update();
+    }
+    const auto& x = e.Zoom().X();
+    const auto& y = e.Zoom().Y();
+    hbar_->setRange(x.ScrollMin, x.ScrollMax);
+    hbar_->setValue(x.ScrollValue);
+    hbar_->setEnabled(e.HScrollEnabled());
+    vbar_->setRange(y.ScrollMin, y.ScrollMax);
+    vbar_->setValue(y.ScrollValue);
+    vbar_->setEnabled(e.VScrollEnabled());
+    command1_->setText(Q(e.Command1Caption()));
+    command4_->setText(Q(e.Command4Caption()));
+
+    const LevelOptions& levels = e.Levels();
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        stages_[i]->setText(Q(levels.Options[i].Caption));
+        stages_[i]->setEnabled(levels.Options[i].Enabled);
+        if (!levels.Options[i].Visible) stages_[i]->hide();
+    }
+    if (levels.Selected >= 0 && levels.Selected <= 10) stages_[static_cast<std::size_t>(levels.Selected)]->setChecked(true);
+    for (int k = 0; k < 7; ++k) {
+        const PlanOption& m = e.Mode(k);
+        modes_[static_cast<std::size_t>(k)]->setText(Q(m.Caption));
+        modes_[static_cast<std::size_t>(k)]->setToolTip(Q(m.Tip));
+        modes_[static_cast<std::size_t>(k)]->setEnabled(m.Enabled);
+    }
+    modes_[static_cast<std::size_t>(e.ModeSelected())]->setChecked(true);
+    const auto& w = ui::planWindow();
+    for (std::size_t i = 0; i < layers_.size(); ++i) layers_[i]->setChecked(w.IsDrawCheck[i].Value);
+    for (auto& [box, id] : displayChecks_) {
+        const CheckBox* c = nullptr;
+        switch (id.first) {
+            case 1: c = &w.HashiraDrawCheck[static_cast<std::size_t>(id.second)]; break;
+            case 2: c = &w.TkabeDrawCheck; break;
+            case 3: c = &w.HariDrawCheck[static_cast<std::size_t>(id.second)]; break;
+            case 6: c = &w.NetaDirDrawCheck[static_cast<std::size_t>(id.second)]; break;
+            default: c = &w.skhDrawCheck; break;
+        }
+        box->setChecked(c->Value);
+        box->setVisible(c->Visible);
+        if (id.first == 2) box->setEnabled(e.TkabeDrawCheckEnabled());
+    }
+    for (int i = 0; i < 7; ++i) beamKinds_[static_cast<std::size_t>(i)]->setEnabled(e.BeamKind(i).Enabled);
+    for (int i = 0; i < 19; ++i) floorKinds_[static_cast<std::size_t>(i)]->setEnabled(e.FloorKind(i).Enabled);
+    for (int i = 0; i < 6; ++i) joistDirs_[static_cast<std::size_t>(i)]->setEnabled(e.JoistDirection(i).Enabled);
+    combo3_->setEnabled(e.Combo3Enabled());
+    tsCheck_->setEnabled(e.TSCheckEnabled());
+
+    // The panels of the mode stack below the member panel, each below the one before.
+    int top = frame2_->geometry().bottom() + 4;
+    for (std::size_t p = 0; p < panels_.size(); ++p) {
+        QGroupBox* g = panels_[p];
+        const bool shown = e.PanelVisible(static_cast<PlanPanel>(p));
+        g->setVisible(shown);
+        if (!shown) continue;
+        g->move(4, top);
+        top += g->height() + 4;
+    }
+    syncing_ = false;
+}
+
+bool PlanEditorWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Leave && loaded_) {
+        if (watched == plan_) editor_->PlanMouseLeave();
+        if (watched == xRuler_) editor_->XRulerMouseLeave();
+        if (watched == yRuler_) editor_->YRulerMouseLeave();
+    }
+    return DrawingWindow::eventFilter(watched, e);
+}
+
+void PlanEditorWindow::showEvent(QShowEvent* e) {
+    DrawingWindow::showEvent(e);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    editor_->ScrollBarSizes(ToTwipsX(bar), ToTwipsY(bar));
+}
+
+void PlanEditorWindow::closeEvent(QCloseEvent* e) {
+    DrawingWindow::closeEvent(e);
+}
+
+}  // namespace ui::planedit

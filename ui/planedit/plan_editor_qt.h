@@ -1,0 +1,86 @@
+#pragma once
+// The framing-plan window `input1` ("略伏図の入力") around the Qt-free PlanEditor: the level
+// switch and the member panel with the option panels of the input mode at the left, the plan
+// picture with its two rulers, the scroll bars, the drawing-mode button between the rulers, the
+// hover panel along the bottom and the size grip. Controls carry the names the editor's
+// handlers use (objectName "StageSelect_2", "ModeSelect_0", "HariKindFrame", ...).
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/qt_backends.h"
+#include "ui/common/zoom_canvas_qt.h"
+#include "ui/planedit/plan_editor.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace ui::planedit {
+
+class PlanEditorWindow : public DrawingWindow {
+  public:
+    // `shortCutKey` gets every key first and says whether it used it up.
+    explicit PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent = nullptr);
+    ~PlanEditorWindow() override;
+
+    PlanEditor& Editor() { return *editor_; }
+    ZoomCanvasWidget* PlanPicture() const { return plan_; }
+    const QImage& PlanImage() const { return planSurface_->Image(); }
+    QRadioButton* StageSelect(int i) const { return stages_.at(static_cast<std::size_t>(i)); }
+    QRadioButton* ModeSelect(int k) const { return modes_.at(static_cast<std::size_t>(k)); }
+    QGroupBox* Panel(PlanPanel p) const { return panels_.at(static_cast<std::size_t>(p)); }
+    QScrollBar* HScroll() const { return hbar_; }
+    QScrollBar* VScroll() const { return vbar_; }
+    QPushButton* Command1() const { return command1_; }
+    // The whole client area as it shows.
+    QImage Snapshot();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void BuildLevelFrame();
+    void BuildMemberFrame();
+    void BuildPanels();
+    QGroupBox* NewPanel(PlanPanel p, const char* name, const char* caption, int height);
+    void Sync();
+    void PlaceRect(QWidget* w, const PlanRect& r);
+
+    std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_;
+    std::unique_ptr<PlanEditor> editor_;
+    ZoomCanvasWidget* plan_ = nullptr;
+    ZoomCanvasWidget* xRuler_ = nullptr;
+    ZoomCanvasWidget* yRuler_ = nullptr;
+    ZoomCanvasWidget* info_ = nullptr;
+    QGroupBox* frame1_ = nullptr;
+    QGroupBox* frame2_ = nullptr;
+    std::array<QRadioButton*, 11> stages_{};
+    std::array<QRadioButton*, 7> modes_{};
+    std::array<QCheckBox*, 6> layers_{};
+    std::vector<std::pair<QCheckBox*, std::pair<int16_t, int>>> displayChecks_;
+    std::array<QGroupBox*, static_cast<std::size_t>(PlanPanel::Count)> panels_{};
+    std::array<QRadioButton*, 7> beamKinds_{};
+    std::array<QRadioButton*, 19> floorKinds_{};
+    std::array<QRadioButton*, 6> joistDirs_{};
+    QCheckBox* tsCheck_ = nullptr;
+    QComboBox* combo3_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    QWidget* grip_ = nullptr;
+    bool loaded_ = false;
+    bool syncing_ = false;
+};
+
+}  // namespace ui::planedit
