@@ -1,0 +1,341 @@
+// The member-check registration window without Qt: level options, the click and rubber-band
+// rules of the selection, registration and its removal, and the recorded drawing of columns
+// and design beams.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/beams/design_records.h"
+#include "calc/driver/tests/loads_fixture.h"
+#include "calc/driver/table_growth.h"
+#include "core/app_state.h"
+#include "core/plan.h"
+#include "edit/occupancy.h"
+#include "ui/members/member_check.h"
+#include "ui/results/tests/recorded_canvas.h"
+
+namespace {
+
+using ui::members::CheckMode;
+using ui::members::MemberCheckView;
+using resultstest::CanvasDrawing;
+
+class MemberCheck : public loadstest::LoadsFixture {
+  protected:
+    static constexpr int32_t kWidth = 12000, kHeight = 8000;
+
+    void SetUp() override {
+        LoadsFixture::SetUp();
+        NameGridLines();
+        auto& plan = core::plan();
+        plan.UsedGridExtent = {6, 6};
+        plan.GridCount = {6, 6};
+        core::app().GridDisplayPitch[3] = 500;
+        canvas = std::make_unique<platform::RecordingSurface>(float(kWidth), float(kHeight), 15.0f, 15.0f);
+    }
+
+    // A column of level 1 at node (x, y), marked in the occupancy map.
+    static int AddColumn(int16_t x, int16_t y, int16_t level = 1) {
+        auto& plan = core::plan();
+        const int i = plan.ColumnCount[level]++;
+        auto& c = plan.ColumnTable[level][i];
+        c = core::ColumnRecord{};
+        c.X = x, c.Y = y;
+        core::MarkColumn(core::kMarkSet, level, x, y);
+        return i;
+    }
+    static int AddDesignBeam(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind = 0,
+                             int16_t level = 1) {
+        const int16_t i = calc::AppendDesignBeam(level);
+        auto& b = calc::beamDesign().DesignBeamTable[level][i];
+        b = calc::DesignBeamRecord{};
+        b.StartX = x1, b.StartY = y1, b.EndX = x2, b.EndY = y2, b.Kind = kind;
+        return i;
+    }
+    static void AddCheckRecord(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                               int16_t output, float load = 0) {
+        auto& plan = core::plan();
+        calc::GrowTableC(plan.CheckBeamCount);
+        auto& r = plan.CheckBeamList[plan.CheckBeamCount++];
+        r = core::CheckBeamRecord{};
+        r.Level = level, r.StartX = x1, r.StartY = y1, r.EndX = x2, r.EndY = y2;
+        r.OutputResults = output;
+        r.AddedLineLoad = load;
+    }
+
+    MemberCheckView& Open() {
+        view = std::make_unique<MemberCheckView>(*canvas);
+        view->Load(kWidth, kHeight);
+        return *view;
+    }
+    std::unique_ptr<platform::RecordingSurface> canvas;
+    std::unique_ptr<MemberCheckView> view;
+};
+
+TEST_F(MemberCheck, LevelOptionsByStoreysAndLowestStorey) {
+    struct Case {
+        int16_t storeys, structure;
+        std::vector<int> enabled;
+        int16_t chosen;
+        std::string caption1;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, {0, 1, 5}, 1, "１階(屋根)"},
+        {2, 1, {0, 1, 2, 5, 6}, 1, "１階(２階床)"},
+        {3, 1, {0, 1, 2, 3, 5, 6, 7}, 1, "１階(２階床)"},
+        // a concrete ground storey: the foundation and option 5 off, level 2 first
+        {2, 2, {1, 2, 6}, 2, "１階(２階床)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storeys) + "/" + std::to_string(c.structure));
+        SetStoreys(c.storeys, c.structure);
+        int16_t chosen = 0;
+        const auto o = MemberCheckView::LevelOptions(chosen);
+        std::vector<int> enabled;
+        for (int k = 0; k < 11; ++k)
+            if (o[static_cast<std::size_t>(k)].Enabled) enabled.push_back(k);
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(o[1].Caption, c.caption1);
+        EXPECT_FALSE(o[8].Visible);
+        EXPECT_FALSE(o[9].Visible);
+    }
+}
+
+TEST_F(MemberCheck, GridLineBandsReachHalfWayToTheNeighbours) {
+    auto& v = Open();
+    v.ComputeGridScreen();
+    const int32_t x2 = v.GridScreenX(2), x3 = v.GridScreenX(3);
+    const int32_t half = (x3 - x2) / 2;
+    EXPECT_EQ(v.GridLineAtX(x2), 2);
+    EXPECT_EQ(v.GridLineAtX(x2 + half - 2), 2);
+    EXPECT_EQ(v.GridLineAtX(x2 + half + 2), 3);
+    EXPECT_EQ(v.GridLineAtX(v.GridScreenX(1) - 10 * half), 0);
+    // y grows upward on the plan, downward on the canvas
+    EXPECT_GT(v.GridScreenY(1), v.GridScreenY(2));
+    EXPECT_EQ(v.GridLineAtY(v.GridScreenY(4) + 3), 4);
+    // quarter points: the grid line itself and just past its pick radius of 117 twips
+    EXPECT_EQ(v.QuarterAtX(x3), 12);
+    EXPECT_EQ(v.QuarterAtX(x3 + 130), 13);
+    EXPECT_EQ(v.QuarterAtX(x3 - 130), 11);
+}
+
+TEST_F(MemberCheck, ClickRulesOnColumns) {
+    const int a = AddColumn(2, 2), b = AddColumn(4, 2);
+    auto& v = Open();
+    ASSERT_EQ(v.ShownLevel(), 1);
+    const int32_t ax = v.GridScreenX(2), ay = v.GridScreenY(2);
+    const int32_t bx = v.GridScreenX(4), by = v.GridScreenY(2);
+    const int32_t nx = v.GridScreenX(3), ny = v.GridScreenY(5);  // no column there
+
+    // a and b selected, then one click
+    struct Case {
+        const char* name;
+        int16_t button, shift;
+        int32_t x, y;
+        bool a, b, menu;
+    };
+    const std::vector<Case> cases = {
+        {"left on a selected column: just that one", 1, 0, ax, ay, true, false, false},
+        {"left beside every member: cleared", 1, 0, nx, ny, false, false, false},
+        {"shift on a selected column: deselected", 1, 1, ax, ay, false, true, false},
+        {"alt toggles as well", 1, 4, bx, by, true, false, false},
+        {"ctrl does nothing", 1, 2, ax, ay, true, true, false},
+        {"shift+ctrl does nothing", 1, 3, ax, ay, true, true, false},
+        {"right on a selected column: menu", 2, 0, ax, ay, true, true, true},
+        {"right beside: menu for the selection", 2, 0, nx, ny, true, true, true},
+        {"right with shift: nothing", 2, 1, ax, ay, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.ClearSelection();
+        v.ChangeSelection(a, 1);
+        v.ChangeSelection(b, 1);
+        EXPECT_EQ(v.Click(c.button, c.shift, c.x, c.y), c.menu);
+        EXPECT_EQ(v.Registration().IsSelected(a), c.a);
+        EXPECT_EQ(v.Registration().IsSelected(b), c.b);
+        EXPECT_EQ(v.Registration().Count, int(c.a) + int(c.b));
+    }
+    // nothing selected: a right click beside everything opens nothing; on a column it selects
+    // that column and opens the menu
+    v.ClearSelection();
+    EXPECT_FALSE(v.Click(2, 0, nx, ny));
+    EXPECT_TRUE(v.Click(2, 0, bx, by));
+    EXPECT_TRUE(v.Registration().IsSelected(b));
+    EXPECT_EQ(v.Registration().Count, 1);
+}
+
+TEST_F(MemberCheck, RightClickWithTheBandFrameShownKeepsTheBandSelection) {
+    const int a = AddColumn(2, 2), b = AddColumn(5, 5);
+    auto& v = Open();
+    // a band around column a only
+    v.SurroundArea(v.GridScreenX(2) - 200, v.GridScreenY(2) - 200, v.GridScreenX(2) + 200,
+                   v.GridScreenY(2) + 200, 1, 0);
+    ASSERT_TRUE(v.FrameShown());
+    ASSERT_TRUE(v.Registration().IsSelected(a));
+    EXPECT_TRUE(v.Click(2, 0, v.GridScreenX(5), v.GridScreenY(5)));
+    EXPECT_TRUE(v.Registration().IsSelected(a));
+    EXPECT_FALSE(v.Registration().IsSelected(b));
+    v.MenuClosed();  // the frame keeps the selection
+    EXPECT_EQ(v.Registration().Count, 1);
+}
+
+TEST_F(MemberCheck, ColumnClicksDoNothingOnTheFoundationButTheBandSelects) {
+    AddColumn(3, 3, 0);
+    auto& v = Open();
+    v.SetShownLevel(0);
+    EXPECT_FALSE(v.Click(1, 0, v.GridScreenX(3), v.GridScreenY(3)));
+    EXPECT_EQ(v.Registration().Count, 0);
+    v.SurroundArea(0, 0, kWidth, kHeight, 1, 0);
+    EXPECT_EQ(v.Registration().Count, 1);
+    // Ctrl: no change; Alt: deselects and drops the frame
+    v.SurroundArea(0, 0, kWidth, kHeight, 1, 2);
+    EXPECT_EQ(v.Registration().Count, 1);
+    v.SurroundArea(0, 0, kWidth, kHeight, 1, 4);
+    EXPECT_EQ(v.Registration().Count, 0);
+    EXPECT_FALSE(v.FrameShown());
+}
+
+TEST_F(MemberCheck, RegAddAndRegDelWriteTheOutputFlagsAndInvalidateResults) {
+    const int a = AddColumn(2, 2), b = AddColumn(4, 2);
+    auto& v = Open();
+    core::app().DataModified = 0;
+    v.Click(1, 0, v.GridScreenX(2), v.GridScreenY(2));
+    v.RegAdd();
+    auto& cols = core::plan().ColumnTable[1];
+    EXPECT_EQ(cols[a].OutputResult, -1);
+    EXPECT_EQ(cols[b].OutputResult, 0);
+    EXPECT_EQ(core::app().DataModified, -1);  // results invalid, the project modified
+    v.RegDel();
+    EXPECT_EQ(cols[a].OutputResult, 0);
+}
+
+TEST_F(MemberCheck, RegDelInBeamModeRemovesTheFirstOfTwoEqualRecords) {
+    const int beam = AddDesignBeam(2, 3, 5, 3, 1);
+    AddDesignBeam(2, 4, 5, 4, 1);  // not registered: passed over
+    AddCheckRecord(1, 2, 3, 5, 3, 0, 100);
+    AddCheckRecord(1, 2, 3, 5, 3, 0, 200);
+    AddCheckRecord(2, 2, 3, 5, 3, 0, 300);  // another level
+    auto& v = Open();
+    v.SetMode(CheckMode::kBeams);
+    v.Registration().Level = 1;
+    v.ChangeSelection(beam, 1);
+    v.ChangeSelection(1, 1);
+    v.RegDel();
+    const auto& plan = core::plan();
+    ASSERT_EQ(plan.CheckBeamCount, 2);
+    EXPECT_FLOAT_EQ(plan.CheckBeamList[0].AddedLineLoad, 200);
+    EXPECT_FLOAT_EQ(plan.CheckBeamList[1].AddedLineLoad, 300);
+}
+
+TEST_F(MemberCheck, SelectionHoldsEveryDesignBeamOfALevelBeyondTheBeamCapacity) {
+    const int count = core::plan().CapacityLimits[0] + 5;
+    for (int i = 0; i < count; ++i) AddDesignBeam(1, 1, 2, 1, 1);
+    auto& v = Open();
+    v.SetMode(CheckMode::kBeams);
+    v.Registration().Level = 1;
+    v.ResetSelection();
+    ASSERT_GE(v.Registration().Selected.size(), static_cast<std::size_t>(count));
+    v.ChangeSelection(count - 1, 1);
+    EXPECT_TRUE(v.Registration().IsSelected(count - 1));
+    EXPECT_EQ(v.Registration().Count, 1);
+}
+
+TEST_F(MemberCheck, BeamModeBandSelectsBeamsInsideAndNotTheOmittedSpans) {
+    const int in = AddDesignBeam(2, 2, 3, 2, 1);
+    const int out = AddDesignBeam(2, 2, 6, 2, 1);
+    const int omitted = AddDesignBeam(2, 3, 3, 3, 1);
+    calc::beamDesign().DesignBeamTable[1][omitted].Excluded = -1;
+    auto& v = Open();
+    v.SetMode(CheckMode::kBeams);
+    v.ComputeGridScreen();
+    const int32_t l = v.GridScreenX(2) - 100, r = v.GridScreenX(4) - 100;
+    const int32_t t = v.GridScreenY(4) - 100, b = v.GridScreenY(1) - 100;
+    v.SurroundArea(l, t, r, b, 1, 0);  // left: inside only
+    EXPECT_TRUE(v.Registration().IsSelected(in));
+    EXPECT_FALSE(v.Registration().IsSelected(out));
+    EXPECT_FALSE(v.Registration().IsSelected(omitted));
+    v.SurroundArea(l, t, r, b, 2, 0);  // right: overlapping as well
+    EXPECT_TRUE(v.Registration().IsSelected(out));
+    EXPECT_FALSE(v.Registration().IsSelected(omitted));
+}
+
+TEST_F(MemberCheck, RegisteredColumnIsACyanDiscUnderAWhiteOutlineWhenSelected) {
+    const int a = AddColumn(2, 2);
+    core::plan().ColumnTable[1][a].OutputResult = -1;
+    auto& v = Open();
+    v.ChangeSelection(a, 1);
+    canvas->NewPage();
+    v.DrawColumn(a);
+    bool sawFill = false;
+    uint32_t outline = 0;
+    const auto& commands = canvas->Commands();
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < commands.size(); ++k)
+        if (commands[k] == "newpage") start = k;
+    for (std::size_t k = start; k < commands.size(); ++k) {
+        const std::string& c = commands[k];
+        if (c.rfind("pen 2 ", 0) == 0) outline = static_cast<uint32_t>(std::stoul(c.substr(6)));
+        if (c.rfind("ellipse", 0) == 0) {
+            sawFill = c.find("fill " + std::to_string(MemberCheckView::kSpecialColumnColour)) !=
+                      std::string::npos;
+            break;
+        }
+    }
+    EXPECT_TRUE(sawFill);
+    EXPECT_EQ(outline, MemberCheckView::kSelectionColour);
+}
+
+TEST_F(MemberCheck, DesignBeamColourAndShape) {
+    const int plain = AddDesignBeam(2, 2, 4, 2, 0);
+    const int twice = AddDesignBeam(2, 3, 4, 3, 0);
+    const int free = AddDesignBeam(2, 4, 3, 4, 272);
+    const int oblique = AddDesignBeam(2, 5, 3, 6, 2);
+    AddCheckRecord(1, 2, 3, 4, 3, -1);  // the first record decides: printed
+    AddCheckRecord(1, 2, 3, 4, 3, 0);
+    auto& v = Open();
+    v.SetMode(CheckMode::kBeams);
+    auto draw = [&](int entry) {
+        canvas->NewPage();
+        v.DrawDesignBeam(entry);
+        return CanvasDrawing(*canvas, true);
+    };
+    const float L = MemberCheckView::kMark;
+    auto d = draw(plain);
+    ASSERT_EQ(d.lines.size(), 1u);
+    EXPECT_EQ(d.lines[0].colour, MemberCheckView::kBeamColour);
+    EXPECT_FLOAT_EQ(d.lines[0].x0, v.GridScreenX(2) + L);
+    EXPECT_FLOAT_EQ(d.lines[0].x1, v.GridScreenX(4) - L);
+    d = draw(twice);
+    EXPECT_EQ(d.lines.at(0).colour, MemberCheckView::kPrintedBeamColour);
+    // a cantilever free at its end reaches S = 86 past the free end, its bar at Z = 132
+    d = draw(free);
+    ASSERT_EQ(d.lines.size(), 2u);
+    EXPECT_FLOAT_EQ(d.lines[0].x1, v.GridScreenX(3) + 86);
+    EXPECT_FLOAT_EQ(d.lines[1].x0, v.GridScreenX(2) + 132);
+    // an oblique secondary beam stops K = 79 short of both nodes
+    d = draw(oblique);
+    ASSERT_EQ(d.lines.size(), 1u);
+    EXPECT_FLOAT_EQ(d.lines[0].x0, v.GridScreenX(2) + 79);
+    EXPECT_FLOAT_EQ(d.lines[0].y0, v.GridScreenY(5) - 79);
+    // selected: white
+    v.ChangeSelection(plain, 1);
+    EXPECT_EQ(draw(plain).lines.at(0).colour, MemberCheckView::kSelectionColour);
+}
+
+TEST_F(MemberCheck, DoubleClickOpensTheDialogOnlyWithASelectionAndTheLeftButton) {
+    const int a = AddColumn(2, 2);
+    auto& v = Open();
+    v.DoubleClick();
+    EXPECT_FALSE(v.TakeDoubleClick(1));  // empty selection
+    v.ChangeSelection(a, 1);
+    v.DoubleClick();
+    EXPECT_FALSE(v.TakeDoubleClick(2));
+    EXPECT_FALSE(v.TakeDoubleClick(1));  // consumed
+    v.DoubleClick();
+    EXPECT_TRUE(v.TakeDoubleClick(1));
+}
+
+}  // namespace
