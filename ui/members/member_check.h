@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "platform/printer_surface.h"
+#include "ui/common/drawing_window_view.h"
 #include "ui/common/zoom_view.h"
 
 namespace ui::members {
@@ -47,7 +50,10 @@ constexpr int16_t kCtrl = 2;
 constexpr int16_t kAlt = 4;
 }  // namespace modifier
 
-class MemberCheckView {
+// What a button release on the canvas asks of the window.
+enum class ReleaseAction { kNone, kMenu, kEntryDialog };
+
+class MemberCheckView : public ui::DrawingWindowView {
   public:
     // Drawing style, twips and 0xBBGGRR colours.
     static constexpr int32_t kMark = 66;
@@ -65,11 +71,49 @@ class MemberCheckView {
     static constexpr uint32_t kUpperColumnColour = 0x00FFFF;
     static constexpr uint32_t kFrameColour = 0xFF0000;
     static constexpr int kPitchSlot = 3;
+    static constexpr int16_t kPlacementSlot = 5;
+    static constexpr int16_t kEscape = 27;
 
     explicit MemberCheckView(platform::PrinterSurface& canvas);
+    // The window's own: the zoom tip surface (kTipWidth x kTipHeight twips) and the distance
+    // the pointer moves, twips, before a one-button press becomes a band selection.
+    MemberCheckView(platform::PrinterSurface& canvas, platform::PrinterSurface& tip,
+                    int32_t dragThresholdX, int32_t dragThresholdY);
 
-    // --- load: the level options, the first level shown, the selection cleared.
+    // --- window events (ui::DrawingWindowView); the canvas size comes with Resize.
+    void Activate() override;
+    void Deactivate() override;
+    void Unload() override;
+    void KeyDown(int16_t key) override;
+    // `x`, `y`: twips of the canvas.
+    void Wheel(int32_t delta, bool inside, int32_t x, int32_t y) override;
+    // The zoom service's call after a pitch change.
+    void OdgSet();
+    // Every press and release of the left or right button on the canvas, before the handlers
+    // below; a release names its button (1 left, 2 right) and the modifier bits.
+    void ButtonPress();
+    void ButtonRelease(int16_t button, int16_t shift);
+    void MouseDown(int32_t x, int32_t y);
+    void MouseMove(int32_t x, int32_t y);
+    ReleaseAction MouseUp();
+    bool SelectionDragging() const { return selDrag_; }
+    // The window repaints the canvas and takes the scroll bars over; shows, hides or moves
+    // the tip.
+    std::function<void()> Changed;
+    std::function<void()> TipChanged;
+
+    // --- load: the level options, the first level shown, the selection cleared, the window
+    // flagged open; on a canvas of the given size.
     void Load(int32_t canvasWidth, int32_t canvasHeight);
+    // The same for a client area: the canvas goes right of the left panel and the Y ruler,
+    // above the X ruler, and leaves room for the scroll bars (`bar` twips thick).
+    void LoadWindow(int32_t clientWidth, int32_t clientHeight, int32_t bar, int32_t yRulerWidth);
+    struct WindowLayout {
+        static constexpr int32_t kPanelWidth = 2350, kTop = 90, kXRulerHeight = 500;
+        int32_t bar = 255, yRulerWidth = 500;
+        int32_t canvasLeft = 0, canvasTop = kTop, canvasWidth = 0, canvasHeight = 0;
+    };
+    const WindowLayout& Layout() const { return layout_; }
     // The level options 0-10 by storey count, penthouse and lowest storey; `chosen` the level
     // shown first (1, or 2 above a concrete or steel ground storey).
     static std::array<LevelOption, 11> LevelOptions(int16_t& chosen);
@@ -78,8 +122,10 @@ class MemberCheckView {
     // --- view
     ZoomView& Zoom() { return zoom_; }
     const ZoomView& Zoom() const { return zoom_; }
+    // New client size (a window too small for the panel and rulers keeps the old canvas).
+    void Resize(int32_t clientWidth, int32_t clientHeight) override;
     // New canvas size: scroll ranges from the used plan extent, one full redraw.
-    void Resize(int32_t canvasWidth, int32_t canvasHeight);
+    void SetCanvasSize(int32_t canvasWidth, int32_t canvasHeight);
     int32_t CanvasWidth() const { return width_; }
     int32_t CanvasHeight() const { return height_; }
     void SetScroll(int32_t horizontal, int32_t vertical);
@@ -148,6 +194,10 @@ class MemberCheckView {
     void DrawSillBox(int entry);
     void DrawSelectionFrame();
     int EntryCount() const;
+    float FullViewPitch() const;
+    void ShowTip();
+    void Notify();
+    void DrawBands(const std::vector<ZoomRect>& bands);
 
     platform::PrinterSurface& canvas_;
     ZoomView zoom_;
@@ -161,6 +211,14 @@ class MemberCheckView {
     bool frameShown_ = false;
     std::array<float, 4> frame_{};  // left, top, right, bottom in plan metres
     bool doubleClickPending_ = false;
+    platform::PrinterSurface* tip_ = nullptr;
+    int32_t thresholdX_ = 0, thresholdY_ = 0;
+    int16_t releaseButton_ = 0, releaseShift_ = 0;
+    int32_t pressX_ = 0, pressY_ = 0;
+    bool selDrag_ = false;
+    int32_t selStartX_ = 0, selStartY_ = 0, selEndX_ = 0, selEndY_ = 0;
+    bool loaded_ = false;
+    WindowLayout layout_;
 };
 
 }  // namespace ui::members

@@ -10,7 +10,11 @@
 #include "calc/beams/design_records.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "calc/driver/table_growth.h"
+#include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/levels.h"
+#include <cmath>
+#include "core/member_kinds.h"
 #include "core/plan.h"
 #include "edit/occupancy.h"
 #include "ui/members/member_check.h"
@@ -336,6 +340,178 @@ TEST_F(MemberCheck, DoubleClickOpensTheDialogOnlyWithASelectionAndTheLeftButton)
     EXPECT_FALSE(v.TakeDoubleClick(1));  // consumed
     v.DoubleClick();
     EXPECT_TRUE(v.TakeDoubleClick(1));
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a beam line found through the cell map: a sill or dummy roof beam there picks
+// nothing, even where another beam's pick box holds the click; an ordinary beam is picked; a
+// point without a beam line falls back to the pick boxes.
+TEST_F(MemberCheck, BeamPickFollowsTheCellMapAndRefusesSillsAndDummyRoofBeams) {
+    struct Case {
+        const char* name;
+        int16_t kind;
+        bool marked;
+        int expected;  // design entry, -1 none
+    };
+    const std::vector<Case> cases = {
+        {"sill on the line", 32, true, -1},
+        {"dummy roof beam on the line", 16, true, -1},
+        {"ordinary beam on the line", 0, true, 1},
+        {"no line in the cell map: the oblique beam's pick box", 32, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calc::ClearDesignRecordCounts();
+        auto& plan = core::plan();
+        for (int q = 0; q <= 4 * plan.MaxGrid; ++q) plan.GridCellMap(1, q, 12) = 0;
+        AddDesignBeam(2, 2, 4, 4, 2);  // oblique through node (3, 3)
+        AddDesignBeam(2, 3, 5, 3, c.kind);
+        if (c.marked)
+            for (int q = 8; q <= 20; ++q) plan.GridCellMap(1, q, 12) = core::cell_bit::kBeam;
+        auto& v = Open();
+        v.SetMode(CheckMode::kBeams);
+        v.ComputeGridScreen();
+        EXPECT_EQ(v.PickAtClick(v.GridScreenX(3), v.GridScreenY(3)), c.expected);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Zooming and scrolling through the shared controller, with the plan's y axis upward.
+class MemberCheckZoom : public MemberCheck {
+  protected:
+    static constexpr int32_t kCanvasW = 6000, kCanvasH = 4000;
+    void SetUp() override {
+        MemberCheck::SetUp();
+        core::app().GridDisplayPitch[3] = 3000;
+        canvas = std::make_unique<platform::RecordingSurface>(float(kCanvasW), float(kCanvasH), 15.0f, 15.0f);
+        tip = std::make_unique<platform::RecordingSurface>(735.0f, 300.0f, 15.0f, 15.0f);
+        core::drawingWindowHooks().RedrawView = [this](int16_t v) {
+            if (v == core::views::kMemberCheck && zv) zv->OdgSet();
+        };
+        zv = std::make_unique<MemberCheckView>(*canvas, *tip, 60, 60);
+        zv->Load(kCanvasW, kCanvasH);
+        zv->Activate();
+    }
+    void TearDown() override {
+        core::drawingWindowHooks().RedrawView = nullptr;
+        zv.reset();
+    }
+    // Plan metres under canvas point (x, y).
+    std::pair<double, double> PlanAt(int32_t x, int32_t y) const {
+        const auto& z = zv->Zoom();
+        return {double(x - z.X().Origin) / z.Pitch(), double(kCanvasH - z.Y().Origin - y) / z.Pitch()};
+    }
+    std::unique_ptr<platform::RecordingSurface> tip;
+    std::unique_ptr<MemberCheckView> zv;
+};
+
+TEST_F(MemberCheckZoom, ScrollZeroShowsPlanOriginAtTheBottomLeftMargin) {
+    zv->ComputeGridScreen();
+    EXPECT_EQ(zv->Zoom().Y().ScrollValue, 0);
+    EXPECT_GT(zv->Zoom().Y().ScrollMax, 0);
+    const int32_t m = ui::ZoomView::kMargin;
+    EXPECT_EQ(zv->GridScreenX(1), m + int32_t(std::lround(core::GridPosition(0, 1) * 3000)));
+    EXPECT_EQ(zv->GridScreenY(1), kCanvasH - m - int32_t(std::lround(core::GridPosition(1, 1) * 3000)));
+    // a larger vertical value shows higher parts of the plan: they move down the canvas
+    const int32_t before = zv->GridScreenY(6);
+    zv->SetScroll(0, 10);
+    EXPECT_EQ(zv->GridScreenY(6), before + 3000);
+}
+
+TEST_F(MemberCheckZoom, AFittingPlanLeavesNoScrollRange) {
+    core::app().GridDisplayPitch[3] = 500;
+    zv->Load(kCanvasW, kCanvasH);
+    EXPECT_EQ(zv->Zoom().X().ScrollMax, 0);
+    EXPECT_EQ(zv->Zoom().Y().ScrollMax, 0);
+}
+
+TEST_F(MemberCheckZoom, PanRecentresThePressPointInBothAxes) {
+    zv->SetScroll(20, 10);
+    const int32_t px = 1500, py = 1000;  // upper left quarter of the canvas
+    const auto target = PlanAt(px, py);
+    zv->ButtonPress();
+    zv->MouseDown(px, py);
+    zv->ButtonPress();
+    zv->MouseDown(px, py);
+    zv->ButtonRelease(1, 0);
+    EXPECT_EQ(zv->MouseUp(), ui::members::ReleaseAction::kNone);
+    zv->ButtonRelease(2, 0);
+    zv->MouseUp();
+    const auto at = PlanAt(kCanvasW / 2, kCanvasH / 2);
+    const double unit = 0.1;  // one scroll step
+    EXPECT_NEAR(at.first, target.first, unit);
+    EXPECT_NEAR(at.second, target.second, unit);
+    EXPECT_EQ(zv->Zoom().Pitch(), 3000);
+}
+
+TEST_F(MemberCheckZoom, WheelKeepsThePointUnderThePointerAndOverThePanelMovesNothing) {
+    zv->SetScroll(20, 10);
+    const int32_t wx = 4000, wy = 1200;
+    const auto target = PlanAt(wx, wy);
+    zv->Wheel(120, true, wx, wy);
+    EXPECT_NE(zv->Zoom().Pitch(), 3000);
+    const auto at = PlanAt(wx, wy);
+    EXPECT_NEAR(at.first, target.first, 0.1);
+    EXPECT_NEAR(at.second, target.second, 0.1);
+    // over the left panel (left of the canvas): the scale changes, the scroll values stay
+    const auto values = std::make_pair(zv->Zoom().X().ScrollValue, zv->Zoom().Y().ScrollValue);
+    const int32_t pitch = zv->Zoom().Pitch();
+    zv->Wheel(120, true, -1500, 1200);
+    EXPECT_NE(zv->Zoom().Pitch(), pitch);
+    EXPECT_EQ(std::make_pair(zv->Zoom().X().ScrollValue, zv->Zoom().Y().ScrollValue), values);
+}
+
+TEST_F(MemberCheckZoom, HomeFitsTheWholePlanAndEscClearsTheSelection) {
+    AddColumn(2, 2);
+    zv->Load(kCanvasW, kCanvasH);
+    zv->Activate();
+    zv->KeyDown(ui::zoom_keys::kHome);
+    EXPECT_LT(zv->Zoom().Pitch(), 3000);
+    zv->ComputeGridScreen();
+    EXPECT_LE(zv->GridScreenX(6), kCanvasW);
+    EXPECT_GE(zv->GridScreenY(6), 0);
+    zv->ChangeSelection(0, 1);
+    zv->KeyDown(MemberCheckView::kEscape);
+    EXPECT_EQ(zv->Registration().Count, 0);
+}
+
+TEST_F(MemberCheckZoom, OneButtonDragPastTheThresholdSelectsByBand) {
+    const int a = AddColumn(2, 2);
+    zv->Load(kCanvasW, kCanvasH);
+    zv->ComputeGridScreen();
+    const int32_t x = zv->GridScreenX(2), y = zv->GridScreenY(2);
+    // within the threshold: a click on the column
+    zv->ButtonPress();
+    zv->MouseDown(x, y);
+    zv->MouseMove(x + 30, y + 30);
+    zv->ButtonRelease(1, 0);
+    zv->MouseUp();
+    EXPECT_TRUE(zv->Registration().IsSelected(a));
+    EXPECT_FALSE(zv->FrameShown());
+    // a band around nothing clears it and shows the frame
+    zv->ButtonPress();
+    zv->MouseDown(x + 400, y + 400);
+    zv->MouseMove(x + 900, y + 900);
+    EXPECT_TRUE(zv->SelectionDragging());
+    zv->ButtonRelease(1, 0);
+    zv->MouseUp();
+    EXPECT_FALSE(zv->Registration().IsSelected(a));
+    EXPECT_TRUE(zv->FrameShown());
+    // every XOR band drawn was erased: the draw-mode XOR rectangles come in pairs
+    int xorBoxes = 0;
+    bool xorMode = false;
+    for (const std::string& c : canvas->Commands()) {
+        if (c.rfind("drawmode", 0) == 0) xorMode = c != "drawmode " + std::to_string(platform::kDrawCopy);
+        if (xorMode && (c.rfind("box", 0) == 0 || c.rfind("polyline", 0) == 0)) ++xorBoxes;
+    }
+    EXPECT_EQ(xorBoxes % 2, 0);
+    EXPECT_GT(xorBoxes, 0);
 }
 
 }  // namespace
