@@ -1,13 +1,17 @@
 #include "app/drawing_windows_qt.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 
 #include "app/main_form_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
+#include "app/shell_state.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/plan.h"
+#include "ui/members/member_check_qt.h"
 #include "ui/results/floor_q_qt.h"
 #include "ui/results/stress_elevation_qt.h"
 
@@ -20,6 +24,10 @@ QPointer<ui::results::FloorQWindow>& floorQ() {
 }
 QPointer<ui::results::StressElevationWindow>& elevation() {
     static QPointer<ui::results::StressElevationWindow> window;
+    return window;
+}
+QPointer<ui::members::MemberCheckWindow>& memberCheck() {
+    static QPointer<ui::members::MemberCheckWindow> window;
     return window;
 }
 
@@ -67,14 +75,58 @@ ui::results::StressElevationWindow* ShowStressElevationWindow(MainForm& form) {
     return Raise(elevation().data());
 }
 
+ui::members::MemberCheckWindow* MemberCheckWindowOpen() {
+    return memberCheck().data();
+}
+
+ui::members::MemberCheckWindow* ShowMemberCheckWindow(MainForm& form) {
+    core::BusyScope busy;
+    if (!memberCheck()) {
+        MainForm* formPtr = &form;
+        // The registration menu "分配図" at the pointer; "登録追加" only in column mode.
+        auto showMenu = [formPtr](const QPoint& at) {
+            QMenu* menu = formPtr->Menu("OutDivMenu");
+            if (menu == nullptr || !memberCheck()) return;
+            const bool add = memberCheck()->View().RegAddEnabled();
+            shell().menus.Item({"RegAddItem", -1}).enabled = add;
+            if (QAction* a = formPtr->Action({"RegAddItem", -1})) a->setEnabled(add);
+            menu->exec(at);
+        };
+        memberCheck() = new ui::members::MemberCheckWindow(ShortCutKeysOf(form), showMenu, &form);
+        form.RegisterWorkWindow(memberCheck());
+    }
+    return Raise(memberCheck().data());
+}
+
 void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     MainForm* formPtr = &form;
+    table.Register("AnsAreaItem", [formPtr](int) { ShowMemberCheckWindow(*formPtr); });
+    table.Register("RegAddItem", [](int) {
+        if (!memberCheck()) return;
+        memberCheck()->View().RegAdd();
+        memberCheck()->RedrawView();
+    });
+    table.Register("RegDelItem", [](int) {
+        if (!memberCheck()) return;
+        memberCheck()->View().RegDel();
+        memberCheck()->RedrawView();
+    });
+    table.Register("odSelCanselItem", [](int) {
+        if (memberCheck()) memberCheck()->View().SelCansel();
+    });
+    table.Register("propDivItem", [](int) {
+        if (memberCheck()) memberCheck()->View().PropShow(false);
+    });
     table.Register("AnsQmItem", [formPtr](int) { ShowFloorQWindow(*formPtr); });
     table.Register("AnsNsItem", [formPtr](int) { ShowStressElevationWindow(*formPtr); });
     auto& drawing = core::drawingWindowHooks();
     drawing.RedrawView = [others = drawing.RedrawView](int16_t view) {
         if (view == core::views::kFloorShear && floorQ()) {
             floorQ()->View().OdgSet();
+            return;
+        }
+        if (view == core::views::kMemberCheck && memberCheck()) {
+            memberCheck()->View().OdgSet();
             return;
         }
         if (view == core::views::kStressDiagram && elevation()) {
@@ -87,6 +139,10 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     windows.UnloadWindow = [others = windows.UnloadWindow](core::WorkWindow window) {
         if (window == core::WorkWindow::OutQmForm && floorQ()) {
             floorQ()->close();
+            return;
+        }
+        if (window == core::WorkWindow::OutDivForm && memberCheck()) {
+            memberCheck()->close();
             return;
         }
         if (window == core::WorkWindow::OutNlForm && elevation()) {
@@ -102,6 +158,12 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
         if (others) others();
         if (floorQ()) floorQ()->close();
         if (elevation()) elevation()->close();
+        if (memberCheck()) memberCheck()->close();
+    };
+    auto& plan = core::planHooks();
+    plan.closeLevelWindows = [others = plan.closeLevelWindows] {
+        if (others) others();
+        if (memberCheck()) memberCheck()->close();
     };
 }
 

@@ -5,6 +5,9 @@
 // its view code; unloading its work window closes it.
 #include "app/commands.h"
 
+namespace ui::members {
+class MemberCheckWindow;
+}
 namespace ui::results {
 class FloorQWindow;
 class StressElevationWindow;
@@ -23,5 +26,8 @@ ui::results::FloorQWindow* ShowFloorQWindow(MainForm& form);
 ui::results::FloorQWindow* FloorQWindowOpen();
 ui::results::StressElevationWindow* ShowStressElevationWindow(MainForm& form);
 ui::results::StressElevationWindow* StressElevationWindowOpen();
+// "計算する柱、梁の入力(&R)" and button 17: the member-check registration window.
+ui::members::MemberCheckWindow* ShowMemberCheckWindow(MainForm& form);
+ui::members::MemberCheckWindow* MemberCheckWindowOpen();
 
 }  // namespace app

@@ -558,7 +558,35 @@ void MemberCheckView::Redraw() {
         }
     }
     DrawSelectionFrame();
+    DrawRulers();
     Notify();
+}
+
+void MemberCheckView::DrawRulers() {
+    const auto& plan = core::plan();
+    if (xRuler_ != nullptr) {
+        platform::PrinterSurface& r = *xRuler_;
+        r.NewPage();
+        r.SetTextColor(kNodeColour);
+        for (int16_t i = 1; i <= std::min(plan.UsedGridExtent[0], plan.MaxGrid); ++i) {
+            const std::string& name = plan.GridLabels(0, i);
+            r.TextOut(static_cast<float>(std::nearbyint(GridScreenX(i) - r.TextWidth(name) / 2)),
+                      r.PageHeightTwips() - 60 - r.TextHeight(name), name);
+        }
+    }
+    if (yRuler_ != nullptr) {
+        platform::PrinterSurface& r = *yRuler_;
+        r.NewPage();
+        r.SetTextColor(kNodeColour);
+        for (int16_t j = 1; j <= std::min(plan.UsedGridExtent[1], plan.MaxGrid); ++j) {
+            const std::string& name = plan.GridLabels(1, j);
+            r.TextOut(60, static_cast<float>(std::nearbyint(GridScreenY(j) - r.TextHeight(name) / 2)), name);
+        }
+    }
+}
+
+void MemberCheckView::PropShow(bool) {
+    throw core::RunError(5, "not implemented: the check-entry dialogs of the registration window");
 }
 
 void MemberCheckView::DrawColumns() {

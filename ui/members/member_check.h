@@ -178,7 +178,18 @@ class MemberCheckView : public ui::DrawingWindowView {
     // After the release's own handling: true when the entry dialog of the mode is to open.
     bool TakeDoubleClick(int16_t button);
 
+    // The entry dialog of the mode for the selection (the menu's "プロパティ" with `clear` 0, a
+    // double click with ResetSelection afterwards); not built yet.
+    void PropShow(bool clear);
+
     // --- drawing
+    // The rulers the grid names go on (dark grey, white names); none when not given.
+    void SetRulers(platform::PrinterSurface* xRuler, platform::PrinterSurface* yRuler) {
+        xRuler_ = xRuler;
+        yRuler_ = yRuler;
+    }
+    static constexpr uint32_t kRulerColour = 0x404040;
+    void DrawRulers();
     void Redraw();
     void DrawColumn(int entry);
     void DrawDesignBeam(int entry);
@@ -212,6 +223,8 @@ class MemberCheckView : public ui::DrawingWindowView {
     std::array<float, 4> frame_{};  // left, top, right, bottom in plan metres
     bool doubleClickPending_ = false;
     platform::PrinterSurface* tip_ = nullptr;
+    platform::PrinterSurface* xRuler_ = nullptr;
+    platform::PrinterSurface* yRuler_ = nullptr;
     int32_t thresholdX_ = 0, thresholdY_ = 0;
     int16_t releaseButton_ = 0, releaseShift_ = 0;
     int32_t pressX_ = 0, pressY_ = 0;
