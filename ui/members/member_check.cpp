@@ -9,9 +9,12 @@
 #include "calc/beams/load_paths.h"
 #include "calc/driver/grid_positions.h"
 #include "calc/driver/table_growth.h"
+#include "calc/loads/floor_division.h"
+#include "calc/polyloads/polygon_loads.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/fatal_error.h"
+#include "core/general_items.h"
 #include "core/levels.h"
 #include "core/member_kinds.h"
 #include "core/numbers.h"
@@ -19,19 +22,20 @@
 #include "core/run_error.h"
 #include "edit/occupancy.h"
 #include "edit/pick.h"
+#include "geometry/polygon.h"
 
 namespace ui::members {
 
 namespace {
 
 // Beam kinds of the design records.
-constexpr int16_t kKindGeneral = 1;
-constexpr int16_t kKindSecondary = 2;
-constexpr int16_t kKindLog = 8;
-constexpr int16_t kKindDummyRoof = 16;
-constexpr int16_t kKindSill = 32;
-constexpr int16_t kKindCantileverFreeEnd = 272;
-constexpr int16_t kKindCantileverFreeStart = 288;
+constexpr int16_t kKindGeneral = core::beam_kind::kGeneral;
+constexpr int16_t kKindSecondary = core::beam_kind::kSecondary;
+constexpr int16_t kKindLog = core::beam_kind::kLog;
+constexpr int16_t kKindDummyRoof = core::beam_kind::kDummyRoof;
+constexpr int16_t kKindSill = core::beam_kind::kSill;
+constexpr int16_t kKindCantileverFreeEnd = core::beam_kind::kCantileverFreeEnd;
+constexpr int16_t kKindCantileverFreeStart = core::beam_kind::kCantileverFreeStart;
 // Occupancy question: a column whose outline the diagram draws in the special colour.
 constexpr int32_t kSpecialColumnQuestion = core::occ_question::kSillEnd;
 
@@ -539,6 +543,7 @@ void MemberCheckView::Redraw() {
             }
         canvas_.SetFill(0, 1);
     }
+    DrawFloorDivision();
     DrawColumns();
     if (mode_ == CheckMode::kColumns) {
         if (shownLevel_ == plan.LowestStorey - 1) DrawBeamLayer(true);
@@ -587,6 +592,32 @@ void MemberCheckView::DrawRulers() {
 
 void MemberCheckView::PropShow(bool) {
     throw core::RunError(5, "not implemented: the check-entry dialogs of the registration window");
+}
+
+void MemberCheckView::DrawFloorDivision() {
+    const int16_t level = shownLevel_;
+    canvas_.SetDrawMode(platform::kDrawCopy);
+    if (core::general().Routes.PolygonFloorDivision != 0) {
+        // the load areas of the polygon division: white dotted edges
+        const auto& p = calc::polyLoads();
+        canvas_.SetPen({1, kNodeColour, platform::PenStyle::Dot});
+        for (int k = 0; k < p.LoadAreaPolygonCount[static_cast<std::size_t>(level)]; ++k) {
+            const calc::LoadAreaLine& e = p.LoadAreaPolygons(level, k);
+            canvas_.Line(static_cast<float>(CanvasX(geometry::FromMicroUnits(e.X0))),
+                         static_cast<float>(CanvasY(geometry::FromMicroUnits(e.Y0))),
+                         static_cast<float>(CanvasX(geometry::FromMicroUnits(e.X1))),
+                         static_cast<float>(CanvasY(geometry::FromMicroUnits(e.Y1))));
+        }
+        canvas_.SetPen({1, kNodeColour, platform::PenStyle::Solid});
+        return;
+    }
+    const auto& d = calc::floorDivision();
+    canvas_.SetPen({1, kNodeColour, platform::PenStyle::Solid});
+    for (int k = 0; k < d.FloorDivisionLineCount[level]; ++k) {
+        const calc::FloorDivisionLine& l = d.FloorDivisionLines[level][k];
+        canvas_.Line(static_cast<float>(CanvasX(l.X1)), static_cast<float>(CanvasY(l.Y1)),
+                     static_cast<float>(CanvasX(l.X2)), static_cast<float>(CanvasY(l.Y2)));
+    }
 }
 
 void MemberCheckView::DrawColumns() {

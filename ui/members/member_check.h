@@ -204,6 +204,7 @@ class MemberCheckView : public ui::DrawingWindowView {
     int16_t PickBeam(int32_t x, int32_t y) const;
     void DrawSillBox(int entry);
     void DrawSelectionFrame();
+    void DrawFloorDivision();
     int EntryCount() const;
     float FullViewPitch() const;
     void ShowTip();

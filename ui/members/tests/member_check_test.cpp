@@ -10,6 +10,8 @@
 #include "calc/beams/design_records.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "calc/driver/table_growth.h"
+#include "calc/loads/floor_division.h"
+#include "core/general_items.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/levels.h"
@@ -512,6 +514,29 @@ TEST_F(MemberCheckZoom, OneButtonDragPastTheThresholdSelectsByBand) {
     }
     EXPECT_EQ(xorBoxes % 2, 0);
     EXPECT_GT(xorBoxes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemberCheck, FloorDivisionLinesAreDrawnWhiteFromTheirRecordOrder) {
+    core::general().Routes.PolygonFloorDivision = 0;
+    auto& d = calc::floorDivision();
+    d.FloorDivisionLines[1].Redimension(4);
+    d.FloorDivisionLines[1][0] = calc::FloorDivisionLine{1.0f, 2.0f, 0.5f, 0.5f, 0};  // x1, x2, y1, y2
+    d.FloorDivisionLineCount[1] = 1;
+    auto& v = Open();
+    const CanvasDrawing drawn(*canvas, true);
+    const float p = float(v.Zoom().Pitch());
+    const float ox = float(v.Zoom().X().Origin), oy = float(kHeight - v.Zoom().Y().Origin);
+    bool found = false;
+    for (const auto& l : drawn.lines)
+        if (l.colour == MemberCheckView::kNodeColour && l.x0 == ox + p && l.x1 == ox + 2 * p &&
+            l.y0 == oy - 0.5f * p && l.y1 == oy - 0.5f * p)
+            found = true;
+    EXPECT_TRUE(found);
+    d.FloorDivisionLineCount[1] = 0;
 }
 
 }  // namespace
