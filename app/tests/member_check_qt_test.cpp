@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPointer>
@@ -95,6 +96,17 @@ TEST_F(MemberCheckWindowQt, RegistersTwoColumnsThroughTheMenuAndSavesOnlyTheirFl
     EXPECT_TRUE(v.Registration().IsSelected(0));
     Click(c, at(b), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(v.Registration().Count, 2);
+
+    // "長期鉛直": one value per column in yellow; "短期" unticks it
+    w->ForceBox(0)->click();
+    EXPECT_EQ(v.ForceBox(), 0);
+    w->ForceBox(9)->click();
+    EXPECT_FALSE(w->ForceBox(0)->isChecked());
+    EXPECT_EQ(v.ForceBox(), 9);
+    w->ForceBox(9)->click();
+    EXPECT_EQ(v.ForceBox(), -1);
+    w->ForceBox(0)->click();
+    EXPECT_GT(CountColour(w->CanvasImage(), qRgb(255, 255, 0)), 50) << "yellow force values";
 
     // picture with the selection, before the registration
     QTest::qWait(30);

@@ -10,6 +10,8 @@
 #include "calc/driver/grid_positions.h"
 #include "calc/driver/table_growth.h"
 #include "calc/loads/floor_division.h"
+#include "calc/loads/load_takedown.h"
+#include "calc/driver/wall_force_tracing.h"
 #include "calc/polyloads/polygon_loads.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
@@ -254,10 +256,24 @@ void MemberCheckView::SetMode(CheckMode mode) {
 }
 
 void MemberCheckView::SetForceBox(int16_t box) {
-    if (box >= 0)
-        throw core::RunError(5, "not implemented: the force values of the registration window");
-    forceBox_ = -1;
+    forceBox_ = box >= 0 && box <= 9 ? box : static_cast<int16_t>(-1);
     Redraw();
+}
+
+std::array<std::string, 10> MemberCheckView::ForceCaptions(bool heavySnow, std::array<bool, 10>& enabled) {
+    std::array<std::string, 10> c = {"長期鉛直", "短期鉛直", "無積雪時鉛直", "積雪時鉛直", "たわみ用鉛直",
+                                     "引き抜き用鉛直", "風圧時水平力", "地震時水平力", "許容耐力時", "短期"};
+    enabled.fill(true);
+    if (heavySnow) {
+        c[0] = "中長期鉛直";
+        c[2] = "長期鉛直";
+    } else {
+        for (int i : {1, 2, 5}) {
+            c[static_cast<std::size_t>(i)].clear();
+            enabled[static_cast<std::size_t>(i)] = false;
+        }
+    }
+    return c;
 }
 
 // ------------------------------------------------------------------ selection, registration
@@ -562,6 +578,7 @@ void MemberCheckView::Redraw() {
             }
         }
     }
+    DrawForceTexts();
     DrawSelectionFrame();
     DrawRulers();
     Notify();
@@ -592,6 +609,62 @@ void MemberCheckView::DrawRulers() {
 
 void MemberCheckView::PropShow(bool) {
     throw core::RunError(5, "not implemented: the check-entry dialogs of the registration window");
+}
+
+namespace {
+// Every index within the table's extents (a run that stopped early leaves tables undimensioned).
+template <class Table, class... Index>
+bool McWithin(const Table& t, Index... index) {
+    if (t.Empty()) return false;
+    const long idx[] = {static_cast<long>(index)...};
+    for (std::size_t d = 0; d < sizeof...(Index); ++d)
+        if (idx[d] < 0 || static_cast<std::size_t>(idx[d]) >= t.Extent(d)) return false;
+    return true;
+}
+}  // namespace
+
+void MemberCheckView::DrawForceTexts() {
+    if (forceBox_ < 0) return;
+    const auto& plan = core::plan();
+    const auto& tk = calc::takedown();
+    const auto& t = calc::traceTables();
+    const int16_t level = shownLevel_;
+    canvas_.SetTextColor(kUpperColumnColour);
+    auto put = [&](float v, int32_t xc, int32_t yc, bool above) {
+        const std::string text = core::FormatFixedDecimals(core::DivideBy1000(v), 1);
+        const float w = canvas_.TextWidth(text), h = canvas_.TextHeight(text);
+        canvas_.TextOut(xc - w / 2, above ? yc - h - kMark : static_cast<float>(yc + kMark), text);
+    };
+    auto node = [&](int c, int16_t x, int16_t y) {
+        return McWithin(tk.NodeLoadTable, c, level, x, y) ? tk.NodeLoadTable(c, level, x, y) : 0.0f;
+    };
+    // the larger sense of the wall force at the node along the line, 0 when none
+    auto wall = [&](int k, int dir, int16_t line, int16_t pos) {
+        float m = 0;
+        for (int s = 0; s <= 1; ++s)
+            if (McWithin(t.NodeWallForces, k, dir, line, level, pos, s))
+                m = std::max(m, t.NodeWallForces(k, dir, line, level, pos, s));
+        return m;
+    };
+    for (int i = 0; i < plan.ColumnCount[level]; ++i) {
+        const core::ColumnRecord& c = plan.ColumnTable[level][i];
+        const int32_t xc = GridScreenX(c.X), yc = GridScreenY(c.Y);
+        if (forceBox_ <= 5) {
+            put(node(forceBox_, c.X, c.Y), xc, yc, true);
+            continue;
+        }
+        if (level > plan.TopStorey) continue;
+        if (forceBox_ <= 8) {
+            const int k = forceBox_ - 6;
+            const float a = wall(k, 1, c.Y, c.X), b = wall(k, 0, c.X, c.Y);
+            if (a > 0.0001f) put(a, xc, yc, true);
+            if (b > 0.0001f) put(b, xc, yc, false);
+        } else {
+            float m = 0;
+            for (int k = 0; k <= 1; ++k) m = std::max({m, wall(k, 1, c.Y, c.X), wall(k, 0, c.X, c.Y)});
+            put(m + node(1, c.X, c.Y), xc, yc, true);
+        }
+    }
 }
 
 void MemberCheckView::DrawFloorDivision() {
@@ -651,8 +724,22 @@ void MemberCheckView::DrawBeamLayer(bool sillsOnly) {
         const int16_t kind = plan.BeamTable[shownLevel_][i].Kind;
         if (kind == kKindSill || (!sillsOnly && kind == kKindDummyRoof)) DrawSillBox(i);
     }
-    if (shownLevel_ == plan.LowestStorey - 1 && forceBox_ >= 0 && forceBox_ <= 5)
-        throw core::RunError(5, "not implemented: the sill loads of the registration window");
+    if (shownLevel_ == plan.LowestStorey - 1 && forceBox_ >= 0 && forceBox_ <= 5) {
+        const auto& tk = calc::takedown();
+        canvas_.SetTextColor(kNodeColour);
+        for (int k = 0; k < tk.SillLoadCount; ++k) {
+            const calc::SillLoadRecord& r = tk.SillLoadList[k];
+            if (r.BeamEntry < 0 || r.BeamEntry >= plan.BeamCount[shownLevel_]) continue;
+            const core::BeamRecord& b = plan.BeamTable[shownLevel_][r.BeamEntry];
+            const std::string text = core::FormatFixedDecimals(
+                core::DivideBy1000(r.Loads[static_cast<std::size_t>(forceBox_)]), 1);
+            const float w = canvas_.TextWidth(text), h = canvas_.TextHeight(text);
+            const float x2 = static_cast<float>(GridScreenX(b.EndX)), y2 = static_cast<float>(GridScreenY(b.EndY));
+            // a sill lying neither along X nor along Y has no place for its value
+            if (b.StartX == b.EndX) canvas_.TextOut(x2 - w - 2 * kMark, y2 + kMark, text);
+            else if (b.StartY == b.EndY) canvas_.TextOut(x2 - w - kMark, y2 - h - kMark, text);
+        }
+    }
     if (sillsOnly) return;
     for (int i = 0; i < calc::beamDesign().DesignBeamCount[shownLevel_]; ++i) DrawDesignBeam(i);
 }

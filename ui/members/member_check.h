@@ -148,6 +148,9 @@ class MemberCheckView : public ui::DrawingWindowView {
     // The force value printed at the columns: -1 none, 0-9 one of the force boxes.
     int16_t ForceBox() const { return forceBox_; }
     void SetForceBox(int16_t box);
+    // The force boxes' captions and which are enabled: outside heavy-snow areas (1), (2) and (5)
+    // are off without captions.
+    static std::array<std::string, 10> ForceCaptions(bool heavySnow, std::array<bool, 10>& enabled);
 
     // --- selection and registration
     RegistrationState& Registration() { return reg_; }
@@ -205,6 +208,7 @@ class MemberCheckView : public ui::DrawingWindowView {
     void DrawSillBox(int entry);
     void DrawSelectionFrame();
     void DrawFloorDivision();
+    void DrawForceTexts();
     int EntryCount() const;
     float FullViewPitch() const;
     void ShowTip();

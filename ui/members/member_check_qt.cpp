@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "core/general_items.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 
@@ -85,8 +86,6 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
         forces_[static_cast<std::size_t>(i)] = c;
         const int gap = (i > 5 ? 6 : 0) + (i > 8 ? 6 : 0);
         c->setGeometry(8, 22 + 22 * i + gap, 140, 22);
-        // The force values at the columns are not drawn yet.
-        c->setEnabled(false);
     }
     forceFrame_->setGeometry(4, levelFrame_->geometry().bottom() + 6, px(2250), 22 * 10 + 44);
 
@@ -137,6 +136,17 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
     for (int k = 0; k <= 10; ++k)
         connect(levels_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on && !syncing_) view_->SetShownLevel(static_cast<int16_t>(k));
+        });
+    // At most one force box is ticked: ticking one clears the others.
+    for (int i = 0; i < 10; ++i)
+        connect(forces_[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i](bool on) {
+            if (syncing_) return;
+            syncing_ = true;
+            if (on)
+                for (int j = 0; j < 10; ++j)
+                    if (j != i) forces_[static_cast<std::size_t>(j)]->setChecked(false);
+            syncing_ = false;
+            view_->SetForceBox(on ? static_cast<int16_t>(i) : static_cast<int16_t>(-1));
         });
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_) view_->SetScroll(v, view_->Zoom().Y().ScrollValue);
@@ -236,6 +246,12 @@ void MemberCheckWindow::Sync() {
         if (view_->ShownLevel() == static_cast<int16_t>(k)) b->setChecked(true);
     }
     modes_[view_->Mode() == CheckMode::kBeams ? 1 : 0]->setChecked(true);
+    std::array<bool, 10> enabled{};
+    const auto captions = MemberCheckView::ForceCaptions(core::general().HeavySnowArea != 0, enabled);
+    for (std::size_t i = 0; i < 10; ++i) {
+        forces_[i]->setText(QString::fromStdString(captions[i]));
+        forces_[i]->setEnabled(enabled[i]);
+    }
     canvas_->update();
     xRuler_->update();
     yRuler_->update();

@@ -10,6 +10,8 @@
 #include "calc/beams/design_records.h"
 #include "calc/driver/tests/loads_fixture.h"
 #include "calc/driver/table_growth.h"
+#include "calc/driver/wall_force_tracing.h"
+#include "calc/loads/load_takedown.h"
 #include "calc/loads/floor_division.h"
 #include "core/general_items.h"
 #include "core/app_services.h"
@@ -537,6 +539,97 @@ TEST_F(MemberCheck, FloorDivisionLinesAreDrawnWhiteFromTheirRecordOrder) {
             found = true;
     EXPECT_TRUE(found);
     d.FloorDivisionLineCount[1] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The force value printed at a column by the checked box: the node load of the box's case above
+// the column, the horizontal axial forces of the line in Y above and of the line in X below.
+TEST_F(MemberCheck, ForceTextsByBox) {
+    const int16_t g = core::plan().MaxGrid;
+    auto& tk = calc::takedown();
+    tk.NodeLoadTable.Dimension(5, 8, g, g);
+    tk.NodeLoadTable(0, 1, 3, 3) = 12345.0f;
+    tk.NodeLoadTable(1, 1, 3, 3) = 2000.0f;
+    auto& t = calc::traceTables();
+    t.NodeWallForces.Dimension(5, 1, g, 4, g, 1);
+    t.NodeWallForces(1, 1, 3, 1, 3, 1) = 4000.0f;  // seismic, line Y3, position X3
+    t.NodeWallForces(1, 0, 3, 1, 3, 0) = 0.00005f;  // line X3: below the threshold
+    AddColumn(3, 3);
+    auto& v = Open();
+    struct Case {
+        int16_t box;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {-1, {}},
+        {0, {"12.3"}},
+        {7, {"4.0"}},
+        {6, {}},
+        {9, {"6.0"}},  // 4000 + the short-term node load 2000
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        v.SetForceBox(c.box);
+        std::vector<std::string> texts;
+        for (const auto& x : CanvasDrawing(*canvas, true).texts)
+            if (x.colour == MemberCheckView::kUpperColumnColour) texts.push_back(x.text);
+        EXPECT_EQ(texts, c.texts);
+    }
+    // above the top storey boxes 6-9 print nothing
+    v.SetShownLevel(3);
+    AddColumn(3, 3, 3);
+    v.SetForceBox(9);
+    for (const auto& x : CanvasDrawing(*canvas, true).texts)
+        EXPECT_NE(x.colour, MemberCheckView::kUpperColumnColour) << x.text;
+}
+
+TEST_F(MemberCheck, ForceCaptionsOutsideHeavySnowAreas) {
+    std::array<bool, 10> enabled{};
+    auto c = MemberCheckView::ForceCaptions(false, enabled);
+    EXPECT_EQ(c[0], "長期鉛直");
+    EXPECT_TRUE(c[1].empty() && c[2].empty() && c[5].empty());
+    EXPECT_FALSE(enabled[1] || enabled[2] || enabled[5]);
+    c = MemberCheckView::ForceCaptions(true, enabled);
+    EXPECT_EQ(c[0], "中長期鉛直");
+    EXPECT_EQ(c[2], "長期鉛直");
+    EXPECT_TRUE(enabled[5]);
+}
+
+}  // namespace
+
+namespace {
+
+// Sill loads: printed on the level under the lowest timber storey only, for boxes 0-5 only.
+TEST_F(MemberCheck, SillLoadsOnlyBelowTheLowestStoreyAndForTheVerticalBoxes) {
+    auto& plan = core::plan();
+    const int16_t base = static_cast<int16_t>(plan.LowestStorey - 1);
+    auto& b = plan.BeamTable[base][plan.BeamCount[base]++];
+    b = core::BeamRecord{};
+    b.StartX = 2, b.StartY = 2, b.EndX = 5, b.EndY = 2, b.Kind = core::beam_kind::kSill;
+    auto& tk = calc::takedown();
+    tk.SillLoadList.Redimension(2);
+    tk.SillLoadList[0].BeamEntry = 0;
+    tk.SillLoadList[0].Loads = {3000, 5000, 0, 0, 0, 0};
+    tk.SillLoadCount = 1;
+    auto& v = Open();
+    auto whiteTexts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& x : CanvasDrawing(*canvas, true).texts)
+            if (x.colour == MemberCheckView::kNodeColour && x.text.find('.') != std::string::npos) texts.push_back(x.text);
+        return texts;
+    };
+    v.SetShownLevel(base);
+    v.SetForceBox(1);
+    EXPECT_EQ(whiteTexts(), std::vector<std::string>{"5.0"});
+    v.SetForceBox(7);
+    EXPECT_TRUE(whiteTexts().empty());
+    v.SetShownLevel(1);
+    v.SetForceBox(0);
+    EXPECT_TRUE(whiteTexts().empty());
+    tk.SillLoadCount = 0;
 }
 
 }  // namespace
