@@ -1,16 +1,19 @@
 #include "app/drawing_windows_qt.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 
 #include "app/main_form_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
+#include "app/shell_state.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "datafile/project_file_state.h"
 #include "ui/planedit/plan_editor_qt.h"
+#include "ui/members/member_check_qt.h"
 #include "ui/results/floor_q_qt.h"
 #include "ui/results/stress_elevation_qt.h"
 
@@ -31,6 +34,10 @@ QPointer<ui::planedit::PlanEditorWindow>& planEditor() {
 }
 void ClosePlanEditorWindow() {
     if (planEditor()) planEditor()->close();
+}
+QPointer<ui::members::MemberCheckWindow>& memberCheck() {
+    static QPointer<ui::members::MemberCheckWindow> window;
+    return window;
 }
 
 // The main window's shortcut keys, which see every key of a work window first.
@@ -86,15 +93,59 @@ ui::planedit::PlanEditorWindow* ShowPlanEditorWindow(MainForm& form) {
     return ShowDrawingWindow(planEditor(), form);
 }
 
+ui::members::MemberCheckWindow* MemberCheckWindowOpen() {
+    return memberCheck().data();
+}
+
+ui::members::MemberCheckWindow* ShowMemberCheckWindow(MainForm& form) {
+    core::BusyScope busy;
+    if (!memberCheck()) {
+        MainForm* formPtr = &form;
+        // The registration menu "分配図" at the pointer; "登録追加" only in column mode.
+        auto showMenu = [formPtr](const QPoint& at) {
+            QMenu* menu = formPtr->Menu("OutDivMenu");
+            if (menu == nullptr || !memberCheck()) return;
+            const bool add = memberCheck()->View().RegAddEnabled();
+            shell().menus.Item({"RegAddItem", -1}).enabled = add;
+            if (QAction* a = formPtr->Action({"RegAddItem", -1})) a->setEnabled(add);
+            menu->exec(at);
+        };
+        memberCheck() = new ui::members::MemberCheckWindow(ShortCutKeysOf(form), showMenu, &form);
+        form.RegisterWorkWindow(memberCheck());
+    }
+    return Raise(memberCheck().data());
+}
+
 void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     MainForm* formPtr = &form;
     table.Register("GraphInputItem", [formPtr](int) { ShowPlanEditorWindow(*formPtr); });
+    table.Register("AnsAreaItem", [formPtr](int) { ShowMemberCheckWindow(*formPtr); });
+    table.Register("RegAddItem", [](int) {
+        if (!memberCheck()) return;
+        memberCheck()->View().RegAdd();
+        memberCheck()->RedrawView();
+    });
+    table.Register("RegDelItem", [](int) {
+        if (!memberCheck()) return;
+        memberCheck()->View().RegDel();
+        memberCheck()->RedrawView();
+    });
+    table.Register("odSelCanselItem", [](int) {
+        if (memberCheck()) memberCheck()->View().SelCansel();
+    });
+    table.Register("propDivItem", [](int) {
+        if (memberCheck()) memberCheck()->View().PropShow(false);
+    });
     table.Register("AnsQmItem", [formPtr](int) { ShowFloorQWindow(*formPtr); });
     table.Register("AnsNsItem", [formPtr](int) { ShowStressElevationWindow(*formPtr); });
     auto& drawing = core::drawingWindowHooks();
     drawing.RedrawView = [others = drawing.RedrawView](int16_t view) {
         if (view == core::views::kFloorShear && floorQ()) {
             floorQ()->View().OdgSet();
+            return;
+        }
+        if (view == core::views::kMemberCheck && memberCheck()) {
+            memberCheck()->View().OdgSet();
             return;
         }
         if (view == core::views::kStressDiagram && elevation()) {
@@ -107,6 +158,10 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     windows.UnloadWindow = [others = windows.UnloadWindow](core::WorkWindow window) {
         if (window == core::WorkWindow::OutQmForm && floorQ()) {
             floorQ()->close();
+            return;
+        }
+        if (window == core::WorkWindow::OutDivForm && memberCheck()) {
+            memberCheck()->close();
             return;
         }
         if (window == core::WorkWindow::OutNlForm && elevation()) {
@@ -127,6 +182,7 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
         if (floorQ()) floorQ()->close();
         if (elevation()) elevation()->close();
         ClosePlanEditorWindow();
+        if (memberCheck()) memberCheck()->close();
     };
     input.unloadInputWindows = [others = input.unloadInputWindows] {
         if (others) others();
@@ -137,6 +193,7 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     plan.closeLevelWindows = [others = plan.closeLevelWindows] {
         if (others) others();
         ClosePlanEditorWindow();
+        if (memberCheck()) memberCheck()->close();
     };
     auto& data = datafile::dataFileHooks();
     data.openInputWindows = [formPtr, others = data.openInputWindows](bool generalItems, bool framingPlan) {

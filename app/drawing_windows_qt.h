@@ -7,6 +7,9 @@
 // change, and opens with a project that asks for it.
 #include "app/commands.h"
 
+namespace ui::members {
+class MemberCheckWindow;
+}
 namespace ui::results {
 class FloorQWindow;
 class StressElevationWindow;
@@ -30,5 +33,8 @@ ui::results::StressElevationWindow* ShowStressElevationWindow(MainForm& form);
 ui::results::StressElevationWindow* StressElevationWindowOpen();
 ui::planedit::PlanEditorWindow* ShowPlanEditorWindow(MainForm& form);
 ui::planedit::PlanEditorWindow* PlanEditorWindowOpen();
+// "計算する柱、梁の入力(&R)" and button 17: the member-check registration window.
+ui::members::MemberCheckWindow* ShowMemberCheckWindow(MainForm& form);
+ui::members::MemberCheckWindow* MemberCheckWindowOpen();
 
 }  // namespace app
