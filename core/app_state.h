@@ -112,16 +112,14 @@ struct AppState {
     int16_t ResultTextWindowOpen = 0;
     int16_t GeneralItemsWindowOpen = 0;
     int16_t PlanWindowOpen = 0;
-    // The grid changed elsewhere (the general items' grid page): the framing-plan window
-    // rebuilds its grid, extent and drawing at its next activation.
+    // -1 after the grid names or spacings were edited elsewhere (the general items' grid
+    // page): the framing-plan window rebuilds its grid, extent and drawing at its next
+    // activation and clears it.
     int16_t PlanGridChanged = 0;
     int16_t SummaryWindowOpen = 0;
     int16_t DataModified = 0;
     int16_t GeneralFormLoading = 0;
     int16_t SummaryFormLoading = 0;  // -1 while the summary-sheet window is filled
-    // -1 after the grid names or spacings were edited in the general-items window; the
-    // framing-plan window redraws its grid when next activated and clears it.
-    int16_t GridChanged = 0;
     std::string ProductName;
     std::string ProgramTitle;
     std::string ReportFontGothic;

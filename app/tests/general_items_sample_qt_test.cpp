@@ -128,7 +128,7 @@ TEST_F(GeneralItemsOnSample, SpacingTypedInTheEditorMovesItsLine) {
     QTest::mouseClick(view, Qt::LeftButton, {}, view->CellRect(2, 2).center());
     QTest::keyClicks(view->CellBox(), "1365");
     ASSERT_EQ(core::plan().GridSpacingTable(0, 2), 136500);
-    EXPECT_EQ(core::app().GridChanged, -1);
+    EXPECT_EQ(core::app().PlanGridChanged, -1);
     const std::string edited = Saved();
     EXPECT_EQ(filetest::DifferingLines(without, edited).size(), 1u);
     ReadBack(edited);

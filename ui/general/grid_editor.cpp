@@ -51,7 +51,7 @@ void GridEditor::Apply() {
 }
 
 void GridEditor::Changed() {
-    core::app().GridChanged = -1;
+    core::app().PlanGridChanged = -1;
 }
 
 void GridEditor::Type(int column, const std::string& text) {

@@ -28,7 +28,7 @@ class PolicyFormTest : public ::testing::Test {
     }
     void Settle() {
         core::app().DataModified = 0;
-        core::app().GridChanged = 0;
+        core::app().PlanGridChanged = 0;
         platform::headless()->Clear();
     }
     const std::string& Shown(const char* control) { return form.FindControl(control)->state.text; }
@@ -57,7 +57,7 @@ TEST_F(PolicyFormTest, TypedSpacingMovesTheLinesAbove) {
     EXPECT_EQ(plan.GridPositions(0, 3), line3);
     EXPECT_EQ(plan.GridSpacingTable(1, 3), 91000);
     EXPECT_EQ(grid.Cell(2, 3), "1820");
-    EXPECT_EQ(core::app().GridChanged, -1);
+    EXPECT_EQ(core::app().PlanGridChanged, -1);
     EXPECT_EQ(core::app().DataModified, -1);
     // Texts that are not numbers give 0; 32 bits hold the rest.
     grid.Type(2, "abc");
@@ -90,7 +90,7 @@ TEST_F(PolicyFormTest, ResetsAskFirstAndHoldTheModule) {
         EXPECT_EQ(plan.GridSpacingTable(0, 1), c.module);
         EXPECT_EQ(plan.GridSpacingTable(1, plan.MaxGrid - 2), c.module);
         EXPECT_EQ(Shown("Combo30"), c.typed);  // the box keeps its text
-        EXPECT_EQ(core::app().GridChanged, -1);
+        EXPECT_EQ(core::app().PlanGridChanged, -1);
         EXPECT_EQ(core::app().DataModified, -1);
     }
     // Answered No: nothing changes.
@@ -99,7 +99,7 @@ TEST_F(PolicyFormTest, ResetsAskFirstAndHoldTheModule) {
     platform::headless()->QueueAnswer(platform::BoxAnswer::No);
     grid.ResetButton(0, "910");
     EXPECT_EQ(plan.GridNamesTyped(0, 1), "通り1");
-    EXPECT_EQ(core::app().GridChanged, 0);
+    EXPECT_EQ(core::app().PlanGridChanged, 0);
     grid.ResetButton(0, "910");
     EXPECT_EQ(plan.GridNamesTyped(0, 1), "X1");
     EXPECT_EQ(plan.GridNamesTyped(0, 180), "X180");

@@ -307,7 +307,7 @@ TEST_F(GeneralWindowQt, KeysInTheGridBoxChangeTheSpacings) {
     QApplication::processEvents();
     uigeneral::GridEditorView* view = window->GridView();
     ASSERT_NE(view, nullptr);
-    core::app().GridChanged = 0;
+    core::app().PlanGridChanged = 0;
     // Tab from the base spacing opens the first X name.
     auto* base = Control<QComboBox>("Combo30");
     base->setFocus();
@@ -320,7 +320,7 @@ TEST_F(GeneralWindowQt, KeysInTheGridBoxChangeTheSpacings) {
     EXPECT_EQ(view->CellBox()->text(), QStringLiteral("910"));
     QTest::keyClicks(view->CellBox(), "1820");
     EXPECT_EQ(core::plan().GridSpacingTable(0, 3), 182000);
-    EXPECT_EQ(core::app().GridChanged, -1);
+    EXPECT_EQ(core::app().PlanGridChanged, -1);
     // Tab goes one row down in the same column; the box shows that cell.
     QTest::keyClick(view->CellBox(), Qt::Key_Tab);
     EXPECT_EQ(window->Form().Grid().CurrentRow(2), 4);
