@@ -1,3 +1,4 @@
+#include "app/jww_link_command.h"
 #include "app/main_program_qt.h"
 
 #include <QApplication>
@@ -323,6 +324,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     RegisterBatchCommands(table);
     RegisterGeneralItemsWindow(table, *program.form);
     RegisterCedxmCommands(table, *program.form);
+    RegisterJwwLinkCommand(table, *program.files);
     MainForm& form = *program.form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);
