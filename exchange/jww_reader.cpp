@@ -28,6 +28,7 @@ class JwwCursor {
   public:
     explicit JwwCursor(std::string_view bytes) : bytes_(bytes) {}
     size_t left() const { return bytes_.size() - pos_; }
+    size_t offset() const { return pos_; }
     std::string_view take(size_t n) {
         if (n > left()) throw JwwPastEnd{};
         const std::string_view out = bytes_.substr(pos_, n);
@@ -437,6 +438,7 @@ int32_t ReadJwwBytes(const std::string& path, std::string_view bytes, JwwDocumen
         ShowReadMessage("読み込みエラーです");
         return jww_status::kTruncated;
     }
+    document.BytesRead = c.offset();
     return jww_status::kOk;
 }
 

@@ -119,6 +119,7 @@ struct JwwDocument {
     std::vector<JwwBlockDefinition> Definitions;  // file order
     std::map<int32_t, size_t> BlockIndex;         // block number -> position in Definitions
     std::vector<JwwImage> Images;
+    size_t BytesRead = 0;  // where the read ended; what follows is not read
 };
 
 // Statuses of ReadJwwFile; callers test only for 0.

@@ -4,10 +4,18 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/app_state.h"
+#include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/plan.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
+#include "datafile/open_save.h"
+#include "datafile/project_file_state.h"
+#include "datafile/read_file.h"
+#include "datafile/write_file.h"
 #include "exchange/jww_link.h"
 #include "exchange/tests/cedxm_fixture.h"
 #include "core/settings_store.h"
@@ -170,6 +178,43 @@ TEST_F(JwwLinkTest, MoreGridLinesThanThePlanHoldsRefuseTheFile) {
     EXPECT_FALSE(Read(text));
     EXPECT_EQ(ui_->Shown().size(), 1u);
     EXPECT_EQ(core::plan().GridSpacingTable(0, 1), 91000);
+}
+
+// A sample project after a link import, saved and opened again: the file holds the link file's
+// grid and members, and the rest of the project as it was.
+TEST_F(JwwLinkTest, SavedAndReopenedTheProjectHoldsTheLinkFilesPlan) {
+    core::FillChoiceLists();
+    core::app().WorkFolder = dir_.string() + "/";
+    const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
+    ASSERT_EQ(datafile::ResetAndReadDataFile(sample), 0);
+    const auto general = core::general();
+    const int16_t storeys = core::plan().StoreyCount;
+
+    ASSERT_TRUE(Read("JWWTML.SETXTORI(0,0,\"P1\")\r\nJWWTML.SETXTORI(910,0,\"P2\")\r\n"
+                     "JWWTML.SETXTORI(2730,0,\"P3\")\r\nJWWTML.SETYTORI(0,0,\"Q1\")\r\n"
+                     "JWWTML.SETYTORI(0,1820,\"Q2\")\r\nJWWTML.CIRCLEC(910,1820,120,1)\r\n"
+                     "JWWTML.LINE3(0,1820,2730,1820,1)\r\nJWWTML.LINE1(0,0,0,1820,1)\r\n"));
+    std::string path = Path("linked.Jdt");
+    datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    ASSERT_TRUE(datafile::projectFile().SaveSucceeded);
+    ASSERT_EQ(datafile::ResetAndReadDataFile(path), 0);
+
+    const auto& plan = core::plan();
+    EXPECT_EQ(plan.GridSpacingTable(0, 1), 91000);
+    EXPECT_EQ(plan.GridSpacingTable(0, 2), 182000);
+    EXPECT_EQ(plan.GridSpacingTable(1, 1), 182000);
+    EXPECT_EQ(core::Trim(plan.GridNamesTyped(0, 3)), "P3");
+    ASSERT_EQ(plan.ColumnCount[1], 1);
+    EXPECT_EQ(plan.ColumnTable[1][0].X, 2);
+    EXPECT_EQ(plan.ColumnTable[1][0].Y, 2);
+    EXPECT_EQ(plan.ColumnTable[1][0].Size, 120);
+    ASSERT_EQ(plan.BeamCount[1], 1);
+    EXPECT_EQ(plan.BeamTable[1][0].EndX, 3);
+    EXPECT_EQ(plan.BearingWallCount[0], 1);
+    EXPECT_EQ(plan.ColumnCount[2] + plan.BeamCount[2] + plan.WallCount[0] + plan.WallCount[1], 0);
+    EXPECT_EQ(plan.StoreyCount, storeys);
+    EXPECT_EQ(core::general().ProjectTexts, general.ProjectTexts);
+    EXPECT_EQ(core::general().TimberStrengthTable, general.TimberStrengthTable);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(JwwReaderTest, RealDrawingsReadToTheirLastByte) {
         ASSERT_EQ(exchange::ReadJwwFile(path, doc), 0);
         EXPECT_TRUE(ui_->Shown().empty());
         EXPECT_EQ(doc.Header.Version, d.version);
+        EXPECT_EQ(doc.BytesRead, std::filesystem::file_size(path));
         if (d.version == 600) {
             EXPECT_EQ(doc.Main.Lines.size(), d.lines);
             EXPECT_EQ(doc.Main.Arcs.size(), d.arcs);
