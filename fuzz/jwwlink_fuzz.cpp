@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/levels.h"
+#include "core/plan.h"
 #include "datafile/new_project.h"
 #include "datafile/tests/file_test_util.h"
 #include "exchange/jww_link.h"
@@ -18,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     platform::headless()->Clear();
-    datafile::ResetToDefaults();
+    // What an import can change that a later input would see: members, storeys. The grid lines
+    // an input names are set anew by it; a whole project reset per input would be far slower.
+    datafile::ClearMemberCounts();
+    core::plan().StoreyCount = 1;
     core::SetStoreyNames(false);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     exchange::ReadJwwLinkBytes("tmldata.txt", bytes);
