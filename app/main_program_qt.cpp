@@ -1,3 +1,4 @@
+#include "app/jww_link_command.h"
 #include "app/main_program_qt.h"
 
 #include <QApplication>
@@ -337,6 +338,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     RegisterCedxmCommands(table, *program.form);
     RegisterSummaryWindow(table, *program.form);
     RegisterEnvSettingsDialog(table, *program.form);
+    RegisterJwwLinkCommand(table, *program.files);
     MainForm& form = *program.form;
     form.SetCaption(projectDataHooks().productName());
     PlaceMainWindow(form, options.shiftHeld);

@@ -12,6 +12,7 @@
 #include "datafile/output_file.h"
 #include "datafile/read_file.h"
 #include "exchange/exchange_state.h"
+#include "exchange/jww_underlay.h"
 #include "platform/printer_device.h"
 #include "print/print_form.h"
 #include "print/printer_setup.h"
@@ -27,6 +28,8 @@ void ResetProgramState(ResetScope scope) {
         datafile::ClearOutputResults();
         calc::ResetCalcResults();
         datafile::ResetToDefaults();
+        // New and Open drop the drawing laid under the framing plan.
+        exchange::ClearUnderlay();
         return;
     }
     // Every layer below, each reset calling the one below it first: report -> figures ->

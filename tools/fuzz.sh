@@ -8,6 +8,9 @@
 #                             fail are written to testdata/fuzz/subdata/
 #   tools/fuzz.sh cedxm [seconds]  the same for the CEDXM import, seeded with exports of the
 #                             samples (testdata/fuzz/cedxm/); inputs that fail are written there
+#   tools/fuzz.sh jww [seconds]  the same for the .jww reader and block expansion, seeded with
+#                             the drawings of testdata/jww/ (copies; testdata/fuzz/jww/)
+#   tools/fuzz.sh jwwlink [seconds]  the same for the JW_CAD link-file import (testdata/fuzz/jwwlink/)
 # Each run works in a folder of its own made by mktemp and removes only that folder.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +33,9 @@ if [ "${1:-}" = "sub" ]; then
 elif [ "${1:-}" = "cedxm" ]; then
     target=cedxm
     shift
+elif [ "${1:-}" = "jww" ] || [ "${1:-}" = "jwwlink" ]; then
+    target=$1
+    shift
 fi
 seconds=${1:-600}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
@@ -43,7 +49,16 @@ corpus=$(mktemp -d "${TMPDIR:-/tmp}/tml_fuzz.XXXXXX")
 trap 'rm -rf "$corpus"' EXIT
 mkdir -p testdata/fuzz/$target
 
-if [ "$target" = "cedxm" ]; then
+if [ "$target" = "jww" ] || [ "$target" = "jwwlink" ]; then
+    clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/${target}_fuzz.cpp build/fuzz/libtml_engine.a \
+        -lpugixml -o build/fuzz/${target}_fuzz
+    fuzzer=build/fuzz/${target}_fuzz
+    # The drawings are up to some 230 KB; a link file is far smaller.
+    max_len=262144
+    if [ "$target" = "jww" ] && [ -d "${JWW_SEEDS:-testdata/jww}" ]; then
+        cp "${JWW_SEEDS:-testdata/jww}"/*.jww "$corpus"/
+    fi
+elif [ "$target" = "cedxm" ]; then
     clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/cedxm_fuzz.cpp build/fuzz/libtml_engine.a \
         -lpugixml -o build/fuzz/cedxm_fuzz
     fuzzer=build/fuzz/cedxm_fuzz

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/jww_link_command.h"
 #include "app/report_csv_export.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -19,6 +20,7 @@
 #include "datafile/project_file_state.h"
 #include "datafile/versions.h"
 #include "platform/ui.h"
+#include "exchange/jww_link.h"
 
 namespace fs = std::filesystem;
 
@@ -459,6 +461,40 @@ TEST_F(FileCommands, ReportCsvExport) {
     EXPECT_NE(Ui().Shown()[0].text.find(missing.string()), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(missing));
     std::filesystem::remove_all(dir);
+}
+
+// The link import asks first, offers to save a changed project, and opens the plan window
+// after the import whatever the file held.
+TEST_F(FileCommands, JwwLinkAsksThenImportsAndShowsThePlan) {
+    const auto config = std::filesystem::temp_directory_path() / ("tml_jwwcmd_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    int shown = 0;
+    exchange::jwwLinkHooks().showPlanWindow = [&shown] { ++shown; };
+    app::CommandTable table;
+    app::RegisterJwwLinkCommand(table, host);
+
+    Ui().QueueAnswer(BoxAnswer::No);
+    app::JwwLinkCommand(host);
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].text, "jww リンクファイルを読み込みます。");
+
+    host.modified = true;
+    Ui().QueueAnswer(BoxAnswer::Yes);
+    Ui().QueueAnswer(BoxAnswer::Cancel);  // the save question
+    app::JwwLinkCommand(host);
+    EXPECT_EQ(shown, 0);
+
+    host.modified = false;
+    Ui().Clear();
+    Ui().QueueAnswer(BoxAnswer::Yes);
+    EXPECT_TRUE(table.Invoke(app::ItemId{"jwwLinkItem", -1}));
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(Ui().Shown().size(), 2u);
+    EXPECT_EQ(Ui().Shown()[1].text, "ファイルが見つかりません。(c:\\jww\\tmldata.txt)");
+    exchange::jwwLinkHooks() = {};
+    std::filesystem::remove_all(config);
 }
 
 }  // namespace

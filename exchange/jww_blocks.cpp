@@ -1,0 +1,162 @@
+#include "exchange/jww_blocks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/app_state.h"
+#include "platform/ui.h"
+
+namespace exchange {
+
+namespace {
+
+// A damaged block; undefined: only the number had no definition.
+struct JwwBadBlock {
+    bool undefined = false;
+};
+
+void ShowBadBlock() {
+    platform::ui().MessageBox("ブロックデータが不正です", core::app().ProgramTitle, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
+}
+
+size_t RecordCount(const JwwDataSet& s) { return s.Order.size(); }
+
+void ShiftOrder(std::vector<JwwOrderEntry>& out, const std::vector<JwwOrderEntry>& in, const JwwDataSet& a) {
+    const int32_t base[8] = {0,
+                             static_cast<int32_t>(a.Lines.size()),
+                             static_cast<int32_t>(a.Arcs.size()),
+                             static_cast<int32_t>(a.Points.size()),
+                             static_cast<int32_t>(a.Texts.size()),
+                             static_cast<int32_t>(a.Solids.size()),
+                             static_cast<int32_t>(a.Dimensions.size()),
+                             static_cast<int32_t>(a.Blocks.size())};
+    for (const JwwOrderEntry& e : in) {
+        const int32_t shift = e.Kind >= 1 && e.Kind <= 7 ? base[e.Kind] : 0;
+        out.push_back({e.Kind, e.Position + shift});
+    }
+}
+
+template <class T>
+void AppendAll(std::vector<T>& a, const std::vector<T>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+}
+
+// One expansion: the definitions open on the way down and the records placed so far.
+class BlockExpander {
+  public:
+    explicit BlockExpander(const JwwDocument& doc) : doc_(doc) {}
+
+    JwwDataSet expand(const JwwBlockRef& r, int depth) {
+        const auto found = doc_.BlockIndex.find(r.Number);
+        if (found == doc_.BlockIndex.end() || found->second >= doc_.Definitions.size()) throw JwwBadBlock{true};
+        if (depth > kMaxBlockDepth) throw JwwBadBlock{};
+        if (std::find(open_.begin(), open_.end(), found->second) != open_.end()) throw JwwBadBlock{};
+        open_.push_back(found->second);
+        JwwDataSet w = doc_.Definitions[found->second].Data;
+        placed_ += RecordCount(w);
+        if (placed_ > kMaxBlockRecords) throw JwwBadBlock{};
+        const std::vector<JwwBlockRef> nested = w.Blocks;
+        for (const JwwBlockRef& inner : nested) {
+            JwwDataSet e;
+            try {
+                e = expand(inner, depth + 1);
+            } catch (const JwwBadBlock& bad) {
+                // An undefined nested block places nothing; the rest of the definition stays.
+                if (!bad.undefined) throw;
+                ShowBadBlock();
+            }
+            if ((inner.Head.LineType & 0x40) == 0) AssignLayer(e, inner.Head.LayerGroup, inner.Head.Layer);
+            MergeDataSets(w, e);
+        }
+        RemoveKindFromSet(w, jww_kind::kBlock);
+        TransformDataSet(w, {0, 0}, {0, 0}, {r.ScaleX, r.ScaleY}, 0.0);
+        if ((r.Head.LineType & 0x40) == 0) AssignLayer(w, r.Head.LayerGroup, r.Head.Layer);
+        TransformDataSet(w, {0, 0}, {r.X, r.Y}, {1, 1}, r.Rotation);
+        open_.pop_back();
+        return w;
+    }
+
+  private:
+    const JwwDocument& doc_;
+    std::vector<size_t> open_;
+    size_t placed_ = 0;
+};
+
+}  // namespace
+
+JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference) {
+    try {
+        BlockExpander expander(document);
+        return expander.expand(reference, 0);
+    } catch (const JwwBadBlock&) {
+    } catch (const std::bad_alloc&) {
+    }
+    ShowBadBlock();
+    return JwwDataSet{};
+}
+
+void MergeDataSets(JwwDataSet& a, const JwwDataSet& b) {
+    ShiftOrder(a.Order, b.Order, a);
+    AppendAll(a.Lines, b.Lines);
+    AppendAll(a.Arcs, b.Arcs);
+    AppendAll(a.Points, b.Points);
+    AppendAll(a.Texts, b.Texts);
+    AppendAll(a.Solids, b.Solids);
+    AppendAll(a.Dimensions, b.Dimensions);
+    AppendAll(a.Blocks, b.Blocks);
+}
+
+void RemoveKindFromSet(JwwDataSet& set, int16_t kind) {
+    switch (kind) {
+        case jww_kind::kLine: set.Lines.clear(); break;
+        case jww_kind::kArc: set.Arcs.clear(); break;
+        case jww_kind::kPoint: set.Points.clear(); break;
+        case jww_kind::kText: set.Texts.clear(); break;
+        case jww_kind::kSolid: set.Solids.clear(); break;
+        case jww_kind::kDimension: set.Dimensions.clear(); break;
+        case jww_kind::kBlock: set.Blocks.clear(); break;
+        default: return;
+    }
+    std::erase_if(set.Order, [kind](const JwwOrderEntry& e) { return e.Kind == kind; });
+}
+
+void AssignLayer(JwwDataSet& set, int16_t layerGroup, int16_t layer) {
+    auto assign = [&](auto& list) {
+        for (auto& r : list) {
+            r.Head.LayerGroup = layerGroup;
+            r.Head.Layer = layer;
+        }
+    };
+    assign(set.Lines);
+    assign(set.Arcs);
+    assign(set.Points);
+    assign(set.Texts);
+    assign(set.Solids);
+    assign(set.Dimensions);
+}
+
+std::pair<double, double> TransformPoint(double x, double y, std::pair<double, double> centre,
+                                         std::pair<double, double> move, std::pair<double, double> scale,
+                                         double theta) {
+    const auto [cx, cy] = centre;
+    const auto [tx, ty] = move;
+    const auto [sx, sy] = scale;
+    if (theta == 0.0) return {cx + (x - cx) * sx + tx * sx, cy + (y - cy) * sy + ty * sy};
+    const double c = std::cos(theta), s = std::sin(theta);
+    return {cx + (x - cx) * sx * c - (y - cy) * sy * s + tx * sx, cy + (x - cx) * sx * s + (y - cy) * sy * c + ty * sy};
+}
+
+void TransformDataSet(JwwDataSet& set, std::pair<double, double> centre, std::pair<double, double> move,
+                      std::pair<double, double> scale, double theta) {
+    auto place = [&](JwwLine& l) {
+        std::tie(l.X1, l.Y1) = TransformPoint(l.X1, l.Y1, centre, move, scale, theta);
+        std::tie(l.X2, l.Y2) = TransformPoint(l.X2, l.Y2, centre, move, scale, theta);
+    };
+    for (JwwLine& l : set.Lines) place(l);
+    // Dimension lines inside blocks are placed like lines, so they land where they are drawn.
+    for (JwwDimension& d : set.Dimensions) place(d.Line);
+}
+
+}  // namespace exchange

@@ -1,0 +1,310 @@
+#include "exchange/jww_link.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/levels.h"
+#include "core/numbers.h"
+#include "core/plan.h"
+#include "core/settings_store.h"
+#include "core/text.h"
+#include "datafile/new_project.h"
+#include "edit/occupancy.h"
+#include "geometry/grid_positions.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+namespace exchange {
+
+namespace {
+
+constexpr int kMaxLinkGrid = 1001;  // grid records per direction
+constexpr double kOnGrid = 0.1;     // mm
+
+struct LinkMark {
+    double x = 0, y = 0, size = 0;
+    int storey = 1;
+};
+struct LinkLine {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int storey = 1;
+};
+struct LinkGrid {
+    double position = 0;
+    std::string name;
+};
+
+// What one link file holds.
+struct LinkFile {
+    std::array<std::vector<LinkGrid>, 2> grid;
+    std::vector<LinkMark> circles, boxes;
+    std::array<std::vector<LinkLine>, 4> lines;  // kinds 1-4
+    std::optional<std::string> title, comment;
+};
+
+// The members the file gives, by grid indices, ready to enter.
+struct LinkMembers {
+    std::array<std::vector<core::ColumnRecord>, 4> columns;  // storey 1-3
+    std::array<std::vector<core::BearingWallRecord>, 4> bearingWalls;
+    std::array<std::vector<core::WallRecord>, 4> walls;
+    std::array<std::vector<core::BeamRecord>, 4> beams;  // level = storey
+    int highestStorey = 0;
+};
+
+void ShowLinkMessage(const std::string& text) {
+    platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+}
+
+std::vector<double> Numbers(const std::string& args, size_t needed) {
+    std::vector<double> out(needed, 0.0);
+    std::stringstream in(args);
+    std::string piece;
+    for (size_t k = 0; k < needed && std::getline(in, piece, ','); ++k) out[k] = core::ParseNumberOf(piece);
+    return out;
+}
+
+int StoreyOf(double v) { return v == 1 || v == 2 || v == 3 ? static_cast<int>(v) : 1; }
+
+LinkFile ParseLinkFile(const std::string& bytes) {
+    LinkFile f;
+    std::stringstream in(bytes);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        const std::string line = core::UpperCase(core::Trim(core::Cp932ToUtf8(raw)));
+        if (!line.starts_with("JWW")) continue;
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        const std::string args = line.substr(open + 1, close - open - 1);
+        auto has = [&line](const char* word) { return line.find(word) != std::string::npos; };
+        if (has("JWWTML.SETXTORI") || has("JWWTML.SETYTORI")) {
+            const auto v = Numbers(args, 2);
+            const int d = has("JWWTML.SETXTORI") ? 0 : 1;
+            f.grid[static_cast<size_t>(d)].push_back({v[static_cast<size_t>(d)], QuotedText(args)});
+        } else if (has("JWWTML.BOXC") || has("JWWTML.CIRCLEC")) {
+            const auto v = Numbers(args, 4);
+            (has("JWWTML.BOXC") ? f.boxes : f.circles).push_back({v[0], v[1], v[2], StoreyOf(v[3])});
+        } else if (has("JWWTML.TITLE")) {
+            f.title = QuotedText(args);
+        } else if (has("JWWTML.COMMENT")) {
+            f.comment = QuotedText(args);
+        } else {
+            for (int kind = 1; kind <= 4; ++kind) {
+                if (!has(("JWWTML.LINE" + std::to_string(kind)).c_str())) continue;
+                const auto v = Numbers(args, 5);
+                f.lines[static_cast<size_t>(kind - 1)].push_back({v[0], v[1], v[2], v[3], StoreyOf(v[4])});
+            }
+        }
+    }
+    return f;
+}
+
+// The file's grid indices (from 1) of the first intersection within 0.1 mm of (x, y).
+std::optional<std::pair<int16_t, int16_t>> FindGridIntersection(const LinkFile& f, size_t nX, size_t nY, double x,
+                                                                double y) {
+    for (size_t i = 0; i < nX; ++i) {
+        if (!(std::fabs(f.grid[0][i].position - x) < kOnGrid)) continue;
+        for (size_t j = 0; j < nY; ++j)
+            if (std::fabs(f.grid[1][j].position - y) < kOnGrid)
+                return std::pair{static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1)};
+    }
+    return std::nullopt;
+}
+
+// The refusal of a file the plan cannot take, or nothing.
+std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path) {
+    const auto& plan = core::plan();
+    for (int d = 0; d <= 1; ++d) {
+        const auto& g = f.grid[static_cast<size_t>(d)];
+        if (static_cast<int>(g.size()) > std::min<int>(kMaxLinkGrid, plan.GridCount[static_cast<size_t>(d)]))
+            return "グリッド数が" + std::to_string(g.size()) + "必要ですが、本プログラムは" +
+                   std::to_string(plan.GridCount[static_cast<size_t>(d)]) + "しか扱えません。(" + path + ")";
+        for (size_t k = 1; k < g.size(); ++k) {
+            const double spacing = std::nearbyint((g[k].position - g[k - 1].position) * 100.0);
+            if (!(spacing > 0 && spacing <= 2.0e9))
+                return "通り芯の位置が昇順ではありません。(" + path + ")";
+        }
+    }
+    return std::nullopt;
+}
+
+LinkMembers CollectMembers(const LinkFile& f) {
+    const auto& plan = core::plan();
+    LinkMembers m;
+    const size_t nX = std::min<size_t>(f.grid[0].size(), static_cast<size_t>(std::max<int16_t>(plan.GridCount[0], 0)));
+    const size_t nY = std::min<size_t>(f.grid[1].size(), static_cast<size_t>(std::max<int16_t>(plan.GridCount[1], 0)));
+    std::set<std::tuple<int, size_t, size_t>> taken;
+    for (const auto* marks : {&f.circles, &f.boxes}) {
+        for (const LinkMark& mark : *marks) {
+            for (size_t j = 0; j < nX; ++j) {
+                if (!(std::fabs(f.grid[0][j].position - mark.x) < kOnGrid)) continue;
+                for (size_t n = 0; n < nY; ++n) {
+                    if (!(std::fabs(f.grid[1][n].position - mark.y) < kOnGrid)) continue;
+                    m.highestStorey = std::max(m.highestStorey, mark.storey);
+                    if (!taken.insert({mark.storey, j, n}).second) continue;
+                    core::ColumnRecord c;
+                    c.X = static_cast<int16_t>(j + 1);
+                    c.Y = static_cast<int16_t>(n + 1);
+                    const double size = std::nearbyint(mark.size);
+                    c.Size = size >= -32768 && size <= 32767 ? static_cast<int16_t>(size) : 0;
+                    c.Grade = 1;
+                    c.TenonWidth = c.TenonDepth = -10;
+                    c.HeadHardware = c.BaseHardware = -1;
+                    m.columns[static_cast<size_t>(mark.storey)].push_back(c);
+                }
+            }
+        }
+    }
+    for (int kind = 1; kind <= 4; ++kind) {
+        for (const LinkLine& l : f.lines[static_cast<size_t>(kind - 1)]) {
+            const auto a = FindGridIntersection(f, nX, nY, l.x1, l.y1);
+            const auto b = FindGridIntersection(f, nX, nY, l.x2, l.y2);
+            if (!a || !b) continue;
+            const bool alongY = a->first == b->first && a->second != b->second;
+            const bool alongX = a->second == b->second && a->first != b->first;
+            if (!alongX && !alongY) continue;
+            m.highestStorey = std::max(m.highestStorey, l.storey);
+            const int16_t x1 = std::min(a->first, b->first), x2 = std::max(a->first, b->first);
+            const int16_t y1 = std::min(a->second, b->second), y2 = std::max(a->second, b->second);
+            const auto s = static_cast<size_t>(l.storey);
+            if (kind == 1) {
+                core::BearingWallRecord w;
+                w.X1 = x1, w.X2 = x2, w.Y1 = y1, w.Y2 = y2;
+                m.bearingWalls[s].push_back(w);
+            } else if (kind == 2) {
+                core::WallRecord w;
+                w.X1 = x1, w.X2 = x2, w.Y1 = y1, w.Y2 = y2;
+                m.walls[s].push_back(w);
+            } else {
+                core::BeamRecord r;
+                r.StartX = x1, r.EndX = x2, r.StartY = y1, r.EndY = y2;
+                r.Kind = static_cast<int16_t>(kind == 3 ? 1 : 2);
+                m.beams[s].push_back(r);
+            }
+        }
+    }
+    return m;
+}
+
+std::optional<std::string> CheckCapacities(const LinkFile& f, const LinkMembers& m, const std::string& path) {
+    const auto& plan = core::plan();
+    const size_t marks = static_cast<size_t>(plan.MaxGrid) * static_cast<size_t>(plan.MaxGrid) + 1;
+    bool over = f.circles.size() + f.boxes.size() > marks;
+    for (const auto& l : f.lines) over = over || l.size() > marks;
+    for (int s = 1; s <= 3; ++s) {
+        const auto k = static_cast<size_t>(s);
+        for (const auto& c : m.columns[k]) over = over || c.Size < 0;
+        over = over || m.columns[k].size() > static_cast<size_t>(std::max<int32_t>(plan.ColumnCapacity, 0)) ||
+               m.beams[k].size() > static_cast<size_t>(std::max<int32_t>(plan.CapacityLimits[0], 0)) ||
+               m.bearingWalls[k].size() > static_cast<size_t>(std::max<int32_t>(plan.CapacityLimits[1], 0)) ||
+               m.walls[k].size() > static_cast<size_t>(std::max<int32_t>(plan.WallCapacity, 0));
+    }
+    for (const auto* marks2 : {&f.circles, &f.boxes})
+        for (const LinkMark& mk : *marks2) over = over || !(std::fabs(mk.size) <= 32767.0);
+    if (over) return "部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path + ")";
+    return std::nullopt;
+}
+
+void ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
+    auto& plan = core::plan();
+    datafile::ClearMemberCounts();
+    if (f.title) core::general().ProjectTexts[0] = *f.title;
+    if (f.comment) core::general().ProjectTexts[7] = *f.comment;
+    for (int d = 0; d <= 1; ++d) {
+        const auto& g = f.grid[static_cast<size_t>(d)];
+        for (size_t k = 1; k <= g.size(); ++k) {
+            plan.GridNamesTyped(d, static_cast<int>(k)) = g[k - 1].name;
+            if (k < g.size())
+                plan.GridSpacingTable(d, static_cast<int>(k)) =
+                    static_cast<int32_t>(std::nearbyint((g[k].position - g[k - 1].position) * 100.0));
+        }
+    }
+    core::GridNameText();
+    geometry::BuildGridPositions();
+    for (int s = 1; s <= 3; ++s) {
+        const auto k = static_cast<size_t>(s);
+        for (const auto& c : m.columns[k]) plan.ColumnTable[s][plan.ColumnCount[s]++] = c;
+        for (const auto& w : m.bearingWalls[k]) plan.BearingWallTable[s][plan.BearingWallCount[s - 1]++] = w;
+        for (const auto& w : m.walls[k]) plan.WallTable[s][plan.WallCount[s - 1]++] = w;
+        for (const auto& b : m.beams[k]) plan.BeamTable[s][plan.BeamCount[s]++] = b;
+    }
+    const int16_t before = plan.StoreyCount;
+    if (m.highestStorey == 3 && plan.StoreyCount < 3) plan.StoreyCount = 3;
+    if (m.highestStorey == 2 && plan.StoreyCount < 2) plan.StoreyCount = 2;
+    if (plan.StoreyCount != before) core::SetStoreyNames(true);
+    core::RebuildOccupancyMap();
+    core::InvalidateResults(0);
+    core::app().DataModified = -1;
+}
+
+}  // namespace
+
+JwwLinkHooks& jwwLinkHooks() {
+    static JwwLinkHooks hooks;
+    return hooks;
+}
+
+std::string QuotedText(const std::string& text) {
+    const size_t first = text.find('"'), last = text.rfind('"');
+    if (first == std::string::npos || last == first) return "";
+    return text.substr(first + 1, last - first - 1);
+}
+
+std::string GetJwwFolder() { return platform::Settings(core::kSettingsApplication).Get("JWW", "JWF", ""); }
+
+std::string JwwLinkPath() {
+    std::string folder = GetJwwFolder();
+    if (folder.empty()) folder = "c:\\jww";
+    // The folder keeps its own kind of separator; a Windows-style folder gets "\".
+    const char sep = folder.find('/') != std::string::npos ? '/' : '\\';
+    if (folder.back() != '/' && folder.back() != '\\') folder += sep;
+    return folder + "tmldata.txt";
+}
+
+bool ReadJwwLinkBytes(const std::string& path, const std::string& bytes) {
+    const LinkFile f = ParseLinkFile(bytes);
+    if (auto refusal = CheckGrid(f, path)) {
+        ShowLinkMessage(*refusal);
+        return false;
+    }
+    const LinkMembers m = CollectMembers(f);
+    if (auto refusal = CheckCapacities(f, m, path)) {
+        ShowLinkMessage(*refusal);
+        return false;
+    }
+    ApplyLinkFile(f, m);
+    return true;
+}
+
+bool ReadJwwLinkFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        ShowLinkMessage("ファイルが見つかりません。(" + path + ")");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ShowLinkMessage("ファイルのオープンに失敗しました。(" + path + ")");
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadJwwLinkBytes(path, bytes);
+}
+
+void ImportJwwLink() {
+    core::CloseWorkWindows();
+    ReadJwwLinkFile(JwwLinkPath());
+    if (jwwLinkHooks().showPlanWindow) jwwLinkHooks().showPlanWindow();
+}
+
+}  // namespace exchange

@@ -1,0 +1,220 @@
+// The JW_CAD link-file import: grid, columns, members, storeys and the files it refuses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "core/app_state.h"
+#include "core/choice_lists.h"
+#include "core/general_items.h"
+#include "core/levels.h"
+#include "core/plan.h"
+#include "core/text.h"
+#include "datafile/datafile_state.h"
+#include "datafile/new_project.h"
+#include "datafile/open_save.h"
+#include "datafile/project_file_state.h"
+#include "datafile/read_file.h"
+#include "datafile/write_file.h"
+#include "exchange/jww_link.h"
+#include "exchange/tests/cedxm_fixture.h"
+#include "core/settings_store.h"
+#include "platform/settings.h"
+
+namespace {
+
+class JwwLinkTest : public cedxmtest::ExchangeFixture {
+  protected:
+    void SetUp() override {
+        ExchangeFixture::SetUp();
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        auto& plan = core::plan();
+        plan.StoreyCount = 1;
+        plan.LowestStorey = 1;
+        core::SetStoreyNames(false);
+        for (int k = 1; k <= 10; ++k) {
+            plan.GridSpacingTable(0, k) = 91000;
+            plan.GridSpacingTable(1, k) = 91000;
+        }
+        core::app().DataModified = 0;
+    }
+    void TearDown() override {
+        exchange::jwwLinkHooks() = {};
+        ExchangeFixture::TearDown();
+    }
+    // A file with X grid lines at the given positions and Y grid lines at 0 and 910.
+    static std::string Grid(std::initializer_list<double> xs) {
+        std::string s;
+        int k = 1;
+        for (double x : xs) s += "JWWTML.SETXTORI(" + std::to_string(x) + ",0,\"x" + std::to_string(k++) + "\")\r\n";
+        s += "jwwtml.setytori(0,0,\"A\")\r\njwwtml.setytori(0,910,\"B\")\r\n";
+        return s;
+    }
+    bool Read(const std::string& text) { return exchange::ReadJwwLinkBytes("tmldata.txt", text); }
+};
+
+TEST_F(JwwLinkTest, GridSpacingsAndNamesFollowTheFile) {
+    ASSERT_TRUE(Read(Grid({0, 1, 3})));
+    const auto& plan = core::plan();
+    EXPECT_EQ(plan.GridSpacingTable(0, 1), 100);
+    EXPECT_EQ(plan.GridSpacingTable(0, 2), 200);
+    EXPECT_EQ(plan.GridSpacingTable(0, 3), 91000);  // after the last record: unchanged
+    EXPECT_EQ(plan.GridNamesTyped(0, 1), "X1");
+    EXPECT_EQ(plan.GridNamesTyped(1, 2), "B");
+    EXPECT_EQ(plan.GridSpacingTable(1, 1), 91000);
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
+TEST_F(JwwLinkTest, GridRecordsThatDoNotAscendRefuseTheFile) {
+    core::plan().ColumnTable[1][0].X = 1;
+    core::plan().ColumnCount[1] = 1;
+    for (const std::string& text : {Grid({0, 3, 1}), Grid({0, 1, 1})}) {
+        ui_->Clear();
+        EXPECT_FALSE(Read(text + "JWWTML.BOXC(0,0,105,1)\r\n"));
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_NE(ui_->Shown()[0].text.find("tmldata.txt"), std::string::npos);
+        EXPECT_EQ(core::plan().GridSpacingTable(0, 1), 91000);
+        EXPECT_EQ(core::plan().ColumnCount[1], 1);
+        EXPECT_EQ(core::app().DataModified, 0);
+    }
+}
+
+TEST_F(JwwLinkTest, ColumnMarksLandOnIntersectionsWithinATenthOfAMillimetre) {
+    struct Case {
+        const char* marks;
+        int16_t columns;
+        int16_t size;
+    };
+    const Case cases[] = {
+        {"JWWTML.BOXC(0.05,909.95,105,1)", 1, 105},
+        {"JWWTML.BOXC(0.15,910,105,1)", 0, 0},
+        {"JWWTML.BOXC(1820,0,105,1)\r\nJWWTML.CIRCLEC(1820,0,120,1)", 1, 120},
+        {"JWWTML.BOXC(1820,0,105,1)\r\nJWWTML.BOXC(1820,0,150,1)", 1, 105},
+        {"JWWTML.BOXC(1820,0,105,1)\r\nJWWTML.BOXC(1820,0,150,2)", 1, 105},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marks);
+        ASSERT_TRUE(Read(Grid({0, 1820}) + c.marks + "\r\n"));
+        const auto& plan = core::plan();
+        ASSERT_EQ(plan.ColumnCount[1], c.columns);
+        if (c.columns == 0) continue;
+        const auto& col = plan.ColumnTable[1][0];
+        EXPECT_EQ(col.Size, c.size);
+        EXPECT_EQ(col.Grade, 1);
+        EXPECT_EQ(col.TenonWidth, -10);
+        EXPECT_EQ(col.HeadHardware, -1);
+    }
+}
+
+TEST_F(JwwLinkTest, MemberLinesBetweenIntersections) {
+    const std::string text = Grid({0, 1820, 3640}) +
+                             "JWWTML.LINE3(0,0,3640,0,1)\r\n"      // one beam over three lines
+                             "JWWTML.LINE4(0,0,0,910,1)\r\n"       // a secondary beam along Y
+                             "JWWTML.LINE3(0,0,1820,910,1)\r\n"    // diagonal: skipped
+                             "JWWTML.LINE2(0,0,0,0,1)\r\n"         // no length: skipped
+                             "JWWTML.LINE1(0,910,1820,910,5)\r\n"  // storey 5 counts as 1
+                             "JWWTML.LINE2(3640,0,3640,910,1)\r\n"
+                             "JWWTML.LINE2(3640,0,3640,910,1)\r\n"  // twice: two walls
+                             "JWWTML.LINE1(0,5,1820,5,1)\r\n";     // off the grid
+    ASSERT_TRUE(Read(text));
+    const auto& plan = core::plan();
+    ASSERT_EQ(plan.BeamCount[1], 2);
+    EXPECT_EQ(plan.BeamTable[1][0].StartX, 1);
+    EXPECT_EQ(plan.BeamTable[1][0].EndX, 3);
+    EXPECT_EQ(plan.BeamTable[1][0].Kind, 1);
+    EXPECT_EQ(plan.BeamTable[1][1].EndY, 2);
+    EXPECT_EQ(plan.BeamTable[1][1].Kind, 2);
+    ASSERT_EQ(plan.BearingWallCount[0], 1);
+    EXPECT_EQ(plan.BearingWallTable[1][0].Y1, 2);
+    EXPECT_EQ(plan.WallCount[0], 2);
+    EXPECT_EQ(plan.StoreyCount, 1);
+}
+
+TEST_F(JwwLinkTest, StoreysAreRaisedNeverLowered) {
+    ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.LINE2(0,0,1820,0,3)\r\n"));
+    EXPECT_EQ(core::plan().StoreyCount, 3);
+    EXPECT_EQ(core::plan().WallCount[2], 1);
+    ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.LINE2(0,0,1820,0,2)\r\n"));
+    EXPECT_EQ(core::plan().StoreyCount, 3);
+}
+
+TEST_F(JwwLinkTest, TitleAndCommentInUpperCase) {
+    ASSERT_TRUE(Read("jwwtml.title(\"abc\")\r\n  JWWTML.COMMENT(\"say \"hi\"\")  \r\nXJWWTML.TITLE(\"no\")\r\n"));
+    EXPECT_EQ(core::general().ProjectTexts[0], "ABC");
+    EXPECT_EQ(core::general().ProjectTexts[7], "SAY \"HI\"");
+    EXPECT_EQ(exchange::QuotedText("a\"b"), "");
+}
+
+TEST_F(JwwLinkTest, FolderFromTheSettingsAndAMissingFileKeepsTheMembers) {
+    EXPECT_EQ(exchange::JwwLinkPath(), "c:\\jww\\tmldata.txt");
+    {
+        platform::Settings settings(core::kSettingsApplication);
+        settings.Set("JWW", "JWF", dir_.string());
+        ASSERT_TRUE(settings.Flush());
+    }
+    EXPECT_EQ(exchange::JwwLinkPath(), (dir_ / "tmldata.txt").string());
+
+    int shown = 0;
+    exchange::jwwLinkHooks().showPlanWindow = [&shown] { ++shown; };
+    core::plan().ColumnCount[1] = 1;
+    exchange::ImportJwwLink();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(core::plan().ColumnCount[1], 1);
+    ASSERT_EQ(ui_->Shown().size(), 1u);
+    EXPECT_EQ(ui_->Shown()[0].text, "ファイルが見つかりません。(" + (dir_ / "tmldata.txt").string() + ")");
+
+    std::ofstream(dir_ / "tmldata.txt", std::ios::binary) << Grid({0, 1820}) << "JWWTML.CIRCLEC(0,0,120,2)\r\n";
+    exchange::ImportJwwLink();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(core::plan().ColumnCount[1], 0);
+    EXPECT_EQ(core::plan().ColumnCount[2], 1);
+    EXPECT_EQ(core::plan().StoreyCount, 2);
+}
+
+TEST_F(JwwLinkTest, MoreGridLinesThanThePlanHoldsRefuseTheFile) {
+    std::string text;
+    for (int k = 0; k <= core::plan().GridCount[0]; ++k)
+        text += "JWWTML.SETXTORI(" + std::to_string(k * 10) + ",0,\"\")\r\n";
+    EXPECT_FALSE(Read(text));
+    EXPECT_EQ(ui_->Shown().size(), 1u);
+    EXPECT_EQ(core::plan().GridSpacingTable(0, 1), 91000);
+}
+
+// A sample project after a link import, saved and opened again: the file holds the link file's
+// grid and members, and the rest of the project as it was.
+TEST_F(JwwLinkTest, SavedAndReopenedTheProjectHoldsTheLinkFilesPlan) {
+    core::FillChoiceLists();
+    core::app().WorkFolder = dir_.string() + "/";
+    const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
+    ASSERT_EQ(datafile::ResetAndReadDataFile(sample), 0);
+    const auto general = core::general();
+    const int16_t storeys = core::plan().StoreyCount;
+
+    ASSERT_TRUE(Read("JWWTML.SETXTORI(0,0,\"P1\")\r\nJWWTML.SETXTORI(910,0,\"P2\")\r\n"
+                     "JWWTML.SETXTORI(2730,0,\"P3\")\r\nJWWTML.SETYTORI(0,0,\"Q1\")\r\n"
+                     "JWWTML.SETYTORI(0,1820,\"Q2\")\r\nJWWTML.CIRCLEC(910,1820,120,1)\r\n"
+                     "JWWTML.LINE3(0,1820,2730,1820,1)\r\nJWWTML.LINE1(0,0,0,1820,1)\r\n"));
+    std::string path = Path("linked.Jdt");
+    datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    ASSERT_TRUE(datafile::projectFile().SaveSucceeded);
+    ASSERT_EQ(datafile::ResetAndReadDataFile(path), 0);
+
+    const auto& plan = core::plan();
+    EXPECT_EQ(plan.GridSpacingTable(0, 1), 91000);
+    EXPECT_EQ(plan.GridSpacingTable(0, 2), 182000);
+    EXPECT_EQ(plan.GridSpacingTable(1, 1), 182000);
+    EXPECT_EQ(core::Trim(plan.GridNamesTyped(0, 3)), "P3");
+    ASSERT_EQ(plan.ColumnCount[1], 1);
+    EXPECT_EQ(plan.ColumnTable[1][0].X, 2);
+    EXPECT_EQ(plan.ColumnTable[1][0].Y, 2);
+    EXPECT_EQ(plan.ColumnTable[1][0].Size, 120);
+    ASSERT_EQ(plan.BeamCount[1], 1);
+    EXPECT_EQ(plan.BeamTable[1][0].EndX, 3);
+    EXPECT_EQ(plan.BearingWallCount[0], 1);
+    EXPECT_EQ(plan.ColumnCount[2] + plan.BeamCount[2] + plan.WallCount[0] + plan.WallCount[1], 0);
+    EXPECT_EQ(plan.StoreyCount, storeys);
+    EXPECT_EQ(core::general().ProjectTexts, general.ProjectTexts);
+    EXPECT_EQ(core::general().TimberStrengthTable, general.TimberStrengthTable);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The underlay: lines in metres by their layer group's scale, extents, origin, options and
+// the snap geometry.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "exchange/exchange_state.h"
+#include "exchange/jww_underlay.h"
+#include "exchange/tests/cedxm_fixture.h"
+#include "exchange/tests/jww_builder.h"
+
+namespace {
+
+class JwwUnderlayTest : public cedxmtest::ExchangeFixture {
+  protected:
+    void Load(const jwwtest::JwwBuilder& f) {
+        const std::string path = Path("u.jww");
+        std::ofstream(path, std::ios::binary) << f.bytes;
+        exchange::LoadJwwUnderlay(path);
+    }
+    // A drawing at 1:100 with a line, a dimension and a reference to block 1 (a line).
+    static jwwtest::JwwBuilder WithDimensionAndBlock() {
+        jwwtest::JwwBuilder f;
+        f.header(600);
+        f.count(3);
+        f.newClass("CDataSen");  // 1, record 2
+        f.line(0, 0, 10, 0);
+        f.newClass("CDataSunpou");  // 3, record 4
+        f.dimension(600, 0, 5, 10, 5);
+        f.newClass("CDataBlock");  // 5, record 6
+        f.blockRef(20, 0, 1, 1, 0, 1);
+        f.count(1);
+        f.listClass();  // 7, the definition 8
+        f.definition(1, "b");
+        f.count(1);
+        f.tag(0x8001);
+        f.line(0, 0, 0, 10);
+        f.l(0);  // no images
+        return f;
+    }
+};
+
+TEST_F(JwwUnderlayTest, OptionsChooseDimensionAndBlockLines) {
+    struct Case {
+        int16_t dims, blocks;
+        size_t lines;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{-1, 0, 2}, Case{0, -1, 2}, Case{-1, -1, 3}}) {
+        exchange::underlay().ReadDimensions = c.dims;
+        exchange::underlay().ReadBlocks = c.blocks;
+        Load(WithDimensionAndBlock());
+        ASSERT_EQ(exchange::underlay().Lines.size(), c.lines) << c.dims << c.blocks;
+    }
+    // Scaled 1:100: drawing length 10 is one metre; the block's line stands at x = 2 m.
+    const auto& lines = exchange::underlay().Lines;
+    EXPECT_FLOAT_EQ(lines[0].X2, 1.0f);
+    EXPECT_FLOAT_EQ(lines[1].Y1, 0.5f);
+    EXPECT_FLOAT_EQ(lines[2].X1, 2.0f);
+    EXPECT_FLOAT_EQ(lines[2].Y2, 1.0f);
+    EXPECT_FLOAT_EQ(exchange::underlay().MaxX, 2.0f);
+    EXPECT_EQ(exchange::underlay().DataLoaded, -1);
+}
+
+TEST_F(JwwUnderlayTest, OriginFromMarkerCirclesOrTheExtents) {
+    jwwtest::JwwBuilder f;
+    f.header(600);
+    f.count(4);
+    f.newClass("CDataSen");
+    f.line(-30, -40, 70, 80);
+    f.newClass("CDataEnko");
+    f.arc(50, 10, 1.20123);  // 0.120123 m
+    f.tag(0x8003);
+    f.arc(20, 80, 1.50123);
+    f.tag(0x8003);
+    f.arc(-90, -90, 1.3);  // no marker
+    f.count(0);
+    Load(f);
+    EXPECT_NEAR(exchange::underlay().OriginX, 2.0, 1e-6);
+    EXPECT_NEAR(exchange::underlay().OriginY, 1.0, 1e-6);
+
+    jwwtest::JwwBuilder plain;
+    plain.header(600);
+    plain.count(1);
+    plain.newClass("CDataSen");
+    plain.line(-30, -40, 70, 80);
+    plain.count(0);
+    Load(plain);
+    EXPECT_FLOAT_EQ(exchange::underlay().OriginX, -3.0f);
+    EXPECT_FLOAT_EQ(exchange::underlay().OriginY, -4.0f);
+
+    // A failed read: no lines, not loaded, the origin kept.
+    Load(jwwtest::JwwBuilder{});
+    EXPECT_TRUE(exchange::underlay().Lines.empty());
+    EXPECT_EQ(exchange::underlay().DataLoaded, 0);
+    EXPECT_FLOAT_EQ(exchange::underlay().OriginX, -3.0f);
+
+    jwwtest::JwwBuilder empty;
+    empty.header(600);
+    empty.count(0);
+    empty.count(0);
+    Load(empty);
+    EXPECT_EQ(exchange::underlay().DataLoaded, -1);
+    EXPECT_EQ(exchange::underlay().OriginX, 3e38);
+}
+
+TEST_F(JwwUnderlayTest, SnapPointsAndTheirCount) {
+    struct Case {
+        std::vector<exchange::UnderlayLine> lines;
+        size_t points;
+    };
+    const Case cases[] = {
+        {{{0, 0, 2, 2}, {0, 2, 2, 0}}, 5},  // crossing
+        {{{0, 0, 1, 0}, {1, 0, 1, 1}}, 5},  // meeting at an end
+        {{{0, 0, 1, 0}, {0, 1, 1, 1}}, 4},  // parallel
+        {{{0, 0, 2, 0}, {1, 0, 3, 0}}, 4},  // collinear, overlapping
+        {{{0, 0, 1, 0}, {2, -1, 2, 1}}, 4}, // apart
+    };
+    for (const Case& c : cases) {
+        exchange::ClearUnderlay();
+        for (const auto& l : c.lines) exchange::AddUnderlayLine(l.X1, l.Y1, l.X2, l.Y2);
+        exchange::InitSnapPointList();
+        exchange::BuildSnapPoints();
+        EXPECT_EQ(exchange::underlay().Points.size(), c.points);
+        if (c.points == 5) {
+            EXPECT_FLOAT_EQ(exchange::underlay().Points[4].X, 1.0f);
+        }
+        exchange::FreeSnapPointList();
+    }
+}
+
+TEST_F(JwwUnderlayTest, DistancesAndTheEditorsSnaps) {
+    EXPECT_FLOAT_EQ(exchange::PointSegmentDistance2(1, 2, 0, 0, 2, 0), 4.0f);   // beside the middle
+    EXPECT_FLOAT_EQ(exchange::PointSegmentDistance2(5, 0, 0, 0, 2, 0), 9.0f);   // beyond an end
+    EXPECT_FLOAT_EQ(exchange::PointSegmentDistance2(-1, 1, 0, 0, 2, 0), 2.0f);  // before the start
+    EXPECT_FLOAT_EQ(exchange::PointSegmentDistance2(3, 4, 0, 0, 0, 0), 25.0f);  // no length
+    EXPECT_FLOAT_EQ(exchange::PointDistance2(1, 1, 4, 5), 25.0f);
+
+    exchange::ClearUnderlay();
+    exchange::AddUnderlayLine(10, 10, 12, 10);
+    exchange::AddUnderlayLine(11, 9, 11, 11);
+    exchange::AddUnderlayLine(10, 10, 12, 12);  // diagonal: no line snap
+    auto& u = exchange::underlay();
+    u.OriginX = 10;
+    u.OriginY = 10;
+    // The crossing (11, 10) lies at plan (1, 0).
+    const auto p = exchange::FindSnapPoint(1.05f, 0.05f, 0.01f);
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->X, 11.0f);
+    EXPECT_FLOAT_EQ(p->Y, 10.0f);
+    EXPECT_FALSE(exchange::FindSnapPoint(1.5f, 0.5f, 0.01f));
+    EXPECT_TRUE(u.Points.empty());
+    const auto l = exchange::FindSnapLine(1.02f, 0.6f, 0.01f);
+    ASSERT_TRUE(l);
+    EXPECT_FLOAT_EQ(l->X1, 11.0f);
+    EXPECT_FALSE(exchange::FindSnapLine(1.5f, 1.5f, 0.01f));
+}
+
+TEST_F(JwwUnderlayTest, ResetsDropTheUnderlay) {
+    exchange::AddUnderlayLine(0, 0, 1, 1);
+    exchange::underlay().DataLoaded = -1;
+    exchange::underlay().ReadBlocks = -1;
+    exchange::ClearUnderlay();
+    EXPECT_TRUE(exchange::underlay().Lines.empty());
+    EXPECT_EQ(exchange::underlay().DataLoaded, 0);
+    EXPECT_EQ(exchange::underlay().MinX, exchange::kUnderlayEmptyMin);
+    EXPECT_EQ(exchange::underlay().ReadBlocks, -1);
+    exchange::ResetExchangeState();
+    EXPECT_EQ(exchange::underlay().ReadBlocks, 0);
+}
+
+}  // namespace
