@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/plan.h"
 #include "datafile/project_file_state.h"
+#include "exchange/jww_link.h"
 #include "ui/planedit/plan_editor_qt.h"
 #include "ui/members/member_check_qt.h"
 #include "ui/results/floor_q_qt.h"
@@ -195,6 +196,8 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
         ClosePlanEditorWindow();
         if (memberCheck()) memberCheck()->close();
     };
+    // A JW_CAD link import ends in the framing-plan window.
+    exchange::jwwLinkHooks().showPlanWindow = [formPtr] { ShowPlanEditorWindow(*formPtr); };
     auto& data = datafile::dataFileHooks();
     data.openInputWindows = [formPtr, others = data.openInputWindows](bool generalItems, bool framingPlan) {
         if (framingPlan) ShowPlanEditorWindow(*formPtr);
