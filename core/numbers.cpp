@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "core/run_error.h"
@@ -276,10 +277,18 @@ bool FloatDecimal7(float v, DecimalForm& d) {
     return false;
 }
 
+constexpr std::string_view kStarField = "****************************************";
+static_assert(kStarField.size() == kMaxStars);
+
+// Room for the longest fixed-point text (a double's exponent stays within 308, decimals within
+// 100) and two characters more for the callers to finish it.
+using FixedBuffer = std::array<char, 420>;
+
 // Fixed-point text with `decimals` decimals, rounded ties away from zero at the first dropped
-// digit of the decimal form. No minus sign when every shown digit is zero.
-std::string FixedText(const DecimalForm& d, int32_t decimals) {
-    if (!d.finite) return std::string(kMaxStars, '*');
+// digit of the decimal form. No minus sign when every shown digit is zero. The text is written
+// into `text` (or is the row of stars) and stays valid as long as `text` does.
+std::string_view FixedChars(const DecimalForm& d, int32_t decimals, FixedBuffer& text) {
+    if (!d.finite) return kStarField;
     decimals = std::clamp(decimals, 0, 100);
     const int p = d.count;
     const int e = d.exponent;
@@ -289,7 +298,7 @@ std::string FixedText(const DecimalForm& d, int32_t decimals) {
     // carry; a double's exponent stays within 308, so the buffer holds every length. Place j
     // holds digit j - shift of the decimal form, zeros around it.
     std::array<char, 416> buffer;
-    if (len + 1 > static_cast<int>(buffer.size())) return std::string(kMaxStars, '*');
+    if (len + 1 > static_cast<int>(buffer.size())) return kStarField;
     char* out = buffer.data() + 1;
     const int shift = top - e;
     const int copied = std::max(0, std::min(p, len - shift));
@@ -312,7 +321,6 @@ std::string FixedText(const DecimalForm& d, int32_t decimals) {
         }
     }
     const bool nonZero = std::any_of(out, out + digits, [](char c) { return c != '0'; });
-    std::array<char, 420> text;
     size_t n = 0;
     if (d.negative && nonZero) text[n++] = '-';
     std::copy_n(out, intLen, text.data() + n);
@@ -322,24 +330,39 @@ std::string FixedText(const DecimalForm& d, int32_t decimals) {
         std::copy_n(out + intLen, digits - intLen, text.data() + n);
         n += static_cast<size_t>(digits - intLen);
     }
-    return std::string(text.data(), n);
+    return {text.data(), n};
 }
 
-// Up to n decimals, trailing zeros dropped; "12." stays for the callers to finish.
-std::string UpToDecimals(float v, int32_t n) {
-    std::string t = FormatSingleFixed(v, n);
-    if (t.find('.') != std::string::npos) {
-        while (t.back() == '0') t.pop_back();
-    } else if (t.find('*') == std::string::npos) {
-        t.push_back('.');
+std::string FixedText(const DecimalForm& d, int32_t decimals) {
+    FixedBuffer text;
+    return std::string(FixedChars(d, decimals, text));
+}
+
+DecimalForm SingleDecimal7(float v) {
+    DecimalForm d;
+    if (!FloatDecimal7(v, d)) d = ToDecimal(v, 7);
+    return d;
+}
+
+// Up to n decimals of a single, trailing zeros dropped; "12." stays for the callers to finish
+// (the text then lies in `text`, with room for one character more).
+std::string_view UpToDecimals(float v, int32_t n, FixedBuffer& text) {
+    std::string_view t = FixedChars(SingleDecimal7(v), n, text);
+    if (t.find('.') != std::string_view::npos) {
+        while (t.back() == '0') t.remove_suffix(1);
+    } else if (t.find('*') == std::string_view::npos) {
+        text[t.size()] = '.';
+        t = {text.data(), t.size() + 1};
     }
     return t;
 }
 
-std::string StarsIfTooLong(std::string t) {
+// The text as it stands, or "*****" when it has 26 characters or more.
+std::string_view StarsIfTooLong(std::string_view t) {
     if (t.size() >= 26) return "*****";
     return t;
 }
+
 
 }  // namespace
 
@@ -534,9 +557,7 @@ void SwapLongs(int32_t& a, int32_t& b) {
 // ---- Formatting ----
 
 std::string FormatSingleFixed(float v, int32_t decimals) {
-    DecimalForm d;
-    if (!FloatDecimal7(v, d)) d = ToDecimal(v, 7);
-    return FixedText(d, decimals);
+    return FixedText(SingleDecimal7(v), decimals);
 }
 
 std::string FormatDoubleFixed(double v, int32_t decimals) {
@@ -627,19 +648,31 @@ std::string FormatKiloFit3OrEmpty(float v, int32_t w) {
 }
 
 std::string FormatUpToDecimalsTrim(float v, int32_t n) {
-    std::string t = UpToDecimals(v, n);
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return StarsIfTooLong(std::move(t));
+    FixedBuffer text;
+    std::string_view t = UpToDecimals(v, n, text);
+    if (!t.empty() && t.back() == '.') t.remove_suffix(1);
+    return std::string(StarsIfTooLong(t));
+}
+
+void AppendUpToDecimals(std::string& out, float v, int32_t n) {
+    FixedBuffer text;
+    std::string_view t = UpToDecimals(v, n, text);
+    if (!t.empty() && t.back() == '.') {
+        text[t.size()] = '0';  // the text ending in its added point lies in the buffer
+        t = {text.data(), t.size() + 1};
+    }
+    out += StarsIfTooLong(t);
 }
 
 std::string FormatUpToDecimals(float v, int32_t n) {
-    std::string t = UpToDecimals(v, n);
-    if (!t.empty() && t.back() == '.') t.push_back('0');
-    return StarsIfTooLong(std::move(t));
+    std::string t;
+    AppendUpToDecimals(t, v, n);
+    return t;
 }
 
 std::string FormatFixedDecimals(float v, int32_t n) {
-    return StarsIfTooLong(FormatSingleFixed(v, n));
+    FixedBuffer text;
+    return std::string(StarsIfTooLong(FixedChars(SingleDecimal7(v), n, text)));
 }
 
 std::string SectionNumberText(int16_t code) {

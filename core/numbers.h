@@ -108,6 +108,8 @@ std::string FormatKiloFit3OrEmpty(float v, int32_t w);   // "" when |v / 1000| <
 // Up to n decimals without trailing zeros: "12", "12.5" (Trim) or "12.0", "12.5".
 std::string FormatUpToDecimalsTrim(float v, int32_t n);
 std::string FormatUpToDecimals(float v, int32_t n);
+// FormatUpToDecimals(v, n) added to the end of `out`.
+void AppendUpToDecimals(std::string& out, float v, int32_t n);
 // Exactly n decimals ("12" for n = 0). Each of these three gives "*****" for 26 characters or more.
 std::string FormatFixedDecimals(float v, int32_t n);
 

@@ -216,8 +216,16 @@ void NoOpHook(int32_t marker) {
 
 void NoOpHook(std::string_view) {}
 
+void AppendSingleSpaced(std::string& out, float value) {
+    out += ' ';
+    core::AppendUpToDecimals(out, value, 7);
+    out += ' ';
+}
+
 std::string FormatSingleSpaced(float value) {
-    return " " + core::FormatUpToDecimals(value, 7) + " ";
+    std::string text;
+    AppendSingleSpaced(text, value);
+    return text;
 }
 
 std::vector<Segment> SplitWallAtNodes(const NodeMarks& marks, int32_t x1, int32_t y1, int32_t x2,

@@ -40,6 +40,8 @@ void NoOpHook(std::string_view marker);
 
 // A blank, the value with one to seven decimals ("0.0######"), a blank.
 std::string FormatSingleSpaced(float value);
+// FormatSingleSpaced(value) added to the end of `out`.
+void AppendSingleSpaced(std::string& out, float value);
 
 // Outline classes of ColumnRecord::OutlinePosition.
 constexpr int16_t kInsideOutline = 0;

@@ -27,6 +27,7 @@ constexpr std::array<int, 6> kWorkFileCases = {0, 1, 2, 4, 5, 6};
 
 std::string WorkFileInteger(int32_t v) { return datafile::PrintFormInteger(v); }
 std::string WorkFileReal(float v) { return geometry::FormatSingleSpaced(v); }
+void AddWorkFileReal(std::string& line, float v) { geometry::AppendSingleSpaced(line, v); }
 std::string WorkFileGeneral(float v) { return datafile::PrintFormGeneralSingle(v); }
 
 // Flags 4 and 8 of end k: the depth range of the beam-beam or column-beam hardware at that end.
@@ -123,16 +124,16 @@ std::vector<std::string> BeamWorkFileLines(const DesignBeamRecord& r) {
                        WorkFileReal(b.YoungsModulus / 100.0f);
     for (float v : {netArea, b.SectionA0, b.SectionZ0, b.SectionI0, b.SectionAe, b.SectionZ, b.SectionI,
                     b.ShearShapeFactor, b.SizeFactor})
-        line += WorkFileReal(v);
+        AddWorkFileReal(line, v);
     line += WorkFileInteger(r.CheckFlags);
-    for (int k = 0; k < 3; ++k) line += WorkFileReal(0);
+    for (int k = 0; k < 3; ++k) AddWorkFileReal(line, 0);
     lines.push_back(line);
 
     line.clear();
     for (const EndJointResult& j : b.EndJoints) {
         line += WorkFileInteger(j.HardwareCode);
         for (float v : {j.Shear, j.ShearCapacity, j.Tension, j.TensionCapacity, j.Ratio, 0.0f})
-            line += WorkFileReal(v);
+            AddWorkFileReal(line, v);
     }
     lines.push_back(line);
 
@@ -146,7 +147,7 @@ std::vector<std::string> BeamWorkFileLines(const DesignBeamRecord& r) {
                         r.ShearRatioStart[i], r.ShearRatioEnd[i], b.DeflectionRatiosAbsolute[i],
                         b.DeflectionRatiosSpan[i], b.EndJoints[0].ShearCapacity, b.JointShearRatios[i][0],
                         b.EndJoints[1].ShearCapacity, b.JointShearRatios[i][1], 0.0f, 0.0f, 0.0f})
-            line += WorkFileReal(v);
+            AddWorkFileReal(line, v);
         lines.push_back(line);
     }
 
@@ -154,7 +155,7 @@ std::vector<std::string> BeamWorkFileLines(const DesignBeamRecord& r) {
     for (const auto* values : {&b.FloorUnitLoads, &b.FloorSideLoads})
         for (int p = 0; p < 2; ++p)
             for (int s = 0; s < 2; ++s)
-                for (int c = 0; c < 2; ++c) line += WorkFileReal((*values)[static_cast<std::size_t>(PlaneSideCase(p, s, c))]);
+                for (int c = 0; c < 2; ++c) AddWorkFileReal(line, (*values)[static_cast<std::size_t>(PlaneSideCase(p, s, c))]);
     for (const auto* values : {&b.TributaryWidths, &b.SnowUnitLoads, &b.SnowSideLoads})
         for (int p = 0; p < 2; ++p)
             for (int s = 0; s < 2; ++s) line += WorkFileGeneral((*values)[static_cast<std::size_t>(PlaneSide(p, s))]);

@@ -323,6 +323,30 @@ TEST(Formats, DecimalsUpToAndFixed) {
     EXPECT_EQ(core::FormatFixedDecimals(1e25f, 0), "*****");
 }
 
+TEST(Formats, UpToDecimalsAppendedKeepWhatIsThere) {
+    struct Case {
+        float v;
+        int32_t n;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12, 0, "12.0"},          // no decimals: the point and a zero are added
+        {-0.0001f, 2, "0.0"},     // every shown digit zero: no minus sign
+        {-1.25f, 7, "-1.25"},
+        {0.1f, 7, "0.1"},
+        {1e-20f, 100, "0.00000000000000000001"},  // a hundred decimals, the zeros dropped
+        {1e-24f, 100, "*****"},   // 26 characters
+        {3.4e38f, 0, "*****"},
+        {std::numeric_limits<float>::quiet_NaN(), 2, "*****"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::FormatUpToDecimals(c.v, c.n), c.text) << c.v << " to " << c.n;
+        std::string line = "ab";
+        core::AppendUpToDecimals(line, c.v, c.n);
+        EXPECT_EQ(line, std::string("ab") + c.text) << c.v << " to " << c.n;
+    }
+}
+
 TEST(Formats, ReportFieldTexts) {
     EXPECT_EQ(core::SectionNumberText(120), "1.2. ");
     EXPECT_EQ(core::SectionNumberText(305), "3. ");
