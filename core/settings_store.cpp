@@ -172,12 +172,8 @@ void SaveSettings(int16_t section) {
     s.Flush();  // a failed write of the preferences reports nothing
 }
 
-void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepSize,
-                            int32_t /*defaultLeft*/, int32_t /*defaultTop*/, int32_t defaultWidth,
-                            int32_t defaultHeight) {
-    auto& a = app();
-    if (index < 0 || index > 8) return;
-    const WindowPlacement& saved = a.WindowPlacements[index];
+void ApplyPlacement(WindowGeometry& window, const WindowPlacement& saved, int16_t keepSize,
+                    int32_t defaultWidth, int32_t defaultHeight, bool remember) {
     float startWidth = keepSize != 0 ? window.Width : static_cast<float>(defaultWidth);
     float startHeight = keepSize != 0 ? window.Height : static_cast<float>(defaultHeight);
 
@@ -189,7 +185,7 @@ void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepS
         height = static_cast<float>(saved.Height);
     }
 
-    if (a.RememberWindowSizes != 0 && a.StartShiftHeld >= 0) {
+    if (remember) {
         window.Top = top;
         window.Left = left;
         if (height > 0) window.Height = height;
@@ -198,6 +194,16 @@ void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepS
         window.Width = startWidth;
         window.Height = startHeight;
     }
+}
+
+void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepSize,
+                            int32_t /*defaultLeft*/, int32_t /*defaultTop*/, int32_t defaultWidth,
+                            int32_t defaultHeight) {
+    auto& a = app();
+    if (index < 0 || index > 8) return;
+    const WindowPlacement& saved = a.WindowPlacements[index];
+    ApplyPlacement(window, saved, keepSize, defaultWidth, defaultHeight,
+                   a.RememberWindowSizes != 0 && a.StartShiftHeld >= 0);
 
     // On a single screen a window saved off the screen comes back to its edge. The test
     // looks at the saved values, even when they were not applied above.

@@ -35,6 +35,10 @@ struct WindowGeometry {
     int16_t State = 0;
 };
 
+// The saved placement, or the window's position with the default (or, with keepSize, its
+// current) size when the placement was never saved; all of it when `remember`, else only the size.
+void ApplyPlacement(WindowGeometry& window, const WindowPlacement& saved, int16_t keepSize,
+                    int32_t defaultWidth, int32_t defaultHeight, bool remember);
 // Places a window from its saved placement (index 0-8). defaultLeft and defaultTop are
 // accepted for the callers' sake and not used.
 void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepSize,

@@ -21,25 +21,8 @@ void RestoreChildPlacement(core::WindowGeometry& window, int16_t index, int16_t 
                            int32_t defaultWidth, int32_t defaultHeight) {
     if (index < 0 || index > kSubLastWindow) return;
     const auto& a = core::app();
-    const core::WindowPlacement& saved = a.WindowPlacements[index];
-    const float fallbackWidth = keepCurrentSize != 0 ? window.Width : static_cast<float>(defaultWidth);
-    const float fallbackHeight = keepCurrentSize != 0 ? window.Height : static_cast<float>(defaultHeight);
-    float left = window.Left, top = window.Top, width = fallbackWidth, height = fallbackHeight;
-    if (saved.Width != 0 && saved.Height != 0) {
-        left = static_cast<float>(saved.Left);
-        top = static_cast<float>(saved.Top);
-        width = static_cast<float>(saved.Width);
-        height = static_cast<float>(saved.Height);
-    }
-    if (a.RememberWindowSizes != 0) {
-        window.Top = top;
-        window.Left = left;
-        if (height > 0) window.Height = height;
-        if (width > 0) window.Width = width;
-    } else {
-        window.Height = fallbackHeight;
-        window.Width = fallbackWidth;
-    }
+    core::ApplyPlacement(window, a.WindowPlacements[index], keepCurrentSize, defaultWidth, defaultHeight,
+                         a.RememberWindowSizes != 0);
 }
 
 SubOptions LoadSubOptions() {
