@@ -22,14 +22,15 @@ source ./tools/deps.sh
 tml_install_deps
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)" --target tml batch_calculate sub_calculate
+cmake --build "$build" -j "$(nproc)" --target tml tmlsub batch_calculate sub_calculate
 "$build/tml" --version
+"$build/tmlsub" --version
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/tml_run.XXXXXX")
 mkdir "$run/batch" "$run/cmdline"
 mkdir -m 700 "$run/cmdline/runtime" "$run/cmdline/config"
 cp samples/*.Jdt "$run/batch/"
-cp samples/*.Jdt "$build/tml" "$build/hashiraA.WMF" "$build/hashiraB.WMF" "$run/cmdline/"
+cp samples/*.Jdt "$build/tml" "$build/tmlsub" "$build/hashiraA.WMF" "$build/hashiraB.WMF" "$run/cmdline/"
 # The copy of the program and its settings go at the end; the outputs stay.
 trap 'rm -rf "$run/cmdline"' EXIT
 

@@ -41,6 +41,11 @@ std::string Key(const char* stem, int n) {
     return stem + std::to_string(n);
 }
 
+// "RecentFile1" in the main program's store, "1RecentFile" in the sub program's.
+std::string NumberedKey(const char* stem, int n, bool numberFirst) {
+    return numberFirst ? std::to_string(n) + stem : Key(stem, n);
+}
+
 void LoadView(const platform::Settings& s) {
     auto& a = app();
     plan().GridMode = ReadInt<int16_t>(s, kView, "GridMode", 2);
@@ -57,14 +62,17 @@ void LoadView(const platform::Settings& s) {
     a.PrinterDrawJoists = ReadInt<int16_t>(s, kView, "PrinterDrawNeta", 0);
 }
 
-void LoadStartUp(const platform::Settings& s) {
+}  // namespace
+
+void LoadStartUpKeys(const platform::Settings& s, int lastWindow, bool numberFirst) {
     auto& a = app();
+    auto Key = [numberFirst](const char* stem, int n) { return NumberedKey(stem, n, numberFirst); };
     a.PageNumberPosition = ReadInt<int16_t>(s, kStartUp, "PrintPagePos", 0);
     a.DefaultPageNumbering = ReadInt<int16_t>(s, kStartUp, "PrintPage", 1);
     a.PageNumbering = a.DefaultPageNumbering;
     a.FirstPageNumber = {1, 1};
     for (int n = 1; n <= 4; ++n) a.RecentFiles[n] = s.Get(kStartUp, Key("RecentFile", n), "");
-    for (int n = 0; n <= 8; ++n) {
+    for (int n = 0; n <= lastWindow; ++n) {
         auto& p = a.WindowPlacements[n];
         p.Left = ReadInt<int32_t>(s, kStartUp, Key("Left", n), 0);
         p.Top = ReadInt<int32_t>(s, kStartUp, Key("Top", n), 0);
@@ -77,6 +85,13 @@ void LoadStartUp(const platform::Settings& s) {
     a.AutoOpenFlags[1] = ReadInt<int16_t>(s, kStartUp, "AutoOpenI0", 0);
     a.AutoOpenFlags[2] = ReadInt<int16_t>(s, kStartUp, "AutoOpenI1", 0);
     a.RememberWindowSizes = ReadInt<int16_t>(s, kStartUp, "MemWinSize", 0);
+}
+
+namespace {
+
+void LoadStartUp(const platform::Settings& s) {
+    auto& a = app();
+    LoadStartUpKeys(s, 8, false);
     a.MouseRightMode = ReadInt<int16_t>(s, kStartUp, "I01_MouseRmode", 0);
     a.BearingWallSystem = ReadInt<int16_t>(s, kStartUp, "alphaTypMode", 0);
     // Units are always SI now; the stored flag is read for compatibility and not used.
@@ -99,12 +114,15 @@ void SaveView(platform::Settings& s) {
     s.Set(kView, "PrinterDrawNeta", std::to_string(a.PrinterDrawJoists));
 }
 
-void SaveStartUp(platform::Settings& s) {
+}  // namespace
+
+void SaveStartUpKeys(platform::Settings& s, int lastWindow, bool numberFirst) {
     auto& a = app();
+    auto Key = [numberFirst](const char* stem, int n) { return NumberedKey(stem, n, numberFirst); };
     s.Set(kStartUp, "PrintPagePos", std::to_string(a.PageNumberPosition));
     s.Set(kStartUp, "PrintPage", std::to_string(a.DefaultPageNumbering));
     for (int n = 1; n <= 4; ++n) s.Set(kStartUp, Key("RecentFile", n), a.RecentFiles[n]);
-    for (int n = 0; n <= 8; ++n) {
+    for (int n = 0; n <= lastWindow; ++n) {
         const auto& p = a.WindowPlacements[n];
         s.Set(kStartUp, Key("Left", n), std::to_string(p.Left));
         s.Set(kStartUp, Key("Top", n), std::to_string(p.Top));
@@ -115,6 +133,13 @@ void SaveStartUp(platform::Settings& s) {
     s.Set(kStartUp, "AutoOpenI0", std::to_string(a.AutoOpenFlags[1]));
     s.Set(kStartUp, "AutoOpenI1", std::to_string(a.AutoOpenFlags[2]));
     s.Set(kStartUp, "MemWinSize", std::to_string(a.RememberWindowSizes));
+}
+
+namespace {
+
+void SaveStartUp(platform::Settings& s) {
+    auto& a = app();
+    SaveStartUpKeys(s, 8, false);
     s.Set(kStartUp, "I01_MouseRmode", std::to_string(a.MouseRightMode));
     s.Set(kStartUp, "alphaTypMode", std::to_string(a.BearingWallSystem));
     s.Set(kStartUp, "SI", a.SiUnitsFlag != 0 ? "1" : "0");
@@ -147,12 +172,8 @@ void SaveSettings(int16_t section) {
     s.Flush();  // a failed write of the preferences reports nothing
 }
 
-void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepSize,
-                            int32_t /*defaultLeft*/, int32_t /*defaultTop*/, int32_t defaultWidth,
-                            int32_t defaultHeight) {
-    auto& a = app();
-    if (index < 0 || index > 8) return;
-    const WindowPlacement& saved = a.WindowPlacements[index];
+void ApplyPlacement(WindowGeometry& window, const WindowPlacement& saved, int16_t keepSize,
+                    int32_t defaultWidth, int32_t defaultHeight, bool remember) {
     float startWidth = keepSize != 0 ? window.Width : static_cast<float>(defaultWidth);
     float startHeight = keepSize != 0 ? window.Height : static_cast<float>(defaultHeight);
 
@@ -164,7 +185,7 @@ void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepS
         height = static_cast<float>(saved.Height);
     }
 
-    if (a.RememberWindowSizes != 0 && a.StartShiftHeld >= 0) {
+    if (remember) {
         window.Top = top;
         window.Left = left;
         if (height > 0) window.Height = height;
@@ -173,6 +194,16 @@ void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepS
         window.Width = startWidth;
         window.Height = startHeight;
     }
+}
+
+void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepSize,
+                            int32_t /*defaultLeft*/, int32_t /*defaultTop*/, int32_t defaultWidth,
+                            int32_t defaultHeight) {
+    auto& a = app();
+    if (index < 0 || index > 8) return;
+    const WindowPlacement& saved = a.WindowPlacements[index];
+    ApplyPlacement(window, saved, keepSize, defaultWidth, defaultHeight,
+                   a.RememberWindowSizes != 0 && a.StartShiftHeld >= 0);
 
     // On a single screen a window saved off the screen comes back to its edge. The test
     // looks at the saved values, even when they were not applied above.

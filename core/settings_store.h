@@ -7,6 +7,10 @@
 
 #include "core/app_state.h"
 
+namespace platform {
+class Settings;
+}
+
 namespace core {
 
 constexpr const char* kSettingsApplication = "TARMELIN_V7";
@@ -14,6 +18,13 @@ constexpr const char* kSettingsApplication = "TARMELIN_V7";
 // section 1: "View"; any other value: "StartUp".
 void LoadSettings(int16_t section);
 void SaveSettings(int16_t section);
+
+// The "StartUp" keys both programs keep: page marks, recent files, the placements of windows
+// 0..lastWindow, the windows opened with a file and whether sizes are remembered. The first
+// page number starts at 1 and the main window never starts minimised. `numberFirst` puts a
+// key's number before its word ("1RecentFile", "6State"), as the sub program's store has them.
+void LoadStartUpKeys(const platform::Settings& s, int lastWindow, bool numberFirst);
+void SaveStartUpKeys(platform::Settings& s, int lastWindow, bool numberFirst);
 
 // A window as placement sees it: position and size in twips, state 0/1/2.
 struct WindowGeometry {
@@ -24,6 +35,10 @@ struct WindowGeometry {
     int16_t State = 0;
 };
 
+// The saved placement, or the window's position with the default (or, with keepSize, its
+// current) size when the placement was never saved; all of it when `remember`, else only the size.
+void ApplyPlacement(WindowGeometry& window, const WindowPlacement& saved, int16_t keepSize,
+                    int32_t defaultWidth, int32_t defaultHeight, bool remember);
 // Places a window from its saved placement (index 0-8). defaultLeft and defaultTop are
 // accepted for the callers' sake and not used.
 void RestoreWindowPlacement(WindowGeometry& window, int16_t index, int16_t keepSize,

@@ -50,10 +50,12 @@ class SubSampleFile : public DesignFixture {
         AddMember(1, "垂木 R1", 4, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
         AddMember(9, "柱 C1", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
         AddMember(10, "梁 B1", 4, {12, 24, 360, 91, 600, 1800, 1000, 2000, 120, 0});
-        AddMember(15, "布基礎 X1", 0, {0, 0, 0, 30, 3, 0, 5});
-        AddMember(16, "偏心布基礎 Y1", 0, {0, 0, 0, 21.16f, 1, 6, 5});
-        AddMember(22, "地中梁 G1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
-        AddMember(23, "地中梁 G2", 0, {0.5f, 60, 15, 2, 3, 20, 6, 313, 316, 10200});
+        // The concrete members use no species; they keep species 1, as a read of the file gives
+        // them, so that the file saves back unchanged.
+        AddMember(15, "布基礎 X1", 1, {0, 0, 0, 30, 3, 0, 5});
+        AddMember(16, "偏心布基礎 Y1", 1, {0, 0, 0, 21.16f, 1, 6, 5});
+        AddMember(22, "地中梁 G1", 1, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
+        AddMember(23, "地中梁 G2", 1, {0.5f, 60, 15, 2, 3, 20, 6, 313, 316, 10200});
         AddMember(24, "土台 D1", 4, {10, 10.5f, 0, 20, 0});
         AddMember(25, "土台 D2", 4, {10, 10.5f, 0, 40, 40});
     }

@@ -1,0 +1,56 @@
+#include "sub/shell/sub_settings.h"
+
+#include "core/app_state.h"
+#include "core/numbers.h"
+#include "platform/settings.h"
+
+namespace sub {
+
+void LoadSubSettings() {
+    const platform::Settings store(kSubSettingsApplication);
+    core::LoadStartUpKeys(store, kSubLastWindow, true);
+}
+
+void SaveSubSettings() {
+    platform::Settings store(kSubSettingsApplication);
+    core::SaveStartUpKeys(store, kSubLastWindow, true);
+    store.Flush();  // settings are a convenience: a failed write reports nothing
+}
+
+void RestoreChildPlacement(core::WindowGeometry& window, int16_t index, int16_t keepCurrentSize,
+                           int32_t defaultWidth, int32_t defaultHeight) {
+    if (index < 0 || index > kSubLastWindow) return;
+    const auto& a = core::app();
+    core::ApplyPlacement(window, a.WindowPlacements[index], keepCurrentSize, defaultWidth, defaultHeight,
+                         a.RememberWindowSizes != 0);
+}
+
+SubOptions LoadSubOptions() {
+    auto& a = core::app();
+    if (a.DefaultPageNumbering < 0 || a.DefaultPageNumbering > 2) {
+        a.DefaultPageNumbering = 1;
+        a.PageNumbering = 1;
+    }
+    SubOptions o;
+    o.OpenGeneralItems = a.AutoOpenFlags[1];
+    o.OpenMembers = a.AutoOpenFlags[2];
+    o.RememberSizes = a.RememberWindowSizes;
+    o.PageMode = a.DefaultPageNumbering;
+    o.PagePosition = a.PageNumberPosition;
+    o.FirstPage = std::to_string(a.FirstPageNumber[0]);
+    return o;
+}
+
+void ApplySubOptions(const SubOptions& options) {
+    auto& a = core::app();
+    a.AutoOpenFlags[1] = options.OpenGeneralItems != 0 ? 1 : 0;
+    a.AutoOpenFlags[2] = options.OpenMembers != 0 ? 1 : 0;
+    a.RememberWindowSizes = options.RememberSizes != 0 ? 1 : 0;
+    a.DefaultPageNumbering = options.PageMode;
+    a.PageNumbering = options.PageMode;
+    a.PageNumberPosition = options.PagePosition;
+    const int16_t first = core::ToShort(core::ParseNumberOf(options.FirstPage));
+    a.FirstPageNumber = {first, first};
+}
+
+}  // namespace sub
