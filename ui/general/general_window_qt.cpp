@@ -41,12 +41,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-double TwipsPerPixel(const QWidget* w) {
-    const QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
-}
-
 // Line breaks as the data keeps them (CR LF) and as the text box shows them.
 std::string ToDataText(const QString& text) {
     QString t = text;
@@ -90,7 +84,7 @@ GeneralItemsWindow::GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent)
     AlignRowLabelHeights();
     // Placement from slot 1, 12600 x 8700 twips when none is saved.
     core::WindowGeometry g;
-    const double tpp = windowqt::TwipsPerPixel(this);
+    const double tpp = GeneralTwipsPerPixel(this);
     g.Width = static_cast<float>(width() * tpp);
     g.Height = static_cast<float>(height() * tpp);
     core::RestoreWindowPlacement(g, 1, 0, 0, 0, 12600, 8700);
@@ -594,7 +588,7 @@ bool GeneralItemsWindow::event(QEvent* e) {
 
 void GeneralItemsWindow::zUnload() {
     core::WindowGeometry g;
-    const double tpp = windowqt::TwipsPerPixel(this);
+    const double tpp = GeneralTwipsPerPixel(this);
     const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
     g.Left = static_cast<float>(r.x() * tpp);
     g.Top = static_cast<float>(r.y() * tpp);
@@ -625,7 +619,7 @@ void RunCentredDialog(QWidget* owner) {
         const core::BusyScope busy;
         dialog = new Dialog(owner);
         core::WindowGeometry g;
-        const double tpp = windowqt::TwipsPerPixel(owner);
+        const double tpp = GeneralTwipsPerPixel(owner);
         const QSize size = dialog->size().isValid() && dialog->testAttribute(Qt::WA_Resized)
                                ? dialog->size()
                                : dialog->sizeHint();
