@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/choice_lists.h"
+#include "ui/general/general_geometry_qt.h"
 #include "ui/general/general_window_qt.h"
 #include "ui/general/page_support.h"
 #include "ui/general/grid_editor_qt.h"
@@ -339,7 +340,7 @@ QWidget* GeneralItemsWindow::BuildGradesPage() {
 }
 
 QWidget* GeneralItemsWindow::BuildHardwarePage() {
-    auto* content = new QWidget;
+    auto* content = new RuledPage;
     auto* grid = new QGridLayout(content);
     int r = 0;
     for (int i = 0; i <= 1; ++i) grid->addWidget(MakeControl(*form_.Find(10010, i), content), r++, 0, 1, 4);
@@ -349,29 +350,50 @@ QWidget* GeneralItemsWindow::BuildHardwarePage() {
     method->hide();
     controls_["CheckKK"] = method;
     grid->setRowMinimumHeight(r++, 8);
-    auto table = [&](const char* heading, std::vector<const char*> columns, std::vector<int> codes, int count,
-                     std::vector<int> order) {
+    // Headings are named "Label92(k)" where the size rules move them; 0 none.
+    auto table = [&](const char* heading, std::vector<const char*> columns, std::vector<int> headingNames,
+                     std::vector<int> codes, int count) {
+        HardwareTableCells cells;
+        cells.grid = grid;
         grid->addWidget(Heading(heading, content), r++, 0, 1, 6);
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            grid->addWidget(new QLabel(QString::fromUtf8(columns[c]), content), r, 1 + static_cast<int>(c));
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            auto* label = new QLabel(QString::fromUtf8(columns[c]), content);
+            if (headingNames[c] >= 0) label->setObjectName(QStringLiteral("Label92(%1)").arg(headingNames[c]));
+            cells.headings.push_back(label);
+            grid->addWidget(label, r, 1 + static_cast<int>(c));
+        }
         ++r;
-        for (int n = 0; n < count; ++n) {
-            const int index = order.empty() ? n : order[static_cast<std::size_t>(n)];
+        cells.firstRow = r;
+        for (int index = 0; index < count; ++index) {
             grid->addWidget(new QLabel(QString::fromStdString(form_.Find(codes[0], index)->label), content), r, 0);
+            std::vector<QWidget*> line;
             for (std::size_t c = 0; c < codes.size(); ++c) {
                 const ItemRow& row = *form_.Find(codes[c], index);
-                PlaceControl(row.control, grid, r, 1 + static_cast<int>(c));
+                QWidget* box = PlaceControl(row.control, grid, r, 1 + static_cast<int>(c));
+                // Boxes of their own width: the layout keeps the cells where they are designed.
+                box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+                line.push_back(box);
             }
+            cells.rows.push_back(std::move(line));
             ++r;
         }
         grid->setRowMinimumHeight(r++, 8);
+        return cells;
     };
-    table("柱頭/柱脚金物の設定（短期)（kN）", {"名称", "許容引張耐力"}, {10020, 10030}, 10, {});
-    table("継手金物の設定（短期)（kN）", {"名称", "引張耐力"}, {10050, 10060}, 5, {});
-    table("仕口金物の設定（短期)", {"名称", "引張耐力 (kN)", "せん断耐力 (kN)", "最小梁せい (cm)", "最大梁せい (cm)"},
-          {10070, 10080, 10090, 10095, 10096}, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    table("柱頭/柱脚金物の設定（短期)（kN）", {"名称", "許容引張耐力"}, {1, 2}, {10020, 10030}, 10);
+    const HardwareTableCells splices =
+        table("継手金物の設定（短期)（kN）", {"名称", "引張耐力"}, {0, 4}, {10050, 10060}, 5);
+    const HardwareTableCells joints =
+        table("仕口金物の設定（短期)", {"名称", "引張耐力 (kN)", "せん断耐力 (kN)", "最小梁せい (cm)", "最大梁せい (cm)"},
+              {6, 7, 8, 3, 5}, {10070, 10080, 10090, 10095, 10096}, 12);
+    // Extra width goes to the empty last column, so the cells stay at their designed places
+    // and the size rules move the value columns to the right edge.
     grid->setColumnStretch(6, 1);
     grid->setRowStretch(r, 1);
+    content->rule = [content, splices, joints] {
+        PlaceHardwareTable(content, joints);
+        PlaceHardwareTable(content, splices);
+    };
     return content;
 }
 

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/app_services.h"
@@ -28,6 +29,8 @@
 #include "ui/general/allowable_stress_qt.h"
 #include "ui/general/window_support_qt.h"
 #include "ui/general/beam_material_qt.h"
+#include "ui/general/general_geometry.h"
+#include "ui/general/general_geometry_qt.h"
 #include "ui/general/grid_editor_qt.h"
 #include "ui/general/live_load_qt.h"
 
@@ -65,6 +68,7 @@ GeneralItemsWindow::GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent)
     layout->addWidget(tabs_);
     BuildPages();
     SetGeneralTabOrder();
+    AlignRowLabelHeights();
     // Placement from slot 1, 12600 x 8700 twips when none is saved.
     RestorePlacement(*this, 1, 12600, 8700);
     WatchKeys(this);
@@ -88,6 +92,27 @@ void GeneralItemsWindow::SetGeneralTabOrder() {
             QWidget::setTabOrder(previous, widget);
             previous = widget;
         }
+    }
+}
+
+void GeneralItemsWindow::AlignRowLabelHeights() {
+    const double tpp = GeneralTwipsPerPixel(this);
+    auto labelHeight = [&](const char* box) {
+        const QWidget* w = Control(box);
+        return w == nullptr ? -1 : static_cast<int>(std::lround(RowLabelHeight(w->sizeHint().height() * tpp) / tpp));
+    };
+    const int rowHeight = labelHeight("Combo11");
+    const int deadLoadHeight = labelHeight("FixWeightCombo(0)");
+    for (const ItemRow& row : form_.Rows()) {
+        if (row.kind != ControlKind::Text && row.kind != ControlKind::EditCombo && row.kind != ControlKind::ListCombo)
+            continue;
+        // The dead-load page's last rows keep their labels' own height.
+        if (row.page == 4 && row.index > 21) continue;
+        const auto it = labels_.find(row.control);
+        if (it == labels_.end() || it->second->text().isEmpty() || it->second->text().contains(QLatin1Char('\n')))
+            continue;
+        const int height = row.page == 4 ? deadLoadHeight : rowHeight;
+        if (height > 0) it->second->setFixedHeight(height);
     }
 }
 
@@ -123,6 +148,13 @@ void GeneralItemsWindow::BuildPages() {
         } else {
             content = windowqt::PlaceholderPage(caption);
         }
+        if (page == 4) {
+            // The dead-load rows scroll by whole rows with their own bar.
+            auto* strips = new StripPage(content, Control("FixWeightCombo(0)"), Control("FixWeightCombo(1)"));
+            strips->setObjectName(QStringLiteral("Picture1(4)"));
+            tabs_->addTab(strips, Q(caption));
+            continue;
+        }
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setWidget(content);
@@ -132,16 +164,42 @@ void GeneralItemsWindow::BuildPages() {
 }
 
 QWidget* GeneralItemsWindow::BuildRowPage(int page) {
-    auto* content = new QWidget;
+    auto* content = new RuledPage;
     auto* grid = new QGridLayout(content);
     std::vector<ItemRow*> rows;
-    for (ItemRow& r : form_.Rows())
-        if (r.page == page) rows.push_back(&r);
+    std::vector<QWidget*> siteTexts;
+    int top = 0;
+    for (ItemRow& r : form_.Rows()) {
+        if (r.page != page) continue;
+        if (r.code == 1010 && !r.hidden) {
+            // The site texts stand above the other rows, across the page, and follow its width.
+            auto* label = new QLabel(Q(r.label), content);
+            QWidget* widget = MakeControl(r, content);
+            widget->setMinimumWidth(static_cast<int>(std::ceil(kSiteTextMinWidth / GeneralTwipsPerPixel(content))));
+            grid->addWidget(label, top, 0);
+            grid->addWidget(widget, top, 1, 1, 3);
+            labels_[r.control] = label;
+            siteTexts.push_back(widget);
+            ++top;
+            continue;
+        }
+        rows.push_back(&r);
+    }
+    if (!siteTexts.empty()) {
+        content->rule = [content, siteTexts] {
+            const double tpp = GeneralTwipsPerPixel(content);
+            const auto pageWidth = static_cast<int32_t>(std::lround(content->width() * tpp));
+            for (QWidget* text : siteTexts) {
+                const auto left = static_cast<int32_t>(std::lround(text->x() * tpp));
+                text->resize(static_cast<int>(std::lround(SiteTextWidth(pageWidth, left) / tpp)), text->height());
+            }
+        };
+    }
     // Two columns of label and control when the page is long.
     const int perColumn = rows.size() > 14 ? static_cast<int>((rows.size() + 1) / 2) : static_cast<int>(rows.size());
     int n = 0;
     for (ItemRow* row : rows) {
-        const int gridRow = n % perColumn;
+        const int gridRow = top + n % perColumn;
         const int gridColumn = (n / perColumn) * 2;
         ++n;
         if (row->kind == ControlKind::MultiLineText) {
@@ -157,7 +215,7 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
             PlaceRow(*row, grid, gridRow, gridColumn);
         }
     }
-    grid->setRowStretch(page == 5 ? 1 : perColumn, 1);
+    grid->setRowStretch(page == 5 ? 1 : top + perColumn, 1);
     return content;
 }
 

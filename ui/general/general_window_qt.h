@@ -64,6 +64,8 @@ class GeneralItemsWindow : public QWidget {
     void BuildPages();
     // Tab goes through the input controls page by page in one fixed sequence.
     void SetGeneralTabOrder();
+    // The labels heading rows of combo and text boxes as tall as a combo box less 8 twips.
+    void AlignRowLabelHeights();
     QWidget* BuildRowPage(int page);
     QWidget* BuildFoundationPage();
     QWidget* BuildBuildingPage();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -31,6 +32,8 @@
 #include "datafile/read_file.h"
 #include "datafile/write_file.h"
 #include "ui/general/allowable_stress_qt.h"
+#include "ui/general/general_geometry.h"
+#include "ui/general/general_geometry_qt.h"
 #include "ui/general/general_window_qt.h"
 #include "ui/general/tests/window_test_support.h"
 #include "ui/general/beam_material_qt.h"
@@ -430,6 +433,114 @@ TEST_F(GeneralWindowQt, TabWalksEveryPageInItsSequence) {
             ASSERT_EQ(FocusName(), expected[k]) << "after " << expected[k - 1].toStdString();
         }
     }
+}
+
+
+// The size rules on the real window: the page shown at a given window size.
+class GeneralWindowSizes : public GeneralWindowQt {
+  protected:
+    // The page's surface: the scrolled content of page `page`.
+    QWidget* ShowPage(int page, int width, int height) {
+        window->resize(width, height);
+        window->Tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        auto* scroll = qobject_cast<QScrollArea*>(window->Tabs()->widget(page));
+        return scroll != nullptr ? scroll->widget() : window->Tabs()->widget(page);
+    }
+    int X(const std::string& name) { return window->Control(name)->x(); }
+    int Right(const QWidget* w) { return w->x() + w->width(); }
+    int Right(const std::string& name) { return Right(window->Control(name)); }
+    // 200 twips in pixels on this screen.
+    int Gap() { return static_cast<int>(std::lround(uigeneral::kColumnEndGap / uigeneral::GeneralTwipsPerPixel(window.get()))); }
+    void Save(const char* name) {
+        const QImage image = window->grab().toImage();
+        ASSERT_TRUE(image.save(QString::fromStdString((PictureFolder() / name).string())));
+        EXPECT_TRUE(NonBlank(image));
+    }
+};
+
+TEST_F(GeneralWindowSizes, HardwareValueColumnsKeepTheirPlaceWhenNarrowAndEndAtTheRightWhenWide) {
+    const std::vector<std::string> columns{"KutH_Text", "KutS_Text", "HariMin_Text", "HariMax_Text"};
+    const std::vector<std::string> headings{"Label92(7)", "Label92(8)", "Label92(3)", "Label92(5)"};
+    QWidget* page = ShowPage(9, 420, 500);
+    std::vector<int> narrow;
+    for (const auto& c : columns) narrow.push_back(X(c + "(0)"));
+    const int narrowSplice = X("KtT_Text(0)");
+    // Narrow: the page is no wider than the table, which stays as designed: the right-aligned
+    // place would lie left of it.
+    EXPECT_GT(Right("HariMax_Text(0)") + Gap(), page->width());
+    Save("page_10_narrow.png");
+
+    page = ShowPage(9, 1600, 700);
+    const int edge = page->width() - Gap();
+    EXPECT_NEAR(Right("HariMax_Text(0)"), edge, 1);
+    EXPECT_NEAR(Right("KtT_Text(0)"), edge, 1);
+    const int shift = X("HariMax_Text(0)") - narrow[3];
+    EXPECT_GT(shift, 100);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        SCOPED_TRACE(columns[c]);
+        // Every row and the heading moved with the last column, the spacing kept.
+        EXPECT_NEAR(X(columns[c] + "(0)") - narrow[c], shift, 1);
+        for (int i = 1; i < 12; ++i) EXPECT_EQ(X(columns[c] + "(" + std::to_string(i) + ")"), X(columns[c] + "(0)"));
+        EXPECT_EQ(window->findChild<QLabel*>(QString::fromStdString(headings[c]))->x(), X(columns[c] + "(0)"));
+    }
+    EXPECT_GT(X("KtT_Text(0)"), narrowSplice + 100);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label92(4)"))->x(), X("KtT_Text(0)"));
+    // The names reach the first value column (10 twips into it: less than a pixel or one).
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(Right("Kun_Text(" + std::to_string(i) + ")"), X("KutH_Text(0)"), 1) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(Right("Ktn_Text(" + std::to_string(i) + ")"), X("KtT_Text(0)"), 1) << i;
+    Save("page_10_wide.png");
+
+    // Narrow again: back to the designed places.
+    ShowPage(9, 420, 500);
+    for (std::size_t c = 0; c < columns.size(); ++c) EXPECT_EQ(X(columns[c] + "(0)"), narrow[c]) << columns[c];
+    EXPECT_EQ(X("KtT_Text(0)"), narrowSplice);
+}
+
+TEST_F(GeneralWindowSizes, SiteTextsEndAtTheRightAndNeverGetNarrowerThanTheFloor) {
+    const double tpp = uigeneral::GeneralTwipsPerPixel(window.get());
+    QWidget* page = ShowPage(0, 1400, 700);
+    for (int k : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        const std::string name = "Text10(" + std::to_string(k) + ")";
+        EXPECT_NEAR(Right(name), page->width() - Gap(), 1) << name;
+    }
+    Save("page_1_wide.png");
+    ShowPage(0, 200, 500);
+    for (int k : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        const std::string name = "Text10(" + std::to_string(k) + ")";
+        EXPECT_GE(window->Control(name)->width() * tpp, uigeneral::kSiteTextMinWidth - tpp) << name;
+    }
+    Save("page_1_narrow.png");
+}
+
+TEST_F(GeneralWindowSizes, DeadLoadStripScrollsByRowsAndFitsWithoutItsBar) {
+    ShowPage(4, 900, 2400);
+    auto* strips = dynamic_cast<uigeneral::StripPage*>(window->Tabs()->widget(4));
+    ASSERT_NE(strips, nullptr);
+    QScrollBar* bar = strips->Bar();
+    EXPECT_EQ(bar->objectName(), QStringLiteral("KkVScroll"));
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_FALSE(bar->isEnabled());
+
+    ShowPage(4, 900, 400);
+    const int pitch = window->Control("FixWeightCombo(1)")->y() - window->Control("FixWeightCombo(0)")->y();
+    ASSERT_GT(pitch, 0);
+    const double tpp = uigeneral::GeneralTwipsPerPixel(window.get());
+    auto twips = [tpp](int px) { return static_cast<int32_t>(std::lround(px * tpp)); };
+    const auto expected = uigeneral::DeadLoadScrollRange(twips(strips->Strip()->height()), twips(strips->height()), twips(pitch));
+    EXPECT_GT(expected.max, 0);
+    EXPECT_EQ(bar->maximum(), expected.max);
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(Right(bar), strips->width());
+    // Whole rows at a time; a resize puts the strip back at its first row.
+    bar->setValue(2);
+    EXPECT_EQ(strips->Strip()->y(), -2 * pitch);
+    Save("page_5_scrolled.png");
+    window->resize(900, 420);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(strips->Strip()->y(), 0);
 }
 
 
