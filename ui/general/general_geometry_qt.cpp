@@ -1,5 +1,7 @@
 #include "ui/general/general_geometry_qt.h"
 
+#include "ui/general/window_support_qt.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -29,12 +31,6 @@ int ToPixels(int32_t twips, double tpp) {
 using geometryqt::ToPixels;
 using geometryqt::ToTwips;
 
-double GeneralTwipsPerPixel(const QWidget* w) {
-    const QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
-}
-
 bool RuledPage::event(QEvent* e) {
     // The layout has placed the children by now (it sees the event first).
     const bool done = QWidget::event(e);
@@ -45,7 +41,7 @@ bool RuledPage::event(QEvent* e) {
 
 void PlaceHardwareTable(QWidget* page, const HardwareTableCells& table) {
     if (table.rows.empty() || table.rows[0].size() < 2) return;
-    const double tpp = GeneralTwipsPerPixel(page);
+    const double tpp = TwipsPerPixelOf(page);
     const int32_t pageWidth = ToTwips(page->width(), tpp);
     const std::size_t values = table.rows[0].size() - 1;
     // The designed places are the layout's cells, which extra width never moves.
@@ -90,14 +86,14 @@ StripPage::StripPage(QWidget* strip, QWidget* firstRow, QWidget* secondRow)
     bar_->setSingleStep(1);
     bar_->setPageStep(1);
     connect(bar_, &QScrollBar::valueChanged, this, [this](int v) {
-        const double tpp = GeneralTwipsPerPixel(this);
+        const double tpp = TwipsPerPixelOf(this);
         strip_->move(0, ToPixels(StripTop(v, ToTwips(pitch_, tpp)), tpp));
     });
 }
 
 void StripPage::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    const double tpp = GeneralTwipsPerPixel(this);
+    const double tpp = TwipsPerPixelOf(this);
     const int barWidth = bar_->sizeHint().width();
     const int stripWidth = std::max(0, width() - barWidth);
     const int stripHeight = std::max(strip_->minimumSizeHint().height(), strip_->sizeHint().height());

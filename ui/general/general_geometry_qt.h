@@ -11,8 +11,6 @@ class QScrollBar;
 
 namespace uigeneral {
 
-// Twips per pixel of the widget's screen.
-double GeneralTwipsPerPixel(const QWidget* w);
 
 // A page whose `rule` runs after every layout pass and resize of the page.
 class RuledPage : public QWidget {

@@ -96,7 +96,7 @@ void GeneralItemsWindow::SetGeneralTabOrder() {
 }
 
 void GeneralItemsWindow::AlignRowLabelHeights() {
-    const double tpp = GeneralTwipsPerPixel(this);
+    const double tpp = TwipsPerPixelOf(this);
     auto labelHeight = [&](const char* box) {
         const QWidget* w = Control(box);
         return w == nullptr ? -1 : static_cast<int>(std::lround(RowLabelHeight(w->sizeHint().height() * tpp) / tpp));
@@ -175,7 +175,7 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
             // The site texts stand above the other rows, across the page, and follow its width.
             auto* label = new QLabel(Q(r.label), content);
             QWidget* widget = MakeControl(r, content);
-            widget->setMinimumWidth(static_cast<int>(std::ceil(kSiteTextMinWidth / GeneralTwipsPerPixel(content))));
+            widget->setMinimumWidth(static_cast<int>(std::ceil(kSiteTextMinWidth / TwipsPerPixelOf(content))));
             grid->addWidget(label, top, 0);
             grid->addWidget(widget, top, 1, 1, 3);
             labels_[r.control] = label;
@@ -187,7 +187,7 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
     }
     if (!siteTexts.empty()) {
         content->rule = [content, siteTexts] {
-            const double tpp = GeneralTwipsPerPixel(content);
+            const double tpp = TwipsPerPixelOf(content);
             const auto pageWidth = static_cast<int32_t>(std::lround(content->width() * tpp));
             for (QWidget* text : siteTexts) {
                 const auto left = static_cast<int32_t>(std::lround(text->x() * tpp));

@@ -452,7 +452,7 @@ class GeneralWindowSizes : public GeneralWindowQt {
     int Right(const QWidget* w) { return w->x() + w->width(); }
     int Right(const std::string& name) { return Right(window->Control(name)); }
     // 200 twips in pixels on this screen.
-    int Gap() { return static_cast<int>(std::lround(uigeneral::kColumnEndGap / uigeneral::GeneralTwipsPerPixel(window.get()))); }
+    int Gap() { return static_cast<int>(std::lround(uigeneral::kColumnEndGap / uigeneral::TwipsPerPixelOf(window.get()))); }
     void Save(const char* name) {
         const QImage image = window->grab().toImage();
         ASSERT_TRUE(image.save(QString::fromStdString((PictureFolder() / name).string())));
@@ -499,7 +499,7 @@ TEST_F(GeneralWindowSizes, HardwareValueColumnsKeepTheirPlaceWhenNarrowAndEndAtT
 }
 
 TEST_F(GeneralWindowSizes, SiteTextsEndAtTheRightAndNeverGetNarrowerThanTheFloor) {
-    const double tpp = uigeneral::GeneralTwipsPerPixel(window.get());
+    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
     QWidget* page = ShowPage(0, 1400, 700);
     for (int k : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}) {
         const std::string name = "Text10(" + std::to_string(k) + ")";
@@ -526,7 +526,7 @@ TEST_F(GeneralWindowSizes, DeadLoadStripScrollsByRowsAndFitsWithoutItsBar) {
     ShowPage(4, 900, 400);
     const int pitch = window->Control("FixWeightCombo(1)")->y() - window->Control("FixWeightCombo(0)")->y();
     ASSERT_GT(pitch, 0);
-    const double tpp = uigeneral::GeneralTwipsPerPixel(window.get());
+    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
     auto twips = [tpp](int px) { return static_cast<int32_t>(std::lround(px * tpp)); };
     const auto expected = uigeneral::DeadLoadScrollRange(twips(strips->Strip()->height()), twips(strips->height()), twips(pitch));
     EXPECT_GT(expected.max, 0);
