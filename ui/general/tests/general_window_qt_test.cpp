@@ -455,8 +455,8 @@ class GeneralWindowSizes : public GeneralWindowQt {
     int Gap() { return static_cast<int>(std::lround(uigeneral::kColumnEndGap / uigeneral::TwipsPerPixelOf(window.get()))); }
     void Save(const char* name) {
         const QImage image = window->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString((PictureFolder() / name).string())));
-        EXPECT_TRUE(NonBlank(image));
+        ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / name).string())));
+        EXPECT_TRUE(windowtest::HasContent(image));
     }
 };
 
