@@ -149,6 +149,11 @@ class PlanEditor : public ui::DrawingWindowView {
     // A move over the plan, twips of the picture; a double click (after its press).
     void PlanMouseMove(int32_t x, int32_t y);
     void PlanDoubleClick();
+    // A press on the plan (after ButtonPress), and a release (after ButtonRelease): the button
+    // (mouse::kLeft, kRight, kMiddle), the modifier bits (mouse::kShift, kCtrl, kAlt) held at the
+    // release, twips of the picture. The release decides and applies the edit.
+    void PlanMouseDown(int32_t x, int32_t y);
+    void PlanMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y);
     void PlanMouseLeave();
     void XRulerMouseLeave();
     void YRulerMouseLeave();
@@ -198,6 +203,10 @@ class PlanEditor : public ui::DrawingWindowView {
     std::function<void(const std::string& control, int index, const std::string& tip)> ToolTip;
 
   private:
+    void ApplyEdit();
+    void PlaceFirstClick(int16_t gx, int16_t gy);
+    void PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void DeleteMemberAt(int16_t gx, int16_t gy);
     void CancelPendingInput();
     bool ClearSelAll();
     void ApplyLevelOptions();
