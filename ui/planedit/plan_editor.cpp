@@ -418,6 +418,15 @@ void PlanEditor::ButtonRelease() {
 }
 
 namespace {
+// Members or cells are selected, or the selection rectangle is shown.
+bool PlanSelectionPresent() {
+    const auto& w = ui::planWindow();
+    const auto any = [](const std::vector<int16_t>& v) {
+        return std::any_of(v.begin(), v.end(), [](int16_t s) { return s != 0; });
+    };
+    return any(w.SegmentSelection) || any(w.PointSelection) || w.SelectionBoxShown != 0;
+}
+
 void ResetPlanHoverState() {
     auto& w = ui::planWindow();
     w.HoverRulerX = w.HoverRulerY = w.HoverGridX = w.HoverGridY = -1;
@@ -500,10 +509,7 @@ void PlanEditor::ApplyEdit() {
             return;
         }
     }
-    const auto selectedAny = [](const std::vector<int16_t>& v) {
-        return std::any_of(v.begin(), v.end(), [](int16_t s) { return s != 0; });
-    };
-    const bool selection = selectedAny(w.SegmentSelection) || selectedAny(w.PointSelection) || w.SelectionBoxShown != 0;
+    const bool selection = PlanSelectionPresent();
     const int16_t shift = static_cast<int16_t>((w.ShiftDown != 0 ? mouse::kShift : 0) | (w.CtrlDown != 0 ? mouse::kCtrl : 0) |
                                                (w.AltDown != 0 ? mouse::kAlt : 0));
     const EditAction action = EditActionFor(w.MouseUpButton, shift, core::app().MouseRightMode, selection, w.InputMode);
@@ -732,10 +738,7 @@ void PlanEditor::CancelPendingInput() {
 
 bool PlanEditor::ClearSelAll() {
     auto& w = ui::planWindow();
-    const auto selected = [](const std::vector<int16_t>& v) {
-        return std::any_of(v.begin(), v.end(), [](int16_t s) { return s != 0; });
-    };
-    const bool any = selected(w.SegmentSelection) || selected(w.PointSelection) || w.SelectionBoxShown != 0;
+    const bool any = PlanSelectionPresent();
     std::fill(w.SegmentSelection.begin(), w.SegmentSelection.end(), int16_t{0});
     std::fill(w.PointSelection.begin(), w.PointSelection.end(), int16_t{0});
     w.SelectionBoxShown = 0;
