@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/beams/beam_lookups.h"
+#include "calc/driver/table_growth.h"
 #include "core/app_services.h"
 #include "core/fatal_error.h"
 #include "core/levels.h"
@@ -533,12 +534,15 @@ void PlanEditor::ApplyEdit() {
     case input_mode::kBeams:
     case input_mode::kWalls:
         break;
-    case input_mode::kFloors:
     case input_mode::kLineLoads:
     case input_mode::kFloorOutline:
+        if (!pending && action != EditAction::Place && action != EditAction::None)
+            core::NotImplemented("selecting and deleting line loads and floor outlines");
+        break;
+    case input_mode::kFloors:
     case input_mode::kGridBend:
         if (action == EditAction::None && !pending) return;
-        core::NotImplemented("mouse input of floors, line loads, floor outlines and grid bends");
+        core::NotImplemented("mouse input of floors and grid bends");
     default:
         core::ShowFatalError(1243);
         return;
@@ -650,9 +654,72 @@ void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2
         if (!PlanSegmentInputValid(x1, y1, x2, y2, true)) return;
         core::AddWall(level, x1, y1, x2, y2, static_cast<int16_t>(majikiri_ ? 1 : 0), "");
         return;
+    case input_mode::kLineLoads:
+        if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddLineLoad(x1, y1, x2, y2);
+        return;
+    case input_mode::kFloorOutline:
+        if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddFloorOutlineSegment(x1, y1, x2, y2);
+        return;
     default:
         return;
     }
+}
+
+namespace {
+// The new segment (normalised) lies on the same grid line as a stored one of the level and
+// overlaps it by more than a point. Segments that only touch end to end may stand together.
+template <class Record>
+bool PlanSegmentOverlaps(const core::List<Record>& table, int16_t count, int16_t level, int16_t minX, int16_t minY,
+                         int16_t maxX, int16_t maxY) {
+    for (int16_t k = 0; k < count; ++k) {
+        const Record& r = table[k];
+        if (r.Level != level) continue;
+        if (minX == maxX && r.X1 == minX && r.X2 == minX && r.Y1 < maxY && r.Y2 > minY) return true;
+        if (minY == maxY && r.Y1 == minY && r.Y2 == minY && r.X1 < maxX && r.X2 > minX) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void PlanEditor::AddWTextChange(int i, const std::string& text) {
+    if (i == 0 || i == 1) lineLoadTexts_[Idx(i)] = text;
+}
+
+void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    auto& plan = core::plan();
+    const int16_t level = ui::planWindow().CurrentLevel;
+    const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    if (PlanSegmentOverlaps(plan.LineLoadTable, plan.LineLoadCount, level, minX, minY, maxX, maxY)) {
+        core::ShowCannotPlaceHere();
+        return;
+    }
+    const int16_t n = plan.LineLoadCount;
+    calc::GrowTableA(n);
+    core::LineLoadRecord r;
+    r.Level = level;
+    r.X1 = minX, r.X2 = maxX, r.Y1 = minY, r.Y2 = maxY;
+    r.Load = static_cast<float>(core::ParseNumberOf(lineLoadTexts_[0]));
+    r.Name = core::StripLineBreaks(core::Trim(lineLoadTexts_[1]));
+    plan.LineLoadTable[n] = std::move(r);
+    ui::DrawLineLoads(3, n, n, 1);
+    ++plan.LineLoadCount;
+    core::InvalidateResults(0);
+}
+
+void PlanEditor::AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    auto& plan = core::plan();
+    const int16_t level = ui::planWindow().CurrentLevel;
+    const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    if (PlanSegmentOverlaps(plan.FloorSegmentTable, plan.FloorSegmentCount, level, minX, minY, maxX, maxY)) {
+        core::ShowCannotPlaceHere();
+        return;
+    }
+    const int16_t n = plan.FloorSegmentCount;
+    calc::GrowTableB(n);
+    plan.FloorSegmentTable[n] = core::FloorSegmentRecord{level, minX, maxX, minY, maxY};
+    ui::DrawFloorOutline(n, n, 1);
+    ++plan.FloorSegmentCount;
+    core::InvalidateResults(0);
 }
 
 void PlanEditor::DeleteMemberAt(int16_t gx, int16_t gy) {

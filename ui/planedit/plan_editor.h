@@ -135,6 +135,8 @@ class PlanEditor : public ui::DrawingWindowView {
     void Combo3Change(const std::string& text);
     void ShinKabeCheckClick(bool value) { shinKabe_ = value; }
     void MajikiriCheckClick(bool value) { majikiri_ = value; }
+    // AddWText(0) the load in N/m, (1) the name of new line loads.
+    void AddWTextChange(int i, const std::string& text);
     void Command1Click();
     void Command3Click();
     void Command4Click();
@@ -207,6 +209,10 @@ class PlanEditor : public ui::DrawingWindowView {
     void PlaceFirstClick(int16_t gx, int16_t gy);
     void PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void DeleteMemberAt(int16_t gx, int16_t gy);
+    // A line load or a floor-outline segment on the current level; refused where one of the
+    // level lies on the same grid line and overlaps it by more than a point.
+    void AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void CancelPendingInput();
     bool ClearSelAll();
     void ApplyLevelOptions();
@@ -241,6 +247,7 @@ class PlanEditor : public ui::DrawingWindowView {
     int16_t nzx_ = 0;
     bool shinKabe_ = false, majikiri_ = false;
     std::array<float, 2> proprietaryMultipliers_{};
+    std::array<std::string, 2> lineLoadTexts_{"0", ""};
     std::string command1Caption_ = "固", command4Caption_ = "Ａ";
     int16_t pointerKind_ = 1;
     int16_t columnGrade_ = 0;

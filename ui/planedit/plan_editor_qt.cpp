@@ -407,6 +407,7 @@ void PlanEditorWindow::BuildPanels() {
         e->setObjectName(Q("AddWText_" + std::to_string(i)));
         if (i == 0) e->setMaxLength(10);
         e->setGeometry(76, 16 + 24 * i, 86, 22);
+        connect(e, &QLineEdit::textChanged, this, [this, i](const QString& t) { editor_->AddWTextChange(i, t.toStdString()); });
     }
 }
 

@@ -719,10 +719,54 @@ TEST_F(PlanClickTest, BearingWallsTakeTheBraceAndTheMultipliers) {
     }
 }
 
+TEST_F(PlanClickTest, LineLoadsAndFloorOutlinesMayTouchButNotOverlapOnALevel) {
+    PlanEditor& e = Open();
+    auto& plan = core::plan();
+    const auto line = [this](int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+        Click(x1, y1);
+        Click(x2, y2);
+    };
+    for (int16_t mode : {int16_t{5}, int16_t{6}}) {
+        SCOPED_TRACE(mode);
+        const bool loads = mode == 5;
+        const auto count = [&] { return loads ? plan.LineLoadCount : plan.FloorSegmentCount; };
+        e.SwitchLevel(1);
+        e.ModeSelectClick(mode);
+        e.AddWTextChange(0, "1500");
+        e.AddWTextChange(1, " 外壁\r\n ");
+        line(3, 6, 3, 9);
+        line(3, 2, 3, 6);  // touches end to end
+        EXPECT_EQ(count(), 2);
+        Boxes().Clear();
+        line(3, 8, 3, 5);  // overlaps both
+        EXPECT_EQ(count(), 2);
+        ASSERT_EQ(Boxes().Shown().size(), 1u);
+        EXPECT_EQ(Boxes().Shown()[0].text, "その位置には入力できません。");
+        line(5, 4, 2, 4);  // drawn right to left, stored left to right
+        line(1, 1, 2, 2);  // diagonal: nothing
+        EXPECT_EQ(count(), 3);
+        e.SwitchLevel(2);
+        e.ModeSelectClick(mode);
+        line(3, 5, 3, 8);  // the same place on another level
+        EXPECT_EQ(count(), 4);
+    }
+    const auto& l = plan.LineLoadTable[2];
+    EXPECT_EQ((std::vector<int>{l.Level, l.X1, l.X2, l.Y1, l.Y2}), (std::vector<int>{1, 2, 5, 4, 4}));
+    EXPECT_FLOAT_EQ(l.Load, 1500.0f);
+    EXPECT_EQ(l.Name, "外壁");
+    EXPECT_EQ(l.Note, "");
+    const auto& f = plan.FloorSegmentTable[2];
+    EXPECT_EQ((std::vector<int>{f.Level, f.X1, f.X2, f.Y1, f.Y2}), (std::vector<int>{1, 2, 5, 4, 4}));
+    EXPECT_EQ(plan.FloorSegmentTable[3].Level, 2);
+}
+
 TEST_F(PlanClickTest, UnbuiltInputsSayNotImplemented) {
     PlanEditor& e = Open();
-    e.ModeSelectClick(5);  // line loads
+    e.ModeSelectClick(3);  // floors
     EXPECT_THROW(Click(1, 1), core::RunError);
+    e.ModeSelectClick(5);  // line loads: placed, but not deleted yet
+    core::app().MouseRightMode = 1;
+    EXPECT_THROW(Click(1, 1, mouse::kRight), core::RunError);
     e.ModeSelectClick(0);
     Click(1, 1);
     EXPECT_THROW(Click(1, 1, mouse::kLeft, mouse::kShift), core::RunError);  // click selection
