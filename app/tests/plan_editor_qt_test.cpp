@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include "core/plan.h"
 #include "datafile/project_file_state.h"
 #include "ui/planedit/plan_editor_qt.h"
+#include "ui/common/zoom_canvas_qt.h"
 #include "ui/planview/plan_window.h"
 
 namespace {
@@ -35,6 +37,21 @@ class PlanEditorWindowQt : public apptest::DrawingWindowTest {
         ui::planedit::PlanEditorWindow* w = app::PlanEditorWindowOpen();
         if (w != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
+    }
+
+    // A move to the grid point (i, j) of the plan, then a press and a release there, as the
+    // system sends them.
+    static void ClickGridPoint(ui::ZoomCanvasWidget* pic, int16_t i, int16_t j, Qt::MouseButton button = Qt::LeftButton) {
+        const auto& w = ui::planWindow();
+        const QPointF at(pic->PixelsX(w.GridScreenX[static_cast<std::size_t>(i)]),
+                         pic->PixelsY(w.GridScreenY[static_cast<std::size_t>(j)]));
+        const QPointF global = pic->mapToGlobal(at);
+        QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pic, &move);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(pic, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pic, &release);
     }
 
     static void WheelOn(QWidget* target, QPoint at, int delta) {
@@ -141,6 +158,42 @@ TEST_F(PlanEditorWindowQt, VisitingEverythingChangesNothingSaved) {
     w->close();
     ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
     EXPECT_EQ(Saved(), without);
+}
+
+// Two clicks on the plan in beam mode add a general beam between the two grid points.
+TEST_F(PlanEditorWindowQt, TwoClicksOnThePlanPlaceABeam) {
+    ui::planedit::PlanEditorWindow* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    auto& plan = core::plan();
+    w->StageSelect(2)->click();
+    w->ModeSelect(2)->click();
+    ASSERT_EQ(w->Editor().SelectedBeamKind(), 1);
+    // A bay along X on level 2 that no beam covers yet.
+    const auto covered = [&plan](int16_t x, int16_t y) {
+        for (int16_t k = 0; k < plan.BeamCount[2]; ++k) {
+            const auto& b = plan.BeamTable[2][k];
+            if (b.StartY == y && b.EndY == y && std::min(b.StartX, b.EndX) <= x && std::max(b.StartX, b.EndX) >= x + 1)
+                return true;
+        }
+        return false;
+    };
+    int16_t bx = 0, by = 0;
+    for (int16_t y = 1; y <= plan.GridCount[1] && bx == 0; ++y)
+        for (int16_t x = 1; x < plan.GridCount[0] && bx == 0; ++x)
+            if (!covered(x, y)) bx = x, by = y;
+    ASSERT_GT(bx, 0);
+    const int16_t beams = plan.BeamCount[2];
+    ClickGridPoint(w->PlanPicture(), bx, by);
+    EXPECT_EQ(ui::planWindow().InputPending, 1);
+    ClickGridPoint(w->PlanPicture(), static_cast<int16_t>(bx + 1), by);
+    EXPECT_EQ(ui::planWindow().InputPending, 0);
+    ASSERT_EQ(plan.BeamCount[2], beams + 1);
+    const auto& b = plan.BeamTable[2][beams];
+    EXPECT_EQ((std::vector<int>{b.StartX, b.StartY, b.EndX, b.EndY, b.Kind}),
+              (std::vector<int>{bx, by, bx + 1, by, 1}));
+    EXPECT_EQ(core::app().DataModified, -1);
+    w->close();
+    ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
 }
 
 }  // namespace

@@ -70,6 +70,13 @@ void ZoomCanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (!ChordButton(e->button())) return;
     if (handlers_.release) handlers_.release();
     if (handlers_.up) handlers_.up();
+    if (handlers_.buttonUp) {
+        const auto m = e->modifiers();
+        const int16_t shift = static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+                                                   ((m & Qt::AltModifier) ? 4 : 0));
+        const int16_t button = e->button() == Qt::RightButton ? 2 : 1;
+        handlers_.buttonUp(button, shift, TwipsX(e->position().x()), TwipsY(e->position().y()));
+    }
 }
 
 void ZoomCanvasWidget::mouseMoveEvent(QMouseEvent* e) {

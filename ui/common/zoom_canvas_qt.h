@@ -20,6 +20,9 @@ class ZoomCanvasWidget : public QWidget {
         std::function<void()> press, release;
         std::function<void(int32_t x, int32_t y)> down, move;
         std::function<void()> up;
+        // After `release`: the button (1 left, 2 right), the modifier bits (1 Shift, 2 Ctrl,
+        // 4 Alt) and the point in canvas twips.
+        std::function<void(int16_t button, int16_t shift, int32_t x, int32_t y)> buttonUp;
         // After the press and down of a double click.
         std::function<void()> doubleClick;
     };

@@ -6,14 +6,19 @@
 #include <limits>
 #include <optional>
 
+#include "calc/beams/beam_lookups.h"
+#include "calc/driver/table_growth.h"
 #include "core/app_services.h"
 #include "core/fatal_error.h"
 #include "core/levels.h"
 #include "core/numbers.h"
 #include "core/plan.h"
+#include "core/run_error.h"
 #include "core/text.h"
+#include "edit/member_edit.h"
 #include "edit/occupancy.h"
 #include "geometry/grid_positions.h"
+#include "platform/ui.h"
 #include "ui/planview/beam_drawing.h"
 #include "ui/planview/grid_drawing.h"
 #include "ui/planview/member_drawing.h"
@@ -414,6 +419,15 @@ void PlanEditor::ButtonRelease() {
 }
 
 namespace {
+// Members or cells are selected, or the selection rectangle is shown.
+bool PlanSelectionPresent() {
+    const auto& w = ui::planWindow();
+    const auto any = [](const std::vector<int16_t>& v) {
+        return std::any_of(v.begin(), v.end(), [](int16_t s) { return s != 0; });
+    };
+    return any(w.SegmentSelection) || any(w.PointSelection) || w.SelectionBoxShown != 0;
+}
+
 void ResetPlanHoverState() {
     auto& w = ui::planWindow();
     w.HoverRulerX = w.HoverRulerY = w.HoverGridX = w.HoverGridY = -1;
@@ -427,6 +441,322 @@ void PlanEditor::PlanMouseMove(int32_t x, int32_t y) {
     w.LastMouseX = x;
     w.LastMouseY = y;
     w.PlanTrackingOff = 0;
+    // The end of a pending two-point input follows the grid point under the cursor; the
+    // second click takes it from here.
+    if (w.InputPending == 1) {
+        const auto& plan = core::plan();
+        const int16_t gx = ui::ScreenXToGridLine(x), gy = ui::ScreenYToGridLine(y);
+        if (gx >= 1 && gx <= plan.GridCount[0] && gy >= 1 && gy <= plan.GridCount[1]) {
+            w.InputEndX = gx;
+            w.InputEndY = gy;
+        }
+    }
+}
+
+void PlanEditor::PlanMouseDown(int32_t x, int32_t y) {
+    auto& w = ui::planWindow();
+    w.MouseDownX = x;
+    w.MouseDownY = y;
+    ui::DrawHLC(1);
+    if (w.ButtonState == 2) core::NotImplemented("the two-button zoom and pan drag of the framing plan");
+}
+
+void PlanEditor::PlanMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
+    auto& w = ui::planWindow();
+    w.ShiftDown = w.CtrlDown = w.AltDown = w.ShiftOnly = w.CtrlOnly = w.AltOnly = 0;
+    w.NoModifier = shift == 0 ? -1 : 0;
+    if ((shift & mouse::kShift) != 0) {
+        w.ShiftDown = -1;
+        if (shift == mouse::kShift) w.ShiftOnly = -1;
+    }
+    if ((shift & mouse::kAlt) != 0) {
+        w.AltDown = -1;
+        if (shift == mouse::kAlt) w.AltOnly = -1;
+    }
+    if ((shift & mouse::kCtrl) != 0) {
+        w.CtrlDown = -1;
+        if (shift == mouse::kCtrl) w.CtrlOnly = -1;
+    }
+    w.MouseUpButton = button;
+    w.MouseUpX = x;
+    w.MouseUpY = y;
+    // The middle button is not part of the chord; its release changes nothing.
+    if (button == mouse::kMiddle || w.ButtonState != 0) return;
+    if (w.ButtonStatePrev == 1) {
+        if (w.RubberBandAction == 1 || w.RubberBandAction == 2)
+            core::NotImplemented("the selection rectangle of the framing plan");
+        ApplyEdit();
+    } else if (w.ButtonStatePrev == 3) {
+        core::NotImplemented("the two-button zoom and pan drag of the framing plan");
+    }
+    NotifyChanged();
+}
+
+void PlanEditor::ApplyEdit() {
+    auto& w = ui::planWindow();
+    const auto& plan = core::plan();
+    if (plan.GridMode == 3) return;
+    const int16_t x1 = static_cast<int16_t>(w.InputStartX), y1 = static_cast<int16_t>(w.InputStartY);
+    const int16_t x2 = static_cast<int16_t>(w.InputEndX), y2 = static_cast<int16_t>(w.InputEndY);
+    const bool pending = w.InputPending == 1;
+    const int16_t gx = ui::ScreenXToGridLine(w.MouseUpX), gy = ui::ScreenYToGridLine(w.MouseUpY);
+    const bool onGrid = gx >= 1 && gx <= plan.GridCount[0] && gy >= 1 && gy <= plan.GridCount[1];
+    if (!onGrid) CancelPendingInput();
+    const bool left = w.MouseUpButton == mouse::kLeft;
+    if (left) {
+        w.AreaSelectionActive = 0;
+        if (w.NoModifier != 0 && ClearSelAll()) {
+            RedrawAll();
+            return;
+        }
+    }
+    const bool selection = PlanSelectionPresent();
+    const int16_t shift = static_cast<int16_t>((w.ShiftDown != 0 ? mouse::kShift : 0) | (w.CtrlDown != 0 ? mouse::kCtrl : 0) |
+                                               (w.AltDown != 0 ? mouse::kAlt : 0));
+    const EditAction action = EditActionFor(w.MouseUpButton, shift, core::app().MouseRightMode, selection, w.InputMode);
+    if (action == EditAction::UnderlayLine || action == EditAction::UnderlayPoint) {
+        if (plan.GridMode == 2) core::NotImplemented("the underlay snaps of the framing plan");
+        return;
+    }
+    if (!onGrid && !(action == EditAction::ContextMenu && selection)) return;
+
+    switch (w.InputMode) {
+    case input_mode::kNone:
+        if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0)
+            core::NotImplemented("the context menu of the framing plan");
+        if (left && onGrid) {
+            platform::ui().MessageBox("「部材」を指定してください。\r\n「部材表示」をＯＮにしてください。", "TARMELIN",
+                                      platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        }
+        return;
+    case input_mode::kColumns:
+    case input_mode::kBearingWalls:
+    case input_mode::kBeams:
+    case input_mode::kWalls:
+        break;
+    case input_mode::kLineLoads:
+    case input_mode::kFloorOutline:
+        if (!pending && action != EditAction::Place && action != EditAction::None)
+            core::NotImplemented("selecting and deleting line loads and floor outlines");
+        break;
+    case input_mode::kFloors:
+    case input_mode::kGridBend:
+        if (action == EditAction::None && !pending) return;
+        core::NotImplemented("mouse input of floors and grid bends");
+    default:
+        core::ShowFatalError(1243);
+        return;
+    }
+    if (pending) {
+        PlaceSecondClick(x1, y1, x2, y2);
+        return;
+    }
+    switch (action) {
+    case EditAction::None:
+        return;
+    case EditAction::Place:
+        PlaceFirstClick(gx, gy);
+        return;
+    case EditAction::Delete:
+        if (!selection) DeleteMemberAt(gx, gy);
+        return;
+    case EditAction::ToggleSelection:
+        core::NotImplemented("the click selection of the framing plan");
+    case EditAction::ContextMenu:
+        core::NotImplemented("the context menu of the framing plan");
+    case EditAction::Properties:
+        core::NotImplemented("the member properties of the framing plan");
+    default:
+        return;
+    }
+}
+
+namespace {
+// Two input points that make a member: distinct, and on one grid line unless diagonals are
+// allowed.
+bool PlanSegmentInputValid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool allowDiagonal) {
+    if (x1 == x2 && y1 == y2) return false;
+    return allowDiagonal || x1 == x2 || y1 == y2;
+}
+}  // namespace
+
+void PlanEditor::PlaceFirstClick(int16_t gx, int16_t gy) {
+    auto& w = ui::planWindow();
+    const auto& plan = core::plan();
+    const auto start = [&w, gx, gy] {
+        w.InputStartX = w.InputEndX = gx;
+        w.InputStartY = w.InputEndY = gy;
+        w.InputPending = 1;
+    };
+    switch (w.InputMode) {
+    case input_mode::kColumns: {
+        const int16_t level = w.CurrentLevel;
+        const int16_t through = level > plan.TopStorey                                ? w.InputThroughStrut
+                                : level > plan.LowestStorey && level <= plan.TopStorey ? w.InputThroughColumn
+                                                                                       : int16_t{0};
+        core::AddColumnOrStrut(level, gx, gy, w.InputColumnSize, w.InputColumnGrade, through, "");
+        return;
+    }
+    case input_mode::kBeams:
+        if (SelectedBeamKind() < 0) {
+            platform::ui().MessageBox("「梁の種類」を指定してください", "TARMELIN", platform::BoxButtons::Ok,
+                                      platform::BoxIcon::Warning);
+            return;
+        }
+        start();
+        return;
+    default:
+        start();
+        return;
+    }
+}
+
+void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    auto& w = ui::planWindow();
+    const bool left = w.MouseUpButton == mouse::kLeft;
+    const int16_t level = w.CurrentLevel;
+    CancelPendingInput();
+    if (!left) return;
+    switch (w.InputMode) {
+    case input_mode::kBearingWalls: {
+        const int16_t system = core::plan().BearingWallSystem;
+        const bool diagonal = w.InputBraceKind == 0 && system != 1;
+        if (!diagonal && x1 != x2 && y1 != y2)
+            platform::ui().MessageBox("スジカイの有る斜めの壁は使用出来ません。", "TARMELIN", platform::BoxButtons::Ok,
+                                      platform::BoxIcon::None);
+        if (!PlanSegmentInputValid(x1, y1, x2, y2, diagonal)) return;
+        int16_t code = 0;
+        if (nzx_ == 0) code = static_cast<int16_t>(w.InputBraceKind * 256);
+        if (nzx_ == 1) code = w.InputBraceKind;
+        if (nzx_ == 2) code = static_cast<int16_t>(w.InputBraceKind * 257);
+        int16_t high = 0, low = 0, orientation = 0;
+        if (system == 1) {
+            code = 0;
+            const auto multiplier = [](float typed) {
+                const float v = std::clamp(typed * 10.0f, 0.0f, 300.0f);
+                return static_cast<int16_t>(std::nearbyint(v));  // halves to even
+            };
+            high = multiplier(proprietaryMultipliers_[0]);
+            low = multiplier(proprietaryMultipliers_[1]);
+            orientation = high == low ? 0 : (x2 - x1) + (y2 - y1) <= 0 ? 1 : -1;
+        }
+        core::AddBearingWall(level, x1, y1, x2, y2, w.InputFaceMultiplier, code, high, low, orientation,
+                             static_cast<int16_t>(shinKabe_ ? -1 : 0), "");
+        return;
+    }
+    case input_mode::kBeams: {
+        const int16_t kind = SelectedBeamKind();
+        if (!PlanSegmentInputValid(x1, y1, x2, y2, kind == core::given_beam_kind::kSecondary)) return;
+        core::AddBeam(level, x1, y1, x2, y2, kind, w.InputBeamGrade, w.InputBeamWidth, w.InputBeamDepth, "");
+        return;
+    }
+    case input_mode::kWalls:
+        if (!PlanSegmentInputValid(x1, y1, x2, y2, true)) return;
+        core::AddWall(level, x1, y1, x2, y2, static_cast<int16_t>(majikiri_ ? 1 : 0), "");
+        return;
+    case input_mode::kLineLoads:
+        if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddLineLoad(x1, y1, x2, y2);
+        return;
+    case input_mode::kFloorOutline:
+        if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddFloorOutlineSegment(x1, y1, x2, y2);
+        return;
+    default:
+        return;
+    }
+}
+
+namespace {
+// The new segment (normalised) lies on the same grid line as a stored one of the level and
+// overlaps it by more than a point. Segments that only touch end to end may stand together.
+template <class Record>
+bool PlanSegmentOverlaps(const core::List<Record>& table, int16_t count, int16_t level, int16_t minX, int16_t minY,
+                         int16_t maxX, int16_t maxY) {
+    for (int16_t k = 0; k < count; ++k) {
+        const Record& r = table[k];
+        if (r.Level != level) continue;
+        if (minX == maxX && r.X1 == minX && r.X2 == minX && r.Y1 < maxY && r.Y2 > minY) return true;
+        if (minY == maxY && r.Y1 == minY && r.Y2 == minY && r.X1 < maxX && r.X2 > minX) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void PlanEditor::AddWTextChange(int i, const std::string& text) {
+    if (i == 0 || i == 1) lineLoadTexts_[Idx(i)] = text;
+}
+
+void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    auto& plan = core::plan();
+    const int16_t level = ui::planWindow().CurrentLevel;
+    const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    if (PlanSegmentOverlaps(plan.LineLoadTable, plan.LineLoadCount, level, minX, minY, maxX, maxY)) {
+        core::ShowCannotPlaceHere();
+        return;
+    }
+    const int16_t n = plan.LineLoadCount;
+    calc::GrowTableA(n);
+    core::LineLoadRecord r;
+    r.Level = level;
+    r.X1 = minX, r.X2 = maxX, r.Y1 = minY, r.Y2 = maxY;
+    r.Load = static_cast<float>(core::ParseNumberOf(lineLoadTexts_[0]));
+    r.Name = core::StripLineBreaks(core::Trim(lineLoadTexts_[1]));
+    plan.LineLoadTable[n] = std::move(r);
+    ui::DrawLineLoads(3, n, n, 1);
+    ++plan.LineLoadCount;
+    core::InvalidateResults(0);
+}
+
+void PlanEditor::AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    auto& plan = core::plan();
+    const int16_t level = ui::planWindow().CurrentLevel;
+    const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    if (PlanSegmentOverlaps(plan.FloorSegmentTable, plan.FloorSegmentCount, level, minX, minY, maxX, maxY)) {
+        core::ShowCannotPlaceHere();
+        return;
+    }
+    const int16_t n = plan.FloorSegmentCount;
+    calc::GrowTableB(n);
+    plan.FloorSegmentTable[n] = core::FloorSegmentRecord{level, minX, maxX, minY, maxY};
+    ui::DrawFloorOutline(n, n, 1);
+    ++plan.FloorSegmentCount;
+    core::InvalidateResults(0);
+}
+
+void PlanEditor::DeleteMemberAt(int16_t gx, int16_t gy) {
+    auto& w = ui::planWindow();
+    const auto& plan = core::plan();
+    const int16_t level = w.CurrentLevel;
+    constexpr int16_t kYes = -1;
+    switch (w.InputMode) {
+    case input_mode::kColumns: {
+        const int16_t k = calc::FindColumnAtNode(level, gx, gy);
+        if (k >= 0) core::DeleteColumn(level, k, kYes, kYes);
+        return;
+    }
+    case input_mode::kBearingWalls: {
+        const int16_t k = PickBearingWallAt(0, w.MouseUpX, w.MouseUpY);
+        if (k < 0) return;
+        const auto& r = plan.BearingWallTable[level][k];
+        core::DeleteBearingWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kYes, kYes);
+        return;
+    }
+    case input_mode::kBeams: {
+        const int16_t k = PickBeamAt(w.MouseUpX, w.MouseUpY);
+        if (k < 0) return;
+        const auto& r = plan.BeamTable[level][k];
+        core::DeleteBeamsAtSegment(level, r.StartX, r.StartY, r.EndX, r.EndY, kYes, kYes);
+        return;
+    }
+    case input_mode::kWalls: {
+        const int16_t k = PickWallAt(w.MouseUpX, w.MouseUpY);
+        if (k < 0) return;
+        const auto& r = plan.WallTable[level][k];
+        core::DeleteWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kYes, kYes);
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 void PlanEditor::PlanDoubleClick() {
@@ -475,10 +805,7 @@ void PlanEditor::CancelPendingInput() {
 
 bool PlanEditor::ClearSelAll() {
     auto& w = ui::planWindow();
-    const auto selected = [](const std::vector<int16_t>& v) {
-        return std::any_of(v.begin(), v.end(), [](int16_t s) { return s != 0; });
-    };
-    const bool any = selected(w.SegmentSelection) || selected(w.PointSelection) || w.SelectionBoxShown != 0;
+    const bool any = PlanSelectionPresent();
     std::fill(w.SegmentSelection.begin(), w.SegmentSelection.end(), int16_t{0});
     std::fill(w.PointSelection.begin(), w.PointSelection.end(), int16_t{0});
     w.SelectionBoxShown = 0;

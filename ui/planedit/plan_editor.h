@@ -135,6 +135,8 @@ class PlanEditor : public ui::DrawingWindowView {
     void Combo3Change(const std::string& text);
     void ShinKabeCheckClick(bool value) { shinKabe_ = value; }
     void MajikiriCheckClick(bool value) { majikiri_ = value; }
+    // AddWText(0) the load in N/m, (1) the name of new line loads.
+    void AddWTextChange(int i, const std::string& text);
     void Command1Click();
     void Command3Click();
     void Command4Click();
@@ -149,6 +151,11 @@ class PlanEditor : public ui::DrawingWindowView {
     // A move over the plan, twips of the picture; a double click (after its press).
     void PlanMouseMove(int32_t x, int32_t y);
     void PlanDoubleClick();
+    // A press on the plan (after ButtonPress), and a release (after ButtonRelease): the button
+    // (mouse::kLeft, kRight, kMiddle), the modifier bits (mouse::kShift, kCtrl, kAlt) held at the
+    // release, twips of the picture. The release decides and applies the edit.
+    void PlanMouseDown(int32_t x, int32_t y);
+    void PlanMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y);
     void PlanMouseLeave();
     void XRulerMouseLeave();
     void YRulerMouseLeave();
@@ -198,6 +205,14 @@ class PlanEditor : public ui::DrawingWindowView {
     std::function<void(const std::string& control, int index, const std::string& tip)> ToolTip;
 
   private:
+    void ApplyEdit();
+    void PlaceFirstClick(int16_t gx, int16_t gy);
+    void PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void DeleteMemberAt(int16_t gx, int16_t gy);
+    // A line load or a floor-outline segment on the current level; refused where one of the
+    // level lies on the same grid line and overlaps it by more than a point.
+    void AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void CancelPendingInput();
     bool ClearSelAll();
     void ApplyLevelOptions();
@@ -232,6 +247,7 @@ class PlanEditor : public ui::DrawingWindowView {
     int16_t nzx_ = 0;
     bool shinKabe_ = false, majikiri_ = false;
     std::array<float, 2> proprietaryMultipliers_{};
+    std::array<std::string, 2> lineLoadTexts_{"0", ""};
     std::string command1Caption_ = "固", command4Caption_ = "Ａ";
     int16_t pointerKind_ = 1;
     int16_t columnGrade_ = 0;

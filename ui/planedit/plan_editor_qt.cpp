@@ -17,11 +17,24 @@
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/numbers.h"
+#include "core/run_error.h"
+#include "platform/ui.h"
 #include "ui/planview/plan_window.h"
 
 namespace ui::planedit {
 
 namespace {
+
+// A mouse edit that reaches a part of the editor not built yet tells so in a box instead of
+// ending the program.
+template <class F>
+void RunPlanMouse(F&& f) {
+    try {
+        f();
+    } catch (const core::RunError& e) {
+        platform::ui().MessageBox(e.text, "TARMELIN", platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    }
+}
 
 QFont PlanEditorFont(const char* name, double size) {
     QFont f(QString::fromStdString(platform::QtFontFamily(name)));
@@ -60,6 +73,10 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     planHandlers.release = [this] { editor_->ButtonRelease(); };
     planHandlers.move = [this](int32_t x, int32_t y) { editor_->PlanMouseMove(x, y); };
     planHandlers.doubleClick = [this] { editor_->PlanDoubleClick(); };
+    planHandlers.down = [this](int32_t x, int32_t y) { RunPlanMouse([&] { editor_->PlanMouseDown(x, y); }); };
+    planHandlers.buttonUp = [this](int16_t button, int16_t shift, int32_t x, int32_t y) {
+        RunPlanMouse([&] { editor_->PlanMouseUp(button, shift, x, y); });
+    };
     plan_ = new ZoomCanvasWidget(*planSurface_, std::move(planHandlers), this);
     plan_->setObjectName(QStringLiteral("EditPic0"));
     plan_->setMouseTracking(true);
@@ -390,6 +407,7 @@ void PlanEditorWindow::BuildPanels() {
         e->setObjectName(Q("AddWText_" + std::to_string(i)));
         if (i == 0) e->setMaxLength(10);
         e->setGeometry(76, 16 + 24 * i, 86, 22);
+        connect(e, &QLineEdit::textChanged, this, [this, i](const QString& t) { editor_->AddWTextChange(i, t.toStdString()); });
     }
 }
 

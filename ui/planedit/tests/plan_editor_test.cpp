@@ -19,7 +19,9 @@
 #include "geometry/grid_positions.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
+#include "core/run_error.h"
 #include "ui/planedit/plan_editor.h"
+#include "ui/planedit/plan_mouse.h"
 #include "ui/planview/plan_window.h"
 
 namespace {
@@ -536,6 +538,238 @@ TEST_F(PlanEditorTest, ActivationAfterAGridChangeRebuildsOnce) {
     EXPECT_EQ(core::app().PlanGridChanged, 0);
     EXPECT_EQ(ui::planWindow().PlanWidth, width + 1000);
     EXPECT_NEAR(core::GridPosition(0, 2) - core::GridPosition(0, 1), 3.0f, 1e-4);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ mouse-up edits
+
+namespace {
+
+namespace mouse = ui::planedit::mouse;
+
+// Clicks on grid points through the chord, the press, a move and the release, as the window
+// sends them.
+class PlanClickTest : public PlanEditorTest {
+  protected:
+    static int32_t At(int16_t i, bool y) {
+        const auto& w = ui::planWindow();
+        return y ? w.GridScreenY[static_cast<std::size_t>(i)] : w.GridScreenX[static_cast<std::size_t>(i)];
+    }
+    void ClickAt(int32_t x, int32_t y, int16_t button = mouse::kLeft, int16_t shift = 0) {
+        editor_->PlanMouseMove(x, y);
+        editor_->ButtonPress();
+        editor_->PlanMouseDown(x, y);
+        editor_->ButtonRelease();
+        editor_->PlanMouseUp(button, shift, x, y);
+    }
+    void Click(int16_t gx, int16_t gy, int16_t button = mouse::kLeft, int16_t shift = 0) {
+        ClickAt(At(gx, false), At(gy, true), button, shift);
+    }
+    platform::HeadlessUi& Boxes() { return *platform::headless(); }
+};
+
+TEST_F(PlanClickTest, AColumnIsPlacedByOneClickAndDeletedByAnAltRightClick) {
+    Open();
+    auto& plan = core::plan();
+    const int16_t level = ui::planWindow().CurrentLevel;
+    Click(2, 3);
+    ASSERT_EQ(plan.ColumnCount[level], 1);
+    EXPECT_EQ(plan.ColumnTable[level][0].X, 2);
+    EXPECT_EQ(plan.ColumnTable[level][0].Y, 3);
+    // A second click on the same point is refused by the placing rule, with its message.
+    Click(2, 3);
+    EXPECT_EQ(plan.ColumnCount[level], 1);
+    // Alt + right click deletes, whatever the right-click setting.
+    Click(2, 3, mouse::kRight, mouse::kAlt);
+    EXPECT_EQ(plan.ColumnCount[level], 0);
+}
+
+TEST_F(PlanClickTest, RightClickDeletesInDeleteModeOnlyWithNothingSelected) {
+    Open();
+    auto& plan = core::plan();
+    auto& w = ui::planWindow();
+    const int16_t level = w.CurrentLevel;
+    Click(2, 2);
+    ASSERT_EQ(plan.ColumnCount[level], 1);
+    core::app().MouseRightMode = 1;
+    w.SelectionBoxShown = -1;  // a kept rectangle: the right click is the menu's
+    EXPECT_THROW(Click(2, 2, mouse::kRight), core::RunError);
+    EXPECT_EQ(plan.ColumnCount[level], 1);
+    // A plain left click with a selection only clears it and places nothing.
+    Click(4, 4);
+    EXPECT_EQ(w.SelectionBoxShown, 0);
+    EXPECT_EQ(plan.ColumnCount[level], 1);
+    Click(2, 2, mouse::kRight);
+    EXPECT_EQ(plan.ColumnCount[level], 0);
+}
+
+TEST_F(PlanClickTest, BeamsTakeTwoClicksAndThePanelsValues) {
+    PlanEditor& e = Open();
+    auto& plan = core::plan();
+    auto& w = ui::planWindow();
+    e.SwitchLevel(2);
+    e.ModeSelectClick(2);
+    e.HariKindSelectClick(0);  // general beam
+    e.ZaisyuSelect2Click(3);
+    e.Combo5Change(0, "12");
+    e.Combo5Change(1, "24");
+    Click(1, 2);
+    EXPECT_EQ(w.InputPending, 1);
+    Click(4, 2);
+    EXPECT_EQ(w.InputPending, 0);
+    ASSERT_EQ(plan.BeamCount[2], 1);
+    const auto& b = plan.BeamTable[2][0];
+    EXPECT_EQ((std::vector<int>{b.StartX, b.StartY, b.EndX, b.EndY, b.Kind, b.Grade, b.Width, b.Depth}),
+              (std::vector<int>{1, 2, 4, 2, 1, 3, 120, 240}));
+    // A diagonal general beam and a zero-length one are not members; each ends the input.
+    for (auto [x2, y2] : {std::pair<int16_t, int16_t>{3, 4}, {1, 5}}) {
+        Click(1, 5);
+        Click(x2, y2);
+        EXPECT_EQ(w.InputPending, 0);
+    }
+    EXPECT_EQ(plan.BeamCount[2], 1);
+    // An end off the grid cancels the input.
+    Click(1, 5);
+    ClickAt(-2000, -2000);
+    EXPECT_EQ(w.InputPending, 0);
+    // A right click on the second point ends the input without a beam.
+    Click(1, 5);
+    Click(3, 5, mouse::kRight, mouse::kCtrl);
+    EXPECT_EQ(w.InputPending, 0);
+    EXPECT_EQ(plan.BeamCount[2], 1);
+}
+
+TEST_F(PlanClickTest, ABeamWithoutAKindStartsNothing) {
+    PlanEditor& e = Open();
+    e.SwitchLevel(2);
+    e.ModeSelectClick(2);
+    e.HariKindSelectClick(-1);
+    ASSERT_LT(e.SelectedBeamKind(), 0);
+    Boxes().Clear();
+    Click(1, 2);
+    EXPECT_EQ(ui::planWindow().InputPending, 0);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown()[0].text, "「梁の種類」を指定してください");
+}
+
+TEST_F(PlanClickTest, WallsMayBeDiagonalAndKeepThePartitionTick) {
+    PlanEditor& e = Open();
+    auto& plan = core::plan();
+    e.ModeSelectClick(4);
+    e.MajikiriCheckClick(true);
+    Click(1, 1);
+    Click(3, 1);
+    e.MajikiriCheckClick(false);
+    Click(1, 2);
+    Click(3, 3);
+    ASSERT_EQ(plan.WallCount[0], 2);
+    const auto& a = plan.WallTable[1][0];
+    const auto& b = plan.WallTable[1][1];
+    EXPECT_EQ((std::vector<int>{a.X1, a.Y1, a.X2, a.Y2, a.PartitionFlag, b.X1, b.Y1, b.X2, b.Y2, b.PartitionFlag}),
+              (std::vector<int>{1, 1, 3, 1, 1, 1, 2, 3, 3, 0}));
+    // Alt + right click on the diagonal wall deletes it.
+    ClickAt((At(1, false) + At(3, false)) / 2, (At(2, true) + At(3, true)) / 2, mouse::kRight, mouse::kAlt);
+    ASSERT_EQ(plan.WallCount[0], 1);
+    EXPECT_EQ(plan.WallTable[1][0].Y2, 1);
+}
+
+TEST_F(PlanClickTest, BearingWallsTakeTheBraceAndTheMultipliers) {
+    struct Case {
+        const char* what;
+        int16_t system, braceKind, nzx;
+        const char *high, *low;
+        int16_t x2, y2;
+        int count, code, hi, lo, orientation;
+        bool message;
+    };
+    const Case cases[] = {
+        {"Z brace", 0, 2, 0, "", "", 3, 1, 1, 2 * 256, 0, 0, 0, false},
+        {"N brace", 0, 2, 1, "", "", 3, 1, 1, 2, 0, 0, 0, false},
+        {"X brace", 0, 2, 2, "", "", 3, 1, 1, 2 * 257, 0, 0, 0, false},
+        {"no brace, diagonal", 0, 0, 0, "", "", 3, 3, 1, 0, 0, 0, 0, false},
+        {"brace, diagonal", 0, 2, 0, "", "", 3, 3, 0, 0, 0, 0, 0, true},
+        {"proprietary, equal", 1, 0, 0, "1.5", "1.5", 3, 1, 1, 0, 15, 15, 0, false},
+        {"proprietary, clamped", 1, 0, 0, "40", "2", 3, 1, 1, 0, 300, 20, -1, false},
+        {"proprietary, halves to even", 1, 0, 0, "2.25", "-1", 3, 1, 1, 0, 22, 0, -1, false},
+        {"proprietary, diagonal", 1, 0, 0, "2", "1", 3, 3, 0, 0, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto& plan = core::plan();
+        plan.BearingWallSystem = c.system;
+        PlanEditor& e = Open();
+        e.ModeSelectClick(1);
+        e.Combo2Change(c.braceKind);
+        e.NZXSelectClick(c.nzx);
+        e.Combo4Change(0, c.high);
+        e.Combo4Change(1, c.low);
+        Boxes().Clear();
+        Click(1, 1);
+        Click(c.x2, c.y2);
+        EXPECT_EQ(Boxes().Shown().size(), c.message ? 1u : 0u);
+        ASSERT_EQ(plan.BearingWallCount[0], c.count);
+        if (c.count == 0) continue;
+        const auto& wall = plan.BearingWallTable[1][0];
+        EXPECT_EQ((std::vector<int>{wall.BracingCode, wall.ProprietaryHighMultiplier, wall.ProprietaryLowMultiplier,
+                                    wall.ProprietaryOrientation}),
+                  (std::vector<int>{c.code, c.hi, c.lo, c.orientation}));
+    }
+}
+
+TEST_F(PlanClickTest, LineLoadsAndFloorOutlinesMayTouchButNotOverlapOnALevel) {
+    PlanEditor& e = Open();
+    auto& plan = core::plan();
+    const auto line = [this](int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+        Click(x1, y1);
+        Click(x2, y2);
+    };
+    for (int16_t mode : {int16_t{5}, int16_t{6}}) {
+        SCOPED_TRACE(mode);
+        const bool loads = mode == 5;
+        const auto count = [&] { return loads ? plan.LineLoadCount : plan.FloorSegmentCount; };
+        e.SwitchLevel(1);
+        e.ModeSelectClick(mode);
+        e.AddWTextChange(0, "1500");
+        e.AddWTextChange(1, " 外壁\r\n ");
+        line(3, 6, 3, 9);
+        line(3, 2, 3, 6);  // touches end to end
+        EXPECT_EQ(count(), 2);
+        Boxes().Clear();
+        line(3, 8, 3, 5);  // overlaps both
+        EXPECT_EQ(count(), 2);
+        ASSERT_EQ(Boxes().Shown().size(), 1u);
+        EXPECT_EQ(Boxes().Shown()[0].text, "その位置には入力できません。");
+        line(5, 4, 2, 4);  // drawn right to left, stored left to right
+        line(1, 1, 2, 2);  // diagonal: nothing
+        EXPECT_EQ(count(), 3);
+        e.SwitchLevel(2);
+        e.ModeSelectClick(mode);
+        line(3, 5, 3, 8);  // the same place on another level
+        EXPECT_EQ(count(), 4);
+    }
+    const auto& l = plan.LineLoadTable[2];
+    EXPECT_EQ((std::vector<int>{l.Level, l.X1, l.X2, l.Y1, l.Y2}), (std::vector<int>{1, 2, 5, 4, 4}));
+    EXPECT_FLOAT_EQ(l.Load, 1500.0f);
+    EXPECT_EQ(l.Name, "外壁");
+    EXPECT_EQ(l.Note, "");
+    const auto& f = plan.FloorSegmentTable[2];
+    EXPECT_EQ((std::vector<int>{f.Level, f.X1, f.X2, f.Y1, f.Y2}), (std::vector<int>{1, 2, 5, 4, 4}));
+    EXPECT_EQ(plan.FloorSegmentTable[3].Level, 2);
+}
+
+TEST_F(PlanClickTest, UnbuiltInputsSayNotImplemented) {
+    PlanEditor& e = Open();
+    e.ModeSelectClick(3);  // floors
+    EXPECT_THROW(Click(1, 1), core::RunError);
+    e.ModeSelectClick(5);  // line loads: placed, but not deleted yet
+    core::app().MouseRightMode = 1;
+    EXPECT_THROW(Click(1, 1, mouse::kRight), core::RunError);
+    e.ModeSelectClick(0);
+    Click(1, 1);
+    EXPECT_THROW(Click(1, 1, mouse::kLeft, mouse::kShift), core::RunError);  // click selection
 }
 
 }  // namespace
