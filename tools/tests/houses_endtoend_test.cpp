@@ -22,6 +22,7 @@
 #include "app/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "platform/ui.h"
+#include "tools/tests/program_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +74,7 @@ TEST(HouseOutputs, EveryOutputIsTheExpectedOneByteForByte) {
     ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     apptest::QtApp();
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    const fs::path built = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path built = endtoend::MakeProgramFolder(folder);
     const app::FolderRun run = app::CalculateFolder(folder.string(), built.string(), [] {});
     ASSERT_EQ(run.startStatus, 0);
     ASSERT_EQ(run.files.size(), files.size());

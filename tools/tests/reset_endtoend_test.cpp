@@ -24,6 +24,7 @@
 #include "app/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "platform/ui.h"
+#include "tools/tests/program_folder.h"
 
 namespace reset_endtoend {
 
@@ -103,7 +104,8 @@ int ResetAndCalculateInProcess(const std::string& name) {
     ::setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    const app::FolderRun run = app::CalculateFolder(folder.string(), Runner().string());
+    const app::FolderRun run =
+        app::CalculateFolder(folder.string(), endtoend::MakeProgramFolder(Root() / "in_process").string());
     if (run.startStatus != 0) return run.startStatus;
     for (const app::BatchFile& file : run.files) {
         if (file.outcome != app::BatchOutcome::Calculated) return 1;
