@@ -11,6 +11,7 @@
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/plan.h"
+#include "ui/members/check_entry_qt.h"
 #include "ui/members/member_check_qt.h"
 #include "ui/results/floor_q_qt.h"
 #include "ui/results/stress_elevation_qt.h"
@@ -98,8 +99,14 @@ ui::members::MemberCheckWindow* ShowMemberCheckWindow(MainForm& form) {
     return Raise(memberCheck().data());
 }
 
+void ShowCopyResultsDialog(QWidget* parent) {
+    ui::members::CopyResultsWindow dialog(parent);
+    dialog.exec();
+}
+
 void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     MainForm* formPtr = &form;
+    table.Register("CopyHairStItem", [formPtr](int) { ShowCopyResultsDialog(formPtr); });
     table.Register("AnsAreaItem", [formPtr](int) { ShowMemberCheckWindow(*formPtr); });
     table.Register("RegAddItem", [](int) {
         if (!memberCheck()) return;
