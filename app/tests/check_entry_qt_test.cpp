@@ -218,4 +218,47 @@ TEST_F(CheckEntryQt, CopyDialogTakesTheDesignIntoTheDataAndNothingElse) {
     EXPECT_EQ(Saved(), before);
 }
 
+TEST_F(CheckEntryQt, CopyDialogWithABoxOffLeavesItsPartAlone) {
+    struct Case {
+        const char* name;
+        bool beams, hardware;
+    };
+    for (const Case& k : {Case{"beams off", false, true}, Case{"both off", false, false}}) {
+        SCOPED_TRACE(k.name);
+        Run(0);
+        auto& plan = core::plan();
+        const std::string before = Saved();
+        const auto beams = plan.BeamTable;
+        const auto beamCount = plan.BeamCount;
+        core::app().DataModified = 0;
+        QTimer::singleShot(100, [&] {
+            auto* d = dynamic_cast<ui::members::CopyResultsWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->CreateOnWalls()->click();  // ticked, then left behind by the beam box
+            if (!k.beams) d->CopyBeams()->click();
+            EXPECT_EQ(d->CreateOnWalls()->isEnabled(), k.beams);
+            if (!k.hardware) d->CopyHardware()->click();
+            d->OkButton()->click();
+        });
+        Form().RunCommand({"CalcItem", 2});
+        for (int level = 0; level <= 8; ++level) {
+            ASSERT_EQ(plan.BeamCount[level], beamCount[level]) << "no beam created";
+            for (int i = 0; i < plan.BeamCount[level]; ++i) {
+                const auto& b = plan.BeamTable[level][i];
+                const auto& old = beams[level][i];
+                EXPECT_EQ((std::vector<int16_t>{b.Grade, b.Width, b.Depth}),
+                          (std::vector<int16_t>{old.Grade, old.Width, old.Depth}));
+            }
+        }
+        if (k.hardware) {
+            EXPECT_NE(Saved(), before) << "the hardware was copied";
+            EXPECT_FALSE(Form().Action({"CalcItem", 2})->isEnabled());
+        } else {
+            EXPECT_EQ(Saved(), before);
+            EXPECT_EQ(core::app().DataModified, 0);
+            EXPECT_TRUE(Form().Action({"CalcItem", 2})->isEnabled()) << "results stay valid";
+        }
+    }
+}
+
 }  // namespace

@@ -263,4 +263,18 @@ TEST_F(CheckEntry, MarkEditedRefusesFieldsThatCannotBeEdited) {
                                                     "致命的エラー F1434"}));
 }
 
+TEST_F(CheckEntry, WithNothingSelectedTheBeamDialogKeepsItsTextsAndWritesNothing) {
+    const int b = AddBeam(2, 3, 5, 3);
+    auto& d = Beams({b});
+    view->ClearSelection();
+    core::app().DataModified = 0;
+    d.Activate();
+    EXPECT_EQ(d.C.Info[1], "Y3通り  X2 - X5");
+    EXPECT_FALSE(d.C.NotchEnabled);
+    EXPECT_FALSE(d.C.PointLoadEnabled);
+    EXPECT_TRUE(d.Add());
+    EXPECT_EQ(core::plan().CheckBeamCount, 0);
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
 }  // namespace
