@@ -14,6 +14,7 @@
 #include "datafile/project_file_state.h"
 #include "exchange/jww_link.h"
 #include "ui/planedit/plan_editor_qt.h"
+#include "ui/members/check_entry_qt.h"
 #include "ui/members/member_check_qt.h"
 #include "ui/results/floor_q_qt.h"
 #include "ui/results/stress_elevation_qt.h"
@@ -117,9 +118,15 @@ ui::members::MemberCheckWindow* ShowMemberCheckWindow(MainForm& form) {
     return Raise(memberCheck().data());
 }
 
+void ShowCopyResultsDialog(QWidget* parent) {
+    ui::members::CopyResultsWindow dialog(parent);
+    dialog.exec();
+}
+
 void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     MainForm* formPtr = &form;
     table.Register("GraphInputItem", [formPtr](int) { ShowPlanEditorWindow(*formPtr); });
+    table.Register("CopyHairStItem", [formPtr](int) { ShowCopyResultsDialog(formPtr); });
     table.Register("AnsAreaItem", [formPtr](int) { ShowMemberCheckWindow(*formPtr); });
     table.Register("RegAddItem", [](int) {
         if (!memberCheck()) return;

@@ -7,6 +7,8 @@
 // change, and opens with a project that asks for it.
 #include "app/commands.h"
 
+class QWidget;
+
 namespace ui::members {
 class MemberCheckWindow;
 }
@@ -25,6 +27,8 @@ class MainForm;
 // Registers the commands and chains the windows into the drawing-window and work-window hooks
 // (after InstallWindowHooks).
 void InstallDrawingWindows(MainForm& form, CommandTable& table);
+// "算定結果を部材情報にコピー...": the result-copy dialog, modal.
+void ShowCopyResultsDialog(QWidget* parent);
 // Opens the floor Q diagram window, or restores and raises the open one.
 ui::results::FloorQWindow* ShowFloorQWindow(MainForm& form);
 // The open window, nullptr when there is none.

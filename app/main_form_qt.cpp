@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "app/drawing_windows_qt.h"
 #include "app/message_form_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
@@ -356,7 +357,7 @@ void MainForm::CalculateCommand(int index) {
     const CalcCommandPlan plan =
         PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath());
     if (plan.showCopyDialog) {
-        ShowNotAvailableYet(PlainCaption({"CalcItem", index}));
+        ShowCopyResultsDialog(this);
         return;
     }
     if (!plan.calcMode) return;

@@ -607,8 +607,21 @@ void MemberCheckView::DrawRulers() {
     }
 }
 
-void MemberCheckView::PropShow(bool) {
-    throw core::RunError(5, "not implemented: the check-entry dialogs of the registration window");
+void MemberCheckView::PropShow(bool clear) {
+    const auto& plan = core::plan();
+    if (mode_ == CheckMode::kColumns) {
+        if (shownLevel_ == plan.LowestStorey - 1) core::ShowFatalError(1340);
+        else if (shownLevel_ > plan.TopStorey) core::ShowFatalError(1341);
+        else if (ShowEntryDialog) ShowEntryDialog(mode_);
+        else throw core::RunError(5, "not implemented: no column entry dialog for this window");
+    } else if (mode_ == CheckMode::kBeams) {
+        if (ShowEntryDialog) ShowEntryDialog(mode_);
+        else throw core::RunError(5, "not implemented: no beam entry dialog for this window");
+    } else {
+        core::ShowFatalError(1342);
+    }
+    if (!clear) Redraw();
+    else if (ClearSelection()) Redraw();
 }
 
 namespace {

@@ -182,8 +182,11 @@ class MemberCheckView : public ui::DrawingWindowView {
     bool TakeDoubleClick(int16_t button);
 
     // The entry dialog of the mode for the selection (the menu's "プロパティ" with `clear` 0, a
-    // double click with ResetSelection afterwards); not built yet.
+    // double click with `clear` 1), shown modally through ShowEntryDialog; afterwards the
+    // selection is cleared (when `clear`) and the plan redrawn.
     void PropShow(bool clear);
+    // Shows the column or beam entry dialog modally; set by the window.
+    std::function<void(CheckMode)> ShowEntryDialog;
 
     // --- drawing
     // The rulers the grid names go on (dark grey, white names); none when not given.

@@ -13,6 +13,7 @@
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "core/run_error.h"
+#include "ui/members/check_entry_qt.h"
 
 namespace ui::members {
 
@@ -57,6 +58,16 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
                                               static_cast<int32_t>(std::lround(drag * tppX_)),
                                               static_cast<int32_t>(std::lround(drag * tppY_)));
     view_->SetRulers(xSurface_.get(), ySurface_.get());
+    // The entry dialogs are made at their first showing and afterwards only hidden.
+    view_->ShowEntryDialog = [this](CheckMode mode) {
+        if (mode == CheckMode::kColumns) {
+            if (!columnEntry_) columnEntry_ = new ColumnEntryWindow(*view_, this);
+            columnEntry_->Run();
+        } else {
+            if (!beamEntry_) beamEntry_ = new BeamEntryWindow(*view_, this);
+            beamEntry_->Run();
+        }
+    };
 
     auto px = [this](int32_t twips) { return static_cast<int>(std::lround(twips / tppX_)); };
     auto py = [this](int32_t twips) { return static_cast<int>(std::lround(twips / tppY_)); };

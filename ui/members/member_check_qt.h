@@ -21,6 +21,9 @@ class QScrollBar;
 
 namespace ui::members {
 
+class ColumnEntryWindow;
+class BeamEntryWindow;
+
 class MemberCheckWindow : public DrawingWindow {
   public:
     // `shortCutKey` gets every key first and says whether it used it up; `showMenu` pops the
@@ -39,6 +42,9 @@ class MemberCheckWindow : public DrawingWindow {
     const QImage& CanvasImage() const { return surface_->Image(); }
     // The whole client area as it shows.
     QImage Snapshot();
+    // The entry dialogs once shown (nullptr before).
+    ColumnEntryWindow* ColumnEntry() const { return columnEntry_; }
+    BeamEntryWindow* BeamEntry() const { return beamEntry_; }
     // Redraw after a change made from outside (the menu's items).
     void RedrawView() { view_->Redraw(); }
 
@@ -65,6 +71,8 @@ class MemberCheckWindow : public DrawingWindow {
     std::array<QRadioButton*, 11> levels_{};
     std::array<QCheckBox*, 10> forces_{};
     QScrollBar* hbar_ = nullptr;
+    ColumnEntryWindow* columnEntry_ = nullptr;
+    BeamEntryWindow* beamEntry_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     int16_t releaseButton_ = 1, releaseShift_ = 0;
     bool loaded_ = false;
