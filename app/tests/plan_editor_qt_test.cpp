@@ -23,6 +23,9 @@
 #include "ui/planedit/plan_editor_qt.h"
 #include "ui/common/zoom_canvas_qt.h"
 #include "ui/planview/plan_window.h"
+#include "core/settings_store.h"
+#include "platform/settings.h"
+#include <fstream>
 
 namespace {
 
@@ -194,6 +197,57 @@ TEST_F(PlanEditorWindowQt, TwoClicksOnThePlanPlaceABeam) {
     EXPECT_EQ(core::app().DataModified, -1);
     w->close();
     ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
+}
+
+// The JW_CAD link import from its menu item, in the running program: Yes to its question, the
+// link file in the folder the settings name; the framing-plan window opens on the file's plan,
+// and a save holds the file's grid and members.
+class JwwLinkIntoPlanQt : public apptest::DrawingWindowTest {
+  protected:
+    void SetUp() override { Start("tml_jww_plan"); }
+};
+
+TEST_F(JwwLinkIntoPlanQt, TheImportOpensThePlanWindowOnTheLinkFilesPlan) {
+    {
+        platform::Settings settings(core::kSettingsApplication);
+        settings.Set("JWW", "JWF", dir_.string());
+        ASSERT_TRUE(settings.Flush());
+    }
+    std::ofstream(dir_ / "tmldata.txt", std::ios::binary)
+        << "JWWTML.SETXTORI(0,0,\"P1\")\r\nJWWTML.SETXTORI(910,0,\"P2\")\r\n"
+           "JWWTML.SETXTORI(2730,0,\"P3\")\r\nJWWTML.SETYTORI(0,0,\"Q1\")\r\n"
+           "JWWTML.SETYTORI(0,1820,\"Q2\")\r\nJWWTML.CIRCLEC(910,1820,120,1)\r\n"
+           "JWWTML.LINE3(0,1820,2730,1820,1)\r\nJWWTML.LINE1(0,0,0,1820,1)\r\n";
+    ASSERT_EQ(app::PlanEditorWindowOpen(), nullptr);
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Yes);
+    Form().RunCommand({"jwwLinkItem", -1});
+    ui::planedit::PlanEditorWindow* w = app::PlanEditorWindowOpen();
+    ASSERT_NE(w, nullptr) << "the import ends in the framing-plan window";
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(core::app().PlanWindowOpen, -1);
+
+    // The file's grid and its column are the plan's now.
+    const auto& plan = core::plan();
+    EXPECT_EQ(plan.GridSpacingTable(0, 1), 91000);  // hundredths of a millimetre
+    EXPECT_EQ(plan.GridSpacingTable(0, 2), 182000);
+    EXPECT_EQ(plan.GridSpacingTable(1, 1), 182000);
+    int16_t columns = 0;
+    for (int level = 0; level <= 8; ++level) columns = static_cast<int16_t>(columns + plan.ColumnCount[level]);
+    EXPECT_EQ(columns, 1);
+
+    const QImage& picture = w->PlanImage();
+    ASSERT_GT(picture.width(), 100);
+    EXPECT_LT(apptest::CountColour(picture, qRgb(0, 0, 0)), picture.width() * picture.height());
+    const QImage shot = w->Snapshot();
+    const auto png = std::filesystem::temp_directory_path() / "plan_editor_jww_link.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(png.string())));
+    std::cout << "[ saved    ] " << png << "\n";
+
+    // A save holds the file's grid names.
+    const std::string saved = Saved();
+    for (const char* name : {"P1", "P2", "P3", "Q1", "Q2"}) EXPECT_NE(saved.find(name), std::string::npos) << name;
+    w->close();
+    EXPECT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
 }
 
 }  // namespace
