@@ -20,7 +20,7 @@ class BeamPropModel : public PropDialogModel {
   public:
     explicit BeamPropModel(PropSelection selection);
     std::string Caption() const override { return "梁のプロパティ"; }
-    const std::vector<ControlSpec>& Controls() const override { return controls_; }
+    const std::vector<DialogControl>& Controls() const override { return controls_; }
     void Activate() override;
     bool Ok() override;
     void Copy() override;
@@ -31,7 +31,7 @@ class BeamPropModel : public PropDialogModel {
     void ApplyWindBoxRule();
 
     PropSelection sel_;
-    std::vector<ControlSpec> controls_;
+    std::vector<DialogControl> controls_;
 };
 
 // The line-load property dialog "線荷重のプロパティ".
@@ -43,7 +43,7 @@ class LineLoadPropModel : public PropDialogModel {
   public:
     explicit LineLoadPropModel(PropSelection selection);
     std::string Caption() const override { return "線荷重のプロパティ"; }
-    const std::vector<ControlSpec>& Controls() const override { return controls_; }
+    const std::vector<DialogControl>& Controls() const override { return controls_; }
     void Activate() override;
     bool Ok() override;
     void Copy() override;
@@ -52,7 +52,7 @@ class LineLoadPropModel : public PropDialogModel {
 
   private:
     PropSelection sel_;
-    std::vector<ControlSpec> controls_;
+    std::vector<DialogControl> controls_;
 };
 
 // The strut property dialog "束のプロパティ" (no copy and paste).
@@ -64,14 +64,14 @@ class StrutPropModel : public PropDialogModel {
   public:
     explicit StrutPropModel(PropSelection selection);
     std::string Caption() const override { return "束のプロパティ"; }
-    const std::vector<ControlSpec>& Controls() const override { return controls_; }
+    const std::vector<DialogControl>& Controls() const override { return controls_; }
     bool HasCopyPaste() const override { return false; }
     void Activate() override;
     bool Ok() override;
 
   private:
     PropSelection sel_;
-    std::vector<ControlSpec> controls_;
+    std::vector<DialogControl> controls_;
 };
 
 }  // namespace ui::members

@@ -24,7 +24,7 @@ class BearingWallPropModel : public PropDialogModel {
   public:
     explicit BearingWallPropModel(PropSelection selection);
     std::string Caption() const override { return "耐力壁のプロパティ"; }
-    const std::vector<ControlSpec>& Controls() const override { return controls_; }
+    const std::vector<DialogControl>& Controls() const override { return controls_; }
     void Activate() override;
     bool Ok() override;
     void Copy() override;
@@ -33,7 +33,7 @@ class BearingWallPropModel : public PropDialogModel {
   private:
     PropSelection sel_;
     int16_t system_ = 0;
-    std::vector<ControlSpec> controls_;
+    std::vector<DialogControl> controls_;
 };
 
 }  // namespace ui::members

@@ -18,7 +18,7 @@ class ColumnPropModel : public PropDialogModel {
   public:
     explicit ColumnPropModel(PropSelection selection);
     std::string Caption() const override { return "柱のプロパティ"; }
-    const std::vector<ControlSpec>& Controls() const override { return controls_; }
+    const std::vector<DialogControl>& Controls() const override { return controls_; }
     void Activate() override;
     bool Ok() override;
     void Copy() override;
@@ -31,7 +31,7 @@ class ColumnPropModel : public PropDialogModel {
     bool LowestStorey() const;
 
     PropSelection sel_;
-    std::vector<ControlSpec> controls_;
+    std::vector<DialogControl> controls_;
     int count_ = 0;
 };
 

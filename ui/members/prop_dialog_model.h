@@ -66,7 +66,7 @@ enum class ControlKind {
 };
 
 // What the window builds for one field.
-struct ControlSpec {
+struct DialogControl {
     int Code = 0;
     ControlKind Kind = ControlKind::Text;
     std::string Name;     // the control's name
@@ -95,7 +95,7 @@ class PropDialogModel {
     virtual ~PropDialogModel() = default;
 
     virtual std::string Caption() const = 0;
-    virtual const std::vector<ControlSpec>& Controls() const = 0;
+    virtual const std::vector<DialogControl>& Controls() const = 0;
     // Whether the dialog has copy and paste buttons.
     virtual bool HasCopyPaste() const { return true; }
     // Fills the fields from the selection, clears the edited flags, sets the buttons.

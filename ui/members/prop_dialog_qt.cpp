@@ -83,18 +83,18 @@ void PropDialog::Build() {
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     int row = 0;
-    for (const ControlSpec& spec : model_->Controls()) {
-        const int code = spec.Code;
+    for (const DialogControl& entry : model_->Controls()) {
+        const int code = entry.Code;
         auto edited = [this, code] {
             if (refreshing_) return;
             model_->Edit(code);
             Refresh();
         };
-        switch (spec.Kind) {
+        switch (entry.Kind) {
             case ControlKind::Text: {
-                grid->addWidget(Named(new QLabel(PropQ(spec.Caption), this), spec.Name + "Label"), row, 0);
-                auto* box = Named(new QLineEdit(this), spec.Name);
-                if (spec.MaxLength > 0) box->setMaxLength(spec.MaxLength);
+                grid->addWidget(Named(new QLabel(PropQ(entry.Caption), this), entry.Name + "Label"), row, 0);
+                auto* box = Named(new QLineEdit(this), entry.Name);
+                if (entry.MaxLength > 0) box->setMaxLength(entry.MaxLength);
                 connect(box, &QLineEdit::textEdited, this, [this, code, edited](const QString& t) {
                     model_->Field(code).Text = t.toStdString();
                     edited();
@@ -104,10 +104,10 @@ void PropDialog::Build() {
             }
             case ControlKind::EditableList:
             case ControlKind::List: {
-                grid->addWidget(Named(new QLabel(PropQ(spec.Caption), this), spec.Name + "Label"), row, 0);
-                auto* combo = Named(new QComboBox(this), spec.Name);
-                for (const std::string& item : spec.Items) combo->addItem(PropQ(item));
-                const bool editable = spec.Kind == ControlKind::EditableList;
+                grid->addWidget(Named(new QLabel(PropQ(entry.Caption), this), entry.Name + "Label"), row, 0);
+                auto* combo = Named(new QComboBox(this), entry.Name);
+                for (const std::string& item : entry.Items) combo->addItem(PropQ(item));
+                const bool editable = entry.Kind == ControlKind::EditableList;
                 combo->setEditable(editable);
                 if (editable) {
                     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -127,14 +127,14 @@ void PropDialog::Build() {
                 break;
             }
             case ControlKind::Options: {
-                auto* frame = Named(new QGroupBox(PropQ(spec.Caption), this), spec.Name + "Frame");
+                auto* frame = Named(new QGroupBox(PropQ(entry.Caption), this), entry.Name + "Frame");
                 auto* options = new QGridLayout(frame);
                 auto* group = new QButtonGroup(frame);
                 group->setExclusive(false);
-                const int perRow = spec.Items.size() > 7 ? 7 : static_cast<int>(spec.Items.size());
-                for (size_t i = 0; i < spec.Items.size(); ++i) {
-                    const int value = spec.FirstOption + static_cast<int>(i);
-                    auto* option = Named(new QRadioButton(PropQ(spec.Items[i]), frame), PropIndexed(spec.Name, value));
+                const int perRow = entry.Items.size() > 7 ? 7 : static_cast<int>(entry.Items.size());
+                for (size_t i = 0; i < entry.Items.size(); ++i) {
+                    const int value = entry.FirstOption + static_cast<int>(i);
+                    auto* option = Named(new QRadioButton(PropQ(entry.Items[i]), frame), PropIndexed(entry.Name, value));
                     group->addButton(option, value);
                     options->addWidget(option, static_cast<int>(i) / perRow, static_cast<int>(i) % perRow);
                 }
@@ -146,7 +146,7 @@ void PropDialog::Build() {
                 break;
             }
             case ControlKind::Check: {
-                auto* box = Named(new QCheckBox(PropQ(spec.Caption), this), spec.Name);
+                auto* box = Named(new QCheckBox(PropQ(entry.Caption), this), entry.Name);
                 box->setTristate(true);
                 connect(box, &QCheckBox::clicked, this, [this, code, edited] {
                     // A click ticks a clear box and clears a ticked or grey one.
@@ -196,16 +196,16 @@ void PropDialog::Refresh() {
     info0->setText(PropQ(m.InfoLine0));
     info0->setVisible(m.InfoLine0Visible);
     static_cast<QLabel*>(Control("InfLabel(1)"))->setText(PropQ(m.InfoLine1));
-    for (const ControlSpec& spec : m.Controls()) {
-        const PropField& f = m.Field(spec.Code);
-        QWidget* label = Control(spec.Name + "Label");
+    for (const DialogControl& entry : m.Controls()) {
+        const PropField& f = m.Field(entry.Code);
+        QWidget* label = Control(entry.Name + "Label");
         if (label) {
             label->setVisible(f.Visible);
             label->setEnabled(f.Enabled);
         }
-        switch (spec.Kind) {
+        switch (entry.Kind) {
             case ControlKind::Text: {
-                auto* box = static_cast<QLineEdit*>(Control(spec.Name));
+                auto* box = static_cast<QLineEdit*>(Control(entry.Name));
                 if (box->text().toStdString() != f.Text) box->setText(PropQ(f.Text));
                 propdialogqt::PropLook(box, f.Mixed);
                 box->setEnabled(f.Enabled);
@@ -214,8 +214,8 @@ void PropDialog::Refresh() {
             }
             case ControlKind::EditableList:
             case ControlKind::List: {
-                auto* combo = static_cast<QComboBox*>(Control(spec.Name));
-                if (spec.Kind == ControlKind::EditableList) {
+                auto* combo = static_cast<QComboBox*>(Control(entry.Name));
+                if (entry.Kind == ControlKind::EditableList) {
                     if (combo->currentText().toStdString() != f.Text) combo->setEditText(PropQ(f.Text));
                 } else {
                     combo->setCurrentIndex(f.Index);
@@ -226,19 +226,19 @@ void PropDialog::Refresh() {
                 break;
             }
             case ControlKind::Options: {
-                QWidget* frame = Control(spec.Name + "Frame");
+                QWidget* frame = Control(entry.Name + "Frame");
                 frame->setEnabled(f.Enabled);
                 frame->setVisible(f.Visible);
-                for (size_t i = 0; i < spec.Items.size(); ++i) {
-                    const int value = spec.FirstOption + static_cast<int>(i);
-                    auto* option = static_cast<QRadioButton*>(Control(PropIndexed(spec.Name, value)));
+                for (size_t i = 0; i < entry.Items.size(); ++i) {
+                    const int value = entry.FirstOption + static_cast<int>(i);
+                    auto* option = static_cast<QRadioButton*>(Control(PropIndexed(entry.Name, value)));
                     option->setChecked(f.Index == value);
                     option->setEnabled(f.ItemEnabled.empty() || (i < f.ItemEnabled.size() && f.ItemEnabled[i]));
                 }
                 break;
             }
             case ControlKind::Check: {
-                auto* box = static_cast<QCheckBox*>(Control(spec.Name));
+                auto* box = static_cast<QCheckBox*>(Control(entry.Name));
                 box->setCheckState(f.Index == 1 ? Qt::Checked : (f.Index == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
                 box->setEnabled(f.Enabled);
                 box->setVisible(f.Visible);

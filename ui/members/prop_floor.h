@@ -20,7 +20,7 @@ class FloorPropModel : public PropDialogModel, private core::FloorKindOptions {
   public:
     explicit FloorPropModel(PropSelection selection);
     std::string Caption() const override { return "床のプロパティ"; }
-    const std::vector<ControlSpec>& Controls() const override { return controls_; }
+    const std::vector<DialogControl>& Controls() const override { return controls_; }
     void Activate() override;
     bool Ok() override;
     void Copy() override;
@@ -38,7 +38,7 @@ class FloorPropModel : public PropDialogModel, private core::FloorKindOptions {
     void ForEachSelectedCell(F&& f) const;
 
     PropSelection sel_;
-    std::vector<ControlSpec> controls_;
+    std::vector<DialogControl> controls_;
     int xl_ = 0, xh_ = -1, yl_ = 0, yh_ = -1;
 };
 
