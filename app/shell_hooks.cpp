@@ -5,7 +5,6 @@
 #include "app/version.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
-#include "calc/driver/storey_extents.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
@@ -144,10 +143,6 @@ CalculationHooks DefaultCalculationHooks() {
         calc::driver().NValueResultPath = nValuePath;
     };
     h.runCalculation = [] { calc::RunCalculation(); };
-    h.updateStoreyExtents = [] {
-        calc::UpdateStoreyExtents();
-        calc::UpdateStoreyExtents2();
-    };
     return h;
 }
 

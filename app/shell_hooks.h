@@ -83,7 +83,6 @@ struct CalculationHooks {
     std::function<void(const std::string& resultPath, const std::string& nValuePath)>
         setResultPaths;
     std::function<void()> runCalculation;  // the driver; ends a command-line run itself
-    std::function<void()> updateStoreyExtents;
 };
 CalculationHooks& calculationHooks();
 

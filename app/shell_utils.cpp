@@ -1,7 +1,5 @@
 #include "app/shell_utils.h"
 
-#include "app/shell_hooks.h"
-#include "edit/grid_edit.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/plan.h"
@@ -29,44 +27,8 @@ std::string StoreyLabel(int level, const std::function<std::string(int)>& storey
     return storeyName(level);
 }
 
-void PurgeUnusedGridLines(const GridAccess& grid) {
-    grid.updateExtents();
-    // From the top down: a deletion only moves lines already visited, so the in-use flags of
-    // the lines still to visit stay valid.
-    for (int direction = 0; direction <= 1; ++direction) {
-        for (int k = grid.usedExtent(direction) - 1; k >= 1; --k) {
-            if (!grid.lineInUse(k, direction)) grid.deleteLine(direction, k);
-        }
-    }
-}
-
-namespace {
-
-GridAccess PlanGridAccess() {
-    GridAccess g;
-    g.maxGrid = core::plan().MaxGrid;
-    g.updateExtents = [] { calculationHooks().updateStoreyExtents(); };
-    g.usedExtent = [](int direction) {
-        return int{core::plan().UsedGridExtent[static_cast<std::size_t>(direction)]};
-    };
-    g.lineInUse = [](int line, int direction) {
-        return core::plan().GridLineInUse(direction, line) != 0;
-    };
-    g.deleteLine = [](int direction, int line) {
-        core::DeleteGridLine(static_cast<int16_t>(direction), static_cast<int16_t>(line));
-    };
-    return g;
-}
-
-}  // namespace
-
 std::string StoreyLabel(int level) {
     return StoreyLabel(level, [](int k) { return core::plan().StoreyNames[k]; });
-}
-
-void PurgeUnusedGridLines() {
-    PurgeUnusedGridLines(PlanGridAccess());
-    core::GridNameText();
 }
 
 }  // namespace app

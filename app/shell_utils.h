@@ -1,7 +1,7 @@
 #pragma once
-// Small routines other parts of the program call: report section numbers, level labels,
-// removal of unused grid lines (default grid names and spacings: core/grid_defaults.h), timber-kind labels and the
-// display part of a member note. They keep no state of their own: the program's forms work
+// Small routines other parts of the program call: report section numbers, level labels
+// (default grid names and spacings: core/grid_defaults.h; removal of unused grid lines:
+// ui/planedit/grid_purge.h), timber-kind labels and the display part of a member note. They keep no state of their own: the program's forms work
 // on the plan model (core::plan(), core::general()); the forms over `GridAccess` and callbacks
 // are the same rules over any tables.
 #include <array>
@@ -22,14 +22,7 @@ std::string StoreyLabel(int level, const std::function<std::string(int)>& storey
 
 using core::GridAccess;
 
-// Deletes every grid line below the used range that nothing uses, highest first.
-void PurgeUnusedGridLines(const GridAccess& grid);
-
-// The same on the plan model: StoreyNames, the typed grid names (the shown names are rebuilt
-// from them), UsedGridExtent and GridLineInUse. The purge first
-// refreshes the grid-line use through `CalculationHooks::updateStoreyExtents` and deletes lines with
-// core::DeleteGridLine, which renumbers every member.
+// The same on the plan model's StoreyNames.
 std::string StoreyLabel(int level);
-void PurgeUnusedGridLines();
 
 }  // namespace app

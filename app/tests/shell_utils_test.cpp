@@ -32,8 +32,6 @@ struct FakeGrid {
     std::map<std::pair<int, int>, std::string> names;
     std::map<std::pair<int, int>, int32_t> spacings;
     int32_t module = 0;
-    std::vector<int> usedX;  // X lines in use, 1-based
-    std::vector<int> deleted;
 
     app::GridAccess Access() {
         app::GridAccess g;
@@ -41,18 +39,6 @@ struct FakeGrid {
         g.setName = [this](int d, int k, const std::string& n) { names[{d, k}] = n; };
         g.setSpacing = [this](int d, int k, int32_t v) { spacings[{d, k}] = v; };
         g.setGridModule = [this](int32_t v) { module = v; };
-        g.updateExtents = [] {};
-        g.usedExtent = [this](int d) { return d == 0 ? usedX.back() + 1 : 1; };
-        g.lineInUse = [this](int k, int d) {
-            return d == 0 && std::find(usedX.begin(), usedX.end(), k) != usedX.end();
-        };
-        g.deleteLine = [this](int d, int k) {
-            ASSERT_EQ(d, 0);
-            deleted.push_back(k);
-            for (auto& u : usedX) {
-                if (u > k) --u;
-            }
-        };
         return g;
     }
 };
@@ -80,14 +66,6 @@ TEST(DefaultAxisNames, NamesAndClampedSpacing) {
     core::DefaultAxisNames(2, value, untouched.Access());
     EXPECT_TRUE(untouched.names.empty());
     EXPECT_EQ(value, 5);
-}
-
-TEST(PurgeUnusedGridLines, DeletesFromTheTopDown) {
-    FakeGrid grid;
-    grid.usedX = {1, 3, 6};
-    app::PurgeUnusedGridLines(grid.Access());
-    EXPECT_EQ(grid.deleted, (std::vector<int>{5, 4, 2}));
-    EXPECT_EQ(grid.usedX, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(HexLabels, NumberEqualsName) {
@@ -126,52 +104,6 @@ TEST_F(PlanUtils, DefaultNamesAndSpacingGoIntoTheGrid) {
     EXPECT_EQ(value, 100);
     EXPECT_EQ(plan.GridModule, 100);
     EXPECT_EQ(plan.GridSpacingTable(1, plan.MaxGrid - 2), 100);
-}
-
-TEST_F(PlanUtils, PurgeDeletesUnusedLinesBelowTheUsedRangeOnly) {
-    auto& plan = core::plan();
-    for (int k = 1; k <= 8; ++k) plan.GridNamesTyped(0, k) = std::string(1, static_cast<char>('a' + k - 1));
-    // The survey of the storeys is the calculation preparation's; here X lines 1, 3 and 6 are
-    // in use and nothing of Y.
-    app::calculationHooks().updateStoreyExtents = [&plan] {
-        for (int k = 1; k < plan.MaxGrid; ++k) {
-            plan.GridLineInUse(0, k) = (k == 1 || k == 3 || k == 6) ? 1 : 0;
-            plan.GridLineInUse(1, k) = 0;
-        }
-        plan.UsedGridExtent = {7, 1};
-    };
-    app::PurgeUnusedGridLines();
-    EXPECT_EQ(plan.GridNamesTyped(0, 1), "a");
-    EXPECT_EQ(plan.GridNamesTyped(0, 2), "c");
-    EXPECT_EQ(plan.GridNamesTyped(0, 3), "f");
-    EXPECT_EQ(plan.GridNamesTyped(0, 4), "g");  // above the used range: moved, not deleted
-    EXPECT_EQ(plan.GridNamesTyped(0, 5), "h");
-}
-
-TEST_F(PlanUtils, PurgeOnARealPlanKeepsTheLinesMembersStandOn) {
-    auto& plan = core::plan();
-    for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        plan.BeamCount[level] = 0;
-        plan.ColumnCount[level] = 0;
-        plan.LevelUsed[level] = 0;
-    }
-    plan.JoistPanelGrid.Fill(core::JoistPanelCell{});
-    plan.LevelUsed[1] = -1;
-    for (int k = 1; k <= 8; ++k) plan.GridNamesTyped(0, k) = std::string(1, static_cast<char>('a' + k - 1));
-    // Beams on X lines 1-3 and 3-5: lines 2 and 4 carry nothing and go.
-    const std::vector<std::pair<int16_t, int16_t>> beams{{1, 3}, {3, 5}};
-    for (std::size_t k = 0; k < beams.size(); ++k) {
-        auto& b = plan.BeamTable[1][static_cast<long>(k)];
-        b.StartX = beams[k].first;
-        b.EndX = beams[k].second;
-        b.StartY = b.EndY = 1;
-    }
-    plan.BeamCount[1] = 2;
-    app::PurgeUnusedGridLines();
-    EXPECT_EQ(plan.GridNamesTyped(0, 1), "a");
-    EXPECT_EQ(plan.GridNamesTyped(0, 2), "c");
-    EXPECT_EQ(plan.GridNamesTyped(0, 3), "e");
-    EXPECT_EQ(plan.GridNamesTyped(0, 4), "f");
 }
 
 TEST_F(PlanUtils, TimberKindLabelsFollowTheTimberNames) {

@@ -25,8 +25,11 @@
 #include "ui/planview/plan_coords.h"
 #include "ui/planview/plan_redraw.h"
 #include "ui/planview/plan_window.h"
+#include "ui/planedit/grid_dialogs.h"
+#include "ui/planedit/grid_edit_state.h"
 #include "ui/planedit/plan_mouse.h"
 #include "ui/planedit/plan_picks.h"
+#include "ui/planedit/plan_underlay.h"
 
 namespace ui::planedit {
 
@@ -515,7 +518,11 @@ void PlanEditor::ApplyEdit() {
                                                (w.AltDown != 0 ? mouse::kAlt : 0));
     const EditAction action = EditActionFor(w.MouseUpButton, shift, core::app().MouseRightMode, selection, w.InputMode);
     if (action == EditAction::UnderlayLine || action == EditAction::UnderlayPoint) {
-        if (plan.GridMode == 2) core::NotImplemented("the underlay snaps of the framing plan");
+        if (plan.GridMode != 2) return;
+        if (action == EditAction::UnderlayLine)
+            FindJwLine(w.MouseUpX, w.MouseUpY);
+        else
+            FindJwPoint(w.MouseUpX, w.MouseUpY);
         return;
     }
     if (!onGrid && !(action == EditAction::ContextMenu && selection)) return;
@@ -1151,7 +1158,7 @@ void PlanEditor::InstallHooks() {
     auto& editor = core::planEditorHooks();
     savedPlanEditor_ = editor;
     editor.ErasePlanCrosshair = [] { ui::DrawHLC(1); };
-    editor.GridNameEditVisible = [] { return false; };
+    editor.GridNameEditVisible = [] { return gridEdit().TextG.Visible; };
     editor.SetToolTip = [this](const std::string& control, int index, const std::string& tip) {
         if (ToolTip) ToolTip(control, index, tip);
     };
@@ -1186,6 +1193,10 @@ void PlanEditor::InstallHooks() {
     display.joistCellsCleared = [this](int16_t level, int16_t, int16_t, int16_t, int16_t) {
         if (level == ui::planWindow().CurrentLevel) Redraw();
     };
+    display.refreshGrid = [this] { UpdataGrid(); };
+    savedAskGridName_ = core::gridNameHooks().askGridName;
+    core::gridNameHooks().askGridName = AskGridName;
+    ui::planWindow().DrawUnderlay = DrawUnderlay;
     hooksInstalled_ = true;
 }
 
@@ -1202,6 +1213,9 @@ void PlanEditor::RestoreHooks() {
     display.drawMember = savedDisplay_.drawMember;
     display.redrawWalls = savedDisplay_.redrawWalls;
     display.joistCellsCleared = savedDisplay_.joistCellsCleared;
+    display.refreshGrid = savedDisplay_.refreshGrid;
+    core::gridNameHooks().askGridName = savedAskGridName_;
+    ui::planWindow().DrawUnderlay = nullptr;
     hooksInstalled_ = false;
 }
 

@@ -171,6 +171,34 @@ class PlanEditor : public ui::DrawingWindowView {
     // Stored code of the beam kind chosen (enabled and selected), -1 none.
     int16_t SelectedBeamKind() const;
 
+    // --- the grid from the rulers, storey copy, bay repeat and the underlay (grid_rulers.cpp,
+    // storey_copy.cpp, bay_repeat.cpp, plan_underlay.cpp); the state is gridEdit()
+    // A release on a ruler (direction 0 the X ruler, 1 the Y ruler; twips of the ruler), then
+    // its click or double click; a move over it.
+    void RulerMouseUp(int16_t direction, int16_t button, float x, float y);
+    void RulerClick(int16_t direction);
+    void RulerDoubleClick(int16_t direction);
+    void RulerMouseMove(int16_t direction, int32_t x, int32_t y);
+    // The pick of the last release: mode 1 the insertion dialog, 2 the grid menu.
+    void RulerPick(int16_t direction, int16_t mode);
+    // The ruler's edit box: opened for the picked item, its text changed, a key (13 Enter,
+    // 27 Escape), and the pending value stored (also on focus loss and before commands).
+    void GridChangeShow();
+    void TextGChange(const std::string& text);
+    void TextGKeyDown(int16_t key);
+    void GridChangeSave();
+    // The insert / delete / purge dialog for the picked item, and the refresh after the grid
+    // changed.
+    void CkInsDelGrid();
+    void UpdataGrid();
+    // "階ｺﾋﾟｰ...": the storey-copy dialog, then the level shown and the plan rebuilt.
+    void Command2Click();
+    // F11: repeats the kept selection rectangle's bays one range width along X.
+    void CopyFData();
+    // "j": the underlay dialog, then the chosen drawing loaded.
+    void CommandJWClick();
+    void LoadUnderlay(const std::string& path);
+
     // --- what the window shows
     const PlanEditorLayout& Layout() const { return layout_; }
     const ZoomView& Zoom() const { return zoom_; }
@@ -256,6 +284,7 @@ class PlanEditor : public ui::DrawingWindowView {
     core::PlanEditorHooks savedPlanEditor_;
     core::DrawingWindowHooks savedDrawing_;
     core::EditorDisplayHooks savedDisplay_;
+    std::function<std::optional<std::string>(int16_t)> savedAskGridName_;
     bool hooksInstalled_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
+#include "ui/planedit/grid_tools_qt.h"
 #include "ui/planview/plan_window.h"
 
 namespace ui::planedit {
@@ -142,6 +143,7 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     editor_->Resize(ToTwipsX(width()), ToTwipsY(height()));
     Sync();
     Attach(*editor_);
+    gridTools_ = std::make_unique<PlanGridTools>(*this);
 }
 
 PlanEditorWindow::~PlanEditorWindow() {
@@ -188,7 +190,7 @@ void PlanEditorWindow::BuildLevelFrame() {
         b->setGeometry(x, buttons, w, 22);
         return b;
     };
-    // The underlay and storey copy come with their own dialogs; until then they stay disabled.
+    // The underlay and storey copy buttons are wired by the grid tools (grid_tools_qt.cpp).
     button("CommandJW", "j", "", 4, 20)->setEnabled(false);
     command4_ = button("Command4", "Ａ", "クロスヘアカーソルの切り替え", 26, 22);
     auto* c3 = button("Command3", "再", "再描画", 50, 26);

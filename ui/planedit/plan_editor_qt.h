@@ -25,6 +25,8 @@ class QScrollBar;
 
 namespace ui::planedit {
 
+class PlanGridTools;
+
 class PlanEditorWindow : public DrawingWindow {
   public:
     // `shortCutKey` gets every key first and says whether it used it up.
@@ -58,6 +60,8 @@ class PlanEditorWindow : public DrawingWindow {
 
     std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_;
     std::unique_ptr<PlanEditor> editor_;
+    // The rulers' grid editing, the storey copy and the underlay; goes before the editor.
+    std::unique_ptr<PlanGridTools> gridTools_;
     ZoomCanvasWidget* plan_ = nullptr;
     ZoomCanvasWidget* xRuler_ = nullptr;
     ZoomCanvasWidget* yRuler_ = nullptr;

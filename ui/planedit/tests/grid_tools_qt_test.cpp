@@ -1,0 +1,178 @@
+// The framing-plan window's grid tools on the offscreen display: a spacing typed into the
+// ruler's box and Enter, a double click in a bay and OK, the grid and copy dialogs and the
+// underlay drawn, each saved as a picture to be looked at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+
+#include "exchange/jww_underlay.h"
+#include "ui/general/tests/window_test_support.h"
+#include "ui/planedit/grid_dialogs.h"
+#include "ui/planedit/grid_dialogs_qt.h"
+#include "ui/planedit/plan_editor_qt.h"
+#include "ui/planedit/plan_underlay.h"
+#include "ui/planedit/storey_copy.h"
+#include "ui/planedit/tests/grid_fixture.h"
+
+namespace {
+
+using ui::planedit::gridEdit;
+
+class GridToolsQt : public gridtest::GridEditorFixture {
+  protected:
+    static void SetUpTestSuite() { windowtest::TestApp(); }
+    void SetUp() override {
+        GridEditorFixture::SetUp();
+        window_ = std::make_unique<ui::planedit::PlanEditorWindow>([](QKeyEvent*) { return false; });
+        window_->resize(1000, 700);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void TearDown() override {
+        window_.reset();
+        GridEditorFixture::TearDown();
+    }
+    QWidget* Ruler() const { return window_->findChild<QWidget*>(QStringLiteral("xPic0")); }
+    static QPointF RulerPoint(int32_t twipsX) { return QPointF(twipsX / ui::ScreenTwipsPerPixelX(), 10); }
+    void Send(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // Clicks the default button of the modal dialog that the next step opens.
+    static void OkOnNextDialog(const std::function<void(QWidget*)>& fill = {}) {
+        QTimer::singleShot(0, [fill] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (d == nullptr) return;
+            if (fill) fill(d);
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->isDefault()) b->click();
+        });
+    }
+    std::unique_ptr<ui::planedit::PlanEditorWindow> window_;
+};
+
+TEST_F(GridToolsQt, ASpacingTypedIntoTheRulerBoxMovesTheLinesBeyond) {
+    auto& e = window_->Editor();
+    // The ruler menu's "グリッド間隔の変更" opens the box for the pick.
+    ui::planedit::planGridHooks().popupGridMenu = [&e] {
+        if (gridEdit().GridMenu.LengthChange) e.GridChangeShow();
+    };
+    const int32_t x2 = ScreenX(2), x3 = ScreenX(3), x4 = ScreenX(4);
+    const QPointF bay = RulerPoint((x2 + x3) / 2);
+    Send(Ruler(), QEvent::MouseButtonPress, bay, Qt::RightButton);
+    Send(Ruler(), QEvent::MouseButtonRelease, bay, Qt::RightButton);
+    auto* box = window_->findChild<QLineEdit*>(QStringLiteral("TextG"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text().toStdString(), "1000");
+    EXPECT_EQ(box->selectedText().toStdString(), "1000");
+    // Full-width digits as an input method hands them over.
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("１８２０"));
+    QApplication::sendEvent(box, &typed);
+    window_->grab().save(QString::fromStdString((windowtest::PictureFolder("plan_grid") / "ruler_box.png").string()));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(core::plan().GridSpacingTable(0, 2), 182000);
+    EXPECT_EQ(ScreenX(3) - x2, ui::Nearest(1.82 * (x3 - x2)));
+    EXPECT_EQ(ScreenX(4) - ScreenX(3), x4 - x3) << "the bays beyond keep their width";
+    window_->grab().save(QString::fromStdString((windowtest::PictureFolder("plan_grid") / "ruler_after.png").string()));
+}
+
+TEST_F(GridToolsQt, ADoubleClickInABayAndOkAddALine) {
+    auto& plan = core::plan();
+    plan.GridNamesTyped(0, 3) = "C";
+    core::GridNameText();
+    const QPointF bay = RulerPoint((ScreenX(3) + ScreenX(4)) / 2);
+    OkOnNextDialog([](QWidget* d) {
+        EXPECT_EQ(d->objectName().toStdString(), "AddGridFrm");
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("Text1"))) name->setText(QStringLiteral("N"));
+    });
+    Send(Ruler(), QEvent::MouseButtonPress, bay, Qt::LeftButton);
+    Send(Ruler(), QEvent::MouseButtonRelease, bay, Qt::LeftButton);
+    Send(Ruler(), QEvent::MouseButtonDblClick, bay, Qt::LeftButton);
+    Send(Ruler(), QEvent::MouseButtonRelease, bay, Qt::LeftButton);
+    EXPECT_EQ(plan.GridNamesTyped(0, 4), "N");
+    EXPECT_EQ(plan.GridSpacingTable(0, 3), 50000);
+    EXPECT_EQ(plan.GridSpacingTable(0, 4), 50000);
+    EXPECT_EQ(plan.GridPositions(0, 5), 300000);
+}
+
+TEST_F(GridToolsQt, TheDialogsAsTheyShow) {
+    const auto folder = windowtest::PictureFolder("plan_grid");
+    const auto shoot = [&folder](QDialog& d, const std::string& file, const std::vector<std::string>& captions) {
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        const QImage image = d.grab().toImage();
+        image.save(QString::fromStdString((folder / file).string()));
+        EXPECT_TRUE(windowtest::HasContent(image)) << file;
+        const auto texts = windowtest::CaptionsBelow(&d);
+        for (const auto& c : captions) EXPECT_TRUE(texts.count(QString::fromStdString(c)) == 1) << file << ": " << c;
+        d.reject();
+    };
+    auto& plan = core::plan();
+    plan.GridNamesTyped(0, 2) = "X2";
+    plan.GridNamesTyped(0, 3) = "X3";
+    core::GridNameText();
+    auto& g = gridEdit();
+    g.Kind = ui::planedit::grid_item::kBay;
+    g.Index = 2;
+    for (int16_t d = 0; d <= 1; ++d) {
+        g.Direction = d;
+        ui::planedit::AddGridForm f;
+        f.Load();
+        ui::planedit::AddGridDialog dialog(f, window_.get());
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "グリッドの追加");
+        shoot(dialog, d == 0 ? "AddGridFrm_X.png" : "AddGridFrm_Y.png",
+              {"グリッド名称", "グリッド間隔 (mm)", f.Label0.Text, "OK", "ｷｬﾝｾﾙ"});
+    }
+    ui::planedit::AddGrid2Form f2;
+    f2.Load();
+    ui::planedit::AddGrid2Dialog add2(f2, window_.get());
+    shoot(add2, "AddGrid2Frm.png", {"グリッド名称", "OK", "ｷｬﾝｾﾙ"});
+    ui::planedit::BendForm fb;
+    fb.Load();
+    ui::planedit::BendDialog bend(fb, window_.get());
+    EXPECT_EQ(bend.windowTitle().toStdString(), "軸折れの設定");
+    shoot(bend, "gBendForm.png", {"移動距離を入力して下さい。", "移動距離 (mm)", "了解", "取消"});
+    ui::planedit::StoreyCopyForm fc;
+    fc.Load();
+    ui::planedit::StoreyCopyDialog copy(fc, window_.get());
+    EXPECT_EQ(copy.windowTitle().toStdString(), "階のコピー");
+    shoot(copy, "FlrCpyFrm.png",
+          {"小屋組みもコピーする。", "コピーする部材", "柱", "床面外周", "※コピー先階のデータは全て削除されます。", "OK"});
+    ui::planedit::JwwOpenForm fj;
+    fj.Load();
+    ui::planedit::JwwOpenDialog open(fj, window_.get());
+    EXPECT_EQ(open.windowTitle().toStdString(), "ｊｗｗファイルの読み込み");
+    shoot(open, "jwwOpen.png", {"入力ファイル...", "寸法線データを読み込む", "ブロックデータを読み込む", "OK", "ｷｬﾝｾﾙ"});
+}
+
+TEST_F(GridToolsQt, TheUnderlayDrawnUnderThePlan) {
+    const char* shared = std::getenv("TML_SHARED_TESTDATA");
+    const std::string path = std::string(shared != nullptr ? shared : "../shared/testdata") + "/jww/wooden-house-plan.jww";
+    auto& e = window_->Editor();
+    e.LoadUnderlay(path);
+    ASSERT_EQ(exchange::underlay().Lines.size(), 751u);
+    QApplication::processEvents();
+    const QImage image = window_->grab().toImage();
+    image.save(QString::fromStdString((windowtest::PictureFolder("plan_grid") / "underlay.png").string()));
+    // Grey pixels of the underlay on the black plan.
+    const QImage plan = window_->PlanImage();
+    int grey = 0;
+    for (int y = 0; y < plan.height(); ++y)
+        for (int x = 0; x < plan.width(); ++x)
+            if (plan.pixel(x, y) == qRgb(128, 128, 128)) ++grey;
+    EXPECT_GT(grey, 100);
+    EXPECT_TRUE(window_->findChild<QPushButton*>(QStringLiteral("CommandJW"))->isEnabled());
+    EXPECT_TRUE(window_->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled());
+}
+
+}  // namespace
