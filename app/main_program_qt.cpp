@@ -29,6 +29,7 @@
 #include "app/file_dialogs_qt.h"
 #include "app/general_items_link_qt.h"
 #include "app/hanger_sheet.h"
+#include "app/plan_grid_link_qt.h"
 #include "app/main_form_qt.h"
 #include "app/drawing_windows_qt.h"
 #include "app/result_viewer_qt.h"
@@ -345,6 +346,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     InstallWindowHooks(form);
     InstallResultViewer(form, table);
     InstallDrawingWindows(form, table);
+    RegisterPlanGridCommands(table, form);
     // The result commands of the insiders' menu.
     table.Register("csvItem", [&form](int) { ShowCsvDialog(&form, form.Files()); });
     table.Register("HariKanaItem", [](int) { PrintHangerHardwareSheet(); });

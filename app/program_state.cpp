@@ -16,6 +16,7 @@
 #include "platform/printer_device.h"
 #include "print/print_form.h"
 #include "print/printer_setup.h"
+#include "ui/planedit/grid_edit_state.h"
 #include "ui/planview/plan_window.h"
 
 namespace app {
@@ -40,8 +41,10 @@ void ResetProgramState(ResetScope scope) {
     print::ResetPrintForm();
     print::ResetPrinterSetup();
     platform::SetPrinterDevice(nullptr);
-    // The windows: the framing plan's form state.
+    // The windows: the framing plan's form state, its grid editing and underlay display.
     ui::ResetPlanViewState();
+    ui::planedit::ResetGridEditState();
+    ui::planedit::planGridHooks() = {};
     // The data exchange's options and settings.
     exchange::ResetExchangeState();
     // The shell.

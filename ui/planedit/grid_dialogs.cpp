@@ -91,6 +91,7 @@ void AddGridForm::Load() {
             Text2[0].Left = 2700;
             Text2[1].Left = 4100;
             Text2[0].Top = Text2[1].Top = 1380;
+            Label4.Width = Width - 2 * Label4.Left;
             OkButton.Left = (Width - kGridButtonWidth) / 2;
             CancelButton.Left = OkButton.Left + 1560;
             TabOrder = {"Text1", "Text2_0", "Text2_1", "OkButton", "CancelButton"};

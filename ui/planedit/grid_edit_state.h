@@ -28,6 +28,7 @@ struct GridTextBox {
     std::string Text;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
     int32_t SelStart = 0, SelLength = 0;  // 32767 stands for "to the end"
+    int32_t SelectionSerial = 0;          // counts the selections set (shown, Escape)
 };
 
 // Enabled items of the ruler menu "略伏図G".

@@ -208,6 +208,7 @@ void PlanEditor::GridChangeShow() {
     box.Height = th;
     box.SelStart = 0;
     box.SelLength = 32767;
+    ++box.SelectionSerial;
     const auto& p = RulerPositions(d);
     if (d == 0) {
         const int32_t at = bay ? (RulerAt(p, k) + RulerAt(p, k + 1)) / 2 : RulerAt(p, k);
@@ -231,6 +232,7 @@ void PlanEditor::TextGChange(const std::string& text) {
         ui::UseTwips(*w.xPic0);
         box.Width = ui::Nearest(w.xPic0->TextWidth(text + "  "));
     }
+    if (box.Visible) NotifyChanged();
 }
 
 void PlanEditor::TextGKeyDown(int16_t key) {
@@ -248,6 +250,7 @@ void PlanEditor::TextGKeyDown(int16_t key) {
         TextGChange(plan.GridNamesTyped(d, k));
     g.TextG.SelStart = 32767;
     g.TextG.SelLength = 0;
+    ++g.TextG.SelectionSerial;
     NotifyChanged();
 }
 

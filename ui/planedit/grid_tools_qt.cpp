@@ -130,10 +130,13 @@ void PlanGridTools::Sync() {
         textG_->setFont(GridToolsFont(plan_const::PictureFont().name, plan_const::PictureFont().size));
         textG_->setGeometry(GridPx(box.Left), GridPx(box.Top, true), std::max(20, GridPx(box.Width) + 8),
                             std::max(GridPx(box.Height, true) + 6, textG_->sizeHint().height()));
-        if (box.SelLength > 0)
-            textG_->selectAll();
-        else
-            textG_->setCursorPosition(static_cast<int>(textG_->text().size()));
+        if (box.SelectionSerial != selectionSerial_) {
+            selectionSerial_ = box.SelectionSerial;
+            if (box.SelLength > 0)
+                textG_->selectAll();
+            else
+                textG_->setCursorPosition(static_cast<int>(textG_->text().size()));
+        }
         if (!textG_->isVisible()) {
             textG_->show();
             textG_->raise();

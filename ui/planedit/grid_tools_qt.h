@@ -37,6 +37,7 @@ class PlanGridTools : public QObject {
     QLineEdit* textG_ = nullptr;
     QLabel* tip_ = nullptr;
     bool afterDoubleClick_ = false;
+    int32_t selectionSerial_ = -1;
     bool syncing_ = false;
     PlanGridHooks saved_;
 };
