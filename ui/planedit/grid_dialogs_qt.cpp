@@ -86,6 +86,19 @@ void ChainTabs(QDialog* d, const std::vector<std::string>& names) {
     }
 }
 
+// OK runs the controller's Ok and closes the dialog; Cancel its Cancel.
+template <class Form>
+void WireOkCancel(QDialog* d, QPushButton* ok, QPushButton* cancel, Form* f) {
+    QObject::connect(ok, &QPushButton::clicked, d, [d, f] {
+        f->Ok();
+        d->accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, d, [d, f] {
+        f->Cancel();
+        d->reject();
+    });
+}
+
 }  // namespace
 
 AddGridDialog::AddGridDialog(AddGridForm& form, QWidget* parent) : QDialog(parent), form_(form) {
@@ -111,14 +124,7 @@ AddGridDialog::AddGridDialog(AddGridForm& form, QWidget* parent) : QDialog(paren
     connect(text1, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text1.Text = t.toStdString(); });
     connect(a, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text2[0].Text = t.toStdString(); });
     connect(b, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text2[1].Text = t.toStdString(); });
-    connect(ok, &QPushButton::clicked, this, [this] {
-        form_.Ok();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        form_.Cancel();
-        reject();
-    });
+    WireOkCancel(this, ok, cancel, &form_);
     if (text1->isVisibleTo(this)) text1->setFocus();
 }
 
@@ -132,14 +138,7 @@ AddGrid2Dialog::AddGrid2Dialog(AddGrid2Form& form, QWidget* parent) : QDialog(pa
     ChainTabs(this, {"Text1", "OkButton", "CancelButton"});
     AddGrid2Form* f = &form;
     connect(text, &QLineEdit::textChanged, this, [f](const QString& t) { f->Text1 = t.toStdString(); });
-    connect(ok, &QPushButton::clicked, this, [this, f] {
-        f->Ok();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this, f] {
-        f->Cancel();
-        reject();
-    });
+    WireOkCancel(this, ok, cancel, f);
     text->setFocus();
 }
 
@@ -155,14 +154,7 @@ BendDialog::BendDialog(BendForm& form, QWidget* parent) : QDialog(parent) {
     ChainTabs(this, {"Text1", "OkButton", "CanselButton"});
     BendForm* f = &form;
     connect(text, &QLineEdit::textChanged, this, [f](const QString& t) { f->Text1 = t.toStdString(); });
-    connect(ok, &QPushButton::clicked, this, [this, f] {
-        f->Ok();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this, f] {
-        f->Cancel();
-        reject();
-    });
+    WireOkCancel(this, ok, cancel, f);
     text->setFocus();
     text->selectAll();
 }
@@ -241,14 +233,7 @@ JwwOpenDialog::JwwOpenDialog(JwwOpenForm& form, QWidget* parent) : QDialog(paren
         f->Browse();
         text->setText(GridQ(f->Text1));
     });
-    connect(ok, &QPushButton::clicked, this, [this, f] {
-        f->Ok();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this, f] {
-        f->Cancel();
-        reject();
-    });
+    WireOkCancel(this, ok, cancel, f);
     ok->setFocus();
 }
 

@@ -107,6 +107,9 @@ PlanGridTools::PlanGridTools(PlanEditorWindow& window) : window_(window), editor
 }
 
 PlanGridTools::~PlanGridTools() {
+    // A value still pending in the box is stored as a focus loss would store it.
+    if (gridEdit().TextG.Visible) editor_.GridChangeSave();
+    gridEdit().HoverTip.clear();
     auto& hooks = planGridHooks();
     hooks.showAddGridForm = saved_.showAddGridForm;
     hooks.showAddGrid2Form = saved_.showAddGrid2Form;

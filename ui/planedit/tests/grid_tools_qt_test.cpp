@@ -86,6 +86,18 @@ TEST_F(GridToolsQt, ASpacingTypedIntoTheRulerBoxMovesTheLinesBeyond) {
     window_->grab().save(QString::fromStdString((windowtest::PictureFolder("plan_grid") / "ruler_after.png").string()));
 }
 
+TEST_F(GridToolsQt, ClosingTheWindowStoresAPendingName) {
+    auto& e = window_->Editor();
+    gridEdit().Kind = ui::planedit::grid_item::kLine;
+    gridEdit().Direction = 1;
+    gridEdit().Index = 2;
+    e.GridChangeShow();
+    e.TextGChange("Y-two");
+    window_.reset();
+    EXPECT_EQ(core::plan().GridNamesTyped(1, 2), "Y-two");
+    EXPECT_FALSE(gridEdit().TextG.Visible);
+}
+
 TEST_F(GridToolsQt, ADoubleClickInABayAndOkAddALine) {
     auto& plan = core::plan();
     plan.GridNamesTyped(0, 3) = "C";
