@@ -7,42 +7,25 @@
 
 #include "core/app_state.h"
 #include "core/hook_guard.h"
-#include "core/levels.h"
 #include "core/plan.h"
-#include "datafile/new_project.h"
 #include "edit/edit_hooks.h"
 #include "edit/occupancy.h"
-#include "geometry/grid_positions.h"
-#include "platform/printer_surface.h"
-#include "platform/ui.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planview/plan_hover.h"
 #include "ui/planview/plan_window.h"
+#include "ui/planview/tests/plan_fixture.h"
 
 namespace {
 
 using ui::planedit::PlanEditor;
 
-class HoverWiringTest : public ::testing::Test {
+// The plan-view fixture's new project and pictures, with the editor loaded on them.
+class HoverWiringTest : public planview_test::PlanViewTest {
   protected:
     void SetUp() override {
-        platform::SetUi(nullptr);
-        datafile::ResetToDefaults();
+        PlanViewTest::SetUp();
         auto& plan = core::plan();
-        for (int d = 0; d <= 1; ++d)
-            for (int k = 1; k < plan.MaxGrid; ++k) plan.GridSpacingTable(d, k) = 100000;
-        plan.GridMode = 2;
-        plan.StoreyCount = 2;
-        plan.StructureKind = 1;
-        plan.PenthouseOn = 0;
-        core::SetStoreyNames(false);
-        geometry::BuildGridPositions();
         core::app().GridDisplayPitch = {500, 500, 500, 500, 500};
-        ui::ResetPlanViewState();
-        plan_ = std::make_unique<platform::RecordingSurface>(9000, 6000, 15, 15);
-        xRuler_ = std::make_unique<platform::RecordingSurface>(9000, 500, 15, 15);
-        yRuler_ = std::make_unique<platform::RecordingSurface>(600, 6000, 15, 15);
-        ui::AttachPlanPictures(plan_.get(), xRuler_.get(), yRuler_.get());
         ui::AttachHoverPanel(
             nullptr, [this](int32_t, int32_t) { ++built_; },
             [] {
@@ -63,9 +46,9 @@ class HoverWiringTest : public ::testing::Test {
         editor_->Unload();
         editor_.reset();
         ui::DetachHoverPanel();
-        ui::ResetPlanViewState();
         core::app().PlanWindowOpen = 0;
         core::SetActiveView(-core::views::kPlan);
+        PlanViewTest::TearDown();
     }
     static int32_t NodeX(int i) {
         return ui::planWindow().GridScreenX[static_cast<std::size_t>(i)];
@@ -74,7 +57,6 @@ class HoverWiringTest : public ::testing::Test {
         return ui::planWindow().GridScreenY[static_cast<std::size_t>(j)];
     }
 
-    std::unique_ptr<platform::RecordingSurface> plan_, xRuler_, yRuler_;
     std::unique_ptr<PlanEditor> editor_;
     int built_ = 0;
     core::HookGuard<core::DrawingWindowHooks> drawingGuard_{core::drawingWindowHooks()};
