@@ -1,7 +1,9 @@
 #include "ui/general/general_geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace uigeneral {
 
@@ -56,6 +58,55 @@ StripScroll DeadLoadScrollRange(int32_t stripHeight, int32_t pageHeight, int32_t
 
 int32_t StripTop(int32_t value, int32_t rowPitch) {
     return -value * rowPitch;
+}
+
+int16_t PageMargin(double headingHeight) {
+    const int32_t m = generalgeometry::RoundHalfEven(headingHeight);
+    return static_cast<int16_t>(std::clamp<int32_t>(m, INT16_MIN, INT16_MAX));
+}
+
+namespace generalgeometry {
+
+int32_t NotBelowZero(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, INT32_MAX));
+}
+
+}  // namespace generalgeometry
+
+BoxPlace MaterialsTextPlace(int32_t pageWidth, int32_t pageHeight, int16_t margin) {
+    using generalgeometry::NotBelowZero;
+    BoxPlace p;
+    p.left = NotBelowZero(2 * static_cast<int64_t>(margin));
+    p.top = std::max(0, generalgeometry::RoundHalfEven(2.5 * margin));
+    p.width = NotBelowZero(static_cast<int64_t>(pageWidth) - 4 * static_cast<int64_t>(margin));
+    p.height = NotBelowZero(static_cast<int64_t>(pageHeight) - 4 * static_cast<int64_t>(margin));
+    return p;
+}
+
+BoxPlace NoteBoxPlace(int32_t pageWidth, int32_t pageHeight, int32_t left, int32_t top, int16_t margin) {
+    using generalgeometry::NotBelowZero;
+    BoxPlace p;
+    p.left = left;
+    p.top = top;
+    p.width = NotBelowZero(static_cast<int64_t>(pageWidth) - left - margin);
+    p.height = NotBelowZero(static_cast<int64_t>(pageHeight) - top - margin);
+    return p;
+}
+
+BuildUpWidths BuildUpComboWidths(int32_t pageWidth, int32_t comboLeft, int16_t margin, int32_t barWidth) {
+    BuildUpWidths widths;
+    const int64_t w = static_cast<int64_t>(pageWidth) - comboLeft - margin;
+    if (w <= 0) return widths;
+    widths.apply = true;
+    widths.deadLoad = generalgeometry::NotBelowZero(w - barWidth);
+    widths.penthouse = generalgeometry::NotBelowZero(w);
+    return widths;
+}
+
+std::optional<int32_t> GridPictureHeight(int32_t pageHeight, int32_t top, int16_t margin) {
+    const int64_t h = static_cast<int64_t>(pageHeight) - top - margin;
+    if (h <= 0) return std::nullopt;
+    return generalgeometry::NotBelowZero(h);
 }
 
 int32_t RowLabelHeight(double boxHeight) {

@@ -5,6 +5,7 @@
 // designed places and applies what these return.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace uigeneral {
 
@@ -43,5 +44,36 @@ int32_t StripTop(int32_t value, int32_t rowPitch);
 // Height of a label heading a row of combo or text boxes: the box's height less 8, as whole
 // twips (halves to even), never below 0.
 int32_t RowLabelHeight(double boxHeight);
+
+// The margin m of the stretching boxes: the height of the materials page's heading, as whole
+// twips (halves to even) held within 16 bits.
+int16_t PageMargin(double headingHeight);
+
+// A box's place and size, twips of its page.
+struct BoxPlace {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const BoxPlace&) const = default;
+};
+// The materials text: 2m from the left, 2.5m (whole twips) from the top, the page less 4m
+// each way; a negative value becomes 0.
+BoxPlace MaterialsTextPlace(int32_t pageWidth, int32_t pageHeight, int16_t margin);
+// A note box keeps its left and top and reaches to m short of the page's right and bottom
+// edges; a negative width or height becomes 0.
+BoxPlace NoteBoxPlace(int32_t pageWidth, int32_t pageHeight, int32_t left, int32_t top, int16_t margin);
+
+// The build-up combos reach to m short of the page's right edge: w = page width - left - m.
+// Only when w is above 0 do they change: the dead-load rows get w less the width of their
+// scroll bar (at least 0), the penthouse row w.
+struct BuildUpWidths {
+    bool apply = false;
+    int32_t deadLoad = 0;
+    int32_t penthouse = 0;
+    bool operator==(const BuildUpWidths&) const = default;
+};
+BuildUpWidths BuildUpComboWidths(int32_t pageWidth, int32_t comboLeft, int16_t margin, int32_t barWidth);
+
+// The grid editor's picture and its bar reach to m short of the page's bottom edge; nothing
+// when that leaves no height.
+std::optional<int32_t> GridPictureHeight(int32_t pageHeight, int32_t top, int16_t margin);
 
 }  // namespace uigeneral

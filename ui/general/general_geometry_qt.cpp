@@ -2,10 +2,12 @@
 
 #include "ui/general/window_support_qt.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -77,6 +79,46 @@ void PlaceHardwareTable(QWidget* page, const HardwareTableCells& table) {
     }
 }
 
+int16_t MarginOf(const QWidget* heading) {
+    if (heading == nullptr) return 0;
+    return PageMargin(heading->height() * TwipsPerPixelOf(heading));
+}
+
+void PlaceMaterialsText(QWidget* page, QWidget* text, int16_t margin) {
+    const double tpp = TwipsPerPixelOf(page);
+    const BoxPlace p = MaterialsTextPlace(ToTwips(page->width(), tpp), ToTwips(page->height(), tpp), margin);
+    text->setGeometry(ToPixels(p.left, tpp), ToPixels(p.top, tpp), ToPixels(p.width, tpp), ToPixels(p.height, tpp));
+}
+
+void StretchNoteBox(QWidget* page, QWidget* box, int16_t margin) {
+    const double tpp = TwipsPerPixelOf(page);
+    const BoxPlace p = NoteBoxPlace(ToTwips(page->width(), tpp), ToTwips(page->height(), tpp),
+                                    ToTwips(box->x(), tpp), ToTwips(box->y(), tpp), margin);
+    box->resize(ToPixels(p.width, tpp), ToPixels(p.height, tpp));
+}
+
+void StretchGridPicture(QWidget* page, QWidget* picture, int16_t margin) {
+    const double tpp = TwipsPerPixelOf(page);
+    const auto h = GridPictureHeight(ToTwips(page->height(), tpp), ToTwips(picture->y(), tpp), margin);
+    // The picture's bar follows its height.
+    if (h) picture->resize(picture->width(), ToPixels(*h, tpp));
+}
+
+void FitBuildUpCombos(int pageWidth, const QWidget* first, const std::vector<QComboBox*>& combos, int barWidth,
+                      int16_t margin, bool penthouse) {
+    if (first == nullptr) return;
+    const double tpp = TwipsPerPixelOf(first);
+    const BuildUpWidths w =
+        BuildUpComboWidths(ToTwips(pageWidth, tpp), ToTwips(first->x(), tpp), margin, ToTwips(barWidth, tpp));
+    if (!w.apply) return;
+    const int width = ToPixels(penthouse ? w.penthouse : w.deadLoad, tpp);
+    for (QComboBox* combo : combos) {
+        if (combo->width() == width) continue;
+        combo->resize(width, combo->height());
+        if (combo->lineEdit() != nullptr) combo->lineEdit()->deselect();
+    }
+}
+
 StripPage::StripPage(QWidget* strip, QWidget* firstRow, QWidget* secondRow)
     : strip_(strip), firstRow_(firstRow), secondRow_(secondRow) {
     strip_->setParent(this);
@@ -112,6 +154,8 @@ void StripPage::resizeEvent(QResizeEvent* e) {
     }
     strip_->move(0, 0);
     bar_->setEnabled(s.enabled);
+    // The rows' own rule (their widths) runs on the rows just placed.
+    if (auto* rows = dynamic_cast<RuledPage*>(strip_); rows != nullptr && rows->rule) rows->rule();
 }
 
 }  // namespace uigeneral

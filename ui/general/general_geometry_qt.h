@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QScrollBar;
@@ -34,6 +35,20 @@ struct HardwareTableCells {
 // Right-aligns the value columns of `table` on `page` (one or four of them) and stretches
 // its names up to them.
 void PlaceHardwareTable(QWidget* page, const HardwareTableCells& table);
+
+// The margin m of the stretching boxes from the materials page's heading.
+int16_t MarginOf(const QWidget* heading);
+// The materials text on its page, by the margin.
+void PlaceMaterialsText(QWidget* page, QWidget* text, int16_t margin);
+// A note box, kept at its corner, reaching to the margin short of its page's edges.
+void StretchNoteBox(QWidget* page, QWidget* box, int16_t margin);
+// The grid editor's picture reaching to the margin short of its page's bottom edge.
+void StretchGridPicture(QWidget* page, QWidget* picture, int16_t margin);
+// The build-up combos of a page `pageWidth` pixels wide whose first combo stands at
+// `first`'s left: the dead-load rows less the bar `barWidth` pixels wide, the penthouse row
+// (`penthouse`) without. A combo whose width changes loses its text selection.
+void FitBuildUpCombos(int pageWidth, const QWidget* first, const std::vector<QComboBox*>& combos, int barWidth,
+                      int16_t margin, bool penthouse);
 
 // The dead-load page: the strip of rows `strip` scrolled by whole rows with `bar` at its
 // right; the row pitch is the distance between the tops of `firstRow` and `secondRow`.

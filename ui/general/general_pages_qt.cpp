@@ -27,13 +27,13 @@ QLabel* Heading(const char* text, QWidget* parent) {
 
 // A page of two columns of rows side by side, the right one taking the spare width.
 struct TwoColumns {
-    QWidget* content;
+    RuledPage* content;
     QGridLayout* left;
     QGridLayout* right;
 };
 
 TwoColumns MakeTwoColumns() {
-    auto* content = new QWidget;
+    auto* content = new RuledPage;
     auto* columns = new QHBoxLayout(content);
     auto* left = new QGridLayout;
     auto* right = new QGridLayout;
@@ -162,7 +162,8 @@ QWidget* GeneralItemsWindow::BuildBasicDataPage() {
 }
 
 QWidget* GeneralItemsWindow::BuildDeadLoadPage() {
-    auto* content = new QWidget;
+    // The window gives the rows their width rule once their scrolling page exists.
+    auto* content = new RuledPage;
     auto* grid = new QGridLayout(content);
     auto* heading = Heading("固定荷重(N/m2)", content);
     heading->setObjectName(QStringLiteral("Label50"));
@@ -184,7 +185,7 @@ QWidget* GeneralItemsWindow::BuildDeadLoadPage() {
 }
 
 QWidget* GeneralItemsWindow::BuildPenthousePage() {
-    auto* content = new QWidget;
+    auto* content = new RuledPage;
     auto* grid = new QGridLayout(content);
     int r = 0;
     for (int i = 0; i <= 2; ++i)
@@ -223,7 +224,9 @@ QWidget* GeneralItemsWindow::BuildPenthousePage() {
         auto* label = new QLabel(QString::fromStdString(row.label), content);
         labels_[row.control] = label;
         grid->addWidget(label, r, 0);
-        grid->addWidget(MakeControl(row, content), r++, 1, 1, 4);
+        auto* combo = static_cast<QComboBox*>(MakeControl(row, content));
+        grid->addWidget(combo, r++, 1, 1, 4);
+        content->rule = [this, content, combo] { FitBuildUpCombos(content->width(), combo, {combo}, 0, Margin(), true); };
     }
     auto* liveHeading = new QLabel(QStringLiteral("積載荷重(N/m2)"), content);
     liveHeading->setObjectName(QStringLiteral("Label2(1)"));
@@ -236,7 +239,7 @@ QWidget* GeneralItemsWindow::BuildPenthousePage() {
 }
 
 QWidget* GeneralItemsWindow::BuildGridPage() {
-    auto* content = new QWidget;
+    auto* content = new RuledPage;
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(Heading("グリッドの設定", content));
     auto* top = new QGridLayout;
@@ -261,6 +264,7 @@ QWidget* GeneralItemsWindow::BuildGridPage() {
     body->addLayout(buttons);
     body->addStretch(1);
     layout->addLayout(body, 1);
+    content->rule = [this, content] { StretchGridPicture(content, gridView_, Margin()); };
     for (int i = 0; i <= 1; ++i) {
         connect(i == 0 ? resetNamesButton_ : resetSpacings, &QPushButton::clicked, this, [this, i] {
             auto* base = static_cast<QComboBox*>(Control("Combo30"));
@@ -311,7 +315,7 @@ QWidget* GeneralItemsWindow::BuildPolicyPage() {
 }
 
 QWidget* GeneralItemsWindow::BuildGradesPage() {
-    auto* content = new QWidget;
+    auto* content = new RuledPage;
     auto* columns = new QHBoxLayout(content);
     auto* left = new QGridLayout;
     auto* right = new QVBoxLayout;
@@ -334,7 +338,9 @@ QWidget* GeneralItemsWindow::BuildGradesPage() {
         ItemRow& row = *form_.Find(8060, i);
         if (!row.hidden) right->addWidget(MakeControl(row, content));
     }
-    right->addWidget(MakeControl(*form_.Find(8061, 0), content), 1);
+    QWidget* note = MakeControl(*form_.Find(8061, 0), content);
+    right->addWidget(note, 1);
+    content->rule = [this, content, note] { StretchNoteBox(content, note, Margin()); };
     MakeHiddenControls(8, content);
     return content;
 }
@@ -430,7 +436,10 @@ QWidget* GeneralItemsWindow::BuildBasicSettingsPage() {
     right->addWidget(new QLabel(QStringLiteral("（勾配構面＋火打ち構面）"), content), r++, 2, 1, 2);
     PlaceRow(*form_.Find(12080, 1), right, r++, 0);
     PlaceRow(*form_.Find(12080, 0), right, r++, 0);
-    right->addWidget(MakeControl(*form_.Find(8061, 1), content), r++, 0, 1, 4);
+    QWidget* note = MakeControl(*form_.Find(8061, 1), content);
+    right->addWidget(note, r++, 0, 1, 4);
+    RuledPage* page = content;
+    page->rule = [this, page, note] { StretchNoteBox(page, note, Margin()); };
     right->setRowStretch(r - 1, 1);
     right->setColumnStretch(1, 1);
     MakeHiddenControls(11, content);

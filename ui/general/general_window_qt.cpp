@@ -116,6 +116,10 @@ void GeneralItemsWindow::AlignRowLabelHeights() {
     }
 }
 
+int16_t GeneralItemsWindow::Margin() const {
+    return MarginOf(materialsHeading_);
+}
+
 void GeneralItemsWindow::BuildPages() {
     const auto& captions = TabCaptions();
     for (int page = 0; page < static_cast<int>(captions.size()); ++page) {
@@ -152,6 +156,14 @@ void GeneralItemsWindow::BuildPages() {
             // The dead-load rows scroll by whole rows with their own bar.
             auto* strips = new StripPage(content, Control("FixWeightCombo(0)"), Control("FixWeightCombo(1)"));
             strips->setObjectName(QStringLiteral("Picture1(4)"));
+            std::vector<QComboBox*> combos;
+            for (int i = 0; i <= 27; ++i)
+                if (auto* c = qobject_cast<QComboBox*>(Control("FixWeightCombo(" + std::to_string(i) + ")")))
+                    combos.push_back(c);
+            static_cast<RuledPage*>(content)->rule = [this, strips, combos] {
+                FitBuildUpCombos(strips->width(), Control("FixWeightCombo(0)"), combos, strips->Bar()->width(), Margin(),
+                                 false);
+            };
             tabs_->addTab(strips, Q(caption));
             continue;
         }
@@ -203,14 +215,18 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
         const int gridColumn = (n / perColumn) * 2;
         ++n;
         if (row->kind == ControlKind::MultiLineText) {
-            // The materials text fills its page below its heading.
+            // The materials text fills its page below its heading, by the margin the heading's
+            // height gives; the size rule places it, not the layout.
             auto* label = new QLabel(Q(row->label), content);
+            label->setObjectName(QStringLiteral("Label60"));
+            label->setFixedHeight(label->sizeHint().height());
+            materialsHeading_ = label;
             auto* widget = new QPlainTextEdit(content);
             widget->setTabChangesFocus(true);
             grid->addWidget(label, 0, 0);
-            grid->addWidget(widget, 1, 0);
             labels_[row->control] = label;
             BindRow(*row, widget);
+            content->rule = [this, content, widget] { PlaceMaterialsText(content, widget, Margin()); };
         } else {
             PlaceRow(*row, grid, gridRow, gridColumn);
         }

@@ -67,6 +67,8 @@ class GeneralItemsWindow : public QWidget {
     // The labels heading rows of combo and text boxes as tall as a combo box less 8 twips.
     void AlignRowLabelHeights();
     QWidget* BuildRowPage(int page);
+    // The margin of the stretching boxes (from the materials page's heading), twips.
+    int16_t Margin() const;
     QWidget* BuildFoundationPage();
     QWidget* BuildBuildingPage();
     QWidget* BuildBasicDataPage();
@@ -95,6 +97,7 @@ class GeneralItemsWindow : public QWidget {
     GeneralForm form_;
     KeyHandler shortCutKey_;
     QTabWidget* tabs_ = nullptr;
+    QLabel* materialsHeading_ = nullptr;
     QLabel* concreteNote_ = nullptr;
     QPushButton* fxSetButton_ = nullptr;
     QPushButton* sideAreaButton_ = nullptr;

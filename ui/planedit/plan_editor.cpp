@@ -23,6 +23,7 @@
 #include "ui/planview/grid_drawing.h"
 #include "ui/planview/member_drawing.h"
 #include "ui/planview/plan_coords.h"
+#include "ui/planview/plan_hover.h"
 #include "ui/planview/plan_redraw.h"
 #include "ui/planview/plan_window.h"
 #include "ui/planedit/grid_dialogs.h"
@@ -401,8 +402,10 @@ void PlanEditor::Wheel(int32_t delta, bool inside, int32_t x, int32_t y) {
     w.WheelPointY = y - layout_.EditPic0.Top;
     w.ZoomAnchorX = w.ZoomTargetX = w.WheelPointX;
     w.ZoomAnchorY = w.ZoomTargetY = w.WheelPointY;
-    zoom_.Wheel(delta, true, w.WheelPointX, w.WheelPointY);
+    const int zooms = zoom_.Wheel(delta, true, w.WheelPointX, w.WheelPointY);
     w.ZoomAnchorMode = 0;
+    // The member now under the unmoved pointer gets its panel, even the one shown before.
+    if (zooms > 0) ui::TrackHover(w.LastMouseX, w.LastMouseY, 1);
 }
 
 // ---------------------------------------------------------------- mouse
@@ -436,6 +439,7 @@ void ResetPlanHoverState() {
     w.HoverRulerX = w.HoverRulerY = w.HoverGridX = w.HoverGridY = -1;
     w.HoveredBearingWall = w.HoveredBeam = w.HoveredLineLoad = -1;
     w.HoveredCellX = w.HoveredCellY = w.HoveredWall = -1;
+    ui::ClearHoverHighlight();
 }
 }  // namespace
 
@@ -454,6 +458,7 @@ void PlanEditor::PlanMouseMove(int32_t x, int32_t y) {
             w.InputEndY = gy;
         }
     }
+    ui::TrackHover(x, y, 0);
 }
 
 void PlanEditor::PlanMouseDown(int32_t x, int32_t y) {
@@ -781,6 +786,7 @@ void PlanEditor::PlanDoubleClick() {
         ui::DrawTKabeAll(3, k, k, 1);
     }
     if (w.RefreshPicture) w.RefreshPicture();
+    ui::TrackHover(w.LastMouseX, w.LastMouseY, 1);
     core::InvalidateResults(0);
     NotifyChanged();
 }

@@ -20,6 +20,7 @@
 #include "core/run_error.h"
 #include "platform/ui.h"
 #include "ui/planedit/grid_tools_qt.h"
+#include "ui/planview/plan_hover.h"
 #include "ui/planview/plan_window.h"
 
 namespace ui::planedit {
@@ -120,6 +121,13 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     connect(command1_, &QPushButton::clicked, this, [this] { editor_->Command1Click(); });
 
     ui::AttachPlanPictures(planSurface_.get(), xSurface_.get(), ySurface_.get());
+    ui::AttachHoverPanel(
+        infoSurface_.get(), [this](int32_t w, int32_t h) { SizeSurfaceInTwips(*infoSurface_, w, h); },
+        [this] {
+            const PlanRect& r = editor_->Layout().InfoPicture;
+            return std::array<int32_t, 2>{r.Width, r.Top + r.Height};
+        },
+        [this] { Sync(); });
     editor_->Changed = [this] { Sync(); };
     editor_->PointerChanged = [this](int16_t kind) {
         plan_->setCursor(kind == 3 ? Qt::PointingHandCursor : kind == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -148,6 +156,7 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
 
 PlanEditorWindow::~PlanEditorWindow() {
     Detach();
+    ui::DetachHoverPanel();
     editor_->Unload();
     editor_->Changed = nullptr;
     editor_->PointerChanged = nullptr;
@@ -438,7 +447,12 @@ void PlanEditorWindow::Sync() {
     PlaceRect(vbar_, l.VScroll1);
     PlaceRect(hbar_, l.HScroll1);
     PlaceRect(command1_, l.Command1);
-    PlaceRect(info_, l.InfoPicture);
+    // The hover panel stands on the bottom edge as high as its lines, and only while it is shown.
+    const ui::HoverPanelState& hover = ui::hoverPanel();
+    PlaceRect(info_, hover.Visible ? PlanRect{0, hover.Top, l.InfoPicture.Width, hover.Height} : l.InfoPicture);
+    info_->setVisible(hover.Visible);
+    if (hover.Visible) info_->raise();  // over the bars and the mode button along the bottom
+    info_->update();
     PlaceRect(grip_, l.PictureC);
     for (QWidget* w : {static_cast<QWidget*>(plan_), static_cast<QWidget*>(xRuler_), static_cast<QWidget*>(yRuler_)}) {
         w->setVisible(e.PicturesShown());

@@ -94,4 +94,59 @@ TEST(GeneralGeometry, RowLabelsAreTheBoxLessEightInWholeTwips) {
     EXPECT_EQ(uigeneral::RowLabelHeight(5.0), 0);
 }
 
+TEST(GeneralGeometry, MarginIsTheHeadingInWholeTwipsWithinSixteenBits) {
+    EXPECT_EQ(uigeneral::PageMargin(240.0), 240);
+    EXPECT_EQ(uigeneral::PageMargin(240.5), 240);  // halves to even
+    EXPECT_EQ(uigeneral::PageMargin(241.5), 242);
+    EXPECT_EQ(uigeneral::PageMargin(0.0), 0);
+    EXPECT_EQ(uigeneral::PageMargin(1e9), 32767);
+}
+
+TEST(GeneralGeometry, MaterialsTextFillsThePageLessFourMargins) {
+    using uigeneral::BoxPlace;
+    struct Case {
+        int32_t width, height;
+        int16_t margin;
+        BoxPlace place;
+    };
+    const Case cases[] = {
+        {9000, 6000, 240, {480, 600, 8040, 5040}},
+        {9000, 6000, 241, {482, 602, 8036, 5036}},  // 602.5 to even
+        {9000, 6000, 243, {486, 608, 8028, 5028}},  // 607.5 to even
+        {960, 960, 240, {480, 600, 0, 0}},          // exactly no room
+        {100, 50, 240, {480, 600, 0, 0}},           // a page smaller than the margins
+        {0, 0, 0, {0, 0, 0, 0}},                    // sized to nothing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(uigeneral::MaterialsTextPlace(c.width, c.height, c.margin), c.place)
+            << c.width << " x " << c.height << " m " << c.margin;
+}
+
+TEST(GeneralGeometry, NoteBoxesKeepTheirCornerAndReachToTheMargin) {
+    using uigeneral::BoxPlace;
+    EXPECT_EQ(uigeneral::NoteBoxPlace(9000, 6000, 4000, 2500, 240), (BoxPlace{4000, 2500, 4760, 3260}));
+    EXPECT_EQ(uigeneral::NoteBoxPlace(4240, 2740, 4000, 2500, 240), (BoxPlace{4000, 2500, 0, 0}));
+    EXPECT_EQ(uigeneral::NoteBoxPlace(3000, 1000, 4000, 2500, 240), (BoxPlace{4000, 2500, 0, 0}));
+    EXPECT_EQ(uigeneral::NoteBoxPlace(4241, 2741, 4000, 2500, 240), (BoxPlace{4000, 2500, 1, 1}));
+}
+
+TEST(GeneralGeometry, BuildUpCombosChangeOnlyWithRoomLeft) {
+    using uigeneral::BuildUpWidths;
+    // Left 1500, margin 240, bar 255.
+    EXPECT_EQ(uigeneral::BuildUpComboWidths(9000, 1500, 240, 255), (BuildUpWidths{true, 7005, 7260}));
+    // Room, but less than the bar: the dead-load rows get 0, the penthouse row the room.
+    EXPECT_EQ(uigeneral::BuildUpComboWidths(1840, 1500, 240, 255), (BuildUpWidths{true, 0, 100}));
+    EXPECT_EQ(uigeneral::BuildUpComboWidths(1741, 1500, 240, 255), (BuildUpWidths{true, 0, 1}));
+    // No room: nothing changes.
+    EXPECT_EQ(uigeneral::BuildUpComboWidths(1740, 1500, 240, 255), (BuildUpWidths{}));
+    EXPECT_EQ(uigeneral::BuildUpComboWidths(0, 1500, 240, 255), (BuildUpWidths{}));
+}
+
+TEST(GeneralGeometry, GridPictureReachesTheMarginOnlyWithHeightLeft) {
+    EXPECT_EQ(uigeneral::GridPictureHeight(6000, 800, 240), 4960);
+    EXPECT_EQ(uigeneral::GridPictureHeight(1041, 800, 240), 1);
+    EXPECT_EQ(uigeneral::GridPictureHeight(1040, 800, 240), std::nullopt);
+    EXPECT_EQ(uigeneral::GridPictureHeight(0, 800, 240), std::nullopt);
+}
+
 }  // namespace

@@ -543,6 +543,67 @@ TEST_F(GeneralWindowSizes, DeadLoadStripScrollsByRowsAndFitsWithoutItsBar) {
     EXPECT_EQ(strips->Strip()->y(), 0);
 }
 
+// The boxes that stretch to the margin m (the materials heading's height): the materials text,
+// the two note boxes, the build-up combos and the grid editor, wide and narrow.
+TEST_F(GeneralWindowSizes, StretchingBoxesReachToTheMarginOfTheirPage) {
+    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
+    auto px = [tpp](double twips) { return static_cast<int>(std::lround(twips / tpp)); };
+    auto bottom = [](const QWidget* w) { return w->y() + w->height(); };
+    QWidget* page = ShowPage(5, 1000, 700);
+    auto* heading = window->findChild<QLabel*>(QStringLiteral("Label60"));
+    ASSERT_NE(heading, nullptr);
+    const int16_t m = uigeneral::MarginOf(heading);
+    EXPECT_EQ(m, std::lround(heading->height() * tpp));
+    ASSERT_GT(m, 100);
+    QWidget* text = window->Control("Text60");
+    EXPECT_NEAR(text->x(), px(2 * m), 1);
+    EXPECT_NEAR(text->y(), px(2.5 * m), 1);
+    EXPECT_NEAR(Right(text), page->width() - px(2 * m), 1);
+    EXPECT_NEAR(bottom(text), page->height() - px(1.5 * m), 1);
+    EXPECT_GT(text->y(), bottom(heading)) << "the text stands below its heading";
+    Save("page_6_wide.png");
+
+    // The note boxes keep their corner and end m short of the right and bottom edges.
+    for (const auto& [number, name] : {std::pair{8, "BookText(0)"}, std::pair{11, "BookText(1)"}}) {
+        SCOPED_TRACE(name);
+        page = ShowPage(number, 1000, 700);
+        QWidget* note = window->Control(name);
+        EXPECT_NEAR(Right(note), page->width() - px(m), 1);
+        EXPECT_NEAR(bottom(note), page->height() - px(m), 1);
+        EXPECT_GT(note->height(), 40);
+        Save(number == 8 ? "page_9_wide.png" : "page_12_wide.png");
+    }
+
+    // Dead-load combos: to m short of the page's edge, less the row bar; all one width.
+    page = ShowPage(4, 1000, 700);
+    auto* strips = dynamic_cast<uigeneral::StripPage*>(page);
+    ASSERT_NE(strips, nullptr);
+    const int edge = strips->width() - px(m) - strips->Bar()->width();
+    EXPECT_NEAR(Right("FixWeightCombo(0)"), edge, 1);
+    for (int i = 1; i <= 27; ++i)
+        EXPECT_EQ(window->Control("FixWeightCombo(" + std::to_string(i) + ")")->width(),
+                  window->Control("FixWeightCombo(0)")->width())
+            << i;
+    Save("page_5_wide.png");
+    page = ShowPage(10, 1000, 700);
+    EXPECT_NEAR(Right("FixWPentCombo"), page->width() - px(m), 1);
+    Save("page_11_wide.png");
+
+    // The grid editor's picture and its bar end m above the page's bottom edge.
+    page = ShowPage(2, 1000, 700);
+    QWidget* grid = window->findChild<QWidget*>(QStringLiteral("GiPic0"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NEAR(bottom(grid), page->height() - px(m), 1);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("GiVScroll"))->height(), grid->height());
+    Save("page_3_wide.png");
+
+    // A smaller window: the materials text follows it.
+    page = ShowPage(5, 500, 360);
+    EXPECT_NEAR(Right(text), page->width() - px(2 * m), 1);
+    EXPECT_NEAR(bottom(text), page->height() - px(1.5 * m), 1);
+    Save("page_6_small.png");
+}
+
 
 // The two-storey sample: a window that is only opened and activated changes nothing saved;
 // one typed value changes only the line that holds it.

@@ -1,0 +1,77 @@
+#pragma once
+// The hover information panel of the framing plan: while the window is active, a move over the
+// plan describes the member of the current input mode under the pointer in the panel
+// `InfoPicture` along the window's bottom edge (the rows of plan_texts.h, the bottom one row 0)
+// and prints the names of the grid lines carrying it in green on the two rulers. The panel is
+// rebuilt only when the pointer reaches another grid node or member (or when forced).
+//
+// The panel is a platform::PrinterSurface the window attaches; the window places it where
+// hoverPanel() says each time `Placed` is called.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/printer_surface.h"
+
+namespace ui {
+
+// What a member's panel shows: the lines printed, the bottom one first, and the ruler lines
+// that carry the member, (axis, line) in the order they are highlighted (axis 0 the X ruler).
+struct HoverContent {
+    std::vector<std::string> Lines;
+    std::vector<std::array<int16_t, 2>> Rulers;
+};
+
+struct HoverPanelState {
+    // --- attached by the window
+    platform::PrinterSurface* Picture = nullptr;
+    // Sizes the picture to width x height twips; called before the panel prints on it.
+    std::function<void(int32_t width, int32_t height)> SizePicture;
+    // The window's client width and height, twips: the panel spans the width and stands on
+    // the bottom edge.
+    std::function<std::array<int32_t, 2>()> ClientSize;
+    // The panel's place, visibility or picture changed: the window places and repaints it
+    // (and the rulers).
+    std::function<void()> Placed;
+
+    // --- what the panel shows now
+    bool Visible = false;
+    int32_t Top = 0, Height = 0;  // twips of the client area
+    HoverContent Shown;
+};
+
+HoverPanelState& hoverPanel();
+
+// The window's picture and callbacks; the panel starts hidden. Detach forgets them.
+void AttachHoverPanel(platform::PrinterSurface* picture,
+                      std::function<void(int32_t, int32_t)> sizePicture,
+                      std::function<std::array<int32_t, 2>()> clientSize,
+                      std::function<void()> placed);
+void DetachHoverPanel();
+
+// The panels of an entry of the current level (storey for walls and bearing walls). A column
+// of a storey level prints rows 0-12 and 14-20 even when empty, a strut only its non-empty
+// rows; a sill or dummy roof beam rows 0, 1, 8 and 9; the other kinds all their rows.
+HoverContent ColumnHover(int16_t entry, int16_t gx, int16_t gy);
+HoverContent BearingWallHover(int16_t entry);
+HoverContent BeamHover(int16_t entry);
+HoverContent FloorCellHover(int16_t i, int16_t j);
+HoverContent WallHover(int16_t entry);
+HoverContent LineLoadHover(int16_t entry);
+
+// Clears the panel and shows `content` on it: InfoLineHeight per line plus 30 twips high on the
+// window's bottom edge, row 0 the bottom line, each line 30 twips from the left; then prints
+// the carrying lines' names green.
+void ShowHoverPanel(const HoverContent& content);
+
+// Hides the panel and prints every ruler name again in its own colour.
+void ClearHoverHighlight();
+
+// The panel part of a move over the plan at (x, y) twips of the picture; `force` non-zero
+// rebuilds it even for the node or member already shown. Nothing while the window is not
+// active, off the grid's lines 1..GridCount or with the bent grid.
+void TrackHover(int32_t x, int32_t y, int16_t force);
+
+}  // namespace ui
