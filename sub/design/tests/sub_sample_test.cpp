@@ -4,6 +4,7 @@
 // end with every section.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -30,18 +31,57 @@ class SubSampleFile : public DesignFixture {
   protected:
     // The ground side and secondary members of the two-storey sample house on a strip
     // footing; some members of 杉 (species 4), which the main program's own members do not use.
+    // The general items and species are those the import takes from samples/two_storey_house.Jdt
+    // and the output file of its calculation (weights there in N); the riser, the footing's
+    // base thickness (which the import leaves 0 for a strip footing), the ground survey and the
+    // footing safety factor are typed.
     void BuildTwoStoreySub() {
         sub::SubData& d = sub::subData();
         d.ImportedMainFile = "two_storey_house.Jdt";
         d.TerrainCategory = 3;
         d.BaseWindSpeed = 34;
-        d.MaxHeight = 8.2f;
-        d.EavesHeight = 6.1f;
-        d.BuildingWeight = 382.5f;
+        d.HeavySnowArea = 0;
+        d.MaxHeight = 7.8f;
+        d.EavesHeight = 6.2f;
+        d.ShowWindGrade = 0;
+        d.WindGrade = 1;
+        d.BuildingWeight = 317270.7f / 1000;
+        d.SnowLoadLong = 0;
+        d.SnowLoadShort = 0;
         d.SoilBearingCapacity = 50;
         d.FoundationKind = 1;
-        d.StripTotalLength = 58.5f;
-        d.StripEmbedment = 24;
+        d.StripTotalLength = 89.18f;
+        d.StripEmbedment = 30;
+        d.MatSlabArea = 40.131f;
+        d.MatSlabWeight = 0;
+        d.MatRiserWeight = 160524.0f / 1000;
+        d.MatFirstFloorWeight = 115934.0f / 1000;
+        d.MatLiveLoad = 0;
+        d.ConcreteGrade = 2;
+        d.DeflectionRatioLong = {200, 250, 300};
+        d.DeflectionLimitLong = {2, 2, 2};
+        d.DeflectionRatioShort = {150, 150, 150};
+        d.DeflectionLimitShort = {4, 4, 4};
+        d.CreepFactor = 2;
+        const struct {
+            const char* name;
+            std::array<int, sub::kSpeciesColumns> stored;  // x 100, as the main file holds them
+        } species[] = {
+            {"米松(無等級)", {2220, 1770, 2820, 240, 900, 1000000, 0, 0, 0}},
+            {"桧(無等級)", {2070, 1620, 2670, 210, 780, 900000, 0, 0, 0}},
+            {"栂(無等級)", {1920, 1470, 2520, 210, 600, 800000, 0, 0, 0}},
+            {"杉(無等級)", {1770, 1350, 2220, 180, 600, 700000, 0, 0, 0}},
+            {"E95-F315", {2600, 2270, 3150, 300, 600, 950000, 0, 0, 0}},
+            {"E105-F300", {2320, 2020, 3000, 300, 600, 1050000, 2160, 240, 950000}},
+            {"E120-F330", {2590, 2240, 3300, 360, 900, 1200000, 2400, 300, 1100000}},
+        };
+        d.SpeciesNames = {};
+        d.SpeciesValues = {};
+        for (size_t s = 1; s <= std::size(species); ++s) {
+            d.SpeciesNames[s] = species[s - 1].name;
+            for (size_t c = 0; c < sub::kSpeciesColumns; ++c)
+                d.SpeciesValues[s][c] = static_cast<float>(species[s - 1].stored[c]) / 100.0f;
+        }
         d.StripRiserHeight = 40;
         d.StripRiserWidth = 15;
         d.SlabThickness = 15;
