@@ -4,12 +4,21 @@
 // end with every section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "core/text.h"
+#include "datafile/new_project.h"
+#include "datafile/read_file.h"
+#include "datafile/section_state.h"
+#include "print/sub_results.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/tests/design_test_util.h"
@@ -129,6 +138,67 @@ TEST_F(SubSampleFile, TheSampleCalculatesEverySectionInOrder) {
         if (l.rfind(";Tstart-", 0) == 0) starts.push_back(l);
     EXPECT_EQ(starts, (Lines{";Tstart-部材", ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台"}));
     for (const std::string& m : MessageLines()) EXPECT_EQ(m.find("Error!"), std::string::npos) << m;
+}
+
+// The shipped two-storey project with the sub sample's report beside it: printing the linked
+// results of each kind prints the report's lines of its sections in order, less their first
+// character, and draws each figure line of them once.
+TEST_F(SubSampleFile, TheTwoStoreyProjectPrintsTheSubSamplesReportInOrder) {
+    sub::ResetSubDesignSteps();
+    const std::string source = std::string(TML_SOURCE_DIR) + "/samples/";
+    std::filesystem::copy_file(SampleJ2dPath(), Work() + "two_storey_house.J2d");
+    std::filesystem::copy_file(source + "two_storey_house.Jdt", Work() + "two_storey_house.Jdt");
+    ASSERT_EQ(sub::ReadSubDataFile(Work() + "two_storey_house.J2d"), 0);
+    core::app().CurrentDataPath = Work() + "two_storey_house.J2d";
+    sub::CalculateCurrentData();
+    const Lines report = FileLines(Work() + "two_storey_house.J2O");
+
+    datafile::ResetToDefaults();
+    core::app().CurrentDataPath = Work() + "two_storey_house.Jdt";
+    ASSERT_EQ(datafile::ReadDataFile(core::app().CurrentDataPath), 0);
+    ASSERT_EQ(datafile::sections().SubProgramFiles[0], "two_storey_house.J2d");
+    ASSERT_EQ(datafile::sections().SubProgramFiles[1], "two_storey_house.J2d");
+
+    const struct {
+        int16_t kind;
+        std::vector<std::string> sections;
+    } kinds[] = {{1, {"部材"}}, {2, {"基礎", "地中梁", "土台"}}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        Lines expected;
+        size_t figureLines = 0;
+        bool inside = false;
+        for (const std::string& l : report) {
+            if (l.rfind(";Tstart-", 0) == 0) {
+                inside = std::find(k.sections.begin(), k.sections.end(), l.substr(8)) != k.sections.end();
+            } else if (l.rfind(";Tend-", 0) == 0) {
+                inside = false;
+            } else if (inside && l.rfind(";F-", 0) == 0) {
+                ++figureLines;
+            } else if (inside && !l.empty() && l[0] != ';' && l.find('~') == std::string::npos &&
+                       l.find_first_not_of(' ') != std::string::npos) {
+                expected.push_back(core::TrimRight(l.substr(1)));
+            }
+        }
+        ASSERT_GT(expected.size(), 20u);
+        ASSERT_GT(figureLines, 0u);
+        size_t figures = 0;
+        auto& f = print::subResultFigures();
+        f.Rafter = [&figures](int16_t, float, float, float, int16_t) { ++figures; };
+        f.Purlin = f.Post = [&figures](int16_t, float, float, int16_t, int16_t) { ++figures; };
+        f.StripFooting = f.Sill = f.GroundBeam = [&figures](int16_t, int16_t) { ++figures; };
+        f.MatSlab = [&figures](int16_t, int16_t) { ++figures; };
+        const Lines printed = designtest::MainProgramPrint(k.kind);
+        print::ResetSubResultFigures();
+        // The report's lines appear in the printed texts in the report's order.
+        size_t at = 0;
+        for (const std::string& line : expected) {
+            while (at < printed.size() && printed[at] != line) ++at;
+            ASSERT_LT(at, printed.size()) << "not printed in order: " << line;
+            ++at;
+        }
+        EXPECT_EQ(figures, figureLines);
+    }
 }
 
 }  // namespace
