@@ -1,8 +1,5 @@
 #include "sub/shell/sub_import.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +15,7 @@
 #include "datafile/versions.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "sub/shell/sub_file.h"
 
 namespace sub {
 
@@ -38,27 +36,6 @@ void ImportBox(const std::string& text, platform::BoxIcon icon) {
 }
 
 bool BeginsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
-
-// The whole file's bytes; false with the system's description of the failure.
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-    const std::string native = platform::ResolvePath(path).string();
-    std::FILE* f = std::fopen(native.c_str(), "rb");
-    if (!f) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        error = std::strerror(err);
-        return false;
-    }
-    return true;
-}
 
 bool VersionAccepted(const std::string& version) {
     for (const char* v : kImportedVersions)

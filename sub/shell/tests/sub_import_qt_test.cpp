@@ -15,32 +15,15 @@
 #include "core/cp932.h"
 #include "sub/shell/sub_import_qt.h"
 #include "sub/shell/tests/sub_test_util.h"
+#include "ui/general/tests/window_test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& ImportTestApp() {
-    static int argc = 1;
-    static char name[] = "sub_shell_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
-    return *app;
-}
-
-bool ShowsSomething(const QImage& image) {
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 3) return true;
-        }
-    return false;
-}
-
 class ImportDialogWindow : public subtest::SubFixture {
   protected:
-    static void SetUpTestSuite() { ImportTestApp(); }
+    static void SetUpTestSuite() { windowtest::TestApp(); }
     void SetUp() override {
         SubFixture::SetUp();
         core::app().WorkFolder = folder.path().string() + "/";
@@ -107,13 +90,10 @@ TEST_F(ImportDialogWindow, Picture) {
     dialog->PathBox()->setText(QStringLiteral("samples/two_storey_house.Jdt"));
     QApplication::processEvents();
     const QImage image = dialog->grab().toImage();
-    const fs::path pictures = fs::temp_directory_path() / "sub_import_pictures";
-    fs::create_directories(pictures);
+    const fs::path pictures = windowtest::PictureFolder("sub_import_pictures");
     ASSERT_TRUE(image.save(QString::fromStdString((pictures / "import_dialog.png").string())));
-    EXPECT_TRUE(ShowsSomething(image));
-    std::set<QString> captions;
-    for (QLabel* l : dialog->findChildren<QLabel*>()) captions.insert(l->text());
-    for (QPushButton* b : dialog->findChildren<QPushButton*>()) captions.insert(b->text());
+    EXPECT_TRUE(windowtest::HasContent(image));
+    const std::set<QString> captions = windowtest::CaptionsBelow(dialog.get());
     for (const char* caption : {"インポートするファイル名", "参照...", "了解", "取消"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
 }

@@ -163,9 +163,13 @@ TEST_F(SubImport, VersionsAndHeadersDecideWhatIsRead) {
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].substr(0, std::string(c.box).size()), c.box);
-            if (std::string(c.box) == badFormat) EXPECT_NE(boxes[0].find(path), std::string::npos);
+            if (std::string(c.box) == badFormat) {
+                EXPECT_NE(boxes[0].find(path), std::string::npos);
+            }
         }
-        if (*c.read) EXPECT_EQ(sub::importedMainValues().VersionText, c.read);
+        if (*c.read) {
+            EXPECT_EQ(sub::importedMainValues().VersionText, c.read);
+        }
     }
 }
 
