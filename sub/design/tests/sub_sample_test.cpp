@@ -165,21 +165,8 @@ TEST_F(SubSampleFile, TheTwoStoreyProjectPrintsTheSubSamplesReportInOrder) {
     } kinds[] = {{1, {"部材"}}, {2, {"基礎", "地中梁", "土台"}}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
-        Lines expected;
         size_t figureLines = 0;
-        bool inside = false;
-        for (const std::string& l : report) {
-            if (l.rfind(";Tstart-", 0) == 0) {
-                inside = std::find(k.sections.begin(), k.sections.end(), l.substr(8)) != k.sections.end();
-            } else if (l.rfind(";Tend-", 0) == 0) {
-                inside = false;
-            } else if (inside && l.rfind(";F-", 0) == 0) {
-                ++figureLines;
-            } else if (inside && !l.empty() && l[0] != ';' && l.find('~') == std::string::npos &&
-                       l.find_first_not_of(' ') != std::string::npos) {
-                expected.push_back(core::TrimRight(l.substr(1)));
-            }
-        }
+        const Lines expected = designtest::PrintedSectionLines(report, k.sections, figureLines);
         ASSERT_GT(expected.size(), 20u);
         ASSERT_GT(figureLines, 0u);
         size_t figures = 0;
