@@ -23,6 +23,7 @@
 #include "calc/nvalue/nvalue_output.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
+#include "datafile/section_state.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
 #include "print/tests/print_qt_app.h"
@@ -93,7 +94,9 @@ class PrintedReportPdf : public ::testing::Test {
 TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     core::general().BeamJointPullOut = 1;
     Calculate(calc::calc_mode::kAll);
-    // What the print dialog hands over: every item it offers ticked, the tables as lists.
+    // What the print dialog hands over: every item it offers ticked, the tables as lists. The
+    // sub program's files the sample links are not beside this copy: the copy links none.
+    datafile::sections().SubProgramFiles = {};
     auto& items = report::engine::printChoices().PrintItems;
     for (auto& item : items) item.Ticked = item.Enabled;
     auto& tableForms = report::engine::tableFormHooks();

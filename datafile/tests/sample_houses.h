@@ -481,6 +481,10 @@ inline void BuildTwoStoreyHouse() {
         "（８）特殊荷重\r\n\r\n"
         "      バルコニー手すり壁  1.2 kN/m（２階床先端）\r\n";
     DesignItems(house, 2, false, design);
+    // The sub program's data file shipped beside it designs both the secondary members and the
+    // ground side; its report (.J2O) is written beside it by the sub program's calculation.
+    datafile::sections().SubProgramFiles[0] = "two_storey_house.J2d";
+    datafile::sections().SubProgramFiles[1] = "two_storey_house.J2d";
 }
 
 // Three storeys with a penthouse over the stair, 9.1 m x 9.1 m.

@@ -162,6 +162,7 @@ inline void BuildTwoStoreyPenthouse() {
 // the wall quantities count them).
 inline void BuildTwoStoreyWithLofts() {
     BuildTwoStoreyHouse();
+    datafile::sections().SubProgramFiles = {};  // the sample's sub program files are not this house's
     auto& g = core::general();
     g.ProjectTexts[0] = "小屋裏収納のある家";
     g.LoftAreas[1] = 6.62f;

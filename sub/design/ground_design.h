@@ -55,6 +55,10 @@ struct SillState {
 };
 SillState& sillState();
 
+// A depth in cm rounded up to the next millimetre, as the sill's minimum depth is given
+// (saturating at 3276.7).
+float DepthUpToMillimetres(float cm);
+
 void SillStep(int16_t mode);
 void DesignSill(int16_t mode);
 void WriteSillReport();

@@ -41,10 +41,9 @@ int16_t SillSpecies(int16_t species) {
     return species >= 1 && species <= kSpeciesCount ? species : static_cast<int16_t>(1);
 }
 
-// One decimal rounded up, as the depth is given.
-float DepthUpToMillimetres(float cm) { return static_cast<float>(core::CeilToShort(10 * cm)) / 10; }
-
 }  // namespace
+
+float DepthUpToMillimetres(float cm) { return static_cast<float>(core::CeilToShort(10 * cm)) / 10; }
 
 SillState& sillState() {
     static SillState s;

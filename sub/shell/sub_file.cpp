@@ -334,22 +334,28 @@ void OpenSubDataFile(const std::string& path, bool openWindows) {
         if (auto& open = subWindowHooks().openInputWindows) open(flags[1] != 0, flags[2] != 0);
 }
 
-int16_t ReadSubDataFile(const std::string& path) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
+    bytes.clear();
     const std::string native = platform::ResolvePath(path).string();
     std::FILE* f = std::fopen(native.c_str(), "rb");
     if (!f) {
-        SubWarn(std::strerror(errno));
-        return -1;
+        error = std::strerror(errno);
+        return false;
     }
-    std::string bytes;
     char buffer[65536];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
     const bool failed = std::ferror(f) != 0;
     const int err = errno;
     std::fclose(f);
-    if (failed) {
-        SubWarn(std::strerror(err));
+    if (failed) error = std::strerror(err);
+    return !failed;
+}
+
+int16_t ReadSubDataFile(const std::string& path) {
+    std::string bytes, error;
+    if (!ReadFileBytes(path, bytes, error)) {
+        SubWarn(error);
         return -1;
     }
     return ReadSubDataBytes(bytes, path);

@@ -18,6 +18,9 @@ void SetCurrentDataPath(const std::string& path);
 // Reset, read `path` when it is not empty and remember its folder, then the caption; with
 // `openWindows` the input windows the settings ask for.
 void OpenSubDataFile(const std::string& path, bool openWindows);
+// The whole file's bytes (found without regard to letter case); false with the system's
+// description of the failure in `error`.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
 // 0 when the file was read, -1 when it was refused or is malformed (the data is then reset).
 int16_t ReadSubDataFile(const std::string& path);
 // The same from the file's bytes (CP932); `path` only names the file in the boxes.

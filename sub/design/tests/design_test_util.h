@@ -3,6 +3,7 @@
 // pass their checks, and helpers for members, the recording printer and the report text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -175,6 +176,30 @@ inline std::vector<std::pair<std::string, std::string>> Texts(const platform::Re
     return out;
 }
 
+
+// What the main program prints of the report sections named in `sections` (";Tstart-" +
+// name ... ";Tend-" + name) of a .J2O's lines: their text lines less their first character,
+// trimmed at the end (markup, marker and blank lines left out), in order; `figureLines`
+// receives the count of their figure markers (";F-").
+inline std::vector<std::string> PrintedSectionLines(const std::vector<std::string>& report,
+                                                    const std::vector<std::string>& sections, size_t& figureLines) {
+    std::vector<std::string> text;
+    figureLines = 0;
+    bool inside = false;
+    for (const std::string& l : report) {
+        if (l.rfind(";Tstart-", 0) == 0) {
+            inside = std::find(sections.begin(), sections.end(), l.substr(8)) != sections.end();
+        } else if (l.rfind(";Tend-", 0) == 0) {
+            inside = false;
+        } else if (inside && l.rfind(";F-", 0) == 0) {
+            ++figureLines;
+        } else if (inside && !l.empty() && l[0] != ';' && l.find('~') == std::string::npos &&
+                   l.find_first_not_of(' ') != std::string::npos) {
+            text.push_back(core::TrimRight(l.substr(1)));
+        }
+    }
+    return text;
+}
 
 // The main program's print of the linked sub-program results of `kind` (1 members, 2 the
 // ground side) on a recording surface: the printed texts, each trimmed at its end.

@@ -470,21 +470,8 @@ TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
     ASSERT_TRUE(sub::SaveSubDataFile(data));
     sub::CalculateCurrentData();
     const Lines report = FileLines(Work() + "house.J2O");
-    Lines expectedText;
     size_t figureLines = 0;
-    bool inGround = false;
-    for (const std::string& l : report) {
-        if (l == ";Tstart-基礎" || l == ";Tstart-地中梁" || l == ";Tstart-土台") {
-            inGround = true;
-        } else if (l.rfind(";Tend-", 0) == 0) {
-            inGround = false;
-        } else if (inGround && l.rfind(";F-", 0) == 0) {
-            ++figureLines;
-        } else if (inGround && !l.empty() && l[0] != ';' && l.find('~') == std::string::npos &&
-                   l.find_first_not_of(' ') != std::string::npos) {
-            expectedText.push_back(core::TrimRight(l.substr(1)));
-        }
-    }
+    const Lines expectedText = designtest::PrintedSectionLines(report, {"基礎", "地中梁", "土台"}, figureLines);
     ASSERT_EQ(figureLines, 4u);  // the strip footing's data and member, the ground beam, the sill
     ASSERT_GT(expectedText.size(), 40u);
 

@@ -432,17 +432,8 @@ TEST_F(SubMemberDesign, TheMainProgramPrintsTheMemberSectionAndItsFigures) {
     ASSERT_TRUE(sub::SaveSubDataFile(data));
     sub::CalculateCurrentData();
     const Lines report = FileLines(Work() + "house.J2O");
-    Lines expectedText;
     size_t figureLines = 0;
-    bool inMembers = false;
-    for (const std::string& l : report) {
-        if (l == ";Tstart-部材") inMembers = true;
-        else if (l == ";Tend-部材") inMembers = false;
-        else if (inMembers && l.rfind(";F-", 0) == 0) ++figureLines;
-        else if (inMembers && !l.empty() && l[0] != ';' && l.find('~') == std::string::npos &&
-                 l.find_first_not_of(' ') != std::string::npos)
-            expectedText.push_back(core::TrimRight(l.substr(1)));
-    }
+    const Lines expectedText = designtest::PrintedSectionLines(report, {"部材"}, figureLines);
     ASSERT_EQ(figureLines, 3u);
     ASSERT_GT(expectedText.size(), 30u);
 

@@ -4,11 +4,21 @@
 // end with every section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/cp932.h"
+#include "core/general_items.h"
+#include "core/plan.h"
+#include "core/text.h"
+#include "datafile/new_project.h"
+#include "datafile/read_file.h"
+#include "datafile/section_state.h"
+#include "print/sub_results.h"
 #include "sub/design/calc_run.h"
 #include "sub/design/design_steps.h"
 #include "sub/design/tests/design_test_util.h"
@@ -30,18 +40,57 @@ class SubSampleFile : public DesignFixture {
   protected:
     // The ground side and secondary members of the two-storey sample house on a strip
     // footing; some members of 杉 (species 4), which the main program's own members do not use.
+    // The general items and species are those the import takes from samples/two_storey_house.Jdt
+    // and the output file of its calculation (weights there in N); the riser, the footing's
+    // base thickness (which the import leaves 0 for a strip footing), the ground survey and the
+    // footing safety factor are typed.
     void BuildTwoStoreySub() {
         sub::SubData& d = sub::subData();
         d.ImportedMainFile = "two_storey_house.Jdt";
         d.TerrainCategory = 3;
         d.BaseWindSpeed = 34;
-        d.MaxHeight = 8.2f;
-        d.EavesHeight = 6.1f;
-        d.BuildingWeight = 382.5f;
+        d.HeavySnowArea = 0;
+        d.MaxHeight = 7.8f;
+        d.EavesHeight = 6.2f;
+        d.ShowWindGrade = 0;
+        d.WindGrade = 1;
+        d.BuildingWeight = 317270.7f / 1000;
+        d.SnowLoadLong = 0;
+        d.SnowLoadShort = 0;
         d.SoilBearingCapacity = 50;
         d.FoundationKind = 1;
-        d.StripTotalLength = 58.5f;
-        d.StripEmbedment = 24;
+        d.StripTotalLength = 89.18f;
+        d.StripEmbedment = 30;
+        d.MatSlabArea = 40.131f;
+        d.MatSlabWeight = 0;
+        d.MatRiserWeight = 160524.0f / 1000;
+        d.MatFirstFloorWeight = 115934.0f / 1000;
+        d.MatLiveLoad = 0;
+        d.ConcreteGrade = 2;
+        d.DeflectionRatioLong = {200, 250, 300};
+        d.DeflectionLimitLong = {2, 2, 2};
+        d.DeflectionRatioShort = {150, 150, 150};
+        d.DeflectionLimitShort = {4, 4, 4};
+        d.CreepFactor = 2;
+        const struct {
+            const char* name;
+            std::array<int, sub::kSpeciesColumns> stored;  // x 100, as the main file holds them
+        } species[] = {
+            {"米松(無等級)", {2220, 1770, 2820, 240, 900, 1000000, 0, 0, 0}},
+            {"桧(無等級)", {2070, 1620, 2670, 210, 780, 900000, 0, 0, 0}},
+            {"栂(無等級)", {1920, 1470, 2520, 210, 600, 800000, 0, 0, 0}},
+            {"杉(無等級)", {1770, 1350, 2220, 180, 600, 700000, 0, 0, 0}},
+            {"E95-F315", {2600, 2270, 3150, 300, 600, 950000, 0, 0, 0}},
+            {"E105-F300", {2320, 2020, 3000, 300, 600, 1050000, 2160, 240, 950000}},
+            {"E120-F330", {2590, 2240, 3300, 360, 900, 1200000, 2400, 300, 1100000}},
+        };
+        d.SpeciesNames = {};
+        d.SpeciesValues = {};
+        for (size_t s = 1; s <= std::size(species); ++s) {
+            d.SpeciesNames[s] = species[s - 1].name;
+            for (size_t c = 0; c < sub::kSpeciesColumns; ++c)
+                d.SpeciesValues[s][c] = static_cast<float>(species[s - 1].stored[c]) / 100.0f;
+        }
         d.StripRiserHeight = 40;
         d.StripRiserWidth = 15;
         d.SlabThickness = 15;
@@ -89,6 +138,54 @@ TEST_F(SubSampleFile, TheSampleCalculatesEverySectionInOrder) {
         if (l.rfind(";Tstart-", 0) == 0) starts.push_back(l);
     EXPECT_EQ(starts, (Lines{";Tstart-部材", ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台"}));
     for (const std::string& m : MessageLines()) EXPECT_EQ(m.find("Error!"), std::string::npos) << m;
+}
+
+// The shipped two-storey project with the sub sample's report beside it: printing the linked
+// results of each kind prints the report's lines of its sections in order, less their first
+// character, and draws each figure line of them once.
+TEST_F(SubSampleFile, TheTwoStoreyProjectPrintsTheSubSamplesReportInOrder) {
+    sub::ResetSubDesignSteps();
+    const std::string source = std::string(TML_SOURCE_DIR) + "/samples/";
+    std::filesystem::copy_file(SampleJ2dPath(), Work() + "two_storey_house.J2d");
+    std::filesystem::copy_file(source + "two_storey_house.Jdt", Work() + "two_storey_house.Jdt");
+    ASSERT_EQ(sub::ReadSubDataFile(Work() + "two_storey_house.J2d"), 0);
+    core::app().CurrentDataPath = Work() + "two_storey_house.J2d";
+    sub::CalculateCurrentData();
+    const Lines report = FileLines(Work() + "two_storey_house.J2O");
+
+    datafile::ResetToDefaults();
+    core::app().CurrentDataPath = Work() + "two_storey_house.Jdt";
+    ASSERT_EQ(datafile::ReadDataFile(core::app().CurrentDataPath), 0);
+    ASSERT_EQ(datafile::sections().SubProgramFiles[0], "two_storey_house.J2d");
+    ASSERT_EQ(datafile::sections().SubProgramFiles[1], "two_storey_house.J2d");
+
+    const struct {
+        int16_t kind;
+        std::vector<std::string> sections;
+    } kinds[] = {{1, {"部材"}}, {2, {"基礎", "地中梁", "土台"}}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        size_t figureLines = 0;
+        const Lines expected = designtest::PrintedSectionLines(report, k.sections, figureLines);
+        ASSERT_GT(expected.size(), 20u);
+        ASSERT_GT(figureLines, 0u);
+        size_t figures = 0;
+        auto& f = print::subResultFigures();
+        f.Rafter = [&figures](int16_t, float, float, float, int16_t) { ++figures; };
+        f.Purlin = f.Post = [&figures](int16_t, float, float, int16_t, int16_t) { ++figures; };
+        f.StripFooting = f.Sill = f.GroundBeam = [&figures](int16_t, int16_t) { ++figures; };
+        f.MatSlab = [&figures](int16_t, int16_t) { ++figures; };
+        const Lines printed = designtest::MainProgramPrint(k.kind);
+        print::ResetSubResultFigures();
+        // The report's lines appear in the printed texts in the report's order.
+        size_t at = 0;
+        for (const std::string& line : expected) {
+            while (at < printed.size() && printed[at] != line) ++at;
+            ASSERT_LT(at, printed.size()) << "not printed in order: " << line;
+            ++at;
+        }
+        EXPECT_EQ(figures, figureLines);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,392 @@
+#include "sub/shell/sub_import.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "core/fatal_error.h"
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "core/text.h"
+#include "datafile/file_channel.h"
+#include "datafile/read_file.h"
+#include "datafile/section_order.h"
+#include "datafile/versions.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "sub/shell/sub_file.h"
+
+namespace sub {
+
+namespace {
+
+constexpr const char* kImportFailed = "インポートに失敗しました。";
+constexpr const char* kImportedWithOutput = "インポートに成功しました。(入出力)";
+constexpr const char* kImportedInputOnly = "インポートに成功しました。(入力)";
+constexpr const char* kTooOld = "Ver4.83 以前のファイルはインポート出来ません。";
+
+// The versions an import reads besides every one after "Version 4.862a".
+const char* const kImportedVersions[] = {"Version 4.83", "Version 4.833e", "Version 4.833i",
+                                         "Version 4.84", "Version 4.84a",  "Version 4.85",
+                                         "Version 4.851", "Version 4.86",  "Version 5.30"};
+
+void ImportBox(const std::string& text, platform::BoxIcon icon) {
+    platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok, icon);
+}
+
+bool BeginsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
+
+bool VersionAccepted(const std::string& version) {
+    for (const char* v : kImportedVersions)
+        if (version == v) return true;
+    return version > "Version 4.862a";
+}
+
+// ---- the section readers; each reads as far as it needs, the rest is passed over ----
+
+void ReadImportGeneral1(datafile::FileChannel& in, MainProjectValues& v) {
+    for (int k = 0; k < 4; ++k) in.ReadLine();  // the project texts
+    v.FoundationKind = in.ReadShort();
+    v.SoilBearingCapacity = in.ReadSingle();
+    v.FootingEmbedment = in.ReadSingle();
+    for (int k = 0; k < 3; ++k) in.ReadSingle();  // wall quantity, zone factor, base shear
+    in.ReadShort();                               // reserved
+    v.HeavySnowArea = in.ReadShort();
+    v.General1Read = true;
+}
+
+void ReadImportGeneral3(datafile::FileChannel& in, MainProjectValues& v) {
+    for (int k = 0; k < 4; ++k) in.ReadSingle();  // storey heights
+    v.EaveHeight = in.ReadSingle();
+    v.MaxHeight = in.ReadSingle();
+    v.General3Read = true;
+}
+
+void ReadImportGeneral6(datafile::FileChannel& in, MainProjectValues& v) {
+    // The special-load text: its length, then as many characters (a long text is written with
+    // a 32-bit length, which the main program also reads as one).
+    const int32_t length = in.ReadLong();
+    if (length > 0) in.ReadChars(static_cast<std::size_t>(length));
+    in.ReadShort();
+    in.ReadShort();
+    v.StripFootingLength = in.ReadSingle();
+    in.ReadSingle();  // the main program's footing safety factor, not taken
+    v.MatFoundationArea = in.ReadSingle();
+    v.SlabWeight = in.ReadSingle();
+    v.FoundationWallWeight = in.ReadSingle();
+    in.ReadSingle();
+    in.ReadSingle();
+    if (v.VersionText > "Version 4.862a") {
+        v.FirstFloorWeight = in.ReadSingle();
+        v.FoundationLiveLoad = in.ReadSingle();
+        v.FloorWeightsRead = true;
+    }
+    // The foundation kind of this file's :GENERAL1 (which the main program writes first).
+    if (v.FoundationKind == 1) {
+        v.SlabWeight = 0;
+    } else if (v.FoundationKind != 2) {
+        core::ShowFatalError(400);
+    } else if (v.VersionText <= "Version 4.862a") {
+        v.FoundationWallWeight = 0;
+    }
+    v.General6Read = true;
+}
+
+void ReadImportGeneral10(datafile::FileChannel& in, MainProjectValues& v) {
+    v.TerrainCategory = in.ReadShort();
+    if (v.TerrainCategory < 1 || v.TerrainCategory > 4) v.TerrainCategory = 1;
+    v.BaseWindSpeed = in.ReadShort();
+    in.ReadSingle();
+    for (int k = 0; k < 8 + 4; ++k) in.ReadSingle();  // wind coefficients, penthouse ones
+    const bool eightPerGroup = v.VersionText >= "Version 5.312";
+    for (size_t i = 0; i < 3; ++i) {
+        v.DeflectionRatioLong[i] = in.ReadSingle();
+        v.DeflectionLimitLong[i] = in.ReadSingle();
+        v.DeflectionRatioShort[i] = in.ReadSingle();
+        v.DeflectionLimitShort[i] = in.ReadSingle();
+        if (eightPerGroup)
+            for (int k = 0; k < 4; ++k) in.ReadSingle();
+    }
+    if (v.VersionText >= "Version 4.69") {
+        v.CreepFactor = in.ReadSingle();
+        v.CreepFactorRead = true;
+    }
+    v.General10Read = true;
+}
+
+void ReadImportGeneral11(datafile::FileChannel& in, MainProjectValues& v) {
+    v.PerformanceGradeMode = in.ReadShort();
+    in.ReadShort();  // seismic grade
+    v.WindGrade = in.ReadShort();
+    if (v.WindGrade <= 0) v.WindGrade = 1;
+    v.General11Read = true;
+}
+
+void ReadImportGeneral14(datafile::FileChannel& in, MainProjectValues& v) {
+    for (int k = 0; k < 4 + 6; ++k) {
+        in.SkipRestOfLine();
+        in.ReadLine();
+        for (int j = 0; j < 3; ++j) in.ReadShort();
+    }
+    for (int k = 0; k < 2 + 8 + 2; ++k) in.ReadSingle();
+    for (int k = 0; k < 3; ++k) in.ReadShort();
+    v.ConcreteGrade = in.ReadShort();
+    v.General14Read = true;
+}
+
+void ReadImportGeneral18(datafile::FileChannel& in, MainProjectValues& v) {
+    float value = 0;
+    for (int k = 1; k <= 62; ++k) value = in.ReadSingle();
+    if (value > 0.000001f) v.SlabThickness = value;
+}
+
+void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
+    const std::string& version = v.VersionText;
+    const int count = version < "Version 5.11" ? 6 : kSpeciesCount;
+    const int columns = version < "Version 5.94" ? 6 : kSpeciesColumns;
+    // The table of this file alone: species and columns it does not hold are empty.
+    v.SpeciesNames = {};
+    v.SpeciesValues = {};
+    for (int s = 1; s <= count; ++s) {
+        in.SkipRestOfLine();
+        v.SpeciesNames[static_cast<size_t>(s)] = in.ReadLine();
+        for (int c = 0; c < columns; ++c) v.SpeciesValues[static_cast<size_t>(s)][static_cast<size_t>(c)] = in.ReadSingle();
+        if (version >= "Version 8.10") {
+            in.ReadSingle();
+            in.ReadSingle();
+        }
+    }
+    // Early files hold the long-term values of the first five columns.
+    if (version <= "Version 5.221")
+        for (int s = 1; s <= kSpeciesCount; ++s)
+            for (size_t c = 0; c < 5; ++c) v.SpeciesValues[static_cast<size_t>(s)][c] *= 3;
+    v.SpeciesRead = true;
+}
+
+void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v) {
+    while (!in.AtEnd()) {
+        const std::string line = in.ReadLine();
+        if (line.empty() || line[0] != ':') continue;
+        std::string name;
+        int32_t number = 0;
+        datafile::SplitTrailingNumber(line, name, number);
+        if (name == ":GENERAL") {
+            switch (number) {
+                case 1: ReadImportGeneral1(in, v); break;
+                case 3: ReadImportGeneral3(in, v); break;
+                case 6: ReadImportGeneral6(in, v); break;
+                case 10: ReadImportGeneral10(in, v); break;
+                case 11: ReadImportGeneral11(in, v); break;
+                case 14: ReadImportGeneral14(in, v); break;
+                case 18: ReadImportGeneral18(in, v); break;
+                default: break;
+            }
+        } else if (name == ":ORYOKUDO") {
+            ReadImportSpecies(in, v);
+        }
+    }
+}
+
+}  // namespace
+
+MainProjectValues& importedMainValues() {
+    static MainProjectValues values;
+    return values;
+}
+
+SubImportHooks& subImportHooks() {
+    static SubImportHooks hooks;
+    return hooks;
+}
+
+int16_t ReadMainDataFile(const std::string& path) {
+    MainProjectValues& v = importedMainValues();
+    v = MainProjectValues{};
+    std::string bytes, error;
+    if (!ReadFileBytes(path, bytes, error)) {
+        ImportBox(error, platform::BoxIcon::Warning);
+        return -1;
+    }
+    std::unique_ptr<datafile::FileChannel> in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+    std::string first, version;
+    try {
+        first = in->ReadLine();
+        version = BeginsWith(first, "Ver") ? first : in->ReadLine();
+    } catch (const core::RunError& e) {
+        ImportBox(e.text, platform::BoxIcon::Warning);
+        return -1;
+    }
+    if (!BeginsWith(version, "Ver")) version.clear();
+    const bool header = BeginsWith(first, "Z02");
+    const std::string headerText = header ? first : std::string(10, ' ');
+    if (headerText.size() < 7 || (headerText[6] != '0' && headerText[6] != '1')) {
+        datafile::ShowBadFormat(path);
+        return -1;
+    }
+    version = datafile::NormaliseVersionText(version);
+    v.VersionText = version;
+    if (version < "Version 4.83") {
+        ImportBox(kTooOld, platform::BoxIcon::Information);
+        return -1;
+    }
+    if (!VersionAccepted(version) || !header) {
+        datafile::ShowBadFormat(path);
+        return -1;
+    }
+
+    // The sections, from the top of the file again.
+    in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+    try {
+        ReadImportSections(*in, v);
+    } catch (const core::RunError&) {
+        // A file that ends inside a section or holds a field that is no number: nothing of it
+        // is taken.
+        const std::string versionText = v.VersionText;
+        v = MainProjectValues{};
+        v.VersionText = versionText;
+        datafile::ShowBadFormat(path);
+        return -1;
+    }
+    return 0;
+}
+
+void MapImportedItems() {
+    const MainProjectValues& v = importedMainValues();
+    SubData& d = subData();
+    if (v.General10Read) {
+        d.TerrainCategory = v.TerrainCategory;
+        d.BaseWindSpeed = v.BaseWindSpeed;
+        for (size_t i = 0; i < 3; ++i) {
+            d.DeflectionRatioLong[i] = v.DeflectionRatioLong[i];
+            d.DeflectionLimitLong[i] = v.DeflectionLimitLong[i];
+            d.DeflectionRatioShort[i] = v.DeflectionRatioShort[i];
+            d.DeflectionLimitShort[i] = v.DeflectionLimitShort[i];
+        }
+        if (v.CreepFactorRead) d.CreepFactor = v.CreepFactor;
+    }
+    if (v.General1Read) {
+        d.HeavySnowArea = v.HeavySnowArea;
+        d.SoilBearingCapacity = v.SoilBearingCapacity;
+        d.FoundationKind = v.FoundationKind;
+        d.StripEmbedment = v.FootingEmbedment * 100;
+    }
+    if (v.General3Read) {
+        d.EavesHeight = v.EaveHeight;
+        d.MaxHeight = v.MaxHeight;
+    }
+    if (v.General11Read) {
+        d.ShowWindGrade = v.PerformanceGradeMode;
+        d.WindGrade = v.WindGrade;
+    }
+    if (v.General6Read) {
+        d.StripTotalLength = v.StripFootingLength;
+        d.MatSlabArea = v.MatFoundationArea;
+        d.MatSlabWeight = v.SlabWeight / 1000;
+        d.MatRiserWeight = v.FoundationWallWeight / 1000;
+        if (v.FloorWeightsRead) {
+            d.MatFirstFloorWeight = v.FirstFloorWeight / 1000;
+            d.MatLiveLoad = v.FoundationLiveLoad / 1000;
+        }
+    }
+    // Every import starts the slab thickness at 0; a strip footing has no slab.
+    d.SlabThickness = d.FoundationKind == 1 ? 0.0f : v.SlabThickness;
+    if (v.General14Read) d.ConcreteGrade = v.ConcreteGrade;
+    if (v.SpeciesRead) {
+        for (size_t s = 1; s <= kSpeciesCount; ++s) {
+            d.SpeciesNames[s] = v.SpeciesNames[s];
+            for (size_t c = 0; c < kSpeciesColumns; ++c) d.SpeciesValues[s][c] = v.SpeciesValues[s][c] / 100.0f;
+        }
+    }
+    if (auto& mark = subImportHooks().markChanged)
+        mark();
+    else
+        core::app().DataModified = -1;
+}
+
+int16_t ReadMainOutputFile(const std::string& path) {
+    std::string bytes, error;
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(platform::ResolvePath(path), ec)) return -1;
+    if (!ReadFileBytes(path, bytes, error)) return -1;
+    std::unique_ptr<datafile::FileChannel> in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+    try {
+        while (!in->AtEnd()) {
+            const std::string line = in->ReadLine();
+            if (line.empty() || line[0] != ':') continue;
+            std::string name;
+            int32_t number = 0;
+            datafile::SplitTrailingNumber(line, name, number);
+            if (name != ":EXT" || number != 1) continue;
+            float values[6];
+            for (float& x : values) x = in->ReadSingle();
+            SubData& d = subData();
+            d.BuildingWeight = values[0] / 1000;
+            d.MatFirstFloorWeight = values[1] / 1000;
+            d.SnowLoadLong = values[4];
+            d.SnowLoadShort = values[2];
+            return 0;
+        }
+    } catch (const core::RunError&) {
+        // An output file cut short inside :EXT1 gives nothing.
+    }
+    return -1;
+}
+
+std::string ShowImportPath(const std::string& path) {
+    if (path == "*") return {};
+    const std::string& work = core::app().WorkFolder;
+    if (BeginsWith(core::UpperCase(path), core::UpperCase(work).c_str())) return path.substr(work.size());
+    return path;
+}
+
+std::string ImportPathFromText(const std::string& text) {
+    std::string path = core::StripLineBreaks(text);
+    if (path.empty()) return path;
+    if (path.find('.') == std::string::npos) path += ".JDT";
+    const bool absolute = path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':');
+    if (!absolute) path = core::app().WorkFolder + path;
+    return path;
+}
+
+void ImportDialog::Activate() {
+    pathText_ = ShowImportPath(subData().ImportedMainFile);
+    shownAtActivation_ = core::StripLineBreaks(pathText_);
+}
+
+void ImportDialog::Browse() {
+    auto& choose = subImportHooks().chooseFile;
+    if (!choose) return;
+    TakeChosenFile(choose(core::app().WorkFolder));
+}
+
+void ImportDialog::TakeChosenFile(const std::string& path) {
+    if (path.empty()) return;
+    if (core::UpperCase(core::FileNameExtension(path)) == ".BAK") {
+        ImportBox(std::string("拡張子 ") + ".BAK" + " は使用できません", platform::BoxIcon::Warning);
+        return;
+    }
+    pathText_ = ShowImportPath(path);
+}
+
+bool ImportDialog::Accept() {
+    const SubImportHooks& hooks = subImportHooks();
+    if (core::app().GeneralItemsWindowOpen != 0 && hooks.unloadGeneralItems) hooks.unloadGeneralItems();
+    if (subShell().MemberWindowOpen != 0 && hooks.unloadMembers) hooks.unloadMembers();
+
+    const std::string typed = core::StripLineBreaks(pathText_);
+    subData().ImportedMainFile = ImportPathFromText(typed);
+    if (typed != shownAtActivation_) core::app().DataModified = -1;
+
+    const std::string& path = subData().ImportedMainFile;
+    if (ReadMainDataFile(path) != 0) {
+        ImportBox(kImportFailed, platform::BoxIcon::Warning);
+        return false;
+    }
+    MapImportedItems();
+    const bool output = ReadMainOutputFile(core::StripFileExtension(path) + ".Jdo") == 0;
+    ImportBox(output ? kImportedWithOutput : kImportedInputOnly, platform::BoxIcon::Information);
+    return true;
+}
+
+}  // namespace sub

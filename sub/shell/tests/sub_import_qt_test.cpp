@@ -1,0 +1,101 @@
+// The import dialog on the offscreen display: what it shows, its tab order, typing a path and
+// pressing "了解" or "取消", and a picture of it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <set>
+
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "sub/shell/sub_import_qt.h"
+#include "sub/shell/tests/sub_test_util.h"
+#include "ui/general/tests/window_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImportDialogWindow : public subtest::SubFixture {
+  protected:
+    static void SetUpTestSuite() { windowtest::TestApp(); }
+    void SetUp() override {
+        SubFixture::SetUp();
+        core::app().WorkFolder = folder.path().string() + "/";
+        core::app().DataModified = 0;
+        sub::subData().ImportedMainFile = folder / "old_house.Jdt";
+        dialog = std::make_unique<sub::ImportDialogQt>();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+    void TearDown() override {
+        dialog.reset();
+        sub::subImportHooks() = {};
+        SubFixture::TearDown();
+    }
+    subtest::TempDir folder{"sub_import_qt"};
+    std::unique_ptr<sub::ImportDialogQt> dialog;
+};
+
+TEST_F(ImportDialogWindow, ShowsTheRememberedPathAndTabsInItsOrder) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ファイルのインポート"));
+    EXPECT_EQ(dialog->PathBox()->text(), QStringLiteral("old_house.Jdt"));
+    EXPECT_TRUE(dialog->OkButton()->isDefault());
+    EXPECT_TRUE(dialog->PathBox()->hasFocus());
+    QWidget* expected[] = {dialog->BrowseButton(), dialog->OkButton(), dialog->CancelButton(), dialog->PathBox()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(ImportDialogWindow, TypedPathImportedWithEnter) {
+    subtest::PutFile(folder.path() / "house.Jdt",
+                     core::Utf8ToCp932(subtest::Lines({"Z02I100SD3", "Version 8.12", ":GENERAL3",
+                                                       " .5  2.9  2.8  0  6.5  8.5  0 "})));
+    dialog->PathBox()->selectAll();
+    QTest::keyClicks(dialog->PathBox(), "house");
+    QTest::keyClick(dialog->PathBox(), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"インポートに成功しました。(入力)"}));
+    EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 6.5f);
+    EXPECT_FLOAT_EQ(sub::subData().MaxHeight, 8.5f);
+    EXPECT_EQ(sub::subData().ImportedMainFile, folder / "house.JDT");
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
+TEST_F(ImportDialogWindow, CancelAfterAnEditChangesNothing) {
+    QTest::keyClicks(dialog->PathBox(), "x");
+    QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(sub::subData().ImportedMainFile, folder / "old_house.Jdt");
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ImportDialogWindow, BrowseFillsTheBox) {
+    sub::subImportHooks().chooseFile = [this](const std::string&) { return folder / "sub/chosen.Jdt"; };
+    QTest::mouseClick(dialog->BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->PathBox()->text(), QStringLiteral("sub/chosen.Jdt"));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ImportDialogWindow, Picture) {
+    dialog->PathBox()->setText(QStringLiteral("samples/two_storey_house.Jdt"));
+    QApplication::processEvents();
+    const QImage image = dialog->grab().toImage();
+    const fs::path pictures = windowtest::PictureFolder("sub_import_pictures");
+    ASSERT_TRUE(image.save(QString::fromStdString((pictures / "import_dialog.png").string())));
+    EXPECT_TRUE(windowtest::HasContent(image));
+    const std::set<QString> captions = windowtest::CaptionsBelow(dialog.get());
+    for (const char* caption : {"インポートするファイル名", "参照...", "了解", "取消"})
+        EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
+}
+
+}  // namespace

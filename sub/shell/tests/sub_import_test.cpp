@@ -1,0 +1,469 @@
+// The import of a main-program project: which files are read, what is taken from each section,
+// the output file's weights and snow loads, the dialog's path rules and messages, and the
+// shipped two-storey sample imported into a new data set.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/cp932.h"
+#include "sub/shell/sub_import.h"
+#include "sub/shell/tests/sub_test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using subtest::PutFile;
+
+// A main-program data file in the main program's layout, with the values the import takes.
+struct MainFile {
+    std::string header = "Z02I100SD3";
+    std::string version = "Version 8.12";
+    int foundationKind = 1;
+    int heavySnow = 0;
+    int terrain = 3;
+    std::string windGrade = "1";
+    float slabWeight = 25000, wallWeight = 160524, firstFloor = 98000, liveLoad = 12000;
+    float slabThickness = 15;
+    int concreteGrade = 2;
+    bool general10 = true;
+    bool species = true;
+    bool cutShort = false;  // ends inside :GENERAL3
+
+    std::string Text() const {
+        std::vector<std::string> l = {header, version, "ProgVer 8.14 r01", ":COMMENT", "a comment"};
+        l.insert(l.end(), {":GENERAL1", "山田邸", "東京都", "山田　一郎", "", " " + std::to_string(foundationKind) + " ",
+                           " 50  .3 ", " .5  1  .2 ", " 0  " + std::to_string(heavySnow) + "  0  30 "});
+        if (cutShort) {
+            l.insert(l.end(), {":GENERAL3", " .5  2.9 "});
+            return subtest::Lines(l);
+        }
+        l.insert(l.end(), {":GENERAL3", " .5  2.9  2.8  0  6.2  7.8  0 ", " 0  1 "});
+        // The special-load text counts its characters; its second line begins with a colon.
+        l.insert(l.end(), {":GENERAL6", " 10 ", "特殊荷重", "：ab", " -1 -1 ",
+                           " 89.18  1  40.131 " + Num(slabWeight) + " " + Num(wallWeight) + "  .3  304995.6 "});
+        if (version > "Version 4.862a")
+            l.push_back(" " + Num(firstFloor) + " " + Num(liveLoad) + "  0  0  0  0  0  0  0  0 ");
+        if (general10) {
+            l.insert(l.end(), {":GENERAL10", " " + std::to_string(terrain) + "  34  4.5 ", " 0  0  0  0  0  0  0  0 ",
+                               " 0  0  0  0 "});
+            const bool eight = version >= "Version 5.312";
+            for (const char* g : {" 200  2  150  4 ", " 250  2.5  150  4 ", " 300  3  160  5 "})
+                l.push_back(std::string(g) + (eight ? " 1  1  1  1 " : ""));
+            l.push_back(" 1.8  0  0  250  0 ");
+        }
+        l.insert(l.end(), {":GENERAL11", " 1  1  " + windGrade + "  1  0  0 "});
+        l.push_back(":GENERAL14");
+        for (int k = 0; k < 10; ++k) l.insert(l.end(), {k == 2 ? "金物" : "", " 0  0  0 "});
+        l.insert(l.end(), {" .35  0  1  0  0  .045  .04  0  0  0 ",
+                           " 132.496  66.248  0  0  0  " + std::to_string(concreteGrade) + "  0  1  0  0 "});
+        l.push_back(":GENERAL18");
+        for (int row = 0; row < 20; ++row) {
+            std::string line;
+            for (int k = 0; k < 20; ++k) line += " " + (row * 20 + k == 61 ? Num(slabThickness) : std::string("0")) + " ";
+            l.push_back(line);
+        }
+        if (species) {
+            l.push_back(":ORYOKUDO");
+            const int count = version < "Version 5.11" ? 6 : 12;
+            const int columns = version < "Version 5.94" ? 6 : 9;
+            const bool extra = version >= "Version 8.10";
+            for (int s = 1; s <= count; ++s) {
+                l.push_back(s <= 2 ? (s == 1 ? "米松(無等級)" : "杉(無等級)") : "");
+                std::string line;
+                for (int c = 0; c < columns; ++c) line += " " + (s <= 2 ? std::to_string(1000 * s + 10 * c) : "0") + " ";
+                if (extra) line += " 0  0 ";
+                l.push_back(line);
+            }
+        }
+        l.insert(l.end(), {":SUBFILE", "*", "*", "*", "Reserved."});
+        return core::Utf8ToCp932(subtest::Lines(l));
+    }
+    static std::string Num(float v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+        return s;
+    }
+};
+
+std::string OutputText(const std::string& ext1) {
+    return core::Utf8ToCp932(subtest::Lines({"Z02I100SD3", "Version 8.12", ":HARI1", " 0 ", ":EXT1"}) + ext1 +
+                             subtest::Lines({":PAGEREF", " 0 "}));
+}
+
+class SubImport : public subtest::SubFixture {
+  protected:
+    void SetUp() override {
+        SubFixture::SetUp();
+        core::app().WorkFolder = folder.path().string() + "/";
+        core::app().DataModified = 0;
+    }
+    void TearDown() override {
+        sub::subImportHooks() = {};
+        core::app().GeneralItemsWindowOpen = 0;
+        SubFixture::TearDown();
+    }
+    std::string Put(const std::string& name, const std::string& bytes) {
+        PutFile(folder.path() / name, bytes);
+        return folder / name;
+    }
+    // The dialog on `text` with OK pressed; the boxes it showed.
+    std::vector<std::string> Import(const std::string& text) {
+        sub::ImportDialog dialog;
+        dialog.Activate();
+        dialog.SetPathText(text);
+        ClearBoxes();
+        dialog.Accept();
+        return Boxes();
+    }
+    subtest::TempDir folder{"sub_import"};
+};
+
+TEST_F(SubImport, VersionsAndHeadersDecideWhatIsRead) {
+    const std::string badFormat = "ファイルの書式が不正です。";
+    const struct {
+        const char* header;
+        const char* version;
+        const char* box;  // the first box, or "" when read
+        const char* read;  // the version as read
+    } cases[] = {
+        {"Z02I100SD3", "Version 4.83e", "", "Version 4.833e"},
+        {"Z02I100SD3", "Version 4.83a", "ファイルの書式が不正です。", "Version 4.833a"},
+        {"Z02I100SD3", "Version 4.831", "ファイルの書式が不正です。", "Version 4.831"},
+        {"Z02I100SD3", "Version 4.83", "", "Version 4.83"},
+        {"Z02I100SD3", "Version 4.82", "Ver4.83 以前のファイルはインポート出来ません。", "Version 4.82"},
+        {"Z02I100SD3", "Version 4.862a", "ファイルの書式が不正です。", "Version 4.862a"},
+        {"Z02I100SD3", "Version 4.862b", "", "Version 4.862b"},
+        {"Z02I100SD3", "Version 5.30", "", "Version 5.30"},
+        {"Z02I100SD3", "Version 9.99", "", "Version 9.99"},
+        {"Z02I100SD3", "Version 4.855", "ファイルの書式が不正です。", "Version 4.855"},
+        // The seventh character of the header must be 0 or 1; a file without it is refused.
+        {"Z02I102SD3", "Version 8.12", "ファイルの書式が不正です。", ""},
+        {"", "Version 8.12", "ファイルの書式が不正です。", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " / " + c.version);
+        MainFile file;
+        file.header = c.header;
+        file.version = c.version;
+        std::string text = file.Text();
+        if (std::string(c.header).empty()) text = text.substr(2);  // the empty first line goes
+        const std::string path = Put("house.Jdt", text);
+        ClearBoxes();
+        const int16_t result = sub::ReadMainDataFile(path);
+        EXPECT_EQ(result, std::string(c.box).empty() ? 0 : -1);
+        const auto boxes = Boxes();
+        if (std::string(c.box).empty()) {
+            EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+            EXPECT_TRUE(sub::importedMainValues().General1Read);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].substr(0, std::string(c.box).size()), c.box);
+            if (std::string(c.box) == badFormat) {
+                EXPECT_NE(boxes[0].find(path), std::string::npos);
+            }
+        }
+        if (*c.read) {
+            EXPECT_EQ(sub::importedMainValues().VersionText, c.read);
+        }
+    }
+}
+
+TEST_F(SubImport, MissingOrEmptyFilesShowTheSystemsErrorAndFail) {
+    EXPECT_EQ(sub::ReadMainDataFile(folder / "none.Jdt"), -1);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "No such file or directory");
+    ClearBoxes();
+    EXPECT_EQ(sub::ReadMainDataFile(Put("empty.Jdt", "")), -1);
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(SubImport, EveryMappedItemComesFromItsSection) {
+    MainFile file;
+    file.foundationKind = 2;
+    file.heavySnow = -1;
+    file.windGrade = "0";  // 0 or less is grade 1
+    file.terrain = 7;      // outside 1..4 is category 1
+    ASSERT_EQ(sub::ReadMainDataFile(Put("mat.Jdt", file.Text())), 0);
+    ASSERT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+    sub::MapImportedItems();
+    const sub::SubData& d = sub::subData();
+    EXPECT_EQ(d.TerrainCategory, 1);
+    EXPECT_EQ(d.BaseWindSpeed, 34);
+    EXPECT_EQ(d.HeavySnowArea, -1);
+    EXPECT_FLOAT_EQ(d.EavesHeight, 6.2f);
+    EXPECT_FLOAT_EQ(d.MaxHeight, 7.8f);
+    EXPECT_EQ(d.ShowWindGrade, 1);
+    EXPECT_EQ(d.WindGrade, 1);
+    EXPECT_FLOAT_EQ(d.SoilBearingCapacity, 50);
+    EXPECT_EQ(d.FoundationKind, 2);
+    EXPECT_FLOAT_EQ(d.StripEmbedment, 30);
+    EXPECT_FLOAT_EQ(d.StripTotalLength, 89.18f);
+    EXPECT_FLOAT_EQ(d.MatSlabArea, 40.131f);
+    EXPECT_FLOAT_EQ(d.MatSlabWeight, 25);
+    EXPECT_FLOAT_EQ(d.MatRiserWeight, 160.524f);
+    EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, 98);
+    EXPECT_FLOAT_EQ(d.MatLiveLoad, 12);
+    EXPECT_FLOAT_EQ(d.SlabThickness, 15);
+    EXPECT_EQ(d.ConcreteGrade, 2);
+    EXPECT_FLOAT_EQ(d.CreepFactor, 1.8f);
+    EXPECT_EQ(d.DeflectionRatioLong, (std::array<float, 3>{200, 250, 300}));
+    EXPECT_EQ(d.DeflectionLimitLong, (std::array<float, 3>{2, 2.5f, 3}));
+    EXPECT_EQ(d.DeflectionRatioShort, (std::array<float, 3>{150, 150, 160}));
+    EXPECT_EQ(d.DeflectionLimitShort, (std::array<float, 3>{4, 4, 5}));
+    EXPECT_EQ(d.SpeciesNames[1], "米松(無等級)");
+    EXPECT_EQ(d.SpeciesNames[2], "杉(無等級)");
+    EXPECT_EQ(d.SpeciesNames[3], "");
+    EXPECT_FLOAT_EQ(d.SpeciesValues[2][8], 20.8f);
+    EXPECT_FLOAT_EQ(d.SpeciesValues[3][0], 0);
+    EXPECT_EQ(core::app().DataModified, -1);
+    // Not imported: the weights and snow loads of the output file, the riser, the members.
+    EXPECT_FLOAT_EQ(d.BuildingWeight, 0);
+    EXPECT_FLOAT_EQ(d.StripRiserHeight, 0);
+    EXPECT_EQ(d.MemberCount[0], 0);
+}
+
+TEST_F(SubImport, StripFootingHasNoSlabThicknessNorSlabWeight) {
+    MainFile file;  // strip footing, a slab weight and thickness written all the same
+    sub::subData().SlabThickness = 12;
+    sub::subData().MatSlabWeight = 9;
+    ASSERT_EQ(sub::ReadMainDataFile(Put("strip.Jdt", file.Text())), 0);
+    sub::MapImportedItems();
+    EXPECT_FLOAT_EQ(sub::subData().SlabThickness, 0);
+    EXPECT_FLOAT_EQ(sub::subData().MatSlabWeight, 0);
+    EXPECT_FLOAT_EQ(sub::subData().MatRiserWeight, 160.524f);
+}
+
+TEST_F(SubImport, OlderVersionsReadTheirOwnLayout) {
+    // 4.85: six species of six long-term columns (x 3), no floor weights, four deflection
+    // values per group, a mat foundation without riser weight.
+    MainFile file;
+    file.version = "Version 4.85";
+    file.foundationKind = 2;
+    sub::subData().MatFirstFloorWeight = 7;
+    ASSERT_EQ(sub::ReadMainDataFile(Put("old.Jdt", file.Text())), 0) << ::testing::PrintToString(Boxes());
+    sub::MapImportedItems();
+    const sub::SubData& d = sub::subData();
+    EXPECT_FLOAT_EQ(d.MatRiserWeight, 0);
+    EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, 7);  // the file has none: the data set's stays
+    EXPECT_FLOAT_EQ(d.MatSlabWeight, 25);
+    EXPECT_EQ(d.DeflectionRatioLong, (std::array<float, 3>{200, 250, 300}));
+    EXPECT_FLOAT_EQ(d.CreepFactor, 1.8f);
+    EXPECT_FLOAT_EQ(d.SpeciesValues[1][0], 30);     // 1000 x 3 / 100
+    EXPECT_FLOAT_EQ(d.SpeciesValues[1][4], 31.2f);  // 1040 x 3 / 100
+    EXPECT_FLOAT_EQ(d.SpeciesValues[1][5], 10.5f);  // column 5 is not tripled
+    EXPECT_FLOAT_EQ(d.SpeciesValues[1][6], 0);      // no columns 6-8
+
+    // 5.30: eight values per group are only read from 5.312 on; twelve species, six columns.
+    file.version = "Version 5.30";
+    ASSERT_EQ(sub::ReadMainDataFile(Put("old.Jdt", file.Text())), 0);
+    sub::MapImportedItems();
+    EXPECT_EQ(d.DeflectionLimitShort, (std::array<float, 3>{4, 4, 5}));
+    EXPECT_FLOAT_EQ(d.SpeciesValues[2][0], 20);
+}
+
+TEST_F(SubImport, AMissingSectionKeepsTheDataSetsValuesNotAnEarlierImports) {
+    MainFile first;
+    first.terrain = 2;
+    ASSERT_EQ(sub::ReadMainDataFile(Put("a.Jdt", first.Text())), 0);
+    sub::MapImportedItems();
+    ASSERT_EQ(sub::subData().TerrainCategory, 2);
+    ASSERT_EQ(sub::subData().SpeciesNames[1], "米松(無等級)");
+
+    // A new data set, then a file without :GENERAL10 and without :ORYOKUDO.
+    sub::ResetSubData();
+    const sub::SubData defaults = sub::subData();
+    MainFile second;
+    second.general10 = false;
+    second.species = false;
+    ASSERT_EQ(sub::ReadMainDataFile(Put("b.Jdt", second.Text())), 0);
+    sub::MapImportedItems();
+    const sub::SubData& d = sub::subData();
+    EXPECT_EQ(d.TerrainCategory, defaults.TerrainCategory);
+    EXPECT_EQ(d.BaseWindSpeed, defaults.BaseWindSpeed);
+    EXPECT_EQ(d.DeflectionRatioLong, defaults.DeflectionRatioLong);
+    EXPECT_FLOAT_EQ(d.CreepFactor, defaults.CreepFactor);
+    EXPECT_EQ(d.SpeciesNames, defaults.SpeciesNames);
+    EXPECT_EQ(d.SpeciesValues, defaults.SpeciesValues);
+    EXPECT_NE(d.SpeciesValues[1][0], 0);
+    EXPECT_FLOAT_EQ(d.EavesHeight, 6.2f);  // the sections it has are taken
+}
+
+TEST_F(SubImport, AFileCutShortIsRefusedWithNothingTaken) {
+    MainFile file;
+    file.cutShort = true;
+    sub::subData().EavesHeight = 5;
+    const std::vector<std::string> boxes = Import(Put("short.Jdt", file.Text()));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].substr(0, 39), "ファイルの書式が不正です。");
+    EXPECT_EQ(boxes[1], "インポートに失敗しました。");
+    EXPECT_FALSE(sub::importedMainValues().General1Read);
+    EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 5);
+    EXPECT_EQ(sub::subData().FoundationKind, 1);
+}
+
+TEST_F(SubImport, OutputFileGivesWeightsAndSnowLoads) {
+    MainFile file;
+    file.foundationKind = 2;
+    const std::string jdt = Put("house.Jdt", file.Text());
+    // No output file: "(入力)", the weights and snow loads stay, the first-floor weight is
+    // the data file's.
+    sub::subData().BuildingWeight = 11;
+    sub::subData().SnowLoadLong = 22;
+    EXPECT_EQ(Import("house"), (std::vector<std::string>{"インポートに成功しました。(入力)"}));
+    EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 11);
+    EXPECT_FLOAT_EQ(sub::subData().SnowLoadLong, 22);
+    EXPECT_FLOAT_EQ(sub::subData().MatFirstFloorWeight, 98);
+    EXPECT_EQ(sub::subData().ImportedMainFile, jdt.substr(0, jdt.size() - 4) + ".JDT");
+
+    // An output file without :EXT1 is no output file either.
+    Put("house.Jdo", core::Utf8ToCp932(subtest::Lines({"Z02I100SD3", "Version 8.12", ":HARI1", " 0 "})));
+    EXPECT_EQ(Import("house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入力)"}));
+
+    Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 600 ", " 210 ", " 420 ", " 630 ", " 0 ",
+                                                  " 0 ", " 0 ", " 0 "})));
+    EXPECT_EQ(Import("house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
+    const sub::SubData& d = sub::subData();
+    EXPECT_FLOAT_EQ(d.BuildingWeight, 317.2707f);
+    EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, 115.934f);
+    EXPECT_FLOAT_EQ(d.SnowLoadLong, 420);
+    EXPECT_FLOAT_EQ(d.SnowLoadShort, 600);
+
+    // :EXT1 cut short gives nothing.
+    sub::subData().BuildingWeight = 11;
+    Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 "})));
+    EXPECT_EQ(sub::ReadMainOutputFile(folder / "house.Jdo"), -1);
+}
+
+TEST_F(SubImport, ThePathBoxShowsAndTakesPathsInTheWorkFolder) {
+    const std::string work = core::app().WorkFolder;
+    EXPECT_EQ(sub::ShowImportPath("*"), "");
+    EXPECT_EQ(sub::ShowImportPath(work + "a/house.Jdt"), "a/house.Jdt");
+    EXPECT_EQ(sub::ShowImportPath("/elsewhere/house.Jdt"), "/elsewhere/house.Jdt");
+    const struct {
+        const char* typed;
+        std::string taken;
+    } cases[] = {
+        {"", ""},
+        {"house", work + "house.JDT"},
+        {"sub/house.Jdt", work + "sub/house.Jdt"},
+        {"/data/house", "/data/house.JDT"},
+        {"C:\\data\\house.Jdt", "C:\\data\\house.Jdt"},
+        {"ho\r\nuse.Jdt", work + "house.Jdt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sub::ImportPathFromText(c.typed), c.taken) << c.typed;
+}
+
+TEST_F(SubImport, AnEditedPathMarksTheDataChangedEvenWhenTheImportFails) {
+    sub::subData().ImportedMainFile = folder / "old.Jdt";
+    {
+        sub::ImportDialog dialog;
+        dialog.Activate();
+        EXPECT_EQ(dialog.PathText(), "old.Jdt");
+        dialog.Accept();  // unchanged path, missing file
+        EXPECT_EQ(core::app().DataModified, 0);
+        EXPECT_EQ(Boxes().back(), "インポートに失敗しました。");
+    }
+    {
+        sub::ImportDialog dialog;
+        dialog.Activate();
+        dialog.SetPathText("other.Jdt");
+        dialog.Accept();
+        EXPECT_EQ(core::app().DataModified, -1);
+        EXPECT_EQ(sub::subData().ImportedMainFile, folder / "other.Jdt");  // kept after the failure
+    }
+}
+
+TEST_F(SubImport, BrowsingRefusesBackupsAndShowsTheChosenFile) {
+    std::string chosen;
+    std::string askedFolder;
+    sub::subImportHooks().chooseFile = [&](const std::string& f) {
+        askedFolder = f;
+        return chosen;
+    };
+    sub::ImportDialog dialog;
+    dialog.Activate();
+    dialog.SetPathText("typed.Jdt");
+    dialog.Browse();  // cancelled
+    EXPECT_EQ(dialog.PathText(), "typed.Jdt");
+    EXPECT_EQ(askedFolder, core::app().WorkFolder);
+    chosen = folder / "house.bak";
+    dialog.Browse();
+    EXPECT_EQ(dialog.PathText(), "typed.Jdt");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"拡張子 .BAK は使用できません"}));
+    chosen = folder / "house.Jdt";
+    dialog.Browse();
+    EXPECT_EQ(dialog.PathText(), "house.Jdt");
+}
+
+TEST_F(SubImport, OpenInputWindowsAreUnloadedFirst) {
+    std::vector<std::string> calls;
+    sub::subImportHooks().unloadGeneralItems = [&] { calls.push_back("general"); };
+    sub::subImportHooks().unloadMembers = [&] { calls.push_back("members"); };
+    sub::subImportHooks().markChanged = [&] { calls.push_back("changed"); };
+    Put("house.Jdt", MainFile().Text());
+    Import("house.Jdt");
+    EXPECT_EQ(calls, (std::vector<std::string>{"changed"}));
+    calls.clear();
+    core::app().GeneralItemsWindowOpen = -1;
+    sub::subShell().MemberWindowOpen = -1;
+    Import("house.Jdt");
+    EXPECT_EQ(calls, (std::vector<std::string>{"general", "members", "changed"}));
+}
+
+// The shipped two-storey project, calculated (its output file beside it), imported into a new
+// data set: the items the import maps and the species equal the shipped sub-program sample's,
+// but the footing's base thickness, which a strip footing does not take over and the sample
+// has typed.
+TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
+    const fs::path source(TML_SOURCE_DIR);
+    fs::copy_file(source / "samples" / "two_storey_house.Jdt", folder.path() / "two_storey_house.Jdt");
+    fs::copy_file(source / "testdata" / "houses" / "expected" / "two_storey_house.JDO",
+                  folder.path() / "two_storey_house.JDO");
+    ASSERT_EQ(sub::ReadSubDataFile((source / "samples" / "two_storey_house.J2d").string()), 0);
+    const sub::SubData shipped = sub::subData();
+
+    sub::ResetSubData();
+    EXPECT_EQ(Import("two_storey_house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
+    const sub::SubData& d = sub::subData();
+    EXPECT_EQ(d.TerrainCategory, shipped.TerrainCategory);
+    EXPECT_EQ(d.BaseWindSpeed, shipped.BaseWindSpeed);
+    EXPECT_EQ(d.HeavySnowArea, shipped.HeavySnowArea);
+    EXPECT_FLOAT_EQ(d.EavesHeight, shipped.EavesHeight);
+    EXPECT_FLOAT_EQ(d.MaxHeight, shipped.MaxHeight);
+    EXPECT_EQ(d.ShowWindGrade, shipped.ShowWindGrade);
+    EXPECT_EQ(d.WindGrade, shipped.WindGrade);
+    EXPECT_FLOAT_EQ(d.SoilBearingCapacity, shipped.SoilBearingCapacity);
+    EXPECT_EQ(d.FoundationKind, shipped.FoundationKind);
+    EXPECT_FLOAT_EQ(d.StripEmbedment, shipped.StripEmbedment);
+    EXPECT_FLOAT_EQ(d.StripTotalLength, shipped.StripTotalLength);
+    EXPECT_FLOAT_EQ(d.MatSlabArea, shipped.MatSlabArea);
+    EXPECT_FLOAT_EQ(d.MatSlabWeight, shipped.MatSlabWeight);
+    EXPECT_FLOAT_EQ(d.MatRiserWeight, shipped.MatRiserWeight);
+    EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, shipped.MatFirstFloorWeight);
+    EXPECT_FLOAT_EQ(d.MatLiveLoad, shipped.MatLiveLoad);
+    EXPECT_FLOAT_EQ(d.SlabThickness, 0);
+    EXPECT_GT(shipped.SlabThickness, 0);
+    EXPECT_EQ(d.ConcreteGrade, shipped.ConcreteGrade);
+    EXPECT_FLOAT_EQ(d.CreepFactor, shipped.CreepFactor);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(d.DeflectionRatioLong[i], shipped.DeflectionRatioLong[i]) << i;
+        EXPECT_FLOAT_EQ(d.DeflectionLimitLong[i], shipped.DeflectionLimitLong[i]) << i;
+        EXPECT_FLOAT_EQ(d.DeflectionRatioShort[i], shipped.DeflectionRatioShort[i]) << i;
+        EXPECT_FLOAT_EQ(d.DeflectionLimitShort[i], shipped.DeflectionLimitShort[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(d.BuildingWeight, shipped.BuildingWeight);
+    EXPECT_FLOAT_EQ(d.SnowLoadLong, shipped.SnowLoadLong);
+    EXPECT_FLOAT_EQ(d.SnowLoadShort, shipped.SnowLoadShort);
+    EXPECT_EQ(d.SpeciesNames, shipped.SpeciesNames);
+    for (size_t s = 1; s <= sub::kSpeciesCount; ++s)
+        for (size_t c = 0; c < sub::kSpeciesColumns; ++c)
+            EXPECT_FLOAT_EQ(d.SpeciesValues[s][c], shipped.SpeciesValues[s][c]) << s << "/" << c;
+    EXPECT_EQ(fs::path(d.ImportedMainFile).filename(), "two_storey_house.Jdt");
+}
+
+}  // namespace
