@@ -1,0 +1,66 @@
+#pragma once
+// Widgets the sub program's input windows share: a picture box that plays a figure template
+// of the program's folder, a text box that selects its text when it gets the focus, and the
+// placement of a work window in its slot.
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+class QtImageSurface;
+}
+
+namespace sub {
+
+inline QString ToQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The name of control `index` of a control array ("Text10(3)"); the name alone for index -1.
+inline std::string ControlName(const std::string& name, int index) {
+    return index < 0 ? name : name + "(" + std::to_string(index) + ")";
+}
+
+// Plays a metafile template ("OKA0.WMF", looked up in the program's folder) on a screen
+// surface, fitted into the box and centred. A missing or unreadable template leaves it blank.
+class FigureBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FigureBox(QWidget* parent = nullptr);
+    ~FigureBox() override;
+    // The template to show; empty for none.
+    void ShowTemplate(const std::string& name);
+    const std::string& TemplateName() const { return name_; }
+    // True when the template was found and played.
+    bool Played() const { return played_; }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    void Render();
+    std::string name_;
+    std::string bytes_;
+    bool played_ = false;
+    std::unique_ptr<platform::QtImageSurface> surface_;
+};
+
+// A text box of the input windows: at most `maxLength` characters, its whole text selected
+// when it gets the focus.
+class InputBox : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit InputBox(int maxLength, QWidget* parent = nullptr);
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override;
+};
+
+// The window placed from its slot of the sub program's placements (default size in twips).
+void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight);
+
+}  // namespace sub
