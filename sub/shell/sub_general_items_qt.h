@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "sub/shell/sub_input_widgets_qt.h"
 #include "sub/shell/sub_general_items.h"
 
 class QLineEdit;
@@ -93,9 +94,7 @@ class GeneralItemsWindow : public QWidget {
     void SetTabOrder();
     template <class W>
     W* Named(const std::string& name, W* widget) {
-        widget->setObjectName(QString::fromStdString(name));
-        controls_[name] = widget;
-        return widget;
+        return NameControl(controls_, name, widget);
     }
 
     GeneralItemsForm form_;

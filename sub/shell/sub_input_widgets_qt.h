@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,14 @@ inline QString ToQString(const std::string& text) {
 // The name of control `index` of a control array ("Text10(3)"); the name alone for index -1.
 inline std::string ControlName(const std::string& name, int index) {
     return index < 0 ? name : name + "(" + std::to_string(index) + ")";
+}
+
+// Names a control and records it under that name in `controls`; returns it.
+template <class W>
+W* NameControl(std::map<std::string, QWidget*>& controls, const std::string& name, W* widget) {
+    widget->setObjectName(QString::fromStdString(name));
+    controls[name] = widget;
+    return widget;
 }
 
 // Plays a metafile template ("OKA0.WMF", looked up in the program's folder) on a screen

@@ -142,14 +142,7 @@ void MemberInputForm::FillMemberList(int16_t row) {
     rows_.push_back({"新規", ""});
     if (row < 1) row = 1;
     if (row > RowCount()) row = RowCount();
-    row_ = row;
-    selected_ = row;
-    if (!IsMemberRow(row)) {
-        ShowMemberEditor(false);
-        return;
-    }
-    ShowMemberInForm(rowMap_[static_cast<size_t>(row)]);
-    ShowMember();
+    ClickRow(row);
 }
 
 void MemberInputForm::ClickRow(int16_t row) {

@@ -313,10 +313,7 @@ void MemberInputWindow::RefreshEditor() {
     Control("Frame2")->setVisible(form_.SpeciesFrameVisible());
     Control("Frame1")->setVisible(form_.FixityFrameVisible());
     Control("FrameCCU")->setVisible(form_.SupportFrameVisible());
-    for (int16_t i = 1; i <= kSpeciesCount; ++i) {
-        auto* option = static_cast<QRadioButton*>(Control(ControlName("ZaisyuSelect", i)));
-        option->setToolTip(ToQString(subData().SpeciesNames[static_cast<size_t>(i)]));
-    }
+    RefreshSpeciesTips();
     auto check = [&](const std::string& group, const std::vector<int>& indexes, int chosen) {
         // Exclusive buttons cannot all be cleared one by one; the group's exclusivity is lifted for it.
         std::vector<QRadioButton*> buttons;
@@ -419,6 +416,18 @@ bool MemberInputWindow::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void MemberInputWindow::RefreshSpeciesTips() {
+    for (int16_t i = 1; i <= kSpeciesCount; ++i) {
+        auto* option = static_cast<QRadioButton*>(Control(ControlName("ZaisyuSelect", i)));
+        option->setToolTip(ToQString(subData().SpeciesNames[static_cast<size_t>(i)]));
+    }
+}
+
+void MemberInputWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) RefreshSpeciesTips();
 }
 
 void MemberInputWindow::zUnload() {

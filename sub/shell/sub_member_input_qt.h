@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "sub/shell/sub_input_widgets_qt.h"
 #include "sub/shell/sub_member_input.h"
 
 class QAction;
@@ -51,8 +52,11 @@ class MemberInputWindow : public QWidget {
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Activated: the species options' tips name the species as the table now has them.
+    void changeEvent(QEvent* e) override;
 
   private:
+    void RefreshSpeciesTips();
     void BuildToolbar();
     QWidget* BuildListSide();
     QWidget* BuildEditor();
@@ -62,9 +66,7 @@ class MemberInputWindow : public QWidget {
     void AfterListChange();
     template <class W>
     W* Named(const std::string& name, W* widget) {
-        widget->setObjectName(QString::fromStdString(name));
-        controls_[name] = widget;
-        return widget;
+        return NameControl(controls_, name, widget);
     }
 
     MemberInputForm form_;

@@ -6,7 +6,9 @@
 
 #include "core/app_state.h"
 #include "platform/printer_surface.h"
+#include "sub/design/run_state.h"
 #include "sub/shell/sub_general_items.h"
+#include "sub/shell/sub_input_support.h"
 #include "sub/shell/tests/sub_test_util.h"
 
 namespace {
@@ -55,6 +57,20 @@ TEST_F(SubGeneralItems, WindSpeedTextsStoreTheirWholeNumber) {
     form.ChooseListItem(gi::kWindSpeed, -1, 2);
     EXPECT_EQ(form.Text(gi::kWindSpeed), "34");
     EXPECT_EQ(sub::subData().BaseWindSpeed, 34);
+}
+
+TEST_F(SubGeneralItems, AChangeDisablesThePrintItemsOrGoesToTheHook) {
+    form.Load();
+    sub::subPrintItems().CheckEnabled.fill(-1);
+    form.TypeText(gi::kSoil, -1, "30");
+    for (int16_t enabled : sub::subPrintItems().CheckEnabled) EXPECT_EQ(enabled, 0);
+    int hooked = 0;
+    sub::subInputHooks().markChanged = [&] { ++hooked; };
+    core::app().DataModified = 0;
+    form.TypeText(gi::kSoil, -1, "40");
+    EXPECT_EQ(hooked, 1);
+    EXPECT_EQ(core::app().DataModified, 0);
+    EXPECT_FLOAT_EQ(sub::subData().SoilBearingCapacity, 40);
 }
 
 TEST_F(SubGeneralItems, HeavySnowCheckShowsTheLongTermBoxOnly) {
