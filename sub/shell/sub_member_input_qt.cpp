@@ -78,8 +78,21 @@ MemberInputWindow::MemberInputWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     editorArea_->setMinimumWidth(static_cast<int>(450 / tpp));
     splitter_->setSizes({static_cast<int>(3500 / tpp), static_cast<int>(width() - 3500 / tpp)});
     layout->addWidget(splitter_, 1);
+    SetMemberTabOrder();
     form_.Open();
     Refresh();
+}
+
+void MemberInputWindow::SetMemberTabOrder() {
+    std::vector<std::string> names = {"Text1"};
+    for (int i = 1; i <= kSpeciesCount; ++i) names.push_back(ControlName("ZaisyuSelect", i));
+    for (int i = 0; i <= 2; ++i) names.push_back(ControlName("CcuSelect", i));
+    for (int i : {0, 1, 2, 4}) names.push_back(ControlName("StypeSelect", i));
+    for (int f = 0; f < kFieldCount; ++f) names.push_back(ControlName("Text10", f));
+    for (const char* name : {"Combo1", "Combo2", "ComboK(0)", "ComboK(1)", "ComboK(2)", "Command1", "Command3",
+                             "Command5", "Command4(0)", "Command4(1)"})
+        names.push_back(name);
+    uigeneral::SetTabOrderOf(names, [this](const std::string& name) { return Control(name); });
 }
 
 MemberInputWindow::~MemberInputWindow() = default;

@@ -60,6 +60,8 @@ class MemberInputWindow : public QWidget {
     void BuildToolbar();
     QWidget* BuildListSide();
     QWidget* BuildEditor();
+    // Title, species, support and fixity options, value boxes, the lists, then the buttons.
+    void SetMemberTabOrder();
     void RefreshList();
     void RefreshEditor();
     // After an operation that may change the list: both again, the focus on the title.

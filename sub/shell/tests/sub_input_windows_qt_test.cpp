@@ -24,7 +24,9 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "sub/design/ground_design.h"
+#include "sub/shell/sub_file.h"
 #include "sub/shell/sub_general_items_qt.h"
+#include "sub/shell/sub_main_form.h"
 #include "sub/shell/sub_input_widgets_qt.h"
 #include "sub/shell/sub_member_input_qt.h"
 #include "sub/shell/tests/sub_test_util.h"
@@ -264,6 +266,10 @@ TEST_F(SubInputWindows, MemberWindowShowsAKindWithItsFigure) {
     EXPECT_FLOAT_EQ(sub::subData().Members[1].Values[9], 13300);
     Save(w, "members_23_ground_beam.png");
 
+    // Tab goes from the title through the options and value boxes to the lists and buttons.
+    const std::vector<std::string> order = {"Text1", "CcuSelect(0)", "Text10(0)", "Text10(6)", "ComboK(0)", "Command1"};
+    EXPECT_EQ(windowtest::FocusChainOrder(w->Control("Text1"), order), order);
+
     // The splitter moves the edge between the list and the editor.
     const QList<int> before = w->Splitter()->sizes();
     w->Splitter()->setSizes({before[0] + 60, before[1] - 60});
@@ -298,10 +304,21 @@ TEST_F(SubInputWindows, SampleEditedInThreeValuesDiffersInThoseOnly) {
     const std::string shippedPath = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d";
     std::string path = folder / "two_storey_house.J2d";
     std::filesystem::copy_file(shippedPath, path);
-    ASSERT_EQ(sub::ReadSubDataFile(path), 0);
-    core::app().DataModified = 0;
+    // Opened as the main window opens a file, with both input windows asked for.
+    core::app().AutoOpenFlags[1] = 1;
+    core::app().AutoOpenFlags[2] = 1;
+    sub::subWindowHooks().openInputWindows = [](bool general, bool members) {
+        if (general) sub::OpenGeneralItemsWindow();
+        if (members) sub::OpenMemberInputWindow();
+    };
+    sub::subMainDialogs().recordInputWindows = sub::RecordSubInputWindows;
+    sub::OpenSubDataFile(path, true);
+    sub::SetCurrentDataPath(path);
+    ASSERT_EQ(core::app().DataModified, 0);
+    ASSERT_NE(sub::OpenedGeneralItemsWindow(), nullptr);
+    ASSERT_NE(sub::OpenedMemberInputWindow(), nullptr);
 
-    auto* general = sub::OpenGeneralItemsWindow();
+    auto* general = sub::OpenedGeneralItemsWindow();
     Show(general);
     general->Tabs()->setCurrentIndex(1);
     QApplication::processEvents();
@@ -314,7 +331,7 @@ TEST_F(SubInputWindows, SampleEditedInThreeValuesDiffersInThoseOnly) {
     EXPECT_EQ(grid->Editor()->text(), QStringLiteral("17.7"));
     TypeKeys(grid->Editor(), QStringLiteral("18"));
 
-    auto* members = sub::OpenMemberInputWindow();
+    auto* members = sub::OpenedMemberInputWindow();
     Show(members);
     members->KindAction(10)->trigger();
     QApplication::processEvents();
@@ -323,8 +340,8 @@ TEST_F(SubInputWindows, SampleEditedInThreeValuesDiffersInThoseOnly) {
     Retype(members->Control("Text10(0)"), QStringLiteral("15"));
     EXPECT_EQ(core::app().DataModified, -1);
 
-    sub::RecordSubInputWindows();
-    ASSERT_TRUE(sub::SaveSubDataFile(path));
+    sub::SaveCommand();
+    EXPECT_EQ(core::app().DataModified, 0);
     const std::vector<std::string> shipped = SplitLines(core::Cp932ToUtf8(ReadWhole(shippedPath)));
     const std::vector<std::string> saved = SplitLines(core::Cp932ToUtf8(ReadWhole(path)));
     ASSERT_EQ(shipped.size(), saved.size());
@@ -338,8 +355,12 @@ TEST_F(SubInputWindows, SampleEditedInThreeValuesDiffersInThoseOnly) {
     EXPECT_EQ(changed[2].first.substr(0, 12), " 202  4  12 ");
     EXPECT_EQ(changed[2].second.substr(0, 12), " 202  4  15 ");
 
-    // Read again, the data hold the three new values.
-    ASSERT_EQ(sub::ReadSubDataFile(path), 0);
+    // Opened again (the windows closed first, as the main window does), the data hold the
+    // three new values.
+    sub::CloseSubInputWindows();
+    sub::OpenSubDataFile(path, false);
+    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 15);
+    EXPECT_EQ(sub::subData().Members[2].Name, "梁 B1");
     EXPECT_FLOAT_EQ(sub::subData().SoilBearingCapacity, 60);
     EXPECT_FLOAT_EQ(sub::subData().SpeciesValues[4][0], 18);
 }
