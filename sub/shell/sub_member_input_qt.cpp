@@ -33,19 +33,29 @@ namespace sub {
 
 namespace memberqt {
 
-// A kind button's picture: the kind name in two short lines.
+// A kind button's picture: the kind name in two short lines (its first two characters, then
+// the words in parentheses or its last two), small enough that the whole toolbar fits the
+// window's default width.
 QIcon KindIcon(const std::string& name) {
     const QString text = QString::fromStdString(name);
-    QPixmap pixmap(40, 30);
+    QString first = text.left(2), second;
+    const auto open = text.indexOf(QChar(u'('));
+    if (open >= 0) second = text.mid(open + 1, text.indexOf(QChar(u')')) - open - 1);
+    else if (text.size() > 2) second = text.right(2);
+    QPixmap pixmap(22, 24);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
     QFont font = p.font();
-    font.setPixelSize(11);
+    font.setPixelSize(10);
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawRect(0, 0, 39, 29);
-    p.drawText(QRect(1, 1, 38, 14), Qt::AlignCenter, text.left(3));
-    p.drawText(QRect(1, 15, 38, 14), Qt::AlignCenter, text.mid(3, 3));
+    p.drawRect(0, 0, 21, 23);
+    if (second.isEmpty()) {
+        p.drawText(QRect(1, 1, 20, 22), Qt::AlignCenter, first);
+    } else {
+        p.drawText(QRect(1, 1, 20, 11), Qt::AlignCenter, first);
+        p.drawText(QRect(1, 12, 20, 11), Qt::AlignCenter, second);
+    }
     return QIcon(pixmap);
 }
 
@@ -105,7 +115,7 @@ QWidget* MemberInputWindow::Control(const std::string& name) const {
 void MemberInputWindow::BuildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("ToolbarBz"));
-    toolbar_->setIconSize(QSize(40, 30));
+    toolbar_->setIconSize(QSize(22, 24));
     kinds_ = new QActionGroup(this);
     kinds_->setExclusive(true);
     const SubTables& t = subTables();
@@ -179,12 +189,17 @@ QWidget* MemberInputWindow::BuildEditor() {
                               {"Command5", "削除"},
                               {"Command4(0)", "前データ"},
                               {"Command4(1)", "次データ"}};
+    // The list operations on one line, previous and next on the next, so that the captions
+    // fit beside a list of the default width.
+    auto* steps = new QHBoxLayout;
     for (const ButtonDef& def : defs) {
         auto* button = Named(def.name, new QPushButton(QString::fromUtf8(def.caption), area));
-        buttons->addWidget(button);
+        (std::string(def.name).rfind("Command4", 0) == 0 ? steps : buttons)->addWidget(button);
     }
     buttons->addStretch();
+    steps->addStretch();
     v->addLayout(buttons);
+    v->addLayout(steps);
     connect(static_cast<QPushButton*>(Control("Command1")), &QPushButton::clicked, this, [this] {
         form_.NewMember();
         AfterListChange();
