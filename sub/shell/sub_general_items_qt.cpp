@@ -183,8 +183,7 @@ bool SpeciesGridView::eventFilter(QObject* watched, QEvent* e) {
 
 // ---- the window ----
 
-GeneralItemsWindow::GeneralItemsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setAttribute(Qt::WA_DeleteOnClose);
+GeneralItemsWindow::GeneralItemsWindow(QWidget* parent) : InputWindowBase(1, parent) {
     setWindowTitle(QStringLiteral("一般事項の入力"));
     setObjectName(QStringLiteral("input0"));
     RestoreSubWindowPlacement(*this, 1, 11880, 6720);
@@ -206,11 +205,6 @@ GeneralItemsWindow::GeneralItemsWindow(QWidget* parent) : QWidget(parent, Qt::Wi
 }
 
 GeneralItemsWindow::~GeneralItemsWindow() = default;
-
-QWidget* GeneralItemsWindow::Control(const std::string& name) const {
-    const auto it = controls_.find(name);
-    return it == controls_.end() ? nullptr : it->second;
-}
 
 QWidget* GeneralItemsWindow::Box(int16_t item, int16_t index, QWidget* parent) {
     auto* box = Named(ControlName(generalqt::BoxName(item), GeneralItemsForm::BoxCount(item) == 1 ? -1 : index),
@@ -504,15 +498,8 @@ void GeneralItemsWindow::Refresh() {
     grid_->update();
 }
 
-void GeneralItemsWindow::zUnload() {
-    uigeneral::SavePlacement(*this, 1);
-}
-
-void GeneralItemsWindow::closeEvent(QCloseEvent* e) {
-    zUnload();
+void GeneralItemsWindow::Unloaded() {
     form_.Unload();
-    emit closed();
-    QWidget::closeEvent(e);
 }
 
 namespace generalqt {

@@ -59,7 +59,7 @@ class SpeciesGridView : public QWidget {
     std::unique_ptr<platform::QtImageSurface> surface_;
 };
 
-class GeneralItemsWindow : public QWidget {
+class GeneralItemsWindow : public InputWindowBase {
     Q_OBJECT
   public:
     explicit GeneralItemsWindow(QWidget* parent = nullptr);
@@ -69,18 +69,11 @@ class GeneralItemsWindow : public QWidget {
     QTabWidget* Tabs() const { return tabs_; }
     SpeciesGridView* Grid() const { return grid_; }
     FigureBox* Figure() const { return figure_; }
-    // A control by its name in the window's layout: "Text12(0)", "Combo11", "InitButton2(1)".
-    QWidget* Control(const std::string& name) const;
     // The controls show the form again (after a reset or a switch).
     void Refresh();
-    // Records the window's placement in slot 1; the window stays open.
-    void zUnload();
-
-  signals:
-    void closed();
 
   protected:
-    void closeEvent(QCloseEvent* e) override;
+    void Unloaded() override;
 
   private:
     QWidget* BuildSitePage();
@@ -92,16 +85,11 @@ class GeneralItemsWindow : public QWidget {
     QWidget* Box(int16_t item, int16_t index, QWidget* parent);
     QWidget* List(int16_t item, int16_t index, bool editable, QWidget* parent);
     void SetTabOrder();
-    template <class W>
-    W* Named(const std::string& name, W* widget) {
-        return NameControl(controls_, name, widget);
-    }
 
     GeneralItemsForm form_;
     QTabWidget* tabs_ = nullptr;
     SpeciesGridView* grid_ = nullptr;
     FigureBox* figure_ = nullptr;
-    std::map<std::string, QWidget*> controls_;
     std::vector<std::string> order_;  // names in the tab order
 };
 

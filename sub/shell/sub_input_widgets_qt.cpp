@@ -1,5 +1,6 @@
 #include "sub/shell/sub_input_widgets_qt.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QTimer>
@@ -69,6 +70,26 @@ InputBox::InputBox(int maxLength, QWidget* parent) : QLineEdit(parent) {
 void InputBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+InputWindowBase::InputWindowBase(int16_t slot, QWidget* parent) : QWidget(parent, Qt::Window), slot_(slot) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QWidget* InputWindowBase::Control(const std::string& name) const {
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void InputWindowBase::zUnload() {
+    uigeneral::SavePlacement(*this, slot_);
+}
+
+void InputWindowBase::closeEvent(QCloseEvent* e) {
+    zUnload();
+    Unloaded();
+    emit closed();
+    QWidget::closeEvent(e);
 }
 
 void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight) {

@@ -69,6 +69,35 @@ class InputBox : public QLineEdit {
     void focusInEvent(QFocusEvent* e) override;
 };
 
+// What both input windows are: a top-level work window whose controls are found by their
+// names in the window's layout, whose placement is kept in its slot, and which tells when it
+// closes.
+class InputWindowBase : public QWidget {
+    Q_OBJECT
+  public:
+    InputWindowBase(int16_t slot, QWidget* parent);
+    // A control by its name: "Text12(0)", "Combo11", "Command1".
+    QWidget* Control(const std::string& name) const;
+    // Records the window's placement in its slot; the window stays open.
+    void zUnload();
+
+  signals:
+    void closed();
+
+  protected:
+    // Closing: the placement recorded, the window's own unload, then `closed`.
+    void closeEvent(QCloseEvent* e) override;
+    virtual void Unloaded() = 0;
+    template <class W>
+    W* Named(const std::string& name, W* widget) {
+        return NameControl(controls_, name, widget);
+    }
+    std::map<std::string, QWidget*> controls_;
+
+  private:
+    int16_t slot_;
+};
+
 // The window placed from its slot of the sub program's placements (default size in twips).
 void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight);
 

@@ -64,8 +64,7 @@ const char* const kSpeciesCaptions[] = {"1", "2", "3", "4", "5", "6", "7", "8", 
 }  // namespace memberqt
 
 
-MemberInputWindow::MemberInputWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setAttribute(Qt::WA_DeleteOnClose);
+MemberInputWindow::MemberInputWindow(QWidget* parent) : InputWindowBase(2, parent) {
     setWindowTitle(QStringLiteral("部材の入力"));
     setObjectName(QStringLiteral("INP_Bz"));
     RestoreSubWindowPlacement(*this, 2, 11160, 7200);
@@ -106,11 +105,6 @@ void MemberInputWindow::SetMemberTabOrder() {
 }
 
 MemberInputWindow::~MemberInputWindow() = default;
-
-QWidget* MemberInputWindow::Control(const std::string& name) const {
-    const auto it = controls_.find(name);
-    return it == controls_.end() ? nullptr : it->second;
-}
 
 void MemberInputWindow::BuildToolbar() {
     toolbar_ = new QToolBar(this);
@@ -458,15 +452,8 @@ void MemberInputWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) RefreshSpeciesTips();
 }
 
-void MemberInputWindow::zUnload() {
-    uigeneral::SavePlacement(*this, 2);
-}
-
-void MemberInputWindow::closeEvent(QCloseEvent* e) {
-    zUnload();
+void MemberInputWindow::Unloaded() {
     form_.Close();
-    emit closed();
-    QWidget::closeEvent(e);
 }
 
 namespace memberqt {

@@ -26,7 +26,7 @@ namespace sub {
 
 class FigureBox;
 
-class MemberInputWindow : public QWidget {
+class MemberInputWindow : public InputWindowBase {
     Q_OBJECT
   public:
     explicit MemberInputWindow(QWidget* parent = nullptr);
@@ -39,18 +39,11 @@ class MemberInputWindow : public QWidget {
     QTreeWidget* List() const { return list_; }
     QSplitter* Splitter() const { return splitter_; }
     FigureBox* Figure() const { return figure_; }
-    // A control by its name in the window's layout: "Text10(3)", "ComboK(2)", "Command1".
-    QWidget* Control(const std::string& name) const;
     // The widgets show the form again.
     void Refresh();
-    // Records the window's placement in slot 2; the window stays open.
-    void zUnload();
-
-  signals:
-    void closed();
 
   protected:
-    void closeEvent(QCloseEvent* e) override;
+    void Unloaded() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Activated: the species options' tips name the species as the table now has them.
     void changeEvent(QEvent* e) override;
@@ -66,10 +59,6 @@ class MemberInputWindow : public QWidget {
     void RefreshEditor();
     // After an operation that may change the list: both again, the focus on the title.
     void AfterListChange();
-    template <class W>
-    W* Named(const std::string& name, W* widget) {
-        return NameControl(controls_, name, widget);
-    }
 
     MemberInputForm form_;
     QToolBar* toolbar_ = nullptr;
@@ -82,7 +71,6 @@ class MemberInputWindow : public QWidget {
     QWidget* editorPanel_ = nullptr;
     QGridLayout* values_ = nullptr;
     FigureBox* figure_ = nullptr;
-    std::map<std::string, QWidget*> controls_;
 };
 
 // Entry of the main window's menu item of the member input: opens the window (or brings the
