@@ -156,7 +156,9 @@ QWidget* MemberInputWindow::BuildListSide() {
     list_->setRootIsDecorated(false);
     list_->setColumnWidth(0, static_cast<int>(1500 / uigeneral::TwipsPerPixelOf(this)));
     list_->installEventFilter(this);
-    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    // A row chosen by the mouse or any key of the list shows its member.
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item) return;
         form_.ClickRow(static_cast<int16_t>(list_->indexOfTopLevelItem(item) + 1));
         RefreshEditor();
     });
@@ -426,14 +428,6 @@ bool MemberInputWindow::eventFilter(QObject* watched, QEvent* e) {
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row == form_.RowCount()) {
             form_.NewMember();
             AfterListChange();
-            return true;
-        }
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            const int target = key->key() == Qt::Key_Up ? row - 1 : row + 1;
-            if (target >= 1 && target <= form_.RowCount()) {
-                form_.ClickRow(static_cast<int16_t>(target));
-                Refresh();
-            }
             return true;
         }
     }

@@ -292,6 +292,11 @@ TEST_F(SubInputWindows, MemberListKeysDeleteAndAdd) {
     EXPECT_EQ(sub::subData().MemberCount[0], 2);
     EXPECT_EQ(list->topLevelItemCount(), 3);
     list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);  // from the new member up to B1
+    EXPECT_EQ(w->Form().SelectedRow(), 1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w->Control("Text1"))->text(), QStringLiteral("B1"));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(w->Form().SelectedRow(), 2);
     QTest::keyClick(list, Qt::Key_Delete);  // the box answers Yes
     EXPECT_EQ(sub::subData().MemberCount[0], 1);
     EXPECT_EQ(w->Form().SelectedRow(), 1);
