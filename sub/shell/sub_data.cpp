@@ -1,4 +1,5 @@
 #include "sub/shell/sub_data.h"
+#include "sub/shell/sub_input_support.h"
 
 #include <initializer_list>
 
@@ -187,6 +188,7 @@ void ResetSubState() {
     subData() = SubData{};
     subShell() = SubShell{};
     subWindowHooks() = SubWindowHooks{};
+    subInputHooks() = SubInputHooks{};
 }
 
 void InitSubTables() {

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "sub/shell/sub_file.h"
+#include "sub/shell/sub_input_support.h"
 
 namespace sub {
 
@@ -298,10 +299,7 @@ void MapImportedItems() {
             for (size_t c = 0; c < kSpeciesColumns; ++c) d.SpeciesValues[s][c] = v.SpeciesValues[s][c] / 100.0f;
         }
     }
-    if (auto& mark = subImportHooks().markChanged)
-        mark();
-    else
-        core::app().DataModified = -1;
+    MarkInputChanged();
 }
 
 int16_t ReadMainOutputFile(const std::string& path) {

@@ -87,8 +87,6 @@ struct SubImportHooks {
     // Closes the general-items window / the member window, which store their input first.
     std::function<void()> unloadGeneralItems;
     std::function<void()> unloadMembers;
-    // The data changed: DataModified and the print parts (default: DataModified only).
-    std::function<void()> markChanged;
     // The file-open dialog: the chosen path, or empty when cancelled.
     std::function<std::string(const std::string& folder)> chooseFile;
 };

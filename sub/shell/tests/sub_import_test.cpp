@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "sub/shell/sub_import.h"
+#include "sub/shell/sub_input_support.h"
 #include "sub/shell/tests/sub_test_util.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +105,7 @@ class SubImport : public subtest::SubFixture {
     }
     void TearDown() override {
         sub::subImportHooks() = {};
+        sub::subInputHooks() = {};
         core::app().GeneralItemsWindowOpen = 0;
         SubFixture::TearDown();
     }
@@ -404,7 +406,7 @@ TEST_F(SubImport, OpenInputWindowsAreUnloadedFirst) {
     std::vector<std::string> calls;
     sub::subImportHooks().unloadGeneralItems = [&] { calls.push_back("general"); };
     sub::subImportHooks().unloadMembers = [&] { calls.push_back("members"); };
-    sub::subImportHooks().markChanged = [&] { calls.push_back("changed"); };
+    sub::subInputHooks().markChanged = [&] { calls.push_back("changed"); };
     Put("house.Jdt", MainFile().Text());
     Import("house.Jdt");
     EXPECT_EQ(calls, (std::vector<std::string>{"changed"}));

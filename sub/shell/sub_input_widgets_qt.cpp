@@ -1,0 +1,107 @@
+#include "sub/shell/sub_input_widgets_qt.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "core/app_state.h"
+#include "core/run_error.h"
+#include "platform/files.h"
+#include "platform/qt_backends.h"
+#include "print/metafile.h"
+#include "sub/shell/sub_settings.h"
+#include "ui/general/window_support_qt.h"
+
+namespace sub {
+
+FigureBox::FigureBox(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(120, 120);
+}
+
+FigureBox::~FigureBox() = default;
+
+void FigureBox::ShowTemplate(const std::string& name) {
+    name_ = name;
+    bytes_.clear();
+    if (!name.empty()) {
+        std::ifstream in(platform::ResolvePath(core::app().AppFolder + name), std::ios::binary);
+        if (in) bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    Render();
+    update();
+}
+
+void FigureBox::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Render();
+}
+
+void FigureBox::Render() {
+    const int w = std::max(1, width()), h = std::max(1, height());
+    const auto tpp = static_cast<float>(uigeneral::TwipsPerPixelOf(this));
+    surface_ = std::make_unique<platform::QtImageSurface>(w, h, tpp, tpp, 0xFFFFFF);
+    played_ = false;
+    if (bytes_.empty()) return;
+    const float side = static_cast<float>(std::min(w, h) - 8) * tpp;
+    const float left = (static_cast<float>(w) * tpp - side) / 2, top = (static_cast<float>(h) * tpp - side) / 2;
+    try {
+        print::PlayMetafile(bytes_, *surface_, print::PlayRect{left, top, side, side});
+        played_ = true;
+    } catch (const core::RunError&) {
+        surface_->Clear();
+    }
+}
+
+void FigureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (surface_) p.drawImage(0, 0, surface_->Image());
+    p.setPen(Qt::gray);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+InputBox::InputBox(int maxLength, QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(maxLength);
+}
+
+void InputBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+InputWindowBase::InputWindowBase(int16_t slot, QWidget* parent) : QWidget(parent, Qt::Window), slot_(slot) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QWidget* InputWindowBase::Control(const std::string& name) const {
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void InputWindowBase::zUnload() {
+    uigeneral::SavePlacement(*this, slot_);
+}
+
+void InputWindowBase::closeEvent(QCloseEvent* e) {
+    zUnload();
+    Unloaded();
+    emit closed();
+    QWidget::closeEvent(e);
+}
+
+void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight) {
+    const double tpp = uigeneral::TwipsPerPixelOf(&window);
+    core::WindowGeometry g;
+    g.Left = static_cast<float>(window.x() * tpp);
+    g.Top = static_cast<float>(window.y() * tpp);
+    g.Width = static_cast<float>(window.width() * tpp);
+    g.Height = static_cast<float>(window.height() * tpp);
+    RestoreChildPlacement(g, slot, 0, defaultWidth, defaultHeight);
+    window.setGeometry(static_cast<int>(g.Left / tpp), static_cast<int>(g.Top / tpp), static_cast<int>(g.Width / tpp),
+                       static_cast<int>(g.Height / tpp));
+}
+
+}  // namespace sub

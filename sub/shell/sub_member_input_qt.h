@@ -1,0 +1,87 @@
+#pragma once
+// The sub program's member window "部材の入力": the kind toolbar, the member list with its move
+// arrows, the splitter and the editor of one member, every control bound to MemberInputForm.
+#include <QWidget>
+#include <array>
+#include <map>
+#include <string>
+
+#include "sub/shell/sub_input_widgets_qt.h"
+#include "sub/shell/sub_member_input.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class QGroupBox;
+
+namespace sub {
+
+class FigureBox;
+
+class MemberInputWindow : public InputWindowBase {
+    Q_OBJECT
+  public:
+    explicit MemberInputWindow(QWidget* parent = nullptr);
+    ~MemberInputWindow() override;
+
+    MemberInputForm& Form() { return form_; }
+    QToolBar* Toolbar() const { return toolbar_; }
+    // The toolbar button of a member kind (nullptr for the separators 8, 14 and 21).
+    QAction* KindAction(int kind) const { return kindActions_[static_cast<size_t>(kind)]; }
+    QTreeWidget* List() const { return list_; }
+    QSplitter* Splitter() const { return splitter_; }
+    FigureBox* Figure() const { return figure_; }
+    // The widgets show the form again.
+    void Refresh();
+
+  protected:
+    void Unloaded() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // Activated: the species options' tips name the species as the table now has them.
+    void changeEvent(QEvent* e) override;
+
+  private:
+    void RefreshSpeciesTips();
+    void BuildToolbar();
+    QWidget* BuildListSide();
+    QWidget* BuildEditor();
+    // Title, species, support and fixity options, value boxes, the lists, then the buttons.
+    void SetMemberTabOrder();
+    void RefreshList();
+    void RefreshEditor();
+    // After an operation that may change the list: both again, the focus on the title.
+    void AfterListChange();
+
+    MemberInputForm form_;
+    QToolBar* toolbar_ = nullptr;
+    QActionGroup* kinds_ = nullptr;
+    std::array<QAction*, 26> kindActions_{};
+    QSplitter* splitter_ = nullptr;
+    QWidget* listSide_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QWidget* editorArea_ = nullptr;
+    QWidget* editorPanel_ = nullptr;
+    QGridLayout* values_ = nullptr;
+    FigureBox* figure_ = nullptr;
+};
+
+// Entry of the main window's menu item of the member input: opens the window (or brings the
+// open one to the front) and returns it.
+MemberInputWindow* OpenMemberInputWindow(QWidget* owner = nullptr);
+// The open window, or nullptr.
+MemberInputWindow* OpenedMemberInputWindow();
+
+// Both input windows: their placements recorded (before a save or at the end), or closed (before
+// other data are created, read or imported).
+void RecordSubInputWindows();
+void CloseSubInputWindows();
+
+}  // namespace sub
