@@ -35,6 +35,7 @@ class PlanEditorWindow : public DrawingWindow {
 
     PlanEditor& Editor() { return *editor_; }
     ZoomCanvasWidget* PlanPicture() const { return plan_; }
+    QWidget* TipPicture() const { return tip_; }
     const QImage& PlanImage() const { return planSurface_->Image(); }
     QRadioButton* StageSelect(int i) const { return stages_.at(static_cast<std::size_t>(i)); }
     QRadioButton* ModeSelect(int k) const { return modes_.at(static_cast<std::size_t>(k)); }
@@ -58,7 +59,8 @@ class PlanEditorWindow : public DrawingWindow {
     void Sync();
     void PlaceRect(QWidget* w, const PlanRect& r);
 
-    std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_;
+    std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_, tipSurface_;
+    ZoomTipWidget* tip_ = nullptr;
     std::unique_ptr<PlanEditor> editor_;
     // The rulers' grid editing, the storey copy and the underlay; goes before the editor.
     std::unique_ptr<PlanGridTools> gridTools_;

@@ -51,6 +51,14 @@ float ScreenYToModel(int32_t y) {
     return static_cast<float>((w.PlanOffsetY - y) / static_cast<double>(w.PlanScale));
 }
 
+bool ShownUnderlayExtent(float& x, float& y) {
+    const auto& u = exchange::underlay();
+    if (u.DataLoaded == 0 || gridEdit().JwShown == 0) return false;
+    x = static_cast<float>(u.MaxX - u.OriginX);
+    y = static_cast<float>(u.MaxY - u.OriginY);
+    return true;
+}
+
 void DrawUnderlay() {
     if (gridEdit().JwShown == 0) return;
     auto& w = ui::planWindow();

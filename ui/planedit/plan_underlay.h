@@ -19,6 +19,9 @@ int32_t UnderlayGrey(int16_t grayScale);
 float ScreenXToModel(int32_t x);
 float ScreenYToModel(int32_t y);
 
+// The underlay's extent beyond its origin (m), when it is loaded and shown: the whole-plan zoom
+// fits it as well.
+bool ShownUnderlayExtent(float& x, float& y);
 // Draws every underlay line in grey with one call (nothing while it is hidden or empty).
 void DrawUnderlay();
 // The line snap and the point snap at a release on the plan (twips of the picture): the
