@@ -96,8 +96,19 @@ void CutEdge(Segment edge, int16_t tag, std::vector<Point>& splits, std::vector<
     outTags.push_back(tag);
 }
 
+// The box of an edge, its upper sides moved out by `slack`.
+struct EdgeBox {
+    int64_t xMin, xMax, yMin, yMax;
+};
+
+EdgeBox BoxOf(const Segment& s, int64_t slack) {
+    return {std::min(s.start.x, s.end.x), int64_t(std::max(s.start.x, s.end.x)) + slack,
+            std::min(s.start.y, s.end.y), int64_t(std::max(s.start.y, s.end.y)) + slack};
+}
+
 // Work vectors of the splitting.
 struct SplitWork {
+    std::vector<EdgeBox> boxes;
     std::vector<Segment> current, written;
     std::vector<int16_t> currentTags, writtenTags;
     // Cut points in the order they are found, with the edge each cuts.
@@ -297,12 +308,22 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
         innerBegin = outerEnd;
     }
 
+    // Pairs whose boxes, widened by this much, are apart have no common point (nor one
+    // within the tolerance): CommonPoints would find none.
+    const int64_t slack = tolerant ? kSplitTolerance / 1000 + 1 : 0;
+    std::vector<EdgeBox>& boxes = work->boxes;
     for (int pass = 1;; ++pass) {
         const size_t count = current.size();
+        boxes.resize(count);
+        for (size_t k = 0; k < count; ++k) boxes[k] = BoxOf(current[k], slack);
         hits.clear();
         for (size_t i = 0; i < outerEnd; ++i) {
+            const EdgeBox bi = boxes[i];
             for (size_t t = innerBegin; t < count; ++t) {
-                if (t == i) continue;
+                const EdgeBox& bt = boxes[t];
+                if (bi.xMax < bt.xMin || bt.xMax < bi.xMin || bi.yMax < bt.yMin ||
+                    bt.yMax < bi.yMin || t == i)
+                    continue;
                 Point common[4];
                 const int found = CommonPoints(current[i], current[t], tolerant, common);
                 for (int k = 0; k < found; ++k) {
