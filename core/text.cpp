@@ -173,7 +173,23 @@ std::string ConvertText(const std::string& text, int16_t code) {
 
 int32_t ByteLength(const std::string& text) {
     int32_t n = 0;
-    WalkChars(text, [&n](size_t, size_t, int width) { n += width; });
+    if (!AsciiIsCp932()) {
+        WalkChars(text, [&n](size_t, size_t, int width) { n += width; });
+        return n;
+    }
+    // As the walk, with runs of ASCII (one byte wide each) counted whole.
+    WidthCache& widths = Widths();
+    const char* p = text.data();
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const size_t run = AsciiRunEnd(p, i, size);
+        n += static_cast<int32_t>(run - i);
+        i = run;
+        if (i == size) break;
+        const size_t length = std::min(Utf8Length(static_cast<unsigned char>(p[i])), size - i);
+        n += CharWidth(widths, p + i, length);
+        i += length;
+    }
     return n;
 }
 
@@ -235,7 +251,7 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (insert.empty()) return;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (AsciiRunEnd(text.data(), 0, text.size()) == text.size()) {
         // Every character of the text one byte wide: the insert takes the place of the
         // characters it covers, none of them only in part.
         const int32_t insertBytes = ByteLength(insert);
