@@ -296,14 +296,16 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (prefixEnd == text.size()) prefixEnd = suffixStart;
-    std::string out;
-    out.reserve(text.size() + insert.size() + 2);
-    out.append(text, 0, prefixEnd);
-    out.append(static_cast<size_t>(blanksBefore), ' ');
-    out += insert;
-    out.append(static_cast<size_t>(blanksAfter), ' ');
-    out.append(text, suffixStart, std::string::npos);
-    text = std::move(out);
+    if (blanksBefore == 0 && blanksAfter == 0) {
+        text.replace(prefixEnd, suffixStart - prefixEnd, insert);
+        return;
+    }
+    std::string middle;
+    middle.reserve(insert.size() + static_cast<size_t>(blanksBefore + blanksAfter));
+    middle.append(static_cast<size_t>(blanksBefore), ' ');
+    middle += insert;
+    middle.append(static_cast<size_t>(blanksAfter), ' ');
+    text.replace(prefixEnd, suffixStart - prefixEnd, middle);
 }
 
 int16_t CountLines(const std::string& text) {
