@@ -271,7 +271,7 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
     size_t prefixEnd = text.size(), suffixStart = text.size();
     int32_t blanksBefore = 0, blanksAfter = 0;
     int32_t a = 0;
-    WalkChars(text, [&](size_t start, size_t, int width) {
+    const auto visit = [&](size_t start, int width) {
         const int32_t b = a + width;
         if (a >= to) {
             suffixStart = start;
@@ -288,7 +288,29 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         }
         a = b;
         return true;
-    });
+    };
+    if (!AsciiIsCp932()) {
+        WalkChars(text, [&visit](size_t start, size_t, int width) { return visit(start, width); });
+    } else {
+        // As the walk, with the ASCII characters (one column each) that lie wholly before the
+        // insert's columns passed over at once: they change nothing but the column.
+        WidthCache& widths = Widths();
+        const char* p = text.data();
+        const size_t n = text.size();
+        for (size_t i = 0; i < n;) {
+            const size_t run = AsciiRunEnd(p, i, n);
+            const auto before = static_cast<size_t>(
+                std::min<int64_t>(static_cast<int64_t>(run - i), std::max<int64_t>(int64_t{from} - a, 0)));
+            a += static_cast<int32_t>(before);
+            i += before;
+            bool more = true;
+            for (; i < run && more; ++i) more = visit(i, 1);
+            if (!more || i == n) break;
+            const size_t size = std::min(Utf8Length(static_cast<unsigned char>(p[i])), n - i);
+            if (!visit(i, CharWidth(widths, p + i, size))) break;
+            i += size;
+        }
+    }
     // The insert must lie entirely within the text's byte form; a walk that stopped early
     // stopped past the insert's end.
     if (pos < 1 || int64_t{pos} - 1 + insertBytes > a) {
