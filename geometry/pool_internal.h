@@ -72,6 +72,15 @@ private:
     Work* work_;
 };
 
+// A list of points read from a chain, as kept work.
+struct PointList {
+    std::vector<Point> points;
+};
+
+// Every node's point of a polygon read with the shared cursor into `points` (emptied first);
+// nothing when it has fewer than two nodes. CursorPoints without a new vector.
+void ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points);
+
 // Running sums of the signed area (m2) and the centroid moments of rings.
 struct AreaSums {
     double area = 0;
