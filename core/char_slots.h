@@ -2,6 +2,8 @@
 // Tables kept per character for the CP932 conversion and the width measure: a well-formed
 // two- or three-byte UTF-8 character has a slot of its own, found from its code point.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace core {
 
@@ -17,6 +19,18 @@ inline int CharSlot(const char* bytes, std::size_t size) {
         return static_cast<int>((b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu));
     if (size == 2 && continuation(1)) return static_cast<int>(65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu)));
     return -1;
+}
+
+// The end of the run of ASCII bytes (below 0x80) that starts at bytes[from], within [from, size):
+// eight bytes at a time, then byte by byte.
+inline std::size_t AsciiRunEnd(const char* bytes, std::size_t from, std::size_t size) {
+    std::size_t i = from;
+    for (std::uint64_t word; i + 8 <= size; i += 8) {
+        std::memcpy(&word, bytes + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
 }
 
 }  // namespace core

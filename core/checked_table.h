@@ -135,6 +135,18 @@ class PagedStore {
         }
     }
 
+    // Calls write(i - first, element) in order for every element first..last - 1, allocating
+    // the pages it reaches.
+    template <class Write>
+    void WriteEachIn(std::size_t first, std::size_t last, Write write) {
+        for (std::size_t i = first; i < last;) {
+            std::unique_ptr<T[]>& page = pages_[i >> kShift];
+            const std::size_t pageEnd = std::min(last, ((i >> kShift) + 1) << kShift);
+            if (!page) Allocate(page);
+            for (; i < pageEnd; ++i) write(i - first, page[i & (kPage - 1)]);
+        }
+    }
+
     // Calls visit(i - first, element) in order for the elements first..last - 1 that lie on
     // allocated pages; every other one of them reads as the fill value.
     template <class Visit>
@@ -253,6 +265,15 @@ class Table {
         const std::size_t row = CheckedIndex(first, extents_[0]);
         const std::size_t stride = extents_[0] == 0 ? 0 : items_.size() / extents_[0];
         items_.ForEachIn(row * stride, (row + 1) * stride, change, same);
+    }
+
+    // Calls write(k, element) in order for every element whose first subscript is `first`, k
+    // counting the row's elements from 0 in row-major order.
+    template <class Write>
+    void WriteEachWithFirst(long first, Write write) {
+        const std::size_t row = CheckedIndex(first, extents_[0]);
+        const std::size_t stride = extents_[0] == 0 ? 0 : items_.size() / extents_[0];
+        items_.WriteEachIn(row * stride, (row + 1) * stride, write);
     }
 
     // Calls visit(k, element) in order for the elements whose first subscript is `first` that

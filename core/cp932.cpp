@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -87,7 +88,7 @@ const Codec& ToUtf8() {
 }
 
 bool IsAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return AsciiRunEnd(text.data(), 0, text.size()) == text.size();
 }
 
 // Whether both directions carry the 128 ASCII characters over unchanged, as the codec does;
@@ -165,10 +166,9 @@ std::string Utf8ToCp932(const std::string& utf8) {
     const char* const text = utf8.data();
     const size_t n = utf8.size();
     for (size_t i = 0; i < n;) {
-        size_t run = i;
-        while (run < n && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+        const size_t run = AsciiRunEnd(text, i, n);
         if (at + (run - i) > out.size()) out.resize(at + (run - i));
-        std::copy(text + i, text + run, out.begin() + static_cast<std::ptrdiff_t>(at));  // ASCII as it stands
+        if (run > i) std::memcpy(out.data() + at, text + i, run - i);  // ASCII as it stands
         at += run - i;
         if (run == n) break;
         const size_t size = std::min(SequenceLength(static_cast<unsigned char>(text[run])), n - run);

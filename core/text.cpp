@@ -173,7 +173,23 @@ std::string ConvertText(const std::string& text, int16_t code) {
 
 int32_t ByteLength(const std::string& text) {
     int32_t n = 0;
-    WalkChars(text, [&n](size_t, size_t, int width) { n += width; });
+    if (!AsciiIsCp932()) {
+        WalkChars(text, [&n](size_t, size_t, int width) { n += width; });
+        return n;
+    }
+    // As the walk, with runs of ASCII (one byte wide each) counted whole.
+    WidthCache& widths = Widths();
+    const char* p = text.data();
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const size_t run = AsciiRunEnd(p, i, size);
+        n += static_cast<int32_t>(run - i);
+        i = run;
+        if (i == size) break;
+        const size_t length = std::min(Utf8Length(static_cast<unsigned char>(p[i])), size - i);
+        n += CharWidth(widths, p + i, length);
+        i += length;
+    }
     return n;
 }
 
@@ -235,7 +251,7 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (insert.empty()) return;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (AsciiRunEnd(text.data(), 0, text.size()) == text.size()) {
         // Every character of the text one byte wide: the insert takes the place of the
         // characters it covers, none of them only in part.
         const int32_t insertBytes = ByteLength(insert);
@@ -255,7 +271,7 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
     size_t prefixEnd = text.size(), suffixStart = text.size();
     int32_t blanksBefore = 0, blanksAfter = 0;
     int32_t a = 0;
-    WalkChars(text, [&](size_t start, size_t, int width) {
+    const auto visit = [&](size_t start, int width) {
         const int32_t b = a + width;
         if (a >= to) {
             suffixStart = start;
@@ -272,7 +288,29 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         }
         a = b;
         return true;
-    });
+    };
+    if (!AsciiIsCp932()) {
+        WalkChars(text, [&visit](size_t start, size_t, int width) { return visit(start, width); });
+    } else {
+        // As the walk, with the ASCII characters (one column each) that lie wholly before the
+        // insert's columns passed over at once: they change nothing but the column.
+        WidthCache& widths = Widths();
+        const char* p = text.data();
+        const size_t n = text.size();
+        for (size_t i = 0; i < n;) {
+            const size_t run = AsciiRunEnd(p, i, n);
+            const auto before = static_cast<size_t>(
+                std::min<int64_t>(static_cast<int64_t>(run - i), std::max<int64_t>(int64_t{from} - a, 0)));
+            a += static_cast<int32_t>(before);
+            i += before;
+            bool more = true;
+            for (; i < run && more; ++i) more = visit(i, 1);
+            if (!more || i == n) break;
+            const size_t size = std::min(Utf8Length(static_cast<unsigned char>(p[i])), n - i);
+            if (!visit(i, CharWidth(widths, p + i, size))) break;
+            i += size;
+        }
+    }
     // The insert must lie entirely within the text's byte form; a walk that stopped early
     // stopped past the insert's end.
     if (pos < 1 || int64_t{pos} - 1 + insertBytes > a) {
@@ -280,14 +318,16 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (prefixEnd == text.size()) prefixEnd = suffixStart;
-    std::string out;
-    out.reserve(text.size() + insert.size() + 2);
-    out.append(text, 0, prefixEnd);
-    out.append(static_cast<size_t>(blanksBefore), ' ');
-    out += insert;
-    out.append(static_cast<size_t>(blanksAfter), ' ');
-    out.append(text, suffixStart, std::string::npos);
-    text = std::move(out);
+    if (blanksBefore == 0 && blanksAfter == 0) {
+        text.replace(prefixEnd, suffixStart - prefixEnd, insert);
+        return;
+    }
+    std::string middle;
+    middle.reserve(insert.size() + static_cast<size_t>(blanksBefore + blanksAfter));
+    middle.append(static_cast<size_t>(blanksBefore), ' ');
+    middle += insert;
+    middle.append(static_cast<size_t>(blanksAfter), ' ');
+    text.replace(prefixEnd, suffixStart - prefixEnd, middle);
 }
 
 int16_t CountLines(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "geometry/arithmetic.h"
 #include "geometry/lines.h"
 #include "geometry/point_tests.h"
+#include "geometry/pool_internal.h"
 #include "geometry/polygon_set.h"
 
 namespace geometry {
@@ -32,17 +33,19 @@ bool BoxesApart(const Segment& s, const Segment& t, int64_t slack) {
            int64_t(std::max(t.start.y, t.end.y)) + slack < std::min(s.start.y, s.end.y);
 }
 
-// The common points of edges i and t that cut them (0 to 4 points).
-std::vector<Point> CommonPoints(const Segment& ei, const Segment& et, bool tolerant) {
-    if (BoxesApart(ei, et, tolerant ? kSplitTolerance / 1000 + 1 : 0)) return {};
+// The common points of edges i and t that cut them (0 to 4 points), written to `out`;
+// returns how many.
+int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out) {
+    if (BoxesApart(ei, et, tolerant ? kSplitTolerance / 1000 + 1 : 0)) return 0;
     int32_t work = 0;
     const int32_t kind =
         tolerant ? QorAnaIntersect0D(ei, et, kSplitTolerance, work) : QorAnaIntersect0(ei, et);
-    if (kind == 0) return {};
+    if (kind == 0) return 0;
     if (kind == 1) {
         Point q;
-        if (SegmentCrossingPoint(ei, et, q) == 0) return {};  // parallel lines: no point
-        return {q};
+        if (SegmentCrossingPoint(ei, et, q) == 0) return 0;  // parallel lines: no point
+        out[0] = q;
+        return 1;
     }
     // A collinear common piece: the ends of each edge that lie strictly inside the other,
     // compared on y for a vertical edge i, else on x.
@@ -52,20 +55,21 @@ std::vector<Point> CommonPoints(const Segment& ei, const Segment& et, bool toler
         const int32_t lo = std::min(c(s.start), c(s.end)), hi = std::max(c(s.start), c(s.end));
         return lo < c(p) && c(p) < hi;
     };
-    std::vector<Point> points;
-    if (strictlyInside(ei, et.start)) points.push_back(et.start);
-    if (strictlyInside(ei, et.end)) points.push_back(et.end);
-    if (strictlyInside(et, ei.start)) points.push_back(ei.start);
-    if (strictlyInside(et, ei.end)) points.push_back(ei.end);
-    return points;
+    int count = 0;
+    if (strictlyInside(ei, et.start)) out[count++] = et.start;
+    if (strictlyInside(ei, et.end)) out[count++] = et.end;
+    if (strictlyInside(et, ei.start)) out[count++] = ei.start;
+    if (strictlyInside(et, ei.end)) out[count++] = ei.end;
+    return count;
 }
 
 bool IsEnd(const Segment& s, const Point& p) {
     return p == s.start || p == s.end;
 }
 
-// Writes an edge cut at its split points, nearest to the (moving) start first.
-void CutEdge(Segment edge, int16_t tag, std::vector<Point> splits, std::vector<Segment>& out,
+// Writes an edge cut at its split points, nearest to the (moving) start first. `splits` is
+// used up.
+void CutEdge(Segment edge, int16_t tag, std::vector<Point>& splits, std::vector<Segment>& out,
              std::vector<int16_t>& outTags, std::vector<Point>& newPoints) {
     while (!splits.empty()) {
         // The first remaining point decides the axis the distances are measured on.
@@ -91,6 +95,48 @@ void CutEdge(Segment edge, int16_t tag, std::vector<Point> splits, std::vector<S
     out.push_back(edge);
     outTags.push_back(tag);
 }
+
+// The box of an edge, its upper sides moved out by `slack`.
+struct EdgeBox {
+    int64_t xMin, xMax, yMin, yMax;
+};
+
+EdgeBox BoxOf(const Segment& s, int64_t slack) {
+    return {std::min(s.start.x, s.end.x), int64_t(std::max(s.start.x, s.end.x)) + slack,
+            std::min(s.start.y, s.end.y), int64_t(std::max(s.start.y, s.end.y)) + slack};
+}
+
+// Work vectors of the splitting.
+struct SplitWork {
+    std::vector<EdgeBox> boxes;
+    std::vector<Segment> current, written;
+    std::vector<int16_t> currentTags, writtenTags;
+    // Cut points in the order they are found, with the edge each cuts.
+    std::vector<std::pair<uint32_t, Point>> hits;
+    // The cut points grouped by edge (each edge's in the order found), and where each
+    // edge's group ends.
+    std::vector<Point> grouped;
+    std::vector<uint32_t> groupEnd;
+    std::vector<Point> distinct;
+    std::vector<Point> newPoints;
+};
+
+// Work vectors of the chaining.
+struct ChainWork {
+    std::vector<Segment> edges;
+    std::vector<char> taken;
+    // Edge numbers by start point (its key), each point's edges in edge order; the keys
+    // beside them; at the first place of each point, the place from which its untaken
+    // edges may start.
+    std::vector<uint32_t> byStart;
+    std::vector<uint64_t> startKeys;
+    std::vector<uint32_t> untakenFrom;
+    std::vector<uint32_t> order;
+    std::vector<Point> points;
+    std::vector<size_t> via;
+    std::vector<Point> ring;
+    std::unordered_map<uint64_t, size_t> position;
+};
 
 // ---- boolean operations ----------------------------------------------------------------
 
@@ -238,11 +284,22 @@ PolygonHead Classify(const std::vector<PolygonHead>& ringsA, const std::vector<P
 void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& edges, int32_t n,
                                int32_t m, std::vector<Segment>& pieces, std::vector<int16_t>& tags,
                                int maxPasses) {
+    detail::BorrowedWork<SplitWork> work;
+    std::vector<Segment>& current = work->current;
+    std::vector<Segment>& written = work->written;
+    std::vector<int16_t>& currentTags = work->currentTags;
+    std::vector<int16_t>& writtenTags = work->writtenTags;
+    auto& hits = work->hits;
+    std::vector<Point>& grouped = work->grouped;
+    std::vector<uint32_t>& groupEnd = work->groupEnd;
+    std::vector<Point>& distinct = work->distinct;
+    std::vector<Point>& newPoints = work->newPoints;
+
     const bool tolerant = pools().TolerantIntersection != 0;
     const size_t total =
         std::min<size_t>(edges.size(), size_t(std::max(0, n)) + size_t(std::max(0, m)));
-    std::vector<Segment> current(edges.begin(), edges.begin() + total);
-    std::vector<int16_t> currentTags(total, kFromSecond);
+    current.assign(edges.begin(), edges.begin() + total);
+    currentTags.assign(total, kFromSecond);
     std::fill_n(currentTags.begin(), std::min<size_t>(total, size_t(std::max(0, n))), kFromFirst);
 
     size_t outerEnd = total, innerBegin = 0;
@@ -251,32 +308,56 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
         innerBegin = outerEnd;
     }
 
+    // Pairs whose boxes, widened by this much, are apart have no common point (nor one
+    // within the tolerance): CommonPoints would find none.
+    const int64_t slack = tolerant ? kSplitTolerance / 1000 + 1 : 0;
+    std::vector<EdgeBox>& boxes = work->boxes;
     for (int pass = 1;; ++pass) {
         const size_t count = current.size();
-        std::vector<std::vector<Point>> splits(count);
+        boxes.resize(count);
+        for (size_t k = 0; k < count; ++k) boxes[k] = BoxOf(current[k], slack);
+        hits.clear();
         for (size_t i = 0; i < outerEnd; ++i) {
+            const EdgeBox bi = boxes[i];
             for (size_t t = innerBegin; t < count; ++t) {
-                if (t == i) continue;
-                for (const Point& q : CommonPoints(current[i], current[t], tolerant)) {
-                    if (!IsEnd(current[i], q)) splits[i].push_back(q);
-                    if (!IsEnd(current[t], q)) splits[t].push_back(q);
+                const EdgeBox& bt = boxes[t];
+                if (bi.xMax < bt.xMin || bt.xMax < bi.xMin || bi.yMax < bt.yMin ||
+                    bt.yMax < bi.yMin || t == i)
+                    continue;
+                Point common[4];
+                const int found = CommonPoints(current[i], current[t], tolerant, common);
+                for (int k = 0; k < found; ++k) {
+                    const Point& q = common[k];
+                    if (!IsEnd(current[i], q)) hits.push_back({uint32_t(i), q});
+                    if (!IsEnd(current[t], q)) hits.push_back({uint32_t(t), q});
                 }
             }
         }
-        std::vector<Segment> written;
-        std::vector<int16_t> writtenTags;
-        std::vector<Point> newPoints;
+        // Each edge's cut points, in the order they were found.
+        groupEnd.assign(count, 0);
+        for (const auto& h : hits) ++groupEnd[h.first];
+        uint32_t placed = 0;
+        for (uint32_t& e : groupEnd) {
+            placed += e;
+            e = placed - e;  // for now: where the edge's group starts
+        }
+        grouped.resize(hits.size());
+        for (const auto& h : hits) grouped[groupEnd[h.first]++] = h.second;
+
+        written.clear();
+        writtenTags.clear();
+        newPoints.clear();
         for (size_t k = 0; k < count; ++k) {
-            std::vector<Point> distinct;
-            for (const Point& q : splits[k])
-                if (std::find(distinct.begin(), distinct.end(), q) == distinct.end())
-                    distinct.push_back(q);
-            CutEdge(current[k], currentTags[k], std::move(distinct), written, writtenTags,
-                    newPoints);
+            distinct.clear();
+            const uint32_t from = k == 0 ? 0 : groupEnd[k - 1];
+            for (uint32_t g = from; g < groupEnd[k]; ++g)
+                if (std::find(distinct.begin(), distinct.end(), grouped[g]) == distinct.end())
+                    distinct.push_back(grouped[g]);
+            CutEdge(current[k], currentTags[k], distinct, written, writtenTags, newPoints);
         }
         if (newPoints.empty()) {
-            pieces = std::move(written);
-            tags = std::move(writtenTags);
+            pieces.assign(written.begin(), written.end());
+            tags.assign(writtenTags.begin(), writtenTags.end());
             return;
         }
         // Rounded crossing points can lie on other pieces: cut those too.
@@ -292,37 +373,72 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
         if (pass >= maxPasses) {
             // The cutting does not settle; report it and go on with what is cut so far.
             core::ShowFatalError(geometry_errors::kSplitPassLimit);
-            pieces = std::move(written);
-            tags = std::move(writtenTags);
+            pieces.assign(written.begin(), written.end());
+            tags.assign(writtenTags.begin(), writtenTags.end());
             return;
         }
-        current = std::move(written);
-        currentTags = std::move(writtenTags);
+        current.swap(written);
+        currentTags.swap(writtenTags);
         outerEnd = current.size();
         innerBegin = 0;
     }
 }
 
 PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
-    std::vector<Segment> edges;
+    detail::BorrowedWork<ChainWork> work;
+    std::vector<Segment>& edges = work->edges;
+    edges.clear();
     for (const Segment& e : input)
         if (e.start != e.end) edges.push_back(e);
     const size_t count = edges.size();
-    std::vector<bool> taken(count, false);
+    std::vector<char>& taken = work->taken;
+    taken.assign(count, 0);
 
-    // Edges by start point, each list in edge order, so the first untaken edge from a point
-    // is found without scanning the whole list.
-    std::unordered_map<uint64_t, std::vector<size_t>> byStart;
-    for (size_t i = 0; i < count; ++i) byStart[PointKey(edges[i].start)].push_back(i);
+    // Edges by start point, each point's edges in edge order, so the first untaken edge
+    // from a point is found without scanning the whole list.
+    std::vector<uint32_t>& byStart = work->byStart;
+    std::vector<uint64_t>& startKeys = work->startKeys;
+    byStart.resize(count);
+    std::iota(byStart.begin(), byStart.end(), uint32_t{0});
+    std::sort(byStart.begin(), byStart.end(), [&edges](uint32_t a, uint32_t b) {
+        const uint64_t ka = PointKey(edges[a].start), kb = PointKey(edges[b].start);
+        return ka != kb ? ka < kb : a < b;
+    });
+    startKeys.resize(count);
+    for (size_t k = 0; k < count; ++k) startKeys[k] = PointKey(edges[byStart[k]].start);
+    std::vector<uint32_t>& untakenFrom = work->untakenFrom;
+    untakenFrom.resize(count);
+    std::iota(untakenFrom.begin(), untakenFrom.end(), uint32_t{0});
+    // The first untaken edge starting at p, or count. Edges once taken stay taken, so each
+    // point's search can go on from where the last one stopped.
+    auto firstUntakenFrom = [&](const Point& p) -> size_t {
+        const uint64_t key = PointKey(p);
+        const size_t group =
+            std::lower_bound(startKeys.begin(), startKeys.end(), key) - startKeys.begin();
+        if (group == count || startKeys[group] != key) return count;
+        uint32_t& from = untakenFrom[group];
+        while (from < count && startKeys[from] == key && taken[byStart[from]]) ++from;
+        return from < count && startKeys[from] == key ? byStart[from] : count;
+    };
     // Edges by lowest start point (y, then x), earliest first on a tie.
-    std::vector<size_t> order(count);
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&edges](size_t a, size_t b) {
+    std::vector<uint32_t>& order = work->order;
+    order.resize(count);
+    std::iota(order.begin(), order.end(), uint32_t{0});
+    std::sort(order.begin(), order.end(), [&edges](uint32_t a, uint32_t b) {
         const Point& p = edges[a].start;
         const Point& q = edges[b].start;
-        return p.y != q.y ? p.y < q.y : p.x < q.x;
+        if (p.y != q.y) return p.y < q.y;
+        if (p.x != q.x) return p.x < q.x;
+        return a < b;
     });
     size_t nextStart = 0;
+
+    // The points of a walk are all different until it closes: a short walk is searched
+    // straight through, a long one through a map of its points.
+    constexpr size_t kPlainSearch = 48;
+    std::vector<Point>& points = work->points;
+    std::vector<size_t>& via = work->via;
+    std::unordered_map<uint64_t, size_t>& position = work->position;
 
     PolygonHead set;
     for (;;) {
@@ -330,37 +446,42 @@ PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
         if (nextStart == count) break;
         const size_t first = order[nextStart];
 
-        std::vector<Point> points{edges[first].start, edges[first].end};
-        std::vector<size_t> via{count, first};  // the edge that led to each point
-        std::unordered_map<uint64_t, size_t> position{{PointKey(points[0]), 0}, {PointKey(points[1]), 1}};
+        points.assign({edges[first].start, edges[first].end});
+        via.assign({count, first});  // the edge that led to each point
+        position.clear();
+        bool mapped = false;
+        auto seenAt = [&](const Point& p) -> size_t {
+            if (points.size() <= kPlainSearch)
+                return std::find(points.begin(), points.end(), p) - points.begin();
+            if (!mapped) {
+                for (size_t k = 0; k < points.size(); ++k) position.emplace(PointKey(points[k]), k);
+                mapped = true;
+            }
+            const auto it = position.find(PointKey(p));
+            return it == position.end() ? points.size() : it->second;
+        };
         size_t j0 = 0;
         bool closed = points[1] == points[0];
         while (!closed) {
-            const auto it = byStart.find(PointKey(points.back()));
-            size_t next = count;
-            if (it != byStart.end()) {
-                for (size_t e : it->second)
-                    if (!taken[e]) {
-                        next = e;
-                        break;
-                    }
-            }
+            const size_t next = firstUntakenFrom(points.back());
             if (next == count) break;  // the walk ends open: j0 = 0
             const Point p = edges[next].end;
-            const auto seen = position.find(PointKey(p));
+            const size_t seen = seenAt(p);
+            const bool before = seen < points.size();
             points.push_back(p);
             via.push_back(next);
-            if (seen != position.end()) {
-                j0 = seen->second;
+            if (before) {
+                j0 = seen;
                 closed = true;
-            } else {
+            } else if (mapped) {
                 position.emplace(PointKey(p), points.size() - 1);
             }
         }
         // Edges of the ring are taken; a tail that led into it stays for a later walk.
-        for (size_t k = j0 + 1; k < points.size(); ++k) taken[via[k]] = true;
+        for (size_t k = j0 + 1; k < points.size(); ++k) taken[via[k]] = 1;
         if (points.size() >= 3) {
-            PolygonHead ring = NewClosedPolygon({points.begin() + j0, points.end() - 1});
+            work->ring.assign(points.begin() + j0, points.end() - 1);
+            PolygonHead ring = NewClosedPolygon(work->ring);
             if (set.First == -1) {
                 set = NewPolygonSet(ring);
             } else {

@@ -1,6 +1,8 @@
 #include "geometry/grid_positions.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/fatal_error.h"
 #include "core/numbers.h"
@@ -79,9 +81,26 @@ void BuildGridPositions() {
     BuildLinePositions(0);
     BuildLinePositions(1);
 
-    for (int i = 0; i <= plan.MaxGrid; ++i)
-        for (int j = 0; j <= plan.MaxGrid; ++j)
-            plan.GridPoints(i, j) = {plan.GridPositions(0, i), plan.GridPositions(1, j)};
+    // Tables dimensioned to the grid take their rows whole; otherwise every point is
+    // subscripted, so that one outside a table raises its error where it always did.
+    const size_t side = static_cast<size_t>(plan.MaxGrid) + 1;
+    const bool wholeRows = plan.MaxGrid >= 0 && plan.GridPoints.Extent(0) == side &&
+                           plan.GridPoints.Extent(1) == side &&
+                           plan.GridPointsScaled.Extent(0) == side &&
+                           plan.GridPointsScaled.Extent(1) == side;
+    if (wholeRows) {
+        std::vector<int32_t> ys(side);
+        for (size_t j = 0; j < side; ++j) ys[j] = plan.GridPositions(1, static_cast<int>(j));
+        for (int i = 0; i <= plan.MaxGrid; ++i) {
+            const int32_t x = plan.GridPositions(0, i);
+            plan.GridPoints.WriteEachWithFirst(
+                i, [&](size_t j, core::GridPoint& p) { p = {x, ys[j]}; });
+        }
+    } else {
+        for (int i = 0; i <= plan.MaxGrid; ++i)
+            for (int j = 0; j <= plan.MaxGrid; ++j)
+                plan.GridPoints(i, j) = {plan.GridPositions(0, i), plan.GridPositions(1, j)};
+    }
 
     for (int b = 0; b < plan.GridBendCount; ++b) {
         const core::GridBendRecord bend = plan.GridBends[b];
@@ -99,6 +118,19 @@ void BuildGridPositions() {
             ApplyBend(1, bend.StartY, bend.StartX, bend.EndX, bend.Offset);
     }
 
+    if (wholeRows) {
+        std::vector<core::GridPoint> row(side);
+        for (int i = 0; i <= plan.MaxGrid; ++i) {
+            std::fill(row.begin(), row.end(), plan.GridPoints.Blank());
+            std::as_const(plan.GridPoints)
+                .VisitStoredWithFirst(i, [&row](size_t j, const core::GridPoint& p) { row[j] = p; });
+            plan.GridPointsScaled.WriteEachWithFirst(i, [&row](size_t j, core::GridPoint& scaled) {
+                const core::GridPoint p = row[j];
+                scaled = {ScaleCoordinate10(p.x), ScaleCoordinate10(p.y)};
+            });
+        }
+        return;
+    }
     for (int i = 0; i <= plan.MaxGrid; ++i) {
         for (int j = 0; j <= plan.MaxGrid; ++j) {
             const core::GridPoint p = plan.GridPoints(i, j);

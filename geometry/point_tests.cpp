@@ -9,6 +9,7 @@
 #include "core/fatal_error.h"
 #include "geometry/arithmetic.h"
 #include "geometry/polygon_set.h"
+#include "geometry/pool_internal.h"
 
 namespace geometry {
 
@@ -115,11 +116,10 @@ int16_t PointInPolygon(const Point& p, const PolygonHead& polygon) {
     auto onRay = [&ray](const Point& v) { return PointOnSegment(ray, v) != 0; };
 
     // The ring as the cursor reads it: Pn, P1, P2, ..., Pn, P1, P2.
-    std::vector<Point> ring;
-    Point v;
-    if (BeginVertices(polygon, v) != 0) return -1;
-    do ring.push_back(v);
-    while (NextVertex(v) == 0);
+    detail::BorrowedWork<detail::PointList> work;
+    std::vector<Point>& ring = work->points;
+    detail::ReadCursorPoints(polygon, ring);
+    if (ring.empty()) return -1;
 
     // Start from the first vertex off the ray.
     size_t start = 0;

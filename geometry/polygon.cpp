@@ -71,12 +71,17 @@ int EdgeClass(const Point& a, const Point& b) {
 
 }  // namespace
 
-std::vector<Point> CursorPoints(const PolygonHead& polygon) {
-    std::vector<Point> points;
+void detail::ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points) {
+    points.clear();
     Point p;
-    if (BeginVertices(polygon, p) != 0) return points;
+    if (BeginVertices(polygon, p) != 0) return;
     do points.push_back(p);
     while (NextVertex(p) == 0);
+}
+
+std::vector<Point> CursorPoints(const PolygonHead& polygon) {
+    std::vector<Point> points;
+    detail::ReadCursorPoints(polygon, points);
     return points;
 }
 
@@ -206,7 +211,9 @@ int16_t NextVertex(Point& point) {
 }
 
 void CopyPolygon(PolygonHead& destination, const PolygonHead& source) {
-    const std::vector<Point> points = CursorPoints(source);
+    detail::BorrowedWork<detail::PointList> work;
+    std::vector<Point>& points = work->points;
+    detail::ReadCursorPoints(source, points);
     if (points.empty()) {
         core::ShowFatalError(geometry_errors::kCopyOfEmpty);
         return;
@@ -215,7 +222,9 @@ void CopyPolygon(PolygonHead& destination, const PolygonHead& source) {
 }
 
 void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t factor) {
-    std::vector<Point> points = CursorPoints(source);
+    detail::BorrowedWork<detail::PointList> work;
+    std::vector<Point>& points = work->points;
+    detail::ReadCursorPoints(source, points);
     if (points.empty()) {
         core::ShowFatalError(geometry_errors::kCopyOfEmpty);
         return;
@@ -236,7 +245,9 @@ void ScalePolygon(PolygonHead& destination, const PolygonHead& source, int16_t f
 
 void RemoveCollinearVertices(PolygonHead& polygon) {
     // Read the whole ring with the cursor: Pn, P1, P2, ..., Pn, P1, P2.
-    const std::vector<Point> ring = CursorPoints(polygon);
+    detail::BorrowedWork<detail::PointList> work;
+    std::vector<Point>& ring = work->points;
+    detail::ReadCursorPoints(polygon, ring);
     if (ring.size() < 4) return;  // not a closed ring: nothing to simplify
     const Point p1 = ring[1];
     Point previous = p1, current = ring[2], next = ring[3];

@@ -45,6 +45,42 @@ int32_t AllocNode(std::vector<Node>& pool, int32_t& freeHead) {
     return node;
 }
 
+// Work vectors of a routine kept from call to call, so that their room is reused instead of
+// allocated anew for every call. A nested use while they are held (a routine reached again
+// from inside itself, e.g. through an error report) gets vectors of its own.
+template <typename Work>
+class BorrowedWork {
+public:
+    BorrowedWork() : work_(slot_.busy ? &own_ : &slot_.work) {
+        if (work_ == &slot_.work) slot_.busy = true;
+    }
+    ~BorrowedWork() {
+        if (work_ == &slot_.work) slot_.busy = false;
+    }
+    BorrowedWork(const BorrowedWork&) = delete;
+    BorrowedWork& operator=(const BorrowedWork&) = delete;
+    Work& operator*() { return *work_; }
+    Work* operator->() { return work_; }
+
+private:
+    struct Slot {
+        Work work;
+        bool busy = false;
+    };
+    static inline thread_local Slot slot_;
+    Work own_;
+    Work* work_;
+};
+
+// A list of points read from a chain, as kept work.
+struct PointList {
+    std::vector<Point> points;
+};
+
+// Every node's point of a polygon read with the shared cursor into `points` (emptied first);
+// nothing when it has fewer than two nodes. CursorPoints without a new vector.
+void ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points);
+
 // Running sums of the signed area (m2) and the centroid moments of rings.
 struct AreaSums {
     double area = 0;

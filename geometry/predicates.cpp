@@ -13,16 +13,35 @@ int Sign(Wide v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
+// p * q - r * s of coordinate differences (each within +-2^32), exactly: in 64 bits where
+// no step overflows (the common case: plan coordinates are far below 2^31), else in 128.
+Wide ProductDifference(int64_t p, int64_t q, int64_t r, int64_t s) {
+    int64_t pq, rs, d;
+    if (!__builtin_mul_overflow(p, q, &pq) && !__builtin_mul_overflow(r, s, &rs) &&
+        !__builtin_sub_overflow(pq, rs, &d))
+        return d;
+    return Wide(p) * q - Wide(r) * s;
+}
+
+// p * q + r * s of coordinate differences, exactly (as ProductDifference).
+Wide ProductSum(int64_t p, int64_t q, int64_t r, int64_t s) {
+    int64_t pq, rs, d;
+    if (!__builtin_mul_overflow(p, q, &pq) && !__builtin_mul_overflow(r, s, &rs) &&
+        !__builtin_add_overflow(pq, rs, &d))
+        return d;
+    return Wide(p) * q + Wide(r) * s;
+}
+
 // Cross product (b - a) x (c - a): twice the signed area of the triangle a, b, c.
 Wide Cross(const Point& a, const Point& b, const Point& c) {
-    const Wide dx1 = Wide(b.x) - a.x, dy1 = Wide(b.y) - a.y;
-    const Wide dx2 = Wide(c.x) - a.x, dy2 = Wide(c.y) - a.y;
-    return dx1 * dy2 - dy1 * dx2;
+    return ProductDifference(int64_t(b.x) - a.x, int64_t(c.y) - a.y, int64_t(b.y) - a.y,
+                             int64_t(c.x) - a.x);
 }
 
 // Dot product (c - a) . (b - a): where c projects onto the line a->b, scaled by |b - a|^2.
 Wide Dot(const Point& a, const Point& b, const Point& c) {
-    return (Wide(c.x) - a.x) * (Wide(b.x) - a.x) + (Wide(c.y) - a.y) * (Wide(b.y) - a.y);
+    return ProductSum(int64_t(c.x) - a.x, int64_t(b.x) - a.x, int64_t(c.y) - a.y,
+                      int64_t(b.y) - a.y);
 }
 
 Wide LengthSquared(const Point& a, const Point& b) {
@@ -100,9 +119,9 @@ int32_t QorAnaEqLine64(const Point& a0, const Point& a1, const Point& b0, const 
 }
 
 int32_t QorAnaIsParallel(const Segment& s, const Segment& t) {
-    const Wide sx = Wide(s.end.x) - s.start.x, sy = Wide(s.end.y) - s.start.y;
-    const Wide tx = Wide(t.end.x) - t.start.x, ty = Wide(t.end.y) - t.start.y;
-    return sx * ty - sy * tx == 0 ? 1 : 0;
+    const int64_t sx = int64_t(s.end.x) - s.start.x, sy = int64_t(s.end.y) - s.start.y;
+    const int64_t tx = int64_t(t.end.x) - t.start.x, ty = int64_t(t.end.y) - t.start.y;
+    return ProductDifference(sx, ty, sy, tx) == 0 ? 1 : 0;
 }
 
 int32_t QorAnaIntersect0(const Segment& s, const Segment& t) {

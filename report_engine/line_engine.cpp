@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -78,10 +79,13 @@ std::string Joined(const LineEngine& e) {
     std::string line(used * 4 + (kLineChars - used), ' ');
     size_t n = 0;
     for (size_t k = 0; k < used; ++k) {
+        // All four bytes go over; the next cell (or the blanks below) writes over the unused.
         const LineEngine::LineCell& c = e.ReportLineBuffer[k];
-        for (size_t b = 0; b < c.size; ++b) line[n++] = c.bytes[b];
+        std::memcpy(line.data() + n, c.bytes.data(), 4);
+        n += c.size;
     }
-    line.resize(n + (kLineChars - used));  // the blank cells after the last one written
+    line.resize(n);
+    line.append(kLineChars - used, ' ');  // the blank cells after the last one written
     return line;
 }
 

@@ -60,14 +60,23 @@ void UpdateStoreyExtents() {
     for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
         if (plan.LevelUsed[level] == 0 || cells.Empty()) continue;
         LevelExtent e{d.UsedGridExtentX[level], d.UsedGridExtentY[level]};
-        for (long x = 1; x <= lastX; ++x) {
-            for (long y = 1; y <= lastY; ++y) {
-                const int16_t code = cells(level, x, y).FloorCode;
-                if (code == 0) continue;
-                d.LevelPanelsUsed[level] = kFlagOn;
-                e.Raise(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1));
-                if ((code & 0x100) != 0 && (code & 0x200) == 0) d.LevelHasFlaggedPanels[level] = kFlagOn;
-            }
+        const auto cell = [&](long x, long y, int16_t code) {
+            if (code == 0) return;
+            d.LevelPanelsUsed[level] = kFlagOn;
+            e.Raise(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1));
+            if ((code & 0x100) != 0 && (code & 0x200) == 0) d.LevelHasFlaggedPanels[level] = kFlagOn;
+        };
+        if (cells.Blank().FloorCode == 0) {
+            // Cells never written have no floor: only the stored ones can count (the result
+            // does not depend on the order the cells are met in).
+            const std::size_t rowLength = cells.Extent(2);
+            cells.VisitStoredWithFirst(level, [&](std::size_t k, const core::JoistPanelCell& c) {
+                const auto x = static_cast<long>(k / rowLength), y = static_cast<long>(k % rowLength);
+                if (x >= 1 && x <= lastX && y >= 1 && y <= lastY) cell(x, y, c.FloorCode);
+            });
+        } else {
+            for (long x = 1; x <= lastX; ++x)
+                for (long y = 1; y <= lastY; ++y) cell(x, y, cells(level, x, y).FloorCode);
         }
     }
 

@@ -1,6 +1,9 @@
 #include "calc/floors/diaphragm_grid.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 
 #include "core/general_items.h"
 #include "core/member_kinds.h"
@@ -23,12 +26,23 @@ void InitDiaphragmGrid(int16_t storey) {
     const int16_t maxGrid = plan.MaxGrid;
     grid.Dimension(maxGrid, maxGrid);
     grid.Fill(-1);
-    for (int i = 0; i <= maxGrid; ++i) {
-        for (int j = 0; j <= maxGrid; ++j) {
-            core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
-            cell.RegionIndex = 0;
-            if (cell.FloorCode == 0) cell.ShearStrength = 0;
-        }
+    const auto clearWork = [](core::JoistPanelCell& cell) {
+        cell.RegionIndex = 0;
+        if (cell.FloorCode == 0) cell.ShearStrength = 0;
+    };
+    const auto side = static_cast<std::size_t>(maxGrid) + 1;
+    if (maxGrid >= 0 && plan.JoistPanelGrid.Extent(1) == side && plan.JoistPanelGrid.Extent(2) == side) {
+        // The level's cells are its whole row of the table: cells never written are left alone
+        // when the clearing would not change them.
+        plan.JoistPanelGrid.ForEachWithFirst(level, clearWork,
+                                             [](const core::JoistPanelCell& a, const core::JoistPanelCell& b) {
+                                                 return a.RegionIndex == b.RegionIndex &&
+                                                        std::bit_cast<uint32_t>(a.ShearStrength) ==
+                                                            std::bit_cast<uint32_t>(b.ShearStrength);
+                                             });
+    } else {
+        for (int i = 0; i <= maxGrid; ++i)
+            for (int j = 0; j <= maxGrid; ++j) clearWork(plan.JoistPanelGrid(level, i, j));
     }
     // The cells up to the used extent of the grid, within the tables.
     const int lastX = std::min<int>(plan.UsedGridExtent[0], maxGrid);

@@ -175,6 +175,19 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
         for (long j = 0; j <= 181; ++j) clear(whole[at(6, i, j)]);
     compare("one level on a cleared table");
     EXPECT_THROW(paged.ForEachWithFirst(9, clear, same), core::RunError);
+
+    // Writing one level whole by position: every cell of it in row-major order, pages never
+    // written included, the other levels untouched.
+    std::size_t next = 0;
+    paged.WriteEachWithFirst(5, [&](std::size_t k, Cell& c) {
+        EXPECT_EQ(k, next++);
+        c.code = static_cast<int16_t>(k % 30000);
+    });
+    EXPECT_EQ(next, std::size_t{182 * 182});
+    for (long i = 0; i <= 181; ++i)
+        for (long j = 0; j <= 181; ++j) whole[at(5, i, j)].code = static_cast<int16_t>((i * 182 + j) % 30000);
+    compare("one level written by position");
+    EXPECT_THROW(paged.WriteEachWithFirst(-1, [](std::size_t, Cell&) {}), core::RunError);
 }
 
 }  // namespace

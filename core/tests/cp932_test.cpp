@@ -66,6 +66,8 @@ const std::vector<std::string>& MixedTexts() {
         "", "plain ASCII \\ ~ \x01\x7f", "│ 1階 │ Ｘ方向 │ 12.34 │", "┌──┬──┐", "ｱｲｳ ｶﾞ", "①Ⅰ㎡－～",
         "a😀b", "\xE3\x81", "x\xE3\x81", "\xC3" "A" "b", "\xE3" "A" "\xE3\x81\x82", "\x80\xBF", "\xF8\x80\x80\x80z",
         "\xED\xA0\x80", "\xC0\x80", "漢字とかな、カナ。", std::string("nul\0inside", 10),
+        // Runs of ASCII longer than a word, ending on either side of a word's end.
+        "│ 1階               │ abcdefghijklmnopq  │", "0123456789abcdef全0123456789abcdefg\xE3\x81",
     };
     return texts;
 }
@@ -89,7 +91,8 @@ TEST(Cp932, CharacterByCharacterEqualsTheWholeTextConversion) {
 TEST(Cp932, ReplaceByByteColumnsMatchesTheWholeTextForm) {
     // Whatever the insert covers, the CP932 form of the result keeps the text's byte length
     // and holds the insert's CP932 form at the byte column asked.
-    for (const std::string& text : {std::string("│ 1階 │ Ｘ方向 │"), std::string("abc def ghi"), std::string("ｱ全ｲ角ｳ")}) {
+    for (const std::string& text : {std::string("│ 1階 │ Ｘ方向 │"), std::string("abc def ghi"), std::string("ｱ全ｲ角ｳ"),
+                                    std::string("│ 1階                │ abcdefghijklmnopq  │全")}) {
         const int32_t total = core::ByteLength(text);
         for (const std::string& insert : {std::string("x"), std::string("全"), std::string("12")}) {
             for (int32_t pos = 1; pos + core::ByteLength(insert) - 1 <= total; ++pos) {
