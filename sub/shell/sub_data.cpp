@@ -4,6 +4,7 @@
 
 #include "app/program_state.h"
 #include "core/run_error.h"
+#include "sub/shell/sub_window_tables.h"
 
 namespace sub {
 
@@ -187,6 +188,8 @@ void ResetSubState() {
     subData() = SubData{};
     subShell() = SubShell{};
     subWindowHooks() = SubWindowHooks{};
+    subMenus() = SubMenuState{};
+    ResetSubInputWindowHooks();
 }
 
 void InitSubTables() {
