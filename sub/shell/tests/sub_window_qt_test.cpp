@@ -209,6 +209,13 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     ASSERT_FALSE(lines.empty());
     view.SetTopLine(std::max(1, lines.front() - 3));
     SavePicture(viewer, "viewer");
+    // And the pictures of the templates the report names.
+    const auto& names = sub::subRun().FigureNames;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].rfind("hs", 0) == 0) continue;
+        view.SetTopLine(std::max(1, lines[i] - 3));
+        SavePicture(viewer, "viewer_" + names[i]);
+    }
 
     // Ctrl+P: the print dialog, OK, the PDF file.
     auto saved = platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
