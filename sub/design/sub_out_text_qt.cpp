@@ -13,8 +13,7 @@
 #include <QWheelEvent>
 
 #include "app/qt_support_qt.h"
-#include "core/settings_store.h"
-#include "sub/shell/sub_settings.h"
+#include "sub/shell/sub_placement_qt.h"
 
 namespace sub {
 
@@ -36,17 +35,6 @@ class SubViewerCanvas : public QWidget {
     const platform::QtImageSurface& surface_;
     std::function<void()> clicked_;
 };
-
-core::WindowGeometry SubViewerGeometry(const QWidget& w) {
-    const app::WindowRect r = app::ToTwips(w.geometry(), app::TwipsPerPixel(&w));
-    core::WindowGeometry g;
-    g.Left = static_cast<float>(r.left);
-    g.Top = static_cast<float>(r.top);
-    g.Width = static_cast<float>(r.width);
-    g.Height = static_cast<float>(r.height);
-    g.State = w.isMinimized() ? 1 : w.isMaximized() ? 2 : 0;
-    return g;
-}
 
 }  // namespace
 
@@ -104,11 +92,7 @@ SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
-    core::WindowGeometry g = SubViewerGeometry(*this);
-    RestoreChildPlacement(g, 6, 0, 14000, 9000);
-    setGeometry(app::ToPixels(app::WindowRect{static_cast<int32_t>(g.Left), static_cast<int32_t>(g.Top),
-                                              static_cast<int32_t>(g.Width), static_cast<int32_t>(g.Height)},
-                              tpp));
+    PlaceSubWorkWindow(*this, 6, 14000, 9000);
     view_->Load();
     Layout();
 }
@@ -207,7 +191,7 @@ void SubOutTextWindow::showEvent(QShowEvent* e) {
 }
 
 void SubOutTextWindow::closeEvent(QCloseEvent* e) {
-    core::SaveWindowPlacement(SubViewerGeometry(*this), 6);
+    RecordSubWorkWindow(*this, 6);
     view_->Unload();
     e->accept();
 }

@@ -43,6 +43,7 @@
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_main_form.h"
 #include "sub/shell/sub_options_qt.h"
+#include "sub/shell/sub_placement_qt.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
 
@@ -96,17 +97,6 @@ std::string SubFileDialog(QWidget* parent, bool save, const std::string& title, 
     app::ConfigureFileDialog(dialog, request, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first().toStdString();
-}
-
-core::WindowGeometry SubGeometryOf(const QWidget& w, int16_t state) {
-    const app::WindowRect r = app::ToTwips(w.geometry(), app::TwipsPerPixel(&w));
-    core::WindowGeometry g;
-    g.Left = static_cast<float>(r.left);
-    g.Top = static_cast<float>(r.top);
-    g.Width = static_cast<float>(r.width);
-    g.Height = static_cast<float>(r.height);
-    g.State = state;
-    return g;
 }
 
 }  // namespace
@@ -269,8 +259,13 @@ void SubMainWindow::InstallHooks() {
         ApplyMenuState();
     };
     w.openInputWindows = [](bool general, bool members) {
-        if (general) subInputWindowHooks().showGeneralItems();
-        if (members) subInputWindowHooks().showMembers();
+        // A window that cannot open says so; the file stays open all the same.
+        try {
+            if (general) subInputWindowHooks().showGeneralItems();
+            if (members) subInputWindowHooks().showMembers();
+        } catch (const core::RunError& e) {
+            SubErrorBox(e.text);
+        }
     };
     w.messagesChanged = [this] {
         if (core::app().PrintMode != 0) return;
@@ -380,11 +375,7 @@ app::MessageForm* SubMainWindow::ShowMessageWindow(bool fromFile, bool giveFocus
         messages_ = new app::MessageForm(subShell().MessageTempFile, [](int16_t, int16_t) { return false; }, this);
         messages_->setAttribute(Qt::WA_DeleteOnClose);
         // The sub program places its work windows itself: the saved place as it was.
-        core::WindowGeometry g = SubGeometryOf(*messages_, 0);
-        RestoreChildPlacement(g, 3, 0, 14000, 9000);
-        messages_->setGeometry(app::ToPixels(app::WindowRect{static_cast<int32_t>(g.Left), static_cast<int32_t>(g.Top),
-                                                             static_cast<int32_t>(g.Width), static_cast<int32_t>(g.Height)},
-                                             app::TwipsPerPixel(messages_)));
+        PlaceSubWorkWindow(*messages_, 3, 14000, 9000);
         if (fromFile) {
             messages_->LoadFromFile();
             subShell().MessageText = messages_->MessageText();

@@ -298,7 +298,21 @@ TEST_F(SubWindowTest, ASecondStartHandsItsFileOverAfterTheSaveQuestion) {
     EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].find("は変更されています"), std::string::npos);
-    (void)w;
+
+    // While a modal window is open a dropped or handed-over file is ignored.
+    const std::string copy = (work_ / "copy.J2d").string();
+    fs::copy_file(sample_, copy);
+    bool taken = true;
+    OnNextModal([&](QWidget* modal) {
+        taken = w.TakeHandedOverFile(copy);
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QDialog modal(&w);
+    modal.exec();
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+    EXPECT_TRUE(w.TakeHandedOverFile(copy));
+    EXPECT_EQ(core::app().CurrentDataPath, copy);
 }
 
 TEST_F(SubWindowTest, TheEndRemovesTheFiguresAndTheTemporaryFiles) {
