@@ -3,15 +3,18 @@
 // of its member kind, drawn in its 24-column by 12-line box with letters for its dimensions;
 // the slab panels are the sub program's own slab figures. Run by the build, so that the
 // templates stand beside the program.
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "core/app_state.h"
 #include "core/printer_lines.h"
 #include "print/foundation_figure.h"
 #include "print/member_figure.h"
+#include "platform/printer_surface.h"
 #include "print/metafile.h"
 #include "sub/design/ground_design.h"
 #include "sub/shell/sub_main_form.h"
@@ -24,13 +27,41 @@ constexpr float kFigureLineHeight = 180;
 
 using FigureDraw = std::function<void(platform::PrinterSurface&, const print::ReportMeasures&)>;
 
+// The window of a template: the figure box, widened to what the figure draws outside it (a
+// support or label beyond the box's edge), so that nothing is cut when the template is shown.
+struct TemplateWindow {
+    float left, top, right, bottom;
+};
+
+TemplateWindow FigureWindow(const FigureDraw& draw, const print::ReportMeasures& m, float left) {
+    TemplateWindow w{left, 0, left + 24 * m.charWidth, 12 * m.lineHeight};
+    platform::RecordingSurface trial(w.right - w.left, w.bottom, 1, 1);
+    trial.SetScale(w.left, w.top, w.right, w.bottom);
+    trial.CurrentX = 0;
+    trial.CurrentY = 0;
+    draw(trial, m);
+    for (const std::string& c : trial.Commands()) {
+        const bool text = c.rfind("text ", 0) == 0;
+        if (!text && c.rfind("line ", 0) != 0 && c.rfind("polyline ", 0) != 0) continue;
+        std::istringstream in(c.substr(c.find(' ') + 1));
+        float x = 0, y = 0;
+        while (in >> x >> y) {
+            w.left = std::min(w.left, x);
+            w.right = std::max(w.right, text ? x + m.charWidth : x);
+            w.top = std::min(w.top, y);
+            w.bottom = std::max(w.bottom, text ? y + m.lineHeight : y);
+            if (text) break;
+        }
+    }
+    return w;
+}
+
 void WriteTemplate(const std::string& path, const FigureDraw& draw) {
     const print::ReportMeasures m{kFigureCharWidth, kFigureLineHeight};
-    const float width = 24 * m.charWidth;
-    const float height = 12 * m.lineHeight;
-    const float left = 10 * m.charWidth + 100;  // where the figure box begins beside the text
-    print::WmfWriter writer(width, height, 1.0f);
-    writer.SetScale(left, 0, left + width, height);
+    const float boxLeft = 10 * m.charWidth + 100;  // where the figure box begins beside the text
+    const TemplateWindow w = FigureWindow(draw, m, boxLeft);
+    print::WmfWriter writer(w.right - w.left, w.bottom - w.top, 1.0f);
+    writer.SetScale(w.left, w.top, w.right, w.bottom);
     writer.CurrentX = 0;
     writer.CurrentY = 0;
     draw(writer, m);

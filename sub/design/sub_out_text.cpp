@@ -116,6 +116,7 @@ void SubOutTextView::Paint() { Redraw(true); }
 void SubOutTextView::LoadViewerText() {
     errorLines_.clear();
     wheelRemainder_ = 0;
+    strayCloserShown_ = false;
     pageOffsets_.assign(1, 1);
     cache1_.assign(kPageLines, std::string());
     cache2_.assign(kPageLines, std::string());
@@ -208,7 +209,10 @@ void SubOutTextView::DrawViewLine(int32_t n, bool erase) {
     canvas_.SetTextColor(0);
     if (strayCloser_) {
         strayCloser_ = false;
-        core::ShowFatalError(9999);
+        if (!strayCloserShown_) {
+            strayCloserShown_ = true;
+            core::ShowFatalError(9999);
+        }
     }
 }
 

@@ -119,6 +119,7 @@ class SubOutTextView {
     int headingSelection_ = -1;
     std::vector<std::string> figuresDrawn_;
     bool strayCloser_ = false;
+    bool strayCloserShown_ = false;  // the box once per loaded text
     std::string empty_;
 };
 

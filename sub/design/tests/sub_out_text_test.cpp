@@ -236,4 +236,15 @@ TEST_F(SubViewer, FiguresComeFromTheWorkFolderOrThePrograms) {
     EXPECT_TRUE(v.FiguresDrawn().empty());
 }
 
+TEST_F(SubViewer, AStrayCloserIsToldOncePerText) {
+    WriteViewerFile({"plain", "broken~B here"});
+    sub::SubOutTextView& v = Open();
+    v.Paint();
+    v.Paint();
+    EXPECT_EQ(Boxes().size(), 1u);
+    sub::subShell().ReportRenewed = -1;
+    v.Activate();  // a new report: told again when it holds one
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
 }  // namespace
