@@ -177,14 +177,7 @@ void SubMainWindow::BuildToolbar() {
 void SubMainWindow::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
-    for (const char* panel : {"CAPS", "KANA", "INS"}) {
-        auto* label = new QLabel(QString::fromUtf8(panel), bar);
-        label->setObjectName(QString::fromUtf8(panel));
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setEnabled(false);
-        bar->addPermanentWidget(label);
-    }
+    app::AddKeyStatePanels(bar);
 }
 
 void SubMainWindow::RegisterCommands() {
@@ -404,26 +397,7 @@ QWidget* SubMainWindow::ShowResultViewer() {
 }
 
 void SubMainWindow::ShowAbout() {
-    QDialog about(this);
-    about.setObjectName(QStringLiteral("about"));
-    about.setWindowTitle(QStringLiteral("バージョン情報"));
-    about.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(&about);
-    auto* row = new QHBoxLayout;
-    auto* icon = new QLabel(&about);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
-    row->addWidget(icon);
-    auto* label = new QLabel(QString::fromUtf8(kProgramTitle) + QStringLiteral("   Ver 6.10 r03"), &about);
-    label->setObjectName(QStringLiteral("Label1"));
-    row->addWidget(label);
-    layout->addLayout(row);
-    auto* ok = new QPushButton(QStringLiteral("了解"), &about);
-    ok->setObjectName(QStringLiteral("Command1"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignCenter);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    about.exec();
+    app::ShowAboutBox(this, QString::fromUtf8(kProgramTitle) + QStringLiteral("   Ver 6.10 r03"));
 }
 
 void SubMainWindow::ShowOptions() {
