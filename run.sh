@@ -31,6 +31,8 @@ mkdir "$run/batch" "$run/cmdline"
 mkdir -m 700 "$run/cmdline/runtime" "$run/cmdline/config"
 cp samples/*.Jdt "$run/batch/"
 cp samples/*.Jdt "$build/tml" "$build/tmlsub" "$build/hashiraA.WMF" "$build/hashiraB.WMF" "$run/cmdline/"
+# The sub program's figure templates stand beside it.
+cp "$build"/{BETA,CHICYU,DODAI,HASHIRA,OKA,NUNO,TARUKI}[0-9].WMF "$run/cmdline/"
 # The copy of the program and its settings go at the end; the outputs stay.
 trap 'rm -rf "$run/cmdline"' EXIT
 
@@ -64,7 +66,7 @@ failed=0
 mkdir "$run/sub"
 cp samples/*.J2d "$run/sub/"
 echo "== sub program: calculation of samples/*.J2d in $run/sub"
-"$build/sub_calculate" "$run/sub" || { echo "== the sub program's job ended with an error"; failed=1; }
+XDG_CONFIG_HOME="$run/cmdline/config" "$build/sub_calculate" "$run/sub" || { echo "== the sub program's job ended with an error"; failed=1; }
 for data in "$run"/sub/*.J2d; do
     base=${data%.J2d}
     echo

@@ -213,16 +213,7 @@ void MainForm::BuildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     statusText_ = new QLabel(bar);
     bar->addWidget(statusText_, 1);
-    for (const char* panel : {"CAPS", "KANA", "INS"}) {
-        auto* label = new QLabel(QString::fromUtf8(panel), bar);
-        label->setObjectName(QString::fromUtf8(panel));
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        // The lock states are not readable through the window system here; the panels
-        // stand as labels without a state.
-        label->setEnabled(false);
-        bar->addPermanentWidget(label);
-    }
+    AddKeyStatePanels(bar);
 }
 
 void MainForm::RegisterOwnCommands() {
@@ -463,26 +454,8 @@ void MainForm::ToggleStatusBar() {
 }
 
 void MainForm::ShowAboutWindow() {
-    QDialog about(this);
-    about.setObjectName(QStringLiteral("about"));
-    about.setWindowTitle(QStringLiteral("バージョン情報"));
-    about.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(&about);
-    auto* row = new QHBoxLayout;
-    auto* icon = new QLabel(&about);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
-    row->addWidget(icon);
-    row->addWidget(new QLabel(QString::fromStdString(AboutVersionText(projectDataHooks().productName(),
-                                                                      projectDataHooks().maxGrid())),
-                              &about));
-    layout->addLayout(row);
-    auto* ok = new QPushButton(QStringLiteral("了解"), &about);
-    ok->setObjectName(QStringLiteral("Command1"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignCenter);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    about.exec();
+    ShowAboutBox(this, QString::fromStdString(
+                           AboutVersionText(projectDataHooks().productName(), projectDataHooks().maxGrid())));
 }
 
 int MainForm::BarHeight() const {

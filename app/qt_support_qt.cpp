@@ -1,6 +1,13 @@
 #include "app/qt_support_qt.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
 
@@ -85,6 +92,40 @@ QRect ToPixels(const WindowRect& twips, double twipsPerPixel) {
         return static_cast<int>(core::ToLong(static_cast<double>(v) / twipsPerPixel));
     };
     return QRect(pixels(twips.left), pixels(twips.top), pixels(twips.width), pixels(twips.height));
+}
+
+void AddKeyStatePanels(QStatusBar* bar) {
+    for (const char* panel : {"CAPS", "KANA", "INS"}) {
+        auto* label = new QLabel(QString::fromUtf8(panel), bar);
+        label->setObjectName(QString::fromUtf8(panel));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setEnabled(false);
+        bar->addPermanentWidget(label);
+    }
+}
+
+void ShowAboutBox(QWidget* owner, const QString& text) {
+    QDialog about(owner);
+    about.setObjectName(QStringLiteral("about"));
+    about.setWindowTitle(QStringLiteral("バージョン情報"));
+    about.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(&about);
+    auto* row = new QHBoxLayout;
+    auto* icon = new QLabel(&about);
+    icon->setPixmap(about.style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    row->addWidget(icon);
+    auto* label = new QLabel(text, &about);
+    label->setObjectName(QStringLiteral("Label1"));
+    row->addWidget(label);
+    layout->addLayout(row);
+    auto* ok = new QPushButton(QStringLiteral("了解"), &about);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    about.exec();
 }
 
 }  // namespace app

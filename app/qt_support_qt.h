@@ -8,6 +8,8 @@
 #include "app/window_frame.h"
 
 class QWidget;
+class QStatusBar;
+class QString;
 
 namespace app {
 
@@ -21,5 +23,13 @@ int16_t ShiftStateOf(Qt::KeyboardModifiers modifiers);
 double TwipsPerPixel(const QWidget* widget);
 WindowRect ToTwips(const QRect& pixels, double twipsPerPixel);
 QRect ToPixels(const WindowRect& twips, double twipsPerPixel);
+
+// The three keyboard-state panels "CAPS", "KANA", "INS" at the right of a status bar (they show
+// no state: the lock states are not readable through the window system here).
+void AddKeyStatePanels(QStatusBar* bar);
+
+// The about box ("バージョン情報"): the program's icon, `text` (label "Label1") and the button
+// "了解" ("Command1") that closes it; modal over `owner`.
+void ShowAboutBox(QWidget* owner, const QString& text);
 
 }  // namespace app

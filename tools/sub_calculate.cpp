@@ -6,12 +6,15 @@
 // Each data file is read as the open command reads it and calculated as the calculate command
 // does: its report "<name>.J2O" is written beside it and its messages into "<name>.mes"
 // (CP932, CR LF), the member figures "hs<n>.WMF" into the folder. The folder is the working
-// folder; nothing is shown and no settings are read or written. Message boxes go to standard
-// error.
+// folder. It starts as tmlsub starts, without a window: the figure templates beside this
+// program are checked (the first missing one ends it), the sub program's settings are read
+// (from $XDG_CONFIG_HOME, as tmlsub's), and nothing is written to them. Message boxes go to
+// standard error.
 //
 // Standard output: one line per file, "<name>.J2d: calculated" or "<name>.J2d: NOT calculated
 // to its end", then a summary line. Exit status 0 when every file was calculated to its end
-// (also when the folder holds none), 1 otherwise, 2 for a wrong command line.
+// (also when the folder holds none), 1 otherwise or when the start fails, 2 for a wrong command
+// line.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -28,6 +31,8 @@
 #include "sub/design/run_state.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_file.h"
+#include "sub/shell/sub_settings.h"
+#include "sub/shell/sub_startup.h"
 
 namespace fs = std::filesystem;
 
@@ -66,10 +71,10 @@ int main(int argc, char** argv) {
     }
     platform::SetUi(std::make_unique<StderrUi>());
     sub::ResetSubState();
-    sub::InitSubTables();
-    sub::InitMemberArray();
     core::app().WorkFolder = folder.string() + "/";
-    core::app().AppFolder = core::app().WorkFolder;
+    core::app().AppFolder = fs::canonical("/proc/self/exe", ec).parent_path().string() + "/";
+    sub::LoadSubSettings();
+    if (!sub::InitSubApplication("")) return 1;
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder, ec))

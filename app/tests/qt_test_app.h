@@ -29,7 +29,8 @@ inline QApplication& QtApp() {
         return true;
     }();
     (void)cleanup;
-    static QApplication* app = new QApplication(argc, argv);
+    // Another suite of the same test program may have made it already.
+    static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
     return *app;
 }
 

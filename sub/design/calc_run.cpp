@@ -23,6 +23,7 @@
 #include "sub/design/report_driver.h"
 #include "sub/design/report_lines.h"
 #include "sub/design/run_state.h"
+#include "sub/design/sub_print_form.h"
 #include "sub/design/wind_pressure.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_file.h"
@@ -74,6 +75,7 @@ void DefaultCloseMessageWindow() {
 void ResetSubRunState() {
     subRun() = SubRunState{};
     subPrintItems() = SubPrintItems{};
+    ResetSubPrintForm();
     subRunHooks() = SubRunHooks{};
     memberState() = MemberDesignState{};
     ResetSubReportEngine();

@@ -5,6 +5,7 @@
 
 #include "app/program_state.h"
 #include "core/run_error.h"
+#include "sub/shell/sub_window_tables.h"
 
 namespace sub {
 
@@ -189,6 +190,8 @@ void ResetSubState() {
     subShell() = SubShell{};
     subWindowHooks() = SubWindowHooks{};
     subInputHooks() = SubInputHooks{};
+    subMenus() = SubMenuState{};
+    ResetSubInputWindowHooks();
 }
 
 void InitSubTables() {

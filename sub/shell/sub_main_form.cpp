@@ -11,6 +11,10 @@
 #include "platform/ui.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_file.h"
+#include "sub/shell/sub_settings.h"
+#include "sub/shell/sub_window_tables.h"
+#include "app/startup.h"
+#include "core/app_services.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +120,73 @@ void CheckToSave() {
     // A "Yes" whose save was cancelled or failed must not let the caller discard the edits.
     if (answer == platform::BoxAnswer::Yes && SaveCurrentData()) return;
     shell.SaveCancelled = -1;
+}
+
+namespace {
+
+void CloseSubInputWindows() {
+    if (auto& close = subInputWindowHooks().closeInputWindows) close();
+}
+
+}  // namespace
+
+void NewCommand() {
+    const core::BusyScope busy;
+    CloseSubInputWindows();
+    CheckToSave();
+    if (subShell().SaveCancelled == -1) return;
+    OpenSubDataFile("", true);
+}
+
+std::string ReadLastFolder() {
+    std::string line;
+    if (!app::ReadFirstLine(platform::ResolvePath(core::app().WorkFolder + "LASTDIRs.TDF").string(), line)) return {};
+    return line;
+}
+
+void OpenCommand() {
+    CloseSubInputWindows();
+    CheckToSave();
+    if (subShell().SaveCancelled == -1) return;
+    std::string folder = ReadLastFolder();
+    if (folder.empty()) folder = core::app().WorkFolder;
+    const auto& ask = subMainDialogs().openPath;
+    const std::string chosen = ask ? ask(folder) : std::string();
+    if (chosen.empty()) return;
+    if (MainFormIsBackupName(chosen)) {
+        MainFormBox(std::string("拡張子 ") + ".BAK" + " は使用できません", platform::BoxButtons::Ok,
+                    platform::BoxIcon::Warning);
+        return;
+    }
+    const core::BusyScope busy;
+    OpenSubDataFile(chosen, true);
+}
+
+void RecentFileCommand(int index) {
+    if (index < 1 || index > 4) return;
+    const std::string path = core::app().RecentFiles[static_cast<size_t>(index)];
+    if (path.empty()) return;
+    CloseSubInputWindows();
+    CheckToSave();
+    if (subShell().SaveCancelled == -1) return;
+    const core::BusyScope busy;
+    OpenSubDataFile(path, true);
+}
+
+void OpenDroppedSubFile(const std::string& path) {
+    CloseSubInputWindows();
+    CheckToSave();
+    if (subShell().SaveCancelled == -1) return;
+    const core::BusyScope busy;
+    OpenSubDataFile(path, true);
+}
+
+std::string UpdateSubCaption() {
+    auto& a = core::app();
+    PushRecentFile(a.RecentFiles, a.CurrentDataPath);
+    ApplySubRecentFiles(subMenus(), a.RecentFiles);
+    SaveSubSettings();
+    return MainCaption(a.CurrentDataPath, kProgramTitle);
 }
 
 std::vector<std::string> ResaveDataFiles(const std::string& folder) {

@@ -30,6 +30,8 @@ struct SubMainDialogs {
     std::function<std::string(const std::string& proposed)> saveAsPath;
     // Records the input windows' placements before a save (their zUnload).
     std::function<void()> recordInputWindows;
+    // The open dialog: the chosen path, or empty for Cancel. Given the folder it starts in.
+    std::function<std::string(const std::string& initialFolder)> openPath;
 };
 
 SubMainDialogs& subMainDialogs();
@@ -44,6 +46,23 @@ void SaveCommand();
 // The save question before New, Open, a recent file, a drop or Exit. Sets SaveCancelled:
 // -1 when the caller must stop, which includes a "Yes" whose save did not happen.
 void CheckToSave();
+
+// The commands that replace the data set. Each closes the input windows and asks the save
+// question first; a cancelled question leaves everything as it was.
+void NewCommand();
+// The open dialog starts in the folder of "LASTDIRs.TDF" (the work folder when it names none);
+// a ".BAK" file is refused.
+void OpenCommand();
+// Recent file 1..4; an empty entry does nothing.
+void RecentFileCommand(int index);
+// A dropped file or one a second start handed over (already made a long path: empty for a
+// new data set).
+void OpenDroppedSubFile(const std::string& path);
+// The first line of "LASTDIRs.TDF" in the work folder; empty when there is none.
+std::string ReadLastFolder();
+// After an open or a save: the current path at the head of the recent files, the recent-file
+// items rebuilt, the settings written. Gives the window's caption.
+std::string UpdateSubCaption();
 
 // Reads and writes again every "*.j2d" of `folder` (at most 101, in name order). A file is
 // saved over in place, so that a failed write leaves the old one. Returns the files written.

@@ -243,16 +243,16 @@ const std::string& OutTextView::LineText(int32_t n) {
 
 // ---- drawing
 
-void OutTextView::DrawMarkupLine(const std::string& line) {
+void DrawViewerMarkupLine(platform::PrinterSurface& c, const std::string& line, float charWidth, float lineHeight,
+                          float nextLineX, bool& strayCloser) {
     const std::string text = TrimTrailingBlanks(line);
-    platform::PrinterSurface& c = canvas_;
     const float rowY = c.CurrentY;
     float xU = 0;
     size_t at = 0;
     auto drawPlain = [&](const std::string& piece) {
         if (piece.empty()) return;
         c.TextOut(c.CurrentX, rowY, piece);
-        c.CurrentX += static_cast<float>(core::ByteLength(piece)) * charWidth_;
+        c.CurrentX += static_cast<float>(core::ByteLength(piece)) * charWidth;
     };
     auto drawRun = [&](char close, float dy) {
         const size_t end = text.find(std::string("~") + close, at);
@@ -263,9 +263,9 @@ void OutTextView::DrawMarkupLine(const std::string& line) {
         small.size = font.size * 0.8f;
         c.SetFont(small);
         const float start = c.CurrentX;
-        if (!run.empty()) c.TextOut(start, rowY + dy * lineHeight_, run);
+        if (!run.empty()) c.TextOut(start, rowY + dy * lineHeight, run);
         c.SetFont(font);
-        c.CurrentX = start + static_cast<float>(CharacterCount(run)) * charWidth_;
+        c.CurrentX = start + static_cast<float>(CharacterCount(run)) * charWidth;
         at = end == std::string::npos ? text.size() : end + 2;
     };
     while (at <= text.size()) {
@@ -288,13 +288,13 @@ void OutTextView::DrawMarkupLine(const std::string& line) {
                 break;
             case 'B':
             case 'D':
-                markupFault_ = true;  // reported once after the paint
+                strayCloser = true;
                 break;
             case 'U':
                 xU = c.CurrentX;
                 break;
             case 'V': {
-                const float xV = c.CurrentX, y = rowY, lh = lineHeight_, cw = charWidth_;
+                const float xV = c.CurrentX, y = rowY, lh = lineHeight, cw = charWidth;
                 const platform::Pen pen = c.CurrentPen();
                 c.SetPen({1, c.TextColor(), platform::PenStyle::Solid});
                 c.Polyline({{xU, y + 0.7f * lh},
@@ -307,17 +307,22 @@ void OutTextView::DrawMarkupLine(const std::string& line) {
                 break;
             }
             case 'R':
-                c.SetTextColor(kRed);
+                c.SetTextColor(OutTextView::kRed);
                 break;
             case 'S':
-                c.SetTextColor(kWindowText);
+                c.SetTextColor(OutTextView::kWindowText);
                 break;
             default:
                 break;  // "~Z" and unknown codes are dropped
         }
     }
-    c.CurrentX = static_cast<float>(Px(-charWidth_ * static_cast<float>(hValue_)));
-    c.CurrentY = rowY + lineHeight_;
+    c.CurrentX = nextLineX;
+    c.CurrentY = rowY + lineHeight;
+}
+
+void OutTextView::DrawMarkupLine(const std::string& line) {
+    DrawViewerMarkupLine(canvas_, line, charWidth_, lineHeight_,
+                         static_cast<float>(Px(-charWidth_ * static_cast<float>(hValue_))), markupFault_);
 }
 
 void OutTextView::FillRow(float x0, float y0, float x1, float y1, uint32_t color) {
@@ -391,33 +396,39 @@ void OutTextView::FullRedraw() {
     RedrawForTopLine();
 }
 
-void OutTextView::DrawFigure(const std::string& path, float x, float y) {
+bool DrawViewerFigure(platform::PrinterSurface& c, const std::string& path, const print::PlayRect& box,
+                      uint32_t background) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return;
+    if (!in) return false;
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string data = bytes.str();
-    const print::PlayRect box{x, y, 24 * charWidth_, 8 * lineHeight_};
     // A file that is not a metafile draws nothing: try it on a surface that only records.
     try {
         platform::RecordingSurface trial;
         print::PlayMetafile(data, trial, box);
     } catch (const core::RunError&) {
-        return;
+        return false;
     }
-    platform::PrinterSurface& c = canvas_;
     const platform::Font font = c.CurrentFont();
     const platform::Pen pen = c.CurrentPen();
     const uint32_t text = c.TextColor(), fill = c.FillColor();
     const int16_t fillStyle = c.FillStyle();
     const uint16_t align = c.TextAlign();
-    FillRow(x, y, x + box.width, y + box.height, kWindowBackground);
+    c.SetPen({1, background, platform::PenStyle::Solid});
+    c.Box(box.left, box.top, box.left + box.width, box.top + box.height, true, background);
+    c.SetPen(pen);
     print::PlayMetafile(data, c, box);
     c.SetFont(font);
     c.SetPen(pen);
     c.SetTextColor(text);
     c.SetFill(fill, fillStyle);
     c.SetTextAlign(align);
+    return true;
+}
+
+void OutTextView::DrawFigure(const std::string& path, float x, float y) {
+    DrawViewerFigure(canvas_, path, print::PlayRect{x, y, 24 * charWidth_, 8 * lineHeight_}, kWindowBackground);
 }
 
 void OutTextView::DrawFigureOverlays() {

@@ -21,7 +21,23 @@
 #include "platform/printer_surface.h"
 #include "ui/results/scroll_bar32.h"
 
+namespace print {
+struct PlayRect;
+}
+
 namespace ui::results {
+
+// One report line drawn from the canvas's current position (pixels): trailing blanks dropped,
+// each piece advancing by its CP932 bytes x `charWidth`, "~A".."~B" raised and "~C".."~D"
+// lowered at 0.8 of the font size, "~U".."~V" a root sign, "~R" red, "~S" black, other codes
+// nothing. A closing "~B" or "~D" without its opener sets `strayCloser`. The position then
+// stands at x `nextLineX` of the next line.
+void DrawViewerMarkupLine(platform::PrinterSurface& canvas, const std::string& line, float charWidth,
+                          float lineHeight, float nextLineX, bool& strayCloser);
+// A metafile file played into `box` over the background colour; false (nothing drawn) when
+// the file is missing or no metafile.
+bool DrawViewerFigure(platform::PrinterSurface& canvas, const std::string& path, const print::PlayRect& box,
+                      uint32_t background);
 
 // Key codes the viewer acts on (the program's key codes, as the key map has them).
 namespace keys {

@@ -1,0 +1,205 @@
+#include "sub/design/sub_out_text_qt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include "app/qt_support_qt.h"
+#include "sub/shell/sub_placement_qt.h"
+
+namespace sub {
+
+namespace {
+
+class SubViewerCanvas : public QWidget {
+  public:
+    SubViewerCanvas(const platform::QtImageSurface& surface, std::function<void()> clicked, QWidget* parent)
+        : QWidget(parent), surface_(surface), clicked_(std::move(clicked)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setObjectName(QStringLiteral("Picture1"));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, surface_.Image()); }
+    void mousePressEvent(QMouseEvent*) override { clicked_(); }
+
+  private:
+    const platform::QtImageSurface& surface_;
+    std::function<void()> clicked_;
+};
+
+}  // namespace
+
+SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("OutText"));
+    setWindowTitle(QStringLiteral("計算結果"));
+    QFont windowFont;
+    windowFont.setFamilies({QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"), QStringLiteral("Serif")});
+    windowFont.setPointSizeF(9.75);
+    setFont(windowFont);
+    const double tpp = app::TwipsPerPixel(this);
+    surface_ = std::make_unique<platform::QtImageSurface>(400, 300, static_cast<float>(tpp), static_cast<float>(tpp));
+    view_ = std::make_unique<SubOutTextView>(*surface_);
+
+    label_ = new QLabel(QStringLiteral("移動："), this);
+    label_->setObjectName(QStringLiteral("Label1"));
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("Combo1"));
+    combo_->setEditable(false);
+    combo_->setMaxVisibleItems(20);
+    QFont listFont = windowFont;
+    listFont.setPointSize(12);
+    combo_->setFont(listFont);
+    line_ = new QFrame(this);
+    line_->setObjectName(QStringLiteral("Line1"));
+    line_->setFrameShape(QFrame::HLine);
+    canvas_ = new SubViewerCanvas(*surface_, [this] { view_->CanvasClick(); }, this);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    vbar_->setObjectName(QStringLiteral("VScroll1"));
+    vbar_->setSingleStep(1);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    hbar_->setObjectName(QStringLiteral("HScroll1"));
+    hbar_->setSingleStep(SubOutTextView::kHSmallChange);
+    hbar_->setPageStep(SubOutTextView::kHLargeChange);
+    grip_ = new QSizeGrip(this);
+    grip_->setObjectName(QStringLiteral("PictureC"));
+
+    view_->ResizeCanvas = [this](int w, int h) {
+        if (surface_->WidthPixels() != w || surface_->HeightPixels() != h) surface_->Resize(w, h);
+    };
+    view_->CanvasChanged = [this] {
+        canvas_->update();
+        SyncWidgets();
+    };
+    view_->FocusVerticalBar = [this] { vbar_->setFocus(); };
+    view_->FocusHorizontalBar = [this] { hbar_->setFocus(); };
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!syncing_) view_->SetTopLine(v);
+    });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int h) {
+        if (!syncing_) view_->SetHorizontalValue(h);
+    });
+    connect(combo_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { view_->ChooseHeading(i); });
+
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+    PlaceSubWorkWindow(*this, 6, 14000, 9000);
+    view_->Load();
+    Layout();
+}
+
+SubOutTextWindow::~SubOutTextWindow() {
+    view_->CanvasChanged = nullptr;
+    view_->ResizeCanvas = nullptr;
+    view_->FocusVerticalBar = nullptr;
+    view_->FocusHorizontalBar = nullptr;
+}
+
+void SubOutTextWindow::Layout() {
+    const int vbarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int hbarHeight = vbarWidth;
+    const int w = width(), h = height();
+    label_->setGeometry(4, 10, 60, 20);
+    const int comboWidth = w - 68 - 50;
+    combo_->setGeometry(68, 6, comboWidth > 0 ? comboWidth : 100, 26);
+    line_->setGeometry(0, 39, w, 1);
+    view_->Resize(w, h, vbarWidth, hbarHeight);
+    const int ch = view_->CanvasHeight(), cw = view_->CanvasWidth();
+    canvas_->setGeometry(0, SubOutTextView::kCanvasTop, cw, ch);
+    vbar_->setGeometry(cw, SubOutTextView::kCanvasTop, vbarWidth, ch);
+    hbar_->setGeometry(0, SubOutTextView::kCanvasTop + ch, cw, hbarHeight);
+    grip_->setGeometry(cw, SubOutTextView::kCanvasTop + ch, vbarWidth, hbarHeight);
+    SyncWidgets();
+}
+
+void SubOutTextWindow::SyncWidgets() {
+    syncing_ = true;
+    vbar_->setRange(1, std::max(1, view_->LineCount()));
+    vbar_->setPageStep(view_->VLargeChange());
+    vbar_->setValue(view_->TopLine());
+    hbar_->setRange(0, view_->HMax());
+    hbar_->setValue(view_->HValue());
+    const auto& headings = view_->Headings();
+    bool same = combo_->count() == static_cast<int>(headings.size());
+    for (int i = 0; same && i < combo_->count(); ++i)
+        same = combo_->itemText(i).toStdString() == headings[static_cast<size_t>(i)];
+    if (!same) {
+        combo_->clear();
+        for (const auto& t : headings) combo_->addItem(QString::fromStdString(t));
+    }
+    if (view_->HeadingSelection() >= 0 && combo_->currentIndex() != view_->HeadingSelection())
+        combo_->setCurrentIndex(view_->HeadingSelection());
+    syncing_ = false;
+}
+
+bool SubOutTextWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        view_->Activate();
+        SyncWidgets();
+    }
+    return QWidget::event(e);
+}
+
+bool SubOutTextWindow::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(e);
+            const int16_t code = app::KeyCodeOf(key->key());
+            if (code != 0 && view_->KeyDown(code, app::ShiftStateOf(key->modifiers()))) return true;
+            break;
+        }
+        case QEvent::Wheel: {
+            auto* wheel = static_cast<QWheelEvent*>(e);
+            view_->Wheel(wheel->angleDelta().y(), rect().contains(mapFromGlobal(wheel->globalPosition().toPoint())));
+            return true;
+        }
+        case QEvent::FocusIn:
+            if (watched == combo_) view_->SetFocusTarget(1);
+            if (watched == vbar_) view_->SetFocusTarget(2);
+            if (watched == hbar_) view_->SetFocusTarget(3);
+            break;
+        case QEvent::FocusOut:
+            if (watched == combo_) view_->SetFocusTarget(0);
+            if (watched == vbar_) view_->SetFocusTarget(3);
+            if (watched == hbar_) view_->SetFocusTarget(0);
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void SubOutTextWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Layout();
+}
+
+void SubOutTextWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // As on activation: a window shown without the focus still shows the last report.
+    view_->Activate();
+    SyncWidgets();
+}
+
+void SubOutTextWindow::closeEvent(QCloseEvent* e) {
+    RecordSubWorkWindow(*this, 6);
+    view_->Unload();
+    e->accept();
+}
+
+QWidget* MakeSubOutTextWindow(QWidget* owner) {
+    auto* w = new SubOutTextWindow(owner);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+}
+
+}  // namespace sub

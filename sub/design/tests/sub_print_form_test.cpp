@@ -1,0 +1,238 @@
+// The sub program's print dialog without a window: which boxes the last calculation enables,
+// the selection buttons, OK with nothing chosen, the page choice, the remembered printer put
+// back, a stop in the middle, and the whole road from a calculated sample to the printed lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/printer_device.h"
+#include "print/printer_setup.h"
+#include "sub/design/report_driver.h"
+#include "sub/design/sub_print_form.h"
+#include "sub/design/tests/design_test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A headless back end whose event processing stops the printer run after a number of calls.
+class StoppingUi : public platform::HeadlessUi {
+  public:
+    explicit StoppingUi(int after) : after_(after) {}
+    void ProcessEvents() override {
+        if (--after_ == 0) sub::subPrintForm().ClickStop();
+    }
+
+  private:
+    int after_;
+};
+
+class SubPrintDialog : public designtest::DesignFixture {
+  protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        sub::ResetSubPrintForm();
+        print::ResetPrinterSetup();
+        platform::ScriptedPrinters::Entry office{{"Office Laser", "laser", "lpt"}, {9, 11906, 16838, 1, 1, 1}};
+        platform::ScriptedPrinters::Entry wide{{"WIDE A3", "a3", "usb"}, {8, 16838, 23811, 1, 1, 1}};
+        saved_ = platform::SetPrinterDevice(
+            std::make_unique<platform::ScriptedPrinters>(std::vector<platform::ScriptedPrinters::Entry>{office, wide}));
+        sub::subPrintForm().DocumentDone = [this](platform::PrinterSurface& s) {
+            documents_.push_back(dynamic_cast<platform::RecordingSurface&>(s).Commands());
+        };
+        sub::subShell().TempDrive = Work();
+    }
+    void TearDown() override {
+        platform::SetPrinterDevice(std::move(saved_));
+        sub::ResetSubPrintForm();
+        print::ResetPrinterSetup();
+        DesignFixture::TearDown();
+    }
+    static void Designed(int16_t members, int16_t foundation, int16_t groundBeams, int16_t sills) {
+        auto& r = sub::subRun();
+        r.SecondaryMembersDesigned = members;
+        r.FoundationDesigned = foundation;
+        r.GroundBeamsDesigned = groundBeams;
+        r.SillsDesigned = sills;
+        r.SecondaryMembersPresent = members;
+        r.MemberGroupPresent = {members, members, 0, 0, 0, 0, 0};
+        sub::SetPrintItemsEnabled(1);
+    }
+    std::unique_ptr<platform::PrinterDevice> saved_;
+    std::vector<std::vector<std::string>> documents_;
+};
+
+TEST_F(SubPrintDialog, OnlyWhatWasDesignedCanBeChosenAndTheMemberBoxesFollowTheirSection) {
+    Designed(0, 0, 0, -1);
+    sub::SubPrintForm& f = sub::subPrintForm();
+    f.Activate();
+    const auto& p = sub::subPrintItems();
+    EXPECT_EQ(p.CheckEnabled, (std::array<int16_t, 4>{0, 0, 0, -1}));
+    EXPECT_EQ(p.CheckValue, (std::array<int16_t, 4>{-1, -1, -1, -1}));  // all ticked at first use
+
+    Designed(-1, 0, 0, 0);
+    EXPECT_EQ(p.MemberEnabled, (std::array<int16_t, 8>{-1, -1, -1, 0, 0, 0, 0, 0}));
+    f.ClickSection(0, false);
+    EXPECT_EQ(p.MemberEnabled, (std::array<int16_t, 8>{}));
+    f.ClickSection(0, true);
+    EXPECT_EQ(p.MemberEnabled, (std::array<int16_t, 8>{-1, -1, -1, 0, 0, 0, 0, 0}));
+    f.ClickSelect(2);  // inverted: section 0 unticked takes its members along
+    EXPECT_EQ(p.CheckValue, (std::array<int16_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(p.MemberEnabled, (std::array<int16_t, 8>{}));
+    f.ClickSelect(0);
+    EXPECT_EQ(p.MemberValue, (std::array<int16_t, 8>{-1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(p.MemberEnabled[1], -1);
+}
+
+TEST_F(SubPrintDialog, NothingChosenPrintsNothingAndThePageChoiceIsTaken) {
+    Designed(0, 0, 0, -1);
+    sub::SubPrintForm& f = sub::subPrintForm();
+    f.Activate();
+    f.ClickSelect(1);
+    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::NothingChosen);
+    EXPECT_FALSE(f.Visible);
+    EXPECT_TRUE(documents_.empty());
+
+    // "Ｐのみ" disables the first-page box, but its number is still read.
+    f.Activate();
+    f.ClickSelect(0);
+    f.ClickPageMode(1);
+    EXPECT_FALSE(f.FirstPageEnabled());
+    f.FirstPageText = "7";
+    sub::subRun().SillsDesigned = 0;  // nothing to write: an empty document
+    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    EXPECT_EQ(core::app().PageNumbering, 1);
+    EXPECT_EQ(core::app().FirstPageNumber[1], 7);
+    EXPECT_EQ(core::app().PrintMode, 1);  // until the next calculation
+}
+
+TEST_F(SubPrintDialog, TooLittleSpaceKeepsTheDialogOpen) {
+    Designed(0, 0, 0, -1);
+    sub::SubPrintForm& f = sub::subPrintForm();
+    std::string asked;
+    f.FreeSpace = [&](const std::string& folder) {
+        asked = folder;
+        return std::optional<uint64_t>(6999999);
+    };
+    f.Activate();
+    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::NoSpace);
+    EXPECT_TRUE(f.Visible);
+    EXPECT_EQ(asked, Work());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"ディスクの空き容量が足りません。（ドライブ" + Work() + ":）"}));
+    EXPECT_TRUE(documents_.empty());
+    // A folder that cannot be asked counts as enough.
+    f.FreeSpace = [](const std::string&) { return std::optional<uint64_t>(); };
+    sub::subRun().SillsDesigned = 0;
+    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+}
+
+TEST_F(SubPrintDialog, TheRememberedPrinterIsFoundByTheBeginningOfItsName) {
+    auto& r = print::rememberedPrinter();
+    r.Valid = 1;
+    r.DeviceKey = "WIDE";
+    r.PaperSize = 8;
+    r.PaperBin = 2;
+    r.Orientation = 2;
+    sub::ApplyPrinterSettings();
+    const platform::PrinterDevice& d = platform::printerDevice();
+    EXPECT_EQ(d.Current().DeviceName, "WIDE A3");
+    EXPECT_EQ(d.Page().PaperBin, 2);
+    EXPECT_EQ(d.Page().Orientation, 2);
+    r.Valid = 0;
+    r.DeviceKey = "OFFICE";
+    sub::ApplyPrinterSettings();  // nothing without a set-up
+    EXPECT_EQ(d.Current().DeviceName, "WIDE A3");
+}
+
+// The sample calculated, then printed: every line of the report file (less its markers and the
+// leading blank each line has there) is printed, in order, its markup drawn as pieces.
+class SubPrintedReport : public SubPrintDialog {
+  protected:
+    void CalculateSample() {
+        const std::string data = Work() + "two_storey_house.J2d";
+        fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d", data);
+        core::app().AppFolder = Work();
+        ASSERT_EQ(sub::ReadSubDataFile(data), 0);
+        sub::CalculateCurrentData();
+        ASSERT_EQ(MessageLines().back(), "終了しました。");
+    }
+    // The pieces a report line prints: the text between its markup codes, trailing blanks off;
+    // the colour codes (and "~Z") print nothing and split nothing.
+    static std::vector<std::string> Pieces(const std::string& line) {
+        std::vector<std::string> out;
+        const std::string text = core::TrimRight(line);
+        std::string piece;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '~' && i + 1 < text.size()) {
+                if (std::string("RSZ").find(text[i + 1]) != std::string::npos) {
+                    ++i;
+                    continue;
+                }
+                if (!piece.empty()) out.push_back(piece);
+                piece.clear();
+                ++i;
+                continue;
+            }
+            piece += text[i];
+        }
+        if (!piece.empty()) out.push_back(piece);
+        return out;
+    }
+};
+
+TEST_F(SubPrintedReport, ThePrintedLinesAreTheReportLines) {
+    CalculateSample();
+    std::vector<std::string> expected;
+    bool inReport = false;
+    for (const std::string& line : FileLines(Work() + "two_storey_house.J2O")) {
+        if (line == "::") {
+            inReport = true;
+            continue;
+        }
+        if (line.rfind(":USEBUZAI", 0) == 0) break;
+        if (!inReport || line.rfind(";", 0) == 0) continue;
+        ASSERT_EQ(line.substr(0, 1), " ");
+        for (const auto& p : Pieces(line.substr(1))) expected.push_back(p);
+    }
+    ASSERT_GT(expected.size(), 100u);
+
+    sub::SubPrintForm& f = sub::subPrintForm();
+    f.Activate();
+    ASSERT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    ASSERT_EQ(documents_.size(), 1u);
+    std::vector<std::string> printed;
+    int pages = 1;
+    for (const std::string& c : documents_[0]) {
+        if (c == "newpage") ++pages;
+        if (c.rfind("text ", 0) != 0) continue;
+        const size_t x = c.find(' ') + 1;
+        const size_t y = c.find(' ', x) + 1;
+        const size_t t = c.find(' ', y) + 1;
+        printed.push_back(c.substr(t));
+    }
+    EXPECT_EQ(documents_[0].back(), "enddoc");
+    // Every expected piece in order; what lies between is figure labels and page marks.
+    size_t at = 0;
+    for (const std::string& piece : printed)
+        if (at < expected.size() && piece == expected[at]) ++at;
+    EXPECT_EQ(at, expected.size()) << "first piece not printed: [" << (at < expected.size() ? expected[at] : "") << "]";
+    EXPECT_GT(pages, 1);
+}
+
+TEST_F(SubPrintedReport, AStopInTheMiddleLeavesNoDocument) {
+    CalculateSample();
+    platform::SetUi(std::make_unique<StoppingUi>(40));
+    sub::SubPrintForm& f = sub::subPrintForm();
+    f.Activate();
+    ASSERT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    ASSERT_EQ(documents_.size(), 1u);
+    const auto& commands = documents_[0];
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "killdoc"), 1);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "enddoc"), 0);
+    EXPECT_TRUE(platform::headless()->Shown().empty());  // no box for a stop
+}
+
+}  // namespace

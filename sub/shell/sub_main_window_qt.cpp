@@ -1,0 +1,527 @@
+#include "sub/shell/sub_main_window_qt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <iostream>
+
+#include "app/file_dialogs_qt.h"
+#include "app/message_form_qt.h"
+#include "app/qt_support_qt.h"
+#include "app/window_frame.h"
+#include "core/app_services.h"
+#include "core/app_state.h"
+#include "core/run_error.h"
+#include "platform/ui.h"
+#include "print/print_form_qt.h"
+#include "print/printer_setup.h"
+#include "sub/design/calc_run.h"
+#include "sub/design/run_state.h"
+#include "sub/design/sub_out_text_qt.h"
+#include "sub/design/sub_print_form.h"
+#include "sub/design/sub_print_form_qt.h"
+#include "sub/shell/sub_data.h"
+#include "sub/shell/sub_file.h"
+#include "sub/shell/sub_general_items_qt.h"
+#include "sub/shell/sub_import.h"
+#include "sub/shell/sub_import_qt.h"
+#include "sub/shell/sub_main_form.h"
+#include "sub/shell/sub_member_input_qt.h"
+#include "sub/shell/sub_options_qt.h"
+#include "sub/shell/sub_placement_qt.h"
+#include "sub/shell/sub_settings.h"
+#include "sub/shell/sub_startup.h"
+
+namespace sub {
+
+namespace {
+
+SubMainWindow* gSubMainWindow = nullptr;
+
+constexpr const char* kSubDataFilter = "Data File(*.J2d)|*.J2d|旧 Data File(*.SUB)|*.SUB|All Files(*.*)|*.*|";
+
+// The picture of toolbar image 1..9: a character in a box.
+QIcon SubButtonIcon(int image) {
+    static const char* const glyphs[] = {"", "新", "開", "保", "印", "計", "一", "部", "メ", "結"};
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0, 64, 0));
+    painter.drawRect(1, 1, 21, 21);
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(image >= 1 && image <= 9 ? glyphs[image] : ""));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QString SubActionText(const std::string& caption, const char* shortcut) {
+    QString text = QString::fromStdString(caption);
+    if (shortcut && *shortcut) text += QLatin1Char('\t') + QString::fromUtf8(shortcut);
+    return text;
+}
+
+std::pair<std::string, int> SubActionKey(const ItemId& id) { return {std::string(id.name), id.index}; }
+
+void SubErrorBox(const std::string& text) {
+    platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+}
+
+// A file dialog of the main window; empty for Cancel.
+std::string SubFileDialog(QWidget* parent, bool save, const std::string& title, const std::string& folder,
+                          const std::string& fileName) {
+    app::FileDialogRequest request;
+    request.title = title;
+    request.filter = kSubDataFilter;
+    request.defaultExtension = "J2d";
+    request.initialFolder = folder;
+    request.fileName = fileName;
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("CMDialog1"));
+    app::ConfigureFileDialog(dialog, request, save);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first().toStdString();
+}
+
+}  // namespace
+
+SubMainWindow* subMainWindow() { return gSubMainWindow; }
+
+SubMainWindow::SubMainWindow(QWidget* parent) : QMainWindow(parent), buttons_(14, nullptr) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Main"));
+    setAcceptDrops(true);
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("tFrame"));
+    frame_->setFrameShape(QFrame::HLine);
+    frame_->setFrameShadow(QFrame::Sunken);
+    frame_->setFixedHeight(2);
+    setCentralWidget(frame_);
+    RegisterCommands();
+    InstallHooks();
+    gSubMainWindow = this;
+    ApplyMenuState();
+}
+
+SubMainWindow::~SubMainWindow() {
+    if (gSubMainWindow == this) gSubMainWindow = nullptr;
+    subWindowHooks() = SubWindowHooks{};
+    subRunHooks() = SubRunHooks{};
+    subMainDialogs() = SubMainDialogs{};
+    print::printerSetupServices() = print::PrinterSetupServices{};
+}
+
+void SubMainWindow::BuildMenus() {
+    for (const MenuDef& def : SubMenuDefinitions()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
+        menu->setObjectName(QString::fromUtf8(def.name));
+        menus_[def.name] = menu;
+        for (const MenuItemDef& item : def.items) {
+            QAction* action = menu->addAction(SubActionText(item.caption, item.shortcut));
+            if (std::string_view(item.caption) == "-") action->setSeparator(true);
+            action->setObjectName(QString::fromUtf8(item.id.name.data(), static_cast<int>(item.id.name.size())) +
+                                  (item.id.index >= 0 ? QStringLiteral("_%1").arg(item.id.index) : QString()));
+            if (*item.shortcut) {
+                action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+                // The keys work from every window of the program, as the main window's keys.
+                action->setShortcutContext(Qt::ApplicationShortcut);
+            }
+            const ItemId id = item.id;
+            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+            actions_[SubActionKey(item.id)] = action;
+        }
+    }
+}
+
+void SubMainWindow::BuildToolbar() {
+    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    for (const SubToolbarButton& def : SubToolbarDefinitions()) {
+        QAction* action = nullptr;
+        if (def.separator) {
+            action = toolbar_->addSeparator();
+        } else {
+            action = toolbar_->addAction(SubButtonIcon(def.image), QString::fromUtf8(def.tooltip));
+            action->setToolTip(QString::fromUtf8(def.tooltip));
+            const int index = def.index;
+            connect(action, &QAction::triggered, this, [this, index] { ClickToolbarButton(index); });
+        }
+        action->setObjectName(QStringLiteral("Button%1").arg(def.index));
+        buttons_[static_cast<size_t>(def.index)] = action;
+    }
+}
+
+void SubMainWindow::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    app::AddKeyStatePanels(bar);
+}
+
+void SubMainWindow::RegisterCommands() {
+    auto& h = handlers_;
+    h["NewItem"] = [](int) { NewCommand(); };
+    h["LoadItem"] = [](int) { OpenCommand(); };
+    h["SaveItem"] = [](int) { SaveCommand(); };
+    h["SaveAsItem"] = [](int) {
+        if (auto& close = subInputWindowHooks().closeInputWindows) close();
+        SaveCurrentDataAs();
+    };
+    h["PrintSetItem"] = [](int) {
+        if (SubCheckPrinter()) print::PrinterSetupDialog();
+    };
+    h["PrintItem"] = [this](int) {
+        if (SubCheckPrinter()) ShowSubPrintDialog(this);
+    };
+    h["InportItem"] = [](int) { subInputWindowHooks().showImport(); };
+    h["FileArrItem"] = [](int index) { RecentFileCommand(index); };
+    h["ExitItem"] = [this](int) { close(); };
+    h["CalcItem"] = [this](int) { Calculate(); };
+    h["TbarItem"] = [this](int) {
+        ItemState& item = subMenus().Item({"TbarItem", -1});
+        item.checked = !item.checked;
+        toolbar_->setVisible(item.checked);
+        frame_->setVisible(item.checked);
+    };
+    h["SbarItem"] = [this](int) {
+        ItemState& item = subMenus().Item({"SbarItem", -1});
+        item.checked = !item.checked;
+        statusBar()->setVisible(item.checked);
+    };
+    h["EnvItem"] = [this](int) { ShowOptions(); };
+    h["TextInputItem"] = [](int) {
+        const core::BusyScope busy;
+        subInputWindowHooks().showGeneralItems();
+    };
+    h["Inp_BzItem"] = [](int) {
+        const core::BusyScope busy;
+        subInputWindowHooks().showMembers();
+    };
+    h["MessageItem"] = [this](int) { ShowMessageWindow(core::app().MessageWindowOpen == 0, true); };
+    h["AnsTextItem"] = [this](int) { ShowResultViewer(); };
+    h["HelpItem"] = [this](int index) {
+        if (index == 4) {
+            ShowAbout();
+        } else {
+            core::NotImplemented("the help file");
+        }
+    };
+    h["CallItem"] = [this](int) {
+        BatchCalculateJ2d();
+        close();
+    };
+    h["jdtupitem"] = [](int) {
+        const core::BusyScope busy;
+        ResaveDataFiles(core::app().WorkFolder);
+    };
+    h["makemetaitem"] = [](int) { MakeSlabTemplates(); };
+}
+
+void SubMainWindow::InstallHooks() {
+    auto& w = subWindowHooks();
+    w.dataPathChanged = [this] {
+        OnSubDataPathChanged(subMenus());
+        if (messages_) messages_->close();
+        if (viewer_) viewer_->close();
+        ApplyMenuState();
+    };
+    w.updateCaption = [this] {
+        SetCaption(UpdateSubCaption());
+        ApplyMenuState();
+    };
+    w.openInputWindows = [](bool general, bool members) {
+        // A window that cannot open says so; the file stays open all the same.
+        try {
+            if (general) subInputWindowHooks().showGeneralItems();
+            if (members) subInputWindowHooks().showMembers();
+        } catch (const core::RunError& e) {
+            SubErrorBox(e.text);
+        }
+    };
+    w.messagesChanged = [this] {
+        if (core::app().PrintMode != 0) return;
+        ShowMessageWindow(false, false);
+        if (messages_) {
+            messages_->SetMessageText(subShell().MessageText);
+            messages_->ScrollToEnd();
+            messages_->repaint();
+        }
+    };
+    auto& r = subRunHooks();
+    r.enableMessageCommand = [this] {
+        EnableSubMessageCommand(subMenus());
+        ApplyMenuState();
+    };
+    r.setResultCommandEnabled = [this](bool enable) {
+        SetSubResultCommand(subMenus(), enable);
+        ApplyMenuState();
+    };
+    r.scrollMessagesToEnd = [this] {
+        if (messages_) messages_->ScrollToEnd();
+    };
+    r.closeMessageWindow = [this] {
+        if (messages_) messages_->close();
+    };
+    auto& d = subMainDialogs();
+    d.saveAsPath = [this](const std::string& proposed) {
+        return SubFileDialog(this, true, "ファイルの保存", core::app().WorkFolder, proposed);
+    };
+    d.openPath = [this](const std::string& folder) {
+        return SubFileDialog(this, false, "ファイルを開く", folder, std::string());
+    };
+    d.recordInputWindows = [] { RecordSubInputWindows(); };
+    // The input windows and the import dialog, owned by this window.
+    auto& in = subInputWindowHooks();
+    in.showGeneralItems = [this] { OpenGeneralItemsWindow(this); };
+    in.showMembers = [this] { OpenMemberInputWindow(this); };
+    in.showImport = [this] {
+        RunImportDialog(this);
+        ApplyMenuState();
+    };
+    in.closeInputWindows = [] { CloseSubInputWindows(); };
+    // The import closes an open input window (which stores its input first) before it reads;
+    // closing both is the same, since it asks only for those that are open.
+    auto& imp = subImportHooks();
+    imp.unloadGeneralItems = [] { CloseSubInputWindows(); };
+    imp.unloadMembers = [] { CloseSubInputWindows(); };
+    print::InstallPrinterSetupDialog(this);
+}
+
+QAction* SubMainWindow::Action(const ItemId& id) const {
+    const auto it = actions_.find(SubActionKey(id));
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* SubMainWindow::Menu(const std::string& name) const {
+    const auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* SubMainWindow::ToolbarButton(int index) const {
+    if (index < 1 || index > 13) return nullptr;
+    return buttons_[static_cast<size_t>(index)];
+}
+
+void SubMainWindow::ApplyMenuState() {
+    const SubMenuState& s = subMenus();
+    for (const MenuDef& def : SubMenuDefinitions()) {
+        Menu(def.name)->menuAction()->setVisible(s.MenuVisible(def.name));
+        for (const MenuItemDef& item : def.items) {
+            QAction* action = Action(item.id);
+            const ItemState& state = s.Item(item.id);
+            if (!action->isSeparator()) {
+                action->setText(SubActionText(state.caption, item.shortcut));
+                action->setCheckable(item.checked);
+                action->setChecked(state.checked);
+            }
+            action->setVisible(state.visible);
+            action->setEnabled(state.enabled);
+        }
+    }
+    for (const SubToolbarButton& def : SubToolbarDefinitions())
+        if (!def.separator) ToolbarButton(def.index)->setEnabled(s.ButtonEnabled(def.index));
+}
+
+void SubMainWindow::RunCommand(const ItemId& id) {
+    try {
+        const auto it = handlers_.find(id.name);
+        if (it == handlers_.end()) core::NotImplemented(std::string(id.name));
+        it->second(id.index);
+    } catch (const core::RunError& e) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        SubErrorBox(e.text);
+    } catch (const std::exception& e) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        SubErrorBox(e.what());
+    }
+    if (!unloaded_) ApplyMenuState();
+}
+
+void SubMainWindow::ClickToolbarButton(int index) {
+    if (!subMenus().ButtonEnabled(index)) return;
+    toolbar_->repaint();
+    const ItemId command = SubToolbarCommand(index);
+    if (!command.name.empty()) RunCommand(command);
+}
+
+void SubMainWindow::Calculate() {
+    const core::BusyScope busy;
+    app::MessageForm* form = ShowMessageWindow(false, true);
+    if (form && form->isMinimized()) form->showNormal();
+    // The calculate command empties the messages, sets the report path and runs.
+    CalculateCurrentData();
+    if (messages_) {
+        messages_->SetMessageText(subShell().MessageText);
+        messages_->ScrollToEnd();
+    }
+}
+
+app::MessageForm* SubMainWindow::ShowMessageWindow(bool fromFile, bool giveFocus) {
+    if (!messages_) {
+        messages_ = new app::MessageForm(subShell().MessageTempFile, [](int16_t, int16_t) { return false; }, this);
+        messages_->setAttribute(Qt::WA_DeleteOnClose);
+        // The sub program places its work windows itself: the saved place as it was.
+        PlaceSubWorkWindow(*messages_, 3, 14000, 9000);
+        if (fromFile) {
+            messages_->LoadFromFile();
+            subShell().MessageText = messages_->MessageText();
+        } else {
+            messages_->SetMessageText(subShell().MessageText);
+        }
+    }
+    if (messages_->isMinimized()) messages_->showNormal();
+    messages_->show();
+    if (giveFocus) {
+        messages_->raise();
+        messages_->activateWindow();
+        messages_->TextBox()->setFocus();
+    }
+    return messages_.data();
+}
+
+QWidget* SubMainWindow::ShowResultViewer() {
+    const core::BusyScope busy;
+    if (!viewer_) viewer_ = MakeSubOutTextWindow(this);
+    if (viewer_->isMinimized()) viewer_->showNormal();
+    viewer_->show();
+    viewer_->raise();
+    viewer_->activateWindow();
+    return viewer_.data();
+}
+
+void SubMainWindow::ShowAbout() {
+    app::ShowAboutBox(this, QString::fromUtf8(kProgramTitle) + QStringLiteral("   Ver 6.10 r03"));
+}
+
+void SubMainWindow::ShowOptions() {
+    SubOptionsDialog dialog(this);
+    dialog.exec();
+}
+
+bool SubMainWindow::TakeHandedOverFile(const std::string& text) {
+    // While a modal window is open (a file dialog, the save question, a dialog) nothing is taken.
+    if (!isEnabled() || QApplication::activeModalWidget() != nullptr) return false;
+    try {
+        OpenDroppedSubFile(app::DroppedFilePath(text));
+    } catch (const core::RunError& e) {
+        SubErrorBox(e.text);
+    }
+    ApplyMenuState();
+    return true;
+}
+
+void SubMainWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+int16_t SubMainWindow::StateCode() const {
+    if (isMinimized()) return 1;
+    if (isMaximized()) return 2;
+    return 0;
+}
+
+void SubMainWindow::keyPressEvent(QKeyEvent* event) {
+    // The menu keys, also when the window system gave no shortcut the key first.
+    const QKeySequence pressed(event->keyCombination());
+    for (const auto& [key, action] : actions_) {
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
+            action->trigger();
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void SubMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile()) event->acceptProposedAction();
+}
+
+void SubMainWindow::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (!data->hasUrls() || data->urls().isEmpty()) return;
+    event->acceptProposedAction();
+    TakeHandedOverFile(data->urls().first().toLocalFile().toStdString());
+}
+
+void SubMainWindow::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    try {
+        if (auto& record = subMainDialogs().recordInputWindows) record();
+        CheckToSave();
+    } catch (const core::RunError& e) {
+        SubErrorBox(e.text);
+        event->ignore();
+        return;
+    }
+    if (subShell().SaveCancelled == -1) {
+        event->ignore();
+        return;
+    }
+    Unload();
+    event->accept();
+}
+
+void SubMainWindow::Unload() {
+    unloaded_ = true;
+    auto step = [](const auto& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            std::cerr << "tmlsub: " << e.what() << "\n";
+        }
+    };
+    // The work windows first: the message window keeps its text in "messages.tmp" as it
+    // closes, and that file goes below with the others.
+    step([&] {
+        if (auto& close = subInputWindowHooks().closeInputWindows) close();
+        if (messages_) messages_->close();
+        if (viewer_) viewer_->close();
+    });
+    step([&] {
+        auto& saved = core::app().WindowPlacements[0];
+        const app::Placement before{{saved.Left, saved.Top, saved.Width, saved.Height}, saved.State};
+        const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
+        const app::Placement now = app::PlacementAtClose(before, StateCode(), app::ToTwips(normal, app::TwipsPerPixel(this)));
+        saved.Left = now.rect.left;
+        saved.Top = now.rect.top;
+        saved.Width = now.rect.width;
+        saved.Height = now.rect.height;
+        saved.State = now.state;
+    });
+    step([] { SaveSubSettings(); });
+    step([] {
+        if (!core::app().WorkFolder.empty()) DeleteSubWorkFiles(core::app().WorkFolder);
+    });
+    emit unloaded();
+}
+
+}  // namespace sub

@@ -1,0 +1,38 @@
+#include "sub/shell/sub_placement_qt.h"
+
+#include <QWidget>
+
+#include "app/qt_support_qt.h"
+#include "core/settings_store.h"
+#include "sub/shell/sub_settings.h"
+
+namespace sub {
+
+namespace {
+
+core::WindowGeometry SubGeometryOf(const QWidget& w) {
+    const app::WindowRect r = app::ToTwips(w.geometry(), app::TwipsPerPixel(&w));
+    core::WindowGeometry g;
+    g.Left = static_cast<float>(r.left);
+    g.Top = static_cast<float>(r.top);
+    g.Width = static_cast<float>(r.width);
+    g.Height = static_cast<float>(r.height);
+    g.State = w.isMinimized() ? 1 : w.isMaximized() ? 2 : 0;
+    return g;
+}
+
+}  // namespace
+
+void PlaceSubWorkWindow(QWidget& window, int index, int defaultWidthTwips, int defaultHeightTwips) {
+    core::WindowGeometry g = SubGeometryOf(window);
+    RestoreChildPlacement(g, static_cast<int16_t>(index), 0, defaultWidthTwips, defaultHeightTwips);
+    window.setGeometry(app::ToPixels(app::WindowRect{static_cast<int32_t>(g.Left), static_cast<int32_t>(g.Top),
+                                                     static_cast<int32_t>(g.Width), static_cast<int32_t>(g.Height)},
+                                     app::TwipsPerPixel(&window)));
+}
+
+void RecordSubWorkWindow(const QWidget& window, int index) {
+    core::SaveWindowPlacement(SubGeometryOf(window), static_cast<int16_t>(index));
+}
+
+}  // namespace sub

@@ -1,0 +1,143 @@
+#include "sub/shell/sub_program_qt.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <clocale>
+#include <iostream>
+
+#include "app/main_program_qt.h"
+#include "app/qt_support_qt.h"
+#include "app/single_instance_qt.h"
+#include "app/startup.h"
+#include "core/app_state.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "platform/printer_device.h"
+#include "platform/qt_backends.h"
+#include "platform/ui.h"
+#include "sub/shell/sub_data.h"
+#include "sub/shell/sub_main_window_qt.h"
+#include "sub/shell/sub_settings.h"
+#include "sub/shell/sub_window_tables.h"
+
+namespace sub {
+
+namespace {
+
+// What a second start hands over: the file it names, made absolute when it exists, so that
+// the running instance finds it from its own folder.
+std::string HandOverText(const std::vector<std::string>& arguments) {
+    std::string joined;
+    for (const std::string& a : arguments) joined += (joined.empty() ? "" : " ") + a;
+    std::string text = core::Trim(joined);
+    text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+    const std::string full = app::LongPathName(text);
+    return full.empty() ? text : full;
+}
+
+}  // namespace
+
+SubStartOutcome::SubStartOutcome() = default;
+SubStartOutcome::~SubStartOutcome() = default;
+SubStartOutcome::SubStartOutcome(SubStartOutcome&&) noexcept = default;
+SubStartOutcome& SubStartOutcome::operator=(SubStartOutcome&&) noexcept = default;
+
+QString SubInstanceServerName() {
+    return app::SingleInstanceServerName("tmlsub." + std::to_string(::getuid()));
+}
+
+SubStartOutcome StartSubProgram(const SubStartOptions& options) {
+    SubStartOutcome out;
+    auto& a = core::app();
+    a.StartShiftHeld = options.shiftHeld ? -1 : 0;
+
+    // One instance per user: a later start hands its file over and ends.
+    out.server = std::make_unique<app::SingleInstanceServer>(options.serverName, [](const std::string& path) {
+        if (SubMainWindow* w = subMainWindow()) w->TakeHandedOverFile(path);
+    });
+    if (!out.server->Listen()) {
+        const app::HandOverResult sent = app::SendToRunningInstance(options.serverName, HandOverText(options.arguments));
+        if (sent != app::HandOverResult::NoInstance) {
+            out.exitCode = sent == app::HandOverResult::Delivered ? 0 : 1;
+            out.server.reset();
+            return out;
+        }
+        if (!out.server->Listen()) out.server.reset();  // goes on as a single program
+    }
+
+    a.AppFolder = app::WithTrailingSlash(options.appFolder);
+    a.WorkFolder = options.workFolder.empty() ? app::GetWorkFolder(a.AppFolder, platform::DocumentsFolder())
+                                              : app::WithTrailingSlash(options.workFolder);
+
+    out.window = std::make_unique<SubMainWindow>();
+    SubMainWindow& w = *out.window;
+    ApplySubStartupMenus(subMenus());
+    LoadSubSettings();
+
+    // The main window's place: the saved one, or the default size; kept on the screen.
+    const double tpp = app::TwipsPerPixel(&w);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const app::WindowRect screenTwips = app::ToTwips(area, tpp);
+    const auto& saved = a.WindowPlacements[0];
+    const app::WindowRect placed = SubMainWindowPlacement(
+        {saved.Left, saved.Top, saved.Width, saved.Height}, app::ToTwips(w.geometry(), tpp), options.shiftHeld,
+        a.RememberWindowSizes != 0, screenTwips.width, screenTwips.height,
+        QGuiApplication::screens().size() > 1);
+    w.setGeometry(app::ToPixels(placed, tpp));
+    w.ApplyMenuState();
+
+    const std::string path = SubCommandLinePath(options.arguments, a.WorkFolder);
+    if (!InitSubApplication(path, options.checks)) {
+        // The program ends through its closing steps (nothing to save yet).
+        w.close();
+        out.exitCode = 1;
+        return out;
+    }
+    if (saved.State == 2) {
+        w.showMaximized();
+    } else {
+        w.show();
+    }
+    out.goOn = true;
+    return out;
+}
+
+int RunSubProgram(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt sees the program name only: no file name is taken for one of its options.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    app::InstallQtTranslations(application);
+    platform::SetUi(platform::MakeQtUi());
+    platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
+
+    SubStartOptions options;
+    options.arguments = arguments;
+    options.appFolder = QCoreApplication::applicationDirPath().toStdString();
+    options.shiftHeld = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    int status = 0;
+    try {
+        SubStartOutcome started = StartSubProgram(options);
+        status = started.exitCode;
+        if (started.goOn) {
+            QObject::connect(started.window.get(), &SubMainWindow::unloaded, &application, &QCoreApplication::quit,
+                             Qt::QueuedConnection);
+            application.exec();
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "tmlsub: " << e.what() << "\n";
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace sub

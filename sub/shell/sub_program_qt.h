@@ -1,0 +1,49 @@
+#pragma once
+// The start of the sub program's window program: one instance per user (a second start hands
+// its data file over and ends), the folders, the settings, the main window's placement, the
+// command line, the application set-up with its checks, and the window shown.
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sub/shell/sub_startup.h"
+
+namespace app {
+class SingleInstanceServer;
+}
+
+namespace sub {
+
+class SubMainWindow;
+
+// The local socket of the running sub program of this user (not the main program's).
+QString SubInstanceServerName();
+
+struct SubStartOptions {
+    std::vector<std::string> arguments;  // after the program name
+    std::string appFolder;               // the program's folder
+    std::string workFolder;              // empty: from the program's folder (GetWorkFolder)
+    QString serverName = SubInstanceServerName();
+    bool shiftHeld = false;
+    SubStartChecks checks = DefaultSubStartChecks();
+};
+
+struct SubStartOutcome {
+    bool goOn = false;  // the window is shown and the program waits for commands
+    int exitCode = 0;
+    std::unique_ptr<app::SingleInstanceServer> server;
+    std::unique_ptr<SubMainWindow> window;
+    SubStartOutcome();
+    ~SubStartOutcome();
+    SubStartOutcome(SubStartOutcome&&) noexcept;
+    SubStartOutcome& operator=(SubStartOutcome&&) noexcept;
+};
+
+// Runs the start in a running QApplication.
+SubStartOutcome StartSubProgram(const SubStartOptions& options);
+
+// The whole program: the application object, the start, the event loop; the exit status.
+int RunSubProgram(int argc, char** argv);
+
+}  // namespace sub

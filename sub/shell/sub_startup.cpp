@@ -1,0 +1,124 @@
+#include "sub/shell/sub_startup.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "core/app_state.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "sub/design/ground_design.h"
+#include "sub/shell/sub_data.h"
+#include "sub/shell/sub_file.h"
+#include "sub/shell/sub_main_form.h"
+
+namespace fs = std::filesystem;
+
+namespace sub {
+
+namespace {
+
+bool StartBox(const std::string& text) {
+    platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    return false;
+}
+
+std::string WithoutQuotes(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+    return text;
+}
+
+}  // namespace
+
+std::string SubCommandLinePath(const std::vector<std::string>& arguments, const std::string& workFolder) {
+    std::string joined;
+    for (const std::string& a : arguments) joined += (joined.empty() ? "" : " ") + a;
+    const std::string given = WithoutQuotes(core::Trim(joined));
+    if (given.empty()) return {};
+    const std::string longPath = app::DataFileLongPath(given);
+    if (longPath.empty()) return {};
+    // A bare name is taken in the work folder, under the name the file system stores.
+    return app::ResolveDataPath(longPath, workFolder, app::StoredFileName);
+}
+
+SubStartChecks DefaultSubStartChecks() {
+    SubStartChecks c;
+    c.freeSpace = [](const std::string& folder) { return platform::FreeSpace(folder); };
+    c.decimalSymbol = [] { return app::UserDecimalSymbol(); };
+    return c;
+}
+
+bool InitSubApplication(const std::string& path, const SubStartChecks& checks) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    auto& a = core::app();
+    a.ProgramTitle = kProgramTitle;
+    a.ProductName = kProgramTitle;
+    a.ReportFontGothic = "ＭＳ ゴシック";
+    a.ReportFontMincho = "ＭＳ 明朝";
+    auto& shell = subShell();
+    shell.PrintTempFile = a.WorkFolder + "prints.tmp";
+    shell.MessageTempFile = a.WorkFolder + "messages.tmp";
+    shell.TempDrive = platform::TempFolder();
+
+    const std::string missing = FirstMissingTemplate(a.AppFolder);
+    if (!missing.empty()) return StartBox(app::MissingFileMessage(missing));
+    const std::optional<uint64_t> free = checks.freeSpace ? checks.freeSpace(a.WorkFolder) : std::nullopt;
+    if (free && *free < kSubMinimumFreeBytes)
+        return StartBox("ディスクの空き容量が足りません。（ドライブ" + a.WorkFolder + ":）");
+    if (!app::CheckDecimalSymbol(checks.decimalSymbol ? checks.decimalSymbol() : std::string(".")))
+        return false;
+
+    a.MessageWindowOpen = 0;
+    a.GeneralItemsWindowOpen = 0;
+    shell.OutTextOpen = 0;
+    shell.MemberWindowOpen = 0;
+    InitMemberArray();
+    InitSubTables();
+    OpenSubDataFile(path, !path.empty());
+    return true;
+}
+
+app::WindowRect SubMainWindowPlacement(const app::WindowRect& saved, const app::WindowRect& current, bool shiftHeld,
+                                       bool rememberSizes, int32_t screenWidth, int32_t screenHeight,
+                                       bool hasVirtualScreen) {
+    app::WindowRect r = current;
+    if (!shiftHeld && rememberSizes) {
+        r = saved;
+    } else {
+        r.width = 10000;
+        r.height = static_cast<int32_t>(0.6 * static_cast<double>(screenHeight));
+    }
+    if (!hasVirtualScreen) {
+        if (r.left < 0 || r.left > screenWidth - 100) r.left = 0;
+        if (r.top < 0 || r.top > screenHeight - 100) r.top = 0;
+    }
+    return r;
+}
+
+int DeleteSubWorkFiles(const std::string& workFolder) {
+    int deleted = 0;
+    std::error_code ec;
+    const fs::path folder = platform::ResolvePath(workFolder);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        const std::string name = core::UpperCase(it->path().filename().string());
+        if (name.size() >= 6 && name.compare(0, 2, "HS") == 0 && name.compare(name.size() - 4, 4, ".WMF") == 0)
+            if (fs::remove(it->path(), fileEc)) ++deleted;
+    }
+    for (const char* file : {"prints.tmp", "messages.tmp"}) {
+        std::error_code fileEc;
+        if (fs::remove(folder / file, fileEc)) ++deleted;
+    }
+    return deleted;
+}
+
+void MakeSlabTemplates() {
+    for (int16_t fixity : {0, 1, 2, 4}) DrawSlabFigureMetafile(fixity);
+}
+
+}  // namespace sub

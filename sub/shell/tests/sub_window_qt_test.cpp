@@ -1,0 +1,363 @@
+// The sub program's windows offscreen, driven through their menus, keys and buttons: a start
+// in this process, the sample opened with the open dialog and saved under another name, F5 with
+// the message window and the result viewer, Ctrl+P into a PDF file, a second start handing a
+// file over, the options dialog and the about box, and the end removing the temporary files.
+// Each window's picture is saved under $TMPDIR/sub_window_pictures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/main_program_qt.h"
+#include "app/message_form_qt.h"
+#include "app/single_instance_qt.h"
+#include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
+#include "platform/printer_device.h"
+#include "platform/qt_backends.h"
+#include "platform/ui.h"
+#include "sub/design/run_state.h"
+#include "sub/design/sub_out_text_qt.h"
+#include "sub/design/sub_print_form.h"
+#include "sub/design/sub_print_form_qt.h"
+#include "sub/shell/sub_data.h"
+#include "sub/shell/sub_general_items_qt.h"
+#include "sub/shell/sub_main_window_qt.h"
+#include "sub/shell/sub_member_input_qt.h"
+#include "sub/shell/sub_program_qt.h"
+#include "sub/shell/sub_settings.h"
+#include "sub/shell/tests/sub_test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WindowTestBuildFolder() { return QCoreApplication::applicationDirPath().toStdString() + "/"; }
+
+std::string WindowTestBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs `act` on the modal window that opens next (from a timer: the window runs its own loop).
+void OnNextModal(const std::function<void(QWidget*)>& act) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+class SubWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        apptest::QtApp();
+        sub::ResetSubState();
+        platform::SetUi(std::make_unique<platform::HeadlessUi>());
+        work_ = fs::temp_directory_path() / ("tml_subwin_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        pictures_ = fs::temp_directory_path() / "sub_window_pictures";
+        fs::create_directories(pictures_);
+        // The single-instance socket of these tests lives in a folder of their own, with a short
+        // path (a local socket's path is limited to about 100 bytes).
+        runtime_ = fs::path("/tmp") / ("tmlsub_rt_" + std::to_string(::getpid()));
+        fs::remove_all(runtime_);
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        sample_ = work_ / "two_storey_house.J2d";
+        fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d", sample_);
+    }
+    void TearDown() override {
+        if (started_.window) {
+            core::app().DataModified = 0;
+            started_.window->close();
+        }
+        started_ = sub::SubStartOutcome{};
+        sub::ResetSubPrintForm();
+        sub::ResetSubState();
+        std::error_code ec;
+        fs::remove_all(work_, ec);
+        fs::remove_all(runtime_, ec);
+    }
+    sub::SubMainWindow& Start(std::vector<std::string> arguments = {}) {
+        sub::SubStartOptions options;
+        options.arguments = std::move(arguments);
+        options.appFolder = WindowTestBuildFolder();
+        options.workFolder = work_.string();
+        options.serverName = sub::SubInstanceServerName();
+        started_ = sub::StartSubProgram(options);
+        EXPECT_TRUE(started_.goOn);
+        EXPECT_TRUE(started_.server && started_.server->Listening());
+        started_.window->activateWindow();
+        apptest::WaitFor([&] { return started_.window->isVisible(); });
+        return *started_.window;
+    }
+    void SavePicture(QWidget* w, const std::string& name) {
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        const QImage image = w->grab().toImage();
+        EXPECT_TRUE(apptest::HasSeveralColours(image)) << name;
+        image.save(QString::fromStdString((pictures_ / (name + ".png")).string()));
+    }
+    static std::vector<std::string> Boxes() {
+        std::vector<std::string> texts;
+        for (const auto& b : platform::headless()->Shown()) texts.push_back(b.text);
+        return texts;
+    }
+
+    fs::path work_, pictures_, runtime_, sample_;
+    sub::SubStartOutcome started_;
+};
+
+TEST_F(SubWindowTest, OpenWithTheDialogAndSaveUnderAnotherNameGivesTheSameFile) {
+    sub::SubMainWindow& w = Start();
+    EXPECT_EQ(w.windowTitle().toStdString(), " (無題) - TML-sub");
+    EXPECT_FALSE(w.Menu("TestMenu")->menuAction()->isVisible());
+    EXPECT_FALSE(w.ToolbarButton(13)->isEnabled());
+    SavePicture(&w, "main_window");
+
+    {
+        apptest::DialogAnswer answer(sample_.string());
+        w.Action({"LoadItem", -1})->trigger();
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(answer.title, "ファイルを開く");
+    }
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+    EXPECT_EQ(w.windowTitle().toStdString(), " (" + sample_.string() + ") - TML-sub");
+    EXPECT_TRUE(w.Action({"FileArrItem", 1})->isVisible());
+
+    const fs::path copy = work_ / "copy.J2d";
+    {
+        apptest::DialogAnswer answer(copy.string());
+        w.Action({"SaveAsItem", -1})->trigger();
+        EXPECT_EQ(answer.title, "ファイルの保存");
+    }
+    EXPECT_EQ(core::app().CurrentDataPath, copy.string());
+    EXPECT_EQ(WindowTestBytes(copy), WindowTestBytes(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d"));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
+    sub::SubMainWindow& w = Start({sample_.string()});
+    ASSERT_EQ(core::app().CurrentDataPath, sample_.string());
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_TRUE(apptest::WaitFor([&] { return w.MessageWindow() != nullptr; }));
+    const std::string messages = w.MessageWindow()->TextBox()->toPlainText().toStdString();
+    EXPECT_NE(messages.find("終了しました。"), std::string::npos) << messages;
+    EXPECT_TRUE(w.ToolbarButton(13)->isEnabled());
+    EXPECT_TRUE(w.Action({"MessageItem", -1})->isEnabled());
+    EXPECT_EQ(w.MessageWindow()->windowTitle().toStdString(), "メッセージ");
+    SavePicture(w.MessageWindow(), "messages");
+
+    w.ToolbarButton(13)->trigger();
+    auto* viewer = dynamic_cast<sub::SubOutTextWindow*>(w.ResultViewer());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->windowTitle().toStdString(), "計算結果");
+    viewer->resize(900, 700);
+    apptest::WaitFor([&] { return viewer->HeadingList()->count() > 0; });
+    EXPECT_GE(viewer->HeadingList()->count(), 3);
+    sub::SubOutTextView& view = viewer->View();
+    EXPECT_GT(view.LineCount(), 100);
+    // A template and a calculated figure in their boxes somewhere in the report.
+    bool sawTemplate = false, sawCalculated = false;
+    for (int32_t v = 1; v <= view.LineCount() && !(sawTemplate && sawCalculated); v += 10) {
+        view.SetTopLine(v);
+        for (const auto& path : view.FiguresDrawn()) {
+            const std::string name = fs::path(path).filename().string();
+            (name.rfind("hs", 0) == 0 || name.rfind("HS", 0) == 0 ? sawCalculated : sawTemplate) = true;
+        }
+    }
+    EXPECT_TRUE(sawTemplate);
+    EXPECT_TRUE(sawCalculated);
+    // F3 marks the first failed line below the top.
+    view.SetTopLine(1);
+    QTest::keyClick(viewer, Qt::Key_F3);
+    if (!view.ErrorLines().empty()) {
+        EXPECT_EQ(view.MarkedErrorLine(), 0);
+    } else {
+        EXPECT_EQ(platform::headless()->Beeps(), 1);
+    }
+    // The picture: the first figure in view.
+    const auto& lines = sub::subRun().FigureLines;
+    ASSERT_FALSE(lines.empty());
+    view.SetTopLine(std::max(1, lines.front() - 3));
+    SavePicture(viewer, "viewer");
+    // And the pictures of the templates the report names.
+    const auto& names = sub::subRun().FigureNames;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].rfind("hs", 0) == 0) continue;
+        view.SetTopLine(std::max(1, lines[i] - 3));
+        SavePicture(viewer, "viewer_" + names[i]);
+    }
+
+    // Ctrl+P: the print dialog, OK, the PDF file.
+    auto saved = platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
+    const fs::path pdf = work_ / "report.pdf";
+    sub::subPrintForm().ChoosePdfFile = [&](const std::string&) { return pdf.string(); };
+    OnNextModal([this](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "印 刷");
+        SavePicture(dialog, "print_dialog");
+        dialog->findChild<QPushButton*>(QStringLiteral("OK_Button"))->click();
+    });
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    platform::SetPrinterDevice(std::move(saved));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string bytes = WindowTestBytes(pdf);
+    size_t pages = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    EXPECT_GE(pages, 2u);
+    EXPECT_GT(bytes.size(), 20000u);
+}
+
+TEST_F(SubWindowTest, OptionsAboutAndTheToolbarToggle) {
+    sub::SubMainWindow& w = Start();
+    OnNextModal([this](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "環境の設定");
+        dialog->findChild<QRadioButton*>(QStringLiteral("Option4_2"))->click();
+        EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("Text0"))->isEnabled());
+        dialog->findChild<QLineEdit*>(QStringLiteral("Text0"))->setText(QStringLiteral("5"));
+        SavePicture(dialog, "options");
+        dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
+        dialog->findChild<QCheckBox*>(QStringLiteral("GeneralCheck_2"))->setChecked(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+    });
+    w.Action({"EnvItem", -1})->trigger();
+    EXPECT_EQ(core::app().DefaultPageNumbering, 2);
+    EXPECT_EQ(core::app().FirstPageNumber[1], 5);
+    EXPECT_EQ(core::app().RememberWindowSizes, 1);
+
+    std::string label;
+    OnNextModal([&](QWidget* about) {
+        label = about->findChild<QLabel*>(QStringLiteral("Label1"))->text().toStdString();
+        EXPECT_EQ(about->windowTitle().toStdString(), "バージョン情報");
+        SavePicture(about, "about");
+        about->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.Action({"HelpItem", 4})->trigger();
+    EXPECT_EQ(label, "TML-sub   Ver 6.10 r03");
+
+    w.Action({"TbarItem", -1})->trigger();
+    EXPECT_FALSE(w.Toolbar()->isVisibleTo(&w));
+    EXPECT_FALSE(w.Action({"TbarItem", -1})->isChecked());
+
+    // The two input buttons open their windows, owned by the main window; closing the input
+    // windows (as New or Open do) closes both.
+    w.ToolbarButton(10)->trigger();
+    w.ToolbarButton(11)->trigger();
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_NE(sub::OpenedGeneralItemsWindow(), nullptr);
+    ASSERT_NE(sub::OpenedMemberInputWindow(), nullptr);
+    EXPECT_EQ(sub::OpenedGeneralItemsWindow()->parentWidget(), &w);
+    sub::subInputWindowHooks().closeInputWindows();
+    EXPECT_EQ(sub::OpenedGeneralItemsWindow(), nullptr);
+    EXPECT_EQ(sub::OpenedMemberInputWindow(), nullptr);
+}
+
+TEST_F(SubWindowTest, ASecondStartHandsItsFileOverAfterTheSaveQuestion) {
+    sub::SubMainWindow& w = Start();
+    core::app().DataModified = -1;
+    platform::headless()->QueueAnswer(platform::BoxAnswer::No);
+    QProcess second;
+    second.setProgram(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"));
+    second.setArguments({QString::fromStdString(sample_.string())});
+    second.start();
+    const bool ended = apptest::WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(5000);
+    }
+    ASSERT_TRUE(ended) << second.readAllStandardError().toStdString() << " listening: "
+                       << (started_.server ? started_.server->Listening() : false)
+                       << " name: " << sub::SubInstanceServerName().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("は変更されています"), std::string::npos);
+
+    // While a modal window is open a dropped or handed-over file is ignored.
+    const std::string copy = (work_ / "copy.J2d").string();
+    fs::copy_file(sample_, copy);
+    bool taken = true;
+    OnNextModal([&](QWidget* modal) {
+        taken = w.TakeHandedOverFile(copy);
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QDialog modal(&w);
+    modal.exec();
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
+    EXPECT_TRUE(w.TakeHandedOverFile(copy));
+    EXPECT_EQ(core::app().CurrentDataPath, copy);
+}
+
+TEST_F(SubWindowTest, TheEndRemovesTheFiguresAndTheTemporaryFiles) {
+    sub::SubMainWindow& w = Start({sample_.string()});
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_TRUE(apptest::WaitFor([&] { return fs::exists(work_ / "prints.tmp"); }));
+    bool figures = false;
+    for (const auto& e : fs::directory_iterator(work_)) figures = figures || e.path().filename().string().rfind("hs", 0) == 0;
+    EXPECT_TRUE(figures);
+    w.MessageWindow()->close();  // its text goes to "messages.tmp"
+    EXPECT_TRUE(fs::exists(work_ / "messages.tmp"));
+    // A cancelled save question keeps the program.
+    core::app().DataModified = -1;
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
+    EXPECT_FALSE(w.close());
+    core::app().DataModified = 0;
+    EXPECT_TRUE(w.close());
+    for (const auto& e : fs::directory_iterator(work_)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_NE(name.rfind("hs", 0), 0u) << name;
+        EXPECT_NE(name, "prints.tmp");
+        EXPECT_NE(name, "messages.tmp");
+    }
+    EXPECT_TRUE(fs::exists(work_ / "two_storey_house.J2O"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the main program makes of the sub program beside it: the version its report and summary
+// sheet name.
+TEST(SubProgramVersionContract, TheMainProgramNamesTheSubProgramsVersion) {
+    apptest::QtApp();
+    EXPECT_EQ(app::SubProgramVersionText(WindowTestBuildFolder()), " , TML-sub  Ver 6.10");
+    QProcess run;
+    run.start(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"), {QStringLiteral("--version")});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.readAllStandardOutput().toStdString(), "tmlsub 6.10\n");
+}
+
+}  // namespace
