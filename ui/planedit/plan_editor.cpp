@@ -27,6 +27,7 @@
 #include "ui/planview/plan_window.h"
 #include "ui/planedit/plan_mouse.h"
 #include "ui/planedit/plan_picks.h"
+#include "ui/members/prop_dialog_model.h"
 
 namespace ui::planedit {
 
@@ -190,6 +191,9 @@ void PlanEditor::Load(int32_t textHeight, int32_t rulerCharWidth, int32_t vScrol
     w.TkabeDrawCheck.Value = false;
     for (auto& c : w.NetaDirDrawCheck) c.Value = false;
     InstallHooks();
+    ClearUndobuff();
+    // A copied property record belongs to the session of the window that copied it.
+    ui::members::ResetPropClipboardKind();
     OdgSet(0);
     // The initial options: joist direction 縦, floor kind Auto, column grade 1, beam grade Auto,
     // the lowest storey in column mode, multiplier 0, column size 10.5, no brace.
@@ -246,6 +250,7 @@ void PlanEditor::ApplyLevelOptions() {
 void PlanEditor::Deactivate() {
     ui::planWindow().EditorActive = 0;
     core::SetActiveView(-core::views::kPlan);
+    ClearUndobuff();
     CancelPendingInput();
 }
 
@@ -522,8 +527,10 @@ void PlanEditor::ApplyEdit() {
 
     switch (w.InputMode) {
     case input_mode::kNone:
-        if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0)
-            core::NotImplemented("the context menu of the framing plan");
+        if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0) {
+            ShowEditorMenu();
+            return;
+        }
         if (left && onGrid) {
             platform::ui().MessageBox("「部材」を指定してください。\r\n「部材表示」をＯＮにしてください。", "TARMELIN",
                                       platform::BoxButtons::Ok, platform::BoxIcon::Warning);
@@ -536,7 +543,8 @@ void PlanEditor::ApplyEdit() {
         break;
     case input_mode::kLineLoads:
     case input_mode::kFloorOutline:
-        if (!pending && action != EditAction::Place && action != EditAction::None)
+        if (!pending && action != EditAction::Place && action != EditAction::None && action != EditAction::Delete &&
+            action != EditAction::ContextMenu)
             core::NotImplemented("selecting and deleting line loads and floor outlines");
         break;
     case input_mode::kFloors:
@@ -563,7 +571,8 @@ void PlanEditor::ApplyEdit() {
     case EditAction::ToggleSelection:
         core::NotImplemented("the click selection of the framing plan");
     case EditAction::ContextMenu:
-        core::NotImplemented("the context menu of the framing plan");
+        OpenContextMenuAt(gx, gy);
+        return;
     case EditAction::Properties:
         core::NotImplemented("the member properties of the framing plan");
     default:
@@ -693,6 +702,7 @@ void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         core::ShowCannotPlaceHere();
         return;
     }
+    ClearUndobuff();
     const int16_t n = plan.LineLoadCount;
     calc::GrowTableA(n);
     core::LineLoadRecord r;
@@ -714,6 +724,7 @@ void PlanEditor::AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int1
         core::ShowCannotPlaceHere();
         return;
     }
+    ClearUndobuff();
     const int16_t n = plan.FloorSegmentCount;
     calc::GrowTableB(n);
     plan.FloorSegmentTable[n] = core::FloorSegmentRecord{level, minX, maxX, minY, maxY};
@@ -752,6 +763,16 @@ void PlanEditor::DeleteMemberAt(int16_t gx, int16_t gy) {
         if (k < 0) return;
         const auto& r = plan.WallTable[level][k];
         core::DeleteWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kYes, kYes);
+        return;
+    }
+    case input_mode::kLineLoads: {
+        const int16_t k = PickLineLoadAt(w.MouseUpX, w.MouseUpY);
+        if (k >= 0) DeleteLineLoad(k, kYes);
+        return;
+    }
+    case input_mode::kFloorOutline: {
+        const int16_t k = PickFloorSegmentAt(w.MouseUpX, w.MouseUpY);
+        if (k >= 0) DeleteFloorSegment(k, kYes);
         return;
     }
     default:
@@ -817,6 +838,7 @@ void PlanEditor::ModeSelectClick(int16_t k) {
     auto& w = ui::planWindow();
     const bool redrawAfter = ClearSelAll();
     CancelPendingInput();
+    ClearUndobuff();
     panels_.fill(false);
     if (k < 0 || k > 6) {
         core::ShowFatalError(kBadModeError);
@@ -949,6 +971,7 @@ void PlanEditor::SwitchLevel(int16_t level) {
 
 void PlanEditor::StageSelectClick(int16_t level) {
     CancelPendingInput();
+    ClearUndobuff();
     SwitchLevel(level);
     levels_.Selected = level;
     {
@@ -1186,6 +1209,7 @@ void PlanEditor::InstallHooks() {
     display.joistCellsCleared = [this](int16_t level, int16_t, int16_t, int16_t, int16_t) {
         if (level == ui::planWindow().CurrentLevel) Redraw();
     };
+    undoHooks_.Install();
     hooksInstalled_ = true;
 }
 
@@ -1202,6 +1226,7 @@ void PlanEditor::RestoreHooks() {
     display.drawMember = savedDisplay_.drawMember;
     display.redrawWalls = savedDisplay_.redrawWalls;
     display.joistCellsCleared = savedDisplay_.joistCellsCleared;
+    undoHooks_.Restore();
     hooksInstalled_ = false;
 }
 

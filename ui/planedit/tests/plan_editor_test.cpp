@@ -594,7 +594,7 @@ TEST_F(PlanClickTest, RightClickDeletesInDeleteModeOnlyWithNothingSelected) {
     ASSERT_EQ(plan.ColumnCount[level], 1);
     core::app().MouseRightMode = 1;
     w.SelectionBoxShown = -1;  // a kept rectangle: the right click is the menu's
-    EXPECT_THROW(Click(2, 2, mouse::kRight), core::RunError);
+    Click(2, 2, mouse::kRight);
     EXPECT_EQ(plan.ColumnCount[level], 1);
     // A plain left click with a selection only clears it and places nothing.
     Click(4, 4);
@@ -764,9 +764,6 @@ TEST_F(PlanClickTest, UnbuiltInputsSayNotImplemented) {
     PlanEditor& e = Open();
     e.ModeSelectClick(3);  // floors
     EXPECT_THROW(Click(1, 1), core::RunError);
-    e.ModeSelectClick(5);  // line loads: placed, but not deleted yet
-    core::app().MouseRightMode = 1;
-    EXPECT_THROW(Click(1, 1, mouse::kRight), core::RunError);
     e.ModeSelectClick(0);
     Click(1, 1);
     EXPECT_THROW(Click(1, 1, mouse::kLeft, mouse::kShift), core::RunError);  // click selection
