@@ -203,6 +203,11 @@ void InstallWindowHooks(MainForm& form) {
             ui::members::OpenBeamOfMessage(l->Level, l->X1, l->Y1, l->X2, l->Y2, formPtr);
     };
     auto& mainWindow = core::mainWindowHooks();
+    // Panel 1 of the status bar (the plan editor's undo hint).
+    mainWindow.SetStatusText = [formPtr](const std::string& text) {
+        core::app().StatusText = text;
+        formPtr->SetStatusText(text);
+    };
     mainWindow.SetMainCaption = [formPtr](const std::string& caption) {
         core::app().MainCaption = caption;
         formPtr->SetCaption(caption);
