@@ -4,6 +4,7 @@
 
 #include "edit/member_edit.h"
 #include "ui/planedit/tests/plan_delete_fixture.h"
+#include "ui/members/prop_dialog_model.h"
 #include "ui/planedit/plan_menu.h"
 
 namespace {
@@ -117,6 +118,12 @@ TEST_F(PlanMenuTest, TheMenuDropsAClickSelectionButKeepsARectangle) {
     e.ShowEditorMenu();
     EXPECT_TRUE(w.Selected(0)) << "with a rectangle the selection stays";
     EXPECT_EQ(w.SelectionBoxShown, -1);
+}
+
+TEST_F(PlanMenuTest, LoadingTheWindowForgetsACopiedPropertyRecord) {
+    ui::members::propClipboard().Kind = ui::members::clipboard_kind::kBeam;
+    Open(1);
+    EXPECT_EQ(ui::members::propClipboard().Kind, ui::members::clipboard_kind::kNone);
 }
 
 class WallConvertTest : public PlanDeleteTest {
