@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -108,6 +109,14 @@ TEST_F(PlanDeleteQt, AltRightClickDeletesAColumnAndBackspaceBringsItBack) {
     ClickPixel(w->PlanPicture(), GridPixel(w->PlanPicture(), first.X, first.Y), Qt::RightButton, Qt::AltModifier);
     ASSERT_EQ(plan.ColumnCount[1], n - 1);
     EXPECT_EQ(StatusText(), kUndoHint);
+    // A message box over the window (the delete-all question, a warning) keeps the record.
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("TARMELIN"), QStringLiteral("?"), QMessageBox::Ok, w);
+        QTimer::singleShot(300, &box, [&box] { box.accept(); });
+        box.exec();
+    }
+    ASSERT_TRUE(apptest::WaitFor([w] { return w->isActiveWindow(); }));
+    EXPECT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kColumn);
     Key(w, Qt::Key_Backspace);
     ASSERT_EQ(plan.ColumnCount[1], n);
     const core::ColumnRecord& back = plan.ColumnTable[1][n - 1];

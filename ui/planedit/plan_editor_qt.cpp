@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -511,6 +512,18 @@ void PlanEditorWindow::Sync() {
         top += g->height() + 4;
     }
     syncing_ = false;
+}
+
+bool PlanEditorWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        underBox_ = true;
+        return QWidget::event(e);
+    }
+    if (e->type() == QEvent::WindowActivate && underBox_) {
+        underBox_ = false;
+        return QWidget::event(e);
+    }
+    return DrawingWindow::event(e);
 }
 
 bool PlanEditorWindow::eventFilter(QObject* watched, QEvent* e) {

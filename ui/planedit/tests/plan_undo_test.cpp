@@ -214,6 +214,28 @@ TEST_F(PlanUndoTest, MenuDeletionEmptiesTheRecordButClearingCellsKeepsIt) {
     EXPECT_EQ(plan.ColumnCount[1], 0);
 }
 
+TEST_F(PlanUndoTest, KeysWaitWhileARulerBoxIsOpen) {
+    PlanEditor& e = Open(1);
+    auto& plan = core::plan();
+    core::AddColumnOrStrut(1, 3, 2, 10.5f, 1, 0, "");
+    AltRightClickAt(XAt(3), YAt(2));
+    ASSERT_EQ(UndoKind(), undo_kind::kColumn);
+    const int32_t pitch = core::app().GridDisplayPitch[1];
+    core::planEditorHooks().GridNameEditVisible = [] { return true; };
+    for (const int16_t key : {ui::planedit::plan_keys::kBackspace, ui::planedit::plan_keys::kPageUp,
+                              ui::planedit::plan_keys::kHome})
+        e.KeyDown(key);
+    EXPECT_EQ(plan.ColumnCount[1], 0);
+    EXPECT_EQ(core::app().GridDisplayPitch[1], pitch);
+    core::planEditorHooks().GridNameEditVisible = [] { return false; };
+    e.KeyDown(ui::planedit::plan_keys::kPageUp);
+    EXPECT_EQ(core::app().GridDisplayPitch[1], 1800);
+    e.KeyDown(ui::planedit::plan_keys::kPageDown);
+    EXPECT_EQ(core::app().GridDisplayPitch[1], 1500);
+    e.KeyDown(ui::planedit::plan_keys::kBackspace);
+    EXPECT_EQ(plan.ColumnCount[1], 1);
+}
+
 TEST_F(PlanUndoTest, MenuDeletionOfEntriesTwoAndSevenOfTenBeamsKeepsTheOthersInOrder) {
     PlanEditor& e = Open(1);
     auto& plan = core::plan();
