@@ -65,7 +65,7 @@
 #include "platform/ui.h"
 #include "report_engine/line_engine.h"
 #include "report/report_run.h"
-#include "ui/members/prop_dialog_qt.h"
+#include "ui/planedit/plan_editor_qt.h"
 
 namespace app {
 
@@ -109,8 +109,8 @@ void InitDragAndWheel() {
     auto& s = shell();
     const double tpp = TwipsPerPixel(nullptr);
     const int drag = QApplication::startDragDistance();
-    s.DragThresholdX = DragThreshold(drag, tpp);
-    s.DragThresholdY = DragThreshold(drag, tpp);
+    core::app().DragThresholdX = DragThreshold(drag, tpp);
+    core::app().DragThresholdY = DragThreshold(drag, tpp);
     s.WheelLinesPerNotch = static_cast<int16_t>(QApplication::wheelScrollLines());
 }
 
@@ -197,10 +197,14 @@ int EndHandedOverRun(const CommandLine& commandLine, const StartOptions& options
 // files of the file menu, the end of the program and whether the window takes input.
 void InstallWindowHooks(MainForm& form) {
     MainForm* formPtr = &form;
-    // A "P|" message leads to its beam's property dialog.
+    // A "P|" message leads to the framing plan, its beam selected in beam mode on its level,
+    // and the beam's property dialog.
     messageLogHooks().openMessageMember = [formPtr](int32_t line) {
-        if (const core::CalcMessageLink* l = core::MessageLinkOfLine(line))
-            ui::members::OpenBeamOfMessage(l->Level, l->X1, l->Y1, l->X2, l->Y2, formPtr);
+        const core::CalcMessageLink* l = core::MessageLinkOfLine(line);
+        if (l == nullptr) return;
+        const core::CalcMessageLink link = *l;
+        if (ui::planedit::PlanEditorWindow* plan = ShowPlanEditorWindow(*formPtr))
+            plan->Editor().PopupHari(link.Level, link.X1, link.Y1, link.X2, link.Y2);
     };
     auto& mainWindow = core::mainWindowHooks();
     // Panel 1 of the status bar (the plan editor's undo hint).

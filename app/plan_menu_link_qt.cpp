@@ -35,6 +35,9 @@ void InstallPlanEditorMenu(MainForm&, CommandTable& table) {
     table.Register("Kabe2TkabeItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.Kabe2Tkabe(); }); });
     table.Register("Tkabe2KabeItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.Tkabe2Kabe(); }); });
     table.Register("SelCanselItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.SelCansel(); }); });
+    table.Register("xOnlyItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.HariSelXonly(); }); });
+    table.Register("yOnlyItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.HariSelYonly(); }); });
+    table.Register("PropItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.PropShow(false); }); });
 }
 
 void AttachPlanEditorMenu(ui::planedit::PlanEditorWindow& window, MainForm& form) {

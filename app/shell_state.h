@@ -16,8 +16,6 @@ struct ShellState {
     int16_t ToolbarShiftState = 0;  // shift state of the last mouse event over the toolbar
     int16_t GridEditAction = 0;     // 9: remove unused grid lines
     int16_t DetailOpenWaiting = 0;  // -1 while the detail hand-off waits for a file
-    int32_t DragThresholdX = 0;     // twips the mouse moves before a press is a drag
-    int32_t DragThresholdY = 0;
     int16_t WheelLinesPerNotch = 3;
     std::string SpoolFolder;  // whose free space the print spooling watches
     std::string SubProgramVersion;  // of "tmlsub" beside the program; empty when missing

@@ -94,6 +94,10 @@ struct AppState {
     int16_t SiUnitsFlag = 0;
 
     int16_t WheelZoomSign = -1;
+    // Twips the mouse moves with a button held before the press is a drag (the system's drag
+    // distance plus 2 pixels); set at start-up.
+    int32_t DragThresholdX = 0;
+    int32_t DragThresholdY = 0;
     int16_t StartShiftHeld = 0;  // negative while Shift was held at start-up
 
     // --- folders and command-line options, set at start-up

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/beams/beam_lookups.h"
 #include "core/app_state.h"
 #include "core/numbers.h"
 #include "platform/ui.h"
@@ -56,6 +57,18 @@ PropSelection SelectionFromPlanWindow() {
     const auto& flags = floors ? s.PointSelection : s.SegmentSelection;
     s.SelectionCount = static_cast<int16_t>(std::count_if(flags.begin(), flags.end(), [](int16_t f) { return f != 0; }));
     return s;
+}
+
+int16_t BeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    int16_t entry = -1;
+    if (core::LevelInRange(level)) {
+        entry = calc::FindMemberByEnds(level, x1, y1, x2, y2, calc::member_code::kBeam);
+        if (entry < 0) entry = calc::FindBeamForMessage(level, x1, y1, x2, y2);
+    }
+    if (entry < 0)
+        platform::ui().MessageBox("指定された部材は存在しまん。", core::app().ProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
+    return entry;
 }
 
 PropClipboard& propClipboard() {

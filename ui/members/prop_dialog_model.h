@@ -32,6 +32,11 @@ struct PropSelection {
 // The framing-plan window's current level and selection.
 PropSelection SelectionFromPlanWindow();
 
+// The plan beam a calculation message names (level and span ends): the beam of exactly these
+// ends, else the one the design span was cut from. -1, after the box "指定された部材は存在し
+// まん。", when the level holds no such beam.
+int16_t BeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
 // Member kinds of the held records; 0 when nothing was copied since the plan window loaded.
 namespace clipboard_kind {
 constexpr int16_t kNone = 0;

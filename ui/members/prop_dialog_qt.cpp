@@ -287,17 +287,8 @@ int ShowStrutProperties(const PropSelection& selection, QWidget* parent) {
 }
 
 int OpenBeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, QWidget* parent) {
-    int16_t entry = -1;
-    if (core::LevelInRange(level)) {
-        entry = calc::FindMemberByEnds(level, x1, y1, x2, y2, calc::member_code::kBeam);
-        // A message names a design span; the plan beam it was cut from.
-        if (entry < 0) entry = calc::FindBeamForMessage(level, x1, y1, x2, y2);
-    }
-    if (entry < 0) {
-        platform::ui().MessageBox("指定された部材は存在しまん。", core::app().ProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
-        return QDialog::Rejected;
-    }
+    const int16_t entry = BeamOfMessage(level, x1, y1, x2, y2);
+    if (entry < 0) return QDialog::Rejected;
     PropSelection selection;
     selection.Level = level;
     selection.Select(entry);

@@ -13,6 +13,7 @@
 #include "edit/occupancy.h"
 #include "ui/planedit/plan_delete.h"
 #include "ui/planedit/plan_editor.h"
+#include "ui/planedit/plan_selection.h"
 #include "ui/planedit/plan_undo.h"
 #include "ui/planview/member_drawing.h"
 #include "ui/planview/plan_redraw.h"
@@ -26,7 +27,7 @@ constexpr int16_t kNoSave = 0;
 constexpr int16_t kInvalidate = -1;
 
 bool EntrySelected(int16_t i) {
-    return ui::planWindow().Selected(i);
+    return MemberSelected(i);
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ void PlanEditor::PropDel() {
     case input_mode::kFloors:
         for (int16_t i = 1; i <= plan.GridCount[0]; ++i)
             for (int16_t j = 1; j <= plan.GridCount[1]; ++j)
-                if (ui::planWindow().PointSelected(i, j))
+                if (CellSelected(i, j))
                     DelNetaDir(level, i, j, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1));
         break;
     default:

@@ -28,6 +28,7 @@
 #include "ui/planedit/plan_mouse.h"
 #include "ui/planedit/plan_picks.h"
 #include "ui/members/prop_dialog_model.h"
+#include "ui/planedit/plan_selection.h"
 
 namespace ui::planedit {
 
@@ -427,10 +428,7 @@ namespace {
 // Members or cells are selected, or the selection rectangle is shown.
 bool PlanSelectionPresent() {
     const auto& w = ui::planWindow();
-    const auto any = [](const std::vector<int16_t>& v) {
-        return std::any_of(v.begin(), v.end(), [](int16_t s) { return s != 0; });
-    };
-    return any(w.SegmentSelection) || any(w.PointSelection) || w.SelectionBoxShown != 0;
+    return w.SelectionCount > 0 || w.SelectionBoxShown != 0;
 }
 
 void ResetPlanHoverState() {
@@ -446,16 +444,7 @@ void PlanEditor::PlanMouseMove(int32_t x, int32_t y) {
     w.LastMouseX = x;
     w.LastMouseY = y;
     w.PlanTrackingOff = 0;
-    // The end of a pending two-point input follows the grid point under the cursor; the
-    // second click takes it from here.
-    if (w.InputPending == 1) {
-        const auto& plan = core::plan();
-        const int16_t gx = ui::ScreenXToGridLine(x), gy = ui::ScreenYToGridLine(y);
-        if (gx >= 1 && gx <= plan.GridCount[0] && gy >= 1 && gy <= plan.GridCount[1]) {
-            w.InputEndX = gx;
-            w.InputEndY = gy;
-        }
-    }
+    TrackEditGestures(x, y);
 }
 
 void PlanEditor::PlanMouseDown(int32_t x, int32_t y) {
@@ -463,7 +452,12 @@ void PlanEditor::PlanMouseDown(int32_t x, int32_t y) {
     w.MouseDownX = x;
     w.MouseDownY = y;
     ui::DrawHLC(1);
-    if (w.ButtonState == 2) core::NotImplemented("the two-button zoom and pan drag of the framing plan");
+    // Both buttons down: a zoom or pan drag from here, its tip saying "PAN" for now.
+    if (w.ButtonState == 2) {
+        zoom_.MouseDown(0, x, y);
+        TrackRubberBand(10);
+        ShowZoomDragTip();
+    }
 }
 
 void PlanEditor::PlanMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
@@ -489,10 +483,12 @@ void PlanEditor::PlanMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y
     if (button == mouse::kMiddle || w.ButtonState != 0) return;
     if (w.ButtonStatePrev == 1) {
         if (w.RubberBandAction == 1 || w.RubberBandAction == 2)
-            core::NotImplemented("the selection rectangle of the framing plan");
-        ApplyEdit();
+            TrackRubberBand(100);
+        else
+            ApplyEdit();
     } else if (w.ButtonStatePrev == 3) {
-        core::NotImplemented("the two-button zoom and pan drag of the framing plan");
+        if (w.RubberBandAction == 10) TrackRubberBand(100);
+        DragZoom();
     }
     NotifyChanged();
 }
@@ -525,13 +521,12 @@ void PlanEditor::ApplyEdit() {
     }
     if (!onGrid && !(action == EditAction::ContextMenu && selection)) return;
 
-    switch (w.InputMode) {
+    const int16_t mode = w.InputMode;
+    switch (mode) {
     case input_mode::kNone:
         if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0) {
             ShowEditorMenu();
-            return;
-        }
-        if (left && onGrid) {
+        } else if (left && onGrid) {
             platform::ui().MessageBox("「部材」を指定してください。\r\n「部材表示」をＯＮにしてください。", "TARMELIN",
                                       platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         }
@@ -539,42 +534,44 @@ void PlanEditor::ApplyEdit() {
     case input_mode::kColumns:
     case input_mode::kBearingWalls:
     case input_mode::kBeams:
+    case input_mode::kFloors:
     case input_mode::kWalls:
-        break;
     case input_mode::kLineLoads:
     case input_mode::kFloorOutline:
-        if (!pending && action != EditAction::Place && action != EditAction::None && action != EditAction::Delete &&
-            action != EditAction::ContextMenu)
-            core::NotImplemented("selecting and deleting line loads and floor outlines");
-        break;
-    case input_mode::kFloors:
     case input_mode::kGridBend:
-        if (action == EditAction::None && !pending) return;
-        core::NotImplemented("mouse input of floors and grid bends");
+        break;
     default:
         core::ShowFatalError(1243);
+        return;
+    }
+    if (mode == input_mode::kFloors && w.PolygonFloorInput == 1) {
+        PolygonFloorClick(action, pending, gx, gy);
         return;
     }
     if (pending) {
         PlaceSecondClick(x1, y1, x2, y2);
         return;
     }
-    switch (action) {
-    case EditAction::None:
+    if (mode == input_mode::kGridBend) {
+        if (action == EditAction::Place) PlaceFirstClick(gx, gy);
         return;
+    }
+    switch (action) {
     case EditAction::Place:
         PlaceFirstClick(gx, gy);
         return;
     case EditAction::Delete:
-        if (!selection) DeleteMemberAt(gx, gy);
+        DeleteMemberAt(gx, gy);
         return;
     case EditAction::ToggleSelection:
-        core::NotImplemented("the click selection of the framing plan");
+        ToggleMemberAt(gx, gy);
+        return;
     case EditAction::ContextMenu:
-        OpenContextMenuAt(gx, gy);
+        MenuOverMemberAt(gx, gy);
         return;
     case EditAction::Properties:
-        core::NotImplemented("the member properties of the framing plan");
+        if (w.SelectionCount == 0) PropertiesOfMemberAt(gx, gy);
+        return;
     default:
         return;
     }
@@ -614,6 +611,23 @@ void PlanEditor::PlaceFirstClick(int16_t gx, int16_t gy) {
         }
         start();
         return;
+    case input_mode::kFloors:
+        if (FloorKindCode() < 0) {
+            platform::ui().MessageBox("「床の種類」を指定してください", "TARMELIN", platform::BoxButtons::Ok,
+                                      platform::BoxIcon::Warning);
+            return;
+        }
+        start();
+        return;
+    case input_mode::kGridBend:
+        if (plan.GridBendCount >= 4) {
+            platform::ui().MessageBox("軸折れは最大4個です。", "TARMELIN", platform::BoxButtons::Ok,
+                                      platform::BoxIcon::None);
+            return;
+        }
+        core::SetStatusText("軸折れの終点を指定して下さい。");
+        start();
+        return;
     default:
         start();
         return;
@@ -624,6 +638,10 @@ void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2
     auto& w = ui::planWindow();
     const bool left = w.MouseUpButton == mouse::kLeft;
     const int16_t level = w.CurrentLevel;
+    if (w.InputMode == input_mode::kFloors) {
+        FloorCellsSecondClick(x1, y1, x2, y2);
+        return;
+    }
     CancelPendingInput();
     if (!left) return;
     switch (w.InputMode) {
@@ -669,6 +687,18 @@ void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2
     case input_mode::kFloorOutline:
         if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddFloorOutlineSegment(x1, y1, x2, y2);
         return;
+    case input_mode::kGridBend: {
+        core::SetStatusText("");
+        SetInputMode(false);
+        // A bend runs along one grid line: exactly one coordinate differs.
+        if ((x1 == x2) == (y1 == y2)) return;
+        auto& bend = core::plan().GridBends[core::plan().GridBendCount];
+        bend.StartX = x1;
+        bend.StartY = y1;
+        bend.EndX = x2;
+        bend.EndY = y2;
+        core::NotImplemented("the grid-bend offset dialog");
+    }
     default:
         return;
     }
@@ -738,6 +768,16 @@ void PlanEditor::DeleteMemberAt(int16_t gx, int16_t gy) {
     const auto& plan = core::plan();
     const int16_t level = w.CurrentLevel;
     constexpr int16_t kYes = -1;
+    // Single members only while nothing is selected; joist cells whatever is selected.
+    if (w.InputMode == input_mode::kFloors) {
+        int16_t i = -1, j = -1;
+        if (PickJoistPanelAt(w.MouseUpX, w.MouseUpY, i, j)) {
+            DelNetaDir(level, i, j, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1));
+            if (loaded_ && picturesShown_ && w.RefreshPicture) w.RefreshPicture();
+        }
+        return;
+    }
+    if (w.SelectionCount > 0) return;
     switch (w.InputMode) {
     case input_mode::kColumns: {
         const int16_t k = calc::FindColumnAtNode(level, gx, gy);
@@ -820,18 +860,23 @@ void PlanEditor::YRulerMouseLeave() {
 
 void PlanEditor::CancelPendingInput() {
     auto& w = ui::planWindow();
+    if (w.InputPending == 0) return;
+    // The sides of a polygon entered so far, then the guide line, are drawn once more in XOR:
+    // that takes them off the plan. The vertices stay for the caller that closes the polygon.
+    if (w.InputMode == input_mode::kFloors && w.PolygonFloorInput == 1) {
+        const int16_t guideShown = w.RubberLineShown;  // the sides say nothing of the guide
+        for (int k = 0; k + 1 < w.PolyVertexCount; ++k)
+            DrawRubberLine(w.PolyVertexX[Idx(k)], w.PolyVertexY[Idx(k)], w.PolyVertexX[Idx(k + 1)],
+                           w.PolyVertexY[Idx(k + 1)], 1);
+        w.RubberLineShown = guideShown;
+    }
+    DrawRubberLine(w.InputStartX, w.InputStartY, w.InputEndX, w.InputEndY, 2);
     w.InputPending = 0;
-    w.PolyVertexCount = 0;
+    if (w.RefreshPicture) w.RefreshPicture();
 }
 
 bool PlanEditor::ClearSelAll() {
-    auto& w = ui::planWindow();
-    const bool any = PlanSelectionPresent();
-    std::fill(w.SegmentSelection.begin(), w.SegmentSelection.end(), int16_t{0});
-    std::fill(w.PointSelection.begin(), w.PointSelection.end(), int16_t{0});
-    w.SelectionBoxShown = 0;
-    w.AreaSelectionActive = 0;
-    return any;
+    return ClearSelectionAndBox();
 }
 
 void PlanEditor::ModeSelectClick(int16_t k) {

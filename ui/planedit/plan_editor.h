@@ -18,6 +18,8 @@
 #include "ui/common/zoom_view.h"
 #include "ui/planedit/plan_menu.h"
 #include "ui/planedit/plan_undo.h"
+#include "ui/members/prop_dialog_model.h"
+#include "ui/planedit/plan_mouse.h"
 
 namespace ui::planedit {
 
@@ -201,11 +203,49 @@ class PlanEditor : public ui::DrawingWindowView {
     // before ShowPopupMenu returns) and drops a selection the right click made.
     void ShowEditorMenu();
     std::function<void(const EditorMenu&)> ShowPopupMenu;
-    // Esc: ends a pending input and clears the selection, redrawing when something was selected.
-    void SelCansel();
     // The selected walls of the storey into bearing walls, the selected bearing walls into walls.
     void Kabe2Tkabe();
     void Tkabe2Kabe();
+    // --- selection, property dialogs and the rubber band (plan_editor_select.cpp,
+    // plan_rubber.cpp)
+    // The member dialogs PropShow opens.
+    enum class PropDialog { Column, Strut, BearingWall, Beam, Floor, LineLoad };
+    // Opens the dialog of the input mode on the selection of the level (modal); with `clear`
+    // the selection is dropped afterwards. Redraws.
+    void PropShow(bool clear);
+    // Shows `level` in beam mode with its beam of exactly these ends selected, and opens the
+    // beam dialog; a box when there is no such beam.
+    void PopupHari(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // Cancels a pending input and the selection (Esc, "選択解除").
+    void SelCansel();
+    // Keeps only the selected beams along X (along Y).
+    void HariSelXonly();
+    void HariSelYonly();
+    // Selects by the rectangle with corners (sx, sy), (ex, ey) with the button and modifiers
+    // of the last mouse-up; true when a rectangle was stored.
+    bool SurroundArea(int32_t sx, int32_t sy, int32_t ex, int32_t ey);
+    // The rubber band of a drag: 1 starts a selection rectangle, 10 a zoom or pan drag, 200
+    // moves its free corner to the cursor, 100 ends it.
+    void TrackRubberBand(int16_t action);
+    // The zoom of a two-button drag, or with `homeKey` the whole plan.
+    void DragZoom(bool homeKey = false);
+    // The floor-kind code of the floor options, -1 none chosen.
+    int16_t FloorKindCode() const;
+    // Opens a member dialog on a selection (the Qt window installs it).
+    std::function<void(PropDialog, const ui::members::PropSelection&)> ShowPropertyDialog;
+    // The extent in plan units of an underlay that is loaded and shown (false: none); the
+    // whole-plan zoom fits it as well.
+    std::function<bool(float& x, float& y)> UnderlayExtent;
+
+    // --- floors (plan_floor_input.cpp)
+    // Fills the joist-panel cells of the rectangle (x1, y1)-(x2, y2) of the current level with
+    // `floorCode` plus the joist direction and the shear strength of the options.
+    void AddJoistPanelCells(int16_t floorCode, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    // Adds a polygon floor panel of n (3 or 4) grid points on the current level.
+    void AddpNeta(const std::array<int16_t, 4>& xs, const std::array<int16_t, 4>& ys, int16_t n);
+    // The first polygon floor panel of the current level whose outline holds the point
+    // strictly inside, -1 none.
+    int16_t findpNeta(int32_t mx, int32_t my) const;
 
     // --- what the window shows
     const PlanEditorLayout& Layout() const { return layout_; }
@@ -240,12 +280,27 @@ class PlanEditor : public ui::DrawingWindowView {
     std::function<void(int16_t kind)> PointerChanged;
     std::function<void(const std::string& control, int index, const std::string& tip)> ToolTip;
 
+    // The zoom tip of a two-button drag (ZoomView's tip), drawn on the tip picture the window
+    // attaches (kTipWidth x kTipHeight twips); TipChanged tells the window to place or hide it.
+    const ZoomTip& DragTip() const { return zoom_.Tip(); }
+    void AttachTipPicture(platform::PrinterSurface* tip) { tipPic_ = tip; }
+    std::function<void()> TipChanged;
+
   private:
-    void ShowWholePlan();
-    // The right click's menu over grid point (gx, gy): the member under the pointer is selected
-    // for the menu unless it is already or a rectangle is shown.
-    void OpenContextMenuAt(int16_t gx, int16_t gy);
     void ApplyEdit();
+    // The member of the input mode under the mouse-up point (gx, gy its grid point): entry k,
+    // or cell (ci, cj) in floor mode. False when none.
+    bool FindMemberAt(int16_t gx, int16_t gy, int16_t& k, int16_t& ci, int16_t& cj) const;
+    void DrawPickedMember(int16_t k, int16_t ci, int16_t cj);
+    void ToggleMemberAt(int16_t gx, int16_t gy);
+    void MenuOverMemberAt(int16_t gx, int16_t gy);
+    void PropertiesOfMemberAt(int16_t gx, int16_t gy);
+    void FloorCellsSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void PolygonFloorClick(EditAction action, bool pending, int16_t gx, int16_t gy);
+    void DrawRubberBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t action);
+    void DrawRubberLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t action);
+    void TrackEditGestures(int32_t x, int32_t y);
+    void ShowZoomDragTip();
     void PlaceFirstClick(int16_t gx, int16_t gy);
     void PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void DeleteMemberAt(int16_t gx, int16_t gy);
@@ -268,6 +323,7 @@ class PlanEditor : public ui::DrawingWindowView {
     int32_t AnchorHeight() const { return layout_.EditPic0.Height + layout_.xPic0.Height; }
 
     ZoomView zoom_{0, true};
+    platform::PrinterSurface* tipPic_ = nullptr;
     PlanEditorLayout layout_;
     int32_t clientWidth_ = 0, clientHeight_ = 0;
     int32_t textHeight_ = 0, rulerCharWidth_ = 0;

@@ -22,6 +22,7 @@
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
+#include "ui/members/prop_dialog_qt.h"
 #include "ui/planview/plan_window.h"
 
 namespace ui::planedit {
@@ -84,7 +85,7 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     ZoomCanvasWidget::Handlers planHandlers;
     planHandlers.press = [this] { editor_->ButtonPress(); };
     planHandlers.release = [this] { editor_->ButtonRelease(); };
-    planHandlers.move = [this](int32_t x, int32_t y) { editor_->PlanMouseMove(x, y); };
+    planHandlers.move = [this](int32_t x, int32_t y) { RunPlanMouse([&] { editor_->PlanMouseMove(x, y); }); };
     planHandlers.doubleClick = [this] { editor_->PlanDoubleClick(); };
     planHandlers.down = [this](int32_t x, int32_t y) { RunPlanMouse([&] { editor_->PlanMouseDown(x, y); }); };
     planHandlers.buttonUp = [this](int16_t button, int16_t shift, int32_t x, int32_t y) {
@@ -132,6 +133,24 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     connect(command1_, &QPushButton::clicked, this, [this] { editor_->Command1Click(); });
 
     ui::AttachPlanPictures(planSurface_.get(), xSurface_.get(), ySurface_.get());
+    tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
+    SizeSurfaceInTwips(*tipSurface_, ZoomView::kTipWidth, ZoomView::kTipHeight);
+    tip_ = new ZoomTipWidget(*tipSurface_, plan_);
+    tip_->setObjectName(QStringLiteral("TipPic"));
+    tip_->hide();
+    editor_->AttachTipPicture(tipSurface_.get());
+    editor_->TipChanged = [this] { PlaceZoomTip(*tip_, *plan_, editor_->DragTip()); };
+    editor_->ShowPropertyDialog = [this](PlanEditor::PropDialog dialog, const ui::members::PropSelection& selection) {
+        using D = PlanEditor::PropDialog;
+        switch (dialog) {
+        case D::Column: ui::members::ShowColumnProperties(selection, this); break;
+        case D::Strut: ui::members::ShowStrutProperties(selection, this); break;
+        case D::BearingWall: ui::members::ShowBearingWallProperties(selection, this); break;
+        case D::Beam: ui::members::ShowBeamProperties(selection, this); break;
+        case D::Floor: ui::members::ShowFloorProperties(selection, this); break;
+        case D::LineLoad: ui::members::ShowLineLoadProperties(selection, this); break;
+        }
+    };
     editor_->Changed = [this] { Sync(); };
     editor_->PointerChanged = [this](int16_t kind) {
         plan_->setCursor(kind == 3 ? Qt::PointingHandCursor : kind == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -163,6 +182,9 @@ PlanEditorWindow::~PlanEditorWindow() {
     editor_->Changed = nullptr;
     editor_->PointerChanged = nullptr;
     editor_->ToolTip = nullptr;
+    editor_->TipChanged = nullptr;
+    editor_->ShowPropertyDialog = nullptr;
+    editor_->AttachTipPicture(nullptr);
     ui::planWindow().RefreshPicture = nullptr;
     ui::AttachPlanPictures(nullptr, nullptr, nullptr);
     delete plan_;

@@ -33,6 +33,7 @@ class PlanEditorWindow : public DrawingWindow {
 
     PlanEditor& Editor() { return *editor_; }
     ZoomCanvasWidget* PlanPicture() const { return plan_; }
+    QWidget* TipPicture() const { return tip_; }
     const QImage& PlanImage() const { return planSurface_->Image(); }
     QRadioButton* StageSelect(int i) const { return stages_.at(static_cast<std::size_t>(i)); }
     QRadioButton* ModeSelect(int k) const { return modes_.at(static_cast<std::size_t>(k)); }
@@ -59,7 +60,8 @@ class PlanEditorWindow : public DrawingWindow {
     void Sync();
     void PlaceRect(QWidget* w, const PlanRect& r);
 
-    std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_;
+    std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_, tipSurface_;
+    ZoomTipWidget* tip_ = nullptr;
     std::unique_ptr<PlanEditor> editor_;
     ZoomCanvasWidget* plan_ = nullptr;
     ZoomCanvasWidget* xRuler_ = nullptr;

@@ -3,11 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "calc/beams/beam_lookups.h"
 #include "core/plan.h"
 #include "ui/planedit/plan_delete.h"
 #include "ui/planedit/plan_editor.h"
-#include "ui/planedit/plan_picks.h"
+#include "ui/planedit/plan_selection.h"
 #include "ui/planview/plan_window.h"
 
 namespace ui::planedit {
@@ -20,22 +19,7 @@ constexpr std::array<int16_t, 7> kMenuModes{input_mode::kColumns, input_mode::kB
 constexpr std::array<const char*, 7> kMenuModeCaptions{"柱", "耐力壁", "梁", "床", "壁", "線荷重", "床面外周"};
 
 bool MenuEntrySelected(int16_t i) {
-    return ui::planWindow().Selected(i);
-}
-
-// Entries of the current mode's table; 0 for floors and modes without a table.
-int16_t ModeTableCount(int16_t mode, int16_t level) {
-    const auto& plan = core::plan();
-    const bool storey = level >= 1 && level <= 4;
-    switch (mode) {
-    case input_mode::kColumns: return level >= 0 && level <= 8 ? plan.ColumnCount[level] : int16_t{0};
-    case input_mode::kBeams: return level >= 0 && level <= 8 ? plan.BeamCount[level] : int16_t{0};
-    case input_mode::kBearingWalls: return storey ? plan.BearingWallCount[level - 1] : int16_t{0};
-    case input_mode::kWalls: return storey ? plan.WallCount[level - 1] : int16_t{0};
-    case input_mode::kLineLoads: return plan.LineLoadCount;
-    case input_mode::kFloorOutline: return plan.FloorSegmentCount;
-    default: return 0;
-    }
+    return MemberSelected(i);
 }
 
 }  // namespace
@@ -46,26 +30,12 @@ int16_t ModeSelectIndex(int16_t mode) {
     return -1;
 }
 
-int32_t PlanSelectedCount() {
-    const auto& w = ui::planWindow();
-    int32_t n = 0;
-    if (w.InputMode == input_mode::kFloors) {
-        for (const int16_t s : w.PointSelection)
-            if (s != 0) ++n;
-        return n;
-    }
-    const int16_t count = ModeTableCount(w.InputMode, w.CurrentLevel);
-    for (int16_t i = 0; i < count; ++i)
-        if (MenuEntrySelected(i)) ++n;
-    return n;
-}
-
 EditorMenu ComputeEditorMenu() {
     const auto& w = ui::planWindow();
     const auto& plan = core::plan();
     const int16_t mode = w.InputMode;
     const int16_t level = w.CurrentLevel;
-    const bool any = PlanSelectedCount() > 0;
+    const bool any = w.SelectionCount > 0;
     EditorMenu m;
     for (const char* name : {"DelAllItem", "DelItem", "sep4", "xOnlyItem", "yOnlyItem", "Kabe2TkabeItem",
                              "Tkabe2KabeItem", "sep5", "SelCanselItem", "sep51", "PropItem"}) {
@@ -133,32 +103,6 @@ const EditorMenuItem* FindEditorMenuItem(const EditorMenu& menu, const std::stri
     for (const auto& i : menu)
         if (i.Name == name) return &i;
     return nullptr;
-}
-
-void PlanEditor::OpenContextMenuAt(int16_t gx, int16_t gy) {
-    auto& w = ui::planWindow();
-    const int16_t level = w.CurrentLevel;
-    const int32_t x = w.MouseUpX, y = w.MouseUpY;
-    int16_t k = -1;
-    switch (w.InputMode) {
-    case input_mode::kColumns: k = calc::FindColumnAtNode(level, gx, gy); break;
-    case input_mode::kBearingWalls: k = PickBearingWallAt(0, x, y); break;
-    case input_mode::kBeams: k = PickBeamAt(x, y); break;
-    case input_mode::kWalls: k = PickWallAt(x, y); break;
-    case input_mode::kLineLoads: k = PickLineLoadAt(x, y); break;
-    case input_mode::kFloorOutline: k = PickFloorSegmentAt(x, y); break;
-    default: break;
-    }
-    if (k < 0) {
-        if (PlanSelectedCount() > 0 || w.SelectionBoxShown != 0) ShowEditorMenu();
-        return;
-    }
-    if (!w.Selected(k) && w.SelectionBoxShown == 0) {
-        ClearSelAll();
-        w.SetSelected(k, true);
-        Redraw();
-    }
-    ShowEditorMenu();
 }
 
 void PlanEditor::ShowEditorMenu() {

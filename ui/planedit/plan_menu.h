@@ -24,10 +24,6 @@ using EditorMenu = std::vector<EditorMenuItem>;
 // 7 → 4, 8 → 5, 9 → 6), -1 for any other mode.
 int16_t ModeSelectIndex(int16_t mode);
 
-// Members or cells selected now: the flags of the current mode's table (or of the grid cells
-// in floor mode).
-int32_t PlanSelectedCount();
-
 // The menu for the current input mode, level and selection of the plan window.
 EditorMenu ComputeEditorMenu();
 

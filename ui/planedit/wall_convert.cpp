@@ -13,6 +13,7 @@
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
 #include "ui/planedit/plan_editor.h"
+#include "ui/planedit/plan_selection.h"
 #include "ui/planedit/plan_delete.h"
 #include "ui/planedit/plan_undo.h"
 #include "ui/planview/member_drawing.h"
@@ -54,7 +55,7 @@ constexpr int16_t kConvertNoSave = 0;
 constexpr int16_t kConvertInvalidate = -1;
 
 bool ConvertSelected(int16_t i) {
-    return ui::planWindow().Selected(i);
+    return MemberSelected(i);
 }
 
 // One direction of a conversion on a storey: the source and target tables with their counts,

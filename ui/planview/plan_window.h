@@ -181,6 +181,8 @@ struct PlanWindowState {
     float SelectionBoxX1 = 0, SelectionBoxX2 = 0, SelectionBoxY1 = 0, SelectionBoxY2 = 0;
     int16_t SelectionGridX1 = 0, SelectionGridX2 = 0, SelectionGridY1 = 0, SelectionGridY2 = 0;
     int16_t AreaSelectionActive = 0;
+    // Number of selected entries and cells together (kept by the editor's selection).
+    int16_t SelectionCount = 0;
     // Per entry of the current level's member table: -1 selected.
     std::vector<int16_t> SegmentSelection;
     // Per grid point (x, y), index x * (MaxGrid + 1) + y: -1 selected.

@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/plan_mouse.h"
+#include "ui/planedit/plan_selection.h"
 #include "ui/planedit/plan_undo.h"
 #include "ui/planview/plan_window.h"
 

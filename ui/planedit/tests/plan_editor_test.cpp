@@ -21,7 +21,9 @@
 #include "platform/ui.h"
 #include "core/run_error.h"
 #include "ui/planedit/plan_editor.h"
+#include "ui/planedit/tests/plan_editor_fixture.h"
 #include "ui/planedit/plan_mouse.h"
+#include "ui/planedit/plan_undo.h"
 #include "ui/planview/plan_window.h"
 
 namespace {
@@ -29,55 +31,7 @@ namespace {
 using ui::planedit::PlanEditor;
 using ui::planedit::PlanPanel;
 
-class PlanEditorTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        platform::SetUi(nullptr);
-        datafile::ResetToDefaults();
-        auto& plan = core::plan();
-        for (int d = 0; d <= 1; ++d)
-            for (int k = 1; k < plan.MaxGrid; ++k) plan.GridSpacingTable(d, k) = 100000;
-        plan.GridMode = 2;
-        SetStoreys(2, 1, false);
-        geometry::BuildGridPositions();
-        core::app().GridDisplayPitch = {500, 500, 500, 500, 500};
-        ui::ResetPlanViewState();
-        plan_ = std::make_unique<platform::RecordingSurface>(9000, 6000, 15, 15);
-        xRuler_ = std::make_unique<platform::RecordingSurface>(9000, 500, 15, 15);
-        yRuler_ = std::make_unique<platform::RecordingSurface>(600, 6000, 15, 15);
-        ui::AttachPlanPictures(plan_.get(), xRuler_.get(), yRuler_.get());
-    }
-    void TearDown() override {
-        if (editor_) editor_->Unload();
-        editor_.reset();
-        ui::ResetPlanViewState();
-        core::app().PlanWindowOpen = 0;
-        core::SetActiveView(-core::views::kPlan);
-    }
-
-    static void SetStoreys(int16_t storeys, int16_t structure, bool penthouse) {
-        auto& plan = core::plan();
-        plan.StoreyCount = storeys;
-        plan.StructureKind = structure;
-        plan.PenthouseOn = penthouse ? 1 : 0;
-        core::SetStoreyNames(false);
-    }
-
-    // Loads the window on a client area of 15000 x 10000 twips and activates it.
-    PlanEditor& Open() {
-        editor_ = std::make_unique<PlanEditor>();
-        editor_->Load(300, 195, 255, 255);
-        editor_->Resize(15000, 10000);
-        editor_->Activate();
-        return *editor_;
-    }
-
-    std::unique_ptr<platform::RecordingSurface> plan_, xRuler_, yRuler_;
-    std::unique_ptr<PlanEditor> editor_;
-    core::HookGuard<core::DrawingWindowHooks> drawingGuard_{core::drawingWindowHooks()};
-    core::HookGuard<core::PlanEditorHooks> editorGuard_{core::planEditorHooks()};
-    core::HookGuard<core::EditorDisplayHooks> displayGuard_{core::editorDisplayHooks()};
-};
+using plan_editor_testing::PlanEditorTest;
 
 // ------------------------------------------------------------------ level options
 
@@ -548,26 +502,7 @@ namespace {
 
 namespace mouse = ui::planedit::mouse;
 
-// Clicks on grid points through the chord, the press, a move and the release, as the window
-// sends them.
-class PlanClickTest : public PlanEditorTest {
-  protected:
-    static int32_t At(int16_t i, bool y) {
-        const auto& w = ui::planWindow();
-        return y ? w.GridScreenY[static_cast<std::size_t>(i)] : w.GridScreenX[static_cast<std::size_t>(i)];
-    }
-    void ClickAt(int32_t x, int32_t y, int16_t button = mouse::kLeft, int16_t shift = 0) {
-        editor_->PlanMouseMove(x, y);
-        editor_->ButtonPress();
-        editor_->PlanMouseDown(x, y);
-        editor_->ButtonRelease();
-        editor_->PlanMouseUp(button, shift, x, y);
-    }
-    void Click(int16_t gx, int16_t gy, int16_t button = mouse::kLeft, int16_t shift = 0) {
-        ClickAt(At(gx, false), At(gy, true), button, shift);
-    }
-    platform::HeadlessUi& Boxes() { return *platform::headless(); }
-};
+using plan_editor_testing::PlanClickTest;
 
 TEST_F(PlanClickTest, AColumnIsPlacedByOneClickAndDeletedByAnAltRightClick) {
     Open();
@@ -760,13 +695,29 @@ TEST_F(PlanClickTest, LineLoadsAndFloorOutlinesMayTouchButNotOverlapOnALevel) {
     EXPECT_EQ(plan.FloorSegmentTable[3].Level, 2);
 }
 
-TEST_F(PlanClickTest, UnbuiltInputsSayNotImplemented) {
+TEST_F(PlanClickTest, RightClicksDeleteALineLoadAndOpenTheMenu) {
     PlanEditor& e = Open();
-    e.ModeSelectClick(3);  // floors
-    EXPECT_THROW(Click(1, 1), core::RunError);
+    e.ModeSelectClick(5);
+    Click(1, 1);
+    Click(1, 3);
+    ASSERT_EQ(core::plan().LineLoadCount, 1);
+    core::app().MouseRightMode = 1;
+    Click(1, 2, mouse::kRight);
+    EXPECT_EQ(core::plan().LineLoadCount, 0);
+    EXPECT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kLineLoad);
+    // The context menu: the column is selected for it and dropped after it.
+    core::app().MouseRightMode = 0;
     e.ModeSelectClick(0);
     Click(1, 1);
-    EXPECT_THROW(Click(1, 1, mouse::kLeft, mouse::kShift), core::RunError);  // click selection
+    int menus = 0;
+    e.ShowPopupMenu = [&menus](const ui::planedit::EditorMenu&) {
+        ++menus;
+        EXPECT_TRUE(ui::planWindow().Selected(0));
+    };
+    Click(1, 1, mouse::kRight);
+    EXPECT_EQ(menus, 1);
+    EXPECT_FALSE(ui::planWindow().Selected(0));
+    EXPECT_EQ(core::plan().ColumnCount[ui::planWindow().CurrentLevel], 1);
 }
 
 }  // namespace

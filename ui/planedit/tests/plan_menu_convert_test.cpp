@@ -37,26 +37,26 @@ TEST_F(PlanMenuTest, ItemsFollowTheModeAndTheSelection) {
         EXPECT_FALSE(Enabled(m, name)) << name << " with nothing selected";
     EXPECT_TRUE(Visible(m, "xOnlyItem") && Visible(m, "yOnlyItem") && Visible(m, "sep5"));
     EXPECT_FALSE(Visible(m, "Kabe2TkabeItem") || Visible(m, "Tkabe2KabeItem"));
-    w.SetSelected(0, true);
-    w.SetSelected(1, true);
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
+    ui::planedit::SetMemberSelection(1, ui::planedit::mark::kSelect);
     m = ComputeEditorMenu();
     EXPECT_TRUE(Enabled(m, "DelItem"));
     EXPECT_FALSE(Enabled(m, "PropItem")) << "only a sill and a dummy roof beam";
-    w.SetSelected(2, true);
+    ui::planedit::SetMemberSelection(2, ui::planedit::mark::kSelect);
     EXPECT_TRUE(Enabled(ComputeEditorMenu(), "PropItem")) << "with a general beam";
 
     // Walls: only a partition selected shows the conversion disabled.
     e.ModeSelectClick(4);
     core::AddWall(1, 5, 1, 5, 2, 1, "");
     core::AddWall(1, 6, 1, 6, 2, 0, "");
-    w.SetSelected(0, true);
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
     m = ComputeEditorMenu();
     EXPECT_EQ(FindEditorMenuItem(m, "DelItem")->Caption, "削除（壁）\tAlt+右クリック");
     EXPECT_TRUE(Visible(m, "Kabe2TkabeItem"));
     EXPECT_FALSE(Enabled(m, "Kabe2TkabeItem"));
     EXPECT_FALSE(Enabled(m, "PropItem")) << "walls have no dialog";
     EXPECT_FALSE(Visible(m, "xOnlyItem"));
-    w.SetSelected(1, true);
+    ui::planedit::SetMemberSelection(1, ui::planedit::mark::kSelect);
     EXPECT_TRUE(Enabled(ComputeEditorMenu(), "Kabe2TkabeItem"));
 
     // Bearing walls: the conversion back, the separator.
@@ -69,15 +69,16 @@ TEST_F(PlanMenuTest, ItemsFollowTheModeAndTheSelection) {
     e.StageSelectClick(0);
     e.ModeSelectClick(0);
     core::AddColumnOrStrut(0, 2, 2, 10.5f, 1, 0, "");
-    w.SetSelected(0, true);
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
     m = ComputeEditorMenu();
     EXPECT_TRUE(Enabled(m, "DelItem"));
     EXPECT_FALSE(Enabled(m, "PropItem"));
     EXPECT_FALSE(Visible(m, "sep5"));
     e.StageSelectClick(1);
     e.ModeSelectClick(6);
-    w.SetSelected(0, true);
     plan.FloorSegmentCount = 1;
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
+    ASSERT_EQ(w.SelectionCount, 1);
     EXPECT_FALSE(Enabled(ComputeEditorMenu(), "PropItem"));
     w.InputMode = ui::input_mode::kNone;
     EXPECT_EQ(FindEditorMenuItem(ComputeEditorMenu(), "DelItem")->Caption, "\tAlt+右クリック");
@@ -107,16 +108,16 @@ TEST_F(PlanMenuTest, TheMenuDropsAClickSelectionButKeepsARectangle) {
         ++shown;
         seen = m;
     };
-    w.SetSelected(0, true);
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
     e.ShowEditorMenu();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(FindEditorMenuItem(seen, "DelItem")->Caption, "削除（柱）\tAlt+右クリック");
     EXPECT_TRUE(Enabled(seen, "DelItem"));
-    EXPECT_FALSE(w.Selected(0)) << "a selection of the click lasts for the menu only";
-    w.SetSelected(0, true);
+    EXPECT_FALSE(ui::planedit::MemberSelected(0)) << "a selection of the click lasts for the menu only";
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
     w.SelectionBoxShown = -1;
     e.ShowEditorMenu();
-    EXPECT_TRUE(w.Selected(0)) << "with a rectangle the selection stays";
+    EXPECT_TRUE(ui::planedit::MemberSelected(0)) << "with a rectangle the selection stays";
     EXPECT_EQ(w.SelectionBoxShown, -1);
 }
 
@@ -148,8 +149,8 @@ TEST_F(WallConvertTest, WallsThreeAndFiveBecomeBearingWallsFourAndFiveInReverse)
     AltRightClickAt(XAt(9), YAt(9));
     ASSERT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kColumn);
     w.InputMode = ui::input_mode::kWalls;  // as the mode button would, without forgetting
-    w.SetSelected(3, true);
-    w.SetSelected(5, true);
+    ui::planedit::SetMemberSelection(3, ui::planedit::mark::kSelect);
+    ui::planedit::SetMemberSelection(5, ui::planedit::mark::kSelect);
     e.Kabe2Tkabe();
     ASSERT_EQ(plan.BearingWallCount[0], 6);
     ASSERT_EQ(plan.WallCount[0], 4);
@@ -167,7 +168,7 @@ TEST_F(WallConvertTest, WallsThreeAndFiveBecomeBearingWallsFourAndFiveInReverse)
     std::vector<std::string> walls;
     for (int16_t i = 0; i < 4; ++i) walls.push_back(plan.WallTable[1][i].Note);
     EXPECT_EQ(walls, (std::vector<std::string>{"w1", "w2", "w3", "w5"}));
-    EXPECT_FALSE(w.Selected(3) || w.Selected(5));
+    EXPECT_FALSE(ui::planedit::MemberSelected(3) || ui::planedit::MemberSelected(5));
     EXPECT_EQ(ui::planedit::planUndo().UndoKind, 0) << "a conversion forgets the undo record";
     EXPECT_NE(core::app().DataModified, 0);
 }
@@ -178,17 +179,17 @@ TEST_F(WallConvertTest, PartitionWallsStayWallsAndTheWayBackDropsTheBrace) {
     auto& w = ui::planWindow();
     plan.WallTable[1][0].PartitionFlag = 1;
     w.InputMode = ui::input_mode::kWalls;
-    w.SetSelected(0, true);
-    w.SetSelected(1, true);
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
+    ui::planedit::SetMemberSelection(1, ui::planedit::mark::kSelect);
     e.Kabe2Tkabe();
     EXPECT_EQ(plan.WallCount[0], 5);
     EXPECT_EQ(plan.WallTable[1][0].Note, "w1");
     EXPECT_EQ(plan.BearingWallCount[0], 5);
     EXPECT_EQ(plan.BearingWallTable[1][4].Note, "w2");
-    EXPECT_FALSE(w.Selected(0)) << "the partition is deselected";
+    EXPECT_FALSE(ui::planedit::MemberSelected(0)) << "the partition is deselected";
     // A braced bearing wall with sheathing becomes a plain wall, and back a bare bearing wall.
     w.InputMode = ui::input_mode::kBearingWalls;
-    w.SetSelected(0, true);
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
     e.Tkabe2Kabe();
     ASSERT_EQ(plan.WallCount[0], 6);
     const auto& made = plan.WallTable[1][5];
@@ -196,7 +197,7 @@ TEST_F(WallConvertTest, PartitionWallsStayWallsAndTheWayBackDropsTheBrace) {
               (std::vector<int>{1, 4, 2, 4, 0}));
     EXPECT_EQ(made.Note, "b");
     w.InputMode = ui::input_mode::kWalls;
-    w.SetSelected(5, true);
+    ui::planedit::SetMemberSelection(5, ui::planedit::mark::kSelect);
     e.Kabe2Tkabe();
     const auto& back = plan.BearingWallTable[1][plan.BearingWallCount[0] - 1];
     EXPECT_EQ(back.Y1, 4);
@@ -210,8 +211,8 @@ TEST_F(WallConvertTest, AConversionThatWouldFillTheTableIsRefused) {
     auto& w = ui::planWindow();
     plan.CapacityLimits[1] = plan.BearingWallCount[0] + 2;
     w.InputMode = ui::input_mode::kWalls;
-    w.SetSelected(0, true);
-    w.SetSelected(1, true);
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
+    ui::planedit::SetMemberSelection(1, ui::planedit::mark::kSelect);
     Boxes().Clear();
     e.Kabe2Tkabe();
     ASSERT_EQ(Boxes().Shown().size(), 1u);
@@ -219,9 +220,9 @@ TEST_F(WallConvertTest, AConversionThatWouldFillTheTableIsRefused) {
     EXPECT_EQ(Boxes().Shown()[0].icon, platform::BoxIcon::Warning);
     EXPECT_EQ(plan.WallCount[0], 6);
     EXPECT_EQ(plan.BearingWallCount[0], 4);
-    EXPECT_TRUE(w.Selected(0)) << "the selection stays";
+    EXPECT_TRUE(ui::planedit::MemberSelected(0)) << "the selection stays";
     // One wall fits below the limit.
-    w.SetSelected(1, false);
+    ui::planedit::SetMemberSelection(1, ui::planedit::mark::kDeselect);
     e.Kabe2Tkabe();
     EXPECT_EQ(plan.BearingWallCount[0], 5);
 }

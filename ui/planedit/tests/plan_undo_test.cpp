@@ -195,17 +195,17 @@ TEST_F(PlanUndoTest, MenuDeletionEmptiesTheRecordButClearingCellsKeepsIt) {
     plan.JoistPanelGrid(1, 2, 2).FloorCode = 5;
     plan.JoistPanelGrid(1, 4, 4).FloorCode = 5;
     w.InputMode = ui::input_mode::kFloors;
-    w.SetPointSelected(2, 2, true);
+    ui::planedit::SetCellSelection(2, 2, ui::planedit::mark::kSelect);
     e.PropDel();
     EXPECT_EQ(plan.JoistPanelGrid(1, 2, 2).FloorCode, 0);
     EXPECT_EQ(plan.JoistPanelGrid(1, 2, 2).ShearStrength, -1);
     EXPECT_EQ(plan.JoistPanelGrid(1, 4, 4).FloorCode, 5);
     EXPECT_EQ(UndoKind(), undo_kind::kColumn) << "cells keep the record";
-    EXPECT_FALSE(w.PointSelected(2, 2));
+    EXPECT_FALSE(ui::planedit::CellSelected(2, 2));
     // Columns: a selected column deleted through the menu empties it.
     w.InputMode = ui::input_mode::kColumns;
     ASSERT_EQ(plan.ColumnCount[1], 1);
-    w.SetSelected(0, true);
+    ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
     e.PropDel();
     EXPECT_EQ(plan.ColumnCount[1], 0);
     EXPECT_EQ(UndoKind(), undo_kind::kNone);
@@ -243,14 +243,14 @@ TEST_F(PlanUndoTest, MenuDeletionOfEntriesTwoAndSevenOfTenBeamsKeepsTheOthersInO
     e.ModeSelectClick(2);
     for (int16_t k = 1; k <= 10; ++k) core::AddBeam(1, k, 1, k, 2, 1, 0, static_cast<int16_t>(100 + k), 240, "");
     ASSERT_EQ(plan.BeamCount[1], 10);
-    w.SetSelected(2, true);
-    w.SetSelected(7, true);
+    ui::planedit::SetMemberSelection(2, ui::planedit::mark::kSelect);
+    ui::planedit::SetMemberSelection(7, ui::planedit::mark::kSelect);
     e.PropDel();
     ASSERT_EQ(plan.BeamCount[1], 8);
     std::vector<int> lines;
     for (int16_t i = 0; i < 8; ++i) lines.push_back(plan.BeamTable[1][i].StartX);
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 5, 6, 7, 9, 10}));
-    EXPECT_FALSE(w.Selected(2));
+    EXPECT_FALSE(ui::planedit::MemberSelected(2));
 }
 
 TEST_F(PlanUndoTest, JoistCellsOfAGridRectangleInEitherCornerOrder) {
