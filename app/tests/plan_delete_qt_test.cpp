@@ -115,6 +115,7 @@ TEST_F(PlanDeleteQt, AltRightClickDeletesAColumnAndBackspaceBringsItBack) {
         QTimer::singleShot(300, &box, [&box] { box.accept(); });
         box.exec();
     }
+    w->activateWindow();
     ASSERT_TRUE(apptest::WaitFor([w] { return w->isActiveWindow(); }));
     EXPECT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kColumn);
     Key(w, Qt::Key_Backspace);
