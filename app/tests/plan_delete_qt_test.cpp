@@ -1,8 +1,11 @@
 // Deleting with the mouse and Backspace in the framing-plan window of the running program on
-// the two-storey sample, the window's keys, and its context menu.
+// the two-storey sample, the window's keys, its context menu, and the property dialogs the
+// menu opens.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -11,9 +14,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +26,11 @@
 #include "app/tests/drawing_window_test.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/beam_hardware.h"
 #include "core/plan.h"
+#include "datafile/read_file.h"
 #include "ui/common/zoom_canvas_qt.h"
+#include "ui/members/prop_dialog_qt.h"
 #include "ui/planedit/plan_editor_qt.h"
 #include "ui/planedit/plan_picks.h"
 #include "ui/planedit/plan_undo.h"
@@ -321,6 +327,131 @@ TEST_F(PlanDeleteQt, DeletingAndRestoringEveryKindKeepsTheSavedRecords) {
     EXPECT_EQ(SortedLines(after), SortedLines(before));
     w->close();
     ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
+}
+
+// The property dialogs reached through the context menu: one member selected by its right
+// click, its dialog opened with "プロパティ（データ入力）", one field changed, "了解", saved with
+// Ctrl+S and read back.
+class PlanPropsQt : public PlanDeleteQt {
+  protected:
+    // Right click at `at`; in the menu that opens "プロパティ（データ入力）"; in the dialog that
+    // opens `edit`, then "了解". False when the menu or the dialog did not show.
+    bool EditThroughTheMenu(ui::planedit::PlanEditorWindow* w, QPoint at,
+                            const std::function<void(ui::members::PropDialog&)>& edit) {
+        bool menuShown = false, dialogShown = false;
+        QTimer::singleShot(300, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            menuShown = true;
+            QTimer::singleShot(300, [&] {
+                auto* dialog = qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return;
+                dialogShown = true;
+                edit(*dialog);
+                QTest::mouseClick(dialog->Control("OkButton"), Qt::LeftButton);
+            });
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(QStringLiteral("プロパティ"))) {
+                    a->trigger();
+                    break;
+                }
+            menu->close();
+        });
+        ClickPixel(w->PlanPicture(), at, Qt::RightButton, Qt::NoModifier);
+        return menuShown && dialogShown;
+    }
+
+    static QLineEdit* Edit(ui::members::PropDialog& d, const std::string& name) {
+        QWidget* c = d.Control(name);
+        if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(c);
+    }
+
+    // Ctrl+S in the plan window, then the saved file read back.
+    std::string SaveAndReopen(ui::planedit::PlanEditorWindow* w) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(core::app().DataModified, 0);
+        const std::string path = core::app().CurrentDataPath;
+        w->close();
+        EXPECT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
+        EXPECT_EQ(datafile::ResetAndReadDataFile(path), 0);
+        return Saved();
+    }
+};
+
+TEST_F(PlanPropsQt, AColumnSizeChangedThroughTheMenuIsAllTheFileChanges) {
+    const std::string before = Saved();
+    ui::planedit::PlanEditorWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto& plan = core::plan();
+    w->StageSelect(2)->click();
+    w->ModeSelect(0)->click();
+    ASSERT_GT(plan.ColumnCount[2], 0);
+    const core::ColumnRecord c = plan.ColumnTable[2][0];
+    ASSERT_NE(c.Size, 135);
+    ASSERT_TRUE(EditThroughTheMenu(w, GridPixel(w->PlanPicture(), c.X, c.Y), [](ui::members::PropDialog& d) {
+        QLineEdit* size = Edit(d, "Combo1");
+        size->selectAll();
+        QTest::keyClicks(size, "13.5");
+    }));
+    EXPECT_EQ(plan.ColumnTable[2][0].Size, 135);
+    EXPECT_FALSE(ui::planWindow().Selected(0)) << "the click selection ends with the menu";
+    const std::string reopened = SaveAndReopen(w);
+    ASSERT_NE(reopened, before);
+    // The read-back column: only its size differs.
+    int16_t k = -1;
+    for (int16_t i = 0; i < plan.ColumnCount[2]; ++i)
+        if (plan.ColumnTable[2][i].X == c.X && plan.ColumnTable[2][i].Y == c.Y) k = i;
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(plan.ColumnTable[2][k].Size, 135);
+    plan.ColumnTable[2][k].Size = c.Size;
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PlanPropsQt, ABeamsGradeAndWidthChangedThroughTheMenuAreAllTheFileChanges) {
+    ui::planedit::PlanEditorWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto& plan = core::plan();
+    w->StageSelect(2)->click();
+    w->ModeSelect(2)->click();
+    int16_t entry = 0;
+    while (entry < plan.BeamCount[2] && plan.BeamTable[2][entry].Kind != 1) ++entry;
+    ASSERT_LT(entry, plan.BeamCount[2]);
+    // What "了解" always does to a beam, so that the comparison sees only the two fields.
+    core::BeamRecord& b = plan.BeamTable[2][entry];
+    core::NormaliseBeamEndHardware(b);
+    if (b.WindBeam == 0) {
+        b.WindSpan = b.WindHeight = b.WindVerticalLoad = 0;
+        b.WindForceCoefficient = 1.0f;
+    }
+    const std::string before = Saved();
+    const core::BeamRecord original = b;
+    ui::ZoomCanvasWidget* pic = w->PlanPicture();
+    const auto at = PixelPicking(pic, b.StartX, b.StartY, b.EndX, b.EndY, entry, ui::planedit::PickBeamAt);
+    ASSERT_TRUE(at.has_value());
+    ASSERT_TRUE(EditThroughTheMenu(w, *at, [](ui::members::PropDialog& d) {
+        QTest::mouseClick(d.Control("ZaisyuSelect(5)"), Qt::LeftButton);
+        QLineEdit* width = Edit(d, "Combo1(0)");
+        width->selectAll();
+        QTest::keyClicks(width, "15.0");
+    }));
+    EXPECT_EQ(plan.BeamTable[2][entry].Grade, 5);
+    EXPECT_EQ(plan.BeamTable[2][entry].Width, 150);
+    SaveAndReopen(w);
+    int16_t k = -1;
+    for (int16_t i = 0; i < plan.BeamCount[2]; ++i) {
+        const auto& r = plan.BeamTable[2][i];
+        if (r.StartX == original.StartX && r.StartY == original.StartY && r.EndX == original.EndX &&
+            r.EndY == original.EndY && r.Kind == original.Kind)
+            k = i;
+    }
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(plan.BeamTable[2][k].Grade, 5);
+    EXPECT_EQ(plan.BeamTable[2][k].Width, 150);
+    plan.BeamTable[2][k].Grade = original.Grade;
+    plan.BeamTable[2][k].Width = original.Width;
+    EXPECT_EQ(Saved(), before);
 }
 
 }  // namespace

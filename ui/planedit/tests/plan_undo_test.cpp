@@ -239,7 +239,6 @@ TEST_F(PlanUndoTest, KeysWaitWhileARulerBoxIsOpen) {
 TEST_F(PlanUndoTest, MenuDeletionOfEntriesTwoAndSevenOfTenBeamsKeepsTheOthersInOrder) {
     PlanEditor& e = Open(1);
     auto& plan = core::plan();
-    auto& w = ui::planWindow();
     e.ModeSelectClick(2);
     for (int16_t k = 1; k <= 10; ++k) core::AddBeam(1, k, 1, k, 2, 1, 0, static_cast<int16_t>(100 + k), 240, "");
     ASSERT_EQ(plan.BeamCount[1], 10);
