@@ -242,10 +242,16 @@ void PlanEditor::Activate() {
 }
 
 void PlanEditor::ApplyLevelOptions() {
+    const int16_t before = levels_.Selected;
     levels_ = ComputeLevelOptions(levels_.Selected);
     if (ToolTip)
         for (int i = 1; i <= 4; ++i) ToolTip("StageSelect", i, levels_.Options[Idx(i)].Tip);
-    StageSelectClick(levels_.Selected);
+    // Selecting the option that is selected already is no click: the level, its input and its
+    // selection stay as they are (a beam selected from a calculation message stays selected).
+    if (levels_.Selected != before || ui::planWindow().CurrentLevel != levels_.Selected)
+        StageSelectClick(levels_.Selected);
+    else
+        NotifyChanged();
 }
 
 void PlanEditor::Deactivate() {

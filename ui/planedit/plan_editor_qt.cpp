@@ -192,6 +192,7 @@ PlanEditorWindow::~PlanEditorWindow() {
     delete yRuler_;
     delete info_;
     plan_ = xRuler_ = yRuler_ = info_ = nullptr;
+    tip_ = nullptr;  // a child of the plan picture
 }
 
 QImage PlanEditorWindow::Snapshot() {

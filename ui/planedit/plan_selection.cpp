@@ -303,34 +303,21 @@ bool SurroundArea(int32_t sx, int32_t sy, int32_t ex, int32_t ey, const AreaFilt
     w.SelectionBoxY1 = static_cast<float>((w.PlanOffsetY - r.bottom) / scale);
     w.SelectionBoxY2 = static_cast<float>((w.PlanOffsetY - r.top) / scale);
 
-    // The grid lines strictly inside, per direction (screen y grows downwards).
+    // The grid lines strictly inside, per direction (screen y grows downwards): the first line
+    // from `from` towards `to` whose position passes, `none` when no line does.
     const int16_t maxGrid = plan.MaxGrid;
-    const auto sxAt = [&w](int k) { return w.GridScreenX.at(static_cast<std::size_t>(k)); };
-    const auto syAt = [&w](int k) { return w.GridScreenY.at(static_cast<std::size_t>(k)); };
-    r.gx1 = maxGrid;
-    for (int16_t k = 1; k <= maxGrid; ++k)
-        if (sxAt(k) > r.left) {
-            r.gx1 = k;
-            break;
+    const auto firstLine = [](const std::vector<int32_t>& at, int16_t from, int16_t to, int16_t none,
+                              auto passes) {
+        const int16_t step = from <= to ? 1 : -1;
+        for (int16_t k = from;; k = static_cast<int16_t>(k + step)) {
+            if (passes(at.at(static_cast<std::size_t>(k)))) return k;
+            if (k == to) return none;
         }
-    r.gx2 = 0;
-    for (int16_t k = maxGrid; k >= 1; --k)
-        if (sxAt(k) < r.right) {
-            r.gx2 = k;
-            break;
-        }
-    r.gy1 = maxGrid;
-    for (int16_t k = 1; k <= maxGrid; ++k)
-        if (syAt(k) < r.bottom) {
-            r.gy1 = k;
-            break;
-        }
-    r.gy2 = 0;
-    for (int16_t k = maxGrid; k >= 1; --k)
-        if (syAt(k) > r.top) {
-            r.gy2 = k;
-            break;
-        }
+    };
+    r.gx1 = firstLine(w.GridScreenX, 1, maxGrid, maxGrid, [&r](int32_t v) { return v > r.left; });
+    r.gx2 = firstLine(w.GridScreenX, maxGrid, 1, 0, [&r](int32_t v) { return v < r.right; });
+    r.gy1 = firstLine(w.GridScreenY, 1, maxGrid, maxGrid, [&r](int32_t v) { return v < r.bottom; });
+    r.gy2 = firstLine(w.GridScreenY, maxGrid, 1, 0, [&r](int32_t v) { return v > r.top; });
     w.SelectionGridX1 = r.gx1;
     w.SelectionGridX2 = r.gx2;
     w.SelectionGridY1 = r.gy1;

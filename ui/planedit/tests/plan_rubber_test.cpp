@@ -90,6 +90,26 @@ TEST_F(PlanRubberTest, CellFloorsShowTheRectangleTheyFill) {
     EXPECT_EQ(XorFigures(), (std::map<std::string, int>{{LineBetween(2, 2, 5, 4), 1}}));
 }
 
+TEST_F(PlanRubberTest, APolygonsSidesGoWhenItCloses) {
+    PlanEditor& e = Open();
+    e.StageSelectClick(6);
+    e.ModeSelectClick(3);
+    e.NetaDirSelectClick(3);
+    ClearLog();
+    Click(2, 2);
+    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{5, 2}, {5, 4}, {2, 2}}) {
+        MoveTo(x, y);
+        Click(x, y);
+    }
+    ASSERT_EQ(core::plan().FloorPanelCount, 1);
+    const auto figures = XorFigures();
+    for (const auto& [figure, count] : figures) EXPECT_EQ(count % 2, 0) << figure;
+    EXPECT_EQ(figures.count(LineBetween(2, 2, 5, 2)), 1u);
+    EXPECT_EQ(figures.count(LineBetween(5, 2, 5, 4)), 1u);
+    EXPECT_EQ(figures.count(LineBetween(5, 4, 2, 2)), 1u);
+    EXPECT_EQ(ui::planWindow().RubberLineShown, 0);
+}
+
 TEST_F(PlanRubberTest, ASelectionRectangleIsTakenOffBeforeTheSelection) {
     PlanEditor& e = Open();
     e.StageSelectClick(1);
