@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/main_form_qt.h"
+#include "app/plan_menu_link_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
@@ -92,7 +93,10 @@ ui::planedit::PlanEditorWindow* PlanEditorWindowOpen() {
 }
 
 ui::planedit::PlanEditorWindow* ShowPlanEditorWindow(MainForm& form) {
-    return ShowDrawingWindow(planEditor(), form);
+    const bool made = !planEditor();
+    ui::planedit::PlanEditorWindow* w = ShowDrawingWindow(planEditor(), form);
+    if (made) AttachPlanEditorMenu(*w, form);
+    return w;
 }
 
 ui::members::MemberCheckWindow* MemberCheckWindowOpen() {
@@ -145,6 +149,7 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
         if (memberCheck()) memberCheck()->View().PropShow(false);
     });
     table.Register("AnsQmItem", [formPtr](int) { ShowFloorQWindow(*formPtr); });
+    InstallPlanEditorMenu(form, table);
     table.Register("AnsNsItem", [formPtr](int) { ShowStressElevationWindow(*formPtr); });
     auto& drawing = core::drawingWindowHooks();
     drawing.RedrawView = [others = drawing.RedrawView](int16_t view) {

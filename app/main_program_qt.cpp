@@ -208,6 +208,11 @@ void InstallWindowHooks(MainForm& form) {
             plan->Editor().PopupHari(link.Level, link.X1, link.Y1, link.X2, link.Y2);
     };
     auto& mainWindow = core::mainWindowHooks();
+    // Panel 1 of the status bar (the plan editor's undo hint).
+    mainWindow.SetStatusText = [formPtr](const std::string& text) {
+        core::app().StatusText = text;
+        formPtr->SetStatusText(text);
+    };
     mainWindow.SetMainCaption = [formPtr](const std::string& caption) {
         core::app().MainCaption = caption;
         formPtr->SetCaption(caption);

@@ -573,11 +573,13 @@ void DeleteBeamsAtSegment(const int16_t& level, const int16_t& x1, const int16_t
             }
         }
     } else {
+        // The ends may be fields of an entry that a removal moves: keep their values.
+        const int16_t ax = x1, ay = y1, bx = x2, by = y2;
         int16_t i = 0;
         while (i < plan.BeamCount[level]) {
             const BeamRecord& b = beams[i];
             if (Diagonal(b.StartX, b.StartY, b.EndX, b.EndY) &&
-                MatchesSegment(b.StartX, b.StartY, b.EndX, b.EndY, x1, y1, x2, y2))
+                MatchesSegment(b.StartX, b.StartY, b.EndX, b.EndY, ax, ay, bx, by))
                 RemoveBeamEntry(level, i, UndoModeOf(saveForUndo), invalidate != 0);
             else
                 ++i;
@@ -595,10 +597,12 @@ void DeleteWallsAtSegment(const int16_t& storey, const int16_t& x1, const int16_
     }
     auto& plan = core::plan();
     const auto& walls = plan.WallTable[storey];
+    // The ends may be fields of an entry that a removal moves: keep their values.
+    const int16_t ax = x1, ay = y1, bx = x2, by = y2;
     int16_t i = 0;
     while (i < plan.WallCount[storey - 1]) {
         const WallRecord& w = walls[i];
-        if (MatchesSegment(w.X1, w.Y1, w.X2, w.Y2, x1, y1, x2, y2))
+        if (MatchesSegment(w.X1, w.Y1, w.X2, w.Y2, ax, ay, bx, by))
             RemoveWallEntry(storey, i, UndoModeOf(saveForUndo), invalidate != 0);
         else
             ++i;

@@ -392,4 +392,21 @@ TEST_F(DeleteMembers, ConvertingAWallIntoABearingWall) {
     EXPECT_EQ(AddWall(1, 1, 2, 4, 2), 1);
 }
 
+// The caller may name the segment by the fields of the entry itself; the removal moves the
+// next entry into that place, and that entry must not be taken for the segment too.
+TEST_F(DeleteMembers, ASegmentNamedByTheEntrysOwnFieldsDeletesOnlyThatEntry) {
+    ASSERT_EQ(AddWall(1, 3, 1, 3, 2), 1);
+    ASSERT_EQ(AddWall(1, 5, 1, 5, 2), 1);
+    const auto& w = core::plan().WallTable[1][0];
+    core::DeleteWallsAtSegment(1, w.X1, w.Y1, w.X2, w.Y2, 0, -1);
+    ASSERT_EQ(core::plan().WallCount[0], 1);
+    EXPECT_EQ(core::plan().WallTable[1][0].X1, 5);
+    ASSERT_EQ(AddBeam(6, 1, 1, 2, 3, given::kSecondary), 1);
+    ASSERT_EQ(AddBeam(6, 4, 1, 5, 3, given::kSecondary), 1);
+    const auto& b = core::plan().BeamTable[6][0];
+    core::DeleteBeamsAtSegment(6, b.StartX, b.StartY, b.EndX, b.EndY, 0, -1);
+    ASSERT_EQ(core::plan().BeamCount[6], 1);
+    EXPECT_EQ(core::plan().BeamTable[6][0].StartX, 4);
+}
+
 }  // namespace

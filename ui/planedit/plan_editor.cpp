@@ -30,6 +30,7 @@
 #include "ui/planedit/grid_edit_state.h"
 #include "ui/planedit/plan_mouse.h"
 #include "ui/planedit/plan_picks.h"
+#include "ui/members/prop_dialog_model.h"
 #include "ui/planedit/plan_selection.h"
 #include "ui/planedit/plan_underlay.h"
 
@@ -195,6 +196,9 @@ void PlanEditor::Load(int32_t textHeight, int32_t rulerCharWidth, int32_t vScrol
     w.TkabeDrawCheck.Value = false;
     for (auto& c : w.NetaDirDrawCheck) c.Value = false;
     InstallHooks();
+    ClearUndobuff();
+    // A copied property record belongs to the session of the window that copied it.
+    ui::members::ResetPropClipboardKind();
     OdgSet(0);
     // The initial options: joist direction 縦, floor kind Auto, column grade 1, beam grade Auto,
     // the lowest storey in column mode, multiplier 0, column size 10.5, no brace.
@@ -257,6 +261,7 @@ void PlanEditor::ApplyLevelOptions() {
 void PlanEditor::Deactivate() {
     ui::planWindow().EditorActive = 0;
     core::SetActiveView(-core::views::kPlan);
+    ClearUndobuff();
     CancelPendingInput();
 }
 
@@ -751,6 +756,7 @@ void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         core::ShowCannotPlaceHere();
         return;
     }
+    ClearUndobuff();
     const int16_t n = plan.LineLoadCount;
     calc::GrowTableA(n);
     core::LineLoadRecord r;
@@ -772,6 +778,7 @@ void PlanEditor::AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int1
         core::ShowCannotPlaceHere();
         return;
     }
+    ClearUndobuff();
     const int16_t n = plan.FloorSegmentCount;
     calc::GrowTableB(n);
     plan.FloorSegmentTable[n] = core::FloorSegmentRecord{level, minX, maxX, minY, maxY};
@@ -788,7 +795,10 @@ void PlanEditor::DeleteMemberAt(int16_t gx, int16_t gy) {
     // Single members only while nothing is selected; joist cells whatever is selected.
     if (w.InputMode == input_mode::kFloors) {
         int16_t i = -1, j = -1;
-        if (PickJoistPanelAt(w.MouseUpX, w.MouseUpY, i, j)) core::NotImplemented("deleting joist-panel cells");
+        if (PickJoistPanelAt(w.MouseUpX, w.MouseUpY, i, j)) {
+            DelNetaDir(level, i, j, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1));
+            if (loaded_ && picturesShown_ && w.RefreshPicture) w.RefreshPicture();
+        }
         return;
     }
     if (w.SelectionCount > 0) return;
@@ -819,12 +829,16 @@ void PlanEditor::DeleteMemberAt(int16_t gx, int16_t gy) {
         core::DeleteWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kYes, kYes);
         return;
     }
-    case input_mode::kLineLoads:
-        if (PickLineLoadAt(w.MouseUpX, w.MouseUpY) >= 0) core::NotImplemented("deleting line loads");
+    case input_mode::kLineLoads: {
+        const int16_t k = PickLineLoadAt(w.MouseUpX, w.MouseUpY);
+        if (k >= 0) DeleteLineLoad(k, kYes);
         return;
-    case input_mode::kFloorOutline:
-        if (PickFloorSegmentAt(w.MouseUpX, w.MouseUpY) >= 0) core::NotImplemented("deleting floor-outline segments");
+    }
+    case input_mode::kFloorOutline: {
+        const int16_t k = PickFloorSegmentAt(w.MouseUpX, w.MouseUpY);
+        if (k >= 0) DeleteFloorSegment(k, kYes);
         return;
+    }
     default:
         return;
     }
@@ -894,6 +908,7 @@ void PlanEditor::ModeSelectClick(int16_t k) {
     auto& w = ui::planWindow();
     const bool redrawAfter = ClearSelAll();
     CancelPendingInput();
+    ClearUndobuff();
     panels_.fill(false);
     if (k < 0 || k > 6) {
         core::ShowFatalError(kBadModeError);
@@ -1026,6 +1041,7 @@ void PlanEditor::SwitchLevel(int16_t level) {
 
 void PlanEditor::StageSelectClick(int16_t level) {
     CancelPendingInput();
+    ClearUndobuff();
     SwitchLevel(level);
     levels_.Selected = level;
     {
@@ -1267,6 +1283,7 @@ void PlanEditor::InstallHooks() {
     savedAskGridName_ = core::gridNameHooks().askGridName;
     core::gridNameHooks().askGridName = AskGridName;
     ui::planWindow().DrawUnderlay = DrawUnderlay;
+    undoHooks_.Install();
     hooksInstalled_ = true;
 }
 
@@ -1286,6 +1303,7 @@ void PlanEditor::RestoreHooks() {
     display.refreshGrid = savedDisplay_.refreshGrid;
     core::gridNameHooks().askGridName = savedAskGridName_;
     ui::planWindow().DrawUnderlay = nullptr;
+    undoHooks_.Restore();
     hooksInstalled_ = false;
 }
 

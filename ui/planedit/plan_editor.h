@@ -16,6 +16,8 @@
 #include "edit/edit_hooks.h"
 #include "ui/common/drawing_window_view.h"
 #include "ui/common/zoom_view.h"
+#include "ui/planedit/plan_menu.h"
+#include "ui/planedit/plan_undo.h"
 #include "ui/members/prop_dialog_model.h"
 #include "ui/planedit/plan_mouse.h"
 
@@ -76,6 +78,16 @@ float ParseFaceMultiplier(const std::string& text);  // AlphaCombo: 0..30 in ste
 int16_t ParseFloorShear(const std::string& text);    // Combo3: N/m, -1 from the floor kind
 int16_t ParseBeamSection(const std::string& text);   // Combo5: cm typed, mm kept, 0 Auto
 
+// Key codes the window's key handler acts on.
+namespace plan_keys {
+constexpr int16_t kBackspace = 8;
+constexpr int16_t kEscape = 27;
+constexpr int16_t kPageUp = 33;
+constexpr int16_t kPageDown = 34;
+constexpr int16_t kHome = 36;
+constexpr int16_t kF6 = 117;
+}  // namespace plan_keys
+
 // The next grid drawing mode of the mode button: 1 -> 2 -> 3 -> 1, 2 straight back to 1 without
 // axis bends.
 int16_t NextGridMode(int16_t mode, int16_t bendCount);
@@ -106,9 +118,9 @@ class PlanEditor : public ui::DrawingWindowView {
     // Puts back the hooks the load replaced; PlanWindowOpen 0.
     void Unload() override;
     void Resize(int32_t clientWidth, int32_t clientHeight) override;
-    // The editor's own keys come with its keyboard handling; the zoom keys reach the plan
-    // through the main window's shortcut keys (core::ZoomActiveView).
-    void KeyDown(int16_t) override {}
+    // A key the main window's shortcut keys left (codes of plan_keys): F6, Page Up, Page Down,
+    // Home, Esc and Backspace act on the plan; none is used up.
+    void KeyDown(int16_t key) override;
     // A wheel turn over the window, client (x, y) twips.
     void Wheel(int32_t delta, bool inside, int32_t x, int32_t y) override;
     // The system's scroll-bar sizes changed: lay the window out again (Form_Paint).
@@ -200,6 +212,27 @@ class PlanEditor : public ui::DrawingWindowView {
     // "j": the underlay dialog, then the chosen drawing loaded.
     void CommandJWClick();
     void LoadUnderlay(const std::string& path);
+    // --- deleting, undo, the context menu and the wall conversions
+    // The selected members of the input mode ("削除"); everything of the level inside the kept
+    // grid range ("選択範囲の全部材を削除"). Both clear the selection.
+    void PropDel();
+    void PropDelAll();
+    // One line load, floor-outline segment or polygon floor panel; `save` non-zero keeps it
+    // for Backspace, zero empties the undo record.
+    void DeleteLineLoad(int16_t index, int16_t save);
+    void DeleteFloorSegment(int16_t index, int16_t save);
+    void DelpNeta(int16_t index, int16_t save);
+    // Clears the joist cells between grid lines x0..x1 and y0..y1 (either order) of the level.
+    void DelNetaDir(int16_t level, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+    // Backspace: appends the member deleted last to its table of the level shown.
+    void UndoLastDelete();
+    // Sets the items of the context menu, has the window show it (the chosen command runs
+    // before ShowPopupMenu returns) and drops a selection the right click made.
+    void ShowEditorMenu();
+    std::function<void(const EditorMenu&)> ShowPopupMenu;
+    // The selected walls of the storey into bearing walls, the selected bearing walls into walls.
+    void Kabe2Tkabe();
+    void Tkabe2Kabe();
     // --- selection, property dialogs and the rubber band (plan_editor_select.cpp,
     // plan_rubber.cpp)
     // The member dialogs PropShow opens.
@@ -286,8 +319,6 @@ class PlanEditor : public ui::DrawingWindowView {
     void ToggleMemberAt(int16_t gx, int16_t gy);
     void MenuOverMemberAt(int16_t gx, int16_t gy);
     void PropertiesOfMemberAt(int16_t gx, int16_t gy);
-    // The context menu over the selection.
-    void ShowEditorMenu();
     void FloorCellsSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void PolygonFloorClick(EditAction action, bool pending, int16_t gx, int16_t gy);
     void DrawRubberBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t action);
@@ -347,6 +378,7 @@ class PlanEditor : public ui::DrawingWindowView {
     core::EditorDisplayHooks savedDisplay_;
     std::function<std::optional<std::string>(int16_t)> savedAskGridName_;
     bool hooksInstalled_ = false;
+    PlanUndoHooks undoHooks_;
 };
 
 }  // namespace ui::planedit

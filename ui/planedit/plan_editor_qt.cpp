@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -51,6 +54,16 @@ QString Q(const std::string& s) {
 
 std::size_t PanelIndex(PlanPanel p) {
     return static_cast<std::size_t>(p);
+}
+
+// The editor's keys that the zoom keys of the drawing windows do not cover.
+int16_t PlanOwnKeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Escape: return plan_keys::kEscape;
+    case Qt::Key_Backspace: return plan_keys::kBackspace;
+    case Qt::Key_F6: return plan_keys::kF6;
+    default: return 0;
+    }
 }
 
 // Pixels of the left column's controls.
@@ -540,7 +553,27 @@ void PlanEditorWindow::Sync() {
     syncing_ = false;
 }
 
+bool PlanEditorWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        underBox_ = true;
+        return QWidget::event(e);
+    }
+    if (e->type() == QEvent::WindowActivate && underBox_) {
+        underBox_ = false;
+        return QWidget::event(e);
+    }
+    return DrawingWindow::event(e);
+}
+
 bool PlanEditorWindow::eventFilter(QObject* watched, QEvent* e) {
+    // Esc, Backspace and F6 (no shortcut key of the main window) go to the editor once, from
+    // the widget the key was sent to, and on to that widget as well.
+    if (e->type() == QEvent::KeyPress && loaded_) {
+        const int16_t code = PlanOwnKeyCode(static_cast<QKeyEvent*>(e)->key());
+        const QWidget* focus = QApplication::focusWidget();
+        if (code != 0 && watched == (focus != nullptr ? static_cast<const QObject*>(focus) : this))
+            RunPlanMouse([&] { editor_->KeyDown(code); });
+    }
     if (e->type() == QEvent::Leave && loaded_) {
         if (watched == plan_) editor_->PlanMouseLeave();
         if (watched == xRuler_) editor_->XRulerMouseLeave();

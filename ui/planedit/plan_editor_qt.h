@@ -47,6 +47,9 @@ class PlanEditorWindow : public DrawingWindow {
     QImage Snapshot();
 
   protected:
+    // A message box over the window is no change of the active window for the editor: it
+    // neither deactivates (which would forget the undo record) nor activates it again.
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -87,6 +90,7 @@ class PlanEditorWindow : public DrawingWindow {
     QWidget* grip_ = nullptr;
     bool loaded_ = false;
     bool syncing_ = false;
+    bool underBox_ = false;
 };
 
 }  // namespace ui::planedit

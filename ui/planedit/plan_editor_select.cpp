@@ -153,10 +153,6 @@ void PlanEditor::PropertiesOfMemberAt(int16_t gx, int16_t gy) {
     PropShow(true);
 }
 
-void PlanEditor::ShowEditorMenu() {
-    core::NotImplemented("the context menu of the framing plan");
-}
-
 void PlanEditor::PropShow(bool clear) {
     const auto& w = ui::planWindow();
     const auto& plan = core::plan();

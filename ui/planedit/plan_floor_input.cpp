@@ -14,6 +14,7 @@
 #include "geometry/polygon.h"
 #include "platform/ui.h"
 #include "ui/planedit/plan_editor.h"
+#include "ui/planedit/plan_undo.h"
 #include "ui/planview/member_drawing.h"
 #include "ui/planview/plan_window.h"
 
@@ -32,7 +33,7 @@ void PlanEditor::FloorCellsSecondClick(int16_t x1, int16_t y1, int16_t x2, int16
         AddJoistPanelCells(FloorKindCode(), x1, y1, x2, y2);
     } else if (w.MouseUpButton == mouse::kRight && (w.NoModifier != 0 || w.AltOnly != 0)) {
         CancelPendingInput();
-        core::NotImplemented("clearing the joist-panel cells of a rectangle");
+        DelNetaDir(w.CurrentLevel, x1, y1, x2, y2);
     }
 }
 
@@ -87,7 +88,7 @@ void PlanEditor::PolygonFloorClick(EditAction action, bool pending, int16_t gx, 
     }
     // Whatever happened, a right click deletes the panel under it.
     if (w.MouseUpButton != mouse::kRight) return;
-    if (findpNeta(w.MouseUpX, w.MouseUpY) >= 0) core::NotImplemented("deleting polygon floor panels");
+    if (const int16_t k = findpNeta(w.MouseUpX, w.MouseUpY); k >= 0) DelpNeta(k, -1);
     if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0) ShowEditorMenu();
 }
 
@@ -95,6 +96,7 @@ void PlanEditor::AddJoistPanelCells(int16_t floorCode, int16_t x1, int16_t y1, i
     auto& plan = core::plan();
     const auto& w = ui::planWindow();
     const int16_t level = w.CurrentLevel;
+    ClearUndobuff();
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     const int last = plan.MaxGrid - 2;
@@ -115,6 +117,7 @@ void PlanEditor::AddJoistPanelCells(int16_t floorCode, int16_t x1, int16_t y1, i
 void PlanEditor::AddpNeta(const std::array<int16_t, 4>& xs, const std::array<int16_t, 4>& ys, int16_t n) {
     auto& plan = core::plan();
     const auto& w = ui::planWindow();
+    ClearUndobuff();
     const int16_t k = plan.FloorPanelCount;
     if (n != 3 && n != 4) {
         core::ShowFatalError(kBadPolygonCountError);

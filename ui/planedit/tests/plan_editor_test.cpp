@@ -23,6 +23,7 @@
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/tests/plan_editor_fixture.h"
 #include "ui/planedit/plan_mouse.h"
+#include "ui/planedit/plan_undo.h"
 #include "ui/planview/plan_window.h"
 
 namespace {
@@ -528,7 +529,7 @@ TEST_F(PlanClickTest, RightClickDeletesInDeleteModeOnlyWithNothingSelected) {
     ASSERT_EQ(plan.ColumnCount[level], 1);
     core::app().MouseRightMode = 1;
     w.SelectionBoxShown = -1;  // a kept rectangle: the right click is the menu's
-    EXPECT_THROW(Click(2, 2, mouse::kRight), core::RunError);
+    Click(2, 2, mouse::kRight);
     EXPECT_EQ(plan.ColumnCount[level], 1);
     // A plain left click with a selection only clears it and places nothing.
     Click(4, 4);
@@ -694,19 +695,29 @@ TEST_F(PlanClickTest, LineLoadsAndFloorOutlinesMayTouchButNotOverlapOnALevel) {
     EXPECT_EQ(plan.FloorSegmentTable[3].Level, 2);
 }
 
-TEST_F(PlanClickTest, UnbuiltInputsSayNotImplemented) {
+TEST_F(PlanClickTest, RightClicksDeleteALineLoadAndOpenTheMenu) {
     PlanEditor& e = Open();
-    e.ModeSelectClick(5);  // line loads: placed, but not deleted yet
+    e.ModeSelectClick(5);
     Click(1, 1);
     Click(1, 3);
+    ASSERT_EQ(core::plan().LineLoadCount, 1);
     core::app().MouseRightMode = 1;
-    EXPECT_THROW(Click(1, 2, mouse::kRight), core::RunError);
-    EXPECT_EQ(core::plan().LineLoadCount, 1);
-    // The context menu.
+    Click(1, 2, mouse::kRight);
+    EXPECT_EQ(core::plan().LineLoadCount, 0);
+    EXPECT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kLineLoad);
+    // The context menu: the column is selected for it and dropped after it.
     core::app().MouseRightMode = 0;
     e.ModeSelectClick(0);
     Click(1, 1);
-    EXPECT_THROW(Click(1, 1, mouse::kRight), core::RunError);
+    int menus = 0;
+    e.ShowPopupMenu = [&menus](const ui::planedit::EditorMenu&) {
+        ++menus;
+        EXPECT_TRUE(ui::planWindow().Selected(0));
+    };
+    Click(1, 1, mouse::kRight);
+    EXPECT_EQ(menus, 1);
+    EXPECT_FALSE(ui::planWindow().Selected(0));
+    EXPECT_EQ(core::plan().ColumnCount[ui::planWindow().CurrentLevel], 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/planedit/grid_dialogs.h"
 #include "ui/planedit/grid_edit_state.h"
 #include "ui/planedit/plan_editor.h"
+#include "ui/planedit/plan_undo.h"
 #include "ui/planedit/tests/plan_editor_fixture.h"
 #include "ui/planview/plan_window.h"
 
@@ -61,10 +62,13 @@ TEST_F(PlanFloorInputTest, CellFloorsFillTheRectangleOfTwoClicks) {
     Click(3, 3);
     Click(2, 2);
     EXPECT_EQ(plan.JoistPanelGrid(1, 2, 2).FloorCode, core::floor_kind::kAuto + core::joist_direction::kHorizontal);
-    // The right button empties the rectangle (not built yet).
+    // The right button empties the rectangle.
     Click(2, 2);
-    EXPECT_THROW(Click(4, 4, mouse::kRight), core::RunError);
+    Click(4, 4, mouse::kRight);
     EXPECT_EQ(w.InputPending, 0);
+    for (int i = 2; i <= 3; ++i)
+        for (int j = 2; j <= 3; ++j) EXPECT_EQ(plan.JoistPanelGrid(1, i, j).FloorCode, 0) << i << "," << j;
+    EXPECT_NE(plan.JoistPanelGrid(1, 4, 2).FloorCode, 0);
     // Without a floor kind nothing starts.
     e.NetaKindSelectClick(-1);
     Boxes().Clear();
@@ -110,8 +114,12 @@ TEST_F(PlanFloorInputTest, PolygonFloorsCloseOnTheFirstPointOrAtTheFourth) {
     EXPECT_EQ(e.findpNeta(insideX, insideY), 0);
     EXPECT_EQ(e.findpNeta((At(2, false) + At(5, false)) / 2, At(2, true)), -1);  // on an edge
     EXPECT_EQ(e.findpNeta((At(2, false) + At(5, false)) / 2, (At(5, true) + At(7, true)) / 2), 1);
-    // A right click on a panel deletes it (not built yet), whatever the right-click setting.
-    EXPECT_THROW(ClickAt(insideX, insideY, mouse::kRight), core::RunError);
+    // A right click on a panel deletes it, whatever the right-click setting; the last panel
+    // takes its place.
+    ClickAt(insideX, insideY, mouse::kRight);
+    ASSERT_EQ(plan.FloorPanelCount, 1);
+    EXPECT_EQ(plan.FloorPanelTable[0].VertexCount, 4);
+    EXPECT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kFloorPanel);
 }
 
 TEST_F(PlanFloorInputTest, APolygonNeedsAJoistDirectionAndAFloorKind) {

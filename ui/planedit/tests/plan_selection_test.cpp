@@ -230,11 +230,15 @@ TEST_F(PlanSelectTest, ClicksToggleAndAMenuClickSelectsTheMemberUnderIt) {
     EXPECT_FALSE(Selected(0));
     EXPECT_EQ(Count(), 0);
     Click(2, 2, mouse::kLeft, mouse::kShift);
-    // A right click on an unselected member selects it alone for the menu (which is not built).
-    EXPECT_THROW(Click(2, 4, mouse::kRight), core::RunError);
-    EXPECT_FALSE(Selected(0));
-    EXPECT_TRUE(Selected(1));
-    EXPECT_EQ(Count(), 1);
+    // A right click on an unselected member selects it alone for the menu, and the menu's
+    // closing drops that selection.
+    bool aloneForTheMenu = false;
+    e.ShowPopupMenu = [&](const ui::planedit::EditorMenu&) {
+        aloneForTheMenu = !Selected(0) && Selected(1) && Count() == 1;
+    };
+    Click(2, 4, mouse::kRight);
+    EXPECT_TRUE(aloneForTheMenu);
+    EXPECT_EQ(Count(), 0);
 }
 
 TEST_F(PlanSelectTest, CtrlRightClickOpensTheDialogOfTheMemberUnderIt) {

@@ -112,6 +112,16 @@ TEST_F(PlanUnderlayTest, LoadingADrawingTurnsTheFixedGridToScaleAndDrawsItGrey) 
     EXPECT_EQ(gridEdit().JwShown, -1);
     EXPECT_EQ(FiguresDrawnIn(*plan_, 0x808080), 751);
 
+    // F6 hides it and shows it again, drawing the plan each time.
+    plan_->ClearCommands();
+    e.KeyDown(ui::planedit::plan_keys::kF6);
+    EXPECT_EQ(gridEdit().JwShown, 0);
+    EXPECT_EQ(FiguresDrawnIn(*plan_, 0x808080), -1);
+    plan_->ClearCommands();
+    e.KeyDown(ui::planedit::plan_keys::kF6);
+    EXPECT_EQ(gridEdit().JwShown, -1);
+    EXPECT_EQ(FiguresDrawnIn(*plan_, 0x808080), 751);
+
     // Hidden, or in the bent-grid mode, it is not drawn.
     gridEdit().JwShown = 0;
     plan_->ClearCommands();
