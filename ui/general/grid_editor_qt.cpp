@@ -101,7 +101,6 @@ void GridEditorView::resizeEvent(QResizeEvent*) {
 
 void GridEditorView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const int h = RowHeight();
     const QColor rule(Qt::black);
     for (int c = 0; c <= GridEditor::kColumns; ++c) {
         const QRect head(ColumnLeft(c), 0, ColumnWidth(c), HeaderHeight());
