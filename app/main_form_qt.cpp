@@ -127,15 +127,13 @@ MainForm::~MainForm() {
 }
 
 void MainForm::BuildMenus() {
-    BuiltMenus built = BuildMenuBar(*this, MenuDefinitions(), std::nullopt,
-                                    [this](const ItemId& id) { RunCommand(id); });
-    actions_ = std::move(built.actions);
-    menus_ = std::move(built.menus);
+    menus_ = BuildMenuBar(*this, MenuDefinitions(), std::nullopt,
+                          [this](const ItemId& id) { RunCommand(id); });
     for (std::string_view name : kCommitMenus) {
-        const auto it = menus_.find(name);
-        if (it == menus_.end()) continue;
-        connect(it->second, &QMenu::aboutToShow, this,
-                [] { inputWindowHooks().commitPendingGridEdit(); });
+        if (QMenu* menu = menus_.Menu(name)) {
+            connect(menu, &QMenu::aboutToShow, this,
+                    [] { inputWindowHooks().commitPendingGridEdit(); });
+        }
     }
 }
 
@@ -226,13 +224,11 @@ void MainForm::SetWatchActive(bool active) {
 }
 
 QAction* MainForm::Action(const ItemId& id) const {
-    const auto it = actions_.find(ActionKey(id));
-    return it == actions_.end() ? nullptr : it->second;
+    return menus_.Action(id);
 }
 
 QMenu* MainForm::Menu(std::string_view name) const {
-    const auto it = menus_.find(name);
-    return it == menus_.end() ? nullptr : it->second;
+    return menus_.Menu(name);
 }
 
 QAction* MainForm::ToolbarButton(int index) const {

@@ -145,6 +145,16 @@ QString MenuActionText(const std::string& caption, const char* shortcut) {
 
 std::pair<std::string, int> ActionKey(const ItemId& id) { return {std::string(id.name), id.index}; }
 
+QAction* BuiltMenus::Action(const ItemId& id) const {
+    const auto it = actions.find(ActionKey(id));
+    return it == actions.end() ? nullptr : it->second;
+}
+
+QMenu* BuiltMenus::Menu(std::string_view name) const {
+    const auto it = menus.find(name);
+    return it == menus.end() ? nullptr : it->second;
+}
+
 BuiltMenus BuildMenuBar(QMainWindow& window, const std::vector<MenuDef>& definitions,
                         std::optional<Qt::ShortcutContext> shortcutContext,
                         const std::function<void(const ItemId&)>& run) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,9 @@ void ShowAboutBox(QWidget* owner, const QString& text);
 struct BuiltMenus {
     std::map<std::pair<std::string, int>, QAction*> actions;
     std::map<std::string, QMenu*, std::less<>> menus;
+    // The action of an item, the menu of a name; nullptr when there is none.
+    QAction* Action(const ItemId& id) const;
+    QMenu* Menu(std::string_view name) const;
 };
 // A menu caption with its shortcut shown after a tab (unless the caption already holds one).
 QString MenuActionText(const std::string& caption, const char* shortcut);

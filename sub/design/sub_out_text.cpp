@@ -348,16 +348,7 @@ bool SubOutTextView::KeyDown(int16_t key, int16_t shift) {
             break;
     }
     if (focusTarget_ == 1) return false;  // the heading list has them
-    const std::optional<ui::results::ViewerKeyScroll> scroll = ui::results::ViewerScrollOfKey(key);
-    if (!scroll) return false;
-    if (scroll->vertical != 0) {
-        ScrollVertically(scroll->vertical);
-    } else if (scroll->horizontal != 0) {
-        ScrollHorizontally(scroll->horizontal);
-    } else {
-        SetHorizontalValue(scroll->end < 0 ? 0 : hMax_);
-    }
-    return true;
+    return ui::results::RunViewerScrollKey(*this, key, hMax_);
 }
 
 void SubOutTextView::Wheel(int32_t delta, bool pointerInside) {

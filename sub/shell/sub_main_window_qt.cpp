@@ -113,10 +113,8 @@ SubMainWindow::~SubMainWindow() {
 
 void SubMainWindow::BuildMenus() {
     // The keys work from every window of the program, as the main window's keys.
-    app::BuiltMenus built = app::BuildMenuBar(*this, SubMenuDefinitions(), Qt::ApplicationShortcut,
-                                              [this](const ItemId& id) { RunCommand(id); });
-    actions_ = std::move(built.actions);
-    menus_ = std::move(built.menus);
+    menus_ = app::BuildMenuBar(*this, SubMenuDefinitions(), Qt::ApplicationShortcut,
+                               [this](const ItemId& id) { RunCommand(id); });
 }
 
 void SubMainWindow::BuildToolbar() {
@@ -265,13 +263,11 @@ void SubMainWindow::InstallHooks() {
 }
 
 QAction* SubMainWindow::Action(const ItemId& id) const {
-    const auto it = actions_.find(app::ActionKey(id));
-    return it == actions_.end() ? nullptr : it->second;
+    return menus_.Action(id);
 }
 
 QMenu* SubMainWindow::Menu(const std::string& name) const {
-    const auto it = menus_.find(name);
-    return it == menus_.end() ? nullptr : it->second;
+    return menus_.Menu(name);
 }
 
 QAction* SubMainWindow::ToolbarButton(int index) const {
@@ -398,7 +394,7 @@ int16_t SubMainWindow::StateCode() const {
 void SubMainWindow::keyPressEvent(QKeyEvent* event) {
     // The menu keys, also when the window system gave no shortcut the key first.
     const QKeySequence pressed(event->keyCombination());
-    for (const auto& [key, action] : actions_) {
+    for (const auto& [key, action] : menus_.actions) {
         if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
             action->trigger();
             event->accept();

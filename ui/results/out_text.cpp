@@ -579,16 +579,7 @@ bool OutTextView::KeyDown(int16_t key, int16_t shift) {
         return false;
     }
     if (jumpListHasFocus_) return false;
-    const std::optional<ViewerKeyScroll> scroll = ViewerScrollOfKey(key);
-    if (!scroll) return false;
-    if (scroll->vertical != 0) {
-        ScrollVertically(scroll->vertical);
-    } else if (scroll->horizontal != 0) {
-        ScrollHorizontally(scroll->horizontal);
-    } else {
-        SetHorizontalValue(scroll->end < 0 ? 0 : hMax_);
-    }
-    return true;
+    return RunViewerScrollKey(*this, key, hMax_);
 }
 
 void OutTextView::Wheel(int32_t delta, bool pointerInside) {

@@ -63,6 +63,21 @@ struct ViewerKeyScroll {
     int end = 0;
 };
 std::optional<ViewerKeyScroll> ViewerScrollOfKey(int16_t key);
+// Runs the scroll `key` asks for on a viewer whose horizontal bar ends at `hMax`; false for a
+// key that does not scroll.
+template <class View>
+bool RunViewerScrollKey(View& view, int16_t key, int32_t hMax) {
+    const std::optional<ViewerKeyScroll> scroll = ViewerScrollOfKey(key);
+    if (!scroll) return false;
+    if (scroll->vertical != 0) {
+        view.ScrollVertically(scroll->vertical);
+    } else if (scroll->horizontal != 0) {
+        view.ScrollHorizontally(scroll->horizontal);
+    } else {
+        view.SetHorizontalValue(scroll->end < 0 ? 0 : hMax);
+    }
+    return true;
+}
 
 // The index in `errorLines` of the error line to mark next. With none marked (`current` < 0):
 // the first one at or below the top line `top`, or going back the last one at or above `bottom`.
