@@ -520,13 +520,7 @@ void MainForm::Unload() {
     auto& s = shell();
     // Each step is on its own: a failing step must not keep the work files or the settings
     // from being dealt with.
-    auto step = [](const auto& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            std::cerr << "tml: " << e.what() << "\n";
-        }
-    };
+    auto step = [](const std::function<void()>& f) { RunClosingStep("tml", f); };
     step([&] {
         inputWindowHooks().closeWorkWindows();
         if (messageForm_) messageForm_->close();

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
+#include <exception>
+#include <iostream>
 
 #include "core/numbers.h"
 
@@ -217,6 +219,14 @@ QIcon GlyphIcon(const char* glyph, const QColor& pen) {
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(glyph));
     painter.end();
     return QIcon(pixmap);
+}
+
+void RunClosingStep(const char* program, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+    }
 }
 
 QFrame* AddBarLine(QMainWindow& window) {

@@ -76,6 +76,9 @@ QAction* AddToolbarButton(QToolBar& toolbar, int index, bool separator, const QI
                           const char* tooltip, const std::function<void()>& click);
 // A button picture: one or two characters in a box drawn in `pen`.
 QIcon GlyphIcon(const char* glyph, const QColor& pen);
+// One step of a main window's closing: a failure is written to the error stream with the
+// program's name before it, and the closing goes on.
+void RunClosingStep(const char* program, const std::function<void()>& step);
 // The thin line under the toolbar ("tFrame"), the central widget of a window that is a bar.
 QFrame* AddBarLine(QMainWindow& window);
 

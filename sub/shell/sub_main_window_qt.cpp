@@ -439,13 +439,7 @@ void SubMainWindow::closeEvent(QCloseEvent* event) {
 
 void SubMainWindow::Unload() {
     unloaded_ = true;
-    auto step = [](const auto& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            std::cerr << "tmlsub: " << e.what() << "\n";
-        }
-    };
+    auto step = [](const std::function<void()>& f) { app::RunClosingStep("tmlsub", f); };
     // The work windows first: the message window keeps its text in "messages.tmp" as it
     // closes, and that file goes below with the others.
     step([&] {
