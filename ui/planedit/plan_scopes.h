@@ -18,7 +18,7 @@ class PlanRedrawHold {
     PlanRedrawHold& operator=(const PlanRedrawHold&) = delete;
 };
 
-// Runs a command or mouse edit of the editor; one that reaches a part not built yet tells so in
+// Runs a command or mouse edit of the editor; one that reaches an editing step not built yet tells so in
 // a box.
 template <class F>
 void RunEditorCommand(F&& f) {
