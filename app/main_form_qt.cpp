@@ -89,32 +89,6 @@ const char* ButtonGlyph(int index) {
     }
 }
 
-QIcon GlyphIcon(const char* glyph) {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0, 0, 128));
-    painter.drawRect(1, 1, 21, 21);
-    QFont font = painter.font();
-    font.setPixelSize(15);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(glyph));
-    painter.end();
-    return QIcon(pixmap);
-}
-
-QString ActionText(const std::string& caption, const char* shortcut) {
-    QString text = QString::fromStdString(caption);
-    if (shortcut && *shortcut && !text.contains(QLatin1Char('\t'))) {
-        text += QLatin1Char('\t') + QString::fromUtf8(shortcut);
-    }
-    return text;
-}
-
-std::pair<std::string, int> Key(const ItemId& id) {
-    return {std::string(id.name), id.index};
-}
-
 void ShowError(const std::string& text) {
     platform::ui().MessageBox(text, projectDataHooks().productName(), platform::BoxButtons::Ok,
                               platform::BoxIcon::Critical);
@@ -131,12 +105,7 @@ MainForm::MainForm(FileCommandHost& files, CommandTable& table, QWidget* parent)
     BuildToolbar();
     BuildStatusBar();
     // Nothing lies between the bars but a thin line: the window is a bar.
-    frame_ = new QFrame(this);
-    frame_->setObjectName(QStringLiteral("tFrame"));
-    frame_->setFrameShape(QFrame::HLine);
-    frame_->setFrameShadow(QFrame::Sunken);
-    frame_->setFixedHeight(2);
-    setCentralWidget(frame_);
+    frame_ = AddBarLine(*this);
 
     calcTimer_.setSingleShot(true);
     calcTimer_.setInterval(kCalculationDelayMs);
@@ -158,53 +127,26 @@ MainForm::~MainForm() {
 }
 
 void MainForm::BuildMenus() {
-    for (const MenuDef& def : MenuDefinitions()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
-        menu->setObjectName(QString::fromUtf8(def.name));
-        menus_[def.name] = menu;
-        const std::string_view name = def.name;
-        for (std::string_view commit : kCommitMenus) {
-            if (commit == name) {
-                connect(menu, &QMenu::aboutToShow, this,
-                        [] { inputWindowHooks().commitPendingGridEdit(); });
-            }
-        }
-        for (const MenuItemDef& item : def.items) {
-            QAction* action = menu->addAction(ActionText(item.caption, item.shortcut));
-            if (std::string_view(item.caption) == "-") action->setSeparator(true);
-            action->setObjectName(
-                QString::fromUtf8(item.id.name.data(), static_cast<int>(item.id.name.size())) +
-                (item.id.index >= 0 ? QStringLiteral("_%1").arg(item.id.index) : QString()));
-            const ItemId id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-            actions_[Key(item.id)] = action;
+    menus_ = BuildMenuBar(*this, MenuDefinitions(), std::nullopt,
+                          [this](const ItemId& id) { RunCommand(id); });
+    for (std::string_view name : kCommitMenus) {
+        if (QMenu* menu = menus_.Menu(name)) {
+            connect(menu, &QMenu::aboutToShow, this,
+                    [] { inputWindowHooks().commitPendingGridEdit(); });
         }
     }
 }
 
 void MainForm::BuildToolbar() {
-    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar_->setMovable(false);
-    toolbar_->setFloatable(false);
-    toolbar_->toggleViewAction()->setVisible(false);
-    setContextMenuPolicy(Qt::NoContextMenu);
+    toolbar_ = AddFixedToolbar(*this);
     for (const ToolbarButtonDef& def : ToolbarDefinitions()) {
-        QAction* action = nullptr;
-        if (def.separator) {
-            action = toolbar_->addSeparator();
-        } else {
-            action = toolbar_->addAction(GlyphIcon(ButtonGlyph(def.index)),
-                                         QString::fromUtf8(def.tooltip));
-            action->setToolTip(QString::fromUtf8(def.tooltip));
-            const int index = def.index;
-            connect(action, &QAction::triggered, this, [this, index] {
+        const int index = def.index;
+        buttons_[static_cast<size_t>(index)] = AddToolbarButton(
+            *toolbar_, index, def.separator, GlyphIcon(ButtonGlyph(index), QColor(0, 0, 128)),
+            def.tooltip, [this, index] {
                 // The modifier keys held at the click decide what button 5 does.
                 ClickToolbarButton(index, ShiftStateOf(QGuiApplication::keyboardModifiers()));
             });
-        }
-        action->setObjectName(QStringLiteral("Button%1").arg(def.index));
-        buttons_[static_cast<size_t>(def.index)] = action;
     }
 }
 
@@ -282,13 +224,11 @@ void MainForm::SetWatchActive(bool active) {
 }
 
 QAction* MainForm::Action(const ItemId& id) const {
-    const auto it = actions_.find(Key(id));
-    return it == actions_.end() ? nullptr : it->second;
+    return menus_.Action(id);
 }
 
 QMenu* MainForm::Menu(std::string_view name) const {
-    const auto it = menus_.find(name);
-    return it == menus_.end() ? nullptr : it->second;
+    return menus_.Menu(name);
 }
 
 QAction* MainForm::ToolbarButton(int index) const {
@@ -307,7 +247,7 @@ void MainForm::ApplyMenuState() {
             QAction* action = Action(item.id);
             const ItemState& state = s.Item(item.id);
             if (!action->isSeparator()) {
-                action->setText(ActionText(state.caption, item.shortcut));
+                action->setText(MenuActionText(state.caption, item.shortcut));
                 action->setCheckable(item.checked || state.checked);
                 action->setChecked(state.checked);
             }
@@ -580,13 +520,7 @@ void MainForm::Unload() {
     auto& s = shell();
     // Each step is on its own: a failing step must not keep the work files or the settings
     // from being dealt with.
-    auto step = [](const auto& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            std::cerr << "tml: " << e.what() << "\n";
-        }
-    };
+    auto step = [](const std::function<void()>& f) { RunClosingStep("tml", f); };
     step([&] {
         inputWindowHooks().closeWorkWindows();
         if (messageForm_) messageForm_->close();

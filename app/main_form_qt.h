@@ -17,6 +17,7 @@
 #include "app/detail_handoff.h"
 #include "app/file_commands.h"
 #include "app/menus.h"
+#include "app/qt_support_qt.h"
 
 class QLabel;
 class QFrame;
@@ -109,8 +110,7 @@ class MainForm : public QMainWindow, public DetailHandOffWindow {
 
     FileCommandHost& files_;
     CommandTable& table_;
-    std::map<std::pair<std::string, int>, QAction*> actions_;
-    std::map<std::string, QMenu*, std::less<>> menus_;
+    BuiltMenus menus_;
     std::vector<QAction*> buttons_;  // index 0 unused
     QToolBar* toolbar_ = nullptr;
     QFrame* frame_ = nullptr;  // the thin line under the toolbar

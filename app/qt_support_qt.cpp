@@ -1,6 +1,13 @@
 #include "app/qt_support_qt.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QFrame>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QToolBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
+#include <exception>
+#include <iostream>
 
 #include "core/numbers.h"
 
@@ -126,6 +135,108 @@ void ShowAboutBox(QWidget* owner, const QString& text) {
     layout->addWidget(ok, 0, Qt::AlignCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     about.exec();
+}
+
+QString MenuActionText(const std::string& caption, const char* shortcut) {
+    QString text = QString::fromStdString(caption);
+    if (shortcut && *shortcut && !text.contains(QLatin1Char('\t'))) {
+        text += QLatin1Char('\t') + QString::fromUtf8(shortcut);
+    }
+    return text;
+}
+
+std::pair<std::string, int> ActionKey(const ItemId& id) { return {std::string(id.name), id.index}; }
+
+QAction* BuiltMenus::Action(const ItemId& id) const {
+    const auto it = actions.find(ActionKey(id));
+    return it == actions.end() ? nullptr : it->second;
+}
+
+QMenu* BuiltMenus::Menu(std::string_view name) const {
+    const auto it = menus.find(name);
+    return it == menus.end() ? nullptr : it->second;
+}
+
+BuiltMenus BuildMenuBar(QMainWindow& window, const std::vector<MenuDef>& definitions,
+                        std::optional<Qt::ShortcutContext> shortcutContext,
+                        const std::function<void(const ItemId&)>& run) {
+    BuiltMenus built;
+    for (const MenuDef& def : definitions) {
+        QMenu* menu = window.menuBar()->addMenu(QString::fromUtf8(def.caption));
+        menu->setObjectName(QString::fromUtf8(def.name));
+        built.menus[def.name] = menu;
+        for (const MenuItemDef& item : def.items) {
+            QAction* action = menu->addAction(MenuActionText(item.caption, item.shortcut));
+            if (std::string_view(item.caption) == "-") action->setSeparator(true);
+            action->setObjectName(
+                QString::fromUtf8(item.id.name.data(), static_cast<int>(item.id.name.size())) +
+                (item.id.index >= 0 ? QStringLiteral("_%1").arg(item.id.index) : QString()));
+            if (shortcutContext && item.shortcut && *item.shortcut) {
+                action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+                action->setShortcutContext(*shortcutContext);
+            }
+            const ItemId id = item.id;
+            QObject::connect(action, &QAction::triggered, &window, [run, id] { run(id); });
+            built.actions[ActionKey(item.id)] = action;
+        }
+    }
+    return built;
+}
+
+QToolBar* AddFixedToolbar(QMainWindow& window) {
+    QToolBar* toolbar = window.addToolBar(QStringLiteral("Toolbar1"));
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->toggleViewAction()->setVisible(false);
+    window.setContextMenuPolicy(Qt::NoContextMenu);
+    return toolbar;
+}
+
+QAction* AddToolbarButton(QToolBar& toolbar, int index, bool separator, const QIcon& icon,
+                          const char* tooltip, const std::function<void()>& click) {
+    QAction* action = nullptr;
+    if (separator) {
+        action = toolbar.addSeparator();
+    } else {
+        action = toolbar.addAction(icon, QString::fromUtf8(tooltip));
+        action->setToolTip(QString::fromUtf8(tooltip));
+        QObject::connect(action, &QAction::triggered, &toolbar, [click] { click(); });
+    }
+    action->setObjectName(QStringLiteral("Button%1").arg(index));
+    return action;
+}
+
+QIcon GlyphIcon(const char* glyph, const QColor& pen) {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(pen);
+    painter.drawRect(1, 1, 21, 21);
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(glyph));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+void RunClosingStep(const char* program, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+    }
+}
+
+QFrame* AddBarLine(QMainWindow& window) {
+    auto* frame = new QFrame(&window);
+    frame->setObjectName(QStringLiteral("tFrame"));
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setFixedHeight(2);
+    window.setCentralWidget(frame);
+    return frame;
 }
 
 }  // namespace app

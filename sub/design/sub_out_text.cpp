@@ -321,25 +321,10 @@ void SubOutTextView::ClearErrLine() {
 }
 
 void SubOutTextView::StepErrorLine(bool backward) {
-    const int32_t count = static_cast<int32_t>(errorLines_.size());
-    auto beep = [] { platform::ui().Beep(); };
-    if (count == 0) return beep();
-    int32_t next = -1;
-    if (marked_ == -1) {
-        if (!backward) {
-            for (int32_t i = 0; i < count && next < 0; ++i)
-                if (errorLines_[static_cast<size_t>(i)] >= v_) next = i;
-        } else {
-            const int32_t last = ViewerRound(static_cast<double>(innerHeight_) / lineHeight_ + v_);
-            for (int32_t i = count - 1; i >= 0 && next < 0; --i)
-                if (errorLines_[static_cast<size_t>(i)] <= last) next = i;
-        }
-    } else if (!backward) {
-        next = marked_ + 1 < count ? marked_ + 1 : -1;
-    } else {
-        next = marked_ > 0 ? marked_ - 1 : -1;
-    }
-    if (next < 0) return beep();
+    const int32_t next =
+        ui::results::NextErrorLineIndex(errorLines_, marked_, backward, v_,
+                                        ViewerRound(static_cast<double>(innerHeight_) / lineHeight_ + v_));
+    if (next < 0) return platform::ui().Beep();
     const int32_t previous = marked_;
     marked_ = next;
     if (previous >= 0) DrawViewLine(errorLines_[static_cast<size_t>(previous)], true);
@@ -363,34 +348,7 @@ bool SubOutTextView::KeyDown(int16_t key, int16_t shift) {
             break;
     }
     if (focusTarget_ == 1) return false;  // the heading list has them
-    switch (key) {
-        case 33:
-            ScrollVertically(-2);
-            return true;
-        case 34:
-            ScrollVertically(2);
-            return true;
-        case 38:
-            ScrollVertically(-1);
-            return true;
-        case 40:
-            ScrollVertically(1);
-            return true;
-        case 37:
-            ScrollHorizontally(-1);
-            return true;
-        case 39:
-            ScrollHorizontally(1);
-            return true;
-        case 36:
-            SetHorizontalValue(0);
-            return true;
-        case 35:
-            SetHorizontalValue(hMax_);
-            return true;
-        default:
-            return false;
-    }
+    return ui::results::RunViewerScrollKey(*this, key, hMax_);
 }
 
 void SubOutTextView::Wheel(int32_t delta, bool pointerInside) {

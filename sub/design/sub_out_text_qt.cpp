@@ -14,29 +14,9 @@
 
 #include "app/qt_support_qt.h"
 #include "sub/shell/sub_placement_qt.h"
+#include "ui/results/viewer_canvas_qt.h"
 
 namespace sub {
-
-namespace {
-
-class SubViewerCanvas : public QWidget {
-  public:
-    SubViewerCanvas(const platform::QtImageSurface& surface, std::function<void()> clicked, QWidget* parent)
-        : QWidget(parent), surface_(surface), clicked_(std::move(clicked)) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setObjectName(QStringLiteral("Picture1"));
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, surface_.Image()); }
-    void mousePressEvent(QMouseEvent*) override { clicked_(); }
-
-  private:
-    const platform::QtImageSurface& surface_;
-    std::function<void()> clicked_;
-};
-
-}  // namespace
 
 SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("OutText"));
@@ -61,7 +41,8 @@ SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window
     line_ = new QFrame(this);
     line_->setObjectName(QStringLiteral("Line1"));
     line_->setFrameShape(QFrame::HLine);
-    canvas_ = new SubViewerCanvas(*surface_, [this] { view_->CanvasClick(); }, this);
+    canvas_ = new ui::results::ViewerCanvasWidget(*surface_, nullptr, [this] { view_->CanvasClick(); }, this);
+    canvas_->setObjectName(QStringLiteral("Picture1"));
     vbar_ = new QScrollBar(Qt::Vertical, this);
     vbar_->setObjectName(QStringLiteral("VScroll1"));
     vbar_->setSingleStep(1);
@@ -72,15 +53,7 @@ SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window
     grip_ = new QSizeGrip(this);
     grip_->setObjectName(QStringLiteral("PictureC"));
 
-    view_->ResizeCanvas = [this](int w, int h) {
-        if (surface_->WidthPixels() != w || surface_->HeightPixels() != h) surface_->Resize(w, h);
-    };
-    view_->CanvasChanged = [this] {
-        canvas_->update();
-        SyncWidgets();
-    };
-    view_->FocusVerticalBar = [this] { vbar_->setFocus(); };
-    view_->FocusHorizontalBar = [this] { hbar_->setFocus(); };
+    ui::results::ConnectViewerWidgets(*view_, *surface_, canvas_, vbar_, hbar_, [this] { SyncWidgets(); });
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_) view_->SetTopLine(v);
     });
@@ -98,10 +71,7 @@ SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window
 }
 
 SubOutTextWindow::~SubOutTextWindow() {
-    view_->CanvasChanged = nullptr;
-    view_->ResizeCanvas = nullptr;
-    view_->FocusVerticalBar = nullptr;
-    view_->FocusHorizontalBar = nullptr;
+    ui::results::DisconnectViewerWidgets(*view_);
 }
 
 void SubOutTextWindow::Layout() {

@@ -62,26 +62,8 @@ constexpr const char* kSubDataFilter = "Data File(*.J2d)|*.J2d|旧 Data File(*.S
 // The picture of toolbar image 1..9: a character in a box.
 QIcon SubButtonIcon(int image) {
     static const char* const glyphs[] = {"", "新", "開", "保", "印", "計", "一", "部", "メ", "結"};
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0, 64, 0));
-    painter.drawRect(1, 1, 21, 21);
-    QFont font = painter.font();
-    font.setPixelSize(15);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(image >= 1 && image <= 9 ? glyphs[image] : ""));
-    painter.end();
-    return QIcon(pixmap);
+    return app::GlyphIcon(image >= 1 && image <= 9 ? glyphs[image] : "", QColor(0, 64, 0));
 }
-
-QString SubActionText(const std::string& caption, const char* shortcut) {
-    QString text = QString::fromStdString(caption);
-    if (shortcut && *shortcut) text += QLatin1Char('\t') + QString::fromUtf8(shortcut);
-    return text;
-}
-
-std::pair<std::string, int> SubActionKey(const ItemId& id) { return {std::string(id.name), id.index}; }
 
 void SubErrorBox(const std::string& text) {
     platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Critical);
@@ -114,12 +96,7 @@ SubMainWindow::SubMainWindow(QWidget* parent) : QMainWindow(parent), buttons_(14
     BuildMenus();
     BuildToolbar();
     BuildStatusBar();
-    frame_ = new QFrame(this);
-    frame_->setObjectName(QStringLiteral("tFrame"));
-    frame_->setFrameShape(QFrame::HLine);
-    frame_->setFrameShadow(QFrame::Sunken);
-    frame_->setFixedHeight(2);
-    setCentralWidget(frame_);
+    frame_ = app::AddBarLine(*this);
     RegisterCommands();
     InstallHooks();
     gSubMainWindow = this;
@@ -135,46 +112,18 @@ SubMainWindow::~SubMainWindow() {
 }
 
 void SubMainWindow::BuildMenus() {
-    for (const MenuDef& def : SubMenuDefinitions()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
-        menu->setObjectName(QString::fromUtf8(def.name));
-        menus_[def.name] = menu;
-        for (const MenuItemDef& item : def.items) {
-            QAction* action = menu->addAction(SubActionText(item.caption, item.shortcut));
-            if (std::string_view(item.caption) == "-") action->setSeparator(true);
-            action->setObjectName(QString::fromUtf8(item.id.name.data(), static_cast<int>(item.id.name.size())) +
-                                  (item.id.index >= 0 ? QStringLiteral("_%1").arg(item.id.index) : QString()));
-            if (*item.shortcut) {
-                action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
-                // The keys work from every window of the program, as the main window's keys.
-                action->setShortcutContext(Qt::ApplicationShortcut);
-            }
-            const ItemId id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-            actions_[SubActionKey(item.id)] = action;
-        }
-    }
+    // The keys work from every window of the program, as the main window's keys.
+    menus_ = app::BuildMenuBar(*this, SubMenuDefinitions(), Qt::ApplicationShortcut,
+                               [this](const ItemId& id) { RunCommand(id); });
 }
 
 void SubMainWindow::BuildToolbar() {
-    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar_->setMovable(false);
-    toolbar_->setFloatable(false);
-    toolbar_->toggleViewAction()->setVisible(false);
-    setContextMenuPolicy(Qt::NoContextMenu);
+    toolbar_ = app::AddFixedToolbar(*this);
     for (const SubToolbarButton& def : SubToolbarDefinitions()) {
-        QAction* action = nullptr;
-        if (def.separator) {
-            action = toolbar_->addSeparator();
-        } else {
-            action = toolbar_->addAction(SubButtonIcon(def.image), QString::fromUtf8(def.tooltip));
-            action->setToolTip(QString::fromUtf8(def.tooltip));
-            const int index = def.index;
-            connect(action, &QAction::triggered, this, [this, index] { ClickToolbarButton(index); });
-        }
-        action->setObjectName(QStringLiteral("Button%1").arg(def.index));
-        buttons_[static_cast<size_t>(def.index)] = action;
+        const int index = def.index;
+        buttons_[static_cast<size_t>(index)] =
+            app::AddToolbarButton(*toolbar_, index, def.separator, SubButtonIcon(def.image), def.tooltip,
+                                  [this, index] { ClickToolbarButton(index); });
     }
 }
 
@@ -314,13 +263,11 @@ void SubMainWindow::InstallHooks() {
 }
 
 QAction* SubMainWindow::Action(const ItemId& id) const {
-    const auto it = actions_.find(SubActionKey(id));
-    return it == actions_.end() ? nullptr : it->second;
+    return menus_.Action(id);
 }
 
 QMenu* SubMainWindow::Menu(const std::string& name) const {
-    const auto it = menus_.find(name);
-    return it == menus_.end() ? nullptr : it->second;
+    return menus_.Menu(name);
 }
 
 QAction* SubMainWindow::ToolbarButton(int index) const {
@@ -336,7 +283,7 @@ void SubMainWindow::ApplyMenuState() {
             QAction* action = Action(item.id);
             const ItemState& state = s.Item(item.id);
             if (!action->isSeparator()) {
-                action->setText(SubActionText(state.caption, item.shortcut));
+                action->setText(app::MenuActionText(state.caption, item.shortcut));
                 action->setCheckable(item.checked);
                 action->setChecked(state.checked);
             }
@@ -447,7 +394,7 @@ int16_t SubMainWindow::StateCode() const {
 void SubMainWindow::keyPressEvent(QKeyEvent* event) {
     // The menu keys, also when the window system gave no shortcut the key first.
     const QKeySequence pressed(event->keyCombination());
-    for (const auto& [key, action] : actions_) {
+    for (const auto& [key, action] : menus_.actions) {
         if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
             action->trigger();
             event->accept();
@@ -492,13 +439,7 @@ void SubMainWindow::closeEvent(QCloseEvent* event) {
 
 void SubMainWindow::Unload() {
     unloaded_ = true;
-    auto step = [](const auto& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            std::cerr << "tmlsub: " << e.what() << "\n";
-        }
-    };
+    auto step = [](const std::function<void()>& f) { app::RunClosingStep("tmlsub", f); };
     // The work windows first: the message window keeps its text in "messages.tmp" as it
     // closes, and that file goes below with the others.
     step([&] {

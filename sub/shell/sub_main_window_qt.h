@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/message_form_qt.h"
+#include "app/qt_support_qt.h"
 #include "sub/shell/sub_window_tables.h"
 
 class QFrame;
@@ -69,8 +70,7 @@ class SubMainWindow : public QMainWindow {
     void Unload();
 
     std::map<std::string, std::function<void(int)>, std::less<>> handlers_;
-    std::map<std::pair<std::string, int>, QAction*> actions_;
-    std::map<std::string, QMenu*, std::less<>> menus_;
+    app::BuiltMenus menus_;
     std::vector<QAction*> buttons_;  // index 0 unused
     QToolBar* toolbar_ = nullptr;
     QFrame* frame_ = nullptr;

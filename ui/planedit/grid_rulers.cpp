@@ -13,6 +13,7 @@
 #include "geometry/grid_positions.h"
 #include "ui/planedit/grid_dialogs.h"
 #include "ui/planedit/plan_editor.h"
+#include "ui/planedit/plan_scopes.h"
 #include "ui/planview/grid_drawing.h"
 #include "ui/planview/plan_redraw.h"
 #include "ui/planview/plan_surface.h"
@@ -32,14 +33,6 @@ int32_t RulerAt(const std::vector<int32_t>& p, int k) {
 }
 
 // Raises the plan's redraw hold for a scope.
-class GridRedrawHold {
-  public:
-    GridRedrawHold() { ++ui::planWindow().RedrawHoldCount; }
-    ~GridRedrawHold() { --ui::planWindow().RedrawHoldCount; }
-    GridRedrawHold(const GridRedrawHold&) = delete;
-    GridRedrawHold& operator=(const GridRedrawHold&) = delete;
-};
-
 // A single as text with up to 7 significant digits, no trailing zeros ("910", "455.5").
 std::string SingleText(float v) {
     char buffer[32];
@@ -300,7 +293,7 @@ void PlanEditor::CkInsDelGrid() {
 
 void PlanEditor::UpdataGrid() {
     {
-        GridRedrawHold hold;
+        PlanRedrawHold hold;
         core::app().PlanGridChanged = -1;
         core::InvalidateResults(0);
         core::GridNameText();

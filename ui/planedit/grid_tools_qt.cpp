@@ -16,6 +16,7 @@
 #include "ui/planedit/grid_dialogs_qt.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/plan_editor_qt.h"
+#include "ui/planedit/plan_scopes.h"
 #include "ui/planedit/plan_underlay.h"
 #include "ui/planedit/storey_copy.h"
 #include "ui/planview/plan_window.h"
@@ -23,16 +24,6 @@
 namespace ui::planedit {
 
 namespace {
-
-// A command that reaches a part of the editor not built yet tells so in a box.
-template <class F>
-void RunGridCommand(F&& f) {
-    try {
-        f();
-    } catch (const core::RunError& e) {
-        platform::ui().MessageBox(e.text, "TARMELIN", platform::BoxButtons::Ok, platform::BoxIcon::Critical);
-    }
-}
 
 int GridPx(int32_t twips, bool vertical = false) {
     const float tpp = vertical ? ui::ScreenTwipsPerPixelY() : ui::ScreenTwipsPerPixelX();
@@ -77,12 +68,12 @@ PlanGridTools::PlanGridTools(PlanEditorWindow& window) : window_(window), editor
     if (auto* jw = window.findChild<QPushButton*>(QStringLiteral("CommandJW"))) {
         jw->setEnabled(true);
         jw->setToolTip(QStringLiteral("下絵ＪＷＷファイル指定"));
-        connect(jw, &QPushButton::clicked, this, [this] { RunGridCommand([this] { editor_.CommandJWClick(); }); });
+        connect(jw, &QPushButton::clicked, this, [this] { RunEditorCommand([this] { editor_.CommandJWClick(); }); });
     }
     if (auto* copy = window.findChild<QPushButton*>(QStringLiteral("Command2"))) {
         copy->setEnabled(true);
         copy->setToolTip(QStringLiteral("階のコピー"));
-        connect(copy, &QPushButton::clicked, this, [this] { RunGridCommand([this] { editor_.Command2Click(); }); });
+        connect(copy, &QPushButton::clicked, this, [this] { RunEditorCommand([this] { editor_.Command2Click(); }); });
     }
     // A pending spacing or name is stored before the plan scrolls.
     for (const char* name : {"HScroll1", "VScroll1"})
@@ -170,12 +161,12 @@ void PlanGridTools::RulerEvent(int16_t direction, QEvent* e) {
             afterDoubleClick_ = false;
             return;
         }
-        RunGridCommand([this, direction] { editor_.RulerClick(direction); });
+        RunEditorCommand([this, direction] { editor_.RulerClick(direction); });
         return;
     }
     case QEvent::MouseButtonDblClick:
         afterDoubleClick_ = true;
-        RunGridCommand([this, direction] { editor_.RulerDoubleClick(direction); });
+        RunEditorCommand([this, direction] { editor_.RulerDoubleClick(direction); });
         return;
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(e);

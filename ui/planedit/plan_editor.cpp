@@ -19,6 +19,7 @@
 #include "edit/occupancy.h"
 #include "geometry/grid_positions.h"
 #include "platform/ui.h"
+#include "ui/planedit/plan_scopes.h"
 #include "ui/planview/beam_drawing.h"
 #include "ui/planview/grid_drawing.h"
 #include "ui/planview/member_drawing.h"
@@ -37,15 +38,6 @@
 namespace ui::planedit {
 
 namespace {
-
-// Raises the redraw hold for a scope: nested redraws only erase the crosshair.
-class PlanRedrawHold {
-  public:
-    PlanRedrawHold() { ++ui::planWindow().RedrawHoldCount; }
-    ~PlanRedrawHold() { --ui::planWindow().RedrawHoldCount; }
-    PlanRedrawHold(const PlanRedrawHold&) = delete;
-    PlanRedrawHold& operator=(const PlanRedrawHold&) = delete;
-};
 
 // The input mode of each mode option and the layer check it depends on.
 constexpr std::array<int16_t, 7> kModeCodes{input_mode::kColumns, input_mode::kBearingWalls,

@@ -23,6 +23,7 @@
 #include "core/run_error.h"
 #include "platform/ui.h"
 #include "ui/planedit/grid_tools_qt.h"
+#include "ui/planedit/plan_scopes.h"
 #include "ui/planview/plan_hover.h"
 #include "ui/members/prop_dialog_qt.h"
 #include "ui/planview/plan_window.h"
@@ -30,17 +31,6 @@
 namespace ui::planedit {
 
 namespace {
-
-// A mouse edit that reaches a part of the editor not built yet tells so in a box instead of
-// ending the program.
-template <class F>
-void RunPlanMouse(F&& f) {
-    try {
-        f();
-    } catch (const core::RunError& e) {
-        platform::ui().MessageBox(e.text, "TARMELIN", platform::BoxButtons::Ok, platform::BoxIcon::Critical);
-    }
-}
 
 QFont PlanEditorFont(const char* name, double size) {
     QFont f(QString::fromStdString(platform::QtFontFamily(name)));
@@ -87,11 +77,11 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     ZoomCanvasWidget::Handlers planHandlers;
     planHandlers.press = [this] { editor_->ButtonPress(); };
     planHandlers.release = [this] { editor_->ButtonRelease(); };
-    planHandlers.move = [this](int32_t x, int32_t y) { RunPlanMouse([&] { editor_->PlanMouseMove(x, y); }); };
+    planHandlers.move = [this](int32_t x, int32_t y) { RunEditorCommand([&] { editor_->PlanMouseMove(x, y); }); };
     planHandlers.doubleClick = [this] { editor_->PlanDoubleClick(); };
-    planHandlers.down = [this](int32_t x, int32_t y) { RunPlanMouse([&] { editor_->PlanMouseDown(x, y); }); };
+    planHandlers.down = [this](int32_t x, int32_t y) { RunEditorCommand([&] { editor_->PlanMouseDown(x, y); }); };
     planHandlers.buttonUp = [this](int16_t button, int16_t shift, int32_t x, int32_t y) {
-        RunPlanMouse([&] { editor_->PlanMouseUp(button, shift, x, y); });
+        RunEditorCommand([&] { editor_->PlanMouseUp(button, shift, x, y); });
     };
     plan_ = new ZoomCanvasWidget(*planSurface_, std::move(planHandlers), this);
     plan_->setObjectName(QStringLiteral("EditPic0"));
@@ -572,7 +562,7 @@ bool PlanEditorWindow::eventFilter(QObject* watched, QEvent* e) {
         const int16_t code = PlanOwnKeyCode(static_cast<QKeyEvent*>(e)->key());
         const QWidget* focus = QApplication::focusWidget();
         if (code != 0 && watched == (focus != nullptr ? static_cast<const QObject*>(focus) : this))
-            RunPlanMouse([&] { editor_->KeyDown(code); });
+            RunEditorCommand([&] { editor_->KeyDown(code); });
     }
     if (e->type() == QEvent::Leave && loaded_) {
         if (watched == plan_) editor_->PlanMouseLeave();

@@ -62,6 +62,37 @@ bool FileStamp(const std::string& path, int64_t& size, std::timespec& time) {
 
 }  // namespace
 
+std::optional<ViewerKeyScroll> ViewerScrollOfKey(int16_t key) {
+    switch (key) {
+        case keys::kPageUp: return ViewerKeyScroll{-2, 0, 0};
+        case keys::kPageDown: return ViewerKeyScroll{2, 0, 0};
+        case keys::kUp: return ViewerKeyScroll{-1, 0, 0};
+        case keys::kDown: return ViewerKeyScroll{1, 0, 0};
+        case keys::kLeft: return ViewerKeyScroll{0, -1, 0};
+        case keys::kRight: return ViewerKeyScroll{0, 1, 0};
+        case keys::kHome: return ViewerKeyScroll{0, 0, -1};
+        case keys::kEnd: return ViewerKeyScroll{0, 0, 1};
+        default: return std::nullopt;
+    }
+}
+
+int32_t NextErrorLineIndex(const std::vector<int32_t>& errorLines, int32_t current, bool backward, int32_t top,
+                           int32_t bottom) {
+    const int32_t count = static_cast<int32_t>(errorLines.size());
+    if (current >= 0) {
+        const int32_t next = current + (backward ? -1 : 1);
+        return next >= 0 && next < count ? next : -1;
+    }
+    if (!backward) {
+        for (int32_t k = 0; k < count; ++k)
+            if (errorLines[static_cast<size_t>(k)] >= top) return k;
+    } else {
+        for (int32_t k = count - 1; k >= 0; --k)
+            if (errorLines[static_cast<size_t>(k)] <= bottom) return k;
+    }
+    return -1;
+}
+
 OutTextView::OutTextView(platform::PrinterSurface& canvas) : canvas_(canvas) {
     vscroll_.Change = [this] { RedrawForTopLine(); };
 }
@@ -522,24 +553,11 @@ void OutTextView::ClearErrLine() {
 }
 
 void OutTextView::StepErrLine(bool backward) {
-    auto beep = [] { platform::ui().Beep(); };
-    if (errLines_.empty()) return beep();
     const int32_t v = vscroll_.Value();
-    const int32_t count = static_cast<int32_t>(errLines_.size());
-    int32_t next = -1;
-    if (currentErrLine_ < 0) {
-        if (!backward) {
-            for (int32_t k = 0; k < count && next < 0; ++k)
-                if (errLines_[static_cast<size_t>(k)] >= v) next = k;
-        } else {
-            const int32_t last = Px(static_cast<double>(clientHeight_) / lineHeight_ + v);
-            for (int32_t k = count - 1; k >= 0 && next < 0; --k)
-                if (errLines_[static_cast<size_t>(k)] <= last) next = k;
-        }
-        if (next < 0) return beep();
-    } else {
-        next = currentErrLine_ + (backward ? -1 : 1);
-        if (next < 0 || next >= count) return beep();
+    const int32_t next = NextErrorLineIndex(errLines_, currentErrLine_, backward, v,
+                                            Px(static_cast<double>(clientHeight_) / lineHeight_ + v));
+    if (next < 0) return platform::ui().Beep();
+    if (currentErrLine_ >= 0) {
         const int32_t previous = errLines_[static_cast<size_t>(currentErrLine_)];
         currentErrLine_ = -1;
         DrawViewLine(previous, true);
@@ -561,17 +579,7 @@ bool OutTextView::KeyDown(int16_t key, int16_t shift) {
         return false;
     }
     if (jumpListHasFocus_) return false;
-    switch (key) {
-        case keys::kPageUp: ScrollVertically(-2); return true;
-        case keys::kPageDown: ScrollVertically(2); return true;
-        case keys::kUp: ScrollVertically(-1); return true;
-        case keys::kDown: ScrollVertically(1); return true;
-        case keys::kLeft: ScrollHorizontally(-1); return true;
-        case keys::kRight: ScrollHorizontally(1); return true;
-        case keys::kHome: SetHorizontalValue(0); return true;
-        case keys::kEnd: SetHorizontalValue(hMax_); return true;
-        default: return false;
-    }
+    return RunViewerScrollKey(*this, key, hMax_);
 }
 
 void OutTextView::Wheel(int32_t delta, bool pointerInside) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,37 @@ constexpr int16_t kRight = 39;
 constexpr int16_t kDown = 40;
 constexpr int16_t kF3 = 114;
 }  // namespace keys
+
+// The scroll a result viewer's key asks for: a page (PageUp/PageDown, -2/2) or a line (Up/Down,
+// -1/1) vertically, a column step (Left/Right, -1/1) horizontally, or the left (Home, -1) or
+// right (End, 1) end; nothing for the other keys.
+struct ViewerKeyScroll {
+    int vertical = 0;
+    int horizontal = 0;
+    int end = 0;
+};
+std::optional<ViewerKeyScroll> ViewerScrollOfKey(int16_t key);
+// Runs the scroll `key` asks for on a viewer whose horizontal bar ends at `hMax`; false for a
+// key that does not scroll.
+template <class View>
+bool RunViewerScrollKey(View& view, int16_t key, int32_t hMax) {
+    const std::optional<ViewerKeyScroll> scroll = ViewerScrollOfKey(key);
+    if (!scroll) return false;
+    if (scroll->vertical != 0) {
+        view.ScrollVertically(scroll->vertical);
+    } else if (scroll->horizontal != 0) {
+        view.ScrollHorizontally(scroll->horizontal);
+    } else {
+        view.SetHorizontalValue(scroll->end < 0 ? 0 : hMax);
+    }
+    return true;
+}
+
+// The index in `errorLines` of the error line to mark next. With none marked (`current` < 0):
+// the first one at or below the top line `top`, or going back the last one at or above `bottom`.
+// With one marked: its neighbour. -1 when there is none.
+int32_t NextErrorLineIndex(const std::vector<int32_t>& errorLines, int32_t current, bool backward, int32_t top,
+                           int32_t bottom);
 
 // Where the window's parts go, in pixels of the client area.
 struct OutTextLayout {

@@ -17,6 +17,7 @@
 #include "core/app_state.h"
 #include "core/printer_lines.h"
 #include "core/settings_store.h"
+#include "ui/results/viewer_canvas_qt.h"
 
 namespace ui::results {
 
@@ -43,30 +44,6 @@ int16_t ViewerKeyCode(int qtKey) {
         default: return 0;
     }
 }
-
-// The canvas widget shows the image the viewer draws on.
-class CanvasWidget : public QWidget {
-  public:
-    CanvasWidget(const platform::QtImageSurface& surface, std::function<void()> afterPaint,
-                 std::function<void()> clicked, QWidget* parent)
-        : QWidget(parent), surface_(surface), afterPaint_(std::move(afterPaint)),
-          clicked_(std::move(clicked)) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, surface_.Image());
-        // A box after the paint, never inside it.
-        QTimer::singleShot(0, this, afterPaint_);
-    }
-    void mousePressEvent(QMouseEvent*) override { clicked_(); }
-
-  private:
-    const platform::QtImageSurface& surface_;
-    std::function<void()> afterPaint_, clicked_;
-};
 
 // The size grip in the corner between the bars, drawn by the program's own grip routine.
 class GripImage : public core::GripBox {
@@ -152,7 +129,7 @@ OutTextWindow::OutTextWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidge
     line_ = new QFrame(this);
     line_->setFrameShape(QFrame::HLine);
     line_->setFrameShadow(QFrame::Sunken);
-    canvas_ = new CanvasWidget(
+    canvas_ = new ViewerCanvasWidget(
         *surface_, [this] { view_->ReportMarkupFaults(); }, [this] { view_->CanvasClick(); }, this);
     vbar_ = new ScrollBar32Widget(view_->VScroll(), this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
@@ -160,15 +137,7 @@ OutTextWindow::OutTextWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidge
     hbar_->setPageStep(OutTextView::kHLargeChange);
     grip_ = new GripWidget(this);
 
-    view_->ResizeCanvas = [this](int w, int h) {
-        if (surface_->WidthPixels() != w || surface_->HeightPixels() != h) surface_->Resize(w, h);
-    };
-    view_->CanvasChanged = [this] {
-        canvas_->update();
-        SyncWidgets();
-    };
-    view_->FocusVerticalBar = [this] { vbar_->setFocus(); };
-    view_->FocusHorizontalBar = [this] { hbar_->setFocus(); };
+    ConnectViewerWidgets(*view_, *surface_, canvas_, vbar_, hbar_, [this] { SyncWidgets(); });
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_) view_->SetHorizontalValue(v);
     });
@@ -200,8 +169,7 @@ OutTextWindow::OutTextWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidge
 OutTextWindow::~OutTextWindow() {
     // The widgets that hold on to the viewer and its canvas go before them.
     view_->VScroll().MoveInner = nullptr;
-    view_->CanvasChanged = nullptr;
-    view_->ResizeCanvas = nullptr;
+    DisconnectViewerWidgets(*view_);
     delete vbar_;
     delete canvas_;
 }

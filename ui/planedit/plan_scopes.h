@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers the plan editor's parts share: a scope that holds back plan redraws, and a
+// runner that turns a "not built yet" run error into a box instead of ending the program.
+#include <utility>
+
+#include "core/run_error.h"
+#include "platform/ui.h"
+#include "ui/planview/plan_window.h"
+
+namespace ui::planedit {
+
+// Raises the redraw hold for a scope: nested redraws only erase the crosshair.
+class PlanRedrawHold {
+  public:
+    PlanRedrawHold() { ++ui::planWindow().RedrawHoldCount; }
+    ~PlanRedrawHold() { --ui::planWindow().RedrawHoldCount; }
+    PlanRedrawHold(const PlanRedrawHold&) = delete;
+    PlanRedrawHold& operator=(const PlanRedrawHold&) = delete;
+};
+
+// Runs a command or mouse edit of the editor; one that reaches an editing step not built yet tells so in
+// a box.
+template <class F>
+void RunEditorCommand(F&& f) {
+    try {
+        std::forward<F>(f)();
+    } catch (const core::RunError& e) {
+        platform::ui().MessageBox(e.text, "TARMELIN", platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    }
+}
+
+}  // namespace ui::planedit
