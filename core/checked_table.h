@@ -35,8 +35,10 @@ inline std::size_t CheckedIndex(long index, std::size_t extent) {
 }
 
 // Elements 0..size - 1 of one value each until written, stored in pages allocated on the first
-// write access. An element of a page never allocated reads as the fill value. Elements of an
-// allocated page at or past size always hold the fill value, so that growing shows them so.
+// write access. An element of a page never allocated reads as the fill value, or as the page's
+// own fill value when a change over a range gave the page one instead of allocating it (such a
+// page lies wholly below size; an allocation starts from it). Elements of an allocated page at
+// or past size always hold the fill value, so that growing shows them so.
 template <class T>
 class PagedStore {
     static constexpr std::size_t PageShift() {
@@ -53,13 +55,15 @@ class PagedStore {
     PagedStore(PagedStore&&) noexcept = default;
     PagedStore& operator=(PagedStore&&) noexcept = default;
     PagedStore(const PagedStore& other)
-        : size_(other.size_), blank_(other.blank_), blankIsDefault_(other.blankIsDefault_) {
+        : size_(other.size_), blank_(other.blank_), blankIsDefault_(other.blankIsDefault_),
+          pageFill_(other.pageFill_) {
         pages_.resize(other.pages_.size());
         for (std::size_t p = 0; p < pages_.size(); ++p)
             if (other.pages_[p]) {
                 pages_[p].reset(new T[kPage]);
                 std::copy(other.pages_[p].get(), other.pages_[p].get() + kPage, pages_[p].get());
             }
+        for (const auto& fill : other.fills_) fills_.push_back(std::make_unique<T>(*fill));
     }
     PagedStore& operator=(const PagedStore& other) {
         if (this != &other) {
@@ -73,12 +77,12 @@ class PagedStore {
 
     T& operator[](std::size_t i) {
         std::unique_ptr<T[]>& page = pages_[i >> kShift];
-        if (!page) Allocate(page);
+        if (!page) Allocate(i >> kShift);
         return page[i & (kPage - 1)];
     }
     const T& operator[](std::size_t i) const {
         const std::unique_ptr<T[]>& page = pages_[i >> kShift];
-        return page ? page[i & (kPage - 1)] : blank_;
+        return page ? page[i & (kPage - 1)] : FillOf(i >> kShift);
     }
 
     // `count` elements, every one value-initialised; the pages allocated before are kept and
@@ -86,6 +90,7 @@ class PagedStore {
     void Assign(std::size_t count) {
         blank_ = T{};
         blankIsDefault_ = true;
+        DropPageFills();
         pages_.resize(PagesFor(count));
         for (auto& page : pages_)
             if (page) std::fill(page.get(), page.get() + kPage, blank_);
@@ -95,41 +100,62 @@ class PagedStore {
     void Fill(const T& value) {
         blank_ = value;
         blankIsDefault_ = false;
+        DropPageFills();
         for (auto& page : pages_)
             if (page) std::fill(page.get(), page.get() + kPage, blank_);
     }
 
-    // Applies `change` to every element: to those of the allocated pages and, once, to the fill
-    // value, which every element of a page never allocated holds. The result for an element
-    // must depend on its value alone (no counter, no order between elements), since elements
-    // that share the fill value are changed once for all of them.
+    // Applies `change` to every element: to those of the allocated pages and, once each, to the
+    // fill value and the pages' own fill values, which every element of a page never allocated
+    // holds. The result for an element must depend on its value alone (no counter, no order
+    // between elements), since elements that share a fill value are changed once for all of them.
     template <class Change>
     void ForEach(Change change) {
         change(blank_);
         blankIsDefault_ = false;
+        for (auto& fill : fills_) change(*fill);
         for (auto& page : pages_)
             if (page)
                 for (std::size_t k = 0; k < kPage; ++k) change(page[k]);
     }
 
-    // Applies `change` to the elements first..last - 1 in order. Where `change` leaves the fill
-    // value as it is (`same` compares the changed copy with it), pages never allocated are
-    // skipped, as every element of them already reads as the result; otherwise they are
-    // allocated and changed like the rest.
+    // Applies `change` to the elements first..last - 1 in order. A page never allocated is
+    // left as it is where `change` leaves the value its elements read as unchanged (`same`
+    // compares the changed copy with it); a page the range covers whole otherwise gets the
+    // changed value as its own fill value, made once for all pages that read alike. Only a page
+    // the range covers in part is allocated and changed element by element.
     template <class Change, class Same>
     void ForEachIn(std::size_t first, std::size_t last, Change change, Same same) {
-        T changed = blank_;
-        change(changed);
-        const bool skipBlank = same(changed, blank_);
+        // Per fill number the pages read as (0 the table's, k the k-th own one): 0 not yet
+        // looked at, 1 left alone, n + 1 the own fill number n the changed value went to.
+        std::vector<std::size_t> outcome(fills_.size() + 1, 0);
         for (std::size_t i = first; i < last;) {
-            std::unique_ptr<T[]>& page = pages_[i >> kShift];
-            const std::size_t pageEnd = std::min(last, ((i >> kShift) + 1) << kShift);
+            const std::size_t p = i >> kShift;
+            std::unique_ptr<T[]>& page = pages_[p];
+            const std::size_t pageEnd = std::min(last, (p + 1) << kShift);
             if (!page) {
-                if (skipBlank) {
+                const std::size_t from = pageFill_.empty() ? 0 : pageFill_[p];
+                if (outcome[from] == 0) {
+                    T changed = FillOf(p);
+                    change(changed);
+                    if (same(changed, FillOf(p))) {
+                        outcome[from] = 1;
+                    } else if (fills_.size() < kMaxPageFills) {
+                        fills_.push_back(std::make_unique<T>(std::move(changed)));
+                        outcome[from] = fills_.size() + 1;
+                    }
+                }
+                if (outcome[from] == 1) {
                     i = pageEnd;
                     continue;
                 }
-                Allocate(page);
+                if (outcome[from] != 0 && i == p << kShift && pageEnd == (p + 1) << kShift) {
+                    if (pageFill_.empty()) pageFill_.assign(pages_.size(), 0);
+                    pageFill_[p] = outcome[from] - 1;
+                    i = pageEnd;
+                    continue;
+                }
+                Allocate(p);
             }
             for (; i < pageEnd; ++i) change(page[i & (kPage - 1)]);
         }
@@ -142,20 +168,28 @@ class PagedStore {
         for (std::size_t i = first; i < last;) {
             std::unique_ptr<T[]>& page = pages_[i >> kShift];
             const std::size_t pageEnd = std::min(last, ((i >> kShift) + 1) << kShift);
-            if (!page) Allocate(page);
+            if (!page) Allocate(i >> kShift);
             for (; i < pageEnd; ++i) write(i - first, page[i & (kPage - 1)]);
         }
     }
 
     // Calls visit(i - first, element) in order for the elements first..last - 1 that lie on
-    // allocated pages; every other one of them reads as the fill value.
-    template <class Visit>
-    void VisitStored(std::size_t first, std::size_t last, Visit visit) const {
+    // allocated pages or on pages with a fill value of their own; every other one of them reads
+    // as the fill value. A page whose own fill value `passOver` accepts is passed over: the
+    // caller has no use for elements reading as it.
+    template <class Visit, class PassOver>
+    void VisitStored(std::size_t first, std::size_t last, Visit visit, PassOver passOver) const {
         for (std::size_t i = first; i < last;) {
-            const std::unique_ptr<T[]>& page = pages_[i >> kShift];
-            const std::size_t pageEnd = std::min(last, ((i >> kShift) + 1) << kShift);
-            if (page)
+            const std::size_t p = i >> kShift;
+            const std::unique_ptr<T[]>& page = pages_[p];
+            const std::size_t pageEnd = std::min(last, (p + 1) << kShift);
+            if (page) {
                 for (; i < pageEnd; ++i) visit(i - first, page[i & (kPage - 1)]);
+            } else if (!pageFill_.empty() && pageFill_[p] != 0) {
+                const T& fill = *fills_[pageFill_[p] - 1];
+                if (!passOver(fill))
+                    for (; i < pageEnd; ++i) visit(i - first, fill);
+            }
             i = pageEnd;
         }
     }
@@ -167,31 +201,52 @@ class PagedStore {
             // The kept elements that still read as the fill value get pages of their own, and
             // the fill value goes back to the value-initialised element for the new ones.
             for (std::size_t p = 0; p < PagesFor(size_); ++p)
-                if (!pages_[p]) Allocate(pages_[p]);
+                if (!pages_[p]) Allocate(p);
             for (std::size_t i = size_; i < PagesFor(size_) * kPage; ++i) pages_[i >> kShift][i & (kPage - 1)] = T{};
             blank_ = T{};
             blankIsDefault_ = true;
         }
         if (count < size_) {
+            // A page cut in two by the new size is not left with a fill value of its own:
+            // its elements past the size must read as the table's.
+            if (count % kPage != 0 && !pageFill_.empty() && pageFill_[count >> kShift] != 0 &&
+                !pages_[count >> kShift])
+                Allocate(count >> kShift);
             const std::size_t end = std::min(size_, PagesFor(count) * kPage);
             for (std::size_t i = count; i < end; ++i)
                 if (pages_[i >> kShift]) pages_[i >> kShift][i & (kPage - 1)] = blank_;
         }
         pages_.resize(PagesFor(count));
+        if (!pageFill_.empty()) pageFill_.resize(pages_.size(), 0);
         size_ = count;
     }
 
   private:
+    // Own fill values kept at most; past them a change over a range allocates as before.
+    static constexpr std::size_t kMaxPageFills = 64;
+
     static std::size_t PagesFor(std::size_t count) { return (count + kPage - 1) >> kShift; }
-    void Allocate(std::unique_ptr<T[]>& page) {
-        page.reset(new T[kPage]);
-        std::fill(page.get(), page.get() + kPage, blank_);
+    // The value every element of page p reads as while the page is not allocated.
+    const T& FillOf(std::size_t p) const {
+        return pageFill_.empty() || pageFill_[p] == 0 ? blank_ : *fills_[pageFill_[p] - 1];
+    }
+    void Allocate(std::size_t p) {
+        const T& fill = FillOf(p);
+        pages_[p].reset(new T[kPage]);
+        std::fill(pages_[p].get(), pages_[p].get() + kPage, fill);
+    }
+    void DropPageFills() {
+        pageFill_.clear();
+        fills_.clear();
     }
 
     std::size_t size_ = 0;
     T blank_{};
     bool blankIsDefault_ = true;  // blank_ is the value-initialised element
     std::vector<std::unique_ptr<T[]>> pages_;
+    // Per page, 0 for the table's fill value or n for fills_[n - 1]; empty while no page has one.
+    std::vector<std::size_t> pageFill_;
+    std::vector<std::unique_ptr<T>> fills_;
 };
 
 // A random-access iterator over the elements of a paged store, by index.
@@ -259,7 +314,8 @@ class Table {
 
     // Applies `change` in order to every element whose first subscript is `first` (the cells of
     // one level); `same` tells whether a changed element equals the one it was made from, so
-    // that pages never written can be left alone when the change would leave them as they are.
+    // that pages never written can be left alone when the change would leave them as they are,
+    // and otherwise take the changed value as their own fill value without being allocated.
     template <class Change, class Same>
     void ForEachWithFirst(long first, Change change, Same same) {
         const std::size_t row = CheckedIndex(first, extents_[0]);
@@ -277,13 +333,19 @@ class Table {
     }
 
     // Calls visit(k, element) in order for the elements whose first subscript is `first` that
-    // were stored by a write, k counting the row's elements from 0 in row-major order; every
-    // other element of the row reads as Blank(). Allocates nothing.
-    template <class Visit>
-    void VisitStoredWithFirst(long first, Visit visit) const {
+    // were stored by a write or by a change over the row, k counting the row's elements from 0
+    // in row-major order; every other element of the row reads as Blank(). Elements that a
+    // change left reading as one value `passOver` accepts may be passed over too (the caller
+    // would do nothing with them). Allocates nothing.
+    template <class Visit, class PassOver>
+    void VisitStoredWithFirst(long first, Visit visit, PassOver passOver) const {
         const std::size_t row = CheckedIndex(first, extents_[0]);
         const std::size_t stride = extents_[0] == 0 ? 0 : items_.size() / extents_[0];
-        items_.VisitStored(row * stride, (row + 1) * stride, visit);
+        items_.VisitStored(row * stride, (row + 1) * stride, visit, passOver);
+    }
+    template <class Visit>
+    void VisitStoredWithFirst(long first, Visit visit) const {
+        VisitStoredWithFirst(first, visit, [](const T&) { return false; });
     }
     // The value every element not stored by a write reads as.
     const T& Blank() const { return items_.Blank(); }

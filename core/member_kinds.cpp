@@ -167,6 +167,29 @@ bool ColumnAtNode(const int16_t& level, const int16_t& i, const int16_t& j) {
     return entry >= 0 && entry < kFirstNonColumnEntry;
 }
 
+ColumnNodes::ColumnNodes() {
+    const Plan& model = plan();
+    const auto& map = model.ColumnNodeMap;
+    const auto isColumn = [](int16_t entry) { return entry >= 0 && entry < kFirstNonColumnEntry; };
+    // A point never written reads as the map's blank entry; when that is a column every node
+    // is asked of the map itself.
+    if (map.Empty() || isColumn(map.Blank())) return;
+    const std::size_t side = map.Extent(2);
+    levels_ = static_cast<long>(map.Extent(0));
+    columns_ = static_cast<long>((map.Extent(1) + 3) / 4);
+    rows_ = static_cast<long>((side + 3) / 4);
+    at_.assign((static_cast<std::size_t>(levels_ * columns_ * rows_) + 63) / 64, 0);
+    for (long level = 0; level < levels_; ++level) {
+        map.VisitStoredWithFirst(level, [&](std::size_t k, const int16_t& entry) {
+            if (!isColumn(entry)) return;
+            const std::size_t qx = k / side, qy = k % side;
+            if (qx % 4 != 0 || qy % 4 != 0) return;
+            const auto n = static_cast<std::size_t>((level * columns_ + static_cast<long>(qx / 4)) * rows_) + qy / 4;
+            at_[n >> 6] |= uint64_t{1} << (n & 63);
+        });
+    }
+}
+
 int16_t ColumnCornerClass(const int16_t& level, const int16_t& qx, const int16_t& qy) {
     const auto& plan = core::plan();
     const int16_t entry = plan.ColumnNodeMap(level, qx, qy);

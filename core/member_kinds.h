@@ -23,7 +23,9 @@
 //   0x4000000  a mark of the plan check (never tested)
 // Questions that are not in the tables are an internal inconsistency of the caller: they show
 // the internal-error box (230-232) and answer no.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace core {
 
@@ -105,6 +107,25 @@ int16_t MemberClassIs(const int32_t& code, const int32_t& word);
 int16_t NodeMemberCode(const int16_t& level, const int16_t& qx, const int16_t& qy);
 // A column or strut stands at grid node (i, j) of the level.
 bool ColumnAtNode(const int16_t& level, const int16_t& i, const int16_t& j);
+
+// The grid nodes at which a column or strut stands, read from the node map once for a walk
+// over every node of every level: At answers as ColumnAtNode would, a subscript outside the
+// map included. The node map must not change while one is in use.
+class ColumnNodes {
+  public:
+    ColumnNodes();
+    bool At(int16_t level, int16_t i, int16_t j) const {
+        if (level >= 0 && i >= 0 && j >= 0 && level < levels_ && i < columns_ && j < rows_) {
+            const auto n = static_cast<std::size_t>((static_cast<long>(level) * columns_ + i) * rows_ + j);
+            return (at_[n >> 6] >> (n & 63) & 1) != 0;
+        }
+        return ColumnAtNode(level, i, j);
+    }
+
+  private:
+    long levels_ = 0, columns_ = 0, rows_ = 0;  // nodes held; 0 while the map answers itself
+    std::vector<uint64_t> at_;
+};
 // Corner class 0-4 of the column at quarter point (qx, qy): 3 for a column set as external
 // corner, 0 for one set as not, else the number of diagonal neighbours half a grid away that
 // lie outside the building. 3 or more means an external corner.

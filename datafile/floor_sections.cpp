@@ -197,11 +197,14 @@ void WriteJoistDirectionSection(int16_t level) {
     if (g >= 0 && writtenCode(grid.Blank()) == 0 && grid.Extent(1) > static_cast<std::size_t>(g) &&
         grid.Extent(2) > static_cast<std::size_t>(g)) {
         const auto columns = static_cast<int64_t>(grid.Extent(2));
-        grid.VisitStoredWithFirst(level, [&](std::size_t k, const core::JoistPanelCell& c) {
-            const auto i = static_cast<int32_t>(static_cast<int64_t>(k) / columns);
-            const auto j = static_cast<int32_t>(static_cast<int64_t>(k) % columns);
-            if (i <= g && j <= g && writtenCode(c) != 0) cells.emplace_back(i, j);
-        });
+        grid.VisitStoredWithFirst(
+            level,
+            [&](std::size_t k, const core::JoistPanelCell& c) {
+                const auto i = static_cast<int32_t>(static_cast<int64_t>(k) / columns);
+                const auto j = static_cast<int32_t>(static_cast<int64_t>(k) % columns);
+                if (i <= g && j <= g && writtenCode(c) != 0) cells.emplace_back(i, j);
+            },
+            [&](const core::JoistPanelCell& c) { return writtenCode(c) == 0; });
     } else {
         for (int32_t i = 0; i <= g; ++i)
             for (int32_t j = 0; j <= g; ++j)

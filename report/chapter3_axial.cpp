@@ -67,12 +67,13 @@ template <class F>
 void ForEachColumnLevel(F&& row) {
     const core::Plan& plan = core::plan();
     const calc::DriverState& d = calc::driver();
+    const core::ColumnNodes columns;
     for (int16_t x = 1; x <= plan.GridCount[0]; ++x)
         for (int16_t y = 1; y <= plan.GridCount[1]; ++y) {
             bool first = true;
             for (int16_t i = 0; i < d.PlaneCount; ++i) {
                 const int16_t level = d.PlaneLevels[i];
-                if (!core::ColumnAtNode(level, x, y)) continue;
+                if (!columns.At(level, x, y)) continue;
                 row(x, y, level, first);
                 first = false;
             }

@@ -213,11 +213,12 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
     const auto& tie = calc::tieDown();
     const auto& nodeLoads = calc::takedown().NodeLoadTable;
     const int w = l.numberWidth;
+    const core::ColumnNodes columns;
     for (int16_t x = 1; x <= plan.GridCount[0]; ++x) {
         for (int16_t y = 1; y <= plan.GridCount[1]; ++y) {
             bool started = false;
             for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
-                if (!core::ColumnAtNode(s, x, y)) continue;
+                if (!columns.At(s, x, y)) continue;
                 const core::ColumnRecord& col = plan.ColumnTable[s][plan.ColumnNodeMap(s, 4 * x, 4 * y)];
                 const int16_t u = calc::GetHardwareCode(s, x, y, caseFlag, 0);
                 const int16_t h = calc::GetHardwareCode(s, x, y, caseFlag, 1);
@@ -314,11 +315,12 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
     eng::FlushReportBlock();
     eng::OutputTextRange(t, 0, 4, 5, 9);
 
+    const core::ColumnNodes columns;
     for (int16_t x = 1; x <= plan.GridCount[0]; ++x) {
         for (int16_t y = 1; y <= plan.GridCount[1]; ++y) {
             bool started = false;
             for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
-                if (!core::ColumnAtNode(s, x, y)) continue;
+                if (!columns.At(s, x, y)) continue;
                 const core::ColumnRecord& col = plan.ColumnTable[s][plan.ColumnNodeMap(s, 4 * x, 4 * y)];
                 // Lists per direction (0 X, 1 Y) and sense.
                 std::array<std::array<std::vector<std::string>, 2>, 2> lists;

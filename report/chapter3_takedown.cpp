@@ -185,12 +185,13 @@ void WriteTakedownTable(int16_t loadCase) {
     const std::vector<std::string> lines = TakedownLines();
     eng::OutputTextRange(lines, 0, 2, 2, 5);
 
+    const core::ColumnNodes columns;
     for (int16_t x = 1; x <= plan.GridCount[0]; ++x) {
         for (int16_t y = 1; y <= plan.GridCount[1]; ++y) {
             bool firstRow = true;
             for (int16_t i = 0; i < d.PlaneCount; ++i) {
                 const int16_t level = d.PlaneLevels[i];
-                if (!core::ColumnAtNode(level, x, y)) continue;
+                if (!columns.At(level, x, y)) continue;
                 const int16_t entry = plan.ColumnNodeMap(level, 4 * x, 4 * y);
                 int32_t v = plan.ColumnTable[level][entry].LoadPathHead;
                 std::string row = lines[4];

@@ -70,10 +70,13 @@ void UpdateStoreyExtents() {
             // Cells never written have no floor: only the stored ones can count (the result
             // does not depend on the order the cells are met in).
             const std::size_t rowLength = cells.Extent(2);
-            cells.VisitStoredWithFirst(level, [&](std::size_t k, const core::JoistPanelCell& c) {
-                const auto x = static_cast<long>(k / rowLength), y = static_cast<long>(k % rowLength);
-                if (x >= 1 && x <= lastX && y >= 1 && y <= lastY) cell(x, y, c.FloorCode);
-            });
+            cells.VisitStoredWithFirst(
+                level,
+                [&](std::size_t k, const core::JoistPanelCell& c) {
+                    const auto x = static_cast<long>(k / rowLength), y = static_cast<long>(k % rowLength);
+                    if (x >= 1 && x <= lastX && y >= 1 && y <= lastY) cell(x, y, c.FloorCode);
+                },
+                [](const core::JoistPanelCell& c) { return c.FloorCode == 0; });
         } else {
             for (long x = 1; x <= lastX; ++x)
                 for (long y = 1; y <= lastY; ++y) cell(x, y, cells(level, x, y).FloorCode);

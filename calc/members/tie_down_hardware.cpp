@@ -211,11 +211,12 @@ void ComputeUpliftForces() {
     const auto& factors = traceTables().ColumnEndFactors;
     const auto& frame = traceTables().NodeWallForces;
     const auto& nodes = takedown().NodeLoadTable;
+    const core::ColumnNodes columns;
     for (int x = 1; x <= plan.GridCount[0]; ++x) {
         for (int y = 1; y <= plan.GridCount[1]; ++y) {
             for (int s = plan.TopStorey; s >= plan.LowestStorey; --s) {
                 const auto storey = static_cast<int16_t>(s);
-                if (!core::ColumnAtNode(storey, static_cast<int16_t>(x), static_cast<int16_t>(y))) continue;
+                if (!columns.At(storey, static_cast<int16_t>(x), static_cast<int16_t>(y))) continue;
                 const float beta1 = core::ValueOrZero(factors, 1, y, s, x);
                 const float beta0 = core::ValueOrZero(factors, 0, x, s, y);
                 const float n5 = core::ValueOrZero(nodes, 5, s, x, y);

@@ -270,12 +270,13 @@ void ReadColumnEndHardware(int16_t mode) {
     const NValueRunSettings& s = nvalue().Settings;
     const auto& kinds = core::general().TieDownHardwareKinds;
     constexpr int16_t kHardwareCase = 1;
+    const core::ColumnNodes columns;
     for (int storey = s.TopStorey; storey >= s.LowestStorey; --storey) {
         const auto level = static_cast<int16_t>(storey);
         for (int x = 1; x <= s.GridCount[0]; ++x) {
             for (int y = 1; y <= s.GridCount[1]; ++y) {
                 const auto gx = static_cast<int16_t>(x), gy = static_cast<int16_t>(y);
-                if (!core::ColumnAtNode(level, gx, gy)) continue;
+                if (!columns.At(level, gx, gy)) continue;
                 ColumnEndRecord& alongY = ColumnEnd(0, x, storey, y);
                 ColumnEndRecord& alongX = ColumnEnd(1, y, storey, x);
                 for (int16_t end = 0; end <= 1; ++end) {

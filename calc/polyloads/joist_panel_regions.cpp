@@ -1,6 +1,7 @@
 #include "calc/polyloads/joist_panel_regions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
@@ -23,7 +24,7 @@ struct RegionCell {
 // A move between two neighbouring cells is blocked by a member whose flags lie at the quarter
 // point just inside their shared side.
 bool RegionSideBlocked(int16_t level, int32_t qx, int32_t qy) {
-    const int32_t word = core::plan().GridCellMap(level, qx, qy);
+    const int32_t word = std::as_const(core::plan().GridCellMap)(level, qx, qy);
     return core::MemberKindIs(core::kind_question::kLineMember, word) != 0;
 }
 
@@ -32,9 +33,20 @@ bool RegionSideBlocked(int16_t level, int32_t qx, int32_t qy) {
 void LabelJoistPanelRegions(int16_t level) {
     auto& plan = core::plan();
     auto& t = polyLoads();
-    const int32_t last = std::min<int32_t>(plan.MaxGrid, static_cast<int32_t>(plan.JoistPanelGrid.Extent(1)) - 1);
-    for (int32_t x = 0; x <= last; ++x)
-        for (int32_t y = 0; y <= last; ++y) plan.JoistPanelGrid(level, x, y).DivisionMark = -1;
+    auto& grid = plan.JoistPanelGrid;
+    const auto& view = std::as_const(grid);  // reads allocate no page
+    const int32_t last = std::min<int32_t>(plan.MaxGrid, static_cast<int32_t>(grid.Extent(1)) - 1);
+    const auto side = static_cast<std::size_t>(last) + 1;
+    if (last >= 0 && grid.Extent(1) == side && grid.Extent(2) == side) {
+        // The level's cells are its whole row of the table: pages never written take the mark
+        // as their own fill value instead of being allocated.
+        grid.ForEachWithFirst(
+            level, [](core::JoistPanelCell& cell) { cell.DivisionMark = -1; },
+            [](const core::JoistPanelCell& a, const core::JoistPanelCell& b) { return a.DivisionMark == b.DivisionMark; });
+    } else {
+        for (int32_t x = 0; x <= last; ++x)
+            for (int32_t y = 0; y <= last; ++y) grid(level, x, y).DivisionMark = -1;
+    }
     t.JoistRegionCount = 0;
     t.LargestJoistRegion = 0;
 
@@ -44,12 +56,12 @@ void LabelJoistPanelRegions(int16_t level) {
     std::vector<RegionCell> stack;
     for (int32_t x = 1; x <= xEnd; ++x) {
         for (int32_t y = 1; y <= yEnd; ++y) {
-            core::JoistPanelCell& start = plan.JoistPanelGrid(level, x, y);
+            const core::JoistPanelCell& start = view(level, x, y);
             if (start.FloorCode == 0 || start.DivisionMark != -1) continue;
             ++t.JoistRegionCount;
             const int16_t region = t.JoistRegionCount;
-            start.DivisionMark = region;
             const int16_t direction = core::JoistDirectionOf(start.FloorCode);
+            grid(level, x, y).DivisionMark = region;
             stack.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
             int32_t cells = 1;
             while (!stack.empty()) {
@@ -65,11 +77,11 @@ void LabelJoistPanelRegions(int16_t level) {
                               {c.x, c.y - 1, qx + 1, qy}};
                 for (const auto& s : sides) {
                     if (s.nx < 0 || s.ny < 0 || s.nx > last || s.ny > last) continue;
-                    core::JoistPanelCell& n = plan.JoistPanelGrid(level, s.nx, s.ny);
+                    const core::JoistPanelCell& n = view(level, s.nx, s.ny);
                     if (n.FloorCode == 0 || n.DivisionMark != -1) continue;
                     if (core::JoistDirectionOf(n.FloorCode) != direction) continue;
                     if (RegionSideBlocked(level, s.qx, s.qy)) continue;
-                    n.DivisionMark = region;
+                    grid(level, s.nx, s.ny).DivisionMark = region;
                     stack.push_back({static_cast<int16_t>(s.nx), static_cast<int16_t>(s.ny)});
                     ++cells;
                 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,11 +157,49 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
                     ASSERT_TRUE(a.code == b.code && a.strength == b.strength) << step << " at " << l << "," << i << "," << j;
                 }
     };
-    // The fill value changes: one level's pages all get allocated and changed.
+    // The fill value changes: the level's pages never written take the cleared value as their
+    // own, the ones it shares with the levels beside it and the written ones are changed cell
+    // by cell.
     paged.ForEachWithFirst(3, clear, same);
     for (long i = 0; i <= 181; ++i)
         for (long j = 0; j <= 181; ++j) clear(whole[at(3, i, j)]);
     compare("one level on a clear table");
+    // A write on such a page starts from the page's value, not the table's.
+    write(3, 100, 7, 12);
+    compare("a cell written on a page with a value of its own");
+    // The stored walk of a level shows every cell that does not read as the table's value.
+    {
+        std::vector<Cell> level(182 * 182, paged.Blank());
+        std::as_const(paged).VisitStoredWithFirst(3, [&](std::size_t k, const Cell& c) { level[k] = c; });
+        for (std::size_t k = 0; k < level.size(); ++k)
+            ASSERT_TRUE(level[k].code == whole[at(3, 0, 0) + k].code && level[k].strength == whole[at(3, 0, 0) + k].strength)
+                << "stored walk at " << k;
+        // Passing over the cleared value: what is left out reads as the table's value or as
+        // the cleared one, what is shown is the cell.
+        std::vector<bool> shown(level.size(), false);
+        std::as_const(paged).VisitStoredWithFirst(
+            3,
+            [&](std::size_t k, const Cell& c) {
+                shown[k] = true;
+                ASSERT_TRUE(c.code == whole[at(3, 0, 0) + k].code && c.strength == whole[at(3, 0, 0) + k].strength) << k;
+            },
+            [](const Cell& c) { return c.code == 0 && c.strength == -1; });
+        for (std::size_t k = 0; k < level.size(); ++k) {
+            const Cell& w = whole[at(3, 0, 0) + k];
+            if (!shown[k]) {
+                ASSERT_TRUE((w.code == 0 && w.strength == -1) || (w.code == paged.Blank().code && w.strength == paged.Blank().strength))
+                    << "passed over at " << k;
+            }
+        }
+        EXPECT_TRUE(shown[100 * 182 + 7]);  // the written cell is not passed over
+    }
+    // A copy reads the same.
+    {
+        const core::Table<Cell, 3> copy = paged;
+        for (long i = 0; i <= 181; ++i)
+            for (long j = 0; j <= 181; ++j)
+                ASSERT_EQ(copy(3, i, j).strength, whole[at(3, i, j)].strength) << "copy at " << i << "," << j;
+    }
     paged.ForEach(clear);
     for (auto& c : whole) clear(c);
     compare("every element");
@@ -188,6 +227,21 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
         for (long j = 0; j <= 181; ++j) whole[at(5, i, j)].code = static_cast<int16_t>((i * 182 + j) % 30000);
     compare("one level written by position");
     EXPECT_THROW(paged.WriteEachWithFirst(-1, [](std::size_t, Cell&) {}), core::RunError);
+}
+
+// A store cut to a size inside a page holding a value of its own, then grown again: the
+// elements past the cut read as the store's fill value, the ones kept as before.
+TEST(PagedTables, CuttingThroughAPageWithItsOwnValueShowsTheGrownElementsAsNew) {
+    using Store = core::PagedStore<int32_t>;
+    Store store;
+    store.Assign(4 * Store::kPage);
+    store.ForEachIn(0, 3 * Store::kPage, [](int32_t& v) { v = -1; }, [](int32_t a, int32_t b) { return a == b; });
+    EXPECT_EQ(std::as_const(store)[2 * Store::kPage + 1], -1);
+    EXPECT_EQ(std::as_const(store)[3 * Store::kPage], 0);
+    store.Resize(Store::kPage + 5);
+    store.Resize(4 * Store::kPage);
+    for (std::size_t i = 0; i < 4 * Store::kPage; ++i)
+        ASSERT_EQ(std::as_const(store)[i], i < Store::kPage + 5 ? -1 : 0) << i;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/member_kinds.h"
 #include "core/plan.h"
+#include "core/run_error.h"
 #include "platform/ui.h"
 
 namespace {
@@ -167,6 +168,42 @@ TEST_F(NodeLookups, NodeMemberCodeAndColumnAtNode) {
     EXPECT_FALSE(core::ColumnAtNode(1, 3, 5));
     EXPECT_FALSE(core::ColumnAtNode(2, 2, 2));
     EXPECT_FALSE(core::ColumnAtNode(0, 6, 6));  // a sill entry, not a column
+}
+
+// The node set read once answers as the map at every node of every level: columns, a sill
+// entry, a column entry off the nodes (quarter point (9, 8)), entries at the map's far corner,
+// and, when the map's blank entry is itself a column, every node never written.
+TEST_F(NodeLookups, ColumnNodesAnswerAsTheMapAtEveryNode) {
+    auto& plan = core::plan();
+    const auto& map = plan.ColumnNodeMap;
+    const long lastLevel = static_cast<long>(map.Extent(0)) - 1;
+    const long lastQ = static_cast<long>(map.Extent(1)) - 1;
+    plan.ColumnNodeMap(1, 9, 8) = 2;
+    plan.ColumnNodeMap(lastLevel, lastQ / 4 * 4, lastQ / 4 * 4) = 12999;
+    plan.ColumnNodeMap(lastLevel, 0, 4) = 13000;
+    const auto compareAll = [&](const char* what, long& columns) {
+        const core::ColumnNodes nodes;
+        columns = 0;
+        for (long level = 0; level <= lastLevel; ++level)
+            for (long i = 0; 4 * i <= lastQ; ++i)
+                for (long j = 0; 4 * j <= lastQ; ++j) {
+                    const auto l = static_cast<int16_t>(level), x = static_cast<int16_t>(i), y = static_cast<int16_t>(j);
+                    const bool at = nodes.At(l, x, y);
+                    ASSERT_EQ(at, core::ColumnAtNode(l, x, y)) << what << " " << level << "," << i << "," << j;
+                    columns += at;
+                }
+        EXPECT_THROW(nodes.At(static_cast<int16_t>(lastLevel + 1), 1, 1), core::RunError) << what;
+        EXPECT_THROW(nodes.At(1, static_cast<int16_t>(lastQ / 4 + 1), 1), core::RunError) << what;
+        EXPECT_THROW(nodes.At(1, 1, -1), core::RunError) << what;
+    };
+    long columns = 0;
+    compareAll("columns on a blank map", columns);
+    EXPECT_EQ(columns, 3);
+    plan.ColumnNodeMap.Fill(7);  // every point reads as column entry 7
+    plan.ColumnNodeMap(1, 8, 8) = -1;
+    const long all = (lastLevel + 1) * (lastQ / 4 + 1) * (lastQ / 4 + 1);
+    compareAll("a map whose blank entry is a column", columns);
+    EXPECT_EQ(columns, all - 1);
 }
 
 TEST_F(NodeLookups, CornerClassCountsOutsideQuadrantsUnlessTheColumnSaysOtherwise) {

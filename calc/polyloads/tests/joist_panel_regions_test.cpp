@@ -103,6 +103,39 @@ TEST_F(JoistRegionsTest, ScanStaysInTheUsedExtentWhileRegionsGrowBeyondIt) {
     EXPECT_EQ(calc::polyLoads().LargestJoistRegion, 40);
 }
 
+// Over the whole level, cells far from the floors and cells of a labelling before included,
+// every cell reads -1 or the number of its region; the next level keeps its marks.
+TEST_F(JoistRegionsTest, EveryCellOfTheLevelReadsMinusOneOrItsRegionNumber) {
+    auto& grid = core::plan().JoistPanelGrid;
+    const auto& view = grid;
+    const int last = core::plan().MaxGrid;
+    grid(kLevel + 1, 50, 50).DivisionMark = 5;
+    grid(kLevel, 150, 20).DivisionMark = 9;  // left from an earlier labelling
+    struct Round {
+        int x0, y0, x1, y1;
+        int16_t code;
+        int32_t cells;
+    };
+    for (const Round& r : {Round{1, 1, 3, 3, kFloorX, 9}, Round{2, 2, 6, 3, kFloorY, 10}}) {
+        SCOPED_TRACE(r.cells);
+        Floor(0, 0, 8, 5, 0);
+        Floor(r.x0, r.y0, r.x1, r.y1, r.code);
+        calc::LabelJoistPanelRegions(kLevel);
+        ASSERT_EQ(calc::polyLoads().JoistRegionCount, 1);
+        EXPECT_EQ(calc::polyLoads().LargestJoistRegion, r.cells);
+        int32_t inRegion = 0;
+        for (int x = 0; x <= last; ++x)
+            for (int y = 0; y <= last; ++y) {
+                const core::JoistPanelCell& c = view(kLevel, x, y);
+                ASSERT_EQ(c.DivisionMark, c.FloorCode != 0 ? 1 : -1) << x << "," << y;
+                inRegion += c.DivisionMark == 1;
+            }
+        EXPECT_EQ(inRegion, r.cells);
+        EXPECT_EQ(view(kLevel + 1, 50, 50).DivisionMark, 5);
+        EXPECT_EQ(view(kLevel + 1, 51, 50).DivisionMark, 0);
+    }
+}
+
 TEST_F(JoistRegionsTest, RegionMemberEndsMarkBothEndsOfBeamsAndNothingForColumns) {
     const int16_t beam = AddDesignBeam(kLevel, 1, 1, 4, 1);
     const int16_t roofBeam = AddDesignBeam(2, 2, 3, 2, 6);  // level 6 names it 20000 + entry
