@@ -177,9 +177,9 @@ SubMenuState& subMenus() {
 
 static SubInputWindowHooks DefaultSubInputWindowHooks() {
     SubInputWindowHooks h;
-    h.showGeneralItems = [] { core::NotImplemented("the general-items window (一般事項の入力)"); };
-    h.showMembers = [] { core::NotImplemented("the member input window (部材の入力)"); };
-    h.showImport = [] { core::NotImplemented("the import of a main-program project (インポート)"); };
+    h.showGeneralItems = [] { core::NotImplemented("the general-items window (一般事項の入力) without the main window"); };
+    h.showMembers = [] { core::NotImplemented("the member input window (部材の入力) without the main window"); };
+    h.showImport = [] { core::NotImplemented("the import dialog (インポート) without the main window"); };
     h.closeInputWindows = [] {};
     return h;
 }
