@@ -30,18 +30,8 @@ TEST(FileDialogsQt, FiltersKeepTheirTextsAndMatchAnyLetterCase) {
               (QStringList{"ﾃﾝﾌﾟﾚｰﾄ File(*.Jtl) (*.Jtl *.jtl *.JTL)", "All Files(*.*) (*)"}));
 }
 
-// Answers the next file dialog the program shows, as a user would.
-void AnswerNextDialog(std::function<void(QFileDialog&)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        poll->stop();
-        poll->deleteLater();
-        answer(*dialog);
-    });
-    poll->start(20);
-}
+using apptest::AcceptFile;
+using apptest::AnswerNextFileDialog;
 
 class FileMenuQt : public ::testing::Test {
   protected:
@@ -107,13 +97,12 @@ class FileMenuQt : public ::testing::Test {
 TEST_F(FileMenuQt, OpenStartsInTheLastFolderAndOpensTheChosenFile) {
     QString shownFolder;
     QStringList filters;
-    AnswerNextDialog([&](QFileDialog& d) {
+    AnswerNextFileDialog([&](QFileDialog& d) {
         shownFolder = d.directory().absolutePath();
         filters = d.nameFilters();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("ファイルを開く"));
         EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
-        d.selectFile(QString::fromStdString(Plans("house.Jdt")));
-        QMetaObject::invokeMethod(&d, "accept");
+        AcceptFile(d, QString::fromStdString(Plans("house.Jdt")));
     });
     Trigger({"LoadItem", -1});
     EXPECT_EQ(shownFolder.toStdString(), (base_ / "plans").string());
@@ -122,15 +111,14 @@ TEST_F(FileMenuQt, OpenStartsInTheLastFolderAndOpensTheChosenFile) {
 }
 
 TEST_F(FileMenuQt, ABackupFileIsRefusedAndACancelledDialogDoesNothing) {
-    AnswerNextDialog([&](QFileDialog& d) {
-        d.selectFile(QString::fromStdString(Plans("old.BAK")));
-        QMetaObject::invokeMethod(&d, "accept");
+    AnswerNextFileDialog([&](QFileDialog& d) {
+        AcceptFile(d, QString::fromStdString(Plans("old.BAK")));
     });
     Trigger({"LoadItem", -1});
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
     EXPECT_EQ(platform::headless()->Shown()[0].text, app::kBackupExtensionMessage);
-    AnswerNextDialog([](QFileDialog& d) { d.reject(); });
+    AnswerNextFileDialog([](QFileDialog& d) { d.reject(); });
     Trigger({"LoadItem", -1});
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(platform::headless()->Shown().size(), 1u);
@@ -139,11 +127,10 @@ TEST_F(FileMenuQt, ABackupFileIsRefusedAndACancelledDialogDoesNothing) {
 TEST_F(FileMenuQt, SaveAsAddsTheExtensionAndSavesInTheCurrentVersion) {
     currentPath = Plans("house.Jdt");
     QString proposed;
-    AnswerNextDialog([&](QFileDialog& d) {
+    AnswerNextFileDialog([&](QFileDialog& d) {
         proposed = d.selectedFiles().value(0);
         EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
-        d.selectFile(QString::fromStdString(Plans("copy")));
-        QMetaObject::invokeMethod(&d, "accept");
+        AcceptFile(d, QString::fromStdString(Plans("copy")));
     });
     Trigger({"SaveAsItem", -1});
     EXPECT_EQ(proposed.toStdString(), Plans("house.Jdt"));
@@ -156,9 +143,9 @@ TEST_F(FileMenuQt, SaveAsAddsTheExtensionAndSavesInTheCurrentVersion) {
 TEST_F(FileMenuQt, OlderFormatWarnsThenProposesATaggedName) {
     currentPath = Plans("house.Jdt");
     QString proposed;
-    AnswerNextDialog([&](QFileDialog& d) {
+    AnswerNextFileDialog([&](QFileDialog& d) {
         proposed = d.selectedFiles().value(0);
-        QMetaObject::invokeMethod(&d, "accept");
+        AcceptFile(d, {});  // the proposed name
     });
     Trigger({"SaveOldVerItem", 9});  // Ver7.60
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
@@ -188,7 +175,7 @@ TEST_F(FileMenuQt, NewAndRecentFilesOpenThroughTheSaveQuestion) {
 TEST_F(FileMenuQt, YesThenACancelledSaveDialogAbandonsTheNewProject) {
     modified = true;  // untitled and changed: "Yes" needs a name
     platform::headless()->QueueAnswer(BoxAnswer::Yes);
-    AnswerNextDialog([](QFileDialog& d) { d.reject(); });
+    AnswerNextFileDialog([](QFileDialog& d) { d.reject(); });
     Trigger({"NewItem", 0});
     EXPECT_TRUE(saves.empty());
     EXPECT_TRUE(opened.empty());

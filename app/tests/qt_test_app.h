@@ -36,10 +36,14 @@ inline QApplication& QtApp() {
 
 }  // namespace apptest
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -67,35 +71,63 @@ inline bool HasSeveralColours(const QImage& image) {
     return false;
 }
 
+// Puts `path` in a file dialog as a user would type it and presses its accept button.
+// QFileDialog::selectFile() leaves the name box alone while the box has the keyboard focus
+// (it takes the user to be typing), and whether the box has it yet depends on when the window
+// was activated: the focus is taken off first. A dialog that stays open (the name was refused)
+// is cancelled, so the test fails instead of waiting for ever.
+inline void AcceptFile(QFileDialog& dialog, const QString& path) {
+    if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit"); edit && edit->hasFocus())
+        edit->clearFocus();
+    if (!path.isEmpty()) dialog.selectFile(path);
+    static_cast<QDialog&>(dialog).accept();  // the file dialog's own accept, through the public slot
+    if (dialog.isVisible()) {
+        ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+        dialog.reject();
+    }
+}
+
+// Answers the next file dialog that opens, once it is shown and runs its own loop (a timer
+// only fires from an event loop, and the dialog's is the innermost while it is visible).
+// The polling timer deletes itself once it has answered.
+inline QTimer* AnswerNextFileDialog(std::function<void(QFileDialog&)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(*dialog);
+    });
+    poll->start(10);
+    return poll;
+}
+
 // Answers the next file dialog that opens: types `name` and accepts, or cancels when `name`
 // is empty. The dialog runs modally inside the command, so the answer comes from a timer.
 class DialogAnswer {
   public:
     explicit DialogAnswer(std::string name) : name_(std::move(name)) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            timer_.stop();
-            title = dialog->windowTitle().toStdString();
-            directory = dialog->directory().absolutePath().toStdString();
-            if (name_.empty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(QString::fromStdString(name_));
-                static_cast<QDialog*>(dialog)->accept();
-            }
+        poll_ = AnswerNextFileDialog([this](QFileDialog& dialog) {
+            title = dialog.windowTitle().toStdString();
+            directory = dialog.directory().absolutePath().toStdString();
+            if (name_.empty())
+                dialog.reject();
+            else
+                AcceptFile(dialog, QString::fromStdString(name_));
             answered = true;
         });
-        timer_.start();
     }
+    ~DialogAnswer() { delete poll_.data(); }  // an answer never given stops polling
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
     bool answered = false;
     std::string title;
     std::string directory;
 
   private:
     std::string name_;
-    QTimer timer_;
+    QPointer<QTimer> poll_;
 };
 
 }  // namespace apptest
