@@ -166,8 +166,10 @@ BuiltMenus BuildMenuBar(QMainWindow& window, const std::vector<MenuDef>& definit
         menu->setObjectName(QString::fromUtf8(def.name));
         built.menus[def.name] = menu;
         for (const MenuItemDef& item : def.items) {
-            QAction* action = menu->addAction(MenuActionText(item.caption, item.shortcut));
-            if (std::string_view(item.caption) == "-") action->setSeparator(true);
+            // A separator carries no text: some styles draw a separator's text as a heading.
+            QAction* action = std::string_view(item.caption) == "-"
+                                  ? menu->addSeparator()
+                                  : menu->addAction(MenuActionText(item.caption, item.shortcut));
             action->setObjectName(
                 QString::fromUtf8(item.id.name.data(), static_cast<int>(item.id.name.size())) +
                 (item.id.index >= 0 ? QStringLiteral("_%1").arg(item.id.index) : QString()));

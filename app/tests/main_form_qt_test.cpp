@@ -97,8 +97,11 @@ TEST_F(MainFormQt, MenusAndToolbarComeFromTheTables) {
             QAction* action = form_->Action(item.id);
             ASSERT_NE(action, nullptr) << item.id.name << item.id.index;
             const app::ItemState& state = app::shell().menus.Item(item.id);
+            EXPECT_EQ(action->isSeparator(), std::string_view(item.caption) == "-");
             if (!action->isSeparator()) {
                 EXPECT_TRUE(action->text().startsWith(QString::fromStdString(state.caption)));
+            } else {
+                EXPECT_TRUE(action->text().isEmpty()) << "a separator drawn with a heading";
             }
             EXPECT_EQ(action->isVisible(), state.visible) << item.id.name << item.id.index;
             // A hidden action always reports itself disabled.
