@@ -48,18 +48,21 @@ int16_t FindDirected(const List& list, int16_t count, const std::array<int16_t, 
     return -1;
 }
 
-// Along a line through (qx, qy) that answers the question code, the first unmarked quarter
-// coordinate below and above the start, stepping along X (alongX) or Y.
+// Along a line through (qx, qy) that answers the question code, the ends of the continuous
+// run of marks below and above the start, stepping along X (alongX) or Y. A member's own end
+// points carry no mark, so the run goes on over a grid point when the quarter point beyond it
+// is marked: members continuing each other on the line make one run.
 void WalkLine(int16_t level, int32_t qx, int32_t qy, int32_t code, bool alongX, int32_t& low,
               int32_t& high) {
     const int32_t start = alongX ? qx : qy;
     auto marked = [&](int32_t t) {
         return alongX ? Marked(level, t, qy, code) : Marked(level, qx, t, code);
     };
+    auto onGridPoint = [](int32_t t) { return t % 4 == 0; };
     low = start - 1;
-    while (marked(low)) --low;
+    while (marked(low) || (onGridPoint(low) && marked(low - 1))) --low;
     high = start + 1;
-    while (marked(high)) ++high;
+    while (marked(high) || (onGridPoint(high) && marked(high + 1))) ++high;
 }
 
 int16_t GridOf(int32_t quarter) {

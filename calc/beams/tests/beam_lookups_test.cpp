@@ -196,6 +196,31 @@ TEST_F(LineTrace, FindsTheWallLineThroughAPoint) {
     EXPECT_EQ(y1, 3);
 }
 
+TEST_F(LineTrace, WallsContinuingEachOtherMakeOneRun) {
+    auto& map = core::plan().OccupancyMap;
+    int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // A second wall from X grid 5 to 7 (quarter points 21..27); grid point 20 carries no mark.
+    for (int q = 21; q <= 27; ++q) map(1, q, 12) |= 0x8;
+    EXPECT_EQ(TraceMemberLineExtent(1, 13, 12, x0, y0, x1, y1, true), -1);
+    EXPECT_EQ(x0, 2);
+    EXPECT_EQ(x1, 7);
+    EXPECT_EQ(TraceMemberLineExtent(1, 26, 12, x0, y0, x1, y1, true), -1);
+    EXPECT_EQ(x0, 2);
+    EXPECT_EQ(x1, 7);
+    // With a bay between them (wall 8 to 9) the runs stay apart.
+    for (int q = 33; q <= 35; ++q) map(1, q, 12) |= 0x8;
+    EXPECT_EQ(TraceMemberLineExtent(1, 34, 12, x0, y0, x1, y1, true), -1);
+    EXPECT_EQ(x0, 8);
+    EXPECT_EQ(x1, 9);
+    // The same along Y, below the start: walls from Y grid 1 to 2 and 2 to 4 on X line 6.
+    for (int q = 5; q <= 7; ++q) map(1, 24, q) |= 0x4;
+    for (int q = 9; q <= 15; ++q) map(1, 24, q) |= 0x4;
+    EXPECT_EQ(TraceMemberLineExtent(1, 24, 14, x0, y0, x1, y1, true), -1);
+    EXPECT_EQ(y0, 1);
+    EXPECT_EQ(y1, 4);
+    EXPECT_EQ(x0, 6);
+}
+
 TEST_F(LineTrace, BeamLinesDoNotSeeWallMarks) {
     int16_t x0 = 7, y0 = 7, x1 = 7, y1 = 7;
     EXPECT_EQ(TraceMemberLineExtent(1, 13, 12, x0, y0, x1, y1, false), 0);

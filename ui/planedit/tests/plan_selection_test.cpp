@@ -291,6 +291,12 @@ TEST_F(PlanSelectTest, CtrlRightClickOpensTheDialogOfTheMemberUnderIt) {
     EXPECT_TRUE(dialogs_[0].second.Selected(1));
     ClickAt(Between(1, false), Between(2, true), mouse::kRight, mouse::kCtrl);
     EXPECT_EQ(dialogs_.size(), 1u);
+    // A wall continued by another on the same line: the run holds both, no wall has its ends.
+    core::AddBearingWall(1, 3, 4, 5, 4, 1.0f, 0, 0, 0, 0, 0, "");
+    core::RebuildOccupancyMap();
+    ClickAt(Between(1, false), At(4, true), mouse::kRight, mouse::kCtrl);
+    ClickAt(Between(4, false), At(4, true), mouse::kRight, mouse::kCtrl);
+    EXPECT_EQ(dialogs_.size(), 1u);
     // With a selection present the Ctrl + right click does nothing.
     Click(2, 2, mouse::kLeft, mouse::kShift);
     ClickAt(Between(1, false), At(2, true), mouse::kRight, mouse::kCtrl);
