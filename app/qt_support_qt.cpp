@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolBar>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -16,11 +18,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <iostream>
 
 #include "core/numbers.h"
+#include "platform/qt_backends.h"
 
 namespace app {
 
@@ -103,15 +107,70 @@ QRect ToPixels(const WindowRect& twips, double twipsPerPixel) {
     return QRect(pixels(twips.left), pixels(twips.top), pixels(twips.width), pixels(twips.height));
 }
 
+namespace {
+
+// Keeps the lock-key panels of one status bar current: a panel shows its text when the lock is
+// on and greyed when it is off. Key presses are watched where they reach a window of the
+// program, once each (the same event then travels through the widgets).
+class KeyStateWatcher : public QObject {
+  public:
+    KeyStateWatcher(QStatusBar* bar, std::array<QLabel*, 3> panels)
+        : QObject(bar), panels_(panels) {
+        qApp->installEventFilter(this);
+        Refresh();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                if (watched->isWindowType()) {
+                    auto* key = static_cast<QKeyEvent*>(event);
+                    if (!key->isAutoRepeat()) {
+                        if (key->key() == Qt::Key_CapsLock) tracker_.Pressed(platform::LockKey::Caps);
+                        if (key->key() == Qt::Key_Kana_Lock) tracker_.Pressed(platform::LockKey::Kana);
+                        if (key->key() == Qt::Key_Insert) tracker_.Pressed(platform::LockKey::Insert);
+                    }
+                    Refresh();
+                }
+                break;
+            case QEvent::KeyRelease:
+            case QEvent::ApplicationActivate:
+                if (event->type() == QEvent::ApplicationActivate || watched->isWindowType()) Refresh();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void Refresh() {
+        tracker_.Indicators(platform::ReadLockIndicators());
+        const platform::LockStates& states = tracker_.States();
+        panels_[0]->setEnabled(states.caps);
+        panels_[1]->setEnabled(states.kana);
+        panels_[2]->setEnabled(states.insert);
+    }
+
+    std::array<QLabel*, 3> panels_;
+    platform::LockKeyTracker tracker_;
+};
+
+}  // namespace
+
 void AddKeyStatePanels(QStatusBar* bar) {
+    std::array<QLabel*, 3> panels{};
+    int i = 0;
     for (const char* panel : {"CAPS", "KANA", "INS"}) {
         auto* label = new QLabel(QString::fromUtf8(panel), bar);
         label->setObjectName(QString::fromUtf8(panel));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        label->setEnabled(false);
         bar->addPermanentWidget(label);
+        panels[i++] = label;
     }
+    new KeyStateWatcher(bar, panels);
 }
 
 void ShowAboutBox(QWidget* owner, const QString& text) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/key_locks.h"
 #include "platform/printer_device.h"
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
@@ -17,6 +18,9 @@ namespace platform {
 
 // The Ui of the window program; needs a QApplication.
 std::unique_ptr<Ui> MakeQtUi();
+
+// The keyboard's lock indicators, where the display tells them (the X server); none elsewhere.
+LockIndicators ReadLockIndicators();
 
 // Font family used on screen and paper for a font name the report asks for: the IPA
 // fonts stand in for the two Japanese system fonts.

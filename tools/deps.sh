@@ -1,6 +1,6 @@
 # Debian packages the build and the tests need; sourced by test.sh and run.sh.
 # imagemagick and poppler-utils let the tests open our metafiles and PDF pages in other programs.
-TML_PACKAGES=(cmake ninja-build g++ libgtest-dev qt6-base-dev qt6-translations-l10n libpugixml-dev
+TML_PACKAGES=(cmake ninja-build g++ libgtest-dev qt6-base-dev qt6-translations-l10n libpugixml-dev libx11-dev
   fonts-ipafont ccache
   imagemagick poppler-utils)
 

@@ -6,6 +6,7 @@
 
 #include <QDropEvent>
 #include <QLabel>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -222,6 +223,34 @@ TEST_F(MainFormQt, TheStatusBarLiesBelowTheToolbarAtEveryWidth) {
             EXPECT_FALSE(at.intersects(toolbar)) << panel << " at width " << width;
         }
     }
+}
+
+TEST_F(MainFormQt, LockKeyPanelsFollowTheKeys) {
+    // Offscreen there are no keyboard indicators: the presses the program sees count.
+    auto panel = [&](const char* name) {
+        return form_->statusBar()->findChild<QLabel*>(QString::fromUtf8(name));
+    };
+    ASSERT_NE(panel("CAPS"), nullptr);
+    EXPECT_FALSE(panel("CAPS")->isEnabled());
+    EXPECT_FALSE(panel("INS")->isEnabled());
+    QWindow* window = form_->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto press = [window](Qt::Key key) {  // the lock keys type no text
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(), Qt::NoModifier);
+    };
+    press(Qt::Key_CapsLock);
+    press(Qt::Key_Insert);
+    EXPECT_TRUE(panel("CAPS")->isEnabled());
+    EXPECT_FALSE(panel("KANA")->isEnabled());
+    EXPECT_TRUE(panel("INS")->isEnabled());
+    press(Qt::Key_CapsLock);
+    press(Qt::Key_Kana_Lock);
+    EXPECT_FALSE(panel("CAPS")->isEnabled());
+    EXPECT_TRUE(panel("KANA")->isEnabled());
+    // Another key changes nothing, also when it reaches the widgets after the window.
+    press(Qt::Key_F24);
+    EXPECT_TRUE(panel("KANA")->isEnabled());
+    EXPECT_TRUE(panel("INS")->isEnabled());
 }
 
 TEST_F(MainFormQt, WorkWindowsFollowMinimiseAndRestore) {
