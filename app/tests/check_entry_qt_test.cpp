@@ -85,10 +85,8 @@ TEST_F(CheckEntryQt, DoubleClickOnABeamRegistersItWithTheTypedLoad) {
     ASSERT_GE(beam, 0);
 
     std::vector<std::string> texts;
-    QTimer::singleShot(100, [&] {
+    apptest::WhenReady answer([&] { return w->BeamEntry() && w->BeamEntry()->isVisible(); }, [&] {
         ui::members::BeamEntryWindow* d = w->BeamEntry();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(d->isVisible());
         d->UniformLoad()->selectAll();
         QTest::keyClicks(d->UniformLoad(), "350");
         texts = TextsAndPicture(d, "check_entry_beam.png");
@@ -123,9 +121,8 @@ TEST_F(CheckEntryQt, EscInTheColumnDialogChangesNothing) {
     core::app().DataModified = 0;
 
     std::vector<std::string> texts;
-    QTimer::singleShot(100, [&] {
+    apptest::WhenReady answer([&] { return w->ColumnEntry() && w->ColumnEntry()->isVisible(); }, [&] {
         ui::members::ColumnEntryWindow* d = w->ColumnEntry();
-        ASSERT_NE(d, nullptr);
         texts = TextsAndPicture(d, "check_entry_column.png");
         QTest::keyClick(d, Qt::Key_Escape);
     });
@@ -163,9 +160,11 @@ TEST_F(CheckEntryQt, CopyDialogTakesTheDesignIntoTheDataAndNothingElse) {
     ASSERT_FALSE(designed.empty());
 
     std::vector<std::string> texts;
-    QTimer::singleShot(100, [&] {
-        auto* d = dynamic_cast<ui::members::CopyResultsWindow*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    const auto copyWindow = [] {
+        return dynamic_cast<ui::members::CopyResultsWindow*>(QApplication::activeModalWidget());
+    };
+    apptest::WhenReady answer([&] { return copyWindow() != nullptr; }, [&] {
+        auto* d = copyWindow();
         EXPECT_TRUE(d->CopyBeams()->isChecked());
         EXPECT_FALSE(d->CreateOnWalls()->isChecked());
         d->CopyBeams()->click();
@@ -231,9 +230,11 @@ TEST_F(CheckEntryQt, CopyDialogWithABoxOffLeavesItsPartAlone) {
         const auto beams = plan.BeamTable;
         const auto beamCount = plan.BeamCount;
         core::app().DataModified = 0;
-        QTimer::singleShot(100, [&] {
-            auto* d = dynamic_cast<ui::members::CopyResultsWindow*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+        const auto copyWindow = [] {
+            return dynamic_cast<ui::members::CopyResultsWindow*>(QApplication::activeModalWidget());
+        };
+        apptest::WhenReady answer([&] { return copyWindow() != nullptr; }, [&] {
+            auto* d = copyWindow();
             d->CreateOnWalls()->click();  // ticked, then left behind by the beam box
             if (!k.beams) d->CopyBeams()->click();
             EXPECT_EQ(d->CreateOnWalls()->isEnabled(), k.beams);

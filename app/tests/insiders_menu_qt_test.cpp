@@ -73,9 +73,12 @@ class InsidersMenuQt : public ::testing::Test {
     // Triggers a menu item; `inDialog` runs once the CSV dialog is up.
     void RunWithCsvDialog(const char* item, const std::function<void(QDialog&)>& inDialog) {
         bool ran = false;
-        QTimer::singleShot(50, [&] {
+        const auto csvDialog = [] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || dialog->objectName() != "csvDialog") return;
+            return dialog != nullptr && dialog->objectName() == "csvDialog" ? dialog : nullptr;
+        };
+        apptest::WhenReady answer([&] { return csvDialog() != nullptr; }, [&] {
+            auto* dialog = csvDialog();
             ran = true;
             inDialog(*dialog);
         });

@@ -36,11 +36,14 @@ class MemberCheckWindowQt : public apptest::DrawingWindowTest {
             QApplication::sendEvent(w, &e);
         }
     }
-    // Chooses the item of the registration menu as soon as it shows.
-    void ChooseFromMenu(const QString& text) {
-        QTimer::singleShot(50, [this, text] {
+    // Chooses the item of the registration menu as soon as it shows; keep the answer while
+    // the menu may open.
+    std::unique_ptr<apptest::WhenReady> ChooseFromMenu(const QString& text) {
+        QMenu* shown = Form().Menu("OutDivMenu");
+        EXPECT_NE(shown, nullptr);
+        return std::make_unique<apptest::WhenReady>([shown] { return shown && shown->isVisible(); },
+                                                    [this, text] {
             QMenu* menu = Form().Menu("OutDivMenu");
-            ASSERT_NE(menu, nullptr);
             for (QAction* a : menu->actions())
                 if (a->text() == text) {
                     menuItemEnabled = a->isEnabled();
@@ -115,7 +118,7 @@ TEST_F(MemberCheckWindowQt, RegistersTwoColumnsThroughTheMenuAndSavesOnlyTheirFl
     EXPECT_GT(CountColour(w->CanvasImage(), qRgb(0, 255, 0)), 50) << "green column circles";
     EXPECT_GT(CountColour(w->CanvasImage(), qRgb(255, 255, 255)), 20) << "selected outlines";
 
-    ChooseFromMenu(QStringLiteral("登録追加"));
+    const auto choice = ChooseFromMenu(QStringLiteral("登録追加"));
     Click(c, at(b), Qt::RightButton);
     EXPECT_TRUE(menuItemEnabled);
     EXPECT_EQ(plan.ColumnTable[level][0].OutputResult, -1);

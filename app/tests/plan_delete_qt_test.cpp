@@ -38,6 +38,11 @@
 
 namespace {
 
+// The context menu while it is open.
+QMenu* PopupMenuShown() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
 constexpr const char* kUndoHint = "ＢＳキーで削除を取り消せます。";
 
 class PlanDeleteQt : public apptest::DrawingWindowTest {
@@ -199,9 +204,8 @@ TEST_F(PlanDeleteQt, ARightClickOnABeamOpensTheMenuForIt) {
     const int16_t beams = plan.BeamCount[2];
     std::vector<std::string> captions;
     bool selectedWhileOpen = false, seen = false;
-    QTimer::singleShot(300, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
+    apptest::WhenReady look([] { return PopupMenuShown() != nullptr; }, [&] {
+        auto* menu = PopupMenuShown();
         seen = true;
         selectedWhileOpen = ui::planWindow().Selected(0);
         for (QAction* a : menu->actions())
@@ -222,9 +226,8 @@ TEST_F(PlanDeleteQt, ARightClickOnABeamOpensTheMenuForIt) {
     EXPECT_FALSE(ui::planWindow().Selected(0)) << "deselected when the menu closed";
     EXPECT_EQ(plan.BeamCount[2], beams);
     // The same menu's "削除" deletes the beam clicked on.
-    QTimer::singleShot(300, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) return;
+    apptest::WhenReady remove([] { return PopupMenuShown() != nullptr; }, [&] {
+        auto* menu = PopupMenuShown();
         for (QAction* a : menu->actions())
             if (a->text().startsWith(QStringLiteral("削除（"))) {
                 a->trigger();
@@ -339,13 +342,14 @@ class PlanPropsQt : public PlanDeleteQt {
     bool EditThroughTheMenu(ui::planedit::PlanEditorWindow* w, QPoint at,
                             const std::function<void(ui::members::PropDialog&)>& edit) {
         bool menuShown = false, dialogShown = false;
-        QTimer::singleShot(300, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) return;
+        const auto propDialog = [] {
+            return qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget());
+        };
+        apptest::WhenReady choose([] { return PopupMenuShown() != nullptr; }, [&] {
+            auto* menu = PopupMenuShown();
             menuShown = true;
-            QTimer::singleShot(300, [&] {
-                auto* dialog = qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget());
-                if (dialog == nullptr) return;
+            apptest::WhenReady answer([&] { return propDialog() != nullptr; }, [&] {
+                auto* dialog = propDialog();
                 dialogShown = true;
                 edit(*dialog);
                 QTest::mouseClick(dialog->Control("OkButton"), Qt::LeftButton);

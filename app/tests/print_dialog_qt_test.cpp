@@ -124,9 +124,11 @@ class PrintDialogQt : public ::testing::Test {
     // Ctrl+P in the main window; `inDialog` runs once the dialog is up, and must close it.
     void PressCtrlP(const std::function<void(QDialog&)>& inDialog) {
         bool ran = false;
-        QTimer::singleShot(50, [&] {
+        apptest::WhenReady answer([] {
             QDialog* dialog = print::PrintDialogWindow();
-            if (dialog == nullptr || !dialog->isVisible()) return;
+            return dialog != nullptr && dialog->isVisible();
+        }, [&] {
+            QDialog* dialog = print::PrintDialogWindow();
             ran = true;
             inDialog(*dialog);
         });

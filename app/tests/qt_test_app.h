@@ -47,6 +47,7 @@ inline QApplication& QtApp() {
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -70,6 +71,38 @@ inline bool HasSeveralColours(const QImage& image) {
             if (image.pixel(x, y) != first) return true;
     return false;
 }
+
+// Runs `act` once `ready` holds, asked every 10 ms from the event loop, which is the dialog's
+// or menu's own once it shows. (A fixed delay can run out in an event loop turned before the
+// dialog shows on a slow machine, and the dialog then waits for ever.) Keep the object while
+// the dialog may show: it stops asking when it goes; past `timeoutMs` the test fails.
+class WhenReady {
+  public:
+    WhenReady(std::function<bool()> ready, std::function<void()> act, int timeoutMs = 30000) {
+        auto* poll = new QTimer;
+        poll_ = poll;
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        QObject::connect(poll, &QTimer::timeout,
+                         [poll, clock, timeoutMs, ready = std::move(ready), act = std::move(act)] {
+                             const bool now = ready();
+                             if (!now && clock->elapsed() < timeoutMs) return;
+                             poll->stop();
+                             poll->deleteLater();
+                             if (now)
+                                 act();
+                             else
+                                 ADD_FAILURE() << "the awaited window did not show";
+                         });
+        poll->start(10);
+    }
+    ~WhenReady() { delete poll_.data(); }
+    WhenReady(const WhenReady&) = delete;
+    WhenReady& operator=(const WhenReady&) = delete;
+
+  private:
+    QPointer<QTimer> poll_;
+};
 
 // Puts `path` in a file dialog as a user would type it and presses its accept button.
 // QFileDialog::selectFile() leaves the name box alone while the box has the keyboard focus
