@@ -8,10 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "core/char_slots.h"
+#include "core/cp932.h"
 #include "core/run_error.h"
 #include "core/text.h"
 
@@ -206,18 +210,36 @@ DecimalForm ToDecimal(T v, int significant) {
     return d;
 }
 
+constexpr uint64_t kPowersOfTen[] = {1,
+                                     10,
+                                     100,
+                                     1000,
+                                     10000,
+                                     100000,
+                                     1000000,
+                                     10000000,
+                                     100000000,
+                                     1000000000,
+                                     10000000000,
+                                     100000000000,
+                                     1000000000000,
+                                     10000000000000,
+                                     100000000000000,
+                                     1000000000000000,
+                                     10000000000000000,
+                                     100000000000000000,
+                                     1000000000000000000};
+
 // The seven significant digits of a float as ToDecimal(v, 7) gives them (the exact value
-// rounded to nearest, ties to even), by integer arithmetic on the float's exact value, for
+// rounded to nearest, ties to even) as one number q (1000000 <= q < 10000000, 0 for zero) with
+// its decade (q / 10^6 x 10^exponent), by integer arithmetic on the float's exact value, for
 // magnitudes from 1e-4 to below 1e9, where every step fits in 64 bits, and for zero; false
 // elsewhere.
-bool FloatDecimal7(float v, DecimalForm& d) {
+bool FloatDigits7(float v, uint64_t& digits, int& decade) {
     const float a = std::fabs(v);
-    if (a == 0) {  // "0.000000e+00", with its sign
-        d.finite = true;
-        d.negative = std::signbit(v);
-        d.count = 7;
-        std::fill_n(d.digits.begin(), 7, '0');
-        d.exponent = 0;
+    if (a == 0) {  // "0.000000e+00"
+        digits = 0;
+        decade = 0;
         return true;
     }
     if (!(a >= 1e-4f && a < 1e9f)) return false;
@@ -229,15 +251,13 @@ bool FloatDecimal7(float v, DecimalForm& d) {
     // 10^e10 <= a < 10^(e10 + 1): the estimate from the binary exponent is the decade of
     // 2^(exp2 - 1), at most one below.
     int e10 = ((exp2 - 1) * 78913) >> 18;
-    static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                           100000000, 1000000000, 10000000000, 100000000000};
     for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
         const int s = 6 - e10;  // a * 10^s has seven digits before the point
         if (s < -2 || s > 11) return false;
         uint64_t q = 0;
         int rest = -1;  // the part dropped compared with one half: -1 below, 0 equal, 1 above
         if (s >= 0) {
-            const uint64_t n = m * kPowers[s];
+            const uint64_t n = m * kPowersOfTen[s];
             if (e >= 0) {
                 q = n << e;
             } else {
@@ -251,7 +271,7 @@ bool FloatDecimal7(float v, DecimalForm& d) {
         } else {
             if (e < 0) return false;
             const uint64_t n = m << e;
-            const uint64_t den = kPowers[-s];
+            const uint64_t den = kPowersOfTen[-s];
             q = n / den;
             const uint64_t r2 = 2 * (n % den);
             rest = r2 < den ? -1 : r2 > den ? 1 : 0;
@@ -259,22 +279,31 @@ bool FloatDecimal7(float v, DecimalForm& d) {
         if (q >= 10000000) continue;  // the estimate was one decade low
         if (q < 1000000) return false;
         if (rest > 0 || (rest == 0 && (q & 1) != 0)) ++q;
-        int exponent = e10;
         if (q == 10000000) {
             q = 1000000;
-            ++exponent;
+            ++e10;
         }
-        d.finite = true;
-        d.negative = std::signbit(v);
-        d.count = 7;
-        for (int k = 6; k >= 0; --k) {
-            d.digits[static_cast<size_t>(k)] = static_cast<char>('0' + q % 10);
-            q /= 10;
-        }
-        d.exponent = exponent;
+        digits = q;
+        decade = e10;
         return true;
     }
     return false;
+}
+
+// The decimal form of FloatDigits7, where it answers.
+bool FloatDecimal7(float v, DecimalForm& d) {
+    uint64_t q = 0;
+    int exponent = 0;
+    if (!FloatDigits7(v, q, exponent)) return false;
+    d.finite = true;
+    d.negative = std::signbit(v);
+    d.count = 7;
+    for (int k = 6; k >= 0; --k) {
+        d.digits[static_cast<size_t>(k)] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    d.exponent = exponent;
+    return true;
 }
 
 constexpr std::string_view kStarField = "****************************************";
@@ -344,9 +373,77 @@ DecimalForm SingleDecimal7(float v) {
     return d;
 }
 
+// The value of a single in units of its last decimal place as FixedChars(SingleDecimal7(v),
+// decimals) shows it, for up to nine decimals where FloatDigits7 answers (false elsewhere):
+// the seven digits q scaled to that place, plus one when the first dropped digit is 5 or more.
+// With at most nine decimals and below 1e9 it stays below 10^18.
+bool SingleUnits(float v, int32_t decimals, uint64_t& units) {
+    uint64_t q = 0;
+    int exponent = 0;
+    if (decimals < 0 || decimals > 9 || !FloatDigits7(v, q, exponent)) return false;
+    const int kept = exponent + decimals + 1;  // digits of q at or above the last decimal place
+    units = 0;
+    if (kept >= 7) {
+        units = q * kPowersOfTen[kept - 7];
+    } else if (kept > 0) {
+        units = q / kPowersOfTen[7 - kept];
+        if (q / kPowersOfTen[6 - kept] % 10 >= 5) ++units;
+    } else if (kept == 0) {
+        units = q >= 5000000 ? 1 : 0;  // the first digit is the first one dropped
+    }
+    return true;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes units as fixed-point text with `decimals` places into text (a minus sign when
+// `negative` and units is not zero, at least one digit before the point, no point for no
+// decimals unless `point`) and returns it.
+std::string_view PutUnits(uint64_t units, bool negative, int decimals, bool point, FixedBuffer& text) {
+    std::array<char, 24> digits;
+    char* const end = digits.data() + digits.size();
+    char* p = end;
+    uint64_t u = units;
+    for (; u >= 100; u /= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (u % 100), 2);
+    }
+    if (u >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * u, 2);
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    while (end - p < decimals + 1) *--p = '0';
+    const auto whole = static_cast<size_t>(end - p - decimals);
+    size_t n = 0;
+    if (units != 0 && negative) text[n++] = '-';
+    std::memcpy(text.data() + n, p, whole);
+    n += whole;
+    if (decimals > 0 || point) text[n++] = '.';
+    std::memcpy(text.data() + n, p + whole, static_cast<size_t>(decimals));
+    return {text.data(), n + static_cast<size_t>(decimals)};
+}
+
+// FixedChars(SingleDecimal7(v), decimals, text), by SingleUnits where it answers.
+std::string_view SingleFixedChars(float v, int32_t decimals, FixedBuffer& text) {
+    uint64_t units = 0;
+    if (!SingleUnits(v, decimals, units)) return FixedChars(SingleDecimal7(v), decimals, text);
+    return PutUnits(units, std::signbit(v), decimals, false, text);
+}
+
 // Up to n decimals of a single, trailing zeros dropped; "12." stays for the callers to finish
 // (the text then lies in `text`, with room for one character more).
 std::string_view UpToDecimals(float v, int32_t n, FixedBuffer& text) {
+    if (uint64_t units = 0; SingleUnits(v, n, units)) {
+        int shown = n;
+        if (units == 0) shown = 0;
+        for (; shown > 0 && units % 10 == 0; --shown) units /= 10;
+        return PutUnits(units, std::signbit(v), shown, true, text);
+    }
     std::string_view t = FixedChars(SingleDecimal7(v), n, text);
     if (t.find('.') != std::string_view::npos) {
         while (t.back() == '0') t.remove_suffix(1);
@@ -557,8 +654,15 @@ void SwapLongs(int32_t& a, int32_t& b) {
 // ---- Formatting ----
 
 std::string FormatSingleFixed(float v, int32_t decimals) {
+    FixedBuffer text;
+    return std::string(SingleFixedChars(v, decimals, text));
+}
+
+namespace detail {
+std::string SingleFixedByDecimalForm(float v, int32_t decimals) {
     return FixedText(SingleDecimal7(v), decimals);
 }
+}  // namespace detail
 
 std::string FormatDoubleFixed(double v, int32_t decimals) {
     return FixedText(ToDecimal(v, 15), decimals);
@@ -571,14 +675,33 @@ int32_t FitWidth(int32_t width) {
 }
 }  // namespace
 
+namespace {
+// FitNumberText for a text of ASCII characters (every one a byte wide), where the cuts are
+// plain byte counts; nothing for any other text.
+std::optional<std::string> FitAsciiNumberText(const std::string& text, int32_t width, bool left) {
+    if (!AsciiIsCp932() || AsciiRunEnd(text.data(), 0, text.size()) != text.size()) return std::nullopt;
+    const auto w = static_cast<size_t>(width);
+    if (text.find('.') >= std::min(text.size(), w + 1)) return Stars(width);
+    const size_t kept = std::min(text.size(), w);
+    std::string out;
+    out.reserve(w);
+    if (!left) out.append(w - kept, ' ');
+    out.append(text, 0, kept);
+    if (left) out.append(w - kept, ' ');
+    return out;
+}
+}  // namespace
+
 std::string FitNumberText(const std::string& text, int32_t width) {
     width = FitWidth(width);
+    if (std::optional<std::string> fitted = FitAsciiNumberText(text, width, false)) return std::move(*fitted);
     if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
     return RightAlignBytes(LeftBytes(text, width), width);
 }
 
 std::string FitNumberTextLeft(const std::string& text, int32_t width) {
     width = FitWidth(width);
+    if (std::optional<std::string> fitted = FitAsciiNumberText(text, width, true)) return std::move(*fitted);
     if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
     return LeftAlignBytes(LeftBytes(text, width), width);
 }
@@ -672,7 +795,7 @@ std::string FormatUpToDecimals(float v, int32_t n) {
 
 std::string FormatFixedDecimals(float v, int32_t n) {
     FixedBuffer text;
-    return std::string(StarsIfTooLong(FixedChars(SingleDecimal7(v), n, text)));
+    return std::string(StarsIfTooLong(SingleFixedChars(v, n, text)));
 }
 
 std::string SectionNumberText(int16_t code) {

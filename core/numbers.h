@@ -83,6 +83,12 @@ void SwapLongs(int32_t& a, int32_t& b);
 std::string FormatSingleFixed(float v, int32_t decimals);
 std::string FormatDoubleFixed(double v, int32_t decimals);
 
+namespace detail {
+// FormatSingleFixed through the value's decimal form alone, the way every value went before
+// the short path for common values and decimals; kept so that tests can hold the two together.
+std::string SingleFixedByDecimalForm(float v, int32_t decimals);
+}  // namespace detail
+
 // A formatted number cut to width bytes: when the first width+1 bytes hold a ".", the first
 // width bytes right-aligned (decimals are dropped by cutting, not by rounding again); otherwise
 // width "*" (at most 40).

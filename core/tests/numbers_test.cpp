@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cfenv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "core/run_error.h"
+#include "core/text.h"
 
 namespace {
 
@@ -262,6 +269,68 @@ TEST(Formats, SinglesAreCutToSevenDigitsOfTheirExactValueTiesToEven) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::FormatSingleFixed(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
+}
+
+// The short path for common singles and up to nine decimals gives what the decimal form gives:
+// at the ends of its range (1e-4, 1e9), where the seven digits carry into a new decade, at ties
+// of the first dropped digit, for both zeros, and for values drawn from the whole float range.
+TEST(Formats, SingleFixedShortPathMatchesTheDecimalForm) {
+    std::vector<float> values = {0.0f,        -0.0f,       1e-4f,      -1e-4f,     1e9f,
+                                 -1e9f,       2.675f,      0.125f,     9.995f,     0.5f,
+                                 0.05f,       0.00049999f, 0.0005f,    4.5e-5f,    9999999.5f,
+                                 999999.94f,  99.99995f,   0.99999994f, 1.0f,       123456.7f,
+                                 8388607.5f,  16777215.0f, 3.4e38f,    1e-30f,     1.4e-45f,
+                                 -2.5f,       5e8f,        0.95f,      -0.049999f,  0.0001f / 3};
+    values.push_back(std::nextafter(1e-4f, 0.0f));
+    values.push_back(std::nextafter(1e-4f, 1.0f));
+    values.push_back(std::nextafter(1e9f, 0.0f));
+    values.push_back(std::numeric_limits<float>::infinity());
+    values.push_back(std::numeric_limits<float>::quiet_NaN());
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<uint32_t> bits;
+    std::uniform_real_distribution<float> small(-1000.0f, 1000.0f);
+    for (int k = 0; k < 20000; ++k) {
+        values.push_back(std::bit_cast<float>(bits(random)));
+        const float near = small(random);
+        values.push_back(near);
+        values.push_back(std::round(near * 1000.0f) / 1000.0f + 0.0005f);  // ties at 3 decimals
+    }
+    for (const float v : values) {
+        for (int decimals = -1; decimals <= 11; ++decimals) {
+            const std::string general = core::detail::SingleFixedByDecimalForm(v, decimals);
+            ASSERT_EQ(core::FormatSingleFixed(v, decimals), general) << v << " to " << decimals;
+            // Up to n decimals: the fixed text's trailing zeros dropped, a ".0" kept.
+            std::string upTo = general;
+            if (upTo.find('*') == std::string::npos) {
+                if (upTo.find('.') == std::string::npos) upTo += '.';
+                while (upTo.back() == '0') upTo.pop_back();
+                if (upTo.back() == '.') upTo += '0';
+            }
+            if (upTo.size() >= 26) upTo = "*****";
+            ASSERT_EQ(core::FormatUpToDecimals(v, decimals), upTo) << v << " to " << decimals;
+        }
+    }
+}
+
+// Fitting a number's text to a width by byte columns; the plain-byte cut taken for an ASCII
+// text gives what the column cuts give.
+TEST(Formats, FittingATextMatchesTheCutsByColumns) {
+    const std::vector<std::string> texts = {"",      "12.35",   "1234.5",   "-0.3",      "12345",
+                                            ".5",    "5.",      "-.",       "1.000",     "100000000.0000000",
+                                            "****",  "12,345",  "全角1.5",  "1.5全角",   "ｱ1.2"};
+    for (const std::string& text : texts) {
+        for (const int32_t width : {-3, 0, 1, 2, 3, 4, 5, 6, 9, 45, 70}) {
+            const int32_t w = std::max(width, 0);
+            const bool point = core::LeftBytes(text, w + 1).find('.') != std::string::npos;
+            const std::string stars(static_cast<size_t>(std::min(w, 40)), '*');
+            EXPECT_EQ(core::FitNumberText(text, width),
+                      point ? core::RightAlignBytes(core::LeftBytes(text, w), w) : stars)
+                << text << " in " << width;
+            EXPECT_EQ(core::FitNumberTextLeft(text, width),
+                      point ? core::LeftAlignBytes(core::LeftBytes(text, w), w) : stars)
+                << text << " in " << width;
+        }
+    }
 }
 
 TEST(Formats, FitToWidth) {
