@@ -306,6 +306,50 @@ bool FloatDecimal7(float v, DecimalForm& d) {
     return true;
 }
 
+// The fifteen significant digits of a double as ToDecimal(v, 15) gives them (the exact value
+// rounded to nearest, ties to even) as one number q (10^14 <= q < 10^15, 0 for zero) with its
+// decade, by integer arithmetic on the double's exact value (in 128 bits), for magnitudes from
+// 1e-4 to below 1e9 and for zero; false elsewhere.
+bool DoubleDigits15(double v, uint64_t& digits, int& decade) {
+    const double a = std::fabs(v);
+    if (a == 0) {
+        digits = 0;
+        decade = 0;
+        return true;
+    }
+    if (!(a >= 1e-4 && a < 1e9)) return false;
+    // a = m * 2^e exactly, m of 53 bits (a is a normal number in this range), e < 0.
+    const auto bits = std::bit_cast<uint64_t>(a);
+    const uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | 0x10000000000000ull;
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    if (e >= 0) return false;
+    const int k = -e;
+    if (k >= 120) return false;
+    const int exp2 = e + 53;  // 2^(exp2 - 1) <= a < 2^exp2
+    int e10 = ((exp2 - 1) * 78913) >> 18;  // the decade of 2^(exp2 - 1), at most one below a's
+    constexpr uint64_t kLow = 100000000000000;  // 10^14
+    for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+        const int s = 14 - e10;  // a * 10^s has fifteen digits before the point
+        if (s < 0 || s > 18) return false;
+        const unsigned __int128 n = static_cast<unsigned __int128>(m) * kPowersOfTen[s];  // below 2^113
+        const unsigned __int128 q = n >> k;
+        const unsigned __int128 r = n & ((static_cast<unsigned __int128>(1) << k) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+        if (q >= 10 * kLow) continue;  // the estimate was one decade low
+        if (q < kLow) return false;
+        auto d = static_cast<uint64_t>(q);
+        if (r > half || (r == half && (d & 1) != 0)) ++d;
+        if (d == 10 * kLow) {
+            d = kLow;
+            ++e10;
+        }
+        digits = d;
+        decade = e10;
+        return true;
+    }
+    return false;
+}
+
 constexpr std::string_view kStarField = "****************************************";
 static_assert(kStarField.size() == kMaxStars);
 
@@ -386,8 +430,17 @@ bool SingleUnits(float v, int32_t decimals, uint64_t& units) {
     if (kept >= 7) {
         units = q * kPowersOfTen[kept - 7];
     } else if (kept > 0) {
-        units = q / kPowersOfTen[7 - kept];
-        if (q / kPowersOfTen[6 - kept] % 10 >= 5) ++units;
+        // The kept digits and the first dropped one: q / 10^(6 - kept), a division by a constant.
+        uint64_t withNext = q;
+        switch (6 - kept) {
+            case 0: break;
+            case 1: withNext = q / 10; break;
+            case 2: withNext = q / 100; break;
+            case 3: withNext = q / 1000; break;
+            case 4: withNext = q / 10000; break;
+            default: withNext = q / 100000; break;
+        }
+        units = withNext / 10 + (withNext % 10 >= 5 ? 1 : 0);
     } else if (kept == 0) {
         units = q >= 5000000 ? 1 : 0;  // the first digit is the first one dropped
     }
@@ -399,12 +452,13 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes units as fixed-point text with `decimals` places into text (a minus sign when
-// `negative` and units is not zero, at least one digit before the point, no point for no
-// decimals unless `point`) and returns it.
+// Writes units as fixed-point text with `decimals` places (at most nine) into text (a minus
+// sign when `negative` and units is not zero, at least one digit before the point, no point for
+// no decimals unless `point`) and returns it.
 std::string_view PutUnits(uint64_t units, bool negative, int decimals, bool point, FixedBuffer& text) {
-    std::array<char, 24> digits;
-    char* const end = digits.data() + digits.size();
+    // The digits end at the middle of the work buffer, so that whole blocks of it can be copied.
+    std::array<char, 48> work;
+    char* const end = work.data() + 24;
     char* p = end;
     uint64_t u = units;
     for (; u >= 100; u /= 100) {
@@ -418,13 +472,14 @@ std::string_view PutUnits(uint64_t units, bool negative, int decimals, bool poin
         *--p = static_cast<char>('0' + u);
     }
     while (end - p < decimals + 1) *--p = '0';
-    const auto whole = static_cast<size_t>(end - p - decimals);
+    const char* const decimalsStart = end - decimals;
     size_t n = 0;
     if (units != 0 && negative) text[n++] = '-';
-    std::memcpy(text.data() + n, p, whole);
-    n += whole;
-    if (decimals > 0 || point) text[n++] = '.';
-    std::memcpy(text.data() + n, p + whole, static_cast<size_t>(decimals));
+    std::memcpy(text.data() + n, p, 24);  // the whole part and what follows it
+    n += static_cast<size_t>(decimalsStart - p);
+    if (decimals == 0 && !point) return {text.data(), n};
+    text[n++] = '.';
+    std::memcpy(text.data() + n, decimalsStart, 16);  // the decimals and what follows them
     return {text.data(), n + static_cast<size_t>(decimals)};
 }
 
@@ -439,8 +494,7 @@ std::string_view SingleFixedChars(float v, int32_t decimals, FixedBuffer& text) 
 // (the text then lies in `text`, with room for one character more).
 std::string_view UpToDecimals(float v, int32_t n, FixedBuffer& text) {
     if (uint64_t units = 0; SingleUnits(v, n, units)) {
-        int shown = n;
-        if (units == 0) shown = 0;
+        int shown = units == 0 ? 0 : n;
         for (; shown > 0 && units % 10 == 0; --shown) units /= 10;
         return PutUnits(units, std::signbit(v), shown, true, text);
     }
@@ -665,8 +719,31 @@ std::string SingleFixedByDecimalForm(float v, int32_t decimals) {
 }  // namespace detail
 
 std::string FormatDoubleFixed(double v, int32_t decimals) {
+    uint64_t q = 0;
+    int decade = 0;
+    if (decimals < 0 || decimals > 9 || !DoubleDigits15(v, q, decade)) return FixedText(ToDecimal(v, 15), decimals);
+    // As SingleUnits, with fifteen digits: the kept ones scaled to the last decimal place (at
+    // most eighteen digits with nine decimals below 1e9), plus one when the first dropped digit
+    // is 5 or more.
+    const int kept = decade + decimals + 1;
+    uint64_t units = 0;
+    if (kept >= 15) {
+        units = q * kPowersOfTen[kept - 15];
+    } else if (kept > 0) {
+        const uint64_t withNext = q / kPowersOfTen[14 - kept];
+        units = withNext / 10 + (withNext % 10 >= 5 ? 1 : 0);
+    } else if (kept == 0) {
+        units = q >= 500000000000000 ? 1 : 0;
+    }
+    FixedBuffer text;
+    return std::string(PutUnits(units, std::signbit(v), decimals, false, text));
+}
+
+namespace detail {
+std::string DoubleFixedByDecimalForm(double v, int32_t decimals) {
     return FixedText(ToDecimal(v, 15), decimals);
 }
+}  // namespace detail
 
 namespace {
 // Report widths are a few hundred bytes at most; the bound keeps width + 1 meaningful.

@@ -87,6 +87,8 @@ namespace detail {
 // FormatSingleFixed through the value's decimal form alone, the way every value went before
 // the short path for common values and decimals; kept so that tests can hold the two together.
 std::string SingleFixedByDecimalForm(float v, int32_t decimals);
+// The same for FormatDoubleFixed.
+std::string DoubleFixedByDecimalForm(double v, int32_t decimals);
 }  // namespace detail
 
 // A formatted number cut to width bytes: when the first width+1 bytes hold a ".", the first

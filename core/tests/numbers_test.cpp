@@ -312,6 +312,34 @@ TEST(Formats, SingleFixedShortPathMatchesTheDecimalForm) {
     }
 }
 
+// The same for doubles and their fifteen digits, ties of the fifteen digits included (a nine-digit
+// whole part and seven binary places give sixteen digits ending in 5) and the kilo values the
+// report shows (a single over 1000).
+TEST(Formats, DoubleFixedShortPathMatchesTheDecimalForm) {
+    std::vector<double> values = {0.0,  -0.0,  1e-4,      -1e-4, 1e9,   -1e9, 2.675, 0.125,  9.995,
+                                  0.5,  1.0000000000000049, 123456789.0078125, 123456788.0078125,
+                                  -987654321.5390625,      99999999.99999999, 0.99999999999999994,
+                                  12.345, 3.4e38, 1e-30,   5e-324};
+    values.push_back(std::nextafter(1e-4, 0.0));
+    values.push_back(std::nextafter(1e9, 0.0));
+    values.push_back(std::numeric_limits<double>::infinity());
+    values.push_back(std::numeric_limits<double>::quiet_NaN());
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<uint64_t> bits;
+    std::uniform_int_distribution<int64_t> whole(-999999999, 999999999);
+    std::uniform_int_distribution<uint32_t> floats;
+    for (int k = 0; k < 20000; ++k) {
+        values.push_back(std::bit_cast<double>(bits(random)));
+        values.push_back(static_cast<double>(whole(random)) + static_cast<double>(bits(random) % 128) / 128);
+        values.push_back(static_cast<double>(std::bit_cast<float>(floats(random))) / 1000.0);
+        values.push_back(static_cast<double>(whole(random) % 100000) / 1000.0);
+    }
+    for (const double v : values)
+        for (int decimals = -1; decimals <= 11; ++decimals)
+            ASSERT_EQ(core::FormatDoubleFixed(v, decimals), core::detail::DoubleFixedByDecimalForm(v, decimals))
+                << v << " to " << decimals;
+}
+
 // Fitting a number's text to a width by byte columns; the plain-byte cut taken for an ASCII
 // text gives what the column cuts give.
 TEST(Formats, FittingATextMatchesTheCutsByColumns) {
