@@ -9,6 +9,7 @@
 
 #include "core/app_state.h"
 #include "core/char_slots.h"
+#include "core/cp932.h"
 #include "core/fatal_error.h"
 #include "core/fields.h"
 #include "core/message_log.h"
@@ -169,7 +170,10 @@ void FlushToFile() {
         line.reserve(end + 1);
         line.push_back(' ');
         line.append(held, 0, end);
-        e.WidestReportLine = std::max(e.WidestReportLine, core::MarkupWidth(line));
+        // While ASCII is one byte in both forms no character is wider than its bytes: a line of
+        // no more bytes than the widest line so far cannot be wider.
+        if (!core::AsciiIsCp932() || line.size() > static_cast<size_t>(std::max<int16_t>(e.WidestReportLine, 0)))
+            e.WidestReportLine = std::max(e.WidestReportLine, core::MarkupWidth(line));
         WriteTo(e.ReportFile.get(), line);
     }
     e.ReportBlockLines.clear();

@@ -79,6 +79,25 @@ TEST_F(LineEngineTest, FileLinesKeepTheirMarkupAndTheWidestLineCountsNoCodes) {
     EXPECT_TRUE(FileLines(eng::lineEngine().ReportFilePathT).empty());
 }
 
+// The widest line is counted in columns: wide characters of three bytes count two, codes none.
+TEST_F(LineEngineTest, TheWidestLineIsCountedInColumnsWhateverTheBytes) {
+    StartFileRun();
+    const std::vector<std::pair<std::string, int16_t>> steps = {
+        {"│││", 7},           // nine bytes, six columns (with the leading blank, seven)
+        {"abcdefgh", 9},      // fewer bytes than the frame line, more columns
+        {"~A~B~C~Dab", 9},    // more bytes, but the codes take no column
+        {"ｱｲｳｴｵｶｷｸｹｺ", 11},  // thirty bytes, ten one-column characters
+        {"│ab", 11},
+        {"全角全角全角", 13},
+    };
+    for (const auto& [text, widest] : steps) {
+        eng::EndReportLine(text);
+        eng::FlushReportBlock();
+        EXPECT_EQ(eng::lineEngine().WidestReportLine, widest) << text;
+    }
+    eng::CloseReportFiles(false);
+}
+
 TEST_F(LineEngineTest, AFullBlockGoesToTheFileAtOnce) {
     StartFileRun();
     for (int i = 0; i < 300; ++i) eng::EndReportLine("line " + std::to_string(i));
