@@ -339,8 +339,18 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
             i += size;
         }
         while (i < n) {
+            const bool ascii = static_cast<unsigned char>(p[i]) < 0x80;
+            if (ascii && a < to && prefixEnd != text.size()) {
+                // Covered ASCII after the first covered character, a run at a time: each lies
+                // wholly within the insert's columns.
+                const size_t run = AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(to - a)));
+                a += static_cast<int32_t>(run - i);
+                i = run;
+                blanksAfter = 0;
+                continue;
+            }
             size_t size = 1;
-            const int width = static_cast<unsigned char>(p[i]) < 0x80 ? 1 : WideCharAt(widths, p, i, n, size);
+            const int width = ascii ? 1 : WideCharAt(widths, p, i, n, size);
             if (!visit(i, width)) break;
             i += size;
         }
