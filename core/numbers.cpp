@@ -854,14 +854,43 @@ std::string FormatUpToDecimalsTrim(float v, int32_t n) {
     return std::string(StarsIfTooLong(t));
 }
 
+namespace {
+// The texts of AppendUpToDecimals made lately, by the value's bits and the decimals: report and
+// work-file columns repeat the same few values many times. One set per thread.
+struct UpToText {
+    uint32_t bits = 0;
+    int32_t decimals = 0;
+    uint8_t size = 0;  // 0: nothing kept here
+    std::array<char, 23> text{};
+};
+}  // namespace
+
 void AppendUpToDecimals(std::string& out, float v, int32_t n) {
+    if (v == 0) {  // either zero, whatever the decimals
+        out += "0.0";
+        return;
+    }
+    thread_local std::array<UpToText, 512> kept{};
+    const auto bits = std::bit_cast<uint32_t>(v);
+    UpToText& slot = kept[((bits ^ static_cast<uint32_t>(n) * 0x45D9F3Bu) * 0x9E3779B1u) >> 23];
+    if (slot.size != 0 && slot.bits == bits && slot.decimals == n) {
+        out.append(slot.text.data(), slot.size);
+        return;
+    }
     FixedBuffer text;
     std::string_view t = UpToDecimals(v, n, text);
     if (!t.empty() && t.back() == '.') {
         text[t.size()] = '0';  // the text ending in its added point lies in the buffer
         t = {text.data(), t.size() + 1};
     }
-    out += StarsIfTooLong(t);
+    t = StarsIfTooLong(t);
+    out += t;
+    if (t.size() <= slot.text.size()) {
+        slot.bits = bits;
+        slot.decimals = n;
+        slot.size = static_cast<uint8_t>(t.size());
+        std::copy(t.begin(), t.end(), slot.text.begin());
+    }
 }
 
 std::string FormatUpToDecimals(float v, int32_t n) {

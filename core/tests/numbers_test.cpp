@@ -308,6 +308,7 @@ TEST(Formats, SingleFixedShortPathMatchesTheDecimalForm) {
             }
             if (upTo.size() >= 26) upTo = "*****";
             ASSERT_EQ(core::FormatUpToDecimals(v, decimals), upTo) << v << " to " << decimals;
+            ASSERT_EQ(core::FormatUpToDecimals(v, decimals), upTo) << v << " to " << decimals << ", again";
         }
     }
 }
