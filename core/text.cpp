@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <array>
 #include <type_traits>
 #include <vector>
@@ -131,6 +132,18 @@ void WalkChars(const std::string& text, Visit visit) {
         if (!go(i, size, CharWidth(widths, text.data() + i, size))) return;
         i += size;
     }
+}
+
+// Where ReplaceBytesAt last put an insert: the bytes of the row before the first character it
+// covered (a character boundary) and that character's column. One per thread.
+struct RowPlace {
+    std::string bytes;
+    int32_t column = 0;
+};
+
+RowPlace& LastRowPlace() {
+    thread_local RowPlace place;
+    return place;
 }
 
 // The characters that lie entirely within the byte range [from, to) (0-based, in bytes).
@@ -324,6 +337,15 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         const char* p = text.data();
         const size_t n = text.size();
         size_t i = 0;
+        // A row is mostly filled from left to right: where the text begins with the bytes before
+        // the place of the last insert, the walk starts at that place with its column (its
+        // characters and widths there depend on those bytes alone).
+        RowPlace& last = LastRowPlace();
+        if (last.column <= from && last.bytes.size() <= n &&
+            std::memcmp(p, last.bytes.data(), last.bytes.size()) == 0) {
+            i = last.bytes.size();
+            a = last.column;
+        }
         while (i < n) {
             if (static_cast<unsigned char>(p[i]) < 0x80) {
                 if (a >= from) break;
@@ -362,6 +384,13 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (prefixEnd == text.size()) prefixEnd = suffixStart;
+    if (AsciiIsCp932()) {
+        // The bytes before the first covered character stay as they are; its column is the
+        // insert's less the blanks put before it.
+        RowPlace& last = LastRowPlace();
+        last.bytes.assign(text, 0, prefixEnd);
+        last.column = from - blanksBefore;
+    }
     if (blanksBefore == 0 && blanksAfter == 0) {
         text.replace(prefixEnd, suffixStart - prefixEnd, insert);
         return;

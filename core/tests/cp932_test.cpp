@@ -155,6 +155,29 @@ TEST(Cp932, ReplaceByByteColumnsKeepsWhatLiesOutsideTheInsert) {
     }
 }
 
+// Cells put one after another into the same row, left to right, right to left and back over
+// the same place, give the row the rule gives.
+TEST(Cp932, CellsPutInTurnIntoOneRowFollowTheRule) {
+    const std::string frame = "│" + std::string(6, ' ') + "│ｱ全" + std::string(5, ' ') + "││" + std::string(8, ' ') + "│";
+    const int32_t total = core::ByteLength(frame);
+    const std::vector<std::vector<std::pair<int32_t, std::string>>> orders = {
+        {{3, "12"}, {9, "x"}, {10, "全"}, {15, "3.5"}, {22, "end"}},
+        {{22, "end"}, {15, "3.5"}, {10, "全"}, {3, "12"}},
+        {{3, "12"}, {3, "ab"}, {2, "全"}, {11, "ｱｲｳ"}, {10, "\xE3\x81"}, {12, "7"}, {1, "│"}},
+    };
+    for (const auto& order : orders) {
+        std::string row = frame;
+        std::string expected = frame;
+        for (const auto& [pos, insert] : order) {
+            ASSERT_LE(pos - 1 + core::ByteLength(insert), total);
+            SCOPED_TRACE(row + " <- " + insert + " at " + std::to_string(pos));
+            expected = ReplacedByRule(expected, pos, insert);
+            core::ReplaceBytesAt(row, pos, insert);
+            EXPECT_EQ(row, expected);
+        }
+    }
+}
+
 TEST(Cp932, ExactDecodingRefusesWhatTheLenientOneReplaces) {
     // A valid text, a real "?" among it, reads back; a lone lead byte or an unused byte does not.
     const std::string valid = core::Utf8ToCp932("木造?の説明\r\n");
