@@ -22,6 +22,13 @@ inline int CharSlot(const char* bytes, std::size_t size) {
     return -1;
 }
 
+// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone: the way
+// the CP932 conversion skips a character it cannot convert, and so the way every width walk cuts
+// a text into characters.
+inline std::size_t Utf8SequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 // The end of the run of ASCII bytes (below 0x80) that starts at bytes[from], within [from, size):
 // eight bytes at a time (the first byte of a word that is not ASCII found from its high bits),
 // then byte by byte.

@@ -102,15 +102,6 @@ bool AsciiPassesUnchanged() {
     return unchanged;
 }
 
-// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone, as the
-// conversion skips a character it cannot convert.
-size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 // The CP932 form of one character (its UTF-8 bytes, cut as the conversion cuts them),
 // converted once and kept for the next time.
 const std::string& CharToCp932(const char* bytes, size_t size) {
@@ -191,7 +182,7 @@ std::string Utf8ToCp932(const std::string& utf8) {
                 }
             }
         }
-        const size_t size = std::min(SequenceLength(lead), n - i);
+        const size_t size = std::min(Utf8SequenceLength(lead), n - i);
         at += PutCharForm(table, out, at, text + i, size);
         i += size;
         if (out.size() < at + (n - i)) out.resize(at + (n - i));
@@ -227,7 +218,7 @@ uint32_t Utf8FormOf(const char* bytes, size_t size, bool atTextEnd) {
         if (left == size && n == 0 && (errno == EILSEQ || (errno == EINVAL && atTextEnd))) return kRefused;
         return kUnexpected;
     }
-    if (left != 0 || n < 1 || n > 3 || SequenceLength(static_cast<unsigned char>(buffer[0])) != n)
+    if (left != 0 || n < 1 || n > 3 || Utf8SequenceLength(static_cast<unsigned char>(buffer[0])) != n)
         return kUnexpected;  // not one character
     uint32_t form = static_cast<uint32_t>(n) << 24;
     for (size_t k = 0; k < n; ++k) form |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[k])) << (8 * (2 - k));

@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kInvalidCall = 5;
 
-// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone, the same
-// way the CP932 codec skips a character it cannot convert (so both walk a text alike).
-size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 bool IsCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
@@ -36,7 +27,7 @@ std::vector<TextChar> SplitUtf8(const std::string& text) {
     chars.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        size_t len = std::min(Utf8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
         chars.push_back({i, len, 1});
         i += len;
     }
@@ -99,7 +90,7 @@ inline int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
             }
         }
     }
-    size = std::min(Utf8Length(static_cast<unsigned char>(p[i])), n - i);
+    size = std::min(Utf8SequenceLength(static_cast<unsigned char>(p[i])), n - i);
     return CharWidth(cache, p + i, size);
 }
 
@@ -128,7 +119,7 @@ void WalkChars(const std::string& text, Visit visit) {
             ++i;
             continue;
         }
-        const size_t size = std::min(Utf8Length(lead), n - i);
+        const size_t size = std::min(Utf8SequenceLength(lead), n - i);
         if (!go(i, size, CharWidth(widths, text.data() + i, size))) return;
         i += size;
     }
@@ -528,7 +519,7 @@ int32_t CharCount(const std::string& text) {
 }
 
 size_t CharSizeAt(const std::string& text, size_t at) {
-    return std::min(Utf8Length(static_cast<unsigned char>(text[at])), text.size() - at);
+    return std::min(Utf8SequenceLength(static_cast<unsigned char>(text[at])), text.size() - at);
 }
 
 std::string LeftChars(const std::string& text, int32_t n) {

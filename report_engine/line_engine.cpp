@@ -103,7 +103,7 @@ std::string JoinedAlone(const std::string& text) {
         cells += static_cast<int32_t>(run - i);
         i = run;
         if (i == n || cells == kLineChars) break;
-        i += core::CharSizeAt(text, i);
+        i += std::min(core::Utf8SequenceLength(static_cast<unsigned char>(p[i])), n - i);  // as CharSizeAt
         ++cells;
     }
     std::string line;
@@ -164,11 +164,10 @@ void WriteTo(datafile::FileChannel* file, const std::string& line) {
 // Flushing into "PRINT.TMP": each line without its trailing blanks, after one blank.
 void FlushToFile() {
     LineEngine& e = lineEngine();
+    thread_local std::string line;  // kept from line to line: its room is allocated once
     for (const std::string& held : e.ReportBlockLines) {
         const size_t end = EndWithoutBlanks(held);
-        std::string line;
-        line.reserve(end + 1);
-        line.push_back(' ');
+        line.assign(1, ' ');
         line.append(held, 0, end);
         // While ASCII is one byte in both forms no character is wider than its bytes: a line of
         // no more bytes than the widest line so far cannot be wider.
