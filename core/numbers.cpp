@@ -310,7 +310,7 @@ bool FloatDecimal7(float v, DecimalForm& d) {
 // rounded to nearest, ties to even) as one number q (10^14 <= q < 10^15, 0 for zero) with its
 // decade, by integer arithmetic on the double's exact value (in 128 bits), for magnitudes from
 // 1e-4 to below 1e9 and for zero; false elsewhere.
-bool DoubleDigits15(double v, uint64_t& digits, int& decade) {
+bool DoubleDigits15Exact(double v, uint64_t& digits, int& decade) {
     const double a = std::fabs(v);
     if (a == 0) {
         digits = 0;
@@ -712,6 +712,14 @@ std::string FormatSingleFixed(float v, int32_t decimals) {
     return std::string(SingleFixedChars(v, decimals, text));
 }
 
+bool SingleDigits7(float v, uint64_t& digits, int& decade) {
+    return FloatDigits7(v, digits, decade);
+}
+
+bool DoubleDigits15(double v, uint64_t& digits, int& decade) {
+    return DoubleDigits15Exact(v, digits, decade);
+}
+
 namespace detail {
 std::string SingleFixedByDecimalForm(float v, int32_t decimals) {
     return FixedText(SingleDecimal7(v), decimals);
@@ -721,7 +729,7 @@ std::string SingleFixedByDecimalForm(float v, int32_t decimals) {
 std::string FormatDoubleFixed(double v, int32_t decimals) {
     uint64_t q = 0;
     int decade = 0;
-    if (decimals < 0 || decimals > 9 || !DoubleDigits15(v, q, decade)) return FixedText(ToDecimal(v, 15), decimals);
+    if (decimals < 0 || decimals > 9 || !DoubleDigits15Exact(v, q, decade)) return FixedText(ToDecimal(v, 15), decimals);
     // As SingleUnits, with fifteen digits: the kept ones scaled to the last decimal place (at
     // most eighteen digits with nine decimals below 1e9), plus one when the first dropped digit
     // is 5 or more.

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <cfenv>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/run_error.h"
@@ -339,6 +341,53 @@ TEST(Formats, DoubleFixedShortPathMatchesTheDecimalForm) {
         for (int decimals = -1; decimals <= 11; ++decimals)
             ASSERT_EQ(core::FormatDoubleFixed(v, decimals), core::detail::DoubleFixedByDecimalForm(v, decimals))
                 << v << " to " << decimals;
+}
+
+// The significant digits the short way are those of std::to_chars in scientific form (the
+// value's exact digits rounded, ties to even), for singles (seven) and doubles (fifteen).
+TEST(Formats, SignificantDigitsAreThoseOfTheScientificForm) {
+    const auto scientific = [](double v, int digits, uint64_t& q, int& decade) {
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, digits - 1);
+        const std::string text(buffer, r.ptr);
+        q = 0;
+        for (char c : text.substr(0, text.find('e')))
+            if (c != '.') q = q * 10 + static_cast<uint64_t>(c - '0');
+        decade = std::stoi(text.substr(text.find('e') + 1));
+    };
+    std::mt19937_64 random(17);
+    std::uniform_int_distribution<uint64_t> bits;
+    std::uniform_int_distribution<int64_t> whole(-999999999, 999999999);
+    std::vector<double> doubles = {0.0, -0.0, 1e-4, 1e9, 123456789.0078125, 0.5, 2.675, 9.9999999999999995e8};
+    std::vector<float> singles = {0.0f, -0.0f, 1e-4f, 1e9f, 8388607.5f, 1234567.5f, 9999999.5f, 0.00015f};
+    for (int k = 0; k < 20000; ++k) {
+        doubles.push_back(std::bit_cast<double>(bits(random)));
+        doubles.push_back(static_cast<double>(whole(random)) + static_cast<double>(bits(random) % 128) / 128);
+        singles.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits(random))));
+        singles.push_back(static_cast<float>(whole(random) % 10000000) / 8);
+    }
+    uint64_t q = 0, expected = 0;
+    int decade = 0, expectedDecade = 0;
+    for (const double v : doubles) {
+        if (!core::DoubleDigits15(v, q, decade)) continue;
+        if (v == 0) {
+            EXPECT_EQ(q, 0u);
+            continue;
+        }
+        scientific(v, 15, expected, expectedDecade);
+        ASSERT_EQ(q, expected) << v;
+        ASSERT_EQ(decade, expectedDecade) << v;
+    }
+    for (const float v : singles) {
+        if (!core::SingleDigits7(v, q, decade)) continue;
+        if (v == 0) {
+            EXPECT_EQ(q, 0u);
+            continue;
+        }
+        scientific(static_cast<double>(v), 7, expected, expectedDecade);
+        ASSERT_EQ(q, expected) << v;
+        ASSERT_EQ(decade, expectedDecade) << v;
+    }
 }
 
 // Fitting a number's text to a width by byte columns; the plain-byte cut taken for an ASCII
