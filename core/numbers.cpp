@@ -311,6 +311,9 @@ bool FloatDecimal7(float v, DecimalForm& d) {
 // decade, by integer arithmetic on the double's exact value (in 128 bits), for magnitudes from
 // 1e-4 to below 1e9 and for zero; false elsewhere.
 bool DoubleDigits15Exact(double v, uint64_t& digits, int& decade) {
+    // Not a number: no ordered comparison below, so that no invalid-operation flag is raised
+    // where the decimal form raised none.
+    if (!std::isfinite(v)) return false;
     const double a = std::fabs(v);
     if (a == 0) {
         digits = 0;
@@ -893,7 +896,9 @@ void AppendUpToDecimals(std::string& out, float v, int32_t n) {
     }
     t = StarsIfTooLong(t);
     out += t;
-    if (t.size() <= slot.text.size()) {
+    // Not a number is made afresh every time: its comparisons raise the invalid-operation flag
+    // as they always did.
+    if (t.size() <= slot.text.size() && !std::isnan(v)) {
         slot.bits = bits;
         slot.decimals = n;
         slot.size = static_cast<uint8_t>(t.size());

@@ -390,6 +390,35 @@ TEST(Formats, SignificantDigitsAreThoseOfTheScientificForm) {
     }
 }
 
+// The short paths raise the floating-point flags the run checks exactly where the decimal form
+// raised them (not a number raises the invalid-operation flag on a single, as it always did;
+// a double's decimal form raises none), every time, kept texts or not.
+TEST(Formats, ShortPathsRaiseTheCheckedFlagsAsTheDecimalFormDoes) {
+    constexpr int kChecked = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+    const auto raised = [](const std::function<void()>& call) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        call();
+        const int flags = std::fetestexcept(kChecked);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        return flags;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float v : {nan, -nan, inf, -inf, 0.0f, 1.5f, 1e-30f, 3e38f}) {
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(raised([&] { core::FormatSingleFixed(v, 2); }),
+                      raised([&] { core::detail::SingleFixedByDecimalForm(v, 2); }))
+                << v;
+            EXPECT_EQ(raised([&] { core::FormatUpToDecimals(v, 7); }),
+                      raised([&] { core::detail::SingleFixedByDecimalForm(v, 7); }))
+                << v;
+            EXPECT_EQ(raised([&] { core::FormatDoubleFixed(static_cast<double>(v), 3); }),
+                      raised([&] { core::detail::DoubleFixedByDecimalForm(static_cast<double>(v), 3); }))
+                << v;
+        }
+    }
+}
+
 // Fitting a number's text to a width by byte columns; the plain-byte cut taken for an ASCII
 // text gives what the column cuts give.
 TEST(Formats, FittingATextMatchesTheCutsByColumns) {
