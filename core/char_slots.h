@@ -1,6 +1,7 @@
 #pragma once
 // Tables kept per character for the CP932 conversion and the width measure: a well-formed
 // two- or three-byte UTF-8 character has a slot of its own, found from its code point.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,13 +22,25 @@ inline int CharSlot(const char* bytes, std::size_t size) {
     return -1;
 }
 
+// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone: the way
+// the CP932 conversion skips a character it cannot convert, and so the way every width walk cuts
+// a text into characters.
+inline std::size_t Utf8SequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 // The end of the run of ASCII bytes (below 0x80) that starts at bytes[from], within [from, size):
-// eight bytes at a time, then byte by byte.
+// eight bytes at a time (the first byte of a word that is not ASCII found from its high bits),
+// then byte by byte.
 inline std::size_t AsciiRunEnd(const char* bytes, std::size_t from, std::size_t size) {
     std::size_t i = from;
     for (std::uint64_t word; i + 8 <= size; i += 8) {
         std::memcpy(&word, bytes + i, 8);
-        if ((word & 0x8080808080808080ull) != 0) break;
+        if (const std::uint64_t high = word & 0x8080808080808080ull; high != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return i + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+            break;
+        }
     }
     while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
     return i;

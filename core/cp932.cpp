@@ -102,15 +102,6 @@ bool AsciiPassesUnchanged() {
     return unchanged;
 }
 
-// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone, as the
-// conversion skips a character it cannot convert.
-size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 // The CP932 form of one character (its UTF-8 bytes, cut as the conversion cuts them),
 // converted once and kept for the next time.
 const std::string& CharToCp932(const char* bytes, size_t size) {
@@ -165,15 +156,37 @@ std::string Utf8ToCp932(const std::string& utf8) {
     size_t at = 0;
     const char* const text = utf8.data();
     const size_t n = utf8.size();
+    // The output always has room for the rest of the text as it stands (at + n - i bytes): ASCII
+    // and the three-byte characters below are written without growing it.
+    char* o = out.data();
     for (size_t i = 0; i < n;) {
-        const size_t run = AsciiRunEnd(text, i, n);
-        if (at + (run - i) > out.size()) out.resize(at + (run - i));
-        if (run > i) std::memcpy(out.data() + at, text + i, run - i);  // ASCII as it stands
-        at += run - i;
-        if (run == n) break;
-        const size_t size = std::min(SequenceLength(static_cast<unsigned char>(text[run])), n - run);
-        at += PutCharForm(table, out, at, text + run, size);
-        i = run + size;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {  // ASCII as it stands, eight bytes at a time while they all are
+            for (uint64_t word; n - i >= 8; i += 8, at += 8) {
+                std::memcpy(&word, text + i, 8);
+                if ((word & 0x8080808080808080ull) != 0) break;
+                std::memcpy(o + at, &word, 8);
+            }
+            for (; i < n && static_cast<unsigned char>(text[i]) < 0x80; ++i) o[at++] = text[i];
+            continue;
+        }
+        if (lead >= 0xE0 && lead < 0xF0 && n - i >= 3) {
+            // A three-byte character converted before: its form straight from the table.
+            if (const int slot = CharSlot(text + i, 3); slot >= 0) {
+                if (const uint32_t entry = table[static_cast<size_t>(slot)]; entry != 0) {
+                    o[at] = static_cast<char>(entry >> 8 & 0xFFu);
+                    o[at + 1] = static_cast<char>(entry & 0xFFu);  // overwritten after a one-byte form
+                    at += entry >> 16;
+                    i += 3;
+                    continue;
+                }
+            }
+        }
+        const size_t size = std::min(Utf8SequenceLength(lead), n - i);
+        at += PutCharForm(table, out, at, text + i, size);
+        i += size;
+        if (out.size() < at + (n - i)) out.resize(at + (n - i));
+        o = out.data();
     }
     out.resize(at);
     return out;
@@ -205,7 +218,7 @@ uint32_t Utf8FormOf(const char* bytes, size_t size, bool atTextEnd) {
         if (left == size && n == 0 && (errno == EILSEQ || (errno == EINVAL && atTextEnd))) return kRefused;
         return kUnexpected;
     }
-    if (left != 0 || n < 1 || n > 3 || SequenceLength(static_cast<unsigned char>(buffer[0])) != n)
+    if (left != 0 || n < 1 || n > 3 || Utf8SequenceLength(static_cast<unsigned char>(buffer[0])) != n)
         return kUnexpected;  // not one character
     uint32_t form = static_cast<uint32_t>(n) << 24;
     for (size_t k = 0; k < n; ++k) form |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[k])) << (8 * (2 - k));

@@ -179,6 +179,7 @@ ColumnNodes::ColumnNodes() {
     columns_ = static_cast<long>((map.Extent(1) + 3) / 4);
     rows_ = static_cast<long>((side + 3) / 4);
     at_.assign((static_cast<std::size_t>(levels_ * columns_ * rows_) + 63) / 64, 0);
+    any_.assign((static_cast<std::size_t>(columns_ * rows_) + 63) / 64, 0);
     for (long level = 0; level < levels_; ++level) {
         map.VisitStoredWithFirst(level, [&](std::size_t k, const int16_t& entry) {
             if (!isColumn(entry)) return;
@@ -186,6 +187,8 @@ ColumnNodes::ColumnNodes() {
             if (qx % 4 != 0 || qy % 4 != 0) return;
             const auto n = static_cast<std::size_t>((level * columns_ + static_cast<long>(qx / 4)) * rows_) + qy / 4;
             at_[n >> 6] |= uint64_t{1} << (n & 63);
+            const std::size_t node = static_cast<std::size_t>(static_cast<long>(qx / 4) * rows_) + qy / 4;
+            any_[node >> 6] |= uint64_t{1} << (node & 63);
         });
     }
 }

@@ -121,10 +121,21 @@ class ColumnNodes {
         }
         return ColumnAtNode(level, i, j);
     }
+    // Whether At answers for this level from the set (not by asking the map).
+    bool Holds(int16_t level) const { return level >= 0 && level < levels_; }
+    // Whether At is false at node (i, j) for every level the set holds; false for a node the
+    // set does not hold (and while the map answers itself). A walk over the nodes can pass over
+    // such a node when every level it asks is held.
+    bool NoneAt(int16_t i, int16_t j) const {
+        if (i < 0 || j < 0 || i >= columns_ || j >= rows_) return false;
+        const auto n = static_cast<std::size_t>(static_cast<long>(i) * rows_ + j);
+        return (any_[n >> 6] >> (n & 63) & 1) == 0;
+    }
 
   private:
     long levels_ = 0, columns_ = 0, rows_ = 0;  // nodes held; 0 while the map answers itself
     std::vector<uint64_t> at_;
+    std::vector<uint64_t> any_;  // a column at the node on some level held
 };
 // Corner class 0-4 of the column at quarter point (qx, qy): 3 for a column set as external
 // corner, 0 for one set as not, else the number of diagonal neighbours half a grid away that

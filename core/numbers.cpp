@@ -8,10 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "core/char_slots.h"
+#include "core/cp932.h"
 #include "core/run_error.h"
 #include "core/text.h"
 
@@ -206,18 +210,36 @@ DecimalForm ToDecimal(T v, int significant) {
     return d;
 }
 
+constexpr uint64_t kPowersOfTen[] = {1,
+                                     10,
+                                     100,
+                                     1000,
+                                     10000,
+                                     100000,
+                                     1000000,
+                                     10000000,
+                                     100000000,
+                                     1000000000,
+                                     10000000000,
+                                     100000000000,
+                                     1000000000000,
+                                     10000000000000,
+                                     100000000000000,
+                                     1000000000000000,
+                                     10000000000000000,
+                                     100000000000000000,
+                                     1000000000000000000};
+
 // The seven significant digits of a float as ToDecimal(v, 7) gives them (the exact value
-// rounded to nearest, ties to even), by integer arithmetic on the float's exact value, for
+// rounded to nearest, ties to even) as one number q (1000000 <= q < 10000000, 0 for zero) with
+// its decade (q / 10^6 x 10^exponent), by integer arithmetic on the float's exact value, for
 // magnitudes from 1e-4 to below 1e9, where every step fits in 64 bits, and for zero; false
 // elsewhere.
-bool FloatDecimal7(float v, DecimalForm& d) {
+bool FloatDigits7(float v, uint64_t& digits, int& decade) {
     const float a = std::fabs(v);
-    if (a == 0) {  // "0.000000e+00", with its sign
-        d.finite = true;
-        d.negative = std::signbit(v);
-        d.count = 7;
-        std::fill_n(d.digits.begin(), 7, '0');
-        d.exponent = 0;
+    if (a == 0) {  // "0.000000e+00"
+        digits = 0;
+        decade = 0;
         return true;
     }
     if (!(a >= 1e-4f && a < 1e9f)) return false;
@@ -229,15 +251,13 @@ bool FloatDecimal7(float v, DecimalForm& d) {
     // 10^e10 <= a < 10^(e10 + 1): the estimate from the binary exponent is the decade of
     // 2^(exp2 - 1), at most one below.
     int e10 = ((exp2 - 1) * 78913) >> 18;
-    static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                           100000000, 1000000000, 10000000000, 100000000000};
     for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
         const int s = 6 - e10;  // a * 10^s has seven digits before the point
         if (s < -2 || s > 11) return false;
         uint64_t q = 0;
         int rest = -1;  // the part dropped compared with one half: -1 below, 0 equal, 1 above
         if (s >= 0) {
-            const uint64_t n = m * kPowers[s];
+            const uint64_t n = m * kPowersOfTen[s];
             if (e >= 0) {
                 q = n << e;
             } else {
@@ -251,7 +271,7 @@ bool FloatDecimal7(float v, DecimalForm& d) {
         } else {
             if (e < 0) return false;
             const uint64_t n = m << e;
-            const uint64_t den = kPowers[-s];
+            const uint64_t den = kPowersOfTen[-s];
             q = n / den;
             const uint64_t r2 = 2 * (n % den);
             rest = r2 < den ? -1 : r2 > den ? 1 : 0;
@@ -259,19 +279,75 @@ bool FloatDecimal7(float v, DecimalForm& d) {
         if (q >= 10000000) continue;  // the estimate was one decade low
         if (q < 1000000) return false;
         if (rest > 0 || (rest == 0 && (q & 1) != 0)) ++q;
-        int exponent = e10;
         if (q == 10000000) {
             q = 1000000;
-            ++exponent;
+            ++e10;
         }
-        d.finite = true;
-        d.negative = std::signbit(v);
-        d.count = 7;
-        for (int k = 6; k >= 0; --k) {
-            d.digits[static_cast<size_t>(k)] = static_cast<char>('0' + q % 10);
-            q /= 10;
+        digits = q;
+        decade = e10;
+        return true;
+    }
+    return false;
+}
+
+// The decimal form of FloatDigits7, where it answers.
+bool FloatDecimal7(float v, DecimalForm& d) {
+    uint64_t q = 0;
+    int exponent = 0;
+    if (!FloatDigits7(v, q, exponent)) return false;
+    d.finite = true;
+    d.negative = std::signbit(v);
+    d.count = 7;
+    for (int k = 6; k >= 0; --k) {
+        d.digits[static_cast<size_t>(k)] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    d.exponent = exponent;
+    return true;
+}
+
+// The fifteen significant digits of a double as ToDecimal(v, 15) gives them (the exact value
+// rounded to nearest, ties to even) as one number q (10^14 <= q < 10^15, 0 for zero) with its
+// decade, by integer arithmetic on the double's exact value (in 128 bits), for magnitudes from
+// 1e-4 to below 1e9 and for zero; false elsewhere.
+bool DoubleDigits15Exact(double v, uint64_t& digits, int& decade) {
+    // Not a number: no ordered comparison below, so that no invalid-operation flag is raised
+    // where the decimal form raised none.
+    if (!std::isfinite(v)) return false;
+    const double a = std::fabs(v);
+    if (a == 0) {
+        digits = 0;
+        decade = 0;
+        return true;
+    }
+    if (!(a >= 1e-4 && a < 1e9)) return false;
+    // a = m * 2^e exactly, m of 53 bits (a is a normal number in this range), e < 0.
+    const auto bits = std::bit_cast<uint64_t>(a);
+    const uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | 0x10000000000000ull;
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    if (e >= 0) return false;
+    const int k = -e;
+    if (k >= 120) return false;
+    const int exp2 = e + 53;  // 2^(exp2 - 1) <= a < 2^exp2
+    int e10 = ((exp2 - 1) * 78913) >> 18;  // the decade of 2^(exp2 - 1), at most one below a's
+    constexpr uint64_t kLow = 100000000000000;  // 10^14
+    for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+        const int s = 14 - e10;  // a * 10^s has fifteen digits before the point
+        if (s < 0 || s > 18) return false;
+        const unsigned __int128 n = static_cast<unsigned __int128>(m) * kPowersOfTen[s];  // below 2^113
+        const unsigned __int128 q = n >> k;
+        const unsigned __int128 r = n & ((static_cast<unsigned __int128>(1) << k) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+        if (q >= 10 * kLow) continue;  // the estimate was one decade low
+        if (q < kLow) return false;
+        auto d = static_cast<uint64_t>(q);
+        if (r > half || (r == half && (d & 1) != 0)) ++d;
+        if (d == 10 * kLow) {
+            d = kLow;
+            ++e10;
         }
-        d.exponent = exponent;
+        digits = d;
+        decade = e10;
         return true;
     }
     return false;
@@ -344,9 +420,87 @@ DecimalForm SingleDecimal7(float v) {
     return d;
 }
 
+// The value of a single in units of its last decimal place as FixedChars(SingleDecimal7(v),
+// decimals) shows it, for up to nine decimals where FloatDigits7 answers (false elsewhere):
+// the seven digits q scaled to that place, plus one when the first dropped digit is 5 or more.
+// With at most nine decimals and below 1e9 it stays below 10^18.
+bool SingleUnits(float v, int32_t decimals, uint64_t& units) {
+    uint64_t q = 0;
+    int exponent = 0;
+    if (decimals < 0 || decimals > 9 || !FloatDigits7(v, q, exponent)) return false;
+    const int kept = exponent + decimals + 1;  // digits of q at or above the last decimal place
+    units = 0;
+    if (kept >= 7) {
+        units = q * kPowersOfTen[kept - 7];
+    } else if (kept > 0) {
+        // The kept digits and the first dropped one: q / 10^(6 - kept), a division by a constant.
+        uint64_t withNext = q;
+        switch (6 - kept) {
+            case 0: break;
+            case 1: withNext = q / 10; break;
+            case 2: withNext = q / 100; break;
+            case 3: withNext = q / 1000; break;
+            case 4: withNext = q / 10000; break;
+            default: withNext = q / 100000; break;
+        }
+        units = withNext / 10 + (withNext % 10 >= 5 ? 1 : 0);
+    } else if (kept == 0) {
+        units = q >= 5000000 ? 1 : 0;  // the first digit is the first one dropped
+    }
+    return true;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes units as fixed-point text with `decimals` places (at most nine) into text (a minus
+// sign when `negative` and units is not zero, at least one digit before the point, no point for
+// no decimals unless `point`) and returns it.
+std::string_view PutUnits(uint64_t units, bool negative, int decimals, bool point, FixedBuffer& text) {
+    // The digits end at the middle of the work buffer, so that whole blocks of it can be copied.
+    std::array<char, 48> work;
+    char* const end = work.data() + 24;
+    char* p = end;
+    uint64_t u = units;
+    for (; u >= 100; u /= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (u % 100), 2);
+    }
+    if (u >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * u, 2);
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    while (end - p < decimals + 1) *--p = '0';
+    const char* const decimalsStart = end - decimals;
+    size_t n = 0;
+    if (units != 0 && negative) text[n++] = '-';
+    std::memcpy(text.data() + n, p, 24);  // the whole part and what follows it
+    n += static_cast<size_t>(decimalsStart - p);
+    if (decimals == 0 && !point) return {text.data(), n};
+    text[n++] = '.';
+    std::memcpy(text.data() + n, decimalsStart, 16);  // the decimals and what follows them
+    return {text.data(), n + static_cast<size_t>(decimals)};
+}
+
+// FixedChars(SingleDecimal7(v), decimals, text), by SingleUnits where it answers.
+std::string_view SingleFixedChars(float v, int32_t decimals, FixedBuffer& text) {
+    uint64_t units = 0;
+    if (!SingleUnits(v, decimals, units)) return FixedChars(SingleDecimal7(v), decimals, text);
+    return PutUnits(units, std::signbit(v), decimals, false, text);
+}
+
 // Up to n decimals of a single, trailing zeros dropped; "12." stays for the callers to finish
 // (the text then lies in `text`, with room for one character more).
 std::string_view UpToDecimals(float v, int32_t n, FixedBuffer& text) {
+    if (uint64_t units = 0; SingleUnits(v, n, units)) {
+        int shown = units == 0 ? 0 : n;
+        for (; shown > 0 && units % 10 == 0; --shown) units /= 10;
+        return PutUnits(units, std::signbit(v), shown, true, text);
+    }
     std::string_view t = FixedChars(SingleDecimal7(v), n, text);
     if (t.find('.') != std::string_view::npos) {
         while (t.back() == '0') t.remove_suffix(1);
@@ -557,12 +711,50 @@ void SwapLongs(int32_t& a, int32_t& b) {
 // ---- Formatting ----
 
 std::string FormatSingleFixed(float v, int32_t decimals) {
-    return FixedText(SingleDecimal7(v), decimals);
+    FixedBuffer text;
+    return std::string(SingleFixedChars(v, decimals, text));
 }
 
+bool SingleDigits7(float v, uint64_t& digits, int& decade) {
+    return FloatDigits7(v, digits, decade);
+}
+
+bool DoubleDigits15(double v, uint64_t& digits, int& decade) {
+    return DoubleDigits15Exact(v, digits, decade);
+}
+
+namespace detail {
+std::string SingleFixedByDecimalForm(float v, int32_t decimals) {
+    return FixedText(SingleDecimal7(v), decimals);
+}
+}  // namespace detail
+
 std::string FormatDoubleFixed(double v, int32_t decimals) {
+    uint64_t q = 0;
+    int decade = 0;
+    if (decimals < 0 || decimals > 9 || !DoubleDigits15Exact(v, q, decade)) return FixedText(ToDecimal(v, 15), decimals);
+    // As SingleUnits, with fifteen digits: the kept ones scaled to the last decimal place (at
+    // most eighteen digits with nine decimals below 1e9), plus one when the first dropped digit
+    // is 5 or more.
+    const int kept = decade + decimals + 1;
+    uint64_t units = 0;
+    if (kept >= 15) {
+        units = q * kPowersOfTen[kept - 15];
+    } else if (kept > 0) {
+        const uint64_t withNext = q / kPowersOfTen[14 - kept];
+        units = withNext / 10 + (withNext % 10 >= 5 ? 1 : 0);
+    } else if (kept == 0) {
+        units = q >= 500000000000000 ? 1 : 0;
+    }
+    FixedBuffer text;
+    return std::string(PutUnits(units, std::signbit(v), decimals, false, text));
+}
+
+namespace detail {
+std::string DoubleFixedByDecimalForm(double v, int32_t decimals) {
     return FixedText(ToDecimal(v, 15), decimals);
 }
+}  // namespace detail
 
 namespace {
 // Report widths are a few hundred bytes at most; the bound keeps width + 1 meaningful.
@@ -571,14 +763,33 @@ int32_t FitWidth(int32_t width) {
 }
 }  // namespace
 
+namespace {
+// FitNumberText for a text of ASCII characters (every one a byte wide), where the cuts are
+// plain byte counts; nothing for any other text.
+std::optional<std::string> FitAsciiNumberText(const std::string& text, int32_t width, bool left) {
+    if (!AsciiIsCp932() || AsciiRunEnd(text.data(), 0, text.size()) != text.size()) return std::nullopt;
+    const auto w = static_cast<size_t>(width);
+    if (text.find('.') >= std::min(text.size(), w + 1)) return Stars(width);
+    const size_t kept = std::min(text.size(), w);
+    std::string out;
+    out.reserve(w);
+    if (!left) out.append(w - kept, ' ');
+    out.append(text, 0, kept);
+    if (left) out.append(w - kept, ' ');
+    return out;
+}
+}  // namespace
+
 std::string FitNumberText(const std::string& text, int32_t width) {
     width = FitWidth(width);
+    if (std::optional<std::string> fitted = FitAsciiNumberText(text, width, false)) return std::move(*fitted);
     if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
     return RightAlignBytes(LeftBytes(text, width), width);
 }
 
 std::string FitNumberTextLeft(const std::string& text, int32_t width) {
     width = FitWidth(width);
+    if (std::optional<std::string> fitted = FitAsciiNumberText(text, width, true)) return std::move(*fitted);
     if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
     return LeftAlignBytes(LeftBytes(text, width), width);
 }
@@ -654,14 +865,45 @@ std::string FormatUpToDecimalsTrim(float v, int32_t n) {
     return std::string(StarsIfTooLong(t));
 }
 
+namespace {
+// The texts of AppendUpToDecimals made lately, by the value's bits and the decimals: report and
+// work-file columns repeat the same few values many times. One set per thread.
+struct UpToText {
+    uint32_t bits = 0;
+    int32_t decimals = 0;
+    uint8_t size = 0;  // 0: nothing kept here
+    std::array<char, 23> text{};
+};
+}  // namespace
+
 void AppendUpToDecimals(std::string& out, float v, int32_t n) {
+    if (v == 0) {  // either zero, whatever the decimals
+        out += "0.0";
+        return;
+    }
+    thread_local std::array<UpToText, 512> kept{};
+    const auto bits = std::bit_cast<uint32_t>(v);
+    UpToText& slot = kept[((bits ^ static_cast<uint32_t>(n) * 0x45D9F3Bu) * 0x9E3779B1u) >> 23];
+    if (slot.size != 0 && slot.bits == bits && slot.decimals == n) {
+        out.append(slot.text.data(), slot.size);
+        return;
+    }
     FixedBuffer text;
     std::string_view t = UpToDecimals(v, n, text);
     if (!t.empty() && t.back() == '.') {
         text[t.size()] = '0';  // the text ending in its added point lies in the buffer
         t = {text.data(), t.size() + 1};
     }
-    out += StarsIfTooLong(t);
+    t = StarsIfTooLong(t);
+    out += t;
+    // Not a number is made afresh every time: its comparisons raise the invalid-operation flag
+    // as they always did.
+    if (t.size() <= slot.text.size() && !std::isnan(v)) {
+        slot.bits = bits;
+        slot.decimals = n;
+        slot.size = static_cast<uint8_t>(t.size());
+        std::copy(t.begin(), t.end(), slot.text.begin());
+    }
 }
 
 std::string FormatUpToDecimals(float v, int32_t n) {
@@ -672,7 +914,7 @@ std::string FormatUpToDecimals(float v, int32_t n) {
 
 std::string FormatFixedDecimals(float v, int32_t n) {
     FixedBuffer text;
-    return std::string(StarsIfTooLong(FixedChars(SingleDecimal7(v), n, text)));
+    return std::string(StarsIfTooLong(SingleFixedChars(v, n, text)));
 }
 
 std::string SectionNumberText(int16_t code) {

@@ -83,6 +83,22 @@ void SwapLongs(int32_t& a, int32_t& b);
 std::string FormatSingleFixed(float v, int32_t decimals);
 std::string FormatDoubleFixed(double v, int32_t decimals);
 
+// The significant digits of a single (seven) or a double (fifteen), the exact value rounded to
+// nearest with ties to even as std::to_chars gives them in scientific form, as one number q
+// with its decade: q / 10^6 x 10^decade (q / 10^14 for a double), q of exactly that many
+// digits, 0 for zero. False where the short way does not answer (magnitudes below 1e-4 or from
+// 1e9 on, values that are not finite): ask std::to_chars there.
+bool SingleDigits7(float v, uint64_t& digits, int& decade);
+bool DoubleDigits15(double v, uint64_t& digits, int& decade);
+
+namespace detail {
+// FormatSingleFixed through the value's decimal form alone, the way every value went before
+// the short path for common values and decimals; kept so that tests can hold the two together.
+std::string SingleFixedByDecimalForm(float v, int32_t decimals);
+// The same for FormatDoubleFixed.
+std::string DoubleFixedByDecimalForm(double v, int32_t decimals);
+}  // namespace detail
+
 // A formatted number cut to width bytes: when the first width+1 bytes hold a ".", the first
 // width bytes right-aligned (decimals are dropped by cutting, not by rounding again); otherwise
 // width "*" (at most 40).

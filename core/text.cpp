@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <array>
 #include <type_traits>
 #include <vector>
@@ -17,15 +18,6 @@ namespace {
 
 constexpr int kInvalidCall = 5;
 
-// Length of the UTF-8 sequence that starts with `lead`, judged on the lead byte alone, the same
-// way the CP932 codec skips a character it cannot convert (so both walk a text alike).
-size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 bool IsCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
@@ -35,7 +27,7 @@ std::vector<TextChar> SplitUtf8(const std::string& text) {
     chars.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        size_t len = std::min(Utf8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
         chars.push_back({i, len, 1});
         i += len;
     }
@@ -64,9 +56,8 @@ WidthCache& Widths() {
     return cache;
 }
 
-// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
-// once and kept for the next time.
-int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
+// CharWidth for a character not measured yet or without a slot.
+[[gnu::noinline]] int MeasureCharWidth(WidthCache& cache, const char* bytes, size_t size) {
     if (const int slot = CharSlot(bytes, size); slot >= 0) {
         int8_t& w = cache.bySlot[static_cast<size_t>(slot)];
         if (w == 0) w = static_cast<int8_t>(MeasureWidth(bytes, size));
@@ -77,6 +68,30 @@ int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
     WidthCache::Slot& slot = cache.slots[(key ^ (key >> 11) ^ (key >> 23)) & (cache.slots.size() - 1)];
     if (slot.key != key) slot = {key, MeasureWidth(bytes, size)};
     return slot.width;
+}
+
+// The CP932 width of one character of a text (its UTF-8 bytes as SplitUtf8 cut them), measured
+// once and kept for the next time; a character with a slot measured before is looked up here.
+inline int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
+    if (const int slot = CharSlot(bytes, size); slot >= 0)
+        if (const int8_t w = cache.bySlot[static_cast<size_t>(slot)]; w != 0) return w;
+    return MeasureCharWidth(cache, bytes, size);
+}
+
+// The width of the non-ASCII character that starts at p[i] (of a text of n bytes), its size
+// (as SplitUtf8 cuts it) in `size`: a three-byte character measured before straight from the
+// table, any other through CharWidth.
+[[gnu::always_inline]] inline int WideCharAt(WidthCache& cache, const char* p, size_t i, size_t n, size_t& size) {
+    if (const auto lead = static_cast<unsigned char>(p[i]); lead >= 0xE0 && lead < 0xF0 && n - i >= 3) {
+        if (const int slot = CharSlot(p + i, 3); slot >= 0) {
+            if (const int8_t w = cache.bySlot[static_cast<size_t>(slot)]; w != 0) {
+                size = 3;
+                return w;
+            }
+        }
+    }
+    size = std::min(Utf8SequenceLength(static_cast<unsigned char>(p[i])), n - i);
+    return CharWidth(cache, p + i, size);
 }
 
 // Calls visit(start, size, width) for each character of the text as SplitChars cuts and
@@ -104,10 +119,22 @@ void WalkChars(const std::string& text, Visit visit) {
             ++i;
             continue;
         }
-        const size_t size = std::min(Utf8Length(lead), n - i);
+        const size_t size = std::min(Utf8SequenceLength(lead), n - i);
         if (!go(i, size, CharWidth(widths, text.data() + i, size))) return;
         i += size;
     }
+}
+
+// Where ReplaceBytesAt last put an insert: the bytes of the row before the first character it
+// covered (a character boundary) and that character's column. One per thread.
+struct RowPlace {
+    std::string bytes;
+    int32_t column = 0;
+};
+
+RowPlace& LastRowPlace() {
+    thread_local RowPlace place;
+    return place;
 }
 
 // The characters that lie entirely within the byte range [from, to) (0-based, in bytes).
@@ -182,12 +209,14 @@ int32_t ByteLength(const std::string& text) {
     const char* p = text.data();
     const size_t size = text.size();
     for (size_t i = 0; i < size;) {
-        const size_t run = AsciiRunEnd(p, i, size);
-        n += static_cast<int32_t>(run - i);
-        i = run;
-        if (i == size) break;
-        const size_t length = std::min(Utf8Length(static_cast<unsigned char>(p[i])), size - i);
-        n += CharWidth(widths, p + i, length);
+        if (static_cast<unsigned char>(p[i]) < 0x80) {
+            const size_t run = AsciiRunEnd(p, i, size);
+            n += static_cast<int32_t>(run - i);
+            i = run;
+            continue;
+        }
+        size_t length = 0;
+        n += WideCharAt(widths, p, i, size, length);
         i += length;
     }
     return n;
@@ -292,22 +321,50 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
     if (!AsciiIsCp932()) {
         WalkChars(text, [&visit](size_t start, size_t, int width) { return visit(start, width); });
     } else {
-        // As the walk, with the ASCII characters (one column each) that lie wholly before the
-        // insert's columns passed over at once: they change nothing but the column.
+        // As the walk, with the characters that end at or before the insert's first column
+        // passed over first (the ASCII ones a run at a time): they change nothing but the
+        // column.
         WidthCache& widths = Widths();
         const char* p = text.data();
         const size_t n = text.size();
-        for (size_t i = 0; i < n;) {
-            const size_t run = AsciiRunEnd(p, i, n);
-            const auto before = static_cast<size_t>(
-                std::min<int64_t>(static_cast<int64_t>(run - i), std::max<int64_t>(int64_t{from} - a, 0)));
-            a += static_cast<int32_t>(before);
-            i += before;
-            bool more = true;
-            for (; i < run && more; ++i) more = visit(i, 1);
-            if (!more || i == n) break;
-            const size_t size = std::min(Utf8Length(static_cast<unsigned char>(p[i])), n - i);
-            if (!visit(i, CharWidth(widths, p + i, size))) break;
+        size_t i = 0;
+        // A row is mostly filled from left to right: where the text begins with the bytes before
+        // the place of the last insert, the walk starts at that place with its column (its
+        // characters and widths there depend on those bytes alone).
+        RowPlace& last = LastRowPlace();
+        if (last.column <= from && last.bytes.size() <= n &&
+            std::memcmp(p, last.bytes.data(), last.bytes.size()) == 0) {
+            i = last.bytes.size();
+            a = last.column;
+        }
+        while (i < n) {
+            if (static_cast<unsigned char>(p[i]) < 0x80) {
+                if (a >= from) break;
+                const size_t run = AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(from - a)));
+                a += static_cast<int32_t>(run - i);
+                i = run;
+                continue;
+            }
+            size_t size = 0;
+            const int width = WideCharAt(widths, p, i, n, size);
+            if (a + width > from) break;
+            a += width;
+            i += size;
+        }
+        while (i < n) {
+            const bool ascii = static_cast<unsigned char>(p[i]) < 0x80;
+            if (ascii && a < to && prefixEnd != text.size()) {
+                // Covered ASCII after the first covered character, a run at a time: each lies
+                // wholly within the insert's columns.
+                const size_t run = AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(to - a)));
+                a += static_cast<int32_t>(run - i);
+                i = run;
+                blanksAfter = 0;
+                continue;
+            }
+            size_t size = 1;
+            const int width = ascii ? 1 : WideCharAt(widths, p, i, n, size);
+            if (!visit(i, width)) break;
             i += size;
         }
     }
@@ -318,6 +375,13 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         return;
     }
     if (prefixEnd == text.size()) prefixEnd = suffixStart;
+    if (AsciiIsCp932()) {
+        // The bytes before the first covered character stay as they are; its column is the
+        // insert's less the blanks put before it.
+        RowPlace& last = LastRowPlace();
+        last.bytes.assign(text, 0, prefixEnd);
+        last.column = from - blanksBefore;
+    }
     if (blanksBefore == 0 && blanksAfter == 0) {
         text.replace(prefixEnd, suffixStart - prefixEnd, insert);
         return;
@@ -455,7 +519,7 @@ int32_t CharCount(const std::string& text) {
 }
 
 size_t CharSizeAt(const std::string& text, size_t at) {
-    return std::min(Utf8Length(static_cast<unsigned char>(text[at])), text.size() - at);
+    return std::min(Utf8SequenceLength(static_cast<unsigned char>(text[at])), text.size() - at);
 }
 
 std::string LeftChars(const std::string& text, int32_t n) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/numbers.h"
+
 namespace datafile {
 
 namespace {
@@ -16,17 +18,28 @@ std::string LayOutNumber(double value, int significant, PlainRule plain) {
     if (value == 0.0 || std::isnan(value)) return "0";
     if (std::isinf(value)) return value < 0 ? "-1E+308" : "1E+308";
     // Round to the significant digits once, in scientific form, and lay the digits out
-    // from that: d.ddddddE±x.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                             significant - 1);
-    std::string sci(buf, res.ptr);
-    std::size_t epos = sci.find('e');
-    std::string mant = sci.substr(0, epos);
-    int exponent = std::atoi(sci.c_str() + epos + 1);
+    // from that: d.ddddddE±x. Seven digits of a single's value and fifteen of a double's come
+    // the short way where it answers, the same digits as the scientific form has.
     std::string digits;
-    for (char c : mant)
-        if (c != '.') digits += c;
+    int exponent = 0;
+    uint64_t q = 0;
+    const bool small = std::fabs(value) < 1e9;  // within a single's range: the cast below is exact or rounds
+    const float single = small ? static_cast<float>(value) : 0.0f;
+    if ((significant == 7 && small && static_cast<double>(single) == value && core::SingleDigits7(single, q, exponent)) ||
+        (significant == 15 && core::DoubleDigits15(value, q, exponent))) {
+        digits.assign(static_cast<std::size_t>(significant), '0');
+        for (std::size_t k = digits.size(); k-- > 0; q /= 10) digits[k] = static_cast<char>('0' + q % 10);
+    } else {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 significant - 1);
+        std::string sci(buf, res.ptr);
+        std::size_t epos = sci.find('e');
+        std::string mant = sci.substr(0, epos);
+        exponent = std::atoi(sci.c_str() + epos + 1);
+        for (char c : mant)
+            if (c != '.') digits += c;
+    }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const int n = static_cast<int>(digits.size());
 

@@ -1,5 +1,6 @@
 #include "datafile/output_file.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -210,9 +211,13 @@ void CopyWorkFile(const std::string& path) {
     const std::string text = core::Cp932ToUtf8(ReadAllBytes(in));
     FileChannel& ch = Channel();
     std::size_t pos = 0;
+    const char* const start = text.data();
     while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        // The line ends at the first CR or LF after it (or at the end of the text).
+        const void* cr = std::memchr(start + pos, '\r', text.size() - pos);
+        const std::size_t crAt = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : text.size();
+        const void* lf = std::memchr(start + pos, '\n', crAt - pos);
+        std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : crAt;
         ch.WriteLine(text.substr(pos, end - pos));
         if (end < text.size() && text[end] == '\r') ++end;
         if (end < text.size() && text[end] == '\n') ++end;

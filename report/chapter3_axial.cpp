@@ -68,8 +68,11 @@ void ForEachColumnLevel(F&& row) {
     const core::Plan& plan = core::plan();
     const calc::DriverState& d = calc::driver();
     const core::ColumnNodes columns;
+    bool held = true;  // every level asked answered by the set: nodes without columns passed over
+    for (int16_t i = 0; i < d.PlaneCount; ++i) held = held && columns.Holds(d.PlaneLevels[i]);
     for (int16_t x = 1; x <= plan.GridCount[0]; ++x)
         for (int16_t y = 1; y <= plan.GridCount[1]; ++y) {
+            if (held && columns.NoneAt(x, y)) continue;
             bool first = true;
             for (int16_t i = 0; i < d.PlaneCount; ++i) {
                 const int16_t level = d.PlaneLevels[i];

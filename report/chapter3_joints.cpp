@@ -214,8 +214,11 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
     const auto& nodeLoads = calc::takedown().NodeLoadTable;
     const int w = l.numberWidth;
     const core::ColumnNodes columns;
+    // Every storey asked answered by the set: nodes without columns passed over.
+    const bool held = columns.Holds(plan.TopStorey) && columns.Holds(plan.LowestStorey);
     for (int16_t x = 1; x <= plan.GridCount[0]; ++x) {
         for (int16_t y = 1; y <= plan.GridCount[1]; ++y) {
+            if (held && columns.NoneAt(x, y)) continue;
             bool started = false;
             for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
                 if (!columns.At(s, x, y)) continue;
@@ -316,8 +319,11 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
     eng::OutputTextRange(t, 0, 4, 5, 9);
 
     const core::ColumnNodes columns;
+    // Every storey asked answered by the set: nodes without columns passed over.
+    const bool held = columns.Holds(plan.TopStorey) && columns.Holds(plan.LowestStorey);
     for (int16_t x = 1; x <= plan.GridCount[0]; ++x) {
         for (int16_t y = 1; y <= plan.GridCount[1]; ++y) {
+            if (held && columns.NoneAt(x, y)) continue;
             bool started = false;
             for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
                 if (!columns.At(s, x, y)) continue;

@@ -186,8 +186,11 @@ void WriteTakedownTable(int16_t loadCase) {
     eng::OutputTextRange(lines, 0, 2, 2, 5);
 
     const core::ColumnNodes columns;
+    bool held = true;  // every level asked answered by the set: nodes without columns passed over
+    for (int16_t i = 0; i < d.PlaneCount; ++i) held = held && columns.Holds(d.PlaneLevels[i]);
     for (int16_t x = 1; x <= plan.GridCount[0]; ++x) {
         for (int16_t y = 1; y <= plan.GridCount[1]; ++y) {
+            if (held && columns.NoneAt(x, y)) continue;
             bool firstRow = true;
             for (int16_t i = 0; i < d.PlaneCount; ++i) {
                 const int16_t level = d.PlaneLevels[i];

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "core/app_state.h"
+#include "core/char_slots.h"
+#include "core/cp932.h"
 #include "core/fatal_error.h"
 #include "core/fields.h"
 #include "core/message_log.h"
@@ -89,6 +91,40 @@ std::string Joined(const LineEngine& e) {
     return line;
 }
 
+// Joined(e) after Place(text) on a line with no cell written and the column at its start: the
+// characters of `text` (as Place cuts them) up to the last column, then the blank cells.
+std::string JoinedAlone(const std::string& text) {
+    const char* const p = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    int32_t cells = 0;
+    while (i < n && cells < kLineChars) {
+        const size_t run = core::AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(kLineChars - cells)));
+        cells += static_cast<int32_t>(run - i);
+        i = run;
+        if (i == n || cells == kLineChars) break;
+        i += std::min(core::Utf8SequenceLength(static_cast<unsigned char>(p[i])), n - i);  // as CharSizeAt
+        ++cells;
+    }
+    std::string line;
+    line.reserve(i + static_cast<size_t>(kLineChars - cells));
+    line.append(text, 0, i);
+    line.append(static_cast<size_t>(kLineChars - cells), ' ');
+    return line;
+}
+
+// The end of the line without its trailing blanks (0 for a blank line), eight bytes at a time.
+size_t EndWithoutBlanks(const std::string& line) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    size_t end = line.size();
+    for (uint64_t word; end >= 8; end -= 8) {
+        std::memcpy(&word, line.data() + end - 8, 8);
+        if (word != kBlanks) break;
+    }
+    while (end > 0 && line[end - 1] == ' ') --end;
+    return end;
+}
+
 // Moves to the start of the next line without printing anything.
 void PrintBlankLine(platform::PrinterSurface& p) {
     p.CurrentX = p.ScaleLeft();
@@ -128,13 +164,15 @@ void WriteTo(datafile::FileChannel* file, const std::string& line) {
 // Flushing into "PRINT.TMP": each line without its trailing blanks, after one blank.
 void FlushToFile() {
     LineEngine& e = lineEngine();
+    thread_local std::string line;  // kept from line to line: its room is allocated once
     for (const std::string& held : e.ReportBlockLines) {
-        const size_t last = held.find_last_not_of(' ');
-        std::string line;
-        line.reserve(last == std::string::npos ? 1 : last + 2);
-        line.push_back(' ');
-        if (last != std::string::npos) line.append(held, 0, last + 1);
-        e.WidestReportLine = std::max(e.WidestReportLine, core::MarkupWidth(line));
+        const size_t end = EndWithoutBlanks(held);
+        line.assign(1, ' ');
+        line.append(held, 0, end);
+        // While ASCII is one byte in both forms no character is wider than its bytes: a line of
+        // no more bytes than the widest line so far cannot be wider.
+        if (!core::AsciiIsCp932() || line.size() > static_cast<size_t>(std::max<int16_t>(e.WidestReportLine, 0)))
+            e.WidestReportLine = std::max(e.WidestReportLine, core::MarkupWidth(line));
         WriteTo(e.ReportFile.get(), line);
     }
     e.ReportBlockLines.clear();
@@ -231,10 +269,14 @@ int16_t EndReportLine(const std::string& text) {
         core::YieldAndCheckAbort();
     else
         ++core::app().ReportLineNumber;
-    Place(text);
-    e.ReportBlockLines.push_back(Joined(e));
-    ClearCells(e);
-    e.ReportColumn = 0;
+    if (e.ReportLineUsed == 0 && e.ReportColumn == 0) {
+        e.ReportBlockLines.push_back(JoinedAlone(text));  // the line is the text alone
+    } else {
+        Place(text);
+        e.ReportBlockLines.push_back(Joined(e));
+        ClearCells(e);
+        e.ReportColumn = 0;
+    }
     if (e.ReportBlockLines.size() >= static_cast<size_t>(kBlockLines)) FlushReportBlock();
     return 0;
 }

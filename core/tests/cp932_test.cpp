@@ -68,6 +68,8 @@ const std::vector<std::string>& MixedTexts() {
         "\xED\xA0\x80", "\xC0\x80", "漢字とかな、カナ。", std::string("nul\0inside", 10),
         // Runs of ASCII longer than a word, ending on either side of a word's end.
         "│ 1階               │ abcdefghijklmnopq  │", "0123456789abcdef全0123456789abcdefg\xE3\x81",
+        // Frame characters met again, next to a cut one and a one-byte form.
+        "──┼──│ｱ──\xE2\x94", "┼\xE2\x94\x41┼",
     };
     return texts;
 }
@@ -104,6 +106,74 @@ TEST(Cp932, ReplaceByByteColumnsMatchesTheWholeTextForm) {
                 EXPECT_EQ(bytes.substr(static_cast<size_t>(pos - 1), WholeTextToCp932(insert).size()),
                           WholeTextToCp932(insert));
             }
+        }
+    }
+}
+
+// The row replacement against the plain rule, character by character: characters wholly
+// before or after the insert's columns stay as they are; covered ones go, their columns
+// outside the insert becoming blanks.
+namespace {
+std::string ReplacedByRule(const std::string& text, int32_t pos, const std::string& insert) {
+    const int32_t from = pos - 1;
+    const int32_t to = from + core::ByteLength(insert);
+    std::string out;
+    bool inserted = false;
+    int32_t a = 0;
+    for (const core::TextChar& c : core::SplitChars(text)) {
+        const int32_t b = a + c.width;
+        if (b <= from || a >= to) {
+            if (a >= to && !inserted) out += insert, inserted = true;
+            out += text.substr(c.start, c.size);
+        } else {
+            if (!inserted) out += std::string(static_cast<size_t>(std::max(from - a, 0)), ' ') + insert, inserted = true;
+            if (b > to) out += std::string(static_cast<size_t>(b - to), ' ');
+        }
+        a = b;
+    }
+    if (!inserted) out += insert;
+    return out;
+}
+}  // namespace
+
+TEST(Cp932, ReplaceByByteColumnsKeepsWhatLiesOutsideTheInsert) {
+    std::vector<std::string> texts = MixedTexts();
+    texts.push_back("│ 1階 │" + std::string(20, ' ') + "│12.345│" + std::string(9, '-') + "│全");
+    texts.push_back("──────┼──────┤");
+    for (const std::string& text : texts) {
+        const int32_t total = core::ByteLength(text);
+        for (const std::string& insert : {std::string("x"), std::string("全"), std::string("12.5"), std::string("ｱ全"),
+                                          std::string(9, '7'), std::string("\xE3\x81")}) {
+            const int32_t width = core::ByteLength(insert);
+            for (int32_t pos = 1; pos - 1 + width <= total; ++pos) {
+                SCOPED_TRACE(text + " <- " + insert + " at " + std::to_string(pos));
+                std::string t = text;
+                core::ReplaceBytesAt(t, pos, insert);
+                EXPECT_EQ(t, ReplacedByRule(text, pos, insert));
+            }
+        }
+    }
+}
+
+// Cells put one after another into the same row, left to right, right to left and back over
+// the same place, give the row the rule gives.
+TEST(Cp932, CellsPutInTurnIntoOneRowFollowTheRule) {
+    const std::string frame = "│" + std::string(6, ' ') + "│ｱ全" + std::string(5, ' ') + "││" + std::string(8, ' ') + "│";
+    const int32_t total = core::ByteLength(frame);
+    const std::vector<std::vector<std::pair<int32_t, std::string>>> orders = {
+        {{3, "12"}, {9, "x"}, {10, "全"}, {15, "3.5"}, {22, "end"}},
+        {{22, "end"}, {15, "3.5"}, {10, "全"}, {3, "12"}},
+        {{3, "12"}, {3, "ab"}, {2, "全"}, {11, "ｱｲｳ"}, {10, "\xE3\x81"}, {12, "7"}, {1, "│"}},
+    };
+    for (const auto& order : orders) {
+        std::string row = frame;
+        std::string expected = frame;
+        for (const auto& [pos, insert] : order) {
+            ASSERT_LE(pos - 1 + core::ByteLength(insert), total);
+            SCOPED_TRACE(row + " <- " + insert + " at " + std::to_string(pos));
+            expected = ReplacedByRule(expected, pos, insert);
+            core::ReplaceBytesAt(row, pos, insert);
+            EXPECT_EQ(row, expected);
         }
     }
 }

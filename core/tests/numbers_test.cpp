@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cfenv>
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "core/run_error.h"
+#include "core/text.h"
 
 namespace {
 
@@ -262,6 +271,173 @@ TEST(Formats, SinglesAreCutToSevenDigitsOfTheirExactValueTiesToEven) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::FormatSingleFixed(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
+}
+
+// The short path for common singles and up to nine decimals gives what the decimal form gives:
+// at the ends of its range (1e-4, 1e9), where the seven digits carry into a new decade, at ties
+// of the first dropped digit, for both zeros, and for values drawn from the whole float range.
+TEST(Formats, SingleFixedShortPathMatchesTheDecimalForm) {
+    std::vector<float> values = {0.0f,        -0.0f,       1e-4f,      -1e-4f,     1e9f,
+                                 -1e9f,       2.675f,      0.125f,     9.995f,     0.5f,
+                                 0.05f,       0.00049999f, 0.0005f,    4.5e-5f,    9999999.5f,
+                                 999999.94f,  99.99995f,   0.99999994f, 1.0f,       123456.7f,
+                                 8388607.5f,  16777215.0f, 3.4e38f,    1e-30f,     1.4e-45f,
+                                 -2.5f,       5e8f,        0.95f,      -0.049999f,  0.0001f / 3};
+    values.push_back(std::nextafter(1e-4f, 0.0f));
+    values.push_back(std::nextafter(1e-4f, 1.0f));
+    values.push_back(std::nextafter(1e9f, 0.0f));
+    values.push_back(std::numeric_limits<float>::infinity());
+    values.push_back(std::numeric_limits<float>::quiet_NaN());
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<uint32_t> bits;
+    std::uniform_real_distribution<float> small(-1000.0f, 1000.0f);
+    for (int k = 0; k < 20000; ++k) {
+        values.push_back(std::bit_cast<float>(bits(random)));
+        const float near = small(random);
+        values.push_back(near);
+        values.push_back(std::round(near * 1000.0f) / 1000.0f + 0.0005f);  // ties at 3 decimals
+    }
+    for (const float v : values) {
+        for (int decimals = -1; decimals <= 11; ++decimals) {
+            const std::string general = core::detail::SingleFixedByDecimalForm(v, decimals);
+            ASSERT_EQ(core::FormatSingleFixed(v, decimals), general) << v << " to " << decimals;
+            // Up to n decimals: the fixed text's trailing zeros dropped, a ".0" kept.
+            std::string upTo = general;
+            if (upTo.find('*') == std::string::npos) {
+                if (upTo.find('.') == std::string::npos) upTo += '.';
+                while (upTo.back() == '0') upTo.pop_back();
+                if (upTo.back() == '.') upTo += '0';
+            }
+            if (upTo.size() >= 26) upTo = "*****";
+            ASSERT_EQ(core::FormatUpToDecimals(v, decimals), upTo) << v << " to " << decimals;
+            ASSERT_EQ(core::FormatUpToDecimals(v, decimals), upTo) << v << " to " << decimals << ", again";
+        }
+    }
+}
+
+// The same for doubles and their fifteen digits, ties of the fifteen digits included (a nine-digit
+// whole part and seven binary places give sixteen digits ending in 5) and the kilo values the
+// report shows (a single over 1000).
+TEST(Formats, DoubleFixedShortPathMatchesTheDecimalForm) {
+    std::vector<double> values = {0.0,  -0.0,  1e-4,      -1e-4, 1e9,   -1e9, 2.675, 0.125,  9.995,
+                                  0.5,  1.0000000000000049, 123456789.0078125, 123456788.0078125,
+                                  -987654321.5390625,      99999999.99999999, 0.99999999999999994,
+                                  12.345, 3.4e38, 1e-30,   5e-324};
+    values.push_back(std::nextafter(1e-4, 0.0));
+    values.push_back(std::nextafter(1e9, 0.0));
+    values.push_back(std::numeric_limits<double>::infinity());
+    values.push_back(std::numeric_limits<double>::quiet_NaN());
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<uint64_t> bits;
+    std::uniform_int_distribution<int64_t> whole(-999999999, 999999999);
+    std::uniform_int_distribution<uint32_t> floats;
+    for (int k = 0; k < 20000; ++k) {
+        values.push_back(std::bit_cast<double>(bits(random)));
+        values.push_back(static_cast<double>(whole(random)) + static_cast<double>(bits(random) % 128) / 128);
+        values.push_back(static_cast<double>(std::bit_cast<float>(floats(random))) / 1000.0);
+        values.push_back(static_cast<double>(whole(random) % 100000) / 1000.0);
+    }
+    for (const double v : values)
+        for (int decimals = -1; decimals <= 11; ++decimals)
+            ASSERT_EQ(core::FormatDoubleFixed(v, decimals), core::detail::DoubleFixedByDecimalForm(v, decimals))
+                << v << " to " << decimals;
+}
+
+// The significant digits the short way are those of std::to_chars in scientific form (the
+// value's exact digits rounded, ties to even), for singles (seven) and doubles (fifteen).
+TEST(Formats, SignificantDigitsAreThoseOfTheScientificForm) {
+    const auto scientific = [](double v, int digits, uint64_t& q, int& decade) {
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, digits - 1);
+        const std::string text(buffer, r.ptr);
+        q = 0;
+        for (char c : text.substr(0, text.find('e')))
+            if (c != '.') q = q * 10 + static_cast<uint64_t>(c - '0');
+        decade = std::stoi(text.substr(text.find('e') + 1));
+    };
+    std::mt19937_64 random(17);
+    std::uniform_int_distribution<uint64_t> bits;
+    std::uniform_int_distribution<int64_t> whole(-999999999, 999999999);
+    std::vector<double> doubles = {0.0, -0.0, 1e-4, 1e9, 123456789.0078125, 0.5, 2.675, 9.9999999999999995e8};
+    std::vector<float> singles = {0.0f, -0.0f, 1e-4f, 1e9f, 8388607.5f, 1234567.5f, 9999999.5f, 0.00015f};
+    for (int k = 0; k < 20000; ++k) {
+        doubles.push_back(std::bit_cast<double>(bits(random)));
+        doubles.push_back(static_cast<double>(whole(random)) + static_cast<double>(bits(random) % 128) / 128);
+        singles.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits(random))));
+        singles.push_back(static_cast<float>(whole(random) % 10000000) / 8);
+    }
+    uint64_t q = 0, expected = 0;
+    int decade = 0, expectedDecade = 0;
+    for (const double v : doubles) {
+        if (!core::DoubleDigits15(v, q, decade)) continue;
+        if (v == 0) {
+            EXPECT_EQ(q, 0u);
+            continue;
+        }
+        scientific(v, 15, expected, expectedDecade);
+        ASSERT_EQ(q, expected) << v;
+        ASSERT_EQ(decade, expectedDecade) << v;
+    }
+    for (const float v : singles) {
+        if (!core::SingleDigits7(v, q, decade)) continue;
+        if (v == 0) {
+            EXPECT_EQ(q, 0u);
+            continue;
+        }
+        scientific(static_cast<double>(v), 7, expected, expectedDecade);
+        ASSERT_EQ(q, expected) << v;
+        ASSERT_EQ(decade, expectedDecade) << v;
+    }
+}
+
+// The short paths raise the floating-point flags the run checks exactly where the decimal form
+// raised them (not a number raises the invalid-operation flag on a single, as it always did;
+// a double's decimal form raises none), every time, kept texts or not.
+TEST(Formats, ShortPathsRaiseTheCheckedFlagsAsTheDecimalFormDoes) {
+    constexpr int kChecked = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+    const auto raised = [](const std::function<void()>& call) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        call();
+        const int flags = std::fetestexcept(kChecked);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        return flags;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float v : {nan, -nan, inf, -inf, 0.0f, 1.5f, 1e-30f, 3e38f}) {
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(raised([&] { core::FormatSingleFixed(v, 2); }),
+                      raised([&] { core::detail::SingleFixedByDecimalForm(v, 2); }))
+                << v;
+            EXPECT_EQ(raised([&] { core::FormatUpToDecimals(v, 7); }),
+                      raised([&] { core::detail::SingleFixedByDecimalForm(v, 7); }))
+                << v;
+            EXPECT_EQ(raised([&] { core::FormatDoubleFixed(static_cast<double>(v), 3); }),
+                      raised([&] { core::detail::DoubleFixedByDecimalForm(static_cast<double>(v), 3); }))
+                << v;
+        }
+    }
+}
+
+// Fitting a number's text to a width by byte columns; the plain-byte cut taken for an ASCII
+// text gives what the column cuts give.
+TEST(Formats, FittingATextMatchesTheCutsByColumns) {
+    const std::vector<std::string> texts = {"",      "12.35",   "1234.5",   "-0.3",      "12345",
+                                            ".5",    "5.",      "-.",       "1.000",     "100000000.0000000",
+                                            "****",  "12,345",  "全角1.5",  "1.5全角",   "ｱ1.2"};
+    for (const std::string& text : texts) {
+        for (const int32_t width : {-3, 0, 1, 2, 3, 4, 5, 6, 9, 45, 70}) {
+            const int32_t w = std::max(width, 0);
+            const bool point = core::LeftBytes(text, w + 1).find('.') != std::string::npos;
+            const std::string stars(static_cast<size_t>(std::min(w, 40)), '*');
+            EXPECT_EQ(core::FitNumberText(text, width),
+                      point ? core::RightAlignBytes(core::LeftBytes(text, w), w) : stars)
+                << text << " in " << width;
+            EXPECT_EQ(core::FitNumberTextLeft(text, width),
+                      point ? core::LeftAlignBytes(core::LeftBytes(text, w), w) : stars)
+                << text << " in " << width;
+        }
+    }
 }
 
 TEST(Formats, FitToWidth) {

@@ -192,6 +192,21 @@ TEST_F(NodeLookups, ColumnNodesAnswerAsTheMapAtEveryNode) {
                     ASSERT_EQ(at, core::ColumnAtNode(l, x, y)) << what << " " << level << "," << i << "," << j;
                     columns += at;
                 }
+        // A node without a column on any level is told as such while the set holds the levels
+        // (never while the map answers itself).
+        const bool held = nodes.Holds(0) && nodes.Holds(static_cast<int16_t>(lastLevel));
+        for (long i = 0; 4 * i <= lastQ; ++i)
+            for (long j = 0; 4 * j <= lastQ; ++j) {
+                const auto x = static_cast<int16_t>(i), y = static_cast<int16_t>(j);
+                bool any = false;
+                for (long level = 0; level <= lastLevel; ++level)
+                    any = any || core::ColumnAtNode(static_cast<int16_t>(level), x, y);
+                ASSERT_EQ(nodes.NoneAt(x, y), held && !any) << what << " " << i << "," << j;
+            }
+        EXPECT_FALSE(nodes.NoneAt(static_cast<int16_t>(lastQ / 4 + 1), 1)) << what;
+        EXPECT_FALSE(nodes.NoneAt(1, -1)) << what;
+        EXPECT_FALSE(nodes.Holds(static_cast<int16_t>(lastLevel + 1))) << what;
+        EXPECT_FALSE(nodes.Holds(-1)) << what;
         EXPECT_THROW(nodes.At(static_cast<int16_t>(lastLevel + 1), 1, 1), core::RunError) << what;
         EXPECT_THROW(nodes.At(1, static_cast<int16_t>(lastQ / 4 + 1), 1), core::RunError) << what;
         EXPECT_THROW(nodes.At(1, 1, -1), core::RunError) << what;
@@ -199,6 +214,7 @@ TEST_F(NodeLookups, ColumnNodesAnswerAsTheMapAtEveryNode) {
     long columns = 0;
     compareAll("columns on a blank map", columns);
     EXPECT_EQ(columns, 3);
+
     plan.ColumnNodeMap.Fill(7);  // every point reads as column entry 7
     plan.ColumnNodeMap(1, 8, 8) = -1;
     const long all = (lastLevel + 1) * (lastQ / 4 + 1) * (lastQ / 4 + 1);

@@ -149,6 +149,12 @@ TEST_F(OutputFile, ColumnResultsAndWorkFiles) {
     EXPECT_EQ(v[2], " 12.5  0.0  0.0  0.5  0.0  0.0  0.0 ");
     EXPECT_EQ(Section(out, ":VHASHIRA3"), std::vector<std::string>{" 0 "});
     EXPECT_EQ(Section(out, ":WHARI1"), std::vector<std::string>{"梁の結果"});
+
+    // Each CR, LF or CR LF ends a line of a work file; a last line without one is copied too.
+    std::ofstream(folder / "PRINTU.TMP", std::ios::binary | std::ios::trunc)
+        << core::Utf8ToCp932(":WHARI1\r\na\nb\r\n梁\rd\r\r\n\n\r\nlast");
+    EXPECT_EQ(Section(datafile::ResultDataText(), ":WHARI1"),
+              (std::vector<std::string>{"a", "b", "梁", "d", "", "", "", "last"}));
 }
 
 TEST_F(OutputFile, WrittenThroughATemporaryFile) {

@@ -34,6 +34,38 @@ TEST_F(LineEngineTest, TextsArePlacedByCharacterAndClippedAtTheLastColumn) {
     EXPECT_EQ(core::TrimRight(line), std::string(198, '.') + "あい");
 }
 
+// A line given whole to EndReportLine is the line built by placing the same text first: cut
+// after the last column by characters, whatever their sizes, and filled with blanks.
+TEST_F(LineEngineTest, ALineGivenWholeIsTheLineBuiltByPlacingItsText) {
+    const std::string lone = "\x80";           // a continuation byte standing alone
+    const std::string cut = "\xE6\x97";       // a three-byte character missing its last byte
+    const std::string four = "\xF0\x9F\x98\x80";  // a four-byte character
+    const std::vector<std::string> texts = {
+        "",
+        "abc",
+        "  indented ~A2~B markup",
+        std::string(199, 'x') + "日",
+        std::string(200, 'x') + "日",
+        std::string(199, 'x') + "日本",
+        std::string(201, 'y'),
+        std::string(197, ' ') + "│─┼",
+        "│" + std::string(40, ' ') + "12.345│" + std::string(160, '-') + "│ tail",
+        std::string(100, ' ') + "表の見出し" + std::string(100, ' '),
+        "a" + lone + "b" + four + "c" + lone + lone,
+        std::string(15, 'z') + cut,
+        four + four + std::string(198, 'w'),
+        "ｱｲｳ half-width kana ≦ 1.0 OK",
+    };
+    for (const std::string& text : texts) {
+        eng::EndReportLine(text);
+        const std::string whole = eng::lineEngine().ReportBlockLines.back();
+        eng::PutReportText(text);
+        eng::EndReportLine("");
+        EXPECT_EQ(whole, eng::lineEngine().ReportBlockLines.back()) << text;
+        EXPECT_EQ(eng::lineEngine().ReportColumn, 0);
+    }
+}
+
 TEST_F(LineEngineTest, FileLinesKeepTheirMarkupAndTheWidestLineCountsNoCodes) {
     StartFileRun();
     eng::EndReportLine("m~A2~B");
@@ -45,6 +77,25 @@ TEST_F(LineEngineTest, FileLinesKeepTheirMarkupAndTheWidestLineCountsNoCodes) {
     EXPECT_EQ(FileLines(eng::lineEngine().ReportFilePath), (Lines{" m~A2~B", " ab", "", "", ""}));
     EXPECT_EQ(FileLines(eng::lineEngine().LargeRatioFilePath), (Lines{" large", "", "", ""}));
     EXPECT_TRUE(FileLines(eng::lineEngine().ReportFilePathT).empty());
+}
+
+// The widest line is counted in columns: wide characters of three bytes count two, codes none.
+TEST_F(LineEngineTest, TheWidestLineIsCountedInColumnsWhateverTheBytes) {
+    StartFileRun();
+    const std::vector<std::pair<std::string, int16_t>> steps = {
+        {"│││", 7},           // nine bytes, six columns (with the leading blank, seven)
+        {"abcdefgh", 9},      // fewer bytes than the frame line, more columns
+        {"~A~B~C~Dab", 9},    // more bytes, but the codes take no column
+        {"ｱｲｳｴｵｶｷｸｹｺ", 11},  // thirty bytes, ten one-column characters
+        {"│ab", 11},
+        {"全角全角全角", 13},
+    };
+    for (const auto& [text, widest] : steps) {
+        eng::EndReportLine(text);
+        eng::FlushReportBlock();
+        EXPECT_EQ(eng::lineEngine().WidestReportLine, widest) << text;
+    }
+    eng::CloseReportFiles(false);
 }
 
 TEST_F(LineEngineTest, AFullBlockGoesToTheFileAtOnce) {
