@@ -206,6 +206,7 @@ void ResetGeometryState() {
     core::ResetCoreState();
     pools() = GeometryPools{};
     ResetGeometryPools();
+    detail::ForgetKeptClassifications();
 }
 
 }  // namespace geometry

@@ -2,6 +2,7 @@
 // Internals shared by the polygon and polygon-set sources: the node-pool mechanics both
 // pools use, and the area/centroid sums both the single polygon and the set centroid use.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/polygon.h"
@@ -51,8 +52,14 @@ int32_t AllocNode(std::vector<Node>& pool, int32_t& freeHead) {
 template <typename Work>
 class BorrowedWork {
 public:
-    BorrowedWork() : work_(slot_.busy ? &own_ : &slot_.work) {
-        if (work_ == &slot_.work) slot_.busy = true;
+    BorrowedWork() {
+        if (slot_.busy) {
+            own_ = std::make_unique<Work>();
+            work_ = own_.get();
+        } else {
+            slot_.busy = true;
+            work_ = &slot_.work;
+        }
     }
     ~BorrowedWork() {
         if (work_ == &slot_.work) slot_.busy = false;
@@ -68,7 +75,7 @@ private:
         bool busy = false;
     };
     static inline thread_local Slot slot_;
-    Work own_;
+    std::unique_ptr<Work> own_;  // only for a nested use
     Work* work_;
 };
 
@@ -77,9 +84,42 @@ struct PointList {
     std::vector<Point> points;
 };
 
+// The vertices a simplification keeps, from a list of the same kind (kept apart from a
+// PointList, as both are in use at once).
+struct KeptList {
+    std::vector<Point> points;
+};
+
+// A chain of the given points with the given box (as NewPolygon and AppendVertex would
+// build it).
+PolygonHead BuildChain(const Point* points, size_t count, const PolygonHead& box);
+
+// The vertices RemoveCollinearVertices keeps of a ring read in ring form (Pn, P1, ..., Pn,
+// P1, P2; at least four points), in order from P1; `kept` is emptied first.
+void KeptVertices(const std::vector<Point>& ring, std::vector<Point>& kept);
+
+// Appends the ring form ClosePolygon makes of a chain of the given vertices (at least one):
+// the last, all of them, the first and the second.
+void AppendRingForm(const std::vector<Point>& vertices, std::vector<Point>& out);
+
+// The box of the points as ClosePolygon works it out, written to box's bounds.
+void BoxOfPoints(const std::vector<Point>& points, PolygonHead& box);
+
 // Every node's point of a polygon read with the shared cursor into `points` (emptied first);
 // nothing when it has fewer than two nodes. CursorPoints without a new vector.
 void ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points);
+
+// Empties the results the boolean operations keep for reuse (as at program start).
+void ForgetKeptClassifications();
+
+// Whether p lies outside the box of h.
+inline bool OutsideBox(const Point& p, const PolygonHead& h) {
+    return p.x < h.XMin || p.y < h.YMin || p.x > h.XMax || p.y > h.YMax;
+}
+
+// PointInPolygon on the `size` points (at least one) of a ring read in ring form, the ring's
+// box starting at xMin.
+int16_t PointInRing(const Point& p, const Point* ring, size_t size, int32_t xMin);
 
 // Running sums of the signed area (m2) and the centroid moments of rings.
 struct AreaSums {
