@@ -38,12 +38,26 @@ bool BoxesApart(const Segment& s, const Segment& t, int64_t slack) {
 // returns how many.
 int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out) {
     if (BoxesApart(ei, et, tolerant ? kSplitTolerance / 1000 + 1 : 0)) return 0;
-    // Edges of different directions with an end in common (as neighbouring pieces of a ring
-    // are) meet at that end alone, which cuts neither: the exact tests can be skipped. Not
-    // so with the tolerant test, which may take nearly parallel edges for one line.
-    if (!tolerant && (ei.start == et.start || ei.start == et.end || ei.end == et.start || ei.end == et.end) &&
-        ei.start != ei.end && et.start != et.end && QorAnaIsParallel(ei, et) == 0)
-        return 0;
+    // Edges with an end in common (as neighbouring pieces of a ring have) that run in
+    // different directions, or along one line away from each other, meet at that end alone,
+    // which cuts neither: the exact tests can be skipped. Not so with the tolerant test,
+    // which may take nearly parallel edges for one line.
+    if (!tolerant && ei.start != ei.end && et.start != et.end) {
+        const Point* common = nullptr;
+        if (ei.start == et.start || ei.start == et.end) {
+            common = &ei.start;
+        } else if (ei.end == et.start || ei.end == et.end) {
+            common = &ei.end;
+        }
+        if (common != nullptr) {
+            if (QorAnaIsParallel(ei, et) == 0) return 0;
+            const Point& a = ei.start == *common ? ei.end : ei.start;
+            const Point& b = et.start == *common ? et.end : et.start;
+            const __int128 along = __int128(int64_t(a.x) - common->x) * (int64_t(b.x) - common->x) +
+                                   __int128(int64_t(a.y) - common->y) * (int64_t(b.y) - common->y);
+            if (along < 0) return 0;
+        }
+    }
     int32_t work = 0;
     const int32_t kind =
         tolerant ? QorAnaIntersect0D(ei, et, kSplitTolerance, work) : QorAnaIntersect0(ei, et);
@@ -127,6 +141,9 @@ struct SplitWork {
     std::vector<Point> distinct;
     std::vector<Point> newPoints;
 };
+
+// Edges up to this many are chained by straight searches instead of sorted indexes.
+constexpr size_t kFewChainEdges = 24;
 
 // Work vectors of the chaining.
 struct ChainWork {
@@ -590,22 +607,42 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
 
     // Edges by start point, each point's edges in edge order, so the first untaken edge
     // from a point is found without scanning the whole list.
+    // A few edges are searched straight through; more go through indexes.
+    const bool few = count <= kFewChainEdges;
     std::vector<uint32_t>& byStart = work->byStart;
     std::vector<uint64_t>& startKeys = work->startKeys;
-    byStart.resize(count);
-    std::iota(byStart.begin(), byStart.end(), uint32_t{0});
-    std::sort(byStart.begin(), byStart.end(), [&edges](uint32_t a, uint32_t b) {
-        const uint64_t ka = PointKey(edges[a].start), kb = PointKey(edges[b].start);
-        return ka != kb ? ka < kb : a < b;
-    });
-    startKeys.resize(count);
-    for (size_t k = 0; k < count; ++k) startKeys[k] = PointKey(edges[byStart[k]].start);
     std::vector<uint32_t>& untakenFrom = work->untakenFrom;
-    untakenFrom.resize(count);
-    std::iota(untakenFrom.begin(), untakenFrom.end(), uint32_t{0});
+    std::vector<uint32_t>& order = work->order;
+    if (!few) {
+        byStart.resize(count);
+        std::iota(byStart.begin(), byStart.end(), uint32_t{0});
+        std::sort(byStart.begin(), byStart.end(), [&edges](uint32_t a, uint32_t b) {
+            const uint64_t ka = PointKey(edges[a].start), kb = PointKey(edges[b].start);
+            return ka != kb ? ka < kb : a < b;
+        });
+        startKeys.resize(count);
+        for (size_t k = 0; k < count; ++k) startKeys[k] = PointKey(edges[byStart[k]].start);
+        untakenFrom.resize(count);
+        std::iota(untakenFrom.begin(), untakenFrom.end(), uint32_t{0});
+        // Edges by lowest start point (y, then x), earliest first on a tie.
+        order.resize(count);
+        std::iota(order.begin(), order.end(), uint32_t{0});
+        std::sort(order.begin(), order.end(), [&edges](uint32_t a, uint32_t b) {
+            const Point& p = edges[a].start;
+            const Point& q = edges[b].start;
+            if (p.y != q.y) return p.y < q.y;
+            if (p.x != q.x) return p.x < q.x;
+            return a < b;
+        });
+    }
     // The first untaken edge starting at p, or count. Edges once taken stay taken, so each
     // point's search can go on from where the last one stopped.
     auto firstUntakenFrom = [&](const Point& p) -> size_t {
+        if (few) {
+            for (size_t e = 0; e < count; ++e)
+                if (!taken[e] && edges[e].start == p) return e;
+            return count;
+        }
         const uint64_t key = PointKey(p);
         const size_t group =
             std::lower_bound(startKeys.begin(), startKeys.end(), key) - startKeys.begin();
@@ -614,18 +651,24 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
         while (from < count && startKeys[from] == key && taken[byStart[from]]) ++from;
         return from < count && startKeys[from] == key ? byStart[from] : count;
     };
-    // Edges by lowest start point (y, then x), earliest first on a tie.
-    std::vector<uint32_t>& order = work->order;
-    order.resize(count);
-    std::iota(order.begin(), order.end(), uint32_t{0});
-    std::sort(order.begin(), order.end(), [&edges](uint32_t a, uint32_t b) {
-        const Point& p = edges[a].start;
-        const Point& q = edges[b].start;
-        if (p.y != q.y) return p.y < q.y;
-        if (p.x != q.x) return p.x < q.x;
-        return a < b;
-    });
+    // The untaken edge with the lowest start point (y, then x), the earliest on a tie; count
+    // when every edge is taken.
     size_t nextStart = 0;
+    auto lowestUntaken = [&]() -> size_t {
+        if (few) {
+            size_t lowest = count;
+            for (size_t e = 0; e < count; ++e) {
+                if (taken[e]) continue;
+                const Point& p = edges[e].start;
+                if (lowest == count || p.y < edges[lowest].start.y ||
+                    (p.y == edges[lowest].start.y && p.x < edges[lowest].start.x))
+                    lowest = e;
+            }
+            return lowest;
+        }
+        while (nextStart < count && taken[order[nextStart]]) ++nextStart;
+        return nextStart == count ? count : order[nextStart];
+    };
 
     // The points of a walk are all different until it closes: a short walk is searched
     // straight through, a long one through a map of its points.
@@ -635,9 +678,8 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
     std::unordered_map<uint64_t, size_t>& position = work->position;
 
     for (;;) {
-        while (nextStart < count && taken[order[nextStart]]) ++nextStart;
-        if (nextStart == count) break;
-        const size_t first = order[nextStart];
+        const size_t first = lowestUntaken();
+        if (first == count) break;
 
         points.assign({edges[first].start, edges[first].end});
         via.assign({count, first});  // the edge that led to each point

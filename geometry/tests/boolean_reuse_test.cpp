@@ -155,6 +155,7 @@ TEST_F(BooleanReuseTest, NeighbouringPiecesAreCutOnlyWhereTheyOverlap) {
         {"oblique corner", {{0, 0}, {4, 1}}, {{0, 0}, {-3, 7}}, {{{0, 0}, {4, 1}}, {{0, 0}, {-3, 7}}}},
         // Straight on: one end in common, no overlap.
         {"straight on", {{0, 0}, {4, 0}}, {{4, 0}, {9, 0}}, {{{0, 0}, {4, 0}}, {{4, 0}, {9, 0}}}},
+        {"straight on, oblique", {{6, 3}, {2, 1}}, {{6, 3}, {10, 5}}, {{{6, 3}, {2, 1}}, {{6, 3}, {10, 5}}}},
         // Turning back along itself: the shorter piece's far end cuts the longer.
         {"turning back", {{0, 0}, {6, 0}}, {{6, 0}, {2, 0}},
          {{{0, 0}, {2, 0}}, {{2, 0}, {6, 0}}, {{6, 0}, {2, 0}}}},
