@@ -25,19 +25,10 @@ constexpr int16_t kDropped = -1;
 
 // ---- splitting -------------------------------------------------------------------------
 
-// Whether the boxes of two segments, widened by `slack` units, are apart: such segments
-// have no common point (nor one within the tolerance), so the exact tests can be skipped.
-bool BoxesApart(const Segment& s, const Segment& t, int64_t slack) {
-    return int64_t(std::max(s.start.x, s.end.x)) + slack < std::min(t.start.x, t.end.x) ||
-           int64_t(std::max(t.start.x, t.end.x)) + slack < std::min(s.start.x, s.end.x) ||
-           int64_t(std::max(s.start.y, s.end.y)) + slack < std::min(t.start.y, t.end.y) ||
-           int64_t(std::max(t.start.y, t.end.y)) + slack < std::min(s.start.y, s.end.y);
-}
-
 // The common points of edges i and t that cut them (0 to 4 points), written to `out`;
-// returns how many.
+// returns how many. The caller has made sure that their boxes, widened for the tolerant
+// test, are not apart.
 int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out) {
-    if (BoxesApart(ei, et, tolerant ? kSplitTolerance / 1000 + 1 : 0)) return 0;
     // Edges with an end in common (as neighbouring pieces of a ring have) that run in
     // different directions, or along one line away from each other, meet at that end alone,
     // which cuts neither: the exact tests can be skipped. Not so with the tolerant test,
@@ -179,19 +170,11 @@ struct ChainedRings {
 
 // The bounds of the rings' boxes, as UpdateSetBounds works them out.
 PolygonHead BoundsOf(const ChainedRings& rings) {
-    int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
-    for (const PolygonHead& b : rings.boxes) {
-        xMin = std::min(xMin, b.XMin);
-        yMin = std::min(yMin, b.YMin);
-        xMax = std::max(xMax, b.XMax);
-        yMax = std::max(yMax, b.YMax);
-    }
-    PolygonHead bounds;
-    bounds.XMin = xMin;
-    bounds.YMin = yMin;
-    bounds.XMax = xMax;
-    bounds.YMax = yMax;
-    return bounds;
+    detail::Bounds bounds;
+    for (const PolygonHead& b : rings.boxes) bounds.Add(b);
+    PolygonHead head;
+    bounds.WriteTo(head);
+    return head;
 }
 
 // The rings as a new polygon set: each a chain of its ring form with its box, the set's box
@@ -515,9 +498,10 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
     }
 
     // Pairs whose boxes, widened by this much, are apart have no common point (nor one
-    // within the tolerance): CommonPoints would find none.
+    // within the tolerance): the exact tests are skipped.
     const int64_t slack = tolerant ? kSplitTolerance / 1000 + 1 : 0;
     std::vector<EdgeBox>& boxes = work->boxes;
+    Point common[4];
     for (int pass = 1;; ++pass) {
         const size_t count = current.size();
         boxes.resize(count);
@@ -530,7 +514,6 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
                 if (bi.xMax < bt.xMin || bt.xMax < bi.xMin || bi.yMax < bt.yMin ||
                     bt.yMax < bi.yMin || t == i)
                     continue;
-                Point common[4];
                 const int found = CommonPoints(current[i], current[t], tolerant, common);
                 for (int k = 0; k < found; ++k) {
                     const Point& q = common[k];
@@ -718,8 +701,10 @@ void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
             // The ring closed as NewClosedPolygon closes it, then simplified.
             std::vector<Point>& ring = work->ring;
             ring.assign(points.begin() + j0, points.end() - 1);
+            detail::Bounds bounds;
+            for (const Point& p : ring) bounds.Add(p);
             PolygonHead box;
-            detail::BoxOfPoints(ring, box);
+            bounds.WriteTo(box);
             work->form.clear();
             detail::AppendRingForm(ring, work->form);
             detail::KeptVertices(work->form, work->kept);

@@ -111,20 +111,6 @@ void detail::AppendRingForm(const std::vector<Point>& vertices, std::vector<Poin
     out.push_back(vertices.size() > 1 ? vertices[1] : vertices.front());
 }
 
-void detail::BoxOfPoints(const std::vector<Point>& points, PolygonHead& box) {
-    int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
-    for (const Point& p : points) {
-        xMin = std::min(xMin, p.x);
-        yMin = std::min(yMin, p.y);
-        xMax = std::max(xMax, p.x);
-        yMax = std::max(yMax, p.y);
-    }
-    box.XMin = xMin;
-    box.YMin = yMin;
-    box.XMax = xMax;
-    box.YMax = yMax;
-}
-
 void detail::ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points) {
     points.clear();
     Point p;
@@ -202,15 +188,12 @@ void PrependVertex(PolygonHead& polygon, int32_t x, int32_t y) {
 void ClosePolygon(PolygonHead& polygon) {
     if (polygon.First == -1) return;
     const auto& vp = pools().VertexPool;
-    int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
+    detail::Bounds bounds;
     const int32_t firstNode = polygon.First;
     const int32_t secondNode = vp[firstNode].Next;
     int32_t last = firstNode;
     for (int32_t node = firstNode; node != -1; node = vp[node].Next) {
-        xMin = std::min(xMin, vp[node].X);
-        yMin = std::min(yMin, vp[node].Y);
-        xMax = std::max(xMax, vp[node].X);
-        yMax = std::max(yMax, vp[node].Y);
+        bounds.Add(Point{vp[node].X, vp[node].Y});
         last = node;
     }
     const Point first{vp[firstNode].X, vp[firstNode].Y};
@@ -220,10 +203,7 @@ void ClosePolygon(PolygonHead& polygon) {
     PrependVertex(polygon, lastPoint.x, lastPoint.y);
     int32_t tail = AppendAfter(polygon, last, first.x, first.y);
     AppendAfter(polygon, tail, second.x, second.y);
-    polygon.XMin = xMin;
-    polygon.YMin = yMin;
-    polygon.XMax = xMax;
-    polygon.YMax = yMax;
+    bounds.WriteTo(polygon);
 }
 
 PolygonHead NewRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

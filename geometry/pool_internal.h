@@ -1,6 +1,7 @@
 #pragma once
 // Internals shared by the polygon and polygon-set sources: the node-pool mechanics both
 // pools use, and the area/centroid sums both the single polygon and the set centroid use.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -102,8 +103,26 @@ void KeptVertices(const std::vector<Point>& ring, std::vector<Point>& kept);
 // the last, all of them, the first and the second.
 void AppendRingForm(const std::vector<Point>& vertices, std::vector<Point>& out);
 
-// The box of the points as ClosePolygon works it out, written to box's bounds.
-void BoxOfPoints(const std::vector<Point>& points, PolygonHead& box);
+// A box grown point by point or box by box from the empty box ClosePolygon and
+// UpdateSetBounds start from.
+struct Bounds {
+    int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
+    void Add(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        xMin = std::min(xMin, x0);
+        yMin = std::min(yMin, y0);
+        xMax = std::max(xMax, x1);
+        yMax = std::max(yMax, y1);
+    }
+    void Add(const Point& p) { Add(p.x, p.y, p.x, p.y); }
+    void Add(const PolygonHead& box) { Add(box.XMin, box.YMin, box.XMax, box.YMax); }
+    // Written to the bounds of `head`.
+    void WriteTo(PolygonHead& head) const {
+        head.XMin = xMin;
+        head.YMin = yMin;
+        head.XMax = xMax;
+        head.YMax = yMax;
+    }
+};
 
 // Every node's point of a polygon read with the shared cursor into `points` (emptied first);
 // nothing when it has fewer than two nodes. CursorPoints without a new vector.
