@@ -7,4 +7,8 @@ namespace core {
 // carries on after it; a headless run records the box and never blocks.
 void ShowFatalError(int16_t code);
 
+// How many such boxes have been shown since the program started (a routine that keeps its
+// results for reuse keeps only those of runs that showed none).
+uint64_t FatalErrorsShown();
+
 }  // namespace core

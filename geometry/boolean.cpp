@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <unordered_map>
 
 #include "core/fatal_error.h"
@@ -24,19 +25,30 @@ constexpr int16_t kDropped = -1;
 
 // ---- splitting -------------------------------------------------------------------------
 
-// Whether the boxes of two segments, widened by `slack` units, are apart: such segments
-// have no common point (nor one within the tolerance), so the exact tests can be skipped.
-bool BoxesApart(const Segment& s, const Segment& t, int64_t slack) {
-    return int64_t(std::max(s.start.x, s.end.x)) + slack < std::min(t.start.x, t.end.x) ||
-           int64_t(std::max(t.start.x, t.end.x)) + slack < std::min(s.start.x, s.end.x) ||
-           int64_t(std::max(s.start.y, s.end.y)) + slack < std::min(t.start.y, t.end.y) ||
-           int64_t(std::max(t.start.y, t.end.y)) + slack < std::min(s.start.y, s.end.y);
-}
-
 // The common points of edges i and t that cut them (0 to 4 points), written to `out`;
-// returns how many.
+// returns how many. The caller has made sure that their boxes, widened for the tolerant
+// test, are not apart.
 int CommonPoints(const Segment& ei, const Segment& et, bool tolerant, Point* out) {
-    if (BoxesApart(ei, et, tolerant ? kSplitTolerance / 1000 + 1 : 0)) return 0;
+    // Edges with an end in common (as neighbouring pieces of a ring have) that run in
+    // different directions, or along one line away from each other, meet at that end alone,
+    // which cuts neither: the exact tests can be skipped. Not so with the tolerant test,
+    // which may take nearly parallel edges for one line.
+    if (!tolerant && ei.start != ei.end && et.start != et.end) {
+        const Point* common = nullptr;
+        if (ei.start == et.start || ei.start == et.end) {
+            common = &ei.start;
+        } else if (ei.end == et.start || ei.end == et.end) {
+            common = &ei.end;
+        }
+        if (common != nullptr) {
+            if (QorAnaIsParallel(ei, et) == 0) return 0;
+            const Point& a = ei.start == *common ? ei.end : ei.start;
+            const Point& b = et.start == *common ? et.end : et.start;
+            const __int128 along = __int128(int64_t(a.x) - common->x) * (int64_t(b.x) - common->x) +
+                                   __int128(int64_t(a.y) - common->y) * (int64_t(b.y) - common->y);
+            if (along < 0) return 0;
+        }
+    }
     int32_t work = 0;
     const int32_t kind =
         tolerant ? QorAnaIntersect0D(ei, et, kSplitTolerance, work) : QorAnaIntersect0(ei, et);
@@ -121,6 +133,9 @@ struct SplitWork {
     std::vector<Point> newPoints;
 };
 
+// Edges up to this many are chained by straight searches instead of sorted indexes.
+constexpr size_t kFewChainEdges = 24;
+
 // Work vectors of the chaining.
 struct ChainWork {
     std::vector<Segment> edges;
@@ -134,33 +149,87 @@ struct ChainWork {
     std::vector<uint32_t> order;
     std::vector<Point> points;
     std::vector<size_t> via;
-    std::vector<Point> ring;
+    std::vector<Point> ring, form, kept;
     std::unordered_map<uint64_t, size_t> position;
 };
 
+// Rings of a chaining as flat lists: each ring's simplified ring form (Pn, P1, ..., Pn, P1, P2)
+// one after another, where each ends, and each ring's box (that of its vertices before the
+// simplification, as a set of the rings keeps it).
+struct ChainedRings {
+    std::vector<Point> points;
+    std::vector<uint32_t> ends;
+    std::vector<PolygonHead> boxes;
+    void clear() {
+        points.clear();
+        ends.clear();
+        boxes.clear();
+    }
+    size_t Begin(size_t k) const { return k == 0 ? 0 : ends[k - 1]; }
+};
+
+// The bounds of the rings' boxes, as UpdateSetBounds works them out.
+PolygonHead BoundsOf(const ChainedRings& rings) {
+    detail::Bounds bounds;
+    for (const PolygonHead& b : rings.boxes) bounds.Add(b);
+    PolygonHead head;
+    bounds.WriteTo(head);
+    return head;
+}
+
+// The rings as a new polygon set: each a chain of its ring form with its box, the set's box
+// their bounds; empty when there are none.
+PolygonHead SetOfRings(const ChainedRings& rings) {
+    PolygonHead set;
+    if (rings.ends.empty()) return set;
+    int32_t last = -1;
+    for (size_t k = 0; k < rings.ends.size(); ++k) {
+        const size_t begin = rings.Begin(k);
+        const PolygonHead ring =
+            detail::BuildChain(rings.points.data() + begin, rings.ends[k] - begin, rings.boxes[k]);
+        const int32_t node = AllocPolygonSetNode();
+        auto& sp = pools().PolygonSetPool;
+        sp[node].Polygon = ring;
+        if (last == -1) {
+            set.First = node;
+        } else {
+            sp[last].Next = node;
+        }
+        last = node;
+    }
+    const PolygonHead bounds = BoundsOf(rings);
+    set.XMin = bounds.XMin;
+    set.YMin = bounds.YMin;
+    set.XMax = bounds.XMax;
+    set.YMax = bounds.YMax;
+    return set;
+}
+
+void ChainRings(const std::vector<Segment>& input, ChainedRings& rings);
+
 // ---- boolean operations ----------------------------------------------------------------
 
-// Appends the edges P1->P2, ..., Pn->P1 of a closed ring (reversed when asked).
+// Appends the edges P1->P2, ..., Pn->P1 of a closed ring (reversed when asked), read from its
+// chain as the vertex walk would read it: from the node after the leading Pn until P1 again.
 void AddRingEdges(const PolygonHead& ring, bool reversed, std::vector<Segment>& edges) {
-    Point p;
-    if (BeginVertices(ring, p) != 0) return;  // skip the leading Pn
-    Point p1;
-    if (NextVertex(p1) != 0) return;
+    const auto& vp = pools().VertexPool;
+    if (ring.First == -1 || vp[ring.First].Next == -1) return;
+    int32_t node = vp[ring.First].Next;
+    const Point p1{vp[node].X, vp[node].Y};
     Point previous = p1;
-    Point current;
-    while (NextVertex(current) == 0) {
+    for (node = vp[node].Next; node != -1; node = vp[node].Next) {
+        const Point current{vp[node].X, vp[node].Y};
         edges.push_back(reversed ? Segment{current, previous} : Segment{previous, current});
         if (current == p1) break;
         previous = current;
     }
 }
 
-std::vector<PolygonHead> Members(const PolygonHead& set) {
-    std::vector<PolygonHead> members;
-    PolygonHead m;
-    for (int16_t r = BeginSet(set, m); r == 0 && m.First != -1; r = NextInSet(m))
-        members.push_back(m);
-    return members;
+// The members of a set in set order, up to the first empty one, appended to `members`.
+void AppendMembers(const PolygonHead& set, std::vector<PolygonHead>& members) {
+    const auto& sp = pools().PolygonSetPool;
+    for (int32_t node = set.First; node != -1 && sp[node].Polygon.First != -1; node = sp[node].Next)
+        members.push_back(sp[node].Polygon);
 }
 
 bool BoxesApart(const PolygonHead& a, const PolygonHead& b) {
@@ -182,47 +251,144 @@ PolygonHead CopyOfSet(const PolygonHead& set) {
     return copy;
 }
 
-// Frees the work sets of one operation however it ends.
-struct WorkSets {
-    PolygonHead sets[4];
-    ~WorkSets() {
-        for (PolygonHead& s : sets)
-            if (s.First != -1) FreePolygonSet(s);
-    }
+// Work vectors of the classification.
+struct ClassifyWork {
+    std::vector<PolygonHead> ringsA, ringsB;
+    std::vector<Segment> edges, pieces, fromA, fromB, kept;
+    std::vector<int16_t> tags, marks;
+    // The pieces of each operand chained into rings at ten times the scale.
+    ChainedRings a10, b10;
+    // The result's rings, and the inputs that decide them as a key of the kept results.
+    ChainedRings result;
+    std::string key;
 };
 
-// The edge-classification method on the rings of both operands.
-PolygonHead Classify(const std::vector<PolygonHead>& ringsA, const std::vector<PolygonHead>& ringsB,
-                     int16_t mode) {
-    std::vector<Segment> edges;
-    for (const PolygonHead& r : ringsA) AddRingEdges(r, false, edges);
+// Results of the classification kept by what decides them: the operands' edges (how many
+// of them from the first), the operation and the splitting test. The same inputs always give
+// the same rings, and the floor division repeats many operations. Results of a run that
+// showed an internal-error box are not kept, so such a run is always made again. The store
+// is emptied when it grows past a bound.
+constexpr size_t kKeptClassifications = 4096;
+
+std::unordered_map<std::string, ChainedRings>& KeptClassifications() {
+    static thread_local std::unordered_map<std::string, ChainedRings> kept;
+    return kept;
+}
+
+}  // namespace
+
+void detail::ForgetKeptClassifications() {
+    KeptClassifications().clear();
+}
+
+namespace {
+
+void ClassificationKey(const std::vector<Segment>& edges, int32_t n, int16_t mode, bool tolerant,
+                       std::string& key) {
+    key.clear();
+    const int32_t head[3] = {n, mode, tolerant ? 1 : 0};
+    key.append(reinterpret_cast<const char*>(head), sizeof head);
+    for (const Segment& e : edges) {
+        const int32_t c[4] = {e.start.x, e.start.y, e.end.x, e.end.y};
+        key.append(reinterpret_cast<const char*>(c), sizeof c);
+    }
+}
+
+// The pieces of one operand chained into rings and scaled by ten, as ScalePolygonSet makes a
+// copy of the chained set: the set's box first, then each ring's points and box, every
+// product checked. No rings: the copy of an empty set is reported and nothing is kept.
+// Returns the scaled set's box.
+PolygonHead ChainScaledTen(const std::vector<Segment>& pieces, ChainedRings& rings) {
+    ChainRings(pieces, rings);
+    if (rings.ends.empty()) {
+        core::ShowFatalError(geometry_errors::kCopyOfEmpty);
+        return {};
+    }
+    auto ten = [](int32_t v) { return CheckedLong(int64_t(v) * 10); };
+    const PolygonHead bounds = BoundsOf(rings);
+    PolygonHead box;
+    box.First = 0;  // not empty
+    box.XMin = ten(bounds.XMin);
+    box.YMin = ten(bounds.YMin);
+    box.XMax = ten(bounds.XMax);
+    box.YMax = ten(bounds.YMax);
+    for (size_t k = 0; k < rings.ends.size(); ++k) {
+        for (size_t i = rings.Begin(k); i < rings.ends[k]; ++i) {
+            rings.points[i].x = ten(rings.points[i].x);
+            rings.points[i].y = ten(rings.points[i].y);
+        }
+        PolygonHead& b = rings.boxes[k];
+        b.XMin = ten(b.XMin);
+        b.YMin = ten(b.YMin);
+        b.XMax = ten(b.XMax);
+        b.YMax = ten(b.YMax);
+    }
+    return box;
+}
+
+// PointInPolygonSet on the scaled rings (box as ChainScaledTen gave it).
+int16_t PointInScaledRings(const Point& p, const ChainedRings& rings, const PolygonHead& box) {
+    if (box.First == -1 || detail::OutsideBox(p, box)) return -1;
+    int count = 0;
+    for (size_t k = 0; k < rings.ends.size(); ++k) {
+        if (detail::OutsideBox(p, rings.boxes[k])) continue;
+        const size_t begin = rings.Begin(k);
+        const int16_t r =
+            detail::PointInRing(p, rings.points.data() + begin, rings.ends[k] - begin, rings.boxes[k].XMin);
+        if (r == 0) return 0;
+        if (r == 1) ++count;
+    }
+    return (count % 2 == 1) ? 1 : -1;
+}
+
+void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode);
+
+// The edge-classification method on the rings of both operands (in work.ringsA and
+// work.ringsB).
+PolygonHead Classify(ClassifyWork& work, int16_t mode) {
+    std::vector<Segment>& edges = work.edges;
+    edges.clear();
+    for (const PolygonHead& r : work.ringsA) AddRingEdges(r, false, edges);
     const int32_t n = static_cast<int32_t>(edges.size());
-    for (const PolygonHead& r : ringsB) AddRingEdges(r, mode == kBooleanDifference, edges);
+    for (const PolygonHead& r : work.ringsB) AddRingEdges(r, mode == kBooleanDifference, edges);
     const int32_t m = static_cast<int32_t>(edges.size()) - n;
 
-    std::vector<Segment> pieces;
-    std::vector<int16_t> tags;
+    ClassificationKey(edges, n, mode, pools().TolerantIntersection != 0, work.key);
+    auto& keptResults = KeptClassifications();
+    if (const auto found = keptResults.find(work.key); found != keptResults.end())
+        return SetOfRings(found->second);
+    const uint64_t boxesBefore = core::FatalErrorsShown();
+    ClassifyRings(work, n, m, mode);
+    if (core::FatalErrorsShown() == boxesBefore) {
+        if (keptResults.size() >= kKeptClassifications) keptResults.clear();
+        keptResults.emplace(work.key, work.result);
+    }
+    return SetOfRings(work.result);
+}
+
+// The classification proper of `n` edges of the first operand and `m` of the second (in
+// work.edges): the result's rings, in work.result.
+void ClassifyRings(ClassifyWork& work, int32_t n, int32_t m, int16_t mode) {
+    const std::vector<Segment>& edges = work.edges;
+    std::vector<Segment>& pieces = work.pieces;
+    std::vector<int16_t>& tags = work.tags;
     SplitEdgesAtIntersections(2, edges, n, m, pieces, tags);
 
-    // Rebuilt operands at ten times the scale, so that piece midpoints are exact integers.
-    WorkSets work;
-    PolygonHead& a1 = work.sets[0];
-    PolygonHead& b1 = work.sets[1];
-    PolygonHead& a10 = work.sets[2];
-    PolygonHead& b10 = work.sets[3];
-    std::vector<Segment> fromA, fromB;
+    // Each operand rebuilt from its pieces at ten times the scale, so that piece midpoints
+    // are exact integers.
+    std::vector<Segment>& fromA = work.fromA;
+    std::vector<Segment>& fromB = work.fromB;
+    fromA.clear();
+    fromB.clear();
     for (size_t i = 0; i < pieces.size(); ++i)
         (tags[i] == kFromFirst ? fromA : fromB).push_back(pieces[i]);
-    a1 = ChainEdgesIntoPolygons(fromA);
-    b1 = ChainEdgesIntoPolygons(fromB);
-    ScalePolygonSet(a10, a1, 10);
-    ScalePolygonSet(b10, b1, 10);
-    FreePolygonSet(a1);
-    FreePolygonSet(b1);
+    const PolygonHead a10 = ChainScaledTen(fromA, work.a10);
+    const PolygonHead b10 = ChainScaledTen(fromB, work.b10);
 
     // Shared edges: a piece met by its reverse bounds both sides alike and goes; equal
     // pieces are kept once.
-    std::vector<int16_t> marks(pieces.size(), kUndecided);
+    std::vector<int16_t>& marks = work.marks;
+    marks.assign(pieces.size(), kUndecided);
     for (size_t i = 0; i < pieces.size(); ++i) {
         for (size_t j = i + 1; j < pieces.size(); ++j) {
             const Segment& pi = pieces[i];
@@ -259,15 +425,16 @@ PolygonHead Classify(const std::vector<PolygonHead>& ringsA, const std::vector<P
         const Point mid{CheckedLong(5 * (int64_t(s.start.x) + s.end.x)),
                         CheckedLong(5 * (int64_t(s.start.y) + s.end.y))};
         if (tags[i] == kFromSecond) {
-            marks[i] = PointInPolygonSet(mid, a10) == 1 ? kInside : kOutside;
+            marks[i] = PointInScaledRings(mid, work.a10, a10) == 1 ? kInside : kOutside;
         } else if (tags[i] == kFromFirst) {
-            marks[i] = PointInPolygonSet(mid, b10) == 1 ? kInside : kOutside;
+            marks[i] = PointInScaledRings(mid, work.b10, b10) == 1 ? kInside : kOutside;
         } else {
             core::ShowFatalError(geometry_errors::kBadPieceTag);
         }
     }
 
-    std::vector<Segment> kept;
+    std::vector<Segment>& kept = work.kept;
+    kept.clear();
     for (size_t i = 0; i < pieces.size(); ++i) {
         const bool keep = mode == kBooleanDifference
                               ? (marks[i] == kOutside && tags[i] == kFromFirst) ||
@@ -275,8 +442,30 @@ PolygonHead Classify(const std::vector<PolygonHead>& ringsA, const std::vector<P
                               : marks[i] == mode;
         if (keep) kept.push_back(pieces[i]);
     }
-    if (kept.size() > 2) return ChainEdgesIntoPolygons(kept);
-    return {};
+    if (kept.size() > 2) {
+        ChainRings(kept, work.result);
+    } else {
+        work.result.clear();
+    }
+}
+
+// Classify with operand a a set (its members) or one polygon, and b likewise.
+PolygonHead ClassifyOperands(const PolygonHead& a, bool aIsSet, const PolygonHead& b, bool bIsSet,
+                             int16_t mode) {
+    detail::BorrowedWork<ClassifyWork> work;
+    work->ringsA.clear();
+    work->ringsB.clear();
+    if (aIsSet) {
+        AppendMembers(a, work->ringsA);
+    } else {
+        work->ringsA.push_back(a);
+    }
+    if (bIsSet) {
+        AppendMembers(b, work->ringsB);
+    } else {
+        work->ringsB.push_back(b);
+    }
+    return Classify(*work, mode);
 }
 
 }  // namespace
@@ -309,9 +498,10 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
     }
 
     // Pairs whose boxes, widened by this much, are apart have no common point (nor one
-    // within the tolerance): CommonPoints would find none.
+    // within the tolerance): the exact tests are skipped.
     const int64_t slack = tolerant ? kSplitTolerance / 1000 + 1 : 0;
     std::vector<EdgeBox>& boxes = work->boxes;
+    Point common[4];
     for (int pass = 1;; ++pass) {
         const size_t count = current.size();
         boxes.resize(count);
@@ -324,7 +514,6 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
                 if (bi.xMax < bt.xMin || bt.xMax < bi.xMin || bi.yMax < bt.yMin ||
                     bt.yMax < bi.yMin || t == i)
                     continue;
-                Point common[4];
                 const int found = CommonPoints(current[i], current[t], tolerant, common);
                 for (int k = 0; k < found; ++k) {
                     const Point& q = common[k];
@@ -384,7 +573,12 @@ void SplitEdgesAtIntersections(int16_t splitMode, const std::vector<Segment>& ed
     }
 }
 
-PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
+namespace {
+
+// The rings formed by following edges head to tail, each simplified as
+// RemoveCollinearVertices would simplify it, written to `rings` (emptied first).
+void ChainRings(const std::vector<Segment>& input, ChainedRings& rings) {
+    rings.clear();
     detail::BorrowedWork<ChainWork> work;
     std::vector<Segment>& edges = work->edges;
     edges.clear();
@@ -396,22 +590,42 @@ PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
 
     // Edges by start point, each point's edges in edge order, so the first untaken edge
     // from a point is found without scanning the whole list.
+    // A few edges are searched straight through; more go through indexes.
+    const bool few = count <= kFewChainEdges;
     std::vector<uint32_t>& byStart = work->byStart;
     std::vector<uint64_t>& startKeys = work->startKeys;
-    byStart.resize(count);
-    std::iota(byStart.begin(), byStart.end(), uint32_t{0});
-    std::sort(byStart.begin(), byStart.end(), [&edges](uint32_t a, uint32_t b) {
-        const uint64_t ka = PointKey(edges[a].start), kb = PointKey(edges[b].start);
-        return ka != kb ? ka < kb : a < b;
-    });
-    startKeys.resize(count);
-    for (size_t k = 0; k < count; ++k) startKeys[k] = PointKey(edges[byStart[k]].start);
     std::vector<uint32_t>& untakenFrom = work->untakenFrom;
-    untakenFrom.resize(count);
-    std::iota(untakenFrom.begin(), untakenFrom.end(), uint32_t{0});
+    std::vector<uint32_t>& order = work->order;
+    if (!few) {
+        byStart.resize(count);
+        std::iota(byStart.begin(), byStart.end(), uint32_t{0});
+        std::sort(byStart.begin(), byStart.end(), [&edges](uint32_t a, uint32_t b) {
+            const uint64_t ka = PointKey(edges[a].start), kb = PointKey(edges[b].start);
+            return ka != kb ? ka < kb : a < b;
+        });
+        startKeys.resize(count);
+        for (size_t k = 0; k < count; ++k) startKeys[k] = PointKey(edges[byStart[k]].start);
+        untakenFrom.resize(count);
+        std::iota(untakenFrom.begin(), untakenFrom.end(), uint32_t{0});
+        // Edges by lowest start point (y, then x), earliest first on a tie.
+        order.resize(count);
+        std::iota(order.begin(), order.end(), uint32_t{0});
+        std::sort(order.begin(), order.end(), [&edges](uint32_t a, uint32_t b) {
+            const Point& p = edges[a].start;
+            const Point& q = edges[b].start;
+            if (p.y != q.y) return p.y < q.y;
+            if (p.x != q.x) return p.x < q.x;
+            return a < b;
+        });
+    }
     // The first untaken edge starting at p, or count. Edges once taken stay taken, so each
     // point's search can go on from where the last one stopped.
     auto firstUntakenFrom = [&](const Point& p) -> size_t {
+        if (few) {
+            for (size_t e = 0; e < count; ++e)
+                if (!taken[e] && edges[e].start == p) return e;
+            return count;
+        }
         const uint64_t key = PointKey(p);
         const size_t group =
             std::lower_bound(startKeys.begin(), startKeys.end(), key) - startKeys.begin();
@@ -420,18 +634,24 @@ PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
         while (from < count && startKeys[from] == key && taken[byStart[from]]) ++from;
         return from < count && startKeys[from] == key ? byStart[from] : count;
     };
-    // Edges by lowest start point (y, then x), earliest first on a tie.
-    std::vector<uint32_t>& order = work->order;
-    order.resize(count);
-    std::iota(order.begin(), order.end(), uint32_t{0});
-    std::sort(order.begin(), order.end(), [&edges](uint32_t a, uint32_t b) {
-        const Point& p = edges[a].start;
-        const Point& q = edges[b].start;
-        if (p.y != q.y) return p.y < q.y;
-        if (p.x != q.x) return p.x < q.x;
-        return a < b;
-    });
+    // The untaken edge with the lowest start point (y, then x), the earliest on a tie; count
+    // when every edge is taken.
     size_t nextStart = 0;
+    auto lowestUntaken = [&]() -> size_t {
+        if (few) {
+            size_t lowest = count;
+            for (size_t e = 0; e < count; ++e) {
+                if (taken[e]) continue;
+                const Point& p = edges[e].start;
+                if (lowest == count || p.y < edges[lowest].start.y ||
+                    (p.y == edges[lowest].start.y && p.x < edges[lowest].start.x))
+                    lowest = e;
+            }
+            return lowest;
+        }
+        while (nextStart < count && taken[order[nextStart]]) ++nextStart;
+        return nextStart == count ? count : order[nextStart];
+    };
 
     // The points of a walk are all different until it closes: a short walk is searched
     // straight through, a long one through a map of its points.
@@ -440,11 +660,9 @@ PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
     std::vector<size_t>& via = work->via;
     std::unordered_map<uint64_t, size_t>& position = work->position;
 
-    PolygonHead set;
     for (;;) {
-        while (nextStart < count && taken[order[nextStart]]) ++nextStart;
-        if (nextStart == count) break;
-        const size_t first = order[nextStart];
+        const size_t first = lowestUntaken();
+        if (first == count) break;
 
         points.assign({edges[first].start, edges[first].end});
         via.assign({count, first});  // the edge that led to each point
@@ -480,18 +698,34 @@ PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
         // Edges of the ring are taken; a tail that led into it stays for a later walk.
         for (size_t k = j0 + 1; k < points.size(); ++k) taken[via[k]] = 1;
         if (points.size() >= 3) {
-            work->ring.assign(points.begin() + j0, points.end() - 1);
-            PolygonHead ring = NewClosedPolygon(work->ring);
-            if (set.First == -1) {
-                set = NewPolygonSet(ring);
-            } else {
-                AppendToSet(set, ring);
-            }
+            // The ring closed as NewClosedPolygon closes it, then simplified.
+            std::vector<Point>& ring = work->ring;
+            ring.assign(points.begin() + j0, points.end() - 1);
+            detail::Bounds bounds;
+            for (const Point& p : ring) bounds.Add(p);
+            PolygonHead box;
+            bounds.WriteTo(box);
+            work->form.clear();
+            detail::AppendRingForm(ring, work->form);
+            detail::KeptVertices(work->form, work->kept);
+            detail::AppendRingForm(work->kept, rings.points);
+            rings.ends.push_back(static_cast<uint32_t>(rings.points.size()));
+            rings.boxes.push_back(box);
         }
     }
-    UpdateSetBounds(set);
-    SimplifyPolygonSet(set);
-    return set;
+}
+
+// The chained rings kept from call to call.
+struct ChainedRingsWork {
+    ChainedRings rings;
+};
+
+}  // namespace
+
+PolygonHead ChainEdgesIntoPolygons(const std::vector<Segment>& input) {
+    detail::BorrowedWork<ChainedRingsWork> work;
+    ChainRings(input, work->rings);
+    return SetOfRings(work->rings);
 }
 
 namespace {
@@ -502,7 +736,7 @@ PolygonHead PairBoolean(const PolygonHead& a, const PolygonHead& b, int16_t mode
         if (mode == kBooleanUnion || mode == kBooleanDifference) return SetOfCopy(a);
         return {};
     }
-    return Classify({a}, {b}, mode);
+    return ClassifyOperands(a, false, b, false, mode);
 }
 
 PolygonHead SetBoolean(const PolygonHead& a, const PolygonHead& b, int16_t mode) {
@@ -516,7 +750,7 @@ PolygonHead SetBoolean(const PolygonHead& a, const PolygonHead& b, int16_t mode)
         if (mode == kBooleanDifference) return CopyOfSet(a);
         return {};
     }
-    return Classify(Members(a), Members(b), mode);
+    return ClassifyOperands(a, true, b, true, mode);
 }
 
 PolygonHead SetPolygonBoolean(const PolygonHead& a, const PolygonHead& b, int16_t mode) {
@@ -525,7 +759,7 @@ PolygonHead SetPolygonBoolean(const PolygonHead& a, const PolygonHead& b, int16_
         if (mode == kBooleanUnion || mode == kBooleanDifference) return CopyOfSet(a);
         return {};
     }
-    return Classify(Members(a), {b}, mode);
+    return ClassifyOperands(a, true, b, false, mode);
 }
 
 }  // namespace

@@ -20,13 +20,8 @@ namespace {
 // leaves the polygon.
 constexpr int32_t kRayEndX = -1073741823;
 
-int32_t RayEndX(const PolygonHead& polygon) {
-    return static_cast<int32_t>(
-        std::min<int64_t>(kRayEndX, std::max<int64_t>(INT32_MIN, int64_t(polygon.XMin) - 1)));
-}
-
-bool OutsideBox(const Point& p, const PolygonHead& h) {
-    return p.x < h.XMin || p.y < h.YMin || p.x > h.XMax || p.y > h.YMax;
+int32_t RayEndX(int32_t xMin) {
+    return static_cast<int32_t>(std::min<int64_t>(kRayEndX, std::max<int64_t>(INT32_MIN, int64_t(xMin) - 1)));
 }
 
 // Steps of size d > 0 taken while a decreasing value stays at or above lim.
@@ -110,26 +105,19 @@ Segment ExtendSegmentBeyondBox(const Segment& s, int32_t xMin, int32_t yMin, int
     return {Moved(s.start, -startSteps, dx, dy), Moved(s.end, endSteps, dx, dy)};
 }
 
-int16_t PointInPolygon(const Point& p, const PolygonHead& polygon) {
-    if (polygon.First == -1 || OutsideBox(p, polygon)) return -1;
-    const Segment ray{p, {RayEndX(polygon), p.y}};
+int16_t detail::PointInRing(const Point& p, const Point* ring, size_t size, int32_t xMin) {
+    const Segment ray{p, {RayEndX(xMin), p.y}};
     auto onRay = [&ray](const Point& v) { return PointOnSegment(ray, v) != 0; };
-
-    // The ring as the cursor reads it: Pn, P1, P2, ..., Pn, P1, P2.
-    detail::BorrowedWork<detail::PointList> work;
-    std::vector<Point>& ring = work->points;
-    detail::ReadCursorPoints(polygon, ring);
-    if (ring.empty()) return -1;
 
     // Start from the first vertex off the ray.
     size_t start = 0;
-    while (start < ring.size() && onRay(ring[start])) ++start;
-    if (start == ring.size()) {
+    while (start < size && onRay(ring[start])) ++start;
+    if (start == size) {
         core::ShowFatalError(geometry_errors::kAllVerticesOnRay);
-        start = ring.size() - 1;
+        start = size - 1;
     }
     // After the trailing P1, P2 the walk goes on with P3, the ring's fourth node.
-    const size_t wrapTo = std::min<size_t>(3, ring.size() - 1);
+    const size_t wrapTo = std::min<size_t>(3, size - 1);
 
     int crossings = 0;
     Point previous = ring[start];
@@ -137,8 +125,8 @@ int16_t PointInPolygon(const Point& p, const PolygonHead& polygon) {
     bool afterRay = false;  // one or more vertices since the last one off the ray lay on it
     size_t i = start;
     // A proper ring returns to its start within one round; the bound stops a malformed one.
-    for (size_t steps = 0; steps <= 2 * ring.size(); ++steps) {
-        i = (i + 1 < ring.size()) ? i + 1 : wrapTo;
+    for (size_t steps = 0; steps <= 2 * size; ++steps) {
+        i = (i + 1 < size) ? i + 1 : wrapTo;
         const Point current = ring[i];
         if (PointOnSegment({previous, current}, p) != 0) return 0;
         if (!onRay(current)) {
@@ -160,8 +148,18 @@ int16_t PointInPolygon(const Point& p, const PolygonHead& polygon) {
     return (crossings % 2 == 1) ? 1 : -1;
 }
 
+int16_t PointInPolygon(const Point& p, const PolygonHead& polygon) {
+    if (polygon.First == -1 || detail::OutsideBox(p, polygon)) return -1;
+    // The ring as the cursor reads it: Pn, P1, P2, ..., Pn, P1, P2.
+    detail::BorrowedWork<detail::PointList> work;
+    std::vector<Point>& ring = work->points;
+    detail::ReadCursorPoints(polygon, ring);
+    if (ring.empty()) return -1;
+    return detail::PointInRing(p, ring.data(), ring.size(), polygon.XMin);
+}
+
 int16_t PointInPolygonSet(const Point& p, const PolygonHead& set) {
-    if (set.First == -1 || OutsideBox(p, set)) return -1;
+    if (set.First == -1 || detail::OutsideBox(p, set)) return -1;
     // Collect the members first: each PointInPolygon walks the vertex cursor only, but a
     // plain list keeps the set walk independent of anything the test does.
     std::vector<PolygonHead> members;

@@ -50,16 +50,8 @@ std::vector<Point> ChainPoints(const PolygonHead& polygon) {
     return points;
 }
 
-// Builds a chain of the given points as a polygon with the given box.
 PolygonHead BuildChain(const std::vector<Point>& points, const PolygonHead& box) {
-    PolygonHead result;
-    int32_t tail = -1;
-    for (const Point& p : points) tail = AppendAfter(result, tail, p.x, p.y);
-    result.XMin = box.XMin;
-    result.YMin = box.YMin;
-    result.XMax = box.XMax;
-    result.YMax = box.YMax;
-    return result;
+    return detail::BuildChain(points.data(), points.size(), box);
 }
 
 // Edge class for collinear-vertex removal: 1 vertical, 0 horizontal, 2 oblique.
@@ -70,6 +62,54 @@ int EdgeClass(const Point& a, const Point& b) {
 }
 
 }  // namespace
+
+PolygonHead detail::BuildChain(const Point* points, size_t count, const PolygonHead& box) {
+    PolygonHead result;
+    int32_t tail = -1;
+    for (size_t k = 0; k < count; ++k) tail = AppendAfter(result, tail, points[k].x, points[k].y);
+    result.XMin = box.XMin;
+    result.YMin = box.YMin;
+    result.XMax = box.XMax;
+    result.YMax = box.YMax;
+    return result;
+}
+
+void detail::KeptVertices(const std::vector<Point>& ring, std::vector<Point>& kept) {
+    kept.clear();
+    const Point p1 = ring[1];
+    Point previous = p1, current = ring[2], next = ring[3];
+    size_t following = 4;
+    int currentClass = EdgeClass(p1, current);
+    kept.push_back(p1);
+    while (current != p1) {
+        if (next != current) {
+            const int c = EdgeClass(current, next);
+            if (c != currentClass) {
+                kept.push_back(current);
+                currentClass = c;
+            } else if (c == 2 && QorAnaIsParallel({previous, current}, {current, next}) == 0) {
+                kept.push_back(current);
+            }
+        }
+        // A chain that ends before the walk returns to P1 is not a proper ring; what has
+        // been kept so far stands.
+        if (following >= ring.size()) break;
+        // A repeated point does not become the previous vertex: the parallel test of the
+        // next oblique turn would otherwise see a zero-length edge and drop the corner.
+        if (next != current) previous = current;
+        current = next;
+        next = ring[following++];
+    }
+}
+
+void detail::AppendRingForm(const std::vector<Point>& vertices, std::vector<Point>& out) {
+    // As ClosePolygon on a chain of the vertices: a one-vertex chain's only point stands in
+    // for the second.
+    out.push_back(vertices.back());
+    out.insert(out.end(), vertices.begin(), vertices.end());
+    out.push_back(vertices.front());
+    out.push_back(vertices.size() > 1 ? vertices[1] : vertices.front());
+}
 
 void detail::ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points) {
     points.clear();
@@ -148,15 +188,12 @@ void PrependVertex(PolygonHead& polygon, int32_t x, int32_t y) {
 void ClosePolygon(PolygonHead& polygon) {
     if (polygon.First == -1) return;
     const auto& vp = pools().VertexPool;
-    int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
+    detail::Bounds bounds;
     const int32_t firstNode = polygon.First;
     const int32_t secondNode = vp[firstNode].Next;
     int32_t last = firstNode;
     for (int32_t node = firstNode; node != -1; node = vp[node].Next) {
-        xMin = std::min(xMin, vp[node].X);
-        yMin = std::min(yMin, vp[node].Y);
-        xMax = std::max(xMax, vp[node].X);
-        yMax = std::max(yMax, vp[node].Y);
+        bounds.Add(Point{vp[node].X, vp[node].Y});
         last = node;
     }
     const Point first{vp[firstNode].X, vp[firstNode].Y};
@@ -166,10 +203,7 @@ void ClosePolygon(PolygonHead& polygon) {
     PrependVertex(polygon, lastPoint.x, lastPoint.y);
     int32_t tail = AppendAfter(polygon, last, first.x, first.y);
     AppendAfter(polygon, tail, second.x, second.y);
-    polygon.XMin = xMin;
-    polygon.YMin = yMin;
-    polygon.XMax = xMax;
-    polygon.YMax = yMax;
+    bounds.WriteTo(polygon);
 }
 
 PolygonHead NewRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -249,32 +283,13 @@ void RemoveCollinearVertices(PolygonHead& polygon) {
     std::vector<Point>& ring = work->points;
     detail::ReadCursorPoints(polygon, ring);
     if (ring.size() < 4) return;  // not a closed ring: nothing to simplify
-    const Point p1 = ring[1];
-    Point previous = p1, current = ring[2], next = ring[3];
-    size_t following = 4;
-    int currentClass = EdgeClass(p1, current);
+    detail::BorrowedWork<detail::KeptList> keptWork;
+    std::vector<Point>& kept = keptWork->points;
+    detail::KeptVertices(ring, kept);
 
-    PolygonHead simplified = NewPolygon(p1.x, p1.y);
+    PolygonHead simplified = NewPolygon(kept[0].x, kept[0].y);
     int32_t tail = simplified.First;
-    while (current != p1) {
-        if (next != current) {
-            const int c = EdgeClass(current, next);
-            if (c != currentClass) {
-                tail = AppendAfter(simplified, tail, current.x, current.y);
-                currentClass = c;
-            } else if (c == 2 && QorAnaIsParallel({previous, current}, {current, next}) == 0) {
-                tail = AppendAfter(simplified, tail, current.x, current.y);
-            }
-        }
-        // A chain that ends before the walk returns to P1 is not a proper ring; what has
-        // been kept so far stands.
-        if (following >= ring.size()) break;
-        // A repeated point does not become the previous vertex: the parallel test of the
-        // next oblique turn would otherwise see a zero-length edge and drop the corner.
-        if (next != current) previous = current;
-        current = next;
-        next = ring[following++];
-    }
+    for (size_t k = 1; k < kept.size(); ++k) tail = AppendAfter(simplified, tail, kept[k].x, kept[k].y);
     // Free the old chain first: ClosePolygon's PrependVertex then takes the old first
     // node, so the simplified ring keeps the polygon's First index (sets rely on it).
     FreePolygon(polygon);

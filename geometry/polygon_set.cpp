@@ -123,17 +123,9 @@ int16_t NextInSet(PolygonHead& member) {
 
 void UpdateSetBounds(PolygonHead& set) {
     if (set.First == -1) return;
-    int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
-    for (const PolygonHead& m : CursorMembers(set)) {
-        xMin = std::min(xMin, m.XMin);
-        yMin = std::min(yMin, m.YMin);
-        xMax = std::max(xMax, m.XMax);
-        yMax = std::max(yMax, m.YMax);
-    }
-    set.XMin = xMin;
-    set.YMin = yMin;
-    set.XMax = xMax;
-    set.YMax = yMax;
+    detail::Bounds bounds;
+    for (const PolygonHead& m : CursorMembers(set)) bounds.Add(m);
+    bounds.WriteTo(set);
 }
 
 double PolygonSetArea(const PolygonHead& set) {
@@ -206,6 +198,7 @@ void ResetGeometryState() {
     core::ResetCoreState();
     pools() = GeometryPools{};
     ResetGeometryPools();
+    detail::ForgetKeptClassifications();
 }
 
 }  // namespace geometry

@@ -1,7 +1,9 @@
 #pragma once
 // Internals shared by the polygon and polygon-set sources: the node-pool mechanics both
 // pools use, and the area/centroid sums both the single polygon and the set centroid use.
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/polygon.h"
@@ -51,8 +53,14 @@ int32_t AllocNode(std::vector<Node>& pool, int32_t& freeHead) {
 template <typename Work>
 class BorrowedWork {
 public:
-    BorrowedWork() : work_(slot_.busy ? &own_ : &slot_.work) {
-        if (work_ == &slot_.work) slot_.busy = true;
+    BorrowedWork() {
+        if (slot_.busy) {
+            own_ = std::make_unique<Work>();
+            work_ = own_.get();
+        } else {
+            slot_.busy = true;
+            work_ = &slot_.work;
+        }
     }
     ~BorrowedWork() {
         if (work_ == &slot_.work) slot_.busy = false;
@@ -68,7 +76,7 @@ private:
         bool busy = false;
     };
     static inline thread_local Slot slot_;
-    Work own_;
+    std::unique_ptr<Work> own_;  // only for a nested use
     Work* work_;
 };
 
@@ -77,9 +85,60 @@ struct PointList {
     std::vector<Point> points;
 };
 
+// The vertices a simplification keeps, from a list of the same kind (kept apart from a
+// PointList, as both are in use at once).
+struct KeptList {
+    std::vector<Point> points;
+};
+
+// A chain of the given points with the given box (as NewPolygon and AppendVertex would
+// build it).
+PolygonHead BuildChain(const Point* points, size_t count, const PolygonHead& box);
+
+// The vertices RemoveCollinearVertices keeps of a ring read in ring form (Pn, P1, ..., Pn,
+// P1, P2; at least four points), in order from P1; `kept` is emptied first.
+void KeptVertices(const std::vector<Point>& ring, std::vector<Point>& kept);
+
+// Appends the ring form ClosePolygon makes of a chain of the given vertices (at least one):
+// the last, all of them, the first and the second.
+void AppendRingForm(const std::vector<Point>& vertices, std::vector<Point>& out);
+
+// A box grown point by point or box by box from the empty box ClosePolygon and
+// UpdateSetBounds start from.
+struct Bounds {
+    int32_t xMin = 2147483647, yMin = 2147483647, xMax = -2147483647, yMax = -2147483647;
+    void Add(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        xMin = std::min(xMin, x0);
+        yMin = std::min(yMin, y0);
+        xMax = std::max(xMax, x1);
+        yMax = std::max(yMax, y1);
+    }
+    void Add(const Point& p) { Add(p.x, p.y, p.x, p.y); }
+    void Add(const PolygonHead& box) { Add(box.XMin, box.YMin, box.XMax, box.YMax); }
+    // Written to the bounds of `head`.
+    void WriteTo(PolygonHead& head) const {
+        head.XMin = xMin;
+        head.YMin = yMin;
+        head.XMax = xMax;
+        head.YMax = yMax;
+    }
+};
+
 // Every node's point of a polygon read with the shared cursor into `points` (emptied first);
 // nothing when it has fewer than two nodes. CursorPoints without a new vector.
 void ReadCursorPoints(const PolygonHead& polygon, std::vector<Point>& points);
+
+// Empties the results the boolean operations keep for reuse (as at program start).
+void ForgetKeptClassifications();
+
+// Whether p lies outside the box of h.
+inline bool OutsideBox(const Point& p, const PolygonHead& h) {
+    return p.x < h.XMin || p.y < h.YMin || p.x > h.XMax || p.y > h.YMax;
+}
+
+// PointInPolygon on the `size` points (at least one) of a ring read in ring form, the ring's
+// box starting at xMin.
+int16_t PointInRing(const Point& p, const Point* ring, size_t size, int32_t xMin);
 
 // Running sums of the signed area (m2) and the centroid moments of rings.
 struct AreaSums {

@@ -1,5 +1,6 @@
 #include "calc/polyloads/division_tables.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "calc/polyloads/partition_sets.h"
@@ -34,22 +35,33 @@ void ListMemberAreaEdges() {
     const auto& t = polyLoads();
     if (t.LoadAreaCount == 0) return;
     const auto count = static_cast<std::size_t>(t.LoadAreaCount);
+    // The areas of each level and member, in list order, the groups in the order of their
+    // first areas: each group's areas chained by the next area of the same level and member.
+    constexpr std::size_t kNoNext = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> heads, nextOfGroup(count, kNoNext);
+    std::unordered_map<uint32_t, std::size_t> lastOfGroup;
+    lastOfGroup.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        const LoadAreaRecord& r = t.LoadAreaList[static_cast<int32_t>(c)];
+        const uint32_t key = (uint32_t(uint16_t(r.Level)) << 16) | uint16_t(r.MemberRef);
+        const auto [at, added] = lastOfGroup.try_emplace(key, c);
+        if (added) {
+            heads.push_back(c);
+        } else {
+            nextOfGroup[at->second] = c;
+            at->second = c;
+        }
+    }
     std::vector<geometry::PolygonHead> areas;
     std::vector<int16_t> levels;
-    std::vector<bool> pending(count, true);
-    for (std::size_t a = 0; a < count; ++a) {
-        if (!pending[a]) continue;
-        const LoadAreaRecord& first = t.LoadAreaList[static_cast<int32_t>(a)];
+    for (const std::size_t a : heads) {
         geometry::PolygonHead merged;
-        for (std::size_t c = a; c < count; ++c) {
-            const LoadAreaRecord& r = t.LoadAreaList[static_cast<int32_t>(c)];
-            if (!pending[c] || r.Level != first.Level || r.MemberRef != first.MemberRef) continue;
-            pending[c] = false;
-            for (const geometry::PolygonHead& side : r.SideAreas) UniteIntoPolygonSet(merged, side);
-        }
+        for (std::size_t c = a; c != kNoNext; c = nextOfGroup[c])
+            for (const geometry::PolygonHead& side : t.LoadAreaList[static_cast<int32_t>(c)].SideAreas)
+                UniteIntoPolygonSet(merged, side);
         if (merged.First == -1) continue;
         areas.push_back(merged);
-        levels.push_back(first.Level);
+        levels.push_back(t.LoadAreaList[static_cast<int32_t>(a)].Level);
     }
     for (std::size_t i = 0; i < areas.size(); ++i) {
         geometry::PolygonHead ring;
