@@ -22,6 +22,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "core/numbers.h"
 #include "platform/qt_backends.h"
@@ -109,6 +110,19 @@ QRect ToPixels(const WindowRect& twips, double twipsPerPixel) {
 
 namespace {
 
+std::optional<platform::LockKey> LockKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_CapsLock:
+            return platform::LockKey::Caps;
+        case Qt::Key_Kana_Lock:
+            return platform::LockKey::Kana;
+        case Qt::Key_Insert:
+            return platform::LockKey::Insert;
+        default:
+            return std::nullopt;
+    }
+}
+
 // Keeps the lock-key panels of one status bar current: a panel shows its text when the lock is
 // on and greyed when it is off. Key presses are watched where they reach a window of the
 // program, once each (the same event then travels through the widgets).
@@ -122,24 +136,16 @@ class KeyStateWatcher : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-                if (watched->isWindowType()) {
-                    auto* key = static_cast<QKeyEvent*>(event);
-                    if (!key->isAutoRepeat()) {
-                        if (key->key() == Qt::Key_CapsLock) tracker_.Pressed(platform::LockKey::Caps);
-                        if (key->key() == Qt::Key_Kana_Lock) tracker_.Pressed(platform::LockKey::Kana);
-                        if (key->key() == Qt::Key_Insert) tracker_.Pressed(platform::LockKey::Insert);
-                    }
-                    Refresh();
-                }
-                break;
-            case QEvent::KeyRelease:
-            case QEvent::ApplicationActivate:
-                if (event->type() == QEvent::ApplicationActivate || watched->isWindowType()) Refresh();
-                break;
-            default:
-                break;
+        if (event->type() == QEvent::ApplicationActivate) {
+            Refresh();
+        } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+                   watched->isWindowType()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const std::optional<platform::LockKey> lock = LockKeyOf(key->key());
+            if (lock) {
+                if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) tracker_.Pressed(*lock);
+                Refresh();  // the indicator may change only as the key comes up
+            }
         }
         return false;
     }

@@ -97,7 +97,7 @@ class FileMenuQt : public ::testing::Test {
 TEST_F(FileMenuQt, OpenStartsInTheLastFolderAndOpensTheChosenFile) {
     QString shownFolder;
     QStringList filters;
-    AnswerNextFileDialog([&](QFileDialog& d) {
+    const auto answer = AnswerNextFileDialog([&](QFileDialog& d) {
         shownFolder = d.directory().absolutePath();
         filters = d.nameFilters();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("ファイルを開く"));
@@ -111,14 +111,14 @@ TEST_F(FileMenuQt, OpenStartsInTheLastFolderAndOpensTheChosenFile) {
 }
 
 TEST_F(FileMenuQt, ABackupFileIsRefusedAndACancelledDialogDoesNothing) {
-    AnswerNextFileDialog([&](QFileDialog& d) {
+    const auto answer = AnswerNextFileDialog([&](QFileDialog& d) {
         AcceptFile(d, QString::fromStdString(Plans("old.BAK")));
     });
     Trigger({"LoadItem", -1});
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
     EXPECT_EQ(platform::headless()->Shown()[0].text, app::kBackupExtensionMessage);
-    AnswerNextFileDialog([](QFileDialog& d) { d.reject(); });
+    const auto cancel = AnswerNextFileDialog([](QFileDialog& d) { d.reject(); });
     Trigger({"LoadItem", -1});
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(platform::headless()->Shown().size(), 1u);
@@ -127,7 +127,7 @@ TEST_F(FileMenuQt, ABackupFileIsRefusedAndACancelledDialogDoesNothing) {
 TEST_F(FileMenuQt, SaveAsAddsTheExtensionAndSavesInTheCurrentVersion) {
     currentPath = Plans("house.Jdt");
     QString proposed;
-    AnswerNextFileDialog([&](QFileDialog& d) {
+    const auto answer = AnswerNextFileDialog([&](QFileDialog& d) {
         proposed = d.selectedFiles().value(0);
         EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
         AcceptFile(d, QString::fromStdString(Plans("copy")));
@@ -143,7 +143,7 @@ TEST_F(FileMenuQt, SaveAsAddsTheExtensionAndSavesInTheCurrentVersion) {
 TEST_F(FileMenuQt, OlderFormatWarnsThenProposesATaggedName) {
     currentPath = Plans("house.Jdt");
     QString proposed;
-    AnswerNextFileDialog([&](QFileDialog& d) {
+    const auto answer = AnswerNextFileDialog([&](QFileDialog& d) {
         proposed = d.selectedFiles().value(0);
         AcceptFile(d, {});  // the proposed name
     });
@@ -175,7 +175,7 @@ TEST_F(FileMenuQt, NewAndRecentFilesOpenThroughTheSaveQuestion) {
 TEST_F(FileMenuQt, YesThenACancelledSaveDialogAbandonsTheNewProject) {
     modified = true;  // untitled and changed: "Yes" needs a name
     platform::headless()->QueueAnswer(BoxAnswer::Yes);
-    AnswerNextFileDialog([](QFileDialog& d) { d.reject(); });
+    const auto answer = AnswerNextFileDialog([](QFileDialog& d) { d.reject(); });
     Trigger({"NewItem", 0});
     EXPECT_TRUE(saves.empty());
     EXPECT_TRUE(opened.empty());

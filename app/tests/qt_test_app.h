@@ -120,20 +120,17 @@ inline void AcceptFile(QFileDialog& dialog, const QString& path) {
     }
 }
 
-// Answers the next file dialog that opens, once it is shown and runs its own loop (a timer
-// only fires from an event loop, and the dialog's is the innermost while it is visible).
-// The polling timer deletes itself once it has answered.
-inline QTimer* AnswerNextFileDialog(std::function<void(QFileDialog&)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        answer(*dialog);
-    });
-    poll->start(10);
-    return poll;
+// The file dialog open now, when it is shown (and so runs its own loop).
+inline QFileDialog* ShownFileDialog() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+// Answers the next file dialog that opens; keep the object while the dialog may open.
+[[nodiscard]] inline std::unique_ptr<WhenReady> AnswerNextFileDialog(
+    std::function<void(QFileDialog&)> answer) {
+    return std::make_unique<WhenReady>([] { return ShownFileDialog() != nullptr; },
+                                       [answer = std::move(answer)] { answer(*ShownFileDialog()); });
 }
 
 // Answers the next file dialog that opens: types `name` and accepts, or cancels when `name`
@@ -141,7 +138,7 @@ inline QTimer* AnswerNextFileDialog(std::function<void(QFileDialog&)> answer) {
 class DialogAnswer {
   public:
     explicit DialogAnswer(std::string name) : name_(std::move(name)) {
-        poll_ = AnswerNextFileDialog([this](QFileDialog& dialog) {
+        answer_ = AnswerNextFileDialog([this](QFileDialog& dialog) {
             title = dialog.windowTitle().toStdString();
             directory = dialog.directory().absolutePath().toStdString();
             if (name_.empty())
@@ -151,16 +148,13 @@ class DialogAnswer {
             answered = true;
         });
     }
-    ~DialogAnswer() { delete poll_.data(); }  // an answer never given stops polling
-    DialogAnswer(const DialogAnswer&) = delete;
-    DialogAnswer& operator=(const DialogAnswer&) = delete;
     bool answered = false;
     std::string title;
     std::string directory;
 
   private:
     std::string name_;
-    QPointer<QTimer> poll_;
+    std::unique_ptr<WhenReady> answer_;
 };
 
 }  // namespace apptest

@@ -24,10 +24,7 @@ class BayRepeatTest : public gridtest::GridEditorFixture {
   protected:
     void SetUp() override {
         GridEditorFixture::SetUp();
-        auto& plan = core::plan();
-        for (int level = 0; level <= 8; ++level) plan.ColumnCount[level] = plan.BeamCount[level] = 0;
-        for (int s = 0; s < 4; ++s) plan.WallCount[s] = plan.BearingWallCount[s] = 0;
-        plan.LineLoadCount = 0;
+        ClearMembers();
     }
     // The kept rectangle over X lines x1..x2 and Y lines y1..y2.
     static void Keep(int16_t x1, int16_t x2, int16_t y1, int16_t y2) {

@@ -21,6 +21,7 @@
 #include "platform/ui.h"
 #include "ui/planedit/grid_edit_state.h"
 #include "ui/planedit/plan_editor.h"
+#include "ui/planedit/tests/one_metre_plan.h"
 #include "ui/planview/plan_window.h"
 
 namespace gridtest {
@@ -34,10 +35,8 @@ class GridEditorFixture : public ::testing::Test {
         exchange::ResetExchangeState();
         datafile::ResetToDefaults();
         ui::planedit::ResetGridEditState();
+        plantest::UseOneMetreBays();
         auto& plan = core::plan();
-        for (int d = 0; d <= 1; ++d)
-            for (int k = 1; k < plan.MaxGrid; ++k) plan.GridSpacingTable(d, k) = 100000;
-        plan.GridMode = 2;
         plan.StoreyCount = 2;
         plan.StructureKind = 1;
         plan.PenthouseOn = 0;
@@ -46,10 +45,7 @@ class GridEditorFixture : public ::testing::Test {
         core::GridNameText();
         core::app().GridDisplayPitch = {500, 500, 500, 500, 500};
         ui::ResetPlanViewState();
-        plan_ = std::make_unique<platform::RecordingSurface>(9000, 6000, 15, 15);
-        xRuler_ = std::make_unique<platform::RecordingSurface>(9000, 500, 15, 15);
-        yRuler_ = std::make_unique<platform::RecordingSurface>(600, 6000, 15, 15);
-        ui::AttachPlanPictures(plan_.get(), xRuler_.get(), yRuler_.get());
+        plantest::AttachRecordingPictures(plan_, xRuler_, yRuler_);
         core::mainWindowHooks().SetResultCommandsEnabled = [this](bool on) {
             if (!on) ++invalidations_;
         };
@@ -63,6 +59,14 @@ class GridEditorFixture : public ::testing::Test {
         core::SetActiveView(-core::views::kPlan);
         exchange::ResetExchangeState();
         platform::SetUi(nullptr);
+    }
+
+    // No members on any level (the grid and the storeys stay).
+    static void ClearMembers() {
+        auto& plan = core::plan();
+        for (int level = 0; level <= 8; ++level) plan.ColumnCount[level] = plan.BeamCount[level] = 0;
+        for (int s = 0; s < 4; ++s) plan.WallCount[s] = plan.BearingWallCount[s] = 0;
+        plan.LineLoadCount = plan.FloorSegmentCount = 0;
     }
 
     ui::planedit::PlanEditor& Open() {

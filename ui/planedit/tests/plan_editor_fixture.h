@@ -17,6 +17,7 @@
 #include "platform/ui.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/plan_mouse.h"
+#include "ui/planedit/tests/one_metre_plan.h"
 #include "ui/planview/plan_window.h"
 
 namespace plan_editor_testing {
@@ -29,18 +30,12 @@ class PlanEditorTest : public ::testing::Test {
     void SetUp() override {
         platform::SetUi(nullptr);
         datafile::ResetToDefaults();
-        auto& plan = core::plan();
-        for (int d = 0; d <= 1; ++d)
-            for (int k = 1; k < plan.MaxGrid; ++k) plan.GridSpacingTable(d, k) = 100000;
-        plan.GridMode = 2;
+        plantest::UseOneMetreBays();
         SetStoreys(2, 1, false);
         geometry::BuildGridPositions();
         core::app().GridDisplayPitch = {500, 500, 500, 500, 500};
         ui::ResetPlanViewState();
-        plan_ = std::make_unique<platform::RecordingSurface>(9000, 6000, 15, 15);
-        xRuler_ = std::make_unique<platform::RecordingSurface>(9000, 500, 15, 15);
-        yRuler_ = std::make_unique<platform::RecordingSurface>(600, 6000, 15, 15);
-        ui::AttachPlanPictures(plan_.get(), xRuler_.get(), yRuler_.get());
+        plantest::AttachRecordingPictures(plan_, xRuler_, yRuler_);
     }
     void TearDown() override {
         if (editor_) editor_->Unload();

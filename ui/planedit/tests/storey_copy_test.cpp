@@ -28,10 +28,7 @@ class StoreyCopyTest : public gridtest::GridEditorFixture {
   protected:
     void SetUp() override {
         GridEditorFixture::SetUp();
-        auto& plan = core::plan();
-        for (int level = 0; level <= 8; ++level) plan.ColumnCount[level] = plan.BeamCount[level] = 0;
-        for (int s = 0; s < 4; ++s) plan.WallCount[s] = plan.BearingWallCount[s] = 0;
-        plan.LineLoadCount = plan.FloorSegmentCount = 0;
+        ClearMembers();
     }
     static core::ColumnRecord Column(int16_t x, int16_t y) {
         core::ColumnRecord c;
