@@ -42,17 +42,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Headings of the placeholders of the pages this version does not edit yet.
-QWidget* PlaceholderPage(const std::string& caption) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* text = new QLabel(Q("「" + caption + "」の頁はこのバージョンではまだ使用できません。"), page);
-    text->setAlignment(Qt::AlignCenter);
-    text->setObjectName(QStringLiteral("Placeholder"));
-    layout->addWidget(text);
-    return page;
-}
-
 }  // namespace windowqt
 
 using windowqt::Q;
@@ -147,10 +136,8 @@ void GeneralItemsWindow::BuildPages() {
             content = BuildHardwarePage();
         } else if (page == 11) {
             content = BuildBasicSettingsPage();
-        } else if (page == 12) {
+        } else {  // page 12, the last of the thirteen
             content = BuildSpecialSettingsPage();
-        } else {
-            content = windowqt::PlaceholderPage(caption);
         }
         if (page == 4) {
             // The dead-load rows scroll by whole rows with their own bar.
