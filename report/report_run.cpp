@@ -6,6 +6,7 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/driver/seismic_forces.h"
+#include "calc/driver/snow_loads.h"
 #include "calc/driver/preparation.h"
 #include "calc/driver/storey_extents.h"
 #include "core/app_state.h"
@@ -93,7 +94,7 @@ ResultDataHooks DefaultResultDataHooks() {
     return {.WriteResultData = [] {
         // The column-check records this run wrote go into the file with it.
         datafile::outputResults().ReportFileT = eng::lineEngine().ReportFilePathT;
-        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios());
+        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios(), calc::OutputSnowLoads());
     }};
 }
 

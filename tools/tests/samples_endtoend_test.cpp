@@ -641,6 +641,41 @@ TEST_F(SampleRuns, TheZoneSectionHoldsTheRatiosOfTheSeismicTable) {
     }
 }
 
+// ":EXT1" holds the roof snow loads 1.4.3 prints (the sub program's import takes them from
+// there), and four zeros: outside heavy-snow areas the short-term line's load is the snow load, the first of
+// the four; in a heavy-snow area each case line gives its own.
+TEST_F(SampleRuns, TheExt1SectionHoldsTheSnowLoadsTheReportPrints) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        const Lines result = CrLfLines(run.result);
+        const auto ext = std::find(result.begin(), result.end(), ":EXT1");
+        ASSERT_NE(ext, result.end());
+        ASSERT_GE(result.end() - ext, 11);
+        std::vector<double> values;
+        for (int k = 1; k <= 10; ++k) values.push_back(Number(*(ext + k)));
+        for (int k = 6; k < 10; ++k) EXPECT_EQ(values[static_cast<size_t>(k)], 0.0) << k;
+        // Printed: "label : ... → <load> (N/m2)".
+        std::map<std::string, double> printed;
+        for (const std::string& l : Section(ReportLines(run), "1.4.3. 積雪荷重", {"1.4.4."})) {
+            const size_t arrow = l.find("→");
+            if (arrow == std::string::npos) continue;
+            const std::string label = core::Trim(l.substr(0, l.find(':')));
+            printed[label] = Number(l.substr(arrow + 3, l.find('(', arrow) - arrow - 3));
+        }
+        ASSERT_FALSE(printed.empty());
+        const std::map<std::string, size_t> field =
+            printed.count("積雪時") != 0
+                ? std::map<std::string, size_t>{{"積雪時", 2}, {"地震時", 3}, {"長期", 4}, {"短期", 5}}
+                : std::map<std::string, size_t>{{"短期", 2}};
+        for (const auto& [label, at] : field) {
+            ASSERT_EQ(printed.count(label), 1u) << label;
+            EXPECT_GT(printed[label], 0.0) << label;
+            EXPECT_NEAR(values[at], printed[label], 0.5) << label;  // printed as a whole number
+        }
+    }
+}
+
 // ---- independent checks read back from the report
 
 // The weight table of 2.4 (storey label, Wi, ΣWi) and the rows of 2.4.1 (label, Wi, ΣWi, Ci, Qi).
