@@ -129,7 +129,7 @@ void DesignMatSlab(int16_t mode) {
         return;
     }
     for (int k = 0; k < 4; ++k) s.MomentDivisors[k] = calc::SlabMomentDivisor(k, s.Fixity);
-    core::CheckFloatState();
+    CheckDesignFloatState();
     const float w1 = matLoads().Slab;
     const float lx2 = s.Lx * s.Lx, ly2 = s.Ly * s.Ly;
     const float lx4 = lx2 * lx2, ly4 = ly2 * ly2;
