@@ -491,9 +491,9 @@ TEST_F(SubImport, OpenInputWindowsAreUnloadedFirst) {
 }
 
 // The shipped two-storey project, calculated (its output file beside it), imported into a new
-// data set: the items the import maps and the species equal the shipped sub-program sample's,
-// but the footing's base thickness, which a strip footing does not take over and the sample
-// has typed.
+// data set where the footing's base thickness has been typed (the main project has none for a
+// strip footing): the items the import maps, the snow load of the output file and the species
+// equal the shipped sub-program sample's, and the typed thickness stays.
 TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     const fs::path source(TML_SOURCE_DIR);
     fs::copy_file(source / "samples" / "two_storey_house.Jdt", folder.path() / "two_storey_house.Jdt");
@@ -503,6 +503,7 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     const sub::SubData shipped = sub::subData();
 
     sub::ResetSubData();
+    sub::subData().SlabThickness = shipped.SlabThickness;
     EXPECT_EQ(Import("two_storey_house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
     const sub::SubData& d = sub::subData();
     EXPECT_EQ(d.TerrainCategory, shipped.TerrainCategory);
@@ -521,7 +522,7 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     EXPECT_FLOAT_EQ(d.MatRiserWeight, shipped.MatRiserWeight);
     EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, shipped.MatFirstFloorWeight);
     EXPECT_FLOAT_EQ(d.MatLiveLoad, shipped.MatLiveLoad);
-    EXPECT_FLOAT_EQ(d.SlabThickness, 0);
+    EXPECT_FLOAT_EQ(d.SlabThickness, shipped.SlabThickness);
     EXPECT_GT(shipped.SlabThickness, 0);
     EXPECT_EQ(d.ConcreteGrade, shipped.ConcreteGrade);
     EXPECT_FLOAT_EQ(d.CreepFactor, shipped.CreepFactor);
@@ -534,6 +535,7 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     EXPECT_FLOAT_EQ(d.BuildingWeight, shipped.BuildingWeight);
     EXPECT_FLOAT_EQ(d.SnowLoadLong, shipped.SnowLoadLong);
     EXPECT_FLOAT_EQ(d.SnowLoadShort, shipped.SnowLoadShort);
+    EXPECT_GT(d.SnowLoadShort, 0);
     EXPECT_EQ(d.SpeciesNames, shipped.SpeciesNames);
     for (size_t s = 1; s <= sub::kSpeciesCount; ++s)
         for (size_t c = 0; c < sub::kSpeciesColumns; ++c)
