@@ -121,6 +121,10 @@ TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
     EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused\n"), std::string::npos)
         << out;
     EXPECT_EQ(FolderNames(dir_ / "in"), (std::set<std::string>{"a.Jdt", "outdata"}));
+    // The sub program built beside the runner is named in the report, as the program's own
+    // report names it.
+    ASSERT_TRUE(fs::exists(runner_.parent_path() / "tmlsub"));
+    EXPECT_NE(filetest::ReadAll(dir_ / "in" / "outdata" / "a.out").find(" , TML-sub  Ver 6.10"), std::string::npos);
 }
 
 }  // namespace
