@@ -676,6 +676,54 @@ TEST_F(SampleRuns, TheExt1SectionHoldsTheSnowLoadsTheReportPrints) {
     }
 }
 
+// ":KANAMONO" holds the tie-down hardware the joint table of 3.5.1 prints (its last column):
+// through columns where it names "通し柱", as many kinds as it names, and the uplift forces
+// that made them chosen.
+TEST_F(SampleRuns, TheHardwareSectionsHoldTheHardwareTheReportPrints) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        std::set<std::string> kinds;
+        bool through = false;
+        for (const std::string& l : Section(ReportLines(run), "3.5.1. 浮上がりの検討", {"3.5.2.", "3.6."})) {
+            if (!IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() < 11 || c[2] == "階") continue;
+            std::string hardware = c[c.size() - 2];  // the row ends with "│"
+            for (size_t at; (at = hardware.find("~Z")) != std::string::npos;) hardware.erase(at, 2);
+            hardware = core::Trim(hardware);
+            if (hardware == "通し柱")
+                through = true;
+            else if (!hardware.empty())
+                kinds.insert(hardware);
+        }
+        ASSERT_FALSE(kinds.empty());
+        const Lines result = CrLfLines(run.result);
+        std::set<int> codes;
+        bool throughWritten = false, forceWritten = false;
+        for (int s = 1; s <= 4; ++s) {
+            auto at = std::find(result.begin(), result.end(), ":KANAMONO" + std::to_string(s));
+            ASSERT_NE(at, result.end());
+            const int count = static_cast<int>(Number(*(at + 1)));
+            for (int k = 0; k < count; ++k) {
+                std::istringstream in(*(at + 2 + k));
+                double x = 0, y = 0;
+                in >> x >> y;
+                for (int end = 0; end < 2; ++end) {
+                    double code = 0, force = 0, zero = 0;
+                    ASSERT_TRUE(in >> code >> force >> zero) << *(at + 2 + k);
+                    if (code == -1) throughWritten = true;
+                    if (code >= 0 && code <= 10) codes.insert(static_cast<int>(code));
+                    if (force != 0) forceWritten = true;
+                }
+            }
+        }
+        EXPECT_EQ(throughWritten, through);
+        EXPECT_GE(codes.size(), kinds.size());
+        EXPECT_TRUE(forceWritten);
+    }
+}
+
 // ---- independent checks read back from the report
 
 // The weight table of 2.4 (storey label, Wi, ΣWi) and the rows of 2.4.1 (label, Wi, ΣWi, Ci, Qi).
