@@ -611,6 +611,14 @@ TEST_F(SampleRuns, TheSeismicForcesUseTheSeismicDataOfChapterOne) {
     }
 }
 
+// The `count` lines after the output file's section line `name`; fewer when the file ends.
+Lines ResultSection(const SampleRun& run, const std::string& name, size_t count) {
+    const Lines result = CrLfLines(run.result);
+    const auto at = std::find(result.begin(), result.end(), name);
+    if (at == result.end()) return {};
+    return Lines(at + 1, at + 1 + static_cast<std::ptrdiff_t>(std::min<size_t>(count, result.end() - at - 1)));
+}
+
 // The zoning section of the output file holds the ratios eQi / sum Pi of the run's own 2.4.1
 // table: storeys 1 and 2 of both samples have them in both senses of both directions, and every
 // ratio of the section is one the table prints.
@@ -618,18 +626,16 @@ TEST_F(SampleRuns, TheZoneSectionHoldsTheRatiosOfTheSeismicTable) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
-        const Lines result = CrLfLines(run.result);
-        const auto zone = std::find(result.begin(), result.end(), ":ZONE");
-        ASSERT_NE(zone, result.end());
-        ASSERT_GE(result.end() - zone, 5);
+        const Lines zone = ResultSection(run, ":ZONE", 4);
+        ASSERT_EQ(zone.size(), 4u);
         const Lines table = Section(ReportLines(run), "2.4.1. 地震力の算定", {"2.4.2."});
         std::string printed;
         for (const std::string& l : table) printed += l + "\n";
         for (int s = 1; s <= 4; ++s) {
-            std::istringstream in(*(zone + s));
+            std::istringstream in(zone[static_cast<size_t>(s - 1)]);
             for (int k = 0; k < 4; ++k) {
                 float v = -1;
-                ASSERT_TRUE(in >> v) << *(zone + s);
+                ASSERT_TRUE(in >> v) << zone[static_cast<size_t>(s - 1)];
                 if (s <= 2) {
                     EXPECT_GT(v, 0.0f) << "storey " << s << " ratio " << k;
                 }
@@ -642,18 +648,16 @@ TEST_F(SampleRuns, TheZoneSectionHoldsTheRatiosOfTheSeismicTable) {
 }
 
 // ":EXT1" holds the roof snow loads 1.4.3 prints (the sub program's import takes them from
-// there), and four zeros: outside heavy-snow areas the short-term line's load is the snow load, the first of
-// the four; in a heavy-snow area each case line gives its own.
+// there), then four zeros: outside heavy-snow areas the short-term line's load is the snow
+// load, the first of the four; in a heavy-snow area each case line gives its own.
 TEST_F(SampleRuns, TheExt1SectionHoldsTheSnowLoadsTheReportPrints) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
-        const Lines result = CrLfLines(run.result);
-        const auto ext = std::find(result.begin(), result.end(), ":EXT1");
-        ASSERT_NE(ext, result.end());
-        ASSERT_GE(result.end() - ext, 11);
+        const Lines ext = ResultSection(run, ":EXT1", 10);
+        ASSERT_EQ(ext.size(), 10u);
         std::vector<double> values;
-        for (int k = 1; k <= 10; ++k) values.push_back(Number(*(ext + k)));
+        for (const std::string& line : ext) values.push_back(Number(line));
         for (int k = 6; k < 10; ++k) EXPECT_EQ(values[static_cast<size_t>(k)], 0.0) << k;
         // Printed: "label : ... → <load> (N/m2)".
         std::map<std::string, double> printed;

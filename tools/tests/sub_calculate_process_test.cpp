@@ -12,34 +12,19 @@
 #include <set>
 #include <string>
 
-#include "app/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
+#include "tools/tests/tool_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> NamesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
-class SubCalculateProcess : public ::testing::Test {
+class SubCalculateProcess : public toolprocess::ToolProcess {
   protected:
     void SetUp() override {
-        apptest::QtApp();
-        runner_ = fs::read_symlink("/proc/self/exe").parent_path() / "sub_calculate";
-        if (!fs::exists(runner_)) GTEST_SKIP() << "sub_calculate is not built beside the tests";
-        dir_ = fs::temp_directory_path() / ("tml_sub_calculate_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "in");
-        fs::create_directories(dir_ / "config");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure()) fs::remove_all(dir_, ec);
+        PrepareTool("sub_calculate", "tml_sub_calculate");
+        if (!IsSkipped()) std::filesystem::create_directories(dir_ / "config");
     }
     int Run(std::string& out, std::string& err) {
         QProcess p;
@@ -52,7 +37,6 @@ class SubCalculateProcess : public ::testing::Test {
         err = p.readAllStandardError().toStdString();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
-    fs::path runner_, dir_;
 };
 
 // The sample's text (UTF-8) with its first member's code line changed by `change`; the
@@ -108,7 +92,7 @@ TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWit
     EXPECT_EQ(err.find("TARMELIN"), std::string::npos) << err;
 
     // The reports and messages beside the files; no "prints.tmp" left behind.
-    const std::set<std::string> names = NamesIn(in);
+    const std::set<std::string> names = toolprocess::FolderNames(in);
     for (const char* stem : {"good", "unknown", "bad"}) {
         EXPECT_EQ(names.count(std::string(stem) + ".J2O"), 1u) << stem;
         EXPECT_EQ(names.count(std::string(stem) + ".mes"), 1u) << stem;
