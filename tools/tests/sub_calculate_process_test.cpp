@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -106,6 +107,28 @@ TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {
     EXPECT_EQ(Run(out, err), 0) << out << err;
     EXPECT_EQ(out, "a.J2d: calculated\nsub_calculate: 1 data files: 1 calculated, 0 calculated with members left out\n");
     EXPECT_EQ(err, "");
+}
+
+}  // namespace
+
+namespace {
+
+// The README shows each program of the build by the path the build gives it, sub_calculate's
+// command line among them, and the build makes every program it names there (a name with an
+// extension is a file the program leaves in that folder).
+TEST(ReadmePrograms, EveryProgramTheReadmeRunsIsOneTheBuildMakes) {
+    const std::string readme = filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "README.md");
+    EXPECT_NE(readme.find("`build/release/sub_calculate <folder>`"), std::string::npos);
+    EXPECT_EQ(readme.find("`tools/sub_calculate"), std::string::npos);
+    const fs::path built = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string prefix = "build/release/";
+    for (size_t at = readme.find(prefix); at != std::string::npos; at = readme.find(prefix, at + 1)) {
+        size_t end = at + prefix.size();
+        while (end < readme.size() && (std::isalnum(static_cast<unsigned char>(readme[end])) || readme[end] == '_')) ++end;
+        const std::string program = readme.substr(at + prefix.size(), end - at - prefix.size());
+        if (program.empty() || (end < readme.size() && readme[end] == '.')) continue;  // a file there
+        EXPECT_TRUE(fs::exists(built / program)) << program;
+    }
 }
 
 }  // namespace
