@@ -86,21 +86,29 @@ size_t Occurrences(const std::string& text, const std::string& piece) {
     return n;
 }
 
-// The headings of a sub report's blocks, blanks removed: its section headings (" 3.4.", " 3.6.")
-// and the name line of each member block.
-std::vector<std::string> BlockHeadings(const fs::path& j2o) {
+// The report lines of a sub report file (after "::", before its trailer, less the marker
+// lines), one per line.
+std::string ReportBody(const fs::path& j2o) {
     const std::string text = core::Cp932ToUtf8(WindowTestBytes(j2o));
-    std::vector<std::string> headings;
-    bool body = false;
+    std::string body;
+    bool in = false;
     for (size_t start = 0, end; start < text.size(); start = end + 2) {
         end = text.find("\r\n", start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (line == "::") body = true;
-        if (!body || line.size() < 3) continue;
         if (line.rfind(":USEBUZAI", 0) == 0) break;
-        if (line.rfind(" 3.", 0) == 0) headings.push_back(WithoutBlanks(line));
+        if (in && line.rfind(";", 0) != 0) body += line + "\n";
+        if (line == "::") in = true;
     }
+    return body;
+}
+
+// The section headings of a sub report (" 3.4.", " 3.6.1." ...), blanks removed.
+std::vector<std::string> BlockHeadings(const fs::path& j2o) {
+    const std::string body = ReportBody(j2o);
+    std::vector<std::string> headings;
+    for (size_t start = 0, end; (end = body.find('\n', start)) != std::string::npos; start = end + 1)
+        if (body.compare(start, 3, " 3.") == 0) headings.push_back(WithoutBlanks(body.substr(start, end - start)));
     return headings;
 }
 
@@ -281,18 +289,28 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
         if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
     EXPECT_GE(pages, 2u);
     EXPECT_GT(bytes.size(), 20000u);
-    // The whole report, the ground side with it: every block once, and no box on the way.
+    // The whole report, the ground side with it: every block once, and no box on the way (the
+    // text is read where pdftotext is installed).
     EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
-    const std::string printed = WithoutBlanks(PdfText(pdf));
-    ASSERT_FALSE(printed.empty());
-    const std::vector<std::string> blocks = BlockHeadings(work_ / "two_storey_house.J2O");
-    ASSERT_GE(blocks.size(), 8u);
-    for (const char* ground : {"基礎の設計", "地中梁の設計", "土台の設計"}) {
-        EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
-                                [&](const std::string& b) { return b.find(ground) != std::string::npos; }))
-            << ground;
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+        const std::string printed = WithoutBlanks(PdfText(pdf));
+        ASSERT_FALSE(printed.empty());
+        const std::vector<std::string> blocks = BlockHeadings(work_ / "two_storey_house.J2O");
+        ASSERT_GE(blocks.size(), 8u);
+        for (const char* ground : {"基礎の設計", "地中梁の設計", "土台の設計"}) {
+            EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                                    [&](const std::string& b) { return b.find(ground) != std::string::npos; }))
+                << ground;
+        }
+        for (const std::string& block : blocks) EXPECT_EQ(Occurrences(printed, block), 1u) << block;
+        // Each member's name as often as the report has it (its block's name line).
+        const std::string report = WithoutBlanks(ReportBody(work_ / "two_storey_house.J2O"));
+        const sub::SubData& d = sub::subData();
+        for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
+            const std::string name = WithoutBlanks(d.Members[i].Name);
+            EXPECT_EQ(Occurrences(printed, name), Occurrences(report, name)) << name;
+        }
     }
-    for (const std::string& block : blocks) EXPECT_EQ(Occurrences(printed, block), 1u) << block;
 
     // A change that stops the next run at its checks: the earlier report is not this data's any
     // more. The viewer closes, the results command goes off, the report file goes.
