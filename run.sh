@@ -61,7 +61,7 @@ verdict() {
 failed=0
 
 # The sub program's job: its calculate command on each shipped sub data file (samples/*.J2d),
-# run by tools/sub_calculate; the report "<name>.J2O" and the messages "<name>.mes" land beside
+# run by sub_calculate (tools/sub_calculate.cpp); the report "<name>.J2O" and the messages "<name>.mes" land beside
 # the copy, which the main job's folders then get beside their project files.
 mkdir "$run/sub"
 cp samples/*.J2d "$run/sub/"

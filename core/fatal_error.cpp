@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/app_state.h"
 #include "platform/ui.h"
 
 namespace core {
@@ -16,7 +17,9 @@ uint64_t FatalErrorsShown() {
 
 void ShowFatalError(int16_t code) {
     ++fatalErrorsShown;
-    platform::ui().MessageBox("致命的エラー F" + std::to_string(code), "TARMELIN",
+    // Titled by the program that shows it (the sub program shares this box).
+    const std::string& product = app().ProductName;
+    platform::ui().MessageBox("致命的エラー F" + std::to_string(code), product.empty() ? "TARMELIN" : product,
                               platform::BoxButtons::Ok, platform::BoxIcon::None);
 }
 

@@ -122,13 +122,13 @@ void WriteBeamSpanSection() {
 
 }  // namespace
 
-void WriteSnowLoadSection() {
+void WriteSnowLoadSection(const SnowLoadValues& snow) {
     FileChannel& ch = Channel();
     const OutputResults& r = outputResults();
     const bool timber = core::plan().StructureKind == 1;
     ch.WriteLine(":EXT1");
-    for (float v : {timber ? r.WeightAboveFirstFloor : 0.0f, timber ? r.FirstFloorWeight : 0.0f, r.SnowLoad,
-                    r.SnowLoadSeismic, r.SnowLoadLongTerm, r.SnowLoadShortTerm}) {
+    for (float v : {timber ? r.WeightAboveFirstFloor : 0.0f, timber ? r.FirstFloorWeight : 0.0f, snow.Load,
+                    snow.Seismic, snow.LongTerm, snow.ShortTerm}) {
         ch.WriteSingle(v);
         ch.WriteLine();
     }
@@ -256,7 +256,7 @@ void WriteZoneSection(const ZoneRatioRows& zone) {
 
 }  // namespace
 
-std::string ResultDataText(const ZoneRatioRows& zone) {
+std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow) {
     core::UpdateUsedStoreys(false);
     OpenWriteChannelText();
     try {
@@ -265,7 +265,7 @@ std::string ResultDataText(const ZoneRatioRows& zone) {
         ch.WriteLine("::");
         WriteHardwareSection();
         WriteBeamSpanSection();
-        WriteSnowLoadSection();
+        WriteSnowLoadSection(snow);
         if (auto& f = outputFileHooks().writeSummarySheet) f();
         WriteDesignBeamSection();
         WriteColumnResultSection();
@@ -283,10 +283,10 @@ std::string ResultDataText(const ZoneRatioRows& zone) {
     return text;
 }
 
-bool WriteResultData(const std::string& path, const ZoneRatioRows& zone) {
+bool WriteResultData(const std::string& path, const ZoneRatioRows& zone, const SnowLoadValues& snow) {
     std::string bytes;
     try {
-        bytes = core::Utf8ToCp932(ResultDataText(zone));
+        bytes = core::Utf8ToCp932(ResultDataText(zone, snow));
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, BoxTitle(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return false;

@@ -6,8 +6,8 @@
 //
 // The result tables belong to the calculation subsystems. They reach this writer through
 // outputResults(): each subsystem fills its part when it runs; a part nobody filled is written
-// empty (count 0, or zeros), in the layout the readers expect. The zoning ratios are not kept
-// here: the caller hands the calculation's own to WriteResultData.
+// empty (count 0, or zeros), in the layout the readers expect. The zoning ratios and the snow
+// loads are not kept here: the caller hands the calculation's own to WriteResultData.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -55,7 +55,6 @@ struct OutputResults {
     std::array<std::vector<SpanResult>, 8> Spans;             // beam levels 0-7
     std::array<std::vector<DesignBeamResult>, 8> DesignBeams;  // beam levels 0-7
     float WeightAboveFirstFloor = 0, FirstFloorWeight = 0;     // timber buildings only
-    float SnowLoad = 0, SnowLoadSeismic = 0, SnowLoadLongTerm = 0, SnowLoadShortTerm = 0;
     int16_t LowestCalcLevel = 1;  // the lowest level of the last calculation
     std::vector<JointResult> Joints;
     std::string ReportFileT;  // "PRINTT.TMP"
@@ -65,6 +64,11 @@ struct OutputResults {
 // sense 0, X sense 1, Y sense 0, Y sense 1. The calculation owns them and hands them to the
 // writer; a file written without them holds zeros.
 using ZoneRatioRows = std::array<std::array<float, 4>, 4>;
+// The roof snow loads of the calculation (N/m2), in the order ":EXT1" lists them. The
+// calculation owns them and hands them to the writer; a file written without them holds zeros.
+struct SnowLoadValues {
+    float Load = 0, Seismic = 0, LongTerm = 0, ShortTerm = 0;
+};
 
 OutputResults& outputResults();
 // Every result part empty.
@@ -78,15 +82,16 @@ struct OutputFileHooks {
 };
 OutputFileHooks& outputFileHooks();
 
-// Writes ":EXT1" (foundation weights, snow loads, four zeros) into the open write channel.
-void WriteSnowLoadSection();
+// Writes ":EXT1" (foundation weights, the snow loads handed over, four zeros) into the open
+// write channel.
+void WriteSnowLoadSection(const SnowLoadValues& snow);
 
 // <data path without its extension>.JDO
 std::string ResultDataPath(const std::string& dataPath);
-// The whole file as text (UTF-8), with the calculation's zoning ratios.
-std::string ResultDataText(const ZoneRatioRows& zone = {});
+// The whole file as text (UTF-8), with the calculation's zoning ratios and snow loads.
+std::string ResultDataText(const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {});
 // Writes the file through a temporary file that replaces the previous one only when complete.
 // A failure shows a box with the error and Retry / Cancel; false when nothing was written.
-bool WriteResultData(const std::string& path, const ZoneRatioRows& zone = {});
+bool WriteResultData(const std::string& path, const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {});
 
 }  // namespace datafile

@@ -6,8 +6,10 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/driver/seismic_forces.h"
+#include "calc/driver/snow_loads.h"
 #include "calc/driver/preparation.h"
 #include "calc/driver/storey_extents.h"
+#include "calc/members/tie_down_hardware.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/message_log.h"
@@ -91,9 +93,19 @@ ResultCommandHooks DefaultResultCommandHooks() {
 
 ResultDataHooks DefaultResultDataHooks() {
     return {.WriteResultData = [] {
+        datafile::OutputResults& out = datafile::outputResults();
         // The column-check records this run wrote go into the file with it.
-        datafile::outputResults().ReportFileT = eng::lineEngine().ReportFilePathT;
-        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios());
+        out.ReportFileT = eng::lineEngine().ReportFilePathT;
+        // The tie-down hardware of every column end and its uplift, read from the calculation's
+        // own tables.
+        out.hardwareCode = calc::GetHardwareCode;
+        out.hardwareFixed = [](int16_t s, int16_t x, int16_t y, int16_t c, int16_t e) {
+            return calc::IsHardwareOverloaded(s, x, y, c, e) != 0;
+        };
+        out.upliftForce = [](int16_t s, int16_t x, int16_t y, int16_t c, int16_t e) {
+            return core::ValueOrZero(calc::tieDown().HardwareForceTable, e, c, s, x, y);
+        };
+        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios(), calc::OutputSnowLoads());
     }};
 }
 

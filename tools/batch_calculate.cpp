@@ -10,7 +10,8 @@
 // output file). A file the reader refuses gets only <name>.mes, holding the refusal.
 //
 // Nothing else is left in the folder: the program's own folder is a private temporary one
-// holding copies of the column figures from beside this runner, with the settings the program
+// holding copies of the column figures from beside this runner (and a link to the sub program
+// there, whose version the reports name, as the program's do), with the settings the program
 // keeps and Qt's run-time files; no second start can hand the run a file. It goes at the end.
 //
 // Standard output: the batch's time and peak memory, then one summary line
@@ -102,6 +103,11 @@ int main(int argc, char** argv) {
     for (const char* name : app::RequiredFileNames()) {
         std::error_code copyError;
         if (fs::exists(runner / name, copyError)) fs::copy_file(runner / name, program / name, copyError);
+    }
+    // The sub program beside the runner, as beside the program: the reports name its version.
+    {
+        std::error_code linkError;
+        if (fs::exists(runner / "tmlsub", linkError)) fs::create_symlink(runner / "tmlsub", program / "tmlsub", linkError);
     }
     ::setenv("XDG_CONFIG_HOME", (own.Path() / "settings").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (own.Path() / "runtime").c_str(), 1);

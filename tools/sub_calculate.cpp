@@ -9,12 +9,15 @@
 // folder. It starts as tmlsub starts, without a window: the figure templates beside this
 // program are checked (the first missing one ends it), the sub program's settings are read
 // (from $XDG_CONFIG_HOME, as tmlsub's), and nothing is written to them. Message boxes go to
-// standard error.
+// standard error, each naming the file it is about. The viewer's work file "prints.tmp" is
+// removed at the end.
 //
-// Standard output: one line per file, "<name>.J2d: calculated" or "<name>.J2d: NOT calculated
-// to its end", then a summary line. Exit status 0 when every file was calculated to its end
-// (also when the folder holds none), 1 otherwise or when the start fails, 2 for a wrong command
-// line.
+// Standard output: one line per file, "<name>.J2d: calculated", "<name>.J2d: calculated with
+// members left out" (a member of a kind code the program does not know, or one that failed its
+// input check, was not designed; standard error names each) or "<name>.J2d: NOT calculated to
+// its end", then a summary line. Exit status 0 when every file was calculated to its end with
+// every member (also when the folder holds none), 1 otherwise or when the start fails, 2 for a
+// wrong command line.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -38,13 +41,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Message boxes of a run without a window: written to standard error, answered with the
-// default.
+// Message boxes of a run without a window: written to standard error on one line, with the
+// file being calculated, answered with the default.
 class StderrUi : public platform::HeadlessUi {
   public:
+    std::string file;  // the data file the run is at; empty before the first
     platform::BoxAnswer MessageBox(const std::string& text, const std::string& title, platform::BoxButtons buttons,
                                    platform::BoxIcon icon) override {
-        std::cerr << "sub_calculate: box: " << title << ": " << text << "\n";
+        std::string oneLine;
+        for (const char c : text) {
+            if (c == '\n') continue;
+            oneLine += c == '\r' ? ' ' : c;
+        }
+        std::cerr << "sub_calculate: " << (file.empty() ? std::string() : file + ": ") << "box: " << title << ": "
+                  << oneLine << "\n";
         return HeadlessUi::MessageBox(text, title, buttons, icon);
     }
 };
@@ -69,7 +79,9 @@ int main(int argc, char** argv) {
         std::cerr << "sub_calculate: no folder " << argv[1] << "\n";
         return 2;
     }
-    platform::SetUi(std::make_unique<StderrUi>());
+    auto ownUi = std::make_unique<StderrUi>();
+    StderrUi& ui = *ownUi;
+    platform::SetUi(std::move(ownUi));
     sub::ResetSubState();
     core::app().WorkFolder = folder.string() + "/";
     core::app().AppFolder = fs::canonical("/proc/self/exe", ec).parent_path().string() + "/";
@@ -82,12 +94,14 @@ int main(int argc, char** argv) {
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
 
-    int calculated = 0;
+    int calculated = 0, leftOut = 0;
     for (const std::string& name : names) {
         const std::string path = (folder / name).string();
         const std::string stem = path.substr(0, path.size() - 4);
+        ui.file = name;
         sub::ResetSubData();
         sub::ClearMessages();
+        sub::subRun().LeftOutMembers.clear();
         bool done = false;
         if (sub::ReadSubDataFile(path) == 0) {
             core::app().CurrentDataPath = path;
@@ -100,9 +114,23 @@ int main(int argc, char** argv) {
             sub::AppendMessage("    Error!    " + name + " を読めません。");
         }
         core::WriteMessageLogFile(stem + ".mes", sub::subShell().MessageText);
-        std::cout << name << (done ? ": calculated" : ": NOT calculated to its end") << "\n";
-        calculated += done ? 1 : 0;
+        const std::vector<std::string>& dropped = sub::subRun().LeftOutMembers;
+        for (const std::string& member : dropped)
+            std::cerr << "sub_calculate: " << name << ": member left out: " << member << "\n";
+        if (!done) {
+            std::cout << name << ": NOT calculated to its end\n";
+        } else if (!dropped.empty()) {
+            std::cout << name << ": calculated with members left out\n";
+            ++leftOut;
+        } else {
+            std::cout << name << ": calculated\n";
+            ++calculated;
+        }
     }
-    std::cout << "sub_calculate: " << names.size() << " data files: " << calculated << " calculated\n";
+    ui.file.clear();
+    std::error_code removeError;
+    fs::remove(sub::subShell().PrintTempFile, removeError);
+    std::cout << "sub_calculate: " << names.size() << " data files: " << calculated << " calculated, " << leftOut
+              << " calculated with members left out\n";
     return calculated == static_cast<int>(names.size()) ? 0 : 1;
 }

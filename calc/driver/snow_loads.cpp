@@ -92,6 +92,12 @@ void ComputeSnowLoads() {
     l.SnowLoadShortTerm = RoundToTen(l.SnowFactorShortTerm * s0 * mu * f);
 }
 
+datafile::SnowLoadValues OutputSnowLoads() {
+    const auto& l = loads();
+    return {.Load = l.SnowLoad, .Seismic = l.SnowLoadSeismic, .LongTerm = l.SnowLoadLongTerm,
+            .ShortTerm = l.SnowLoadShortTerm};
+}
+
 void BuildDesignUnitLoads() {
     auto& l = loads();
     const auto& g = core::general();

@@ -7,6 +7,7 @@
 #include "calc/driver/general_check.h"
 #include "calc/driver/grid_positions.h"
 #include "calc/driver/loads_state.h"
+#include "calc/driver/snow_loads.h"
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
@@ -217,7 +218,7 @@ void ComputeSlabWeight(int16_t writeSection) {
     datafile::OutputResults& out = datafile::outputResults();
     out.WeightAboveFirstFloor = st.FoundationBuildingWeight;
     out.FirstFloorWeight = st.FoundationFloorWeight;
-    if (writeSection != 0) datafile::WriteSnowLoadSection();
+    if (writeSection != 0) datafile::WriteSnowLoadSection(OutputSnowLoads());
 }
 
 void MeasureSlabPanel(SlabPanel& panel, const geometry::PolygonHead& outline) {

@@ -79,6 +79,15 @@ TEST_F(OutputFile, ZoneSectionHoldsTheRatiosHandedOver) {
     }
 }
 
+// ":EXT1" holds the snow loads the calculation hands over, in their order after the two
+// weights; a file written without them holds zeros there.
+TEST_F(OutputFile, Ext1HoldsTheSnowLoadsHandedOver) {
+    const datafile::SnowLoadValues snow{.Load = 538, .Seismic = 190, .LongTerm = 380, .ShortTerm = 270};
+    EXPECT_EQ(Section(datafile::ResultDataText({}, snow), ":EXT1"),
+              (std::vector<std::string>{" 0 ", " 0 ", " 538 ", " 190 ", " 380 ", " 270 ", " 0 ", " 0 ", " 0 ", " 0 "}));
+    EXPECT_EQ(Section(datafile::ResultDataText(), ":EXT1")[2], " 0 ");
+}
+
 TEST_F(OutputFile, HardwarePerColumn) {
     auto& r = datafile::outputResults();
     r.hardwareCode = [](int16_t, int16_t x, int16_t, int16_t, int16_t end) -> int16_t {

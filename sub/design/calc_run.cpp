@@ -66,6 +66,15 @@ void RemoveFile(const std::string& path) {
     fs::remove(platform::ResolvePath(path), ec);
 }
 
+// A run that stopped or failed: what an earlier run left no longer belongs to this data. No
+// results to look at or print, and no report beside the data file that the main program would
+// print as this data's.
+void DropEarlierResults() {
+    SetPrintItemsEnabled(0);
+    if (auto& enable = subRunHooks().setResultCommandEnabled) enable(false);
+    if (!subShell().ResultFilePath.empty()) RemoveFile(subShell().ResultFilePath);
+}
+
 void DefaultCloseMessageWindow() {
     core::WriteMessageLogFile(subShell().MessageTempFile, subShell().MessageText);
 }
@@ -88,6 +97,7 @@ void PrepareCalculation() {
     SubRunState& r = subRun();
     r.InputErrorCount = 0;
     r.FoundationWarningCount = 0;
+    r.LeftOutMembers.clear();
     r.SecondaryMembersDesigned = r.FoundationDesigned = r.GroundBeamsDesigned = r.SillsDesigned = 0;
     r.SecondaryMembersPresent = 0;
     r.MemberGroupPresent.fill(0);
@@ -98,6 +108,8 @@ void PrepareCalculation() {
     r.SpeciesUsed.fill(0);
     for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
         const MemberRecord& m = d.Members[i];
+        // A kind code the reader did not know: no family step walks it.
+        if (m.Kind == 0) r.LeftOutMembers.push_back(m.Name);
         const bool timber = (m.Kind >= 1 && m.Kind <= 13) || m.Kind == 24 || m.Kind == 25;
         if (timber && m.Species >= 1 && m.Species <= kSpeciesCount) r.SpeciesUsed[static_cast<size_t>(m.Species - 1)] = -1;
     }
@@ -140,14 +152,16 @@ void CalculateAll() {
     try {
         PrepareCalculation();
         RunDesignSteps();
-        if (subRun().InputErrorCount == 0) WriteReport();
+        if (subRun().InputErrorCount == 0)
+            WriteReport();
+        else
+            DropEarlierResults();
     } catch (const core::RunError& e) {
-        // The run ends here: the report file as it was, no results to look at.
+        // The run ends here: no report, no results to look at.
         subReport().File = nullptr;
         AppendMessage("    Error!    " + e.text);
         ScrollToEnd();
-        SetPrintItemsEnabled(0);
-        if (auto& enable = subRunHooks().setResultCommandEnabled) enable(false);
+        DropEarlierResults();
     }
     if (auto& messages = subRunHooks().enableMessageCommand) messages();
 }

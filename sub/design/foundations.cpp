@@ -161,7 +161,7 @@ void StripFootingStep(int16_t mode) {
     StripFootingState& s = stripFootingState();
     const int32_t count = d.MemberCount[0];
     for (int16_t kind : {int16_t{15}, int16_t{16}}) {
-        core::CheckFloatState();
+        CheckDesignFloatState();
         s.Kind = kind;
         int16_t k = 0;
         for (int32_t i = 0; i < count; ++i) {
@@ -197,7 +197,7 @@ void DesignStripFooting(int16_t mode) {
     s.BaseLeverArm = s.BaseEffectiveDepth * 7 / 8;
     s.EffectiveDepth = g.FootingDepth - s.Dt;
     s.LeverArm = s.EffectiveDepth * 7 / 8;
-    core::CheckFloatState();
+    CheckDesignFloatState();
     s.RequiredWidth = core::SafeDivide(n * (s.AxialLoad + s.RiserWeight), g.EffectiveBearing * s.Length);
     s.Width = WidthForBearing(s.RequiredWidth, g.EffectiveBearing);
     s.TorsionRatioLimit = 0.4f;

@@ -110,7 +110,7 @@ void GroundBeamStep(int16_t mode) {
 void DesignGroundBeam(int16_t mode) {
     subRun().GroundBeamsDesigned = -1;
     if (mode == 0) return;
-    core::CheckFloatState();
+    CheckDesignFloatState();
     GroundBeamState& s = groundBeamState();
     const SubData& d = subData();
     const float lmax = s.L1 >= s.L2 ? s.L1 : s.L2;

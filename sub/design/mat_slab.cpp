@@ -129,7 +129,7 @@ void DesignMatSlab(int16_t mode) {
         return;
     }
     for (int k = 0; k < 4; ++k) s.MomentDivisors[k] = calc::SlabMomentDivisor(k, s.Fixity);
-    core::CheckFloatState();
+    CheckDesignFloatState();
     const float w1 = matLoads().Slab;
     const float lx2 = s.Lx * s.Lx, ly2 = s.Ly * s.Ly;
     const float lx4 = lx2 * lx2, ly4 = ly2 * ly2;
@@ -196,7 +196,8 @@ void WriteMatSlabReport() {
     ReportLine(LA("   dt = " + F1(s.CoverDepth) + " (cm)", 32));
     AppendReportText(B);
     AppendReportText(LA("   dx = t - dt = " + F2(s.DepthX) + " (cm)", 32));
-    ReportLine(LA("   dy = t - dt - " + F1(s.BarOffset) + " = " + F2(s.DepthY) + " (cm)", 32));
+    // Two bytes wider than its column: a depth of 10 cm or more keeps its closing bracket.
+    ReportLine(LA("   dy = t - dt - " + F1(s.BarOffset) + " = " + F2(s.DepthY) + " (cm)", 34));
     AppendReportText(B);
     AppendReportText(LA("   jx = 7/8×dx = " + F2(s.LeverArmX) + " (cm)", 32));
     ReportLine(LA("   jy =7/8×dy = " + F2(s.LeverArmY) + " (cm)", 32));

@@ -1,6 +1,7 @@
 #include "sub/design/run_state.h"
 
 #include "core/app_state.h"
+#include "core/numbers.h"
 #include "core/fatal_error.h"
 #include "core/message_log.h"
 
@@ -40,6 +41,13 @@ void AppendMessage(const std::string& text) {
 void ClearMessages() {
     subShell().MessageText.clear();
     if (auto& repaint = subWindowHooks().messagesChanged) repaint();
+}
+
+void CheckDesignFloatState() {
+    if (core::app().PrintMode != 0)
+        core::ClearFloatState();
+    else
+        core::CheckFloatState();
 }
 
 void DesignInternalError(int16_t code) {

@@ -20,6 +20,9 @@ constexpr int kMemberGroups = 7;
 struct SubRunState {
     int16_t InputErrorCount = 0;
     int16_t FoundationWarningCount = 0;
+    // The members the check pass leaves out of the design: one of no known kind (its name) or
+    // one whose input check failed (its heading, trimmed), in the order met.
+    std::vector<std::string> LeftOutMembers;
     // Report-part flags, 0 or -1.
     int16_t SecondaryMembersDesigned = 0;
     int16_t FoundationDesigned = 0;
@@ -81,6 +84,11 @@ SubRunHooks& subRunHooks();
 // non-zero), where nothing is written; then the window repaints (SubWindowHooks).
 void AppendMessage(const std::string& text);
 void ClearMessages();
+// The floating-point check at a design step of the report pass. A print run repeats the design
+// of the report it prints, whose steps were checked when it was written; the flags that the
+// printer's drawing and the event loop raise between the steps belong to no step, so a print
+// run clears them instead of stopping on them.
+void CheckDesignFloatState();
 // An internal inconsistency met in a calculation or report loop: a message line
 // "致命的エラー F<code>" while writing the report file, the box while printing.
 void DesignInternalError(int16_t code);

@@ -69,7 +69,7 @@ void SillStep(int16_t mode) {
 void DesignSill(int16_t mode) {
     subRun().SillsDesigned = -1;
     if (mode == 0) return;
-    core::CheckFloatState();
+    CheckDesignFloatState();
     SillState& s = sillState();
     const auto& row = subData().SpeciesValues[static_cast<size_t>(SillSpecies(s.Species))];
     s.BaseShear = row[3] / 3;

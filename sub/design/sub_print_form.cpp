@@ -143,6 +143,7 @@ SubPrintOutcome SubPrintForm::ClickOk() {
     Printing = true;
     if (PrintingStarted) PrintingStarted();
     a.PrintMode = 1;
+    core::ClearFloatState();  // flags of what ran before (the windows, the dialog) belong to no step
     WriteReport();
     subReport().Printer = nullptr;
     if (DocumentDone) DocumentDone(*document);

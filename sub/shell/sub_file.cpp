@@ -417,7 +417,15 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
     return 0;
 }
 
-void WriteSubDataFile(datafile::FileChannel& out) {
+std::string DataFolderOf(const std::string& dataPath) {
+    if (dataPath.empty() || dataPath == kUntitled) return core::app().WorkFolder;
+    const std::string folder = core::FolderPart(dataPath);
+    return folder == dataPath ? core::app().WorkFolder : folder;
+}
+
+std::string DataFolder() { return DataFolderOf(core::app().CurrentDataPath); }
+
+void WriteSubDataFile(datafile::FileChannel& out, const std::string& dataFolder) {
     const auto& d = subData();
     const auto& shell = subShell();
     out.WriteLine("ZS00000");
@@ -479,9 +487,9 @@ void WriteSubDataFile(datafile::FileChannel& out) {
     std::string imported = "*";
     if (!d.ImportedMainFile.empty()) {
         imported = d.ImportedMainFile;
-        const std::string& work = core::app().WorkFolder;
-        if (!work.empty() && StartsWith(core::UpperCase(imported), core::UpperCase(work).c_str()))
-            imported = imported.substr(work.size());
+        const std::string folder = dataFolder.empty() ? DataFolder() : dataFolder;
+        if (!folder.empty() && StartsWith(core::UpperCase(imported), core::UpperCase(folder).c_str()))
+            imported = imported.substr(folder.size());
         std::string clean;
         for (char c : imported)
             if (c != '\r' && c != '\n') clean += c;
@@ -520,7 +528,7 @@ bool SaveSubDataFile(std::string& path) {
     std::string bytes;
     try {
         auto out = datafile::FileChannel::ForWritingText();
-        WriteSubDataFile(*out);
+        WriteSubDataFile(*out, DataFolderOf(path));
         bytes = core::Utf8ToCp932(out->TakeText());
     } catch (const core::RunError& e) {
         SubWarn(e.text);

@@ -25,8 +25,13 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 int16_t ReadSubDataFile(const std::string& path);
 // The same from the file's bytes (CP932); `path` only names the file in the boxes.
 int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path);
-// The header lines and every section, to an open output channel.
-void WriteSubDataFile(datafile::FileChannel& out);
+// The folder of the current data file, or WorkFolder for an untitled data set (or a path
+// without a folder): the imported main-program path (":TMLFILE") is kept relative to it.
+std::string DataFolder();
+std::string DataFolderOf(const std::string& dataPath);
+// The header lines and every section, to an open output channel. The imported path is written
+// relative to `dataFolder` when it lies inside it (DataFolder() when empty).
+void WriteSubDataFile(datafile::FileChannel& out, const std::string& dataFolder = {});
 // Saves under `path`, which gets ".J2d" when it holds no "." at all. An existing file is
 // copied to its ".BAK" first; the new file replaces the old only once it is complete. True
 // when the file was saved.

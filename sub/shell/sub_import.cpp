@@ -206,7 +206,11 @@ int16_t ReadMainDataFile(const std::string& path) {
     v = MainProjectValues{};
     std::string bytes, error;
     if (!ReadFileBytes(path, bytes, error)) {
-        ImportBox(error, platform::BoxIcon::Warning);
+        std::error_code ec;
+        ImportBox((std::filesystem::exists(platform::ResolvePath(path), ec) ? "ファイルを読み込めません。: "
+                                                                            : "ファイルが見つかりません。: ") +
+                      path,
+                  platform::BoxIcon::Warning);
         return -1;
     }
     std::unique_ptr<datafile::FileChannel> in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
@@ -290,8 +294,9 @@ void MapImportedItems() {
             d.MatLiveLoad = v.FoundationLiveLoad / 1000;
         }
     }
-    // Every import starts the slab thickness at 0; a strip footing has no slab.
-    d.SlabThickness = d.FoundationKind == 1 ? 0.0f : v.SlabThickness;
+    // The main project gives a slab thickness only for a mat foundation (its ":GENERAL18"); a
+    // strip footing's base-slab thickness exists only here, so what was typed stays.
+    if (d.FoundationKind != 1 && v.SlabThickness > 0) d.SlabThickness = v.SlabThickness;
     if (v.General14Read) d.ConcreteGrade = v.ConcreteGrade;
     if (v.SpeciesRead) {
         for (size_t s = 1; s <= kSpeciesCount; ++s) {
@@ -333,8 +338,8 @@ int16_t ReadMainOutputFile(const std::string& path) {
 
 std::string ShowImportPath(const std::string& path) {
     if (path == "*") return {};
-    const std::string& work = core::app().WorkFolder;
-    if (BeginsWith(core::UpperCase(path), core::UpperCase(work).c_str())) return path.substr(work.size());
+    const std::string folder = DataFolder();
+    if (BeginsWith(core::UpperCase(path), core::UpperCase(folder).c_str())) return path.substr(folder.size());
     return path;
 }
 
@@ -343,7 +348,7 @@ std::string ImportPathFromText(const std::string& text) {
     if (path.empty()) return path;
     if (path.find('.') == std::string::npos) path += ".JDT";
     const bool absolute = path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':');
-    if (!absolute) path = core::app().WorkFolder + path;
+    if (!absolute) path = DataFolder() + path;
     return path;
 }
 
@@ -355,7 +360,7 @@ void ImportDialog::Activate() {
 void ImportDialog::Browse() {
     auto& choose = subImportHooks().chooseFile;
     if (!choose) return;
-    TakeChosenFile(choose(core::app().WorkFolder));
+    TakeChosenFile(choose(DataFolder()));
 }
 
 void ImportDialog::TakeChosenFile(const std::string& path) {

@@ -65,8 +65,8 @@ struct MainProjectValues {
 // What the last ReadMainDataFile read.
 MainProjectValues& importedMainValues();
 
-// 0 when the main program's data file at `path` was read; -1 when it cannot be read or was
-// refused (a box has been shown). Fills importedMainValues() anew.
+// 0 when the main program's data file at `path` was read; -1 when it cannot be read (a box
+// says it is missing or unreadable, naming it) or was refused (a box has been shown). Fills importedMainValues() anew.
 int16_t ReadMainDataFile(const std::string& path);
 // The read values into the general items and the species table (weights N -> kN, embedment
 // m -> cm, species values / 100), then the data marked changed.
@@ -75,11 +75,11 @@ void MapImportedItems();
 // loads are then taken; -1 otherwise (no box).
 int16_t ReadMainOutputFile(const std::string& path);
 
-// The path as the dialog shows it: empty for "*" and for none, relative to WorkFolder when it
-// lies inside it.
+// The path as the dialog shows it: empty for "*" and for none, relative to the data file's
+// folder (DataFolder) when it lies inside it.
 std::string ShowImportPath(const std::string& path);
 // The typed path as the import uses it: line breaks removed; unless empty, ".JDT" appended when
-// it holds no "." and WorkFolder put in front when it is relative.
+// it holds no "." and the data file's folder put in front when it is relative.
 std::string ImportPathFromText(const std::string& text);
 
 // What the import asks of the windows. Each defaults to what the data alone can do.

@@ -12,6 +12,7 @@
 #include "app/file_commands.h"
 #include "app/file_dialogs_qt.h"
 #include "core/app_state.h"
+#include "sub/shell/sub_file.h"
 
 namespace sub {
 
@@ -88,7 +89,7 @@ void ImportDialogQt::OnBrowse() {
     if (subImportHooks().chooseFile)
         form_.Browse();
     else
-        form_.TakeChosenFile(ChooseMainFile(this, core::app().WorkFolder));
+        form_.TakeChosenFile(ChooseMainFile(this, DataFolder()));
     path_->setText(Utf8(form_.PathText()));
 }
 

@@ -229,6 +229,8 @@ void SubMainWindow::InstallHooks() {
     };
     r.setResultCommandEnabled = [this](bool enable) {
         SetSubResultCommand(subMenus(), enable);
+        // Results taken away are not shown either: the viewer would show an earlier report.
+        if (!enable && viewer_) viewer_->close();
         ApplyMenuState();
     };
     r.scrollMessagesToEnd = [this] {

@@ -11,37 +11,21 @@
 #include <set>
 #include <string>
 
-#include "app/tests/qt_test_app.h"
 #include "core/cp932.h"
 #include "datafile/tests/file_test_util.h"
 #include "datafile/versions.h"
 #include "datafile/write_file.h"
+#include "tools/tests/tool_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> FolderNames(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
+using toolprocess::FolderNames;
 
-class BatchRunnerProcess : public ::testing::Test {
+class BatchRunnerProcess : public toolprocess::ToolProcess {
   protected:
-    void SetUp() override {
-        apptest::QtApp();
-        runner_ = fs::read_symlink("/proc/self/exe").parent_path() / "batch_calculate";
-        if (!fs::exists(runner_)) GTEST_SKIP() << "the batch runner is not built beside the tests";
-        dir_ = fs::temp_directory_path() / ("tml_batch_runner_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "in");
-        fs::create_directories(dir_ / "tmp");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure()) fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { PrepareTool("batch_calculate", "tml_batch_runner"); }
 
     // Runs the batch over the folder "in"; its temporary files go to "tmp".
     int Run(std::string& out, std::string& err) {
@@ -63,7 +47,6 @@ class BatchRunnerProcess : public ::testing::Test {
         return core::Cp932ToUtf8(filetest::ReadAll(dir_ / "in" / "outdata" / (name + ".mes")));
     }
 
-    fs::path runner_, dir_;
 };
 
 TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOutputs) {
@@ -121,6 +104,10 @@ TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
     EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused\n"), std::string::npos)
         << out;
     EXPECT_EQ(FolderNames(dir_ / "in"), (std::set<std::string>{"a.Jdt", "outdata"}));
+    // The sub program built beside the runner is named in the report, as the program's own
+    // report names it.
+    ASSERT_TRUE(fs::exists(runner_.parent_path() / "tmlsub"));
+    EXPECT_NE(filetest::ReadAll(dir_ / "in" / "outdata" / "a.out").find(" , TML-sub  Ver 6.10"), std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 //
 // The fresh processes are the build's batch runner (tools/batch_calculate), each on a folder
 // holding one sample; the in-process runs go through the same batch (app::CalculateFolder) on
-// the same folders, so that every path the outputs may name is the same.
+// the same folders with a program folder made as the runner makes its own (the sub program
+// linked), so that every path and version the outputs may name is the same.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,7 +106,7 @@ int ResetAndCalculateInProcess(const std::string& name) {
     ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     const app::FolderRun run =
-        app::CalculateFolder(folder.string(), endtoend::MakeProgramFolder(Root() / "in_process").string());
+        app::CalculateFolder(folder.string(), endtoend::MakeProgramFolder(Root() / "in_process", true).string());
     if (run.startStatus != 0) return run.startStatus;
     for (const app::BatchFile& file : run.files) {
         if (file.outcome != app::BatchOutcome::Calculated) return 1;

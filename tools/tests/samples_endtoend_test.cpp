@@ -611,6 +611,14 @@ TEST_F(SampleRuns, TheSeismicForcesUseTheSeismicDataOfChapterOne) {
     }
 }
 
+// The `count` lines after the output file's section line `name`; fewer when the file ends.
+Lines ResultSection(const SampleRun& run, const std::string& name, size_t count) {
+    const Lines result = CrLfLines(run.result);
+    const auto at = std::find(result.begin(), result.end(), name);
+    if (at == result.end()) return {};
+    return Lines(at + 1, at + 1 + static_cast<std::ptrdiff_t>(std::min<size_t>(count, result.end() - at - 1)));
+}
+
 // The zoning section of the output file holds the ratios eQi / sum Pi of the run's own 2.4.1
 // table: storeys 1 and 2 of both samples have them in both senses of both directions, and every
 // ratio of the section is one the table prints.
@@ -618,18 +626,16 @@ TEST_F(SampleRuns, TheZoneSectionHoldsTheRatiosOfTheSeismicTable) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
-        const Lines result = CrLfLines(run.result);
-        const auto zone = std::find(result.begin(), result.end(), ":ZONE");
-        ASSERT_NE(zone, result.end());
-        ASSERT_GE(result.end() - zone, 5);
+        const Lines zone = ResultSection(run, ":ZONE", 4);
+        ASSERT_EQ(zone.size(), 4u);
         const Lines table = Section(ReportLines(run), "2.4.1. 地震力の算定", {"2.4.2."});
         std::string printed;
         for (const std::string& l : table) printed += l + "\n";
         for (int s = 1; s <= 4; ++s) {
-            std::istringstream in(*(zone + s));
+            std::istringstream in(zone[static_cast<size_t>(s - 1)]);
             for (int k = 0; k < 4; ++k) {
                 float v = -1;
-                ASSERT_TRUE(in >> v) << *(zone + s);
+                ASSERT_TRUE(in >> v) << zone[static_cast<size_t>(s - 1)];
                 if (s <= 2) {
                     EXPECT_GT(v, 0.0f) << "storey " << s << " ratio " << k;
                 }
@@ -638,6 +644,87 @@ TEST_F(SampleRuns, TheZoneSectionHoldsTheRatiosOfTheSeismicTable) {
                     << "storey " << s << " ratio " << k << ": " << v;
             }
         }
+    }
+}
+
+// ":EXT1" holds the roof snow loads 1.4.3 prints (the sub program's import takes them from
+// there), then four zeros: outside heavy-snow areas the short-term line's load is the snow
+// load, the first of the four; in a heavy-snow area each case line gives its own.
+TEST_F(SampleRuns, TheExt1SectionHoldsTheSnowLoadsTheReportPrints) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        const Lines ext = ResultSection(run, ":EXT1", 10);
+        ASSERT_EQ(ext.size(), 10u);
+        std::vector<double> values;
+        for (const std::string& line : ext) values.push_back(Number(line));
+        for (int k = 6; k < 10; ++k) EXPECT_EQ(values[static_cast<size_t>(k)], 0.0) << k;
+        // Printed: "label : ... → <load> (N/m2)".
+        std::map<std::string, double> printed;
+        for (const std::string& l : Section(ReportLines(run), "1.4.3. 積雪荷重", {"1.4.4."})) {
+            const size_t arrow = l.find("→");
+            if (arrow == std::string::npos) continue;
+            const std::string label = core::Trim(l.substr(0, l.find(':')));
+            printed[label] = Number(l.substr(arrow + 3, l.find('(', arrow) - arrow - 3));
+        }
+        ASSERT_FALSE(printed.empty());
+        const std::map<std::string, size_t> field =
+            printed.count("積雪時") != 0
+                ? std::map<std::string, size_t>{{"積雪時", 2}, {"地震時", 3}, {"長期", 4}, {"短期", 5}}
+                : std::map<std::string, size_t>{{"短期", 2}};
+        for (const auto& [label, at] : field) {
+            ASSERT_EQ(printed.count(label), 1u) << label;
+            EXPECT_GT(printed[label], 0.0) << label;
+            EXPECT_NEAR(values[at], printed[label], 0.5) << label;  // printed as a whole number
+        }
+    }
+}
+
+// ":KANAMONO" holds the tie-down hardware the joint table of 3.5.1 prints (its last column):
+// through columns where it names "通し柱", as many kinds as it names, and the uplift forces
+// that made them chosen.
+TEST_F(SampleRuns, TheHardwareSectionsHoldTheHardwareTheReportPrints) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        std::set<std::string> kinds;
+        bool through = false;
+        for (const std::string& l : Section(ReportLines(run), "3.5.1. 浮上がりの検討", {"3.5.2.", "3.6."})) {
+            if (!IsDataRow(l)) continue;
+            const Lines c = Cells(l);
+            if (c.size() < 11 || c[2] == "階") continue;
+            std::string hardware = c[c.size() - 2];  // the row ends with "│"
+            for (size_t at; (at = hardware.find("~Z")) != std::string::npos;) hardware.erase(at, 2);
+            hardware = core::Trim(hardware);
+            if (hardware == "通し柱")
+                through = true;
+            else if (!hardware.empty())
+                kinds.insert(hardware);
+        }
+        ASSERT_FALSE(kinds.empty());
+        const Lines result = CrLfLines(run.result);
+        std::set<int> codes;
+        bool throughWritten = false, forceWritten = false;
+        for (int s = 1; s <= 4; ++s) {
+            auto at = std::find(result.begin(), result.end(), ":KANAMONO" + std::to_string(s));
+            ASSERT_NE(at, result.end());
+            const int count = static_cast<int>(Number(*(at + 1)));
+            for (int k = 0; k < count; ++k) {
+                std::istringstream in(*(at + 2 + k));
+                double x = 0, y = 0;
+                in >> x >> y;
+                for (int end = 0; end < 2; ++end) {
+                    double code = 0, force = 0, zero = 0;
+                    ASSERT_TRUE(in >> code >> force >> zero) << *(at + 2 + k);
+                    if (code == -1) throughWritten = true;
+                    if (code >= 0 && code <= 10) codes.insert(static_cast<int>(code));
+                    if (force != 0) forceWritten = true;
+                }
+            }
+        }
+        EXPECT_EQ(throughWritten, through);
+        EXPECT_GE(codes.size(), kinds.size());
+        EXPECT_TRUE(forceWritten);
     }
 }
 

@@ -129,20 +129,25 @@ TEST_F(SubCalculationRun, TheReportFileHoldsDataSectionsInOrderAndTheSpeciesTrai
     EXPECT_EQ(sub::subReport().HeadingTexts[2], "3.6.4. 土台の設計");
 }
 
-TEST_F(SubCalculationRun, ARunStoppedByTheGeneralItemsLeavesTheOldReport) {
+// A run, then a change that stops the next at the general items: the first run's report is no
+// longer this data's. It goes from beside the data file, the results command goes off and
+// nothing is left to print.
+TEST_F(SubCalculationRun, ARunStoppedByTheGeneralItemsLeavesNoEarlierReport) {
     AddRafterAndSill();
-    {
-        std::ofstream old(ReportPath(), std::ios::binary);
-        old << "old report\r\n";
-    }
+    sub::CalculateCurrentData();
+    ASSERT_TRUE(fs::exists(ReportPath()));
+    EXPECT_EQ(resultCommand_, std::vector<bool>{true});
+    EXPECT_NE(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{}));
+
     sub::subData().BaseWindSpeed = 24;
     sub::CalculateCurrentData();
-    EXPECT_EQ(FileLines(ReportPath()), Lines{"old report"});
+    EXPECT_FALSE(fs::exists(ReportPath()));
     const Lines messages = MessageLines();
     EXPECT_EQ(messages, (Lines{"一般事項入力のチェックを行います。", "    Error!    基準風速の値が不正です。",
                                "計算を中断しました。"}));
-    EXPECT_EQ(messageCommand_, 1);
-    EXPECT_TRUE(resultCommand_.empty());
+    EXPECT_EQ(messageCommand_, 3);
+    EXPECT_EQ(resultCommand_, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{}));
 }
 
 TEST_F(SubCalculationRun, NothingToDesignWritesDataAndTrailerOnly) {

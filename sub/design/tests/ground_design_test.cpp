@@ -6,6 +6,7 @@
 
 #include "core/general_items.h"
 #include "core/plan.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "datafile/section_state.h"
 #include "print/sub_files.h"
@@ -339,6 +340,23 @@ TEST_F(SubGroundDesign, MatSlabPanelAgainstTheHandComputation) {
     EXPECT_NE(Find(lines, "  t > Lx / 30 OK"), "");
     EXPECT_EQ(Count(lines, ";F-Beta 13 0 "), 1);
     EXPECT_NE(Find(lines, "3.6.2.スラブの配筋"), "");
+}
+
+// The y depth of a slab 10 cm or more deep keeps its unit whole.
+TEST_F(SubGroundDesign, MatSlabDepthLinesKeepTheirUnit) {
+    for (const float t : {20.0f, 40.0f}) {
+        SCOPED_TRACE(t);
+        MatItems(100, 10);
+        sub::subData().SlabThickness = t;
+        AddMember(17, "P1", 0, {3.6f, 4.5f, 0, 0, 0, 0, 5, 0, 0, 0});
+        const Lines lines = ToFile(sub::WriteFoundationSection);
+        const std::string dy = Find(lines, "dy = t - dt - ");
+        ASSERT_NE(dy, "");
+        const std::string value = dy.substr(dy.rfind("= ") + 2);
+        EXPECT_EQ(core::Trim(value), core::FormatFixedDecimals(sub::matSlabState().DepthY, 2) + " (cm)") << dy;
+        EXPECT_GE(sub::matSlabState().DepthY, 10.0f);
+        sub::subData().MemberCount[0] = 0;
+    }
 }
 
 TEST_F(SubGroundDesign, MatSlabFixityBarsAndThickness) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,43 +184,64 @@ class SubPrintedReport : public SubPrintDialog {
     }
 };
 
-TEST_F(SubPrintedReport, ThePrintedLinesAreTheReportLines) {
-    CalculateSample();
-    std::vector<std::string> expected;
-    bool inReport = false;
-    for (const std::string& line : FileLines(Work() + "two_storey_house.J2O")) {
-        if (line == "::") {
-            inReport = true;
-            continue;
-        }
-        if (line.rfind(":USEBUZAI", 0) == 0) break;
-        if (!inReport || line.rfind(";", 0) == 0) continue;
-        ASSERT_EQ(line.substr(0, 1), " ");
-        for (const auto& p : Pieces(line.substr(1))) expected.push_back(p);
-    }
-    ASSERT_GT(expected.size(), 100u);
+// A headless back end whose event processing raises floating-point flags, as drawing on the
+// printer and the windows' own work can.
+class FlagRaisingUi : public platform::HeadlessUi {
+  public:
+    void ProcessEvents() override { std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO); }
+};
 
-    sub::SubPrintForm& f = sub::subPrintForm();
-    f.Activate();
-    ASSERT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
-    ASSERT_EQ(documents_.size(), 1u);
-    std::vector<std::string> printed;
-    int pages = 1;
-    for (const std::string& c : documents_[0]) {
-        if (c == "newpage") ++pages;
-        if (c.rfind("text ", 0) != 0) continue;
-        const size_t x = c.find(' ') + 1;
-        const size_t y = c.find(' ', x) + 1;
-        const size_t t = c.find(' ', y) + 1;
-        printed.push_back(c.substr(t));
+// Printed as it is, and again with floating-point flags raised before OK and at every yield
+// of the run (flags that belong to no design step): the whole report either way, the ground
+// side with it, and no box.
+TEST_F(SubPrintedReport, ThePrintedLinesAreTheReportLines) {
+    for (const bool flagsRaised : {false, true}) {
+        SCOPED_TRACE(flagsRaised ? "flags raised on the way" : "quiet");
+        documents_.clear();
+        fs::remove(Work() + "two_storey_house.J2d");
+        CalculateSample();
+        if (flagsRaised) platform::SetUi(std::make_unique<FlagRaisingUi>());
+        platform::headless()->Clear();
+        std::vector<std::string> expected;
+        bool inReport = false;
+        for (const std::string& line : FileLines(Work() + "two_storey_house.J2O")) {
+            if (line == "::") {
+                inReport = true;
+                continue;
+            }
+            if (line.rfind(":USEBUZAI", 0) == 0) break;
+            if (!inReport || line.rfind(";", 0) == 0) continue;
+            ASSERT_EQ(line.substr(0, 1), " ");
+            for (const auto& p : Pieces(line.substr(1))) expected.push_back(p);
+        }
+        ASSERT_GT(expected.size(), 100u);
+
+        ASSERT_NE(std::find(expected.begin(), expected.end(), "3.6.3. 地中梁の設計"), expected.end());
+        sub::SubPrintForm& f = sub::subPrintForm();
+        f.Activate();
+        if (flagsRaised) std::feraiseexcept(FE_OVERFLOW);
+        ASSERT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+        ASSERT_EQ(documents_.size(), 1u);
+        EXPECT_TRUE(platform::headless()->Shown().empty());
+        std::vector<std::string> printed;
+        int pages = 1;
+        for (const std::string& c : documents_[0]) {
+            if (c == "newpage") ++pages;
+            if (c.rfind("text ", 0) != 0) continue;
+            const size_t x = c.find(' ') + 1;
+            const size_t y = c.find(' ', x) + 1;
+            const size_t t = c.find(' ', y) + 1;
+            printed.push_back(c.substr(t));
+        }
+        EXPECT_EQ(documents_[0].back(), "enddoc");
+        // Every expected piece in order; what lies between is figure labels and page marks.
+        size_t at = 0;
+        for (const std::string& piece : printed)
+            if (at < expected.size() && piece == expected[at]) ++at;
+        EXPECT_EQ(at, expected.size()) << "first piece not printed: [" << (at < expected.size() ? expected[at] : "") << "]";
+        EXPECT_GT(pages, 1);
     }
-    EXPECT_EQ(documents_[0].back(), "enddoc");
-    // Every expected piece in order; what lies between is figure labels and page marks.
-    size_t at = 0;
-    for (const std::string& piece : printed)
-        if (at < expected.size() && piece == expected[at]) ++at;
-    EXPECT_EQ(at, expected.size()) << "first piece not printed: [" << (at < expected.size() ? expected[at] : "") << "]";
-    EXPECT_GT(pages, 1);
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST_F(SubPrintedReport, AStopInTheMiddleLeavesNoDocument) {

@@ -13,6 +13,7 @@
 
 #include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/new_project.h"
@@ -36,14 +37,22 @@ std::string ReadBytes(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The roof snow load (N/m2) of the two-storey project's output file, ":EXT1" (its third value).
+constexpr float kSampleSnowLoad = 538.4973f;
+
 class SubSampleFile : public DesignFixture {
   protected:
     // The ground side and secondary members of the two-storey sample house on a strip
-    // footing; some members of 杉 (species 4), which the main program's own members do not use.
-    // The general items and species are those the import takes from samples/two_storey_house.Jdt
-    // and the output file of its calculation (weights there in N); the riser, the footing's
-    // base thickness (which the import leaves 0 for a strip footing), the ground survey and the
-    // footing safety factor are typed.
+    // footing, sized as the house is drawn: rafters 45 x 105 at 455 mm spanning the 910 mm
+    // between purlins on the 4.5/10 roof, a second-storey post, a floor beam over two bays,
+    // the strip footing of an outer X line and the eccentric one of the Y boundary line with its
+    // cross footings 1820 mm apart, a long-term ground beam under a two-bay opening and a
+    // short-term one at a hold-down, corner and general sills; some members of 杉 (species 4),
+    // which the main program's own members do not use. The general items and species are those
+    // the import takes from samples/two_storey_house.Jdt and the output file of its calculation
+    // (weights there in N, the roof snow load from its ":EXT1"); the riser, the footing's base
+    // thickness (which the main project does not have for a strip footing), the ground survey and
+    // the footing safety factor are typed. Every member passes.
     void BuildTwoStoreySub() {
         sub::SubData& d = sub::subData();
         d.ImportedMainFile = "two_storey_house.Jdt";
@@ -55,8 +64,8 @@ class SubSampleFile : public DesignFixture {
         d.ShowWindGrade = 0;
         d.WindGrade = 1;
         d.BuildingWeight = 317270.7f / 1000;
-        d.SnowLoadLong = 0;
-        d.SnowLoadShort = 0;
+        d.SnowLoadLong = 0;  // no heavy-snow area: no long-term snow
+        d.SnowLoadShort = kSampleSnowLoad;
         d.SoilBearingCapacity = 50;
         d.FoundationKind = 1;
         d.StripTotalLength = 89.18f;
@@ -96,15 +105,15 @@ class SubSampleFile : public DesignFixture {
         d.SlabThickness = 15;
         d.FootingSafetyFactor = 1;
         d.GroundSurveyChecks[5] = 1;
-        AddMember(1, "垂木 R1", 4, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
-        AddMember(9, "柱 C1", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
-        AddMember(10, "梁 B1", 4, {12, 24, 360, 91, 600, 1800, 1000, 2000, 120, 0});
+        AddMember(1, "垂木 R1", 4, {4.5f, 10.5f, 91, 45.5f, 600, 0, -1, 1, 0, 4.5f});
+        AddMember(9, "柱 C1", 1, {10.5f, 10.5f, 280, 91, 10000, 12000, 1, 500, 100, 0});
+        AddMember(10, "梁 B1", 4, {12, 24, 364, 91, 600, 1800, 1000, 2000, 120, 0});
         // The concrete members use no species; they keep species 1, as a read of the file gives
         // them, so that the file saves back unchanged.
-        AddMember(15, "布基礎 X1", 1, {0, 0, 0, 30, 3, 0, 5});
-        AddMember(16, "偏心布基礎 Y1", 1, {0, 0, 0, 21.16f, 1, 6, 5});
-        AddMember(22, "地中梁 G1", 1, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
-        AddMember(23, "地中梁 G2", 1, {0.5f, 60, 15, 2, 3, 20, 6, 313, 316, 10200});
+        AddMember(15, "布基礎 X1", 1, {0, 0, 0, 45, 9.1f, 0, 5});
+        AddMember(16, "偏心布基礎 Y1", 1, {0, 0, 0, 36, 7.28f, 1.82f, 5});
+        AddMember(22, "地中梁 G1", 1, {0.5f, 60, 15, 3.64f, 0, 0, 6, 413, 213, 10200});
+        AddMember(23, "地中梁 G2", 1, {0.5f, 60, 15, 1.82f, 1.82f, 20, 6, 313, 316, 10200});
         AddMember(24, "土台 D1", 4, {10, 10.5f, 0, 20, 0});
         AddMember(25, "土台 D2", 4, {10, 10.5f, 0, 40, 40});
     }
@@ -137,7 +146,48 @@ TEST_F(SubSampleFile, TheSampleCalculatesEverySectionInOrder) {
     for (const std::string& l : report)
         if (l.rfind(";Tstart-", 0) == 0) starts.push_back(l);
     EXPECT_EQ(starts, (Lines{";Tstart-部材", ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台"}));
-    for (const std::string& m : MessageLines()) EXPECT_EQ(m.find("Error!"), std::string::npos) << m;
+    // Every member passes, as the sample's description says.
+    int verdicts = 0;
+    for (const std::string& m : MessageLines()) {
+        EXPECT_EQ(m.find("Error!"), std::string::npos) << m;
+        EXPECT_EQ(m.find("Warning!"), std::string::npos) << m;
+        EXPECT_EQ(m.find("NG!!!!"), std::string::npos) << m;
+        if (m.size() > 4 && m.compare(m.size() - 4, 4, "  OK") == 0) ++verdicts;
+    }
+    EXPECT_EQ(verdicts, 7);
+}
+
+// The rafter's snow case carries the roof snow load that the two-storey project's output file
+// gives in ":EXT1" (as the program writes it: testdata/houses/expected, checked byte for byte),
+// which the import takes over: ω = (ωg + S) × w.
+TEST_F(SubSampleFile, TheRaftersSnowCaseCarriesTheProjectsSnowLoad) {
+    const std::string jdo = core::Cp932ToUtf8(
+        ReadBytes(std::string(TML_SOURCE_DIR) + "/testdata/houses/expected/two_storey_house.JDO"));
+    const size_t ext = jdo.find("\r\n:EXT1\r\n");
+    ASSERT_NE(ext, std::string::npos);
+    size_t at = ext + 9;
+    for (int k = 0; k < 2; ++k) at = jdo.find("\r\n", at) + 2;
+    const float snow = std::stof(jdo.substr(at, jdo.find("\r\n", at) - at));
+    EXPECT_GT(snow, 0);
+
+    sub::ResetSubDesignSteps();
+    const std::string path = Work() + "two_storey_house.J2d";
+    std::filesystem::copy_file(SampleJ2dPath(), path);
+    ASSERT_EQ(sub::ReadSubDataFile(path), 0);
+    EXPECT_FLOAT_EQ(sub::subData().SnowLoadShort, snow);
+    core::app().CurrentDataPath = path;
+    sub::CalculateCurrentData();
+    const Lines report = FileLines(Work() + "two_storey_house.J2O");
+    const auto rafter = std::find_if(report.begin(), report.end(),
+                                     [](const std::string& l) { return core::Trim(l) == "垂木 R1"; });
+    ASSERT_NE(rafter, report.end());
+    const auto snowCase = std::find_if(rafter, report.end(), [](const std::string& l) {
+        return l.find("設計荷重ω = ωg + ωp + sωs = ") != std::string::npos;
+    });
+    ASSERT_NE(snowCase, report.end());
+    EXPECT_NE(snowCase->find("= " + core::FormatFixedDecimals((600 + snow) * 45.5f / 10000, 2) + " (N/cm)"),
+              std::string::npos)
+        << *snowCase;
 }
 
 // The shipped two-storey project with the sub sample's report beside it: printing the linked

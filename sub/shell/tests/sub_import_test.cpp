@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "sub/shell/sub_file.h"
 #include "sub/shell/sub_import.h"
 #include "sub/shell/sub_input_support.h"
 #include "sub/shell/tests/sub_test_util.h"
@@ -18,6 +21,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using subtest::PutFile;
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return core::Cp932ToUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
 
 // A main-program data file in the main program's layout, with the values the import takes.
 struct MainFile {
@@ -175,10 +183,10 @@ TEST_F(SubImport, VersionsAndHeadersDecideWhatIsRead) {
     }
 }
 
-TEST_F(SubImport, MissingOrEmptyFilesShowTheSystemsErrorAndFail) {
+TEST_F(SubImport, MissingOrEmptyFilesAreToldWithTheirPathAndFail) {
     EXPECT_EQ(sub::ReadMainDataFile(folder / "none.Jdt"), -1);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0], "No such file or directory");
+    EXPECT_EQ(Boxes()[0], "ファイルが見つかりません。: " + (folder / "none.Jdt"));
     ClearBoxes();
     EXPECT_EQ(sub::ReadMainDataFile(Put("empty.Jdt", "")), -1);
     EXPECT_EQ(Boxes().size(), 1u);
@@ -229,15 +237,27 @@ TEST_F(SubImport, EveryMappedItemComesFromItsSection) {
     EXPECT_EQ(d.MemberCount[0], 0);
 }
 
-TEST_F(SubImport, StripFootingHasNoSlabThicknessNorSlabWeight) {
-    MainFile file;  // strip footing, a slab weight and thickness written all the same
-    sub::subData().SlabThickness = 12;
-    sub::subData().MatSlabWeight = 9;
-    ASSERT_EQ(sub::ReadMainDataFile(Put("strip.Jdt", file.Text())), 0);
-    sub::MapImportedItems();
-    EXPECT_FLOAT_EQ(sub::subData().SlabThickness, 0);
-    EXPECT_FLOAT_EQ(sub::subData().MatSlabWeight, 0);
-    EXPECT_FLOAT_EQ(sub::subData().MatRiserWeight, 160.524f);
+// The base-slab thickness typed here stays unless the main project gives one: a strip footing
+// has none there (its ":GENERAL18" value belongs to a mat slab), nor has a mat foundation
+// without it. A strip footing's slab weight counts as 0.
+TEST_F(SubImport, TheTypedSlabThicknessStaysUnlessTheMainProjectGivesOne) {
+    const struct {
+        int foundationKind;
+        float mainThickness, typed, expected;
+    } cases[] = {{1, 15, 12, 12}, {1, 0, 12, 12}, {2, 15, 12, 15}, {2, 0, 12, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.foundationKind << ", main " << c.mainThickness);
+        MainFile file;  // a slab weight written all the same
+        file.foundationKind = c.foundationKind;
+        file.slabThickness = c.mainThickness;
+        sub::subData().SlabThickness = c.typed;
+        sub::subData().MatSlabWeight = 9;
+        ASSERT_EQ(sub::ReadMainDataFile(Put("main.Jdt", file.Text())), 0);
+        sub::MapImportedItems();
+        EXPECT_FLOAT_EQ(sub::subData().SlabThickness, c.expected);
+        EXPECT_FLOAT_EQ(sub::subData().MatSlabWeight, c.foundationKind == 1 ? 0 : 25);
+        EXPECT_FLOAT_EQ(sub::subData().MatRiserWeight, 160.524f);
+    }
 }
 
 TEST_F(SubImport, OlderVersionsReadTheirOwnLayout) {
@@ -402,6 +422,59 @@ TEST_F(SubImport, BrowsingRefusesBackupsAndShowsTheChosenFile) {
     EXPECT_EQ(dialog.PathText(), "house.Jdt");
 }
 
+// A data set opened from its own folder, the program's work folder elsewhere: the relative
+// ":TMLFILE" path is the data file's neighbour. The dialog offers it, browsing starts in that
+// folder, OK imports it; the path is saved relative to the data file's folder again. A missing
+// file is told with its path.
+TEST_F(SubImport, TheRememberedPathBelongsToTheDataFilesFolder) {
+    const fs::path project = folder.path() / "project", program = folder.path() / "program";
+    fs::create_directories(project);
+    fs::create_directories(program);
+    core::app().WorkFolder = program.string() + "/";
+    sub::subData().ImportedMainFile = "house.Jdt";
+    std::string saved = (project / "house.J2d").string();
+    ASSERT_TRUE(sub::SaveSubDataFile(saved));
+    PutFile(project / "house.Jdt", MainFile().Text());
+    sub::ResetSubData();
+    sub::subData().ImportedMainFile = "*";
+    ASSERT_EQ(sub::ReadSubDataFile(saved), 0);
+    core::app().CurrentDataPath = saved;
+
+    std::string askedFolder;
+    sub::subImportHooks().chooseFile = [&](const std::string& f) {
+        askedFolder = f;
+        return std::string();
+    };
+    sub::ImportDialog dialog;
+    dialog.Activate();
+    EXPECT_EQ(dialog.PathText(), "house.Jdt");
+    dialog.Browse();
+    EXPECT_EQ(askedFolder, project.string() + "/");
+    ClearBoxes();
+    EXPECT_TRUE(dialog.Accept());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"インポートに成功しました。(入力)"}));
+    EXPECT_EQ(sub::subData().ImportedMainFile, (project / "house.Jdt").string());
+    EXPECT_FLOAT_EQ(sub::subData().StripTotalLength, 89.18f);
+
+    // Saved, it is the neighbour's name again; a copy elsewhere keeps the whole path.
+    ASSERT_TRUE(sub::SaveSubDataFile(saved));
+    EXPECT_NE(FileText(saved).find(":TMLFILE\r\nhouse.Jdt\r\n"), std::string::npos);
+    std::string copy = (program / "copy.J2d").string();
+    ASSERT_TRUE(sub::SaveSubDataFile(copy));
+    EXPECT_NE(FileText(copy).find(":TMLFILE\r\n" + (project / "house.Jdt").string() + "\r\n"),
+              std::string::npos);
+
+    // Gone: the box names it.
+    core::app().CurrentDataPath = saved;
+    fs::remove(project / "house.Jdt");
+    ClearBoxes();
+    sub::ImportDialog again;
+    again.Activate();
+    EXPECT_FALSE(again.Accept());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"ファイルが見つかりません。: " + (project / "house.Jdt").string(),
+                                                 "インポートに失敗しました。"}));
+}
+
 TEST_F(SubImport, OpenInputWindowsAreUnloadedFirst) {
     std::vector<std::string> calls;
     sub::subImportHooks().unloadGeneralItems = [&] { calls.push_back("general"); };
@@ -418,9 +491,9 @@ TEST_F(SubImport, OpenInputWindowsAreUnloadedFirst) {
 }
 
 // The shipped two-storey project, calculated (its output file beside it), imported into a new
-// data set: the items the import maps and the species equal the shipped sub-program sample's,
-// but the footing's base thickness, which a strip footing does not take over and the sample
-// has typed.
+// data set where the footing's base thickness has been typed (the main project has none for a
+// strip footing): the items the import maps, the snow load of the output file and the species
+// equal the shipped sub-program sample's, and the typed thickness stays.
 TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     const fs::path source(TML_SOURCE_DIR);
     fs::copy_file(source / "samples" / "two_storey_house.Jdt", folder.path() / "two_storey_house.Jdt");
@@ -430,6 +503,7 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     const sub::SubData shipped = sub::subData();
 
     sub::ResetSubData();
+    sub::subData().SlabThickness = shipped.SlabThickness;
     EXPECT_EQ(Import("two_storey_house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
     const sub::SubData& d = sub::subData();
     EXPECT_EQ(d.TerrainCategory, shipped.TerrainCategory);
@@ -448,7 +522,7 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     EXPECT_FLOAT_EQ(d.MatRiserWeight, shipped.MatRiserWeight);
     EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, shipped.MatFirstFloorWeight);
     EXPECT_FLOAT_EQ(d.MatLiveLoad, shipped.MatLiveLoad);
-    EXPECT_FLOAT_EQ(d.SlabThickness, 0);
+    EXPECT_FLOAT_EQ(d.SlabThickness, shipped.SlabThickness);
     EXPECT_GT(shipped.SlabThickness, 0);
     EXPECT_EQ(d.ConcreteGrade, shipped.ConcreteGrade);
     EXPECT_FLOAT_EQ(d.CreepFactor, shipped.CreepFactor);
@@ -461,6 +535,7 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     EXPECT_FLOAT_EQ(d.BuildingWeight, shipped.BuildingWeight);
     EXPECT_FLOAT_EQ(d.SnowLoadLong, shipped.SnowLoadLong);
     EXPECT_FLOAT_EQ(d.SnowLoadShort, shipped.SnowLoadShort);
+    EXPECT_GT(d.SnowLoadShort, 0);
     EXPECT_EQ(d.SpeciesNames, shipped.SpeciesNames);
     for (size_t s = 1; s <= sub::kSpeciesCount; ++s)
         for (size_t c = 0; c < sub::kSpeciesColumns; ++c)

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -34,6 +36,7 @@
 #include "app/single_instance_qt.h"
 #include "app/tests/qt_test_app.h"
 #include "core/app_state.h"
+#include "core/cp932.h"
 #include "platform/printer_device.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
@@ -58,6 +61,55 @@ std::string WindowTestBuildFolder() { return QCoreApplication::applicationDirPat
 std::string WindowTestBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The text of a PDF file (pdftotext), empty when it cannot be had.
+std::string PdfText(const fs::path& pdf) {
+    const fs::path txt = pdf.string() + ".txt";
+    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    return WindowTestBytes(txt);
+}
+
+std::string WithoutBlanks(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
+    // The full-width blank too.
+    for (size_t at; (at = out.find("\u3000")) != std::string::npos;) out.erase(at, 3);
+    return out;
+}
+
+size_t Occurrences(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    return n;
+}
+
+// The report lines of a sub report file (after "::", before its trailer, less the marker
+// lines), one per line.
+std::string ReportBody(const fs::path& j2o) {
+    const std::string text = core::Cp932ToUtf8(WindowTestBytes(j2o));
+    std::string body;
+    bool in = false;
+    for (size_t start = 0, end; start < text.size(); start = end + 2) {
+        end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind(":USEBUZAI", 0) == 0) break;
+        if (in && line.rfind(";", 0) != 0) body += line + "\n";
+        if (line == "::") in = true;
+    }
+    return body;
+}
+
+// The section headings of a sub report (" 3.4.", " 3.6.1." ...), blanks removed.
+std::vector<std::string> BlockHeadings(const fs::path& j2o) {
+    const std::string body = ReportBody(j2o);
+    std::vector<std::string> headings;
+    for (size_t start = 0, end; (end = body.find('\n', start)) != std::string::npos; start = end + 1)
+        if (body.compare(start, 3, " 3.") == 0) headings.push_back(WithoutBlanks(body.substr(start, end - start)));
+    return headings;
 }
 
 // Runs `act` on the modal window that opens next (from a timer: the window runs its own loop).
@@ -237,6 +289,42 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
         if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
     EXPECT_GE(pages, 2u);
     EXPECT_GT(bytes.size(), 20000u);
+    // The whole report, the ground side with it: every block once, and no box on the way (the
+    // text is read where pdftotext is installed).
+    EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+        const std::string printed = WithoutBlanks(PdfText(pdf));
+        ASSERT_FALSE(printed.empty());
+        const std::vector<std::string> blocks = BlockHeadings(work_ / "two_storey_house.J2O");
+        ASSERT_GE(blocks.size(), 8u);
+        for (const char* ground : {"基礎の設計", "地中梁の設計", "土台の設計"}) {
+            EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                                    [&](const std::string& b) { return b.find(ground) != std::string::npos; }))
+                << ground;
+        }
+        for (const std::string& block : blocks) EXPECT_EQ(Occurrences(printed, block), 1u) << block;
+        // Each member's name as often as the report has it (its block's name line).
+        const std::string report = WithoutBlanks(ReportBody(work_ / "two_storey_house.J2O"));
+        const sub::SubData& d = sub::subData();
+        for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
+            const std::string name = WithoutBlanks(d.Members[i].Name);
+            EXPECT_EQ(Occurrences(printed, name), Occurrences(report, name)) << name;
+        }
+    }
+
+    // A change that stops the next run at its checks: the earlier report is not this data's any
+    // more. The viewer closes, the results command goes off, the report file goes.
+    const fs::path report = work_ / "two_storey_house.J2O";
+    ASSERT_TRUE(fs::exists(report));
+    sub::subData().BaseWindSpeed = 24;
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_TRUE(apptest::WaitFor([&] {
+        return w.MessageWindow() &&
+               w.MessageWindow()->TextBox()->toPlainText().contains(QStringLiteral("計算を中断しました。"));
+    }));
+    EXPECT_TRUE(w.ResultViewer() == nullptr || !w.ResultViewer()->isVisible());
+    EXPECT_FALSE(w.ToolbarButton(13)->isEnabled());
+    EXPECT_FALSE(fs::exists(report));
 }
 
 TEST_F(SubWindowTest, OptionsAboutAndTheToolbarToggle) {

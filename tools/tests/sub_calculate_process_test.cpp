@@ -1,0 +1,134 @@
+// The sub program's folder calculation as a user starts it, in a separate process, over a
+// folder holding the shipped sub sample, a copy whose first member has a kind code the program
+// does not know and a copy whose first member fails its input check.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "core/cp932.h"
+#include "datafile/tests/file_test_util.h"
+#include "tools/tests/tool_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SubCalculateProcess : public toolprocess::ToolProcess {
+  protected:
+    void SetUp() override {
+        PrepareTool("sub_calculate", "tml_sub_calculate");
+        if (!IsSkipped()) std::filesystem::create_directories(dir_ / "config");
+    }
+    int Run(std::string& out, std::string& err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
+        p.setProcessEnvironment(env);
+        p.start(QString::fromStdString(runner_.string()), {QString::fromStdString((dir_ / "in").string())});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        out = p.readAllStandardOutput().toStdString();
+        err = p.readAllStandardError().toStdString();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+};
+
+// The sample's text (UTF-8) with its first member's code line changed by `change`; the
+// member's name is returned in `name`.
+std::string WithFirstMember(const std::string& sample, std::string& name,
+                            const std::function<std::string(const std::string&)>& change) {
+    const size_t list = sample.find(":BUZAIX\r\n");
+    const size_t nameAt = sample.find("\r\n", sample.find("\r\n", list) + 2) + 2;
+    const size_t codeAt = sample.find("\r\n", nameAt) + 2;
+    const size_t codeEnd = sample.find("\r\n", codeAt);
+    name = sample.substr(nameAt, codeAt - 2 - nameAt);
+    return sample.substr(0, codeAt) + change(sample.substr(codeAt, codeEnd - codeAt)) + sample.substr(codeEnd);
+}
+
+TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWithOne) {
+    const fs::path in = dir_ / "in";
+    const std::string sample =
+        core::Cp932ToUtf8(filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d"));
+    std::ofstream(in / "good.J2d", std::ios::binary) << core::Utf8ToCp932(sample);
+    std::string unknownName, badName;
+    // A kind code no member kind has.
+    const std::string unknown = WithFirstMember(sample, unknownName, [](const std::string& line) {
+        return " 999 " + line.substr(line.find(' ', 1) + 1);
+    });
+    std::ofstream(in / "unknown.J2d", std::ios::binary) << core::Utf8ToCp932(unknown);
+    // A first value (the width) of 0.
+    const std::string bad = WithFirstMember(sample, badName, [](const std::string& line) {
+        const size_t species = line.find("  ", 1) + 2;
+        const size_t width = line.find("  ", species) + 2;
+        return line.substr(0, width) + "0" + line.substr(line.find("  ", width));
+    });
+    std::ofstream(in / "bad.J2d", std::ios::binary) << core::Utf8ToCp932(bad);
+    ASSERT_NE(unknown, sample);
+    ASSERT_NE(bad, sample);
+
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 1) << out << err;
+    EXPECT_NE(out.find("bad.J2d: calculated with members left out\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("good.J2d: calculated\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("unknown.J2d: calculated with members left out\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("sub_calculate: 3 data files: 1 calculated, 2 calculated with members left out\n"),
+              std::string::npos)
+        << out;
+    // Standard error names the file and the member; the box of the unknown code is the sub
+    // program's own and names its file.
+    EXPECT_NE(err.find("sub_calculate: unknown.J2d: box: TML-sub: 致命的エラー F360\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("sub_calculate: unknown.J2d: member left out: " + unknownName + "\n"), std::string::npos)
+        << err;
+    const size_t badLine = err.find("sub_calculate: bad.J2d: member left out: ");
+    ASSERT_NE(badLine, std::string::npos) << err;
+    EXPECT_NE(err.substr(badLine, err.find('\n', badLine) - badLine).find(badName), std::string::npos) << err;
+    EXPECT_EQ(err.find("good.J2d"), std::string::npos) << err;
+    EXPECT_EQ(err.find("TARMELIN"), std::string::npos) << err;
+
+    // The reports and messages beside the files; no "prints.tmp" left behind.
+    const std::set<std::string> names = toolprocess::FolderNames(in);
+    for (const char* stem : {"good", "unknown", "bad"}) {
+        EXPECT_EQ(names.count(std::string(stem) + ".J2O"), 1u) << stem;
+        EXPECT_EQ(names.count(std::string(stem) + ".mes"), 1u) << stem;
+    }
+    EXPECT_EQ(names.count("prints.tmp"), 0u);
+}
+
+TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", dir_ / "in" / "a.J2d");
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 0) << out << err;
+    EXPECT_EQ(out, "a.J2d: calculated\nsub_calculate: 1 data files: 1 calculated, 0 calculated with members left out\n");
+    EXPECT_EQ(err, "");
+}
+
+}  // namespace
+
+namespace {
+
+// The README shows each program of the build by the path the build gives it, sub_calculate's
+// command line among them, and the build makes every program it names there (a name with an
+// extension is a file the program leaves in that folder).
+TEST(ReadmePrograms, EveryProgramTheReadmeRunsIsOneTheBuildMakes) {
+    const std::string readme = filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "README.md");
+    EXPECT_NE(readme.find("`build/release/sub_calculate <folder>`"), std::string::npos);
+    EXPECT_EQ(readme.find("`tools/sub_calculate"), std::string::npos);
+    const fs::path built = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string prefix = "build/release/";
+    for (size_t at = readme.find(prefix); at != std::string::npos; at = readme.find(prefix, at + 1)) {
+        size_t end = at + prefix.size();
+        while (end < readme.size() && (std::isalnum(static_cast<unsigned char>(readme[end])) || readme[end] == '_')) ++end;
+        const std::string program = readme.substr(at + prefix.size(), end - at - prefix.size());
+        if (program.empty() || (end < readme.size() && readme[end] == '.')) continue;  // a file there
+        EXPECT_TRUE(fs::exists(built / program)) << program;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The command-line tools of the build run as a user starts them, in a separate process, each
+// over a folder of its own: what their process tests share.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/tests/qt_test_app.h"
+
+namespace toolprocess {
+
+inline std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+class ToolProcess : public ::testing::Test {
+  protected:
+    // The tool `name` beside the tests (the test is skipped when it is not built there) and a
+    // fresh folder "<temporary folder>/<prefix>_<pid>" holding "in" and "tmp".
+    void PrepareTool(const std::string& name, const std::string& prefix) {
+        apptest::QtApp();
+        runner_ = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+        if (!std::filesystem::exists(runner_)) GTEST_SKIP() << name << " is not built beside the tests";
+        dir_ = std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "in");
+        std::filesystem::create_directories(dir_ / "tmp");
+    }
+    // The folder stays for reading when a check failed.
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty() && !HasFailure()) std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::filesystem::path runner_, dir_;
+};
+
+}  // namespace toolprocess
