@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -300,8 +301,11 @@ bool CEDXM::ReadBytes(const std::string& bytes, CedxmReadError& error) {
 int16_t CEDXM::read() {
     std::string bytes;
     bool opened = false;
+    std::string whyNot = "File was not found or could not be read";
     {
+        errno = 0;
         std::ifstream in(fileName, std::ios::binary);
+        if (!in && errno != 0) whyNot = std::strerror(errno);  // the system's word: "Permission denied"
         if (in) {
             std::ostringstream all;
             all << in.rdbuf();
@@ -314,7 +318,7 @@ int16_t CEDXM::read() {
         impl_ = std::make_unique<Impl>();
         lastError_ = {};
         lastError_.code = static_cast<int>(pugi::status_file_not_found);
-        lastError_.reason = "File was not found or could not be read";
+        lastError_.reason = whyNot;
         lastError_.url = fileName;
     }
     const std::string title = core::app().ProgramTitle;
@@ -449,6 +453,10 @@ void CEDXM::writeXMLProperty(float module) {
 
 std::string CEDXM::GetSingleName(const std::string& xPath) const {
     return NodeText(SelectFirst(impl_->doc, PathSteps(xPath), 0));
+}
+
+bool CEDXM::Selects(const std::string& xPath) const {
+    return static_cast<bool>(SelectFirst(impl_->doc, PathSteps(xPath), 0));
 }
 
 void CEDXM::getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin) const {

@@ -115,6 +115,8 @@ class CEDXM {
     void writeXMLProperty(float module);
 
     std::string GetSingleName(const std::string& xPath) const;
+    // Whether the path selects a node (an empty element counts).
+    bool Selects(const std::string& xPath) const;
     void getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin) const;
     // Fills entries from 0; stops at the table's size. Returns the count.
     int16_t getGridCoordinate(const std::string& xPath, std::vector<CedxmGridEntry>& entries) const;

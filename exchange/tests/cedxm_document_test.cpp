@@ -313,7 +313,11 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     CEDXM missing;
     missing.fileName = Path("none.XML");
     EXPECT_EQ(missing.read(), -1);
-    EXPECT_EQ(ui_->Shown().size(), 4u);
+    ASSERT_EQ(ui_->Shown().size(), 4u);
+    // The system's word for why, and the file it concerns.
+    EXPECT_NE(ui_->Shown()[3].text.find("\r\nエラー原因 # : No such file or directory\r\n"), std::string::npos)
+        << ui_->Shown()[3].text;
+    EXPECT_NE(ui_->Shown()[3].text.find("ドキュメントurl : " + Path("none.XML")), std::string::npos);
 }
 
 TEST_F(CedxmDocument, SavedFileIsShiftJisAndAFailedSaveSaysSo) {
