@@ -912,6 +912,24 @@ void ImportGridLines(const CEDXM& doc) {
     }
 }
 
+// The kinds to be imported that the collecting pass did not read are counted too, so that a
+// kind past its bound is refused before anything changes.
+void CountUncollectedKinds(const CEDXM& doc) {
+    const auto& s = cedxmSettings();
+    if (s.BraceMode == 1) {
+        std::vector<CedxmBraceRecord> records;
+        WithinElementBound<CedxmBraceRecord>(doc.getBraces("/CADIF/補助部材情報", records), "補助部材");
+    }
+    if (s.WallMode == 1) {
+        std::vector<CedxmWallRecord> records;
+        WithinElementBound<CedxmWallRecord>(doc.getWalls("/CADIF/壁情報", records), "壁");
+    }
+    if (s.BearingWallMode > 0) {
+        std::vector<CedxmBearingWallRecord> records;
+        WithinElementBound<CedxmBearingWallRecord>(doc.getBearingWalls("/CADIF/耐力要素情報", records), "耐力壁");
+    }
+}
+
 void ImportProperty(const CEDXM& doc) {
     auto& g = core::general();
     auto& plan = core::plan();
@@ -1013,6 +1031,7 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
     const auto fileStoreys = Integer16(doc.GetSingleName("/CADIF/物件情報/建物階数/地上"));
     st.StoreyCount = fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : plan.StoreyCount;
     ImportGridLines(doc);
+    CountUncollectedKinds(doc);
     if (!st.Refusal.empty()) {
         Abort({st.Refusal});
         return;
@@ -1102,6 +1121,8 @@ void RunImport(const std::string& path, const std::string* bytes, bool emptyTimb
     if (OpenImportLog()) {
         CEDXM doc;
         doc.fileName = path;
+        // A kind with more elements is refused: the records beyond are counted, not kept.
+        doc.RecordLimit = kMaxMemberElements;
         bool read = false;
         if (bytes) {
             CedxmReadError error;

@@ -281,6 +281,13 @@ TEST_F(CedxmDocument, MalformedDocumentsAreRefusedWithTheirPlace) {
         {"bad attribute", "<CADIF a=b></CADIF>", 1},
         {"two roots", "<CADIF/><CADIF/>", 1},
         {"stray end", "<?xml version=\"1.0\"?>\n\n</壁>", 3},
+        // More markup than any exchange file holds is refused before the document grows.
+        {"two million tags", "<CADIF>" + [] {
+             std::string many;
+             for (long i = 0; i < exchange::kMaxCedxmMarkup; ++i) many += "<a/>";
+             return many;
+         }() + "</CADIF>", 1},
+        {"two million equals signs", "<CADIF>" + std::string(exchange::kMaxCedxmMarkup + 1, '=') + "</CADIF>", 1},
     };
     for (const Case& c : cases) {
         CEDXM in;

@@ -19,6 +19,7 @@
 #include "datafile/write_file.h"
 #include "exchange/cedxm_settings.h"
 #include "exchange/tests/cedxm_fixture.h"
+#include "print/tests/heap_peak.h"
 
 namespace {
 
@@ -202,6 +203,25 @@ TEST_F(CedxmImport, TenThousandOffGridWallsEndWithTheSummary) {
     EXPECT_EQ(core::app().MessageCount, 32767);
     EXPECT_EQ(Messages().compare(Messages().size() - 8, 8, "  |…\r\n"), 0);
     EXPECT_EQ(core::app().DataModified, -1);
+}
+
+// A file of far more walls than a kind may have is refused, and reading it costs less than ten
+// times its size: the records past the bound are counted, not kept, and the text is held once.
+TEST_F(CedxmImport, AFileOfTooManyElementsIsRefusedWithinTenTimesItsSize) {
+    std::string walls;
+    for (int i = 0; i < 100000; ++i)
+        walls += "<壁><層>1</層><ID>W" + std::to_string(i) +
+                 "</ID><種類><コード>0</コード></種類><線分2D 始点終点=\"5.00,0.00 5.00,910.00\"/></壁>";
+    const std::string bytes = Document(Grid(kLines, kLines) + "<壁情報>" + walls + "</壁情報>");
+    walls = std::string();
+    const std::string path = Path("walls.XML");
+    std::ofstream(path, std::ios::binary) << bytes;
+    exchange::ImportCedxmBytes("warm.XML", Document(Grid(kLines, kLines)));  // what is set up once
+    const auto rise = heaptest::PeakRise([&] { exchange::ImportCedxm(path); });
+    EXPECT_NE(Log().find("50:壁の数が10000を超えます。\r\n50:読み込みを中止しました。"), std::string::npos) << Log();
+    if (rise) {
+        EXPECT_LT(*rise, 10 * bytes.size()) << "of a file of " << bytes.size() << " bytes";
+    }
 }
 
 TEST_F(CedxmImport, LongSpeciesNamesAreCutOnceAndShareAKind) {
