@@ -4,7 +4,6 @@
 
 #include "app/file_commands.h"
 #include "app/main_form_qt.h"
-#include "datafile/new_project.h"
 #include "exchange/cedxm_import.h"
 #include "exchange/cedxm_read_dialog_qt.h"
 #include "exchange/cedxm_settings.h"
@@ -67,9 +66,11 @@ void CedxmReadCommand(MainForm& form) {
     exchange::CedxmReadChoice choice;
     if (!ShowCedxmReadDialog(form, choice) || choice.InputPath.empty()) return;
     if (!choice.ReferencePath.empty()) files.OpenDataFile(choice.ReferencePath, false);
-    if (!choice.KeepTimberKinds) datafile::ClearTimberStrengthTable();
     form.ShowMessageWindow(false, true);
-    exchange::ImportCedxm(choice.InputPath);
+    // The timber kinds are emptied only once the import has accepted the file.
+    exchange::ImportCedxm(choice.InputPath, !choice.KeepTimberKinds);
+    // The import emptied the message log and wrote its own lines into it.
+    form.RefreshMessageWindow();
 }
 
 int ShowCedxmWriteDialog(MainForm& form) {

@@ -1,6 +1,7 @@
 #include "core/message_log.h"
 
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "core/cp932.h"
@@ -11,6 +12,11 @@
 namespace core {
 
 namespace {
+
+// The most lines the log holds: its count is a 16-bit number. Once it is full its last line
+// is kMessagesDropped, and further messages are dropped.
+constexpr int16_t kMaxMessageLines = std::numeric_limits<int16_t>::max();
+constexpr const char* kMessagesDropped = "…";
 
 // Beam kinds whose messages lead nowhere: a sill and a dummy roof beam.
 constexpr int16_t kSillBeam = 32;
@@ -62,14 +68,17 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
     CalcMessageLink link = LinkFor(kind, level, x1, y1, x2, y2);
     const char* prefix = link.Kind == 1 ? " P|" : "  |";
     for (const std::string& line : SplitLines(text)) {
-        int16_t count = ToShort(static_cast<int32_t>(a.MessageCount) + 1);
+        // A full log keeps what it holds: its last line tells that more came.
+        if (a.MessageCount >= kMaxMessageLines) break;
+        const bool last = a.MessageCount == kMaxMessageLines - 1;
+        const auto count = static_cast<int16_t>(a.MessageCount + 1);
         // The table grows in steps of three entries, keeping what it holds.
         while (static_cast<size_t>(count) >= a.CalcMessageLinks.size())
             a.CalcMessageLinks.resize(a.CalcMessageLinks.size() + 3);
         a.MessageCount = count;
-        a.CalcMessageLinks[count] = link;
-        a.MessageText += prefix;
-        a.MessageText += line;
+        a.CalcMessageLinks[static_cast<size_t>(count)] = last ? CalcMessageLink{} : link;
+        a.MessageText += last ? "  |" : prefix;
+        a.MessageText += last ? kMessagesDropped : line;
         a.MessageText += "\r\n";
     }
     messageWindowHooks().RepaintMessages();
@@ -86,7 +95,7 @@ void ScrollMessagesToEnd() {
 const CalcMessageLink* MessageLinkOfLine(int line) {
     auto& a = app();
     if (line < 1 || line > a.MessageCount) return nullptr;
-    const CalcMessageLink& link = a.CalcMessageLinks[line];
+    const CalcMessageLink& link = a.CalcMessageLinks[static_cast<size_t>(line)];
     return link.Kind == 1 ? &link : nullptr;
 }
 

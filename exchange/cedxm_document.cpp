@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "calc/driver/driver_state.h"
@@ -107,15 +109,20 @@ void AddWithAttribute(pugi::xml_node parent, const char* name, const char* attri
 }
 
 // Each child of `section` named `element` is handed to `fill` with the next record.
+// Records beyond `limit` are counted, not filled.
 template <class Record>
 int ReadRecords(const pugi::xml_document& doc, const std::string& xPath, const char* element,
-                std::vector<Record>& records,
+                std::vector<Record>& records, int limit,
                 const std::function<void(pugi::xml_node child, Record& r)>& fill) {
     pugi::xml_node section = SelectFirst(doc, PathSteps(xPath), 0);
     if (!section) return 0;
     int count = 0;
     for (pugi::xml_node e : section.children()) {
         if (e.type() != pugi::node_element || std::string(element) != e.name()) continue;
+        if (count >= limit) {
+            if (count < std::numeric_limits<int>::max()) ++count;
+            continue;
+        }
         if (static_cast<size_t>(count) >= records.size()) records.resize(static_cast<size_t>(count) + 1);
         Record& r = records[static_cast<size_t>(count)];
         for (pugi::xml_node child : e.children()) {
@@ -234,6 +241,7 @@ std::string IntegerText(int v) {
 }
 
 struct CEDXM::Impl {
+    std::string text;  // the parsed text, which the document uses in place
     pugi::xml_document doc;
     pugi::xml_node root;
     std::array<pugi::xml_node, 7> sections{};
@@ -246,21 +254,30 @@ bool CEDXM::ReadBytes(const std::string& bytes, CedxmReadError& error) {
     impl_ = std::make_unique<Impl>();
     error = {};
     error.url = fileName;
-    std::string text;
     pugi::xml_encoding encoding = pugi::encoding_utf8;
     const std::string declared = DeclaredEncoding(bytes);
-    if (HasByteOrderMark(bytes)) {
-        text = bytes;
-        encoding = pugi::encoding_auto;
-    } else if (declared == "utf-8" || declared == "utf8") {
-        text = bytes;
-    } else {
-        // Declared Shift_JIS (or an alias), or undeclared: the format's own code page.
-        text = core::Cp932ToUtf8(bytes);
+    const bool asItIs = HasByteOrderMark(bytes) || declared == "utf-8" || declared == "utf8";
+    if (HasByteOrderMark(bytes)) encoding = pugi::encoding_auto;
+    // Declared Shift_JIS (or an alias), or undeclared: the format's own code page.
+    auto decoded = [&bytes, asItIs] { return asItIs ? bytes : core::Cp932ToUtf8(bytes); };
+    // Parsed in place: the document's texts point into the text it keeps, so the file's text is
+    // not held twice.
+    impl_->text = decoded();
+    // Every element and attribute costs the document some 64 bytes: a text of more than any
+    // exchange file holds is refused before it is parsed.
+    const auto tags = std::count(impl_->text.begin(), impl_->text.end(), '<');
+    const auto attributes = std::count(impl_->text.begin(), impl_->text.end(), '=');
+    if (tags > kMaxCedxmMarkup || attributes > kMaxCedxmMarkup) {
+        impl_ = std::make_unique<Impl>();
+        error.code = static_cast<int>(pugi::status_out_of_memory);
+        error.reason = std::string(tags > kMaxCedxmMarkup ? "要素" : "属性") + "が多すぎます（" +
+                       std::to_string(kMaxCedxmMarkup) + " を超えます）";
+        error.line = 1;
+        error.column = 1;
+        return false;
     }
-    const pugi::xml_parse_result result =
-        impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration,
-                               encoding);
+    const pugi::xml_parse_result result = impl_->doc.load_buffer_inplace(
+        impl_->text.data(), impl_->text.size(), pugi::parse_default | pugi::parse_declaration, encoding);
     if (result) {
         // Exactly one root element: pugixml also takes a fragment of several.
         int roots = 0;
@@ -275,6 +292,9 @@ bool CEDXM::ReadBytes(const std::string& bytes, CedxmReadError& error) {
         return false;
     }
     impl_ = std::make_unique<Impl>();
+    // The parse changed the text it worked in: the place of the fault is told in the text as
+    // it came.
+    const std::string text = decoded();
     error.code = static_cast<int>(result.status);
     error.reason = result.description();
     const int64_t offset = std::max<int64_t>(0, std::min<int64_t>(result.offset, static_cast<int64_t>(text.size())));
@@ -300,12 +320,21 @@ bool CEDXM::ReadBytes(const std::string& bytes, CedxmReadError& error) {
 int16_t CEDXM::read() {
     std::string bytes;
     bool opened = false;
+    std::string whyNot = "File was not found or could not be read";
     {
+        errno = 0;
         std::ifstream in(fileName, std::ios::binary);
+        if (!in && errno != 0) whyNot = std::strerror(errno);  // the system's word: "Permission denied"
         if (in) {
-            std::ostringstream all;
-            all << in.rdbuf();
-            bytes = all.str();
+            // Read at once into a string of the file's size: the bytes are held once.
+            in.seekg(0, std::ios::end);
+            const std::streamoff size = in.tellg();
+            in.seekg(0, std::ios::beg);
+            if (size > 0) {
+                bytes.resize(static_cast<size_t>(size));
+                in.read(bytes.data(), size);
+                bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+            }
             opened = !in.bad();
         }
     }
@@ -314,7 +343,7 @@ int16_t CEDXM::read() {
         impl_ = std::make_unique<Impl>();
         lastError_ = {};
         lastError_.code = static_cast<int>(pugi::status_file_not_found);
-        lastError_.reason = "File was not found or could not be read";
+        lastError_.reason = whyNot;
         lastError_.url = fileName;
     }
     const std::string title = core::app().ProgramTitle;
@@ -449,6 +478,10 @@ void CEDXM::writeXMLProperty(float module) {
 
 std::string CEDXM::GetSingleName(const std::string& xPath) const {
     return NodeText(SelectFirst(impl_->doc, PathSteps(xPath), 0));
+}
+
+bool CEDXM::Selects(const std::string& xPath) const {
+    return static_cast<bool>(SelectFirst(impl_->doc, PathSteps(xPath), 0));
 }
 
 void CEDXM::getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin) const {
@@ -590,7 +623,7 @@ void CEDXM::writeXMLBeams(const std::vector<CedxmBeamRecord>& records, int count
 }
 
 int CEDXM::getColumns(const std::string& xPath, std::vector<CedxmColumnRecord>& records) const {
-    return ReadRecords<CedxmColumnRecord>(impl_->doc, xPath, "柱材", records, [](pugi::xml_node c, CedxmColumnRecord& r) {
+    return ReadRecords<CedxmColumnRecord>(impl_->doc, xPath, "柱材", records, RecordLimit, [](pugi::xml_node c, CedxmColumnRecord& r) {
         if (ReadMemberHead(c, r)) return;
         if (Is(c, "回転角度")) r.RotationAngle = NodeText(c);
         else if (Is(c, "上端")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "Z") r.TopZ = t; });
@@ -604,7 +637,7 @@ int CEDXM::getColumns(const std::string& xPath, std::vector<CedxmColumnRecord>& 
 }
 
 int CEDXM::getBeams(const std::string& xPath, std::vector<CedxmBeamRecord>& records) const {
-    return ReadRecords<CedxmBeamRecord>(impl_->doc, xPath, "横架材", records, [](pugi::xml_node c, CedxmBeamRecord& r) {
+    return ReadRecords<CedxmBeamRecord>(impl_->doc, xPath, "横架材", records, RecordLimit, [](pugi::xml_node c, CedxmBeamRecord& r) {
         if (ReadMemberHead(c, r)) return;
         if (Is(c, "始端3D")) ReadAttribute(c, "点", r.StartPoint);
         else if (Is(c, "終端3D")) ReadAttribute(c, "点", r.EndPoint);
@@ -612,7 +645,7 @@ int CEDXM::getBeams(const std::string& xPath, std::vector<CedxmBeamRecord>& reco
 }
 
 int CEDXM::getWalls(const std::string& xPath, std::vector<CedxmWallRecord>& records) const {
-    return ReadRecords<CedxmWallRecord>(impl_->doc, xPath, "壁", records, [](pugi::xml_node c, CedxmWallRecord& r) {
+    return ReadRecords<CedxmWallRecord>(impl_->doc, xPath, "壁", records, RecordLimit, [](pugi::xml_node c, CedxmWallRecord& r) {
         if (Is(c, "層")) r.Layer = NodeText(c);
         else if (Is(c, "ID")) r.Id = NodeText(c);
         else if (Is(c, "種類")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.KindCode = t; });
@@ -622,7 +655,7 @@ int CEDXM::getWalls(const std::string& xPath, std::vector<CedxmWallRecord>& reco
 }
 
 int CEDXM::getBraces(const std::string& xPath, std::vector<CedxmBraceRecord>& records) const {
-    return ReadRecords<CedxmBraceRecord>(impl_->doc, xPath, "補助部材", records, [](pugi::xml_node c, CedxmBraceRecord& r) {
+    return ReadRecords<CedxmBraceRecord>(impl_->doc, xPath, "補助部材", records, RecordLimit, [](pugi::xml_node c, CedxmBraceRecord& r) {
         if (Is(c, "層")) r.Layer = NodeText(c);
         else if (Is(c, "ID")) r.Id = NodeText(c);
         else if (Is(c, "樹種")) r.Species = NodeText(c);
@@ -642,7 +675,7 @@ int CEDXM::getBraces(const std::string& xPath, std::vector<CedxmBraceRecord>& re
 }
 
 int CEDXM::getBearingWalls(const std::string& xPath, std::vector<CedxmBearingWallRecord>& records) const {
-    return ReadRecords<CedxmBearingWallRecord>(impl_->doc, xPath, "耐力壁", records, [](pugi::xml_node c, CedxmBearingWallRecord& r) {
+    return ReadRecords<CedxmBearingWallRecord>(impl_->doc, xPath, "耐力壁", records, RecordLimit, [](pugi::xml_node c, CedxmBearingWallRecord& r) {
         if (Is(c, "層")) r.Layer = NodeText(c);
         else if (Is(c, "ID")) r.Id = NodeText(c);
         else if (Is(c, "種別")) r.Kind = NodeText(c);

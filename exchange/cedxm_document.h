@@ -5,6 +5,7 @@
 // readers ignore white-space-only text.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ extern const std::array<const char*, 17> kCedxmColumnKindNames;
 extern const std::array<const char*, 15> kCedxmBeamKindNames;
 extern const std::array<const char*, 5> kCedxmWallKindNames;
 
+// A text with more tags ("<") or more "=" than this is refused unparsed: no exchange file holds
+// that many, and each costs the document memory of its own.
+constexpr long kMaxCedxmMarkup = 2000000;
+
 class CEDXM {
   public:
     CEDXM();
@@ -95,7 +100,8 @@ class CEDXM {
     // Loads `fileName`: 0 when read, -1 when not, after telling the user why in two boxes.
     int16_t read();
     // The same from bytes in memory (the file's content), without boxes; false with `error`
-    // filled when the text is no well-formed document.
+    // filled when the text is no well-formed document or holds more than kMaxCedxmMarkup tags
+    // or attributes.
     bool ReadBytes(const std::string& bytes, CedxmReadError& error);
     const CedxmReadError& LastReadError() const { return lastError_; }
 
@@ -115,6 +121,8 @@ class CEDXM {
     void writeXMLProperty(float module);
 
     std::string GetSingleName(const std::string& xPath) const;
+    // Whether the path selects a node (an empty element counts).
+    bool Selects(const std::string& xPath) const;
     void getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2>& origin) const;
     // Fills entries from 0; stops at the table's size. Returns the count.
     int16_t getGridCoordinate(const std::string& xPath, std::vector<CedxmGridEntry>& entries) const;
@@ -127,7 +135,9 @@ class CEDXM {
     void writeXMLColumns(const std::vector<CedxmColumnRecord>& records, int count);
     void writeXMLBeams(const std::vector<CedxmBeamRecord>& records, int count);
 
-    // Readers: fill records from 0, growing the table as elements come; return the count.
+    // Readers: fill records from 0, growing the table as elements come, at most RecordLimit of
+    // them; return the count of the elements, those beyond the limit included.
+    int RecordLimit = std::numeric_limits<int>::max();
     int getColumns(const std::string& xPath, std::vector<CedxmColumnRecord>& records) const;
     int getBraces(const std::string& xPath, std::vector<CedxmBraceRecord>& records) const;
     int getWalls(const std::string& xPath, std::vector<CedxmWallRecord>& records) const;

@@ -301,11 +301,17 @@ bool KindIsFree(int k) {
     return true;
 }
 
-// The species not yet among the timber kinds, and the free kinds.
-void SpeciesNeeds(int& needed, int& free) {
+// The species not yet among the timber kinds, and the free kinds; with `emptied`, as they will
+// be once the kinds are emptied (every kind free, no species present).
+void SpeciesNeeds(bool emptied, int& needed, int& free) {
     const auto& table = core::general().TimberStrengthTable;
     needed = 0;
     free = 0;
+    if (emptied) {
+        needed = static_cast<int>(importState().SpeciesNames.size());
+        free = 12;
+        return;
+    }
     for (const std::string& name : importState().SpeciesNames) {
         bool present = false;
         for (int k = 1; k <= 12; ++k)
@@ -906,6 +912,24 @@ void ImportGridLines(const CEDXM& doc) {
     }
 }
 
+// The kinds to be imported that the collecting pass did not read are counted too, so that a
+// kind past its bound is refused before anything changes.
+void CountUncollectedKinds(const CEDXM& doc) {
+    const auto& s = cedxmSettings();
+    if (s.BraceMode == 1) {
+        std::vector<CedxmBraceRecord> records;
+        WithinElementBound<CedxmBraceRecord>(doc.getBraces("/CADIF/補助部材情報", records), "補助部材");
+    }
+    if (s.WallMode == 1) {
+        std::vector<CedxmWallRecord> records;
+        WithinElementBound<CedxmWallRecord>(doc.getWalls("/CADIF/壁情報", records), "壁");
+    }
+    if (s.BearingWallMode > 0) {
+        std::vector<CedxmBearingWallRecord> records;
+        WithinElementBound<CedxmBearingWallRecord>(doc.getBearingWalls("/CADIF/耐力要素情報", records), "耐力壁");
+    }
+}
+
 void ImportProperty(const CEDXM& doc) {
     auto& g = core::general();
     auto& plan = core::plan();
@@ -982,18 +1006,32 @@ void Abort(const std::vector<std::string>& lines) {
     FlushLogLines(50);
 }
 
+// Whether the document holds what the import reads: the root CADIF with the grid lines or at
+// least one member section.
+bool HoldsCedxmContent(const CEDXM& doc) {
+    for (const char* section : {"/CADIF/入力点情報", "/CADIF/壁情報", "/CADIF/構造材情報", "/CADIF/補助部材情報",
+                                "/CADIF/耐力要素情報"})
+        if (doc.Selects(section)) return true;
+    return false;
+}
+
 // Runs the import on a document already read; the plan changes only when every check passed.
-void ImportDocument(const std::string& path, const CEDXM& doc) {
+void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberKinds) {
     auto& st = importState();
     auto& plan = core::plan();
     const auto& s = cedxmSettings();
     LogBatch(path + " の読み込みを開始します。", 50);
     const double version = core::ParseNumberOf(doc.GetSingleName("/CADIF/ファイル情報/連携ファイルバージョン"));
     LogBatch("</ファイル情報/連携ファイルバージョン> = " + core::FormatFixedDecimals(static_cast<float>(version), 1), 0);
+    if (!HoldsCedxmContent(doc)) {
+        Abort({path + " は CEDXM ファイルではありません（CADIF の通り芯・部材の情報がありません）。"});
+        return;
+    }
 
     const auto fileStoreys = Integer16(doc.GetSingleName("/CADIF/物件情報/建物階数/地上"));
     st.StoreyCount = fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : plan.StoreyCount;
     ImportGridLines(doc);
+    CountUncollectedKinds(doc);
     if (!st.Refusal.empty()) {
         Abort({st.Refusal});
         return;
@@ -1006,7 +1044,7 @@ void ImportDocument(const std::string& path, const CEDXM& doc) {
     }
     if (st.SpeciesNameCut) LogBatch("10文字を超える樹種名の、超過部分を削除しました。", 30);
     int needed = 0, free = 0;
-    SpeciesNeeds(needed, free);
+    SpeciesNeeds(emptyTimberKinds, needed, free);
     if (free < needed) {
         Abort({"空きの材種が" + std::to_string(needed) + "必要ですが" + std::to_string(free) + "しかありません。"});
         return;
@@ -1014,6 +1052,7 @@ void ImportDocument(const std::string& path, const CEDXM& doc) {
     LogBatch("樹種の割り当てに成功。（必要個数 = " + std::to_string(needed) + ",空き個数 = " + std::to_string(free) + "）", 0);
 
     // From here on the project changes.
+    if (emptyTimberKinds) datafile::ClearTimberStrengthTable();
     DefaultGridLines();
     calc::SetBeamLevelNames();
     datafile::ClearMemberCounts();
@@ -1065,13 +1104,25 @@ void FinishImport() {
 }
 
 // bytes: the file's content, or nothing to read the file at path.
-void RunImport(const std::string& path, const std::string* bytes) {
+void RunImport(const std::string& path, const std::string* bytes, bool emptyTimberKinds) {
     importState() = ImportState{};
     core::workWindowHooks().UnloadWindow(core::WorkWindow::input0);
     core::workWindowHooks().UnloadWindow(core::WorkWindow::input1);
+    // Whatever ends the import, its log is closed and the import state dropped.
+    struct LogCloser {
+        bool finished = false;
+        ~LogCloser() {
+            if (finished) return;
+            auto& st = importState();
+            if (st.LogOpen) st.Log.close();
+            st = ImportState{};
+        }
+    } closer;
     if (OpenImportLog()) {
         CEDXM doc;
         doc.fileName = path;
+        // A kind with more elements is refused: the records beyond are counted, not kept.
+        doc.RecordLimit = kMaxMemberElements;
         bool read = false;
         if (bytes) {
             CedxmReadError error;
@@ -1080,22 +1131,23 @@ void RunImport(const std::string& path, const std::string* bytes) {
             read = doc.read() == 0;
         }
         if (read) {
-            ImportDocument(path, doc);
+            ImportDocument(path, doc, emptyTimberKinds);
         } else {
             LogBatch(path + "を読み込みに失敗しました。", 50);
         }
     }
     FinishImport();
+    closer.finished = true;
 }
 
 }  // namespace
 
-void ImportCedxm(const std::string& path) {
-    RunImport(path, nullptr);
+void ImportCedxm(const std::string& path, bool emptyTimberKinds) {
+    RunImport(path, nullptr, emptyTimberKinds);
 }
 
-void ImportCedxmBytes(const std::string& path, const std::string& bytes) {
-    RunImport(path, &bytes);
+void ImportCedxmBytes(const std::string& path, const std::string& bytes, bool emptyTimberKinds) {
+    RunImport(path, &bytes, emptyTimberKinds);
 }
 
 }  // namespace exchange

@@ -48,10 +48,13 @@ std::string BraceLean(const std::array<int32_t, 3>& start, const std::array<int3
 // Brace class 1-4 from the thickness (15, 30, 45, 90) of a brace 90 wide; 0 otherwise.
 int16_t BraceClass(int32_t width, int32_t thickness);
 
-// Imports the file at `path` into the current project (the settings of cedxmSettings()).
-void ImportCedxm(const std::string& path);
+// Imports the file at `path` into the current project (the settings of cedxmSettings()). A file
+// without the grid lines or member sections of a CEDXM document is refused like any other.
+// `emptyTimberKinds`: the timber kinds are emptied before the file's species take theirs, once
+// the file is accepted; a refused file leaves them as they were.
+void ImportCedxm(const std::string& path, bool emptyTimberKinds = false);
 // The same from the file's bytes (the fuzz target and the tests): nothing is read from disk.
-void ImportCedxmBytes(const std::string& path, const std::string& bytes);
+void ImportCedxmBytes(const std::string& path, const std::string& bytes, bool emptyTimberKinds = false);
 
 // The import log's path for the current working folder.
 std::string ImportLogPath();

@@ -107,15 +107,14 @@ CedxmWriteOutcome CedxmWriteForm::ClickOk() {
                                   platform::BoxIcon::Warning);
         return CedxmWriteOutcome::Closed;
     }
+    // The origin is stored as the boxes hold it. Only what the user typed marks the project
+    // changed (EditOrigin); the origin the dialog offered is no change of the user's.
     auto& origin = core::general().ExchangeOrigin;
-    const auto before = origin;
     for (int d = 0; d <= 1; ++d) {
         auto& o = origin[static_cast<size_t>(d)];
         o.Label = core::Trim(Text1[static_cast<size_t>(2 * d)]);
         o.Coordinate = static_cast<float>(core::ParseNumberOf(Text1[static_cast<size_t>(2 * d + 1)]));
     }
-    // The origin is project data: a stored change is a change of the project.
-    if (origin != before) core::app().DataModified = -1;
     auto& opt = cedxmExport().Options;
     opt.WithSillsAndStruts = Check1 ? 1 : 0;
     opt.SillSize = values[0];

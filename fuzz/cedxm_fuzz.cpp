@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core::SetStoreyNames(false);
     exchange::cedxmSettings() = exchange::CedxmSettings{};
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    exchange::ImportCedxmBytes("fuzz.XML", bytes);
+    // An input of odd length also asks for the timber kinds to be emptied once it is accepted.
+    exchange::ImportCedxmBytes("fuzz.XML", bytes, size % 2 == 1);
     return 0;
 }

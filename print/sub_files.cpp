@@ -1,23 +1,25 @@
 #include "print/sub_files.h"
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
+#include "calc/driver/general_check.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/nvalue/nvalue_file.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
-#include "datafile/file_channel.h"
 #include "datafile/read_file.h"
 #include "datafile/section_state.h"
 #include "platform/files.h"
@@ -33,19 +35,6 @@ bool SubFileFound(const std::string& path) {
         return found && !ec;
     } catch (const std::exception&) {
         return false;  // a path the file system cannot take counts as missing
-    }
-}
-
-// The lines of a CP932 text file; false when it cannot be read.
-bool SubFileLines(const std::string& path, std::vector<std::string>& lines) {
-    lines.clear();
-    if (!SubFileFound(path)) return false;
-    try {
-        auto file = datafile::FileChannel::ForReading(platform::ResolvePath(path).string());
-        while (!file->AtEnd()) lines.push_back(file->ReadLine());
-        return true;
-    } catch (const std::exception&) {
-        return false;
     }
 }
 
@@ -129,38 +118,72 @@ std::string SubResultPath(const std::string& entry) {
     return LinkedFilePath(path);
 }
 
-bool ReadLinkedFileBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    if (!SubFileFound(path)) return false;
+LinkedFileReader::LinkedFileReader(const std::string& path) {
+    if (!SubFileFound(path)) {
+        missing_ = true;
+        error_ = "ファイルが見つかりません。";
+        return;
+    }
     try {
-        std::ifstream in(platform::ResolvePath(path), std::ios::binary);
-        if (!in) return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    } catch (const std::exception&) {
+        in_.open(platform::ResolvePath(path), std::ios::binary);
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return;
+    }
+    opened_ = static_cast<bool>(in_);
+    if (!opened_) error_ = std::strerror(errno);
+}
+
+bool LinkedFileReader::Next(std::string& line) {
+    line.clear();
+    if (!opened_ || ended_) return false;
+    std::streambuf& buffer = *in_.rdbuf();
+    raw_.clear();
+    int c = buffer.sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+        ended_ = true;
         return false;
     }
+    while (c != std::char_traits<char>::eof() && c != '\r' && c != '\n') {
+        if (raw_.size() >= kMaxLinkedLineBytes) {
+            ended_ = true;
+            error_ = std::to_string(lineNumber_ + 1) + " 行目が長すぎます（" +
+                     std::to_string(kMaxLinkedLineBytes) + " バイトを超えます）。";
+            return false;
+        }
+        raw_.push_back(static_cast<char>(c));
+        c = buffer.sbumpc();
+    }
+    if (c == '\r' && buffer.sgetc() == '\n') buffer.sbumpc();
+    ++lineNumber_;
+    line = core::Cp932ToUtf8(raw_);
+    return true;
 }
 
 std::string OutputFileVersion(const std::string& path) {
-    std::string bytes;
-    if (!ReadLinkedFileBytes(path, bytes)) return {};
+    // The header is the first two lines.
+    LinkedFileReader file(path);
+    std::string text, line;
+    for (int i = 0; i < 2 && file.Next(line); ++i) text += line + "\r\n";
+    if (!file.Error().empty() || text.empty()) return {};
     datafile::FileHeader header;
     std::string error;
-    if (datafile::ParseFileHeader(core::Cp932ToUtf8(bytes), header, error) != 0) return {};
+    if (datafile::ParseFileHeader(text, header, error) != 0) return {};
     return header.versionText;
 }
 
 int16_t ScanSubProgramResult(const std::string& path) {
     SubProgramLink& link = subProgramLink();
     link.SubResultFoundationKind = 0;
-    std::vector<std::string> lines;
-    if (!SubFileLines(path, lines)) return 0;
+    LinkedFileReader file(path);
     int16_t flags = 0;
-    size_t i = 0;
-    while (i < lines.size() && !SubLineStarts(lines[i], "::")) ++i;
-    for (++i; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+    bool body = false;
+    std::string line;
+    while (file.Next(line)) {
+        if (!body) {
+            body = SubLineStarts(line, "::");
+            continue;
+        }
         if (!SubLineStarts(line, ";")) {
             if (line.find("地業") == std::string::npos) continue;
             if (line.find("べた基礎") != std::string::npos)
@@ -196,30 +219,71 @@ void ReadSubProgramMembers(int16_t kind, core::Indexed<int16_t, 1, 12>& flags) {
     if (kind != 1 && kind != 2) return;
     const std::string path =
         SubResultPath(datafile::sections().SubProgramFiles[static_cast<size_t>(kind - 1)]);
-    std::vector<std::string> lines;
-    if (path.empty() || !SubFileLines(path, lines)) return;
-    // The species' names, pair k of ":ORYOKUDO" (a name line and a line of strengths). The
-    // strengths are not compared: a kind of the same name is the species.
+    if (path.empty()) return;
+    LinkedFileReader file(path);
+    if (file.Missing()) return;  // a missing file is passed over
+    // The species' names, pair k of the first ":ORYOKUDO" (a name line and a line of strengths;
+    // a name counts once its strengths follow). The strengths are not compared: a kind of the
+    // same name is the species. The use flags are the line after the first ":USEBUZAI".
     std::array<std::string, 13> names;
-    size_t i = 0;
-    while (i < lines.size() && !SubLineStarts(lines[i], ":ORYOKUDO")) ++i;
-    for (int k = 1; i + 1 < lines.size(); ++k) {
-        if (SubLineStarts(lines[i + 1], ":")) break;
-        if (i + 2 >= lines.size() || SubLineStarts(lines[i + 2], ":")) break;
-        if (k <= 12) names[static_cast<size_t>(k)] = core::Trim(lines[i + 1]);
-        i += 2;
+    enum class Species { Before, Name, Strengths, Done } species = Species::Before;
+    int pair = 0;
+    std::string name, line, useLine;
+    bool useFound = false, useRead = false;
+    while (file.Next(line)) {
+        if (useFound && !useRead) {
+            useLine = line;
+            useRead = true;
+        }
+        if (!useFound && SubLineStarts(line, ":USEBUZAI")) useFound = true;
+        switch (species) {
+            case Species::Before:
+                if (SubLineStarts(line, ":ORYOKUDO")) species = Species::Name;
+                break;
+            case Species::Name:
+                if (SubLineStarts(line, ":")) {
+                    species = Species::Done;
+                } else {
+                    name = line;
+                    species = Species::Strengths;
+                }
+                break;
+            case Species::Strengths:
+                if (SubLineStarts(line, ":")) {
+                    species = Species::Done;
+                } else {
+                    if (++pair <= 12) names[static_cast<size_t>(pair)] = core::Trim(name);
+                    species = Species::Name;
+                }
+                break;
+            case Species::Done:
+                break;
+        }
     }
-    size_t at = 0;
-    while (at < lines.size() && !SubLineStarts(lines[at], ":USEBUZAI")) ++at;
-    if (at + 1 >= lines.size()) return;
+    auto passOver = [&path](const std::string& why) {
+        core::AddCalcMessage(std::string(calc::kWarningPrefix) + "副プログラムの結果 " + path +
+                                 " は読み込めないので、使用材種に含めません。(" + why + ")",
+                             -1, -1, -1, -1, -1, -1);
+    };
+    if (!file.Error().empty()) {
+        passOver(file.Error());
+        return;
+    }
+    if (!useRead) return;
     std::vector<int32_t> used(12, 0);
-    const int16_t count = core::SplitIntegers(lines[at + 1], used);
+    int16_t count = 0;
+    try {
+        count = core::SplitIntegers(useLine, used);
+    } catch (const core::RunError& e) {
+        passOver(":USEBUZAI " + e.text);
+        return;
+    }
     const auto& table = core::general().TimberStrengthTable;
     for (int timber = 1; timber <= 12; ++timber) {
-        const std::string name = core::Trim(table[static_cast<size_t>(timber)].Name);
-        if (flags[timber] != 0 || name.empty() || name == "-") continue;
+        const std::string kindName = core::Trim(table[static_cast<size_t>(timber)].Name);
+        if (flags[timber] != 0 || kindName.empty() || kindName == "-") continue;
         for (int k = 1; k <= 12 && k <= count; ++k) {
-            if (used[static_cast<size_t>(k - 1)] != 0 && names[static_cast<size_t>(k)] == name) {
+            if (used[static_cast<size_t>(k - 1)] != 0 && names[static_cast<size_t>(k)] == kindName) {
                 flags[timber] = -1;
                 break;
             }

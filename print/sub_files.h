@@ -10,7 +10,9 @@
 // sills) and ";Tend", figure lines ";F-<name> n1 n2 ...", and, from the next line beginning
 // with ":", sections again (":USEBUZAI"). A table mark counts only when the whole line is
 // the mark.
+#include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "core/checked_table.h"
@@ -59,8 +61,36 @@ int16_t SubFileStatus(int16_t kind, const std::string& dataFile);
 // that cannot be read gives the flags found so far.
 int16_t ScanSubProgramResult(const std::string& path);
 
-// The bytes of a linked file, found without regard to letter case; false when it cannot be read.
-bool ReadLinkedFileBytes(const std::string& path, std::string& bytes);
+// A linked file read line by line, found without regard to letter case: whatever the file's
+// size, only the line being read is held. Lines are CP932 on disk and UTF-8 here; CR LF, LF or a
+// lone CR ends one. A line of more than kMaxLinkedLineBytes is no line of these files: the
+// reading stops there, as it does when the file cannot be read, and Error() tells why.
+class LinkedFileReader {
+  public:
+    static constexpr size_t kMaxLinkedLineBytes = size_t{1} << 20;
+
+    explicit LinkedFileReader(const std::string& path);
+    // False when there is no such file (a folder or another special file counts as none) or it
+    // cannot be opened; Error() then tells why.
+    bool Opened() const { return opened_; }
+    // True when there is no such file (as Opened() false for a file that cannot be opened).
+    bool Missing() const { return missing_; }
+    // The next line; false at the end of the file or when the reading stopped.
+    bool Next(std::string& line);
+    // Why the file could not be read to its end; empty while nothing went wrong.
+    const std::string& Error() const { return error_; }
+    // The number of the line Next gave last, from 1.
+    size_t LineNumber() const { return lineNumber_; }
+
+  private:
+    std::ifstream in_;
+    bool opened_ = false;
+    bool missing_ = false;
+    bool ended_ = false;
+    std::string error_;
+    std::string raw_;
+    size_t lineNumber_ = 0;
+};
 // The version text of a calculation output's header; empty when the file cannot be read or
 // has none.
 std::string OutputFileVersion(const std::string& path);
@@ -68,7 +98,9 @@ std::string OutputFileVersion(const std::string& path);
 // Sets flags(i) := -1 for each timber kind i of TimberStrengthTable that the members of the
 // result file SubProgramFiles(kind - 1) (kind 1 or 2) use: a species counts when its use flag
 // in ":USEBUZAI" is non-zero and its name in ":ORYOKUDO", trimmed, equals the kind's name,
-// trimmed. Nothing is marked when the file or its use flags cannot be read.
+// trimmed. Nothing is marked when the file or its use flags cannot be read; a file that is
+// there but damaged (use flags that are no 32-bit integers or too many of them, a line beyond
+// any real length) is passed over with a Warning line of the message log naming it.
 void ReadSubProgramMembers(int16_t kind, core::Indexed<int16_t, 1, 12>& flags);
 
 // Lets the calculation's marking of used timber kinds read the sub program's two result files.

@@ -11,7 +11,6 @@
 #include "core/numbers.h"
 #include "core/run_error.h"
 #include "core/text.h"
-#include "datafile/file_channel.h"
 #include "datafile/section_state.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -108,12 +107,13 @@ void WarnSubResultStopped(const std::string& path, size_t fileLine, const std::s
         core::AddCalcMessage(calc::kWarningPrefix + text, -1, -1, -1, -1, -1, -1);
 }
 
-// Prints the body of a result file read into `lines`; `at` follows the line being handled.
-void PrintSubResultBody(int16_t kind, const std::vector<std::string>& lines, size_t& at) {
-    while (at < lines.size() && lines[at].rfind("::", 0) != 0) ++at;
+// Prints the body of a result file read line by line from `file`.
+void PrintSubResultBody(int16_t kind, LinkedFileReader& file) {
+    std::string line;
+    while (file.Next(line) && line.rfind("::", 0) != 0) {
+    }
     int16_t state = kSubStateNone;
-    for (++at; at < lines.size(); ++at) {
-        const std::string& line = lines[at];
+    while (file.Next(line)) {
         if (line.rfind(':', 0) == 0) break;
         if (line.rfind(';', 0) != 0) {
             if (!SubStatePrints(kind, state)) continue;
@@ -177,15 +177,12 @@ void PrintSubProgramResults(int16_t kind) {
     const std::string path =
         SubResultPath(datafile::sections().SubProgramFiles[static_cast<size_t>(kind - 1)]);
     if (path.empty()) return;
-    std::vector<std::string> lines;
-    try {
-        auto file = datafile::FileChannel::ForReading(platform::ResolvePath(path).string());
-        while (!file->AtEnd()) lines.push_back(file->ReadLine());
-    } catch (const std::exception& e) {
-        WarnSubResultStopped(path, 0, e.what());
+    // The file is read as it is printed: a file of any size holds one line at a time.
+    LinkedFileReader file(path);
+    if (!file.Opened()) {
+        WarnSubResultStopped(path, 0, file.Error());
         return;
     }
-    size_t at = 0;
     try {
         eng::CheckReportPageBreak();
         eng::lineEngine().PageMarksEnabled = -1;
@@ -194,13 +191,16 @@ void PrintSubProgramResults(int16_t kind) {
             eng::RegisterSummaryItemFirst(kSecondaryMemberSummaryItem);
         else if (eng::pageReferences().SummaryPageRefs[kFoundationSummaryItem] < 0)
             eng::RegisterSummaryItemFirst(kFoundationSummaryItem);
-        PrintSubResultBody(kind, lines, at);
+        PrintSubResultBody(kind, file);
     } catch (const core::RunError& e) {
         if (core::IsPrintCancel(e)) return;  // the report run ends at its next output line
-        WarnSubResultStopped(path, at + 1, e.text);
+        WarnSubResultStopped(path, file.LineNumber(), e.text);
+        return;
     } catch (const std::exception& e) {
-        WarnSubResultStopped(path, at + 1, e.what());
+        WarnSubResultStopped(path, file.LineNumber(), e.what());
+        return;
     }
+    if (!file.Error().empty()) WarnSubResultStopped(path, file.LineNumber() + 1, file.Error());
 }
 
 void PrintSecondaryMemberResults() {

@@ -1,8 +1,13 @@
 // Section 2.4.3, the zoning study: the seismic check ratios of two zone projects, read from
 // their calculation outputs (":ZONE"), and the smaller over the larger against 3/4.
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "calc/driver/general_check.h"
 #include "core/choice_lists.h"
 #include "core/cp932.h"
 #include "core/fields.h"
@@ -35,48 +40,58 @@ void LogZoneFileMessage(const std::string& name, const std::string& text) {
     core::AddCalcMessage("    ゾーニング検討ファイルで [" + name + "] " + text, -1, -1, -1, -1, -1, -1);
 }
 
-std::vector<std::string> SplitTextLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
+// A ratio field of ":ZONE": a plain non-negative number, nothing else.
+std::optional<float> ZoneRatioOf(const std::string& field) {
+    const std::string text = core::Trim(field);
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, v);
+    if (text.empty() || error != std::errc() || at != end || !std::isfinite(v) || v < 0) return std::nullopt;
+    return static_cast<float>(v);
 }
 
+// What reading one zone output found.
+struct ZoneRead {
+    bool usable = false;    // every ratio section whole and read
+    std::string badRatio;   // a ratio field that is no number or negative (usable false)
+};
+
 // Reads the ratio sections of one zone output into its block, which is cleared first so that
-// nothing of an earlier study stays. False when the file cannot be read or a section ends
-// before its four storey lines.
-bool ReadZoneRatios(const std::string& outputPath, int block) {
+// nothing of an earlier study stays. The file is read line by line. Not usable when the file
+// cannot be read, a section ends before its four storey lines, or a ratio is no number or
+// negative.
+ZoneRead ReadZoneRatios(const std::string& outputPath, int block) {
     auto& ratios = zoneRatios();
     for (int j = 1; j <= 4; ++j)
         for (int d = 0; d <= 1; ++d)
             for (int f = 0; f <= 1; ++f) ratios[static_cast<size_t>(ZoneRatioIndex(j, d, f, block))] = 0;
-    std::string bytes;
-    if (!print::ReadLinkedFileBytes(outputPath, bytes)) return false;
-    const std::vector<std::string> lines = SplitTextLines(core::Cp932ToUtf8(bytes));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].compare(0, 5, ":ZONE") != 0) continue;
-        if (i + 4 >= lines.size()) return false;  // the four storey lines are not all there
-        for (int j = 1; j <= 4; ++j) {
-            std::vector<std::string> fields;
-            std::string rest;
-            const int16_t count = core::SplitFields(lines[i + static_cast<size_t>(j)], fields, 4, rest);
-            for (int n = 0; n < 4; ++n) {
-                const float v = n < count && static_cast<size_t>(n) < fields.size()
-                                    ? static_cast<float>(core::ParseNumberOf(fields[static_cast<size_t>(n)]))
-                                    : 0.0f;
-                ratios[static_cast<size_t>(ZoneRatioIndex(j, n / 2, n % 2, block))] = v;
-            }
+    ZoneRead read;
+    print::LinkedFileReader file(outputPath);
+    std::string line;
+    int storey = 0;  // the storey line a section waits for; 0 outside one
+    while (file.Next(line)) {
+        if (storey == 0) {
+            if (line.compare(0, 5, ":ZONE") == 0) storey = 1;
+            continue;
         }
-        i += 4;
+        std::vector<std::string> fields;
+        std::string rest;
+        const int16_t count = core::SplitFields(line, fields, 4, rest);
+        for (int n = 0; n < 4; ++n) {
+            const std::string field =
+                n < count && static_cast<size_t>(n) < fields.size() ? fields[static_cast<size_t>(n)] : std::string();
+            const auto v = ZoneRatioOf(field);
+            if (!v) {
+                read.badRatio = field.empty() ? std::string("（空欄）") : field;
+                return read;
+            }
+            ratios[static_cast<size_t>(ZoneRatioIndex(storey, n / 2, n % 2, block))] = *v;
+        }
+        storey = storey == 4 ? 0 : storey + 1;
     }
-    return true;
+    // A file that could not be read to its end, or a section cut short, is no usable output.
+    read.usable = file.Opened() && file.Error().empty() && storey == 0;
+    return read;
 }
 
 }  // namespace
@@ -127,7 +142,14 @@ int16_t ReadZoningFiles() {
     if (failed) return -1;
     for (int z = 0; z <= 1; ++z) {
         const std::string& name = names[static_cast<size_t>(z)];
-        if (!ReadZoneRatios(core::StripFileExtension(print::LinkedFilePath(name)) + ".JDO", z)) {
+        const ZoneRead read = ReadZoneRatios(core::StripFileExtension(print::LinkedFilePath(name)) + ".JDO", z);
+        if (!read.badRatio.empty()) {
+            // A ratio that is no number or negative passes no check: the study is left out.
+            core::AddCalcMessage(std::string(calc::kWarningPrefix) + "ゾーニング検討ファイルで [" + name + "] の検定比 " +
+                                     read.badRatio + " は数値でないか負の値です。",
+                                 -1, -1, -1, -1, -1, -1);
+            failed = true;
+        } else if (!read.usable) {
             LogZoneFileMessage(name, ZoningStatusText(3));
             failed = true;
         }

@@ -25,8 +25,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -41,13 +43,24 @@ namespace {
 
 constexpr const char* kTool = "batch_calculate";
 
-// A private folder in the temporary folder, removed with this object.
+// A private folder in the temporary folder, removed with this object. When it cannot be made,
+// Path() is empty and Why() tells why.
 class PrivateFolder {
   public:
     PrivateFolder() {
-        std::string pattern =
-            (fs::temp_directory_path() / "batch_calculate.XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
+        std::error_code ec;
+        const fs::path temporary = fs::temp_directory_path(ec);
+        if (ec) {
+            // $TMPDIR names no folder.
+            const char* named = std::getenv("TMPDIR");
+            why_ = std::string(named ? named : "") + ": " + ec.message();
+            return;
+        }
+        std::string pattern = (temporary / "batch_calculate.XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+        else
+            why_ = temporary.string() + ": " + std::strerror(errno);
     }
     ~PrivateFolder() {
         std::error_code ec;
@@ -56,9 +69,11 @@ class PrivateFolder {
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
     const fs::path& Path() const { return path_; }
+    const std::string& Why() const { return why_; }
 
   private:
     fs::path path_;
+    std::string why_;
 };
 
 long PeakKb() {
@@ -90,8 +105,8 @@ int main(int argc, char** argv) {
     }
     const PrivateFolder own;
     if (own.Path().empty()) {
-        std::cerr << "batch_calculate: cannot make a private folder in "
-                  << fs::temp_directory_path(ec).string() << "\n";
+        std::cerr << "batch_calculate: cannot make a private folder in the temporary folder ("
+                  << own.Why() << ")\n";
         return 1;
     }
     const fs::path program = own.Path() / "program";

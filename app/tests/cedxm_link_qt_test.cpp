@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <fstream>
 
 #include "app/main_form_qt.h"
+#include "app/message_form_qt.h"
 #include "app/program_state.h"
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
@@ -28,6 +30,7 @@
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
@@ -221,6 +224,71 @@ TEST_F(CedxmLinkQt, ImportDialogShowsTheSettingsAndRefusesBackups) {
     ASSERT_EQ(host_.openRequests.size(), 2u);
     EXPECT_EQ(host_.openRequests[0].defaultExtension, "XML");
     EXPECT_EQ(core::app().DataModified, 0);
+}
+
+// Exporting with the origin the dialog offers changes nothing of the project; typing an origin
+// does, and OK stores it.
+TEST_F(CedxmLinkQt, OnlyATypedOriginMarksTheProjectChanged) {
+    const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
+    ASSERT_EQ(datafile::ResetAndReadDataFile(sample), 0);
+    core::app().CurrentDataPath = sample;
+    core::app().DataModified = 0;
+    const std::string target = (work_ / "house.XML").string();
+    host_.saveAnswer = target;
+    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog,
+                                    [&](exchange::CedxmWriteDialog& d) { d.OkButton()->click(); });
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_EQ(core::app().DataModified, 0) << "OK with the offered origin";
+    fs::remove(target);
+    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
+        Retype(d.OriginBox(1), "910");
+        d.OkButton()->click();
+    });
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_EQ(core::app().DataModified, -1);
+    EXPECT_FLOAT_EQ(core::general().ExchangeOrigin[0].Coordinate, 910.0f);
+}
+
+// A session after a calculation: an import of XML that is no CEDXM file with the timber kinds to
+// be emptied, then of a CEDXM file. The message window shows each import's own lines, the
+// refused file leaves the kinds and the project as they were, the accepted one empties them.
+TEST_F(CedxmLinkQt, ImportsShowTheirOwnLinesAndEmptyTheKindsOnlyForAnAcceptedFile) {
+    auto& g = core::general();
+    g.TimberStrengthTable[1].Name = "スギ";
+    g.TimberStrengthTable[1].Strengths.fill(20);
+    const auto general = g;
+    core::AddMessageLine("    Error!     前回の計算のエラー");
+    app::MessageForm* window = form_->ShowMessageWindow(false, false);
+    ASSERT_NE(window, nullptr);
+    std::ofstream(work_ / "root.XML") << "<root/>";
+    std::ofstream(work_ / "plan.XML")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CADIF Version=\"1.0\"><入力点情報><通り芯><X番付>"
+           "<座標 符号=\"い\">0.00</座標><座標 符号=\"ろ\">910.00</座標></X番付><Y番付><座標 符号=\"1\">0.00</座標>"
+           "<座標 符号=\"2\">910.00</座標></Y番付></通り芯></入力点情報><構造材情報><柱材><層>1</層><ID>C1</ID>"
+           "<種類><コード>1</コード></種類><樹種>ヒバ</樹種><配置点 点=\"910.00,910.00\"/></柱材></構造材情報></CADIF>";
+    auto import = [&](const std::string& name) {
+        host_.openAnswer = (work_ / name).string();
+        Run<exchange::CedxmReadDialog>("CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
+            QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
+            d.SpeciesCheck(1)->setChecked(false);
+            d.OkButton()->click();
+        });
+        return window->TextBox()->toPlainText().toStdString();
+    };
+    const std::string refused = import("root.XML");
+    EXPECT_EQ(refused.find("前回の計算のエラー"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("root.XML は CEDXM ファイルではありません"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("読み込みを中止しました。"), std::string::npos) << refused;
+    EXPECT_TRUE(g == general);
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    const std::string accepted = import("plan.XML");
+    EXPECT_EQ(accepted.find("CEDXM ファイルではありません"), std::string::npos) << accepted;
+    EXPECT_NE(accepted.find("plan.XML の読み込みが終了しました。"), std::string::npos) << accepted;
+    EXPECT_EQ(g.TimberStrengthTable[1].Name, "");
+    EXPECT_EQ(g.TimberStrengthTable[12].Name, "ヒバ");
+    EXPECT_EQ(core::plan().ColumnCount[1], 1);
+    EXPECT_EQ(core::app().DataModified, -1);
 }
 
 // After a calculation the export carries the sections and timber kinds the beam design chose.

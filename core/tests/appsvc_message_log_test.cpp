@@ -88,6 +88,30 @@ TEST_F(MessageLog, ManyMessagesGrowTheTable) {
     EXPECT_EQ(core::app().CalcMessageLinks[100].Kind, 1);
 }
 
+// A log past its 16-bit count (a CEDXM import of thousands of off-grid members) never throws:
+// it keeps its count, and its last line tells that more came.
+TEST_F(MessageLog, AFullLogKeepsItsCountAndEndsInOneEllipsisLine) {
+    constexpr int kFull = 32767;
+    for (int i = 0; i < 30000; ++i) core::AddMessageLine("line " + std::to_string(i));
+    EXPECT_NO_THROW(core::AddCalcMessage("beam", 1, 2, 30, 40, 70, 40));
+    EXPECT_NO_THROW(core::AddCalcMessage(std::string(5000, '\n'), -1, 0, 0, 0, 0, 0));
+    EXPECT_NO_THROW(core::AddMessageLine("after the log was full"));
+    const auto& a = core::app();
+    EXPECT_EQ(a.MessageCount, kFull);
+    const std::string tail = "  |line 29999\r\n P|beam\r\n";
+    EXPECT_NE(a.MessageText.find(tail), std::string::npos);
+    const std::string end = "  |\r\n  |…\r\n";
+    ASSERT_GE(a.MessageText.size(), end.size());
+    EXPECT_EQ(a.MessageText.compare(a.MessageText.size() - end.size(), end.size(), end), 0);
+    EXPECT_EQ(a.MessageText.find("…"), a.MessageText.size() - 5);
+    EXPECT_EQ(a.MessageText.find("after the log was full"), std::string::npos);
+    EXPECT_EQ(core::MessageLinkOfLine(kFull), nullptr);
+    ASSERT_NE(core::MessageLinkOfLine(30001), nullptr);
+    core::ClearCalcMessages();
+    core::AddMessageLine("again");
+    EXPECT_EQ(a.MessageText, "  |again\r\n");
+}
+
 struct CountingUi : platform::HeadlessUi {
     void ProcessEvents() override {
         ++pumped;

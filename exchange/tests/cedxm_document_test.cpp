@@ -281,6 +281,13 @@ TEST_F(CedxmDocument, MalformedDocumentsAreRefusedWithTheirPlace) {
         {"bad attribute", "<CADIF a=b></CADIF>", 1},
         {"two roots", "<CADIF/><CADIF/>", 1},
         {"stray end", "<?xml version=\"1.0\"?>\n\n</壁>", 3},
+        // More markup than any exchange file holds is refused before the document grows.
+        {"two million tags", "<CADIF>" + [] {
+             std::string many;
+             for (long i = 0; i < exchange::kMaxCedxmMarkup; ++i) many += "<a/>";
+             return many;
+         }() + "</CADIF>", 1},
+        {"two million equals signs", "<CADIF>" + std::string(exchange::kMaxCedxmMarkup + 1, '=') + "</CADIF>", 1},
     };
     for (const Case& c : cases) {
         CEDXM in;
@@ -313,7 +320,11 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     CEDXM missing;
     missing.fileName = Path("none.XML");
     EXPECT_EQ(missing.read(), -1);
-    EXPECT_EQ(ui_->Shown().size(), 4u);
+    ASSERT_EQ(ui_->Shown().size(), 4u);
+    // The system's word for why, and the file it concerns.
+    EXPECT_NE(ui_->Shown()[3].text.find("\r\nエラー原因 # : No such file or directory\r\n"), std::string::npos)
+        << ui_->Shown()[3].text;
+    EXPECT_NE(ui_->Shown()[3].text.find("ドキュメントurl : " + Path("none.XML")), std::string::npos);
 }
 
 TEST_F(CedxmDocument, SavedFileIsShiftJisAndAFailedSaveSaysSo) {

@@ -19,6 +19,7 @@
 #include "datafile/write_file.h"
 #include "exchange/cedxm_settings.h"
 #include "exchange/tests/cedxm_fixture.h"
+#include "print/tests/heap_peak.h"
 
 namespace {
 
@@ -110,6 +111,117 @@ TEST_F(CedxmImport, TooFewFreeTimberKindsAbort) {
     EXPECT_NE(Log().find("50:空きの材種が13必要ですが0しかありません。\r\n50:読み込みを中止しました。"), std::string::npos) << Log();
     EXPECT_EQ(Columns(1), 0);
     EXPECT_EQ(g.TimberStrengthTable[12].Name, "既存12");
+}
+
+// XML that is not a CEDXM document, or one without anything the import reads, is refused with
+// the import's refusal line before the project changes, the timber kinds included.
+TEST_F(CedxmImport, ADocumentWithoutCedxmContentIsRefusedBeforeAnythingChanges) {
+    auto& plan = core::plan();
+    auto& g = core::general();
+    plan.ColumnCount[1] = 1;
+    plan.ColumnTable[1][0].X = 2;
+    g.ProjectTexts = {"物件", "場所", "施主"};
+    g.TimberStrengthTable[1].Name = "スギ";
+    g.TimberStrengthTable[1].Strengths.fill(20);
+    core::app().DataModified = 0;
+    const std::string saved = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const auto general = g;
+    const std::string cases[] = {
+        "<root/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><入力点情報/><構造材情報/></root>",
+        Document(Property() + "<ファイル情報><連携ファイルバージョン>4.0</連携ファイルバージョン></ファイル情報>"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><other>" + Grid(kLines, kLines) + "</other>",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        exchange::ImportCedxmBytes("odd.XML", bytes, true);
+        const std::string log = Log();
+        EXPECT_NE(log.find("50:odd.XML は CEDXM ファイルではありません（CADIF の通り芯・部材の情報がありません）。\r\n"
+                           "50:読み込みを中止しました。\r\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("読み込みが終了しました"), std::string::npos);
+        EXPECT_NE(Messages().find("odd.XML は CEDXM ファイルではありません"), std::string::npos);
+        EXPECT_EQ(Columns(1), 1);
+        EXPECT_TRUE(g == general);
+        EXPECT_EQ(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0), saved);
+        EXPECT_EQ(core::app().DataModified, 0);
+    }
+    // An empty but complete document is one: the plan is emptied.
+    Import(Grid(kLines, kLines));
+    EXPECT_NE(Log().find("50:in.XML の読み込みが終了しました。"), std::string::npos) << Log();
+    EXPECT_EQ(Columns(1), 0);
+}
+
+// The timber kinds the user asked to empty are emptied only for a file that was accepted.
+TEST_F(CedxmImport, TimberKindsAreEmptiedOnlyOnceTheFileIsAccepted) {
+    auto& g = core::general();
+    for (int k = 1; k <= 12; ++k) {
+        g.TimberStrengthTable[static_cast<size_t>(k)].Name = "既存" + std::to_string(k);
+        g.TimberStrengthTable[static_cast<size_t>(k)].Strengths.fill(10);
+    }
+    const auto general = g;
+    const std::string body = Grid(kLines, kLines) + Property() + "<構造材情報>" + Column("A", 1, 1, "0.00,0.00", "ヒバ") +
+                             "</構造材情報>";
+    // Refused for its grid lines: the kinds stay.
+    std::vector<std::string> x;
+    for (int i = 0; i < 181; ++i) x.push_back(std::to_string(i * 10) + ".00");
+    exchange::ImportCedxmBytes("in.XML", Document(Grid(x, {"0"}) + Property()), true);
+    EXPECT_NE(Log().find("50:読み込みを中止しました。"), std::string::npos);
+    EXPECT_TRUE(g == general);
+    exchange::ImportCedxmBytes("in.XML", "<CADIF><壁情報></CADIF>", true);
+    EXPECT_TRUE(g == general);
+    // Kept: no kind is free for the file's species.
+    exchange::ImportCedxmBytes("in.XML", Document(body), false);
+    EXPECT_NE(Log().find("50:空きの材種が1必要ですが0しかありません。"), std::string::npos) << Log();
+    EXPECT_TRUE(g == general);
+    // Emptied: every kind is free, the species takes the last.
+    exchange::ImportCedxmBytes("in.XML", Document(body), true);
+    EXPECT_NE(Log().find("00:樹種の割り当てに成功。（必要個数 = 1,空き個数 = 12）"), std::string::npos) << Log();
+    EXPECT_EQ(g.TimberStrengthTable[12].Name, "ヒバ");
+    EXPECT_EQ(g.TimberStrengthTable[1].Name, "");
+    EXPECT_EQ(g.TimberStrengthTable[1].Strengths[0], 0.0f);
+    ASSERT_EQ(Columns(1), 1);
+    EXPECT_EQ(core::plan().ColumnTable[1][0].Grade, 12);
+}
+
+// Ten thousand walls off the grid write four window lines each, past the window's 16-bit
+// count: the import still ends with its summary, and its log is written whole and closed.
+TEST_F(CedxmImport, TenThousandOffGridWallsEndWithTheSummary) {
+    std::string walls;
+    for (int i = 0; i < exchange::kMaxMemberElements; ++i)
+        walls += "<壁><層>1</層><ID>W" + std::to_string(i) +
+                 "</ID><種類><コード>0</コード></種類><線分2D 始点終点=\"5.00,0.00 5.00,910.00\"/></壁>";
+    core::app().DataModified = 0;
+    Import(Grid(kLines, kLines) + Property() + "<壁情報>" + walls + "</壁情報>");
+    const std::string log = Log();
+    const std::string summary = "50:in.XML の読み込みが終了しました。\r\n";
+    ASSERT_GE(log.size(), summary.size());
+    EXPECT_EQ(log.compare(log.size() - summary.size(), summary.size(), summary), 0) << log.substr(log.size() - 300);
+    EXPECT_NE(log.find("30:\tID = W9999\r\n"), std::string::npos);
+    // The window took what its log holds and ends in the line that tells more came.
+    EXPECT_EQ(core::app().MessageCount, 32767);
+    EXPECT_EQ(Messages().compare(Messages().size() - 8, 8, "  |…\r\n"), 0);
+    EXPECT_EQ(core::app().DataModified, -1);
+}
+
+// A file of far more walls than a kind may have is refused, and reading it costs less than ten
+// times its size: the records past the bound are counted, not kept, and the text is held once.
+TEST_F(CedxmImport, AFileOfTooManyElementsIsRefusedWithinTenTimesItsSize) {
+    std::string walls;
+    for (int i = 0; i < 100000; ++i)
+        walls += "<壁><層>1</層><ID>W" + std::to_string(i) +
+                 "</ID><種類><コード>0</コード></種類><線分2D 始点終点=\"5.00,0.00 5.00,910.00\"/></壁>";
+    const std::string bytes = Document(Grid(kLines, kLines) + "<壁情報>" + walls + "</壁情報>");
+    walls = std::string();
+    const std::string path = Path("walls.XML");
+    std::ofstream(path, std::ios::binary) << bytes;
+    exchange::ImportCedxmBytes("warm.XML", Document(Grid(kLines, kLines)));  // what is set up once
+    const auto rise = heaptest::PeakRise([&] { exchange::ImportCedxm(path); });
+    EXPECT_NE(Log().find("50:壁の数が10000を超えます。\r\n50:読み込みを中止しました。"), std::string::npos) << Log();
+    if (rise) {
+        EXPECT_LT(*rise, 10 * bytes.size()) << "of a file of " << bytes.size() << " bytes";
+    }
 }
 
 TEST_F(CedxmImport, LongSpeciesNamesAreCutOnceAndShareAKind) {

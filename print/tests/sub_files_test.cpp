@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "calc/driver/run_sequence.h"
 #include "core/general_items.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "datafile/section_state.h"
+#include "print/tests/heap_peak.h"
 #include "print/tests/sub_link_fixture.h"
 
 namespace {
@@ -191,6 +195,82 @@ TEST_F(ReadSubProgramMembers, NothingWithoutAFileOrItsUseFlags) {
     Write("y.J2O", {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "ヒノキ", ":USEBUZAI", "1 1"});
     EXPECT_EQ(On(Marked(1)), (std::vector<int>{1})) << "a species cut short is not read";
     EXPECT_TRUE(On(Marked(3)).empty()) << "kind 3 is no result file";
+}
+
+// A damaged result file (use flags that are no 32-bit integers or far too many, a line beyond
+// any real length) is passed over as a missing one is, with a Warning line naming it; the
+// calculation that asked goes on.
+TEST_F(ReadSubProgramMembers, ADamagedFileIsPassedOverWithAWarningNamingIt) {
+    std::string many;
+    for (int i = 0; i < 40000; ++i) many += "1 ";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a use flag of 1e20", {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "::", ":USEBUZAI", "1e20 1 0"}, "オーバーフロー"},
+        {"40,000 use flags", {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "::", ":USEBUZAI", many}, "オーバーフロー"},
+        {"a line of 2 MB",
+         {":ORYOKUDO", "スギ", "1 1 1 1 1 1", std::string(2 << 20, 'x'), "::", ":USEBUZAI", "1 1"},
+         "4 行目が長すぎます"},
+    };
+    print::InstallSubProgramLink();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::ClearCalcMessages();
+        Write("bad.J2O", c.lines);
+        datafile::sections().SubProgramFiles = {"bad.J2D", "", "", ""};
+        core::Indexed<int16_t, 1, 12> flags{};
+        EXPECT_NO_THROW(calc::subProgramTimberHooks().markSubProgramTimberKinds(flags));
+        EXPECT_TRUE(On(flags).empty());
+        const std::string& messages = core::app().MessageText;
+        EXPECT_NE(messages.find("  |    Warning!  副プログラムの結果 " + In("bad.J2O") +
+                                " は読み込めないので、使用材種に含めません。("),
+                  std::string::npos)
+            << messages;
+        EXPECT_NE(messages.find(c.why), std::string::npos) << messages;
+    }
+    // A missing one is passed over without a word.
+    core::ClearCalcMessages();
+    datafile::sections().SubProgramFiles = {"gone.J2D", "gone.J2D", "", ""};
+    core::Indexed<int16_t, 1, 12> flags{};
+    calc::subProgramTimberHooks().markSubProgramTimberKinds(flags);
+    EXPECT_TRUE(On(flags).empty());
+    EXPECT_EQ(core::app().MessageText, "");
+}
+
+// A result file is read line by line: a large one never sits in memory whole, and a line beyond
+// any real length ends the scan with what was found before it.
+TEST_F(ReadSubProgramMembers, LargeFilesAreReadLineByLine) {
+    std::string filler;
+    for (int i = 0; i < 150000; ++i) filler += " 部材 " + std::to_string(i) + "\r\n";
+    std::string text = "Z02\r\n:ORYOKUDO\r\nスギ\r\n1 1 1 1 1 1\r\n::\r\n;Tstart-部材\r\n" + filler +
+                       ";Tend\r\n:USEBUZAI\r\n1 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    const std::string bytes = core::Utf8ToCp932(text);
+    const std::string path = In("big.J2O");
+    std::ofstream(path, std::ios::binary) << bytes;
+    text.clear();
+    filler.clear();
+    Write("big.J2D", {"data"});
+    datafile::sections().SubProgramFiles = {"big.J2D", "", "", ""};
+    core::Indexed<int16_t, 1, 12> flags{};
+    print::SubFileStatus(1, In("gone.J2D"));  // what a first call sets up once is no part of it
+    Write("small.J2O", {"Z02", "::", " 部材"});
+    print::ScanSubProgramResult(In("small.J2O"));
+    int16_t status = -1;
+    const auto rise = heaptest::PeakRise([&] {
+        status = print::SubFileStatus(1, In("big.J2D"));
+        print::ReadSubProgramMembers(1, flags);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(On(flags), (std::vector<int>{1}));
+    if (rise) {
+        EXPECT_LT(*rise, bytes.size() / 4) << "of a file of " << bytes.size() << " bytes";
+    }
+
+    Write("long.J2O", {"Z02", "::", ";Tstart-部材", std::string(3 << 20, 'x'), ";Tstart-基礎"});
+    EXPECT_EQ(print::ScanSubProgramResult(In("long.J2O")), 1);
 }
 
 }  // namespace

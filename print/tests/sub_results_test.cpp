@@ -17,6 +17,7 @@
 #include "datafile/datafile_state.h"
 #include "datafile/section_state.h"
 #include "platform/ui.h"
+#include "print/tests/heap_peak.h"
 #include "report_engine/page_refs.h"
 #include "report_engine/tests/engine_fixture.h"
 
@@ -325,6 +326,41 @@ TEST_F(SubResults, AnErrorIsNamedWithItsLineAndAStopIsSilent) {
     EXPECT_NE(core::app().MessageText.find("Warning!  副プログラムの結果 " + (files_ / "gone.J2O").string()),
               std::string::npos)
         << core::app().MessageText;
+}
+
+// The file is read as it is printed: a large one never sits in memory whole, and a line beyond
+// any real length stops the part there with a Warning naming the file and the line.
+TEST_F(SubResults, AFileIsReadAsItIsPrinted) {
+    std::vector<std::string> body = {";Tstart-基礎", " 基礎 1", ";Tend"};
+    std::string data;
+    for (int i = 0; i < 150000; ++i) data += "data line " + std::to_string(i) + "\r\n";
+    WriteResult("sub.J2O", body);
+    {
+        // The data part before "::" grows the file without adding to what is printed.
+        const std::string path = (files_ / "sub.J2O").string();
+        std::ifstream in(path, std::ios::binary);
+        const std::string was((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(path, std::ios::binary) << data << was;
+    }
+    datafile::sections().SubProgramFiles = {"", "sub.J2O", "", ""};
+    StartPrinter();
+    const auto rise = heaptest::PeakRise([] { print::PrintFoundationResults(); });
+    EXPECT_EQ(Printed(), (std::vector<std::string>{"基礎 1"}));
+    if (rise) {
+        EXPECT_LT(*rise, data.size() / 4) << "of a file of " << data.size() << " bytes";
+    }
+    EXPECT_TRUE(Warnings().empty());
+
+    body.insert(body.begin() + 2, std::string(3 << 20, 'x'));
+    body.push_back(";Tstart-土台");
+    body.push_back(" 土台 1");
+    WriteResult("sub.J2O", body);  // the long line is line 9 of the file
+    print::PrintFoundationResults();
+    EXPECT_EQ(Printed(), (std::vector<std::string>{"基礎 1", "基礎 1"})) << "the rest is left out";
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find((files_ / "sub.J2O").string() + " の 9 行目で印刷を中止しました。 (9 行目が長すぎます"),
+              std::string::npos)
+        << Warnings()[0];
 }
 
 TEST_F(SubResults, TheFootingWidthsFollowTheirLineOnlyWhenTheOwnChapterIsPrinted) {

@@ -23,6 +23,7 @@
 #include "report_engine/figure_services.h"
 #include "report_engine/run_services.h"
 #include "report_engine/line_engine.h"
+#include "print/tests/heap_peak.h"
 #include "report/tests/chapter1_fixture.h"
 
 namespace {
@@ -470,6 +471,58 @@ TEST_F(Zoning, AFileThatCannotServeIsNamedAndTheStudyLeftOut) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
+}
+
+// A ratio that is no number or negative passes no check: the file is named in a Warning and
+// the study is left out, where such ratios printed "≧ 3/4 OK" before.
+TEST_F(Zoning, ARatioThatIsNoNumberOrNegativeIsRefused) {
+    const struct {
+        const char* storeyLine;
+        const char* shown;
+    } cases[] = {{"-0.5 -0.5 -0.5 -0.5", "-0.5"}, {"0.5 abc 0.5 0.5", "abc"}, {"0.5 0.5 0.5x 0.5", "0.5x"},
+                 {"0.5 0.5 0.5", "（空欄）"}, {"0.5 0.5 nan 0.5", "nan"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storeyLine);
+        core::ClearCalcMessages();
+        Zone("a", -0.6f);
+        Write("b.JDO", {"Version 8.12", "::", ":ZONE", "0.5 0.5 0.5 0.5", c.storeyLine, "0 0 0 0", "0 0 0 0"});
+        Write("b.Jdt", {"Version 8.12"});
+        Name(Project("a"), Project("b"));
+        const Lines lines = Study();
+        EXPECT_LT(IndexOf(lines, "2.4.3."), 0);
+        EXPECT_EQ(Messages(), (Lines{"    Warning!  ゾーニング検討ファイルで [" + Project("a") +
+                                         "] の検定比 -0.600000 は数値でないか負の値です。",
+                                     "    Warning!  ゾーニング検討ファイルで [" + Project("b") + "] の検定比 " +
+                                         c.shown + " は数値でないか負の値です。"}));
+    }
+}
+
+// The outputs are read line by line: a large one never sits in memory whole, and a line beyond
+// any real length makes it unusable, named as such.
+TEST_F(Zoning, LargeOutputsAreReadLineByLine) {
+    Zone("a", 0.60f);
+    Zone("b", 0.80f);
+    Lines big = {"Version 8.12"};
+    for (int i = 0; i < 300000; ++i) big.push_back(" " + std::to_string(i) + " 0 0 0");
+    for (const char* line : {"::", ":ZONE", "0.8 0.8 0.8 0.8", "0.8 0.8 0.8 0.8", "0 0 0 0", "0 0 0 0"})
+        big.push_back(line);
+    Write("b.JDO", big);
+    const auto size = std::filesystem::file_size(dir_ / "b.JDO");
+    big.clear();
+    Name(Project("a"), Project("b"));
+    int16_t read = -1;
+    const auto rise = heaptest::PeakRise([&] { read = report::ReadZoningFiles(); });
+    EXPECT_EQ(read, 0) << testing::PrintToString(Messages());
+    EXPECT_FLOAT_EQ(report::zoneRatios()[static_cast<size_t>(report::ZoneRatioIndex(2, 0, 0, 2))], 0.75f);
+    if (rise) {
+        EXPECT_LT(*rise, size / 4) << "of a file of " << size << " bytes";
+    }
+
+    Write("b.JDO", {"Version 8.12", "::", std::string(3 << 20, 'x'), ":ZONE", "1 1 1 1", "1 1 1 1", "0 0 0 0",
+                    "0 0 0 0"});
+    core::ClearCalcMessages();
+    EXPECT_EQ(report::ReadZoningFiles(), -1);
+    EXPECT_EQ(Messages(), Lines{"    ゾーニング検討ファイルで [" + Project("b") + "] に有効な計算データは在りません。"});
 }
 
 TEST_F(Zoning, RelativeNamesLieBelowTheProjectsFolder) {

@@ -27,11 +27,11 @@ class BatchRunnerProcess : public toolprocess::ToolProcess {
   protected:
     void SetUp() override { PrepareTool("batch_calculate", "tml_batch_runner"); }
 
-    // Runs the batch over the folder "in"; its temporary files go to "tmp".
-    int Run(std::string& out, std::string& err) {
+    // Runs the batch over the folder "in"; its temporary files go to `temporary` ("tmp").
+    int Run(std::string& out, std::string& err, const std::string& temporary = "tmp") {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+        env.insert("TMPDIR", QString::fromStdString((dir_ / temporary).string()));
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         p.setProcessEnvironment(env);
@@ -108,6 +108,19 @@ TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
     // report names it.
     ASSERT_TRUE(fs::exists(runner_.parent_path() / "tmlsub"));
     EXPECT_NE(filetest::ReadAll(dir_ / "in" / "outdata" / "a.out").find(" , TML-sub  Ver 6.10"), std::string::npos);
+}
+
+// A temporary folder that is not there: the runner says so and ends with 1, touching nothing.
+TEST_F(BatchRunnerProcess, AMissingTemporaryFolderIsToldAndEndsWithOne) {
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir_ / "in" / "a.Jdt");
+    std::string out, err;
+    EXPECT_EQ(Run(out, err, "no such folder"), 1) << out << err;
+    EXPECT_NE(err.find("batch_calculate: cannot make a private folder in the temporary folder (" +
+                       (dir_ / "no such folder").string() + ": "),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(FolderNames(dir_ / "in"), (std::set<std::string>{"a.Jdt"}));
+    EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
 }
 
 }  // namespace
