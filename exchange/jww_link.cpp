@@ -150,15 +150,15 @@ std::optional<std::pair<int16_t, int16_t>> FindGridIntersection(const LinkFile& 
     return std::nullopt;
 }
 
-// The refusal of a file the plan cannot take, or nothing: no grid line or no member, more grid
+// The refusal of a file the plan cannot take, or nothing: neither grid lines nor members, more grid
 // lines than the plan has, grid lines that do not ascend, or positions the plan cannot hold
 // once the file's spacings are set beside the plan's own.
 std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path) {
     const auto& plan = core::plan();
     const bool members = !f.circles.empty() || !f.boxes.empty() ||
                          std::any_of(f.lines.begin(), f.lines.end(), [](const auto& l) { return !l.empty(); });
-    if ((f.grid[0].empty() && f.grid[1].empty()) || !members)
-        return "通り芯または部材のデータがありません。(" + path + ")";
+    if (f.grid[0].empty() && f.grid[1].empty() && !members)
+        return "通り芯と部材のデータがありません。(" + path + ")";
     for (int d = 0; d <= 1; ++d) {
         const auto& g = f.grid[static_cast<size_t>(d)];
         const size_t records = f.gridRecords[static_cast<size_t>(d)];

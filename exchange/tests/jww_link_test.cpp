@@ -183,8 +183,8 @@ TEST_F(JwwLinkTest, FolderFromTheSettingsAndAMissingFileKeepsTheMembers) {
 }
 
 // A file the plan cannot take is refused before anything changes, in a box naming the file:
-// grid spacings that each fit but add up beyond what the plan holds, and files with no grid
-// line or no member (no records at all: NUL bytes, UTF-16, one long line).
+// grid spacings that each fit but add up beyond what the plan holds, and files with neither
+// grid lines nor members (no records at all: NUL bytes, UTF-16, one long line; a title alone).
 TEST_F(JwwLinkTest, FilesThePlanCannotTakeLeaveTheProjectAsItWas) {
     std::string utf16;
     for (char c : Grid({0, 1820}) + "JWWTML.BOXC(0,0,105,1)\r\n") utf16 += std::string{c, '\0'};
@@ -201,8 +201,6 @@ TEST_F(JwwLinkTest, FilesThePlanCannotTakeLeaveTheProjectAsItWas) {
         {"UTF-16", utf16},
         {"one long line", std::string(20 * 1024 * 1024, 'x')},
         {"a title alone", "JWWTML.TITLE(\"NEW\")\r\n"},
-        {"grid lines alone", Grid({0, 1820})},
-        {"members alone", "JWWTML.LINE2(0,0,1820,0,1)\r\nJWWTML.BOXC(0,0,105,1)\r\n"},
     };
     auto& plan = core::plan();
     for (const Case& c : cases) {

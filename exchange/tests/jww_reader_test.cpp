@@ -98,7 +98,7 @@ TEST_F(JwwReaderTest, VersionsOutsideTheFourAreRefused) {
         f.bytes[9] = static_cast<char>(version >> 8);
         exchange::JwwDocument doc;
         EXPECT_EQ(Read(f, doc), exchange::jww_status::kVersion);
-        EXPECT_EQ(LastMessage(), "読み込みエラーです(対応していないVersion)");
+        EXPECT_EQ(LastMessage(), "読み込みエラーです(対応していないVersion)\r\n(t.jww)");
     }
     exchange::JwwDocument doc;
     EXPECT_EQ(exchange::ReadJwwBytes("t.jww", "JwwDatX.", doc), exchange::jww_status::kNotJww);
