@@ -2,8 +2,10 @@
 // window, the program and its project stay.
 #include <gtest/gtest.h>
 
-#include <QPushButton>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -16,8 +18,21 @@
 
 namespace {
 
-// A button whose command throws what the test gives it, clicked as a user clicks: every kind
-// of error ends that command in one box with the program's words, the button works again.
+// A window whose key command throws what the test gives it, pressed as a user presses it:
+// every kind of error ends that command in one box with the program's words, and the window
+// takes the next key.
+class FailingWindow : public QWidget {
+  public:
+    std::function<void()> fail;
+    int presses = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent*) override {
+        ++presses;
+        fail();
+    }
+};
+
 TEST(GuardedApplication, AFailingCommandIsToldInABoxAndTheProgramStays) {
     apptest::QtApp();
     auto ui = std::make_unique<platform::HeadlessUi>();
@@ -33,25 +48,25 @@ TEST(GuardedApplication, AFailingCommandIsToldInABoxAndTheProgramStays) {
         {[] { throw core::RunError(core::errors::kOverflow, "オーバーフローしました。"); }, "オーバーフローしました。"},
         {[] { throw std::length_error("vector"); }, "vector"},
     };
-    QPushButton button("x");
-    button.show();
-    int clicks = 0;
-    const Case* current = nullptr;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        ++clicks;
-        current->fail();
-    });
+    // An exception that crosses Qt's own frames skips their clean-up, and Qt keeps a weak
+    // reference to the window it never drops: the window stays for the program's life, as the
+    // application object does.
+    static FailingWindow* const kept = new FailingWindow;
+    FailingWindow& window = *kept;
+    window.presses = 0;
+    window.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         boxes->Clear();
-        current = &c;
-        QTest::mouseClick(&button, Qt::LeftButton);
+        window.fail = c.fail;
+        QTest::keyClick(&window, Qt::Key_F5);
         ASSERT_EQ(boxes->Shown().size(), 1u);
         EXPECT_EQ(boxes->Shown()[0].text, c.text);
         EXPECT_EQ(boxes->Shown()[0].title, "TEST");
         EXPECT_EQ(boxes->Shown()[0].icon, platform::BoxIcon::Critical);
     }
-    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(window.presses, 3);
+    window.hide();
     // The project's changed state is left as it was: the save question still comes.
     EXPECT_EQ(core::app().DataModified, -1);
     core::app().DataModified = 0;
