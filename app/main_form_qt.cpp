@@ -30,6 +30,7 @@
 #include "app/window_frame.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
+#include "core/command_error.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
 #include "print/print_form.h"
@@ -271,7 +272,7 @@ void MainForm::RunCommand(const ItemId& id) {
     } catch (const core::RunError& e) {
         ShowError(e.text);
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(core::CommandErrorText(e));
     }
     ApplyMenuState();
 }

@@ -22,6 +22,7 @@
 #include <iostream>
 
 #include "app/box_watch.h"
+#include "app/guarded_application_qt.h"
 #include "app/env_settings_link_qt.h"
 #include "app/calc_link.h"
 #include "app/cedxm_link_qt.h"
@@ -518,7 +519,8 @@ int RunMainProgram(int argc, char** argv) {
     // Qt sees the program name only: a data file called "-reverse" or "-style=x.Jdt" is a
     // file, not an option of Qt's.
     int qtArgc = argc > 0 ? 1 : 0;
-    QApplication application(qtArgc, argv);
+    // A command of any window that ends in an exception is told in a box; the program stays.
+    GuardedApplication application(qtArgc, argv, [] { return core::app().ProductName; });
     // Numbers are read and written with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);

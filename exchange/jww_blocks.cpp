@@ -11,9 +11,11 @@ namespace exchange {
 
 namespace {
 
-// A damaged block; undefined: only the number had no definition.
+// A damaged block; undefined: only the number had no definition; exhausted: the drawing's
+// budget was passed.
 struct JwwBadBlock {
     bool undefined = false;
+    bool exhausted = false;
 };
 
 void ShowBadBlock() {
@@ -21,7 +23,13 @@ void ShowBadBlock() {
                               platform::BoxIcon::Warning);
 }
 
-size_t RecordCount(const JwwDataSet& s) { return s.Order.size(); }
+// What placing a copy of the set costs: its records, and its texts by their length.
+size_t PlacementCost(const JwwDataSet& s) {
+    size_t cost = s.Order.size();
+    for (const JwwText& t : s.Texts) cost += (t.Font.size() + t.Text.size()) / 64;
+    for (const JwwDimension& d : s.Dimensions) cost += (d.Text.Font.size() + d.Text.Text.size()) / 64;
+    return cost;
+}
 
 void ShiftOrder(std::vector<JwwOrderEntry>& out, const std::vector<JwwOrderEntry>& in, const JwwDataSet& a) {
     const int32_t base[8] = {0,
@@ -43,20 +51,23 @@ void AppendAll(std::vector<T>& a, const std::vector<T>& b) {
     a.insert(a.end(), b.begin(), b.end());
 }
 
-// One expansion: the definitions open on the way down and the records placed so far.
+// One expansion: the definitions open on the way down; what is placed counts against the
+// drawing's budget.
 class BlockExpander {
   public:
-    explicit BlockExpander(const JwwDocument& doc) : doc_(doc) {}
+    BlockExpander(const JwwDocument& doc, JwwBlockBudget& budget) : doc_(doc), budget_(budget) {}
 
     JwwDataSet expand(const JwwBlockRef& r, int depth) {
         const auto found = doc_.BlockIndex.find(r.Number);
         if (found == doc_.BlockIndex.end() || found->second >= doc_.Definitions.size()) throw JwwBadBlock{true};
         if (depth > kMaxBlockDepth) throw JwwBadBlock{};
         if (std::find(open_.begin(), open_.end(), found->second) != open_.end()) throw JwwBadBlock{};
+        const JwwDataSet& definition = doc_.Definitions[found->second].Data;
+        // Counted before the copy is made: the bound holds what is allocated.
+        budget_.Placed += PlacementCost(definition);
+        if (budget_.Placed > kMaxBlockRecords) throw JwwBadBlock{false, true};
         open_.push_back(found->second);
-        JwwDataSet w = doc_.Definitions[found->second].Data;
-        placed_ += RecordCount(w);
-        if (placed_ > kMaxBlockRecords) throw JwwBadBlock{};
+        JwwDataSet w = definition;
         const std::vector<JwwBlockRef> nested = w.Blocks;
         for (const JwwBlockRef& inner : nested) {
             JwwDataSet e;
@@ -80,21 +91,29 @@ class BlockExpander {
 
   private:
     const JwwDocument& doc_;
+    JwwBlockBudget& budget_;
     std::vector<size_t> open_;
-    size_t placed_ = 0;
 };
 
 }  // namespace
 
-JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference) {
+JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference, JwwBlockBudget& budget) {
+    if (budget.Exhausted) return JwwDataSet{};
     try {
-        BlockExpander expander(document);
+        BlockExpander expander(document, budget);
         return expander.expand(reference, 0);
-    } catch (const JwwBadBlock&) {
+    } catch (const JwwBadBlock& bad) {
+        budget.Exhausted = bad.exhausted;
     } catch (const std::bad_alloc&) {
+        budget.Exhausted = true;
     }
     ShowBadBlock();
     return JwwDataSet{};
+}
+
+JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference) {
+    JwwBlockBudget budget;
+    return ExpandBlockReference(document, reference, budget);
 }
 
 void MergeDataSets(JwwDataSet& a, const JwwDataSet& b) {

@@ -8,13 +8,26 @@
 
 namespace exchange {
 
-// Bounds of one expansion: nesting depth and records placed. A definition that refers to
-// itself, directly or through others, or an expansion beyond these bounds, is a damaged block.
+// Bounds of the expansion: nesting depth, and records placed by all the references of one
+// drawing together (a text counts once more for every 64 bytes it holds, so that long texts
+// cannot multiply either). A definition that refers to itself, directly or through others, is a
+// damaged block; a drawing whose references place more than the bound is refused.
 constexpr int kMaxBlockDepth = 32;
 constexpr size_t kMaxBlockRecords = 200000;
 
-// The placed contents of reference R (no block references in the result). An undefined or
-// damaged block shows "ブロックデータが不正です" once and gives an empty set.
+// What the references of one drawing have placed so far.
+struct JwwBlockBudget {
+    size_t Placed = 0;
+    // Set once the bound was passed or memory ran out: the message was shown, every later
+    // reference places nothing, and the drawing is not to be used.
+    bool Exhausted = false;
+};
+
+// The placed contents of reference R (no block references in the result), counted against
+// the drawing's budget. An undefined or damaged block shows "ブロックデータが不正です" once and
+// gives an empty set; so does passing the budget, which is shown only the first time.
+JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference, JwwBlockBudget& budget);
+// The same with a budget of its own.
 JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference);
 
 // a with b's records appended after its own, kind by kind and in the order list.

@@ -1,12 +1,11 @@
 #include "exchange/jww_link.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/settings_store.h"
@@ -22,6 +22,7 @@
 #include "datafile/new_project.h"
 #include "edit/occupancy.h"
 #include "geometry/grid_positions.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
@@ -47,7 +48,8 @@ struct LinkGrid {
 
 // What one link file holds.
 struct LinkFile {
-    std::array<std::vector<LinkGrid>, 2> grid;
+    std::array<std::vector<LinkGrid>, 2> grid;  // the first kMaxLinkGrid of each direction
+    std::array<size_t, 2> gridRecords{};         // all of them
     std::vector<LinkMark> circles, boxes;
     std::array<std::vector<LinkLine>, 4> lines;  // kinds 1-4
     std::optional<std::string> title, comment;
@@ -60,6 +62,7 @@ struct LinkMembers {
     std::array<std::vector<core::WallRecord>, 4> walls;
     std::array<std::vector<core::BeamRecord>, 4> beams;  // level = storey
     int highestStorey = 0;
+    std::vector<std::string> log;  // members left out, for the message log
 };
 
 void ShowLinkMessage(const std::string& text) {
@@ -76,12 +79,33 @@ std::vector<double> Numbers(const std::string& args, size_t needed) {
 
 int StoreyOf(double v) { return v == 1 || v == 2 || v == 3 ? static_cast<int>(v) : 1; }
 
-LinkFile ParseLinkFile(const std::string& bytes) {
+// Whether the line begins with "JWW" in either case after blanks: only such a line is a record.
+bool RecordLine(std::string_view raw) {
+    const size_t at = raw.find_first_not_of(' ');
+    if (at == std::string_view::npos || raw.size() - at < 3) return false;
+    for (size_t k = 0; k < 3; ++k) {
+        const char c = static_cast<char>(raw[at + k] & ~0x20);
+        if (c != "JWW"[k]) return false;
+    }
+    return true;
+}
+
+// The records of the file; nothing when it holds more column marks or member lines of a kind
+// than the import's tables take (the reading stops there: a file far too large is refused at
+// once). Grid records beyond the tables' size are counted, not kept.
+std::optional<LinkFile> ParseLinkFile(const std::string& bytes) {
+    const auto& plan = core::plan();
+    const size_t limit = static_cast<size_t>(std::max<int16_t>(plan.MaxGrid, 0)) *
+                             static_cast<size_t>(std::max<int16_t>(plan.MaxGrid, 0)) + 1;
     LinkFile f;
-    std::stringstream in(bytes);
-    std::string raw;
-    while (std::getline(in, raw)) {
-        const std::string line = core::UpperCase(core::Trim(core::Cp932ToUtf8(raw)));
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string_view raw(bytes.data() + at, end - at);
+        at = end + 1;
+        if (!RecordLine(raw)) continue;
+        const std::string line = core::UpperCase(core::Trim(core::Cp932ToUtf8(std::string(raw))));
         if (!line.starts_with("JWW")) continue;
         const size_t open = line.find('('), close = line.rfind(')');
         if (open == std::string::npos || close == std::string::npos || close < open) continue;
@@ -90,9 +114,12 @@ LinkFile ParseLinkFile(const std::string& bytes) {
         if (has("JWWTML.SETXTORI") || has("JWWTML.SETYTORI")) {
             const auto v = Numbers(args, 2);
             const int d = has("JWWTML.SETXTORI") ? 0 : 1;
-            f.grid[static_cast<size_t>(d)].push_back({v[static_cast<size_t>(d)], QuotedText(args)});
+            auto& grid = f.grid[static_cast<size_t>(d)];
+            if (grid.size() < static_cast<size_t>(kMaxLinkGrid)) grid.push_back({v[static_cast<size_t>(d)], QuotedText(args)});
+            ++f.gridRecords[static_cast<size_t>(d)];
         } else if (has("JWWTML.BOXC") || has("JWWTML.CIRCLEC")) {
             const auto v = Numbers(args, 4);
+            if (f.circles.size() + f.boxes.size() >= limit) return std::nullopt;
             (has("JWWTML.BOXC") ? f.boxes : f.circles).push_back({v[0], v[1], v[2], StoreyOf(v[3])});
         } else if (has("JWWTML.TITLE")) {
             f.title = QuotedText(args);
@@ -102,7 +129,9 @@ LinkFile ParseLinkFile(const std::string& bytes) {
             for (int kind = 1; kind <= 4; ++kind) {
                 if (!has(("JWWTML.LINE" + std::to_string(kind)).c_str())) continue;
                 const auto v = Numbers(args, 5);
-                f.lines[static_cast<size_t>(kind - 1)].push_back({v[0], v[1], v[2], v[3], StoreyOf(v[4])});
+                auto& lines = f.lines[static_cast<size_t>(kind - 1)];
+                if (lines.size() >= limit) return std::nullopt;
+                lines.push_back({v[0], v[1], v[2], v[3], StoreyOf(v[4])});
             }
         }
     }
@@ -121,50 +150,81 @@ std::optional<std::pair<int16_t, int16_t>> FindGridIntersection(const LinkFile& 
     return std::nullopt;
 }
 
-// The refusal of a file the plan cannot take, or nothing.
+// The refusal of a file the plan cannot take, or nothing: neither grid lines nor members, more grid
+// lines than the plan has, grid lines that do not ascend, or positions the plan cannot hold
+// once the file's spacings are set beside the plan's own.
 std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path) {
     const auto& plan = core::plan();
+    const bool members = !f.circles.empty() || !f.boxes.empty() ||
+                         std::any_of(f.lines.begin(), f.lines.end(), [](const auto& l) { return !l.empty(); });
+    if (f.grid[0].empty() && f.grid[1].empty() && !members)
+        return "通り芯と部材のデータがありません。(" + path + ")";
     for (int d = 0; d <= 1; ++d) {
         const auto& g = f.grid[static_cast<size_t>(d)];
-        if (static_cast<int>(g.size()) > std::min<int>(kMaxLinkGrid, plan.GridCount[static_cast<size_t>(d)]))
-            return "グリッド数が" + std::to_string(g.size()) + "必要ですが、本プログラムは" +
+        const size_t records = f.gridRecords[static_cast<size_t>(d)];
+        if (records > static_cast<size_t>(std::min<int>(kMaxLinkGrid, plan.GridCount[static_cast<size_t>(d)])))
+            return "グリッド数が" + std::to_string(records) + "必要ですが、本プログラムは" +
                    std::to_string(plan.GridCount[static_cast<size_t>(d)]) + "しか扱えません。(" + path + ")";
         for (size_t k = 1; k < g.size(); ++k) {
             const double spacing = std::nearbyint((g[k].position - g[k - 1].position) * 100.0);
             if (!(spacing > 0 && spacing <= 2.0e9))
                 return "通り芯の位置が昇順ではありません。(" + path + ")";
         }
+        const auto spacingAt = [&](int k) {
+            if (k >= 1 && static_cast<size_t>(k) < g.size())
+                return static_cast<int32_t>(std::nearbyint((g[static_cast<size_t>(k)].position -
+                                                            g[static_cast<size_t>(k) - 1].position) * 100.0));
+            return plan.GridSpacingTable(d, k);
+        };
+        if (!geometry::GridSpacingsFit(spacingAt))
+            return "通り芯の位置が本プログラムで扱える範囲を超えています。(" + path + ")";
     }
     return std::nullopt;
 }
 
-LinkMembers CollectMembers(const LinkFile& f) {
+// The grid line's name in the file, or its number when it has none.
+std::string GridLabel(const LinkFile& f, int direction, int16_t index) {
+    const std::string name = core::Trim(f.grid[static_cast<size_t>(direction)][static_cast<size_t>(index - 1)].name);
+    return name.empty() ? std::to_string(index) : name;
+}
+
+// The members the file gives, or the refusal of a file whose members do not fit the plan's
+// tables (the collection stops at the first table that overflows). A wall, bearing wall or
+// beam at the place of one already taken is left out, and the import's log says so.
+std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& path, LinkMembers& m) {
     const auto& plan = core::plan();
-    LinkMembers m;
+    const std::string refusal = "部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path + ")";
+    auto capacity = [](int32_t c) { return static_cast<size_t>(std::max<int32_t>(c, 0)); };
     const size_t nX = std::min<size_t>(f.grid[0].size(), static_cast<size_t>(std::max<int16_t>(plan.GridCount[0], 0)));
     const size_t nY = std::min<size_t>(f.grid[1].size(), static_cast<size_t>(std::max<int16_t>(plan.GridCount[1], 0)));
     std::set<std::tuple<int, size_t, size_t>> taken;
     for (const auto* marks : {&f.circles, &f.boxes}) {
         for (const LinkMark& mark : *marks) {
+            const double size = std::nearbyint(mark.size);
+            if (!(std::fabs(mark.size) <= 32767.0)) return refusal;
             for (size_t j = 0; j < nX; ++j) {
                 if (!(std::fabs(f.grid[0][j].position - mark.x) < kOnGrid)) continue;
                 for (size_t n = 0; n < nY; ++n) {
                     if (!(std::fabs(f.grid[1][n].position - mark.y) < kOnGrid)) continue;
                     m.highestStorey = std::max(m.highestStorey, mark.storey);
                     if (!taken.insert({mark.storey, j, n}).second) continue;
+                    auto& columns = m.columns[static_cast<size_t>(mark.storey)];
+                    if (size < 0 || columns.size() >= capacity(plan.ColumnCapacity)) return refusal;
                     core::ColumnRecord c;
                     c.X = static_cast<int16_t>(j + 1);
                     c.Y = static_cast<int16_t>(n + 1);
-                    const double size = std::nearbyint(mark.size);
-                    c.Size = size >= -32768 && size <= 32767 ? static_cast<int16_t>(size) : 0;
+                    c.Size = static_cast<int16_t>(size);
                     c.Grade = 1;
                     c.TenonWidth = c.TenonDepth = -10;
                     c.HeadHardware = c.BaseHardware = -1;
-                    m.columns[static_cast<size_t>(mark.storey)].push_back(c);
+                    columns.push_back(c);
                 }
             }
         }
     }
+    // Members already taken, by table (1 bearing walls, 2 walls, 3 beams), storey and ends.
+    std::set<std::tuple<int, int, int16_t, int16_t, int16_t, int16_t>> placed;
+    static constexpr const char* kKindNames[4] = {"耐力壁", "壁", "梁", "梁"};
     for (int kind = 1; kind <= 4; ++kind) {
         for (const LinkLine& l : f.lines[static_cast<size_t>(kind - 1)]) {
             const auto a = FindGridIntersection(f, nX, nY, l.x1, l.y1);
@@ -177,15 +237,24 @@ LinkMembers CollectMembers(const LinkFile& f) {
             const int16_t x1 = std::min(a->first, b->first), x2 = std::max(a->first, b->first);
             const int16_t y1 = std::min(a->second, b->second), y2 = std::max(a->second, b->second);
             const auto s = static_cast<size_t>(l.storey);
+            if (!placed.insert({std::min(kind, 3), l.storey, x1, y1, x2, y2}).second) {
+                m.log.push_back(std::string(kKindNames[kind - 1]) + " " + std::to_string(l.storey) + "階 (" +
+                                GridLabel(f, 0, x1) + "," + GridLabel(f, 1, y1) + " " + GridLabel(f, 0, x2) + "," +
+                                GridLabel(f, 1, y2) + ") 同じ位置に既にあるので読み込みません。");
+                continue;
+            }
             if (kind == 1) {
+                if (m.bearingWalls[s].size() >= capacity(plan.CapacityLimits[1])) return refusal;
                 core::BearingWallRecord w;
                 w.X1 = x1, w.X2 = x2, w.Y1 = y1, w.Y2 = y2;
                 m.bearingWalls[s].push_back(w);
             } else if (kind == 2) {
+                if (m.walls[s].size() >= capacity(plan.WallCapacity)) return refusal;
                 core::WallRecord w;
                 w.X1 = x1, w.X2 = x2, w.Y1 = y1, w.Y2 = y2;
                 m.walls[s].push_back(w);
             } else {
+                if (m.beams[s].size() >= capacity(plan.CapacityLimits[0])) return refusal;
                 core::BeamRecord r;
                 r.StartX = x1, r.EndX = x2, r.StartY = y1, r.EndY = y2;
                 r.Kind = static_cast<int16_t>(kind == 3 ? 1 : 2);
@@ -193,31 +262,13 @@ LinkMembers CollectMembers(const LinkFile& f) {
             }
         }
     }
-    return m;
-}
-
-std::optional<std::string> CheckCapacities(const LinkFile& f, const LinkMembers& m, const std::string& path) {
-    const auto& plan = core::plan();
-    const size_t marks = static_cast<size_t>(plan.MaxGrid) * static_cast<size_t>(plan.MaxGrid) + 1;
-    bool over = f.circles.size() + f.boxes.size() > marks;
-    for (const auto& l : f.lines) over = over || l.size() > marks;
-    for (int s = 1; s <= 3; ++s) {
-        const auto k = static_cast<size_t>(s);
-        for (const auto& c : m.columns[k]) over = over || c.Size < 0;
-        over = over || m.columns[k].size() > static_cast<size_t>(std::max<int32_t>(plan.ColumnCapacity, 0)) ||
-               m.beams[k].size() > static_cast<size_t>(std::max<int32_t>(plan.CapacityLimits[0], 0)) ||
-               m.bearingWalls[k].size() > static_cast<size_t>(std::max<int32_t>(plan.CapacityLimits[1], 0)) ||
-               m.walls[k].size() > static_cast<size_t>(std::max<int32_t>(plan.WallCapacity, 0));
-    }
-    for (const auto* marks2 : {&f.circles, &f.boxes})
-        for (const LinkMark& mk : *marks2) over = over || !(std::fabs(mk.size) <= 32767.0);
-    if (over) return "部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path + ")";
     return std::nullopt;
 }
 
 void ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
     auto& plan = core::plan();
     datafile::ClearMemberCounts();
+    core::app().DataModified = -1;
     if (f.title) core::general().ProjectTexts[0] = *f.title;
     if (f.comment) core::general().ProjectTexts[7] = *f.comment;
     for (int d = 0; d <= 1; ++d) {
@@ -244,7 +295,7 @@ void ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
     if (plan.StoreyCount != before) core::SetStoreyNames(true);
     core::RebuildOccupancyMap();
     core::InvalidateResults(0);
-    core::app().DataModified = -1;
+    for (const std::string& line : m.log) core::AddMessageLine("jww リンクファイル: " + line);
 }
 
 }  // namespace
@@ -272,33 +323,36 @@ std::string JwwLinkPath() {
 }
 
 bool ReadJwwLinkBytes(const std::string& path, const std::string& bytes) {
-    const LinkFile f = ParseLinkFile(bytes);
-    if (auto refusal = CheckGrid(f, path)) {
+    const std::optional<LinkFile> f = ParseLinkFile(bytes);
+    if (!f) {
+        ShowLinkMessage("部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path + ")");
+        return false;
+    }
+    if (auto refusal = CheckGrid(*f, path)) {
         ShowLinkMessage(*refusal);
         return false;
     }
-    const LinkMembers m = CollectMembers(f);
-    if (auto refusal = CheckCapacities(f, m, path)) {
+    LinkMembers m;
+    if (auto refusal = CollectMembers(*f, path, m)) {
         ShowLinkMessage(*refusal);
         return false;
     }
-    ApplyLinkFile(f, m);
+    ApplyLinkFile(*f, m);
     return true;
 }
 
 bool ReadJwwLinkFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    // Only a regular file is read; a folder or FIFO cannot be opened as a link file.
+    const platform::WholeFile file = platform::ReadRegularFile(path);
+    if (file.fault == platform::FileReadFault::Missing) {
         ShowLinkMessage("ファイルが見つかりません。(" + path + ")");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (file.fault != platform::FileReadFault::None) {
         ShowLinkMessage("ファイルのオープンに失敗しました。(" + path + ")");
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ReadJwwLinkBytes(path, bytes);
+    return ReadJwwLinkBytes(path, file.bytes);
 }
 
 void ImportJwwLink() {

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace exchange {
@@ -363,8 +362,11 @@ void ReadJwwHeader(JwwCursor& c, JwwHeader& h) {
     c.skip(280 + 52 + 24 + 24);
 }
 
-void ShowReadMessage(const std::string& text) {
-    platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+// The reader's message, then the file on a line of its own.
+void ShowReadMessage(std::string text, const std::string& path) {
+    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    platform::ui().MessageBox(text + "\r\n(" + path + ")", core::app().ProgramTitle, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
 }
 
 }  // namespace
@@ -407,18 +409,18 @@ int32_t ReadJwwBytes(const std::string& path, std::string_view bytes, JwwDocumen
     try {
         h.Signature = std::string(c.take(8));
         if (h.Signature != "JwwData.") {
-            ShowReadMessage("読み込みエラーです");
+            ShowReadMessage("読み込みエラーです", path);
             return jww_status::kNotJww;
         }
         h.Version = c.i32();
         h.Memo = ReadArchiveString(c);
         if (h.Version != 351 && h.Version != 420 && h.Version != 600 && h.Version != 700) {
-            ShowReadMessage("読み込みエラーです(対応していないVersion)");
+            ShowReadMessage("読み込みエラーです(対応していないVersion)", path);
             return jww_status::kVersion;
         }
         ReadJwwHeader(c, h);
     } catch (const JwwPastEnd&) {
-        ShowReadMessage("読み込みエラーです");
+        ShowReadMessage("読み込みエラーです", path);
         return jww_status::kTruncated;
     }
     document.Main = JwwDataSet{};
@@ -429,13 +431,13 @@ int32_t ReadJwwBytes(const std::string& path, std::string_view bytes, JwwDocumen
         JwwArchive archive(c, h.Version);
         archive.readData(document);
     } catch (const JwwPastEnd&) {
-        ShowReadMessage("読み込みエラーです");
+        ShowReadMessage("読み込みエラーです", path);
         return jww_status::kTruncated;
     } catch (const JwwDataFault& fault) {
-        ShowReadMessage(fault.message);
+        ShowReadMessage(fault.message, path);
         return jww_status::kBadData;
     } catch (const std::bad_alloc&) {
-        ShowReadMessage("読み込みエラーです");
+        ShowReadMessage("読み込みエラーです", path);
         return jww_status::kTruncated;
     }
     document.BytesRead = c.offset();
@@ -443,14 +445,15 @@ int32_t ReadJwwBytes(const std::string& path, std::string_view bytes, JwwDocumen
 }
 
 int32_t ReadJwwFile(const std::string& path, JwwDocument& document) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        ShowReadMessage("読み込みエラーです\r\n　75");
+    // Only a regular file is read: a folder or FIFO is refused as a file that cannot be
+    // accessed (75), a missing one as a path not found (76).
+    platform::WholeFile file = platform::ReadRegularFile(path);
+    if (file.fault != platform::FileReadFault::None) {
+        const bool missing = file.fault == platform::FileReadFault::Missing;
+        ShowReadMessage(std::string("読み込みエラーです\r\n　") + (missing ? "76" : "75"), path);
         return jww_status::kFileError;
     }
-    return ReadJwwBytes(path, bytes, document);
+    return ReadJwwBytes(path, file.bytes, document);
 }
 
 }  // namespace exchange

@@ -1,9 +1,13 @@
 #include "exchange/jww_underlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "core/app_state.h"
 #include "exchange/jww_blocks.h"
 #include "exchange/jww_reader.h"
+#include "platform/ui.h"
 
 namespace exchange {
 
@@ -23,7 +27,7 @@ void AddScaledLine(const JwwLine& l, float f) {
                     static_cast<float>(l.Y2 * f));
 }
 
-void ExtractUnderlayLines(const JwwDocument& doc, const JwwDataSet& set, bool expanded) {
+void ExtractUnderlayLines(const JwwDocument& doc, const JwwDataSet& set, bool expanded, JwwBlockBudget& budget) {
     const Underlay& u = underlay();
     for (const JwwOrderEntry& e : set.Order) {
         const auto at = static_cast<size_t>(e.Position);
@@ -35,7 +39,7 @@ void ExtractUnderlayLines(const JwwDocument& doc, const JwwDataSet& set, bool ex
             const JwwDimension& d = set.Dimensions[at];
             if (const auto f = ScaleFactor(doc, d.Head)) AddScaledLine(d.Line, *f);
         } else if (e.Kind == jww_kind::kBlock && u.ReadBlocks && !expanded && at < set.Blocks.size()) {
-            ExtractUnderlayLines(doc, ExpandBlockReference(doc, set.Blocks[at]), true);
+            ExtractUnderlayLines(doc, ExpandBlockReference(doc, set.Blocks[at], budget), true, budget);
         }
     }
 }
@@ -80,14 +84,30 @@ Underlay& underlay() {
     return state;
 }
 
+bool TakeUnderlayFrom(const JwwDocument& document) {
+    ResetUnderlayLines();
+    JwwBlockBudget budget;
+    try {
+        ExtractUnderlayLines(document, document.Main, false, budget);
+    } catch (const std::bad_alloc&) {
+        // A machine short of memory refuses the drawing as an exhausted expansion does.
+        platform::ui().MessageBox("読み込みエラーです\r\n(" + document.Path + ")", core::app().ProgramTitle,
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        budget.Exhausted = true;
+    }
+    if (budget.Exhausted) {
+        ResetUnderlayLines();
+        return false;
+    }
+    FindUnderlayOrigin(document);
+    underlay().DataLoaded = -1;
+    return true;
+}
+
 void LoadJwwUnderlay(const std::string& path) {
     ResetUnderlayLines();
     JwwDocument doc;
-    if (ReadJwwFile(path, doc) == jww_status::kOk) {
-        ExtractUnderlayLines(doc, doc.Main, false);
-        FindUnderlayOrigin(doc);
-        underlay().DataLoaded = -1;
-    }
+    if (ReadJwwFile(path, doc) == jww_status::kOk) TakeUnderlayFrom(doc);
     ResetJwwDocument(doc);
 }
 
@@ -163,20 +183,76 @@ float PointSegmentDistance2(float px, float py, float x1, float y1, float x2, fl
 
 float PointDistance2(float px, float py, float qx, float qy) { return (qx - px) * (qx - px) + (qy - py) * (qy - py); }
 
+// The snap point nearest to the pointer among every line's ends and the crossings of every
+// pair of lines, as BuildSnapPoints lists them, without building that list: a point within
+// the tolerance lies on a line that passes within it, so only such lines are looked at, their
+// crossings taken nearest line first until no nearer point can follow. Of equal distances the
+// point the list holds first is taken, as a walk over the whole list would.
 std::optional<SnapPoint> FindSnapPoint(float px, float py, float tolerance2) {
     const Underlay& u = underlay();
-    InitSnapPointList();
-    BuildSnapPoints();
+    const auto& lines = u.Lines;
+    auto distance2 = [&](const SnapPoint& p) {
+        return PointDistance2(px, py, static_cast<float>(p.X - u.OriginX), static_cast<float>(p.Y - u.OriginY));
+    };
+    // The pointer in underlay coordinates, and what the single-precision roundings of a
+    // point and of its distance may take off a distance computed here in double precision.
+    const double qx = px + u.OriginX, qy = py + u.OriginY;
+    const double scale = std::fabs(qx) + std::fabs(qy) + std::fabs(u.OriginX) + std::fabs(u.OriginY) + 1.0;
+    auto lowerBound = [&](const UnderlayLine& l) {
+        const double dx = double(l.X2) - l.X1, dy = double(l.Y2) - l.Y1;
+        const double length2 = dx * dx + dy * dy;
+        double t = length2 > 0 ? ((qx - l.X1) * dx + (qy - l.Y1) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = l.X1 + t * dx - qx, ey = l.Y1 + t * dy - qy;
+        const double slack = 1e-5 * (scale + std::fabs(l.X1) + std::fabs(l.Y1) + std::fabs(l.X2) + std::fabs(l.Y2));
+        return std::max(0.0, std::sqrt(ex * ex + ey * ey) - slack);
+    };
+    // Distances compared as the list walk compares them: in single precision, squared.
+    auto beyond = [&](double bound, float best) { return static_cast<float>(bound * bound) * 0.999f > best; };
+
+    struct NearLine {
+        size_t index;
+        double bound;
+    };
+    std::vector<NearLine> near;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double bound = lowerBound(lines[i]);
+        if (!beyond(bound, tolerance2)) near.push_back({i, bound});
+    }
+
     std::optional<SnapPoint> best;
     float bestDistance = tolerance2;
-    for (const SnapPoint& p : u.Points) {
-        const float d = PointDistance2(px, py, static_cast<float>(p.X - u.OriginX), static_cast<float>(p.Y - u.OriginY));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = p;
+    // The ends come first in the list, line by line.
+    for (const NearLine& n : near) {
+        const UnderlayLine& l = lines[n.index];
+        for (const SnapPoint p : {SnapPoint{l.X1, l.Y1}, SnapPoint{l.X2, l.Y2}}) {
+            const float d = distance2(p);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = p;
+            }
         }
     }
-    FreeSnapPointList();
+    // Then the crossings, pair (i, j) with i < j in the order of i, then j.
+    std::stable_sort(near.begin(), near.end(), [](const NearLine& a, const NearLine& b) { return a.bound < b.bound; });
+    std::optional<std::pair<size_t, size_t>> bestPair;
+    for (size_t b = 1; b < near.size(); ++b) {
+        if (beyond(near[b].bound, bestDistance)) break;
+        for (size_t a = 0; a < b; ++a) {
+            const size_t i = std::min(near[a].index, near[b].index), j = std::max(near[a].index, near[b].index);
+            const UnderlayLine& li = lines[i];
+            const UnderlayLine& lj = lines[j];
+            const auto p = SegmentIntersection(li.X1, li.Y1, li.X2, li.Y2, lj.X1, lj.Y1, lj.X2, lj.Y2);
+            if (!p) continue;
+            const float d = distance2(*p);
+            const bool earlier = bestPair && d == bestDistance && std::pair{i, j} < *bestPair;
+            if (d < bestDistance || earlier) {
+                bestDistance = d;
+                best = p;
+                bestPair = std::pair{i, j};
+            }
+        }
+    }
     return best;
 }
 

@@ -31,9 +31,14 @@ struct Underlay {
 };
 Underlay& underlay();
 
+struct JwwDocument;
+
 // Replaces the lines by those of the drawing and sets the origin. A failed read (the reader
 // tells the user) leaves no lines and the origin as it was.
 void LoadJwwUnderlay(const std::string& path);
+// The same from a drawing already read. A drawing whose block references place more than
+// their bound is refused after one message: false, no lines, the origin as it was.
+bool TakeUnderlayFrom(const JwwDocument& document);
 // No lines, not loaded. The origin and the two options stay.
 void ClearUnderlay();
 void AddUnderlayLine(float x1, float y1, float x2, float y2);

@@ -6,6 +6,7 @@
 
 #include "core/fatal_error.h"
 #include "core/numbers.h"
+#include "core/run_error.h"
 #include "core/plan.h"
 #include "geometry/plan_polygons.h"
 
@@ -16,19 +17,32 @@ namespace {
 // Sentinel lines 5 m before the first line and beyond the last one.
 constexpr int32_t kSentinelDistance = 500000;
 
+// The positions 0 .. MaxGrid of one direction's lines and their scaled values; an overflow
+// raises its run error.
+void LinePositions(const std::function<int32_t(int)>& spacing, std::vector<int32_t>& positions,
+                   std::vector<int32_t>& scaled) {
+    const int maxGrid = core::plan().MaxGrid;
+    positions.assign(static_cast<size_t>(std::max(maxGrid, 1)) + 1, 0);
+    positions[0] = -kSentinelDistance;
+    positions[1] = 0;
+    double sum = 0;
+    for (int j = 1; j <= maxGrid - 1; ++j) {
+        sum += spacing(j);
+        positions[static_cast<size_t>(j) + 1] = core::ToLong(sum);
+    }
+    if (maxGrid >= 0) positions[static_cast<size_t>(maxGrid)] = core::ToLong(sum + kSentinelDistance);
+    scaled.resize(positions.size());
+    for (size_t k = 0; k < positions.size(); ++k) scaled[k] = ScaleCoordinate10(positions[k]);
+}
+
 void BuildLinePositions(int direction) {
     auto& plan = core::plan();
-    plan.GridPositions(direction, 0) = -kSentinelDistance;
-    plan.GridPositions(direction, 1) = 0;
-    double sum = 0;
-    for (int j = 1; j <= plan.MaxGrid - 1; ++j) {
-        sum += plan.GridSpacingTable(direction, j);
-        plan.GridPositions(direction, j + 1) = core::ToLong(sum);
+    std::vector<int32_t> positions, scaled;
+    LinePositions([&](int j) { return plan.GridSpacingTable(direction, j); }, positions, scaled);
+    for (int k = 0; k <= plan.MaxGrid; ++k) {
+        plan.GridPositions(direction, k) = positions[static_cast<size_t>(k)];
+        plan.GridPositionsScaled(direction, k) = scaled[static_cast<size_t>(k)];
     }
-    plan.GridPositions(direction, plan.MaxGrid) = core::ToLong(sum + kSentinelDistance);
-    for (int k = 0; k <= plan.MaxGrid; ++k)
-        plan.GridPositionsScaled(direction, k) =
-            ScaleCoordinate10(plan.GridPositions(direction, k));
 }
 
 // Moves the intersections of one bent line. `along` is the direction whose coordinate is
@@ -75,6 +89,16 @@ void ApplyBend(int along, int line, int from, int to, int32_t offset) {
 }
 
 }  // namespace
+
+bool GridSpacingsFit(const std::function<int32_t(int)>& spacing) {
+    std::vector<int32_t> positions, scaled;
+    try {
+        LinePositions(spacing, positions, scaled);
+    } catch (const core::RunError&) {
+        return false;
+    }
+    return true;
+}
 
 void BuildGridPositions() {
     auto& plan = core::plan();

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <new>
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,6 +114,56 @@ std::optional<uint64_t> FreeSpace(const std::string& path) {
     fs::space_info info = fs::space(ResolvePath(path), ec);
     if (ec || info.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
     return static_cast<uint64_t>(info.available);
+}
+
+WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes) {
+    WholeFile out;
+    // Non-blocking, so that opening a FIFO returns at once; the check below refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        out.fault = errno == ENOENT || errno == ENOTDIR ? FileReadFault::Missing
+                    : errno == EISDIR                  ? FileReadFault::NotRegular
+                                                       : FileReadFault::CannotOpen;
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        out.fault = FileReadFault::CannotRead;
+    } else if (!S_ISREG(st.st_mode)) {
+        out.fault = FileReadFault::NotRegular;
+    } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        out.fault = FileReadFault::TooLarge;
+    } else {
+        try {
+            out.bytes.reserve(static_cast<size_t>(st.st_size));
+            char buffer[65536];
+            while (true) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n == 0) break;
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    out.fault = FileReadFault::CannotRead;
+                    break;
+                }
+                // A file that grows while it is read is held to the bound too.
+                if (out.bytes.size() + static_cast<size_t>(n) > maxBytes) {
+                    out.fault = FileReadFault::TooLarge;
+                    break;
+                }
+                out.bytes.append(buffer, static_cast<size_t>(n));
+            }
+        } catch (const std::bad_alloc&) {
+            out.fault = FileReadFault::TooLarge;
+        }
+    }
+    ::close(fd);
+    if (out.fault != FileReadFault::None) out.bytes = std::string();
+    return out;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FileReleased(const std::string& path) {

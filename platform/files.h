@@ -23,6 +23,28 @@ std::filesystem::path ResolvePath(const std::string& path);
 std::optional<std::string> FindNameInFolder(const std::filesystem::path& folder,
                                             const std::string& name);
 
+// Reading a whole file the user chose. Only a regular file is read: a folder, FIFO, device or
+// socket is refused without waiting for it (a FIFO opened plainly would wait for a writer for
+// ever), and a file longer than the reader's bound is refused before it is read.
+enum class FileReadFault {
+    None,
+    Missing,     // nothing at the path
+    NotRegular,  // a folder, FIFO, device or socket
+    CannotOpen,  // no permission, or the system refused it
+    CannotRead,  // opened, but reading failed
+    TooLarge,    // longer than the bound
+};
+struct WholeFile {
+    std::string bytes;
+    FileReadFault fault = FileReadFault::None;
+};
+// The bytes of the regular file at `path` (a native path, not looked up further), read through
+// one descriptor, so the file checked is the file read.
+WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes = UINT64_MAX);
+// Whether `path` names a regular file (after symbolic links); a reader that opens the file
+// itself asks this first.
+bool IsRegularFile(const std::string& path);
+
 // Whether a writer has let go of a file: opens it for appending (creating an empty file when
 // there is none) and takes an exclusive lock without waiting, then lets both go. False when
 // the file cannot be opened or another program holds a lock on it.

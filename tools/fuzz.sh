@@ -8,8 +8,9 @@
 #                             fail are written to testdata/fuzz/subdata/
 #   tools/fuzz.sh cedxm [seconds]  the same for the CEDXM import, seeded with exports of the
 #                             samples (testdata/fuzz/cedxm/); inputs that fail are written there
-#   tools/fuzz.sh jww [seconds]  the same for the .jww reader and block expansion, seeded with
-#                             the drawings of testdata/jww/ (copies; testdata/fuzz/jww/)
+#   tools/fuzz.sh jww [seconds]  the same for the .jww reader, the whole drawing's block expansion
+#                             and the snaps, seeded with the shared JW_CAD drawings ($JWW_SEEDS,
+#                             default the shared testdata's jww/) and testdata/fuzz/jww/
 #   tools/fuzz.sh jwwlink [seconds]  the same for the JW_CAD link-file import (testdata/fuzz/jwwlink/)
 # Each run works in a folder of its own made by mktemp and removes only that folder.
 set -eu
@@ -55,8 +56,9 @@ if [ "$target" = "jww" ] || [ "$target" = "jwwlink" ]; then
     fuzzer=build/fuzz/${target}_fuzz
     # The drawings are up to some 230 KB; a link file is far smaller.
     max_len=262144
-    if [ "$target" = "jww" ] && [ -d "${JWW_SEEDS:-testdata/jww}" ]; then
-        cp "${JWW_SEEDS:-testdata/jww}"/*.jww "$corpus"/
+    seeds=${JWW_SEEDS:-${TML_SHARED_TESTDATA:-/work/shared/testdata}/jww}
+    if [ "$target" = "jww" ] && [ -d "$seeds" ]; then
+        cp "$seeds"/*.jww "$corpus"/
     fi
 elif [ "$target" = "cedxm" ]; then
     clang++ -std=c++20 $flags -fsanitize=fuzzer -I. fuzz/cedxm_fuzz.cpp build/fuzz/libtml_engine.a \

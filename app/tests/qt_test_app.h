@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <unistd.h>
 
+#include "app/guarded_application_qt.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,8 +31,9 @@ inline QApplication& QtApp() {
         return true;
     }();
     (void)cleanup;
-    // Another suite of the same test program may have made it already.
-    static QApplication* app = qApp ? qApp : new QApplication(argc, argv);
+    // Another suite of the same test program may have made it already. It is the programs'
+    // own kind: an exception out of a window's command is told in a box.
+    static QApplication* app = qApp ? qApp : new app::GuardedApplication(argc, argv, [] { return std::string("TEST"); });
     return *app;
 }
 

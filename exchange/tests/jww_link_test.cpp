@@ -1,13 +1,16 @@
 // The JW_CAD link-file import: grid, columns, members, storeys and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
@@ -18,6 +21,7 @@
 #include "datafile/write_file.h"
 #include "exchange/jww_link.h"
 #include "exchange/tests/cedxm_fixture.h"
+#include "exchange/tests/fifo_writer.h"
 #include "core/settings_store.h"
 #include "platform/settings.h"
 
@@ -114,8 +118,9 @@ TEST_F(JwwLinkTest, MemberLinesBetweenIntersections) {
                              "JWWTML.LINE2(0,0,0,0,1)\r\n"         // no length: skipped
                              "JWWTML.LINE1(0,910,1820,910,5)\r\n"  // storey 5 counts as 1
                              "JWWTML.LINE2(3640,0,3640,910,1)\r\n"
-                             "JWWTML.LINE2(3640,0,3640,910,1)\r\n"  // twice: two walls
+                             "JWWTML.LINE2(3640,910,3640,0,1)\r\n"  // the same wall again: one wall
                              "JWWTML.LINE1(0,5,1820,5,1)\r\n";     // off the grid
+    core::ClearCalcMessages();
     ASSERT_TRUE(Read(text));
     const auto& plan = core::plan();
     ASSERT_EQ(plan.BeamCount[1], 2);
@@ -126,7 +131,12 @@ TEST_F(JwwLinkTest, MemberLinesBetweenIntersections) {
     EXPECT_EQ(plan.BeamTable[1][1].Kind, 2);
     ASSERT_EQ(plan.BearingWallCount[0], 1);
     EXPECT_EQ(plan.BearingWallTable[1][0].Y1, 2);
-    EXPECT_EQ(plan.WallCount[0], 2);
+    ASSERT_EQ(plan.WallCount[0], 1);
+    EXPECT_EQ(plan.WallTable[1][0].X1, 3);
+    EXPECT_EQ(plan.WallTable[1][0].Y2, 2);
+    // The import's log names the wall left out.
+    EXPECT_NE(core::app().MessageText.find("壁 1階 (X3,A X3,B) 同じ位置に既にあるので読み込みません。"), std::string::npos)
+        << core::app().MessageText;
     EXPECT_EQ(plan.StoreyCount, 1);
 }
 
@@ -139,7 +149,8 @@ TEST_F(JwwLinkTest, StoreysAreRaisedNeverLowered) {
 }
 
 TEST_F(JwwLinkTest, TitleAndCommentInUpperCase) {
-    ASSERT_TRUE(Read("jwwtml.title(\"abc\")\r\n  JWWTML.COMMENT(\"say \"hi\"\")  \r\nXJWWTML.TITLE(\"no\")\r\n"));
+    ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.BOXC(0,0,105,1)\r\n" +
+                     "jwwtml.title(\"abc\")\r\n  JWWTML.COMMENT(\"say \"hi\"\")  \r\nXJWWTML.TITLE(\"no\")\r\n"));
     EXPECT_EQ(core::general().ProjectTexts[0], "ABC");
     EXPECT_EQ(core::general().ProjectTexts[7], "SAY \"HI\"");
     EXPECT_EQ(exchange::QuotedText("a\"b"), "");
@@ -169,6 +180,82 @@ TEST_F(JwwLinkTest, FolderFromTheSettingsAndAMissingFileKeepsTheMembers) {
     EXPECT_EQ(core::plan().ColumnCount[1], 0);
     EXPECT_EQ(core::plan().ColumnCount[2], 1);
     EXPECT_EQ(core::plan().StoreyCount, 2);
+}
+
+// A file the plan cannot take is refused before anything changes, in a box naming the file:
+// grid spacings that each fit but add up beyond what the plan holds, and files with neither
+// grid lines nor members (no records at all: NUL bytes, UTF-16, one long line; a title alone).
+TEST_F(JwwLinkTest, FilesThePlanCannotTakeLeaveTheProjectAsItWas) {
+    std::string utf16;
+    for (char c : Grid({0, 1820}) + "JWWTML.BOXC(0,0,105,1)\r\n") utf16 += std::string{c, '\0'};
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"spacings whose sum overflows",
+         "JWWTML.SETXTORI(0,0,\"1\")\r\nJWWTML.SETXTORI(15000000,0,\"2\")\r\n"
+         "JWWTML.SETXTORI(30000000,0,\"3\")\r\nJWWTML.SETYTORI(0,0,\"A\")\r\n"
+         "JWWTML.SETYTORI(0,910,\"B\")\r\nJWWTML.BOXC(0,0,105,1)\r\nJWWTML.TITLE(\"NEW\")\r\n"},
+        {"NUL bytes", std::string(4096, '\0')},
+        {"UTF-16", utf16},
+        {"one long line", std::string(20 * 1024 * 1024, 'x')},
+        {"a title alone", "JWWTML.TITLE(\"NEW\")\r\n"},
+    };
+    auto& plan = core::plan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_->Clear();
+        datafile::ClearMemberCounts();
+        plan.ColumnTable[1][0].X = 1;
+        plan.ColumnCount[1] = 1;
+        core::general().ProjectTexts[0] = "OLD";
+        plan.GridNamesTyped(0, 1) = "old";
+        EXPECT_FALSE(Read(c.text));
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_TRUE(ui_->Shown()[0].text.ends_with("(tmldata.txt)")) << ui_->Shown()[0].text;
+        EXPECT_EQ(plan.ColumnCount[1], 1);
+        EXPECT_EQ(plan.GridSpacingTable(0, 1), 91000);
+        EXPECT_EQ(plan.GridNamesTyped(0, 1), "old");
+        EXPECT_EQ(core::general().ProjectTexts[0], "OLD");
+        EXPECT_EQ(core::app().DataModified, 0);
+    }
+}
+
+// A file far beyond what the import's tables take (31 MB of wall lines) is refused in a
+// moment, before its members are collected.
+TEST_F(JwwLinkTest, AHugeFileIsRefusedAtOnce) {
+    std::string text = Grid({0, 1820});
+    const std::string wall = "JWWTML.LINE2(0,0,1820,0,1)\r\n";
+    text.reserve(31 * 1024 * 1024 + wall.size());
+    while (text.size() < 31 * 1024 * 1024) text += wall;
+    core::plan().ColumnCount[1] = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Read(text));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    ASSERT_EQ(ui_->Shown().size(), 1u);
+    EXPECT_EQ(ui_->Shown()[0].text, "部材数または部材寸法が本プログラムで扱える範囲を超えています。(tmldata.txt)");
+    EXPECT_EQ(core::plan().ColumnCount[1], 1);
+    EXPECT_EQ(core::app().DataModified, 0);
+}
+
+// A folder or a FIFO at the link file's place is refused at once with the reader's message,
+// and the project stays.
+TEST_F(JwwLinkTest, SpecialFilesAreRefusedWithTheReadersMessage) {
+    std::filesystem::create_directories(dir_ / "folder");
+    exchangetest::FifoRelease fifo(Path("pipe"), std::chrono::milliseconds(1500));
+    core::plan().ColumnCount[1] = 1;
+    for (const std::string& path : {Path("folder"), Path("pipe")}) {
+        SCOPED_TRACE(path);
+        ui_->Clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(exchange::ReadJwwLinkFile(path));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_EQ(ui_->Shown()[0].text, "ファイルのオープンに失敗しました。(" + path + ")");
+        EXPECT_EQ(core::plan().ColumnCount[1], 1);
+        EXPECT_EQ(core::app().DataModified, 0);
+    }
 }
 
 TEST_F(JwwLinkTest, MoreGridLinesThanThePlanHoldsRefuseTheFile) {

@@ -1,13 +1,16 @@
 // The drawing reader on real drawings made by JW_CAD and on small files built here.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "exchange/jww_blocks.h"
 #include "exchange/jww_reader.h"
 #include "exchange/jww_underlay.h"
 #include "exchange/tests/cedxm_fixture.h"
+#include "exchange/tests/fifo_writer.h"
 #include "exchange/tests/jww_builder.h"
 
 namespace {
@@ -95,7 +98,7 @@ TEST_F(JwwReaderTest, VersionsOutsideTheFourAreRefused) {
         f.bytes[9] = static_cast<char>(version >> 8);
         exchange::JwwDocument doc;
         EXPECT_EQ(Read(f, doc), exchange::jww_status::kVersion);
-        EXPECT_EQ(LastMessage(), "読み込みエラーです(対応していないVersion)");
+        EXPECT_EQ(LastMessage(), "読み込みエラーです(対応していないVersion)\r\n(t.jww)");
     }
     exchange::JwwDocument doc;
     EXPECT_EQ(exchange::ReadJwwBytes("t.jww", "JwwDatX.", doc), exchange::jww_status::kNotJww);
@@ -190,18 +193,18 @@ TEST_F(JwwReaderTest, DamagedFilesEndWithAStatusAndOneMessage) {
     };
     const Case cases[] = {
         {"unknown class", [](auto& f) { f.count(1); f.newClass("CDataXYZ"); }, exchange::jww_status::kBadData,
-         "データ形式が不正です\r\n"},
+         "データ形式が不正です\r\n(t.jww)"},
         {"reference to an object", [](auto& f) { f.count(2); f.newClass("CDataSen"); f.line(0, 0, 1, 1); f.tag(0x8002); },
-         exchange::jww_status::kBadData, "データ形式が不正です\r\n"},
+         exchange::jww_status::kBadData, "データ形式が不正です\r\n(t.jww)"},
         {"block list of another class", [](auto& f) { f.count(0); f.count(1); f.newClass("CDataLisX"); },
-         exchange::jww_status::kBadData, "ブロックデータが不正です\r\n"},
+         exchange::jww_status::kBadData, "ブロックデータが不正です\r\n(t.jww)"},
         {"huge count, no records", [](auto& f) { f.w(0xFFFF); f.l(0x7FFFFFFF); }, exchange::jww_status::kTruncated,
-         "読み込みエラーです"},
+         "読み込みエラーです\r\n(t.jww)"},
         {"record cut short", [](auto& f) { f.count(1); f.newClass("CDataSen"); f.zeros(20); },
-         exchange::jww_status::kTruncated, "読み込みエラーです"},
+         exchange::jww_status::kTruncated, "読み込みエラーです\r\n(t.jww)"},
         {"32-bit text beyond the end", [](auto& f) {
              f.count(1); f.newClass("CDataMoji"); f.entityHeader(); f.zeros(68); f.b(255); f.w(0xFFFF); f.l(0xFFFFFFF0u); },
-         exchange::jww_status::kTruncated, "読み込みエラーです"},
+         exchange::jww_status::kTruncated, "読み込みエラーです\r\n(t.jww)"},
         {"image larger than the file", [](auto& f) { f.count(0); f.count(0); f.l(1); f.text("a"); f.l(0x7FFFFFFF); },
          exchange::jww_status::kOk, ""},
     };
@@ -228,6 +231,27 @@ TEST_F(JwwReaderTest, DamagedFilesEndWithAStatusAndOneMessage) {
     for (size_t n : {size_t{0}, size_t{7}, size_t{12}, size_t{500}, f.bytes.size() - 1}) {
         exchange::JwwDocument doc;
         EXPECT_NE(exchange::ReadJwwBytes("t.jww", std::string_view(f.bytes).substr(0, n), doc), 0) << n;
+    }
+}
+
+// A folder, a FIFO or a missing file chosen as the drawing is refused at once (a FIFO is never
+// waited on), in one box that names the file.
+TEST_F(JwwReaderTest, SpecialFilesAreRefusedNamingTheFile) {
+    std::filesystem::create_directories(Path("folder.jww"));
+    exchangetest::FifoRelease fifo(Path("pipe.jww"), std::chrono::milliseconds(1500));
+    struct Case {
+        std::string path, number;
+    };
+    const Case cases[] = {{Path("folder.jww"), "75"}, {Path("pipe.jww"), "75"}, {Path("none.jww"), "76"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ui_->Clear();
+        exchange::JwwDocument doc;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(exchange::ReadJwwFile(c.path, doc), exchange::jww_status::kFileError);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        EXPECT_EQ(LastMessage(), "読み込みエラーです\r\n　" + c.number + "\r\n(" + c.path + ")");
     }
 }
 

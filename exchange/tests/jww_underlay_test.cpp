@@ -2,7 +2,9 @@
 // the snap geometry.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 
 #include "exchange/exchange_state.h"
 #include "exchange/jww_underlay.h"
@@ -153,6 +155,135 @@ TEST_F(JwwUnderlayTest, DistancesAndTheEditorsSnaps) {
     ASSERT_TRUE(l);
     EXPECT_FLOAT_EQ(l->X1, 11.0f);
     EXPECT_FALSE(exchange::FindSnapLine(1.5f, 1.5f, 0.01f));
+}
+
+// A drawing of many references to a block that holds many references of its own: each
+// reference alone stays within the expansion's bound, all of them together do not. The bound
+// holds for the whole drawing: it is refused after one message and leaves no underlay; fewer
+// references load.
+TEST_F(JwwUnderlayTest, BlockReferencesAreBoundedForTheWholeDrawing) {
+    // Block 1: ten lines. Block 2: a hundred references to block 1 (1,100 records placed).
+    auto drawing = [](int references) {
+        jwwtest::JwwBuilder f;
+        f.header(600);
+        f.count(static_cast<uint16_t>(references));
+        f.newClass("CDataBlock");  // class 1
+        f.blockRef(0, 0, 1, 1, 0, 2);
+        for (int k = 1; k < references; ++k) {
+            f.tag(0x8001);
+            f.blockRef(k, 0, 1, 1, 0, 2);
+        }
+        // Objects took the map indices 2 .. references + 1; the list class takes the next one.
+        const auto listClass = static_cast<uint16_t>(references + 2);
+        f.count(2);
+        f.listClass();
+        f.definition(1, "ten lines");  // index listClass + 1
+        f.count(10);
+        f.newClass("CDataSen");  // listClass + 2
+        const auto lineClass = static_cast<uint16_t>(0x8000 + listClass + 2);
+        f.line(0, 0, 1, 0);
+        for (int k = 1; k < 10; ++k) {
+            f.tag(lineClass);
+            f.line(0, k, 1, k);
+        }
+        f.tag(static_cast<uint16_t>(0x8000 + listClass));
+        f.definition(2, "hundred references");
+        f.count(100);
+        for (int k = 0; k < 100; ++k) {
+            f.tag(0x8001);
+            f.blockRef(0, k * 10, 1, 1, 0, 1);
+        }
+        return f;
+    };
+    exchange::underlay().ReadBlocks = -1;
+    Load(drawing(150));
+    EXPECT_TRUE(ui_->Shown().empty());
+    EXPECT_EQ(exchange::underlay().Lines.size(), 150u * 100u * 10u);
+    EXPECT_EQ(exchange::underlay().DataLoaded, -1);
+
+    Load(drawing(300));
+    ASSERT_EQ(ui_->Shown().size(), 1u);
+    EXPECT_EQ(ui_->Shown()[0].text, "ブロックデータが不正です");
+    EXPECT_TRUE(exchange::underlay().Lines.empty());
+    EXPECT_EQ(exchange::underlay().DataLoaded, 0);
+}
+
+// The point snap as the list of every end and every crossing would give it: the nearest point
+// below the tolerance, of equal ones the first in the list.
+std::optional<exchange::SnapPoint> SnapByTheWholeList(float px, float py, float tolerance2) {
+    const auto& u = exchange::underlay();
+    exchange::InitSnapPointList();
+    exchange::BuildSnapPoints();
+    std::optional<exchange::SnapPoint> best;
+    float bestDistance = tolerance2;
+    for (const auto& p : u.Points) {
+        const float d = exchange::PointDistance2(px, py, static_cast<float>(p.X - u.OriginX),
+                                                 static_cast<float>(p.Y - u.OriginY));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    }
+    exchange::FreeSnapPointList();
+    return best;
+}
+
+// The point snap finds what the whole list of ends and crossings would give, on drawings
+// with crossings, shared ends, repeated lines and several points at one distance, wherever
+// the pointer is and however far the snap reaches.
+TEST_F(JwwUnderlayTest, PointSnapGivesThePointTheWholeListGives) {
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    for (int drawing = 0; drawing < 4; ++drawing) {
+        exchange::ClearUnderlay();
+        auto& u = exchange::underlay();
+        u.OriginX = drawing * 3.5;
+        u.OriginY = -drawing * 1.25;
+        // Lines on a coarse lattice, so that ends meet and crossings coincide.
+        for (int k = 0; k < 120; ++k) {
+            const float x1 = next(20) * 0.5f, y1 = next(20) * 0.5f;
+            const float x2 = k % 3 == 0 ? x1 : next(20) * 0.5f, y2 = k % 3 == 1 ? y1 : next(20) * 0.5f;
+            exchange::AddUnderlayLine(x1, y1, x2, y2);
+            if (k % 17 == 0) exchange::AddUnderlayLine(x1, y1, x2, y2);
+        }
+        for (int probe = 0; probe < 80; ++probe) {
+            const float px = next(220) * 0.05f - 0.5f - static_cast<float>(u.OriginX);
+            const float py = next(220) * 0.05f - 0.5f - static_cast<float>(u.OriginY);
+            for (float tolerance2 : {0.0004f, 0.04f, 1.0f, 400.0f}) {
+                const auto expected = SnapByTheWholeList(px, py, tolerance2);
+                const auto found = exchange::FindSnapPoint(px, py, tolerance2);
+                ASSERT_EQ(found.has_value(), expected.has_value()) << px << "," << py << " " << tolerance2;
+                if (!found) continue;
+                EXPECT_EQ(found->X, expected->X) << px << "," << py << " " << tolerance2;
+                EXPECT_EQ(found->Y, expected->Y) << px << "," << py << " " << tolerance2;
+            }
+        }
+    }
+}
+
+// A point snap on a drawing of 30,000 lines answers at once, and does not build the list of
+// every crossing.
+TEST_F(JwwUnderlayTest, PointSnapOnALargeDrawingAnswersQuickly) {
+    exchange::ClearUnderlay();
+    // 150 by 100 cells of 1 m, each with a short cross: 30,000 lines.
+    for (int i = 0; i < 150; ++i) {
+        for (int j = 0; j < 100; ++j) {
+            exchange::AddUnderlayLine(i + 0.1f, j + 0.5f, i + 0.9f, j + 0.5f);
+            exchange::AddUnderlayLine(i + 0.5f, j + 0.1f, i + 0.5f, j + 0.9f);
+        }
+    }
+    auto& u = exchange::underlay();
+    u.OriginX = u.OriginY = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto p = exchange::FindSnapPoint(70.45f, 40.55f, 0.04f);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->X, 70.5f);
+    EXPECT_FLOAT_EQ(p->Y, 40.5f);
+    EXPECT_TRUE(u.Points.empty());
 }
 
 TEST_F(JwwUnderlayTest, ResetsDropTheUnderlay) {

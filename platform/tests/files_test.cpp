@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -94,6 +95,41 @@ TEST_F(FilesBoundary, AFileIsReleasedUnlessAnotherHolderLocksIt) {
     ::close(writer);
     EXPECT_TRUE(platform::FileReleased(file.string()));
     EXPECT_FALSE(platform::FileReleased((dir_ / "Missing" / "x.txt").string()));
+}
+
+}  // namespace
+
+namespace {
+
+// A file chosen by the user is read only when it is a regular file: a folder, a FIFO (which a
+// plain open would wait on for ever) or a missing file is refused at once with its fault, and
+// a file beyond the reader's bound is refused before it is read.
+TEST_F(FilesBoundary, OnlyRegularFilesAreReadWhole) {
+    const fs::path fifo = dir_ / "Work" / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::ofstream(dir_ / "Work" / "ten.txt", std::ios::binary) << "0123456789";
+    struct Case {
+        fs::path path;
+        uint64_t bound;
+        platform::FileReadFault fault;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {dir_ / "Work" / "ten.txt", UINT64_MAX, platform::FileReadFault::None, "0123456789"},
+        {dir_ / "Work" / "ten.txt", 10, platform::FileReadFault::None, "0123456789"},
+        {dir_ / "Work" / "ten.txt", 9, platform::FileReadFault::TooLarge, ""},
+        {dir_ / "Work" / "Sub", UINT64_MAX, platform::FileReadFault::NotRegular, ""},
+        {fifo, UINT64_MAX, platform::FileReadFault::NotRegular, ""},
+        {dir_ / "Work" / "missing.txt", UINT64_MAX, platform::FileReadFault::Missing, ""},
+        {dir_ / "Work" / "ten.txt" / "x", UINT64_MAX, platform::FileReadFault::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const platform::WholeFile read = platform::ReadRegularFile(c.path.string(), c.bound);
+        EXPECT_EQ(read.fault, c.fault);
+        EXPECT_EQ(read.bytes, c.bytes);
+        EXPECT_EQ(platform::IsRegularFile(c.path.string()), c.path.filename() == "ten.txt");
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <iostream>
 
+#include "app/guarded_application_qt.h"
 #include "app/main_program_qt.h"
 #include "app/qt_support_qt.h"
 #include "app/single_instance_qt.h"
@@ -113,7 +114,8 @@ int RunSubProgram(int argc, char** argv) {
     if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt sees the program name only: no file name is taken for one of its options.
     int qtArgc = argc > 0 ? 1 : 0;
-    QApplication application(qtArgc, argv);
+    // A command of any window that ends in an exception is told in a box; the program stays.
+    app::GuardedApplication application(qtArgc, argv, [] { return std::string(kProgramTitle); });
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     app::InstallQtTranslations(application);

@@ -3,7 +3,7 @@
 // runner that turns a "not built yet" run error into a box instead of ending the program.
 #include <utility>
 
-#include "core/run_error.h"
+#include "core/command_error.h"
 #include "platform/ui.h"
 #include "ui/planview/plan_window.h"
 
@@ -18,14 +18,15 @@ class PlanRedrawHold {
     PlanRedrawHold& operator=(const PlanRedrawHold&) = delete;
 };
 
-// Runs a command or mouse edit of the editor; one that reaches an editing step not built yet tells so in
-// a box.
+// Runs a command or mouse edit of the editor; one that ends in an error (a step not built yet,
+// an overflow, memory run out) tells so in a box, and the program and its project stay.
 template <class F>
 void RunEditorCommand(F&& f) {
     try {
         std::forward<F>(f)();
-    } catch (const core::RunError& e) {
-        platform::ui().MessageBox(e.text, "TARMELIN", platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    } catch (const std::exception& e) {
+        platform::ui().MessageBox(core::CommandErrorText(e), "TARMELIN", platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Critical);
     }
 }
 

@@ -75,22 +75,40 @@ std::vector<std::string> BreakSampleLines(const std::string& text, double innerW
     std::size_t at = 0;
     while (true) {
         const std::size_t end = trimmed.find("\r\n", at);
-        std::string stretch = trimmed.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string stretch = trimmed.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::vector<core::TextChar> chars = core::SplitChars(stretch);
+        // The first k characters from character `first` on.
+        std::size_t first = 0;
+        auto part = [&](std::size_t k) {
+            const std::size_t from = chars[first].start;
+            const std::size_t to = first + k < chars.size() ? chars[first + k].start : stretch.size();
+            return stretch.substr(from, to - from);
+        };
+        auto tooWide = [&](std::size_t k) { return measure(part(k)) >= innerWidth; };
         bool broken = false;
-        while (!stretch.empty() && measure(stretch) >= innerWidth) {
-            const std::vector<core::TextChar> chars = core::SplitChars(stretch);
-            // The longest leading part narrower than the window; at least one character.
-            std::size_t cut = chars.front().size;
-            for (std::size_t k = 1; k < chars.size(); ++k) {
-                const std::size_t next = chars[k].start + chars[k].size;
-                if (measure(stretch.substr(0, next)) >= innerWidth) break;
-                cut = next;
+        // Each line is the longest leading part narrower than the window (at least one
+        // character). A part grows by doubling until it is too wide or the stretch ends, then
+        // the cut is found by halving, so a line costs measures of parts at most twice its
+        // own length, whatever the length of the stretch.
+        while (first < chars.size()) {
+            const std::size_t left = chars.size() - first;
+            std::size_t narrow = 0, wide = 1;  // part(narrow) fits; part(wide) may not
+            while (wide < left && !tooWide(wide)) {
+                narrow = wide;
+                wide = std::min(left, wide * 2);
             }
-            lines.push_back(stretch.substr(0, cut));
-            stretch.erase(0, cut);
+            if (!tooWide(wide)) break;  // the rest fits
+            while (wide - narrow > 1) {
+                const std::size_t middle = narrow + (wide - narrow) / 2;
+                (tooWide(middle) ? wide : narrow) = middle;
+            }
+            const std::size_t take = std::max<std::size_t>(narrow, 1);
+            lines.push_back(part(take));
+            first += take;
             broken = true;
         }
-        if (!stretch.empty() || !broken) lines.push_back(stretch);
+        if (first < chars.size()) lines.push_back(part(chars.size() - first));
+        else if (!broken) lines.push_back(stretch);
         if (end == std::string::npos) break;
         at = end + 2;
     }

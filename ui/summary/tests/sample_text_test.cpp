@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "core/cp932.h"
 #include "platform/printer_surface.h"
@@ -52,6 +53,32 @@ TEST(SampleLines, BreaksFallBetweenCharactersAtTheWindowsWidth) {
     const std::string longLine(40, 'x');
     EXPECT_GT(uisummary::BreakSampleLines(longLine, 10, Units).size(),
               uisummary::BreakSampleLines(longLine, 25, Units).size());
+}
+
+// An 800 KB text of one line breaks in time linear in its length: the viewer breaks it again
+// at every resize. The measure counts what it is asked to measure and gives up far beyond a
+// linear amount, so a break that measures the rest of the text for every line fails at once.
+TEST(SampleLines, AVeryLongLineBreaksInLinearTime) {
+    std::string text;
+    for (int k = 0; text.size() < 800000; ++k) text += k % 7 == 0 ? "木造" : "abc ";
+    text += "end";
+    const size_t budget = 64 * text.size();
+    size_t measured = 0;
+    const auto counting = [&](const std::string& s) {
+        measured += s.size();
+        if (measured > budget) throw std::runtime_error("the break measured more than 64 times the text");
+        return Units(s);
+    };
+    const auto lines = uisummary::BreakSampleLines(text, 80, counting);
+    std::string joined;
+    for (const std::string& line : lines) {
+        ASSERT_LT(Units(line), 80);
+        joined += line;
+    }
+    EXPECT_EQ(joined, text);
+    // Every line but the last is as long as the window takes.
+    EXPECT_EQ(Units(lines.front()), 79);
+    EXPECT_EQ(Units(lines[lines.size() / 2]), 79);
 }
 
 TEST(SampleLines, PrintedFromTheTopLeftInTheViewersFont) {

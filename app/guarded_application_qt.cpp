@@ -1,0 +1,31 @@
+#include "app/guarded_application_qt.h"
+
+#include <QGuiApplication>
+#include <exception>
+#include <utility>
+
+#include "core/command_error.h"
+#include "platform/ui.h"
+
+namespace app {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv, std::function<std::string()> title)
+    : QApplication(argc, argv), title_(std::move(title)) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowCommandFailure(e, title_ ? title_() : std::string());
+    }
+    return true;
+}
+
+void ShowCommandFailure(const std::exception& e, const std::string& title) {
+    // A command that failed while busy leaves no hourglass behind.
+    while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+    platform::ui().MessageBox(core::CommandErrorText(e), title, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Critical);
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+// The application object of both programs. An exception that leaves the handling of an event
+// (a command of any window: a menu item, a button, a click, a key, a timer) ends that command
+// only: it is told in a box, and the program and its project stay.
+#include <QApplication>
+#include <functional>
+#include <string>
+
+namespace app {
+
+class GuardedApplication : public QApplication {
+  public:
+    // `title` gives the boxes' caption when one is shown.
+    GuardedApplication(int& argc, char** argv, std::function<std::string()> title);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+  private:
+    std::function<std::string()> title_;
+};
+
+// What the guard does with an exception that ended a command: restores the pointer and tells
+// the error in a box (core::CommandErrorText).
+void ShowCommandFailure(const std::exception& e, const std::string& title);
+
+}  // namespace app
