@@ -166,20 +166,22 @@ std::string OtherLoadNumber(int i) {
 }
 
 // Hardware capacities are allowable forces: a negative one would drop the hardware from the
-// choice without a word, so it is refused like any value out of range.
+// choice without a word, so it is refused like any value out of range. The entries checked are
+// those the hardware page shows (tie-down 1..10, splice 0..4, joint rows 1..6 of each half),
+// so that every refusal can be mended there.
 constexpr float kLargestCapacity = 1e27f;
 
 void CheckHardwareCapacities() {
     const auto& g = core::general();
-    for (int k = 1; k <= 11; ++k)
+    for (int k = 1; k <= 10; ++k)
         CheckRangeError("柱頭/柱脚金物（" + FullWidthNumber(k) + "）の許容引張耐力",
                         g.TieDownHardwareKinds[At(k)].Tension, 0.0f, kLargestCapacity);
-    for (int k = 0; k < static_cast<int>(g.SpliceHardwareTable.size()); ++k)
+    for (int k = 0; k <= 4; ++k)
         CheckRangeError("継手金物（" + core::choiceLists().LetterLabels[At(k)] + "）の引張耐力",
                         g.SpliceHardwareTable[At(k)].Tension, 0.0f, kLargestCapacity);
     static const std::array<const char*, 2> halves = {"梁梁 ", "柱梁 "};
     for (int half = 0; half <= 1; ++half) {
-        for (int row = 1; row < static_cast<int>(g.JointHardwareTable.size()); ++row) {
+        for (int row = 1; row <= 6; ++row) {
             const core::JointHardware& h = g.JointHardwareTable[At(row)][At(half)];
             const std::string mark = half == 0 ? FullWidthNumber(row) : core::choiceLists().KanaLabels[At(row - 1)];
             const std::string label = std::string("仕口金物（") + halves[At(half)] + mark + "）の";

@@ -278,6 +278,14 @@ std::vector<Case> Cases() {
         {"hardware capacities of zero are hardware not entered",
          [&] { g().TieDownHardwareKinds[3].Tension = 0; },
          {}},
+        // Entries the hardware page does not show cannot be mended there and are not refused.
+        {"hardware the page does not show",
+         [&] {
+             g().TieDownHardwareKinds[11].Tension = -1;
+             g().SpliceHardwareTable[5].Tension = -1;
+             g().JointHardwareTable[7][1].Shear = -1;
+         },
+         {}},
         // A negative added weight may be a deduction the designer means: the run goes on.
         {"negative added seismic weights",
          [&] {
