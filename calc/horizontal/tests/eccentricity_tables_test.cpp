@@ -173,7 +173,7 @@ TEST_F(EccentricityTablesTest, SecondaryDesignPrintsOnlyTheRouteTwoDirections) {
 // and the row fails with its error line. The other direction is checked as usual.
 TEST_F(EccentricityTablesTest, NoBearingWallInADirectionFails) {
     SetStoreys(1);
-    // Walls along X only (on lines Y1 and Y4); the load lies off their middle.
+    // Walls along X only (on lines Y1 and Y4) and one loaded node.
     AddBearingWall(1, 1, 1, 4, 1).WallMultiplier = 2.0f;
     AddBearingWall(1, 1, 4, 4, 4).WallMultiplier = 1.0f;
     calc::ComputeCentreOfGravityFrom([](int16_t c, int16_t level, int16_t x, int16_t y) {
