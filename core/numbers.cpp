@@ -631,6 +631,10 @@ bool VanishingDouble(double x) {
 }
 }  // namespace
 
+bool IsVanishing(float x) {
+    return VanishingSingle(x);
+}
+
 float SafeDivide(float a, float b) {
     if (VanishingSingle(a)) return 0.0f;
     if (VanishingSingle(b)) return 1e30f;

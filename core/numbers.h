@@ -49,6 +49,8 @@ int32_t SplitDigits(const std::string& text, std::string& rest);
 
 // 0 when |a| < 1e-20; else 1e30 (positive) when |b| < 1e-20; else a / b.
 float SafeDivide(float a, float b);
+// |x| < 1e-20: what the safe divisions take for zero.
+bool IsVanishing(float x);
 // a / b when both |a| and |b| are at least 1e-20; else 0.
 float SafeDivideZero(float a, float b);
 // As SafeDivide in double; the magnitudes are compared in single precision.

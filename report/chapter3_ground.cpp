@@ -147,12 +147,21 @@ void WriteContactPressureCheck(int16_t& counter) {
         eng::EndReportLine("                 = " + GroundFixed(w / 1000.0f, 2) + " / (" + GroundFixed(feEff, 1) + " × " +
                            GroundFixed(length, 2) + ") × " + GroundFixed(alpha, 1));
         const float denominator = length * feEff;
+        // No bearing left after the embedment (fe' <= 0), or a negative length, leaves no width to
+        // build: NG. A length of 0 means the whole-building width is not asked for (the widths
+        // under each sill follow): its "*****" stays without a verdict.
+        const bool ng = !(feEff > 0) || denominator < -kGroundTiny;
+        const std::string mark = ng ? std::string("  ") + eng::kNgMark : std::string();
         if (std::fabs(denominator) <= kGroundTiny) {
-            eng::EndReportLine("                 = ***** (cm)");
+            eng::EndReportLine("                 = ***** (cm)" + mark);
         } else {
             const float b = alpha * w / denominator / 10.0f;
-            eng::EndReportLine("                 = " + GroundFixed(b, 1) + calc::FootingWidthRounded(b));
+            eng::EndReportLine("                 = " + GroundFixed(b, 1) + (ng ? " (cm)" + mark : calc::FootingWidthRounded(b)));
         }
+        if (ng && !text::IsPrinterRun())
+            core::AddCalcMessage(feEff > 0 ? "    Error!    布基礎の全長が不正なため、基礎底版幅を算定できません。"
+                                           : "    Error!    地耐力が不足しています。",
+                                 -1, -1, -1, -1, -1, -1);
         if (calc::foundationReportChoice()[1] == 0) calc::FootingWidthText();
     } else {
         float sum = g.FoundationWallWeight + groundWeight + g.SlabWeight + g.FoundationLiveLoad;

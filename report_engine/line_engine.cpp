@@ -627,11 +627,14 @@ int16_t CheckRatioFigureText(float ratio) {
     return ratio <= 1.0f ? 0 : 1;
 }
 
+bool LimitCheckFails(float value, float limit, float threshold) {
+    return std::fabs(limit) >= threshold && value > limit;
+}
+
 std::string LimitCheckText(float value, float limit, float threshold) {
     if (std::fabs(limit) < threshold) return "";
-    if (value == 0) return "  " + kNg;
     const std::string shown = core::FormatFixedDecimals(limit, 2);
-    return value > limit ? " ＞ " + shown + " " + kNg : " ≦ " + shown + " OK";
+    return LimitCheckFails(value, limit, threshold) ? " ＞ " + shown + " " + kNg : " ≦ " + shown + " OK";
 }
 
 std::string SpanRatioCheckText(float ratio, float n, float threshold) {
@@ -643,7 +646,7 @@ std::string SpanRatioCheckText(float ratio, float n, float threshold) {
 
 int16_t CheckLimitLine(float value, float limit) {
     EndReportLine(LimitCheckText(value, limit, 0.0001f));
-    return std::fabs(limit) >= 0.0001f && (value == 0 || value > limit) ? 1 : 0;
+    return LimitCheckFails(value, limit, 0.0001f) ? 1 : 0;
 }
 
 int16_t CheckSpanRatioLine(float ratio, float n) {

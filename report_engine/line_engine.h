@@ -162,10 +162,12 @@ void OutputHeading(const std::string& text);
 
 // The text a ratio check line ends with: " ≦ 1.0 OK", or " ＞ 1.0 " and the NG mark above 1.0.
 std::string RatioCheckText(float ratio);
-// The text a limit check line ends with: nothing when |limit| is below `threshold`, the NG mark
-// alone for a value of exactly 0, else " ＞ " or " ≦ " and the limit with two decimals, then
-// the NG mark or " OK".
+// The text a limit check line ends with: nothing when |limit| is below `threshold`, else " ＞ "
+// or " ≦ " and the limit with two decimals, then the NG mark or " OK". A value of 0 (a
+// deflection of nothing) is within any positive limit.
 std::string LimitCheckText(float value, float limit, float threshold);
+// Whether that check fails: a limit is given and the value exceeds it.
+bool LimitCheckFails(float value, float limit, float threshold);
 // The same for a span ratio (span / deflection) against the denominator n: " ≦ l/n OK" when
 // |ratio| reaches n, " ＞ l/n" and the NG mark when it does not.
 std::string SpanRatioCheckText(float ratio, float n, float threshold);

@@ -165,6 +165,45 @@ std::string OtherLoadNumber(int i) {
     return i <= 9 ? FullWidthNumber(i) : std::to_string(i);
 }
 
+// Hardware capacities are allowable forces: a negative one would drop the hardware from the
+// choice without a word, so it is refused like any value out of range. The entries checked are
+// those the hardware page shows (tie-down 1..10, splice 0..4, joint rows 1..6 of each half),
+// so that every refusal can be mended there.
+constexpr float kLargestCapacity = 1e27f;
+
+void CheckHardwareCapacities() {
+    const auto& g = core::general();
+    for (int k = 1; k <= 10; ++k)
+        CheckRangeError("柱頭/柱脚金物（" + FullWidthNumber(k) + "）の許容引張耐力",
+                        g.TieDownHardwareKinds[At(k)].Tension, 0.0f, kLargestCapacity);
+    for (int k = 0; k <= 4; ++k)
+        CheckRangeError("継手金物（" + core::choiceLists().LetterLabels[At(k)] + "）の引張耐力",
+                        g.SpliceHardwareTable[At(k)].Tension, 0.0f, kLargestCapacity);
+    static const std::array<const char*, 2> halves = {"梁梁 ", "柱梁 "};
+    for (int half = 0; half <= 1; ++half) {
+        for (int row = 1; row <= 6; ++row) {
+            const core::JointHardware& h = g.JointHardwareTable[At(row)][At(half)];
+            const std::string mark = half == 0 ? FullWidthNumber(row) : core::choiceLists().KanaLabels[At(row - 1)];
+            const std::string label = std::string("仕口金物（") + halves[At(half)] + mark + "）の";
+            CheckRangeError(label + "引張耐力", h.Tension, 0.0f, kLargestCapacity);
+            CheckRangeError(label + "せん断耐力", h.Shear, 0.0f, kLargestCapacity);
+        }
+    }
+}
+
+// A weight added to a storey's seismic weight may be a deliberate deduction, so a negative one
+// is only pointed out.
+void CheckAddedWeights() {
+    const auto& g = core::general();
+    const int top = std::min<int>(3, core::plan().StoreyCount);
+    for (int s = 1; s <= top; ++s) {
+        if (!(g.AddedWeights[At(s)] < 0)) continue;
+        const std::string& name = g.AddedWeightNames[At(s)];
+        Warning("地震力用建物重量の追加（" + FullWidthNumber(s) + "階" + (name.empty() ? "" : "：" + name) +
+                "）がマイナスです。");
+    }
+}
+
 bool LevelInUse(int level) {
     return level >= core::kFirstLevel && level <= core::kLastLevel &&
            core::plan().LevelUsed[level] != 0;
@@ -186,6 +225,7 @@ void CheckItems() {
     CheckRangeError("基準風速", static_cast<float>(g.BaseWindSpeed), 25.0f, 50.0f);
     driver().CheckErrorCount += CheckWindInputs();
     CheckRangeError("積雪低減用屋根勾配", g.SnowRoofSlope, 0.0f, 20.0f);
+    CheckRangeError("垂直積雪量", static_cast<float>(g.SnowDepth), 0.0f, 32767.0f);
     if (plan.StructureKind == 3 && g.LowerStructureWeight < 0.0001f)
         Warning("１階重量が入力されていません。");
     for (int use = 1; use <= 4; ++use) {
@@ -279,6 +319,8 @@ void CheckItems() {
     CheckDeflections();
     if (g.Routes.AllowableStressRoute != 0 && prep.HardwareListUsableCount == 0)
         Warning("横架材接合部金物が入力されていません。");
+    CheckHardwareCapacities();
+    CheckAddedWeights();
     CheckRangeError("基本設定：外周部梁幅", g.BeamWidths[0], 0.0001f, 999.0f);
     CheckRangeError("基本設定：内周部梁幅", g.BeamWidths[1], 0.0001f, 999.0f);
     CheckRangeError("基本設定：梁せいの刻み", g.BeamDepthStep, 0.0001f, 999.0f);

@@ -160,7 +160,8 @@ void PrintSpliceRow(int16_t s, const core::ColumnRecord& c, int side, const std:
     if (known) core::ReplaceBytesAt(row, 37, "（" + *HardwareLabel(kSpliceKind, static_cast<int16_t>(entry)) + "）");
     core::ReplaceBytesAt(row, 67, core::FormatKiloRight3(ta, 10));
     const std::string ratioText = core::FormatRight2(ratio, 5);
-    if (ta > kSpliceUsableTension && ta > tn1) {
+    // The verdict is the printed ratio's: a tension equal to the capacity (1.00) passes.
+    if (ta > kSpliceUsableTension && tn1 <= ta) {
         core::ReplaceBytesAt(row, 79, ratioText + "~Z~Z ≦ 1.0 OK");
     } else {
         core::ReplaceBytesAt(row, 79, ratioText + " ＞ 1.0 " + eng::kNgMark);

@@ -172,6 +172,10 @@ void ComputeEccentricityRatios() {
     FlagEccentricityOver015();
 }
 
+bool EccentricityRatioDefined(float directionStiffness, float elasticRadius) {
+    return !core::IsVanishing(directionStiffness) && !core::IsVanishing(elasticRadius);
+}
+
 void FlagEccentricityOver015() {
     auto& h = horizontal();
     const auto& routes = core::general().Routes;

@@ -24,4 +24,10 @@ void AddRigidityLineItem(int16_t storey, int16_t axis, int16_t line, float stiff
 // Sets TorsionCorrectionModes and EccentricityOverLimit from MaxEccentricityRatio.
 void FlagEccentricityOver015();
 
+// Whether the eccentricity ratio e / re of a direction is a number: the bearing walls of that
+// direction have a stiffness and the storey has a torsional stiffness (re not 0). Without them
+// the centre of rigidity and the elastic radius come out of divisions by zero, and the ratio
+// they give (0 or 1e30) says nothing about the storey.
+bool EccentricityRatioDefined(float directionStiffness, float elasticRadius);
+
 }  // namespace calc

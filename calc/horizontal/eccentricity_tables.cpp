@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/horizontal/eccentricity.h"
 #include "calc/horizontal/torsion.h"
 #include "core/app_state.h"
 #include "core/choice_lists.h"
@@ -53,14 +54,15 @@ constexpr const char* kTorsionRouteBottom =
 std::size_t EccIndex(int i) { return static_cast<std::size_t>(i); }
 
 // Ends the row with the check of ratio `re` against `limit`; sense -1 for the wall-quantity
-// route, whose error line names no sense.
-void EndEccentricityCheck(float re, float limit, int16_t storey, int direction, int sense, int16_t mode) {
+// route, whose error line names no sense. A ratio that is not defined (no bearing wall in the
+// direction, or no torsional stiffness) fails without a comparison.
+void EndEccentricityCheck(float re, bool defined, float limit, int16_t storey, int direction, int sense, int16_t mode) {
     const std::string shown = core::FormatUpToDecimalsTrim(limit, 4);
-    if (!(re > limit)) {
+    if (defined && !(re > limit)) {
         eng::EndReportLine(" ≦ " + shown + " OK");
         return;
     }
-    eng::EndReportLine(" ＞ " + shown + " " + eng::kNgMark);
+    eng::EndReportLine(defined ? " ＞ " + shown + " " + eng::kNgMark : std::string("  ") + eng::kNgMark);
     const auto& lists = core::choiceLists();
     std::string text = "    Error!    " + core::plan().StoreyNames[storey] + lists.DirectionNames[EccIndex(direction)];
     if (sense >= 0) text += lists.LoadDirectionMarksParen[EccIndex(direction + 2 * sense)];
@@ -105,7 +107,9 @@ void PrintWallRouteTable(int d, float limit, int16_t mode) {
         }
         eng::PutReportText(row);
         if (checked)
-            EndEccentricityCheck(h.EccentricityRatio[s][EccIndex(d)], limit, s, d, -1, mode);
+            EndEccentricityCheck(h.EccentricityRatio[s][EccIndex(d)],
+                                 EccentricityRatioDefined(h.RigidityTotals[s][EccIndex(a)], h.ElasticRadius[s][EccIndex(d)]),
+                                 limit, s, d, -1, mode);
         else
             eng::EndReportLine();
         if (s > 1) eng::EndReportLine(kWallRouteStoreySeparator);
@@ -147,7 +151,9 @@ void PrintTorsionRouteTable(int d, float limit, int16_t mode) {
             if (unchecked)
                 eng::EndReportLine();
             else
-                EndEccentricityCheck(h.TorsionEccentricityRatio[storey], limit, s, d, sense, mode);
+                EndEccentricityCheck(h.TorsionEccentricityRatio[storey],
+                                     EccentricityRatioDefined(h.TorsionSumD[sum], h.TorsionElasticRadius[storey]), limit,
+                                     s, d, sense, mode);
             if (s != 1)
                 eng::EndReportLine(kTorsionRouteStoreySeparator);
             else if (sense == 0)

@@ -24,6 +24,13 @@ std::string FootingGridName(int direction, int16_t line, bool leftAligned) {
     return eng::EscapeMarkup(leftAligned ? plan.GridNamesLeft(direction, line) : plan.GridNames(direction, line));
 }
 
+// Whether the footing width B = w / (fe' x L) of a sill can be had: fe' x L must be above
+// 0.0001. When it is not (no bearing left after the embedment, fe' <= 0, or a sill without
+// length) the width is "*****" or negative, and its line is marked NG.
+bool FootingWidthComputable(float lengthTimesBearing) {
+    return lengthTimesBearing > 0.0001f;
+}
+
 }  // namespace
 
 std::array<int16_t, 2>& foundationReportChoice() {
@@ -67,11 +74,14 @@ void FootingWidthText() {
         const float length = core::GridPointDistance(b.StartX, b.StartY, b.EndX, b.EndY);
         const float w = sill.Loads[0];
         const float width = alpha * core::SafeDivide(w, length * fe) / 10.0f;
+        // A width that cannot be had is NG, never rounded to a footing.
+        const std::string verdict =
+            FootingWidthComputable(length * fe) ? FootingWidthRounded(width) : std::string(" (cm)  ") + eng::kNgMark;
         eng::EndReportLine("      B = w/(fe'×L) × α =" + core::RightAlignBytes(core::FormatFixedDecimals(w / 1000.0f, 1), 6) +
                            " / (" + core::RightAlignBytes(core::FormatFixedDecimals(fe, 1), 5) + " × " +
                            core::RightAlignBytes(core::FormatFixedDecimals(length, 2), 4) + " ) × " +
                            core::FormatFixedDecimals(alpha, 1) + "  = " +
-                           core::RightAlignBytes(core::FormatFixedDecimals(width, 1), 5) + FootingWidthRounded(width));
+                           core::RightAlignBytes(core::FormatFixedDecimals(width, 1), 5) + verdict);
     }
 }
 

@@ -281,13 +281,12 @@ int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStop
         put(row, 4, core::FormatKiloRight3(static_cast<float>(col.BucklingLength), 14));
     }
 
-    ngFlag = 0;
-    if (b.NodeLoads[0] != 0) {
-        bool ng = r[0] > 1.0f || r[1] > 1.0f || r[3] > 1.0f || (heavySnow && r[2] > 1.0f);
-        for (float c : cr) ng = ng || c > 1.0f;
-        ng = ng || (bearingOn && bearing.Max > 1.0f);
-        ngFlag = ng ? 1 : 0;
-    }
+    // The judgement follows the ratios alone: a column without long-term load (N0 = 0) can still
+    // fail under its short-term or wind forces.
+    bool ng = r[0] > 1.0f || r[1] > 1.0f || r[3] > 1.0f || (heavySnow && r[2] > 1.0f);
+    for (float c : cr) ng = ng || c > 1.0f;
+    ng = ng || (bearingOn && bearing.Max > 1.0f);
+    ngFlag = ng ? 1 : 0;
     put(1, 12, ngFlag == 1 ? "~RNG~S  " : "  ~ZOK~Z");
     bearingMax = bearingOn ? bearing.Max : 0.0f;
     return red ? 1 : 0;

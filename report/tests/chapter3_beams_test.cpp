@@ -716,8 +716,8 @@ TEST_F(WindBeams, FailuresLogOneMessageStrengthFirst) {
         {0.5f, 1.01f, 0.5f, 700, prefix + " の横架材の耐力が不足しています。(耐風梁)"},
         {0.5f, 0.1f, 2.5f, 700, prefix + " の横架材のたわみ量が大きすぎます。(耐風梁)"},
         {0.5f, 0.1f, 0.5f, 150, prefix + " の横架材のたわみ量が大きすぎます。(耐風梁)"},
-        // A beam without deflection reads NG.
-        {0.5f, 0.1f, 0, 1e30f, prefix + " の横架材のたわみ量が大きすぎます。(耐風梁)"},
+        // A beam that does not deflect at all is within its limits.
+        {0.5f, 0.1f, 0, 1e30f, ""},
     };
     for (const Case& c : cases) {
         Again();
@@ -725,8 +725,11 @@ TEST_F(WindBeams, FailuresLogOneMessageStrengthFirst) {
         w.BendingRatios[1] = c.bending, w.ShearRatios[1] = c.shear;
         w.Deflections[1] = c.deflection, w.SpanDeflectionRatios[1] = c.spanRatio;
         AddWindBeam(1, 3, 4, 3, w);
-        Run();
-        EXPECT_EQ(Messages(), Lines{c.message}) << c.bending << " " << c.deflection;
+        const Lines all = Run();
+        EXPECT_EQ(Messages(), c.message.empty() ? Lines{} : Lines{c.message}) << c.bending << " " << c.deflection;
+        if (c.deflection == 0) {
+            EXPECT_TRUE(Contains(all, std::string(20, ' ') + "δ = (5×ωw×L~A4~B) / (384×Eb×Iy)   = 0.00 (cm) ≦ 2.00 OK"));
+        }
     }
 }
 

@@ -183,12 +183,55 @@ TEST_F(Ground, ContactPressureOfAMatAtAndAboveTheBearingCapacity) {
     EXPECT_GE(IndexOf(out, "      = **** (kN/m~A2~B) > 20.0  ~RNG !!!!!~S"), 0);
 }
 
+// A width that cannot be had is NG, with its error line: no bearing left after the embedment
+// (fe' = 0 prints "*****"), or less than none, or a negative footing length (a negative width
+// is never rounded up to 45 cm). The sills' widths follow the same verdict. A footing length of
+// 0 asks for no whole-building width: its "*****" has no verdict, the sills' widths are had.
 TEST_F(Ground, StripWithoutLengthOrCapacityHasNoWidth) {
-    auto& g = core::general();
-    g.StripFootingLength = 0;
-    BuildingWeight(500000);
-    const Lines out = FileOutput([] { report::WriteFoundationChapter(); });
-    EXPECT_GE(IndexOf(out, "                 = ***** (cm)"), 0);
+    struct Case {
+        const char* what;
+        float length, bearing, embedment;
+        const char* width;       // the last line of the overall width
+        const char* sillWidth;   // the width line of the one sill
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no footing length", 0, 30, 0.5f, "                 = ***** (cm)",
+         "      B = w/(fe'×L) × α =  18.0 / ( 20.0 × 2.00 ) × 1.0  =  45.0 → 45 (cm)", ""},
+        {"a negative footing length", -30, 30, 0.5f, "                 = -3.0 (cm)  ~RNG !!!!!~S",
+         "      B = w/(fe'×L) × α =  18.0 / ( 20.0 × 2.00 ) × 1.0  =  45.0 → 45 (cm)",
+         "    Error!    布基礎の全長が不正なため、基礎底版幅を算定できません。"},
+        {"fe' = 0", 40, 10, 0.5f, "                 = ***** (cm)  ~RNG !!!!!~S",
+         "      B = w/(fe'×L) × α =  18.0 / (  0.0 × 2.00 ) × 1.0  = ***** (cm)  ~RNG !!!!!~S",
+         "    Error!    地耐力が不足しています。"},
+        {"fe' below 0", 40, 5, 2, "                 = -1.3 (cm)  ~RNG !!!!!~S",
+         "      B = w/(fe'×L) × α =  18.0 / (-35.0 × 2.00 ) × 1.0  = -25.7 (cm)  ~RNG !!!!!~S",
+         "    Error!    地耐力が不足しています。"},
+        {"a width that can be had", 30, 30, 0.5f, "                 = 3.0 → 45 (cm)",
+         "      B = w/(fe'×L) × α =  18.0 / ( 20.0 × 2.00 ) × 1.0  =  45.0 → 45 (cm)", ""},
+    };
+    auto& plan = core::plan();
+    for (int d = 0; d <= 1; ++d)
+        for (int j = 1; j <= plan.MaxGrid; ++j) plan.GridSpacingTable(d, j) = 100000;
+    geometry::BuildGridPositions();
+    plan.GridCount = {3, 3};
+    calc::driver().BaseLevelInUse = -1;
+    Sill(1, 1, 1, 3, 18000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::ClearCalcMessages();
+        auto& g = core::general();
+        g.StripFootingLength = c.length;
+        g.SoilBearingCapacity = c.bearing;
+        g.FootingEmbedment = c.embedment;
+        BuildingWeight(500000);
+        const Lines out = FileOutput([] { report::WriteFoundationChapter(); });
+        const int at = IndexOf(out, "    基礎底版幅 B = (ΣW + Wt)/(fe'×ΣL) × α");
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(out[static_cast<size_t>(at) + 2], c.width);
+        EXPECT_GE(IndexOf(out, c.sillWidth), 0);
+        EXPECT_EQ(MessageLines(), std::string(c.message).empty() ? Lines{} : Lines{c.message});
+    }
 }
 
 TEST_F(Ground, SillLoadsReplaceTheBuildingWeightAndGiveOneWidthPerSill) {

@@ -118,7 +118,8 @@ TEST_F(LineEngineTest, CheckLinesEndTheLineWithTheirStandardText) {
         {[] { return eng::CheckRatioLine(1.0f); }, "≦ 1.0 OK", 0},
         {[] { return eng::CheckRatioLine(1.01f); }, "＞ 1.0 ~RNG !!!!!~S", 1},
         {[] { return eng::CheckLimitLine(3, 0); }, "", 0},
-        {[] { return eng::CheckLimitLine(0, 2.5f); }, "~RNG !!!!!~S", 1},
+        // A deflection of nothing is within its limit.
+        {[] { return eng::CheckLimitLine(0, 2.5f); }, "≦ 2.50 OK", 0},
         {[] { return eng::CheckLimitLine(2.6f, 2.5f); }, "＞ 2.50 ~RNG !!!!!~S", 1},
         {[] { return eng::CheckLimitLine(2.5f, 2.5f); }, "≦ 2.50 OK", 0},
         {[] { return eng::CheckSpanRatioLine(-400, 300); }, "≦ l/300 OK", 0},

@@ -242,7 +242,7 @@ int16_t SubCheckRatioLine(float ratio) {
 
 int16_t SubCheckLimitLine(float value, float limit) {
     ReportLine(report::engine::LimitCheckText(value, limit, kSubThreshold));
-    return std::fabs(limit) >= kSubThreshold && (value == 0 || value > limit) ? 1 : 0;
+    return report::engine::LimitCheckFails(value, limit, kSubThreshold) ? 1 : 0;
 }
 
 int16_t SubCheckSpanRatioLine(float ratio, float limit) {

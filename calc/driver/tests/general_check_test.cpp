@@ -88,6 +88,9 @@ std::vector<Case> Cases() {
         {"base wind speed", [&] { g().BaseWindSpeed = 51; }, {E(Range("基準風速"))}},
         {"terrain category", [&] { g().TerrainRoughness = 5; }, {E("地表面粗度区分の値が不正です。")}},
         {"snow roof slope", [&] { g().SnowRoofSlope = 20.5f; }, {E(Range("積雪低減用屋根勾配"))}},
+        // A negative snow depth would take every snow load away.
+        {"snow depth below zero", [&] { g().SnowDepth = -30; }, {E(Range("垂直積雪量"))}},
+        {"no snow", [&] { g().SnowDepth = 0; }, {}},
         {"user live loads missing", [&] { g().StoreyUses[1] = 22; }, {W("積載荷重２ が入力されていません。")}},
         {"user live loads entered",
          [&] {
@@ -257,6 +260,43 @@ std::vector<Case> Cases() {
              for (auto& h : g().SpliceHardwareTable) h.Tension = 0;
          },
          {W("横架材接合部金物が入力されていません。")}},
+        // Negative capacities would drop the hardware from the choice without a word.
+        {"negative tie-down hardware capacities",
+         [&] {
+             g().TieDownHardwareKinds[1].Tension = -3400;
+             g().TieDownHardwareKinds[10].Tension = -0.5f;
+         },
+         {E(Range("柱頭/柱脚金物（１）の許容引張耐力")), E(Range("柱頭/柱脚金物（１０）の許容引張耐力"))}},
+        {"negative splice and joint hardware capacities",
+         [&] {
+             g().SpliceHardwareTable[1].Tension = -15900;
+             g().JointHardwareTable[2][0].Shear = -1000;
+             g().JointHardwareTable[1][1].Tension = -7500;
+         },
+         {E(Range("継手金物（Ｂ）の引張耐力")), E(Range("仕口金物（梁梁 ２）のせん断耐力")),
+          E(Range("仕口金物（柱梁 あ）の引張耐力"))}},
+        {"hardware capacities of zero are hardware not entered",
+         [&] { g().TieDownHardwareKinds[3].Tension = 0; },
+         {}},
+        // Entries the hardware page does not show cannot be mended there and are not refused.
+        {"hardware the page does not show",
+         [&] {
+             g().TieDownHardwareKinds[11].Tension = -1;
+             g().SpliceHardwareTable[5].Tension = -1;
+             g().JointHardwareTable[7][1].Shear = -1;
+         },
+         {}},
+        // A negative added weight may be a deduction the designer means: the run goes on.
+        {"negative added seismic weights",
+         [&] {
+             g().AddedWeights[1] = -50000;
+             g().AddedWeightNames[2] = "太陽光パネル";
+             g().AddedWeights[2] = -1;
+             g().AddedWeights[3] = -1;  // a storey the two-storey house does not have
+         },
+         {W("地震力用建物重量の追加（１階）がマイナスです。"),
+          W("地震力用建物重量の追加（２階：太陽光パネル）がマイナスです。")}},
+        {"an added seismic weight", [&] { g().AddedWeights[2] = 50000; }, {}},
         {"outer beam width", [&] { g().BeamWidths[0] = 1000; }, {E(Range("基本設定：外周部梁幅"))}},
         {"inner beam width", [&] { g().BeamWidths[1] = 0; }, {E(Range("基本設定：内周部梁幅"))}},
         {"beam depth step", [&] { g().BeamDepthStep = 0; }, {E(Range("基本設定：梁せいの刻み"))}},

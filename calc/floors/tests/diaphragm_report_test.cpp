@@ -390,7 +390,9 @@ TEST_F(DiaphragmReport, NoBraceRecordsPrintNothing) {
 
 const std::string kSpliceSeparator = "├───┼──────┼─────┼──────────────┼─────┼───────────┤";
 
-TEST_F(DiaphragmReport, SpliceCheckTensionEqualToTaFails) {
+// A tension equal to the capacity is a ratio of 1.00 and passes like every ratio check; a
+// splice without hardware fails whatever its tension.
+TEST_F(DiaphragmReport, SpliceCheckTensionEqualToTaPasses) {
     SetSpliceHardware({2000});
     auto& c = AddColumn(1, 3, 2);
     c.JointSide = 1 | 8;  // right and down: two rows
@@ -410,7 +412,7 @@ TEST_F(DiaphragmReport, SpliceCheckTensionEqualToTaFails) {
         "┌───┬──────┬─────┬──────────────┬─────┬───────────┐",
         "│ 通り │    符号    │ TN1 (kN) │            金物            │  Ta (kN) │    判定 TN1 / Ta     │",
         kSpliceSeparator,
-        "│Y2    │X3   -      │     2.000│（Ａ）                      │     2.000│ 1.00 ＞ 1.0 ~RNG !!!!!~S │",
+        "│Y2    │X3   -      │     2.000│（Ａ）                      │     2.000│ 1.00~Z~Z ≦ 1.0 OK       │",
         kSpliceSeparator,
         "│X3    │     - Y2   │     0.500│（Ａ）                      │     2.000│ 0.25~Z~Z ≦ 1.0 OK       │",
         kSpliceSeparator,
@@ -418,7 +420,7 @@ TEST_F(DiaphragmReport, SpliceCheckTensionEqualToTaFails) {
     };
     EXPECT_EQ(LinesFrom(lines, expected[0], expected.size()), expected);
     EXPECT_EQ(ShownWidth(expected[5]), 102);
-    EXPECT_EQ(ErrorLines(core::LeftAlignBytes(Level(1), 12) + "   X3,   Y2 の継ぎ手の耐力が不足しています。"), 1);
+    EXPECT_EQ(ErrorLines("   X3,   Y2 の継ぎ手の耐力が不足しています。"), 0);
     EXPECT_EQ(ErrorLines("   X5,   Y2 の継ぎ手の耐力が不足しています。"), 1);
 }
 

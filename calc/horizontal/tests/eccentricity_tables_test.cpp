@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/horizontal/eccentricity_tables.h"
+#include "calc/horizontal/eccentricity.h"
 #include "calc/horizontal/tests/report_tables_fixture.h"
 #include "calc/horizontal/torsion.h"
 #include "core/general_items.h"
@@ -26,6 +27,7 @@ class EccentricityTablesTest : public ReportTablesFixture {
         auto& h = calc::horizontal();
         const auto a = static_cast<std::size_t>(1 - d);
         h.CentreOfGravity[s][a] = 3.5f;
+        h.RigidityTotals[s][a] = 8.0f;
         h.CentreOfRigidity[s][a] = 3.0f;
         h.EccentricDistance[s][a] = 0.5f;
         h.TorsionalStiffness[s] = 12.25f;
@@ -39,6 +41,7 @@ class EccentricityTablesTest : public ReportTablesFixture {
         h.TorsionLoadCentre[static_cast<std::size_t>(calc::TorsionCentreIndex(1, u, s))] = 3.123f;
         const auto sum = static_cast<std::size_t>(calc::TorsionSumIndex(s, u, u, 1, g));
         const auto storey = static_cast<std::size_t>(calc::TorsionStoreyIndex(s, u, 1, g));
+        h.TorsionSumD[sum] = 5000.0f;
         h.TorsionRigidityCentre[sum] = 2.5f;
         h.TorsionEccentricDistance[sum] = -0.623f;
         h.TorsionStiffnessJ[storey] = 123456789.0f;
@@ -163,6 +166,43 @@ TEST_F(EccentricityTablesTest, SecondaryDesignPrintsOnlyTheRouteTwoDirections) {
     lines = PrintWallRoute({-1, 0}, 0);
     EXPECT_EQ(CountStarting(lines, "│  Ｘ  │ ２ │   3.500│   3.000│   0.500│   12.25│   2.500│   0.100│"), 1);
     EXPECT_EQ(CountStarting(lines, "│ 方向 │ 階 │ Ｇx(m)"), 0);
+}
+
+// A storey with no bearing wall in one direction has no centre of rigidity and no elastic
+// radius there: the ratio printed (0.000 beside an elastic radius of stars) is no number to pass,
+// and the row fails with its error line. The other direction is checked as usual.
+TEST_F(EccentricityTablesTest, NoBearingWallInADirectionFails) {
+    SetStoreys(1);
+    // Walls along X only (on lines Y1 and Y4) and one loaded node.
+    AddBearingWall(1, 1, 1, 4, 1).WallMultiplier = 2.0f;
+    AddBearingWall(1, 1, 4, 4, 4).WallMultiplier = 1.0f;
+    calc::ComputeCentreOfGravityFrom([](int16_t c, int16_t level, int16_t x, int16_t y) {
+        return level == 1 && x == 2 && y == 2 ? (c == 0 ? 10.0f : 1000.0f) : 0.0f;
+    });
+    calc::ComputeCentreOfRigidity();
+    calc::ComputeEccentricityRatios();
+    const auto& h = calc::horizontal();
+    ASSERT_EQ(h.RigidityTotals[1][0], 0.0f);  // no wall resists Y
+    ASSERT_LT(h.EccentricityRatio[1][1], 0.0005f);  // what the arithmetic leaves: 0.000
+    const auto lines = PrintWallRoute(kBoth, -1);
+    std::vector<std::string> rows;
+    for (const std::string& l : lines)
+        if (l.rfind("│  Ｘ  │ １ │", 0) == 0 || l.rfind("│  Ｙ  │ １ │", 0) == 0) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find(" OK"), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[1].find(" OK"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[1].find("********│   0.000│  ~RNG !!!!!~S"), std::string::npos) << rows[1];
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{"    Error!    １階Ｙ方向の偏心率を満足していません。"});
+    EXPECT_EQ(report::engine::lineEngine().NgCount, 1);
+
+    // The torsion step's table the same way: no stiffness of the walls resisting X.
+    core::ClearCalcMessages();
+    SetAllTorsionRows(0.0f);
+    calc::horizontal().TorsionSumD[static_cast<std::size_t>(calc::TorsionSumIndex(1, 1, 1, 1, 0))] = 0;
+    const auto torsion = PrintTorsionRoute(kBoth, -1);
+    EXPECT_EQ(Ends(torsion, "  ~RNG !!!!!~S").size(), 1u);
+    EXPECT_EQ(Ends(torsion, " ≦ 0.3 OK").size(), 3u);
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{"    Error!    １階Ｘ方向(→)の偏心率を満足していません。"});
 }
 
 // A concrete or steel ground storey: its row carries the marks only and no check.

@@ -231,8 +231,10 @@ TEST_F(ColumnTable, JudgementRedMarksAndMessages) {
          "    Warning!  １階   X2,   Y2 の柱の耐力が指定値以上です。(一覧)"},
         {"1.01 under a limit of 1.2", 0.5f, 1.01f, {1, 1.2f, 1}, "~Z  1.01~Z", true,
          "    Error!    １階   X2,   Y2 の柱の耐力が不足しています。(一覧)"},
-        {"no load in case 0", 0.0f, 3.0f, {1, 1, 1}, "~R  3.00~S", false,
-         "    Warning!  １階   X2,   Y2 の柱の耐力が指定値以上です。(一覧)"},
+        // A column without load in case 0 is judged by its ratios like any other.
+        {"no load in case 0, short-term ratio 3.00", 0.0f, 3.0f, {1, 1, 1}, "~R  3.00~S", true,
+         "    Error!    １階   X2,   Y2 の柱の耐力が不足しています。(一覧)"},
+        {"no load in case 0, short-term ratio 0.50", 0.0f, 0.5f, {1, 1, 1}, "~Z  0.50~Z", false, ""},
         {"within every limit", 0.5f, 0.5f, {1, 1, 1}, "~Z  0.50~Z", false, ""},
     };
     for (const Case& c : cases) {

@@ -183,7 +183,7 @@ TEST_F(SubReportLines, CheckLinesTakeLimitsBelowOneMillionthAsAbsent) {
     const Case limits[] = {
         {1e-5f, 5e-5f, " ≦ 0.00 OK", 0},  // the main program would take this limit as absent
         {1, 5e-7f, "", 0},
-        {0, 2, "  ~RNG !!!!!~S", 1},
+        {0, 2, " ≦ 2.00 OK", 0},  // no deflection is within the limit
         {2.5f, 2, " ＞ 2.00 ~RNG !!!!!~S", 1},
         {2, 2, " ≦ 2.00 OK", 0},
     };
