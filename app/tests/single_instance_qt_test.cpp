@@ -2,16 +2,28 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <thread>
 
+#include "app/main_form_qt.h"
+#include "app/main_program_qt.h"
+#include "app/program_state.h"
+#include "app/single_instance.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -113,22 +125,6 @@ TEST(SingleInstanceName, LivesInThePrivateRuntimeFolderWhenThereIsOne) {
 // A second start as its own process (the built program) against a running window of this
 // test, which asks whether to save its changed project when the file comes.
 
-#include <QLocalSocket>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-
-#include "app/main_form_qt.h"
-#include "app/main_program_qt.h"
-#include "app/single_instance.h"
-#include "app/program_state.h"
-#include "core/app_state.h"
-#include "platform/ui.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,13 +156,7 @@ class SecondStartProcess : public ::testing::Test {
     // of this test's folder.
     QProcess& StartSecond(const fs::path& file) {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir_ / "run").string()));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(apptest::OwnProgramEnvironment(dir_));
         p->setWorkingDirectory(QString::fromStdString(dir_.string()));
         p->setProgram(QString::fromStdString(program_.string()));
         p->setArguments({QString::fromStdString(file.string())});

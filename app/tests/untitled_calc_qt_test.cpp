@@ -48,11 +48,7 @@ TEST(UntitledCalculation, WritesItsResultsIntoTheWorkingFolder) {
     EXPECT_NE(text.find("\r\n::\r\n"), std::string::npos);
 
     fs::current_path(before);
-    started.reset();
-    app::ResetProgramState();
-    platform::SetUi(std::move(previous));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    apptest::EndOnSample(started, previous, dir);
 }
 
 }  // namespace
