@@ -287,7 +287,7 @@ void MainForm::ClickToolbarButton(int index, int16_t shift) {
 
 void MainForm::CalculateCommand(int index) {
     const CalcCommandPlan plan =
-        PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath());
+        PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath(), core::app().WorkFolder);
     if (plan.showCopyDialog) {
         ShowCopyResultsDialog(this);
         return;

@@ -281,6 +281,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
         if (commandLineRun) out.exitCode = EndHandedOverRun(commandLine, options);
         return out;
     }
+    if (options.onOwnStart) options.onOwnStart();
 
     // The placement service restores no saved size while Shift was held.
     a.StartShiftHeld = options.shiftHeld ? -1 : 0;
@@ -425,7 +426,9 @@ extern "C" void OnEndRequest(int) {
     errno = saved;
 }
 
-// From the start on, a request to end is kept in the pipe until the window can act on it.
+// From the moment the start goes on as the running instance, a request to end is kept in the
+// pipe until the window can act on it (before, while a second start hands its file over, the
+// signal ends the process as it would any program).
 void CatchEndRequests() {
     if (endRequestPipe[0] < 0 && ::pipe2(endRequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     struct sigaction action {};
@@ -532,9 +535,9 @@ int RunMainProgram(int argc, char** argv) {
         platform::SetUi(platform::MakeQtUi());
     }
 
-    CatchEndRequests();
-
     StartOptions options;
+    // A second start waiting for the running instance's answer ends at once on a signal.
+    options.onOwnStart = CatchEndRequests;
     options.arguments = arguments;
     options.appFolder = QCoreApplication::applicationDirPath().toStdString();
     options.instanceServerName = SingleInstanceServerName(SingleInstanceSocketName());

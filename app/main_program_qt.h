@@ -4,6 +4,7 @@
 // for on the command line.
 #include <QCoreApplication>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct StartOptions {
     QString instanceServerName;          // the local socket of the running instance
     bool shiftHeld = false;              // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null
+    // Called once no running instance took the start over, before anything else; the program
+    // catches the signals that ask it to end here, so that until then they end it at once.
+    std::function<void()> onOwnStart;
 };
 
 // Runs the start-up in a running QApplication. Ends with `exitCode` set and no window when

@@ -5,6 +5,7 @@
 #include "app/file_commands.h"
 #include "app/version.h"
 #include "core/paths.h"
+#include "datafile/new_project.h"
 
 namespace app {
 
@@ -250,8 +251,8 @@ std::optional<int32_t> CalcModeForIndex(int index) {
     }
 }
 
-CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption,
-                                const std::string& currentDataPath) {
+CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption, const std::string& currentDataPath,
+                                const std::string& workFolder) {
     CalcCommandPlan plan;
     if (index == 2) {
         plan.showCopyDialog = true;
@@ -260,8 +261,8 @@ CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption,
     plan.calcMode = CalcModeForIndex(index);
     if (!plan.calcMode) return plan;
     plan.showMessageWindow = autoCalcOption >= 0;
-    plan.resultDataPath = ResultDataPathFor(currentDataPath);
-    plan.nValueResultPath = NValueResultPathFor(currentDataPath);
+    plan.resultDataPath = ResultDataPathFor(currentDataPath, workFolder);
+    plan.nValueResultPath = NValueResultPathFor(currentDataPath, workFolder);
     return plan;
 }
 
@@ -432,12 +433,21 @@ int16_t CsvSelectionBits(const std::array<bool, 4>& ticked) {
     return bits;
 }
 
-std::string ResultDataPathFor(const std::string& currentDataPath) {
-    return core::StripFileExtension(currentDataPath) + ".JDO";
+namespace {
+// The data path without its extension; an untitled project's results go into the working
+// folder, like its PDF, never into whatever folder the program was started from.
+std::string ResultStem(const std::string& currentDataPath, const std::string& workFolder) {
+    if (currentDataPath == datafile::kUntitledPath) return workFolder + datafile::kUntitledPath;
+    return core::StripFileExtension(currentDataPath);
+}
+}  // namespace
+
+std::string ResultDataPathFor(const std::string& currentDataPath, const std::string& workFolder) {
+    return ResultStem(currentDataPath, workFolder) + ".JDO";
 }
 
-std::string NValueResultPathFor(const std::string& currentDataPath) {
-    return core::StripFileExtension(currentDataPath) + ".JDN";
+std::string NValueResultPathFor(const std::string& currentDataPath, const std::string& workFolder) {
+    return ResultStem(currentDataPath, workFolder) + ".JDN";
 }
 
 }  // namespace app

@@ -153,19 +153,20 @@ struct CalcCommandPlan {
     bool showCopyDialog = false;      // index 2: the copy dialog instead of a run
     std::optional<int32_t> calcMode;  // set for a run
     bool showMessageWindow = false;   // not with "/R-"
-    std::string resultDataPath;       // data path without extension + ".JDO"
+    std::string resultDataPath;       // data path without extension + ".JDO" (ResultDataPathFor)
     std::string nValueResultPath;     // + ".JDN"
 };
-CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption,
-                                const std::string& currentDataPath);
+CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption, const std::string& currentDataPath,
+                                const std::string& workFolder);
 
 // Label of the about window.
 std::string AboutVersionText(const std::string& productName, int32_t maxGrid);
 // Bits of the CSV dialog's ticked boxes (1, 2, 4, 8); 0 writes nothing.
 int16_t CsvSelectionBits(const std::array<bool, 4>& ticked);
 
-// Paths the calculate commands set: the data path without extension + ".JDO" / ".JDN".
-std::string ResultDataPathFor(const std::string& currentDataPath);
-std::string NValueResultPathFor(const std::string& currentDataPath);
+// Paths the calculate commands set: the data path without extension + ".JDO" / ".JDN"; for an
+// untitled project "無題.JDO" / "無題.JDN" in the working folder (`workFolder` ends in "/").
+std::string ResultDataPathFor(const std::string& currentDataPath, const std::string& workFolder);
+std::string NValueResultPathFor(const std::string& currentDataPath, const std::string& workFolder);
 
 }  // namespace app

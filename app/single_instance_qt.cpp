@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMetaObject>
+#include <vector>
 
 #include "app/single_instance.h"
 
@@ -57,19 +59,33 @@ void SingleInstanceServer::OnNewConnection() {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
             const QByteArray bytes = socket->readAll();
             buffer->append(bytes.constData(), static_cast<size_t>(bytes.size()));
+            std::vector<std::string> taken;
+            bool refused = false;
             for (;;) {
                 std::string path;
                 const FrameStatus status = TakeHandOverFrame(*buffer, path);
-                if (status == FrameStatus::Incomplete) return;
+                if (status == FrameStatus::Incomplete) break;
                 if (status == FrameStatus::Refused) {
-                    socket->abort();
-                    return;
+                    refused = true;
+                    break;
                 }
-                if (handler_) handler_(path);
-                if (socket->state() == QLocalSocket::ConnectedState) {
-                    socket->write(&kHandledByte, 1);
-                    socket->flush();
-                }
+                taken.push_back(std::move(path));
+            }
+            // The file is taken: the second start hears so and may end, and the socket goes.
+            // The handler runs afterwards from the event loop, never inside this socket's
+            // signal, so a question it asks cannot outlive the socket under its feet.
+            if (refused) {
+                socket->abort();
+            } else if (!taken.empty()) {
+                for (size_t i = 0; i < taken.size(); ++i) socket->write(&kHandledByte, 1);
+                socket->disconnectFromServer();
+            }
+            for (std::string& path : taken) {
+                QMetaObject::invokeMethod(
+                    this, [this, path = std::move(path)] {
+                        if (handler_) handler_(path);
+                    },
+                    Qt::QueuedConnection);
             }
         });
     }

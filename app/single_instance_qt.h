@@ -1,8 +1,9 @@
 #pragma once
 // One running instance per user. The first start listens on a local socket whose name holds
 // the user id; a later start connects, hands over the data file it names and ends. The running
-// instance answers each record with one byte once it has handled it, so the second start
-// ends only after the file was opened (or the user cancelled the save question).
+// instance answers each record with one byte as soon as it has taken it, lets the connection
+// go and only then opens the file (asking first whether to save a changed project), so the
+// second start ends before any question and may end at any moment without harm.
 #include <QLocalServer>
 #include <QObject>
 #include <functional>
@@ -43,8 +44,9 @@ enum class HandOverResult {
 };
 
 // Hands the data path to the running instance (empty for a new project). `answerTimeoutMs`
-// bounds the wait for the answer (the running instance may be asking the user whether to
-// save).
+// bounds the wait for the answer, which comes when the running instance's event loop next
+// runs (a long operation that does not poll for events holds it). The program catches no
+// signal before this hand-over is over, so a SIGTERM ends the waiting start at once.
 HandOverResult SendToRunningInstance(const QString& serverName, const std::string& path,
                                      int connectTimeoutMs = 1000, int answerTimeoutMs = 600000);
 

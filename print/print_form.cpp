@@ -7,6 +7,7 @@
 #include "calc/nvalue/nvalue_output.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
+#include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/run_error.h"
@@ -168,6 +169,29 @@ void PrintForm::Load() {
     SubFilesEdited = 0;
 }
 
+namespace {
+// The page-settings frame, the three buttons and the dialog's size for the view shown.
+void PlaceFrameAndButtons(PrintForm& f) {
+    if (!f.NValuePanelVisible) {
+        f.PageFramePlace = {120, 6190};
+        f.CommandPlaces = {{{7800, 8110}, {9000, 8110}, {10200, 8110}}};
+        f.Width = 11400;
+        f.Height = 9050;
+        return;
+    }
+    // After an N-value run only the page settings and the three buttons show: the frame at
+    // the top left, the buttons under its right end, the dialog around them.
+    constexpr int32_t kMargin = 120, kGap = 100, kCaption = 450, kBorder = 120;
+    f.PageFramePlace = {kMargin, kMargin};
+    const int32_t right = kMargin + PrintForm::kPageFrameWidth;
+    const int32_t top = kMargin + PrintForm::kPageFrameHeight + kMargin;
+    for (int k = 0; k < 3; ++k)
+        f.CommandPlaces[static_cast<size_t>(k)] = {right - (3 - k) * PrintForm::kButtonWidth - (2 - k) * kGap, top};
+    f.Width = right + kMargin + kBorder;
+    f.Height = top + PrintForm::kButtonHeight + kMargin + kCaption;
+}
+}  // namespace
+
 void PrintForm::Activate() {
     const int16_t runMode = calc::driver().RunMode;
     const core::GeneralItems& g = core::general();
@@ -210,6 +234,12 @@ void PrintForm::Activate() {
     Items[50].Visible = true;
     Items[51].Visible = false;
     if (g.FoundationKind != 2) Choice(39).Enabled = false;
+    // Without the outside diagram program its pages cannot be had: items 44-49 are off, and
+    // so are the section-check forms of the column and beam tables (items 46 and 47).
+    // Items 44-49 otherwise follow the enable level: on from level 2, like the option frames.
+    DiagramProgram = eng::DiagramProgramPresent();
+    for (int i = 44; i <= 49; ++i) Choice(i).Enabled = DiagramProgram && eng::printChoices().OptionFramesEnabled;
+    if (!DiagramProgram) OptionAA1 = OptionBB1 = false;
     if (g.Routes.PolygonFloorDivision != 0) {
         Items[13].Caption = "柱の軸力";
         Items[14].Visible = false;
@@ -240,8 +270,9 @@ void PrintForm::Activate() {
     Items[46].Visible = false;
     Items[47].Visible = false;
     for (int k = 0; k < 3; ++k) Items[static_cast<size_t>(48 + k)].Top = Items[45].Top + 300 * (k + 1);
-    Height = 9050;
+    PlaceFrameAndButtons(*this);
 }
+
 
 void PrintForm::Show() {
     Visible = true;
@@ -331,7 +362,9 @@ PrintOutcome PrintForm::ClickOk() {
     a.FirstPageNumber[1] = static_cast<int16_t>(first);
 
     const bool nValue = calc::driver().RunMode == 2;
+    const bool program = eng::DiagramProgramPresent();
     if (!nValue) {
+        if (!program) OptionAA1 = OptionBB1 = false;
         pc.DiagramSectionsChosen.fill(0);
         pc.DiagramSections.fill(0);
         for (int i = 44; i <= 49; ++i) {
@@ -350,6 +383,10 @@ PrintOutcome PrintForm::ClickOk() {
         pc.DiagramSections[0] = 0;
         for (int k = 0; k <= 5; ++k)
             if (pc.DiagramSectionsChosen[static_cast<size_t>(k)] != 0) pc.DiagramSections[0] = -1;
+        if (!program) {
+            pc.DiagramSectionsChosen.fill(0);
+            pc.DiagramSections[0] = 0;
+        }
         pc.DiagramSections[1] = ItemOn(1) ? -1 : 0;
         pc.DiagramSections[2] = ItemOn(38) || ItemOn(39) || ItemOn(40) ? -1 : 0;
         ApplySubFileBoxes();
@@ -392,8 +429,14 @@ PrintOutcome PrintForm::ClickOk() {
     if (!nValue) {
         pc.DiagramsRequested = 0;
         if (pc.DiagramSections[0] != 0 || pc.DiagramSections[1] != 0 || pc.DiagramSections[2] != 0) {
-            pc.DiagramsRequested = -1;
-            eng::StartTmlrun();
+            if (program) {
+                pc.DiagramsRequested = -1;
+                eng::StartTmlrun();
+            } else if (pc.DiagramSections[1] != 0 && calc::driver().AdditionalLoadsPresent[0] != 0) {
+                // Chapter 1 prints without the figures of the additional loads.
+                core::AddMessageLine(std::string("付加荷重の図は ") + eng::kDiagramProgramName +
+                                     " が無いため印刷されません。");
+            }
         }
     }
     PrintingView = true;

@@ -62,6 +62,9 @@ class PrintForm {
     bool PageNumberFieldsEnabled = false;  // the first page box, its label, the contents box
     bool ContentsBoxVisible = true;
     bool NValuePanelVisible = false;
+    // The outside diagram program lies in the program folder (at the last activation): else
+    // items 44-49 and the second option of each table pair are shown disabled.
+    bool DiagramProgram = true;
     bool PrintingView = false;  // only "印 刷 中" and the stop button
     bool Visible = false;
     std::array<std::string, 3> FileBoxes{"c:\\qor\\sub\\all2.j2o", "c:\\qor\\sub\\all2.j2o",
@@ -69,7 +72,14 @@ class PrintForm {
     std::array<FormPlace, 3> FileBoxPlaces{}, BrowsePlaces{};
     std::array<std::string, 3> ShownSubFileTexts;
     int16_t SubFilesEdited = 0;
+    // The page-settings frame and the OK, cancel and apply buttons, and the dialog's outer
+    // size (twips): the full dialog's, or after an N-value run one fitted to what it shows.
+    FormPlace PageFramePlace{120, 6190};
+    std::array<FormPlace, 3> CommandPlaces{{{7800, 8110}, {9000, 8110}, {10200, 8110}}};
+    int32_t Width = 11400;
     int32_t Height = 9050;
+    static constexpr int32_t kPageFrameWidth = 5700, kPageFrameHeight = 1350;
+    static constexpr int32_t kButtonWidth = 1100, kButtonHeight = 400;
 
     PrintFormServices Services;
 

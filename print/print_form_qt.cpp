@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 #include "core/app_state.h"
 #include "platform/qt_backends.h"
@@ -119,6 +122,7 @@ class PrintDialog : public QDialog {
         nchi_->setObjectName("FrameNchi");
         nchi_->setAutoFillBackground(true);
         resize(Px(11400), Px(9050) - 30);
+        SetTabOrder();
     }
 
     // The window shows the form's state.
@@ -144,6 +148,8 @@ class PrintDialog : public QDialog {
             frames_[k]->setEnabled(choices.OptionFramesEnabled);
             QSignalBlocker b0(options_[k][0]), b1(options_[k][1]);
             options_[k][second[k] ? 1 : 0]->setChecked(true);
+            // The section-check form is a page of the outside diagram program.
+            options_[k][1]->setEnabled(f.DiagramProgram);
         }
         for (size_t b = 0; b < 3; ++b) {
             boxes_[b]->setText(Q(f.FileBoxes[b]));
@@ -155,9 +161,9 @@ class PrintDialog : public QDialog {
             boxes_[b]->setEnabled(f.FileBoxEnabled(static_cast<int>(b)));
             browses_[b]->setEnabled(f.FileBoxEnabled(static_cast<int>(b)));
         }
-        nchi_->setGeometry(0, 0, width(), height());
         nchi_->setVisible(f.NValuePanelVisible && !printing);
         nchi_->lower();
+        page_->move(Px(f.PageFramePlace.Left), Px(f.PageFramePlace.Top));
         page_->setVisible(!printing);
         page_->raise();
         {
@@ -173,15 +179,50 @@ class PrintDialog : public QDialog {
         check1_->setChecked(f.ContentsPageNumbers);
         check2_->setChecked(f.PrintTime);
         for (QPushButton* b : {sel_[0], sel_[1]}) b->setVisible(!printing && !f.NValuePanelVisible);
-        for (QPushButton* b : {ok_, cancel_, apply_}) {
-            b->setVisible(!printing);
-            b->raise();
+        const std::array<QPushButton*, 3> commands{ok_, cancel_, apply_};
+        for (size_t k = 0; k < commands.size(); ++k) {
+            commands[k]->move(Px(f.CommandPlaces[k].Left), Px(f.CommandPlaces[k].Top));
+            commands[k]->setVisible(!printing);
+            commands[k]->raise();
         }
         stop_->setVisible(printing);
         label1_->setVisible(printing);
+        // The full dialog, or after an N-value run one fitted to the page settings.
+        resize(Px(f.Width), Px(f.Height) - 30);
+        nchi_->setGeometry(0, 0, width(), height());
+        if (f.NValuePanelVisible) {
+            // The printing view of the small dialog: the label and the stop button centred.
+            label1_->move((width() - label1_->width()) / 2, height() / 2 - label1_->height());
+            stop_->move((width() - stop_->width()) / 2, height() / 2 + 4);
+        } else {
+            label1_->move(Px(4500), Px(3600));
+            stop_->move(Px(5000), Px(4800));
+        }
     }
 
   private:
+    // Tab goes through the items in their order, each option pair right after its item (29,
+    // 31), each file box and its browse button right after its item (34, 37, 40), then the
+    // page settings, the select buttons, OK, cancel, apply and stop.
+    void SetTabOrder() {
+        std::vector<QWidget*> order;
+        for (int i = 0; i < kPrintFormItems; ++i) {
+            order.push_back(items_[static_cast<size_t>(i)]);
+            if (i == 29 || i == 31) {
+                for (QRadioButton* r : options_[i == 29 ? 0 : 1]) order.push_back(r);
+            }
+            const int box = i == 34 ? 0 : i == 37 ? 2 : i == 40 ? 1 : -1;
+            if (box >= 0) {
+                order.push_back(boxes_[static_cast<size_t>(box)]);
+                order.push_back(browses_[static_cast<size_t>(box)]);
+            }
+        }
+        for (int k = 0; k < 3; ++k) order.push_back(numberingGroup_->button(k));
+        for (QWidget* w : std::initializer_list<QWidget*>{text0_, check1_, check2_, sel_[0], sel_[1], ok_, cancel_,
+                                                          apply_, stop_})
+            order.push_back(w);
+        for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
+    }
     QPushButton* Button(const char* name, const char* caption, int left, int top,
                         std::function<void()> click) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -292,6 +333,10 @@ void InstallPrinterSetupDialog(QWidget* owner) {
         printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.PaperBin));
         QPrintDialog dialog(&printer, owner);
         dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
+        // The dialog only sets the printer up: its confirm button does not say "印刷".
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("了解"));
+        }
         if (dialog.exec() != QDialog::Accepted) return false;
         choice.DeviceName = printer.outputFormat() == QPrinter::PdfFormat
                                 ? std::string(platform::kPdfPrinterName)

@@ -61,9 +61,13 @@ void WriteChapter1() {
 
     if (printer && eng::printChoices().DiagramSections[1] != 0 &&
         calc::driver().AdditionalLoadsPresent[0] != 0) {
+        // The outside program's pages of the additional loads only when it was started for
+        // this print; the tables are this program's own.
         DiagramProgramHooks& h = diagramProgramHooks();
-        if (h.DiagramProgramRunning()) h.WaitTmlrun();
-        h.RenderDiagramPages(2);
+        if (eng::printChoices().DiagramsRequested != 0) {
+            if (h.DiagramProgramRunning()) h.WaitTmlrun();
+            h.RenderDiagramPages(2);
+        }
         WriteAdditionalLoadTables();
     }
 }

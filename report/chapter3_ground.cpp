@@ -81,7 +81,7 @@ void WriteFoundationChapter() {
     if (choice[0] != 0) WriteOverturningCheck(counter);
     if (choice[0] != 0 && reportRun().Flags.MemberDesignDone == -1) {
         WriteFoundationReactions();
-        if (printer && pc.DiagramSections[2] != 0) {
+        if (printer && pc.DiagramSections[2] != 0 && pc.DiagramsRequested != 0) {
             if (h.DiagramProgramRunning()) h.WaitTmlrun();
             h.RenderDiagramPages(3);
         }

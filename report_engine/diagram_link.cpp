@@ -109,6 +109,10 @@ std::string DiagramSettingsText(const std::string& dataPath, float pageWidthTwip
     return text->TakeText();
 }
 
+bool DiagramProgramPresent() {
+    return LinkFileExists(LinkPath(kDiagramProgramName));
+}
+
 void StartTmlrun() {
     DiagramLink& link = diagramLink();
     const std::string settingsPath = LinkPath(kDiagramSettingsFile);

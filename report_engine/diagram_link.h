@@ -47,6 +47,10 @@ int32_t DiagramResultCode(const std::string& firstLine);
 std::string DiagramSettingsText(const std::string& dataPath, float pageWidthTwips,
                                 float pageHeightTwips, float scaleWidth, float scaleHeight);
 
+// Whether the outside program lies in the program folder. It is no part of this program and is
+// missing on most installations: the print dialog then offers none of its pages and never
+// starts it.
+bool DiagramProgramPresent();
 // Called once per print run that needs drawing-command files, after the printer set-up. A
 // settings file that cannot be written, or a program that cannot be started, is told in a
 // box and clears DiagramsRequested and DiagramSections: the report prints without diagrams.

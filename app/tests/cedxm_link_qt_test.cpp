@@ -321,11 +321,7 @@ TEST(CedxmAfterCalculation, EveryHorizontalMemberCarriesItsDesignedSection) {
         EXPECT_FALSE(b.Size2.empty()) << b.StartPoint << " " << b.EndPoint;
         EXPECT_FALSE(b.Species.empty()) << b.StartPoint << " " << b.EndPoint;
     }
-    started.reset();
-    app::ResetProgramState();
-    platform::SetUi(std::move(previous));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    apptest::EndOnSample(started, previous, dir);
 }
 
 }  // namespace

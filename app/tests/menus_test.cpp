@@ -99,8 +99,11 @@ TEST(CalcCommands, ModesOfTheCalculateItems) {
     EXPECT_EQ(app::CalcModeForIndex(5), 0x3000);
     EXPECT_FALSE(app::CalcModeForIndex(2));
     EXPECT_FALSE(app::CalcModeForIndex(3));
-    EXPECT_EQ(app::ResultDataPathFor("/d/house.Jdt"), "/d/house.JDO");
-    EXPECT_EQ(app::NValueResultPathFor("/d.x/house"), "/d.x/house.JDN");
+    EXPECT_EQ(app::ResultDataPathFor("/d/house.Jdt", "/w/"), "/d/house.JDO");
+    EXPECT_EQ(app::NValueResultPathFor("/d.x/house", "/w/"), "/d.x/house.JDN");
+    // An untitled project's results go into the working folder.
+    EXPECT_EQ(app::ResultDataPathFor("無題", "/w/"), "/w/無題.JDO");
+    EXPECT_EQ(app::NValueResultPathFor("無題", "/w/"), "/w/無題.JDN");
 }
 
 TEST(StartupMenus, PopupsTestMenuAndInsiders) {
@@ -240,18 +243,18 @@ TEST(Commands, UnbuiltCommandSaysSoAndRunsNothing) {
 namespace {
 
 TEST(CalcCommands, WhatEachIndexPrepares) {
-    const auto all = app::PlanCalcCommand(0, 0, "/d/house.Jdt");
+    const auto all = app::PlanCalcCommand(0, 0, "/d/house.Jdt", "/w/");
     EXPECT_EQ(all.calcMode, 0);
     EXPECT_TRUE(all.showMessageWindow);
     EXPECT_EQ(all.resultDataPath, "/d/house.JDO");
     EXPECT_EQ(all.nValueResultPath, "/d/house.JDN");
-    EXPECT_FALSE(app::PlanCalcCommand(0, -1, "/d/house.Jdt").showMessageWindow);  // "/R-"
-    EXPECT_TRUE(app::PlanCalcCommand(5, 1, "/d/house.Jdt").showMessageWindow);
-    EXPECT_EQ(app::PlanCalcCommand(5, 1, "/d/house.Jdt").calcMode, 0x3000);
-    const auto copy = app::PlanCalcCommand(2, 0, "/d/house.Jdt");
+    EXPECT_FALSE(app::PlanCalcCommand(0, -1, "/d/house.Jdt", "/w/").showMessageWindow);  // "/R-"
+    EXPECT_TRUE(app::PlanCalcCommand(5, 1, "/d/house.Jdt", "/w/").showMessageWindow);
+    EXPECT_EQ(app::PlanCalcCommand(5, 1, "/d/house.Jdt", "/w/").calcMode, 0x3000);
+    const auto copy = app::PlanCalcCommand(2, 0, "/d/house.Jdt", "/w/");
     EXPECT_TRUE(copy.showCopyDialog);
     EXPECT_FALSE(copy.calcMode);
-    EXPECT_FALSE(app::PlanCalcCommand(3, 0, "/d/house.Jdt").calcMode);
+    EXPECT_FALSE(app::PlanCalcCommand(3, 0, "/d/house.Jdt", "/w/").calcMode);
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QRadioButton>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +44,8 @@
 #include "platform/ui.h"
 #include "print/print_form.h"
 #include "print/print_form_qt.h"
+#include "print/printer_setup.h"
+#include "platform/printer_device.h"
 #include "print/tests/print_qt_app.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/run_services.h"
@@ -345,6 +351,128 @@ TEST_F(PrintDialogQt, AFileChosenForTheSubProgramBoxReachesTheSavedProject) {
     EXPECT_EQ(before.substr(0, a), after.substr(0, b));
     const size_t endA = before.find("Reserved.", a), endB = after.find("Reserved.", b);
     EXPECT_EQ(before.substr(endA), after.substr(endB));
+}
+
+}  // namespace
+
+namespace {
+
+// No "TMLRUN.EXE" beside the program (as on every installation): its items are off, nothing
+// tries to start it, and a print with the dialog's own ticks shows no box. Chapter 1 keeps its
+// table of the additional loads; the message log says that their figures are left out. With
+// the stand-in in the program folder the items are on again.
+TEST_F(PrintDialogQt, WithoutTheDiagramProgramAPrintShowsNoBox) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    core::Plan& plan = core::plan();
+    ASSERT_GT(plan.ColumnCount[1], 0);
+    plan.ColumnTable[1][0].AddLoadP = 1500.0f;
+    plan.ColumnTable[1][0].LoadName = "試験荷重";
+    Calculate(calc::calc_mode::kAll);
+    ASSERT_NE(calc::driver().AdditionalLoadsPresent[0], 0);
+    platform::headless()->Clear();
+    PressCtrlP([&](QDialog& d) {
+        for (int i = 44; i <= 49; ++i) {
+            auto* item = d.findChild<QCheckBox*>(QStringLiteral("PrintCheck_%1").arg(i));
+            EXPECT_FALSE(item->isEnabled()) << i;
+        }
+        EXPECT_TRUE(d.findChild<QCheckBox*>("PrintCheck_43")->isEnabled());
+        for (const char* option : {"OptionAA_1", "OptionBB_1"})
+            EXPECT_FALSE(d.findChild<QRadioButton*>(option)->isEnabled()) << option;
+        EXPECT_TRUE(d.findChild<QRadioButton*>("OptionAA_0")->isChecked());
+        Picture(d, "print_dialog_without_diagrams.png");
+        // The sample names sub-program files that are not there: their boxes emptied.
+        for (int b = 0; b < 3; ++b) {
+            auto* box = d.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(b));
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+        }
+        Button(d, "OK_Button")->click();
+        if (d.isVisible()) d.reject();
+    });
+    for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
+    EXPECT_FALSE(fs::exists(dir_ / "tmlrun.sin"));
+    EXPECT_EQ(report::engine::printChoices().DiagramsRequested, 0);
+    const std::string text = printtest::PdfText(pdf_);
+    for (const char* heading : {"一般事項", "試験荷重", "地盤と基礎の設計", "柱の設計"})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    EXPECT_EQ(text.find("$$$"), std::string::npos);
+    const std::string& log = core::app().MessageText;
+    EXPECT_NE(log.find("付加荷重の図は TMLRUN.EXE が無いため印刷されません。"), std::string::npos) << log;
+
+    PlaceDiagramStandIn();
+    print::PrintForm& form = print::printForm();
+    form.Show();
+    EXPECT_TRUE(form.DiagramProgram);
+    for (int i = 44; i <= 49; ++i) EXPECT_TRUE(report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Enabled) << i;
+}
+
+// Tab runs through the items in their order with each option pair after its item and each
+// file box and browse button after theirs, then the page settings and the buttons. After an
+// N-value run the dialog is only as large as the page settings and its buttons. The printer
+// set-up dialog's confirm button does not say that it prints.
+TEST_F(PrintDialogQt, TabOrderTheNValueViewAndThePrinterSetUp) {
+    Calculate(calc::calc_mode::kAll);
+    PressCtrlP([&](QDialog& d) {
+        std::vector<std::string> expected;
+        for (int i = 0; i < print::kPrintFormItems; ++i) {
+            expected.push_back("PrintCheck_" + std::to_string(i));
+            if (i == 29) expected.insert(expected.end(), {"OptionAA_0", "OptionAA_1"});
+            if (i == 31) expected.insert(expected.end(), {"OptionBB_0", "OptionBB_1"});
+            const int box = i == 34 ? 0 : i == 37 ? 2 : i == 40 ? 1 : -1;
+            if (box >= 0) {
+                expected.push_back("Text1_" + std::to_string(box));
+                expected.push_back("BrowseButton_" + std::to_string(box));
+            }
+        }
+        expected.insert(expected.end(), {"Option4_0", "Option4_1", "Option4_2", "Text0", "Check1", "Check2",
+                                         "SelButton_0", "SelButton_1", "OK_Button", "Cansel_Button",
+                                         "applyButton", "Stop_Button"});
+        const std::set<std::string> named(expected.begin(), expected.end());
+        std::vector<std::string> chain;
+        QWidget* first = d.findChild<QCheckBox*>("PrintCheck_0");
+        QWidget* w = first;
+        do {
+            const std::string name = w->objectName().toStdString();
+            if (named.count(name) != 0) chain.push_back(name);
+            w = w->nextInFocusChain();
+        } while (w != first && chain.size() <= expected.size());
+        EXPECT_EQ(chain, expected);
+        Button(d, "Cansel_Button")->click();
+    });
+
+    Calculate(calc::calc_mode::kNValueBuilding);
+    PressCtrlP([&](QDialog& d) {
+        // Every control shown lies inside the dialog, and the dialog ends a margin beyond them.
+        QRect shown;
+        for (QWidget* child : d.findChildren<QWidget*>()) {
+            if (child->parentWidget() != &d || !child->isVisible() || child->objectName() == "FrameNchi") continue;
+            shown = shown.united(child->geometry());
+        }
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_TRUE(d.rect().contains(shown)) << d.width() << "x" << d.height();
+        EXPECT_LE(d.width() - shown.right(), 20);
+        EXPECT_LE(d.height() - shown.bottom(), 20);
+        EXPECT_TRUE(d.findChild<QWidget*>("Frame2_3")->isVisible());
+        EXPECT_TRUE(Button(d, "OK_Button")->isVisible());
+        Picture(d, "print_dialog_nvalue_fitted.png");
+        Button(d, "Cansel_Button")->click();
+    });
+
+    std::string confirm;
+    apptest::WhenReady answer([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                              [&] {
+                                  auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                                  if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                                      confirm = buttons->button(QDialogButtonBox::Ok)->text().toStdString();
+                                  dialog->reject();
+                              });
+    print::PrinterSetupChoice choice;
+    choice.DeviceName = platform::kPdfPrinterName;
+    choice.PaperSize = 0;
+    choice.Orientation = 1;
+    EXPECT_FALSE(print::printerSetupServices().ShowSetupDialog(choice));
+    EXPECT_EQ(confirm, "了解");
 }
 
 }  // namespace

@@ -77,13 +77,7 @@ class ProgramProcesses : public ::testing::Test {
                     const QString& program = {}) {
         auto* p = new QProcess;
         started_.push_back(p);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir_ / "run").string()));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(apptest::OwnProgramEnvironment(dir_));
         p->setWorkingDirectory(QString::fromStdString((folder.empty() ? dir_ : folder).string()));
         p->setProgram(program.isEmpty() ? QString::fromStdString((dir_ / "tml").string())
                                         : program);

@@ -47,6 +47,7 @@ inline QApplication& QtApp() {
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -63,6 +64,19 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     clock.start();
     while (!done() && clock.elapsed() < timeoutMs) QTest::qWait(5);
     return done();
+}
+
+// The environment of the built program started as its own process by a test: no display,
+// and the settings and the single-instance socket in the test's folder `dir` ("config",
+// "run").
+inline QProcessEnvironment OwnProgramEnvironment(const std::filesystem::path& dir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir / "run").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir / "config").string()));
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    return env;
 }
 
 // A picture that is not blank: more than one colour on it (every third pixel looked at).

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/main_program_qt.h"
+#include "app/program_state.h"
+#include "platform/ui.h"
 
 namespace apptest {
 
@@ -33,6 +35,17 @@ inline std::unique_ptr<app::StartOutcome> StartOnSample(
     auto started = std::make_unique<app::StartOutcome>(app::StartMainProgram(options));
     if (!started->goOn) started.reset();
     return started;
+}
+
+// Ends a program started on the sample: its window closed, the program state reset, the
+// previous box back end put back and the folder removed.
+inline void EndOnSample(std::unique_ptr<app::StartOutcome>& started, std::unique_ptr<platform::Ui>& previous,
+                        const std::filesystem::path& dir) {
+    started.reset();
+    app::ResetProgramState();
+    platform::SetUi(std::move(previous));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace apptest

@@ -2,16 +2,28 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <thread>
 
+#include "app/main_form_qt.h"
+#include "app/main_program_qt.h"
+#include "app/program_state.h"
+#include "app/single_instance.h"
 #include "app/tests/qt_test_app.h"
+#include "core/app_state.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -105,6 +117,166 @@ TEST(SingleInstanceName, LivesInThePrivateRuntimeFolderWhenThereIsOne) {
     } else {
         qputenv("XDG_RUNTIME_DIR", old);
     }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// A second start as its own process (the built program) against a running window of this
+// test, which asks whether to save its changed project when the file comes.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SecondStartProcess : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { apptest::QtApp(); }
+    void SetUp() override {
+        program_ = fs::read_symlink("/proc/self/exe").parent_path() / "tml";
+        if (!fs::exists(program_)) GTEST_SKIP() << "the program is not built beside the tests";
+        dir_ = fs::temp_directory_path() / ("tml_second_start_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "run");
+        fs::create_directories(dir_ / "config");
+        ::chmod((dir_ / "run").c_str(), 0700);
+        serverName_ = QString::fromStdString((dir_ / "run" / app::SingleInstanceSocketName()).string());
+    }
+    void TearDown() override {
+        for (auto& p : started_) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        started_.clear();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+    // The program started again with `file`, finding the running instance through the socket
+    // of this test's folder.
+    QProcess& StartSecond(const fs::path& file) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(apptest::OwnProgramEnvironment(dir_));
+        p->setWorkingDirectory(QString::fromStdString(dir_.string()));
+        p->setProgram(QString::fromStdString(program_.string()));
+        p->setArguments({QString::fromStdString(file.string())});
+        p->start();
+        EXPECT_TRUE(p->waitForStarted(10000));
+        started_.push_back(std::move(p));
+        return *started_.back();
+    }
+
+    fs::path program_, dir_;
+    QString serverName_;
+    std::vector<std::unique_ptr<QProcess>> started_;
+};
+
+// The save question of the running window stays open until the second start has ended; the
+// answer given then is the user's.
+class QuestionUi : public platform::HeadlessUi {
+  public:
+    QProcess* second = nullptr;
+    platform::BoxAnswer answer = platform::BoxAnswer::Cancel;
+    int questions = 0;
+    bool secondEndedOnItsOwn = false;
+    platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                                   platform::BoxButtons buttons, platform::BoxIcon icon) override {
+        HeadlessUi::MessageBox(text, title, buttons, icon);
+        if (text.find("保存しますか") == std::string::npos || second == nullptr) return answer;
+        ++questions;
+        secondEndedOnItsOwn =
+            apptest::WaitFor([this] { return second->state() == QProcess::NotRunning; }, 15000);
+        if (!secondEndedOnItsOwn) {
+            second->kill();
+            second->waitForFinished(5000);
+        }
+        // The window goes on with its events while the question is open.
+        apptest::WaitFor([] { return false; }, 200);
+        return answer;
+    }
+};
+
+TEST_F(SecondStartProcess, EndsOnceTheFileIsTakenAndTheWindowOutlivesItsQuestion) {
+    fs::create_directories(dir_ / "prog");
+    std::ofstream(dir_ / "prog" / "hashiraA.WMF") << "x";
+    std::ofstream(dir_ / "prog" / "hashiraB.WMF") << "x";
+    const fs::path samples = fs::path(TML_SOURCE_DIR) / "samples";
+    fs::copy_file(samples / "two_storey_house.Jdt", dir_ / "house.Jdt");
+    fs::copy_file(samples / "three_storey_penthouse.Jdt", dir_ / "penthouse.Jdt");
+
+    app::ResetProgramState();
+    auto owned = std::make_unique<QuestionUi>();
+    QuestionUi& ui = *owned;
+    std::unique_ptr<platform::Ui> previous = platform::SetUi(std::move(owned));
+    {
+        app::StartOptions options;
+        options.appFolder = (dir_ / "prog").string() + "/";
+        options.arguments = {(dir_ / "house.Jdt").string()};
+        options.instanceServerName = serverName_;
+        app::StartOutcome first = app::StartMainProgram(options);
+        ASSERT_TRUE(first.goOn);
+        ASSERT_TRUE(first.program.server->Listening());
+        const std::string house = (dir_ / "house.Jdt").string();
+        ASSERT_EQ(core::app().CurrentDataPath, house);
+
+        // A changed project; the second start ends while the question is open; キャンセル
+        // keeps the project as it is.
+        core::app().DataModified = -1;
+        ui.answer = platform::BoxAnswer::Cancel;
+        ui.second = &StartSecond(dir_ / "penthouse.Jdt");
+        ASSERT_TRUE(apptest::WaitFor([&] { return ui.questions == 1; }, 60000));
+        EXPECT_TRUE(ui.secondEndedOnItsOwn) << "the second start waited for the answer";
+        EXPECT_EQ(ui.second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(ui.second->exitCode(), 0);
+        apptest::WaitFor([] { return false; }, 100);
+        EXPECT_EQ(core::app().CurrentDataPath, house);
+        EXPECT_NE(core::app().DataModified, 0);
+        EXPECT_TRUE(first.program.form->isVisible());
+
+        // Again, answered いいえ: the handed-over file is opened.
+        ui.answer = platform::BoxAnswer::No;
+        ui.second = &StartSecond(dir_ / "penthouse.Jdt");
+        ASSERT_TRUE(apptest::WaitFor([&] { return ui.questions == 2; }, 60000));
+        EXPECT_TRUE(ui.secondEndedOnItsOwn);
+        EXPECT_TRUE(apptest::WaitFor(
+            [&] { return core::app().CurrentDataPath == (dir_ / "penthouse.Jdt").string(); }, 10000));
+        EXPECT_TRUE(first.program.server->Listening());
+        ui.second = nullptr;
+        first.program.form->close();
+    }
+    app::ResetProgramState();
+    platform::SetUi(std::move(previous));
+}
+
+// A running instance that never answers: the waiting second start ends at once on SIGTERM.
+TEST_F(SecondStartProcess, ASignalEndsTheWaitAtOnce) {
+    QLocalServer silent;
+    QLocalServer::removeServer(serverName_);
+    ASSERT_TRUE(silent.listen(serverName_));
+    std::vector<std::unique_ptr<QLocalSocket>> kept;
+    QByteArray received;
+    const fs::path file = dir_ / "house.Jdt";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", file);
+    QProcess& second = StartSecond(file);
+    // The whole record: its byte count, then the path and three NUL bytes.
+    auto whole = [&received] {
+        if (received.size() < 4) return false;
+        uint32_t n = 0;
+        for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(received[i])) << (8 * i);
+        return static_cast<uint32_t>(received.size()) >= 4 + n;
+    };
+    ASSERT_TRUE(apptest::WaitFor(
+        [&] {
+            while (QLocalSocket* s = silent.nextPendingConnection()) kept.emplace_back(s);
+            for (auto& s : kept) received += s->readAll();
+            return whole();
+        },
+        60000))
+        << second.readAllStandardError().toStdString();
+    EXPECT_EQ(app::DecodeHandOverData(received.mid(4).toStdString()), file.string());
+    ASSERT_EQ(second.state(), QProcess::Running);
+    second.terminate();
+    EXPECT_TRUE(second.waitForFinished(5000)) << "the second start went on waiting after SIGTERM";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "report_engine/figure_services.h"
 #include "report_engine/line_engine.h"
 #include "report_engine/run_services.h"
+#include "report_engine/tests/standin_program.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ class PrintFormTest : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         core::app().WorkFolder = dir_.string() + "/";
+        fs::create_directories(dir_ / "program");
+        core::app().AppFolder = (dir_ / "program").string() + "/";
         core::app().CurrentDataPath = (dir_ / "house.Jdt").string();
         core::app().ProgramTitle = "TML";
         calc::driver().RunMode = 1;
@@ -64,6 +67,14 @@ class PrintFormTest : public ::testing::Test {
         for (int i : items) Item(i).Ticked = true;
     }
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
+    // The outside diagram program's stand-in in the program folder (it ends at once), and the
+    // dialog shown again so that it offers the program's pages.
+    void PlaceDiagramProgram() {
+        const fs::path exe = dir_ / "program" / "TMLRUN.EXE";
+        fs::copy_file(StandInProgramScript(), exe);
+        fs::permissions(exe, fs::perms::owner_all);
+        form().Show();
+    }
 
     fs::path dir_;
     std::unique_ptr<platform::Ui> previousUi_;
@@ -210,6 +221,7 @@ TEST_F(PrintFormTest, NothingTickedPrintsNothingButTakesTheFilesOver) {
 }
 
 TEST_F(PrintFormTest, OkRunsTheReportInPrinterModeAndLeavesMessagesToTheLogAfterwards) {
+    PlaceDiagramProgram();
     TickOnly({0, 2, 29, 31});
     form().OptionAA1 = true;
     form().ClickPageNumbering(1);
@@ -245,6 +257,7 @@ TEST_F(PrintFormTest, OkRunsTheReportInPrinterModeAndLeavesMessagesToTheLogAfter
 }
 
 TEST_F(PrintFormTest, DiagramItemsAloneMakeADiagramsOnlyPrint) {
+    PlaceDiagramProgram();
     TickOnly({44, 49, 46});
     form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
     form().ClickOk();
@@ -253,6 +266,31 @@ TEST_F(PrintFormTest, DiagramItemsAloneMakeADiagramsOnlyPrint) {
     EXPECT_EQ(pc.DiagramSectionsChosen[0], 1);
     EXPECT_EQ(pc.DiagramSectionsChosen[5], 1);
     EXPECT_EQ(pc.DiagramSectionsChosen[2], 0);  // item 46 stands for the column option
+}
+
+// Without the outside program its items and the section-check forms are off, OK starts
+// nothing and shows no box, and chapter 1 is still printed (its diagram flag stays for the
+// additional-load tables, without the program's pages).
+TEST_F(PrintFormTest, WithoutTheDiagramProgramNothingOfItsIsOfferedOrStarted) {
+    ASSERT_FALSE(form().DiagramProgram);
+    for (int i = 44; i <= 49; ++i) EXPECT_FALSE(Item(i).Enabled) << i;
+    EXPECT_TRUE(Item(43).Enabled);
+    form().OptionAA1 = true;  // as a print with the program left it
+    TickOnly({1, 29, 38, 44, 45});
+    form().FileBoxes = {"", "", ""};
+    form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
+    calc::driver().AdditionalLoadsPresent = {-1, 0};
+    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Printed);
+    const auto& pc = eng::printChoices();
+    EXPECT_EQ(pc.DiagramSections[0], 0);
+    EXPECT_EQ(pc.DiagramSections[1], -1);
+    EXPECT_EQ(pc.DiagramsRequested, 0);
+    for (int k = 0; k <= 5; ++k) EXPECT_EQ(pc.DiagramSectionsChosen[static_cast<size_t>(k)], 0) << k;
+    print::InstallTableFormServices();
+    EXPECT_EQ(eng::tableFormHooks().ColumnTableForm(), 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_FALSE(fs::exists(dir_ / "program" / "tmlrun.sin"));
+    EXPECT_NE(core::app().MessageText.find("TMLRUN.EXE が無いため"), std::string::npos);
 }
 
 TEST_F(PrintFormTest, AFirstPageBeyondSixteenBitsIsRefusedBeforeAnythingChanges) {

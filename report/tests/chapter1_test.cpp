@@ -552,9 +552,15 @@ TEST_F(ChapterOnePrinted, AnUntickedChapterPrintsNothingAndDiagramsComeBeforeThe
     h.RenderDiagramPages = [&calls](int16_t kind) { calls.push_back("diagrams " + std::to_string(kind)); };
     h.CloseDiagramPage = [&calls] { calls.push_back("close"); };
     eng::printChoices().DiagramSections[1] = -1;
+    eng::printChoices().DiagramsRequested = -1;
     calc::driver().AdditionalLoadsPresent = {-1, 0};  // G loads only: no table after the pages
     report::WriteChapter1();
     EXPECT_EQ(calls, (Lines{"close", "diagrams 2"}));
+    // Without the outside program started for this print: no pages.
+    calls.clear();
+    eng::printChoices().DiagramsRequested = 0;
+    report::WriteChapter1();
+    EXPECT_EQ(calls, (Lines{"close"}));
     EXPECT_EQ(eng::lineEngine().PageMarksEnabled, -1);
     EXPECT_EQ(eng::pageReferences().SummaryPageRefs[36], 1);
 }

@@ -424,9 +424,11 @@ bool MemberCheckView::Click(int16_t button, int16_t shift, int32_t x, int32_t y)
         (shownLevel_ == core::plan().LowestStorey - 1 || shownLevel_ > 4))
         return false;  // no column can be picked here: no change, no menu
     const int16_t picked = PickAtClick(x, y);
+    // The member is drawn again in its new state and the window shows it at once.
     auto drawPicked = [&] {
         if (mode_ == CheckMode::kColumns) DrawColumn(picked);
         else DrawDesignBeam(picked);
+        Notify();
     };
     if (button == 1 && shift == 0) {
         if (ClearSelection()) Redraw();
@@ -528,6 +530,7 @@ void MemberCheckView::SurroundArea(int32_t sx, int32_t sy, int32_t ex, int32_t e
         if (frameShown_) Redraw();
         frameShown_ = true;
         DrawSelectionFrame();
+        Notify();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "calc/floors/diaphragm_check.h"
 #include "calc/floors/diaphragm_moments.h"
@@ -41,6 +43,65 @@ void QPrintAt(platform::PrinterSurface& p, double x, double y, const std::string
     p.CurrentY = static_cast<float>(y);
     p.Print(text);
 }
+
+// The labels of one panel, kept inside it and apart: each label goes where the window's
+// placement puts it unless that runs over the panel's edge or a label placed before, and is
+// then moved only as far as needed, to the nearest free place above or below the labels in
+// its way (a value of a horizontal line also along its line), away from the axis when two are
+// as near.
+class QLabelPlacer {
+  public:
+    QLabelPlacer(double width, double height) : width_(width), height_(height) {}
+    void Reserve(double x, double y, double w, double h) { boxes_.push_back({x, y, x + w, y + h}); }
+    // The top left corner for a label of w x h wanted at (x, y); `away` -1 moves it up, +1 down;
+    // a label of a line from `slideLeft` to `slideRight` slides along it first.
+    std::pair<double, double> Place(double x, double y, double w, double h, int away,
+                                    double slideLeft = 0, double slideRight = -1) {
+        // A label of a part scrolled out of the panel stays out with it.
+        if (x + w <= 0 || x >= width_) return {x, y};
+        const double x0 = std::clamp(x, 0.0, std::max(0.0, width_ - w));
+        const double y0 = std::clamp(y, kEdge, std::max(kEdge, height_ - h));
+        // Candidates: where it is wanted, and beside every label placed before, above or
+        // below it (or, along a line, right of it); the nearest free one wins, the preferred
+        // direction first when two are as near.
+        std::vector<std::pair<double, double>> candidates{{x0, y0}};
+        for (const Box& b : boxes_) {
+            candidates.push_back({x0, b.t - kGap - h});
+            candidates.push_back({x0, b.b + kGap});
+            if (slideRight > slideLeft) candidates.push_back({b.r + kGap, y0});
+        }
+        bool found = false;
+        double bestX = x0, bestY = y0, bestCost = 0;
+        for (const auto& [cx, cy] : candidates) {
+            if (cx < 0 || cx + w > width_ || cy < kEdge || cy + h > height_) continue;
+            if (slideRight > slideLeft && cx != x0 && cx + w > slideRight) continue;
+            if (!Free(cx, cy, w, h)) continue;
+            double cost = std::fabs(cx - x0) + std::fabs(cy - y0);
+            if ((cy - y0) * away < 0) cost += 0.5;  // against the preferred direction
+            if (!found || cost < bestCost) {
+                found = true;
+                bestX = cx, bestY = cy, bestCost = cost;
+            }
+        }
+        // No free place at all: where it is wanted, inside the panel.
+        Reserve(bestX, bestY, w, h);
+        return {bestX, bestY};
+    }
+
+  private:
+    struct Box {
+        double l, t, r, b;
+    };
+    bool Free(double x, double y, double w, double h) const {
+        for (const Box& b : boxes_)
+            if (x < b.r + kGap && b.l < x + w + kGap && y < b.b + kGap && b.t < y + h + kGap) return false;
+        return true;
+    }
+    static constexpr double kEdge = 45;  // twips kept free at the panel's top
+    static constexpr double kGap = 45;
+    double width_, height_;
+    std::vector<Box> boxes_;
+};
 
 void QPen(platform::PrinterSurface& p, uint32_t colour) {
     p.SetPen({1, colour, platform::PenStyle::Solid});
@@ -268,9 +329,22 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
     p.NewPage();
     if (n == 0) return;
     const float height = p.ScaleHeight();
+    const float width = p.ScaleWidth();
+    // The title goes at the top left; the other labels keep clear of it.
+    const std::string title = std::string(c == 1 ? "地震" : "風圧") +
+                              core::choiceLists().LoadDirectionMarks[static_cast<std::size_t>(d + 2 * b)];
+    QLabelPlacer labels(width, height);
+    p.SetFont(QCanvasFont(14));
+    labels.Reserve(0, 0, p.TextWidth(title), p.TextHeight(title));
+    p.SetFont(QCanvasFont());
     for (int16_t line : list) {
         const std::string& name = plan.GridLabels(e, line);
-        QPrintAt(p, LineX(line) - p.TextWidth(name) / 2, height - kQNameRise, name);
+        const float tw = p.TextWidth(name);
+        double nx = LineX(line) - tw / 2;
+        // A line within the panel keeps its whole name inside it.
+        if (LineX(line) >= 0 && LineX(line) <= width) nx = std::clamp<double>(nx, 0, std::max(0.0f, width - tw));
+        QPrintAt(p, nx, height - kQNameRise, name);
+        labels.Reserve(nx, height - kQNameRise, tw, p.TextHeight(name));
     }
 
     const double drawing = static_cast<double>(height) - kQDrawingMargin;
@@ -311,7 +385,9 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
             line(x, y, xn, y);
             if (k != -1) continue;
             const std::string label = core::FormatUpToDecimals(static_cast<float>(qa / 1000), 3);
-            QPrintAt(p, (x + xn - p.TextWidth(label)) / 2, y - 1.2 * p.TextHeight(label), label);
+            const float tw = p.TextWidth(label), th = p.TextHeight(label);
+            const auto [lx, ly] = labels.Place((x + xn - tw) / 2, y - 1.2 * th, tw, th, -1, x, xn);
+            QPrintAt(p, lx, ly, label);
         }
         const double e0 = t.DiaphragmEndShears(s, e, li, c, b, 0);
         const double e1 = t.DiaphragmEndShears(s, e, li, c, b, 1);
@@ -319,9 +395,13 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
         line(x, y0f - e0 / qs, xn, y0f - e1 / qs);
         r = e1;
         const std::string start = core::FormatUpToDecimals(static_cast<float>(e0 / 1000), 3);
-        QPrintAt(p, x + kQLabelOffset, y0f - e0 / qs - p.TextHeight(start), start);
+        const auto [sx, sy] = labels.Place(x + kQLabelOffset, y0f - e0 / qs - p.TextHeight(start),
+                                           p.TextWidth(start), p.TextHeight(start), e0 >= 0 ? -1 : 1);
+        QPrintAt(p, sx, sy, start);
         const std::string end = core::FormatUpToDecimals(static_cast<float>(e1 / 1000), 3);
-        QPrintAt(p, xn - p.TextWidth(end) - kQLabelOffset, y0f - e1 / qs + 0.2 * p.TextHeight(end), end);
+        const auto [ex, ey] = labels.Place(xn - p.TextWidth(end) - kQLabelOffset, y0f - e1 / qs + 0.2 * p.TextHeight(end),
+                                           p.TextWidth(end), p.TextHeight(end), e1 >= 0 ? -1 : 1);
+        QPrintAt(p, ex, ey, end);
     }
 
     // The moment curves from the first line's straight grid position.
@@ -355,14 +435,15 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
             QPen(p, kGreen);
             line(px, py, px, y0f);
             const std::string label = core::FormatUpToDecimals(static_cast<float>(mf / 1000), 3);
-            const float th = p.TextHeight(label);
-            QPrintAt(p, px - p.TextWidth(label) / 2, mfs < 0 ? py + th / 3.0 : py - 1.3 * th, label);
+            const float th = p.TextHeight(label), tw = p.TextWidth(label);
+            const auto [lx, ly] =
+                labels.Place(px - tw / 2, mfs < 0 ? py + th / 3.0 : py - 1.3 * th, tw, th, mfs < 0 ? 1 : -1);
+            QPrintAt(p, lx, ly, label);
         }
     }
 
     p.SetFont(QCanvasFont(14));
-    QPrintAt(p, 0, 0, std::string(c == 1 ? "地震" : "風圧") +
-                          core::choiceLists().LoadDirectionMarks[static_cast<std::size_t>(d + 2 * b)]);
+    QPrintAt(p, 0, 0, title);
     p.SetFont(QCanvasFont());
     p.SetTextColor(kForeground);
 }

@@ -3,6 +3,7 @@
 // and design beams.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -521,6 +522,55 @@ TEST_F(MemberCheckZoom, OneButtonDragPastTheThresholdSelectsByBand) {
 }  // namespace
 
 namespace {
+
+// Whatever a click or a band draws reaches the screen at once: the window is told after the
+// last stroke of every action (a plain click with nothing selected, one beside every member,
+// Shift and Alt clicks, a band, a band inside a band).
+TEST_F(MemberCheckZoom, EverySelectionChangeIsShownAtOnce) {
+    const int a = AddColumn(2, 2), b = AddColumn(4, 2);
+    zv->Load(kCanvasW, kCanvasH);
+    zv->ComputeGridScreen();
+    std::size_t shown = canvas->Commands().size();
+    zv->Changed = [&] { shown = canvas->Commands().size(); };
+    const int32_t ax = zv->GridScreenX(2), ay = zv->GridScreenY(2);
+    const int32_t bx = zv->GridScreenX(4), by = zv->GridScreenY(2);
+    const int32_t nx = zv->GridScreenX(3), ny = zv->GridScreenY(5);
+    auto click = [&](int16_t shift, int32_t x, int32_t y) {
+        zv->ButtonPress();
+        zv->MouseDown(x, y);
+        zv->ButtonRelease(1, shift);
+        zv->MouseUp();
+    };
+    auto band = [&](int16_t shift, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        zv->ButtonPress();
+        zv->MouseDown(x0, y0);
+        zv->MouseMove(x1, y1);
+        zv->ButtonRelease(1, shift);
+        zv->MouseUp();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool a, b;
+    };
+    const std::vector<Step> steps = {
+        {"beside every member", [&] { click(0, nx, ny); }, false, false},
+        {"on a with nothing selected", [&] { click(0, ax, ay); }, true, false},
+        {"shift on b", [&] { click(ui::members::modifier::kShift, bx, by); }, true, true},
+        {"alt on a", [&] { click(ui::members::modifier::kAlt, ax, ay); }, false, true},
+        {"on a again", [&] { click(0, ax, ay); }, true, false},
+        {"a band around b", [&] { band(0, bx - 300, by - 300, bx + 300, by + 300); }, false, true},
+        {"a band around a and b", [&] { band(0, ax - 300, ay - 300, bx + 300, by + 300); }, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(zv->Registration().IsSelected(a), step.a);
+        EXPECT_EQ(zv->Registration().IsSelected(b), step.b);
+        EXPECT_EQ(shown, canvas->Commands().size()) << "drawn but not shown";
+    }
+    zv->Changed = nullptr;
+}
 
 TEST_F(MemberCheck, FloorDivisionLinesAreDrawnWhiteFromTheirRecordOrder) {
     core::general().Routes.PolygonFloorDivision = 0;

@@ -18,6 +18,7 @@
 #include "core/hook_guard.h"
 #include "core/levels.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "platform/printer_surface.h"
 #include "ui/results/floor_q.h"
 #include "ui/results/tests/recorded_canvas.h"
@@ -421,6 +422,57 @@ TEST_F(FloorQ, WheelZoomsKeepThePlanPositionUnderTheCursor) {
                 ++checked;
             }
     EXPECT_GT(checked, 15);
+}
+
+// Every text of a panel lies wholly inside it (or wholly outside, scrolled away with its line)
+// and apart from every other: the values of Qa and the title, the end shears and the span
+// maxima of Mf, the grid names after a zoom that brings the first line close to the edge.
+TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
+    BuildStorey();
+    // A smaller window: canvases of 5830 x 3272 twips, pages of that size.
+    for (auto& c : canvases) c = std::make_unique<platform::RecordingSurface>(5830.0f, 3272.0f, 15.0f, 15.0f);
+    FloorQView& v = Open(14000, 7000);
+    ASSERT_EQ(v.Layout().canvasWidth, 5830);
+    ASSERT_EQ(v.Layout().canvasHeight, 3272);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const double w = v.Layout().canvasWidth, h = v.Layout().canvasHeight;
+        for (int c = 0; c < 4; ++c) {
+            struct Box {
+                std::string text;
+                double l, t, r, b;
+            };
+            std::vector<Box> boxes;
+            for (const QText& t : Drawn(c).texts) {
+                const Box box{t.text, t.x, t.y, t.x + core::ByteLength(t.text) * t.size * 10, t.y + t.size * 20};
+                if (box.r <= 0 || box.l >= w) continue;  // scrolled out of the panel
+                EXPECT_TRUE(box.l >= 0 && box.r <= w && box.t >= 0 && box.b <= h)
+                    << c << " '" << t.text << "' at " << box.l << "," << box.t;
+                boxes.push_back(box);
+            }
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Box &a = boxes[i], &b = boxes[j];
+                    EXPECT_FALSE(a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b)
+                        << c << " '" << a.text << "' and '" << b.text << "' overlap at " << a.l << "," << a.t << " / "
+                        << b.l << "," << b.t;
+                }
+        }
+    };
+    check("Q");
+    v.SetCheck(1, true);
+    v.SetCheck(2, true);
+    check("Q, M and Mf");
+    v.SetCheck(0, false);
+    check("M and Mf");
+    // Zoomed in, the first line scrolled to just inside the left edge.
+    for (int k = 0; k < 4; ++k) v.KeyDown(33);
+    const int32_t value = (800 - 40) * 10 / v.Zoom().Pitch() + 1;
+    ASSERT_LE(value, v.Zoom().X().ScrollMax);
+    v.Scroll(value);
+    ASSERT_GT(v.LineX(1), 0);
+    ASSERT_LT(v.LineX(1), 150);
+    check("zoomed");
 }
 
 TEST_F(FloorQ, TheActiveViewFollowsTheWindow) {
