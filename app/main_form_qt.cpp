@@ -31,6 +31,7 @@
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/run_error.h"
+#include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "print/print_form.h"
 #include "print/print_form_qt.h"
@@ -285,6 +286,9 @@ void MainForm::ClickToolbarButton(int index, int16_t shift) {
 }
 
 void MainForm::CalculateCommand(int index) {
+    // A box of an open window that holds no number is shown to the user, never calculated
+    // around.
+    if (core::RefuseWrongNumberBoxes()) return;
     const CalcCommandPlan plan =
         PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath());
     if (plan.showCopyDialog) {

@@ -1,11 +1,14 @@
 #include "ui/general/allowable_stress.h"
 
 #include "core/app_services.h"
+#include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/report_text.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
+#include "platform/ui.h"
 #include "ui/general/page_support.h"
 
 namespace uigeneral {
@@ -73,7 +76,20 @@ void AllowableStressForm::Defaults() {
     }
 }
 
-void AllowableStressForm::Accept() {
+bool AllowableStressForm::IsWrongCell(int column, const std::string& text) {
+    return column >= 1 && column < kColumns && !core::TypedNumber(text);
+}
+
+bool AllowableStressForm::Accept() {
+    for (int k = 1; k <= kRows; ++k) {
+        for (int c = 1; c < kColumns; ++c) {
+            if (!IsWrongCell(c, cells_[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)])) continue;
+            platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
+                                      platform::BoxIcon::None);
+            SetCurrent(k, c + 1);
+            return false;
+        }
+    }
     auto& g = core::general();
     for (int k = 1; k <= kRows; ++k) {
         auto& kind = g.TimberStrengthTable[static_cast<std::size_t>(k)];
@@ -91,6 +107,7 @@ void AllowableStressForm::Accept() {
     core::BuildHexLabels();
     core::SetTimberKindTips();
     core::InvalidateResults(0);
+    return true;
 }
 
 AllowableStressForm::Focus AllowableStressForm::TabFromEditor() {
