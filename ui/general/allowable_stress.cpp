@@ -11,6 +11,9 @@
 #include "platform/ui.h"
 #include "ui/general/page_support.h"
 
+#include <cmath>
+#include <optional>
+
 namespace uigeneral {
 
 int StrengthOfColumn(int column) {
@@ -77,7 +80,11 @@ void AllowableStressForm::Defaults() {
 }
 
 bool AllowableStressForm::IsWrongCell(int column, const std::string& text) {
-    return column >= 1 && column < kColumns && !core::TypedNumber(text);
+    if (column < 1 || column >= kColumns) return false;
+    const std::optional<double> v = core::TypedNumber(text);
+    if (!v) return true;
+    // The depth limits are 16-bit millimetres: a depth they cannot hold is refused, not cut.
+    return (column == 10 || column == 11) && std::fabs(*v * 10) > 32767.5;
 }
 
 bool AllowableStressForm::Accept() {
@@ -98,7 +105,7 @@ bool AllowableStressForm::Accept() {
         for (int c = 1; c <= 9; ++c)
             kind.Strengths[static_cast<std::size_t>(StrengthOfColumn(c))] =
                 static_cast<float>(core::ParseNumberOf(cells[static_cast<std::size_t>(c)]) * 100);
-        // Depths are 16-bit millimetres: a larger typed depth is held within that range.
+        // Depths are 16-bit millimetres (larger ones were refused above).
         kind.DepthLimits[0] = HeldShort(core::ParseNumberOf(cells[10]) * 10);
         kind.DepthLimits[1] = HeldShort(core::ParseNumberOf(cells[11]) * 10);
         g.TimberMaterialClass[static_cast<std::size_t>(k)] =

@@ -154,23 +154,20 @@ int PropDialogModel::FirstRefusedField() const {
     return -1;
 }
 
-bool PropDialogModel::Accept() {
+bool PropDialogModel::RefuseField() {
     Messages.clear();
     RefusedField = FirstRefusedField();
-    if (RefusedField >= 0) {
-        Tell(core::kInvalidValueText);
-        return false;
-    }
-    return Ok();
+    if (RefusedField < 0) return false;
+    Tell(core::kInvalidValueText);
+    return true;
+}
+
+bool PropDialogModel::Accept() {
+    return !RefuseField() && Ok();
 }
 
 bool PropDialogModel::CopyFields() {
-    Messages.clear();
-    RefusedField = FirstRefusedField();
-    if (RefusedField >= 0) {
-        Tell(core::kInvalidValueText);
-        return false;
-    }
+    if (RefuseField()) return false;
     Copy();
     return true;
 }

@@ -160,6 +160,9 @@ class PropDialogModel {
 
   private:
     std::vector<PropField> fields_;
+    // A refused field: its box, RefusedField set; true. False when every field is taken.
+    bool RefuseField();
+
     std::vector<bool> known_, edited_;
     bool loading_ = false;
 };
