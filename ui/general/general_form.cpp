@@ -212,7 +212,7 @@ void GeneralForm::StoreItem(int code, int index) {
 
 const ItemRow* GeneralForm::FirstWrongRow() const {
     for (const ItemRow& row : rows_)
-        if (row.state.wrong && !row.hidden) return &row;
+        if (row.state.wrong && row.state.visible && !row.hidden) return &row;
     return nullptr;
 }
 

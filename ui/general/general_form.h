@@ -94,8 +94,8 @@ class GeneralForm {
     // Writes the item that the control (code, index) holds into the data. A text that is no
     // number, or a value the item cannot hold, is not written: the row is marked wrong.
     void StoreItem(int code, int index);
-    // The first shown box (page order of the rows) holding a text that was not stored; null
-    // when there is none.
+    // The first box the rules show (in the order of the rows) holding a text that was not
+    // stored; null when there is none.
     const ItemRow* FirstWrongRow() const;
 
     // Visibility rules.

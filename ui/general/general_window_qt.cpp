@@ -485,9 +485,14 @@ void GeneralItemsWindow::PushValues() {
 }
 
 void GeneralItemsWindow::WatchNumberBox(const ItemRow& row, QWidget* box) {
-    // The rows stay where they are for the window's life.
+    // The rows stay where they are for the window's life. A row the page's rules hide (the
+    // snow rows without heavy snow, the other foundation's rows) holds an item not in use and
+    // cannot be mended where it is: it is not refused.
     const auto at = static_cast<std::size_t>(&row - form_.Rows().data());
-    numberBoxes_->Watch(box, [this, at] { return form_.Rows()[at].state.wrong; });
+    numberBoxes_->Watch(box, [this, at] {
+        const ItemRow& r = form_.Rows()[at];
+        return r.state.wrong && r.state.visible && !r.hidden;
+    });
 }
 
 void GeneralItemsWindow::ApplyVisibility() {

@@ -122,6 +122,16 @@ TEST_F(GeneralFormTest, SitePageConversions) {
     form.Type(1030, -1, "1.5");
     EXPECT_FLOAT_EQ(g.FootingEmbedment, 1.5f);
     EXPECT_EQ(form.FirstWrongRow(), nullptr);
+    // A box the rules hide holds an item not in use: it is not asked for until shown again.
+    form.Tick(1100, -1, true);
+    form.Type(1111, -1, "3x");
+    ASSERT_NE(form.FirstWrongRow(), nullptr);
+    form.Tick(1100, -1, false);
+    EXPECT_EQ(form.FirstWrongRow(), nullptr);
+    form.Tick(1100, -1, true);
+    ASSERT_NE(form.FirstWrongRow(), nullptr);
+    EXPECT_EQ(form.FirstWrongRow()->code, 1111);
+    form.Type(1111, -1, "3");
     form.Type(1120, -1, "１２０");
     EXPECT_EQ(g.SnowDepth, 120);
     // The unit snow load is held within 16 bits.
