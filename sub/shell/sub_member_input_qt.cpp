@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -167,9 +168,14 @@ QWidget* MemberInputWindow::BuildListSide() {
     // A row chosen by the mouse or any key of the list shows its member.
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item) return;
-        if (numberBoxes_->RefuseWrong()) {
-            // The member shown stays, and so does its row.
-            Refresh();
+        if (form_.HasWrongBox()) {
+            // The member shown stays, and so does its row: put back once the list has handled
+            // the click that chose another (a box left by the click was refused already).
+            QTimer::singleShot(0, this, [this] {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == nullptr || !numberBoxes_->IsWrong(focus)) numberBoxes_->RefuseWrong();
+                Refresh();
+            });
             return;
         }
         form_.ClickRow(static_cast<int16_t>(list_->indexOfTopLevelItem(item) + 1));

@@ -129,6 +129,8 @@ void NumberBoxGuard::RefuseBox(QWidget* box) {
 }
 
 bool NumberBoxGuard::RefuseWrong() {
+    // A refusal already showing its box (events run on while it waits) says it once.
+    if (refusing_) return true;
     for (const Box& b : boxes_) {
         if (!b.widget || !b.widget->isEnabled() || !b.wrong()) continue;
         ShowWrongNumber(b.widget, true);

@@ -397,10 +397,15 @@ TEST_F(SubInputWindows, ALetterInANumberBoxIsNeitherSavedNorCalculated) {
     EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 6) << "the 6 typed first";
 
     const std::vector<std::string> refused{"入力値が不正です。"};
+    // A click on the next row: one box, and the member shown and its row stay.
     ClearBoxes();
-    members->List()->setCurrentItem(members->List()->topLevelItem(1));
+    QTreeWidget* list = members->List();
+    const QRect next = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, next.center());
+    QApplication::processEvents();
     EXPECT_EQ(Boxes(), refused);
     EXPECT_EQ(load->text(), QStringLiteral("6OO")) << "the member shown stays";
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
     ClearBoxes();
     sub::SaveCommand();
     EXPECT_EQ(Boxes(), refused);
