@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/fatal_error.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "datafile/file_channel.h"
 #include "datafile/outside_sections.h"
 #include "platform/files.h"
@@ -123,6 +124,7 @@ DetailAnswer ParseDetailAnswer(const std::string& line1, const std::string& line
 }
 
 void RunTmlrunOpen(FileCommandHost& host, DetailHandOffWindow& window) {
+    if (core::RefuseWrongNumberBoxes()) return;
     host.UnloadInputWindows();
     if (AskSaveChanges(host)) return;
     SetMainMenus(window, false);

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "datafile/project_file_state.h"
 #include "datafile/versions.h"
 #include "platform/ui.h"
@@ -117,6 +118,11 @@ bool HasBackupExtension(const std::string& path) {
 
 bool AskSaveChanges(FileCommandHost& host) {
     SetSaveCancelled(false);
+    // A box of an open window that holds no number is shown first: the command waits for it.
+    if (core::RefuseWrongNumberBoxes()) {
+        SetSaveCancelled(true);
+        return true;
+    }
     if (!host.DataModified()) return false;
     const std::string text =
         core::StripFileExtension(host.CurrentDataPath()) + " は変更されています、" + kCrLf + "保存しますか?";
@@ -134,6 +140,8 @@ bool AskSaveChanges(FileCommandHost& host) {
 
 bool SaveDataFile(FileCommandHost& host) {
     SetSaveSucceeded(false);
+    // A box of an open window that holds no number is shown to the user, never saved around.
+    if (core::RefuseWrongNumberBoxes()) return false;
     host.CloseGeneralItemsWindow();
     std::string path = host.CurrentDataPath();
     if (path == kUntitled) return SaveDataFileAs(host, false, kDataVersionText, 0);
@@ -145,6 +153,7 @@ bool SaveDataFile(FileCommandHost& host) {
 bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& versionText,
                     int32_t gridCount) {
     SetSaveSucceeded(false);
+    if (core::RefuseWrongNumberBoxes()) return false;
     const std::string extension = asTemplate ? ".Jtl" : ".Jdt";
     FileDialogRequest request = SaveDialogRequest(
         asTemplate, asTemplate ? TemplateFolder(host.AppFolder()) : host.WorkFolder());
@@ -172,6 +181,7 @@ bool SaveDataFileAs(FileCommandHost& host, bool asTemplate, const std::string& v
 bool SaveInOlderFormat(FileCommandHost& host, bool asTemplate, const std::string& versionText,
                        int16_t gridCount) {
     SetSaveSucceeded(false);
+    if (core::RefuseWrongNumberBoxes()) return false;
     if (VersionBefore(versionText, "Version 8.00") && host.HasDiagonalWalls()) {
         platform::ui().MessageBox("斜め壁の在るデータには対応していません。", host.ProductName(),
                                   platform::BoxButtons::Ok, platform::BoxIcon::Warning);
@@ -186,6 +196,9 @@ bool SaveInOlderFormat(FileCommandHost& host, bool asTemplate, const std::string
 }
 
 bool ShowOpenDialog(FileCommandHost& host, bool asTemplate) {
+    // The windows are unloaded before the save question: a box that holds no number is
+    // shown before it would be lost with its window.
+    if (core::RefuseWrongNumberBoxes()) return false;
     host.UnloadInputWindows();
     if (AskSaveChanges(host)) return false;
     const std::string folder =
@@ -202,6 +215,7 @@ bool ShowOpenDialog(FileCommandHost& host, bool asTemplate) {
 }
 
 void NewProjectCommand(FileCommandHost& host) {
+    if (core::RefuseWrongNumberBoxes()) return;
     host.UnloadInputWindows();
     if (AskSaveChanges(host)) return;
     const core::BusyScope busy;
@@ -306,6 +320,7 @@ RewriteResult RewriteWorkFolderCommand(FileCommandHost& host) {
     // The loop replaces the project in memory, so a changed project is offered for saving
     // first, and afterwards a fresh untitled project stands in memory, not the last file
     // read under some other name.
+    if (core::RefuseWrongNumberBoxes()) return {};
     host.UnloadInputWindows();
     if (AskSaveChanges(host)) return {};
     const RewriteResult r = RewriteDataFiles(host, DataFilesInFolder(host.WorkFolder()));

@@ -32,6 +32,7 @@
 #include "core/app_state.h"
 #include "core/command_error.h"
 #include "core/run_error.h"
+#include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "print/print_form.h"
 #include "print/print_form_qt.h"
@@ -286,6 +287,9 @@ void MainForm::ClickToolbarButton(int index, int16_t shift) {
 }
 
 void MainForm::CalculateCommand(int index) {
+    // A box of an open window that holds no number is shown to the user, never calculated
+    // around.
+    if (core::RefuseWrongNumberBoxes()) return;
     const CalcCommandPlan plan =
         PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath(), core::app().WorkFolder);
     if (plan.showCopyDialog) {

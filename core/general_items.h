@@ -158,7 +158,7 @@ struct GeneralItems {
     std::array<SpliceHardware, 10> SpliceHardwareTable;
     std::array<std::array<JointHardware, 2>, 11>
         JointHardwareTable;                        // rows 1..10; 0 beam-beam, 1 column-beam
-    std::array<std::string, 5> UserLiveLoadNames;  // uses 1..4
+    std::array<std::string, 5> UserLiveLoadNames;  // use u (1..4) at u - 1, as the loads; 4 unused
     std::array<int16_t, 12> UserLiveLoads{};       // j * 4 + use - 1
     std::array<float, 2> FoundationTopHeight{};
     int16_t DriftAngleCheck = 1;

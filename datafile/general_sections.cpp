@@ -1015,7 +1015,7 @@ void WriteGeneral13() {
 void ReadGeneral14() {
     auto& g = core::general();
     for (int use = 1; use <= 4; ++use) {
-        g.UserLiveLoadNames[use] = ReadTextLine();
+        g.UserLiveLoadNames[use - 1] = ReadTextLine();
         for (int j = 0; j < 3; ++j) g.UserLiveLoads[j * 4 + use - 1] = ReadShort();
     }
     for (int i = 0; i < 6; ++i) {
@@ -1049,7 +1049,7 @@ void WriteGeneral14() {
     auto& g = core::general();
     Line(":GENERAL14");
     for (int use = 1; use <= 4; ++use) {
-        Line(StripLineBreaks(g.UserLiveLoadNames[use]));
+        Line(StripLineBreaks(g.UserLiveLoadNames[use - 1]));
         for (int j = 0; j < 3; ++j) WriteShort(g.UserLiveLoads[j * 4 + use - 1]);
         EndLine();
     }

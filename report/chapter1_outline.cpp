@@ -27,7 +27,7 @@ namespace eng = report::engine;
 std::string UseName(int16_t use) {
     const core::ChoiceLists& lists = core::choiceLists();
     if (use >= 0 && use <= 20) return text::EntryOf(lists.UseNames, use);
-    return text::EntryOf(core::general().UserLiveLoadNames, use - 20);
+    return text::EntryOf(core::general().UserLiveLoadNames, use - 21);
 }
 
 int16_t UseOf(int storey) {

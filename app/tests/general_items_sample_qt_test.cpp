@@ -2,7 +2,8 @@
 // method chosen on the design-policy page reaches the calculation's report and the saved file;
 // a spacing typed into the grid editor moves its grid line in the file read back; the settings
 // pages reach the check before a calculation, the beam-material dialog and the zoning files
-// the saved file.
+// the saved file; a letter in a number box reaches neither the file nor a calculation; the
+// live-load dialog's names reach the file and the report in their rows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,7 +18,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/main_form_qt.h"
 #include "app/program_state.h"
 #include "app/shell_hooks.h"
 #include "app/tests/qt_test_app.h"
@@ -36,6 +39,8 @@
 #include "report_engine/line_engine.h"
 #include "ui/general/beam_material_qt.h"
 #include "ui/general/general_window_qt.h"
+#include "ui/general/live_load.h"
+#include "ui/general/live_load_qt.h"
 #include "ui/general/grid_editor_qt.h"
 
 namespace fs = std::filesystem;
@@ -219,6 +224,115 @@ TEST_F(GeneralItemsOnSample, ZoningFileChosenIsSavedRelative) {
     // The reader keeps the path as written; against the project's folder it is the file chosen.
     EXPECT_EQ(core::general().ZoneFiles[0], "zones/a.Jdt");
     EXPECT_EQ(datafile::SubFilePath(1, core::general().ZoneFiles[0], dir_.string()), zone);
+}
+
+// "6OO" (letter O) typed into the soil bearing box, "9l0" into a grid spacing: the boxes show
+// the texts as wrong at once, leaving them, saving and calculating are refused with the
+// invalid-value box, and a refill keeps what was typed. Mended, the values reach the file.
+TEST_F(GeneralItemsOnSample, ALetterInANumberBoxReachesNeitherTheFileNorTheCalculation) {
+    app::MainForm& form = *started_->program.form;
+    const fs::path file = dir_ / "house.Jdt";
+    const std::string onDisk = filetest::ReadAll(file);
+    const std::vector<std::string> refused{"入力値が不正です。"};
+
+    window_->Tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* soil = qobject_cast<QLineEdit*>(window_->Control("Text11"));
+    ASSERT_NE(soil, nullptr);
+    soil->setFocus();
+    soil->selectAll();
+    QTest::keyClicks(soil, "6OO");
+    EXPECT_EQ(soil->text(), QStringLiteral("6OO"));
+    EXPECT_TRUE(soil->styleSheet().contains(QStringLiteral("#c00000"))) << "shown as wrong at once";
+    platform::headless()->Clear();
+    QTest::keyClick(soil, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(filetest::BoxTexts(), refused);
+    EXPECT_EQ(QApplication::focusWidget(), soil);
+    // The window refills its pages when it becomes active again: the text typed stays.
+    window_->Refill();
+    EXPECT_EQ(soil->text(), QStringLiteral("6OO"));
+
+    // Saving and calculating stop at the box.
+    window_->Tabs()->setCurrentIndex(2);
+    calc::driver().CalcMode = 77;
+    platform::headless()->Clear();
+    form.RunCommand({"SaveItem", -1});
+    form.RunCommand({"CalcItem", 0});
+    EXPECT_EQ(filetest::BoxTexts(), (std::vector<std::string>{refused[0], refused[0]}));
+    EXPECT_EQ(filetest::ReadAll(file), onDisk);
+    EXPECT_EQ(calc::driver().CalcMode, 77) << "no calculation was started";
+    EXPECT_EQ(window_->Tabs()->currentIndex(), 0) << "the box's page comes forward";
+    EXPECT_EQ(QApplication::focusWidget(), soil);
+
+    // A grid spacing is held the same way: its cell is not left.
+    soil->selectAll();
+    QTest::keyClicks(soil, "600");
+    window_->Tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    uigeneral::GridEditorView* view = window_->GridView();
+    const int32_t spacing = core::plan().GridSpacingTable(0, 2);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->CellRect(2, 2).center());
+    QTest::keyClicks(view->CellBox(), "9l0");
+    EXPECT_EQ(core::plan().GridSpacingTable(0, 2), 900) << "the 9 typed first";
+    platform::headless()->Clear();
+    QTest::keyClick(view->CellBox(), Qt::Key_Tab);
+    form.RunCommand({"SaveItem", -1});
+    EXPECT_EQ(filetest::BoxTexts(), (std::vector<std::string>{refused[0], refused[0]}));
+    EXPECT_EQ(filetest::ReadAll(file), onDisk);
+    view->CellBox()->selectAll();
+    QTest::keyClicks(view->CellBox(), "1820");
+
+    form.RunCommand({"SaveItem", -1});
+    const std::string saved = core::Cp932ToUtf8(filetest::ReadAll(file));
+    ASSERT_NE(saved, core::Cp932ToUtf8(onDisk));
+    ReadBack(saved);
+    EXPECT_FLOAT_EQ(core::general().SoilBearingCapacity, 600.0f);
+    EXPECT_EQ(core::plan().GridSpacingTable(0, 2), 182000);
+    EXPECT_NE(spacing, 182000);
+}
+
+// The names of the four user-defined uses, typed in the live-load dialog, are saved and read
+// back in their rows, and the report names a storey's use with its own name.
+TEST_F(GeneralItemsOnSample, LiveLoadNamesReachTheFileAndTheReportInTheirRows) {
+    {
+        uigeneral::LiveLoadDialog dialog(window_.get());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const char* const names[] = {"書庫", "倉庫", "機械室", "車庫"};
+        for (int u = 1; u <= 4; ++u) {
+            QLineEdit* name = dialog.Box(uigeneral::LiveLoadForm::NameBox(u));
+            name->setFocus();
+            name->selectAll();
+            // Japanese text comes as key events carrying their text, as an input method hands it over.
+            for (const QChar ch : QString::fromUtf8(names[u - 1]))
+                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            for (int j = 0; j < 3; ++j) {
+                QLineEdit* load = dialog.Box(uigeneral::LiveLoadForm::LoadBox(j, u));
+                load->setFocus();
+                load->selectAll();
+                QTest::keyClicks(load, QString::number(7800 - 100 * u - 1000 * j));
+            }
+        }
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    ReadBack(Saved());
+    {
+        uigeneral::LiveLoadForm again;
+        EXPECT_EQ(again.Name(1), "書庫");
+        EXPECT_EQ(again.Name(4), "車庫");
+        EXPECT_EQ(again.Load(0, 1), "7700");
+    }
+    // Storey 2 on the first user-defined use, storey 1 on the fourth.
+    core::general().StoreyUses[2] = 21;
+    core::general().StoreyUses[1] = 24;
+    Calculate();
+    const std::string report =
+        core::Cp932ToUtf8(filetest::ReadAll(report::engine::lineEngine().ReportFilePath));
+    EXPECT_NE(report.find("２階  書庫"), std::string::npos);
+    EXPECT_NE(report.find("１階  車庫"), std::string::npos);
+    EXPECT_EQ(report.find("倉庫"), std::string::npos);
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ void ChangeEveryItem() {
             g.JointHardwareTable[r][h] = {"接合" + std::to_string(r * 10 + h), 100.0f * r,
                                           200.0f * r + h, static_cast<int16_t>(90 + r),
                                           static_cast<int16_t>(300 + r)};
-    for (int u = 1; u <= 4; ++u) g.UserLiveLoadNames[u] = "用途" + std::to_string(u);
+    for (int u = 1; u <= 4; ++u) g.UserLiveLoadNames[u - 1] = "用途" + std::to_string(u);
     for (int i = 0; i < 12; ++i) g.UserLiveLoads[i] = static_cast<int16_t>(100 * i);
     g.FoundationTopHeight[0] = 0.4f;
     g.DriftAngleCheck = 0;

@@ -126,7 +126,7 @@ TEST_F(ChapterOne, OutlineFollowsTheStoreysOfTheBuilding) {
 
 TEST_F(ChapterOne, NamesOutsideTheirTablesAreLeftEmpty) {
     auto& g = core::general();
-    g.UserLiveLoadNames[1] = "倉庫";
+    g.UserLiveLoadNames[0] = "倉庫";  // use 21, the first user-defined use
     struct Case {
         int16_t use, roof, soil;
         const char* useText;

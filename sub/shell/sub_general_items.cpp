@@ -8,6 +8,7 @@
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_input_support.h"
 
@@ -16,15 +17,16 @@ namespace sub {
 namespace generalitems {
 
 // The number typed into a box as a single. Numbers are capped at 1e30 above; below the
-// single range a typed value stops at the lowest single instead of leaving the range.
+// single range a typed value stops at the lowest single instead of leaving the range. A text
+// that is no number throws core::InvalidBoxValue: nothing is stored.
 float TypedSingle(const std::string& text) {
-    const double v = core::ParseNumberOf(text);
+    const double v = core::NumberOfBox(text);
     if (v < -static_cast<double>(std::numeric_limits<float>::max())) return std::numeric_limits<float>::lowest();
     return static_cast<float>(v);
 }
 
 int16_t TypedInteger(const std::string& text) {
-    return static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(text)));
+    return static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(text)));
 }
 
 // The column of the species values each value cell 1..9 shows.
@@ -296,6 +298,23 @@ void GeneralItemsForm::ClickOption(int16_t item, int16_t index) {
 
 void GeneralItemsForm::StoreGeneralItem(int16_t item, int16_t index) {
     if (loading_) return;
+    const bool stored = core::StoreBox([&] { StoreControl(item, index); });
+    if (item != general_item::kSpecies) {
+        if (stored) wrong_.erase({item, index});
+        else wrong_.insert({item, index});
+    }
+    MarkInputChanged();
+}
+
+bool GeneralItemsForm::Wrong(int16_t item, int16_t index) const {
+    return wrong_.count({item, index}) != 0;
+}
+
+bool GeneralItemsForm::WrongCell(int row, int cell) const {
+    return wrong_.count({general_item::kSpecies, static_cast<int16_t>(row * kGridCells + cell)}) != 0;
+}
+
+void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
     SubData& d = subData();
     const auto i = static_cast<size_t>(index < 0 ? 0 : index);
     auto fault = [&] { core::ShowFatalError(generalitems::IndexErrorCode(item)); };
@@ -363,11 +382,16 @@ void GeneralItemsForm::StoreGeneralItem(int16_t item, int16_t index) {
             else (i % 2 == 0 ? d.ConcreteShearLong[i / 2] : d.ConcreteShearShort[i / 2]) = TypedSingle(concrete_[i]);
             break;
         case general_item::kSpecies:
+            // Cell by cell: a cell holding no number keeps its value, the others store.
             for (int r = 1; r <= kGridRows; ++r) {
                 const auto rs = static_cast<size_t>(r);
                 d.SpeciesNames[rs] = core::Trim(cells_[rs][0]);
-                for (size_t c = 1; c < kGridCells; ++c)
-                    d.SpeciesValues[rs][static_cast<size_t>(generalitems::kCellColumn[c])] = TypedSingle(cells_[rs][c]);
+                for (size_t c = 1; c < kGridCells; ++c) {
+                    const std::pair<int16_t, int16_t> key{general_item::kSpecies, static_cast<int16_t>(r * kGridCells + static_cast<int>(c))};
+                    float& value = d.SpeciesValues[rs][static_cast<size_t>(generalitems::kCellColumn[c])];
+                    if (core::StoreBox([&] { value = TypedSingle(cells_[rs][c]); })) wrong_.erase(key);
+                    else wrong_.insert(key);
+                }
             }
             break;
         case general_item::kReduction: {
@@ -394,7 +418,6 @@ void GeneralItemsForm::StoreGeneralItem(int16_t item, int16_t index) {
         }
         default: fault(); break;
     }
-    MarkInputChanged();
 }
 
 // ---- reset buttons ----

@@ -5,7 +5,9 @@
 // (cells, the cell chosen by the mouse, the Tab moves through the cells, its drawing).
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/printer_surface.h"
@@ -85,6 +87,10 @@ class GeneralItemsForm {
     // Copies one control into the data, then marks the data changed. Index -1 for single
     // controls. Nothing at all while the window fills its controls.
     void StoreGeneralItem(int16_t item, int16_t index = -1);
+    // Whether a box, or a cell of the species grid (rows 1..12, cells 1..9), holds a text that
+    // is no number: it was not stored.
+    bool Wrong(int16_t item, int16_t index = -1) const;
+    bool WrongCell(int row, int cell) const;
 
     // ---- reset buttons ----
     void ResetSpecies();   // "初期化" of the grid
@@ -127,12 +133,15 @@ class GeneralItemsForm {
     static int32_t GridHeight() { return kHeaderHeight + kGridRows * kRowHeight; }
 
   private:
+    // The store of one control; throws core::InvalidBoxValue for a text that is no number.
+    void StoreControl(int16_t item, int16_t index);
     std::string& TextRef(int16_t item, int16_t index);
     void SetBoxText(int16_t item, int16_t index, const std::string& text);
     void ShowFoundationFields();
     void DrawGridCell(int cell, int row, const std::string& text);
     void DrawRow(int row, const std::string& name, const std::array<float, 9>& values, bool fromReset);
 
+    std::set<std::pair<int16_t, int16_t>> wrong_;  // (item, index); grid cells (5010, row * 10 + cell)
     bool loading_ = false;      // GeneralFormLoading
     bool gridLoading_ = false;  // GridEditLoading
     std::array<std::array<std::string, kGridCells>, kGridRows + 1> cells_{};

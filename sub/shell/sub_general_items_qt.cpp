@@ -1,5 +1,7 @@
 #include "sub/shell/sub_general_items_qt.h"
 
+#include "ui/common/number_box_qt.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -115,9 +117,22 @@ void SpeciesGridView::mousePressEvent(QMouseEvent* e) {
                       pos.y() * tpp >= GeneralItemsForm::kHeaderHeight;
 }
 
+void SpeciesGridView::SetNumberBoxes(uicommon::NumberBoxGuard* guard) {
+    numberBoxes_ = guard;
+    guard->Watch(editor_, [this] { return CurrentCellWrong(); });
+}
+
+bool SpeciesGridView::CurrentCellWrong() const {
+    return editor_->isVisible() && form_.WrongCell(form_.CurrentRow(), form_.CurrentColumn() - 1);
+}
+
 void SpeciesGridView::mouseReleaseEvent(QMouseEvent* e) {
     if (!pressedInCells_) return;
     pressedInCells_ = false;
+    if (CurrentCellWrong() && numberBoxes_) {
+        numberBoxes_->RefuseBox(editor_);
+        return;
+    }
     const double tpp = Tpp();
     const QPointF pos = e->position();
     const auto x = static_cast<float>(pos.x() * tpp - GeneralItemsForm::kNumberWidth);
@@ -166,6 +181,11 @@ bool SpeciesGridView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == editor_) {
         if (e->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(e);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && CurrentCellWrong() && numberBoxes_) {
+                numberBoxes_->RefuseBox(editor_);
+                return true;
+            }
             if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
                 Go(form_.TabFromEditor());
                 return true;
@@ -175,7 +195,8 @@ bool SpeciesGridView::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             }
         } else if (e->type() == QEvent::FocusOut) {
-            editor_->hide();
+            // A cell holding no number keeps its editor: the focus comes back to it.
+            if (!CurrentCellWrong()) editor_->hide();
         }
     }
     return QWidget::eventFilter(watched, e);
@@ -189,6 +210,7 @@ GeneralItemsWindow::GeneralItemsWindow(QWidget* parent) : InputWindowBase(1, par
     RestoreSubWindowPlacement(*this, 1, 11880, 6720);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_);
@@ -212,6 +234,7 @@ QWidget* GeneralItemsWindow::Box(int16_t item, int16_t index, QWidget* parent) {
     connect(box, &QLineEdit::textEdited, this, [this, item, index](const QString& text) {
         form_.TypeText(item, index, text.toStdString());
     });
+    numberBoxes_->Watch(box, [this, item, index] { return form_.Wrong(item, index); });
     return box;
 }
 
@@ -225,6 +248,7 @@ QWidget* GeneralItemsWindow::List(int16_t item, int16_t index, bool editable, QW
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, item, index](const QString& text) {
             form_.TypeText(item, index, text.toStdString());
         });
+        numberBoxes_->Watch(combo, [this, item, index] { return form_.Wrong(item, index); });
     }
     connect(combo, &QComboBox::activated, this, [this, item, index](int position) {
         form_.ChooseListItem(item, index, static_cast<int16_t>(position));
@@ -383,6 +407,7 @@ QWidget* GeneralItemsWindow::BuildSpeciesPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     grid_ = Named("FxPic3", new SpeciesGridView(form_, page));
+    grid_->SetNumberBoxes(numberBoxes_);
     column->addWidget(grid_);
     auto* reset = Named("InitButton", new QPushButton(QStringLiteral("初期化"), page));
     grid_->SetResetButton(reset);

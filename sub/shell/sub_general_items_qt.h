@@ -14,6 +14,10 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace uicommon {
+class NumberBoxGuard;
+}
+
 namespace platform {
 class QtImageSurface;
 }
@@ -35,6 +39,10 @@ class SpeciesGridView : public QWidget {
     void OpenEditor();
     // Where the reset button after the grid is, for Tab from the last cell.
     void SetResetButton(QPushButton* button) { reset_ = button; }
+    // The window's number boxes: the editor joins them; a cell holding no number is not left.
+    void SetNumberBoxes(uicommon::NumberBoxGuard* guard);
+    // The editor is open on a cell whose text is no number.
+    bool CurrentCellWrong() const;
     // The pixel point of a cell picture position in twips.
     QPoint PixelOf(float xTwips, float yTwips) const;
 
@@ -55,6 +63,7 @@ class SpeciesGridView : public QWidget {
     GeneralItemsForm& form_;
     QLineEdit* editor_ = nullptr;
     QPushButton* reset_ = nullptr;
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     bool pressedInCells_ = false;
     std::unique_ptr<platform::QtImageSurface> surface_;
 };
@@ -89,6 +98,9 @@ class GeneralItemsWindow : public InputWindowBase {
     GeneralItemsForm form_;
     QTabWidget* tabs_ = nullptr;
     SpeciesGridView* grid_ = nullptr;
+    // The number boxes: a text that is no number shows as wrong and is refused on leaving,
+    // saving and calculating.
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     FigureBox* figure_ = nullptr;
     std::vector<std::string> order_;  // names in the tab order
 };

@@ -14,6 +14,7 @@
 #include "platform/qt_backends.h"
 #include "print/metafile.h"
 #include "sub/shell/sub_settings.h"
+#include "ui/common/number_box_qt.h"
 #include "ui/general/window_support_qt.h"
 
 namespace sub {
@@ -86,6 +87,11 @@ void InputWindowBase::zUnload() {
 }
 
 void InputWindowBase::closeEvent(QCloseEvent* e) {
+    // A box holding a text that was not stored is not closed away.
+    if (auto* boxes = findChild<uicommon::NumberBoxGuard*>(); boxes && boxes->RefuseWrong()) {
+        e->ignore();
+        return;
+    }
     zUnload();
     Unloaded();
     emit closed();

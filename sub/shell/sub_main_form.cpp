@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "sub/shell/sub_data.h"
@@ -78,6 +79,8 @@ SubMainDialogs& subMainDialogs() {
 }
 
 bool SaveCurrentDataAs() {
+    // A box of an open window that holds no number is shown to the user, never saved around.
+    if (core::RefuseWrongNumberBoxes()) return false;
     auto& app = core::app();
     const std::string proposed =
         app.CurrentDataPath == kUntitled ? std::string() : core::StripExtension(app.CurrentDataPath) + ".J2d";
@@ -93,6 +96,7 @@ bool SaveCurrentDataAs() {
 }
 
 bool SaveCurrentData() {
+    if (core::RefuseWrongNumberBoxes()) return false;
     if (auto& record = subMainDialogs().recordInputWindows) record();
     auto& app = core::app();
     if (app.CurrentDataPath == kUntitled) return SaveCurrentDataAs();
@@ -111,6 +115,11 @@ void SaveCommand() {
 void CheckToSave() {
     auto& shell = subShell();
     shell.SaveCancelled = 0;
+    // A box of an open window that holds no number is shown first: the command waits for it.
+    if (core::RefuseWrongNumberBoxes()) {
+        shell.SaveCancelled = -1;
+        return;
+    }
     const auto& app = core::app();
     if (app.DataModified == 0) return;
     const auto answer = MainFormBox(core::StripExtension(app.CurrentDataPath) + " は変更されています、" +

@@ -31,6 +31,7 @@
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/run_error.h"
+#include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "print/print_form_qt.h"
 #include "print/printer_setup.h"
@@ -320,6 +321,9 @@ void SubMainWindow::ClickToolbarButton(int index) {
 }
 
 void SubMainWindow::Calculate() {
+    // A box of an open window that holds no number is shown to the user, never calculated
+    // around.
+    if (core::RefuseWrongNumberBoxes()) return;
     const core::BusyScope busy;
     app::MessageForm* form = ShowMessageWindow(false, true);
     if (form && form->isMinimized()) form->showNormal();

@@ -5,6 +5,7 @@
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "sub/shell/rebar_notation.h"
 #include "sub/shell/sub_data.h"
@@ -39,8 +40,9 @@ int16_t PositionOf(const std::vector<std::string>& items, const std::string& tex
     return -1;
 }
 
+// A text that is no number throws core::InvalidBoxValue: nothing is stored.
 float TypedValue(const std::string& text) {
-    const double v = core::ParseNumberOf(text);
+    const double v = core::NumberOfBox(text);
     if (v < -3.4e38) return -3.4e38f;
     return static_cast<float>(v);
 }
@@ -175,6 +177,8 @@ void MemberInputForm::EnableGroundBeamFields(int16_t kind) {
 void MemberInputForm::ShowMemberInForm(int32_t index) {
     MemberRecord& r = subData().Members[index];
     filling_ = true;
+    for (FieldView& f : fields_) f.wrong = false;
+    factorWrong_ = false;
     title_ = r.Name;
     if (r.Species < 1 || r.Species > kSpeciesCount) r.Species = 1;
     species_ = r.Species;
@@ -291,6 +295,13 @@ void MemberInputForm::ClickSupport(int16_t option) {
     StoreMemberItem(MemberControl::Support, option);
 }
 
+bool MemberInputForm::HasWrongBox() const {
+    if (factorWrong_) return true;
+    for (const FieldView& f : fields_)
+        if (f.wrong) return true;
+    return false;
+}
+
 void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
     if (filling_) return;
     if (!IsMemberRow(row_)) return;
@@ -311,7 +322,10 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
                 fault(1208);
                 break;
             }
-            const float v = memberinput::TypedValue(fields_[static_cast<size_t>(index)].text);
+            FieldView& field = fields_[static_cast<size_t>(index)];
+            float v = 0;
+            field.wrong = !core::StoreBox([&] { v = memberinput::TypedValue(field.text); });
+            if (field.wrong) break;
             switch (index) {
                 case 1: r.Values[IsGroundBeam(kind) ? 2 : 1] = v; break;
                 case 2:
@@ -336,7 +350,7 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             break;
         case MemberControl::Factor:
             if (!UsesFactor(kind)) fault(1212);
-            else r.Values[7] = memberinput::TypedValue(factorText_);
+            else factorWrong_ = !core::StoreBox([&] { r.Values[7] = memberinput::TypedValue(factorText_); });
             break;
         case MemberControl::Bars: {
             if (!IsGroundBeam(kind) || index < 0 || index > 2) {

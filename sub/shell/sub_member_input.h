@@ -68,6 +68,7 @@ class MemberInputForm {
         int slot = -1;  // the line of the editor it stands on, from 0
         std::string caption;
         std::string text;
+        bool wrong = false;  // the text is no number: not stored
     };
     const std::array<FieldView, 10>& Fields() const { return fields_; }
     // The extra lines of a kind: line -1 when hidden.
@@ -76,6 +77,10 @@ class MemberInputForm {
     int BarsSlot(int k) const { return barsSlot_[static_cast<size_t>(k)]; }
     int16_t SlabBarsIndex() const { return slabBarsIndex_; }
     const std::string& FactorText() const { return factorText_; }
+    bool FactorWrong() const { return factorWrong_; }
+    // Whether a box of the member shown holds a text that is no number (another member must
+    // not be shown over it).
+    bool HasWrongBox() const;
     int16_t BarsIndex(int k) const { return barsIndex_[static_cast<size_t>(k)]; }
     static const std::vector<std::string>& SlabBarItems();
     static const std::vector<std::string>& FactorItems();
@@ -139,6 +144,7 @@ class MemberInputForm {
     std::array<int, 3> barsSlot_{-1, -1, -1};
     int16_t slabBarsIndex_ = -1;
     std::string factorText_;
+    bool factorWrong_ = false;
     std::array<int16_t, 3> barsIndex_{-1, -1, -1};
     bool speciesFrame_ = false, fixityFrame_ = false, supportFrame_ = false;
     int16_t species_ = 1, fixity_ = -1, support_ = -1;

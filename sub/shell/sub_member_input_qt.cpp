@@ -1,5 +1,7 @@
 #include "sub/shell/sub_member_input_qt.h"
 
+#include "ui/common/number_box_qt.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -68,6 +71,7 @@ MemberInputWindow::MemberInputWindow(QWidget* parent) : InputWindowBase(2, paren
     setWindowTitle(QStringLiteral("部材の入力"));
     setObjectName(QStringLiteral("INP_Bz"));
     RestoreSubWindowPlacement(*this, 2, 11160, 7200);
+    numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -125,6 +129,10 @@ void MemberInputWindow::BuildToolbar() {
         kinds_->addAction(action);
         kindActions_[static_cast<size_t>(kind)] = action;
         connect(action, &QAction::triggered, this, [this, kind] {
+            if (numberBoxes_->RefuseWrong()) {
+                Refresh();
+                return;
+            }
             form_.ChooseKind(static_cast<int16_t>(kind));
             AfterListChange();
         });
@@ -143,6 +151,7 @@ QWidget* MemberInputWindow::BuildListSide() {
         arrow->setArrowType(direction == 0 ? Qt::UpArrow : Qt::DownArrow);
         arrow->setToolTip(direction == 0 ? QStringLiteral("上へ") : QStringLiteral("下へ"));
         connect(arrow, &QToolButton::clicked, this, [this, direction] {
+            if (numberBoxes_->RefuseWrong()) return;
             form_.MoveMember(static_cast<int16_t>(direction));
             AfterListChange();
         });
@@ -159,6 +168,16 @@ QWidget* MemberInputWindow::BuildListSide() {
     // A row chosen by the mouse or any key of the list shows its member.
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item) return;
+        if (form_.HasWrongBox()) {
+            // The member shown stays, and so does its row: put back once the list has handled
+            // the click that chose another (a box left by the click was refused already).
+            QTimer::singleShot(0, this, [this] {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == nullptr || !numberBoxes_->IsWrong(focus)) numberBoxes_->RefuseWrong();
+                Refresh();
+            });
+            return;
+        }
         form_.ClickRow(static_cast<int16_t>(list_->indexOfTopLevelItem(item) + 1));
         RefreshEditor();
     });
@@ -197,22 +216,27 @@ QWidget* MemberInputWindow::BuildEditor() {
     v->addLayout(buttons);
     v->addLayout(steps);
     connect(static_cast<QPushButton*>(Control("Command1")), &QPushButton::clicked, this, [this] {
+        if (numberBoxes_->RefuseWrong()) return;
         form_.NewMember();
         AfterListChange();
     });
     connect(static_cast<QPushButton*>(Control("Command3")), &QPushButton::clicked, this, [this] {
+        if (numberBoxes_->RefuseWrong()) return;
         form_.CopyMember();
         AfterListChange();
     });
     connect(static_cast<QPushButton*>(Control("Command5")), &QPushButton::clicked, this, [this] {
+        if (numberBoxes_->RefuseWrong()) return;
         form_.DeleteSelectedMember();
         AfterListChange();
     });
     connect(static_cast<QPushButton*>(Control("Command4(0)")), &QPushButton::clicked, this, [this] {
+        if (numberBoxes_->RefuseWrong()) return;
         form_.PreviousMember();
         AfterListChange();
     });
     connect(static_cast<QPushButton*>(Control("Command4(1)")), &QPushButton::clicked, this, [this] {
+        if (numberBoxes_->RefuseWrong()) return;
         form_.NextMember();
         AfterListChange();
     });
@@ -271,6 +295,7 @@ QWidget* MemberInputWindow::BuildEditor() {
         Named(ControlName("Label11", f), new QLabel(editorPanel_));
         auto* box = Named(ControlName("Text10", f), new InputBox(f == 9 ? 5 : 10, editorPanel_));
         connect(box, &QLineEdit::textEdited, this, [this, f](const QString& text) { form_.TypeField(f, text.toStdString()); });
+        numberBoxes_->Watch(box, [this, f] { return form_.Fields()[static_cast<size_t>(f)].wrong; });
     }
     Named("Label1", new QLabel(QStringLiteral("/10"), editorPanel_));
     Named("LabelCombo1", new QLabel(QStringLiteral("配筋"), editorPanel_));
@@ -283,6 +308,7 @@ QWidget* MemberInputWindow::BuildEditor() {
     factor->setInsertPolicy(QComboBox::NoInsert);
     for (const std::string& item : MemberInputForm::FactorItems()) factor->addItem(ToQString(item));
     connect(factor->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { form_.TypeFactor(text.toStdString()); });
+    numberBoxes_->Watch(factor, [this] { return form_.FactorWrong(); });
     connect(factor, &QComboBox::activated, this, [this](int i) { form_.ChooseFactor(static_cast<int16_t>(i)); });
     const char* barCaptions[] = {"上部主筋", "下部主筋", "ＳＴ"};
     for (int16_t k = 0; k < 3; ++k) {

@@ -22,6 +22,10 @@ class QToolBar;
 class QTreeWidget;
 class QGroupBox;
 
+namespace uicommon {
+class NumberBoxGuard;
+}
+
 namespace sub {
 
 class FigureBox;
@@ -61,6 +65,9 @@ class MemberInputWindow : public InputWindowBase {
     void AfterListChange();
 
     MemberInputForm form_;
+    // The number boxes: a text that is no number shows as wrong and is refused on leaving,
+    // saving, calculating and before another member is shown.
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QActionGroup* kinds_ = nullptr;
     std::array<QAction*, 26> kindActions_{};

@@ -1,12 +1,18 @@
 #include "ui/general/allowable_stress.h"
 
 #include "core/app_services.h"
+#include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/report_text.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
+#include "platform/ui.h"
 #include "ui/general/page_support.h"
+
+#include <cmath>
+#include <optional>
 
 namespace uigeneral {
 
@@ -73,7 +79,24 @@ void AllowableStressForm::Defaults() {
     }
 }
 
-void AllowableStressForm::Accept() {
+bool AllowableStressForm::IsWrongCell(int column, const std::string& text) {
+    if (column < 1 || column >= kColumns) return false;
+    const std::optional<double> v = core::TypedNumber(text);
+    if (!v) return true;
+    // The depth limits are 16-bit millimetres: a depth they cannot hold is refused, not cut.
+    return (column == 10 || column == 11) && std::fabs(*v * 10) > 32767.5;
+}
+
+bool AllowableStressForm::Accept() {
+    for (int k = 1; k <= kRows; ++k) {
+        for (int c = 1; c < kColumns; ++c) {
+            if (!IsWrongCell(c, cells_[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)])) continue;
+            platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
+                                      platform::BoxIcon::None);
+            SetCurrent(k, c + 1);
+            return false;
+        }
+    }
     auto& g = core::general();
     for (int k = 1; k <= kRows; ++k) {
         auto& kind = g.TimberStrengthTable[static_cast<std::size_t>(k)];
@@ -82,7 +105,7 @@ void AllowableStressForm::Accept() {
         for (int c = 1; c <= 9; ++c)
             kind.Strengths[static_cast<std::size_t>(StrengthOfColumn(c))] =
                 static_cast<float>(core::ParseNumberOf(cells[static_cast<std::size_t>(c)]) * 100);
-        // Depths are 16-bit millimetres: a larger typed depth is held within that range.
+        // Depths are 16-bit millimetres (larger ones were refused above).
         kind.DepthLimits[0] = HeldShort(core::ParseNumberOf(cells[10]) * 10);
         kind.DepthLimits[1] = HeldShort(core::ParseNumberOf(cells[11]) * 10);
         g.TimberMaterialClass[static_cast<std::size_t>(k)] =
@@ -91,6 +114,7 @@ void AllowableStressForm::Accept() {
     core::BuildHexLabels();
     core::SetTimberKindTips();
     core::InvalidateResults(0);
+    return true;
 }
 
 AllowableStressForm::Focus AllowableStressForm::TabFromEditor() {

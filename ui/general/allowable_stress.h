@@ -27,9 +27,13 @@ class AllowableStressForm {
 
     // "初期化": names, strengths and classes of the built-in kinds; depth limits stay.
     void Defaults();
+    // Whether the cell (columns 1..11 take numbers) holds a text that is no number, or a depth
+    // limit (columns 10, 11, cm) beyond the 16 bits of millimetres that keep it.
+    static bool IsWrongCell(int column, const std::string& text);
     // "了解": the cells into the project's table, then the kind labels and tips follow and the
-    // results become invalid.
-    void Accept();
+    // results become invalid. While a cell holds a text that is no number nothing is written:
+    // "入力値が不正です。", that cell becomes the current one and false comes back.
+    bool Accept();
 
     // Keyboard walk of the editor. The current cell is a row 1..12 and a column 1..12 (the
     // grid column plus one).

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -131,6 +132,7 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_) return;
         form_.SetCell(item->row() + 1, item->column(), item->text().toStdString());
+        ShowWrongCell(item);
     });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
         if (row >= 0 && column >= 0) form_.SetCurrent(row + 1, column + 1);
@@ -139,7 +141,10 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
         // An open editor hands its text over first.
         if (QWidget* editor = QApplication::focusWidget(); editor && grid_->isAncestorOf(editor))
             grid_->setFocus();
-        form_.Accept();
+        if (!form_.Accept()) {
+            EditCurrentCell();
+            return;
+        }
         accept();
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -149,6 +154,14 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
     });
     ShowCells();
     resize(1100, 560);
+}
+
+void AllowableStressDialog::ShowWrongCell(QTableWidgetItem* item) {
+    // A cell that is no number shows red on pale red until it is mended.
+    const bool wrong = AllowableStressForm::IsWrongCell(item->column(), item->text().toStdString());
+    const QSignalBlocker block(grid_);
+    item->setForeground(wrong ? QBrush(QColor(0xc0, 0, 0)) : QBrush());
+    item->setBackground(wrong ? QBrush(QColor(0xff, 0xe0, 0xe0)) : QBrush());
 }
 
 void AllowableStressDialog::ShowCells() {

@@ -9,6 +9,7 @@
 class QComboBox;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace uigeneral {
 
@@ -32,6 +33,7 @@ class AllowableStressDialog : public QDialog {
 
   private:
     void ShowCells();
+    void ShowWrongCell(QTableWidgetItem* item);
     void FocusTo(AllowableStressForm::Focus focus);
 
     AllowableStressForm form_;

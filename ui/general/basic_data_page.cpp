@@ -7,6 +7,7 @@
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/plan.h"
 #include "datafile/number_form.h"
 #include "ui/general/general_form.h"
@@ -35,7 +36,7 @@ ItemRow Metres(int code, int index, int page, std::string control, std::string l
     row.show = [item, minStoreys](ControlState& s) {
         s.text = core::plan().StoreyCount < minStoreys ? "0" : core::FormatUpToDecimalsTrim(item(), 4);
     };
-    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::ParseNumberOf(s.text)); };
+    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::NumberOfBox(s.text)); };
     return row;
 }
 
@@ -43,7 +44,7 @@ ItemRow Metres(int code, int index, int page, std::string control, std::string l
 ItemRow Plain(int code, int index, int page, std::string control, std::string label, FloatRef item) {
     ItemRow row = TextRow(code, index, page, std::move(control), std::move(label));
     row.show = [item](ControlState& s) { s.text = datafile::FormatGeneralSingle(item()); };
-    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::ParseNumberOf(s.text)); };
+    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::NumberOfBox(s.text)); };
     return row;
 }
 
@@ -51,7 +52,7 @@ ItemRow Plain(int code, int index, int page, std::string control, std::string la
 ItemRow WindCoefficient(int code, int index, int page, std::string control, std::string label, FloatRef item) {
     ItemRow row = TextRow(code, index, page, std::move(control), std::move(label));
     row.show = [item](ControlState& s) { s.text = core::FormatUpToDecimals(item(), 6); };
-    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::ParseNumberOf(s.text)); };
+    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::NumberOfBox(s.text)); };
     return row;
 }
 
@@ -105,7 +106,7 @@ ItemRow SideArea(const SideBox& b, int direction, const int& shownSet) {
     };
     row.store = [at](const ControlState& s) {
         const int i = at();
-        if (i >= 0) core::general().SideAreas[static_cast<std::size_t>(i)] = static_cast<float>(core::ParseNumberOf(s.text));
+        if (i >= 0) core::general().SideAreas[static_cast<std::size_t>(i)] = static_cast<float>(core::NumberOfBox(s.text));
     };
     if (b.minStoreys == 4) row = Hidden(std::move(row));
     return row;

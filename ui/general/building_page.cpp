@@ -5,6 +5,7 @@
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
 
@@ -80,7 +81,7 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatFixedDecimals(core::general().LowerStructureWeight / 1000, 2);
         };
         row.store = [](const ControlState& s) {
-            core::general().LowerStructureWeight = static_cast<float>(core::ParseNumberOf(s.text) * 1000);
+            core::general().LowerStructureWeight = static_cast<float>(core::NumberOfBox(s.text) * 1000);
         };
         rows.push_back(std::move(row));
     }
@@ -93,7 +94,7 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
         auto item = i == 0 ? &core::GeneralItems::JoistSpacing : &core::GeneralItems::RafterSpacing;
         row.show = [item](ControlState& s) { s.text = core::FormatFixedDecimals(core::general().*item, 3); };
         row.store = [item](const ControlState& s) {
-            core::general().*item = static_cast<float>(core::ParseNumberOf(s.text));
+            core::general().*item = static_cast<float>(core::NumberOfBox(s.text));
         };
         rows.push_back(std::move(row));
     }

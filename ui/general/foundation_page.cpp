@@ -2,6 +2,7 @@
 // mat slab and the secondary design).
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/text.h"
 #include "ui/general/general_form.h"
 #include "ui/general/page_support.h"
@@ -21,7 +22,7 @@ ItemRow Number(int code, int index, std::string control, std::string label, floa
         s.text = core::FormatUpToDecimals(static_cast<float>(core::general().*item / scale), decimals);
     };
     row.store = [item, scale](const ControlState& s) {
-        core::general().*item = static_cast<float>(core::ParseNumberOf(s.text) * scale);
+        core::general().*item = static_cast<float>(core::NumberOfBox(s.text) * scale);
     };
     return row;
 }
@@ -36,7 +37,7 @@ ItemRow FrameLength(int code, int index, std::string control, std::string label,
         s.text = core::FormatUpToDecimals(static_cast<float>((core::general().*item)[direction]) / 1000, 3);
     };
     row.store = [item, direction](const ControlState& s) {
-        (core::general().*item)[direction] = core::ClampToLongRange(core::ParseNumberOf(s.text) * 1000);
+        (core::general().*item)[direction] = core::ClampToLongRange(core::NumberOfBox(s.text) * 1000);
     };
     return row;
 }
@@ -105,7 +106,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
         row.maxLength = 10;
         row.show = [](ControlState& s) { s.text = core::FormatFixedDecimals(core::general().FirstStoreyHeight, 2); };
         row.store = [](const ControlState& s) {
-            core::general().FirstStoreyHeight = static_cast<float>(core::ParseNumberOf(s.text));
+            core::general().FirstStoreyHeight = static_cast<float>(core::NumberOfBox(s.text));
         };
         rows.push_back(std::move(row));
     }
@@ -118,7 +119,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatFixedDecimals(core::general().SeismicDisplacement[d] * 100, 2);
         };
         row.store = [d](const ControlState& s) {
-            core::general().SeismicDisplacement[d] = static_cast<float>(core::ParseNumberOf(s.text) / 100);
+            core::general().SeismicDisplacement[d] = static_cast<float>(core::NumberOfBox(s.text) / 100);
         };
         rows.push_back(std::move(row));
     }
@@ -134,7 +135,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
         };
         row.store = [d](const ControlState& s) {
             core::general().AllowableDriftDenominators[d] =
-                static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(s.text)));
+                static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
         };
         rows.push_back(std::move(row));
     }
@@ -153,7 +154,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
         row.choices = {"0.15", "0.3"};
         row.show = [](ControlState& s) { s.text = core::FormatUpToDecimals(core::general().EccentricityLimit, 2); };
         row.store = [](const ControlState& s) {
-            core::general().EccentricityLimit = static_cast<float>(core::ParseNumberOf(s.text));
+            core::general().EccentricityLimit = static_cast<float>(core::NumberOfBox(s.text));
         };
         rows.push_back(std::move(row));
     }

@@ -7,6 +7,7 @@
 #include "core/levels.h"
 #include "core/plan.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 
 #include <stdexcept>
 #include <utility>
@@ -136,8 +137,9 @@ void GeneralForm::Fill(const std::function<void()>& view) {
         // One set serving both uses shows set 0. The boxes are not saved first: they are
         // about to show the data as it stands.
         if (core::general().SharedSideAreas == -1) sideAreaSet_ = 0;
+        // A box holding a text that was not stored keeps it: the user still has to mend it.
         for (ItemRow& row : rows_)
-            if (row.show) row.show(row.state);
+            if (row.show && !row.state.wrong) row.show(row.state);
         grid_.Load();
         ShowSnowItems();
         ShowFoundationItems();
@@ -203,9 +205,15 @@ void GeneralForm::StoreItem(int code, int index) {
     } else if (target == nullptr) {
         core::ShowFatalError(static_cast<int16_t>(IndexErrorNumber(code)));
     } else if (target->store) {
-        target->store(target->state);
+        target->state.wrong = !core::StoreBox([target] { target->store(target->state); });
     }
     core::InvalidateResults(0);
+}
+
+const ItemRow* GeneralForm::FirstWrongRow() const {
+    for (const ItemRow& row : rows_)
+        if (row.state.wrong && row.state.visible && !row.hidden) return &row;
+    return nullptr;
 }
 
 namespace {
@@ -300,28 +308,22 @@ bool IsSideAreaBox(int code) {
 
 }  // namespace
 
-void GeneralForm::SaveSideAreaBoxes() {
-    for (ItemRow& row : rows_)
-        if (IsSideAreaBox(row.code) && row.store) row.store(row.state);
-}
-
-void GeneralForm::RestoreSideAreaBoxes() {
+void GeneralForm::ShowSideAreaBoxes() {
     for (ItemRow& row : rows_) {
-        if (!IsSideAreaBox(row.code) || !row.show) continue;
-        ControlState shown = row.state;
-        row.show(shown);
-        if (shown.text == row.state.text && shown.checked == row.state.checked) continue;
-        row.state.text = shown.text;
-        row.state.checked = shown.checked;
-        StoreItem(row.code, row.index);
+        // The shared-sets tick belongs to no set: it may be the change that asked the switch.
+        if (!IsSideAreaBox(row.code) || row.code == 4060 || !row.show) continue;
+        row.show(row.state);
     }
 }
 
 void GeneralForm::SwitchSideAreaSet() {
     if (core::app().GeneralFormLoading == -1) return;
-    SaveSideAreaBoxes();
+    // The boxes show the set's values rounded to their decimals: writing the texts back would
+    // change what is stored.
+    for (const ItemRow& row : rows_)
+        if (IsSideAreaBox(row.code) && row.state.wrong) return;
     sideAreaSet_ = 1 - sideAreaSet_;
-    RestoreSideAreaBoxes();
+    ShowSideAreaBoxes();
     shownChanged_ = true;
 }
 

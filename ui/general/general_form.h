@@ -28,6 +28,9 @@ struct ControlState {
     int listIndex = -1;   // combos: the selected entry, -1 none
     int checked = 0;      // check boxes and option buttons: 1 ticked, 0 not
     bool visible = true;  // the control and its label
+    // The text is no number, or a value its item cannot hold: it was not stored, and the box
+    // keeps it (also through a refill) until the user mends it.
+    bool wrong = false;
 };
 
 struct ItemRow {
@@ -88,8 +91,12 @@ class GeneralForm {
     void Choose(int code, int index, int listIndex);
     void Tick(int code, int index, bool ticked);
 
-    // Writes the item that the control (code, index) holds into the data.
+    // Writes the item that the control (code, index) holds into the data. A text that is no
+    // number, or a value the item cannot hold, is not written: the row is marked wrong.
     void StoreItem(int code, int index);
+    // The first box the rules show (in the order of the rows) holding a text that was not
+    // stored; null when there is none.
+    const ItemRow* FirstWrongRow() const;
 
     // Visibility rules.
     void ShowSnowItems();
@@ -105,8 +112,9 @@ class GeneralForm {
     std::string SideAreaButtonCaption() const { return sideAreaSet_ == 1 ? "46条用" : "87条用"; }
     // The set button shows while one set does not serve both uses.
     bool SideAreaButtonVisible();
-    // The set button: the boxes as they stand are written into the shown set (straight into
-    // the data), the other set is shown, and every box whose text changes is stored again.
+    // The set button: the other set is shown. Every box already stored what was typed, so
+    // the switch stores nothing; while a side-area box holds a text that was not stored the
+    // set stays as it is.
     void SwitchSideAreaSet();
     // True once after the form changed what other controls show (the set switch): the
     // binding then sets its widgets again.
@@ -130,8 +138,7 @@ class GeneralForm {
     const std::string& DriftAngleCaption() const { return driftAngleCaption_; }
 
   private:
-    void SaveSideAreaBoxes();
-    void RestoreSideAreaBoxes();
+    void ShowSideAreaBoxes();
 
     GridEditor grid_;
     int sideAreaSet_ = 0;

@@ -255,6 +255,7 @@ QWidget* GeneralItemsWindow::BuildGridPage() {
     gridView_ = new GridEditorView(
         form_.Grid(), [this] { Control("Combo30")->setFocus(Qt::BacktabFocusReason); },
         [this] { resetNamesButton_->setFocus(Qt::TabFocusReason); }, content);
+    gridView_->SetNumberBoxes(numberBoxes_);
     auto* body = new QHBoxLayout;
     body->addWidget(gridView_);
     auto* buttons = new QVBoxLayout;

@@ -26,6 +26,7 @@
 #include "core/app_state.h"
 #include "core/report_text.h"
 #include "core/settings_store.h"
+#include "ui/common/number_box_qt.h"
 #include "ui/general/allowable_stress_qt.h"
 #include "ui/general/window_support_qt.h"
 #include "ui/general/beam_material_qt.h"
@@ -55,6 +56,7 @@ GeneralItemsWindow::GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
     layout->addWidget(tabs_);
+    numberBoxes_ = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     BuildPages();
     SetGeneralTabOrder();
     AlignRowLabelHeights();
@@ -331,6 +333,7 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
                 form_.Type(code, index, t.toStdString());
                 ApplyVisibility();
             });
+            WatchNumberBox(row, edit);
             break;
         }
         case ControlKind::MultiLineText: {
@@ -360,6 +363,7 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
                     form_.Type(code, index, t.toStdString());
                     ApplyVisibility();
                 });
+                WatchNumberBox(row, combo);
                 if (code == 5010 || code == 11070) {
                     combo->installEventFilter(this);
                     combo->lineEdit()->installEventFilter(this);
@@ -467,12 +471,24 @@ void GeneralItemsWindow::PushValues() {
     }
 }
 
+void GeneralItemsWindow::WatchNumberBox(const ItemRow& row, QWidget* box) {
+    // The rows stay where they are for the window's life. A row the page's rules hide (the
+    // snow rows without heavy snow, the other foundation's rows) holds an item not in use and
+    // cannot be mended where it is: it is not refused.
+    const auto at = static_cast<std::size_t>(&row - form_.Rows().data());
+    numberBoxes_->Watch(box, [this, at] {
+        const ItemRow& r = form_.Rows()[at];
+        return r.state.wrong && r.state.visible && !r.hidden;
+    });
+}
+
 void GeneralItemsWindow::ApplyVisibility() {
     if (form_.TakeShownChanges()) {
         pushing_ = true;
         PushValues();
         pushing_ = false;
     }
+    numberBoxes_->Refresh();
     for (const ItemRow& row : form_.Rows()) {
         const bool shown = row.state.visible && !row.hidden;
         if (QWidget* widget = Control(row.control)) widget->setVisible(shown);
@@ -558,6 +574,11 @@ void GeneralItemsWindow::zUnload() {
 }
 
 void GeneralItemsWindow::closeEvent(QCloseEvent* e) {
+    // A box holding a text that was not stored is not closed away.
+    if (numberBoxes_->RefuseWrong()) {
+        e->ignore();
+        return;
+    }
     zUnload();
     core::app().GeneralItemsWindowOpen = 0;
     QWidget::closeEvent(e);

@@ -19,6 +19,10 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 
+namespace uicommon {
+class NumberBoxGuard;
+}
+
 namespace uigeneral {
 
 class GridEditorView;
@@ -88,6 +92,9 @@ class GeneralItemsWindow : public QWidget {
     void MakeHiddenControls(int page, QWidget* content);
     QWidget* MakeControl(ItemRow& row, QWidget* parent);
     void BindRow(ItemRow& row, QWidget* widget);
+    // The box of a row joins the number boxes; it is wrong while its row holds a text that
+    // was not stored.
+    void WatchNumberBox(const ItemRow& row, QWidget* box);
     // An editable combo's own text kept in its list before focus or the arrow keys.
     void KeepOwnText(QComboBox* combo, int code, int index);
     void PushValues();
@@ -115,6 +122,9 @@ class GeneralItemsWindow : public QWidget {
     std::map<std::string, QLabel*> labels_;
     std::map<std::string, QLabel*> prefixes_;  // the texts just before their controls
     KeySeenOnce keys_;  // the key map sees each key once
+    // The number boxes: a text that is no number shows as wrong and is refused on leaving,
+    // saving and calculating.
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
 };
 
 }  // namespace uigeneral

@@ -5,6 +5,7 @@
 #include "core/grid_defaults.h"
 #include "core/levels.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
 #include "geometry/grid_positions.h"
@@ -30,9 +31,12 @@ void GridEditor::Load() {
         plan.GridEditCells(1, j) = plan.GridNamesTyped(0, j);
         plan.GridEditCells(3, j) = plan.GridNamesTyped(1, j);
     }
+    // A spacing the user typed that is no number keeps its text: it still has to be mended.
     for (int j = 1; j <= plan.MaxGrid - 2; ++j) {
-        plan.GridEditCells(2, j) = core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridSpacingTable(0, j)) / 100, 2);
-        plan.GridEditCells(4, j) = core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridSpacingTable(1, j)) / 100, 2);
+        if (!WrongCell(2, j))
+            plan.GridEditCells(2, j) = core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridSpacingTable(0, j)) / 100, 2);
+        if (!WrongCell(4, j))
+            plan.GridEditCells(4, j) = core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridSpacingTable(1, j)) / 100, 2);
     }
 }
 
@@ -42,9 +46,11 @@ void GridEditor::Apply() {
         plan.GridNamesTyped(0, j) = core::QuoteForData(plan.GridEditCells(1, j));
         plan.GridNamesTyped(1, j) = core::QuoteForData(plan.GridEditCells(3, j));
     }
+    // A spacing that is no number is not stored: its line keeps its spacing.
     for (int j = 1; j <= plan.MaxGrid - 2; ++j) {
-        plan.GridSpacingTable(0, j) = core::ClampToLongRange(core::ParseNumberOf(plan.GridEditCells(2, j)) * 100);
-        plan.GridSpacingTable(1, j) = core::ClampToLongRange(core::ParseNumberOf(plan.GridEditCells(4, j)) * 100);
+        for (int d = 0; d < 2; ++d)
+            if (const auto mm = core::TypedNumber(plan.GridEditCells(2 + 2 * d, j)))
+                plan.GridSpacingTable(d, j) = core::ClampToLongRange(*mm * 100);
     }
     core::GridNameText();
     geometry::BuildGridPositions();
@@ -56,7 +62,13 @@ void GridEditor::Changed() {
 
 void GridEditor::Type(int column, const std::string& text) {
     if (column < 1 || column > kColumns || CurrentRow(column) < 1) return;
-    core::plan().GridEditCells(column, CurrentRow(column)) = core::StripLineBreaks(text);
+    const std::string cell = core::StripLineBreaks(text);
+    core::plan().GridEditCells(column, CurrentRow(column)) = cell;
+    if (IsSpacing(column) && !core::TypedNumber(cell)) {
+        wrong_.insert({column, CurrentRow(column)});
+        return;
+    }
+    wrong_.erase({column, CurrentRow(column)});
     Apply();
     core::InvalidateResults(0);
     Changed();
@@ -112,6 +124,7 @@ void GridEditor::ResetNames() {
 void GridEditor::ResetSpacings(const std::string& baseSpacingText) {
     // Held before it is rounded into 32 bits: "99999999" would not fit.
     int32_t module = core::ClampToLongRange(core::ParseNumberOf(baseSpacingText) * 100);
+    wrong_.clear();  // every spacing is set anew
     core::DefaultAxisNames(1, module);
     Load();
     Apply();
@@ -142,7 +155,7 @@ void AddGridRows(std::vector<ItemRow>& rows) {
         if (module > 0) s.text = core::FormatUpToDecimalsTrim(static_cast<float>(module) / 100, 2);
     };
     row.store = [](const ControlState& s) {
-        core::plan().GridModule = core::ClampToLongRange(core::ParseNumberOf(s.text) * 100);
+        core::plan().GridModule = core::ClampToLongRange(core::NumberOfBox(s.text) * 100);
     };
     rows.push_back(std::move(row));
 }

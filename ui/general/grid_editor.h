@@ -4,6 +4,8 @@
 // edited in each column, the first row in view, and the moves of the keyboard through the
 // cells. Every keystroke in a cell rewrites all names and spacings of both directions.
 #include <array>
+#include <set>
+#include <utility>
 #include <cstdint>
 #include <string>
 
@@ -27,8 +29,10 @@ class GridEditor {
 
     // A keystroke in the in-place box of `column`: the cell at the column's row takes the
     // text (line breaks removed), the tables follow, the results become invalid and the
-    // plan window is told to redraw its grid.
+    // plan window is told to redraw its grid. A spacing that is no number stays in its cell
+    // and is not stored (WrongCell); a load keeps it.
     void Type(int column, const std::string& text);
+    bool WrongCell(int column, int row) const { return wrong_.count({column, row}) != 0; }
     // The box loses the focus: the cell keeps its text, nothing else happens.
     void Leave(int column, const std::string& text);
 
@@ -64,6 +68,7 @@ class GridEditor {
 
   private:
     void Changed();
+    std::set<std::pair<int, int>> wrong_;  // (column, row) of spacings that are no number
     std::array<int, kColumns + 1> rows_{};
     int firstRow_ = 1;
 };

@@ -1,5 +1,7 @@
 #include "ui/general/grid_editor_qt.h"
 
+#include "ui/common/number_box_qt.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -125,7 +127,23 @@ void GridEditorView::paintEvent(QPaintEvent*) {
     }
 }
 
+void GridEditorView::SetNumberBoxes(uicommon::NumberBoxGuard* guard) {
+    numberBoxes_ = guard;
+    guard->Watch(box_, [this] { return CurrentCellWrong(); });
+}
+
+bool GridEditorView::CurrentCellWrong() const {
+    return column_ != 0 && editor_.WrongCell(column_, editor_.CurrentRow(column_));
+}
+
+bool GridEditorView::RefuseCurrentCell() {
+    if (!CurrentCellWrong() || numberBoxes_ == nullptr) return false;
+    numberBoxes_->RefuseBox(box_);
+    return true;
+}
+
 void GridEditorView::mouseReleaseEvent(QMouseEvent* e) {
+    if (RefuseCurrentCell()) return;
     const int column = ColumnAt(e->position().toPoint().x());
     if (column < 1) return;  // the numbers take no clicks
     const int row = RowAt(column, e->position().toPoint().y());
@@ -179,6 +197,8 @@ bool GridEditorView::eventFilter(QObject* watched, QEvent* e) {
         const bool back = key->key() == Qt::Key_Backtab ||
                           (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
         if (key->key() == Qt::Key_Tab || back) {
+            // A spacing that is no number is not left.
+            if (RefuseCurrentCell()) return true;
             const GridEditor::Move move = back ? editor_.BackTabFrom(column_) : editor_.TabFrom(column_);
             if (move.stop == GridEditor::Stop::Cell) {
                 Go(move);
@@ -194,7 +214,8 @@ bool GridEditorView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == box_ && e->type() == QEvent::FocusOut && column_ != 0) {
         // Leaving the box for anything but another cell: it keeps its text and hides.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::PopupFocusReason) {
+        // A spacing that is no number keeps its box: the focus comes back to it.
+        if (reason != Qt::PopupFocusReason && !CurrentCellWrong()) {
             editor_.Leave(column_, box_->text().toStdString());
             column_ = 0;
             box_->hide();

@@ -11,6 +11,10 @@
 class QLineEdit;
 class QScrollBar;
 
+namespace uicommon {
+class NumberBoxGuard;
+}
+
 namespace uigeneral {
 
 class GridEditorView : public QWidget {
@@ -26,6 +30,10 @@ class GridEditorView : public QWidget {
     void Go(const GridEditor::Move& move);
     // The cells changed elsewhere (a fill, a reset): the box, if open, shows its cell again.
     void Reload();
+    // The window's number boxes: the cell box joins them; a spacing that is no number is not
+    // left for another cell.
+    void SetNumberBoxes(uicommon::NumberBoxGuard* guard);
+    bool CurrentCellWrong() const;
     // The column under x and the row under y, as a click would pick them (column 0 the numbers).
     int ColumnAt(int x) const;
     int RowAt(int column, int y) const;
@@ -41,6 +49,8 @@ class GridEditorView : public QWidget {
     QSize sizeHint() const override;
 
   private:
+    // The box of a spacing that is no number: the refusal; true when it refused.
+    bool RefuseCurrentCell();
     void Open(int column);
     void PlaceBox();
     int ColumnLeft(int column) const;
@@ -51,6 +61,7 @@ class GridEditorView : public QWidget {
     GridEditor& editor_;
     std::function<void()> leaveBackward_, leaveForward_;
     QLineEdit* box_ = nullptr;
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     int column_ = 0;  // the column the box edits; 0 none
     bool loading_ = false;

@@ -4,6 +4,7 @@
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/text.h"
 #include "ui/general/general_form.h"
 #include "ui/general/page_support.h"
@@ -27,7 +28,7 @@ ItemRow Force(int code, int index, std::string control, std::string label, std::
     ItemRow row = TextRow(code, index, 9, std::move(control), std::move(label));
     row.maxLength = 10;
     row.show = [item](ControlState& s) { s.text = core::FormatUpToDecimalsTrim(item() / 1000, 4); };
-    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::ParseNumberOf(s.text) * 1000); };
+    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::NumberOfBox(s.text) * 1000); };
     return row;
 }
 
@@ -36,7 +37,7 @@ ItemRow Depth(int code, int index, std::string control, std::string label, std::
     row.maxLength = 10;
     row.show = [item](ControlState& s) { s.text = core::FormatFixedDecimals(static_cast<float>(item()) / 10, 1); };
     row.store = [item](const ControlState& s) {
-        item() = static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(s.text) * 10));
+        item() = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text) * 10));
     };
     return row;
 }

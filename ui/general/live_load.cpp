@@ -5,6 +5,7 @@
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "platform/ui.h"
 
 namespace uigeneral {
@@ -29,10 +30,11 @@ std::string LiveLoadForm::LoadBox(int kind, int use) {
 std::optional<std::string> LiveLoadForm::Accept() {
     for (int u = 1; u <= kUses; ++u) {
         for (int j = 0; j < kKinds; ++j) {
-            const double value = core::ParseNumberOf(Load(j, u));
-            // A load entry holds -32768..32767; a value past either end is refused.
-            if (value > 32767 || value < -32768) {
-                platform::ui().MessageBox("入力値が不正です。", core::app().ProductName,
+            const std::optional<double> value = core::TypedNumber(Load(j, u));
+            // A load entry holds -32768..32767; a value past either end is refused, and so
+            // is a text that is no number.
+            if (!value || *value > 32767 || *value < -32768) {
+                platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName,
                                           platform::BoxButtons::Ok, platform::BoxIcon::None);
                 return LoadBox(j, u);
             }

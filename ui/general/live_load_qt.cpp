@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app_state.h"
+#include "ui/common/number_box_qt.h"
 #include "ui/general/page_support.h"
 
 namespace uigeneral {
@@ -20,6 +22,7 @@ LiveLoadDialog::LiveLoadDialog(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout;
     const char* const headings[] = {"番号", "名  称", "床 用", "柱・梁 用", "地 震 用"};
     for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(QString::fromUtf8(headings[c]), this), 0, c);
+    auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     QWidget* previous = nullptr;
     auto chain = [&previous](QWidget* w) {
         if (previous) QWidget::setTabOrder(previous, w);
@@ -43,6 +46,7 @@ LiveLoadDialog::LiveLoadDialog(QWidget* parent) : QDialog(parent) {
             connect(load, &QLineEdit::textChanged, this,
                     [this, j, u](const QString& t) { form_.Load(j, u) = t.toStdString(); });
             grid->addWidget(load, u, 2 + j);
+            numberBoxes->Watch(load);
             boxes_[LiveLoadForm::LoadBox(j, u)] = load;
             chain(load);
         }

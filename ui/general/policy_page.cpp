@@ -4,6 +4,7 @@
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/text.h"
 #include "ui/general/general_form.h"
 #include "ui/general/page_support.h"
@@ -21,7 +22,7 @@ ItemRow Decimals(int code, int index, int page, std::string control, std::string
     ItemRow row = TextRow(code, index, page, std::move(control), std::move(label));
     row.maxLength = 10;
     row.show = [item, decimals](ControlState& s) { s.text = core::FormatUpToDecimalsTrim(item(), decimals); };
-    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::ParseNumberOf(s.text)); };
+    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::NumberOfBox(s.text)); };
     return row;
 }
 
@@ -69,7 +70,7 @@ void AddPolicyRows(std::vector<ItemRow>& rows) {
         row.choices = {"120", "150"};
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().WallStiffnessFactor); };
         row.store = [](const ControlState& s) {
-            core::general().WallStiffnessFactor = static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(s.text)));
+            core::general().WallStiffnessFactor = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
         };
         rows.push_back(std::move(row));
     }
@@ -187,7 +188,7 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         row.maxLength = 10;
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SillThickness); };
         row.store = [](const ControlState& s) {
-            core::general().SillThickness = static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(s.text)));
+            core::general().SillThickness = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
         };
         rows.push_back(std::move(row));
     }
@@ -208,7 +209,7 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         row.hidden = true;
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().AnchorBoltDiameter); };
         row.store = [](const ControlState& s) {
-            core::general().AnchorBoltDiameter = HeldShort(core::ParseNumberOf(s.text));
+            core::general().AnchorBoltDiameter = HeldShort(core::NumberOfBox(s.text));
         };
         rows.push_back(std::move(row));
     }

@@ -3,6 +3,7 @@
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/text.h"
 #include "ui/general/general_form.h"
 #include "ui/general/page_support.h"
@@ -29,7 +30,7 @@ ItemRow UpToFour(int code, const char* control, const char* label, float core::G
         s.text = core::FormatUpToDecimalsTrim(core::general().*item, 4);
     };
     row.store = [item](const ControlState& s) {
-        core::general().*item = static_cast<float>(core::ParseNumberOf(s.text));
+        core::general().*item = static_cast<float>(core::NumberOfBox(s.text));
     };
     return row;
 }
@@ -44,7 +45,7 @@ ItemRow FixedCombo(int code, const char* control, const char* label, std::vector
         s.text = core::FormatFixedDecimals(core::general().*item, decimals);
     };
     row.store = [item](const ControlState& s) {
-        core::general().*item = static_cast<float>(core::ParseNumberOf(s.text));
+        core::general().*item = static_cast<float>(core::NumberOfBox(s.text));
     };
     return row;
 }
@@ -63,7 +64,7 @@ ItemRow Percent(int index, const char* label, std::vector<std::string> choices) 
         s.text = core::FormatInteger(value);
     };
     row.store = [item](const ControlState& s) {
-        core::general().*item = static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(s.text)));
+        core::general().*item = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
     };
     return row;
 }
@@ -93,8 +94,14 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
     rows.push_back(UpToFour(1030, "Text12", "根入れ(ｍ)", &G::FootingEmbedment));
     rows.push_back(FixedCombo(1040, "Combo13", "せん断力係数", {"0.20", "0.25", "0.30", "0.35"},
                               &G::BaseShearCoefficient, 2));
-    rows.push_back(FixedCombo(1050, "Combo12", "地震地域係数", {"0.7", "0.8", "0.9", "1.0", "1.2"},
-                              &G::SeismicZoneFactor, 1));
+    {
+        // The list's values have one decimal; a value typed with more (0.85) is shown as it is
+        // stored and used, never rounded to the list's form.
+        ItemRow row = FixedCombo(1050, "Combo12", "地震地域係数", {"0.7", "0.8", "0.9", "1.0", "1.2"},
+                                 &G::SeismicZoneFactor, 1);
+        row.show = [](ControlState& s) { s.text = core::FormatUpToDecimals(core::general().SeismicZoneFactor, 4); };
+        rows.push_back(std::move(row));
+    }
     {
         ItemRow row = TextRow(1090, -1, 0, "Combo15", "地盤種別");
         row.kind = ControlKind::ListCombo;
@@ -129,7 +136,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         row.maxLength = 10;
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SnowDepth); };
         row.store = [](const ControlState& s) {
-            core::general().SnowDepth = static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(s.text)));
+            core::general().SnowDepth = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
         };
         rows.push_back(std::move(row));
     }
@@ -144,7 +151,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SnowUnitLoadInput); };
         // "9e99" fits the four characters: the value is held within the 16-bit range.
         row.store = [](const ControlState& s) {
-            core::general().SnowUnitLoadInput = HeldShort(core::ParseNumberOf(s.text));
+            core::general().SnowUnitLoadInput = HeldShort(core::NumberOfBox(s.text));
         };
         rows.push_back(std::move(row));
     }
@@ -164,7 +171,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         row.choices = {"30", "32", "34", "36", "38", "40", "42", "44", "46"};
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().BaseWindSpeed); };
         row.store = [](const ControlState& s) {
-            core::general().BaseWindSpeed = static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(s.text)));
+            core::general().BaseWindSpeed = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
         };
         rows.push_back(std::move(row));
     }
@@ -176,7 +183,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
             s.text = TwoDigits(core::general().WindRequiredWallPerArea * 100);
         };
         row.store = [](const ControlState& s) {
-            core::general().WindRequiredWallPerArea = static_cast<float>(core::ParseNumberOf(s.text) / 100);
+            core::general().WindRequiredWallPerArea = static_cast<float>(core::NumberOfBox(s.text) / 100);
         };
         rows.push_back(std::move(row));
     }

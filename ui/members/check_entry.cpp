@@ -9,6 +9,7 @@
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/plan.h"
 
 namespace ui::members {
@@ -224,6 +225,16 @@ bool BeamEntryDialog::Save() {
     const RegistrationState& reg = view_.Registration();
     const int16_t level = reg.Level;
     calc::GrowTableC(static_cast<int16_t>(plan.CheckBeamCount + unregistered_));
+
+    // A text that is no number is refused before anything is written.
+    RefusedText = -1;
+    const std::array<const std::string*, 4> texts = {&C.UniformLoad, &C.PointLoad, &C.NotchHeight, &C.NetArea};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (core::TypedNumber(*texts[k])) continue;
+        RefusedText = static_cast<int>(k);
+        Message = core::kInvalidValueText;
+        return false;
+    }
 
     std::array<bool, 15> must{};
     must.fill(unregistered_ > 0);

@@ -64,8 +64,11 @@ class BeamEntryDialog {
     void UpdateNotchControls();
     // Field k (4-9, 12-14) changed by the user.
     void MarkEdited(int k);
-    // Validates and writes; false with Message set when something is missing.
+    // Validates and writes; false with Message set when something is missing, or with
+    // "入力値が不正です。" and RefusedText naming the text (0 the uniform load, 1 the point
+    // load, 2 the notch height, 3 the net area) that is no number.
     bool Save();
+    int RefusedText = -1;
     // "追加": true when written (results invalidated, the dialog hides).
     bool Add();
     void Del() { view_.RegDel(); }

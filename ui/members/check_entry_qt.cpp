@@ -1,5 +1,7 @@
 #include "ui/members/check_entry_qt.h"
 
+#include <array>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -9,6 +11,7 @@
 #include <QRadioButton>
 
 #include "platform/ui.h"
+#include "ui/common/number_box_qt.h"
 
 namespace ui::members {
 
@@ -179,6 +182,9 @@ BeamEntryWindow::BeamEntryWindow(MemberCheckView& view, QWidget* parent)
     connect(uniform_, &QLineEdit::textEdited, this, [this] { Edited(6); });
     connect(point_, &QLineEdit::textEdited, this, [this] { Edited(7); });
     connect(netArea_, &QLineEdit::textEdited, this, [this] { Edited(13); });
+    // The four texts take numbers: one that is no number shows so and is refused on leaving.
+    auto* numberBoxes = new uicommon::NumberBoxGuard(this, windowTitle().toStdString());
+    for (QLineEdit* box : {uniform_, point_, height_, netArea_}) numberBoxes->Watch(box);
     // A mixed box becomes an ordinary one at the user's first click.
     for (auto [box, field] : {std::pair{detailed_, 8}, std::pair{output_, 9}, std::pair{notch_, 14}}) {
         connect(box, &QCheckBox::clicked, this, [this, box, field] {
@@ -260,6 +266,12 @@ void BeamEntryWindow::OnAdd() {
     if (!model_.Add()) {
         platform::ui().MessageBox(model_.Message, windowTitle().toStdString(), platform::BoxButtons::Ok,
                                   platform::BoxIcon::None);
+        const std::array<QLineEdit*, 4> texts = {uniform_, point_, height_, netArea_};
+        if (model_.RefusedText >= 0) {
+            QLineEdit* box = texts[static_cast<std::size_t>(model_.RefusedText)];
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+        }
         return;
     }
     accept();

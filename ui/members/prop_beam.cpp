@@ -1,5 +1,6 @@
 #include "ui/members/prop_beam.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -233,6 +234,17 @@ bool BeamPropModel::Ok() {
     return true;
 }
 
+bool BeamPropModel::FieldRefused(int code) const {
+    if (code == beam_field::kWidth || code == beam_field::kDepth) {
+        // "A" and "Auto" (either case) are the section the design decides: 0.
+        std::string t = TrimBlanks(Field(code).Text);
+        for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (t == "A" || t == "AUTO") return false;
+        return RefusedForShortField(Field(code).Text, 10);
+    }
+    return PropDialogModel::FieldRefused(code);
+}
+
 void BeamPropModel::Copy() {
     core::BeamRecord& h = propClipboard().Beam;
     auto num = [this](int code) { return NumberOf(Field(code).Text); };
@@ -275,6 +287,7 @@ LineLoadPropModel::LineLoadPropModel(PropSelection selection) : PropDialogModel(
         {line_load_field::kName, ControlKind::Text, "Text1(1)", "名称：", {}, 0, 0},
     };
     Field(line_load_field::kLoad).Text = Field(line_load_field::kName).Text = "0.0";
+    nameCodes_ = {line_load_field::kName};
 }
 
 void LineLoadPropModel::Activate() {
@@ -358,6 +371,7 @@ StrutPropModel::StrutPropModel(PropSelection selection) : PropDialogModel(17), s
         {kName, ControlKind::Text, "TextAN", "荷重名称", {}, 20, 0},
     };
     for (int k = 14; k <= 17; ++k) Field(k).Text = "0.0";
+    nameCodes_ = {kName};
     Field(kThrough).Index = 0;
 }
 

@@ -26,6 +26,8 @@ class BeamPropModel : public PropDialogModel {
     void Copy() override;
     void Paste() override;
     void Edit(int code) override;
+    // The width and depth (cm, held in mm within 16 bits) are refused beyond what they hold.
+    bool FieldRefused(int code) const override;
 
   private:
     void ApplyWindBoxRule();

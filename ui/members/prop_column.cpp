@@ -1,12 +1,14 @@
 #include "ui/members/prop_column.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/app_services.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 
 namespace ui::members {
 
@@ -108,6 +110,7 @@ ColumnPropModel::ColumnPropModel(PropSelection selection) : PropDialogModel(24),
     Field(column_field::kThrough).Index = 0;
     for (int code : {column_field::kTenonWidth, column_field::kTenonDepth, column_field::kBetaX, column_field::kBetaY, column_field::kBuckling, column_field::kBearingArea, 21, 22, 23, 24}) Field(code).Text = "0.0";
     ignoredCodes_ = {11, 12};
+    nameCodes_ = {column_field::kLoadName};
 }
 
 bool ColumnPropModel::LowestStorey() const {
@@ -250,6 +253,24 @@ bool ColumnPropModel::Ok() {
     }
     core::InvalidateResults(0);
     return true;
+}
+
+bool ColumnPropModel::FieldRefused(int code) const {
+    const std::string& text = Field(code).Text;
+    switch (code) {
+        case column_field::kSize: return RefusedForShortField(text, 10);
+        case column_field::kBetaX:
+        case column_field::kBetaY: return RefusedForShortField(text, 100);
+        case column_field::kBuckling: return RefusedForShortField(text, 1000);
+        case column_field::kTenonWidth:
+        case column_field::kTenonDepth: {
+            const std::string t = core::StripLineBreaks(text);
+            if (t == "A" || t == "a") return false;
+            const std::optional<double> v = core::TypedNumber(t);
+            return !v || *v * 10 > 9999.5;  // a negative tenon is "A"
+        }
+        default: return PropDialogModel::FieldRefused(code);
+    }
 }
 
 void ColumnPropModel::Copy() {

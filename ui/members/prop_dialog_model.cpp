@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "calc/beams/beam_lookups.h"
 #include "core/app_state.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "ui/planview/plan_window.h"
 
@@ -134,6 +136,42 @@ void PropDialogModel::PasteIndex(int code, int index) {
     MarkEdited(code);
 }
 
+bool PropDialogModel::FieldRefused(int code) const {
+    for (const DialogControl& c : Controls()) {
+        if (c.Code != code) continue;
+        if (c.Kind != ControlKind::Text && c.Kind != ControlKind::EditableList) return false;
+        if (std::find(nameCodes_.begin(), nameCodes_.end(), code) != nameCodes_.end()) return false;
+        return core::KindOfTypedText(Field(code).Text) == core::TypedNumberKind::NotNumber;
+    }
+    return false;
+}
+
+int PropDialogModel::FirstRefusedField() const {
+    for (const DialogControl& c : Controls()) {
+        const PropField& f = Field(c.Code);
+        if (((f.Visible && f.Enabled) || Edited(c.Code)) && FieldRefused(c.Code)) return c.Code;
+    }
+    return -1;
+}
+
+bool PropDialogModel::RefuseField() {
+    Messages.clear();
+    RefusedField = FirstRefusedField();
+    if (RefusedField < 0) return false;
+    Tell(core::kInvalidValueText);
+    return true;
+}
+
+bool PropDialogModel::Accept() {
+    return !RefuseField() && Ok();
+}
+
+bool PropDialogModel::CopyFields() {
+    if (RefuseField()) return false;
+    Copy();
+    return true;
+}
+
 void PropDialogModel::Tell(const std::string& text) {
     Messages.push_back(text);
     platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::None);
@@ -186,6 +224,11 @@ int16_t ClampCopy(double v) {
 
 double NumberOf(const std::string& text) {
     return core::ParseNumberOf(text);
+}
+
+bool RefusedForShortField(const std::string& text, double scale) {
+    const std::optional<double> v = core::TypedNumber(text);
+    return !v || std::fabs(*v * scale) > 9999.5;
 }
 
 std::string TrimBlanks(const std::string& text) {

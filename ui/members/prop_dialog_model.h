@@ -109,6 +109,16 @@ class PropDialogModel {
     virtual bool Ok() = 0;
     virtual void Copy() {}
     virtual void Paste() {}
+    // Whether field `code` holds a text the dialog cannot store: no number, or a value its
+    // field cannot hold. By default every text and editable-list field takes a number.
+    virtual bool FieldRefused(int code) const;
+    // The first field, shown or edited, in the dialog's order that is refused; -1 none.
+    int FirstRefusedField() const;
+    // "了解" and "コピー" as the window runs them: while a field is refused, the box
+    // "入力値が不正です。", RefusedField names it and nothing is written or copied.
+    bool Accept();
+    bool CopyFields();
+    int RefusedField = -1;
     // The user changed field `code` (its value is already in Field(code)).
     virtual void Edit(int code) { MarkEdited(code); }
 
@@ -146,9 +156,13 @@ class PropDialogModel {
     void Tell(const std::string& text);
 
     std::vector<int> ignoredCodes_;  // codes that never occur: always known
+    std::vector<int> nameCodes_;     // text fields that take any text (names), not a number
 
   private:
     std::vector<PropField> fields_;
+    // A refused field: its box, RefusedField set; true. False when every field is taken.
+    bool RefuseField();
+
     std::vector<bool> known_, edited_;
     bool loading_ = false;
 };
@@ -176,8 +190,12 @@ bool AddedLoadPresent(const core::ColumnRecord& c);
 int32_t RoundHalfEven(double v);
 // A copied value for a 16-bit field, limited as OK limits it.
 int16_t ClampCopy(double v);
-// The text's number (full-width digits read).
+// The text's number (full-width digits read); its leading number, so only for fields
+// FieldRefused passed.
 double NumberOf(const std::string& text);
+// Whether a text is no number, or a number that times `scale` leaves -9999..9999 (a 16-bit
+// field of the dialogs, which is never clamped silently).
+bool RefusedForShortField(const std::string& text, double scale);
 // Leading and trailing half-width blanks removed.
 std::string TrimBlanks(const std::string& text);
 

@@ -15,6 +15,7 @@
 #include "calc/beams/beam_lookups.h"
 #include "core/app_state.h"
 #include "platform/ui.h"
+#include "ui/common/number_box_qt.h"
 #include "ui/members/prop_beam.h"
 #include "ui/members/prop_bearing_wall.h"
 #include "ui/members/prop_column.h"
@@ -78,6 +79,7 @@ void PropDialog::done(int result) {
 }
 
 void PropDialog::Build() {
+    numberBoxes_ = new uicommon::NumberBoxGuard(this, core::app().ProgramTitle);
     auto* layout = new QVBoxLayout(this);
     for (int k = 0; k < 2; ++k) layout->addWidget(Named(new QLabel(this), PropIndexed("InfLabel", k)));
     auto* grid = new QGridLayout;
@@ -100,6 +102,7 @@ void PropDialog::Build() {
                     edited();
                 });
                 grid->addWidget(box, row++, 1);
+                numberBoxes_->Watch(box, [this, code] { return model_->FieldRefused(code); });
                 break;
             }
             case ControlKind::EditableList:
@@ -124,6 +127,7 @@ void PropDialog::Build() {
                     edited();
                 });
                 grid->addWidget(combo, row++, 1);
+                if (editable) numberBoxes_->Watch(combo, [this, code] { return model_->FieldRefused(code); });
                 break;
             }
             case ControlKind::Options: {
@@ -173,7 +177,7 @@ void PropDialog::Build() {
         buttons->addWidget(copy);
         buttons->addWidget(paste);
         connect(copy, &QPushButton::clicked, this, [this] {
-            model_->Copy();
+            if (!model_->CopyFields()) FocusRefusedField();
             Refresh();
         });
         connect(paste, &QPushButton::clicked, this, [this] {
@@ -183,10 +187,26 @@ void PropDialog::Build() {
     }
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (model_->Ok()) accept();
-        else Refresh();
+        if (model_->Accept()) {
+            accept();
+            return;
+        }
+        FocusRefusedField();
+        Refresh();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PropDialog::FocusRefusedField() {
+    for (const DialogControl& entry : model_->Controls()) {
+        if (entry.Code != model_->RefusedField) continue;
+        QWidget* box = Control(entry.Name);
+        if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) box = combo->lineEdit();
+        if (box == nullptr) return;
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+        return;
+    }
 }
 
 void PropDialog::Refresh() {
@@ -252,6 +272,7 @@ void PropDialog::Refresh() {
         Control("CPbutton(0)")->setVisible(m.CopyPasteVisible);
         Control("CPbutton(1)")->setVisible(m.CopyPasteVisible);
     }
+    numberBoxes_->Refresh();
     refreshing_ = false;
 }
 

@@ -12,6 +12,10 @@
 class QLabel;
 class QPushButton;
 
+namespace uicommon {
+class NumberBoxGuard;
+}
+
 namespace ui::members {
 
 class PropDialog : public QDialog {
@@ -35,8 +39,13 @@ class PropDialog : public QDialog {
     template <class T>
     T* Named(T* widget, const std::string& name);
 
+    // The focus to the field OK or copy refused.
+    void FocusRefusedField();
+
     std::unique_ptr<PropDialogModel> model_;
     std::map<std::string, QWidget*> controls_;
+    // A field holding a text the dialog cannot store shows so and is refused on leaving.
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     bool refreshing_ = false;
 };
 

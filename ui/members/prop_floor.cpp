@@ -6,6 +6,9 @@
 #include "core/app_services.h"
 #include "core/fatal_error.h"
 #include "core/numbers.h"
+#include "core/text.h"
+#include "core/typed_numbers.h"
+#include "ui/planview/plan_window.h"
 
 namespace ui::members {
 
@@ -30,7 +33,7 @@ int OptionOfJoist(int16_t joist) {
 
 namespace {
 bool FloorTextIsAuto(const std::string& text) {
-    std::string t = TrimBlanks(text);
+    std::string t = TrimBlanks(core::StripLineBreaks(text));
     for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return t == "A";
 }
@@ -41,9 +44,21 @@ std::string FloorShearText(float shear) {
 }
 }  // namespace
 
-float FloorShearFromText(const std::string& text) {
-    if (FloorTextIsAuto(text)) return -1;
-    return static_cast<float>(std::min<int32_t>(core::ClampToLongRange(NumberOf(text) * 1000), 30000));
+std::optional<int16_t> FloorShearFromText(const std::string& text) {
+    if (FloorTextIsAuto(text)) return int16_t{-1};
+    const std::optional<double> kn = core::TypedNumber(core::StripLineBreaks(text));
+    if (!kn) return std::nullopt;
+    const float s = static_cast<float>(*kn * 1000);
+    if (s >= 30000) return int16_t{30000};
+    // A strength below zero means "from the floor kind" wherever it is read: every negative
+    // entry is kept as that one meaning, never used as a strength.
+    if (s < 0) return int16_t{-1};
+    return static_cast<int16_t>(ui::Nearest(s));
+}
+
+bool FloorPropModel::FieldRefused(int code) const {
+    if (code == floor_field::kShear) return !FloorShearFromText(Field(code).Text).has_value();
+    return PropDialogModel::FieldRefused(code);
 }
 
 FloorPropModel::FloorPropModel(PropSelection selection) : PropDialogModel(3), sel_(std::move(selection)) {
@@ -167,7 +182,7 @@ bool FloorPropModel::Ok() {
         kind = core::FloorKindFromOptions(*this);
         if (kind < 0) core::ShowFatalError(1645);
     }
-    const float shear = Edited(floor_field::kShear) ? FloorShearFromText(Field(floor_field::kShear).Text) : 0;
+    const float shear = Edited(floor_field::kShear) ? FloorShearFromText(Field(floor_field::kShear).Text).value_or(-1) : 0;
     ForEachSelectedCell([&](int i, int j) {
         core::JoistPanelCell& c = p.JoistPanelGrid(L, i, j);
         if (dirEdited || kindEdited) {
@@ -195,9 +210,7 @@ void FloorPropModel::Copy() {
         kind = core::FloorKindOf(h.FloorCode);  // the held kind stays
     }
     h.FloorCode = static_cast<int16_t>(kind + dir);
-    h.FloorShear = FloorTextIsAuto(Field(floor_field::kShear).Text)
-                       ? -1.0f
-                       : static_cast<float>(core::ClampToLongRange(NumberOf(Field(floor_field::kShear).Text) * 1000));
+    h.FloorShear = FloorShearFromText(Field(floor_field::kShear).Text).value_or(-1);
     h.Kind = clipboard_kind::kFloor;
     PasteEnabled = true;
 }

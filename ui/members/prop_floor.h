@@ -1,6 +1,9 @@
 #pragma once
 // The floor property dialog "床のプロパティ" without its widgets: floor kind, joist direction
 // and shear strength of the selected floor cells of a level.
+#include <optional>
+#include <string>
+
 #include "edit/pick.h"
 #include "ui/members/prop_dialog_model.h"
 
@@ -13,8 +16,11 @@ constexpr int kDirection = 1, kKind = 2, kShear = 3;
 // The joist direction of a direction option (0 "縦", 1 "横", 2 "無") and back; -1 none.
 int16_t JoistOfOption(int option);
 int OptionOfJoist(int16_t joist);
-// The shear strength OK stores for a typed text: -1 for "A", else N/m, at most 30000.
-float FloorShearFromText(const std::string& text);
+// A floor shear strength typed in kN/m, as the floor dialog and the plan window's box store
+// it, in N/m: "A" (either case, blanks and line breaks aside) and every negative value are -1,
+// "from the floor kind"; at most 30000; else the nearest whole N/m (halves to even). Nothing
+// for a text that is no number.
+std::optional<int16_t> FloorShearFromText(const std::string& text);
 
 class FloorPropModel : public PropDialogModel, private core::FloorKindOptions {
   public:
@@ -25,6 +31,8 @@ class FloorPropModel : public PropDialogModel, private core::FloorKindOptions {
     bool Ok() override;
     void Copy() override;
     void Paste() override;
+    // The shear takes "A" besides a number.
+    bool FieldRefused(int code) const override;
 
     // Which floor-kind options (0-18) the level offers, and whether the shear is offered.
     static std::vector<bool> KindsOffered(int16_t level, bool* shearOffered);

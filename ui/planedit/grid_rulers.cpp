@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "calc/driver/storey_extents.h"
 #include "core/app_services.h"
@@ -10,6 +11,8 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
+#include "platform/ui.h"
 #include "geometry/grid_positions.h"
 #include "ui/planedit/grid_dialogs.h"
 #include "ui/planedit/plan_editor.h"
@@ -231,7 +234,9 @@ void PlanEditor::TextGChange(const std::string& text) {
 void PlanEditor::TextGKeyDown(int16_t key) {
     auto& g = gridEdit();
     if (key == 13) {
-        GridChangeSave();
+        if (!GridChangeSave())
+            platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
+                                      platform::BoxIcon::None);
         return;
     }
     if (key != 27) return;
@@ -247,17 +252,19 @@ void PlanEditor::TextGKeyDown(int16_t key) {
     NotifyChanged();
 }
 
-void PlanEditor::GridChangeSave() {
+bool PlanEditor::GridChangeSave() {
     auto& g = gridEdit();
-    if (!g.TextG.Visible) return;
+    if (!g.TextG.Visible) return true;
     auto& plan = core::plan();
+    const std::optional<double> spacing = core::TypedNumber(g.TextG.Text);
+    if (g.Kind == grid_item::kBay && !spacing) return false;
     core::app().DataModified = -1;
     g.TextG.Visible = false;
     const int16_t d = g.Direction, k = g.Index;
-    if (d != 0 && d != 1) return;
+    if (d != 0 && d != 1) return true;
     if (g.Kind == grid_item::kBay) {
-        if (k < 0 || k > plan.MaxGrid - 2) return;
-        int32_t v = core::ClampToLongRange(core::ParseNumberOf(g.TextG.Text) * 100);
+        if (k < 0 || k > plan.MaxGrid - 2) return true;
+        int32_t v = core::ClampToLongRange(*spacing * 100);
         v = std::max(kRulerMinSpacing, std::min(kRulerMaxSpacing, v));
         plan.GridSpacingTable(d, k) = v;
         geometry::BuildGridPositions();
@@ -267,7 +274,7 @@ void PlanEditor::GridChangeSave() {
         core::InvalidateResults(0);
         RedrawAll();
     } else {
-        if (k < 1 || k > plan.MaxGrid - 1) return;
+        if (k < 1 || k > plan.MaxGrid - 1) return true;
         plan.GridNamesTyped(d, k) = core::QuoteForData(g.TextG.Text);
         core::GridNameText();
         auto& w = ui::planWindow();
@@ -281,6 +288,7 @@ void PlanEditor::GridChangeSave() {
         }
     }
     NotifyChanged();
+    return true;
 }
 
 void PlanEditor::CkInsDelGrid() {

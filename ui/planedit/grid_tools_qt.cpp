@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "core/app_state.h"
 #include "core/run_error.h"
+#include "core/typed_numbers.h"
 #include "platform/qt_backends.h"
 #include "platform/ui.h"
+#include "ui/common/number_box_qt.h"
 #include "ui/planedit/grid_dialogs.h"
 #include "ui/planedit/grid_dialogs_qt.h"
 #include "ui/planedit/plan_editor.h"
@@ -59,6 +62,12 @@ PlanGridTools::PlanGridTools(PlanEditorWindow& window) : window_(window), editor
     textG_->installEventFilter(this);
     connect(textG_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (!syncing_) editor_.TextGChange(t.toStdString());
+    });
+    // A spacing that is no number shows so, and is refused on leaving, saving and calculating.
+    numberBoxes_ = new uicommon::NumberBoxGuard(&window, core::app().ProductName);
+    numberBoxes_->Watch(textG_, [] {
+        const auto& g = gridEdit();
+        return g.TextG.Visible && g.Kind == grid_item::kBay && !core::TypedNumber(g.TextG.Text);
     });
     tip_ = new QLabel(&window);
     tip_->setObjectName(QStringLiteral("GridTip"));
@@ -110,6 +119,7 @@ PlanGridTools::~PlanGridTools() {
     for (QWidget* r : {xRuler_.data(), yRuler_.data()})
         if (r != nullptr) r->removeEventFilter(this);
     textG_->removeEventFilter(this);
+    delete numberBoxes_;
     delete textG_;
     delete tip_;
 }

@@ -12,6 +12,10 @@
 class QLabel;
 class QLineEdit;
 
+namespace uicommon {
+class NumberBoxGuard;
+}
+
 namespace ui::planedit {
 
 class PlanEditor;
@@ -35,6 +39,7 @@ class PlanGridTools : public QObject {
     PlanEditor& editor_;
     QPointer<QWidget> xRuler_, yRuler_;
     QLineEdit* textG_ = nullptr;
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     QLabel* tip_ = nullptr;
     bool afterDoubleClick_ = false;
     int32_t selectionSerial_ = -1;

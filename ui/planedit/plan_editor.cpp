@@ -32,6 +32,7 @@
 #include "ui/planedit/plan_mouse.h"
 #include "ui/planedit/plan_picks.h"
 #include "ui/members/prop_dialog_model.h"
+#include "ui/members/prop_floor.h"
 #include "ui/planedit/plan_selection.h"
 #include "ui/planedit/plan_underlay.h"
 
@@ -121,20 +122,6 @@ float ParseFaceMultiplier(const std::string& text) {
     if (r > 30) r = 30;
     if (r < 0) r = 0;
     return r;
-}
-
-int16_t ParseFloorShear(const std::string& text) {
-    std::string t = core::StripLineBreaks(text);
-    std::string upper = t;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (upper == "A") return -1;
-    const float s = static_cast<float>(core::ParseNumberOf(t) * 1000);
-    if (s >= 30000) return 30000;
-    // A strength below zero means "from the floor kind" wherever it is read, and a value below
-    // the 16-bit range would not fit: every negative entry is kept as that one meaning.
-    if (s < 0) return -1;
-    return static_cast<int16_t>(ui::Nearest(s));
 }
 
 int16_t ParseBeamSection(const std::string& text) {
@@ -1177,7 +1164,8 @@ void PlanEditor::NetaDirSelectClick(int i) {
 
 void PlanEditor::Combo3Change(const std::string& text) {
     CancelPendingInput();
-    ui::planWindow().InputFloorShear = ParseFloorShear(text);
+    // The floor dialog's rule; a text that is no number changes nothing.
+    if (const auto shear = ui::members::FloorShearFromText(text)) ui::planWindow().InputFloorShear = *shear;
 }
 
 void PlanEditor::Command1Click() {

@@ -75,7 +75,6 @@ LevelOptions ComputeLevelOptions(int16_t selected);
 
 // Typed values of the option lists.
 float ParseFaceMultiplier(const std::string& text);  // AlphaCombo: 0..30 in steps of 0.1
-int16_t ParseFloorShear(const std::string& text);    // Combo3: N/m, -1 from the floor kind
 int16_t ParseBeamSection(const std::string& text);   // Combo5: cm typed, mm kept, 0 Auto
 
 // Key codes the window's key handler acts on.
@@ -200,7 +199,9 @@ class PlanEditor : public ui::DrawingWindowView {
     void GridChangeShow();
     void TextGChange(const std::string& text);
     void TextGKeyDown(int16_t key);
-    void GridChangeSave();
+    // Stores the ruler box; false when a spacing that is no number was refused (the box stays
+    // open with its text, nothing is stored).
+    bool GridChangeSave();
     // The insert / delete / purge dialog for the picked item, and the refresh after the grid
     // changed.
     void CkInsDelGrid();

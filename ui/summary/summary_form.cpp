@@ -8,6 +8,7 @@
 #include "core/fatal_error.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
 #include "core/text.h"
 #include "ui/general/page_support.h"
 #include "ui/summary/sample_text.h"
@@ -223,7 +224,7 @@ SummaryForm::SummaryForm() {
         const auto k = static_cast<std::size_t>(i);
         c.show = [k](SummaryControl& s) { s.text = core::FormatUpToDecimalsTrim(core::general().SummaryAreas[k], 4); };
         c.store = [k](const SummaryControl& s) {
-            core::general().SummaryAreas[k] = static_cast<float>(core::ParseNumberOf(s.text));
+            core::general().SummaryAreas[k] = static_cast<float>(core::NumberOfBox(s.text));
         };
         out.push_back(std::move(c));
     }
@@ -235,7 +236,7 @@ SummaryForm::SummaryForm() {
         const auto k = static_cast<std::size_t>(i - 2);
         c.show = [k](SummaryControl& s) { s.text = core::FormatInteger(core::general().SummaryStoreys[k]); };
         c.store = [k](const SummaryControl& s) {
-            core::general().SummaryStoreys[k] = uigeneral::HeldShort(core::ParseNumberOf(s.text));
+            core::general().SummaryStoreys[k] = uigeneral::HeldShort(core::NumberOfBox(s.text));
         };
         out.push_back(std::move(c));
     }
@@ -320,8 +321,9 @@ void SummaryForm::Fill(const std::function<void()>& view) {
     auto& a = core::app();
     a.SummaryFormLoading = -1;
     try {
+        // A box holding a text that was not stored keeps it until the user mends it.
         for (SummaryControl& c : controls_)
-            if (c.show) c.show(c);
+            if (c.show && !c.wrong) c.show(c);
         if (view) view();
     } catch (...) {
         a.SummaryFormLoading = 0;
@@ -352,7 +354,7 @@ void SummaryForm::Tick(int code, int index, bool ticked) {
 void SummaryForm::StoreSummaryItem(int code, int index) {
     if (core::app().SummaryFormLoading == -1) return;
     if (SummaryControl* c = Find(code, index)) {
-        if (c->store) c->store(*c);
+        if (c->store) c->wrong = !core::StoreBox([c] { c->store(*c); });
     } else {
         const int number = SummaryIndexError(code);
         core::ShowFatalError(static_cast<int16_t>(number != 0 ? number : 2100));

@@ -33,6 +33,7 @@ struct SummaryControl {
     // What the control holds.
     std::string text;
     int checked = 0;  // options and check boxes: 1 on, 0 off
+    bool wrong = false;  // the text is no number: not stored, kept through a refill
 };
 
 // A frame of options or check boxes.

@@ -1,5 +1,7 @@
 #include "ui/summary/summary_window_qt.h"
 
+#include "ui/common/number_box_qt.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -63,6 +65,7 @@ SummaryWindow::SummaryWindow(KeyHandler shortCutKey, QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
     controls_["TabStrip1"] = tabs_;
+    numberBoxes_ = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     layout->addWidget(tabs_);
     const auto& captions = SummaryTabCaptions();
     QWidget* pages[] = {BuildSizePage(), BuildTextPage(1, 0, {0, 1}), BuildTextPage(2, 1, {10, 11}),
@@ -103,6 +106,14 @@ QLabel* SummaryWindow::Heading(const std::string& control, QWidget* parent) {
     return nullptr;
 }
 
+void SummaryWindow::WatchNumberBox(const SummaryControl& c, QWidget* box) {
+    const std::string control = c.control;
+    numberBoxes_->Watch(box, [this, control] {
+        const SummaryControl* s = form_.FindControl(control);
+        return s != nullptr && s->wrong;
+    });
+}
+
 QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
     QWidget* widget = nullptr;
     const int code = c.code, index = c.index;
@@ -112,6 +123,7 @@ QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
             if (c.maxLength > 0) edit->setMaxLength(c.maxLength);
             connect(edit, &QLineEdit::textChanged, this,
                     [this, code, index](const QString& t) { form_.Type(code, index, t.toStdString()); });
+            WatchNumberBox(c, edit);
             widget = edit;
             break;
         }
@@ -135,6 +147,7 @@ QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
             combo->setFont(summaryqt::FontOf("ＭＳ 明朝", 9.75));
             connect(combo, &QComboBox::editTextChanged, this,
                     [this, code, index](const QString& t) { form_.Type(code, index, t.toStdString()); });
+            WatchNumberBox(c, combo);
             combo->lineEdit()->installEventFilter(this);
             widget = combo;
             break;
@@ -320,6 +333,7 @@ void SummaryWindow::LayoutPages() {
 
 void SummaryWindow::ValueG_Load() {
     form_.Fill([this] { PushValues(); });
+    numberBoxes_->Refresh();
     Control("Picture1(0)")->setVisible(true);
 }
 
@@ -426,6 +440,11 @@ void SummaryWindow::zUnload() {
 }
 
 void SummaryWindow::closeEvent(QCloseEvent* e) {
+    // A box holding a text that was not stored is not closed away.
+    if (numberBoxes_->RefuseWrong()) {
+        e->ignore();
+        return;
+    }
     zUnload();
     core::app().SummaryWindowOpen = 0;
     QWidget::closeEvent(e);

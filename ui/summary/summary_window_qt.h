@@ -15,6 +15,10 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 
+namespace uicommon {
+class NumberBoxGuard;
+}
+
 namespace uisummary {
 
 class SummaryWindow : public QWidget {
@@ -47,6 +51,9 @@ class SummaryWindow : public QWidget {
     void resizeEvent(QResizeEvent* e) override;
 
   private:
+    // The box of a control joins the number boxes; wrong while its control holds a text that
+    // was not stored.
+    void WatchNumberBox(const SummaryControl& c, QWidget* box);
     QWidget* BuildSizePage();
     QWidget* BuildTextPage(int page, int textIndex, const std::vector<int>& buttons);
     QWidget* BuildPolicyKindPage();
@@ -63,6 +70,9 @@ class SummaryWindow : public QWidget {
 
     SummaryForm form_;
     KeyHandler shortCutKey_;
+    // The number boxes: a text that is no number shows as wrong and is refused on leaving,
+    // saving and calculating.
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     bool loading_ = true;
     double materialPitch_ = 0;

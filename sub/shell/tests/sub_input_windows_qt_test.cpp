@@ -140,8 +140,12 @@ TEST_F(SubInputWindows, GeneralItemsStoreWhatIsTyped) {
     EXPECT_EQ(sub::subData().BaseWindSpeed, 34);
     Retype(speed->lineEdit(), QStringLiteral("34.5"));
     EXPECT_EQ(sub::subData().BaseWindSpeed, 34);
+    // A text that is no number is not stored; the box shows it as wrong until it is mended.
     Retype(speed->lineEdit(), QStringLiteral("ab"));
-    EXPECT_EQ(sub::subData().BaseWindSpeed, 0);
+    EXPECT_EQ(sub::subData().BaseWindSpeed, 34);
+    EXPECT_TRUE(speed->lineEdit()->styleSheet().contains(QStringLiteral("#c00000")));
+    Retype(speed->lineEdit(), QStringLiteral("34"));
+    EXPECT_EQ(speed->lineEdit()->styleSheet(), QString());
 
     // "べた基礎" by the keyboard on the foundation page.
     w->Tabs()->setCurrentIndex(2);
@@ -368,6 +372,52 @@ TEST_F(SubInputWindows, SampleEditedInThreeValuesDiffersInThoseOnly) {
     EXPECT_EQ(sub::subData().Members[2].Name, "梁 B1");
     EXPECT_FLOAT_EQ(sub::subData().SoilBearingCapacity, 60);
     EXPECT_FLOAT_EQ(sub::subData().SpeciesValues[4][0], 18);
+}
+
+// "6OO" (letter O) typed as a beam's dead load: the box shows it as wrong, another member is
+// not shown over it, saving and calculating are refused with the invalid-value box, and the
+// file keeps its value until the box is mended.
+TEST_F(SubInputWindows, ALetterInANumberBoxIsNeitherSavedNorCalculated) {
+    const std::string shippedPath = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d";
+    std::string path = folder / "two_storey_house.J2d";
+    std::filesystem::copy_file(shippedPath, path);
+    sub::subMainDialogs().recordInputWindows = sub::RecordSubInputWindows;
+    sub::OpenSubDataFile(path, false);
+    sub::SetCurrentDataPath(path);
+    auto* members = sub::OpenMemberInputWindow();
+    Show(members);
+    members->KindAction(10)->trigger();
+    QApplication::processEvents();
+    ASSERT_GE(members->List()->topLevelItemCount(), 2);
+    auto* load = qobject_cast<QLineEdit*>(members->Control("Text10(0)"));
+    ASSERT_NE(load, nullptr);
+    const float before = sub::subData().Members[2].Values[0];
+    Retype(load, QStringLiteral("6OO"));
+    EXPECT_TRUE(load->styleSheet().contains(QStringLiteral("#c00000")));
+    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 6) << "the 6 typed first";
+
+    const std::vector<std::string> refused{"入力値が不正です。"};
+    // A click on the next row: one box, and the member shown and its row stay.
+    ClearBoxes();
+    QTreeWidget* list = members->List();
+    const QRect next = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, next.center());
+    QApplication::processEvents();
+    EXPECT_EQ(Boxes(), refused);
+    EXPECT_EQ(load->text(), QStringLiteral("6OO")) << "the member shown stays";
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    ClearBoxes();
+    sub::SaveCommand();
+    EXPECT_EQ(Boxes(), refused);
+    EXPECT_EQ(ReadWhole(path), ReadWhole(shippedPath));
+    EXPECT_EQ(QApplication::focusWidget(), load);
+
+    Retype(load, QStringLiteral("600"));
+    sub::SaveCommand();
+    sub::CloseSubInputWindows();
+    sub::OpenSubDataFile(path, false);
+    EXPECT_FLOAT_EQ(sub::subData().Members[2].Values[0], 600);
+    EXPECT_NE(before, 600);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The allowable-stress dialog without a display.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/app_state.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
@@ -55,9 +59,8 @@ TEST_F(AllowableStressTest, AcceptWritesTheCellsBack) {
     form.SetCell(2, 8, "9000");
     form.SetCell(2, 10, "10.25");
     form.SetCell(2, 11, "10.75");
-    form.SetCell(3, 10, "9e99");
     form.SetClass(2, 2);
-    form.Accept();
+    EXPECT_TRUE(form.Accept());
     const auto& kind = g.TimberStrengthTable[2];
     EXPECT_EQ(kind.Name, "桧");
     EXPECT_FLOAT_EQ(kind.Strengths[0], 2070);
@@ -65,10 +68,32 @@ TEST_F(AllowableStressTest, AcceptWritesTheCellsBack) {
     EXPECT_FLOAT_EQ(kind.Strengths[5], 900000);
     EXPECT_EQ(kind.DepthLimits[0], 102);  // halves go to the even millimetre
     EXPECT_EQ(kind.DepthLimits[1], 108);
-    EXPECT_EQ(g.TimberStrengthTable[3].DepthLimits[0], 32767);
     EXPECT_EQ(g.TimberMaterialClass[2], 2);
     EXPECT_EQ(g.TimberKindLabels[2], "2=桧");
     EXPECT_EQ(core::app().DataModified, -1);
+}
+
+// A cell that is no number, or a depth limit 16 bits of millimetres cannot hold, keeps the
+// whole table as it was: the box, and that cell becomes the current one.
+TEST_F(AllowableStressTest, AcceptRefusesWhatACellCannotHold) {
+    for (const auto& [column, text] : std::vector<std::pair<int, std::string>>{{3, "1O.5"}, {10, "9e99"}, {11, "2,5"}}) {
+        SCOPED_TRACE(text);
+        const core::GeneralItems before = g;
+        AllowableStressForm form;
+        form.SetCell(2, 0, "桧");
+        form.SetCell(4, column, text);
+        platform::headless()->Clear();
+        EXPECT_FALSE(form.Accept());
+        EXPECT_TRUE(g == before);
+        EXPECT_EQ(core::app().DataModified, 0);
+        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_EQ(form.CurrentRow(), 4);
+        EXPECT_EQ(form.CurrentColumn(), column + 1);
+    }
+    AllowableStressForm form;
+    form.SetCell(4, 10, "3276.7");
+    EXPECT_TRUE(form.Accept());
+    EXPECT_EQ(g.TimberStrengthTable[4].DepthLimits[0], 32767);
 }
 
 TEST_F(AllowableStressTest, NoCellTakesMoreThanTenCharacters) {

@@ -107,11 +107,31 @@ TEST_F(GeneralFormTest, SitePageConversions) {
     form.Type(1070, -1, "20000");
     EXPECT_EQ(g.BaseWindSpeed, 9999);
 
-    // Project texts lose their line breaks; the comma ends a number.
+    // Project texts lose their line breaks; a comma makes a text no number: nothing is stored,
+    // the box keeps the text through a fill and is mended by a number.
     form.Type(1010, 7, "first\r\nsecond");
     EXPECT_EQ(g.ProjectTexts[7], "firstsecond");
+    form.Type(1030, -1, "0.75");
     form.Type(1030, -1, "1,5");
-    EXPECT_FLOAT_EQ(g.FootingEmbedment, 1.0f);
+    EXPECT_FLOAT_EQ(g.FootingEmbedment, 0.75f);
+    EXPECT_TRUE(form.State(1030, -1).wrong);
+    ASSERT_NE(form.FirstWrongRow(), nullptr);
+    EXPECT_EQ(form.FirstWrongRow()->control, "Text12");
+    form.Fill();
+    EXPECT_EQ(form.State(1030, -1).text, "1,5");
+    form.Type(1030, -1, "1.5");
+    EXPECT_FLOAT_EQ(g.FootingEmbedment, 1.5f);
+    EXPECT_EQ(form.FirstWrongRow(), nullptr);
+    // A box the rules hide holds an item not in use: it is not asked for until shown again.
+    form.Tick(1100, -1, true);
+    form.Type(1111, -1, "3x");
+    ASSERT_NE(form.FirstWrongRow(), nullptr);
+    form.Tick(1100, -1, false);
+    EXPECT_EQ(form.FirstWrongRow(), nullptr);
+    form.Tick(1100, -1, true);
+    ASSERT_NE(form.FirstWrongRow(), nullptr);
+    EXPECT_EQ(form.FirstWrongRow()->code, 1111);
+    form.Type(1111, -1, "3");
     form.Type(1120, -1, "１２０");
     EXPECT_EQ(g.SnowDepth, 120);
     // The unit snow load is held within 16 bits.

@@ -216,7 +216,7 @@ TEST_F(PagesFormTest, SideAreaSetsSwitchAndShareOneButton) {
     form.Fill();
     EXPECT_TRUE(form.SideAreaButtonVisible());
     EXPECT_EQ(form.SideAreaButtonCaption(), "87条用");
-    // A text typed as "1.50" shows as "1.5" in the other set and is stored again.
+    // A text typed as "1.50" shows as "1.5" in the other set.
     form.Type(4090, 1, "1.50");
     Settle();
     form.SwitchSideAreaSet();
@@ -224,7 +224,7 @@ TEST_F(PagesFormTest, SideAreaSetsSwitchAndShareOneButton) {
     EXPECT_EQ(form.SideAreaButtonCaption(), "46条用");
     EXPECT_EQ(Shown("SideAreaDivTextX(0)"), "5");
     EXPECT_EQ(Shown("WinCTextX(1)"), "1.5");
-    EXPECT_EQ(core::app().DataModified, -1);
+    EXPECT_EQ(core::app().DataModified, 0) << "the switch stores nothing";
     // Typing stores into the set shown.
     form.Type(4070, 0, "8");
     EXPECT_FLOAT_EQ(g.SideAreas[1 + 2], 8);
@@ -245,17 +245,27 @@ TEST_F(PagesFormTest, SideAreaSetsSwitchAndShareOneButton) {
     EXPECT_EQ(form.SideAreaSet(), 0);
 }
 
-// The switch writes the boxes as they stand into the set shown before it changes sets; the
-// penthouse boxes keep showing the same values.
-TEST_F(PagesFormTest, SwitchSavesTheBoxesFirst) {
+// The switch stores nothing: every box already stored what was typed, and writing the texts
+// back would round the values to the decimals shown (5.824002 as 5.824). The penthouse boxes
+// keep showing the same values. While a box holds a text that is no number the set stays.
+TEST_F(PagesFormTest, SwitchStoresNothing) {
     g.SharedSideAreas = 0;
+    g.SideAreas[2] = 5.824002f;
+    g.PenthouseSideAreas[3 + 4] = 2.123456f;
     form.Fill();
-    form.FindControl("SideAreaDivTextX(0)")->state.text = "4.5";
-    form.FindControl("SideAreaDivPentY(2)")->state.text = "2.25";
+    Settle();
     form.SwitchSideAreaSet();
-    EXPECT_FLOAT_EQ(g.SideAreas[2], 4.5f);
-    EXPECT_FLOAT_EQ(g.PenthouseSideAreas[3 + 4], 2.25f);
-    EXPECT_EQ(Shown("SideAreaDivPentY(2)"), "2.25");
+    EXPECT_EQ(Shown("SideAreaDivPentY(2)"), "2.1235");
+    form.SwitchSideAreaSet();
+    EXPECT_EQ(Shown("SideAreaDivTextX(0)"), "5.824");
+    EXPECT_EQ(g.SideAreas[2], 5.824002f);
+    EXPECT_EQ(g.PenthouseSideAreas[3 + 4], 2.123456f);
+    EXPECT_EQ(core::app().DataModified, 0);
+    form.Type(4070, 0, "4.5x");
+    form.SwitchSideAreaSet();
+    EXPECT_EQ(form.SideAreaSet(), 0);
+    EXPECT_EQ(Shown("SideAreaDivTextX(0)"), "4.5x");
+    EXPECT_EQ(g.SideAreas[2], 5.824002f);
 }
 
 TEST_F(PagesFormTest, Penthouse) {

@@ -59,9 +59,17 @@ TEST_F(PolicyFormTest, TypedSpacingMovesTheLinesAbove) {
     EXPECT_EQ(grid.Cell(2, 3), "1820");
     EXPECT_EQ(core::app().PlanGridChanged, -1);
     EXPECT_EQ(core::app().DataModified, -1);
-    // Texts that are not numbers give 0; 32 bits hold the rest.
-    grid.Type(2, "abc");
-    EXPECT_EQ(plan.GridSpacingTable(0, 3), 0);
+    // A text that is no number is not stored: the cell keeps it, through a fill as well.
+    for (const char* typed : {"9", "9l", "9l0"}) grid.Type(2, typed);
+    EXPECT_EQ(plan.GridSpacingTable(0, 3), 900);
+    EXPECT_TRUE(grid.WrongCell(2, 3));
+    form.Fill();
+    EXPECT_EQ(grid.Cell(2, 3), "9l0");
+    EXPECT_EQ(plan.GridSpacingTable(0, 3), 900);
+    grid.Type(2, "910");
+    EXPECT_FALSE(grid.WrongCell(2, 3));
+    EXPECT_EQ(plan.GridSpacingTable(0, 3), 91000);
+    // 32 bits hold the rest.
     grid.Type(2, "9e99");
     EXPECT_EQ(plan.GridSpacingTable(0, 3), 9999999);
     // A name with a comma keeps it in the cell and stores an apostrophe.

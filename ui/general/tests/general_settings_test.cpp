@@ -45,9 +45,13 @@ TEST_F(SettingsFormTest, BasicSettingsConversions) {
     form.Fill();
     EXPECT_EQ(Shown("Combo91(0)"), "12.0");
     EXPECT_EQ(Shown("YBtext(1)"), "2.5");
-    // Below the 16-bit range the capacity is held, not wrapped.
+    // Below the 16-bit range the capacity is refused, neither wrapped nor held at the end.
     form.Type(12080, 1, "-1e9");
+    EXPECT_FLOAT_EQ(g.RoofShearStrength, 2500);
+    EXPECT_TRUE(form.State(12080, 1).wrong);
+    form.Type(12080, 1, "-32.768");
     EXPECT_FLOAT_EQ(g.RoofShearStrength, -32768);
+    EXPECT_FALSE(form.State(12080, 1).wrong);
     // The depth boxes' indexes do not follow the labels.
     form.Type(12030, 2, "24");
     form.Type(12030, 1, "45");

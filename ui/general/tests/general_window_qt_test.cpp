@@ -263,6 +263,68 @@ TEST_F(GeneralWindowQt, SideAreaSetButton) {
     EXPECT_EQ(core::general().SharedSideAreas, -1);
 }
 
+// What a box shows is what is stored and used: the seismic zone factor typed 0.85 stays
+// "0.85" when the window refills; the side-area set button switches the sets without writing
+// the boxes' rounded texts back into either; a shear capacity below what 16 bits of N/m hold
+// (-32.768 kN/m) is refused like a text that is no number, not held at the end of the range.
+TEST_F(GeneralWindowQt, AValueShownIsTheValueUsed) {
+    auto& g = core::general();
+    window->Tabs()->setCurrentIndex(0);
+    auto* zone = Control<QComboBox>("Combo12");
+    ASSERT_NE(zone, nullptr);
+    zone->lineEdit()->setFocus();
+    zone->lineEdit()->selectAll();
+    QTest::keyClicks(zone->lineEdit(), "0.85");
+    EXPECT_FLOAT_EQ(g.SeismicZoneFactor, 0.85f);
+    window->Refill();
+    EXPECT_EQ(zone->currentText(), QStringLiteral("0.85"));
+    zone->lineEdit()->selectAll();
+    QTest::keyClicks(zone->lineEdit(), "1");
+    window->Refill();
+    EXPECT_EQ(zone->currentText(), QStringLiteral("1.0"));
+
+    // Box "１階上部" in X shows entry 2 of set 0 and entry 3 of set 1.
+    g.SharedSideAreas = 0;
+    g.SideAreas[2] = 5.824002f;
+    g.SideAreas[3] = 7.1234567f;
+    core::app().DataModified = 0;
+    window->Refill();
+    window->Tabs()->setCurrentIndex(3);
+    QApplication::processEvents();
+    auto* box = Control<QLineEdit>("SideAreaDivTextX(0)");
+    auto* button = Control<QPushButton>("Command40");
+    ASSERT_TRUE(box && button);
+    EXPECT_EQ(box->text(), QStringLiteral("5.824"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(box->text(), QStringLiteral("7.1235"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(box->text(), QStringLiteral("5.824"));
+    EXPECT_EQ(g.SideAreas[2], 5.824002f);
+    EXPECT_EQ(g.SideAreas[3], 7.1234567f);
+    EXPECT_EQ(core::app().DataModified, 0);
+
+    window->Tabs()->setCurrentIndex(11);
+    QApplication::processEvents();
+    auto* shear = Control<QLineEdit>("YBtext(0)");
+    ASSERT_NE(shear, nullptr);
+    g.FloorShearStrength = 1960;
+    window->Refill();
+    shear->setFocus();
+    shear->selectAll();
+    QTest::keyClicks(shear, "-40");
+    EXPECT_FLOAT_EQ(g.FloorShearStrength, -4000) << "the -4 typed on the way";
+    EXPECT_TRUE(shear->styleSheet().contains(QStringLiteral("#c00000")));
+    platform::headless()->Clear();
+    QTest::keyClick(shear, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+    EXPECT_EQ(QApplication::focusWidget(), shear);
+    shear->selectAll();
+    QTest::keyClicks(shear, "-32.768");
+    EXPECT_FLOAT_EQ(g.FloorShearStrength, -32768);
+    EXPECT_FALSE(shear->styleSheet().contains(QStringLiteral("#c00000")));
+}
+
 TEST_F(GeneralWindowQt, LiveLoadDialogRefusesThenAccepts) {
     core::general().UserLiveLoadNames[0] = "書庫";
     core::general().UserLiveLoads[0] = 7800;

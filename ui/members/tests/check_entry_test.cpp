@@ -207,6 +207,13 @@ TEST_F(CheckEntry, EditingOnlyTheUniformLoadChangesOnlyThatField) {
     auto& d = Beams({a, b});
     EXPECT_EQ(d.C.UniformLoad, "");  // mixed
     EXPECT_TRUE(d.C.Grey[0]);
+    // A load that is no number is refused and nothing is written.
+    d.C.UniformLoad = "25O.5";
+    d.MarkEdited(6);
+    EXPECT_FALSE(d.Add());
+    EXPECT_EQ(d.Message, "入力値が不正です。");
+    EXPECT_EQ(d.RefusedText, 0);
+    EXPECT_EQ(Fields(core::plan().CheckBeamList[0]), Fields(beforeA));
     d.C.UniformLoad = "250.5";
     d.MarkEdited(6);
     EXPECT_FALSE(d.C.Grey[0]);

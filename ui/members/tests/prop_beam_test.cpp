@@ -48,17 +48,23 @@ TEST_F(BeamProps, EndHardwareItemsAndCodes) {
 }
 
 TEST_F(BeamProps, WidthTextsAsOkStoresThem) {
+    // A width its 16-bit field of mm cannot hold, and a text that is no number, are refused
+    // (the width stays); "A" and "Auto" are the design's own width.
     const struct {
         const char* text;
         int16_t stored;
-    } cases[] = {{"10.25", 102}, {"10.75", 108}, {"1500", 9999}, {"A", 0}, {"Auto", 0}, {"", 0}, {"１２", 120}};
+        bool refused;
+    } cases[] = {{"10.25", 102, false}, {"10.75", 108, false}, {"999.9", 9999, false}, {"1500", 120, true},
+                 {"A", 0, false},       {"Auto", 0, false},    {"", 0, false},        {"１２", 120, false},
+                 {"12O", 120, true}};
     for (const auto& c : cases) {
         core::plan().BeamCount[2] = 0;
         AddBeam(2, 1, 1, 3, 1).Width = 120;
         BeamPropModel m(Select(2, {0}));
         m.Activate();
         Type(m, beam_field::kWidth, c.text);
-        ASSERT_TRUE(m.Ok());
+        EXPECT_EQ(m.Accept(), !c.refused) << c.text;
+        EXPECT_EQ(m.RefusedField, c.refused ? beam_field::kWidth : -1) << c.text;
         EXPECT_EQ(core::plan().BeamTable[2][0].Width, c.stored) << c.text;
     }
 }

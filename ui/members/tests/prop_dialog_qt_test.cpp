@@ -1,8 +1,9 @@
 // The property dialogs on the offscreen display: two members that differ in one field, typed
-// into and applied with "了解"; paste and cancel; pictures; and a save of the two-storey
-// sample edited through a dialog.
+// into and applied with "了解"; paste and cancel; pictures; a save of the two-storey sample
+// edited through a dialog; fields refused for what they cannot hold; negative floor shears.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,12 +13,17 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "calc/beams/beam_lookups.h"
 #include "core/beam_hardware.h"
 #include "core/choice_lists.h"
+#include "core/cp932.h"
 #include "datafile/read_file.h"
+#include "datafile/tests/file_test_util.h"
 #include "datafile/write_file.h"
+#include "platform/ui.h"
 #include "ui/general/tests/window_test_support.h"
 #include "ui/members/prop_beam.h"
 #include "ui/members/prop_bearing_wall.h"
@@ -305,6 +311,108 @@ TEST_F(PropSampleSave, AMessagesBeamOpensInTheBeamDialogAndCancelLeavesIt) {
     filetest::InstallHeadless();
     EXPECT_EQ(OpenBeamOfMessage(2, 1, 3, 1, 1), QDialog::Rejected);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"指定された部材は存在しまん。"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A text the column dialog cannot store is refused on "了解" with the invalid-value box and the
+// focus on its field: a letter in the size, a buckling length of 12 m (a 16-bit field of mm
+// holds at most 9.999 m) is no 9.999 m. Mended, only the buckling length reaches the file.
+TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
+    auto& p = core::plan();
+    ASSERT_GT(p.ColumnCount[2], 0);
+    const core::ColumnRecord column = p.ColumnTable[2][0];
+    const std::string before = Saved();
+    auto dialog = Open(std::make_unique<ColumnPropModel>(Select(2, {0})));
+    const struct {
+        const char* field;
+        const char* typed;
+    } refused[] = {{"Combo1", "1O.5"}, {"Text1(5)", "12"}, {"Text1(3)", "2,5"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.field);
+        QLineEdit* box = Edit(*dialog, c.field);
+        const QString shown = box->text();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        EXPECT_TRUE(box->styleSheet().contains("#c00000")) << "shown as wrong at once";
+        platform::headless()->Clear();
+        Click(*dialog, "OkButton");
+        QApplication::processEvents();
+        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_TRUE(dialog->isVisible());
+        // A combo box takes the focus for its line.
+        EXPECT_TRUE(QApplication::focusWidget() == box || QApplication::focusWidget() == dialog->Control(c.field));
+        EXPECT_EQ(p.ColumnTable[2][0].Size, column.Size);
+        EXPECT_EQ(p.ColumnTable[2][0].BucklingLength, column.BucklingLength);
+        EXPECT_EQ(p.ColumnTable[2][0].BetaX, column.BetaX);
+        EXPECT_EQ(Saved(), before);
+        box->selectAll();
+        QTest::keyClicks(box, shown);
+    }
+    QLineEdit* buckling = Edit(*dialog, "Text1(5)");
+    buckling->selectAll();
+    QTest::keyClicks(buckling, "9.5");
+    Click(*dialog, "OkButton");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(p.ColumnTable[2][0].BucklingLength, 9500);
+    EXPECT_EQ(p.ColumnTable[2][0].Size, column.Size);
+    EXPECT_EQ(filetest::DifferingLines(before, Saved()).size(), 1u);
+}
+
+// A negative shear strength typed into the floor dialog means "from the floor kind" (-1), as
+// the plan window's box reads it: by "了解", by copy and paste, and in the saved file.
+TEST_F(PropSampleSave, NegativeFloorShearIsTheFloorKindsValue) {
+    auto& p = core::plan();
+    for (int j : {2, 3, 4}) {
+        core::JoistPanelCell& c = p.JoistPanelGrid(1, 2, j);
+        c.FloorCode = static_cast<int16_t>(core::floor_kind::kFloor + 1);
+        c.ShearStrength = 7840;
+    }
+    const auto open = [this](int j) {
+        PropSelection s;
+        s.Level = 1;
+        s.SelectCell(2, j);
+        return Open(std::make_unique<FloorPropModel>(s));
+    };
+    {
+        auto dialog = open(2);
+        QLineEdit* shear = Edit(*dialog, "Combo3");
+        shear->setFocus();
+        shear->selectAll();
+        QTest::keyClicks(shear, "6OO");
+        platform::headless()->Clear();
+        Click(*dialog, "OkButton");
+        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
+        EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 2).ShearStrength, 7840);
+        shear->selectAll();
+        QTest::keyClicks(shear, "-2");
+        Click(*dialog, "OkButton");
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    {
+        auto dialog = open(3);
+        QLineEdit* shear = Edit(*dialog, "Combo3");
+        shear->selectAll();
+        QTest::keyClicks(shear, "-40");
+        Click(*dialog, "CPbutton(0)");
+        Click(*dialog, "CanselButton");
+    }
+    {
+        auto dialog = open(4);
+        Click(*dialog, "CPbutton(1)");
+        EXPECT_EQ(Edit(*dialog, "Combo3")->text(), QStringLiteral("A"));
+        Click(*dialog, "OkButton");
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    const std::string saved = Saved();
+    filetest::ResetModel();
+    ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(saved), "again.Jdt"), 0);
+    EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 2).ShearStrength, -1);
+    EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 3).ShearStrength, 7840) << "cancelled";
+    EXPECT_FLOAT_EQ(p.JoistPanelGrid(1, 2, 4).ShearStrength, -1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the mixed look, what "了解" writes, copy and paste.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/plan.h"
 #include "ui/members/prop_bearing_wall.h"
 #include "ui/members/prop_column.h"
@@ -19,8 +21,14 @@ TEST_F(ColumnProps, TenonTextsAsOkStoresThem) {
     const struct {
         const char* text;
         int16_t stored;
-    } cases[] = {{"a", -10}, {"A", -10}, {"-3", -10}, {"abc", 0}, {"3.5", 35}, {"", 0}, {"A\r\n", -10}, {"2000", 9999}};
+    } cases[] = {{"a", -10}, {"A", -10}, {"-3", -10}, {"3.5", 35}, {"", 0}, {"A\r\n", -10}, {"999.9", 9999}};
     for (const auto& c : cases) EXPECT_EQ(TenonFromText(c.text), c.stored) << c.text;
+    // What a tenon field cannot hold is refused by the dialog before OK writes it.
+    ColumnPropModel m(Select(2, {}));
+    for (const char* refused : {"abc", "2000"}) {
+        m.Field(column_field::kTenonWidth).Text = refused;
+        EXPECT_TRUE(m.FieldRefused(column_field::kTenonWidth)) << refused;
+    }
 }
 
 TEST_F(ColumnProps, OkWritesOnlyEditedFieldsToEverySelectedColumn) {
@@ -196,7 +204,19 @@ TEST_F(WallProps, SheathingRoundsToEvenTenthsAndLimits) {
     const struct {
         const char* text;
         float stored;
-    } cases[] = {{"2.25", 2.2f}, {"2.75", 2.8f}, {"35", 30}, {"-1", 0}, {"12345678901", 30}, {"x", 0}};
+    } cases[] = {{"2.25", 2.2f}, {"2.75", 2.8f}, {"35", 30}, {"-1", 0}, {"12345678901", 30}};
+    {
+        // A text that is no number is refused before anything is written.
+        AddWall(1, 1, 1, 1, 2);
+        BearingWallPropModel m(Select(1, {0}));
+        m.Activate();
+        const core::BearingWallRecord before = core::plan().BearingWallTable[1][0];
+        m.Field(wall_field::kSheathing).Text = "x";
+        m.Edit(wall_field::kSheathing);
+        EXPECT_FALSE(m.Accept());
+        EXPECT_EQ(m.RefusedField, wall_field::kSheathing);
+        EXPECT_FLOAT_EQ(core::plan().BearingWallTable[1][0].SheathingMultiplier, before.SheathingMultiplier);
+    }
     for (const auto& c : cases) {
         core::plan().BearingWallCount[0] = 0;
         AddWall(1, 1, 1, 1, 2);
@@ -204,7 +224,7 @@ TEST_F(WallProps, SheathingRoundsToEvenTenthsAndLimits) {
         m.Activate();
         m.Field(wall_field::kSheathing).Text = c.text;
         m.Edit(wall_field::kSheathing);
-        ASSERT_TRUE(m.Ok());
+        ASSERT_TRUE(m.Accept());
         EXPECT_FLOAT_EQ(core::plan().BearingWallTable[1][0].SheathingMultiplier, c.stored) << c.text;
     }
 }
@@ -279,11 +299,14 @@ void SetCell(int16_t level, int i, int j, int code, float shear) {
 }
 
 TEST_F(FloorProps, ShearTextsAsOkStoresThem) {
+    // A negative strength means "from the floor kind" (-1), as in the plan window's box; a text
+    // that is no number stores nothing.
     const struct {
         const char* text;
-        float stored;
-    } cases[] = {{"12.5", 12500}, {"50", 30000}, {" a ", -1}, {"A", -1}, {"Auto", 0}, {"-40", -40000}, {"", 0}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(FloorShearFromText(c.text), c.stored) << c.text;
+        std::optional<int16_t> stored;
+    } cases[] = {{"12.5", 12500}, {"50", 30000}, {" a ", -1}, {"A", -1}, {"-40", -1}, {"-2", -1},
+                 {"-0.0004", -1}, {"", 0}, {"Auto", std::nullopt}, {"6OO", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(FloorShearFromText(c.text), c.stored) << c.text;
 }
 
 TEST_F(FloorProps, KindsOfferedPerLevel) {
@@ -357,7 +380,8 @@ TEST_F(FloorProps, APastedKindTheLevelDoesNotOfferKeepsEachCellsKind) {
         m.Copy();
     }
     EXPECT_EQ(propClipboard().Kind, clipboard_kind::kFloor);
-    EXPECT_EQ(propClipboard().FloorShear, 31000);
+    // The copy reads the shown "31" as OK would: at most 30 kN/m.
+    EXPECT_EQ(propClipboard().FloorShear, 30000);
     PropSelection roof;
     roof.Level = 5;
     roof.SelectCell(1, 1);

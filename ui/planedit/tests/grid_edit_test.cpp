@@ -120,7 +120,7 @@ TEST_F(GridRulerTest, TypedSpacingsAndNamesAreStoredAsTheRulesSay) {
         int32_t stored;
     };
     const std::vector<Case> cases = {
-        {"１８２０", 182000}, {"6000", 500000}, {"0.004", 100}, {"abc", 100}, {"-5", 100}, {"455.5", 45550},
+        {"１８２０", 182000}, {"6000", 500000}, {"0.004", 100}, {"-5", 100}, {"455.5", 45550},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -138,6 +138,21 @@ TEST_F(GridRulerTest, TypedSpacingsAndNamesAreStoredAsTheRulesSay) {
         EXPECT_EQ(plan.GridPositions(0, 3), 100000 + c.stored);
         EXPECT_GE(invalidations_, 1);
     }
+    // A spacing that is no number is refused: Enter tells so, the box stays open with its
+    // text and the spacing stays; a later save stores nothing either.
+    e.GridChangeShow();
+    e.TextGChange("9l0");
+    platform::headless()->Clear();
+    e.TextGKeyDown(13);
+    EXPECT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_EQ(platform::headless()->Shown()[0].text, "入力値が不正です。");
+    EXPECT_TRUE(gridEdit().TextG.Visible);
+    EXPECT_EQ(gridEdit().TextG.Text, "9l0");
+    EXPECT_FALSE(e.GridChangeSave());
+    EXPECT_EQ(plan.GridSpacingTable(0, 2), 45550);
+    e.TextGChange("910");
+    EXPECT_TRUE(e.GridChangeSave());
+    EXPECT_EQ(plan.GridSpacingTable(0, 2), 91000);
     // A name: the comma and the double quote become "'"; the plan is not redrawn for it.
     gridEdit().Kind = item::kLine;
     gridEdit().Direction = 1;

@@ -20,6 +20,7 @@
 #include "platform/printer_surface.h"
 #include "platform/ui.h"
 #include "core/run_error.h"
+#include "ui/members/prop_floor.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/tests/plan_editor_fixture.h"
 #include "ui/planedit/plan_mouse.h"
@@ -213,11 +214,12 @@ TEST_F(PlanEditorTest, OneGroupOfLabelChecksAtATime) {
 TEST(PlanEditorParsing, TypedValues) {
     using ui::planedit::ParseBeamSection;
     using ui::planedit::ParseFaceMultiplier;
-    using ui::planedit::ParseFloorShear;
+    // The plan window's box reads the shear as the floor dialog does.
     const std::vector<std::pair<std::string, int>> shear = {
         {"a", -1}, {"A", -1}, {"A\r\n", -1}, {"12.5", 12500}, {"45", 30000}, {"30", 30000},
         {"1.96", 1960}, {"", 0}, {"-2", -1}, {"-99", -1}};
-    for (const auto& [text, v] : shear) EXPECT_EQ(ParseFloorShear(text), v) << text;
+    for (const auto& [text, v] : shear) EXPECT_EQ(ui::members::FloorShearFromText(text), v) << text;
+    EXPECT_FALSE(ui::members::FloorShearFromText("6OO").has_value());
     const std::vector<std::pair<std::string, float>> alpha = {
         {"100", 30.0f}, {"-2", 0.0f}, {"12345678901", 30.0f}, {"1234567890", 30.0f}, {"2.5", 2.5f},
         {"", 0.0f}, {"abc", 0.0f}, {"0.15", 0.2f}};

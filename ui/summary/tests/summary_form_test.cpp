@@ -41,7 +41,8 @@ TEST_F(SummaryFormTest, TypedNumbersStoreAndShowAsTheWindowReadsThem) {
         const char* shown;
     } cases[] = {
         {0, "１２０．５", 120.5, "120.5"}, {0, "100", 100, "100"}, {1, "12.34567", 12.34567, "12.3457"},
-        {1, "", 0, "0"},                   {1, "abc", 0, "0"},
+        // A text that is no number is not stored, and the box keeps it through a fill.
+        {1, "", 0, "0"},                   {1, "abc", 0, "abc"},
         // Storeys: rounded to the nearest, halves to the even neighbour; past 16 bits held.
         {3, "2.5", 2, "2"}, {3, "3.5", 4, "4"}, {3, "-1", -1, "-1"}, {3, "", 0, "0"},
         {3, "9e99", 32767, "32767"}, {3, "-70000", -32768, "-32768"},

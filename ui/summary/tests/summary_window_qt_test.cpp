@@ -24,6 +24,7 @@
 
 #include "core/app_state.h"
 #include "core/general_items.h"
+#include "core/typed_numbers.h"
 #include "datafile/tests/file_test_util.h"
 #include "ui/general/tests/window_test_support.h"
 #include "ui/general/window_support_qt.h"
@@ -136,6 +137,28 @@ TEST_F(SummaryWindowQt, TypedKeysAndClicksReachTheSummary) {
     QTest::keyClick(species, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(species->text(), QStringLiteral(" 杉 "));
+}
+
+// "12O.5" (letter O) in the total floor area: only the 12 typed first is stored, the box shows
+// the text as wrong, keeps it when the window refills, and the save and calculate gate and
+// the window's close are refused until it is mended.
+TEST_F(SummaryWindowQt, ALetterInAnAreaIsNotStored) {
+    auto* area = Control<QLineEdit>("gText4(0)");
+    area->setFocus();
+    area->selectAll();
+    TypeText(area, QStringLiteral("12O.5"));
+    EXPECT_FLOAT_EQ(core::general().SummaryAreas[0], 12.0f);
+    EXPECT_TRUE(area->styleSheet().contains(QStringLiteral("#c00000")));
+    window->ValueG_Load();
+    EXPECT_EQ(area->text(), QStringLiteral("12O.5"));
+    platform::headless()->Clear();
+    EXPECT_TRUE(core::RefuseWrongNumberBoxes());
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(filetest::BoxTexts(), (std::vector<std::string>{"入力値が不正です。", "入力値が不正です。"}));
+    area->selectAll();
+    TypeText(area, QStringLiteral("120.5"));
+    EXPECT_FLOAT_EQ(core::general().SummaryAreas[0], 120.5f);
+    EXPECT_FALSE(core::RefuseWrongNumberBoxes());
 }
 
 TEST_F(SummaryWindowQt, TabOrderIsTheWindowsOwn) {

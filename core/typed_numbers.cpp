@@ -1,0 +1,112 @@
+#include "core/typed_numbers.h"
+
+#include <map>
+#include <utility>
+
+#include "core/numbers.h"
+
+namespace core {
+
+namespace {
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsRadixDigit(char c, int radix) {
+    if (radix == 8) return c >= '0' && c <= '7';
+    return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "&H1F", "&O17" as ParseNumber reads them; "&" and "&H" are being typed.
+TypedNumberKind KindOfRadixText(const std::string& s) {
+    if (s.size() == 1) return TypedNumberKind::Unfinished;
+    const char r = s[1];
+    const int radix = r == 'H' || r == 'h' ? 16 : r == 'O' || r == 'o' ? 8 : 0;
+    if (radix == 0) return TypedNumberKind::NotNumber;
+    for (std::size_t i = 2; i < s.size(); ++i)
+        if (!IsRadixDigit(s[i], radix)) return TypedNumberKind::NotNumber;
+    return s.size() == 2 ? TypedNumberKind::Unfinished : TypedNumberKind::Number;
+}
+
+struct NumberBoxChecks {
+    int next = 1;
+    std::map<int, std::function<bool()>> checks;
+};
+
+NumberBoxChecks& numberBoxChecks() {
+    static NumberBoxChecks checks;
+    return checks;
+}
+
+}  // namespace
+
+TypedNumberKind KindOfTypedText(const std::string& text) {
+    std::string normalised = text;
+    NormaliseNumberText(normalised);
+    std::string s;
+    s.reserve(normalised.size());
+    for (char c : normalised)
+        if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+    if (!s.empty() && s[0] == '&') return KindOfRadixText(s);
+
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t mantissaDigits = 0;
+    for (; i < s.size() && IsDecimalDigit(s[i]); ++i) ++mantissaDigits;
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && IsDecimalDigit(s[i]); ++i) ++mantissaDigits;
+    bool exponentMark = false;
+    std::size_t exponentDigits = 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        exponentMark = true;
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        for (; i < s.size() && IsDecimalDigit(s[i]); ++i) ++exponentDigits;
+    }
+    if (i != s.size()) return TypedNumberKind::NotNumber;
+    if (mantissaDigits == 0) return exponentMark ? TypedNumberKind::NotNumber : TypedNumberKind::Unfinished;
+    if (exponentMark && exponentDigits == 0) return TypedNumberKind::Unfinished;
+    return TypedNumberKind::Number;
+}
+
+std::optional<double> TypedNumber(const std::string& text) {
+    if (KindOfTypedText(text) == TypedNumberKind::NotNumber) return std::nullopt;
+    return ParseNumberOf(text);
+}
+
+double NumberOfBox(const std::string& text) {
+    const std::optional<double> value = TypedNumber(text);
+    if (!value) throw InvalidBoxValue{text};
+    return *value;
+}
+
+bool StoreBox(const std::function<void()>& store) {
+    try {
+        store();
+        return true;
+    } catch (const InvalidBoxValue&) {
+        return false;
+    }
+}
+
+int AddNumberBoxCheck(std::function<bool()> refuse) {
+    auto& c = numberBoxChecks();
+    const int id = c.next++;
+    c.checks.emplace(id, std::move(refuse));
+    return id;
+}
+
+void RemoveNumberBoxCheck(int id) {
+    numberBoxChecks().checks.erase(id);
+}
+
+bool RefuseWrongNumberBoxes() {
+    // A check may open a box, whose events may close a window: walk over a copy.
+    const auto checks = numberBoxChecks().checks;
+    for (const auto& [id, refuse] : checks)
+        if (refuse && refuse()) return true;
+    return false;
+}
+
+}  // namespace core

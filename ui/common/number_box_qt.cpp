@@ -1,0 +1,166 @@
+#include "ui/common/number_box_qt.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVariant>
+#include <utility>
+
+#include "core/typed_numbers.h"
+#include "platform/ui.h"
+
+namespace uicommon {
+
+namespace {
+
+// The line edit that takes the keys of a box.
+QLineEdit* EditOf(QWidget* box) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
+    return nullptr;
+}
+
+const char* const kWrongStyle = "color: #c00000; background-color: #ffe0e0;";
+
+// Brings the pages holding the box forward, tab by tab from the outside in.
+void ShowPagesOf(QWidget* box) {
+    std::vector<std::pair<QTabWidget*, QWidget*>> tabs;
+    for (QWidget* child = box, *parent = box->parentWidget(); parent != nullptr;
+         child = parent, parent = parent->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(parent)) {
+            if (auto* tab = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs.emplace_back(tab, child);
+        }
+    }
+    for (auto it = tabs.rbegin(); it != tabs.rend(); ++it) {
+        const int index = it->first->indexOf(it->second);
+        if (index >= 0) it->first->setCurrentIndex(index);
+    }
+}
+
+}  // namespace
+
+std::string BoxText(const QWidget* box) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return edit->text().toStdString();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText().toStdString();
+    return {};
+}
+
+void ShowWrongNumber(QWidget* box, bool wrong) {
+    QWidget* edit = EditOf(box);
+    if (edit == nullptr) edit = box;
+    // The look the window gave the box (a mixed value's grey) comes back when it is mended.
+    static const char* const kOwnStyle = "numberBoxOwnStyle";
+    const QString wrongStyle = QString::fromLatin1(kWrongStyle);
+    if (wrong && edit->styleSheet() != wrongStyle) {
+        edit->setProperty(kOwnStyle, edit->styleSheet());
+        edit->setStyleSheet(wrongStyle);
+    } else if (!wrong && edit->property(kOwnStyle).isValid()) {
+        const QString own = edit->property(kOwnStyle).toString();
+        edit->setProperty(kOwnStyle, QVariant());
+        if (edit->styleSheet() == wrongStyle) edit->setStyleSheet(own);
+    }
+}
+
+NumberBoxGuard::NumberBoxGuard(QWidget* window, std::string title)
+    : QObject(window), window_(window), title_(std::move(title)) {
+    checkId_ = core::AddNumberBoxCheck([this] { return RefuseWrong(); });
+}
+
+NumberBoxGuard::~NumberBoxGuard() {
+    core::RemoveNumberBoxCheck(checkId_);
+}
+
+void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong) {
+    if (box == nullptr) return;
+    if (!wrong) {
+        QPointer<QWidget> watched(box);
+        wrong = [watched] {
+            return watched && core::KindOfTypedText(BoxText(watched)) == core::TypedNumberKind::NotNumber;
+        };
+    }
+    boxes_.push_back(Box{box, std::move(wrong)});
+    box->installEventFilter(this);
+    if (QLineEdit* edit = EditOf(box)) {
+        if (edit != box) edit->installEventFilter(this);
+        // The look follows every change of the text at once, after the window's own store
+        // (connected first, on either signal).
+        connect(edit, &QLineEdit::textChanged, this, [this, box] { ShowWrongNumber(box, IsWrong(box)); });
+        connect(edit, &QLineEdit::textEdited, this, [this, box] { ShowWrongNumber(box, IsWrong(box)); });
+    }
+}
+
+void NumberBoxGuard::Refresh() {
+    for (const Box& b : boxes_)
+        if (b.widget) ShowWrongNumber(b.widget, b.wrong());
+}
+
+bool NumberBoxGuard::IsWrong(const QWidget* box) const {
+    const Box* b = Find(box);
+    return b != nullptr && b->widget && b->wrong();
+}
+
+const NumberBoxGuard::Box* NumberBoxGuard::Find(const QObject* object) const {
+    for (const Box& b : boxes_) {
+        if (!b.widget) continue;
+        if (b.widget == object || EditOf(b.widget) == object) return &b;
+    }
+    return nullptr;
+}
+
+void NumberBoxGuard::RefuseBox(QWidget* box) {
+    refusing_ = true;
+    platform::ui().MessageBox(core::kInvalidValueText, title_, platform::BoxButtons::Ok, platform::BoxIcon::None);
+    if (box) {
+        ShowPagesOf(box);
+        if (window_) {
+            window_->raise();
+            window_->activateWindow();
+        }
+        QWidget* edit = EditOf(box);
+        (edit ? edit : box)->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(edit)) line->selectAll();
+    }
+    refusing_ = false;
+}
+
+bool NumberBoxGuard::RefuseWrong() {
+    // A refusal already showing its box (events run on while it waits) says it once.
+    if (refusing_) return true;
+    for (const Box& b : boxes_) {
+        if (!b.widget || !b.widget->isEnabled() || !b.wrong()) continue;
+        ShowWrongNumber(b.widget, true);
+        RefuseBox(b.widget);
+        return true;
+    }
+    return false;
+}
+
+bool NumberBoxGuard::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && !refusing_) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        // Leaving the box for another control of the program; a window that merely loses
+        // activation, or a popup of the box itself, is no leaving.
+        const bool leaving = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        const Box* b = Find(watched);
+        if (leaving && b != nullptr && b->wrong()) {
+            // After the event that moved the focus: a button pressed to leave the box runs
+            // first, and when it refused the box already (a dialog's OK), the box has the
+            // focus again and is not refused twice.
+            QPointer<QWidget> box = b->widget;
+            QTimer::singleShot(0, this, [this, box] {
+                if (!box || refusing_) return;
+                QWidget* edit = EditOf(box);
+                if ((edit ? edit : box.data())->hasFocus() || !IsWrong(box)) return;
+                RefuseBox(box);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+}  // namespace uicommon

@@ -1,0 +1,61 @@
+#pragma once
+// The number boxes of one window on screen. A box whose text is no number (core/typed_numbers.h)
+// shows so at once (red text on a pale red ground); leaving it shows "入力値が不正です。" and
+// puts the focus back; while the guard lives, saving and calculating ask it first and are
+// refused the same way. The window's controller decides what a box stores; the guard only shows
+// and refuses.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace uicommon {
+
+// The text of a line edit, an editable combo or a table's cell editor as the data keeps it.
+std::string BoxText(const QWidget* box);
+
+class NumberBoxGuard : public QObject {
+    Q_OBJECT
+  public:
+    // `title` is the caption of the message box.
+    NumberBoxGuard(QWidget* window, std::string title);
+    ~NumberBoxGuard() override;
+
+    // `wrong` tells whether the box holds a text that is no number; by default the box's own text
+    // read by the one rule. A box that is not shown (another tab, a hidden row) counts as well:
+    // RefuseWrong brings its page forward.
+    void Watch(QWidget* box, std::function<bool()> wrong = {});
+    // Sets the look of the watched boxes after their texts changed.
+    void Refresh();
+    // Whether a watched box is wrong now.
+    bool IsWrong(const QWidget* box) const;
+    // The first wrong box: the message, its page and window brought forward and the focus
+    // there; true. False when every box holds a number.
+    bool RefuseWrong();
+    // The message, the box's page and window brought forward and the focus there.
+    void RefuseBox(QWidget* box);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    struct Box {
+        QPointer<QWidget> widget;
+        std::function<bool()> wrong;
+    };
+    const Box* Find(const QObject* object) const;
+
+    QPointer<QWidget> window_;
+    std::string title_;
+    std::vector<Box> boxes_;
+    int checkId_ = 0;
+    bool refusing_ = false;
+};
+
+// Shows a box as holding no number, or as usual.
+void ShowWrongNumber(QWidget* box, bool wrong);
+
+}  // namespace uicommon
