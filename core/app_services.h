@@ -47,6 +47,15 @@ constexpr uint32_t kLockedBackColor = 13684944u;
 
 void AdjustBusy(int16_t delta);
 void SetStatusText(const std::string& text);
+// The status-bar hint of the framing-plan window while it is the active view: Backspace's
+// undo while a deletion can be taken back, else how to delete (Alt + right click, or the
+// right-click setting "部材を削除" of the environment dialog where the window manager takes
+// Alt + mouse); nothing in any other window.
+inline constexpr const char* kUndoDeleteHint = "ＢＳキーで削除を取り消せます。";
+inline constexpr const char* kAltDeleteHint =
+    "Alt＋右クリックで部材を削除します。ウィンドウマネージャが Alt＋クリックを使う時は、"
+    "「環境の設定」の右クリック動作で「部材を削除」を選んでください。";
+inline constexpr const char* kRightDeleteHint = "右クリックで部材を削除します（「環境の設定」の右クリック動作）。";
 void ShowEditorHint();
 void SetActiveView(int16_t code);
 void ZoomActiveView(float factor);
