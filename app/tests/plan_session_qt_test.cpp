@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,16 @@ class PlanSessionQt : public apptest::DrawingWindowTest {
         return w;
     }
 
+    // Opened, on `level` in input mode option `mode`.
+    PlanEditorWindow* OpenOn(int16_t level, int mode) {
+        PlanEditorWindow* w = Open();
+        if (w == nullptr) return nullptr;
+        w->StageSelect(level)->click();
+        w->ModeSelect(mode)->click();
+        EXPECT_EQ(ui::planWindow().CurrentLevel, level);
+        return w;
+    }
+
     // A window point of the grid node (i, j) as the plan shows it now.
     static QPoint NodeIn(PlanEditorWindow* w, int16_t i, int16_t j) {
         const auto& pw = ui::planWindow();
@@ -73,6 +84,13 @@ class PlanSessionQt : public apptest::DrawingWindowTest {
     }
     static void ClickNode(PlanEditorWindow* w, Node n) { ClickIn(w, NodeIn(w, n.first, n.second)); }
 
+    // Acts on the member's property dialog once it shows (it runs modally inside the click).
+    static std::unique_ptr<apptest::WhenReady> OnDialog(std::function<void(ui::members::PropDialog&)> act) {
+        const auto shown = [] { return qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget()); };
+        return std::make_unique<apptest::WhenReady>([shown] { return shown() != nullptr; },
+                                                    [shown, act = std::move(act)] { act(*shown()); });
+    }
+
     // Ctrl+S in the plan window (the window keeps the focus and the undo record).
     void SaveFromThePlan(PlanEditorWindow* w) {
         QWidget* focus = QApplication::focusWidget();
@@ -91,13 +109,15 @@ class PlanSessionQt : public apptest::DrawingWindowTest {
             if (plan.ColumnTable[level][k].X == n.first && plan.ColumnTable[level][k].Y == n.second) return true;
         return false;
     }
-    // Nodes of the level without a column, away from the plan's first lines.
-    static std::vector<Node> FreeNodes(int16_t level) {
+    // Nodes of the level without a column that the plan shows, away from its first lines.
+    static std::vector<Node> FreeNodes(PlanEditorWindow* w, int16_t level) {
         const auto& plan = core::plan();
+        const QRect shown = w->PlanPicture()->geometry().adjusted(10, 10, -10, -10);
         std::vector<Node> free;
         for (int16_t j = static_cast<int16_t>(plan.GridCount[1] - 1); j >= 2; --j)
             for (int16_t i = 2; i < plan.GridCount[0]; ++i)
-                if (calc::FindColumnAtNode(level, i, j) < 0) free.emplace_back(i, j);
+                if (calc::FindColumnAtNode(level, i, j) < 0 && shown.contains(NodeIn(w, i, j)))
+                    free.emplace_back(i, j);
         return free;
     }
 };
@@ -106,14 +126,10 @@ class PlanSessionQt : public apptest::DrawingWindowTest {
 // column: the column lands at that node, whatever was drawn last and at any zoom. The saved file
 // holds every column where it was clicked and not the deleted wall.
 TEST_F(PlanSessionQt, AfterEveryDrawingActionAClickPlacesTheColumnAtItsNode) {
-    PlanEditorWindow* w = Open();
+    const int16_t level = 1;
+    PlanEditorWindow* w = OpenOn(level, 0);
     ASSERT_NE(w, nullptr);
     auto& plan = core::plan();
-    const int16_t level = 1;
-    w->StageSelect(level)->click();
-    ASSERT_EQ(ui::planWindow().CurrentLevel, level);
-    const std::vector<Node> free = FreeNodes(level);
-    ASSERT_GE(free.size(), 8u);
     // Bays along X (a, a + 1 on line j), tried in turn until the member is taken.
     std::vector<std::pair<Node, Node>> bays;
     for (int16_t j = 1; j <= plan.GridCount[1]; ++j)
@@ -161,11 +177,13 @@ TEST_F(PlanSessionQt, AfterEveryDrawingActionAClickPlacesTheColumnAtItsNode) {
          }},
     };
     std::vector<Node> placed;
-    for (std::size_t k = 0; k < actions.size(); ++k) {
-        SCOPED_TRACE(actions[k].name);
-        actions[k].run();
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.name);
+        action.run();
         w->ModeSelect(0)->click();
-        const Node at = free[k];
+        const std::vector<Node> free = FreeNodes(w, level);
+        ASSERT_FALSE(free.empty());
+        const Node at = free.front();
         const int16_t columns = plan.ColumnCount[level];
         ClickNode(w, at);
         ASSERT_EQ(plan.ColumnCount[level], columns + 1);
@@ -189,12 +207,10 @@ TEST_F(PlanSessionQt, AfterEveryDrawingActionAClickPlacesTheColumnAtItsNode) {
 // click; Alt + right click there deletes the column, Backspace brings it back, Ctrl + right
 // click opens its dialog; leaving the window hides the panel.
 TEST_F(PlanSessionQt, AColumnOnTheFrontLineIsHoveredDeletedAndOpened) {
-    PlanEditorWindow* w = Open();
+    const int16_t level = 1;
+    PlanEditorWindow* w = OpenOn(level, 0);
     ASSERT_NE(w, nullptr);
     auto& plan = core::plan();
-    const int16_t level = 1;
-    w->StageSelect(level)->click();
-    w->ModeSelect(0)->click();
     int16_t k = -1;
     for (int16_t i = 0; i < plan.ColumnCount[level]; ++i) {
         const auto& c = plan.ColumnTable[level][i];
@@ -220,17 +236,18 @@ TEST_F(PlanSessionQt, AColumnOnTheFrontLineIsHoveredDeletedAndOpened) {
     ASSERT_EQ(plan.ColumnCount[level], n);
 
     bool opened = false;
-    apptest::WhenReady dialog(
-        [] { return qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget()) != nullptr; },
-        [&opened] {
-            auto* d = qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget());
-            opened = true;
-            QTest::mouseClick(d->Control("CanselButton"), Qt::LeftButton);
-        });
+    const auto dialog = OnDialog([&opened](ui::members::PropDialog& d) {
+        opened = true;
+        QTest::mouseClick(d.Control("CanselButton"), Qt::LeftButton);
+    });
     ClickIn(w, at, Qt::RightButton, Qt::ControlModifier);
     EXPECT_TRUE(opened) << "Ctrl + right click opens the column's dialog";
 
-    PointerTo(w, at + QPoint(0, 1));
+    w->activateWindow();
+    ASSERT_TRUE(apptest::WaitFor([w] { return w->isActiveWindow(); }));
+    // Back on the column from another node (the node shown last is not described again).
+    PointerTo(w, NodeIn(w, static_cast<int16_t>(column.X + 1), static_cast<int16_t>(column.Y + 1)));
+    PointerTo(w, at);
     ASSERT_TRUE(ui::hoverPanel().Visible);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(w, &leave);
@@ -244,12 +261,10 @@ TEST_F(PlanSessionQt, AColumnOnTheFrontLineIsHoveredDeletedAndOpened) {
 // Delete, save, Backspace, close: the member back is a change, so closing asks to save, and the
 // file saved then holds the member.
 TEST_F(PlanSessionQt, AnUndoAfterASaveIsAChangeThatClosingAsksToSave) {
-    PlanEditorWindow* w = Open();
+    const int16_t level = 1;
+    PlanEditorWindow* w = OpenOn(level, 0);
     ASSERT_NE(w, nullptr);
     auto& plan = core::plan();
-    const int16_t level = 1;
-    w->StageSelect(level)->click();
-    w->ModeSelect(0)->click();
     const core::ColumnRecord column = plan.ColumnTable[level][0];
     const int16_t n = plan.ColumnCount[level];
     ClickIn(w, NodeIn(w, column.X, column.Y), Qt::RightButton, Qt::AltModifier);
@@ -275,27 +290,22 @@ TEST_F(PlanSessionQt, AnUndoAfterASaveIsAChangeThatClosingAsksToSave) {
 // Floor cells placed with two clicks, their dialog opened with Ctrl + right click, the strength
 // typed, 了解, saved: the file holds the strength.
 TEST_F(PlanSessionQt, AFloorsStrengthEditedThroughItsDialogIsSaved) {
-    PlanEditorWindow* w = Open();
+    const int16_t level = 1;
+    PlanEditorWindow* w = OpenOn(level, 3);
     ASSERT_NE(w, nullptr);
     auto& plan = core::plan();
-    const int16_t level = 1;
-    w->StageSelect(level)->click();
-    w->ModeSelect(3)->click();
     ClickNode(w, {2, 2});
     ClickNode(w, {3, 3});
     ASSERT_NE(plan.JoistPanelGrid(level, 2, 2).FloorCode, 0);
     bool edited = false;
-    apptest::WhenReady dialog(
-        [] { return qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget()) != nullptr; },
-        [&edited] {
-            auto* d = qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget());
-            auto* combo = qobject_cast<QComboBox*>(d->Control("Combo3"));
-            if (combo == nullptr || combo->lineEdit() == nullptr) return;
-            combo->lineEdit()->selectAll();
-            QTest::keyClicks(combo->lineEdit(), "7.5");
-            edited = true;
-            QTest::mouseClick(d->Control("OkButton"), Qt::LeftButton);
-        });
+    const auto dialog = OnDialog([&edited](ui::members::PropDialog& d) {
+        auto* combo = qobject_cast<QComboBox*>(d.Control("Combo3"));
+        if (combo == nullptr || combo->lineEdit() == nullptr) return;
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "7.5");
+        edited = true;
+        QTest::mouseClick(d.Control("OkButton"), Qt::LeftButton);
+    });
     ClickIn(w, Between(w, {2, 2}, {3, 3}), Qt::RightButton, Qt::ControlModifier);
     ASSERT_TRUE(edited) << "the floor's dialog opened";
     EXPECT_FLOAT_EQ(plan.JoistPanelGrid(level, 2, 2).ShearStrength, 7500.0f);
