@@ -13,7 +13,7 @@
 #include "core/app_state.h"
 #include "core/message_log.h"
 #include "core/numbers.h"
-#include "core/settings_store.h"
+#include "ui/common/window_placement_qt.h"
 
 namespace app {
 
@@ -23,16 +23,6 @@ namespace {
 constexpr int32_t kDefaultWidthTwips = 14000;
 constexpr int32_t kDefaultHeightTwips = 9000;
 constexpr int16_t kPlacementIndex = 3;
-
-core::WindowGeometry ToGeometry(const WindowRect& twips, int16_t state) {
-    core::WindowGeometry g;
-    g.Left = static_cast<float>(twips.left);
-    g.Top = static_cast<float>(twips.top);
-    g.Width = static_cast<float>(twips.width);
-    g.Height = static_cast<float>(twips.height);
-    g.State = state;
-    return g;
-}
 
 QString ToDisplayText(const std::string& text) {
     QString t = QString::fromStdString(text);
@@ -81,14 +71,8 @@ MessageForm::MessageForm(std::string messageFilePath,
     text_->viewport()->installEventFilter(this);
 
     // The shared placement service: the saved place and size when sizes are remembered,
-    // else the default size; a place off the screen comes back to its edge.
-    const double tpp = TwipsPerPixel(this);
-    core::WindowGeometry window = ToGeometry(ToTwips(geometry(), tpp), kStateNormal);
-    core::RestoreWindowPlacement(window, kPlacementIndex, 0, 0, 0, kDefaultWidthTwips,
-                                 kDefaultHeightTwips);
-    setGeometry(ToPixels(WindowRect{core::ToLong(window.Left), core::ToLong(window.Top),
-                                    core::ToLong(window.Width), core::ToLong(window.Height)},
-                         tpp));
+    // else the default size below the main bar; the frame stays on a screen.
+    ui::RestoreWorkWindowPlacement(*this, kPlacementIndex, kDefaultWidthTwips, kDefaultHeightTwips);
     core::app().MessageWindowOpen = -1;
 }
 
@@ -162,10 +146,7 @@ void MessageForm::NavigateFromCaret() {
 void MessageForm::closeEvent(QCloseEvent* event) {
     // The text ends in its last line's break, so reading the file back gives the same lines.
     core::WriteMessageLogFile(messageFilePath_, MessageText());
-    const int16_t state =
-        isMinimized() ? kStateMinimised : (isMaximized() ? kStateMaximised : kStateNormal);
-    core::SaveWindowPlacement(ToGeometry(ToTwips(geometry(), TwipsPerPixel(this)), state),
-                              kPlacementIndex);
+    ui::SaveWorkWindowPlacement(*this, kPlacementIndex);
     core::app().MessageWindowOpen = 0;
     event->accept();
     emit closed();

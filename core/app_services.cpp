@@ -22,10 +22,12 @@ void SetStatusText(const std::string& text) {
 
 void ShowEditorHint() {
     auto& a = app();
-    if (a.ActiveView == views::kPlan && planEditorHooks().UndoKind() != 0)
-        SetStatusText("ＢＳキーで削除を取り消せます。");
-    else
+    if (a.ActiveView != views::kPlan)
         SetStatusText("");
+    else if (planEditorHooks().UndoKind() != 0)
+        SetStatusText(kUndoDeleteHint);
+    else
+        SetStatusText(a.MouseRightMode == 1 ? kRightDeleteHint : kAltDeleteHint);
 }
 
 void SetActiveView(int16_t code) {

@@ -47,6 +47,13 @@ constexpr uint32_t kLockedBackColor = 13684944u;
 
 void AdjustBusy(int16_t delta);
 void SetStatusText(const std::string& text);
+// The status-bar hint of the framing-plan window while it is the active view: Backspace's
+// undo while a deletion can be taken back, else how to delete (Alt + right click, or the
+// right-click setting "部材を削除" of the environment dialog where the window manager takes
+// Alt + mouse); nothing in any other window.
+inline constexpr const char* kUndoDeleteHint = "ＢＳキーで削除を取り消せます。";
+inline constexpr const char* kAltDeleteHint = "削除：Alt＋右クリック、又は「環境の設定」で「部材を削除」";
+inline constexpr const char* kRightDeleteHint = "削除：右クリック（「環境の設定」で「部材を削除」）";
 void ShowEditorHint();
 void SetActiveView(int16_t code);
 void ZoomActiveView(float factor);

@@ -26,7 +26,9 @@ void SaveSettings(int16_t section);
 void LoadStartUpKeys(const platform::Settings& s, int lastWindow, bool numberFirst);
 void SaveStartUpKeys(platform::Settings& s, int lastWindow, bool numberFirst);
 
-// A window as placement sees it: position and size in twips, state 0/1/2.
+// A window as placement sees it: position and size in twips, state 0/1/2. For the work windows
+// the position is the corner of the window's frame and the size that of its client area
+// (ui/common/window_placement_qt.h).
 struct WindowGeometry {
     float Left = 0;
     float Top = 0;

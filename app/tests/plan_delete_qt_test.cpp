@@ -43,7 +43,7 @@ QMenu* PopupMenuShown() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-constexpr const char* kUndoHint = "ＢＳキーで削除を取り消せます。";
+constexpr const char* kUndoHint = core::kUndoDeleteHint;
 
 class PlanDeleteQt : public apptest::DrawingWindowTest {
   protected:
@@ -134,7 +134,7 @@ TEST_F(PlanDeleteQt, AltRightClickDeletesAColumnAndBackspaceBringsItBack) {
     const core::ColumnRecord& back = plan.ColumnTable[1][n - 1];
     EXPECT_EQ((std::vector<int>{back.X, back.Y, back.Grade, back.Through}),
               (std::vector<int>{first.X, first.Y, first.Grade, first.Through}));
-    EXPECT_EQ(StatusText(), "");
+    EXPECT_EQ(StatusText(), core::kAltDeleteHint);
     Key(w, Qt::Key_Backspace);
     EXPECT_EQ(plan.ColumnCount[1], n);
     const QImage shot = w->Snapshot();

@@ -42,11 +42,23 @@ TEST_F(AppServices, ActiveViewDeactivationOnlyClearsItsOwnCode) {
     EXPECT_EQ(core::app().ActiveView, -1);
 }
 
-TEST_F(AppServices, EditorHintOnlyForThePlanWithSomethingToUndo) {
+// The plan's hint: Backspace while a deletion can be taken back, else how to delete, naming the
+// right-click setting where Alt + right click is the window manager's; nothing elsewhere.
+TEST_F(AppServices, EditorHintOnlyForThePlan) {
+    int16_t undo = 4;
     core::app().ActiveView = 2;
-    planEditorHooks().UndoKind = [] { return int16_t{4}; };
+    core::app().MouseRightMode = 0;
+    planEditorHooks().UndoKind = [&undo] { return undo; };
     core::ShowEditorHint();
     EXPECT_EQ(core::app().StatusText, "ＢＳキーで削除を取り消せます。");
+    undo = 0;
+    core::ShowEditorHint();
+    EXPECT_NE(core::app().StatusText.find("Alt＋右クリック"), std::string::npos);
+    EXPECT_NE(core::app().StatusText.find("「環境の設定」"), std::string::npos);
+    EXPECT_NE(core::app().StatusText.find("「部材を削除」"), std::string::npos);
+    core::app().MouseRightMode = 1;
+    core::ShowEditorHint();
+    EXPECT_EQ(core::app().StatusText.find("Alt"), std::string::npos) << "a right click deletes already";
     core::app().ActiveView = 4;
     core::ShowEditorHint();
     EXPECT_EQ(core::app().StatusText, "");

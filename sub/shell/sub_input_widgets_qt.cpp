@@ -106,8 +106,9 @@ void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWid
     g.Width = static_cast<float>(window.width() * tpp);
     g.Height = static_cast<float>(window.height() * tpp);
     RestoreChildPlacement(g, slot, 0, defaultWidth, defaultHeight);
-    window.setGeometry(static_cast<int>(g.Left / tpp), static_cast<int>(g.Top / tpp), static_cast<int>(g.Width / tpp),
-                       static_cast<int>(g.Height / tpp));
+    // The slot keeps the frame's corner and the client's size (uigeneral::SavePlacement).
+    window.resize(static_cast<int>(g.Width / tpp), static_cast<int>(g.Height / tpp));
+    window.move(static_cast<int>(g.Left / tpp), static_cast<int>(g.Top / tpp));
 }
 
 }  // namespace sub

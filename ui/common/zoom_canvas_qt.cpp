@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
-#include "core/settings_store.h"
+#include "ui/common/window_placement_qt.h"
 #include "ui/common/zoom_view.h"
 
 namespace ui {
@@ -29,24 +29,22 @@ ZoomCanvasWidget::ZoomCanvasWidget(platform::QtImageSurface& surface, Handlers h
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
+// A canvas twip is the screen's twip, whatever user scale the picture was last drawn in: the
+// scale a drawing routine leaves behind says nothing about where the mouse is.
 int32_t ZoomCanvasWidget::TwipsX(double x) const {
-    const double per = surface_.WidthPixels() > 0 ? surface_.ScaleWidth() / surface_.WidthPixels() : 15;
-    return static_cast<int32_t>(std::lround(x * per));
+    return static_cast<int32_t>(std::lround(x * surface_.TwipsPerPixelX()));
 }
 
 int32_t ZoomCanvasWidget::TwipsY(double y) const {
-    const double per = surface_.HeightPixels() > 0 ? surface_.ScaleHeight() / surface_.HeightPixels() : 15;
-    return static_cast<int32_t>(std::lround(y * per));
+    return static_cast<int32_t>(std::lround(y * surface_.TwipsPerPixelY()));
 }
 
 int ZoomCanvasWidget::PixelsX(int32_t twips) const {
-    const double per = surface_.WidthPixels() > 0 ? surface_.ScaleWidth() / surface_.WidthPixels() : 15;
-    return static_cast<int>(std::lround(twips / per));
+    return static_cast<int>(std::lround(twips / surface_.TwipsPerPixelX()));
 }
 
 int ZoomCanvasWidget::PixelsY(int32_t twips) const {
-    const double per = surface_.HeightPixels() > 0 ? surface_.ScaleHeight() / surface_.HeightPixels() : 15;
-    return static_cast<int>(std::lround(twips / per));
+    return static_cast<int>(std::lround(twips / surface_.TwipsPerPixelY()));
 }
 
 void ZoomCanvasWidget::paintEvent(QPaintEvent*) {
@@ -92,8 +90,7 @@ DrawingWindow::DrawingWindow(std::function<bool(QKeyEvent*)> shortCutKey, int16_
 }
 
 void DrawingWindow::RestorePlacement(int32_t defaultWidth, int32_t defaultHeight, int minWidth, int minHeight) {
-    RestoreDrawingWindowPlacement(*this, placementSlot_, defaultWidth, defaultHeight, tppX_, tppY_, minWidth,
-                                  minHeight);
+    RestoreWorkWindowPlacement(*this, placementSlot_, defaultWidth, defaultHeight, minWidth, minHeight);
 }
 
 void DrawingWindow::Attach(DrawingWindowView& view) {
@@ -150,7 +147,7 @@ void DrawingWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void DrawingWindow::closeEvent(QCloseEvent* e) {
-    SaveDrawingWindowPlacement(*this, placementSlot_, tppX_, tppY_);
+    SaveWorkWindowPlacement(*this, placementSlot_);
     if (view_ != nullptr) view_->Unload();
     QWidget::closeEvent(e);
 }
@@ -185,25 +182,6 @@ bool FilterDrawingWindowKey(const QWidget& window, const QObject* watched, QKeyE
     if (shortCutKey && shortCutKey(&key)) return true;
     if (const int16_t code = ZoomKeyCode(key.key()); code != 0 && zoomKey) zoomKey(code);
     return false;
-}
-
-void RestoreDrawingWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
-                                   float tppX, float tppY, int minWidth, int minHeight) {
-    core::WindowGeometry g;
-    core::RestoreWindowPlacement(g, slot, 0, 0, 0, defaultWidth, defaultHeight);
-    window.setGeometry(static_cast<int>(std::lround(g.Left / tppX)), static_cast<int>(std::lround(g.Top / tppY)),
-                       std::max(minWidth, static_cast<int>(std::lround(g.Width / tppX))),
-                       std::max(minHeight, static_cast<int>(std::lround(g.Height / tppY))));
-}
-
-void SaveDrawingWindowPlacement(const QWidget& window, int16_t slot, float tppX, float tppY) {
-    core::WindowGeometry g;
-    g.Left = static_cast<float>(window.x()) * tppX;
-    g.Top = static_cast<float>(window.y()) * tppY;
-    g.Width = static_cast<float>(window.width()) * tppX;
-    g.Height = static_cast<float>(window.height()) * tppY;
-    g.State = window.isMinimized() ? 1 : window.isMaximized() ? 2 : 0;
-    core::SaveWindowPlacement(g, slot);
 }
 
 int16_t ZoomKeyCode(int qtKey) {

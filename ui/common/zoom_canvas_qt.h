@@ -28,7 +28,8 @@ class ZoomCanvasWidget : public QWidget {
     };
     ZoomCanvasWidget(platform::QtImageSurface& surface, Handlers handlers, QWidget* parent);
     platform::QtImageSurface& Surface() { return surface_; }
-    // Canvas twips of a widget point, by the surface's scale.
+    // Canvas twips of a widget point: the screen's twips per pixel, never the user scale the
+    // picture was last drawn in.
     int32_t TwipsX(double x) const;
     int32_t TwipsY(double y) const;
     // Widget pixels of canvas twips.
@@ -56,7 +57,7 @@ class DrawingWindow : public QWidget {
     DrawingWindow(std::function<bool(QKeyEvent*)> shortCutKey, int16_t placementSlot, QWidget* parent);
 
   protected:
-    // Places the window from its slot (default size in twips).
+    // Places the window from its slot by its frame (default size in twips; window_placement_qt.h).
     void RestorePlacement(int32_t defaultWidth, int32_t defaultHeight, int minWidth, int minHeight);
     // From here on the view gets the events; the window watches every child made so far.
     void Attach(DrawingWindowView& view);
@@ -106,13 +107,6 @@ void PlaceZoomTip(QWidget& tip, const ZoomCanvasWidget& canvas, const ZoomTip& t
 bool FilterDrawingWindowKey(const QWidget& window, const QObject* watched, QKeyEvent& key,
                             const std::function<bool(QKeyEvent*)>& shortCutKey,
                             const std::function<void(int16_t)>& zoomKey);
-
-// The window's placement in twips of the screen (`tppX`, `tppY` twips per pixel): restored from
-// placement slot `slot` (default size given in twips; never smaller than the minimum pixels),
-// and saved to it.
-void RestoreDrawingWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
-                                   float tppX, float tppY, int minWidth, int minHeight);
-void SaveDrawingWindowPlacement(const QWidget& window, int16_t slot, float tppX, float tppY);
 
 // The program's key code of a Qt key the zoom acts on (Page Up, Page Down, Home); 0 otherwise.
 int16_t ZoomKeyCode(int qtKey);

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "core/settings_store.h"
+#include "ui/common/window_placement_qt.h"
 
 namespace uigeneral {
 
@@ -32,25 +32,11 @@ QString FromDataText(const std::string& text) {
 }
 
 void RestorePlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight) {
-    core::WindowGeometry g;
-    const double tpp = TwipsPerPixelOf(&window);
-    g.Width = static_cast<float>(window.width() * tpp);
-    g.Height = static_cast<float>(window.height() * tpp);
-    core::RestoreWindowPlacement(g, slot, 0, 0, 0, defaultWidth, defaultHeight);
-    window.setGeometry(static_cast<int>(g.Left / tpp), static_cast<int>(g.Top / tpp),
-                       static_cast<int>(g.Width / tpp), static_cast<int>(g.Height / tpp));
+    ui::RestoreWorkWindowPlacement(window, slot, defaultWidth, defaultHeight);
 }
 
 void SavePlacement(const QWidget& window, int16_t slot) {
-    core::WindowGeometry g;
-    const double tpp = TwipsPerPixelOf(&window);
-    const QRect r = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
-    g.Left = static_cast<float>(r.x() * tpp);
-    g.Top = static_cast<float>(r.y() * tpp);
-    g.Width = static_cast<float>(r.width() * tpp);
-    g.Height = static_cast<float>(r.height() * tpp);
-    g.State = static_cast<int16_t>(window.isMinimized() ? 1 : window.isMaximized() ? 2 : 0);
-    core::SaveWindowPlacement(g, slot);
+    ui::SaveWorkWindowPlacement(window, slot);
 }
 
 bool KeepWithinLength(QPlainTextEdit* edit, int maxLength) {

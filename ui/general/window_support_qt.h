@@ -23,10 +23,10 @@ double TwipsPerPixelOf(const QWidget* widget);
 std::string ToDataText(const QString& text);
 QString FromDataText(const std::string& text);
 
-// Places a window from its slot of the placement table; the default size in twips when the
-// slot holds none.
+// Places a window from its slot of the placement table by its frame; the default size in twips
+// when the slot holds none (ui/common/window_placement_qt.h).
 void RestorePlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight);
-// Records the window's placement (its normal geometry and state) in its slot.
+// Records the window's placement (its frame corner, client size and state) in its slot.
 void SavePlacement(const QWidget& window, int16_t slot);
 
 // Cuts the box's text back to `maxLength` characters, keeping the caret; true when it did.

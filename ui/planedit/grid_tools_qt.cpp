@@ -72,6 +72,7 @@ PlanGridTools::PlanGridTools(PlanEditorWindow& window) : window_(window), editor
     tip_ = new QLabel(&window);
     tip_->setObjectName(QStringLiteral("GridTip"));
     tip_->setAutoFillBackground(true);
+    tip_->setAttribute(Qt::WA_TransparentForMouseEvents);
     tip_->hide();
 
     if (auto* jw = window.findChild<QPushButton*>(QStringLiteral("CommandJW"))) {

@@ -731,11 +731,12 @@ void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     auto& plan = core::plan();
     const int16_t level = ui::planWindow().CurrentLevel;
     const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    // The undo record goes even when the segment is refused.
+    ClearUndobuff();
     if (PlanSegmentOverlaps(plan.LineLoadTable, plan.LineLoadCount, level, minX, minY, maxX, maxY)) {
         core::ShowCannotPlaceHere();
         return;
     }
-    ClearUndobuff();
     const int16_t n = plan.LineLoadCount;
     calc::GrowTableA(n);
     core::LineLoadRecord r;
@@ -753,11 +754,12 @@ void PlanEditor::AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int1
     auto& plan = core::plan();
     const int16_t level = ui::planWindow().CurrentLevel;
     const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    // The undo record goes even when the segment is refused.
+    ClearUndobuff();
     if (PlanSegmentOverlaps(plan.FloorSegmentTable, plan.FloorSegmentCount, level, minX, minY, maxX, maxY)) {
         core::ShowCannotPlaceHere();
         return;
     }
-    ClearUndobuff();
     const int16_t n = plan.FloorSegmentCount;
     calc::GrowTableB(n);
     plan.FloorSegmentTable[n] = core::FloorSegmentRecord{level, minX, maxX, minY, maxY};

@@ -92,6 +92,8 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     yRuler_->setObjectName(QStringLiteral("Ypic0"));
     info_ = new ZoomCanvasWidget(*infoSurface_, {}, this);
     info_->setObjectName(QStringLiteral("InfoPicture"));
+    // The panel only shows: the plan or ruler beneath it gets the mouse.
+    info_->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* w : {static_cast<QWidget*>(plan_), static_cast<QWidget*>(xRuler_), static_cast<QWidget*>(yRuler_)})
         w->hide();
 
@@ -131,7 +133,7 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
             const PlanRect& r = editor_->Layout().InfoPicture;
             return std::array<int32_t, 2>{r.Width, r.Top + r.Height};
         },
-        [this] { Sync(); });
+        [this] { Sync(); }, [this] { return editor_->Layout().EditPic0.Top; });
     tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
     SizeSurfaceInTwips(*tipSurface_, ZoomView::kTipWidth, ZoomView::kTipHeight);
     tip_ = new ZoomTipWidget(*tipSurface_, plan_);
@@ -565,7 +567,9 @@ bool PlanEditorWindow::eventFilter(QObject* watched, QEvent* e) {
             RunEditorCommand([&] { editor_->KeyDown(code); });
     }
     if (e->type() == QEvent::Leave && loaded_) {
-        if (watched == plan_) editor_->PlanMouseLeave();
+        // Leaving the window from anywhere (the pointer may leave past the hover panel or a
+        // ruler) hides the panel as leaving the plan does.
+        if (watched == plan_ || watched == this) editor_->PlanMouseLeave();
         if (watched == xRuler_) editor_->XRulerMouseLeave();
         if (watched == yRuler_) editor_->YRulerMouseLeave();
     }

@@ -26,8 +26,9 @@ constexpr int16_t kBadPolygonCountError = 10362;
 
 void PlanEditor::FloorCellsSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     auto& w = ui::planWindow();
-    // Two points on one grid line span no cell: the input waits for another end.
-    if (x1 == x2 || y1 == y2) return;
+    // Two distinct points on one grid line span no cell: the input waits for another end. The
+    // start point clicked again ends the input (its rectangle holds no cell).
+    if ((x1 == x2) != (y1 == y2)) return;
     if (w.MouseUpButton == mouse::kLeft) {
         CancelPendingInput();
         AddJoistPanelCells(FloorKindCode(), x1, y1, x2, y2);
@@ -88,8 +89,11 @@ void PlanEditor::PolygonFloorClick(EditAction action, bool pending, int16_t gx, 
     }
     // Whatever happened, a right click deletes the panel under it.
     if (w.MouseUpButton != mouse::kRight) return;
-    if (const int16_t k = findpNeta(w.MouseUpX, w.MouseUpY); k >= 0) DelpNeta(k, -1);
-    if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0) ShowEditorMenu();
+    // The menu only where no panel was found.
+    if (const int16_t k = findpNeta(w.MouseUpX, w.MouseUpY); k >= 0)
+        DelpNeta(k, -1);
+    else if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0)
+        ShowEditorMenu();
 }
 
 void PlanEditor::AddJoistPanelCells(int16_t floorCode, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -3,8 +3,10 @@
 // two-button zoom or pan drag; all drawn in exclusive-or, so drawing a figure twice takes it
 // off again. And the zoom that ends such a drag.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
+#include "calc/driver/storey_extents.h"
 #include "core/app_state.h"
 #include "core/fatal_error.h"
 #include "core/levels.h"
@@ -180,6 +182,28 @@ void PlanEditor::DrawRubberLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
         w.EditPic0->Line(sx(x1), sy(y1), sx(x2), sy(y2));
 }
 
+namespace {
+// The last grid line per direction that a member reaches or that is in use, as the plan stands
+// now: the extents a calculation leaves are those of the plan it calculated, and members placed
+// since (or on a new project, any member) would fall outside them.
+std::array<int16_t, 2> PlanExtentInUse() {
+    calc::UpdateStoreyExtents();
+    calc::UpdateStoreyExtents2();
+    const auto& plan = core::plan();
+    std::array<int16_t, 2> used = plan.UsedGridExtent;
+    const auto& inUse = plan.GridLineInUse;
+    if (inUse.Empty()) return used;
+    const auto lines = static_cast<int16_t>(std::min<std::size_t>(inUse.Extent(1), plan.MaxGrid));
+    for (int d = 0; d < 2; ++d)
+        for (int16_t k = static_cast<int16_t>(lines - 1); k > used[static_cast<std::size_t>(d)]; --k)
+            if (inUse(d, k) != 0) {
+                used[static_cast<std::size_t>(d)] = k;
+                break;
+            }
+    return used;
+}
+}  // namespace
+
 void PlanEditor::DragZoom(bool homeKey) {
     auto& w = ui::planWindow();
     const auto& plan = core::plan();
@@ -199,13 +223,14 @@ void PlanEditor::DragZoom(bool homeKey) {
         case 1:
         case 3: {
             // The used plan plus half a unit fills the picture less a margin.
+            const std::array<int16_t, 2> used = PlanExtentInUse();
             float extentX, extentY;
             if (plan.GridMode == 1) {
-                extentX = plan.UsedGridExtent[0];
-                extentY = plan.UsedGridExtent[1];
+                extentX = used[0];
+                extentY = used[1];
             } else {
-                extentX = core::GridPosition(0, static_cast<int16_t>(plan.UsedGridExtent[0] + 1));
-                extentY = core::GridPosition(1, static_cast<int16_t>(plan.UsedGridExtent[1] + 1));
+                extentX = core::GridPosition(0, static_cast<int16_t>(used[0] + 1));
+                extentY = core::GridPosition(1, static_cast<int16_t>(used[1] + 1));
             }
             float underX = 0, underY = 0;
             if (ShownUnderlayExtent(underX, underY)) {

@@ -168,6 +168,9 @@ void PlanEditor::UndoLastDelete() {
     default:
         return;
     }
+    // The member back is a change like any other: a save made since the deletion no longer
+    // holds the project, and results taken since then are no longer the plan's.
+    core::InvalidateResults(0);
     if (draw && w.RefreshPicture) w.RefreshPicture();
 }
 

@@ -61,6 +61,25 @@ void Notify() {
     if (hoverPanel().Placed) hoverPanel().Placed();
 }
 
+int32_t ClientHeight() {
+    const HoverPanelState& p = hoverPanel();
+    return p.ClientSize ? p.ClientSize()[1] : 0;
+}
+
+// Puts a shown panel where it leaves the pointer free; true when that changed anything.
+bool PlaceAwayFromPointer() {
+    HoverPanelState& p = hoverPanel();
+    if (!p.Visible && !p.Withheld) return false;
+    const std::optional<int32_t> top = HoverPanelTop(p.Height, ClientHeight(), p.PointerY);
+    const bool withheld = !top.has_value();
+    const int32_t at = top.value_or(p.Top);
+    if (withheld == p.Withheld && at == p.Top) return false;
+    p.Withheld = withheld;
+    p.Visible = !withheld;
+    p.Top = at;
+    return true;
+}
+
 }  // namespace planhover
 
 HoverPanelState& hoverPanel() {
@@ -71,13 +90,15 @@ HoverPanelState& hoverPanel() {
 void AttachHoverPanel(platform::PrinterSurface* picture,
                       std::function<void(int32_t, int32_t)> sizePicture,
                       std::function<std::array<int32_t, 2>()> clientSize,
-                      std::function<void()> placed) {
+                      std::function<void()> placed,
+                      std::function<int32_t()> pictureTop) {
     HoverPanelState& p = hoverPanel();
     p = HoverPanelState{};
     p.Picture = picture;
     p.SizePicture = std::move(sizePicture);
     p.ClientSize = std::move(clientSize);
     p.Placed = std::move(placed);
+    p.PictureTop = std::move(pictureTop);
     if (picture != nullptr) picture->SetFont(planhover::PanelFont());
 }
 
@@ -157,6 +178,8 @@ void ShowHoverPanel(const HoverContent& content) {
     p.Height = w.InfoLineHeight * n + planhover::kPanelIndent;
     p.Top = client[1] - p.Height;
     p.Visible = true;
+    p.Withheld = false;
+    planhover::PlaceAwayFromPointer();
     p.Shown = content;
     if (p.SizePicture) p.SizePicture(client[0], p.Height);
     if (p.Picture != nullptr) {
@@ -181,6 +204,7 @@ void ClearHoverHighlight() {
     // there is to clear.
     if (p.Visible && p.Picture != nullptr) ClearPicture(*p.Picture, planhover::kPanelBackground);
     p.Visible = false;
+    p.Withheld = false;
     p.Shown = {};
     const auto last = static_cast<int16_t>(core::plan().MaxGrid - 1);
     DrawRulerGridNames(0, 1, last, ruler_colour::kByUse);
@@ -188,8 +212,19 @@ void ClearHoverHighlight() {
     planhover::Notify();
 }
 
+std::optional<int32_t> HoverPanelTop(int32_t height, int32_t clientHeight, int32_t pointerY) {
+    const int32_t bottom = clientHeight - height;
+    if (pointerY < 0 || pointerY < bottom) return bottom;
+    if (pointerY >= height) return 0;
+    return std::nullopt;
+}
+
 void TrackHover(int32_t x, int32_t y, int16_t force) {
     auto& w = planWindow();
+    HoverPanelState& p = hoverPanel();
+    p.PointerY = y + (p.PictureTop ? p.PictureTop() : 0);
+    // The member shown may stay the same while the pointer moves on towards the panel.
+    if (planhover::PlaceAwayFromPointer()) planhover::Notify();
     if (w.EditorActive == 0) return;
     const int16_t gx = ScreenXToGridLine(x), gy = ScreenYToGridLine(y);
     // Off the grid or on the bent grid the panel stays as it is.

@@ -6,10 +6,14 @@
 // rebuilt only when the pointer reaches another grid node or member (or when forced).
 //
 // The panel is a platform::PrinterSurface the window attaches; the window places it where
-// hoverPanel() says each time `Placed` is called.
+// hoverPanel() says each time `Placed` is called. The panel never stands under the pointer:
+// where the strip along the bottom edge would cover it, the strip stands along the top edge
+// instead, and where both would, it is not shown. It takes no mouse input (the window lets the
+// plan beneath have it).
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,11 +39,18 @@ struct HoverPanelState {
     // The panel's place, visibility or picture changed: the window places and repaints it
     // (and the rulers).
     std::function<void()> Placed;
+    // The plan picture's top, twips of the client area (0 when not given).
+    std::function<int32_t()> PictureTop;
+
+    // --- the pointer over the plan, twips of the client area (-1 before the first move)
+    int32_t PointerY = -1;
 
     // --- what the panel shows now
     bool Visible = false;
     int32_t Top = 0, Height = 0;  // twips of the client area
     HoverContent Shown;
+    // Shown but kept off the screen because it would cover the pointer wherever it stood.
+    bool Withheld = false;
 };
 
 HoverPanelState& hoverPanel();
@@ -48,7 +59,8 @@ HoverPanelState& hoverPanel();
 void AttachHoverPanel(platform::PrinterSurface* picture,
                       std::function<void(int32_t, int32_t)> sizePicture,
                       std::function<std::array<int32_t, 2>()> clientSize,
-                      std::function<void()> placed);
+                      std::function<void()> placed,
+                      std::function<int32_t()> pictureTop = nullptr);
 void DetachHoverPanel();
 
 // The panels of an entry of the current level (storey for walls and bearing walls). A column
@@ -62,16 +74,22 @@ HoverContent WallHover(int16_t entry);
 HoverContent LineLoadHover(int16_t entry);
 
 // Clears the panel and shows `content` on it: InfoLineHeight per line plus 30 twips high on the
-// window's bottom edge, row 0 the bottom line, each line 30 twips from the left; then prints
-// the carrying lines' names green.
+// window's bottom edge (or its top edge, see above), row 0 the bottom line, each line 30 twips
+// from the left; then prints the carrying lines' names green.
 void ShowHoverPanel(const HoverContent& content);
+
+// Where a panel `height` twips high stands in a client area `clientHeight` twips high with the
+// pointer at `pointerY` (client twips, negative when not known): its top, the bottom edge
+// first, then the top edge; nullopt when both would cover the pointer.
+std::optional<int32_t> HoverPanelTop(int32_t height, int32_t clientHeight, int32_t pointerY);
 
 // Hides the panel and prints every ruler name again in its own colour.
 void ClearHoverHighlight();
 
 // The panel part of a move over the plan at (x, y) twips of the picture; `force` non-zero
 // rebuilds it even for the node or member already shown. Nothing while the window is not
-// active, off the grid's lines 1..GridCount or with the bent grid.
+// active, off the grid's lines 1..GridCount or with the bent grid, but for moving a shown
+// panel from under the pointer.
 void TrackHover(int32_t x, int32_t y, int16_t force);
 
 }  // namespace ui

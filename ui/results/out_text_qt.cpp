@@ -16,7 +16,7 @@
 
 #include "core/app_state.h"
 #include "core/printer_lines.h"
-#include "core/settings_store.h"
+#include "ui/common/window_placement_qt.h"
 #include "ui/results/viewer_canvas_qt.h"
 
 namespace ui::results {
@@ -151,11 +151,7 @@ OutTextWindow::OutTextWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidge
         });
 
     // Placement slot 6, 14000 × 9000 twips at first.
-    core::WindowGeometry g;
-    core::RestoreWindowPlacement(g, 6, 0, 0, 0, 14000, 9000);
-    setGeometry(static_cast<int>(std::lround(g.Left / tppX)), static_cast<int>(std::lround(g.Top / tppY)),
-                std::max(200, static_cast<int>(std::lround(g.Width / tppX))),
-                std::max(150, static_cast<int>(std::lround(g.Height / tppY))));
+    ui::RestoreWorkWindowPlacement(*this, 6, 14000, 9000, 200, 150);
 
     view_->Load(width(), height());
     loaded_ = true;
@@ -260,15 +256,7 @@ void OutTextWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void OutTextWindow::closeEvent(QCloseEvent* e) {
-    const float tppX = core::screenHooks().ScreenTwipsPerPixelX(),
-                tppY = core::screenHooks().ScreenTwipsPerPixelY();
-    core::WindowGeometry g;
-    g.Left = static_cast<float>(x()) * tppX;
-    g.Top = static_cast<float>(y()) * tppY;
-    g.Width = static_cast<float>(width()) * tppX;
-    g.Height = static_cast<float>(height()) * tppY;
-    g.State = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    core::SaveWindowPlacement(g, 6);
+    ui::SaveWorkWindowPlacement(*this, 6);
     view_->Unload();
     QWidget::closeEvent(e);
 }

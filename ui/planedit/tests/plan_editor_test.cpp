@@ -674,11 +674,17 @@ TEST_F(PlanClickTest, LineLoadsAndFloorOutlinesMayTouchButNotOverlapOnALevel) {
         line(3, 6, 3, 9);
         line(3, 2, 3, 6);  // touches end to end
         EXPECT_EQ(count(), 2);
+        // A deletion leaves its undo record; the refused segment below clears it all the same.
+        line(8, 1, 8, 3);
+        Click(8, 2, mouse::kRight, mouse::kAlt);
+        ASSERT_EQ(count(), 2);
+        ASSERT_NE(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kNone);
         Boxes().Clear();
         line(3, 8, 3, 5);  // overlaps both
         EXPECT_EQ(count(), 2);
         ASSERT_EQ(Boxes().Shown().size(), 1u);
         EXPECT_EQ(Boxes().Shown()[0].text, "その位置には入力できません。");
+        EXPECT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kNone);
         line(5, 4, 2, 4);  // drawn right to left, stored left to right
         line(1, 1, 2, 2);  // diagonal: nothing
         EXPECT_EQ(count(), 3);

@@ -57,6 +57,11 @@ TEST_F(PlanFloorInputTest, CellFloorsFillTheRectangleOfTwoClicks) {
             if (inside) EXPECT_FLOAT_EQ(cell.ShearStrength, 12500.0f);
         }
     EXPECT_EQ(core::app().DataModified, -1);
+    // The start point clicked again ends the input: its rectangle holds no cell.
+    Click(7, 2);
+    Click(7, 2);
+    EXPECT_EQ(w.InputPending, 0);
+    EXPECT_EQ(plan.JoistPanelGrid(1, 7, 2).FloorCode, 0);
     // Corners in the other order fill the same way; a filled cell is overwritten.
     e.NetaDirSelectClick(1);  // 横
     Click(3, 3);
@@ -115,11 +120,19 @@ TEST_F(PlanFloorInputTest, PolygonFloorsCloseOnTheFirstPointOrAtTheFourth) {
     EXPECT_EQ(e.findpNeta((At(2, false) + At(5, false)) / 2, At(2, true)), -1);  // on an edge
     EXPECT_EQ(e.findpNeta((At(2, false) + At(5, false)) / 2, (At(5, true) + At(7, true)) / 2), 1);
     // A right click on a panel deletes it, whatever the right-click setting; the last panel
-    // takes its place.
+    // takes its place. The menu stays shut though the selection rectangle is shown: it opens
+    // only where no panel was found.
+    int menus = 0;
+    e.ShowPopupMenu = [&menus](const ui::planedit::EditorMenu&) { ++menus; };
+    w.SelectionBoxShown = -1;
     ClickAt(insideX, insideY, mouse::kRight);
     ASSERT_EQ(plan.FloorPanelCount, 1);
     EXPECT_EQ(plan.FloorPanelTable[0].VertexCount, 4);
     EXPECT_EQ(ui::planedit::planUndo().UndoKind, ui::planedit::undo_kind::kFloorPanel);
+    EXPECT_EQ(menus, 0);
+    w.SelectionBoxShown = -1;
+    Click(9, 9, mouse::kRight);
+    EXPECT_EQ(menus, 1);
 }
 
 TEST_F(PlanFloorInputTest, APolygonNeedsAJoistDirectionAndAFloorKind) {

@@ -9,6 +9,7 @@
 #include "core/hook_guard.h"
 #include "core/plan.h"
 #include "edit/edit_hooks.h"
+#include "edit/member_edit.h"
 #include "edit/occupancy.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planview/plan_hover.h"
@@ -31,7 +32,7 @@ class HoverWiringTest : public planview_test::PlanViewTest {
             [] {
                 return std::array<int32_t, 2>{15000, 10000};
             },
-            nullptr);
+            nullptr, [this] { return editor_->Layout().EditPic0.Top; });
         editor_ = std::make_unique<PlanEditor>();
         editor_->Load(300, 195, 255, 255);
         editor_->Resize(15000, 10000);
@@ -70,7 +71,11 @@ TEST_F(HoverWiringTest, MovesShowTheColumnAndLeavingHidesIt) {
     ASSERT_TRUE(ui::hoverPanel().Visible);
     EXPECT_EQ(ui::hoverPanel().Shown.Lines.size(), 20u);
     EXPECT_EQ(ui::hoverPanel().Height, 300 * 20 + 30);
-    EXPECT_EQ(ui::hoverPanel().Top, 10000 - (300 * 20 + 30));
+    // The column stands low in the picture, where the strip along the bottom edge would cover
+    // the pointer: the strip stands along the top edge.
+    const int32_t pointer = NodeY(2) + editor_->Layout().EditPic0.Top;
+    ASSERT_GE(pointer, 10000 - (300 * 20 + 30));
+    EXPECT_EQ(ui::hoverPanel().Top, 0);
     EXPECT_EQ(built_, 1);
 
     editor_->PlanMouseLeave();
@@ -102,6 +107,51 @@ TEST_F(HoverWiringTest, AnInactiveWindowShowsNoPanel) {
     editor_->PlanMouseMove(NodeX(2), NodeY(2));
     EXPECT_FALSE(ui::hoverPanel().Visible);
     EXPECT_EQ(built_, 0);
+}
+
+// The panel never stands under the pointer: a column high up in the picture gets the strip along
+// the bottom edge, one low down the strip along the top edge, and moving along one beam from
+// its top end to its bottom end takes the strip from the bottom edge to the top edge without a
+// rebuild. Where both would cover the pointer the panel is withheld.
+TEST_F(HoverWiringTest, ThePanelNeverStandsUnderThePointer) {
+    auto& plan = core::plan();
+    const int32_t top = editor_->Layout().EditPic0.Top;
+    const int32_t height = 300 * 20 + 30;
+    int16_t high = -1;
+    for (int16_t j = 1; j <= plan.GridCount[1] && high < 0; ++j)
+        if (NodeY(j) + top < 10000 - height) high = j;
+    ASSERT_GE(high, 3);
+    ASSERT_GT(NodeY(high), 0) << "in the picture";
+    core::ColumnRecord& c = plan.ColumnTable[1][plan.ColumnCount[1]++];
+    c = core::ColumnRecord{};
+    c.X = 3, c.Y = high, c.Size = 105, c.Grade = 1;
+    core::RebuildOccupancyMap();
+    editor_->PlanMouseMove(NodeX(3), NodeY(high));
+    ASSERT_TRUE(ui::hoverPanel().Visible);
+    EXPECT_EQ(ui::hoverPanel().Top, 10000 - height);
+    editor_->PlanMouseMove(NodeX(2), NodeY(2));
+    ASSERT_TRUE(ui::hoverPanel().Visible);
+    EXPECT_EQ(ui::hoverPanel().Top, 0);
+
+    // A beam from the high node down to node 2 on X line 4: the same beam all along.
+    editor_->ModeSelectClick(2);
+    core::AddBeam(1, 4, 2, 4, high, 1, 2, 120, 240, "");
+    const int32_t span = NodeY(2) - NodeY(high), upper = NodeY(high) + span / 8, lower = NodeY(2) - span / 8;
+    editor_->PlanMouseMove(NodeX(4), upper);
+    ASSERT_TRUE(ui::hoverPanel().Visible);
+    const int built = built_;
+    EXPECT_EQ(ui::hoverPanel().Top + ui::hoverPanel().Height, 10000);
+    EXPECT_LT(upper + top, ui::hoverPanel().Top);
+    editor_->PlanMouseMove(NodeX(4), lower);
+    EXPECT_EQ(built_, built) << "the same beam";
+    ASSERT_TRUE(ui::hoverPanel().Visible);
+    EXPECT_EQ(ui::hoverPanel().Top, 0);
+    EXPECT_GE(lower + top, ui::hoverPanel().Height);
+
+    // Where either strip would cover the pointer, none is shown.
+    EXPECT_EQ(ui::HoverPanelTop(6000, 10000, 5000), std::nullopt);
+    EXPECT_EQ(ui::HoverPanelTop(6000, 10000, 3999), 4000);
+    EXPECT_EQ(ui::HoverPanelTop(6000, 10000, 6000), 0);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "core/app_state.h"
 #include "core/levels.h"
 #include "core/plan.h"
+#include "edit/member_edit.h"
 #include "platform/printer_surface.h"
 #include "ui/planedit/plan_editor.h"
 #include "ui/planedit/tests/plan_editor_fixture.h"
@@ -178,10 +180,12 @@ TEST_F(PlanRubberTest, AChordWithoutMovingPansThePointToTheMiddle) {
     EXPECT_NEAR(nowAt, e.Layout().EditPic0.Width / 2.0, 1.0 * w.PlanScale / 10 + 1);
 }
 
+// Home on a new project with members placed since the last full drawing (and no
+// calculation): the whole-plan view takes the members as they are now.
 TEST_F(PlanRubberTest, TheWholePlanFitsThePictureLessItsMargin) {
     PlanEditor& e = Open();
-    auto& plan = core::plan();
-    plan.UsedGridExtent = {12, 5};  // as the last scan of the members left it
+    core::AddColumnOrStrut(1, 1, 1, 10.5f, 1, 0, "");
+    core::AddColumnOrStrut(1, 12, 5, 10.5f, 1, 0, "");
     const double ex = core::GridPosition(0, 13) + 0.5, ey = core::GridPosition(1, 6) + 0.5;
     e.DragZoom(true);
     const double pitch = core::app().GridDisplayPitch[1];
@@ -190,6 +194,13 @@ TEST_F(PlanRubberTest, TheWholePlanFitsThePictureLessItsMargin) {
     EXPECT_LE(pitch * ex, roomX + ex);
     EXPECT_LE(pitch * ey, roomY + ey);
     EXPECT_TRUE(std::abs(pitch * ex - roomX) <= ex || std::abs(pitch * ey - roomY) <= ey);
+    // Both columns in the picture.
+    for (const auto [i, j] : {std::pair<int16_t, int16_t>{1, 1}, std::pair<int16_t, int16_t>{12, 5}}) {
+        EXPECT_GE(At(i, false), 0);
+        EXPECT_LE(At(i, false), e.Layout().EditPic0.Width);
+        EXPECT_GE(At(j, true), 0);
+        EXPECT_LE(At(j, true), e.Layout().EditPic0.Height);
+    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using plandel_test::PlanDeleteTest;
 using ui::planedit::PlanEditor;
 namespace undo_kind = ui::planedit::undo_kind;
 
-constexpr const char* kHint = "ＢＳキーで削除を取り消せます。";
+constexpr const char* kHint = core::kUndoDeleteHint;
 
 class PlanUndoTest : public PlanDeleteTest {};
 
@@ -99,9 +99,11 @@ TEST_F(PlanUndoTest, EachKindComesBackLastAndDrawnAndASecondBackspaceDoesNothing
              return Ends(r.X1, r.Y1, r.X2, r.Y2);
          }},
     };
+    bool resultsOn = true;
     for (const UndoCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        core::mainWindowHooks().SetResultCommandsEnabled = [&resultsOn](bool on) { resultsOn = on; };
         PlanEditor& e = Open(1);
         e.ModeSelectClick(c.modeOption);
         c.add();
@@ -112,14 +114,20 @@ TEST_F(PlanUndoTest, EachKindComesBackLastAndDrawnAndASecondBackspaceDoesNothing
         EXPECT_EQ(c.entry(0), kept);
         EXPECT_EQ(UndoKind(), c.kind);
         EXPECT_EQ(status_, kHint);
+        // A save between the deletion and the Backspace (the window keeps the record) and
+        // results shown again: the member back is a change all the same.
+        core::app().DataModified = 0;
+        resultsOn = true;
         const std::size_t before = Drawn();
         e.KeyDown(ui::planedit::plan_keys::kBackspace);
         ASSERT_EQ(c.count(), 2);
+        EXPECT_EQ(core::app().DataModified, -1);
+        EXPECT_FALSE(resultsOn);
         EXPECT_EQ(c.entry(1), deleted) << "appended last";
         EXPECT_EQ(c.entry(0), kept);
         EXPECT_GT(Drawn(), before) << "drawn";
         EXPECT_EQ(UndoKind(), undo_kind::kNone);
-        EXPECT_EQ(status_, "");
+        EXPECT_EQ(status_, core::kAltDeleteHint);
         e.KeyDown(ui::planedit::plan_keys::kBackspace);
         EXPECT_EQ(c.count(), 2) << "a second Backspace";
         TearDown();
@@ -209,7 +217,7 @@ TEST_F(PlanUndoTest, MenuDeletionEmptiesTheRecordButClearingCellsKeepsIt) {
     e.PropDel();
     EXPECT_EQ(plan.ColumnCount[1], 0);
     EXPECT_EQ(UndoKind(), undo_kind::kNone);
-    EXPECT_EQ(status_, "");
+    EXPECT_EQ(status_, core::kAltDeleteHint);
     e.KeyDown(ui::planedit::plan_keys::kBackspace);
     EXPECT_EQ(plan.ColumnCount[1], 0);
 }

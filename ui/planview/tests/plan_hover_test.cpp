@@ -152,7 +152,9 @@ TEST_F(HoverPanelTest, WhatThePanelShowsForEachKind) {
         ASSERT_TRUE(p.Visible);
         EXPECT_EQ(p.Shown.Lines.size(), c.lines);
         EXPECT_EQ(p.Height, kLineHeight * static_cast<int32_t>(c.lines) + 30);
-        EXPECT_EQ(p.Top, kClientHeight - p.Height);
+        // On the bottom edge, or on the top edge where the bottom strip would cover the pointer.
+        EXPECT_TRUE(p.Top == kClientHeight - p.Height || p.Top == 0) << p.Top;
+        EXPECT_FALSE(p.PointerY >= p.Top && p.PointerY < p.Top + p.Height) << "under the pointer";
         EXPECT_EQ(p.Shown.Rulers, c.rulers);
         std::vector<std::string> x, y;
         for (const auto& [axis, line] : c.rulers) (axis == 0 ? x : y).push_back(Name(axis, line));
@@ -236,22 +238,22 @@ TEST_F(HoverPanelTest, OffTheGridBentGridOrInactiveLeavesThePanel) {
     Move(ui::input_mode::kColumns, 2, 2);
     ASSERT_TRUE(ui::hoverPanel().Visible);
     const int placed = placed_;
-    // Beyond the last X line and beyond the last Y line: the panel and the names stay as they
-    // are.
+    // Beyond the last X line and below the first Y line: the panel and the names stay as they
+    // are (the panel stands clear of the pointer there as it did).
     const auto& plan = core::plan();
     const double far = plan.MaxGrid + 5;
     ASSERT_GT(ui::ScreenXToGridLine(HoverX(far)), plan.GridCount[0]);
-    ASSERT_GT(ui::ScreenYToGridLine(HoverY(far)), plan.GridCount[1]);
+    ASSERT_LT(ui::ScreenYToGridLine(HoverY(-2)), 1);
     ui::TrackHover(HoverX(far), HoverY(2), 0);
-    ui::TrackHover(HoverX(2), HoverY(far), 0);
+    ui::TrackHover(HoverX(2), HoverY(-2), 0);
     EXPECT_TRUE(ui::hoverPanel().Visible);
     EXPECT_EQ(placed_, placed);
     core::plan().GridMode = 3;
-    Move(ui::input_mode::kColumns, 3, 3);
+    Move(ui::input_mode::kColumns, 3, 2);
     EXPECT_TRUE(ui::hoverPanel().Visible);
     core::plan().GridMode = 2;
     ui::planWindow().EditorActive = 0;
-    Move(ui::input_mode::kColumns, 3, 3);
+    Move(ui::input_mode::kColumns, 3, 2);
     EXPECT_TRUE(ui::hoverPanel().Visible) << "the window is not active";
     EXPECT_EQ(placed_, placed);
 }

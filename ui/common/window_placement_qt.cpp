@@ -1,0 +1,90 @@
+#include "ui/common/window_placement_qt.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/app_state.h"
+#include "core/settings_store.h"
+
+namespace ui {
+
+namespace {
+
+// Pixels of a frame that must stay inside a screen's right and bottom edges: enough of the
+// title bar to take hold of.
+constexpr int kReachable = 40;
+
+// The part of a screen's usable area where a frame corner leaves the title bar reachable.
+QRect CornerArea(const QScreen& screen) {
+    const QRect a = screen.availableGeometry();
+    return a.adjusted(0, 0, -std::min(kReachable, a.width() - 1), -std::min(kReachable, a.height() - 1));
+}
+
+int64_t DistanceSquared(QPoint p, const QRect& r) {
+    const int64_t dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
+    const int64_t dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+QPoint FirstWorkWindowCorner(const QWidget* parent) {
+    if (parent != nullptr && parent->isVisible()) {
+        const QRect frame = parent->frameGeometry();
+        return CornerOnScreen(QPoint(frame.left(), frame.bottom() + 1));
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0);
+}
+
+QPoint CornerOnScreen(QPoint corner) {
+    const QScreen* nearest = nullptr;
+    int64_t best = std::numeric_limits<int64_t>::max();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = CornerArea(*screen);
+        if (area.contains(corner)) return corner;
+        const int64_t d = DistanceSquared(corner, screen->geometry());
+        if (d < best) {
+            best = d;
+            nearest = screen;
+        }
+    }
+    if (nearest == nullptr) return corner;
+    const QRect area = CornerArea(*nearest);
+    return {std::clamp(corner.x(), area.left(), area.right()), std::clamp(corner.y(), area.top(), area.bottom())};
+}
+
+void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
+                                int minWidth, int minHeight) {
+    const auto& screen = core::screenHooks();
+    const float tppX = screen.ScreenTwipsPerPixelX(), tppY = screen.ScreenTwipsPerPixelY();
+    const QWidget* parent = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+    const QPoint first = FirstWorkWindowCorner(parent);
+    core::WindowGeometry g;
+    g.Left = static_cast<float>(first.x()) * tppX;
+    g.Top = static_cast<float>(first.y()) * tppY;
+    core::RestoreWindowPlacement(g, slot, 0, 0, 0, defaultWidth, defaultHeight);
+    window.resize(std::max(minWidth, static_cast<int>(std::lround(g.Width / tppX))),
+                  std::max(minHeight, static_cast<int>(std::lround(g.Height / tppY))));
+    // A top-level widget's position is its frame's: the title bar goes where the slot says.
+    window.move(CornerOnScreen(QPoint(static_cast<int>(std::lround(g.Left / tppX)),
+                                      static_cast<int>(std::lround(g.Top / tppY)))));
+}
+
+void SaveWorkWindowPlacement(const QWidget& window, int16_t slot) {
+    const auto& screen = core::screenHooks();
+    const float tppX = screen.ScreenTwipsPerPixelX(), tppY = screen.ScreenTwipsPerPixelY();
+    core::WindowGeometry g;
+    g.Left = static_cast<float>(window.x()) * tppX;
+    g.Top = static_cast<float>(window.y()) * tppY;
+    g.Width = static_cast<float>(window.width()) * tppX;
+    g.Height = static_cast<float>(window.height()) * tppY;
+    g.State = window.isMinimized() ? 1 : window.isMaximized() ? 2 : 0;
+    core::SaveWindowPlacement(g, slot);
+}
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+// Where a work window goes on the screen. A placement slot keeps the outer corner of the
+// window's frame (title bar included) and the size of its client area, both in twips of the
+// screen; a window is placed by its frame, so the window manager's title bar stands where the
+// slot says and never above the screen. A window that has no placement yet opens below the
+// main bar (its parent's frame), and every placement ends on a screen: a frame whose corner
+// lies on none, or above the top of the screen it is on, comes back to that screen's usable
+// area.
+#include <QPoint>
+#include <cstdint>
+
+class QWidget;
+
+namespace ui {
+
+// Places `window` from slot `slot` (core::RestoreWindowPlacement: the saved placement when
+// sizes are remembered, else the default size in twips), never smaller than the minimum
+// pixels.
+void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
+                                int minWidth = 0, int minHeight = 0);
+// Records the window's frame corner, client size and state in slot `slot`.
+void SaveWorkWindowPlacement(const QWidget& window, int16_t slot);
+
+// The frame corner, pixels of the desktop, where a window with no placement opens: the left
+// edge of the main bar `parent` (the window's parent window) just below its frame; the top-left
+// corner of the primary screen's usable area without one.
+QPoint FirstWorkWindowCorner(const QWidget* parent);
+
+// The frame corner moved onto a screen: unchanged when it lies on a screen's usable area,
+// else the nearest point of the usable area of the screen nearest to it.
+QPoint CornerOnScreen(QPoint corner);
+
+}  // namespace ui
