@@ -2,6 +2,7 @@
 #include "app/main_program_qt.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -507,6 +508,12 @@ bool InstallQtTranslations(QCoreApplication& application) {
     return QCoreApplication::installTranslator(texts);
 }
 
+void UseScreenFontFamily() {
+    QFont font = QApplication::font();
+    font.setFamilies({QString::fromStdString(platform::ScreenFontFamily("ＭＳ Ｐゴシック"))});
+    QApplication::setFont(font);
+}
+
 int RunMainProgram(int argc, char** argv) {
     const std::vector<std::string> arguments = ArgumentList(argc, argv);
     const bool silentRun = ParseArguments(arguments).autoCalcOption == -1;
@@ -523,6 +530,7 @@ int RunMainProgram(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     InstallQtTranslations(application);
+    UseScreenFontFamily();
 
     if (silentRun) {
         platform::SetUi(std::make_unique<platform::HeadlessUi>());

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "platform/ui.h"
+#include "ui/general/window_support_qt.h"
 
 namespace ui::members {
 
@@ -16,8 +17,8 @@ namespace {
 
 QString EntryQ(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr Qt::WindowFlags kEntryFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;  // no close box, no min/max
+// A close box that cancels, no minimise or maximise button.
+const Qt::WindowFlags kEntryFlags = uigeneral::DialogWindowFlags();
 
 QLabel* EntryLabel(const char* text, QWidget* parent, int x, int y, int w) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 #include "core/app_services.h"
@@ -33,7 +34,7 @@ namespace ui::planedit {
 namespace {
 
 QFont PlanEditorFont(const char* name, double size) {
-    QFont f(QString::fromStdString(platform::QtFontFamily(name)));
+    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
     f.setPointSizeF(size);
     return f;
 }
@@ -304,10 +305,26 @@ QGroupBox* PlanEditorWindow::NewPanel(PlanPanel p, const char* name, const char*
 void PlanEditorWindow::BuildPanels() {
     auto radios = [this](QGroupBox* g, const std::vector<std::string>& captions, int columns, int width,
                          const std::function<void(int)>& click, std::vector<QRadioButton*>& out) {
+        // Each column as wide as the designed pitch, or as its longest caption where the panel
+        // has room for that; a caption longer than the pitch is never cut.
+        std::vector<QRadioButton*> made;
+        std::vector<int> pitch(static_cast<std::size_t>(columns), width), needed(static_cast<std::size_t>(columns), 0);
         for (std::size_t i = 0; i < captions.size(); ++i) {
             auto* b = new QRadioButton(Q(captions[i]), g);
+            auto& n = needed[i % static_cast<std::size_t>(columns)];
+            n = std::max(n, b->sizeHint().width());
+            made.push_back(b);
+        }
+        int total = 0;
+        for (std::size_t c = 0; c < pitch.size(); ++c) total += std::max(pitch[c], needed[c]);
+        for (std::size_t c = 0; c < pitch.size(); ++c)
+            pitch[c] = total <= kColumnWidth - 8 ? std::max(pitch[c], needed[c]) : needed[c];
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            QRadioButton* b = made[i];
             const int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
-            b->setGeometry(4 + width * c, 16 + kRowHeight * r, width, kRowHeight);
+            int left = 4;
+            for (int k = 0; k < c; ++k) left += pitch[static_cast<std::size_t>(k)];
+            b->setGeometry(left, 16 + kRowHeight * r, pitch[static_cast<std::size_t>(c)], kRowHeight);
             connect(b, &QRadioButton::toggled, this, [this, click, i](bool on) {
                 if (on && !syncing_) click(static_cast<int>(i));
             });

@@ -152,6 +152,39 @@ TEST_F(SubViewer, HeadingsJumpSoThatTheHeadingStandsOnTheThirdRow) {
     EXPECT_EQ(again.TopLine(), 1);
 }
 
+// The heading list names the section of the top line whatever moved the view: the bar, the
+// keys, the wheel, an F3 step; the heading counts from the third row, where a choice puts it.
+TEST_F(SubViewer, TheHeadingListFollowsTheTopLine) {
+    WriteViewerFile(Numbered(80, 45));  // lines 0 and 45 hold "~R"
+    auto& e = sub::subReport();
+    e.HeadingTexts[0] = "3.4. 母屋";
+    e.HeadingLines[0] = 1;
+    e.HeadingTexts[1] = "3.6. 基礎";
+    e.HeadingLines[1] = 30;
+    e.HeadingTexts[2] = "3.7. 土台";
+    e.HeadingLines[2] = 60;
+    e.HeadingCount = 3;
+    sub::subShell().ViewerResetPending = -1;
+    sub::SubOutTextView& v = Open();
+    EXPECT_EQ(v.HeadingSelection(), 0);
+    v.SetTopLine(27);
+    EXPECT_EQ(v.HeadingSelection(), 0);
+    v.SetTopLine(28);  // heading 1 on the third row
+    EXPECT_EQ(v.HeadingSelection(), 1);
+    v.KeyDown(34, 0);  // Page Down
+    EXPECT_EQ(v.HeadingSelection(), 1);
+    v.SetTopLine(65);
+    EXPECT_EQ(v.HeadingSelection(), 2);
+    v.Wheel(120 * 20, true);  // up by 60 lines
+    EXPECT_EQ(v.TopLine(), 5);
+    EXPECT_EQ(v.HeadingSelection(), 0);
+    ASSERT_TRUE(v.KeyDown(114, 0));  // F3 to line 45, brought into view
+    EXPECT_GT(v.TopLine(), 28);
+    EXPECT_EQ(v.HeadingSelection(), 1);
+    v.ChooseHeading(2);
+    EXPECT_EQ(v.HeadingSelection(), 2);
+}
+
 TEST_F(SubViewer, FailedLinesAreSteppedThroughWithF3) {
     WriteViewerFile(Numbered(60, 25));  // lines 0, 25, 50 hold "~R"
     sub::SubOutTextView& v = Open();
