@@ -1,6 +1,8 @@
 #include "app/toolbar_pictures.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -92,10 +94,15 @@ std::map<ToolbarPicture, Pictogram> BuildPictograms() {
     m[ToolbarPicture::Messages] = {{Closed({{2.5f, 3.5f}, {21.5f, 3.5f}, {21.5f, 15.5f}, {11, 15.5f}, {6, 20.5f}, {7, 15.5f}, {2.5f, 15.5f}}),
                                     Open({{6, 7.5f}, {18, 7.5f}}), Open({{6, 11.5f}, {15, 11.5f}})},
                                    {}};
-    // A frame with the moment curve hanging from its beam.
-    m[ToolbarPicture::StressDiagram] = {{Open({{2, 20.5f}, {22, 20.5f}}), Open({{4.5f, 20.5f}, {4.5f, 5.5f}, {19.5f, 5.5f}, {19.5f, 20.5f}}),
-                                         Open({{4.5f, 5.5f}, {7, 9.2f}, {9.5f, 11.4f}, {12, 12.2f}, {14.5f, 11.4f}, {17, 9.2f}, {19.5f, 5.5f}})},
-                                        {}};
+    // A frame with the moment diagram hanging from its beam, hatched.
+    {
+        Pictogram p{{Open({{2, 20.5f}, {22, 20.5f}}), Open({{4.5f, 20.5f}, {4.5f, 4.5f}, {19.5f, 4.5f}, {19.5f, 20.5f}}),
+                     Open({{4.5f, 4.5f}, {7, 9.5f}, {9.5f, 12.5f}, {12, 13.5f}, {14.5f, 12.5f}, {17, 9.5f}, {19.5f, 4.5f}})},
+                    {}};
+        for (const auto& [x, y] : std::vector<std::pair<float, float>>{{7, 9.5f}, {9.5f, 12.5f}, {12, 13.5f}, {14.5f, 12.5f}, {17, 9.5f}})
+            p.strokes.push_back(Open({{x, 4.5f}, {x, y}}));
+        m[ToolbarPicture::StressDiagram] = p;
+    }
     // A beam resting on a column.
     m[ToolbarPicture::ColumnsAndBeams] = {{Box(2.5f, 4.5f, 21.5f, 9.5f), Box(9.5f, 9.5f, 14.5f, 21.5f), Open({{5, 21.5f}, {19, 21.5f}})}, {}};
     // The stepped shear line of a diaphragm over its axis.

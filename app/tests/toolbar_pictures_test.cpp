@@ -74,11 +74,14 @@ TEST(ToolbarPictures, TheIconShowsTheLineWorkInThePenOnAClearGround) {
                 if (c.alpha() == 0) ++clear;
                 else if (c.alpha() > 128) {
                     ++ink;
-                    EXPECT_EQ(c.rgb() & 0xFFFFFF, pen.rgb() & 0xFFFFFF);
+                    // In the pen's colour (antialiased edges within a step or two).
+                    EXPECT_NEAR(c.red(), pen.red(), 3);
+                    EXPECT_NEAR(c.green(), pen.green(), 3);
+                    EXPECT_NEAR(c.blue(), pen.blue(), 3);
                 }
             }
         EXPECT_GT(ink, 20);
-        EXPECT_GT(clear, 24 * 24 / 3);
+        EXPECT_GT(clear, 24 * 24 / 4) << "a clear ground";
         images.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), static_cast<int>(image.sizeInBytes())));
     }
     EXPECT_EQ(images.size(), 5u);

@@ -112,6 +112,7 @@ PropDialog::PropDialog(std::unique_ptr<PropDialogModel> model, QWidget* parent)
     : QDialog(parent, uigeneral::DialogWindowFlags()), model_(std::move(model)) {
     setWindowTitle(PropQ(model_->Caption()));
     Build();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     model_->Activate();
     Refresh();
     const auto& places = propdialogqt::PropPlaces();

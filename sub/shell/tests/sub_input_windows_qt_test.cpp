@@ -95,6 +95,16 @@ class SubInputWindows : public subtest::SubFixture {
         edit->selectAll();
         TypeKeys(edit, text);
     }
+    // The member window on the beams, one beam "B1" in the data.
+    static sub::MemberInputWindow* OpenOnBeamB1() {
+        sub::AddMember();
+        sub::subData().Members[0].Kind = 10;
+        sub::subData().Members[0].Name = "B1";
+        auto* w = sub::OpenMemberInputWindow();
+        Show(w);
+        w->KindAction(10)->trigger();
+        return w;
+    }
     subtest::TempDir folder{"sub_input_windows"};
 };
 
@@ -279,12 +289,7 @@ TEST_F(SubInputWindows, MemberWindowShowsAKindWithItsFigure) {
 }
 
 TEST_F(SubInputWindows, MemberListKeysDeleteAndAdd) {
-    sub::AddMember();
-    sub::subData().Members[0].Kind = 10;
-    sub::subData().Members[0].Name = "B1";
-    auto* w = sub::OpenMemberInputWindow();
-    Show(w);
-    w->KindAction(10)->trigger();
+    auto* w = OpenOnBeamB1();
     QTreeWidget* list = w->List();
     list->setFocus();
     list->setCurrentItem(list->topLevelItem(1));
@@ -307,12 +312,7 @@ TEST_F(SubInputWindows, MemberListKeysDeleteAndAdd) {
 // value box the focus left (also by a quick Tab on) shows no selection; the field captions,
 // padded to line up their units, are in the fixed-pitch face.
 TEST_F(SubInputWindows, MemberWindowKeepsItsButtonsInPlaceAndNoStaleSelection) {
-    sub::AddMember();
-    sub::subData().Members[0].Kind = 10;
-    sub::subData().Members[0].Name = "B1";
-    auto* w = sub::OpenMemberInputWindow();
-    Show(w);
-    w->KindAction(10)->trigger();
+    auto* w = OpenOnBeamB1();
     QApplication::processEvents();
     QTreeWidget* list = w->List();
     list->setCurrentItem(list->topLevelItem(0));

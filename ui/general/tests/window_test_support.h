@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -73,7 +74,13 @@ inline std::vector<std::string> ClippedCaptions(QWidget* root) {
     };
     for (QLabel* l : root->findChildren<QLabel*>())
         if (!l->wordWrap()) check(l, l->text(), l->minimumSizeHint());
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) check(b, b->text(), b->sizeHint());
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        // A push button's hint holds the style's least width; its caption needs its text and
+        // a little room either side.
+        const bool push = qobject_cast<QPushButton*>(b) != nullptr;
+        check(b, b->text(),
+              push ? QSize(b->fontMetrics().horizontalAdvance(b->text()) + 6, b->fontMetrics().height()) : b->sizeHint());
+    }
     for (QGroupBox* g : root->findChildren<QGroupBox*>())
         check(g, g->title(), QSize(g->fontMetrics().horizontalAdvance(g->title()), 0));
     return cut;
