@@ -70,7 +70,7 @@ void PrintRuledText(platform::PrinterSurface& p, const std::string& text, float 
     const float endX = p.CurrentX;
     // The box glyphs are as tall as the font, the line a little taller: each vertical arm is
     // drawn over its glyph to the edge of the line's cell, as wide as the glyph's own stroke
-    // (about a fourteenth of the em, twice that heavy). The text itself stays as it is.
+    // (about a sixteenth of the em, twice that heavy). The text itself stays as it is.
     const platform::Pen saved = p.CurrentPen();
     const double em = p.CurrentFont().size * 20.0;
     float cell = -1;
@@ -86,7 +86,7 @@ void PrintRuledText(platform::PrinterSurface& p, const std::string& text, float 
             if (weight == 0) return;
             platform::Pen pen = saved;
             pen.style = platform::PenStyle::Solid;
-            const double twips = em * (weight == 2 ? 0.14 : 0.07);
+            const double twips = em * (weight == 2 ? 0.12 : 0.06);
             pen.width = static_cast<int16_t>(std::max(1L, std::lround(twips / p.TwipsPerPixelX())));
             p.SetPen(pen);
             p.Line(centre, ya, centre, yb);
