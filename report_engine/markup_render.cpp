@@ -71,36 +71,40 @@ void PrintRuledText(platform::PrinterSurface& p, const std::string& text, float 
     // The box glyphs are as tall as the font, the line a little taller: each vertical arm is
     // drawn over its glyph to the edge of the line's cell, as wide as the glyph's own stroke
     // (about a sixteenth of the em, twice that heavy). The text itself stays as it is.
-    const platform::Pen saved = p.CurrentPen();
-    const double em = p.CurrentFont().size * 20.0;
+    struct Arm {
+        float x, y0, y1;
+    };
+    std::vector<Arm> arms[2];  // light, heavy
     float cell = -1;
     const float middle = top + pitch / 2;
-    bool drawn = false;
     for (size_t i = 0; i + 2 < text.size(); ++i) {
-        BoxArms arms;
-        if (!BoxDrawingArms(text, i, arms)) continue;
-        if (arms.up == 0 && arms.down == 0) continue;
+        BoxArms box;
+        if (!BoxDrawingArms(text, i, box)) continue;
         if (cell < 0) cell = p.TextWidth("\xE2\x94\x82");
         const float centre = x0 + p.TextWidth(text.substr(0, i)) + cell / 2;
-        auto arm = [&](uint8_t weight, float ya, float yb) {
-            if (weight == 0) return;
+        if (box.up != 0 && box.up == box.down) {
+            arms[box.up - 1].push_back({centre, top, top + pitch});
+        } else {
+            if (box.up != 0) arms[box.up - 1].push_back({centre, top, middle});
+            if (box.down != 0) arms[box.down - 1].push_back({centre, middle, top + pitch});
+        }
+        i += 2;
+    }
+    if (!arms[0].empty() || !arms[1].empty()) {
+        const platform::Pen saved = p.CurrentPen();
+        const double em = p.CurrentFont().size * 20.0;
+        for (int weight = 1; weight <= 2; ++weight) {
+            const auto& group = arms[weight - 1];
+            if (group.empty()) continue;
             platform::Pen pen = saved;
             pen.style = platform::PenStyle::Solid;
             const double twips = em * (weight == 2 ? 0.12 : 0.06);
             pen.width = static_cast<int16_t>(std::max(1L, std::lround(twips / p.TwipsPerPixelX())));
             p.SetPen(pen);
-            p.Line(centre, ya, centre, yb);
-            drawn = true;
-        };
-        if (arms.up == arms.down) {
-            arm(arms.up, top, top + pitch);
-        } else {
-            arm(arms.up, top, middle);
-            arm(arms.down, middle, top + pitch);
+            for (const Arm& a : group) p.Line(a.x, a.y0, a.x, a.y1);
         }
-        i += 2;
+        p.SetPen(saved);
     }
-    if (drawn) p.SetPen(saved);
     p.CurrentX = endX;
     p.CurrentY = top;
 }
