@@ -8,6 +8,7 @@
 
 #include "app/csv_dialog.h"
 #include "app/report_csv_export.h"
+#include "ui/general/window_support_qt.h"
 
 namespace app {
 
@@ -19,7 +20,7 @@ void ShowCsvDialog(QWidget* owner, FileCommandHost& host) {
     window.setObjectName(QStringLiteral("csvDialog"));
     window.setWindowTitle(QStringLiteral("CSV ファイルの出力"));
     // A fixed dialog without a control box.
-    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window.setWindowFlags(uigeneral::DialogWindowFlags());
     auto* layout = new QVBoxLayout(&window);
     for (int i = 0; i < CsvDialog::kBoxes; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(CsvDialog::Boxes()[static_cast<size_t>(i)].caption), &window);

@@ -53,44 +53,6 @@ constexpr int kWatchIntervalMs = 200;
 constexpr std::string_view kCommitMenus[] = {"FileMenu", "CalcMenu", "OptiOnMenu", "WindowMenu",
                                              "HelpMenu"};
 
-// One or two characters drawn as a button picture.
-const char* ButtonGlyph(int index) {
-    switch (index) {
-        case 2:
-            return "新";
-        case 3:
-            return "テ";
-        case 5:
-            return "開";
-        case 6:
-            return "保";
-        case 7:
-            return "印";
-        case 9:
-            return "壁";
-        case 10:
-            return "全";
-        case 12:
-            return "一";
-        case 13:
-            return "概";
-        case 14:
-            return "伏";
-        case 15:
-            return "メ";
-        case 16:
-            return "応";
-        case 17:
-            return "柱";
-        case 18:
-            return "Ｑ";
-        case 19:
-            return "結";
-        default:
-            return "";
-    }
-}
-
 void ShowError(const std::string& text) {
     platform::ui().MessageBox(text, projectDataHooks().productName(), platform::BoxButtons::Ok,
                               platform::BoxIcon::Critical);
@@ -144,7 +106,7 @@ void MainForm::BuildToolbar() {
     for (const ToolbarButtonDef& def : ToolbarDefinitions()) {
         const int index = def.index;
         buttons_[static_cast<size_t>(index)] = AddToolbarButton(
-            *toolbar_, index, def.separator, GlyphIcon(ButtonGlyph(index), QColor(0, 0, 128)),
+            *toolbar_, index, def.separator, PictogramIcon(PictogramOf(MainToolbarPicture(index)), QColor(0, 0, 128)),
             def.tooltip, [this, index] {
                 // The modifier keys held at the click decide what button 5 does.
                 ClickToolbarButton(index, ShiftStateOf(QGuiApplication::keyboardModifiers()));

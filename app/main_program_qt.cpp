@@ -2,6 +2,7 @@
 #include "app/main_program_qt.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -511,6 +512,12 @@ bool InstallQtTranslations(QCoreApplication& application) {
     return QCoreApplication::installTranslator(texts);
 }
 
+void UseScreenFontFamily() {
+    QFont font = QApplication::font();
+    font.setFamilies({QString::fromStdString(platform::ScreenFontFamily("ＭＳ Ｐゴシック"))});
+    QApplication::setFont(font);
+}
+
 int RunMainProgram(int argc, char** argv) {
     const std::vector<std::string> arguments = ArgumentList(argc, argv);
     const bool silentRun = ParseArguments(arguments).autoCalcOption == -1;
@@ -528,6 +535,7 @@ int RunMainProgram(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     InstallQtTranslations(application);
+    UseScreenFontFamily();
 
     if (silentRun) {
         platform::SetUi(std::make_unique<platform::HeadlessUi>());

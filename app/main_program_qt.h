@@ -63,6 +63,9 @@ std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs = 
 // Qt's own texts (the buttons of message boxes and dialogs) in Japanese, like the program's.
 // False when Qt's translations are not installed; the texts then stay in English.
 bool InstallQtTranslations(QCoreApplication& application);
+// Every window of the program in the screen's one face family (platform::ScreenFontFamily),
+// at the size the system gives.
+void UseScreenFontFamily();
 
 // The whole window program: makes the application object (offscreen when there is no
 // display, and always for "/R-"), starts, runs the event loop and gives the exit status.

@@ -14,6 +14,8 @@
 #include "core/message_log.h"
 #include "core/numbers.h"
 #include "ui/common/window_placement_qt.h"
+#include "core/settings_store.h"
+#include "platform/qt_backends.h"
 
 namespace app {
 
@@ -57,9 +59,8 @@ MessageForm::MessageForm(std::string messageFilePath,
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     text_->setPalette(pal);
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"),
-                      QStringLiteral("IPA明朝"), QStringLiteral("Serif")});
+    // "ＭＳ 明朝" 12 point in the screen's one face family: the log's columns line up.
+    QFont font(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
     font.setPointSize(12);
     text_->setFont(font);
 

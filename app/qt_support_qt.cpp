@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPolygonF>
+#include <QPen>
 #include <QToolBar>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -274,16 +276,22 @@ QAction* AddToolbarButton(QToolBar& toolbar, int index, bool separator, const QI
     return action;
 }
 
-QIcon GlyphIcon(const char* glyph, const QColor& pen) {
+QIcon PictogramIcon(const Pictogram& pictogram, const QColor& pen) {
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setPen(pen);
-    painter.drawRect(1, 1, 21, 21);
-    QFont font = painter.font();
-    font.setPixelSize(15);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(glyph));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(pen, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const Pictogram::Stroke& stroke : pictogram.strokes) {
+        QPolygonF line;
+        for (const PictogramPoint& p : stroke.points) line << QPointF(p.x, p.y);
+        if (stroke.closed) painter.drawPolygon(line);
+        else painter.drawPolyline(line);
+    }
+    for (const Pictogram::Dot& dot : pictogram.dots) {
+        painter.setBrush(dot.filled ? QBrush(pen) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(QPointF(dot.centre.x, dot.centre.y), dot.radius, dot.radius);
+    }
     painter.end();
     return QIcon(pixmap);
 }

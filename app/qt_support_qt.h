@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/menus.h"
+#include "app/toolbar_pictures.h"
 #include "app/window_frame.h"
 
 class QAction;
@@ -74,8 +75,8 @@ QToolBar* AddFixedToolbar(QMainWindow& window);
 // `tooltip` that calls `click`.
 QAction* AddToolbarButton(QToolBar& toolbar, int index, bool separator, const QIcon& icon,
                           const char* tooltip, const std::function<void()>& click);
-// A button picture: one or two characters in a box drawn in `pen`.
-QIcon GlyphIcon(const char* glyph, const QColor& pen);
+// A button picture: the pictogram's line work drawn in `pen` on a transparent 24 x 24 pixmap.
+QIcon PictogramIcon(const Pictogram& pictogram, const QColor& pen);
 // One step of a main window's closing: a failure is written to the error stream with the
 // program's name before it, and the closing goes on.
 void RunClosingStep(const char* program, const std::function<void()>& step);

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/general/window_support_qt.h"
+
 namespace exchange {
 
 CedxmReadDialog::CedxmReadDialog(CedxmReadServices services, QWidget* parent) : QDialog(parent) {
@@ -14,7 +16,7 @@ CedxmReadDialog::CedxmReadDialog(CedxmReadServices services, QWidget* parent) : 
     form_.Load();
     setWindowTitle(QStringLiteral("CEDXM ファイルの読み込み"));
     setObjectName(QStringLiteral("cdxOpen"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(uigeneral::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
     auto pathRow = [&](int i, const char* caption) {
         auto* row = new QHBoxLayout;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/general/window_support_qt.h"
+
 namespace exchange {
 
 CedxmWriteDialog::CedxmWriteDialog(CedxmWriteServices services, QWidget* parent) : QDialog(parent) {
@@ -15,7 +17,7 @@ CedxmWriteDialog::CedxmWriteDialog(CedxmWriteServices services, QWidget* parent)
     form_.Load();
     setWindowTitle(QStringLiteral("CEDXM ファイルの書き込み"));
     setObjectName(QStringLiteral("cdxWriteF"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(uigeneral::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
 
     auto* heading = new QLabel(QStringLiteral("座標原点の設定"), this);

@@ -21,6 +21,18 @@ std::string QtFontFamily(const std::string& name) {
     return name;
 }
 
+std::string ScreenFontFamily(const std::string& name) {
+    if (name == "ＭＳ Ｐゴシック" || name == "ＭＳ Ｐ明朝" || name == "MS PGothic" || name == "MS PMincho")
+        return "IPAPGothic";
+    if (name == "ＭＳ ゴシック" || name == "ＭＳ 明朝" || name == "MS Gothic" || name == "MS Mincho")
+        return FixedPitchScreenFamily();
+    return name;
+}
+
+std::string FixedPitchScreenFamily() {
+    return "IPAGothic";
+}
+
 namespace {
 QColor ColorOf(uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
@@ -411,7 +423,7 @@ QPoint PixI(const QtImageSurface& s, double x, double y) {
 
 void QtImageSurface::SetFont(const Font& font) {
     PrinterSurface::SetFont(font);
-    QFont f(QString::fromStdString(QtFontFamily(font.name)));
+    QFont f(QString::fromStdString(ScreenFontFamily(font.name)));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 20.0 / tppY_))));
     f.setBold(font.bold);
     f.setItalic(font.italic);

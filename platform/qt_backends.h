@@ -25,6 +25,13 @@ LockIndicators ReadLockIndicators();
 // Font family used on screen and paper for a font name the report asks for: the IPA
 // fonts stand in for the two Japanese system fonts.
 std::string QtFontFamily(const std::string& name);
+// Font family of the screen windows: one face family for every Japanese system font a window
+// or a drawing asks for, Gothic or Mincho alike, fixed pitch where the name is (texts aligned
+// by characters keep their columns), proportional for the proportional ("Ｐ") names. It is the
+// report's face on paper, so the viewers show the report as it prints. Other names pass.
+std::string ScreenFontFamily(const std::string& name);
+// The fixed-pitch screen family ("ＭＳ ゴシック" on screen).
+std::string FixedPitchScreenFamily();
 
 // The program's printer over one QPrinter: the installed printers and the PDF entry (the
 // current one when no printer is installed).

@@ -24,6 +24,9 @@ namespace print {
 
 namespace {
 
+// Depth of the band a general beam is drawn as below its level line, twips.
+constexpr float kElevationBeamBand = 40;
+
 namespace eng = report::engine;
 
 // Arrows of the loading sense: right, up, left, down.
@@ -225,7 +228,9 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
             const calc::WallLineRecord& rec = trace.WallLineTable(direction, lineIndex, t, q);
             if (rec.Present != -1) continue;
             const float x = static_cast<float>(geo.Position(q)) + g;
-            const float y0 = static_cast<float>(geo.Level(t)) + 52;
+            // The rows start inside the panel, below the band a general beam draws under the
+            // storey's top line, with the gap the rows keep from a line.
+            const float y0 = static_cast<float>(geo.Level(t)) + kElevationBeamBand + 52;
             const auto s = static_cast<size_t>(sense), cs = static_cast<size_t>(c);
             ElevationText(p, x, y0, core::FormatUpToDecimals(rec.Multiplier[s], 3));
             ElevationText(p, x, y0 + r, core::FormatFixedDecimals(core::DivideBy1000(rec.Share[s][cs]), 2));
@@ -276,7 +281,11 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
             const auto pa = static_cast<float>(geo.Position(i1)), pb = static_cast<float>(geo.Position(i2));
             const auto y = static_cast<float>(geo.Level(t));
             if (b.Kind == core::beam_kind::kGeneral)
-                p.Polyline({{pa, y}, {pb, y}, {pb - 40, y + 40}, {pa + 40, y + 40}, {pa, y}});
+                p.Polyline({{pa, y},
+                            {pb, y},
+                            {pb - kElevationBeamBand, y + kElevationBeamBand},
+                            {pa + kElevationBeamBand, y + kElevationBeamBand},
+                            {pa, y}});
             else
                 p.Line(pa, y, pb, y);
         }

@@ -1,5 +1,8 @@
 #include "report_engine/markup_render.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/app_state.h"
@@ -24,7 +27,87 @@ std::string WithoutPaperlessCodes(const std::string& text) {
     return out;
 }
 
+// The arms of a box-drawing character: 0 none, 1 light, 2 heavy.
+struct BoxArms {
+    uint8_t up = 0, down = 0, left = 0, right = 0;
+};
+
+// The box-drawing characters the report's code page has (U+2500 .. U+254B), by their last
+// UTF-8 byte after E2 94 (0x80 ..) or E2 95 (0xC0 + ..).
+bool BoxDrawingArms(const std::string& text, size_t at, BoxArms& arms) {
+    if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != 0xE2) return false;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    const auto third = static_cast<unsigned char>(text[at + 2]);
+    if (second != 0x94 && second != 0x95) return false;
+    const int code = (second == 0x94 ? 0 : 0x40) + (third - 0x80);  // U+2500 + code
+    struct Entry {
+        int code;
+        BoxArms arms;
+    };
+    static const Entry kEntries[] = {
+        {0x00, {0, 0, 1, 1}}, {0x01, {0, 0, 2, 2}}, {0x02, {1, 1, 0, 0}}, {0x03, {2, 2, 0, 0}},
+        {0x0C, {0, 1, 0, 1}}, {0x0F, {0, 2, 0, 2}}, {0x10, {0, 1, 1, 0}}, {0x13, {0, 2, 2, 0}},
+        {0x14, {1, 0, 0, 1}}, {0x17, {2, 0, 0, 2}}, {0x18, {1, 0, 1, 0}}, {0x1B, {2, 0, 2, 0}},
+        {0x1C, {1, 1, 0, 1}}, {0x1D, {1, 1, 0, 2}}, {0x20, {2, 2, 0, 1}}, {0x23, {2, 2, 0, 2}},
+        {0x24, {1, 1, 1, 0}}, {0x25, {1, 1, 2, 0}}, {0x28, {2, 2, 1, 0}}, {0x2B, {2, 2, 2, 0}},
+        {0x2C, {0, 1, 1, 1}}, {0x2F, {0, 1, 2, 2}}, {0x30, {0, 2, 1, 1}}, {0x33, {0, 2, 2, 2}},
+        {0x34, {1, 0, 1, 1}}, {0x37, {1, 0, 2, 2}}, {0x38, {2, 0, 1, 1}}, {0x3B, {2, 0, 2, 2}},
+        {0x3C, {1, 1, 1, 1}}, {0x3F, {1, 1, 2, 2}}, {0x42, {2, 2, 1, 1}}, {0x4B, {2, 2, 2, 2}},
+    };
+    for (const Entry& e : kEntries)
+        if (e.code == code) {
+            arms = e.arms;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
+
+void PrintRuledText(platform::PrinterSurface& p, const std::string& text, float pitch) {
+    const float x0 = p.CurrentX, top = p.CurrentY;
+    p.Print(text);
+    const float endX = p.CurrentX;
+    // The box glyphs are as tall as the font, the line a little taller: each vertical arm is
+    // drawn over its glyph to the edge of the line's cell, as wide as the glyph's own stroke
+    // (about a sixteenth of the em, twice that heavy). The text itself stays as it is.
+    struct Arm {
+        float x, y0, y1;
+    };
+    std::vector<Arm> arms[2];  // light, heavy
+    float cell = -1;
+    const float middle = top + pitch / 2;
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        BoxArms box;
+        if (!BoxDrawingArms(text, i, box)) continue;
+        if (cell < 0) cell = p.TextWidth("\xE2\x94\x82");
+        const float centre = x0 + p.TextWidth(text.substr(0, i)) + cell / 2;
+        if (box.up != 0 && box.up == box.down) {
+            arms[box.up - 1].push_back({centre, top, top + pitch});
+        } else {
+            if (box.up != 0) arms[box.up - 1].push_back({centre, top, middle});
+            if (box.down != 0) arms[box.down - 1].push_back({centre, middle, top + pitch});
+        }
+        i += 2;
+    }
+    if (!arms[0].empty() || !arms[1].empty()) {
+        const platform::Pen saved = p.CurrentPen();
+        const double em = p.CurrentFont().size * 20.0;
+        for (int weight = 1; weight <= 2; ++weight) {
+            const auto& group = arms[weight - 1];
+            if (group.empty()) continue;
+            platform::Pen pen = saved;
+            pen.style = platform::PenStyle::Solid;
+            const double twips = em * (weight == 2 ? 0.12 : 0.06);
+            pen.width = static_cast<int16_t>(std::max(1L, std::lround(twips / p.TwipsPerPixelX())));
+            p.SetPen(pen);
+            for (const Arm& a : group) p.Line(a.x, a.y0, a.x, a.y1);
+        }
+        p.SetPen(saved);
+    }
+    p.CurrentX = endX;
+    p.CurrentY = top;
+}
 
 void SetSurfaceFontSize(platform::PrinterSurface& p, float size) {
     platform::Font f = p.CurrentFont();
@@ -54,13 +137,15 @@ void DrawMarkupLine(platform::PrinterSurface& p, const std::string& line,
                     const MarkupMeasures& m, const std::function<void()>& strayCloser) {
     const float lh = m.lineHeight;
     const float cw = m.cellAdvance;
+    // The pitch the line advances by: its box-drawing rules reach it.
+    const float pitch = p.TextHeight("Ag");
     std::string t = WithoutPaperlessCodes(core::TrimRight(line));
     p.CurrentX = m.margin;
     float xu = m.rootStart;
     for (size_t at = t.find('~'); at != std::string::npos; at = t.find('~')) {
         const std::string before = t.substr(0, at);
         const float x0 = p.CurrentX;
-        if (!before.empty()) p.Print(before);
+        if (!before.empty()) PrintRuledText(p, before, pitch);
         p.CurrentX = x0 + static_cast<float>(core::ByteLength(before)) * cw;
         if (at + 1 >= t.size()) {  // a "~" at the end of the line
             t.clear();
@@ -108,7 +193,7 @@ void DrawMarkupLine(platform::PrinterSurface& p, const std::string& line,
         }
         t = rest;
     }
-    if (!t.empty()) p.Print(t);
+    if (!t.empty()) PrintRuledText(p, t, pitch);
     // To the start of the next line.
     p.CurrentX = p.ScaleLeft();
     p.CurrentY += p.TextHeight("Ag");

@@ -25,6 +25,13 @@ struct MarkupMeasures {
 void DrawMarkupLine(platform::PrinterSurface& p, const std::string& line,
                     const MarkupMeasures& measures, const std::function<void()>& strayCloser);
 
+// Prints `text` at the current position and moves past it, as PrinterSurface::Print does, and
+// draws the vertical arms of its box-drawing characters ("│", "┼", "┃" ...) as rules over their
+// glyphs to the top and bottom of the line's cell, whose height is the line pitch `pitch`: the
+// vertical rules of consecutive lines so meet, however much taller the pitch is than the
+// font's box glyphs. The text and its place stay as they are.
+void PrintRuledText(platform::PrinterSurface& p, const std::string& text, float pitch);
+
 // The report font at `size` points: the Gothic face of the settings (the Mincho one when the
 // printer refuses it), after two other sizes in a row so that the printer takes a fresh font.
 void SetReportFontOn(platform::PrinterSurface& p, float size);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -126,6 +127,32 @@ TEST_F(FrameElevationFigure, WallRowsCarryTheBetaFactorsInTheBetaCasesOnly) {
         EXPECT_EQ(Has(texts, "0.5"), loadCase >= 3);
         EXPECT_EQ(Has(texts, "0.8"), loadCase >= 3);
     }
+}
+
+// The wall rows stand inside their panel: the multiplier keeps the rows' gap (52 twips) below
+// the band a general beam draws under the storey's top line (40 twips deep), never on it.
+TEST_F(FrameElevationFigure, TheMultiplierStandsInsideThePanelBelowTheBeamBand) {
+    AddBearingWall(1, 1, 1, 3, 1).SheathingMultiplier = 2.5f;
+    figuretest::SetFigureWallRow({1000, 6250, 7000}, {2000, 5230, 8000});
+    LoadLine(0);
+    int16_t first = 0;
+    const auto texts = Draw(0, 1, first);
+    float top = 1e9f, floor = -1e9f;
+    for (const std::string& c : CommandsFrom(from_, "line")) {
+        const auto v = Numbers(c);
+        if (v[1] == v[3]) {  // level
+            top = std::min(top, v[1]);
+            floor = std::max(floor, v[1]);
+        }
+    }
+    bool found = false;
+    for (const auto& t : texts) {
+        if (t.text != "2.5") continue;
+        found = true;
+        EXPECT_GE(t.y, top + 40 + 52);
+        EXPECT_LT(t.y, floor);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(FrameElevationFigure, BracingDiagonals) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "core/message_log.h"
 #include "core/plan.h"
@@ -187,6 +190,42 @@ TEST_F(LineEngineTest, MarkupIsRenderedAtByteColumns) {
               p.Commands().end());
     EXPECT_EQ(p.CurrentY, y + kLine);
     EXPECT_EQ(p.CurrentFont().size, 9.6f);
+}
+
+// A table's vertical rules run on from line to line: each box character's vertical arm is a
+// rule over its glyph reaching the edge of the line's cell (the line pitch), so that the rules
+// of consecutive lines meet; the texts are printed as they were, where they were.
+TEST_F(LineEngineTest, BoxDrawingRulesOfConsecutiveLinesMeet) {
+    auto& p = StartPrinter();
+    const float margin = 10 * eng::lineEngine().PrintCharWidth[1];
+    const float y = p.CurrentY;
+    p.ClearCommands();
+    const Lines table = {"┌─┬─┐", "│ａ│ｂ│", "├─┼─┤", "│ｃ│ｄ│", "└─┴─┘"};
+    for (const std::string& line : table) eng::RenderMarkupLine(line);
+    EXPECT_EQ(Pages()[0], table);
+    using platform::FormatRecorded;
+    EXPECT_EQ(p.Commands("text")[1], "text " + FormatRecorded(margin) + " " + FormatRecorded(y + kLine) + " │ａ│ｂ│");
+    // The rules by their column: the spans they cover, which must join into one from the
+    // middle of the first line to the middle of the last.
+    std::map<std::string, std::vector<std::pair<float, float>>> rules;
+    for (const std::string& c : p.Commands("line")) {
+        std::istringstream in(c.substr(5));
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        in >> x0 >> y0 >> x1 >> y1;
+        ASSERT_EQ(x0, x1) << c << " is no vertical";
+        rules[FormatRecorded(x0)].push_back({y0, y1});
+    }
+    ASSERT_EQ(rules.size(), 3u) << "one rule per column of box characters";
+    const float cell = 2 * kColumn;
+    for (int column : {0, 4, 8}) {
+        auto& spans = rules[FormatRecorded(margin + column * kColumn + cell / 2)];
+        ASSERT_FALSE(spans.empty()) << column;
+        std::sort(spans.begin(), spans.end());
+        EXPECT_FLOAT_EQ(spans.front().first, y + kLine / 2);
+        for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_FLOAT_EQ(spans[i].first, spans[i - 1].second);
+        EXPECT_FLOAT_EQ(spans.back().second, y + 4 * kLine + kLine / 2);
+    }
+    EXPECT_EQ(p.CurrentY, y + 5 * kLine);
 }
 
 TEST_F(LineEngineTest, ColourCodesAndStrayCodesPrintNothingAndNeverStopTheRun) {

@@ -244,7 +244,20 @@ void SubOutTextView::Redraw(bool full) {
     }
     DrawViewerFigures();
     previousV_ = v;
+    FollowTopHeading();
     Changed();
+}
+
+void SubOutTextView::FollowTopHeading() {
+    // The heading list names the section the view stands in: the last heading at or above the
+    // third row, where choosing a heading puts it.
+    const SubReportEngine& e = subReport();
+    const int count = std::min<int>(static_cast<int>(headings_.size()), std::min<int>(e.HeadingCount, kSubHeadings));
+    if (count <= 0) return;
+    int entry = 0;
+    for (int i = 0; i < count; ++i)
+        if (e.HeadingLines[static_cast<size_t>(i)] <= v_ + 2) entry = i;
+    headingSelection_ = entry;
 }
 
 void SubOutTextView::DrawViewerFigures() {

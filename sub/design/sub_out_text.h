@@ -94,6 +94,8 @@ class SubOutTextView {
   private:
     void Measure();
     void Redraw(bool full);
+    // The heading list's selection follows the top line.
+    void FollowTopHeading();
     void FillRows(float y0, float y1, uint32_t color);
     void LoadPage(std::vector<std::string>& cache, int32_t& cachePage, int32_t index);
     void FillHeadings();

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "app/qt_support_qt.h"
+#include "platform/qt_backends.h"
 #include "sub/shell/sub_placement_qt.h"
 #include "ui/results/viewer_canvas_qt.h"
 
@@ -21,8 +22,7 @@ namespace sub {
 SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("OutText"));
     setWindowTitle(QStringLiteral("計算結果"));
-    QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"), QStringLiteral("Serif")});
+    QFont windowFont(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
     windowFont.setPointSizeF(9.75);
     setFont(windowFont);
     const double tpp = app::TwipsPerPixel(this);

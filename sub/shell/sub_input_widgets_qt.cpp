@@ -70,7 +70,17 @@ InputBox::InputBox(int maxLength, QWidget* parent) : QLineEdit(parent) {
 
 void InputBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    // Selected once the click that brought the focus is done, and only while the box still
+    // has the focus: a box the focus passed through keeps no highlight.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) selectAll();
+    });
+}
+
+void InputBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Also when the window loses the focus: only the box being typed into shows a selection.
+    deselect();
 }
 
 InputWindowBase::InputWindowBase(int16_t slot, QWidget* parent) : QWidget(parent, Qt::Window), slot_(slot) {

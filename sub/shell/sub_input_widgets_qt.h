@@ -67,6 +67,7 @@ class InputBox : public QLineEdit {
 
   protected:
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 // What both input windows are: a top-level work window whose controls are found by their

@@ -60,10 +60,9 @@ SubMainWindow* gSubMainWindow = nullptr;
 
 constexpr const char* kSubDataFilter = "Data File(*.J2d)|*.J2d|旧 Data File(*.SUB)|*.SUB|All Files(*.*)|*.*|";
 
-// The picture of toolbar image 1..9: a character in a box.
+// The picture of toolbar image 1..9.
 QIcon SubButtonIcon(int image) {
-    static const char* const glyphs[] = {"", "新", "開", "保", "印", "計", "一", "部", "メ", "結"};
-    return app::GlyphIcon(image >= 1 && image <= 9 ? glyphs[image] : "", QColor(0, 64, 0));
+    return app::PictogramIcon(app::PictogramOf(app::SubToolbarPicture(image)), QColor(0, 64, 0));
 }
 
 void SubErrorBox(const std::string& text) {

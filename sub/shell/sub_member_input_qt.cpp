@@ -292,7 +292,9 @@ QWidget* MemberInputWindow::BuildEditor() {
 
     values_ = new QGridLayout;
     for (int16_t f = 0; f < kFieldCount; ++f) {
-        Named(ControlName("Label11", f), new QLabel(editorPanel_));
+        // The captions pad with blanks so that their units line up.
+        auto* caption = Named(ControlName("Label11", f), new QLabel(editorPanel_));
+        caption->setFont(uigeneral::FixedPitchFontOf(*caption));
         auto* box = Named(ControlName("Text10", f), new InputBox(f == 9 ? 5 : 10, editorPanel_));
         connect(box, &QLineEdit::textEdited, this, [this, f](const QString& text) { form_.TypeField(f, text.toStdString()); });
         numberBoxes_->Watch(box, [this, f] { return form_.Fields()[static_cast<size_t>(f)].wrong; });
@@ -325,6 +327,8 @@ QWidget* MemberInputWindow::BuildEditor() {
     panel->setRowStretch(4, 1);
     panel->setColumnStretch(2, 1);
     v->addWidget(editorPanel_, 1);
+    // With no member shown the buttons stay at the top; the room below stays empty.
+    v->addStretch(0);
     return area;
 }
 

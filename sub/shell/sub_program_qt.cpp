@@ -119,6 +119,7 @@ int RunSubProgram(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     app::InstallQtTranslations(application);
+    app::UseScreenFontFamily();
     platform::SetUi(platform::MakeQtUi());
     platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
 

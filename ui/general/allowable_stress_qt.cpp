@@ -1,5 +1,7 @@
 #include "ui/general/allowable_stress_qt.h"
 
+#include "ui/general/window_support_qt.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,7 +56,7 @@ const char* const kHeaders[12] = {"材種名称", "圧縮", "引張り", "曲げ
 AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("許容応力度の設定"));
     setObjectName(QStringLiteral("FxSetForm"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(uigeneral::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("基準強度 (N/mm2) ／ ヤング係数 (N/mm2) ／ 梁せい (cm)"), this);
     layout->addWidget(heading);

@@ -1,5 +1,7 @@
 #include "ui/general/beam_material_qt.h"
 
+#include "ui/general/window_support_qt.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +14,7 @@ namespace uigeneral {
 BeamMaterialDialog::BeamMaterialDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("梁材種の設定"));
     setObjectName(QStringLiteral("HariZaiForm"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(uigeneral::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(2);

@@ -45,7 +45,7 @@ QWidget* EnvSettingsDialog::Control(const std::string& name) const {
 }
 
 EnvSettingsDialog::EnvSettingsDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, uigeneral::DialogWindowFlags()) {
     setObjectName(QStringLiteral("OptForm"));
     setWindowTitle(QStringLiteral("環境の設定"));
     form_.Load();

@@ -60,8 +60,11 @@ GeneralItemsWindow::GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent)
     BuildPages();
     SetGeneralTabOrder();
     AlignRowLabelHeights();
-    // Placement from slot 1, 12600 x 8700 twips when none is saved.
-    RestorePlacement(*this, 1, 12600, 8700);
+    // Placement from slot 1; when none is saved, the designed 12600 x 8700 twips grown so that
+    // every tab and the largest page show without scrolling, as far as the screen allows.
+    const double tpp = TwipsPerPixelOf(this);
+    RestorePlacementSized(*this, 1, QSize(static_cast<int>(12600 / tpp), static_cast<int>(8700 / tpp)),
+                          TabWindowSizeHint(*this, *tabs_));
     WatchKeys(this);
 }
 
@@ -149,6 +152,8 @@ void GeneralItemsWindow::BuildPages() {
             for (int i = 0; i <= 27; ++i)
                 if (auto* c = qobject_cast<QComboBox*>(Control("FixWeightCombo(" + std::to_string(i) + ")")))
                     combos.push_back(c);
+            // The build-ups pad their names with blanks so that the loads line up.
+            for (QComboBox* c : combos) c->setFont(FixedPitchFontOf(*c));
             static_cast<RuledPage*>(content)->rule = [this, strips, combos] {
                 FitBuildUpCombos(strips->width(), Control("FixWeightCombo(0)"), combos, strips->Bar()->width(), Margin(),
                                  false);

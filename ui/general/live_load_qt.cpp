@@ -10,13 +10,14 @@
 #include "core/app_state.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/general/page_support.h"
+#include "ui/general/window_support_qt.h"
 
 namespace uigeneral {
 
 LiveLoadDialog::LiveLoadDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("積載荷重の設定"));
     setObjectName(QStringLiteral("LLSetForm"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(uigeneral::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("積載荷重 (N/m2)"), this));
     auto* grid = new QGridLayout;

@@ -2,8 +2,12 @@
 // What the input windows share on screen: twips, line breaks between the data (CR LF) and a text
 // box, the placement of a window in its slot, a multi-line box's length limit, and the rule by
 // which the main window's key map sees every key once.
+#include <QFont>
 #include <QPointer>
+#include <Qt>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,9 +16,19 @@
 class QKeyEvent;
 class QObject;
 class QPlainTextEdit;
+class QTabWidget;
 class QWidget;
 
 namespace uigeneral {
+
+// The window flags of every modal dialog: a title bar with only a close box, which cancels as
+// Esc does; no minimise or maximise button under any window manager (a title bar asked for
+// without any box would leave the buttons to the window manager).
+Qt::WindowFlags DialogWindowFlags();
+
+// The widget's font in the screen's fixed-pitch family: for captions and list entries whose
+// blanks line up their units and "=" signs character by character.
+QFont FixedPitchFontOf(const QWidget& widget);
 
 // Twips per pixel of the screen the widget is on (of the primary screen without one).
 double TwipsPerPixelOf(const QWidget* widget);
@@ -26,6 +40,22 @@ QString FromDataText(const std::string& text);
 // Places a window from its slot of the placement table by its frame; the default size in twips
 // when the slot holds none (ui/common/window_placement_qt.h).
 void RestorePlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight);
+// The size a window opens with when its slot holds none: the designed size (pixels), grown to
+// what its contents ask for, within the free area of the screen less the frame a window
+// manager adds.
+QSize FirstUseSize(const QWidget& window, QSize designed, QSize wanted);
+// The same on a screen whose free area is `freeArea`: never below the designed size, grown
+// up to the free area less the frame.
+QSize FirstUseSize(QSize designed, QSize wanted, QSize freeArea);
+// The same as RestorePlacement, with that first-use size in pixels.
+void RestorePlacementSized(QWidget& window, int16_t slot, QSize designed, QSize wanted);
+// What a tab strip's window needs to show every tab and its largest page without scrolling:
+// the tabs side by side, the largest page (a scroll area's page as its contents ask), and the
+// window's margins around the strip.
+QSize TabWindowSizeHint(const QWidget& window, const QTabWidget& tabs);
+// The width (pixels) a text box or a list box needs to show each of `texts` whole in its own
+// font, with its frame, margins and, for a list, its arrow.
+int TextCellWidth(const QWidget& cell, const QStringList& texts);
 // Records the window's placement (its frame corner, client size and state) in its slot.
 void SavePlacement(const QWidget& window, int16_t slot);
 

@@ -12,6 +12,7 @@
 
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
+#include "ui/general/window_support_qt.h"
 
 namespace ui::members {
 
@@ -19,8 +20,8 @@ namespace {
 
 QString EntryQ(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr Qt::WindowFlags kEntryFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;  // no close box, no min/max
+// A close box that cancels, no minimise or maximise button.
+const Qt::WindowFlags kEntryFlags = uigeneral::DialogWindowFlags();
 
 QLabel* EntryLabel(const char* text, QWidget* parent, int x, int y, int w) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);

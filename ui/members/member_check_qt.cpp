@@ -20,7 +20,7 @@ namespace ui::members {
 namespace {
 
 QFont MemberCheckFont(double size) {
-    QFont f(QString::fromStdString(platform::QtFontFamily("ＭＳ 明朝")));
+    QFont f(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
     f.setPointSizeF(size);
     return f;
 }

@@ -11,11 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "calc/beams/beam_lookups.h"
 #include "core/app_state.h"
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
+#include "ui/general/window_support_qt.h"
 #include "ui/members/prop_beam.h"
 #include "ui/members/prop_bearing_wall.h"
 #include "ui/members/prop_column.h"
@@ -43,6 +46,52 @@ void PropLook(QWidget* w, bool mixed) {
     w->setStyleSheet(mixed ? QStringLiteral("background-color: rgb(208, 208, 208);") : QString());
 }
 
+// Height (pixels) the lines of one column may take: with the dialog's frame, its two
+// information lines and its buttons the dialog then stands on a 768-pixel screen.
+constexpr int kLinesHeightLimit = 560;
+
+// A control's line: a caption and its box, or one widget (caption null) across both columns.
+struct PropLine {
+    QWidget* caption;
+    QWidget* widget;
+};
+
+// Puts the lines into the grid in their order: all in columns 0-1 when their heights add up to
+// no more than `limit`, otherwise the first half (by height) there and the rest in columns 2-3.
+void PlaceLines(QGridLayout& grid, const std::vector<PropLine>& lines, int limit) {
+    const int spacing = std::max(0, grid.verticalSpacing());
+    std::vector<int> heights;
+    int total = 0;
+    for (const PropLine& line : lines) {
+        int h = line.widget->sizeHint().height();
+        if (line.caption) h = std::max(h, line.caption->sizeHint().height());
+        heights.push_back(h + spacing);
+        total += h + spacing;
+    }
+    std::size_t split = lines.size();
+    if (total > limit) {
+        int sum = 0;
+        for (split = 0; split < lines.size() && sum + heights[split] / 2 < total / 2; ++split) sum += heights[split];
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool second = i >= split;
+        const int row = static_cast<int>(second ? i - split : i), column = second ? 2 : 0;
+        const PropLine& line = lines[i];
+        if (line.caption) {
+            grid.addWidget(line.caption, row, column);
+            grid.addWidget(line.widget, row, column + 1);
+        } else {
+            grid.addWidget(line.widget, row, column, 1, 2);
+        }
+    }
+    if (split < lines.size()) {
+        // A gap between the two columns, and the shorter column's lines kept at the top.
+        grid.setColumnMinimumWidth(2, 0);
+        grid.setHorizontalSpacing(std::max(12, grid.horizontalSpacing()));
+        grid.setRowStretch(static_cast<int>(std::max(split, lines.size() - split)), 1);
+    }
+}
+
 }  // namespace propdialogqt
 
 using propdialogqt::PropIndexed;
@@ -61,9 +110,10 @@ QWidget* PropDialog::Control(const std::string& name) const {
 }
 
 PropDialog::PropDialog(std::unique_ptr<PropDialogModel> model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(std::move(model)) {
+    : QDialog(parent, uigeneral::DialogWindowFlags()), model_(std::move(model)) {
     setWindowTitle(PropQ(model_->Caption()));
     Build();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     model_->Activate();
     Refresh();
     const auto& places = propdialogqt::PropPlaces();
@@ -71,7 +121,11 @@ PropDialog::PropDialog(std::unique_ptr<PropDialogModel> model, QWidget* parent)
     if (it != places.end()) move(it->second);
 }
 
-PropDialog::~PropDialog() = default;
+PropDialog::~PropDialog() {
+    // The widgets outlive the model by a moment: an editable list that loses the focus as they
+    // go would report an edit to a model already gone.
+    for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
 
 void PropDialog::done(int result) {
     propdialogqt::PropPlaces()[model_->Caption()] = pos();
@@ -84,7 +138,7 @@ void PropDialog::Build() {
     for (int k = 0; k < 2; ++k) layout->addWidget(Named(new QLabel(this), PropIndexed("InfLabel", k)));
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
-    int row = 0;
+    std::vector<propdialogqt::PropLine> lines;
     for (const DialogControl& entry : model_->Controls()) {
         const int code = entry.Code;
         auto edited = [this, code] {
@@ -94,20 +148,20 @@ void PropDialog::Build() {
         };
         switch (entry.Kind) {
             case ControlKind::Text: {
-                grid->addWidget(Named(new QLabel(PropQ(entry.Caption), this), entry.Name + "Label"), row, 0);
+                auto* caption = Named(new QLabel(PropQ(entry.Caption), this), entry.Name + "Label");
                 auto* box = Named(new QLineEdit(this), entry.Name);
                 if (entry.MaxLength > 0) box->setMaxLength(entry.MaxLength);
                 connect(box, &QLineEdit::textEdited, this, [this, code, edited](const QString& t) {
                     model_->Field(code).Text = t.toStdString();
                     edited();
                 });
-                grid->addWidget(box, row++, 1);
+                lines.push_back({caption, box});
                 numberBoxes_->Watch(box, [this, code] { return model_->FieldRefused(code); });
                 break;
             }
             case ControlKind::EditableList:
             case ControlKind::List: {
-                grid->addWidget(Named(new QLabel(PropQ(entry.Caption), this), entry.Name + "Label"), row, 0);
+                auto* caption = Named(new QLabel(PropQ(entry.Caption), this), entry.Name + "Label");
                 auto* combo = Named(new QComboBox(this), entry.Name);
                 for (const std::string& item : entry.Items) combo->addItem(PropQ(item));
                 const bool editable = entry.Kind == ControlKind::EditableList;
@@ -126,7 +180,7 @@ void PropDialog::Build() {
                         model_->Field(code).Index = index;
                     edited();
                 });
-                grid->addWidget(combo, row++, 1);
+                lines.push_back({caption, combo});
                 if (editable) numberBoxes_->Watch(combo, [this, code] { return model_->FieldRefused(code); });
                 break;
             }
@@ -146,7 +200,7 @@ void PropDialog::Build() {
                     model_->Field(code).Index = value;
                     edited();
                 });
-                grid->addWidget(frame, row++, 0, 1, 2);
+                lines.push_back({nullptr, frame});
                 break;
             }
             case ControlKind::Check: {
@@ -158,11 +212,13 @@ void PropDialog::Build() {
                     state = state == 0 ? 1 : 0;
                     edited();
                 });
-                grid->addWidget(box, row++, 0, 1, 2);
+                lines.push_back({nullptr, box});
                 break;
             }
         }
     }
+    // One column of lines while the dialog fits a 1024 x 768 screen, else two side by side.
+    propdialogqt::PlaceLines(*grid, lines, propdialogqt::kLinesHeightLimit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* ok = Named(new QPushButton(QStringLiteral("了解"), this), "OkButton");

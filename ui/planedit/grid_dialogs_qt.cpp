@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/qt_backends.h"
+#include "ui/general/window_support_qt.h"
 #include "ui/planedit/grid_dialogs.h"
 #include "ui/planedit/plan_underlay.h"
 #include "ui/planedit/storey_copy.h"
@@ -23,7 +24,7 @@ QString GridQ(const std::string& s) {
 }
 
 QFont GridDialogFont(const char* name, double size) {
-    QFont f(QString::fromStdString(platform::QtFontFamily(name)));
+    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
     f.setPointSizeF(size);
     return f;
 }
@@ -42,7 +43,7 @@ void PlaceItem(QWidget* w, const DialogItem& item) {
 void FixDialog(QDialog* d, const char* name, const std::string& caption, int32_t width, int32_t height) {
     d->setObjectName(QString::fromUtf8(name));
     d->setWindowTitle(GridQ(caption));
-    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    d->setWindowFlags(uigeneral::DialogWindowFlags());
     d->setFixedSize(Px(width), Px(height, true));
     d->setModal(true);
 }

@@ -39,7 +39,7 @@ float GridTwips(double px, bool vertical = false) {
 }
 
 QFont GridToolsFont(const std::string& name, double size) {
-    QFont f(QString::fromStdString(platform::QtFontFamily(name)));
+    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
     f.setPointSizeF(size);
     return f;
 }

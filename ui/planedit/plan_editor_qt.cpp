@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/app_services.h"
@@ -33,7 +35,7 @@ namespace ui::planedit {
 namespace {
 
 QFont PlanEditorFont(const char* name, double size) {
-    QFont f(QString::fromStdString(platform::QtFontFamily(name)));
+    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
     f.setPointSizeF(size);
     return f;
 }
@@ -259,7 +261,7 @@ void PlanEditorWindow::BuildMemberFrame() {
         const Row& row = rows[r];
         auto* m = new QRadioButton(frame2_);
         m->setObjectName(Q("ModeSelect_" + std::to_string(row.mode)));
-        m->setGeometry(4, y, 72, kRowHeight);
+        m->setGeometry(4, y, 74, kRowHeight);
         modes_[static_cast<std::size_t>(row.mode)] = m;
         connect(m, &QRadioButton::toggled, this, [this, k = row.mode](bool on) {
             if (on && !syncing_) editor_->ModeSelectClick(static_cast<int16_t>(k));
@@ -267,7 +269,7 @@ void PlanEditorWindow::BuildMemberFrame() {
         if (row.layer >= 0) {
             auto* c = new QCheckBox(frame2_);
             c->setObjectName(Q("IsDrawCheck_" + std::to_string(row.layer)));
-            c->setGeometry(76, y, 18, kRowHeight);
+            c->setGeometry(78, y, 16, kRowHeight);
             layers_[static_cast<std::size_t>(row.layer)] = c;
             connect(c, &QCheckBox::toggled, this, [this, l = row.layer](bool on) {
                 if (!syncing_) editor_->IsDrawCheckClick(l, on);
@@ -306,10 +308,31 @@ QGroupBox* PlanEditorWindow::NewPanel(PlanPanel p, const char* name, const char*
 void PlanEditorWindow::BuildPanels() {
     auto radios = [this](QGroupBox* g, const std::vector<std::string>& captions, int columns, int width,
                          const std::function<void(int)>& click, std::vector<QRadioButton*>& out) {
+        // Each column as wide as the designed pitch, or as its longest caption where the panel
+        // has room for that; a caption longer than the pitch is never cut.
+        std::vector<QRadioButton*> made;
+        std::vector<int> pitch(static_cast<std::size_t>(columns), width), needed(static_cast<std::size_t>(columns), 0);
         for (std::size_t i = 0; i < captions.size(); ++i) {
             auto* b = new QRadioButton(Q(captions[i]), g);
+            auto& n = needed[i % static_cast<std::size_t>(columns)];
+            n = std::max(n, b->sizeHint().width());
+            made.push_back(b);
+        }
+        int total = 0;
+        for (std::size_t c = 0; c < pitch.size(); ++c) total += std::max(pitch[c], needed[c]);
+        int tight = 0;
+        for (std::size_t c = 0; c < pitch.size(); ++c) {
+            pitch[c] = total <= kColumnWidth - 8 ? std::max(pitch[c], needed[c]) : needed[c];
+            tight += pitch[c];
+        }
+        // A panel too narrow even for the captions side by side grows to hold them.
+        if (4 + tight + 2 > g->width()) g->resize(4 + tight + 2, g->height());
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            QRadioButton* b = made[i];
             const int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
-            b->setGeometry(4 + width * c, 16 + kRowHeight * r, width, kRowHeight);
+            int left = 4;
+            for (int k = 0; k < c; ++k) left += pitch[static_cast<std::size_t>(k)];
+            b->setGeometry(left, 16 + kRowHeight * r, pitch[static_cast<std::size_t>(c)], kRowHeight);
             connect(b, &QRadioButton::toggled, this, [this, click, i](bool on) {
                 if (on && !syncing_) click(static_cast<int>(i));
             });
@@ -421,17 +444,29 @@ void PlanEditorWindow::BuildPanels() {
     made.clear();
     std::vector<std::string> floors;
     for (int i = 0; i < 19; ++i) floors.push_back(editor_->FloorKind(i).Caption);
-    // A-E in the first column, s1-s14 beside them.
+    // A-E in the first column, s1-s7 and s8-s14 beside them, each column as wide as its
+    // longest caption.
+    auto floorColumn = [](std::size_t i) { return i < 5 ? 0 : i < 12 ? 1 : 2; };
+    auto floorRow = [](std::size_t i) { return static_cast<int>(i < 5 ? i : i < 12 ? i - 5 : i - 12); };
+    std::array<int, 3> floorWidths{84, 38, 38};
+    for (std::size_t i = 0; i < 19; ++i) {
+        int& w = floorWidths[static_cast<std::size_t>(floorColumn(i))];
+        w = std::max(w, QRadioButton(Q(floors[i])).sizeHint().width());
+    }
+    const int floorsLeft = 4 + floorWidths[0] + floorWidths[1] + floorWidths[2] <= g->width() ? 4 : 2;
     for (std::size_t i = 0; i < 19; ++i) {
         auto* b = new QRadioButton(Q(floors[i]), g);
-        const int c = i < 5 ? 0 : 1 + static_cast<int>(i - 5) / 10, r = i < 5 ? static_cast<int>(i) : static_cast<int>(i - 5) % 10;
-        b->setGeometry(4 + (c == 0 ? 0 : 84 + 38 * (c - 1)), 16 + kRowHeight * r, c == 0 ? 84 : 38, kRowHeight);
+        const int c = floorColumn(i);
+        int left = floorsLeft;
+        for (int k = 0; k < c; ++k) left += floorWidths[static_cast<std::size_t>(k)];
+        b->setGeometry(left, 16 + kRowHeight * floorRow(i), floorWidths[static_cast<std::size_t>(c)], kRowHeight);
         connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !syncing_) editor_->NetaKindSelectClick(static_cast<int>(i));
         });
         floorKinds_[i] = b;
     }
     floorKinds_[0]->setChecked(true);
+    g->resize(std::max(g->width(), floorsLeft + floorWidths[0] + floorWidths[1] + floorWidths[2] + 2), g->height());
 
     g = NewPanel(PlanPanel::NetaMul, "NetaMulFrame", "せん断耐力(kN/m)", 46);
     combo3_ = combo(g, "Combo3", {"A"}, true, 4, 16, 90);

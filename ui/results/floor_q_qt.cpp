@@ -14,7 +14,7 @@ namespace ui::results {
 namespace {
 
 QFont FloorQFont(const char* name, double size) {
-    QFont f(QString::fromStdString(platform::QtFontFamily(name)));
+    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
     f.setPointSizeF(size);
     return f;
 }

@@ -13,7 +13,7 @@ namespace ui::results {
 namespace {
 
 QFont ElevationFont(double size) {
-    QFont f(QString::fromStdString(platform::QtFontFamily("ＭＳ 明朝")));
+    QFont f(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
     f.setPointSizeF(size);
     return f;
 }

@@ -12,11 +12,11 @@
 namespace uisummary {
 
 SampleTextViewer::SampleTextViewer(SampleTextState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
+    : QDialog(parent, uigeneral::DialogWindowFlags()), state_(state) {
     setObjectName(QStringLiteral("inputGtext"));
     setWindowTitle(QString::fromStdString(state.caption));
     setSizeGripEnabled(true);
-    QFont buttonFont(QString::fromStdString(platform::QtFontFamily("ＭＳ Ｐゴシック")));
+    QFont buttonFont(QString::fromStdString(platform::ScreenFontFamily("ＭＳ Ｐゴシック")));
     buttonFont.setPointSizeF(9);
     ok_ = new QPushButton(QStringLiteral("このテキストに置換"), this);
     ok_->setObjectName(QStringLiteral("OKbutton"));

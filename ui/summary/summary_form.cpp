@@ -1,5 +1,6 @@
 #include "ui/summary/summary_form.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -407,6 +408,26 @@ TwipsRect FreeTextRect(double headingHeight, double buttonHeight, double pageWid
 double MaterialColumnPitch(double pageInnerWidth) {
     const double pitch = (pageInnerWidth - 500) / 6;
     return pitch < 1000 ? 1000 : pitch;
+}
+
+std::array<MaterialColumn, 6> MaterialColumns(double pageInnerWidth, const std::array<double, 6>& needed) {
+    // Each column at least the narrowest pitch's width and as wide as its texts; what the page
+    // has beyond that is shared out evenly, so that an empty table spreads over the page as
+    // the pitch says.
+    std::array<MaterialColumn, 6> columns;
+    double used = 500;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        columns[k].width = std::max(MaterialColumnPitch(0) - 20, needed[k]);
+        used += columns[k].width + 20;
+    }
+    const double extra = std::max(0.0, (pageInnerWidth - used) / static_cast<double>(columns.size()));
+    double left = 500;
+    for (MaterialColumn& c : columns) {
+        c.left = left;
+        c.width += extra;
+        left += c.width + 20;
+    }
+    return columns;
 }
 
 }  // namespace uisummary

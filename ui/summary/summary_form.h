@@ -132,5 +132,13 @@ TwipsRect FreeTextRect(double headingHeight, double buttonHeight, double pageWid
 // The material table's column pitch (at least 1000 twips) for a page of the given inner width;
 // column k starts at 500 + k x pitch and is pitch - 20 wide.
 double MaterialColumnPitch(double pageInnerWidth);
+// Left edge and width (twips) of each of the table's six columns, 20 twips apart, the first at
+// 500: the narrowest pitch's width or the width its widest text needs (`needed`), whichever is
+// larger, and an even share of what the page has left. Without long texts these are the
+// pitch's columns.
+struct MaterialColumn {
+    double left = 0, width = 0;
+};
+std::array<MaterialColumn, 6> MaterialColumns(double pageInnerWidth, const std::array<double, 6>& needed);
 
 }  // namespace uisummary

@@ -34,7 +34,7 @@ QString Q(const std::string& s) {
 }
 
 QFont FontOf(const char* name, double points) {
-    QFont font(Q(platform::QtFontFamily(name)));
+    QFont font(Q(platform::ScreenFontFamily(name)));
     font.setPointSizeF(points);
     return font;
 }
@@ -76,8 +76,11 @@ SummaryWindow::SummaryWindow(KeyHandler shortCutKey, QWidget* parent)
         tabs_->addTab(pages[k], Q(captions[static_cast<std::size_t>(k)]));
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { raise(); });
-    // Placement from slot 7, 12600 x 7800 twips when none is saved.
-    uigeneral::RestorePlacement(*this, 7, 12600, 7800);
+    // Placement from slot 7; when none is saved, the designed 12600 x 7800 twips grown to the
+    // largest page and the material table's columns, as far as the screen allows.
+    const double tpp = uigeneral::TwipsPerPixelOf(this);
+    uigeneral::RestorePlacementSized(*this, 7, QSize(static_cast<int>(12600 / tpp), static_cast<int>(7800 / tpp)),
+                                     FirstUseHint());
     uigeneral::SetTabOrderOf(SummaryTabOrder(), [this](const std::string& name) { return Control(name); });
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -304,23 +307,22 @@ void SummaryWindow::LayoutPages() {
         first->move(px(2 * h), px(1.5 * h));
         second->move(first->x() + first->width() + px(100), px(1.5 * h));
     }
-    // The material table: columns of the page's width, at least 1000 twips apart.
+    // The material table: columns of the page's width, at least 1000 twips apart, each as wide
+    // as its longest text.
     QWidget* page4 = Control("Picture1(4)");
-    const double pitch = MaterialColumnPitch(page4->width() * tpp);
-    materialPitch_ = pitch;
+    materialPitch_ = MaterialColumnPitch(page4->width() * tpp);
+    const auto columns = MaterialColumns(page4->width() * tpp, MaterialTextWidths());
     Control("KHlbl0(4)")->move(px(120), px(100));
-    static const char* const kColumns[] = {"gzCombo1", "gzCombo2", "gzText1", "gzText2", "gzText3", "gzText4"};
     const int comboHeight = Control("gzCombo1(1)")->sizeHint().height();
     const int textHeight = std::max(1, px(std::floor(comboHeight * tpp - 8)));
     for (int k = 0; k < 6; ++k) {
-        const int left = px(500 + k * pitch);
-        const int width = std::max(0, px(pitch - 20));
+        const int left = px(columns[static_cast<std::size_t>(k)].left);
+        const int width = std::max(0, px(columns[static_cast<std::size_t>(k)].width));
         Control("gzLabel(" + std::to_string(k) + ")")->setGeometry(left, px(summaryqt::kHeadTop), width,
                                                                    Control("gzLabel(0)")->height());
         for (int row = 1; row <= 15; ++row) {
             const int top = px(summaryqt::kFirstRowTop + (row - 1) * summaryqt::kRowPitch);
-            Control(std::string(kColumns[k]) + "(" + std::to_string(row) + ")")
-                ->setGeometry(left, top, width, k < 2 ? comboHeight : textHeight);
+            MaterialCell(k, row)->setGeometry(left, top, width, k < 2 ? comboHeight : textHeight);
         }
     }
     Control("gzLabel(6)")->move(px(60), px(summaryqt::kHeadTop));
@@ -331,10 +333,60 @@ void SummaryWindow::LayoutPages() {
     }
 }
 
+QWidget* SummaryWindow::MaterialCell(int column, int row) const {
+    static const char* const kColumns[] = {"gzCombo1", "gzCombo2", "gzText1", "gzText2", "gzText3", "gzText4"};
+    return Control(std::string(kColumns[column]) + "(" + std::to_string(row) + ")");
+}
+
+std::array<double, 6> SummaryWindow::MaterialTextWidths() const {
+    const double tpp = uigeneral::TwipsPerPixelOf(this);
+    std::array<double, 6> widths{};
+    for (int k = 0; k < 6; ++k) {
+        QStringList texts;
+        // What the data holds, also before the first fill, and what the cells show.
+        for (const SummaryControl& c : form_.Controls()) {
+            if (c.page != 4 || c.code != 30200 + 10 * k || !c.show) continue;
+            SummaryControl shown = c;
+            shown.show(shown);
+            texts << Q(shown.text);
+        }
+        for (int row = 1; row <= 15; ++row) {
+            QWidget* cell = MaterialCell(k, row);
+            if (auto* combo = qobject_cast<QComboBox*>(cell)) {
+                texts << combo->currentText();
+                for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+            } else if (auto* edit = qobject_cast<QLineEdit*>(cell)) {
+                texts << edit->text();
+            }
+        }
+        const int cell = uigeneral::TextCellWidth(*MaterialCell(k, 1), texts);
+        const QWidget* head = Control("gzLabel(" + std::to_string(k) + ")");
+        widths[static_cast<std::size_t>(k)] =
+            std::max(cell, head->fontMetrics().horizontalAdvance(static_cast<const QLabel*>(head)->text())) * tpp;
+    }
+    return widths;
+}
+
+QSize SummaryWindow::FirstUseHint() const {
+    return uigeneral::TabWindowSizeHint(*this, *tabs_).expandedTo(MaterialTableSize());
+}
+
+QSize SummaryWindow::MaterialTableSize() const {
+    const double tpp = uigeneral::TwipsPerPixelOf(this);
+    const auto columns = MaterialColumns(0, MaterialTextWidths());
+    const double right = columns.back().left + columns.back().width + 120;
+    const double bottom = summaryqt::kFirstRowTop + 15 * summaryqt::kRowPitch + 120;
+    // The page sits in the tab strip below its tabs.
+    const int strip = tabs_->tabBar()->sizeHint().height() + 8;
+    return {summaryqt::Pixels(right, tpp) + 8, summaryqt::Pixels(bottom, tpp) + strip};
+}
+
 void SummaryWindow::ValueG_Load() {
     form_.Fill([this] { PushValues(); });
     numberBoxes_->Refresh();
     Control("Picture1(0)")->setVisible(true);
+    // The material columns follow the texts they now hold.
+    LayoutPages();
 }
 
 void SummaryWindow::PushValues() {

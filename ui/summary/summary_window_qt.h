@@ -3,6 +3,7 @@
 // to an entry of SummaryForm. The window refills every page each time it becomes active;
 // every key goes first to the main window's key map, which the caller passes in.
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,6 +39,9 @@ class SummaryWindow : public QWidget {
     void ValueG_Load();
     // Records the window's placement (slot 7).
     void zUnload();
+    // What the window asks for at its first opening: every page and the material table's
+    // columns as wide as their texts (pixels).
+    QSize FirstUseHint() const;
     // The material table's last column pitch, twips.
     double MaterialPitch() const { return materialPitch_; }
 
@@ -65,6 +69,12 @@ class SummaryWindow : public QWidget {
     void PushValues();
     void PushControl(const SummaryControl& c);
     void LayoutPages();
+    // A cell of the material table: column 0..5, row 1..15.
+    QWidget* MaterialCell(int column, int row) const;
+    // Twips each material column needs for its head and its longest text (data, list, cell).
+    std::array<double, 6> MaterialTextWidths() const;
+    // Pixels the material page needs for its columns so sized and its fifteen rows.
+    QSize MaterialTableSize() const;
     void PressSampleButton(int index);
     void AddComboText(QWidget* combo);
 

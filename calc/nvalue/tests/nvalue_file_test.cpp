@@ -437,10 +437,25 @@ TEST_F(NValueFile, TheChapterFromItsResultFileDrawsTheFiguresOfTheRun) {
     ASSERT_TRUE(fs::exists(folder_ / "house.JDN"));
     run_.Finish();
 
+    // The figures' line work. The rules a table's text line draws with it (its pens set right
+    // after the text, until the pen of before comes back) belong to the text, not to a figure.
     auto figureCommands = [this] {
         std::vector<std::string> out;
-        for (const std::string& c : Surface().Commands())
-            if (c.rfind("line ", 0) == 0 || c.rfind("ellipse ", 0) == 0) out.push_back(c);
+        std::string previous, figurePen;
+        bool textRules = false;
+        for (const std::string& c : Surface().Commands()) {
+            if (c.rfind("pen ", 0) == 0) {
+                if (textRules) textRules = c != figurePen;
+                else if (previous.rfind("text ", 0) == 0) textRules = true;
+                else figurePen = c;
+            } else if (c.rfind("line ", 0) != 0) {
+                textRules = false;
+                if (c.rfind("ellipse ", 0) == 0) out.push_back(c);
+            } else if (!textRules) {
+                out.push_back(c);
+            }
+            previous = c;
+        }
         return out;
     };
     auto& run = report::engine::reportRunService();

@@ -38,6 +38,16 @@ class SubViewer : public designtest::DesignFixture {
             lines.push_back("line " + std::to_string(i) + (errorEvery && i % errorEvery == 0 ? " ~RNG~S" : ""));
         return lines;
     }
+    // The report's headings and their lines, the list to be filled at the next activation.
+    static void SetHeadings(const std::vector<std::pair<std::string, int16_t>>& headings) {
+        auto& e = sub::subReport();
+        for (std::size_t i = 0; i < headings.size(); ++i) {
+            e.HeadingTexts[i] = headings[i].first;
+            e.HeadingLines[i] = headings[i].second;
+        }
+        e.HeadingCount = static_cast<int16_t>(headings.size());
+        sub::subShell().ViewerResetPending = -1;
+    }
     // A viewer of 10 visible lines (160 pixels) and 600 pixels of canvas.
     sub::SubOutTextView& Open() {
         canvas_ = std::make_unique<platform::RecordingSurface>(600 * 15, 400 * 15, 15, 15);
@@ -125,15 +135,7 @@ TEST_F(SubViewer, OneLineScrollsMoveThePictureAndDrawTwoLines) {
 
 TEST_F(SubViewer, HeadingsJumpSoThatTheHeadingStandsOnTheThirdRow) {
     WriteViewerFile(Numbered(60));
-    auto& e = sub::subReport();
-    e.HeadingTexts[0] = "3.4. 母屋";
-    e.HeadingLines[0] = 1;
-    e.HeadingTexts[1] = "3.6. 基礎";
-    e.HeadingLines[1] = 30;
-    e.HeadingTexts[2] = "beyond";
-    e.HeadingLines[2] = 500;
-    e.HeadingCount = 3;
-    sub::subShell().ViewerResetPending = -1;
+    SetHeadings({{"3.4. 母屋", 1}, {"3.6. 基礎", 30}, {"beyond", 500}});
     sub::SubOutTextView& v = Open();
     EXPECT_EQ(v.Headings(), (std::vector<std::string>{"3.4. 母屋", "3.6. 基礎", "beyond"}));
     EXPECT_EQ(v.HeadingSelection(), 0);
@@ -150,6 +152,31 @@ TEST_F(SubViewer, HeadingsJumpSoThatTheHeadingStandsOnTheThirdRow) {
     sub::SubOutTextView& again = Open();
     EXPECT_EQ(again.Headings().size(), 3u);
     EXPECT_EQ(again.TopLine(), 1);
+}
+
+// The heading list names the section of the top line whatever moved the view: the bar, the
+// keys, the wheel, an F3 step; the heading counts from the third row, where a choice puts it.
+TEST_F(SubViewer, TheHeadingListFollowsTheTopLine) {
+    WriteViewerFile(Numbered(80, 45));  // lines 0 and 45 hold "~R"
+    SetHeadings({{"3.4. 母屋", 1}, {"3.6. 基礎", 30}, {"3.7. 土台", 60}});
+    sub::SubOutTextView& v = Open();
+    EXPECT_EQ(v.HeadingSelection(), 0);
+    v.SetTopLine(27);
+    EXPECT_EQ(v.HeadingSelection(), 0);
+    v.SetTopLine(28);  // heading 1 on the third row
+    EXPECT_EQ(v.HeadingSelection(), 1);
+    v.KeyDown(34, 0);  // Page Down
+    EXPECT_EQ(v.HeadingSelection(), 1);
+    v.SetTopLine(65);
+    EXPECT_EQ(v.HeadingSelection(), 2);
+    v.Wheel(120 * 20, true);  // up by 60 lines
+    EXPECT_EQ(v.TopLine(), 5);
+    EXPECT_EQ(v.HeadingSelection(), 0);
+    ASSERT_TRUE(v.KeyDown(114, 0));  // F3 to line 45, brought into view
+    EXPECT_GT(v.TopLine(), 28);
+    EXPECT_EQ(v.HeadingSelection(), 1);
+    v.ChooseHeading(2);
+    EXPECT_EQ(v.HeadingSelection(), 2);
 }
 
 TEST_F(SubViewer, FailedLinesAreSteppedThroughWithF3) {

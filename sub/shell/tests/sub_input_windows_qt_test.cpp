@@ -95,6 +95,16 @@ class SubInputWindows : public subtest::SubFixture {
         edit->selectAll();
         TypeKeys(edit, text);
     }
+    // The member window on the beams, one beam "B1" in the data.
+    static sub::MemberInputWindow* OpenOnBeamB1() {
+        sub::AddMember();
+        sub::subData().Members[0].Kind = 10;
+        sub::subData().Members[0].Name = "B1";
+        auto* w = sub::OpenMemberInputWindow();
+        Show(w);
+        w->KindAction(10)->trigger();
+        return w;
+    }
     subtest::TempDir folder{"sub_input_windows"};
 };
 
@@ -283,12 +293,7 @@ TEST_F(SubInputWindows, MemberWindowShowsAKindWithItsFigure) {
 }
 
 TEST_F(SubInputWindows, MemberListKeysDeleteAndAdd) {
-    sub::AddMember();
-    sub::subData().Members[0].Kind = 10;
-    sub::subData().Members[0].Name = "B1";
-    auto* w = sub::OpenMemberInputWindow();
-    Show(w);
-    w->KindAction(10)->trigger();
+    auto* w = OpenOnBeamB1();
     QTreeWidget* list = w->List();
     list->setFocus();
     list->setCurrentItem(list->topLevelItem(1));
@@ -305,6 +310,41 @@ TEST_F(SubInputWindows, MemberListKeysDeleteAndAdd) {
     EXPECT_EQ(sub::subData().MemberCount[0], 1);
     EXPECT_EQ(w->Form().SelectedRow(), 1);
     EXPECT_EQ(list->currentItem()->text(1), QStringLiteral("B1"));
+}
+
+// The member window as it looks: "新規" stays at the top whether a member is shown or not; a
+// value box the focus left (also by a quick Tab on) shows no selection; the field captions,
+// padded to line up their units, are in the fixed-pitch face.
+TEST_F(SubInputWindows, MemberWindowKeepsItsButtonsInPlaceAndNoStaleSelection) {
+    auto* w = OpenOnBeamB1();
+    QApplication::processEvents();
+    QTreeWidget* list = w->List();
+    list->setCurrentItem(list->topLevelItem(0));
+    QApplication::processEvents();
+    ASSERT_TRUE(w->Control("PictureA")->isVisible());
+    const QPoint withMember = w->Control("Command1")->mapTo(w, QPoint(0, 0));
+    list->setCurrentItem(list->topLevelItem(1));  // the "新規" row: no member shown
+    QApplication::processEvents();
+    ASSERT_FALSE(w->Control("PictureA")->isVisible());
+    EXPECT_EQ(w->Control("Command1")->mapTo(w, QPoint(0, 0)), withMember);
+
+    list->setCurrentItem(list->topLevelItem(0));
+    QApplication::processEvents();
+    auto* first = qobject_cast<QLineEdit*>(w->Control("Text10(0)"));
+    auto* second = qobject_cast<QLineEdit*>(w->Control("Text10(1)"));
+    ASSERT_TRUE(first && second);
+    first->setText(QStringLiteral("10.5"));
+    second->setText(QStringLiteral("24"));
+    first->setFocus(Qt::TabFocusReason);
+    second->setFocus(Qt::TabFocusReason);  // on before the first one's selection came
+    QApplication::processEvents();
+    EXPECT_FALSE(first->hasSelectedText());
+    EXPECT_TRUE(second->hasSelectedText()) << "the box being typed into is selected whole";
+    list->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(second->hasSelectedText());
+
+    EXPECT_TRUE(windowtest::LinesUpByCharacters(w->Control("Label11(0)")->font()));
 }
 
 // The shipped sample edited through the windows in three values and saved: the file differs

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -521,6 +522,37 @@ class GeneralWindowSizes : public GeneralWindowQt {
         EXPECT_TRUE(windowtest::HasContent(image));
     }
 };
+
+// At the size the window opens with on a 1280 x 800 screen (no placement saved) its thirteen
+// tabs stand side by side without scroll arrows, every page shows without its scroll bars (the
+// one taller than the screen in a window of the screen's height) and no caption is cut; the dead-load build-ups, padded with blanks to line up, are in the
+// fixed-pitch face.
+TEST_F(GeneralWindowSizes, FirstUseSizeOnA1280By800ScreenShowsEveryTabAndPage) {
+    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
+    const QSize size = uigeneral::FirstUseSize(QSize(static_cast<int>(12600 / tpp), static_cast<int>(8700 / tpp)),
+                                               uigeneral::TabWindowSizeHint(*window, *window->Tabs()), QSize(1280, 800));
+    EXPECT_LE(size.width() + 12, 1280);
+    EXPECT_LE(size.height() + 36, 800);
+    window->resize(size);
+    QApplication::processEvents();
+    const QTabBar* bar = window->Tabs()->tabBar();
+    EXPECT_GE(bar->width(), bar->sizeHint().width()) << "the tabs need scroll arrows";
+    for (int page = 0; page < window->Tabs()->count(); ++page) {
+        SCOPED_TRACE(page);
+        window->Tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (auto* scroll = qobject_cast<QScrollArea*>(window->Tabs()->widget(page))) {
+            // A page taller than the screen (the hardware tables) scrolls in a window as tall
+            // as the screen allows; every other one shows whole.
+            if (scroll->verticalScrollBar()->maximum() != 0) EXPECT_EQ(size.height() + 36, 800);
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+        EXPECT_EQ(windowtest::ClippedCaptions(window->Tabs()->widget(page)), std::vector<std::string>{});
+    }
+    for (int i = 0; i <= 1; ++i)
+        EXPECT_TRUE(windowtest::LinesUpByCharacters(Control<QComboBox>(("FixWeightCombo(" + std::to_string(i) + ")").c_str())->font()));
+}
 
 TEST_F(GeneralWindowSizes, HardwareValueColumnsKeepTheirPlaceWhenNarrowAndEndAtTheRightWhenWide) {
     const std::vector<std::string> columns{"KutH_Text", "KutS_Text", "HariMin_Text", "HariMax_Text"};

@@ -6,10 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -55,6 +58,44 @@ inline std::set<QString> CaptionsBelow(QWidget* root) {
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) texts.insert(b->text());
     for (QGroupBox* g : root->findChildren<QGroupBox*>()) texts.insert(g->title());
     return texts;
+}
+
+// The captions below `root` that are cut: a shown label, button or frame narrower or lower
+// than its text needs, or reaching past the edge of the widget it sits in. A label that breaks
+// its lines is measured by its own rule.
+inline std::vector<std::string> ClippedCaptions(QWidget* root) {
+    std::vector<std::string> cut;
+    auto check = [&](QWidget* w, const QString& text, QSize needed) {
+        if (text.isEmpty() || !w->isVisibleTo(root)) return;
+        const QWidget* parent = w->parentWidget();
+        const bool inside = parent == nullptr || (w->x() >= 0 && w->y() >= 0 && w->x() + w->width() <= parent->width() &&
+                                                  w->y() + w->height() <= parent->height());
+        if (w->width() < needed.width() || w->height() < needed.height() - 2 || !inside) cut.push_back(text.toStdString() + " at " + std::to_string(w->x()) + "," + std::to_string(w->y()) + " " + std::to_string(w->width()) + "x" + std::to_string(w->height()) + " needs " + std::to_string(needed.width()) + "x" + std::to_string(needed.height()) + " in " + (parent ? std::to_string(parent->width()) + "x" + std::to_string(parent->height()) : std::string("-")));
+    };
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (!l->wordWrap()) check(l, l->text(), l->minimumSizeHint());
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        // A push button's hint holds the style's least width; its caption needs its text and
+        // a little room either side.
+        const bool push = qobject_cast<QPushButton*>(b) != nullptr;
+        check(b, b->text(),
+              push ? QSize(b->fontMetrics().horizontalAdvance(b->text()) + 6, b->fontMetrics().height()) : b->sizeHint());
+    }
+    for (QGroupBox* g : root->findChildren<QGroupBox*>())
+        check(g, g->title(), QSize(g->fontMetrics().horizontalAdvance(g->title()), 0));
+    return cut;
+}
+
+// Whether texts padded with blanks line up in the font: every half-width character is as wide
+// as any other and half as wide as a full-width one.
+inline bool LinesUpByCharacters(const QFont& font) {
+    const QFontMetricsF m(font);
+    const double half = m.horizontalAdvance(QStringLiteral(" "));
+    for (const QString& c : {QStringLiteral("i"), QStringLiteral("W"), QStringLiteral("="), QStringLiteral("1")})
+        if (std::abs(m.horizontalAdvance(c) - half) > 0.01) return false;
+    for (const QString& c : {QStringLiteral("　"), QStringLiteral("材"), QStringLiteral("ｂ")})
+        if (std::abs(m.horizontalAdvance(c) - 2 * half) > 0.01) return false;
+    return true;
 }
 
 // The names of `names` whose widgets (found by `find`) take the focus by Tab, in list order.

@@ -229,6 +229,55 @@ TEST_F(PropDialogsQt, WindBeamCaptionAndPasteOfAnotherKind) {
     EXPECT_EQ(b.WindBeam, -1);
 }
 
+// Each dialog, with its frame, stands on a 1024 x 768 screen (the column dialog's many fields
+// in two columns), shows every caption whole, and is a dialog: a close box, no minimise or
+// maximise button.
+TEST_F(PropDialogsQt, EveryDialogFitsA1024By768ScreenWithItsCaptionsWhole) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<PropDialogModel>()>>> cases = {
+        {"column", [] { AddColumn(2, 1, 1, 120); return std::make_unique<ColumnPropModel>(Select(2, {0})); }},
+        {"strut", [] { AddColumn(5, 1, 1, 0); return std::make_unique<StrutPropModel>(Select(5, {0})); }},
+        {"bearing wall", [] { AddWall(1, 1, 1, 1, 2); return std::make_unique<BearingWallPropModel>(Select(1, {0})); }},
+        {"beam",
+         [] {
+             auto& p = core::plan();
+             core::BeamRecord& b = p.BeamTable[2][p.BeamCount[2]++];
+             b = core::BeamRecord{};
+             b.StartX = 1, b.EndX = 3, b.StartY = b.EndY = 1, b.Kind = 1, b.Width = 120;
+             return std::make_unique<BeamPropModel>(Select(2, {0}));
+         }},
+        {"line load",
+         [] {
+             core::plan().LineLoadCount = 1;
+             core::plan().LineLoadTable[0] = {2, 1, 1, 1, 3, 1000, "A", ""};
+             return std::make_unique<LineLoadPropModel>(Select(2, {0}));
+         }},
+        {"floor",
+         [] {
+             core::plan().JoistPanelGrid(1, 1, 1).FloorCode = core::floor_kind::kFloor;
+             PropSelection s;
+             s.Level = 1;
+             s.SelectCell(1, 1);
+             return std::make_unique<FloorPropModel>(s);
+         }},
+    };
+    // Room the window manager's title bar and borders take.
+    constexpr int kFrameWidth = 12, kFrameHeight = 36;
+    for (const auto& [kind, open] : cases) {
+        SCOPED_TRACE(kind);
+        SetUp();
+        auto dialog = Open(open());
+        QApplication::processEvents();
+        EXPECT_LE(dialog->width() + kFrameWidth, 1024);
+        EXPECT_LE(dialog->height() + kFrameHeight, 768);
+        for (const char* button : {"OkButton", "CanselButton"})
+            EXPECT_TRUE(dialog->rect().contains(dialog->Control(button)->geometry())) << button;
+        EXPECT_EQ(windowtest::ClippedCaptions(dialog.get()), std::vector<std::string>{});
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << "a title bar without any box leaves them to the manager";
+    }
+}
+
 TEST_F(PropDialogsQt, CancelOnTheLowestStoreyLeavesTheThroughFlag) {
     AddColumn(1, 1, 1, 120).Through = 1;
     auto dialog = Open(std::make_unique<ColumnPropModel>(Select(1, {0})));

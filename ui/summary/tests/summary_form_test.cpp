@@ -226,6 +226,19 @@ TEST(SummaryGeometry, TextRectangleAndColumnPitchNeverGoBelowTheirLimits) {
     EXPECT_DOUBLE_EQ(uisummary::MaterialColumnPitch(12500), 2000);
     EXPECT_DOUBLE_EQ(uisummary::MaterialColumnPitch(6000), 1000);
     EXPECT_DOUBLE_EQ(uisummary::MaterialColumnPitch(0), 1000);
+    // Columns: short texts give the pitch's columns; a long text widens its own column and the
+    // page's room is shared by all, never narrowing a column below its text.
+    const auto even = uisummary::MaterialColumns(12500, {500, 500, 500, 500, 500, 500});
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_DOUBLE_EQ(even[k].left, 500 + 2000.0 * static_cast<double>(k));
+        EXPECT_DOUBLE_EQ(even[k].width, 1980);
+    }
+    const auto long5 = uisummary::MaterialColumns(12500, {500, 500, 500, 500, 500, 4000});
+    EXPECT_DOUBLE_EQ(long5[5].width, 4000 + (12500 - 500 - 5 * 1000 - 4020) / 6.0);
+    EXPECT_DOUBLE_EQ(long5[5].left + long5[5].width + 20, 12500) << "the page's width, no more";
+    const auto narrow = uisummary::MaterialColumns(3000, {500, 2500, 500, 500, 500, 500});
+    EXPECT_DOUBLE_EQ(narrow[1].width, 2500);
+    EXPECT_DOUBLE_EQ(narrow[2].left, 500 + 1000 + 2520);
 }
 
 // The sample buttons over a program folder of the test's own.

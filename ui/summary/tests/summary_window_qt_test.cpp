@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -21,11 +22,13 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/typed_numbers.h"
 #include "datafile/tests/file_test_util.h"
+#include "platform/qt_backends.h"
 #include "ui/general/tests/window_test_support.h"
 #include "ui/general/window_support_qt.h"
 #include "ui/summary/sample_text.h"
@@ -221,10 +224,11 @@ TEST_F(SummaryWindowQt, ATinyWindowKeepsItsSizesAndColumnPitch) {
     window->resize(40, 30);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(window->MaterialPitch(), 1000);
+    // The columns stand at least the pitch apart; a column whose texts need more takes it.
     const double tpp = uigeneral::TwipsPerPixelOf(window.get());
     const int left0 = Control<QComboBox>("gzCombo1(1)")->x();
     const int left1 = Control<QComboBox>("gzCombo2(1)")->x();
-    EXPECT_NEAR((left1 - left0) * tpp, 1000, tpp);
+    EXPECT_GE((left1 - left0) * tpp, 1000 - tpp);
     for (int i = 0; i < 3; ++i) {
         QWidget* text = Control<QPlainTextEdit>("TextM0(" + std::to_string(i) + ")");
         EXPECT_GE(text->width(), 0);
@@ -239,6 +243,56 @@ TEST_F(SummaryWindowQt, ATinyWindowKeepsItsSizesAndColumnPitch) {
     window->resize(1400, 620);
     QApplication::processEvents();
     EXPECT_GT(window->MaterialPitch(), 1000);
+}
+
+// The material texts of the two-storey sample, the longest of each column among them.
+void FillSampleMaterials() {
+    auto& g = core::general();
+    g.MaterialTable[1] = {"木材", "製材（ＪＡＳ）", "無等級", "つが", "柱", "通し柱120角、管柱105角"};
+    g.MaterialTable[2] = {"木材", "製材（ＪＡＳ）", "無等級", "べいまつ", "梁・桁・胴差・大引・母屋", "人工乾燥材"};
+    g.MaterialTable[3] = {"合板", "構造用合板（ＪＡＳ）", "特類２級", "", "床・屋根の下地", "床 厚24mm 根太なし、屋根 厚9mm"};
+    g.MaterialTable[4] = {"金物", "Ｚマーク", "", "", "接合部", "接合金物は1,3の一覧による"};
+    for (int row = 1; row <= 4; ++row) g.MaterialTableUsed[static_cast<std::size_t>(row)] = 1;
+}
+
+// Whether the box shows its whole text from its start: the character at its right edge is
+// past the text's end.
+bool ShowsWholeText(QLineEdit* box) {
+    box->setCursorPosition(0);
+    return box->cursorPositionAt(QPoint(box->width() - 4, box->height() / 2)) >= box->text().size();
+}
+
+// At the size the window opens with on a 1280 x 800 screen, no caption is cut on any page,
+// every material cell shows its whole text, and the option frames of "その他" keep their
+// options; the window's face is the screens' one family.
+TEST_F(SummaryWindowQt, AtItsFirstUseSizeNoTextIsCut) {
+    FillSampleMaterials();
+    window->ValueG_Load();
+    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
+    const QSize size = uigeneral::FirstUseSize(QSize(static_cast<int>(12600 / tpp), static_cast<int>(7800 / tpp)),
+                                               window->FirstUseHint(), QSize(1280, 800));
+    EXPECT_LE(size.width() + 12, 1280);
+    EXPECT_LE(size.height() + 36, 800);
+    window->resize(size);
+    for (int page = 0; page < window->Tabs()->count(); ++page) {
+        SCOPED_TRACE(page);
+        window->Tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(windowtest::ClippedCaptions(window->Tabs()->widget(page)), std::vector<std::string>{});
+    }
+    window->Tabs()->setCurrentIndex(4);
+    QApplication::processEvents();
+    for (const char* column : {"gzCombo1", "gzCombo2"})
+        for (int row = 1; row <= 4; ++row) {
+            auto* combo = Control<QComboBox>(std::string(column) + "(" + std::to_string(row) + ")");
+            EXPECT_TRUE(ShowsWholeText(combo->lineEdit())) << combo->currentText().toStdString();
+        }
+    for (const char* column : {"gzText1", "gzText2", "gzText3", "gzText4"})
+        for (int row = 1; row <= 4; ++row) {
+            auto* box = Control<QLineEdit>(std::string(column) + "(" + std::to_string(row) + ")");
+            EXPECT_TRUE(ShowsWholeText(box)) << box->text().toStdString();
+        }
+    EXPECT_EQ(QFontInfo(window->font()).family().toStdString(), platform::ScreenFontFamily("ＭＳ 明朝"));
 }
 
 TEST_F(SummaryWindowQt, PicturesOfEveryPage) {
