@@ -88,10 +88,10 @@ void WriteHardwareSection() {
     }
 }
 
-void WriteBeamSpanSection() {
+void WriteBeamSpanSection(const MemberResultRows& members) {
     FileChannel& ch = Channel();
     for (int16_t level = 0; level <= 7; ++level) {
-        const auto& spans = outputResults().Spans[static_cast<std::size_t>(level)];
+        const auto& spans = members.Spans[static_cast<std::size_t>(level)];
         ch.WriteLine(":OHARI" + LevelSuffix(level));
         int16_t count = 0;
         for (const auto& s : spans)
@@ -111,10 +111,10 @@ void WriteBeamSpanSection() {
                 ch.WriteShort(0);
             else
                 ch.WriteDouble(static_cast<double>(s.Depth) / 10.0);
-            ch.WriteShort(s.DesignFlag);
+            ch.WriteShort(s.OnPerimeter);
             ch.WriteShort(s.AutoSized != 0 ? 1 : 0);
-            ch.WriteSingle(s.EndValue1);
-            ch.WriteSingle(s.EndValue2);
+            ch.WriteShort(s.StartJointCode);
+            ch.WriteShort(s.EndJointCode);
             ch.WriteLine();
         }
     }
@@ -140,11 +140,12 @@ void WriteSnowLoadSection(const SnowLoadValues& snow) {
 
 namespace {
 
-void WriteDesignBeamSection() {
+void WriteDesignBeamSection(const MemberResultRows& members) {
     FileChannel& ch = Channel();
-    static const int kStations[] = {0, 1, 2, 4, 5, 6};
+    // Case 3 (the plain horizontal set) is not written, as in the beam work file.
+    static const int kCases[] = {0, 1, 2, 4, 5, 6};
     for (int16_t level = 0; level <= 7; ++level) {
-        const auto& beams = outputResults().DesignBeams[static_cast<std::size_t>(level)];
+        const auto& beams = members.DesignBeams[static_cast<std::size_t>(level)];
         ch.WriteLine(":VHARI" + LevelSuffix(level));
         int16_t count = 0;
         for (const auto& b : beams)
@@ -158,8 +159,8 @@ void WriteDesignBeamSection() {
             ch.WriteShort(b.EndX);
             ch.WriteShort(b.EndY);
             ch.WriteLine();
-            for (int st : kStations) {
-                const auto v = [&](int a) { return b.Values[static_cast<std::size_t>(a)][static_cast<std::size_t>(st)]; };
+            for (int i : kCases) {
+                const auto v = [&](int a) { return b.Values[static_cast<std::size_t>(a)][static_cast<std::size_t>(i)]; };
                 std::string line = Formatted(v(0) / 100000.0f) + Formatted(v(1) / 1000.0f) +
                                    Formatted(v(2) / 1000.0f) + Formatted(v(3) * 10.0f);
                 for (int a = 4; a < 8; ++a) line += Formatted(v(a));
@@ -169,14 +170,13 @@ void WriteDesignBeamSection() {
     }
 }
 
-void WriteColumnResultSection() {
+void WriteColumnResultSection(int16_t lowest) {
     auto& plan = core::plan();
     FileChannel& ch = Channel();
     // Counted for the levels of the calculation: from its lowest level up to TopStorey and the
     // roof-framing levels of its storeys; only levels 0-4 are written.
     std::array<int16_t, 9> counts{};
     std::array<bool, 9> counted{};
-    const int lowest = outputResults().LowestCalcLevel;
     for (int level = 0; level <= 8; ++level) {
         const bool inRange = (level >= lowest && level <= plan.TopStorey) ||
                              (level >= 5 && level - 4 >= plan.LowestStorey && level - 4 <= plan.TopStorey);
@@ -256,7 +256,7 @@ void WriteZoneSection(const ZoneRatioRows& zone) {
 
 }  // namespace
 
-std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow) {
+std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow, const MemberResultRows& members) {
     core::UpdateUsedStoreys(false);
     OpenWriteChannelText();
     try {
@@ -264,11 +264,11 @@ std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow
         FileChannel& ch = Channel();
         ch.WriteLine("::");
         WriteHardwareSection();
-        WriteBeamSpanSection();
+        WriteBeamSpanSection(members);
         WriteSnowLoadSection(snow);
         if (auto& f = outputFileHooks().writeSummarySheet) f();
-        WriteDesignBeamSection();
-        WriteColumnResultSection();
+        WriteDesignBeamSection(members);
+        WriteColumnResultSection(members.LowestLevel);
         CopyWorkFile(outputResults().ReportFileT);
         CopyWorkFile(outputResults().ReportFileU);
         WriteJointSection();
@@ -283,10 +283,11 @@ std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow
     return text;
 }
 
-bool WriteResultData(const std::string& path, const ZoneRatioRows& zone, const SnowLoadValues& snow) {
+bool WriteResultData(const std::string& path, const ZoneRatioRows& zone, const SnowLoadValues& snow,
+                     const MemberResultRows& members) {
     std::string bytes;
     try {
-        bytes = core::Utf8ToCp932(ResultDataText(zone, snow));
+        bytes = core::Utf8ToCp932(ResultDataText(zone, snow, members));
     } catch (const core::RunError& e) {
         platform::ui().MessageBox(e.text, BoxTitle(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return false;

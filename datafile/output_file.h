@@ -6,8 +6,9 @@
 //
 // The result tables belong to the calculation subsystems. They reach this writer through
 // outputResults(): each subsystem fills its part when it runs; a part nobody filled is written
-// empty (count 0, or zeros), in the layout the readers expect. The zoning ratios and the snow
-// loads are not kept here: the caller hands the calculation's own to WriteResultData.
+// empty (count 0, or zeros), in the layout the readers expect. The zoning ratios, the snow
+// loads, the beam design's spans and design beams and the lowest calculated level are not kept
+// here: the caller hands the calculation's own to WriteResultData.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,24 +17,29 @@
 
 namespace datafile {
 
-// A beam span of the beam design; lengths in mm.
+// A beam span of the beam design as ":OHARI" lists it; lengths in mm.
 struct SpanResult {
     int16_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;  // ends of the member the span belongs to
     int16_t MemberKind = 0;  // the beam's kind, 8192 bearing wall, 4096 wall
     int16_t TimberKind = 0;
     float Width = 0;  // mm
     float Depth = 0;  // mm
-    int16_t DesignFlag = 0;
-    int16_t AutoSized = 0;  // 1 when the section is chosen by the design
-    float EndValue1 = 0, EndValue2 = 0;
-    int16_t Deleted = 0;
+    int16_t OnPerimeter = 0;  // 1 beside the outside or the eaves
+    int16_t AutoSized = 0;    // non-zero when the section is chosen by the design
+    // The joints the member check chose for the span's ends: 0 none, 100 + n beam-beam
+    // hardware n, 10 + n column-beam hardware n, 201 + n splice n.
+    int16_t StartJointCode = 0, EndJointCode = 0;
+    int16_t Deleted = 0;  // non-zero: not written
 };
 
-// A design beam with its results at the stations 0-6; Values[a][s] is array a + 1 at station s.
+// A design beam with its results per beam load case 0-6 as ":VHARI" lists it; Values[a][i] is
+// array a + 1 at case i: 1 the design moment (N*cm), 2 and 3 the shears at the start and the
+// end (N), 4 the deflection (cm), 5 to 8 the bending, start shear, end shear and deflection
+// ratios.
 struct DesignBeamResult {
     int16_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;
     std::array<std::array<float, 7>, 8> Values{};
-    int16_t Deleted = 0;
+    int16_t Deleted = 0;  // non-zero: not written
 };
 
 // A splice joint of a floor diaphragm line pair.
@@ -52,10 +58,7 @@ struct OutputResults {
     std::function<int16_t(int16_t, int16_t, int16_t, int16_t, int16_t)> hardwareCode;
     std::function<bool(int16_t, int16_t, int16_t, int16_t, int16_t)> hardwareFixed;
     std::function<float(int16_t, int16_t, int16_t, int16_t, int16_t)> upliftForce;
-    std::array<std::vector<SpanResult>, 8> Spans;             // beam levels 0-7
-    std::array<std::vector<DesignBeamResult>, 8> DesignBeams;  // beam levels 0-7
-    float WeightAboveFirstFloor = 0, FirstFloorWeight = 0;     // timber buildings only
-    int16_t LowestCalcLevel = 1;  // the lowest level of the last calculation
+    float WeightAboveFirstFloor = 0, FirstFloorWeight = 0;  // timber buildings only
     std::vector<JointResult> Joints;
     std::string ReportFileT;  // "PRINTT.TMP"
     std::string ReportFileU;  // "PRINTU.TMP"
@@ -68,6 +71,16 @@ using ZoneRatioRows = std::array<std::array<float, 4>, 4>;
 // calculation owns them and hands them to the writer; a file written without them holds zeros.
 struct SnowLoadValues {
     float Load = 0, Seismic = 0, LongTerm = 0, ShortTerm = 0;
+};
+// The member results of the calculation: per beam level 0-7 (written as 0-4, 11-13) the beam
+// design's spans and design beams in table order, and the lowest level it calculated (the level
+// below the lowest storey when that level holds members), from which ":VHASHIRA" counts the
+// columns. The calculation owns them and hands them to the writer; a file written without them
+// holds no spans and no design beams and counts the columns from level 1.
+struct MemberResultRows {
+    std::array<std::vector<SpanResult>, 8> Spans;
+    std::array<std::vector<DesignBeamResult>, 8> DesignBeams;
+    int16_t LowestLevel = 1;
 };
 
 OutputResults& outputResults();
@@ -88,10 +101,13 @@ void WriteSnowLoadSection(const SnowLoadValues& snow);
 
 // <data path without its extension>.JDO
 std::string ResultDataPath(const std::string& dataPath);
-// The whole file as text (UTF-8), with the calculation's zoning ratios and snow loads.
-std::string ResultDataText(const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {});
+// The whole file as text (UTF-8), with the calculation's zoning ratios, snow loads and member
+// results.
+std::string ResultDataText(const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {},
+                           const MemberResultRows& members = {});
 // Writes the file through a temporary file that replaces the previous one only when complete.
 // A failure shows a box with the error and Retry / Cancel; false when nothing was written.
-bool WriteResultData(const std::string& path, const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {});
+bool WriteResultData(const std::string& path, const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {},
+                     const MemberResultRows& members = {});
 
 }  // namespace datafile

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "calc/beams/member_output.h"
 #include "calc/driver/driver_state.h"
 #include "calc/driver/seismic_forces.h"
 #include "calc/driver/snow_loads.h"
@@ -105,7 +106,8 @@ ResultDataHooks DefaultResultDataHooks() {
         out.upliftForce = [](int16_t s, int16_t x, int16_t y, int16_t c, int16_t e) {
             return core::ValueOrZero(calc::tieDown().HardwareForceTable, e, c, s, x, y);
         };
-        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios(), calc::OutputSnowLoads());
+        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios(), calc::OutputSnowLoads(),
+                                  calc::OutputMemberResults());
     }};
 }
 

@@ -109,25 +109,38 @@ TEST_F(OutputFile, HardwarePerColumn) {
     EXPECT_TRUE(sawSpecial);
 }
 
+// ":OHARI" and ":VHARI" list the spans and design beams the calculation hands over, per beam
+// level, leaving out deleted ones: a span's section in cm (a log's depth as 0), its perimeter
+// flag, 1 when sized automatically and its two joint codes; a design beam's ends, then per case
+// 0, 1, 2, 4, 5, 6 the moment in kN*m, the shears in kN, the deflection in mm and four ratios.
 TEST_F(OutputFile, SpansAndDesignBeams) {
-    auto& r = datafile::outputResults();
-    r.Spans[1] = {{1, 1, 3, 1, 1, 2, 105, 240, 0, 1, 1.5f, 2.5f, 0},
-                  {1, 3, 3, 3, 8, 4, 150, 150, 0, 0, 0, 0, 0},
-                  {9, 9, 9, 9, 1, 1, 1, 1, 0, 0, 0, 0, -1}};
+    datafile::MemberResultRows members;
+    members.Spans[1] = {{1, 1, 3, 1, 1, 2, 105, 240, 1, -1, 110, 12, 0},
+                        {1, 3, 3, 3, 8, 4, 150, 150, 0, 0, 0, 0, 0},
+                        {9, 9, 9, 9, 1, 1, 1, 1, 0, 0, 0, 0, -1}};
     datafile::DesignBeamResult b;
     b.StartX = 1, b.StartY = 1, b.EndX = 3, b.EndY = 1;
     for (auto& a : b.Values) a.fill(1.0f);
     b.Values[0][0] = 250000.0f;
     b.Values[3][0] = 0.25f;
-    r.DesignBeams[5] = {b};
-    const std::string out = datafile::ResultDataText();
+    b.Values[4][3] = 9.0f;  // case 3 is not written
+    b.Values[4][4] = 0.75f;
+    datafile::DesignBeamResult excluded = b;
+    excluded.Deleted = -1;
+    members.DesignBeams[5] = {b, excluded};
+    const std::string out = datafile::ResultDataText({}, {}, members);
     EXPECT_EQ(Section(out, ":OHARI1"),
-              (std::vector<std::string>{" 2 ", " 1  1  3  1  1  2  10.5  24  0  1  1.5  2.5 ", " 1  3  3  3  8  4  15  0  0  0  0  0 "}));
+              (std::vector<std::string>{" 2 ", " 1  1  3  1  1  2  10.5  24  1  1  110  12 ", " 1  3  3  3  8  4  15  0  0  0  0  0 "}));
     EXPECT_EQ(Section(out, ":OHARI0"), std::vector<std::string>{" 0 "});
     const auto v = Section(out, ":VHARI11");
     ASSERT_EQ(v.size(), 8u);
+    EXPECT_EQ(v[0], " 1 ");
     EXPECT_EQ(v[1], " 1  1  3  1 ");
     EXPECT_EQ(v[2], " 2.5  0.001  0.001  2.5  1.0  1.0  1.0  1.0 ");
+    EXPECT_EQ(v[5], " 0.00001  0.001  0.001  10.0  0.75  1.0  1.0  1.0 ");
+    // Written without them, every level holds none.
+    EXPECT_EQ(Section(datafile::ResultDataText(), ":OHARI1"), std::vector<std::string>{" 0 "});
+    EXPECT_EQ(Section(datafile::ResultDataText(), ":VHARI11"), std::vector<std::string>{" 0 "});
 }
 
 TEST_F(OutputFile, JointsFollowTheRouteAndAreBounded) {
@@ -148,15 +161,20 @@ TEST_F(OutputFile, ColumnResultsAndWorkFiles) {
     auto& r = datafile::outputResults();
     r.ReportFileT = folder / "PRINTT.TMP";  // does not exist
     r.ReportFileU = folder / "PRINTU.TMP";
-    r.LowestCalcLevel = 0;
     auto& c = core::plan().ColumnTable[1][0];
     c.AxialForceMidLong = 12500;
     c.AxialRatioShort = 0.5f;
-    const std::string out = datafile::ResultDataText();
+    datafile::MemberResultRows members;
+    members.LowestLevel = 0;
+    const std::string out = datafile::ResultDataText({}, {}, members);
     const auto v = Section(out, ":VHASHIRA1");
     ASSERT_GE(v.size(), 3u);
     EXPECT_EQ(v[2], " 12.5  0.0  0.0  0.5  0.0  0.0  0.0 ");
     EXPECT_EQ(Section(out, ":VHASHIRA3"), std::vector<std::string>{" 0 "});
+    // The struts of level 0 are counted when the calculation took that level, not otherwise.
+    ASSERT_GT(core::plan().ColumnCount[0], 0);
+    EXPECT_EQ(Section(out, ":VHASHIRA0")[0], " " + std::to_string(core::plan().ColumnCount[0]) + " ");
+    EXPECT_EQ(Section(datafile::ResultDataText(), ":VHASHIRA0"), std::vector<std::string>{" 0 "});
     EXPECT_EQ(Section(out, ":WHARI1"), std::vector<std::string>{"梁の結果"});
 
     // Each CR, LF or CR LF ends a line of a work file; a last line without one is copied too.

@@ -27,6 +27,7 @@
 #include "app/batch_folder_qt.h"
 #include "app/tests/qt_test_app.h"
 #include "calc/driver/driver_state.h"
+#include "calc/driver/preparation.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
@@ -725,6 +726,111 @@ TEST_F(SampleRuns, TheHardwareSectionsHoldTheHardwareTheReportPrints) {
         EXPECT_EQ(throughWritten, through);
         EXPECT_GE(codes.size(), kinds.size());
         EXPECT_TRUE(forceWritten);
+    }
+}
+
+// ":OHARI" and ":VHARI" hold the beams the summary of 3.3.1 prints, level by level: every printed
+// beam along a grid line is a design beam of its level's ":VHARI" with the printed ends and
+// results where it has a bending ratio, and lies on a span of ":OHARI" with the printed timber
+// kind, width and depth (a log's depth written as 0).
+TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
+    for (const std::string& name : AllRuns()) {
+        SCOPED_TRACE(name);
+        const SampleRun& run = RunOf(name);
+        // The grid-line names, timber kinds and beam-level names of the file.
+        filetest::ResetModel();
+        ASSERT_EQ(datafile::ReadDataFile((outputs().folder / "batch" / (name + ".Jdt")).string()), 0);
+        calc::SetBeamLevelNames();
+        std::array<std::map<std::string, int>, 2> lineIndex;
+        for (int dir = 0; dir < 2; ++dir)
+            for (long k = 0; k < static_cast<long>(core::plan().GridNames.Extent(1)); ++k)
+                lineIndex[static_cast<size_t>(dir)].emplace(core::Trim(core::plan().GridNames(dir, k)), static_cast<int>(k));
+        std::map<std::string, int> levelOf;
+        for (int level = 8; level >= 0; --level)
+            if (!calc::driver().BeamLevelNames[level].empty()) levelOf[calc::driver().BeamLevelNames[level]] = level;
+
+        const Lines result = CrLfLines(run.result);
+        auto rowsOf = [&](const std::string& section, size_t linesPerRow) {
+            std::vector<std::vector<double>> rows;
+            auto at = std::find(result.begin(), result.end(), section);
+            if (at == result.end() || at + 1 == result.end()) return rows;
+            const int count = static_cast<int>(Number(*(at + 1)));
+            for (int k = 0; k < count; ++k) {
+                std::vector<double> row;
+                for (size_t l = 0; l < linesPerRow; ++l) {
+                    std::istringstream in(*(at + 2 + static_cast<std::ptrdiff_t>(k * linesPerRow + l)));
+                    for (double v; in >> v;) row.push_back(v);
+                }
+                rows.push_back(row);
+            }
+            return rows;
+        };
+        int level = -1, printed = 0;
+        for (const std::string& l : Section(ReportLines(run), "3.3.1. 梁・桁・胴差の設計（一覧）", {"3.3.2", "3.4", "3.5."})) {
+            if (levelOf.count(core::Trim(l)) != 0) level = levelOf[core::Trim(l)];
+            if (level < 0 || level > 7 || !IsDataRow(l)) continue;
+            std::vector<std::string> c = Cells(l);
+            if (c.size() < 8 || c[1].empty() || c[1] == "通り") continue;
+            for (std::string& cell : c) {
+                for (const char* mark : {"~Z", "~R", "~S"})
+                    for (size_t at; (at = cell.find(mark)) != std::string::npos;) cell.erase(at, 2);
+                cell = core::Trim(cell);
+            }
+            const size_t dash = c[2].find('-');
+            ASSERT_NE(dash, std::string::npos) << l;
+            const std::string from = core::Trim(c[2].substr(0, dash)), to = core::Trim(c[2].substr(dash + 1));
+            // Along X the row's line is a Y line and its ends X lines; along Y the reverse.
+            const bool alongX = lineIndex[1].count(c[1]) != 0;
+            const auto& line = lineIndex[alongX ? 1 : 0];
+            const auto& span = lineIndex[alongX ? 0 : 1];
+            ASSERT_TRUE(line.count(c[1]) != 0 && span.count(from) != 0 && span.count(to) != 0) << l;
+            const int x1 = alongX ? span.at(from) : line.at(c[1]), x2 = alongX ? span.at(to) : line.at(c[1]);
+            const int y1 = alongX ? line.at(c[1]) : span.at(from), y2 = alongX ? line.at(c[1]) : span.at(to);
+            const std::string suffix = std::to_string(level <= 4 ? level : level + 6);
+            SCOPED_TRACE(":VHARI" + suffix + " " + l);
+            ++printed;
+
+            bool designed = false;
+            for (const std::vector<double>& b : rowsOf(":VHARI" + suffix, 7)) {
+                ASSERT_EQ(b.size(), 4u + 6 * 8);
+                if (b[0] != x1 || b[1] != y1 || b[2] != x2 || b[3] != y2) continue;
+                designed = true;
+                // Per written case: moment, two shears, deflection, then the four ratios.
+                double moment = 0, bending = 0;
+                for (size_t k = 0; k < 6; ++k) {
+                    moment = std::max(moment, std::fabs(b[4 + 8 * k]));
+                    bending = std::max(bending, b[4 + 8 * k + 4]);
+                }
+                if (!c[6].empty() && Number(c[6]) > 0) {
+                    EXPECT_GT(moment, 0.0);
+                    EXPECT_GT(bending, 0.0);
+                }
+            }
+            EXPECT_TRUE(designed);
+
+            bool spanned = false;
+            for (const std::vector<double>& s : rowsOf(":OHARI" + suffix, 1)) {
+                ASSERT_EQ(s.size(), 12u);
+                const bool onLine = alongX ? (s[1] == y1 && s[3] == y1) : (s[0] == x1 && s[2] == x1);
+                const double lo = std::min(alongX ? s[0] : s[1], alongX ? s[2] : s[3]);
+                const double hi = std::max(alongX ? s[0] : s[1], alongX ? s[2] : s[3]);
+                const double a = alongX ? x1 : y1, b = alongX ? x2 : y2;
+                if (!onLine || std::min(a, b) < lo || std::max(a, b) > hi) continue;
+                spanned = true;
+                const int kind = static_cast<int>(s[5]);
+                ASSERT_TRUE(kind >= 1 && kind <= 12) << kind;
+                EXPECT_EQ(core::general().TimberStrengthTable[static_cast<size_t>(kind)].Name.rfind(c[3], 0), 0u)
+                    << c[3];
+                EXPECT_NEAR(s[6], Number(c[4]), 0.05);
+                if (c[5] == "丸太") {
+                    EXPECT_EQ(s[7], 0.0);
+                } else {
+                    EXPECT_NEAR(s[7], Number(c[5]), 0.05);
+                }
+            }
+            EXPECT_TRUE(spanned);
+        }
+        EXPECT_GT(printed, 0);
     }
 }
 
