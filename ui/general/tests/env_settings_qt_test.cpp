@@ -143,7 +143,7 @@ TEST_F(EnvSettingsQt, ANumberBoxThatHoldsNoNumberIsRefused) {
     QTest::keyClick(size->lineEdit(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
-    EXPECT_EQ(QApplication::focusWidget(), size->lineEdit());
+    EXPECT_EQ(QApplication::focusWidget(), size);
     // "了解" from another page: refused, the printer page forward again.
     dialog->Tabs()->setCurrentIndex(2);
     filetest::InstallHeadless();
@@ -151,12 +151,12 @@ TEST_F(EnvSettingsQt, ANumberBoxThatHoldsNoNumberIsRefused) {
     QApplication::processEvents();
     EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
     EXPECT_EQ(dialog->Tabs()->currentIndex(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), size->lineEdit());
+    EXPECT_EQ(QApplication::focusWidget(), size);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(a.PrinterFigureFontSize, sizes);
     // The first page, in use with "Ｐとページ".
     size->lineEdit()->selectAll();
-    QTest::keyClicks(size->lineEdit(), "９");
+    QTest::keyClicks(size->lineEdit(), "9");
     auto* numbered = Control<QRadioButton>("Option4(2)");
     QTest::mouseClick(numbered, Qt::LeftButton, Qt::NoModifier, QPoint(6, numbered->height() / 2));
     page->setFocus();
