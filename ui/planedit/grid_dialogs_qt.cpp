@@ -10,8 +10,9 @@
 #include <type_traits>
 
 #include "core/app_state.h"
-#include "platform/qt_backends.h"
 #include "ui/common/number_box_qt.h"
+
+#include "platform/qt_backends.h"
 #include "ui/planedit/grid_dialogs.h"
 #include "ui/planedit/plan_underlay.h"
 #include "ui/planedit/storey_copy.h"
