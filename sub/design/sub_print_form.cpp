@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "platform/files.h"
 #include "platform/printer_device.h"
 #include "platform/ui.h"
@@ -101,14 +102,23 @@ void SubPrintForm::ClickSelect(int button) {
 
 void SubPrintForm::ClickStop() { core::app().PrintRunActive = 0; }
 
+bool SubPrintForm::FirstPageRefused() const {
+    return FirstPageEnabled() && !core::TypedNumber(FirstPageText);
+}
+
 SubPrintOutcome SubPrintForm::ClickOk() {
     if (!AnyItemChosen()) {
         Visible = false;
         return SubPrintOutcome::NothingChosen;
     }
+    if (FirstPageRefused()) {
+        PrintFormBox(core::kInvalidValueText, platform::BoxIcon::None);
+        return SubPrintOutcome::Refused;
+    }
     auto& a = core::app();
     a.PageNumbering = PageMode;
-    a.FirstPageNumber[1] = core::ToShort(core::ParseNumberOf(FirstPageText));
+    // A text that is no number in the box not in use is not stored either.
+    if (const auto first = core::TypedNumber(FirstPageText)) a.FirstPageNumber[1] = core::ToShort(*first);
     const std::string& spool = subShell().TempDrive.empty() ? platform::TempFolder() : subShell().TempDrive;
     const auto free = FreeSpace ? FreeSpace(spool) : platform::FreeSpace(spool);
     if (free && *free < kSubPrintFreeBytes) {

@@ -29,6 +29,8 @@ enum class SubPrintOutcome {
     NoSpace,        // too little free space: the box, the dialog stays
     NoPrinter,      // no document could be opened (or the PDF file was not chosen): the dialog closes
     Printed,        // the report pass ran (a stop or an error ends the document without pages)
+    Refused,        // the first page box in use holds a text that is no number: the invalid-value
+                    // box, nothing stored, the dialog stays
 };
 
 struct SubPrintForm {
@@ -53,6 +55,8 @@ struct SubPrintForm {
     void Activate();
     void ClickPageMode(int mode) { PageMode = static_cast<int16_t>(mode); }
     bool FirstPageEnabled() const { return PageMode == 2; }
+    // The first page box is in use and holds a text that is no number.
+    bool FirstPageRefused() const;
     // Section box 0..3 and member box 0..7 ticked (true) or not; the section box 0 takes its
     // member boxes along.
     void ClickSection(int index, bool ticked);

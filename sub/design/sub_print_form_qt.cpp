@@ -18,6 +18,7 @@
 #include "app/file_dialogs_qt.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
+#include "ui/common/number_box_qt.h"
 #include "sub/design/run_state.h"
 #include "sub/design/sub_print_form.h"
 #include "sub/shell/sub_data.h"
@@ -45,6 +46,7 @@ class SubPrintDialog : public QDialog {
     QButtonGroup* modes_ = nullptr;
     QLabel* firstLabel_ = nullptr;
     QLineEdit* first_ = nullptr;
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     QPushButton* select_[3] = {};
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
@@ -111,6 +113,9 @@ SubPrintDialog::SubPrintDialog(QWidget* owner) : QDialog(owner) {
         Sync();
     });
     connect(first_, &QLineEdit::textEdited, this, [](const QString& t) { subPrintForm().FirstPageText = t.toStdString(); });
+    // A first page that is no number shows so; leaving the box or "了解" is refused.
+    numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
+    numberBoxes_->Watch(first_, [] { return subPrintForm().FirstPageRefused(); });
 
     auto* selectRow = new QHBoxLayout;
     const char* selectCaptions[] = {"全て ＯＮ", "全て ＯＦＦ", "ＯN／ＯＦＦ 反転"};
@@ -212,12 +217,14 @@ void SubPrintDialog::Sync() {
     if (first_->text().toStdString() != form.FirstPageText) first_->setText(QString::fromStdString(form.FirstPageText));
     first_->setEnabled(form.FirstPageEnabled());
     firstLabel_->setEnabled(form.FirstPageEnabled());
+    numberBoxes_->Refresh();
     syncing_ = false;
 }
 
 void SubPrintDialog::Ok() {
     SubPrintForm& form = subPrintForm();
     form.FirstPageText = first_->text().toStdString();
+    if (numberBoxes_->RefuseWrong()) return;
     try {
         form.ClickOk();
     } catch (const core::RunError& e) {

@@ -15,6 +15,7 @@
 #include "core/app_services.h"
 #include "core/run_error.h"
 #include "platform/ui.h"
+#include "ui/common/number_box_qt.h"
 #include "sub/shell/sub_data.h"
 
 namespace sub {
@@ -102,6 +103,9 @@ SubOptionsDialog::SubOptionsDialog(QWidget* parent) : QDialog(parent) {
     if (QAbstractButton* b = pageMode_->button(values.PageMode)) b->setChecked(true);
     ShowPageMode(values.PageMode);
     connect(pageMode_, &QButtonGroup::idClicked, this, [this](int id) { ShowPageMode(id); });
+    // A first page that is no number shows so; leaving the box or "了解" is refused.
+    numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
+    numberBoxes_->Watch(firstPage_, [this] { return Values().FirstPageRefused(); });
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(firstPage_, positionFrame_);
@@ -127,9 +131,10 @@ SubOptions SubOptionsDialog::Values() const {
 }
 
 void SubOptionsDialog::Ok() {
+    if (numberBoxes_->RefuseWrong()) return;
     try {
         const core::BusyScope busy;
-        ApplySubOptions(Values());
+        if (!ApplySubOptions(Values())) return;
     } catch (const core::RunError& e) {
         // A first page number beyond 16 bits: the box, and the dialog stays open.
         platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);

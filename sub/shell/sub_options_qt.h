@@ -13,6 +13,10 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 
+namespace uicommon {
+class NumberBoxGuard;
+}
+
 namespace sub {
 
 class SubOptionsDialog : public QDialog {
@@ -35,6 +39,7 @@ class SubOptionsDialog : public QDialog {
     QButtonGroup* pageMode_ = nullptr;
     QButtonGroup* position_ = nullptr;
     QLineEdit* firstPage_ = nullptr;
+    uicommon::NumberBoxGuard* numberBoxes_ = nullptr;
     QLabel* firstPageLabel_ = nullptr;
     QGroupBox* positionFrame_ = nullptr;
     QCheckBox* checks_[3] = {nullptr, nullptr, nullptr};

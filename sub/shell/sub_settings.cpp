@@ -2,7 +2,10 @@
 
 #include "core/app_state.h"
 #include "core/numbers.h"
+#include "core/typed_numbers.h"
+#include "platform/ui.h"
 #include "platform/settings.h"
+#include "sub/shell/sub_data.h"
 
 namespace sub {
 
@@ -41,16 +44,28 @@ SubOptions LoadSubOptions() {
     return o;
 }
 
-void ApplySubOptions(const SubOptions& options) {
+bool SubOptions::FirstPageRefused() const {
+    return FirstPageEnabled() && !core::TypedNumber(FirstPage);
+}
+
+bool ApplySubOptions(const SubOptions& options) {
     auto& a = core::app();
+    if (options.FirstPageRefused()) {
+        platform::ui().MessageBox(core::kInvalidValueText, kProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::None);
+        return false;
+    }
     a.AutoOpenFlags[1] = options.OpenGeneralItems != 0 ? 1 : 0;
     a.AutoOpenFlags[2] = options.OpenMembers != 0 ? 1 : 0;
     a.RememberWindowSizes = options.RememberSizes != 0 ? 1 : 0;
     a.DefaultPageNumbering = options.PageMode;
     a.PageNumbering = options.PageMode;
     a.PageNumberPosition = options.PagePosition;
-    const int16_t first = core::ToShort(core::ParseNumberOf(options.FirstPage));
-    a.FirstPageNumber = {first, first};
+    if (const auto typed = core::TypedNumber(options.FirstPage)) {
+        const int16_t first = core::ToShort(*typed);
+        a.FirstPageNumber = {first, first};
+    }
+    return true;
 }
 
 }  // namespace sub

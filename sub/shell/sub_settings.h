@@ -33,11 +33,15 @@ struct SubOptions {
     // Which controls the page-mark choice enables.
     bool FirstPageEnabled() const { return PageMode == 2; }
     bool PositionEnabled() const { return PageMode != 0; }
+    // The first page box is in use and holds a text that is no number.
+    bool FirstPageRefused() const;
 };
 
 // The dialog's values from the settings in memory; a page mode outside 0..2 becomes 1 there too.
 SubOptions LoadSubOptions();
-// OK: the values back into the settings in memory (not written to the store).
-void ApplySubOptions(const SubOptions& options);
+// OK: the values back into the settings in memory (not written to the store). False, after
+// the invalid-value box and with nothing stored, when the first page box is refused; a first
+// page that is no number in the box not in use is not stored either.
+bool ApplySubOptions(const SubOptions& options);
 
 }  // namespace sub

@@ -7,7 +7,9 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/settings_store.h"
+#include "core/typed_numbers.h"
 #include "geometry/grid_positions.h"
+#include "platform/ui.h"
 #include "ui/general/page_support.h"
 
 namespace uigeneral {
@@ -95,8 +97,23 @@ void EnvSettingsForm::UseAsDefault() {
     core::SaveSettings(1);
 }
 
-void EnvSettingsForm::Apply() {
+bool EnvSettingsForm::FontSizeRefused(int i) const {
+    return FontSizeVisible(i) && !core::TypedNumber(fontSize[static_cast<std::size_t>(i)]);
+}
+
+bool EnvSettingsForm::FirstPageRefused() const {
+    return FirstPageEnabled() && !core::TypedNumber(firstPage);
+}
+
+bool EnvSettingsForm::Apply() {
     using namespace envsettings;
+    bool refused = FirstPageRefused();
+    for (int i = 0; i < 3; ++i) refused = refused || FontSizeRefused(i);
+    if (refused) {
+        platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::None);
+        return false;
+    }
     const core::BusyScope busy;
     auto& a = core::app();
     TakeDisplayValues();
@@ -116,7 +133,7 @@ void EnvSettingsForm::Apply() {
         if (redraw) redraw(core::views::kMemberCheck);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        a.PrinterFigureFontSize[i] = HeldShort(core::ParseNumberOf(fontSize[i]));
+        if (const auto size = core::TypedNumber(fontSize[i])) a.PrinterFigureFontSize[i] = HeldShort(*size);
         a.PrinterFigureFontAuto[i] = static_cast<int16_t>(autoFont[i] != 0 ? 1 : 0);
         if (a.PrinterFigureFontSize[i] != fontSizeAtLoad_[i] || a.PrinterFigureFontAuto[i] != autoAtLoad_[i])
             changed_ = true;
@@ -135,8 +152,11 @@ void EnvSettingsForm::Apply() {
     a.DefaultPageNumbering = OptionOr(pageNumbering, 3, a.DefaultPageNumbering);
     a.PageNumbering = OptionOr(pageNumbering, 3, a.PageNumbering);
     a.PageNumberPosition = OptionOr(pagePosition, 2, a.PageNumberPosition);
-    const int16_t first = HeldShort(core::ParseNumberOf(firstPage));
-    a.FirstPageNumber = {first, first};
+    if (const auto typed = core::TypedNumber(firstPage)) {
+        const int16_t first = HeldShort(*typed);
+        a.FirstPageNumber = {first, first};
+    }
+    return true;
 }
 
 }  // namespace uigeneral

@@ -44,8 +44,14 @@ class EnvSettingsForm {
     // "既定値として使用": the display values of the first page into the program and into
     // section "View" of the settings store.
     void UseAsDefault();
+    // Whether a box in use holds a text that is no number: the box shows so and "了解" is
+    // refused. A box the rules hide or disable is not in use; its text is not stored either.
+    bool FontSizeRefused(int i) const;
+    bool FirstPageRefused() const;
     // "了解": applies every page to the program, redraws or closes the windows concerned.
-    void Apply();
+    // False, after the invalid-value box and with nothing applied, while a box in use is
+    // refused.
+    bool Apply();
     // Whether "了解" found a print-figure change or a window to redraw.
     bool Changed() const { return changed_; }
 

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/app_state.h"
+#include "ui/common/number_box_qt.h"
 #include "ui/general/window_support_qt.h"
 
 namespace uigeneral {
@@ -62,8 +64,14 @@ EnvSettingsDialog::EnvSettingsDialog(QWidget* parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        form_.Apply();
+    // The number boxes in use: a text that is no number shows so, and leaving the box or
+    // "了解" is refused with the box and the focus there.
+    auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
+    for (int i = 0; i < 3; ++i)
+        numberBoxes->Watch(Control(EnvIndexed("fsizeCombo", i)), [this, i] { return form_.FontSizeRefused(i); });
+    numberBoxes->Watch(Control("Text0"), [this] { return form_.FirstPageRefused(); });
+    connect(ok, &QPushButton::clicked, this, [this, numberBoxes] {
+        if (numberBoxes->RefuseWrong() || !form_.Apply()) return;
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

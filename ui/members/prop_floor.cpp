@@ -32,17 +32,18 @@ int OptionOfJoist(int16_t joist) {
 }
 
 namespace {
-bool FloorTextIsAuto(const std::string& text) {
-    std::string t = TrimBlanks(core::StripLineBreaks(text));
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t == "A";
-}
 
 std::string FloorShearText(float shear) {
     const int32_t whole = RoundHalfEven(shear);
     return whole == -1 ? "A" : core::FormatUpToDecimals(static_cast<float>(whole / 1000.0), 3);
 }
 }  // namespace
+
+bool FloorTextIsAuto(const std::string& text) {
+    std::string t = TrimBlanks(core::StripLineBreaks(text));
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t == "A";
+}
 
 std::optional<int16_t> FloorShearFromText(const std::string& text) {
     if (FloorTextIsAuto(text)) return int16_t{-1};

@@ -10,9 +10,11 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "edit/edit_hooks.h"
 #include "edit/grid_edit.h"
 #include "geometry/grid_positions.h"
+#include "platform/ui.h"
 #include "ui/planedit/grid_edit_state.h"
 #include "ui/planedit/grid_purge.h"
 #include "ui/planview/plan_redraw.h"
@@ -27,6 +29,14 @@ int32_t TypedSpacing(const std::string& text) {
     const double v = core::ParseNumberOf(text) * 100;
     if (!(v > 0)) return 0;
     return static_cast<int32_t>(std::nearbyint(std::min(v, 500000.0)));
+}
+
+// The invalid-value box of a dialog's box that holds a text that is no number; true when shown.
+bool RefuseNoNumber(const std::string& text) {
+    if (core::TypedNumber(text)) return false;
+    platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
+                              platform::BoxIcon::None);
+    return true;
 }
 
 constexpr int32_t kInsertMinSpacing = 100;
@@ -124,13 +134,18 @@ void AddGridForm::Load() {
     TabOrder = {"OkButton", "CancelButton"};
 }
 
-void AddGridForm::Ok() {
+bool AddGridForm::Ok() {
     auto& g = gridEdit();
     const auto& plan = core::plan();
     const int16_t d = g.Direction, k = g.Index;
     switch (g.Kind) {
     case grid_item::kBay: {
-        if ((d != 0 && d != 1) || k < 0 || k >= plan.MaxGrid - 1) return void(core::RefuseOutOfRange());
+        for (const DialogItem& spacing : Text2)
+            if (spacing.Visible && RefuseNoNumber(spacing.Text)) return false;
+        if ((d != 0 && d != 1) || k < 0 || k >= plan.MaxGrid - 1) {
+            core::RefuseOutOfRange();
+            return true;
+        }
         const auto [a, b] = InsertionSpacings(plan.GridSpacingTable(d, k), Text2[0].Visible ? Text2[0].Text : "",
                                               Text2[1].Text);
         core::InsertGridLine(d, k, static_cast<int16_t>(k + 1), a, b, core::QuoteForData(Text1.Text));
@@ -143,9 +158,10 @@ void AddGridForm::Ok() {
         PurgeUnusedGridLines();
         break;
     default:
-        return;
+        return true;
     }
     g.DialogResult = 1;
+    return true;
 }
 
 void AddGridForm::Cancel() {
@@ -192,12 +208,16 @@ void BendForm::Load() {
     Recorded = false;
 }
 
-void BendForm::Ok() {
+bool BendForm::Ok() {
     auto& plan = core::plan();
+    if (RefuseNoNumber(Text1)) return false;
     const int32_t v = BendOffsetOf(Text1);
-    if (v == 0) return;
+    if (v == 0) return true;
     const int16_t n = plan.GridBendCount;
-    if (n < 0 || n >= 4) return void(core::RefuseOutOfRange());
+    if (n < 0 || n >= 4) {
+        core::RefuseOutOfRange();
+        return true;
+    }
     plan.GridBends[n].Offset = v;
     plan.GridBendCount = static_cast<int16_t>(n + 1);
     Recorded = true;
@@ -205,6 +225,7 @@ void BendForm::Ok() {
     geometry::BuildGridPositions();
     if (core::app().PlanWindowOpen != 0) ui::redraw();
     core::InvalidateResults(0);
+    return true;
 }
 
 void BendForm::Cancel() {

@@ -31,8 +31,9 @@ class AddGridForm {
 
     // Lays the dialog out for gridEdit()'s item and sets the result to "cancelled".
     void Load();
-    // Inserts, deletes or purges; the result "OK".
-    void Ok();
+    // Inserts, deletes or purges; the result "OK". False, after the invalid-value box and with
+    // nothing done, when a spacing box shown holds a text that is no number.
+    bool Ok();
     void Cancel();
 
     std::string Caption;
@@ -65,8 +66,9 @@ std::optional<std::string> AskGridName(int16_t direction);
 class BendForm {
   public:
     void Load();
-    // Records the offset of the bend being set up when it is not 0.
-    void Ok();
+    // Records the offset of the bend being set up when it is not 0. False, after the
+    // invalid-value box and with nothing recorded, when the box holds a text that is no number.
+    bool Ok();
     void Cancel();
     std::string Text1 = "0";  // mm, at most 10 characters
     // A bend was recorded by Ok.

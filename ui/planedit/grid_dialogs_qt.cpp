@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <type_traits>
+
+#include "core/app_state.h"
+#include "ui/common/number_box_qt.h"
 
 #include "platform/qt_backends.h"
 #include "ui/general/window_support_qt.h"
@@ -87,11 +91,19 @@ void ChainTabs(QDialog* d, const std::vector<std::string>& names) {
     }
 }
 
-// OK runs the controller's Ok and closes the dialog; Cancel its Cancel.
+// OK runs the controller's Ok and closes the dialog; Cancel its Cancel. A number box that
+// holds no number is refused first (the box, the focus there) and the dialog stays, as it does
+// when the controller's Ok refuses.
 template <class Form>
-void WireOkCancel(QDialog* d, QPushButton* ok, QPushButton* cancel, Form* f) {
-    QObject::connect(ok, &QPushButton::clicked, d, [d, f] {
-        f->Ok();
+void WireOkCancel(QDialog* d, QPushButton* ok, QPushButton* cancel, Form* f,
+                  uicommon::NumberBoxGuard* numberBoxes = nullptr) {
+    QObject::connect(ok, &QPushButton::clicked, d, [d, f, numberBoxes] {
+        if (numberBoxes != nullptr && numberBoxes->RefuseWrong()) return;
+        if constexpr (std::is_same_v<decltype(f->Ok()), bool>) {
+            if (!f->Ok()) return;
+        } else {
+            f->Ok();
+        }
         d->accept();
     });
     QObject::connect(cancel, &QPushButton::clicked, d, [d, f] {
@@ -125,7 +137,10 @@ AddGridDialog::AddGridDialog(AddGridForm& form, QWidget* parent) : QDialog(paren
     connect(text1, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text1.Text = t.toStdString(); });
     connect(a, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text2[0].Text = t.toStdString(); });
     connect(b, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text2[1].Text = t.toStdString(); });
-    WireOkCancel(this, ok, cancel, &form_);
+    auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
+    numberBoxes->Watch(a);
+    numberBoxes->Watch(b);
+    WireOkCancel(this, ok, cancel, &form_, numberBoxes);
     if (text1->isVisibleTo(this)) text1->setFocus();
 }
 
@@ -155,7 +170,9 @@ BendDialog::BendDialog(BendForm& form, QWidget* parent) : QDialog(parent) {
     ChainTabs(this, {"Text1", "OkButton", "CanselButton"});
     BendForm* f = &form;
     connect(text, &QLineEdit::textChanged, this, [f](const QString& t) { f->Text1 = t.toStdString(); });
-    WireOkCancel(this, ok, cancel, f);
+    auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
+    numberBoxes->Watch(text);
+    WireOkCancel(this, ok, cancel, f, numberBoxes);
     text->setFocus();
     text->selectAll();
 }

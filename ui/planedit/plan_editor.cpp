@@ -15,6 +15,7 @@
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "core/typed_numbers.h"
 #include "edit/member_edit.h"
 #include "edit/occupancy.h"
 #include "geometry/grid_positions.h"
@@ -116,16 +117,22 @@ LevelOptions ComputeLevelOptions(int16_t selected) {
     return out;
 }
 
-float ParseFaceMultiplier(const std::string& text) {
-    const float v = PlanTextLength(text) > 10 ? 9999.0f : static_cast<float>(core::ParseNumberOf(text));
+std::optional<float> ParseFaceMultiplier(const std::string& text) {
+    const std::optional<double> typed = core::TypedNumber(text);
+    if (!typed) return std::nullopt;
+    const float v = PlanTextLength(text) > 10 ? 9999.0f : static_cast<float>(*typed);
     float r = static_cast<float>(core::ClampToShortRange(static_cast<double>(v) * 10)) / 10;
     if (r > 30) r = 30;
     if (r < 0) r = 0;
     return r;
 }
 
-int16_t ParseBeamSection(const std::string& text) {
-    return static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(text) * 10));
+std::optional<int16_t> ParseBeamSection(const std::string& text) {
+    // "A" (the list's first entry) is Auto, as in the floor box.
+    if (ui::members::FloorTextIsAuto(text)) return int16_t{0};
+    const std::optional<double> cm = core::TypedNumber(text);
+    if (!cm) return std::nullopt;
+    return static_cast<int16_t>(core::ClampToShortRange(*cm * 10));
 }
 
 int16_t NextGridMode(int16_t mode, int16_t bendCount) {
@@ -729,6 +736,13 @@ void PlanEditor::AddWTextChange(int i, const std::string& text) {
 
 void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     auto& plan = core::plan();
+    // A load that is no number places nothing.
+    const std::optional<double> load = core::TypedNumber(lineLoadTexts_[0]);
+    if (!load) {
+        platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::None);
+        return;
+    }
     const int16_t level = ui::planWindow().CurrentLevel;
     const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
     // The undo record goes even when the segment is refused.
@@ -742,7 +756,7 @@ void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     core::LineLoadRecord r;
     r.Level = level;
     r.X1 = minX, r.X2 = maxX, r.Y1 = minY, r.Y2 = maxY;
-    r.Load = static_cast<float>(core::ParseNumberOf(lineLoadTexts_[0]));
+    r.Load = static_cast<float>(*load);
     r.Name = core::StripLineBreaks(core::Trim(lineLoadTexts_[1]));
     plan.LineLoadTable[n] = std::move(r);
     ui::DrawLineLoads(3, n, n, 1);
@@ -1101,7 +1115,7 @@ void PlanEditor::ZaisyuSelectClick(int i) {
 }
 
 void PlanEditor::Combo1Change(const std::string& text) {
-    ui::planWindow().InputColumnSize = static_cast<float>(core::ParseNumberOf(text));
+    if (const auto size = core::TypedNumber(text)) ui::planWindow().InputColumnSize = static_cast<float>(*size);
 }
 
 void PlanEditor::TSCheckClick(bool value) {
@@ -1114,7 +1128,7 @@ void PlanEditor::TSCheckTClick(bool value) {
 
 void PlanEditor::AlphaComboChange(const std::string& text) {
     CancelPendingInput();
-    ui::planWindow().InputFaceMultiplier = ParseFaceMultiplier(text);
+    if (const auto multiplier = ParseFaceMultiplier(text)) ui::planWindow().InputFaceMultiplier = *multiplier;
 }
 
 void PlanEditor::Combo2Change(int index) {
@@ -1129,7 +1143,8 @@ void PlanEditor::NZXSelectClick(int i) {
 
 void PlanEditor::Combo4Change(int i, const std::string& text) {
     CancelPendingInput();
-    if (i == 0 || i == 1) proprietaryMultipliers_[Idx(i)] = static_cast<float>(core::ParseNumberOf(text));
+    const auto multiplier = core::TypedNumber(text);
+    if ((i == 0 || i == 1) && multiplier) proprietaryMultipliers_[Idx(i)] = static_cast<float>(*multiplier);
 }
 
 void PlanEditor::NetaKindSelectClick(int i) {
@@ -1151,8 +1166,10 @@ void PlanEditor::ZaisyuSelect2Click(int i) {
 
 void PlanEditor::Combo5Change(int i, const std::string& text) {
     CancelPendingInput();
-    if (i == 0) ui::planWindow().InputBeamWidth = ParseBeamSection(text);
-    if (i == 1) ui::planWindow().InputBeamDepth = ParseBeamSection(text);
+    const auto section = ParseBeamSection(text);
+    if (!section) return;
+    if (i == 0) ui::planWindow().InputBeamWidth = *section;
+    if (i == 1) ui::planWindow().InputBeamDepth = *section;
 }
 
 void PlanEditor::NetaDirSelectClick(int i) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -23,7 +24,10 @@
 #include "core/app_state.h"
 #include "core/numbers.h"
 #include "core/run_error.h"
+#include "core/typed_numbers.h"
 #include "platform/ui.h"
+#include "ui/common/number_box_qt.h"
+#include "ui/members/prop_floor.h"
 #include "ui/planedit/grid_tools_qt.h"
 #include "ui/planedit/plan_scopes.h"
 #include "ui/planview/plan_hover.h"
@@ -47,6 +51,30 @@ QString Q(const std::string& s) {
 std::size_t PanelIndex(PlanPanel p) {
     return static_cast<std::size_t>(p);
 }
+
+// A press on the plan while a toolbar box shows a text that is no number: the box is refused
+// and neither the press nor its release reaches the editor (nothing is placed with the value
+// the box held before).
+class RefuseBeforePlacing : public QObject {
+  public:
+    RefuseBeforePlacing(uicommon::NumberBoxGuard* guard, QObject* parent) : QObject(parent), guard_(guard) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
+            if (guard_ && guard_->RefuseWrong()) return refused_ = true;
+        } else if (t == QEvent::MouseButtonRelease && refused_) {
+            refused_ = false;
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    QPointer<uicommon::NumberBoxGuard> guard_;
+    bool refused_ = false;
+};
 
 // The editor's keys that the zoom keys of the drawing windows do not cover.
 int16_t PlanOwnKeyCode(int qtKey) {
@@ -355,6 +383,16 @@ void PlanEditorWindow::BuildPanels() {
         return v;
     };
     std::vector<QRadioButton*> made;
+    // The toolbar's number boxes: a text that is no number is not taken (the editor keeps the
+    // value before), shows so, and is refused on leaving the box, saving, calculating and on a
+    // press on the plan. A box of a panel not shown is not in use.
+    auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
+    plan_->installEventFilter(new RefuseBeforePlacing(numberBoxes, this));
+    auto watch = [this, numberBoxes](QWidget* box, std::function<bool(const std::string&)> wrong) {
+        QPointer<QWidget> b(box);
+        numberBoxes->Watch(box, [this, b, wrong] { return b && b->isVisibleTo(this) && wrong(uicommon::BoxText(b)); });
+    };
+    const auto notNumber = [](const std::string& t) { return !core::TypedNumber(t); };
 
     QGroupBox* g = NewPanel(PlanPanel::Zaisyu, "ZaisyuFrame", "材種", 16 + kRowHeight * 3 + 6);
     radios(g, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 4, 40,
@@ -367,6 +405,7 @@ void PlanEditorWindow::BuildPanels() {
     auto* c1 = combo(g, "Combo1", {"10.0", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"}, true, 80, 16, 80);
     c1->setCurrentIndex(1);
     connect(c1, &QComboBox::currentTextChanged, this, [this](const QString& t) { editor_->Combo1Change(t.toStdString()); });
+    watch(c1, notNumber);
 
     g = NewPanel(PlanPanel::Tsuka, "TsukaFrame", "", 28);
     auto* tst = new QCheckBox(QStringLiteral("通し束"), g);
@@ -377,6 +416,7 @@ void PlanEditorWindow::BuildPanels() {
     auto* alpha = combo(g, "AlphaCombo", steps(21, 0.5), true, 4, 16, 90);
     connect(alpha, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { editor_->AlphaComboChange(t.toStdString()); });
+    watch(alpha, [](const std::string& t) { return !ParseFaceMultiplier(t); });
 
     g = NewPanel(PlanPanel::Alpha2, "AlphaFrame2", "スジカイ", 70);
     made.clear();
@@ -395,6 +435,7 @@ void PlanEditorWindow::BuildPanels() {
         auto* c = combo(g, i == 0 ? "Combo4_0" : "Combo4_1", steps(101, 0.1), true, 64, 16 + 24 * i, 80);
         connect(c, &QComboBox::currentTextChanged, this,
                 [this, i](const QString& t) { editor_->Combo4Change(i, t.toStdString()); });
+        watch(c, notNumber);
     }
 
     g = NewPanel(PlanPanel::Alpha4, "AlphaFrame4", "", 28);
@@ -431,6 +472,7 @@ void PlanEditorWindow::BuildPanels() {
         auto* c = combo(g, i == 0 ? "Combo5_0" : "Combo5_1", i == 0 ? widths : depths, true, 64, 16 + 24 * i, 80);
         connect(c, &QComboBox::currentTextChanged, this,
                 [this, i](const QString& t) { editor_->Combo5Change(i, t.toStdString()); });
+        watch(c, [](const std::string& t) { return !ParseBeamSection(t); });
     }
 
     g = NewPanel(PlanPanel::NetaDir, "NetaDIrFrame", "根太向", 16 + kRowHeight * 2 + 6);
@@ -472,6 +514,7 @@ void PlanEditorWindow::BuildPanels() {
     combo3_ = combo(g, "Combo3", {"A"}, true, 4, 16, 90);
     connect(combo3_, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { editor_->Combo3Change(t.toStdString()); });
+    watch(combo3_, [](const std::string& t) { return !ui::members::FloorShearFromText(t); });
 
     g = NewPanel(PlanPanel::Skh, "skhFrame", "線荷重", 70);
     for (int i = 0; i < 2; ++i) {
@@ -482,6 +525,7 @@ void PlanEditorWindow::BuildPanels() {
         if (i == 0) e->setMaxLength(10);
         e->setGeometry(76, 16 + 24 * i, 86, 22);
         connect(e, &QLineEdit::textChanged, this, [this, i](const QString& t) { editor_->AddWTextChange(i, t.toStdString()); });
+        if (i == 0) watch(e, notNumber);
     }
 }
 

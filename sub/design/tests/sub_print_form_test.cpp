@@ -12,6 +12,7 @@
 #include "platform/printer_device.h"
 #include "print/printer_setup.h"
 #include "sub/design/report_driver.h"
+#include "core/typed_numbers.h"
 #include "sub/design/sub_print_form.h"
 #include "sub/design/tests/design_test_util.h"
 
@@ -108,6 +109,34 @@ TEST_F(SubPrintDialog, NothingChosenPrintsNothingAndThePageChoiceIsTaken) {
     EXPECT_EQ(core::app().PageNumbering, 1);
     EXPECT_EQ(core::app().FirstPageNumber[1], 7);
     EXPECT_EQ(core::app().PrintMode, 1);  // until the next calculation
+}
+
+// A first page that is no number ("6OO", letter O) is never stored: in use ("Ｐとページ") OK is
+// refused with the invalid-value box and the dialog stays; not in use it is passed over.
+TEST_F(SubPrintDialog, AFirstPageThatIsNoNumberIsNeverStored) {
+    Designed(0, 0, 0, -1);
+    sub::subRun().SillsDesigned = 0;  // nothing to write: an empty document
+    auto& a = core::app();
+    a.FirstPageNumber = {3, 3};
+    sub::SubPrintForm& f = sub::subPrintForm();
+    f.Activate();
+    f.ClickPageMode(2);
+    f.FirstPageText = "6OO";
+    EXPECT_TRUE(f.FirstPageRefused());
+    platform::headless()->Clear();
+    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Refused);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+    EXPECT_TRUE(f.Visible);
+    EXPECT_EQ(a.FirstPageNumber[1], 3);
+    EXPECT_TRUE(documents_.empty());
+    f.ClickPageMode(1);
+    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    EXPECT_EQ(a.FirstPageNumber[1], 3) << "the box not in use stores nothing";
+    f.Activate();
+    f.ClickPageMode(2);
+    f.FirstPageText = "６";
+    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
+    EXPECT_EQ(a.FirstPageNumber[1], 6);
 }
 
 TEST_F(SubPrintDialog, TooLittleSpaceKeepsTheDialogOpen) {

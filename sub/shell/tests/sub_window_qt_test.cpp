@@ -36,6 +36,7 @@
 #include "app/single_instance_qt.h"
 #include "app/tests/qt_test_app.h"
 #include "core/app_state.h"
+#include "core/typed_numbers.h"
 #include "core/cp932.h"
 #include "platform/printer_device.h"
 #include "platform/qt_backends.h"
@@ -332,8 +333,21 @@ TEST_F(SubWindowTest, OptionsAboutAndTheToolbarToggle) {
     OnNextModal([this](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), "環境の設定");
         dialog->findChild<QRadioButton*>(QStringLiteral("Option4_2"))->click();
-        EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("Text0"))->isEnabled());
-        dialog->findChild<QLineEdit*>(QStringLiteral("Text0"))->setText(QStringLiteral("5"));
+        auto* first = dialog->findChild<QLineEdit*>(QStringLiteral("Text0"));
+        EXPECT_TRUE(first->isEnabled());
+        // A first page that is no number (letter O): OK is refused, the box, the focus there.
+        first->setFocus();
+        first->selectAll();
+        QTest::keyClicks(first, "6OO");
+        platform::headless()->Clear();
+        dialog->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        EXPECT_NE(core::app().FirstPageNumber[1], 6);
+        platform::headless()->Clear();
+        first->setText(QStringLiteral("5"));
         SavePicture(dialog, "options");
         dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
         dialog->findChild<QCheckBox*>(QStringLiteral("GeneralCheck_2"))->setChecked(true);

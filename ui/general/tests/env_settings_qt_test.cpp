@@ -20,6 +20,7 @@
 
 #include "core/app_state.h"
 #include "core/plan.h"
+#include "core/typed_numbers.h"
 #include "datafile/tests/file_test_util.h"
 #include "ui/general/env_settings_qt.h"
 #include "ui/general/tests/window_test_support.h"
@@ -115,6 +116,68 @@ TEST_F(EnvSettingsQt, ControlsFollowTheUsersClicks) {
     EXPECT_EQ(core::app().GridDisplayPitch[2], 410);
     EXPECT_EQ(core::app().GrayScale, 41);
     EXPECT_EQ(core::app().DataModified, -1);
+}
+
+// A font size or first page that is no number ("6OO", letter O) is never applied: the box shows
+// so, leaving it and "了解" are refused with the invalid-value box, its page brought forward and
+// the focus there; a box the rules hide takes no part and keeps the value stored.
+TEST_F(EnvSettingsQt, ANumberBoxThatHoldsNoNumberIsRefused) {
+    auto& a = core::app();
+    const auto sizes = a.PrinterFigureFontSize;
+    const auto first = a.FirstPageNumber;
+    dialog->Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* size = Control<QComboBox>("fsizeCombo(0)");
+    auto* hidden = Control<QComboBox>("fsizeCombo(1)");
+    auto* page = Control<QLineEdit>("Text0");
+    auto* ok = Control<QPushButton>("OkButton");
+    hidden->setEditText(QStringLiteral("8O"));
+    QTest::mouseClick(Control<QCheckBox>("AutoCheck(1)"), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(6, Control<QCheckBox>("AutoCheck(1)")->height() / 2));
+    ASSERT_FALSE(hidden->isVisible());
+    size->lineEdit()->setFocus();
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), "6OO");
+    EXPECT_TRUE(size->lineEdit()->styleSheet().contains(QStringLiteral("#c00000")));
+    filetest::InstallHeadless();
+    QTest::keyClick(size->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
+    EXPECT_EQ(QApplication::focusWidget(), size);
+    // "了解" from another page: refused, the printer page forward again.
+    dialog->Tabs()->setCurrentIndex(2);
+    filetest::InstallHeadless();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
+    EXPECT_EQ(dialog->Tabs()->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), size);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(a.PrinterFigureFontSize, sizes);
+    // The first page, in use with "Ｐとページ".
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), "9");
+    auto* numbered = Control<QRadioButton>("Option4(2)");
+    QTest::mouseClick(numbered, Qt::LeftButton, Qt::NoModifier, QPoint(6, numbered->height() / 2));
+    page->setFocus();
+    page->selectAll();
+    QTest::keyClicks(page, "1O");
+    filetest::InstallHeadless();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{core::kInvalidValueText});
+    EXPECT_EQ(QApplication::focusWidget(), page);
+    EXPECT_EQ(a.FirstPageNumber, first);
+    page->selectAll();
+    QTest::keyClicks(page, "10");
+    filetest::InstallHeadless();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(filetest::BoxTexts().empty());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(a.PrinterFigureFontSize[0], 9);
+    EXPECT_EQ(a.PrinterFigureFontSize[1], sizes[1]) << "the hidden box's 8O is not stored";
+    EXPECT_EQ(a.FirstPageNumber[0], 10);
+    EXPECT_EQ(a.FirstPageNumber[1], 10);
 }
 
 TEST_F(EnvSettingsQt, CancelAppliesNothing) {

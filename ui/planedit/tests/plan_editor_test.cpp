@@ -222,9 +222,13 @@ TEST(PlanEditorParsing, TypedValues) {
     EXPECT_FALSE(ui::members::FloorShearFromText("6OO").has_value());
     const std::vector<std::pair<std::string, float>> alpha = {
         {"100", 30.0f}, {"-2", 0.0f}, {"12345678901", 30.0f}, {"1234567890", 30.0f}, {"2.5", 2.5f},
-        {"", 0.0f}, {"abc", 0.0f}, {"0.15", 0.2f}};
-    for (const auto& [text, v] : alpha) EXPECT_FLOAT_EQ(ParseFaceMultiplier(text), v) << text;
+        {"", 0.0f}, {"0.15", 0.2f}};
+    for (const auto& [text, v] : alpha) EXPECT_FLOAT_EQ(ParseFaceMultiplier(text).value_or(-1), v) << text;
+    // A text that is no number gives nothing, however long.
+    for (const char* text : {"abc", "2,5", "12O.5", "123456789OO"}) EXPECT_FALSE(ParseFaceMultiplier(text)) << text;
+    for (const char* text : {"6OO", "1O.5", "B"}) EXPECT_FALSE(ParseBeamSection(text)) << text;
     EXPECT_EQ(ParseBeamSection("A"), 0);
+    EXPECT_EQ(ParseBeamSection("a"), 0);
     EXPECT_EQ(ParseBeamSection("10.5"), 105);
     EXPECT_EQ(ParseBeamSection("60.0"), 600);
     EXPECT_EQ(ParseBeamSection("99999"), 9999);
