@@ -21,6 +21,7 @@
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "datafile/write_file.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace exchange {
@@ -318,27 +319,23 @@ bool CEDXM::ReadBytes(const std::string& bytes, CedxmReadError& error) {
 }
 
 int16_t CEDXM::read() {
-    std::string bytes;
-    bool opened = false;
-    std::string whyNot = "File was not found or could not be read";
-    {
-        errno = 0;
-        std::ifstream in(fileName, std::ios::binary);
-        if (!in && errno != 0) whyNot = std::strerror(errno);  // the system's word: "Permission denied"
-        if (in) {
-            // Read at once into a string of the file's size: the bytes are held once.
-            in.seekg(0, std::ios::end);
-            const std::streamoff size = in.tellg();
-            in.seekg(0, std::ios::beg);
-            if (size > 0) {
-                bytes.resize(static_cast<size_t>(size));
-                in.read(bytes.data(), size);
-                bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-            }
-            opened = !in.bad();
-        }
+    // Only a regular file is read, through one descriptor that never waits (a FIFO or a folder
+    // is refused), and never more than an exchange file can hold.
+    errno = 0;
+    platform::WholeFile file = platform::ReadRegularFile(fileName, platform::kMaxOutsideFileBytes);
+    const int openErrno = errno;
+    const bool opened = file.fault == platform::FileReadFault::None;
+    std::string whyNot;
+    switch (file.fault) {
+        case platform::FileReadFault::Missing: whyNot = std::strerror(ENOENT); break;
+        case platform::FileReadFault::NotRegular: whyNot = "Not a regular file"; break;
+        case platform::FileReadFault::TooLarge: whyNot = std::strerror(EFBIG); break;
+        case platform::FileReadFault::CannotOpen:  // the system's word: "Permission denied"
+            whyNot = std::strerror(openErrno != 0 ? openErrno : EACCES);
+            break;
+        default: whyNot = std::strerror(EIO); break;
     }
-    if (opened && ReadBytes(bytes, lastError_)) return 0;
+    if (opened && ReadBytes(file.bytes, lastError_)) return 0;
     if (!opened) {
         impl_ = std::make_unique<Impl>();
         lastError_ = {};

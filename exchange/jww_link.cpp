@@ -343,9 +343,13 @@ bool ReadJwwLinkBytes(const std::string& path, const std::string& bytes) {
 
 bool ReadJwwLinkFile(const std::string& path) {
     // Only a regular file is read; a folder or FIFO cannot be opened as a link file.
-    const platform::WholeFile file = platform::ReadRegularFile(path);
+    const platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
     if (file.fault == platform::FileReadFault::Missing) {
         ShowLinkMessage("ファイルが見つかりません。(" + path + ")");
+        return false;
+    }
+    if (file.fault == platform::FileReadFault::TooLarge) {
+        ShowLinkMessage("ファイルが大きすぎます。(" + path + ")");
         return false;
     }
     if (file.fault != platform::FileReadFault::None) {

@@ -447,7 +447,7 @@ int32_t ReadJwwBytes(const std::string& path, std::string_view bytes, JwwDocumen
 int32_t ReadJwwFile(const std::string& path, JwwDocument& document) {
     // Only a regular file is read: a folder or FIFO is refused as a file that cannot be
     // accessed (75), a missing one as a path not found (76).
-    platform::WholeFile file = platform::ReadRegularFile(path);
+    platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
     if (file.fault != platform::FileReadFault::None) {
         const bool missing = file.fault == platform::FileReadFault::Missing;
         ShowReadMessage(std::string("読み込みエラーです\r\n　") + (missing ? "76" : "75"), path);

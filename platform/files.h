@@ -40,7 +40,11 @@ struct WholeFile {
 };
 // The bytes of the regular file at `path` (a native path, not looked up further), read through
 // one descriptor, so the file checked is the file read.
-WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes = UINT64_MAX);
+WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes);
+// The bound of an outside file read whole (a JW_CAD drawing, a link file, an exchange file):
+// far beyond any real house's file, small enough that what a reader builds from it stays
+// within a few hundred megabytes.
+constexpr uint64_t kMaxOutsideFileBytes = 64ull << 20;
 // Whether `path` names a regular file (after symbolic links); a reader that opens the file
 // itself asks this first.
 bool IsRegularFile(const std::string& path);

@@ -4,6 +4,7 @@
 // back to the same frame corner and size.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -50,6 +51,14 @@ TEST_F(WorkWindowPlacementQt, FirstBelowTheMainBarThenOnTheScreenAndBackWhereItW
     w->move(w->pos() + QPoint(30, 20));
     w->resize(900, 640);
     const QPoint corner = w->pos();
+    Close(w);
+    w = OpenPlan();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pos(), corner);
+    EXPECT_EQ(w->size(), QSize(900, 640));
+    // Maximised when closed: the place it had before it was maximised is kept.
+    w->showMaximized();
+    QApplication::processEvents();
     Close(w);
     w = OpenPlan();
     ASSERT_NE(w, nullptr);

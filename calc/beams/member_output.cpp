@@ -1,5 +1,6 @@
 #include "calc/beams/member_output.h"
 
+#include "calc/beams/beam_lookups.h"
 #include "calc/beams/design_records.h"
 #include "calc/driver/driver_state.h"
 #include "core/fatal_error.h"
@@ -8,10 +9,6 @@
 namespace calc {
 
 namespace {
-
-// Member kinds of a span from a bearing wall or a wall in the output file.
-constexpr int16_t kBearingWallSpanKind = 8192;
-constexpr int16_t kWallSpanKind = 4096;
 
 datafile::SpanResult SpanRow(int16_t level, int16_t entry) {
     const BeamSpanRecord& span = beamDesign().BeamSpanTable[level][entry];
@@ -22,10 +19,10 @@ datafile::SpanResult SpanRow(int16_t level, int16_t entry) {
             row.MemberKind = core::plan().BeamTable[level][span.SourceIndex].Kind;
             break;
         case span_source::kBearingWall:
-            row.MemberKind = kBearingWallSpanKind;
+            row.MemberKind = static_cast<int16_t>(member_code::kBearingWall);
             break;
         case span_source::kWall:
-            row.MemberKind = kWallSpanKind;
+            row.MemberKind = static_cast<int16_t>(member_code::kWall);
             break;
         default:
             core::ShowFatalError(360);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "calc/driver/driver_state.h"
@@ -325,6 +327,21 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     EXPECT_NE(ui_->Shown()[3].text.find("\r\nエラー原因 # : No such file or directory\r\n"), std::string::npos)
         << ui_->Shown()[3].text;
     EXPECT_NE(ui_->Shown()[3].text.find("ドキュメントurl : " + Path("none.XML")), std::string::npos);
+
+    // A FIFO or a folder given to the reader itself (not through the dialog) is refused at once,
+    // never waited on, with the reason and the file.
+    const std::string fifo = Path("pipe.XML");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& special : {fifo, Path("")}) {
+        ui_->Clear();
+        CEDXM doc2;
+        doc2.fileName = special;
+        EXPECT_EQ(doc2.read(), -1) << special;
+        ASSERT_EQ(ui_->Shown().size(), 2u) << special;
+        EXPECT_NE(ui_->Shown()[1].text.find("\r\nエラー原因 # : Not a regular file\r\n"), std::string::npos)
+            << ui_->Shown()[1].text;
+        EXPECT_NE(ui_->Shown()[1].text.find("ドキュメントurl : " + special), std::string::npos);
+    }
 }
 
 TEST_F(CedxmDocument, SavedFileIsShiftJisAndAFailedSaveSaysSo) {

@@ -183,6 +183,7 @@ QWidget* MemberInputWindow::BuildListSide() {
     });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (list_->indexOfTopLevelItem(item) + 1 == form_.RowCount()) {
+            if (numberBoxes_->RefuseWrong()) return;
             form_.NewMember();
             AfterListChange();
         }
@@ -451,11 +452,13 @@ bool MemberInputWindow::eventFilter(QObject* watched, QEvent* e) {
         auto* key = static_cast<QKeyEvent*>(e);
         const int row = list_->indexOfTopLevelItem(list_->currentItem()) + 1;
         if (key->key() == Qt::Key_Delete) {
+            if (numberBoxes_->RefuseWrong()) return true;
             form_.DeleteSelectedMember();
             AfterListChange();
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row == form_.RowCount()) {
+            if (numberBoxes_->RefuseWrong()) return true;
             form_.NewMember();
             AfterListChange();
             return true;

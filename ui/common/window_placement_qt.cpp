@@ -78,11 +78,17 @@ void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWi
 void SaveWorkWindowPlacement(const QWidget& window, int16_t slot) {
     const auto& screen = core::screenHooks();
     const float tppX = screen.ScreenTwipsPerPixelX(), tppY = screen.ScreenTwipsPerPixelY();
+    // A maximised or minimised window keeps the place it had before, frame corner included.
+    const QPoint frameOffset = window.geometry().topLeft() - window.pos();
+    const QRect normal = window.normalGeometry();
+    const bool useNormal = (window.isMaximized() || window.isMinimized()) && normal.isValid();
+    const QPoint corner = useNormal ? normal.topLeft() - frameOffset : window.pos();
+    const QSize size = useNormal ? normal.size() : window.size();
     core::WindowGeometry g;
-    g.Left = static_cast<float>(window.x()) * tppX;
-    g.Top = static_cast<float>(window.y()) * tppY;
-    g.Width = static_cast<float>(window.width()) * tppX;
-    g.Height = static_cast<float>(window.height()) * tppY;
+    g.Left = static_cast<float>(corner.x()) * tppX;
+    g.Top = static_cast<float>(corner.y()) * tppY;
+    g.Width = static_cast<float>(size.width()) * tppX;
+    g.Height = static_cast<float>(size.height()) * tppY;
     g.State = window.isMinimized() ? 1 : window.isMaximized() ? 2 : 0;
     core::SaveWindowPlacement(g, slot);
 }

@@ -206,6 +206,7 @@ void GeneralForm::StoreItem(int code, int index) {
         core::ShowFatalError(static_cast<int16_t>(IndexErrorNumber(code)));
     } else if (target->store) {
         target->state.wrong = !core::StoreBox([target] { target->store(target->state); });
+        if (target->state.wrong) return;  // nothing was stored: the project is as it was
     }
     core::InvalidateResults(0);
 }

@@ -63,7 +63,10 @@ class RefuseBeforePlacing : public QObject {
     bool eventFilter(QObject* watched, QEvent* e) override {
         const QEvent::Type t = e->type();
         if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
-            if (guard_ && guard_->RefuseWrong()) return refused_ = true;
+            // A press that passes clears the mark: the release of a refused press may have gone
+            // to the box the refusal showed.
+            refused_ = guard_ && guard_->RefuseWrong();
+            if (refused_) return true;
         } else if (t == QEvent::MouseButtonRelease && refused_) {
             refused_ = false;
             return true;

@@ -3,6 +3,7 @@
 // runner that turns a "not built yet" run error into a box instead of ending the program.
 #include <utility>
 
+#include "core/app_state.h"
 #include "core/command_error.h"
 #include "platform/ui.h"
 #include "ui/planview/plan_window.h"
@@ -25,7 +26,7 @@ void RunEditorCommand(F&& f) {
     try {
         std::forward<F>(f)();
     } catch (const std::exception& e) {
-        platform::ui().MessageBox(core::CommandErrorText(e), "TARMELIN", platform::BoxButtons::Ok,
+        platform::ui().MessageBox(core::CommandErrorText(e), core::app().ProgramTitle, platform::BoxButtons::Ok,
                                   platform::BoxIcon::Critical);
     }
 }

@@ -356,6 +356,7 @@ void SummaryForm::StoreSummaryItem(int code, int index) {
     if (core::app().SummaryFormLoading == -1) return;
     if (SummaryControl* c = Find(code, index)) {
         if (c->store) c->wrong = !core::StoreBox([c] { c->store(*c); });
+        if (c->wrong) return;  // nothing was stored: the project is as it was
     } else {
         const int number = SummaryIndexError(code);
         core::ShowFatalError(static_cast<int16_t>(number != 0 ? number : 2100));

@@ -66,6 +66,18 @@ TEST_F(GeneralFormTest, TypingStoresAfterEveryCharacter) {
     }
 }
 
+// A text that is no number stores nothing, so the project is not changed by it: no save
+// question, no results thrown away.
+TEST_F(GeneralFormTest, ATextThatIsNoNumberNeitherStoresNorMarksTheProjectChanged) {
+    form.Type(1020, -1, "6");
+    for (const char* text : {"6OO", "abc", "2,5"}) {
+        Settle();
+        form.Type(1020, -1, text);
+        EXPECT_EQ(g.SoilBearingCapacity, 6) << text;
+        EXPECT_EQ(core::app().DataModified, 0) << text;
+    }
+}
+
 TEST_F(GeneralFormTest, SitePageConversions) {
     // Soil kind 13 is the fourth entry both ways.
     g.SoilKind = 13;

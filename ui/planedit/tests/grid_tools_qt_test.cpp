@@ -221,11 +221,13 @@ class PlanNumberBoxesQt : public GridToolsQt {
         }
     }
     // A press and release of the left button on grid point (i, j) of the plan.
-    void ClickPlan(int i, int j) {
+    // `release` false: the release never reaches the plan, as when a modal box the press
+    // brought up takes it.
+    void ClickPlan(int i, int j, bool release = true) {
         QWidget* plan = window_->PlanPicture();
         const QPointF at(ScreenX(i) / ui::ScreenTwipsPerPixelX(), ScreenY(j) / ui::ScreenTwipsPerPixelY());
         Send(plan, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        Send(plan, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        if (release) Send(plan, QEvent::MouseButtonRelease, at, Qt::LeftButton);
         QApplication::processEvents();
     }
 };
@@ -292,7 +294,7 @@ TEST_F(PlanNumberBoxesQt, APressOnThePlanIsRefusedWhileAToolbarBoxHoldsNoNumber)
     EXPECT_FLOAT_EQ(w.InputColumnSize, 12) << "the 1２ on the way";
     Type(size->lineEdit(), "9O");
     ui_->Clear();
-    ClickPlan(2, 2);
+    ClickPlan(2, 2, false);  // the box shown on the press takes its release
     EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
     EXPECT_EQ(plan.ColumnCount[level], 0);
     EXPECT_TRUE(size->lineEdit()->hasFocus());

@@ -54,7 +54,9 @@ TEST_F(SummaryFormTest, TypedNumbersStoreAndShowAsTheWindowReadsThem) {
         const double stored = c.index < 2 ? g.SummaryAreas[static_cast<size_t>(c.index)]
                                           : g.SummaryStoreys[static_cast<size_t>(c.index - 2)];
         EXPECT_FLOAT_EQ(static_cast<float>(stored), static_cast<float>(c.stored));
-        EXPECT_EQ(core::app().DataModified, -1);
+        // What was not stored does not change the project.
+        const bool noNumber = std::string(c.typed) == "abc";
+        EXPECT_EQ(core::app().DataModified, noNumber ? 0 : -1);
         form.Fill();
         EXPECT_EQ(form.At(30000, c.index).text, c.shown);
     }
