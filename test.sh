@@ -14,8 +14,11 @@ if git rev-parse --git-dir >/dev/null 2>&1 && git grep -nE '^(<<<<<<<|>>>>>>>)( 
 fi
 
 build=build/asan
+# -g1 keeps the line tables the sanitizers' stack traces need and leaves out the rest of the debug
+# information: with full -g the test programs came to 9 GB, more than a build machine's disk
+# may have free.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTML_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 jobs=${TML_JOBS:-$(nproc)}  # TML_JOBS limits the build and test jobs on a shared machine
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
