@@ -60,9 +60,7 @@ MessageForm::MessageForm(std::string messageFilePath,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     text_->setPalette(pal);
     // "ＭＳ 明朝" 12 point in the screen's one face family: the log's columns line up.
-    QFont font(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
-    font.setPointSize(12);
-    text_->setFont(font);
+    text_->setFont(platform::ScreenFont("ＭＳ 明朝", 12));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -33,6 +33,12 @@ std::string FixedPitchScreenFamily() {
     return "IPAGothic";
 }
 
+QFont ScreenFont(const std::string& name, double points) {
+    QFont font(QString::fromStdString(ScreenFontFamily(name)));
+    font.setPointSizeF(points);
+    return font;
+}
+
 namespace {
 QColor ColorOf(uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),

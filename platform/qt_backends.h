@@ -13,6 +13,7 @@
 class QPrinter;
 class QImage;
 class QPageSize;
+class QFont;
 
 namespace platform {
 
@@ -32,6 +33,8 @@ std::string QtFontFamily(const std::string& name);
 std::string ScreenFontFamily(const std::string& name);
 // The fixed-pitch screen family ("ＭＳ ゴシック" on screen).
 std::string FixedPitchScreenFamily();
+// A window's font: `name` in the screen family above, at `points`.
+QFont ScreenFont(const std::string& name, double points);
 
 // The program's printer over one QPrinter: the installed printers and the PDF entry (the
 // current one when no printer is installed).

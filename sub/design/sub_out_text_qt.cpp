@@ -22,9 +22,7 @@ namespace sub {
 SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("OutText"));
     setWindowTitle(QStringLiteral("計算結果"));
-    QFont windowFont(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
-    windowFont.setPointSizeF(9.75);
-    setFont(windowFont);
+    setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
     const double tpp = app::TwipsPerPixel(this);
     surface_ = std::make_unique<platform::QtImageSurface>(400, 300, static_cast<float>(tpp), static_cast<float>(tpp));
     view_ = std::make_unique<SubOutTextView>(*surface_);
@@ -35,9 +33,7 @@ SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window
     combo_->setObjectName(QStringLiteral("Combo1"));
     combo_->setEditable(false);
     combo_->setMaxVisibleItems(20);
-    QFont listFont = windowFont;
-    listFont.setPointSize(12);
-    combo_->setFont(listFont);
+    combo_->setFont(platform::ScreenFont("ＭＳ 明朝", 12));
     line_ = new QFrame(this);
     line_->setObjectName(QStringLiteral("Line1"));
     line_->setFrameShape(QFrame::HLine);

@@ -19,12 +19,6 @@ namespace ui::members {
 
 namespace {
 
-QFont MemberCheckFont(double size) {
-    QFont f(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
-    f.setPointSizeF(size);
-    return f;
-}
-
 // The force values the columns can show, in the order of their boxes.
 constexpr std::array<const char*, 10> kForceCaptions = {
     "長期鉛直", "短期鉛直", "無積雪時鉛直", "積雪時鉛直", "たわみ用鉛直",
@@ -46,7 +40,7 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
       showMenu_(std::move(showMenu)) {
     setObjectName(QStringLiteral("OutDivForm"));
     setWindowTitle(QStringLiteral("計算を行う柱、梁の登録"));
-    setFont(MemberCheckFont(9.75));
+    setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
 
     surface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, 0x000000);
     tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
@@ -115,7 +109,7 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
         }
     };
     canvas_ = new ZoomCanvasWidget(*surface_, std::move(h), this);
-    canvas_->setFont(MemberCheckFont(9.75));
+    canvas_->setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
     tip_ = new ZoomTipWidget(*tipSurface_, canvas_);
     tip_->hide();
     xRuler_ = new ZoomTipWidget(*xSurface_, this);

@@ -27,12 +27,6 @@ QString GridQ(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QFont GridDialogFont(const char* name, double size) {
-    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
-    f.setPointSizeF(size);
-    return f;
-}
-
 int Px(int32_t twips, bool vertical = false) {
     const float tpp = vertical ? ui::ScreenTwipsPerPixelY() : ui::ScreenTwipsPerPixelX();
     return static_cast<int>(twips / (tpp > 0 ? tpp : 15.0f) + 0.5f);
@@ -55,7 +49,7 @@ void FixDialog(QDialog* d, const char* name, const std::string& caption, int32_t
 QPushButton* DialogButton(QDialog* d, const char* name, const DialogItem& item, bool isDefault) {
     auto* b = new QPushButton(GridQ(item.Text), d);
     b->setObjectName(QString::fromUtf8(name));
-    b->setFont(GridDialogFont("ＭＳ Ｐゴシック", 9));
+    b->setFont(platform::ScreenFont("ＭＳ Ｐゴシック", 9));
     b->setDefault(isDefault);
     b->setAutoDefault(isDefault);
     PlaceItem(b, item);
@@ -116,7 +110,7 @@ void WireOkCancel(QDialog* d, QPushButton* ok, QPushButton* cancel, Form* f,
 
 AddGridDialog::AddGridDialog(AddGridForm& form, QWidget* parent) : QDialog(parent), form_(form) {
     FixDialog(this, "AddGridFrm", form.Caption, form.Width, form.Height);
-    setFont(GridDialogFont("ＭＳ Ｐゴシック", 12));
+    setFont(platform::ScreenFont("ＭＳ Ｐゴシック", 12));
     DialogLabel(this, "Label0", form.Label0);
     DialogLabel(this, "Label1_0", form.Label1[0]);
     DialogLabel(this, "Label1_1", form.Label1[1]);
@@ -126,7 +120,7 @@ AddGridDialog::AddGridDialog(AddGridForm& form, QWidget* parent) : QDialog(paren
     auto* a = DialogEdit(this, "Text2_0", form.Text2[0], 7);
     auto* b = DialogEdit(this, "Text2_1", form.Text2[1], 7);
     QLabel* rule = DialogLabel(this, "Label4", form.Label4);
-    rule->setFont(GridDialogFont("ＭＳ Ｐゴシック", 11.25));
+    rule->setFont(platform::ScreenFont("ＭＳ Ｐゴシック", 11.25));
     rule->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
     rule->setWordWrap(true);
     QLabel* rest = DialogLabel(this, "Label2", form.Label2);
@@ -146,7 +140,7 @@ AddGridDialog::AddGridDialog(AddGridForm& form, QWidget* parent) : QDialog(paren
 
 AddGrid2Dialog::AddGrid2Dialog(AddGrid2Form& form, QWidget* parent) : QDialog(parent) {
     FixDialog(this, "AddGrid2Frm", "グリッドの追加", 4000, 1900);
-    setFont(GridDialogFont("ＭＳ Ｐゴシック", 12));
+    setFont(platform::ScreenFont("ＭＳ Ｐゴシック", 12));
     DialogLabel(this, "Label1", {"グリッド名称", 240, 240, 1500, 300});
     auto* text = DialogEdit(this, "Text1", {form.Text1, 1800, 220, 1900, 330}, 30);
     QPushButton* ok = DialogButton(this, "OkButton", {"OK", 600, 1000, 1095, 375}, true);
@@ -160,7 +154,7 @@ AddGrid2Dialog::AddGrid2Dialog(AddGrid2Form& form, QWidget* parent) : QDialog(pa
 
 BendDialog::BendDialog(BendForm& form, QWidget* parent) : QDialog(parent) {
     FixDialog(this, "gBendForm", "軸折れの設定", 4600, 2600);
-    setFont(GridDialogFont("ＭＳ 明朝", 12));
+    setFont(platform::ScreenFont("ＭＳ 明朝", 12));
     DialogLabel(this, "Label1", {"移動距離を入力して下さい。", 240, 180, 4200, 300});
     DialogLabel(this, "Label2", {"   （＋：右、上  ,  －：左、下）", 240, 540, 4200, 300});
     DialogLabel(this, "Label3", {"移動距離 (mm)", 240, 1060, 1800, 300});
@@ -179,7 +173,7 @@ BendDialog::BendDialog(BendForm& form, QWidget* parent) : QDialog(parent) {
 
 StoreyCopyDialog::StoreyCopyDialog(StoreyCopyForm& form, QWidget* parent) : QDialog(parent) {
     FixDialog(this, "FlrCpyFrm", "階のコピー", 5400, 5200);
-    setFont(GridDialogFont("ＭＳ Ｐゴシック", 12));
+    setFont(platform::ScreenFont("ＭＳ Ｐゴシック", 12));
     StoreyCopyForm* f = &form;
     const char* const comboNames[2] = {"Combo1_0", "Combo1_1"};
     const char* const captions[2] = {"を", "にコピーする。"};
@@ -226,7 +220,7 @@ StoreyCopyDialog::StoreyCopyDialog(StoreyCopyForm& form, QWidget* parent) : QDia
 
 JwwOpenDialog::JwwOpenDialog(JwwOpenForm& form, QWidget* parent) : QDialog(parent) {
     FixDialog(this, "jwwOpen", "ｊｗｗファイルの読み込み", form.Width, form.Height);
-    setFont(GridDialogFont("ＭＳ Ｐゴシック", 9));
+    setFont(platform::ScreenFont("ＭＳ Ｐゴシック", 9));
     JwwOpenForm* f = &form;
     auto* browse = new QPushButton(GridQ(form.BrowseButton.Text), this);
     browse->setObjectName(QStringLiteral("BrowseButton"));

@@ -38,12 +38,6 @@ float GridTwips(double px, bool vertical = false) {
     return static_cast<float>(px * (tpp > 0 ? tpp : 15.0f));
 }
 
-QFont GridToolsFont(const std::string& name, double size) {
-    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
-    f.setPointSizeF(size);
-    return f;
-}
-
 }  // namespace
 
 PlanGridTools::PlanGridTools(PlanEditorWindow& window) : window_(window), editor_(window.Editor()) {
@@ -57,7 +51,7 @@ PlanGridTools::PlanGridTools(PlanEditorWindow& window) : window_(window), editor
     textG_ = new QLineEdit(&window);
     textG_->setObjectName(QStringLiteral("TextG"));
     textG_->setMaxLength(30);
-    textG_->setFont(GridToolsFont("ＭＳ 明朝", 12));
+    textG_->setFont(platform::ScreenFont("ＭＳ 明朝", 12));
     textG_->hide();
     textG_->installEventFilter(this);
     connect(textG_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -132,7 +126,7 @@ void PlanGridTools::Sync() {
     const GridTextBox& box = g.TextG;
     if (box.Visible) {
         if (textG_->text().toStdString() != box.Text) textG_->setText(QString::fromStdString(box.Text));
-        textG_->setFont(GridToolsFont(plan_const::PictureFont().name, plan_const::PictureFont().size));
+        textG_->setFont(platform::ScreenFont(plan_const::PictureFont().name, plan_const::PictureFont().size));
         textG_->setGeometry(GridPx(box.Left), GridPx(box.Top, true), std::max(20, GridPx(box.Width) + 8),
                             std::max(GridPx(box.Height, true) + 6, textG_->sizeHint().height()));
         if (box.SelectionSerial != selectionSerial_) {

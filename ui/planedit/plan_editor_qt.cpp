@@ -38,12 +38,6 @@ namespace ui::planedit {
 
 namespace {
 
-QFont PlanEditorFont(const char* name, double size) {
-    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
-    f.setPointSizeF(size);
-    return f;
-}
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -99,7 +93,7 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     : DrawingWindow(std::move(shortCutKey), PlanEditor::kPlacementSlot, parent) {
     setObjectName(QStringLiteral("input1"));
     setWindowTitle(QStringLiteral("略伏図の入力"));
-    setFont(PlanEditorFont("ＭＳ Ｐゴシック", 9));
+    setFont(platform::ScreenFont("ＭＳ Ｐゴシック", 9));
 
     planSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kPlanBackground);
     xSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kRulerBackground);
@@ -194,7 +188,7 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     };
 
     const QFontMetrics text(font());
-    const QFontMetrics ruler(PlanEditorFont(plan_const::PictureFont().name.c_str(), plan_const::PictureFont().size));
+    const QFontMetrics ruler(platform::ScreenFont(plan_const::PictureFont().name.c_str(), plan_const::PictureFont().size));
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     editor_->Load(ToTwipsY(text.height()), ToTwipsX(ruler.horizontalAdvance(QStringLiteral("Ｗ"))), ToTwipsX(bar),
                   ToTwipsY(bar));

@@ -11,21 +11,11 @@
 
 namespace ui::results {
 
-namespace {
-
-QFont FloorQFont(const char* name, double size) {
-    QFont f(QString::fromStdString(platform::ScreenFontFamily(name)));
-    f.setPointSizeF(size);
-    return f;
-}
-
-}  // namespace
-
 FloorQWindow::FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent)
     : DrawingWindow(std::move(shortCutKey), FloorQView::kPlacementSlot, parent) {
     setObjectName(QStringLiteral("OutQmForm"));
     setWindowTitle(QStringLiteral("床Ｑ図"));
-    setFont(FloorQFont("ＭＳ 明朝", 12));
+    setFont(platform::ScreenFont("ＭＳ 明朝", 12));
 
     std::array<platform::PrinterSurface*, 4> surfaces{};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -65,7 +55,7 @@ FloorQWindow::FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget*
         h.up = [this, i] { view_->MouseUp(i); };
         canvases_[static_cast<std::size_t>(i)] =
             new ZoomCanvasWidget(*surfaces_[static_cast<std::size_t>(i)], std::move(h), this);
-        canvases_[static_cast<std::size_t>(i)]->setFont(FloorQFont("ＭＳ 明朝", 9.75));
+        canvases_[static_cast<std::size_t>(i)]->setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
     }
     tip_ = new ZoomTipWidget(*tipSurface_, canvases_[0]);
     tip_->hide();

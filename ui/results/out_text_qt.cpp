@@ -101,8 +101,7 @@ OutTextWindow::OutTextWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidge
     setObjectName(QStringLiteral("OutText"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("計算結果"));
-    QFont font(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
-    font.setPointSizeF(9.75);
+    QFont font = platform::ScreenFont("ＭＳ 明朝", 9.75);
     setFont(font);
     QFont big = font;
     big.setPointSizeF(12);

@@ -12,12 +12,6 @@ namespace ui::results {
 
 namespace {
 
-QFont ElevationFont(double size) {
-    QFont f(QString::fromStdString(platform::ScreenFontFamily("ＭＳ 明朝")));
-    f.setPointSizeF(size);
-    return f;
-}
-
 // Frames of the left column, client twips: "通り方向", "種別" (six options), "加力方向", then
 // "通り番号" down to the foot of the window.
 constexpr int32_t kElevFrameLeft = 100, kElevFrameWidth = 2040;
@@ -32,7 +26,7 @@ StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> sho
     : DrawingWindow(std::move(shortCutKey), StressElevationView::kPlacementSlot, parent) {
     setObjectName(QStringLiteral("OutNlForm"));
     setWindowTitle(QStringLiteral("応力図"));
-    setFont(ElevationFont(12));
+    setFont(platform::ScreenFont("ＭＳ 明朝", 12));
 
     surface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, StressElevationView::kBackground);
     tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
@@ -108,7 +102,7 @@ StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> sho
     gridButtons_.assign(static_cast<std::size_t>(view_->ButtonSlots()) + 1, nullptr);
     for (int i = 1; i <= view_->ButtonSlots(); ++i) {
         auto* b = new QPushButton(gridFrame_);
-        b->setFont(ElevationFont(9.75));
+        b->setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
         b->setCheckable(true);
         b->setAutoExclusive(true);
         connect(b, &QPushButton::clicked, this, [this, i] { view_->SelectGridLine(static_cast<int16_t>(i)); });

@@ -16,8 +16,7 @@ SampleTextViewer::SampleTextViewer(SampleTextState& state, QWidget* parent)
     setObjectName(QStringLiteral("inputGtext"));
     setWindowTitle(QString::fromStdString(state.caption));
     setSizeGripEnabled(true);
-    QFont buttonFont(QString::fromStdString(platform::ScreenFontFamily("ＭＳ Ｐゴシック")));
-    buttonFont.setPointSizeF(9);
+    const QFont buttonFont = platform::ScreenFont("ＭＳ Ｐゴシック", 9);
     ok_ = new QPushButton(QStringLiteral("このテキストに置換"), this);
     ok_->setObjectName(QStringLiteral("OKbutton"));
     cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);

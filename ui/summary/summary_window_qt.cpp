@@ -33,12 +33,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QFont FontOf(const char* name, double points) {
-    QFont font(Q(platform::ScreenFontFamily(name)));
-    font.setPointSizeF(points);
-    return font;
-}
-
 int Pixels(double twips, double tpp) {
     return static_cast<int>(std::lround(twips / tpp));
 }
@@ -57,7 +51,7 @@ SummaryWindow::SummaryWindow(KeyHandler shortCutKey, QWidget* parent)
     core::app().SummaryWindowOpen = -1;
     setWindowTitle(QStringLiteral("概要書の入力"));
     setObjectName(QStringLiteral("inputG"));
-    setFont(summaryqt::FontOf("ＭＳ 明朝", 12));
+    setFont(::platform::ScreenFont("ＭＳ 明朝", 12));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The window can be made as small as the user likes; the pages then show what fits.
@@ -147,7 +141,7 @@ QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
             combo->setInsertPolicy(QComboBox::NoInsert);
             for (const auto& choice : c.choices) combo->addItem(Q(choice));
             combo->setCurrentIndex(-1);
-            combo->setFont(summaryqt::FontOf("ＭＳ 明朝", 9.75));
+            combo->setFont(::platform::ScreenFont("ＭＳ 明朝", 9.75));
             connect(combo, &QComboBox::editTextChanged, this,
                     [this, code, index](const QString& t) { form_.Type(code, index, t.toStdString()); });
             WatchNumberBox(c, combo);
@@ -157,7 +151,7 @@ QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
         }
         case SummaryKind::Option: {
             auto* option = new QRadioButton(Q(c.label), parent);
-            if (c.code == 30010) option->setFont(summaryqt::FontOf("ＭＳ Ｐ明朝", 12));
+            if (c.code == 30010) option->setFont(::platform::ScreenFont("ＭＳ Ｐ明朝", 12));
             connect(option, &QRadioButton::toggled, this, [this, code, index](bool on) {
                 if (on) form_.Choose(code, index);
             });
@@ -252,14 +246,14 @@ QWidget* SummaryWindow::BuildMaterialPage() {
         auto* head = new QLabel(Q(heads[k]), page);
         const std::string name = "gzLabel(" + std::to_string(k) + ")";
         head->setObjectName(Q(name));
-        head->setFont(summaryqt::FontOf("ＭＳ 明朝", 9.75));
+        head->setFont(::platform::ScreenFont("ＭＳ 明朝", 9.75));
         head->adjustSize();
         controls_[name] = head;
     }
     for (SummaryControl& c : form_.Controls()) {
         if (c.page != 4) continue;
         QWidget* w = MakeControl(c, page);
-        if (c.kind == SummaryKind::Text) w->setFont(summaryqt::FontOf("ＭＳ 明朝", 9.75));
+        if (c.kind == SummaryKind::Text) w->setFont(::platform::ScreenFont("ＭＳ 明朝", 9.75));
     }
     return page;
 }
