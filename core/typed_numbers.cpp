@@ -3,7 +3,9 @@
 #include <map>
 #include <utility>
 
+#include "core/app_state.h"
 #include "core/numbers.h"
+#include "platform/ui.h"
 
 namespace core {
 
@@ -99,6 +101,14 @@ int AddNumberBoxCheck(std::function<bool()> refuse) {
 
 void RemoveNumberBoxCheck(int id) {
     numberBoxChecks().checks.erase(id);
+}
+
+void ShowInvalidValue(const std::string& title) {
+    platform::ui().MessageBox(kInvalidValueText, title, platform::BoxButtons::Ok, platform::BoxIcon::None);
+}
+
+void ShowInvalidValue() {
+    ShowInvalidValue(app().ProductName);
 }
 
 bool RefuseWrongNumberBoxes() {

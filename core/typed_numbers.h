@@ -39,6 +39,9 @@ bool StoreBox(const std::function<void()>& store);
 // The message of a box that holds no number, shown when the user leaves it, saves or
 // calculates.
 inline constexpr const char* kInvalidValueText = "入力値が不正です。";
+// That message in its box (OK, no icon) under `title`; the main program's name when none is given.
+void ShowInvalidValue(const std::string& title);
+void ShowInvalidValue();
 
 // The open windows with number boxes. A window adds a check while it is open: the check finds
 // its first box whose text is no number and, when there is one, shows kInvalidValueText, puts

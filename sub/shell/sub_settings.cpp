@@ -51,8 +51,7 @@ bool SubOptions::FirstPageRefused() const {
 bool ApplySubOptions(const SubOptions& options) {
     auto& a = core::app();
     if (options.FirstPageRefused()) {
-        platform::ui().MessageBox(core::kInvalidValueText, kProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::None);
+        core::ShowInvalidValue(kProgramTitle);
         return false;
     }
     a.AutoOpenFlags[1] = options.OpenGeneralItems != 0 ? 1 : 0;

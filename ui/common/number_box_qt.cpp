@@ -114,7 +114,7 @@ const NumberBoxGuard::Box* NumberBoxGuard::Find(const QObject* object) const {
 
 void NumberBoxGuard::RefuseBox(QWidget* box) {
     refusing_ = true;
-    platform::ui().MessageBox(core::kInvalidValueText, title_, platform::BoxButtons::Ok, platform::BoxIcon::None);
+    core::ShowInvalidValue(title_);
     if (box) {
         ShowPagesOf(box);
         if (window_) {

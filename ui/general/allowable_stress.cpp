@@ -91,8 +91,7 @@ bool AllowableStressForm::Accept() {
     for (int k = 1; k <= kRows; ++k) {
         for (int c = 1; c < kColumns; ++c) {
             if (!IsWrongCell(c, cells_[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)])) continue;
-            platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
-                                      platform::BoxIcon::None);
+            core::ShowInvalidValue();
             SetCurrent(k, c + 1);
             return false;
         }

@@ -110,8 +110,7 @@ bool EnvSettingsForm::Apply() {
     bool refused = FirstPageRefused();
     for (int i = 0; i < 3; ++i) refused = refused || FontSizeRefused(i);
     if (refused) {
-        platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::None);
+        core::ShowInvalidValue();
         return false;
     }
     const core::BusyScope busy;

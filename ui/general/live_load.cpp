@@ -34,8 +34,7 @@ std::optional<std::string> LiveLoadForm::Accept() {
             // A load entry holds -32768..32767; a value past either end is refused, and so
             // is a text that is no number.
             if (!value || *value > 32767 || *value < -32768) {
-                platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName,
-                                          platform::BoxButtons::Ok, platform::BoxIcon::None);
+                core::ShowInvalidValue();
                 return LoadBox(j, u);
             }
         }

@@ -34,8 +34,7 @@ int32_t TypedSpacing(const std::string& text) {
 // The invalid-value box of a dialog's box that holds a text that is no number; true when shown.
 bool RefuseNoNumber(const std::string& text) {
     if (core::TypedNumber(text)) return false;
-    platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
-                              platform::BoxIcon::None);
+    core::ShowInvalidValue();
     return true;
 }
 

@@ -235,8 +235,7 @@ void PlanEditor::TextGKeyDown(int16_t key) {
     auto& g = gridEdit();
     if (key == 13) {
         if (!GridChangeSave())
-            platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
-                                      platform::BoxIcon::None);
+            core::ShowInvalidValue();
         return;
     }
     if (key != 27) return;

@@ -739,8 +739,7 @@ void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // A load that is no number places nothing.
     const std::optional<double> load = core::TypedNumber(lineLoadTexts_[0]);
     if (!load) {
-        platform::ui().MessageBox(core::kInvalidValueText, core::app().ProductName, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::None);
+        core::ShowInvalidValue();
         return;
     }
     const int16_t level = ui::planWindow().CurrentLevel;
