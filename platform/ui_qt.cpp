@@ -1,12 +1,18 @@
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "platform/qt_backends.h"
 
 namespace platform {
 
 namespace {
+
+// Pixels a title bar takes beside its text: the window's icon, its buttons and their margins.
+constexpr int kTitleBarRoom = 120;
 
 class QtUi : public Ui {
   public:
@@ -54,6 +60,15 @@ class QtUi : public Ui {
                 break;
         }
         box.setStandardButtons(set);
+        // A box as wide as its title needs: a short message would leave the window manager only
+        // room for "T…" of the program's name beside its buttons.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            QFont bold = box.font();
+            bold.setBold(true);
+            const int titleWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
         // The pointer is the arrow while the user answers, whatever work is going on.
         bool wasBusy = busy_;
         if (wasBusy) SetBusyPointer(false);

@@ -2,7 +2,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +180,24 @@ TEST(QtUi, BusyPointerIsOneOverrideCursor) {
     ui->SetBusyPointer(false);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     ui->ProcessEvents();
+}
+
+TEST(QtUi, MessageBoxIsWideEnoughForItsTitle) {
+    App();
+    auto ui = platform::MakeQtUi();
+    const QString title = QStringLiteral("TARMELIN 木造軸組構造計算 Ver 8.12");
+    int boxWidth = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxWidth = box->width();
+        titleWidth = QFontMetrics(box->font()).horizontalAdvance(title);
+        box->accept();
+    });
+    ui->MessageBox("入力値が不正です。", title.toStdString(), platform::BoxButtons::Ok, platform::BoxIcon::None);
+    EXPECT_GT(titleWidth, 0);
+    EXPECT_GE(boxWidth, titleWidth + 100);
 }
 
 }  // namespace
