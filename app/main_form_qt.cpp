@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iostream>
 
 #include "app/drawing_windows_qt.h"
@@ -38,6 +39,7 @@
 #include "print/print_form_qt.h"
 #include "print/printer_setup.h"
 #include "report_engine/line_engine.h"
+#include "ui/common/window_placement_qt.h"
 
 namespace app {
 
@@ -405,10 +407,13 @@ void MainForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         if (windowState() & Qt::WindowMaximized) {
-            // A maximise becomes a normal bar as wide as the screen at its position.
+            // A maximise becomes a normal bar as wide as the screen at its position, placed by
+            // its frame, so that its title bar stays on the screen.
             const QRect area = screen() ? screen()->availableGeometry() : geometry();
+            const int frameWidth = std::max(0, frameGeometry().width() - width());
             setWindowState(windowState() & ~Qt::WindowMaximized);
-            setGeometry(area.x(), area.y(), area.width(), BarHeight());
+            move(area.topLeft());
+            resize(area.width() - frameWidth, BarHeight());
         }
         FollowStateChange();
     }
@@ -494,9 +499,9 @@ void MainForm::Unload() {
     });
     step([&] {
         const Placement saved = settingsHooks().getPlacement(0).value_or(Placement{});
-        const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
+        // The frame's corner, as the start places it: the window comes back where it was.
         settingsHooks().setPlacement(
-            0, PlacementAtClose(saved, StateCode(), ToTwips(normal, TwipsPerPixel(this))));
+            0, PlacementAtClose(saved, StateCode(), ToTwips(ui::FramePlacement(*this), TwipsPerPixel(this))));
     });
     step([&] { settingsHooks().saveSettings(); });
     step([&] {

@@ -69,6 +69,7 @@
 #include "report_engine/line_engine.h"
 #include "report/report_run.h"
 #include "ui/planedit/plan_editor_qt.h"
+#include "ui/common/window_placement_qt.h"
 
 namespace app {
 
@@ -90,7 +91,7 @@ void PlaceMainWindow(MainForm& form, bool shiftHeld) {
     PlacementInputs in;
     const std::optional<Placement> saved = settingsHooks().getPlacement(0);
     if (saved) in.saved = saved->rect;
-    in.current = ToTwips(form.geometry(), tpp);
+    in.current = ToTwips(ui::FramePlacement(form), tpp);
     in.shiftHeld = shiftHeld;
     in.rememberWindowSizes = saved.has_value() && settingsHooks().rememberWindowSizes();
     const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
@@ -103,6 +104,7 @@ void PlaceMainWindow(MainForm& form, bool shiftHeld) {
     }
     const WindowRect r = MainWindowPlacement(in);
     const QRect pixels = ToPixels(r, tpp);
+    // A top-level widget's position is its frame's: the title bar stands where the record says.
     form.move(pixels.topLeft());
     form.resize(pixels.width(), form.height());
     form.FitToBars();

@@ -180,10 +180,12 @@ TEST_F(MainFormQt, StaysABarAndAMaximiseBecomesAScreenWideBar) {
     EXPECT_EQ(form_->height(), form_->BarHeight());
     EXPECT_GT(form_->BarHeight(), form_->menuBar()->height());
     form_->showMaximized();
-    const int screenWidth = form_->screen()->availableGeometry().width();
-    EXPECT_TRUE(apptest::WaitFor([&] { return form_->width() == screenWidth; }));
+    const QRect area = form_->screen()->availableGeometry();
+    EXPECT_TRUE(apptest::WaitFor([&] { return form_->frameGeometry().width() == area.width(); }));
     EXPECT_FALSE(form_->isMaximized());
     EXPECT_EQ(form_->height(), form_->BarHeight());
+    // Its frame, title bar included, lies on the screen.
+    EXPECT_EQ(form_->frameGeometry().topLeft(), area.topLeft());
     // Without the toolbar the bar is lower, and it grows back when the toolbar returns.
     const int withToolbar = form_->BarHeight();
     form_->RunCommand({"TbarItem", -1});

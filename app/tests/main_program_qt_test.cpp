@@ -323,4 +323,26 @@ TEST_F(StartQt, ASecondStartHandsOverToTheFirstAndEnds) {
     EXPECT_FALSE(first.program.server->Listening());
 }
 
+TEST_F(StartQt, TheBarComesBackWhereItWasClosed) {
+    app::StartOutcome first = app::StartMainProgram(options);
+    ASSERT_TRUE(first.goOn);
+    ASSERT_NE(first.program.form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first.program.form.get()));
+    core::app().RememberWindowSizes = 1;
+    const QPoint corner(120, 90);  // the frame's corner, where the user left it
+    first.program.form->move(corner);
+    ASSERT_TRUE(apptest::WaitFor([&] { return first.program.form->pos() == corner; }));
+    first.program.form->close();
+
+    // Started again, and again: the frame stands where it was, not a title bar lower each time.
+    for (int start = 0; start < 2; ++start) {
+        app::StartOutcome again = app::StartMainProgram(options);
+        ASSERT_TRUE(again.goOn);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(again.program.form.get()));
+        EXPECT_EQ(again.program.form->pos(), corner) << "start " << start;
+        EXPECT_EQ(again.program.form->frameGeometry().topLeft(), corner);
+        again.program.form->close();
+    }
+}
+
 }  // namespace

@@ -51,6 +51,7 @@
 #include "sub/shell/sub_placement_qt.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
+#include "ui/common/window_placement_qt.h"
 
 namespace sub {
 
@@ -455,8 +456,8 @@ void SubMainWindow::Unload() {
     step([&] {
         auto& saved = core::app().WindowPlacements[0];
         const app::Placement before{{saved.Left, saved.Top, saved.Width, saved.Height}, saved.State};
-        const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
-        const app::Placement now = app::PlacementAtClose(before, StateCode(), app::ToTwips(normal, app::TwipsPerPixel(this)));
+        const app::Placement now =
+            app::PlacementAtClose(before, StateCode(), app::ToTwips(ui::FramePlacement(*this), app::TwipsPerPixel(this)));
         saved.Left = now.rect.left;
         saved.Top = now.rect.top;
         saved.Width = now.rect.width;

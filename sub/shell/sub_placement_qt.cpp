@@ -5,13 +5,15 @@
 #include "app/qt_support_qt.h"
 #include "core/settings_store.h"
 #include "sub/shell/sub_settings.h"
+#include "ui/common/window_placement_qt.h"
 
 namespace sub {
 
 namespace {
 
 core::WindowGeometry SubGeometryOf(const QWidget& w) {
-    const app::WindowRect r = app::ToTwips(w.geometry(), app::TwipsPerPixel(&w));
+    // The frame's corner and the client area's size, as PlaceSubWorkWindow places them.
+    const app::WindowRect r = app::ToTwips(ui::FramePlacement(w), app::TwipsPerPixel(&w));
     core::WindowGeometry g;
     g.Left = static_cast<float>(r.left);
     g.Top = static_cast<float>(r.top);
@@ -26,9 +28,12 @@ core::WindowGeometry SubGeometryOf(const QWidget& w) {
 void PlaceSubWorkWindow(QWidget& window, int index, int defaultWidthTwips, int defaultHeightTwips) {
     core::WindowGeometry g = SubGeometryOf(window);
     RestoreChildPlacement(g, static_cast<int16_t>(index), 0, defaultWidthTwips, defaultHeightTwips);
-    window.setGeometry(app::ToPixels(app::WindowRect{static_cast<int32_t>(g.Left), static_cast<int32_t>(g.Top),
-                                                     static_cast<int32_t>(g.Width), static_cast<int32_t>(g.Height)},
-                                     app::TwipsPerPixel(&window)));
+    const QRect pixels = app::ToPixels(app::WindowRect{static_cast<int32_t>(g.Left), static_cast<int32_t>(g.Top),
+                                                       static_cast<int32_t>(g.Width), static_cast<int32_t>(g.Height)},
+                                       app::TwipsPerPixel(&window));
+    // A top-level widget's position is its frame's: the title bar stays where it can be taken hold of.
+    window.resize(pixels.size());
+    window.move(ui::CornerOnScreen(pixels.topLeft()));
 }
 
 void RecordSubWorkWindow(const QWidget& window, int index) {

@@ -23,6 +23,7 @@
 #include "sub/shell/sub_main_window_qt.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_window_tables.h"
+#include "ui/common/window_placement_qt.h"
 
 namespace sub {
 
@@ -85,10 +86,13 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     const app::WindowRect screenTwips = app::ToTwips(area, tpp);
     const auto& saved = a.WindowPlacements[0];
     const app::WindowRect placed = SubMainWindowPlacement(
-        {saved.Left, saved.Top, saved.Width, saved.Height}, app::ToTwips(w.geometry(), tpp), options.shiftHeld,
+        {saved.Left, saved.Top, saved.Width, saved.Height}, app::ToTwips(ui::FramePlacement(w), tpp), options.shiftHeld,
         a.RememberWindowSizes != 0, screenTwips.width, screenTwips.height,
         QGuiApplication::screens().size() > 1);
-    w.setGeometry(app::ToPixels(placed, tpp));
+    // The frame's corner and the client area's size: the title bar stays on the screen.
+    const QRect pixels = app::ToPixels(placed, tpp);
+    w.resize(pixels.size());
+    w.move(pixels.topLeft());
     w.ApplyMenuState();
 
     const std::string path = SubCommandLinePath(options.arguments, a.WorkFolder);

@@ -75,20 +75,24 @@ void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWi
                                       static_cast<int>(std::lround(g.Top / tppY)))));
 }
 
-void SaveWorkWindowPlacement(const QWidget& window, int16_t slot) {
-    const auto& screen = core::screenHooks();
-    const float tppX = screen.ScreenTwipsPerPixelX(), tppY = screen.ScreenTwipsPerPixelY();
-    // A maximised or minimised window keeps the place it had before, frame corner included.
+QRect FramePlacement(const QWidget& window) {
     const QPoint frameOffset = window.geometry().topLeft() - window.pos();
     const QRect normal = window.normalGeometry();
     const bool useNormal = (window.isMaximized() || window.isMinimized()) && normal.isValid();
     const QPoint corner = useNormal ? normal.topLeft() - frameOffset : window.pos();
     const QSize size = useNormal ? normal.size() : window.size();
+    return {corner, size};
+}
+
+void SaveWorkWindowPlacement(const QWidget& window, int16_t slot) {
+    const auto& screen = core::screenHooks();
+    const float tppX = screen.ScreenTwipsPerPixelX(), tppY = screen.ScreenTwipsPerPixelY();
+    const QRect placed = FramePlacement(window);
     core::WindowGeometry g;
-    g.Left = static_cast<float>(corner.x()) * tppX;
-    g.Top = static_cast<float>(corner.y()) * tppY;
-    g.Width = static_cast<float>(size.width()) * tppX;
-    g.Height = static_cast<float>(size.height()) * tppY;
+    g.Left = static_cast<float>(placed.x()) * tppX;
+    g.Top = static_cast<float>(placed.y()) * tppY;
+    g.Width = static_cast<float>(placed.width()) * tppX;
+    g.Height = static_cast<float>(placed.height()) * tppY;
     g.State = window.isMinimized() ? 1 : window.isMaximized() ? 2 : 0;
     core::SaveWindowPlacement(g, slot);
 }

@@ -7,6 +7,7 @@
 // lies on none, or above the top of the screen it is on, comes back to that screen's usable
 // area.
 #include <QPoint>
+#include <QRect>
 #include <cstdint>
 
 class QWidget;
@@ -20,6 +21,11 @@ void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWi
                                 int minWidth = 0, int minHeight = 0);
 // Records the window's frame corner, client size and state in slot `slot`.
 void SaveWorkWindowPlacement(const QWidget& window, int16_t slot);
+
+// A top-level window's place as its slot keeps it, pixels of the desktop: the frame's corner and
+// the client area's size. A maximised or minimised window gives the place it had before, frame
+// corner included. Restored with move() (the frame) and resize() (the client area).
+QRect FramePlacement(const QWidget& window);
 
 // The frame corner, pixels of the desktop, where a window with no placement opens: the left
 // edge of the main bar `parent` (the window's parent window) just below its frame; the top-left

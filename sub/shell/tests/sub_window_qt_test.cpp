@@ -446,6 +446,31 @@ TEST_F(SubWindowTest, TheEndRemovesTheFiguresAndTheTemporaryFiles) {
     EXPECT_TRUE(fs::exists(work_ / "two_storey_house.J2O"));
 }
 
+TEST_F(SubWindowTest, TheWindowsKeepTheirTitleBarsOnTheScreenAndComeBackWhereTheyWere) {
+    // Never placed: the default place, the screen's top-left corner, takes the frame there (a
+    // window placed by its client area there would have its title bar above the screen).
+    sub::SubMainWindow& w = Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry().topLeft(), area.topLeft());
+    EXPECT_TRUE(area.contains(w.frameGeometry().topLeft()));
+
+    // Moved by the user with sizes remembered, closed, started again: the same frame corner.
+    core::app().RememberWindowSizes = 1;
+    const QPoint corner(70, 50);
+    w.move(corner);
+    ASSERT_TRUE(apptest::WaitFor([&] { return w.pos() == corner; }));
+    ASSERT_TRUE(w.close());
+    started_ = sub::SubStartOutcome{};
+    for (int start = 0; start < 2; ++start) {
+        sub::SubMainWindow& again = Start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+        EXPECT_EQ(again.pos(), corner) << "start " << start;
+        ASSERT_TRUE(again.close());
+        started_ = sub::SubStartOutcome{};
+    }
+}
+
 }  // namespace
 
 namespace {
