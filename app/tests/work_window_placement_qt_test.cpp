@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 
 #include "app/drawing_windows_qt.h"
 #include "app/tests/drawing_window_test.h"
@@ -77,6 +78,29 @@ TEST_F(WorkWindowPlacementQt, FirstBelowTheMainBarThenOnTheScreenAndBackWhereItW
     EXPECT_LE(w->pos().x(), screen.right() - 40);
     EXPECT_LE(w->pos().y(), screen.bottom() - 40);
     EXPECT_TRUE(screen.contains(w->pos()));
+    Close(w);
+}
+
+TEST_F(WorkWindowPlacementQt, AWindowTheProgramPlacesLiesWhollyOnTheScreen) {
+    // The main bar low on the screen: below it there is no room for the plan's first size, so
+    // the window goes up as far as it needs, and stays below the screen's top.
+    core::app().RememberWindowSizes = 0;
+    Slot() = core::WindowPlacement{};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+    Form().move(screen.left() + 10, screen.top() + screen.height() / 2);
+    ASSERT_TRUE(apptest::WaitFor([&] { return Form().pos().y() == screen.top() + screen.height() / 2; }));
+    PlanEditorWindow* w = OpenPlan();
+    ASSERT_NE(w, nullptr);
+    const QRect frame = w->frameGeometry();
+    ASSERT_LE(frame.height(), screen.height()) << "a first height the screen can hold";
+    EXPECT_GE(frame.top(), screen.top());
+    EXPECT_LE(frame.bottom(), screen.bottom());
+    EXPECT_LT(frame.top(), Form().frameGeometry().bottom()) << "gone up from below the bar";
+    // Sideways too, as far as the screen's width allows.
+    EXPECT_EQ(frame.left(), std::max(screen.left(), std::min(Form().frameGeometry().left(),
+                                                             screen.left() + screen.width() - frame.width())));
     Close(w);
 }
 

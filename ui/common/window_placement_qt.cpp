@@ -58,6 +58,16 @@ QPoint CornerOnScreen(QPoint corner) {
     return {std::clamp(corner.x(), area.left(), area.right()), std::clamp(corner.y(), area.top(), area.bottom())};
 }
 
+QPoint CornerFittingScreen(QPoint corner, QSize frameSize) {
+    const QScreen* screen = QGuiApplication::screenAt(corner);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return corner;
+    const QRect area = screen->availableGeometry();
+    const int x = std::max(area.left(), std::min(corner.x(), area.left() + area.width() - frameSize.width()));
+    const int y = std::max(area.top(), std::min(corner.y(), area.top() + area.height() - frameSize.height()));
+    return {x, y};
+}
+
 void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
                                 int minWidth, int minHeight) {
     const auto& screen = core::screenHooks();
@@ -67,12 +77,19 @@ void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWi
     core::WindowGeometry g;
     g.Left = static_cast<float>(first.x()) * tppX;
     g.Top = static_cast<float>(first.y()) * tppY;
+    const float firstLeft = g.Left, firstTop = g.Top;
     core::RestoreWindowPlacement(g, slot, 0, 0, 0, defaultWidth, defaultHeight);
     window.resize(std::max(minWidth, static_cast<int>(std::lround(g.Width / tppX))),
                   std::max(minHeight, static_cast<int>(std::lround(g.Height / tppY))));
     // A top-level widget's position is its frame's: the title bar goes where the slot says.
-    window.move(CornerOnScreen(QPoint(static_cast<int>(std::lround(g.Left / tppX)),
-                                      static_cast<int>(std::lround(g.Top / tppY)))));
+    QPoint corner(static_cast<int>(std::lround(g.Left / tppX)), static_cast<int>(std::lround(g.Top / tppY)));
+    if (g.Left == firstLeft && g.Top == firstTop) {
+        // The program's own place, below the main bar: the whole window on the screen where it
+        // fits. The window is not decorated yet; its parent's frame tells what the frame adds.
+        const QSize frameExtra = parent != nullptr ? parent->frameGeometry().size() - parent->size() : QSize(0, 0);
+        corner = CornerFittingScreen(corner, window.size() + frameExtra);
+    }
+    window.move(CornerOnScreen(corner));
 }
 
 QRect FramePlacement(const QWidget& window) {

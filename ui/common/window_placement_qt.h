@@ -8,6 +8,7 @@
 // area.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <cstdint>
 
 class QWidget;
@@ -35,5 +36,10 @@ QPoint FirstWorkWindowCorner(const QWidget* parent);
 // The frame corner moved onto a screen: unchanged when it lies on a screen's usable area,
 // else the nearest point of the usable area of the screen nearest to it.
 QPoint CornerOnScreen(QPoint corner);
+
+// The frame corner of a window the program places itself (its slot gives no place): moved up
+// and left as far as a frame of `frameSize` needs to lie wholly on the usable area of the
+// screen the corner is on, never past that area's top-left corner.
+QPoint CornerFittingScreen(QPoint corner, QSize frameSize);
 
 }  // namespace ui
