@@ -446,16 +446,26 @@ TEST_F(SubWindowTest, TheEndRemovesTheFiguresAndTheTemporaryFiles) {
     EXPECT_TRUE(fs::exists(work_ / "two_storey_house.J2O"));
 }
 
-TEST_F(SubWindowTest, TheWindowsKeepTheirTitleBarsOnTheScreenAndComeBackWhereTheyWere) {
-    // Never placed: the default place, the screen's top-left corner, takes the frame there (a
-    // window placed by its client area there would have its title bar above the screen).
+TEST_F(SubWindowTest, TheMessageWindowFitsOnTheScreenAndTheMainWindowComesBackWhereItWasClosed) {
+    core::app().RememberWindowSizes = 0;
     sub::SubMainWindow& w = Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect area = w.screen()->availableGeometry();
     EXPECT_EQ(w.frameGeometry().topLeft(), area.topLeft());
-    EXPECT_TRUE(area.contains(w.frameGeometry().topLeft()));
 
-    // Moved by the user with sizes remembered, closed, started again: the same frame corner.
+    // The message window opens below the tall main window where it can; where its first size
+    // does not fit there, it goes up until the whole window lies on the screen.
+    app::MessageForm* messages = w.ShowMessageWindow(false, false);
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(messages));
+    const QRect frame = messages->frameGeometry();
+    ASSERT_LE(frame.height(), area.height());
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_LE(frame.bottom(), area.bottom()) << "frame " << frame.y() << "+" << frame.height();
+    messages->close();
+
+    // Moved by the user with sizes remembered, closed, started again (twice): the same frame
+    // corner, not a title bar lower each time.
     core::app().RememberWindowSizes = 1;
     const QPoint corner(70, 50);
     w.move(corner);
