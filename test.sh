@@ -7,6 +7,8 @@ source ./tools/deps.sh
 tml_install_deps
 # No folder includes a header of a higher layer (docs/ARCHITECTURE.md, Layers).
 ./tools/check_layers.sh
+# README.md and docs/ARCHITECTURE.md name only paths and identifiers the tree has.
+python3 ./tools/check_docs.py
 # No merge left its conflict markers in a committed file.
 if git rev-parse --git-dir >/dev/null 2>&1 && git grep -nE '^(<<<<<<<|>>>>>>>)( |$)|^=======$'; then
   echo 'conflict markers left in the files above' >&2
