@@ -5,6 +5,7 @@
 
 #include "calc/driver/driver_state.h"
 #include "calc/driver/loads_state.h"
+#include "calc/driver/wind_forces.h"
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/numbers.h"
@@ -210,7 +211,7 @@ void WriteVelocityPressure() {
     End(i7 + (layoutA ? "          Ｅ  = Ｅｒ~A2~B × Ｇｆ                = " : "          Ｅ  = Ｅｒ~A2~B × Ｇｆ          = ") +
         right(Fixed(l.WindE, 3), 10));
     std::string q = i7 + "   速度圧 ｑ  = 0.6 × Ｅ × Ｖ0~A2~B ";
-    if (layoutA) q += "× " + Fixed(FactorOf(lists.WindGradeFactors, g.WindGrade), 1);
+    if (layoutA) q += "× " + Fixed(calc::WindGradeFactor(g.WindGrade), 1);
     End(q + "    " + " = " + right(Fixed(l.VelocityPressure, 0), 10) + kSnowWindAreaUnit);
 
     WriteKzRuleTable();

@@ -52,45 +52,60 @@ int16_t CheckWindInputs() {
     return 1;
 }
 
-float ComputeVelocityPressure() {
-    auto& l = loads();
-    const auto& g = core::general();
-    const auto& lists = core::choiceLists();
-    const int16_t c = g.TerrainRoughness;
+float WindGradeFactor(int16_t grade) {
+    const auto& f = core::choiceLists().WindGradeFactors;
+    return f[grade == 2 ? 2 : 1];
+}
+
+SiteWindPressure ComputeSiteWindPressure(int16_t terrain, float eaveHeight, float maxHeight,
+                                         float baseWindSpeed, int16_t grade) {
+    SiteWindPressure w;
     float gustHigh = 0, gustLow = 0;
-    if (!TerrainCategoryValid(c)) {
-        // The input check refuses such a category before any calculation; should one get
-        // here all the same, the site has no wind pressure rather than a division by zero.
-        core::ShowFatalError(770);
-        l.WindZb = l.WindZG = l.WindAlpha = 0;
-    } else {
-        const core::TerrainRecord& t = lists.TerrainTable[static_cast<std::size_t>(c)];
-        l.WindZb = t.Zb;
-        l.WindZG = t.ZG;
-        l.WindAlpha = t.Alpha;
+    w.terrainKnown = TerrainCategoryValid(terrain);
+    if (w.terrainKnown) {
+        const core::TerrainRecord& t = core::choiceLists().TerrainTable[static_cast<std::size_t>(terrain)];
+        w.Zb = t.Zb;
+        w.ZG = t.ZG;
+        w.Alpha = t.Alpha;
         gustHigh = t.GustHigh;
         gustLow = t.GustLow;
     }
-    const float h = (g.EaveHeight + g.MaxHeight) / 2;
-    l.WindReferenceHeight = h;
+    const float h = (eaveHeight + maxHeight) / 2;
+    w.MeanHeight = h;
     if (h <= 10)
-        l.GustFactor = gustLow;
+        w.GustFactor = gustLow;
     else if (h >= 40)
-        l.GustFactor = gustHigh;
+        w.GustFactor = gustHigh;
     else
-        l.GustFactor = gustHigh + (gustLow - gustHigh) / 30 * (40 - h);
-    l.WindHeightUsed = h > l.WindZb ? h : l.WindZb;
-    if (l.WindZG > 0)
-        l.WindEr = static_cast<float>(1.7 * std::pow(static_cast<double>(l.WindHeightUsed) / l.WindZG, l.WindAlpha));
-    else
-        l.WindEr = 0;
-    l.WindE = l.WindEr * l.WindEr * l.GustFactor;
-    const float v0 = g.BaseWindSpeed;
-    float q = l.WindE * 0.6f * v0 * v0;
-    const int grade = g.WindGrade;
-    q = q * (grade >= 1 && grade <= 2 ? lists.WindGradeFactors[grade] : 0.0f);
-    l.VelocityPressure = q;
-    return q;
+        w.GustFactor = gustHigh + (gustLow - gustHigh) / 30 * (40 - h);
+    w.HeightUsed = h > w.Zb ? h : w.Zb;
+    // An unknown category has no ZG: no pressure rather than a division by zero.
+    if (w.ZG > 0) w.Er = static_cast<float>(1.7 * std::pow(static_cast<double>(w.HeightUsed) / w.ZG, w.Alpha));
+    w.E = w.Er * w.Er * w.GustFactor;
+    w.GradeFactor = WindGradeFactor(grade);
+    w.q = w.E * 0.6f * baseWindSpeed * baseWindSpeed;
+    w.q = w.q * w.GradeFactor;
+    return w;
+}
+
+float ComputeVelocityPressure() {
+    auto& l = loads();
+    const auto& g = core::general();
+    // The input check refuses an unknown category before any calculation; should one get here
+    // all the same, the site has no wind pressure.
+    if (!TerrainCategoryValid(g.TerrainRoughness)) core::ShowFatalError(770);
+    const SiteWindPressure w =
+        ComputeSiteWindPressure(g.TerrainRoughness, g.EaveHeight, g.MaxHeight, g.BaseWindSpeed, g.WindGrade);
+    l.WindZb = w.Zb;
+    l.WindZG = w.ZG;
+    l.WindAlpha = w.Alpha;
+    l.WindReferenceHeight = w.MeanHeight;
+    l.GustFactor = w.GustFactor;
+    l.WindHeightUsed = w.HeightUsed;
+    l.WindEr = w.Er;
+    l.WindE = w.E;
+    l.VelocityPressure = w.q;
+    return w.q;
 }
 
 void ComputeWindHeightFactors() {

@@ -294,12 +294,14 @@ TEST_F(ChapterOne, WindFormulaLayouts) {
     struct Case {
         int16_t mode, grade;
         const char* gf;
-        bool factor;
+        const char* factor;  // after "Ｖ0~A2~B "; empty: no factor
     };
     const Case cases[] = {
-        {0, 1, "          Ｇｆ                         = ", false},
-        {0, 2, "          Ｇｆ                               = ", true},
-        {1, 1, "          Ｇｆ                               = ", true},
+        {0, 1, "          Ｇｆ                         = ", ""},
+        {0, 2, "          Ｇｆ                               = ", "× 1.2"},
+        {1, 1, "          Ｇｆ                               = ", "× 1.0"},
+        // A grade the law does not have is calculated as grade 1, and the line says so.
+        {0, 3, "          Ｇｆ                               = ", "× 1.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.grade));
@@ -308,7 +310,8 @@ TEST_F(ChapterOne, WindFormulaLayouts) {
         g.WindGrade = c.grade;
         const Lines lines = FileOutput([] { report::WriteWindSection(); });
         EXPECT_TRUE(Contains(lines, "       " + std::string(c.gf)));
-        EXPECT_EQ(Contains(lines, "Ｖ0~A2~B × "), c.factor);
+        EXPECT_EQ(Contains(lines, "Ｖ0~A2~B × "), *c.factor != 0);
+        if (*c.factor != 0) EXPECT_TRUE(Contains(lines, "Ｖ0~A2~B " + std::string(c.factor) + "    "));
     }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "calc/driver/loads_state.h"
+#include "calc/driver/wind_forces.h"
+#include "core/general_items.h"
 #include "core/text.h"
 #include "sub/design/tests/design_test_util.h"
 #include "sub/design/wind_pressure.h"
@@ -116,6 +120,92 @@ TEST_F(SubWindPressure, EqualSignsShareOneColumnInBothForms) {
         EXPECT_EQ(gradeLine, show == 1);
         EXPECT_EQ(channel_->Text().find("× 1.0    ") != std::string::npos, show == 1);
     }
+}
+
+// The main program's wind step and the sub program's on the same site: one rule serves both,
+// also for a wind-resistance grade the law does not have, which both calculate as grade 1.
+class WindBothPrograms : public SubWindPressure {
+  protected:
+    void SetUp() override {
+        SubWindPressure::SetUp();
+        savedGeneral_ = core::general();
+        calc::ResetLoadsState();
+    }
+    void TearDown() override {
+        core::general() = savedGeneral_;
+        calc::ResetLoadsState();
+        SubWindPressure::TearDown();
+    }
+    // The same site in both programs' general items, and each program's wind step on it.
+    static void CalculateBoth(int16_t terrain, int16_t v0, float maxHeight, float eaves, int16_t grade) {
+        auto& g = core::general();
+        g.TerrainRoughness = terrain;
+        g.BaseWindSpeed = v0;
+        g.MaxHeight = maxHeight;
+        g.EaveHeight = eaves;
+        g.WindGrade = grade;
+        Set(terrain, v0, maxHeight, eaves, grade, 0);
+        calc::ComputeVelocityPressure();
+        sub::ComputeVelocityPressure();
+    }
+
+  private:
+    core::GeneralItems savedGeneral_;
+};
+
+TEST_F(WindBothPrograms, EverySiteGivesBothProgramsTheSameTermsAndPressure) {
+    // Mean heights below Zb, at 10 m, between 10 and 40 m (where Gf is interpolated), at 40 m
+    // and above it.
+    const float heights[][2] = {{4, 3}, {12, 8}, {12, 9}, {27.4f, 19.9f}, {45, 35}, {60, 50}};
+    for (int16_t terrain = 1; terrain <= 4; ++terrain)
+        for (int16_t grade = 1; grade <= 2; ++grade)
+            for (const auto& h : heights) {
+                SCOPED_TRACE("terrain " + std::to_string(terrain) + ", grade " + std::to_string(grade) +
+                             ", heights " + std::to_string(h[0]) + " / " + std::to_string(h[1]));
+                CalculateBoth(terrain, 34, h[0], h[1], grade);
+                const auto& l = calc::loads();
+                const auto& r = sub::subRun();
+                EXPECT_EQ(r.WindMeanHeight, l.WindReferenceHeight);
+                EXPECT_EQ(r.GustFactor, l.GustFactor);
+                EXPECT_EQ(r.WindDesignHeight, l.WindHeightUsed);
+                EXPECT_EQ(r.WindEr, l.WindEr);
+                EXPECT_EQ(r.WindE, l.WindE);
+                EXPECT_EQ(r.VelocityPressure, l.VelocityPressure);
+                EXPECT_GT(l.VelocityPressure, 0);
+            }
+    // One site by hand: terrain III, V0 = 34 m/s, H = 10.5 m, grade 2:
+    // Gf = 2.1 + 0.4 x 29.5 / 30, Er = 1.7 (10.5 / 450)^0.2, q = 0.6 Er^2 Gf V0^2 x 1.2.
+    CalculateBoth(3, 34, 12, 9, 2);
+    EXPECT_NEAR(calc::loads().VelocityPressure, 1334.01, 0.01);
+}
+
+TEST_F(WindBothPrograms, AGradeOutsideOneAndTwoIsCalculatedAsGradeOne) {
+    for (const int16_t grade : {int16_t{0}, int16_t{3}, int16_t{-1}, int16_t{10}}) {
+        SCOPED_TRACE("grade " + std::to_string(grade));
+        CalculateBoth(3, 34, 8.5f, 6.2f, 1);
+        const float gradeOne = calc::loads().VelocityPressure;
+        ASSERT_NEAR(gradeOne, 966.44, 0.01);
+        CalculateBoth(3, 34, 8.5f, 6.2f, grade);
+        EXPECT_EQ(calc::loads().VelocityPressure, gradeOne);
+        EXPECT_EQ(sub::subRun().VelocityPressure, gradeOne);
+        // The sub program's report prints the factor it used.
+        StartFile();
+        sub::ResetReportLine();
+        sub::WriteWindPressureSection();
+        EXPECT_NE(channel_->Text().find("Ｖ0~A2~B × 1.0    "), std::string::npos);
+    }
+}
+
+TEST_F(WindBothPrograms, AnUnknownTerrainGivesBothNoPressureEachWithItsOwnBox) {
+    CalculateBoth(3, 34, 8.5f, 6.2f, 1);
+    CalculateBoth(5, 34, 8.5f, 6.2f, 1);
+    EXPECT_EQ(calc::loads().VelocityPressure, 0);
+    EXPECT_EQ(sub::subRun().VelocityPressure, 0);
+    std::vector<std::string> texts = Boxes();
+    const std::vector<std::string> messages = MessageLines();
+    texts.insert(texts.end(), messages.begin(), messages.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "致命的エラー F770"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "致命的エラー F771"), texts.end());
 }
 
 }  // namespace
