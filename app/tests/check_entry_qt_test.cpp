@@ -39,13 +39,13 @@ class CheckEntryQt : public apptest::DrawingWindowTest {
             QApplication::sendEvent(w, &e);
         }
     }
-    // Every text of a dialog's labels, buttons and boxes, and its picture saved under `png`.
+    // Every text of a dialog's labels, buttons and boxes; its picture (named `png` in messages)
+    // shows its texts.
     static std::vector<std::string> TextsAndPicture(QDialog* d, const char* png) {
         std::vector<std::string> texts{d->windowTitle().toStdString()};
         for (QLabel* l : d->findChildren<QLabel*>()) texts.push_back(l->text().toStdString());
         for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) texts.push_back(b->text().toStdString());
         const QImage shot = d->grab().toImage();
-        shot.save(QString::fromStdString((fs::temp_directory_path() / png).string()));
         int dark = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 100;

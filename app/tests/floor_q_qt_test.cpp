@@ -91,7 +91,6 @@ TEST_F(FloorQWindowQt, OpensAfterACalculationZoomsAndClosesOnAnInputChange) {
         EXPECT_EQ(v.Zoom().Tip().Text, "＋ 2");
         // The rubber band and the tip as they show during the drag.
         QTest::qWait(20);
-        w->Snapshot().save(QString::fromStdString((fs::temp_directory_path() / "floor_q_drag.png").string()));
         EXPECT_GT(CountColour(w->CanvasImage(1), qRgb(0, 0, 255)) - blueBefore, 20) << "the band";
         SendMouse(c, QEvent::MouseButtonRelease, p2, Qt::RightButton, Qt::LeftButton);
         SendMouse(c, QEvent::MouseButtonRelease, p2, Qt::LeftButton, Qt::NoButton);
@@ -105,7 +104,6 @@ TEST_F(FloorQWindowQt, OpensAfterACalculationZoomsAndClosesOnAnInputChange) {
     Key(w, Qt::Key_Home);
     QTest::qWait(50);
     const QImage shot = w->Snapshot();
-    shot.save(QString::fromStdString((fs::temp_directory_path() / "floor_q_window.png").string()));
     int red = 0, cyan = 0, blue = 0, white = 0, green = 0;
     for (int i = 0; i < 4; ++i) {
         const QImage& canvas = w->CanvasImage(i);

@@ -122,11 +122,10 @@ class InsidersMenuQt : public ::testing::Test {
         for (int level = 0; level <= 8; ++level) n += calc::beamDesign().DesignBeamCount[level];
         return n;
     }
-    void KeepPicture(const QImage& image, const std::string& name) {
-        const fs::path path = dir_ / name;
-        ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    // To look at by eye: TML_KEEP_DIALOG_PNG names a folder for the pictures.
+    static void KeepPicture(const QImage& image, const std::string& name) {
         if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
-            fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+            EXPECT_TRUE(image.save(QString::fromStdString((fs::path(keep) / name).string())));
     }
 
     fs::path dir_;
@@ -234,12 +233,8 @@ TEST_F(InsidersMenuQt, TheHangerSheetPrintsOntoThePdfEntryAndNeitherCommandChang
     ASSERT_GE(pages, 2);
     for (int page = 1; page <= pages; ++page)
         EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf, page), 0) << page;
-    const std::string png = (dir_ / "hanger_sheet_page1").string();
-    ASSERT_EQ(std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + png + "'").c_str()), 0);
-    if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG")) {
-        fs::copy_file(png + ".png", fs::path(keep) / "hanger_sheet_page1.png", fs::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
         fs::copy_file(pdf, fs::path(keep) / "hanger_sheet.pdf", fs::copy_options::overwrite_existing);
-    }
 
     // The CSV output as well; then the project saves as it did before both.
     ExportThroughDialog({0, 1, 2, 3}, dir_ / "all.csv");

@@ -254,9 +254,6 @@ TEST_F(MainFormQt, LockKeyPanelsFollowTheKeys) {
     press(Qt::Key_F24);
     EXPECT_TRUE(panel("KANA")->isEnabled());
     EXPECT_TRUE(panel("INS")->isEnabled());
-    const auto png = std::filesystem::temp_directory_path() / "lock_key_panels.png";
-    form_->statusBar()->grab().save(QString::fromStdString(png.string()));
-    std::cout << "[ saved    ] " << png << "\n";
 }
 
 TEST_F(MainFormQt, WorkWindowsFollowMinimiseAndRestore) {

@@ -113,8 +113,6 @@ TEST_F(MemberCheckWindowQt, RegistersTwoColumnsThroughTheMenuAndSavesOnlyTheirFl
 
     // picture with the selection, before the registration
     QTest::qWait(30);
-    const QImage shot = w->Snapshot();
-    shot.save(QString::fromStdString((fs::temp_directory_path() / "member_check_window.png").string()));
     EXPECT_GT(CountColour(w->CanvasImage(), qRgb(0, 255, 0)), 50) << "green column circles";
     EXPECT_GT(CountColour(w->CanvasImage(), qRgb(255, 255, 255)), 20) << "selected outlines";
 

@@ -137,10 +137,6 @@ TEST_F(PlanDeleteQt, AltRightClickDeletesAColumnAndBackspaceBringsItBack) {
     EXPECT_EQ(StatusText(), core::kAltDeleteHint);
     Key(w, Qt::Key_Backspace);
     EXPECT_EQ(plan.ColumnCount[1], n);
-    const QImage shot = w->Snapshot();
-    const auto png = std::filesystem::temp_directory_path() / "plan_delete_restored.png";
-    ASSERT_TRUE(shot.save(QString::fromStdString(png.string())));
-    std::cout << "[ saved    ] " << png << "\n";
     w->close();
     ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
 }
@@ -211,9 +207,6 @@ TEST_F(PlanDeleteQt, ARightClickOnABeamOpensTheMenuForIt) {
         for (QAction* a : menu->actions())
             if (a->isVisible() && !a->isSeparator())
                 captions.push_back(a->text().toStdString() + (a->isEnabled() ? "" : " (disabled)"));
-        const auto png = std::filesystem::temp_directory_path() / "plan_context_menu.png";
-        menu->grab().save(QString::fromStdString(png.string()));
-        std::cout << "[ saved    ] " << png << "\n";
         menu->close();
     });
     ClickPixel(pic, *at, Qt::RightButton, Qt::NoModifier);

@@ -97,10 +97,6 @@ TEST_F(PlanEditorWindowQt, OpensFromTheMenuShowsTheLevelsAndModes) {
     const QImage& plan = w->PlanImage();
     ASSERT_GT(plan.width(), 100);
     EXPECT_LT(apptest::CountColour(plan, qRgb(0, 0, 0)), plan.width() * plan.height());
-    const QImage shot = w->Snapshot();
-    const auto png = std::filesystem::temp_directory_path() / "plan_editor_level2.png";
-    ASSERT_TRUE(shot.save(QString::fromStdString(png.string())));
-    std::cout << "[ saved    ] " << png << "\n";
 
     // Too small a window keeps the plan picture's size.
     const QRect before = w->PlanPicture()->geometry();
@@ -238,10 +234,6 @@ TEST_F(JwwLinkIntoPlanQt, TheImportOpensThePlanWindowOnTheLinkFilesPlan) {
     const QImage& picture = w->PlanImage();
     ASSERT_GT(picture.width(), 100);
     EXPECT_LT(apptest::CountColour(picture, qRgb(0, 0, 0)), picture.width() * picture.height());
-    const QImage shot = w->Snapshot();
-    const auto png = std::filesystem::temp_directory_path() / "plan_editor_jww_link.png";
-    ASSERT_TRUE(shot.save(QString::fromStdString(png.string())));
-    std::cout << "[ saved    ] " << png << "\n";
 
     // A save holds the file's grid names.
     const std::string saved = Saved();

@@ -95,11 +95,6 @@ TEST_F(PlanHoverQt, HoveringAColumnShowsItsPanelAndLeavingHidesIt) {
     EXPECT_LT(apptest::CountColour(panel, qRgb(255, 255, 255)),
               panel.width() * panel.height() * 99 / 100);
 
-    const QImage shot = w->Snapshot();
-    const auto png = std::filesystem::temp_directory_path() / "plan_hover_column.png";
-    ASSERT_TRUE(shot.save(QString::fromStdString(png.string())));
-    std::cout << "[ saved    ] " << png << "\n";
-
     // Leaving the plan hides the panel and prints the names in their own colours again.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(pic, &leave);

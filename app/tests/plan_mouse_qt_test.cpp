@@ -72,11 +72,6 @@ class PlanMouseWindowQt : public apptest::DrawingWindowTest {
         }
         return changed;
     }
-    static void SavePng(const QImage& image, const char* name) {
-        const auto png = std::filesystem::temp_directory_path() / name;
-        ASSERT_TRUE(image.save(QString::fromStdString(png.string())));
-        std::cout << "[ saved    ] " << png << "\n";
-    }
 };
 
 TEST_F(PlanMouseWindowQt, TheGuideLineFollowsTheCursor) {
@@ -92,7 +87,6 @@ TEST_F(PlanMouseWindowQt, TheGuideLineFollowsTheCursor) {
     Move(pic, east);
     const QImage toEast = w->PlanImage().copy();
     EXPECT_EQ(ChangedAlong(before, toEast, start, east), 15);
-    SavePng(w->Snapshot(), "plan_editor_guide_line.png");
     // To the next point: the old guide goes without a trace, the new one stands.
     Move(pic, north);
     const QImage toNorth = w->PlanImage().copy();
@@ -123,7 +117,6 @@ TEST_F(PlanMouseWindowQt, ATwoButtonDragRightAndDownZoomsIn) {
     EXPECT_EQ(w->Editor().DragTip().Text, "PAN");
     Move(pic, to, Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(w->Editor().DragTip().Text, "＋ 2");
-    SavePng(w->Snapshot(), "plan_editor_drag_zoom.png");
     Send(pic, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::LeftButton);
     EXPECT_EQ(core::app().GridDisplayPitch[static_cast<std::size_t>(slot)], pitch) << "the first release zooms nothing";
     Send(pic, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
@@ -187,7 +180,6 @@ TEST_F(PlanMouseWindowQt, AMessagesBeamIsShownSelectedOnItsLevel) {
     EXPECT_TRUE(w->ModeSelect(2)->isChecked());
     EXPECT_TRUE(ui::planedit::MemberSelected(entry));
     EXPECT_EQ(pw.SelectionCount, 1);
-    SavePng(w->Snapshot(), "plan_editor_message_beam.png");
     EXPECT_EQ(Saved(), before) << "a cancelled dialog changes nothing";
     w->close();
 }

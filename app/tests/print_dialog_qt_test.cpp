@@ -144,10 +144,9 @@ class PrintDialogQt : public ::testing::Test {
     static QPushButton* Button(QDialog& d, const char* name) { return d.findChild<QPushButton*>(name); }
     void Picture(QWidget& w, const std::string& name) {
         QImage image = w.grab().toImage();
-        const fs::path path = dir_ / name;
-        ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+        // To look at by eye: TML_KEEP_DIALOG_PNG names a folder for the pictures.
         if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
-            fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+            EXPECT_TRUE(image.save(QString::fromStdString((fs::path(keep) / name).string())));
         EXPECT_TRUE(apptest::HasSeveralColours(image)) << name;
     }
     static std::string Bytes(const fs::path& p) {

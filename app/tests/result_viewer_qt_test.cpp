@@ -196,7 +196,6 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
             }
         EXPECT_GT(red, 10);
         EXPECT_GT(highlight, width);
-        w->grab().save(QString::fromStdString((fs::temp_directory_path() / "result_viewer_ng.png").string()));
     }
     QTest::keyClick(w->Canvas(), Qt::Key_Escape);
     EXPECT_EQ(v.CurrentErrLine(), -1);
@@ -228,12 +227,10 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
         ASSERT_GE(beams.BeamFigureCount, 1);
         v.VScroll().SetValue(beams.BeamFigureLines[0] - 2);
         EXPECT_GT(Ink(w->CanvasImage(), 0, 2 * lh, 24 * cw, 10 * lh), 100);
-        w->grab().save(QString::fromStdString((fs::temp_directory_path() / "result_viewer_beam.png").string()));
         const auto& columns = report::reportRun().ColumnFigureList;
         ASSERT_FALSE(columns.empty());
         v.VScroll().SetValue(columns[0].Line - 2);
         EXPECT_GT(Ink(w->CanvasImage(), 4 * cw, 2 * lh, 28 * cw, 10 * lh), 100);
-        w->grab().save(QString::fromStdString((fs::temp_directory_path() / "result_viewer_column.png").string()));
     }
 
     // Keys, the jump list and the wheel.
@@ -262,10 +259,8 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     QTest::keyClick(w->Canvas(), Qt::Key_Home);
     EXPECT_EQ(v.HValue(), 0);
 
-    // Save a picture of the window to look at.
-    const fs::path png = fs::temp_directory_path() / "result_viewer.png";
-    ASSERT_TRUE(w->grab().save(QString::fromStdString(png.string())));
-    const QImage shot(QString::fromStdString(png.string()));
+    // The whole window shows the report's text below its bar.
+    const QImage shot = w->grab().toImage();
     EXPECT_GT(Ink(shot, 0, 40, shot.width(), shot.height()), 1000);
 
     // The large check ratios: their own file, no jump list.
@@ -274,8 +269,6 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
     EXPECT_EQ(v.ViewFilePath(), report::engine::lineEngine().LargeRatioFilePath);
     EXPECT_FALSE(w->JumpList()->isEnabled());
     EXPECT_EQ(v.TopLine(), 1);
-    const fs::path pngLarge = fs::temp_directory_path() / "result_viewer_large.png";
-    w->grab().save(QString::fromStdString(pngLarge.string()));
     QTest::mouseClick(w->OptionButton(0), Qt::LeftButton);
     EXPECT_TRUE(w->JumpList()->isEnabled());
     EXPECT_EQ(v.TopLine(), fullTop);

@@ -132,7 +132,6 @@ TEST_F(StressElevationQt, OpensAfterACalculationZoomsShowsNValuesAndClosesOnAnIn
     EXPECT_EQ(core::app().GridDisplayPitch[2], zoomed);
     QTest::qWait(50);
     const QImage shot = w->Snapshot();
-    shot.save(QString::fromStdString((fs::temp_directory_path() / "stress_elevation_window.png").string()));
     const QImage& image = w->CanvasImage();
     EXPECT_GT(CountColour(image, qRgb(255, 0, 0)), 50) << "bearing walls";
     EXPECT_GT(CountColour(image, qRgb(0, 255, 0)), 20) << "columns";

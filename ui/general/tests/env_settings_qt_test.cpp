@@ -191,13 +191,14 @@ TEST_F(EnvSettingsQt, CancelAppliesNothing) {
 
 TEST_F(EnvSettingsQt, PicturesOfEveryPage) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("環境の設定"));
-    const fs::path folder = windowtest::PictureFolder("env_settings_pictures");
+    std::vector<QImage> pictures;  // each page shows a picture of its own
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);
         dialog->Tabs()->setCurrentIndex(page);
         QApplication::processEvents();
         const QImage image = dialog->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString((folder / ("page_" + std::to_string(page + 1) + ".png")).string())));
+        for (const QImage& other : pictures) EXPECT_NE(image, other);
+        pictures.push_back(image);
         EXPECT_TRUE(windowtest::HasContent(image));
         EXPECT_EQ(dialog->Tabs()->tabText(page).toStdString(), uigeneral::EnvSettingsTabs()[static_cast<size_t>(page)]);
     }

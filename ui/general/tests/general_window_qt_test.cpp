@@ -125,13 +125,14 @@ TEST_F(GeneralWindowQt, PicturesOfEveryPage) {
     core::general().FoundationKind = 2;
     core::general().SecondaryDesign = 1;
     window->Refill();
+    std::vector<QImage> pictures;  // each page shows a picture of its own
     for (int page = 0; page < window->Tabs()->count(); ++page) {
         SCOPED_TRACE(page);
         window->Tabs()->setCurrentIndex(page);
         QApplication::processEvents();
         const QImage image = window->grab().toImage();
-        const fs::path file = windowtest::PictureFolder("general_window_pictures") / ("page_" + std::to_string(page + 1) + ".png");
-        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+        for (const QImage& other : pictures) EXPECT_NE(image, other);
+        pictures.push_back(image);
         EXPECT_TRUE(windowtest::HasContent(image));
         EXPECT_EQ(window->Tabs()->tabText(page).toStdString(), uigeneral::TabCaptions()[static_cast<std::size_t>(page)]);
     }
@@ -162,7 +163,6 @@ TEST_F(GeneralWindowQt, AllowableStressDialogPictureAndKeys) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("許容応力度の設定"));
     const QImage image = dialog.grab().toImage();
-    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "fxsetform.png").string())));
     EXPECT_TRUE(windowtest::HasContent(image));
     const auto captions = windowtest::CaptionsBelow(&dialog);
     for (const char* caption : {"了解", "取消", "初期化"})
@@ -256,8 +256,6 @@ TEST_F(GeneralWindowQt, SideAreaSetButton) {
     auto* label = window->findChild<QLabel*>(QStringLiteral("SideAreaLabel(0)"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::yellow));
-    const QImage image = window->grab().toImage();
-    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "page_4_set46.png").string())));
     Control<QCheckBox>("Check40")->setChecked(true);
     EXPECT_FALSE(button->isVisibleTo(window.get()));
     EXPECT_EQ(Control<QLineEdit>("SideAreaDivTextX(0)")->text(), QStringLiteral("3"));
@@ -334,7 +332,6 @@ TEST_F(GeneralWindowQt, LiveLoadDialogRefusesThenAccepts) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("積載荷重の設定"));
     const QImage image = dialog.grab().toImage();
-    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "llsetform.png").string())));
     EXPECT_TRUE(windowtest::HasContent(image));
     const auto captions = windowtest::CaptionsBelow(&dialog);
     for (const char* caption : {"積載荷重 (N/m2)", "番号", "名  称", "床 用", "柱・梁 用", "地 震 用", "積載荷重１",
@@ -391,8 +388,6 @@ TEST_F(GeneralWindowQt, KeysInTheGridBoxChangeTheSpacings) {
     QTest::keyClick(view->CellBox(), Qt::Key_Tab);
     EXPECT_EQ(window->Form().Grid().CurrentRow(2), 4);
     EXPECT_EQ(view->CellBox()->text(), QStringLiteral("910"));
-    const QImage image = window->grab().toImage();
-    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "page_3_editing.png").string())));
     // Shift+Tab from the first X name leaves for the base spacing.
     QTest::mouseClick(view, Qt::LeftButton, {}, view->CellRect(1, 1).center());
     QTest::keyClick(view->CellBox(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -434,7 +429,6 @@ TEST_F(GeneralWindowQt, BeamMaterialDialogPictureAndChoices) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("梁材種の設定"));
     const QImage image = dialog.grab().toImage();
-    ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / "harizaiform.png").string())));
     EXPECT_TRUE(windowtest::HasContent(image));
     const auto captions = windowtest::CaptionsBelow(&dialog);
     for (const char* caption : {"材種", "変更する材種１", "変更する材種１１", "了解", "取消"})
@@ -516,11 +510,6 @@ class GeneralWindowSizes : public GeneralWindowQt {
     int Right(const std::string& name) { return Right(window->Control(name)); }
     // 200 twips in pixels on this screen.
     int Gap() { return static_cast<int>(std::lround(uigeneral::kColumnEndGap / uigeneral::TwipsPerPixelOf(window.get()))); }
-    void Save(const char* name) {
-        const QImage image = window->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("general_window_pictures") / name).string())));
-        EXPECT_TRUE(windowtest::HasContent(image));
-    }
 };
 
 // At the size the window opens with on a 1280 x 800 screen (no placement saved) its thirteen
@@ -564,7 +553,6 @@ TEST_F(GeneralWindowSizes, HardwareValueColumnsKeepTheirPlaceWhenNarrowAndEndAtT
     // Narrow: the page is no wider than the table, which stays as designed: the right-aligned
     // place would lie left of it.
     EXPECT_GT(Right("HariMax_Text(0)") + Gap(), page->width());
-    Save("page_10_narrow.png");
 
     page = ShowPage(9, 1600, 700);
     const int edge = page->width() - Gap();
@@ -584,7 +572,6 @@ TEST_F(GeneralWindowSizes, HardwareValueColumnsKeepTheirPlaceWhenNarrowAndEndAtT
     // The names reach the first value column (10 twips into it: less than a pixel or one).
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(Right("Kun_Text(" + std::to_string(i) + ")"), X("KutH_Text(0)"), 1) << i;
     for (int i = 0; i < 5; ++i) EXPECT_NEAR(Right("Ktn_Text(" + std::to_string(i) + ")"), X("KtT_Text(0)"), 1) << i;
-    Save("page_10_wide.png");
 
     // Narrow again: back to the designed places.
     ShowPage(9, 420, 500);
@@ -599,13 +586,11 @@ TEST_F(GeneralWindowSizes, SiteTextsEndAtTheRightAndNeverGetNarrowerThanTheFloor
         const std::string name = "Text10(" + std::to_string(k) + ")";
         EXPECT_NEAR(Right(name), page->width() - Gap(), 1) << name;
     }
-    Save("page_1_wide.png");
     ShowPage(0, 200, 500);
     for (int k : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}) {
         const std::string name = "Text10(" + std::to_string(k) + ")";
         EXPECT_GE(window->Control(name)->width() * tpp, uigeneral::kSiteTextMinWidth - tpp) << name;
     }
-    Save("page_1_narrow.png");
 }
 
 TEST_F(GeneralWindowSizes, DeadLoadStripScrollsByRowsAndFitsWithoutItsBar) {
@@ -630,7 +615,6 @@ TEST_F(GeneralWindowSizes, DeadLoadStripScrollsByRowsAndFitsWithoutItsBar) {
     // Whole rows at a time; a resize puts the strip back at its first row.
     bar->setValue(2);
     EXPECT_EQ(strips->Strip()->y(), -2 * pitch);
-    Save("page_5_scrolled.png");
     window->resize(900, 420);
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
@@ -655,7 +639,6 @@ TEST_F(GeneralWindowSizes, StretchingBoxesReachToTheMarginOfTheirPage) {
     EXPECT_NEAR(Right(text), page->width() - px(2 * m), 1);
     EXPECT_NEAR(bottom(text), page->height() - px(1.5 * m), 1);
     EXPECT_GT(text->y(), bottom(heading)) << "the text stands below its heading";
-    Save("page_6_wide.png");
 
     // The note boxes keep their corner and end m short of the right and bottom edges.
     for (const auto& [number, name] : {std::pair{8, "BookText(0)"}, std::pair{11, "BookText(1)"}}) {
@@ -665,7 +648,6 @@ TEST_F(GeneralWindowSizes, StretchingBoxesReachToTheMarginOfTheirPage) {
         EXPECT_NEAR(Right(note), page->width() - px(m), 1);
         EXPECT_NEAR(bottom(note), page->height() - px(m), 1);
         EXPECT_GT(note->height(), 40);
-        Save(number == 8 ? "page_9_wide.png" : "page_12_wide.png");
     }
 
     // Dead-load combos: to m short of the page's edge, less the row bar; all one width.
@@ -678,10 +660,8 @@ TEST_F(GeneralWindowSizes, StretchingBoxesReachToTheMarginOfTheirPage) {
         EXPECT_EQ(window->Control("FixWeightCombo(" + std::to_string(i) + ")")->width(),
                   window->Control("FixWeightCombo(0)")->width())
             << i;
-    Save("page_5_wide.png");
     page = ShowPage(10, 1000, 700);
     EXPECT_NEAR(Right("FixWPentCombo"), page->width() - px(m), 1);
-    Save("page_11_wide.png");
 
     // The grid editor's picture and its bar end m above the page's bottom edge.
     page = ShowPage(2, 1000, 700);
@@ -689,13 +669,11 @@ TEST_F(GeneralWindowSizes, StretchingBoxesReachToTheMarginOfTheirPage) {
     ASSERT_NE(grid, nullptr);
     EXPECT_NEAR(bottom(grid), page->height() - px(m), 1);
     EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("GiVScroll"))->height(), grid->height());
-    Save("page_3_wide.png");
 
     // A smaller window: the materials text follows it.
     page = ShowPage(5, 500, 360);
     EXPECT_NEAR(Right(text), page->width() - px(2 * m), 1);
     EXPECT_NEAR(bottom(text), page->height() - px(1.5 * m), 1);
-    Save("page_6_small.png");
 }
 
 

@@ -167,8 +167,6 @@ TEST_F(PropDialogsQt, TwoMembersDifferingInOneFieldTypedAndApplied) {
              EXPECT_EQ(t[2].AddLoadG, 400);
          }},
     };
-    const auto folder = windowtest::PictureFolder("property_dialogs");
-    int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         SetUp();
@@ -180,10 +178,11 @@ TEST_F(PropDialogsQt, TwoMembersDifferingInOneFieldTypedAndApplied) {
         if (QWidget* copy = dialog->Control("CPbutton(0)")) {
             EXPECT_FALSE(copy->isEnabled());
         }
-        // The picture, looked at: the mixed field on grey, the buttons below.
+        // The picture shows the mixed field on grey.
         const QImage picture = dialog->grab().toImage();
-        picture.save(QString::fromStdString((folder / ("prop_" + std::to_string(k++) + ".png")).string()));
         EXPECT_TRUE(windowtest::HasContent(picture));
+        const QPoint inField = box->mapTo(dialog.get(), box->rect().center());
+        EXPECT_EQ(picture.pixelColor(inField), QColor(0xD0, 0xD0, 0xD0)) << "the mixed look on screen";
         const auto captions = windowtest::CaptionsBelow(dialog.get());
         EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_TRUE(captions.count("了解") && captions.count("取消"));

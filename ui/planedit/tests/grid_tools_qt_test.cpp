@@ -82,13 +82,11 @@ TEST_F(GridToolsQt, ASpacingTypedIntoTheRulerBoxMovesTheLinesBeyond) {
     // Full-width digits as an input method hands them over.
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("１８２０"));
     QApplication::sendEvent(box, &typed);
-    window_->grab().save(QString::fromStdString((windowtest::PictureFolder("plan_grid") / "ruler_box.png").string()));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(core::plan().GridSpacingTable(0, 2), 182000);
     EXPECT_EQ(ScreenX(3) - x2, ui::Nearest(1.82 * (x3 - x2)));
     EXPECT_EQ(ScreenX(4) - ScreenX(3), x4 - x3) << "the bays beyond keep their width";
-    window_->grab().save(QString::fromStdString((windowtest::PictureFolder("plan_grid") / "ruler_after.png").string()));
 }
 
 TEST_F(GridToolsQt, ClosingTheWindowStoresAPendingName) {
@@ -123,12 +121,10 @@ TEST_F(GridToolsQt, ADoubleClickInABayAndOkAddALine) {
 }
 
 TEST_F(GridToolsQt, TheDialogsAsTheyShow) {
-    const auto folder = windowtest::PictureFolder("plan_grid");
-    const auto shoot = [&folder](QDialog& d, const std::string& file, const std::vector<std::string>& captions) {
+    const auto shoot = [](QDialog& d, const std::string& file, const std::vector<std::string>& captions) {
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         const QImage image = d.grab().toImage();
-        image.save(QString::fromStdString((folder / file).string()));
         EXPECT_TRUE(windowtest::HasContent(image)) << file;
         const auto texts = windowtest::CaptionsBelow(&d);
         for (const auto& c : captions) EXPECT_TRUE(texts.count(QString::fromStdString(c)) == 1) << file << ": " << c;
@@ -179,8 +175,6 @@ TEST_F(GridToolsQt, TheUnderlayDrawnUnderThePlan) {
     e.LoadUnderlay(path);
     ASSERT_EQ(exchange::underlay().Lines.size(), 751u);
     QApplication::processEvents();
-    const QImage image = window_->grab().toImage();
-    image.save(QString::fromStdString((windowtest::PictureFolder("plan_grid") / "underlay.png").string()));
     // Grey pixels of the underlay on the black plan.
     const QImage plan = window_->PlanImage();
     int grey = 0;

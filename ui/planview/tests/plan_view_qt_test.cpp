@@ -85,7 +85,6 @@ double SegmentDistance(double x, double y, double ax, double ay, double bx, doub
 TEST_F(PlanViewQt, StoreyTwoOfTheSample) {
     ui::redraw();
     const QImage& image = Image();
-    ASSERT_TRUE(image.save(QString::fromStdString(PngPath("plan_level2.png").string())));
     int lit = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -102,7 +101,6 @@ TEST_F(PlanViewQt, BeamsStayBetweenTheirGridPoints) {
     ASSERT_GT(plan.BeamCount[level], 10);
     ui::DrawHariAll(0, plan.BeamCount[level] - 1, 1);
     const QImage& image = Image();
-    image.save(QString::fromStdString(PngPath("plan_level2_beams.png").string()));
     const QRgb red = qRgb(255, 0, 0);
 
     struct Seg {
@@ -159,7 +157,7 @@ TEST_F(PlanViewQt, CrosshairLeavesThePlanAsItWas) {
     EXPECT_TRUE(Image() == before);
 }
 
-// Storey 1 with every layer and a label of each kind, to be looked at.
+// Storey 1 with every layer and a label of each kind.
 TEST_F(PlanViewQt, StoreyOneWithAllLayers) {
     auto& w = ui::planWindow();
     w.CurrentLevel = 1;
@@ -170,7 +168,6 @@ TEST_F(PlanViewQt, StoreyOneWithAllLayers) {
     w.skhDrawCheck.Value = true;
     ui::redraw();
     const QImage& image = Image();
-    ASSERT_TRUE(image.save(QString::fromStdString(PngPath("plan_level1.png").string())));
     int columns = 0, walls = 0, labels = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

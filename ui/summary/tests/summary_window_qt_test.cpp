@@ -300,12 +300,14 @@ TEST_F(SummaryWindowQt, PicturesOfEveryPage) {
     core::general().MaterialTable[1] = {"構造用製材", "針葉樹の構造用集成材のJAS", "E95-F315", "杉", "柱", ""};
     core::general().MaterialTableUsed[1] = 1;
     window->ValueG_Load();
+    std::vector<QImage> pictures;  // each page shows a picture of its own
     for (int page = 0; page < window->Tabs()->count(); ++page) {
         SCOPED_TRACE(page);
         window->Tabs()->setCurrentIndex(page);
         QApplication::processEvents();
         const QImage image = window->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("summary_window_pictures") / ("page_" + std::to_string(page + 1) + ".png")).string())));
+        for (const QImage& other : pictures) EXPECT_NE(image, other);
+        pictures.push_back(image);
         EXPECT_TRUE(windowtest::HasContent(image));
         EXPECT_EQ(window->Tabs()->tabText(page).toStdString(), uisummary::SummaryTabCaptions()[static_cast<size_t>(page)]);
     }
@@ -328,7 +330,6 @@ TEST_F(SummaryWindowQt, TheViewerShowsTheSampleAndItsButtonDecides) {
         QApplication::processEvents();
         const auto narrow = viewer.PrintedLines().size();
         const QImage image = viewer.grab().toImage();
-        EXPECT_TRUE(image.save(QString::fromStdString((windowtest::PictureFolder("summary_window_pictures") / "viewer.png").string())));
         EXPECT_TRUE(windowtest::HasContent(image));
         const auto captions = windowtest::CaptionsBelow(&viewer);
         EXPECT_TRUE(captions.count(QStringLiteral("このテキストに置換")));
