@@ -311,7 +311,9 @@ TEST_F(ChapterOne, WindFormulaLayouts) {
         const Lines lines = FileOutput([] { report::WriteWindSection(); });
         EXPECT_TRUE(Contains(lines, "       " + std::string(c.gf)));
         EXPECT_EQ(Contains(lines, "Ｖ0~A2~B × "), *c.factor != 0);
-        if (*c.factor != 0) EXPECT_TRUE(Contains(lines, "Ｖ0~A2~B " + std::string(c.factor) + "    "));
+        if (*c.factor != 0) {
+            EXPECT_TRUE(Contains(lines, "Ｖ0~A2~B " + std::string(c.factor) + "    "));
+        }
     }
 }
 
