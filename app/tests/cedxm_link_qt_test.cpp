@@ -108,8 +108,9 @@ class CedxmLinkQt : public ::testing::Test {
     void Picture(QWidget& w, const std::string& name) {
         QImage image = w.grab().toImage();
         // To look at by eye: TML_KEEP_DIALOG_PNG names a folder for the pictures.
-        if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
+        if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG")) {
             EXPECT_TRUE(image.save(QString::fromStdString((fs::path(keep) / name).string())));
+        }
         const QRgb first = image.pixel(0, 0);
         bool varied = false;
         for (int y = 0; y < image.height() && !varied; y += 3)

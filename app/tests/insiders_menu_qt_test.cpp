@@ -124,8 +124,9 @@ class InsidersMenuQt : public ::testing::Test {
     }
     // To look at by eye: TML_KEEP_DIALOG_PNG names a folder for the pictures.
     static void KeepPicture(const QImage& image, const std::string& name) {
-        if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
+        if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG")) {
             EXPECT_TRUE(image.save(QString::fromStdString((fs::path(keep) / name).string())));
+        }
     }
 
     fs::path dir_;

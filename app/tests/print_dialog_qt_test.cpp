@@ -145,8 +145,9 @@ class PrintDialogQt : public ::testing::Test {
     void Picture(QWidget& w, const std::string& name) {
         QImage image = w.grab().toImage();
         // To look at by eye: TML_KEEP_DIALOG_PNG names a folder for the pictures.
-        if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
+        if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG")) {
             EXPECT_TRUE(image.save(QString::fromStdString((fs::path(keep) / name).string())));
+        }
         EXPECT_TRUE(apptest::HasSeveralColours(image)) << name;
     }
     static std::string Bytes(const fs::path& p) {

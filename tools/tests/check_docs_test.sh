@@ -14,12 +14,16 @@ The reader is `platform::ReadRegularFile` in platform/files; `core::plan().GridC
 `sub_data.*`, `PRINT.TMP`, `tools/bench_report.sh 9`, `/R-`, `--version`, `~R`, `*.Jdt`,
 "開く(&O)...", `終了しました。`, `tml /R-`, build/release/tml and ~/tml-try/x.Jdt.
 DOC
-cat > "$work/bad.md" <<'DOC'
-A path in prose: calc/driver/no_such_file.cpp
-An identifier: `core::NoSuchFunction()`
-A field: `core::plan().NoSuchField`
-A file name: `NO_SUCH_FILE.TMP`
-A path in backticks: `ui/planview/no_such_header.h`
+# The missing names are put together here, so that this file (a source of the tree) never
+# spells them whole.
+no=NoSuch
+NO=NO_SUCH
+cat > "$work/bad.md" <<DOC
+A path in prose: calc/driver/${NO,,}_file.cpp
+An identifier: \`core::${no}Function()\`
+A field: \`core::plan().${no}Field\`
+A file name: \`${NO}_FILE.TMP\`
+A path in backticks: \`ui/planview/${NO,,}_header.h\`
 DOC
 
 failed=0
@@ -29,11 +33,11 @@ fi
 if python3 "$here/check_docs.py" "$work/bad.md" >"$work/out" 2>&1; then
   echo "FAIL: missing names passed"; failed=1
 fi
-for expected in "bad.md:1: path \`calc/driver/no_such_file.cpp\`" \
-                "bad.md:2: identifier \`core::NoSuchFunction()\` (NoSuchFunction)" \
-                "bad.md:3: identifier \`core::plan().NoSuchField\` (NoSuchField)" \
-                "bad.md:4: file name \`NO_SUCH_FILE.TMP\`" \
-                "bad.md:5: path \`ui/planview/no_such_header.h\`"; do
+for expected in "bad.md:1: path \`calc/driver/${NO,,}_file.cpp\`" \
+                "bad.md:2: identifier \`core::${no}Function()\` (${no}Function)" \
+                "bad.md:3: identifier \`core::plan().${no}Field\` (${no}Field)" \
+                "bad.md:4: file name \`${NO}_FILE.TMP\`" \
+                "bad.md:5: path \`ui/planview/${NO,,}_header.h\`"; do
   grep -qF "$expected" "$work/out" || { echo "FAIL: not reported: $expected"; cat "$work/out"; failed=1; }
 done
 exit "$failed"
