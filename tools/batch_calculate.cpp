@@ -36,45 +36,13 @@
 #include "app/batch_folder_qt.h"
 #include "app/startup.h"
 #include "platform/ui.h"
+#include "tools/private_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kTool = "batch_calculate";
-
-// A private folder in the temporary folder, removed with this object. When it cannot be made,
-// Path() is empty and Why() tells why.
-class PrivateFolder {
-  public:
-    PrivateFolder() {
-        std::error_code ec;
-        const fs::path temporary = fs::temp_directory_path(ec);
-        if (ec) {
-            // $TMPDIR names no folder.
-            const char* named = std::getenv("TMPDIR");
-            why_ = std::string(named ? named : "") + ": " + ec.message();
-            return;
-        }
-        std::string pattern = (temporary / "batch_calculate.XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-        else
-            why_ = temporary.string() + ": " + std::strerror(errno);
-    }
-    ~PrivateFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-    const std::string& Why() const { return why_; }
-
-  private:
-    fs::path path_;
-    std::string why_;
-};
 
 long PeakKb() {
     rusage usage{};
@@ -103,7 +71,7 @@ int main(int argc, char** argv) {
         std::cerr << app::FileMessageLine(kTool, argv[1], "not a folder") << "\n";
         return 1;
     }
-    const PrivateFolder own;
+    const tools::PrivateFolder own(kTool);
     if (own.Path().empty()) {
         std::cerr << "batch_calculate: cannot make a private folder in the temporary folder ("
                   << own.Why() << ")\n";

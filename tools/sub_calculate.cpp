@@ -5,12 +5,13 @@
 //
 // Each data file is read as the open command reads it and calculated as the calculate command
 // does: its report "<name>.J2O" is written beside it and its messages into "<name>.mes"
-// (CP932, CR LF), the member figures "hs<n>.WMF" into the folder. The folder is the working
-// folder. It starts as tmlsub starts, without a window: the figure templates beside this
-// program are checked (the first missing one ends it), the sub program's settings are read
+// (CP932, CR LF). The working folder is a folder of its own in the temporary folder ($TMPDIR,
+// else /tmp): the member figures "hs<n>.WMF" and the viewer's work file "prints.tmp" go there,
+// and it is removed with them at the end, so that the data folder receives the reports and
+// messages alone. It starts as tmlsub starts, without a window: the figure templates beside
+// this program are checked (the first missing one ends it), the sub program's settings are read
 // (from $XDG_CONFIG_HOME, as tmlsub's), and nothing is written to them. Message boxes go to
-// standard error, each naming the file it is about. The viewer's work file "prints.tmp" is
-// removed at the end.
+// standard error, each naming the file it is about.
 //
 // Standard output: one line per file, "<name>.J2d: calculated", "<name>.J2d: calculated with
 // members left out" (a member of a kind code the program does not know, or one that failed its
@@ -36,6 +37,7 @@
 #include "sub/shell/sub_file.h"
 #include "sub/shell/sub_settings.h"
 #include "sub/shell/sub_startup.h"
+#include "tools/private_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +61,13 @@ class StderrUi : public platform::HeadlessUi {
     }
 };
 
+// Whether the run's messages hold its closing line, which only a run that wrote its report
+// reaches.
+bool RanToItsEnd(const std::string& messages) {
+    const std::string end = "終了しました。\r\n";
+    return messages.rfind(end, 0) == 0 || messages.find("\r\n" + end) != std::string::npos;
+}
+
 bool EndsWithJ2d(const std::string& name) {
     if (name.size() < 4) return false;
     std::string ext = name.substr(name.size() - 4);
@@ -79,11 +88,17 @@ int main(int argc, char** argv) {
         std::cerr << "sub_calculate: no folder " << argv[1] << "\n";
         return 2;
     }
+    // The working folder: the member figures and the viewer's file, removed at the end.
+    const tools::PrivateFolder work("sub_calculate");
+    if (work.Path().empty()) {
+        std::cerr << "sub_calculate: cannot make a working folder in the temporary folder (" << work.Why() << ")\n";
+        return 1;
+    }
     auto ownUi = std::make_unique<StderrUi>();
     StderrUi& ui = *ownUi;
     platform::SetUi(std::move(ownUi));
     sub::ResetSubState();
-    core::app().WorkFolder = folder.string() + "/";
+    core::app().WorkFolder = work.Path().string() + "/";
     core::app().AppFolder = fs::canonical("/proc/self/exe", ec).parent_path().string() + "/";
     sub::LoadSubSettings();
     if (!sub::InitSubApplication("")) return 1;
@@ -107,9 +122,7 @@ int main(int argc, char** argv) {
             core::app().CurrentDataPath = path;
             core::ClearFloatState();
             sub::CalculateCurrentData();
-            const std::string& text = sub::subShell().MessageText;
-            const std::string end = "終了しました。\r\n";
-            done = text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+            done = RanToItsEnd(sub::subShell().MessageText);
         } else {
             sub::AppendMessage("    Error!    " + name + " を読めません。");
         }
@@ -128,8 +141,6 @@ int main(int argc, char** argv) {
         }
     }
     ui.file.clear();
-    std::error_code removeError;
-    fs::remove(sub::subShell().PrintTempFile, removeError);
     std::cout << "sub_calculate: " << names.size() << " data files: " << calculated << " calculated, " << leftOut
               << " calculated with members left out\n";
     return calculated == static_cast<int>(names.size()) ? 0 : 1;

@@ -75,6 +75,17 @@ void DropEarlierResults() {
     if (!subShell().ResultFilePath.empty()) RemoveFile(subShell().ResultFilePath);
 }
 
+// The members of a kind code the reader did not know, each under its name as a member check
+// writes its failures: no family step walks them, so they are named here.
+void WriteUnknownKindMessages() {
+    const SubData& d = subData();
+    for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
+        if (d.Members[i].Kind != 0) continue;
+        AppendMessage(d.Members[i].Name);
+        AppendMessage("      Error!  部材の種類が分かりません。この部材は計算しません。");
+    }
+}
+
 void DefaultCloseMessageWindow() {
     core::WriteMessageLogFile(subShell().MessageTempFile, subShell().MessageText);
 }
@@ -129,6 +140,7 @@ void RunDesignSteps() {
         return;
     }
     AppendMessage("部材入力のチェックを行います。");
+    WriteUnknownKindMessages();
     core::CheckFloatState();
     ComputeVelocityPressure();
     core::CheckFloatState();

@@ -329,6 +329,7 @@ void WriteFoundationSection() {
     OutputReportPage();
     WriteReportFileLine(";Tstart-基礎");
     ReportHeadingLine("3.6. 基礎の設計");
+    WriteGroundLeftOutNotice();
     bool survey = false;
     for (int i = 0; i <= 10; ++i) survey = survey || d.GroundSurveyChecks[static_cast<size_t>(i)] != 0;
     if (survey) {

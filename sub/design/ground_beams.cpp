@@ -270,6 +270,7 @@ void WriteGroundBeamSection() {
     OutputReportPage();
     WriteReportFileLine(";Tstart-地中梁");
     ReportHeadingLine("3.6.3. 地中梁の設計");
+    WriteGroundLeftOutNotice();
     ReportLine();
     if (!GroundPrinting()) AppendMessage("地中梁の計算を行います。");
     GroundBeamStep(1);

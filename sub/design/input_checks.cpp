@@ -1,6 +1,7 @@
 #include "sub/design/input_checks.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/numbers.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr const char* kInvalid = "の値が不正です。";
 constexpr const char* kFieldError = "      Error!  ";
+constexpr float kNoUpperBound = std::numeric_limits<float>::max();
 
 // One field of a member check.
 struct FieldCheck {
@@ -68,6 +70,10 @@ void CheckGeneralItems() {
     const SubData& d = subData();
     AppendMessage("一般事項入力のチェックを行います。");
     CheckGeneralValue("基準風速", d.BaseWindSpeed, 25, 50);
+    // A snow load below 0 (or none a single holds) is no load; the long-term one counts only in
+    // a heavy-snow area.
+    if (d.HeavySnowArea != 0) CheckGeneralValue("長期積雪荷重", d.SnowLoadLong, 0, kNoUpperBound);
+    CheckGeneralValue("短期積雪荷重", d.SnowLoadShort, 0, kNoUpperBound);
     CheckFoundationValue("建物総重量", d.BuildingWeight, 0.1f, 90000);
     CheckGeneralValue("最高高さ", d.MaxHeight, 1, 50);
     CheckGeneralValue("軒高", d.EavesHeight, 1, 50);
@@ -88,7 +94,8 @@ void CheckGeneralItems() {
     CheckGeneralValue("基本設定：Ｉの低減率", d.SectionReductionI, 0, 90);
     CheckGeneralValue("変形増大係数", d.CreepFactor, 0.000001f, 9);
     if (subRun().FoundationWarningCount != 0) AppendMessage("    基礎、地中梁の計算は行えません。");
-    if (subRun().InputErrorCount == 0) AppendMessage("    ＯＫ！");
+    // The check's "ＯＫ！" only when no line of this run so far is an error.
+    if (subRun().InputErrorCount == 0 && !MessagesHoldError()) AppendMessage("    ＯＫ！");
 }
 
 int16_t CheckSecondaryMember(int16_t mode) {

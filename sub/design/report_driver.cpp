@@ -1,6 +1,8 @@
 #include "sub/design/report_driver.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -92,8 +94,11 @@ void WriteReport() {
     if (!ReportToPrinter()) {
         OpenReportRun();
         WriteSections();
+        // With no section to hold it, the notice stands on its own.
+        if (!AnySectionDesigned()) WriteLeftOutNotice();
         FinishReportRun();
         AppendMessage("終了しました。");
+        if (!subRun().LeftOutMembers.empty()) AppendMessage(LeftOutMembersLine());
         if (auto& scroll = subRunHooks().scrollMessagesToEnd) scroll();
         subShell().ReportRenewed = -1;
         subShell().ViewerResetPending = -1;
@@ -143,7 +148,29 @@ void OpenReportRun() {
         e.ReportLineNumber = 1;
         e.HeadingCount = 0;
     }
+    subRun().GroundLeftOutNoticeDue = true;
     ResetReportLine();
+}
+
+std::string LeftOutMembersLine() {
+    std::string line = "計算から除いた部材があります：";
+    const std::vector<std::string>& members = subRun().LeftOutMembers;
+    for (size_t i = 0; i < members.size(); ++i) line += (i == 0 ? " " : "、") + members[i];
+    return line;
+}
+
+void WriteLeftOutNotice() {
+    const std::vector<std::string>& members = subRun().LeftOutMembers;
+    if (members.empty()) return;
+    ReportLine();
+    ReportLine("~R入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。~S");
+    for (const std::string& member : members) ReportLine("      " + member);
+}
+
+void WriteGroundLeftOutNotice() {
+    if (!subRun().GroundLeftOutNoticeDue) return;
+    subRun().GroundLeftOutNoticeDue = false;
+    WriteLeftOutNotice();
 }
 
 void FinishReportRun() {
@@ -189,6 +216,7 @@ void WriteMemberSection() {
     OutputReportPage();
     WriteReportFileLine(";Tstart-部材");
     ReportHeadingLine("3.4. たる木・母屋・根太・他の設計");
+    WriteLeftOutNotice();
     ReportLine();
     if (r.SecondaryMembersPresent == -1) WriteWindPressureSection();
     WriteMemberDesigns();

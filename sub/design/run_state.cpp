@@ -38,6 +38,18 @@ void AppendMessage(const std::string& text) {
     if (auto& repaint = subWindowHooks().messagesChanged) repaint();
 }
 
+bool MessagesHoldError() {
+    const std::string& text = subShell().MessageText;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const size_t first = text.find_first_not_of(' ', start);
+        if (first < end && text.compare(first, 6, "Error!") == 0) return true;
+        start = end + 2;
+    }
+    return false;
+}
+
 void ClearMessages() {
     subShell().MessageText.clear();
     if (auto& repaint = subWindowHooks().messagesChanged) repaint();

@@ -23,6 +23,8 @@ struct SubRunState {
     // The members the check pass leaves out of the design: one of no known kind (its name) or
     // one whose input check failed (its heading, trimmed), in the order met.
     std::vector<std::string> LeftOutMembers;
+    // The report pass: the ground side's first section has yet to name them.
+    bool GroundLeftOutNoticeDue = false;
     // Report-part flags, 0 or -1.
     int16_t SecondaryMembersDesigned = 0;
     int16_t FoundationDesigned = 0;
@@ -84,6 +86,8 @@ SubRunHooks& subRunHooks();
 // non-zero), where nothing is written; then the window repaints (SubWindowHooks).
 void AppendMessage(const std::string& text);
 void ClearMessages();
+// Whether a line of the message window is an error line ("Error!" after its indent).
+bool MessagesHoldError();
 // The floating-point check at a design step of the report pass. A print run repeats the design
 // of the report it prints, whose steps were checked when it was written; the flags that the
 // printer's drawing and the event loop raise between the steps belong to no step, so a print

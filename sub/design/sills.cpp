@@ -146,6 +146,7 @@ void WriteSillSection() {
     OutputReportPage();
     WriteReportFileLine(";Tstart-土台");
     ReportHeadingLine("3.6.4. 土台の設計");
+    WriteGroundLeftOutNotice();
     ReportLine();
     if (!GroundPrinting()) AppendMessage("土台の計算を行います。");
     SillStep(1);

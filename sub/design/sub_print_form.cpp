@@ -23,6 +23,12 @@ platform::BoxAnswer PrintFormBox(const std::string& text, platform::BoxIcon icon
     return platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok, icon);
 }
 
+bool AnySectionEnabled() {
+    for (int16_t enabled : subPrintItems().CheckEnabled)
+        if (enabled != 0) return true;
+    return false;
+}
+
 bool AnyItemChosen() {
     for (int k = 0; k < 4; ++k)
         if (PrintItemChosen(k)) return true;
@@ -107,6 +113,13 @@ bool SubPrintForm::FirstPageRefused() const {
 }
 
 SubPrintOutcome SubPrintForm::ClickOk() {
+    if (!AnySectionEnabled()) {
+        // No calculation, or the last one stopped or was made stale by a change: nothing to
+        // choose, and the user is told so rather than left with a dialog that closes.
+        PrintFormBox(kNoResultsToPrint, platform::BoxIcon::Information);
+        Visible = false;
+        return SubPrintOutcome::NoResults;
+    }
     if (!AnyItemChosen()) {
         Visible = false;
         return SubPrintOutcome::NothingChosen;

@@ -1,11 +1,9 @@
 #include "sub/shell/sub_file.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -181,7 +179,13 @@ void ReadSpecies(datafile::FileChannel& in, const std::string& version) {
     }
 }
 
-void ReadMembers(datafile::FileChannel& in, const std::string& version) {
+// A member whose kind code the program does not know: its name and the code.
+struct UnknownKindMember {
+    std::string name;
+    int16_t code;
+};
+
+void ReadMembers(datafile::FileChannel& in, const std::string& version, std::vector<UnknownKindMember>& unknown) {
     auto& d = subData();
     const int16_t count = in.ReadShort();
     // A count below 0, or one whose table would not fit 16 bits, is no member list.
@@ -198,7 +202,7 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version) {
         m.Name = in.ReadLine();
         const int16_t code = in.ReadShort();
         m.Kind = KindOfCode(code);
-        if (m.Kind == 0) core::ShowFatalError(360);
+        if (m.Kind == 0) unknown.push_back({m.Name, code});
         m.Species = in.ReadShort();
         // The species indexes the strength table: one outside it reads as species 1.
         if (m.Species < 1 || m.Species > kSpeciesCount) m.Species = 1;
@@ -223,7 +227,7 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version) {
 }
 
 // The sections of the file, in whatever order they come; unknown lines are passed over.
-void ReadSections(datafile::FileChannel& in, const std::string& version) {
+void ReadSections(datafile::FileChannel& in, const std::string& version, std::vector<UnknownKindMember>& unknown) {
     while (!in.AtEnd()) {
         const std::string line = in.ReadLine();
         if (line.empty()) continue;
@@ -242,12 +246,25 @@ void ReadSections(datafile::FileChannel& in, const std::string& version) {
         } else if (key == ":ORYOKUD") {
             ReadSpecies(in, version);
         } else if (key == ":BUZAI") {
-            ReadMembers(in, version);
+            ReadMembers(in, version, unknown);
         } else {
             continue;
         }
         in.SkipRestOfLine();
     }
+}
+
+// One box for the members of unknown kind of a file read: the file, why, and the members
+// (the first ones of a long list, with how many more).
+void ShowUnknownKindMembers(const std::string& path, const std::vector<UnknownKindMember>& unknown) {
+    if (unknown.empty()) return;
+    constexpr size_t kListed = 10;
+    std::string text = path + kLineBreak + "種類コードの分からない部材があります。これらの部材は計算しません。";
+    for (size_t i = 0; i < unknown.size() && i < kListed; ++i)
+        text += std::string(kLineBreak) + "　" + unknown[i].name + "（種類コード " + std::to_string(unknown[i].code) + "）";
+    if (unknown.size() > kListed)
+        text += std::string(kLineBreak) + "　ほか " + std::to_string(unknown.size() - kListed) + " 部材";
+    SubWarn(text);
 }
 
 // ---- writing ----
@@ -323,9 +340,27 @@ void SetCurrentDataPath(const std::string& path) {
 }
 
 void OpenSubDataFile(const std::string& path, bool openWindows) {
-    ResetSubData();
-    if (!path.empty()) {
-        ReadSubDataFile(path);
+    if (path.empty()) {
+        ResetSubData();
+    } else {
+        // A file that cannot be read, or whose content is refused, leaves the open data as it was.
+        std::string bytes, error;
+        if (!ReadFileBytes(path, bytes, error)) {
+            SubWarn(error + ": " + path);
+            return;
+        }
+        const SubData before = subData();
+        const std::string pathBefore = core::app().CurrentDataPath;
+        const std::string versionBefore = subShell().LoadedVersionText;
+        const int16_t modifiedBefore = core::app().DataModified;
+        ResetSubData();
+        if (ReadSubDataBytes(bytes, path) != 0) {
+            subData() = before;
+            subShell().LoadedVersionText = versionBefore;
+            core::app().CurrentDataPath = pathBefore;
+            core::app().DataModified = modifiedBefore;
+            return;
+        }
         WriteLastFolder(path);
     }
     if (auto& caption = subWindowHooks().updateCaption) caption();
@@ -334,28 +369,30 @@ void OpenSubDataFile(const std::string& path, bool openWindows) {
         if (auto& open = subWindowHooks().openInputWindows) open(flags[1] != 0, flags[2] != 0);
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-    bytes.clear();
-    const std::string native = platform::ResolvePath(path).string();
-    std::FILE* f = std::fopen(native.c_str(), "rb");
-    if (!f) {
-        error = std::strerror(errno);
-        return false;
+std::string FileReadRefusal(platform::FileReadFault fault) {
+    switch (fault) {
+        case platform::FileReadFault::None: return {};
+        case platform::FileReadFault::Missing: return "ファイルが見つかりません。";
+        case platform::FileReadFault::NotRegular: return "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
+        case platform::FileReadFault::CannotOpen: return "ファイルを開けません。";
+        case platform::FileReadFault::CannotRead: return "ファイルを読み込めません。";
+        case platform::FileReadFault::TooLarge:
+            return "ファイルが大きすぎます（" + std::to_string(platform::kMaxOutsideFileBytes >> 20) + " MB を超えています）。";
     }
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) error = std::strerror(err);
-    return !failed;
+    return "ファイルを読み込めません。";
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
+    platform::WholeFile file = platform::ReadRegularFile(platform::ResolvePath(path).string(), platform::kMaxOutsideFileBytes);
+    bytes = std::move(file.bytes);
+    error = FileReadRefusal(file.fault);
+    return file.fault == platform::FileReadFault::None;
 }
 
 int16_t ReadSubDataFile(const std::string& path) {
     std::string bytes, error;
     if (!ReadFileBytes(path, bytes, error)) {
-        SubWarn(error);
+        SubWarn(error + ": " + path);
         return -1;
     }
     return ReadSubDataBytes(bytes, path);
@@ -402,9 +439,10 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
     }
 
     const std::string importedBefore = subData().ImportedMainFile;
+    std::vector<UnknownKindMember> unknown;
     try {
         in->Seek(0);
-        ReadSections(*in, version);
+        ReadSections(*in, version, unknown);
     } catch (const core::RunError&) {
         // A section cut short, a field that is no number or a member list too large: nothing
         // of the file is kept, not even the imported path it named.
@@ -413,6 +451,7 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
         SubWarn(kBadFormat);
         return -1;
     }
+    ShowUnknownKindMembers(path, unknown);
     SetCurrentDataPath(path);
     return 0;
 }

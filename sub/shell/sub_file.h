@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 namespace datafile {
 class FileChannel;
 }
@@ -16,12 +18,19 @@ void ResetSubData();
 // The new data path: the windows are told (subWindowHooks), DataModified is cleared.
 void SetCurrentDataPath(const std::string& path);
 // Reset, read `path` when it is not empty and remember its folder, then the caption; with
-// `openWindows` the input windows the settings ask for.
+// `openWindows` the input windows the settings ask for. A file that cannot be read or whose
+// content is refused leaves the open data, its path and its changed mark as they were.
 void OpenSubDataFile(const std::string& path, bool openWindows);
-// The whole file's bytes (found without regard to letter case); false with the system's
-// description of the failure in `error`.
+// Why a file could not be read, as the boxes say it; empty for None.
+std::string FileReadRefusal(platform::FileReadFault fault);
+// The whole file's bytes (found without regard to letter case) through the one bounded reader
+// of regular files (platform::ReadRegularFile, platform::kMaxOutsideFileBytes): a folder, FIFO,
+// device or a file beyond the bound is refused at once. False with the reason (FileReadRefusal)
+// in `error`.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
-// 0 when the file was read, -1 when it was refused or is malformed (the data is then reset).
+// 0 when the file was read, -1 when it was refused (the box names the file and the reason; the
+// data is untouched) or is malformed (the data is then reset). Members of a kind code the
+// program does not know are read as kind 0; one box names the file and them.
 int16_t ReadSubDataFile(const std::string& path);
 // The same from the file's bytes (CP932); `path` only names the file in the boxes.
 int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path);

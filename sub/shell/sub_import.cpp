@@ -1,6 +1,5 @@
 #include "sub/shell/sub_import.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "core/app_state.h"
@@ -206,11 +205,7 @@ int16_t ReadMainDataFile(const std::string& path) {
     v = MainProjectValues{};
     std::string bytes, error;
     if (!ReadFileBytes(path, bytes, error)) {
-        std::error_code ec;
-        ImportBox((std::filesystem::exists(platform::ResolvePath(path), ec) ? "ファイルを読み込めません。: "
-                                                                            : "ファイルが見つかりません。: ") +
-                      path,
-                  platform::BoxIcon::Warning);
+        ImportBox(error + ": " + path, platform::BoxIcon::Warning);
         return -1;
     }
     std::unique_ptr<datafile::FileChannel> in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
@@ -308,10 +303,14 @@ void MapImportedItems() {
 }
 
 int16_t ReadMainOutputFile(const std::string& path) {
+    if (path.empty()) return -1;
     std::string bytes, error;
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(platform::ResolvePath(path), ec)) return -1;
-    if (!ReadFileBytes(path, bytes, error)) return -1;
+    if (!ReadFileBytes(path, bytes, error)) {
+        // None beside the project is the ordinary case; one that is there but refused is told.
+        if (error != FileReadRefusal(platform::FileReadFault::Missing))
+            ImportBox(error + ": " + path, platform::BoxIcon::Warning);
+        return -1;
+    }
     std::unique_ptr<datafile::FileChannel> in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
     try {
         while (!in->AtEnd()) {

@@ -66,13 +66,15 @@ struct MainProjectValues {
 MainProjectValues& importedMainValues();
 
 // 0 when the main program's data file at `path` was read; -1 when it cannot be read (a box
-// says it is missing or unreadable, naming it) or was refused (a box has been shown). Fills importedMainValues() anew.
+// names it and the reason: missing, no regular file, too large, unreadable) or was refused (a
+// box has been shown). Fills importedMainValues() anew.
 int16_t ReadMainDataFile(const std::string& path);
 // The read values into the general items and the species table (weights N -> kN, embedment
 // m -> cm, species values / 100), then the data marked changed.
 void MapImportedItems();
 // 0 when the file exists and holds ":EXT1", whose building weight, first-floor weight and snow
-// loads are then taken; -1 otherwise (no box).
+// loads are then taken; -1 otherwise: no box when there is no such file, a box naming it and
+// the reason when it is there but cannot be read (no regular file, too large, unreadable).
 int16_t ReadMainOutputFile(const std::string& path);
 
 // The path as the dialog shows it: empty for "*" and for none, relative to the data file's

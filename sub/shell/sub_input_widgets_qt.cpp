@@ -5,8 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/run_error.h"
@@ -29,8 +28,10 @@ void FigureBox::ShowTemplate(const std::string& name) {
     name_ = name;
     bytes_.clear();
     if (!name.empty()) {
-        std::ifstream in(platform::ResolvePath(core::app().AppFolder + name), std::ios::binary);
-        if (in) bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // A template that is no regular file or beyond the bound shows no picture, as a missing one.
+        platform::WholeFile file = platform::ReadRegularFile(
+            platform::ResolvePath(core::app().AppFolder + name).string(), platform::kMaxOutsideFileBytes);
+        if (file.fault == platform::FileReadFault::None) bytes_ = std::move(file.bytes);
     }
     Render();
     update();

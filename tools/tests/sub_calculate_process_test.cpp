@@ -31,6 +31,7 @@ class SubCalculateProcess : public toolprocess::ToolProcess {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
+        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
         p.setProcessEnvironment(env);
         p.start(QString::fromStdString(runner_.string()), {QString::fromStdString((dir_ / "in").string())});
         EXPECT_TRUE(p.waitForFinished(120000));
@@ -82,8 +83,12 @@ TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWit
               std::string::npos)
         << out;
     // Standard error names the file and the member; the box of the unknown code is the sub
-    // program's own and names its file.
-    EXPECT_NE(err.find("sub_calculate: unknown.J2d: box: TML-sub: 致命的エラー F360\n"), std::string::npos) << err;
+    // program's own: it names the file, the reason and the member.
+    EXPECT_NE(err.find("sub_calculate: unknown.J2d: box: TML-sub: " + (in / "unknown.J2d").string() +
+                       " 種類コードの分からない部材があります。これらの部材は計算しません。 　" + unknownName +
+                       "（種類コード 999）\n"),
+              std::string::npos)
+        << err;
     EXPECT_NE(err.find("sub_calculate: unknown.J2d: member left out: " + unknownName + "\n"), std::string::npos)
         << err;
     const size_t badLine = err.find("sub_calculate: bad.J2d: member left out: ");
@@ -92,13 +97,20 @@ TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWit
     EXPECT_EQ(err.find("good.J2d"), std::string::npos) << err;
     EXPECT_EQ(err.find("TARMELIN"), std::string::npos) << err;
 
-    // The reports and messages beside the files; no "prints.tmp" left behind.
-    const std::set<std::string> names = toolprocess::FolderNames(in);
-    for (const char* stem : {"good", "unknown", "bad"}) {
-        EXPECT_EQ(names.count(std::string(stem) + ".J2O"), 1u) << stem;
-        EXPECT_EQ(names.count(std::string(stem) + ".mes"), 1u) << stem;
-    }
-    EXPECT_EQ(names.count("prints.tmp"), 0u);
+    // The reports and messages beside the files, and nothing else: the member figures and the
+    // viewer's file went into a working folder of the run's own, removed with it.
+    std::set<std::string> expected;
+    for (const char* stem : {"good", "unknown", "bad"})
+        for (const char* ext : {".J2d", ".J2O", ".mes"}) expected.insert(std::string(stem) + ext);
+    EXPECT_EQ(toolprocess::FolderNames(in), expected);
+    EXPECT_TRUE(toolprocess::FolderNames(dir_ / "tmp").empty());
+    // The member of unknown kind stays in the run's messages, and the last line names the
+    // members left out.
+    const std::string messages = core::Cp932ToUtf8(filetest::ReadAll(in / "unknown.mes"));
+    EXPECT_NE(messages.find(unknownName + "\r\n      Error!  部材の種類が分かりません。"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("終了しました。\r\n計算から除いた部材があります： " + unknownName + "\r\n"),
+              std::string::npos)
+        << messages;
 }
 
 TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {

@@ -342,19 +342,25 @@ TEST_F(SubGroundDesign, MatSlabPanelAgainstTheHandComputation) {
     EXPECT_NE(Find(lines, "3.6.2.スラブの配筋"), "");
 }
 
-// The y depth of a slab 10 cm or more deep keeps its unit whole.
+// The y depth of a slab 10 cm or more deep keeps its unit whole: dy = t - dt - 1.1 for the
+// first bar choice, with dt = 5 cm.
 TEST_F(SubGroundDesign, MatSlabDepthLinesKeepTheirUnit) {
-    for (const float t : {20.0f, 40.0f}) {
-        SCOPED_TRACE(t);
+    const struct {
+        float thickness;
+        const char* line;
+    } cases[] = {
+        {20.0f, "   dy = t - dt - 1.1 = 13.90 (cm)"},
+        {40.0f, "   dy = t - dt - 1.1 = 33.90 (cm)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thickness);
         MatItems(100, 10);
-        sub::subData().SlabThickness = t;
+        sub::subData().SlabThickness = c.thickness;
         AddMember(17, "P1", 0, {3.6f, 4.5f, 0, 0, 0, 0, 5, 0, 0, 0});
         const Lines lines = ToFile(sub::WriteFoundationSection);
         const std::string dy = Find(lines, "dy = t - dt - ");
-        ASSERT_NE(dy, "");
-        const std::string value = dy.substr(dy.rfind("= ") + 2);
-        EXPECT_EQ(core::Trim(value), core::FormatFixedDecimals(sub::matSlabState().DepthY, 2) + " (cm)") << dy;
-        EXPECT_GE(sub::matSlabState().DepthY, 10.0f);
+        ASSERT_NE(dy.find("   dy"), std::string::npos) << dy;
+        EXPECT_EQ(core::TrimRight(dy.substr(dy.find("   dy"))), c.line) << dy;
         sub::subData().MemberCount[0] = 0;
     }
 }

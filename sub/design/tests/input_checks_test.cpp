@@ -34,6 +34,20 @@ TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
         {"V0 50", [](sub::SubData& d) { d.BaseWindSpeed = 50; }, 0, 0, {"    ＯＫ！"}},
         {"safety 0.9999", [](sub::SubData& d) { d.FootingSafetyFactor = 0.9999f; }, 0, 0, {"    ＯＫ！"}},
         {"V0 24", [](sub::SubData& d) { d.BaseWindSpeed = 24; }, 1, 0, {"    Error!    基準風速の値が不正です。"}},
+        // A snow load below 0 is refused as the main program refuses a negative snow depth; the
+        // long-term one only where it is used, in a heavy-snow area.
+        {"snow 0", [](sub::SubData& d) { d.SnowLoadShort = 0; }, 0, 0, {"    ＯＫ！"}},
+        {"snow -30", [](sub::SubData& d) { d.SnowLoadShort = -30; }, 1, 0,
+         {"    Error!    短期積雪荷重の値が不正です。"}},
+        {"long snow -30, no heavy snow", [](sub::SubData& d) { d.SnowLoadLong = -30; }, 0, 0, {"    ＯＫ！"}},
+        {"long snow -30, heavy snow",
+         [](sub::SubData& d) {
+             d.HeavySnowArea = -1;
+             d.SnowLoadLong = -30;
+         },
+         1, 0, {"    Error!    長期積雪荷重の値が不正です。"}},
+        {"snow beyond a single", [](sub::SubData& d) { d.SnowLoadShort = HUGE_VALF; }, 1, 0,
+         {"    Error!    短期積雪荷重の値が不正です。"}},
         {"creep 0", [](sub::SubData& d) { d.CreepFactor = 0; }, 1, 0, {"    Error!    変形増大係数の値が不正です。"}},
         {"reduction 91", [](sub::SubData& d) { d.SectionReductionI = 91; }, 1, 0,
          {"    Error!    基本設定：Ｉの低減率の値が不正です。"}},
@@ -71,6 +85,18 @@ TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
         Lines expected{"一般事項入力のチェックを行います。"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(MessageLines(), expected) << c.what;
+    }
+}
+
+// The check's "ＯＫ！" follows every error line the run has written, not only its own count;
+// warnings do not keep it back.
+TEST_F(SubInputChecks, OkOnlyWhenTheRunHasLoggedNoError) {
+    for (const bool error : {false, true}) {
+        sub::ClearMessages();
+        sub::subRun() = sub::SubRunState{};
+        sub::AppendMessage(error ? "      Error!  先の行" : "    Warning!  先の行");
+        sub::CheckGeneralItems();
+        EXPECT_EQ(MessageLines().back(), error ? "一般事項入力のチェックを行います。" : "    ＯＫ！") << error;
     }
 }
 

@@ -450,3 +450,75 @@ TEST_F(SubMemberDesign, TheMainProgramPrintsTheMemberSectionAndItsFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of `report` between ";Tstart-<section>" and the next ";Tend".
+Lines SectionOf(const Lines& report, const std::string& section) {
+    Lines inside;
+    bool in = false;
+    for (const std::string& l : report) {
+        if (l == ";Tstart-" + section) in = true;
+        else if (l.rfind(";Tend", 0) == 0) in = false;
+        else if (in) inside.push_back(l);
+    }
+    return inside;
+}
+
+bool AnyHolds(const Lines& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+// Members left out of a run (a rafter of span 0, a sill without width, a member of a kind
+// code the reader did not know): the run's last line names them, and the report says which
+// members it lacks inside both of its parts, so that the viewer, tmlsub's print and the main
+// program's print of either part show it. A run whose every member was left out holds the
+// notice alone.
+TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheReport) {
+    AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
+    AddMember(1, "R0", 1, {10.5f, 4.5f, 0, 45, 600, 0, -1, 1, 0, 4});
+    AddMember(24, "S1", 3, {10, 12, 0, 90, 0});
+    AddMember(24, "S0", 3, {10, 0, 0, 90, 0});
+    AddMember(0, "X9", 1, {10, 10, 100, 0, 0, 0, 0, 0, 0, 0});
+    std::string data = Work() + "house.J2d";
+    ASSERT_TRUE(sub::SaveSubDataFile(data));
+    sub::CalculateCurrentData();
+
+    const Lines messages = MessageLines();
+    const auto unknown = std::find(messages.begin(), messages.end(), "X9");
+    ASSERT_NE(unknown, messages.end());
+    EXPECT_EQ(*(unknown + 1), "      Error!  部材の種類が分かりません。この部材は計算しません。");
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], "終了しました。");
+    EXPECT_EQ(messages.back(), "計算から除いた部材があります： X9、たる木一般-2 R0、土台隅角部-2 S0");
+
+    const std::string notice = "入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。";
+    const Lines report = FileLines(Work() + "house.J2O");
+    for (const char* section : {"部材", "土台"}) {
+        const Lines part = SectionOf(report, section);
+        EXPECT_TRUE(AnyHolds(part, "~R" + notice + "~S")) << section;
+        for (const char* name : {"X9", "R0", "S0"}) EXPECT_TRUE(AnyHolds(part, name)) << section << " " << name;
+    }
+    EXPECT_TRUE(AnyHolds(FileLines(Work() + "prints.tmp"), notice));
+
+    // The main program's print of either part.
+    datafile::sections().SubProgramFiles[0] = data;
+    datafile::sections().SubProgramFiles[1] = data;
+    for (const int16_t kind : {1, 2}) {
+        const Lines printed = designtest::MainProgramPrint(kind);
+        EXPECT_TRUE(AnyHolds(printed, notice)) << kind;
+        for (const char* name : {"X9", "R0", "S0"}) EXPECT_TRUE(AnyHolds(printed, name)) << kind << " " << name;
+    }
+
+    // Nothing designed: the notice stands alone after "::".
+    sub::subData().MemberCount[0] = 0;
+    AddMember(1, "R0", 1, {10.5f, 4.5f, 0, 45, 600, 0, -1, 1, 0, 4});
+    sub::CalculateCurrentData();
+    const Lines alone = FileLines(Work() + "house.J2O");
+    const auto body = std::find(alone.begin(), alone.end(), "::");
+    ASSERT_NE(body, alone.end());
+    EXPECT_TRUE(AnyHolds(Lines(body, alone.end()), notice));
+    EXPECT_EQ(MessageLines().back(), "計算から除いた部材があります： たる木一般-1 R0");
+}
+
+}  // namespace

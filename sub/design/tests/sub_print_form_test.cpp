@@ -89,6 +89,19 @@ TEST_F(SubPrintDialog, OnlyWhatWasDesignedCanBeChosenAndTheMemberBoxesFollowThei
     EXPECT_EQ(p.MemberEnabled[1], -1);
 }
 
+// No results of the current data (no run yet, or the last one stopped): every section box is
+// disabled, and OK says there is nothing to print instead of closing without a word.
+TEST_F(SubPrintDialog, WithoutResultsOkSaysThereIsNothingToPrint) {
+    Designed(0, 0, 0, 0);
+    sub::SubPrintForm& f = sub::subPrintForm();
+    f.Activate();
+    platform::headless()->Clear();
+    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::NoResults);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"印刷する計算結果がありません。計算してから印刷してください。"});
+    EXPECT_FALSE(f.Visible);
+    EXPECT_TRUE(documents_.empty());
+}
+
 TEST_F(SubPrintDialog, NothingChosenPrintsNothingAndThePageChoiceIsTaken) {
     Designed(0, 0, 0, -1);
     sub::SubPrintForm& f = sub::subPrintForm();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -182,12 +183,16 @@ TEST_F(SubFileTest, NewerVersionNamesTheFileAndTheVersion) {
     EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 7.00");
 }
 
+// A member whose kind code the program does not know is kept as kind 0, and one box names the
+// file, the reason and the member with its code.
 TEST_F(SubFileTest, UnknownKindCodeAndTheSecondMatSlabKindAreReportedAndKept) {
     std::string text = VersionFile("Version 6.10");
     text.replace(text.find(" 101  3"), 7, " 999  3");
     text.replace(text.find(" 303  2"), 7, " 304  2");
-    EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"致命的エラー F360", "致命的エラー F361"}));
+    EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"致命的エラー F361",
+                                                 "/data/a.J2d\r\n種類コードの分からない部材があります。"
+                                                 "これらの部材は計算しません。\r\n　垂木（種類コード 999）"}));
     const auto& d = sub::subData();
     ASSERT_EQ(d.MemberCount[0], 4);
     EXPECT_EQ(d.Members[0].Kind, 0);
@@ -552,10 +557,42 @@ TEST_F(SubFileTest, OpenReadsRemembersTheFolderAndAsksForTheWindows) {
     EXPECT_EQ(captions, 1);
     EXPECT_EQ(opened, std::make_pair(false, true));
     EXPECT_EQ(subtest::ReadAll(dir.path() / "LASTDIRs.TDF"), dir.path().string() + "/\r\n\r\n");
-    // A refused file leaves the data reset and untitled.
-    sub::OpenSubDataFile((dir.path() / "missing.J2d").string(), false);
-    EXPECT_EQ(core::app().CurrentDataPath, "無題");
-    EXPECT_EQ(sub::subData().MemberCount[0], 0);
+}
+
+// Open, a recent file, a drop and the start all come to OpenSubDataFile. A file that cannot be
+// read (a FIFO, a folder, /dev/zero, one beyond the bound, none at all) is refused at once with
+// one box naming it and the reason; a file whose content is refused gets its own box. Either
+// way the open data, its name and its changed mark stay as they were.
+TEST_F(SubFileTest, ARefusedFileLeavesTheOpenDataAndSaysWhichFileAndWhy) {
+    subtest::TempDir dir("refused");
+    core::app().WorkFolder = dir.path().string() + "/";
+    const std::string open = (dir.path() / "open.J2d").string();
+    subtest::PutFile(open, core::Utf8ToCp932(VersionFile("Version 6.10")));
+    sub::OpenSubDataFile(open, false);
+    ASSERT_EQ(sub::subData().MemberCount[0], 4);
+    sub::subData().BaseWindSpeed = 40;  // a change not yet saved
+    core::app().DataModified = -1;
+    const std::string before = subtest::Dump(sub::subData());
+
+    std::vector<subtest::RefusedFile> files = subtest::MakeRefusedFiles(dir.path(), "x.J2d");
+    const std::string damaged = (dir.path() / "damaged.J2d").string();
+    const std::string whole = VersionFile("Version 6.10");
+    // Cut short inside the member list: the first member's name, then nothing.
+    subtest::PutFile(damaged, core::Utf8ToCp932(whole.substr(0, whole.find("垂木\r\n") + 8)));
+    files.push_back({"damaged", damaged, ""});
+    for (const subtest::RefusedFile& f : files) {
+        SCOPED_TRACE(f.what);
+        ClearBoxes();
+        const auto start = std::chrono::steady_clock::now();
+        sub::OpenSubDataFile(f.path.string(), false);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        const std::string box = f.reason.empty() ? "ファイルの書式が不正です" : f.reason + ": " + f.path.string();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{box});
+        EXPECT_EQ(subtest::Dump(sub::subData()), before);
+        EXPECT_EQ(core::app().CurrentDataPath, open);
+        EXPECT_EQ(core::app().DataModified, -1);
+        EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 6.10");
+    }
 }
 
 }  // namespace

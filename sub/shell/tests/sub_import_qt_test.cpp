@@ -86,13 +86,10 @@ TEST_F(ImportDialogWindow, BrowseFillsTheBox) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(ImportDialogWindow, Picture) {
+TEST_F(ImportDialogWindow, ShowsItsCaptions) {
     dialog->PathBox()->setText(QStringLiteral("samples/two_storey_house.Jdt"));
     QApplication::processEvents();
-    const QImage image = dialog->grab().toImage();
-    const fs::path pictures = windowtest::PictureFolder("sub_import_pictures");
-    ASSERT_TRUE(image.save(QString::fromStdString((pictures / "import_dialog.png").string())));
-    EXPECT_TRUE(windowtest::HasContent(image));
+    EXPECT_TRUE(windowtest::HasContent(dialog->grab().toImage()));
     const std::set<QString> captions = windowtest::CaptionsBelow(dialog.get());
     for (const char* caption : {"インポートするファイル名", "参照...", "了解", "取消"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;

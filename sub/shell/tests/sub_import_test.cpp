@@ -3,6 +3,7 @@
 // shipped two-storey sample imported into a new data set.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,6 +191,33 @@ TEST_F(SubImport, MissingOrEmptyFilesAreToldWithTheirPathAndFail) {
     ClearBoxes();
     EXPECT_EQ(sub::ReadMainDataFile(Put("empty.Jdt", "")), -1);
     EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// The project and the output file beside it are read through the bounded reader: a FIFO, a
+// folder, /dev/zero or a file beyond the bound is refused at once with a box naming it and the
+// reason, and the data keeps its items. A missing output file is the ordinary case (no box).
+TEST_F(SubImport, SpecialOrOversizedFilesAreRefusedAtOnceNamedWithTheReason) {
+    sub::subData().EavesHeight = 4.25f;
+    sub::subData().BuildingWeight = 77;
+    for (const subtest::RefusedFile& f : subtest::MakeRefusedFiles(folder.path() / "project", "house.Jdt")) {
+        SCOPED_TRACE(f.what);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Import(f.path.string()),
+                  (std::vector<std::string>{f.reason + ": " + f.path.string(), "インポートに失敗しました。"}));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 4.25f);
+    }
+    for (const subtest::RefusedFile& f : subtest::MakeRefusedFiles(folder.path() / "output", "house.Jdo")) {
+        SCOPED_TRACE(f.what);
+        const std::string project = (f.path.parent_path() / "house.Jdt").string();
+        PutFile(project, MainFile().Text());
+        std::vector<std::string> boxes;
+        if (std::string(f.what) != "missing") boxes.push_back(f.reason + ": " + f.path.string());
+        boxes.push_back("インポートに成功しました。(入力)");
+        EXPECT_EQ(Import(project), boxes);
+        EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 6.2f);
+        EXPECT_FLOAT_EQ(sub::subData().BuildingWeight, 77);
+    }
 }
 
 TEST_F(SubImport, EveryMappedItemComesFromItsSection) {
@@ -506,35 +534,30 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     sub::subData().SlabThickness = shipped.SlabThickness;
     EXPECT_EQ(Import("two_storey_house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
     const sub::SubData& d = sub::subData();
-    EXPECT_EQ(d.TerrainCategory, shipped.TerrainCategory);
-    EXPECT_EQ(d.BaseWindSpeed, shipped.BaseWindSpeed);
-    EXPECT_EQ(d.HeavySnowArea, shipped.HeavySnowArea);
-    EXPECT_FLOAT_EQ(d.EavesHeight, shipped.EavesHeight);
-    EXPECT_FLOAT_EQ(d.MaxHeight, shipped.MaxHeight);
-    EXPECT_EQ(d.ShowWindGrade, shipped.ShowWindGrade);
-    EXPECT_EQ(d.WindGrade, shipped.WindGrade);
-    EXPECT_FLOAT_EQ(d.SoilBearingCapacity, shipped.SoilBearingCapacity);
-    EXPECT_EQ(d.FoundationKind, shipped.FoundationKind);
-    EXPECT_FLOAT_EQ(d.StripEmbedment, shipped.StripEmbedment);
-    EXPECT_FLOAT_EQ(d.StripTotalLength, shipped.StripTotalLength);
-    EXPECT_FLOAT_EQ(d.MatSlabArea, shipped.MatSlabArea);
-    EXPECT_FLOAT_EQ(d.MatSlabWeight, shipped.MatSlabWeight);
-    EXPECT_FLOAT_EQ(d.MatRiserWeight, shipped.MatRiserWeight);
-    EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, shipped.MatFirstFloorWeight);
-    EXPECT_FLOAT_EQ(d.MatLiveLoad, shipped.MatLiveLoad);
-    EXPECT_FLOAT_EQ(d.SlabThickness, shipped.SlabThickness);
+#define TML_SUB_ITEM(field) {#field, [](const sub::SubData& x) { return static_cast<double>(x.field); }}
+    const struct {
+        const char* name;
+        double (*of)(const sub::SubData&);
+    } items[] = {
+        TML_SUB_ITEM(TerrainCategory),     TML_SUB_ITEM(BaseWindSpeed),        TML_SUB_ITEM(HeavySnowArea),
+        TML_SUB_ITEM(EavesHeight),         TML_SUB_ITEM(MaxHeight),            TML_SUB_ITEM(ShowWindGrade),
+        TML_SUB_ITEM(WindGrade),           TML_SUB_ITEM(SoilBearingCapacity),  TML_SUB_ITEM(FoundationKind),
+        TML_SUB_ITEM(StripEmbedment),      TML_SUB_ITEM(StripTotalLength),     TML_SUB_ITEM(MatSlabArea),
+        TML_SUB_ITEM(MatSlabWeight),       TML_SUB_ITEM(MatRiserWeight),       TML_SUB_ITEM(MatFirstFloorWeight),
+        TML_SUB_ITEM(MatLiveLoad),         TML_SUB_ITEM(SlabThickness),        TML_SUB_ITEM(ConcreteGrade),
+        TML_SUB_ITEM(CreepFactor),         TML_SUB_ITEM(BuildingWeight),       TML_SUB_ITEM(SnowLoadLong),
+        TML_SUB_ITEM(SnowLoadShort),
+        TML_SUB_ITEM(DeflectionRatioLong[0]),  TML_SUB_ITEM(DeflectionLimitLong[0]),
+        TML_SUB_ITEM(DeflectionRatioShort[0]), TML_SUB_ITEM(DeflectionLimitShort[0]),
+        TML_SUB_ITEM(DeflectionRatioLong[1]),  TML_SUB_ITEM(DeflectionLimitLong[1]),
+        TML_SUB_ITEM(DeflectionRatioShort[1]), TML_SUB_ITEM(DeflectionLimitShort[1]),
+        TML_SUB_ITEM(DeflectionRatioLong[2]),  TML_SUB_ITEM(DeflectionLimitLong[2]),
+        TML_SUB_ITEM(DeflectionRatioShort[2]), TML_SUB_ITEM(DeflectionLimitShort[2]),
+    };
+#undef TML_SUB_ITEM
+    for (const auto& item : items)
+        EXPECT_FLOAT_EQ(static_cast<float>(item.of(d)), static_cast<float>(item.of(shipped))) << item.name;
     EXPECT_GT(shipped.SlabThickness, 0);
-    EXPECT_EQ(d.ConcreteGrade, shipped.ConcreteGrade);
-    EXPECT_FLOAT_EQ(d.CreepFactor, shipped.CreepFactor);
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(d.DeflectionRatioLong[i], shipped.DeflectionRatioLong[i]) << i;
-        EXPECT_FLOAT_EQ(d.DeflectionLimitLong[i], shipped.DeflectionLimitLong[i]) << i;
-        EXPECT_FLOAT_EQ(d.DeflectionRatioShort[i], shipped.DeflectionRatioShort[i]) << i;
-        EXPECT_FLOAT_EQ(d.DeflectionLimitShort[i], shipped.DeflectionLimitShort[i]) << i;
-    }
-    EXPECT_FLOAT_EQ(d.BuildingWeight, shipped.BuildingWeight);
-    EXPECT_FLOAT_EQ(d.SnowLoadLong, shipped.SnowLoadLong);
-    EXPECT_FLOAT_EQ(d.SnowLoadShort, shipped.SnowLoadShort);
     EXPECT_GT(d.SnowLoadShort, 0);
     EXPECT_EQ(d.SpeciesNames, shipped.SpeciesNames);
     for (size_t s = 1; s <= sub::kSpeciesCount; ++s)

@@ -1,5 +1,5 @@
 // The sub program's two input windows offscreen, driven through their widgets with keys and
-// clicks; pictures of each page and of the member window go to the test's temporary folder.
+// clicks; each page and the member window are drawn with something on them.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -75,11 +75,8 @@ class SubInputWindows : public subtest::SubFixture {
         sub::CloseSubInputWindows();
         SubFixture::TearDown();
     }
-    static void Save(QWidget* w, const std::string& name) {
-        const QImage image = w->grab().toImage();
-        EXPECT_TRUE(windowtest::HasContent(image)) << name;
-        const auto path = windowtest::PictureFolder("sub_input_windows") / name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string()))) << path;
+    static void ExpectDrawn(QWidget* w, const std::string& name) {
+        EXPECT_TRUE(windowtest::HasContent(w->grab().toImage())) << name;
     }
     static void Show(QWidget* w) {
         w->show();
@@ -126,7 +123,7 @@ TEST_F(SubInputWindows, GeneralItemsPagesShowTheirCaptions) {
         QApplication::processEvents();
         const std::set<QString> shown = windowtest::CaptionsBelow(w->Tabs()->widget(tab));
         for (const QString& c : captions[static_cast<size_t>(tab)]) EXPECT_TRUE(shown.count(c)) << c.toStdString();
-        Save(w, std::string("general_") + std::to_string(tab + 1) + "_" + names[tab] + ".png");
+        ExpectDrawn(w, std::string("general_") + std::to_string(tab + 1) + "_" + names[tab]);
     }
     // The long-term snow box shows with the check; the short-term one always.
     w->Tabs()->setCurrentIndex(0);
@@ -168,7 +165,7 @@ TEST_F(SubInputWindows, GeneralItemsStoreWhatIsTyped) {
     EXPECT_TRUE(w->Control("Text42(4)")->isVisible());
     EXPECT_FALSE(w->Control("MetaPic")->isVisible());
     EXPECT_EQ(static_cast<QLabel*>(w->Control("Label41(4)"))->text(), QStringLiteral("積載荷重        (kN)"));
-    Save(w, "general_3_mat_foundation.png");
+    ExpectDrawn(w, "general_3_mat_foundation");
 
     // The reset buttons put the built-in texts into the boxes and the data.
     w->Tabs()->setCurrentIndex(3);
@@ -196,7 +193,7 @@ TEST_F(SubInputWindows, SpeciesGridEditsByClickAndWrapsByTab) {
     TypeKeys(editor, QStringLiteral("23.5"));
     EXPECT_FLOAT_EQ(sub::subData().SpeciesValues[1][0], 23.5f);
     EXPECT_EQ(w->Form().Cell(1, 1), "23.5");
-    Save(w, "general_5_species_editing.png");
+    ExpectDrawn(w, "general_5_species_editing");
 
     // Tab from the tab strip opens row 1, column 1; Shift+Tab from there leaves for the reset
     // button, and Shift+Tab from the reset button opens the last cell; Tab from it leaves again.
@@ -231,7 +228,7 @@ TEST_F(SubInputWindows, MemberWindowShowsAKindWithItsFigure) {
     Show(w);
     EXPECT_EQ(sub::subShell().MemberWindowOpen, -1);
     EXPECT_FALSE(w->List()->isVisible());
-    Save(w, "members_0_no_kind.png");
+    ExpectDrawn(w, "members_0_no_kind");
     ASSERT_EQ(w->KindAction(8), nullptr);
     w->KindAction(17)->trigger();
     QApplication::processEvents();
@@ -262,7 +259,7 @@ TEST_F(SubInputWindows, MemberWindowShowsAKindWithItsFigure) {
     const std::set<QString> shown = windowtest::CaptionsBelow(w);
     for (const char* c : {"短辺         Lx(m)", "長辺         Ly(m)", "配筋", "3辺固定", "新規", "このデータをコピーして新規"})
         EXPECT_TRUE(shown.count(QString::fromUtf8(c))) << c;
-    Save(w, "members_17_slab_with_figure.png");
+    ExpectDrawn(w, "members_17_slab_with_figure");
 
     // A ground beam of kind 23: the support decides the enabled fields.
     w->KindAction(23)->trigger();
@@ -278,7 +275,7 @@ TEST_F(SubInputWindows, MemberWindowShowsAKindWithItsFigure) {
     EXPECT_EQ(stirrups->currentText(), QStringLiteral("－"));
     QTest::keyClick(stirrups, Qt::Key_Up);
     EXPECT_FLOAT_EQ(sub::subData().Members[1].Values[9], 13300);
-    Save(w, "members_23_ground_beam.png");
+    ExpectDrawn(w, "members_23_ground_beam");
 
     // Tab goes from the title through the options and value boxes to the lists and buttons.
     const std::vector<std::string> order = {"Text1", "CcuSelect(0)", "Text10(0)", "Text10(6)", "ComboK(0)", "Command1"};

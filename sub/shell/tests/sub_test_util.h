@@ -2,6 +2,7 @@
 // The sub program's state as at start, a headless box recorder, and the hand-written data files
 // of the tests.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +105,33 @@ using filetest::ReadAll;
 inline void PutFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// Paths in `folder` that no reader may wait on or read whole, each under `name` with the
+// reason the boxes give: a FIFO (opened plainly it waits for a writer for ever), a folder, a
+// link to /dev/zero (endless) and a file one byte beyond 64 MB (sparse); and nothing at all.
+struct RefusedFile {
+    const char* what;
+    std::filesystem::path path;
+    std::string reason;
+};
+inline std::vector<RefusedFile> MakeRefusedFiles(const std::filesystem::path& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    const std::string notRegular = "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
+    std::vector<RefusedFile> files = {
+        {"fifo", folder / "fifo" / name, notRegular},
+        {"folder", folder / "folder" / name, notRegular},
+        {"/dev/zero", folder / "zero" / name, notRegular},
+        {"beyond 64 MB", folder / "large" / name, "ファイルが大きすぎます（64 MB を超えています）。"},
+        {"missing", folder / "missing" / name, "ファイルが見つかりません。"},
+    };
+    for (const RefusedFile& f : files) fs::create_directories(f.path.parent_path());
+    EXPECT_EQ(::mkfifo(files[0].path.c_str(), 0600), 0);
+    fs::create_directories(files[1].path);
+    fs::create_symlink("/dev/zero", files[2].path);
+    PutFile(files[3].path, "");
+    fs::resize_file(files[3].path, (std::uintmax_t{64} << 20) + 1);
+    return files;
 }
 
 }  // namespace subtest

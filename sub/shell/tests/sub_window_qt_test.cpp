@@ -1,8 +1,8 @@
 // The sub program's windows offscreen, driven through their menus, keys and buttons: a start
 // in this process, the sample opened with the open dialog and saved under another name, F5 with
 // the message window and the result viewer, Ctrl+P into a PDF file, a second start handing a
-// file over, the options dialog and the about box, and the end removing the temporary files.
-// Each window's picture is saved under $TMPDIR/sub_window_pictures.
+// file over, the options dialog and the about box, a member left out of a run, printing after a
+// stopped run, and the end removing the temporary files.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -64,7 +65,15 @@ std::string WindowTestBytes(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The text of a PDF file (pdftotext), empty when it cannot be had.
+// Types into a box as a user does: its text selected, then the keys.
+void Retype(QLineEdit* box, const QString& text) {
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// The text of a PDF file (pdftotext, which tools/deps.sh installs), empty when it cannot be had.
 std::string PdfText(const fs::path& pdf) {
     const fs::path txt = pdf.string() + ".txt";
     const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "' 2>/dev/null";
@@ -137,8 +146,6 @@ class SubWindowTest : public ::testing::Test {
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(work_);
         fs::create_directories(work_);
-        pictures_ = fs::temp_directory_path() / "sub_window_pictures";
-        fs::create_directories(pictures_);
         // The single-instance socket of these tests lives in a folder of their own, with a short
         // path (a local socket's path is limited to about 100 bytes).
         runtime_ = fs::path("/tmp") / ("tmlsub_rt_" + std::to_string(::getpid()));
@@ -174,20 +181,13 @@ class SubWindowTest : public ::testing::Test {
         apptest::WaitFor([&] { return started_.window->isVisible(); });
         return *started_.window;
     }
-    void SavePicture(QWidget* w, const std::string& name) {
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
-        const QImage image = w->grab().toImage();
-        EXPECT_TRUE(apptest::HasSeveralColours(image)) << name;
-        image.save(QString::fromStdString((pictures_ / (name + ".png")).string()));
-    }
     static std::vector<std::string> Boxes() {
         std::vector<std::string> texts;
         for (const auto& b : platform::headless()->Shown()) texts.push_back(b.text);
         return texts;
     }
 
-    fs::path work_, pictures_, runtime_, sample_;
+    fs::path work_, runtime_, sample_;
     sub::SubStartOutcome started_;
 };
 
@@ -196,7 +196,6 @@ TEST_F(SubWindowTest, OpenWithTheDialogAndSaveUnderAnotherNameGivesTheSameFile) 
     EXPECT_EQ(w.windowTitle().toStdString(), " (無題) - TML-sub");
     EXPECT_FALSE(w.Menu("TestMenu")->menuAction()->isVisible());
     EXPECT_FALSE(w.ToolbarButton(13)->isEnabled());
-    SavePicture(&w, "main_window");
 
     {
         apptest::DialogAnswer answer(sample_.string());
@@ -229,7 +228,6 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     EXPECT_TRUE(w.ToolbarButton(13)->isEnabled());
     EXPECT_TRUE(w.Action({"MessageItem", -1})->isEnabled());
     EXPECT_EQ(w.MessageWindow()->windowTitle().toStdString(), "メッセージ");
-    SavePicture(w.MessageWindow(), "messages");
 
     w.ToolbarButton(13)->trigger();
     auto* viewer = dynamic_cast<sub::SubOutTextWindow*>(w.ResultViewer());
@@ -251,26 +249,12 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     }
     EXPECT_TRUE(sawTemplate);
     EXPECT_TRUE(sawCalculated);
-    // F3 marks the first failed line below the top.
+    // Every member of the sample passes: F3 finds no failed line and beeps.
+    EXPECT_TRUE(view.ErrorLines().empty());
     view.SetTopLine(1);
     QTest::keyClick(viewer, Qt::Key_F3);
-    if (!view.ErrorLines().empty()) {
-        EXPECT_EQ(view.MarkedErrorLine(), 0);
-    } else {
-        EXPECT_EQ(platform::headless()->Beeps(), 1);
-    }
-    // The picture: the first figure in view.
-    const auto& lines = sub::subRun().FigureLines;
-    ASSERT_FALSE(lines.empty());
-    view.SetTopLine(std::max(1, lines.front() - 3));
-    SavePicture(viewer, "viewer");
-    // And the pictures of the templates the report names.
-    const auto& names = sub::subRun().FigureNames;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i].rfind("hs", 0) == 0) continue;
-        view.SetTopLine(std::max(1, lines[i] - 3));
-        SavePicture(viewer, "viewer_" + names[i]);
-    }
+    EXPECT_EQ(platform::headless()->Beeps(), 1);
+    EXPECT_EQ(view.MarkedErrorLine(), -1);
 
     // Ctrl+P: the print dialog, OK, the PDF file.
     auto saved = platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
@@ -278,7 +262,6 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     sub::subPrintForm().ChoosePdfFile = [&](const std::string&) { return pdf.string(); };
     OnNextModal([this](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), "印 刷");
-        SavePicture(dialog, "print_dialog");
         dialog->findChild<QPushButton*>(QStringLiteral("OK_Button"))->click();
     });
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
@@ -290,42 +273,115 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
         if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
     EXPECT_GE(pages, 2u);
     EXPECT_GT(bytes.size(), 20000u);
-    // The whole report, the ground side with it: every block once, and no box on the way (the
-    // text is read where pdftotext is installed).
+    // The whole report, the ground side with it: every block once, and no box on the way.
     EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
-    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
-        const std::string printed = WithoutBlanks(PdfText(pdf));
-        ASSERT_FALSE(printed.empty());
-        const std::vector<std::string> blocks = BlockHeadings(work_ / "two_storey_house.J2O");
-        ASSERT_GE(blocks.size(), 8u);
-        for (const char* ground : {"基礎の設計", "地中梁の設計", "土台の設計"}) {
-            EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
-                                    [&](const std::string& b) { return b.find(ground) != std::string::npos; }))
-                << ground;
-        }
-        for (const std::string& block : blocks) EXPECT_EQ(Occurrences(printed, block), 1u) << block;
-        // Each member's name as often as the report has it (its block's name line).
-        const std::string report = WithoutBlanks(ReportBody(work_ / "two_storey_house.J2O"));
-        const sub::SubData& d = sub::subData();
-        for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
-            const std::string name = WithoutBlanks(d.Members[i].Name);
-            EXPECT_EQ(Occurrences(printed, name), Occurrences(report, name)) << name;
-        }
+    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext (poppler-utils) is missing";
+    const std::string printed = WithoutBlanks(PdfText(pdf));
+    ASSERT_FALSE(printed.empty());
+    const std::vector<std::string> blocks = BlockHeadings(work_ / "two_storey_house.J2O");
+    ASSERT_GE(blocks.size(), 8u);
+    for (const char* ground : {"基礎の設計", "地中梁の設計", "土台の設計"}) {
+        EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                                [&](const std::string& b) { return b.find(ground) != std::string::npos; }))
+            << ground;
+    }
+    for (const std::string& block : blocks) EXPECT_EQ(Occurrences(printed, block), 1u) << block;
+    // Each member's name as often as the report has it (its block's name line).
+    const std::string reportText = WithoutBlanks(ReportBody(work_ / "two_storey_house.J2O"));
+    const sub::SubData& d = sub::subData();
+    for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
+        const std::string name = WithoutBlanks(d.Members[i].Name);
+        EXPECT_EQ(Occurrences(printed, name), Occurrences(reportText, name)) << name;
     }
 
-    // A change that stops the next run at its checks: the earlier report is not this data's any
-    // more. The viewer closes, the results command goes off, the report file goes.
+    // A wind speed typed in the general items that stops the next run at its checks: the
+    // earlier report is not this data's any more. The viewer closes, the results command goes
+    // off, the report file goes.
     const fs::path report = work_ / "two_storey_house.J2O";
     ASSERT_TRUE(fs::exists(report));
-    sub::subData().BaseWindSpeed = 24;
+    w.ToolbarButton(10)->trigger();
+    sub::GeneralItemsWindow* general = sub::OpenedGeneralItemsWindow();
+    ASSERT_NE(general, nullptr);
+    auto* speed = qobject_cast<QComboBox*>(general->Control("Combo11"));
+    ASSERT_NE(speed, nullptr);
+    Retype(speed->lineEdit(), QStringLiteral("24"));
+    EXPECT_EQ(sub::subData().BaseWindSpeed, 24);
     QTest::keyClick(&w, Qt::Key_F5);
     ASSERT_TRUE(apptest::WaitFor([&] {
         return w.MessageWindow() &&
                w.MessageWindow()->TextBox()->toPlainText().contains(QStringLiteral("計算を中断しました。"));
     }));
+    EXPECT_NE(w.MessageWindow()->TextBox()->toPlainText().toStdString().find("    Error!    基準風速の値が不正です。"),
+              std::string::npos);
     EXPECT_TRUE(w.ResultViewer() == nullptr || !w.ResultViewer()->isVisible());
     EXPECT_FALSE(w.ToolbarButton(13)->isEnabled());
     EXPECT_FALSE(fs::exists(report));
+
+    // Printing now: every part box is disabled, and OK says there is nothing to print.
+    saved = platform::SetPrinterDevice(platform::MakeQtPrinterDevice());
+    const fs::path stale = work_ / "stale.pdf";
+    sub::subPrintForm().ChoosePdfFile = [&](const std::string&) { return stale.string(); };
+    bool anyEnabled = true;
+    OnNextModal([&](QWidget* dialog) {
+        anyEnabled = false;
+        for (auto* box : dialog->findChildren<QCheckBox*>()) anyEnabled = anyEnabled || box->isEnabled();
+        dialog->findChild<QPushButton*>(QStringLiteral("OK_Button"))->click();
+    });
+    platform::headless()->Clear();
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    platform::SetPrinterDevice(std::move(saved));
+    EXPECT_FALSE(anyEnabled);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"印刷する計算結果がありません。計算してから印刷してください。"});
+    EXPECT_FALSE(sub::SubPrintDialogWindow()->isVisible());
+    EXPECT_FALSE(fs::exists(stale));
+}
+
+// A rafter's span typed as 0 in the member window and F5: the run ends with a line naming the
+// member left out, the report written beside the data says it lacks that member inside its
+// member part (where the main program's print reads), and the viewer's F3 finds that line.
+TEST_F(SubWindowTest, AMemberLeftOutOfAWindowRunIsNamedAtItsEndAndInItsReport) {
+    sub::SubMainWindow& w = Start({sample_.string()});
+    w.ToolbarButton(11)->trigger();
+    sub::MemberInputWindow* members = sub::OpenedMemberInputWindow();
+    ASSERT_NE(members, nullptr);
+    members->KindAction(1)->trigger();
+    QTreeWidget* list = members->List();
+    QTreeWidgetItem* rafter = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(1) == QStringLiteral("垂木 R1")) rafter = list->topLevelItem(i);
+    ASSERT_NE(rafter, nullptr);
+    list->setCurrentItem(rafter);
+    Retype(qobject_cast<QLineEdit*>(members->Control("Text10(2)")), QStringLiteral("0"));
+    ASSERT_EQ(sub::subData().Members[0].Name, "垂木 R1");
+    EXPECT_EQ(sub::subData().Members[0].Values[2], 0.0f);
+
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_TRUE(apptest::WaitFor([&] {
+        return w.MessageWindow() && w.MessageWindow()->TextBox()->toPlainText().contains(QStringLiteral("終了しました。"));
+    }));
+    const QStringList lines = w.MessageWindow()->TextBox()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2].toStdString(), "終了しました。");
+    EXPECT_EQ(lines.back().toStdString(), "計算から除いた部材があります： たる木一般-1 垂木 R1");
+
+    // The report: inside its member part, the notice and the member.
+    const std::string text = core::Cp932ToUtf8(WindowTestBytes(work_ / "two_storey_house.J2O"));
+    const size_t start = text.find(";Tstart-部材\r\n"), end = text.find(";Tend-部材\r\n");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string part = text.substr(start, end - start);
+    const std::string notice = "入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。";
+    EXPECT_NE(part.find(" ~R" + notice + "~S\r\n       たる木一般-1 垂木 R1\r\n"), std::string::npos) << part;
+
+    // The viewer: F3 marks that line.
+    w.ToolbarButton(13)->trigger();
+    auto* viewer = dynamic_cast<sub::SubOutTextWindow*>(w.ResultViewer());
+    ASSERT_NE(viewer, nullptr);
+    sub::SubOutTextView& view = viewer->View();
+    view.SetTopLine(1);
+    QTest::keyClick(viewer, Qt::Key_F3);
+    ASSERT_EQ(view.MarkedErrorLine(), 0);
+    EXPECT_NE(view.LineText(view.ErrorLines()[0]).find(notice), std::string::npos);
 }
 
 TEST_F(SubWindowTest, OptionsAboutAndTheToolbarToggle) {
@@ -348,7 +404,6 @@ TEST_F(SubWindowTest, OptionsAboutAndTheToolbarToggle) {
         EXPECT_NE(core::app().FirstPageNumber[1], 6);
         platform::headless()->Clear();
         first->setText(QStringLiteral("5"));
-        SavePicture(dialog, "options");
         dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
         dialog->findChild<QCheckBox*>(QStringLiteral("GeneralCheck_2"))->setChecked(true);
         dialog->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
@@ -362,7 +417,6 @@ TEST_F(SubWindowTest, OptionsAboutAndTheToolbarToggle) {
     OnNextModal([&](QWidget* about) {
         label = about->findChild<QLabel*>(QStringLiteral("Label1"))->text().toStdString();
         EXPECT_EQ(about->windowTitle().toStdString(), "バージョン情報");
-        SavePicture(about, "about");
         about->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     w.Action({"HelpItem", 4})->trigger();
