@@ -8,7 +8,7 @@
 
 #include "app/csv_dialog.h"
 #include "app/report_csv_export.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 namespace app {
 

@@ -84,6 +84,15 @@ std::string Number(int v) {
     return std::to_string(v);
 }
 
+// A member the rebuild removed: into the caller's list when it keeps one, else its box.
+void ReportRemoved(std::vector<RemovedMember>* removed, int16_t code, int16_t level, int16_t x0,
+                   int16_t y0, int16_t x1, int16_t y1) {
+    if (removed)
+        removed->push_back({code, level, x0, y0, x1, y1});
+    else
+        ShowMemberRemoved(code, level, x0, y0, x1, y1);
+}
+
 }  // namespace
 
 int16_t MemberKindHas(const int32_t& code, const int32_t& word) {
@@ -439,7 +448,7 @@ void MarkLevelColumns(int16_t level) {
     }
 }
 
-void MarkLevelWalls(int16_t storey) {
+void MarkLevelWalls(int16_t storey, std::vector<RemovedMember>* removed) {
     if (storey < kFirstStorey || storey > kLastStorey) {
         ShowFatalError(kIndexOutOfRangeError);
         return;
@@ -455,7 +464,7 @@ void MarkLevelWalls(int16_t storey) {
             }
             const bool onGrid = MapLineOk(w.X1) && MapLineOk(w.Y1) && MapLineOk(w.X2) && MapLineOk(w.Y2);
             if (!onGrid || CutStraightMember(storey, w.X1, w.Y1, w.X2, w.Y2, kind, 0) == 0) {
-                ShowMemberRemoved(message, storey, w.X1, w.Y1, w.X2, w.Y2);
+                ReportRemoved(removed, message, storey, w.X1, w.Y1, w.X2, w.Y2);
                 RemoveShifting(table, count, i);
             } else {
                 MarkMember(kMarkSet, storey, w.X1, w.Y1, w.X2, w.Y2, 0, 0, kind);
@@ -468,7 +477,7 @@ void MarkLevelWalls(int16_t storey) {
          266);
 }
 
-void MarkLevelBeams(int16_t level) {
+void MarkLevelBeams(int16_t level, std::vector<RemovedMember>* removed) {
     if (!ArgumentsOk(level, {})) return;
     auto& plan = core::plan();
     auto& beams = plan.BeamTable[level];
@@ -501,7 +510,7 @@ void MarkLevelBeams(int16_t level) {
                     CutStraightMember(level, b.StartX, b.StartY, b.EndX, b.EndY, occupancy.code, 0);
         }
         if (pieces == 0) {
-            ShowMemberRemoved(261, level, b.StartX, b.StartY, b.EndX, b.EndY);
+            ReportRemoved(removed, 261, level, b.StartX, b.StartY, b.EndX, b.EndY);
             if (i != count - 1) beams[i] = std::move(beams[count - 1]);
             beams[count - 1] = BeamRecord{};
             --count;
@@ -517,7 +526,9 @@ void MarkLevelBeams(int16_t level) {
     }
 }
 
-void RebuildOccupancyMap() {
+namespace {
+
+void Rebuild(std::vector<RemovedMember>* removed) {
     auto& plan = core::plan();
     PurgeReversedBeams();
     if (plan.OccupancyMap.Empty())
@@ -528,16 +539,26 @@ void RebuildOccupancyMap() {
     for (int16_t s = plan.TopStorey; s >= plan.LowestStorey && s >= kFirstStorey; --s) {
         if (s > kLastStorey) continue;
         MarkLevelColumns(s);
-        MarkLevelWalls(s);
-        MarkLevelBeams(s);
+        MarkLevelWalls(s, removed);
+        MarkLevelBeams(s, removed);
         MarkLevelColumns(static_cast<int16_t>(s + 4));
-        MarkLevelBeams(static_cast<int16_t>(s + 4));
+        MarkLevelBeams(static_cast<int16_t>(s + 4), removed);
     }
     const int16_t base = static_cast<int16_t>(plan.LowestStorey - 1);
     if (LevelInRange(base) && plan.LowestStorey <= plan.TopStorey) {
         MarkLevelColumns(base);
-        MarkLevelBeams(base);
+        MarkLevelBeams(base, removed);
     }
+}
+
+}  // namespace
+
+void RebuildOccupancyMap() {
+    Rebuild(nullptr);
+}
+
+void RebuildOccupancyMap(std::vector<RemovedMember>& removed) {
+    Rebuild(&removed);
 }
 
 void ShowMemberRemoved(int16_t code, int16_t level, int16_t x0, int16_t y0, int16_t x1,

@@ -8,6 +8,7 @@
 // included, its two end points not); along Y likewise. Oblique members are never marked.
 // Results are -1 for yes and 0 for no.
 #include <cstdint>
+#include <vector>
 
 namespace core {
 
@@ -103,14 +104,27 @@ struct BeamOccupancy {
 };
 BeamOccupancy BeamOccupancyOf(int16_t beamKind);
 
-// Rebuilds the map from the member tables, removing what fails its placement test.
+// A wall, bearing wall or beam the rebuild removed: the code of its message (261 beam, 265
+// wall, 266 bearing wall), its level (a storey for walls) and its ends as stored.
+struct RemovedMember {
+    int16_t code = 0;
+    int16_t level = 0;
+    int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Rebuilds the map from the member tables, removing what fails its placement test; each wall,
+// bearing wall or beam removed is shown in its own box (ShowMemberRemoved).
 void RebuildOccupancyMap();
+// The same, the removed walls, bearing walls and beams appended to `removed` instead of shown,
+// for a caller that reports them itself (an import that may remove many).
+void RebuildOccupancyMap(std::vector<RemovedMember>& removed);
 // Puts the ends of straight beams stored backwards in order (their end-dependent kind and
 // hardware with them) and logs one line for each.
 void PurgeReversedBeams();
 void MarkLevelColumns(int16_t level);
-void MarkLevelWalls(int16_t storey);
-void MarkLevelBeams(int16_t level);
+// Without `removed` a removed member is shown in its box; with it, appended there.
+void MarkLevelWalls(int16_t storey, std::vector<RemovedMember>* removed = nullptr);
+void MarkLevelBeams(int16_t level, std::vector<RemovedMember>* removed = nullptr);
 // The message box for a member the rebuild removed: 261 beam, 265 wall, 266 bearing wall.
 void ShowMemberRemoved(int16_t code, int16_t level, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 

@@ -1,12 +1,15 @@
 #include "exchange/cedxm_settings.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "exchange/jww_reader.h"
+#include "platform/files.h"
+#include "platform/ui.h"
 
 namespace exchange {
 
@@ -71,10 +74,22 @@ bool ApplySettingsLine(std::string line, CedxmSettings& s) {
 void ReadCedxmSettingsFrom(const std::string& path) {
     auto& s = cedxmSettings();
     s = CedxmSettings{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    std::string raw;
-    while (std::getline(in, raw)) {
+    // A few dozen lines; anything near the bound is not this file.
+    constexpr uint64_t kMaxSettingsBytes = 1u << 20;
+    const platform::WholeFile file = platform::ReadRegularFile(path, kMaxSettingsBytes);
+    if (file.fault == platform::FileReadFault::Missing) return;
+    if (file.fault != platform::FileReadFault::None) {
+        platform::ui().MessageBox("設定ファイルを読み込めないので、既定の設定を使います。\r\n" +
+                                      FileFaultReason(file.fault) + "\r\n(" + path + ")",
+                                  core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        return;
+    }
+    const std::string& bytes = file.bytes;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string raw = bytes.substr(at, end - at);
+        at = end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         if (!ApplySettingsLine(core::Cp932ToUtf8(raw), s)) return;
     }

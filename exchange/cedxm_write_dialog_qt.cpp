@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 namespace exchange {
 

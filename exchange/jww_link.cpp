@@ -21,6 +21,7 @@
 #include "core/text.h"
 #include "datafile/new_project.h"
 #include "edit/occupancy.h"
+#include "exchange/jww_reader.h"
 #include "geometry/grid_positions.h"
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -32,6 +33,10 @@ namespace {
 
 constexpr int kMaxLinkGrid = 1001;  // grid records per direction
 constexpr double kOnGrid = 0.1;     // mm
+// What the general items' boxes hold (characters): the project name's one-line box takes as
+// many as any one-line box, the comment's 80.
+constexpr int32_t kProjectNameChars = 32767;
+constexpr int32_t kCommentChars = 80;
 
 struct LinkMark {
     double x = 0, y = 0, size = 0;
@@ -64,6 +69,8 @@ struct LinkMembers {
     int highestStorey = 0;
     std::vector<std::string> log;  // members left out, for the message log
 };
+
+constexpr const char* kLogPrefix = "jww リンクファイル: ";
 
 void ShowLinkMessage(const std::string& text) {
     platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
@@ -100,10 +107,12 @@ std::optional<LinkFile> ParseLinkFile(const std::string& bytes) {
     LinkFile f;
     size_t at = 0;
     while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
+        // A line ends in CR LF, LF or CR alone (CP932 never has either byte inside a character).
+        size_t end = bytes.find_first_of("\r\n", at);
         if (end == std::string::npos) end = bytes.size();
         const std::string_view raw(bytes.data() + at, end - at);
         at = end + 1;
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++at;
         if (!RecordLine(raw)) continue;
         const std::string line = core::UpperCase(core::Trim(core::Cp932ToUtf8(std::string(raw))));
         if (!line.starts_with("JWW")) continue;
@@ -150,15 +159,19 @@ std::optional<std::pair<int16_t, int16_t>> FindGridIntersection(const LinkFile& 
     return std::nullopt;
 }
 
-// The refusal of a file the plan cannot take, or nothing: neither grid lines nor members, more grid
-// lines than the plan has, grid lines that do not ascend, or positions the plan cannot hold
-// once the file's spacings are set beside the plan's own.
+// The refusal of a file the plan cannot take, or nothing: neither grid lines nor members, no grid
+// line in one direction (members could stand nowhere, and the plan would lose all of its own),
+// more grid lines than the plan has, grid lines that do not ascend, or positions the plan
+// cannot hold once the file's spacings are set beside the plan's own.
 std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path) {
     const auto& plan = core::plan();
     const bool members = !f.circles.empty() || !f.boxes.empty() ||
                          std::any_of(f.lines.begin(), f.lines.end(), [](const auto& l) { return !l.empty(); });
     if (f.grid[0].empty() && f.grid[1].empty() && !members)
         return "通り芯と部材のデータがありません。(" + path + ")";
+    for (int d = 0; d <= 1; ++d)
+        if (f.grid[static_cast<size_t>(d)].empty())
+            return std::string(d == 0 ? "X" : "Y") + "方向の通り芯のデータがありません。(" + path + ")";
     for (int d = 0; d <= 1; ++d) {
         const auto& g = f.grid[static_cast<size_t>(d)];
         const size_t records = f.gridRecords[static_cast<size_t>(d)];
@@ -186,6 +199,14 @@ std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path)
 std::string GridLabel(const LinkFile& f, int direction, int16_t index) {
     const std::string name = core::Trim(f.grid[static_cast<size_t>(direction)][static_cast<size_t>(index - 1)].name);
     return name.empty() ? std::to_string(index) : name;
+}
+
+// A member as the import's log names it: kind, storey and its two grid points by the file's
+// names, as in "壁 1階 (X3,A X3,B)".
+std::string MemberPlace(const LinkFile& f, const char* kind, int storey, int16_t x1, int16_t y1, int16_t x2,
+                        int16_t y2) {
+    return std::string(kind) + " " + std::to_string(storey) + "階 (" + GridLabel(f, 0, x1) + "," +
+           GridLabel(f, 1, y1) + " " + GridLabel(f, 0, x2) + "," + GridLabel(f, 1, y2) + ")";
 }
 
 // The members the file gives, or the refusal of a file whose members do not fit the plan's
@@ -238,9 +259,8 @@ std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& 
             const int16_t y1 = std::min(a->second, b->second), y2 = std::max(a->second, b->second);
             const auto s = static_cast<size_t>(l.storey);
             if (!placed.insert({std::min(kind, 3), l.storey, x1, y1, x2, y2}).second) {
-                m.log.push_back(std::string(kKindNames[kind - 1]) + " " + std::to_string(l.storey) + "階 (" +
-                                GridLabel(f, 0, x1) + "," + GridLabel(f, 1, y1) + " " + GridLabel(f, 0, x2) + "," +
-                                GridLabel(f, 1, y2) + ") 同じ位置に既にあるので読み込みません。");
+                m.log.push_back(MemberPlace(f, kKindNames[kind - 1], l.storey, x1, y1, x2, y2) +
+                                " 同じ位置に既にあるので読み込みません。");
                 continue;
             }
             if (kind == 1) {
@@ -265,12 +285,26 @@ std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& 
     return std::nullopt;
 }
 
-void ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
+// A project text from the file, cut to what its box in the general items holds; the message log
+// says so when it was cut.
+void SetProjectText(size_t entry, const std::string& text, int32_t maxChars, const char* name) {
+    std::string& field = core::general().ProjectTexts[entry];
+    field = core::LeftChars(text, maxChars);
+    if (field.size() < text.size())
+        core::AddMessageLine(std::string(kLogPrefix) + name + "が長すぎるので、初めの " + std::to_string(maxChars) +
+                             " 文字を読み込みました。");
+}
+
+// Replaces the plan by the file's; answers how many of the file's walls, bearing walls and beams
+// were left out, each named in the message log: those at the place of one already taken, and
+// those the occupancy rebuild removes because they cannot stand where they are (they overlap
+// another member, or a column stands in their way).
+size_t ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
     auto& plan = core::plan();
     datafile::ClearMemberCounts();
     core::app().DataModified = -1;
-    if (f.title) core::general().ProjectTexts[0] = *f.title;
-    if (f.comment) core::general().ProjectTexts[7] = *f.comment;
+    if (f.title) SetProjectText(0, *f.title, kProjectNameChars, "物件名");
+    if (f.comment) SetProjectText(7, *f.comment, kCommentChars, "コメント");
     for (int d = 0; d <= 1; ++d) {
         const auto& g = f.grid[static_cast<size_t>(d)];
         for (size_t k = 1; k <= g.size(); ++k) {
@@ -293,9 +327,16 @@ void ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
     if (m.highestStorey == 3 && plan.StoreyCount < 3) plan.StoreyCount = 3;
     if (m.highestStorey == 2 && plan.StoreyCount < 2) plan.StoreyCount = 2;
     if (plan.StoreyCount != before) core::SetStoreyNames(true);
-    core::RebuildOccupancyMap();
+    std::vector<core::RemovedMember> removed;
+    core::RebuildOccupancyMap(removed);
     core::InvalidateResults(0);
-    for (const std::string& line : m.log) core::AddMessageLine("jww リンクファイル: " + line);
+    for (const std::string& line : m.log) core::AddMessageLine(kLogPrefix + line);
+    for (const core::RemovedMember& r : removed) {
+        const char* kind = r.code == 266 ? "耐力壁" : r.code == 265 ? "壁" : "梁";
+        core::AddMessageLine(kLogPrefix + MemberPlace(f, kind, r.level, r.x0, r.y0, r.x1, r.y1) +
+                             " ほかの部材と重なるなど入力できない位置なので読み込みません。");
+    }
+    return m.log.size() + removed.size();
 }
 
 }  // namespace
@@ -337,7 +378,10 @@ bool ReadJwwLinkBytes(const std::string& path, const std::string& bytes) {
         ShowLinkMessage(*refusal);
         return false;
     }
-    ApplyLinkFile(*f, m);
+    // One box for all the members left out, however many: the log names each.
+    if (const size_t leftOut = ApplyLinkFile(*f, m); leftOut > 0)
+        ShowLinkMessage("入力できない部材 " + std::to_string(leftOut) +
+                        " 個を読み込みませんでした。一覧はメッセージウィンドウにあります。(" + path + ")");
     return true;
 }
 
@@ -353,7 +397,7 @@ bool ReadJwwLinkFile(const std::string& path) {
         return false;
     }
     if (file.fault != platform::FileReadFault::None) {
-        ShowLinkMessage("ファイルのオープンに失敗しました。(" + path + ")");
+        ShowLinkMessage("ファイルのオープンに失敗しました。(" + path + ")\r\n" + FileFaultReason(file.fault));
         return false;
     }
     return ReadJwwLinkBytes(path, file.bytes);

@@ -3,6 +3,9 @@
 # high, are those of docs/ARCHITECTURE.md ("Layers"); change both together. Folders named on
 # one line form one layer and may include each other. A folder's tests/ belong to its layer.
 # fuzz/ and tools/ sit above every layer: they may include anything, nothing includes them.
+# Two folders never include each other, not even within one layer: between two folders the
+# includes run one way. A pattern of the list counts as one folder here (the folders of calc/*
+# use each other, as one subsystem's parts do).
 #   tools/check_layers.sh    prints each offending include as file:line and exits 1
 set -euo pipefail
 set -f  # the folder patterns below are not file-name globs
@@ -18,6 +21,7 @@ LAYERS=(
   "calc/*"
   "print"
   "report"
+  "ui/common"
   "exchange ui/*"
   "app"
   "sub/*"
@@ -33,14 +37,17 @@ folder_of() {
 }
 
 # RANK, LAYER := the layer of folder $1; RANK -1 when it has none. Consumers rank above all.
+# UNIT := the pattern of the list that the folder matched (the first one, low to high).
 layer_of() {
   local folder=$1 i pattern prefix
   RANK=-1
   LAYER=""
+  UNIT=$folder
   for pattern in $CONSUMERS; do
     if [[ $folder == "$pattern" || $folder == "$pattern"/* ]]; then
       RANK=${#LAYERS[@]}
       LAYER=$pattern
+      UNIT=$pattern
       return
     fi
   done
@@ -54,6 +61,7 @@ layer_of() {
       fi
       RANK=$i
       LAYER=${LAYERS[$i]// /, }
+      UNIT=$pattern
       return
     done
   done
@@ -71,6 +79,9 @@ mapfile -t files < <(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' -
 
 failures=0
 declare -A seen=()
+# The first include from one folder (UNIT) into another, by "from>to": the folder cycles are
+# looked for among these once every include is known.
+declare -A edges=()
 for f in "${files[@]}"; do
   folder_of "${f%/*}"
   layer_of "$FOLDER"
@@ -103,10 +114,13 @@ while IFS= read -r hit; do
   checked=$((checked + 1))
   folder_of "${file%/*}"
   layer_of "$FOLDER"
-  from_rank=$RANK from_layer=$LAYER
+  from_rank=$RANK from_layer=$LAYER from_unit=$UNIT
   ((from_rank >= 0)) || continue  # reported above
   folder_of "${target%/*}"
   layer_of "$FOLDER"
+  if [[ $from_unit != "$UNIT" && -z ${edges["$from_unit>$UNIT"]:-} ]]; then
+    edges["$from_unit>$UNIT"]="$file:$line: includes $target"
+  fi
   if ((RANK < 0)); then
     echo "$file:$line: includes $target, whose folder $FOLDER has no layer" >&2
     failures=$((failures + 1))
@@ -117,8 +131,20 @@ while IFS= read -r hit; do
   fi
 done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" || true)
 
+# Folder cycles: each pair once, the two includes that close it named.
+for edge in "${!edges[@]}"; do
+  from=${edge%%>*} to=${edge#*>}
+  [[ $from < $to ]] || continue
+  back=${edges["$to>$from"]:-}
+  [ -n "$back" ] || continue
+  echo "folders $from and $to include each other:" >&2
+  echo "  ${edges[$edge]}" >&2
+  echo "  $back" >&2
+  failures=$((failures + 1))
+done
+
 if ((failures)); then
-  echo "check_layers: $failures include(s) against the layer order (docs/ARCHITECTURE.md, Layers)" >&2
+  echo "check_layers: $failures include(s) or folder cycle(s) against the layer order (docs/ARCHITECTURE.md, Layers)" >&2
   exit 1
 fi
-echo "check_layers: ${#files[@]} files, $checked includes of the tree's folders, none upward"
+echo "check_layers: ${#files[@]} files, $checked includes of the tree's folders, none upward, no two folders include each other"

@@ -112,6 +112,33 @@ TEST_F(Rebuild, GeneralBeamOverColumnAndWallStaysSecondaryAcrossItGoes) {
     EXPECT_EQ(Word(1, 10, 8), core::occ::kBeamX | core::occ::kWallX);
 }
 
+// The rebuild for a caller that reports removed members itself: the same members go, none in
+// a box, each handed back with its code, level and ends as stored.
+TEST_F(Rebuild, RemovedMembersHandedBackInsteadOfShown) {
+    Column(1, 3, 2);
+    Wall(1, 1, 2, 5, 2);  // passes the column
+    Wall(2, 1, 3, 5, 3);
+    BearingWall(2, 2, 3, 4, 3);  // within the wall
+    Beam(1, 1, 2, 5, 2, core::beam_kind::kGeneral);
+    Beam(1, 2, 2, 4, 2, core::beam_kind::kGeneral);  // overlaps the first
+    std::vector<core::RemovedMember> removed;
+    core::RebuildOccupancyMap(removed);
+    EXPECT_TRUE(BoxTexts().empty());
+    auto& plan = core::plan();
+    EXPECT_EQ(plan.WallCount[0], 0);
+    EXPECT_EQ(plan.WallCount[1], 1);
+    EXPECT_EQ(plan.BearingWallCount[1], 0);
+    EXPECT_EQ(plan.BeamCount[1], 1);
+    auto text = [](const core::RemovedMember& r) {
+        return std::to_string(r.code) + " " + std::to_string(r.level) + " " + std::to_string(r.x0) + "," +
+               std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," + std::to_string(r.y1);
+    };
+    std::vector<std::string> got;
+    for (const auto& r : removed) got.push_back(text(r));
+    // From the top storey down; in each, walls, bearing walls, then beams.
+    EXPECT_EQ(got, (std::vector<std::string>{"266 2 2,3-4,3", "265 1 1,2-5,2", "261 1 2,2-4,2"}));
+}
+
 TEST_F(Rebuild, RemovedBeamTakesTheLastBeamIntoItsPlace) {
     Beam(1, 1, 2, 5, 2, core::beam_kind::kGeneral);
     Beam(1, 2, 2, 4, 2, core::beam_kind::kGeneral);  // overlaps the first

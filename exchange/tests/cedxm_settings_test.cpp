@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "core/cp932.h"
 #include "exchange/tests/cedxm_fixture.h"
+#include "exchange/tests/fifo_writer.h"
 
 namespace {
 
@@ -64,6 +66,34 @@ TEST_F(CedxmSettingsFile, ALineOutOfRangeEndsTheReadingThere) {
         const auto& s = ReadLines(std::string("筋かい = 0\r\n") + stopper + "\r\n柱材 = 0\r\n");
         EXPECT_EQ(s.BraceMode, 0) << stopper;
         EXPECT_EQ(s.ColumnMode, 2) << stopper;
+    }
+}
+
+// A FIFO, a folder, a device or a file far too large in the settings file's place is passed
+// over at once: the defaults apply, and one box names the file and the reason.
+TEST_F(CedxmSettingsFile, AFileThatIsNoSettingsFileIsPassedOverAtOnce) {
+    const exchangetest::SpecialFiles files(dir_, ".TDF", 2u << 20);
+    struct Case {
+        std::string path, reason;
+    };
+    const Case cases[] = {
+        {files.folder, "通常のファイルではありません"},
+        {files.pipe, "通常のファイルではありません"},
+        {files.zero, "通常のファイルではありません"},
+        {files.longFile, "ファイルが大きすぎます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ui_->Clear();
+        exchange::cedxmSettings().BraceMode = 0;
+        const auto start = std::chrono::steady_clock::now();
+        exchange::ReadCedxmSettingsFrom(c.path);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(exchange::cedxmSettings().BraceMode, 2);
+        ASSERT_EQ(ui_->Shown().size(), 1u);
+        const std::string& text = ui_->Shown()[0].text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with("(" + c.path + ")")) << text;
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -40,6 +43,28 @@ class FifoRelease {
     std::string path_;
     std::atomic<bool> done_{false};
     std::thread thread_;
+};
+
+// What a reader must refuse at once, made in `dir` with names ending in `ext`: a folder, a FIFO
+// (let go after 1.5 s, as above), a link to /dev/zero and a sparse file of `longBytes` bytes,
+// which takes no disk.
+class SpecialFiles {
+  public:
+    SpecialFiles(const std::filesystem::path& dir, const std::string& ext, std::uintmax_t longBytes)
+        : folder((dir / ("folder" + ext)).string()),
+          pipe((dir / ("pipe" + ext)).string()),
+          zero((dir / ("zero" + ext)).string()),
+          longFile((dir / ("long" + ext)).string()),
+          fifo_(pipe, std::chrono::milliseconds(1500)) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_symlink("/dev/zero", zero);
+        std::ofstream(longFile).close();
+        std::filesystem::resize_file(longFile, longBytes);
+    }
+    const std::string folder, pipe, zero, longFile;
+
+  private:
+    FifoRelease fifo_;
 };
 
 }  // namespace exchangetest

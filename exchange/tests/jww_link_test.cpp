@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/choice_lists.h"
+#include "core/cp932.h"
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/message_log.h"
@@ -183,8 +184,9 @@ TEST_F(JwwLinkTest, FolderFromTheSettingsAndAMissingFileKeepsTheMembers) {
 }
 
 // A file the plan cannot take is refused before anything changes, in a box naming the file:
-// grid spacings that each fit but add up beyond what the plan holds, and files with neither
-// grid lines nor members (no records at all: NUL bytes, UTF-16, one long line; a title alone).
+// grid spacings that each fit but add up beyond what the plan holds, files with neither grid
+// lines nor members (no records at all: NUL bytes, UTF-16, one long line; a title alone), and
+// files without a grid line in one direction (no member could stand on their grid).
 TEST_F(JwwLinkTest, FilesThePlanCannotTakeLeaveTheProjectAsItWas) {
     std::string utf16;
     for (char c : Grid({0, 1820}) + "JWWTML.BOXC(0,0,105,1)\r\n") utf16 += std::string{c, '\0'};
@@ -201,6 +203,10 @@ TEST_F(JwwLinkTest, FilesThePlanCannotTakeLeaveTheProjectAsItWas) {
         {"UTF-16", utf16},
         {"one long line", std::string(20 * 1024 * 1024, 'x')},
         {"a title alone", "JWWTML.TITLE(\"NEW\")\r\n"},
+        {"no Y grid line",
+         "JWWTML.SETXTORI(0,0,\"1\")\r\nJWWTML.SETXTORI(1820,0,\"2\")\r\nJWWTML.BOXC(0,0,105,1)\r\n"
+         "JWWTML.TITLE(\"NEW\")\r\n"},
+        {"no X grid line", "JWWTML.SETYTORI(0,0,\"A\")\rJWWTML.SETYTORI(0,910,\"B\")\rJWWTML.BOXC(0,0,105,1)\r"},
     };
     auto& plan = core::plan();
     for (const Case& c : cases) {
@@ -242,17 +248,17 @@ TEST_F(JwwLinkTest, AHugeFileIsRefusedAtOnce) {
 // A folder or a FIFO at the link file's place is refused at once with the reader's message,
 // and the project stays.
 TEST_F(JwwLinkTest, SpecialFilesAreRefusedWithTheReadersMessage) {
-    std::filesystem::create_directories(dir_ / "folder");
-    exchangetest::FifoRelease fifo(Path("pipe"), std::chrono::milliseconds(1500));
+    const exchangetest::SpecialFiles files(dir_, ".txt", 0);
     core::plan().ColumnCount[1] = 1;
-    for (const std::string& path : {Path("folder"), Path("pipe")}) {
+    for (const std::string& path : {files.folder, files.pipe, files.zero}) {
         SCOPED_TRACE(path);
         ui_->Clear();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(exchange::ReadJwwLinkFile(path));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         ASSERT_EQ(ui_->Shown().size(), 1u);
-        EXPECT_EQ(ui_->Shown()[0].text, "ファイルのオープンに失敗しました。(" + path + ")");
+        EXPECT_EQ(ui_->Shown()[0].text, "ファイルのオープンに失敗しました。(" + path +
+                                            ")\r\n通常のファイルではありません（フォルダ、FIFO、デバイスなど）。");
         EXPECT_EQ(core::plan().ColumnCount[1], 1);
         EXPECT_EQ(core::app().DataModified, 0);
     }
@@ -265,6 +271,130 @@ TEST_F(JwwLinkTest, MoreGridLinesThanThePlanHoldsRefuseTheFile) {
     EXPECT_FALSE(Read(text));
     EXPECT_EQ(ui_->Shown().size(), 1u);
     EXPECT_EQ(core::plan().GridSpacingTable(0, 1), 91000);
+}
+
+// The plan as a link import leaves it: grid spacings and names of the first lines, storeys,
+// every column, wall, bearing wall and beam of storeys 1-3, the name and the comment.
+std::string DescribePlan() {
+    const auto& plan = core::plan();
+    std::string out = "storeys " + std::to_string(plan.StoreyCount) + "\n";
+    for (int d = 0; d <= 1; ++d)
+        for (int k = 1; k <= 4; ++k)
+            out += "grid " + std::to_string(d) + "," + std::to_string(k) + " " + plan.GridNamesTyped(d, k) + " " +
+                   std::to_string(plan.GridSpacingTable(d, k)) + "\n";
+    auto four = [](int a, int b, int c, int e) {
+        return std::to_string(a) + "," + std::to_string(b) + "-" + std::to_string(c) + "," + std::to_string(e);
+    };
+    for (int s = 1; s <= 3; ++s) {
+        for (int i = 0; i < plan.ColumnCount[s]; ++i) {
+            const auto& c = plan.ColumnTable[s][i];
+            out += "column " + std::to_string(s) + " " + std::to_string(c.X) + "," + std::to_string(c.Y) + " " +
+                   std::to_string(c.Size) + "\n";
+        }
+        for (int i = 0; i < plan.WallCount[s - 1]; ++i) {
+            const auto& w = plan.WallTable[s][i];
+            out += "wall " + std::to_string(s) + " " + four(w.X1, w.Y1, w.X2, w.Y2) + "\n";
+        }
+        for (int i = 0; i < plan.BearingWallCount[s - 1]; ++i) {
+            const auto& w = plan.BearingWallTable[s][i];
+            out += "bearing " + std::to_string(s) + " " + four(w.X1, w.Y1, w.X2, w.Y2) + "\n";
+        }
+        for (int i = 0; i < plan.BeamCount[s]; ++i) {
+            const auto& b = plan.BeamTable[s][i];
+            out += "beam " + std::to_string(s) + " " + four(b.StartX, b.StartY, b.EndX, b.EndY) + " " +
+                   std::to_string(b.Kind) + "\n";
+        }
+    }
+    return out + "title " + core::general().ProjectTexts[0] + "\ncomment " + core::general().ProjectTexts[7] + "\n";
+}
+
+// CR LF, LF and CR alone end a line alike: the three forms of one file give one plan.
+TEST_F(JwwLinkTest, EveryKindOfLineEndGivesThePlan) {
+    const std::string lines[] = {"JWWTML.SETXTORI(0,0,\"P1\")", "JWWTML.SETXTORI(1820,0,\"P2\")",
+                                 "jwwtml.setytori(0,0,\"Q1\")", "jwwtml.setytori(0,910,\"Q2\")",
+                                 "JWWTML.CIRCLEC(0,0,120,2)", "JWWTML.BOXC(1820,910,105,1)",
+                                 "JWWTML.LINE1(0,0,1820,0,1)", "JWWTML.LINE2(1820,0,1820,910,1)",
+                                 "JWWTML.LINE3(0,910,1820,910,2)", "JWWTML.TITLE(\"house\")",
+                                 "JWWTML.COMMENT(\"note\")"};
+    const std::string expected =
+        "storeys 2\n"
+        "grid 0,1 P1 182000\ngrid 0,2 P2 91000\ngrid 0,3  91000\ngrid 0,4  91000\n"
+        "grid 1,1 Q1 91000\ngrid 1,2 Q2 91000\ngrid 1,3  91000\ngrid 1,4  91000\n"
+        "column 1 2,2 105\nwall 1 2,1-2,2\nbearing 1 1,1-2,1\ncolumn 2 1,1 120\nbeam 2 1,2-2,2 1\n"
+        "title HOUSE\ncomment NOTE\n";
+    auto& plan = core::plan();
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        datafile::ClearMemberCounts();
+        plan.StoreyCount = 1;
+        core::SetStoreyNames(false);
+        for (int d = 0; d <= 1; ++d)
+            for (int k = 1; k <= 10; ++k) {
+                plan.GridSpacingTable(d, k) = 91000;
+                plan.GridNamesTyped(d, k).clear();
+            }
+        core::general().ProjectTexts[0] = core::general().ProjectTexts[7] = "OLD";
+        std::string text;
+        for (const std::string& line : lines) text += line + end;
+        ASSERT_TRUE(Read(text));
+        EXPECT_EQ(DescribePlan(), expected);
+    }
+}
+
+// Walls, bearing walls and beams that overlap one taken before them (without lying on its
+// place) cannot stand: each is left out and named in the message window, and one box at the
+// end says how many were left out, the one at the place of another among them.
+TEST_F(JwwLinkTest, OverlappingMembersAreListedWithOneBox) {
+    const std::string text = Grid({0, 910, 1820}) +
+                             "JWWTML.LINE2(0,0,1820,0,1)\r\n"
+                             "JWWTML.LINE2(0,0,910,0,1)\r\n"       // within the first wall
+                             "JWWTML.LINE2(1820,0,0,0,1)\r\n"      // the first wall again
+                             "JWWTML.LINE1(0,910,1820,910,1)\r\n"
+                             "JWWTML.LINE1(910,910,1820,910,1)\r\n"  // within the first bearing wall
+                             "JWWTML.LINE3(0,0,1820,0,1)\r\n"      // over the wall: a beam may be
+                             "JWWTML.LINE4(910,0,1820,0,1)\r\n";   // a secondary beam over both: not
+    core::plan().StructureKind = 1;  // storey 1 of timber: its members are checked
+    core::SetStoreyNames(false);
+    core::ClearCalcMessages();
+    ASSERT_TRUE(Read(text));
+    const auto& plan = core::plan();
+    EXPECT_EQ(plan.WallCount[0], 1);
+    EXPECT_EQ(plan.WallTable[1][0].X2, 3);
+    EXPECT_EQ(plan.BearingWallCount[0], 1);
+    EXPECT_EQ(plan.BearingWallTable[1][0].X1, 1);
+    ASSERT_EQ(plan.BeamCount[1], 1);
+    EXPECT_EQ(plan.BeamTable[1][0].Kind, 1);
+    ASSERT_EQ(ui_->Shown().size(), 1u);
+    EXPECT_EQ(ui_->Shown()[0].text,
+              "入力できない部材 4 個を読み込みませんでした。一覧はメッセージウィンドウにあります。(tmldata.txt)");
+    const std::string& log = core::app().MessageText;
+    for (const char* member : {"壁 1階 (X1,A X2,A) ほかの部材と重なる", "壁 1階 (X1,A X3,A) 同じ位置に既にある",
+                               "耐力壁 1階 (X2,B X3,B) ほかの部材と重なる", "梁 1階 (X2,A X3,A) ほかの部材と重なる"})
+        EXPECT_NE(log.find(std::string("jww リンクファイル: ") + member), std::string::npos) << member << "\n" << log;
+}
+
+// A title or comment longer than the general items' box holds is cut to it, and the message
+// window says so; texts that fit arrive whole, without a word.
+TEST_F(JwwLinkTest, TitleAndCommentAreCutToTheirBoxes) {
+    std::string fullWidth;
+    for (int k = 0; k < 100; ++k) fullWidth += "あ";
+    core::ClearCalcMessages();
+    ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.TITLE(\"" + std::string(40000, 'a') + "\")\r\n" +
+                     "JWWTML.COMMENT(\"" + core::Utf8ToCp932(fullWidth) + "\")\r\n"));
+    EXPECT_EQ(core::general().ProjectTexts[0], std::string(32767, 'A'));
+    EXPECT_EQ(core::general().ProjectTexts[7], core::LeftChars(fullWidth, 80));
+    EXPECT_EQ(core::general().ProjectTexts[7].size(), 80u * 3);
+    const std::string& log = core::app().MessageText;
+    EXPECT_NE(log.find("物件名が長すぎるので、初めの 32767 文字を読み込みました。"), std::string::npos) << log;
+    EXPECT_NE(log.find("コメントが長すぎるので、初めの 80 文字を読み込みました。"), std::string::npos) << log;
+    EXPECT_TRUE(ui_->Shown().empty());
+
+    core::ClearCalcMessages();
+    ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.TITLE(\"" + std::string(32767, 'b') + "\")\r\n" +
+                     "JWWTML.COMMENT(\"" + core::Utf8ToCp932(core::LeftChars(fullWidth, 80)) + "\")\r\n"));
+    EXPECT_EQ(core::general().ProjectTexts[0], std::string(32767, 'B'));
+    EXPECT_EQ(core::general().ProjectTexts[7], core::LeftChars(fullWidth, 80));
+    EXPECT_EQ(core::app().MessageText.find("長すぎる"), std::string::npos);
 }
 
 // A sample project after a link import, saved and opened again: the file holds the link file's

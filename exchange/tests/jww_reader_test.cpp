@@ -234,15 +234,20 @@ TEST_F(JwwReaderTest, DamagedFilesEndWithAStatusAndOneMessage) {
     }
 }
 
-// A folder, a FIFO or a missing file chosen as the drawing is refused at once (a FIFO is never
-// waited on), in one box that names the file.
-TEST_F(JwwReaderTest, SpecialFilesAreRefusedNamingTheFile) {
-    std::filesystem::create_directories(Path("folder.jww"));
-    exchangetest::FifoRelease fifo(Path("pipe.jww"), std::chrono::milliseconds(1500));
+// A folder, a FIFO, a device, a file beyond the readers' bound or a missing file chosen as the
+// drawing is refused at once (a FIFO is never waited on, a device or a long file never read), in
+// one box that names the file and the reason.
+TEST_F(JwwReaderTest, SpecialFilesAreRefusedNamingTheFileAndTheReason) {
+    const exchangetest::SpecialFiles files(dir_, ".jww", 200u << 20);
+    const std::string notRegular = "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
     struct Case {
-        std::string path, number;
+        std::string path, number, reason;
     };
-    const Case cases[] = {{Path("folder.jww"), "75"}, {Path("pipe.jww"), "75"}, {Path("none.jww"), "76"}};
+    const Case cases[] = {{files.folder, "75", notRegular},
+                          {files.pipe, "75", notRegular},
+                          {files.zero, "75", notRegular},
+                          {files.longFile, "75", "ファイルが大きすぎます。"},
+                          {Path("none.jww"), "76", "ファイルが見つかりません。"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         ui_->Clear();
@@ -251,7 +256,7 @@ TEST_F(JwwReaderTest, SpecialFilesAreRefusedNamingTheFile) {
         EXPECT_EQ(exchange::ReadJwwFile(c.path, doc), exchange::jww_status::kFileError);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         ASSERT_EQ(ui_->Shown().size(), 1u);
-        EXPECT_EQ(LastMessage(), "読み込みエラーです\r\n　" + c.number + "\r\n(" + c.path + ")");
+        EXPECT_EQ(LastMessage(), "読み込みエラーです\r\n　" + c.number + "\r\n" + c.reason + "\r\n(" + c.path + ")");
     }
 }
 

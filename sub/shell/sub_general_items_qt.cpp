@@ -25,7 +25,7 @@
 #include "platform/qt_backends.h"
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_input_widgets_qt.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 namespace sub {
 

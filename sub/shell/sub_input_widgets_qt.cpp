@@ -14,7 +14,7 @@
 #include "print/metafile.h"
 #include "sub/shell/sub_settings.h"
 #include "ui/common/number_box_qt.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 namespace sub {
 

@@ -30,7 +30,7 @@
 #include "sub/shell/sub_data.h"
 #include "sub/shell/sub_general_items_qt.h"
 #include "sub/shell/sub_input_widgets_qt.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 namespace sub {
 

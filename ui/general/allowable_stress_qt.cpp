@@ -1,6 +1,6 @@
 #include "ui/general/allowable_stress_qt.h"
 
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ui/general/beam_material_qt.h"
 
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 #include <QComboBox>
 #include <QGridLayout>

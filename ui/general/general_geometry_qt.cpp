@@ -1,6 +1,6 @@
 #include "ui/general/general_geometry_qt.h"
 
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 #include <QComboBox>
 #include <QEvent>

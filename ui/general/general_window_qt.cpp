@@ -28,7 +28,7 @@
 #include "core/settings_store.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/general/allowable_stress_qt.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 #include "ui/general/beam_material_qt.h"
 #include "ui/general/general_geometry.h"
 #include "ui/general/general_geometry_qt.h"

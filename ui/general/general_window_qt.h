@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/general/general_form.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 class QComboBox;
 class QGridLayout;

@@ -10,7 +10,7 @@
 #include "core/app_state.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/general/page_support.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 namespace uigeneral {
 

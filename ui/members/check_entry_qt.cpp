@@ -12,7 +12,7 @@
 
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 namespace ui::members {
 

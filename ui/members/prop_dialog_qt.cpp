@@ -18,7 +18,7 @@
 #include "core/app_state.h"
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 #include "ui/members/prop_beam.h"
 #include "ui/members/prop_bearing_wall.h"
 #include "ui/members/prop_column.h"

@@ -13,7 +13,7 @@
 #include "ui/common/number_box_qt.h"
 
 #include "platform/qt_backends.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 #include "ui/planedit/grid_dialogs.h"
 #include "ui/planedit/plan_underlay.h"
 #include "ui/planedit/storey_copy.h"

@@ -7,7 +7,7 @@
 
 #include "platform/qt_backends.h"
 #include "ui/summary/sample_text.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 namespace uisummary {
 

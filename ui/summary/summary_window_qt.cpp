@@ -22,7 +22,7 @@
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "platform/qt_backends.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 #include "ui/summary/sample_viewer_qt.h"
 
 namespace uisummary {

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 #include "ui/summary/summary_form.h"
 
 class QKeyEvent;

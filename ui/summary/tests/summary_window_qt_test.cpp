@@ -30,7 +30,7 @@
 #include "datafile/tests/file_test_util.h"
 #include "platform/qt_backends.h"
 #include "ui/general/tests/window_test_support.h"
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 #include "ui/summary/sample_text.h"
 #include "ui/summary/sample_viewer_qt.h"
 #include "ui/summary/summary_window_qt.h"

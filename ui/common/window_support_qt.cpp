@@ -1,4 +1,4 @@
-#include "ui/general/window_support_qt.h"
+#include "ui/common/window_support_qt.h"
 
 #include <QComboBox>
 #include <QGroupBox>

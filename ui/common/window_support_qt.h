@@ -1,7 +1,9 @@
 #pragma once
-// What the input windows share on screen: twips, line breaks between the data (CR LF) and a text
-// box, the placement of a window in its slot, a multi-line box's length limit, and the rule by
-// which the main window's key map sees every key once.
+// What every window and dialog shares on screen (the input windows, the exchange dialogs, both
+// programs): twips, line breaks between the data (CR LF) and a text box, the placement of a
+// window in its slot, a multi-line box's length limit, and the rule by which the main window's
+// key map sees every key once. The names keep the namespace of the general-items windows, where
+// these helpers began.
 #include <QFont>
 #include <QPointer>
 #include <Qt>
