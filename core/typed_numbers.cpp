@@ -1,5 +1,6 @@
 #include "core/typed_numbers.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -44,6 +45,7 @@ NumberBoxChecks& numberBoxChecks() {
 }  // namespace
 
 TypedNumberKind KindOfTypedText(const std::string& text) {
+    if (text.empty()) return TypedNumberKind::Empty;
     std::string normalised = text;
     NormaliseNumberText(normalised);
     std::string s;
@@ -73,14 +75,41 @@ TypedNumberKind KindOfTypedText(const std::string& text) {
 }
 
 std::optional<double> TypedNumber(const std::string& text) {
-    if (KindOfTypedText(text) == TypedNumberKind::NotNumber) return std::nullopt;
+    const TypedNumberKind kind = KindOfTypedText(text);
+    if (kind != TypedNumberKind::Number && kind != TypedNumberKind::Empty) return std::nullopt;
     return ParseNumberOf(text);
+}
+
+bool IsBeingTyped(const std::string& text) {
+    return KindOfTypedText(text) == TypedNumberKind::Unfinished;
 }
 
 double NumberOfBox(const std::string& text) {
     const std::optional<double> value = TypedNumber(text);
     if (!value) throw InvalidBoxValue{text};
     return *value;
+}
+
+std::optional<int32_t> TypedInteger(const std::string& text, double scale, IntegerRange range) {
+    const std::optional<double> typed = TypedNumber(text);
+    if (!typed) return std::nullopt;
+    const double v = *typed * scale;
+    if (!(v >= range.low - 0.5 && v <= range.high + 0.5)) return std::nullopt;
+    const int32_t rounded = ToLong(v);
+    if (rounded < range.low || rounded > range.high) return std::nullopt;
+    return rounded;
+}
+
+int32_t IntegerOfBox(const std::string& text, double scale, IntegerRange range) {
+    const std::optional<int32_t> value = TypedInteger(text, scale, range);
+    if (!value) throw InvalidBoxValue{text};
+    return *value;
+}
+
+int16_t ShortOfBox(const std::string& text, double scale, IntegerRange range) {
+    range.low = std::max(range.low, kShortRange.low);
+    range.high = std::min(range.high, kShortRange.high);
+    return static_cast<int16_t>(IntegerOfBox(text, scale, range));
 }
 
 bool StoreBox(const std::function<void()>& store) {

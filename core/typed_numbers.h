@@ -1,8 +1,11 @@
 #pragma once
 // What a number box holds. A box stores as the user types, so a text may be a number, a number
-// still being typed, or no number at all; only the first two are stored. One rule for every
-// number box of both programs, and one gate through which saving and calculating ask the open
-// windows whether a box still holds a text that is no number.
+// still being typed, or no number at all; only a number (or an empty box, which is 0) is stored.
+// A number being typed is let be while the cursor is in its box and refused like a text that is
+// no number when the box is left, on saving and on calculating. One rule for every number box of
+// both programs, and one gate through which saving and calculating ask the open windows whether a
+// box still holds a text that is no number.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,7 +14,8 @@ namespace core {
 
 enum class TypedNumberKind {
     Number,      // "12.5", "１２", "-3e2", "&H1F", " 1 000 " (blanks are ignored, as ParseNumber does)
-    Unfinished,  // a number being typed: "", "-", "+", ".", "1.", "1e", "1e-", "&H"
+    Empty,       // "": the box stands for 0
+    Unfinished,  // a number being typed: "-", "+", ".", "1e", "1e-", "&H", "&O", " "
     NotNumber,   // "6OO", "2,5", "abc", "12O.5"
 };
 
@@ -19,9 +23,12 @@ enum class TypedNumberKind {
 // "。", "　").
 TypedNumberKind KindOfTypedText(const std::string& text);
 
-// The value ParseNumber gives a text that is a number or one being typed; nothing for a text
-// that is no number.
+// The value ParseNumber gives a text that is a number (0 for an empty box); nothing for a number
+// still being typed or a text that is no number.
 std::optional<double> TypedNumber(const std::string& text);
+// Whether the text is a number still being typed (TypedNumberKind::Unfinished): a box shows it as
+// usual while the cursor is in it.
+bool IsBeingTyped(const std::string& text);
 
 // Thrown by a box's store for a text that is no number (NumberOfBox) or for a value its item
 // cannot hold: the store is left undone and the box is shown as wrong, as for a text that is no
@@ -32,6 +39,23 @@ struct InvalidBoxValue {
 // TypedNumber, or InvalidBoxValue thrown: for stores that read one or more boxes and must write
 // nothing when one of them holds no number.
 double NumberOfBox(const std::string& text);
+
+// The bounds of the integer items: most are held within ±9999 (ClampToShortRange when a file is
+// read), a few use the whole 16 bits, the long ones ±9999999 (ClampToLongRange).
+struct IntegerRange {
+    int32_t low, high;
+};
+inline constexpr IntegerRange kItemRange{-9999, 9999};
+inline constexpr IntegerRange kShortRange{-32768, 32767};
+inline constexpr IntegerRange kLongItemRange{-9999999, 9999999};
+// The box's number times `scale`, rounded to an integer as the item is stored (halves to even);
+// nothing for a text that is no number or a value outside the range. A typed value is never cut
+// to fit: what the item cannot hold is refused.
+std::optional<int32_t> TypedInteger(const std::string& text, double scale, IntegerRange range);
+// TypedInteger, or InvalidBoxValue thrown.
+int32_t IntegerOfBox(const std::string& text, double scale, IntegerRange range);
+// For a 16-bit item (a range wider than 16 bits is narrowed to them).
+int16_t ShortOfBox(const std::string& text, double scale = 1, IntegerRange range = kItemRange);
 // Runs a box's store (which reads its text through NumberOfBox); false, with nothing written,
 // when the box holds a text that is no number or a value its item cannot hold.
 bool StoreBox(const std::function<void()>& store);

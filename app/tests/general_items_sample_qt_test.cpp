@@ -2,8 +2,9 @@
 // method chosen on the design-policy page reaches the calculation's report and the saved file;
 // a spacing typed into the grid editor moves its grid line in the file read back; the settings
 // pages reach the check before a calculation, the beam-material dialog and the zoning files
-// the saved file; a letter in a number box reaches neither the file nor a calculation; the
-// live-load dialog's names reach the file and the report in their rows.
+// the saved file; a letter in a number box, a number still being typed and a value beyond its
+// item's limit reach neither the file nor a calculation; the live-load dialog's names reach the
+// file and the report in their rows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 #include "app/main_form_qt.h"
 #include "app/program_state.h"
 #include "app/shell_hooks.h"
+#include "app/summary_link_qt.h"
 #include "app/tests/qt_test_app.h"
 #include "app/tests/sample_program.h"
 #include "calc/driver/driver_state.h"
@@ -42,6 +45,7 @@
 #include "ui/general/live_load.h"
 #include "ui/general/live_load_qt.h"
 #include "ui/general/grid_editor_qt.h"
+#include "ui/summary/summary_window_qt.h"
 
 namespace fs = std::filesystem;
 
@@ -290,6 +294,134 @@ TEST_F(GeneralItemsOnSample, ALetterInANumberBoxReachesNeitherTheFileNorTheCalcu
     EXPECT_FLOAT_EQ(core::general().SoilBearingCapacity, 600.0f);
     EXPECT_EQ(core::plan().GridSpacingTable(0, 2), 182000);
     EXPECT_NE(spacing, 182000);
+}
+
+bool LooksWrong(const QLineEdit* box) {
+    return box->styleSheet().contains(QStringLiteral("#c00000"));
+}
+
+// The snow depth box holds a depth beyond its ±9999 (12000) or a number being typed ("-", " ",
+// "&H", "1e"): the project keeps the number typed on the way (1200; the 1 of "1e"), never the
+// limit nor 0; the box looks as usual while the cursor is in a number being typed and red for the
+// depth beyond the limit; leaving it, saving and calculating are refused. An emptied box is 0, as
+// before. Values beyond a limit in other pages' boxes and in the summary sheet are refused the
+// same way, never held at the limit. Mended, every value reaches the file.
+TEST_F(GeneralItemsOnSample, AHalfTypedNumberOrAValueBeyondItsLimitIsRefusedNotStored) {
+    app::MainForm& form = *started_->program.form;
+    const fs::path file = dir_ / "house.Jdt";
+    const std::string onDisk = filetest::ReadAll(file);
+    const std::vector<std::string> refused{"入力値が不正です。"};
+    auto& g = core::general();
+    const int16_t snow = g.SnowDepth;
+    ASSERT_NE(snow, 0) << "the sample has snow";
+
+    window_->Tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* depth = qobject_cast<QLineEdit*>(window_->Control("Text13"));
+    ASSERT_NE(depth, nullptr);
+    const std::vector<std::pair<const char*, int16_t>> halfTyped = {
+        {"12000", 1200}, {"-", 1200}, {" ", 1200}, {"&H", 1200}, {"1e", 1}};
+    for (const auto& [typed, kept] : halfTyped) {
+        SCOPED_TRACE(std::string("'") + typed + "'");
+        depth->setFocus();
+        depth->selectAll();
+        QTest::keyClicks(depth, typed);
+        ASSERT_EQ(depth->text().toStdString(), typed);
+        EXPECT_EQ(g.SnowDepth, kept);
+        EXPECT_EQ(LooksWrong(depth), std::string(typed) == "12000");
+        platform::headless()->Clear();
+        QTest::keyClick(depth, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(filetest::BoxTexts(), refused);
+        EXPECT_EQ(QApplication::focusWidget(), depth);
+        EXPECT_TRUE(LooksWrong(depth)) << "refused, it shows so";
+        platform::headless()->Clear();
+        form.RunCommand({"SaveItem", -1});
+        EXPECT_EQ(filetest::BoxTexts(), refused);
+        EXPECT_EQ(filetest::ReadAll(file), onDisk);
+        EXPECT_EQ(g.SnowDepth, kept);
+    }
+    calc::driver().CalcMode = 77;
+    platform::headless()->Clear();
+    form.RunCommand({"CalcItem", 0});
+    EXPECT_EQ(filetest::BoxTexts(), refused);
+    EXPECT_EQ(calc::driver().CalcMode, 77) << "no calculation was started";
+    // Emptied, the box is 0 and may be left.
+    depth->selectAll();
+    QTest::keyClick(depth, Qt::Key_Backspace);
+    EXPECT_EQ(g.SnowDepth, 0);
+    platform::headless()->Clear();
+    QTest::keyClick(depth, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(filetest::BoxTexts().empty());
+    depth->setFocus();
+    QTest::keyClicks(depth, "45");
+
+    struct Beyond {
+        int page;
+        const char* control;
+        const char* typed;  // beyond what the item takes
+        double onTheWay;  // the item after the text less its last character
+        const char* mended;
+        std::function<double()> item;
+    };
+    const Beyond beyond[] = {
+        {0, "Combo4", "10000", 1000, "34", [&g] { return g.BaseWindSpeed; }},
+        {7, "Combo72", "99999", 9999, "120", [&g] { return g.WallStiffnessFactor; }},
+        {11, "Combo93(0)", "40000", 4000, "7", [&g] { return g.WallMultiplierLimit; }},
+        {11, "YBtext(0)", "35", 3000, "12.5", [&g] { return g.FloorShearStrength; }},
+        {11, "Combo91(0)", "1000", 1000, "13.5", [&g] { return g.BeamWidths[0]; }},
+    };
+    for (const Beyond& b : beyond) {
+        SCOPED_TRACE(b.control);
+        window_->Tabs()->setCurrentIndex(b.page);
+        QApplication::processEvents();
+        QWidget* control = window_->Control(b.control);
+        auto* box = qobject_cast<QLineEdit*>(control);
+        if (auto* combo = qobject_cast<QComboBox*>(control)) box = combo->lineEdit();
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, b.typed);
+        EXPECT_EQ(b.item(), b.onTheWay) << "not held at the limit";
+        EXPECT_TRUE(LooksWrong(box));
+        platform::headless()->Clear();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(filetest::BoxTexts(), refused);
+        box->selectAll();
+        QTest::keyClicks(box, b.mended);
+        EXPECT_FALSE(LooksWrong(box));
+    }
+
+    // The summary sheet's storeys below ground: 99999 is refused, not held at 32767.
+    uisummary::SummaryWindow* summary = app::ShowSummaryWindow(form);
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(summary));
+    auto* below = qobject_cast<QLineEdit*>(summary->Control("gText4(3)"));
+    ASSERT_NE(below, nullptr);
+    below->setFocus();
+    below->selectAll();
+    QTest::keyClicks(below, "99999");
+    EXPECT_EQ(g.SummaryStoreys[1], 9999);
+    platform::headless()->Clear();
+    form.RunCommand({"SaveItem", -1});
+    EXPECT_EQ(filetest::BoxTexts(), refused);
+    EXPECT_EQ(filetest::ReadAll(file), onDisk);
+    below->selectAll();
+    QTest::keyClicks(below, "1");
+
+    platform::headless()->Clear();
+    form.RunCommand({"SaveItem", -1});
+    EXPECT_TRUE(filetest::BoxTexts().empty()) << filetest::BoxTexts().front();
+    ReadBack(core::Cp932ToUtf8(filetest::ReadAll(file)));
+    EXPECT_EQ(g.SnowDepth, 45);
+    EXPECT_EQ(g.BaseWindSpeed, 34);
+    EXPECT_EQ(g.WallStiffnessFactor, 120);
+    EXPECT_EQ(g.WallMultiplierLimit, 7);
+    EXPECT_FLOAT_EQ(g.FloorShearStrength, 12500);
+    EXPECT_EQ(g.BeamWidths[0], 135);
+    EXPECT_EQ(g.SummaryStoreys[1], 1);
 }
 
 // The names of the four user-defined uses, typed in the live-load dialog, are saved and read

@@ -340,4 +340,89 @@ TEST_F(PlanSessionQt, TheZoomKeysAndWheelActWhereverTheFocusIs) {
     ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
 }
 
+// The toolbar's size boxes take what the member's fields hold and nothing else: a column size
+// of 5000 cm, -10.5 cm or 0 and a beam width of 1500 cm turn their box red, and a press on the
+// plan is refused with the invalid-value box and places nothing (nothing is cut to fit). So is a
+// size still being typed. Mended, the sizes placed and saved are the ones typed.
+TEST_F(PlanSessionQt, ASizeTheToolbarBoxCannotHoldIsRefusedNotCutToFit) {
+    const int16_t level = 1;
+    PlanEditorWindow* w = OpenOn(level, 0);
+    ASSERT_NE(w, nullptr);
+    auto& plan = core::plan();
+    const auto looksWrong = [](QComboBox* box) {
+        return box->lineEdit()->styleSheet().contains(QStringLiteral("#c00000"));
+    };
+    const auto type = [](QComboBox* box, const char* text) {
+        box->lineEdit()->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+    };
+    const auto refusedOnly = [] {
+        const auto& shown = platform::headless()->Shown();
+        return shown.size() == 1 && shown[0].text == "入力値が不正です。";
+    };
+    auto* size = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_NE(size, nullptr);
+    const std::vector<Node> free = FreeNodes(w, level);
+    ASSERT_FALSE(free.empty());
+    const Node at = free.front();
+    const int16_t columns = plan.ColumnCount[level];
+    for (const char* typed : {"5000", "-10.5", "0", "-"}) {
+        SCOPED_TRACE(typed);
+        type(size, typed);
+        EXPECT_EQ(looksWrong(size), std::string(typed) != "-") << "a number being typed looks as usual";
+        platform::headless()->Clear();
+        ClickNode(w, at);
+        EXPECT_TRUE(refusedOnly());
+        EXPECT_EQ(plan.ColumnCount[level], columns) << "nothing placed";
+        EXPECT_TRUE(looksWrong(size));
+    }
+    type(size, "12.0");
+    EXPECT_FALSE(looksWrong(size));
+    ClickNode(w, at);
+    ASSERT_EQ(plan.ColumnCount[level], columns + 1);
+    EXPECT_EQ(plan.ColumnTable[level][columns].Size, 120);
+
+    const int16_t beamLevel = 2;
+    w->StageSelect(beamLevel)->click();
+    w->ModeSelect(2)->click();
+    ASSERT_EQ(ui::planWindow().InputMode, ui::input_mode::kBeams);
+    auto* width = w->findChild<QComboBox*>(QStringLiteral("Combo5_0"));
+    ASSERT_NE(width, nullptr);
+    type(width, "1500");
+    EXPECT_TRUE(looksWrong(width));
+    const int16_t beams = plan.BeamCount[beamLevel];
+    platform::headless()->Clear();
+    ClickNode(w, {1, 1});
+    EXPECT_TRUE(refusedOnly());
+    EXPECT_EQ(ui::planWindow().InputPending, 0) << "the press began no beam";
+    type(width, "13.5");
+    Node from{}, to{};
+    for (int16_t j = 1; j <= plan.GridCount[1] && plan.BeamCount[beamLevel] == beams; ++j)
+        for (int16_t i = 1; i < plan.GridCount[0] && plan.BeamCount[beamLevel] == beams; ++i) {
+            from = {i, j};
+            to = {static_cast<int16_t>(i + 1), j};
+            ClickNode(w, from);
+            ClickNode(w, to);
+        }
+    ASSERT_EQ(plan.BeamCount[beamLevel], beams + 1);
+    EXPECT_EQ(plan.BeamTable[beamLevel][beams].Width, 135);
+
+    SaveFromThePlan(w);
+    CloseAndReadBack(w);
+    const auto& again = core::plan();
+    bool column = false, beam = false;
+    for (int16_t k = 0; k < again.ColumnCount[level]; ++k) {
+        const auto& c = again.ColumnTable[level][k];
+        if (c.X == at.first && c.Y == at.second) column = c.Size == 120;
+    }
+    for (int16_t k = 0; k < again.BeamCount[beamLevel]; ++k) {
+        const auto& b = again.BeamTable[beamLevel][k];
+        if (b.StartX == from.first && b.StartY == from.second && b.EndX == to.first && b.EndY == to.second)
+            beam = b.Width == 135;
+    }
+    EXPECT_TRUE(column) << "the column of 12.0 cm is in the file";
+    EXPECT_TRUE(beam) << "the beam 13.5 cm wide is in the file";
+}
+
 }  // namespace

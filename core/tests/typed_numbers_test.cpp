@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ TEST(TypedNumber, TellsNumbersNumbersBeingTypedAndTextsThatAreNoNumber) {
     struct Case {
         std::string text;
         TypedNumberKind kind;
-        double value;  // for the kinds that store
+        double value;  // for the kinds that store (numbers and the empty box)
     };
     const Case cases[] = {
         // Every form ParseNumber reads stays a number.
@@ -24,12 +25,15 @@ TEST(TypedNumber, TellsNumbersNumbersBeingTypedAndTextsThatAreNoNumber) {
         {"1.5E2", TypedNumberKind::Number, 150},     {"2e-3", TypedNumberKind::Number, 0.002},
         {"&H1F", TypedNumberKind::Number, 31},       {"&o17", TypedNumberKind::Number, 15},
         {"3。5", TypedNumberKind::Number, 3.5},      {"1e40", TypedNumberKind::Number, 1e30},
-        // Numbers on their way.
-        {"", TypedNumberKind::Unfinished, 0},     {"-", TypedNumberKind::Unfinished, 0},
+        // An empty box stands for 0.
+        {"", TypedNumberKind::Empty, 0},
+        // Numbers on their way: not stored, refused once the box is left.
+        {"-", TypedNumberKind::Unfinished, 0},
         {"+", TypedNumberKind::Unfinished, 0},    {".", TypedNumberKind::Unfinished, 0},
         {"-.", TypedNumberKind::Unfinished, 0},   {"1e", TypedNumberKind::Unfinished, 1},
         {"1e-", TypedNumberKind::Unfinished, 1},  {"&", TypedNumberKind::Unfinished, 0},
-        {"&H", TypedNumberKind::Unfinished, 0},   {"  ", TypedNumberKind::Unfinished, 0},
+        {"&H", TypedNumberKind::Unfinished, 0},   {"&O", TypedNumberKind::Unfinished, 0},
+        {"  ", TypedNumberKind::Unfinished, 0},   {"1E+", TypedNumberKind::Unfinished, 0},
         // No numbers: the leading number must not be taken for them.
         {"6OO", TypedNumberKind::NotNumber, 0},   {"6O", TypedNumberKind::NotNumber, 0},
         {"9l0", TypedNumberKind::NotNumber, 0},   {"12O.5", TypedNumberKind::NotNumber, 0},
@@ -42,7 +46,8 @@ TEST(TypedNumber, TellsNumbersNumbersBeingTypedAndTextsThatAreNoNumber) {
     for (const auto& c : cases) {
         EXPECT_EQ(core::KindOfTypedText(c.text), c.kind) << "'" << c.text << "'";
         const auto value = core::TypedNumber(c.text);
-        if (c.kind == TypedNumberKind::NotNumber) {
+        EXPECT_EQ(core::IsBeingTyped(c.text), c.kind == TypedNumberKind::Unfinished) << "'" << c.text << "'";
+        if (c.kind == TypedNumberKind::NotNumber || c.kind == TypedNumberKind::Unfinished) {
             EXPECT_FALSE(value.has_value()) << "'" << c.text << "'";
             EXPECT_THROW(core::NumberOfBox(c.text), core::InvalidBoxValue) << "'" << c.text << "'";
         } else {
@@ -51,6 +56,40 @@ TEST(TypedNumber, TellsNumbersNumbersBeingTypedAndTextsThatAreNoNumber) {
             EXPECT_DOUBLE_EQ(core::NumberOfBox(c.text), c.value) << "'" << c.text << "'";
         }
     }
+}
+
+// An integer item takes the typed value rounded (halves to even) when it lies within the item's
+// bounds, and refuses it otherwise: never held at the bound.
+TEST(TypedNumber, AnIntegerItemRefusesWhatItCannotHold) {
+    struct Case {
+        const char* text;
+        double scale;
+        core::IntegerRange range;
+        std::optional<int32_t> stored;
+    };
+    const Case cases[] = {
+        {"30", 1, core::kItemRange, 30},           {"12.5", 1, core::kItemRange, 12},
+        {"13.5", 1, core::kItemRange, 14},         {"999.9", 10, core::kItemRange, 9999},
+        {"-999.9", 10, core::kItemRange, -9999},   {"", 10, core::kItemRange, 0},
+        {"1000", 10, core::kItemRange, {}},        {"9999.5", 1, core::kItemRange, {}},
+        {"-12000", 1, core::kItemRange, {}},       {"1e9", 1, core::kItemRange, {}},
+        {"40000", 1, core::kShortRange, {}},       {"32767", 1, core::kShortRange, 32767},
+        {"-32768", 1, core::kShortRange, -32768},  {"99999999", 100, core::kLongItemRange, {}},
+        {"99999.99", 100, core::kLongItemRange, 9999999},
+        {"-", 1, core::kItemRange, {}},            {"1e", 1, core::kItemRange, {}},
+        {"6OO", 1, core::kItemRange, {}},          {"-32769", 1, core::kShortRange, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' x" + std::to_string(c.scale));
+        EXPECT_EQ(core::TypedInteger(c.text, c.scale, c.range), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(core::IntegerOfBox(c.text, c.scale, c.range), *c.stored);
+        } else {
+            EXPECT_THROW(core::IntegerOfBox(c.text, c.scale, c.range), core::InvalidBoxValue);
+        }
+    }
+    EXPECT_EQ(core::ShortOfBox("45"), 45);
+    EXPECT_THROW(core::ShortOfBox("99999", 1, core::kLongItemRange), core::InvalidBoxValue) << "16 bits hold no more";
 }
 
 TEST(TypedNumber, TheGateAsksTheOpenWindowsUntilOneRefuses) {

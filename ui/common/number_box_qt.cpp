@@ -80,7 +80,7 @@ void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong) {
     if (!wrong) {
         QPointer<QWidget> watched(box);
         wrong = [watched] {
-            return watched && core::KindOfTypedText(BoxText(watched)) == core::TypedNumberKind::NotNumber;
+            return watched && !core::TypedNumber(BoxText(watched));
         };
     }
     boxes_.push_back(Box{box, std::move(wrong)});
@@ -89,14 +89,31 @@ void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong) {
         if (edit != box) edit->installEventFilter(this);
         // The look follows every change of the text at once, after the window's own store
         // (connected first, on either signal).
-        connect(edit, &QLineEdit::textChanged, this, [this, box] { ShowWrongNumber(box, IsWrong(box)); });
-        connect(edit, &QLineEdit::textEdited, this, [this, box] { ShowWrongNumber(box, IsWrong(box)); });
+        const auto changed = [this, box] {
+            if (Box* b = Find(box)) b->refused = false;
+            ShowLook(box);
+        };
+        connect(edit, &QLineEdit::textChanged, this, changed);
+        connect(edit, &QLineEdit::textEdited, this, changed);
     }
 }
 
 void NumberBoxGuard::Refresh() {
     for (const Box& b : boxes_)
-        if (b.widget) ShowWrongNumber(b.widget, b.wrong());
+        if (b.widget) ShowWrongNumber(b.widget, LooksWrong(b));
+}
+
+bool NumberBoxGuard::LooksWrong(const Box& b) const {
+    if (!b.widget || !b.wrong()) return false;
+    if (b.refused) return true;
+    QWidget* edit = EditOf(b.widget);
+    const bool typing = (edit ? edit : b.widget.data())->hasFocus();
+    return !(typing && core::IsBeingTyped(BoxText(b.widget)));
+}
+
+void NumberBoxGuard::ShowLook(QWidget* box) {
+    const Box* b = Find(box);
+    if (b != nullptr) ShowWrongNumber(b->widget, LooksWrong(*b));
 }
 
 bool NumberBoxGuard::IsWrong(const QWidget* box) const {
@@ -112,8 +129,16 @@ const NumberBoxGuard::Box* NumberBoxGuard::Find(const QObject* object) const {
     return nullptr;
 }
 
+NumberBoxGuard::Box* NumberBoxGuard::Find(const QObject* object) {
+    return const_cast<Box*>(std::as_const(*this).Find(object));
+}
+
 void NumberBoxGuard::RefuseBox(QWidget* box) {
     refusing_ = true;
+    if (Box* b = Find(box)) {
+        b->refused = true;
+        ShowWrongNumber(b->widget, true);
+    }
     core::ShowInvalidValue(title_);
     if (box) {
         ShowPagesOf(box);
@@ -133,7 +158,6 @@ bool NumberBoxGuard::RefuseWrong() {
     if (refusing_) return true;
     for (const Box& b : boxes_) {
         if (!b.widget || !b.widget->isEnabled() || !b.wrong()) continue;
-        ShowWrongNumber(b.widget, true);
         RefuseBox(b.widget);
         return true;
     }

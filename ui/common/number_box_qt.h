@@ -2,8 +2,10 @@
 // The number boxes of one window on screen. A box whose text is no number (core/typed_numbers.h)
 // shows so at once (red text on a pale red ground); leaving it shows "入力値が不正です。" and
 // puts the focus back; while the guard lives, saving and calculating ask it first and are
-// refused the same way. The window's controller decides what a box stores; the guard only shows
-// and refuses.
+// refused the same way. A number still being typed ("-", "1e") looks as usual while the cursor is
+// in its box and is refused like any wrong text when the box is left, on saving and on
+// calculating. The window's controller decides what a box stores; the guard only shows and
+// refuses.
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -24,8 +26,8 @@ class NumberBoxGuard : public QObject {
     NumberBoxGuard(QWidget* window, std::string title);
     ~NumberBoxGuard() override;
 
-    // `wrong` tells whether the box holds a text that is no number; by default the box's own text
-    // read by the one rule. A box that is not shown (another tab, a hidden row) counts as well:
+    // `wrong` tells whether the box holds a text that is no number, a number still being typed or a
+    // value its item cannot hold; by default the box's own text read by the one rule. A box that is not shown (another tab, a hidden row) counts as well:
     // RefuseWrong brings its page forward.
     void Watch(QWidget* box, std::function<bool()> wrong = {});
     // Sets the look of the watched boxes after their texts changed.
@@ -45,8 +47,14 @@ class NumberBoxGuard : public QObject {
     struct Box {
         QPointer<QWidget> widget;
         std::function<bool()> wrong;
+        bool refused = false;  // refused since its text last changed
     };
     const Box* Find(const QObject* object) const;
+    Box* Find(const QObject* object);
+    // Whether the box is to look wrong now: a number being typed does not while the cursor is
+    // in its box, unless it was refused already.
+    bool LooksWrong(const Box& b) const;
+    void ShowLook(QWidget* box);
 
     QPointer<QWidget> window_;
     std::string title_;

@@ -81,10 +81,9 @@ void AllowableStressForm::Defaults() {
 
 bool AllowableStressForm::IsWrongCell(int column, const std::string& text) {
     if (column < 1 || column >= kColumns) return false;
-    const std::optional<double> v = core::TypedNumber(text);
-    if (!v) return true;
     // The depth limits are 16-bit millimetres: a depth they cannot hold is refused, not cut.
-    return (column == 10 || column == 11) && std::fabs(*v * 10) > 32767.5;
+    if (column == 10 || column == 11) return !core::TypedInteger(text, 10, core::kShortRange);
+    return !core::TypedNumber(text);
 }
 
 bool AllowableStressForm::Accept() {
@@ -105,8 +104,8 @@ bool AllowableStressForm::Accept() {
             kind.Strengths[static_cast<std::size_t>(StrengthOfColumn(c))] =
                 static_cast<float>(core::ParseNumberOf(cells[static_cast<std::size_t>(c)]) * 100);
         // Depths are 16-bit millimetres (larger ones were refused above).
-        kind.DepthLimits[0] = HeldShort(core::ParseNumberOf(cells[10]) * 10);
-        kind.DepthLimits[1] = HeldShort(core::ParseNumberOf(cells[11]) * 10);
+        kind.DepthLimits[0] = core::ShortOfBox(cells[10], 10, core::kShortRange);
+        kind.DepthLimits[1] = core::ShortOfBox(cells[11], 10, core::kShortRange);
         g.TimberMaterialClass[static_cast<std::size_t>(k)] =
             static_cast<int16_t>(classes_[static_cast<std::size_t>(k)]);
     }

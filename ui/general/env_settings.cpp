@@ -98,11 +98,11 @@ void EnvSettingsForm::UseAsDefault() {
 }
 
 bool EnvSettingsForm::FontSizeRefused(int i) const {
-    return FontSizeVisible(i) && !core::TypedNumber(fontSize[static_cast<std::size_t>(i)]);
+    return FontSizeVisible(i) && !core::TypedInteger(fontSize[static_cast<std::size_t>(i)], 1, core::kShortRange);
 }
 
 bool EnvSettingsForm::FirstPageRefused() const {
-    return FirstPageEnabled() && !core::TypedNumber(firstPage);
+    return FirstPageEnabled() && !core::TypedInteger(firstPage, 1, core::kShortRange);
 }
 
 bool EnvSettingsForm::Apply() {
@@ -132,7 +132,8 @@ bool EnvSettingsForm::Apply() {
         if (redraw) redraw(core::views::kMemberCheck);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        if (const auto size = core::TypedNumber(fontSize[i])) a.PrinterFigureFontSize[i] = HeldShort(*size);
+        if (const auto size = core::TypedInteger(fontSize[i], 1, core::kShortRange))
+            a.PrinterFigureFontSize[i] = static_cast<int16_t>(*size);
         a.PrinterFigureFontAuto[i] = static_cast<int16_t>(autoFont[i] != 0 ? 1 : 0);
         if (a.PrinterFigureFontSize[i] != fontSizeAtLoad_[i] || a.PrinterFigureFontAuto[i] != autoAtLoad_[i])
             changed_ = true;
@@ -151,8 +152,8 @@ bool EnvSettingsForm::Apply() {
     a.DefaultPageNumbering = OptionOr(pageNumbering, 3, a.DefaultPageNumbering);
     a.PageNumbering = OptionOr(pageNumbering, 3, a.PageNumbering);
     a.PageNumberPosition = OptionOr(pagePosition, 2, a.PageNumberPosition);
-    if (const auto typed = core::TypedNumber(firstPage)) {
-        const int16_t first = HeldShort(*typed);
+    if (const auto typed = core::TypedInteger(firstPage, 1, core::kShortRange)) {
+        const auto first = static_cast<int16_t>(*typed);
         a.FirstPageNumber = {first, first};
     }
     return true;

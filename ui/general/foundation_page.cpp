@@ -37,7 +37,7 @@ ItemRow FrameLength(int code, int index, std::string control, std::string label,
         s.text = core::FormatUpToDecimals(static_cast<float>((core::general().*item)[direction]) / 1000, 3);
     };
     row.store = [item, direction](const ControlState& s) {
-        (core::general().*item)[direction] = core::ClampToLongRange(core::NumberOfBox(s.text) * 1000);
+        (core::general().*item)[direction] = core::IntegerOfBox(s.text, 1000, core::kLongItemRange);
     };
     return row;
 }
@@ -134,8 +134,7 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatInteger(core::general().AllowableDriftDenominators[d]);
         };
         row.store = [d](const ControlState& s) {
-            core::general().AllowableDriftDenominators[d] =
-                static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
+            core::general().AllowableDriftDenominators[d] = core::ShortOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }

@@ -40,17 +40,27 @@ void GridEditor::Load() {
     }
 }
 
+namespace {
+
+// A spacing typed in mm, held in hundredths of a mm.
+std::optional<int32_t> TypedSpacing(const std::string& cell) {
+    return core::TypedInteger(cell, 100, core::kLongItemRange);
+}
+
+}  // namespace
+
 void GridEditor::Apply() {
     auto& plan = core::plan();
     for (int j = 1; j <= plan.MaxGrid - 1; ++j) {
         plan.GridNamesTyped(0, j) = core::QuoteForData(plan.GridEditCells(1, j));
         plan.GridNamesTyped(1, j) = core::QuoteForData(plan.GridEditCells(3, j));
     }
-    // A spacing that is no number is not stored: its line keeps its spacing.
+    // A spacing that is no number, or one beyond what the table holds, is not stored: its line
+    // keeps its spacing.
     for (int j = 1; j <= plan.MaxGrid - 2; ++j) {
         for (int d = 0; d < 2; ++d)
-            if (const auto mm = core::TypedNumber(plan.GridEditCells(2 + 2 * d, j)))
-                plan.GridSpacingTable(d, j) = core::ClampToLongRange(*mm * 100);
+            if (const auto spacing = TypedSpacing(plan.GridEditCells(2 + 2 * d, j)))
+                plan.GridSpacingTable(d, j) = *spacing;
     }
     core::GridNameText();
     geometry::BuildGridPositions();
@@ -64,7 +74,7 @@ void GridEditor::Type(int column, const std::string& text) {
     if (column < 1 || column > kColumns || CurrentRow(column) < 1) return;
     const std::string cell = core::StripLineBreaks(text);
     core::plan().GridEditCells(column, CurrentRow(column)) = cell;
-    if (IsSpacing(column) && !core::TypedNumber(cell)) {
+    if (IsSpacing(column) && !TypedSpacing(cell)) {
         wrong_.insert({column, CurrentRow(column)});
         return;
     }
@@ -155,7 +165,7 @@ void AddGridRows(std::vector<ItemRow>& rows) {
         if (module > 0) s.text = core::FormatUpToDecimalsTrim(static_cast<float>(module) / 100, 2);
     };
     row.store = [](const ControlState& s) {
-        core::plan().GridModule = core::ClampToLongRange(core::NumberOfBox(s.text) * 100);
+        core::plan().GridModule = core::IntegerOfBox(s.text, 100, core::kLongItemRange);
     };
     rows.push_back(std::move(row));
 }

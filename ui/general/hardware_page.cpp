@@ -37,7 +37,7 @@ ItemRow Depth(int code, int index, std::string control, std::string label, std::
     row.maxLength = 10;
     row.show = [item](ControlState& s) { s.text = core::FormatFixedDecimals(static_cast<float>(item()) / 10, 1); };
     row.store = [item](const ControlState& s) {
-        item() = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text) * 10));
+        item() = core::ShortOfBox(s.text, 10);
     };
     return row;
 }

@@ -32,12 +32,6 @@ void SetListIndex(ControlState& state, int index, int count) {
     state.listIndex = index >= 0 && index < count ? index : 0;
 }
 
-int16_t HeldShort(double value) {
-    if (value > 32767) return 32767;
-    if (value < -32768) return -32768;
-    return core::ToShort(value);
-}
-
 std::string TwoDigits(float value) {
     std::string text = core::FormatFixedDecimals(value, 0);
     const bool negative = !text.empty() && text[0] == '-';

@@ -15,8 +15,6 @@ ItemRow CheckValueRow(int code, int index, int page, std::string control, std::s
                       int16_t core::GeneralItems::*item);
 // Selects `index` when the list has it, else the first entry (the stored value stays).
 void SetListIndex(ControlState& state, int index, int count);
-// Rounded to the nearest integer (ties to even) and held within -32768..32767.
-int16_t HeldShort(double value);
 // 1..9 in full-width digits ("１"), larger numbers in ASCII ("10"), as the labels count.
 std::string FullWidthNumber(int n);
 // The twelve timber kinds as the program names them: "1".."9", "A", "B", "C".

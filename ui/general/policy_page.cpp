@@ -70,7 +70,7 @@ void AddPolicyRows(std::vector<ItemRow>& rows) {
         row.choices = {"120", "150"};
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().WallStiffnessFactor); };
         row.store = [](const ControlState& s) {
-            core::general().WallStiffnessFactor = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
+            core::general().WallStiffnessFactor = core::ShortOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }
@@ -188,7 +188,7 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         row.maxLength = 10;
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SillThickness); };
         row.store = [](const ControlState& s) {
-            core::general().SillThickness = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
+            core::general().SillThickness = core::ShortOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }
@@ -209,7 +209,7 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         row.hidden = true;
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().AnchorBoltDiameter); };
         row.store = [](const ControlState& s) {
-            core::general().AnchorBoltDiameter = HeldShort(core::NumberOfBox(s.text));
+            core::general().AnchorBoltDiameter = core::ShortOfBox(s.text, 1, core::kShortRange);
         };
         rows.push_back(std::move(row));
     }

@@ -32,22 +32,20 @@ ItemRow Centimetres(int code, int index, std::string control, std::string label,
     }
     row.show = [item](ControlState& s) { s.text = core::FormatFixedDecimals(static_cast<float>(item()) / 10, 1); };
     row.store = [item](const ControlState& s) {
-        item() = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text) * 10));
+        item() = core::ShortOfBox(s.text, 10);
     };
     return row;
 }
 
 // A floor shear capacity typed in kN/m, held in N/m: at most 30 kN/m, rounded to a whole N/m.
-// A value below what 16 bits hold (-32.768 kN/m) is refused, not held at the end of the range.
+// A value above 30 kN/m, or below what 16 bits hold, is refused, not held at the limit.
 ItemRow ShearCapacity(int index, std::string label, FloatRef item) {
     ItemRow row = TextRow(12080, index, 11, "YBtext(" + std::to_string(index) + ")", std::move(label));
     row.maxLength = 10;
     row.show = [item](ControlState& s) { s.text = core::FormatUpToDecimals(item() / 1000, 3); };
     row.store = [item](const ControlState& s) {
-        double kn = core::NumberOfBox(s.text);
-        if (kn > 30) kn = 30;
-        if (kn * 1000 < -32768.5) throw core::InvalidBoxValue{s.text};
-        item() = static_cast<float>(HeldShort(kn * 1000));
+        if (core::NumberOfBox(s.text) > 30) throw core::InvalidBoxValue{s.text};
+        item() = static_cast<float>(core::ShortOfBox(s.text, 1000, core::kShortRange));
     };
     return row;
 }
@@ -128,7 +126,7 @@ void AddBasicSettingsRows(std::vector<ItemRow>& rows) {
         auto item = reductionItems[i];
         row.show = [item](ControlState& s) { s.text = core::FormatInteger(core::general().*item); };
         row.store = [item](const ControlState& s) {
-            core::general().*item = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
+            core::general().*item = core::ShortOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }
@@ -163,8 +161,9 @@ void AddBasicSettingsRows(std::vector<ItemRow>& rows) {
         row.maxLength = 10;
         row.choices = {"5", "7", "10"};
         row.show = [](ControlState& s) { s.text = std::to_string(core::general().WallMultiplierLimit); };
-        // Held within 16 bits.
-        row.store = [](const ControlState& s) { core::general().WallMultiplierLimit = HeldShort(core::NumberOfBox(s.text)); };
+        row.store = [](const ControlState& s) {
+            core::general().WallMultiplierLimit = core::ShortOfBox(s.text, 1, core::kShortRange);
+        };
         rows.push_back(std::move(row));
     }
     {

@@ -64,7 +64,7 @@ ItemRow Percent(int index, const char* label, std::vector<std::string> choices) 
         s.text = core::FormatInteger(value);
     };
     row.store = [item](const ControlState& s) {
-        core::general().*item = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
+        core::general().*item = core::ShortOfBox(s.text);
     };
     return row;
 }
@@ -136,7 +136,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         row.maxLength = 10;
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SnowDepth); };
         row.store = [](const ControlState& s) {
-            core::general().SnowDepth = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
+            core::general().SnowDepth = core::ShortOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }
@@ -149,9 +149,9 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         ItemRow row = TextRow(1111, -1, 0, "SnowWText", "積雪の単位荷重(N/cm/m2)");
         row.maxLength = 4;
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SnowUnitLoadInput); };
-        // "9e99" fits the four characters: the value is held within the 16-bit range.
+        // "9e99" fits the four characters: a value beyond the 16-bit range is refused.
         row.store = [](const ControlState& s) {
-            core::general().SnowUnitLoadInput = HeldShort(core::NumberOfBox(s.text));
+            core::general().SnowUnitLoadInput = core::ShortOfBox(s.text, 1, core::kShortRange);
         };
         rows.push_back(std::move(row));
     }
@@ -171,7 +171,7 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         row.choices = {"30", "32", "34", "36", "38", "40", "42", "44", "46"};
         row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().BaseWindSpeed); };
         row.store = [](const ControlState& s) {
-            core::general().BaseWindSpeed = static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(s.text)));
+            core::general().BaseWindSpeed = core::ShortOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }

@@ -141,7 +141,7 @@ bool PropDialogModel::FieldRefused(int code) const {
         if (c.Code != code) continue;
         if (c.Kind != ControlKind::Text && c.Kind != ControlKind::EditableList) return false;
         if (std::find(nameCodes_.begin(), nameCodes_.end(), code) != nameCodes_.end()) return false;
-        return core::KindOfTypedText(Field(code).Text) == core::TypedNumberKind::NotNumber;
+        return !core::TypedNumber(Field(code).Text);
     }
     return false;
 }

@@ -117,22 +117,37 @@ LevelOptions ComputeLevelOptions(int16_t selected) {
     return out;
 }
 
+std::optional<float> ParseColumnSize(const std::string& text) {
+    // Placed as whole millimetres within ±9999: a size that rounds to none is no size.
+    const std::optional<int32_t> mm = core::TypedInteger(text, 10, core::kItemRange);
+    if (!mm || *mm <= 0) return std::nullopt;
+    return static_cast<float>(*core::TypedNumber(text));
+}
+
 std::optional<float> ParseFaceMultiplier(const std::string& text) {
-    const std::optional<double> typed = core::TypedNumber(text);
+    // A text longer than the box takes is no multiplier at all.
+    if (PlanTextLength(text) > 10) return std::nullopt;
+    const std::optional<float> typed = ParseBraceMultiplier(text);
     if (!typed) return std::nullopt;
-    const float v = PlanTextLength(text) > 10 ? 9999.0f : static_cast<float>(*typed);
-    float r = static_cast<float>(core::ClampToShortRange(static_cast<double>(v) * 10)) / 10;
-    if (r > 30) r = 30;
-    if (r < 0) r = 0;
+    const float r = static_cast<float>(core::ToLong(static_cast<double>(*typed) * 10)) / 10;
+    if (r > 30) return std::nullopt;
     return r;
 }
 
+std::optional<float> ParseBraceMultiplier(const std::string& text) {
+    const std::optional<double> typed = core::TypedNumber(text);
+    if (!typed) return std::nullopt;
+    const auto v = static_cast<float>(*typed);
+    if (v < 0 || v > 30) return std::nullopt;
+    return v;
+}
+
 std::optional<int16_t> ParseBeamSection(const std::string& text) {
-    // "A" (the list's first entry) is Auto, as in the floor box.
+    // "A" (the list's first entry) is Auto, as in the floor box; so is 0.
     if (ui::members::FloorTextIsAuto(text)) return int16_t{0};
-    const std::optional<double> cm = core::TypedNumber(text);
-    if (!cm) return std::nullopt;
-    return static_cast<int16_t>(core::ClampToShortRange(*cm * 10));
+    const std::optional<int32_t> mm = core::TypedInteger(text, 10, core::kItemRange);
+    if (!mm || *mm < 0) return std::nullopt;
+    return static_cast<int16_t>(*mm);
 }
 
 int16_t NextGridMode(int16_t mode, int16_t bendCount) {
@@ -1114,7 +1129,7 @@ void PlanEditor::ZaisyuSelectClick(int i) {
 }
 
 void PlanEditor::Combo1Change(const std::string& text) {
-    if (const auto size = core::TypedNumber(text)) ui::planWindow().InputColumnSize = static_cast<float>(*size);
+    if (const auto size = ParseColumnSize(text)) ui::planWindow().InputColumnSize = *size;
 }
 
 void PlanEditor::TSCheckClick(bool value) {
@@ -1142,8 +1157,8 @@ void PlanEditor::NZXSelectClick(int i) {
 
 void PlanEditor::Combo4Change(int i, const std::string& text) {
     CancelPendingInput();
-    const auto multiplier = core::TypedNumber(text);
-    if ((i == 0 || i == 1) && multiplier) proprietaryMultipliers_[Idx(i)] = static_cast<float>(*multiplier);
+    const auto multiplier = ParseBraceMultiplier(text);
+    if ((i == 0 || i == 1) && multiplier) proprietaryMultipliers_[Idx(i)] = *multiplier;
 }
 
 void PlanEditor::NetaKindSelectClick(int i) {

@@ -73,10 +73,13 @@ struct LevelOptions {
 // From the plan's storeys; `selected` the option selected before.
 LevelOptions ComputeLevelOptions(int16_t selected);
 
-// Typed values of the option lists; nothing for a text that is no number (the box shows it as
-// wrong and the value in use stays).
-std::optional<float> ParseFaceMultiplier(const std::string& text);  // AlphaCombo: 0..30 in steps of 0.1
-std::optional<int16_t> ParseBeamSection(const std::string& text);   // Combo5: cm typed, mm kept, "A" 0 Auto
+// Typed values of the option lists; nothing for a text that is no number or a value the member
+// cannot take (the box shows it as wrong, the value in use stays and a press on the plan is
+// refused): a value beyond what the member's field holds is never cut to fit.
+std::optional<float> ParseColumnSize(const std::string& text);       // Combo1: cm, above 0, up to 999.9
+std::optional<float> ParseFaceMultiplier(const std::string& text);   // AlphaCombo: 0..30 in steps of 0.1
+std::optional<float> ParseBraceMultiplier(const std::string& text);  // Combo4: 0..30
+std::optional<int16_t> ParseBeamSection(const std::string& text);    // Combo5: cm typed, mm kept, "A" 0 Auto
 
 // Key codes the window's key handler acts on.
 namespace plan_keys {

@@ -380,16 +380,15 @@ void PlanEditorWindow::BuildPanels() {
         return v;
     };
     std::vector<QRadioButton*> made;
-    // The toolbar's number boxes: a text that is no number is not taken (the editor keeps the
-    // value before), shows so, and is refused on leaving the box, saving, calculating and on a
-    // press on the plan. A box of a panel not shown is not in use.
+    // The toolbar's number boxes: a text that is no number, or a size the member cannot take, is
+    // not taken (the editor keeps the value before), shows so, and is refused on leaving the box,
+    // saving, calculating and on a press on the plan. A box of a panel not shown is not in use.
     auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     plan_->installEventFilter(new RefuseBeforePlacing(numberBoxes, this));
     auto watch = [this, numberBoxes](QWidget* box, std::function<bool(const std::string&)> wrong) {
         QPointer<QWidget> b(box);
         numberBoxes->Watch(box, [this, b, wrong] { return b && b->isVisibleTo(this) && wrong(uicommon::BoxText(b)); });
     };
-    const auto notNumber = [](const std::string& t) { return !core::TypedNumber(t); };
 
     QGroupBox* g = NewPanel(PlanPanel::Zaisyu, "ZaisyuFrame", "材種", 16 + kRowHeight * 3 + 6);
     radios(g, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 4, 40,
@@ -402,7 +401,7 @@ void PlanEditorWindow::BuildPanels() {
     auto* c1 = combo(g, "Combo1", {"10.0", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"}, true, 80, 16, 80);
     c1->setCurrentIndex(1);
     connect(c1, &QComboBox::currentTextChanged, this, [this](const QString& t) { editor_->Combo1Change(t.toStdString()); });
-    watch(c1, notNumber);
+    watch(c1, [](const std::string& t) { return !ParseColumnSize(t); });
 
     g = NewPanel(PlanPanel::Tsuka, "TsukaFrame", "", 28);
     auto* tst = new QCheckBox(QStringLiteral("通し束"), g);
@@ -432,7 +431,7 @@ void PlanEditorWindow::BuildPanels() {
         auto* c = combo(g, i == 0 ? "Combo4_0" : "Combo4_1", steps(101, 0.1), true, 64, 16 + 24 * i, 80);
         connect(c, &QComboBox::currentTextChanged, this,
                 [this, i](const QString& t) { editor_->Combo4Change(i, t.toStdString()); });
-        watch(c, notNumber);
+        watch(c, [](const std::string& t) { return !ParseBraceMultiplier(t); });
     }
 
     g = NewPanel(PlanPanel::Alpha4, "AlphaFrame4", "", 28);
@@ -522,7 +521,7 @@ void PlanEditorWindow::BuildPanels() {
         if (i == 0) e->setMaxLength(10);
         e->setGeometry(76, 16 + 24 * i, 86, 22);
         connect(e, &QLineEdit::textChanged, this, [this, i](const QString& t) { editor_->AddWTextChange(i, t.toStdString()); });
-        if (i == 0) watch(e, notNumber);
+        if (i == 0) watch(e, [](const std::string& t) { return !core::TypedNumber(t); });
     }
 }
 

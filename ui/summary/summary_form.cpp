@@ -11,7 +11,6 @@
 #include "core/numbers.h"
 #include "core/typed_numbers.h"
 #include "core/text.h"
-#include "ui/general/page_support.h"
 #include "ui/summary/sample_text.h"
 
 namespace uisummary {
@@ -237,7 +236,7 @@ SummaryForm::SummaryForm() {
         const auto k = static_cast<std::size_t>(i - 2);
         c.show = [k](SummaryControl& s) { s.text = core::FormatInteger(core::general().SummaryStoreys[k]); };
         c.store = [k](const SummaryControl& s) {
-            core::general().SummaryStoreys[k] = uigeneral::HeldShort(core::NumberOfBox(s.text));
+            core::general().SummaryStoreys[k] = core::ShortOfBox(s.text, 1, core::kShortRange);
         };
         out.push_back(std::move(c));
     }

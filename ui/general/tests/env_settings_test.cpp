@@ -128,17 +128,24 @@ TEST_F(EnvSettingsTest, GreyScaleAloneMarksNothingWhilePrintFigureValuesDo) {
     }
 }
 
-TEST_F(EnvSettingsTest, TypedNumbersAreRoundedHalvesToEvenAndHeldWithin16Bits) {
+// A value beyond 16 bits, a text that is no number and a number still being typed are refused
+// (nothing applied), never held at the end of the range.
+TEST_F(EnvSettingsTest, TypedNumbersAreRoundedHalvesToEvenAndRefusedBeyond16Bits) {
     struct Case {
         const char* typed;
-        int16_t stored;
-    } cases[] = {{"7.5", 8}, {"6.5", 6}, {"８", 8}, {"", 0}, {"abc", 0}, {"9e99", 32767}, {"-9e99", -32768}};
+        int16_t stored;  // after the cases before for a text refused
+        bool applied;
+    } cases[] = {{"7.5", 8, true},     {"6.5", 6, true},       {"８", 8, true},          {"", 0, true},
+                 {"abc", 0, false},    {"32767", 32767, true}, {"9e99", 32767, false},   {"-32768", -32768, true},
+                 {"-9e99", -32768, false}, {"-", -32768, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         form.Load();
         form.fontSize[1] = c.typed;
         form.firstPage = c.typed;
-        form.Apply();
+        platform::headless()->Clear();
+        EXPECT_EQ(form.Apply(), c.applied);
+        EXPECT_EQ(platform::headless()->Shown().size(), c.applied ? 0u : 1u);
         EXPECT_EQ(a.PrinterFigureFontSize[1], c.stored);
         EXPECT_EQ(a.FirstPageNumber[0], c.stored);
         EXPECT_EQ(a.FirstPageNumber[1], c.stored);

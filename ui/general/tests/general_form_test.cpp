@@ -116,8 +116,12 @@ TEST_F(GeneralFormTest, SitePageConversions) {
     EXPECT_EQ(g.BaseWindSpeed, 50);
     form.Type(1070, -1, "51.5");
     EXPECT_EQ(g.BaseWindSpeed, 52);
+    // Beyond ±9999 the speed is refused, not held at the limit.
     form.Type(1070, -1, "20000");
-    EXPECT_EQ(g.BaseWindSpeed, 9999);
+    EXPECT_EQ(g.BaseWindSpeed, 52);
+    EXPECT_TRUE(form.State(1070, -1).wrong);
+    form.Type(1070, -1, "34");
+    EXPECT_EQ(g.BaseWindSpeed, 34);
 
     // Project texts lose their line breaks; a comma makes a text no number: nothing is stored,
     // the box keeps the text through a fill and is mended by a number.
@@ -146,8 +150,11 @@ TEST_F(GeneralFormTest, SitePageConversions) {
     form.Type(1111, -1, "3");
     form.Type(1120, -1, "１２０");
     EXPECT_EQ(g.SnowDepth, 120);
-    // The unit snow load is held within 16 bits.
+    // A unit snow load beyond 16 bits is refused, not held at their end.
     form.Type(1111, -1, "9e99");
+    EXPECT_EQ(g.SnowUnitLoadInput, 3);
+    EXPECT_TRUE(form.State(1111, -1).wrong);
+    form.Type(1111, -1, "32767");
     EXPECT_EQ(g.SnowUnitLoadInput, 32767);
     // Shown formats.
     g.BaseShearCoefficient = 0.2f;
@@ -258,10 +265,17 @@ TEST_F(GeneralFormTest, FoundationPageConversions) {
     EXPECT_EQ(form.State(7022, 0).text, "2.5");
     form.Type(7022, 1, "0.0004");
     EXPECT_EQ(g.OverturningFrameWidths[1], 0);
-    // Beyond the 32-bit field: held, not overflowed.
+    // Beyond ±9999999 mm: refused, neither held at the limit nor overflowed.
     form.Type(7022, 0, "9e99");
+    EXPECT_EQ(g.OverturningFrameWidths[0], 2500);
+    EXPECT_TRUE(form.State(7022, 0).wrong);
+    form.Type(7022, 0, "9999.999");
     EXPECT_EQ(g.OverturningFrameWidths[0], 9999999);
+    const int32_t start = g.OverturningFrameStarts[1];
     form.Type(7023, 1, "-9e99");
+    EXPECT_EQ(g.OverturningFrameStarts[1], start);
+    EXPECT_TRUE(form.State(7023, 1).wrong);
+    form.Type(7023, 1, "-9999.999");
     EXPECT_EQ(g.OverturningFrameStarts[1], -9999999);
     form.Type(7023, 0, "1.2345");
     EXPECT_EQ(g.OverturningFrameStarts[0], 1234);  // 1234.5 goes to the even millimetre
@@ -274,10 +288,16 @@ TEST_F(GeneralFormTest, FoundationPageConversions) {
     EXPECT_FLOAT_EQ(g.SeismicDisplacement[1], 0.03f);
     form.Type(7070, 1, "200.4");
     EXPECT_EQ(g.AllowableDriftDenominators[1], 200);
+    // Beyond ±9999: refused, not held at the limit.
+    const int16_t first = g.AllowableDriftDenominators[0];
     form.Type(7070, 1, "20000");
-    EXPECT_EQ(g.AllowableDriftDenominators[1], 9999);
+    EXPECT_EQ(g.AllowableDriftDenominators[1], 200);
     form.Type(7070, 0, "9e99");
-    EXPECT_EQ(g.AllowableDriftDenominators[0], 9999);
+    EXPECT_EQ(g.AllowableDriftDenominators[0], first);
+    EXPECT_TRUE(form.State(7070, 0).wrong);
+    form.Type(7070, 1, "9999");
+    EXPECT_EQ(g.AllowableDriftDenominators[1], 9999);
+    form.Type(7070, 0, "150");
     form.Tick(7060, 1, true);
     EXPECT_EQ(g.Route2[1], -1);
     form.Choose(7081, 1, 4);

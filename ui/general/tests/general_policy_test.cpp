@@ -70,7 +70,11 @@ TEST_F(PolicyFormTest, TypedSpacingMovesTheLinesAbove) {
     EXPECT_FALSE(grid.WrongCell(2, 3));
     EXPECT_EQ(plan.GridSpacingTable(0, 3), 91000);
     // 32 bits hold the rest.
+    // A spacing beyond what the table holds is refused, not held at its end.
     grid.Type(2, "9e99");
+    EXPECT_EQ(plan.GridSpacingTable(0, 3), 91000);
+    EXPECT_TRUE(grid.WrongCell(2, 3));
+    grid.Type(2, "99999.99");
     EXPECT_EQ(plan.GridSpacingTable(0, 3), 9999999);
     // A name with a comma keeps it in the cell and stores an apostrophe.
     grid.Click(3, 2, 10);
@@ -202,10 +206,13 @@ TEST_F(PolicyFormTest, PolicyConversions) {
     g.StrictLowestStoreyEmbedment = 0;
     form.Fill();
     EXPECT_EQ(form.FindControl("Check80(0)")->state.checked, 1);
-    for (const auto& [typed, stored] : std::vector<std::pair<std::string, int16_t>>{{"１５０", 150}, {"99999", 9999}}) {
+    // Beyond ±9999 the factor is refused, not held at the limit.
+    for (const auto& [typed, stored] : std::vector<std::pair<std::string, int16_t>>{{"１５０", 150}, {"99999", 150}}) {
         form.Type(8020, -1, typed);
         EXPECT_EQ(g.WallStiffnessFactor, stored) << typed;
+        EXPECT_EQ(form.State(8020, -1).wrong, typed == "99999") << typed;
     }
+    form.Type(8020, -1, "120");
     // A diagonal-wall value the options cannot show becomes 0.
     g.DiagonalWallOption = 7;
     form.Fill();
@@ -240,9 +247,13 @@ TEST_F(PolicyFormTest, Grades) {
     EXPECT_EQ(g.ReferenceFlags[3], 1);
     form.Type(8061, 0, "line 1\r\nline 2");
     EXPECT_EQ(g.ReferenceBookTexts[0], "line 1\r\nline 2");
-    // The hidden diameter box holds its value within 16 bits.
+    // The hidden diameter box refuses a value beyond 16 bits.
+    const int16_t diameter = g.AnchorBoltDiameter;
     form.Type(9040, 1, "99999");
-    EXPECT_EQ(g.AnchorBoltDiameter, 32767);
+    EXPECT_EQ(g.AnchorBoltDiameter, diameter);
+    EXPECT_TRUE(form.State(9040, 1).wrong);
+    form.Type(9040, 1, "16");
+    EXPECT_EQ(g.AnchorBoltDiameter, 16);
     form.Type(9040, 0, "120");
     EXPECT_EQ(g.SillThickness, 120);
     form.Choose(9030, -1, 0);
@@ -262,7 +273,11 @@ TEST_F(PolicyFormTest, Hardware) {
     EXPECT_EQ(g.JointHardwareTable[3][0].Name, "HD-10");
     form.Type(10095, 0, "10.25");
     EXPECT_EQ(g.JointHardwareTable[1][0].MinDepth, 102);
+    const int16_t depth = g.JointHardwareTable[6][1].MaxDepth;
     form.Type(10096, 11, "1e9");
+    EXPECT_EQ(g.JointHardwareTable[6][1].MaxDepth, depth) << "refused, not held at 999.9 cm";
+    EXPECT_TRUE(form.State(10096, 11).wrong);
+    form.Type(10096, 11, "999.9");
     EXPECT_EQ(g.JointHardwareTable[6][1].MaxDepth, 9999);
     form.Type(10050, 4, "E金物");
     EXPECT_EQ(g.SpliceHardwareTable[4].Name, "E金物");

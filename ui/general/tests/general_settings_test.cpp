@@ -1,6 +1,10 @@
 // The basic-settings and special-settings pages and the beam-material dialog without a display.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "datafile/tests/file_test_util.h"
@@ -35,38 +39,48 @@ TEST_F(SettingsFormTest, BadIndexesShowTheirOwnNumbers) {
                {14030, 4, 1159}, {14040, 0, 1160}, {14050, 0, 1159}, {14060, 4, 1160}, {14070, 2, 1165}});
 }
 
+// Each box's text as its item keeps it; a value beyond what the item takes (the ±9999 of the
+// lengths and reductions, the 30 kN/m of a floor shear capacity, the 16 bits of the wall
+// multiplier's ceiling) is refused: the item keeps what it held and the box shows as wrong.
 TEST_F(SettingsFormTest, BasicSettingsConversions) {
-    form.Type(12020, 0, "12");
-    EXPECT_EQ(g.BeamWidths[0], 120);
-    form.Type(12080, 0, "35");
-    EXPECT_FLOAT_EQ(g.FloorShearStrength, 30000);
-    form.Type(12080, 1, "2.5");
-    EXPECT_FLOAT_EQ(g.RoofShearStrength, 2500);
+    struct Case {
+        int code, index;
+        const char* typed;
+        std::function<double()> item;
+        std::optional<double> stored;  // nothing: refused
+    };
+    const core::GeneralItems& items = g;
+    const Case cases[] = {
+        {12020, 0, "1000", [&items] { return items.BeamWidths[0]; }, {}},
+        {12020, 0, "12", [&items] { return items.BeamWidths[0]; }, 120},
+        {12080, 0, "12.5", [&items] { return items.FloorShearStrength; }, 12500},
+        {12080, 0, "30", [&items] { return items.FloorShearStrength; }, 30000},
+        {12080, 0, "35", [&items] { return items.FloorShearStrength; }, {}},
+        {12080, 1, "2.5", [&items] { return items.RoofShearStrength; }, 2500},
+        {12080, 1, "-1e9", [&items] { return items.RoofShearStrength; }, {}},
+        {12080, 1, "-32.768", [&items] { return items.RoofShearStrength; }, -32768},
+        // The depth boxes' indexes do not follow the labels.
+        {12030, 2, "24", [&items] { return items.MinBeamDepths[1]; }, 240},
+        {12030, 1, "45", [&items] { return items.MaxBeamDepth; }, 450},
+        {12040, -1, "999.9", [&items] { return items.BeamDepthStep; }, 9999},
+        {12040, -1, "1e9", [&items] { return items.BeamDepthStep; }, {}},
+        {12050, 2, "20", [&items] { return items.BeamInertiaReduction; }, 20},
+        {12050, 2, "10000", [&items] { return items.BeamInertiaReduction; }, {}},
+        {12070, 1, "3.0", [&items] { return items.TenonSize[1]; }, 30},
+        {12090, 0, "10", [&items] { return items.WallMultiplierLimit; }, 10},
+        {12090, 0, "40000", [&items] { return items.WallMultiplierLimit; }, {}},
+        {12090, 0, "99999", [&items] { return items.WallMultiplierLimit; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + "(" + std::to_string(c.index) + ") '" + c.typed + "'");
+        const double before = c.item();
+        form.Type(c.code, c.index, c.typed);
+        EXPECT_EQ(form.State(c.code, c.index).wrong, !c.stored.has_value());
+        EXPECT_DOUBLE_EQ(c.item(), c.stored.value_or(before));
+    }
     form.Fill();
     EXPECT_EQ(Shown("Combo91(0)"), "12.0");
-    EXPECT_EQ(Shown("YBtext(1)"), "2.5");
-    // Below the 16-bit range the capacity is refused, neither wrapped nor held at the end.
-    form.Type(12080, 1, "-1e9");
-    EXPECT_FLOAT_EQ(g.RoofShearStrength, 2500);
-    EXPECT_TRUE(form.State(12080, 1).wrong);
-    form.Type(12080, 1, "-32.768");
-    EXPECT_FLOAT_EQ(g.RoofShearStrength, -32768);
-    EXPECT_FALSE(form.State(12080, 1).wrong);
-    // The depth boxes' indexes do not follow the labels.
-    form.Type(12030, 2, "24");
-    form.Type(12030, 1, "45");
-    EXPECT_EQ(g.MinBeamDepths[1], 240);
-    EXPECT_EQ(g.MaxBeamDepth, 450);
-    form.Type(12040, -1, "1e9");
-    EXPECT_EQ(g.BeamDepthStep, 9999);
-    form.Type(12050, 2, "20");
-    EXPECT_EQ(g.BeamInertiaReduction, 20);
-    form.Type(12070, 1, "3.0");
-    EXPECT_EQ(g.TenonSize[1], 30);
-    form.Type(12090, 0, "10");
-    EXPECT_EQ(g.WallMultiplierLimit, 10);
-    form.Type(12090, 0, "99999");
-    EXPECT_EQ(g.WallMultiplierLimit, 32767);
+    EXPECT_EQ(Shown("YBtext(1)"), "-32.768");
     // Box 2 of the hardware beams is element 3.
     g.HardwareBeamKinds[2] = 5;
     form.Tick(13010, 2, true);

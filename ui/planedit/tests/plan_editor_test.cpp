@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -220,18 +221,33 @@ TEST(PlanEditorParsing, TypedValues) {
         {"1.96", 1960}, {"", 0}, {"-2", -1}, {"-99", -1}};
     for (const auto& [text, v] : shear) EXPECT_EQ(ui::members::FloorShearFromText(text), v) << text;
     EXPECT_FALSE(ui::members::FloorShearFromText("6OO").has_value());
-    const std::vector<std::pair<std::string, float>> alpha = {
-        {"100", 30.0f}, {"-2", 0.0f}, {"12345678901", 30.0f}, {"1234567890", 30.0f}, {"2.5", 2.5f},
-        {"", 0.0f}, {"0.15", 0.2f}};
-    for (const auto& [text, v] : alpha) EXPECT_FLOAT_EQ(ParseFaceMultiplier(text).value_or(-1), v) << text;
-    // A text that is no number gives nothing, however long.
-    for (const char* text : {"abc", "2,5", "12O.5", "123456789OO"}) EXPECT_FALSE(ParseFaceMultiplier(text)) << text;
-    for (const char* text : {"6OO", "1O.5", "B"}) EXPECT_FALSE(ParseBeamSection(text)) << text;
-    EXPECT_EQ(ParseBeamSection("A"), 0);
-    EXPECT_EQ(ParseBeamSection("a"), 0);
-    EXPECT_EQ(ParseBeamSection("10.5"), 105);
-    EXPECT_EQ(ParseBeamSection("60.0"), 600);
-    EXPECT_EQ(ParseBeamSection("99999"), 9999);
+    // The toolbar's sizes and multipliers: what the member's field cannot hold, and a size at or
+    // below 0 where the member needs one, is refused (nothing), never cut to fit.
+    struct Case {
+        const char* text;
+        std::optional<float> column, alpha, brace;
+        std::optional<int16_t> beam;
+    };
+    const std::optional<float> no;
+    const std::optional<int16_t> none;
+    const Case cases[] = {
+        {"10.5", 10.5f, 10.5f, 10.5f, 105},  {"2.5", 2.5f, 2.5f, 2.5f, 25},     {"0.15", 0.15f, 0.2f, 0.15f, 2},
+        {"30", 30.0f, 30.0f, 30.0f, 300},    {"60.0", 60.0f, no, no, 600},      {"999.9", 999.9f, no, no, 9999},
+        {"1000", no, no, no, none},          {"5000", no, no, no, none},        {"1500", no, no, no, none},
+        {"99999", no, no, no, none},         {"100", 100.0f, no, no, 1000},     {"0", no, 0.0f, 0.0f, 0},
+        {"", no, 0.0f, 0.0f, 0},             {"0.04", no, 0.0f, 0.04f, 0},      {"-2", no, no, no, none},
+        {"-10.5", no, no, no, none},         {"A", no, no, no, 0},              {"a", no, no, no, 0},
+        {"1234567890", no, no, no, none},    {"12345678901", no, no, no, none}, {"6OO", no, no, no, none},
+        {"1O.5", no, no, no, none},          {"B", no, no, no, none},           {"-", no, no, no, none},
+        {"1e", no, no, no, none},            {"123456789OO", no, no, no, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        EXPECT_EQ(ui::planedit::ParseColumnSize(c.text), c.column);
+        EXPECT_EQ(ParseFaceMultiplier(c.text), c.alpha);
+        EXPECT_EQ(ui::planedit::ParseBraceMultiplier(c.text), c.brace);
+        EXPECT_EQ(ParseBeamSection(c.text), c.beam);
+    }
 }
 
 TEST_F(PlanEditorTest, InitialInputOptions) {
@@ -631,7 +647,8 @@ TEST_F(PlanClickTest, BearingWallsTakeTheBraceAndTheMultipliers) {
         {"no brace, diagonal", 0, 0, 0, "", "", 3, 3, 1, 0, 0, 0, 0, false},
         {"brace, diagonal", 0, 2, 0, "", "", 3, 3, 0, 0, 0, 0, 0, true},
         {"proprietary, equal", 1, 0, 0, "1.5", "1.5", 3, 1, 1, 0, 15, 15, 0, false},
-        {"proprietary, clamped", 1, 0, 0, "40", "2", 3, 1, 1, 0, 300, 20, -1, false},
+        // A multiplier beyond 0..30 is refused: the box's value before stays.
+        {"proprietary, refused", 1, 0, 0, "40", "2", 3, 1, 1, 0, 0, 20, -1, false},
         {"proprietary, halves to even", 1, 0, 0, "2.25", "-1", 3, 1, 1, 0, 22, 0, -1, false},
         {"proprietary, diagonal", 1, 0, 0, "2", "1", 3, 3, 0, 0, 0, 0, 0, true},
     };

@@ -43,9 +43,11 @@ TEST_F(SummaryFormTest, TypedNumbersStoreAndShowAsTheWindowReadsThem) {
         {0, "１２０．５", 120.5, "120.5"}, {0, "100", 100, "100"}, {1, "12.34567", 12.34567, "12.3457"},
         // A text that is no number is not stored, and the box keeps it through a fill.
         {1, "", 0, "0"},                   {1, "abc", 0, "abc"},
-        // Storeys: rounded to the nearest, halves to the even neighbour; past 16 bits held.
+        // Storeys: rounded to the nearest, halves to the even neighbour; past 16 bits refused,
+        // as a number still being typed is.
         {3, "2.5", 2, "2"}, {3, "3.5", 4, "4"}, {3, "-1", -1, "-1"}, {3, "", 0, "0"},
-        {3, "9e99", 32767, "32767"}, {3, "-70000", -32768, "-32768"},
+        {3, "32767", 32767, "32767"}, {3, "99999", 32767, "99999"}, {3, "-32768", -32768, "-32768"},
+        {3, "-70000", -32768, "-70000"}, {3, "-", -32768, "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in box " + std::to_string(c.index));
@@ -55,8 +57,9 @@ TEST_F(SummaryFormTest, TypedNumbersStoreAndShowAsTheWindowReadsThem) {
                                           : g.SummaryStoreys[static_cast<size_t>(c.index - 2)];
         EXPECT_FLOAT_EQ(static_cast<float>(stored), static_cast<float>(c.stored));
         // What was not stored does not change the project.
-        const bool noNumber = std::string(c.typed) == "abc";
-        EXPECT_EQ(core::app().DataModified, noNumber ? 0 : -1);
+        const std::string typed = c.typed;
+        const bool refused = typed == "abc" || typed == "99999" || typed == "-70000" || typed == "-";
+        EXPECT_EQ(core::app().DataModified, refused ? 0 : -1);
         form.Fill();
         EXPECT_EQ(form.At(30000, c.index).text, c.shown);
     }

@@ -219,32 +219,6 @@ TEST_F(SummaryWindowQt, ActivationRefillsAndStoresNothing) {
     EXPECT_TRUE(filetest::BoxTexts().empty());
 }
 
-TEST_F(SummaryWindowQt, ATinyWindowKeepsItsSizesAndColumnPitch) {
-    window->Tabs()->setCurrentIndex(4);
-    window->resize(40, 30);
-    QApplication::processEvents();
-    EXPECT_DOUBLE_EQ(window->MaterialPitch(), 1000);
-    // The columns stand at least the pitch apart; a column whose texts need more takes it.
-    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
-    const int left0 = Control<QComboBox>("gzCombo1(1)")->x();
-    const int left1 = Control<QComboBox>("gzCombo2(1)")->x();
-    EXPECT_GE((left1 - left0) * tpp, 1000 - tpp);
-    for (int i = 0; i < 3; ++i) {
-        QWidget* text = Control<QPlainTextEdit>("TextM0(" + std::to_string(i) + ")");
-        EXPECT_GE(text->width(), 0);
-        EXPECT_GE(text->height(), 0);
-    }
-    for (int k = 0; k < 7; ++k) {
-        QWidget* page = window->Control("Picture1(" + std::to_string(k) + ")");
-        EXPECT_GE(page->width(), 0);
-        EXPECT_GE(page->height(), 0);
-    }
-    // A wide one spreads the columns over its width.
-    window->resize(1400, 620);
-    QApplication::processEvents();
-    EXPECT_GT(window->MaterialPitch(), 1000);
-}
-
 // The material texts of the two-storey sample, the longest of each column among them.
 void FillSampleMaterials() {
     auto& g = core::general();
@@ -293,6 +267,44 @@ TEST_F(SummaryWindowQt, AtItsFirstUseSizeNoTextIsCut) {
             EXPECT_TRUE(ShowsWholeText(box)) << box->text().toStdString();
         }
     EXPECT_EQ(QFontInfo(window->font()).family().toStdString(), platform::ScreenFontFamily("ＭＳ 明朝"));
+}
+
+// Made tiny, the window keeps its material table as it is: the columns stay the pitch apart and
+// as wide as their texts, so every cell still shows its whole text and none runs into the next
+// column. Widened, the columns spread over the width.
+TEST_F(SummaryWindowQt, ATinyWindowKeepsItsSizesAndColumnPitch) {
+    FillSampleMaterials();
+    window->ValueG_Load();
+    window->Tabs()->setCurrentIndex(4);
+    window->resize(40, 30);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(window->MaterialPitch(), 1000);
+    const double tpp = uigeneral::TwipsPerPixelOf(window.get());
+    const char* const columns[] = {"gzCombo1", "gzCombo2", "gzText1", "gzText2", "gzText3", "gzText4"};
+    const auto cell = [this, &columns](int k, int row) {
+        return window->Control(std::string(columns[k]) + "(" + std::to_string(row) + ")");
+    };
+    const auto edit = [](QWidget* w) {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        return combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(w);
+    };
+    for (int row = 1; row <= 4; ++row) {
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(std::string(columns[k]) + "(" + std::to_string(row) + ")");
+            QLineEdit* box = edit(cell(k, row));
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(ShowsWholeText(box)) << box->text().toStdString();
+            if (k == 5) continue;
+            const QRect here = cell(k, row)->geometry(), next = cell(k + 1, row)->geometry();
+            EXPECT_LE(here.right(), next.left()) << "the next column begins after this one";
+            EXPECT_GE((next.left() - here.left()) * tpp, 1000 - tpp) << "at least the pitch apart";
+        }
+    }
+    const int before = cell(5, 1)->x();
+    window->resize(1400, 620);
+    QApplication::processEvents();
+    EXPECT_GT(window->MaterialPitch(), 1000);
+    EXPECT_GT(cell(5, 1)->x(), before);
 }
 
 TEST_F(SummaryWindowQt, PicturesOfEveryPage) {
