@@ -109,7 +109,7 @@ void SubPrintForm::ClickSelect(int button) {
 void SubPrintForm::ClickStop() { core::app().PrintRunActive = 0; }
 
 bool SubPrintForm::FirstPageRefused() const {
-    return FirstPageEnabled() && !core::TypedNumber(FirstPageText);
+    return FirstPageEnabled() && !core::TypedInteger(FirstPageText, 1, core::kShortRange);
 }
 
 SubPrintOutcome SubPrintForm::ClickOk() {
@@ -131,7 +131,8 @@ SubPrintOutcome SubPrintForm::ClickOk() {
     auto& a = core::app();
     a.PageNumbering = PageMode;
     // A text that is no number in the box not in use is not stored either.
-    if (const auto first = core::TypedNumber(FirstPageText)) a.FirstPageNumber[1] = core::ToShort(*first);
+    if (const auto first = core::TypedInteger(FirstPageText, 1, core::kShortRange))
+        a.FirstPageNumber[1] = static_cast<int16_t>(*first);
     const std::string& spool = subShell().TempDrive.empty() ? platform::TempFolder() : subShell().TempDrive;
     const auto free = FreeSpace ? FreeSpace(spool) : platform::FreeSpace(spool);
     if (free && *free < kSubPrintFreeBytes) {

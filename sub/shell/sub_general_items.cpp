@@ -16,17 +16,16 @@ namespace sub {
 
 namespace generalitems {
 
-// The number typed into a box as a single. Numbers are capped at 1e30 above; below the
-// single range a typed value stops at the lowest single instead of leaving the range. A text
-// that is no number throws core::InvalidBoxValue: nothing is stored.
+// The number typed into a box as a single. A text that is no number, or a number a single
+// cannot hold, throws core::InvalidBoxValue: nothing is stored.
 float TypedSingle(const std::string& text) {
     const double v = core::NumberOfBox(text);
-    if (v < -static_cast<double>(std::numeric_limits<float>::max())) return std::numeric_limits<float>::lowest();
+    if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) throw core::InvalidBoxValue{text};
     return static_cast<float>(v);
 }
 
 int16_t TypedInteger(const std::string& text) {
-    return static_cast<int16_t>(core::ClampToShortRange(core::NumberOfBox(text)));
+    return core::ShortOfBox(text);  // beyond ±9999 refused like a letter, never held at the limit
 }
 
 // The column of the species values each value cell 1..9 shows.

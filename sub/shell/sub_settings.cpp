@@ -45,7 +45,7 @@ SubOptions LoadSubOptions() {
 }
 
 bool SubOptions::FirstPageRefused() const {
-    return FirstPageEnabled() && !core::TypedNumber(FirstPage);
+    return FirstPageEnabled() && !core::TypedInteger(FirstPage, 1, core::kShortRange);
 }
 
 bool ApplySubOptions(const SubOptions& options) {
@@ -60,8 +60,8 @@ bool ApplySubOptions(const SubOptions& options) {
     a.DefaultPageNumbering = options.PageMode;
     a.PageNumbering = options.PageMode;
     a.PageNumberPosition = options.PagePosition;
-    if (const auto typed = core::TypedNumber(options.FirstPage)) {
-        const int16_t first = core::ToShort(*typed);
+    if (const auto typed = core::TypedInteger(options.FirstPage, 1, core::kShortRange)) {
+        const auto first = static_cast<int16_t>(*typed);
         a.FirstPageNumber = {first, first};
     }
     return true;

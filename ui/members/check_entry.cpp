@@ -1,5 +1,9 @@
 #include "ui/members/check_entry.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "calc/beams/beam_copy.h"
 #include "calc/beams/beam_lookups.h"
 #include "calc/beams/design_records.h"
@@ -226,11 +230,17 @@ bool BeamEntryDialog::Save() {
     const int16_t level = reg.Level;
     calc::GrowTableC(static_cast<int16_t>(plan.CheckBeamCount + unregistered_));
 
-    // A text that is no number is refused before anything is written.
+    // A text that is no number, or a number its field cannot hold (the notch height is kept in
+    // mm within ±9999, the others as singles), is refused before anything is written.
     RefusedText = -1;
     const std::array<const std::string*, 4> texts = {&C.UniformLoad, &C.PointLoad, &C.NotchHeight, &C.NetArea};
+    auto held = [](std::size_t k, const std::string& text) {
+        if (k == 2) return core::TypedInteger(text, 10, core::kItemRange).has_value();
+        const std::optional<double> v = core::TypedNumber(text);
+        return v && std::abs(*v) <= static_cast<double>(std::numeric_limits<float>::max());
+    };
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (core::TypedNumber(*texts[k])) continue;
+        if (held(k, *texts[k])) continue;
         RefusedText = static_cast<int>(k);
         Message = core::kInvalidValueText;
         return false;
@@ -279,7 +289,7 @@ bool BeamEntryDialog::Save() {
         if (write(4)) r.SpanNotchKind = logOrCantilever ? int16_t(0) : C.MidSide;
         if (write(5))
             r.SpanNotchHeight = NotchSideGiven(r.SpanNotchKind)
-                                    ? static_cast<int16_t>(core::ClampToShortRange(core::ParseNumberOf(C.NotchHeight) * 10))
+                                    ? static_cast<int16_t>(core::IntegerOfBox(C.NotchHeight, 10, core::kItemRange))
                                     : int16_t(0);
         if (write(12)) r.EndNotchKind = logOrCantilever ? int16_t(0) : C.EndSide;
         if (write(13))

@@ -50,7 +50,7 @@ std::optional<int16_t> FloorShearFromText(const std::string& text) {
     const std::optional<double> kn = core::TypedNumber(core::StripLineBreaks(text));
     if (!kn) return std::nullopt;
     const float s = static_cast<float>(*kn * 1000);
-    if (s >= 30000) return int16_t{30000};
+    if (s > 30000) return std::nullopt;  // beyond 30 kN/m: refused, never held at the limit
     // A strength below zero means "from the floor kind" wherever it is read: every negative
     // entry is kept as that one meaning, never used as a strength.
     if (s < 0) return int16_t{-1};
@@ -211,7 +211,11 @@ void FloorPropModel::Copy() {
         kind = core::FloorKindOf(h.FloorCode);  // the held kind stays
     }
     h.FloorCode = static_cast<int16_t>(kind + dir);
-    h.FloorShear = FloorShearFromText(Field(floor_field::kShear).Text).value_or(-1);
+    // The copy holds what the box shows; a strength above 30 kN/m (a file's value: a typed one
+    // is refused at OK) is held at 30, and the paste shows it so in the box before any OK.
+    const std::string& shearText = Field(floor_field::kShear).Text;
+    const std::optional<double> typed = core::TypedNumber(core::StripLineBreaks(shearText));
+    h.FloorShear = typed && *typed > 30 ? int16_t{30000} : FloorShearFromText(shearText).value_or(-1);
     h.Kind = clipboard_kind::kFloor;
     PasteEnabled = true;
 }

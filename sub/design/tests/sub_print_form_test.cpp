@@ -134,14 +134,18 @@ TEST_F(SubPrintDialog, AFirstPageThatIsNoNumberIsNeverStored) {
     sub::SubPrintForm& f = sub::subPrintForm();
     f.Activate();
     f.ClickPageMode(2);
-    f.FirstPageText = "6OO";
-    EXPECT_TRUE(f.FirstPageRefused());
-    platform::headless()->Clear();
-    EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Refused);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
-    EXPECT_TRUE(f.Visible);
-    EXPECT_EQ(a.FirstPageNumber[1], 3);
-    EXPECT_TRUE(documents_.empty());
+    // A page number beyond what the item holds is refused the same way, never held at 32767.
+    for (const char* typed : {"6OO", "40000"}) {
+        SCOPED_TRACE(typed);
+        f.FirstPageText = typed;
+        EXPECT_TRUE(f.FirstPageRefused());
+        platform::headless()->Clear();
+        EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Refused);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{core::kInvalidValueText});
+        EXPECT_TRUE(f.Visible);
+        EXPECT_EQ(a.FirstPageNumber[1], 3);
+        EXPECT_TRUE(documents_.empty());
+    }
     f.ClickPageMode(1);
     EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::Printed);
     EXPECT_EQ(a.FirstPageNumber[1], 3) << "the box not in use stores nothing";

@@ -48,12 +48,14 @@ TEST_F(SubGeneralItems, WindSpeedTextsStoreTheirWholeNumber) {
         int16_t stored;
         bool wrong;
     } cases[] = {{"34.5", 34, false},   {"35.5", 36, false},     {"３４", 34, false},      {"abc", 34, true},
-                 {"３４．５", 34, false}, {"123456", 9999, false}, {"-20000", -9999, false}, {"3O", -9999, true}};
+                 {"３４．５", 34, false}, {"9999", 9999, false},  {"-9999", -9999, false},
+                 {"123456", -9999, true}, {"-20000", -9999, true}, {"3O", -9999, true}};
     form.Load();
     for (const Case& c : cases) {
         core::app().DataModified = 0;
         form.TypeText(gi::kWindSpeed, -1, c.typed);
-        // A text that is no number stores nothing: the speed stays as it was.
+        // A text that is no number, or a speed beyond ±9999, stores nothing: the speed stays as
+        // it was, never held at the limit.
         EXPECT_EQ(sub::subData().BaseWindSpeed, c.stored) << c.typed;
         EXPECT_EQ(form.Wrong(gi::kWindSpeed, -1), c.wrong) << c.typed;
         EXPECT_EQ(core::app().DataModified, -1) << c.typed;

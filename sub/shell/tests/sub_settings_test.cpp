@@ -115,6 +115,12 @@ TEST_F(SubSettingsTest, OptionsDialog) {
         sub::ApplySubOptions(o);
         EXPECT_EQ(a.FirstPageNumber, (std::array<int16_t, 2>{first, first})) << text;
     }
+    // A first page the item cannot hold is refused, and nothing of the dialog is applied.
+    o.FirstPage = "40000";
+    EXPECT_TRUE(o.FirstPageRefused());
+    EXPECT_FALSE(sub::ApplySubOptions(o));
+    EXPECT_EQ(a.FirstPageNumber, (std::array<int16_t, 2>{3, 3}));
+    o.FirstPage = "3";
     EXPECT_EQ(a.PageNumbering, 2);
     EXPECT_EQ(a.PageNumberPosition, 1);
     EXPECT_EQ(a.AutoOpenFlags[1], 0);

@@ -10,6 +10,7 @@
 #include "calc/beams/design_records.h"
 #include "calc/driver/table_growth.h"
 #include "calc/driver/tests/loads_fixture.h"
+#include "core/typed_numbers.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
 #include "core/levels.h"
@@ -117,12 +118,16 @@ TEST_F(CheckEntry, ANewEntryWithTheDefaults) {
 }
 
 TEST_F(CheckEntry, NotchHeightIsCheckedAndStoredInMillimetres) {
+    // Below 1 cm the height counts as not given; beyond what the field holds (9999 mm) it is
+    // refused as a wrong value, never held at the limit.
     struct Case {
         const char* typed;
         bool accepted;
         int16_t stored;
+        const char* message = "「切り欠き高さ」\n\n    を入力して下さい。";
     };
-    for (const Case& c : {Case{"0.5", false, 0}, Case{"1", true, 10}, Case{"1234.5", true, 9999}}) {
+    for (const Case& c : {Case{"0.5", false, 0}, Case{"1", true, 10}, Case{"999.9", true, 9999},
+                          Case{"1234.5", false, 0, core::kInvalidValueText}}) {
         SCOPED_TRACE(c.typed);
         core::plan().CheckBeamCount = 0;
         calc::beamDesign().DesignBeamCount[1] = 0;
@@ -138,7 +143,7 @@ TEST_F(CheckEntry, NotchHeightIsCheckedAndStoredInMillimetres) {
         d.MarkEdited(13);
         EXPECT_EQ(d.Add(), c.accepted);
         if (!c.accepted) {
-            EXPECT_EQ(d.Message, "「切り欠き高さ」\n\n    を入力して下さい。");
+            EXPECT_EQ(d.Message, c.message);
             EXPECT_EQ(core::plan().CheckBeamCount, 0);
             continue;
         }

@@ -300,11 +300,11 @@ void SetCell(int16_t level, int i, int j, int code, float shear) {
 
 TEST_F(FloorProps, ShearTextsAsOkStoresThem) {
     // A negative strength means "from the floor kind" (-1), as in the plan window's box; a text
-    // that is no number stores nothing.
+    // that is no number, or a strength above 30 kN/m, stores nothing (never held at 30).
     const struct {
         const char* text;
         std::optional<int16_t> stored;
-    } cases[] = {{"12.5", 12500}, {"50", 30000}, {" a ", -1}, {"A", -1}, {"-40", -1}, {"-2", -1},
+    } cases[] = {{"12.5", 12500}, {"30", 30000}, {"50", std::nullopt}, {"30.01", std::nullopt}, {" a ", -1}, {"A", -1}, {"-40", -1}, {"-2", -1},
                  {"-0.0004", -1}, {"", 0}, {"Auto", std::nullopt}, {"6OO", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(FloorShearFromText(c.text), c.stored) << c.text;
 }

@@ -217,10 +217,11 @@ TEST(PlanEditorParsing, TypedValues) {
     using ui::planedit::ParseFaceMultiplier;
     // The plan window's box reads the shear as the floor dialog does.
     const std::vector<std::pair<std::string, int>> shear = {
-        {"a", -1}, {"A", -1}, {"A\r\n", -1}, {"12.5", 12500}, {"45", 30000}, {"30", 30000},
+        {"a", -1}, {"A", -1}, {"A\r\n", -1}, {"12.5", 12500}, {"30", 30000},
         {"1.96", 1960}, {"", 0}, {"-2", -1}, {"-99", -1}};
     for (const auto& [text, v] : shear) EXPECT_EQ(ui::members::FloorShearFromText(text), v) << text;
     EXPECT_FALSE(ui::members::FloorShearFromText("6OO").has_value());
+    EXPECT_FALSE(ui::members::FloorShearFromText("45").has_value());  // beyond 30 kN/m: refused
     // The toolbar's sizes and multipliers: what the member's field cannot hold, and a size at or
     // below 0 where the member needs one, is refused (nothing), never cut to fit.
     struct Case {
