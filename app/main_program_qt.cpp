@@ -279,7 +279,7 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     // start ends. Its switches have no effect there: a run asked for here is not made, which
     // the caller learns from the exit status, the error output and "AutoCal.end".
     if (!options.instanceServerName.isEmpty() &&
-        SendToRunningInstance(options.instanceServerName, commandLine.path) !=
+        SendToRunningInstance(options.instanceServerName, NamedDataPath(commandLine)) !=
             HandOverResult::NoInstance) {
         if (commandLineRun) out.exitCode = EndHandedOverRun(commandLine, options);
         return out;
@@ -365,12 +365,17 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     table.Register("csvItem", [&form](int) { ShowCsvDialog(&form, form.Files()); });
     table.Register("HariKanaItem", [](int) { PrintHangerHardwareSheet(); });
 
+    // A named file that is no usable file (missing, a folder, a FIFO) is still opened: the
+    // open says why it cannot read it, and the window starts with a new project.
+    const std::string opened =
+        path.empty() && s.AutoCalcOption == 0 && commandLine.path.empty() ? NamedDataPath(commandLine) : path;
     std::string refusal;
     {
         const BoxWatch watch;
-        program.files->OpenDataFile(path, !path.empty());
-        if (!path.empty() && core::app().CurrentDataPath != path) refusal = watch.LastFailure();
+        program.files->OpenDataFile(opened, !opened.empty());
+        if (!opened.empty() && core::app().CurrentDataPath != opened) refusal = watch.LastFailure();
     }
+    if (!refusal.empty() && s.AutoCalcOption == 0) program.files->OpenDataFile("", false);
     if (s.AutoCalcOption != 0 && !refusal.empty()) {
         // The reader refused the file of a command-line run: there is no project of its own
         // to calculate.

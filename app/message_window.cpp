@@ -1,17 +1,22 @@
 #include "app/message_window.h"
 
-#include <fstream>
 
 #include "core/cp932.h"
+#include "platform/files.h"
 
 namespace app {
 
 std::string ReadMessageText(const std::string& path) {
     std::string text;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return text;
-    std::string line;
-    while (std::getline(in, line)) {
+    // Only a regular file is read: something else in the message file's place is no message.
+    const platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxWorkFileBytes);
+    if (file.fault != platform::FileReadFault::None) return text;
+    size_t pos = 0;
+    while (pos < file.bytes.size()) {
+        size_t end = file.bytes.find('\n', pos);
+        if (end == std::string::npos) end = file.bytes.size();
+        std::string line = file.bytes.substr(pos, end - pos);
+        pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         text += core::Cp932ToUtf8(line) + "\r\n";
     }

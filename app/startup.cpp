@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "core/paths.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +107,17 @@ std::string LongPathName(const std::string& path) {
     const auto full = fs::absolute(path, ec);
     if (ec) return {};
     return full.lexically_normal().string();
+}
+
+std::string NamedPath(const std::string& name) {
+    if (name.empty()) return {};
+    std::error_code ec;
+    const auto full = fs::absolute(name, ec);
+    return (ec ? fs::path(name) : full).lexically_normal().string();
+}
+
+std::string NamedDataPath(const CommandLine& commandLine) {
+    return commandLine.path.empty() ? NamedPath(commandLine.given) : commandLine.path;
 }
 
 std::string DataFileLongPath(const std::string& path) {
@@ -223,11 +234,11 @@ std::string WithTrailingSlash(std::string folder) {
 }
 
 bool ReadFirstLine(const std::string& path, std::string& line) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string raw;
-    std::getline(in, raw);
-    if (in.bad()) return false;
+    // A small file of the program's: only a regular file of reasonable size is read, so a FIFO
+    // or device in its place is passed over at once.
+    const platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxSmallFileBytes);
+    if (file.fault != platform::FileReadFault::None) return false;
+    std::string raw = file.bytes.substr(0, file.bytes.find('\n'));
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     line = core::Cp932ToUtf8(raw);
     return true;

@@ -16,6 +16,11 @@ std::string LongPathName(const std::string& path);
 // The same, but only for an existing regular file: a folder is never a data file.
 std::string DataFileLongPath(const std::string& path);
 
+// The path a name stands for, whether or not anything is there: absolute (taken from the
+// current folder) and without "." and ".." parts; empty for the empty text. What a second start
+// hands over and what a drop names, so that the open can say which file it did not find.
+std::string NamedPath(const std::string& name);
+
 // What the command line asks for.
 struct CommandLine {
     std::string given;           // the data-file argument as the shell passed it, or empty
@@ -26,6 +31,11 @@ struct CommandLine {
     // ends the program without showing anything.
     bool finishBatchWithNoData = false;
 };
+
+// The file a start names for the window to open: the long path of the data file, else, when
+// a name was given that is no usable file (missing, a folder, a FIFO), that name as NamedPath
+// gives it, so that the open tells why it cannot read it; empty when nothing was named.
+std::string NamedDataPath(const CommandLine& commandLine);
 
 // The arguments after the program name, as the shell passed them (argv[1..]).
 std::vector<std::string> ArgumentList(int argc, const char* const* argv);
@@ -77,8 +87,9 @@ bool FolderWritable(const std::string& folder);
 // Appends "/" when the folder does not end in one.
 std::string WithTrailingSlash(std::string folder);
 
-// First line of a text file (CP932 on disk, UTF-8 returned), without its line end.
-// False when the file cannot be opened.
+// First line of a small text file (CP932 on disk, UTF-8 returned), without its line end.
+// False when the file cannot be read: missing, not a regular file (a FIFO or device is passed
+// over at once) or beyond platform::kMaxSmallFileBytes.
 bool ReadFirstLine(const std::string& path, std::string& line);
 
 // The working folder, always ending in "/":

@@ -74,14 +74,16 @@ std::string AutoCalEndFailureText(const std::string& path, const std::string& ti
 }
 
 std::string DroppedFilePath(const std::string& text) {
-    // A file named by the text as it stands is that file, quotes and all; only a text that
-    // names none is read as a quoted command line.
-    if (std::string exact = DataFileLongPath(text); !exact.empty()) return exact;
+    // Something named by the text as it stands is that, quotes and all; only a text that
+    // names nothing is read as a quoted command line. What names no file stays a name: the
+    // open says it cannot find or read it, and the open project stays.
+    if (std::string exact = LongPathName(text); !exact.empty()) return exact;
     std::string path;
     for (char c : text) {
         if (c != '"') path += c;
     }
-    return DataFileLongPath(path);
+    if (std::string found = LongPathName(path); !found.empty()) return found;
+    return NamedPath(path);
 }
 
 }  // namespace app

@@ -92,6 +92,11 @@ struct AppState {
     int16_t MouseRightMode = 0;
     int16_t BearingWallSystem = 0;
     int16_t SiUnitsFlag = 0;
+    // The settings file was there but not read (not a regular file, too large): the settings
+    // each section ("StartUp" 0, "View" 1) started with, as the store would hold them. Saving
+    // leaves that file alone while they have not changed.
+    std::array<std::string, 2> SettingsAsStarted;
+    std::array<bool, 2> SettingsPassedOver{false, false};
 
     int16_t WheelZoomSign = -1;
     // Twips the mouse moves with a button held before the press is a drag (the system's drag

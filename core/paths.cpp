@@ -221,6 +221,33 @@ int16_t DeleteFileChecked(const std::string& path) {
     return -1;
 }
 
+std::string FileReadFaultText(platform::FileReadFault fault) {
+    using platform::FileReadFault;
+    switch (fault) {
+        case FileReadFault::None:
+            return {};
+        case FileReadFault::Missing:
+            return "ファイルが見つかりません。";
+        case FileReadFault::NotRegular:
+            return "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
+        case FileReadFault::CannotOpen:
+            return "ファイルを開けません。";
+        case FileReadFault::CannotRead:
+            return "ファイルを読み込めません。";
+        case FileReadFault::TooLarge:
+            return "ファイルが大きすぎます。";
+    }
+    return "ファイルを読み込めません。";
+}
+
+std::string FileRefusalText(platform::FileReadFault fault, const std::string& path) {
+    return FileReadFaultText(fault) + ": " + path;
+}
+
+platform::WholeFile ReadWholeFile(const std::string& path, uint64_t maxBytes) {
+    return platform::ReadRegularFile(platform::ResolvePath(path).string(), maxBytes);
+}
+
 void ShowCannotWrite(const std::string& path) {
     platform::ui().MessageBox("書き込み出来ません。\r\n(" + path + ")", kBoxTitle,
                               platform::BoxButtons::Ok, platform::BoxIcon::Warning);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 namespace core {
 
 // Up to and including the last "\" (or full-width "＼", or "/"); "C:abc" gives "C:\"; otherwise
@@ -53,6 +55,16 @@ int32_t ShellFileOperation(intptr_t owner, const std::string& from, const std::s
 // Deletes the file when it exists. Returns 0, or -1 after an error box naming the path when
 // the deletion failed. A missing file is no failure.
 int16_t DeleteFileChecked(const std::string& path);
+// Why a file was not read, as the boxes say it ("ファイルが見つかりません。" for a missing one);
+// the empty text for FileReadFault::None.
+std::string FileReadFaultText(platform::FileReadFault fault);
+// The reason and the file in one text: "<reason>: <path>".
+std::string FileRefusalText(platform::FileReadFault fault, const std::string& path);
+// The bytes of a file the program reads whole: the file at `path` (a stored path, resolved
+// here) through the bounded regular-file reader, so that a FIFO, folder or device is refused
+// at once and a file beyond `maxBytes` before it is read.
+platform::WholeFile ReadWholeFile(const std::string& path, uint64_t maxBytes);
+
 // The warning box of a file that cannot be written.
 void ShowCannotWrite(const std::string& path);
 // The longest start of a text that is a usable file-name base, judged by the characters alone

@@ -202,17 +202,18 @@ std::string PlaceableHeader() {
 }
 
 void MakePlaceableMetafile(const std::string& input, const std::string& output) {
-    constexpr int kPathFileAccessError = 75;
     {
-        std::ifstream in(input, std::ios::binary);
-        if (!in) throw RunError(errors::kFileNotFound, "ファイルが見つかりません。 " + input);
+        // The recording is read whole through the bounded reader: only a regular file.
+        const platform::WholeFile in = platform::ReadRegularFile(input, platform::kMaxWorkFileBytes);
+        if (in.fault != platform::FileReadFault::None)
+            throw RunError(in.fault == platform::FileReadFault::Missing ? errors::kFileNotFound
+                                                                        : errors::kPathFileAccess,
+                           FileRefusalText(in.fault, input));
         std::ofstream out(output, std::ios::binary | std::ios::trunc);
-        if (!out) throw RunError(kPathFileAccessError, "ファイルを書き込めません。 " + output);
-        out << PlaceableHeader();
-        char buffer[8192];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.write(buffer, in.gcount());
+        if (!out) throw RunError(errors::kPathFileAccess, "ファイルを書き込めません。 " + output);
+        out << PlaceableHeader() << in.bytes;
         out.flush();
-        if (!out) throw RunError(kPathFileAccessError, "ファイルを書き込めません。 " + output);
+        if (!out) throw RunError(errors::kPathFileAccess, "ファイルを書き込めません。 " + output);
     }
     DeleteFileChecked(input);
 }

@@ -22,6 +22,7 @@ constexpr int kTypeMismatch = 13;
 constexpr int kBadFileName = 52;
 constexpr int kFileNotFound = 53;
 constexpr int kInputPastEnd = 62;
+constexpr int kPathFileAccess = 75;
 constexpr int kPathNotFound = 76;
 constexpr int kNotImplemented = 32000;
 constexpr int kPrintCancelled = 32766;

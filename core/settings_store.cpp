@@ -3,13 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "core/numbers.h"
 #include "core/plan.h"
+#include "core/paths.h"
 #include "core/run_error.h"
 #include "platform/settings.h"
+#include "platform/ui.h"
 
 namespace core {
 
@@ -155,20 +156,74 @@ int32_t Twips(float v) {
 
 }  // namespace
 
+namespace {
+
+// Keys the program keeps by itself as it is used (the recent files, where the windows were),
+// as against the settings the user chooses.
+bool IsRememberedState(const std::string& key) {
+    for (const std::string stem : {"RecentFile", "Left", "Top", "Width", "Height", "State"}) {
+        if (key.size() <= stem.size() || key.compare(0, stem.size(), stem) != 0) continue;
+        if (key.find_first_not_of("0123456789", stem.size()) == std::string::npos) return true;
+    }
+    return false;
+}
+
+// The settings the user chooses, as a section of the store holds them.
+std::string ChosenSettings(const platform::Settings& s, int16_t section) {
+    std::string out;
+    for (const auto& [key, value] : s.Entries(section == 1 ? kView : kStartUp))
+        if (!IsRememberedState(key)) out += key + '=' + value + '\n';
+    return out;
+}
+
+size_t SectionSlot(int16_t section) { return section == 1 ? 1 : 0; }
+
+void Save(platform::Settings& s, int16_t section) {
+    if (section == 1)
+        SaveView(s);
+    else
+        SaveStartUp(s);
+}
+
+}  // namespace
+
+std::string SettingsPassedOverText(platform::FileReadFault fault, const std::string& file) {
+    return "設定ファイルを読み込めません。" + FileRefusalText(fault, file) + "\r\n" +
+           "既定の設定で起動します。";
+}
+
 void LoadSettings(int16_t section) {
+    auto& a = app();
     platform::Settings s(kSettingsApplication);
     if (section == 1)
         LoadView(s);
     else
         LoadStartUp(s);
+    const size_t slot = SectionSlot(section);
+    a.SettingsPassedOver[slot] = s.PassedOver();
+    a.SettingsAsStarted[slot].clear();
+    if (!s.PassedOver()) return;
+    // The store is empty: what it would hold now is what the settings started with.
+    Save(s, section);
+    a.SettingsAsStarted[slot] = ChosenSettings(s, section);
+    // The start says so once; the later loads of section "View" (at every new project) pass
+    // the file over without a word.
+    if (section != 1)
+        platform::ui().MessageBox(SettingsPassedOverText(s.ReadFault(), s.File().string()),
+                                  a.ProductName.empty() ? std::string("TARMELIN") : a.ProductName,
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Information);
 }
 
 void SaveSettings(int16_t section) {
+    const auto& a = app();
     platform::Settings s(kSettingsApplication);
-    if (section == 1)
-        SaveView(s);
-    else
-        SaveStartUp(s);
+    Save(s, section);
+    // A settings file that was passed over at the start is not replaced by the settings the
+    // program started with: only a setting the user changed is worth that.
+    const size_t slot = SectionSlot(section);
+    if (s.PassedOver() && a.SettingsPassedOver[slot] &&
+        ChosenSettings(s, section) == a.SettingsAsStarted[slot])
+        return;
     s.Flush();  // a failed write of the preferences reports nothing
 }
 
@@ -230,10 +285,10 @@ void ReadWheelZoomSign() {
     const std::string folder = a.WorkFolder;
     if (folder.empty()) return;
     std::filesystem::path file = std::filesystem::path(folder) / "tmlrun.ata";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    std::string line;
-    std::getline(in, line);
+    // The outside program's small file: only a regular file of reasonable size is read.
+    const platform::WholeFile read = platform::ReadRegularFile(file.string(), platform::kMaxSmallFileBytes);
+    if (read.fault != platform::FileReadFault::None) return;
+    const std::string line = read.bytes.substr(0, read.bytes.find('\n'));
     // The first item as a sequential read takes it: leading blanks skipped, a quoted item
     // without its quotes, else up to the first comma.
     size_t b = line.find_first_not_of(" \t");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "platform/files.h"
 
 namespace platform {
 class Settings;
@@ -15,9 +16,15 @@ namespace core {
 
 constexpr const char* kSettingsApplication = "TARMELIN_V7";
 
-// section 1: "View"; any other value: "StartUp".
+// section 1: "View"; any other value: "StartUp". A settings file that is there but cannot be
+// read (a FIFO, folder or device in its place, or a file beyond the store's bound) is passed
+// over: the section keeps its defaults, and loading "StartUp" (at the start) says so in one
+// box. Saving then leaves that file as it is unless a setting the user chooses changed
+// (recent files and window places do not count).
 void LoadSettings(int16_t section);
 void SaveSettings(int16_t section);
+// The box of a settings file passed over.
+std::string SettingsPassedOverText(platform::FileReadFault fault, const std::string& file);
 
 // The "StartUp" keys both programs keep: page marks, recent files, the placements of windows
 // 0..lastWindow, the windows opened with a file and whether sizes are remembered. The first

@@ -6,8 +6,10 @@
 
 #include "core/cp932.h"
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "core/run_error.h"
 #include "datafile/number_form.h"
+#include "platform/files.h"
 
 namespace datafile {
 
@@ -25,11 +27,14 @@ bool IsLineEnd(char c) {
 }  // namespace
 
 std::unique_ptr<FileChannel> FileChannel::ForReading(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw core::RunError(core::errors::kFileNotFound, "ファイルが見つかりません。: " + path);
-    std::string bytes = ReadAllBytes(in);
-    return ForReadingText(core::Cp932ToUtf8(bytes));
+    // Only a regular file within the bound of a work file is read: a FIFO or device in its
+    // place is refused at once.
+    platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxWorkFileBytes);
+    if (file.fault != platform::FileReadFault::None)
+        throw core::RunError(file.fault == platform::FileReadFault::Missing ? core::errors::kFileNotFound
+                                                                             : core::errors::kPathFileAccess,
+                             core::FileRefusalText(file.fault, path));
+    return ForReadingText(core::Cp932ToUtf8(file.bytes));
 }
 
 std::unique_ptr<FileChannel> FileChannel::ForReadingText(std::string utf8) {
@@ -223,14 +228,6 @@ void AbandonChannel() {
 }
 std::string ChannelText() {
     return Channel().Text();
-}
-
-std::string ReadAllBytes(std::istream& in) {
-    std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    return bytes;
 }
 
 }  // namespace datafile

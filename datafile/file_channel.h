@@ -96,7 +96,4 @@ void AbandonChannel();
 // What a memory write channel holds; the channel stays open.
 std::string ChannelText();
 
-// The rest of a stream's bytes, read in large pieces; the stream's state tells of a failure.
-std::string ReadAllBytes(std::istream& in);
-
 }  // namespace datafile

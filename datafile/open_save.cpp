@@ -142,7 +142,9 @@ std::string BackupPath(const std::string& path) {
 }
 
 void OpenDataFile(const std::string& path, bool showWindows) {
-    ResetAndReadDataFile(path);
+    // A file that cannot be read at all (missing, a folder, FIFO or device, too large) was
+    // refused with its box before anything changed: the open project stays as it is.
+    if (ResetAndReadDataFile(path) == kRefusedUnread) return;
     if (!path.empty() && state().TemplateLoaded == 0) RememberLastFolder(path);
     core::UpdateMainTitle();
     const auto& flags = core::app().AutoOpenFlags;

@@ -11,7 +11,9 @@
 namespace datafile {
 
 // Reset, then read `path` ("" for a new project); the caption follows; with `showWindows` the
-// input windows the settings ask for are opened.
+// input windows the settings ask for are opened. A file that cannot be read at all (missing,
+// not a regular file, too large) is refused with a box naming it and the reason, and nothing
+// changes: the open project, its caption and its windows stay as they were.
 void OpenDataFile(const std::string& path, bool showWindows);
 
 // Saves the model. `path` gets ".Jdt" (".Jtl" for a template) when it holds no "." at all.

@@ -1,8 +1,6 @@
 #include "datafile/output_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "core/cp932.h"
 #include "core/general_items.h"
@@ -10,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/plan.h"
+#include "core/run_error.h"
 #include "datafile/datafile_state.h"
 #include "datafile/file_channel.h"
 #include "datafile/member_sections.h"
@@ -203,12 +202,16 @@ void WriteColumnResultSection(int16_t lowest) {
     }
 }
 
-// Lines of a report work file, copied unchanged; nothing when the file does not exist.
+// Lines of a report work file, copied unchanged; nothing when the file does not exist. Any
+// other file that cannot be read (not a regular file, beyond the bound of a work file) stops
+// the output with the reason rather than leave its part out.
 void CopyWorkFile(const std::string& path) {
     if (path.empty()) return;
-    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
-    if (!in) return;
-    const std::string text = core::Cp932ToUtf8(ReadAllBytes(in));
+    const platform::WholeFile file = core::ReadWholeFile(path, platform::kMaxWorkFileBytes);
+    if (file.fault == platform::FileReadFault::Missing) return;
+    if (file.fault != platform::FileReadFault::None)
+        throw core::RunError(core::errors::kPathFileAccess, core::FileRefusalText(file.fault, path));
+    const std::string text = core::Cp932ToUtf8(file.bytes);
     FileChannel& ch = Channel();
     std::size_t pos = 0;
     const char* const start = text.data();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -11,6 +11,7 @@
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/message_log.h"
+#include "core/paths.h"
 #include "core/plan.h"
 #include "core/run_error.h"
 #include "core/text.h"
@@ -23,6 +24,7 @@
 #include "datafile/section_state.h"
 #include "datafile/text_clean.h"
 #include "datafile/versions.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 namespace datafile {
@@ -47,13 +49,29 @@ std::function<void()>& modelReset() {
     return reset;
 }
 
-int16_t ResetAndReadDataFile(const std::string& path) {
+namespace {
+
+void ResetModel() {
     if (auto& reset = modelReset()) {
         reset();
     } else {
         ResetToDefaults();
     }
-    return path.empty() ? int16_t{0} : ReadDataFile(path);
+}
+
+}  // namespace
+
+int16_t ResetAndReadDataFile(const std::string& path) {
+    if (path.empty()) {
+        ResetModel();
+        return 0;
+    }
+    // The file is read whole before the model is touched: a file that cannot be read at all
+    // leaves the open project as it is.
+    std::string bytes;
+    if (!ReadProjectBytes(path, bytes)) return kRefusedUnread;
+    ResetModel();
+    return ReadDataBytes(bytes, path);
 }
 
 namespace {
@@ -85,6 +103,11 @@ void Box(const std::string& text, platform::BoxIcon icon) {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// A header that cannot be read, with the file it belongs to.
+void ShowHeaderError(const std::string& error, const std::string& path) {
+    Box(error + kCrLf + "(" + path + ")", platform::BoxIcon::Warning);
+}
+
 // Whole number, halves to the even neighbour, kept as a floating value.
 double Whole(double x) { return std::nearbyint(x); }
 
@@ -97,15 +120,6 @@ bool NextLine(const std::string& text, std::size_t& pos, std::string& line) {
     if (pos < text.size() && text[pos] == '\r') ++pos;
     if (pos < text.size() && text[pos] == '\n') ++pos;
     return true;
-}
-
-std::string SystemReadError(const std::string& path) { return "ファイルを読み込めません。: " + path; }
-
-bool ReadBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes = ReadAllBytes(in);
-    return !in.bad();
 }
 
 void ConvertTimberUnits() {
@@ -196,6 +210,17 @@ void ReadBody(const std::string& text, const std::string& path, bool siFile) {
 
 }  // namespace
 
+bool ReadProjectBytes(const std::string& path, std::string& bytes) {
+    // Taken as given: on this system a name may hold a backslash, so it is not looked up.
+    platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
+    if (file.fault != platform::FileReadFault::None) {
+        Box(core::FileRefusalText(file.fault, path), platform::BoxIcon::Warning);
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
+
 void ShowBadFormat(const std::string& path) {
     Box(std::string("ファイルの書式が不正です。") + kCrLf + "(" + path + ")", platform::BoxIcon::Warning);
 }
@@ -205,13 +230,13 @@ int16_t ParseFileHeader(const std::string& text, FileHeader& h, std::string& err
     std::string line1;
     std::string versionLine;
     if (!NextLine(text, pos, line1)) {
-        error = "ファイルの終わりを越えて読み込もうとしました。";
+        error = "ファイルの終わりを越えて読み込もうとしました。（ファイルが空です）";
         return -1;
     }
     if (StartsWith(line1, "Ver")) {
         versionLine = line1;
     } else if (!NextLine(text, pos, versionLine)) {
-        error = "ファイルの終わりを越えて読み込もうとしました。";
+        error = "ファイルの終わりを越えて読み込もうとしました。（バージョンの行がありません）";
         return -1;
     }
     h.firstLine = line1;
@@ -241,13 +266,10 @@ int16_t ParseFileHeader(const std::string& text, FileHeader& h, std::string& err
 
 int16_t ReadFileHeader(const std::string& path, FileHeader& h) {
     std::string bytes;
-    if (!ReadBytes(path, bytes)) {
-        Box(SystemReadError(path), platform::BoxIcon::Warning);
-        return -1;
-    }
+    if (!ReadProjectBytes(path, bytes)) return -1;
     std::string error;
     if (ParseFileHeader(core::Cp932ToUtf8(bytes), h, error) != 0) {
-        Box(error, platform::BoxIcon::Warning);
+        ShowHeaderError(error, path);
         return -1;
     }
     return 0;
@@ -283,7 +305,7 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
     h.braceFlag = st.ProprietaryBraceFile;
     std::string error;
     if (ParseFileHeader(text, h, error) != 0) {
-        Box(error, platform::BoxIcon::Warning);
+        ShowHeaderError(error, path);
         return -1;
     }
     st.HeaderGridCount = h.gridCount;
@@ -364,10 +386,7 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
 
 int16_t ReadDataFile(const std::string& path) {
     std::string bytes;
-    if (!ReadBytes(path, bytes)) {
-        Box(SystemReadError(path), platform::BoxIcon::Warning);
-        return -1;
-    }
+    if (!ReadProjectBytes(path, bytes)) return -1;
     return ReadDataBytes(bytes, path);
 }
 

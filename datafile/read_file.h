@@ -23,8 +23,14 @@ struct FileHeader {
     int16_t braceFlag = 0;  // kept as given when the flag character is neither "0" nor "1"
 };
 
+// The bytes of a project file (data file, template or old data file) as the file at `path`
+// holds them, read through the bounded regular-file reader: a FIFO, folder or device is refused
+// at once, a file beyond platform::kMaxOutsideFileBytes before it is read. False after a
+// warning box that names the file and the reason.
+bool ReadProjectBytes(const std::string& path, std::string& bytes);
+
 // Reads the first lines of a file. 0 when read; -1 when the file cannot be read or ends before
-// its version line (a warning box with the error has been shown).
+// its version line (a warning box with the error and the file has been shown).
 int16_t ReadFileHeader(const std::string& path, FileHeader& header);
 // The same on a file's text in memory (UTF-8); `error` receives the message instead of a box.
 int16_t ParseFileHeader(const std::string& text, FileHeader& header, std::string& error);
@@ -48,9 +54,12 @@ void ShowBadFormat(const std::string& path);
 // ResetToDefaults unless replaced.
 std::function<void()>& modelReset();
 
-// Every open of a project file goes through here: the model reset (modelReset, or
-// ResetToDefaults when none is installed), then the file at `path` read into it. An empty
-// path resets only (a new project) and gives 0; otherwise ReadDataFile's result.
+// Every open of a project file goes through here: the file at `path` read whole
+// (ReadProjectBytes), the model reset (modelReset, or ResetToDefaults when none is installed),
+// then the bytes read into it. An empty path resets only (a new project) and gives 0. A file
+// that cannot be read at all gives kRefusedUnread and leaves the model as it was; otherwise
+// ReadDataBytes's result.
+inline constexpr int16_t kRefusedUnread = -2;
 int16_t ResetAndReadDataFile(const std::string& path);
 
 // What reading needs of the beam design, which sits above the data file: the conversion of

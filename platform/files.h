@@ -45,6 +45,12 @@ WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes);
 // far beyond any real house's file, small enough that what a reader builds from it stays
 // within a few hundred megabytes.
 constexpr uint64_t kMaxOutsideFileBytes = 64ull << 20;
+// The bound of a small file read for a line or two (a remembered folder, the outside
+// program's settings).
+constexpr uint64_t kMaxSmallFileBytes = 1ull << 20;
+// The bound of a work or result file read whole (report work files, the message file, result
+// files, the outside program's drawings): far beyond a real report of the largest plan.
+constexpr uint64_t kMaxWorkFileBytes = 256ull << 20;
 // Whether `path` names a regular file (after symbolic links); a reader that opens the file
 // itself asks this first.
 bool IsRegularFile(const std::string& path);

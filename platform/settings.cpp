@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -12,15 +11,11 @@ namespace platform {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char ca = a[i], cb = b[i];
-        if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb) return false;
-    }
-    return true;
+// Names compare without regard to ASCII case: the maps hold them folded to lower case.
+std::string Folded(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
 }
 
 std::string Trim(const std::string& s) {
@@ -67,93 +62,92 @@ std::filesystem::path ConfigHome() {
 Settings::Settings(std::string application) : application_(std::move(application)) {
     if (!ValidApplication(application_))
         throw std::invalid_argument("settings application name: " + application_);
-    std::ifstream in(File(), std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    Parse(text.str());
+    WholeFile file = ReadRegularFile(File().string(), kMaxSettingsFileBytes);
+    readFault_ = file.fault;
+    if (file.fault == FileReadFault::None) Parse(file.bytes);
 }
 
 std::filesystem::path Settings::FileFor(const std::string& application) {
     return ConfigHome() / (application + ".ini");
 }
 
+void Settings::Section::Put(const std::string& key, std::string value) {
+    const auto [at, added] = index.try_emplace(Folded(key), entries.size());
+    if (added)
+        entries.emplace_back(key, std::move(value));
+    else
+        entries[at->second].second = std::move(value);
+}
+
+const std::string* Settings::Section::Find(const std::string& key) const {
+    const auto at = index.find(Folded(key));
+    return at == index.end() ? nullptr : &entries[at->second].second;
+}
+
 void Settings::Parse(const std::string& text) {
     Section* current = nullptr;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string t = Trim(line);
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t.front() == '[' && t.back() == ']') {
-            std::string name = t.substr(1, t.size() - 2);
-            current = FindSection(name);
-            if (!current) {
-                sections_.push_back({name, {}});
-                current = &sections_.back();
-            }
+            current = &SectionFor(t.substr(1, t.size() - 2));
             continue;
         }
         size_t eq = line.find('=');
         if (!current || eq == std::string::npos) continue;  // not a key line: ignored
         // The value is kept exactly as written after "=": recent-file paths may hold blanks.
-        std::string key = Trim(line.substr(0, eq));
-        std::string value = line.substr(eq + 1);
-        bool replaced = false;
-        for (auto& [k, v] : current->entries)
-            if (SameName(k, key)) {
-                v = value;
-                replaced = true;
-            }
-        if (!replaced) current->entries.emplace_back(key, value);
+        // A key written twice keeps its last value.
+        current->Put(Trim(line.substr(0, eq)), line.substr(eq + 1));
     }
 }
 
-Settings::Section* Settings::FindSection(const std::string& name) {
-    for (auto& s : sections_)
-        if (SameName(s.name, name)) return &s;
-    return nullptr;
+Settings::Section& Settings::SectionFor(const std::string& name) {
+    const auto [at, added] = sectionIndex_.try_emplace(Folded(name), sections_.size());
+    if (added) sections_.push_back({name, {}, {}});
+    return sections_[at->second];
 }
 
 const Settings::Section* Settings::FindSection(const std::string& name) const {
-    for (auto& s : sections_)
-        if (SameName(s.name, name)) return &s;
-    return nullptr;
+    const auto at = sectionIndex_.find(Folded(name));
+    return at == sectionIndex_.end() ? nullptr : &sections_[at->second];
 }
 
 std::string Settings::Get(const std::string& section, const std::string& key,
                           const std::string& fallback) const {
     const Section* s = FindSection(CleanName(section));
     if (!s) return fallback;
-    std::string k = CleanName(key);
-    for (auto& [name, value] : s->entries)
-        if (SameName(name, k)) return value;
-    return fallback;
+    const std::string* value = s->Find(CleanName(key));
+    return value ? *value : fallback;
 }
 
 bool Settings::Contains(const std::string& section, const std::string& key) const {
     const Section* s = FindSection(CleanName(section));
-    if (!s) return false;
-    for (auto& entry : s->entries)
-        if (SameName(entry.first, CleanName(key))) return true;
-    return false;
+    return s && s->Find(CleanName(key)) != nullptr;
 }
 
 void Settings::Set(const std::string& section, const std::string& key, const std::string& value) {
-    std::string sname = CleanName(section);
-    std::string k = CleanName(key);
-    Section* s = FindSection(sname);
-    if (!s) {
-        sections_.push_back({sname, {}});
-        s = &sections_.back();
+    SectionFor(CleanName(section)).Put(CleanName(key), CleanValue(value));
+}
+
+std::vector<std::pair<std::string, std::string>> Settings::Entries(const std::string& section) const {
+    const Section* s = FindSection(CleanName(section));
+    return s ? s->entries : std::vector<std::pair<std::string, std::string>>{};
+}
+
+std::string Settings::Text() const {
+    std::string text;
+    for (auto& s : sections_) {
+        text += '[' + s.name + "]\n";
+        for (auto& [k, v] : s.entries) text += k + '=' + v + '\n';
+        text += '\n';
     }
-    for (auto& [name, v] : s->entries)
-        if (SameName(name, k)) {
-            v = CleanValue(value);
-            return;
-        }
-    s->entries.emplace_back(k, CleanValue(value));
+    return text;
 }
 
 bool Settings::Flush() const {
@@ -166,11 +160,7 @@ bool Settings::Flush() const {
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        for (auto& s : sections_) {
-            out << '[' << s.name << "]\n";
-            for (auto& [k, v] : s.entries) out << k << '=' << v << '\n';
-            out << '\n';
-        }
+        out << Text();
         out.flush();
         if (!out) {
             out.close();

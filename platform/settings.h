@@ -4,10 +4,19 @@
 // ~/.config), read when the store is opened and rewritten atomically (temp file + rename)
 // by Flush. Section and key names compare without regard to ASCII case, as the settings
 // store of the original platform did.
+//
+// The file is read through the bounded regular-file reader: a FIFO, folder or device in its
+// place, or a file beyond kMaxSettingsFileBytes, is passed over at once (the store opens
+// empty and PassedOver() says so). Sections and keys are found through maps, so a file of
+// very many keys costs its reading and little more.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -17,6 +26,21 @@ class Settings {
     // becomes a file name, so it may hold only letters, digits, '_' and '-'
     // (std::invalid_argument otherwise).
     explicit Settings(std::string application);
+
+    // Far beyond what the programs write (a few kilobytes), room for a file of some hundred
+    // thousand keys.
+    static constexpr uint64_t kMaxSettingsFileBytes = 16ull << 20;
+    // Why the file was not read: None when it was read, Missing when there is none (a first
+    // start), else the reason it was passed over.
+    FileReadFault ReadFault() const { return readFault_; }
+    // A file is there but was not read (not a regular file, too large, unreadable).
+    bool PassedOver() const {
+        return readFault_ != FileReadFault::None && readFault_ != FileReadFault::Missing;
+    }
+    // The store as Flush writes it.
+    std::string Text() const;
+    // The entries of a section in their order (empty when there is no such section).
+    std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) const;
 
     // The stored value, or `fallback` when the section or key is missing.
     std::string Get(const std::string& section, const std::string& key,
@@ -40,13 +64,19 @@ class Settings {
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> entries;
+        std::unordered_map<std::string, size_t> index;  // key folded to lower case -> entry
+        // Sets the value of a key, adding the key when the section lacks it.
+        void Put(const std::string& key, std::string value);
+        const std::string* Find(const std::string& key) const;
     };
-    Section* FindSection(const std::string& name);
     const Section* FindSection(const std::string& name) const;
+    Section& SectionFor(const std::string& name);
     void Parse(const std::string& text);
 
     std::string application_;
     std::vector<Section> sections_;
+    std::unordered_map<std::string, size_t> sectionIndex_;  // name folded to lower case
+    FileReadFault readFault_ = FileReadFault::Missing;
 };
 
 }  // namespace platform

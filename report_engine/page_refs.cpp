@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "core/app_state.h"
 #include "core/message_log.h"
+#include "core/paths.h"
 #include "datafile/file_channel.h"
 #include "datafile/number_form.h"
 #include "datafile/open_save.h"
@@ -184,16 +184,14 @@ std::string ReplacePageReferenceBlocks(const std::string& fileText) {
 void RewritePageReferences(const std::string& path) {
     if (path.empty()) return;
     const std::filesystem::path native = platform::ResolvePath(path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(native, ec)) return;
-    std::ifstream in(native, std::ios::binary);
-    std::string text;
-    if (in.is_open()) text = datafile::ReadAllBytes(in);
-    if (!in.is_open() || in.bad()) {
-        LogPageRefError("ページ参照を書き込めません（読み込みに失敗しました）。: " + path);
+    // Only a regular file is rewritten; something else in its place is left alone at once.
+    const platform::WholeFile file = platform::ReadRegularFile(native.string(), platform::kMaxWorkFileBytes);
+    if (file.fault == platform::FileReadFault::Missing || file.fault == platform::FileReadFault::NotRegular) return;
+    if (file.fault != platform::FileReadFault::None) {
+        LogPageRefError("ページ参照を書き込めません（" + core::FileReadFaultText(file.fault) + "）: " + path);
         return;
     }
-    in.close();
+    const std::string& text = file.bytes;
     std::string error;
     if (!datafile::WriteFileReplacing(native.string(), ReplacePageReferenceBlocks(text), error))
         LogPageRefError("ページ参照を書き込めません。" + error + ": " + path);

@@ -2,6 +2,7 @@
 #include "app/program_state.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -233,6 +234,30 @@ TEST_F(StartQt, ARunWithAMissingFileOrAFolderSaysWhyInOneLine) {
     }
 }
 
+// A first start with a name that is no readable data file starts with a new project and says
+// why it could not open the file.
+TEST_F(StartQt, AFirstStartWithAFileItCannotReadStartsANewProjectAndSaysWhy) {
+    app::ResetProgramState();  // the real data-file hooks
+    ASSERT_EQ(::mkfifo((prog_ / "pipe.Jdt").c_str(), 0644), 0);
+    for (const auto& [given, box] : std::vector<std::pair<std::string, std::string>>{
+             {(prog_ / "gone.Jdt").string(), "ファイルが見つかりません。: " + (prog_ / "gone.Jdt").string()},
+             {(prog_ / "pipe.Jdt").string(),
+              "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " + (prog_ / "pipe.Jdt").string()}}) {
+        SCOPED_TRACE(given);
+        platform::headless()->Clear();
+        options.arguments = {given};
+        app::StartOutcome out = app::StartMainProgram(options);
+        ASSERT_TRUE(out.goOn);
+        std::vector<std::string> shown;
+        for (const auto& b : platform::headless()->Shown()) shown.push_back(b.text);
+        EXPECT_EQ(shown, std::vector<std::string>{box});
+        EXPECT_EQ(core::app().CurrentDataPath, "無題");
+        EXPECT_NE(out.program.form->windowTitle().toStdString().find("無題"), std::string::npos);
+        out = {};
+        app::ResetProgramState();
+    }
+}
+
 TEST_F(StartQt, AGoodRunSaysNothing) {
     app::dataFileServiceHooks().openDataFile = [](const std::string& path, bool) {
         core::app().CurrentDataPath = path;
@@ -319,6 +344,23 @@ TEST_F(StartQt, ASecondStartHandsOverToTheFirstAndEnds) {
     EXPECT_EQ(second.exitCode, 0);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].first, file);
+
+    // A name that is no file is handed over as that name, in full, so that the window can say
+    // it finds no such file and keep its project (an empty name would start a new one).
+    done = false;
+    std::thread third([&] {
+        app::StartOptions o = options;
+        o.arguments = {(prog_ / "sub" / ".." / "gone.Jdt").string()};
+        second = app::StartMainProgram(o);
+        done = true;
+    });
+    clock.restart();
+    while (!done && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    third.join();
+    EXPECT_FALSE(second.goOn);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].first, (prog_ / "gone.Jdt").string());
     first.program.form->close();
     EXPECT_FALSE(first.program.server->Listening());
 }

@@ -275,6 +275,33 @@ TEST_F(ProgramProcesses, ARunThatCannotUseItsFileSaysWhyInOneLine) {
     }
 }
 
+// A FIFO or a link to /dev/zero in the settings file's place: the run neither waits on it nor
+// reads it, starts with the defaults, says so once, and leaves the settings file as it was.
+TEST_F(ProgramProcesses, ASettingsFileThatIsNoFileIsPassedOverAndKept) {
+    WriteNewProject(dir_ / "empty.Jdt");
+    const fs::path settings = dir_ / "config" / "TARMELIN_V7.ini";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link to /dev/zero");
+        fs::remove(settings);
+        fs::remove(dir_ / "AutoCal.end");
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0644), 0);
+        } else {
+            fs::create_symlink("/dev/zero", settings);
+        }
+        QProcess* run = Start({"/R-", QString::fromStdString((dir_ / "empty.Jdt").string())});
+        ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
+        const std::string said = run->readAllStandardError().toStdString();
+        EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << said;
+        const std::string told = "設定ファイルを読み込めません。";
+        const auto at = said.find(told);
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_NE(said.find(settings.string(), at), std::string::npos) << said;
+        EXPECT_EQ(said.find(told, at + 1), std::string::npos) << said;
+        EXPECT_EQ(fs::symlink_status(settings).type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+    }
+}
+
 TEST_F(ProgramProcesses, VersionIsTheProgramsOwn) {
     QProcess* run = Start({"--version"});
     ASSERT_TRUE(run->waitForFinished(kStartLimitMs));

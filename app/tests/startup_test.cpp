@@ -1,6 +1,9 @@
 #include "app/startup.h"
+#include "app/file_commands.h"
+#include "app/message_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -127,6 +130,32 @@ protected:
 TEST_F(TempFolder, WorkFolderFromPointerFile) {
     Write(root / "app" / "$wp$.tdf", core::Utf8ToCp932("/data/作業") + "\r\nsecond line\r\n");
     EXPECT_EQ(app::GetWorkFolder(App(), Docs()), "/data/作業/");
+}
+
+// The small files the start and the open dialog read (the pointer to the working folder, the
+// remembered data folder, the message file) are read only when they are regular files: a FIFO
+// or /dev/zero in their place names nothing, at once.
+TEST_F(TempFolder, SmallFilesThatAreNoFilesNameNothing) {
+    const fs::path pointer = root / "app" / "$wp$.tdf";
+    const fs::path lastDir = root / "app" / "LASTDIR.TDF";
+    const fs::path messages = root / "app" / "MESSAGE.TMP";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link to /dev/zero");
+        for (const fs::path& p : {pointer, lastDir, messages}) {
+            fs::remove(p);
+            if (fifo) {
+                ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+            } else {
+                fs::create_symlink("/dev/zero", p);
+            }
+        }
+        std::string line = "unchanged";
+        EXPECT_FALSE(app::ReadFirstLine(lastDir.string(), line));
+        EXPECT_EQ(line, "unchanged");
+        EXPECT_EQ(app::LastDataFolder(App()), App());
+        EXPECT_EQ(app::GetWorkFolder(App(), Docs(), [](const std::string&) { return true; }), App());
+        EXPECT_EQ(app::ReadMessageText(messages.string()), "");
+    }
 }
 
 TEST_F(TempFolder, WorkFolderIsProgramFolderWhenWritable) {

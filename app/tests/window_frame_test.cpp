@@ -2,15 +2,20 @@
 #include "app/program_state.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "app/shell_hooks.h"
 #include "app/shell_state.h"
+#include "core/app_state.h"
+#include "core/plan.h"
 #include "core/run_error.h"
+#include "datafile/open_save.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
@@ -99,13 +104,16 @@ TEST_F(WorkFolderTest, AutoCalEndHoldsTheCodeAsItsOnlyLine) {
     EXPECT_FALSE(app::WriteAutoCalEnd(Folder() + "missing/", 0));
 }
 
-TEST_F(WorkFolderTest, DroppedTextLosesItsQuotesAndNamesOnlyExistingFiles) {
+// What names no data file stays a name, so that the open can say what it did not find or
+// could not read; only the empty text means a new project.
+TEST_F(WorkFolderTest, DroppedTextLosesItsQuotesAndStaysTheNameItGives) {
     Touch("a house.Jdt");
     const std::string file = Folder() + "a house.Jdt";
     EXPECT_EQ(app::DroppedFilePath("\"" + file + "\""), file);
     EXPECT_EQ(app::DroppedFilePath(file), file);
-    EXPECT_EQ(app::DroppedFilePath("/R+ \"" + file + "\""), "");  // a whole command line
-    EXPECT_EQ(app::DroppedFilePath(Folder()), "");                // a folder is no data file
+    EXPECT_EQ(app::DroppedFilePath("/R+ \"" + file + "\""), "/R+ " + file);  // a whole command line
+    EXPECT_EQ(app::DroppedFilePath(Folder()), Folder());                     // a folder, told as such
+    EXPECT_EQ(app::DroppedFilePath("\"" + Folder() + "gone.Jdt\""), Folder() + "gone.Jdt");
     EXPECT_EQ(app::DroppedFilePath(""), "");
     // A name that holds quotes is taken as it stands, never as a quoted line.
     for (const char* name : {"a\"b.Jdt", "\"a house.Jdt\"", "my \"house\" 1.Jdt"}) {
@@ -156,9 +164,52 @@ TEST_F(DroppedFileTest, OpensOnlyWhileTheMainWindowTakesInputOrTheHandOffWaits) 
     EXPECT_TRUE(app::OpenDroppedFile(host, "\"" + file + "\"", false));
     EXPECT_EQ(app::shell().DetailOpenWaiting, 0);
     EXPECT_EQ(opened.size(), 2u);
-    // A second start's switches make the whole text name no file: a new project.
+    // A second start's switches make the whole text name no file: the open is asked for that
+    // name, and says it finds no such file (it no longer starts a new project).
     EXPECT_TRUE(app::OpenDroppedFile(host, "/R+ " + file, true));
-    EXPECT_EQ(opened.back(), "");
+    EXPECT_EQ(opened.back(), "/R+ " + file);
+}
+
+// Through the data-file layer: a dropped or handed-over name that names no readable file keeps
+// the open project and says why; the empty name of a second start without a file still gives a
+// new project.
+TEST_F(WorkFolderTest, ADroppedNameThatCannotBeReadKeepsTheOpenProject) {
+    app::ResetProgramState();
+    auto previous = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    core::AllocateDataModel();
+    core::app().WorkFolder = Folder();
+    const fs::path sample = fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt";
+    fs::copy_file(sample, dir_ / "house.Jdt");
+    datafile::OpenDataFile(Folder() + "house.Jdt", false);
+    ASSERT_EQ(core::app().CurrentDataPath, Folder() + "house.Jdt");
+    const int16_t columns = core::plan().ColumnCount[1];
+    ASSERT_GT(columns, 0);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.Jdt").c_str(), 0644), 0);
+    struct Host : app::HookedFileCommandHost {
+        std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest&) override { return std::nullopt; }
+        std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest&) override { return std::nullopt; }
+    } host;
+    const std::pair<std::string, std::string> cases[] = {
+        {Folder() + "missing.Jdt", "ファイルが見つかりません。: " + Folder() + "missing.Jdt"},
+        {"\"" + Folder() + "missing.Jdt\"", "ファイルが見つかりません。: " + Folder() + "missing.Jdt"},
+        {Folder() + "pipe.Jdt",
+         "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " + Folder() + "pipe.Jdt"},
+    };
+    for (const auto& [text, box] : cases) {
+        SCOPED_TRACE(text);
+        platform::headless()->Clear();
+        EXPECT_TRUE(app::OpenDroppedFile(host, text, true));
+        ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+        EXPECT_EQ(platform::headless()->Shown()[0].text, box);
+        EXPECT_EQ(core::app().CurrentDataPath, Folder() + "house.Jdt");
+        EXPECT_EQ(core::plan().ColumnCount[1], columns);
+    }
+    platform::headless()->Clear();
+    EXPECT_TRUE(app::OpenDroppedFile(host, "", true));
+    EXPECT_EQ(core::app().CurrentDataPath, "無題");
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    platform::SetUi(std::move(previous));
+    app::ResetProgramState();
 }
 
 TEST_F(DroppedFileTest, CancelledSaveQuestionKeepsTheProject) {

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/settings_store.h"
 #include "core/tests/appsvc_test_env.h"
@@ -117,6 +121,55 @@ TEST_F(SettingsStore, SiIsWrittenAsOneAfterStartUpWasLoaded) {
     core::LoadSettings(0);
     core::SaveSettings(0);
     EXPECT_EQ(platform::Settings(core::kSettingsApplication).Get("StartUp", "SI", ""), "1");
+}
+
+// A FIFO or a link to /dev/zero in the settings file's place: the start takes the defaults at
+// once and says so in one box naming the file; the session's own changes (recent files, window
+// places) do not replace it on exit, a setting the user changes does.
+TEST_F(SettingsStore, APassedOverFileStartsWithDefaultsAndStaysUntilASettingChanges) {
+    namespace fs = std::filesystem;
+    const fs::path file = dir_ / "TARMELIN_V7.ini";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, fs::file_type::fifo},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        c.make();
+        Ui().Clear();
+        auto& a = core::app();
+        a.GrayScale = 0;
+        a.MouseRightMode = 1;
+        core::LoadSettings(1);
+        core::LoadSettings(0);
+        EXPECT_EQ(a.GrayScale, 50);
+        EXPECT_EQ(a.MouseRightMode, 0);
+        ASSERT_EQ(Ui().Shown().size(), 1u);
+        EXPECT_EQ(Ui().Shown()[0].text, "設定ファイルを読み込めません。通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " +
+                                            file.string() + "\r\n既定の設定で起動します。");
+        // A new project loads "View" again, without a word.
+        core::LoadSettings(1);
+        EXPECT_EQ(Ui().Shown().size(), 1u);
+
+        // The session opens a file and moves a window, then ends.
+        a.RecentFiles[1] = "/data/house.Jdt";
+        a.WindowPlacements[0] = {100, 200, 9000, 800, 0};
+        core::SaveSettings(1);
+        core::SaveSettings(0);
+        EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+
+        // The user chooses a setting: that is kept, in a settings file of its own.
+        a.GrayScale = 70;
+        core::SaveSettings(1);
+        EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular);
+        EXPECT_EQ(platform::Settings(core::kSettingsApplication).Get("View", "GrayScale", ""), "70");
+    }
 }
 
 // --- window placement

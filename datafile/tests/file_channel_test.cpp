@@ -1,8 +1,11 @@
 #include "datafile/file_channel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -90,6 +93,29 @@ TEST(FileChannel, NoOpenChannelAndMissingFileAreErrors) {
     datafile::AbandonChannel();
     EXPECT_THROW(datafile::Channel(), core::RunError);
     EXPECT_THROW(datafile::OpenReadChannel("/nonexistent/folder/x.jdt"), core::RunError);
+}
+
+// A file read through a channel (result and work files, the outside program's answers) is
+// read only when it is a regular file: a FIFO or /dev/zero is refused at once, with the reason.
+TEST(FileChannel, OnlyARegularFileIsRead) {
+    datafile::AbandonChannel();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tml_channel_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe.JDN").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.JDN");
+    for (const char* name : {"pipe.JDN", "zero.JDN"}) {
+        const std::string path = (dir / name).string();
+        try {
+            datafile::OpenReadChannel(path);
+            ADD_FAILURE() << name << " was read";
+        } catch (const core::RunError& e) {
+            EXPECT_EQ(e.text, "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " + path);
+        }
+        EXPECT_FALSE(datafile::ChannelOpen());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

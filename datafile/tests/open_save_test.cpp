@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,7 @@
 #include "datafile/tests/file_test_util.h"
 #include "datafile/tests/sample_houses.h"
 #include "datafile/write_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -151,6 +153,48 @@ TEST_F(OpenSave, OpeningReplacesTheModel) {
     datafile::OpenDataFile(p, false);
     datafile::OpenDataFile(folder / "bad.Jdt", false);
     EXPECT_EQ(core::plan().ColumnCount[1], 0);
+    datafile::dataFileHooks() = datafile::DataFileHooks{};
+}
+
+// A project, template or old data file that cannot be read at all is refused at once, with a
+// box naming it and the reason, and the open project stays as it was, unsaved edits and all:
+// a FIFO is not waited on, /dev/zero not read, a file beyond the bound not read.
+TEST_F(OpenSave, AFileThatCannotBeReadIsRefusedAtOnceAndTheOpenProjectStays) {
+    std::string p = folder / "house.Jdt";
+    samples::BuildTwoStoreyHouse();
+    datafile::SaveDataToPath(p, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
+    datafile::OpenDataFile(p, false);
+    const int16_t columns = core::plan().ColumnCount[1];
+    ASSERT_GT(columns, 0);
+    core::app().DataModified = -1;  // an edit not saved yet
+    const std::string caption = core::app().MainCaption;
+
+    ASSERT_EQ(::mkfifo((folder / "pipe.Jdt").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.Jtl").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.Jdt");
+    fs::create_symlink("/dev/zero", folder / "zero.DAT");
+    fs::create_directory(folder / "folder.Jdt");
+    WriteAll(folder / "huge.Jdt", "Z02I100SD3\r\nVersion 8.12\r\n");
+    fs::resize_file(folder / "huge.Jdt", platform::kMaxOutsideFileBytes + 1);  // sparse
+    const std::string notRegular = "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder / "pipe.Jdt", notRegular},  {folder / "pipe.Jtl", notRegular},
+        {folder / "zero.Jdt", notRegular},  {folder / "zero.DAT", notRegular},
+        {folder / "folder.Jdt", notRegular}, {folder / "huge.Jdt", "ファイルが大きすぎます。"},
+        {folder / "gone.Jdt", "ファイルが見つかりません。"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        platform::headless()->Clear();
+        const auto start = std::chrono::steady_clock::now();
+        datafile::OpenDataFile(path, true);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{reason + ": " + path});
+        EXPECT_EQ(core::plan().ColumnCount[1], columns);
+        EXPECT_EQ(core::app().CurrentDataPath, p);
+        EXPECT_EQ(core::app().DataModified, -1);
+        EXPECT_EQ(core::app().MainCaption, caption);
+    }
     datafile::dataFileHooks() = datafile::DataFileHooks{};
 }
 

@@ -161,7 +161,17 @@ TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
         EXPECT_EQ(core::plan().BeamCount[1], 0);
         EXPECT_EQ(core::general().SillTimberFc, 20.7f);
     }
+    // A header cut short names the file and what is missing.
+    for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+             {"Z02I100SD3\r\n", "ファイルの終わりを越えて読み込もうとしました。（バージョンの行がありません）"},
+             {"", "ファイルの終わりを越えて読み込もうとしました。（ファイルが空です）"}}) {
+        filetest::ResetModel();
+        platform::headless()->Clear();
+        Read(text);
+        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{message + "\r\n(C:\\data\\house.Jdt)"});
+    }
     filetest::ResetModel();
+    platform::headless()->Clear();
     Read(File("Z02I100SD3", "Version 9.00"));
     EXPECT_EQ(filetest::BoxTexts().at(0), "C:\\data\\house.Jdt\r\nは Version 9.00 の TARMELINで作成されたものです。\r\n本プログラムでは使用できません。");
     EXPECT_EQ(platform::headless()->Shown().at(0).icon, platform::BoxIcon::Critical);

@@ -68,7 +68,8 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
     // Every refusal names its file, on one line; so does the stopped run.
     const std::string folder = in.string() + "/";
     EXPECT_NE(err.find("batch_calculate: " + folder +
-                       "empty.Jdt: refused: ファイルの終わりを越えて読み込もうとしました。\n"),
+                       "empty.Jdt: refused: ファイルの終わりを越えて読み込もうとしました。（ファイルが空です） (" +
+                       folder + "empty.Jdt)\n"),
               std::string::npos)
         << err;
     EXPECT_NE(err.find("batch_calculate: " + folder + "garbage.Jdt: refused: "), std::string::npos) << err;
@@ -85,7 +86,8 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
     // checks writes no report.
     EXPECT_EQ(FolderNames(in / "outdata"),
               (std::set<std::string>{"good.out", "good.mes", "good.JDO", "new.mes", "empty.mes", "garbage.mes"}));
-    EXPECT_EQ(MessageLog("empty"), "  |ファイルの終わりを越えて読み込もうとしました。\r\n");
+    EXPECT_EQ(MessageLog("empty"), "  |ファイルの終わりを越えて読み込もうとしました。（ファイルが空です）\r\n  |(" + folder +
+                                       "empty.Jdt)\r\n");
     EXPECT_EQ(MessageLog("garbage").rfind("  |", 0), 0u);
     EXPECT_NE(MessageLog("good").find("終了しました。"), std::string::npos);
     EXPECT_NE(MessageLog("new").find("Error!"), std::string::npos);

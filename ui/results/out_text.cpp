@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "core/app_services.h"
 #include "core/app_state.h"
@@ -16,6 +16,7 @@
 #include "core/report_text.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "print/beam_figure.h"
 #include "print/metafile.h"
@@ -200,7 +201,10 @@ void OutTextView::LoadViewText() {
     pageB_.assign(kPageLines, std::string());
     lineCount_ = 0;
     loadedSize_ = -1;
-    std::ifstream in(viewFilePath_, std::ios::binary);
+    // The report is read a page at a time, whatever its size; only a regular file is opened,
+    // so that nothing else in its place can hold the window.
+    std::ifstream in;
+    if (platform::IsRegularFile(viewFilePath_)) in.open(viewFilePath_, std::ios::binary);
     if (in && FileStamp(viewFilePath_, loadedSize_, loadedTime_)) {
         std::string line;
         for (int32_t i = 0;; ++i) {
@@ -244,6 +248,7 @@ void OutTextView::LoadTextPage(std::vector<std::string>& buffer, int32_t& pageNu
     buffer.assign(kPageLines, std::string());
     pageNumber = page;
     if (page < 0 || static_cast<size_t>(page) >= pageOffsets_.size()) return;
+    if (!platform::IsRegularFile(viewFilePath_)) return;
     std::ifstream in(viewFilePath_, std::ios::binary);
     if (!in) return;
     in.seekg(pageOffsets_[static_cast<size_t>(page)]);
@@ -429,11 +434,10 @@ void OutTextView::FullRedraw() {
 
 bool DrawViewerFigure(platform::PrinterSurface& c, const std::string& path, const print::PlayRect& box,
                       uint32_t background) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
+    // A figure named in a report: only a regular file within the bound of a work file.
+    const platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxWorkFileBytes);
+    if (file.fault != platform::FileReadFault::None) return false;
+    const std::string& data = file.bytes;
     // A file that is not a metafile draws nothing: try it on a surface that only records.
     try {
         platform::RecordingSurface trial;

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/cp932.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/printer_surface.h"
@@ -45,22 +46,14 @@ std::string EveryLineEnded(const std::string& text) {
 std::optional<std::string> ReadSampleText(const std::string& programFolder, const std::string& file) {
     namespace fs = std::filesystem;
     const fs::path path = platform::ResolvePath(programFolder + "text/" + file);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        sampletext::Tell("ファイルが見つかりません。(" + path.string() + ")");
+    // Through the bounded reader: a folder, FIFO or device by the file's name is refused at
+    // once, with the reason.
+    const platform::WholeFile read = platform::ReadRegularFile(path.string(), platform::kMaxSmallFileBytes);
+    if (read.fault != platform::FileReadFault::None) {
+        sampletext::Tell(core::FileReadFaultText(read.fault) + "(" + path.string() + ")");
         return std::nullopt;
     }
-    std::optional<std::string> text;
-    if (fs::is_regular_file(path, ec)) {
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes;
-        try {
-            if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        } catch (const std::ios_base::failure&) {
-            in.setstate(std::ios::badbit);
-        }
-        if (in && !in.bad()) text = core::Cp932ToUtf8Exact(bytes);
-    }
+    const std::optional<std::string> text = core::Cp932ToUtf8Exact(read.bytes);
     if (!text) {
         sampletext::Tell("ファイルを読み込めません。(" + path.string() + ")");
         return std::nullopt;

@@ -324,7 +324,9 @@ TEST_F(SampleButtonTest, AFileThatIsNoTextLeavesTheSummaryAlone) {
     const auto boxes = filetest::BoxTexts();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "ファイルを読み込めません。(" + (folder_ / "text" / "07木3用.txt").string() + ")");
-    EXPECT_EQ(boxes[1], "ファイルを読み込めません。(" + (folder_ / "text" / "06木3用.txt").string() + ")");
+    // The folder is named with the reason it cannot be read.
+    EXPECT_EQ(boxes[1], "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。(" +
+                            (folder_ / "text" / "06木3用.txt").string() + ")");
 }
 
 }  // namespace
