@@ -1,5 +1,6 @@
 #include "core/settings_store.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -161,7 +162,14 @@ namespace {
 // Keys the program keeps by itself as it is used (the recent files, where the windows were),
 // as against the settings the user chooses.
 bool IsRememberedState(const std::string& key) {
+    // The main program numbers its keys after the word ("Left3"), the sub program before it
+    // ("3Left").
+    const size_t lead = std::min(key.find_first_not_of("0123456789"), key.size());
     for (const std::string stem : {"RecentFile", "Left", "Top", "Width", "Height", "State"}) {
+        if (lead > 0) {
+            if (key.compare(lead, std::string::npos, stem) == 0) return true;
+            continue;
+        }
         if (key.size() <= stem.size() || key.compare(0, stem.size(), stem) != 0) continue;
         if (key.find_first_not_of("0123456789", stem.size()) == std::string::npos) return true;
     }
@@ -186,6 +194,8 @@ void Save(platform::Settings& s, int16_t section) {
 }
 
 }  // namespace
+
+std::string ChosenStartUpSettings(const platform::Settings& s) { return ChosenSettings(s, 0); }
 
 std::string SettingsPassedOverText(platform::FileReadFault fault, const std::string& file) {
     return "設定ファイルを読み込めません。" + FileRefusalText(fault, file) + "\r\n" +

@@ -25,6 +25,9 @@ void LoadSettings(int16_t section);
 void SaveSettings(int16_t section);
 // The box of a settings file passed over.
 std::string SettingsPassedOverText(platform::FileReadFault fault, const std::string& file);
+// The settings of section "StartUp" the user chooses (window places and recent files left out):
+// a store passed over at the start is replaced on exit only when these changed.
+std::string ChosenStartUpSettings(const platform::Settings& s);
 
 // The "StartUp" keys both programs keep: page marks, recent files, the placements of windows
 // 0..lastWindow, the windows opened with a file and whether sizes are remembered. The first

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/paths.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/numbers.h"
@@ -80,7 +81,7 @@ void ReadCedxmSettingsFrom(const std::string& path) {
     if (file.fault == platform::FileReadFault::Missing) return;
     if (file.fault != platform::FileReadFault::None) {
         platform::ui().MessageBox("設定ファイルを読み込めないので、既定の設定を使います。\r\n" +
-                                      FileFaultReason(file.fault) + "\r\n(" + path + ")",
+                                      core::FileReadFaultText(file.fault) + "\r\n(" + path + ")",
                                   core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return;
     }

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/paths.h"
 #include "core/app_services.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
@@ -397,7 +398,7 @@ bool ReadJwwLinkFile(const std::string& path) {
         return false;
     }
     if (file.fault != platform::FileReadFault::None) {
-        ShowLinkMessage("ファイルのオープンに失敗しました。(" + path + ")\r\n" + FileFaultReason(file.fault));
+        ShowLinkMessage("ファイルのオープンに失敗しました。(" + path + ")\r\n" + core::FileReadFaultText(file.fault));
         return false;
     }
     return ReadJwwLinkBytes(path, file.bytes);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/paths.h"
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "platform/files.h"
@@ -444,19 +445,6 @@ int32_t ReadJwwBytes(const std::string& path, std::string_view bytes, JwwDocumen
     return jww_status::kOk;
 }
 
-std::string FileFaultReason(platform::FileReadFault fault) {
-    using platform::FileReadFault;
-    switch (fault) {
-        case FileReadFault::None: return {};
-        case FileReadFault::Missing: return "ファイルが見つかりません。";
-        case FileReadFault::NotRegular: return "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
-        case FileReadFault::CannotOpen: return "ファイルを開けません。";
-        case FileReadFault::CannotRead: return "ファイルを読み込めません。";
-        case FileReadFault::TooLarge: return "ファイルが大きすぎます。";
-    }
-    return "ファイルを読み込めません。";
-}
-
 int32_t ReadJwwFile(const std::string& path, JwwDocument& document) {
     // Only a regular file is read: a folder, FIFO, device or a file beyond the bound is refused
     // as a file that cannot be accessed (75), a missing one as a path not found (76); the box
@@ -465,7 +453,7 @@ int32_t ReadJwwFile(const std::string& path, JwwDocument& document) {
     if (file.fault != platform::FileReadFault::None) {
         const bool missing = file.fault == platform::FileReadFault::Missing;
         ShowReadMessage(std::string("読み込みエラーです\r\n　") + (missing ? "76" : "75") + "\r\n" +
-                            FileFaultReason(file.fault),
+                            core::FileReadFaultText(file.fault),
                         path);
         return jww_status::kFileError;
     }

@@ -134,10 +134,6 @@ constexpr int32_t kTruncated = -4;  // the file ended inside the header or the d
 constexpr int32_t kFileError = -5;  // the file could not be opened or read
 }  // namespace jww_status
 
-// Why an outside file was not read, as the boxes of the JW_CAD drawing and link file say it
-// ("ファイルが大きすぎます。" for one beyond the readers' bound); empty for a file that was read.
-std::string FileFaultReason(platform::FileReadFault fault);
-
 // Reads the whole file into `document` (which should be empty) and shows its own message
 // on failure: a file that cannot be read names its reason and the path. On a non-zero status the document's contents must not be used.
 int32_t ReadJwwFile(const std::string& path, JwwDocument& document);

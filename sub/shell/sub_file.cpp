@@ -370,16 +370,9 @@ void OpenSubDataFile(const std::string& path, bool openWindows) {
 }
 
 std::string FileReadRefusal(platform::FileReadFault fault) {
-    switch (fault) {
-        case platform::FileReadFault::None: return {};
-        case platform::FileReadFault::Missing: return "ファイルが見つかりません。";
-        case platform::FileReadFault::NotRegular: return "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
-        case platform::FileReadFault::CannotOpen: return "ファイルを開けません。";
-        case platform::FileReadFault::CannotRead: return "ファイルを読み込めません。";
-        case platform::FileReadFault::TooLarge:
-            return "ファイルが大きすぎます（" + std::to_string(platform::kMaxOutsideFileBytes >> 20) + " MB を超えています）。";
-    }
-    return "ファイルを読み込めません。";
+    if (fault == platform::FileReadFault::TooLarge)
+        return "ファイルが大きすぎます（" + std::to_string(platform::kMaxOutsideFileBytes >> 20) + " MB を超えています）。";
+    return core::FileReadFaultText(fault);
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {

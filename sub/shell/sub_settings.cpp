@@ -1,7 +1,11 @@
 #include "sub/shell/sub_settings.h"
 
+#include <optional>
+#include <string>
+
 #include "core/app_state.h"
 #include "core/numbers.h"
+#include "core/settings_store.h"
 #include "core/typed_numbers.h"
 #include "platform/ui.h"
 #include "platform/settings.h"
@@ -9,14 +13,30 @@
 
 namespace sub {
 
+namespace {
+// What a settings file passed over at the start (a FIFO, a device, a file beyond the bound)
+// would hold on exit had nothing changed; nothing when the file was read.
+std::optional<std::string> passedOverAsStarted;
+}  // namespace
+
 void LoadSubSettings() {
-    const platform::Settings store(kSubSettingsApplication);
+    platform::Settings store(kSubSettingsApplication);
     core::LoadStartUpKeys(store, kSubLastWindow, true);
+    passedOverAsStarted.reset();
+    if (!store.PassedOver()) return;
+    core::SaveStartUpKeys(store, kSubLastWindow, true);
+    passedOverAsStarted = core::ChosenStartUpSettings(store);
+    platform::ui().MessageBox(core::SettingsPassedOverText(store.ReadFault(), store.File().string()),
+                              kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information);
 }
 
 void SaveSubSettings() {
     platform::Settings store(kSubSettingsApplication);
     core::SaveStartUpKeys(store, kSubLastWindow, true);
+    // A file passed over at the start is not replaced by the settings the program started
+    // with: only a setting the user changed is worth that.
+    if (store.PassedOver() && passedOverAsStarted && core::ChosenStartUpSettings(store) == *passedOverAsStarted)
+        return;
     store.Flush();  // settings are a convenience: a failed write reports nothing
 }
 

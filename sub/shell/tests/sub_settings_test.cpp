@@ -1,6 +1,9 @@
 // The sub program's settings store, the placement of its work windows and its options dialog.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,7 @@ class SubSettingsTest : public subtest::SubFixture {
     void SetUp() override {
         SubFixture::SetUp();
         platform::Settings store(sub::kSubSettingsApplication);
-        for (const char* key : {"PrintPage", "0State", "0Width", "1RecentFile", "6State", "MemWinSize"})
+        for (const char* key : {"PrintPage", "PrintPagePos", "0State", "0Width", "1RecentFile", "6State", "MemWinSize"})
             store.Set("StartUp", key, "");
         store.Flush();
     }
@@ -126,6 +129,37 @@ TEST_F(SubSettingsTest, OptionsDialog) {
     EXPECT_EQ(a.AutoOpenFlags[1], 0);
     EXPECT_EQ(a.AutoOpenFlags[2], 1);
     EXPECT_EQ(a.RememberWindowSizes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO in the place of the sub program's settings file: the start takes the defaults at once
+// and says so once; the session's own changes (recent files, window places) leave the FIFO
+// there on exit, a setting the user changes replaces it with a settings file.
+TEST_F(SubSettingsTest, APassedOverFileIsToldOnceAndStaysUntilASettingChanges) {
+    namespace fs = std::filesystem;
+    const fs::path file = platform::Settings::FileFor(sub::kSubSettingsApplication);
+    fs::remove(file);  // the fixture's file: this test leaves a settings file of its own
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    platform::headless()->Clear();
+    auto& a = core::app();
+    a.PageNumberPosition = 1;
+    sub::LoadSubSettings();
+    EXPECT_EQ(a.PageNumberPosition, 0);
+    ASSERT_EQ(platform::headless()->Shown().size(), 1u);
+    EXPECT_NE(platform::headless()->Shown()[0].text.find(file.string()), std::string::npos);
+
+    a.RecentFiles[1] = "/w/house.J2d";
+    a.WindowPlacements[0] = {100, 200, 900, 800, 0};
+    sub::SaveSubSettings();
+    EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::fifo);
+
+    a.PageNumberPosition = 2;
+    sub::SaveSubSettings();
+    EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular);
+    EXPECT_EQ(platform::Settings(sub::kSubSettingsApplication).Get("StartUp", "PrintPagePos", ""), "2");
 }
 
 }  // namespace
