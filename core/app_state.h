@@ -148,6 +148,9 @@ struct AppState {
     std::string MessageText;
     std::vector<CalcMessageLink> CalcMessageLinks = std::vector<CalcMessageLink>(4);
     int16_t MessageCount = 0;
+    // Error lines (those beginning "    Error!") logged since the log was cleared or the
+    // calculation began, counted also when a full log drops them.
+    int32_t ErrorLineCount = 0;
 
     // --- what the stand-in hooks record while the windows do not exist
     std::string StatusText;

@@ -17,6 +17,8 @@ namespace {
 // is kMessagesDropped, and further messages are dropped.
 constexpr int16_t kMaxMessageLines = std::numeric_limits<int16_t>::max();
 constexpr const char* kMessagesDropped = "…";
+constexpr const char* kErrorLineStart = "    Error!";
+constexpr const char* kOkLine = "    ＯＫ！";
 
 // Beam kinds whose messages lead nowhere: a sill and a dummy roof beam.
 constexpr int16_t kSillBeam = 32;
@@ -58,6 +60,7 @@ void ClearCalcMessages() {
     a.CalcMessageLinks.assign(4, CalcMessageLink{});
     a.MessageCount = 0;
     a.MessageText.clear();
+    a.ErrorLineCount = 0;
     messageWindowHooks().RepaintMessages();
 }
 
@@ -68,6 +71,7 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
     CalcMessageLink link = LinkFor(kind, level, x1, y1, x2, y2);
     const char* prefix = link.Kind == 1 ? " P|" : "  |";
     for (const std::string& line : SplitLines(text)) {
+        if (line.rfind(kErrorLineStart, 0) == 0) ++a.ErrorLineCount;
         // A full log keeps what it holds: its last line tells that more came.
         if (a.MessageCount >= kMaxMessageLines) break;
         const bool last = a.MessageCount == kMaxMessageLines - 1;
@@ -86,6 +90,14 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
 
 void AddMessageLine(const std::string& text) {
     AddCalcMessage(text, -1, -1, -1, -1, -1, -1);
+}
+
+void AddOkLineUnlessErrorLogged() {
+    if (app().ErrorLineCount == 0) AddMessageLine(kOkLine);
+}
+
+void RestartErrorLineCount() {
+    app().ErrorLineCount = 0;
 }
 
 void ScrollMessagesToEnd() {

@@ -18,6 +18,13 @@ void AddCalcMessage(const std::string& text, int16_t kind, int16_t level, int16_
                     int16_t x2, int16_t y2, int16_t reserved = 0);
 // Appends a message that leads nowhere.
 void AddMessageLine(const std::string& text);
+// The closing line of a calculation, or of a check that may be the last step of one:
+// "    ＯＫ！", appended only when no error line ("    Error!" at its start) was logged since
+// the calculation began (RestartErrorLineCount) or the log was cleared. A calculation that
+// wrote an error line never ends "ＯＫ！"; warnings leave it.
+void AddOkLineUnlessErrorLogged();
+// Starts the count of error lines afresh: called when a calculation begins.
+void RestartErrorLineCount();
 void ScrollMessagesToEnd();
 // The one writer of the message-log file (a batch run's ".mes", the message window's copy
 // of its text): `text` as the log keeps it, in CP932, ending in exactly one added CR LF when

@@ -48,8 +48,8 @@ std::string LevelSuffix(int16_t level) { return std::to_string(EncodeLevelNumber
 
 int16_t HardwareCodeFor(int16_t storey, int16_t x, int16_t y, int16_t routeCase, int16_t end) {
     const OutputResults& r = outputResults();
-    const bool fixed = r.hardwareFixed ? r.hardwareFixed(storey, x, y, routeCase, end) : false;
-    if (fixed) return -2;
+    const bool overloaded = r.hardwareOverloaded ? r.hardwareOverloaded(storey, x, y, routeCase, end) : false;
+    if (overloaded) return -2;
     const int16_t code = r.hardwareCode ? r.hardwareCode(storey, x, y, routeCase, end) : 0;
     return code == -3 ? 999 : code;
 }

@@ -53,10 +53,12 @@ struct JointResult {
 constexpr std::size_t kJointResultLimit = 301;
 
 struct OutputResults {
-    // Tie-down hardware of a column end (storey, X, Y, case 0/1, end 0/1): the code as the
-    // member check chose it, whether the user fixed it, and the uplift force (N).
+    // Tie-down hardware of a column end (storey, X, Y, case 0/1, end 0 head / 1 base): the code
+    // as the member check chose it; whether that end failed its hardware check (the chosen
+    // kind is too weak for the uplift, or no kind is strong enough), which the file writes as
+    // -2 in place of the code; and the uplift force (N).
     std::function<int16_t(int16_t, int16_t, int16_t, int16_t, int16_t)> hardwareCode;
-    std::function<bool(int16_t, int16_t, int16_t, int16_t, int16_t)> hardwareFixed;
+    std::function<bool(int16_t, int16_t, int16_t, int16_t, int16_t)> hardwareOverloaded;
     std::function<float(int16_t, int16_t, int16_t, int16_t, int16_t)> upliftForce;
     float WeightAboveFirstFloor = 0, FirstFloorWeight = 0;  // timber buildings only
     std::vector<JointResult> Joints;

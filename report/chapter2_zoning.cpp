@@ -2,6 +2,7 @@
 // their calculation outputs (":ZONE"), and the smaller over the larger against 3/4.
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -40,13 +41,16 @@ void LogZoneFileMessage(const std::string& name, const std::string& text) {
     core::AddCalcMessage("    ゾーニング検討ファイルで [" + name + "] " + text, -1, -1, -1, -1, -1, -1);
 }
 
-// A ratio field of ":ZONE": a plain non-negative number, nothing else.
+// A ratio field of ":ZONE": a plain non-negative number that the ratio's float can hold,
+// nothing else.
 std::optional<float> ZoneRatioOf(const std::string& field) {
     const std::string text = core::Trim(field);
     double v = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, v);
-    if (text.empty() || error != std::errc() || at != end || !std::isfinite(v) || v < 0) return std::nullopt;
+    if (text.empty() || error != std::errc() || at != end || !std::isfinite(v) || v < 0 ||
+        v > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
     return static_cast<float>(v);
 }
 

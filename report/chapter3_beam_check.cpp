@@ -137,8 +137,9 @@ std::string BeamCheckSpanRatioText(float ratio, float n) {
 void BeamCheckDeflection(int c) {
     const auto& b = calc::currentBeamBlock();
     const auto i = static_cast<std::size_t>(c);
+    // δ keeps its sign (an upward deflection shows as such); the check takes its size.
     const float d = b.DesignDeflections[i], limit = b.DeflectionLimits[i];
-    const bool over = d > limit;
+    const bool over = std::fabs(d) > limit;
     AppendFigureText("     δ                  = " + core::FormatFixedDecimals(d, 3) + " (cm)" + (over ? " ＞ " : " ≦ ") +
                      core::FormatFixedDecimals(limit, 2) + (over ? std::string("  ") + engine::kNgMark : " OK"));
     BeamCheckEndLine();

@@ -308,7 +308,8 @@ void BeamEndHardwareLines(const calc::CurrentBeamBlock& b, const BeamBlockState&
 std::string BeamDeflectionVerdict(const calc::CurrentBeamBlock& b) {
     const bool heavySnow = core::general().HeavySnowArea == -1;
     auto fails = [&b](std::size_t c) {
-        return b.DesignDeflections[c] > b.DeflectionLimits[c] || b.SpanDeflectionRatios[c] < b.DeflectionRatioLimits[c];
+        return std::fabs(b.DesignDeflections[c]) > b.DeflectionLimits[c] ||
+               b.SpanDeflectionRatios[c] < b.DeflectionRatioLimits[c];
     };
     const bool creep = (b.FloorSideFlags & 1) != 0 && b.SpanDeflectionRatios[6] < b.DeflectionRatioLimits[6];
     const bool longTerm = fails(0) || (heavySnow && fails(4)) || creep;

@@ -100,7 +100,7 @@ ResultDataHooks DefaultResultDataHooks() {
         // The tie-down hardware of every column end and its uplift, read from the calculation's
         // own tables.
         out.hardwareCode = calc::GetHardwareCode;
-        out.hardwareFixed = [](int16_t s, int16_t x, int16_t y, int16_t c, int16_t e) {
+        out.hardwareOverloaded = [](int16_t s, int16_t x, int16_t y, int16_t c, int16_t e) {
             return calc::IsHardwareOverloaded(s, x, y, c, e) != 0;
         };
         out.upliftForce = [](int16_t s, int16_t x, int16_t y, int16_t c, int16_t e) {
@@ -335,7 +335,9 @@ void RunReport(const ReportRunFlags& flags, const ReportChapters& chapters) {
     EndReportRun(flags);
 
     if (flags.MemberDesignDone == -1) resultDataHooks().WriteResultData();
-    if (eng::lineEngine().NgCount == 0) core::AddCalcMessage("    ＯＫ！", -1, -1, -1, -1, -1, -1);
+    // The verdict of the run: "ＯＫ！" follows no error line, whatever check wrote it (beams,
+    // diaphragms, footings, zoning and uplift hardware log errors that NgCount leaves out).
+    core::AddOkLineUnlessErrorLogged();
     core::AddCalcMessage("終了しました。", -1, -1, -1, -1, -1, -1);
     core::ScrollMessagesToEnd();
     ReloadResultText();

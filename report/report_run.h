@@ -123,7 +123,8 @@ void ResetReportState();
 // program starts, and by test fixtures.
 void InstallReportHooks();
 
-// The whole report in the current PrintMode. File mode: an error of a chapter ends the run
+// The whole report in the current PrintMode. File mode: the run ends with "    ＯＫ！" when the
+// calculation logged no error line, then "終了しました。"; an error of a chapter ends the run
 // with its files closed and its print items enabled, and goes on to the caller. Printer
 // mode: an error is shown in a box (a cancel silently) and the document ends or is dropped.
 void RunReport(const ReportRunFlags& flags);

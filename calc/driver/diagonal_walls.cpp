@@ -23,7 +23,6 @@ namespace {
 
 constexpr int16_t kDiagonalGeneratedMember = -1;
 const char* const kDiagonalStartLine = "斜め壁を変形します。";
-const char* const kDiagonalOkLine = "    ＯＫ！";
 const char* const kDiagonalStopLine = "    斜め壁を変形出来なかったので、計算を中止します。";
 
 template <class Wall>
@@ -220,7 +219,8 @@ int16_t TransformDiagonalWalls() {
 
     if (failures == 0) {
         core::SortAllMemberTables();
-        core::AddMessageLine(kDiagonalOkLine);
+        // Errors of the general items stop the run after this step: its "ＯＫ！" follows none.
+        core::AddOkLineUnlessErrorLogged();
         return 0;
     }
     core::AddMessageLine(kDiagonalStopLine);

@@ -10,6 +10,7 @@
 #include "calc/driver/wall_marks.h"
 #include "calc/members/plan_prechecks.h"
 #include "core/general_prep.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 
 namespace calc {
@@ -91,7 +92,9 @@ void RunPlanCheck(int16_t recordSides) {
     if (d.BaseLevelInUse != 0) CheckColumnSupports(lowest);
     CheckBeamJoints();
     CheckBearingWallWidths();
-    if (d.CalcAbort == 0) LogPlanLine("    ＯＫ！");
+    // An error of this check or of the general items before it stops the run here, so the
+    // check's "ＯＫ！" would close the calculation: it follows none.
+    if (d.CalcAbort == 0) core::AddOkLineUnlessErrorLogged();
 }
 
 }  // namespace calc

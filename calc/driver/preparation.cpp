@@ -14,6 +14,7 @@
 #include "core/general_items.h"
 #include "core/general_prep.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "core/member_kinds.h"
 #include "core/numbers.h"
 #include "core/plan.h"
@@ -36,9 +37,11 @@ void ClearCounters() {
     d.CalcAbort = 0;
     d.PlanWarningCount = 0;
     d.FloorDivisionAbort = 0;
-    // The failed checks the report counts while it is written: every calculation starts at 0,
-    // or one failure would keep every later calculation of the session from ending "ＯＫ！".
+    // The failed checks the report counts while it is written, and the error lines the closing
+    // "ＯＫ！" looks at: every calculation starts at 0, or one failure would keep every later
+    // calculation of the session from ending "ＯＫ！".
     report::engine::lineEngine().NgCount = 0;
+    core::RestartErrorLineCount();
     d.NValueErrorCount = 0;
     d.MemberDesignDone = 0;
     d.SecondaryDesignDone = 0;

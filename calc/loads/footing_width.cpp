@@ -1,5 +1,6 @@
 #include "calc/loads/footing_width.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -29,6 +30,13 @@ std::string FootingGridName(int direction, int16_t line, bool leftAligned) {
 // length) the width is "*****" or negative, and its line is marked NG.
 bool FootingWidthComputable(float lengthTimesBearing) {
     return lengthTimesBearing > 0.0001f;
+}
+
+// A number of the width line right-aligned in `width` bytes, never cut: one that needs more
+// room (a negative width of three digits, a sill of 10 m or more) takes it.
+std::string WholeNumberRight(float v, int32_t decimals, int32_t width) {
+    const std::string text = core::FormatFixedDecimals(v, decimals);
+    return core::Blanks(std::max(width - core::ByteLength(text), 0)) + text;
 }
 
 }  // namespace
@@ -77,11 +85,9 @@ void FootingWidthText() {
         // A width that cannot be had is NG, never rounded to a footing.
         const std::string verdict =
             FootingWidthComputable(length * fe) ? FootingWidthRounded(width) : std::string(" (cm)  ") + eng::kNgMark;
-        eng::EndReportLine("      B = w/(fe'×L) × α =" + core::RightAlignBytes(core::FormatFixedDecimals(w / 1000.0f, 1), 6) +
-                           " / (" + core::RightAlignBytes(core::FormatFixedDecimals(fe, 1), 5) + " × " +
-                           core::RightAlignBytes(core::FormatFixedDecimals(length, 2), 4) + " ) × " +
-                           core::FormatFixedDecimals(alpha, 1) + "  = " +
-                           core::RightAlignBytes(core::FormatFixedDecimals(width, 1), 5) + verdict);
+        eng::EndReportLine("      B = w/(fe'×L) × α =" + WholeNumberRight(w / 1000.0f, 1, 6) + " / (" +
+                           WholeNumberRight(fe, 1, 5) + " × " + WholeNumberRight(length, 2, 4) + " ) × " +
+                           core::FormatFixedDecimals(alpha, 1) + "  = " + WholeNumberRight(width, 1, 5) + verdict);
     }
 }
 

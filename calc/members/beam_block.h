@@ -192,7 +192,7 @@ struct CurrentBeamBlock {
     DeflectionCaseValues DesignShearStart{};
     DeflectionCaseValues DesignShearEnd{};
     DesignCaseValues DesignShearMax{};
-    DeflectionCaseValues DesignDeflections{};
+    DeflectionCaseValues DesignDeflections{};  // cm, negative upward
 
     std::array<float, 3> BendingRatioMax{};  // long-term, short-term, overall
     std::array<float, 3> ShearRatioMax{};
@@ -200,11 +200,12 @@ struct CurrentBeamBlock {
     std::array<float, 2> EndJointRatios{};
     std::array<std::array<float, 2>, 7> JointShearCapacities{};  // [design case][end]
     std::array<std::array<float, 2>, 7> JointShearRatios{};
-    DeflectionCaseValues DeflectionRatiosAbsolute{};
-    DeflectionCaseValues DeflectionRatiosSpan{};
+    // The deflection ratios take the deflection's size, whichever way the beam bends.
+    DeflectionCaseValues DeflectionRatiosAbsolute{};  // |δ| / limit
+    DeflectionCaseValues DeflectionRatiosSpan{};      // n / (L / |δ|)
     DesignCaseValues BendingRatios{};
     std::array<float, 21> ShearRatios{};  // 0..6 QL, 7..13 QR, 14..20 Qmax
-    DeflectionCaseValues SpanDeflectionRatios{};
+    DeflectionCaseValues SpanDeflectionRatios{};  // L / |δ|
 
     // The load items 0..BeamLoadCount - 1; the list grows as items are added and keeps its
     // storage from one beam to the next.

@@ -179,8 +179,9 @@ void ComputeBeamRatios() {
         b.ShearRatios[i + 7] = core::SafeDivide(alpha * b.DesignShearEnd[i], capacity);
         b.ShearRatios[i + 14] = core::SafeDivide(alpha * b.DesignShearMax[i], capacity);
     }
+    // A deflection is checked by its size: an upward one as much as a downward one.
     for (std::size_t i = 0; i < kDeflectionCases; ++i)
-        b.SpanDeflectionRatios[i] = core::SafeDivide(b.Span, b.DesignDeflections[i]);
+        b.SpanDeflectionRatios[i] = std::fabs(core::SafeDivide(b.Span, b.DesignDeflections[i]));
 }
 
 void SummariseBeamRatios() {
@@ -205,7 +206,7 @@ void SummariseBeamRatios() {
     auto& abs = b.DeflectionRatiosAbsolute;
     auto& span = b.DeflectionRatiosSpan;
     for (std::size_t i = 0; i <= 5; ++i) {
-        abs[i] = core::SafeDivide(b.DesignDeflections[i], b.DeflectionLimits[i]);
+        abs[i] = core::SafeDivide(std::fabs(b.DesignDeflections[i]), b.DeflectionLimits[i]);
         span[i] = core::SafeDivide(b.DeflectionRatioLimits[i], b.SpanDeflectionRatios[i]);
     }
     if ((b.FloorSideFlags & 1) != 0) span[6] = core::SafeDivide(b.DeflectionRatioLimits[6], b.SpanDeflectionRatios[6]);

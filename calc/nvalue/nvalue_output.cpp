@@ -83,8 +83,8 @@ void RunNValueReportToFiles() {
     }
     run.EndReportRun(NValueRunFlags());
     // A result file that could not be written in full leaves the previous one in place and
-    // says so instead of "ＯＫ！".
-    if (WriteNValueFile()) core::AddCalcMessage("    ＯＫ！", -1, -1, -1, -1, -1, -1);
+    // says so instead of "ＯＫ！"; an uplift the report found too large leaves it out too.
+    if (WriteNValueFile()) core::AddOkLineUnlessErrorLogged();
     run.ReloadResultText();
 }
 

@@ -93,7 +93,7 @@ TEST_F(OutputFile, HardwarePerColumn) {
     r.hardwareCode = [](int16_t, int16_t x, int16_t, int16_t, int16_t end) -> int16_t {
         return x == 3 ? -3 : static_cast<int16_t>(end + 4);
     };
-    r.hardwareFixed = [](int16_t, int16_t x, int16_t y, int16_t, int16_t) { return x == 1 && y == 1; };
+    r.hardwareOverloaded = [](int16_t, int16_t x, int16_t y, int16_t, int16_t) { return x == 1 && y == 1; };
     r.upliftForce = [](int16_t, int16_t, int16_t, int16_t, int16_t end) { return end == 1 ? 12345.67f : 0.0f; };
     const std::string out = datafile::ResultDataText();
     EXPECT_EQ(Section(out, ":KANAMONO3"), std::vector<std::string>{" 0 "});
@@ -101,7 +101,7 @@ TEST_F(OutputFile, HardwarePerColumn) {
     const auto storey1 = Section(out, ":KANAMONO1");
     ASSERT_EQ(storey1.size(), static_cast<std::size_t>(core::plan().ColumnCount[1]) + 1);
     EXPECT_EQ(storey1[0], " " + std::to_string(core::plan().ColumnCount[1]) + " ");
-    // Columns in table order; the first is the fixed corner, end 1 before end 0.
+    // Columns in table order; the first is the overloaded corner, end 1 before end 0.
     EXPECT_EQ(storey1[1], " 1  1 -2 12345.7 0 -2 0.0 0 ");
     bool sawSpecial = false;
     for (const auto& line : storey1)

@@ -474,13 +474,15 @@ TEST_F(Zoning, AFileThatCannotServeIsNamedAndTheStudyLeftOut) {
 }
 
 // A ratio that is no number or negative passes no check: the file is named in a Warning and
-// the study is left out, where such ratios printed "≧ 3/4 OK" before.
+// the study is left out, where such ratios printed "≧ 3/4 OK" before. So is a ratio beyond
+// what the ratio's float holds, which overflowed it before.
 TEST_F(Zoning, ARatioThatIsNoNumberOrNegativeIsRefused) {
     const struct {
         const char* storeyLine;
         const char* shown;
     } cases[] = {{"-0.5 -0.5 -0.5 -0.5", "-0.5"}, {"0.5 abc 0.5 0.5", "abc"}, {"0.5 0.5 0.5x 0.5", "0.5x"},
-                 {"0.5 0.5 0.5", "（空欄）"}, {"0.5 0.5 nan 0.5", "nan"}};
+                 {"0.5 0.5 0.5", "（空欄）"}, {"0.5 0.5 nan 0.5", "nan"},
+                 {"0.5 1e308 0.5 0.5", "1e308"}, {"0.5 0.5 0.5 3.41e38", "3.41e38"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storeyLine);
         core::ClearCalcMessages();

@@ -248,6 +248,11 @@ TEST_F(BeamCheckText, ChecksJudgeLimitsInclusivelyAndOnlyStrengthCounts) {
          "                         = l/299 ＞ l/300  " + kNg},
         {"bending over", 1.01f, 1.0f, 600, 1, "     δ                  = 1.000 (cm) ≦ 2.00 OK",
          "                         = l/600 ≦ l/300 OK"},
+        // An upward deflection keeps its sign and is checked by its size.
+        {"upward, within", 0.5f, -1.0f, 600, 0, "     δ                  = -1.000 (cm) ≦ 2.00 OK",
+         "                         = l/600 ≦ l/300 OK"},
+        {"upward, over", 0.5f, -2.01f, 299, 0, "     δ                  = -2.010 (cm) ＞ 2.00  " + kNg,
+         "                         = l/299 ＞ l/300  " + kNg},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

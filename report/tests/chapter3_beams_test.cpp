@@ -407,6 +407,9 @@ TEST_F(BeamBlocks, DeflectionFailuresAreNamedLongShortOrBoth) {
     const std::vector<Case> cases = {
         {[](calc::CurrentBeamBlock&) {}, 0, ""},
         {[](calc::CurrentBeamBlock& b) { b.DesignDeflections[0] = 2.01f; }, 0, "（長期）"},
+        // Upward by its size: within the limit passes, beyond it fails.
+        {[](calc::CurrentBeamBlock& b) { b.DesignDeflections[1] = -2; }, 0, ""},
+        {[](calc::CurrentBeamBlock& b) { b.DesignDeflections[1] = -2.01f; }, 0, "（短期）"},
         {[](calc::CurrentBeamBlock& b) { b.SpanDeflectionRatios[5] = 299; }, 0, "（短期）"},
         {[](calc::CurrentBeamBlock& b) {
              b.DesignDeflections[2] = 3;

@@ -185,8 +185,9 @@ TEST_F(Ground, ContactPressureOfAMatAtAndAboveTheBearingCapacity) {
 
 // A width that cannot be had is NG, with its error line: no bearing left after the embedment
 // (fe' = 0 prints "*****"), or less than none, or a negative footing length (a negative width
-// is never rounded up to 45 cm). The sills' widths follow the same verdict. A footing length of
-// 0 asks for no whole-building width: its "*****" has no verdict, the sills' widths are had.
+// is never rounded up to 45 cm). The sills' widths follow the same verdict, printed whole however
+// wide (a width of four digits was cut to its first five characters). A footing length of 0
+// asks for no whole-building width: its "*****" has no verdict, the sills' widths are had.
 TEST_F(Ground, StripWithoutLengthOrCapacityHasNoWidth) {
     struct Case {
         const char* what;
@@ -206,6 +207,9 @@ TEST_F(Ground, StripWithoutLengthOrCapacityHasNoWidth) {
          "    Error!    地耐力が不足しています。"},
         {"fe' below 0", 40, 5, 2, "                 = -1.3 (cm)  ~RNG !!!!!~S",
          "      B = w/(fe'×L) × α =  18.0 / (-35.0 × 2.00 ) × 1.0  = -25.7 (cm)  ~RNG !!!!!~S",
+         "    Error!    地耐力が不足しています。"},
+        {"fe' just below 0", 40, 30, 1.52f, "                 = -112.5 (cm)  ~RNG !!!!!~S",
+         "      B = w/(fe'×L) × α =  18.0 / ( -0.4 × 2.00 ) × 1.0  = -2250.0 (cm)  ~RNG !!!!!~S",
          "    Error!    地耐力が不足しています。"},
         {"a width that can be had", 30, 30, 0.5f, "                 = 3.0 → 45 (cm)",
          "      B = w/(fe'×L) × α =  18.0 / ( 20.0 × 2.00 ) × 1.0  =  45.0 → 45 (cm)", ""},

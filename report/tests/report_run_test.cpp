@@ -100,15 +100,56 @@ TEST_F(ReportRun, AFullCalculationWritesEveryChapterAndTheOutputFile) {
     StartFileRun();
     eng::CloseReportFiles(false);
     RecordWriters();
-    eng::lineEngine().NgCount = 1;
+    // A chapter that finds a failure logs its error line.
+    chapters.WriteChapter3 = [this] {
+        calls.push_back("3");
+        core::AddMessageLine("    Error!    地耐力が不足しています。");
+    };
     Run({-1, -1, 1});
     EXPECT_EQ(calls, (Lines{"1", "2.1", "2.3", "2.5", "2.6", "3", "3.8", "3.9", "tables 0",
                             "tables 1", "result data"}));
-    EXPECT_EQ(core::app().MessageText, "  |終了しました。\r\n");
+    EXPECT_EQ(core::app().MessageText, "  |    Error!    地耐力が不足しています。\r\n  |終了しました。\r\n");
     EXPECT_TRUE(Enabled(42));
     Run({-1, 0, 1});
     EXPECT_FALSE(Enabled(42));
     EXPECT_TRUE(Enabled(41));
+}
+
+// The closing "ＯＫ！" follows every error line of the calculation, whether the report counted
+// the failure or not (footings, beams, diaphragms, zoning and uplift hardware are not counted),
+// and only error lines: a counted failure logged as a warning (the stiffness ratio) or a
+// warning alone leaves it. Error lines of an earlier calculation do not count.
+TEST_F(ReportRun, TheClosingOkFollowsNoErrorLineOfTheCalculation) {
+    const struct {
+        const char* what;
+        const char* logged;  // the line a chapter logs, if any
+        int16_t ngCount;
+        bool ok;
+    } cases[] = {
+        {"nothing found", nullptr, 0, true},
+        {"an uncounted error", "    Error!    地耐力が不足しています。", 0, false},
+        {"a counted error", "    Error!    １階Ｘ方向の地震力に対する壁量が不足しています。", 1, false},
+        {"a warning", "    Warning!  １階Ｘ方向(→)の剛性率が不足しています。", 1, true},
+        {"an error in a message of several lines", "見出し\r\n    Error!    梁の耐力が不足しています。", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::ClearCalcMessages();
+        core::AddMessageLine("    Error!    前の計算の誤り");
+        core::RestartErrorLineCount();  // a new calculation begins
+        StartFileRun();
+        eng::CloseReportFiles(false);
+        RecordWriters();
+        const char* logged = c.logged;
+        chapters.WriteChapter3 = [logged] {
+            if (logged != nullptr) core::AddMessageLine(logged);
+        };
+        eng::lineEngine().NgCount = c.ngCount;
+        Run({-1, -1, 1});
+        const std::string& log = core::app().MessageText;
+        EXPECT_EQ(log.find("  |    ＯＫ！\r\n  |終了しました。\r\n") != std::string::npos, c.ok) << log;
+        EXPECT_TRUE(log.ends_with("  |終了しました。\r\n")) << log;
+    }
 }
 
 TEST_F(ReportRun, AFailingChapterEndsTheRunWithItsFilesClosed) {

@@ -1,7 +1,8 @@
 // The whole program on the shipped sample projects. Once per test program: the test menu's
 // batch calculation runs, as the program starts it, over a private folder holding copies of the
-// samples and a variant of the two-storey house (on the ordinary route, with every column and
-// two beams registered for their detailed checks), and
+// samples and two variants of the two-storey house (one on the ordinary route, with every column
+// and two beams registered for their detailed checks; one on ground too weak for its footing),
+// and
 // the built program runs each shipped sample from the command line ("tml /R-"). The checks
 // read what the runs leave: the reports (.out), message logs (.mes) and calculation output
 // files (.JDO), and, for the counts of failed checks, what the batch saw while it wrote.
@@ -31,6 +32,8 @@
 #include "core/app_state.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/general_prep.h"
+#include "core/levels.h"
 #include "core/numbers.h"
 #include "core/plan.h"
 #include "core/sorting.h"
@@ -54,6 +57,9 @@ using Lines = std::vector<std::string>;
 const char* const kShipped[] = {"two_storey_house", "three_storey_penthouse"};
 // The two-storey house on the ordinary route with members registered for detailed checks.
 const char* const kDetailed = "two_storey_detailed";
+// The two-storey house on ground that bears nothing once the footing's embedment is taken off:
+// its footing fails with Error lines that no count of failed checks holds.
+const char* const kWeakGround = "two_storey_weak_ground";
 
 // What one write of the report saw of the failed-check count and the message log.
 struct CountedSection {
@@ -175,6 +181,15 @@ Lines Section(const Lines& lines, const std::string& from, const Lines& to) {
     return part;
 }
 
+// The message log's Error lines, without their prefix.
+std::vector<std::string> ErrorLines(const SampleRun& run) {
+    std::vector<std::string> errors;
+    const std::string prefix = "    Error!    ";
+    for (const std::string& l : MessageLines(run))
+        if (l.rfind(prefix, 0) == 0) errors.push_back(core::Trim(l.substr(prefix.size())));
+    return errors;
+}
+
 // ---- the runs
 
 // The two-storey house on the ordinary route, every column and two floor beams registered
@@ -201,6 +216,19 @@ void WriteDetailedVariant(const fs::path& target) {
     }
     // In the order a calculation leaves them, so that the output file's data part is this file.
     core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
+    std::ofstream(target, std::ios::binary)
+        << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+}
+
+// The two-storey house with a soil bearing capacity of 1 kN/m2: no bearing is left after the
+// embedment, so the footing width cannot be had.
+void WriteWeakGroundVariant(const fs::path& target) {
+    datafile::ResetDataFileState();
+    datafile::modelReset() = filetest::ResetModel;
+    filetest::ResetModel();
+    ASSERT_EQ(datafile::ReadDataFile(SamplePath("two_storey_house").string()), 0);
+    core::general().SoilBearingCapacity = 1;
+    ASSERT_LT(core::general().SoilBearingCapacity - 20 * core::general().FootingEmbedment, 0);
     std::ofstream(target, std::ios::binary)
         << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
 }
@@ -295,6 +323,7 @@ void RunEverything() {
         fs::copy_file(SamplePath(name), cmdline / (std::string(name) + ".Jdt"));
     }
     WriteDetailedVariant(batch / (std::string(kDetailed) + ".Jdt"));
+    WriteWeakGroundVariant(batch / (std::string(kWeakGround) + ".Jdt"));
 
     // The batch, in this process as the program starts it.
     fs::create_directories(batch / "runtime");
@@ -303,7 +332,8 @@ void RunEverything() {
     apptest::QtApp();
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     o.batch = app::CalculateFolder(batch.string(), BuiltFolder().string(), WatchCountedSections);
-    for (const std::string& name : {std::string(kShipped[0]), std::string(kShipped[1]), std::string(kDetailed)}) {
+    for (const std::string& name :
+         {std::string(kShipped[0]), std::string(kShipped[1]), std::string(kDetailed), std::string(kWeakGround)}) {
         SampleRun& run = o.runs[name];
         const fs::path base = batch / "outdata" / name;
         run.report = ReadAll(base.string() + ".out");
@@ -336,6 +366,8 @@ class SampleRuns : public ::testing::Test {
     }
     static const SampleRun& RunOf(const std::string& name) { return outputs().runs[name]; }
     static std::vector<std::string> AllRuns() { return {kShipped[0], kShipped[1], kDetailed}; }
+    // Every file of the batch: the runs above and the house on weak ground.
+    static std::vector<std::string> BatchRuns() { return {kShipped[0], kShipped[1], kDetailed, kWeakGround}; }
 };
 
 // ---- the runs end
@@ -352,10 +384,10 @@ TEST_F(SampleRuns, CommandLineRunsEndWithExitStatusAndCodeZero) {
 
 TEST_F(SampleRuns, TheBatchCalculatesEveryFileToItsEnd) {
     EXPECT_EQ(outputs().batch.startStatus, 0);
-    EXPECT_EQ(outputs().batch.files.size(), AllRuns().size());
+    EXPECT_EQ(outputs().batch.files.size(), BatchRuns().size());
     for (const app::BatchFile& file : outputs().batch.files)
         EXPECT_EQ(file.outcome, app::BatchOutcome::Calculated) << file.path;
-    for (const std::string& name : AllRuns()) {
+    for (const std::string& name : BatchRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
         ASSERT_FALSE(run.messages.empty());
@@ -399,23 +431,46 @@ TEST_F(SampleRuns, ReportsAreCp932LinesWithTheirLeadingBlankAndThreeEmptyLinesAt
     }
 }
 
-TEST_F(SampleRuns, TheMessageLogEndsWithTheVerdictOfTheCountedChecks) {
-    for (const std::string& name : AllRuns()) {
+TEST_F(SampleRuns, TheMessageLogEndsWithTheVerdictOfEveryErrorLine) {
+    for (const std::string& name : BatchRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
         const Lines log = MessageLines(run);
         ASSERT_GE(log.size(), 2u);
         EXPECT_EQ(log.back(), "終了しました。");
-        // "ＯＫ！" closes a calculation only when the report counted no failed check; the
-        // plan checks earlier in the log have their own.
         int counted = 0;
         for (const auto& [section, c] : run.counted) counted += c.ngAfter - c.ngBefore;
         EXPECT_GE(run.finalNgCount, counted);
-        EXPECT_EQ(log[log.size() - 2] == "    ＯＫ！", run.finalNgCount == 0);
+        // "ＯＫ！" closes a calculation only when it logged no error line, counted or not; no
+        // "ＯＫ！" of a check follows one either.
+        const bool errors = !ErrorLines(run).empty();
+        EXPECT_EQ(log[log.size() - 2] == "    ＯＫ！", !errors);
+        bool errorSeen = false;
+        for (const std::string& l : log) {
+            errorSeen = errorSeen || l.rfind("    Error!", 0) == 0;
+            EXPECT_FALSE(errorSeen && l == "    ＯＫ！");
+        }
     }
     // The three-storey house fails the wall checks of 2.4.1 and 2.4.2.
     const Lines log = MessageLines(RunOf("three_storey_penthouse"));
     EXPECT_NE(log[log.size() - 2], "    ＯＫ！");
+}
+
+// A footing on ground that bears nothing fails with Error lines that the count of failed checks
+// leaves out (it counts walls and columns): the calculation does not end "ＯＫ！", where it did.
+TEST_F(SampleRuns, AFailedFootingKeepsTheCalculationFromEndingOk) {
+    const SampleRun& run = RunOf(kWeakGround);
+    EXPECT_EQ(run.finalNgCount, 0);
+    const std::vector<std::string> errors = ErrorLines(run);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "地耐力が不足しています。"), errors.end());
+    const Lines log = MessageLines(run);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_NE(log[log.size() - 2], "    ＯＫ！");
+    EXPECT_EQ(log.back(), "終了しました。");
+    // The same house on its own ground passes and ends "ＯＫ！".
+    const Lines sound = MessageLines(RunOf("two_storey_house"));
+    ASSERT_GE(sound.size(), 2u);
+    EXPECT_EQ(sound[sound.size() - 2], "    ＯＫ！");
 }
 
 TEST_F(SampleRuns, HeadingsAppearOnceEachAndInTheirOrder) {
@@ -475,14 +530,6 @@ std::map<std::string, int> FailedChecksBySection(const Lines& lines) {
     return failed;
 }
 
-// The message log's Error lines, without their prefix.
-std::vector<std::string> ErrorLines(const SampleRun& run) {
-    std::vector<std::string> errors;
-    const std::string prefix = "    Error!    ";
-    for (const std::string& l : MessageLines(run))
-        if (l.rfind(prefix, 0) == 0) errors.push_back(core::Trim(l.substr(prefix.size())));
-    return errors;
-}
 
 // The two-storey house is a sound design: every check of the allowable-stress route passes.
 TEST_F(SampleRuns, TheTwoStoreyHousePassesEveryCheck) {
@@ -681,70 +728,146 @@ TEST_F(SampleRuns, TheExt1SectionHoldsTheSnowLoadsTheReportPrints) {
     }
 }
 
-// ":KANAMONO" holds the tie-down hardware the joint table of 3.5.1 prints (its last column):
-// through columns where it names "通し柱", as many kinds as it names, and the uplift forces
-// that made them chosen.
+// The grid-line index of each grid name of the file a run calculated, per direction, with the
+// file read into the model (its storey marks, beam-level names and hardware tables prepared as
+// a calculation prepares them).
+std::array<std::map<std::string, int>, 2> ReadRunFile(const std::string& name) {
+    filetest::ResetModel();
+    EXPECT_EQ(datafile::ReadDataFile((outputs().folder / "batch" / (name + ".Jdt")).string()), 0);
+    core::SetStoreyNames(false);
+    calc::SetBeamLevelNames();
+    core::SortHardwareTables();
+    std::array<std::map<std::string, int>, 2> lineIndex;
+    for (int dir = 0; dir < 2; ++dir)
+        for (long k = 0; k < static_cast<long>(core::plan().GridNames.Extent(1)); ++k)
+            lineIndex[static_cast<size_t>(dir)].emplace(core::Trim(core::plan().GridNames(dir, k)), static_cast<int>(k));
+    return lineIndex;
+}
+
+// A cell without its colour marks, trimmed.
+std::string PlainCell(std::string cell) {
+    for (const char* mark : {"~Z", "~R", "~S"})
+        for (size_t at; (at = cell.find(mark)) != std::string::npos;) cell.erase(at, 2);
+    return core::Trim(cell);
+}
+
+// One column of one storey in the uplift table of 3.5.1: its node, the largest uplift its rows
+// print (TN on the allowable-stress route, the larger VT of wind and earthquake off it; 0 when
+// none is printed) and the hardware of its first and last row (head and base on the route;
+// "NG" for a failed end).
+struct UpliftBlock {
+    std::string x, y, storey;
+    double uplift = 0;
+    std::string head, base;
+};
+std::vector<UpliftBlock> UpliftTable(const Lines& report, bool route) {
+    std::vector<UpliftBlock> blocks;
+    std::string x, y;
+    bool body = false;  // past the table's header
+    for (const std::string& l : Section(report, "3.5.1. 浮上がりの検討", {"3.5.2.", "3.6."})) {
+        if (l.rfind("├", 0) == 0) body = true;
+        if (!body || !IsDataRow(l)) continue;
+        Lines c = Cells(l);
+        for (std::string& cell : c) cell = PlainCell(cell);
+        if (c.size() < (route ? 12u : 14u)) continue;
+        if (!c[1].empty()) {
+            const size_t gap = c[1].find(' ');
+            x = c[1].substr(0, gap);
+            y = core::Trim(c[1].substr(gap));
+        }
+        if (!c[2].empty()) blocks.push_back({x, y, c[2], 0, c[c.size() - 2], ""});
+        if (blocks.empty()) continue;
+        UpliftBlock& b = blocks.back();
+        b.base = c[c.size() - 2];
+        for (size_t k : route ? std::vector<size_t>{7} : std::vector<size_t>{7, 9})
+            if (!c[k].empty() && c[k].find('*') == std::string::npos) b.uplift = std::max(b.uplift, Number(c[k]));
+    }
+    return blocks;
+}
+
+// ":KANAMONO" holds, per column and end, the tie-down hardware and the uplift that 3.5.1 prints
+// for it: the written code names the hardware of the table's last row (the base) and, on the
+// allowable-stress route, of its first row (the head), -2 where the table marks the end NG; the
+// uplift written for the base (and on the route for the head) is the largest the table prints
+// for that column, as a pulling force (negative, in N). Every printed column is compared, so a
+// swap of head and base, a flipped sign or another column's values would show.
 TEST_F(SampleRuns, TheHardwareSectionsHoldTheHardwareTheReportPrints) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
-        std::set<std::string> kinds;
-        bool through = false;
-        for (const std::string& l : Section(ReportLines(run), "3.5.1. 浮上がりの検討", {"3.5.2.", "3.6."})) {
-            if (!IsDataRow(l)) continue;
-            const Lines c = Cells(l);
-            if (c.size() < 11 || c[2] == "階") continue;
-            std::string hardware = c[c.size() - 2];  // the row ends with "│"
-            for (size_t at; (at = hardware.find("~Z")) != std::string::npos;) hardware.erase(at, 2);
-            hardware = core::Trim(hardware);
-            if (hardware == "通し柱")
-                through = true;
-            else if (!hardware.empty())
-                kinds.insert(hardware);
-        }
-        ASSERT_FALSE(kinds.empty());
+        const auto lineIndex = ReadRunFile(name);
+        const auto& plan = core::plan();
+        const auto& kinds = core::general().TieDownHardwareKinds;
+        const bool route = core::general().Routes.AllowableStressRoute != 0;
         const Lines result = CrLfLines(run.result);
-        std::set<int> codes;
-        bool throughWritten = false, forceWritten = false;
+        // (storey, x, y) -> base code, base force, head code, head force, as written.
+        std::map<std::tuple<int, int, int>, std::array<double, 4>> written;
         for (int s = 1; s <= 4; ++s) {
             auto at = std::find(result.begin(), result.end(), ":KANAMONO" + std::to_string(s));
             ASSERT_NE(at, result.end());
             const int count = static_cast<int>(Number(*(at + 1)));
             for (int k = 0; k < count; ++k) {
                 std::istringstream in(*(at + 2 + k));
-                double x = 0, y = 0;
-                in >> x >> y;
-                for (int end = 0; end < 2; ++end) {
-                    double code = 0, force = 0, zero = 0;
-                    ASSERT_TRUE(in >> code >> force >> zero) << *(at + 2 + k);
-                    if (code == -1) throughWritten = true;
-                    if (code >= 0 && code <= 10) codes.insert(static_cast<int>(code));
-                    if (force != 0) forceWritten = true;
-                }
+                double x = 0, y = 0, zero = 0;
+                std::array<double, 4> v{};
+                ASSERT_TRUE(in >> x >> y >> v[0] >> v[1] >> zero >> v[2] >> v[3] >> zero) << *(at + 2 + k);
+                written[{s, static_cast<int>(x), static_cast<int>(y)}] = v;
             }
         }
-        EXPECT_EQ(throughWritten, through);
-        EXPECT_GE(codes.size(), kinds.size());
-        EXPECT_TRUE(forceWritten);
+        // The name a written code stands for in the table: "NG" for -2, nothing beyond the kinds.
+        auto shown = [&kinds](double code) -> std::string {
+            if (code == -2) return "NG !!!!!";
+            if (code < -1 || code > 9) return "";
+            return kinds[static_cast<size_t>(code + 1)].Name;
+        };
+        const std::vector<UpliftBlock> table = UpliftTable(ReportLines(run), route);
+        ASSERT_FALSE(table.empty());
+        int compared = 0, withUplift = 0, headDiffersFromBase = 0;
+        for (const UpliftBlock& b : table) {
+            SCOPED_TRACE(b.x + " " + b.y + " " + b.storey);
+            int storey = -1;
+            for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
+                if (plan.StoreyMarks[s] == b.storey) storey = s;
+            ASSERT_TRUE(storey > 0 && lineIndex[0].count(b.x) != 0 && lineIndex[1].count(b.y) != 0);
+            const auto it = written.find({storey, lineIndex[0].at(b.x), lineIndex[1].at(b.y)});
+            ASSERT_NE(it, written.end());
+            const std::array<double, 4>& v = it->second;
+            ++compared;
+            EXPECT_EQ(shown(v[0]), b.base);
+            EXPECT_NEAR(v[1] / 1000, -b.uplift, 0.006);
+            if (route) {
+                EXPECT_EQ(shown(v[2]), b.head);
+                EXPECT_NEAR(v[3] / 1000, -b.uplift, 0.006);
+                if (b.head != b.base) ++headDiffersFromBase;
+            }
+            if (b.uplift > 0) ++withUplift;
+        }
+        EXPECT_GT(compared, 3);
+        EXPECT_GT(withUplift, 3);
+        if (route) {
+            EXPECT_GT(headDiffersFromBase, 0);
+        }
     }
 }
 
 // ":OHARI" and ":VHARI" hold the beams the summary of 3.3.1 prints, level by level: every printed
-// beam along a grid line is a design beam of its level's ":VHARI" with the printed ends and
-// results where it has a bending ratio, and lies on a span of ":OHARI" with the printed timber
+// beam along a grid line is a design beam of its level's ":VHARI" with the printed ends, whose
+// ratios are the ones printed (bending, shear and deflection: the largest of the cases the row
+// stands for, the shear of either end), and lies on a span of ":OHARI" with the printed timber
 // kind, width and depth (a log's depth written as 0).
 TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const SampleRun& run = RunOf(name);
         // The grid-line names, timber kinds and beam-level names of the file.
-        filetest::ResetModel();
-        ASSERT_EQ(datafile::ReadDataFile((outputs().folder / "batch" / (name + ".Jdt")).string()), 0);
-        calc::SetBeamLevelNames();
-        std::array<std::map<std::string, int>, 2> lineIndex;
-        for (int dir = 0; dir < 2; ++dir)
-            for (long k = 0; k < static_cast<long>(core::plan().GridNames.Extent(1)); ++k)
-                lineIndex[static_cast<size_t>(dir)].emplace(core::Trim(core::plan().GridNames(dir, k)), static_cast<int>(k));
+        const auto lineIndex = ReadRunFile(name);
+        // With different long-term and short-term limits the first row of a beam holds its
+        // long-term ratios (cases 0 and 4, and the creep case 6 for deflection), else all cases'.
+        const auto& limits = core::general().BeamRatioLimits;
+        bool twoLine = false;
+        for (size_t i = 0; i < 3; ++i) twoLine = twoLine || std::fabs(limits[i] - limits[i + 3]) > 0.0001f;
+        const std::vector<int> ratioCases = twoLine ? std::vector<int>{0, 4} : std::vector<int>{0, 1, 2, 4, 5};
+        int ratiosCompared = 0;
         std::map<std::string, int> levelOf;
         for (int level = 8; level >= 0; --level)
             if (!calc::driver().BeamLevelNames[level].empty()) levelOf[calc::driver().BeamLevelNames[level]] = level;
@@ -795,15 +918,28 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
                 ASSERT_EQ(b.size(), 4u + 6 * 8);
                 if (b[0] != x1 || b[1] != y1 || b[2] != x2 || b[3] != y2) continue;
                 designed = true;
-                // Per written case: moment, two shears, deflection, then the four ratios.
-                double moment = 0, bending = 0;
-                for (size_t k = 0; k < 6; ++k) {
-                    moment = std::max(moment, std::fabs(b[4 + 8 * k]));
-                    bending = std::max(bending, b[4 + 8 * k + 4]);
+                // Per written case (0, 1, 2, 4, 5, 6): moment, two shears, deflection, then the
+                // bending, start shear, end shear and deflection ratios.
+                auto at = [&b](int designCase, size_t value) {
+                    const size_t k = static_cast<size_t>(designCase < 3 ? designCase : designCase - 1);
+                    return b[4 + 8 * k + value];
+                };
+                double bending = 0, shear = 0, deflection = 0;
+                for (int i : ratioCases) {
+                    bending = std::max(bending, at(i, 4));
+                    shear = std::max({shear, at(i, 5), at(i, 6)});
                 }
-                if (!c[6].empty() && Number(c[6]) > 0) {
-                    EXPECT_GT(moment, 0.0);
-                    EXPECT_GT(bending, 0.0);
+                std::vector<int> deflectionCases = ratioCases;
+                deflectionCases.push_back(6);
+                for (int i : deflectionCases) deflection = std::max(deflection, at(i, 7));
+                bool allNumbers = c.size() > 8;
+                for (size_t k : {6u, 7u, 8u})
+                    allNumbers = allNumbers && !c[k].empty() && c[k].find('*') == std::string::npos;
+                if (allNumbers) {
+                    EXPECT_NEAR(bending, Number(c[6]), 0.0051);
+                    EXPECT_NEAR(shear, Number(c[7]), 0.0051);
+                    EXPECT_NEAR(deflection, Number(c[8]), 0.0051);
+                    ++ratiosCompared;
                 }
             }
             EXPECT_TRUE(designed);
@@ -831,6 +967,7 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
             EXPECT_TRUE(spanned);
         }
         EXPECT_GT(printed, 0);
+        EXPECT_GT(ratiosCompared, 3);
     }
 }
 

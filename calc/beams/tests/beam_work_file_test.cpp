@@ -10,9 +10,11 @@
 
 #include "calc/beams/beam_design_run.h"
 #include "calc/beams/design_records.h"
+#include "calc/beams/member_output.h"
 #include "calc/beams/tests/beam_csv_text.h"
 #include "calc/driver/driver_state.h"
 #include "calc/members/beam_block.h"
+#include "calc/members/beam_check.h"
 #include "calc/members/tests/beam_block_fixture.h"
 #include "core/app_state.h"
 #include "core/fields.h"
@@ -300,6 +302,50 @@ TEST_F(BeamWorkFile, CheckFlags) {
         EXPECT_EQ(r.HardwareRatio[0], c.ratio0);
         EXPECT_EQ(r.HardwareRatio[1], c.ratio1);
     }
+}
+
+// A beam deflecting upward is checked by the size of its deflection: its ratios, the largest
+// one that 3.3.1 prints and the ratios of ":VHARI" are those of its downward twin, where they
+// came out negative (an upward deflection however large read "OK"). The deflection itself keeps
+// its sign: it shows the direction.
+TEST_F(BeamWorkFile, AnUpwardDeflectionIsCheckedByItsSize) {
+    auto& r = Beam(1);
+    r.FixedFloorSideFlags = 1;  // a floor beam: its creep case counts too
+    calc::WriteBeamWorkFile(1);
+    const calc::DesignBeamRecord down = r;
+    ASSERT_GT(down.DeflectionSummary[2], 0.0f);
+    ASSERT_GT(down.Deflection[0], 0.0f);
+
+    auto& b = calc::currentBeamBlock();
+    for (float& d : b.DesignDeflections) d = -d;
+    calc::ComputeBeamRatios();
+    calc::SummariseBeamRatios();
+    calc::StoreBeamResults(r);
+    EXPECT_EQ(r.DeflectionSummary, down.DeflectionSummary);
+    EXPECT_EQ(r.DeflectionRatio, down.DeflectionRatio);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(r.Deflection[i], -down.Deflection[i]) << i;
+    EXPECT_EQ(r.CheckFlags, down.CheckFlags);
+
+    // Far upward: over its limits by size, so the beam fails.
+    for (float& d : b.DesignDeflections) d *= 100;
+    calc::ComputeBeamRatios();
+    calc::SummariseBeamRatios();
+    calc::StoreBeamResults(r);
+    EXPECT_GT(r.DeflectionSummary[2], 1.0f);
+    EXPECT_NE(r.CheckFlags & flag::kRatioExceeded, 0);
+
+    const datafile::MemberResultRows rows = calc::OutputMemberResults();
+    ASSERT_EQ(rows.DesignBeams[1].size(), 1u);
+    const auto& written = rows.DesignBeams[1][0].Values;
+    int upward = 0;
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (down.Deflection[i] == 0) continue;
+        ++upward;
+        EXPECT_LT(written[3][i], 0.0f) << i;  // the deflection, upward
+        EXPECT_EQ(written[7][i], r.DeflectionRatio[i]) << i;
+        EXPECT_GT(written[7][i], 1.0f) << i;
+    }
+    EXPECT_GE(upward, 6);
 }
 
 TEST_F(BeamWorkFile, DeflectionRatioTakesTheLargerOfItsTwoForms) {

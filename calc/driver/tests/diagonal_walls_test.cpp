@@ -204,6 +204,12 @@ TEST_F(DiagonalWalls, ACutOffCornerIsReplacedByTheCornerOutsideTheWalls) {
     EXPECT_TRUE(HasWall(walls, 1, 5, 2, 5));
     for (const auto& w : walls) EXPECT_EQ(w.PartitionFlag, 0);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"斜め壁を変形します。", "    ＯＫ！"}));
+    // After an error of the general items (which stops the run after this step) the walls
+    // are replaced all the same, but the step's "ＯＫ！" does not follow the error.
+    core::ClearCalcMessages();
+    core::AddMessageLine("    Error!    支持力の値が不正です。");
+    ASSERT_EQ(calc::TransformDiagonalWalls(), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"    Error!    支持力の値が不正です。", "斜め壁を変形します。"}));
     auto& d = calc::driver();
     EXPECT_EQ(d.DiagonalWallsPresent, -1);
     EXPECT_EQ(d.StoreyHasDiagonalWalls[1], -1);

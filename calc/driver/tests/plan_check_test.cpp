@@ -9,6 +9,7 @@
 #include "calc/driver/plan_checks.h"
 #include "calc/driver/wall_marks.h"
 #include "calc/driver/tests/plan_fixture.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 
 namespace {
@@ -274,7 +275,22 @@ TEST_F(PlanCheck, AutomaticJointHardwareWithoutHardwareIsACheckError) {
               (Texts{"    Error!    仕口金物の算定が指定されていますが、仕口金物が入力されていません。", kNoIndoor1}));
     EXPECT_EQ(calc::driver().CheckErrorCount, 1);
     EXPECT_EQ(calc::driver().CalcAbort, 0);
-    EXPECT_TRUE(EndsOk());
+    // The error stops the run after the check, so the check's "ＯＫ！" would close a calculation
+    // that logged an error: it is left out.
+    EXPECT_FALSE(EndsOk());
+}
+
+// An error the general items logged before stops the run after this check too: a check that
+// finds nothing then ends without its "ＯＫ！".
+TEST_F(PlanCheck, AnErrorOfTheGeneralItemsLeavesOutTheClosingOk) {
+    SetStoreys(1);
+    Ring(1, 1, 1, 3, 3);
+    calc::UpdateStoreyExtents();
+    calc::ResetPointMap();
+    core::ClearCalcMessages();
+    core::AddMessageLine("    Error!    支持力の値が不正です。");
+    calc::RunPlanCheckWithMap(-1);
+    EXPECT_EQ(Lines(), (Texts{"    Error!    支持力の値が不正です。", "伏図のチェックを行います。"}));
 }
 
 TEST_F(PlanCheck, WallsOutsideAndTheirSideCodes) {

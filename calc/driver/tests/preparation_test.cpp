@@ -9,6 +9,7 @@
 #include "calc/driver/driver_state.h"
 #include "core/app_state.h"
 #include "core/general_items.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "datafile/new_project.h"
 #include "report_engine/line_engine.h"
@@ -42,9 +43,12 @@ TEST_F(Preparation, EveryRunStartsFromClearedCounters) {
     d.MemberDesignDone = d.SecondaryDesignDone = -1;
     // The failed checks of the last report: a calculation that fails nothing ends "ＯＫ！".
     report::engine::lineEngine().NgCount = 4;
+    // The error lines of the last calculation, still in the log: they close no later one.
+    core::AddMessageLine("    Error!    地耐力が不足しています。");
     calc::PrepareCalculation();
     EXPECT_EQ(d.InputErrorCount + d.CheckErrorCount + d.CalcAbort + d.FloorDivisionAbort, 0);
     EXPECT_EQ(report::engine::lineEngine().NgCount, 0);
+    EXPECT_EQ(core::app().ErrorLineCount, 0);
     EXPECT_EQ(d.MemberDesignDone, 0);
     EXPECT_EQ(d.SecondaryDesignDone, 0);
     EXPECT_EQ(core::plan().TopStorey, 2);

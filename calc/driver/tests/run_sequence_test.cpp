@@ -351,7 +351,10 @@ TEST(RunSequenceReal, ANewProjectStopsAfterItsChecks) {
     const auto lines = LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "一般事項入力のチェックを行います。");
-    EXPECT_EQ(lines.back(), "    ＯＫ！");
+    // The framing-plan check runs and finds nothing, but the run stops after it for the errors
+    // of the general items: the log does not end "ＯＫ！" after them.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "伏図のチェックを行います。"), lines.end());
+    EXPECT_NE(lines.back(), "    ＯＫ！");
     EXPECT_GT(calc::driver().CheckErrorCount, 0);
     EXPECT_FALSE(calc::driver().RunFailed);
     EXPECT_TRUE(calc::RunStopped());

@@ -16,6 +16,7 @@
 #include "calc/nvalue/tests/nvalue_report_fixture.h"
 #include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/message_log.h"
 #include "core/text.h"
 #include "datafile/file_channel.h"
 #include "datafile/section_state.h"
@@ -480,6 +481,24 @@ TEST_F(NValueFile, TheChapterFromItsResultFileDrawsTheFiguresOfTheRun) {
     calc::PrintNValueReportFromFile(0);
     EXPECT_TRUE(platform::headless()->Shown().empty());
     EXPECT_EQ(figureCommands(), afterRun);
+}
+
+// An error line of the run (the report's uplift beyond the hardware, here logged as the report
+// begins) keeps the run from ending "ＯＫ！"; the result file is written all the same.
+TEST_F(NValueFile, AnErrorOfTheRunLeavesOutTheClosingOk) {
+    RunSample("two_storey_house.Jdt");
+    InstallReportRun();
+    report::engine::reportRunService().BeginReportRun = [this] {
+        StartFileRun();
+        core::AddMessageLine("    Error!    １階   X1,   Y1 の柱の引抜き力が大きすぎます。");
+    };
+    calc::driver().NValueResultPath = (folder_ / "house.JDN").string();
+    calc::RunNValueOutput();
+    const auto lines = MessageLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "    Error!    １階   X1,   Y1 の柱の引抜き力が大きすぎます。");
+    EXPECT_EQ(lines.back(), "終了しました。");
+    EXPECT_TRUE(fs::exists(folder_ / "house.JDN"));
 }
 
 // A result file that cannot be written in full leaves the previous one as it was and logs an
