@@ -197,9 +197,12 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
         ClosePlanEditorWindow();
         if (memberCheck()) memberCheck()->close();
     };
+    // Before another project comes in (Open, New, a recent file, a file handed over) the three
+    // input windows go, each storing what was typed, ahead of the save question: none of them
+    // may go on showing the project that is being replaced.
     input.unloadInputWindows = [others = input.unloadInputWindows] {
         if (others) others();
-        ClosePlanEditorWindow();
+        core::UnloadInputWindows();
     };
     // The level options follow the storeys: a change of them closes the window.
     auto& plan = core::planHooks();

@@ -1,7 +1,9 @@
 #include "print/print_form.h"
 
+#include <array>
 #include <cfenv>
 #include <cmath>
+#include <vector>
 
 #include "calc/driver/driver_state.h"
 #include "calc/nvalue/nvalue_output.h"
@@ -70,27 +72,39 @@ bool HasSeparator(const std::string& path) {
     return path.find_first_of("\\/") != std::string::npos;
 }
 
-std::string StatusMessage(int16_t status, int part, const std::string& path) {
-    const std::string l = part == 1 ? "（二次部材）" : part == 2 ? "（基礎）" : "";
+// What is wrong with a merged file, as the check found it; `parts` names the report parts
+// it concerns ("（二次部材）" and the like, said for the troubles that depend on the part).
+std::string StatusMessage(int16_t status, const std::string& parts, const std::string& path) {
     switch (status) {
         case 1:
             return path + "\r\n" + "が見つかりません。";
         case 2:
             return path + "\r\n" + "は未計算です。";
         case 3:
-            return path + "\r\n" + "に有効な計算データは在りません。" + l;
+            return path + "\r\n" + "に有効な計算データは在りません。" + parts;
         case 4:
             return path + "\r\n" + "は以前のバージョンで計算されています。" + "\r\n" +
-                   "現在のバージョンで再計算して下さい。" + l;
+                   "現在のバージョンで再計算して下さい。" + parts;
         case 5:
             return path + "\r\n" + "は新しいバージョンで計算されています。" + "\r\n" +
-                   "使用出来ません。" + l;
+                   "使用出来ません。" + parts;
         case 16:
             return path + "\r\n" + "は地業が異なります。";
         default:
             return {};
     }
 }
+
+// The three parts of the report merged from other files: the sub program's secondary members
+// and foundation, and the N-value results of another project.
+struct MergedPart {
+    int item;
+    size_t file;
+    const char* dataExtension;
+    const char* name;  // as the messages name the part; empty for the N-value results
+};
+constexpr MergedPart kMergedParts[3] = {
+    {34, 0, ".J2D", "二次部材"}, {40, 1, ".J2D", "基礎"}, {37, 2, ".Jdt", ""}};
 
 // The surface of the program's printer the report engine holds between prints.
 std::unique_ptr<platform::PrinterSurface>& ProgramSurface() {
@@ -294,7 +308,7 @@ void PrintForm::ShowSubFileBox(int box, const std::string& path) {
     const std::string ext = core::UpperCase(core::FileExtension(shown));
     if (ext == ".J2O") shown = core::StripExtension(shown) + ".J2D";
     if (ext == ".JDN") shown = core::StripExtension(shown) + ".Jdt";
-    FileBoxes[static_cast<size_t>(box)] = shown;
+    FileBoxes[static_cast<size_t>(box)] = NameAsOnDisk(shown, FileBoxFolder());
 }
 
 void PrintForm::ApplySubFileBoxes() {
@@ -343,6 +357,58 @@ void PrintForm::Browse(int index) {
 }
 
 void PrintForm::ClickStop() { core::app().PrintRunActive = 0; }
+
+bool PrintForm::CheckSubProgramParts() {
+    eng::PrintChoices& pc = eng::printChoices();
+    const auto& files = datafile::sections().SubProgramFiles;
+    // The file each ticked part names, with its data extension, and what its check found.
+    std::array<std::string, 3> tested;
+    std::array<int16_t, 3> status{};
+    for (size_t part = 0; part < 3; ++part) {
+        const MergedPart& p = kMergedParts[part];
+        pc.SubReportParts[part] = 0;
+        if (!ItemOn(p.item) || files[p.file].empty()) continue;
+        tested[part] = core::StripExtension(files[p.file]) + p.dataExtension;
+    }
+    for (;;) {
+        for (size_t part = 0; part < 3; ++part) {
+            if (tested[part].empty()) continue;
+            status[part] = SubFileStatus(static_cast<int16_t>(part + 1), tested[part]);
+            if (status[part] == 0) pc.SubReportParts[part] = -1;
+        }
+        // One block for each file and trouble, however many parts share it (the secondary
+        // members and the foundation usually come from one file), with the items it concerns.
+        std::string blocks;
+        std::vector<bool> told(3, false);
+        for (size_t part = 0; part < 3; ++part) {
+            if (tested[part].empty() || status[part] == 0 || told[part]) continue;
+            std::string names, items;
+            for (size_t other = part; other < 3; ++other) {
+                if (tested[other] != tested[part] || status[other] != status[part]) continue;
+                told[other] = true;
+                if (kMergedParts[other].name[0] != '\0')
+                    names += (names.empty() ? "" : "・") + std::string(kMergedParts[other].name);
+                items += (items.empty() ? "「" : "」「") + Items[static_cast<size_t>(kMergedParts[other].item)].Caption;
+            }
+            const std::string text = StatusMessage(status[part], names.empty() ? "" : "（" + names + "）",
+                                                   NameAsOnDisk(tested[part], FileBoxFolder()));
+            if (text.empty()) continue;
+            blocks += (blocks.empty() ? "" : "\r\n\r\n") + text + "\r\n" + "印刷項目: " + items + "」";
+        }
+        if (blocks.empty()) return true;
+        const std::string text = blocks + "\r\n\r\n" +
+                                 "中止: 印刷せずに戻ります（ファイルを選び直すか、項目のチェックを外せます）。" +
+                                 "\r\n" + "再試行: ファイルを計算し直すなどしてから、もう一度調べます。" + "\r\n" +
+                                 "無視: これらの項目を除いて印刷します。";
+        const platform::BoxAnswer answer = platform::ui().MessageBox(
+            text, core::app().ProductName, platform::BoxButtons::AbortRetryIgnore, platform::BoxIcon::Warning);
+        if (answer == platform::BoxAnswer::Abort) return false;
+        if (answer != platform::BoxAnswer::Retry) return true;
+        // Retry looks at the files that failed again.
+        for (size_t part = 0; part < 3; ++part)
+            if (status[part] == 0) tested[part].clear();
+    }
+}
 
 PrintOutcome PrintForm::ClickOk() {
     core::AppState& a = core::app();
@@ -397,32 +463,7 @@ PrintOutcome PrintForm::ClickOk() {
             Visible = false;
             return PrintOutcome::Hidden;
         }
-        struct Part {
-            int item;
-            size_t file;
-            const char* dataExtension;
-        };
-        static const Part kParts[3] = {{34, 0, ".J2D"}, {40, 1, ".J2D"}, {37, 2, ".Jdt"}};
-        const auto& files = datafile::sections().SubProgramFiles;
-        for (int part = 1; part <= 3; ++part) {
-            const Part& p = kParts[part - 1];
-            pc.SubReportParts[static_cast<size_t>(part - 1)] = 0;
-            while (ItemOn(p.item) && !files[p.file].empty()) {
-                const std::string tested = core::StripExtension(files[p.file]) + p.dataExtension;
-                const int16_t status = SubFileStatus(static_cast<int16_t>(part), tested);
-                if (status == 0) {
-                    pc.SubReportParts[static_cast<size_t>(part - 1)] = -1;
-                    break;
-                }
-                const std::string text = StatusMessage(status, part, tested);
-                if (text.empty()) break;
-                const platform::BoxAnswer answer =
-                    platform::ui().MessageBox(text, a.ProductName, platform::BoxButtons::AbortRetryIgnore,
-                                              platform::BoxIcon::Warning);
-                if (answer == platform::BoxAnswer::Abort) return PrintOutcome::Aborted;
-                if (answer != platform::BoxAnswer::Retry) break;
-            }
-        }
+        if (!CheckSubProgramParts()) return PrintOutcome::Aborted;
     }
     WritePrinterSettings();
     if (!BeginProgramDocument(Services.ChoosePdfFile)) return PrintOutcome::Aborted;

@@ -99,6 +99,14 @@ class PrintForm {
     void ClickCancel() { Visible = false; }
     void ClickStop();
 
+    // The files of the ticked parts merged from other files checked (step before printing):
+    // each part whose file passes is marked for the report. Every file that fails is told in
+    // one box, with what the user can do: Abort (false) goes back to the dialog, Retry checks
+    // the failing files again, Ignore (true) prints without their parts.
+    bool CheckSubProgramParts();
+
+    // Whether the item prints: enabled and ticked. The window shows an item ticked exactly
+    // then; a disabled item keeps its tick for when it is enabled again.
     bool ItemOn(int item) const;
     bool FileBoxEnabled(int box) const;
 };

@@ -138,7 +138,8 @@ class PrintDialog : public QDialog {
             box->setGeometry(Px(it.Left), Px(it.Top), Px(it.Width), Px(300));
             box->setVisible(it.Visible && !printing && !f.NValuePanelVisible);
             box->setEnabled(choices.PrintItems[static_cast<size_t>(i)].Enabled);
-            box->setChecked(choices.PrintItems[static_cast<size_t>(i)].Ticked);
+            // A disabled item prints nothing: it shows no tick, and keeps the one it has.
+            box->setChecked(f.ItemOn(i));
         }
         const std::array<FormPlace, 2> framePlaces{f.FrameHH0, f.FrameHH1};
         const std::array<bool, 2> second{f.OptionAA1, f.OptionBB1};

@@ -111,6 +111,19 @@ std::string LinkedFilePath(const std::string& path) {
     return SubFilePath(1, path, datafile::ProjectFolder());
 }
 
+std::string NameAsOnDisk(const std::string& path, const std::string& folder) {
+    if (path.empty()) return path;
+    try {
+        const std::filesystem::path found = platform::ResolvePath(SubFilePath(1, path, folder));
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(found, ec) || ec) return path;
+        const std::string name = core::FileNamePart(path);
+        return path.substr(0, path.size() - name.size()) + found.filename().string();
+    } catch (const std::exception&) {
+        return path;  // a path the file system cannot take is shown as written
+    }
+}
+
 std::string SubResultPath(const std::string& entry) {
     if (entry.empty()) return {};
     std::string path = entry;

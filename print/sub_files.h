@@ -43,6 +43,10 @@ SubProgramLink& subProgramLink();
 
 // A linked file's path completed with the project's folder when it is relative.
 std::string LinkedFilePath(const std::string& path);
+// `path` with its file name spelt as the folder lists it, when the file is there under another
+// letter case ("house.J2D" for a file "house.J2d"); a relative path is looked for below
+// `folder`. The path as it stands when there is no such file.
+std::string NameAsOnDisk(const std::string& path, const std::string& folder);
 // A linked file in its working form: the data extension ".J2D" (any case) becomes ".J2O",
 // and a relative path is completed with the project's folder. Empty for an empty entry.
 std::string SubResultPath(const std::string& entry);

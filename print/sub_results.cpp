@@ -207,6 +207,9 @@ void PrintSecondaryMemberResults() {
     if (core::app().PrintMode != 1) return;
     const eng::PrintItem& item = eng::printChoices().PrintItems[kSecondaryMemberPrintItem];
     if (!item.Enabled || !item.Ticked) return;
+    // A file that failed its check before the print (and was passed over there) is not read
+    // again halfway through it.
+    if (eng::printChoices().SubReportParts[0] == 0) return;
     eng::CloseDiagramPage();
     PrintSubProgramResults(1);
 }

@@ -11,8 +11,8 @@
 
 namespace print {
 
-// The secondary-member part: in printer mode when its print item (34) is chosen, after a page
-// of the diagram program has been closed.
+// The secondary-member part: in printer mode when its print item (34) is chosen and its file
+// passed the print dialog's check, after a page of the diagram program has been closed.
 void PrintSecondaryMemberResults();
 // The foundation part; the ground-and-foundation section decides when.
 void PrintFoundationResults();

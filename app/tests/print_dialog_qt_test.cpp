@@ -301,6 +301,112 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     EXPECT_EQ(core::app().PrintMode, 0);
 }
 
+// The page settings as the dialog takes them, seen on paper: "Ｐとページ" numbers the marked
+// pages from the first page typed (12.5 rounds half to even, to 12), puts the page numbers in
+// the contents (then printed last) and, with the time ticked, the date and time at each page's
+// foot; "Ｐのみ" prints the bare marks, the contents without numbers (its contents box is off
+// whatever it shows) and no time.
+TEST_F(PrintDialogQt, ThePageSettingsReachThePaper) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    Calculate(calc::calc_mode::kAll);
+    struct Case {
+        const char* what;
+        int numbering;
+        const char* first;
+        bool time;
+        int firstMark;  // the number of the first marked page; -1 for bare marks
+    };
+    const Case cases[] = {{"numbers from 12.5 with the time", 2, "12.5", true, 12}, {"bare marks", 1, "7", false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pdf_ = dir_ / (std::to_string(c.numbering) + ".pdf");
+        PressCtrlP([&](QDialog& d) {
+            Button(d, "SelButton_1")->click();
+            d.findChild<QCheckBox*>("PrintCheck_0")->click();  // cover and contents
+            d.findChild<QCheckBox*>("PrintCheck_1")->click();  // general items
+            d.findChild<QRadioButton*>(QStringLiteral("Option4_%1").arg(c.numbering))->click();
+            // The contents box only while "Ｐとページ" is chosen.
+            EXPECT_EQ(d.findChild<QCheckBox*>("Check1")->isEnabled(), c.firstMark >= 0);
+            for (const auto& [name, on] : {std::pair<const char*, bool>{"Check1", true}, {"Check2", c.time}})
+                if (d.findChild<QCheckBox*>(name)->isChecked() != on) d.findChild<QCheckBox*>(name)->click();
+            auto* first = d.findChild<QLineEdit*>("Text0");
+            first->selectAll();
+            QTest::keyClicks(first, QString::fromUtf8(c.first));
+            for (int b = 0; b < 3; ++b) d.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(b))->clear();
+            platform::headless()->Clear();
+            Button(d, "OK_Button")->click();
+            if (d.isVisible()) d.reject();
+        });
+        for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
+        const std::string text = printtest::PdfText(pdf_);
+        ASSERT_NE(text.find("一般事項"), std::string::npos);
+        const std::regex stamp("[0-9]{4}/[0-9]{2}/[0-9]{2}");
+        const std::regex numbered("Ｐ([0-9]+)");
+        const std::regex pageNumber("^ *[0-9]+ *$");  // the contents' own numbers are full width
+        int marked = 0, stamped = 0, numberedRows = 0, next = c.firstMark;
+        size_t from = 0;
+        while (from < text.size()) {
+            size_t end = text.find('\f', from);
+            if (end == std::string::npos) end = text.size();
+            const std::string page = text.substr(from, end - from);
+            from = end + 1;
+            if (page.find("Ｐ") == std::string::npos) {
+                // The contents, with or without the page of each entry.
+                if (page.find("目次") == std::string::npos) continue;
+                std::istringstream lines(page);
+                for (std::string line; std::getline(lines, line);) numberedRows += std::regex_search(line, pageNumber);
+                continue;
+            }
+            ++marked;
+            stamped += std::regex_search(page, stamp) ? 1 : 0;
+            std::smatch m;
+            if (c.firstMark < 0) {
+                EXPECT_FALSE(std::regex_search(page, m, numbered)) << "page " << marked;
+            } else {
+                const bool found = std::regex_search(page, m, numbered);
+                EXPECT_TRUE(found) << "page " << marked;
+                if (found) {
+                    EXPECT_EQ(std::stoi(m[1].str()), next) << "page " << marked;
+                    next = std::stoi(m[1].str()) + 1;
+                }
+            }
+        }
+        ASSERT_GT(marked, 1);
+        EXPECT_EQ(stamped, c.time ? marked : 0);
+        if (c.firstMark < 0)
+            EXPECT_EQ(numberedRows, 0);
+        else
+            EXPECT_GT(numberedRows, 0);
+    }
+}
+
+// The shipped sample names its sub program's file, which has not been calculated. A print with
+// that part ticked says so once, before anything is printed, naming the file as it is on disk
+// and what each button does; Ignore prints the rest without another box.
+TEST_F(PrintDialogQt, TheSamplesUncalculatedSubProgramFileIsToldOnceBeforePrinting) {
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", dir_ / "two_storey_house.J2d");
+    Calculate(calc::calc_mode::kAll);
+    platform::headless()->Clear();
+    platform::headless()->QueueAnswer(platform::BoxAnswer::Ignore);
+    PressCtrlP([&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>("Text1_0")->text().toStdString(), "two_storey_house.J2d");
+        Button(d, "SelButton_1")->click();
+        for (int i : {0, 34, 40}) d.findChild<QCheckBox*>(QStringLiteral("PrintCheck_%1").arg(i))->click();
+        Button(d, "OK_Button")->click();
+        if (d.isVisible()) d.reject();
+    });
+    const auto& shown = platform::headless()->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string& text = shown[0].text;
+    EXPECT_EQ(text.find((dir_ / "two_storey_house.J2d").string() + "\r\nは未計算です。"), 0u) << text;
+    for (const char* piece : {"「たる木・母屋・根太の設計 (TML-sub)」", "無視: これらの項目を除いて印刷します。"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(text.find("J2D"), std::string::npos) << text;
+    EXPECT_EQ(shown[0].buttons, platform::BoxButtons::AbortRetryIgnore);
+    EXPECT_TRUE(fs::exists(pdf_));  // the rest was printed
+}
+
 TEST_F(PrintDialogQt, AStoppedPrintLeavesNoFile) {
     PlaceDiagramStandIn();
     Calculate(calc::calc_mode::kAll);
@@ -372,9 +478,12 @@ TEST_F(PrintDialogQt, WithoutTheDiagramProgramAPrintShowsNoBox) {
     ASSERT_NE(calc::driver().AdditionalLoadsPresent[0], 0);
     platform::headless()->Clear();
     PressCtrlP([&](QDialog& d) {
+        // Off, and shown without their ticks, which they keep for when the program is there.
         for (int i = 44; i <= 49; ++i) {
             auto* item = d.findChild<QCheckBox*>(QStringLiteral("PrintCheck_%1").arg(i));
             EXPECT_FALSE(item->isEnabled()) << i;
+            EXPECT_FALSE(item->isChecked()) << i;
+            EXPECT_TRUE(report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Ticked) << i;
         }
         EXPECT_TRUE(d.findChild<QCheckBox*>("PrintCheck_43")->isEnabled());
         for (const char* option : {"OptionAA_1", "OptionBB_1"})
@@ -405,6 +514,14 @@ TEST_F(PrintDialogQt, WithoutTheDiagramProgramAPrintShowsNoBox) {
     form.Show();
     EXPECT_TRUE(form.DiagramProgram);
     for (int i = 44; i <= 49; ++i) EXPECT_TRUE(report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Enabled) << i;
+    PressCtrlP([&](QDialog& d) {
+        for (int i = 44; i <= 49; ++i) {
+            auto* item = d.findChild<QCheckBox*>(QStringLiteral("PrintCheck_%1").arg(i));
+            EXPECT_TRUE(item->isEnabled()) << i;
+            EXPECT_TRUE(item->isChecked()) << i;
+        }
+        Button(d, "Cansel_Button")->click();
+    });
 }
 
 // Tab runs through the items in their order with each option pair after its item and each

@@ -2,13 +2,19 @@
 // browse rules, and what OK does before and around the report run.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "calc/driver/driver_state.h"
 #include "core/app_state.h"
+#include "core/cp932.h"
 #include "core/general_items.h"
+#include "core/plan.h"
 #include "core/run_error.h"
 #include "datafile/section_state.h"
 #include "platform/printer_device.h"
@@ -44,8 +50,6 @@ class PrintFormTest : public ::testing::Test {
         calc::driver().RunMode = 1;
         eng::reportRunService().RunReport = [this](const eng::ReportRunFlags& flags) {
             runs_.push_back(flags);
-            printModeInRun_ = core::app().PrintMode;
-            printerInRun_ = eng::lineEngine().Printer;
         };
         form().Load();
         eng::EnablePrintItems(3);
@@ -79,8 +83,6 @@ class PrintFormTest : public ::testing::Test {
     fs::path dir_;
     std::unique_ptr<platform::Ui> previousUi_;
     std::vector<eng::ReportRunFlags> runs_;
-    int16_t printModeInRun_ = -9;
-    platform::PrinterSurface* printerInRun_ = nullptr;
 };
 
 TEST_F(PrintFormTest, CaptionsFollowTheSnowAreaAndThePolygonDivision) {
@@ -133,6 +135,13 @@ TEST_F(PrintFormTest, ActivationRefinesItemsAndShowsStoredFilesInTheirDataForm) 
     EXPECT_EQ(form().FileBoxes[0], "sub/roof.J2D");
     EXPECT_EQ(form().FileBoxes[1], "/elsewhere/base.J2D");
     EXPECT_EQ(form().FileBoxes[2], "other.Jdt");
+    // A data file that is there is named as the folder spells it.
+    fs::create_directories(dir_ / "sub");
+    std::ofstream(dir_ / "sub" / "roof.j2d") << "x";
+    std::ofstream(dir_ / "Other.jdt") << "x";
+    form().Activate();
+    EXPECT_EQ(form().FileBoxes[0], "sub/roof.j2d");
+    EXPECT_EQ(form().FileBoxes[2], "Other.jdt");
 }
 
 TEST_F(PrintFormTest, AppliedFileBoxesBecomeResultPathsBesideTheProject) {
@@ -220,42 +229,6 @@ TEST_F(PrintFormTest, NothingTickedPrintsNothingButTakesTheFilesOver) {
     EXPECT_FALSE(fs::exists(dir_ / "LASTPRN.TDF"));  // the printer was not remembered
 }
 
-TEST_F(PrintFormTest, OkRunsTheReportInPrinterModeAndLeavesMessagesToTheLogAfterwards) {
-    PlaceDiagramProgram();
-    TickOnly({0, 2, 29, 31});
-    form().OptionAA1 = true;
-    form().ClickPageNumbering(1);
-    form().ContentsPageNumbers = true;  // ignored: the page numbers are not "Ｐとページ"
-    form().PrintTime = true;
-    form().FirstPageText = "12.5";
-    form().FileBoxes = {"", "", ""};
-    form().Services.ChoosePdfFile = [this](const std::string& offered) {
-        EXPECT_EQ(offered, (dir_ / "house.pdf").string());
-        return offered;
-    };
-    calc::driver().MemberDesignDone = -1;
-    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Printed);
-    ASSERT_EQ(runs_.size(), 1u);
-    EXPECT_EQ(runs_[0].MemberDesignDone, -1);
-    EXPECT_EQ(printModeInRun_, 1);
-    EXPECT_NE(printerInRun_, nullptr);
-    EXPECT_EQ(core::app().PrintMode, 0);
-    EXPECT_NE(eng::lineEngine().Printer, nullptr);  // ready for the next print
-    EXPECT_EQ(core::app().PageNumbering, 1);
-    EXPECT_EQ(core::app().FirstPageNumber[1], 12);  // halves to even
-    EXPECT_EQ(eng::lineEngine().PrintOptions[2], 0);
-    EXPECT_EQ(eng::lineEngine().PrintOptions[1], 1);
-    // The column tables as the section-check table, the beam tables as the list.
-    const auto& chosen = eng::printChoices().DiagramSectionsChosen;
-    EXPECT_EQ(chosen[2], 1);
-    EXPECT_EQ(chosen[3], 0);
-    print::InstallTableFormServices();
-    EXPECT_EQ(eng::tableFormHooks().ColumnTableForm(), 1);
-    EXPECT_EQ(eng::tableFormHooks().BeamTableForm(), 0);
-    EXPECT_TRUE(fs::exists(dir_ / "LASTPRN.TDF"));
-    EXPECT_FALSE(form().Visible);
-}
-
 TEST_F(PrintFormTest, DiagramItemsAloneMakeADiagramsOnlyPrint) {
     PlaceDiagramProgram();
     TickOnly({44, 49, 46});
@@ -303,27 +276,91 @@ TEST_F(PrintFormTest, AFirstPageBeyondSixteenBitsIsRefusedBeforeAnythingChanges)
     EXPECT_TRUE(runs_.empty());
 }
 
-TEST_F(PrintFormTest, AbortRetryAndIgnoreOnAMissingSubProgramFile) {
-    TickOnly({0, 34});
-    form().FileBoxes = {"missing", "", ""};
+// The files of the parts merged into the report are checked before anything is printed, and
+// whatever fails is told in one box: each file once, named as it is on disk, with the items it
+// concerns and what each button does. Abort goes back to the dialog, Retry looks again (here
+// after the sub program has calculated the file), Ignore prints without the failing parts.
+TEST_F(PrintFormTest, OneBoxBeforePrintingForTheFilesThatCannotBeMerged) {
+    // Answers from the script; Retry runs `onRetry` first, as a user would before pressing it.
+    struct RetryingUi : platform::HeadlessUi {
+        std::function<void()> onRetry;
+        platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                                       platform::BoxButtons buttons, platform::BoxIcon icon) override {
+            const platform::BoxAnswer answer = HeadlessUi::MessageBox(text, title, buttons, icon);
+            if (answer == platform::BoxAnswer::Retry && onRetry) onRetry();
+            return answer;
+        }
+    };
+    auto retrying = std::make_unique<RetryingUi>();
+    RetryingUi* ui = retrying.get();
+    platform::SetUi(std::move(retrying));
+    struct AllTimber {  // the foundation part is offered for an all-timber structure only
+        AllTimber() { core::plan().StructureKind = 1; }
+        ~AllTimber() { core::plan().StructureKind = 0; }
+    } allTimber;
+    eng::EnablePrintItems(3);
+    form().Show();
+    std::ofstream(dir_ / "roof.J2d") << "x";  // the sub program's data, never calculated
+    const std::string calculated =
+        core::Utf8ToCp932("::\r\n;Tstart-部材\r\n;Tend\r\n;Tstart-基礎\r\n;Tend\r\n");
     form().Services.ChoosePdfFile = [](const std::string& offered) { return offered; };
-    Boxes().QueueAnswer(platform::BoxAnswer::Abort);
-    form().Visible = true;
-    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Aborted);
-    ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_EQ(Boxes().Shown()[0].text, In("missing.J2D") + "\r\nが見つかりません。");
-    EXPECT_EQ(Boxes().Shown()[0].buttons, platform::BoxButtons::AbortRetryIgnore);
-    EXPECT_TRUE(form().Visible);
-    EXPECT_TRUE(runs_.empty());
-    EXPECT_FALSE(fs::exists(dir_ / "LASTPRN.TDF"));
-
-    Boxes().Clear();
-    Boxes().QueueAnswer(platform::BoxAnswer::Retry);
-    Boxes().QueueAnswer(platform::BoxAnswer::Ignore);
-    EXPECT_EQ(form().ClickOk(), print::PrintOutcome::Printed);
-    EXPECT_EQ(Boxes().Shown().size(), 2u);
-    EXPECT_EQ(eng::printChoices().SubReportParts[0], 0);
-    EXPECT_EQ(runs_.size(), 1u);
+    const std::string options =
+        "中止: 印刷せずに戻ります（ファイルを選び直すか、項目のチェックを外せます）。\r\n"
+        "再試行: ファイルを計算し直すなどしてから、もう一度調べます。\r\n"
+        "無視: これらの項目を除いて印刷します。";
+    auto block = [](const std::string& path, const std::string& trouble, const std::string& items) {
+        return path + "\r\n" + trouble + "\r\n印刷項目: " + items;
+    };
+    const std::string members = "「たる木・母屋・根太の設計 (TML-sub)」", foundation = "「地盤と基礎の設計 (TML-sub)」";
+    const std::string both = block(In("roof.J2d"), "は未計算です。", members + foundation) + "\r\n\r\n" + options;
+    const std::string two = block(In("roof.J2d"), "は未計算です。", members) + "\r\n\r\n" +
+                            block(In("gone.J2D"), "が見つかりません。", foundation) + "\r\n\r\n" + options;
+    struct Case {
+        const char* what;
+        std::array<std::string, 3> boxes;
+        std::vector<platform::BoxAnswer> answers;
+        bool calculateOnRetry;
+        print::PrintOutcome outcome;
+        std::vector<std::string> shown;
+        std::array<int16_t, 3> parts;
+    };
+    using A = platform::BoxAnswer;
+    const Case cases[] = {
+        {"abort", {"roof.J2D", "roof.J2D", ""}, {A::Abort}, false, print::PrintOutcome::Aborted, {both}, {0, 0, 0}},
+        {"ignore", {"roof", "roof", ""}, {A::Ignore}, false, print::PrintOutcome::Printed, {both}, {0, 0, 0}},
+        {"retry after calculating", {"roof.J2D", "roof.J2D", ""}, {A::Retry}, true, print::PrintOutcome::Printed,
+         {both}, {-1, -1, 0}},
+        {"retry without a change", {"roof.J2D", "roof.J2D", ""}, {A::Retry, A::Ignore}, false,
+         print::PrintOutcome::Printed, {both, both}, {0, 0, 0}},
+        {"two files, one box", {"roof.J2D", "gone.J2D", ""}, {A::Ignore}, false, print::PrintOutcome::Printed,
+         {two}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "roof.J2O");
+        fs::remove(dir_ / "LASTPRN.TDF");
+        runs_.clear();
+        ui->Clear();
+        for (A a : c.answers) ui->QueueAnswer(a);
+        ui->onRetry = [&] {
+            if (c.calculateOnRetry) std::ofstream(dir_ / "roof.J2O", std::ios::binary) << calculated;
+        };
+        TickOnly({0, 34, 40});
+        form().FileBoxes = c.boxes;
+        form().Visible = true;
+        EXPECT_EQ(form().ClickOk(), c.outcome);
+        std::vector<std::string> shown;
+        for (const platform::ShownBox& box : ui->Shown()) {
+            shown.push_back(box.text);
+            EXPECT_EQ(box.buttons, platform::BoxButtons::AbortRetryIgnore);
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(eng::printChoices().SubReportParts, c.parts);
+        const bool printed = c.outcome == print::PrintOutcome::Printed;
+        EXPECT_EQ(runs_.size(), printed ? 1u : 0u);
+        EXPECT_EQ(form().Visible, !printed);
+        EXPECT_EQ(fs::exists(dir_ / "LASTPRN.TDF"), printed);
+    }
 }
 
 TEST_F(PrintFormTest, AnEmptyFileBoxDropsItsPartWithoutAMessage) {

@@ -150,6 +150,7 @@ TEST_F(SubResults, EachPartPrintsTheTextOfItsTablesAndDrawsItsFiguresOnce) {
     datafile::sections().SubProgramFiles = {"sub.J2D", "sub.J2O", "", ""};
     StartPrinter();
     eng::printChoices().PrintItems[34] = {true, true};
+    eng::printChoices().SubReportParts = {-1, -1, 0};  // as the print dialog's check left them
     print::PrintSecondaryMemberResults();
     EXPECT_EQ(Printed(), (std::vector<std::string>{"部材 1", "部材 2", "部材 3"}));
     print::PrintFoundationResults();
@@ -191,10 +192,20 @@ TEST_F(SubResults, NumbersFarOutsideTheUsualOnesStillDraw) {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-TEST_F(SubResults, TheSecondaryMemberPartOnlyOnPaperAndWhenItsItemIsChosen) {
+// Also not when its file failed the print dialog's check: a file passed over there (one that is
+// not there at all, here) is not read again and told about halfway through the print.
+TEST_F(SubResults, TheSecondaryMemberPartOnlyOnPaperAndWhenItsItemIsChosenAndItsFilePassed) {
+    datafile::sections().SubProgramFiles = {"missing.J2O", "", "", ""};
+    StartPrinter();
+    eng::printChoices().PrintItems[34] = {true, true};
+    eng::printChoices().SubReportParts = {0, 0, 0};
+    print::PrintSecondaryMemberResults();
+    EXPECT_TRUE(platform::headless()->Shown().empty());
+    EXPECT_EQ(eng::pageReferences().SummaryPageRefs[69], -1);
     WriteResult("sub.J2O", kResultBody);
     datafile::sections().SubProgramFiles = {"sub.J2O", "", "", ""};
-    StartPrinter();
+    print::PrintSecondaryMemberResults();
+    eng::printChoices().SubReportParts = {-1, 0, 0};
     eng::printChoices().PrintItems[34] = {true, false};
     print::PrintSecondaryMemberResults();
     eng::printChoices().PrintItems[34] = {false, true};

@@ -44,15 +44,17 @@ void QPrintAt(platform::PrinterSurface& p, double x, double y, const std::string
     p.Print(text);
 }
 
-// The labels of one panel, kept inside it and apart: each label goes where the window's
-// placement puts it unless that runs over the panel's edge or a label placed before, and is
-// then moved only as far as needed, to the nearest free place above or below the labels in
-// its way (a value of a horizontal line also along its line), away from the axis when two are
-// as near.
+// The labels of one panel, kept inside it, apart and off the lines they must not cross: each
+// label goes where the window's placement puts it unless that runs over the panel's edge, a
+// label placed before or such a line, and is then moved only as far as needed, to the nearest
+// free place above or below what is in its way (a value of a horizontal line also along its
+// line), away from the axis when two are as near.
 class QLabelPlacer {
   public:
     QLabelPlacer(double width, double height) : width_(width), height_(height) {}
     void Reserve(double x, double y, double w, double h) { boxes_.push_back({x, y, x + w, y + h}); }
+    // A horizontal line from x0 to x1 at height y that no label may cross.
+    void Avoid(double x0, double x1, double y) { lines_.push_back({std::min(x0, x1), std::max(x0, x1), y}); }
     // The top left corner for a label of w x h wanted at (x, y); `away` -1 moves it up, +1 down;
     // a label of a line from `slideLeft` to `slideRight` slides along it first.
     std::pair<double, double> Place(double x, double y, double w, double h, int away,
@@ -62,22 +64,31 @@ class QLabelPlacer {
         const double x0 = std::clamp(x, 0.0, std::max(0.0, width_ - w));
         const double y0 = std::clamp(y, kEdge, std::max(kEdge, height_ - h));
         // Candidates: where it is wanted, and beside every label placed before, above or
-        // below it (or, along a line, right of it); the nearest free one wins, the preferred
-        // direction first when two are as near.
-        std::vector<std::pair<double, double>> candidates{{x0, y0}};
+        // below it (or, along a line, right of it), and either side of every line it keeps
+        // off; the nearest free one wins, the preferred direction first when two are as near.
+        // A line is crossed against the preferred direction only when the other side is a
+        // label's height farther: a value stays on its side of the curve it belongs to.
+        struct Candidate {
+            double x, y, against;  // `against`: the cost of going against the preferred direction
+        };
+        std::vector<Candidate> candidates{{x0, y0, 0.5}};
         for (const Box& b : boxes_) {
-            candidates.push_back({x0, b.t - kGap - h});
-            candidates.push_back({x0, b.b + kGap});
-            if (slideRight > slideLeft) candidates.push_back({b.r + kGap, y0});
+            candidates.push_back({x0, b.t - kGap - h, 0.5});
+            candidates.push_back({x0, b.b + kGap, 0.5});
+            if (slideRight > slideLeft) candidates.push_back({b.r + kGap, y0, 0.5});
+        }
+        for (const Line& l : lines_) {
+            candidates.push_back({x0, l.y - kLineGap - h, h});
+            candidates.push_back({x0, l.y + kLineGap, h});
         }
         bool found = false;
         double bestX = x0, bestY = y0, bestCost = 0;
-        for (const auto& [cx, cy] : candidates) {
+        for (const auto& [cx, cy, against] : candidates) {
             if (cx < 0 || cx + w > width_ || cy < kEdge || cy + h > height_) continue;
             if (slideRight > slideLeft && cx != x0 && cx + w > slideRight) continue;
             if (!Free(cx, cy, w, h)) continue;
             double cost = std::fabs(cx - x0) + std::fabs(cy - y0);
-            if ((cy - y0) * away < 0) cost += 0.5;  // against the preferred direction
+            if ((cy - y0) * away < 0) cost += against;  // against the preferred direction
             if (!found || cost < bestCost) {
                 found = true;
                 bestX = cx, bestY = cy, bestCost = cost;
@@ -92,15 +103,22 @@ class QLabelPlacer {
     struct Box {
         double l, t, r, b;
     };
+    struct Line {
+        double l, r, y;
+    };
     bool Free(double x, double y, double w, double h) const {
         for (const Box& b : boxes_)
             if (x < b.r + kGap && b.l < x + w + kGap && y < b.b + kGap && b.t < y + h + kGap) return false;
+        for (const Line& l : lines_)
+            if (x < l.r && l.l < x + w && y - kLineGap < l.y && l.y < y + h + kLineGap) return false;
         return true;
     }
     static constexpr double kEdge = 45;  // twips kept free at the panel's top
     static constexpr double kGap = 45;
+    static constexpr double kLineGap = 15;  // between a label and a line it keeps off
     double width_, height_;
     std::vector<Box> boxes_;
+    std::vector<Line> lines_;
 };
 
 void QPen(platform::PrinterSurface& p, uint32_t colour) {
@@ -357,6 +375,15 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
 
     const int16_t lastWallLine = calc::DiaphragmLastLine(s, e);
     const int32_t markHalf = core::ToLong(drawing * 0.45);
+    // The bands of the capacity Qa: no label is written across them.
+    for (int16_t i = 0; i + 1 < n && checks_[0]; ++i) {
+        const int16_t li = list[static_cast<std::size_t>(i)];
+        if (li >= lastWallLine) continue;
+        const auto x = static_cast<double>(LineX(li));
+        const auto xn = static_cast<double>(LineX(list[static_cast<std::size_t>(i + 1)]));
+        const double qa = t.DiaphragmCapacity(s, d, li);
+        for (int k : {-1, 1}) labels.Avoid(x, xn, y0f + k * qa / qs);
+    }
     auto line = [&p](double x0, double ya, double x1, double yb) {
         p.Line(static_cast<float>(x0), static_cast<float>(ya), static_cast<float>(x1), static_cast<float>(yb));
     };

@@ -424,9 +424,10 @@ TEST_F(FloorQ, WheelZoomsKeepThePlanPositionUnderTheCursor) {
     EXPECT_GT(checked, 15);
 }
 
-// Every text of a panel lies wholly inside it (or wholly outside, scrolled away with its line)
-// and apart from every other: the values of Qa and the title, the end shears and the span
-// maxima of Mf, the grid names after a zoom that brings the first line close to the edge.
+// Every text of a panel lies wholly inside it (or wholly outside, scrolled away with its line),
+// apart from every other and off the bands of Qa: the values of Qa and the title, the end
+// shears and the span maxima of Mf, the grid names after a zoom that brings the first line close
+// to the edge.
 TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
     BuildStorey();
     // A smaller window: canvases of 5830 x 3272 twips, pages of that size.
@@ -436,7 +437,7 @@ TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
     ASSERT_EQ(v.Layout().canvasHeight, 3272);
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
-        const double w = v.Layout().canvasWidth, h = v.Layout().canvasHeight;
+        const double w = window->Layout().canvasWidth, h = window->Layout().canvasHeight;
         for (int c = 0; c < 4; ++c) {
             struct Box {
                 std::string text;
@@ -449,6 +450,15 @@ TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
                 EXPECT_TRUE(box.l >= 0 && box.r <= w && box.t >= 0 && box.b <= h)
                     << c << " '" << t.text << "' at " << box.l << "," << box.t;
                 boxes.push_back(box);
+            }
+            // No value or name is written across a band of Qa (the title keeps its corner).
+            for (const QLine& l : Drawn(c).lines) {
+                if (l.colour != FloorQView::kBlue || l.y0 != l.y1) continue;
+                for (const Box& b : boxes) {
+                    if (b.l == 0 && b.t == 0) continue;  // the title
+                    EXPECT_FALSE(b.l < std::max(l.x0, l.x1) && std::min(l.x0, l.x1) < b.r && b.t < l.y0 && l.y0 < b.b)
+                        << c << " '" << b.text << "' at " << b.l << "," << b.t << " crosses the band at " << l.y0;
+                }
             }
             for (std::size_t i = 0; i < boxes.size(); ++i)
                 for (std::size_t j = i + 1; j < boxes.size(); ++j) {
@@ -473,6 +483,15 @@ TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
     ASSERT_GT(v.LineX(1), 0);
     ASSERT_LT(v.LineX(1), 150);
     check("zoomed");
+    // Bands of Qa where the values want to go: the end shears of the first span (3.9 and -1.5)
+    // and the largest moment of the second.
+    for (float capacity : {3000.0f, 5000.0f, 10000.0f}) {
+        BuildStorey({1, 3, 6}, capacity);
+        for (auto& c : canvases) c = std::make_unique<platform::RecordingSurface>(5830.0f, 3272.0f, 15.0f, 15.0f);
+        Open(14000, 7000).SetCheck(1, true);
+        window->SetCheck(2, true);
+        check(("Qa " + std::to_string(capacity)).c_str());
+    }
 }
 
 TEST_F(FloorQ, TheActiveViewFollowsTheWindow) {
