@@ -380,9 +380,11 @@ bool ReadJwwLinkBytes(const std::string& path, const std::string& bytes) {
         return false;
     }
     // One box for all the members left out, however many: the log names each.
-    if (const size_t leftOut = ApplyLinkFile(*f, m); leftOut > 0)
+    if (const size_t leftOut = ApplyLinkFile(*f, m); leftOut > 0) {
+        if (jwwLinkHooks().showMessageWindow) jwwLinkHooks().showMessageWindow();
         ShowLinkMessage("入力できない部材 " + std::to_string(leftOut) +
                         " 個を読み込みませんでした。一覧はメッセージウィンドウにあります。(" + path + ")");
+    }
     return true;
 }
 

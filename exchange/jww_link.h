@@ -13,6 +13,8 @@ namespace exchange {
 // Calls into the windows: the framing-plan window, shown at the end of every import.
 struct JwwLinkHooks {
     std::function<void()> showPlanWindow;
+    // Shown when the import left members out: the message window lists them.
+    std::function<void()> showMessageWindow;
 };
 JwwLinkHooks& jwwLinkHooks();
 

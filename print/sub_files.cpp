@@ -17,6 +17,7 @@
 #include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/paths.h"
 #include "core/plan.h"
 #include "core/text.h"
 #include "datafile/datafile_state.h"
@@ -133,8 +134,15 @@ std::string SubResultPath(const std::string& entry) {
 
 LinkedFileReader::LinkedFileReader(const std::string& path) {
     if (!SubFileFound(path)) {
+        // Read as missing either way; the reason tells a folder, FIFO or device apart.
         missing_ = true;
-        error_ = "ファイルが見つかりません。";
+        std::error_code ec;
+        bool there = false;
+        try {
+            there = std::filesystem::exists(platform::ResolvePath(path), ec) && !ec;
+        } catch (const std::exception&) {
+        }
+        error_ = core::FileReadFaultText(there ? platform::FileReadFault::NotRegular : platform::FileReadFault::Missing);
         return;
     }
     try {

@@ -356,7 +356,12 @@ TEST_F(JwwLinkTest, OverlappingMembersAreListedWithOneBox) {
     core::plan().StructureKind = 1;  // storey 1 of timber: its members are checked
     core::SetStoreyNames(false);
     core::ClearCalcMessages();
-    ASSERT_TRUE(Read(text));
+    int messageWindows = 0;
+    exchange::jwwLinkHooks().showMessageWindow = [&messageWindows] { ++messageWindows; };
+    const bool read = Read(text);
+    exchange::jwwLinkHooks().showMessageWindow = nullptr;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(messageWindows, 1) << "the message window shows the list";
     const auto& plan = core::plan();
     EXPECT_EQ(plan.WallCount[0], 1);
     EXPECT_EQ(plan.WallTable[1][0].X2, 3);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -271,6 +274,23 @@ TEST_F(ReadSubProgramMembers, LargeFilesAreReadLineByLine) {
 
     Write("long.J2O", {"Z02", "::", ";Tstart-部材", std::string(3 << 20, 'x'), ";Tstart-基礎"});
     EXPECT_EQ(print::ScanSubProgramResult(In("long.J2O")), 1);
+}
+
+// A linked file that is a folder, a FIFO or a device is read as none, at once, and says why; a
+// missing one says it is missing.
+TEST_F(ReadSubProgramMembers, ALinkedFileThatIsNoRegularFileSaysWhy) {
+    namespace fs = std::filesystem;
+    fs::create_directory(In("folder.J2O"));
+    ASSERT_EQ(::mkfifo(In("fifo.J2O").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", In("zero.J2O"));
+    for (const char* name : {"folder.J2O", "fifo.J2O", "zero.J2O"}) {
+        print::LinkedFileReader reader(In(name));
+        EXPECT_TRUE(reader.Missing()) << name;
+        EXPECT_FALSE(reader.Opened()) << name;
+        EXPECT_EQ(reader.Error(), "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。") << name;
+    }
+    print::LinkedFileReader none(In("none.J2O"));
+    EXPECT_EQ(none.Error(), "ファイルが見つかりません。");
 }
 
 }  // namespace
