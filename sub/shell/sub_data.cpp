@@ -140,7 +140,6 @@ SubTables BuildTables() {
     t.GroundSurveyNames = {"素掘り", "ﾊﾝﾄﾞｵｰｶﾞｰﾎﾞｰﾘﾝｸﾞ", "ﾛｰﾀﾘｰﾎﾞｰﾘﾝｸﾞ", "標準貫入試験", "ｻｳﾝﾃﾞｨﾝｸﾞ",
                            "ｽｸﾘｭｰｳｴｲﾄ貫入試験", "音波探査法", "", "", "", "", ""};
     t.DirectionLettersLower = {"x", "y"};
-    t.WindGradeFactors = {0.0f, 1.0f, 1.2f, 0.0f};
     return t;
 }
 

@@ -118,7 +118,6 @@ struct SubTables {
     std::array<std::string, 5> StoreyLabels;
     std::array<std::string, 12> GroundSurveyNames;
     std::array<std::string, 2> DirectionLettersLower;
-    std::array<float, 4> WindGradeFactors{};
 };
 
 const SubTables& subTables();

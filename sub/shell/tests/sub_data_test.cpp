@@ -77,9 +77,6 @@ TEST_F(SubDataTest, SpeciesDefaultsAreTheStoredFormDividedOnce) {
         for (float v : t.DefaultSpeciesValues[s]) EXPECT_EQ(v, 0.0f);
     }
     EXPECT_EQ(sub::subData().SpeciesNames[7], "CA栂E120KD");
-    EXPECT_EQ(t.WindGradeFactors[0], 0.0f);
-    EXPECT_EQ(t.WindGradeFactors[2], 1.2f);
-    EXPECT_EQ(t.WindGradeFactors[3], 0.0f);
 }
 
 TEST_F(SubDataTest, ResetKeepsTheImportedPathAndStartsUntitled) {
