@@ -3,8 +3,8 @@
 // window opened, then the sub program on its sample with each of its windows. Each window's
 // frame lies on the screen from the corner the program gives it, so the close box at its top
 // right can be clicked, and each would still fit with a window manager's title bar and borders.
-// The windows run on an offscreen display whose one screen is that size; this test program makes
-// no other application object before it.
+// The windows run on an offscreen display whose one screen is that size, the display of every
+// window test of this test program.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -50,18 +50,19 @@ constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 // What a window manager adds around the client area: borders and a title bar.
 constexpr int kFrameWidth = 12, kFrameHeight = 36;
 
-// The offscreen display with one screen of 1024 x 768, made before the application object.
+// The offscreen display with one screen of 1024 x 768: named before main(), so that it holds
+// for the one application object this test program makes, whichever test makes it first.
+const bool kSmallScreen = [] {
+    const fs::path file = fs::temp_directory_path() / ("window_fit_screen_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"windowFrameMargins": true, "screens": [{"name": "small", "x": 0, "y": 0, )"
+                        << R"("width": )" << kScreenWidth << R"(, "height": )" << kScreenHeight
+                        << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
+    return true;
+}();
+
 QApplication& SmallScreenApp() {
-    static const bool configured = [] {
-        const fs::path file =
-            fs::temp_directory_path() / ("window_fit_screen_" + std::to_string(::getpid()) + ".json");
-        std::ofstream(file) << R"({"windowFrameMargins": true, "screens": [{"name": "small", "x": 0, "y": 0, )"
-                            << R"("width": )" << kScreenWidth << R"(, "height": )" << kScreenHeight
-                            << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
-        return true;
-    }();
-    (void)configured;
+    (void)kSmallScreen;
     return apptest::QtApp();
 }
 

@@ -85,6 +85,10 @@ void PaintPanel() {
         PrintAt(s, kPanelIndent, s.ScaleHeight() - static_cast<double>(w.InfoLineHeight) * k, p.Shown.Lines[i]);
 }
 
+// A panel moved into another form whose lines are not printed yet: a move that goes on to show
+// another member prints those, one that does not prints these at its end.
+bool reformPending = false;
+
 // Puts a shown panel where it leaves the pointer free, in its smaller form where it must;
 // true when that changed anything.
 bool PlaceAwayFromPointer() {
@@ -93,13 +97,25 @@ bool PlaceAwayFromPointer() {
     const HoverPanelPlace place =
         PlaceHoverPanel(p.Shown.Lines.size(), planWindow().InfoLineHeight, ClientHeight(), p.PointerY);
     if (place.Top == p.Top && place.Height == p.Height && place.FirstLine == p.FirstLine) return false;
-    const bool reform = place.Height != p.Height || place.FirstLine != p.FirstLine;
+    reformPending = reformPending || place.Height != p.Height || place.FirstLine != p.FirstLine;
     p.Top = place.Top;
     p.Height = place.Height;
     p.FirstLine = place.FirstLine;
-    if (reform) PaintPanel();
     return true;
 }
+
+// Prints a reformed panel's lines when the move ends without showing another member.
+struct PrintReformedPanel {
+    PrintReformedPanel() = default;
+    PrintReformedPanel(const PrintReformedPanel&) = delete;
+    PrintReformedPanel& operator=(const PrintReformedPanel&) = delete;
+    ~PrintReformedPanel() {
+        if (!reformPending) return;
+        reformPending = false;
+        if (hoverPanel().Visible) PaintPanel();
+        Notify();
+    }
+};
 
 }  // namespace planhover
 
@@ -199,6 +215,7 @@ void ShowHoverPanel(const HoverContent& content) {
     p.Top = place.Top;
     p.Height = place.Height;
     p.FirstLine = place.FirstLine;
+    planhover::reformPending = false;
     planhover::PaintPanel();
     for (const auto& [axis, line] : content.Rulers)
         DrawRulerGridNames(axis, line, line, ruler_colour::kHovered);
@@ -213,6 +230,7 @@ void ClearHoverHighlight() {
     p.Visible = false;
     p.Shown = {};
     p.FirstLine = 0;
+    planhover::reformPending = false;
     const auto last = static_cast<int16_t>(core::plan().MaxGrid - 1);
     DrawRulerGridNames(0, 1, last, ruler_colour::kByUse);
     DrawRulerGridNames(1, 1, last, ruler_colour::kByUse);
@@ -239,6 +257,7 @@ void TrackHover(int32_t x, int32_t y, int16_t force) {
     HoverPanelState& p = hoverPanel();
     p.PointerY = y + (p.PictureTop ? p.PictureTop() : 0);
     // The member shown may stay the same while the pointer moves on towards the panel.
+    const planhover::PrintReformedPanel printReformed;
     if (planhover::PlaceAwayFromPointer()) planhover::Notify();
     if (w.EditorActive == 0) return;
     const int16_t gx = ScreenXToGridLine(x), gy = ScreenYToGridLine(y);
