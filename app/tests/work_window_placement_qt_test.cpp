@@ -1,5 +1,6 @@
 // Where the work windows of the running program open: by their frame, below the main bar when
-// their slot holds no placement, and with enough of the title bar on the screen to take hold of
+// their slot holds no placement (one after another each a title bar lower, shorter rather than
+// over the bar), and with enough of the title bar on the screen to take hold of
 // when the slot's placement lies at the screen's edge; a window closed and opened again comes
 // back to the same frame corner and size.
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/drawing_windows_qt.h"
 #include "app/tests/drawing_window_test.h"
@@ -81,26 +84,76 @@ TEST_F(WorkWindowPlacementQt, FirstBelowTheMainBarThenOnTheScreenAndBackWhereItW
     Close(w);
 }
 
-TEST_F(WorkWindowPlacementQt, AWindowTheProgramPlacesLiesWhollyOnTheScreen) {
-    // The main bar low on the screen: below it there is no room for the plan's first size, so
-    // the window goes up as far as it needs, and stays below the screen's top.
+// First use: the general items, the plan, the summary sheet and the message window opened one
+// after another. None covers the main bar (the tallest is made shorter instead), each one's
+// title bar stays in sight of the windows opened after it, and each ends above the screen's
+// bottom (the offscreen screen is narrower than some of them).
+TEST_F(WorkWindowPlacementQt, OnFirstUseWindowsOpenBelowTheBarEachTitleBarInSight) {
+    core::app().RememberWindowSizes = 0;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+    Form().move(screen.topLeft());
+    ASSERT_TRUE(apptest::WaitFor([&] { return Form().pos() == screen.topLeft(); }));
+    const QRect bar = Form().frameGeometry();
+    std::vector<std::pair<const char*, QWidget*>> opened;
+    for (const char* command : {"TextInputItem", "GraphInputItem", "GaiInputItem", "MessageItem"}) {
+        SCOPED_TRACE(command);
+        Form().RunCommand({command, -1});
+        QWidget* w = nullptr;
+        ASSERT_TRUE(apptest::WaitFor([&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                const Qt::WindowType type = top->windowType();
+                if (top == &Form() || !top->isVisible() || type == Qt::Popup || type == Qt::ToolTip) continue;
+                if (std::none_of(opened.begin(), opened.end(), [&](const auto& o) { return o.second == top; })) w = top;
+            }
+            return w != nullptr;
+        }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const QRect frame = w->frameGeometry();
+        EXPECT_GT(frame.top(), bar.bottom()) << "below the main bar";
+        EXPECT_LE(frame.bottom(), screen.bottom()) << "on the screen";
+        // The title bar of every window opened before it stays in sight: its corner is not
+        // under this window's frame.
+        for (const auto& [name, before] : opened)
+            EXPECT_FALSE(frame.contains(before->frameGeometry().topLeft() + QPoint(1, 1))) << "over " << name;
+        opened.emplace_back(command, w);
+    }
+    for (const auto& o : opened) o.second->close();
+}
+
+TEST_F(WorkWindowPlacementQt, BelowALowMainBarTheWindowIsShorterOrGoesUpOnlyWhereItMust) {
+    // The main bar half way down the screen: the plan's first size does not fit below it, so
+    // the window is made shorter and stays below the bar, above the screen's bottom.
     core::app().RememberWindowSizes = 0;
     Slot() = core::WindowPlacement{};
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     Form().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
-    Form().move(screen.left() + 10, screen.top() + screen.height() / 2);
-    ASSERT_TRUE(apptest::WaitFor([&] { return Form().pos().y() == screen.top() + screen.height() / 2; }));
+    const auto moveBar = [&](int top) {
+        Form().move(screen.left() + 10, top);
+        ASSERT_TRUE(apptest::WaitFor([&] { return Form().pos().y() == top; }));
+    };
+    moveBar(screen.top() + screen.height() / 2 - Form().frameGeometry().height());
     PlanEditorWindow* w = OpenPlan();
     ASSERT_NE(w, nullptr);
-    const QRect frame = w->frameGeometry();
+    QRect frame = w->frameGeometry();
+    EXPECT_GT(frame.top(), Form().frameGeometry().bottom()) << "below the bar";
+    EXPECT_LE(frame.bottom(), screen.bottom()) << "on the screen";
+    EXPECT_EQ(frame.left(), std::max(screen.left(), std::min(Form().frameGeometry().left(),
+                                                             screen.left() + screen.width() - frame.width())));
+    Close(w);
+
+    // The bar so low that less than a third of the screen lies below it (a tall main window):
+    // the window goes up as far as it needs, and stays below the screen's top.
+    moveBar(screen.top() + screen.height() - Form().frameGeometry().height() - 20);
+    w = OpenPlan();
+    ASSERT_NE(w, nullptr);
+    frame = w->frameGeometry();
     ASSERT_LE(frame.height(), screen.height()) << "a first height the screen can hold";
     EXPECT_GE(frame.top(), screen.top());
     EXPECT_LE(frame.bottom(), screen.bottom());
     EXPECT_LT(frame.top(), Form().frameGeometry().bottom()) << "gone up from below the bar";
-    // Sideways too, as far as the screen's width allows.
-    EXPECT_EQ(frame.left(), std::max(screen.left(), std::min(Form().frameGeometry().left(),
-                                                             screen.left() + screen.width() - frame.width())));
     Close(w);
 }
 

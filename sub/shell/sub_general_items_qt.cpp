@@ -207,7 +207,6 @@ bool SpeciesGridView::eventFilter(QObject* watched, QEvent* e) {
 GeneralItemsWindow::GeneralItemsWindow(QWidget* parent) : InputWindowBase(1, parent) {
     setWindowTitle(QStringLiteral("一般事項の入力"));
     setObjectName(QStringLiteral("input0"));
-    RestoreSubWindowPlacement(*this, 1, 11880, 6720);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
     numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
@@ -223,6 +222,8 @@ GeneralItemsWindow::GeneralItemsWindow(QWidget* parent) : InputWindowBase(1, par
     tabs_->addTab(BuildPolicyPage(), QStringLiteral("設計方針"));
     tabs_->setCurrentIndex(0);
     SetTabOrder();
+    // Placed once its pages are in: a first place below the main window needs its least height.
+    RestoreSubWindowPlacement(*this, 1, 11880, 6720);
     Refresh();
 }
 

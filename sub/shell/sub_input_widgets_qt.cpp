@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/qt_backends.h"
 #include "print/metafile.h"
+#include "sub/shell/sub_placement_qt.h"
 #include "sub/shell/sub_settings.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/common/window_support_qt.h"
@@ -110,16 +111,9 @@ void InputWindowBase::closeEvent(QCloseEvent* e) {
 }
 
 void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight) {
-    const double tpp = uigeneral::TwipsPerPixelOf(&window);
-    core::WindowGeometry g;
-    g.Left = static_cast<float>(window.x() * tpp);
-    g.Top = static_cast<float>(window.y() * tpp);
-    g.Width = static_cast<float>(window.width() * tpp);
-    g.Height = static_cast<float>(window.height() * tpp);
-    RestoreChildPlacement(g, slot, 0, defaultWidth, defaultHeight);
-    // The slot keeps the frame's corner and the client's size (uigeneral::SavePlacement).
-    window.resize(static_cast<int>(g.Width / tpp), static_cast<int>(g.Height / tpp));
-    window.move(static_cast<int>(g.Left / tpp), static_cast<int>(g.Top / tpp));
+    // The work windows' one placement: the slot's frame corner and client size, else the
+    // program's own place below the main window.
+    PlaceSubWorkWindow(window, slot, defaultWidth, defaultHeight);
 }
 
 }  // namespace sub

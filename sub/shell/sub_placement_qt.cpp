@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/qt_support_qt.h"
+#include "core/app_state.h"
 #include "core/settings_store.h"
 #include "sub/shell/sub_settings.h"
 #include "ui/common/window_placement_qt.h"
@@ -33,6 +34,16 @@ void PlaceSubWorkWindow(QWidget& window, int index, int defaultWidthTwips, int d
                                        app::TwipsPerPixel(&window));
     // A top-level widget's position is its frame's: the title bar stays where it can be taken hold of.
     window.resize(pixels.size());
+    const auto& placements = core::app().WindowPlacements;
+    const bool saved = index >= 0 && index < static_cast<int>(placements.size()) &&
+                       placements[static_cast<std::size_t>(index)].Width != 0 &&
+                       placements[static_cast<std::size_t>(index)].Height != 0;
+    if (core::app().RememberWindowSizes == 0 || !saved) {
+        // The slot gives no place: the program's own, below the main window, in sight of the
+        // others and on the screen.
+        ui::PlaceFirstUse(window);
+        return;
+    }
     window.move(ui::CornerOnScreen(pixels.topLeft()));
 }
 

@@ -1,10 +1,14 @@
 #include "ui/common/window_placement_qt.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "core/app_state.h"
@@ -24,10 +28,35 @@ QRect CornerArea(const QScreen& screen) {
     return a.adjusted(0, 0, -std::min(kReachable, a.width() - 1), -std::min(kReachable, a.height() - 1));
 }
 
+// The height of a title bar: what the frame of `parent` adds above its client area, else the
+// style's own; never less than a line of text with some room.
+int TitleBarHeight(const QWidget* parent) {
+    int h = parent != nullptr && parent->isVisible() ? parent->geometry().top() - parent->frameGeometry().top() : 0;
+    if (h <= 0) h = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return std::max(h, QFontMetrics(QApplication::font()).height() + 6);
+}
+
 int64_t DistanceSquared(QPoint p, const QRect& r) {
     const int64_t dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
     const int64_t dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
     return dx * dx + dy * dy;
+}
+
+// A window the program places at `corner`, below the main bar: shorter where the screen below
+// the bar cannot hold it, down to a third of the screen (and never below its own least
+// height); only where that leaves too little, below a tall main window, it goes up. Then the
+// whole window on the screen where it fits. The corner it gets.
+QPoint FitBelowBar(QWidget& window, QPoint corner, QSize frameExtra, int minHeight) {
+    const QScreen* screen = QGuiApplication::screenAt(corner);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        const int room = area.top() + area.height() - corner.y() - frameExtra.height();
+        const int least = std::max({minHeight, window.minimumHeight(), window.minimumSizeHint().height(),
+                                    std::min(window.height(), area.height() / 3)});
+        if (window.height() > room && room >= least) window.resize(window.width(), room);
+    }
+    return CornerFittingScreen(corner, window.size() + frameExtra);
 }
 
 }  // namespace
@@ -39,6 +68,22 @@ QPoint FirstWorkWindowCorner(const QWidget* parent) {
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0);
+}
+
+QPoint CascadedCorner(QPoint corner, const QWidget& window, int step) {
+    if (step <= 0) return corner;
+    const QWidgetList others = QApplication::topLevelWidgets();
+    const auto hides = [&](QPoint at) {
+        for (const QWidget* other : others) {
+            if (other == &window || !other->isVisible() || other->isMinimized()) continue;
+            const QPoint c = other->frameGeometry().topLeft();
+            if (std::abs(c.x() - at.x()) < step && std::abs(c.y() - at.y()) < step) return true;
+        }
+        return false;
+    };
+    // As many steps as there are windows: one more always finds a free corner.
+    for (qsizetype k = 0; k <= others.size() && hides(corner); ++k) corner += QPoint(step, step);
+    return corner;
 }
 
 QPoint CornerOnScreen(QPoint corner) {
@@ -68,6 +113,25 @@ QPoint CornerFittingScreen(QPoint corner, QSize frameSize) {
     return {x, y};
 }
 
+void PlaceFirstUse(QWidget& window, int minHeight) {
+    const QWidget* parent = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+    QPoint corner = FirstWorkWindowCorner(parent);
+    // The window is not decorated yet; its parent's frame tells what the frame adds.
+    const QSize frameExtra = parent != nullptr ? parent->frameGeometry().size() - parent->size() : QSize(0, 0);
+    const int step = TitleBarHeight(parent);
+    const QSize wanted = window.size();
+    // A corner moved back onto the screen may meet another window's again: one step more.
+    for (qsizetype k = 0; k <= QApplication::topLevelWidgets().size(); ++k) {
+        const QPoint cascaded = CascadedCorner(corner, window, step);
+        window.resize(wanted);
+        const QPoint fitted = FitBelowBar(window, cascaded, frameExtra, minHeight);
+        corner = fitted;
+        if (CascadedCorner(fitted, window, step) == fitted) break;
+        corner = cascaded + QPoint(step, step);
+    }
+    window.move(CornerOnScreen(corner));
+}
+
 void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
                                 int minWidth, int minHeight) {
     const auto& screen = core::screenHooks();
@@ -84,10 +148,8 @@ void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWi
     // A top-level widget's position is its frame's: the title bar goes where the slot says.
     QPoint corner(static_cast<int>(std::lround(g.Left / tppX)), static_cast<int>(std::lround(g.Top / tppY)));
     if (g.Left == firstLeft && g.Top == firstTop) {
-        // The program's own place, below the main bar: the whole window on the screen where it
-        // fits. The window is not decorated yet; its parent's frame tells what the frame adds.
-        const QSize frameExtra = parent != nullptr ? parent->frameGeometry().size() - parent->size() : QSize(0, 0);
-        corner = CornerFittingScreen(corner, window.size() + frameExtra);
+        PlaceFirstUse(window, minHeight);
+        return;
     }
     window.move(CornerOnScreen(corner));
 }

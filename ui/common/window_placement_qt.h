@@ -3,7 +3,9 @@
 // window's frame (title bar included) and the size of its client area, both in twips of the
 // screen; a window is placed by its frame, so the window manager's title bar stands where the
 // slot says and never above the screen. A window that has no placement yet opens below the
-// main bar (its parent's frame), and every placement ends on a screen: a frame whose corner
+// main bar (its parent's frame), a title bar lower and to the right of a window already at that
+// corner, and shorter where the screen below the bar cannot hold it, so that it covers neither
+// the bar's menus nor another window's title bar; every placement ends on a screen: a frame whose corner
 // lies on none, or above the top of the screen it is on, comes back to that screen's usable
 // area.
 #include <QPoint>
@@ -20,6 +22,11 @@ namespace ui {
 // pixels.
 void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
                                 int minWidth = 0, int minHeight = 0);
+// Places a window at the program's own place, for a slot that gives none, at its present size:
+// below the main bar (its parent window), cascaded past the windows already there, made shorter
+// (never below `minHeight` pixels) rather than over the bar, and wholly on the screen where it
+// fits.
+void PlaceFirstUse(QWidget& window, int minHeight = 0);
 // Records the window's frame corner, client size and state in slot `slot`.
 void SaveWorkWindowPlacement(const QWidget& window, int16_t slot);
 
@@ -32,6 +39,11 @@ QRect FramePlacement(const QWidget& window);
 // edge of the main bar `parent` (the window's parent window) just below its frame; the top-left
 // corner of the primary screen's usable area without one.
 QPoint FirstWorkWindowCorner(const QWidget* parent);
+
+// The frame corner moved by `step` pixels right and down as often as a shown top-level window
+// other than `window` has its frame corner less than a step from it: a window opened there
+// leaves every other title bar in sight.
+QPoint CascadedCorner(QPoint corner, const QWidget& window, int step);
 
 // The frame corner moved onto a screen: unchanged when it lies on a screen's usable area,
 // else the nearest point of the usable area of the screen nearest to it.

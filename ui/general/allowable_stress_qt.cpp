@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QStyledItemDelegate>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -20,6 +22,9 @@
 namespace uigeneral {
 
 namespace stressqt {
+
+// The frame a window manager adds around the client area: title bar and borders.
+constexpr int kFrameWidth = 12, kFrameHeight = 36;
 
 // The cell editor: one line of at most ten characters. Tab and Shift+Tab in it go to `walk`
 // (the dialog's own walk through the cells) before the view's editing sees them.
@@ -155,7 +160,12 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
         ShowCells();
     });
     ShowCells();
-    resize(1100, 560);
+    // As large as the table with every column whole, within the screen: the dialog is centred
+    // on it, so its frame stands out beyond the client area on every side.
+    grid_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize free = screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+    resize(FirstUseSize(minimumSizeHint(), sizeHint(), free - QSize(stressqt::kFrameWidth, stressqt::kFrameHeight)));
 }
 
 void AllowableStressDialog::ShowWrongCell(QTableWidgetItem* item) {

@@ -1,5 +1,7 @@
 #include "ui/planview/plan_hover.h"
 
+#include <algorithm>
+
 #include "calc/beams/beam_lookups.h"
 #include "core/plan.h"
 #include "ui/planedit/plan_picks.h"
@@ -66,19 +68,54 @@ int32_t ClientHeight() {
     return p.ClientSize ? p.ClientSize()[1] : 0;
 }
 
-// Puts a shown panel where it leaves the pointer free; true when that changed anything.
+// Sizes the panel's picture and prints the lines it shows, the bottom one first.
+void PaintPanel() {
+    HoverPanelState& p = hoverPanel();
+    const auto& w = planWindow();
+    const int32_t width = p.ClientSize ? p.ClientSize()[0] : 0;
+    if (p.SizePicture) p.SizePicture(width, p.Height);
+    if (p.Picture == nullptr) return;
+    platform::PrinterSurface& s = *p.Picture;
+    ClearPicture(s, kPanelBackground);
+    UseTwips(s);
+    SetForeColour(s, kPanelText);
+    // Each further line stands one line above the one before.
+    int32_t k = 1;
+    for (std::size_t i = p.FirstLine; i < p.Shown.Lines.size(); ++i, ++k)
+        PrintAt(s, kPanelIndent, s.ScaleHeight() - static_cast<double>(w.InfoLineHeight) * k, p.Shown.Lines[i]);
+}
+
+// A panel moved into another form whose lines are not printed yet: a move that goes on to show
+// another member prints those, one that does not prints these at its end.
+bool reformPending = false;
+
+// Puts a shown panel where it leaves the pointer free, in its smaller form where it must;
+// true when that changed anything.
 bool PlaceAwayFromPointer() {
     HoverPanelState& p = hoverPanel();
-    if (!p.Visible && !p.Withheld) return false;
-    const std::optional<int32_t> top = HoverPanelTop(p.Height, ClientHeight(), p.PointerY);
-    const bool withheld = !top.has_value();
-    const int32_t at = top.value_or(p.Top);
-    if (withheld == p.Withheld && at == p.Top) return false;
-    p.Withheld = withheld;
-    p.Visible = !withheld;
-    p.Top = at;
+    if (!p.Visible) return false;
+    const HoverPanelPlace place =
+        PlaceHoverPanel(p.Shown.Lines.size(), planWindow().InfoLineHeight, ClientHeight(), p.PointerY);
+    if (place.Top == p.Top && place.Height == p.Height && place.FirstLine == p.FirstLine) return false;
+    reformPending = reformPending || place.Height != p.Height || place.FirstLine != p.FirstLine;
+    p.Top = place.Top;
+    p.Height = place.Height;
+    p.FirstLine = place.FirstLine;
     return true;
 }
+
+// Prints a reformed panel's lines when the move ends without showing another member.
+struct PrintReformedPanel {
+    PrintReformedPanel() = default;
+    PrintReformedPanel(const PrintReformedPanel&) = delete;
+    PrintReformedPanel& operator=(const PrintReformedPanel&) = delete;
+    ~PrintReformedPanel() {
+        if (!reformPending) return;
+        reformPending = false;
+        if (hoverPanel().Visible) PaintPanel();
+        Notify();
+    }
+};
 
 }  // namespace planhover
 
@@ -171,28 +208,15 @@ HoverContent LineLoadHover(int16_t entry) {
 void ShowHoverPanel(const HoverContent& content) {
     ClearHoverHighlight();
     HoverPanelState& p = hoverPanel();
-    const auto& w = planWindow();
-    const auto n = static_cast<int32_t>(content.Lines.size());
-    const std::array<int32_t, 2> client =
-        p.ClientSize ? p.ClientSize() : std::array<int32_t, 2>{0, 0};
-    p.Height = w.InfoLineHeight * n + planhover::kPanelIndent;
-    p.Top = client[1] - p.Height;
-    p.Visible = true;
-    p.Withheld = false;
-    planhover::PlaceAwayFromPointer();
     p.Shown = content;
-    if (p.SizePicture) p.SizePicture(client[0], p.Height);
-    if (p.Picture != nullptr) {
-        platform::PrinterSurface& s = *p.Picture;
-        ClearPicture(s, planhover::kPanelBackground);
-        UseTwips(s);
-        SetForeColour(s, planhover::kPanelText);
-        // Row 0 is the bottom line; each further row stands one line above the one before.
-        for (int32_t k = 1; k <= n; ++k)
-            PrintAt(s, planhover::kPanelIndent,
-                    s.ScaleHeight() - static_cast<double>(w.InfoLineHeight) * k,
-                    content.Lines[static_cast<std::size_t>(k - 1)]);
-    }
+    p.Visible = true;
+    const HoverPanelPlace place =
+        PlaceHoverPanel(content.Lines.size(), planWindow().InfoLineHeight, planhover::ClientHeight(), p.PointerY);
+    p.Top = place.Top;
+    p.Height = place.Height;
+    p.FirstLine = place.FirstLine;
+    planhover::reformPending = false;
+    planhover::PaintPanel();
     for (const auto& [axis, line] : content.Rulers)
         DrawRulerGridNames(axis, line, line, ruler_colour::kHovered);
     planhover::Notify();
@@ -204,19 +228,28 @@ void ClearHoverHighlight() {
     // there is to clear.
     if (p.Visible && p.Picture != nullptr) ClearPicture(*p.Picture, planhover::kPanelBackground);
     p.Visible = false;
-    p.Withheld = false;
     p.Shown = {};
+    p.FirstLine = 0;
+    planhover::reformPending = false;
     const auto last = static_cast<int16_t>(core::plan().MaxGrid - 1);
     DrawRulerGridNames(0, 1, last, ruler_colour::kByUse);
     DrawRulerGridNames(1, 1, last, ruler_colour::kByUse);
     planhover::Notify();
 }
 
-std::optional<int32_t> HoverPanelTop(int32_t height, int32_t clientHeight, int32_t pointerY) {
-    const int32_t bottom = clientHeight - height;
-    if (pointerY < 0 || pointerY < bottom) return bottom;
-    if (pointerY >= height) return 0;
-    return std::nullopt;
+HoverPanelPlace PlaceHoverPanel(std::size_t lines, int32_t lineHeight, int32_t clientHeight, int32_t pointerY) {
+    const auto n = static_cast<int32_t>(lines);
+    const int32_t full = lineHeight * n + planhover::kPanelIndent;
+    if (pointerY < 0 || pointerY < clientHeight - full) return {clientHeight - full, full, 0};
+    if (pointerY >= full) return {0, full, 0};
+    // A panel of height h leaves the pointer free below it when h <= roomBelow, above it when
+    // h <= roomAbove.
+    const int32_t roomBelow = clientHeight - 1 - pointerY, roomAbove = pointerY;
+    const int32_t room = std::max(roomBelow, roomAbove);
+    const int32_t fit = lineHeight > 0 ? (room - planhover::kPanelIndent) / lineHeight : n;
+    const int32_t m = std::clamp(fit, std::min(1, n), n);
+    const int32_t height = lineHeight * m + planhover::kPanelIndent;
+    return {roomBelow >= roomAbove ? clientHeight - height : 0, height, static_cast<std::size_t>(n - m)};
 }
 
 void TrackHover(int32_t x, int32_t y, int16_t force) {
@@ -224,6 +257,7 @@ void TrackHover(int32_t x, int32_t y, int16_t force) {
     HoverPanelState& p = hoverPanel();
     p.PointerY = y + (p.PictureTop ? p.PictureTop() : 0);
     // The member shown may stay the same while the pointer moves on towards the panel.
+    const planhover::PrintReformedPanel printReformed;
     if (planhover::PlaceAwayFromPointer()) planhover::Notify();
     if (w.EditorActive == 0) return;
     const int16_t gx = ScreenXToGridLine(x), gy = ScreenYToGridLine(y);

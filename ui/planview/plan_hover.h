@@ -8,12 +8,12 @@
 // The panel is a platform::PrinterSurface the window attaches; the window places it where
 // hoverPanel() says each time `Placed` is called. The panel never stands under the pointer:
 // where the strip along the bottom edge would cover it, the strip stands along the top edge
-// instead, and where both would, it is not shown. It takes no mouse input (the window lets the
-// plan beneath have it).
+// instead, and where both would (a low window, the pointer in its middle rows), it stands on the
+// edge with more room beside the pointer in a smaller form: only its top lines, as many as fit
+// there. It takes no mouse input (the window lets the plan beneath have it).
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +49,9 @@ struct HoverPanelState {
     bool Visible = false;
     int32_t Top = 0, Height = 0;  // twips of the client area
     HoverContent Shown;
-    // Shown but kept off the screen because it would cover the pointer wherever it stood.
-    bool Withheld = false;
+    // The lines of `Shown` the panel prints now: Lines[FirstLine] on its bottom row up to the
+    // last line on its top row (FirstLine > 0 in the smaller form).
+    std::size_t FirstLine = 0;
 };
 
 HoverPanelState& hoverPanel();
@@ -78,10 +79,17 @@ HoverContent LineLoadHover(int16_t entry);
 // from the left; then prints the carrying lines' names green.
 void ShowHoverPanel(const HoverContent& content);
 
-// Where a panel `height` twips high stands in a client area `clientHeight` twips high with the
-// pointer at `pointerY` (client twips, negative when not known): its top, the bottom edge
-// first, then the top edge; nullopt when both would cover the pointer.
-std::optional<int32_t> HoverPanelTop(int32_t height, int32_t clientHeight, int32_t pointerY);
+// Where a panel of `lines` lines, `lineHeight` twips each, stands in a client area
+// `clientHeight` twips high with the pointer at `pointerY` (client twips, negative when not
+// known): the strip along the bottom edge, else along the top edge; where both would cover the
+// pointer, on the edge with more room beside it with as many of the top lines as fit there (at
+// least one). Lines [FirstLine, lines) are printed.
+struct HoverPanelPlace {
+    int32_t Top = 0, Height = 0;
+    std::size_t FirstLine = 0;
+    bool operator==(const HoverPanelPlace&) const = default;
+};
+HoverPanelPlace PlaceHoverPanel(std::size_t lines, int32_t lineHeight, int32_t clientHeight, int32_t pointerY);
 
 // Hides the panel and prints every ruler name again in its own colour.
 void ClearHoverHighlight();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/hook_guard.h"
@@ -29,8 +31,8 @@ class HoverWiringTest : public planview_test::PlanViewTest {
         core::app().GridDisplayPitch = {500, 500, 500, 500, 500};
         ui::AttachHoverPanel(
             nullptr, [this](int32_t, int32_t) { ++built_; },
-            [] {
-                return std::array<int32_t, 2>{15000, 10000};
+            [this] {
+                return std::array<int32_t, 2>{15000, clientHeight_};
             },
             nullptr, [this] { return editor_->Layout().EditPic0.Top; });
         editor_ = std::make_unique<PlanEditor>();
@@ -60,6 +62,7 @@ class HoverWiringTest : public planview_test::PlanViewTest {
 
     std::unique_ptr<PlanEditor> editor_;
     int built_ = 0;
+    int32_t clientHeight_ = 10000;
     core::HookGuard<core::DrawingWindowHooks> drawingGuard_{core::drawingWindowHooks()};
     core::HookGuard<core::PlanEditorHooks> editorGuard_{core::planEditorHooks()};
     core::HookGuard<core::EditorDisplayHooks> displayGuard_{core::editorDisplayHooks()};
@@ -112,7 +115,7 @@ TEST_F(HoverWiringTest, AnInactiveWindowShowsNoPanel) {
 // The panel never stands under the pointer: a column high up in the picture gets the strip along
 // the bottom edge, one low down the strip along the top edge, and moving along one beam from
 // its top end to its bottom end takes the strip from the bottom edge to the top edge without a
-// rebuild. Where both would cover the pointer the panel is withheld.
+// rebuild.
 TEST_F(HoverWiringTest, ThePanelNeverStandsUnderThePointer) {
     auto& plan = core::plan();
     const int32_t top = editor_->Layout().EditPic0.Top;
@@ -148,10 +151,59 @@ TEST_F(HoverWiringTest, ThePanelNeverStandsUnderThePointer) {
     EXPECT_EQ(ui::hoverPanel().Top, 0);
     EXPECT_GE(lower + top, ui::hoverPanel().Height);
 
-    // Where either strip would cover the pointer, none is shown.
-    EXPECT_EQ(ui::HoverPanelTop(6000, 10000, 5000), std::nullopt);
-    EXPECT_EQ(ui::HoverPanelTop(6000, 10000, 3999), 4000);
-    EXPECT_EQ(ui::HoverPanelTop(6000, 10000, 6000), 0);
+    // Where either strip would cover the pointer: the edge with more room, the top lines that fit.
+    const struct {
+        int32_t pointerY;
+        ui::HoverPanelPlace place;
+    } cases[] = {
+        {3969, {3970, 6030, 0}},          // above the bottom strip
+        {6030, {0, 6030, 0}},             // below the top strip
+        {5000, {0, 4830, 4}},             // more room above: 16 lines over the pointer
+        {4000, {10000 - 5730, 5730, 1}},  // more room below: 19 lines under it
+        {-1, {3970, 6030, 0}},            // the pointer not known
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointerY);
+        EXPECT_EQ(ui::PlaceHoverPanel(20, 300, 10000, c.pointerY), c.place);
+    }
+    // A window too low for a single line beside the pointer still shows one.
+    EXPECT_EQ(ui::PlaceHoverPanel(20, 300, 400, 200), (ui::HoverPanelPlace{0, 330, 19}));
+}
+
+// A plan window about 420 pixels tall (the panel of a column nearly fills it): a column in the
+// middle rows, where both strips would cover the pointer, still shows its panel, beside the
+// pointer on the edge with more room and with its top lines (mark, grade, size) whole; moving on
+// to a column nearer the other edge takes the panel there.
+TEST_F(HoverWiringTest, InALowWindowTheMiddleRowsStillShowThePanel) {
+    clientHeight_ = 420 * 15;
+    editor_->Resize(15000, clientHeight_);
+    auto& plan = core::plan();
+    const int32_t top = editor_->Layout().EditPic0.Top;
+    const int32_t full = 300 * 20 + 30;
+    std::vector<int16_t> middle;
+    for (int16_t j = 1; j <= plan.GridCount[1]; ++j) {
+        const int32_t y = NodeY(j) + top;
+        if (NodeY(j) >= 0 && y >= clientHeight_ - full && y < full) middle.push_back(j);
+    }
+    ASSERT_GE(middle.size(), 2u) << "rows where neither strip leaves the pointer free";
+    for (const int16_t j : {middle.front(), middle.back()}) {
+        SCOPED_TRACE(j);
+        core::ColumnRecord& c = plan.ColumnTable[1][plan.ColumnCount[1]++];
+        c = core::ColumnRecord{};
+        c.X = 3, c.Y = j, c.Size = 105, c.Grade = 1;
+        core::RebuildOccupancyMap();
+        editor_->PlanMouseMove(NodeX(3), NodeY(j));
+        const auto& p = ui::hoverPanel();
+        ASSERT_TRUE(p.Visible);
+        const int32_t pointer = NodeY(j) + top;
+        EXPECT_TRUE(pointer < p.Top || pointer >= p.Top + p.Height) << "the pointer stays free";
+        ASSERT_EQ(p.Shown.Lines.size(), 20u);
+        EXPECT_GT(p.FirstLine, 0u);
+        EXPECT_EQ(p.Height, 300 * static_cast<int32_t>(20 - p.FirstLine) + 30);
+        const bool below = clientHeight_ - 1 - pointer >= pointer;
+        EXPECT_EQ(p.Top, below ? clientHeight_ - p.Height : 0);
+        EXPECT_NE(p.Shown.Lines.back().find("符号"), std::string::npos) << "the top line is kept";
+    }
 }
 
 }  // namespace
