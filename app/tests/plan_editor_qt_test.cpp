@@ -38,7 +38,9 @@ class PlanEditorWindowQt : public apptest::DrawingWindowTest {
     ui::planedit::PlanEditorWindow* OpenFromMenu() {
         Form().RunCommand({"GraphInputItem", -1});
         ui::planedit::PlanEditorWindow* w = app::PlanEditorWindowOpen();
-        if (w != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (w != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         return w;
     }
 

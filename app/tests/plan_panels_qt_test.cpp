@@ -29,8 +29,12 @@ TEST_F(PlanPanelsQt, NoCaptionOfAShownPanelIsCut) {
             SCOPED_TRACE("level " + std::to_string(level) + " mode " + std::to_string(mode));
             w->ModeSelect(mode)->click();
             QApplication::processEvents();
-            for (QGroupBox* panel : w->findChildren<QGroupBox*>())
-                if (panel->isVisible()) EXPECT_EQ(windowtest::ClippedCaptions(panel), std::vector<std::string>{}) << panel->objectName().toStdString();
+            for (QGroupBox* panel : w->findChildren<QGroupBox*>()) {
+                if (panel->isVisible()) {
+                    EXPECT_EQ(windowtest::ClippedCaptions(panel), std::vector<std::string>{})
+                        << panel->objectName().toStdString();
+                }
+            }
         }
     }
 }

@@ -31,7 +31,9 @@ class WorkWindowPlacementQt : public apptest::DrawingWindowTest {
     PlanEditorWindow* OpenPlan() {
         Form().RunCommand({"GraphInputItem", -1});
         PlanEditorWindow* w = app::PlanEditorWindowOpen();
-        if (w != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (w != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         return w;
     }
     static void Close(PlanEditorWindow* w) {

@@ -270,8 +270,9 @@ TEST_F(BeamBlocks, HorizontalLoadLinesOpenAboveAZeroPointOneNewtonSum) {
             if (l.rfind(kPad35, 0) == 0 && l.find("(水平") != std::string::npos)
                 ++extra;
         EXPECT_EQ(extra, c.extraLines) << c.mode << " " << c.h2 << " " << c.h3;
-        if (c.mode == 0 && c.extraLines == 1)
+        if (c.mode == 0 && c.extraLines == 1) {
             EXPECT_TRUE(Contains(side, kPad35 + "      40.0(水平)       7.0(水平直交) (N)"));
+        }
         if (c.mode == 1 && c.extraLines == 4) {
             EXPECT_TRUE(Contains(side, kPad35 + "     -40.0(水平e)       5.0(水平直交e)  →"));
             EXPECT_TRUE(Contains(side, kPad35 + "      30.0(水平e)      -7.0(水平直交e)  ←  (N)"));

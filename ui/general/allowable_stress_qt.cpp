@@ -96,10 +96,17 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->installEventFilter(this);
     body->addWidget(grid_, 1);
+    // Each class combo stands level with its row: the rows are as tall as a combo and the
+    // column holds them without gaps, below the header and the table's frame.
     auto* classColumn = new QVBoxLayout;
-    classColumn->addSpacing(grid_->horizontalHeader()->sizeHint().height());
+    classColumn->setSpacing(0);
+    classColumn->addSpacing(grid_->horizontalHeader()->sizeHint().height() + grid_->frameWidth());
+    const int rowHeight = QComboBox().sizeHint().height();
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
     for (int r = 1; r <= AllowableStressForm::kRows; ++r) {
         auto* combo = new QComboBox(this);
+        combo->setFixedHeight(rowHeight);
         combo->setObjectName(QStringLiteral("ComboSS(%1)").arg(r));
         for (const auto& name : AllowableStressForm::ClassNames()) combo->addItem(QString::fromStdString(name));
         connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int i) {

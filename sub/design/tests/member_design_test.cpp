@@ -336,7 +336,7 @@ class SubMemberFigures : public DesignFixture {
         return v;
     }
     static void ExpectInsideTheWindow(const platform::RecordingSurface& s) {
-        for (const std::string& kind : {"line", "arc"})
+        for (const char* kind : {"line", "arc"})
             for (const std::string& c : s.Commands(kind)) {
                 const auto v = Numbers(c);
                 for (size_t i = 0; i + 1 < v.size(); i += 2) {

@@ -169,6 +169,15 @@ TEST_F(GeneralWindowQt, AllowableStressDialogPictureAndKeys) {
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
     EXPECT_EQ(dialog.Grid()->item(0, 1)->text(), QStringLiteral("22.2"));
     EXPECT_EQ(dialog.Grid()->verticalHeaderItem(11)->text(), QStringLiteral("C"));
+    // Each row's class combo stands level with its row, the last as the first.
+    for (int r = 1; r <= 12; ++r) {
+        const auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("ComboSS(%1)").arg(r));
+        ASSERT_NE(combo, nullptr) << r;
+        const QTableWidget* grid = dialog.Grid();
+        const int rowMiddle = grid->viewport()->mapTo(&dialog, grid->visualItemRect(grid->item(r - 1, 0)).center()).y();
+        const int comboMiddle = combo->mapTo(&dialog, combo->rect().center()).y();
+        EXPECT_LE(std::abs(rowMiddle - comboMiddle), 3) << "row " << r;
+    }
 
     // Tab from "初期化" opens the editor on the first name; typing goes into the cell.
     dialog.DefaultsButton()->setFocus();
@@ -534,7 +543,9 @@ TEST_F(GeneralWindowSizes, FirstUseSizeOnA1280By800ScreenShowsEveryTabAndPage) {
         if (auto* scroll = qobject_cast<QScrollArea*>(window->Tabs()->widget(page))) {
             // A page taller than the screen (the hardware tables) scrolls in a window as tall
             // as the screen allows; every other one shows whole.
-            if (scroll->verticalScrollBar()->maximum() != 0) EXPECT_EQ(size.height() + 36, 800);
+            if (scroll->verticalScrollBar()->maximum() != 0) {
+                EXPECT_EQ(size.height() + 36, 800);
+            }
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         }
         EXPECT_EQ(windowtest::ClippedCaptions(window->Tabs()->widget(page)), std::vector<std::string>{});

@@ -54,7 +54,9 @@ TEST_F(PlanFloorInputTest, CellFloorsFillTheRectangleOfTwoClicks) {
             const bool inside = i >= 2 && i <= 4 && j >= 2 && j <= 3;
             EXPECT_EQ(cell.FloorCode, inside ? core::floor_kind::kAuto + core::joist_direction::kVertical : 0)
                 << i << "," << j;
-            if (inside) EXPECT_FLOAT_EQ(cell.ShearStrength, 12500.0f);
+            if (inside) {
+                EXPECT_FLOAT_EQ(cell.ShearStrength, 12500.0f);
+            }
         }
     EXPECT_EQ(core::app().DataModified, -1);
     // The start point clicked again ends the input: its rectangle holds no cell.

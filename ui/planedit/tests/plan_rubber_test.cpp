@@ -195,7 +195,7 @@ TEST_F(PlanRubberTest, TheWholePlanFitsThePictureLessItsMargin) {
     EXPECT_LE(pitch * ey, roomY + ey);
     EXPECT_TRUE(std::abs(pitch * ex - roomX) <= ex || std::abs(pitch * ey - roomY) <= ey);
     // Both columns in the picture.
-    for (const auto [i, j] : {std::pair<int16_t, int16_t>{1, 1}, std::pair<int16_t, int16_t>{12, 5}}) {
+    for (const auto& [i, j] : {std::pair<int16_t, int16_t>{1, 1}, std::pair<int16_t, int16_t>{12, 5}}) {
         EXPECT_GE(At(i, false), 0);
         EXPECT_LE(At(i, false), e.Layout().EditPic0.Width);
         EXPECT_GE(At(j, true), 0);

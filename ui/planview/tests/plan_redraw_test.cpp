@@ -94,7 +94,9 @@ TEST_F(PlanRedraw, HeldRedrawOnlyErasesTheCrosshair) {
 
 TEST_F(PlanRedraw, NoWallsOffTheStoreys) {
     auto& plan = core::plan();
-    plan.WallTable[1][0] = {1, 3, 2, 2};  // X1, X2, Y1, Y2
+    plan.WallTable[1][0] = core::WallRecord{};
+    plan.WallTable[1][0].X1 = 1, plan.WallTable[1][0].X2 = 3;  // X1, X2
+    plan.WallTable[1][0].Y1 = 2, plan.WallTable[1][0].Y2 = 2;  // Y1, Y2
     plan.WallCount[0] = 1;
     plan.BearingWallTable[1][0].X1 = 1;
     plan.BearingWallTable[1][0].X2 = 3;
