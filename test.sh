@@ -9,6 +9,10 @@ tml_install_deps
 ./tools/check_layers.sh
 # README.md and docs/ARCHITECTURE.md name only paths and identifiers the tree has.
 python3 ./tools/check_docs.py
+# Every C++ file is laid out as .clang-format says (clang-format -i on a file mends it).
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 50 clang-format --dry-run -Werror
+fi
 # No merge left its conflict markers in a committed file.
 if git rev-parse --git-dir >/dev/null 2>&1 && git grep -nE '^(<<<<<<<|>>>>>>>)( |$)|^=======$'; then
   echo 'conflict markers left in the files above' >&2

@@ -29,8 +29,8 @@ struct FolderRun {
     // 0 when the program started and the batch ran, otherwise the exit code of the start that
     // failed (a required file missing, an unusable folder).
     int startStatus = 0;
-    std::vector<BatchFile> files;    // in the order the batch took them up
-    std::vector<std::string> said;   // boxes shown outside any file (the start, the end)
+    std::vector<BatchFile> files;   // in the order the batch took them up
+    std::vector<std::string> said;  // boxes shown outside any file (the start, the end)
 };
 
 // Starts the program with `programFolder` as its program folder (the column figures it needs

@@ -51,7 +51,8 @@ void InstallCalculationHooks() {
         PrintMessages(std::cerr);
         FinishBatchRun(code, stopped);
     };
-    calc::batchWorkFileHooks().useWorkFilePaths = [](const std::string& reportPath, const std::string& messagePath) {
+    calc::batchWorkFileHooks().useWorkFilePaths = [](const std::string& reportPath,
+                                                     const std::string& messagePath) {
         auto& files = shell().workFiles;
         files.reportFilePath = reportPath;
         // The report run writes where the line engine points.

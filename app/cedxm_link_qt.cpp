@@ -48,7 +48,8 @@ bool ShowCedxmReadDialog(MainForm& form, exchange::CedxmReadChoice& choice) {
     FileCommandHost* files = &form.Files();
     exchange::CedxmReadServices services;
     services.ChooseOpenFile = [files](const exchange::CedxmFileRequest& r) {
-        return files->ShowOpenDialog(DialogRequest(r, 4101));  // the file must exist; no read-only box
+        return files->ShowOpenDialog(
+            DialogRequest(r, 4101));  // the file must exist; no read-only box
     };
     exchange::CedxmReadDialog dialog(std::move(services), &form);
     ReadDialog() = &dialog;

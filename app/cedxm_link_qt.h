@@ -9,7 +9,7 @@ namespace exchange {
 class CedxmReadDialog;
 class CedxmWriteDialog;
 struct CedxmReadChoice;
-}
+}  // namespace exchange
 
 namespace app {
 

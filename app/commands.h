@@ -13,7 +13,7 @@ namespace app {
 using CommandHandler = std::function<void(int index)>;
 
 class CommandTable {
-public:
+  public:
     // One handler per item or item array; an array's handler receives the index.
     void Register(std::string_view itemName, CommandHandler handler);
     bool Has(std::string_view itemName) const;
@@ -21,7 +21,7 @@ public:
     bool Invoke(const ItemId& id) const;
     void Clear() { handlers_.clear(); }
 
-private:
+  private:
     std::map<std::string, CommandHandler, std::less<>> handlers_;
 };
 

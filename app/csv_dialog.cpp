@@ -17,16 +17,21 @@ const std::array<CsvDialog::Box, CsvDialog::kBoxes>& CsvDialog::Boxes() {
     return boxes;
 }
 
-CsvDialog::CsvDialog(std::function<void(int16_t bits)> exportLists) : export_(std::move(exportLists)) {}
+CsvDialog::CsvDialog(std::function<void(int16_t bits)> exportLists)
+    : export_(std::move(exportLists)) {}
 
 void CsvDialog::Open() {
     ticked_.fill(true);
     visible_ = true;
 }
 
-void CsvDialog::SetTicked(int box, bool ticked) { ticked_.at(static_cast<size_t>(box)) = ticked; }
+void CsvDialog::SetTicked(int box, bool ticked) {
+    ticked_.at(static_cast<size_t>(box)) = ticked;
+}
 
-bool CsvDialog::Ticked(int box) const { return ticked_.at(static_cast<size_t>(box)); }
+bool CsvDialog::Ticked(int box) const {
+    return ticked_.at(static_cast<size_t>(box));
+}
 
 int16_t CsvDialog::Bits() const {
     int16_t sum = 0;
@@ -42,6 +47,8 @@ void CsvDialog::ClickOk() {
     if (bits != 0 && export_) export_(bits);
 }
 
-void CsvDialog::ClickCancel() { visible_ = false; }
+void CsvDialog::ClickCancel() {
+    visible_ = false;
+}
 
 }  // namespace app

@@ -23,10 +23,12 @@ void ShowCsvDialog(QWidget* owner, FileCommandHost& host) {
     window.setWindowFlags(uigeneral::DialogWindowFlags());
     auto* layout = new QVBoxLayout(&window);
     for (int i = 0; i < CsvDialog::kBoxes; ++i) {
-        auto* box = new QCheckBox(QString::fromUtf8(CsvDialog::Boxes()[static_cast<size_t>(i)].caption), &window);
+        auto* box = new QCheckBox(
+            QString::fromUtf8(CsvDialog::Boxes()[static_cast<size_t>(i)].caption), &window);
         box->setObjectName(QStringLiteral("Check1_%1").arg(i));
         box->setChecked(model.Ticked(i));
-        QObject::connect(box, &QCheckBox::toggled, &window, [&model, i](bool on) { model.SetTicked(i, on); });
+        QObject::connect(box, &QCheckBox::toggled, &window,
+                         [&model, i](bool on) { model.SetTicked(i, on); });
         layout->addWidget(box);
     }
     auto* buttons = new QHBoxLayout;

@@ -62,8 +62,7 @@ std::optional<std::vector<std::string>> ReadAnswerFile() {
     const std::string path = AnswerPath();
     for (int attempt = 1; attempt <= kAnswerReadTries; ++attempt) {
         try {
-            auto file =
-                datafile::FileChannel::ForReading(platform::ResolvePath(path).string());
+            auto file = datafile::FileChannel::ForReading(platform::ResolvePath(path).string());
             std::vector<std::string> lines;
             while (lines.size() < 2 && !file->AtEnd()) lines.push_back(file->ReadLine());
             return lines;

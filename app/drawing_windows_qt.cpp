@@ -213,9 +213,12 @@ void InstallDrawingWindows(MainForm& form, CommandTable& table) {
     };
     // A JW_CAD link import ends in the framing-plan window.
     exchange::jwwLinkHooks().showPlanWindow = [formPtr] { ShowPlanEditorWindow(*formPtr); };
-    exchange::jwwLinkHooks().showMessageWindow = [formPtr] { formPtr->ShowMessageWindow(false, false); };
+    exchange::jwwLinkHooks().showMessageWindow = [formPtr] {
+        formPtr->ShowMessageWindow(false, false);
+    };
     auto& data = datafile::dataFileHooks();
-    data.openInputWindows = [formPtr, others = data.openInputWindows](bool generalItems, bool framingPlan) {
+    data.openInputWindows = [formPtr, others = data.openInputWindows](bool generalItems,
+                                                                      bool framingPlan) {
         if (framingPlan) ShowPlanEditorWindow(*formPtr);
         if (others) others(generalItems, false);
     };

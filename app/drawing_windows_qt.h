@@ -15,7 +15,7 @@ class MemberCheckWindow;
 namespace ui::results {
 class FloorQWindow;
 class StressElevationWindow;
-}
+}  // namespace ui::results
 namespace ui::planedit {
 class PlanEditorWindow;
 }

@@ -25,7 +25,9 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 
 // The outcome of the last save question and save, kept where the data-file saves keep it.
-void SetSaveCancelled(bool cancelled) { datafile::projectFile().SaveCancelled = cancelled ? -1 : 0; }
+void SetSaveCancelled(bool cancelled) {
+    datafile::projectFile().SaveCancelled = cancelled ? -1 : 0;
+}
 bool SetSaveSucceeded(bool succeeded) {
     datafile::projectFile().SaveSucceeded = succeeded ? -1 : 0;
     return succeeded;
@@ -39,7 +41,8 @@ void Warn(FileCommandHost& host, const std::string& text) {
 }  // namespace
 
 const char* const kUntitled = "無題";
-const char* const kDataFilter = "Data File(*.Jdt)|*.Jdt|旧 Data File(*.DAT)|*.DAT|All Files(*.*)|*.*|";
+const char* const kDataFilter =
+    "Data File(*.Jdt)|*.Jdt|旧 Data File(*.DAT)|*.DAT|All Files(*.*)|*.*|";
 const char* const kTemplateFilter = "ﾃﾝﾌﾟﾚｰﾄ File(*.Jtl)|*.Jtl|All Files(*.*)|*.*|";
 const char* const kBackupExtensionMessage = "拡張子 .BAK は使用できません";
 
@@ -62,7 +65,9 @@ const std::array<OlderFormat, 13>& OlderFormats() {
     return formats;
 }
 
-bool VersionBefore(const std::string& a, const std::string& b) { return a < b; }
+bool VersionBefore(const std::string& a, const std::string& b) {
+    return a < b;
+}
 
 std::string ProposedSaveName(const std::string& currentDataPath, const std::string& extension,
                              const std::string& versionText) {
@@ -124,8 +129,8 @@ bool AskSaveChanges(FileCommandHost& host) {
         return true;
     }
     if (!host.DataModified()) return false;
-    const std::string text =
-        core::StripFileExtension(host.CurrentDataPath()) + " は変更されています、" + kCrLf + "保存しますか?";
+    const std::string text = core::StripFileExtension(host.CurrentDataPath()) +
+                             " は変更されています、" + kCrLf + "保存しますか?";
     const auto answer = platform::ui().MessageBox(
         text, host.ProductName(), platform::BoxButtons::YesNoCancel, platform::BoxIcon::Warning);
     bool cancelled = true;
@@ -146,7 +151,8 @@ bool SaveDataFile(FileCommandHost& host) {
     std::string path = host.CurrentDataPath();
     if (path == kUntitled) return SaveDataFileAs(host, false, kDataVersionText, 0);
     // An old-format file is saved in the current format beside it.
-    if (core::UpperCase(core::FileNameExtension(path)) == ".DAT") path = core::StripFileExtension(path) + ".Jdt";
+    if (core::UpperCase(core::FileNameExtension(path)) == ".DAT")
+        path = core::StripFileExtension(path) + ".Jdt";
     return SetSaveSucceeded(host.SaveDataToPath(path, false, kDataVersionText, true, 0));
 }
 
@@ -189,7 +195,7 @@ bool SaveInOlderFormat(FileCommandHost& host, bool asTemplate, const std::string
     }
     const std::string text =
         datafile::OlderFormatLossText(versionText, gridCount, host.MaxGrid(),
-                            host.SlabReinforcementChoice(), host.FoundationKind());
+                                      host.SlabReinforcementChoice(), host.FoundationKind());
     platform::ui().MessageBox(text, host.ProductName(), platform::BoxButtons::Ok,
                               platform::BoxIcon::None);
     return SaveDataFileAs(host, asTemplate, versionText, gridCount);
@@ -229,7 +235,9 @@ void SaveCommand(FileCommandHost& host) {
     }
 }
 
-void SaveAsCommand(FileCommandHost& host) { SaveDataFileAs(host, false, kDataVersionText, 0); }
+void SaveAsCommand(FileCommandHost& host) {
+    SaveDataFileAs(host, false, kDataVersionText, 0);
+}
 
 void SaveTemplateCommand(FileCommandHost& host) {
     SaveDataFileAs(host, true, kDataVersionText, 0);
@@ -259,7 +267,8 @@ void RegisterFileCommands(CommandTable& table, FileCommandHost& host) {
         }
     });
     table.Register("LoadItem", [h](int) { ShowOpenDialog(*h, false); });
-    table.Register("FileArrItem", [h](int index) { RecentFileCommand(*h, h->RecentFiles(), index); });
+    table.Register("FileArrItem",
+                   [h](int index) { RecentFileCommand(*h, h->RecentFiles(), index); });
     table.Register("SaveItem", [h](int) { SaveCommand(*h); });
     table.Register("SaveAsItem", [h](int) { SaveAsCommand(*h); });
     table.Register("saveTemplateItem", [h](int) { SaveTemplateCommand(*h); });
@@ -326,7 +335,8 @@ RewriteResult RewriteWorkFolderCommand(FileCommandHost& host) {
     const RewriteResult r = RewriteDataFiles(host, DataFilesInFolder(host.WorkFolder()));
     host.OpenDataFile("", false);
     if (r.failed > 0 || r.skipped > 0) {
-        std::string text = "データファイルの更新: " + std::to_string(r.rewritten) + " 件を保存しました。";
+        std::string text =
+            "データファイルの更新: " + std::to_string(r.rewritten) + " 件を保存しました。";
         if (r.failed > 0) {
             text += std::string(kCrLf) + std::to_string(r.failed) +
                     " 件は保存できませんでした（元のファイルはそのまま残っています）。";

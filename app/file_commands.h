@@ -37,7 +37,7 @@ extern const char* const kDataFilter;
 extern const char* const kTemplateFilter;
 
 class FileCommandHost {
-public:
+  public:
     virtual ~FileCommandHost() = default;
     // Project state.
     virtual std::string CurrentDataPath() = 0;
@@ -88,13 +88,13 @@ bool SaveInOlderFormat(FileCommandHost& host, bool asTemplate, const std::string
 bool ShowOpenDialog(FileCommandHost& host, bool asTemplate);
 
 // Menu commands.
-void NewProjectCommand(FileCommandHost& host);       // NewItem(0)
-void SaveCommand(FileCommandHost& host);             // SaveItem: only when there is a reason
-void SaveAsCommand(FileCommandHost& host);           // SaveAsItem
-void SaveTemplateCommand(FileCommandHost& host);     // saveTemplateItem
+void NewProjectCommand(FileCommandHost& host);    // NewItem(0)
+void SaveCommand(FileCommandHost& host);          // SaveItem: only when there is a reason
+void SaveAsCommand(FileCommandHost& host);        // SaveAsItem
+void SaveTemplateCommand(FileCommandHost& host);  // saveTemplateItem
 void SaveOlderVersionCommand(FileCommandHost& host, int index);  // SaveOldVerItem(index)
 void RecentFileCommand(FileCommandHost& host, const std::array<std::string, 4>& recentFiles,
-                       int index);                   // FileArrItem(1..4)
+                       int index);  // FileArrItem(1..4)
 
 class CommandTable;
 // Registers the file commands of the menus (new, new from template, open, recent files, save,
@@ -122,7 +122,8 @@ bool VersionBefore(const std::string& a, const std::string& b);
 // The name proposed by the save dialog for a named project.
 std::string ProposedSaveName(const std::string& currentDataPath, const std::string& extension,
                              const std::string& versionText);
-// The template folder: "テンプレート" in the program folder when it exists, else the program folder.
+// The template folder: "テンプレート" in the program folder when it exists, else the program
+// folder.
 std::string TemplateFolder(const std::string& appFolder);
 // The initial folder of the open dialog for data: first line of "LASTDIR.TDF", else the
 // working folder.

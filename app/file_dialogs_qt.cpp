@@ -50,7 +50,7 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request, 
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode((request.flags & kFlagFileMustExist) ? QFileDialog::ExistingFile
-                                                             : QFileDialog::AnyFile);
+                                                                : QFileDialog::AnyFile);
     }
     const QString folder = QString::fromStdString(request.initialFolder);
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);

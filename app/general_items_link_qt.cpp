@@ -63,7 +63,8 @@ void RegisterGeneralItemsWindow(CommandTable& table, MainForm& form) {
         if (others) others(which);
     };
     auto& data = datafile::dataFileHooks();
-    data.openInputWindows = [formPtr, others = data.openInputWindows](bool generalItems, bool framingPlan) {
+    data.openInputWindows = [formPtr, others = data.openInputWindows](bool generalItems,
+                                                                      bool framingPlan) {
         if (generalItems) ShowGeneralItemsWindow(*formPtr);
         if (others) others(false, framingPlan);
     };

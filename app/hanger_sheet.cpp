@@ -27,9 +27,11 @@ std::vector<std::string> HangerHardwareLines() {
     const core::ChoiceLists& c = core::choiceLists();
     const auto& joints = core::general().JointHardwareTable;
     std::vector<std::string> lines{"梁受け金物"};
-    for (size_t i = 1; i <= 6; ++i) lines.push_back("梁梁" + c.GradeNames[i] + " : " + eng::EscapeMarkup(joints[i][0].Name));
     for (size_t i = 1; i <= 6; ++i)
-        lines.push_back("柱梁" + c.KanaLabels[i - 1] + " : " + eng::EscapeMarkup(joints[i][1].Name));
+        lines.push_back("梁梁" + c.GradeNames[i] + " : " + eng::EscapeMarkup(joints[i][0].Name));
+    for (size_t i = 1; i <= 6; ++i)
+        lines.push_back("柱梁" + c.KanaLabels[i - 1] + " : " +
+                        eng::EscapeMarkup(joints[i][1].Name));
     const core::GeneralPrep& prep = core::generalPrep();
     const int16_t first = prep.HardwareListUsableRange[0], last = prep.HardwareListUsableRange[1];
     if (first >= 0 && last >= first) {
@@ -38,7 +40,8 @@ std::vector<std::string> HangerHardwareLines() {
         for (int16_t e = first; e <= last; ++e) {
             const core::SpliceHardware& h = prep.HardwareList[static_cast<size_t>(e)];
             if (!(h.Tension > kUsableTension)) continue;
-            lines.push_back(calc::HardwareLabel(2, e).value_or("") + "：" + eng::EscapeMarkup(h.Name));
+            lines.push_back(calc::HardwareLabel(2, e).value_or("") + "：" +
+                            eng::EscapeMarkup(h.Name));
         }
     }
     return lines;

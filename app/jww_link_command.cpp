@@ -6,8 +6,9 @@
 namespace app {
 
 void JwwLinkCommand(FileCommandHost& host) {
-    const auto answer = platform::ui().MessageBox("jww リンクファイルを読み込みます。", host.ProductName(),
-                                                  platform::BoxButtons::YesNo, platform::BoxIcon::Question);
+    const auto answer =
+        platform::ui().MessageBox("jww リンクファイルを読み込みます。", host.ProductName(),
+                                  platform::BoxButtons::YesNo, platform::BoxIcon::Question);
     if (answer != platform::BoxAnswer::Yes) return;
     if (AskSaveChanges(host)) return;
     exchange::ImportJwwLink();

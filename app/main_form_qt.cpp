@@ -108,8 +108,9 @@ void MainForm::BuildToolbar() {
     for (const ToolbarButtonDef& def : ToolbarDefinitions()) {
         const int index = def.index;
         buttons_[static_cast<size_t>(index)] = AddToolbarButton(
-            *toolbar_, index, def.separator, PictogramIcon(PictogramOf(MainToolbarPicture(index)), QColor(0, 0, 128)),
-            def.tooltip, [this, index] {
+            *toolbar_, index, def.separator,
+            PictogramIcon(PictogramOf(MainToolbarPicture(index)), QColor(0, 0, 128)), def.tooltip,
+            [this, index] {
                 // The modifier keys held at the click decide what button 5 does.
                 ClickToolbarButton(index, ShiftStateOf(QGuiApplication::keyboardModifiers()));
             });
@@ -148,7 +149,8 @@ void MainForm::RegisterOwnCommands() {
         request.filter = "PDF File(*.pdf)|*.pdf|";
         request.defaultExtension = "pdf";
         const std::size_t cut = offered.find_last_of("\\/");
-        request.initialFolder = cut == std::string::npos ? std::string() : offered.substr(0, cut + 1);
+        request.initialFolder =
+            cut == std::string::npos ? std::string() : offered.substr(0, cut + 1);
         request.fileName = cut == std::string::npos ? offered : offered.substr(cut + 1);
         return files_.ShowSaveDialog(request).value_or(std::string());
     };
@@ -255,7 +257,8 @@ void MainForm::CalculateCommand(int index) {
     // around.
     if (core::RefuseWrongNumberBoxes()) return;
     const CalcCommandPlan plan =
-        PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath(), core::app().WorkFolder);
+        PlanCalcCommand(index, shell().AutoCalcOption, projectDataHooks().currentDataPath(),
+                        core::app().WorkFolder);
     if (plan.showCopyDialog) {
         ShowCopyResultsDialog(this);
         return;
@@ -363,8 +366,8 @@ void MainForm::ToggleStatusBar() {
 }
 
 void MainForm::ShowAboutWindow() {
-    ShowAboutBox(this, QString::fromStdString(
-                           AboutVersionText(projectDataHooks().productName(), projectDataHooks().maxGrid())));
+    ShowAboutBox(this, QString::fromStdString(AboutVersionText(projectDataHooks().productName(),
+                                                               projectDataHooks().maxGrid())));
 }
 
 int MainForm::BarHeight() const {
@@ -501,7 +504,8 @@ void MainForm::Unload() {
         const Placement saved = settingsHooks().getPlacement(0).value_or(Placement{});
         // The frame's corner, as the start places it: the window comes back where it was.
         settingsHooks().setPlacement(
-            0, PlacementAtClose(saved, StateCode(), ToTwips(ui::FramePlacement(*this), TwipsPerPixel(this))));
+            0, PlacementAtClose(saved, StateCode(),
+                                ToTwips(ui::FramePlacement(*this), TwipsPerPixel(this))));
     });
     step([&] { settingsHooks().saveSettings(); });
     step([&] {

@@ -146,7 +146,9 @@ void InstallServiceHooks() {
     };
     screen.ScreenTwipsPerPixelX = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
     screen.ScreenTwipsPerPixelY = [] { return static_cast<float>(TwipsPerPixel(nullptr)); };
-    screen.SystemWheelScrollLines = [] { return static_cast<int32_t>(QApplication::wheelScrollLines()); };
+    screen.SystemWheelScrollLines = [] {
+        return static_cast<int32_t>(QApplication::wheelScrollLines());
+    };
     // The report line engine, with the run's work files, and the print items.
     report::InstallReportHooks();
     report::subProgramHooks().SubProgramVersion = [] { return shell().SubProgramVersion; };
@@ -244,12 +246,13 @@ void InstallWindowHooks(MainForm& form) {
     };
     mainWindow.CalculationStarted = [follow] { follow(OnCalculationStart); };
     mainWindow.CalculationEnded = [follow] { follow(OnCalculationEnd); };
-    report::resultCommandHooks().EnableResultCommands = [formPtr](const report::ReportRunFlags& flags) {
-        core::app().ResultCommandsEnabled = true;
-        OnReportRunEnd(shell().menus, flags.RunMode, core::general().Routes.AllowableStressRoute,
-                       flags.MemberDesignDone);
-        formPtr->ApplyMenuState();
-    };
+    report::resultCommandHooks().EnableResultCommands =
+        [formPtr](const report::ReportRunFlags& flags) {
+            core::app().ResultCommandsEnabled = true;
+            OnReportRunEnd(shell().menus, flags.RunMode,
+                           core::general().Routes.AllowableStressRoute, flags.MemberDesignDone);
+            formPtr->ApplyMenuState();
+        };
     // Unloading the message window closes it (which keeps its text in its file); the other
     // work windows are not part of this window yet.
     auto& windows = core::workWindowHooks();
@@ -274,7 +277,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     auto& a = core::app();
 
     const CommandLine commandLine = ParseArguments(options.arguments);
-    const bool commandLineRun = commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
+    const bool commandLineRun =
+        commandLine.autoCalcOption != 0 || commandLine.finishBatchWithNoData;
     // A running instance takes the data file, named in full as this start sees it, and this
     // start ends. Its switches have no effect there: a run asked for here is not made, which
     // the caller learns from the exit status, the error output and "AutoCal.end".
@@ -294,8 +298,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
                            ? GetWorkFolder(a.AppFolder, platform::DocumentsFolder())
                            : WithTrailingSlash(options.workFolder);
     } catch (const core::RunError& e) {
-        platform::ui().MessageBox(e.text, projectDataHooks().productName(), platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Critical);
+        platform::ui().MessageBox(e.text, projectDataHooks().productName(),
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Critical);
         out.exitCode = 1;
         return out;
     }
@@ -329,7 +333,8 @@ StartOutcome StartMainProgram(const StartOptions& options) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     dataFileServiceHooks().allocateDataModel();
     programHooks().initApplicationTables();
-    if (!programHooks().checkRequiredFiles(a.AppFolder) || !CheckDecimalSymbol(UserDecimalSymbol())) {
+    if (!programHooks().checkRequiredFiles(a.AppFolder) ||
+        !CheckDecimalSymbol(UserDecimalSymbol())) {
         // The box has told why; a command-line run still ends with its marker.
         if (s.AutoCalcOption != 0) {
             FinishBatchRun(1, true);
@@ -367,8 +372,9 @@ StartOutcome StartMainProgram(const StartOptions& options) {
 
     // A named file that is no usable file (missing, a folder, a FIFO) is still opened: the
     // open says why it cannot read it, and the window starts with a new project.
-    const std::string opened =
-        path.empty() && s.AutoCalcOption == 0 && commandLine.path.empty() ? NamedDataPath(commandLine) : path;
+    const std::string opened = path.empty() && s.AutoCalcOption == 0 && commandLine.path.empty()
+                                   ? NamedDataPath(commandLine)
+                                   : path;
     std::string refusal;
     {
         const BoxWatch watch;

@@ -32,8 +32,8 @@ struct StartOptions {
     std::string appFolder;               // the program's folder, ending in "/"
     // The working folder; when empty it follows from the program's folder (GetWorkFolder).
     std::string workFolder;
-    QString instanceServerName;          // the local socket of the running instance
-    bool shiftHeld = false;              // Shift held as the program started
+    QString instanceServerName;     // the local socket of the running instance
+    bool shiftHeld = false;         // Shift held as the program started
     CommandTable* table = nullptr;  // the commands of the window; the program's own when null
     // Called once no running instance took the start over, before anything else; the program
     // catches the signals that ask it to end here, so that until then they end it at once.
@@ -56,8 +56,8 @@ void InstallWindowHooks(MainForm& form);
 
 // The version text of the sub program "tmlsub" beside the program, as the report and the
 // summary sheet append it: " , TML-sub  Ver " and the major and minor numbers of the first
-// line of what "tmlsub --version" prints (1.2.3 gives "1.02"). Empty when there is no such program or it fails or does not
-// answer within `timeoutMs`.
+// line of what "tmlsub --version" prints (1.2.3 gives "1.02"). Empty when there is no such program
+// or it fails or does not answer within `timeoutMs`.
 std::string SubProgramVersionText(const std::string& appFolder, int timeoutMs = 3000);
 
 // Qt's own texts (the buttons of message boxes and dialogs) in Japanese, like the program's.

@@ -17,8 +17,7 @@ MenuItemDef Sep(std::string_view name, int index = -1, bool visible = true) {
 MenuItemDef Cmd(std::string_view name, const char* caption, const char* shortcut = "") {
     return MenuItemDef{{name, -1}, caption, shortcut, true, true, false};
 }
-MenuItemDef Arr(std::string_view name, int index, const char* caption,
-                const char* shortcut = "") {
+MenuItemDef Arr(std::string_view name, int index, const char* caption, const char* shortcut = "") {
     return MenuItemDef{{name, index}, caption, shortcut, true, true, false};
 }
 MenuItemDef Off(MenuItemDef d) {
@@ -60,40 +59,36 @@ std::vector<MenuDef> BuildMenus() {
                   Hidden(Arr("FileArrItem", 4, "&4")),
                   Sep("sep2"),
                   Cmd("ExitItem", "終了(&X)")}});
-    m.push_back({"CalcMenu",
-                 "計算(&C)",
-                 {Arr("CalcItem", 0, "全て計算(&A)", "F5"),
-                  Arr("CalcItem", 1, "耐力壁、荷重の計算(&W)"),
-                  Arr("CalcItem", 2, "算定結果を部材情報にコピー..."),
-                  Sep("CalcItem", 3),
-                  Arr("CalcItem", 4, "建物としてＮ値計算(&N)"),
-                  Arr("CalcItem", 5, "部材としてＮ値計算(&G)")}});
+    m.push_back(
+        {"CalcMenu",
+         "計算(&C)",
+         {Arr("CalcItem", 0, "全て計算(&A)", "F5"), Arr("CalcItem", 1, "耐力壁、荷重の計算(&W)"),
+          Arr("CalcItem", 2, "算定結果を部材情報にコピー..."), Sep("CalcItem", 3),
+          Arr("CalcItem", 4, "建物としてＮ値計算(&N)"),
+          Arr("CalcItem", 5, "部材としてＮ値計算(&G)")}});
     m.push_back({"OptiOnMenu",
                  "ｵﾌﾟｼｮﾝ(&O)",
                  {Checked(Cmd("TbarItem", "ﾂｰﾙﾊﾞｰ(&T)")), Checked(Cmd("SbarItem", "ｽﾃｰﾀｽﾊﾞｰ(&S)")),
                   Sep("sep25"), Cmd("EnvItem", "環境の設定(&E)...")}});
-    m.push_back({"WindowMenu",
-                 "ｳｨﾝﾄﾞｳ(&W)",
-                 {Cmd("TextInputItem", "一般事項の入力(&G)"),
-                  Cmd("GraphInputItem", "略伏図の入力(&F)"),
-                  Cmd("GaiInputItem", "概要書の入力(&I)"),
-                  Sep("sep3"),
-                  Off(Cmd("MessageItem", "ﾒｯｾｰｼﾞ(&M)")),
-                  Off(Cmd("AnsNsItem", "応力図の確認(&A)")),
-                  Off(Cmd("AnsAreaItem", "計算する柱、梁の入力(&R)")),
-                  Cmd("AnsQmItem", "床のＱ図(&Q)"),
-                  Off(Cmd("AnsTextItem", "計算結果の確認(&T)")),
-                  Hidden(Off(Cmd("testYaneItem", "屋根形状")))}});
+    m.push_back(
+        {"WindowMenu",
+         "ｳｨﾝﾄﾞｳ(&W)",
+         {Cmd("TextInputItem", "一般事項の入力(&G)"), Cmd("GraphInputItem", "略伏図の入力(&F)"),
+          Cmd("GaiInputItem", "概要書の入力(&I)"), Sep("sep3"),
+          Off(Cmd("MessageItem", "ﾒｯｾｰｼﾞ(&M)")), Off(Cmd("AnsNsItem", "応力図の確認(&A)")),
+          Off(Cmd("AnsAreaItem", "計算する柱、梁の入力(&R)")), Cmd("AnsQmItem", "床のＱ図(&Q)"),
+          Off(Cmd("AnsTextItem", "計算結果の確認(&T)")),
+          Hidden(Off(Cmd("testYaneItem", "屋根形状")))}});
     m.push_back({"HelpMenu",
                  "ﾍﾙﾌﾟ(&H)",
                  {Hidden(Arr("HelpItem", 1, "目次(&C)...")),
                   Hidden(Arr("HelpItem", 2, "ヘルプの使い方(&H)")), Sep("HelpItem", 3, false),
                   Arr("HelpItem", 4, "バージョン情報(&A)...")}});
-    MenuDef qor{"QorMenu",
-                "関係者",
-                {Cmd("HariKanaItem", "梁受け金物図（printer直）"),
-                 Hidden(Off(Cmd("CopyHairStItem", "算定結果を部材情報にコピー..."))),
-                 Sep("sepK1")}};
+    MenuDef qor{
+        "QorMenu",
+        "関係者",
+        {Cmd("HariKanaItem", "梁受け金物図（printer直）"),
+         Hidden(Off(Cmd("CopyHairStItem", "算定結果を部材情報にコピー..."))), Sep("sepK1")}};
     const auto& older = OlderFormats();
     for (int i = 0; i < static_cast<int>(older.size()); ++i) {
         auto item = Arr("SaveOldVerItem", i, older[static_cast<size_t>(i)].caption);
@@ -110,8 +105,7 @@ std::vector<MenuDef> BuildMenus() {
                   Cmd("TmpTest", "TMP"), Arr("callItem", 0, "calc All"),
                   Arr("callItem", 1, "calc All N建物"), Arr("callItem", 2, "calc All N部材"),
                   Cmd("jdt2cdxitem", "jdt2cdx"), Cmd("jdtupitem", "jdt update"),
-                  Cmd("FullDataItem", "full data"),
-                  Hidden(Off(Cmd("yaneItem", "屋根形状")))}});
+                  Cmd("FullDataItem", "full data"), Hidden(Off(Cmd("yaneItem", "屋根形状")))}});
     m.push_back({"Inp1Menu",
                  "略伏図",
                  {Cmd("DelAllItem", "選択範囲の全部材を削除"), Cmd("DelItem", "削除"), Sep("sep4"),
@@ -119,14 +113,14 @@ std::vector<MenuDef> BuildMenus() {
                   Cmd("Kabe2TkabeItem", "耐力壁に変換"), Cmd("Tkabe2KabeItem", "壁に変換"),
                   Sep("sep5"), Cmd("SelCanselItem", "選択解除"), Sep("sep51"),
                   Cmd("PropItem", "プロパティ（データ入力）")}});
-    m.push_back({"Inp1MenuG",
-                 "略伏図G",
-                 {Cmd("GridLngChangeItem", "グリッド間隔の変更"),
-                  Cmd("GridNameChangeItem", "グリッド名称の変更"), Sep("sep6"),
-                  Cmd("GridAddItem", "グリッドの追加"), Cmd("GridDelItem", "グリッドの削除"),
-                  Sep("sep63"), Cmd("GridDelUnuseItem", "未使用グリッドを全て削除"),
-                  Sep("sep65"), Arr("GridBendItem", 0, "軸折れの設定"),
-                  Arr("GridBendItem", 1, "軸折れの全削除")}});
+    m.push_back(
+        {"Inp1MenuG",
+         "略伏図G",
+         {Cmd("GridLngChangeItem", "グリッド間隔の変更"),
+          Cmd("GridNameChangeItem", "グリッド名称の変更"), Sep("sep6"),
+          Cmd("GridAddItem", "グリッドの追加"), Cmd("GridDelItem", "グリッドの削除"), Sep("sep63"),
+          Cmd("GridDelUnuseItem", "未使用グリッドを全て削除"), Sep("sep65"),
+          Arr("GridBendItem", 0, "軸折れの設定"), Arr("GridBendItem", 1, "軸折れの全削除")}});
     m.push_back({"OutDivMenu",
                  "分配図",
                  {Cmd("RegAddItem", "登録追加"), Cmd("RegDelItem", "登録削除"), Sep("sep7"),
@@ -140,12 +134,14 @@ std::vector<MenuDef> BuildMenus() {
     return m;
 }
 
-std::pair<std::string, int> Key(const ItemId& id) { return {std::string(id.name), id.index}; }
+std::pair<std::string, int> Key(const ItemId& id) {
+    return {std::string(id.name), id.index};
+}
 
 // Items whose enabled state follows the results, and their buttons.
 constexpr ItemId kResultItems[] = {
-    {"AnsNsItem", -1},    {"AnsAreaItem", -1}, {"AnsQmItem", -1}, {"AnsTextItem", -1},
-    {"testYaneItem", -1}, {"HariKanaItem", -1}, {"csvItem", -1},  {"CalcItem", 2},
+    {"AnsNsItem", -1},    {"AnsAreaItem", -1},  {"AnsQmItem", -1}, {"AnsTextItem", -1},
+    {"testYaneItem", -1}, {"HariKanaItem", -1}, {"csvItem", -1},   {"CalcItem", 2},
 };
 constexpr ItemId kMessageItem{"MessageItem", -1};
 
@@ -243,16 +239,21 @@ std::optional<ItemId> ToolbarCommand(int buttonIndex, int16_t toolbarShiftState)
 
 std::optional<int32_t> CalcModeForIndex(int index) {
     switch (index) {
-        case 0: return 0;
-        case 1: return 1;
-        case 4: return 0x1000;
-        case 5: return 0x3000;
-        default: return std::nullopt;
+        case 0:
+            return 0;
+        case 1:
+            return 1;
+        case 4:
+            return 0x1000;
+        case 5:
+            return 0x3000;
+        default:
+            return std::nullopt;
     }
 }
 
-CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption, const std::string& currentDataPath,
-                                const std::string& workFolder) {
+CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption,
+                                const std::string& currentDataPath, const std::string& workFolder) {
     CalcCommandPlan plan;
     if (index == 2) {
         plan.showCopyDialog = true;
@@ -270,7 +271,8 @@ MenuState::MenuState() {
     for (const auto& menu : MenuDefinitions()) {
         menus_[menu.name] = MenuFlags{};
         for (const auto& item : menu.items) {
-            items_[Key(item.id)] = ItemState{item.caption, item.visible, item.enabled, item.checked};
+            items_[Key(item.id)] =
+                ItemState{item.caption, item.visible, item.enabled, item.checked};
             itemMenu_[std::string(item.id.name)] = menu.name;
         }
     }
@@ -322,7 +324,9 @@ bool MenuState::ItemUsable(const ItemId& id) const {
     return item.visible && item.enabled && menu != itemMenu_.end() && MenuEnabled(menu->second);
 }
 
-bool MenuState::ButtonUsable(int index) const { return toolbarEnabled_ && ButtonEnabled(index); }
+bool MenuState::ButtonUsable(int index) const {
+    return toolbarEnabled_ && ButtonEnabled(index);
+}
 
 void ApplyStartupMenus(MenuState& s, bool insidersFileExists) {
     s.Item({"SelCanselItem", -1}).caption = "選択解除\tESC";
@@ -395,8 +399,8 @@ void OnReportRunEnd(MenuState& s, int16_t runMode, int16_t allowableStressRoute,
 }
 
 void EnableMainMenus(MenuState& s, bool enabled) {
-    for (const char* menu : {"FileMenu", "CalcMenu", "OptiOnMenu", "WindowMenu", "HelpMenu",
-                             "TestMenu", "QorMenu"}) {
+    for (const char* menu :
+         {"FileMenu", "CalcMenu", "OptiOnMenu", "WindowMenu", "HelpMenu", "TestMenu", "QorMenu"}) {
         s.SetMenuEnabled(menu, enabled);
     }
     s.SetToolbarEnabled(enabled);

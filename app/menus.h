@@ -38,16 +38,16 @@ struct MenuDef {
 };
 
 struct ToolbarButtonDef {
-    int index;            // 1..21
+    int index;  // 1..21
     bool separator;
     const char* tooltip;  // "" for separators
     bool enabledAtStart;
-    ItemId command;       // empty name for separators
+    ItemId command;  // empty name for separators
 };
 
 struct ShortCutDef {
-    int16_t shift;   // must match exactly: 0 none, 1 Shift, 2 Ctrl, 4 Alt, added
-    int16_t key;     // key code
+    int16_t shift;  // must match exactly: 0 none, 1 Shift, 2 Ctrl, 4 Alt, added
+    int16_t key;    // key code
     ItemId runs;
     int16_t result;  // -1: the key is swallowed; 0: the calling window still sees it
 };
@@ -90,7 +90,7 @@ struct ItemState {
 };
 
 class MenuState {
-public:
+  public:
     MenuState();  // the state as the tables define it
 
     ItemState& Item(const ItemId& id);
@@ -108,7 +108,7 @@ public:
     bool ItemUsable(const ItemId& id) const;
     bool ButtonUsable(int index) const;
 
-private:
+  private:
     struct MenuFlags {
         bool visible = true;
         bool enabled = true;
@@ -130,10 +130,10 @@ void ApplyStartupMenus(MenuState& s, bool insidersFileExists);
 void ApplyRecentFiles(MenuState& s, const std::array<std::string, 4>& recentFiles);
 
 // The items and buttons that follow the results.
-void OnProjectReset(MenuState& s);      // a data file read or a new project
+void OnProjectReset(MenuState& s);        // a data file read or a new project
 void OnResultsInvalidated(MenuState& s);  // any input change
 void OnCalculationStart(MenuState& s);
-void OnCalculationEnd(MenuState& s);      // whatever its outcome; also the end of an import
+void OnCalculationEnd(MenuState& s);  // whatever its outcome; also the end of an import
 // End of a report run into the work files. `runMode`: 1 an ordinary calculation, 2 an
 // N-value calculation; `allowableStressRoute` and `memberDesignDone` as the calculation left
 // them. Turns commands on only.
@@ -156,8 +156,8 @@ struct CalcCommandPlan {
     std::string resultDataPath;       // data path without extension + ".JDO" (ResultDataPathFor)
     std::string nValueResultPath;     // + ".JDN"
 };
-CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption, const std::string& currentDataPath,
-                                const std::string& workFolder);
+CalcCommandPlan PlanCalcCommand(int index, int16_t autoCalcOption,
+                                const std::string& currentDataPath, const std::string& workFolder);
 
 // Label of the about window.
 std::string AboutVersionText(const std::string& productName, int32_t maxGrid);

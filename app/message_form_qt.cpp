@@ -133,7 +133,8 @@ bool MessageForm::eventFilter(QObject* watched, QEvent* event) {
 void MessageForm::NavigateFromCaret() {
     // The caret's block is the line: the line breaks before the caret + 1.
     const int32_t line = text_->textCursor().blockNumber() + 1;
-    const auto target = MessageToOpen(line, messageLogHooks().messageCount(), messageLogHooks().messageLinkKind);
+    const auto target =
+        MessageToOpen(line, messageLogHooks().messageCount(), messageLogHooks().messageLinkKind);
     if (!target) return;
     QTextCursor c = text_->textCursor();
     c.clearSelection();

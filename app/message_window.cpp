@@ -1,6 +1,5 @@
 #include "app/message_window.h"
 
-
 #include "core/cp932.h"
 #include "platform/files.h"
 
@@ -42,6 +41,8 @@ std::optional<int32_t> MessageToOpen(int32_t line, int32_t messageCount,
     return line;
 }
 
-bool IsSelectAllKey(int16_t key, int16_t shift) { return key == 65 && shift == 2; }
+bool IsSelectAllKey(int16_t key, int16_t shift) {
+    return key == 65 && shift == 2;
+}
 
 }  // namespace app

@@ -23,12 +23,12 @@ std::optional<int32_t> MessageToOpen(int32_t line, int32_t messageCount,
 
 // Only the mouse-up that ends a double-click navigates.
 class DoubleClickTracker {
-public:
+  public:
     void MouseDown() { seen_ = false; }
     void DoubleClick() { seen_ = true; }
     bool MouseUpNavigates() const { return seen_; }
 
-private:
+  private:
     bool seen_ = false;
 };
 

@@ -30,7 +30,8 @@ ui::planedit::PlanEditor* OpenPlanEditor() {
 }
 
 // Shows a hidden popup menu of the main window at the pointer with the items enabled as given.
-void PopupAtPointer(MainForm& form, const char* menuName, const std::vector<std::pair<ItemId, bool>>& items) {
+void PopupAtPointer(MainForm& form, const char* menuName,
+                    const std::vector<std::pair<ItemId, bool>>& items) {
     for (const auto& [id, enabled] : items) {
         shell().menus.Item(id).enabled = enabled;
         if (QAction* a = form.Action(id)) a->setEnabled(enabled);
@@ -50,7 +51,8 @@ void RegisterPlanGridCommands(CommandTable& table, MainForm& form) {
     const auto show = withEditor([](ui::planedit::PlanEditor& e, int) { e.GridChangeShow(); });
     table.Register("GridLngChangeItem", show);
     table.Register("GridNameChangeItem", show);
-    const auto insertOrDelete = withEditor([](ui::planedit::PlanEditor& e, int) { e.CkInsDelGrid(); });
+    const auto insertOrDelete =
+        withEditor([](ui::planedit::PlanEditor& e, int) { e.CkInsDelGrid(); });
     table.Register("GridAddItem", insertOrDelete);
     table.Register("GridDelItem", insertOrDelete);
     table.Register("GridDelUnuseItem", withEditor([](ui::planedit::PlanEditor& e, int) {
@@ -74,7 +76,8 @@ void RegisterPlanGridCommands(CommandTable& table, MainForm& form) {
     table.Register("jwXgridItem", [](int) { core::AddGridAtPick(0, gridEdit().PickedJwLinePos); });
     table.Register("jwYgridItem", [](int) { core::AddGridAtPick(1, gridEdit().PickedJwLinePos); });
     table.Register("jwSetOrgItem", [](int) { gridEdit().JwSetOriginPending = -1; });
-    table.Register(kCopyFData.name, withEditor([](ui::planedit::PlanEditor& e, int) { e.CopyFData(); }));
+    table.Register(kCopyFData.name,
+                   withEditor([](ui::planedit::PlanEditor& e, int) { e.CopyFData(); }));
 
     auto& input = inputWindowHooks();
     input.commitPendingGridEdit = [others = input.commitPendingGridEdit] {
@@ -97,7 +100,9 @@ void RegisterPlanGridCommands(CommandTable& table, MainForm& form) {
     hooks.popupJwMenu = [formPtr] {
         const auto& m = gridEdit().JwMenu;
         PopupAtPointer(*formPtr, "jwMenu",
-                       {{{"jwXgridItem", -1}, m.XGrid}, {{"jwYgridItem", -1}, m.YGrid}, {{"jwSetOrgItem", -1}, m.SetOrigin}});
+                       {{{"jwXgridItem", -1}, m.XGrid},
+                        {{"jwYgridItem", -1}, m.YGrid},
+                        {{"jwSetOrgItem", -1}, m.SetOrigin}});
     };
     FileCommandHost* files = &form.Files();
     hooks.chooseOpenFile = [files](const ui::planedit::JwwFileRequest& r) {

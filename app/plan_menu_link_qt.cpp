@@ -26,15 +26,19 @@ void InstallPlanEditorMenu(MainForm&, CommandTable& table) {
     using ui::planedit::PlanEditor;
     table.Register("DelAllItem", [](int) {
         OnPlanEditor([](PlanEditor& e) {
-            const auto answer = platform::ui().MessageBox("選択範囲の全部材を削除します", "TARMELIN",
-                                                          platform::BoxButtons::OkCancel, platform::BoxIcon::Warning);
+            const auto answer = platform::ui().MessageBox(
+                "選択範囲の全部材を削除します", "TARMELIN", platform::BoxButtons::OkCancel,
+                platform::BoxIcon::Warning);
             if (answer == platform::BoxAnswer::Ok) e.PropDelAll();
         });
     });
     table.Register("DelItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.PropDel(); }); });
-    table.Register("Kabe2TkabeItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.Kabe2Tkabe(); }); });
-    table.Register("Tkabe2KabeItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.Tkabe2Kabe(); }); });
-    table.Register("SelCanselItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.SelCansel(); }); });
+    table.Register("Kabe2TkabeItem",
+                   [](int) { OnPlanEditor([](PlanEditor& e) { e.Kabe2Tkabe(); }); });
+    table.Register("Tkabe2KabeItem",
+                   [](int) { OnPlanEditor([](PlanEditor& e) { e.Tkabe2Kabe(); }); });
+    table.Register("SelCanselItem",
+                   [](int) { OnPlanEditor([](PlanEditor& e) { e.SelCansel(); }); });
     table.Register("xOnlyItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.HariSelXonly(); }); });
     table.Register("yOnlyItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.HariSelYonly(); }); });
     table.Register("PropItem", [](int) { OnPlanEditor([](PlanEditor& e) { e.PropShow(false); }); });

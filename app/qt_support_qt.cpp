@@ -145,7 +145,8 @@ class KeyStateWatcher : public QObject {
             auto* key = static_cast<QKeyEvent*>(event);
             const std::optional<platform::LockKey> lock = LockKeyOf(key->key());
             if (lock) {
-                if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) tracker_.Pressed(*lock);
+                if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                    tracker_.Pressed(*lock);
                 Refresh();  // the indicator may change only as the key comes up
             }
         }
@@ -212,7 +213,9 @@ QString MenuActionText(const std::string& caption, const char* shortcut) {
     return text;
 }
 
-std::pair<std::string, int> ActionKey(const ItemId& id) { return {std::string(id.name), id.index}; }
+std::pair<std::string, int> ActionKey(const ItemId& id) {
+    return {std::string(id.name), id.index};
+}
 
 QAction* BuiltMenus::Action(const ItemId& id) const {
     const auto it = actions.find(ActionKey(id));
@@ -285,8 +288,10 @@ QIcon PictogramIcon(const Pictogram& pictogram, const QColor& pen) {
     for (const Pictogram::Stroke& stroke : pictogram.strokes) {
         QPolygonF line;
         for (const PictogramPoint& p : stroke.points) line << QPointF(p.x, p.y);
-        if (stroke.closed) painter.drawPolygon(line);
-        else painter.drawPolyline(line);
+        if (stroke.closed)
+            painter.drawPolygon(line);
+        else
+            painter.drawPolyline(line);
     }
     for (const Pictogram::Dot& dot : pictogram.dots) {
         painter.setBrush(dot.filled ? QBrush(pen) : QBrush(Qt::NoBrush));

@@ -22,15 +22,16 @@ void ExportReportCsv(FileCommandHost& host, int16_t flags) {
     const auto chosen = host.ShowSaveDialog(request);
     if (!chosen || chosen->empty()) return;
     if (HasBackupExtension(*chosen)) {
-        platform::ui().MessageBox(kBackupExtensionMessage, host.ProductName(), platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
+        platform::ui().MessageBox(kBackupExtensionMessage, host.ProductName(),
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return;
     }
     try {
         report::WriteReportCsv(*chosen, flags);
     } catch (const std::exception& e) {
-        platform::ui().MessageBox(std::string("CSVファイルを保存できませんでした。\n") + *chosen + "\n" + e.what(),
-                                  host.ProductName(), platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+        platform::ui().MessageBox(
+            std::string("CSVファイルを保存できませんでした。\n") + *chosen + "\n" + e.what(),
+            host.ProductName(), platform::BoxButtons::Ok, platform::BoxIcon::Critical);
     }
 }
 

@@ -137,7 +137,9 @@ SettingsHooks DefaultSettingsHooks() {
 
 CalculationHooks DefaultCalculationHooks() {
     CalculationHooks h;
-    h.setCalcMode = [](int32_t calcMode) { calc::driver().CalcMode = static_cast<int16_t>(calcMode); };
+    h.setCalcMode = [](int32_t calcMode) {
+        calc::driver().CalcMode = static_cast<int16_t>(calcMode);
+    };
     h.setResultPaths = [](const std::string& resultPath, const std::string& nValuePath) {
         calc::driver().ResultDataPath = resultPath;
         calc::driver().NValueResultPath = nValuePath;
@@ -205,10 +207,10 @@ void FinishBatchRun(int16_t code, bool runFailed) {
     if (runFailed) s.ExitStatus = 1;
     if (!dataFileServiceHooks().finishBatchRun(code)) {
         if (s.ExitStatus == 0) s.ExitStatus = 1;
-        platform::ui().MessageBox(
-            AutoCalEndFailureText(core::app().WorkFolder + "AutoCal.end",
-                                  projectDataHooks().productName()),
-            projectDataHooks().productName(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        platform::ui().MessageBox(AutoCalEndFailureText(core::app().WorkFolder + "AutoCal.end",
+                                                        projectDataHooks().productName()),
+                                  projectDataHooks().productName(), platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
     }
     programHooks().endProgram();
 }
@@ -264,7 +266,8 @@ void HookedFileCommandHost::UnloadInputWindows() {
 bool HookedFileCommandHost::SaveDataToPath(const std::string& path, bool asTemplate,
                                            const std::string& versionText, bool backupCopies,
                                            int32_t gridCount) {
-    return dataFileServiceHooks().saveDataToPath(path, asTemplate, versionText, backupCopies, gridCount);
+    return dataFileServiceHooks().saveDataToPath(path, asTemplate, versionText, backupCopies,
+                                                 gridCount);
 }
 void HookedFileCommandHost::OpenDataFile(const std::string& path, bool openWindows) {
     dataFileServiceHooks().openDataFile(path, openWindows);

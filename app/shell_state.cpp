@@ -9,7 +9,9 @@ ShellState& shell() {
     return state;
 }
 
-void ResetShellState() { shell() = ShellState{}; }
+void ResetShellState() {
+    shell() = ShellState{};
+}
 
 void ApplyCommandLine(const CommandLine& commandLine) {
     auto& s = shell();

@@ -12,14 +12,14 @@ namespace app {
 
 struct ShellState {
     WorkFilePaths workFiles;
-    int16_t AutoCalcOption = 0;  // 0 none, 1 "/R+", -1 "/R-"
+    int16_t AutoCalcOption = 0;     // 0 none, 1 "/R+", -1 "/R-"
     int16_t ToolbarShiftState = 0;  // shift state of the last mouse event over the toolbar
     int16_t GridEditAction = 0;     // 9: remove unused grid lines
     int16_t DetailOpenWaiting = 0;  // -1 while the detail hand-off waits for a file
     int16_t WheelLinesPerNotch = 3;
-    std::string SpoolFolder;  // whose free space the print spooling watches
+    std::string SpoolFolder;        // whose free space the print spooling watches
     std::string SubProgramVersion;  // of "tmlsub" beside the program; empty when missing
-    int ExitStatus = 0;  // of the process: non-zero when a command-line run failed
+    int ExitStatus = 0;             // of the process: non-zero when a command-line run failed
     MenuState menus;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // Small routines other parts of the program call: report section numbers, level labels
 // (default grid names and spacings: core/grid_defaults.h; removal of unused grid lines:
-// ui/planedit/grid_purge.h), timber-kind labels and the display part of a member note. They keep no state of their own: the program's forms work
-// on the plan model (core::plan(), core::general()); the forms over `GridAccess` and callbacks
-// are the same rules over any tables.
+// ui/planedit/grid_purge.h), timber-kind labels and the display part of a member note. They keep no
+// state of their own: the program's forms work on the plan model (core::plan(), core::general());
+// the forms over `GridAccess` and callbacks are the same rules over any tables.
 #include <array>
 #include <cstdint>
 #include <functional>

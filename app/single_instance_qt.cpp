@@ -82,7 +82,8 @@ void SingleInstanceServer::OnNewConnection() {
             }
             for (std::string& path : taken) {
                 QMetaObject::invokeMethod(
-                    this, [this, path = std::move(path)] {
+                    this,
+                    [this, path = std::move(path)] {
                         if (handler_) handler_(path);
                     },
                     Qt::QueuedConnection);

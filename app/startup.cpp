@@ -45,9 +45,12 @@ size_t DigitAt(const std::string& s, size_t i, int16_t& digit) {
         return 1;
     }
     size_t len = 1;
-    if ((c & 0xE0) == 0xC0) len = 2;
-    else if ((c & 0xF0) == 0xE0) len = 3;
-    else if ((c & 0xF8) == 0xF0) len = 4;
+    if ((c & 0xE0) == 0xC0)
+        len = 2;
+    else if ((c & 0xF0) == 0xE0)
+        len = 3;
+    else if ((c & 0xF8) == 0xF0)
+        len = 4;
     len = std::min(len, s.size() - i);
     // Full-width digits U+FF10..U+FF19 are EF BC 90..99.
     if (len == 3 && c == 0xEF && static_cast<unsigned char>(s[i + 1]) == 0xBC) {
@@ -310,8 +313,8 @@ bool CheckRequiredFiles(const std::string& appFolder) {
         return fs::exists(f, ec);
     });
     if (missing.empty()) return true;
-    platform::ui().MessageBox(MissingFileMessage(missing), kProgramName,
-                              platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    platform::ui().MessageBox(MissingFileMessage(missing), kProgramName, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Critical);
     return false;
 }
 

@@ -64,7 +64,8 @@ int DeleteWorkFiles(const std::string& workFolder, const WorkFilePaths& files) {
 
 bool WriteAutoCalEnd(const std::string& workFolder, int16_t code) {
     // One line: the code in the data file's number form, so " 0 " or " 1 ".
-    const std::string path = platform::ResolvePath(WithTrailingSlash(workFolder) + "AutoCal.end").string();
+    const std::string path =
+        platform::ResolvePath(WithTrailingSlash(workFolder) + "AutoCal.end").string();
     std::string error;
     return datafile::WriteFileReplacing(path, datafile::PrintFormInteger(code) + "\r\n", error);
 }

@@ -52,8 +52,10 @@ void SetStatusText(const std::string& text);
 // right-click setting "部材を削除" of the environment dialog where the window manager takes
 // Alt + mouse); nothing in any other window.
 inline constexpr const char* kUndoDeleteHint = "ＢＳキーで削除を取り消せます。";
-inline constexpr const char* kAltDeleteHint = "削除：Alt＋右クリック、又は「環境の設定」で「部材を削除」";
-inline constexpr const char* kRightDeleteHint = "削除：右クリック（「環境の設定」で「部材を削除」）";
+inline constexpr const char* kAltDeleteHint =
+    "削除：Alt＋右クリック、又は「環境の設定」で「部材を削除」";
+inline constexpr const char* kRightDeleteHint =
+    "削除：右クリック（「環境の設定」で「部材を削除」）";
 void ShowEditorHint();
 void SetActiveView(int16_t code);
 void ZoomActiveView(float factor);

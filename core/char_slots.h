@@ -14,11 +14,14 @@ inline constexpr std::size_t kCharSlots = 65536 + 2048;
 // The slot of the character whose UTF-8 bytes are bytes[0..size), or -1 for any other byte
 // sequence (one byte, four bytes, a continuation byte missing).
 inline int CharSlot(const char* bytes, std::size_t size) {
-    const auto b = [bytes](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+    const auto b = [bytes](std::size_t k) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[k]));
+    };
     const auto continuation = [&b](std::size_t k) { return (b(k) & 0xC0u) == 0x80u; };
     if (size == 3 && continuation(1) && continuation(2))
         return static_cast<int>((b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu));
-    if (size == 2 && continuation(1)) return static_cast<int>(65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu)));
+    if (size == 2 && continuation(1))
+        return static_cast<int>(65536 + ((b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu)));
     return -1;
 }
 

@@ -55,7 +55,9 @@ class PagedStore {
     PagedStore(PagedStore&&) noexcept = default;
     PagedStore& operator=(PagedStore&&) noexcept = default;
     PagedStore(const PagedStore& other)
-        : size_(other.size_), blank_(other.blank_), blankIsDefault_(other.blankIsDefault_),
+        : size_(other.size_),
+          blank_(other.blank_),
+          blankIsDefault_(other.blankIsDefault_),
           pageFill_(other.pageFill_) {
         pages_.resize(other.pages_.size());
         for (std::size_t p = 0; p < pages_.size(); ++p)
@@ -202,7 +204,8 @@ class PagedStore {
             // the fill value goes back to the value-initialised element for the new ones.
             for (std::size_t p = 0; p < PagesFor(size_); ++p)
                 if (!pages_[p]) Allocate(p);
-            for (std::size_t i = size_; i < PagesFor(size_) * kPage; ++i) pages_[i >> kShift][i & (kPage - 1)] = T{};
+            for (std::size_t i = size_; i < PagesFor(size_) * kPage; ++i)
+                pages_[i >> kShift][i & (kPage - 1)] = T{};
             blank_ = T{};
             blankIsDefault_ = true;
         }
@@ -265,18 +268,44 @@ class PagedIterator {
     reference operator*() const { return (*store_)[static_cast<std::size_t>(index_)]; }
     pointer operator->() const { return &**this; }
     reference operator[](difference_type n) const { return *(*this + n); }
-    PagedIterator& operator++() { ++index_; return *this; }
-    PagedIterator operator++(int) { PagedIterator old = *this; ++index_; return old; }
-    PagedIterator& operator--() { --index_; return *this; }
-    PagedIterator operator--(int) { PagedIterator old = *this; --index_; return old; }
-    PagedIterator& operator+=(difference_type n) { index_ += n; return *this; }
-    PagedIterator& operator-=(difference_type n) { index_ -= n; return *this; }
+    PagedIterator& operator++() {
+        ++index_;
+        return *this;
+    }
+    PagedIterator operator++(int) {
+        PagedIterator old = *this;
+        ++index_;
+        return old;
+    }
+    PagedIterator& operator--() {
+        --index_;
+        return *this;
+    }
+    PagedIterator operator--(int) {
+        PagedIterator old = *this;
+        --index_;
+        return old;
+    }
+    PagedIterator& operator+=(difference_type n) {
+        index_ += n;
+        return *this;
+    }
+    PagedIterator& operator-=(difference_type n) {
+        index_ -= n;
+        return *this;
+    }
     friend PagedIterator operator+(PagedIterator it, difference_type n) { return it += n; }
     friend PagedIterator operator+(difference_type n, PagedIterator it) { return it += n; }
     friend PagedIterator operator-(PagedIterator it, difference_type n) { return it -= n; }
-    friend difference_type operator-(const PagedIterator& a, const PagedIterator& b) { return a.index_ - b.index_; }
-    friend bool operator==(const PagedIterator& a, const PagedIterator& b) { return a.index_ == b.index_; }
-    friend auto operator<=>(const PagedIterator& a, const PagedIterator& b) { return a.index_ <=> b.index_; }
+    friend difference_type operator-(const PagedIterator& a, const PagedIterator& b) {
+        return a.index_ - b.index_;
+    }
+    friend bool operator==(const PagedIterator& a, const PagedIterator& b) {
+        return a.index_ == b.index_;
+    }
+    friend auto operator<=>(const PagedIterator& a, const PagedIterator& b) {
+        return a.index_ <=> b.index_;
+    }
 
   private:
     Store* store_ = nullptr;
@@ -394,9 +423,13 @@ class List {
     const T& operator[](long index) const { return items_[CheckedIndex(index, items_.size())]; }
 
     // Entries 0..upper, all cleared.
-    void Dimension(long upper) { items_.Assign(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1); }
+    void Dimension(long upper) {
+        items_.Assign(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1);
+    }
     // Entries 0..upper, keeping the existing ones.
-    void Redimension(long upper) { items_.Resize(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1); }
+    void Redimension(long upper) {
+        items_.Resize(upper < 0 ? 0 : static_cast<std::size_t>(upper) + 1);
+    }
     std::size_t size() const { return items_.size(); }
     // Applies `change` to every entry 0..capacity, touching only the pages written before.
     template <class Change>

@@ -30,7 +30,8 @@ class Codec {
     Codec& operator=(const Codec&) = delete;
 
     iconv_t Get() const {
-        if (!Open()) throw std::runtime_error(std::string("iconv cannot convert ") + from_ + " to " + to_);
+        if (!Open())
+            throw std::runtime_error(std::string("iconv cannot convert ") + from_ + " to " + to_);
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         return cd_;
     }
@@ -45,7 +46,8 @@ class Codec {
 // One iconv conversion; an unconvertible or invalid input sequence is replaced by "?"
 // and the input advances by one character (UTF-8 side) or one byte (CP932 side). `replaced`,
 // when given, tells whether that happened.
-std::string Convert(const Codec& codec, const std::string& in, bool fromUtf8, bool* replaced = nullptr) {
+std::string Convert(const Codec& codec, const std::string& in, bool fromUtf8,
+                    bool* replaced = nullptr) {
     iconv_t cd = codec.Get();
     std::string out;
     out.reserve(in.size() * 2 + 8);
@@ -63,9 +65,12 @@ std::string Convert(const Codec& codec, const std::string& in, bool fromUtf8, bo
             size_t skip = 1;
             if (fromUtf8) {
                 auto lead = static_cast<unsigned char>(*inPtr);
-                if (lead >= 0xF0) skip = 4;
-                else if (lead >= 0xE0) skip = 3;
-                else if (lead >= 0xC0) skip = 2;
+                if (lead >= 0xF0)
+                    skip = 4;
+                else if (lead >= 0xE0)
+                    skip = 3;
+                else if (lead >= 0xC0)
+                    skip = 2;
                 if (skip > inLeft) skip = inLeft;
             }
             out.push_back('?');
@@ -117,14 +122,16 @@ const std::string& CharToCp932(const char* bytes, size_t size) {
 // through a table by its slot (each entry the form's length, 1 or 2, above its
 // bytes; 0 while not converted yet), anything else through the map above. Writes the form at
 // out[at], growing out when it is short, and returns the bytes written.
-size_t PutCharForm(std::vector<uint32_t>& table, std::string& out, size_t at, const char* bytes, size_t size) {
+size_t PutCharForm(std::vector<uint32_t>& table, std::string& out, size_t at, const char* bytes,
+                   size_t size) {
     const std::string* form = nullptr;
     if (const int slot = CharSlot(bytes, size); slot >= 0) {
         uint32_t& entry = table[static_cast<size_t>(slot)];
         if (entry == 0) {
             form = &CharToCp932(bytes, size);
             if (!form->empty() && form->size() <= 2)
-                entry = static_cast<uint32_t>(form->size()) << 16 | static_cast<unsigned char>((*form)[0]) << 8 |
+                entry = static_cast<uint32_t>(form->size()) << 16 |
+                        static_cast<unsigned char>((*form)[0]) << 8 |
                         (form->size() == 2 ? static_cast<unsigned char>((*form)[1]) : 0u);
         }
         if (entry != 0) {
@@ -175,7 +182,8 @@ std::string Utf8ToCp932(const std::string& utf8) {
             if (const int slot = CharSlot(text + i, 3); slot >= 0) {
                 if (const uint32_t entry = table[static_cast<size_t>(slot)]; entry != 0) {
                     o[at] = static_cast<char>(entry >> 8 & 0xFFu);
-                    o[at + 1] = static_cast<char>(entry & 0xFFu);  // overwritten after a one-byte form
+                    o[at + 1] =
+                        static_cast<char>(entry & 0xFFu);  // overwritten after a one-byte form
                     at += entry >> 16;
                     i += 3;
                     continue;
@@ -215,13 +223,16 @@ uint32_t Utf8FormOf(const char* bytes, size_t size, bool atTextEnd) {
     const auto n = static_cast<size_t>(out - buffer);
     if (rc == static_cast<size_t>(-1)) {
         // Refused whole: an invalid character, or a lead byte the text ends with.
-        if (left == size && n == 0 && (errno == EILSEQ || (errno == EINVAL && atTextEnd))) return kRefused;
+        if (left == size && n == 0 && (errno == EILSEQ || (errno == EINVAL && atTextEnd)))
+            return kRefused;
         return kUnexpected;
     }
-    if (left != 0 || n < 1 || n > 3 || Utf8SequenceLength(static_cast<unsigned char>(buffer[0])) != n)
+    if (left != 0 || n < 1 || n > 3 ||
+        Utf8SequenceLength(static_cast<unsigned char>(buffer[0])) != n)
         return kUnexpected;  // not one character
     uint32_t form = static_cast<uint32_t>(n) << 24;
-    for (size_t k = 0; k < n; ++k) form |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[k])) << (8 * (2 - k));
+    for (size_t k = 0; k < n; ++k)
+        form |= static_cast<uint32_t>(static_cast<unsigned char>(buffer[k])) << (8 * (2 - k));
     return form;
 }
 
@@ -249,8 +260,9 @@ std::string Cp932ToUtf8(const std::string& cp932) {
         i = run;
         const auto b = static_cast<unsigned char>(text[i]);
         const bool pair = IsLeadByte(b) && i + 1 < n;
-        uint32_t& form = pair ? pairs[static_cast<size_t>(b) << 8 | static_cast<unsigned char>(text[i + 1])]
-                              : (IsLeadByte(b) ? lastBytes[b] : singles[b]);
+        uint32_t& form =
+            pair ? pairs[static_cast<size_t>(b) << 8 | static_cast<unsigned char>(text[i + 1])]
+                 : (IsLeadByte(b) ? lastBytes[b] : singles[b]);
         if (form == 0) form = Utf8FormOf(text + i, pair ? 2 : 1, !pair && IsLeadByte(b));
         if (form == kUnexpected) return Convert(ToUtf8(), cp932, false);
         if (form == kRefused) {
@@ -259,7 +271,8 @@ std::string Cp932ToUtf8(const std::string& cp932) {
             continue;
         }
         const size_t size = form >> 24;
-        for (size_t k = 0; k < size; ++k) out.push_back(static_cast<char>(form >> (8 * (2 - k)) & 0xFFu));
+        for (size_t k = 0; k < size; ++k)
+            out.push_back(static_cast<char>(form >> (8 * (2 - k)) & 0xFFu));
         i += pair ? 2 : 1;
     }
     return out;
@@ -273,6 +286,8 @@ std::optional<std::string> Cp932ToUtf8Exact(const std::string& cp932) {
     return out;
 }
 
-bool AsciiIsCp932() { return AsciiPassesUnchanged(); }
+bool AsciiIsCp932() {
+    return AsciiPassesUnchanged();
+}
 
 }  // namespace core

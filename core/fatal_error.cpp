@@ -19,8 +19,9 @@ void ShowFatalError(int16_t code) {
     ++fatalErrorsShown;
     // Titled by the program that shows it (the sub program shares this box).
     const std::string& product = app().ProductName;
-    platform::ui().MessageBox("致命的エラー F" + std::to_string(code), product.empty() ? "TARMELIN" : product,
-                              platform::BoxButtons::Ok, platform::BoxIcon::None);
+    platform::ui().MessageBox("致命的エラー F" + std::to_string(code),
+                              product.empty() ? "TARMELIN" : product, platform::BoxButtons::Ok,
+                              platform::BoxIcon::None);
 }
 
 }  // namespace core

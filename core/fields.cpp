@@ -16,8 +16,8 @@ void PutField(std::vector<std::string>& fields, int16_t index, std::string text)
 
 }  // namespace
 
-int16_t SplitFieldsAll(const std::string& line, std::vector<std::string>& fields,
-                       int32_t maxCount, std::string& rest, char separator) {
+int16_t SplitFieldsAll(const std::string& line, std::vector<std::string>& fields, int32_t maxCount,
+                       std::string& rest, char separator) {
     std::string remaining = WithoutLeadingBlanks(TabsToBlanks(line));
     if (remaining.empty()) return 0;
     int16_t count = 0;

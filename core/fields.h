@@ -17,8 +17,8 @@ int16_t SplitFields(const std::string& line, std::vector<std::string>& fields, i
                     std::string& rest);
 // The same with a one-character separator in place of the blank (tabs still become blanks
 // first, and leading blanks are dropped after each separator).
-int16_t SplitFieldsAll(const std::string& line, std::vector<std::string>& fields,
-                       int32_t maxCount, std::string& rest, char separator);
+int16_t SplitFieldsAll(const std::string& line, std::vector<std::string>& fields, int32_t maxCount,
+                       std::string& rest, char separator);
 // Each tab replaced by one blank.
 std::string TabsToBlanks(const std::string& text);
 // Each tab replaced by n blanks (no tab stops); n below 1 counts as 1.

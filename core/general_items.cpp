@@ -173,9 +173,8 @@ std::array<std::string, 12> BuildHexLabels(const std::function<std::string(int)>
 
 void BuildHexLabels() {
     auto& g = general();
-    const auto labels = BuildHexLabels([&g](int i) {
-        return g.TimberStrengthTable[static_cast<std::size_t>(i)].Name;
-    });
+    const auto labels = BuildHexLabels(
+        [&g](int i) { return g.TimberStrengthTable[static_cast<std::size_t>(i)].Name; });
     for (std::size_t i = 1; i <= 12; ++i) g.TimberKindLabels[i] = labels[i - 1];
 }
 

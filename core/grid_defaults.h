@@ -14,8 +14,8 @@ struct GridAccess {
     std::function<void(int direction, int line, const std::string& name)> setName;
     std::function<void(int direction, int line, int32_t spacing)> setSpacing;
     std::function<void(int32_t module)> setGridModule;
-    std::function<void()> updateExtents;             // refreshes the two below
-    std::function<int(int direction)> usedExtent;    // highest used index + 1
+    std::function<void()> updateExtents;           // refreshes the two below
+    std::function<int(int direction)> usedExtent;  // highest used index + 1
     std::function<bool(int line, int direction)> lineInUse;
     std::function<void(int direction, int line)> deleteLine;  // shifts everything above down
 };

@@ -185,9 +185,12 @@ ColumnNodes::ColumnNodes() {
             if (!isColumn(entry)) return;
             const std::size_t qx = k / side, qy = k % side;
             if (qx % 4 != 0 || qy % 4 != 0) return;
-            const auto n = static_cast<std::size_t>((level * columns_ + static_cast<long>(qx / 4)) * rows_) + qy / 4;
+            const auto n =
+                static_cast<std::size_t>((level * columns_ + static_cast<long>(qx / 4)) * rows_) +
+                qy / 4;
             at_[n >> 6] |= uint64_t{1} << (n & 63);
-            const std::size_t node = static_cast<std::size_t>(static_cast<long>(qx / 4) * rows_) + qy / 4;
+            const std::size_t node =
+                static_cast<std::size_t>(static_cast<long>(qx / 4) * rows_) + qy / 4;
             any_[node >> 6] |= uint64_t{1} << (node & 63);
         });
     }

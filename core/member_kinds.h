@@ -116,7 +116,8 @@ class ColumnNodes {
     ColumnNodes();
     bool At(int16_t level, int16_t i, int16_t j) const {
         if (level >= 0 && i >= 0 && j >= 0 && level < levels_ && i < columns_ && j < rows_) {
-            const auto n = static_cast<std::size_t>((static_cast<long>(level) * columns_ + i) * rows_ + j);
+            const auto n =
+                static_cast<std::size_t>((static_cast<long>(level) * columns_ + i) * rows_ + j);
             return (at_[n >> 6] >> (n & 63) & 1) != 0;
         }
         return ColumnAtNode(level, i, j);

@@ -197,7 +197,8 @@ DecimalForm ToDecimal(T v, int significant) {
         ++s;
     }
     for (; s < r.ptr && *s != 'e'; ++s) {
-        if (IsDigit(*s) && d.count < static_cast<int>(d.digits.size())) d.digits[static_cast<size_t>(d.count++)] = *s;
+        if (IsDigit(*s) && d.count < static_cast<int>(d.digits.size()))
+            d.digits[static_cast<size_t>(d.count++)] = *s;
     }
     if (s < r.ptr) {  // "e+05", "e-07"
         ++s;
@@ -328,13 +329,14 @@ bool DoubleDigits15Exact(double v, uint64_t& digits, int& decade) {
     if (e >= 0) return false;
     const int k = -e;
     if (k >= 120) return false;
-    const int exp2 = e + 53;  // 2^(exp2 - 1) <= a < 2^exp2
-    int e10 = ((exp2 - 1) * 78913) >> 18;  // the decade of 2^(exp2 - 1), at most one below a's
+    const int exp2 = e + 53;                    // 2^(exp2 - 1) <= a < 2^exp2
+    int e10 = ((exp2 - 1) * 78913) >> 18;       // the decade of 2^(exp2 - 1), at most one below a's
     constexpr uint64_t kLow = 100000000000000;  // 10^14
     for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
         const int s = 14 - e10;  // a * 10^s has fifteen digits before the point
         if (s < 0 || s > 18) return false;
-        const unsigned __int128 n = static_cast<unsigned __int128>(m) * kPowersOfTen[s];  // below 2^113
+        const unsigned __int128 n =
+            static_cast<unsigned __int128>(m) * kPowersOfTen[s];  // below 2^113
         const unsigned __int128 q = n >> k;
         const unsigned __int128 r = n & ((static_cast<unsigned __int128>(1) << k) - 1);
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
@@ -436,12 +438,23 @@ bool SingleUnits(float v, int32_t decimals, uint64_t& units) {
         // The kept digits and the first dropped one: q / 10^(6 - kept), a division by a constant.
         uint64_t withNext = q;
         switch (6 - kept) {
-            case 0: break;
-            case 1: withNext = q / 10; break;
-            case 2: withNext = q / 100; break;
-            case 3: withNext = q / 1000; break;
-            case 4: withNext = q / 10000; break;
-            default: withNext = q / 100000; break;
+            case 0:
+                break;
+            case 1:
+                withNext = q / 10;
+                break;
+            case 2:
+                withNext = q / 100;
+                break;
+            case 3:
+                withNext = q / 1000;
+                break;
+            case 4:
+                withNext = q / 10000;
+                break;
+            default:
+                withNext = q / 100000;
+                break;
         }
         units = withNext / 10 + (withNext % 10 >= 5 ? 1 : 0);
     } else if (kept == 0) {
@@ -458,7 +471,8 @@ constexpr char kDigitPairs[] =
 // Writes units as fixed-point text with `decimals` places (at most nine) into text (a minus
 // sign when `negative` and units is not zero, at least one digit before the point, no point for
 // no decimals unless `point`) and returns it.
-std::string_view PutUnits(uint64_t units, bool negative, int decimals, bool point, FixedBuffer& text) {
+std::string_view PutUnits(uint64_t units, bool negative, int decimals, bool point,
+                          FixedBuffer& text) {
     // The digits end at the middle of the work buffer, so that whole blocks of it can be copied.
     std::array<char, 48> work;
     char* const end = work.data() + 24;
@@ -516,7 +530,6 @@ std::string_view StarsIfTooLong(std::string_view t) {
     if (t.size() >= 26) return "*****";
     return t;
 }
-
 
 }  // namespace
 
@@ -736,7 +749,8 @@ std::string SingleFixedByDecimalForm(float v, int32_t decimals) {
 std::string FormatDoubleFixed(double v, int32_t decimals) {
     uint64_t q = 0;
     int decade = 0;
-    if (decimals < 0 || decimals > 9 || !DoubleDigits15Exact(v, q, decade)) return FixedText(ToDecimal(v, 15), decimals);
+    if (decimals < 0 || decimals > 9 || !DoubleDigits15Exact(v, q, decade))
+        return FixedText(ToDecimal(v, 15), decimals);
     // As SingleUnits, with fifteen digits: the kept ones scaled to the last decimal place (at
     // most eighteen digits with nine decimals below 1e9), plus one when the first dropped digit
     // is 5 or more.
@@ -771,7 +785,8 @@ namespace {
 // FitNumberText for a text of ASCII characters (every one a byte wide), where the cuts are
 // plain byte counts; nothing for any other text.
 std::optional<std::string> FitAsciiNumberText(const std::string& text, int32_t width, bool left) {
-    if (!AsciiIsCp932() || AsciiRunEnd(text.data(), 0, text.size()) != text.size()) return std::nullopt;
+    if (!AsciiIsCp932() || AsciiRunEnd(text.data(), 0, text.size()) != text.size())
+        return std::nullopt;
     const auto w = static_cast<size_t>(width);
     if (text.find('.') >= std::min(text.size(), w + 1)) return Stars(width);
     const size_t kept = std::min(text.size(), w);
@@ -786,14 +801,16 @@ std::optional<std::string> FitAsciiNumberText(const std::string& text, int32_t w
 
 std::string FitNumberText(const std::string& text, int32_t width) {
     width = FitWidth(width);
-    if (std::optional<std::string> fitted = FitAsciiNumberText(text, width, false)) return std::move(*fitted);
+    if (std::optional<std::string> fitted = FitAsciiNumberText(text, width, false))
+        return std::move(*fitted);
     if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
     return RightAlignBytes(LeftBytes(text, width), width);
 }
 
 std::string FitNumberTextLeft(const std::string& text, int32_t width) {
     width = FitWidth(width);
-    if (std::optional<std::string> fitted = FitAsciiNumberText(text, width, true)) return std::move(*fitted);
+    if (std::optional<std::string> fitted = FitAsciiNumberText(text, width, true))
+        return std::move(*fitted);
     if (LeftBytes(text, width + 1).find('.') == std::string::npos) return Stars(width);
     return LeftAlignBytes(LeftBytes(text, width), width);
 }

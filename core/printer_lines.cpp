@@ -183,7 +183,8 @@ void DrawSizeGrip(GripBox& box, int16_t mode) {
 float ScrollBarSize(int16_t vertical, int16_t mode) {
     float pixels = static_cast<float>(screenHooks().ScrollBarPixels(vertical != 0));
     if (mode == 3) return pixels;
-    return pixels * (vertical != 0 ? screenHooks().ScreenTwipsPerPixelX() : screenHooks().ScreenTwipsPerPixelY());
+    return pixels * (vertical != 0 ? screenHooks().ScreenTwipsPerPixelX()
+                                   : screenHooks().ScreenTwipsPerPixelY());
 }
 
 std::string PlaceableHeader() {
@@ -204,7 +205,8 @@ std::string PlaceableHeader() {
 void MakePlaceableMetafile(const std::string& input, const std::string& output) {
     {
         // The recording is read whole through the bounded reader: only a regular file.
-        const platform::WholeFile in = platform::ReadRegularFile(input, platform::kMaxWorkFileBytes);
+        const platform::WholeFile in =
+            platform::ReadRegularFile(input, platform::kMaxWorkFileBytes);
         if (in.fault != platform::FileReadFault::None)
             throw RunError(in.fault == platform::FileReadFault::Missing ? errors::kFileNotFound
                                                                         : errors::kPathFileAccess,

@@ -99,7 +99,8 @@ void UpdateMainTitle() {
     if (!a.RecentFiles[1].empty()) mainWindowHooks().SetRecentMenuItem(0, "-", true);
     for (int n = 1; n <= 4; ++n) {
         if (!a.RecentFiles[n].empty())
-            mainWindowHooks().SetRecentMenuItem(n, "&" + std::to_string(n) + " " + a.RecentFiles[n], true);
+            mainWindowHooks().SetRecentMenuItem(n, "&" + std::to_string(n) + " " + a.RecentFiles[n],
+                                                true);
         else
             mainWindowHooks().SetRecentMenuItem(n, "", false);
     }
@@ -129,7 +130,8 @@ int16_t MarkupWidth(const std::string& line) {
 }
 
 void OutputTextLines(const std::string& text, int16_t indent) {
-    for (const std::string& piece : SplitCrLf(text)) reportLineHooks().OutputWrappedText(piece, indent);
+    for (const std::string& piece : SplitCrLf(text))
+        reportLineHooks().OutputWrappedText(piece, indent);
 }
 
 void OutputNumberedLines(const std::string& text, int16_t indent, int16_t first) {

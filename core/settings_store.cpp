@@ -184,7 +184,9 @@ std::string ChosenSettings(const platform::Settings& s, int16_t section) {
     return out;
 }
 
-size_t SectionSlot(int16_t section) { return section == 1 ? 1 : 0; }
+size_t SectionSlot(int16_t section) {
+    return section == 1 ? 1 : 0;
+}
 
 void Save(platform::Settings& s, int16_t section) {
     if (section == 1)
@@ -195,7 +197,9 @@ void Save(platform::Settings& s, int16_t section) {
 
 }  // namespace
 
-std::string ChosenStartUpSettings(const platform::Settings& s) { return ChosenSettings(s, 0); }
+std::string ChosenStartUpSettings(const platform::Settings& s) {
+    return ChosenSettings(s, 0);
+}
 
 std::string SettingsPassedOverText(platform::FileReadFault fault, const std::string& file) {
     return "設定ファイルを読み込めません。" + FileRefusalText(fault, file) + "\r\n" +
@@ -288,7 +292,6 @@ void SaveWindowPlacement(const WindowGeometry& window, int16_t index) {
     p.Height = Twips(window.Height);
 }
 
-
 void ReadWheelZoomSign() {
     auto& a = app();
     a.WheelZoomSign = -1;
@@ -296,7 +299,8 @@ void ReadWheelZoomSign() {
     if (folder.empty()) return;
     std::filesystem::path file = std::filesystem::path(folder) / "tmlrun.ata";
     // The outside program's small file: only a regular file of reasonable size is read.
-    const platform::WholeFile read = platform::ReadRegularFile(file.string(), platform::kMaxSmallFileBytes);
+    const platform::WholeFile read =
+        platform::ReadRegularFile(file.string(), platform::kMaxSmallFileBytes);
     if (read.fault != platform::FileReadFault::None) return;
     const std::string line = read.bytes.substr(0, read.bytes.find('\n'));
     // The first item as a sequential read takes it: leading blanks skipped, a quoted item

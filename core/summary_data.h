@@ -15,11 +15,11 @@ struct FoundationReactionData {
     // Ground reaction per grid node (X, Y): the column base force plus an even share of the
     // foundation-level weights at every support node; 0 elsewhere.
     Table<double, 2> FoundationReactions;
-    float FoundationWallLoad = 0;       // storey-1 wall weight carried to the foundation (Wk)
-    float FoundationLineLoad = 0;       // line loads on the foundation level (We)
-    float FoundationWeightSum = 0;      // foundation weights, wall weight and line loads
+    float FoundationWallLoad = 0;        // storey-1 wall weight carried to the foundation (Wk)
+    float FoundationLineLoad = 0;        // line loads on the foundation level (We)
+    float FoundationWeightSum = 0;       // foundation weights, wall weight and line loads
     int16_t FoundationSupportCount = 0;  // support nodes n
-    float FoundationSupportShare = 0;   // weight sum / n, 0 without supports
+    float FoundationSupportShare = 0;    // weight sum / n, 0 without supports
     // (live load on the slab + slab weight) / n, 0 without supports.
     float FoundationSlabShare = 0;
     float FoundationColumnLoadSum = 0;  // long-term loads of the storey-1 columns (Wb)

@@ -27,7 +27,8 @@ std::vector<TextChar> SplitUtf8(const std::string& text) {
     chars.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        size_t len = std::min(Utf8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        size_t len =
+            std::min(Utf8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
         chars.push_back({i, len, 1});
         i += len;
     }
@@ -65,7 +66,8 @@ WidthCache& Widths() {
     }
     uint64_t key = size;
     for (size_t k = 0; k < size; ++k) key = key << 8 | static_cast<unsigned char>(bytes[k]);
-    WidthCache::Slot& slot = cache.slots[(key ^ (key >> 11) ^ (key >> 23)) & (cache.slots.size() - 1)];
+    WidthCache::Slot& slot =
+        cache.slots[(key ^ (key >> 11) ^ (key >> 23)) & (cache.slots.size() - 1)];
     if (slot.key != key) slot = {key, MeasureWidth(bytes, size)};
     return slot.width;
 }
@@ -81,8 +83,10 @@ inline int CharWidth(WidthCache& cache, const char* bytes, size_t size) {
 // The width of the non-ASCII character that starts at p[i] (of a text of n bytes), its size
 // (as SplitUtf8 cuts it) in `size`: a three-byte character measured before straight from the
 // table, any other through CharWidth.
-[[gnu::always_inline]] inline int WideCharAt(WidthCache& cache, const char* p, size_t i, size_t n, size_t& size) {
-    if (const auto lead = static_cast<unsigned char>(p[i]); lead >= 0xE0 && lead < 0xF0 && n - i >= 3) {
+[[gnu::always_inline]] inline int WideCharAt(WidthCache& cache, const char* p, size_t i, size_t n,
+                                             size_t& size) {
+    if (const auto lead = static_cast<unsigned char>(p[i]);
+        lead >= 0xE0 && lead < 0xF0 && n - i >= 3) {
         if (const int slot = CharSlot(p + i, 3); slot >= 0) {
             if (const int8_t w = cache.bySlot[static_cast<size_t>(slot)]; w != 0) {
                 size = 3;
@@ -340,7 +344,8 @@ void ReplaceBytesAt(std::string& text, int32_t pos, const std::string& insert) {
         while (i < n) {
             if (static_cast<unsigned char>(p[i]) < 0x80) {
                 if (a >= from) break;
-                const size_t run = AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(from - a)));
+                const size_t run =
+                    AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(from - a)));
                 a += static_cast<int32_t>(run - i);
                 i = run;
                 continue;

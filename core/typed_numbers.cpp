@@ -69,7 +69,8 @@ TypedNumberKind KindOfTypedText(const std::string& text) {
         for (; i < s.size() && IsDecimalDigit(s[i]); ++i) ++exponentDigits;
     }
     if (i != s.size()) return TypedNumberKind::NotNumber;
-    if (mantissaDigits == 0) return exponentMark ? TypedNumberKind::NotNumber : TypedNumberKind::Unfinished;
+    if (mantissaDigits == 0)
+        return exponentMark ? TypedNumberKind::NotNumber : TypedNumberKind::Unfinished;
     if (exponentMark && exponentDigits == 0) return TypedNumberKind::Unfinished;
     return TypedNumberKind::Number;
 }
@@ -133,7 +134,8 @@ void RemoveNumberBoxCheck(int id) {
 }
 
 void ShowInvalidValue(const std::string& title) {
-    platform::ui().MessageBox(kInvalidValueText, title, platform::BoxButtons::Ok, platform::BoxIcon::None);
+    platform::ui().MessageBox(kInvalidValueText, title, platform::BoxButtons::Ok,
+                              platform::BoxIcon::None);
 }
 
 void ShowInvalidValue() {

@@ -13,8 +13,8 @@
 namespace core {
 
 enum class TypedNumberKind {
-    Number,      // "12.5", "１２", "-3e2", "&H1F", " 1 000 " (blanks are ignored, as ParseNumber does)
-    Empty,       // "": the box stands for 0
+    Number,  // "12.5", "１２", "-3e2", "&H1F", " 1 000 " (blanks are ignored, as ParseNumber does)
+    Empty,   // "": the box stands for 0
     Unfinished,  // a number being typed: "-", "+", ".", "1e", "1e-", "&H", "&O", " "
     NotNumber,   // "6OO", "2,5", "abc", "12O.5"
 };

@@ -31,8 +31,9 @@ std::unique_ptr<FileChannel> FileChannel::ForReading(const std::string& path) {
     // place is refused at once.
     platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxWorkFileBytes);
     if (file.fault != platform::FileReadFault::None)
-        throw core::RunError(file.fault == platform::FileReadFault::Missing ? core::errors::kFileNotFound
-                                                                             : core::errors::kPathFileAccess,
+        throw core::RunError(file.fault == platform::FileReadFault::Missing
+                                 ? core::errors::kFileNotFound
+                                 : core::errors::kPathFileAccess,
                              core::FileRefusalText(file.fault, path));
     return ForReadingText(core::Cp932ToUtf8(file.bytes));
 }

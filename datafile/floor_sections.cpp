@@ -17,7 +17,6 @@ namespace {
 
 using namespace io;
 
-
 // Special floors s1-s14: memory code (without the joist bits) and file code. The file code of
 // sn is 0x40 + 0x10 * m plus the group bit of g, with n - 1 = 4 * g + m.
 struct SpecialFloorCode {
@@ -72,10 +71,12 @@ void ConvertFloorCodesToNew() {
     auto& grid = plan.JoistPanelGrid;
     if (grid.Empty()) return;
     const long last = static_cast<long>(grid.Extent(1)) - 1;
-    if (core::kFirstLevel == 0 && grid.Extent(0) == static_cast<std::size_t>(core::kLastLevel) + 1 &&
+    if (core::kFirstLevel == 0 &&
+        grid.Extent(0) == static_cast<std::size_t>(core::kLastLevel) + 1 &&
         grid.Extent(2) == grid.Extent(1)) {
         // The whole grid: through the pages it has used.
-        grid.ForEach([](core::JoistPanelCell& cell) { cell.FloorCode = FloorCodeOldToNew(cell.FloorCode); });
+        grid.ForEach(
+            [](core::JoistPanelCell& cell) { cell.FloorCode = FloorCodeOldToNew(cell.FloorCode); });
         return;
     }
     for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level)

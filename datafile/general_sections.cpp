@@ -1282,7 +1282,8 @@ void ReadGeneral21() {
     core::general().ReferenceBookTexts[0] = ReadTextBlock();
 }
 void WriteGeneral21() {
-    if (WriteFrom("Version 6.00")) WriteTextBlock(":GENERAL21", core::general().ReferenceBookTexts[0]);
+    if (WriteFrom("Version 6.00"))
+        WriteTextBlock(":GENERAL21", core::general().ReferenceBookTexts[0]);
 }
 
 void ReadGeneral22() {
@@ -1298,7 +1299,8 @@ void ReadGeneral23() {
     core::general().ReferenceBookTexts[1] = ReadTextBlock();
 }
 void WriteGeneral23() {
-    if (WriteFrom("Version 6.60")) WriteTextBlock(":GENERAL23", core::general().ReferenceBookTexts[1]);
+    if (WriteFrom("Version 6.60"))
+        WriteTextBlock(":GENERAL23", core::general().ReferenceBookTexts[1]);
 }
 
 void ReadGeneral25() {
@@ -1367,8 +1369,9 @@ void WriteGeneral27() {
     auto& g = core::general();
     Line(":GENERAL27");
     for (int i = 0; i < 2; ++i)
-        Line(g.ZoneFiles[i].empty() ? std::string("*")
-                                    : StripLineBreaks(SubFilePath(2, g.ZoneFiles[i], ProjectFolder())));
+        Line(g.ZoneFiles[i].empty()
+                 ? std::string("*")
+                 : StripLineBreaks(SubFilePath(2, g.ZoneFiles[i], ProjectFolder())));
     Line("Reserved.");
     Line("Reserved.");
 }

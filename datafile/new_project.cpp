@@ -239,7 +239,8 @@ void ClearMemberCounts() {
     };
     auto& grid = plan.JoistPanelGrid;
     const auto side = static_cast<std::size_t>(plan.MaxGrid) + 1;
-    if (core::kFirstLevel == 0 && grid.Extent(0) == static_cast<std::size_t>(core::kLastLevel) + 1 &&
+    if (core::kFirstLevel == 0 &&
+        grid.Extent(0) == static_cast<std::size_t>(core::kLastLevel) + 1 &&
         grid.Extent(1) == side && grid.Extent(2) == side) {
         grid.ForEach(clearFloor);
     } else {

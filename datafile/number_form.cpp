@@ -23,16 +23,19 @@ std::string LayOutNumber(double value, int significant, PlainRule plain) {
     std::string digits;
     int exponent = 0;
     uint64_t q = 0;
-    const bool small = std::fabs(value) < 1e9;  // within a single's range: the cast below is exact or rounds
+    const bool small =
+        std::fabs(value) < 1e9;  // within a single's range: the cast below is exact or rounds
     const float single = small ? static_cast<float>(value) : 0.0f;
-    if ((significant == 7 && small && static_cast<double>(single) == value && core::SingleDigits7(single, q, exponent)) ||
+    if ((significant == 7 && small && static_cast<double>(single) == value &&
+         core::SingleDigits7(single, q, exponent)) ||
         (significant == 15 && core::DoubleDigits15(value, q, exponent))) {
         digits.assign(static_cast<std::size_t>(significant), '0');
-        for (std::size_t k = digits.size(); k-- > 0; q /= 10) digits[k] = static_cast<char>('0' + q % 10);
+        for (std::size_t k = digits.size(); k-- > 0; q /= 10)
+            digits[k] = static_cast<char>('0' + q % 10);
     } else {
         char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                 significant - 1);
+        auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                 std::chars_format::scientific, significant - 1);
         std::string sci(buf, res.ptr);
         std::size_t epos = sci.find('e');
         std::string mant = sci.substr(0, epos);

@@ -37,17 +37,22 @@ namespace {
 
 constexpr const char* kNotSaved = "データは保管されていません";
 
-platform::BoxAnswer Box(const std::string& text, platform::BoxButtons buttons, platform::BoxIcon icon) {
+platform::BoxAnswer Box(const std::string& text, platform::BoxButtons buttons,
+                        platform::BoxIcon icon) {
     return platform::ui().MessageBox(text, BoxTitle(), buttons, icon);
 }
 
-void Warn(const std::string& text) { Box(text, platform::BoxButtons::Ok, platform::BoxIcon::Warning); }
+void Warn(const std::string& text) {
+    Box(text, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+}
 
 void Call(const std::function<void()>& f) {
     if (f) f();
 }
 
-std::string ErrorText(int err) { return std::strerror(err); }
+std::string ErrorText(int err) {
+    return std::strerror(err);
+}
 
 // Creates (replacing) a small text file of the working folder; false when it cannot be created.
 bool WriteSmallFile(const std::string& path, const std::string& utf8) {
@@ -113,15 +118,16 @@ bool WithRetry(const std::string& shownPath, Step step) {
         std::error_code ec;
         step(ec);
         if (!ec) return true;
-        const auto answer = Box(ec.message() + " \"" + shownPath + "\" ", platform::BoxButtons::RetryCancel,
-                                platform::BoxIcon::Warning);
+        const auto answer = Box(ec.message() + " \"" + shownPath + "\" ",
+                                platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning);
         if (answer != platform::BoxAnswer::Retry) return false;
     }
 }
 
 }  // namespace
 
-bool WriteFileReplacing(const std::string& nativePath, const std::string& bytes, std::string& error) {
+bool WriteFileReplacing(const std::string& nativePath, const std::string& bytes,
+                        std::string& error) {
     std::string temp;
     bool created = false;
     const int err = WriteTempFile(fs::path(nativePath), bytes, temp, created);
@@ -152,8 +158,8 @@ void OpenDataFile(const std::string& path, bool showWindows) {
         if (auto& open = dataFileHooks().openInputWindows) open(flags[1] != 0, flags[2] != 0);
 }
 
-void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionText, bool copyToBackups,
-                    int16_t gridLimit) {
+void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionText,
+                    bool copyToBackups, int16_t gridLimit) {
     auto& pf = projectFile();
     auto& st = state();
     pf.SaveSucceeded = 0;
@@ -259,8 +265,9 @@ void CopyToBackupFolders(const std::string& path) {
     for (std::size_t i = 0; i < n; ++i) {
         if (!pf.BackupFolderOk[i]) continue;
         std::string error;
-        written[i] = WriteFileReplacing(platform::ResolvePath(testFile(pf.BackupFolders[i])).string(),
-                                        std::string(stamp) + kCrLf, error);
+        written[i] =
+            WriteFileReplacing(platform::ResolvePath(testFile(pf.BackupFolders[i])).string(),
+                               std::string(stamp) + kCrLf, error);
     }
     std::error_code ec;
     fs::remove(platform::ResolvePath(core::FolderPart(path) + "$dummy$.tmp"), ec);

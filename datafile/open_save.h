@@ -19,8 +19,8 @@ void OpenDataFile(const std::string& path, bool showWindows);
 // Saves the model. `path` gets ".Jdt" (".Jtl" for a template) when it holds no "." at all.
 // kind 1 template, 0 data. `gridLimit` 0 for the current grid, else the grid lines of an older
 // format. The outcome is in projectFile().SaveSucceeded.
-void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionText, bool copyToBackups,
-                    int16_t gridLimit);
+void SaveDataToPath(std::string& path, int16_t kind, const std::string& versionText,
+                    bool copyToBackups, int16_t gridLimit);
 // <folder>\<file name without its extension>.BAK; the extension is taken from the file name
 // only, so a "." in a folder name is not mistaken for one.
 std::string BackupPath(const std::string& path);
@@ -33,6 +33,7 @@ void RememberLastFolder(const std::string& path);
 // Writes `bytes` to `nativePath` through a temporary file in the same folder that replaces
 // the target only once it is complete. False (and `error` set) when anything failed; the
 // target is then as it was.
-bool WriteFileReplacing(const std::string& nativePath, const std::string& bytes, std::string& error);
+bool WriteFileReplacing(const std::string& nativePath, const std::string& bytes,
+                        std::string& error);
 
 }  // namespace datafile

@@ -27,7 +27,9 @@ OutputResults& outputResults() {
     return r;
 }
 
-void ClearOutputResults() { outputResults() = OutputResults{}; }
+void ClearOutputResults() {
+    outputResults() = OutputResults{};
+}
 
 OutputFileHooks& outputFileHooks() {
     static OutputFileHooks hooks;
@@ -42,13 +44,18 @@ namespace {
 
 // A formatted value item: a blank, the value with at least one and at most seven decimals, a
 // blank.
-std::string Formatted(float v) { return " " + core::FormatUpToDecimals(v, 7) + " "; }
+std::string Formatted(float v) {
+    return " " + core::FormatUpToDecimals(v, 7) + " ";
+}
 
-std::string LevelSuffix(int16_t level) { return std::to_string(EncodeLevelNumber(level)); }
+std::string LevelSuffix(int16_t level) {
+    return std::to_string(EncodeLevelNumber(level));
+}
 
 int16_t HardwareCodeFor(int16_t storey, int16_t x, int16_t y, int16_t routeCase, int16_t end) {
     const OutputResults& r = outputResults();
-    const bool overloaded = r.hardwareOverloaded ? r.hardwareOverloaded(storey, x, y, routeCase, end) : false;
+    const bool overloaded =
+        r.hardwareOverloaded ? r.hardwareOverloaded(storey, x, y, routeCase, end) : false;
     if (overloaded) return -2;
     const int16_t code = r.hardwareCode ? r.hardwareCode(storey, x, y, routeCase, end) : 0;
     return code == -3 ? 999 : code;
@@ -78,7 +85,8 @@ void WriteHardwareSection() {
             ch.WriteShort(c.Y);
             for (int16_t end : {int16_t{1}, int16_t{0}}) {
                 ch.WriteShort(HardwareCodeFor(s, c.X, c.Y, routeCase, end));
-                const float force = r.upliftForce ? r.upliftForce(s, c.X, c.Y, routeCase, end) : 0.0f;
+                const float force =
+                    r.upliftForce ? r.upliftForce(s, c.X, c.Y, routeCase, end) : 0.0f;
                 ch.Write(core::FormatUpToDecimals(force, 1));
                 ch.WriteShort(0);
             }
@@ -126,8 +134,8 @@ void WriteSnowLoadSection(const SnowLoadValues& snow) {
     const OutputResults& r = outputResults();
     const bool timber = core::plan().StructureKind == 1;
     ch.WriteLine(":EXT1");
-    for (float v : {timber ? r.WeightAboveFirstFloor : 0.0f, timber ? r.FirstFloorWeight : 0.0f, snow.Load,
-                    snow.Seismic, snow.LongTerm, snow.ShortTerm}) {
+    for (float v : {timber ? r.WeightAboveFirstFloor : 0.0f, timber ? r.FirstFloorWeight : 0.0f,
+                    snow.Load, snow.Seismic, snow.LongTerm, snow.ShortTerm}) {
         ch.WriteSingle(v);
         ch.WriteLine();
     }
@@ -159,7 +167,9 @@ void WriteDesignBeamSection(const MemberResultRows& members) {
             ch.WriteShort(b.EndY);
             ch.WriteLine();
             for (int i : kCases) {
-                const auto v = [&](int a) { return b.Values[static_cast<std::size_t>(a)][static_cast<std::size_t>(i)]; };
+                const auto v = [&](int a) {
+                    return b.Values[static_cast<std::size_t>(a)][static_cast<std::size_t>(i)];
+                };
                 std::string line = Formatted(v(0) / 100000.0f) + Formatted(v(1) / 1000.0f) +
                                    Formatted(v(2) / 1000.0f) + Formatted(v(3) * 10.0f);
                 for (int a = 4; a < 8; ++a) line += Formatted(v(a));
@@ -177,8 +187,9 @@ void WriteColumnResultSection(int16_t lowest) {
     std::array<int16_t, 9> counts{};
     std::array<bool, 9> counted{};
     for (int level = 0; level <= 8; ++level) {
-        const bool inRange = (level >= lowest && level <= plan.TopStorey) ||
-                             (level >= 5 && level - 4 >= plan.LowestStorey && level - 4 <= plan.TopStorey);
+        const bool inRange =
+            (level >= lowest && level <= plan.TopStorey) ||
+            (level >= 5 && level - 4 >= plan.LowestStorey && level - 4 <= plan.TopStorey);
         if (!inRange) continue;
         counted[level] = true;
         for (int k = 0; k < plan.ColumnCount[level]; ++k)
@@ -195,8 +206,9 @@ void WriteColumnResultSection(int16_t lowest) {
             ch.WriteShort(c.X);
             ch.WriteShort(c.Y);
             ch.WriteLine();
-            ch.WriteLine(Formatted(c.AxialForceMidLong / 1000.0f) + Formatted(c.AxialForceShort / 1000.0f) +
-                         Formatted(c.AxialRatioMidLong) + Formatted(c.AxialRatioShort) + Formatted(c.MaxBendingRatio) +
+            ch.WriteLine(Formatted(c.AxialForceMidLong / 1000.0f) +
+                         Formatted(c.AxialForceShort / 1000.0f) + Formatted(c.AxialRatioMidLong) +
+                         Formatted(c.AxialRatioShort) + Formatted(c.MaxBendingRatio) +
                          Formatted(c.EndRatioMidLong) + Formatted(c.EndRatioShort));
         }
     }
@@ -210,7 +222,8 @@ void CopyWorkFile(const std::string& path) {
     const platform::WholeFile file = core::ReadWholeFile(path, platform::kMaxWorkFileBytes);
     if (file.fault == platform::FileReadFault::Missing) return;
     if (file.fault != platform::FileReadFault::None)
-        throw core::RunError(core::errors::kPathFileAccess, core::FileRefusalText(file.fault, path));
+        throw core::RunError(core::errors::kPathFileAccess,
+                             core::FileRefusalText(file.fault, path));
     const std::string text = core::Cp932ToUtf8(file.bytes);
     FileChannel& ch = Channel();
     std::size_t pos = 0;
@@ -218,9 +231,12 @@ void CopyWorkFile(const std::string& path) {
     while (pos < text.size()) {
         // The line ends at the first CR or LF after it (or at the end of the text).
         const void* cr = std::memchr(start + pos, '\r', text.size() - pos);
-        const std::size_t crAt = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : text.size();
+        const std::size_t crAt =
+            cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start)
+                          : text.size();
         const void* lf = std::memchr(start + pos, '\n', crAt - pos);
-        std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : crAt;
+        std::size_t end =
+            lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : crAt;
         ch.WriteLine(text.substr(pos, end - pos));
         if (end < text.size() && text[end] == '\r') ++end;
         if (end < text.size() && text[end] == '\n') ++end;
@@ -259,7 +275,8 @@ void WriteZoneSection(const ZoneRatioRows& zone) {
 
 }  // namespace
 
-std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow, const MemberResultRows& members) {
+std::string ResultDataText(const ZoneRatioRows& zone, const SnowLoadValues& snow,
+                           const MemberResultRows& members) {
     core::UpdateUsedStoreys(false);
     OpenWriteChannelText();
     try {
@@ -292,14 +309,16 @@ bool WriteResultData(const std::string& path, const ZoneRatioRows& zone, const S
     try {
         bytes = core::Utf8ToCp932(ResultDataText(zone, snow, members));
     } catch (const core::RunError& e) {
-        platform::ui().MessageBox(e.text, BoxTitle(), platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        platform::ui().MessageBox(e.text, BoxTitle(), platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
         return false;
     }
     for (;;) {
         std::string error;
         if (WriteFileReplacing(platform::ResolvePath(path).string(), bytes, error)) return true;
         const auto answer = platform::ui().MessageBox(error + " \"" + path + "\" ", BoxTitle(),
-                                                      platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning);
+                                                      platform::BoxButtons::RetryCancel,
+                                                      platform::BoxIcon::Warning);
         if (answer != platform::BoxAnswer::Retry) return false;
     }
 }

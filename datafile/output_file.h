@@ -22,8 +22,8 @@ struct SpanResult {
     int16_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;  // ends of the member the span belongs to
     int16_t MemberKind = 0;  // the beam's kind, 8192 bearing wall, 4096 wall
     int16_t TimberKind = 0;
-    float Width = 0;  // mm
-    float Depth = 0;  // mm
+    float Width = 0;          // mm
+    float Depth = 0;          // mm
     int16_t OnPerimeter = 0;  // 1 beside the outside or the eaves
     int16_t AutoSized = 0;    // non-zero when the section is chosen by the design
     // The joints the member check chose for the span's ends: 0 none, 100 + n beam-beam
@@ -109,7 +109,7 @@ std::string ResultDataText(const ZoneRatioRows& zone = {}, const SnowLoadValues&
                            const MemberResultRows& members = {});
 // Writes the file through a temporary file that replaces the previous one only when complete.
 // A failure shows a box with the error and Retry / Cancel; false when nothing was written.
-bool WriteResultData(const std::string& path, const ZoneRatioRows& zone = {}, const SnowLoadValues& snow = {},
-                     const MemberResultRows& members = {});
+bool WriteResultData(const std::string& path, const ZoneRatioRows& zone = {},
+                     const SnowLoadValues& snow = {}, const MemberResultRows& members = {});
 
 }  // namespace datafile

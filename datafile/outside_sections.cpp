@@ -23,7 +23,6 @@ namespace {
 
 using namespace io;
 
-
 // The outside program keeps its lines in a list counted in 16 bits.
 constexpr std::size_t kTmlrunLineLimit = 32767;
 

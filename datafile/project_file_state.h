@@ -11,8 +11,8 @@
 namespace datafile {
 
 struct ProjectFileState {
-    int16_t SaveCancelled = 0;      // the save-changes question was cancelled
-    int16_t SaveSucceeded = 0;      // -1 once the last save wrote its file completely
+    int16_t SaveCancelled = 0;               // the save-changes question was cancelled
+    int16_t SaveSucceeded = 0;               // -1 once the last save wrote its file completely
     std::vector<std::string> BackupFolders;  // at most 11 extra folders for copies
     std::vector<bool> BackupFolderOk;        // their write test at start-up succeeded
 };

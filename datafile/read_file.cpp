@@ -79,7 +79,8 @@ namespace {
 BeamDesignHooks DefaultBeamDesignHooks() {
     BeamDesignHooks h;
     h.convertOldCheckBeams = [](const std::vector<core::OldCheckBeamRecord>& entries) {
-        if (!entries.empty()) core::NotImplemented("old member-check registrations without the beam design");
+        if (!entries.empty())
+            core::NotImplemented("old member-check registrations without the beam design");
     };
     return h;
 }
@@ -101,7 +102,9 @@ void Box(const std::string& text, platform::BoxIcon icon) {
     platform::ui().MessageBox(text, BoxTitle(), platform::BoxButtons::Ok, icon);
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // A header that cannot be read, with the file it belongs to.
 void ShowHeaderError(const std::string& error, const std::string& path) {
@@ -109,7 +112,9 @@ void ShowHeaderError(const std::string& error, const std::string& path) {
 }
 
 // Whole number, halves to the even neighbour, kept as a floating value.
-double Whole(double x) { return std::nearbyint(x); }
+double Whole(double x) {
+    return std::nearbyint(x);
+}
 
 // One line of a text, as the file channel reads it; false at the end of the text.
 bool NextLine(const std::string& text, std::size_t& pos, std::string& line) {
@@ -197,8 +202,9 @@ void ReadBody(const std::string& text, const std::string& path, bool siFile) {
     CheckTorsionRule();
     if (v < "Version 4.833e") ConvertOldCheckBeams();
     if (!sec.ConversionNotes.empty()) {
-        core::AddCalcMessage(std::string("旧ファイル変換情報：") + kCrLf + kCrLf + sec.ConversionNotes, -1, -1, -1, -1,
-                             -1, -1);
+        core::AddCalcMessage(
+            std::string("旧ファイル変換情報：") + kCrLf + kCrLf + sec.ConversionNotes, -1, -1, -1,
+            -1, -1, -1);
     }
     if (v < "Version 7.00") ResetSectionOrder();
     InsertSectionAfter(":GENERAL23", ":GENERAL25");
@@ -222,7 +228,8 @@ bool ReadProjectBytes(const std::string& path, std::string& bytes) {
 }
 
 void ShowBadFormat(const std::string& path) {
-    Box(std::string("ファイルの書式が不正です。") + kCrLf + "(" + path + ")", platform::BoxIcon::Warning);
+    Box(std::string("ファイルの書式が不正です。") + kCrLf + "(" + path + ")",
+        platform::BoxIcon::Warning);
 }
 
 int16_t ParseFileHeader(const std::string& text, FileHeader& h, std::string& error) {
@@ -240,7 +247,8 @@ int16_t ParseFileHeader(const std::string& text, FileHeader& h, std::string& err
         return -1;
     }
     h.firstLine = line1;
-    h.versionText = StartsWith(versionLine, "Ver") ? NormaliseVersionText(core::Trim(versionLine)) : std::string();
+    h.versionText = StartsWith(versionLine, "Ver") ? NormaliseVersionText(core::Trim(versionLine))
+                                                   : std::string();
     const bool hasHeader = StartsWith(line1, "Z02");
     if (hasHeader) {
         h.gridCount = core::DecodeGridCount(line1.substr(3, 2));
@@ -249,7 +257,8 @@ int16_t ParseFileHeader(const std::string& text, FileHeader& h, std::string& err
         h.gridCount = 31;
         h.headerText = std::string(10, ' ');
     }
-    h.templateFlag = h.headerText.size() >= 9 && (h.headerText[8] == 'T' || h.headerText[8] == 't') ? 1 : 0;
+    h.templateFlag =
+        h.headerText.size() >= 9 && (h.headerText[8] == 'T' || h.headerText[8] == 't') ? 1 : 0;
     if (hasHeader) {
         const char flag = line1.size() >= 7 ? line1[6] : '\0';
         if (flag == '0')
@@ -315,7 +324,8 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
     const std::string& v = st.LoadedVersionText;
 
     if (h.gridCount > core::plan().GridCapacity) {
-        Box(path + " は" + std::to_string(h.gridCount - 1) + "通りのデータです。" + kCrLf + "本プログラムでは使用出来ません。",
+        Box(path + " は" + std::to_string(h.gridCount - 1) + "通りのデータです。" + kCrLf +
+                "本プログラムでは使用出来ません。",
             platform::BoxIcon::Warning);
         return -1;
     }
@@ -336,12 +346,15 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
             ShowBadFormat(path);
             return -1;
         case VersionClass::Newer:
-            Box(path + kCrLf + "は " + v + " の " + "TARMELIN" + "で作成されたものです。" + kCrLf + "本プログラムでは使用できません。",
+            Box(path + kCrLf + "は " + v + " の " + "TARMELIN" + "で作成されたものです。" + kCrLf +
+                    "本プログラムでは使用できません。",
                 platform::BoxIcon::Critical);
             return -1;
     }
-    if ((cls == VersionClass::OldNoHeader || cls == VersionClass::OldWithHeader) && showOldFormatNotice != 0)
-        Box("\"" + path + "\"は以前の書式です。" + kCrLf + "保管時には新しい形式に変更します。", platform::BoxIcon::Information);
+    if ((cls == VersionClass::OldNoHeader || cls == VersionClass::OldWithHeader) &&
+        showOldFormatNotice != 0)
+        Box("\"" + path + "\"は以前の書式です。" + kCrLf + "保管時には新しい形式に変更します。",
+            platform::BoxIcon::Information);
 
     st.HeaderFormatDigit = 3;
     if (v >= "Version 5.112") {
@@ -366,7 +379,8 @@ int16_t ReadDataBytes(const std::string& bytes, const std::string& path) {
         }
     }
     if (!siFile)
-        Box(std::string("このファイルは工学単位系で作成されたものです。") + kCrLf + "ＳＩ単位系に変換します。",
+        Box(std::string("このファイルは工学単位系で作成されたものです。") + kCrLf +
+                "ＳＩ単位系に変換します。",
             platform::BoxIcon::Information);
 
     try {

@@ -67,8 +67,8 @@ std::function<std::string(int16_t level)>& beamLevelFloorName();
 std::string PlanLevelFloorName(int16_t level);
 
 // Empties the state of a read: section order, unknown sections, the outside program's lines
-// and braces, the old checked-beam list and the conversion notes. The view preferences (core::app())
-// and the sub-program files are left to the new-project reset.
+// and braces, the old checked-beam list and the conversion notes. The view preferences
+// (core::app()) and the sub-program files are left to the new-project reset.
 void ClearSectionState();
 
 // Raises the capacity of a list that grows in steps to at least n, keeping its entries.

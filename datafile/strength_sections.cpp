@@ -21,7 +21,6 @@ namespace {
 
 using namespace io;
 
-
 // ---- old layout (files before "Version 4.833e") ----
 
 void ReadOldCheckBeams() {

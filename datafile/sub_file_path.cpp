@@ -36,7 +36,8 @@ std::string SubFilePath(int16_t mode, const std::string& path, const std::string
     std::string base = folder;
     if (!SubPathSeparator(base.back())) base += base.find('\\') != std::string::npos ? '\\' : '/';
     if (mode == 1) return SubPathIsAbsolute(path) ? path : base + path;
-    if (path.size() > base.size() && SubPathKey(path).compare(0, base.size(), SubPathKey(base)) == 0)
+    if (path.size() > base.size() &&
+        SubPathKey(path).compare(0, base.size(), SubPathKey(base)) == 0)
         return path.substr(base.size());
     return path;
 }

@@ -8,8 +8,9 @@ namespace datafile {
 namespace {
 
 const std::vector<std::string>& OldNoHeaderVersions() {
-    static const std::vector<std::string> v = {"Version 1.0", "Version 2.0", "Version 3.0", "Version 3.1",
-                                               "Version 3.5", "Version 3.6", "Version 3.7"};
+    static const std::vector<std::string> v = {"Version 1.0", "Version 2.0", "Version 3.0",
+                                               "Version 3.1", "Version 3.5", "Version 3.6",
+                                               "Version 3.7"};
     return v;
 }
 
@@ -66,13 +67,16 @@ const std::vector<LossBlock>& LossBlocks() {
         {"Version 6.65", {"柱の追加荷重のＧ以外は削除されます"}},
         {"Version 6.70", {"梁受け金物に継ぎ手／仕口（ABC…）を指定た場合削除されます。"}},
         {"Version 6.80", {"スラブ情報は削除されます。"}},
-        {"Version 7.00", {"CEDXMフィル原点情報は削除されます。", "特殊床（その他９～１４）は削除されます。"}},
+        {"Version 7.00",
+         {"CEDXMフィル原点情報は削除されます。", "特殊床（その他９～１４）は削除されます。"}},
         {"Version 7.60",
-         {"梁受け金物の対応梁せい情報は削除されます。", "土台アンカー樹種グループは材種１に変更します。"}},
+         {"梁受け金物の対応梁せい情報は削除されます。",
+          "土台アンカー樹種グループは材種１に変更します。"}},
         {"Version 7.70", {"Ｘ（Ｙ）方向転倒架構始点は削除されます。"}},
         {"Version 8.00",
          {"耐風梁の情報は削除されます。", "梁金物の検定比指定値は削除されます。",
-          "柱の検定比指定値は削除されます。", "柱頭柱脚金物が「なし」の場合「Auto」に変換されます。"}},
+          "柱の検定比指定値は削除されます。",
+          "柱頭柱脚金物が「なし」の場合「Auto」に変換されます。"}},
         {"Version 8.10", {"耐風梁の鉛直等分布荷重情報は削除されます。"}},
     };
     return blocks;
@@ -104,7 +108,9 @@ std::string NormaliseVersionText(const std::string& v) {
     return v;
 }
 
-bool IsOlderDataVersion() { return state().LoadedVersionText < kCurrentVersion; }
+bool IsOlderDataVersion() {
+    return state().LoadedVersionText < kCurrentVersion;
+}
 
 const std::array<WriteFormat, 14>& WriteFormats() {
     static const std::array<WriteFormat, 14> formats{{
@@ -126,9 +132,8 @@ const std::array<WriteFormat, 14>& WriteFormats() {
     return formats;
 }
 
-std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount,
-                                int32_t maxGrid, int16_t slabReinforcementChoice,
-                                int16_t foundationKind) {
+std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount, int32_t maxGrid,
+                                int16_t slabReinforcementChoice, int16_t foundationKind) {
     std::string t;
     bool first = true;
     for (const auto& block : LossBlocks()) {
@@ -142,7 +147,8 @@ std::string OlderFormatLossText(const std::string& versionText, int32_t gridCoun
             t += threshold + " 以前のため";
             std::vector<std::string> lines(block.lines.begin(), block.lines.end());
             if (threshold == "Version 7.60") {
-                if (slabReinforcementChoice == 3) lines.push_back("スラブ配筋 D16はD13に置換されます。");
+                if (slabReinforcementChoice == 3)
+                    lines.push_back("スラブ配筋 D16はD13に置換されます。");
                 lines.push_back("ゾーニング検討ファイル名は削除されます。");
             } else if (threshold == "Version 7.70" && foundationKind == 1) {
                 lines.push_back("布基礎の基礎版面積は削除されます。");

@@ -13,11 +13,11 @@ namespace datafile {
 
 // How a version text is read.
 enum class VersionClass {
-    OldNoHeader,   // may lack the "Z02" header line; old-format notice
-    OldWithHeader, // needs the header line; old-format notice
-    Current,       // needs the header line; no notice
-    Unknown,       // not a version this program wrote, yet not newer: bad format
-    Newer,         // written by a newer program: refused with its own message
+    OldNoHeader,    // may lack the "Z02" header line; old-format notice
+    OldWithHeader,  // needs the header line; old-format notice
+    Current,        // needs the header line; no notice
+    Unknown,        // not a version this program wrote, yet not newer: bad format
+    Newer,          // written by a newer program: refused with its own message
 };
 
 // The 88 accepted version texts, in the order of their classes.
@@ -43,8 +43,7 @@ const std::array<WriteFormat, 14>& WriteFormats();
 
 // The warning shown before saving in an older version: what each format up to versionText
 // cannot hold, and the grid it is cut down to when gridCount is below maxGrid.
-std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount,
-                                int32_t maxGrid, int16_t slabReinforcementChoice,
-                                int16_t foundationKind);
+std::string OlderFormatLossText(const std::string& versionText, int32_t gridCount, int32_t maxGrid,
+                                int16_t slabReinforcementChoice, int16_t foundationKind);
 
 }  // namespace datafile

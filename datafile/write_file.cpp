@@ -25,7 +25,9 @@ std::string BuildHeaderLine(int16_t gridCount, int16_t kind) {
 
 namespace {
 
-bool Beyond(int32_t index, int16_t limit) { return index >= limit; }
+bool Beyond(int32_t index, int16_t limit) {
+    return index >= limit;
+}
 
 // Removes entries of a counted table for which `drop` holds, the last entry moving into the
 // place of a removed one (and being tested next).
@@ -52,27 +54,32 @@ bool RemoveMembersBeyondGrid(int16_t limit) {
     auto& plan = core::plan();
     bool removed = false;
     for (int level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        removed |= RemoveWhere(plan.ColumnTable[level], plan.ColumnCount[level], [&](const core::ColumnRecord& c) {
-            return Beyond(c.X, limit) || Beyond(c.Y, limit);
-        });
-        removed |= RemoveWhere(plan.BeamTable[level], plan.BeamCount[level], [&](const core::BeamRecord& b) {
-            return Beyond(b.StartX, limit) || Beyond(b.EndX, limit) || Beyond(b.StartY, limit) ||
-                   Beyond(b.EndY, limit);
-        });
+        removed |= RemoveWhere(
+            plan.ColumnTable[level], plan.ColumnCount[level],
+            [&](const core::ColumnRecord& c) { return Beyond(c.X, limit) || Beyond(c.Y, limit); });
+        removed |= RemoveWhere(plan.BeamTable[level], plan.BeamCount[level],
+                               [&](const core::BeamRecord& b) {
+                                   return Beyond(b.StartX, limit) || Beyond(b.EndX, limit) ||
+                                          Beyond(b.StartY, limit) || Beyond(b.EndY, limit);
+                               });
     }
     for (int storey = core::kFirstStorey; storey <= core::kLastStorey; ++storey) {
         removed |= RemoveWhere(plan.BearingWallTable[storey], plan.BearingWallCount[storey - 1],
                                [&](const core::BearingWallRecord& w) {
-                                   return Beyond(w.X1, limit) || Beyond(w.X2, limit) || Beyond(w.Y1, limit) ||
-                                          Beyond(w.Y2, limit);
+                                   return Beyond(w.X1, limit) || Beyond(w.X2, limit) ||
+                                          Beyond(w.Y1, limit) || Beyond(w.Y2, limit);
                                });
-        removed |= RemoveWhere(plan.WallTable[storey], plan.WallCount[storey - 1], [&](const core::WallRecord& w) {
-            return Beyond(w.X1, limit) || Beyond(w.X2, limit) || Beyond(w.Y1, limit) || Beyond(w.Y2, limit);
-        });
+        removed |= RemoveWhere(plan.WallTable[storey], plan.WallCount[storey - 1],
+                               [&](const core::WallRecord& w) {
+                                   return Beyond(w.X1, limit) || Beyond(w.X2, limit) ||
+                                          Beyond(w.Y1, limit) || Beyond(w.Y2, limit);
+                               });
     }
-    removed |= RemoveWhere(plan.LineLoadTable, plan.LineLoadCount, [&](const core::LineLoadRecord& l) {
-        return Beyond(l.X1, limit) || Beyond(l.X2, limit) || Beyond(l.Y1, limit) || Beyond(l.Y2, limit);
-    });
+    removed |=
+        RemoveWhere(plan.LineLoadTable, plan.LineLoadCount, [&](const core::LineLoadRecord& l) {
+            return Beyond(l.X1, limit) || Beyond(l.X2, limit) || Beyond(l.Y1, limit) ||
+                   Beyond(l.Y2, limit);
+        });
 
     // Floor cells: a cell spans lines i..i+1, so the last cell of the smaller grid is limit - 2.
     const int32_t ex = static_cast<int32_t>(plan.JoistPanelGrid.Extent(1));
@@ -88,23 +95,27 @@ bool RemoveMembersBeyondGrid(int16_t limit) {
                 removed = true;
             }
 
-    removed |= RemoveWhere(plan.FloorPanelTable, plan.FloorPanelCount, [&](const core::FloorPanelRecord& p) {
-        const int n = p.VertexCount < 0 ? 0 : (p.VertexCount > 5 ? 5 : p.VertexCount);
-        for (int v = 0; v < n; ++v)
-            if (Beyond(p.VertexX[v], limit) || Beyond(p.VertexY[v], limit)) return true;
-        return false;
-    });
+    removed |= RemoveWhere(
+        plan.FloorPanelTable, plan.FloorPanelCount, [&](const core::FloorPanelRecord& p) {
+            const int n = p.VertexCount < 0 ? 0 : (p.VertexCount > 5 ? 5 : p.VertexCount);
+            for (int v = 0; v < n; ++v)
+                if (Beyond(p.VertexX[v], limit) || Beyond(p.VertexY[v], limit)) return true;
+            return false;
+        });
 
     // The outline, the axis bends and the member-check list go with the members: a smaller grid
     // cannot hold them, and left behind they would point at grid lines the file does not have.
-    removed |= RemoveWhere(plan.FloorSegmentTable, plan.FloorSegmentCount, [&](const core::FloorSegmentRecord& s) {
-        return Beyond(s.X1, limit) || Beyond(s.X2, limit) || Beyond(s.Y1, limit) || Beyond(s.Y2, limit);
-    });
+    removed |= RemoveWhere(plan.FloorSegmentTable, plan.FloorSegmentCount,
+                           [&](const core::FloorSegmentRecord& s) {
+                               return Beyond(s.X1, limit) || Beyond(s.X2, limit) ||
+                                      Beyond(s.Y1, limit) || Beyond(s.Y2, limit);
+                           });
     {
         int16_t k = 0;
         while (k < plan.GridBendCount) {
             const core::GridBendRecord& b = plan.GridBends[k];
-            if (Beyond(b.StartX, limit) || Beyond(b.StartY, limit) || Beyond(b.EndX, limit) || Beyond(b.EndY, limit)) {
+            if (Beyond(b.StartX, limit) || Beyond(b.StartY, limit) || Beyond(b.EndX, limit) ||
+                Beyond(b.EndY, limit)) {
                 plan.GridBends[k] = plan.GridBends[plan.GridBendCount - 1];
                 plan.GridBends[plan.GridBendCount - 1] = core::GridBendRecord{};
                 --plan.GridBendCount;
@@ -114,9 +125,11 @@ bool RemoveMembersBeyondGrid(int16_t limit) {
             }
         }
     }
-    removed |= RemoveWhere(plan.CheckBeamList, plan.CheckBeamCount, [&](const core::CheckBeamRecord& c) {
-        return Beyond(c.StartX, limit) || Beyond(c.EndX, limit) || Beyond(c.StartY, limit) || Beyond(c.EndY, limit);
-    });
+    removed |=
+        RemoveWhere(plan.CheckBeamList, plan.CheckBeamCount, [&](const core::CheckBeamRecord& c) {
+            return Beyond(c.StartX, limit) || Beyond(c.EndX, limit) || Beyond(c.StartY, limit) ||
+                   Beyond(c.EndY, limit);
+        });
     return removed;
 }
 

@@ -18,7 +18,8 @@ ResultInvalidationHooks DefaultResultInvalidationHooks() {
 
 EditMessageLogHooks DefaultEditMessageLogHooks() {
     return {.logBeamMessage = [](const std::string& line, int16_t level, int16_t x1, int16_t y1,
-                                 int16_t x2, int16_t y2) { AddCalcMessage(line, 1, level, x1, y1, x2, y2); }};
+                                 int16_t x2,
+                                 int16_t y2) { AddCalcMessage(line, 1, level, x1, y1, x2, y2); }};
 }
 
 EditorDisplayHooks DefaultEditorDisplayHooks() {

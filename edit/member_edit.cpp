@@ -18,7 +18,6 @@ namespace core {
 
 namespace {
 
-
 bool StoreyOk(int16_t storey) {
     return storey >= kFirstStorey && storey <= kLastStorey;
 }
@@ -132,7 +131,8 @@ void RemoveWallLikeEntry(MemberTableKind table, List<Record>& walls, int16_t& co
 void RemoveWallEntry(int16_t storey, int16_t entry, UndoMode undo, bool invalidate) {
     auto& plan = core::plan();
     RemoveWallLikeEntry(MemberTableKind::Wall, plan.WallTable[storey], plan.WallCount[storey - 1],
-                        storey, entry, occ_kind::kWall, undo, editorUndoHooks().saveUndoWall, invalidate);
+                        storey, entry, occ_kind::kWall, undo, editorUndoHooks().saveUndoWall,
+                        invalidate);
 }
 
 void RemoveBearingWallEntry(int16_t storey, int16_t entry, UndoMode undo, bool invalidate) {
@@ -707,7 +707,8 @@ void DeleteMembersInRect(const int16_t& level, int16_t& x1, int16_t& y1, int16_t
             cell.FloorCode = 0;
             cell.ShearStrength = -1;
         }
-    if (editorDisplayHooks().joistCellsCleared) editorDisplayHooks().joistCellsCleared(level, xl, yl, xh, yh);
+    if (editorDisplayHooks().joistCellsCleared)
+        editorDisplayHooks().joistCellsCleared(level, xl, yl, xh, yh);
 
     removeWhere(plan.CheckBeamList, plan.CheckBeamCount, [&](const CheckBeamRecord& r) {
         return r.Level == level && inside(r.StartX, r.StartY, r.EndX, r.EndY);

@@ -16,7 +16,6 @@ namespace core {
 
 namespace {
 
-
 // Line bit along X of each occupancy kind code 1-9 (index 0 unused).
 constexpr int32_t kLineBitX[10] = {0,
                                    occ::kWallX,
@@ -462,7 +461,8 @@ void MarkLevelWalls(int16_t storey, std::vector<RemovedMember>* removed) {
                 ++i;
                 continue;
             }
-            const bool onGrid = MapLineOk(w.X1) && MapLineOk(w.Y1) && MapLineOk(w.X2) && MapLineOk(w.Y2);
+            const bool onGrid =
+                MapLineOk(w.X1) && MapLineOk(w.Y1) && MapLineOk(w.X2) && MapLineOk(w.Y2);
             if (!onGrid || CutStraightMember(storey, w.X1, w.Y1, w.X2, w.Y2, kind, 0) == 0) {
                 ReportRemoved(removed, message, storey, w.X1, w.Y1, w.X2, w.Y2);
                 RemoveShifting(table, count, i);

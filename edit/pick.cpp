@@ -13,7 +13,6 @@ namespace core {
 
 namespace {
 
-
 bool IndexOk(int16_t k, std::span<const int32_t> positions) {
     return k >= 0 && static_cast<std::size_t>(k) < positions.size();
 }

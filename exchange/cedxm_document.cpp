@@ -27,20 +27,28 @@
 namespace exchange {
 
 const std::array<const char*, 17> kCedxmColumnKindNames = {
-    "任意の文字列", "管柱", "通し柱2F", "通し柱3F", "大黒柱", "半柱", "1/4柱", "親柱", "階段柱2F",
-    "階段柱3F", "ポーチ柱", "吊り束", "地束", "束立て", "床束", "床柱", "小屋束"};
+    "任意の文字列", "管柱",   "通し柱2F", "通し柱3F", "大黒柱",   "半柱",
+    "1/4柱",        "親柱",   "階段柱2F", "階段柱3F", "ポーチ柱", "吊り束",
+    "地束",         "束立て", "床束",     "床柱",     "小屋束"};
 const std::array<const char*, 15> kCedxmBeamKindNames = {
-    "任意の文字列", "土台", "大引", "火打土台", "梁", "軒桁", "火打ばり", "母屋",
-    "棟木", "隅木", "谷木", "枕梁", "登り梁", "頭つなぎ", "胴差し"};
+    "任意の文字列", "土台", "大引", "火打土台", "梁",     "軒桁",     "火打ばり", "母屋",
+    "棟木",         "隅木", "谷木", "枕梁",     "登り梁", "頭つなぎ", "胴差し"};
 const std::array<const char*, 5> kCedxmWallKindNames = {"任意の文字列", "全壁", "たれ壁", "腰壁",
                                                         "中壁"};
 
 namespace {
 
-const char* const kSections[7] = {"入力点情報", "ファイル情報", "物件情報", "壁情報",
+const char* const kSections[7] = {"入力点情報", "ファイル情報", "物件情報",    "壁情報",
                                   "構造材情報", "補助部材情報", "耐力要素情報"};
-enum Section { kGridSection, kFileSection, kPropertySection, kWallSection, kMemberSection,
-               kBraceSection, kBearingSection };
+enum Section {
+    kGridSection,
+    kFileSection,
+    kPropertySection,
+    kWallSection,
+    kMemberSection,
+    kBraceSection,
+    kBearingSection
+};
 
 // The concatenated text of every descendant of the node, without recursion (a document from
 // outside may nest as deep as it likes).
@@ -124,7 +132,8 @@ int ReadRecords(const pugi::xml_document& doc, const std::string& xPath, const c
             if (count < std::numeric_limits<int>::max()) ++count;
             continue;
         }
-        if (static_cast<size_t>(count) >= records.size()) records.resize(static_cast<size_t>(count) + 1);
+        if (static_cast<size_t>(count) >= records.size())
+            records.resize(static_cast<size_t>(count) + 1);
         Record& r = records[static_cast<size_t>(count)];
         for (pugi::xml_node child : e.children()) {
             if (child.type() == pugi::node_element) fill(child, r);
@@ -135,8 +144,9 @@ int ReadRecords(const pugi::xml_document& doc, const std::string& xPath, const c
 }
 
 // The grandchildren of a container child by name.
-void ForNamedChildren(pugi::xml_node container,
-                      const std::function<void(const std::string& name, const std::string& text)>& f) {
+void ForNamedChildren(
+    pugi::xml_node container,
+    const std::function<void(const std::string& name, const std::string& text)>& f) {
     for (pugi::xml_node g : container.children()) {
         if (g.type() == pugi::node_element) f(g.name(), NodeText(g));
     }
@@ -169,17 +179,31 @@ void AddMemberHead(pugi::xml_node e, const Record& r) {
 // The same children read back; false when the child is none of them.
 template <class Record>
 bool ReadMemberHead(pugi::xml_node c, Record& r) {
-    if (Is(c, "層")) r.Layer = NodeText(c);
-    else if (Is(c, "ID")) r.Id = NodeText(c);
-    else if (Is(c, "樹種")) r.Species = NodeText(c);
-    else if (Is(c, "等級")) r.Grade = NodeText(c);
-    else if (Is(c, "種類")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.KindCode = t; });
-    else if (Is(c, "形状")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.ShapeCode = t; });
-    else if (Is(c, "寸法")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
-        if (n == "寸法1") r.Size1 = t;
-        else if (n == "寸法2") r.Size2 = t;
-    });
-    else return false;
+    if (Is(c, "層"))
+        r.Layer = NodeText(c);
+    else if (Is(c, "ID"))
+        r.Id = NodeText(c);
+    else if (Is(c, "樹種"))
+        r.Species = NodeText(c);
+    else if (Is(c, "等級"))
+        r.Grade = NodeText(c);
+    else if (Is(c, "種類"))
+        ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+            if (n == "コード") r.KindCode = t;
+        });
+    else if (Is(c, "形状"))
+        ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+            if (n == "コード") r.ShapeCode = t;
+        });
+    else if (Is(c, "寸法"))
+        ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+            if (n == "寸法1")
+                r.Size1 = t;
+            else if (n == "寸法2")
+                r.Size2 = t;
+        });
+    else
+        return false;
     return true;
 }
 
@@ -204,7 +228,8 @@ std::string DeclaredEncoding(const std::string& bytes) {
 bool HasByteOrderMark(const std::string& b) {
     auto at = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
     if (b.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return true;
-    if (b.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) return true;
+    if (b.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF)))
+        return true;
     return false;
 }
 
@@ -277,8 +302,9 @@ bool CEDXM::ReadBytes(const std::string& bytes, CedxmReadError& error) {
         error.column = 1;
         return false;
     }
-    const pugi::xml_parse_result result = impl_->doc.load_buffer_inplace(
-        impl_->text.data(), impl_->text.size(), pugi::parse_default | pugi::parse_declaration, encoding);
+    const pugi::xml_parse_result result =
+        impl_->doc.load_buffer_inplace(impl_->text.data(), impl_->text.size(),
+                                       pugi::parse_default | pugi::parse_declaration, encoding);
     if (result) {
         // Exactly one root element: pugixml also takes a fragment of several.
         int roots = 0;
@@ -298,7 +324,8 @@ bool CEDXM::ReadBytes(const std::string& bytes, CedxmReadError& error) {
     const std::string text = decoded();
     error.code = static_cast<int>(result.status);
     error.reason = result.description();
-    const int64_t offset = std::max<int64_t>(0, std::min<int64_t>(result.offset, static_cast<int64_t>(text.size())));
+    const int64_t offset =
+        std::max<int64_t>(0, std::min<int64_t>(result.offset, static_cast<int64_t>(text.size())));
     error.offset = offset;
     // Line and column of the offset in the parsed text.
     int64_t line = 1;
@@ -327,13 +354,21 @@ int16_t CEDXM::read() {
     const bool opened = file.fault == platform::FileReadFault::None;
     std::string whyNot;
     switch (file.fault) {
-        case platform::FileReadFault::Missing: whyNot = std::strerror(ENOENT); break;
-        case platform::FileReadFault::NotRegular: whyNot = "Not a regular file"; break;
-        case platform::FileReadFault::TooLarge: whyNot = std::strerror(EFBIG); break;
+        case platform::FileReadFault::Missing:
+            whyNot = std::strerror(ENOENT);
+            break;
+        case platform::FileReadFault::NotRegular:
+            whyNot = "Not a regular file";
+            break;
+        case platform::FileReadFault::TooLarge:
+            whyNot = std::strerror(EFBIG);
+            break;
         case platform::FileReadFault::CannotOpen:  // the system's word: "Permission denied"
             whyNot = std::strerror(openErrno != 0 ? openErrno : EACCES);
             break;
-        default: whyNot = std::strerror(EIO); break;
+        default:
+            whyNot = std::strerror(EIO);
+            break;
     }
     if (opened && ReadBytes(file.bytes, lastError_)) return 0;
     if (!opened) {
@@ -344,17 +379,16 @@ int16_t CEDXM::read() {
         lastError_.url = fileName;
     }
     const std::string title = core::app().ProgramTitle;
-    platform::ui().MessageBox("ドキュメントに読み込みに失敗しました。", title, platform::BoxButtons::Ok,
-                              platform::BoxIcon::None);
+    platform::ui().MessageBox("ドキュメントに読み込みに失敗しました。", title,
+                              platform::BoxButtons::Ok, platform::BoxIcon::None);
     const CedxmReadError& e = lastError_;
-    const std::string text = std::string("次の XML ドキュメントの読み込みに失敗しました :") + "次のエラーが原因です :" +
-                             "\r\nエラー番号 # : " + std::to_string(e.code) +
-                             "\r\nエラー原因 # : " + e.reason +
-                             "\r\n行 # : " + std::to_string(e.line) +
-                             "\r\n行位置 : " + std::to_string(e.column) +
-                             "\r\nファイル内の位置 : " + std::to_string(e.offset) +
-                             "\r\nソーステキスト : " + e.sourceText +
-                             "\r\nドキュメントurl : " + e.url;
+    const std::string text =
+        std::string("次の XML ドキュメントの読み込みに失敗しました :") +
+        "次のエラーが原因です :" + "\r\nエラー番号 # : " + std::to_string(e.code) +
+        "\r\nエラー原因 # : " + e.reason + "\r\n行 # : " + std::to_string(e.line) +
+        "\r\n行位置 : " + std::to_string(e.column) +
+        "\r\nファイル内の位置 : " + std::to_string(e.offset) +
+        "\r\nソーステキスト : " + e.sourceText + "\r\nドキュメントurl : " + e.url;
     platform::ui().MessageBox(text, title, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
     return -1;
 }
@@ -366,7 +400,8 @@ void CEDXM::WriteInit() {
     decl.append_attribute("encoding").set_value("Shift_JIS");
     impl_->root = impl_->doc.append_child("CADIF");
     impl_->root.append_attribute("Version").set_value("1.0");
-    for (int i = 0; i < 7; ++i) impl_->sections[static_cast<size_t>(i)] = impl_->root.append_child(kSections[i]);
+    for (int i = 0; i < 7; ++i)
+        impl_->sections[static_cast<size_t>(i)] = impl_->root.append_child(kSections[i]);
 }
 
 std::string CEDXM::SavedBytes() const {
@@ -407,9 +442,12 @@ void CEDXM::writeXMLGridLines(int16_t quadrant, float originX, float originY, fl
     auto lines = [&](const char* name, const std::vector<std::string>& names,
                      const std::vector<float>& positions, int16_t count) {
         pugi::xml_node list = axes.append_child(name);
-        for (int i = 0; i < count && i < static_cast<int>(names.size()) && i < static_cast<int>(positions.size()); ++i) {
+        for (int i = 0; i < count && i < static_cast<int>(names.size()) &&
+                        i < static_cast<int>(positions.size());
+             ++i) {
             pugi::xml_node e = list.append_child("座標");
-            e.append_child(pugi::node_pcdata).set_value(LengthText(positions[static_cast<size_t>(i)]).c_str());
+            e.append_child(pugi::node_pcdata)
+                .set_value(LengthText(positions[static_cast<size_t>(i)]).c_str());
             e.append_attribute("符号").set_value(names[static_cast<size_t>(i)].c_str());
         }
     };
@@ -454,7 +492,8 @@ void CEDXM::writeXMLProperty(float module) {
         pugi::xml_node a = areas.append_child("面積");
         a.append_attribute("階").set_value(IntegerText(i).c_str());
         // FloorAreas holds storeys 1-3; a storey beyond it has no area to write.
-        const float area = i < static_cast<int>(g.FloorAreas.size()) ? g.FloorAreas[static_cast<size_t>(i)] : 0.0f;
+        const float area =
+            i < static_cast<int>(g.FloorAreas.size()) ? g.FloorAreas[static_cast<size_t>(i)] : 0.0f;
         a.append_child(pugi::node_pcdata).set_value(RealText(area).c_str());
     }
     AddLeaf(section, "基本モジュール", LengthText(module));
@@ -497,12 +536,14 @@ void CEDXM::getTorishin(const std::string& xPath, std::array<CedxmOriginEntry, 2
     }
 }
 
-int16_t CEDXM::getGridCoordinate(const std::string& xPath, std::vector<CedxmGridEntry>& entries) const {
+int16_t CEDXM::getGridCoordinate(const std::string& xPath,
+                                 std::vector<CedxmGridEntry>& entries) const {
     pugi::xml_node node = SelectFirst(impl_->doc, PathSteps(xPath), 0);
     if (!node) return 0;
     int16_t count = 0;
     for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element || !Is(child, "座標") || !child.first_attribute()) continue;
+        if (child.type() != pugi::node_element || !Is(child, "座標") || !child.first_attribute())
+            continue;
         if (static_cast<size_t>(count) >= entries.size()) break;
         CedxmGridEntry& entry = entries[static_cast<size_t>(count)];
         for (pugi::xml_attribute a : child.attributes()) {
@@ -525,14 +566,16 @@ int16_t CEDXM::getStructureLevels(const std::string& xPath, std::vector<float>& 
     };
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element || !Is(child, "構造基準レベル")) continue;
-        if (pugi::xml_attribute count = child.attribute("階数")) result = static_cast<int16_t>(integer(count.value()));
+        if (pugi::xml_attribute count = child.attribute("階数"))
+            result = static_cast<int16_t>(integer(count.value()));
         for (pugi::xml_node level : child.children()) {
             if (level.type() != pugi::node_element || !Is(level, "レベル")) continue;
             pugi::xml_attribute storey = level.attribute("階");
             if (!storey) continue;
             const int32_t i = integer(storey.value());
             if (i < 0 || static_cast<size_t>(i) >= levels.size()) continue;
-            levels[static_cast<size_t>(i)] = static_cast<float>(core::ParseNumberOf(NodeText(level)));
+            levels[static_cast<size_t>(i)] =
+                static_cast<float>(core::ParseNumberOf(NodeText(level)));
         }
     }
     return result;
@@ -620,65 +663,112 @@ void CEDXM::writeXMLBeams(const std::vector<CedxmBeamRecord>& records, int count
 }
 
 int CEDXM::getColumns(const std::string& xPath, std::vector<CedxmColumnRecord>& records) const {
-    return ReadRecords<CedxmColumnRecord>(impl_->doc, xPath, "柱材", records, RecordLimit, [](pugi::xml_node c, CedxmColumnRecord& r) {
-        if (ReadMemberHead(c, r)) return;
-        if (Is(c, "回転角度")) r.RotationAngle = NodeText(c);
-        else if (Is(c, "上端")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "Z") r.TopZ = t; });
-        else if (Is(c, "下端")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "Z") r.BottomZ = t; });
-        else if (Is(c, "配置点")) ReadAttribute(c, "点", r.Position);
-        else if (Is(c, "偏心")) {
-            ReadAttribute(c, "X", r.EccentricityX);
-            ReadAttribute(c, "Y", r.EccentricityY);
-        }
-    });
+    return ReadRecords<CedxmColumnRecord>(
+        impl_->doc, xPath, "柱材", records, RecordLimit,
+        [](pugi::xml_node c, CedxmColumnRecord& r) {
+            if (ReadMemberHead(c, r)) return;
+            if (Is(c, "回転角度"))
+                r.RotationAngle = NodeText(c);
+            else if (Is(c, "上端"))
+                ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+                    if (n == "Z") r.TopZ = t;
+                });
+            else if (Is(c, "下端"))
+                ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+                    if (n == "Z") r.BottomZ = t;
+                });
+            else if (Is(c, "配置点"))
+                ReadAttribute(c, "点", r.Position);
+            else if (Is(c, "偏心")) {
+                ReadAttribute(c, "X", r.EccentricityX);
+                ReadAttribute(c, "Y", r.EccentricityY);
+            }
+        });
 }
 
 int CEDXM::getBeams(const std::string& xPath, std::vector<CedxmBeamRecord>& records) const {
-    return ReadRecords<CedxmBeamRecord>(impl_->doc, xPath, "横架材", records, RecordLimit, [](pugi::xml_node c, CedxmBeamRecord& r) {
-        if (ReadMemberHead(c, r)) return;
-        if (Is(c, "始端3D")) ReadAttribute(c, "点", r.StartPoint);
-        else if (Is(c, "終端3D")) ReadAttribute(c, "点", r.EndPoint);
-    });
+    return ReadRecords<CedxmBeamRecord>(impl_->doc, xPath, "横架材", records, RecordLimit,
+                                        [](pugi::xml_node c, CedxmBeamRecord& r) {
+                                            if (ReadMemberHead(c, r)) return;
+                                            if (Is(c, "始端3D"))
+                                                ReadAttribute(c, "点", r.StartPoint);
+                                            else if (Is(c, "終端3D"))
+                                                ReadAttribute(c, "点", r.EndPoint);
+                                        });
 }
 
 int CEDXM::getWalls(const std::string& xPath, std::vector<CedxmWallRecord>& records) const {
-    return ReadRecords<CedxmWallRecord>(impl_->doc, xPath, "壁", records, RecordLimit, [](pugi::xml_node c, CedxmWallRecord& r) {
-        if (Is(c, "層")) r.Layer = NodeText(c);
-        else if (Is(c, "ID")) r.Id = NodeText(c);
-        else if (Is(c, "種類")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.KindCode = t; });
-        else if (Is(c, "壁区分")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "コード") r.WallClassCode = t; });
-        else if (Is(c, "線分2D")) ReadAttribute(c, "始点終点", r.Segment);
-    });
+    return ReadRecords<CedxmWallRecord>(
+        impl_->doc, xPath, "壁", records, RecordLimit, [](pugi::xml_node c, CedxmWallRecord& r) {
+            if (Is(c, "層"))
+                r.Layer = NodeText(c);
+            else if (Is(c, "ID"))
+                r.Id = NodeText(c);
+            else if (Is(c, "種類"))
+                ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+                    if (n == "コード") r.KindCode = t;
+                });
+            else if (Is(c, "壁区分"))
+                ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+                    if (n == "コード") r.WallClassCode = t;
+                });
+            else if (Is(c, "線分2D"))
+                ReadAttribute(c, "始点終点", r.Segment);
+        });
 }
 
 int CEDXM::getBraces(const std::string& xPath, std::vector<CedxmBraceRecord>& records) const {
-    return ReadRecords<CedxmBraceRecord>(impl_->doc, xPath, "補助部材", records, RecordLimit, [](pugi::xml_node c, CedxmBraceRecord& r) {
-        if (Is(c, "層")) r.Layer = NodeText(c);
-        else if (Is(c, "ID")) r.Id = NodeText(c);
-        else if (Is(c, "樹種")) r.Species = NodeText(c);
-        else if (Is(c, "等級")) r.Grade = NodeText(c);
-        else if (Is(c, "種類")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
-            if (n == "コード") r.KindCode = t;
-            else if (n == "名称") r.KindName = t;
+    return ReadRecords<CedxmBraceRecord>(
+        impl_->doc, xPath, "補助部材", records, RecordLimit,
+        [](pugi::xml_node c, CedxmBraceRecord& r) {
+            if (Is(c, "層"))
+                r.Layer = NodeText(c);
+            else if (Is(c, "ID"))
+                r.Id = NodeText(c);
+            else if (Is(c, "樹種"))
+                r.Species = NodeText(c);
+            else if (Is(c, "等級"))
+                r.Grade = NodeText(c);
+            else if (Is(c, "種類"))
+                ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+                    if (n == "コード")
+                        r.KindCode = t;
+                    else if (n == "名称")
+                        r.KindName = t;
+                });
+            else if (Is(c, "寸法"))
+                ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+                    if (n == "寸法1")
+                        r.Size1 = t;
+                    else if (n == "寸法2")
+                        r.Size2 = t;
+                });
+            else if (Is(c, "筋かい"))
+                ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
+                    if (n == "筋かい上端点") r.BraceTopPoint = t;
+                });
+            else if (Is(c, "始点3D"))
+                ReadAttribute(c, "点", r.StartPoint);
+            else if (Is(c, "終点3D"))
+                ReadAttribute(c, "点", r.EndPoint);
         });
-        else if (Is(c, "寸法")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) {
-            if (n == "寸法1") r.Size1 = t;
-            else if (n == "寸法2") r.Size2 = t;
-        });
-        else if (Is(c, "筋かい")) ForNamedChildren(c, [&](const std::string& n, const std::string& t) { if (n == "筋かい上端点") r.BraceTopPoint = t; });
-        else if (Is(c, "始点3D")) ReadAttribute(c, "点", r.StartPoint);
-        else if (Is(c, "終点3D")) ReadAttribute(c, "点", r.EndPoint);
-    });
 }
 
-int CEDXM::getBearingWalls(const std::string& xPath, std::vector<CedxmBearingWallRecord>& records) const {
-    return ReadRecords<CedxmBearingWallRecord>(impl_->doc, xPath, "耐力壁", records, RecordLimit, [](pugi::xml_node c, CedxmBearingWallRecord& r) {
-        if (Is(c, "層")) r.Layer = NodeText(c);
-        else if (Is(c, "ID")) r.Id = NodeText(c);
-        else if (Is(c, "種別")) r.Kind = NodeText(c);
-        else if (Is(c, "壁倍率")) r.WallMultiplier = NodeText(c);
-        else if (Is(c, "線分2D")) ReadAttribute(c, "始点終点", r.Segment);
-    });
+int CEDXM::getBearingWalls(const std::string& xPath,
+                           std::vector<CedxmBearingWallRecord>& records) const {
+    return ReadRecords<CedxmBearingWallRecord>(impl_->doc, xPath, "耐力壁", records, RecordLimit,
+                                               [](pugi::xml_node c, CedxmBearingWallRecord& r) {
+                                                   if (Is(c, "層"))
+                                                       r.Layer = NodeText(c);
+                                                   else if (Is(c, "ID"))
+                                                       r.Id = NodeText(c);
+                                                   else if (Is(c, "種別"))
+                                                       r.Kind = NodeText(c);
+                                                   else if (Is(c, "壁倍率"))
+                                                       r.WallMultiplier = NodeText(c);
+                                                   else if (Is(c, "線分2D"))
+                                                       ReadAttribute(c, "始点終点", r.Segment);
+                                               });
 }
 
 int parseBeamPoints(std::vector<CedxmBeamRecord>& records, int count) {

@@ -24,7 +24,7 @@ std::string IntegerText(int v);
 // ---- Records ----
 
 struct CedxmGridEntry {
-    std::string Name;  // attribute 符号
+    std::string Name;    // attribute 符号
     float Position = 0;  // mm
     std::string Text;    // the position as written, for conversions in double precision
 };
@@ -70,13 +70,13 @@ struct CedxmOriginEntry {
 
 // What `read` found wrong with a file. `ok` false: the other fields tell why.
 struct CedxmReadError {
-    int code = 0;             // parser status; 0 none
-    std::string reason;       // the parser's description
-    int64_t line = 0;         // from 1
-    int64_t column = 0;       // from 1
-    int64_t offset = 0;       // in the text as parsed
-    std::string sourceText;   // the line that holds the fault
-    std::string url;          // the path
+    int code = 0;            // parser status; 0 none
+    std::string reason;      // the parser's description
+    int64_t line = 0;        // from 1
+    int64_t column = 0;      // from 1
+    int64_t offset = 0;      // in the text as parsed
+    std::string sourceText;  // the line that holds the fault
+    std::string url;         // the path
 };
 
 // Kind names of the format (the 種類 codes), for the import's log lines.
@@ -141,7 +141,8 @@ class CEDXM {
     int getColumns(const std::string& xPath, std::vector<CedxmColumnRecord>& records) const;
     int getBraces(const std::string& xPath, std::vector<CedxmBraceRecord>& records) const;
     int getWalls(const std::string& xPath, std::vector<CedxmWallRecord>& records) const;
-    int getBearingWalls(const std::string& xPath, std::vector<CedxmBearingWallRecord>& records) const;
+    int getBearingWalls(const std::string& xPath,
+                        std::vector<CedxmBearingWallRecord>& records) const;
     int getBeams(const std::string& xPath, std::vector<CedxmBeamRecord>& records) const;
 
   private:

@@ -42,7 +42,8 @@ std::array<int, 6> ClockNow() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 std::string TimberName(int kind) {
@@ -87,8 +88,9 @@ void ResetCedxmExportState() {
 
 std::string GuidText(const std::array<uint8_t, 16>& b) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+    std::snprintf(buf, sizeof buf,
+                  "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
                   b[14], b[15]);
     return buf;
 }
@@ -166,7 +168,8 @@ void ComputeOriginOffsets() {
         // Every match counts, so with two equal labels the later line decides.
         for (int k = 1; k <= p.UsedGridExtent[static_cast<size_t>(d)]; ++k) {
             if (p.GridLabels(d, k) == o.Label)
-                offset[static_cast<size_t>(d)] = o.Coordinate - static_cast<float>(p.GridPositions(d, k)) / 100.0f;
+                offset[static_cast<size_t>(d)] =
+                    o.Coordinate - static_cast<float>(p.GridPositions(d, k)) / 100.0f;
         }
     }
 }
@@ -182,14 +185,15 @@ void ExportGridLines(CEDXM& doc) {
             const std::string& label = p.GridLabels(d, k);
             if (label.empty()) continue;
             names[static_cast<size_t>(d)].push_back(label);
-            positions[static_cast<size_t>(d)].push_back(static_cast<float>(p.GridPositions(d, k)) / 100.0f +
+            positions[static_cast<size_t>(d)].push_back(static_cast<float>(p.GridPositions(d, k)) /
+                                                            100.0f +
                                                         offset[static_cast<size_t>(d)]);
         }
     }
     const float module = static_cast<float>(p.GridModule) / 100.0f;
-    doc.writeXMLGridLines(1, origin[0].Coordinate, origin[1].Coordinate, module, module, names[0], positions[0],
-                          static_cast<int16_t>(names[0].size()), names[1], positions[1],
-                          static_cast<int16_t>(names[1].size()));
+    doc.writeXMLGridLines(1, origin[0].Coordinate, origin[1].Coordinate, module, module, names[0],
+                          positions[0], static_cast<int16_t>(names[0].size()), names[1],
+                          positions[1], static_cast<int16_t>(names[1].size()));
 }
 
 void ExportWalls(CEDXM& doc, const std::array<bool, 9>& levels) {
@@ -219,7 +223,8 @@ void ExportWalls(CEDXM& doc, const std::array<bool, 9>& levels) {
         for (int16_t k = 0; k < p.BearingWallCount[s - 1]; ++k) {
             const core::BearingWallRecord& w = p.BearingWallTable[s][k];
             if (w.Deleted != 0) continue;
-            add(s, w.X1, w.Y1, w.X2, w.Y2, w.SideCode != 0 ? "3" : (w.ShinkabeFlag != 0 ? "1" : "2"));
+            add(s, w.X1, w.Y1, w.X2, w.Y2,
+                w.SideCode != 0 ? "3" : (w.ShinkabeFlag != 0 ? "1" : "2"));
         }
     }
     doc.writeXMLWalls(records, static_cast<int>(records.size()));
@@ -288,7 +293,8 @@ void ExportHorizontalMembers(CEDXM& doc, const std::array<bool, 9>& levels) {
     for (int L = 0; L <= 8; ++L) {
         if (!levels[static_cast<size_t>(L)]) continue;
         std::vector<calc::BeamSpanRecord> work;
-        for (int16_t k = 0; k < design.BeamSpanCount[L]; ++k) work.push_back(design.BeamSpanTable[L][k]);
+        for (int16_t k = 0; k < design.BeamSpanCount[L]; ++k)
+            work.push_back(design.BeamSpanTable[L][k]);
         if (opt.WithSillsAndStruts != 0) {
             for (int16_t b = 0; b < p.BeamCount[L]; ++b) {
                 const core::BeamRecord& beam = p.BeamTable[L][b];
@@ -310,7 +316,8 @@ void ExportHorizontalMembers(CEDXM& doc, const std::array<bool, 9>& levels) {
                 kind = b.Kind;
                 x1 = b.StartX, y1 = b.StartY, x2 = b.EndX, y2 = b.EndY;
                 width = b.Width, depth = b.Depth, beamGrade = b.Grade;
-            } else if ((w.SourceTable == calc::span_source::kBearingWall || w.SourceTable == calc::span_source::kWall) &&
+            } else if ((w.SourceTable == calc::span_source::kBearingWall ||
+                        w.SourceTable == calc::span_source::kWall) &&
                        L >= 1 && L <= 4) {
                 const bool bearing = w.SourceTable == calc::span_source::kBearingWall;
                 const int16_t count = bearing ? p.BearingWallCount[L - 1] : p.WallCount[L - 1];
@@ -423,7 +430,8 @@ void ExportBearingWalls(CEDXM& doc, const std::array<bool, 9>& levels) {
 
 bool ExportCedxm(const std::string& path, std::string& error) {
     auto& a = core::app();
-    if (a.MessageWindowOpen != 0) core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
+    if (a.MessageWindowOpen != 0)
+        core::workWindowHooks().UnloadWindow(core::WorkWindow::MessageForm);
     core::NormaliseDiagonalWalls();
     const std::array<bool, 9> levels = ExportedLevels();
     // Flags the windows left pending are not the preparation's own.
@@ -461,7 +469,8 @@ bool ExportCedxm(const std::string& path, std::string& error) {
 
 void ExportCedxmLogged(const std::string& path) {
     std::string error;
-    if (!ExportCedxm(path, error)) core::AddMessageLine("CEDXM ファイルを書き込めませんでした。" + error);
+    if (!ExportCedxm(path, error))
+        core::AddMessageLine("CEDXM ファイルを書き込めませんでした。" + error);
 }
 
 }  // namespace exchange

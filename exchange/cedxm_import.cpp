@@ -59,7 +59,8 @@ std::optional<int32_t> ToHundredths(double mm) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
-std::string BraceLean(const std::array<int32_t, 3>& s, const std::array<int32_t, 3>& e, int16_t topCode) {
+std::string BraceLean(const std::array<int32_t, 3>& s, const std::array<int32_t, 3>& e,
+                      int16_t topCode) {
     bool mirror = false;
     if (s[0] == e[0]) {
         mirror = s[1] > e[1];
@@ -81,11 +82,16 @@ std::string BraceLean(const std::array<int32_t, 3>& s, const std::array<int32_t,
 int16_t BraceClass(int32_t width, int32_t thickness) {
     if (width != 90) return 0;
     switch (thickness) {
-        case 15: return 1;
-        case 30: return 2;
-        case 45: return 3;
-        case 90: return 4;
-        default: return 0;
+        case 15:
+            return 1;
+        case 30:
+            return 2;
+        case 45:
+            return 3;
+        case 90:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -196,9 +202,10 @@ int16_t GridIndex(int d, int32_t position) {
 void Offer(const std::array<int32_t, 3>& p) {
     auto& st = importState();
     for (int d = 0; d <= 1; ++d) {
-        if (!st.Collectors[static_cast<size_t>(d)].add(p[static_cast<size_t>(d)], "") && st.Refusal.empty())
-            st.Refusal = std::string(d == 0 ? "X" : "Y") + "方向のグリッド位置の数が" + std::to_string(kMaxCollectorEntries) +
-                         "を超えます。";
+        if (!st.Collectors[static_cast<size_t>(d)].add(p[static_cast<size_t>(d)], "") &&
+            st.Refusal.empty())
+            st.Refusal = std::string(d == 0 ? "X" : "Y") + "方向のグリッド位置の数が" +
+                         std::to_string(kMaxCollectorEntries) + "を超えます。";
     }
 }
 
@@ -218,12 +225,13 @@ std::string CoordinateText(const std::array<int32_t, 3>& p) {
 std::string ConvertedCoordinateText(const std::array<int32_t, 3>& p) {
     return "(" + ConvertedMm(0, p[0]) + "," + ConvertedMm(1, p[1]) + ")";
 }
-std::string SegmentCoordinateText(const std::array<int32_t, 3>& a, const std::array<int32_t, 3>& b) {
+std::string SegmentCoordinateText(const std::array<int32_t, 3>& a,
+                                  const std::array<int32_t, 3>& b) {
     return "(" + Mm(a[0]) + "," + Mm(a[1]) + " " + Mm(b[0]) + "," + Mm(b[1]) + ")";
 }
 std::string ConvertedSegmentText(const std::array<int32_t, 3>& a, const std::array<int32_t, 3>& b) {
-    return "(" + ConvertedMm(0, a[0]) + "," + ConvertedMm(1, a[1]) + " " + ConvertedMm(0, b[0]) + "," +
-           ConvertedMm(1, b[1]) + ")";
+    return "(" + ConvertedMm(0, a[0]) + "," + ConvertedMm(1, a[1]) + " " + ConvertedMm(0, b[0]) +
+           "," + ConvertedMm(1, b[1]) + ")";
 }
 std::string GridPointText(int16_t x, int16_t y) {
     const auto& p = core::plan();
@@ -231,7 +239,8 @@ std::string GridPointText(int16_t x, int16_t y) {
 }
 std::string GridSegmentText(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const auto& p = core::plan();
-    return "(" + p.GridNames(0, x1) + "," + p.GridNames(1, y1) + " " + p.GridNames(0, x2) + "," + p.GridNames(1, y2) + ")";
+    return "(" + p.GridNames(0, x1) + "," + p.GridNames(1, y1) + " " + p.GridNames(0, x2) + "," +
+           p.GridNames(1, y2) + ")";
 }
 std::string StoreyName(int s) {
     return s >= 0 && s <= 4 ? core::plan().StoreyNames[s] : std::string();
@@ -275,9 +284,11 @@ void CollectSpeciesName(const std::string& text) {
     bool cut = false;
     const std::string key = SpeciesKey(text, cut);
     if (cut) st.SpeciesNameCut = true;
-    if (std::find(st.SpeciesNames.begin(), st.SpeciesNames.end(), key) != st.SpeciesNames.end()) return;
+    if (std::find(st.SpeciesNames.begin(), st.SpeciesNames.end(), key) != st.SpeciesNames.end())
+        return;
     if (static_cast<int>(st.SpeciesNames.size()) >= kMaxSpecies) {
-        if (st.Refusal.empty()) st.Refusal = "樹種の数が" + std::to_string(kMaxSpecies) + "を超えます。";
+        if (st.Refusal.empty())
+            st.Refusal = "樹種の数が" + std::to_string(kMaxSpecies) + "を超えます。";
         return;
     }
     st.SpeciesNames.push_back(key);
@@ -353,7 +364,12 @@ ColumnKind ColumnKindOf(int code, int layer) {
     ColumnKind k;
     if (!cedxmSettings().ColumnKindFilter[static_cast<size_t>(code)]) return k;
     switch (code) {
-        case 5: case 6: case 7: case 11: case 12: case 13:
+        case 5:
+        case 6:
+        case 7:
+        case 11:
+        case 12:
+        case 13:
             return k;
         case 14:
             if (layer != 0) return k;
@@ -384,7 +400,9 @@ template <class Record>
 bool WithinElementBound(int count, const char* what) {
     if (count <= kMaxMemberElements) return true;
     auto& st = importState();
-    if (st.Refusal.empty()) st.Refusal = std::string(what) + "の数が" + std::to_string(kMaxMemberElements) + "を超えます。";
+    if (st.Refusal.empty())
+        st.Refusal =
+            std::string(what) + "の数が" + std::to_string(kMaxMemberElements) + "を超えます。";
     return false;
 }
 
@@ -430,32 +448,41 @@ void ImportColumns(const CEDXM& doc, Mode mode, bool offer) {
         if (*code == 16) {
             const float bottom = static_cast<float>(core::ParseNumberOf(r.BottomZ));
             if (StrutAboveLevel(layer, bottom)) {
-                const float level = layer >= 0 && layer <= 10 ? importState().StructureLevels[static_cast<size_t>(layer)] : 0.0f;
+                const float level = layer >= 0 && layer <= 10
+                                        ? importState().StructureLevels[static_cast<size_t>(layer)]
+                                        : 0.0f;
                 QueueLogLine("\t\t" + element + "床レベルが合わないので変換しません。", false);
-                QueueLogLine("\t\t下端Z=" + r.BottomZ + " 構造基準レベル=" + RealText(level) + " 許容レベル差=" +
-                                 std::to_string(cedxmSettings().StrutLevelTolerance),
-                             false);
+                QueueLogLine(
+                    "\t\t下端Z=" + r.BottomZ + " 構造基準レベル=" + RealText(level) +
+                        " 許容レベル差=" + std::to_string(cedxmSettings().StrutLevelTolerance),
+                    false);
                 FlushLogLines(30);
                 continue;
             }
         }
         const double s1 = core::ParseNumberOf(r.Size1), s2 = core::ParseNumberOf(r.Size2);
-        const float sizeCm = static_cast<float>(std::clamp(std::min(s1, s2), -99999.0, 99999.0) / 10.0);
+        const float sizeCm =
+            static_cast<float>(std::clamp(std::min(s1, s2), -99999.0, 99999.0) / 10.0);
         int level = 0;
         bool previous = true;
         for (int p = 0; p < kind.spanned; ++p) {
             const int16_t at = static_cast<int16_t>(kind.level + p);
             const bool attempt = p == 0 || (at <= 4 && previous);
-            const bool added = attempt && core::AddColumnOrStrut(at, x, y, sizeCm, std::max<int16_t>(grade, 0),
-                                                                 p == 0 ? 0 : 1, link) == 0;
+            const bool added =
+                attempt && core::AddColumnOrStrut(at, x, y, sizeCm, std::max<int16_t>(grade, 0),
+                                                  p == 0 ? 0 : 1, link) == 0;
             const std::string head = p == 0 ? element : Blanks(element);
             if (added) {
-                QueueLogLine("\t\t" + head + StoreyLabel(at) + GridPointText(x, y) + "に" + kind.word + "を追加", false);
+                QueueLogLine("\t\t" + head + StoreyLabel(at) + GridPointText(x, y) + "に" +
+                                 kind.word + "を追加",
+                             false);
                 level = 0;
                 previous = true;
                 continue;
             }
-            QueueLogLine("\t\t" + head + StoreyLabel(at) + GridPointText(x, y) + " 他部材と干渉し、変換出来ません。", false);
+            QueueLogLine("\t\t" + head + StoreyLabel(at) + GridPointText(x, y) +
+                             " 他部材と干渉し、変換出来ません。",
+                         false);
             level = 30;
             break;
         }
@@ -476,7 +503,8 @@ void LogPieces(const std::string& head, int16_t pieces, const char* added, int r
         const auto& p = core::plan();
         for (int16_t k = 1; k <= pieces; ++k) {
             const core::Piece& piece = p.PieceList[k];
-            QueueLogLine("\t\t" + GridSegmentText(piece.X1, piece.Y1, piece.X2, piece.Y2) + added, false);
+            QueueLogLine("\t\t" + GridSegmentText(piece.X1, piece.Y1, piece.X2, piece.Y2) + added,
+                         false);
         }
         FlushLogLines(0);
         return;
@@ -523,14 +551,17 @@ void ImportWalls(const CEDXM& doc, Mode mode) {
         const int16_t x1 = GridIndex(0, a[0]), y1 = GridIndex(1, a[1]);
         const int16_t x2 = GridIndex(0, b[0]), y2 = GridIndex(1, b[1]);
         if (x1 == 0 || y1 == 0 || x2 == 0 || y2 == 0) {
-            QueueLogLine("\t\t" + StoreyName(storey) + SegmentCoordinateText(a, b) + "変換前座標", false);
+            QueueLogLine("\t\t" + StoreyName(storey) + SegmentCoordinateText(a, b) + "変換前座標",
+                         false);
             QueueLogLine("\t\t    " + ConvertedSegmentText(a, b) + "変換後座標", false);
             QueueLogLine("\t\tグリッドに載らないので変換しません。", false);
             FlushLogLines(30);
             continue;
         }
-        const int16_t pieces = core::AddWall(static_cast<int16_t>(storey), x1, y1, x2, y2, 0, LinkText(element, r.Id));
-        LogPieces("\t\t" + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2), pieces, "に壁を追加", 10);
+        const int16_t pieces =
+            core::AddWall(static_cast<int16_t>(storey), x1, y1, x2, y2, 0, LinkText(element, r.Id));
+        LogPieces("\t\t" + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2), pieces,
+                  "に壁を追加", 10);
     }
 }
 
@@ -547,21 +578,30 @@ BeamKind BeamKindOf(int code, int layer) {
     if (!cedxmSettings().BeamKindFilter[static_cast<size_t>(code)]) return k;
     if (L < 0 || L > 4) return k;
     switch (code) {
-        case 0: case 4: case 5: case 13: case 14:
+        case 0:
+        case 4:
+        case 5:
+        case 13:
+        case 14:
             k = {true, core::beam_kind::kGeneral, static_cast<int16_t>(L), false};
             break;
-        case 1: case 2:
+        case 1:
+        case 2:
             if (layer != 1) {
                 k.notFirstLayer = true;
                 return k;
             }
             k = {true, code == 1 ? core::beam_kind::kSill : core::beam_kind::kGeneral, 0, false};
             break;
-        case 7: case 8: case 9: case 10: case 12:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
             // Roof framing lies above storey 層 - 1; on 層 1 there is none.
             if (L < 1) return k;
-            k = {true, code <= 8 ? core::beam_kind::kGeneral : core::beam_kind::kSecondary, static_cast<int16_t>(L + 4),
-                 false};
+            k = {true, code <= 8 ? core::beam_kind::kGeneral : core::beam_kind::kSecondary,
+                 static_cast<int16_t>(L + 4), false};
             break;
         default:
             break;
@@ -597,7 +637,8 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
     int count = doc.getBeams("/CADIF/構造材情報", records);
     if (!WithinElementBound<CedxmBeamRecord>(count, "横架材")) return;
     count = parseBeamPoints(records, count);
-    std::vector<std::array<int32_t, 3>> starts(static_cast<size_t>(count)), ends(static_cast<size_t>(count));
+    std::vector<std::array<int32_t, 3>> starts(static_cast<size_t>(count)),
+        ends(static_cast<size_t>(count));
     std::vector<bool> valid(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         CedxmBeamRecord& r = records[static_cast<size_t>(i)];
@@ -624,7 +665,8 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
         const BeamKind kind = BeamKindOf(*code, layer);
         const bool straight = a && b && ((*a)[0] == (*b)[0] || (*a)[1] == (*b)[1]);
         const bool oblique = a && b && !straight;
-        const bool accepted = kind.target && (straight || (oblique && kind.level > importState().StoreyCount));
+        const bool accepted =
+            kind.target && (straight || (oblique && kind.level > importState().StoreyCount));
         if (mode == Mode::Collect) {
             if (!accepted) continue;
             CollectSpeciesName(r.Species);
@@ -637,12 +679,15 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
         const std::string element = ElementText(*code, kCedxmBeamKindNames);
         QueueLogLine("\tID = " + IdText(r.Id), true);
         if (!kind.target) {
-            QueueLogLine("\t\t" + element + (kind.notFirstLayer ? "層１以外は" : "") + "読み込み対象部材ではありません。", false);
+            QueueLogLine("\t\t" + element + (kind.notFirstLayer ? "層１以外は" : "") +
+                             "読み込み対象部材ではありません。",
+                         false);
             FlushLogLines(0);
             continue;
         }
         const int L = layer - 1;
-        const std::string label = StoreyName(L) + "(" + calc::driver().BeamLevelFloorNames[kind.level] + ")";
+        const std::string label =
+            StoreyName(L) + "(" + calc::driver().BeamLevelFloorNames[kind.level] + ")";
         if (!accepted) {
             QueueLogLine("\t\t" + element + "対応出来ない斜め材です。", false);
             FlushLogLines(30);
@@ -652,7 +697,8 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
         const int16_t x2 = GridIndex(0, (*b)[0]), y2 = GridIndex(1, (*b)[1]);
         if (x1 == 0 || y1 == 0 || x2 == 0 || y2 == 0) {
             QueueLogLine("\t\t" + label + SegmentCoordinateText(*a, *b) + "変換前座標", false);
-            QueueLogLine("\t\t" + Blanks(label) + ConvertedSegmentText(*a, *b) + "変換後座標", false);
+            QueueLogLine("\t\t" + Blanks(label) + ConvertedSegmentText(*a, *b) + "変換後座標",
+                         false);
             QueueLogLine("\t\tグリッドに載らないので変換しません。", false);
             FlushLogLines(30);
             continue;
@@ -661,9 +707,11 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
         if (grade < 0) core::ShowFatalError(1710);
         const int16_t width = Integer16(r.Size1).value_or(0);
         const int16_t depth = Integer16(r.Size2).value_or(0);
-        const int16_t pieces = core::AddBeam(kind.level, x1, y1, x2, y2, oblique ? core::beam_kind::kSecondary : kind.kind,
-                                             std::max<int16_t>(grade, 0), width, depth, LinkText(element, r.Id));
-        LogPieces("\t\t" + element + label + GridSegmentText(x1, y1, x2, y2), pieces, "に梁を追加", 30);
+        const int16_t pieces = core::AddBeam(
+            kind.level, x1, y1, x2, y2, oblique ? core::beam_kind::kSecondary : kind.kind,
+            std::max<int16_t>(grade, 0), width, depth, LinkText(element, r.Id));
+        LogPieces("\t\t" + element + label + GridSegmentText(x1, y1, x2, y2), pieces, "に梁を追加",
+                  30);
     }
 }
 
@@ -711,7 +759,9 @@ void ImportBraces(const CEDXM& doc, Mode mode) {
             }
             const bool onGrid = x1 != 0 && y1 != 0 && x2 != 0 && y2 != 0;
             if (pass == 0) {
-                if (onGrid) core::AddBearingWall(static_cast<int16_t>(storey), x1, y1, x2, y2, 0, 0, 0, 0, 0, 0, "");
+                if (onGrid)
+                    core::AddBearingWall(static_cast<int16_t>(storey), x1, y1, x2, y2, 0, 0, 0, 0,
+                                         0, 0, "");
                 continue;
             }
             std::string status;
@@ -732,11 +782,13 @@ void ImportBraces(const CEDXM& doc, Mode mode) {
                     status = "他部材と干渉し、変換出来ません。";
                 } else {
                     const std::string lean = BraceLean(*a, *b, top);
-                    QueueLogLine("\t\t" + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2) + "に筋かい[" + lean + "(" +
-                                     std::to_string(thickness) + "x" + std::to_string(90) + ")]を追加",
+                    QueueLogLine("\t\t" + StoreyName(storey) + GridSegmentText(x1, y1, x2, y2) +
+                                     "に筋かい[" + lean + "(" + std::to_string(thickness) + "x" +
+                                     std::to_string(90) + ")]を追加",
                                  false);
                     auto& list = found[static_cast<size_t>(storey)];
-                    if (list.size() <= static_cast<size_t>(wall)) list.resize(static_cast<size_t>(wall) + 1);
+                    if (list.size() <= static_cast<size_t>(wall))
+                        list.resize(static_cast<size_t>(wall) + 1);
                     BraceEntry& e = list[static_cast<size_t>(wall)][lean == "N" ? 0 : 1];
                     // A brace that is not 90 wide has no class: it counts as no bracing.
                     e.thickness = width == 90 ? thickness : 0;
@@ -750,7 +802,8 @@ void ImportBraces(const CEDXM& doc, Mode mode) {
             }
             const std::array<int32_t, 3> pa = a.value_or(std::array<int32_t, 3>{});
             const std::array<int32_t, 3> pb = b.value_or(std::array<int32_t, 3>{});
-            QueueLogLine("\t\t" + StoreyName(storey) + SegmentCoordinateText(pa, pb) + "変換前座標", false);
+            QueueLogLine("\t\t" + StoreyName(storey) + SegmentCoordinateText(pa, pb) + "変換前座標",
+                         false);
             QueueLogLine("\t\t    " + ConvertedSegmentText(pa, pb) + "変換後座標", false);
             QueueLogLine("\t\t" + status, false);
             FlushLogLines(30);
@@ -759,7 +812,8 @@ void ImportBraces(const CEDXM& doc, Mode mode) {
     if (mode == Mode::Collect) return;
     for (int s = 1; s <= 4; ++s) {
         const auto& list = found[static_cast<size_t>(s)];
-        for (size_t k = 0; k < list.size() && static_cast<int16_t>(k) < plan.BearingWallCount[s - 1]; ++k) {
+        for (size_t k = 0;
+             k < list.size() && static_cast<int16_t>(k) < plan.BearingWallCount[s - 1]; ++k) {
             const BraceEntry& n = list[k][0];
             const BraceEntry& z = list[k][1];
             if (!n.present && !z.present) continue;
@@ -770,7 +824,8 @@ void ImportBraces(const CEDXM& doc, Mode mode) {
                 if (n.thickness != z.thickness) {
                     QueueLogLine("\tID = " + IdText(n.id) + " , " + IdText(z.id), true);
                     QueueLogLine("\t\t" + StoreyName(s) + GridSegmentText(w.X1, w.Y1, w.X2, w.Y2) +
-                                     "Ｘ筋かい種別が異なるので小さい方[" + std::to_string(thickness) + "]としました。",
+                                     "Ｘ筋かい種別が異なるので小さい方[" +
+                                     std::to_string(thickness) + "]としました。",
                                  false);
                     FlushLogLines(30);
                 }
@@ -788,13 +843,14 @@ void ImportBraces(const CEDXM& doc, Mode mode) {
     }
 }
 
-bool SegmentCovers(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2, int16_t wx1, int16_t wy1, int16_t wx2,
-                   int16_t wy2) {
+bool SegmentCovers(int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2, int16_t wx1, int16_t wy1,
+                   int16_t wx2, int16_t wy2) {
     const auto& p = core::plan();
     auto pos = [&](int d, int16_t k) { return p.GridPositions(d, k); };
     if (sx1 == sx2) {
         if (wx1 != sx1 || wx2 != sx1) return false;
-        return pos(1, std::min(wy1, wy2)) >= pos(1, sy1) && pos(1, std::max(wy1, wy2)) <= pos(1, sy2);
+        return pos(1, std::min(wy1, wy2)) >= pos(1, sy1) &&
+               pos(1, std::max(wy1, wy2)) <= pos(1, sy2);
     }
     if (wy1 != sy1 || wy2 != sy1) return false;
     return pos(0, std::min(wx1, wx2)) >= pos(0, sx1) && pos(0, std::max(wx1, wx2)) <= pos(0, sx2);
@@ -811,7 +867,8 @@ void ImportBearingElements(const CEDXM& doc) {
         QueueLogLine("\tID = " + IdText(r.Id), true);
         const int storey = Integer16(r.Layer).value_or(-1);
         const int kind = Integer16(r.Kind).value_or(-1);
-        const float multiplier = static_cast<float>(std::clamp(core::ParseNumberOf(r.WallMultiplier), -1e6, 1e6));
+        const float multiplier =
+            static_cast<float>(std::clamp(core::ParseNumberOf(r.WallMultiplier), -1e6, 1e6));
         std::array<int32_t, 3> a{}, b{};
         if (storey < 1 || storey > 4 || (kind != 0 && kind != 1) || !SegmentOf(r.Segment, a, b) ||
             (a[0] != b[0] && a[1] != b[1])) {
@@ -828,8 +885,8 @@ void ImportBearingElements(const CEDXM& doc) {
         const int16_t sy1 = std::min(y1, y2), sy2 = std::max(y1, y2);
         const std::string tag = "[面材ID=" + r.Id + "]";
         auto logApplied = [&](int16_t wx1, int16_t wy1, int16_t wx2, int16_t wy2) {
-            QueueLogLine("\t\t耐力壁" + StoreyName(storey) + GridSegmentText(wx1, wy1, wx2, wy2) + "に面材倍率[" +
-                             RealText(multiplier) + "]を適応",
+            QueueLogLine("\t\t耐力壁" + StoreyName(storey) + GridSegmentText(wx1, wy1, wx2, wy2) +
+                             "に面材倍率[" + RealText(multiplier) + "]を適応",
                          false);
         };
         for (int16_t k = 0; k < plan.BearingWallCount[storey - 1]; ++k) {
@@ -847,8 +904,8 @@ void ImportBearingElements(const CEDXM& doc) {
             }
             const int16_t before = plan.WallCount[storey - 1];
             core::DeleteWallsAtSegment(static_cast<int16_t>(storey), w.X1, w.Y1, w.X2, w.Y2, 0, -1);
-            core::AddBearingWall(static_cast<int16_t>(storey), w.X1, w.Y1, w.X2, w.Y2, multiplier, 0, 0, 0, 0, 0,
-                                 "\\\\" + tag);
+            core::AddBearingWall(static_cast<int16_t>(storey), w.X1, w.Y1, w.X2, w.Y2, multiplier,
+                                 0, 0, 0, 0, 0, "\\\\" + tag);
             logApplied(w.X1, w.Y1, w.X2, w.Y2);
             // The same entry is examined again, now holding the next wall; a wall the deletion
             // did not remove is passed over so that the loop always ends.
@@ -867,16 +924,20 @@ void ImportGridLines(const CEDXM& doc) {
     doc.getTorishin("/CADIF/入力点情報/通り芯", st.Origin);
     for (int d = 0; d <= 1; ++d) {
         std::vector<CedxmGridEntry> entries(kMaxGridEntries + 1);
-        const int n = doc.getGridCoordinate(d == 0 ? "/CADIF/入力点情報/通り芯/X番付" : "/CADIF/入力点情報/通り芯/Y番付", entries);
+        const int n = doc.getGridCoordinate(
+            d == 0 ? "/CADIF/入力点情報/通り芯/X番付" : "/CADIF/入力点情報/通り芯/Y番付", entries);
         if (n > kMaxGridEntries) {
             if (st.Refusal.empty())
-                st.Refusal = std::string(d == 0 ? "X" : "Y") + "番付の数が" + std::to_string(kMaxGridEntries) + "を超えます。";
+                st.Refusal = std::string(d == 0 ? "X" : "Y") + "番付の数が" +
+                             std::to_string(kMaxGridEntries) + "を超えます。";
             return;
         }
         for (int k = 0; k < n; ++k) {
             // The entry's text converted as member ends are, so that equal texts meet.
             const auto h = ToHundredths(core::ParseNumberOf(entries[static_cast<size_t>(k)].Text));
-            if (h && !st.Collectors[static_cast<size_t>(d)].add(*h, entries[static_cast<size_t>(k)].Name) &&
+            if (h &&
+                !st.Collectors[static_cast<size_t>(d)].add(*h,
+                                                           entries[static_cast<size_t>(k)].Name) &&
                 st.Refusal.empty())
                 st.Refusal = std::string(d == 0 ? "X" : "Y") + "方向のグリッド位置の数が" +
                              std::to_string(kMaxCollectorEntries) + "を超えます。";
@@ -906,7 +967,8 @@ void ImportGridLines(const CEDXM& doc) {
         auto& o = st.Origin[static_cast<size_t>(d)];
         o.GridName.clear();
         for (size_t k = 0; k < st.GridPositions[static_cast<size_t>(d)].size(); ++k) {
-            if (static_cast<float>(st.GridPositions[static_cast<size_t>(d)][k]) / 100.0f == o.Coordinate)
+            if (static_cast<float>(st.GridPositions[static_cast<size_t>(d)][k]) / 100.0f ==
+                o.Coordinate)
                 o.GridName = st.GridNames[static_cast<size_t>(d)][k];
         }
     }
@@ -918,7 +980,8 @@ void CountUncollectedKinds(const CEDXM& doc) {
     const auto& s = cedxmSettings();
     if (s.BraceMode == 1) {
         std::vector<CedxmBraceRecord> records;
-        WithinElementBound<CedxmBraceRecord>(doc.getBraces("/CADIF/補助部材情報", records), "補助部材");
+        WithinElementBound<CedxmBraceRecord>(doc.getBraces("/CADIF/補助部材情報", records),
+                                             "補助部材");
     }
     if (s.WallMode == 1) {
         std::vector<CedxmWallRecord> records;
@@ -926,7 +989,8 @@ void CountUncollectedKinds(const CEDXM& doc) {
     }
     if (s.BearingWallMode > 0) {
         std::vector<CedxmBearingWallRecord> records;
-        WithinElementBound<CedxmBearingWallRecord>(doc.getBearingWalls("/CADIF/耐力要素情報", records), "耐力壁");
+        WithinElementBound<CedxmBearingWallRecord>(
+            doc.getBearingWalls("/CADIF/耐力要素情報", records), "耐力壁");
     }
 }
 
@@ -952,7 +1016,8 @@ void ImportProperty(const CEDXM& doc) {
         plan.StoreyCount = *storeys;
         LogBatch("\t</建物階数/地上> = " + std::to_string(*storeys), 0);
     }
-    const double moduleMm = core::ParseNumberOf(doc.GetSingleName("/CADIF/物件情報/基本モジュール"));
+    const double moduleMm =
+        core::ParseNumberOf(doc.GetSingleName("/CADIF/物件情報/基本モジュール"));
     const auto module = ToHundredths(moduleMm);
     if (module && *module >= 100 && *module <= 500000) {
         plan.GridModule = *module;
@@ -966,7 +1031,9 @@ void ImportProperty(const CEDXM& doc) {
     std::copy(levels.begin(), levels.end(), st.StructureLevels.begin());
     QueueLogLine("\t</構造基準レベル>", true);
     for (int i = 1; i <= std::min<int>(count, 4); ++i)
-        QueueLogLine("\t\t" + StoreyName(i) + " = " + RealText(st.StructureLevels[static_cast<size_t>(i)]), false);
+        QueueLogLine(
+            "\t\t" + StoreyName(i) + " = " + RealText(st.StructureLevels[static_cast<size_t>(i)]),
+            false);
     FlushLogLines(0);
 }
 
@@ -979,8 +1046,11 @@ void ApplyGridLines() {
         const auto& pos = st.GridPositions[static_cast<size_t>(d)];
         const int n = static_cast<int>(pos.size());
         for (int k = 1; k <= n - 1; ++k)
-            plan.GridSpacingTable(d, k) = pos[static_cast<size_t>(k)] - pos[static_cast<size_t>(k - 1)];
-        for (int k = 1; k <= n; ++k) plan.GridNamesTyped(d, k) = st.GridNames[static_cast<size_t>(d)][static_cast<size_t>(k - 1)];
+            plan.GridSpacingTable(d, k) =
+                pos[static_cast<size_t>(k)] - pos[static_cast<size_t>(k - 1)];
+        for (int k = 1; k <= n; ++k)
+            plan.GridNamesTyped(d, k) =
+                st.GridNames[static_cast<size_t>(d)][static_cast<size_t>(k - 1)];
         if (n >= 1) plan.GridSpacingTable(d, n) = plan.GridModule;
     }
 }
@@ -1009,8 +1079,8 @@ void Abort(const std::vector<std::string>& lines) {
 // Whether the document holds what the import reads: the root CADIF with the grid lines or at
 // least one member section.
 bool HoldsCedxmContent(const CEDXM& doc) {
-    for (const char* section : {"/CADIF/入力点情報", "/CADIF/壁情報", "/CADIF/構造材情報", "/CADIF/補助部材情報",
-                                "/CADIF/耐力要素情報"})
+    for (const char* section : {"/CADIF/入力点情報", "/CADIF/壁情報", "/CADIF/構造材情報",
+                                "/CADIF/補助部材情報", "/CADIF/耐力要素情報"})
         if (doc.Selects(section)) return true;
     return false;
 }
@@ -1021,35 +1091,44 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
     auto& plan = core::plan();
     const auto& s = cedxmSettings();
     LogBatch(path + " の読み込みを開始します。", 50);
-    const double version = core::ParseNumberOf(doc.GetSingleName("/CADIF/ファイル情報/連携ファイルバージョン"));
-    LogBatch("</ファイル情報/連携ファイルバージョン> = " + core::FormatFixedDecimals(static_cast<float>(version), 1), 0);
+    const double version =
+        core::ParseNumberOf(doc.GetSingleName("/CADIF/ファイル情報/連携ファイルバージョン"));
+    LogBatch("</ファイル情報/連携ファイルバージョン> = " +
+                 core::FormatFixedDecimals(static_cast<float>(version), 1),
+             0);
     if (!HoldsCedxmContent(doc)) {
-        Abort({path + " は CEDXM ファイルではありません（CADIF の通り芯・部材の情報がありません）。"});
+        Abort({path +
+               " は CEDXM ファイルではありません（CADIF の通り芯・部材の情報がありません）。"});
         return;
     }
 
     const auto fileStoreys = Integer16(doc.GetSingleName("/CADIF/物件情報/建物階数/地上"));
-    st.StoreyCount = fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : plan.StoreyCount;
+    st.StoreyCount =
+        fileStoreys && *fileStoreys >= 1 && *fileStoreys <= 3 ? *fileStoreys : plan.StoreyCount;
     ImportGridLines(doc);
     CountUncollectedKinds(doc);
     if (!st.Refusal.empty()) {
         Abort({st.Refusal});
         return;
     }
-    const int lines = static_cast<int>(std::max(st.GridPositions[0].size(), st.GridPositions[1].size()));
+    const int lines =
+        static_cast<int>(std::max(st.GridPositions[0].size(), st.GridPositions[1].size()));
     if (lines >= plan.MaxGrid || lines > kMaxCollectedLines) {
-        Abort({"グリッド数が" + std::to_string(lines) + "必要ですが、本プログラムは" + std::to_string(plan.MaxGrid - 1) +
-               "しか扱えません。"});
+        Abort({"グリッド数が" + std::to_string(lines) + "必要ですが、本プログラムは" +
+               std::to_string(plan.MaxGrid - 1) + "しか扱えません。"});
         return;
     }
     if (st.SpeciesNameCut) LogBatch("10文字を超える樹種名の、超過部分を削除しました。", 30);
     int needed = 0, free = 0;
     SpeciesNeeds(emptyTimberKinds, needed, free);
     if (free < needed) {
-        Abort({"空きの材種が" + std::to_string(needed) + "必要ですが" + std::to_string(free) + "しかありません。"});
+        Abort({"空きの材種が" + std::to_string(needed) + "必要ですが" + std::to_string(free) +
+               "しかありません。"});
         return;
     }
-    LogBatch("樹種の割り当てに成功。（必要個数 = " + std::to_string(needed) + ",空き個数 = " + std::to_string(free) + "）", 0);
+    LogBatch("樹種の割り当てに成功。（必要個数 = " + std::to_string(needed) +
+                 ",空き個数 = " + std::to_string(free) + "）",
+             0);
 
     // From here on the project changes.
     if (emptyTimberKinds) datafile::ClearTimberStrengthTable();
@@ -1087,8 +1166,9 @@ bool OpenImportLog() {
     st.Log.open(path, std::ios::binary | std::ios::trunc);
     st.LogOpen = static_cast<bool>(st.Log);
     if (!st.LogOpen) {
-        platform::ui().MessageBox(std::string(std::strerror(errno)) + "(" + path + ")", core::app().ProgramTitle,
-                                  platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+        platform::ui().MessageBox(std::string(std::strerror(errno)) + "(" + path + ")",
+                                  core::app().ProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Critical);
     }
     return st.LogOpen;
 }

@@ -16,7 +16,7 @@
 namespace exchange {
 
 // Bounds of one import: the file is refused when it holds more.
-constexpr int kMaxGridEntries = 1001;      // 番付 entries per direction
+constexpr int kMaxGridEntries = 1001;       // 番付 entries per direction
 constexpr int kMaxCollectorEntries = 2001;  // grid positions offered per direction
 constexpr int kMaxCollectedLines = 501;     // grid lines per direction after merging
 constexpr int kMaxSpecies = 101;            // distinct species texts
@@ -44,7 +44,8 @@ std::optional<int32_t> ToHundredths(double mm);
 
 // The lean "N" or "Z" of a brace from its rounded ends and its top-end code (-1 by the ends'
 // heights, 0 N, 1 Z; any other code counts as -1).
-std::string BraceLean(const std::array<int32_t, 3>& start, const std::array<int32_t, 3>& end, int16_t topCode);
+std::string BraceLean(const std::array<int32_t, 3>& start, const std::array<int32_t, 3>& end,
+                      int16_t topCode);
 // Brace class 1-4 from the thickness (15, 30, 45, 90) of a brace 90 wide; 0 otherwise.
 int16_t BraceClass(int32_t width, int32_t thickness);
 
@@ -54,7 +55,8 @@ int16_t BraceClass(int32_t width, int32_t thickness);
 // the file is accepted; a refused file leaves them as they were.
 void ImportCedxm(const std::string& path, bool emptyTimberKinds = false);
 // The same from the file's bytes (the fuzz target and the tests): nothing is read from disk.
-void ImportCedxmBytes(const std::string& path, const std::string& bytes, bool emptyTimberKinds = false);
+void ImportCedxmBytes(const std::string& path, const std::string& bytes,
+                      bool emptyTimberKinds = false);
 
 // The import log's path for the current working folder.
 std::string ImportLogPath();

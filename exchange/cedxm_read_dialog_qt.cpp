@@ -29,7 +29,8 @@ CedxmReadDialog::CedxmReadDialog(CedxmReadServices services, QWidget* parent) : 
             form_.Browse(i);
             Show();
         });
-        connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) { form_.EditPath(i, text.toStdString()); });
+        connect(box, &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { form_.EditPath(i, text.toStdString()); });
         row->addWidget(button);
         row->addWidget(box, 1);
         browse_[static_cast<size_t>(i)] = button;
@@ -47,7 +48,8 @@ CedxmReadDialog::CedxmReadDialog(CedxmReadServices services, QWidget* parent) : 
     layout->addWidget(template_);
     layout->addLayout(pathRow(1, "参照ファイル..."));
     for (int i = 0; i < 5; ++i) {
-        auto* read = new QCheckBox(QString::fromUtf8(CedxmReadForm::kReadCaptions[static_cast<size_t>(i)]), this);
+        auto* read = new QCheckBox(
+            QString::fromUtf8(CedxmReadForm::kReadCaptions[static_cast<size_t>(i)]), this);
         read->setObjectName(QStringLiteral("inputMode0(%1)").arg(i));
         connect(read, &QCheckBox::toggled, this, [this, i](bool on) {
             if (showing_) return;
@@ -57,7 +59,8 @@ CedxmReadDialog::CedxmReadDialog(CedxmReadServices services, QWidget* parent) : 
         read_[static_cast<size_t>(i)] = read;
         layout->addWidget(read);
         if (i == 4) break;
-        auto* grid = new QCheckBox(QString::fromUtf8(CedxmReadForm::kGridCaptions[static_cast<size_t>(i)]), this);
+        auto* grid = new QCheckBox(
+            QString::fromUtf8(CedxmReadForm::kGridCaptions[static_cast<size_t>(i)]), this);
         grid->setObjectName(QStringLiteral("inputModeG(%1)").arg(i));
         connect(grid, &QCheckBox::toggled, this, [this, i](bool on) {
             if (showing_) return;
@@ -73,7 +76,8 @@ CedxmReadDialog::CedxmReadDialog(CedxmReadServices services, QWidget* parent) : 
     auto* frame = new QGroupBox(QStringLiteral("材種情報"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(frame);
-    species_[1] = new QCheckBox(QStringLiteral("参照ファイルからも読み込む（参照なしの時は現データ）"), frame);
+    species_[1] = new QCheckBox(
+        QStringLiteral("参照ファイルからも読み込む（参照なしの時は現データ）"), frame);
     species_[1]->setObjectName(QStringLiteral("zaiCheck(1)"));
     species_[0] = new QCheckBox(QStringLiteral("入力ファイルから読み込む"), frame);
     species_[0]->setObjectName(QStringLiteral("zaiCheck(0)"));
@@ -109,17 +113,20 @@ void CedxmReadDialog::Show() {
     showing_ = true;
     for (int i = 0; i < 2; ++i) {
         const QString text = QString::fromStdString(form_.Text1[static_cast<size_t>(i)]);
-        if (text1_[static_cast<size_t>(i)]->text() != text) text1_[static_cast<size_t>(i)]->setText(text);
+        if (text1_[static_cast<size_t>(i)]->text() != text)
+            text1_[static_cast<size_t>(i)]->setText(text);
     }
     template_->setChecked(form_.TemplateCheck);
     browse_[1]->setEnabled(form_.ReferenceEnabled());
     text1_[1]->setEnabled(form_.ReferenceEnabled());
-    for (int i = 0; i < 5; ++i) read_[static_cast<size_t>(i)]->setChecked(form_.ReadChecks[static_cast<size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        read_[static_cast<size_t>(i)]->setChecked(form_.ReadChecks[static_cast<size_t>(i)]);
     for (int i = 0; i < 4; ++i) {
         grid_[static_cast<size_t>(i)]->setChecked(form_.GridChecks[static_cast<size_t>(i)]);
         grid_[static_cast<size_t>(i)]->setEnabled(form_.GridEnabled(i));
     }
-    for (int i = 0; i < 2; ++i) species_[static_cast<size_t>(i)]->setChecked(form_.SpeciesChecks[static_cast<size_t>(i)]);
+    for (int i = 0; i < 2; ++i)
+        species_[static_cast<size_t>(i)]->setChecked(form_.SpeciesChecks[static_cast<size_t>(i)]);
     showing_ = false;
 }
 

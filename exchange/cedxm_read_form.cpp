@@ -11,11 +11,12 @@
 
 namespace exchange {
 
-const std::array<const char*, 5> CedxmReadForm::kReadCaptions = {
-    "筋かいを読み込む", "柱を読み込む", "壁を読み込む", "横架材を読み込む", "耐力要素情報を読み込む"};
+const std::array<const char*, 5> CedxmReadForm::kReadCaptions = {"筋かいを読み込む", "柱を読み込む",
+                                                                 "壁を読み込む", "横架材を読み込む",
+                                                                 "耐力要素情報を読み込む"};
 const std::array<const char*, 4> CedxmReadForm::kGridCaptions = {
-    "筋かい端部位置にグリッドを追加する", "柱位置にグリッドを追加する", "壁端部位置にグリッドを追加する",
-    "横架材端部位置にグリッドを追加する"};
+    "筋かい端部位置にグリッドを追加する", "柱位置にグリッドを追加する",
+    "壁端部位置にグリッドを追加する", "横架材端部位置にグリッドを追加する"};
 
 namespace {
 
@@ -70,8 +71,8 @@ void CedxmReadForm::Browse(int i) {
     std::string extension = core::FileNameExtension(*chosen);
     for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (extension == ".BAK") {
-        platform::ui().MessageBox("拡張子 .BAK は使用できません", core::app().ProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
+        platform::ui().MessageBox("拡張子 .BAK は使用できません", core::app().ProgramTitle,
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return;
     }
     Text1[static_cast<size_t>(i)] = *chosen;
@@ -93,7 +94,10 @@ CedxmReadChoice CedxmReadForm::ClickOk() {
     auto modes = ModeValues(cedxmSettings());
     for (int i = 0; i < 4; ++i) {
         const bool read = ReadChecks[static_cast<size_t>(i)];
-        *modes[static_cast<size_t>(i)] = static_cast<int16_t>(!read ? 0 : GridChecks[static_cast<size_t>(i)] ? 2 : 1);
+        *modes[static_cast<size_t>(i)] =
+            static_cast<int16_t>(!read                                ? 0
+                                 : GridChecks[static_cast<size_t>(i)] ? 2
+                                                                      : 1);
     }
     *modes[4] = ReadChecks[4] ? 1 : 0;
     choice.KeepTimberKinds = SpeciesChecks[1];

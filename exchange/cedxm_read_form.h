@@ -11,7 +11,6 @@
 
 namespace exchange {
 
-
 struct CedxmReadServices {
     // The chosen path, or nothing when cancelled.
     std::function<std::optional<std::string>(const CedxmFileRequest&)> ChooseOpenFile;

@@ -82,7 +82,8 @@ void ReadCedxmSettingsFrom(const std::string& path) {
     if (file.fault != platform::FileReadFault::None) {
         platform::ui().MessageBox("設定ファイルを読み込めないので、既定の設定を使います。\r\n" +
                                       core::FileReadFaultText(file.fault) + "\r\n(" + path + ")",
-                                  core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+                                  core::app().ProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
         return;
     }
     const std::string& bytes = file.bytes;

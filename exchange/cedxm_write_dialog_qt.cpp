@@ -31,7 +31,8 @@ CedxmWriteDialog::CedxmWriteDialog(CedxmWriteServices services, QWidget* parent)
     origin->addWidget(new QLabel(QStringLiteral("Ｘ"), this), 1, 0);
     origin->addWidget(new QLabel(QStringLiteral("Ｙ"), this), 2, 0);
     for (int i = 0; i < 4; ++i) {
-        auto* box = new QLineEdit(QString::fromStdString(form_.Text1[static_cast<size_t>(i)]), this);
+        auto* box =
+            new QLineEdit(QString::fromStdString(form_.Text1[static_cast<size_t>(i)]), this);
         box->setObjectName(QStringLiteral("Text1(%1)").arg(i));
         box->setMaxLength(CedxmWriteForm::kMaxBoxChars);
         // Only what the user types changes the project; filling the boxes above does not.
@@ -53,14 +54,15 @@ CedxmWriteDialog::CedxmWriteDialog(CedxmWriteServices services, QWidget* parent)
     layout->addWidget(check1_);
     auto* options = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(CedxmWriteForm::kOptionCaptions[static_cast<size_t>(i)]), this);
+        auto* label = new QLabel(
+            QString::fromUtf8(CedxmWriteForm::kOptionCaptions[static_cast<size_t>(i)]), this);
         label->setObjectName(QStringLiteral("LabelA(%1)").arg(i));
-        auto* box = new QLineEdit(QString::fromStdString(form_.Text2[static_cast<size_t>(i)]), this);
+        auto* box =
+            new QLineEdit(QString::fromStdString(form_.Text2[static_cast<size_t>(i)]), this);
         box->setObjectName(QStringLiteral("Text2(%1)").arg(i));
         box->setMaxLength(CedxmWriteForm::kMaxBoxChars);
-        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            form_.EditOption(i, text.toStdString());
-        });
+        connect(box, &QLineEdit::textChanged, this,
+                [this, i](const QString& text) { form_.EditOption(i, text.toStdString()); });
         labelA_[static_cast<size_t>(i)] = label;
         text2_[static_cast<size_t>(i)] = box;
         options->addWidget(label, i, 0);
@@ -69,7 +71,8 @@ CedxmWriteDialog::CedxmWriteDialog(CedxmWriteServices services, QWidget* parent)
     layout->addLayout(options);
 
     for (int i = 0; i < 2; ++i) {
-        auto* label = new QLabel(QString::fromStdString(i == 0 ? form_.WarningText : form_.WarningDetail), this);
+        auto* label = new QLabel(
+            QString::fromStdString(i == 0 ? form_.WarningText : form_.WarningDetail), this);
         label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         if (i == 0) label->setStyleSheet(QStringLiteral("color: #FF0000;"));
         label->setVisible(form_.WarningVisible);

@@ -41,8 +41,8 @@ void CedxmWriteForm::Load() {
     const auto& origin = core::general().ExchangeOrigin;
     const auto& p = core::plan();
     if (origin[0].Coordinate != 0 || !origin[0].Label.empty()) {
-        Text1 = {CutBox(origin[0].Label), PlainNumber(origin[0].Coordinate), CutBox(origin[1].Label),
-                 PlainNumber(origin[1].Coordinate)};
+        Text1 = {CutBox(origin[0].Label), PlainNumber(origin[0].Coordinate),
+                 CutBox(origin[1].Label), PlainNumber(origin[1].Coordinate)};
     } else {
         Text1 = {CutBox(p.GridLabels(0, 1)), "0", CutBox(p.GridLabels(1, 1)), "0"};
     }
@@ -81,30 +81,32 @@ CedxmWriteOutcome CedxmWriteForm::ClickOk() {
         const auto v = OptionValue(i, Text2[static_cast<size_t>(i)]);
         if (!v) {
             const bool kind = i == 1 || i == 3;
-            platform::ui().MessageBox(std::string("「") + kOptionCaptions[static_cast<size_t>(i)] +
-                                          "」の値が正しくありません。" + (kind ? "1～12" : "1～9999") +
-                                          "の数値を入力してください。",
-                                      core::app().ProgramTitle, platform::BoxButtons::Ok,
-                                      platform::BoxIcon::Warning);
+            platform::ui().MessageBox(
+                std::string("「") + kOptionCaptions[static_cast<size_t>(i)] +
+                    "」の値が正しくありません。" + (kind ? "1～12" : "1～9999") +
+                    "の数値を入力してください。",
+                core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
             return CedxmWriteOutcome::Stays;
         }
         values[static_cast<size_t>(i)] = *v;
     }
     const auto& a = core::app();
     CedxmFileRequest request;
-    request.fileName = a.CurrentDataPath == "無題" ? std::string() : core::StripExtension(a.CurrentDataPath);
+    request.fileName =
+        a.CurrentDataPath == "無題" ? std::string() : core::StripExtension(a.CurrentDataPath);
     request.defaultExtension = "XML";
     request.title = "ファイルの保存";
     request.initialFolder = a.WorkFolder;
     request.filter = "CEDXM File(*.XML)|*.XML|All Files(*.*)|*.*|";
-    const std::optional<std::string> chosen = Services.ChooseSaveFile ? Services.ChooseSaveFile(request) : std::nullopt;
+    const std::optional<std::string> chosen =
+        Services.ChooseSaveFile ? Services.ChooseSaveFile(request) : std::nullopt;
     if (!chosen || chosen->empty()) return CedxmWriteOutcome::Closed;
     const std::string& path = *chosen;
     std::string extension = core::FileNameExtension(path);
     for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (extension == ".BAK") {
-        platform::ui().MessageBox("拡張子 .BAK は使用できません", a.ProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
+        platform::ui().MessageBox("拡張子 .BAK は使用できません", a.ProgramTitle,
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return CedxmWriteOutcome::Closed;
     }
     // The origin is stored as the boxes hold it. Only what the user typed marks the project
@@ -113,7 +115,8 @@ CedxmWriteOutcome CedxmWriteForm::ClickOk() {
     for (int d = 0; d <= 1; ++d) {
         auto& o = origin[static_cast<size_t>(d)];
         o.Label = core::Trim(Text1[static_cast<size_t>(2 * d)]);
-        o.Coordinate = static_cast<float>(core::ParseNumberOf(Text1[static_cast<size_t>(2 * d + 1)]));
+        o.Coordinate =
+            static_cast<float>(core::ParseNumberOf(Text1[static_cast<size_t>(2 * d + 1)]));
     }
     auto& opt = cedxmExport().Options;
     opt.WithSillsAndStruts = Check1 ? 1 : 0;
@@ -128,10 +131,12 @@ CedxmWriteOutcome CedxmWriteForm::ClickOk() {
 
 bool CedxmWriteForm::RunExport() {
     std::string error;
-    const bool written = Services.Export ? Services.Export(ChosenPath, error) : ExportCedxm(ChosenPath, error);
+    const bool written =
+        Services.Export ? Services.Export(ChosenPath, error) : ExportCedxm(ChosenPath, error);
     if (!written) {
-        platform::ui().MessageBox("CEDXM ファイルを書き込めませんでした。\r\n" + error, core::app().ProgramTitle,
-                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        platform::ui().MessageBox("CEDXM ファイルを書き込めませんでした。\r\n" + error,
+                                  core::app().ProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
     }
     return written;
 }

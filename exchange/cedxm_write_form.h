@@ -44,7 +44,7 @@ class CedxmWriteForm {
     std::array<std::string, kOptionBoxes> Text2;
     // The two lines that warn of uncalculated data.
     bool WarningVisible = false;
-    std::string WarningText;   // "このデータは未計算です。"
+    std::string WarningText;  // "このデータは未計算です。"
     std::string WarningDetail;
 
     // Fills the boxes from the project; marks nothing changed.

@@ -19,19 +19,21 @@ struct JwwBadBlock {
 };
 
 void ShowBadBlock() {
-    platform::ui().MessageBox("ブロックデータが不正です", core::app().ProgramTitle, platform::BoxButtons::Ok,
-                              platform::BoxIcon::Warning);
+    platform::ui().MessageBox("ブロックデータが不正です", core::app().ProgramTitle,
+                              platform::BoxButtons::Ok, platform::BoxIcon::Warning);
 }
 
 // What placing a copy of the set costs: its records, and its texts by their length.
 size_t PlacementCost(const JwwDataSet& s) {
     size_t cost = s.Order.size();
     for (const JwwText& t : s.Texts) cost += (t.Font.size() + t.Text.size()) / 64;
-    for (const JwwDimension& d : s.Dimensions) cost += (d.Text.Font.size() + d.Text.Text.size()) / 64;
+    for (const JwwDimension& d : s.Dimensions)
+        cost += (d.Text.Font.size() + d.Text.Text.size()) / 64;
     return cost;
 }
 
-void ShiftOrder(std::vector<JwwOrderEntry>& out, const std::vector<JwwOrderEntry>& in, const JwwDataSet& a) {
+void ShiftOrder(std::vector<JwwOrderEntry>& out, const std::vector<JwwOrderEntry>& in,
+                const JwwDataSet& a) {
     const int32_t base[8] = {0,
                              static_cast<int32_t>(a.Lines.size()),
                              static_cast<int32_t>(a.Arcs.size()),
@@ -59,9 +61,11 @@ class BlockExpander {
 
     JwwDataSet expand(const JwwBlockRef& r, int depth) {
         const auto found = doc_.BlockIndex.find(r.Number);
-        if (found == doc_.BlockIndex.end() || found->second >= doc_.Definitions.size()) throw JwwBadBlock{true};
+        if (found == doc_.BlockIndex.end() || found->second >= doc_.Definitions.size())
+            throw JwwBadBlock{true};
         if (depth > kMaxBlockDepth) throw JwwBadBlock{};
-        if (std::find(open_.begin(), open_.end(), found->second) != open_.end()) throw JwwBadBlock{};
+        if (std::find(open_.begin(), open_.end(), found->second) != open_.end())
+            throw JwwBadBlock{};
         const JwwDataSet& definition = doc_.Definitions[found->second].Data;
         // Counted before the copy is made: the bound holds what is allocated.
         budget_.Placed += PlacementCost(definition);
@@ -78,7 +82,8 @@ class BlockExpander {
                 if (!bad.undefined) throw;
                 ShowBadBlock();
             }
-            if ((inner.Head.LineType & 0x40) == 0) AssignLayer(e, inner.Head.LayerGroup, inner.Head.Layer);
+            if ((inner.Head.LineType & 0x40) == 0)
+                AssignLayer(e, inner.Head.LayerGroup, inner.Head.Layer);
             MergeDataSets(w, e);
         }
         RemoveKindFromSet(w, jww_kind::kBlock);
@@ -97,7 +102,8 @@ class BlockExpander {
 
 }  // namespace
 
-JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference, JwwBlockBudget& budget) {
+JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference,
+                                JwwBlockBudget& budget) {
     if (budget.Exhausted) return JwwDataSet{};
     try {
         BlockExpander expander(document, budget);
@@ -129,14 +135,29 @@ void MergeDataSets(JwwDataSet& a, const JwwDataSet& b) {
 
 void RemoveKindFromSet(JwwDataSet& set, int16_t kind) {
     switch (kind) {
-        case jww_kind::kLine: set.Lines.clear(); break;
-        case jww_kind::kArc: set.Arcs.clear(); break;
-        case jww_kind::kPoint: set.Points.clear(); break;
-        case jww_kind::kText: set.Texts.clear(); break;
-        case jww_kind::kSolid: set.Solids.clear(); break;
-        case jww_kind::kDimension: set.Dimensions.clear(); break;
-        case jww_kind::kBlock: set.Blocks.clear(); break;
-        default: return;
+        case jww_kind::kLine:
+            set.Lines.clear();
+            break;
+        case jww_kind::kArc:
+            set.Arcs.clear();
+            break;
+        case jww_kind::kPoint:
+            set.Points.clear();
+            break;
+        case jww_kind::kText:
+            set.Texts.clear();
+            break;
+        case jww_kind::kSolid:
+            set.Solids.clear();
+            break;
+        case jww_kind::kDimension:
+            set.Dimensions.clear();
+            break;
+        case jww_kind::kBlock:
+            set.Blocks.clear();
+            break;
+        default:
+            return;
     }
     std::erase_if(set.Order, [kind](const JwwOrderEntry& e) { return e.Kind == kind; });
 }
@@ -157,18 +178,20 @@ void AssignLayer(JwwDataSet& set, int16_t layerGroup, int16_t layer) {
 }
 
 std::pair<double, double> TransformPoint(double x, double y, std::pair<double, double> centre,
-                                         std::pair<double, double> move, std::pair<double, double> scale,
-                                         double theta) {
+                                         std::pair<double, double> move,
+                                         std::pair<double, double> scale, double theta) {
     const auto [cx, cy] = centre;
     const auto [tx, ty] = move;
     const auto [sx, sy] = scale;
     if (theta == 0.0) return {cx + (x - cx) * sx + tx * sx, cy + (y - cy) * sy + ty * sy};
     const double c = std::cos(theta), s = std::sin(theta);
-    return {cx + (x - cx) * sx * c - (y - cy) * sy * s + tx * sx, cy + (x - cx) * sx * s + (y - cy) * sy * c + ty * sy};
+    return {cx + (x - cx) * sx * c - (y - cy) * sy * s + tx * sx,
+            cy + (x - cx) * sx * s + (y - cy) * sy * c + ty * sy};
 }
 
-void TransformDataSet(JwwDataSet& set, std::pair<double, double> centre, std::pair<double, double> move,
-                      std::pair<double, double> scale, double theta) {
+void TransformDataSet(JwwDataSet& set, std::pair<double, double> centre,
+                      std::pair<double, double> move, std::pair<double, double> scale,
+                      double theta) {
     auto place = [&](JwwLine& l) {
         std::tie(l.X1, l.Y1) = TransformPoint(l.X1, l.Y1, centre, move, scale, theta);
         std::tie(l.X2, l.Y2) = TransformPoint(l.X2, l.Y2, centre, move, scale, theta);

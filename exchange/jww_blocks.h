@@ -26,7 +26,8 @@ struct JwwBlockBudget {
 // The placed contents of reference R (no block references in the result), counted against
 // the drawing's budget. An undefined or damaged block shows "ブロックデータが不正です" once and
 // gives an empty set; so does passing the budget, which is shown only the first time.
-JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference, JwwBlockBudget& budget);
+JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference,
+                                JwwBlockBudget& budget);
 // The same with a budget of its own.
 JwwDataSet ExpandBlockReference(const JwwDocument& document, const JwwBlockRef& reference);
 
@@ -36,10 +37,11 @@ void RemoveKindFromSet(JwwDataSet& set, int16_t kind);
 // Layer group and layer of every record of kinds 1-6.
 void AssignLayer(JwwDataSet& set, int16_t layerGroup, int16_t layer);
 // Both ends of every line (and of every dimension line) through TransformPoint.
-void TransformDataSet(JwwDataSet& set, std::pair<double, double> centre, std::pair<double, double> move,
-                      std::pair<double, double> scale, double theta);
+void TransformDataSet(JwwDataSet& set, std::pair<double, double> centre,
+                      std::pair<double, double> move, std::pair<double, double> scale,
+                      double theta);
 std::pair<double, double> TransformPoint(double x, double y, std::pair<double, double> centre,
-                                         std::pair<double, double> move, std::pair<double, double> scale,
-                                         double theta);
+                                         std::pair<double, double> move,
+                                         std::pair<double, double> scale, double theta);
 
 }  // namespace exchange

@@ -55,7 +55,7 @@ struct LinkGrid {
 // What one link file holds.
 struct LinkFile {
     std::array<std::vector<LinkGrid>, 2> grid;  // the first kMaxLinkGrid of each direction
-    std::array<size_t, 2> gridRecords{};         // all of them
+    std::array<size_t, 2> gridRecords{};        // all of them
     std::vector<LinkMark> circles, boxes;
     std::array<std::vector<LinkLine>, 4> lines;  // kinds 1-4
     std::optional<std::string> title, comment;
@@ -74,18 +74,22 @@ struct LinkMembers {
 constexpr const char* kLogPrefix = "jww リンクファイル: ";
 
 void ShowLinkMessage(const std::string& text) {
-    platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+    platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
 }
 
 std::vector<double> Numbers(const std::string& args, size_t needed) {
     std::vector<double> out(needed, 0.0);
     std::stringstream in(args);
     std::string piece;
-    for (size_t k = 0; k < needed && std::getline(in, piece, ','); ++k) out[k] = core::ParseNumberOf(piece);
+    for (size_t k = 0; k < needed && std::getline(in, piece, ','); ++k)
+        out[k] = core::ParseNumberOf(piece);
     return out;
 }
 
-int StoreyOf(double v) { return v == 1 || v == 2 || v == 3 ? static_cast<int>(v) : 1; }
+int StoreyOf(double v) {
+    return v == 1 || v == 2 || v == 3 ? static_cast<int>(v) : 1;
+}
 
 // Whether the line begins with "JWW" in either case after blanks: only such a line is a record.
 bool RecordLine(std::string_view raw) {
@@ -104,7 +108,8 @@ bool RecordLine(std::string_view raw) {
 std::optional<LinkFile> ParseLinkFile(const std::string& bytes) {
     const auto& plan = core::plan();
     const size_t limit = static_cast<size_t>(std::max<int16_t>(plan.MaxGrid, 0)) *
-                             static_cast<size_t>(std::max<int16_t>(plan.MaxGrid, 0)) + 1;
+                             static_cast<size_t>(std::max<int16_t>(plan.MaxGrid, 0)) +
+                         1;
     LinkFile f;
     size_t at = 0;
     while (at < bytes.size()) {
@@ -125,12 +130,14 @@ std::optional<LinkFile> ParseLinkFile(const std::string& bytes) {
             const auto v = Numbers(args, 2);
             const int d = has("JWWTML.SETXTORI") ? 0 : 1;
             auto& grid = f.grid[static_cast<size_t>(d)];
-            if (grid.size() < static_cast<size_t>(kMaxLinkGrid)) grid.push_back({v[static_cast<size_t>(d)], QuotedText(args)});
+            if (grid.size() < static_cast<size_t>(kMaxLinkGrid))
+                grid.push_back({v[static_cast<size_t>(d)], QuotedText(args)});
             ++f.gridRecords[static_cast<size_t>(d)];
         } else if (has("JWWTML.BOXC") || has("JWWTML.CIRCLEC")) {
             const auto v = Numbers(args, 4);
             if (f.circles.size() + f.boxes.size() >= limit) return std::nullopt;
-            (has("JWWTML.BOXC") ? f.boxes : f.circles).push_back({v[0], v[1], v[2], StoreyOf(v[3])});
+            (has("JWWTML.BOXC") ? f.boxes : f.circles)
+                .push_back({v[0], v[1], v[2], StoreyOf(v[3])});
         } else if (has("JWWTML.TITLE")) {
             f.title = QuotedText(args);
         } else if (has("JWWTML.COMMENT")) {
@@ -149,8 +156,8 @@ std::optional<LinkFile> ParseLinkFile(const std::string& bytes) {
 }
 
 // The file's grid indices (from 1) of the first intersection within 0.1 mm of (x, y).
-std::optional<std::pair<int16_t, int16_t>> FindGridIntersection(const LinkFile& f, size_t nX, size_t nY, double x,
-                                                                double y) {
+std::optional<std::pair<int16_t, int16_t>> FindGridIntersection(const LinkFile& f, size_t nX,
+                                                                size_t nY, double x, double y) {
     for (size_t i = 0; i < nX; ++i) {
         if (!(std::fabs(f.grid[0][i].position - x) < kOnGrid)) continue;
         for (size_t j = 0; j < nY; ++j)
@@ -166,19 +173,23 @@ std::optional<std::pair<int16_t, int16_t>> FindGridIntersection(const LinkFile& 
 // cannot hold once the file's spacings are set beside the plan's own.
 std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path) {
     const auto& plan = core::plan();
-    const bool members = !f.circles.empty() || !f.boxes.empty() ||
-                         std::any_of(f.lines.begin(), f.lines.end(), [](const auto& l) { return !l.empty(); });
+    const bool members =
+        !f.circles.empty() || !f.boxes.empty() ||
+        std::any_of(f.lines.begin(), f.lines.end(), [](const auto& l) { return !l.empty(); });
     if (f.grid[0].empty() && f.grid[1].empty() && !members)
         return "通り芯と部材のデータがありません。(" + path + ")";
     for (int d = 0; d <= 1; ++d)
         if (f.grid[static_cast<size_t>(d)].empty())
-            return std::string(d == 0 ? "X" : "Y") + "方向の通り芯のデータがありません。(" + path + ")";
+            return std::string(d == 0 ? "X" : "Y") + "方向の通り芯のデータがありません。(" + path +
+                   ")";
     for (int d = 0; d <= 1; ++d) {
         const auto& g = f.grid[static_cast<size_t>(d)];
         const size_t records = f.gridRecords[static_cast<size_t>(d)];
-        if (records > static_cast<size_t>(std::min<int>(kMaxLinkGrid, plan.GridCount[static_cast<size_t>(d)])))
+        if (records > static_cast<size_t>(
+                          std::min<int>(kMaxLinkGrid, plan.GridCount[static_cast<size_t>(d)])))
             return "グリッド数が" + std::to_string(records) + "必要ですが、本プログラムは" +
-                   std::to_string(plan.GridCount[static_cast<size_t>(d)]) + "しか扱えません。(" + path + ")";
+                   std::to_string(plan.GridCount[static_cast<size_t>(d)]) + "しか扱えません。(" +
+                   path + ")";
         for (size_t k = 1; k < g.size(); ++k) {
             const double spacing = std::nearbyint((g[k].position - g[k - 1].position) * 100.0);
             if (!(spacing > 0 && spacing <= 2.0e9))
@@ -186,8 +197,9 @@ std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path)
         }
         const auto spacingAt = [&](int k) {
             if (k >= 1 && static_cast<size_t>(k) < g.size())
-                return static_cast<int32_t>(std::nearbyint((g[static_cast<size_t>(k)].position -
-                                                            g[static_cast<size_t>(k) - 1].position) * 100.0));
+                return static_cast<int32_t>(std::nearbyint(
+                    (g[static_cast<size_t>(k)].position - g[static_cast<size_t>(k) - 1].position) *
+                    100.0));
             return plan.GridSpacingTable(d, k);
         };
         if (!geometry::GridSpacingsFit(spacingAt))
@@ -198,14 +210,15 @@ std::optional<std::string> CheckGrid(const LinkFile& f, const std::string& path)
 
 // The grid line's name in the file, or its number when it has none.
 std::string GridLabel(const LinkFile& f, int direction, int16_t index) {
-    const std::string name = core::Trim(f.grid[static_cast<size_t>(direction)][static_cast<size_t>(index - 1)].name);
+    const std::string name =
+        core::Trim(f.grid[static_cast<size_t>(direction)][static_cast<size_t>(index - 1)].name);
     return name.empty() ? std::to_string(index) : name;
 }
 
 // A member as the import's log names it: kind, storey and its two grid points by the file's
 // names, as in "壁 1階 (X3,A X3,B)".
-std::string MemberPlace(const LinkFile& f, const char* kind, int storey, int16_t x1, int16_t y1, int16_t x2,
-                        int16_t y2) {
+std::string MemberPlace(const LinkFile& f, const char* kind, int storey, int16_t x1, int16_t y1,
+                        int16_t x2, int16_t y2) {
     return std::string(kind) + " " + std::to_string(storey) + "階 (" + GridLabel(f, 0, x1) + "," +
            GridLabel(f, 1, y1) + " " + GridLabel(f, 0, x2) + "," + GridLabel(f, 1, y2) + ")";
 }
@@ -213,12 +226,16 @@ std::string MemberPlace(const LinkFile& f, const char* kind, int storey, int16_t
 // The members the file gives, or the refusal of a file whose members do not fit the plan's
 // tables (the collection stops at the first table that overflows). A wall, bearing wall or
 // beam at the place of one already taken is left out, and the import's log says so.
-std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& path, LinkMembers& m) {
+std::optional<std::string> CollectMembers(const LinkFile& f, const std::string& path,
+                                          LinkMembers& m) {
     const auto& plan = core::plan();
-    const std::string refusal = "部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path + ")";
+    const std::string refusal =
+        "部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path + ")";
     auto capacity = [](int32_t c) { return static_cast<size_t>(std::max<int32_t>(c, 0)); };
-    const size_t nX = std::min<size_t>(f.grid[0].size(), static_cast<size_t>(std::max<int16_t>(plan.GridCount[0], 0)));
-    const size_t nY = std::min<size_t>(f.grid[1].size(), static_cast<size_t>(std::max<int16_t>(plan.GridCount[1], 0)));
+    const size_t nX = std::min<size_t>(
+        f.grid[0].size(), static_cast<size_t>(std::max<int16_t>(plan.GridCount[0], 0)));
+    const size_t nY = std::min<size_t>(
+        f.grid[1].size(), static_cast<size_t>(std::max<int16_t>(plan.GridCount[1], 0)));
     std::set<std::tuple<int, size_t, size_t>> taken;
     for (const auto* marks : {&f.circles, &f.boxes}) {
         for (const LinkMark& mark : *marks) {
@@ -292,8 +309,8 @@ void SetProjectText(size_t entry, const std::string& text, int32_t maxChars, con
     std::string& field = core::general().ProjectTexts[entry];
     field = core::LeftChars(text, maxChars);
     if (field.size() < text.size())
-        core::AddMessageLine(std::string(kLogPrefix) + name + "が長すぎるので、初めの " + std::to_string(maxChars) +
-                             " 文字を読み込みました。");
+        core::AddMessageLine(std::string(kLogPrefix) + name + "が長すぎるので、初めの " +
+                             std::to_string(maxChars) + " 文字を読み込みました。");
 }
 
 // Replaces the plan by the file's; answers how many of the file's walls, bearing walls and beams
@@ -311,8 +328,8 @@ size_t ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
         for (size_t k = 1; k <= g.size(); ++k) {
             plan.GridNamesTyped(d, static_cast<int>(k)) = g[k - 1].name;
             if (k < g.size())
-                plan.GridSpacingTable(d, static_cast<int>(k)) =
-                    static_cast<int32_t>(std::nearbyint((g[k].position - g[k - 1].position) * 100.0));
+                plan.GridSpacingTable(d, static_cast<int>(k)) = static_cast<int32_t>(
+                    std::nearbyint((g[k].position - g[k - 1].position) * 100.0));
         }
     }
     core::GridNameText();
@@ -320,7 +337,8 @@ size_t ApplyLinkFile(const LinkFile& f, const LinkMembers& m) {
     for (int s = 1; s <= 3; ++s) {
         const auto k = static_cast<size_t>(s);
         for (const auto& c : m.columns[k]) plan.ColumnTable[s][plan.ColumnCount[s]++] = c;
-        for (const auto& w : m.bearingWalls[k]) plan.BearingWallTable[s][plan.BearingWallCount[s - 1]++] = w;
+        for (const auto& w : m.bearingWalls[k])
+            plan.BearingWallTable[s][plan.BearingWallCount[s - 1]++] = w;
         for (const auto& w : m.walls[k]) plan.WallTable[s][plan.WallCount[s - 1]++] = w;
         for (const auto& b : m.beams[k]) plan.BeamTable[s][plan.BeamCount[s]++] = b;
     }
@@ -353,7 +371,9 @@ std::string QuotedText(const std::string& text) {
     return text.substr(first + 1, last - first - 1);
 }
 
-std::string GetJwwFolder() { return platform::Settings(core::kSettingsApplication).Get("JWW", "JWF", ""); }
+std::string GetJwwFolder() {
+    return platform::Settings(core::kSettingsApplication).Get("JWW", "JWF", "");
+}
 
 std::string JwwLinkPath() {
     std::string folder = GetJwwFolder();
@@ -367,7 +387,8 @@ std::string JwwLinkPath() {
 bool ReadJwwLinkBytes(const std::string& path, const std::string& bytes) {
     const std::optional<LinkFile> f = ParseLinkFile(bytes);
     if (!f) {
-        ShowLinkMessage("部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path + ")");
+        ShowLinkMessage("部材数または部材寸法が本プログラムで扱える範囲を超えています。(" + path +
+                        ")");
         return false;
     }
     if (auto refusal = CheckGrid(*f, path)) {
@@ -383,14 +404,16 @@ bool ReadJwwLinkBytes(const std::string& path, const std::string& bytes) {
     if (const size_t leftOut = ApplyLinkFile(*f, m); leftOut > 0) {
         if (jwwLinkHooks().showMessageWindow) jwwLinkHooks().showMessageWindow();
         ShowLinkMessage("入力できない部材 " + std::to_string(leftOut) +
-                        " 個を読み込みませんでした。一覧はメッセージウィンドウにあります。(" + path + ")");
+                        " 個を読み込みませんでした。一覧はメッセージウィンドウにあります。(" +
+                        path + ")");
     }
     return true;
 }
 
 bool ReadJwwLinkFile(const std::string& path) {
     // Only a regular file is read; a folder or FIFO cannot be opened as a link file.
-    const platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
+    const platform::WholeFile file =
+        platform::ReadRegularFile(path, platform::kMaxOutsideFileBytes);
     if (file.fault == platform::FileReadFault::Missing) {
         ShowLinkMessage("ファイルが見つかりません。(" + path + ")");
         return false;
@@ -400,7 +423,8 @@ bool ReadJwwLinkFile(const std::string& path) {
         return false;
     }
     if (file.fault != platform::FileReadFault::None) {
-        ShowLinkMessage("ファイルのオープンに失敗しました。(" + path + ")\r\n" + core::FileReadFaultText(file.fault));
+        ShowLinkMessage("ファイルのオープンに失敗しました。(" + path + ")\r\n" +
+                        core::FileReadFaultText(file.fault));
         return false;
     }
     return ReadJwwLinkBytes(path, file.bytes);

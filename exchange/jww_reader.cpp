@@ -39,7 +39,8 @@ class JwwCursor {
     uint8_t u8() { return static_cast<uint8_t>(take(1)[0]); }
     uint16_t u16() {
         const auto s = take(2);
-        return static_cast<uint16_t>(static_cast<uint8_t>(s[0]) | (static_cast<uint8_t>(s[1]) << 8));
+        return static_cast<uint16_t>(static_cast<uint8_t>(s[0]) |
+                                     (static_cast<uint8_t>(s[1]) << 8));
     }
     uint32_t u32() {
         const auto s = take(4);
@@ -84,11 +85,13 @@ std::string Utf16ToUtf8(std::string_view bytes) {
     std::string out;
     const size_t n = bytes.size() / 2;
     auto unit = [&](size_t i) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                     (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
     };
     for (size_t i = 0; i < n; ++i) {
         const uint32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 &&
+            unit(i + 1) <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
@@ -100,7 +103,9 @@ std::string Utf16ToUtf8(std::string_view bytes) {
     return out;
 }
 
-bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsLeadByte(uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // An archive text: a byte length (255: a 16-bit length, 0xFFFE: UTF-16, 0xFFFF: a 32-bit length).
 std::string ReadArchiveString(JwwCursor& c) {
@@ -224,7 +229,7 @@ void Append(std::vector<T>& list, T&& record, JwwDataSet& set, int16_t kind) {
     list.push_back(std::move(record));
 }
 
-constexpr const char* kClassNames[8] = {"CDataSen", "CDataEnko", "CDataTen",    "CDataMoji",
+constexpr const char* kClassNames[8] = {"CDataSen",   "CDataEnko",   "CDataTen",   "CDataMoji",
                                         "CDataSolid", "CDataSunpou", "CDataBlock", "CDataList"};
 constexpr int kListClass = 7;
 
@@ -282,13 +287,27 @@ class JwwArchive {
                 if (cls < 0 || cls == kListClass) throw JwwDataFault{kBadDataText};
             }
             switch (cls) {
-                case 0: Append(set.Lines, ReadLine(c_), set, jww_kind::kLine); break;
-                case 1: Append(set.Arcs, ReadArc(c_), set, jww_kind::kArc); break;
-                case 2: Append(set.Points, ReadPoint(c_), set, jww_kind::kPoint); break;
-                case 3: Append(set.Texts, ReadText(c_), set, jww_kind::kText); break;
-                case 4: Append(set.Solids, ReadSolid(c_), set, jww_kind::kSolid); break;
-                case 5: Append(set.Dimensions, ReadDimension(c_, version_), set, jww_kind::kDimension); break;
-                default: Append(set.Blocks, ReadBlockRef(c_), set, jww_kind::kBlock); break;
+                case 0:
+                    Append(set.Lines, ReadLine(c_), set, jww_kind::kLine);
+                    break;
+                case 1:
+                    Append(set.Arcs, ReadArc(c_), set, jww_kind::kArc);
+                    break;
+                case 2:
+                    Append(set.Points, ReadPoint(c_), set, jww_kind::kPoint);
+                    break;
+                case 3:
+                    Append(set.Texts, ReadText(c_), set, jww_kind::kText);
+                    break;
+                case 4:
+                    Append(set.Solids, ReadSolid(c_), set, jww_kind::kSolid);
+                    break;
+                case 5:
+                    Append(set.Dimensions, ReadDimension(c_, version_), set, jww_kind::kDimension);
+                    break;
+                default:
+                    Append(set.Blocks, ReadBlockRef(c_), set, jww_kind::kBlock);
+                    break;
             }
             nextIndex();
         }
@@ -366,8 +385,8 @@ void ReadJwwHeader(JwwCursor& c, JwwHeader& h) {
 // The reader's message, then the file on a line of its own.
 void ShowReadMessage(std::string text, const std::string& path) {
     if (text.ends_with("\r\n")) text.resize(text.size() - 2);
-    platform::ui().MessageBox(text + "\r\n(" + path + ")", core::app().ProgramTitle, platform::BoxButtons::Ok,
-                              platform::BoxIcon::Warning);
+    platform::ui().MessageBox(text + "\r\n(" + path + ")", core::app().ProgramTitle,
+                              platform::BoxButtons::Ok, platform::BoxIcon::Warning);
 }
 
 }  // namespace
@@ -392,7 +411,9 @@ std::string DecodeJwwText(std::string_view bytes) {
     return core::Cp932ToUtf8(kept);
 }
 
-void ResetJwwDocument(JwwDocument& document) { document = JwwDocument{}; }
+void ResetJwwDocument(JwwDocument& document) {
+    document = JwwDocument{};
+}
 
 std::optional<int16_t> LayerGroupScaleOf(const JwwDocument& document, const JwwEntityHeader& head) {
     if (head.LayerGroup < 0 || head.LayerGroup > 15) return std::nullopt;

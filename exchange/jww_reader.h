@@ -18,8 +18,9 @@ namespace exchange {
 // The common head of every record.
 struct JwwEntityHeader {
     int32_t Group = 0;
-    uint8_t LineType = 0;  // points: 100 announces extra fields; block references: bit 0x40 keeps layers
-    int16_t Colour = 0;    // solids: 10 announces an RGB colour
+    uint8_t LineType =
+        0;  // points: 100 announces extra fields; block references: bit 0x40 keeps layers
+    int16_t Colour = 0;  // solids: 10 announces an RGB colour
     int16_t Width = 0;
     int16_t Layer = 0;
     int16_t LayerGroup = 0;  // 0-15 in a sound file
@@ -32,7 +33,8 @@ struct JwwLine {
 };
 struct JwwArc {
     JwwEntityHeader Head;
-    double CentreX = 0, CentreY = 0, Radius = 0, StartAngle = 0, ArcAngle = 0, Tilt = 0, Flatness = 0;
+    double CentreX = 0, CentreY = 0, Radius = 0, StartAngle = 0, ArcAngle = 0, Tilt = 0,
+           Flatness = 0;
     int32_t FullCircle = 0;
 };
 struct JwwPoint {
@@ -135,7 +137,8 @@ constexpr int32_t kFileError = -5;  // the file could not be opened or read
 }  // namespace jww_status
 
 // Reads the whole file into `document` (which should be empty) and shows its own message
-// on failure: a file that cannot be read names its reason and the path. On a non-zero status the document's contents must not be used.
+// on failure: a file that cannot be read names its reason and the path. On a non-zero status the
+// document's contents must not be used.
 int32_t ReadJwwFile(const std::string& path, JwwDocument& document);
 // The same from the file's bytes (tests and the fuzz target): nothing is read from disk.
 int32_t ReadJwwBytes(const std::string& path, std::string_view bytes, JwwDocument& document);

@@ -23,11 +23,12 @@ std::optional<float> ScaleFactor(const JwwDocument& doc, const JwwEntityHeader& 
 }
 
 void AddScaledLine(const JwwLine& l, float f) {
-    AddUnderlayLine(static_cast<float>(l.X1 * f), static_cast<float>(l.Y1 * f), static_cast<float>(l.X2 * f),
-                    static_cast<float>(l.Y2 * f));
+    AddUnderlayLine(static_cast<float>(l.X1 * f), static_cast<float>(l.Y1 * f),
+                    static_cast<float>(l.X2 * f), static_cast<float>(l.Y2 * f));
 }
 
-void ExtractUnderlayLines(const JwwDocument& doc, const JwwDataSet& set, bool expanded, JwwBlockBudget& budget) {
+void ExtractUnderlayLines(const JwwDocument& doc, const JwwDataSet& set, bool expanded,
+                          JwwBlockBudget& budget) {
     const Underlay& u = underlay();
     for (const JwwOrderEntry& e : set.Order) {
         const auto at = static_cast<size_t>(e.Position);
@@ -35,11 +36,14 @@ void ExtractUnderlayLines(const JwwDocument& doc, const JwwDataSet& set, bool ex
             const JwwLine& l = set.Lines[at];
             // A record of a layer group outside 0-15 is skipped.
             if (const auto f = ScaleFactor(doc, l.Head)) AddScaledLine(l, *f);
-        } else if (e.Kind == jww_kind::kDimension && u.ReadDimensions && at < set.Dimensions.size()) {
+        } else if (e.Kind == jww_kind::kDimension && u.ReadDimensions &&
+                   at < set.Dimensions.size()) {
             const JwwDimension& d = set.Dimensions[at];
             if (const auto f = ScaleFactor(doc, d.Head)) AddScaledLine(d.Line, *f);
-        } else if (e.Kind == jww_kind::kBlock && u.ReadBlocks && !expanded && at < set.Blocks.size()) {
-            ExtractUnderlayLines(doc, ExpandBlockReference(doc, set.Blocks[at], budget), true, budget);
+        } else if (e.Kind == jww_kind::kBlock && u.ReadBlocks && !expanded &&
+                   at < set.Blocks.size()) {
+            ExtractUnderlayLines(doc, ExpandBlockReference(doc, set.Blocks[at], budget), true,
+                                 budget);
         }
     }
 }
@@ -91,8 +95,9 @@ bool TakeUnderlayFrom(const JwwDocument& document) {
         ExtractUnderlayLines(document, document.Main, false, budget);
     } catch (const std::bad_alloc&) {
         // A machine short of memory refuses the drawing as an exhausted expansion does.
-        platform::ui().MessageBox("読み込みエラーです\r\n(" + document.Path + ")", core::app().ProgramTitle,
-                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        platform::ui().MessageBox("読み込みエラーです\r\n(" + document.Path + ")",
+                                  core::app().ProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
         budget.Exhausted = true;
     }
     if (budget.Exhausted) {
@@ -111,7 +116,9 @@ void LoadJwwUnderlay(const std::string& path) {
     ResetJwwDocument(doc);
 }
 
-void ClearUnderlay() { ResetUnderlayLines(); }
+void ClearUnderlay() {
+    ResetUnderlayLines();
+}
 
 void AddUnderlayLine(float x1, float y1, float x2, float y2) {
     Underlay& u = underlay();
@@ -140,7 +147,9 @@ void FreeSnapPointList() {
     underlay().Points.shrink_to_fit();
 }
 
-void AddSnapPoint(float x, float y) { underlay().Points.push_back({x, y}); }
+void AddSnapPoint(float x, float y) {
+    underlay().Points.push_back({x, y});
+}
 
 void BuildSnapPoints() {
     const auto& lines = underlay().Lines;
@@ -158,15 +167,16 @@ void BuildSnapPoints() {
     }
 }
 
-std::optional<SnapPoint> SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
-                                             double x4, double y4) {
+std::optional<SnapPoint> SegmentIntersection(double x1, double y1, double x2, double y2, double x3,
+                                             double y3, double x4, double y4) {
     const double d = (y4 - y3) * (x2 - x1) - (y2 - y1) * (x4 - x3);
     if (d == 0) return std::nullopt;
     const double t = ((y4 - y3) * (x3 - x1) - (y3 - y1) * (x4 - x3)) / d;
     if (!(t >= 0 && t <= 1)) return std::nullopt;
     const double u = ((x3 - x1) * (y2 - y1) - (y3 - y1) * (x2 - x1)) / d;
     if (!(u >= 0 && u <= 1)) return std::nullopt;
-    return SnapPoint{static_cast<float>(x1 + t * (x2 - x1)), static_cast<float>(y1 + t * (y2 - y1))};
+    return SnapPoint{static_cast<float>(x1 + t * (x2 - x1)),
+                     static_cast<float>(y1 + t * (y2 - y1))};
 }
 
 float PointSegmentDistance2(float px, float py, float x1, float y1, float x2, float y2) {
@@ -181,7 +191,9 @@ float PointSegmentDistance2(float px, float py, float x1, float y1, float x2, fl
     return cross * cross / l;
 }
 
-float PointDistance2(float px, float py, float qx, float qy) { return (qx - px) * (qx - px) + (qy - py) * (qy - py); }
+float PointDistance2(float px, float py, float qx, float qy) {
+    return (qx - px) * (qx - px) + (qy - py) * (qy - py);
+}
 
 // The snap point nearest to the pointer among every line's ends and the crossings of every
 // pair of lines, as BuildSnapPoints lists them, without building that list: a point within
@@ -192,23 +204,28 @@ std::optional<SnapPoint> FindSnapPoint(float px, float py, float tolerance2) {
     const Underlay& u = underlay();
     const auto& lines = u.Lines;
     auto distance2 = [&](const SnapPoint& p) {
-        return PointDistance2(px, py, static_cast<float>(p.X - u.OriginX), static_cast<float>(p.Y - u.OriginY));
+        return PointDistance2(px, py, static_cast<float>(p.X - u.OriginX),
+                              static_cast<float>(p.Y - u.OriginY));
     };
     // The pointer in underlay coordinates, and what the single-precision roundings of a
     // point and of its distance may take off a distance computed here in double precision.
     const double qx = px + u.OriginX, qy = py + u.OriginY;
-    const double scale = std::fabs(qx) + std::fabs(qy) + std::fabs(u.OriginX) + std::fabs(u.OriginY) + 1.0;
+    const double scale =
+        std::fabs(qx) + std::fabs(qy) + std::fabs(u.OriginX) + std::fabs(u.OriginY) + 1.0;
     auto lowerBound = [&](const UnderlayLine& l) {
         const double dx = double(l.X2) - l.X1, dy = double(l.Y2) - l.Y1;
         const double length2 = dx * dx + dy * dy;
         double t = length2 > 0 ? ((qx - l.X1) * dx + (qy - l.Y1) * dy) / length2 : 0.0;
         t = std::clamp(t, 0.0, 1.0);
         const double ex = l.X1 + t * dx - qx, ey = l.Y1 + t * dy - qy;
-        const double slack = 1e-5 * (scale + std::fabs(l.X1) + std::fabs(l.Y1) + std::fabs(l.X2) + std::fabs(l.Y2));
+        const double slack =
+            1e-5 * (scale + std::fabs(l.X1) + std::fabs(l.Y1) + std::fabs(l.X2) + std::fabs(l.Y2));
         return std::max(0.0, std::sqrt(ex * ex + ey * ey) - slack);
     };
     // Distances compared as the list walk compares them: in single precision, squared.
-    auto beyond = [&](double bound, float best) { return static_cast<float>(bound * bound) * 0.999f > best; };
+    auto beyond = [&](double bound, float best) {
+        return static_cast<float>(bound * bound) * 0.999f > best;
+    };
 
     struct NearLine {
         size_t index;
@@ -234,15 +251,18 @@ std::optional<SnapPoint> FindSnapPoint(float px, float py, float tolerance2) {
         }
     }
     // Then the crossings, pair (i, j) with i < j in the order of i, then j.
-    std::stable_sort(near.begin(), near.end(), [](const NearLine& a, const NearLine& b) { return a.bound < b.bound; });
+    std::stable_sort(near.begin(), near.end(),
+                     [](const NearLine& a, const NearLine& b) { return a.bound < b.bound; });
     std::optional<std::pair<size_t, size_t>> bestPair;
     for (size_t b = 1; b < near.size(); ++b) {
         if (beyond(near[b].bound, bestDistance)) break;
         for (size_t a = 0; a < b; ++a) {
-            const size_t i = std::min(near[a].index, near[b].index), j = std::max(near[a].index, near[b].index);
+            const size_t i = std::min(near[a].index, near[b].index),
+                         j = std::max(near[a].index, near[b].index);
             const UnderlayLine& li = lines[i];
             const UnderlayLine& lj = lines[j];
-            const auto p = SegmentIntersection(li.X1, li.Y1, li.X2, li.Y2, lj.X1, lj.Y1, lj.X2, lj.Y2);
+            const auto p =
+                SegmentIntersection(li.X1, li.Y1, li.X2, li.Y2, lj.X1, lj.Y1, lj.X2, lj.Y2);
             if (!p) continue;
             const float d = distance2(*p);
             const bool earlier = bestPair && d == bestDistance && std::pair{i, j} < *bestPair;

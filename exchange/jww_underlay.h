@@ -24,7 +24,7 @@ struct Underlay {
     double MinX = kUnderlayEmptyMin, MinY = kUnderlayEmptyMin;
     double MaxX = kUnderlayEmptyMax, MaxY = kUnderlayEmptyMax;
     double OriginX = 0, OriginY = 0;
-    int16_t DataLoaded = 0;  // -1 after a successful load
+    int16_t DataLoaded = 0;         // -1 after a successful load
     std::vector<SnapPoint> Points;  // only during one snap request
     int16_t ReadDimensions = 0;     // -1: dimension lines are taken
     int16_t ReadBlocks = 0;         // -1: the contents of block references are taken
@@ -49,8 +49,8 @@ void BuildSnapPoints();
 void FreeSnapPointList();
 void AddSnapPoint(float x, float y);
 
-std::optional<SnapPoint> SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
-                                             double x4, double y4);
+std::optional<SnapPoint> SegmentIntersection(double x1, double y1, double x2, double y2, double x3,
+                                             double y3, double x4, double y4);
 float PointSegmentDistance2(float px, float py, float x1, float y1, float x2, float y2);
 float PointDistance2(float px, float py, float qx, float qy);
 

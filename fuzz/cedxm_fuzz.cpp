@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         filetest::ResetModel();
         core::FillChoiceLists();
         // The import log goes to a folder of this process.
-        const auto folder = std::filesystem::temp_directory_path() / ("tml_cedxm_fuzz_" + std::to_string(::getpid()));
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("tml_cedxm_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         core::app().WorkFolder = folder.string() + "/";
         return true;

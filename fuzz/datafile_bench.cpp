@@ -62,9 +62,11 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     double total = 0;
     for (double ms : times) total += ms;
-    std::printf("open + save of %s: best %.2f ms, median %.2f ms, mean %.2f ms over %d rounds; processor best %.2f ms, "
-                "median %.2f ms\n",
-                argv[1], times.front(), times[times.size() / 2], total / rounds, rounds, processor.front(),
-                processor[processor.size() / 2]);
+    std::printf(
+        "open + save of %s: best %.2f ms, median %.2f ms, mean %.2f ms over %d rounds; processor "
+        "best %.2f ms, "
+        "median %.2f ms\n",
+        argv[1], times.front(), times[times.size() / 2], total / rounds, rounds, processor.front(),
+        processor[processor.size() / 2]);
     return 0;
 }

@@ -333,8 +333,8 @@ int16_t PointInScaledRings(const Point& p, const ChainedRings& rings, const Poly
     for (size_t k = 0; k < rings.ends.size(); ++k) {
         if (detail::OutsideBox(p, rings.boxes[k])) continue;
         const size_t begin = rings.Begin(k);
-        const int16_t r =
-            detail::PointInRing(p, rings.points.data() + begin, rings.ends[k] - begin, rings.boxes[k].XMin);
+        const int16_t r = detail::PointInRing(p, rings.points.data() + begin, rings.ends[k] - begin,
+                                              rings.boxes[k].XMin);
         if (r == 0) return 0;
         if (r == 1) ++count;
     }

@@ -30,7 +30,8 @@ void LinePositions(const std::function<int32_t(int)>& spacing, std::vector<int32
         sum += spacing(j);
         positions[static_cast<size_t>(j) + 1] = core::ToLong(sum);
     }
-    if (maxGrid >= 0) positions[static_cast<size_t>(maxGrid)] = core::ToLong(sum + kSentinelDistance);
+    if (maxGrid >= 0)
+        positions[static_cast<size_t>(maxGrid)] = core::ToLong(sum + kSentinelDistance);
     scaled.resize(positions.size());
     for (size_t k = 0; k < positions.size(); ++k) scaled[k] = ScaleCoordinate10(positions[k]);
 }
@@ -117,8 +118,9 @@ void BuildGridPositions() {
         for (size_t j = 0; j < side; ++j) ys[j] = plan.GridPositions(1, static_cast<int>(j));
         for (int i = 0; i <= plan.MaxGrid; ++i) {
             const int32_t x = plan.GridPositions(0, i);
-            plan.GridPoints.WriteEachWithFirst(
-                i, [&](size_t j, core::GridPoint& p) { p = {x, ys[j]}; });
+            plan.GridPoints.WriteEachWithFirst(i, [&](size_t j, core::GridPoint& p) {
+                p = {x, ys[j]};
+            });
         }
     } else {
         for (int i = 0; i <= plan.MaxGrid; ++i)
@@ -147,7 +149,8 @@ void BuildGridPositions() {
         for (int i = 0; i <= plan.MaxGrid; ++i) {
             std::fill(row.begin(), row.end(), plan.GridPoints.Blank());
             std::as_const(plan.GridPoints)
-                .VisitStoredWithFirst(i, [&row](size_t j, const core::GridPoint& p) { row[j] = p; });
+                .VisitStoredWithFirst(i,
+                                      [&row](size_t j, const core::GridPoint& p) { row[j] = p; });
             plan.GridPointsScaled.WriteEachWithFirst(i, [&row](size_t j, core::GridPoint& scaled) {
                 const core::GridPoint p = row[j];
                 scaled = {ScaleCoordinate10(p.x), ScaleCoordinate10(p.y)};

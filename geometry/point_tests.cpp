@@ -21,7 +21,8 @@ namespace {
 constexpr int32_t kRayEndX = -1073741823;
 
 int32_t RayEndX(int32_t xMin) {
-    return static_cast<int32_t>(std::min<int64_t>(kRayEndX, std::max<int64_t>(INT32_MIN, int64_t(xMin) - 1)));
+    return static_cast<int32_t>(
+        std::min<int64_t>(kRayEndX, std::max<int64_t>(INT32_MIN, int64_t(xMin) - 1)));
 }
 
 // Steps of size d > 0 taken while a decreasing value stays at or above lim.

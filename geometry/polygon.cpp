@@ -289,7 +289,8 @@ void RemoveCollinearVertices(PolygonHead& polygon) {
 
     PolygonHead simplified = NewPolygon(kept[0].x, kept[0].y);
     int32_t tail = simplified.First;
-    for (size_t k = 1; k < kept.size(); ++k) tail = AppendAfter(simplified, tail, kept[k].x, kept[k].y);
+    for (size_t k = 1; k < kept.size(); ++k)
+        tail = AppendAfter(simplified, tail, kept[k].x, kept[k].y);
     // Free the old chain first: ClosePolygon's PrependVertex then takes the old first
     // node, so the simplified ring keeps the polygon's First index (sets rely on it).
     FreePolygon(polygon);

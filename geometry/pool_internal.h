@@ -52,7 +52,7 @@ int32_t AllocNode(std::vector<Node>& pool, int32_t& freeHead) {
 // from inside itself, e.g. through an error report) gets vectors of its own.
 template <typename Work>
 class BorrowedWork {
-public:
+  public:
     BorrowedWork() {
         if (slot_.busy) {
             own_ = std::make_unique<Work>();
@@ -70,7 +70,7 @@ public:
     Work& operator*() { return *work_; }
     Work* operator->() { return work_; }
 
-private:
+  private:
     struct Slot {
         Work work;
         bool busy = false;

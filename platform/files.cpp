@@ -122,8 +122,8 @@ WholeFile ReadRegularFile(const std::string& path, uint64_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         out.fault = errno == ENOENT || errno == ENOTDIR ? FileReadFault::Missing
-                    : errno == EISDIR                  ? FileReadFault::NotRegular
-                                                       : FileReadFault::CannotOpen;
+                    : errno == EISDIR                   ? FileReadFault::NotRegular
+                                                        : FileReadFault::CannotOpen;
         return out;
     }
     struct stat st {};

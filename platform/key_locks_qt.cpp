@@ -33,7 +33,8 @@ std::optional<bool> NamedIndicator(Display* display, const char* name) {
 LockIndicators ReadLockIndicators() {
     LockIndicators indicators;
 #if defined(TML_HAVE_X11) && QT_CONFIG(xcb)
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
         if (Display* display = x11->display()) {
             indicators.caps = NamedIndicator(display, "Caps Lock");
             indicators.kana = NamedIndicator(display, "Kana");

@@ -29,7 +29,9 @@ std::vector<PrinterEntry> ScriptedPrinters::Printers() const {
     return list;
 }
 
-PrinterEntry ScriptedPrinters::Current() const { return entries_[current_].printer; }
+PrinterEntry ScriptedPrinters::Current() const {
+    return entries_[current_].printer;
+}
 
 bool ScriptedPrinters::Select(const std::string& deviceName) {
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -41,7 +43,9 @@ bool ScriptedPrinters::Select(const std::string& deviceName) {
     return false;
 }
 
-PrinterPage ScriptedPrinters::Page() const { return entries_[current_].page; }
+PrinterPage ScriptedPrinters::Page() const {
+    return entries_[current_].page;
+}
 
 bool ScriptedPrinters::SetPaperSize(int16_t code) {
     Entry& e = entries_[current_];
@@ -87,7 +91,9 @@ std::unique_ptr<PrinterDevice>& DeviceSlot() {
 }
 }  // namespace
 
-PrinterDevice& printerDevice() { return *DeviceSlot(); }
+PrinterDevice& printerDevice() {
+    return *DeviceSlot();
+}
 
 std::unique_ptr<PrinterDevice> SetPrinterDevice(std::unique_ptr<PrinterDevice> device) {
     std::unique_ptr<PrinterDevice> previous = std::move(DeviceSlot());

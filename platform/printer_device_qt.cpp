@@ -16,7 +16,8 @@ int16_t PaperCodeOf(const QPageSize& size) {
 }
 
 QPageSize PageSizeOfCode(int16_t code) {
-    if (code < 0 || code > static_cast<int16_t>(QPageSize::LastPageSize) || code == QPageSize::Custom)
+    if (code < 0 || code > static_cast<int16_t>(QPageSize::LastPageSize) ||
+        code == QPageSize::Custom)
         return QPageSize(QPageSize::A4);
     return QPageSize(static_cast<QPageSize::PageSizeId>(code));
 }

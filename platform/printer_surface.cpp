@@ -79,11 +79,13 @@ std::vector<std::vector<PointF>> SplitPolygons(const std::vector<PointF>& points
     return out;
 }
 
-void PrinterSurface::PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts) {
+void PrinterSurface::PolyPolyline(const std::vector<PointF>& points,
+                                  const std::vector<int>& counts) {
     for (const auto& part : SplitPolygons(points, counts)) Polyline(part);
 }
 
-void PrinterSurface::PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) {
+void PrinterSurface::PolyPolygon(const std::vector<PointF>& points,
+                                 const std::vector<int>& counts) {
     for (auto part : SplitPolygons(points, counts)) {
         if (part.size() < 2) continue;
         part.push_back(part.front());
@@ -207,14 +209,17 @@ std::string CountsAndPoints(const std::vector<PointF>& points, const std::vector
 }
 }  // namespace
 
-void RecordingSurface::PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts) {
+void RecordingSurface::PolyPolyline(const std::vector<PointF>& points,
+                                    const std::vector<int>& counts) {
     Record("polypolyline" + CountsAndPoints(points, counts));
 }
 
-void RecordingSurface::PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) {
+void RecordingSurface::PolyPolygon(const std::vector<PointF>& points,
+                                   const std::vector<int>& counts) {
     Record("polypolygon" + CountsAndPoints(points, counts) +
-           (fillStyle_ != 1 ? " fill " + std::to_string(fillColor_) + " " + std::to_string(fillStyle_)
-                            : ""));
+           (fillStyle_ != 1
+                ? " fill " + std::to_string(fillColor_) + " " + std::to_string(fillStyle_)
+                : ""));
 }
 
 void RecordingSurface::SetDrawMode(int16_t mode) {

@@ -22,9 +22,11 @@ std::string QtFontFamily(const std::string& name) {
 }
 
 std::string ScreenFontFamily(const std::string& name) {
-    if (name == "ＭＳ Ｐゴシック" || name == "ＭＳ Ｐ明朝" || name == "MS PGothic" || name == "MS PMincho")
+    if (name == "ＭＳ Ｐゴシック" || name == "ＭＳ Ｐ明朝" || name == "MS PGothic" ||
+        name == "MS PMincho")
         return "IPAPGothic";
-    if (name == "ＭＳ ゴシック" || name == "ＭＳ 明朝" || name == "MS Gothic" || name == "MS Mincho")
+    if (name == "ＭＳ ゴシック" || name == "ＭＳ 明朝" || name == "MS Gothic" ||
+        name == "MS Mincho")
         return FixedPitchScreenFamily();
     return name;
 }
@@ -284,8 +286,7 @@ void QtPrinterSurface::PolyPolygon(const std::vector<PointF>& points,
     QPainter& p = impl_->P(*this);
     p.save();
     p.setBrush(BrushOf(fillStyle_, fillColor_));
-    p.drawPath(PolygonPath(points, counts,
-                                             [this](float x, float y) { return Dev(*this, x, y); }));
+    p.drawPath(PolygonPath(points, counts, [this](float x, float y) { return Dev(*this, x, y); }));
     p.restore();
 }
 
@@ -374,7 +375,8 @@ QtImageSurface::QtImageSurface(int widthPixels, int heightPixels, float twipsPer
       tppX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
       tppY_(twipsPerPixelY > 0 ? twipsPerPixelY : 15),
       background_(background) {
-    impl_->image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
+    impl_->image =
+        QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
     Clear();
     SetFont(Font{});
     ResetScale();
@@ -401,7 +403,8 @@ void QtImageSurface::Resize(int widthPixels, int heightPixels) {
     impl_->End();
     const float left = scaleLeft_, top = scaleTop_, right = scaleLeft_ + scaleWidth_,
                 bottom = scaleTop_ + scaleHeight_;
-    impl_->image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
+    impl_->image =
+        QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
     Clear();
     SetScale(left, top, right, bottom);
 }
@@ -488,26 +491,28 @@ void QtImageSurface::Polyline(const std::vector<PointF>& points) {
     QPolygon poly;
     for (auto& pt : points) poly << PixI(*this, pt.x, pt.y);
     // A polyline that never leaves its point is a dot of the pen's width, as a line is.
-    if (!poly.isEmpty() && std::all_of(poly.begin(), poly.end(),
-                                       [&](const QPoint& p) { return p == poly.front(); })) {
+    if (!poly.isEmpty() &&
+        std::all_of(poly.begin(), poly.end(), [&](const QPoint& p) { return p == poly.front(); })) {
         impl_->P(*this).drawPoint(poly.front());
         return;
     }
     impl_->P(*this).drawPolyline(poly);
 }
 
-void QtImageSurface::PolyPolyline(const std::vector<PointF>& points, const std::vector<int>& counts) {
+void QtImageSurface::PolyPolyline(const std::vector<PointF>& points,
+                                  const std::vector<int>& counts) {
     for (const auto& part : SplitPolygons(points, counts)) Polyline(part);
 }
 
-void QtImageSurface::PolyPolygon(const std::vector<PointF>& points, const std::vector<int>& counts) {
+void QtImageSurface::PolyPolygon(const std::vector<PointF>& points,
+                                 const std::vector<int>& counts) {
     QPainter& p = impl_->P(*this);
     p.save();
     // A hatch leaves the ground between its lines as it was.
     p.setBackgroundMode(Qt::TransparentMode);
     p.setBrush(BrushOf(fillStyle_, fillColor_));
-    p.drawPath(PolygonPath(
-        points, counts, [this](float x, float y) { return QPointF(PixI(*this, x, y)); }));
+    p.drawPath(PolygonPath(points, counts,
+                           [this](float x, float y) { return QPointF(PixI(*this, x, y)); }));
     p.restore();
 }
 

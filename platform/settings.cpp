@@ -135,7 +135,8 @@ void Settings::Set(const std::string& section, const std::string& key, const std
     SectionFor(CleanName(section)).Put(CleanName(key), CleanValue(value));
 }
 
-std::vector<std::pair<std::string, std::string>> Settings::Entries(const std::string& section) const {
+std::vector<std::pair<std::string, std::string>> Settings::Entries(
+    const std::string& section) const {
     const Section* s = FindSection(CleanName(section));
     return s ? s->entries : std::vector<std::pair<std::string, std::string>>{};
 }

@@ -36,7 +36,9 @@ BoxAnswer HeadlessUi::MessageBox(const std::string& text, const std::string& tit
     return answer;
 }
 
-Ui& ui() { return *active(); }
+Ui& ui() {
+    return *active();
+}
 
 std::unique_ptr<Ui> SetUi(std::unique_ptr<Ui> backend) {
     auto previous = std::move(active());
@@ -44,6 +46,8 @@ std::unique_ptr<Ui> SetUi(std::unique_ptr<Ui> backend) {
     return previous;
 }
 
-HeadlessUi* headless() { return dynamic_cast<HeadlessUi*>(active().get()); }
+HeadlessUi* headless() {
+    return dynamic_cast<HeadlessUi*>(active().get());
+}
 
 }  // namespace platform

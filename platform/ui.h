@@ -12,7 +12,7 @@ enum class BoxIcon { None, Information, Warning, Critical, Question };
 enum class BoxAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 class Ui {
-public:
+  public:
     virtual ~Ui() = default;
     virtual BoxAnswer MessageBox(const std::string& text, const std::string& title,
                                  BoxButtons buttons, BoxIcon icon) = 0;
@@ -34,7 +34,7 @@ struct ShownBox {
 // Headless back end: records every box and answers from a script, else with the default
 // answer of the buttons (Ok, Yes, Retry, Abort: the first button).
 class HeadlessUi : public Ui {
-public:
+  public:
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) override;
     void SetBusyPointer(bool busy) override { busy_ = busy; }
@@ -51,7 +51,7 @@ public:
     }
     bool Busy() const { return busy_; }
 
-private:
+  private:
     std::vector<ShownBox> shown_;
     std::vector<BoxAnswer> script_;
     bool busy_ = false;

@@ -65,9 +65,11 @@ class QtUi : public Ui {
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
             QFont bold = box.font();
             bold.setBold(true);
-            const int titleWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
-            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
+            const int titleWidth =
+                QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+            grid->addItem(
+                new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
         }
         // The pointer is the arrow while the user answers, whatever work is going on.
         bool wasBusy = busy_;

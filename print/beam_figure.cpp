@@ -309,9 +309,8 @@ BeamFigureTable& beamFigureTable() {
 }
 
 void WriteBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
-                     int16_t start, int16_t end, float span,
-                     const std::vector<int16_t>& pointLoads, int32_t reportLine,
-                     int16_t outline) {
+                     int16_t start, int16_t end, float span, const std::vector<int16_t>& pointLoads,
+                     int32_t reportLine, int16_t outline) {
     BeamFigureTable& table = beamFigureTable();
     const int16_t n = std::max<int16_t>(table.BeamFigureCount, 0);
     if (static_cast<size_t>(n) >= table.BeamFigureLines.size())
@@ -343,9 +342,9 @@ void WriteBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t
 }
 
 void DrawBeamFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
-                    int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
-                    int16_t start, int16_t end, float span,
-                    const std::vector<int16_t>& pointLoads, int16_t linesUp, int16_t outline) {
+                    int16_t loadCount, int16_t kind, int16_t direction, int16_t line, int16_t start,
+                    int16_t end, float span, const std::vector<int16_t>& pointLoads,
+                    int16_t linesUp, int16_t outline) {
     // The area keeps the print position and sets the line width of 1/300 inch.
     SideFigureArea area(printer, measures, linesUp, 8);
     core::YieldAndCheckAbort();
@@ -356,8 +355,8 @@ void DrawBeamFigure(platform::PrinterSurface& printer, const ReportMeasures& mea
 }
 
 void PrintBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
-                     int16_t start, int16_t end, float span,
-                     const std::vector<int16_t>& pointLoads, int16_t linesUp, int16_t outline) {
+                     int16_t start, int16_t end, float span, const std::vector<int16_t>& pointLoads,
+                     int16_t linesUp, int16_t outline) {
     DrawBesideReportText([&](platform::PrinterSurface& p, const ReportMeasures& m) {
         DrawBeamFigure(p, m, loadCount, kind, direction, line, start, end, span, pointLoads,
                        linesUp, outline);

@@ -38,23 +38,22 @@ BeamFigureTable& beamFigureTable();
 // with no pen nor font of its own. A figure that cannot be written leaves no file of its
 // number and a Warning line in the message log naming it; the report goes on.
 void WriteBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
-                     int16_t start, int16_t end, float span,
-                     const std::vector<int16_t>& pointLoads, int32_t reportLine,
-                     int16_t outline);
+                     int16_t start, int16_t end, float span, const std::vector<int16_t>& pointLoads,
+                     int32_t reportLine, int16_t outline);
 
 // In a printer run: writes out the waiting report lines, then draws the figure on the run's
 // printer, anchored linesUp report lines above the print position (negative: below), and
 // leaves the print position where it found it. A stopped print run ends the figure with the
 // print-cancelled error.
 void PrintBeamFigure(int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
-                     int16_t start, int16_t end, float span,
-                     const std::vector<int16_t>& pointLoads, int16_t linesUp, int16_t outline);
+                     int16_t start, int16_t end, float span, const std::vector<int16_t>& pointLoads,
+                     int16_t linesUp, int16_t outline);
 
 // The same on a given surface with given measures; the caller has written out its lines. The
 // figure takes 24 columns by 8 lines; its axis lies 2 lines below the anchor.
 void DrawBeamFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
-                    int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
-                    int16_t start, int16_t end, float span,
-                    const std::vector<int16_t>& pointLoads, int16_t linesUp, int16_t outline);
+                    int16_t loadCount, int16_t kind, int16_t direction, int16_t line, int16_t start,
+                    int16_t end, float span, const std::vector<int16_t>& pointLoads,
+                    int16_t linesUp, int16_t outline);
 
 }  // namespace print

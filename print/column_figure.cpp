@@ -12,7 +12,9 @@ namespace print {
 namespace {
 
 // Nearest whole number, halves to the even one.
-float Nearest(float v) { return std::nearbyint(v); }
+float Nearest(float v) {
+    return std::nearbyint(v);
+}
 
 void Triangle(platform::PrinterSurface& p, float xa, float y, float xBase, float halfHeight) {
     p.Polyline({{xa, y}, {xBase, y - halfHeight}, {xBase, y + halfHeight}, {xa, y}});
@@ -26,15 +28,15 @@ void Label(platform::PrinterSurface& p, float x, float y, const char* text) {
 
 }  // namespace
 
-void DrawColumnFigure(platform::PrinterSurface& p, int16_t kind, int16_t linesUp,
-                      float charWidth, float lineHeight) {
+void DrawColumnFigure(platform::PrinterSurface& p, int16_t kind, int16_t linesUp, float charWidth,
+                      float lineHeight) {
     const float savedX = Nearest(p.CurrentX);
     const float savedY = Nearest(p.CurrentY);
     p.CurrentY = p.CurrentY - static_cast<float>(linesUp) * lineHeight;
 
-    const float A = 24 * charWidth;   // width unit: 24 report columns
-    const float H = 8 * lineHeight;   // height unit: 8 report lines
-    const float X14 = 14 * charWidth; // left reference
+    const float A = 24 * charWidth;    // width unit: 24 report columns
+    const float H = 8 * lineHeight;    // height unit: 8 report lines
+    const float X14 = 14 * charWidth;  // left reference
     const float Yc = p.CurrentY + H / 2;
     const float xa = X14 + 0.2f * A;  // column axis
     const float yt = Yc - 0.1f * H;   // top of the column
@@ -63,8 +65,8 @@ void DrawColumnFigure(platform::PrinterSurface& p, int16_t kind, int16_t linesUp
     // Axial force: an arrow down onto the column's top.
     core::YieldAndCheckAbort();
     p.Line(xa, Yc - 0.4f * H, xa, Yc - 0.2f * H);
-    p.Polyline({{X14 + 0.18f * A, Yc - 0.3f * H}, {xa, Yc - 0.2f * H},
-                {X14 + 0.22f * A, Yc - 0.3f * H}});
+    p.Polyline(
+        {{X14 + 0.18f * A, Yc - 0.3f * H}, {xa, Yc - 0.2f * H}, {X14 + 0.22f * A, Yc - 0.3f * H}});
     core::YieldAndCheckAbort();
     Label(p, xa - charWidth / 2, Yc - 0.4f * A + lineHeight / 2, "N");
 

@@ -53,7 +53,8 @@ void FlushPlanHeading() {
     auto& e = report::engine::lineEngine();
     if (e.Printer != nullptr) {
         const float waiting = static_cast<float>(e.ReportBlockLines.size()) * e.PrintLineHeight;
-        if (e.Printer->CurrentY + waiting >= 0.8f * e.PrintPageHeight) report::engine::NewPrinterPage(false);
+        if (e.Printer->CurrentY + waiting >= 0.8f * e.PrintPageHeight)
+            report::engine::NewPrinterPage(false);
     }
     report::engine::FlushReportBlock();
 }

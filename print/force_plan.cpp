@@ -34,16 +34,18 @@ constexpr float kForcePlanDot = 40;
 // Gap between a column node and the nearest line of its labels, twips.
 constexpr float kForcePlanLabelGap = 52;
 
-int32_t ForcePlanRound(double v) { return core::ToLong(v); }
+int32_t ForcePlanRound(double v) {
+    return core::ToLong(v);
+}
 
 // The figure's paper grid and label metrics.
 struct ForcePlanFrame {
-    std::vector<int32_t> X, Y;  // paper x of X line i, paper y of Y line j
-    float TextHeight = 0;       // of "文字" in the figure font
-    float Quarter = 0;          // width of "文字" / 4
-    float NumberWidth = 0;      // of "00.00"
+    std::vector<int32_t> X, Y;   // paper x of X line i, paper y of Y line j
+    float TextHeight = 0;        // of "文字" in the figure font
+    float Quarter = 0;           // width of "文字" / 4
+    float NumberWidth = 0;       // of "00.00"
     float ArrowNumberWidth = 0;  // of "→/00.00"
-    float NumberHeight = 0;     // of "00.00"
+    float NumberHeight = 0;      // of "00.00"
 };
 
 // Label anchors of the column at (u, v).
@@ -78,20 +80,23 @@ void ForcePlanSettingLine(platform::PrinterSurface& p, double x0, double y0, dou
         p.Line(fx0, fy0, fx1, fy1);
 }
 
-bool IsVerticalKind(int16_t k) { return k >= kForcePlanVerticalFirst && k <= kForcePlanVerticalLast; }
+bool IsVerticalKind(int16_t k) {
+    return k >= kForcePlanVerticalFirst && k <= kForcePlanVerticalLast;
+}
 
 // Forces from horizontal loads at the column node (x, y) of storey s: the X-direction frames lie
 // on the Y grid lines (direction 1), the Y-direction frames on the X grid lines.
-float NodeFrameForce(int16_t c, int16_t direction, int16_t storey, int16_t x, int16_t y, int16_t sense) {
+float NodeFrameForce(int16_t c, int16_t direction, int16_t storey, int16_t x, int16_t y,
+                     int16_t sense) {
     const auto& forces = calc::traceTables().NodeWallForces;
     return direction == 1 ? core::ValueOrZero(forces, c, 1, y, storey, x, sense)
                           : core::ValueOrZero(forces, c, 0, x, storey, y, sense);
 }
 
 // The value of the figure kind at one column.
-void DrawColumnValue(platform::PrinterSurface& p, const ForcePlanFrame& f, int16_t level, int16_t kind,
-                     int16_t forceDirection, int16_t forceSense, const core::ColumnRecord& col, float u,
-                     float v) {
+void DrawColumnValue(platform::PrinterSurface& p, const ForcePlanFrame& f, int16_t level,
+                     int16_t kind, int16_t forceDirection, int16_t forceSense,
+                     const core::ColumnRecord& col, float u, float v) {
     const auto& plan = core::plan();
     const ForcePlanAnchors a = AnchorsAt(f, u, v);
     const int16_t x = col.X, y = col.Y;
@@ -107,7 +112,8 @@ void DrawColumnValue(platform::PrinterSurface& p, const ForcePlanFrame& f, int16
         const int16_t c = kind == kForcePlanWind ? 0 : kind == kForcePlanAllowable ? 2 : 1;
         for (int16_t d : {int16_t{1}, int16_t{0}}) {
             float m = 0;
-            for (int16_t s = 0; s <= 1; ++s) m = std::max(m, NodeFrameForce(c, d, level, x, y, s) / 1000.0f);
+            for (int16_t s = 0; s <= 1; ++s)
+                m = std::max(m, NodeFrameForce(c, d, level, x, y, s) / 1000.0f);
             if (m > 0.0001f)
                 PrintAt(p, static_cast<float>(a.A), static_cast<float>(d == 1 ? a.L1 : a.L0),
                         core::FormatFixedDecimals(m, 2));
@@ -118,26 +124,30 @@ void DrawColumnValue(platform::PrinterSurface& p, const ForcePlanFrame& f, int16
         if (forceDirection != 0 && forceDirection != 1) return;
         const float m = NodeFrameForce(1, forceDirection, level, x, y, forceSense) / 1000.0f;
         if (std::abs(m) > 0.0001f)
-            PrintAt(p, static_cast<float>(a.A), static_cast<float>(a.L1), core::FormatFixedDecimals(m, 2));
+            PrintAt(p, static_cast<float>(a.A), static_cast<float>(a.L1),
+                    core::FormatFixedDecimals(m, 2));
         return;
     }
     if (kind == kForcePlanPullOutHead || kind == kForcePlanPullOutBase) {
         if (col.Deleted != 0 || col.DiagonalWallCount > 1) return;
         const int16_t end = static_cast<int16_t>(kind - kForcePlanPullOutHead);
         const int16_t c = calc::TieDownHardwareCase();
-        const float pull = -core::ValueOrZero(calc::tieDown().HardwareForceTable, end, c, level, x, y) / 1000.0f;
+        const float pull =
+            -core::ValueOrZero(calc::tieDown().HardwareForceTable, end, c, level, x, y) / 1000.0f;
         if (pull > 0.0001f) {
             if (kind == kForcePlanPullOutBase && level == plan.LowestStorey) {
                 const auto& up = calc::tieDown().ColumnUpliftForces;
                 for (int16_t d : {int16_t{1}, int16_t{0}}) {
                     const float m = std::min(core::ValueOrZero(up, 2, d, level, x, y, 0),
                                              core::ValueOrZero(up, 2, d, level, x, y, 1));
-                    const std::string text = m > 0 ? "―" : core::FormatFixedDecimals(-m / 1000.0f, 2);
+                    const std::string text =
+                        m > 0 ? "―" : core::FormatFixedDecimals(-m / 1000.0f, 2);
                     PrintAt(p, static_cast<float>(a.B), static_cast<float>(d == 1 ? a.L1 : a.L2),
                             std::string(d == 1 ? "→" : "↑") + "/" + text);
                 }
             } else {
-                PrintAt(p, static_cast<float>(a.A), static_cast<float>(a.L1), core::FormatFixedDecimals(pull, 2));
+                PrintAt(p, static_cast<float>(a.A), static_cast<float>(a.L1),
+                        core::FormatFixedDecimals(pull, 2));
             }
         }
         if (core::general().ShowHardwareInUpliftTable != 0) {
@@ -146,7 +156,8 @@ void DrawColumnValue(platform::PrinterSurface& p, const ForcePlanFrame& f, int16
                 // Entry g + 1 of the kinds list; entry 0 is the through column.
                 const bool flagged = calc::IsHardwareOverloaded(level, x, y, c, end) != 0 || g < -1;
                 const std::string label =
-                    flagged ? "******" : core::general().TieDownHardwareKinds[static_cast<size_t>(g + 1)].Name;
+                    flagged ? "******"
+                            : core::general().TieDownHardwareKinds[static_cast<size_t>(g + 1)].Name;
                 PrintAt(p, u - p.TextWidth(label) / 2, static_cast<float>(a.L0), label);
             }
         }
@@ -162,8 +173,11 @@ void DrawDummyRoofSupports(platform::PrinterSurface& p, int16_t level, int16_t u
     auto mark = [&](int16_t i, int16_t j) {
         const int32_t roof = core::ValueOrZero(plan.GridCellMap, level, 4 * i, 4 * j);
         const int32_t floor = core::ValueOrZero(plan.GridCellMap, level - 4, 4 * i, 4 * j);
-        if (core::MemberKindIs(int16_t{16469}, roof) == 0 || core::MemberClassIs(int32_t{0x4000}, floor) == 0) return;
-        const float u = GridNodePaperX(useGridPoints, i, j), v = GridNodePaperY(useGridPoints, i, j);
+        if (core::MemberKindIs(int16_t{16469}, roof) == 0 ||
+            core::MemberClassIs(int32_t{0x4000}, floor) == 0)
+            return;
+        const float u = GridNodePaperX(useGridPoints, i, j),
+                    v = GridNodePaperY(useGridPoints, i, j);
         p.Box(u - kForcePlanDot, v - kForcePlanDot, u + kForcePlanDot, v + kForcePlanDot, true, 0);
     };
     for (int16_t n = 0; n < plan.BeamCount[level]; ++n) {
@@ -204,7 +218,8 @@ void DrawFloorDivisionLines(platform::PrinterSurface& p, const ForcePlanFrame& f
 }
 
 // Sills and ground beams of the level below the lowest storey with the load they carry.
-void DrawFoundationBeams(platform::PrinterSurface& p, int16_t level, int16_t kind, int16_t useGridPoints) {
+void DrawFoundationBeams(platform::PrinterSurface& p, int16_t level, int16_t kind,
+                         int16_t useGridPoints) {
     const auto& plan = core::plan();
     const auto& t = calc::takedown();
     for (int16_t n = 0; n < t.SillLoadCount; ++n) {
@@ -214,8 +229,8 @@ void DrawFoundationBeams(platform::PrinterSurface& p, int16_t level, int16_t kin
             core::FormatFixedDecimals(core::DivideBy1000(r.Loads[static_cast<size_t>(kind)]), 1);
         const MemberOutline o = MemberBox(-1, 30, b.StartX, b.StartY, b.EndX, b.EndY);
         for (int16_t k = 0; k < o.SegmentCount; ++k)
-            p.Line(static_cast<float>(o.X1[k]), static_cast<float>(o.Y1[k]), static_cast<float>(o.X2[k]),
-                   static_cast<float>(o.Y2[k]));
+            p.Line(static_cast<float>(o.X1[k]), static_cast<float>(o.Y1[k]),
+                   static_cast<float>(o.X2[k]), static_cast<float>(o.Y2[k]));
         const float u = GridNodePaperX(useGridPoints, b.EndX, b.EndY);
         const float v = GridNodePaperY(useGridPoints, b.EndX, b.EndY);
         // A beam across the grid has no box; its load stands where an X-line beam's would.
@@ -226,8 +241,8 @@ void DrawFoundationBeams(platform::PrinterSurface& p, int16_t level, int16_t kin
     }
 }
 
-void DrawCentreOfGravity(platform::PrinterSurface& p, const ForcePlanFrame& f, int16_t storey, int16_t u0,
-                         int16_t u1) {
+void DrawCentreOfGravity(platform::PrinterSurface& p, const ForcePlanFrame& f, int16_t storey,
+                         int16_t u0, int16_t u1) {
     if (storey < 0 || storey > 4) return;
     const auto& g = calc::horizontal().CentreOfGravity[storey];
     int32_t u = 0, v = 0;
@@ -279,7 +294,8 @@ void DrawForcePlan(int16_t level, int16_t forceKind, int16_t marks, int16_t useG
     FigureFrame& frame = figureFrame();
     const int32_t left = ForcePlanRound(22 * cw), right = ForcePlanRound(11 * cw);
     const float ex = core::GridPosition(0, u0), ey = core::GridPosition(1, u1);
-    const float sx = core::SafeDivide(e.PrintPageWidth - static_cast<float>(left) - static_cast<float>(right), ex);
+    const float sx = core::SafeDivide(
+        e.PrintPageWidth - static_cast<float>(left) - static_cast<float>(right), ex);
     const float sy = core::SafeDivide(0.8f * e.PrintPageHeight - p.CurrentY, ey);
     frame.FigureScale = sx <= sy ? sx : sy;
     if (k == 0 && frame.FigureScale > 1000) frame.FigureScale = 1000;
@@ -290,15 +306,18 @@ void DrawForcePlan(int16_t level, int16_t forceKind, int16_t marks, int16_t useG
     f.Y.assign(static_cast<size_t>(std::max<int16_t>(u1, 1)) + 1, 0);
     for (int16_t j = 0; j <= u1; ++j)
         f.Y[static_cast<size_t>(j)] =
-            ForcePlanRound(frame.FigureOriginY - static_cast<double>(frame.FigureScale) * core::GridPosition(1, j));
+            ForcePlanRound(frame.FigureOriginY -
+                           static_cast<double>(frame.FigureScale) * core::GridPosition(1, j));
     for (int16_t i = 0; i <= u0; ++i)
         f.X[static_cast<size_t>(i)] =
-            ForcePlanRound(static_cast<double>(frame.FigureScale) * core::GridPosition(0, i) + frame.FigureOriginX);
+            ForcePlanRound(static_cast<double>(frame.FigureScale) * core::GridPosition(0, i) +
+                           frame.FigureOriginX);
     f.X[0] = ForcePlanRound(f.X[1] - 12 * cw);
 
     // Figure font and metrics.
     const auto& a = core::app();
-    eng::FitTextScale(10, frame.FigureScale, a.PrinterFigureFontAuto[1], a.PrinterFigureFontSize[1], 3, 8);
+    eng::FitTextScale(10, frame.FigureScale, a.PrinterFigureFontAuto[1], a.PrinterFigureFontSize[1],
+                      3, 8);
     f.TextHeight = p.TextHeight("文字");
     f.Quarter = p.TextWidth("文字") / 4;
     f.NumberWidth = p.TextWidth("00.00");
@@ -313,14 +332,16 @@ void DrawForcePlan(int16_t level, int16_t forceKind, int16_t marks, int16_t useG
     // Grid names: X lines turned upward below the plan, Y lines at the left.
     for (int16_t i = 1; i <= u0; ++i) {
         core::YieldAndCheckAbort();
-        const int32_t px = ForcePlanRound((f.X[static_cast<size_t>(i)] - f.Quarter) / p.TwipsPerPixelX());
+        const int32_t px =
+            ForcePlanRound((f.X[static_cast<size_t>(i)] - f.Quarter) / p.TwipsPerPixelX());
         const int32_t py = ForcePlanRound((f.Y[1] + 5 * f.TextHeight) / p.TwipsPerPixelY());
         core::PrintRotatedText(p, px, py, plan.GridLabels(0, i));
     }
     for (int16_t j = 1; j <= u1; ++j) {
         core::YieldAndCheckAbort();
         const std::string& name = plan.GridLabels(1, j);
-        PrintAt(p, static_cast<float>(f.X[0]), f.Y[static_cast<size_t>(j)] - p.TextHeight(name) / 2, name);
+        PrintAt(p, static_cast<float>(f.X[0]), f.Y[static_cast<size_t>(j)] - p.TextHeight(name) / 2,
+                name);
     }
 
     // Columns with their values.

@@ -9,13 +9,13 @@
 namespace print {
 
 // Figure kinds.
-constexpr int16_t kForcePlanVerticalFirst = 0;   // 0-5: vertical axial force of load case 0-5
+constexpr int16_t kForcePlanVerticalFirst = 0;  // 0-5: vertical axial force of load case 0-5
 constexpr int16_t kForcePlanVerticalLast = 5;
-constexpr int16_t kForcePlanWind = 8;            // axial force from wind (largest sense)
-constexpr int16_t kForcePlanSeismic = 9;         // from earthquake (largest, or one sense)
-constexpr int16_t kForcePlanAllowable = 10;      // from the allowable wall strength
-constexpr int16_t kForcePlanPullOutHead = 32;    // pull-out force at the column head
-constexpr int16_t kForcePlanPullOutBase = 33;    // pull-out force at the column base
+constexpr int16_t kForcePlanWind = 8;          // axial force from wind (largest sense)
+constexpr int16_t kForcePlanSeismic = 9;       // from earthquake (largest, or one sense)
+constexpr int16_t kForcePlanAllowable = 10;    // from the allowable wall strength
+constexpr int16_t kForcePlanPullOutHead = 32;  // pull-out force at the column head
+constexpr int16_t kForcePlanPullOutBase = 33;  // pull-out force at the column base
 
 // Bit of `marks`: the centre of gravity and its legend.
 constexpr int16_t kForcePlanMarkCentreOfGravity = 2;

@@ -84,8 +84,14 @@ void DrawGroundBeamFigure(platform::PrinterSurface& printer, const ReportMeasure
 
     // Pin, member and pin as one chain.
     core::YieldAndCheckAbort();
-    f.Chain({{0, 0}, {-0.04f, -0.1f}, {0.04f, -0.1f}, {0, 0}, {1, 0}, {0.96f, -0.1f},
-             {1.04f, -0.1f}, {1, 0}});
+    f.Chain({{0, 0},
+             {-0.04f, -0.1f},
+             {0.04f, -0.1f},
+             {0, 0},
+             {1, 0},
+             {0.96f, -0.1f},
+             {1.04f, -0.1f},
+             {1, 0}});
     core::YieldAndCheckAbort();
     if (kind == kGroundBeamContinuous) {
         GroundBeamPin(f, 0.3f);
@@ -131,8 +137,8 @@ void DrawGroundBeamFigure(platform::PrinterSurface& printer, const ReportMeasure
     f.Restore();
 }
 
-void DrawSillFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
-                    int16_t kind, int16_t linesBack) {
+void DrawSillFigure(platform::PrinterSurface& printer, const ReportMeasures& measures, int16_t kind,
+                    int16_t linesBack) {
     SideFigureArea f(printer, measures, linesBack);
     const float c = f.C(), h = f.Hl();
     const bool general = kind == kSillGeneral;
@@ -182,8 +188,15 @@ void DrawStripFootingFigure(platform::PrinterSurface& printer, const ReportMeasu
     const float xL = eccentric ? 0.4f : 0.2f;
 
     core::YieldAndCheckAbort();
-    f.Chain({{0.4f, -0.3f}, {0.6f, -0.3f}, {0.6f, 0.1f}, {0.8f, 0.1f}, {0.8f, 0.3f}, {xL, 0.3f},
-             {xL, 0.1f}, {0.4f, 0.1f}, {0.4f, -0.3f}});
+    f.Chain({{0.4f, -0.3f},
+             {0.6f, -0.3f},
+             {0.6f, 0.1f},
+             {0.8f, 0.1f},
+             {0.8f, 0.3f},
+             {xL, 0.3f},
+             {xL, 0.1f},
+             {0.4f, 0.1f},
+             {0.4f, -0.3f}});
 
     core::YieldAndCheckAbort();
     const float topTextTop = f.Y0() - 0.4f * f.H() - h;

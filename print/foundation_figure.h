@@ -46,8 +46,8 @@ void DrawMatSlabFigure(platform::PrinterSurface& printer, const ReportMeasures& 
                        int16_t linesBack, int16_t edgeCondition);
 void DrawGroundBeamFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
                           int16_t kind, int16_t linesBack);
-void DrawSillFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
-                    int16_t kind, int16_t linesBack);
+void DrawSillFigure(platform::PrinterSurface& printer, const ReportMeasures& measures, int16_t kind,
+                    int16_t linesBack);
 void DrawStripFootingFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
                             int16_t kind, int16_t linesBack);
 

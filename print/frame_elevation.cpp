@@ -37,12 +37,15 @@ constexpr float kElevationScaleWithBase = 368;
 constexpr float kElevationScale = 430;
 constexpr float kElevationMaxScale = 1000;
 
-int32_t ElevationRound(double v) { return core::ToLong(v); }
+int32_t ElevationRound(double v) {
+    return core::ToLong(v);
+}
 
 // The positions along the line and the level lines of one figure, with checked subscripts.
 class ElevationGeometry {
   public:
-    explicit ElevationGeometry(int32_t positions) : positions_(static_cast<size_t>(positions) + 1, 0) {}
+    explicit ElevationGeometry(int32_t positions)
+        : positions_(static_cast<size_t>(positions) + 1, 0) {}
     int32_t& Position(int32_t p) { return positions_[core::CheckedIndex(p, positions_.size())]; }
     // Level lines -1 .. 4: the line on top of storey t.
     int32_t& Level(int32_t t) { return levels_[core::CheckedIndex(t + 1, levels_.size())]; }
@@ -53,8 +56,8 @@ class ElevationGeometry {
 };
 
 // Whether a member with ends (x1, y1)-(x2, y2) lies on the line, and its two positions.
-bool OnElevationLine(int16_t direction, int16_t line, int16_t x1, int16_t x2, int16_t y1, int16_t y2,
-                     int16_t& first, int16_t& second) {
+bool OnElevationLine(int16_t direction, int16_t line, int16_t x1, int16_t x2, int16_t y1,
+                     int16_t y2, int16_t& first, int16_t& second) {
     if (direction == 0) {
         if (x1 != line || x2 != line) return false;
         first = y1;
@@ -74,7 +77,8 @@ void ElevationText(platform::PrinterSurface& p, float x, float y, const std::str
 }
 
 void ElevationLine(platform::PrinterSurface& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    p.Line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
+    p.Line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+           static_cast<float>(y1));
 }
 
 void WallRectangle(platform::PrinterSurface& p, int32_t a, int32_t b, int32_t top, int32_t floor) {
@@ -86,8 +90,8 @@ void WallRectangle(platform::PrinterSurface& p, int32_t a, int32_t b, int32_t to
 
 // The diagonals of a bearing wall: the N brace from the first end's top, the Z brace from its
 // foot; a wall whose braces are not told apart shows a cross when it is sheathed.
-void WallDiagonals(platform::PrinterSurface& p, const core::BearingWallRecord& w, int32_t a, int32_t b,
-                   int32_t top, int32_t floor) {
+void WallDiagonals(platform::PrinterSurface& p, const core::BearingWallRecord& w, int32_t a,
+                   int32_t b, int32_t top, int32_t floor) {
     bool n = false, z = false;
     bool plain = true;
     if (w.BracingSystem == 0) {
@@ -114,7 +118,8 @@ bool LineCarriesForce(int16_t loadCase, int16_t direction, int16_t line) {
         for (int16_t p = 1; p <= d.UsedGridExtentMax; ++p) {
             if (core::ValueOrZero(t.NodeCodeMap, direction, line, s, p) == 0) continue;
             if (std::abs(core::ValueOrZero(t.NodeWallForces, loadCase, direction, line, s, p, 0)) +
-                    std::abs(core::ValueOrZero(t.NodeWallForces, loadCase, direction, line, s, p, 1)) >
+                    std::abs(
+                        core::ValueOrZero(t.NodeWallForces, loadCase, direction, line, s, p, 1)) >
                 0)
                 return true;
         }
@@ -123,8 +128,8 @@ bool LineCarriesForce(int16_t loadCase, int16_t direction, int16_t line) {
 
 }  // namespace
 
-void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, int16_t& firstFigureOfCase,
-                        int16_t sense) {
+void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex,
+                        int16_t& firstFigureOfCase, int16_t sense) {
     auto& e = eng::lineEngine();
     if (core::app().PrintMode != 1 || e.Printer == nullptr) return;
     if (direction != 0 && direction != 1) return;
@@ -159,7 +164,8 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
     float height = 0;
     for (int16_t t = 1; t <= top; ++t) height += d.StoreyHeights[t];
     if (d.BaseLevelInUse != 0) height += 1.0f;
-    if (p.CurrentY + height * V + 7 * e.PrintLineHeight > e.PrintPageHeight) eng::CheckReportPageBreak();
+    if (p.CurrentY + height * V + 7 * e.PrintLineHeight > e.PrintPageHeight)
+        eng::CheckReportPageBreak();
 
     // Heading.
     eng::EndReportLine("");
@@ -177,7 +183,8 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
     ElevationGeometry geo(std::max<int32_t>(E + 2, extentMax));
     const double left = 16 * cw;
     for (int16_t j = 1; j <= E; ++j) {
-        const core::GridPoint& g = direction == 1 ? plan.GridPoints(j, lineIndex) : plan.GridPoints(lineIndex, j);
+        const core::GridPoint& g =
+            direction == 1 ? plan.GridPoints(j, lineIndex) : plan.GridPoints(lineIndex, j);
         const double metres = (direction == 1 ? g.x : g.y) / 100000.0;
         geo.Position(j) = ElevationRound(metres * S + left);
     }
@@ -187,7 +194,8 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
     // Level lines from the roof down to the foot of the figure.
     geo.Level(top) = ElevationRound(p.CurrentY);
     for (int16_t t = static_cast<int16_t>(top - 1); t >= lowestInUse - 1; --t)
-        geo.Level(t) = ElevationRound(V * d.StoreyHeights[t + 1] + static_cast<float>(geo.Level(t + 1)));
+        geo.Level(t) =
+            ElevationRound(V * d.StoreyHeights[t + 1] + static_cast<float>(geo.Level(t + 1)));
 
     // Figure font and label metrics.
     const auto& a = core::app();
@@ -205,7 +213,8 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
             core::YieldAndCheckAbort();
             const core::WallRecord& w = plan.WallTable[t][n];
             int16_t i1 = 0, i2 = 0;
-            if (w.PartitionFlag != 0 || !OnElevationLine(direction, lineIndex, w.X1, w.X2, w.Y1, w.Y2, i1, i2))
+            if (w.PartitionFlag != 0 ||
+                !OnElevationLine(direction, lineIndex, w.X1, w.X2, w.Y1, w.Y2, i1, i2))
                 continue;
             WallRectangle(p, geo.Position(i1), geo.Position(i2), geo.Level(t), geo.Level(t - 1));
         }
@@ -233,15 +242,19 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
             const float y0 = static_cast<float>(geo.Level(t)) + kElevationBeamBand + 52;
             const auto s = static_cast<size_t>(sense), cs = static_cast<size_t>(c);
             ElevationText(p, x, y0, core::FormatUpToDecimals(rec.Multiplier[s], 3));
-            ElevationText(p, x, y0 + r, core::FormatFixedDecimals(core::DivideBy1000(rec.Share[s][cs]), 2));
-            ElevationText(p, x, y0 + 2 * r, core::FormatFixedDecimals(core::DivideBy1000(rec.EndForce[s][cs]), 2));
+            ElevationText(p, x, y0 + r,
+                          core::FormatFixedDecimals(core::DivideBy1000(rec.Share[s][cs]), 2));
+            ElevationText(p, x, y0 + 2 * r,
+                          core::FormatFixedDecimals(core::DivideBy1000(rec.EndForce[s][cs]), 2));
             if (loadCase >= 3) {
                 const auto& beta = trace.ColumnEndFactors;
                 ElevationText(p, x, y0 + 3 * r,
-                              core::FormatFixedDecimals(core::ValueOrZero(beta, direction, lineIndex, t, q), 1));
-                ElevationText(p, static_cast<float>(geo.Position(rec.EndPosition)) + g, y0 + 3 * r,
                               core::FormatFixedDecimals(
-                                  core::ValueOrZero(beta, direction, lineIndex, t, rec.EndPosition), 1));
+                                  core::ValueOrZero(beta, direction, lineIndex, t, q), 1));
+                ElevationText(
+                    p, static_cast<float>(geo.Position(rec.EndPosition)) + g, y0 + 3 * r,
+                    core::FormatFixedDecimals(
+                        core::ValueOrZero(beta, direction, lineIndex, t, rec.EndPosition), 1));
             }
         }
     }
@@ -252,12 +265,14 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
         for (int16_t q = 1; q <= extentMax; ++q) {
             core::YieldAndCheckAbort();
             const int16_t code = core::ValueOrZero(trace.NodeCodeMap, direction, lineIndex, t, q);
-            const float F = core::ValueOrZero(trace.NodeWallForces, loadCase, direction, lineIndex, t, q, sense);
+            const float F = core::ValueOrZero(trace.NodeWallForces, loadCase, direction, lineIndex,
+                                              t, q, sense);
             const int32_t x = geo.Position(q);
             if (code == calc::node_code::kColumn) {
                 ElevationLine(p, x, geo.Level(t), x, geo.Level(t - 1));
                 if (std::abs(F) > 0.0001f)
-                    ElevationText(p, static_cast<float>(x) + g, static_cast<float>(geo.Level(t - 1)) - textAaa,
+                    ElevationText(p, static_cast<float>(x) + g,
+                                  static_cast<float>(geo.Level(t - 1)) - textAaa,
                                   core::FormatFixedDecimals(core::DivideBy1000(F), 2));
             } else if ((code & 2) != 0 || (code & 16) != 0) {
                 const int32_t end = ElevationRound(static_cast<float>(geo.Level(t)) + V / 5);
@@ -277,8 +292,10 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
             const calc::DesignBeamRecord& b = bd.DesignBeamTable[t][n];
             if (bd.BeamSpanTable[t][b.SpanIndex].SourceTable != calc::span_source::kBeam) continue;
             int16_t i1 = 0, i2 = 0;
-            if (!OnElevationLine(direction, lineIndex, b.StartX, b.EndX, b.StartY, b.EndY, i1, i2)) continue;
-            const auto pa = static_cast<float>(geo.Position(i1)), pb = static_cast<float>(geo.Position(i2));
+            if (!OnElevationLine(direction, lineIndex, b.StartX, b.EndX, b.StartY, b.EndY, i1, i2))
+                continue;
+            const auto pa = static_cast<float>(geo.Position(i1)),
+                       pb = static_cast<float>(geo.Position(i2));
             const auto y = static_cast<float>(geo.Level(t));
             if (b.Kind == core::beam_kind::kGeneral)
                 p.Polyline({{pa, y},
@@ -317,12 +334,14 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
     for (int16_t t = lowestInUse; t <= top; ++t) {
         for (int16_t q = 1; q <= extentMax; ++q) {
             core::YieldAndCheckAbort();
-            const float T = core::ValueOrZero(trace.BeamSupportForces, loadCase, direction, lineIndex, t, q, sense);
+            const float T = core::ValueOrZero(trace.BeamSupportForces, loadCase, direction,
+                                              lineIndex, t, q, sense);
             if (T == 0) continue;
             const auto x = static_cast<float>(geo.Position(q));
             const auto y = static_cast<float>(geo.Level(t));
             p.Box(x - 32, y - 32, x + 32, y + 32, true, 0);
-            ElevationText(p, x, y - 2 * textAaa, " (" + core::FormatFixedDecimals(core::DivideBy1000(T), 2) + ")");
+            ElevationText(p, x, y - 2 * textAaa,
+                          " (" + core::FormatFixedDecimals(core::DivideBy1000(T), 2) + ")");
         }
     }
 
@@ -334,11 +353,13 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
             core::YieldAndCheckAbort();
             ElevationLine(p, sa, geo.Level(t), sb, geo.Level(t));
             const std::string name = t == top ? std::string("Ｒ階") : plan.StoreyNames[t + 1];
-            ElevationText(p, static_cast<float>(sa), static_cast<float>(geo.Level(t)) - p.TextHeight(name), name);
+            ElevationText(p, static_cast<float>(sa),
+                          static_cast<float>(geo.Level(t)) - p.TextHeight(name), name);
             if (t >= plan.LowestStorey) {
                 const std::string text = core::FormatFixedDecimals(d.BeamTopHeights[t], 3) + " ";
                 const float middle = static_cast<float>(geo.Level(t - 1) + geo.Level(t)) / 2;
-                ElevationText(p, static_cast<float>(sb) - p.TextWidth(text), middle - p.TextHeight(text), text);
+                ElevationText(p, static_cast<float>(sb) - p.TextWidth(text),
+                              middle - p.TextHeight(text), text);
             }
         }
         firstFigureOfCase = 0;
@@ -348,7 +369,8 @@ void DrawFrameElevation(int16_t loadCase, int16_t direction, int16_t lineIndex, 
     const auto foot = static_cast<float>(geo.Level(lowestInUse - 1));
     for (int16_t j = 1; j <= E; ++j) {
         core::YieldAndCheckAbort();
-        const int32_t px = ElevationRound((static_cast<float>(geo.Position(j)) - h / 2) / p.TwipsPerPixelX());
+        const int32_t px =
+            ElevationRound((static_cast<float>(geo.Position(j)) - h / 2) / p.TwipsPerPixelX());
         const int32_t py = ElevationRound((foot + 7 * k) / p.TwipsPerPixelY());
         core::PrintRotatedText(p, px, py, plan.GridLabels(1 - direction, j));
     }

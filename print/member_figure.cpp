@@ -42,9 +42,8 @@ void PostFigurePin(SideFigureArea& f, float x, float y) {
 
 }  // namespace
 
-void DrawPostFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
-                    int16_t kind, float span, float position, int16_t showValues,
-                    int16_t linesBack) {
+void DrawPostFigure(platform::PrinterSurface& printer, const ReportMeasures& measures, int16_t kind,
+                    float span, float position, int16_t showValues, int16_t linesBack) {
     SideFigureArea f(printer, measures, linesBack);
     const float c = f.C(), h = f.Hl();
 
@@ -57,11 +56,11 @@ void DrawPostFigure(platform::PrinterSurface& printer, const ReportMeasures& mea
         wind = (k & kPostWindBit) != 0;
         pointLoad = (k & kPostPointLoadBit) != 0;
     }
-    const float xP = v == 3 ? 0.5f : 0.2f;   // post axis
-    const float xD = v == 3 ? 0.8f : 0.5f;   // length dimension
-    const float yL = v == 3 ? 0.3f : 0.2f;   // label line
+    const float xP = v == 3 ? 0.5f : 0.2f;            // post axis
+    const float xD = v == 3 ? 0.8f : 0.5f;            // length dimension
+    const float yL = v == 3 ? 0.3f : 0.2f;            // label line
     const float yT = v == kPostTall ? -0.4f : -0.1f;  // post top
-    const int m = v == kPostTall ? 14 : 10;  // wind arcs
+    const int m = v == kPostTall ? 14 : 10;           // wind arcs
     const float yP = v == 3 ? 0.5f - MemberPositionRatio(position, span) * (0.5f - yT) : 0.5f;
 
     core::YieldAndCheckAbort();
@@ -96,11 +95,13 @@ void DrawPostFigure(platform::PrinterSurface& printer, const ReportMeasures& mea
 
     if (wind) {
         // Wind load: m half circles on the left of the post, from its top down.
-        const float s = static_cast<float>(core::ToLong((0.5f - yT) * f.H() / static_cast<float>(m)));
+        const float s =
+            static_cast<float>(core::ToLong((0.5f - yT) * f.H() / static_cast<float>(m)));
         const float xa = static_cast<float>(core::ToLong(f.X(xP)));
         for (int i = 0; i < m; ++i) {
             core::YieldAndCheckAbort();
-            const float a = static_cast<float>(core::ToLong(yT * f.H() + static_cast<float>(i) * s));
+            const float a =
+                static_cast<float>(core::ToLong(yT * f.H() + static_cast<float>(i) * s));
             const float b =
                 static_cast<float>(core::ToLong(yT * f.H() + static_cast<float>(i + 1) * s));
             f.Arc(xa, f.Y0() + a + (b - a) / 2, s / 2, s / 2, kMemberPi / 2, 3 * kMemberPi / 2);

@@ -44,9 +44,8 @@ void DrawPurlinFigure(int16_t kind, float span, float position, int16_t showValu
 void DrawRafterFigure(int16_t kind, float span, float position, float slope, int16_t linesBack);
 
 // The same on a given surface with given measures; the caller has written out its lines.
-void DrawPostFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
-                    int16_t kind, float span, float position, int16_t showValues,
-                    int16_t linesBack);
+void DrawPostFigure(platform::PrinterSurface& printer, const ReportMeasures& measures, int16_t kind,
+                    float span, float position, int16_t showValues, int16_t linesBack);
 void DrawPurlinFigure(platform::PrinterSurface& printer, const ReportMeasures& measures,
                       int16_t kind, float span, float position, int16_t showValues,
                       int16_t linesBack);

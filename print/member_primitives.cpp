@@ -20,8 +20,8 @@ struct MemberFrameFit {
     double sx = 0, sy = 0, ex = 0, ey = 0;
 };
 
-MemberFrameFit FitMemberFrame(int16_t useGridPoints, int16_t startX, int16_t startY,
-                              int16_t endX, int16_t endY) {
+MemberFrameFit FitMemberFrame(int16_t useGridPoints, int16_t startX, int16_t startY, int16_t endX,
+                              int16_t endY) {
     MemberFrameFit f;
     f.yLine = startX == endX;
     if (!f.yLine && startY != endY) {
@@ -48,7 +48,8 @@ struct MemberOutlineSegment {
     double x1, y1, x2, y2;
 };
 
-MemberOutline FinishMemberOutline(const MemberFrameFit& f, std::initializer_list<MemberOutlineSegment> segments) {
+MemberOutline FinishMemberOutline(const MemberFrameFit& f,
+                                  std::initializer_list<MemberOutlineSegment> segments) {
     MemberOutline o;
     int16_t k = 0;
     for (MemberOutlineSegment s : segments) {
@@ -87,8 +88,10 @@ MemberOutline MemberDoubleLine(int16_t useGridPoints, int16_t inset, int16_t hal
     if (f.oblique) return {};
     const double q = inset, w = halfWidth, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (f.yLine)
-        return FinishMemberOutline(f, {{sx + w, sy - q, ex + w, ey + q}, {ex - w, ey + q, sx - w, sy - q}});
-    return FinishMemberOutline(f, {{sx + q, sy + w, ex - q, ey + w}, {ex - q, ey - w, sx + q, sy - w}});
+        return FinishMemberOutline(
+            f, {{sx + w, sy - q, ex + w, ey + q}, {ex - w, ey + q, sx - w, sy - q}});
+    return FinishMemberOutline(
+        f, {{sx + q, sy + w, ex - q, ey + w}, {ex - q, ey - w, sx + q, sy - w}});
 }
 
 MemberOutline MemberBox(int16_t useGridPoints, int16_t inset, int16_t startX, int16_t startY,
@@ -98,13 +101,13 @@ MemberOutline MemberBox(int16_t useGridPoints, int16_t inset, int16_t startX, in
     const double q = inset, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (f.yLine)
         return FinishMemberOutline(f, {{sx - q, sy - q, sx + q, sy - q},
-                                 {sx + q, sy - q, ex + q, ey + q},
-                                 {ex + q, ey + q, ex - q, ey + q},
-                                 {ex - q, ey + q, sx - q, sy - q}});
+                                       {sx + q, sy - q, ex + q, ey + q},
+                                       {ex + q, ey + q, ex - q, ey + q},
+                                       {ex - q, ey + q, sx - q, sy - q}});
     return FinishMemberOutline(f, {{sx + q, sy + q, ex - q, ey + q},
-                             {ex - q, ey + q, ex - q, ey - q},
-                             {ex - q, ey - q, sx + q, sy - q},
-                             {sx + q, sy - q, sx + q, sy + q}});
+                                   {ex - q, ey + q, ex - q, ey - q},
+                                   {ex - q, ey - q, sx + q, sy - q},
+                                   {sx + q, sy - q, sx + q, sy + q}});
 }
 
 MemberOutline MemberSideTrapezoid(int16_t useGridPoints, int16_t inset, int16_t width,
@@ -114,13 +117,13 @@ MemberOutline MemberSideTrapezoid(int16_t useGridPoints, int16_t inset, int16_t 
     const double q = inset, w = width, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (f.yLine)
         return FinishMemberOutline(f, {{sx, sy - q, sx - w, sy - q - w},
-                                 {sx - w, sy - q - w, ex - w, ey + q + w},
-                                 {ex - w, ey + q + w, ex, ey + q},
-                                 {ex, ey + q, sx, sy - q}});
+                                       {sx - w, sy - q - w, ex - w, ey + q + w},
+                                       {ex - w, ey + q + w, ex, ey + q},
+                                       {ex, ey + q, sx, sy - q}});
     return FinishMemberOutline(f, {{sx + q, sy, ex - q, ey},
-                             {ex - q, ey, ex - q - w, ey - w},
-                             {ex - q - w, ey - w, sx + q + w, sy - w},
-                             {sx + q + w, sy - w, sx + q, sy}});
+                                   {ex - q, ey, ex - q - w, ey - w},
+                                   {ex - q - w, ey - w, sx + q + w, sy - w},
+                                   {sx + q + w, sy - w, sx + q, sy}});
 }
 
 MemberOutline MemberWedge(int16_t useGridPoints, int16_t inset, int16_t width, int16_t beyond,
@@ -132,30 +135,29 @@ MemberOutline MemberWedge(int16_t useGridPoints, int16_t inset, int16_t width, i
     if (wedgeSide == 1) {
         if (f.yLine)
             return FinishMemberOutline(f, {{sx, sy - q, sx - w, sy - q},
-                                     {sx - w, sy - q, ex, ey - t},
-                                     {ex, ey - t, sx, sy - q}});
-        return FinishMemberOutline(f, {{sx + q, sy, ex + t, ey},
-                                 {ex + t, ey, sx + q, sy - w},
-                                 {sx + q, sy - w, sx + q, sy}});
+                                           {sx - w, sy - q, ex, ey - t},
+                                           {ex, ey - t, sx, sy - q}});
+        return FinishMemberOutline(
+            f,
+            {{sx + q, sy, ex + t, ey}, {ex + t, ey, sx + q, sy - w}, {sx + q, sy - w, sx + q, sy}});
     }
     if (f.yLine)
-        return FinishMemberOutline(f, {{ex, ey + q, ex - w, ey + q},
-                                 {ex - w, ey + q, sx, sy + t},
-                                 {sx, sy + t, ex, ey + q}});
-    return FinishMemberOutline(f, {{sx - t, sy, ex - q, ey},
-                             {ex - q, ey, ex - q, ey - w},
-                             {ex - q, ey - w, sx - t, sy}});
+        return FinishMemberOutline(
+            f,
+            {{ex, ey + q, ex - w, ey + q}, {ex - w, ey + q, sx, sy + t}, {sx, sy + t, ex, ey + q}});
+    return FinishMemberOutline(
+        f, {{sx - t, sy, ex - q, ey}, {ex - q, ey, ex - q, ey - w}, {ex - q, ey - w, sx - t, sy}});
 }
 
-MemberOutline MemberEndBarLine(int16_t useGridPoints, int16_t inset, int16_t beyond,
-                               int16_t startX, int16_t startY, int16_t endX, int16_t endY,
-                               int16_t barSide) {
+MemberOutline MemberEndBarLine(int16_t useGridPoints, int16_t inset, int16_t beyond, int16_t startX,
+                               int16_t startY, int16_t endX, int16_t endY, int16_t barSide) {
     const MemberFrameFit f = FitMemberFrame(useGridPoints, startX, startY, endX, endY);
     if (f.oblique) return {};
     const double q = inset, t = beyond, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (barSide == 1) {
         if (f.yLine)
-            return FinishMemberOutline(f, {{sx, sy - q, ex, ey - t}, {sx - q, sy - q, sx + q, sy - q}});
+            return FinishMemberOutline(
+                f, {{sx, sy - q, ex, ey - t}, {sx - q, sy - q, sx + q, sy - q}});
         return FinishMemberOutline(f, {{sx + q, sy, ex + t, ey}, {sx + q, sy - q, sx + q, sy + q}});
     }
     if (f.yLine)
@@ -164,17 +166,18 @@ MemberOutline MemberEndBarLine(int16_t useGridPoints, int16_t inset, int16_t bey
 }
 
 MemberOutline MemberThirdPointTriangle(int16_t useGridPoints, int16_t inset, int16_t height,
-                                       int16_t startX, int16_t startY, int16_t endX,
-                                       int16_t endY) {
+                                       int16_t startX, int16_t startY, int16_t endX, int16_t endY) {
     const MemberFrameFit f = FitMemberFrame(useGridPoints, startX, startY, endX, endY);
     if (f.oblique) return {};
     const double q = inset, h = height, sx = f.sx, sy = f.sy, ex = f.ex, ey = f.ey;
     if (f.yLine) {
         const double m = sy + (ey - sy) / 3;
-        return FinishMemberOutline(f, {{sx, sy - q, sx - h, m}, {sx - h, m, ex, ey + q}, {ex, ey + q, sx, sy - q}});
+        return FinishMemberOutline(
+            f, {{sx, sy - q, sx - h, m}, {sx - h, m, ex, ey + q}, {ex, ey + q, sx, sy - q}});
     }
     const double n = sx + (ex - sx) / 3;
-    return FinishMemberOutline(f, {{sx + q, sy, ex - q, ey}, {ex - q, ey, n, ey - h}, {n, ey - h, sx + q, sy}});
+    return FinishMemberOutline(
+        f, {{sx + q, sy, ex - q, ey}, {ex - q, ey, n, ey - h}, {n, ey - h, sx + q, sy}});
 }
 
 void DrawMemberOutline(platform::PrinterSurface& printer, const MemberOutline& outline) {

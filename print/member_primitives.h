@@ -43,14 +43,12 @@ MemberOutline MemberWedge(int16_t useGridPoints, int16_t inset, int16_t width, i
                           int16_t wedgeSide);
 // The axis from inset inside the node on barSide to `beyond` past the other node, with a
 // cross bar 2 * inset long at the first.
-MemberOutline MemberEndBarLine(int16_t useGridPoints, int16_t inset, int16_t beyond,
-                               int16_t startX, int16_t startY, int16_t endX, int16_t endY,
-                               int16_t barSide);
+MemberOutline MemberEndBarLine(int16_t useGridPoints, int16_t inset, int16_t beyond, int16_t startX,
+                               int16_t startY, int16_t endX, int16_t endY, int16_t barSide);
 // A triangle on the axis between the insets, its apex `height` to the left or above at one
 // third of the node distance from the start.
 MemberOutline MemberThirdPointTriangle(int16_t useGridPoints, int16_t inset, int16_t height,
-                                       int16_t startX, int16_t startY, int16_t endX,
-                                       int16_t endY);
+                                       int16_t startX, int16_t startY, int16_t endX, int16_t endY);
 
 // Draws each segment of the outline as one line in the printer's current pen.
 void DrawMemberOutline(platform::PrinterSurface& printer, const MemberOutline& outline);

@@ -469,8 +469,8 @@ class Player {
     void PlayFilledEllipse(float left, float top, float right, float bottom) {
         const uint32_t color = t_.FillColor();
         const int16_t style = t_.FillStyle();
-        const bool same = brush_.brushSolid ? (style == 0 && color == brush_.brushColor)
-                                            : style != 0;
+        const bool same =
+            brush_.brushSolid ? (style == 0 && color == brush_.brushColor) : style != 0;
         if (!same) t_.SetFill(brush_.brushColor, brush_.brushSolid ? 0 : 1);
         t_.Ellipse(left, top, right, bottom);
         if (!same) t_.SetFill(color, style);

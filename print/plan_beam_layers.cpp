@@ -184,7 +184,8 @@ void DrawPlanMemberLayers(StoreyPlanPage& page) {
         if (kind == kPlanFraming && b.Kind != core::beam_kind::kDummyRoof &&
             b.Kind != core::beam_kind::kSill)
             continue;
-        DrawPlanMember(page, {b.StartX, b.StartY, b.EndX, b.EndY}, loadAreas ? kPlanAxisShape : b.Kind);
+        DrawPlanMember(page, {b.StartX, b.StartY, b.EndX, b.EndY},
+                       loadAreas ? kPlanAxisShape : b.Kind);
     }
     if (kind == kPlanFraming) {
         for (int16_t e = 0; e < design.DesignBeamCount[p]; ++e) {
@@ -265,10 +266,12 @@ void WriteBeamClassLegend() {
         if (k == 0)
             eng::PutReportText("無印 : ");
         else
-            eng::PutReportText(core::LeftAlignBytes(std::string(1, static_cast<char>('A' + k - 1)), 5) + ": ");
-        const std::string name = c.TimberKind >= 0 && static_cast<size_t>(c.TimberKind) < timber.size()
-                                     ? timber[static_cast<size_t>(c.TimberKind)].Name
-                                     : std::string();
+            eng::PutReportText(
+                core::LeftAlignBytes(std::string(1, static_cast<char>('A' + k - 1)), 5) + ": ");
+        const std::string name =
+            c.TimberKind >= 0 && static_cast<size_t>(c.TimberKind) < timber.size()
+                ? timber[static_cast<size_t>(c.TimberKind)].Name
+                : std::string();
         eng::PutReportText(core::LeftAlignBytes(name, 16));
         eng::PutReportText("梁幅" + std::to_string(c.Width) + "(mm)");
         eng::EndReportLine("");

@@ -37,8 +37,8 @@ const char* const kFixedCaptions[kPrintFormItems] = {
     "鉛直構面の検定", "水平構面の検定", "風圧時応力図", "地震時応力図", "許容耐力時応力図",
     "風圧時応力図β", "地震時応力図β", "許容耐力時応力図β",
     // 13..28 from the snow-area tables
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-    "柱の設計(一覧表)", "柱の設計(個別)", "梁の設計(一覧表)", "梁の設計(個別)", "梁伏図",
+    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "柱の設計(一覧表)",
+    "柱の設計(個別)", "梁の設計(一覧表)", "梁の設計(個別)", "梁伏図",
     "たる木・母屋・根太の設計 (TML-sub)", "浮上がりの検討", "軸力図(引き抜き)",
     "",  // 37 names the program
     "地盤と基礎の設計", "スラブの設計", "地盤と基礎の設計 (TML-sub)", "その他", "２次設計",
@@ -47,15 +47,27 @@ const char* const kFixedCaptions[kPrintFormItems] = {
     "梁の検定比表"};
 
 const char* const kHeavySnowCaptions[16] = {
-    "柱の軸力(中長期)", "柱の軸力(短期)", "柱の軸力(長期)", "柱の軸力(積雪時)",
-    "柱の軸力(たわみ用)", "柱の軸力(引き抜き用)", "柱の鉛直軸力一覧", "軸力図(中長期)",
-    "軸力図(短期)", "軸力図(長期)", "軸力図(積雪時)", "軸力図(たわみ用)",
+    "柱の軸力(中長期)",   "柱の軸力(短期)",       "柱の軸力(長期)",       "柱の軸力(積雪時)",
+    "柱の軸力(たわみ用)", "柱の軸力(引き抜き用)", "柱の鉛直軸力一覧",     "軸力図(中長期)",
+    "軸力図(短期)",       "軸力図(長期)",         "軸力図(積雪時)",       "軸力図(たわみ用)",
     "軸力図(引き抜き用)", "軸力図(風圧時水平力)", "軸力図(地震時水平力)", "軸力図(許容耐力時)"};
 // Empty: the item is hidden.
-const char* const kOrdinaryCaptions[16] = {
-    "柱の軸力(長期)", "柱の軸力(積雪時)", "柱の軸力(たわみ用)", "柱の鉛直軸力一覧", "", "", "",
-    "軸力図(長期)", "軸力図(積雪時)", "軸力図(たわみ用)", "軸力図(風圧時水平力)",
-    "軸力図(地震時水平力)", "軸力図(許容耐力時)", "", "", ""};
+const char* const kOrdinaryCaptions[16] = {"柱の軸力(長期)",
+                                           "柱の軸力(積雪時)",
+                                           "柱の軸力(たわみ用)",
+                                           "柱の鉛直軸力一覧",
+                                           "",
+                                           "",
+                                           "",
+                                           "軸力図(長期)",
+                                           "軸力図(積雪時)",
+                                           "軸力図(たわみ用)",
+                                           "軸力図(風圧時水平力)",
+                                           "軸力図(地震時水平力)",
+                                           "軸力図(許容耐力時)",
+                                           "",
+                                           "",
+                                           ""};
 
 eng::PrintItem& Choice(int item) {
     return eng::printChoices().PrintItems[static_cast<size_t>(item)];
@@ -123,13 +135,15 @@ void InstallProgramPrinter() {
     PutSurface(platform::printerDevice().OpenDocument(""));
 }
 
-bool BeginProgramDocument(const std::function<std::string(const std::string& offered)>& choosePdfFile) {
+bool BeginProgramDocument(
+    const std::function<std::string(const std::string& offered)>& choosePdfFile) {
     const core::AppState& a = core::app();
     platform::PrinterDevice& device = platform::printerDevice();
     std::string pdfPath;
     if (device.CurrentIsPdf()) {
-        const std::string project =
-            a.CurrentDataPath == "無題" ? a.WorkFolder + "無題" : core::StripExtension(a.CurrentDataPath);
+        const std::string project = a.CurrentDataPath == "無題"
+                                        ? a.WorkFolder + "無題"
+                                        : core::StripExtension(a.CurrentDataPath);
         if (!choosePdfFile) core::NotImplemented("the PDF file dialog");
         pdfPath = choosePdfFile(project + ".pdf");
         if (pdfPath.empty()) return false;
@@ -200,7 +214,8 @@ void PlaceFrameAndButtons(PrintForm& f) {
     const int32_t right = kMargin + PrintForm::kPageFrameWidth;
     const int32_t top = kMargin + PrintForm::kPageFrameHeight + kMargin;
     for (int k = 0; k < 3; ++k)
-        f.CommandPlaces[static_cast<size_t>(k)] = {right - (3 - k) * PrintForm::kButtonWidth - (2 - k) * kGap, top};
+        f.CommandPlaces[static_cast<size_t>(k)] = {
+            right - (3 - k) * PrintForm::kButtonWidth - (2 - k) * kGap, top};
     f.Width = right + kMargin + kBorder;
     f.Height = top + PrintForm::kButtonHeight + kMargin + kCaption;
 }
@@ -234,7 +249,8 @@ void PrintForm::Activate() {
     OptionFramesVisible = runMode == 1;
     // Captions.
     const bool heavy = g.HeavySnowArea != 0;
-    for (int i = 0; i < kPrintFormItems; ++i) Items[static_cast<size_t>(i)].Caption = kFixedCaptions[i];
+    for (int i = 0; i < kPrintFormItems; ++i)
+        Items[static_cast<size_t>(i)].Caption = kFixedCaptions[i];
     for (int i = 13; i <= 28; ++i) {
         const char* c = heavy ? kHeavySnowCaptions[i - 13] : kOrdinaryCaptions[i - 13];
         Items[static_cast<size_t>(i)].Caption = c;
@@ -252,7 +268,8 @@ void PrintForm::Activate() {
     // so are the section-check forms of the column and beam tables (items 46 and 47).
     // Items 44-49 otherwise follow the enable level: on from level 2, like the option frames.
     DiagramProgram = eng::DiagramProgramPresent();
-    for (int i = 44; i <= 49; ++i) Choice(i).Enabled = DiagramProgram && eng::printChoices().OptionFramesEnabled;
+    for (int i = 44; i <= 49; ++i)
+        Choice(i).Enabled = DiagramProgram && eng::printChoices().OptionFramesEnabled;
     if (!DiagramProgram) OptionAA1 = OptionBB1 = false;
     if (g.Routes.PolygonFloorDivision != 0) {
         Items[13].Caption = "柱の軸力";
@@ -267,7 +284,8 @@ void PrintForm::Activate() {
     const auto& files = datafile::sections().SubProgramFiles;
     for (int b = 0; b < 3; ++b) {
         ShowSubFileBox(b, files[static_cast<size_t>(b)]);
-        ShownSubFileTexts[static_cast<size_t>(b)] = core::StripLineBreaks(FileBoxes[static_cast<size_t>(b)]);
+        ShownSubFileTexts[static_cast<size_t>(b)] =
+            core::StripLineBreaks(FileBoxes[static_cast<size_t>(b)]);
     }
     // Page settings.
     ClickPageNumbering(core::app().PageNumbering);
@@ -283,10 +301,10 @@ void PrintForm::Activate() {
     Items[33].Top = top29 + 3000;
     Items[46].Visible = false;
     Items[47].Visible = false;
-    for (int k = 0; k < 3; ++k) Items[static_cast<size_t>(48 + k)].Top = Items[45].Top + 300 * (k + 1);
+    for (int k = 0; k < 3; ++k)
+        Items[static_cast<size_t>(48 + k)].Top = Items[45].Top + 300 * (k + 1);
     PlaceFrameAndButtons(*this);
 }
-
 
 void PrintForm::Show() {
     Visible = true;
@@ -353,10 +371,13 @@ void PrintForm::Browse(int index) {
     ShowSubFileBox(index, chosen);
     if (index == 2) return;
     for (int b = 0; b < 2; ++b)
-        if (core::StripLineBreaks(FileBoxes[static_cast<size_t>(b)]).empty()) ShowSubFileBox(b, chosen);
+        if (core::StripLineBreaks(FileBoxes[static_cast<size_t>(b)]).empty())
+            ShowSubFileBox(b, chosen);
 }
 
-void PrintForm::ClickStop() { core::app().PrintRunActive = 0; }
+void PrintForm::ClickStop() {
+    core::app().PrintRunActive = 0;
+}
 
 bool PrintForm::CheckSubProgramParts() {
     eng::PrintChoices& pc = eng::printChoices();
@@ -388,20 +409,25 @@ bool PrintForm::CheckSubProgramParts() {
                 told[other] = true;
                 if (kMergedParts[other].name[0] != '\0')
                     names += (names.empty() ? "" : "・") + std::string(kMergedParts[other].name);
-                items += (items.empty() ? "「" : "」「") + Items[static_cast<size_t>(kMergedParts[other].item)].Caption;
+                items += (items.empty() ? "「" : "」「") +
+                         Items[static_cast<size_t>(kMergedParts[other].item)].Caption;
             }
-            const std::string text = StatusMessage(status[part], names.empty() ? "" : "（" + names + "）",
-                                                   NameAsOnDisk(tested[part], FileBoxFolder()));
+            const std::string text =
+                StatusMessage(status[part], names.empty() ? "" : "（" + names + "）",
+                              NameAsOnDisk(tested[part], FileBoxFolder()));
             if (text.empty()) continue;
-            blocks += (blocks.empty() ? "" : "\r\n\r\n") + text + "\r\n" + "印刷項目: " + items + "」";
+            blocks +=
+                (blocks.empty() ? "" : "\r\n\r\n") + text + "\r\n" + "印刷項目: " + items + "」";
         }
         if (blocks.empty()) return true;
-        const std::string text = blocks + "\r\n\r\n" +
-                                 "中止: 印刷せずに戻ります（ファイルを選び直すか、項目のチェックを外せます）。" +
-                                 "\r\n" + "再試行: ファイルを計算し直すなどしてから、もう一度調べます。" + "\r\n" +
-                                 "無視: これらの項目を除いて印刷します。";
+        const std::string text =
+            blocks + "\r\n\r\n" +
+            "中止: 印刷せずに戻ります（ファイルを選び直すか、項目のチェックを外せます）。" +
+            "\r\n" + "再試行: ファイルを計算し直すなどしてから、もう一度調べます。" + "\r\n" +
+            "無視: これらの項目を除いて印刷します。";
         const platform::BoxAnswer answer = platform::ui().MessageBox(
-            text, core::app().ProductName, platform::BoxButtons::AbortRetryIgnore, platform::BoxIcon::Warning);
+            text, core::app().ProductName, platform::BoxButtons::AbortRetryIgnore,
+            platform::BoxIcon::Warning);
         if (answer == platform::BoxAnswer::Abort) return false;
         if (answer != platform::BoxAnswer::Retry) return true;
         // Retry looks at the files that failed again.
@@ -419,7 +445,8 @@ PrintOutcome PrintForm::ClickOk() {
     const double first = std::nearbyint(core::ParseNumber(firstText));
     if (!(first >= -32768.0 && first <= 32767.0)) {
         platform::ui().MessageBox("先頭ページ番号は -32768 から 32767 の範囲で指定して下さい。",
-                                  a.ProductName, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+                                  a.ProductName, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
         return PrintOutcome::Aborted;
     }
     e.PrintOptions[2] = PageNumberFieldsEnabled && ContentsPageNumbers ? 1 : 0;
@@ -469,11 +496,13 @@ PrintOutcome PrintForm::ClickOk() {
     if (!BeginProgramDocument(Services.ChoosePdfFile)) return PrintOutcome::Aborted;
     if (!nValue) {
         pc.DiagramsRequested = 0;
-        if (pc.DiagramSections[0] != 0 || pc.DiagramSections[1] != 0 || pc.DiagramSections[2] != 0) {
+        if (pc.DiagramSections[0] != 0 || pc.DiagramSections[1] != 0 ||
+            pc.DiagramSections[2] != 0) {
             if (program) {
                 pc.DiagramsRequested = -1;
                 eng::StartTmlrun();
-            } else if (pc.DiagramSections[1] != 0 && calc::driver().AdditionalLoadsPresent[0] != 0) {
+            } else if (pc.DiagramSections[1] != 0 &&
+                       calc::driver().AdditionalLoadsPresent[0] != 0) {
                 // Chapter 1 prints without the figures of the additional loads.
                 core::AddMessageLine(std::string("付加荷重の図は ") + eng::kDiagramProgramName +
                                      " が無いため印刷されません。");
@@ -492,7 +521,8 @@ PrintOutcome PrintForm::ClickOk() {
             calc::RunNValueOutput();
         } else {
             const calc::DriverState& d = calc::driver();
-            eng::reportRunService().RunReport({d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
+            eng::reportRunService().RunReport(
+                {d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
         }
     } catch (...) {
         // A failed run leaves no half document.

@@ -57,8 +57,8 @@ class PrintForm {
     FormPlace FrameHH0, FrameHH1;
     int16_t PageNumberingOption = 1;
     std::string FirstPageText = "1";
-    bool ContentsPageNumbers = false;  // "目次にページ番号を印刷"
-    bool PrintTime = false;           // "計算時間の印刷"
+    bool ContentsPageNumbers = false;      // "目次にページ番号を印刷"
+    bool PrintTime = false;                // "計算時間の印刷"
     bool PageNumberFieldsEnabled = false;  // the first page box, its label, the contents box
     bool ContentsBoxVisible = true;
     bool NValuePanelVisible = false;
@@ -121,7 +121,8 @@ void InstallProgramPrinter();
 // A fresh document of the program's printer in the report engine, for one print. With the PDF
 // entry current the file is asked for first through `choosePdfFile`, offering the project's
 // name + ".pdf"; false, and nothing changed, when the user cancels it.
-bool BeginProgramDocument(const std::function<std::string(const std::string& offered)>& choosePdfFile);
+bool BeginProgramDocument(
+    const std::function<std::string(const std::string& offered)>& choosePdfFile);
 // The end of a print, whatever its outcome: `PrintMode` and `PrintRunActive` back to 0 (the
 // message log takes messages again) and an idle document in place for the next printer check.
 void EndProgramDocument();

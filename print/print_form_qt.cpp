@@ -29,8 +29,12 @@ namespace print {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-int Px(int32_t twips) { return static_cast<int>(twips / kTwipsPerPixel); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+int Px(int32_t twips) {
+    return static_cast<int>(twips / kTwipsPerPixel);
+}
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 class PrintDialog : public QDialog {
   public:
@@ -91,7 +95,8 @@ class PrintDialog : public QDialog {
         check1_ = new QCheckBox(QStringLiteral("目次にページ番号を印刷"), page_);
         check1_->setObjectName("Check1");
         check1_->setGeometry(Px(2800), Px(660), Px(2800), Px(300));
-        connect(check1_, &QCheckBox::toggled, this, [](bool on) { printForm().ContentsPageNumbers = on; });
+        connect(check1_, &QCheckBox::toggled, this,
+                [](bool on) { printForm().ContentsPageNumbers = on; });
         check2_ = new QCheckBox(QStringLiteral("計算時間の印刷"), page_);
         check2_->setObjectName("Check2");
         check2_->setGeometry(Px(120), Px(1000), Px(2800), Px(300));
@@ -110,7 +115,8 @@ class PrintDialog : public QDialog {
             printForm().ClickCancel();
             hide();
         });
-        apply_ = Button("applyButton", "適用", 10200, 8110, [] { printForm().ApplySubFileBoxes(); });
+        apply_ =
+            Button("applyButton", "適用", 10200, 8110, [] { printForm().ApplySubFileBoxes(); });
         stop_ = Button("Stop_Button", "取消", 5000, 4800, [] { printForm().ClickStop(); });
         label1_ = new QLabel(QStringLiteral("印 刷 中"), this);
         label1_->setObjectName("Label1");
@@ -169,7 +175,8 @@ class PrintDialog : public QDialog {
         page_->raise();
         {
             QSignalBlocker block(numberingGroup_);
-            if (QAbstractButton* r = numberingGroup_->button(f.PageNumberingOption)) r->setChecked(true);
+            if (QAbstractButton* r = numberingGroup_->button(f.PageNumberingOption))
+                r->setChecked(true);
         }
         text0_->setText(Q(f.FirstPageText));
         text0_->setEnabled(f.PageNumberFieldsEnabled);
@@ -219,8 +226,8 @@ class PrintDialog : public QDialog {
             }
         }
         for (int k = 0; k < 3; ++k) order.push_back(numberingGroup_->button(k));
-        for (QWidget* w : std::initializer_list<QWidget*>{text0_, check1_, check2_, sel_[0], sel_[1], ok_, cancel_,
-                                                          apply_, stop_})
+        for (QWidget* w : std::initializer_list<QWidget*>{text0_, check1_, check2_, sel_[0],
+                                                          sel_[1], ok_, cancel_, apply_, stop_})
             order.push_back(w);
         for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
     }
@@ -304,7 +311,9 @@ QPointer<PrintDialog>& Window() {
 
 }  // namespace
 
-QDialog* PrintDialogWindow() { return Window(); }
+QDialog* PrintDialogWindow() {
+    return Window();
+}
 
 void ShowPrintDialog(QWidget* owner) {
     QPointer<PrintDialog>& w = Window();
@@ -325,18 +334,22 @@ void InstallPrinterSetupDialog(QWidget* owner) {
         } else {
             printer.setPrinterName(Q(choice.DeviceName));
         }
-        if (choice.PaperSize == platform::kUserPaperSize && choice.PaperWidth > 0 && choice.PaperLength > 0)
-            printer.setPageSize(QPageSize(QSizeF(choice.PaperWidth / 10.0, choice.PaperLength / 10.0),
-                                          QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        if (choice.PaperSize == platform::kUserPaperSize && choice.PaperWidth > 0 &&
+            choice.PaperLength > 0)
+            printer.setPageSize(
+                QPageSize(QSizeF(choice.PaperWidth / 10.0, choice.PaperLength / 10.0),
+                          QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         else
             printer.setPageSize(platform::PageSizeOfCode(choice.PaperSize));
-        printer.setPageOrientation(choice.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setPageOrientation(choice.Orientation == 2 ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
         printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.PaperBin));
         QPrintDialog dialog(&printer, owner);
         dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
         // The dialog only sets the printer up: its confirm button does not say "印刷".
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("了解"));
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("了解"));
         }
         if (dialog.exec() != QDialog::Accepted) return false;
         choice.DeviceName = printer.outputFormat() == QPrinter::PdfFormat
@@ -345,8 +358,12 @@ void InstallPrinterSetupDialog(QWidget* owner) {
         const QPageLayout layout = printer.pageLayout();
         choice.PaperSize = platform::PaperCodeOf(layout.pageSize());
         const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
-        choice.PaperWidth = choice.PaperSize == platform::kUserPaperSize ? static_cast<int32_t>(mm.width() * 10) : 0;
-        choice.PaperLength = choice.PaperSize == platform::kUserPaperSize ? static_cast<int32_t>(mm.height() * 10) : 0;
+        choice.PaperWidth = choice.PaperSize == platform::kUserPaperSize
+                                ? static_cast<int32_t>(mm.width() * 10)
+                                : 0;
+        choice.PaperLength = choice.PaperSize == platform::kUserPaperSize
+                                 ? static_cast<int32_t>(mm.height() * 10)
+                                 : 0;
         choice.PaperBin = static_cast<int16_t>(printer.paperSource());
         choice.Orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
         return true;

@@ -65,7 +65,7 @@ namespace {
 
 // The first installed printer whose upper-cased name is the whole key.
 std::optional<platform::PrinterEntry> InstalledPrinter(const platform::PrinterDevice& device,
-                                                      const std::string& key) {
+                                                       const std::string& key) {
     for (const platform::PrinterEntry& e : device.Printers())
         if (core::UpperCase(e.DeviceName) == key) return e;
     return std::nullopt;

@@ -40,8 +40,8 @@ class SideFigureArea {
                    int16_t linesBack, int16_t heightLines = 12);
 
     platform::PrinterSurface& Printer() { return p_; }
-    float C() const { return c_; }      // one column
-    float Hl() const { return h_; }     // one line
+    float C() const { return c_; }   // one column
+    float Hl() const { return h_; }  // one line
     float X0() const { return x0_; }
     float Y0() const { return y0_; }
     float W() const { return w_; }

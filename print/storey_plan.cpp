@@ -46,7 +46,7 @@ void StoreyPlanPage::PrintAt(double x, double y, const std::string& text) {
 
 void StoreyPlanPage::PrintTurned(double x, double y, const std::string& text) {
     core::PrintRotatedText(printer, core::ToLong(x / printer.TwipsPerPixelX()),
-                     core::ToLong(y / printer.TwipsPerPixelY()), text);
+                           core::ToLong(y / printer.TwipsPerPixelY()), text);
 }
 
 namespace {
@@ -142,8 +142,8 @@ void DrawStoreyPlanGridFrame(StoreyPlanPage& page) {
     }
     for (int16_t j = 1; j <= u1 - 1; ++j) {
         core::YieldAndCheckAbort();
-        const std::string t =
-            core::RightAlignBytes(core::FormatFixedDecimals(1000 * core::GridSpacingValue(1, j), 0), 5);
+        const std::string t = core::RightAlignBytes(
+            core::FormatFixedDecimals(1000 * core::GridSpacingValue(1, j), 0), 5);
         page.PrintAt(X[0] - 8 * q, (Y[j] + Y[j + 1]) / 2.0 - th / 2, t);
     }
 }
@@ -180,7 +180,8 @@ void DrawStoreyPlanColumns(StoreyPlanPage& page) {
         const core::ColumnRecord& c = plan.ColumnTable[p][e];
         pr.Circle(page.NX(c.X, c.Y), page.NY(c.X, c.Y), kStoreyPlanColumnRadius);
         if (page.kind == kPlanBeamDesign && c.OutputResult != 0) {
-            const float x = static_cast<float>(page.XAt(c.X)), y = static_cast<float>(page.YAt(c.Y));
+            const float x = static_cast<float>(page.XAt(c.X)),
+                        y = static_cast<float>(page.YAt(c.Y));
             pr.Line(x - 72, y - 72, x + 72, y - 72);
             pr.Line(x - 72, y + 72, x + 72, y + 72);
             pr.Line(x - 72, y - 72, x - 72, y + 72);

@@ -50,7 +50,8 @@ std::vector<long> SubVersionNumbers(const std::string& versionText) {
     while (at != std::string::npos && at < versionText.size()) {
         long value = 0;
         size_t digits = 0;
-        while (at < versionText.size() && versionText[at] >= '0' && versionText[at] <= '9' && digits < 9) {
+        while (at < versionText.size() && versionText[at] >= '0' && versionText[at] <= '9' &&
+               digits < 9) {
             value = value * 10 + (versionText[at] - '0');
             ++at;
             ++digits;
@@ -128,7 +129,8 @@ std::string NameAsOnDisk(const std::string& path, const std::string& folder) {
 std::string SubResultPath(const std::string& entry) {
     if (entry.empty()) return {};
     std::string path = entry;
-    if (core::UpperCase(core::FileNameExtension(path)) == ".J2D") path = core::StripFileExtension(path) + ".J2O";
+    if (core::UpperCase(core::FileNameExtension(path)) == ".J2D")
+        path = core::StripFileExtension(path) + ".J2O";
     return LinkedFilePath(path);
 }
 
@@ -142,7 +144,8 @@ LinkedFileReader::LinkedFileReader(const std::string& path) {
             there = std::filesystem::exists(platform::ResolvePath(path), ec) && !ec;
         } catch (const std::exception&) {
         }
-        error_ = core::FileReadFaultText(there ? platform::FileReadFault::NotRegular : platform::FileReadFault::Missing);
+        error_ = core::FileReadFaultText(there ? platform::FileReadFault::NotRegular
+                                               : platform::FileReadFault::Missing);
         return;
     }
     try {
@@ -232,7 +235,8 @@ int16_t SubFileStatus(int16_t kind, const std::string& file) {
     if (kind == 1) return (flags & 1) != 0 ? 0 : 3;
     if ((flags & 2) == 0) return 3;
     const int16_t found = subProgramLink().SubResultFoundationKind;
-    if (core::plan().StructureKind == 1 && found != 0 && found != core::general().FoundationKind) return 16;
+    if (core::plan().StructureKind == 1 && found != 0 && found != core::general().FoundationKind)
+        return 16;
     return 0;
 }
 
@@ -304,7 +308,8 @@ void ReadSubProgramMembers(int16_t kind, core::Indexed<int16_t, 1, 12>& flags) {
         const std::string kindName = core::Trim(table[static_cast<size_t>(timber)].Name);
         if (flags[timber] != 0 || kindName.empty() || kindName == "-") continue;
         for (int k = 1; k <= 12 && k <= count; ++k) {
-            if (used[static_cast<size_t>(k - 1)] != 0 && names[static_cast<size_t>(k)] == kindName) {
+            if (used[static_cast<size_t>(k - 1)] != 0 &&
+                names[static_cast<size_t>(k)] == kindName) {
                 flags[timber] = -1;
                 break;
             }
@@ -313,10 +318,11 @@ void ReadSubProgramMembers(int16_t kind, core::Indexed<int16_t, 1, 12>& flags) {
 }
 
 void InstallSubProgramLink() {
-    calc::subProgramTimberHooks().markSubProgramTimberKinds = [](core::Indexed<int16_t, 1, 12>& flags) {
-        ReadSubProgramMembers(1, flags);
-        ReadSubProgramMembers(2, flags);
-    };
+    calc::subProgramTimberHooks().markSubProgramTimberKinds =
+        [](core::Indexed<int16_t, 1, 12>& flags) {
+            ReadSubProgramMembers(1, flags);
+            ReadSubProgramMembers(2, flags);
+        };
 }
 
 }  // namespace print

@@ -55,9 +55,9 @@ std::string SubResultPath(const std::string& entry);
 // project, 4 calculation output of another project): 0 usable, 1 no data file, 2 no result
 // companion, 3 no usable results, 4 older version, 5 newer version, 16 other foundation kind.
 // For kinds 1 and 2 the path is the sub program's data file (*.J2D), for 3 and 4 a project
-// file (*.Jdt), a relative one below the project's folder; the companion has the extension ".J2O", ".JDN" or ".JDO" and is found
-// without regard to letter case. Versions of kind 4 compare by their numbers (8.9 is older
-// than 8.12).
+// file (*.Jdt), a relative one below the project's folder; the companion has the extension ".J2O",
+// ".JDN" or ".JDO" and is found without regard to letter case. Versions of kind 4 compare by their
+// numbers (8.9 is older than 8.12).
 int16_t SubFileStatus(int16_t kind, const std::string& dataFile);
 
 // Flags of a result file's body: 1 a secondary-member table, 2 a foundation, ground-beam or

@@ -43,7 +43,9 @@ SubResultFigures DefaultSubResultFigures() {
     f.Post = [](int16_t kind, float span, float position, int16_t showValues, int16_t linesBack) {
         DrawPostFigure(kind, span, position, showValues, linesBack);
     };
-    f.StripFooting = [](int16_t kind, int16_t linesBack) { DrawStripFootingFigure(kind, linesBack); };
+    f.StripFooting = [](int16_t kind, int16_t linesBack) {
+        DrawStripFootingFigure(kind, linesBack);
+    };
     f.Sill = [](int16_t kind, int16_t linesBack) { DrawSillFigure(kind, linesBack); };
     f.GroundBeam = [](int16_t kind, int16_t linesBack) { DrawGroundBeamFigure(kind, linesBack); };
     f.MatSlab = [](int16_t linesBack, int16_t edge) { DrawMatSlabFigure(linesBack, edge); };
@@ -59,7 +61,11 @@ bool SubStatePrints(int16_t kind, int16_t state) {
 std::string SubLineText(const std::string& line) {
     if (line.empty()) return line;
     const unsigned char lead = static_cast<unsigned char>(line[0]);
-    const size_t width = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const size_t width = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC0 ? 2
+                                        : 1;
     return line.substr(std::min(width, line.size()));
 }
 
@@ -101,8 +107,8 @@ void WarnSubResultStopped(const std::string& path, size_t fileLine, const std::s
                          : " を読み込めません。";
     if (!why.empty()) text += " (" + why + ")";
     if (core::app().PrintMode == 1)
-        platform::ui().MessageBox("Warning!  " + text, core::app().ProductName, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
+        platform::ui().MessageBox("Warning!  " + text, core::app().ProductName,
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
     else
         core::AddCalcMessage(calc::kWarningPrefix + text, -1, -1, -1, -1, -1, -1);
 }
@@ -152,7 +158,8 @@ std::string SplitFigureCommand(const std::string& line, std::array<double, 6>& n
     size_t start = 0;
     for (int piece = 0; piece <= 5; ++piece) {
         const size_t end = line.find(' ', start);
-        const std::string text = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string text =
+            line.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (piece == 0)
             name = core::Trim(text);
         else

@@ -35,8 +35,10 @@ int16_t SubFigureInteger(double number);
 // The figures a result file's figure lines draw, at the print position; by default those of
 // print/member_figure.h and print/foundation_figure.h.
 struct SubResultFigures {
-    std::function<void(int16_t kind, float span, float position, float slope, int16_t linesBack)> Rafter;
-    std::function<void(int16_t kind, float span, float position, int16_t showValues, int16_t linesBack)>
+    std::function<void(int16_t kind, float span, float position, float slope, int16_t linesBack)>
+        Rafter;
+    std::function<void(int16_t kind, float span, float position, int16_t showValues,
+                       int16_t linesBack)>
         Purlin, Post;
     std::function<void(int16_t kind, int16_t linesBack)> StripFooting, Sill, GroundBeam;
     std::function<void(int16_t linesBack, int16_t edgeCondition)> MatSlab;

@@ -25,9 +25,11 @@ namespace item = calc::load_item;
 // storey 3-4, item 7-36, unit load 39-46, area or length 49-68, W0 71-80, Wi 83-92, sum 95-104.
 const char* const kWeightLines[] = {
     "┌─┬───────────────┬────┬──────────┬─────┬─────┬─────┐",
-    "│階│            項 目             │単位荷重│   面積または長さ   │ Ｗ0(kN)  │ Ｗi(kN)  │ ΣＷi(kN)│",
+    "│階│            項 目             │単位荷重│   面積または長さ   │ Ｗ0(kN)  │ Ｗi(kN)  │ "
+    "ΣＷi(kN)│",
     "├─┼───────────────┼────┼──────────┼─────┼─────┼─────┤",
-    "│  │                              │        │                    │          │          │          │",
+    "│  │                              │        │                    │          │          │       "
+    "   │",
     "└─┴───────────────┴────┴──────────┴─────┴─────┴─────┘",
 };
 constexpr int32_t kNameBytes = 30;
@@ -85,7 +87,8 @@ float StoreyHeight(int storey) {
 float WallTotal(bool outer, int storey) {
     const core::GeneralPrep& prep = core::generalPrep();
     if (storey < 0 || storey > 4) return 0;
-    return (outer ? prep.OuterWallDeadLoads : prep.InnerWallDeadLoads)[static_cast<size_t>(storey)].Total;
+    return (outer ? prep.OuterWallDeadLoads : prep.InnerWallDeadLoads)[static_cast<size_t>(storey)]
+        .Total;
 }
 
 }  // namespace
@@ -98,7 +101,9 @@ void WriteBuildingWeightTable(int16_t lowStorey, int16_t topStorey, bool lowerSt
     const calc::LoadsState& l = calc::loads();
     const bool liveAdditional = calc::driver().AdditionalLoadsPresent[1] != 0;
     const int roof = plan.TopStorey + 1;
-    auto design = [&l](int part, int use) { return l.DesignUnitLoads[calc::DesignLoadIndex(part, use, 2)]; };
+    auto design = [&l](int part, int use) {
+        return l.DesignUnitLoads[calc::DesignLoadIndex(part, use, 2)];
+    };
     auto otherDesign = [&l](int kind, int use) {
         return l.OtherDesignUnitLoads[calc::OtherDesignLoadIndex(kind - 1, use, 2)];
     };
@@ -127,7 +132,8 @@ void WriteBuildingWeightTable(int16_t lowStorey, int16_t topStorey, bool lowerSt
             ++r;
         };
         // Two rows: the second holds the twins for columns and beams.
-        auto twoRows = [&](const calc::LoadItemRecord& it, const std::string& name, float unit, float unitFrame) {
+        auto twoRows = [&](const calc::LoadItemRecord& it, const std::string& name, float unit,
+                           float unitFrame) {
             rows.Name(r, name);
             rows.Put(r, 39, core::FormatIntRight(unit, 7));
             rows.Put(r + 1, 39, Paren(core::FormatIntRight(unitFrame, 6), 8));
@@ -140,29 +146,38 @@ void WriteBuildingWeightTable(int16_t lowStorey, int16_t topStorey, bool lowerSt
             return core::FormatRight2(static_cast<float>(it.Quantity), 8) + " × " +
                    core::FormatFit2(StoreyHeight(storey) / 2, 8);
         };
-        auto otherName = [&prep](int k) { return eng::EscapeMarkup(prep.OtherDeadLoads[static_cast<size_t>(k)].Name); };
+        auto otherName = [&prep](int k) {
+            return eng::EscapeMarkup(prep.OtherDeadLoads[static_cast<size_t>(k)].Name);
+        };
 
         if (s < plan.TopStorey) {
             if (const auto* it = FirstItem(s, item::kOuterWallsBelow))
-                oneRow(*it, plan.StoreyNames[s + 1] + "外壁", WallTotal(true, s + 1), wallCell(*it, s + 1));
+                oneRow(*it, plan.StoreyNames[s + 1] + "外壁", WallTotal(true, s + 1),
+                       wallCell(*it, s + 1));
             if (const auto* it = FirstItem(s, item::kInnerWallsBelow))
-                oneRow(*it, plan.StoreyNames[s + 1] + "内壁", WallTotal(false, s + 1), wallCell(*it, s + 1));
-            if (const auto* it = FirstItem(s, item::kFloor)) twoRows(*it, "床", design(s + 1, 2), design(s + 1, 1));
+                oneRow(*it, plan.StoreyNames[s + 1] + "内壁", WallTotal(false, s + 1),
+                       wallCell(*it, s + 1));
+            if (const auto* it = FirstItem(s, item::kFloor))
+                twoRows(*it, "床", design(s + 1, 2), design(s + 1, 1));
         }
         for (int kind = item::kOtherIndoorFirst; kind < item::kOtherIndoorFirst + 14; ++kind) {
             const int k = kind - 2;
-            if (const auto* it = FirstItem(s, kind)) twoRows(*it, otherName(k), otherDesign(k, 2), otherDesign(k, 1));
+            if (const auto* it = FirstItem(s, kind))
+                twoRows(*it, otherName(k), otherDesign(k, 2), otherDesign(k, 1));
         }
-        if (const auto* it = FirstItem(s, item::kRoofWithCeiling)) twoRows(*it, "屋根", design(roof, 2), design(roof, 1));
+        if (const auto* it = FirstItem(s, item::kRoofWithCeiling))
+            twoRows(*it, "屋根", design(roof, 2), design(roof, 1));
         if (const auto* it = FirstItem(s, item::kRoofWithoutCeiling)) {
             const float ceiling = prep.CeilingDeadLoad.Total;
             twoRows(*it, "屋根", design(roof, 2) - ceiling, design(roof, 1) - ceiling);
         }
         if (const auto* it = FirstItem(s, item::kCeiling))
-            oneRow(*it, "天井", prep.CeilingDeadLoad.Total, core::FormatRight2(static_cast<float>(it->Quantity), 8));
+            oneRow(*it, "天井", prep.CeilingDeadLoad.Total,
+                   core::FormatRight2(static_cast<float>(it->Quantity), 8));
         for (int kind = item::kOtherOutdoorFirst; kind < item::kOtherOutdoorFirst + 14; ++kind) {
             const int k = kind - 17;
-            if (const auto* it = FirstItem(s, kind)) twoRows(*it, otherName(k), otherDesign(k, 2), otherDesign(k, 1));
+            if (const auto* it = FirstItem(s, kind))
+                twoRows(*it, otherName(k), otherDesign(k, 2), otherDesign(k, 1));
         }
         if (const auto* it = FirstItem(s, item::kOuterWallsAbove))
             oneRow(*it, plan.StoreyNames[s] + "外壁", WallTotal(true, s), wallCell(*it, s));
@@ -174,7 +189,8 @@ void WriteBuildingWeightTable(int16_t lowStorey, int16_t topStorey, bool lowerSt
             const int16_t lines = core::SplitByDoubleSlash(eng::EscapeMarkup(it->Name), parts);
             const int used = std::max<int>(lines, liveAdditional ? 2 : 1);
             for (int t = 0; t < lines; ++t)
-                rows.Name(r + static_cast<size_t>(t), (t > 0 ? "  " : "") + parts[static_cast<size_t>(t)]);
+                rows.Name(r + static_cast<size_t>(t),
+                          (t > 0 ? "  " : "") + parts[static_cast<size_t>(t)]);
             rows.Seismic(r, it->SeismicWeight);
             if (liveAdditional) rows.Frame(r + 1, it->FrameWeight);
             r += static_cast<size_t>(used);
@@ -183,7 +199,8 @@ void WriteBuildingWeightTable(int16_t lowStorey, int16_t topStorey, bool lowerSt
             std::vector<std::string> parts;
             const int16_t lines = core::SplitByDoubleSlash(eng::EscapeMarkup(it->Name), parts);
             for (int t = 0; t < lines; ++t)
-                rows.Name(r + static_cast<size_t>(t), (t > 0 ? "  " : "") + parts[static_cast<size_t>(t)]);
+                rows.Name(r + static_cast<size_t>(t),
+                          (t > 0 ? "  " : "") + parts[static_cast<size_t>(t)]);
             rows.Put(r, 39, core::FormatIntRight(it->UnitLoad, 7));
             rows.Put(r, 49, core::FormatRight2(static_cast<float>(it->Quantity), 8));
             rows.Seismic(r, it->SeismicWeight);
@@ -192,7 +209,9 @@ void WriteBuildingWeightTable(int16_t lowStorey, int16_t topStorey, bool lowerSt
         if (s >= 1 && s <= 3 && std::fabs(g.AddedWeights[static_cast<size_t>(s)]) > 0.0001f) {
             const std::string name = g.AddedWeightNames[static_cast<size_t>(s)];
             rows.Name(r, name.empty() ? std::string("地震時追加荷重") : eng::EscapeMarkup(name));
-            rows.Put(r, 71, core::FormatRight2(core::DivideBy1000(g.AddedWeights[static_cast<size_t>(s)]), 9));
+            rows.Put(
+                r, 71,
+                core::FormatRight2(core::DivideBy1000(g.AddedWeights[static_cast<size_t>(s)]), 9));
             rows.Put(r + 1, 71, core::RightAlignBytes("(0.00)", 10));
             r += 2;
         }
@@ -208,10 +227,16 @@ void WriteBuildingWeightTable(int16_t lowStorey, int16_t topStorey, bool lowerSt
         eng::EndReportLine(kWeightLines[2]);
         std::string row = kWeightLines[3];
         core::ReplaceBytesAt(row, 3, plan.StoreyMarks[lowStorey - 1]);
-        core::ReplaceBytesAt(row, 7, g.LowerStructureWeight <= 0.0001f ? std::string("上階木造部分の合計重量")
-                                                                      : core::Blanks(20));
-        core::ReplaceBytesAt(row, 83, core::FormatRight2(core::DivideBy1000(l.StoreyWeights[1 + 10 * weightCase]), 9));
-        core::ReplaceBytesAt(row, 95, core::FormatRight2(core::DivideBy1000(l.StoreyWeightSums[1 + 10 * weightCase]), 9));
+        core::ReplaceBytesAt(row, 7,
+                             g.LowerStructureWeight <= 0.0001f
+                                 ? std::string("上階木造部分の合計重量")
+                                 : core::Blanks(20));
+        core::ReplaceBytesAt(
+            row, 83,
+            core::FormatRight2(core::DivideBy1000(l.StoreyWeights[1 + 10 * weightCase]), 9));
+        core::ReplaceBytesAt(
+            row, 95,
+            core::FormatRight2(core::DivideBy1000(l.StoreyWeightSums[1 + 10 * weightCase]), 9));
         eng::EndReportLine(row);
     }
     eng::EndReportLine(kWeightLines[4]);

@@ -39,10 +39,13 @@ const std::vector<std::string> kDesignLoadLines = {
 // The additional-loads table, 106 bytes: A0-A2 head, A3 row separator, A4 empty row, A5 bottom.
 const std::vector<std::string> kAdditionalLoadLines = {
     "┌──────┬────────────────────────┬────┬────┬────┬────┐",
-    "│    符号    │                      項目                      │   Ｇ   │   Ｐ   │  Ｐe   │   Ｓ   │",
-    "│            │                                                │  (kN)  │  (kN)  │  (kN)  │  (kN)  │",
+    "│    符号    │                      項目                      │   Ｇ   │   Ｐ   │  Ｐe   │   "
+    "Ｓ   │",
+    "│            │                                                │  (kN)  │  (kN)  │  (kN)  │  "
+    "(kN)  │",
     "├──────┼────────────────────────┼────┼────┼────┼────┤",
-    "│            │                                                │        │        │        │        │",
+    "│            │                                                │        │        │        │    "
+    "    │",
     "└──────┴────────────────────────┴────┴────┴────┴────┘",
 };
 
@@ -56,12 +59,14 @@ void AddBuildUpBlock(const core::DeadLoadParts& r, const std::string& title, boo
     eng::AddReportFigureRef(head);
     for (int j = 1; j <= r.PartCount && j < static_cast<int>(r.PartNames.size()); ++j) {
         const float load = r.PartValues[static_cast<size_t>(j)];
-        eng::AddReportFigureRef(core::Blanks(14) +
-                                core::LeftAlignBytes(eng::EscapeMarkup(r.PartNames[static_cast<size_t>(j)]), 20) +
-                                (load > 0 ? core::FormatIntRight(load, 6) : std::string()));
+        eng::AddReportFigureRef(
+            core::Blanks(14) +
+            core::LeftAlignBytes(eng::EscapeMarkup(r.PartNames[static_cast<size_t>(j)]), 20) +
+            (load > 0 ? core::FormatIntRight(load, 6) : std::string()));
     }
     eng::AddReportFigureRef("              ─────────────────");
-    eng::AppendFigureText(core::Blanks(14) + "計" + core::Blanks(18) + core::FormatIntRight(r.Total, 6) + kUnitArea);
+    eng::AppendFigureText(core::Blanks(14) + "計" + core::Blanks(18) +
+                          core::FormatIntRight(r.Total, 6) + kUnitArea);
 }
 
 void EndBlock(const std::string& rest = {}) {
@@ -69,7 +74,8 @@ void EndBlock(const std::string& rest = {}) {
 }
 
 bool OtherKindShown(int k) {
-    return calc::driver().UsedOtherLoadKinds[k] != 0 && core::generalPrep().OtherDeadLoads[static_cast<size_t>(k)].Total > 0.0001f;
+    return calc::driver().UsedOtherLoadKinds[k] != 0 &&
+           core::generalPrep().OtherDeadLoads[static_cast<size_t>(k)].Total > 0.0001f;
 }
 
 // Column groups of the design load table: a caption of 22 bytes and the values [use][3 x 0 + c].
@@ -107,7 +113,8 @@ void WriteDeadLoads() {
     eng::AddReportFigureRef("1.4.1. 固定荷重");
 
     AddBuildUpBlock(prep.RoofDeadLoad, "        屋根", true);
-    EndBlock("    水平見付け面積当たり " + core::FormatIntRight(l.RoofDeadLoadHorizontal, 6) + kUnitArea);
+    EndBlock("    水平見付け面積当たり " + core::FormatIntRight(l.RoofDeadLoadHorizontal, 6) +
+             kUnitArea);
     AddBuildUpBlock(prep.CeilingDeadLoad, "        天井", true);
     EndBlock();
     eng::AddReportFigureRef("              ─────────────────");
@@ -117,7 +124,8 @@ void WriteDeadLoads() {
     eng::AddReportFigureRef(";page");
 
     for (int s = plan.TopStorey; s >= plan.LowestStorey; --s) {
-        AddBuildUpBlock(prep.FloorDeadLoads[static_cast<size_t>(s)], core::Blanks(7) + plan.StoreyNames[s] + "床", true);
+        AddBuildUpBlock(prep.FloorDeadLoads[static_cast<size_t>(s)],
+                        core::Blanks(7) + plan.StoreyNames[s] + "床", true);
         EndBlock();
         eng::AddReportFigureRef("");
         eng::AddReportFigureRef(";page");
@@ -126,9 +134,10 @@ void WriteDeadLoads() {
         const auto& walls = kind == 0 ? prep.OuterWallDeadLoads : prep.InnerWallDeadLoads;
         for (int s = plan.StoreyCount; s >= plan.LowestStorey; --s) {
             // The top storey's walls stand for the penthouse walls too.
-            const std::string title = core::Blanks(6) + plan.StoreyNames[s] +
-                                      (s == plan.StoreyCount && plan.PenthouseOn != 0 ? ",PH階" : "") +
-                                      (kind == 0 ? "外壁" : "内壁");
+            const std::string title =
+                core::Blanks(6) + plan.StoreyNames[s] +
+                (s == plan.StoreyCount && plan.PenthouseOn != 0 ? ",PH階" : "") +
+                (kind == 0 ? "外壁" : "内壁");
             AddBuildUpBlock(walls[static_cast<size_t>(s)], title, true);
             EndBlock();
             eng::AddReportFigureRef("");
@@ -145,7 +154,8 @@ void WriteDeadLoads() {
     }
 
     eng::LineEngine& e = eng::lineEngine();
-    const std::vector<std::string> list(e.FigureTextList.begin(), e.FigureTextList.begin() + e.FigureTextCount);
+    const std::vector<std::string> list(e.FigureTextList.begin(),
+                                        e.FigureTextList.begin() + e.FigureTextCount);
     eng::ClearFigureText();
     eng::RegisterSummaryItemFirst(18);
     run.SummaryTextLines.clear();
@@ -168,7 +178,8 @@ void WriteDesignLoadTable() {
     auto fromTable = [&l](int part) {
         LoadGroup g;
         for (int u = 0; u < 8; ++u)
-            for (int c = 0; c <= 2; ++c) GroupValue(g.values, u, c) = l.DesignUnitLoads[calc::DesignLoadIndex(part, u, c)];
+            for (int c = 0; c <= 2; ++c)
+                GroupValue(g.values, u, c) = l.DesignUnitLoads[calc::DesignLoadIndex(part, u, c)];
         return g;
     };
     LoadGroup roof = fromTable(plan.TopStorey + 1);
@@ -184,8 +195,10 @@ void WriteDesignLoadTable() {
         LoadGroup g;
         for (int u = 0; u < 8; ++u)
             for (int c = 0; c <= 2; ++c)
-                GroupValue(g.values, u, c) = l.OtherDesignUnitLoads[calc::OtherDesignLoadIndex(k - 1, u, c)];
-        g.caption = core::CenterBytes(eng::EscapeMarkup(core::generalPrep().OtherDeadLoads[static_cast<size_t>(k)].Name), 22);
+                GroupValue(g.values, u, c) =
+                    l.OtherDesignUnitLoads[calc::OtherDesignLoadIndex(k - 1, u, c)];
+        g.caption = core::CenterBytes(
+            eng::EscapeMarkup(core::generalPrep().OtherDeadLoads[static_cast<size_t>(k)].Name), 22);
         groups.push_back(g);
     }
 
@@ -197,8 +210,8 @@ void WriteDesignLoadTable() {
     for (size_t first = 0; first < groups.size(); first += 3) {
         const size_t n = std::min<size_t>(3, groups.size() - first);
         auto caption = [&](size_t i) { return i < n ? groups[first + i].caption : std::string(); };
-        WriteDesignLoadBlock(static_cast<int16_t>(n), static_cast<int16_t>(first), caption(0), caption(1),
-                             caption(2), values);
+        WriteDesignLoadBlock(static_cast<int16_t>(n), static_cast<int16_t>(first), caption(0),
+                             caption(1), caption(2), values);
         eng::FlushReportBlock();
         if (first + 3 < groups.size()) eng::FlushReportBlock();
     }
@@ -222,8 +235,8 @@ void WriteDesignLoadBlock(int16_t groupCount, int16_t firstGroup, const std::str
         const char* label;
         int use;
     };
-    const Row rows[] = {{"床          用", 0},         {"柱・梁・基礎用", 1}, {"地    震    用", 2},
-                        {"短 期 鉛 直 用", 3},         {"積    雪    用", 5}, {"長期たわみ  用", 6},
+    const Row rows[] = {{"床          用", 0}, {"柱・梁・基礎用", 1}, {"地    震    用", 2},
+                        {"短 期 鉛 直 用", 3}, {"積    雪    用", 5}, {"長期たわみ  用", 6},
                         {"引 き 抜 き 用", 7}};
     const bool grid = gi.Routes.PolygonFloorDivision == 0;
     for (int m = 0; m < 7; ++m) {
@@ -236,8 +249,10 @@ void WriteDesignLoadBlock(int16_t groupCount, int16_t firstGroup, const std::str
             const size_t group = static_cast<size_t>(firstGroup + g);
             if (group >= groupValues.size()) break;
             for (int c = 0; c <= 2; ++c)
-                core::ReplaceBytesAt(row, 19 + 8 * (3 * g + c),
-                                     core::FormatIntRight(groupValues[group][static_cast<size_t>(rows[m].use * 3 + c)], 6));
+                core::ReplaceBytesAt(
+                    row, 19 + 8 * (3 * g + c),
+                    core::FormatIntRight(
+                        groupValues[group][static_cast<size_t>(rows[m].use * 3 + c)], 6));
         }
         eng::EndReportLine(row);
     }
@@ -289,13 +304,16 @@ void WriteAdditionalLoadTable(int16_t level) {
         const std::array<float, 4> values = loadsOf(c);
         for (int m = 0; m < 4; ++m)
             if (std::fabs(values[static_cast<size_t>(m)]) > 0.0001f)
-                core::ReplaceBytesAt(row, 67 + 10 * m, core::FormatKiloRight3(values[static_cast<size_t>(m)], 8));
+                core::ReplaceBytesAt(row, 67 + 10 * m,
+                                     core::FormatKiloRight3(values[static_cast<size_t>(m)], 8));
         std::string name = core::Trim(c.LoadName);
         if (name.empty()) name = "追加荷重";
         std::vector<std::string> parts;
         const int16_t lines = core::SplitByDoubleSlash(eng::EscapeMarkup(name), parts);
         for (int16_t k = 0; k < lines; ++k) {
-            core::ReplaceBytesAt(row, 17, core::TruncateToBytes((k > 0 ? "  " : "") + parts[static_cast<size_t>(k)], 48));
+            core::ReplaceBytesAt(
+                row, 17,
+                core::TruncateToBytes((k > 0 ? "  " : "") + parts[static_cast<size_t>(k)], 48));
             eng::OutputHeading(row);
             row = a[4];
         }

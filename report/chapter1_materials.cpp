@@ -19,18 +19,22 @@ namespace eng = report::engine;
 
 const char* const kTimberHead[] = {
     "┌────────┬──┬─────────────────────────────┬───────┐",
-    "│                │    │                 基 準 強 度   Ｆ   (N/mm~A2~B)               │  ヤング係数  │",
+    "│                │    │                 基 準 強 度   Ｆ   (N/mm~A2~B)               │  "
+    "ヤング係数  │",
     "│                │    ├─────┬─────┬─────┬─────┬─────┤              │",
-    "│     樹 種      │使用│   圧縮   │  引張り  │   曲げ   │  せん断  │ めり込み │   (N/mm~A2~B)    │",
+    "│     樹 種      │使用│   圧縮   │  引張り  │   曲げ   │  せん断  │ めり込み │   (N/mm~A2~B)  "
+    "  │",
     "│                │    │   Ｆc    │   Ｆt    │   Ｆb    │   Ｆs    │   Ｆcv   │     Ｅb      │",
 };
 const char* const kTimberSeparator = "├────────┼──┼─────┼─────┼─────┼─────┼─────┼───────┤";
-const char* const kTimberRow = "│                │    │          │          │          │          │          │              │";
+const char* const kTimberRow =
+    "│                │    │          │          │          │          │          │              │";
 const char* const kTimberBottom = "└────────┴──┴─────┴─────┴─────┴─────┴─────┴───────┘";
 // Allowable stresses from the base strengths: long term 1.1F/3, short term 2F/3.
 const char* const kStressRule[] = {
     "┌───────────────────────┬───────────────────────┐",
-    "│    長期に生ずる力に対する許容応力度(N/mm~A2~B)   │    短期に生ずる力に対する許容応力度(N/mm~A2~B)   │",
+    "│    長期に生ずる力に対する許容応力度(N/mm~A2~B)   │    "
+    "短期に生ずる力に対する許容応力度(N/mm~A2~B)   │",
     "├─────┬─────┬─────┬─────┼─────┬─────┬─────┬─────┤",
     "│   圧縮   │  引張り  │   曲げ   │  せん断  │   圧縮   │  引張り  │   曲げ   │  せん断  │",
     "├─────┼─────┼─────┼─────┼─────┼─────┼─────┼─────┤",
@@ -41,7 +45,8 @@ const char* const kStressRule[] = {
 };
 const char* const kRebarHead[] = {
     "┌───────┬───────────────────┬───────────────────┐",
-    "│              │          長  期     (N/mm~A2~B)          │          短  期     (N/mm~A2~B)          │",
+    "│              │          長  期     (N/mm~A2~B)          │          短  期     (N/mm~A2~B)   "
+    "       │",
     "│              ├───┬───┬───┬───────┼───┬───┬───┬───────┤",
     "│材 料         │ 圧縮 │引張り│せん断│  付着  fa    │ 圧縮 │引張り│せん断│  付着  fa    │",
     "│              │      │      │      ├───┬───┤      │      │      ├───┬───┤",
@@ -49,7 +54,8 @@ const char* const kRebarHead[] = {
     "│              │   fc │      │   fs │上端筋│      │   fc │      │   fs │上端筋│      │",
 };
 const char* const kRebarSeparator = "├───────┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┤";
-const char* const kRebarSd345 = "│SD345         │   215│   215│      │      │      │   345│   345│      │      │      │";
+const char* const kRebarSd345 =
+    "│SD345         │   215│   215│      │      │      │   345│   345│      │      │      │";
 const char* const kRebarBottom = "└───────┴───┴───┴───┴───┴───┴───┴───┴───┴───┴───┘";
 // Per concrete strength Fc 18, 21, 24, 27, 30: the SD295, SR235 and concrete rows (Articles 90
 // and 91 of the Enforcement Order, Notification 1450).
@@ -123,7 +129,8 @@ void WriteTimberStressTables() {
     const auto& used = reportRun().UsedTimberKinds;
     bool widthRows = false;
     for (int k = 1; k <= 12; ++k)
-        if (Exists(kinds[static_cast<size_t>(k)]) && HasWidthRow(kinds[static_cast<size_t>(k)])) widthRows = true;
+        if (Exists(kinds[static_cast<size_t>(k)]) && HasWidthRow(kinds[static_cast<size_t>(k)]))
+            widthRows = true;
 
     eng::FlushReportBlock();
     MaterialsLine(std::string("許容応力度表（木材）") + (widthRows ? "  下段は幅方向" : ""));
@@ -142,9 +149,12 @@ void WriteTimberStressTables() {
         MaterialsLine(row);
         if (!HasWidthRow(kind)) continue;
         row = kTimberRow;
-        if (std::fabs(kind.Strengths[6]) > 0.0001f) core::ReplaceBytesAt(row, 51, core::FormatRight2(Shown(kind, 6), 9));
-        if (std::fabs(kind.Strengths[7]) > 0.0001f) core::ReplaceBytesAt(row, 63, core::FormatRight2(Shown(kind, 7), 9));
-        if (std::fabs(kind.Strengths[8]) > 0.0001f) core::ReplaceBytesAt(row, 87, core::FormatIntRight(Shown(kind, 8), 13));
+        if (std::fabs(kind.Strengths[6]) > 0.0001f)
+            core::ReplaceBytesAt(row, 51, core::FormatRight2(Shown(kind, 6), 9));
+        if (std::fabs(kind.Strengths[7]) > 0.0001f)
+            core::ReplaceBytesAt(row, 63, core::FormatRight2(Shown(kind, 7), 9));
+        if (std::fabs(kind.Strengths[8]) > 0.0001f)
+            core::ReplaceBytesAt(row, 87, core::FormatIntRight(Shown(kind, 8), 13));
         MaterialsLine(row);
     }
     MaterialsLine(kTimberBottom);
@@ -158,7 +168,9 @@ void WriteTimberStressTables() {
 
 void WriteRebarConcreteStressTable() {
     eng::FlushReportBlock();
-    MaterialsLine("許容応力度表（鉄筋、コンクリート）（令91条、告示1450号）（令90条、告示2464号）（告示第1024 第15）");
+    MaterialsLine(
+        "許容応力度表（鉄筋、コンクリート）（令91条、告示1450号）（令90条、告示2464号）（告示第1024"
+        " 第15）");
     for (const char* t : kRebarHead) MaterialsLine(t);
     for (const RebarBlock& b : kRebarBlocks) {
         MaterialsLine(kRebarSeparator);

@@ -98,8 +98,9 @@ void WriteBuildingOutline() {
     eng::RegisterSummaryItemFirst(5);
     end("        規模     " + text::EntryOf(lists.StoreyCountNames, plan.StoreyCount - 1));
     eng::RegisterSummaryItemLast(5);
-    end(std::string("        構造     ") +
-        (plan.StructureKind == 3 ? "Ｓ＋木造" : plan.StructureKind == 2 ? "ＲＣ＋木造" : "木造"));
+    end(std::string("        構造     ") + (plan.StructureKind == 3   ? "Ｓ＋木造"
+                                            : plan.StructureKind == 2 ? "ＲＣ＋木造"
+                                                                      : "木造"));
     end("        屋根形状 " + text::EntryOf(lists.RoofShapeReportNames, g.RoofShape));
     end("          勾配Ｘ " + core::FormatRight2(g.RoofSlopes[0], 5) + " / 10");
     end("          勾配Ｙ " + core::FormatRight2(g.RoofSlopes[1], 5) + " / 10");
@@ -139,7 +140,8 @@ void WriteBuildingOutline() {
         first = false;
         if (d.LoftPresent != 0)
             line += " , ロフト等面積 Ａ =" + core::FormatRight2(ValueOf(g.LoftAreas, s), 7) + area +
-                    " , ロフト等高さ ｈ =" + core::FormatRight3(ValueOf(g.LoftHeights, s), 5) + " (m)";
+                    " , ロフト等高さ ｈ =" + core::FormatRight3(ValueOf(g.LoftHeights, s), 5) +
+                    " (m)";
         end(line);
     }
     end("        延べ床面積     " + core::FormatRight2(g.SummaryAreas[0], 8) + area);
@@ -147,10 +149,9 @@ void WriteBuildingOutline() {
 
     end("        仕上げ   屋根  :" + eng::EscapeMarkup(g.RoofDeadLoad.Text));
     for (int s = plan.StoreyCount; s >= plan.LowestStorey; --s) {
-        const std::string buildUp =
-            s >= 0 && s < static_cast<int>(g.OuterWallDeadLoads.size())
-                ? g.OuterWallDeadLoads[static_cast<size_t>(s)].Text
-                : std::string();
+        const std::string buildUp = s >= 0 && s < static_cast<int>(g.OuterWallDeadLoads.size())
+                                        ? g.OuterWallDeadLoads[static_cast<size_t>(s)].Text
+                                        : std::string();
         end("             外壁" + plan.StoreyNames[s] + "  :" + eng::EscapeMarkup(buildUp));
     }
     end(std::string("        建設地   ") + (g.HeavySnowArea != 0 ? "多雪地域  " : "一般地域  "));

@@ -49,15 +49,17 @@ std::vector<std::string> Boxes(int first, int count, int chosen) {
 void WriteDesignPolicy() {
     const core::GeneralItems& g = core::general();
     const core::ChoiceLists& lists = core::choiceLists();
-    const bool summaryTexts = !core::StripLineBreaks(core::Trim(g.StructuralFeaturesText)).empty() ||
-                              !core::StripLineBreaks(core::Trim(g.CalculationPolicyText)).empty();
+    const bool summaryTexts =
+        !core::StripLineBreaks(core::Trim(g.StructuralFeaturesText)).empty() ||
+        !core::StripLineBreaks(core::Trim(g.CalculationPolicyText)).empty();
     const bool route = g.Routes.AllowableStressRoute != 0;
 
     eng::FlushReportBlock();
     PolicyLine("1.2. 設計方針");
     eng::RegisterSummaryItemFirst(38);
     if (!route)
-        PolicyLine(std::string("        床は") + (g.FloorRigidity == 0 ? "剛" : "柔") + "な床組として設計する。");
+        PolicyLine(std::string("        床は") + (g.FloorRigidity == 0 ? "剛" : "柔") +
+                   "な床組として設計する。");
     PolicyLine("        参考図書・準拠基準");
     int16_t n = 0;
     for (int i = 0; i <= 13; ++i) {
@@ -113,9 +115,11 @@ void WriteCalculationRoute(const std::string& number) {
     items({"令３７条（構造部材の耐久）", "令３８条（基礎）", "令４１条（木材）",
            "令４９条（外部内部等の防腐処置等）"});
     arrow();
-    items({"平１２建告１３４７号  第１（基礎の構造方法）", "平１２建告１３４７号  第２（基礎の構造計算の基準）"});
+    items({"平１２建告１３４７号  第１（基礎の構造方法）",
+           "平１２建告１３４７号  第２（基礎の構造計算の基準）"});
     arrow();
-    items({"令４２条（土台及び基礎）", "令４３条（柱の小径）→ 平１２建告１３４９号（座屈の許容応力度計算）",
+    items({"令４２条（土台及び基礎）",
+           "令４３条（柱の小径）→ 平１２建告１３４９号（座屈の許容応力度計算）",
            "令４４条（はり等の横架材）", "令４５条（筋かい）",
            "令４７条（継手又は仕口）→ 平１２建告１４６０号（継手及び仕口の構造方法）"});
     arrow();
@@ -155,7 +159,8 @@ void WriteCalculationRoute(const std::string& number) {
         arrow();
         item("令８２条の６（剛性率、偏心率）    ⇒    【ルート２ 終了】");
     } else {
-        items({"階数≦２", "延べ面積≦５００㎡", "かつ", "高さ≦１３ｍ", "軒高≦９ｍ        ⇒    【壁量計算 終了】"});
+        items({"階数≦２", "延べ面積≦５００㎡", "かつ", "高さ≦１３ｍ",
+               "軒高≦９ｍ        ⇒    【壁量計算 終了】"});
         arrow();
         items({"階数＞２", "延べ面積＞５００㎡"});
         arrow();
@@ -185,9 +190,11 @@ void WriteApplicableCalculation(const std::string& number) {
     PolicyLine("        【ロ.鉄骨造における適用関係】");
     PolicyLine(twelve + steel[0] + "平成19年国土交通省告示第593号第1号イ");
     PolicyLine(twelve + steel[1] + "平成19年国土交通省告示第593号第1号ロ");
-    if (g.SteelNotification593 != 1 && g.SteelNotification593 != 2) PolicyLine(twelve + "該当しない");
+    if (g.SteelNotification593 != 1 && g.SteelNotification593 != 2)
+        PolicyLine(twelve + "該当しない");
     PolicyLine("");
-    PolicyLine("        【ハ. 平成19年国土交通省告示第593号各号の基準に適合していることの検証内容】");
+    PolicyLine(
+        "        【ハ. 平成19年国土交通省告示第593号各号の基準に適合していることの検証内容】");
     if (g.MixedNotification593 == 1) PolicyLine(twelve + "該当しない");
     if (g.MixedNotification593 == 2) PolicyLine(twelve + "適合している");
     if (g.MixedNotification593 == 3) PolicyLine(twelve + "適合していない");
@@ -213,11 +220,13 @@ void WriteProgramOutline(const std::string& number) {
     PolicyLine("        【ニ.認定の取得年月日】");
     PolicyLine("        【ホ.構造計算チェックリスト】");
     PolicyLine("");
-    PolicyLine("            プログラム『" + a.ProgramTitle + "』が対応できる構造種別・規模・計算内容");
+    PolicyLine("            プログラム『" + a.ProgramTitle +
+               "』が対応できる構造種別・規模・計算内容");
     PolicyLine("");
     PolicyLine("              ●木造軸組工法　3階以下");
     PolicyLine("");
-    PolicyLine(fourteen + scale[0] + "大規模な建築物（法第20条2号）木造(高さ)13ｍ超又は軒の高さ9ｍ超");
+    PolicyLine(fourteen + scale[0] +
+               "大規模な建築物（法第20条2号）木造(高さ)13ｍ超又は軒の高さ9ｍ超");
     for (const char* t : {"              （令第81条第2項第2号イに規定する構造計算）",
                           "              （許容応力度等計算）は、（令第82条の6）に規定される",
                           "              （令第82条の2）層間変形角の計算",
@@ -230,14 +239,17 @@ void WriteProgramOutline(const std::string& number) {
     PolicyLine(fourteen + scale[2] + "小規模な建築物（法第20条4号）木造2階以下");
     PolicyLine("              （令第81条第3項に定める基準に従った構造計算）");
     PolicyLine("");
-    for (const char* t : {"              ●令第42条（土台及び基礎）", "              ●令第43条（柱の小径）　告示第1349号",
-                          "              ●令第44条（梁等の横架材）", "              ●令第45条（筋かい）",
-                          "              ●令第46条（構造耐力上必要な軸組等）",
-                          "        　      告示第1899号　告示第1351号　告示第1352号",
-                          "              ●令第47条（構造耐力上主要な部分である継手又は仕口）告示第1460号", "",
-                          "            プログラム『TML-sub』が対応できる構造種別・計算内容", "",
-                          "              ●木造2次部材（タルキ、母屋、根太、他）", "              ●基礎（べた基礎、布基礎）", "",
-                          "            構造計算の方法：国土交通大臣が定めた方法によるもの", "", ""})
+    for (const char* t :
+         {"              ●令第42条（土台及び基礎）",
+          "              ●令第43条（柱の小径）　告示第1349号",
+          "              ●令第44条（梁等の横架材）", "              ●令第45条（筋かい）",
+          "              ●令第46条（構造耐力上必要な軸組等）",
+          "        　      告示第1899号　告示第1351号　告示第1352号",
+          "              ●令第47条（構造耐力上主要な部分である継手又は仕口）告示第1460号", "",
+          "            プログラム『TML-sub』が対応できる構造種別・計算内容", "",
+          "              ●木造2次部材（タルキ、母屋、根太、他）",
+          "              ●基礎（べた基礎、布基礎）", "",
+          "            構造計算の方法：国土交通大臣が定めた方法によるもの", "", ""})
         PolicyLine(t);
     eng::FlushReportBlock();
 }

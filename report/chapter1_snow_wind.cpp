@@ -24,31 +24,22 @@ namespace {
 namespace eng = report::engine;
 
 const char* const kKzRuleLines[] = {
-    "┌───────────────┬─────────┐",
-    "│  Ｈ ≦ Ｚb                   │        1.0       │",
-    "├───────┬───────┼─────────┤",
-    "│              │  Ｚ ≦ Ｚb   │   (Ｚb / Ｈ)~A2α~B   │",
-    "│  Ｈ ＞ Ｚb   ├───────┼─────────┤",
-    "│              │  Ｚ ＞ Ｚb   │   ( Ｚ / Ｈ)~A2α~B   │",
+    "┌───────────────┬─────────┐",        "│  Ｈ ≦ Ｚb                   │        1.0       │",
+    "├───────┬───────┼─────────┤",        "│              │  Ｚ ≦ Ｚb   │   (Ｚb / Ｈ)~A2α~B   │",
+    "│  Ｈ ＞ Ｚb   ├───────┼─────────┤", "│              │  Ｚ ＞ Ｚb   │   ( Ｚ / Ｈ)~A2α~B   │",
     "└───────┴───────┴─────────┘",
 };
 // Z and Kz per part, 50 bytes: K0 top, K1 head, K2 separator, K3 row, K4 bottom.
 const char* const kKzLines[] = {
-    "┌───────┬───────┬───────┐",
-    "│              │    Ｚ(m)     │     Ｋz      │",
-    "├───────┼───────┼───────┤",
-    "│              │              │              │",
+    "┌───────┬───────┬───────┐", "│              │    Ｚ(m)     │     Ｋz      │",
+    "├───────┼───────┼───────┤", "│              │              │              │",
     "└───────┴───────┴───────┘",
 };
 // Cf per direction and part, 32 bytes: C0 top, C1 head, C2 between directions, C3 between the
 // parts of a direction, C4 row, C5 bottom.
 const char* const kCfLines[] = {
-    "┌──┬────┬──────┐",
-    "│方向│        │風力係数 Ｃf│",
-    "├──┼────┼──────┤",
-    "│    ├────┼──────┤",
-    "│    │        │            │",
-    "└──┴────┴──────┘",
+    "┌──┬────┬──────┐",   "│方向│        │風力係数 Ｃf│", "├──┼────┼──────┤",
+    "│    ├────┼──────┤", "│    │        │            │", "└──┴────┴──────┘",
 };
 
 const std::string kSnowWindAreaUnit = " (N/m~A2~B)";
@@ -81,7 +72,8 @@ std::string KzRow(const std::string& name, float z, float kz) {
     return row;
 }
 
-std::string CfRow(const std::string& mark, const std::string& name, float cf, const std::string& formula) {
+std::string CfRow(const std::string& mark, const std::string& name, float cf,
+                  const std::string& formula) {
     std::string row = kCfLines[4];
     if (!mark.empty()) core::ReplaceBytesAt(row, 4, mark);
     core::ReplaceBytesAt(row, 9, name);
@@ -125,9 +117,12 @@ void WriteSnowLoad() {
         };
         const CaseLine cases[] = {
             {"        積雪時           : ", core::Blanks(8), l.SnowLoad},
-            {"        短期             : ", " × " + Fixed(l.SnowFactorShortTerm, 2), l.SnowLoadShortTerm},
-            {"        長期             : ", " × " + Fixed(l.SnowFactorLongTerm, 2), l.SnowLoadLongTerm},
-            {"        地震時           : ", " × " + Fixed(l.SnowFactorSeismic, 2), l.SnowLoadSeismic},
+            {"        短期             : ", " × " + Fixed(l.SnowFactorShortTerm, 2),
+             l.SnowLoadShortTerm},
+            {"        長期             : ", " × " + Fixed(l.SnowFactorLongTerm, 2),
+             l.SnowLoadLongTerm},
+            {"        地震時           : ", " × " + Fixed(l.SnowFactorSeismic, 2),
+             l.SnowLoadSeismic},
         };
         for (const CaseLine& c : cases) {
             Put(c.label + base + c.factor + " × μb");
@@ -137,10 +132,12 @@ void WriteSnowLoad() {
         }
     }
     if (g.SnowDepth > 0 && !heavy) {
-        const std::string shortTerm = base + " × μb → " + core::FormatIntRight(l.SnowLoad, 4) + kSnowWindAreaUnit;
+        const std::string shortTerm =
+            base + " × μb → " + core::FormatIntRight(l.SnowLoad, 4) + kSnowWindAreaUnit;
         End("        短期             : " + shortTerm);
         End("        長期             : " +
-            core::RightAlignBytes(UpTo(l.SnowFlatLongTerm, 1) + kSnowWindAreaUnit, core::ByteLength(shortTerm)));
+            core::RightAlignBytes(UpTo(l.SnowFlatLongTerm, 1) + kSnowWindAreaUnit,
+                                  core::ByteLength(shortTerm)));
     }
     eng::FlushReportBlock();
     eng::RegisterSummaryItemLast(20);
@@ -165,7 +162,8 @@ void WriteWindSection() {
             }
         }
         const int roof = d * 6 + plan.StoreyCount + 1;
-        End(CfRow(lists.DirectionMarks[static_cast<size_t>(d)], "屋根", l.WindForceCoefficients[roof],
+        End(CfRow(lists.DirectionMarks[static_cast<size_t>(d)], "屋根",
+                  l.WindForceCoefficients[roof],
                   eng::EscapeMarkup(l.WindForceCoefficientTexts[roof])));
         for (int s = plan.StoreyCount; s >= plan.LowestStorey; --s) {
             End(kCfLines[3]);
@@ -187,7 +185,8 @@ void WriteVelocityPressure() {
     auto right = [](const std::string& t, int n) { return core::RightAlignBytes(t, n); };
 
     core::AddContentsEntry("1.4.4. 速度圧の計算", -1);
-    if (g.PerformanceGradeMode == 1) End(i7 + "耐風等級      ： 等級" + text::EntryOf(lists.GradeNames, g.WindGrade));
+    if (g.PerformanceGradeMode == 1)
+        End(i7 + "耐風等級      ： 等級" + text::EntryOf(lists.GradeNames, g.WindGrade));
     const std::array<std::string, 5> numerals{"", "Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ"};
     End(i7 + "地表面粗度区分： " + right(text::EntryOf(numerals, g.TerrainRoughness), 6));
     End(i7 + "          Ｚｂ： " + right(Fixed(l.WindZb, 0), 6) + " (m)");
@@ -201,14 +200,23 @@ void WriteVelocityPressure() {
     const bool layoutA = g.PerformanceGradeMode == 1 || g.WindGrade != 1;
     const std::string hText = core::LeftAlignBytes(
         "建物高さ  Ｈ  = (" + Fixed(g.MaxHeight, 3) + " + " + Fixed(g.EaveHeight, 3) + ") / 2", 38);
-    End(i7 + hText + (layoutA ? "       = " : " = ") + right(Fixed(l.WindReferenceHeight, 3), 10) + " (m)");
-    End(i7 + (layoutA ? "          Ｇｆ                               = " : "          Ｇｆ                         = ") +
+    End(i7 + hText + (layoutA ? "       = " : " = ") + right(Fixed(l.WindReferenceHeight, 3), 10) +
+        " (m)");
+    End(i7 +
+        (layoutA ? "          Ｇｆ                               = "
+                 : "          Ｇｆ                         = ") +
         right(Fixed(l.GustFactor, 3), 10));
-    End(i7 + (layoutA ? "          Ｈ’= max(Ｈ,Ｚb)                  = " : "          Ｈ’= max(Ｈ,Ｚb)            = ") +
+    End(i7 +
+        (layoutA ? "          Ｈ’= max(Ｈ,Ｚb)                  = "
+                 : "          Ｈ’= max(Ｈ,Ｚb)            = ") +
         right(Fixed(l.WindHeightUsed, 3), 10) + " (m)");
-    End(i7 + (layoutA ? "          Ｅr = 1.7 × [Ｈ’/ ＺＧ]~Aα~B         = " : "          Ｅr = 1.7 × [Ｈ’/ ＺＧ]~Aα~B   = ") +
+    End(i7 +
+        (layoutA ? "          Ｅr = 1.7 × [Ｈ’/ ＺＧ]~Aα~B         = "
+                 : "          Ｅr = 1.7 × [Ｈ’/ ＺＧ]~Aα~B   = ") +
         right(Fixed(l.WindEr, 3), 10));
-    End(i7 + (layoutA ? "          Ｅ  = Ｅｒ~A2~B × Ｇｆ                = " : "          Ｅ  = Ｅｒ~A2~B × Ｇｆ          = ") +
+    End(i7 +
+        (layoutA ? "          Ｅ  = Ｅｒ~A2~B × Ｇｆ                = "
+                 : "          Ｅ  = Ｅｒ~A2~B × Ｇｆ          = ") +
         right(Fixed(l.WindE, 3), 10));
     std::string q = i7 + "   速度圧 ｑ  = 0.6 × Ｅ × Ｖ0~A2~B ";
     if (layoutA) q += "× " + Fixed(calc::WindGradeFactor(g.WindGrade), 1);
@@ -256,12 +264,14 @@ void WriteSeismicForce() {
     eng::FlushReportBlock();
     eng::RegisterSummaryItemFirst(22);
     End("1.4.5. 地震力");
-    if (g.PerformanceGradeMode == 1) End("  耐震等級     :  等級" + text::EntryOf(lists.GradeNames, g.SeismicGrade));
+    if (g.PerformanceGradeMode == 1)
+        End("  耐震等級     :  等級" + text::EntryOf(lists.GradeNames, g.SeismicGrade));
     End("  建物高さ     :  Ｈ  =" + f3(l.BuildingHeight) + " (m)  （最高高さと軒高の平均）");
     if (plan.StructureKind == 2) {
         Put("  木造部分高さ :  α  =" + core::RightAlignBytes(Fixed(l.TimberPartHeight, 3), 8));
         Put(" (m)  （");
-        for (int s = plan.LowestStorey; s <= plan.StoreyCount; ++s) Put(plan.StoreyNames[s] + "階高 ＋ ");
+        for (int s = plan.LowestStorey; s <= plan.StoreyCount; ++s)
+            Put(plan.StoreyNames[s] + "階高 ＋ ");
         Put("(最高高さ － 軒高)／2）");
         End();
     }
@@ -276,10 +286,11 @@ void WriteSeismicForce() {
     End("  振動特性係数 :  Ｒt =" + f2(1.0f));
     if (plan.StructureKind == 2)
         End("  一次固有周期 :  Ｔ  =    Ｈ×(0.02 + 0.01α) = " + Fixed(l.BuildingHeight, 2) +
-            " × (0.02 + 0.01 × (" + Fixed(l.TimberPartHeight, 3) + " / " + Fixed(l.BuildingHeight, 3) +
-            ")) = " + f3(l.NaturalPeriod));
+            " × (0.02 + 0.01 × (" + Fixed(l.TimberPartHeight, 3) + " / " +
+            Fixed(l.BuildingHeight, 3) + ")) = " + f3(l.NaturalPeriod));
     else
-        End("  一次固有周期 :  Ｔ  =    0.03Ｈ = 0.03 × " + Fixed(l.BuildingHeight, 3) + " = " + f3(l.NaturalPeriod));
+        End("  一次固有周期 :  Ｔ  =    0.03Ｈ = 0.03 × " + Fixed(l.BuildingHeight, 3) + " = " +
+            f3(l.NaturalPeriod));
     eng::FlushReportBlock();
     eng::RegisterSummaryItemLast(22);
 }

@@ -37,24 +37,31 @@ using chapter2::Cells;
 // 2.3: 98 bytes; cells as in 2.1, the seismic share 67-80 and the wind share 83-96.
 const char* const kShareTop = "┌───┬────────┬───────┬──────────┬───────┬───────┐";
 const char* const kShareSeparator = "├───┼────────┼───────┼──────────┼───────┼───────┤";
-const char* const kShareBody = "│      │                │              │                    │              │              │";
+const char* const kShareBody =
+    "│      │                │              │                    │              │              │";
 const char* const kShareBottom = "└───┴────────┴───────┴──────────┴───────┴───────┘";
 
 // 2.4.1: 92 bytes.
 const char* const kSeismicTop = "┌─┬────┬────┬───┬───┬───┬───────┬───────┬────┐";
-const char* const kSeismicHeader = "│階│ Wi(kN) │ΣWi(kN)│ αi  │ Ａi  │ Ｃi  │   eＱi(kN)   │   ΣPi(kN)   │eQi/ΣPi│";
-const char* const kSeismicBlankHeader = "│  │        │        │      │      │      │              │              │        │";
+const char* const kSeismicHeader =
+    "│階│ Wi(kN) │ΣWi(kN)│ αi  │ Ａi  │ Ｃi  │   eＱi(kN)   │   ΣPi(kN)   │eQi/ΣPi│";
+const char* const kSeismicBlankHeader =
+    "│  │        │        │      │      │      │              │              │        │";
 const char* const kSeismicHeaderRule = "├─┼────┼────┼───┼───┼───┼───────┼──┬────┼────┤";
-const char* const kSeismicBody = "│  │        │        │      │      │      │              │    │        │        │";
-const char* const kSeismicSenseRule = "│  │        │        │      │      │      │              ├──┼────┼────┤";
-const char* const kSeismicDirectionRule = "│  │        │        │      ├───┼───┼───────┼──┼────┼────┤";
+const char* const kSeismicBody =
+    "│  │        │        │      │      │      │              │    │        │        │";
+const char* const kSeismicSenseRule =
+    "│  │        │        │      │      │      │              ├──┼────┼────┤";
+const char* const kSeismicDirectionRule =
+    "│  │        │        │      ├───┼───┼───────┼──┼────┼────┤";
 const char* const kSeismicStoreyRule = "├─┼────┼────┼───┼───┼───┼───────┼──┼────┼────┤";
 const char* const kSeismicBottom = "└─┴────┴────┴───┴───┴───┴───────┴──┴────┴────┘";
 
 // 2.4.2: 74 bytes.
 const char* const kWindTop = "┌──┬─┬──┬───┬───┬────┬────┬────┬────┐";
 const char* const kWindHeader1 = "│方向│階│ΣC │  Aw  │  wQ  │  wQi   │ ΣwQi  │  ΣPi  │ΣwQi   │";
-const char* const kWindHeader2 = "│    │  │    │ (m~A2~B) │ (kN) │  (kN)  │  (kN)  │   (kN) │   /ΣPi│";
+const char* const kWindHeader2 =
+    "│    │  │    │ (m~A2~B) │ (kN) │  (kN)  │  (kN)  │   (kN) │   /ΣPi│";
 const char* const kWindBlockRule = "├──┼─┼──┼───┼───┼────┼────┼────┼────┤";
 const char* const kWindBody = "│    │  │    │      │      │        │        │        │        │";
 const char* const kWindHalfRule = "│    │  ├──┼───┼───┤        │        │        │        │";
@@ -76,7 +83,8 @@ float AddedSeismicForce(int storey) {
 float CheckedWallStrength(int storey, int direction, int sense) {
     const core::Table<float, 3>& allowable = calc::driver().StoreyAllowableStrengths;
     const bool route = core::general().Routes.AllowableStressRoute != 0;
-    if (route && sense != 2 && !allowable.Empty() && storey >= 0 && static_cast<size_t>(storey) < allowable.Extent(0))
+    if (route && sense != 2 && !allowable.Empty() && storey >= 0 &&
+        static_cast<size_t>(storey) < allowable.Extent(0))
         return allowable(storey, direction, sense);
     return chapter2::StoreyWallCapacity(storey, direction, sense);
 }
@@ -131,23 +139,29 @@ void WriteLineShearCapacity(const std::string& number) {
         for (int d = 0; d <= 1; ++d) {
             for (int f = 0; f <= 1; ++f) {
                 eng::FlushReportBlock();
-                eng::PutReportText(plan.StoreyNames[s] + text::EntryOf(core::choiceLists().DirectionNames, d));
-                eng::EndReportLine(" " + text::EntryOf(core::choiceLists().LoadDirectionMarksParen, d + 2 * f));
+                eng::PutReportText(plan.StoreyNames[s] +
+                                   text::EntryOf(core::choiceLists().DirectionNames, d));
+                eng::EndReportLine(
+                    " " + text::EntryOf(core::choiceLists().LoadDirectionMarksParen, d + 2 * f));
                 eng::EndReportLine(kShareTop);
                 eng::EndReportLine(header);
                 eng::EndReportLine(kShareSeparator);
-                chapter2::WriteLineWallRows(s, d, f, kShareBody, kShareSeparator, [&](Cells& row, int line) {
-                    row.At(67, core::FormatIntRight(core::ValueOrZero(l.LineSeismicShares, s, d, line, f), 10))
-                        .At(83, core::FormatIntRight(core::ValueOrZero(l.LineWindShares, s, d, line, f), 10));
-                });
+                chapter2::WriteLineWallRows(
+                    s, d, f, kShareBody, kShareSeparator, [&](Cells& row, int line) {
+                        row.At(67, core::FormatIntRight(
+                                       core::ValueOrZero(l.LineSeismicShares, s, d, line, f), 10))
+                            .At(83, core::FormatIntRight(
+                                        core::ValueOrZero(l.LineWindShares, s, d, line, f), 10));
+                    });
                 const int sum = calc::StoreyDir4(s, d) + 8 * f;
-                eng::EndReportLine(Cells(kShareBody)
-                                       .At(3, " 計")
-                                       .At(29, core::FormatRight3(chapter2::StoreyWallLength(s, d, f), 10))
-                                       .At(45, core::FormatIntRight(chapter2::StoreyWallCapacity(s, d, f), 14))
-                                       .At(67, core::FormatIntRight(l.LineSeismicShareSums[sum], 10))
-                                       .At(83, core::FormatIntRight(l.LineWindShareSums[sum], 10))
-                                       .Text());
+                eng::EndReportLine(
+                    Cells(kShareBody)
+                        .At(3, " 計")
+                        .At(29, core::FormatRight3(chapter2::StoreyWallLength(s, d, f), 10))
+                        .At(45, core::FormatIntRight(chapter2::StoreyWallCapacity(s, d, f), 14))
+                        .At(67, core::FormatIntRight(l.LineSeismicShareSums[sum], 10))
+                        .At(83, core::FormatIntRight(l.LineWindShareSums[sum], 10))
+                        .Text());
                 eng::EndReportLine(kShareBottom);
                 eng::FlushReportBlock();
             }
@@ -172,7 +186,8 @@ void WriteHorizontalForceCheck(const std::string& number) {
         if (calc::driver().BaseLevelInUse != 0) {
             eng::EndReportLine();
             eng::EndReportLine(plan.StoreyNames[low - 1] + "木造部分重量（参考）");
-            WriteBuildingWeightTable(static_cast<int16_t>(low - 1), static_cast<int16_t>(low - 1), false, 0);
+            WriteBuildingWeightTable(static_cast<int16_t>(low - 1), static_cast<int16_t>(low - 1),
+                                     false, 0);
         }
     }
     WriteSeismicForceTable();
@@ -194,13 +209,16 @@ void WriteSeismicForceTable() {
 
     eng::FlushReportBlock();
     eng::EndReportLine("2.4.1. 地震力の算定");
-    eng::EndReportLine("    地震地域係数 Ｚ      = " + core::FormatFixedDecimals(g.SeismicZoneFactor, 2));
-    eng::EndReportLine("    一次固有周期 Ｔ      = " + core::FormatFixedDecimals(l.NaturalPeriod, 3));
+    eng::EndReportLine("    地震地域係数 Ｚ      = " +
+                       core::FormatFixedDecimals(g.SeismicZoneFactor, 2));
+    eng::EndReportLine("    一次固有周期 Ｔ      = " +
+                       core::FormatFixedDecimals(l.NaturalPeriod, 3));
     eng::EndReportLine("                 αi     = ΣWi／ΣW1 ");
     eng::EndReportLine("                 Ａi     = 1 ＋ (1／~U  αi~V － αi)×(2Ｔ)／(1 ＋ 3Ｔ)");
     eng::PutReportText("                 Ｃi     = Ｃ0 × ");
     eng::EndReportLine("Ｚ × Ａi");
-    eng::EndReportLine(core::Blanks(72) + "（使用壁上限：" + core::FormatInteger(g.WallMultiplierLimit) + "倍）");
+    eng::EndReportLine(core::Blanks(72) + "（使用壁上限：" +
+                       core::FormatInteger(g.WallMultiplierLimit) + "倍）");
 
     eng::EndReportLine(kSeismicTop);
     eng::EndReportLine(kSeismicHeader);
@@ -225,10 +243,12 @@ void WriteSeismicForceTable() {
                     row.At(3, plan.StoreyMarks[s])
                         .At(7, kilo3(l.StoreyWeights[calc::WeightIndex(s, 0, 1)], 8))
                         .At(17, kilo3(l.StoreyWeightSums[calc::WeightIndex(s, 0, 1)], 8));
-                    if (s <= plan.StoreyCount) row.At(27, core::FormatRight3(l.WeightRatioAlpha[s], 6));
+                    if (s <= plan.StoreyCount)
+                        row.At(27, core::FormatRight3(l.WeightRatioAlpha[s], 6));
                 }
                 if (f == 0) {
-                    if ((k == 1 || a == 2) && s <= plan.StoreyCount) row.At(35, core::FormatRight3(l.AiValues[e], 6));
+                    if ((k == 1 || a == 2) && s <= plan.StoreyCount)
+                        row.At(35, core::FormatRight3(l.AiValues[e], 6));
                     if (k == 1 || a != 0) {
                         row.At(43, core::FormatFit4(l.SeismicShearCoefficient[e], 6))
                             .At(51, core::FormatRight3(l.SeismicStoreyShear[e] / 1000.0f, 14));
@@ -244,21 +264,24 @@ void WriteSeismicForceTable() {
                 rows.push_back(row.Text() + eng::RatioCheckText(ratio));
                 if (hasAdded && (a != 0 || d == 0))
                     while (rows.size() < 5) rows.emplace_back(kSeismicBody);
-                if (k != 2 * (n + 1)) rows.emplace_back(f == n && a == 2 ? kSeismicDirectionRule : kSeismicSenseRule);
+                if (k != 2 * (n + 1))
+                    rows.emplace_back(f == n && a == 2 ? kSeismicDirectionRule : kSeismicSenseRule);
             }
             if (d == 1 && s != plan.LowestStorey) rows.emplace_back(kSeismicStoreyRule);
             if (ng) LogStoreyFailure(s, d, "の地震力に対する壁量が不足しています。");
             if (hasAdded) {
-                const std::string name = core::general().AddedSeismicForceNames.size() > static_cast<size_t>(s)
-                                             ? core::general().AddedSeismicForceNames[static_cast<size_t>(s)]
-                                             : std::string();
+                const std::string name =
+                    core::general().AddedSeismicForceNames.size() > static_cast<size_t>(s)
+                        ? core::general().AddedSeismicForceNames[static_cast<size_t>(s)]
+                        : std::string();
                 const std::string notes[4] = {
                     core::FormatFixedDecimals(added, 3) + (added > 0 ? "+" : ""),
                     "(" + eng::EscapeMarkup(core::TruncateToBytes(name, 12)) + ")", "----------",
                     core::FormatRight3(l.SeismicDesignShear[e] / 1000.0f, 14)};
                 for (size_t r : qiRows)
                     for (size_t i = 0; i < 4 && r + 1 + i < rows.size(); ++i)
-                        core::ReplaceBytesAt(rows[r + 1 + i], 51, core::RightAlignBytes(notes[i], 14));
+                        core::ReplaceBytesAt(rows[r + 1 + i], 51,
+                                             core::RightAlignBytes(notes[i], 14));
             }
             for (const std::string& r : rows) eng::EndReportLine(r);
         }
@@ -277,7 +300,8 @@ void WriteWindForceTable() {
 
     eng::FlushReportBlock();
     eng::EndReportLine("2.4.2. 風圧力の算定");
-    eng::EndReportLine("    速度圧 ｑ = " + core::FormatFixedDecimals(l.VelocityPressure, 0) + " (N/m~A2~B)");
+    eng::EndReportLine("    速度圧 ｑ = " + core::FormatFixedDecimals(l.VelocityPressure, 0) +
+                       " (N/m~A2~B)");
     eng::EndReportLine(kWindTop);
     eng::EndReportLine(kWindHeader1);
     eng::EndReportLine(kWindHeader2);
@@ -309,7 +333,8 @@ void WriteWindForceTable() {
                     .At(55, kilo8(CheckedWallStrength(storey, d, f)))
                     .At(65, core::FormatRight3(ratio, 8));
                 eng::PutReportText(row.Text());
-                if (eng::CheckRatioLine(ratio) != 0 && !printer) ng[static_cast<size_t>(storey)] = true;
+                if (eng::CheckRatioLine(ratio) != 0 && !printer)
+                    ng[static_cast<size_t>(storey)] = true;
             };
             if (penthouse) {
                 Cells upper = startRow();
@@ -344,20 +369,23 @@ void WriteWindForceTable() {
                 }
                 Cells upper = storeyRow();
                 upper.At(13, sumC(l.WindForceCoefficients[u + 1 + 6 * d]))
-                    .At(19, area(g.SideAreas.at(static_cast<size_t>(calc::SideAreaElement(0, u + 1, 1, d)))))
+                    .At(19, area(g.SideAreas.at(
+                                static_cast<size_t>(calc::SideAreaElement(0, u + 1, 1, d)))))
                     .At(27, kilo6(l.WindPartForce[u + 1 + 6 * 1 + 12 * d]));
                 eng::EndReportLine(upper.Text());
                 eng::EndReportLine(kWindHalfRule);
                 Cells lower = storeyRow();
                 lower.At(13, sumC(l.WindForceCoefficients[u + 6 * d]))
-                    .At(19, area(g.SideAreas.at(static_cast<size_t>(calc::SideAreaElement(0, u, 0, d)))))
+                    .At(19, area(g.SideAreas.at(
+                                static_cast<size_t>(calc::SideAreaElement(0, u, 0, d)))))
                     .At(27, kilo6(l.WindPartForce[u + 12 * d]));
                 checkedRow(lower, u);
                 if (u != plan.LowestStorey) eng::EndReportLine(kWindStoreyRule);
             }
         }
         for (int s = top; s >= plan.LowestStorey; --s)
-            if (ng[static_cast<size_t>(s)]) LogStoreyFailure(s, d, "の風圧力に対する壁量が不足しています。");
+            if (ng[static_cast<size_t>(s)])
+                LogStoreyFailure(s, d, "の風圧力に対する壁量が不足しています。");
     }
     eng::EndReportLine(kWindBottom);
     eng::FlushReportBlock();

@@ -95,7 +95,8 @@ void WriteBraceReduction(int16_t& code) {
     const calc::LoadsState& l = calc::loads();
     const core::Plan& plan = core::plan();
     if (l.AnyTallStoreyBraceReduction == 0) return;
-    core::AddContentsEntry(SectionCodeText(code) + " 階高が高い建築物における筋かい耐力壁の低減", -1);
+    core::AddContentsEntry(SectionCodeText(code) + " 階高が高い建築物における筋かい耐力壁の低減",
+                           -1);
     eng::EndReportLine("    上段：→加力");
     eng::EndReportLine("    下段：←加力");
     for (int s = plan.TopStorey; s >= plan.LowestStorey; --s) {
@@ -113,7 +114,8 @@ void WriteBraceReductionTable(int16_t storey) {
     eng::EndReportLine(plan.StoreyNames[storey]);
     eng::OutputTextRange(rows, 0, kBraceSeparator, kBraceSeparator, kBraceBottom);
     const auto& walls = plan.BearingWallTable[storey];
-    const int count = std::min<long>(plan.BearingWallCount[storey - 1], static_cast<long>(walls.size()));
+    const int count =
+        std::min<long>(plan.BearingWallCount[storey - 1], static_cast<long>(walls.size()));
     auto r1 = [](float v) { return core::FormatRight1(v, 6); };
     auto r3 = [](float v, int w) { return core::FormatRight3(v, w); };
     for (int i = 0; i < count; ++i) {

@@ -14,8 +14,9 @@ namespace report::chapter2 {
 namespace {
 
 bool StoreyWallCellExists(const core::Table<float, 3>& t, int storey, int direction, int list) {
-    return !t.Empty() && storey >= 0 && static_cast<size_t>(storey) < t.Extent(0) && direction >= 0 &&
-           static_cast<size_t>(direction) < t.Extent(1) && list >= 0 && static_cast<size_t>(list) < t.Extent(2);
+    return !t.Empty() && storey >= 0 && static_cast<size_t>(storey) < t.Extent(0) &&
+           direction >= 0 && static_cast<size_t>(direction) < t.Extent(1) && list >= 0 &&
+           static_cast<size_t>(list) < t.Extent(2);
 }
 
 float StoreyWallCell(const core::Table<float, 3>& t, int storey, int direction, int list) {
@@ -43,7 +44,8 @@ void WriteLineWallRows(int storey, int direction, int list, const char* body, co
                        const std::function<void(Cells& row, int line)>& firstRow) {
     const calc::LoadsState& l = calc::loads();
     const core::Plan& plan = core::plan();
-    if (l.PointLoadTable.Empty() || l.LineWallLengths.Empty() || l.LineWallStrengths.Empty()) return;
+    if (l.PointLoadTable.Empty() || l.LineWallLengths.Empty() || l.LineWallStrengths.Empty())
+        return;
     if (storey < 0 || static_cast<size_t>(storey) >= l.PointLoadTable.Extent(0)) return;
     const bool diagonal = calc::driver().DiagonalWallsPresent != 0;
     const int lastLine = std::min<int>({calc::driver().UsedGridExtentMax,
@@ -66,7 +68,8 @@ void WriteLineWallRows(int storey, int direction, int list, const char* body, co
             if (first) {
                 row.At(3, plan.GridNamesLeft(1 - direction, k))
                     .At(29, core::FormatRight3(ld, 10))
-                    .At(45, core::FormatIntRight(l.LineWallStrengths(storey, direction, k, list), 14));
+                    .At(45,
+                        core::FormatIntRight(l.LineWallStrengths(storey, direction, k, list), 14));
                 if (firstRow) firstRow(row, k);
                 first = false;
             }

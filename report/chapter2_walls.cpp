@@ -104,11 +104,13 @@ void WriteWallLayout(const std::string& number) {
     const core::ChoiceLists& lists = core::choiceLists();
     const bool printer = text::IsPrinterRun();
 
-    core::AddContentsEntry(number + " 耐力壁の配置と有効壁長Ｌｄ（令４６条）（壁倍率／上限：5倍）", -1);
+    core::AddContentsEntry(number + " 耐力壁の配置と有効壁長Ｌｄ（令４６条）（壁倍率／上限：5倍）",
+                           -1);
     eng::RegisterSummaryItemFirst(43);
     eng::EndReportLine();
 
-    const std::string header = "│ 通り │      αili     │ Ld = Σαili │Ｐi(αili×" + WallFactorText() + ") (N)│";
+    const std::string header =
+        "│ 通り │      αili     │ Ld = Σαili │Ｐi(αili×" + WallFactorText() + ") (N)│";
     for (int s = plan.TopStorey; s >= plan.LowestStorey; --s) {
         if (printer) {
             eng::EndReportLine(plan.StoreyNames[s] + "耐力壁の配置");
@@ -122,11 +124,12 @@ void WriteWallLayout(const std::string& number) {
             eng::EndReportLine(header);
             eng::EndReportLine(kLayoutSeparator);
             chapter2::WriteLineWallRows(s, d, 2, kLayoutBody, kLayoutSeparator, nullptr);
-            eng::EndReportLine(Cells(kLayoutBody)
-                                   .At(3, " 計")
-                                   .At(29, core::FormatRight3(chapter2::StoreyWallLength(s, d, 2), 10))
-                                   .At(45, core::FormatIntRight(chapter2::StoreyWallCapacity(s, d, 2), 14))
-                                   .Text());
+            eng::EndReportLine(
+                Cells(kLayoutBody)
+                    .At(3, " 計")
+                    .At(29, core::FormatRight3(chapter2::StoreyWallLength(s, d, 2), 10))
+                    .At(45, core::FormatIntRight(chapter2::StoreyWallCapacity(s, d, 2), 14))
+                    .Text());
             eng::EndReportLine(kLayoutBottom);
             eng::FlushReportBlock();
         }
@@ -168,8 +171,9 @@ void WriteSeismicRequiredLength() {
     const bool guideline = g.ShizuokaGuideline != 0;
     const RequiredLengthLayout& t = guideline ? kGuidelineLayout : kPlainLayout;
     const long soil = g.SoilKind - 1;
-    const float soilFactor =
-        soil >= 0 && soil < static_cast<long>(lists.SoilKindFactors.size()) ? lists.SoilKindFactors[static_cast<size_t>(soil)] : 0.0f;
+    const float soilFactor = soil >= 0 && soil < static_cast<long>(lists.SoilKindFactors.size())
+                                 ? lists.SoilKindFactors[static_cast<size_t>(soil)]
+                                 : 0.0f;
     eng::EndReportLine(t.top);
     eng::EndReportLine(t.header);
     for (int s = WallQuantityTopStorey(); s >= plan.LowestStorey; --s) {
@@ -184,7 +188,8 @@ void WriteSeismicRequiredLength() {
                 .At(65, core::FormatRight1(1.1f, 8))
                 .At(77, core::FormatRight3(l.SeismicRequiredWallLength[s], 10));
         } else {
-            row.At(43, core::FormatRight1(soilFactor, 8)).At(57, core::FormatRight3(l.SeismicRequiredWallLength[s], 10));
+            row.At(43, core::FormatRight1(soilFactor, 8))
+                .At(57, core::FormatRight3(l.SeismicRequiredWallLength[s], 10));
         }
         eng::EndReportLine(row.Text());
     }
@@ -197,11 +202,16 @@ void WriteLoftFloorAreaTable() {
     const core::Plan& plan = core::plan();
     const calc::LoadsState& l = calc::loads();
     const char* const separator = "├──┼────────┼────────┼────────┼────────┼────────┤";
-    const char* const body = "│    │                │                │                │                │                │";
+    const char* const body =
+        "│    │                │                │                │                │                "
+        "│";
     eng::EndReportLine("┌──┬────────┬────────┬────────┬────────┬────────┐");
     eng::EndReportLine(
-        "│ 階 │  床面積  (m~A2~B)  │ ロフト面積 (m~A2~B)│ ロフト高さ (m) │  追加面積 (m~A2~B) │ 合計床面積 (m~A2~B)│");
-    eng::EndReportLine("│    │                │       Ａ       │       ｈ       │(ｈ / 2.1) × Ａ│                │");
+        "│ 階 │  床面積  (m~A2~B)  │ ロフト面積 (m~A2~B)│ ロフト高さ (m) │  追加面積 (m~A2~B) │ "
+        "合計床面積 (m~A2~B)│");
+    eng::EndReportLine(
+        "│    │                │       Ａ       │       ｈ       │(ｈ / 2.1) × Ａ│                "
+        "│");
     for (int s = WallQuantityTopStorey(); s >= plan.LowestStorey; --s) {
         const auto i = static_cast<size_t>(s);
         eng::EndReportLine(separator);
@@ -232,12 +242,14 @@ void WriteWindRequiredLength() {
                                .Text());
         for (int s = WallQuantityTopStorey(); s >= plan.LowestStorey; --s) {
             eng::EndReportLine("├──┼───────┼───────┼───────┤");
-            eng::EndReportLine(Cells("│    │              │              │              │")
-                                   .At(3, plan.StoreyMarks[s])
-                                   .At(9, core::FormatRight2(l.StoreySideAreas[calc::StoreyDir4(s, d)], 10))
-                                   .At(25, core::FormatRight2(l.CumulativeSideAreas[calc::StoreyDir4(s, d)], 10))
-                                   .At(41, core::FormatRight2(l.WindRequiredWallLength[calc::StoreyDir3(s, d)], 10))
-                                   .Text());
+            eng::EndReportLine(
+                Cells("│    │              │              │              │")
+                    .At(3, plan.StoreyMarks[s])
+                    .At(9, core::FormatRight2(l.StoreySideAreas[calc::StoreyDir4(s, d)], 10))
+                    .At(25, core::FormatRight2(l.CumulativeSideAreas[calc::StoreyDir4(s, d)], 10))
+                    .At(41,
+                        core::FormatRight2(l.WindRequiredWallLength[calc::StoreyDir3(s, d)], 10))
+                    .Text());
         }
         eng::EndReportLine("└──┴───────┴───────┴───────┘");
         eng::FlushReportBlock();
@@ -253,20 +265,27 @@ void WriteWallRatioTable() {
 
     eng::FlushReportBlock();
     eng::EndReportLine("2.2.3. Ｌｄ／Ｌｎの比率の表");
-    for (const char* head : {"┌─────┬───────────────┬───────────────┐",
-                             "│          │      風 力 に 対 し て       │    地 震 力 に 対 し て      │",
-                             "│          ├───────┬───────┼───────┬───────┤",
-                             "│          │    Ｘ方向    │    Ｙ方向    │    Ｘ方向    │    Ｙ方向    │",
-                             "│          ├───┬───┼───┬───┼───┬───┼───┬───┤",
-                             "│          │ 壁長 │ Ld/Ln│ 壁長 │ Ld/Ln│ 壁長 │ Ld/Ln│ 壁長 │ Ld/Ln│",
-                             "├──┬──┼───┼───┼───┼───┼───┼───┼───┼───┤"})
+    for (const char* head :
+         {"┌─────┬───────────────┬───────────────┐",
+          "│          │      風 力 に 対 し て       │    地 震 力 に 対 し て      │",
+          "│          ├───────┬───────┼───────┬───────┤",
+          "│          │    Ｘ方向    │    Ｙ方向    │    Ｘ方向    │    Ｙ方向    │",
+          "│          ├───┬───┼───┬───┼───┬───┼───┬───┤",
+          "│          │ 壁長 │ Ld/Ln│ 壁長 │ Ld/Ln│ 壁長 │ Ld/Ln│ 壁長 │ Ld/Ln│",
+          "├──┬──┼───┼───┼───┼───┼───┼───┼───┼───┤"})
         eng::EndReportLine(head);
     const char* const body = "│    │    │      │      │      │      │      │      │      │      │";
     for (int s = WallQuantityTopStorey(); s >= plan.LowestStorey; --s) {
         const float ldX = chapter2::StoreyWallLength(s, 0, 2);
         const float ldY = chapter2::StoreyWallLength(s, 1, 2);
-        eng::EndReportLine(
-            Cells(body).At(3, plan.StoreyNames[s]).At(9, " Ld").At(15, f2(ldX)).At(47, f2(ldX)).At(31, f2(ldY)).At(63, f2(ldY)).Text());
+        eng::EndReportLine(Cells(body)
+                               .At(3, plan.StoreyNames[s])
+                               .At(9, " Ld")
+                               .At(15, f2(ldX))
+                               .At(47, f2(ldX))
+                               .At(31, f2(ldY))
+                               .At(63, f2(ldY))
+                               .Text());
         eng::EndReportLine("│    ├──┼───┤      ├───┤      ├───┤      ├───┤      │");
 
         const int x = calc::StoreyDir3(s, 0), y = calc::StoreyDir3(s, 1);
@@ -286,13 +305,16 @@ void WriteWallRatioTable() {
             if (ratio >= 1.0f) return;
             failed = true;
             if (!printer)
-                core::AddCalcMessage("    Error!    " + plan.StoreyNames[s] + text::EntryOf(lists.DirectionNames, d) + what,
+                core::AddCalcMessage("    Error!    " + plan.StoreyNames[s] +
+                                         text::EntryOf(lists.DirectionNames, d) + what,
                                      -1, -1, -1, -1, -1, -1);
         };
         for (int d = 0; d <= 1; ++d)
-            verdict(l.WindWallRatio[calc::StoreyDir3(s, d)], d, "の風圧力に対する壁量が不足しています。（４６条）");
+            verdict(l.WindWallRatio[calc::StoreyDir3(s, d)], d,
+                    "の風圧力に対する壁量が不足しています。（４６条）");
         for (int d = 0; d <= 1; ++d)
-            verdict(l.SeismicWallRatio[calc::StoreyDir3(s, d)], d, "の地震力に対する壁量が不足しています。（４６条）");
+            verdict(l.SeismicWallRatio[calc::StoreyDir3(s, d)], d,
+                    "の地震力に対する壁量が不足しています。（４６条）");
         eng::EndReportLine(failed ? std::string(" ＜ 1.0 ") + eng::kNgMark : std::string());
         if (s != plan.LowestStorey) eng::EndReportLine("├──┼──┼───┼───┼───┼───┼───┼───┼───┼───┤");
     }

@@ -38,7 +38,8 @@ const char* const kZoningStoreyRule = "├─┼──┼─────┼─�
 const char* const kZoningInnerRule = "│  ├──┼─────┼─────┼─────────────┤";
 
 void LogZoneFileMessage(const std::string& name, const std::string& text) {
-    core::AddCalcMessage("    ゾーニング検討ファイルで [" + name + "] " + text, -1, -1, -1, -1, -1, -1);
+    core::AddCalcMessage("    ゾーニング検討ファイルで [" + name + "] " + text, -1, -1, -1, -1, -1,
+                         -1);
 }
 
 // A ratio field of ":ZONE": a plain non-negative number that the ratio's float can hold,
@@ -56,8 +57,8 @@ std::optional<float> ZoneRatioOf(const std::string& field) {
 
 // What reading one zone output found.
 struct ZoneRead {
-    bool usable = false;    // every ratio section whole and read
-    std::string badRatio;   // a ratio field that is no number or negative (usable false)
+    bool usable = false;   // every ratio section whole and read
+    std::string badRatio;  // a ratio field that is no number or negative (usable false)
 };
 
 // Reads the ratio sections of one zone output into its block, which is cleared first so that
@@ -68,7 +69,8 @@ ZoneRead ReadZoneRatios(const std::string& outputPath, int block) {
     auto& ratios = zoneRatios();
     for (int j = 1; j <= 4; ++j)
         for (int d = 0; d <= 1; ++d)
-            for (int f = 0; f <= 1; ++f) ratios[static_cast<size_t>(ZoneRatioIndex(j, d, f, block))] = 0;
+            for (int f = 0; f <= 1; ++f)
+                ratios[static_cast<size_t>(ZoneRatioIndex(j, d, f, block))] = 0;
     ZoneRead read;
     print::LinkedFileReader file(outputPath);
     std::string line;
@@ -82,8 +84,9 @@ ZoneRead ReadZoneRatios(const std::string& outputPath, int block) {
         std::string rest;
         const int16_t count = core::SplitFields(line, fields, 4, rest);
         for (int n = 0; n < 4; ++n) {
-            const std::string field =
-                n < count && static_cast<size_t>(n) < fields.size() ? fields[static_cast<size_t>(n)] : std::string();
+            const std::string field = n < count && static_cast<size_t>(n) < fields.size()
+                                          ? fields[static_cast<size_t>(n)]
+                                          : std::string();
             const auto v = ZoneRatioOf(field);
             if (!v) {
                 read.badRatio = field.empty() ? std::string("（空欄）") : field;
@@ -133,7 +136,8 @@ std::string ZoningStatusText(int16_t status) {
 int16_t ReadZoningFiles() {
     std::array<std::string, 2> names;
     for (int z = 0; z <= 1; ++z) {
-        names[static_cast<size_t>(z)] = core::Trim(core::general().ZoneFiles[static_cast<size_t>(z)]);
+        names[static_cast<size_t>(z)] =
+            core::Trim(core::general().ZoneFiles[static_cast<size_t>(z)]);
         if (names[static_cast<size_t>(z)].empty()) return -1;
     }
     bool failed = false;
@@ -146,11 +150,13 @@ int16_t ReadZoningFiles() {
     if (failed) return -1;
     for (int z = 0; z <= 1; ++z) {
         const std::string& name = names[static_cast<size_t>(z)];
-        const ZoneRead read = ReadZoneRatios(core::StripFileExtension(print::LinkedFilePath(name)) + ".JDO", z);
+        const ZoneRead read =
+            ReadZoneRatios(core::StripFileExtension(print::LinkedFilePath(name)) + ".JDO", z);
         if (!read.badRatio.empty()) {
             // A ratio that is no number or negative passes no check: the study is left out.
-            core::AddCalcMessage(std::string(calc::kWarningPrefix) + "ゾーニング検討ファイルで [" + name + "] の検定比 " +
-                                     read.badRatio + " は数値でないか負の値です。",
+            core::AddCalcMessage(std::string(calc::kWarningPrefix) + "ゾーニング検討ファイルで [" +
+                                     name + "] の検定比 " + read.badRatio +
+                                     " は数値でないか負の値です。",
                                  -1, -1, -1, -1, -1, -1);
             failed = true;
         } else if (!read.usable) {
@@ -189,7 +195,9 @@ void PrintZoningRatios() {
 
     const auto& ratios = zoneRatios();
     auto ratioOf = [&ratios](int storey, int d, int f, int block) {
-        return storey >= 1 && storey <= 4 ? ratios[static_cast<size_t>(ZoneRatioIndex(storey, d, f, block))] : 0.0f;
+        return storey >= 1 && storey <= 4
+                   ? ratios[static_cast<size_t>(ZoneRatioIndex(storey, d, f, block))]
+                   : 0.0f;
     };
     bool failed = false;
     for (int s = plan.TopStorey; s >= plan.LowestStorey; --s) {
@@ -202,11 +210,13 @@ void PrintZoningRatios() {
                 const float quotient = ratioOf(s, d, f, 2);
                 const bool ok = quotient >= kZoningLimit;
                 failed = failed || !ok;
-                row.At(7, text::EntryOf(lists.DirectionMarks, d) + text::EntryOf(lists.LoadDirectionMarks, d + 2 * f))
+                row.At(7, text::EntryOf(lists.DirectionMarks, d) +
+                              text::EntryOf(lists.LoadDirectionMarks, d + 2 * f))
                     .At(13, core::FormatRight3(ratioOf(s, d, f, 0), 10))
                     .At(25, core::FormatRight3(ratioOf(s, d, f, 1), 10))
                     .At(37, core::FormatRight3(quotient, 6) +
-                                (ok ? std::string(" ≧ 3/4   OK~Z~Z") : std::string(" ＜ 3/4   ") + eng::kNgMark));
+                                (ok ? std::string(" ≧ 3/4   OK~Z~Z")
+                                    : std::string(" ＜ 3/4   ") + eng::kNgMark));
                 eng::EndReportLine(row.Text());
                 if (r < 3) eng::EndReportLine(kZoningInnerRule);
             }
@@ -215,7 +225,8 @@ void PrintZoningRatios() {
     eng::EndReportLine("└─┴──┴─────┴─────┴─────────────┘");
     eng::FlushReportBlock();
     if (failed)
-        core::AddCalcMessage("    Error!    ゾーニング検定比（地震力）を満足していません。", -1, -1, -1, -1, -1, -1);
+        core::AddCalcMessage("    Error!    ゾーニング検定比（地震力）を満足していません。", -1, -1,
+                             -1, -1, -1, -1);
 }
 
 }  // namespace report

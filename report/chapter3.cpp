@@ -41,10 +41,11 @@ bool MemberDesignDone() {
 // The outside program's section-check pages of one block (2 columns, 3 beams) inside chapter 3.
 void RenderSectionCheckPages(size_t block, int16_t& groupFlag, int16_t summaryItem) {
     eng::PrintChoices& c = eng::printChoices();
-    if (!text::IsPrinterRun() || c.DiagramSections[0] == 0 || c.DiagramSectionsChosen[block] == 0) return;
+    if (!text::IsPrinterRun() || c.DiagramSections[0] == 0 || c.DiagramSectionsChosen[block] == 0)
+        return;
     const eng::DiagramPages& d = eng::diagramPages();
-    eng::RenderDiagramFile(1, d.DiagramCommandPages[block], d.DiagramCommandPages[block + 1], groupFlag,
-                           summaryItem);
+    eng::RenderDiagramFile(1, d.DiagramCommandPages[block], d.DiagramCommandPages[block + 1],
+                           groupFlag, summaryItem);
 }
 
 }  // namespace
@@ -130,10 +131,12 @@ void WriteAxialForceSection() {
 
 void WallStressLegend(int16_t fiveLines) {
     if (fiveLines != 0) {
-        for (const char* line : {"  上から", "    壁倍率", "    負担水平力 （kN）", "    柱軸力     （kN）", "    β値"})
+        for (const char* line : {"  上から", "    壁倍率", "    負担水平力 （kN）",
+                                 "    柱軸力     （kN）", "    β値"})
             eng::EndReportLine(line);
     } else {
-        for (const char* line : {"  上段：壁倍率", "  中段：負担水平力 （kN）", "  下段：柱軸力     （kN）"})
+        for (const char* line :
+             {"  上段：壁倍率", "  中段：負担水平力 （kN）", "  下段：柱軸力     （kN）"})
             eng::EndReportLine(line);
     }
 }
@@ -160,23 +163,26 @@ void WriteBearingWallStresses() {
     const core::Plan& plan = core::plan();
     const bool capacityCase = g.Routes.BearingWallCapacityChecks != 0;
     const int16_t passes = calc::loads().DirectionalMultipliersUsed != 0 ? 2 : 1;
-    static const char* const kTitles[6] = {"風圧力による応力", "地震力による応力", "許容耐力による応力",
-                                           "風圧時めり込み",   "地震時めり込み",   "引き抜き力"};
+    static const char* const kTitles[6] = {"風圧力による応力",   "地震力による応力",
+                                           "許容耐力による応力", "風圧時めり込み",
+                                           "地震時めり込み",     "引き抜き力"};
     bool printed = false;
     for (int16_t k = 0; k < 6; ++k) {
         if (!chosen[k] || (k >= 2 && !capacityCase)) continue;
         if (printed) eng::CheckReportPageBreak();
         printed = true;
         if (k == 0) {
-            eng::EndReportLine(g.Routes.AllowableStressRoute != 0 ? "3.1.1. 耐力壁の応力"
-                                                                  : "3.1.1. 水平力による耐力壁の応力");
+            eng::EndReportLine(g.Routes.AllowableStressRoute != 0
+                                   ? "3.1.1. 耐力壁の応力"
+                                   : "3.1.1. 水平力による耐力壁の応力");
             eng::RegisterSummaryItemFirst(58);
         }
         eng::EndReportLine(kTitles[k]);
         WallStressLegend(k >= 3 ? int16_t{-1} : int16_t{0});
         int16_t first = -1;
         for (int16_t direction = 0; direction <= 1; ++direction)
-            for (int16_t line = 1; line <= plan.UsedGridExtent[static_cast<size_t>(direction)]; ++line)
+            for (int16_t line = 1; line <= plan.UsedGridExtent[static_cast<size_t>(direction)];
+                 ++line)
                 for (int16_t pass = 0; pass < passes; ++pass)
                     chapterThreeFigureHooks().DrawWallElevation(k, direction, line, first, pass);
     }

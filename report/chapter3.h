@@ -61,7 +61,7 @@ void PullOutForceFigures();
 std::string TieDownHardwareName(int16_t code);
 
 // ---- sections built later
-void BeamDesignReport();       // 3.3.2
+void BeamDesignReport();        // 3.3.2
 void WriteFoundationChapter();  // 3.6
 void WriteOtherChecks();        // 3.7
 

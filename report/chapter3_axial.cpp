@@ -42,8 +42,10 @@ std::vector<std::string> AxialListLines(bool heavySnow) {
     const std::vector<int> widths = AxialListWidths(heavySnow);
     std::vector<std::string> lines{BoxRule(widths, "┌", "┬", "┐")};
     if (heavySnow) {
-        lines.push_back("│   符号   │階│  中長期  │  短  期  │  長  期  │ 積 雪 時 │ たわみ用 │引き抜き用│");
-        lines.push_back("│          │  │   (kN)   │   (kN)   │   (kN)   │   (kN)   │   (kN)   │   (kN)   │");
+        lines.push_back(
+            "│   符号   │階│  中長期  │  短  期  │  長  期  │ 積 雪 時 │ たわみ用 │引き抜き用│");
+        lines.push_back(
+            "│          │  │   (kN)   │   (kN)   │   (kN)   │   (kN)   │   (kN)   │   (kN)   │");
     } else {
         lines.push_back("│   符号   │階│  長  期  │  短  期  │ 積 雪 時 │ たわみ用 │引き抜き用│");
         lines.push_back("│          │  │   (kN)   │   (kN)   │   (kN)   │   (kN)   │   (kN)   │");
@@ -92,7 +94,8 @@ void WriteAxialForceList(int16_t listAlone) {
     std::string title = reportRun().AxialForceSectionTitles[6];
     if (listAlone != 0) {
         const std::vector<core::TextChar> chars = core::SplitChars(title);
-        if (chars.size() >= 5) title.replace(chars[4].start, chars[4].size, core::FormatInteger(listAlone));
+        if (chars.size() >= 5)
+            title.replace(chars[4].start, chars[4].size, core::FormatInteger(listAlone));
     }
     core::AddContentsEntry(title, -1);
     eng::RegisterSummaryItemFirst(66);
@@ -112,7 +115,8 @@ void WriteAxialForceList(int16_t listAlone) {
         }
         core::ReplaceBytesAt(row, 15, AxialLevelLabel(level));
         auto cell = [&](int pos, int16_t loadCase) {
-            core::ReplaceBytesAt(row, pos, core::FormatKiloRight3(t.NodeLoadTable(loadCase, level, x, y), 10));
+            core::ReplaceBytesAt(
+                row, pos, core::FormatKiloRight3(t.NodeLoadTable(loadCase, level, x, y), 10));
         };
         cell(19, 0);
         if (heavySnow) {
@@ -137,8 +141,9 @@ void WriteAxialForceCsv(datafile::FileChannel& out) {
     out.WriteLine(core::CsvQuoted("柱の鉛直軸力一覧"));
     out.WriteLine();
     std::string header;
-    for (const char* title : {"x", "y", "名称x", "名称y", "階(屋根は+10)", "中長期(kN)", "短  期(kN)", "長  期(kN)",
-                              "積 雪 時(kN)", "たわみ用(kN)", "引き抜き用(kN)", "外周(0=内内/1=内外/2=外外)"})
+    for (const char* title :
+         {"x", "y", "名称x", "名称y", "階(屋根は+10)", "中長期(kN)", "短  期(kN)", "長  期(kN)",
+          "積 雪 時(kN)", "たわみ用(kN)", "引き抜き用(kN)", "外周(0=内内/1=内外/2=外外)"})
         header += "," + core::CsvQuoted(title);
     out.WriteLine(header);
 
@@ -151,7 +156,8 @@ void WriteAxialForceCsv(datafile::FileChannel& out) {
         fields.push_back(core::FormatInteger(y));
         fields.push_back(core::CsvQuoted(core::Trim(plan.GridNames(0, x))));
         fields.push_back(core::CsvQuoted(core::Trim(plan.GridNames(1, y))));
-        fields.push_back(core::FormatInteger(level > plan.TopStorey ? static_cast<int16_t>(level - 4 + 10) : level));
+        fields.push_back(core::FormatInteger(
+            level > plan.TopStorey ? static_cast<int16_t>(level - 4 + 10) : level));
         for (int16_t c = 0; c < calc::kVerticalLoadCases; ++c)
             fields.push_back(core::FormatRealTrimmed(t.NodeLoadTable(c, level, x, y) / 1000.0f));
         std::string outline;
@@ -161,7 +167,8 @@ void WriteAxialForceCsv(datafile::FileChannel& out) {
         }
         fields.push_back(outline);
         std::string line;
-        for (size_t i = 0; i < fields.size(); ++i) line += (i > 0 ? "," : "") + core::Trim(fields[i]);
+        for (size_t i = 0; i < fields.size(); ++i)
+            line += (i > 0 ? "," : "") + core::Trim(fields[i]);
         out.WriteLine(line);
     });
 }
@@ -172,7 +179,8 @@ void WriteAxialForceFigures() {
     if (!text::IsPrinterRun()) return;
     std::array<bool, 9> chosen{};
     bool any = false;
-    for (int k = 0; k < 9; ++k) any = (chosen[static_cast<size_t>(k)] = text::PrintItemOn(20 + k)) || any;
+    for (int k = 0; k < 9; ++k)
+        any = (chosen[static_cast<size_t>(k)] = text::PrintItemOn(20 + k)) || any;
     if (!any) return;
     diagramProgramHooks().CloseDiagramPage();
 
@@ -219,8 +227,8 @@ void WriteAxialForceFigures() {
     const Row* rows = heavySnow ? kHeavySnowRows.data() : kOtherRows.data();
     const size_t rowCount = heavySnow ? kHeavySnowRows.size() : kOtherRows.size();
 
-    auto figure = [&s](const std::string& title, int16_t level, int16_t form, int16_t kind, int16_t direction,
-                       int16_t sense) {
+    auto figure = [&s](const std::string& title, int16_t level, int16_t form, int16_t kind,
+                       int16_t direction, int16_t sense) {
         eng::CheckReportPageBreak();
         eng::EndReportLine(title + "（kN）");
         eng::ForceFigureLegend(level, form, direction, sense);
@@ -231,10 +239,12 @@ void WriteAxialForceFigures() {
         const Row& row = rows[k];
         std::vector<int16_t> levels;
         if (row.loop == Loop::Storeys) {
-            for (int16_t storey = plan.TopStorey; storey >= plan.LowestStorey; --storey) levels.push_back(storey);
+            for (int16_t storey = plan.TopStorey; storey >= plan.LowestStorey; --storey)
+                levels.push_back(storey);
         } else {
             for (int16_t i = 0; i < d.PlaneCount; ++i)
-                if (row.loop == Loop::Levels || d.PlaneLevels[i] != 0) levels.push_back(d.PlaneLevels[i]);
+                if (row.loop == Loop::Levels || d.PlaneLevels[i] != 0)
+                    levels.push_back(d.PlaneLevels[i]);
         }
         for (int16_t level : levels) {
             if (row.kind >= 0) {

@@ -27,14 +27,24 @@ using engine::CheckRatioFigureText;
 constexpr int16_t kBeamCheckCantileverBit = 0x100;
 
 // The flag is -1 when set; read as the load-case labels of the calculation read it.
-bool BeamCheckHeavySnow() { return core::general().HeavySnowArea != 0; }
-bool BeamCheckFloorDeflection() { return (calc::currentBeamBlock().FloorSideFlags & 1) != 0; }
-float BeamCheckCreepFactor() { return core::general().DeflectionIncreaseFactor; }
+bool BeamCheckHeavySnow() {
+    return core::general().HeavySnowArea != 0;
+}
+bool BeamCheckFloorDeflection() {
+    return (calc::currentBeamBlock().FloorSideFlags & 1) != 0;
+}
+float BeamCheckCreepFactor() {
+    return core::general().DeflectionIncreaseFactor;
+}
 
 // The check case whose block shows the creep deflection δ' of a floor beam: the long-term
 // case without snow in a heavy-snow area, the long-term case elsewhere.
-int BeamCheckCreepCase() { return BeamCheckHeavySnow() ? 4 : 0; }
-bool BeamCheckShowsCreep(int c) { return BeamCheckFloorDeflection() && c == BeamCheckCreepCase(); }
+int BeamCheckCreepCase() {
+    return BeamCheckHeavySnow() ? 4 : 0;
+}
+bool BeamCheckShowsCreep(int c) {
+    return BeamCheckFloorDeflection() && c == BeamCheckCreepCase();
+}
 
 // End flags of the ends whose hardware carries a shear check (allowable-stress route only).
 std::array<bool, 2> BeamCheckEndShearFlags() {
@@ -48,7 +58,9 @@ std::array<bool, 2> BeamCheckEndShearFlags() {
 
 constexpr std::array<const char*, 2> kBeamCheckEndLetters = {"L", "R"};
 
-void BeamCheckEndLine(const std::string& text = {}) { AddReportFigureRef(text); }
+void BeamCheckEndLine(const std::string& text = {}) {
+    AddReportFigureRef(text);
+}
 
 // Case heading: "<label> fb = [a×][b×]Fb／3 = <fb>, fs = [a×][b×]Fs／3[×f% ]= <fs> (N/cm²)".
 void BeamCheckCaseHeading(int c) {
@@ -61,9 +73,11 @@ void BeamCheckCaseHeading(int c) {
     std::string shear = "Fs／3 = ";
     if (std::fabs(b.ShearStressFactor - 1.0f) > 0.0001f)
         shear = "Fs／3×" + core::FormatFixedDecimals(100.0f * b.ShearStressFactor, 0) + "% = ";
-    AppendFigureText(label + " " + "fb = " + factors + "Fb／3 = " +
-                     core::FormatUpToDecimalsTrim(b.AllowableBending[i], 3) + ", " + "fs = " + factors + shear +
-                     core::FormatUpToDecimalsTrim(b.AllowableShear[i], 3) + chapterThreeUnits().UnitTextNPerCm2);
+    AppendFigureText(label + " " + "fb = " + factors +
+                     "Fb／3 = " + core::FormatUpToDecimalsTrim(b.AllowableBending[i], 3) + ", " +
+                     "fs = " + factors + shear +
+                     core::FormatUpToDecimalsTrim(b.AllowableShear[i], 3) +
+                     chapterThreeUnits().UnitTextNPerCm2);
     BeamCheckEndLine();
 }
 
@@ -91,11 +105,12 @@ void BeamCheckAllowableEndShear(int c, const std::array<bool, 2>& endShear) {
 int16_t BeamCheckBending(int c) {
     const auto& b = calc::currentBeamBlock();
     const auto i = static_cast<std::size_t>(c);
-    AppendFigureText("     Mmax/(Z×fb×Cf)    = " + core::FormatFixedDecimals(b.DesignMoments[i], 0) + "/(" +
-                     core::FormatFixedDecimals(b.SectionZ, 1) + "×" +
-                     core::FormatUpToDecimalsTrim(b.AllowableBending[i], 3) + "×" +
-                     core::FormatUpToDecimals(b.SizeFactor, 4) + ") = " +
-                     core::FormatFixedDecimals(b.BendingRatios[i], 2));
+    AppendFigureText(
+        "     Mmax/(Z×fb×Cf)    = " + core::FormatFixedDecimals(b.DesignMoments[i], 0) + "/(" +
+        core::FormatFixedDecimals(b.SectionZ, 1) + "×" +
+        core::FormatUpToDecimalsTrim(b.AllowableBending[i], 3) + "×" +
+        core::FormatUpToDecimals(b.SizeFactor, 4) +
+        ") = " + core::FormatFixedDecimals(b.BendingRatios[i], 2));
     return CheckRatioFigureText(b.BendingRatios[i]);
 }
 
@@ -104,11 +119,12 @@ int16_t BeamCheckShear(int c, int alphaDecimals, int shearDecimals) {
     const auto& b = calc::currentBeamBlock();
     const auto i = static_cast<std::size_t>(c);
     const float ratio = b.ShearRatios[i + 14];
-    AppendFigureText("     (α×Qmax)/(Ae×fs) = (" + core::FormatFixedDecimals(b.ShearShapeFactor, alphaDecimals) +
-                     "×" + core::FormatFixedDecimals(b.DesignShearMax[i], shearDecimals) + ")/(" +
+    AppendFigureText("     (α×Qmax)/(Ae×fs) = (" +
+                     core::FormatFixedDecimals(b.ShearShapeFactor, alphaDecimals) + "×" +
+                     core::FormatFixedDecimals(b.DesignShearMax[i], shearDecimals) + ")/(" +
                      core::FormatFixedDecimals(b.SectionAe, 1) + "×" +
-                     core::FormatUpToDecimalsTrim(b.AllowableShear[i], 3) + ") = " +
-                     core::FormatFixedDecimals(ratio, 2));
+                     core::FormatUpToDecimalsTrim(b.AllowableShear[i], 3) +
+                     ") = " + core::FormatFixedDecimals(ratio, 2));
     return CheckRatioFigureText(ratio);
 }
 
@@ -121,17 +137,18 @@ void BeamCheckEndShears(int c, const std::array<bool, 2>& endShear, BeamEndNgFla
         const float q = end == 0 ? b.DesignShearStart[i] : b.DesignShearEnd[i];
         AppendFigureText("     Q" + letter + " / Qa" + letter + "       " + "     = " +
                          core::FormatFixedDecimals(q / 1000.0f, 3) + " / " +
-                         core::FormatFixedDecimals(b.JointShearCapacities[i][end] / 1000.0f, 3) + " = " +
-                         core::FormatFixedDecimals(b.JointShearRatios[i][end], 2));
-        endNgFlags[end] = static_cast<int16_t>(endNgFlags[end] | CheckRatioFigureText(b.JointShearRatios[i][end]));
+                         core::FormatFixedDecimals(b.JointShearCapacities[i][end] / 1000.0f, 3) +
+                         " = " + core::FormatFixedDecimals(b.JointShearRatios[i][end], 2));
+        endNgFlags[end] = static_cast<int16_t>(endNgFlags[end] |
+                                               CheckRatioFigureText(b.JointShearRatios[i][end]));
     }
 }
 
 // The verdict of a span-ratio line: l/δ at least n is OK.
 std::string BeamCheckSpanRatioText(float ratio, float n) {
     const bool ok = ratio >= n;
-    return core::FormatFixedDecimals(ratio, 0) + (ok ? " ≦ l/" : " ＞ l/") + core::FormatFixedDecimals(n, 0) +
-           (ok ? " OK" : std::string("  ") + engine::kNgMark);
+    return core::FormatFixedDecimals(ratio, 0) + (ok ? " ≦ l/" : " ＞ l/") +
+           core::FormatFixedDecimals(n, 0) + (ok ? " OK" : std::string("  ") + engine::kNgMark);
 }
 
 void BeamCheckDeflection(int c) {
@@ -140,15 +157,17 @@ void BeamCheckDeflection(int c) {
     // δ keeps its sign (an upward deflection shows as such); the check takes its size.
     const float d = b.DesignDeflections[i], limit = b.DeflectionLimits[i];
     const bool over = std::fabs(d) > limit;
-    AppendFigureText("     δ                  = " + core::FormatFixedDecimals(d, 3) + " (cm)" + (over ? " ＞ " : " ≦ ") +
-                     core::FormatFixedDecimals(limit, 2) + (over ? std::string("  ") + engine::kNgMark : " OK"));
+    AppendFigureText("     δ                  = " + core::FormatFixedDecimals(d, 3) + " (cm)" +
+                     (over ? " ＞ " : " ≦ ") + core::FormatFixedDecimals(limit, 2) +
+                     (over ? std::string("  ") + engine::kNgMark : " OK"));
     BeamCheckEndLine();
     AppendFigureText("                         = l/" +
                      BeamCheckSpanRatioText(b.SpanDeflectionRatios[i], b.DeflectionRatioLimits[i]));
     BeamCheckEndLine();
     if (!BeamCheckShowsCreep(c)) return;
-    AppendFigureText("     δ'×" + core::FormatFixedDecimals(BeamCheckCreepFactor(), 1) + "            = " +
-                     core::FormatFixedDecimals(b.DesignDeflections[6], 3) + " (cm) = l/" +
+    AppendFigureText("     δ'×" + core::FormatFixedDecimals(BeamCheckCreepFactor(), 1) +
+                     "            = " + core::FormatFixedDecimals(b.DesignDeflections[6], 3) +
+                     " (cm) = l/" +
                      BeamCheckSpanRatioText(b.SpanDeflectionRatios[6], b.DeflectionRatioLimits[6]));
     BeamCheckEndLine();
 }
@@ -156,30 +175,40 @@ void BeamCheckDeflection(int c) {
 // Subscript of a distributed load's ω; empty for a kind that is not one.
 std::string BeamCheckLoadSubscript(int16_t kind) {
     switch (kind) {
-        case calc::beam_load_kind::kAddedUniform: return "0 ";
-        case calc::beam_load_kind::kFloor: return "  ";
+        case calc::beam_load_kind::kAddedUniform:
+            return "0 ";
+        case calc::beam_load_kind::kFloor:
+            return "  ";
         case calc::beam_load_kind::kLineLoadPart:
-        case calc::beam_load_kind::kLineLoadWhole: return "s ";
+        case calc::beam_load_kind::kLineLoadWhole:
+            return "s ";
         case calc::beam_load_kind::kWallsOnPart:
-        case calc::beam_load_kind::kWallsOnWhole: return "u ";
+        case calc::beam_load_kind::kWallsOnWhole:
+            return "u ";
         case 4096:
-        case calc::beam_load_kind::kWallUnder: return "d ";
-        default: return {};
+        case calc::beam_load_kind::kWallUnder:
+            return "d ";
+        default:
+            return {};
     }
 }
 
-bool BeamCheckCaseFlag(const BeamCheckCaseFlags& flags, int c) { return flags[static_cast<std::size_t>(c)] != 0; }
+bool BeamCheckCaseFlag(const BeamCheckCaseFlags& flags, int c) {
+    return flags[static_cast<std::size_t>(c)] != 0;
+}
 
 // ---- the load-case table
 
 constexpr std::array<const char*, 18> kBeamTableCaseLabels = {
-    "( 鉛直  )", "( 積雪  )", "(水平w→)", "(直交w→)", "(水平w←)", "(直交w←)", "(水平e→)", "(直交e→)", "(水平e←)",
-    "(直交e←)", "(水平 →)", "(直交 →)", "(水平 ←)", "(直交 ←)", "(水平m→)", "(直交m→)", "(水平m←)", "(直交m←)"};
+    "( 鉛直  )", "( 積雪  )", "(水平w→)", "(直交w→)", "(水平w←)", "(直交w←)",
+    "(水平e→)",  "(直交e→)",  "(水平e←)", "(直交e←)", "(水平 →)", "(直交 →)",
+    "(水平 ←)",  "(直交 ←)",  "(水平m→)", "(直交m→)", "(水平m←)", "(直交m←)"};
 
 constexpr std::array<const char*, 19> kBeamTableCombinationParts = {
-    "積雪        ", "積雪        ", "積雪+水平w→", "積雪+水平w←", "積雪+直交w→", "積雪+直交w←", "積雪+水平e→",
-    "積雪+水平e←", "積雪+直交e→", "積雪+直交e←", "積雪+水平 →", "積雪+水平 ←", "積雪+直交 →", "積雪+直交 ←",
-    "積雪        ", "積雪+水平m→", "積雪+水平m←", "積雪+直交m→", "積雪+直交m←"};
+    "積雪        ", "積雪        ", "積雪+水平w→", "積雪+水平w←", "積雪+直交w→",
+    "積雪+直交w←",  "積雪+水平e→",  "積雪+水平e←", "積雪+直交e→", "積雪+直交e←",
+    "積雪+水平 →",  "積雪+水平 ←",  "積雪+直交 →", "積雪+直交 ←", "積雪        ",
+    "積雪+水平m→",  "積雪+水平m←",  "積雪+直交m→", "積雪+直交m←"};
 
 float BeamTableCombinationFactor(int k) {
     const auto& l = calc::loads();
@@ -203,7 +232,8 @@ BeamTableColumns BeamTableMomentColumns(const std::vector<int16_t>& pointLoadPos
     cols.Cantilever = (b.BeamKind & kBeamCheckCantileverBit) != 0;
     // Element 0 of the flags marks the distributed loads, not a grid line.
     for (int16_t p = std::max<int16_t>(b.SpanFrom, 1); p <= b.SpanTo; ++p)
-        if (static_cast<std::size_t>(p) < pointLoadPositions.size() && pointLoadPositions[static_cast<std::size_t>(p)] != 0)
+        if (static_cast<std::size_t>(p) < pointLoadPositions.size() &&
+            pointLoadPositions[static_cast<std::size_t>(p)] != 0)
             cols.Positions.push_back(p);
     cols.Width = cols.Positions.size() > 4 ? 8 : 11;
     return cols;
@@ -212,8 +242,10 @@ BeamTableColumns BeamTableMomentColumns(const std::vector<int16_t>& pointLoadPos
 template <class MomentAt>
 std::string BeamTableMomentCells(const BeamTableColumns& cols, MomentAt momentAt) {
     std::string text;
-    if (cols.Cantilever) return core::RightAlignBytes(core::FormatFixedDecimals(momentAt(0), 0), cols.Width);
-    for (int16_t p : cols.Positions) text += core::RightAlignBytes(core::FormatFixedDecimals(momentAt(p), 0), cols.Width);
+    if (cols.Cantilever)
+        return core::RightAlignBytes(core::FormatFixedDecimals(momentAt(0), 0), cols.Width);
+    for (int16_t p : cols.Positions)
+        text += core::RightAlignBytes(core::FormatFixedDecimals(momentAt(p), 0), cols.Width);
     return text;
 }
 
@@ -224,10 +256,13 @@ std::string BeamTableHeader(const BeamTableColumns& cols) {
         text += core::CenterBytes("Md", cols.Width);
     } else {
         for (int16_t p : cols.Positions)
-            text += core::CenterBytes("Md" + core::FormatInteger(static_cast<int16_t>(p - b.SpanFrom)), cols.Width);
+            text += core::CenterBytes(
+                "Md" + core::FormatInteger(static_cast<int16_t>(p - b.SpanFrom)), cols.Width);
     }
     text += "  QL(N)     QR(N)  ";
-    text += BeamCheckFloorDeflection() ? "  δ,δ'×" + core::FormatFixedDecimals(BeamCheckCreepFactor(), 1) : "     δ";
+    text += BeamCheckFloorDeflection()
+                ? "  δ,δ'×" + core::FormatFixedDecimals(BeamCheckCreepFactor(), 1)
+                : "     δ";
     return text + " (cm)";
 }
 
@@ -253,7 +288,9 @@ float BeamTableFittedFontSize(const std::string& header) {
     return size;
 }
 
-bool BeamTablePrinterMode() { return core::app().PrintMode == 1 && engine::lineEngine().Printer != nullptr; }
+bool BeamTablePrinterMode() {
+    return core::app().PrintMode == 1 && engine::lineEngine().Printer != nullptr;
+}
 
 void BeamTableLoadRows(int k, const BeamTableColumns& cols) {
     const auto& b = calc::currentBeamBlock();
@@ -262,7 +299,8 @@ void BeamTableLoadRows(int k, const BeamTableColumns& cols) {
     const auto row = [&](const calc::BeamLoadItem& item, const std::string& label) {
         std::string text = label + core::FormatIntRight(item.MaxMoments[i], 9);
         text += BeamTableMomentCells(cols, [&](int16_t p) { return item.StationValues(k, p); });
-        text += core::FormatIntRight(item.ReactionsStart[i], 10) + core::FormatIntRight(item.ReactionsEnd[i], 10) +
+        text += core::FormatIntRight(item.ReactionsStart[i], 10) +
+                core::FormatIntRight(item.ReactionsEnd[i], 10) +
                 core::FormatRight3(item.Deflections[i], 10);
         if (k == 0 && BeamCheckFloorDeflection())
             text += core::FormatRight3(BeamCheckCreepFactor() * item.Deflections[18], 7);
@@ -281,11 +319,14 @@ void BeamTableLoadRows(int k, const BeamTableColumns& cols) {
     }
     for (int16_t n = 0; n < b.BeamLoadCount; ++n) {
         const calc::BeamLoadItem& item = b.BeamLoadList[n];
-        if (item.Kind < 1 || item.Kind > calc::beam_load_kind::kPoint || std::fabs(item.Loads[i]) <= 0.0001f)
+        if (item.Kind < 1 || item.Kind > calc::beam_load_kind::kPoint ||
+            std::fabs(item.Loads[i]) <= 0.0001f)
             continue;
-        row(item, "    P" +
-                      core::LeftAlignBytes(core::FormatInteger(static_cast<int16_t>(item.Position1 - b.SpanFrom)), 2) +
-                      kBeamTableCaseLabels[i]);
+        row(item,
+            "    P" +
+                core::LeftAlignBytes(
+                    core::FormatInteger(static_cast<int16_t>(item.Position1 - b.SpanFrom)), 2) +
+                kBeamTableCaseLabels[i]);
     }
 }
 
@@ -296,7 +337,8 @@ void BeamTableTotalRow(int k, const BeamTableColumns& cols) {
     text += BeamTableMomentCells(cols, [&](int16_t p) { return b.StationMoments(k, p); });
     if (k < 14) {
         text += core::FormatIntRight(b.ComponentReactionsStart[i], 10) +
-                core::FormatIntRight(b.ComponentReactionsEnd[i], 10) + core::FormatRight3(b.ComponentDeflections[i], 10);
+                core::FormatIntRight(b.ComponentReactionsEnd[i], 10) +
+                core::FormatRight3(b.ComponentDeflections[i], 10);
         if (k == 0 && BeamCheckFloorDeflection())
             text += core::FormatRight3(BeamCheckCreepFactor() * b.ComponentDeflections[18], 7);
     }
@@ -312,7 +354,8 @@ void BeamTableCombinationRow(int k, const BeamTableColumns& cols) {
     text += BeamTableMomentCells(cols, [&](int16_t p) { return b.CombinedStationMoments(k, p); });
     if (k <= 14) {
         text += core::FormatIntRight(b.CombinedReactionsStart[i], 10) +
-                core::FormatIntRight(b.CombinedReactionsEnd[i], 10) + core::FormatRight3(b.CombinedDeflections[i], 10);
+                core::FormatIntRight(b.CombinedReactionsEnd[i], 10) +
+                core::FormatRight3(b.CombinedDeflections[i], 10);
         if (BeamCheckFloorDeflection() && k == (BeamCheckHeavySnow() ? 14 : 0))
             text += core::FormatRight3(b.CombinedDeflections[19], 7);
     }
@@ -335,9 +378,11 @@ int16_t BeamStressCheckBlock(const BeamCheckCaseFlags& checkCaseFlags, BeamEndNg
         BeamCheckCaseHeading(c);
         BeamCheckAllowableEndShear(c, endShear);
 
-        std::string header = std::string("      荷重") + "(N)(N/cm)   Mmax(N･cm)     QL(N)     QR(N)";
+        std::string header =
+            std::string("      荷重") + "(N)(N/cm)   Mmax(N･cm)     QL(N)     QR(N)";
         if (deflection) header += "    δ(cm)";
-        if (creep) header += "   δ'×" + core::FormatFixedDecimals(BeamCheckCreepFactor(), 1) + "(cm)";
+        if (creep)
+            header += "   δ'×" + core::FormatFixedDecimals(BeamCheckCreepFactor(), 1) + "(cm)";
         AppendFigureText(header);
         BeamCheckEndLine();
 
@@ -346,7 +391,9 @@ int16_t BeamStressCheckBlock(const BeamCheckCaseFlags& checkCaseFlags, BeamEndNg
             const calc::BeamLoadItem& item = b.BeamLoadList[n];
             if (std::fabs(item.CaseLoads[i]) <= 0.0001f) continue;
             if (calc::IsPointLoadKind(item.Kind)) {
-                label = "      P" + core::FormatInteger(static_cast<int16_t>(item.Position1 - b.SpanFrom)) + " ";
+                label = "      P" +
+                        core::FormatInteger(static_cast<int16_t>(item.Position1 - b.SpanFrom)) +
+                        " ";
             } else {
                 const std::string s = BeamCheckLoadSubscript(item.Kind);
                 if (s.empty())
@@ -383,8 +430,9 @@ int16_t BeamStressCheckBlock(const BeamCheckCaseFlags& checkCaseFlags, BeamEndNg
     return result;
 }
 
-int16_t BeamLoadCaseTable(const std::vector<int16_t>& pointLoadPositions, const BeamCheckCaseFlags& checkCaseFlags,
-                          int16_t mLoads, BeamEndNgFlags& endNgFlags) {
+int16_t BeamLoadCaseTable(const std::vector<int16_t>& pointLoadPositions,
+                          const BeamCheckCaseFlags& checkCaseFlags, int16_t mLoads,
+                          BeamEndNgFlags& endNgFlags) {
     const bool heavy = BeamCheckHeavySnow();
     const bool withM = mLoads != 0;
     const BeamTableColumns cols = BeamTableMomentColumns(pointLoadPositions);

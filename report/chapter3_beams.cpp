@@ -77,7 +77,8 @@ bool BeamEndShowsHardware(const calc::EndJointResult& j) {
 
 std::string BeamBlockPrefix(int16_t kind) {
     const calc::CurrentBeamBlock& b = calc::currentBeamBlock();
-    return engine::FormatCheckMessage(kind, BeamPlaceOf(b, b.SpanFrom, b.SpanTo), calc::driver().BeamLevelNames[b.Level]);
+    return engine::FormatCheckMessage(kind, BeamPlaceOf(b, b.SpanFrom, b.SpanTo),
+                                      calc::driver().BeamLevelNames[b.Level]);
 }
 
 // A message linked to the beam, or leading nowhere.
@@ -103,7 +104,8 @@ struct BeamBlockState {
 // A point load at a grid position sets that position, a distributed load position 0, when one
 // of its wind-free and seismic components (0..13) is not negligible.
 std::vector<int16_t> BeamPointLoadPositions(const calc::CurrentBeamBlock& b) {
-    std::vector<int16_t> flags(static_cast<std::size_t>(std::max<int16_t>(core::plan().MaxGrid, 0)) + 1, 0);
+    std::vector<int16_t> flags(
+        static_cast<std::size_t>(std::max<int16_t>(core::plan().MaxGrid, 0)) + 1, 0);
     for (int16_t k = 0; k < b.BeamLoadCount; ++k) {
         const calc::BeamLoadItem& item = b.BeamLoadList[k];
         const bool loaded = std::any_of(item.Loads.begin(), item.Loads.begin() + 14,
@@ -111,7 +113,8 @@ std::vector<int16_t> BeamPointLoadPositions(const calc::CurrentBeamBlock& b) {
         if (!loaded) continue;
         if (item.Kind > calc::beam_load_kind::kPoint) {
             flags[0] = -1;
-        } else if (item.Kind >= 1 && item.Position1 >= 0 && static_cast<std::size_t>(item.Position1) < flags.size()) {
+        } else if (item.Kind >= 1 && item.Position1 >= 0 &&
+                   static_cast<std::size_t>(item.Position1) < flags.size()) {
             flags[static_cast<std::size_t>(item.Position1)] = -1;
         }
     }
@@ -127,7 +130,8 @@ std::string BeamBlockHeading(const calc::CurrentBeamBlock& b) {
     std::string where;
     if (b.Direction == 0 || b.Direction == 1) {
         where = BeamBlockGridName(static_cast<int16_t>(1 - b.Direction), b.LineIndex) + "通り" +
-                BeamBlockGridName(b.Direction, b.SpanFrom) + " - " + BeamBlockGridName(b.Direction, b.SpanTo);
+                BeamBlockGridName(b.Direction, b.SpanFrom) + " - " +
+                BeamBlockGridName(b.Direction, b.SpanTo);
     } else {
         where = BeamBlockGridName(0, b.StartX) + " , " + BeamBlockGridName(1, b.StartY) + " - " +
                 BeamBlockGridName(0, b.EndX) + " , " + BeamBlockGridName(1, b.EndY);
@@ -145,12 +149,13 @@ void BeamDistributedLoadLines(const calc::CurrentBeamBlock& b) {
         if (item.Kind == calc::beam_load_kind::kAddedUniform) {
             text = "ω0 = " + Fx(100 * b.AddedUniformLoad, 0) + u.UnitTextNPerM;
             w = b.AddedUniformLoad;
-        } else if (item.Kind == 1024 || item.Kind == 1025 || item.Kind == 2048 || item.Kind == 2049 ||
-                   item.Kind == 4096 || item.Kind == 4097) {
+        } else if (item.Kind == 1024 || item.Kind == 1025 || item.Kind == 2048 ||
+                   item.Kind == 2049 || item.Kind == 4096 || item.Kind == 4097) {
             text = item.Kind < 2048 ? "ωs" : item.Kind < 4096 ? "ωu" : "ωd";
             if ((item.Kind & 1) == 0)
-                text += "(" + eng::EscapeMarkup(plan.GridNamesLeft(b.Direction, item.Position1)) + " - " +
-                        eng::EscapeMarkup(plan.GridNamesLeft(b.Direction, item.Position2)) + ")";
+                text += "(" + eng::EscapeMarkup(plan.GridNamesLeft(b.Direction, item.Position1)) +
+                        " - " + eng::EscapeMarkup(plan.GridNamesLeft(b.Direction, item.Position2)) +
+                        ")";
             text += " = " + Fx(100 * item.Loads[0], 0) + u.UnitTextNPerM;
             w = item.Loads[0];
         } else {
@@ -165,15 +170,19 @@ std::string BeamRight1(float v) {
     return core::FormatRight1(v, 10);
 }
 
-void BeamPointLoadLines(const calc::CurrentBeamBlock& b, const calc::DesignBeamRecord& r, const BeamBlockState& st) {
+void BeamPointLoadLines(const calc::CurrentBeamBlock& b, const calc::DesignBeamRecord& r,
+                        const BeamBlockState& st) {
     const std::string pad35 = core::Blanks(35);
     for (int16_t k = 0; k < b.BeamLoadCount; ++k) {
         const calc::BeamLoadItem& item = b.BeamLoadList[k];
-        if (item.Kind > calc::beam_load_kind::kPoint || !BeamPositionFlagged(st, item.Position1)) continue;
+        if (item.Kind > calc::beam_load_kind::kPoint || !BeamPositionFlagged(st, item.Position1))
+            continue;
         const auto& v = item.Loads;
-        std::string first = core::Blanks(30) + "P" +
-                            core::LeftAlignBytes(core::FormatInteger(static_cast<int16_t>(item.Position1 - b.SpanFrom)), 2) +
-                            " =" + BeamRight1(v[0]) + "(鉛直)" + BeamRight1(v[1]) + "(積雪)";
+        std::string first =
+            core::Blanks(30) + "P" +
+            core::LeftAlignBytes(
+                core::FormatInteger(static_cast<int16_t>(item.Position1 - b.SpanFrom)), 2) +
+            " =" + BeamRight1(v[0]) + "(鉛直)" + BeamRight1(v[1]) + "(積雪)";
         if ((b.FloorSideFlags & 1) != 0) first += BeamRight1(v[18]) + "(鉛直たわみ)";
         eng::AppendFigureText(first);
         const bool horizontal = std::fabs(v[2]) + std::fabs(v[3]) > 0.1f;
@@ -189,22 +198,24 @@ void BeamPointLoadLines(const calc::CurrentBeamBlock& b, const calc::DesignBeamR
                                          {8, 9, "(水平e)", "(水平直交e)", "  ← "}};
             for (int i = 0; i < 4; ++i) {
                 const Row& row = kRows[i];
-                eng::AppendFigureText(pad35 + BeamRight1(v[row.a]) + row.labelA + BeamRight1(v[row.b]) + row.labelB +
-                                      row.arrow);
+                eng::AppendFigureText(pad35 + BeamRight1(v[row.a]) + row.labelA +
+                                      BeamRight1(v[row.b]) + row.labelB + row.arrow);
                 if (i < 3) BeamBlockLine();
             }
-            const float m = std::fabs(v[14]) + std::fabs(v[15]) + std::fabs(v[16]) + std::fabs(v[17]);
+            const float m =
+                std::fabs(v[14]) + std::fabs(v[15]) + std::fabs(v[16]) + std::fabs(v[17]);
             if (r.CarriesBearingWall != 0 && m > kBeamBlockTiny) {
                 BeamBlockLine();
-                BeamBlockLine(pad35 + BeamRight1(v[14]) + "(水平)" + "m" + core::FormatRight1(v[15], 9) + "(水平直交)" +
-                              "m" + " → ");
-                eng::AppendFigureText(pad35 + BeamRight1(v[16]) + "(水平)" + "m" + core::FormatRight1(v[17], 9) +
-                                      "(水平直交)" + "m" + " ← ");
+                BeamBlockLine(pad35 + BeamRight1(v[14]) + "(水平)" + "m" +
+                              core::FormatRight1(v[15], 9) + "(水平直交)" + "m" + " → ");
+                eng::AppendFigureText(pad35 + BeamRight1(v[16]) + "(水平)" + "m" +
+                                      core::FormatRight1(v[17], 9) + "(水平直交)" + "m" + " ← ");
             }
         } else if (st.Mode != 1 && horizontal) {
             BeamBlockLine();
-            eng::AppendFigureText(pad35 + BeamRight1(std::max(std::fabs(v[10]), std::fabs(v[12]))) + "(水平)" +
-                                  BeamRight1(std::max(std::fabs(v[11]), std::fabs(v[13]))) + "(水平直交)");
+            eng::AppendFigureText(
+                pad35 + BeamRight1(std::max(std::fabs(v[10]), std::fabs(v[12]))) + "(水平)" +
+                BeamRight1(std::max(std::fabs(v[11]), std::fabs(v[13]))) + "(水平直交)");
         }
         BeamBlockLine(chapterThreeUnits().UnitTextN);
     }
@@ -228,30 +239,39 @@ void BeamNotchLines(const calc::CurrentBeamBlock& b) {
     const std::string pad30 = core::Blanks(30);
     const bool endNotch = b.EndNotchKind == 1 || b.EndNotchKind == 2;
     if (b.NotchMark != 0 && (b.MidNotchKind == 1 || b.MidNotchKind == 2)) {
-        eng::AppendFigureText(pad30 + (b.MidNotchKind == 1 ? "切り欠き(中間)(圧縮側)  " : "切り欠き(中間)(引張側)  ") +
-                              Fup(b.MidNotchDepth, 3) + " (cm)");
-        if (b.MidNotchKind == 2 && 3 * b.MidNotchDepth > b.Depth) BeamBlockLine(std::string("  ") + eng::kNgMark);
+        eng::AppendFigureText(
+            pad30 +
+            (b.MidNotchKind == 1 ? "切り欠き(中間)(圧縮側)  " : "切り欠き(中間)(引張側)  ") +
+            Fup(b.MidNotchDepth, 3) + " (cm)");
+        if (b.MidNotchKind == 2 && 3 * b.MidNotchDepth > b.Depth)
+            BeamBlockLine(std::string("  ") + eng::kNgMark);
         if (endNotch) eng::AppendFigureText("  A0 = " + Fup(b.NetArea, 3) + " (cm~A2~B)");
         BeamBlockLine();
     }
     if (endNotch)
-        BeamBlockLine(pad30 + (b.EndNotchKind == 1 ? "切り欠き(端部)(圧縮側)  A0 = " : "切り欠き(端部)(引張側)  A0 = ") +
+        BeamBlockLine(pad30 +
+                      (b.EndNotchKind == 1 ? "切り欠き(端部)(圧縮側)  A0 = "
+                                           : "切り欠き(端部)(引張側)  A0 = ") +
                       Fup(b.EndNotchArea, 3) + " (cm~A2~B)");
 }
 
 void BeamSectionAndStrengthLines(const calc::CurrentBeamBlock& b) {
     const std::string pad30 = core::Blanks(30);
     const std::string cm2 = chapterThreeUnits().UnitTextNPerCm2;
-    BeamBlockLine(pad30 + "I0= " + Fx(b.SectionI0, 2) + " (cm~A4~B)," + "  " + "Z0= " + Fx(b.SectionZ0, 2) +
-                  " (cm~A3~B)," + "  " + "Ae0= " + Fx(b.SectionA0, 2) + " (cm~A2~B)");
-    BeamBlockLine(pad30 + "I = " + Fx(b.SectionI, 2) + " (cm~A4~B)," + "  Z = " + Fx(b.SectionZ, 2) + " (cm~A3~B)," +
-                  "  Ae = " + Fx(b.SectionAe, 2) + " (cm~A2~B)");
-    BeamBlockLine(pad30 + "Fb = " + Fup(3 * b.BendingBase, 2) + cm2 + "," + "  Fs = " + Fup(3 * b.ShearBase, 2) + cm2 +
-                  "," + "  Eb = " + Fup(b.YoungsModulus, 0) + cm2);
-    if (core::general().Notice1791Bracing != 0) BeamBlockLine(pad30 + "【告示第１７９１号1項により  地震力応力×1.5倍】");
+    BeamBlockLine(pad30 + "I0= " + Fx(b.SectionI0, 2) + " (cm~A4~B)," + "  " +
+                  "Z0= " + Fx(b.SectionZ0, 2) + " (cm~A3~B)," + "  " +
+                  "Ae0= " + Fx(b.SectionA0, 2) + " (cm~A2~B)");
+    BeamBlockLine(pad30 + "I = " + Fx(b.SectionI, 2) + " (cm~A4~B)," +
+                  "  Z = " + Fx(b.SectionZ, 2) + " (cm~A3~B)," + "  Ae = " + Fx(b.SectionAe, 2) +
+                  " (cm~A2~B)");
+    BeamBlockLine(pad30 + "Fb = " + Fup(3 * b.BendingBase, 2) + cm2 + "," + "  Fs = " +
+                  Fup(3 * b.ShearBase, 2) + cm2 + "," + "  Eb = " + Fup(b.YoungsModulus, 0) + cm2);
+    if (core::general().Notice1791Bracing != 0)
+        BeamBlockLine(pad30 + "【告示第１７９１号1項により  地震力応力×1.5倍】");
     if (std::fabs(b.ShearStressFactor - 1) > kBeamBlockTiny)
         BeamBlockLine(pad30 + "設計許容せん断応力度は、上記数値の " +
-                      core::RightAlignBytes(Fx(100 * b.ShearStressFactor, 0), 3) + "% で検討する。");
+                      core::RightAlignBytes(Fx(100 * b.ShearStressFactor, 0), 3) +
+                      "% で検討する。");
 }
 
 // The joint hardware (classes 0 and 1) of an end, or nullptr outside the table.
@@ -260,13 +280,15 @@ const core::JointHardware* BeamEndJointHardware(const calc::EndJointResult& j) {
     if (j.HardwareClass < 0 || j.HardwareClass > 1 || j.HardwareCode < 0 ||
         static_cast<std::size_t>(j.HardwareCode) >= table.size())
         return nullptr;
-    return &table[static_cast<std::size_t>(j.HardwareCode)][static_cast<std::size_t>(j.HardwareClass)];
+    return &table[static_cast<std::size_t>(j.HardwareCode)]
+                 [static_cast<std::size_t>(j.HardwareClass)];
 }
 
 std::string BeamEndHardwareName(const calc::EndJointResult& j) {
     if (j.HardwareClass == 2) {
         const auto& list = core::generalPrep().HardwareList;
-        if (j.HardwareCode < 0 || static_cast<std::size_t>(j.HardwareCode) >= list.size()) return {};
+        if (j.HardwareCode < 0 || static_cast<std::size_t>(j.HardwareCode) >= list.size())
+            return {};
         return eng::EscapeMarkup(list[static_cast<std::size_t>(j.HardwareCode)].Name);
     }
     const core::JointHardware* h = BeamEndJointHardware(j);
@@ -280,7 +302,8 @@ void BeamEndHardwareLines(const calc::CurrentBeamBlock& b, const BeamBlockState&
         if (!st.EndHardware[e]) continue;
         const calc::EndJointResult& j = b.EndJoints[e];
         std::string line = core::Blanks(30) + kSides[e] + "端金物：" + BeamEndHardwareName(j);
-        if (const core::JointHardware* h = j.HardwareClass != 2 ? BeamEndJointHardware(j) : nullptr) {
+        if (const core::JointHardware* h =
+                j.HardwareClass != 2 ? BeamEndJointHardware(j) : nullptr) {
             const float minimum = static_cast<float>(h->MinDepth) / 10;
             const float maximum = static_cast<float>(h->MaxDepth) / 10;
             if (minimum > kBeamBlockTiny || maximum > kBeamBlockTiny) {
@@ -298,9 +321,9 @@ void BeamEndHardwareLines(const calc::CurrentBeamBlock& b, const BeamBlockState&
             }
         }
         BeamBlockLine(line);
-        BeamBlockLine(core::Blanks(40) + "sQa" + kLetters[e] + " =" + core::FormatKiloRight3(j.ShearCapacity, 8) +
-                      " (kN)" + ",   " + "Ta" + kLetters[e] + " =" + core::FormatKiloRight3(j.TensionCapacity, 8) +
-                      " (kN)");
+        BeamBlockLine(core::Blanks(40) + "sQa" + kLetters[e] + " =" +
+                      core::FormatKiloRight3(j.ShearCapacity, 8) + " (kN)" + ",   " + "Ta" +
+                      kLetters[e] + " =" + core::FormatKiloRight3(j.TensionCapacity, 8) + " (kN)");
     }
 }
 
@@ -311,7 +334,8 @@ std::string BeamDeflectionVerdict(const calc::CurrentBeamBlock& b) {
         return std::fabs(b.DesignDeflections[c]) > b.DeflectionLimits[c] ||
                b.SpanDeflectionRatios[c] < b.DeflectionRatioLimits[c];
     };
-    const bool creep = (b.FloorSideFlags & 1) != 0 && b.SpanDeflectionRatios[6] < b.DeflectionRatioLimits[6];
+    const bool creep =
+        (b.FloorSideFlags & 1) != 0 && b.SpanDeflectionRatios[6] < b.DeflectionRatioLimits[6];
     const bool longTerm = fails(0) || (heavySnow && fails(4)) || creep;
     const bool shortTerm = fails(1) || fails(2) || fails(5);
     if (longTerm && shortTerm) return "（長短期）";
@@ -320,19 +344,23 @@ std::string BeamDeflectionVerdict(const calc::CurrentBeamBlock& b) {
     return {};
 }
 
-void BeamBlockMessages(const calc::CurrentBeamBlock& b, const BeamBlockState& st, int16_t strengthNg) {
+void BeamBlockMessages(const calc::CurrentBeamBlock& b, const BeamBlockState& st,
+                       int16_t strengthNg) {
     if (b.DesignMoments[0] < kBeamBlockTiny && b.DesignMoments[1] < kBeamBlockTiny) {
-        BeamBlockMessage(BeamBlockPrefix(0) + " の横架材の荷重は０です。検定の必要は有りません。(個別)", false);
+        BeamBlockMessage(
+            BeamBlockPrefix(0) + " の横架材の荷重は０です。検定の必要は有りません。(個別)", false);
         return;
     }
-    if (st.DepthOutOfRange) BeamBlockMessage(BeamBlockPrefix(1) + " の横架材のせいが指定範囲外です。(個別)", true);
+    if (st.DepthOutOfRange)
+        BeamBlockMessage(BeamBlockPrefix(1) + " の横架材のせいが指定範囲外です。(個別)", true);
     if (strengthNg == 1) {
         BeamBlockMessage(BeamBlockPrefix(1) + " の横架材の耐力が不足しています。(個別)", true);
         return;
     }
     const std::string verdict = BeamDeflectionVerdict(b);
     if (!verdict.empty())
-        BeamBlockMessage(BeamBlockPrefix(1) + " の横架材のたわみが大きすぎます。(個別)" + verdict, true);
+        BeamBlockMessage(BeamBlockPrefix(1) + " の横架材のたわみが大きすぎます。(個別)" + verdict,
+                         true);
 }
 
 void BeamHardwareChecks(const calc::CurrentBeamBlock& b, const BeamBlockState& st, bool fileMode) {
@@ -348,15 +376,17 @@ void BeamHardwareChecks(const calc::CurrentBeamBlock& b, const BeamBlockState& s
         const calc::EndJointResult& j = b.EndJoints[e];
         const std::string l = kLetters[e];
         const bool withShear = j.ShearCapacity > 0;
-        std::string line = "     " + (withShear ? "Q" + l + "/sQa" + l + " + " : core::Blanks(9)) + "TN" + l + "/Ta" + l +
-                           "    = ";
+        std::string line = "     " + (withShear ? "Q" + l + "/sQa" + l + " + " : core::Blanks(9)) +
+                           "TN" + l + "/Ta" + l + "    = ";
         if (withShear) line += Fx(j.Shear / 1000, 3) + "/" + Fx(j.ShearCapacity / 1000, 3) + " + ";
         line += Fx(j.Tension / 1000, 3) + "/" + Fx(j.TensionCapacity / 1000, 3) + " = " +
                 core::FormatUpToDecimals(j.Ratio, 2);
         eng::AppendFigureText(line);
         const int16_t ng = eng::CheckRatioFigureText(j.Ratio);
         if (fileMode && (ng == 1 || st.EndNg[e] == 1))
-            BeamBlockMessage(BeamBlockPrefix(1) + " の横架材の" + kSides[e] + "端金物の耐力が不足しています。(個別)", false);
+            BeamBlockMessage(BeamBlockPrefix(1) + " の横架材の" + kSides[e] +
+                                 "端金物の耐力が不足しています。(個別)",
+                             false);
     }
     BeamBlockLine();
 }
@@ -364,11 +394,12 @@ void BeamHardwareChecks(const calc::CurrentBeamBlock& b, const BeamBlockState& s
 void BeamFigureCall(const calc::CurrentBeamBlock& b, const BeamBlockState& st, bool printer) {
     const ChapterThreeFigureHooks& s = chapterThreeFigureHooks();
     if (printer)
-        s.PrintBeamFigure(b.BeamLoadCount, b.BeamKind, b.Direction, b.LineIndex, b.SpanFrom, b.SpanTo, b.Span,
-                          st.PointLoadPositions, -2, 0);
+        s.PrintBeamFigure(b.BeamLoadCount, b.BeamKind, b.Direction, b.LineIndex, b.SpanFrom,
+                          b.SpanTo, b.Span, st.PointLoadPositions, -2, 0);
     else
-        s.WriteBeamFigure(b.BeamLoadCount, b.BeamKind, b.Direction, b.LineIndex, b.SpanFrom, b.SpanTo, b.Span,
-                          st.PointLoadPositions, core::app().ReportLineNumber + BeamFigureTextCount(), 0);
+        s.WriteBeamFigure(b.BeamLoadCount, b.BeamKind, b.Direction, b.LineIndex, b.SpanFrom,
+                          b.SpanTo, b.Span, st.PointLoadPositions,
+                          core::app().ReportLineNumber + BeamFigureTextCount(), 0);
 }
 
 // The collected block: in file mode every line on its own; on the printer the heading, the
@@ -381,11 +412,14 @@ void BeamBlockOutput(const calc::CurrentBeamBlock& b, const BeamBlockState& st, 
     }
     const platform::PrinterSurface* p = e.Printer;
     if (!firstBeam && p != nullptr &&
-        static_cast<float>(e.FigureTextCount + 2) * e.PrintLineHeight > e.PrintPageHeight - p->CurrentY)
+        static_cast<float>(e.FigureTextCount + 2) * e.PrintLineHeight >
+            e.PrintPageHeight - p->CurrentY)
         eng::CheckReportPageBreak();
-    const std::vector<std::string> lines(e.FigureTextList.begin(), e.FigureTextList.begin() + e.FigureTextCount);
+    const std::vector<std::string> lines(e.FigureTextList.begin(),
+                                         e.FigureTextList.begin() + e.FigureTextCount);
     eng::ClearFigureText();
-    const std::size_t before = std::min(lines.size(), static_cast<std::size_t>(st.LinesBeforeFigure));
+    const std::size_t before =
+        std::min(lines.size(), static_cast<std::size_t>(st.LinesBeforeFigure));
     for (std::size_t i = 0; i < before; ++i) {
         eng::EndReportLine(lines[i]);
         eng::FlushReportBlock();
@@ -417,7 +451,8 @@ void BeamBlock(int16_t level, int16_t entry, bool& firstBeam, const BeamStressPa
         BeamFigureCall(b, st, false);
     BeamDistributedLoadLines(b);
     if (std::fabs(b.AddedPointLoad) > kBeamBlockTiny)
-        BeamBlockLine(core::Blanks(30) + "P00 = " + Fx(b.AddedPointLoad, 0) + chapterThreeUnits().UnitTextN);
+        BeamBlockLine(core::Blanks(30) + "P00 = " + Fx(b.AddedPointLoad, 0) +
+                      chapterThreeUnits().UnitTextN);
     if (st.PointLoadPositions[0] != 0) WriteBeamLoadLines();
     BeamPointLoadLines(b, r, st);
     BeamBlockLine();
@@ -430,9 +465,9 @@ void BeamBlock(int16_t level, int16_t entry, bool& firstBeam, const BeamStressPa
     } while (BeamFigureTextCount() < kBeamBlockSideLines);
 
     BeamCheckCaseFlags caseFlags{1, 1, 1, 1, 1, 1, 0};
-    const int16_t strengthNg = st.Mode != 0
-                                   ? s.BeamLoadCaseTable(st.PointLoadPositions, caseFlags, r.CarriesBearingWall, st.EndNg)
-                                   : s.BeamStressCheckBlock(caseFlags, st.EndNg);
+    const int16_t strengthNg = st.Mode != 0 ? s.BeamLoadCaseTable(st.PointLoadPositions, caseFlags,
+                                                                  r.CarriesBearingWall, st.EndNg)
+                                            : s.BeamStressCheckBlock(caseFlags, st.EndNg);
     if (!printer) BeamBlockMessages(b, st, strengthNg);
     BeamHardwareChecks(b, st, !printer);
     BeamBlockOutput(b, st, firstBeam);

@@ -18,7 +18,8 @@ namespace report {
 // uses the program's; a test that needs a stand-in passes a table of its own.
 struct BeamStressParts {
     std::function<int16_t(const BeamCheckCaseFlags&, BeamEndNgFlags&)> BeamStressCheckBlock;
-    std::function<int16_t(const std::vector<int16_t>&, const BeamCheckCaseFlags&, int16_t, BeamEndNgFlags&)>
+    std::function<int16_t(const std::vector<int16_t>&, const BeamCheckCaseFlags&, int16_t,
+                          BeamEndNgFlags&)>
         BeamLoadCaseTable;
 };
 BeamStressParts ProgramBeamStressParts();

@@ -38,9 +38,11 @@ std::string LoadLineTerms(const std::array<float, 2>& unitLoads, const std::arra
     return terms;
 }
 
-void LoadLineEnd(const std::string& head, const std::string& terms, float lineLoad, const char* rowLabel) {
-    eng::AppendFigureText(core::Blanks(30) + head + terms + " =" +
-                          core::RightAlignBytes(core::FormatFixedDecimals(lineLoad * 100.0f, 0), 4) + " (N/m)");
+void LoadLineEnd(const std::string& head, const std::string& terms, float lineLoad,
+                 const char* rowLabel) {
+    eng::AppendFigureText(
+        core::Blanks(30) + head + terms + " =" +
+        core::RightAlignBytes(core::FormatFixedDecimals(lineLoad * 100.0f, 0), 4) + " (N/m)");
     eng::AddReportFigureRef(" → " + core::FormatFixedDecimals(lineLoad, 2) + " (N/cm)" + rowLabel);
 }
 
@@ -66,8 +68,8 @@ int16_t WriteBeamLoadLines() {
                                                 b.FloorUnitLoads[calc::PlaneSideCase(s, 1, c)]};
             const std::array<float, 2> sides = {b.FloorSideLoads[calc::PlaneSideCase(s, 0, c)],
                                                 b.FloorSideLoads[calc::PlaneSideCase(s, 1, c)]};
-            LoadLineEnd(head, LoadLineTerms(units, widths, sides), b.FloorLoads[calc::PlaneCase(s, c)],
-                        kCaseLabels[c]);
+            LoadLineEnd(head, LoadLineTerms(units, widths, sides),
+                        b.FloorLoads[calc::PlaneCase(s, c)], kCaseLabels[c]);
         }
         const std::array<float, 2> snowUnits = {b.SnowUnitLoads[calc::PlaneSide(s, 0)],
                                                 b.SnowUnitLoads[calc::PlaneSide(s, 1)]};

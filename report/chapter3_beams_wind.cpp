@@ -62,7 +62,8 @@ std::string WindFactorTexts(bool fixed) {
     const auto& f = calc::driver().CaseStressFactors;
     std::string out;
     for (std::size_t i = 2; i <= 3; ++i)
-        if (std::fabs(f[i] - 1) > kWindBeamTiny) out += (fixed ? WindD(f[i], 2) : WindT(f[i], 2)) + "×";
+        if (std::fabs(f[i] - 1) > kWindBeamTiny)
+            out += (fixed ? WindD(f[i], 2) : WindT(f[i], 2)) + "×";
     return out;
 }
 
@@ -74,12 +75,14 @@ int WindBeamBlockLines(const calc::WindBeamBlock& w, bool printer) {
     const int16_t dir = w.Direction;
     const int16_t other = static_cast<int16_t>(1 - dir);
     const auto& kinds = core::general().TimberStrengthTable;
-    const std::string timber = w.TimberKind >= 0 && static_cast<std::size_t>(w.TimberKind) < kinds.size()
-                                   ? eng::EscapeMarkup(kinds[static_cast<std::size_t>(w.TimberKind)].Name)
-                                   : std::string();
+    const std::string timber =
+        w.TimberKind >= 0 && static_cast<std::size_t>(w.TimberKind) < kinds.size()
+            ? eng::EscapeMarkup(kinds[static_cast<std::size_t>(w.TimberKind)].Name)
+            : std::string();
 
-    eng::EndReportLine("階、位置： " + calc::driver().BeamLevelNames[w.Level] + "   " + WindGridName(other, w.LineIndex) +
-                       "通り" + WindGridName(dir, w.FromIndex) + " - " + WindGridName(dir, w.ToIndex));
+    eng::EndReportLine("階、位置： " + calc::driver().BeamLevelNames[w.Level] + "   " +
+                       WindGridName(other, w.LineIndex) + "通り" + WindGridName(dir, w.FromIndex) +
+                       " - " + WindGridName(dir, w.ToIndex));
     eng::EndReportLine();
     eng::EndReportLine();
     eng::EndReportLine(s30 + "耐風梁");
@@ -103,14 +106,16 @@ int WindBeamBlockLines(const calc::WindBeamBlock& w, bool printer) {
     const std::string fsText = WindCell("Fs = " + WindT(3 * fs, 2) + cm2, 29);
     const std::string ebText = WindCell("Eb  = " + WindT(w.Young[0], 0) + cm2, 29);
     if (oneStrength) {
-        eng::EndReportLine(s30 + WindCell("Fb = " + WindT(3 * w.BaseBending[0], 2) + cm2, 29) + fsText + ebText);
+        eng::EndReportLine(s30 + WindCell("Fb = " + WindT(3 * w.BaseBending[0], 2) + cm2, 29) +
+                           fsText + ebText);
     } else {
         eng::EndReportLine(s30 + WindCell("Fbx= " + WindT(3 * w.BaseBending[0], 2) + cm2, 29) +
                            WindCell("Fby= " + WindT(3 * w.BaseBending[1], 2) + cm2, 29));
         eng::EndReportLine(s30 + fsText + ebText);
     }
-    eng::EndReportLine(s30 + WindCell("q  = " + WindD(calc::loads().VelocityPressure, 1) + " (N/m~A2~B)", 29) +
-                       WindCell("c  = " + WindD(w.ForceCoefficient, 1), 25));
+    eng::EndReportLine(
+        s30 + WindCell("q  = " + WindD(calc::loads().VelocityPressure, 1) + " (N/m~A2~B)", 29) +
+        WindCell("c  = " + WindD(w.ForceCoefficient, 1), 25));
     eng::EndReportLine();
     eng::EndReportLine(s30 + WindCell("ω = " + WindD(w.VerticalLoad, 0) + " (N/cm)", 25) +
                        WindCell("ωw = " + WindD(w.WindLoad, 2) + " (N/cm)", 25));
@@ -123,10 +128,11 @@ int WindBeamBlockLines(const calc::WindBeamBlock& w, bool printer) {
     } else {
         static const char* const kAxes[2] = {"x", "y"};
         for (std::size_t a = 0; a < 2; ++a)
-            allowable += std::string(" fb") + kAxes[a] + "=" + fbFactors + "Fb" + kAxes[a] + "／3=" +
-                         WindT(w.AllowableBending[1][a], 2) + "   ";
+            allowable += std::string(" fb") + kAxes[a] + "=" + fbFactors + "Fb" + kAxes[a] +
+                         "／3=" + WindT(w.AllowableBending[1][a], 2) + "   ";
     }
-    allowable += " fs=" + WindFactorTexts(false) + "Fs／3=" + WindT(w.AllowableShear[1][1], 2) + cm2;
+    allowable +=
+        " fs=" + WindFactorTexts(false) + "Fs／3=" + WindT(w.AllowableShear[1][1], 2) + cm2;
     eng::EndReportLine(allowable);
 
     eng::EndReportLine(s20 + WindCell("Mmax= " + WindD(w.Mmax, 0) + " (N･cm)", 25) +
@@ -136,14 +142,17 @@ int WindBeamBlockLines(const calc::WindBeamBlock& w, bool printer) {
         oneStrength ? "Mmax / (fb×Zx) + Ms / (fb×Zy)" : "Mmax / (fbx×Zx) + Ms / (fby×Zy)";
     eng::PutReportText(s20 + WindCell(bendingFormula, 35) + " = " + WindD(w.BendingRatios[1], 2));
     const int16_t bending = eng::CheckRatioLine(w.BendingRatios[1]);
-    eng::PutReportText(s20 + WindCell("τ / fs = (1.5×Q) / (fs×A)", 35) + " = " + WindD(w.ShearRatios[1], 2));
+    eng::PutReportText(s20 + WindCell("τ / fs = (1.5×Q) / (fs×A)", 35) + " = " +
+                       WindD(w.ShearRatios[1], 2));
     const int16_t shear = eng::CheckRatioLine(w.ShearRatios[1]);
-    eng::PutReportText(s20 + WindCell(std::string("δ = (5×ωw×") + "L~A4~B) / (384×" + "Eb×Iy)", 39) + " = " +
-                       WindD(w.Deflections[1], 2) + " (cm)");
+    eng::PutReportText(s20 +
+                       WindCell(std::string("δ = (5×ωw×") + "L~A4~B) / (384×" + "Eb×Iy)", 39) +
+                       " = " + WindD(w.Deflections[1], 2) + " (cm)");
     int16_t deflection = eng::CheckLimitLine(w.Deflections[1], w.DeflectionLimit);
     const float spanRatio = std::fabs(w.SpanDeflectionRatios[1]);
     eng::PutReportText(s20 + core::Blanks(35) + " = l / " + WindD(spanRatio, 0));
-    deflection = static_cast<int16_t>(deflection | eng::CheckSpanRatioLine(spanRatio, w.DeflectionRatio));
+    deflection =
+        static_cast<int16_t>(deflection | eng::CheckSpanRatioLine(spanRatio, w.DeflectionRatio));
     eng::EndReportLine();
     eng::EndReportLine();
     eng::FlushReportBlock();
@@ -157,8 +166,9 @@ int WindBeamBlockLines(const calc::WindBeamBlock& w, bool printer) {
         if (message != nullptr) {
             const engine::BeamPlace place = BeamPlaceOf(w, w.FromIndex, w.ToIndex);
             core::AddCalcMessage(
-                engine::FormatWindBeamMessage(1, place, calc::driver().BeamLevelNames[w.Level]) + message, 1, w.Level,
-                w.StartX, w.StartY, w.EndX, w.EndY);
+                engine::FormatWindBeamMessage(1, place, calc::driver().BeamLevelNames[w.Level]) +
+                    message,
+                1, w.Level, w.StartX, w.StartY, w.EndX, w.EndY);
         }
     }
     return oneStrength ? 21 : 22;
@@ -186,7 +196,8 @@ void WriteWindBeams() {
     const calc::BeamDesignTables& design = calc::beamDesign();
     const ChapterThreeFigureHooks& s = chapterThreeFigureHooks();
     // Wind-resisting beams are drawn without point loads.
-    const std::vector<int16_t> noPointLoads(static_cast<std::size_t>(std::max<int16_t>(plan.MaxGrid, 0)) + 1, 0);
+    const std::vector<int16_t> noPointLoads(
+        static_cast<std::size_t>(std::max<int16_t>(plan.MaxGrid, 0)) + 1, 0);
     for (int16_t level = 0; level <= 8; ++level) {
         if (plan.LevelUsed[level] == 0) continue;
         for (int16_t i = 0; i < design.BeamSpanCount[level]; ++i) {
@@ -195,12 +206,12 @@ void WriteWindBeams() {
             const calc::WindBeamBlock& w = calc::windBeamBlock();
             if (w.Direction == 2) continue;
             if (!printer)
-                s.WriteBeamFigure(0, 1, w.Direction, w.LineIndex, w.FromIndex, w.ToIndex, w.Span, noPointLoads,
-                                  core::app().ReportLineNumber + 2, -1);
+                s.WriteBeamFigure(0, 1, w.Direction, w.LineIndex, w.FromIndex, w.ToIndex, w.Span,
+                                  noPointLoads, core::app().ReportLineNumber + 2, -1);
             const int lines = WindBeamBlockLines(w, printer);
             if (printer)
-                s.PrintBeamFigure(0, 1, w.Direction, w.LineIndex, w.FromIndex, w.ToIndex, w.Span, noPointLoads,
-                                  static_cast<int16_t>(lines), -1);
+                s.PrintBeamFigure(0, 1, w.Direction, w.LineIndex, w.FromIndex, w.ToIndex, w.Span,
+                                  noPointLoads, static_cast<int16_t>(lines), -1);
         }
     }
 }

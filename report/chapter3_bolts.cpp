@@ -32,35 +32,44 @@ namespace eng = report::engine;
 
 struct BoltGroup {
     std::array<const char*, 3> species;
-    float strength;  // base bearing strength, N/cm2
+    float strength;    // base bearing strength, N/cm2
     float pa12, pa16;  // N
 };
 
 const std::array<BoltGroup, 3> kBoltGroups = {{
-    {{"べいまつ、くろまつ、あかまつ、からま", "つ、つが等（比重が0.50程度のもの）", ""}, 2540, 9180, 16320},
+    {{"べいまつ、くろまつ、あかまつ、からま", "つ、つが等（比重が0.50程度のもの）", ""},
+     2540,
+     9180,
+     16320},
     {{"べいひ、べいつが、ひば、ひのき、もみ", "等（比重が0.44程度のもの）", ""}, 2240, 8620, 15330},
     {{"とどまつ、えぞまつ、べにまつ、スプル", "ース、すぎ、べいすぎ等（比重が0.38", "程度のもの）"},
-     1940, 8020, 14260},
+     1940,
+     8020,
+     14260},
 }};
 
-const char* const kBoltCapacitySeparator =
-    "├────┼──────────────────┼──────────┼────┼────────┤";
+const char* const kBoltCapacitySeparator = "├────┼──────────────────┼──────────┼────┼────────┤";
 
 // The 16 lines of the capacity table with the values placed and the row in use marked.
 std::vector<std::string> BoltCapacityTable(int16_t group, bool m12) {
     const std::array<const char*, 3> names = {"  Ｊ１  ", "  Ｊ２  ", "  Ｊ３  "};
     std::vector<std::string> lines = {
         "┌────┬──────────────────┬──────────┬────┬────────┐",
-        "│グループ│                樹種                │繊維方向の          │アンカー│ 短期許容       │",
-        "│        │                                    │基準支圧強度(N/mm~A2~B) │ ボルト │ せん断耐力 (kN)│",
+        "│グループ│                樹種                │繊維方向の          │アンカー│ 短期許容    "
+        "   │",
+        "│        │                                    │基準支圧強度(N/mm~A2~B) │ ボルト │ "
+        "せん断耐力 (kN)│",
     };
     for (size_t i = 0; i < kBoltGroups.size(); ++i) {
         const BoltGroup& b = kBoltGroups[i];
         auto species = [&b](size_t row) { return core::LeftAlignBytes(b.species[row], 36); };
         lines.emplace_back(kBoltCapacitySeparator);
-        std::string first = "│        │" + species(0) + "│                    │   M12  │                │";
-        std::string second = "│" + std::string(names[i]) + "│" + species(1) + "│                    ├────┼────────┤";
-        std::string third = "│        │" + species(2) + "│                    │   M16  │                │";
+        std::string first =
+            "│        │" + species(0) + "│                    │   M12  │                │";
+        std::string second =
+            "│" + std::string(names[i]) + "│" + species(1) + "│                    ├────┼────────┤";
+        std::string third =
+            "│        │" + species(2) + "│                    │   M16  │                │";
         core::ReplaceBytesAt(first, 51, core::FormatKiloFit1(b.strength * 10.0f, 19));
         core::ReplaceBytesAt(first, 83, core::FormatKiloRight2(b.pa12, 15));
         core::ReplaceBytesAt(third, 83, core::FormatKiloRight2(b.pa16, 15));
@@ -108,17 +117,22 @@ void WriteAnchorBolts() {
     eng::EndReportLine();
 
     const std::string indent = core::Blanks(6);
-    eng::EndReportLine(indent + "土台の樹種グループ    : Ｊ" + text::EntryOf(lists.GradeNames, group));
-    eng::EndReportLine(indent + "土台材厚           L  = " + core::FormatInteger(g.SillThickness) + " (mm)");
-    eng::EndReportLine(indent + "基準圧縮強度       Fc = " + core::FormatFixedDecimals(strength / 100.0f, 1) + " (N/mm~A2~B)");
-    eng::EndReportLine(indent + "アンカーボルト径   d  = " + core::FormatInteger(g.AnchorBoltDiameter) + " (mm)");
+    eng::EndReportLine(indent + "土台の樹種グループ    : Ｊ" +
+                       text::EntryOf(lists.GradeNames, group));
+    eng::EndReportLine(indent + "土台材厚           L  = " + core::FormatInteger(g.SillThickness) +
+                       " (mm)");
+    eng::EndReportLine(indent + "基準圧縮強度       Fc = " +
+                       core::FormatFixedDecimals(strength / 100.0f, 1) + " (N/mm~A2~B)");
+    eng::EndReportLine(
+        indent + "アンカーボルト径   d  = " + core::FormatInteger(g.AnchorBoltDiameter) + " (mm)");
     for (const std::string& line : BoltCapacityTable(group, m12)) eng::EndReportLine(line);
     eng::EndReportLine(indent + "Pa = " + core::FormatFixedDecimals(pa / 1000.0f, 2) + " (kN)" +
                        (pa < 0.0001f ? std::string(" ") + eng::kNgMark : std::string()));
     if (!groupKnown && !text::IsPrinterRun())
-        core::AddCalcMessage("    Error!    土台の樹種グループ（" + core::FormatInteger(group) +
-                                 "）が正しくないため、アンカーボルトの短期許容せん断耐力を求められません。",
-                             -1, -1, -1, -1, -1, -1);
+        core::AddCalcMessage(
+            "    Error!    土台の樹種グループ（" + core::FormatInteger(group) +
+                "）が正しくないため、アンカーボルトの短期許容せん断耐力を求められません。",
+            -1, -1, -1, -1, -1, -1);
     eng::EndReportLine();
     eng::EndReportLine();
     eng::FlushReportBlock();
@@ -153,9 +167,12 @@ void WriteAnchorBolts() {
             for (int sense = 0; sense <= 1; ++sense) {
                 std::string& row = rows[static_cast<size_t>(sense)];
                 row = t[3];
-                if (directionFirst && sense == 0) core::ReplaceBytesAt(row, 4, lists.DirectionMarks[static_cast<size_t>(d)]);
-                if (sense == 0) core::ReplaceBytesAt(row, 9, eng::EscapeMarkup(plan.GridNames(1 - d, line)));
-                core::ReplaceBytesAt(row, 15, lists.LoadDirectionMarks[static_cast<size_t>(d + 2 * sense)]);
+                if (directionFirst && sense == 0)
+                    core::ReplaceBytesAt(row, 4, lists.DirectionMarks[static_cast<size_t>(d)]);
+                if (sense == 0)
+                    core::ReplaceBytesAt(row, 9, eng::EscapeMarkup(plan.GridNames(1 - d, line)));
+                core::ReplaceBytesAt(row, 15,
+                                     lists.LoadDirectionMarks[static_cast<size_t>(d + 2 * sense)]);
                 if (route) {
                     const float f = core::ValueOrZero(l.LineWallStrengths, s, d, line, sense);
                     const int16_t n = AnchorBoltCount(f, pa);

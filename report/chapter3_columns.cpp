@@ -89,20 +89,23 @@ int16_t ColumnBlock(int16_t storey, int16_t entry, int16_t figureKind, int16_t& 
         return eng::CheckRatioLine(ratio);
     };
 
-    eng::EndReportLine("  " + plan.StoreyNames[storey] + "  " + eng::EscapeMarkup(plan.GridNames(0, col.X)) + " " +
+    eng::EndReportLine("  " + plan.StoreyNames[storey] + "  " +
+                       eng::EscapeMarkup(plan.GridNames(0, col.X)) + " " +
                        eng::EscapeMarkup(plan.GridNames(1, col.Y)));
     eng::EndReportLine();
     if (!text::IsPrinterRun()) AddColumnFigureRef(figureKind);
 
     line("");
-    std::string l4 = pad30 + ColumnTimberName(b.TimberKind) + "  " + Fx(b.Size, 1) + "×" + Fx(b.Size, 1) + " (cm)," +
-                     "  " + "Lk = " + Fx(b.EffectiveLength, 2) + " (m)";
+    std::string l4 = pad30 + ColumnTimberName(b.TimberKind) + "  " + Fx(b.Size, 1) + "×" +
+                     Fx(b.Size, 1) + " (cm)," + "  " + "Lk = " + Fx(b.EffectiveLength, 2) + " (m)";
     if (cf) l4 += ",  Cf = " + Fx(b.SizeFactor, 2);
     line(l4);
-    line(pad30 + "A  = " + Fx(b.Area, 1) + " (cm~A2~B),  Z  = " + Fx(b.SectionModulus, 1) + " (cm~A3~B)");
-    line(pad30 + "i  = " + Fx(b.RadiusOfGyration, 3) + " ,  λ = " + Fx(b.Slenderness, 3) + " ,  ω = " +
-         Fx(b.BucklingFactor, 3));
-    std::string l7 = pad30 + "Fc = " + Fup(3 * b.BaseFc, 2) + cm2 + ",  Fb = " + Fup(3 * b.BaseFb, 2) + cm2;
+    line(pad30 + "A  = " + Fx(b.Area, 1) + " (cm~A2~B),  Z  = " + Fx(b.SectionModulus, 1) +
+         " (cm~A3~B)");
+    line(pad30 + "i  = " + Fx(b.RadiusOfGyration, 3) + " ,  λ = " + Fx(b.Slenderness, 3) +
+         " ,  ω = " + Fx(b.BucklingFactor, 3));
+    std::string l7 =
+        pad30 + "Fc = " + Fup(3 * b.BaseFc, 2) + cm2 + ",  Fb = " + Fup(3 * b.BaseFb, 2) + cm2;
     if (bearingFlag) l7 += ",  Fcv = " + Fup(3 * b.BaseFcv, 2) + cm2;
     line(l7);
     line("");
@@ -110,8 +113,8 @@ int16_t ColumnBlock(int16_t storey, int16_t entry, int16_t figureKind, int16_t& 
         std::string l9 = pad30 + "土台  " + ColumnTimberName(b.SillKind);
         switch (b.BearingKindUsed) {
             case 0:
-                l9 += "  ほぞ  " + Fx(b.TenonWidthCm, 1) + "×" + Fx(b.TenonDepthCm, 1) + " (cm),  Ae = " +
-                      Fx(b.EffectiveBearingArea, 1) + " (cm~A2~B)";
+                l9 += "  ほぞ  " + Fx(b.TenonWidthCm, 1) + "×" + Fx(b.TenonDepthCm, 1) +
+                      " (cm),  Ae = " + Fx(b.EffectiveBearingArea, 1) + " (cm~A2~B)";
                 break;
             case 1:
                 l9 += "  合わせ柱    Ae = " + Fx(b.EffectiveBearingArea, 1) + " (cm~A2~B)";
@@ -139,36 +142,40 @@ int16_t ColumnBlock(int16_t storey, int16_t entry, int16_t figureKind, int16_t& 
         n0 += Fx(b.NodeLoads[k], 0) + d.LoadCaseSuffixes[k];
     }
     line(n0 + u.UnitTextN);
-    line(pad6 + "地震時の軸力 N1 =" + core::RightAlignBytes(Fx(b.SeismicAxialForce, 0), 6) + ",  風圧時の軸力 N2x =" +
-         core::RightAlignBytes(Fx(b.WindAxialForceX, 0), 6) + ",  N2y =" +
-         core::RightAlignBytes(Fx(b.WindAxialForceY, 0), 6) + u.UnitTextN);
+    line(pad6 + "地震時の軸力 N1 =" + core::RightAlignBytes(Fx(b.SeismicAxialForce, 0), 6) +
+         ",  風圧時の軸力 N2x =" + core::RightAlignBytes(Fx(b.WindAxialForceX, 0), 6) +
+         ",  N2y =" + core::RightAlignBytes(Fx(b.WindAxialForceY, 0), 6) + u.UnitTextN);
     if (route)
-        line(pad6 + "短期めり込み軸力 N3 = max(" + Fx(b.BearingForceParts[0], 0) + " , " + Fx(b.BearingForceParts[1], 0) +
-             " , " + Fx(b.BearingForceParts[2], 0) + " , " + Fx(b.BearingForceParts[3], 0) + ") = " +
-             Fx(b.ShortTermBearingForce, 0) + " " + u.UnitTextN);
+        line(pad6 + "短期めり込み軸力 N3 = max(" + Fx(b.BearingForceParts[0], 0) + " , " +
+             Fx(b.BearingForceParts[1], 0) + " , " + Fx(b.BearingForceParts[2], 0) + " , " +
+             Fx(b.BearingForceParts[3], 0) + ") = " + Fx(b.ShortTermBearingForce, 0) + " " +
+             u.UnitTextN);
     if (wind) {
         static const char* const kHeads[3] = {"風圧力(風上) ", "      (風下x)", "      (風下y)"};
         for (size_t j = 0; j < 3; ++j)
-            line(pad6 + kHeads[j] + "ω" + std::to_string(j + 1) + " = q×C×l = " + Fx(b.WindPressure, 1) + "×" +
-                 Fx(b.WindCoefficients[j], 2) + "×" + Fx(b.WindWidths[j], 3) + " = " + Fx(b.WindLoads[j], 1) +
-                 u.UnitTextNPerM);
+            line(pad6 + kHeads[j] + "ω" + std::to_string(j + 1) +
+                 " = q×C×l = " + Fx(b.WindPressure, 1) + "×" + Fx(b.WindCoefficients[j], 2) + "×" +
+                 Fx(b.WindWidths[j], 3) + " = " + Fx(b.WindLoads[j], 1) + u.UnitTextNPerM);
         static const char* const kMs[3] = {"Ms1   (風上) = ", "Ms2   (風下x)= ", "Ms3   (風下y)= "};
         for (size_t j = 0; j < 3; ++j)
-            line(pad6 + kMs[j] + Fx(b.WindMoments[j], 2) + u.UnitTextNm + "  →  " + Fup(100 * b.WindMoments[j], 0) +
-                 u.UnitTextNcm);
+            line(pad6 + kMs[j] + Fx(b.WindMoments[j], 2) + u.UnitTextNm + "  →  " +
+                 Fup(100 * b.WindMoments[j], 0) + u.UnitTextNcm);
     }
 
     const bool lowestAllowance = storey == plan.LowestStorey && g.StrictLowestStoreyEmbedment == 0;
     for (size_t k = 0; k < 4; ++k) {
         if (!shown(k)) continue;
-        static const char* const kTitles[4] = {"  長期    ", "  短期    ", "  長期    ", "  積雪時  "};
+        static const char* const kTitles[4] = {"  長期    ", "  短期    ", "  長期    ",
+                                               "  積雪時  "};
         const std::string title = k == 0 && heavySnow ? "  中長期  " : kTitles[k];
         std::string head = "  " + title + " N = " + Fx(b.AxialForces[k + 1], 0) + u.UnitTextN;
         if (k == 1 && route) head += " , Ncv = " + Fx(b.AxialForces[0], 0) + u.UnitTextN;
         line(head);
-        line(pad6 + "圧縮許容応力度     fc  = " + ColumnFactorPieces(k) + "Fc／3 = " + Fup(b.Fc[k], 3) + cm2);
+        line(pad6 + "圧縮許容応力度     fc  = " + ColumnFactorPieces(k) +
+             "Fc／3 = " + Fup(b.Fc[k], 3) + cm2);
         if (k == 1 && wind)
-            line(pad6 + "曲げ許容応力度     fb  = " + ColumnFactorPieces(k) + "Fb／3 = " + Fup(b.Fb[k], 3) + cm2);
+            line(pad6 + "曲げ許容応力度     fb  = " + ColumnFactorPieces(k) +
+                 "Fb／3 = " + Fup(b.Fb[k], 3) + cm2);
         if (bearing[k]) {
             std::string factor;
             if (!lowestAllowance) {
@@ -185,15 +192,18 @@ int16_t ColumnBlock(int16_t storey, int16_t entry, int16_t figureKind, int16_t& 
         line(pad6 + "座屈許容応力度     fk  = fc / ω = " + Fup(b.Fk[k], 2) + cm2);
         int16_t ng = check(pad6 + "N/(A ×fk)  = " + Fx(b.AxialRatios[k], 2), b.AxialRatios[k]);
         if (bearing[k])
-            ng |= check(pad6 + "N" + (k == 1 && route ? "cv" : "") + "/(Ae×fcv) = " + Fx(b.BearingRatios[k], 2),
+            ng |= check(pad6 + "N" + (k == 1 && route ? "cv" : "") +
+                            "/(Ae×fcv) = " + Fx(b.BearingRatios[k], 2),
                         b.BearingRatios[k]);
         if (k == 1 && wind) {
             const std::string cfText = cf ? "×Cf" : "";
-            ng |= check(pad6 + "N0/(A×fk) + Ms1/(Z×fb" + cfText + ") = " + Fx(b.CombinedRatios[0], 2),
-                        b.CombinedRatios[0]);
+            ng |=
+                check(pad6 + "N0/(A×fk) + Ms1/(Z×fb" + cfText + ") = " + Fx(b.CombinedRatios[0], 2),
+                      b.CombinedRatios[0]);
             for (size_t j = 1; j <= 2; ++j)
-                ng |= check(pad6 + "(N0 + N2" + (j == 1 ? "x" : "y") + ")/(A×fk) + Ms" + std::to_string(j + 1) +
-                                "/(Z×fb" + cfText + ") = " + Fx(b.CombinedRatios[j], 2),
+                ng |= check(pad6 + "(N0 + N2" + (j == 1 ? "x" : "y") + ")/(A×fk) + Ms" +
+                                std::to_string(j + 1) + "/(Z×fb" + cfText +
+                                ") = " + Fx(b.CombinedRatios[j], 2),
                             b.CombinedRatios[j]);
         }
         if (ng != 0) ++ngCases;
@@ -233,9 +243,10 @@ void ColumnDesignReport() {
             const int16_t lines = ColumnBlock(s, i, kind, ngCases);
             if (!printer && ngCases > 0) {
                 ++eng::lineEngine().NgCount;
-                core::AddCalcMessage("    Error!    " + plan.StoreyNames[s] + plan.GridNamesRight(0, col.X) + "," +
-                                         plan.GridNamesRight(1, col.Y) + " の柱の耐力が不足しています。(個別)",
-                                     -1, -1, -1, -1, -1, -1);
+                core::AddCalcMessage(
+                    "    Error!    " + plan.StoreyNames[s] + plan.GridNamesRight(0, col.X) + "," +
+                        plan.GridNamesRight(1, col.Y) + " の柱の耐力が不足しています。(個別)",
+                    -1, -1, -1, -1, -1, -1);
             }
             eng::EndReportLine();
             eng::FlushReportBlock();

@@ -30,12 +30,9 @@ namespace eng = report::engine;
 
 const char* const kDriftBlankRow =
     "│  │        │    │      │            │            │            │            │";
-const char* const kDriftGroupSeparator =
-    "│  │        ├──┼───┼──────┼──────┼──────┼──────┤";
-const char* const kDriftLineSeparator =
-    "│  │        │    ├───┼──────┼──────┼──────┼──────┤";
-const char* const kDriftStoreyRule =
-    "├─┼────┼──┼───┼──────┼──────┼──────┼──────┤";
+const char* const kDriftGroupSeparator = "│  │        ├──┼───┼──────┼──────┼──────┼──────┤";
+const char* const kDriftLineSeparator = "│  │        │    ├───┼──────┼──────┼──────┼──────┤";
+const char* const kDriftStoreyRule = "├─┼────┼──┼───┼──────┼──────┼──────┼──────┤";
 
 void DriftLine(const std::string& text) {
     eng::AddReportFigureRef(text);
@@ -92,7 +89,8 @@ void WriteStoreyDrift(const std::string& number, int16_t mode) {
     if (grade == 1) {
         DriftLine("    δi  = Qi / Di ");
     } else {
-        const float factor = grade >= 1 && grade <= 3 ? lists.SeismicGradeFactors[static_cast<size_t>(grade)] : 0.0f;
+        const float factor =
+            grade >= 1 && grade <= 3 ? lists.SeismicGradeFactors[static_cast<size_t>(grade)] : 0.0f;
         DriftLine("    δi  = (Qi / " + core::FormatRight2(factor, 4) + ") / Di   [耐震等級" +
                   text::EntryOf(lists.GradeNames, grade) + "]");
     }
@@ -117,22 +115,28 @@ void WriteStoreyDrift(const std::string& number, int16_t mode) {
                     std::string row = kDriftBlankRow;
                     if (storeyFirst) {
                         core::ReplaceBytesAt(row, 3, plan.StoreyMarks[s]);
-                        core::ReplaceBytesAt(row, 7, core::FormatRight3(l.DriftStoreyHeights[s], 8));
+                        core::ReplaceBytesAt(row, 7,
+                                             core::FormatRight3(l.DriftStoreyHeights[s], 8));
                     }
                     if (groupFirst) {
                         if (!storeyFirst) DriftLine(kDriftGroupSeparator);
-                        core::ReplaceBytesAt(row, 17, lists.DirectionMarks[static_cast<size_t>(d)] +
-                                                          lists.LoadDirectionMarks[static_cast<size_t>(d + 2 * sense)]);
+                        core::ReplaceBytesAt(
+                            row, 17,
+                            lists.DirectionMarks[static_cast<size_t>(d)] +
+                                lists.LoadDirectionMarks[static_cast<size_t>(d + 2 * sense)]);
                     } else {
                         DriftLine(kDriftLineSeparator);
                     }
                     storeyFirst = false;
                     groupFirst = false;
-                    const float di = core::ValueOrZero(h.LineStiffnessDi, s, other, other, line, 1, sense);
+                    const float di =
+                        core::ValueOrZero(h.LineStiffnessDi, s, other, other, line, 1, sense);
                     const float qi = core::ValueOrZero(h.LineShearForces, s, d, line, 1, sense);
                     const float drift = core::ValueOrZero(l.LineDrifts, s, d, line, 1, sense);
-                    const float gamma = core::ValueOrZero(l.LineInverseDriftAngles, mode, s, d, line, 1, sense);
-                    core::ReplaceBytesAt(row, 23, eng::EscapeMarkup(plan.GridNamesLeft(other, line)));
+                    const float gamma =
+                        core::ValueOrZero(l.LineInverseDriftAngles, mode, s, d, line, 1, sense);
+                    core::ReplaceBytesAt(row, 23,
+                                         eng::EscapeMarkup(plan.GridNamesLeft(other, line)));
                     core::ReplaceBytesAt(row, 31, core::FormatKiloRight3(di, 12));
                     core::ReplaceBytesAt(row, 45, core::FormatKiloRight3(qi, 12));
                     core::ReplaceBytesAt(row, 59, core::FormatRight2(drift * 100.0f, 12));
@@ -145,10 +149,12 @@ void WriteStoreyDrift(const std::string& number, int16_t mode) {
                     }
                 }
                 if (failed && file) {
-                    core::AddCalcMessage("    Error!    " + plan.StoreyNames[s] + lists.DirectionNames[static_cast<size_t>(d)] +
-                                             lists.LoadDirectionMarksParen[static_cast<size_t>(d + 2 * sense)] +
-                                             "の層間変形角が大きすぎます。" + (mode == 1 ? "（２次設計）" : ""),
-                                         -1, -1, -1, -1, -1, -1);
+                    core::AddCalcMessage(
+                        "    Error!    " + plan.StoreyNames[s] +
+                            lists.DirectionNames[static_cast<size_t>(d)] +
+                            lists.LoadDirectionMarksParen[static_cast<size_t>(d + 2 * sense)] +
+                            "の層間変形角が大きすぎます。" + (mode == 1 ? "（２次設計）" : ""),
+                        -1, -1, -1, -1, -1, -1);
                 }
             }
         }

@@ -86,7 +86,8 @@ void WriteFoundationChapter() {
             h.RenderDiagramPages(3);
         }
     }
-    if (core::general().FoundationKind == 2 && choice[0] != 0 && (!printer || text::PrintItemOn(39)))
+    if (core::general().FoundationKind == 2 && choice[0] != 0 &&
+        (!printer || text::PrintItemOn(39)))
         calcReportPageHooks().PrintSlabDesign();
 }
 
@@ -107,30 +108,36 @@ void WriteContactPressureCheck(int16_t& counter) {
 
     const float buildingWeight = calc::loads().StoreyWeightSums[calc::WeightIndex(0, 1, 1)];
     const bool sillLoads = t.SillLoadTotal > 0.0001;
-    const float groundWeight = strip && sillLoads ? static_cast<float>(t.SillLoadTotal) : buildingWeight;
+    const float groundWeight =
+        strip && sillLoads ? static_cast<float>(t.SillLoadTotal) : buildingWeight;
     const float fe = g.SoilBearingCapacity;
     const float feEff = fe - 20.0f * g.FootingEmbedment;
 
     if (strip) {
         eng::EndReportLine();
-        eng::EndReportLine("    有効地耐力 fe' ＝ fe － " + GroundFixed(20, 1) + " × Df = " + GroundFixed(fe, 1) + " － " +
-                           GroundFixed(20, 1) + " × " + GroundFixed(g.FootingEmbedment, 2) + " ＝ " + GroundFixed(feEff, 1) +
+        eng::EndReportLine("    有効地耐力 fe' ＝ fe － " + GroundFixed(20, 1) +
+                           " × Df = " + GroundFixed(fe, 1) + " － " + GroundFixed(20, 1) + " × " +
+                           GroundFixed(g.FootingEmbedment, 2) + " ＝ " + GroundFixed(feEff, 1) +
                            " (kN/m~A2~B)");
         eng::EndReportLine();
         GroundHeading(counter, core::choiceLists().FoundationKindNames[1] + "の算定");
     }
     eng::EndReportLine();
     if (strip)
-        eng::EndReportLine("    布基礎の全長           ΣL = " + core::FormatRight3(g.StripFootingLength, 8) + " (m)");
+        eng::EndReportLine("    布基礎の全長           ΣL = " +
+                           core::FormatRight3(g.StripFootingLength, 8) + " (m)");
     else
-        eng::EndReportLine("    基礎版面積              Ａ = " + core::FormatRight3(g.MatFoundationArea, 8) + " (m~A2~B)");
+        eng::EndReportLine("    基礎版面積              Ａ = " +
+                           core::FormatRight3(g.MatFoundationArea, 8) + " (m~A2~B)");
     const bool struts = core::plan().ColumnCount[0] > 0;
-    GroundWeightLine(std::string("    建物総重量") + (panels ? "(１階床含む) " : core::Blanks(13)) + "ΣW = ", groundWeight,
-                     strip && struts && sillLoads ? "（束受け荷重を除く）" : "");
+    GroundWeightLine(
+        std::string("    建物総重量") + (panels ? "(１階床含む) " : core::Blanks(13)) + "ΣW = ",
+        groundWeight, strip && struts && sillLoads ? "（束受け荷重を除く）" : "");
     if (!panels) GroundWeightLine("    １階床重量              W1 = ", g.FirstFloorWeight);
     GroundWeightLine("    基礎立上り部重量        Wt = ", g.FoundationWallWeight);
     if (strip) {
-        eng::EndReportLine("    基礎幅検討の安全率      α = " + core::FormatRight1(g.FootingSafetyFactor, 6));
+        eng::EndReportLine("    基礎幅検討の安全率      α = " +
+                           core::FormatRight1(g.FootingSafetyFactor, 6));
     } else {
         GroundWeightLine("    積載荷重                WL = ", g.FoundationLiveLoad);
         GroundWeightLine("    スラブ重量              WS = ", g.SlabWeight);
@@ -144,8 +151,9 @@ void WriteContactPressureCheck(int16_t& counter) {
         const float length = g.StripFootingLength;
         const float alpha = g.FootingSafetyFactor;
         eng::EndReportLine("    基礎底版幅 B = (ΣW" + w1Term + " + Wt)/(fe'×ΣL) × α");
-        eng::EndReportLine("                 = " + GroundFixed(w / 1000.0f, 2) + " / (" + GroundFixed(feEff, 1) + " × " +
-                           GroundFixed(length, 2) + ") × " + GroundFixed(alpha, 1));
+        eng::EndReportLine("                 = " + GroundFixed(w / 1000.0f, 2) + " / (" +
+                           GroundFixed(feEff, 1) + " × " + GroundFixed(length, 2) + ") × " +
+                           GroundFixed(alpha, 1));
         const float denominator = length * feEff;
         // No bearing left after the embedment (fe' <= 0), or a negative length, leaves no width to
         // build: NG. A length of 0 means the whole-building width is not asked for (the widths
@@ -156,12 +164,14 @@ void WriteContactPressureCheck(int16_t& counter) {
             eng::EndReportLine("                 = ***** (cm)" + mark);
         } else {
             const float b = alpha * w / denominator / 10.0f;
-            eng::EndReportLine("                 = " + GroundFixed(b, 1) + (ng ? " (cm)" + mark : calc::FootingWidthRounded(b)));
+            eng::EndReportLine("                 = " + GroundFixed(b, 1) +
+                               (ng ? " (cm)" + mark : calc::FootingWidthRounded(b)));
         }
         if (ng && !text::IsPrinterRun())
-            core::AddCalcMessage(feEff > 0 ? "    Error!    布基礎の全長が不正なため、基礎底版幅を算定できません。"
-                                           : "    Error!    地耐力が不足しています。",
-                                 -1, -1, -1, -1, -1, -1);
+            core::AddCalcMessage(
+                feEff > 0 ? "    Error!    布基礎の全長が不正なため、基礎底版幅を算定できません。"
+                          : "    Error!    地耐力が不足しています。",
+                -1, -1, -1, -1, -1, -1);
         if (calc::foundationReportChoice()[1] == 0) calc::FootingWidthText();
     } else {
         float sum = g.FoundationWallWeight + groundWeight + g.SlabWeight + g.FoundationLiveLoad;
@@ -171,12 +181,15 @@ void WriteContactPressureCheck(int16_t& counter) {
         const float sigma = core::SafeDivide(w, area);
         eng::EndReportLine("    W = (ΣW" + w1Term + " + WT + WS + WL) / A");
         eng::EndReportLine("      = " + GroundFixed(w, 2) + " / " + GroundFixed(area, 2));
-        std::string line = "      = " + (std::fabs(area) < kGroundTiny ? std::string("****") : GroundFixed(sigma, 2)) +
-                           " (kN/m~A2~B)";
+        std::string line =
+            "      = " +
+            (std::fabs(area) < kGroundTiny ? std::string("****") : GroundFixed(sigma, 2)) +
+            " (kN/m~A2~B)";
         if (sigma > fe) {
             eng::EndReportLine(line + " > " + GroundFixed(fe, 1) + "  " + eng::kNgMark);
             if (!text::IsPrinterRun())
-                core::AddCalcMessage("    Error!    地耐力が不足しています。", -1, -1, -1, -1, -1, -1);
+                core::AddCalcMessage("    Error!    地耐力が不足しています。", -1, -1, -1, -1, -1,
+                                     -1);
         } else {
             eng::EndReportLine(line + " ≦ " + GroundFixed(fe, 1) + "  OK");
         }
@@ -202,19 +215,22 @@ void WriteFoundationReactions() {
     if (calc::driver().WallLoadHeightMode == 1)
         GroundWeightLine("    １階間仕切り壁重量      Wk = ", r.FoundationWallLoad);
     else
-        GroundWeightLine("    １階壁下部重量          Wk = ", r.FoundationWallLoad, " (間仕切り壁は上部荷重も含む)");
+        GroundWeightLine("    １階壁下部重量          Wk = ", r.FoundationWallLoad,
+                         " (間仕切り壁は上部荷重も含む)");
     GroundWeightLine("    Ｆ階線荷重              We = ", r.FoundationLineLoad);
     GroundWeightLine("    計                     ΣW = ", r.FoundationWeightSum);
     eng::EndReportLine();
     GroundWeightLine("    １階柱長期軸力合計      Wb = ", r.FoundationColumnLoadSum);
     GroundWeightLine("    合計              ΣW + Wb = ", r.FoundationReactionSum);
     eng::EndReportLine();
-    eng::EndReportLine("    支点数(柱、束、土台端部) n = " + core::RightAlignBytes(core::FormatInteger(r.FoundationSupportCount), 4) +
+    eng::EndReportLine("    支点数(柱、束、土台端部) n = " +
+                       core::RightAlignBytes(core::FormatInteger(r.FoundationSupportCount), 4) +
                        "     (箇所)");
     GroundWeightLine("    各支点負担重量     ΣW / n = ", r.FoundationSupportShare, " ------- (A)");
     GroundWeightLine("    スラブ等重量 (Ws + WL) / n = ", r.FoundationSlabShare, " ------- (B)");
-    for (const char* line : {"", "  基礎反力図  WC", "    柱の支点     = 柱軸力 + (A)", "    束のみの支点 = (A)", "",
-                             "  スラブ検討用荷重  WD", "    WD = WC - (B)", ""})
+    for (const char* line :
+         {"", "  基礎反力図  WC", "    柱の支点     = 柱軸力 + (A)", "    束のみの支点 = (A)", "",
+          "  スラブ検討用荷重  WD", "    WD = WC - (B)", ""})
         eng::EndReportLine(line);
     eng::FlushReportBlock();
 }
@@ -239,13 +255,16 @@ void WriteOverturningCheck(int16_t& counter) {
     if (full) {
         calcReportPageHooks().PrintOverturningText();
     } else {
-        eng::EndReportLine("   ①地盤許容応力度 = " + core::FormatUpToDecimalsTrim(fe, 3) + " ≧ 30 (kN/m~A2~B)");
+        eng::EndReportLine("   ①地盤許容応力度 = " + core::FormatUpToDecimalsTrim(fe, 3) +
+                           " ≧ 30 (kN/m~A2~B)");
         const char* marks[2] = {"②", "③"};
         for (int d = 0; d <= 1; ++d) {
-            const float width = static_cast<float>(g.OverturningFrameWidths[static_cast<size_t>(d)]);
-            eng::EndReportLine(std::string("   ") + marks[d] + "最高高さ / " + core::choiceLists().DirectionMarks[static_cast<size_t>(d)] +
-                               "方向転倒架構幅 = " + core::FormatUpToDecimalsTrim(g.MaxHeight, 3) + " / " +
-                               core::FormatUpToDecimalsTrim(width / 1000.0f, 3) + " = " +
+            const float width =
+                static_cast<float>(g.OverturningFrameWidths[static_cast<size_t>(d)]);
+            eng::EndReportLine(std::string("   ") + marks[d] + "最高高さ / " +
+                               core::choiceLists().DirectionMarks[static_cast<size_t>(d)] +
+                               "方向転倒架構幅 = " + core::FormatUpToDecimalsTrim(g.MaxHeight, 3) +
+                               " / " + core::FormatUpToDecimalsTrim(width / 1000.0f, 3) + " = " +
                                core::FormatUpToDecimalsTrim(ratios[d], 3) + " ≦ 2.5");
         }
         eng::EndReportLine();

@@ -6,7 +6,6 @@
 
 namespace report {
 
-
 // Headings 3.6, 3.6.1 and (strip footing) 3.6.2 with the long-term contact pressure; the
 // counter is a three-digit section code, advanced by one per heading.
 void WriteContactPressureCheck(int16_t& counter);

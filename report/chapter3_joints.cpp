@@ -48,7 +48,8 @@ UpliftLayout AllowableUpliftLayout() {
         "│   符号   │階│方向│ B  │  N (kN)│ VsB(kN)│ TN (kN)│   N' (kN)│  TN' (kN)│     金物     │",
         "├─────┼─┼──┼──┼────┼────┼────┼─────┼─────┼───────┤",
         "│          ├─┼──┼──┼────┼────┼────┼─────┼─────┼───────┤",
-        "│          │  │    │    │        │        │        │          │          │~Z ~Z             │",
+        "│          │  │    │    │        │        │        │          │          │~Z ~Z           "
+        "  │",
         "└─────┴─┴──┴──┴────┴────┴────┴─────┴─────┴───────┘",
     };
     l.headLast = 1;
@@ -66,13 +67,15 @@ UpliftLayout WallQuantityUpliftLayout() {
     UpliftLayout l;
     l.lines = {
         "┌─────┬─┬──┬──┬───┬───────┬───────┬───────┬──────┐",
-        "│          │  │    │    │      │    風圧時    │    地震時    │              │            │",
+        "│          │  │    │    │      │    風圧時    │    地震時    │              │            "
+        "│",
         "│   符号   │階│方向│ β │  VL  ├───┬───┼───┬───┼───┬───┤    金物    │",
         "│          │  │    │    │      │ Vsw  │  VT  │ Vsk  │  VT  │ VL'  │ VT'  │            │",
         "│          │  │    │    │ (kN) │ (kN) │ (kN) │ (kN) │ (kN) │ (kN) │ (kN) │            │",
         "├─────┼─┼──┼──┼───┼───┼───┼───┼───┼───┼───┼──────┤",
         "│          ├─┼──┼──┼───┼───┼───┼───┼───┼───┼───┼──────┤",
-        "│          │  │    │    │      │      │      │      │      │      │      │~Z ~Z           │",
+        "│          │  │    │    │      │      │      │      │      │      │      │~Z ~Z           "
+        "│",
         "└─────┴─┴──┴──┴───┴───┴───┴───┴───┴───┴───┴──────┘",
     };
     l.headLast = 4;
@@ -103,7 +106,8 @@ constexpr int kHeadHardwareWidth = 8;
 
 const char* const kUpliftErrorOverloaded =
     "    Error!    nn階 ?????,????? の柱の引抜き力は、入力された金物の耐力を上回っています。";
-const char* const kUpliftErrorTooLarge = "    Error!    nn階 ?????,????? の柱の引抜き力が大きすぎます。";
+const char* const kUpliftErrorTooLarge =
+    "    Error!    nn階 ?????,????? の柱の引抜き力が大きすぎます。";
 
 bool HardwareShownByName(int16_t code) {
     return code >= -1 && code <= 9;
@@ -116,7 +120,8 @@ std::string UpliftLabel(int direction, int sense) {
 }
 
 // The message of a column end with the storey and grid names put in.
-std::string UpliftMessage(const char* base, int16_t storey, int16_t x, int16_t y, const std::string& suffix) {
+std::string UpliftMessage(const char* base, int16_t storey, int16_t x, int16_t y,
+                          const std::string& suffix) {
     const core::Plan& plan = core::plan();
     std::string text = base;
     core::ReplaceBytesAt(text, 15, plan.StoreyMarks[storey]);
@@ -150,7 +155,8 @@ float Kn(const core::Table<float, 6>& table, int a, int d, int s, int x, int y, 
 
 std::string TieDownHardwareName(int16_t code) {
     if (!HardwareShownByName(code)) return {};
-    return eng::EscapeMarkup(core::general().TieDownHardwareKinds[static_cast<size_t>(code + 1)].Name);
+    return eng::EscapeMarkup(
+        core::general().TieDownHardwareKinds[static_cast<size_t>(code + 1)].Name);
 }
 
 void JointDesignReport(int16_t& sectionCode) {
@@ -189,7 +195,8 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
              {"    TN =  Σ(Vsi × Bi) - N", "        N   : 耐力壁間の押えに有効な長期軸力の合計",
               "        Vs  : 耐力壁の回転によりおきる軸力の合計",
               "        B   : 浮上がりに対して建物全体が押さえこむ効果を考慮した係数",
-              "              （出隅 : B = 0.8   出隅以外 : B = 0.5）", "    金物：上段は柱頭金物", "          下段は柱脚金物"})
+              "              （出隅 : B = 0.8   出隅以外 : B = 0.5）", "    金物：上段は柱頭金物",
+              "          下段は柱脚金物"})
             eng::EndReportLine(line);
     } else {
         eng::EndReportLine("    VT = Vs × β - VL");
@@ -199,10 +206,11 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
         } else {
             eng::EndReportLine("        VL  : 耐力壁間の押えに有効な長期軸力の合計");
         }
-        for (const char* line : {"        Vsw : 風圧力による耐力壁の回転によりおきる軸力の合計",
-                                 "        Vsk : 地震力による耐力壁の回転によりおきる軸力の合計",
-                                 "        β  : 浮上がりに対して建物全体が押さえこむ効果を考慮した係数",
-                                 "              （耐力壁線の外端部 β = 0.8  耐力壁線の内部 β = 0.5）"})
+        for (const char* line :
+             {"        Vsw : 風圧力による耐力壁の回転によりおきる軸力の合計",
+              "        Vsk : 地震力による耐力壁の回転によりおきる軸力の合計",
+              "        β  : 浮上がりに対して建物全体が押さえこむ効果を考慮した係数",
+              "              （耐力壁線の外端部 β = 0.8  耐力壁線の内部 β = 0.5）"})
             eng::EndReportLine(line);
     }
     eng::EndReportLine();
@@ -222,7 +230,8 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
             bool started = false;
             for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
                 if (!columns.At(s, x, y)) continue;
-                const core::ColumnRecord& col = plan.ColumnTable[s][plan.ColumnNodeMap(s, 4 * x, 4 * y)];
+                const core::ColumnRecord& col =
+                    plan.ColumnTable[s][plan.ColumnNodeMap(s, 4 * x, 4 * y)];
                 const int16_t u = calc::GetHardwareCode(s, x, y, caseFlag, 0);
                 const int16_t h = calc::GetHardwareCode(s, x, y, caseFlag, 1);
                 const int16_t a = calc::IsHardwareOverloaded(s, x, y, caseFlag, 0);
@@ -234,22 +243,37 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
                     for (int n = 0; n <= 1; ++n) {
                         const int la = direction == 1 ? y : x;
                         const int lb = direction == 1 ? x : y;
-                        const float vsb = core::ValueOrZero(trace.NodeWallForces, 5, direction, la, s, lb, n);
+                        const float vsb =
+                            core::ValueOrZero(trace.NodeWallForces, 5, direction, la, s, lb, n);
                         if (route && !(vsb < -0.0001f || pullOut < -0.0001f)) continue;
                         std::string row = l.lines[static_cast<size_t>(l.row)];
                         core::ReplaceBytesAt(row, 19, UpliftLabel(direction, n));
                         core::ReplaceBytesAt(
-                            row, 25, core::FormatRight1(core::ValueOrZero(trace.ColumnEndFactors, direction, la, s, lb), 4));
+                            row, 25,
+                            core::FormatRight1(
+                                core::ValueOrZero(trace.ColumnEndFactors, direction, la, s, lb),
+                                4));
                         if (route) {
                             core::ReplaceBytesAt(row, 41, core::FormatKiloFit2(-vsb, w));
-                            core::ReplaceBytesAt(row, 51, core::FormatKiloFit2(-Kn(tie.ColumnUpliftForces, 2, direction, s, x, y, n), w));
+                            core::ReplaceBytesAt(
+                                row, 51,
+                                core::FormatKiloFit2(
+                                    -Kn(tie.ColumnUpliftForces, 2, direction, s, x, y, n), w));
                         } else {
-                            const float vsw = core::ValueOrZero(trace.NodeWallForces, 0, direction, la, s, lb, n);
-                            const float vsk = core::ValueOrZero(trace.NodeWallForces, 1, direction, la, s, lb, n);
+                            const float vsw =
+                                core::ValueOrZero(trace.NodeWallForces, 0, direction, la, s, lb, n);
+                            const float vsk =
+                                core::ValueOrZero(trace.NodeWallForces, 1, direction, la, s, lb, n);
                             core::ReplaceBytesAt(row, 39, core::FormatKiloFit2(-vsw, w));
-                            core::ReplaceBytesAt(row, 47, core::FormatKiloFit2(-Kn(tie.ColumnUpliftForces, 0, direction, s, x, y, n), w));
+                            core::ReplaceBytesAt(
+                                row, 47,
+                                core::FormatKiloFit2(
+                                    -Kn(tie.ColumnUpliftForces, 0, direction, s, x, y, n), w));
                             core::ReplaceBytesAt(row, 55, core::FormatKiloFit2(-vsk, w));
-                            core::ReplaceBytesAt(row, 63, core::FormatKiloFit2(-Kn(tie.ColumnUpliftForces, 1, direction, s, x, y, n), w));
+                            core::ReplaceBytesAt(
+                                row, 63,
+                                core::FormatKiloFit2(
+                                    -Kn(tie.ColumnUpliftForces, 1, direction, s, x, y, n), w));
                         }
                         rows.push_back(row);
                     }
@@ -260,7 +284,8 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
                     hardwareOnly = true;
                 }
                 if (!rows.empty()) {
-                    if (!hardwareOnly) core::ReplaceBytesAt(rows.front(), 31, core::FormatKiloFit2(pullOut, w));
+                    if (!hardwareOnly)
+                        core::ReplaceBytesAt(rows.front(), 31, core::FormatKiloFit2(pullOut, w));
                     if (!started) {
                         eng::OutputHeading(l.lines[static_cast<size_t>(l.separator)]);
                         core::ReplaceBytesAt(rows.front(), 3, GridLeft(0, x));
@@ -270,13 +295,15 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
                         eng::OutputHeading(l.lines[static_cast<size_t>(l.subSeparator)]);
                     }
                     core::ReplaceBytesAt(rows.front(), 15, plan.StoreyMarks[s]);
-                    if (route && rows.size() == 1) rows.push_back(l.lines[static_cast<size_t>(l.row)]);
+                    if (route && rows.size() == 1)
+                        rows.push_back(l.lines[static_cast<size_t>(l.row)]);
                     if (g.ShowHardwareInUpliftTable != 0) {
                         auto put = [&](std::string& row, int16_t flag, int16_t code) {
                             if (flag != 0) {
                                 if (file) core::ReplaceBytesAt(row, l.hardwarePos, eng::kNgMark);
                             } else if (HardwareShownByName(code)) {
-                                core::ReplaceBytesAt(row, l.hardwarePos, HardwareCell(code, l.hardwareWidth));
+                                core::ReplaceBytesAt(row, l.hardwarePos,
+                                                     HardwareCell(code, l.hardwareWidth));
                             }
                         };
                         if (route) put(rows.front(), a, u);
@@ -286,8 +313,11 @@ void UpliftTable(int16_t caseFlag, int16_t sectionCode) {
                 if (file) {
                     if (route) {
                         if (a != 0 || b != 0) {
-                            const char* base = a == 1 || b == 1 ? kUpliftErrorTooLarge : kUpliftErrorOverloaded;
-                            const std::string suffix = a != 0 && b != 0 ? "（柱頭、柱脚）" : a != 0 ? "（柱頭）" : "（柱脚）";
+                            const char* base =
+                                a == 1 || b == 1 ? kUpliftErrorTooLarge : kUpliftErrorOverloaded;
+                            const std::string suffix = a != 0 && b != 0 ? "（柱頭、柱脚）"
+                                                       : a != 0         ? "（柱頭）"
+                                                                        : "（柱脚）";
                             LogUplift(UpliftMessage(base, s, x, y, suffix));
                         }
                     } else if (b == -2) {
@@ -327,7 +357,8 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
             bool started = false;
             for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) {
                 if (!columns.At(s, x, y)) continue;
-                const core::ColumnRecord& col = plan.ColumnTable[s][plan.ColumnNodeMap(s, 4 * x, 4 * y)];
+                const core::ColumnRecord& col =
+                    plan.ColumnTable[s][plan.ColumnNodeMap(s, 4 * x, 4 * y)];
                 // Lists per direction (0 X, 1 Y) and sense.
                 std::array<std::array<std::vector<std::string>, 2>, 2> lists;
                 for (int32_t v = col.LoadPathHead; v != -1; v = list[v].Next) {
@@ -340,12 +371,22 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
                             std::string row = t[8];
                             core::ReplaceBytesAt(row, 25, GridLeft(0, core::ToLong(r.MeasureA)));
                             core::ReplaceBytesAt(row, 30, GridLeft(1, core::ToLong(r.MeasureB)));
-                            core::ReplaceBytesAt(row, 37, core::FormatKiloFit2(-values[static_cast<size_t>(2 * i)], 8));
-                            core::ReplaceBytesAt(row, 57, core::FormatKiloFit2(-values[static_cast<size_t>(2 * i + 1)], 8));
+                            core::ReplaceBytesAt(
+                                row, 37,
+                                core::FormatKiloFit2(-values[static_cast<size_t>(2 * i)], 8));
+                            core::ReplaceBytesAt(
+                                row, 57,
+                                core::FormatKiloFit2(-values[static_cast<size_t>(2 * i + 1)], 8));
                             auto& target = lists[static_cast<size_t>(dir)][static_cast<size_t>(i)];
                             if (target.empty()) {
-                                core::ReplaceBytesAt(row, 47, core::FormatKiloFit2(-Kn(tie.CarriedUpliftForces, 0, index, s, x, y, i), 8));
-                                core::ReplaceBytesAt(row, 67, core::FormatKiloFit2(-Kn(tie.CarriedUpliftForces, 1, index, s, x, y, i), 8));
+                                core::ReplaceBytesAt(
+                                    row, 47,
+                                    core::FormatKiloFit2(
+                                        -Kn(tie.CarriedUpliftForces, 0, index, s, x, y, i), 8));
+                                core::ReplaceBytesAt(
+                                    row, 67,
+                                    core::FormatKiloFit2(
+                                        -Kn(tie.CarriedUpliftForces, 1, index, s, x, y, i), 8));
                             }
                             target.push_back(row);
                         }
@@ -372,16 +413,19 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
                         auto& rows = lists[static_cast<size_t>(dir)][static_cast<size_t>(i)];
                         for (size_t k = 0; k < rows.size(); ++k) {
                             std::string& row = rows[k];
-                            if (k == 0) core::ReplaceBytesAt(row, 19, UpliftLabel(dir == 0 ? 1 : 0, i));
+                            if (k == 0)
+                                core::ReplaceBytesAt(row, 19, UpliftLabel(dir == 0 ? 1 : 0, i));
                             before(row);
                             if (firstOfStorey) {
                                 core::ReplaceBytesAt(row, 15, plan.StoreyMarks[s]);
-                                if (force < 0) core::ReplaceBytesAt(row, 77, core::FormatKiloFit2(-force, 12));
+                                if (force < 0)
+                                    core::ReplaceBytesAt(row, 77, core::FormatKiloFit2(-force, 12));
                                 if (g.ShowHardwareInUpliftTable != 0) {
                                     if (c != 0) {
                                         if (file) core::ReplaceBytesAt(row, 91, eng::kNgMark);
                                     } else if (HardwareShownByName(u)) {
-                                        core::ReplaceBytesAt(row, 91, HardwareCell(u, kHeadHardwareWidth));
+                                        core::ReplaceBytesAt(row, 91,
+                                                             HardwareCell(u, kHeadHardwareWidth));
                                     }
                                 }
                                 firstOfStorey = false;
@@ -395,14 +439,17 @@ void ColumnHeadUpliftTable(int16_t sectionCode) {
                     }
                 }
                 if (file) {
-                    if (c == -2) LogUplift(UpliftMessage(kUpliftErrorOverloaded, s, x, y, "（柱頭）"));
+                    if (c == -2)
+                        LogUplift(UpliftMessage(kUpliftErrorOverloaded, s, x, y, "（柱頭）"));
                     if (c == 1) LogUplift(UpliftMessage(kUpliftErrorTooLarge, s, x, y, "（柱頭）"));
                 }
-                if (!anyRow && ((u >= 0 && u < calc::tie_down_code::kNone) || (u == -1 && force < 0))) {
+                if (!anyRow &&
+                    ((u >= 0 && u < calc::tie_down_code::kNone) || (u == -1 && force < 0))) {
                     std::string row = t[8];
                     before(row);
                     core::ReplaceBytesAt(row, 15, plan.StoreyMarks[s]);
-                    if (HardwareShownByName(u)) core::ReplaceBytesAt(row, 91, HardwareCell(u, kHeadHardwareWidth));
+                    if (HardwareShownByName(u))
+                        core::ReplaceBytesAt(row, 91, HardwareCell(u, kHeadHardwareWidth));
                     core::ReplaceBytesAt(row, 77, core::FormatKiloFit2(-force, 12));
                     eng::OutputHeading(row);
                 }

@@ -12,24 +12,26 @@ namespace report {
 // The figures of print/ drawn beside or below the chapter's text.
 struct ChapterThreeFigureHooks {
     // Elevation of the bearing walls of one grid line for a stress kind 0..5.
-    std::function<void(int16_t kind, int16_t direction, int16_t line, int16_t& firstFigure, int16_t pass)>
+    std::function<void(int16_t kind, int16_t direction, int16_t line, int16_t& firstFigure,
+                       int16_t pass)>
         DrawWallElevation;
     // Plan of one level or storey with the forces of a figure kind.
-    std::function<void(int16_t level, int16_t kind, int16_t marks, int16_t useGridPoints, int16_t direction,
-                       int16_t sense)>
+    std::function<void(int16_t level, int16_t kind, int16_t marks, int16_t useGridPoints,
+                       int16_t direction, int16_t sense)>
         DrawForcePlan;
-    std::function<void(int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag)> DrawStoreyPlan;
+    std::function<void(int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag)>
+        DrawStoreyPlan;
     // The column figure beside the block just printed, its top `lines` report lines up.
     std::function<void(int16_t kind, int16_t lines)> DrawColumnFigure;
     // The beam figure into its file (report line of its top edge) or onto the printer
     // (linesUp report lines above the print position).
-    std::function<void(int16_t loadCount, int16_t kind, int16_t direction, int16_t line, int16_t start,
-                       int16_t end, float span, const std::vector<int16_t>& pointLoads, int32_t reportLine,
-                       int16_t outline)>
+    std::function<void(int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
+                       int16_t start, int16_t end, float span,
+                       const std::vector<int16_t>& pointLoads, int32_t reportLine, int16_t outline)>
         WriteBeamFigure;
-    std::function<void(int16_t loadCount, int16_t kind, int16_t direction, int16_t line, int16_t start,
-                       int16_t end, float span, const std::vector<int16_t>& pointLoads, int16_t linesUp,
-                       int16_t outline)>
+    std::function<void(int16_t loadCount, int16_t kind, int16_t direction, int16_t line,
+                       int16_t start, int16_t end, float span,
+                       const std::vector<int16_t>& pointLoads, int16_t linesUp, int16_t outline)>
         PrintBeamFigure;
 };
 ChapterThreeFigureHooks& chapterThreeFigureHooks();
@@ -54,7 +56,8 @@ CalcReportPageHooks& calcReportPageHooks();
 struct BeamCheckHooks {
     // Runs the beam check of design record (level, entry) with the end-hardware check on;
     // mode receives 1 for the detailed (station) analysis, else 0.
-    std::function<void(int16_t level, int16_t entry, int16_t detailedRequest, int16_t& mode)> DesignBeam;
+    std::function<void(int16_t level, int16_t entry, int16_t detailedRequest, int16_t& mode)>
+        DesignBeam;
     std::function<void(int16_t level, int16_t spanIndex)> DesignWindBeam;
 };
 BeamCheckHooks& beamCheckHooks();

@@ -41,16 +41,20 @@ std::vector<std::string> TakedownLines() {
     using namespace tables;
     return {BoxRule(kTakedownWidths, "┌", "┬", "┐"),
             "│   符号   │階│     項目     │  単位荷重×長さ・面積  │ Ｐ0(kN)│    Ｐ(kN)  │ΣＰ(kN)│",
-            BoxRule(kTakedownWidths, "├", "┼", "┤"), BoxOpenDivider(kTakedownWidths, 1),
-            BoxEmptyRow(kTakedownWidths), BoxRule(kTakedownWidths, "└", "┴", "┘")};
+            BoxRule(kTakedownWidths, "├", "┼", "┤"),
+            BoxOpenDivider(kTakedownWidths, 1),
+            BoxEmptyRow(kTakedownWidths),
+            BoxRule(kTakedownWidths, "└", "┴", "┘")};
 }
 
 // S0..S4 of the sill table.
 std::vector<std::string> SillLines() {
     using namespace tables;
-    return {BoxRule(kSillWidths, "┌", "┬", "┐"),
-            "│     符号     │     項目     │  単位重量×長さ・面積  │ Ｐ0(kN)│        ΣＰ(kN)      │",
-            BoxRule(kSillWidths, "├", "┼", "┤"), BoxEmptyRow(kSillWidths), BoxRule(kSillWidths, "└", "┴", "┘")};
+    return {
+        BoxRule(kSillWidths, "┌", "┬", "┐"),
+        "│     符号     │     項目     │  単位重量×長さ・面積  │ Ｐ0(kN)│        ΣＰ(kN)      │",
+        BoxRule(kSillWidths, "├", "┼", "┤"), BoxEmptyRow(kSillWidths),
+        BoxRule(kSillWidths, "└", "┴", "┘")};
 }
 
 constexpr int16_t kTakedownUnknownCode = 691;
@@ -70,7 +74,8 @@ std::string TakedownTrimmedName(int direction, long line) {
 
 // The grid node a transfer record names (its two measures, taken to the nearest integer).
 std::string TakedownNodeName(const calc::LoadPathRecord& r) {
-    return TakedownGridName(0, core::ToLong(r.MeasureA)) + TakedownGridName(1, core::ToLong(r.MeasureB));
+    return TakedownGridName(0, core::ToLong(r.MeasureA)) +
+           TakedownGridName(1, core::ToLong(r.MeasureB));
 }
 
 std::string TakedownStoreyName(long storey) {
@@ -117,7 +122,8 @@ void PutProduct(std::string& row, const std::string& product) {
 // from another node, named loads, the walls of the storey above (named by `wallStorey`) and
 // the other load kinds. The sill table knows no ceiling and no named point load. False when the
 // table does not know the code.
-bool PutCommonRecordCells(std::string& row, const calc::LoadPathRecord& r, size_t k, long wallStorey, bool sill) {
+bool PutCommonRecordCells(std::string& row, const calc::LoadPathRecord& r, size_t k,
+                          long wallStorey, bool sill) {
     namespace src = calc::load_source;
     const float w = r.UnitLoads[k] / 1000.0f;
     const int16_t code = r.SourceCode;
@@ -130,8 +136,9 @@ bool PutCommonRecordCells(std::string& row, const calc::LoadPathRecord& r, size_
     } else if (code == src::kNamedLineLoad || (code == src::kAdditionalLoad && !sill)) {
         core::ReplaceBytesAt(row, 19, core::TruncateToBytes(eng::EscapeMarkup(r.Name), 14));
     } else if (code == src::kOuterWallGroup || code == src::kInnerWallGroup) {
-        core::ReplaceBytesAt(row, 19, std::string(code == src::kOuterWallGroup ? "   外壁" : "   内壁") +
-                                          TakedownStoreyName(wallStorey));
+        core::ReplaceBytesAt(row, 19,
+                             std::string(code == src::kOuterWallGroup ? "   外壁" : "   内壁") +
+                                 TakedownStoreyName(wallStorey));
     } else if (IsOtherKindCode(code)) {
         core::ReplaceBytesAt(row, 19, OtherKindName(code));
         PutProduct(row, F3(w) + " × " + F3(r.MeasureA));
@@ -150,7 +157,8 @@ void WriteVerticalLoadSection() {
     std::array<int16_t, 6> chosen = r.AxialForceSections;
     const std::array<int16_t, 2> parts = VerticalLoadPartsChosen(&chosen);
     const int16_t listAlone = text::IsPrinterRun() && parts[0] == 0 ? 1 : 0;
-    if (text::IsPrinterRun() && (parts[0] != 0 || parts[1] != 0)) diagramProgramHooks().CloseDiagramPage();
+    if (text::IsPrinterRun() && (parts[0] != 0 || parts[1] != 0))
+        diagramProgramHooks().CloseDiagramPage();
     if (parts[0] != 0 || parts[1] != 0) {
         eng::CheckReportPageBreak();
         core::AddContentsEntry("3.1.2. 鉛直荷重", -1);
@@ -224,7 +232,8 @@ void WriteTakedownTable(int16_t loadCase) {
                     const calc::LoadPathRecord& r = list[v];
                     bool rowDue = true;
                     const float w = r.UnitLoads[k] / 1000.0f;
-                    if (r.SourceCode == calc::kOuterWallSource || r.SourceCode == calc::kInnerWallSource) {
+                    if (r.SourceCode == calc::kOuterWallSource ||
+                        r.SourceCode == calc::kInnerWallSource) {
                         if (wallMode == 2) {
                             rowDue = false;
                         } else if (r.Loads[k] <= calc::kTakedownZero) {
@@ -233,7 +242,8 @@ void WriteTakedownTable(int16_t loadCase) {
                             const float h = TakedownStoreyHeight(level);
                             core::ReplaceBytesAt(
                                 row, 19,
-                                std::string(r.SourceCode == calc::kOuterWallSource ? "   外壁" : "   内壁") +
+                                std::string(r.SourceCode == calc::kOuterWallSource ? "   外壁"
+                                                                                   : "   内壁") +
                                     TakedownStoreyName(level));
                             PutProduct(row, F3(w) + " × " + F3(r.MeasureA + r.MeasureB) + " × " +
                                                 F3(wallMode == 3 ? h / 2 : h));
@@ -296,7 +306,8 @@ void WriteSillLoadTable(int16_t loadCase) {
                 state = 3;
             }
             const calc::LoadPathRecord& r = list[v];
-            if (!PutCommonRecordCells(row, r, k, plan.LowestStorey, true)) eng::ReportInternalError(kSillUnknownCode);
+            if (!PutCommonRecordCells(row, r, k, plan.LowestStorey, true))
+                eng::ReportInternalError(kSillUnknownCode);
             v = r.Next;
             if (v == -1) {
                 if (state == 2) {
@@ -317,7 +328,8 @@ void WriteSillLoadTable(int16_t loadCase) {
         eng::OutputHeading(lines[2]);
         std::string row = lines[3];
         core::ReplaceBytesAt(row, 3, "合計");
-        core::ReplaceBytesAt(row, 85, core::FormatKiloRight3(static_cast<float>(t.SillLoadTotal), 8));
+        core::ReplaceBytesAt(row, 85,
+                             core::FormatKiloRight3(static_cast<float>(t.SillLoadTotal), 8));
         eng::OutputHeading(row);
     }
     eng::OutputHeading(lines[4]);

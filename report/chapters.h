@@ -5,17 +5,17 @@
 
 namespace report {
 
-void PrintCoverAndContents();    // cover page, and the contents when they carry no page numbers
-void WriteContents();            // contents with page numbers, at the end of a printed report
-void WriteChapter1();            // 1. general items
+void PrintCoverAndContents();     // cover page, and the contents when they carry no page numbers
+void WriteContents();             // contents with page numbers, at the end of a printed report
+void WriteChapter1();             // 1. general items
 void WriteFramingPlanHeadings();  // 1.5 framing plans (printer only)
-void WriteChapter2();            // 2.1-2.2 bearing walls
-void WriteHorizontalForceSections();  // 2.3-2.4
-void WriteVerticalPlaneCheck();       // 2.5
-void WriteHorizontalPlaneCheck();     // 2.6
-void WriteChapter3();                 // 3. members
-void PrintSecondaryDesign();          // 3.8 secondary design
-void WriteAnchorBolts();              // 3.9 sill anchor bolts
+void WriteChapter2();             // 2.1-2.2 bearing walls
+void WriteHorizontalForceSections();       // 2.3-2.4
+void WriteVerticalPlaneCheck();            // 2.5
+void WriteHorizontalPlaneCheck();          // 2.6
+void WriteChapter3();                      // 3. members
+void PrintSecondaryDesign();               // 3.8 secondary design
+void WriteAnchorBolts();                   // 3.9 sill anchor bolts
 void PrintBeamStressTables(int16_t kind);  // 0 stress tables, 1 check-ratio tables
 
 }  // namespace report

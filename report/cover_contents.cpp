@@ -40,9 +40,9 @@ struct CoverItem {
 };
 
 constexpr CoverItem kCoverItems[] = {
-    {"物件名         : ", 0},  {"建設場所       : ", 1}, {"建築主         : ", 2},
-    {"建築士資格     : ", 5},  {"構造設計者氏名 : ", 4}, {"建築士事務所   : ", 6},
-    {"郵便番号       : ", 8},  {"所在地         : ", 9}, {"電話番号       : ", 10},
+    {"物件名         : ", 0}, {"建設場所       : ", 1}, {"建築主         : ", 2},
+    {"建築士資格     : ", 5}, {"構造設計者氏名 : ", 4}, {"建築士事務所   : ", 6},
+    {"郵便番号       : ", 8}, {"所在地         : ", 9}, {"電話番号       : ", 10},
 };
 
 void PrintAt(platform::PrinterSurface& p, float x, const std::string& text) {
@@ -96,8 +96,9 @@ void PrintCoverPage() {
         const int16_t count = core::SplitByDoubleSlash(
             core::TrimRight(g.ProjectTexts[static_cast<size_t>(item.text)]), pieces);
         for (int16_t k = 0; k < count; ++k)
-            PrintAt(p, x0, (k == 0 ? std::string(item.label) : core::Blanks(17)) +
-                               pieces[static_cast<size_t>(k)]);
+            PrintAt(p, x0,
+                    (k == 0 ? std::string(item.label) : core::Blanks(17)) +
+                        pieces[static_cast<size_t>(k)]);
         if (item.text == 2) p.PrintLine("");
     }
 
@@ -117,7 +118,8 @@ std::string ContentsRow(const std::string& text, int16_t page) {
 
 void WriteContentsEntry(const std::string& text, int16_t key) {
     const auto& refs = eng::pageReferences().SummaryPageRefs;
-    const int16_t page = key >= 0 && key < eng::kPageRefEntries ? refs[static_cast<size_t>(key)] : -1;
+    const int16_t page =
+        key >= 0 && key < eng::kPageRefEntries ? refs[static_cast<size_t>(key)] : -1;
     eng::EndReportLine(ContentsRow(text, page));
     eng::EndReportLine();
 }
@@ -164,7 +166,8 @@ void WriteContents() {
     entry(" １．４  仮定荷重 ", 40);
     entry(" １．５  略伏図・軸組み図・断面図 ", 41);
     entry("２．  耐力壁の設計 ", 42);
-    if (g.Routes.Article46Clause2 == 0) entry(" ２．１  耐力壁の配置と有効壁長Ｌｄ（令４６条） ", 43);
+    if (g.Routes.Article46Clause2 == 0)
+        entry(" ２．１  耐力壁の配置と有効壁長Ｌｄ（令４６条） ", 43);
     entry(" ２．２  令４６条に定める壁量の算定 ", 44);
     entry(" ２．４  水平力（地震・風圧）に対する耐力壁の検定 ", 46);
     if (route) {

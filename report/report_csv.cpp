@@ -57,7 +57,8 @@ void WriteReportCsv(const std::string& path, int16_t flags) {
     if (!reason.empty()) {
         std::error_code ignored;
         std::filesystem::remove(part, ignored);
-        throw core::RunError(core::errors::kPathNotFound, "ファイルに書き込めません。: " + path + " (" + reason + ")");
+        throw core::RunError(core::errors::kPathNotFound,
+                             "ファイルに書き込めません。: " + path + " (" + reason + ")");
     }
 }
 

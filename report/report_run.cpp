@@ -106,8 +106,8 @@ ResultDataHooks DefaultResultDataHooks() {
         out.upliftForce = [](int16_t s, int16_t x, int16_t y, int16_t c, int16_t e) {
             return core::ValueOrZero(calc::tieDown().HardwareForceTable, e, c, s, x, y);
         };
-        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios(), calc::OutputSnowLoads(),
-                                  calc::OutputMemberResults());
+        datafile::WriteResultData(ResultDataFile(), calc::ZoneSectionRatios(),
+                                  calc::OutputSnowLoads(), calc::OutputMemberResults());
     }};
 }
 
@@ -127,15 +127,15 @@ void NumberAxialForceSections() {
     if (heavySnow) r.AxialForceSections[1] = r.AxialForceSections[2] = 1;
     r.AxialForceSections[3] = r.AxialForceSections[4] = 1;
     if (heavySnow && upliftCase) r.AxialForceSections[5] = 1;
-    const std::array<std::string, 7> names{
-        heavySnow ? ") 柱の中長期軸力" : ") 柱の長期軸力",
-        ") 柱の短期鉛直軸力",
-        heavySnow ? ") 柱の長期軸力" : "",
-        ") 柱の積雪時軸力",
-        !heavySnow && upliftCase ? ") 引き抜き用軸力（長期床梁たわみ検討用軸力）"
-                                 : ") 長期床梁たわみ検討用軸力",
-        ") 引き抜き用軸力",
-        ") 柱の鉛直軸力一覧"};
+    const std::array<std::string, 7> names{heavySnow ? ") 柱の中長期軸力" : ") 柱の長期軸力",
+                                           ") 柱の短期鉛直軸力",
+                                           heavySnow ? ") 柱の長期軸力" : "",
+                                           ") 柱の積雪時軸力",
+                                           !heavySnow && upliftCase
+                                               ? ") 引き抜き用軸力（長期床梁たわみ検討用軸力）"
+                                               : ") 長期床梁たわみ検討用軸力",
+                                           ") 引き抜き用軸力",
+                                           ") 柱の鉛直軸力一覧"};
     int16_t number = 0;
     for (size_t i = 0; i < 6; ++i) {
         r.AxialForceSectionTitles[i].clear();
@@ -304,8 +304,8 @@ void ResetReportState() {
 void InstallReportHooks() {
     eng::InstallLineEngineHooks();
     core::printDialogHooks().EnablePrintItems = eng::EnablePrintItems;
-    eng::reportRunService() = {[](const ReportRunFlags& flags) { RunReport(flags); }, BeginReportRun,
-                              EndReportRun, ReloadResultText};
+    eng::reportRunService() = {[](const ReportRunFlags& flags) { RunReport(flags); },
+                               BeginReportRun, EndReportRun, ReloadResultText};
     InstallSummarySheetHooks();
     InstallStoreyDriftService();
 }
@@ -419,7 +419,9 @@ void EndReportRun(const ReportRunFlags& flags) {
         failure = err;
     }
     resultCommandHooks().EnableResultCommands(flags);
-    eng::EnablePrintItems(flags.SecondaryDesignDone == -1 ? 3 : flags.MemberDesignDone == -1 ? 2 : 1);
+    eng::EnablePrintItems(flags.SecondaryDesignDone == -1 ? 3
+                          : flags.MemberDesignDone == -1  ? 2
+                                                          : 1);
     core::ScrollMessagesToEnd();
     if (failure) throw *failure;
 }

@@ -55,7 +55,8 @@ struct SummaryRebar {
     const char* Name;
     int32_t LongTerm, ShortTerm;
 };
-constexpr std::array<SummaryRebar, 3> kSummaryRebars{{{"SR235", 155, 235}, {"SD295", 195, 295}, {"SD345", 215, 345}}};
+constexpr std::array<SummaryRebar, 3> kSummaryRebars{
+    {{"SR235", 155, 235}, {"SD295", 195, 295}, {"SD345", 215, 345}}};
 
 // Field writers: I, R and G forms; a text ends its line.
 datafile::FileChannel& Out() {
@@ -109,7 +110,8 @@ void WriteProjectSections() {
     EndLine();
 
     T(":GAIYOU01090");
-    T(core::app().ProductName + "  " + VersionTextForReport() + subProgramHooks().SubProgramVersion());
+    T(core::app().ProductName + "  " + VersionTextForReport() +
+      subProgramHooks().SubProgramVersion());
     I(3);
     EndLine();
     EndLine();
@@ -120,8 +122,8 @@ const SummaryConcrete& ConcreteOfGrade() {
     const int16_t grade = core::general().ConcreteGrade;
     if (grade >= 0 && grade < static_cast<int16_t>(kSummaryConcrete.size()))
         return kSummaryConcrete[static_cast<size_t>(grade)];
-    core::AddMessageLine("    Warning!  概要書：基礎コンクリートの設計基準強度（" + core::FormatInteger(grade) +
-                         "）が不正です。FC21 として出力しました。");
+    core::AddMessageLine("    Warning!  概要書：基礎コンクリートの設計基準強度（" +
+                         core::FormatInteger(grade) + "）が不正です。FC21 として出力しました。");
     return kSummaryConcrete[1];
 }
 
@@ -134,12 +136,14 @@ void WriteMaterialSections() {
     EndLine();
     const SummaryConcrete& c = ConcreteOfGrade();
     T(c.Name);
-    for (float v : {c.Compression, c.Shear, c.BondTop, c.BondOther, 2 * c.Compression, 1.5f * c.Shear, 1.5f * c.BondTop})
+    for (float v : {c.Compression, c.Shear, c.BondTop, c.BondOther, 2 * c.Compression,
+                    1.5f * c.Shear, 1.5f * c.BondTop})
         R(v);
     EndLine();
 
     T(":GAIYOU01111");
-    I(static_cast<int32_t>(std::count_if(g.RebarKindsUsed.begin(), g.RebarKindsUsed.end(), [](int16_t f) { return f != 0; })));
+    I(static_cast<int32_t>(std::count_if(g.RebarKindsUsed.begin(), g.RebarKindsUsed.end(),
+                                         [](int16_t f) { return f != 0; })));
     EndLine();
     for (size_t k = 0; k < kSummaryRebars.size(); ++k) {
         if (g.RebarKindsUsed[k] == 0) continue;
@@ -161,7 +165,8 @@ void WriteMaterialSections() {
         const core::TimberKind& kind = g.TimberStrengthTable[static_cast<size_t>(k)];
         T(kind.Name);
         // Compression, bending, shear and embedment; tension is not written.
-        const std::array<float, 4> f{kind.Strengths[0], kind.Strengths[2], kind.Strengths[3], kind.Strengths[4]};
+        const std::array<float, 4> f{kind.Strengths[0], kind.Strengths[2], kind.Strengths[3],
+                                     kind.Strengths[4]};
         for (float v : f) R(static_cast<float>(v * 1.1 / 300));
         for (float v : f) R(static_cast<float>(v * 2.0 / 300));
         for (float v : f) R(static_cast<float>(v * 0.01));
@@ -192,7 +197,9 @@ void WriteLoadSections() {
     T(":GAIYOU02020");
     std::vector<int> others;
     for (int i = 1; i <= 14; ++i)
-        if (d.UsedOtherLoadKinds[i] != 0 && prep.OtherDeadLoads[static_cast<size_t>(i)].Total > 0.0001f) others.push_back(i);
+        if (d.UsedOtherLoadKinds[i] != 0 &&
+            prep.OtherDeadLoads[static_cast<size_t>(i)].Total > 0.0001f)
+            others.push_back(i);
     I(plan.TopStorey - plan.LowestStorey + 2 + static_cast<int32_t>(others.size()));
     const bool polygon = g.Routes.PolygonFloorDivision != 0;
     I(polygon ? 2 : (g.HeavySnowArea != 0 ? 1 : 0) + (g.Routes.AllowableStressRoute == 0 ? 10 : 0));
@@ -204,7 +211,8 @@ void WriteLoadSections() {
     for (int i : others) {
         T(prep.OtherDeadLoads[static_cast<size_t>(i)].Name);
         for (int j = 0; j < calc::kLoadPurposes; ++j) {
-            for (int c = 0; c <= 2; ++c) I(core::ToLong(l.OtherDesignUnitLoads[calc::OtherDesignLoadIndex(i - 1, j, c)]));
+            for (int c = 0; c <= 2; ++c)
+                I(core::ToLong(l.OtherDesignUnitLoads[calc::OtherDesignLoadIndex(i - 1, j, c)]));
             EndLine();
         }
     }
@@ -432,7 +440,8 @@ void WriteDriftSections(const SummarySenses& senses) {
                         v[0] = 1000 * l.StoreyDrifts[calc::DriftIndex(1, s, dir, k)];
                         v[1] = l.InverseDriftAngles[calc::DriftIndex(1, s, dir, k)];
                     }
-                    if (kind == 2 && (g.Route2[static_cast<size_t>(dir)] != 0 || plan.StructureKind == 1)) {
+                    if (kind == 2 &&
+                        (g.Route2[static_cast<size_t>(dir)] != 0 || plan.StructureKind == 1)) {
                         // The calculation computes the stiffness ratios right after the
                         // storey drifts, so they are current here.
                         v[2] = 1000 * l.StoreyDrifts[calc::DriftIndex(1, s, dir, k)];
@@ -488,11 +497,13 @@ void WriteDriftSections(const SummarySenses& senses) {
             for (int s = sc; s >= low; --s) {
                 for (int k = senses.First; k <= senses.Last; ++k) {
                     const auto sum = static_cast<size_t>(calc::TorsionSumIndex(s, e, e, kQuake, k));
-                    const auto storey = static_cast<size_t>(calc::TorsionStoreyIndex(s, e, kQuake, k));
+                    const auto storey =
+                        static_cast<size_t>(calc::TorsionStoreyIndex(s, e, kQuake, k));
                     I(dir);
                     I(s);
                     I(k);
-                    R(h.TorsionLoadCentre[static_cast<size_t>(calc::TorsionCentreIndex(kQuake, e, s))]);
+                    R(h.TorsionLoadCentre[static_cast<size_t>(
+                        calc::TorsionCentreIndex(kQuake, e, s))]);
                     R(h.TorsionRigidityCentre[sum]);
                     R(h.TorsionElasticRadius[storey]);
                     R(std::fabs(h.TorsionEccentricDistance[sum]));

@@ -18,8 +18,8 @@ constexpr std::array<int, 6> kCountedCases{0, 1, 2, 4, 5, 7};
 
 // Glulam depth limits (cm) with the bending size-adjustment factor up to that depth; 32767
 // stands for any larger depth.
-constexpr std::array<int16_t, 16> kMixedGradeDepths{10,  15,  20,  25,  30,  45,  60,  75,
-                                                    90,  105, 120, 135, 150, 165, 180, 32767};
+constexpr std::array<int16_t, 16> kMixedGradeDepths{10, 15,  20,  25,  30,  45,  60,  75,
+                                                    90, 105, 120, 135, 150, 165, 180, 32767};
 constexpr std::array<float, 16> kMixedGradeFactors{1.13f, 1.08f, 1.05f, 1.02f, 1.00f, 0.96f,
                                                    0.93f, 0.91f, 0.89f, 0.87f, 0.86f, 0.85f,
                                                    0.84f, 0.83f, 0.82f, 0.80f};
@@ -30,8 +30,7 @@ bool LimitApplies(float limit) {
     return limit > 0.0001f && limit < 1;
 }
 
-void DivideCases(std::array<float, kCases>& values, float limit,
-                 std::initializer_list<int> cases) {
+void DivideCases(std::array<float, kCases>& values, float limit, std::initializer_list<int> cases) {
     if (!LimitApplies(limit)) return;
     for (int k : cases) values[k] = core::SafeDivide(values[k], limit);
 }
@@ -161,8 +160,8 @@ float DepthForShear(const BeamSizingInput& beam) {
         for (int k = 0; k < kCases; ++k) {
             if (k == 3 || !CaseComputed(beam, k)) continue;
             const float fs = beam.BeamCaseShearStress[k];
-            depth[k] = RootOfAbs(
-                core::SafeDivide(kappa * 4 * q[k], static_cast<float>(a * fs * kPi)));
+            depth[k] =
+                RootOfAbs(core::SafeDivide(kappa * 4 * q[k], static_cast<float>(a * fs * kPi)));
         }
         result = LargestCountedCase(depth);
     } else {

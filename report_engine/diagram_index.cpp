@@ -105,8 +105,8 @@ std::string TranslateDiagramHeading(const std::string& text) {
 
     const size_t open = text.find("$$$");
     const size_t close = text.find("$$$", open + 3);
-    std::string number = text.substr(open + 3, close == std::string::npos ? std::string::npos
-                                                                           : close - open - 3);
+    std::string number =
+        text.substr(open + 3, close == std::string::npos ? std::string::npos : close - open - 3);
     const std::string tail = close == std::string::npos ? std::string() : text.substr(close + 3);
     std::string result;
     if (number == "5.3") {
@@ -125,7 +125,8 @@ std::string TranslateDiagramHeading(const std::string& text) {
 void WriteContentsLine(const std::string& title, int16_t page) {
     std::string line(kContentsLineBytes, '-');
     core::ReplaceBytesAt(line, 1, title);
-    if (lineEngine().PrintOptions[2] != 0) line += core::RightAlignBytes(core::FormatInteger(page), 5);
+    if (lineEngine().PrintOptions[2] != 0)
+        line += core::RightAlignBytes(core::FormatInteger(page), 5);
     EndReportLine(line);
     EndReportLine();
 }

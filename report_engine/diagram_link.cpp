@@ -83,8 +83,7 @@ void ResetDiagramLink() {
 }
 
 int32_t DiagramTimeLimit(int32_t extentX, int32_t extentY) {
-    const int32_t limit =
-        core::ToLong(static_cast<double>(extentX + extentY) / 3.0 + 10.0);
+    const int32_t limit = core::ToLong(static_cast<double>(extentX + extentY) / 3.0 + 10.0);
     return limit < kMinimumLimitSeconds ? kMinimumLimitSeconds : limit;
 }
 
@@ -132,8 +131,8 @@ void StartTmlrun() {
         return;
     }
 
-    for (const char* name : {kDiagramResultFile, "_print_.txt", "_print2_.txt", "_print3_.txt",
-                             kDiagramWorkFile})
+    for (const char* name :
+         {kDiagramResultFile, "_print_.txt", "_print2_.txt", "_print3_.txt", kDiagramWorkFile})
         DeleteLinkFile(LinkPath(name));
 
     // A program of an earlier print run that is still running keeps running on its own.

@@ -97,10 +97,10 @@ bool ReadDiagramHeader(const std::vector<std::string>& lines, const std::string&
     // Without either size the scale would be unbounded and every coordinate overflow: such a
     // file is not drawn.
     if (std::fabs(width) < 1e-20f && std::fabs(height) < 1e-20f) {
-        platform::ui().MessageBox("\"" + path + "\" に用紙の大きさ (PHYSICALWIDTH, PHYSICALHEIGHT) " +
-                                      "がないため、応力図・検定比図は印刷しません。",
-                                  core::app().ProductName, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
+        platform::ui().MessageBox(
+            "\"" + path + "\" に用紙の大きさ (PHYSICALWIDTH, PHYSICALHEIGHT) " +
+                "がないため、応力図・検定比図は印刷しません。",
+            core::app().ProductName, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return false;
     }
     const platform::PrinterSurface& p = DiagramPrinter();
@@ -149,10 +149,10 @@ void ExecuteCommand(const std::string& line, const std::string& nextLine, int16_
         std::string face;
         const int16_t m = core::SplitFields(line, f, 6, face);
         const float scale = d.DiagramScale;
-        const int32_t height = core::ToLong(
-            std::floor(static_cast<float>(CommandNumber(f, m, 1)) * scale));
-        const int32_t width = core::ToLong(
-            std::floor(static_cast<float>(CommandNumber(f, m, 2)) * scale));
+        const int32_t height =
+            core::ToLong(std::floor(static_cast<float>(CommandNumber(f, m, 1)) * scale));
+        const int32_t width =
+            core::ToLong(std::floor(static_cast<float>(CommandNumber(f, m, 2)) * scale));
         SetDiagramFont(height, width, core::ToShort(CommandNumber(f, m, 3)),
                        core::ToShort(CommandNumber(f, m, 4)), core::ToShort(CommandNumber(f, m, 5)),
                        m == 6 ? core::Trim(face) : std::string());

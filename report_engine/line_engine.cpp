@@ -99,11 +99,13 @@ std::string JoinedAlone(const std::string& text) {
     size_t i = 0;
     int32_t cells = 0;
     while (i < n && cells < kLineChars) {
-        const size_t run = core::AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(kLineChars - cells)));
+        const size_t run =
+            core::AsciiRunEnd(p, i, std::min(n, i + static_cast<size_t>(kLineChars - cells)));
         cells += static_cast<int32_t>(run - i);
         i = run;
         if (i == n || cells == kLineChars) break;
-        i += std::min(core::Utf8SequenceLength(static_cast<unsigned char>(p[i])), n - i);  // as CharSizeAt
+        i += std::min(core::Utf8SequenceLength(static_cast<unsigned char>(p[i])),
+                      n - i);  // as CharSizeAt
         ++cells;
     }
     std::string line;
@@ -149,7 +151,9 @@ std::string LocalDateTime() {
 void SetDefaultServices(LineEngine& e) {
     e.StampFirstPages = [](int16_t page) { report::engine::StampFirstPages(page); };
     e.StampLastPages = [](int16_t page) { report::engine::StampLastPages(page); };
-    e.RegisterSummaryItemFirst = [](int16_t item) { report::engine::RegisterSummaryItemFirst(item); };
+    e.RegisterSummaryItemFirst = [](int16_t item) {
+        report::engine::RegisterSummaryItemFirst(item);
+    };
     e.RegisterSummaryItemLast = [](int16_t item) { report::engine::RegisterSummaryItemLast(item); };
     e.SpoolFreeSpace = [] { return platform::FreeSpace(platform::TempFolder()); };
     e.PageFootDateTime = LocalDateTime;
@@ -171,7 +175,8 @@ void FlushToFile() {
         line.append(held, 0, end);
         // While ASCII is one byte in both forms no character is wider than its bytes: a line of
         // no more bytes than the widest line so far cannot be wider.
-        if (!core::AsciiIsCp932() || line.size() > static_cast<size_t>(std::max<int16_t>(e.WidestReportLine, 0)))
+        if (!core::AsciiIsCp932() ||
+            line.size() > static_cast<size_t>(std::max<int16_t>(e.WidestReportLine, 0)))
             e.WidestReportLine = std::max(e.WidestReportLine, core::MarkupWidth(line));
         WriteTo(e.ReportFile.get(), line);
     }
@@ -569,7 +574,9 @@ void OutputHeading(const std::string& text) {
     core::YieldAndCheckAbort();
     LineEngine& e = lineEngine();
     platform::PrinterSurface& p = P();
-    auto held = [&e](int32_t i) -> std::string& { return e.TableHeldLines[static_cast<size_t>(i)]; };
+    auto held = [&e](int32_t i) -> std::string& {
+        return e.TableHeldLines[static_cast<size_t>(i)];
+    };
     if (e.TableHeldLines.size() <= static_cast<size_t>(e.TableHeldCount))
         e.TableHeldLines.resize(static_cast<size_t>(e.TableHeldCount) + 1);
     held(e.TableHeldCount++) = text;
@@ -634,7 +641,8 @@ bool LimitCheckFails(float value, float limit, float threshold) {
 std::string LimitCheckText(float value, float limit, float threshold) {
     if (std::fabs(limit) < threshold) return "";
     const std::string shown = core::FormatFixedDecimals(limit, 2);
-    return LimitCheckFails(value, limit, threshold) ? " ＞ " + shown + " " + kNg : " ≦ " + shown + " OK";
+    return LimitCheckFails(value, limit, threshold) ? " ＞ " + shown + " " + kNg
+                                                    : " ≦ " + shown + " OK";
 }
 
 std::string SpanRatioCheckText(float ratio, float n, float threshold) {

@@ -47,17 +47,17 @@ struct LineEngine {
         uint8_t size = 1;
     };
     std::array<LineCell, kLineChars> ReportLineBuffer{};  // blank cells to begin with
-    int32_t ReportLineUsed = 0;  // cells from here on are blank
-    int32_t ReportColumn = 0;                              // characters placed so far
+    int32_t ReportLineUsed = 0;                           // cells from here on are blank
+    int32_t ReportColumn = 0;                             // characters placed so far
     std::vector<std::string> ReportBlockLines;  // finished lines not yet written or printed
     int16_t WidestReportLine = 0;  // widest line written to the report file in this run
     // Failed checks met while the report is written (file mode); the calculation sets it to 0.
     int16_t NgCount = 0;
 
     // --- work files (paths set at start-up) and their open channels in file mode
-    std::string ReportFilePath;      // "PRINT.TMP"
-    std::string LargeRatioFilePath;  // "PRINTK.TMP"
-    std::string ReportFilePathT;     // "PRINTT.TMP"
+    std::string ReportFilePath;                             // "PRINT.TMP"
+    std::string LargeRatioFilePath;                         // "PRINTK.TMP"
+    std::string ReportFilePathT;                            // "PRINTT.TMP"
     std::unique_ptr<datafile::FileChannel> ReportFile;      // file 2
     std::unique_ptr<datafile::FileChannel> LargeRatioFile;  // file 3
     std::unique_ptr<datafile::FileChannel> ResultFileT;     // file 21

@@ -133,8 +133,8 @@ void SetReportFontOn(platform::PrinterSurface& p, float size) {
     SetSurfaceFontSize(p, size);
 }
 
-void DrawMarkupLine(platform::PrinterSurface& p, const std::string& line,
-                    const MarkupMeasures& m, const std::function<void()>& strayCloser) {
+void DrawMarkupLine(platform::PrinterSurface& p, const std::string& line, const MarkupMeasures& m,
+                    const std::function<void()>& strayCloser) {
     const float lh = m.lineHeight;
     const float cw = m.cellAdvance;
     // The pitch the line advances by: its box-drawing rules reach it.

@@ -185,10 +185,14 @@ void RewritePageReferences(const std::string& path) {
     if (path.empty()) return;
     const std::filesystem::path native = platform::ResolvePath(path);
     // Only a regular file is rewritten; something else in its place is left alone at once.
-    const platform::WholeFile file = platform::ReadRegularFile(native.string(), platform::kMaxWorkFileBytes);
-    if (file.fault == platform::FileReadFault::Missing || file.fault == platform::FileReadFault::NotRegular) return;
+    const platform::WholeFile file =
+        platform::ReadRegularFile(native.string(), platform::kMaxWorkFileBytes);
+    if (file.fault == platform::FileReadFault::Missing ||
+        file.fault == platform::FileReadFault::NotRegular)
+        return;
     if (file.fault != platform::FileReadFault::None) {
-        LogPageRefError("ページ参照を書き込めません（" + core::FileReadFaultText(file.fault) + "）: " + path);
+        LogPageRefError("ページ参照を書き込めません（" + core::FileReadFaultText(file.fault) +
+                        "）: " + path);
         return;
     }
     const std::string& text = file.bytes;

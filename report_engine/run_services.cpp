@@ -24,8 +24,7 @@ namespace {
 ReportRunService DefaultReportRunService() {
     return {[](const ReportRunFlags&) { core::NotImplemented("RunReport"); },
             [] { core::NotImplemented("BeginReportRun"); },
-            [](const ReportRunFlags&) { core::NotImplemented("EndReportRun"); },
-            [] {}};
+            [](const ReportRunFlags&) { core::NotImplemented("EndReportRun"); }, [] {}};
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct PrintChoices {
     std::array<int16_t, 3> DiagramSections{};
     // Per diagram section 0..5 of "_print_.txt": -1 or 1 when it is printed.
     std::array<int16_t, 11> DiagramSectionsChosen{};
-    int16_t DiagramsOnly = 0;       // -1: only diagram sections are printed
+    int16_t DiagramsOnly = 0;  // -1: only diagram sections are printed
     // First-page flags of the diagram parts: [0] column tables, [1] beam tables, [2] the
     // sections after chapter 3.
     std::array<int16_t, 3> PrintSectionGroups{};

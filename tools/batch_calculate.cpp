@@ -85,12 +85,14 @@ int main(int argc, char** argv) {
     const fs::path runner = fs::read_symlink("/proc/self/exe", ec).parent_path();
     for (const char* name : app::RequiredFileNames()) {
         std::error_code copyError;
-        if (fs::exists(runner / name, copyError)) fs::copy_file(runner / name, program / name, copyError);
+        if (fs::exists(runner / name, copyError))
+            fs::copy_file(runner / name, program / name, copyError);
     }
     // The sub program beside the runner, as beside the program: the reports name its version.
     {
         std::error_code linkError;
-        if (fs::exists(runner / "tmlsub", linkError)) fs::create_symlink(runner / "tmlsub", program / "tmlsub", linkError);
+        if (fs::exists(runner / "tmlsub", linkError))
+            fs::create_symlink(runner / "tmlsub", program / "tmlsub", linkError);
     }
     ::setenv("XDG_CONFIG_HOME", (own.Path() / "settings").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (own.Path() / "runtime").c_str(), 1);
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
         startCpu = CpuMs();
         start = std::chrono::steady_clock::now();
     });
-    for (const std::string& text : run.said) std::cerr << kTool << ": " << app::OneLine(text) << "\n";
+    for (const std::string& text : run.said)
+        std::cerr << kTool << ": " << app::OneLine(text) << "\n";
     if (run.startStatus != 0) {
         std::cerr << app::FileMessageLine(kTool, folder.string(), "the program could not start")
                   << "\n";
@@ -119,8 +122,8 @@ int main(int argc, char** argv) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::cout << "batch_calculate: batch " << ms << " ms, processor " << CpuMs() - startCpu
-              << " ms, peak memory " << PeakKb() << " KB ("
-              << startKb << " KB when the batch began)\n";
+              << " ms, peak memory " << PeakKb() << " KB (" << startKb
+              << " KB when the batch began)\n";
 
     int calculated = 0, stopped = 0, refused = 0;
     for (const app::BatchFile& file : run.files) {
@@ -143,7 +146,8 @@ int main(int argc, char** argv) {
         }
     }
     const size_t files = run.files.size();
-    std::cout << "batch_calculate: " << files << (files == 1 ? " data file: " : " data files: ") << calculated
-              << " calculated, " << stopped << " stopped, " << refused << " refused\n";
+    std::cout << "batch_calculate: " << files << (files == 1 ? " data file: " : " data files: ")
+              << calculated << " calculated, " << stopped << " stopped, " << refused
+              << " refused\n";
     return stopped + refused == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 # Debian packages the build and the tests need; sourced by test.sh and run.sh.
 # imagemagick and poppler-utils let the tests open our metafiles and PDF pages in other programs;
-# python3 runs the check of the documents' names (tools/check_docs.py).
-TML_PACKAGES=(cmake ninja-build g++ libgtest-dev qt6-base-dev qt6-translations-l10n libpugixml-dev libx11-dev
+# python3 runs the check of the documents' names (tools/check_docs.py); clang-format checks the layout of
+# the C++ files.
+TML_PACKAGES=(cmake ninja-build g++ clang-format libgtest-dev qt6-base-dev qt6-translations-l10n libpugixml-dev libx11-dev
   fonts-ipafont ccache
   imagemagick poppler-utils python3)
 

@@ -77,21 +77,32 @@ FigureDraw TemplateFigure(const std::string& name) {
     constexpr float span = 100, position = 40, slope = 4;
     if (family == "CHICYU")
         return [n](auto& s, const auto& m) { print::DrawGroundBeamFigure(s, m, n, 0); };
-    if (family == "DODAI") return [n](auto& s, const auto& m) { print::DrawSillFigure(s, m, n, 0); };
-    if (family == "NUNO") return [n](auto& s, const auto& m) { print::DrawStripFootingFigure(s, m, n, 0); };
+    if (family == "DODAI")
+        return [n](auto& s, const auto& m) { print::DrawSillFigure(s, m, n, 0); };
+    if (family == "NUNO")
+        return [n](auto& s, const auto& m) { print::DrawStripFootingFigure(s, m, n, 0); };
     if (family == "TARUKI")
-        return [n](auto& s, const auto& m) { print::DrawRafterFigure(s, m, n, span, position, slope, 0); };
+        return [n](auto& s, const auto& m) {
+            print::DrawRafterFigure(s, m, n, span, position, slope, 0);
+        };
     if (family == "HASHIRA") {
         // Plain member, stud, tall member, and the post with wind and a point load.
-        const int16_t kind = n < 3 ? n : static_cast<int16_t>(print::kPostBase + print::kPostWindBit + print::kPostPointLoadBit);
-        return [kind](auto& s, const auto& m) { print::DrawPostFigure(s, m, kind, span, position, 0, 0); };
+        const int16_t kind = n < 3 ? n
+                                   : static_cast<int16_t>(print::kPostBase + print::kPostWindBit +
+                                                          print::kPostPointLoadBit);
+        return [kind](auto& s, const auto& m) {
+            print::DrawPostFigure(s, m, kind, span, position, 0, 0);
+        };
     }
     if (family == "OKA") {
         // Purlin and ridge, eaves purlin, cantilever, overhanging beam, beam with a point load.
-        static const int16_t kinds[] = {print::kPurlinBothPinned, print::kPurlinOverhang, print::kPurlinCantilever,
-                                        print::kPurlinOverhangLoaded, print::kPurlinBothPinnedLoaded};
+        static const int16_t kinds[] = {print::kPurlinBothPinned, print::kPurlinOverhang,
+                                        print::kPurlinCantilever, print::kPurlinOverhangLoaded,
+                                        print::kPurlinBothPinnedLoaded};
         const int16_t kind = kinds[n];
-        return [kind](auto& s, const auto& m) { print::DrawPurlinFigure(s, m, kind, span, position, 0, 0); };
+        return [kind](auto& s, const auto& m) {
+            print::DrawPurlinFigure(s, m, kind, span, position, 0, 0);
+        };
     }
     throw std::runtime_error("no figure for the template " + name);
 }

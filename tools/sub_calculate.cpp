@@ -48,15 +48,15 @@ namespace {
 class StderrUi : public platform::HeadlessUi {
   public:
     std::string file;  // the data file the run is at; empty before the first
-    platform::BoxAnswer MessageBox(const std::string& text, const std::string& title, platform::BoxButtons buttons,
-                                   platform::BoxIcon icon) override {
+    platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                                   platform::BoxButtons buttons, platform::BoxIcon icon) override {
         std::string oneLine;
         for (const char c : text) {
             if (c == '\n') continue;
             oneLine += c == '\r' ? ' ' : c;
         }
-        std::cerr << "sub_calculate: " << (file.empty() ? std::string() : file + ": ") << "box: " << title << ": "
-                  << oneLine << "\n";
+        std::cerr << "sub_calculate: " << (file.empty() ? std::string() : file + ": ")
+                  << "box: " << title << ": " << oneLine << "\n";
         return HeadlessUi::MessageBox(text, title, buttons, icon);
     }
 };
@@ -71,7 +71,8 @@ bool RanToItsEnd(const std::string& messages) {
 bool EndsWithJ2d(const std::string& name) {
     if (name.size() < 4) return false;
     std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return ext == ".j2d";
 }
 
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     // The working folder: the member figures and the viewer's file, removed at the end.
     const tools::PrivateFolder work("sub_calculate");
     if (work.Path().empty()) {
-        std::cerr << "sub_calculate: cannot make a working folder in the temporary folder (" << work.Why() << ")\n";
+        std::cerr << "sub_calculate: cannot make a working folder in the temporary folder ("
+                  << work.Why() << ")\n";
         return 1;
     }
     auto ownUi = std::make_unique<StderrUi>();
@@ -141,7 +143,7 @@ int main(int argc, char** argv) {
         }
     }
     ui.file.clear();
-    std::cout << "sub_calculate: " << names.size() << " data files: " << calculated << " calculated, " << leftOut
-              << " calculated with members left out\n";
+    std::cout << "sub_calculate: " << names.size() << " data files: " << calculated
+              << " calculated, " << leftOut << " calculated with members left out\n";
     return calculated == static_cast<int>(names.size()) ? 0 : 1;
 }

@@ -79,7 +79,8 @@ TEST_F(CalcLink, TheCalculateCommandsRunTheDriver) {
     EXPECT_EQ(calc::driver().CalcMode, 0x1000);
     EXPECT_EQ(calc::driver().NValueResultPath, dir.string() + "/house.JDN");
     // The empty project has no bearing wall for the N-value run; its output step comes next.
-    EXPECT_NE(core::app().MessageText.find("    Error!    有効な部材がありません。"), std::string::npos);
+    EXPECT_NE(core::app().MessageText.find("    Error!    有効な部材がありません。"),
+              std::string::npos);
     EXPECT_EQ(calc::driver().NValueErrorCount, 1);
     EXPECT_EQ(calc::driver().RunMode, 2);
     // Without a valid member the output step writes neither report nor result file.

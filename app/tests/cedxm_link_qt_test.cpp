@@ -114,7 +114,8 @@ class CedxmLinkQt : public ::testing::Test {
         const QRgb first = image.pixel(0, 0);
         bool varied = false;
         for (int y = 0; y < image.height() && !varied; y += 3)
-            for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
+            for (int x = 0; x < image.width() && !varied; x += 3)
+                varied = image.pixel(x, y) != first;
         EXPECT_TRUE(varied) << name;
     }
     static QString LabelText(QWidget& w, const char* name) {
@@ -138,21 +139,22 @@ class CedxmLinkQt : public ::testing::Test {
 TEST_F(CedxmLinkQt, ExportDialogOnAnUntitledProjectAsksInTheWorkingFolder) {
     core::app().CurrentDataPath = "無題";
     core::app().ResultCommandsEnabled = false;
-    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("CEDXM ファイルの書き込み"));
-        EXPECT_EQ(LabelText(d, "Label0(0)"), QStringLiteral("座標原点の設定"));
-        EXPECT_EQ(d.Check1()->text(), QStringLiteral("土台、束も出力する"));
-        EXPECT_TRUE(d.Warning(0)->isVisible());
-        EXPECT_EQ(d.Warning(0)->text(), QStringLiteral("このデータは未計算です。"));
-        Picture(d, "cedxm_write_dialog.png");
-        // Unticking greys the five option boxes and their labels.
-        QTest::mouseClick(d.Check1(), Qt::LeftButton, {}, QPoint(5, d.Check1()->height() / 2));
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_FALSE(d.OptionBox(i)->isEnabled()) << i;
-            EXPECT_FALSE(d.OptionLabel(i)->isEnabled()) << i;
-        }
-        d.OkButton()->click();
-    });
+    Run<exchange::CedxmWriteDialog>(
+        "CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("CEDXM ファイルの書き込み"));
+            EXPECT_EQ(LabelText(d, "Label0(0)"), QStringLiteral("座標原点の設定"));
+            EXPECT_EQ(d.Check1()->text(), QStringLiteral("土台、束も出力する"));
+            EXPECT_TRUE(d.Warning(0)->isVisible());
+            EXPECT_EQ(d.Warning(0)->text(), QStringLiteral("このデータは未計算です。"));
+            Picture(d, "cedxm_write_dialog.png");
+            // Unticking greys the five option boxes and their labels.
+            QTest::mouseClick(d.Check1(), Qt::LeftButton, {}, QPoint(5, d.Check1()->height() / 2));
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_FALSE(d.OptionBox(i)->isEnabled()) << i;
+                EXPECT_FALSE(d.OptionLabel(i)->isEnabled()) << i;
+            }
+            d.OkButton()->click();
+        });
     ASSERT_EQ(host_.saveRequests.size(), 1u);
     EXPECT_EQ(host_.saveRequests[0].fileName, "");
     EXPECT_EQ(host_.saveRequests[0].initialFolder, work_.string() + "/");
@@ -163,11 +165,12 @@ TEST_F(CedxmLinkQt, ExportDialogOnAnUntitledProjectAsksInTheWorkingFolder) {
 
 TEST_F(CedxmLinkQt, CancelLeavesTheProjectUnmodified) {
     core::general().ExchangeOrigin[0] = {"X3", 1000};
-    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
-        EXPECT_EQ(d.OriginBox(0)->text(), QStringLiteral("X3"));
-        EXPECT_EQ(d.OriginBox(1)->text(), QStringLiteral("1000"));
-        d.CancelButton()->click();
-    });
+    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog,
+                                    [&](exchange::CedxmWriteDialog& d) {
+                                        EXPECT_EQ(d.OriginBox(0)->text(), QStringLiteral("X3"));
+                                        EXPECT_EQ(d.OriginBox(1)->text(), QStringLiteral("1000"));
+                                        d.CancelButton()->click();
+                                    });
     EXPECT_EQ(core::app().DataModified, 0);
     EXPECT_TRUE(host_.saveRequests.empty());
 }
@@ -176,17 +179,20 @@ TEST_F(CedxmLinkQt, SampleExportedThroughTheMenuSavesAsBefore) {
     const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
     ASSERT_EQ(datafile::ResetAndReadDataFile(sample), 0);
     core::app().CurrentDataPath = sample;
-    const std::string before = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string before =
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
     const std::string target = (work_ / "house.XML").string();
     host_.saveAnswer = target;
-    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
-        // The project's origin is empty; keep it so.
-        Retype(d.OriginBox(0), "");
-        Retype(d.OriginBox(2), "");
-        d.OkButton()->click();
-    });
+    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog,
+                                    [&](exchange::CedxmWriteDialog& d) {
+                                        // The project's origin is empty; keep it so.
+                                        Retype(d.OriginBox(0), "");
+                                        Retype(d.OriginBox(2), "");
+                                        d.OkButton()->click();
+                                    });
     ASSERT_EQ(host_.saveRequests.size(), 1u);
-    EXPECT_EQ(host_.saveRequests[0].fileName, std::string(TML_SOURCE_DIR) + "/samples/two_storey_house");
+    EXPECT_EQ(host_.saveRequests[0].fileName,
+              std::string(TML_SOURCE_DIR) + "/samples/two_storey_house");
     std::string boxes;
     for (const auto& box : platform::headless()->Shown()) boxes += box.text + "\n";
     ASSERT_TRUE(fs::exists(target)) << boxes;
@@ -197,30 +203,32 @@ TEST_F(CedxmLinkQt, SampleExportedThroughTheMenuSavesAsBefore) {
 TEST_F(CedxmLinkQt, ImportDialogShowsTheSettingsAndRefusesBackups) {
     std::ofstream(work_ / "CEDXMr.TDF") << core::Utf8ToCp932("壁 = 1\r\n柱材 = 0\r\n");
     host_.openAnswer = (work_ / "old.bak").string();
-    Run<exchange::CedxmReadDialog>("CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("CEDXM ファイルの読み込み"));
-        EXPECT_EQ(d.BrowseButton(0)->text(), QStringLiteral("入力ファイル..."));
-        EXPECT_TRUE(d.ReadCheck(2)->isChecked());
-        EXPECT_FALSE(d.GridCheck(2)->isChecked());
-        EXPECT_TRUE(d.GridCheck(2)->isEnabled());
-        EXPECT_FALSE(d.ReadCheck(1)->isChecked());
-        EXPECT_FALSE(d.GridCheck(1)->isChecked());
-        EXPECT_FALSE(d.GridCheck(1)->isEnabled());
-        // A backup chosen in the file dialog keeps the previous path.
-        QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
-        EXPECT_EQ(d.PathBox(0)->text(), QString());
-        ASSERT_FALSE(platform::headless()->Shown().empty());
-        EXPECT_EQ(platform::headless()->Shown().back().text, "拡張子 .BAK は使用できません");
-        host_.openAnswer = (work_ / "plan.XML").string();
-        QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
-        EXPECT_EQ(d.PathBox(0)->text(), QString::fromStdString((work_ / "plan.XML").string()));
-        // Unticking the reference check greys its button and box.
-        QTest::mouseClick(d.TemplateCheck(), Qt::LeftButton, {}, QPoint(5, d.TemplateCheck()->height() / 2));
-        EXPECT_FALSE(d.BrowseButton(1)->isEnabled());
-        EXPECT_FALSE(d.PathBox(1)->isEnabled());
-        Picture(d, "cedxm_read_dialog.png");
-        d.CancelButton()->click();
-    });
+    Run<exchange::CedxmReadDialog>(
+        "CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("CEDXM ファイルの読み込み"));
+            EXPECT_EQ(d.BrowseButton(0)->text(), QStringLiteral("入力ファイル..."));
+            EXPECT_TRUE(d.ReadCheck(2)->isChecked());
+            EXPECT_FALSE(d.GridCheck(2)->isChecked());
+            EXPECT_TRUE(d.GridCheck(2)->isEnabled());
+            EXPECT_FALSE(d.ReadCheck(1)->isChecked());
+            EXPECT_FALSE(d.GridCheck(1)->isChecked());
+            EXPECT_FALSE(d.GridCheck(1)->isEnabled());
+            // A backup chosen in the file dialog keeps the previous path.
+            QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
+            EXPECT_EQ(d.PathBox(0)->text(), QString());
+            ASSERT_FALSE(platform::headless()->Shown().empty());
+            EXPECT_EQ(platform::headless()->Shown().back().text, "拡張子 .BAK は使用できません");
+            host_.openAnswer = (work_ / "plan.XML").string();
+            QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
+            EXPECT_EQ(d.PathBox(0)->text(), QString::fromStdString((work_ / "plan.XML").string()));
+            // Unticking the reference check greys its button and box.
+            QTest::mouseClick(d.TemplateCheck(), Qt::LeftButton, {},
+                              QPoint(5, d.TemplateCheck()->height() / 2));
+            EXPECT_FALSE(d.BrowseButton(1)->isEnabled());
+            EXPECT_FALSE(d.PathBox(1)->isEnabled());
+            Picture(d, "cedxm_read_dialog.png");
+            d.CancelButton()->click();
+        });
     ASSERT_EQ(host_.openRequests.size(), 2u);
     EXPECT_EQ(host_.openRequests[0].defaultExtension, "XML");
     EXPECT_EQ(core::app().DataModified, 0);
@@ -240,10 +248,11 @@ TEST_F(CedxmLinkQt, OnlyATypedOriginMarksTheProjectChanged) {
     ASSERT_TRUE(fs::exists(target));
     EXPECT_EQ(core::app().DataModified, 0) << "OK with the offered origin";
     fs::remove(target);
-    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog, [&](exchange::CedxmWriteDialog& d) {
-        Retype(d.OriginBox(1), "910");
-        d.OkButton()->click();
-    });
+    Run<exchange::CedxmWriteDialog>("CedxmWriteItem", app::OpenCedxmWriteDialog,
+                                    [&](exchange::CedxmWriteDialog& d) {
+                                        Retype(d.OriginBox(1), "910");
+                                        d.OkButton()->click();
+                                    });
     ASSERT_TRUE(fs::exists(target));
     EXPECT_EQ(core::app().DataModified, -1);
     EXPECT_FLOAT_EQ(core::general().ExchangeOrigin[0].Coordinate, 910.0f);
@@ -262,22 +271,29 @@ TEST_F(CedxmLinkQt, ImportsShowTheirOwnLinesAndEmptyTheKindsOnlyForAnAcceptedFil
     ASSERT_NE(window, nullptr);
     std::ofstream(work_ / "root.XML") << "<root/>";
     std::ofstream(work_ / "plan.XML")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CADIF Version=\"1.0\"><入力点情報><通り芯><X番付>"
-           "<座標 符号=\"い\">0.00</座標><座標 符号=\"ろ\">910.00</座標></X番付><Y番付><座標 符号=\"1\">0.00</座標>"
-           "<座標 符号=\"2\">910.00</座標></Y番付></通り芯></入力点情報><構造材情報><柱材><層>1</層><ID>C1</ID>"
-           "<種類><コード>1</コード></種類><樹種>ヒバ</樹種><配置点 点=\"910.00,910.00\"/></柱材></構造材情報></CADIF>";
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CADIF "
+           "Version=\"1.0\"><入力点情報><通り芯><X番付>"
+           "<座標 符号=\"い\">0.00</座標><座標 符号=\"ろ\">910.00</座標></X番付><Y番付><座標 "
+           "符号=\"1\">0.00</座標>"
+           "<座標 "
+           "符号=\"2\">910.00</座標></Y番付></通り芯></入力点情報><構造材情報><柱材><層>1</"
+           "層><ID>C1</ID>"
+           "<種類><コード>1</コード></種類><樹種>ヒバ</樹種><配置点 "
+           "点=\"910.00,910.00\"/></柱材></構造材情報></CADIF>";
     auto import = [&](const std::string& name) {
         host_.openAnswer = (work_ / name).string();
-        Run<exchange::CedxmReadDialog>("CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
-            QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
-            d.SpeciesCheck(1)->setChecked(false);
-            d.OkButton()->click();
-        });
+        Run<exchange::CedxmReadDialog>("CedxmReadItem", app::OpenCedxmReadDialog,
+                                       [&](exchange::CedxmReadDialog& d) {
+                                           QTest::mouseClick(d.BrowseButton(0), Qt::LeftButton);
+                                           d.SpeciesCheck(1)->setChecked(false);
+                                           d.OkButton()->click();
+                                       });
         return window->TextBox()->toPlainText().toStdString();
     };
     const std::string refused = import("root.XML");
     EXPECT_EQ(refused.find("前回の計算のエラー"), std::string::npos) << refused;
-    EXPECT_NE(refused.find("root.XML は CEDXM ファイルではありません"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("root.XML は CEDXM ファイルではありません"), std::string::npos)
+        << refused;
     EXPECT_NE(refused.find("読み込みを中止しました。"), std::string::npos) << refused;
     EXPECT_TRUE(g == general);
     EXPECT_EQ(core::app().DataModified, 0);
@@ -302,7 +318,8 @@ TEST(CedxmAfterCalculation, EveryHorizontalMemberCarriesItsDesignedSection) {
     auto& hooks = app::calculationHooks();
     hooks.setCalcMode(0);
     fs::create_directories(dir / "out");
-    hooks.setResultPaths((dir / "out" / "house.Jdo").string(), (dir / "out" / "house.JDN").string());
+    hooks.setResultPaths((dir / "out" / "house.Jdo").string(),
+                         (dir / "out" / "house.JDN").string());
     hooks.runCalculation();
     ASSERT_FALSE(calc::driver().RunFailed) << core::app().MessageText;
     ASSERT_TRUE(core::app().ResultCommandsEnabled);

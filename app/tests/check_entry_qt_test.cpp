@@ -31,10 +31,11 @@ class CheckEntryQt : public apptest::DrawingWindowTest {
     // A left click and a double click at the point, as Qt delivers them.
     static void DoubleClickAt(QWidget* w, QPoint at) {
         const QPointF p(at), g(w->mapToGlobal(QPointF(at)));
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                               QEvent::MouseButtonRelease}) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
             QMouseEvent e(t, p, g, Qt::LeftButton,
-                          t == QEvent::MouseButtonRelease ? Qt::MouseButtons(Qt::NoButton) : Qt::MouseButtons(Qt::LeftButton),
+                          t == QEvent::MouseButtonRelease ? Qt::MouseButtons(Qt::NoButton)
+                                                          : Qt::MouseButtons(Qt::LeftButton),
                           Qt::NoModifier);
             QApplication::sendEvent(w, &e);
         }
@@ -44,7 +45,8 @@ class CheckEntryQt : public apptest::DrawingWindowTest {
     static std::vector<std::string> TextsAndPicture(QDialog* d, const char* png) {
         std::vector<std::string> texts{d->windowTitle().toStdString()};
         for (QLabel* l : d->findChildren<QLabel*>()) texts.push_back(l->text().toStdString());
-        for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) texts.push_back(b->text().toStdString());
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            texts.push_back(b->text().toStdString());
         const QImage shot = d->grab().toImage();
         int dark = 0;
         for (int y = 0; y < shot.height(); ++y)
@@ -85,13 +87,14 @@ TEST_F(CheckEntryQt, DoubleClickOnABeamRegistersItWithTheTypedLoad) {
     ASSERT_GE(beam, 0);
 
     std::vector<std::string> texts;
-    apptest::WhenReady answer([&] { return w->BeamEntry() && w->BeamEntry()->isVisible(); }, [&] {
-        ui::members::BeamEntryWindow* d = w->BeamEntry();
-        d->UniformLoad()->selectAll();
-        QTest::keyClicks(d->UniformLoad(), "350");
-        texts = TextsAndPicture(d, "check_entry_beam.png");
-        d->AddButton()->click();
-    });
+    apptest::WhenReady answer([&] { return w->BeamEntry() && w->BeamEntry()->isVisible(); },
+                              [&] {
+                                  ui::members::BeamEntryWindow* d = w->BeamEntry();
+                                  d->UniformLoad()->selectAll();
+                                  QTest::keyClicks(d->UniformLoad(), "350");
+                                  texts = TextsAndPicture(d, "check_entry_beam.png");
+                                  d->AddButton()->click();
+                              });
     DoubleClickAt(c, at);
     EXPECT_TRUE(Has(texts, "算定を行う梁の追加"));
     EXPECT_TRUE(Has(texts, "詳細に計算する"));
@@ -121,11 +124,12 @@ TEST_F(CheckEntryQt, EscInTheColumnDialogChangesNothing) {
     core::app().DataModified = 0;
 
     std::vector<std::string> texts;
-    apptest::WhenReady answer([&] { return w->ColumnEntry() && w->ColumnEntry()->isVisible(); }, [&] {
-        ui::members::ColumnEntryWindow* d = w->ColumnEntry();
-        texts = TextsAndPicture(d, "check_entry_column.png");
-        QTest::keyClick(d, Qt::Key_Escape);
-    });
+    apptest::WhenReady answer([&] { return w->ColumnEntry() && w->ColumnEntry()->isVisible(); },
+                              [&] {
+                                  ui::members::ColumnEntryWindow* d = w->ColumnEntry();
+                                  texts = TextsAndPicture(d, "check_entry_column.png");
+                                  QTest::keyClick(d, Qt::Key_Escape);
+                              });
     DoubleClickAt(c, at);
     EXPECT_TRUE(Has(texts, "算定を行う柱の追加"));
     EXPECT_TRUE(Has(texts, " 1階"));
@@ -163,17 +167,18 @@ TEST_F(CheckEntryQt, CopyDialogTakesTheDesignIntoTheDataAndNothingElse) {
     const auto copyWindow = [] {
         return dynamic_cast<ui::members::CopyResultsWindow*>(QApplication::activeModalWidget());
     };
-    apptest::WhenReady answer([&] { return copyWindow() != nullptr; }, [&] {
-        auto* d = copyWindow();
-        EXPECT_TRUE(d->CopyBeams()->isChecked());
-        EXPECT_FALSE(d->CreateOnWalls()->isChecked());
-        d->CopyBeams()->click();
-        EXPECT_FALSE(d->CreateOnWalls()->isEnabled());
-        d->CopyBeams()->click();
-        EXPECT_TRUE(d->CreateOnWalls()->isEnabled());
-        texts = TextsAndPicture(d, "copy_results.png");
-        d->OkButton()->click();
-    });
+    apptest::WhenReady answer([&] { return copyWindow() != nullptr; },
+                              [&] {
+                                  auto* d = copyWindow();
+                                  EXPECT_TRUE(d->CopyBeams()->isChecked());
+                                  EXPECT_FALSE(d->CreateOnWalls()->isChecked());
+                                  d->CopyBeams()->click();
+                                  EXPECT_FALSE(d->CreateOnWalls()->isEnabled());
+                                  d->CopyBeams()->click();
+                                  EXPECT_TRUE(d->CreateOnWalls()->isEnabled());
+                                  texts = TextsAndPicture(d, "copy_results.png");
+                                  d->OkButton()->click();
+                              });
     Form().RunCommand({"CalcItem", 2});
     EXPECT_TRUE(Has(texts, "算定結果のコピー"));
     EXPECT_FALSE(Form().Action({"CalcItem", 2})->isEnabled());
@@ -184,7 +189,8 @@ TEST_F(CheckEntryQt, CopyDialogTakesTheDesignIntoTheDataAndNothingElse) {
     int sectionsChanged = 0;
     for (const Section& s : designed) {
         const auto& b = plan.BeamTable[s.level][s.index];
-        EXPECT_EQ((std::vector<int16_t>{b.Grade, b.Width, b.Depth}), (std::vector<int16_t>{s.grade, s.width, s.depth}));
+        EXPECT_EQ((std::vector<int16_t>{b.Grade, b.Width, b.Depth}),
+                  (std::vector<int16_t>{s.grade, s.width, s.depth}));
         auto& old = beams[s.level][s.index];
         sectionsChanged += old.Grade != b.Grade || old.Width != b.Width || old.Depth != b.Depth;
     }
@@ -194,7 +200,8 @@ TEST_F(CheckEntryQt, CopyDialogTakesTheDesignIntoTheDataAndNothingElse) {
         for (int i = 0; i < plan.ColumnCount[level]; ++i) {
             const auto& now = plan.ColumnTable[level][i];
             const auto& was = columns[level][i];
-            for (auto [n, w] : {std::pair{now.HeadHardware, was.HeadHardware}, std::pair{now.BaseHardware, was.BaseHardware}}) {
+            for (auto [n, w] : {std::pair{now.HeadHardware, was.HeadHardware},
+                                std::pair{now.BaseHardware, was.BaseHardware}}) {
                 if (n != w) {
                     EXPECT_EQ(w, -1) << "only automatic hardware is replaced";
                     ++hardwareChosen;
@@ -233,14 +240,16 @@ TEST_F(CheckEntryQt, CopyDialogWithABoxOffLeavesItsPartAlone) {
         const auto copyWindow = [] {
             return dynamic_cast<ui::members::CopyResultsWindow*>(QApplication::activeModalWidget());
         };
-        apptest::WhenReady answer([&] { return copyWindow() != nullptr; }, [&] {
-            auto* d = copyWindow();
-            d->CreateOnWalls()->click();  // ticked, then left behind by the beam box
-            if (!k.beams) d->CopyBeams()->click();
-            EXPECT_EQ(d->CreateOnWalls()->isEnabled(), k.beams);
-            if (!k.hardware) d->CopyHardware()->click();
-            d->OkButton()->click();
-        });
+        apptest::WhenReady answer(
+            [&] { return copyWindow() != nullptr; },
+            [&] {
+                auto* d = copyWindow();
+                d->CreateOnWalls()->click();  // ticked, then left behind by the beam box
+                if (!k.beams) d->CopyBeams()->click();
+                EXPECT_EQ(d->CreateOnWalls()->isEnabled(), k.beams);
+                if (!k.hardware) d->CopyHardware()->click();
+                d->OkButton()->click();
+            });
         Form().RunCommand({"CalcItem", 2});
         for (int level = 0; level <= 8; ++level) {
             ASSERT_EQ(plan.BeamCount[level], beamCount[level]) << "no beam created";

@@ -19,7 +19,8 @@ TEST(CsvDialog, OkHandsTheSumOfTheTickedBoxesToTheExport) {
         SCOPED_TRACE(pattern);
         CsvDialogCalls c;
         c.dialog.Open();
-        for (int box = 0; box < app::CsvDialog::kBoxes; ++box) c.dialog.SetTicked(box, (pattern >> box & 1) != 0);
+        for (int box = 0; box < app::CsvDialog::kBoxes; ++box)
+            c.dialog.SetTicked(box, (pattern >> box & 1) != 0);
         EXPECT_EQ(c.dialog.Bits(), pattern);
         c.dialog.ClickOk();
         EXPECT_FALSE(c.dialog.Visible());

@@ -30,7 +30,7 @@ using platform::BoxAnswer;
 
 // A project, its dialogs and its file services, recording what the commands ask of them.
 class FakeHost : public app::FileCommandHost {
-public:
+  public:
     std::string path = "/d/house.Jdt";
     bool modified = false;
     std::string loaded = "Version 8.12";
@@ -98,7 +98,7 @@ public:
 };
 
 class FileCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { platform::SetUi(std::make_unique<platform::HeadlessUi>()); }
     platform::HeadlessUi& Ui() { return *platform::headless(); }
     FakeHost host;
@@ -138,17 +138,17 @@ TEST(LossText, EachOlderVersion) {
 
 TEST(LossText, OldestVersionListsEverythingThenTheGridLine) {
     const std::string t = datafile::OlderFormatLossText("Version 5.35", 91, 181, 3, 1);
-    const std::string head = std::string("Version 5.35 以前のため") + kNl +
-                             "    根太レス床は全て削除されます" + kNl +
-                             "    梁受け金物は全て削除されます" + kNl + kNl +
-                             "Version 6.00 以前のため";
+    const std::string head =
+        std::string("Version 5.35 以前のため") + kNl + "    根太レス床は全て削除されます" + kNl +
+        "    梁受け金物は全て削除されます" + kNl + kNl + "Version 6.00 以前のため";
     EXPECT_EQ(t.substr(0, head.size()), head);
     const std::string tail = std::string("耐風梁の鉛直等分布荷重情報は削除されます。") + kNl +
                              "    90通りのデータとして保存します。";
     ASSERT_GE(t.size(), tail.size());
     EXPECT_EQ(t.substr(t.size() - tail.size()), tail);
     size_t blocks = 0;
-    for (size_t at = t.find(" 以前のため"); at != std::string::npos; at = t.find(" 以前のため", at + 1)) {
+    for (size_t at = t.find(" 以前のため"); at != std::string::npos;
+         at = t.find(" 以前のため", at + 1)) {
         ++blocks;
     }
     EXPECT_EQ(blocks, 12u);
@@ -185,7 +185,8 @@ TEST_F(FileCommands, YesThenCancelledDialogAbandonsNew) {
     Ui().QueueAnswer(BoxAnswer::Yes);
     app::NewProjectCommand(host);
     ASSERT_EQ(Ui().Shown().size(), 1u);
-    EXPECT_EQ(Ui().Shown()[0].text, std::string("無題 は変更されています、") + kNl + "保存しますか?");
+    EXPECT_EQ(Ui().Shown()[0].text,
+              std::string("無題 は変更されています、") + kNl + "保存しますか?");
     EXPECT_EQ(Ui().Shown()[0].buttons, platform::BoxButtons::YesNoCancel);
     EXPECT_EQ(Ui().Shown()[0].title, "TML");
     EXPECT_EQ(host.saveDialogs.size(), 1u);
@@ -202,8 +203,9 @@ TEST_F(FileCommands, SaveQuestionAnswers) {
         bool cancelled;
         size_t saves;
     };
-    for (const Case c : {Case{BoxAnswer::No, true, false, 0}, Case{BoxAnswer::Cancel, true, true, 0},
-                         Case{BoxAnswer::Yes, true, false, 1}, Case{BoxAnswer::Yes, false, true, 1}}) {
+    for (const Case c :
+         {Case{BoxAnswer::No, true, false, 0}, Case{BoxAnswer::Cancel, true, true, 0},
+          Case{BoxAnswer::Yes, true, false, 1}, Case{BoxAnswer::Yes, false, true, 1}}) {
         host.saves.clear();
         host.saveWorks = c.saveWorks;
         Ui().QueueAnswer(c.answer);
@@ -348,8 +350,9 @@ TEST_F(FileCommands, RewriteKeepsEveryFileUntilItsNewCopyIsWritten) {
         EXPECT_EQ(s.version, "Version 8.12");
         EXPECT_EQ(s.grid, 0);
     }
-    EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "read /w/a.Jdt", "reset", "read /w/b.Jdt",
-                                                  "reset", "read /w/c.Jdt", "reset", "read /w/d.Jdt"}));
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"reset", "read /w/a.Jdt", "reset", "read /w/b.Jdt", "reset",
+                                        "read /w/c.Jdt", "reset", "read /w/d.Jdt"}));
 }
 
 TEST_F(FileCommands, RewriteOfTheWorkingFolderOnRealFiles) {
@@ -416,7 +419,8 @@ TEST_F(FileCommands, MenuItemsReachTheFileCommands) {
 // The CSV export of report lists: its save dialog, the refused backup extension, and the
 // lists written in their fixed order whatever order they were ticked in.
 TEST_F(FileCommands, ReportCsvExport) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tml-report-csv-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tml-report-csv-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     host.workFolder = dir.string() + "/";
 
@@ -466,7 +470,8 @@ TEST_F(FileCommands, ReportCsvExport) {
 // The link import asks first, offers to save a changed project, and opens the plan window
 // after the import whatever the file held.
 TEST_F(FileCommands, JwwLinkAsksThenImportsAndShowsThePlan) {
-    const auto config = std::filesystem::temp_directory_path() / ("tml_jwwcmd_" + std::to_string(::getpid()));
+    const auto config =
+        std::filesystem::temp_directory_path() / ("tml_jwwcmd_" + std::to_string(::getpid()));
     std::filesystem::create_directories(config);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     int shown = 0;

@@ -54,9 +54,12 @@ class FileMenuQt : public ::testing::Test {
             << (base_ / "plans").string() << "\r\n";
         app::projectDataHooks().currentDataPath = [this] { return currentPath; };
         app::projectDataHooks().dataModified = [this] { return modified; };
-        app::dataFileServiceHooks().openDataFile = [this](const std::string& path, bool) { opened.push_back(path); };
+        app::dataFileServiceHooks().openDataFile = [this](const std::string& path, bool) {
+            opened.push_back(path);
+        };
         app::dataFileServiceHooks().saveDataToPath = [this](const std::string& path, bool tmpl,
-                                      const std::string& version, bool, int32_t grid) {
+                                                            const std::string& version, bool,
+                                                            int32_t grid) {
             saves.push_back({path, tmpl, version, grid});
             return true;
         };
@@ -111,9 +114,8 @@ TEST_F(FileMenuQt, OpenStartsInTheLastFolderAndOpensTheChosenFile) {
 }
 
 TEST_F(FileMenuQt, ABackupFileIsRefusedAndACancelledDialogDoesNothing) {
-    const auto answer = AnswerNextFileDialog([&](QFileDialog& d) {
-        AcceptFile(d, QString::fromStdString(Plans("old.BAK")));
-    });
+    const auto answer = AnswerNextFileDialog(
+        [&](QFileDialog& d) { AcceptFile(d, QString::fromStdString(Plans("old.BAK"))); });
     Trigger({"LoadItem", -1});
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);

@@ -1,6 +1,6 @@
 // The floor Q diagram window inside the running program: the two-storey sample is calculated
-// ("全て計算"), then "床のＱ図" opens the window, which is driven by its options, the wheel, Page Up
-// and a drag with both mouse buttons, and closed by an input change.
+// ("全て計算"), then "床のＱ図" opens the window, which is driven by its options, the wheel, Page
+// Up and a drag with both mouse buttons, and closed by an input change.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -62,8 +62,8 @@ TEST_F(FloorQWindowQt, OpensAfterACalculationZoomsAndClosesOnAnInputChange) {
     {
         ui::ZoomCanvasWidget* c = w->Canvas(0);
         const QPoint at(c->width() / 3, c->height() / 2);
-        QWheelEvent wheel(QPointF(at), c->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(at), c->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(c, &wheel);
     }
     const int32_t wheeled = v.Zoom().Pitch();
@@ -80,10 +80,12 @@ TEST_F(FloorQWindowQt, OpensAfterACalculationZoomsAndClosesOnAnInputChange) {
     // both up: "＋ 2" zooms by 2.4.
     {
         ui::ZoomCanvasWidget* c = w->Canvas(1);
-        const QPoint p0(c->width() / 2, c->height() / 2), p1 = p0 + QPoint(10, 10), p2 = p0 + QPoint(20, 20);
+        const QPoint p0(c->width() / 2, c->height() / 2), p1 = p0 + QPoint(10, 10),
+                                                          p2 = p0 + QPoint(20, 20);
         const int blueBefore = CountColour(w->CanvasImage(1), qRgb(0, 0, 255));
         SendMouse(c, QEvent::MouseButtonPress, p0, Qt::LeftButton, Qt::LeftButton);
-        SendMouse(c, QEvent::MouseButtonPress, p0, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+        SendMouse(c, QEvent::MouseButtonPress, p0, Qt::RightButton,
+                  Qt::LeftButton | Qt::RightButton);
         EXPECT_TRUE(v.Zoom().Dragging());
         EXPECT_TRUE(w->TipWidget()->isVisible());
         SendMouse(c, QEvent::MouseMove, p1, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
@@ -118,7 +120,8 @@ TEST_F(FloorQWindowQt, OpensAfterACalculationZoomsAndClosesOnAnInputChange) {
     EXPECT_GT(blue, 20);
     EXPECT_GT(white, 100);
     EXPECT_GT(green, 100);
-    EXPECT_GT(CountColour(shot, qRgb(0, 0, 0)), shot.width() * shot.height() / 4) << "the black canvases";
+    EXPECT_GT(CountColour(shot, qRgb(0, 0, 0)), shot.width() * shot.height() / 4)
+        << "the black canvases";
 
     // An input change closes the window.
     QPointer<ui::results::FloorQWindow> watched(w);

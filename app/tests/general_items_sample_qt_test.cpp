@@ -99,7 +99,8 @@ TEST_F(GeneralItemsOnSample, TorsionMethodReachesTheReportAndTheFile) {
     QApplication::processEvents();
     auto* option = qobject_cast<QRadioButton*>(window_->Control("NjOption(3)"));
     ASSERT_NE(option, nullptr);
-    EXPECT_EQ(option->text(), QStringLiteral("［令第４６条２項］（ねじれ補正係数を1.0未満にしない）"));
+    EXPECT_EQ(option->text(),
+              QStringLiteral("［令第４６条２項］（ねじれ補正係数を1.0未満にしない）"));
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
     ASSERT_EQ(core::general().TorsionMethod, 2);
     const std::string chosen = Saved();
@@ -164,7 +165,8 @@ TEST_F(GeneralItemsOnSample, SpecialAndBasicSettingsReachTheCheckBeforeACalculat
     // The check before the calculation stops it: no member design begins.
     EXPECT_GT(calc::driver().InputErrorCount + calc::driver().CheckErrorCount, 0);
     EXPECT_EQ(calc::driver().MemberDesignDone, 0);
-    EXPECT_NE(core::app().MessageText.find("    Error!    梁：  曲げ検定比の上限（長期）の値が不正です。"),
+    EXPECT_NE(core::app().MessageText.find(
+                  "    Error!    梁：  曲げ検定比の上限（長期）の値が不正です。"),
               std::string::npos)
         << core::app().MessageText;
 
@@ -179,7 +181,8 @@ TEST_F(GeneralItemsOnSample, SpecialAndBasicSettingsReachTheCheckBeforeACalculat
     QTest::keyClicks(ceiling->lineEdit(), "10");
     ASSERT_EQ(core::general().WallMultiplierLimit, 10);
     Calculate();
-    EXPECT_NE(core::app().MessageText.find("    Warning!  壁倍率の上限 が７倍を超えています。"), std::string::npos)
+    EXPECT_NE(core::app().MessageText.find("    Warning!  壁倍率の上限 が７倍を超えています。"),
+              std::string::npos)
         << core::app().MessageText;
 }
 
@@ -190,7 +193,8 @@ TEST_F(GeneralItemsOnSample, BeamMaterialsReadBack) {
     QApplication::processEvents();
     bool seen = false;
     QTimer::singleShot(0, window_.get(), [&seen] {
-        auto* dialog = qobject_cast<uigeneral::BeamMaterialDialog*>(QApplication::activeModalWidget());
+        auto* dialog =
+            qobject_cast<uigeneral::BeamMaterialDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         seen = true;
         dialog->Combo(0)->setCurrentIndex(dialog->Combo(0)->findText(QStringLiteral("2")));
@@ -217,11 +221,14 @@ TEST_F(GeneralItemsOnSample, BeamMaterialsReadBack) {
 // A zoning file chosen with "参照..." is saved relative to the project's folder.
 TEST_F(GeneralItemsOnSample, ZoningFileChosenIsSavedRelative) {
     const std::string zone = (dir_ / "zones" / "a.Jdt").string();
-    window_->SetZoneFileChooser([&zone](const uigeneral::ZoneFileRequest&) { return std::optional<std::string>(zone); });
+    window_->SetZoneFileChooser(
+        [&zone](const uigeneral::ZoneFileRequest&) { return std::optional<std::string>(zone); });
     window_->Tabs()->setCurrentIndex(12);
     QApplication::processEvents();
-    QTest::mouseClick(qobject_cast<QPushButton*>(window_->Control("SkipBrowseButton(0)")), Qt::LeftButton);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(window_->Control("SkipText(0)"))->text().toStdString(), zone);
+    QTest::mouseClick(qobject_cast<QPushButton*>(window_->Control("SkipBrowseButton(0)")),
+                      Qt::LeftButton);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window_->Control("SkipText(0)"))->text().toStdString(),
+              zone);
     const std::string saved = Saved();
     EXPECT_NE(saved.find(":GENERAL27\r\nzones/a.Jdt\r\n*\r\n"), std::string::npos);
     ReadBack(saved);
@@ -361,7 +368,7 @@ TEST_F(GeneralItemsOnSample, AHalfTypedNumberOrAValueBeyondItsLimitIsRefusedNotS
         int page;
         const char* control;
         const char* typed;  // beyond what the item takes
-        double onTheWay;  // the item after the text less its last character
+        double onTheWay;    // the item after the text less its last character
         const char* mended;
         std::function<double()> item;
     };
@@ -436,9 +443,11 @@ TEST_F(GeneralItemsOnSample, LiveLoadNamesReachTheFileAndTheReportInTheirRows) {
             QLineEdit* name = dialog.Box(uigeneral::LiveLoadForm::NameBox(u));
             name->setFocus();
             name->selectAll();
-            // Japanese text comes as key events carrying their text, as an input method hands it over.
+            // Japanese text comes as key events carrying their text, as an input method hands it
+            // over.
             for (const QChar ch : QString::fromUtf8(names[u - 1]))
-                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
             for (int j = 0; j < 3; ++j) {
                 QLineEdit* load = dialog.Box(uigeneral::LiveLoadForm::LoadBox(j, u));
                 load->setFocus();

@@ -45,7 +45,8 @@ TEST(GuardedApplication, AFailingCommandIsToldInABoxAndTheProgramStays) {
     };
     const Case cases[] = {
         {[] { throw std::bad_alloc(); }, "メモリ不足です。"},
-        {[] { throw core::RunError(core::errors::kOverflow, "オーバーフローしました。"); }, "オーバーフローしました。"},
+        {[] { throw core::RunError(core::errors::kOverflow, "オーバーフローしました。"); },
+         "オーバーフローしました。"},
         {[] { throw std::length_error("vector"); }, "vector"},
     };
     // An exception that crosses Qt's own frames skips their clean-up, and Qt keeps a weak

@@ -33,7 +33,8 @@ namespace eng = report::engine;
 class HangerSheetPrinters : public platform::ScriptedPrinters {
   public:
     explicit HangerSheetPrinters(std::vector<std::vector<std::string>>& documents)
-        : ScriptedPrinters({{{"Printer A", "Maker A", "lpt1"}, {9, 11906, 16838, 0, 1, 1}}}), documents_(documents) {}
+        : ScriptedPrinters({{{"Printer A", "Maker A", "lpt1"}, {9, 11906, 16838, 0, 1, 1}}}),
+          documents_(documents) {}
     std::unique_ptr<platform::PrinterSurface> OpenDocument(const std::string&) override {
         struct Kept : platform::RecordingSurface {
             std::vector<std::vector<std::string>>* out = nullptr;
@@ -68,13 +69,15 @@ class HangerSheet : public ::testing::Test {
         // Beam-beam names with a markup character and an empty row; no usable splice entry.
         auto& joints = core::general().JointHardwareTable;
         const char* const beamBeam[6] = {"羽子板~A", "", "腰掛け蟻", "大入れ", "ZA~B~", "短ざく"};
-        const char* const columnBeam[6] = {"かど金物", "山形プレート", "", "T字", "L字", "ホールダウン"};
+        const char* const columnBeam[6] = {"かど金物", "山形プレート", "",
+                                           "T字",      "L字",          "ホールダウン"};
         for (size_t i = 1; i <= 6; ++i) {
             joints[i][0].Name = beamBeam[i - 1];
             joints[i][1].Name = columnBeam[i - 1];
         }
         core::generalPrep().HardwareListUsableRange = {-1, -1};
-        eng::figureServices().DrawStoreyPlan = [this](int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag) {
+        eng::figureServices().DrawStoreyPlan = [this](int16_t level, int16_t kind, int16_t a,
+                                                      int16_t b, int16_t flag) {
             plans_.push_back({level, kind, a, b, flag});
             // As the plan does: the lines above it are printed first.
             eng::EndReportLine("");
@@ -124,11 +127,12 @@ TEST_F(HangerSheet, PrintsTheHardwareNamesAndOnePlanPerStoreyAfterItsHeading) {
     }
     // A "~" of a name is the full-width one on paper; an empty name leaves the label and " : ".
     ASSERT_EQ(documents_.size(), 2u);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{
-                           "梁受け金物", "梁梁１ : 羽子板～A", "梁梁２ :", "梁梁３ : 腰掛け蟻", "梁梁４ : 大入れ",
-                           "梁梁５ : ZA～B～", "梁梁６ : 短ざく", "柱梁あ : かど金物", "柱梁い : 山形プレート",
-                           "柱梁う :", "柱梁え : T字", "柱梁お : L字", "柱梁か : ホールダウン", "２階床梁", "plan 1",
-                           "小屋梁", "plan 2"}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{
+                  "梁受け金物", "梁梁１ : 羽子板～A", "梁梁２ :", "梁梁３ : 腰掛け蟻",
+                  "梁梁４ : 大入れ", "梁梁５ : ZA～B～", "梁梁６ : 短ざく", "柱梁あ : かど金物",
+                  "柱梁い : 山形プレート", "柱梁う :", "柱梁え : T字", "柱梁お : L字",
+                  "柱梁か : ホールダウン", "２階床梁", "plan 1", "小屋梁", "plan 2"}));
     ASSERT_EQ(documents_.size(), 2u);
     EXPECT_EQ(Sheet().back(), "enddoc");
     EXPECT_EQ(core::app().PrintMode, 0);

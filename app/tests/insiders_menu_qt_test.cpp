@@ -1,7 +1,8 @@
 // The result commands of the insiders' menu on the calculated two-storey sample, with
 // "Kankeisha.ttt" beside the program: the CSV output dialog through its menu item (its picture,
-// the sheet's PDF and its first page are kept when TML_KEEP_DIALOG_PNG names a folder) and the hanger-hardware sheet onto the PDF
-// entry of the program's printer; neither changes what a save writes.
+// the sheet's PDF and its first page are kept when TML_KEEP_DIALOG_PNG names a folder) and the
+// hanger-hardware sheet onto the PDF entry of the program's printer; neither changes what a save
+// writes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -77,11 +78,12 @@ class InsidersMenuQt : public ::testing::Test {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             return dialog != nullptr && dialog->objectName() == "csvDialog" ? dialog : nullptr;
         };
-        apptest::WhenReady answer([&] { return csvDialog() != nullptr; }, [&] {
-            auto* dialog = csvDialog();
-            ran = true;
-            inDialog(*dialog);
-        });
+        apptest::WhenReady answer([&] { return csvDialog() != nullptr; },
+                                  [&] {
+                                      auto* dialog = csvDialog();
+                                      ran = true;
+                                      inDialog(*dialog);
+                                  });
         QAction* action = Form().Action({item, -1});
         ASSERT_TRUE(action->isEnabled()) << item;
         action->trigger();
@@ -110,7 +112,8 @@ class InsidersMenuQt : public ::testing::Test {
         return lines;
     }
     // The rows below a list's quoted title, up to the list's closing empty lines.
-    static std::vector<std::string> ListRows(const std::vector<std::string>& lines, const std::string& title) {
+    static std::vector<std::string> ListRows(const std::vector<std::string>& lines,
+                                             const std::string& title) {
         std::vector<std::string> rows;
         auto it = std::find(lines.begin(), lines.end(), "\"" + title + "\"");
         if (it == lines.end()) return rows;
@@ -149,8 +152,9 @@ TEST_F(InsidersMenuQt, TheCsvDialogWritesTheTickedListsAndTheBeamListSurvivesASa
                 EXPECT_TRUE(box->isChecked()) << i;
                 captions.push_back(box->text().toStdString());
             }
-            EXPECT_EQ(captions, (std::vector<std::string>{"3.1.2. (1)鉛直荷重算定", "3.1.2. (2)柱の鉛直軸力一覧",
-                                                          "5.1.   (3)柱検定一覧表", "5.2.   (3)梁検定一覧表"}));
+            EXPECT_EQ(captions, (std::vector<std::string>{
+                                    "3.1.2. (1)鉛直荷重算定", "3.1.2. (2)柱の鉛直軸力一覧",
+                                    "5.1.   (3)柱検定一覧表", "5.2.   (3)梁検定一覧表"}));
             d.findChild<QCheckBox*>("Check1_2")->click();  // forgotten at the next opening
             const QImage image = d.grab().toImage();
             KeepPicture(image, "csv_dialog.png");
@@ -179,7 +183,8 @@ TEST_F(InsidersMenuQt, TheCsvDialogWritesTheTickedListsAndTheBeamListSurvivesASa
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "\"3.1.2. (1) 鉛直荷重算定\"");
     EXPECT_FALSE(ListRows(lines, "3.1.2. (1) 鉛直荷重算定").empty());
-    EXPECT_EQ(ListRows(lines, "5.2. (3)梁検定一覧表").size(), static_cast<size_t>(DesignBeams()) + 1);  // and its header
+    EXPECT_EQ(ListRows(lines, "5.2. (3)梁検定一覧表").size(),
+              static_cast<size_t>(DesignBeams()) + 1);  // and its header
     ASSERT_GT(DesignBeams(), 0);
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("柱の鉛直軸力一覧"), std::string::npos);
@@ -198,11 +203,13 @@ TEST_F(InsidersMenuQt, TheCsvDialogWritesTheTickedListsAndTheBeamListSurvivesASa
     const std::vector<std::string> afterLines = CsvLines(after);
     ASSERT_FALSE(afterLines.empty());
     EXPECT_EQ(afterLines[0], "\"5.2. (3)梁検定一覧表\"");
-    EXPECT_EQ(ListRows(afterLines, "5.2. (3)梁検定一覧表"), ListRows(lines, "5.2. (3)梁検定一覧表"));
+    EXPECT_EQ(ListRows(afterLines, "5.2. (3)梁検定一覧表"),
+              ListRows(lines, "5.2. (3)梁検定一覧表"));
 }
 
 TEST_F(InsidersMenuQt, TheHangerSheetPrintsOntoThePdfEntryAndNeitherCommandChangesTheSave) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+    if (std::system(
+            "command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler-utils are not installed";
     Calculate();
     ASSERT_TRUE(app::SaveDataFile(*started_->program.files));
@@ -235,7 +242,8 @@ TEST_F(InsidersMenuQt, TheHangerSheetPrintsOntoThePdfEntryAndNeitherCommandChang
     for (int page = 1; page <= pages; ++page)
         EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf, page), 0) << page;
     if (const char* keep = std::getenv("TML_KEEP_DIALOG_PNG"))
-        fs::copy_file(pdf, fs::path(keep) / "hanger_sheet.pdf", fs::copy_options::overwrite_existing);
+        fs::copy_file(pdf, fs::path(keep) / "hanger_sheet.pdf",
+                      fs::copy_options::overwrite_existing);
 
     // The CSV output as well; then the project saves as it did before both.
     ExportThroughDialog({0, 1, 2, 3}, dir_ / "all.csv");

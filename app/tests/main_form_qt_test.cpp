@@ -202,19 +202,21 @@ TEST_F(MainFormQt, StaysABarAndAMaximiseBecomesAScreenWideBar) {
 TEST_F(MainFormQt, TheStatusBarLiesBelowTheToolbarAtEveryWidth) {
     // The widths the window has: as made, the 10000 twips of a first start, and narrower
     // than its toolbar.
-    const int startWidth = app::ToPixels(app::WindowRect{0, 0, 10000, 0},
-                                         app::TwipsPerPixel(form_.get())).width();
+    const int startWidth =
+        app::ToPixels(app::WindowRect{0, 0, 10000, 0}, app::TwipsPerPixel(form_.get())).width();
     for (const int width : {form_->width(), startWidth, 200}) {
         form_->resize(width, form_->height());
         form_->FitToBars();
         // The layout settles through posted events: wait until the status bar stands below
         // the toolbar inside the window (the checks below report when it never does).
-        apptest::WaitFor([&] {
-            const QRect status = form_->statusBar()->geometry();
-            return status.width() == form_->width() &&
-                   status.top() >= form_->Toolbar()->geometry().bottom() + 1 &&
-                   status.bottom() <= form_->rect().bottom();
-        }, 2000);
+        apptest::WaitFor(
+            [&] {
+                const QRect status = form_->statusBar()->geometry();
+                return status.width() == form_->width() &&
+                       status.top() >= form_->Toolbar()->geometry().bottom() + 1 &&
+                       status.bottom() <= form_->rect().bottom();
+            },
+            2000);
         const QRect toolbar = form_->Toolbar()->geometry();
         const QRect status = form_->statusBar()->geometry();
         EXPECT_GE(status.top(), toolbar.bottom() + 1) << "width " << width;

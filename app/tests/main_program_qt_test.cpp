@@ -130,9 +130,9 @@ TEST_F(StartQt, StartReadsTheSampleThroughTheDataFileLayer) {
 // The commands that follow the results, as the window shows them.
 std::string ResultCommands(const app::MainForm& form) {
     std::string out;
-    for (const app::ItemId& id :
-         {app::ItemId{"MessageItem", -1}, app::ItemId{"AnsQmItem", -1},
-          app::ItemId{"HariKanaItem", -1}, app::ItemId{"csvItem", -1}, app::ItemId{"CalcItem", 2}}) {
+    for (const app::ItemId& id : {app::ItemId{"MessageItem", -1}, app::ItemId{"AnsQmItem", -1},
+                                  app::ItemId{"HariKanaItem", -1}, app::ItemId{"csvItem", -1},
+                                  app::ItemId{"CalcItem", 2}}) {
         out += form.Action(id)->isEnabled() ? '1' : '0';
     }
     out += ' ';
@@ -218,8 +218,7 @@ TEST_F(StartQt, ARunWhoseFileTheReaderRefusesEndsWithOneAndSaysWhy) {
 }
 
 TEST_F(StartQt, ARunWithAMissingFileOrAFolderSaysWhyInOneLine) {
-    for (const auto& [given, reason] :
-         std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [given, reason] : std::vector<std::pair<std::string, std::string>>{
              {(prog_ / "gone.Jdt").string(), "no such file"},
              {prog_.string(), "a folder, not a data file"},
              {(prog_ / "noextension").string(), "a name without \".\" is not a data file"}}) {
@@ -240,9 +239,11 @@ TEST_F(StartQt, AFirstStartWithAFileItCannotReadStartsANewProjectAndSaysWhy) {
     app::ResetProgramState();  // the real data-file hooks
     ASSERT_EQ(::mkfifo((prog_ / "pipe.Jdt").c_str(), 0644), 0);
     for (const auto& [given, box] : std::vector<std::pair<std::string, std::string>>{
-             {(prog_ / "gone.Jdt").string(), "ファイルが見つかりません。: " + (prog_ / "gone.Jdt").string()},
+             {(prog_ / "gone.Jdt").string(),
+              "ファイルが見つかりません。: " + (prog_ / "gone.Jdt").string()},
              {(prog_ / "pipe.Jdt").string(),
-              "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " + (prog_ / "pipe.Jdt").string()}}) {
+              "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " +
+                  (prog_ / "pipe.Jdt").string()}}) {
         SCOPED_TRACE(given);
         platform::headless()->Clear();
         options.arguments = {given};

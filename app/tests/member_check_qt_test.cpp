@@ -29,10 +29,13 @@ class MemberCheckWindowQt : public apptest::DrawingWindowTest {
   protected:
     void SetUp() override { Start("tml_member_check"); }
 
-    static void Click(QWidget* w, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    static void Click(QWidget* w, QPoint at, Qt::MouseButton button,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier) {
         for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent e(t, QPointF(at), w->mapToGlobal(QPointF(at)), button,
-                          t == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons(Qt::NoButton), mods);
+                          t == QEvent::MouseButtonPress ? Qt::MouseButtons(button)
+                                                        : Qt::MouseButtons(Qt::NoButton),
+                          mods);
             QApplication::sendEvent(w, &e);
         }
     }
@@ -43,14 +46,14 @@ class MemberCheckWindowQt : public apptest::DrawingWindowTest {
         EXPECT_NE(shown, nullptr);
         return std::make_unique<apptest::WhenReady>([shown] { return shown && shown->isVisible(); },
                                                     [this, text] {
-            QMenu* menu = Form().Menu("OutDivMenu");
-            for (QAction* a : menu->actions())
-                if (a->text() == text) {
-                    menuItemEnabled = a->isEnabled();
-                    if (a->isEnabled()) a->trigger();
-                }
-            menu->close();
-        });
+                                                        QMenu* menu = Form().Menu("OutDivMenu");
+                                                        for (QAction* a : menu->actions())
+                                                            if (a->text() == text) {
+                                                                menuItemEnabled = a->isEnabled();
+                                                                if (a->isEnabled()) a->trigger();
+                                                            }
+                                                        menu->close();
+                                                    });
     }
     bool menuItemEnabled = false;
 };
@@ -69,7 +72,8 @@ TEST_F(MemberCheckWindowQt, RegistersTwoColumnsThroughTheMenuAndSavesOnlyTheirFl
     EXPECT_EQ(w->windowTitle().toStdString(), "計算を行う柱、梁の登録");
     std::vector<std::string> texts;
     for (QGroupBox* g : w->findChildren<QGroupBox*>()) texts.push_back(g->title().toStdString());
-    for (QRadioButton* r : w->findChildren<QRadioButton*>()) texts.push_back(r->text().toStdString());
+    for (QRadioButton* r : w->findChildren<QRadioButton*>())
+        texts.push_back(r->text().toStdString());
     for (const char* t : {"柱の登録", "梁の登録", "軸力の表示", "モード", "階"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 
@@ -125,7 +129,8 @@ TEST_F(MemberCheckWindowQt, RegistersTwoColumnsThroughTheMenuAndSavesOnlyTheirFl
     EXPECT_FALSE(Form().Action({"AnsAreaItem", -1})->isEnabled());
     EXPECT_EQ(core::app().DataModified, -1);
     QTest::qWait(30);
-    EXPECT_GT(CountColour(w->CanvasImage(), qRgb(0, 255, 255)), 50) << "registered columns filled cyan";
+    EXPECT_GT(CountColour(w->CanvasImage(), qRgb(0, 255, 255)), 50)
+        << "registered columns filled cyan";
 
     // beam mode: "登録追加" is disabled
     w->ModeButton(1)->click();

@@ -21,18 +21,22 @@ struct KeyCase {
 
 TEST(ShortCutKey, WholeKeyMapWithExactModifiers) {
     const std::vector<KeyCase> cases{
-        {2, 78, {"NewItem", 0}, -1},     {2, 79, {"LoadItem", -1}, -1},
-        {2, 83, {"SaveItem", -1}, -1},   {2, 80, {"PrintItem", -1}, -1},
-        {0, 115, {"TmlrunItem", -1}, -1}, {0, 116, {"CalcItem", 0}, -1},
-        {0, 123, {"SaveAsItem", -1}, -1}, {0, 122, app::kCopyFData, 0},
+        {2, 78, {"NewItem", 0}, -1},
+        {2, 79, {"LoadItem", -1}, -1},
+        {2, 83, {"SaveItem", -1}, -1},
+        {2, 80, {"PrintItem", -1}, -1},
+        {0, 115, {"TmlrunItem", -1}, -1},
+        {0, 116, {"CalcItem", 0}, -1},
+        {0, 123, {"SaveAsItem", -1}, -1},
+        {0, 122, app::kCopyFData, 0},
         // Any other modifier state does nothing.
-        {3, 83, {}, 0},  // Ctrl+Shift+S
-        {4, 116, {}, 0}, // Alt+F5
-        {1, 123, {}, 0}, // Shift+F12
-        {2, 116, {}, 0}, // Ctrl+F5
-        {0, 78, {}, 0},  // plain N
-        {2, 65, {}, 0},  // Ctrl+A belongs to the windows
-        {2, 122, {}, 0}, // Ctrl+F11
+        {3, 83, {}, 0},   // Ctrl+Shift+S
+        {4, 116, {}, 0},  // Alt+F5
+        {1, 123, {}, 0},  // Shift+F12
+        {2, 116, {}, 0},  // Ctrl+F5
+        {0, 78, {}, 0},   // plain N
+        {2, 65, {}, 0},   // Ctrl+A belongs to the windows
+        {2, 122, {}, 0},  // Ctrl+F11
     };
     for (const auto& c : cases) {
         std::vector<ItemId> ran;
@@ -140,9 +144,9 @@ TEST(RecentFiles, CaptionsAndSeparator) {
 
 // The items that follow the results, in one order, and the buttons 15..19.
 const std::vector<ItemId> kFollowing{
-    {"MessageItem", -1}, {"AnsNsItem", -1},    {"AnsAreaItem", -1}, {"AnsQmItem", -1},
-    {"AnsTextItem", -1}, {"testYaneItem", -1}, {"HariKanaItem", -1}, {"csvItem", -1},
-    {"CalcItem", 2}};
+    {"MessageItem", -1},  {"AnsNsItem", -1},   {"AnsAreaItem", -1},
+    {"AnsQmItem", -1},    {"AnsTextItem", -1}, {"testYaneItem", -1},
+    {"HariKanaItem", -1}, {"csvItem", -1},     {"CalcItem", 2}};
 
 std::string Snapshot(const app::MenuState& s) {
     std::string out;
@@ -166,16 +170,16 @@ TEST(EnableModel, FollowsTheResults) {
     };
     const std::vector<Step> steps{
         {"calc start", app::OnCalculationStart, "000000000 00000"},
-        {"report, route on, designed",
-         [](app::MenuState& m) { app::OnReportRunEnd(m, 1, 1, -1); }, "111111111 11111"},
+        {"report, route on, designed", [](app::MenuState& m) { app::OnReportRunEnd(m, 1, 1, -1); },
+         "111111111 11111"},
         {"calc end", app::OnCalculationEnd, "111111111 11111"},
         {"N-value report after it turns nothing off",
          [](app::MenuState& m) { app::OnReportRunEnd(m, 2, 1, 0); }, "111111111 11111"},
         {"input change", app::OnResultsInvalidated, "100000000 10000"},
         {"calc start again", app::OnCalculationStart, "100000000 00000"},
         {"calc end without report", app::OnCalculationEnd, "100000000 10000"},
-        {"N-value report, route on",
-         [](app::MenuState& m) { app::OnReportRunEnd(m, 2, 1, 0); }, "110010000 11001"},
+        {"N-value report, route on", [](app::MenuState& m) { app::OnReportRunEnd(m, 2, 1, 0); },
+         "110010000 11001"},
         {"ordinary report, no route, not designed",
          [](app::MenuState& m) { app::OnReportRunEnd(m, 1, 0, 0); }, "111011110 11101"},
         {"new project", app::OnProjectReset, "000000000 00000"},

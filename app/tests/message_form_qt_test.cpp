@@ -30,7 +30,9 @@ class MessageFormQt : public ::testing::Test {
     void SetUp() override {
         app::ResetProgramState();
         app::messageLogHooks().messageCount = [this] { return messageCount; };
-        app::messageLogHooks().messageLinkKind = [](int32_t line) { return int16_t(line == 2 ? 1 : -1); };
+        app::messageLogHooks().messageLinkKind = [](int32_t line) {
+            return int16_t(line == 2 ? 1 : -1);
+        };
         app::messageLogHooks().openMessageMember = [this](int32_t line) { opened.push_back(line); };
         file_ = (fs::temp_directory_path() / ("tml_msgform_" + std::to_string(::getpid()) + ".TMP"))
                     .string();

@@ -17,8 +17,8 @@ namespace {
 TEST(MessageWindow, TextSurvivesClosingAndReopening) {
     const fs::path file =
         fs::temp_directory_path() / ("tml_msg_" + std::to_string(::getpid()) + ".TMP");
-    const std::string text = std::string("  |    Error!    壁の配置が不正です。\r\n") +
-                             " P|    Warning!  梁 X1-Y2\r\n";
+    const std::string text =
+        std::string("  |    Error!    壁の配置が不正です。\r\n") + " P|    Warning!  梁 X1-Y2\r\n";
     auto bytesOf = [&] {
         std::ifstream raw(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(raw)), {});

@@ -59,7 +59,8 @@ class PlanDeleteQt : public apptest::DrawingWindowTest {
     }
 
     // A move, a press and a release at pixel `at` of the plan picture.
-    static void ClickPixel(ui::ZoomCanvasWidget* pic, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    static void ClickPixel(ui::ZoomCanvasWidget* pic, QPoint at, Qt::MouseButton button,
+                           Qt::KeyboardModifiers mods) {
         const QPointF p(at);
         const QPointF global = pic->mapToGlobal(p);
         QMouseEvent move(QEvent::MouseMove, p, global, Qt::NoButton, Qt::NoButton, mods);
@@ -76,14 +77,17 @@ class PlanDeleteQt : public apptest::DrawingWindowTest {
     }
     // A pixel of the plan where `pick` finds entry k: along the member from (x1, y1) to (x2, y2),
     // a little to either side of it.
-    static std::optional<QPoint> PixelPicking(ui::ZoomCanvasWidget* pic, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                                              int16_t k, const std::function<int16_t(int32_t, int32_t)>& pick) {
+    static std::optional<QPoint> PixelPicking(
+        ui::ZoomCanvasWidget* pic, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t k,
+        const std::function<int16_t(int32_t, int32_t)>& pick) {
         const QPoint a = GridPixel(pic, x1, y1), b = GridPixel(pic, x2, y2);
         for (const double t : {0.5, 0.3, 0.7, 0.2, 0.8}) {
-            const QPoint m(static_cast<int>(a.x() + t * (b.x() - a.x())), static_cast<int>(a.y() + t * (b.y() - a.y())));
+            const QPoint m(static_cast<int>(a.x() + t * (b.x() - a.x())),
+                           static_cast<int>(a.y() + t * (b.y() - a.y())));
             for (int d = 0; d <= 12; ++d)
                 for (const int s : {1, -1}) {
-                    const QPoint p = x1 == x2 ? QPoint(m.x() + s * d, m.y()) : QPoint(m.x(), m.y() + s * d);
+                    const QPoint p =
+                        x1 == x2 ? QPoint(m.x() + s * d, m.y()) : QPoint(m.x(), m.y() + s * d);
                     if (pick(pic->TwipsX(p.x()), pic->TwipsY(p.y())) == k) return p;
                 }
         }
@@ -94,7 +98,8 @@ class PlanDeleteQt : public apptest::DrawingWindowTest {
         auto* bar = Form().findChild<QStatusBar*>();
         if (bar == nullptr) return "(no status bar)";
         for (QLabel* l : bar->findChildren<QLabel*>())
-            if (!l->text().isEmpty() && l->text() != "CAPS" && l->text() != "KANA" && l->text() != "INS")
+            if (!l->text().isEmpty() && l->text() != "CAPS" && l->text() != "KANA" &&
+                l->text() != "INS")
                 return l->text().toStdString();
         return "";
     }
@@ -117,12 +122,14 @@ TEST_F(PlanDeleteQt, AltRightClickDeletesAColumnAndBackspaceBringsItBack) {
     ASSERT_GT(plan.ColumnCount[1], 1);
     const core::ColumnRecord first = plan.ColumnTable[1][0];
     const int16_t n = plan.ColumnCount[1];
-    ClickPixel(w->PlanPicture(), GridPixel(w->PlanPicture(), first.X, first.Y), Qt::RightButton, Qt::AltModifier);
+    ClickPixel(w->PlanPicture(), GridPixel(w->PlanPicture(), first.X, first.Y), Qt::RightButton,
+               Qt::AltModifier);
     ASSERT_EQ(plan.ColumnCount[1], n - 1);
     EXPECT_EQ(StatusText(), kUndoHint);
     // A message box over the window (the delete-all question, a warning) keeps the record.
     {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("TARMELIN"), QStringLiteral("?"), QMessageBox::Ok, w);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("TARMELIN"), QStringLiteral("?"),
+                        QMessageBox::Ok, w);
         QTimer::singleShot(300, &box, [&box] { box.accept(); });
         box.exec();
     }
@@ -174,10 +181,12 @@ TEST_F(PlanDeleteQt, EscPagesHomeAndCtrlSActOnThePlan) {
     w->ModeSelect(0)->click();
     ASSERT_GT(core::plan().ColumnCount[2], 0);
     const auto& c = core::plan().ColumnTable[2][0];
-    ClickPixel(w->PlanPicture(), GridPixel(w->PlanPicture(), c.X, c.Y), Qt::RightButton, Qt::AltModifier);
+    ClickPixel(w->PlanPicture(), GridPixel(w->PlanPicture(), c.X, c.Y), Qt::RightButton,
+               Qt::AltModifier);
     ASSERT_NE(a.DataModified, 0);
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_S,
+                    Qt::ControlModifier);
     EXPECT_EQ(a.DataModified, 0) << "saved";
     w->close();
     ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
@@ -195,39 +204,45 @@ TEST_F(PlanDeleteQt, ARightClickOnABeamOpensTheMenuForIt) {
     ASSERT_GT(plan.BeamCount[2], 0);
     const auto& b = plan.BeamTable[2][0];
     ui::ZoomCanvasWidget* pic = w->PlanPicture();
-    const auto at = PixelPicking(pic, b.StartX, b.StartY, b.EndX, b.EndY, 0, ui::planedit::PickBeamAt);
+    const auto at =
+        PixelPicking(pic, b.StartX, b.StartY, b.EndX, b.EndY, 0, ui::planedit::PickBeamAt);
     ASSERT_TRUE(at.has_value());
     const int16_t beams = plan.BeamCount[2];
     std::vector<std::string> captions;
     bool selectedWhileOpen = false, seen = false;
-    apptest::WhenReady look([] { return PopupMenuShown() != nullptr; }, [&] {
-        auto* menu = PopupMenuShown();
-        seen = true;
-        selectedWhileOpen = ui::planWindow().Selected(0);
-        for (QAction* a : menu->actions())
-            if (a->isVisible() && !a->isSeparator())
-                captions.push_back(a->text().toStdString() + (a->isEnabled() ? "" : " (disabled)"));
-        menu->close();
-    });
+    apptest::WhenReady look([] { return PopupMenuShown() != nullptr; },
+                            [&] {
+                                auto* menu = PopupMenuShown();
+                                seen = true;
+                                selectedWhileOpen = ui::planWindow().Selected(0);
+                                for (QAction* a : menu->actions())
+                                    if (a->isVisible() && !a->isSeparator())
+                                        captions.push_back(a->text().toStdString() +
+                                                           (a->isEnabled() ? "" : " (disabled)"));
+                                menu->close();
+                            });
     ClickPixel(pic, *at, Qt::RightButton, Qt::NoModifier);
     ASSERT_TRUE(seen) << "the menu opened";
     EXPECT_TRUE(selectedWhileOpen);
-    EXPECT_NE(std::find(captions.begin(), captions.end(), "削除（梁）\tAlt+右クリック"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "削除（梁）\tAlt+右クリック"),
+              captions.end());
     EXPECT_NE(std::find(captions.begin(), captions.end(), "X方向の梁のみ選択"), captions.end());
-    EXPECT_NE(std::find(captions.begin(), captions.end(), "選択範囲の全部材を削除 (disabled)"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "選択範囲の全部材を削除 (disabled)"),
+              captions.end());
     for (const auto& c : captions) std::cout << "[ item     ] " << c << "\n";
     EXPECT_FALSE(ui::planWindow().Selected(0)) << "deselected when the menu closed";
     EXPECT_EQ(plan.BeamCount[2], beams);
     // The same menu's "削除" deletes the beam clicked on.
-    apptest::WhenReady remove([] { return PopupMenuShown() != nullptr; }, [&] {
-        auto* menu = PopupMenuShown();
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QStringLiteral("削除（"))) {
-                a->trigger();
-                break;
-            }
-        menu->close();
-    });
+    apptest::WhenReady remove([] { return PopupMenuShown() != nullptr; },
+                              [&] {
+                                  auto* menu = PopupMenuShown();
+                                  for (QAction* a : menu->actions())
+                                      if (a->text().startsWith(QStringLiteral("削除（"))) {
+                                          a->trigger();
+                                          break;
+                                      }
+                                  menu->close();
+                              });
     ClickPixel(pic, *at, Qt::RightButton, Qt::NoModifier);
     EXPECT_EQ(plan.BeamCount[2], beams - 1);
     w->close();
@@ -259,18 +274,21 @@ TEST_F(PlanDeleteQt, DeletingAndRestoringEveryKindKeepsTheSavedRecords) {
         {"beam", 2, [&plan](int16_t l) { return int{plan.BeamCount[l]}; },
          [&](int16_t l) {
              const auto& b = plan.BeamTable[l][0];
-             return PixelPicking(pic, b.StartX, b.StartY, b.EndX, b.EndY, 0, ui::planedit::PickBeamAt);
+             return PixelPicking(pic, b.StartX, b.StartY, b.EndX, b.EndY, 0,
+                                 ui::planedit::PickBeamAt);
          }},
         {"wall", 4, [&](int16_t l) { return storey(l) ? int{plan.WallCount[l - 1]} : 0; },
          [&](int16_t l) {
              const auto& m = plan.WallTable[l][0];
              return PixelPicking(pic, m.X1, m.Y1, m.X2, m.Y2, 0, ui::planedit::PickWallAt);
          }},
-        {"bearing wall", 1, [&](int16_t l) { return storey(l) ? int{plan.BearingWallCount[l - 1]} : 0; },
+        {"bearing wall", 1,
+         [&](int16_t l) { return storey(l) ? int{plan.BearingWallCount[l - 1]} : 0; },
          [&](int16_t l) {
              const auto& m = plan.BearingWallTable[l][0];
-             return PixelPicking(pic, m.X1, m.Y1, m.X2, m.Y2, 0,
-                                 [](int32_t x, int32_t y) { return ui::planedit::PickBearingWallAt(0, x, y); });
+             return PixelPicking(pic, m.X1, m.Y1, m.X2, m.Y2, 0, [](int32_t x, int32_t y) {
+                 return ui::planedit::PickBearingWallAt(0, x, y);
+             });
          }},
     };
     int done = 0;
@@ -308,8 +326,9 @@ TEST_F(PlanDeleteQt, DeletingAndRestoringEveryKindKeepsTheSavedRecords) {
             const auto& r = plan.FloorSegmentTable[0];
             x1 = r.X1, y1 = r.Y1, x2 = r.X2, y2 = r.Y2;
         }
-        const auto at = PixelPicking(pic, x1, y1, x2, y2, 0,
-                                     loads ? ui::planedit::PickLineLoadAt : ui::planedit::PickFloorSegmentAt);
+        const auto at =
+            PixelPicking(pic, x1, y1, x2, y2, 0,
+                         loads ? ui::planedit::PickLineLoadAt : ui::planedit::PickFloorSegmentAt);
         ASSERT_TRUE(at.has_value());
         ClickPixel(pic, *at, Qt::RightButton, Qt::AltModifier);
         EXPECT_EQ(loads ? plan.LineLoadCount : plan.FloorSegmentCount, count - 1);
@@ -338,22 +357,26 @@ class PlanPropsQt : public PlanDeleteQt {
         const auto propDialog = [] {
             return qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget());
         };
-        apptest::WhenReady choose([] { return PopupMenuShown() != nullptr; }, [&] {
-            auto* menu = PopupMenuShown();
-            menuShown = true;
-            apptest::WhenReady answer([&] { return propDialog() != nullptr; }, [&] {
-                auto* dialog = propDialog();
-                dialogShown = true;
-                edit(*dialog);
-                QTest::mouseClick(dialog->Control("OkButton"), Qt::LeftButton);
-            });
-            for (QAction* a : menu->actions())
-                if (a->text().startsWith(QStringLiteral("プロパティ"))) {
-                    a->trigger();
-                    break;
-                }
-            menu->close();
-        });
+        apptest::WhenReady choose([] { return PopupMenuShown() != nullptr; },
+                                  [&] {
+                                      auto* menu = PopupMenuShown();
+                                      menuShown = true;
+                                      apptest::WhenReady answer(
+                                          [&] { return propDialog() != nullptr; },
+                                          [&] {
+                                              auto* dialog = propDialog();
+                                              dialogShown = true;
+                                              edit(*dialog);
+                                              QTest::mouseClick(dialog->Control("OkButton"),
+                                                                Qt::LeftButton);
+                                          });
+                                      for (QAction* a : menu->actions())
+                                          if (a->text().startsWith(QStringLiteral("プロパティ"))) {
+                                              a->trigger();
+                                              break;
+                                          }
+                                      menu->close();
+                                  });
         ClickPixel(w->PlanPicture(), at, Qt::RightButton, Qt::NoModifier);
         return menuShown && dialogShown;
     }
@@ -367,7 +390,8 @@ class PlanPropsQt : public PlanDeleteQt {
     // Ctrl+S in the plan window, then the saved file read back.
     std::string SaveAndReopen(ui::planedit::PlanEditorWindow* w) {
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_S,
+                        Qt::ControlModifier);
         EXPECT_EQ(core::app().DataModified, 0);
         const std::string path = core::app().CurrentDataPath;
         w->close();
@@ -387,11 +411,12 @@ TEST_F(PlanPropsQt, AColumnSizeChangedThroughTheMenuIsAllTheFileChanges) {
     ASSERT_GT(plan.ColumnCount[2], 0);
     const core::ColumnRecord c = plan.ColumnTable[2][0];
     ASSERT_NE(c.Size, 135);
-    ASSERT_TRUE(EditThroughTheMenu(w, GridPixel(w->PlanPicture(), c.X, c.Y), [](ui::members::PropDialog& d) {
-        QLineEdit* size = Edit(d, "Combo1");
-        size->selectAll();
-        QTest::keyClicks(size, "13.5");
-    }));
+    ASSERT_TRUE(EditThroughTheMenu(w, GridPixel(w->PlanPicture(), c.X, c.Y),
+                                   [](ui::members::PropDialog& d) {
+                                       QLineEdit* size = Edit(d, "Combo1");
+                                       size->selectAll();
+                                       QTest::keyClicks(size, "13.5");
+                                   }));
     EXPECT_EQ(plan.ColumnTable[2][0].Size, 135);
     EXPECT_FALSE(ui::planWindow().Selected(0)) << "the click selection ends with the menu";
     const std::string reopened = SaveAndReopen(w);
@@ -425,7 +450,8 @@ TEST_F(PlanPropsQt, ABeamsGradeAndWidthChangedThroughTheMenuAreAllTheFileChanges
     const std::string before = Saved();
     const core::BeamRecord original = b;
     ui::ZoomCanvasWidget* pic = w->PlanPicture();
-    const auto at = PixelPicking(pic, b.StartX, b.StartY, b.EndX, b.EndY, entry, ui::planedit::PickBeamAt);
+    const auto at =
+        PixelPicking(pic, b.StartX, b.StartY, b.EndX, b.EndY, entry, ui::planedit::PickBeamAt);
     ASSERT_TRUE(at.has_value());
     ASSERT_TRUE(EditThroughTheMenu(w, *at, [](ui::members::PropDialog& d) {
         QTest::mouseClick(d.Control("ZaisyuSelect(5)"), Qt::LeftButton);

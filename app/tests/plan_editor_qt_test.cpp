@@ -46,7 +46,8 @@ class PlanEditorWindowQt : public apptest::DrawingWindowTest {
 
     // A move to the grid point (i, j) of the plan, then a press and a release there, as the
     // system sends them.
-    static void ClickGridPoint(ui::ZoomCanvasWidget* pic, int16_t i, int16_t j, Qt::MouseButton button = Qt::LeftButton) {
+    static void ClickGridPoint(ui::ZoomCanvasWidget* pic, int16_t i, int16_t j,
+                               Qt::MouseButton button = Qt::LeftButton) {
         const auto& w = ui::planWindow();
         const QPointF at(pic->PixelsX(w.GridScreenX[static_cast<std::size_t>(i)]),
                          pic->PixelsY(w.GridScreenY[static_cast<std::size_t>(j)]));
@@ -55,13 +56,14 @@ class PlanEditorWindowQt : public apptest::DrawingWindowTest {
         QApplication::sendEvent(pic, &move);
         QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
         QApplication::sendEvent(pic, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(pic, &release);
     }
 
     static void WheelOn(QWidget* target, QPoint at, int delta) {
-        QWheelEvent wheel(QPointF(at), target->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(at), target->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &wheel);
     }
 };
@@ -173,7 +175,8 @@ TEST_F(PlanEditorWindowQt, TwoClicksOnThePlanPlaceABeam) {
     const auto covered = [&plan](int16_t x, int16_t y) {
         for (int16_t k = 0; k < plan.BeamCount[2]; ++k) {
             const auto& b = plan.BeamTable[2][k];
-            if (b.StartY == y && b.EndY == y && std::min(b.StartX, b.EndX) <= x && std::max(b.StartX, b.EndX) >= x + 1)
+            if (b.StartY == y && b.EndY == y && std::min(b.StartX, b.EndX) <= x &&
+                std::max(b.StartX, b.EndX) >= x + 1)
                 return true;
         }
         return false;
@@ -230,7 +233,8 @@ TEST_F(JwwLinkIntoPlanQt, TheImportOpensThePlanWindowOnTheLinkFilesPlan) {
     EXPECT_EQ(plan.GridSpacingTable(0, 2), 182000);
     EXPECT_EQ(plan.GridSpacingTable(1, 1), 182000);
     int16_t columns = 0;
-    for (int level = 0; level <= 8; ++level) columns = static_cast<int16_t>(columns + plan.ColumnCount[level]);
+    for (int level = 0; level <= 8; ++level)
+        columns = static_cast<int16_t>(columns + plan.ColumnCount[level]);
     EXPECT_EQ(columns, 1);
 
     const QImage& picture = w->PlanImage();
@@ -239,7 +243,8 @@ TEST_F(JwwLinkIntoPlanQt, TheImportOpensThePlanWindowOnTheLinkFilesPlan) {
 
     // A save holds the file's grid names.
     const std::string saved = Saved();
-    for (const char* name : {"P1", "P2", "P3", "Q1", "Q2"}) EXPECT_NE(saved.find(name), std::string::npos) << name;
+    for (const char* name : {"P1", "P2", "P3", "Q1", "Q2"})
+        EXPECT_NE(saved.find(name), std::string::npos) << name;
     w->close();
     EXPECT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
 }

@@ -52,7 +52,8 @@ class PlanMouseWindowQt : public apptest::DrawingWindowTest {
         return {pic->PixelsX(w.GridScreenX[static_cast<std::size_t>(i)]),
                 pic->PixelsY(w.GridScreenY[static_cast<std::size_t>(j)])};
     }
-    static void Send(QWidget* pic, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    static void Send(QWidget* pic, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
         apptest::SendMouse(pic, type, at, button, buttons);
     }
     static void Move(QWidget* pic, QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
@@ -80,7 +81,8 @@ TEST_F(PlanMouseWindowQt, TheGuideLineFollowsTheCursor) {
     w->StageSelect(2)->click();
     w->ModeSelect(4)->click();  // walls: any two points start a guide
     ui::ZoomCanvasWidget* pic = w->PlanPicture();
-    const QPoint start = GridPixel(pic, 2, 2), east = GridPixel(pic, 4, 2), north = GridPixel(pic, 2, 4);
+    const QPoint start = GridPixel(pic, 2, 2), east = GridPixel(pic, 4, 2),
+                 north = GridPixel(pic, 2, 4);
     ClickAt(pic, start);
     ASSERT_EQ(ui::planWindow().InputPending, 1);
     const QImage before = w->PlanImage().copy();
@@ -92,7 +94,8 @@ TEST_F(PlanMouseWindowQt, TheGuideLineFollowsTheCursor) {
     const QImage toNorth = w->PlanImage().copy();
     EXPECT_EQ(ChangedAlong(before, toNorth, start, east), 0);
     EXPECT_EQ(ChangedAlong(before, toNorth, start, north), 15);
-    EXPECT_EQ((std::vector<int>{ui::planWindow().InputEndX, ui::planWindow().InputEndY}), (std::vector<int>{2, 4}));
+    EXPECT_EQ((std::vector<int>{ui::planWindow().InputEndX, ui::planWindow().InputEndY}),
+              (std::vector<int>{2, 4}));
     // Esc is not the mouse's; a click off the grid ends the input and takes the guide off.
     ClickAt(pic, QPoint(2, 2));
     EXPECT_EQ(ui::planWindow().InputPending, 0);
@@ -108,7 +111,8 @@ TEST_F(PlanMouseWindowQt, ATwoButtonDragRightAndDownZoomsIn) {
     const int32_t pitch = core::app().GridDisplayPitch[static_cast<std::size_t>(slot)];
     const QPoint from(pic->width() / 3, pic->height() / 3);
     // 300 twips right and down.
-    const QPoint to(pic->PixelsX(pic->TwipsX(from.x()) + 300), pic->PixelsY(pic->TwipsY(from.y()) + 300));
+    const QPoint to(pic->PixelsX(pic->TwipsX(from.x()) + 300),
+                    pic->PixelsY(pic->TwipsY(from.y()) + 300));
     ASSERT_EQ(pic->TwipsX(to.x()) - pic->TwipsX(from.x()), 300);
     Move(pic, from);
     Send(pic, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -118,9 +122,11 @@ TEST_F(PlanMouseWindowQt, ATwoButtonDragRightAndDownZoomsIn) {
     Move(pic, to, Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(w->Editor().DragTip().Text, "＋ 2");
     Send(pic, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::LeftButton);
-    EXPECT_EQ(core::app().GridDisplayPitch[static_cast<std::size_t>(slot)], pitch) << "the first release zooms nothing";
+    EXPECT_EQ(core::app().GridDisplayPitch[static_cast<std::size_t>(slot)], pitch)
+        << "the first release zooms nothing";
     Send(pic, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(core::app().GridDisplayPitch[static_cast<std::size_t>(slot)], static_cast<int32_t>(std::nearbyint(pitch * 2.4)));
+    EXPECT_EQ(core::app().GridDisplayPitch[static_cast<std::size_t>(slot)],
+              static_cast<int32_t>(std::nearbyint(pitch * 2.4)));
     EXPECT_FALSE(w->TipPicture()->isVisible());
     w->close();
 }
@@ -243,8 +249,9 @@ TEST_F(PlanMouseWindowQt, ClicksOnANewProjectAddABeamAndAWallThatASaveKeeps) {
         EXPECT_EQ(plan.BearingWallCount[s], 0) << s;
     }
     const auto& b = plan.BeamTable[beamLevel][0];
-    EXPECT_EQ((std::vector<int>{b.StartX, b.StartY, b.EndX, b.EndY, b.Kind, b.Grade, b.Width, b.Depth}),
-              (std::vector<int>{2, 3, 5, 3, 1, 4, 120, 300}));
+    EXPECT_EQ(
+        (std::vector<int>{b.StartX, b.StartY, b.EndX, b.EndY, b.Kind, b.Grade, b.Width, b.Depth}),
+        (std::vector<int>{2, 3, 5, 3, 1, 4, 120, 300}));
     const auto& wall = plan.WallTable[wallStorey][0];
     EXPECT_EQ((std::vector<int>{wall.X1, wall.Y1, wall.X2, wall.Y2, wall.PartitionFlag}),
               (std::vector<int>{3, 1, 3, 4, 1}));
@@ -254,7 +261,8 @@ TEST_F(PlanMouseWindowQt, ClicksOnANewProjectAddABeamAndAWallThatASaveKeeps) {
     const std::string reopened = Saved();
     std::istringstream a(without), c(reopened);
     std::string la, lc;
-    for (int n = 1; std::getline(a, la) && std::getline(c, lc); ++n) ASSERT_EQ(lc, la) << "line " << n;
+    for (int n = 1; std::getline(a, la) && std::getline(c, lc); ++n)
+        ASSERT_EQ(lc, la) << "line " << n;
     EXPECT_EQ(reopened.size(), without.size());
 }
 

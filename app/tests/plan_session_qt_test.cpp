@@ -85,16 +85,21 @@ class PlanSessionQt : public apptest::DrawingWindowTest {
     static void ClickNode(PlanEditorWindow* w, Node n) { ClickIn(w, NodeIn(w, n.first, n.second)); }
 
     // Acts on the member's property dialog once it shows (it runs modally inside the click).
-    static std::unique_ptr<apptest::WhenReady> OnDialog(std::function<void(ui::members::PropDialog&)> act) {
-        const auto shown = [] { return qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget()); };
-        return std::make_unique<apptest::WhenReady>([shown] { return shown() != nullptr; },
-                                                    [shown, act = std::move(act)] { act(*shown()); });
+    static std::unique_ptr<apptest::WhenReady> OnDialog(
+        std::function<void(ui::members::PropDialog&)> act) {
+        const auto shown = [] {
+            return qobject_cast<ui::members::PropDialog*>(QApplication::activeModalWidget());
+        };
+        return std::make_unique<apptest::WhenReady>(
+            [shown] { return shown() != nullptr; },
+            [shown, act = std::move(act)] { act(*shown()); });
     }
 
     // Ctrl+S in the plan window (the window keeps the focus and the undo record).
     void SaveFromThePlan(PlanEditorWindow* w) {
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(focus != nullptr && focus->window() == w ? focus : w, Qt::Key_S,
+                        Qt::ControlModifier);
     }
     // The plan window closed and the saved file read back into the program.
     static void CloseAndReadBack(PlanEditorWindow* w) {
@@ -106,7 +111,8 @@ class PlanSessionQt : public apptest::DrawingWindowTest {
     static bool ColumnAt(int16_t level, Node n) {
         const auto& plan = core::plan();
         for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
-            if (plan.ColumnTable[level][k].X == n.first && plan.ColumnTable[level][k].Y == n.second) return true;
+            if (plan.ColumnTable[level][k].X == n.first && plan.ColumnTable[level][k].Y == n.second)
+                return true;
         return false;
     }
     // Nodes of the level without a column that the plan shows, away from its first lines.
@@ -133,8 +139,10 @@ TEST_F(PlanSessionQt, AfterEveryDrawingActionAClickPlacesTheColumnAtItsNode) {
     // Bays along X (a, a + 1 on line j), tried in turn until the member is taken.
     std::vector<std::pair<Node, Node>> bays;
     for (int16_t j = 1; j <= plan.GridCount[1]; ++j)
-        for (int16_t i = 1; i < plan.GridCount[0]; ++i) bays.push_back({{i, j}, {static_cast<int16_t>(i + 1), j}});
-    const auto twoClicks = [&](int mode, const std::function<int()>& count) -> std::pair<Node, Node> {
+        for (int16_t i = 1; i < plan.GridCount[0]; ++i)
+            bays.push_back({{i, j}, {static_cast<int16_t>(i + 1), j}});
+    const auto twoClicks = [&](int mode,
+                               const std::function<int()>& count) -> std::pair<Node, Node> {
         w->ModeSelect(mode)->click();
         const int before = count();
         for (const auto& [a, b] : bays) {
@@ -161,7 +169,8 @@ TEST_F(PlanSessionQt, AfterEveryDrawingActionAClickPlacesTheColumnAtItsNode) {
              EXPECT_EQ(walls(), before - 1);
              deleted = wall;
          }},
-        {"bearing wall", [&] { twoClicks(1, [&] { return int{plan.BearingWallCount[level - 1]}; }); }},
+        {"bearing wall",
+         [&] { twoClicks(1, [&] { return int{plan.BearingWallCount[level - 1]}; }); }},
         {"line load", [&] { twoClicks(5, [&] { return int{plan.LineLoadCount}; }); }},
         {"floor outline", [&] { twoClicks(6, [&] { return int{plan.FloorSegmentCount}; }); }},
         {"floor cells",
@@ -171,7 +180,8 @@ TEST_F(PlanSessionQt, AfterEveryDrawingActionAClickPlacesTheColumnAtItsNode) {
              ClickNode(w, {3, 3});
              EXPECT_EQ(ui::planWindow().InputPending, 0);
          }},
-        {"zoomed in, a wall", [&] {
+        {"zoomed in, a wall",
+         [&] {
              Key(w, Qt::Key_PageUp);
              wall = twoClicks(4, walls);
          }},
@@ -197,8 +207,8 @@ TEST_F(PlanSessionQt, AfterEveryDrawingActionAClickPlacesTheColumnAtItsNode) {
     for (const Node& n : placed) EXPECT_TRUE(ColumnAt(level, n)) << n.first << "," << n.second;
     for (int16_t k = 0; k < plan.WallCount[level - 1]; ++k) {
         const auto& r = plan.WallTable[level][k];
-        EXPECT_FALSE(r.X1 == deleted.first.first && r.Y1 == deleted.first.second && r.X2 == deleted.second.first &&
-                     r.Y2 == deleted.second.second)
+        EXPECT_FALSE(r.X1 == deleted.first.first && r.Y1 == deleted.first.second &&
+                     r.X2 == deleted.second.first && r.Y2 == deleted.second.second)
             << "the deleted wall";
     }
 }
@@ -214,7 +224,9 @@ TEST_F(PlanSessionQt, AColumnOnTheFrontLineIsHoveredDeletedAndOpened) {
     int16_t k = -1;
     for (int16_t i = 0; i < plan.ColumnCount[level]; ++i) {
         const auto& c = plan.ColumnTable[level][i];
-        if (calc::FindColumnAtNode(level, c.X, c.Y) == i && (k < 0 || c.Y < plan.ColumnTable[level][k].Y)) k = i;
+        if (calc::FindColumnAtNode(level, c.X, c.Y) == i &&
+            (k < 0 || c.Y < plan.ColumnTable[level][k].Y))
+            k = i;
     }
     ASSERT_GE(k, 0);
     const core::ColumnRecord column = plan.ColumnTable[level][k];
@@ -319,7 +331,9 @@ TEST_F(PlanSessionQt, AFloorsStrengthEditedThroughItsDialogIsSaved) {
 TEST_F(PlanSessionQt, TheZoomKeysAndWheelActWhereverTheFocusIs) {
     PlanEditorWindow* w = Open();
     ASSERT_NE(w, nullptr);
-    const auto pitch = [] { return core::app().GridDisplayPitch[core::plan().GridMode == 1 ? 0 : 1]; };
+    const auto pitch = [] {
+        return core::app().GridDisplayPitch[core::plan().GridMode == 1 ? 0 : 1];
+    };
     QRadioButton* option = w->StageSelect(2);
     ClickIn(w, option->mapTo(w, option->rect().center()));
     ASSERT_TRUE(option->isChecked());
@@ -332,8 +346,8 @@ TEST_F(PlanSessionQt, TheZoomKeysAndWheelActWhereverTheFocusIs) {
     before = pitch();
     ui::ZoomCanvasWidget* pic = w->PlanPicture();
     const QPointF centre(pic->width() / 2.0, pic->height() / 2.0);
-    QWheelEvent wheel(centre, pic->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(centre, pic->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(pic, &wheel);
     EXPECT_NE(pitch(), before) << "the wheel over the plan";
     w->close();
@@ -370,7 +384,8 @@ TEST_F(PlanSessionQt, ASizeTheToolbarBoxCannotHoldIsRefusedNotCutToFit) {
     for (const char* typed : {"5000", "-10.5", "0", "-"}) {
         SCOPED_TRACE(typed);
         type(size, typed);
-        EXPECT_EQ(looksWrong(size), std::string(typed) != "-") << "a number being typed looks as usual";
+        EXPECT_EQ(looksWrong(size), std::string(typed) != "-")
+            << "a number being typed looks as usual";
         platform::headless()->Clear();
         ClickNode(w, at);
         EXPECT_TRUE(refusedOnly());
@@ -418,7 +433,8 @@ TEST_F(PlanSessionQt, ASizeTheToolbarBoxCannotHoldIsRefusedNotCutToFit) {
     }
     for (int16_t k = 0; k < again.BeamCount[beamLevel]; ++k) {
         const auto& b = again.BeamTable[beamLevel][k];
-        if (b.StartX == from.first && b.StartY == from.second && b.EndX == to.first && b.EndY == to.second)
+        if (b.StartX == from.first && b.StartY == from.second && b.EndX == to.first &&
+            b.EndY == to.second)
             beam = b.Width == 135;
     }
     EXPECT_TRUE(column) << "the column of 12.0 cm is in the file";

@@ -95,18 +95,20 @@ class PrintDialogQt : public ::testing::Test {
     // A drawing file as the diagram program writes it: one page per section, each headed by
     // its marker and a title, with a line and a circle below.
     static std::string DiagramSectionsFile() {
-        std::string text = "PHYSICALWIDTH 4960\r\nPHYSICALHEIGHT 7016\r\nSTARTDOC\r\n"
-                           "FONT 120 60 0 0 128 ＭＳ ゴシック\r\n";
+        std::string text =
+            "PHYSICALWIDTH 4960\r\nPHYSICALHEIGHT 7016\r\nSTARTDOC\r\n"
+            "FONT 120 60 0 0 128 ＭＳ ゴシック\r\n";
         for (const auto& [marker, title] : kDiagramSections) {
             const std::string heading = std::string(marker) + title;
-            text += "STARTPAGE\r\nTEXTOUT 400 600 " + std::to_string(core::ByteLength(heading)) + " " +
-                    heading + "\r\nMOVETO 400 900\r\nLINETO 4400 900\r\nCIRCLE 2400 3000 600\r\nENDPAGE\r\n";
+            text += "STARTPAGE\r\nTEXTOUT 400 600 " + std::to_string(core::ByteLength(heading)) +
+                    " " + heading +
+                    "\r\nMOVETO 400 900\r\nLINETO 4400 900\r\nCIRCLE 2400 3000 600\r\nENDPAGE\r\n";
         }
         return core::Utf8ToCp932(text + "ENDDOC\r\n");
     }
     static constexpr std::pair<const char*, const char*> kDiagramSections[6] = {
-        {"$$$4.1$$$", "鉛直荷重時応力図"},          {"$$$4.2$$$", "水平荷重時応力図"},
-        {"$$$5.1$$$", "柱断面検定表"},              {"$$$5.2$$$", "梁断面検定表"},
+        {"$$$4.1$$$", "鉛直荷重時応力図"},       {"$$$4.2$$$", "水平荷重時応力図"},
+        {"$$$5.1$$$", "柱断面検定表"},           {"$$$5.2$$$", "梁断面検定表"},
         {"$$$5.3$$$", "長期荷重時断面検定比図"}, {"$$$5.4$$$", "短期荷重時断面検定比図"}};
     // The dialog as shown after the calculation, every item ticked, no file merged.
     static print::PrintForm& TickEverything() {
@@ -122,7 +124,8 @@ class PrintDialogQt : public ::testing::Test {
     void Calculate(int32_t mode) {
         auto& hooks = app::calculationHooks();
         hooks.setCalcMode(mode);
-        hooks.setResultPaths((dir_ / "out" / "house.Jdo").string(), (dir_ / "out" / "house.JDN").string());
+        hooks.setResultPaths((dir_ / "out" / "house.Jdo").string(),
+                             (dir_ / "out" / "house.JDN").string());
         fs::create_directories(dir_ / "out");
         hooks.runCalculation();
         ASSERT_FALSE(calc::driver().RunFailed) << core::app().MessageText;
@@ -130,18 +133,22 @@ class PrintDialogQt : public ::testing::Test {
     // Ctrl+P in the main window; `inDialog` runs once the dialog is up, and must close it.
     void PressCtrlP(const std::function<void(QDialog&)>& inDialog) {
         bool ran = false;
-        apptest::WhenReady answer([] {
-            QDialog* dialog = print::PrintDialogWindow();
-            return dialog != nullptr && dialog->isVisible();
-        }, [&] {
-            QDialog* dialog = print::PrintDialogWindow();
-            ran = true;
-            inDialog(*dialog);
-        });
+        apptest::WhenReady answer(
+            [] {
+                QDialog* dialog = print::PrintDialogWindow();
+                return dialog != nullptr && dialog->isVisible();
+            },
+            [&] {
+                QDialog* dialog = print::PrintDialogWindow();
+                ran = true;
+                inDialog(*dialog);
+            });
         QTest::keyClick(&Form(), Qt::Key_P, Qt::ControlModifier);
         ASSERT_TRUE(ran) << "the print dialog did not show";
     }
-    static QPushButton* Button(QDialog& d, const char* name) { return d.findChild<QPushButton*>(name); }
+    static QPushButton* Button(QDialog& d, const char* name) {
+        return d.findChild<QPushButton*>(name);
+    }
     void Picture(QWidget& w, const std::string& name) {
         QImage image = w.grab().toImage();
         // To look at by eye: TML_KEEP_DIALOG_PNG names a folder for the pictures.
@@ -185,7 +192,8 @@ TEST_F(PrintDialogQt, CtrlPShowsTheDialogWithItsItemsAndTheNValueView) {
         Button(d, "OK_Button")->click();
         EXPECT_TRUE(d.isVisible());  // Abort leaves the dialog open
         ASSERT_EQ(platform::headless()->Shown().size(), 1u);
-        EXPECT_NE(platform::headless()->Shown()[0].text.find("が見つかりません。"), std::string::npos);
+        EXPECT_NE(platform::headless()->Shown()[0].text.find("が見つかりません。"),
+                  std::string::npos);
         Button(d, "SelButton_0")->click();
         Button(d, "Cansel_Button")->click();
     });
@@ -215,7 +223,8 @@ TEST_F(PrintDialogQt, CtrlPShowsTheDialogWithItsItemsAndTheNValueView) {
 }
 
 TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+    if (std::system(
+            "command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler-utils are not installed";
     core::general().BeamJointPullOut = 1;
     PlaceDiagramStandIn();
@@ -229,7 +238,8 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     EXPECT_EQ(core::app().PrintMode, 0);
     for (const auto& box : platform::headless()->Shown()) ADD_FAILURE() << box.text;
     if (const char* keep = std::getenv("TML_KEEP_REPORT_PDF"))
-        fs::copy_file(pdf_, fs::path(keep) / "dialog_report.pdf", fs::copy_options::overwrite_existing);
+        fs::copy_file(pdf_, fs::path(keep) / "dialog_report.pdf",
+                      fs::copy_options::overwrite_existing);
     const std::string text = printtest::PdfText(pdf_);
     EXPECT_EQ(text.find("not implemented"), std::string::npos);
     int pages = 0;
@@ -250,7 +260,8 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
                 EXPECT_EQ(std::stoi(m[1].str()), next) << "page " << page;
                 next = std::stoi(m[1].str()) + 1;
             } else {
-                EXPECT_TRUE(pageText.find("構造計算書") != std::string::npos || pageText.find("目次") != std::string::npos)
+                EXPECT_TRUE(pageText.find("構造計算書") != std::string::npos ||
+                            pageText.find("目次") != std::string::npos)
                     << "page " << page << " has no mark";
             }
         }
@@ -261,9 +272,10 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     // Headings in the report's order; the diagram sections in their places, their markers
     // turned into the report's own numbers.
     size_t at = 0;
-    for (const char* heading : {"目次", "一般事項", "耐力壁", "3.2.1. 断面検定表（柱）", "3.3.1. 断面検定表（梁）",
-                                "4.1. 鉛直荷重時応力図", "4.2. 水平荷重時応力図", "5. 断面検定比図",
-                                "5.1. 長期荷重時断面検定比図", "5.2. 短期荷重時断面検定比図"}) {
+    for (const char* heading :
+         {"目次", "一般事項", "耐力壁", "3.2.1. 断面検定表（柱）", "3.3.1. 断面検定表（梁）",
+          "4.1. 鉛直荷重時応力図", "4.2. 水平荷重時応力図", "5. 断面検定比図",
+          "5.1. 長期荷重時断面検定比図", "5.2. 短期荷重時断面検定比図"}) {
         const size_t found = text.find(heading, at);
         EXPECT_NE(found, std::string::npos) << heading;
         if (found != std::string::npos) at = found;
@@ -284,7 +296,8 @@ TEST_F(PrintDialogQt, TheSampleWithEveryItemPrintsIntoAPdf) {
     ASSERT_GT(plan.UsedGridExtent[1], 1);
     for (int d = 0; d <= 1; ++d)
         for (int16_t i = 1; i <= plan.UsedGridExtent[static_cast<size_t>(d)]; ++i)
-            EXPECT_TRUE(words.count(plan.GridLabels(d, i)) > 0) << d << " " << plan.GridLabels(d, i);
+            EXPECT_TRUE(words.count(plan.GridLabels(d, i)) > 0)
+                << d << " " << plan.GridLabels(d, i);
     // The calculation output where the calculation wrote it holds the page references.
     const std::string jdo = Bytes(dir_ / "out" / "house.Jdo");
     EXPECT_NE(jdo.find(":PAGEREF\r\n 35 \r\n"), std::string::npos);
@@ -317,7 +330,8 @@ TEST_F(PrintDialogQt, ThePageSettingsReachThePaper) {
         bool time;
         int firstMark;  // the number of the first marked page; -1 for bare marks
     };
-    const Case cases[] = {{"numbers from 12.5 with the time", 2, "12.5", true, 12}, {"bare marks", 1, "7", false, -1}};
+    const Case cases[] = {{"numbers from 12.5 with the time", 2, "12.5", true, 12},
+                          {"bare marks", 1, "7", false, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pdf_ = dir_ / (std::to_string(c.numbering) + ".pdf");
@@ -328,12 +342,15 @@ TEST_F(PrintDialogQt, ThePageSettingsReachThePaper) {
             d.findChild<QRadioButton*>(QStringLiteral("Option4_%1").arg(c.numbering))->click();
             // The contents box only while "Ｐとページ" is chosen.
             EXPECT_EQ(d.findChild<QCheckBox*>("Check1")->isEnabled(), c.firstMark >= 0);
-            for (const auto& [name, on] : {std::pair<const char*, bool>{"Check1", true}, {"Check2", c.time}})
-                if (d.findChild<QCheckBox*>(name)->isChecked() != on) d.findChild<QCheckBox*>(name)->click();
+            for (const auto& [name, on] :
+                 {std::pair<const char*, bool>{"Check1", true}, {"Check2", c.time}})
+                if (d.findChild<QCheckBox*>(name)->isChecked() != on)
+                    d.findChild<QCheckBox*>(name)->click();
             auto* first = d.findChild<QLineEdit*>("Text0");
             first->selectAll();
             QTest::keyClicks(first, QString::fromUtf8(c.first));
-            for (int b = 0; b < 3; ++b) d.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(b))->clear();
+            for (int b = 0; b < 3; ++b)
+                d.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(b))->clear();
             platform::headless()->Clear();
             Button(d, "OK_Button")->click();
             if (d.isVisible()) d.reject();
@@ -355,7 +372,8 @@ TEST_F(PrintDialogQt, ThePageSettingsReachThePaper) {
                 // The contents, with or without the page of each entry.
                 if (page.find("目次") == std::string::npos) continue;
                 std::istringstream lines(page);
-                for (std::string line; std::getline(lines, line);) numberedRows += std::regex_search(line, pageNumber);
+                for (std::string line; std::getline(lines, line);)
+                    numberedRows += std::regex_search(line, pageNumber);
                 continue;
             }
             ++marked;
@@ -385,22 +403,26 @@ TEST_F(PrintDialogQt, ThePageSettingsReachThePaper) {
 // that part ticked says so once, before anything is printed, naming the file as it is on disk
 // and what each button does; Ignore prints the rest without another box.
 TEST_F(PrintDialogQt, TheSamplesUncalculatedSubProgramFileIsToldOnceBeforePrinting) {
-    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", dir_ / "two_storey_house.J2d");
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d",
+                  dir_ / "two_storey_house.J2d");
     Calculate(calc::calc_mode::kAll);
     platform::headless()->Clear();
     platform::headless()->QueueAnswer(platform::BoxAnswer::Ignore);
     PressCtrlP([&](QDialog& d) {
         EXPECT_EQ(d.findChild<QLineEdit*>("Text1_0")->text().toStdString(), "two_storey_house.J2d");
         Button(d, "SelButton_1")->click();
-        for (int i : {0, 34, 40}) d.findChild<QCheckBox*>(QStringLiteral("PrintCheck_%1").arg(i))->click();
+        for (int i : {0, 34, 40})
+            d.findChild<QCheckBox*>(QStringLiteral("PrintCheck_%1").arg(i))->click();
         Button(d, "OK_Button")->click();
         if (d.isVisible()) d.reject();
     });
     const auto& shown = platform::headless()->Shown();
     ASSERT_EQ(shown.size(), 1u);
     const std::string& text = shown[0].text;
-    EXPECT_EQ(text.find((dir_ / "two_storey_house.J2d").string() + "\r\nは未計算です。"), 0u) << text;
-    for (const char* piece : {"「たる木・母屋・根太の設計 (TML-sub)」", "無視: これらの項目を除いて印刷します。"})
+    EXPECT_EQ(text.find((dir_ / "two_storey_house.J2d").string() + "\r\nは未計算です。"), 0u)
+        << text;
+    for (const char* piece :
+         {"「たる木・母屋・根太の設計 (TML-sub)」", "無視: これらの項目を除いて印刷します。"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     EXPECT_EQ(text.find("J2D"), std::string::npos) << text;
     EXPECT_EQ(shown[0].buttons, platform::BoxButtons::AbortRetryIgnore);
@@ -448,7 +470,8 @@ TEST_F(PrintDialogQt, AFileChosenForTheSubProgramBoxReachesTheSavedProject) {
     EXPECT_EQ(core::app().DataModified, -1);
     ASSERT_TRUE(app::SaveDataFile(*started_->program.files));
     const std::string after = Bytes(dir_ / "house.Jdt");
-    const std::string stored = core::Utf8ToCp932(":SUBFILE\r\n" + (sub / "roof.J2D").string() + "\r\n");
+    const std::string stored =
+        core::Utf8ToCp932(":SUBFILE\r\n" + (sub / "roof.J2D").string() + "\r\n");
     EXPECT_NE(after.find(stored), std::string::npos);
     // Only the section differs.
     const size_t a = before.find(":SUBFILE"), b = after.find(":SUBFILE");
@@ -483,7 +506,8 @@ TEST_F(PrintDialogQt, WithoutTheDiagramProgramAPrintShowsNoBox) {
             auto* item = d.findChild<QCheckBox*>(QStringLiteral("PrintCheck_%1").arg(i));
             EXPECT_FALSE(item->isEnabled()) << i;
             EXPECT_FALSE(item->isChecked()) << i;
-            EXPECT_TRUE(report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Ticked) << i;
+            EXPECT_TRUE(report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Ticked)
+                << i;
         }
         EXPECT_TRUE(d.findChild<QCheckBox*>("PrintCheck_43")->isEnabled());
         for (const char* option : {"OptionAA_1", "OptionBB_1"})
@@ -507,13 +531,15 @@ TEST_F(PrintDialogQt, WithoutTheDiagramProgramAPrintShowsNoBox) {
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
     EXPECT_EQ(text.find("$$$"), std::string::npos);
     const std::string& log = core::app().MessageText;
-    EXPECT_NE(log.find("付加荷重の図は TMLRUN.EXE が無いため印刷されません。"), std::string::npos) << log;
+    EXPECT_NE(log.find("付加荷重の図は TMLRUN.EXE が無いため印刷されません。"), std::string::npos)
+        << log;
 
     PlaceDiagramStandIn();
     print::PrintForm& form = print::printForm();
     form.Show();
     EXPECT_TRUE(form.DiagramProgram);
-    for (int i = 44; i <= 49; ++i) EXPECT_TRUE(report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Enabled) << i;
+    for (int i = 44; i <= 49; ++i)
+        EXPECT_TRUE(report::engine::printChoices().PrintItems[static_cast<size_t>(i)].Enabled) << i;
     PressCtrlP([&](QDialog& d) {
         for (int i = 44; i <= 49; ++i) {
             auto* item = d.findChild<QCheckBox*>(QStringLiteral("PrintCheck_%1").arg(i));
@@ -542,9 +568,9 @@ TEST_F(PrintDialogQt, TabOrderTheNValueViewAndThePrinterSetUp) {
                 expected.push_back("BrowseButton_" + std::to_string(box));
             }
         }
-        expected.insert(expected.end(), {"Option4_0", "Option4_1", "Option4_2", "Text0", "Check1", "Check2",
-                                         "SelButton_0", "SelButton_1", "OK_Button", "Cansel_Button",
-                                         "applyButton", "Stop_Button"});
+        expected.insert(expected.end(), {"Option4_0", "Option4_1", "Option4_2", "Text0", "Check1",
+                                         "Check2", "SelButton_0", "SelButton_1", "OK_Button",
+                                         "Cansel_Button", "applyButton", "Stop_Button"});
         const std::set<std::string> named(expected.begin(), expected.end());
         std::vector<std::string> chain;
         QWidget* first = d.findChild<QCheckBox*>("PrintCheck_0");
@@ -563,7 +589,9 @@ TEST_F(PrintDialogQt, TabOrderTheNValueViewAndThePrinterSetUp) {
         // Every control shown lies inside the dialog, and the dialog ends a margin beyond them.
         QRect shown;
         for (QWidget* child : d.findChildren<QWidget*>()) {
-            if (child->parentWidget() != &d || !child->isVisible() || child->objectName() == "FrameNchi") continue;
+            if (child->parentWidget() != &d || !child->isVisible() ||
+                child->objectName() == "FrameNchi")
+                continue;
             shown = shown.united(child->geometry());
         }
         ASSERT_TRUE(shown.isValid());
@@ -577,13 +605,14 @@ TEST_F(PrintDialogQt, TabOrderTheNValueViewAndThePrinterSetUp) {
     });
 
     std::string confirm;
-    apptest::WhenReady answer([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
-                              [&] {
-                                  auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-                                  if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
-                                      confirm = buttons->button(QDialogButtonBox::Ok)->text().toStdString();
-                                  dialog->reject();
-                              });
+    apptest::WhenReady answer(
+        [] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+        [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                confirm = buttons->button(QDialogButtonBox::Ok)->text().toStdString();
+            dialog->reject();
+        });
     print::PrinterSetupChoice choice;
     choice.DeviceName = platform::kPdfPrinterName;
     choice.PaperSize = 0;

@@ -40,7 +40,8 @@ class PrintedReportPdf : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { apptest::QtApp(); }
     void SetUp() override {
-        if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+        if (std::system(
+                "command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "poppler-utils are not installed";
         app::ResetProgramState();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
@@ -77,7 +78,8 @@ class PrintedReportPdf : public ::testing::Test {
             core::app().PrintMode = 0;
             core::app().PrintRunActive = 0;
         }
-        if (const char* keep = std::getenv("TML_KEEP_REPORT_PDF")) fs::copy_file(pdf, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+        if (const char* keep = std::getenv("TML_KEEP_REPORT_PDF"))
+            fs::copy_file(pdf, fs::path(keep) / name, fs::copy_options::overwrite_existing);
         return pdf;
     }
     static int PdfPages(const std::string& text) {
@@ -104,15 +106,18 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     tableForms.ColumnTableForm = [] { return int16_t{0}; };
     tableForms.BeamTableForm = [] { return int16_t{0}; };
     const calc::DriverState& d = calc::driver();
-    const report::engine::ReportRunFlags flags{d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode};
+    const report::engine::ReportRunFlags flags{d.MemberDesignDone, d.SecondaryDesignDone,
+                                               d.RunMode};
     const fs::path report = PrintToPdf("report.pdf", [&] { report::RunReport(flags); });
     EXPECT_TRUE(platform::headless()->Shown().empty()) << platform::headless()->Shown()[0].text;
     const std::string text = printtest::PdfText(report);
-    for (const char* title : {"Ｑ図", "Ｍ図", "Ｍｆ図"}) EXPECT_NE(text.find(title), std::string::npos) << title;
+    for (const char* title : {"Ｑ図", "Ｍ図", "Ｍｆ図"})
+        EXPECT_NE(text.find(title), std::string::npos) << title;
     EXPECT_EQ(text.find("not implemented"), std::string::npos);
     const int pages = PdfPages(text);
     ASSERT_GT(pages, 10);
-    for (int page = 1; page <= pages; ++page) EXPECT_GT(printtest::RenderedPdfPageDarkPixels(report, page), 0) << page;
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(report, page), 0) << page;
 
     Calculate(calc::calc_mode::kNValueBuilding);
     const fs::path nvalue = PrintToPdf("nvalue.pdf", [] { calc::RunNValueOutput(); });
@@ -123,7 +128,8 @@ TEST_F(PrintedReportPdf, DiagramPagesAndTheNValueChapterReachThePaper) {
     EXPECT_EQ(nText.find("not implemented"), std::string::npos);
     const int nPages = PdfPages(nText);
     ASSERT_GT(nPages, 2);
-    for (int page = 1; page <= nPages; ++page) EXPECT_GT(printtest::RenderedPdfPageDarkPixels(nvalue, page), 0) << page;
+    for (int page = 1; page <= nPages; ++page)
+        EXPECT_GT(printtest::RenderedPdfPageDarkPixels(nvalue, page), 0) << page;
     tableForms = savedTableForms;
 }
 

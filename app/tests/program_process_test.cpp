@@ -90,11 +90,13 @@ class ProgramProcesses : public ::testing::Test {
     // A new project as the program saves it.
     static void WriteNewProject(const fs::path& path) {
         filetest::ResetModel();
-        std::ofstream(path, std::ios::binary)
-            << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+        std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(
+            datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
     }
 
-    fs::path Socket() const { return dir_ / "run" / ("tml-instance-" + std::to_string(::getuid())); }
+    fs::path Socket() const {
+        return dir_ / "run" / ("tml-instance-" + std::to_string(::getuid()));
+    }
 
     // The settings the program keeps: the recent files and the main window's placement.
     std::string Settings() const {
@@ -125,19 +127,21 @@ class ProgramProcesses : public ::testing::Test {
 };
 
 TEST_F(ProgramProcesses, OpensTheFileOfItsCommandLineAndClosesDeletingItsWorkFiles) {
-    for (const char* name : {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
+    for (const char* name :
+         {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
         std::ofstream(dir_ / name) << "left over\r\n";
     }
     QProcess* program = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); },
-                          20000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); }, 20000))
         << program->readAllStandardError().toStdString();
     // Opening remembers the file's folder for the open dialog.
     EXPECT_EQ(ReadAll(dir_ / "LASTDIR.TDF"), dir_.string() + "/\r\n\r\n");
     EXPECT_EQ(program->state(), QProcess::Running);
 
     EXPECT_EQ(Close(program), 0);
-    for (const char* name : {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
+    for (const char* name :
+         {"PRINT.TMP", "PRINTT.TMP", "PRINTU.TMP", "MESSAGE.TMP", "PRINTK.TMP"}) {
         EXPECT_FALSE(fs::exists(dir_ / name)) << name;
     }
     EXPECT_FALSE(fs::exists(Socket()));
@@ -156,8 +160,8 @@ TEST_F(ProgramProcesses, OpensTheFileOfItsCommandLineAndClosesDeletingItsWorkFil
 
 TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
     QProcess* first = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); },
-                          20000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); }, 20000))
         << first->readAllStandardError().toStdString();
 
     QProcess* second = Start({QString::fromStdString((dir_ / "penthouse.Jdt").string())});
@@ -177,8 +181,8 @@ TEST_F(ProgramProcesses, ASecondStartHandsItsFileToTheRunningInstanceAndEnds) {
 // file, and the start that asked for the run fails, says so on one line and leaves 1.
 TEST_F(ProgramProcesses, ACommandLineRunHandedToTheRunningInstanceFails) {
     QProcess* first = Start({QString::fromStdString((dir_ / "house.Jdt").string())});
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); },
-                          20000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return fs::exists(Socket()) && FirstRecentFileIs(dir_ / "house.Jdt"); }, 20000))
         << first->readAllStandardError().toStdString();
 
     for (const char* sw : {"/R-", "/R+"}) {
@@ -252,7 +256,8 @@ TEST_F(ProgramProcesses, ANameThatIsNotUtf8ReachesTheRun) {
                            QString::fromStdString((dir_ / "tml").string())},
                           {}, QStringLiteral("/bin/sh"));
     ASSERT_TRUE(run->waitForFinished(kRunLimitMs));
-    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n") << run->readAllStandardError().toStdString();
+    EXPECT_EQ(ReadAll(dir_ / "AutoCal.end"), " 0 \r\n")
+        << run->readAllStandardError().toStdString();
     EXPECT_TRUE(FirstRecentFileIs(dir_ / name));
 }
 
@@ -298,7 +303,8 @@ TEST_F(ProgramProcesses, ASettingsFileThatIsNoFileIsPassedOverAndKept) {
         ASSERT_NE(at, std::string::npos) << said;
         EXPECT_NE(said.find(settings.string(), at), std::string::npos) << said;
         EXPECT_EQ(said.find(told, at + 1), std::string::npos) << said;
-        EXPECT_EQ(fs::symlink_status(settings).type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_EQ(fs::symlink_status(settings).type(),
+                  fifo ? fs::file_type::fifo : fs::file_type::symlink);
     }
 }
 

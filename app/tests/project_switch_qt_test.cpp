@@ -44,8 +44,8 @@ namespace {
 // came up.
 struct WatchingUi : platform::HeadlessUi {
     std::vector<std::string> windowsAtBox;
-    platform::BoxAnswer MessageBox(const std::string& text, const std::string& title, platform::BoxButtons buttons,
-                                   platform::BoxIcon icon) override {
+    platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                                   platform::BoxButtons buttons, platform::BoxIcon icon) override {
         std::string open;
         if (auto* w = app::GeneralItemsWindow(); w && w->isVisible()) open += "general ";
         if (auto* w = app::SummaryWindow(); w && w->isVisible()) open += "summary ";
@@ -74,15 +74,16 @@ class ProjectSwitch : public ::testing::Test {
         sampleOwner_ = core::general().ProjectTexts[0];
         ASSERT_FALSE(sampleOwner_.empty());
         core::general().ProjectTexts[0] = "別棟の建築主";
-        ASSERT_TRUE(Files().SaveDataToPath((dir_ / "other.Jdt").string(), false, "Version 8.12", false, 0));
+        ASSERT_TRUE(
+            Files().SaveDataToPath((dir_ / "other.Jdt").string(), false, "Version 8.12", false, 0));
         Files().OpenDataFile((dir_ / "house.Jdt").string(), false);
         ASSERT_EQ(core::general().ProjectTexts[0], sampleOwner_);
         fs::copy_file(dir_ / "house.Jdt", dir_ / "sample.Jdt");
         core::app().AutoOpenFlags = {0, 0, 0};  // no window opens with a project by itself
     }
     void TearDown() override {
-        for (QWidget* w : std::initializer_list<QWidget*>{app::GeneralItemsWindow(), app::SummaryWindow(),
-                                                          app::PlanEditorWindowOpen()})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 app::GeneralItemsWindow(), app::SummaryWindow(), app::PlanEditorWindowOpen()})
             delete w;
         apptest::EndOnSample(started_, previousUi_, dir_);
     }
@@ -112,7 +113,11 @@ TEST_F(ProjectSwitch, NoInputWindowOutlivesTheProjectItShows) {
              EXPECT_TRUE(answer.answered);
          },
          "別棟の建築主", "other"},
-        {"new project", [&] { Form().RunCommand({"NewItem", 0}); }, "", "無題"},
+        {"new project",
+         [&] {
+             Form().RunCommand({"NewItem", 0});
+         },
+         "", "無題"},
         {"a recent file",
          [&] {
              ASSERT_EQ(Files().RecentFiles()[1], other);
@@ -120,8 +125,7 @@ TEST_F(ProjectSwitch, NoInputWindowOutlivesTheProjectItShows) {
          },
          "別棟の建築主", "other"},
         {"handed over by a second start",
-         [&] { EXPECT_TRUE(app::OpenDroppedFile(Files(), other, true)); }, "別棟の建築主",
-         "other"},
+         [&] { EXPECT_TRUE(app::OpenDroppedFile(Files(), other, true)); }, "別棟の建築主", "other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,7 +161,8 @@ TEST_F(ProjectSwitch, NoInputWindowOutlivesTheProjectItShows) {
         ASSERT_EQ(ui_->Shown().size(), 1u);
         EXPECT_NE(ui_->Shown()[0].text.find("は変更されています"), std::string::npos);
         EXPECT_EQ(ui_->windowsAtBox[0], "");
-        EXPECT_NE(Bytes(dir_ / "house.Jdt").find(core::Utf8ToCp932("新しい建築主")), std::string::npos);
+        EXPECT_NE(Bytes(dir_ / "house.Jdt").find(core::Utf8ToCp932("新しい建築主")),
+                  std::string::npos);
         // The new project in memory and in the title; none of the three windows left.
         EXPECT_EQ(core::general().ProjectTexts[0], c.owner);
         EXPECT_NE(Form().windowTitle().toStdString().find(c.title), std::string::npos)
@@ -167,7 +172,8 @@ TEST_F(ProjectSwitch, NoInputWindowOutlivesTheProjectItShows) {
                    app::PlanEditorWindowOpen() == nullptr;
         }));
         // The sample back as it was for the next case.
-        fs::copy_file(dir_ / "sample.Jdt", dir_ / "house.Jdt", fs::copy_options::overwrite_existing);
+        fs::copy_file(dir_ / "sample.Jdt", dir_ / "house.Jdt",
+                      fs::copy_options::overwrite_existing);
     }
 }
 

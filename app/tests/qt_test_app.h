@@ -19,9 +19,9 @@ inline QApplication& QtApp() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The windows save their settings when they close: keep the user's own store out of it.
     // The temporary folder is the test program's own one in the build when run by CTest.
-    static const std::string config =
-        (std::filesystem::temp_directory_path() / ("app_tests_config_" + std::to_string(::getpid())))
-            .string();
+    static const std::string config = (std::filesystem::temp_directory_path() /
+                                       ("app_tests_config_" + std::to_string(::getpid())))
+                                          .string();
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     static const bool cleanup = [] {
         std::atexit([] {
@@ -33,7 +33,8 @@ inline QApplication& QtApp() {
     (void)cleanup;
     // Another suite of the same test program may have made it already. It is the programs'
     // own kind: an exception out of a window's command is told in a box.
-    static QApplication* app = qApp ? qApp : new app::GuardedApplication(argc, argv, [] { return std::string("TEST"); });
+    static QApplication* app =
+        qApp ? qApp : new app::GuardedApplication(argc, argv, [] { return std::string("TEST"); });
     return *app;
 }
 
@@ -130,7 +131,8 @@ inline void AcceptFile(QFileDialog& dialog, const QString& path) {
     if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit"); edit && edit->hasFocus())
         edit->clearFocus();
     if (!path.isEmpty()) dialog.selectFile(path);
-    static_cast<QDialog&>(dialog).accept();  // the file dialog's own accept, through the public slot
+    static_cast<QDialog&>(dialog)
+        .accept();  // the file dialog's own accept, through the public slot
     if (dialog.isVisible()) {
         ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
         dialog.reject();
@@ -146,8 +148,9 @@ inline QFileDialog* ShownFileDialog() {
 // Answers the next file dialog that opens; keep the object while the dialog may open.
 [[nodiscard]] inline std::unique_ptr<WhenReady> AnswerNextFileDialog(
     std::function<void(QFileDialog&)> answer) {
-    return std::make_unique<WhenReady>([] { return ShownFileDialog() != nullptr; },
-                                       [answer = std::move(answer)] { answer(*ShownFileDialog()); });
+    return std::make_unique<WhenReady>(
+        [] { return ShownFileDialog() != nullptr; },
+        [answer = std::move(answer)] { answer(*ShownFileDialog()); });
 }
 
 // Answers the next file dialog that opens: types `name` and accepts, or cancels when `name`

@@ -110,7 +110,9 @@ class ResultViewerQt : public ::testing::Test {
         datafile::ResetDataFileState();
         datafile::modelReset() = filetest::ResetModel;
         filetest::ResetModel();
-        ASSERT_EQ(datafile::ReadDataFile((fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt").string()), 0);
+        ASSERT_EQ(datafile::ReadDataFile(
+                      (fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt").string()),
+                  0);
         core::general().FloorShearStrength = {};
         auto& plan = core::plan();
         plan.ColumnTable[plan.LowestStorey][0].OutputResult = -1;
@@ -121,8 +123,8 @@ class ResultViewerQt : public ::testing::Test {
         ASSERT_LT(plan.CheckBeamCount, plan.CheckBeamCapacity);
         plan.CheckBeamList[plan.CheckBeamCount++] = beam;
         core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
-        std::ofstream(target, std::ios::binary)
-            << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+        std::ofstream(target, std::ios::binary) << core::Utf8ToCp932(
+            datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
     }
 
     static std::string Saved() {
@@ -133,7 +135,8 @@ class ResultViewerQt : public ::testing::Test {
     static void Calculate(app::MainForm& form) {
         report::reportRun().ResultTextNew = 0;
         QTest::keyClick(&form, Qt::Key_F5);
-        ASSERT_TRUE(apptest::WaitFor([] { return report::reportRun().ResultTextNew == -1; }, 600000));
+        ASSERT_TRUE(
+            apptest::WaitFor([] { return report::reportRun().ResultTextNew == -1; }, 600000));
         QTest::qWait(20);
     }
 
@@ -309,7 +312,8 @@ TEST_F(ResultViewerQt, ShowsTheReportOfTheLastRunWithItsMarkupAndFigures) {
 class RowCanvas : public platform::RecordingSurface {
   public:
     static constexpr int kWidth = 400, kHeight = 200, kRow = 16;
-    RowCanvas() : RecordingSurface(kWidth * 15.0f, kHeight * 15.0f, 15, 15), rows_(kHeight / kRow + 1) {}
+    RowCanvas()
+        : RecordingSurface(kWidth * 15.0f, kHeight * 15.0f, 15, 15), rows_(kHeight / kRow + 1) {}
 
     void TextOut(float x, float y, const std::string& text) override {
         const long r = std::lround(y / kRow);
@@ -330,7 +334,8 @@ class RowCanvas : public platform::RecordingSurface {
         const auto before = rows_;
         for (long r = from; r < to; ++r) {
             const long target = r + shift;
-            if (target >= 0 && target < static_cast<long>(rows_.size()) && r < static_cast<long>(before.size()))
+            if (target >= 0 && target < static_cast<long>(rows_.size()) &&
+                r < static_cast<long>(before.size()))
                 rows_[static_cast<size_t>(target)] = before[static_cast<size_t>(r)];
         }
     }
@@ -381,7 +386,8 @@ TEST_F(ResultViewerQt, ScrollingLineByLineShowsEveryRowsFileLine) {
         const int32_t top = v.TopLine();
         for (size_t r = 0; r < canvas.RowCount(); ++r) {
             const int64_t index = top - 1 + static_cast<int64_t>(r);
-            const std::string expected = index < max ? ShownText(lines[static_cast<size_t>(index)]) : "";
+            const std::string expected =
+                index < max ? ShownText(lines[static_cast<size_t>(index)]) : "";
             if (canvas.Row(r) != expected && failures.size() < 2000)
                 failures += "top " + std::to_string(top) + " row " + std::to_string(r) + ": \"" +
                             canvas.Row(r) + "\" instead of \"" + expected + "\"\n";

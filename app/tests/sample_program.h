@@ -39,8 +39,8 @@ inline std::unique_ptr<app::StartOutcome> StartOnSample(
 
 // Ends a program started on the sample: its window closed, the program state reset, the
 // previous box back end put back and the folder removed.
-inline void EndOnSample(std::unique_ptr<app::StartOutcome>& started, std::unique_ptr<platform::Ui>& previous,
-                        const std::filesystem::path& dir) {
+inline void EndOnSample(std::unique_ptr<app::StartOutcome>& started,
+                        std::unique_ptr<platform::Ui>& previous, const std::filesystem::path& dir) {
     started.reset();
     app::ResetProgramState();
     platform::SetUi(std::move(previous));

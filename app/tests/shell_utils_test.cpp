@@ -16,13 +16,16 @@ namespace {
 
 TEST(SectionNumber, DigitsWithPoints) {
     const std::vector<std::pair<int16_t, std::string>> cases{
-        {251, "2.5.1."}, {250, "2.5."}, {205, "2.0.5."}, {200, "2."},
+        {251, "2.5.1."}, {250, "2.5."}, {205, "2.0.5."},  {200, "2."},
         {0, "0."},       {1000, "10."}, {1234, "12.3.4."}};
     for (const auto& [code, text] : cases) EXPECT_EQ(app::SectionNumberText(code), text) << code;
 }
 
 TEST(StoreyLabel, RoofSpaceAboveLevelFour) {
-    const auto names = [](int k) { return std::vector<std::string>{"Ｆ階", "１階", "２階", "３階", "４階"}[static_cast<size_t>(k)]; };
+    const auto names = [](int k) {
+        return std::vector<std::string>{"Ｆ階", "１階", "２階", "３階",
+                                        "４階"}[static_cast<size_t>(k)];
+    };
     EXPECT_EQ(app::StoreyLabel(2, names), "２階");
     EXPECT_EQ(app::StoreyLabel(4, names), "４階");
     EXPECT_EQ(app::StoreyLabel(6, names), "２階小屋");
@@ -69,7 +72,8 @@ TEST(DefaultAxisNames, NamesAndClampedSpacing) {
 }
 
 TEST(HexLabels, NumberEqualsName) {
-    const auto labels = core::BuildHexLabels([](int i) { return i == 1 ? "米松(無等級)" : "k" + std::to_string(i); });
+    const auto labels = core::BuildHexLabels(
+        [](int i) { return i == 1 ? "米松(無等級)" : "k" + std::to_string(i); });
     EXPECT_EQ(labels[0], "1=米松(無等級)");
     EXPECT_EQ(labels[9], "A=k10");
     EXPECT_EQ(labels[11], "C=k12");

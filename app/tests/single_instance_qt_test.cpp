@@ -38,8 +38,7 @@ class SingleInstanceQt : public ::testing::Test {
     void TearDown() override { QLocalServer::removeServer(name_); }
 
     // A second start in its own thread, while this thread runs the first instance's events.
-    app::HandOverResult SendWhileServing(const std::string& path,
-                                         int answerTimeoutMs = 10000) {
+    app::HandOverResult SendWhileServing(const std::string& path, int answerTimeoutMs = 10000) {
         std::atomic<bool> done{false};
         app::HandOverResult result = app::HandOverResult::NoInstance;
         std::thread sender([&] {
@@ -140,7 +139,8 @@ class SecondStartProcess : public ::testing::Test {
         fs::create_directories(dir_ / "run");
         fs::create_directories(dir_ / "config");
         ::chmod((dir_ / "run").c_str(), 0700);
-        serverName_ = QString::fromStdString((dir_ / "run" / app::SingleInstanceSocketName()).string());
+        serverName_ =
+            QString::fromStdString((dir_ / "run" / app::SingleInstanceSocketName()).string());
     }
     void TearDown() override {
         for (auto& p : started_) {
@@ -239,7 +239,8 @@ TEST_F(SecondStartProcess, EndsOnceTheFileIsTakenAndTheWindowOutlivesItsQuestion
         ASSERT_TRUE(apptest::WaitFor([&] { return ui.questions == 2; }, 60000));
         EXPECT_TRUE(ui.secondEndedOnItsOwn);
         EXPECT_TRUE(apptest::WaitFor(
-            [&] { return core::app().CurrentDataPath == (dir_ / "penthouse.Jdt").string(); }, 10000));
+            [&] { return core::app().CurrentDataPath == (dir_ / "penthouse.Jdt").string(); },
+            10000));
         EXPECT_TRUE(first.program.server->Listening());
         ui.second = nullptr;
         first.program.form->close();
@@ -262,7 +263,8 @@ TEST_F(SecondStartProcess, ASignalEndsTheWaitAtOnce) {
     auto whole = [&received] {
         if (received.size() < 4) return false;
         uint32_t n = 0;
-        for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(received[i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            n |= static_cast<uint32_t>(static_cast<unsigned char>(received[i])) << (8 * i);
         return static_cast<uint32_t>(received.size()) >= 4 + n;
     };
     ASSERT_TRUE(apptest::WaitFor(

@@ -24,8 +24,8 @@ namespace {
 // relative names, the path itself for absolute ones.
 std::string FakeLongPath(const std::string& path) {
     static const std::set<std::string> existing{
-        "house.jdt", "my house.jdt", "/home/u/plans/a.jdt", "a\"b.jdt", "my \"house\" 1.jdt",
-        "-x.jdt",    "line\nend.jdt"};
+        "house.jdt",          "my house.jdt", "/home/u/plans/a.jdt", "a\"b.jdt",
+        "my \"house\" 1.jdt", "-x.jdt",       "line\nend.jdt"};
     if (!existing.count(path)) return {};
     return path[0] == '/' ? path : "/long/" + path;
 }
@@ -60,41 +60,81 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"PlainPath", {"house.jdt"}, "/long/house.jdt", 0, false, kNoAlta},
         ParseCase{"CalcShown", {"/R+", "house.jdt"}, "/long/house.jdt", 1, false, kNoAlta},
         ParseCase{"CalcHidden", {"/R-", "house.jdt"}, "/long/house.jdt", -1, false, kNoAlta},
-        ParseCase{"OtherRValueOpensOnly", {"/Rx", "house.jdt"}, "/long/house.jdt", 0, false,
-                  kNoAlta},
-        ParseCase{"SwitchesAreCaseSensitive", {"/r+", "house.jdt"}, "/long/house.jdt", 0, false,
-                  kNoAlta},
+        ParseCase{
+            "OtherRValueOpensOnly", {"/Rx", "house.jdt"}, "/long/house.jdt", 0, false, kNoAlta},
+        ParseCase{
+            "SwitchesAreCaseSensitive", {"/r+", "house.jdt"}, "/long/house.jdt", 0, false, kNoAlta},
         ParseCase{"RAloneEndsWithOne", {"/R-"}, "", 0, true, kNoAlta},
         ParseCase{"RWithMissingFileEndsWithOne", {"/R+", "gone.jdt"}, "", 0, true, kNoAlta},
         ParseCase{"MissingFileStartsNewProject", {"gone.jdt"}, "", 0, false, kNoAlta},
-        ParseCase{"BlanksStayInTheName", {"/R+", "my house.jdt"}, "/long/my house.jdt", 1,
-                  false, kNoAlta},
-        ParseCase{"SwitchAfterThePathIgnored", {"my house.jdt", "/R+"}, "/long/my house.jdt", 0,
-                  false, kNoAlta},
-        ParseCase{"LastFileWins", {"/R-", "house.jdt", "my house.jdt"}, "/long/my house.jdt", -1,
-                  false, kNoAlta},
-        ParseCase{"QuotesAreName", {"/R-", "a\"b.jdt"}, "/long/a\"b.jdt", -1, false, kNoAlta},
-        ParseCase{"TwoQuotesAreName", {"/R-", "my \"house\" 1.jdt"}, "/long/my \"house\" 1.jdt",
-                  -1, false, kNoAlta},
-        ParseCase{"LeadingDashIsName", {"/R-", "-x.jdt"}, "/long/-x.jdt", -1, false, kNoAlta},
-        ParseCase{"NewlineIsName", {"/R-", "line\nend.jdt"}, "/long/line\nend.jdt", -1, false,
+        ParseCase{"BlanksStayInTheName",
+                  {"/R+", "my house.jdt"},
+                  "/long/my house.jdt",
+                  1,
+                  false,
                   kNoAlta},
-        ParseCase{"WordsBeforeThePathAreNoSwitches", {"x/R+", "house.jdt"}, "/long/house.jdt", 0,
-                  false, kNoAlta},
-        ParseCase{"AltaSevenDigits", {"/ALTA1234567", "house.jdt"}, "/long/house.jdt", 0, false,
+        ParseCase{"SwitchAfterThePathIgnored",
+                  {"my house.jdt", "/R+"},
+                  "/long/my house.jdt",
+                  0,
+                  false,
+                  kNoAlta},
+        ParseCase{"LastFileWins",
+                  {"/R-", "house.jdt", "my house.jdt"},
+                  "/long/my house.jdt",
+                  -1,
+                  false,
+                  kNoAlta},
+        ParseCase{"QuotesAreName", {"/R-", "a\"b.jdt"}, "/long/a\"b.jdt", -1, false, kNoAlta},
+        ParseCase{"TwoQuotesAreName",
+                  {"/R-", "my \"house\" 1.jdt"},
+                  "/long/my \"house\" 1.jdt",
+                  -1,
+                  false,
+                  kNoAlta},
+        ParseCase{"LeadingDashIsName", {"/R-", "-x.jdt"}, "/long/-x.jdt", -1, false, kNoAlta},
+        ParseCase{
+            "NewlineIsName", {"/R-", "line\nend.jdt"}, "/long/line\nend.jdt", -1, false, kNoAlta},
+        ParseCase{"WordsBeforeThePathAreNoSwitches",
+                  {"x/R+", "house.jdt"},
+                  "/long/house.jdt",
+                  0,
+                  false,
+                  kNoAlta},
+        ParseCase{"AltaSevenDigits",
+                  {"/ALTA1234567", "house.jdt"},
+                  "/long/house.jdt",
+                  0,
+                  false,
                   {1, 2, 3, 4, 5, 6}},
-        ParseCase{"AltaZero", {"/ALTA0", "house.jdt"}, "/long/house.jdt", 0, false,
+        ParseCase{
+            "AltaZero", {"/ALTA0", "house.jdt"}, "/long/house.jdt", 0, false, {0, 0, 0, 0, 0, 0}},
+        ParseCase{"AltaFullWidthAndLetters",
+                  {"/ALTA０x2", "house.jdt"},
+                  "/long/house.jdt",
+                  0,
+                  false,
+                  {0, 0, 2, 0, 0, 0}},
+        ParseCase{"AltaAndCalc",
+                  {"/ALTA0", "/R-", "house.jdt"},
+                  "/long/house.jdt",
+                  -1,
+                  false,
                   {0, 0, 0, 0, 0, 0}},
-        ParseCase{"AltaFullWidthAndLetters", {"/ALTA０x2", "house.jdt"}, "/long/house.jdt", 0,
-                  false, {0, 0, 2, 0, 0, 0}},
-        ParseCase{"AltaAndCalc", {"/ALTA0", "/R-", "house.jdt"}, "/long/house.jdt", -1, false,
+        ParseCase{"SwitchesInOneArgument",
+                  {"/ALTA0/R-", "house.jdt"},
+                  "/long/house.jdt",
+                  -1,
+                  false,
                   {0, 0, 0, 0, 0, 0}},
-        ParseCase{"SwitchesInOneArgument", {"/ALTA0/R-", "house.jdt"}, "/long/house.jdt", -1,
-                  false, {0, 0, 0, 0, 0, 0}},
-        ParseCase{"LinuxPathIsNotASwitch", {"/R+", "/home/u/plans/a.jdt"}, "/home/u/plans/a.jdt",
-                  1, false, kNoAlta},
-        ParseCase{"MissingLinuxPathEndsWithOne", {"/R+", "/home/u/plans/b.jdt"}, "", 0, true,
-                  kNoAlta}),
+        ParseCase{"LinuxPathIsNotASwitch",
+                  {"/R+", "/home/u/plans/a.jdt"},
+                  "/home/u/plans/a.jdt",
+                  1,
+                  false,
+                  kNoAlta},
+        ParseCase{
+            "MissingLinuxPathEndsWithOne", {"/R+", "/home/u/plans/b.jdt"}, "", 0, true, kNoAlta}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, KeepsTheDataFileArgumentAsGiven) {
@@ -109,7 +149,7 @@ TEST(CommandLine, KeepsTheDataFileArgumentAsGiven) {
 }
 
 class TempFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("tml_app_" + std::to_string(::getpid()) + "_" +
@@ -153,7 +193,8 @@ TEST_F(TempFolder, SmallFilesThatAreNoFilesNameNothing) {
         EXPECT_FALSE(app::ReadFirstLine(lastDir.string(), line));
         EXPECT_EQ(line, "unchanged");
         EXPECT_EQ(app::LastDataFolder(App()), App());
-        EXPECT_EQ(app::GetWorkFolder(App(), Docs(), [](const std::string&) { return true; }), App());
+        EXPECT_EQ(app::GetWorkFolder(App(), Docs(), [](const std::string&) { return true; }),
+                  App());
         EXPECT_EQ(app::ReadMessageText(messages.string()), "");
     }
 }
@@ -217,16 +258,17 @@ TEST(RequiredFiles, FirstMissingIsReportedWithItsPath) {
     const auto exists = [&](const std::string& f) { return present.count(f) > 0; };
     const std::string missing = app::FirstMissingRequiredFile("/p", exists);
     EXPECT_EQ(missing, "/p/hashiraB.WMF");
-    EXPECT_EQ(app::MissingFileMessage(missing),
-              "ファイルが見つかりません。（/p/hashiraB.WMF）\r\nインストールをやり直してください。");
+    EXPECT_EQ(
+        app::MissingFileMessage(missing),
+        "ファイルが見つかりません。（/p/hashiraB.WMF）\r\nインストールをやり直してください。");
     present.insert("/p/hashiraB.WMF");
     EXPECT_EQ(app::FirstMissingRequiredFile("/p/", exists), "");
 }
 
 TEST(DragThreshold, PixelsPlusTwoInTwips) {
     EXPECT_EQ(app::DragThreshold(4, 15.0), 90);
-    EXPECT_EQ(app::DragThreshold(0, 1.25), 2);   // 2.5 rounds to even
-    EXPECT_EQ(app::DragThreshold(1, 1.25), 4);   // 3.75
+    EXPECT_EQ(app::DragThreshold(0, 1.25), 2);  // 2.5 rounds to even
+    EXPECT_EQ(app::DragThreshold(1, 1.25), 4);  // 3.75
     EXPECT_EQ(app::DragThreshold(4, 7.5), 45);
 }
 
@@ -265,20 +307,32 @@ TEST_P(MainPlacement, ClampsToThePrimaryScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainPlacement,
     ::testing::Values(
-        PlacementCase{"Remembered", false, true, false, {100, 200, 9000, 800},
-                      {100, 200, 9000, 800}},
-        PlacementCase{"ShiftGivesDefaultSize", true, true, false, {100, 200, 9000, 800},
+        PlacementCase{
+            "Remembered", false, true, false, {100, 200, 9000, 800}, {100, 200, 9000, 800}},
+        PlacementCase{"ShiftGivesDefaultSize",
+                      true,
+                      true,
+                      false,
+                      {100, 200, 9000, 800},
                       {500, 600, 10000, 14580}},
-        PlacementCase{"NotRemembered", false, false, false, {100, 200, 9000, 800},
-                      {500, 600, 10000, 14580}},
-        PlacementCase{"OffScreenLeft", false, true, false, {30000, 200, 9000, 800},
-                      {0, 200, 9000, 800}},
-        PlacementCase{"NegativeTop", false, true, false, {100, -50, 9000, 800},
-                      {100, 0, 9000, 800}},
-        PlacementCase{"OffScreenKeptOnVirtualDesktop", false, true, true,
-                      {30000, 200, 9000, 800}, {30000, 200, 9000, 800}},
-        PlacementCase{"SavedRecordDecidesEvenWhenNotRestored", true, true, false,
-                      {30000, 20000, 9000, 800}, {0, 0, 10000, 14580}}),
+        PlacementCase{
+            "NotRemembered", false, false, false, {100, 200, 9000, 800}, {500, 600, 10000, 14580}},
+        PlacementCase{
+            "OffScreenLeft", false, true, false, {30000, 200, 9000, 800}, {0, 200, 9000, 800}},
+        PlacementCase{
+            "NegativeTop", false, true, false, {100, -50, 9000, 800}, {100, 0, 9000, 800}},
+        PlacementCase{"OffScreenKeptOnVirtualDesktop",
+                      false,
+                      true,
+                      true,
+                      {30000, 200, 9000, 800},
+                      {30000, 200, 9000, 800}},
+        PlacementCase{"SavedRecordDecidesEvenWhenNotRestored",
+                      true,
+                      true,
+                      false,
+                      {30000, 20000, 9000, 800},
+                      {0, 0, 10000, 14580}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -290,7 +344,8 @@ TEST_F(TempFolder, StartChecksShowTheirBoxes) {
     Write(root / "app" / "hashiraA.WMF", "x");
     EXPECT_FALSE(app::CheckRequiredFiles(App()));
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
-    EXPECT_EQ(platform::headless()->Shown()[0].text, app::MissingFileMessage(App() + "hashiraB.WMF"));
+    EXPECT_EQ(platform::headless()->Shown()[0].text,
+              app::MissingFileMessage(App() + "hashiraB.WMF"));
     EXPECT_EQ(platform::headless()->Shown()[0].icon, platform::BoxIcon::Critical);
     Write(root / "app" / "hashiraB.WMF", "x");
     EXPECT_TRUE(app::CheckRequiredFiles(App()));

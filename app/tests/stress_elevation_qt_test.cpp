@@ -12,7 +12,6 @@
 #include <array>
 #include <vector>
 
-
 #include "app/drawing_windows_qt.h"
 #include "app/tests/drawing_window_test.h"
 #include "calc/driver/driver_state.h"
@@ -50,17 +49,20 @@ TEST_F(StressElevationQt, EveryBearingWallOfALineIsOneRedRectangleOfItsStorey) {
             v.SelectGridLine(line);
             std::vector<std::array<float, 4>> red;
             for (const auto& b : resultstest::CanvasDrawing(canvas, true).boxes)
-                if (b.colour == ui::results::StressElevationView::kBearingWall) red.push_back({b.x0, b.y0, b.x1, b.y1});
+                if (b.colour == ui::results::StressElevationView::kBearingWall)
+                    red.push_back({b.x0, b.y0, b.x1, b.y1});
             std::vector<std::array<float, 4>> expected;
             for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s)
                 for (int16_t i = 0; i < plan.BearingWallCount[s - 1]; ++i) {
                     const auto& w = plan.BearingWallTable[s][i];
-                    const bool on = d == 0 ? w.X1 == line && w.X2 == line : w.Y1 == line && w.Y2 == line;
+                    const bool on =
+                        d == 0 ? w.X1 == line && w.X2 == line : w.Y1 == line && w.Y2 == line;
                     if (!on) continue;
                     const int16_t a = d == 0 ? w.Y1 : w.X1, b = d == 0 ? w.Y2 : w.X2;
-                    expected.push_back({static_cast<float>(v.PositionToX(a)), static_cast<float>(v.PlaneToY(s)),
-                                        static_cast<float>(v.PositionToX(b)),
-                                        static_cast<float>(v.PlaneToY(static_cast<int16_t>(s - 1)))});
+                    expected.push_back(
+                        {static_cast<float>(v.PositionToX(a)), static_cast<float>(v.PlaneToY(s)),
+                         static_cast<float>(v.PositionToX(b)),
+                         static_cast<float>(v.PlaneToY(static_cast<int16_t>(s - 1)))});
                 }
             std::sort(red.begin(), red.end());
             std::sort(expected.begin(), expected.end());
@@ -107,9 +109,11 @@ TEST_F(StressElevationQt, OpensAfterACalculationZoomsShowsNValuesAndClosesOnAnIn
     const int32_t pitch = v.Zoom().Pitch();
     {
         ui::ZoomCanvasWidget* c = w->Canvas();
-        const QPoint p0(c->width() / 3, c->height() / 2), p1 = p0 + QPoint(10, 10), p2 = p0 + QPoint(20, 20);
+        const QPoint p0(c->width() / 3, c->height() / 2), p1 = p0 + QPoint(10, 10),
+                                                          p2 = p0 + QPoint(20, 20);
         SendMouse(c, QEvent::MouseButtonPress, p0, Qt::RightButton, Qt::RightButton);
-        SendMouse(c, QEvent::MouseButtonPress, p0, Qt::LeftButton, Qt::LeftButton | Qt::RightButton);
+        SendMouse(c, QEvent::MouseButtonPress, p0, Qt::LeftButton,
+                  Qt::LeftButton | Qt::RightButton);
         EXPECT_TRUE(w->TipWidget()->isVisible());
         SendMouse(c, QEvent::MouseMove, p1, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
         SendMouse(c, QEvent::MouseMove, p2, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
@@ -123,8 +127,8 @@ TEST_F(StressElevationQt, OpensAfterACalculationZoomsShowsNValuesAndClosesOnAnIn
     {
         ui::ZoomCanvasWidget* c = w->Canvas();
         const QPoint at(c->width() / 2, c->height() / 2);
-        QWheelEvent wheel(QPointF(at), c->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(at), c->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(c, &wheel);
     }
     const int32_t zoomed = v.Zoom().Pitch();
@@ -162,9 +166,10 @@ TEST_F(StressElevationQt, OpensAfterACalculationZoomsShowsNValuesAndClosesOnAnIn
         // Beyond the names and plane labels of the skeleton, rows of values of the column ends.
         const std::size_t skeleton = static_cast<std::size_t>(core::plan().UsedGridExtent[0]) + 4;
         EXPECT_GT(d.texts.size(), skeleton + 8);
-        EXPECT_EQ(d.Count(ui::results::StressElevationView::kColumn) +
-                      d.Count(ui::results::StressElevationView::kBearingWall),
-                  static_cast<int>(d.lines.size()) - d.Count(ui::results::StressElevationView::kBeam));
+        EXPECT_EQ(
+            d.Count(ui::results::StressElevationView::kColumn) +
+                d.Count(ui::results::StressElevationView::kBearingWall),
+            static_cast<int>(d.lines.size()) - d.Count(ui::results::StressElevationView::kBeam));
         recorded.Unload();
         core::SetActiveView(core::views::kStressDiagram);
         core::app().NValueWindowOpen = -1;

@@ -70,7 +70,9 @@ std::map<std::string, std::string> Sections(const std::string& cp932) {
         if (!line.empty() && line[0] == ':') {
             key = line;
             if (key.back() == '\r') key.pop_back();
-            for (int n = 2; out.count(key); ++n) key = line.substr(0, line.size() - (line.back() == '\r' ? 1 : 0)) + "#" + std::to_string(n);
+            for (int n = 2; out.count(key); ++n)
+                key = line.substr(0, line.size() - (line.back() == '\r' ? 1 : 0)) + "#" +
+                      std::to_string(n);
         }
         out[key] += line + "\n";
         at = end + 1;
@@ -84,7 +86,8 @@ std::string StartUpSection() {
     const std::size_t at = text.find("[StartUp]");
     if (at == std::string::npos) return {};
     std::string section = text.substr(at, text.find("\n[", at) - at);
-    while (!section.empty() && (section.back() == '\n' || section.back() == '\r')) section.pop_back();
+    while (!section.empty() && (section.back() == '\n' || section.back() == '\r'))
+        section.pop_back();
     return section;
 }
 
@@ -107,7 +110,8 @@ class SummaryOnSample : public ::testing::Test {
         app::ResetProgramState();
         started_ = apptest::StartOnSample("tml_summary_sample", dir_);
         ASSERT_NE(started_, nullptr);
-        uisummary::InstallSampleTexts(std::string(TML_SOURCE_DIR) + "/ui/summary/sample_texts", dir_.string());
+        uisummary::InstallSampleTexts(std::string(TML_SOURCE_DIR) + "/ui/summary/sample_texts",
+                                      dir_.string());
         fs::create_directories(dir_ / "out");
     }
     void TearDown() override {
@@ -121,7 +125,8 @@ class SummaryOnSample : public ::testing::Test {
     void CalculateAll() {
         auto& hooks = app::calculationHooks();
         hooks.setCalcMode(calc::calc_mode::kAll);
-        hooks.setResultPaths((dir_ / "out" / "house.Jdo").string(), (dir_ / "out" / "house.JDN").string());
+        hooks.setResultPaths((dir_ / "out" / "house.Jdo").string(),
+                             (dir_ / "out" / "house.JDN").string());
         hooks.runCalculation();
         ASSERT_FALSE(calc::driver().RunFailed) << core::app().MessageText;
     }
@@ -178,7 +183,8 @@ TEST_F(SummaryOnSample, EditedCalculatedSavedAndReadAgain) {
     QTest::keyClicks(area, "120.5");
     window->Tabs()->setCurrentIndex(4);
     auto* used = qobject_cast<QCheckBox*>(window->Control("gCheck2(4)"));
-    if (!used->isChecked()) QTest::mouseClick(used, Qt::LeftButton, Qt::NoModifier, QPoint(6, used->height() / 2));
+    if (!used->isChecked())
+        QTest::mouseClick(used, Qt::LeftButton, Qt::NoModifier, QPoint(6, used->height() / 2));
     EXPECT_TRUE(used->isChecked());
     auto* species = qobject_cast<QLineEdit*>(window->Control("gzText2(4)"));
     species->setFocus();
@@ -188,7 +194,10 @@ TEST_F(SummaryOnSample, EditedCalculatedSavedAndReadAgain) {
     QApplication::sendEvent(species, &typed);
     window->Tabs()->setCurrentIndex(2);
     OnModal<uisummary::SampleTextViewer>(
-        [&] { QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("Command1(10)")), Qt::LeftButton); },
+        [&] {
+            QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("Command1(10)")),
+                              Qt::LeftButton);
+        },
         [](uisummary::SampleTextViewer& viewer) {
             EXPECT_EQ(viewer.windowTitle(), QStringLiteral("木３用サンプル"));
             QTest::keyClick(&viewer, Qt::Key_Return);
@@ -210,7 +219,8 @@ TEST_F(SummaryOnSample, EditedCalculatedSavedAndReadAgain) {
     // The policy block: its count, then the sample's lines and nothing else.
     const std::string sample = core::Cp932ToUtf8(FileBytes(dir_ / "text" / "07木3用.txt"));
     std::vector<std::string> sampleLines;
-    for (std::size_t at = 0, end; (end = sample.find("\r\n", at)) != std::string::npos; at = end + 2)
+    for (std::size_t at = 0, end; (end = sample.find("\r\n", at)) != std::string::npos;
+         at = end + 2)
         sampleLines.push_back(sample.substr(at, end - at));
     std::string expected = ":GAIYOU01070\r\n" + std::to_string(sampleLines.size()) + "\r\n";
     for (const std::string& line : sampleLines) expected += line + "\r\n";
@@ -228,18 +238,21 @@ TEST_F(SummaryOnSample, EditedCalculatedSavedAndReadAgain) {
 TEST_F(SummaryOnSample, EnvironmentSettingsReachTheProjectOnlyWhereTheyBelong) {
     const std::string before = Save();
     // "応力図" font size 8: only ":VIEW" differs, and it holds the 8 after a new read.
-    OnModal<uigeneral::EnvSettingsDialog>([&] { Form().RunCommand({"EnvItem", -1}); },
-                                          [](uigeneral::EnvSettingsDialog& dialog) {
-                                              EXPECT_EQ(dialog.windowTitle(), QStringLiteral("環境の設定"));
-                                              dialog.Tabs()->setCurrentIndex(1);
-                                              auto* size = qobject_cast<QComboBox*>(dialog.Control("fsizeCombo(0)"));
-                                              size->setVisible(true);
-                                              size->setFocus();
-                                              size->lineEdit()->selectAll();
-                                              QTest::keyClicks(size, "8");
-                                              QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control("OkButton")),
-                                                                Qt::LeftButton);
-                                          });
+    OnModal<uigeneral::EnvSettingsDialog>(
+        [&] {
+            Form().RunCommand({"EnvItem", -1});
+        },
+        [](uigeneral::EnvSettingsDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("環境の設定"));
+            dialog.Tabs()->setCurrentIndex(1);
+            auto* size = qobject_cast<QComboBox*>(dialog.Control("fsizeCombo(0)"));
+            size->setVisible(true);
+            size->setFocus();
+            size->lineEdit()->selectAll();
+            QTest::keyClicks(size, "8");
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control("OkButton")),
+                              Qt::LeftButton);
+        });
     EXPECT_EQ(core::app().PrinterFigureFontSize[0], 8);
     const std::string eight = Save();
     EXPECT_EQ(DifferingSections(before, eight), std::vector<std::string>{":VIEW"});
@@ -248,13 +261,16 @@ TEST_F(SummaryOnSample, EnvironmentSettingsReachTheProjectOnlyWhereTheyBelong) {
 
     // Grey scale alone: the project is not modified, and saved it is the same file.
     core::app().DataModified = 0;
-    OnModal<uigeneral::EnvSettingsDialog>([&] { Form().RunCommand({"EnvItem", -1}); },
-                                          [](uigeneral::EnvSettingsDialog& dialog) {
-                                              auto* grey = qobject_cast<QScrollBar*>(dialog.Control("HScroll1(4)"));
-                                              grey->setFocus();
-                                              QTest::keyClick(grey, Qt::Key_Right);
-                                              QTest::keyClick(&dialog, Qt::Key_Return);
-                                          });
+    OnModal<uigeneral::EnvSettingsDialog>(
+        [&] {
+            Form().RunCommand({"EnvItem", -1});
+        },
+        [](uigeneral::EnvSettingsDialog& dialog) {
+            auto* grey = qobject_cast<QScrollBar*>(dialog.Control("HScroll1(4)"));
+            grey->setFocus();
+            QTest::keyClick(grey, Qt::Key_Right);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
     EXPECT_EQ(core::app().DataModified, 0);
     EXPECT_EQ(Save(), eight);
 
@@ -263,14 +279,17 @@ TEST_F(SummaryOnSample, EnvironmentSettingsReachTheProjectOnlyWhereTheyBelong) {
     core::SaveSettings(0);
     const std::string startUp = StartUpSection();
     ASSERT_FALSE(startUp.empty());
-    OnModal<uigeneral::EnvSettingsDialog>([&] { Form().RunCommand({"EnvItem", -1}); },
-                                          [](uigeneral::EnvSettingsDialog& dialog) {
-                                              qobject_cast<QScrollBar*>(dialog.Control("HScroll1(0)"))->setValue(700);
-                                              QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control("defSetButton")),
-                                                                Qt::LeftButton);
-                                              QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control("CanselButton")),
-                                                                Qt::LeftButton);
-                                          });
+    OnModal<uigeneral::EnvSettingsDialog>(
+        [&] {
+            Form().RunCommand({"EnvItem", -1});
+        },
+        [](uigeneral::EnvSettingsDialog& dialog) {
+            qobject_cast<QScrollBar*>(dialog.Control("HScroll1(0)"))->setValue(700);
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control("defSetButton")),
+                              Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control("CanselButton")),
+                              Qt::LeftButton);
+        });
     Form().RunCommand({"NewItem", 0});
     EXPECT_EQ(core::app().GridDisplayPitch[0], 700);
     EXPECT_EQ(StartUpSection(), startUp);

@@ -21,13 +21,15 @@ TEST(ToolbarIcons, TheIconShowsTheLineWorkInThePenOnAClearGround) {
     for (const app::ToolbarPicture picture :
          {app::ToolbarPicture::Open, app::ToolbarPicture::Save, app::ToolbarPicture::CalculateAll,
           app::ToolbarPicture::FramingPlan, app::ToolbarPicture::Results}) {
-        const QImage image = app::PictogramIcon(app::PictogramOf(picture), pen).pixmap(24, 24).toImage();
+        const QImage image =
+            app::PictogramIcon(app::PictogramOf(picture), pen).pixmap(24, 24).toImage();
         ASSERT_EQ(image.size(), QSize(24, 24));
         int ink = 0, clear = 0;
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (c.alpha() == 0) ++clear;
+                if (c.alpha() == 0)
+                    ++clear;
                 else if (c.alpha() > 128) {
                     ++ink;
                     // In the pen's colour (antialiased edges within a step or two).
@@ -38,7 +40,8 @@ TEST(ToolbarIcons, TheIconShowsTheLineWorkInThePenOnAClearGround) {
             }
         EXPECT_GT(ink, 20);
         EXPECT_GT(clear, 24 * 24 / 4) << "a clear ground";
-        images.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), static_cast<int>(image.sizeInBytes())));
+        images.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                                 static_cast<int>(image.sizeInBytes())));
     }
     EXPECT_EQ(images.size(), 5u);
 }

@@ -24,7 +24,8 @@ namespace {
 TEST(UntitledCalculation, WritesItsResultsIntoTheWorkingFolder) {
     apptest::QtApp();
     app::ResetProgramState();
-    std::unique_ptr<platform::Ui> previous = platform::SetUi(std::make_unique<platform::HeadlessUi>());
+    std::unique_ptr<platform::Ui> previous =
+        platform::SetUi(std::make_unique<platform::HeadlessUi>());
     fs::path dir;
     auto started = apptest::StartOnSample("tml_untitled_calc", dir, [](const fs::path& d) {
         fs::create_directories(d / "elsewhere");
@@ -38,8 +39,8 @@ TEST(UntitledCalculation, WritesItsResultsIntoTheWorkingFolder) {
 
     started->program.form->RunCommand({"CalcItem", 0});
     const fs::path jdo = dir / "無題.JDO";
-    EXPECT_TRUE(apptest::WaitFor([&] { return core::app().MessageText.find("終了しました") != std::string::npos; },
-                                 120000))
+    EXPECT_TRUE(apptest::WaitFor(
+        [&] { return core::app().MessageText.find("終了しました") != std::string::npos; }, 120000))
         << core::app().MessageText;
     EXPECT_TRUE(fs::exists(jdo));
     EXPECT_FALSE(fs::exists(dir / "elsewhere" / "無題.JDO"));

@@ -112,7 +112,7 @@ TEST_F(WorkFolderTest, DroppedTextLosesItsQuotesAndStaysTheNameItGives) {
     EXPECT_EQ(app::DroppedFilePath("\"" + file + "\""), file);
     EXPECT_EQ(app::DroppedFilePath(file), file);
     EXPECT_EQ(app::DroppedFilePath("/R+ \"" + file + "\""), "/R+ " + file);  // a whole command line
-    EXPECT_EQ(app::DroppedFilePath(Folder()), Folder());                     // a folder, told as such
+    EXPECT_EQ(app::DroppedFilePath(Folder()), Folder());  // a folder, told as such
     EXPECT_EQ(app::DroppedFilePath("\"" + Folder() + "gone.Jdt\""), Folder() + "gone.Jdt");
     EXPECT_EQ(app::DroppedFilePath(""), "");
     // A name that holds quotes is taken as it stands, never as a quoted line.
@@ -186,14 +186,19 @@ TEST_F(WorkFolderTest, ADroppedNameThatCannotBeReadKeepsTheOpenProject) {
     ASSERT_GT(columns, 0);
     ASSERT_EQ(::mkfifo((dir_ / "pipe.Jdt").c_str(), 0644), 0);
     struct Host : app::HookedFileCommandHost {
-        std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest&) override { return std::nullopt; }
-        std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest&) override { return std::nullopt; }
+        std::optional<std::string> ShowSaveDialog(const app::FileDialogRequest&) override {
+            return std::nullopt;
+        }
+        std::optional<std::string> ShowOpenDialog(const app::FileDialogRequest&) override {
+            return std::nullopt;
+        }
     } host;
     const std::pair<std::string, std::string> cases[] = {
         {Folder() + "missing.Jdt", "ファイルが見つかりません。: " + Folder() + "missing.Jdt"},
-        {"\"" + Folder() + "missing.Jdt\"", "ファイルが見つかりません。: " + Folder() + "missing.Jdt"},
-        {Folder() + "pipe.Jdt",
-         "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " + Folder() + "pipe.Jdt"},
+        {"\"" + Folder() + "missing.Jdt\"",
+         "ファイルが見つかりません。: " + Folder() + "missing.Jdt"},
+        {Folder() + "pipe.Jdt", "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " +
+                                    Folder() + "pipe.Jdt"},
     };
     for (const auto& [text, box] : cases) {
         SCOPED_TRACE(text);

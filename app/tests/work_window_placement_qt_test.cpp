@@ -40,7 +40,9 @@ class WorkWindowPlacementQt : public apptest::DrawingWindowTest {
         w->close();
         ASSERT_TRUE(apptest::WaitFor([] { return app::PlanEditorWindowOpen() == nullptr; }));
     }
-    static core::WindowPlacement& Slot() { return core::app().WindowPlacements[PlanEditor::kPlacementSlot]; }
+    static core::WindowPlacement& Slot() {
+        return core::app().WindowPlacements[PlanEditor::kPlacementSlot];
+    }
 };
 
 TEST_F(WorkWindowPlacementQt, FirstBelowTheMainBarThenOnTheScreenAndBackWhereItWas) {
@@ -106,8 +108,11 @@ TEST_F(WorkWindowPlacementQt, OnFirstUseWindowsOpenBelowTheBarEachTitleBarInSigh
         ASSERT_TRUE(apptest::WaitFor([&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 const Qt::WindowType type = top->windowType();
-                if (top == &Form() || !top->isVisible() || type == Qt::Popup || type == Qt::ToolTip) continue;
-                if (std::none_of(opened.begin(), opened.end(), [&](const auto& o) { return o.second == top; })) w = top;
+                if (top == &Form() || !top->isVisible() || type == Qt::Popup || type == Qt::ToolTip)
+                    continue;
+                if (std::none_of(opened.begin(), opened.end(),
+                                 [&](const auto& o) { return o.second == top; }))
+                    w = top;
             }
             return w != nullptr;
         }));
@@ -118,7 +123,8 @@ TEST_F(WorkWindowPlacementQt, OnFirstUseWindowsOpenBelowTheBarEachTitleBarInSigh
         // The title bar of every window opened before it stays in sight: its corner is not
         // under this window's frame.
         for (const auto& [name, before] : opened)
-            EXPECT_FALSE(frame.contains(before->frameGeometry().topLeft() + QPoint(1, 1))) << "over " << name;
+            EXPECT_FALSE(frame.contains(before->frameGeometry().topLeft() + QPoint(1, 1)))
+                << "over " << name;
         opened.emplace_back(command, w);
     }
     for (const auto& o : opened) o.second->close();
@@ -142,8 +148,9 @@ TEST_F(WorkWindowPlacementQt, BelowALowMainBarTheWindowIsShorterOrGoesUpOnlyWher
     QRect frame = w->frameGeometry();
     EXPECT_GT(frame.top(), Form().frameGeometry().bottom()) << "below the bar";
     EXPECT_LE(frame.bottom(), screen.bottom()) << "on the screen";
-    EXPECT_EQ(frame.left(), std::max(screen.left(), std::min(Form().frameGeometry().left(),
-                                                             screen.left() + screen.width() - frame.width())));
+    EXPECT_EQ(frame.left(),
+              std::max(screen.left(), std::min(Form().frameGeometry().left(),
+                                               screen.left() + screen.width() - frame.width())));
     Close(w);
 
     // The bar so low that less than a third of the screen lies below it (a tall main window):

@@ -21,7 +21,8 @@ bool SpanNeedsWallBeam(int16_t level, const BeamSpanRecord& span) {
     const auto& plan = core::plan();
     if (span.SourceTable == span_source::kBearingWall)
         return plan.BearingWallTable[level][span.SourceIndex].Deleted == 0;
-    if (span.SourceTable == span_source::kWall) return plan.WallTable[level][span.SourceIndex].Deleted == 0;
+    if (span.SourceTable == span_source::kWall)
+        return plan.WallTable[level][span.SourceIndex].Deleted == 0;
     return false;
 }
 
@@ -33,7 +34,8 @@ void CopyLevelSections(int16_t level, bool createBeams) {
         if (SpanNeedsWallBeam(level, design.BeamSpanTable[level][k])) ++wallBeams;
     // The level's walls get their beams all or not at all.
     bool addWallBeams = createBeams && wallBeams > 0;
-    if (addWallBeams && static_cast<int32_t>(plan.BeamCount[level]) + wallBeams > plan.CapacityLimits[0]) {
+    if (addWallBeams &&
+        static_cast<int32_t>(plan.BeamCount[level]) + wallBeams > plan.CapacityLimits[0]) {
         core::AddMessageLine("    Error!    " + driver().BeamLevelNames[level] +
                              " 梁の数が多すぎるため、壁上の梁を作成できません。");
         addWallBeams = false;
@@ -49,8 +51,8 @@ void CopyLevelSections(int16_t level, bool createBeams) {
         } else if (addWallBeams && SpanNeedsWallBeam(level, span)) {
             core::Piece ends;
             GetSpanSourceEnds(level, k, ends.X1, ends.Y1, ends.X2, ends.Y2);
-            core::BeamRecord b =
-                core::NewBeam(ends, core::beam_kind::kGeneral, span.TimberKind, span.Width, span.Depth, "");
+            core::BeamRecord b = core::NewBeam(ends, core::beam_kind::kGeneral, span.TimberKind,
+                                               span.Width, span.Depth, "");
             b.LoadPathHead = -1;
             int16_t& count = plan.BeamCount[level];
             plan.BeamTable[level][count] = b;

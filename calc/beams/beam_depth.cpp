@@ -35,7 +35,9 @@ int16_t DepthMaterialClass(int16_t kind) {
     return core::general().TimberMaterialClass[core::CheckedIndex(kind, 13)];
 }
 
-bool DepthLimitApplies(float limit) { return limit > 0.0001f && limit < 1; }
+bool DepthLimitApplies(float limit) {
+    return limit > 0.0001f && limit < 1;
+}
 
 // Puts design record `entry` of the level into the block as the sizing reads it.
 void LoadRecordForSizing(int16_t level, int16_t entry) {
@@ -58,8 +60,9 @@ void LoadRecordForSizing(int16_t level, int16_t entry) {
         b.MidNotchKind = 3;
         b.EndNotchKind = 3;
     }
-    b.MidNotchDepth =
-        b.MidNotchKind == 1 || b.MidNotchKind == 2 ? static_cast<float>(r.MidNotchDepth) / 10.0f : 0.0f;
+    b.MidNotchDepth = b.MidNotchKind == 1 || b.MidNotchKind == 2
+                          ? static_cast<float>(r.MidNotchDepth) / 10.0f
+                          : 0.0f;
     b.EndNotchArea = b.EndNotchKind == 1 || b.EndNotchKind == 2 ? r.EndNetArea : 0.0f;
     b.AddedUniformLoad = r.AddedUniformLoad / 100.0f;
     b.FixedFloorSideFlags = r.FixedFloorSideFlags;
@@ -211,7 +214,8 @@ float SectionListFactor(int16_t level, int16_t entry) {
     const DesignBeamRecord& r = beamDesign().DesignBeamTable[level][entry];
     const auto& g = core::general();
     return report::engine::SectionListFactor(
-        DepthMaterialClass(r.TimberKind), g.Routes.AllowableStressRoute, [level, entry](float depthCm) {
+        DepthMaterialClass(r.TimberKind), g.Routes.AllowableStressRoute,
+        [level, entry](float depthCm) {
             int16_t used = 0;
             DesignBeam(level, entry, 1, used, 0, static_cast<int16_t>(std::min(depthCm, 32767.0f)));
             return currentBeamBlock().BendingRatios;
@@ -260,10 +264,12 @@ float DepthForItemDeflection() {
     }
     const auto& g = core::general();
     if (DepthLimitApplies(g.BeamRatioLimits[2])) {
-        for (int k : {0, 14, kCreepCase}) sums[k] = core::SafeDivideDouble(sums[k], g.BeamRatioLimits[2]);
+        for (int k : {0, 14, kCreepCase})
+            sums[k] = core::SafeDivideDouble(sums[k], g.BeamRatioLimits[2]);
     }
     if (DepthLimitApplies(g.BeamRatioLimits[5])) {
-        for (int k = 1; k <= 13; ++k) sums[k] = core::SafeDivideDouble(sums[k], g.BeamRatioLimits[5]);
+        for (int k = 1; k <= 13; ++k)
+            sums[k] = core::SafeDivideDouble(sums[k], g.BeamRatioLimits[5]);
     }
 
     const double phi = b.NotchMark != 0 ? 1.0 : driver().IReductionFactor;
@@ -273,8 +279,9 @@ float DepthForItemDeflection() {
         if (!limited[k] || std::fabs(sums[k]) <= 0.0001) continue;
         double depth;
         if (b.IsLog != 0) {
-            depth = std::pow(std::fabs(core::SafeDivideDouble(64 * sums[k], phi * kDepthPi * e * allowed[k])),
-                             0.25);
+            depth = std::pow(
+                std::fabs(core::SafeDivideDouble(64 * sums[k], phi * kDepthPi * e * allowed[k])),
+                0.25);
         } else {
             depth = std::cbrt(core::SafeDivideDouble(12 * sums[k], phi * e * b.Width * allowed[k]));
         }

@@ -48,15 +48,19 @@ const BeamSummaryLines& BeamSummaryTemplate(bool hardwareColumns) {
         "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │曲げ│せん│たわ│梁上│金物│金物│判定│",
         "│      │            │              │  (cm)  │  (cm)  │    │ 断 │ み │曲げ│ Ｌ │ Ｒ │    │",
         "├───┼──────┼───────┼────┼────┼──┼──┼──┼──┼──┼──┼──┤",
-        "│      │            │              │        │~Z ~Z       │~Z ~Z   │~Z ~Z   │~Z ~Z   │~Z ~Z   │~Z ~Z   │~Z ~Z   │ ~Z  ~Z │",
+        "│      │            │              │        │~Z ~Z       │~Z ~Z   │~Z ~Z   │~Z ~Z   │~Z "
+        "~Z   │~Z ~Z   │~Z ~Z   │ ~Z  ~Z │",
         "└───┴──────┴───────┴────┴────┴──┴──┴──┴──┴──┴──┴──┘",
     };
     static const BeamSummaryLines withoutHardware = {
         "┌───┬──────┬───────┬────┬────┬────┬────┬────┬────┬──┐",
-        "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │  曲げ  │ せん断 │ たわみ │梁上曲げ│判定│",
-        "│      │            │              │  (cm)  │  (cm)  │        │        │        │        │    │",
+        "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │  曲げ  │ せん断 │ たわみ "
+        "│梁上曲げ│判定│",
+        "│      │            │              │  (cm)  │  (cm)  │        │        │        │        "
+        "│    │",
         "├───┼──────┼───────┼────┼────┼────┼────┼────┼────┼──┤",
-        "│      │            │              │        │~Z ~Z       │~Z ~Z       │~Z ~Z       │~Z ~Z       │~Z ~Z       │ ~Z  ~Z │",
+        "│      │            │              │        │~Z ~Z       │~Z ~Z       │~Z ~Z       │~Z ~Z "
+        "      │~Z ~Z       │ ~Z  ~Z │",
         "└───┴──────┴───────┴────┴────┴────┴────┴────┴────┴──┘",
     };
     return hardwareColumns ? withHardware : withoutHardware;
@@ -126,13 +130,13 @@ bool BeamSecondRowShown(const DesignBeamRecord& r, bool hardwareColumns, bool tw
 std::string BeamMessageLocation(const DesignBeamRecord& r) {
     const auto& plan = core::plan();
     if (BeamIsOblique(r))
-        return " " + plan.GridNamesRight(0, r.StartX) + " , " + plan.GridNamesRight(1, r.StartY) + " - " +
-               plan.GridNamesRight(0, r.EndX) + " , " + plan.GridNamesRight(1, r.EndY);
+        return " " + plan.GridNamesRight(0, r.StartX) + " , " + plan.GridNamesRight(1, r.StartY) +
+               " - " + plan.GridNamesRight(0, r.EndX) + " , " + plan.GridNamesRight(1, r.EndY);
     if (r.StartX == r.EndX)
-        return " " + plan.GridNamesRight(0, r.StartX) + "通り " + plan.GridNamesRight(1, r.StartY) + " - " +
-               plan.GridNamesRight(1, r.EndY);
-    return " " + plan.GridNamesRight(1, r.StartY) + "通り " + plan.GridNamesRight(0, r.StartX) + " - " +
-           plan.GridNamesRight(0, r.EndX);
+        return " " + plan.GridNamesRight(0, r.StartX) + "通り " + plan.GridNamesRight(1, r.StartY) +
+               " - " + plan.GridNamesRight(1, r.EndY);
+    return " " + plan.GridNamesRight(1, r.StartY) + "通り " + plan.GridNamesRight(0, r.StartX) +
+           " - " + plan.GridNamesRight(0, r.EndX);
 }
 
 void LogBeamJudgement(int16_t level, const DesignBeamRecord& r, int16_t red) {
@@ -149,7 +153,8 @@ void LogBeamJudgement(int16_t level, const DesignBeamRecord& r, int16_t red) {
         }
         if ((flags & kTimberDepthFlags) != 0) log(base + " の横架材のせいが指定範囲外です。(一覧)");
         if ((flags & ~kTimberDepthFlags) != 0)
-            log(base + ((flags & kHardwareRatioFlag) != 0 ? " の金物耐力" : " の横架材の耐力") + "が不足しています。(一覧)");
+            log(base + ((flags & kHardwareRatioFlag) != 0 ? " の金物耐力" : " の横架材の耐力") +
+                "が不足しています。(一覧)");
     } else if (red == 1) {
         log("    Warning!  " + where + " の横架材の耐力が指定値以上です。(一覧)");
     }
@@ -173,7 +178,8 @@ void WriteLargeBeamRatios(int16_t level, const BeamSummaryLines& t, const BeamSu
     for (int16_t k : chosen) {
         eng::WriteToFile3(t[3]);
         std::string row1 = t[4], row2 = t[4];
-        BuildBeamSummaryRow(level, k, l.Stops, l.HardwareStops, l.JudgementStop, row1, row2, twoLine, l.RatioWidth);
+        BuildBeamSummaryRow(level, k, l.Stops, l.HardwareStops, l.JudgementStop, row1, row2,
+                            twoLine, l.RatioWidth);
         eng::WriteToFile3(row1);
         if (BeamSecondRowShown(beamDesign().DesignBeamTable[level][k], hardwareColumns, twoLine))
             eng::WriteToFile3(row2);
@@ -194,7 +200,8 @@ void PrintBeamSummaryLevel(int16_t level, const BeamSummaryLines& t, const BeamS
     eng::OutputTextRange(head, 0, 3, 3, 5);
     auto& lists = eng::topRatioLists();
     if (fileMode)
-        for (eng::TopRatioList* list : {&lists.TopRatios1, &lists.TopRatios2, &lists.TopRatios3, &lists.TopRatios4})
+        for (eng::TopRatioList* list :
+             {&lists.TopRatios1, &lists.TopRatios2, &lists.TopRatios3, &lists.TopRatios4})
             eng::InitTopRatios(*list);
 
     for (int16_t k = 0; k < design.DesignBeamCount[level]; ++k) {
@@ -203,8 +210,8 @@ void PrintBeamSummaryLevel(int16_t level, const BeamSummaryLines& t, const BeamS
         if (fileMode) FeedBeamTopRatios(level, k);
         eng::OutputHeading(t[3]);
         std::string row1 = t[4], row2 = t[4];
-        const int16_t red =
-            BuildBeamSummaryRow(level, k, l.Stops, l.HardwareStops, l.JudgementStop, row1, row2, twoLine, l.RatioWidth);
+        const int16_t red = BuildBeamSummaryRow(level, k, l.Stops, l.HardwareStops, l.JudgementStop,
+                                                row1, row2, twoLine, l.RatioWidth);
         if (fileMode) LogBeamJudgement(level, r, red);
         eng::OutputHeading(row1);
         if (BeamSecondRowShown(r, hardwareColumns, twoLine)) eng::OutputHeading(row2);
@@ -232,7 +239,8 @@ void PutBeamIdentityCells(const DesignBeamRecord& r, const BeamTableStops& stops
     if (BeamIsOblique(r)) {
         core::ReplaceBytesAt(row1, stops[2],
                              BeamGridCell(0, r.StartX) + "," + BeamGridCell(1, r.StartY) + "-");
-        core::ReplaceBytesAt(row2, stops[2], BeamGridCell(0, r.EndX) + "," + BeamGridCell(1, r.EndY));
+        core::ReplaceBytesAt(row2, stops[2],
+                             BeamGridCell(0, r.EndX) + "," + BeamGridCell(1, r.EndY));
     } else {
         // Along Y the line is an X line and the span runs over Y lines; along X the reverse.
         const bool alongY = r.StartX == r.EndX;
@@ -244,20 +252,25 @@ void PutBeamIdentityCells(const DesignBeamRecord& r, const BeamTableStops& stops
         core::ReplaceBytesAt(row1, stops[3], BeamGridCell(spanDir, alongY ? r.EndY : r.EndX));
     }
     core::ReplaceBytesAt(row1, stops[4],
-                         core::LeftAlignBytes(eng::EscapeMarkup(BeamTimberKindName(r.TimberKind)), stops[5] - stops[4] - 2));
-    core::ReplaceBytesAt(row1, stops[5], core::FormatRight1(static_cast<float>(r.Width) / 10, stops[6] - stops[5] - 2));
+                         core::LeftAlignBytes(eng::EscapeMarkup(BeamTimberKindName(r.TimberKind)),
+                                              stops[5] - stops[4] - 2));
+    core::ReplaceBytesAt(
+        row1, stops[5],
+        core::FormatRight1(static_cast<float>(r.Width) / 10, stops[6] - stops[5] - 2));
 }
 
 int16_t BuildBeamSummaryRow(int16_t level, int16_t entry, const BeamTableStops& stops,
                             const std::array<int16_t, 2>& hardwareStops, int16_t judgementStop,
-                            std::string& row1, std::string& row2, bool twoLine, int16_t ratioWidth) {
+                            std::string& row1, std::string& row2, bool twoLine,
+                            int16_t ratioWidth) {
     const auto& g = core::general();
     const DesignBeamRecord& r = beamDesign().DesignBeamTable[level][entry];
     const auto& limit = g.BeamRatioLimits;
     const bool hardwareColumns = beamDesign().JointHardwareInUse != 0;
     bool red = false;
     auto ratio = [&](std::string& row, int16_t stop, float value, float lim) {
-        core::ReplaceBytesAt(row, stops[static_cast<std::size_t>(stop)], BeamRatioCell(value, lim, ratioWidth, red));
+        core::ReplaceBytesAt(row, stops[static_cast<std::size_t>(stop)],
+                             BeamRatioCell(value, lim, ratioWidth, red));
     };
 
     PutBeamIdentityCells(r, stops, row1, row2);
@@ -280,13 +293,17 @@ int16_t BuildBeamSummaryRow(int16_t level, int16_t entry, const BeamTableStops& 
         ratio(row1, 8, r.ShearSummary[2], limit[1]);
         ratio(row1, 9, r.DeflectionSummary[2], limit[2]);
     }
-    if (r.CarriesBearingWall != 0) ratio(twoLine ? row2 : row1, 10, r.TopLoadBendingRatio, limit[3]);
+    if (r.CarriesBearingWall != 0)
+        ratio(twoLine ? row2 : row1, 10, r.TopLoadBendingRatio, limit[3]);
     if (hardwareColumns)
         for (std::size_t e = 0; e < 2; ++e) {
             if (!BeamEndHasHardware(r, e)) continue;
-            core::ReplaceBytesAt(row1, hardwareStops[e], BeamRatioCell(r.HardwareRatio[e], g.BeamHardwareRatioLimit, 4, red));
-            core::ReplaceBytesAt(row2, hardwareStops[e],
-                                 HardwareNameInBrackets(r.EndHardwareTable[e], r.EndHardwareNumber[e], 0) + "~Z~Z");
+            core::ReplaceBytesAt(
+                row1, hardwareStops[e],
+                BeamRatioCell(r.HardwareRatio[e], g.BeamHardwareRatioLimit, 4, red));
+            core::ReplaceBytesAt(
+                row2, hardwareStops[e],
+                HardwareNameInBrackets(r.EndHardwareTable[e], r.EndHardwareNumber[e], 0) + "~Z~Z");
         }
     const bool ng = (r.CheckFlags & ~kTimberDepthFlags) != 0;
     core::ReplaceBytesAt(row1, judgementStop, ng ? "~RNG~S  " : "  ~ZOK~Z");
@@ -318,7 +335,8 @@ void PrintBeamDesignSummary() {
     eng::RegisterSummaryItemFirst(16);
     eng::RegisterSummaryItemFirst(68);
     core::AddContentsEntry("3.3.1. 梁・桁・胴差の設計（一覧）", -1);
-    if (g.Notice1791Bracing != 0) eng::EndReportLine("       【告示第１７９１号1項により  地震力応力×1.5倍】");
+    if (g.Notice1791Bracing != 0)
+        eng::EndReportLine("       【告示第１７９１号1項により  地震力応力×1.5倍】");
     eng::EndReportLine("       部材検定条件");
     eng::PutReportText("       低減率");
     eng::PutReportText("  Z = " + core::FormatInteger(g.BeamModulusReduction) + "(%)");
@@ -331,7 +349,8 @@ void PrintBeamDesignSummary() {
     const BeamSummaryLines& t = BeamSummaryTemplate(hardwareColumns);
     const BeamSummaryLayout layout = BeamSummaryStops(hardwareColumns);
     for (int16_t level = 0; level <= 8; ++level)
-        if (beamDesign().DesignBeamCount[level] > 0) PrintBeamSummaryLevel(level, t, layout, hardwareColumns, twoLine);
+        if (beamDesign().DesignBeamCount[level] > 0)
+            PrintBeamSummaryLevel(level, t, layout, hardwareColumns, twoLine);
     eng::RegisterSummaryItemLast(16);
 }
 

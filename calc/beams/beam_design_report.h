@@ -30,8 +30,7 @@ void PrintBeamDesignSummary();
 // limits, else 0.
 int16_t BuildBeamSummaryRow(int16_t level, int16_t entry, const BeamTableStops& stops,
                             const std::array<int16_t, 2>& hardwareStops, int16_t judgementStop,
-                            std::string& row1, std::string& row2, bool twoLine,
-                            int16_t ratioWidth);
+                            std::string& row1, std::string& row2, bool twoLine, int16_t ratioWidth);
 
 // Adds design beam `entry` of `level` to the first three top-ratio lists (bending, shear,
 // deflection), with the entry as member number.

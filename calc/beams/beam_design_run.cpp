@@ -33,7 +33,9 @@ constexpr int16_t kRestsOnFramingBelowQuery = 16469;
 
 bool PassCellOutside(int16_t level, int32_t qx, int32_t qy) {
     const auto& map = core::plan().GridCellMap;
-    if (qx < 0 || qy < 0 || qx >= static_cast<int32_t>(map.Extent(1)) || qy >= static_cast<int32_t>(map.Extent(2))) return false;
+    if (qx < 0 || qy < 0 || qx >= static_cast<int32_t>(map.Extent(1)) ||
+        qy >= static_cast<int32_t>(map.Extent(2)))
+        return false;
     return core::MemberClassIs(kOutsideBuildingClass, map(level, qx, qy)) != 0;
 }
 
@@ -42,14 +44,16 @@ bool PassCellOutside(int16_t level, int32_t qx, int32_t qy) {
 int16_t PassPerimeterTest(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (x1 == x2) {
         for (int32_t y = y1; y <= y2 - 1; ++y) {
-            if (PassCellOutside(level, 4 * x1 + 1, 4 * y + 2) || PassCellOutside(level, 4 * x1 - 1, 4 * y + 2))
+            if (PassCellOutside(level, 4 * x1 + 1, 4 * y + 2) ||
+                PassCellOutside(level, 4 * x1 - 1, 4 * y + 2))
                 return 1;
         }
         return 0;
     }
     if (y1 == y2) {
         for (int32_t x = x1; x <= x2 - 1; ++x) {
-            if (PassCellOutside(level, 4 * x + 2, 4 * y1 + 1) || PassCellOutside(level, 4 * x + 2, 4 * y1 - 1))
+            if (PassCellOutside(level, 4 * x + 2, 4 * y1 + 1) ||
+                PassCellOutside(level, 4 * x + 2, 4 * y1 - 1))
                 return 1;
         }
         return 0;
@@ -90,10 +94,12 @@ void ApplyRegistrations(int16_t level, DesignBeamRecord& r, std::vector<bool>& u
 int16_t WallAlongBeamOf(int16_t level, const DesignBeamRecord& r) {
     const auto& plan = core::plan();
     if (r.StartX == r.EndX) {
-        return core::MemberKindIs(kWallAlongYQuery, plan.GridCellMap(level, 4 * r.StartX, 4 * r.StartY + 1)) != 0;
+        return core::MemberKindIs(kWallAlongYQuery,
+                                  plan.GridCellMap(level, 4 * r.StartX, 4 * r.StartY + 1)) != 0;
     }
     if (r.StartY == r.EndY) {
-        return core::MemberKindIs(kWallAlongXQuery, plan.GridCellMap(level, 4 * r.StartX + 1, 4 * r.StartY)) != 0;
+        return core::MemberKindIs(kWallAlongXQuery,
+                                  plan.GridCellMap(level, 4 * r.StartX + 1, 4 * r.StartY)) != 0;
     }
     if (level < plan.LowestStorey || level > plan.TopStorey || level < 1 || level > 4) return 0;
     auto same = [&](const auto& w) {
@@ -120,8 +126,9 @@ void DropUnmatchedRegistrations(std::vector<bool>& used) {
         }
         const core::CheckBeamRecord& c = plan.CheckBeamList[k];
         if (c.Level >= 0 && c.Level <= 8) {
-            LogPlanLine(CellRangeMessage(kWarningPrefix, c.Level, c.StartX, c.StartY, c.EndX, c.EndY,
-                                         "の算定梁の登録に該当する梁が無いため、登録を削除します。"));
+            LogPlanLine(
+                CellRangeMessage(kWarningPrefix, c.Level, c.StartX, c.StartY, c.EndX, c.EndY,
+                                 "の算定梁の登録に該当する梁が無いため、登録を削除します。"));
         } else {
             LogPlanLine(std::string(kWarningPrefix) + "階の範囲外の算定梁の登録を削除します。");
         }
@@ -162,7 +169,8 @@ void PrepareDesignRecords() {
         }
         for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e) {
             DesignBeamRecord& r = d.DesignBeamTable[level][e];
-            r.OnPerimeter = lowest ? 0 : PassPerimeterTest(level, r.StartX, r.StartY, r.EndX, r.EndY);
+            r.OnPerimeter =
+                lowest ? 0 : PassPerimeterTest(level, r.StartX, r.StartY, r.EndX, r.EndY);
             r.SpanOnPerimeter = d.BeamSpanTable[level][r.SpanIndex].OnPerimeter;
             r.TimberKind = r.InputTimberKind != 0 ? r.InputTimberKind : g.BeamTimberKinds[0];
             if (r.InputWidth > 0) {
@@ -254,7 +262,8 @@ int16_t FinishDesignPass(int16_t pass) {
             for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e) {
                 const DesignBeamRecord& r = d.DesignBeamTable[level][e];
                 const BeamSpanRecord& span = d.BeamSpanTable[level][r.SpanIndex];
-                if (r.PrevDepth != span.Depth || r.PrevWidth != span.Width || r.PrevTimberKind != span.TimberKind) {
+                if (r.PrevDepth != span.Depth || r.PrevWidth != span.Width ||
+                    r.PrevTimberKind != span.TimberKind) {
                     result = -1;
                     break;
                 }
@@ -307,14 +316,18 @@ int16_t DesignBeamsPass(int16_t pass) {
     return FinishDesignPass(pass);
 }
 
-void UpdateBeamsAfterTorsion() { UpdateOutlineSpliceForces(); }
+void UpdateBeamsAfterTorsion() {
+    UpdateOutlineSpliceForces();
+}
 
-int16_t BeamOverFloorArea(const geometry::PolygonHead& set, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+int16_t BeamOverFloorArea(const geometry::PolygonHead& set, int32_t x1, int32_t y1, int32_t x2,
+                          int32_t y2) {
     const int32_t mx = x1 + (x2 - x1) / 2;
     const int32_t my = y1 + (y2 - y1) / 2;
     if ((x1 == x2 || y1 == y2) && geometry::PointInPolygonSet({mx, my}, set) >= 0) return 1;
     const int32_t eps = geometry::ToMicroUnits(0.01f);
-    const bool acrossX = std::abs(static_cast<int64_t>(x1) - x2) < std::abs(static_cast<int64_t>(y1) - y2);
+    const bool acrossX =
+        std::abs(static_cast<int64_t>(x1) - x2) < std::abs(static_cast<int64_t>(y1) - y2);
     const int32_t dx = acrossX ? eps : 0;
     const int32_t dy = acrossX ? 0 : eps;
     // Counter-clockwise: the side to the right of the direction of travel first.
@@ -335,7 +348,8 @@ int16_t BeamOverFloorArea(const geometry::PolygonHead& set, int32_t x1, int32_t 
 
 namespace {
 
-int16_t FloorSideOfSegment(const geometry::PolygonHead& set, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+int16_t FloorSideOfSegment(const geometry::PolygonHead& set, int16_t x1, int16_t y1, int16_t x2,
+                           int16_t y2) {
     const auto& points = core::plan().GridPointsScaled;
     const core::GridPoint a = points(x1, y1);
     const core::GridPoint b = points(x2, y2);
@@ -380,7 +394,8 @@ void MarkPolygonFloorSides() {
         const geometry::PolygonHead& set = regions[static_cast<size_t>(level)];
         for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e) {
             DesignBeamRecord& r = d.DesignBeamTable[level][e];
-            r.FloorSideFlags = set.First == -1 ? 0 : FloorSideOfSegment(set, r.StartX, r.StartY, r.EndX, r.EndY);
+            r.FloorSideFlags =
+                set.First == -1 ? 0 : FloorSideOfSegment(set, r.StartX, r.StartY, r.EndX, r.EndY);
         }
     }
     const auto& plan = core::plan();

@@ -30,13 +30,42 @@ constexpr int kBeamCsvLines = 13;
 constexpr int kBeamCsvFields = 101;
 constexpr int32_t kBeamCsvMaxTokens = 99;
 
-const char* const kBeamCsvHeaders[] = {
-    "階", "x0", "y0", "x1", "y1", "名称x0", "名称y0", "名称x1", "名称y1", "材種", "材種名称", "梁幅(cm)",
-    "梁せい(cm)", "スパン(cm)", "Ae(cm2)", "Z(cm3)", "I(cm4)", "中長期Ｑmax(kN)", "短期Ｑmax(kN)",
-    "長期Ｑmax(kN)", "積雪時Ｑmax(kN)", "中長期せん断検定比", "短期せん断検定比", "長期せん断検定比",
-    "積雪時せん断検定比", "中長期Mmax(kN・m)", "短期Mmax(kN・m)", "長期Mmax(kN・m)", "積雪時Mmax(kN・m)",
-    "中長期曲げ検定比", "短期曲げ検定比", "長期曲げ検定比", "積雪時曲げ検定比", "クリープたわみ(cm)",
-    "クリープたわみ検定比（対スパン比）", "判定(0=OK)"};
+const char* const kBeamCsvHeaders[] = {"階",
+                                       "x0",
+                                       "y0",
+                                       "x1",
+                                       "y1",
+                                       "名称x0",
+                                       "名称y0",
+                                       "名称x1",
+                                       "名称y1",
+                                       "材種",
+                                       "材種名称",
+                                       "梁幅(cm)",
+                                       "梁せい(cm)",
+                                       "スパン(cm)",
+                                       "Ae(cm2)",
+                                       "Z(cm3)",
+                                       "I(cm4)",
+                                       "中長期Ｑmax(kN)",
+                                       "短期Ｑmax(kN)",
+                                       "長期Ｑmax(kN)",
+                                       "積雪時Ｑmax(kN)",
+                                       "中長期せん断検定比",
+                                       "短期せん断検定比",
+                                       "長期せん断検定比",
+                                       "積雪時せん断検定比",
+                                       "中長期Mmax(kN・m)",
+                                       "短期Mmax(kN・m)",
+                                       "長期Mmax(kN・m)",
+                                       "積雪時Mmax(kN・m)",
+                                       "中長期曲げ検定比",
+                                       "短期曲げ検定比",
+                                       "長期曲げ検定比",
+                                       "積雪時曲げ検定比",
+                                       "クリープたわみ(cm)",
+                                       "クリープたわみ検定比（対スパン比）",
+                                       "判定(0=OK)"};
 
 // Lines 1..13 of one beam's group by fields 0..100; row 0 is not used.
 using BeamCsvTable = std::array<std::array<float, kBeamCsvFields>, kBeamCsvLines + 1>;
@@ -50,12 +79,16 @@ float BeamCsvNumber(const std::string& token) {
     return static_cast<float>(std::min(v, 1e30));
 }
 
-std::string BeamCsvText(const std::string& text) { return core::CsvQuoted(core::Trim(text)); }
+std::string BeamCsvText(const std::string& text) {
+    return core::CsvQuoted(core::Trim(text));
+}
 
 // The entry a number read from the file names in a table of `size` entries from `first`; -1
 // when it is no whole number in that range.
 long BeamCsvIndex(float v, long first, std::size_t size) {
-    if (!(v >= static_cast<float>(first)) || !(v < static_cast<float>(first) + static_cast<float>(size))) return -1;
+    if (!(v >= static_cast<float>(first)) ||
+        !(v < static_cast<float>(first) + static_cast<float>(size)))
+        return -1;
     const long index = static_cast<long>(v);
     return static_cast<float>(index) == v ? index : -1;
 }
@@ -85,9 +118,13 @@ std::string BeamCsvHeaderRow() {
 }
 
 std::string BeamCsvRow(int32_t levelCode, const BeamCsvTable& t) {
-    auto v = [&t](int line, int field) { return t[static_cast<std::size_t>(line)][static_cast<std::size_t>(field)]; };
+    auto v = [&t](int line, int field) {
+        return t[static_cast<std::size_t>(line)][static_cast<std::size_t>(field)];
+    };
     auto larger = [&v](int line, int a, int b) { return core::MaxSingle(v(line, a), v(line, b)); };
-    auto shortTerm = [&larger](int a, int b) { return core::MaxSingle(larger(6, a, b), larger(7, a, b)); };
+    auto shortTerm = [&larger](int a, int b) {
+        return core::MaxSingle(larger(6, a, b), larger(7, a, b));
+    };
     auto number = [](float x) { return datafile::FormatDataSingle(x); };
     auto real = [](float x) { return core::FormatRealTrimmed(x); };
     const bool floorBeam = BeamCsvFloorBeam(v(2, 3));
@@ -124,7 +161,9 @@ std::string BeamCsvRow(int32_t levelCode, const BeamCsvTable& t) {
     return row;
 }
 
-bool BeamCsvBlockHead(const std::string& line) { return line.compare(0, 6, ":WHARI") == 0; }
+bool BeamCsvBlockHead(const std::string& line) {
+    return line.compare(0, 6, ":WHARI") == 0;
+}
 
 // The rows of every ":WHARI" block of the text. A block stops early, without a row for the
 // beam being read, at the end of the text or at the next section's ":" line.
@@ -164,7 +203,8 @@ std::vector<std::string> BeamCsvRows(datafile::FileChannel& in) {
                 std::string rest;
                 const int16_t found = core::SplitFields(line, tokens, kBeamCsvMaxTokens, rest);
                 for (int16_t j = 0; j < found; ++j)
-                    table[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = BeamCsvNumber(tokens[static_cast<std::size_t>(j)]);
+                    table[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] =
+                        BeamCsvNumber(tokens[static_cast<std::size_t>(j)]);
             }
             if (!stopped) rows.push_back(BeamCsvRow(levelCode, table));
         }

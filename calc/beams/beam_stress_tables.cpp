@@ -36,22 +36,29 @@ BeamStressLines BeamStressTemplate(bool ratioTable) {
     if (!ratioTable)
         return {
             "┌───┬──────┬───────┬────┬────┬──────┬──────┬──────┐",
-            "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │ せん断 Ｑa │ せん断 Ｑb │ 曲げ Ｍmax │",
-            "│      │            │              │  (cm)  │  (cm)  │    (N)     │    (N)     │   (N・cm)  │",
+            "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │ せん断 Ｑa │ せん断 Ｑb │ 曲げ "
+            "Ｍmax │",
+            "│      │            │              │  (cm)  │  (cm)  │    (N)     │    (N)     │   "
+            "(N・cm)  │",
             "├───┼──────┼───────┼────┼────┼──────┼──────┼──────┤",
-            "│      │            │              │        │        │~Z ~Z           │~Z ~Z           │~Z ~Z           │",
+            "│      │            │              │        │        │~Z ~Z           │~Z ~Z          "
+            " │~Z ~Z           │",
             "└───┴──────┴───────┴────┴────┴──────┴──────┴──────┘",
         };
     BeamStressLines lines = {
         "┌───┬──────┬───────┬───┬───┬─────┬─────┬─────┬──────┐",
         "",  // with the creep factor, below
-        "│      │            │              │ (cm) │ (cm) │  検定比  │   検定比 │  検定比  │   検定比   │",
+        "│      │            │              │ (cm) │ (cm) │  検定比  │   検定比 │  検定比  │   "
+        "検定比   │",
         "├───┼──────┼───────┼───┼───┼─────┼─────┼─────┼──────┤",
-        "│      │            │              │      │      │~Z ~Z         │~Z ~Z         │~Z ~Z         │~Z ~Z           │",
+        "│      │            │              │      │      │~Z ~Z         │~Z ~Z         │~Z ~Z     "
+        "    │~Z ~Z           │",
         "└───┴──────┴───────┴───┴───┴─────┴─────┴─────┴──────┘",
     };
-    lines[1] = "│ 通り │    符号    │     材種     │ 梁幅 │梁せい│せん断 Ｑa│せん断 Ｑb│曲げ Ｍmax│ｸﾘｰﾌﾟδ'x" +
-               core::FormatSingleFixed(core::general().DeflectionIncreaseFactor, 1) + "│";
+    lines[1] =
+        "│ 通り │    符号    │     材種     │ 梁幅 │梁せい│せん断 Ｑa│せん断 Ｑb│曲げ "
+        "Ｍmax│ｸﾘｰﾌﾟδ'x" +
+        core::FormatSingleFixed(core::general().DeflectionIncreaseFactor, 1) + "│";
     return lines;
 }
 
@@ -89,8 +96,9 @@ std::string BeamStressCell(float value, bool ratioTable, int16_t width) {
     return value >= 1.0f ? "~R" + text + "~S" : "~Z" + text + "~Z";
 }
 
-void PrintBeamStressRows(const DesignBeamRecord& r, const BeamStressLines& t, const BeamTableStops& stops,
-                         bool ratioTable, const std::vector<BeamLoadRow>& loadRows) {
+void PrintBeamStressRows(const DesignBeamRecord& r, const BeamStressLines& t,
+                         const BeamTableStops& stops, bool ratioTable,
+                         const std::vector<BeamLoadRow>& loadRows) {
     const int16_t width = ratioTable ? 10 : 12;
     const CaseValues start = ShortTermMerged(ratioTable ? r.ShearRatioStart : r.ShearStart);
     const CaseValues end = ShortTermMerged(ratioTable ? r.ShearRatioEnd : r.ShearEnd);
@@ -109,8 +117,9 @@ void PrintBeamStressRows(const DesignBeamRecord& r, const BeamStressLines& t, co
     if (r.Kind == core::beam_kind::kLog)
         core::ReplaceBytesAt(rows[0], stops[6], "丸太");
     else
-        core::ReplaceBytesAt(rows[0], stops[6],
-                             core::FormatRight1(static_cast<float>(r.Depth) / 10, stops[7] - stops[6] - 2));
+        core::ReplaceBytesAt(
+            rows[0], stops[6],
+            core::FormatRight1(static_cast<float>(r.Depth) / 10, stops[7] - stops[6] - 2));
     eng::OutputHeading(t[3]);
     for (const std::string& row : rows) eng::OutputHeading(row);
 }

@@ -25,18 +25,28 @@ namespace {
 // The design cases written, one line each, in this order.
 constexpr std::array<int, 6> kWorkFileCases = {0, 1, 2, 4, 5, 6};
 
-std::string WorkFileInteger(int32_t v) { return datafile::PrintFormInteger(v); }
-std::string WorkFileReal(float v) { return geometry::FormatSingleSpaced(v); }
-void AddWorkFileReal(std::string& line, float v) { geometry::AppendSingleSpaced(line, v); }
-std::string WorkFileGeneral(float v) { return datafile::PrintFormGeneralSingle(v); }
+std::string WorkFileInteger(int32_t v) {
+    return datafile::PrintFormInteger(v);
+}
+std::string WorkFileReal(float v) {
+    return geometry::FormatSingleSpaced(v);
+}
+void AddWorkFileReal(std::string& line, float v) {
+    geometry::AppendSingleSpaced(line, v);
+}
+std::string WorkFileGeneral(float v) {
+    return datafile::PrintFormGeneralSingle(v);
+}
 
 // Flags 4 and 8 of end k: the depth range of the beam-beam or column-beam hardware at that end.
 int16_t HardwareDepthFlags(const DesignBeamRecord& r, std::size_t k) {
     const int16_t half = r.EndHardwareTable[k];
     const int16_t number = r.EndHardwareNumber[k];
     const auto& table = core::general().JointHardwareTable;
-    if ((half != 0 && half != 1) || number < 1 || number >= static_cast<int16_t>(table.size())) return 0;
-    const core::JointHardware& row = table[static_cast<std::size_t>(number)][static_cast<std::size_t>(half)];
+    if ((half != 0 && half != 1) || number < 1 || number >= static_cast<int16_t>(table.size()))
+        return 0;
+    const core::JointHardware& row =
+        table[static_cast<std::size_t>(number)][static_cast<std::size_t>(half)];
     int16_t flags = 0;
     if (row.MinDepth > 0 && r.Depth < row.MinDepth) flags |= beam_check_flag::kHardwareMinDepth;
     if (row.MaxDepth > 0 && r.Depth > row.MaxDepth) flags |= beam_check_flag::kHardwareMaxDepth;
@@ -54,13 +64,16 @@ int16_t TimberDepthFlags(const DesignBeamRecord& r) {
 }
 
 void LogWorkFileFailure(const std::string& path) {
-    core::AddMessageLine(std::string(kErrorPrefix) + "梁の計算結果ファイルに書き込めません。（" + path + "）");
+    core::AddMessageLine(std::string(kErrorPrefix) + "梁の計算結果ファイルに書き込めません。（" +
+                         path + "）");
     ++driver().CheckErrorCount;
 }
 
 }  // namespace
 
-std::string BeamWorkFilePath() { return core::app().WorkFolder + "PRINTU.TMP"; }
+std::string BeamWorkFilePath() {
+    return core::app().WorkFolder + "PRINTU.TMP";
+}
 
 std::string BeamWorkFileHead(int16_t level) {
     return ":WHARI" + std::to_string(datafile::EncodeLevelNumber(level));
@@ -106,24 +119,28 @@ std::vector<std::string> BeamWorkFileLines(const DesignBeamRecord& r) {
     std::vector<std::string> lines;
     lines.reserve(13);
 
-    lines.push_back(WorkFileInteger(b.StartX) + WorkFileInteger(b.StartY) + WorkFileInteger(b.EndX) +
-                    WorkFileInteger(b.EndY));
+    lines.push_back(WorkFileInteger(b.StartX) + WorkFileInteger(b.StartY) +
+                    WorkFileInteger(b.EndX) + WorkFileInteger(b.EndY));
 
-    const int16_t midNotch = b.MidNotchKind == 1 || b.MidNotchKind == 2 ? b.MidNotchKind : int16_t{3};
+    const int16_t midNotch =
+        b.MidNotchKind == 1 || b.MidNotchKind == 2 ? b.MidNotchKind : int16_t{3};
     lines.push_back(WorkFileInteger(b.TimberKind) + WorkFileInteger(b.BeamKind) +
                     WorkFileInteger(b.IsLog != 0 ? 8 : 0) + WorkFileInteger(b.FloorSideFlags) +
-                    WorkFileInteger(midNotch) + WorkFileInteger(core::ToShort(b.MidNotchDepth * 10.0f)) +
+                    WorkFileInteger(midNotch) +
+                    WorkFileInteger(core::ToShort(b.MidNotchDepth * 10.0f)) +
                     WorkFileInteger(b.EndNotchKind) + WorkFileReal(b.EndNotchArea) +
                     WorkFileReal(b.AddedUniformLoad * 100.0f) + WorkFileReal(b.AddedPointLoad) +
-                    WorkFileReal(b.Span * 10.0f) + WorkFileReal(b.Width * 10.0f) + WorkFileReal(b.Depth * 10.0f));
+                    WorkFileReal(b.Span * 10.0f) + WorkFileReal(b.Width * 10.0f) +
+                    WorkFileReal(b.Depth * 10.0f));
 
     // The check computes no net area for a round section; it has no notch, so it is the whole.
     const float netArea = b.IsLog != 0 ? b.SectionA0 : b.NetArea;
     const float fb = 3.0f * b.BendingBase / 100.0f;
-    std::string line = WorkFileReal(fb) + WorkFileReal(fb) + WorkFileReal(3.0f * b.ShearBase / 100.0f) +
+    std::string line = WorkFileReal(fb) + WorkFileReal(fb) +
+                       WorkFileReal(3.0f * b.ShearBase / 100.0f) +
                        WorkFileReal(b.YoungsModulus / 100.0f);
-    for (float v : {netArea, b.SectionA0, b.SectionZ0, b.SectionI0, b.SectionAe, b.SectionZ, b.SectionI,
-                    b.ShearShapeFactor, b.SizeFactor})
+    for (float v : {netArea, b.SectionA0, b.SectionZ0, b.SectionI0, b.SectionAe, b.SectionZ,
+                    b.SectionI, b.ShearShapeFactor, b.SizeFactor})
         AddWorkFileReal(line, v);
     line += WorkFileInteger(r.CheckFlags);
     for (int k = 0; k < 3; ++k) AddWorkFileReal(line, 0);
@@ -140,13 +157,30 @@ std::vector<std::string> BeamWorkFileLines(const DesignBeamRecord& r) {
     for (const int c : kWorkFileCases) {
         const auto i = static_cast<std::size_t>(c);
         line.clear();
-        for (float v : {b.StressFactors[i][0], b.StressFactors[i][1], b.AllowableBending[i] / 100.0f,
-                        b.AllowableBending[i] / 100.0f, b.AllowableShear[i] / 100.0f, r.MaxMoment[i] / 100000.0f,
-                        r.ShearStart[i] / 1000.0f, r.ShearEnd[i] / 1000.0f, b.DeflectionLimits[i],
-                        b.DeflectionRatioLimits[i], r.Deflection[i], b.SpanDeflectionRatios[i], r.BendingRatio[i],
-                        r.ShearRatioStart[i], r.ShearRatioEnd[i], b.DeflectionRatiosAbsolute[i],
-                        b.DeflectionRatiosSpan[i], b.EndJoints[0].ShearCapacity, b.JointShearRatios[i][0],
-                        b.EndJoints[1].ShearCapacity, b.JointShearRatios[i][1], 0.0f, 0.0f, 0.0f})
+        for (float v : {b.StressFactors[i][0],
+                        b.StressFactors[i][1],
+                        b.AllowableBending[i] / 100.0f,
+                        b.AllowableBending[i] / 100.0f,
+                        b.AllowableShear[i] / 100.0f,
+                        r.MaxMoment[i] / 100000.0f,
+                        r.ShearStart[i] / 1000.0f,
+                        r.ShearEnd[i] / 1000.0f,
+                        b.DeflectionLimits[i],
+                        b.DeflectionRatioLimits[i],
+                        r.Deflection[i],
+                        b.SpanDeflectionRatios[i],
+                        r.BendingRatio[i],
+                        r.ShearRatioStart[i],
+                        r.ShearRatioEnd[i],
+                        b.DeflectionRatiosAbsolute[i],
+                        b.DeflectionRatiosSpan[i],
+                        b.EndJoints[0].ShearCapacity,
+                        b.JointShearRatios[i][0],
+                        b.EndJoints[1].ShearCapacity,
+                        b.JointShearRatios[i][1],
+                        0.0f,
+                        0.0f,
+                        0.0f})
             AddWorkFileReal(line, v);
         lines.push_back(line);
     }
@@ -155,12 +189,16 @@ std::vector<std::string> BeamWorkFileLines(const DesignBeamRecord& r) {
     for (const auto* values : {&b.FloorUnitLoads, &b.FloorSideLoads})
         for (int p = 0; p < 2; ++p)
             for (int s = 0; s < 2; ++s)
-                for (int c = 0; c < 2; ++c) AddWorkFileReal(line, (*values)[static_cast<std::size_t>(PlaneSideCase(p, s, c))]);
+                for (int c = 0; c < 2; ++c)
+                    AddWorkFileReal(line,
+                                    (*values)[static_cast<std::size_t>(PlaneSideCase(p, s, c))]);
     for (const auto* values : {&b.TributaryWidths, &b.SnowUnitLoads, &b.SnowSideLoads})
         for (int p = 0; p < 2; ++p)
-            for (int s = 0; s < 2; ++s) line += WorkFileGeneral((*values)[static_cast<std::size_t>(PlaneSide(p, s))]);
+            for (int s = 0; s < 2; ++s)
+                line += WorkFileGeneral((*values)[static_cast<std::size_t>(PlaneSide(p, s))]);
     for (int p = 0; p < 2; ++p)
-        for (int c = 0; c < 2; ++c) line += WorkFileGeneral(b.FloorLoads[static_cast<std::size_t>(PlaneCase(p, c))]);
+        for (int c = 0; c < 2; ++c)
+            line += WorkFileGeneral(b.FloorLoads[static_cast<std::size_t>(PlaneCase(p, c))]);
     for (float v : b.FloorSnowLoads) line += WorkFileGeneral(v);
     lines.push_back(line);
 

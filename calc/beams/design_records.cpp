@@ -17,7 +17,8 @@ int16_t Append(core::List<Record>& table, int16_t& count) {
     if (count < 0) count = 0;
     if (count > kDesignRecordLimit) return -1;
     if (static_cast<long>(table.size()) <= count) {
-        const long upper = std::min<long>(static_cast<long>(count) + kRecordStep, kDesignRecordLimit);
+        const long upper =
+            std::min<long>(static_cast<long>(count) + kRecordStep, kDesignRecordLimit);
         table.Redimension(upper);
     }
     const int16_t entry = count++;

@@ -9,7 +9,9 @@ LoadPathTables& loadPaths() {
     return instance;
 }
 
-void ResetLoadPathList() { loadPaths() = LoadPathTables{}; }
+void ResetLoadPathList() {
+    loadPaths() = LoadPathTables{};
+}
 
 namespace {
 

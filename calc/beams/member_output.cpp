@@ -44,8 +44,8 @@ datafile::DesignBeamResult DesignBeamRow(const DesignBeamRecord& r) {
     row.StartY = r.StartY;
     row.EndX = r.EndX;
     row.EndY = r.EndY;
-    row.Values = {r.MaxMoment,       r.ShearStart,    r.ShearEnd,     r.Deflection,
-                  r.BendingRatio,    r.ShearRatioStart, r.ShearRatioEnd, r.DeflectionRatio};
+    row.Values = {r.MaxMoment,    r.ShearStart,      r.ShearEnd,      r.Deflection,
+                  r.BendingRatio, r.ShearRatioStart, r.ShearRatioEnd, r.DeflectionRatio};
     row.Deleted = r.Excluded;
     return row;
 }
@@ -57,7 +57,8 @@ datafile::MemberResultRows OutputMemberResults() {
     const BeamDesignTables& design = beamDesign();
     for (int16_t level = 0; level <= 7; ++level) {
         auto& spans = rows.Spans[static_cast<std::size_t>(level)];
-        for (int16_t k = 0; k < design.BeamSpanCount[level]; ++k) spans.push_back(SpanRow(level, k));
+        for (int16_t k = 0; k < design.BeamSpanCount[level]; ++k)
+            spans.push_back(SpanRow(level, k));
         auto& beams = rows.DesignBeams[static_cast<std::size_t>(level)];
         for (int16_t k = 0; k < design.DesignBeamCount[level]; ++k)
             beams.push_back(DesignBeamRow(design.DesignBeamTable[level][k]));

@@ -196,7 +196,8 @@ void BuildDesignBeams(int16_t level) {
             if (b.StartX == b.EndX) {
                 int16_t s = b.StartY;
                 for (int16_t y = static_cast<int16_t>(b.StartY + 1); y <= b.EndY; ++y) {
-                    if (Occupied(level, core::occ_question::kColumnOrFreeEnd, 4 * b.StartX, 4 * y) ||
+                    if (Occupied(level, core::occ_question::kColumnOrFreeEnd, 4 * b.StartX,
+                                 4 * y) ||
                         y == b.EndY) {
                         pieces.push_back({b.StartX, b.StartX, s, y, b.Kind});
                         s = y;
@@ -205,7 +206,8 @@ void BuildDesignBeams(int16_t level) {
             } else if (b.StartY == b.EndY) {
                 int16_t s = b.StartX;
                 for (int16_t x = static_cast<int16_t>(b.StartX + 1); x <= b.EndX; ++x) {
-                    if (Occupied(level, core::occ_question::kColumnOrFreeEnd, 4 * x, 4 * b.StartY) ||
+                    if (Occupied(level, core::occ_question::kColumnOrFreeEnd, 4 * x,
+                                 4 * b.StartY) ||
                         x == b.EndX) {
                         pieces.push_back({s, x, b.StartY, b.StartY, b.Kind});
                         s = x;

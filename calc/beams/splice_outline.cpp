@@ -25,21 +25,26 @@ int16_t IsBeamEndOnFloorOutline(int16_t level, int16_t entry, int16_t end) {
         if (s.Level != level) continue;
         if (alongX) {
             if (s.Y1 != r.StartY || s.Y2 != r.EndY) continue;
-            if (end != 0 ? (s.X1 < r.EndX && r.EndX <= s.X2) : (s.X1 <= r.StartX && r.StartX < s.X2)) return -1;
+            if (end != 0 ? (s.X1 < r.EndX && r.EndX <= s.X2)
+                         : (s.X1 <= r.StartX && r.StartX < s.X2))
+                return -1;
         } else {
             if (s.X1 != r.StartX || s.X2 != r.EndX) continue;
-            if (end != 0 ? (s.Y1 < r.EndY && r.EndY <= s.Y2) : (s.Y1 <= r.StartY && r.StartY < s.Y2)) return -1;
+            if (end != 0 ? (s.Y1 < r.EndY && r.EndY <= s.Y2)
+                         : (s.Y1 <= r.StartY && r.StartY < s.Y2))
+                return -1;
         }
     }
     return 0;
 }
 
-int16_t SpliceDesignRecord(int16_t level, int16_t span, int16_t end, int16_t x, int16_t y, int32_t hx,
-                           int32_t hy) {
+int16_t SpliceDesignRecord(int16_t level, int16_t span, int16_t end, int16_t x, int16_t y,
+                           int32_t hx, int32_t hy) {
     const auto& t = polyLoads();
     const auto& d = beamDesign();
-    if (level >= t.SupportMatrixFirstLevel && level <= t.SupportMatrixLastLevel && hx >= 0 && hy >= 0 &&
-        static_cast<size_t>(hx) < t.SupportMatrix.Extent(1) && static_cast<size_t>(hy) < t.SupportMatrix.Extent(2)) {
+    if (level >= t.SupportMatrixFirstLevel && level <= t.SupportMatrixLastLevel && hx >= 0 &&
+        hy >= 0 && static_cast<size_t>(hx) < t.SupportMatrix.Extent(1) &&
+        static_cast<size_t>(hy) < t.SupportMatrix.Extent(2)) {
         const int16_t m = SupportAt(level, hx, hy);
         if (m >= 0 && m < 5000 && m < d.DesignBeamCount[level]) return m;
     }
@@ -82,8 +87,8 @@ void UpdateSpliceForces(std::vector<SpliceForceView>& splices, const JointForceL
     }
     const auto& plan = core::plan();
     const auto& d = beamDesign();
-    auto settle = [&](int16_t s, int16_t span, int16_t end, int16_t x, int16_t y, int slot, int32_t hx, int32_t hy,
-                      int16_t direction, int16_t interval) {
+    auto settle = [&](int16_t s, int16_t span, int16_t end, int16_t x, int16_t y, int slot,
+                      int32_t hx, int32_t hy, int16_t direction, int16_t interval) {
         const auto it = index.find({s, x, y, slot});
         if (it == index.end()) return;
         const int16_t m = SpliceDesignRecord(s, span, end, x, y, hx, hy);
@@ -97,10 +102,12 @@ void UpdateSpliceForces(std::vector<SpliceForceView>& splices, const JointForceL
             GetSpanSourceEnds(s, span, x1, y1, x2, y2);
             if (x1 == x2) {
                 settle(s, span, 0, x1, y1, kSpliceA, 2 * x1, 2 * y1 + 1, 0, y1);
-                settle(s, span, 1, x2, y2, kSpliceB, 2 * x2, 2 * y2 - 1, 0, static_cast<int16_t>(y2 - 1));
+                settle(s, span, 1, x2, y2, kSpliceB, 2 * x2, 2 * y2 - 1, 0,
+                       static_cast<int16_t>(y2 - 1));
             } else if (y1 == y2) {
                 settle(s, span, 0, x1, y1, kSpliceD, 2 * x1 + 1, 2 * y1, 1, x1);
-                settle(s, span, 1, x2, y2, kSpliceC, 2 * x2 - 1, 2 * y2, 1, static_cast<int16_t>(x2 - 1));
+                settle(s, span, 1, x2, y2, kSpliceC, 2 * x2 - 1, 2 * y2, 1,
+                       static_cast<int16_t>(x2 - 1));
             }
         }
     }
@@ -112,12 +119,15 @@ void UpdateOutlineSpliceForces() {
     std::vector<SpliceForceView> views;
     for (int16_t k = 0; k < h.BraceEndJointCount; ++k) {
         BraceEndJointRecord& r = h.BraceEndJoints[k];
-        views.push_back({r.Storey, r.Direction, r.Line, r.EndIndex, r.Side, &r.TN1, &r.TN2, &r.GoverningTension});
+        views.push_back({r.Storey, r.Direction, r.Line, r.EndIndex, r.Side, &r.TN1, &r.TN2,
+                         &r.GoverningTension});
     }
     const auto& forces = diaphragmTables().JointForces;
     UpdateSpliceForces(views, [&forces](int16_t storey, int16_t direction, int16_t interval) {
-        if (storey < 0 || direction < 0 || interval < 0 || static_cast<size_t>(storey) >= forces.Extent(0) ||
-            static_cast<size_t>(direction) >= forces.Extent(1) || static_cast<size_t>(interval) >= forces.Extent(2))
+        if (storey < 0 || direction < 0 || interval < 0 ||
+            static_cast<size_t>(storey) >= forces.Extent(0) ||
+            static_cast<size_t>(direction) >= forces.Extent(1) ||
+            static_cast<size_t>(interval) >= forces.Extent(2))
             return 0.0f;
         return forces(storey, direction, interval);
     });

@@ -19,8 +19,8 @@ int16_t IsBeamEndOnFloorOutline(int16_t level, int16_t entry, int16_t end);
 // polygon division's support matrix holds at half-grid point (hx, hy) beside the node, or, where
 // that matrix holds none (grid mode), the span's record whose start (end 0) or end (end 1) is the
 // node; -1 when neither gives one.
-int16_t SpliceDesignRecord(int16_t level, int16_t span, int16_t end, int16_t x, int16_t y, int32_t hx,
-                           int32_t hy);
+int16_t SpliceDesignRecord(int16_t level, int16_t span, int16_t end, int16_t x, int16_t y,
+                           int32_t hx, int32_t hy);
 
 // One splice record of the floor-diaphragm check as the update sees it: where it lies and its
 // tensions (N). Direction 1 a line along Y (LineIndex the X index), 0 along X; Position the grid

@@ -43,8 +43,8 @@ std::string PrepareOutputFolder(const std::string& workFolder) {
 std::vector<std::string> ShuffledDataFiles(const std::string& workFolder) {
     std::vector<std::string> files = ListDataFiles(workFolder);
     if (!files.empty()) {
-        std::mt19937_64 generator(static_cast<uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::mt19937_64 generator(
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::uniform_real_distribution<double> uniform(0.0, 1.0);
         ShuffleFileList(files, [&] { return uniform(generator); });
     }

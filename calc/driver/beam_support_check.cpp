@@ -48,9 +48,11 @@ std::string DiagonalBeamText(const std::string& prefix, int16_t level, int16_t x
 void WarnRemoved(int16_t level, const core::BeamRecord& b) {
     const std::string text = "梁は他の部材と重なるため削除しました。";
     if (Diagonal(b.StartX, b.StartY, b.EndX, b.EndY))
-        LogPlanLine(DiagonalBeamText(kWarningPrefix, level, b.StartX, b.StartY, b.EndX, b.EndY, "の" + text));
+        LogPlanLine(DiagonalBeamText(kWarningPrefix, level, b.StartX, b.StartY, b.EndX, b.EndY,
+                                     "の" + text));
     else
-        LogPlanLine(LineMessage(kWarningPrefix, level, LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY), text));
+        LogPlanLine(LineMessage(kWarningPrefix, level,
+                                LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY), text));
 }
 
 // Walks the level's beams with a test that may remove the beam: the level's last beam then
@@ -123,11 +125,15 @@ void MarkDummyRoofBeams(int16_t level) {
             const int32_t w = map(s, x, y);
             if ((w & kColumn) == 0 && core::MemberKindIs(support, w) == 0) carried = false;
         });
-        auto endHolds = [&](int x, int y) { return (map(level, x, y) & kColumn) != 0 || below(x, y) != 0; };
-        if (!endHolds(4 * b.StartX, 4 * b.StartY) || !endHolds(4 * b.EndX, 4 * b.EndY)) carried = false;
+        auto endHolds = [&](int x, int y) {
+            return (map(level, x, y) & kColumn) != 0 || below(x, y) != 0;
+        };
+        if (!endHolds(4 * b.StartX, 4 * b.StartY) || !endHolds(4 * b.EndX, 4 * b.EndY))
+            carried = false;
         if (!carried) {
             LogPlanLine(LineMessage(kErrorPrefix, level,
-                                    LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY, true), kUnsupported));
+                                    LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY, true),
+                                    kUnsupported));
             ++driver().CalcAbort;
             continue;
         }
@@ -144,8 +150,8 @@ void MarkDummyRoofBeams(int16_t level) {
                 int16_t gx = -1, gy = -1;
                 FollowLoadPassingMark(s, static_cast<int16_t>(x), static_cast<int16_t>(y), gx, gy);
                 if (gx >= 0 && gy >= 0)
-                    plan.ColumnNodeMap(level, x, y) =
-                        static_cast<int16_t>(plan.ColumnNodeMap(s, 4 * gx, 4 * gy) + kLowerColumnReceiver);
+                    plan.ColumnNodeMap(level, x, y) = static_cast<int16_t>(
+                        plan.ColumnNodeMap(s, 4 * gx, 4 * gy) + kLowerColumnReceiver);
             } else {
                 w = AlongY(b) ? 0x800005 : 0x800004;
             }
@@ -175,7 +181,8 @@ bool AcceptSpan(int16_t level, const DesignBeamRecord& r) {
 bool AcceptFreeEnd(int16_t level, const DesignBeamRecord& r) {
     auto& map = core::plan().GridCellMap;
     const bool freeAtEnd = r.Kind == bk::kCantileverFreeEnd;
-    const int32_t fixed = freeAtEnd ? map(level, 4 * r.StartX, 4 * r.StartY) : map(level, 4 * r.EndX, 4 * r.EndY);
+    const int32_t fixed =
+        freeAtEnd ? map(level, 4 * r.StartX, 4 * r.StartY) : map(level, 4 * r.EndX, 4 * r.EndY);
     if (fixed == 0 || core::MemberKindIs(q::kCantilever, fixed) != 0) return false;
     if (Diagonal(r.StartX, r.StartY, r.EndX, r.EndY)) return true;
     const bool y = r.StartX == r.EndX;
@@ -230,7 +237,8 @@ void CheckBeamSupports(int16_t level) {
             if ((static_cast<uint32_t>(copy(x, y)) & mask) != 0) blocked = true;
         });
         if (blocked) return true;
-        ForSegmentInterior(b.StartX, b.StartY, b.EndX, b.EndY, [&](int x, int y) { copy(x, y) = 4; });
+        ForSegmentInterior(b.StartX, b.StartY, b.EndX, b.EndY,
+                           [&](int x, int y) { copy(x, y) = 4; });
         return false;
     });
 
@@ -242,7 +250,9 @@ void CheckBeamSupports(int16_t level) {
     auto& design = beamDesign();
     const int16_t count = design.DesignBeamCount[level];
     std::vector<char> accepted(static_cast<std::size_t>(count), 0);
-    auto table = [&](int16_t k) -> const DesignBeamRecord& { return design.DesignBeamTable[level][k]; };
+    auto table = [&](int16_t k) -> const DesignBeamRecord& {
+        return design.DesignBeamTable[level][k];
+    };
     auto spread = [&] {
         for (bool changed = true; changed;) {
             changed = false;
@@ -267,8 +277,8 @@ void CheckBeamSupports(int16_t level) {
         if (!flagged[i] || span.SourceTable != span_source::kBeam) continue;
         const core::BeamRecord& b = plan.BeamTable[level][span.SourceIndex];
         if (Diagonal(b.StartX, b.StartY, b.EndX, b.EndY)) continue;
-        LogPlanLine(LineMessage(kErrorPrefix, level, LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY),
-                                kUnsupported));
+        LogPlanLine(LineMessage(kErrorPrefix, level,
+                                LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY), kUnsupported));
         ++driver().CalcAbort;
     }
 

@@ -42,8 +42,8 @@ struct DriverState {
     // --- Run state. The caller sets CalcMode and the two result paths before a run; the
     // preparation clears the counters at the start of every run, so a run never sees a count
     // left from an earlier one. The counters only grow during a run.
-    int16_t CalcMode = 0;  // calc_mode::
-    int16_t RunMode = 0;   // 1 load and wall sequence, 2 N-value run
+    int16_t CalcMode = 0;            // calc_mode::
+    int16_t RunMode = 0;             // 1 load and wall sequence, 2 N-value run
     int32_t InputErrorCount = 0;     // general-item errors that forbid even the load steps
     int32_t CheckErrorCount = 0;     // errors of the check phase
     int32_t CalcAbort = 0;           // errors of the framing-plan check; N-value refusal
@@ -81,7 +81,7 @@ struct DriverState {
     // Storey heights of the calculation: the general items' entries 0..StoreyCount, and the
     // penthouse height at the penthouse storey.
     core::Indexed<float, 0, 5> StoreyHeights;
-    core::Indexed<float, 0, 5> BeamTopHeights;   // between the tops of the horizontal members, m
+    core::Indexed<float, 0, 5> BeamTopHeights;    // between the tops of the horizontal members, m
     core::Indexed<float, 0, 5> WallLeverHeights;  // lever of the bearing-wall end forces, m
     core::Indexed<float, 0, 5> StoreyLevels;
     core::Indexed<float, 0, 5> StoreyTopLevels;

@@ -82,7 +82,8 @@ void CheckHeightAgainstEaves() {
     if (g.RoofShape != 0) Error("［最高高さ ＝ 軒高］ですが、陸屋根ではありません。");
     if (g.RoofSlopes[0] > 0.0001f || g.RoofSlopes[1] > 0.0001f)
         Error("［最高高さ ＝ 軒高］ですが、屋根勾配が入力されています。");
-    if (RoofSideAreaEntered()) Error("［最高高さ ＝ 軒高］ですが、屋根見付け面積が入力されています。");
+    if (RoofSideAreaEntered())
+        Error("［最高高さ ＝ 軒高］ですが、屋根見付け面積が入力されています。");
 }
 
 void CheckSlopesAgainstRoofShape() {
@@ -183,7 +184,8 @@ void CheckHardwareCapacities() {
     for (int half = 0; half <= 1; ++half) {
         for (int row = 1; row <= 6; ++row) {
             const core::JointHardware& h = g.JointHardwareTable[At(row)][At(half)];
-            const std::string mark = half == 0 ? FullWidthNumber(row) : core::choiceLists().KanaLabels[At(row - 1)];
+            const std::string mark =
+                half == 0 ? FullWidthNumber(row) : core::choiceLists().KanaLabels[At(row - 1)];
             const std::string label = std::string("仕口金物（") + halves[At(half)] + mark + "）の";
             CheckRangeError(label + "引張耐力", h.Tension, 0.0f, kLargestCapacity);
             CheckRangeError(label + "せん断耐力", h.Shear, 0.0f, kLargestCapacity);
@@ -199,8 +201,8 @@ void CheckAddedWeights() {
     for (int s = 1; s <= top; ++s) {
         if (!(g.AddedWeights[At(s)] < 0)) continue;
         const std::string& name = g.AddedWeightNames[At(s)];
-        Warning("地震力用建物重量の追加（" + FullWidthNumber(s) + "階" + (name.empty() ? "" : "：" + name) +
-                "）がマイナスです。");
+        Warning("地震力用建物重量の追加（" + FullWidthNumber(s) + "階" +
+                (name.empty() ? "" : "：" + name) + "）がマイナスです。");
     }
 }
 
@@ -257,7 +259,8 @@ void CheckItems() {
     if (plan.PenthouseOn != 0) CheckRangeError("PH階階高", g.PenthouseHeight, 0.1f, 9.0f);
     CheckRangeWarning("１階床高さ", g.StoreyHeights[0], 0.1f, 9.0f);
     CheckRangeWarning("基礎天端高さ", g.FoundationTopHeight[0], 0.01f, 9.0f);
-    for (int s = lowest; s <= top; ++s) CheckFloorDepth(plan.StoreyNames[s], g.BeamTopOffsets[At(s)]);
+    for (int s = lowest; s <= top; ++s)
+        CheckFloorDepth(plan.StoreyNames[s], g.BeamTopOffsets[At(s)]);
     float heights = 0;
     for (int s = 0; s <= top; ++s) heights = heights + g.StoreyHeights[At(s)];
     if (std::fabs(heights - g.EaveHeight) > 0.0001f) Warning("各階階高の和と軒高が一致しません。");
@@ -290,13 +293,15 @@ void CheckItems() {
     CheckDeadLoad("屋根", prep.RoofDeadLoad);
     CheckDeadLoad("天井", prep.CeilingDeadLoad);
     if (plan.PenthouseOn != 0) CheckDeadLoad("PH階床", prep.PenthouseFloorDeadLoad);
-    for (int s = lowest; s <= top; ++s) CheckDeadLoad(plan.StoreyNames[s] + "床", prep.FloorDeadLoads[At(s)]);
+    for (int s = lowest; s <= top; ++s)
+        CheckDeadLoad(plan.StoreyNames[s] + "床", prep.FloorDeadLoads[At(s)]);
     for (int s = lowest; s <= top; ++s)
         CheckDeadLoad("外壁" + plan.StoreyMarks[s], prep.OuterWallDeadLoads[At(s)]);
     for (int s = lowest; s <= top; ++s)
         CheckDeadLoad("内壁" + plan.StoreyMarks[s], prep.InnerWallDeadLoads[At(s)]);
     for (int i = 1; i <= 14; ++i)
-        if (d.UsedOtherLoadKinds[i] != 0) CheckDeadLoad("その他" + OtherLoadNumber(i), prep.OtherDeadLoads[At(i)]);
+        if (d.UsedOtherLoadKinds[i] != 0)
+            CheckDeadLoad("その他" + OtherLoadNumber(i), prep.OtherDeadLoads[At(i)]);
 
     for (int k = 1; k <= 12; ++k) {
         if (d.UsedTimberKinds[k] == 0) continue;
@@ -311,7 +316,8 @@ void CheckItems() {
         if (limits[1] != 0 && limits[1] < limits[0])
             Error("木材の基準強度（" + HexDigit(k) + "番）の梁せいが不正です（最小＞最大）");
     }
-    if (g.FoundationKind == 1) CheckRangeError("基礎幅検討の安全率", g.FootingSafetyFactor, 0.9999f, 3.0f);
+    if (g.FoundationKind == 1)
+        CheckRangeError("基礎幅検討の安全率", g.FootingSafetyFactor, 0.9999f, 3.0f);
     if (g.SecondaryDesign != 0 && plan.StructureKind != 1 && g.Route2[0] == 0 && g.Route2[1] == 0)
         Warning("２次設計でルート２とする方向が入力されていません。");
     CheckLoadPickupByColumns();
@@ -375,7 +381,8 @@ int16_t CheckDeadLoadSum(const std::string& label, const core::DeadLoadParts& re
     float sum = 0;
     for (int k = 1; k <= record.PartCount && k < static_cast<int>(record.PartValues.size()); ++k)
         sum = sum + record.PartValues[At(k)];
-    if (!(std::fabs(sum) > 0.0001f && std::fabs(sum - record.Total) > 0.0001f && sum > record.Total))
+    if (!(std::fabs(sum) > 0.0001f && std::fabs(sum - record.Total) > 0.0001f &&
+          sum > record.Total))
         return 0;
     std::string text = "固定荷重の入力で、" + label;
     if (!record.Name.empty()) text += "(" + record.Name + ")";
@@ -423,8 +430,8 @@ void MarkAdditionalLoads() {
         for (int k = 0; k < plan.ColumnCount[level]; ++k) {
             const core::ColumnRecord& c = plan.ColumnTable[level][k];
             if (c.Deleted != 0) continue;
-            const bool other = std::fabs(c.AddLoadP) > 0.0001f || std::fabs(c.AddLoadPe) > 0.0001f ||
-                               std::fabs(c.AddLoadS) > 0.0001f;
+            const bool other = std::fabs(c.AddLoadP) > 0.0001f ||
+                               std::fabs(c.AddLoadPe) > 0.0001f || std::fabs(c.AddLoadS) > 0.0001f;
             if (other || std::fabs(c.AddLoadG) > 0.0001f) d.AdditionalLoadsPresent[0] = -1;
             if (other) liveWindSnow = true;
         }

@@ -151,17 +151,21 @@ void CheckJoistSupports(int16_t level) {
     auto& plan = core::plan();
     auto& d = driver();
     const auto& cells = plan.JoistPanelGrid;
-    const int lastI = std::min<int>(d.UsedGridExtentX[level], static_cast<int>(cells.Extent(1)) - 1);
-    const int lastJ = std::min<int>(d.UsedGridExtentY[level], static_cast<int>(cells.Extent(2)) - 1);
+    const int lastI =
+        std::min<int>(d.UsedGridExtentX[level], static_cast<int>(cells.Extent(1)) - 1);
+    const int lastJ =
+        std::min<int>(d.UsedGridExtentY[level], static_cast<int>(cells.Extent(2)) - 1);
     auto code = [&](int i, int j) -> int16_t { return cells(level, i, j).FloorCode; };
     auto error = [&](int i0, int j0, int i1, int j1, const std::string& text) {
-        LogPlanLine(CellRangeMessage(kErrorPrefix, level, static_cast<int16_t>(i0), static_cast<int16_t>(j0),
-                                     static_cast<int16_t>(i1), static_cast<int16_t>(j1), text));
+        LogPlanLine(CellRangeMessage(kErrorPrefix, level, static_cast<int16_t>(i0),
+                                     static_cast<int16_t>(j0), static_cast<int16_t>(i1),
+                                     static_cast<int16_t>(j1), text));
         ++d.CalcAbort;
     };
     auto warning = [&](int i0, int j0, int i1, int j1, const std::string& text) {
-        LogPlanLine(CellRangeMessage(kWarningPrefix, level, static_cast<int16_t>(i0), static_cast<int16_t>(j0),
-                                     static_cast<int16_t>(i1), static_cast<int16_t>(j1), text));
+        LogPlanLine(CellRangeMessage(kWarningPrefix, level, static_cast<int16_t>(i0),
+                                     static_cast<int16_t>(j0), static_cast<int16_t>(i1),
+                                     static_cast<int16_t>(j1), text));
         ++d.PlanWarningCount;
     };
 
@@ -229,7 +233,8 @@ void CheckJoistSupports(int16_t level) {
                     for (int m = i; m <= span.lastI; ++m)
                         for (int n = j; n <= span.lastJ; ++n) {
                             for (int dx : {1, 3})
-                                for (int dy : {1, 3}) Cell(level, 4 * m + dx, 4 * n + dy) |= kOneSideSpan;
+                                for (int dy : {1, 3})
+                                    Cell(level, 4 * m + dx, 4 * n + dy) |= kOneSideSpan;
                         }
                     warning(i, j, span.lastI + 1, span.lastJ + 1, kOneSide);
                 } else {
@@ -248,10 +253,12 @@ void CheckJoistSupports(int16_t level) {
     for (int i = 1; i <= lastI; ++i) {
         for (int j = 1; j <= lastJ; ++j) {
             if (code(i, j) == 0 || (code(i, j) & 3) != 2) continue;
-            const Span y = WalkSpan(level, i, j, true, q::kLineOrCantileverAlongX, q::kInsideFloorNoJoists, none);
+            const Span y = WalkSpan(level, i, j, true, q::kLineOrCantileverAlongX,
+                                    q::kInsideFloorNoJoists, none);
             if (y.unsupported != 0)
                 for (int n = j; n <= std::min(y.lastJ, lastJ + 1); ++n) shortfall(i, n) |= 2;
-            const Span x = WalkSpan(level, i, j, false, q::kLineOrCantileverAlongY, q::kInsideFloorNoJoists, none);
+            const Span x = WalkSpan(level, i, j, false, q::kLineOrCantileverAlongY,
+                                    q::kInsideFloorNoJoists, none);
             if (x.unsupported != 0)
                 for (int m = i; m <= std::min(x.lastI, lastI + 1); ++m) shortfall(m, j) |= 1;
         }
@@ -262,9 +269,11 @@ void CheckJoistSupports(int16_t level) {
             if (f == 0) continue;
             int li = i, lj = j;
             if ((f & 2) != 0) {
-                while (lj + 1 <= lastJ + 1 && (shortfall(i, lj + 1) & 2) != 0) shortfall(i, ++lj) = 0;
+                while (lj + 1 <= lastJ + 1 && (shortfall(i, lj + 1) & 2) != 0)
+                    shortfall(i, ++lj) = 0;
             } else {
-                while (li + 1 <= lastI + 1 && (shortfall(li + 1, j) & 1) != 0) shortfall(++li, j) = 0;
+                while (li + 1 <= lastI + 1 && (shortfall(li + 1, j) & 1) != 0)
+                    shortfall(++li, j) = 0;
             }
             error(i, j, li + 1, lj + 1, kNoSupport);
         }

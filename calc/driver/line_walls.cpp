@@ -11,7 +11,8 @@
 
 namespace calc {
 
-void AddPointLoad(int16_t storey, int16_t direction, int16_t line, int16_t list, float multiplier, float length) {
+void AddPointLoad(int16_t storey, int16_t direction, int16_t line, int16_t list, float multiplier,
+                  float length) {
     if (std::fabs(multiplier) < 0.0001f) return;
     PointLoadRecord& r = loads().PointLoadTable(storey, direction, line);
     auto& multipliers = r.Multipliers.at(static_cast<std::size_t>(list));
@@ -78,8 +79,10 @@ void GatherLineWalls() {
             } else {
                 continue;
             }
-            const float multipliers[3] = {w.DirectionalMultiplier[0], w.DirectionalMultiplier[1], w.WallMultiplier};
-            for (int16_t k = 0; k < 3; ++k) AddPointLoad(storey, direction, line, k, multipliers[k], length);
+            const float multipliers[3] = {w.DirectionalMultiplier[0], w.DirectionalMultiplier[1],
+                                          w.WallMultiplier};
+            for (int16_t k = 0; k < 3; ++k)
+                AddPointLoad(storey, direction, line, k, multipliers[k], length);
             l.PointLoadTable(s, direction, line).HasWalls = -1;
         }
     }
@@ -98,7 +101,8 @@ void GatherLineWalls() {
                     for (int e = 0; e < r.Counts[k]; ++e)
                         l.LineWallLengths(s, d, n, k) += r.Multipliers[k][e] * r.Lengths[k][e];
                     l.StoreyWallLengths(s, d, k) += l.LineWallLengths(s, d, n, k);
-                    l.LineWallStrengths(s, d, n, k) = l.LineWallLengths(s, d, n, k) * kWallStrengthPerMetre;
+                    l.LineWallStrengths(s, d, n, k) =
+                        l.LineWallLengths(s, d, n, k) * kWallStrengthPerMetre;
                     l.StoreyWallStrengths(s, d, k) += l.LineWallStrengths(s, d, n, k);
                 }
                 if (allowableRoute) continue;

@@ -12,7 +12,8 @@ constexpr float kWallStrengthPerMetre = 1960.0f;
 // Enters a wall length under a multiplier in one list of a line: added to the entry whose
 // multiplier differs by less than 0.0001, else appended. A multiplier below 0.0001 in magnitude
 // is not entered.
-void AddPointLoad(int16_t storey, int16_t direction, int16_t line, int16_t list, float multiplier, float length);
+void AddPointLoad(int16_t storey, int16_t direction, int16_t line, int16_t list, float multiplier,
+                  float length);
 
 // Sorts the lists of every line with walls by ascending multiplier.
 void SortLineWallLists();

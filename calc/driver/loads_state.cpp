@@ -10,7 +10,9 @@ LoadsState& loads() {
     return instance;
 }
 
-void ResetLoadsState() { loads() = LoadsState{}; }
+void ResetLoadsState() {
+    loads() = LoadsState{};
+}
 
 void DimensionLineTables() {
     auto& l = loads();

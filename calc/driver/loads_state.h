@@ -20,9 +20,13 @@
 namespace calc {
 
 // Element of a storey table [storey + 4 x direction].
-constexpr int StoreyDir4(int storey, int direction) { return storey - 1 + 4 * direction; }
+constexpr int StoreyDir4(int storey, int direction) {
+    return storey - 1 + 4 * direction;
+}
 // Element of a wall-quantity table [storey + 3 x direction].
-constexpr int StoreyDir3(int storey, int direction) { return storey - 1 + 3 * direction; }
+constexpr int StoreyDir3(int storey, int direction) {
+    return storey - 1 + 3 * direction;
+}
 // Element of a weight table [storey + 5 x variant + 10 x case].
 constexpr int WeightIndex(int storey, int variant, int weightCase) {
     return storey + 5 * variant + 10 * weightCase;
@@ -114,8 +118,8 @@ struct LoadsState {
     // ---- Bearing-wall quantities per grid line ----
     // (storey 0..4, direction, line 0..GridCapacity); row 0 unused.
     core::Table<PointLoadRecord, 3> PointLoadTable;
-    core::Table<float, 4> LineWallLengths;         // (storey, direction, line, list)
-    core::Table<float, 3> StoreyWallLengths;       // (storey, direction, list)
+    core::Table<float, 4> LineWallLengths;      // (storey, direction, line, list)
+    core::Table<float, 3> StoreyWallLengths;    // (storey, direction, list)
     core::Table<float, 4> LineWallStrengths;    // N
     core::Table<float, 3> StoreyWallStrengths;  // N
     // The allowable strengths used by the checks are the driver's LineAllowableStrengths and
@@ -144,25 +148,25 @@ struct LoadsState {
     float GustFactor = 0;
     float WindEr = 0, WindE = 0;
     float VelocityPressure = 0;
-    core::Indexed<float, 0, 5> StoreyKz;  // [part]: storeys, roof at StoreyCount + 1
-    std::array<float, 2> PenthouseKz{};   // 0 penthouse storey, 1 penthouse roof
+    core::Indexed<float, 0, 5> StoreyKz;                // [part]: storeys, roof at StoreyCount + 1
+    std::array<float, 2> PenthouseKz{};                 // 0 penthouse storey, 1 penthouse roof
     core::Indexed<float, 0, 11> WindForceCoefficients;  // [part + 6 x direction]
     core::Indexed<std::string, 0, 11> WindForceCoefficientTexts;
     core::Indexed<float, 0, 3> PenthouseWindSumC;  // [penthouse part + 2 x direction]
     core::Indexed<std::string, 0, 3> PenthouseWindCoefficientTexts;
-    core::Indexed<float, 0, 23> WindPartForce;       // [part + 6 x half + 12 x direction]
-    core::Indexed<float, 0, 7> PenthouseWindForce;   // [part + 2 x half + 4 x direction]
-    core::Indexed<float, 0, 7> StoreyWindForce;      // [storey + 4 x direction]
-    core::Indexed<float, 0, 7> StoreyWindShear;      // cumulative from the top
-    core::Indexed<float, 0, 15> WindShearRatio;      // [storey + 4 x direction + 8 x m]
+    core::Indexed<float, 0, 23> WindPartForce;      // [part + 6 x half + 12 x direction]
+    core::Indexed<float, 0, 7> PenthouseWindForce;  // [part + 2 x half + 4 x direction]
+    core::Indexed<float, 0, 7> StoreyWindForce;     // [storey + 4 x direction]
+    core::Indexed<float, 0, 7> StoreyWindShear;     // cumulative from the top
+    core::Indexed<float, 0, 15> WindShearRatio;     // [storey + 4 x direction + 8 x m]
 
     // ---- Required wall quantities (storeys 1..3) ----
     core::Indexed<float, 1, 4> UnitWallLengths;  // m/m2
     core::Indexed<float, 1, 4> LoftEquivalentAreas;
     core::Indexed<float, 1, 4> FloorAreasWithLofts;
     core::Indexed<float, 1, 4> SeismicRequiredWallLength;
-    core::Indexed<float, 0, 7> StoreySideAreas;      // [storey + 4 x direction]
-    core::Indexed<float, 0, 7> CumulativeSideAreas;  // [storey + 4 x direction]
+    core::Indexed<float, 0, 7> StoreySideAreas;         // [storey + 4 x direction]
+    core::Indexed<float, 0, 7> CumulativeSideAreas;     // [storey + 4 x direction]
     core::Indexed<float, 0, 5> WindRequiredWallLength;  // [storey + 3 x direction]
     core::Indexed<float, 0, 5> WindWallRatio;
     core::Indexed<float, 0, 5> SeismicWallRatio;

@@ -144,8 +144,10 @@ void BuildPanelCoverMap(int16_t s) {
 
     const bool storeyOnly = plan.PenthouseOn != 0 && s == plan.TopStorey;
     const int16_t levels[2] = {s, static_cast<int16_t>(s + 4)};
-    const long lastI = std::min<long>(plan.UsedGridExtent[0], static_cast<long>(plan.JoistPanelGrid.Extent(1)) - 2);
-    const long lastJ = std::min<long>(plan.UsedGridExtent[1], static_cast<long>(plan.JoistPanelGrid.Extent(2)) - 2);
+    const long lastI = std::min<long>(plan.UsedGridExtent[0],
+                                      static_cast<long>(plan.JoistPanelGrid.Extent(1)) - 2);
+    const long lastJ = std::min<long>(plan.UsedGridExtent[1],
+                                      static_cast<long>(plan.JoistPanelGrid.Extent(2)) - 2);
     for (int n = 0; n < (storeyOnly ? 1 : 2); ++n) {
         const int16_t level = levels[n];
         if (d.LevelPanelsUsed[level] == 0) continue;

@@ -59,7 +59,8 @@ void RunPlanCheck(int16_t recordSides) {
     const auto& hardware = core::generalPrep().JointHardwareUsableCount;
     if (design.JointHardwareChoiceRequested != 0 && (hardware[0] == 0 || hardware[1] == 0)) {
         ++d.CheckErrorCount;
-        LogPlanLine(std::string(kErrorPrefix) + "仕口金物の算定が指定されていますが、仕口金物が入力されていません。");
+        LogPlanLine(std::string(kErrorPrefix) +
+                    "仕口金物の算定が指定されていますが、仕口金物が入力されていません。");
     }
     if (d.BaseLevelInUse != 0) {
         RemoveDuplicateColumns(base);

@@ -59,8 +59,10 @@ void RemoveDuplicateColumns(int16_t level) {
 void CheckJoistKinds(int16_t level) {
     const auto& plan = core::plan();
     const auto& d = driver();
-    const long lastX = std::min<long>(d.UsedGridExtentX[level], static_cast<long>(plan.JoistPanelGrid.Extent(1)) - 1);
-    const long lastY = std::min<long>(d.UsedGridExtentY[level], static_cast<long>(plan.JoistPanelGrid.Extent(2)) - 1);
+    const long lastX = std::min<long>(d.UsedGridExtentX[level],
+                                      static_cast<long>(plan.JoistPanelGrid.Extent(1)) - 1);
+    const long lastY = std::min<long>(d.UsedGridExtentY[level],
+                                      static_cast<long>(plan.JoistPanelGrid.Extent(2)) - 1);
     for (long i = 1; i <= lastX; ++i) {
         for (long j = 1; j <= lastY; ++j) {
             if (!Has(plan.JoistPanelGrid(level, i, j).FloorCode, 0x400)) continue;
@@ -96,7 +98,8 @@ void WarnWallsOutside(int16_t storey, int16_t record) {
                     bool partition) {
         if (x1 != x2 && y1 != y2) return;
         const int16_t h = CountOutsideSides(storey, x1, y1, x2, y2);
-        if (h == 2) LogPlanLine(LineMessage(kWarningPrefix, storey, LineNamesOf(x1, y1, x2, y2), text));
+        if (h == 2)
+            LogPlanLine(LineMessage(kWarningPrefix, storey, LineNamesOf(x1, y1, x2, y2), text));
         if (record == 0)
             sideCode = 0;
         else
@@ -131,7 +134,8 @@ void CheckColumnSupports(int16_t level) {
     const int16_t count = plan.ColumnCount[level];
     for (int16_t k = 0; k < count; ++k) {
         const core::ColumnRecord& c = columns[k];
-        if (core::MemberKindIs(core::kind_question::kAnyMember, CellValue(below, 4 * c.X, 4 * c.Y)) == 0) {
+        if (core::MemberKindIs(core::kind_question::kAnyMember,
+                               CellValue(below, 4 * c.X, 4 * c.Y)) == 0) {
             LogPlanLine(NodeMessage(kErrorPrefix, storey, c.X, c.Y, error));
             ++d.CalcAbort;
         }
@@ -199,7 +203,8 @@ void CheckHorizontalSupports() {
     auto straight = [](int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         return x1 == x2 || y1 == y2;
     };
-    const auto first = static_cast<int16_t>(d.BaseLevelInUse != 0 ? plan.LowestStorey : plan.LowestStorey + 1);
+    const auto first =
+        static_cast<int16_t>(d.BaseLevelInUse != 0 ? plan.LowestStorey : plan.LowestStorey + 1);
     if (d.WallLoadHeightMode > 1) {
         for (int16_t s = plan.TopStorey; s >= first; --s) {
             if (plan.LevelUsed[s - 1] == 0 || plan.LevelUsed[s] == 0) continue;
@@ -216,10 +221,11 @@ void CheckHorizontalSupports() {
         for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
             const auto& w = plan.WallTable[s][k];
             if (!straight(w.X1, w.Y1, w.X2, w.Y2)) continue;
-            const bool tested = w.PartitionFlag == 1
-                                    ? s >= first
-                                    : s >= first && plan.LevelUsed[s - 1] != 0 && d.WallLoadHeightMode > 1;
-            if (tested && LacksHorizontalSupport(static_cast<int16_t>(s - 1), w.X1, w.Y1, w.X2, w.Y2))
+            const bool tested = w.PartitionFlag == 1 ? s >= first
+                                                     : s >= first && plan.LevelUsed[s - 1] != 0 &&
+                                                           d.WallLoadHeightMode > 1;
+            if (tested &&
+                LacksHorizontalSupport(static_cast<int16_t>(s - 1), w.X1, w.Y1, w.X2, w.Y2))
                 report(s, w.X1, w.Y1, w.X2, w.Y2, "壁");
         }
     }
@@ -238,7 +244,8 @@ void WarnZeroLineLoads() {
     const auto& plan = core::plan();
     for (int16_t level = 8; level >= 0; --level) {
         if (plan.LevelUsed[level] == 0) continue;
-        const std::string head = kWarningPrefix + LevelMark(level) + "階" + (level >= 5 ? "小屋" : "    ");
+        const std::string head =
+            kWarningPrefix + LevelMark(level) + "階" + (level >= 5 ? "小屋" : "    ");
         for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
             const auto& r = plan.LineLoadTable[k];
             if (r.Level != level || r.Load != 0) continue;

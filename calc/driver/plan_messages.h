@@ -13,7 +13,6 @@
 
 namespace calc {
 
-
 // The 2-byte storey mark of a level: the storey's own for levels 0-4, the storey below for the
 // roof levels 5-8.
 std::string LevelMark(int16_t level);

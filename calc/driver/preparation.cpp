@@ -80,12 +80,14 @@ void SetBeamTopAndLeverHeights() {
 void SetLoadCaseTexts() {
     auto& d = driver();
     if (HeavySnow()) {
-        d.LoadCaseSuffixes = {" (中長期)", " (短期)", " (長期)", " (積雪時)", " (水平力)", " (回転力)"};
+        d.LoadCaseSuffixes = {" (中長期)", " (短期)",   " (長期)",
+                              " (積雪時)", " (水平力)", " (回転力)"};
         d.LoadCaseLabels = {"  中長期  ", "  風圧時  ", "  地震時  ",
                             "  短期    ", "  長期    ", "  積雪時  "};
     } else {
         d.LoadCaseSuffixes = {" (長期)", " (短期)", "", " (積雪時)", " (水平力)", " (回転力)"};
-        d.LoadCaseLabels = {"  長期    ", "  風圧時  ", "  地震時  ", "  短期    ", "", "  積雪時  "};
+        d.LoadCaseLabels = {"  長期    ", "  風圧時  ", "  地震時  ",
+                            "  短期    ", "",           "  積雪時  "};
     }
 }
 
@@ -170,7 +172,8 @@ void OrderWallEnds() {
     auto& plan = core::plan();
     for (int s = core::kFirstStorey; s <= core::kLastStorey; ++s) {
         for (int k = 0; k < plan.WallCount[s - 1]; ++k) OrderEnds(plan.WallTable[s][k]);
-        for (int k = 0; k < plan.BearingWallCount[s - 1]; ++k) OrderEnds(plan.BearingWallTable[s][k]);
+        for (int k = 0; k < plan.BearingWallCount[s - 1]; ++k)
+            OrderEnds(plan.BearingWallTable[s][k]);
     }
 }
 

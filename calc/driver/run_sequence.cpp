@@ -99,7 +99,8 @@ CalcSteps RealSteps() {
     s.DesignSlabPanels = [] { DesignSlabPanels(); };
     s.RunReport = [] {
         const auto& d = driver();
-        report::engine::reportRunService().RunReport({d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
+        report::engine::reportRunService().RunReport(
+            {d.MemberDesignDone, d.SecondaryDesignDone, d.RunMode});
     };
     s.RunNValueCalculation = [] { RunNValueCalculation(); };
     s.RunNValueOutput = [] { RunNValueOutput(); };

@@ -22,7 +22,9 @@ float AddedSeismicForce(int storey) {
 
 }  // namespace
 
-float Product2(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
+float Product2(float a, float b) {
+    return static_cast<float>(static_cast<double>(a) * b);
+}
 
 float Product3(float a, float b, float c) {
     return static_cast<float>(static_cast<double>(a) * b * c);
@@ -45,7 +47,8 @@ void ComputeSeismicForces() {
     float period;
     if (plan.StructureKind == 2) {
         float timber = 0;
-        for (int s = plan.LowestStorey; s <= plan.StoreyCount; ++s) timber += driver().StoreyHeights[s];
+        for (int s = plan.LowestStorey; s <= plan.StoreyCount; ++s)
+            timber += driver().StoreyHeights[s];
         l.TimberPartHeight = timber + (g.MaxHeight - g.EaveHeight) / 2;
         const float alpha = core::SafeDivide(0.01f * l.TimberPartHeight, h);
         period = (alpha + 0.02f) * h;
@@ -82,12 +85,14 @@ void ComputeSeismicForces() {
     l.EffectiveShearCoefficient = g.BaseShearCoefficient * gradeFactor;
     for (int d = 0; d <= 1; ++d) {
         horizontal().EccentricityFactor[d] = 1;
-        l.DirectionalShearCoefficient[d] = l.EffectiveShearCoefficient * horizontal().EccentricityFactor[d];
+        l.DirectionalShearCoefficient[d] =
+            l.EffectiveShearCoefficient * horizontal().EccentricityFactor[d];
     }
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
         for (int d = 0; d <= 1; ++d)
             l.SeismicShearCoefficient[StoreyDir4(s, d)] =
-                Product3(l.DirectionalShearCoefficient[d], g.SeismicZoneFactor, l.AiValues[StoreyDir4(s, d)]);
+                Product3(l.DirectionalShearCoefficient[d], g.SeismicZoneFactor,
+                         l.AiValues[StoreyDir4(s, d)]);
     if (plan.PenthouseOn) {
         // The penthouse takes the horizontal seismic coefficient 1.0 x Z unless its Ai is given.
         for (int d = 0; d <= 1; ++d) {
@@ -99,18 +104,19 @@ void ComputeSeismicForces() {
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         for (int d = 0; d <= 1; ++d) {
             const int e = StoreyDir4(s, d);
-            l.SeismicStoreyShear[e] = Product2(l.StoreyWeightSums[WeightIndex(s, 0, 1)], l.SeismicShearCoefficient[e]);
+            l.SeismicStoreyShear[e] =
+                Product2(l.StoreyWeightSums[WeightIndex(s, 0, 1)], l.SeismicShearCoefficient[e]);
             l.SeismicDesignShear[e] = AddedSeismicForce(s) * 1000 + l.SeismicStoreyShear[e];
         }
     }
     for (int d = 0; d <= 1; ++d) {
         for (int s = plan.LowestStorey; s <= plan.TopStorey - 1; ++s)
-            l.StoreyForceCoefficient[StoreyDir4(s, d)] =
-                core::SafeDivide(l.SeismicDesignShear[StoreyDir4(s, d)] - l.SeismicDesignShear[StoreyDir4(s + 1, d)],
-                                 l.StoreyWeights[WeightIndex(s, 0, 1)]);
+            l.StoreyForceCoefficient[StoreyDir4(s, d)] = core::SafeDivide(
+                l.SeismicDesignShear[StoreyDir4(s, d)] - l.SeismicDesignShear[StoreyDir4(s + 1, d)],
+                l.StoreyWeights[WeightIndex(s, 0, 1)]);
         const int top = StoreyDir4(plan.TopStorey, d);
-        l.StoreyForceCoefficient[top] = core::SafeDivide(l.SeismicDesignShear[top] * l.SeismicShearCoefficient[top],
-                                                         l.SeismicStoreyShear[top]);
+        l.StoreyForceCoefficient[top] = core::SafeDivide(
+            l.SeismicDesignShear[top] * l.SeismicShearCoefficient[top], l.SeismicStoreyShear[top]);
     }
 }
 
@@ -124,8 +130,9 @@ void ComputeSeismicShearRatios(int16_t pass) {
         for (int d = 0; d <= 1; ++d) {
             const float q = l.SeismicDesignShear[StoreyDir4(s, d)];
             for (int k = 0; k <= 2; ++k) {
-                const float strength = pass > 0 && allowable && k != 2 ? driver().StoreyAllowableStrengths(s, d, k)
-                                                                       : l.StoreyWallStrengths(s, d, k);
+                const float strength = pass > 0 && allowable && k != 2
+                                           ? driver().StoreyAllowableStrengths(s, d, k)
+                                           : l.StoreyWallStrengths(s, d, k);
                 l.SeismicShearRatio[StoreyDir4(s, d) + 8 * k] = core::SafeDivide(q, strength);
             }
         }
@@ -139,7 +146,8 @@ datafile::ZoneRatioRows ZoneSectionRatios() {
         auto& row = rows[static_cast<std::size_t>(s - 1)];
         for (int d = 0; d <= 1; ++d)
             for (int k = 0; k <= 1; ++k)
-                row[static_cast<std::size_t>(2 * d + k)] = l.SeismicShearRatio[StoreyDir4(s, d) + 8 * k];
+                row[static_cast<std::size_t>(2 * d + k)] =
+                    l.SeismicShearRatio[StoreyDir4(s, d) + 8 * k];
     }
     return rows;
 }

@@ -60,7 +60,8 @@ void ComputeSnowLoads() {
     if (!heavy)
         l.SnowUnitLoad = 20;
     else
-        l.SnowUnitLoad = g.SnowUnitLoadInput >= 0.0001f ? static_cast<float>(g.SnowUnitLoadInput) : 30.0f;
+        l.SnowUnitLoad =
+            g.SnowUnitLoadInput >= 0.0001f ? static_cast<float>(g.SnowUnitLoadInput) : 30.0f;
     const float s0 = static_cast<float>(g.SnowDepth) * l.SnowUnitLoad;
     l.SnowFactorFull = 1;
 
@@ -94,7 +95,9 @@ void ComputeSnowLoads() {
 
 datafile::SnowLoadValues OutputSnowLoads() {
     const auto& l = loads();
-    return {.Load = l.SnowLoad, .Seismic = l.SnowLoadSeismic, .LongTerm = l.SnowLoadLongTerm,
+    return {.Load = l.SnowLoad,
+            .Seismic = l.SnowLoadSeismic,
+            .LongTerm = l.SnowLoadLongTerm,
             .ShortTerm = l.SnowLoadShortTerm};
 }
 
@@ -111,14 +114,20 @@ void BuildDesignUnitLoads() {
     l.OtherLevelUnitLoads.Fill(0);
 
     const float m = std::max(g.RoofSlopes[0], g.RoofSlopes[1]);
-    const float slopeFactor = static_cast<float>(std::sqrt(static_cast<double>(m / 10) * (m / 10) + 1));
+    const float slopeFactor =
+        static_cast<float>(std::sqrt(static_cast<double>(m / 10) * (m / 10) + 1));
     l.RoofDeadLoadHorizontal = RoundToTen(w.RoofDeadLoad.Total * slopeFactor);
     l.RoofCeilingDeadLoad = w.CeilingDeadLoad.Total + l.RoofDeadLoadHorizontal;
 
     const int roof = plan.TopStorey + 1;
-    const std::array<float, kLoadPurposes> roofSnow = {
-        l.SnowLoadLongTerm, l.SnowLoadLongTerm, l.SnowLoadSeismic, l.SnowLoadShortTerm,
-        0,                  l.SnowLoad,         l.SnowLoadLongTerm, 0};
+    const std::array<float, kLoadPurposes> roofSnow = {l.SnowLoadLongTerm,
+                                                       l.SnowLoadLongTerm,
+                                                       l.SnowLoadSeismic,
+                                                       l.SnowLoadShortTerm,
+                                                       0,
+                                                       l.SnowLoad,
+                                                       l.SnowLoadLongTerm,
+                                                       0};
     for (int p = 0; p < kLoadPurposes; ++p) {
         l.DesignUnitLoads[DesignLoadIndex(roof, p, 0)] = l.RoofCeilingDeadLoad;
         l.DesignUnitLoads[DesignLoadIndex(roof, p, 1)] = roofSnow[p];
@@ -149,9 +158,14 @@ void BuildDesignUnitLoads() {
     }
 
     // Snow on an outdoor floor kind per purpose.
-    const std::array<float, kLoadPurposes> flatSnow = {
-        l.SnowFlatLongTerm, l.SnowFlatLongTerm, l.SnowFlatSeismic, l.SnowFlatShortTerm,
-        0,                  l.SnowFlatFull,     l.SnowFlatLongTerm, 0};
+    const std::array<float, kLoadPurposes> flatSnow = {l.SnowFlatLongTerm,
+                                                       l.SnowFlatLongTerm,
+                                                       l.SnowFlatSeismic,
+                                                       l.SnowFlatShortTerm,
+                                                       0,
+                                                       l.SnowFlatFull,
+                                                       l.SnowFlatLongTerm,
+                                                       0};
     for (int k = 0; k < 14; ++k) {
         const float dead = w.OtherDeadLoads[k + 1].Total;
         const int16_t use = g.OtherFloorUses[k + 1];
@@ -171,7 +185,8 @@ void BuildDesignUnitLoads() {
     for (int p = 0; p < kLoadPurposes; ++p) {
         for (int s = 1; s <= roof; ++s)
             l.DesignUnitLoads[DesignLoadIndex(s, p, 2)] =
-                l.DesignUnitLoads[DesignLoadIndex(s, p, 0)] + l.DesignUnitLoads[DesignLoadIndex(s, p, 1)];
+                l.DesignUnitLoads[DesignLoadIndex(s, p, 0)] +
+                l.DesignUnitLoads[DesignLoadIndex(s, p, 1)];
         for (int k = 0; k < 14; ++k)
             l.OtherDesignUnitLoads[OtherDesignLoadIndex(k, p, 2)] =
                 l.OtherDesignUnitLoads[OtherDesignLoadIndex(k, p, 0)] +

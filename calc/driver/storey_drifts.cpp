@@ -20,12 +20,14 @@ void PrepareStoreyDrifts() {
 
     l.StiffnessFactorXY = {g.WallStiffnessFactor, g.WallStiffnessFactor};
     const int grade = g.SeismicGrade;
-    const float gradeFactor = grade >= 1 && grade <= 3 ? core::choiceLists().SeismicGradeFactors[grade] : 0.0f;
+    const float gradeFactor =
+        grade >= 1 && grade <= 3 ? core::choiceLists().SeismicGradeFactors[grade] : 0.0f;
 
     if (plan.StructureKind != 1) {
         for (int m = 0; m <= 1; ++m)
             for (int d = 0; d <= 1; ++d)
-                for (int k = 0; k <= 2; ++k) l.StoreyDrifts[DriftIndex(m, 1, d, k)] = g.SeismicDisplacement[d];
+                for (int k = 0; k <= 2; ++k)
+                    l.StoreyDrifts[DriftIndex(m, 1, d, k)] = g.SeismicDisplacement[d];
         l.DriftStoreyHeights[1] = g.FirstStoreyHeight;
     }
     for (int s = plan.StoreyCount; s >= plan.LowestStorey; --s) {
@@ -46,11 +48,14 @@ void PrepareStoreyDrifts() {
             for (int d = 0; d <= 1; ++d) {
                 for (int ll = 0; ll <= 1; ++ll) {
                     for (int line = 1; line <= plan.UsedGridExtent[1 - d]; ++line) {
-                        const float k = h.LineStiffnessDi(s, 1 - d, 1 - d, line, j, ll) * gradeFactor;
-                        const float drift = core::SafeDivide(h.LineShearForces(s, d, line, j, ll), k);
+                        const float k =
+                            h.LineStiffnessDi(s, 1 - d, 1 - d, line, j, ll) * gradeFactor;
+                        const float drift =
+                            core::SafeDivide(h.LineShearForces(s, d, line, j, ll), k);
                         l.LineDrifts(s, d, line, j, ll) = drift;
                         for (int v = 0; v <= 1; ++v)
-                            l.LineInverseDriftAngles(v, s, d, line, j, ll) = core::SafeDivide(height, drift);
+                            l.LineInverseDriftAngles(v, s, d, line, j, ll) =
+                                core::SafeDivide(height, drift);
                     }
                 }
             }

@@ -64,7 +64,8 @@ void UpdateStoreyExtents() {
             if (code == 0) return;
             d.LevelPanelsUsed[level] = kFlagOn;
             e.Raise(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1));
-            if ((code & 0x100) != 0 && (code & 0x200) == 0) d.LevelHasFlaggedPanels[level] = kFlagOn;
+            if ((code & 0x100) != 0 && (code & 0x200) == 0)
+                d.LevelHasFlaggedPanels[level] = kFlagOn;
         };
         if (cells.Blank().FloorCode == 0) {
             // Cells never written have no floor: only the stored ones can count (the result
@@ -73,7 +74,8 @@ void UpdateStoreyExtents() {
             cells.VisitStoredWithFirst(
                 level,
                 [&](std::size_t k, const core::JoistPanelCell& c) {
-                    const auto x = static_cast<long>(k / rowLength), y = static_cast<long>(k % rowLength);
+                    const auto x = static_cast<long>(k / rowLength),
+                               y = static_cast<long>(k % rowLength);
                     if (x >= 1 && x <= lastX && y >= 1 && y <= lastY) cell(x, y, c.FloorCode);
                 },
                 [](const core::JoistPanelCell& c) { return c.FloorCode == 0; });
@@ -99,8 +101,8 @@ void UpdateStoreyExtents() {
             if (c.Deleted == 0) e.Raise(c.X, c.Y);
         }
     }
-    for (int storey = std::max<int>(plan.LowestStorey, core::kFirstStorey); storey <= core::kLastStorey;
-         ++storey) {
+    for (int storey = std::max<int>(plan.LowestStorey, core::kFirstStorey);
+         storey <= core::kLastStorey; ++storey) {
         LevelExtent e{d.UsedGridExtentX[storey], d.UsedGridExtentY[storey]};
         const auto& walls = plan.WallTable[storey];
         for (long k = 0; k < Walk(walls, plan.WallCount[storey - 1]); ++k) {
@@ -256,7 +258,8 @@ void UpdateStoreyExtents2() {
     for (long k = 0; k < Walk(plan.FloorPanelTable, plan.FloorPanelCount); ++k) {
         const auto& r = plan.FloorPanelTable[k];
         for (int v = 0; v < VertexCountOf(r); ++v)
-            markPoint(r.VertexX[static_cast<std::size_t>(v)], r.VertexY[static_cast<std::size_t>(v)]);
+            markPoint(r.VertexX[static_cast<std::size_t>(v)],
+                      r.VertexY[static_cast<std::size_t>(v)]);
     }
 }
 

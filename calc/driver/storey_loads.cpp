@@ -27,7 +27,8 @@ constexpr int kSeismicPurpose = 2;
 constexpr int kLiveBlock = 1;
 constexpr int kDesignBlock = 2;
 
-void AddAreaItem(int16_t storey, int16_t kind, float quantity, float seismicWeight, float frameWeight) {
+void AddAreaItem(int16_t storey, int16_t kind, float quantity, float seismicWeight,
+                 float frameWeight) {
     if (quantity > 0) AddLoadItem(storey, kind, quantity, seismicWeight, frameWeight, 0, "");
 }
 
@@ -52,11 +53,13 @@ void AddStoreyAreaItems(int s) {
     const auto& areas = floorTotals();
     const auto storey = static_cast<int16_t>(s);
     const int roof = plan.TopStorey + 1;
-    const float roofLiveSeismic = l.DesignUnitLoads[DesignLoadIndex(roof, kSeismicPurpose, kLiveBlock)];
+    const float roofLiveSeismic =
+        l.DesignUnitLoads[DesignLoadIndex(roof, kSeismicPurpose, kLiveBlock)];
     const float roofLiveFrame = l.DesignUnitLoads[DesignLoadIndex(roof, kFramePurpose, kLiveBlock)];
     const float ceiling = w.CeilingDeadLoad.Total;
 
-    if (s < plan.TopStorey) AddHalfWallItems(storey, s + 1, load_item::kOuterWallsBelow, load_item::kInnerWallsBelow);
+    if (s < plan.TopStorey)
+        AddHalfWallItems(storey, s + 1, load_item::kOuterWallsBelow, load_item::kInnerWallsBelow);
     if (s >= plan.LowestStorey) {
         AddHalfWallItems(storey, s, load_item::kOuterWallsAbove, load_item::kInnerWallsAbove);
         const float roofArea = areas.StoreyRoofAreas[s];
@@ -64,15 +67,18 @@ void AddStoreyAreaItems(int s) {
                     roofArea * (l.RoofCeilingDeadLoad + roofLiveSeismic),
                     roofArea * (l.RoofCeilingDeadLoad + roofLiveFrame));
         const float ceilingArea = areas.StoreyCeilingAreas[s];
-        AddAreaItem(storey, load_item::kCeiling, ceilingArea, ceilingArea * ceiling, ceilingArea * ceiling);
+        AddAreaItem(storey, load_item::kCeiling, ceilingArea, ceilingArea * ceiling,
+                    ceilingArea * ceiling);
         const float bareRoof = areas.StoreyDivisionTotal[s];
         AddAreaItem(storey, load_item::kRoofWithoutCeiling, bareRoof,
                     bareRoof * (l.RoofCeilingDeadLoad + roofLiveSeismic - ceiling),
                     bareRoof * (l.RoofCeilingDeadLoad + roofLiveFrame - ceiling));
     }
     for (int k = 1; k <= 14; ++k) {
-        const float seismicUnit = l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kSeismicPurpose, kDesignBlock)];
-        const float frameUnit = l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kFramePurpose, kDesignBlock)];
+        const float seismicUnit =
+            l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kSeismicPurpose, kDesignBlock)];
+        const float frameUnit =
+            l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kFramePurpose, kDesignBlock)];
         const float indoor = areas.OtherFloorAreas[k][s];
         AddAreaItem(storey, static_cast<int16_t>(load_item::kOtherIndoorFirst + k - 1), indoor,
                     indoor * seismicUnit, indoor * frameUnit);
@@ -82,9 +88,10 @@ void AddStoreyAreaItems(int s) {
     }
     if (s < plan.TopStorey) {
         const float floor = areas.StoreyFloorAreas[s];
-        AddAreaItem(storey, load_item::kFloor, floor,
-                    floor * l.DesignUnitLoads[DesignLoadIndex(s + 1, kSeismicPurpose, kDesignBlock)],
-                    floor * l.DesignUnitLoads[DesignLoadIndex(s + 1, kFramePurpose, kDesignBlock)]);
+        AddAreaItem(
+            storey, load_item::kFloor, floor,
+            floor * l.DesignUnitLoads[DesignLoadIndex(s + 1, kSeismicPurpose, kDesignBlock)],
+            floor * l.DesignUnitLoads[DesignLoadIndex(s + 1, kFramePurpose, kDesignBlock)]);
     }
 }
 
@@ -112,7 +119,8 @@ void AddPointLoadItems() {
             const int roofLevel = level + 4;
             for (int i = 0; i < plan.ColumnCount[roofLevel]; ++i) {
                 const core::ColumnRecord& c = plan.ColumnTable[roofLevel][i];
-                AddPointLoadItem(level, c.AddLoadG, c.AddLoadP, c.AddLoadPe, c.AddLoadS, c.LoadName);
+                AddPointLoadItem(level, c.AddLoadG, c.AddLoadP, c.AddLoadPe, c.AddLoadS,
+                                 c.LoadName);
             }
         }
         if (level == lowest) {
@@ -136,15 +144,15 @@ void AddLineLoadItems() {
         const float length = core::GridPointDistance(r.X1, r.Y1, r.X2, r.Y2);
         const float weight = length * r.Load;
         if (!(std::fabs(weight) > 0)) continue;
-        AddLoadItem(static_cast<int16_t>(storey), load_item::kLineLoad, length, weight, weight, r.Load,
-                    r.Name.empty() ? kLineLoadName : r.Name);
+        AddLoadItem(static_cast<int16_t>(storey), load_item::kLineLoad, length, weight, weight,
+                    r.Load, r.Name.empty() ? kLineLoadName : r.Name);
     }
 }
 
 }  // namespace
 
-void AddLoadItem(int16_t storey, int16_t kind, float quantity, float seismicWeight, float frameWeight,
-                 float unitLoad, const std::string& name) {
+void AddLoadItem(int16_t storey, int16_t kind, float quantity, float seismicWeight,
+                 float frameWeight, float unitLoad, const std::string& name) {
     auto& l = loads();
     if (l.LoadItemCount >= l.LoadItemCapacity) {
         l.LoadItemCapacity = static_cast<int16_t>(l.LoadItemCapacity + kListStep);
@@ -154,7 +162,8 @@ void AddLoadItem(int16_t storey, int16_t kind, float quantity, float seismicWeig
         for (int i = 0; i < l.LoadItemCount; ++i) {
             LoadItemRecord& e = l.LoadItemList[i];
             if (e.Kind != kind || e.Storey != storey || e.Name != name) continue;
-            if (kind == load_item::kLineLoad && !(std::fabs(e.UnitLoad - unitLoad) < 0.0001f)) continue;
+            if (kind == load_item::kLineLoad && !(std::fabs(e.UnitLoad - unitLoad) < 0.0001f))
+                continue;
             e.Quantity += quantity;
             e.SeismicWeight += seismicWeight;
             e.FrameWeight += frameWeight;
@@ -193,7 +202,8 @@ void BuildStoreyLoadItems() {
     l.StoreyWeights.Fill(0);
     for (int v = 0; v <= 1; ++v)
         for (int s = plan.LowestStorey - 1; s <= plan.TopStorey; ++s)
-            l.StoreyWeights[WeightIndex(s, v, 0)] = static_cast<float>(sums[v].at(static_cast<std::size_t>(s)));
+            l.StoreyWeights[WeightIndex(s, v, 0)] =
+                static_cast<float>(sums[v].at(static_cast<std::size_t>(s)));
     for (int s = 1; s <= 3; ++s) l.StoreyWeights[WeightIndex(s, 0, 0)] += g.AddedWeights[s];
     for (int v = 0; v <= 1; ++v)
         for (int s = plan.LowestStorey - 1; s <= plan.TopStorey; ++s)
@@ -201,8 +211,10 @@ void BuildStoreyLoadItems() {
     if (plan.StructureKind != 1) {
         for (int v = 0; v <= 1; ++v) {
             float total = 0;
-            for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s) total += l.StoreyWeights[WeightIndex(s, v, 1)];
-            l.StoreyWeights[WeightIndex(1, v, 1)] = g.LowerStructureWeight > 0 ? g.LowerStructureWeight : total;
+            for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
+                total += l.StoreyWeights[WeightIndex(s, v, 1)];
+            l.StoreyWeights[WeightIndex(1, v, 1)] =
+                g.LowerStructureWeight > 0 ? g.LowerStructureWeight : total;
         }
     }
 }

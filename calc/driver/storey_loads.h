@@ -10,8 +10,8 @@ namespace calc {
 // Appends an item, or for an additional load (kind 34) or line load (kind 35) adds it to the
 // first item of the same storey and name (a line load also of the same load per metre, within
 // 0.0001 N/m). Quantity and weights arrive as singles and are kept as doubles.
-void AddLoadItem(int16_t storey, int16_t kind, float quantity, float seismicWeight, float frameWeight,
-                 float unitLoad, const std::string& name);
+void AddLoadItem(int16_t storey, int16_t kind, float quantity, float seismicWeight,
+                 float frameWeight, float unitLoad, const std::string& name);
 
 // Rebuilds the load items and the storey weights from empty. Measures the walls first (the
 // wall weights at the grid nodes) and, with the grid floor division, the floor-area totals.

@@ -31,7 +31,9 @@ std::vector<std::pair<int16_t, int16_t>>& pathNodes() {
 }
 
 // Grid indices a walk may reach: the grid lines between the two sentinel lines.
-bool InsideGrid(int index) { return index >= 1 && index <= core::plan().MaxGrid - 1; }
+bool InsideGrid(int index) {
+    return index >= 1 && index <= core::plan().MaxGrid - 1;
+}
 
 float NodeDistance(int direction, int line1, int p1, int line2, int p2) {
     // Direction 0 lines are X lines: node (X = line, Y = position).
@@ -42,9 +44,12 @@ float NodeDistance(int direction, int line1, int p1, int line2, int p2) {
                                    static_cast<int16_t>(p2), static_cast<int16_t>(line2));
 }
 
-int16_t Code(int d, int line, int storey, int p) { return traceTables().NodeCodeMap(d, line, storey, p); }
+int16_t Code(int d, int line, int storey, int p) {
+    return traceTables().NodeCodeMap(d, line, storey, p);
+}
 
-void AddForces(core::Table<float, 6>& table, int d, int line, int storey, int p, const CaseForces& f) {
+void AddForces(core::Table<float, 6>& table, int d, int line, int storey, int p,
+               const CaseForces& f) {
     for (int i = 0; i < 6; ++i)
         for (int m = 0; m <= 1; ++m) table(i, d, line, storey, p, m) += f[i][m];
 }
@@ -84,7 +89,9 @@ TraceTables& traceTables() {
     return tables;
 }
 
-void ResetTraceState() { traceTables() = TraceTables{}; }
+void ResetTraceState() {
+    traceTables() = TraceTables{};
+}
 
 void DimensionTraceTables() {
     auto& t = traceTables();
@@ -135,7 +142,8 @@ void BuildWallLineTable() {
             if (w.X1 != w.X2 && w.Y1 != w.Y2) continue;
             bool counts = false;
             if (w.BracingSystem == 1)
-                counts = w.SheathingMultiplier > 0 || w.ProprietaryHighMultiplier > 0 || w.ProprietaryLowMultiplier > 0;
+                counts = w.SheathingMultiplier > 0 || w.ProprietaryHighMultiplier > 0 ||
+                         w.ProprietaryLowMultiplier > 0;
             else if (w.BracingSystem == 0)
                 counts = w.SheathingMultiplier > 0 || w.BracingCode != 0;
             if (!counts) continue;
@@ -156,7 +164,8 @@ void BuildWallLineTable() {
             r.Multiplier = w.DirectionalMultiplier;
             for (int m = 0; m <= 1; ++m) {
                 for (int k = kWind; k <= kCapacity; ++k) {
-                    r.Share[m][k] = static_cast<float>(WallShearShare(k, 1 - direction, s, r.Multiplier[m], length, m, w));
+                    r.Share[m][k] = static_cast<float>(
+                        WallShearShare(k, 1 - direction, s, r.Multiplier[m], length, m, w));
                     float force = d.WallLeverHeights[s] * r.Share[m][k] / length;
                     if (k == kEarthquake) force *= f1791;
                     r.EndForce[m][k] = force;
@@ -175,8 +184,10 @@ void BuildNodeCodes(int16_t direction, int16_t line) {
     for (int s = lowest; s <= plan.TopStorey; ++s) {
         for (int i = 0; i < plan.ColumnCount[s]; ++i) {
             const core::ColumnRecord& c = plan.ColumnTable[s][i];
-            if (direction == 0 && c.X == line) t.NodeCodeMap(direction, line, s, c.Y) = node_code::kColumn;
-            if (direction == 1 && c.Y == line) t.NodeCodeMap(direction, line, s, c.X) = node_code::kColumn;
+            if (direction == 0 && c.X == line)
+                t.NodeCodeMap(direction, line, s, c.Y) = node_code::kColumn;
+            if (direction == 1 && c.Y == line)
+                t.NodeCodeMap(direction, line, s, c.X) = node_code::kColumn;
         }
     }
     for (int s = lowest; s <= plan.TopStorey; ++s) {
@@ -204,17 +215,21 @@ void BuildNodeCodes(int16_t direction, int16_t line) {
         if (!(from <= line && line <= to)) continue;
         const int first = direction == 1 ? b.StartX : b.StartY;
         const int last = direction == 1 ? b.EndX : b.EndY;
-        for (int p = first; p <= last; ++p) t.NodeCodeMap(direction, line, lowest, p) = node_code::kSill;
+        for (int p = first; p <= last; ++p)
+            t.NodeCodeMap(direction, line, lowest, p) = node_code::kSill;
     }
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         for (int i = 0; i < design.DesignBeamCount[s]; ++i) {
             const DesignBeamRecord& b = design.DesignBeamTable[s][i];
-            const bool onLine = direction == 1 ? (b.StartY == line && b.EndY == line) : (b.StartX == line && b.EndX == line);
+            const bool onLine = direction == 1 ? (b.StartY == line && b.EndY == line)
+                                               : (b.StartX == line && b.EndX == line);
             if (!onLine) continue;
             if (b.Kind == core::beam_kind::kCantileverFreeEnd)
-                t.NodeCodeMap(direction, line, s, direction == 1 ? b.EndX : b.EndY) = node_code::kFreeEndTipOnLine;
+                t.NodeCodeMap(direction, line, s, direction == 1 ? b.EndX : b.EndY) =
+                    node_code::kFreeEndTipOnLine;
             else if (b.Kind == core::beam_kind::kCantileverFreeStart)
-                t.NodeCodeMap(direction, line, s, direction == 1 ? b.StartX : b.StartY) = node_code::kFreeStartTipOnLine;
+                t.NodeCodeMap(direction, line, s, direction == 1 ? b.StartX : b.StartY) =
+                    node_code::kFreeStartTipOnLine;
         }
     }
 }
@@ -252,7 +267,8 @@ void TraceWallLine(int16_t direction, int16_t line, int16_t storey) {
     }
 }
 
-void TraceNodeForce(int16_t direction, int16_t line, int16_t storey, int16_t position, const CaseForces& forces) {
+void TraceNodeForce(int16_t direction, int16_t line, int16_t storey, int16_t position,
+                    const CaseForces& forces) {
     auto& t = traceTables();
     auto& path = pathNodes();
     const int d = direction;
@@ -271,9 +287,11 @@ void TraceNodeForce(int16_t direction, int16_t line, int16_t storey, int16_t pos
         return;
     }
     const auto traceAt = [&](int otherLine, int otherPosition, const CaseForces& f) {
-        TraceNodeForce(direction, static_cast<int16_t>(otherLine), storey, static_cast<int16_t>(otherPosition), f);
+        TraceNodeForce(direction, static_cast<int16_t>(otherLine), storey,
+                       static_cast<int16_t>(otherPosition), f);
     };
-    if (c == node_code::kCrossingBeam || c == node_code::kCrossingFreeEnd || c == node_code::kCrossingFreeStart) {
+    if (c == node_code::kCrossingBeam || c == node_code::kCrossingFreeEnd ||
+        c == node_code::kCrossingFreeStart) {
         AddForces(t.NodeWallForces, d, line, storey, position, forces);
         // The crossing member's supports lie on neighbouring parallel lines at this position.
         const auto supportAt = [&](int supportLine, const CaseForces& f) {
@@ -293,8 +311,8 @@ void TraceNodeForce(int16_t direction, int16_t line, int16_t storey, int16_t pos
             const int lower = WalkFrom(line, -1, sameCode(node_code::kCrossingBeam));
             const int upper = WalkFrom(line, +1, sameCode(node_code::kCrossingBeam));
             SplitBetween(
-                lower, upper, forces, [&](int l) { return NodeDistance(d, line, position, l, position); },
-                supportAt);
+                lower, upper, forces,
+                [&](int l) { return NodeDistance(d, line, position, l, position); }, supportAt);
         }
         return;
     }
@@ -312,7 +330,8 @@ void TraceNodeForce(int16_t direction, int16_t line, int16_t storey, int16_t pos
         const int lower = WalkFrom(position, -1, uncoded);
         const int upper = WalkFrom(position, +1, uncoded);
         SplitBetween(
-            lower, upper, forces, [&](int p) { return NodeDistance(d, line, position, line, p); }, alongLine);
+            lower, upper, forces, [&](int p) { return NodeDistance(d, line, position, line, p); },
+            alongLine);
     }
 }
 
@@ -330,7 +349,9 @@ void CarryColumnForcesDown(int16_t direction, int16_t line, int16_t storey) {
                 if (std::fabs(copy[i][m]) > 0.0001f) any = true;
             }
         }
-        if (any) TraceNodeForce(direction, line, static_cast<int16_t>(storey - 1), static_cast<int16_t>(p), copy);
+        if (any)
+            TraceNodeForce(direction, line, static_cast<int16_t>(storey - 1),
+                           static_cast<int16_t>(p), copy);
     }
 }
 
@@ -344,9 +365,11 @@ void TraceWallForces() {
     for (int16_t dir = 0; dir <= 1; ++dir) {
         for (int s = plan.TopStorey; s >= plan.LowestStorey; --s) {
             const auto storey = static_cast<int16_t>(s);
-            for (int16_t line = 1; line <= plan.UsedGridExtent[dir]; ++line) TraceWallLine(dir, line, storey);
+            for (int16_t line = 1; line <= plan.UsedGridExtent[dir]; ++line)
+                TraceWallLine(dir, line, storey);
             if (d.BaseLevelInUse == -1 || s != plan.LowestStorey)
-                for (int16_t line = 1; line <= plan.UsedGridExtent[dir]; ++line) CarryColumnForcesDown(dir, line, storey);
+                for (int16_t line = 1; line <= plan.UsedGridExtent[dir]; ++line)
+                    CarryColumnForcesDown(dir, line, storey);
         }
     }
 }

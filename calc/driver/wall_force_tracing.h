@@ -36,9 +36,9 @@ constexpr int16_t kSill = 256;
 struct WallLineRecord {
     int16_t Present = 0;  // -1 when a wall starts here
     int16_t EndPosition = 0;
-    std::array<float, 2> Multiplier{};                 // per loading direction
-    std::array<std::array<float, 3>, 2> Share{};       // [m][wind, earthquake, capacity], N
-    std::array<std::array<float, 3>, 2> EndForce{};    // [m][...], N
+    std::array<float, 2> Multiplier{};               // per loading direction
+    std::array<std::array<float, 3>, 2> Share{};     // [m][wind, earthquake, capacity], N
+    std::array<std::array<float, 3>, 2> EndForce{};  // [m][...], N
 };
 
 struct TraceTables {
@@ -81,7 +81,8 @@ double WallShearShare(int k, int direction, int storey, float multiplier, float 
                       const core::BearingWallRecord& wall);
 void BuildNodeCodes(int16_t direction, int16_t line);
 void TraceWallLine(int16_t direction, int16_t line, int16_t storey);
-void TraceNodeForce(int16_t direction, int16_t line, int16_t storey, int16_t position, const CaseForces& forces);
+void TraceNodeForce(int16_t direction, int16_t line, int16_t storey, int16_t position,
+                    const CaseForces& forces);
 void CarryColumnForcesDown(int16_t direction, int16_t line, int16_t storey);
 
 }  // namespace calc

@@ -21,36 +21,39 @@ namespace {
 constexpr float kDesignMultiplierCap = 5.0f;
 
 const char* const kOnLineTemplate = "    Warning!  nn階 ?????通り ????? - ????? の耐力壁の壁倍率が";
-const char* const kObliqueTemplate = "    Warning!  nn階 (\?\?\?\?\? , \?\?\?\?\?) - (\?\?\?\?\? , \?\?\?\?\?) の耐力壁の壁倍率が";
+const char* const kObliqueTemplate =
+    "    Warning!  nn階 (\?\?\?\?\? , \?\?\?\?\?) - (\?\?\?\?\? , \?\?\?\?\?) の耐力壁の壁倍率が";
 const char* const kZeroEnding = "０です。";
 const char* const kAboveFiveEnding = "５倍を超えました。";
 
 // Where a wall runs: on an X grid line, on a Y grid line, or diagonally.
 enum class WallLine { kOnY = 0, kOnX = 1, kDiagonal = 2 };
 
-std::string WarningLine(const core::BearingWallRecord& w, WallLine line, const std::string& mark, bool zero) {
+std::string WarningLine(const core::BearingWallRecord& w, WallLine line, const std::string& mark,
+                        bool zero) {
     const auto& plan = core::plan();
-    std::string text = std::string(line == WallLine::kDiagonal ? kObliqueTemplate : kOnLineTemplate) +
-                       (zero ? kZeroEnding : kAboveFiveEnding);
+    std::string text =
+        std::string(line == WallLine::kDiagonal ? kObliqueTemplate : kOnLineTemplate) +
+        (zero ? kZeroEnding : kAboveFiveEnding);
     core::ReplaceBytesAt(text, 15, mark);
     const auto name = [&](int direction, int16_t k) { return plan.GridNamesRight(direction, k); };
     switch (line) {
-    case WallLine::kOnX:
-        core::ReplaceBytesAt(text, 20, name(0, w.X1));
-        core::ReplaceBytesAt(text, 30, name(1, w.Y1));
-        core::ReplaceBytesAt(text, 38, name(1, w.Y2));
-        break;
-    case WallLine::kOnY:
-        core::ReplaceBytesAt(text, 20, name(1, w.Y1));
-        core::ReplaceBytesAt(text, 30, name(0, w.X1));
-        core::ReplaceBytesAt(text, 38, name(0, w.X2));
-        break;
-    case WallLine::kDiagonal:
-        core::ReplaceBytesAt(text, 21, name(0, w.X1));
-        core::ReplaceBytesAt(text, 29, name(1, w.Y1));
-        core::ReplaceBytesAt(text, 39, name(0, w.X2));
-        core::ReplaceBytesAt(text, 47, name(1, w.Y2));
-        break;
+        case WallLine::kOnX:
+            core::ReplaceBytesAt(text, 20, name(0, w.X1));
+            core::ReplaceBytesAt(text, 30, name(1, w.Y1));
+            core::ReplaceBytesAt(text, 38, name(1, w.Y2));
+            break;
+        case WallLine::kOnY:
+            core::ReplaceBytesAt(text, 20, name(1, w.Y1));
+            core::ReplaceBytesAt(text, 30, name(0, w.X1));
+            core::ReplaceBytesAt(text, 38, name(0, w.X2));
+            break;
+        case WallLine::kDiagonal:
+            core::ReplaceBytesAt(text, 21, name(0, w.X1));
+            core::ReplaceBytesAt(text, 29, name(1, w.Y1));
+            core::ReplaceBytesAt(text, 39, name(0, w.X2));
+            core::ReplaceBytesAt(text, 47, name(1, w.Y2));
+            break;
     }
     return text;
 }
@@ -141,16 +144,18 @@ void CheckWallMultipliers() {
                 }
                 if (braces.NKind > 0) {
                     if (braces.ZKind == 0) l.DirectionalMultipliersUsed = -1;
-                    AddBrace(w, BraceTable(braces.NKind, 0), BraceTable(braces.NKind, 1), BraceTable(braces.NKind, 2));
+                    AddBrace(w, BraceTable(braces.NKind, 0), BraceTable(braces.NKind, 1),
+                             BraceTable(braces.NKind, 2));
                 }
                 if (braces.ZKind > 0) {
                     if (braces.NKind == 0) l.DirectionalMultipliersUsed = -1;
-                    AddBrace(w, BraceTable(braces.ZKind, 1), BraceTable(braces.ZKind, 0), BraceTable(braces.ZKind, 2));
+                    AddBrace(w, BraceTable(braces.ZKind, 1), BraceTable(braces.ZKind, 0),
+                             BraceTable(braces.ZKind, 2));
                 }
                 for (float& m : w.DirectionalMultiplier) m = core::MinSingle(m, limit);
                 w.WallMultiplier = core::MinSingle(w.WallMultiplier, limit);
-                aboveFive = w.DirectionalMultiplier[0] > 5.0001f || w.DirectionalMultiplier[1] > 5.0001f ||
-                            w.WallMultiplier > 5.0001f;
+                aboveFive = w.DirectionalMultiplier[0] > 5.0001f ||
+                            w.DirectionalMultiplier[1] > 5.0001f || w.WallMultiplier > 5.0001f;
                 w.WallMultiplier = core::MinSingle(w.WallMultiplier, kDesignMultiplierCap);
             }
 

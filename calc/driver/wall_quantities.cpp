@@ -18,7 +18,9 @@ namespace {
 // Highest storey of the wall-quantity tables.
 constexpr int kLastWallQuantityStorey = 3;
 
-int LastCheckedStorey() { return std::min<int>(core::plan().StoreyCount, kLastWallQuantityStorey); }
+int LastCheckedStorey() {
+    return std::min<int>(core::plan().StoreyCount, kLastWallQuantityStorey);
+}
 
 float SoilFactor() {
     const auto& factors = core::choiceLists().SoilKindFactors;
@@ -37,23 +39,24 @@ void ComputeSeismicRequiredWallLengths() {
     std::array<float, 4> unit{};
     // The rules hold one to three storeys; a building of more has no factor (0).
     for (int s = plan.LowestStorey; s <= last; ++s)
-        l.UnitWallLengths[s] =
-            plan.StoreyCount <= kLastWallQuantityStorey
-                ? driver().WallQuantityFactors.at(
-                      static_cast<std::size_t>(WallQuantityFactorIndex(plan.StoreyCount, s, heavy, snow)))
-                : 0.0f;
+        l.UnitWallLengths[s] = plan.StoreyCount <= kLastWallQuantityStorey
+                                   ? driver().WallQuantityFactors.at(static_cast<std::size_t>(
+                                         WallQuantityFactorIndex(plan.StoreyCount, s, heavy, snow)))
+                                   : 0.0f;
     for (int s = plan.LowestStorey; s <= last; ++s) {
         float u = SoilFactor() * l.UnitWallLengths[s];
         if (g.ShizuokaGuideline) u = u * 1.2f * 1.1f;
         unit[static_cast<std::size_t>(s)] = u;
-        l.LoftEquivalentAreas[s] = g.LoftHeights[static_cast<std::size_t>(s)] / 2.1f * g.LoftAreas[static_cast<std::size_t>(s)];
+        l.LoftEquivalentAreas[s] = g.LoftHeights[static_cast<std::size_t>(s)] / 2.1f *
+                                   g.LoftAreas[static_cast<std::size_t>(s)];
     }
     for (int s = plan.LowestStorey; s <= last; ++s) {
         l.FloorAreasWithLofts[s] = g.FloorAreas[static_cast<std::size_t>(s)];
         // The lofts count once the general-items check has found one.
         if (driver().LoftPresent != 0)
             for (int j = s; j <= last; ++j) l.FloorAreasWithLofts[s] += l.LoftEquivalentAreas[j];
-        l.SeismicRequiredWallLength[s] = l.FloorAreasWithLofts[s] * unit[static_cast<std::size_t>(s)];
+        l.SeismicRequiredWallLength[s] =
+            l.FloorAreasWithLofts[s] * unit[static_cast<std::size_t>(s)];
     }
 }
 
@@ -73,7 +76,8 @@ void ComputeWindRequiredWallLengths() {
         for (int s = n; s >= plan.LowestStorey; --s)
             l.StoreySideAreas[StoreyDir4(s, d)] = side(s, 0, d) + side(s + 1, 1, d);
         if (plan.PenthouseOn)
-            l.StoreySideAreas[StoreyDir4(n, d)] += penthouse(1, 1, d) + penthouse(0, 0, d) + penthouse(0, 1, d);
+            l.StoreySideAreas[StoreyDir4(n, d)] +=
+                penthouse(1, 1, d) + penthouse(0, 0, d) + penthouse(0, 1, d);
         float sum = 0;
         for (int s = n; s >= plan.LowestStorey; --s) {
             sum += l.StoreySideAreas[StoreyDir4(s, d)];
@@ -90,8 +94,10 @@ void ComputeWallQuantityRatios() {
     for (int s = 1; s <= kLastWallQuantityStorey; ++s) {
         for (int d = 0; d <= 1; ++d) {
             const float existing = l.StoreyWallLengths(s, d, 2);
-            l.WindWallRatio[StoreyDir3(s, d)] = core::SafeDivide(existing, l.WindRequiredWallLength[StoreyDir3(s, d)]);
-            l.SeismicWallRatio[StoreyDir3(s, d)] = core::SafeDivide(existing, l.SeismicRequiredWallLength[s]);
+            l.WindWallRatio[StoreyDir3(s, d)] =
+                core::SafeDivide(existing, l.WindRequiredWallLength[StoreyDir3(s, d)]);
+            l.SeismicWallRatio[StoreyDir3(s, d)] =
+                core::SafeDivide(existing, l.SeismicRequiredWallLength[s]);
         }
     }
 }
@@ -112,7 +118,8 @@ void ComputeLineShearShares() {
                 const float storeyLength = l.StoreyWallLengths(s, d, t);
                 for (int line = 1; line <= lines; ++line) {
                     const float length = l.LineWallLengths(s, d, line, t);
-                    l.LineSeismicShares(s, d, line, t) = core::SafeDivide(seismic * length, storeyLength);
+                    l.LineSeismicShares(s, d, line, t) =
+                        core::SafeDivide(seismic * length, storeyLength);
                     l.LineWindShares(s, d, line, t) = core::SafeDivide(wind * length, storeyLength);
                     l.LineSeismicShareSums[sum] += l.LineSeismicShares(s, d, line, t);
                     l.LineWindShareSums[sum] += l.LineWindShares(s, d, line, t);

@@ -29,12 +29,14 @@ NodeWallTables& nodeTables() {
     return tables;
 }
 
-void Release() { nodeTables() = NodeWallTables{}; }
+void Release() {
+    nodeTables() = NodeWallTables{};
+}
 
 std::string NoColumnWarning(int storey, int i, int j) {
     const auto& plan = core::plan();
-    return "    Warning!  " + plan.StoreyMarks[storey] + "階 (" + plan.GridNamesRight(0, i) + " , " +
-           plan.GridNamesRight(1, j) + ") の壁の重量を受ける柱が有りません。";
+    return "    Warning!  " + plan.StoreyMarks[storey] + "階 (" + plan.GridNamesRight(0, i) +
+           " , " + plan.GridNamesRight(1, j) + ") の壁の重量を受ける柱が有りません。";
 }
 
 // Appends the record of one node's outer or inner walls for the column standing there.
@@ -89,7 +91,8 @@ void SpreadWallWeights() {
         const auto storey = static_cast<int16_t>(s);
         for (int i = 0; i < plan.BearingWallCount[s - 1]; ++i) {
             const core::BearingWallRecord& b = plan.BearingWallTable[s][i];
-            if (b.X1 == b.X2 || b.Y1 == b.Y2) AddWallLength(storey, b.X1, b.Y1, b.X2, b.Y2, b.SideCode, 0);
+            if (b.X1 == b.X2 || b.Y1 == b.Y2)
+                AddWallLength(storey, b.X1, b.Y1, b.X2, b.Y2, b.SideCode, 0);
         }
         for (int i = 0; i < plan.WallCount[s - 1]; ++i) {
             const core::WallRecord& r = plan.WallTable[s][i];
@@ -110,9 +113,11 @@ void SpreadWallWeights() {
                     continue;
                 }
                 if (hasOuter)
-                    AddNodeRecord(s, column, kOuterWallSource, outer0, outer1, w.OuterWallDeadLoads[s].Total);
+                    AddNodeRecord(s, column, kOuterWallSource, outer0, outer1,
+                                  w.OuterWallDeadLoads[s].Total);
                 if (hasInner)
-                    AddNodeRecord(s, column, kInnerWallSource, inner0, inner1, w.InnerWallDeadLoads[s].Total);
+                    AddNodeRecord(s, column, kInnerWallSource, inner0, inner1,
+                                  w.InnerWallDeadLoads[s].Total);
             }
         }
     }

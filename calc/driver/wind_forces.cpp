@@ -20,7 +20,9 @@ namespace {
 
 const char* const kWallCoefficientText = "0.8Ｋz-(-0.4)";
 
-bool TerrainCategoryValid(int16_t c) { return c >= 1 && c <= 4; }
+bool TerrainCategoryValid(int16_t c) {
+    return c >= 1 && c <= 4;
+}
 
 // The user's Cf of a storey (1..4) or the roof (0) in direction d; 0 means automatic.
 float WindCoefficientInput(int part, int d) {
@@ -29,7 +31,9 @@ float WindCoefficientInput(int part, int d) {
     return g.WindCoefficientInputs.at(static_cast<std::size_t>(part + 4 * d));
 }
 
-int SideAreaIndex(int k, int part, int half, int d) { return k + 2 * part + 12 * half + 24 * d; }
+int SideAreaIndex(int k, int part, int half, int d) {
+    return k + 2 * part + 12 * half + 24 * d;
+}
 
 float SideArea(int k, int part, int half, int d) {
     return core::general().SideAreas.at(static_cast<std::size_t>(SideAreaIndex(k, part, half, d)));
@@ -63,7 +67,8 @@ SiteWindPressure ComputeSiteWindPressure(int16_t terrain, float eaveHeight, floa
     float gustHigh = 0, gustLow = 0;
     w.terrainKnown = TerrainCategoryValid(terrain);
     if (w.terrainKnown) {
-        const core::TerrainRecord& t = core::choiceLists().TerrainTable[static_cast<std::size_t>(terrain)];
+        const core::TerrainRecord& t =
+            core::choiceLists().TerrainTable[static_cast<std::size_t>(terrain)];
         w.Zb = t.Zb;
         w.ZG = t.ZG;
         w.Alpha = t.Alpha;
@@ -80,7 +85,9 @@ SiteWindPressure ComputeSiteWindPressure(int16_t terrain, float eaveHeight, floa
         w.GustFactor = gustHigh + (gustLow - gustHigh) / 30 * (40 - h);
     w.HeightUsed = h > w.Zb ? h : w.Zb;
     // An unknown category has no ZG: no pressure rather than a division by zero.
-    if (w.ZG > 0) w.Er = static_cast<float>(1.7 * std::pow(static_cast<double>(w.HeightUsed) / w.ZG, w.Alpha));
+    if (w.ZG > 0)
+        w.Er =
+            static_cast<float>(1.7 * std::pow(static_cast<double>(w.HeightUsed) / w.ZG, w.Alpha));
     w.E = w.Er * w.Er * w.GustFactor;
     w.GradeFactor = WindGradeFactor(grade);
     w.q = w.E * 0.6f * baseWindSpeed * baseWindSpeed;
@@ -94,8 +101,8 @@ float ComputeVelocityPressure() {
     // The input check refuses an unknown category before any calculation; should one get here
     // all the same, the site has no wind pressure.
     if (!TerrainCategoryValid(g.TerrainRoughness)) core::ShowFatalError(770);
-    const SiteWindPressure w =
-        ComputeSiteWindPressure(g.TerrainRoughness, g.EaveHeight, g.MaxHeight, g.BaseWindSpeed, g.WindGrade);
+    const SiteWindPressure w = ComputeSiteWindPressure(g.TerrainRoughness, g.EaveHeight,
+                                                       g.MaxHeight, g.BaseWindSpeed, g.WindGrade);
     l.WindZb = w.Zb;
     l.WindZG = w.ZG;
     l.WindAlpha = w.Alpha;
@@ -117,7 +124,8 @@ void ComputeWindHeightFactors() {
     // structure still receives its wind force.
     for (int part = 1; part <= plan.StoreyCount + 1; ++part)
         l.StoreyKz[part] = HeightFactor(d.StoreyMidHeights[part], h, l.WindZb, l.WindAlpha);
-    for (int p = 0; p <= 1; ++p) l.PenthouseKz[p] = HeightFactor(d.PenthouseMidHeights[p], h, l.WindZb, l.WindAlpha);
+    for (int p = 0; p <= 1; ++p)
+        l.PenthouseKz[p] = HeightFactor(d.PenthouseMidHeights[p], h, l.WindZb, l.WindAlpha);
 }
 
 WindCoefficient RoofWindCoefficient(int16_t kind, int16_t direction) {
@@ -126,7 +134,8 @@ WindCoefficient RoofWindCoefficient(int16_t kind, int16_t direction) {
     const auto& plan = core::plan();
     const float slope = g.RoofSlopes.at(static_cast<std::size_t>(direction));
     const float other = g.RoofSlopes.at(static_cast<std::size_t>(1 - direction));
-    const auto theta = static_cast<float>(std::atan(static_cast<double>(slope) / 10) * kDegreesPerRadian);
+    const auto theta =
+        static_cast<float>(std::atan(static_cast<double>(slope) / 10) * kDegreesPerRadian);
 
     int lowAngle = 0, highAngle = 0;
     float lowValue = 0, highValue = 0;
@@ -146,37 +155,38 @@ WindCoefficient RoofWindCoefficient(int16_t kind, int16_t direction) {
                                     static_cast<float>(highAngle - lowAngle));
     std::string interpolation;
     if (lowValue > 0.0001f) interpolation = core::FormatUpToDecimals(lowValue, 1) + "+";
-    interpolation += "(" + core::FormatUpToDecimals(highValue, 1) + "-" + core::FormatUpToDecimals(lowValue, 1) +
-                     ")/(" + core::FormatInteger(static_cast<int16_t>(highAngle)) + "-" +
+    interpolation += "(" + core::FormatUpToDecimals(highValue, 1) + "-" +
+                     core::FormatUpToDecimals(lowValue, 1) + ")/(" +
+                     core::FormatInteger(static_cast<int16_t>(highAngle)) + "-" +
                      core::FormatInteger(static_cast<int16_t>(lowAngle)) + ")×(" +
-                     core::FormatUpToDecimals(theta, 3) + "-" + core::FormatInteger(static_cast<int16_t>(lowAngle)) +
-                     ")";
+                     core::FormatUpToDecimals(theta, 3) + "-" +
+                     core::FormatInteger(static_cast<int16_t>(lowAngle)) + ")";
 
     const float kz = kind == 1 ? l.PenthouseKz[1] : l.StoreyKz[plan.StoreyCount + 1];
     const WindCoefficient flat{0.8f * kz + 0.4f, kWallCoefficientText};
     WindCoefficient cf;
     switch (g.RoofShape) {
-    case 0:
-        cf = flat;
-        break;
-    case 1:
-        cf = slope > other ? WindCoefficient{windward + 0.5f, interpolation + "-(-0.5)"} : flat;
-        break;
-    case 2:
-        cf = {windward + 0.5f, interpolation + "-(-0.5)"};
-        break;
-    case 3:
-    case 4:
-        if (slope > other)
-            cf = {std::max(0.8f * kz + 0.5f, windward + 0.4f),
-                  "Max[{0.8Ｋz-(-0.5)} , {" + interpolation + "-(-0.4)}]"};
-        else
+        case 0:
             cf = flat;
-        break;
-    default:
-        core::ShowFatalError(791);
-        cf = {0, ""};
-        break;
+            break;
+        case 1:
+            cf = slope > other ? WindCoefficient{windward + 0.5f, interpolation + "-(-0.5)"} : flat;
+            break;
+        case 2:
+            cf = {windward + 0.5f, interpolation + "-(-0.5)"};
+            break;
+        case 3:
+        case 4:
+            if (slope > other)
+                cf = {std::max(0.8f * kz + 0.5f, windward + 0.4f),
+                      "Max[{0.8Ｋz-(-0.5)} , {" + interpolation + "-(-0.4)}]"};
+            else
+                cf = flat;
+            break;
+        default:
+            core::ShowFatalError(791);
+            cf = {0, ""};
+            break;
     }
     cf.value = core::MaxSingle(cf.value, 0);
     return cf;
@@ -191,10 +201,12 @@ void ComputeWindForces(int16_t pass) {
 
     const float q = ComputeVelocityPressure();
     for (int d = 0; d <= 1; ++d) {
-        for (int s = 1; s <= n; ++s) l.WindForceCoefficients[s + 6 * d] = WindCoefficientInput(s, d);
+        for (int s = 1; s <= n; ++s)
+            l.WindForceCoefficients[s + 6 * d] = WindCoefficientInput(s, d);
         l.WindForceCoefficients[roof + 6 * d] = WindCoefficientInput(0, d);
         if (plan.PenthouseOn)
-            for (int p = 0; p <= 1; ++p) l.PenthouseWindSumC[p + 2 * d] = g.PenthouseWindCoefficientInputs[p + 2 * d];
+            for (int p = 0; p <= 1; ++p)
+                l.PenthouseWindSumC[p + 2 * d] = g.PenthouseWindCoefficientInputs[p + 2 * d];
     }
     ComputeWindHeightFactors();
 
@@ -242,21 +254,24 @@ void ComputeWindForces(int16_t pass) {
     for (int part = 0; part <= roof; ++part)
         for (int h = 0; h <= 1; ++h)
             for (int d = 0; d <= 1; ++d)
-                l.WindPartForce[part + 6 * h + 12 * d] = Product3(SideArea(0, part, h, d), q, l.WindForceCoefficients[part + 6 * d]);
+                l.WindPartForce[part + 6 * h + 12 * d] =
+                    Product3(SideArea(0, part, h, d), q, l.WindForceCoefficients[part + 6 * d]);
 
     for (int d = 0; d <= 1; ++d) {
         for (int s = plan.TopStorey; s >= 1; --s) l.StoreyWindForce[StoreyDir4(s, d)] = 0;
         float sum = 0;
         if (plan.PenthouseOn) {
             const int top = StoreyDir4(plan.TopStorey, d);
-            l.StoreyWindForce[top] = l.PenthouseWindForce[0 + 0 + 4 * d] + l.PenthouseWindForce[1 + 2 + 4 * d];
+            l.StoreyWindForce[top] =
+                l.PenthouseWindForce[0 + 0 + 4 * d] + l.PenthouseWindForce[1 + 2 + 4 * d];
             sum = l.StoreyWindForce[top];
             l.StoreyWindShear[top] = sum;
             l.StoreyWindForce[StoreyDir4(n, d)] = l.PenthouseWindForce[0 + 2 + 4 * d];
         }
         for (int s = n; s >= 1; --s) {
             const int e = StoreyDir4(s, d);
-            l.StoreyWindForce[e] += l.WindPartForce[s + 1 + 6 + 12 * d] + l.WindPartForce[s + 12 * d];
+            l.StoreyWindForce[e] +=
+                l.WindPartForce[s + 1 + 6 + 12 * d] + l.WindPartForce[s + 12 * d];
             sum += l.StoreyWindForce[e];
             l.StoreyWindShear[e] = sum;
         }
@@ -267,8 +282,9 @@ void ComputeWindForces(int16_t pass) {
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
         for (int d = 0; d <= 1; ++d)
             for (int m = 0; m <= 1; ++m) {
-                const float strength = pass > 0 && allowable ? driver().StoreyAllowableStrengths(s, d, m)
-                                                             : l.StoreyWallStrengths(s, d, m);
+                const float strength = pass > 0 && allowable
+                                           ? driver().StoreyAllowableStrengths(s, d, m)
+                                           : l.StoreyWallStrengths(s, d, m);
                 l.WindShearRatio[StoreyDir4(s, d) + 8 * m] =
                     core::SafeDivide(l.StoreyWindShear[StoreyDir4(s, d)], strength);
             }

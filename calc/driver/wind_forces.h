@@ -16,15 +16,15 @@ int16_t CheckWindInputs();
 // wind steps compute it here: this step of the main program and the sub program's
 // (sub/design/wind_pressure.cpp).
 struct SiteWindPressure {
-    bool terrainKnown = false;  // the terrain category is one of 1..4
+    bool terrainKnown = false;        // the terrain category is one of 1..4
     float Zb = 0, ZG = 0, Alpha = 0;  // the terrain row; 0 for an unknown category
     float MeanHeight = 0;             // H = (eave height + maximum height) / 2
-    float GustFactor = 0;             // Gf: its H <= 10 m value, its H >= 40 m value, linear between
-    float HeightUsed = 0;             // max(H, Zb)
-    float Er = 0;                     // 1.7 (max(H, Zb) / ZG)^alpha; 0 for an unknown category
-    float E = 0;                      // Er^2 Gf
-    float GradeFactor = 0;            // WindGradeFactor(grade)
-    float q = 0;                      // 0.6 E V0^2 x GradeFactor (N/m2)
+    float GustFactor = 0;   // Gf: its H <= 10 m value, its H >= 40 m value, linear between
+    float HeightUsed = 0;   // max(H, Zb)
+    float Er = 0;           // 1.7 (max(H, Zb) / ZG)^alpha; 0 for an unknown category
+    float E = 0;            // Er^2 Gf
+    float GradeFactor = 0;  // WindGradeFactor(grade)
+    float q = 0;            // 0.6 E V0^2 x GradeFactor (N/m2)
 };
 // The factor of a wind-resistance grade: 1.0 for grade 1, 1.2 for grade 2. A grade the law
 // does not have (a file may hold one) counts as grade 1, as the general-items windows show it,

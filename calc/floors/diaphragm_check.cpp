@@ -60,7 +60,8 @@ void NumberSubRectangle(int16_t s, int xa, int xb, int ya, int yb, int16_t& coun
     r.Y2 = static_cast<int16_t>(yb);
     r.ShearStrength = grid(xa, ya);
     auto& regions = t.DiaphragmRegions[si];
-    if (regions.size() <= static_cast<std::size_t>(count)) regions.resize(static_cast<std::size_t>(count) + 1);
+    if (regions.size() <= static_cast<std::size_t>(count))
+        regions.resize(static_cast<std::size_t>(count) + 1);
     regions[static_cast<std::size_t>(count)] = r;
     if (count != counter) report::engine::ReportInternalError(kRegionCountMismatch);
 }
@@ -93,7 +94,8 @@ void NumberFrameCell(int16_t s, int x0, int x1, int y0, int y1, int16_t& counter
     const std::vector<int> xs = FrameCellBreaks(x0, x1, breakX);
     const std::vector<int> ys = FrameCellBreaks(y0, y1, breakY);
     for (std::size_t a = 0; a + 1 < xs.size(); ++a)
-        for (std::size_t b = 0; b + 1 < ys.size(); ++b) NumberSubRectangle(s, xs[a], xs[a + 1], ys[b], ys[b + 1], counter);
+        for (std::size_t b = 0; b + 1 < ys.size(); ++b)
+            NumberSubRectangle(s, xs[a], xs[a + 1], ys[b], ys[b + 1], counter);
 }
 
 // The cell (c, r) of the band seen along direction 0, or its transpose for direction 1.
@@ -114,7 +116,8 @@ int16_t DiaphragmLastLine(int16_t storey, int16_t lineDirection) {
 
 bool DiaphragmWallLineSet(int16_t storey, int16_t lineDirection, int16_t line) {
     const auto& flags = horizontal().WallLineFlags;
-    if (flags.Empty() || line < 0 || storey < 0 || static_cast<std::size_t>(storey) >= flags.Extent(1) ||
+    if (flags.Empty() || line < 0 || storey < 0 ||
+        static_cast<std::size_t>(storey) >= flags.Extent(1) ||
         static_cast<std::size_t>(line) >= flags.Extent(3))
         return false;
     return flags(kDiaphragmWallGroup, storey, lineDirection, line) != 0;
@@ -149,7 +152,8 @@ void BuildFrameLinesAndRegions(int16_t s) {
     }
     for (std::size_t a = 0; a + 1 < t.FrameLinesX.size(); ++a)
         for (std::size_t b = 0; b + 1 < t.FrameLinesY.size(); ++b)
-            NumberFrameCell(s, t.FrameLinesX[a], t.FrameLinesX[a + 1], t.FrameLinesY[b], t.FrameLinesY[b + 1], counter);
+            NumberFrameCell(s, t.FrameLinesX[a], t.FrameLinesX[a + 1], t.FrameLinesY[b],
+                            t.FrameLinesY[b + 1], counter);
 }
 
 void ComputeUnitShearCapacities(int16_t s) {
@@ -157,12 +161,15 @@ void ComputeUnitShearCapacities(int16_t s) {
     const std::vector<int16_t> ys = t.FrameLinesY;
     const std::vector<int16_t> xs = t.FrameLinesX;
     for (std::size_t k = 0; k + 1 < ys.size(); ++k)
-        ComputeBandCapacity(s, 0, DiaphragmFirstLine(s, 0), ys[k], DiaphragmLastLine(s, 0), ys[k + 1]);
+        ComputeBandCapacity(s, 0, DiaphragmFirstLine(s, 0), ys[k], DiaphragmLastLine(s, 0),
+                            ys[k + 1]);
     for (std::size_t k = 0; k + 1 < xs.size(); ++k)
-        ComputeBandCapacity(s, 1, xs[k], DiaphragmFirstLine(s, 1), xs[k + 1], DiaphragmLastLine(s, 1));
+        ComputeBandCapacity(s, 1, xs[k], DiaphragmFirstLine(s, 1), xs[k + 1],
+                            DiaphragmLastLine(s, 1));
 }
 
-void ComputeBandCapacity(int16_t s, int16_t direction, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+void ComputeBandCapacity(int16_t s, int16_t direction, int16_t x0, int16_t y0, int16_t x1,
+                         int16_t y1) {
     if (direction != 0 && direction != 1) return;
     auto& t = diaphragmTables();
     // Along: the cells of a section; across: the sections (rows for direction 0).
@@ -202,7 +209,8 @@ void ComputeBandCapacity(int16_t s, int16_t direction, int16_t x0, int16_t y0, i
     for (int c = alongFrom; c < alongTo && acrossFrom < acrossTo; ++c) {
         const float v = BandCell(d, c, weakest);
         if (!(v > 0)) continue;
-        const float len = core::GridDistance(d, static_cast<int16_t>(c), static_cast<int16_t>(c + 1));
+        const float len =
+            core::GridDistance(d, static_cast<int16_t>(c), static_cast<int16_t>(c + 1));
         const auto it = std::find(values.begin(), values.end(), v);
         if (it == values.end()) {
             report::engine::ReportInternalError(d == 0 ? kBandValueMissingX : kBandValueMissingY);

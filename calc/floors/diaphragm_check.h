@@ -23,7 +23,8 @@ void BuildFrameLinesAndRegions(int16_t storey);
 void ComputeUnitShearCapacities(int16_t storey);
 // One band: (x0, y0)-(x1, y1) the rectangle of grid indices it covers; the band is identified
 // by y0 (direction 0) or x0 (direction 1). Any other direction does nothing.
-void ComputeBandCapacity(int16_t storey, int16_t direction, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+void ComputeBandCapacity(int16_t storey, int16_t direction, int16_t x0, int16_t y0, int16_t x1,
+                         int16_t y1);
 // Spans of the storey's bands and, with the pull-out calculation off, their TN1.
 void ComputeSpansAndJointForces(int16_t storey);
 // The splice joints of the diaphragm line pairs for the calculation output file.

@@ -47,7 +47,8 @@ void DiagramPrintAt(platform::PrinterSurface& p, float x, float y, const std::st
 // The shear diagram: the steps at every line, and within each band its allowable shear above and
 // below the axis and the shear along the span with its values at both ends.
 void DrawDiagramShears(platform::PrinterSurface& p, int16_t s, int16_t c, int16_t d, int16_t b,
-                       const std::vector<int16_t>& list, const std::vector<int32_t>& xs, float ym, float qs) {
+                       const std::vector<int16_t>& list, const std::vector<int32_t>& xs, float ym,
+                       float qs) {
     const auto& h = horizontal();
     const auto& t = diaphragmTables();
     const auto e = static_cast<int16_t>(1 - d);
@@ -73,7 +74,8 @@ void DrawDiagramShears(platform::PrinterSurface& p, int16_t s, int16_t c, int16_
             p.Line(x, y, xn, y);
             if (k != -1) continue;
             const std::string label = core::FormatUpToDecimals(qa / 1000, 3);
-            DiagramPrintAt(p, (x + xn - p.TextWidth(label)) / 2, y - 1.2f * p.TextHeight(label), label);
+            DiagramPrintAt(p, (x + xn - p.TextWidth(label)) / 2, y - 1.2f * p.TextHeight(label),
+                           label);
         }
         const double e0 = t.DiaphragmEndShears(s, e, line, c, b, 0);
         const double e1 = t.DiaphragmEndShears(s, e, line, c, b, 1);
@@ -84,13 +86,14 @@ void DrawDiagramShears(platform::PrinterSurface& p, int16_t s, int16_t c, int16_
         const std::string start = core::FormatUpToDecimals(static_cast<float>(e0 / 1000), 3);
         DiagramPrintAt(p, x + kDiagramLabelOffset, y0 - p.TextHeight(start), start);
         const std::string end = core::FormatUpToDecimals(static_cast<float>(e1 / 1000), 3);
-        DiagramPrintAt(p, xn - p.TextWidth(end) - kDiagramLabelOffset, y1 + 0.2f * p.TextHeight(end), end);
+        DiagramPrintAt(p, xn - p.TextWidth(end) - kDiagramLabelOffset,
+                       y1 + 0.2f * p.TextHeight(end), end);
     }
 }
 
 // The moment curve (panel 1) or the corrected-moment curve (panel 2) through the stations.
-void DrawDiagramCurve(platform::PrinterSurface& p, yukaQ2M& m, int16_t panel, float x0, float hs, float xs,
-                      float ym, float ms) {
+void DrawDiagramCurve(platform::PrinterSurface& p, yukaQ2M& m, int16_t panel, float x0, float hs,
+                      float xs, float ym, float ms) {
     m.clearReadPos();
     double x = 0, moment = 0, corrected = 0;
     bool first = true;
@@ -107,8 +110,8 @@ void DrawDiagramCurve(platform::PrinterSurface& p, yukaQ2M& m, int16_t panel, fl
 }
 
 // The largest corrected moment of every span: a vertical mark from the axis and its value.
-void DrawDiagramMfMarks(platform::PrinterSurface& p, const yukaQ2M& m, std::size_t lines, float x0, float hs,
-                        float xs, float ym, float ms) {
+void DrawDiagramMfMarks(platform::PrinterSurface& p, const yukaQ2M& m, std::size_t lines, float x0,
+                        float hs, float xs, float ym, float ms) {
     for (std::size_t span = 0; span + 1 < lines; ++span) {
         double x = 0, mf = 0;
         int16_t sign = 0;
@@ -118,7 +121,8 @@ void DrawDiagramMfMarks(platform::PrinterSurface& p, const yukaQ2M& m, std::size
         p.Line(px, py, px, ym);
         const std::string label = core::FormatUpToDecimals(static_cast<float>(mf / 1000), 3);
         const float height = p.TextHeight(label);
-        DiagramPrintAt(p, px - p.TextWidth(label) / 2, sign < 0 ? py + height / 3 : py - 1.3f * height, label);
+        DiagramPrintAt(p, px - p.TextWidth(label) / 2,
+                       sign < 0 ? py + height / 3 : py - 1.3f * height, label);
     }
 }
 
@@ -136,15 +140,17 @@ void PrintDiaphragmDiagramPage(int16_t storey, int16_t loadCase, int16_t directi
     const int32_t right = core::ToLong(p.ScaleWidth() - static_cast<float>(kDiagramPanelMargin));
     for (int16_t i = 0; i < 3; ++i) {
         const int32_t top = 2 * th + i * slot;
-        DrawDiaphragmDiagramPanel(storey, loadCase, direction, sense, kDiagramPanelMargin, top + kDiagramPanelMargin,
-                                  right, top + slot - kDiagramPanelMargin, i);
+        DrawDiaphragmDiagramPanel(storey, loadCase, direction, sense, kDiagramPanelMargin,
+                                  top + kDiagramPanelMargin, right,
+                                  top + slot - kDiagramPanelMargin, i);
     }
     // The report goes on on a new page.
     p.CurrentY = p.ScaleHeight();
 }
 
-void DrawDiaphragmDiagramPanel(int16_t storey, int16_t loadCase, int16_t direction, int16_t sense, int32_t left,
-                               int32_t top, int32_t right, int32_t bottom, int16_t panel) {
+void DrawDiaphragmDiagramPanel(int16_t storey, int16_t loadCase, int16_t direction, int16_t sense,
+                               int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               int16_t panel) {
     auto& en = eng::lineEngine();
     if (en.Printer == nullptr || panel < 0 || panel > 2) return;
     platform::PrinterSurface& p = *en.Printer;
@@ -180,7 +186,8 @@ void DrawDiaphragmDiagramPanel(int16_t storey, int16_t loadCase, int16_t directi
     // Line names turned upwards from the panel's foot, centred on their lines.
     const float th2 = p.TextHeight("WWW");
     for (int16_t line : list) {
-        const int32_t px = core::ToLong((core::GridPosition(e, line) * hs + xs - th2 / 2) / p.TwipsPerPixelX());
+        const int32_t px =
+            core::ToLong((core::GridPosition(e, line) * hs + xs - th2 / 2) / p.TwipsPerPixelX());
         const int32_t py = core::ToLong(static_cast<float>(bottom) / p.TwipsPerPixelY());
         core::PrintRotatedText(p, px, py, plan.GridLabels(e, line));
     }
@@ -202,7 +209,8 @@ void DrawDiaphragmDiagramPanel(int16_t storey, int16_t loadCase, int16_t directi
     if (moments == nullptr) return;
     const float x0 = core::GridPosition(e, list[0]);
     DrawDiagramCurve(p, *moments, panel, x0, hs, xs, ym, ms);
-    if (panel == kDiaphragmMfPanel) DrawDiagramMfMarks(p, *moments, list.size(), x0, hs, xs, ym, ms);
+    if (panel == kDiaphragmMfPanel)
+        DrawDiagramMfMarks(p, *moments, list.size(), x0, hs, xs, ym, ms);
 }
 
 }  // namespace calc

@@ -10,7 +10,11 @@
 namespace calc {
 
 // The panel kinds, top to bottom on the page.
-enum DiaphragmPanel : int16_t { kDiaphragmShearPanel = 0, kDiaphragmMomentPanel = 1, kDiaphragmMfPanel = 2 };
+enum DiaphragmPanel : int16_t {
+    kDiaphragmShearPanel = 0,
+    kDiaphragmMomentPanel = 1,
+    kDiaphragmMfPanel = 2
+};
 
 // Storey, case (0 wind, 1 earthquake), load direction and sense. Nothing for the penthouse
 // level unless its diaphragm is checked; otherwise a new page with the three panels, and the
@@ -18,7 +22,8 @@ enum DiaphragmPanel : int16_t { kDiaphragmShearPanel = 0, kDiaphragmMomentPanel 
 void PrintDiaphragmDiagramPage(int16_t storey, int16_t loadCase, int16_t direction, int16_t sense);
 // One panel within the rectangle (twips of the printer). A storey and direction without
 // diaphragm lines leave it empty.
-void DrawDiaphragmDiagramPanel(int16_t storey, int16_t loadCase, int16_t direction, int16_t sense, int32_t left,
-                               int32_t top, int32_t right, int32_t bottom, int16_t panel);
+void DrawDiaphragmDiagramPanel(int16_t storey, int16_t loadCase, int16_t direction, int16_t sense,
+                               int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               int16_t panel);
 
 }  // namespace calc

@@ -28,7 +28,15 @@ namespace eng = report::engine;
 namespace fr = diaphragm_frame;
 
 // Template lines of the load table; line 1 has an X and a Y form.
-enum LoadLine { kLoadTop = 0, kLoadHead1 = 1, kLoadHead2 = 2, kLoadHead3 = 3, kLoadSeparator = 4, kLoadData = 5, kLoadBottom = 6 };
+enum LoadLine {
+    kLoadTop = 0,
+    kLoadHead1 = 1,
+    kLoadHead2 = 2,
+    kLoadHead3 = 3,
+    kLoadSeparator = 4,
+    kLoadData = 5,
+    kLoadBottom = 6
+};
 // Template lines of the corrected-moment table.
 enum MomentLine { kMomentTop = 0, kMomentSeparator = 6, kMomentData = 7, kMomentBottom = 8 };
 // The penthouse tables keep columns 1 and 2.
@@ -42,18 +50,19 @@ struct LoadTemplates {
 LoadTemplates LoadTableTemplates(bool seismic, bool penthouse) {
     const std::vector<int> widths = {6, 10, 8, 16, 8, 8, 4, 8, 4};
     auto head1 = [](const char* weight, const char* low, const char* high) {
-        return fr::Row({" 通り ", "負担地震力", weight, "ｗj・lj + ＱE上j", "  Ｑa   ", low, "    ", high, "    "});
+        return fr::Row({" 通り ", "負担地震力", weight, "ｗj・lj + ＱE上j", "  Ｑa   ", low, "    ",
+                        high, "    "});
     };
     std::vector<std::string> base;
     base.push_back(fr::Border(widths, "┌", "┬", "┐"));
     base.push_back(head1("Ｗj     ", " Ｑ下端 ", " Ｑ上端 "));
-    base.push_back(fr::Row({"      ", "  ＱE下j  ", "Ｗj,j+1 ", "ｗj,j+1・lj,j+1 ", "        ", "        ", "判定",
-                            "        ", "判定"}));
-    base.push_back(fr::Row({"      ", "   (kN) 　", "  (kN)  ", "      (kN)      ", "  (kN)  ", "  (kN)  ", "    ",
-                            "  (kN)  ", "    "}));
+    base.push_back(fr::Row({"      ", "  ＱE下j  ", "Ｗj,j+1 ", "ｗj,j+1・lj,j+1 ", "        ",
+                            "        ", "判定", "        ", "判定"}));
+    base.push_back(fr::Row({"      ", "   (kN) 　", "  (kN)  ", "      (kN)      ", "  (kN)  ",
+                            "  (kN)  ", "    ", "  (kN)  ", "    "}));
     base.push_back(fr::Border(widths, "├", "┼", "┤"));
-    base.push_back(fr::Row({"      ", "          ", "        ", core::Blanks(16), "        ", "        ", " ~Z  ~Z ",
-                            "        ", " ~Z  ~Z "}));
+    base.push_back(fr::Row({"      ", "          ", "        ", core::Blanks(16), "        ",
+                            "        ", " ~Z  ~Z ", "        ", " ~Z  ~Z "}));
     base.push_back(fr::Border(widths, "└", "┴", "┘"));
     LoadTemplates t{base, base};
     t.y[kLoadHead1] = head1("Ｗi     ", " Ｑ左端 ", " Ｑ右端 ");
@@ -71,17 +80,22 @@ LoadTemplates LoadTableTemplates(bool seismic, bool penthouse) {
 std::vector<std::string> MomentTableTemplate() {
     const std::vector<int> widths = {6, 6, 18, 18, 10, 14};
     const std::vector<std::vector<std::string>> heading = {
-        {"      ", "      ", core::Blanks(18), "       最大       ", "   必要   ", "     金物     "},
-        {" 通り ", "奥行き", "補正曲げモーメント", "補正曲げモーメント", " 引張耐力 ", core::Blanks(14)},
-        {"      ", "  Ｌ  ", "       Ｍf        ", "      Ｍfmax      ", "  ＴN1 =  ", core::Blanks(14)},
+        {"      ", "      ", core::Blanks(18), "       最大       ", "   必要   ",
+         "     金物     "},
+        {" 通り ", "奥行き", "補正曲げモーメント", "補正曲げモーメント", " 引張耐力 ",
+         core::Blanks(14)},
+        {"      ", "  Ｌ  ", "       Ｍf        ", "      Ｍfmax      ",
+         "  ＴN1 =  ", core::Blanks(14)},
         {"      ", "      ", core::Blanks(18), core::Blanks(18), "Ｍfmax／Ｌ", core::Blanks(14)},
-        {"      ", " (m)  ", "     (kN・m)      ", "     (kN・m)      ", "   (kN)   ", core::Blanks(14)},
+        {"      ", " (m)  ", "     (kN・m)      ", "     (kN・m)      ", "   (kN)   ",
+         core::Blanks(14)},
     };
     std::vector<std::string> lines;
     lines.push_back(fr::Border(widths, "┌", "┬", "┐"));
     for (const auto& row : heading) lines.push_back(fr::Row(row));
     lines.push_back(fr::Border(widths, "├", "┼", "┤"));
-    lines.push_back(fr::Row({"      ", "      ", core::Blanks(18), core::Blanks(18), core::Blanks(10), "~Z~Z" + core::Blanks(14)}));
+    lines.push_back(fr::Row({"      ", "      ", core::Blanks(18), core::Blanks(18),
+                             core::Blanks(10), "~Z~Z" + core::Blanks(14)}));
     lines.push_back(fr::Border(widths, "└", "┴", "┘"));
     return lines;
 }
@@ -89,12 +103,14 @@ std::vector<std::string> MomentTableTemplate() {
 // A storey above StoreyCount that is the top storey while the penthouse is not checked.
 bool PenthouseStoreyUnchecked(int16_t s) {
     const auto& plan = core::plan();
-    return s > plan.StoreyCount && s == plan.TopStorey && core::general().PenthouseDiaphragmCheck == 0;
+    return s > plan.StoreyCount && s == plan.TopStorey &&
+           core::general().PenthouseDiaphragmCheck == 0;
 }
 
 bool DiaphragmLineMarked(int16_t s, int16_t d, int16_t i) {
     const auto& flags = horizontal().DiaphragmLineFlags;
-    if (flags.Empty() || i < 0 || static_cast<std::size_t>(s) >= flags.Extent(1) || static_cast<std::size_t>(i) >= flags.Extent(3))
+    if (flags.Empty() || i < 0 || static_cast<std::size_t>(s) >= flags.Extent(1) ||
+        static_cast<std::size_t>(i) >= flags.Extent(3))
         return false;
     return flags(kDiaphragmWallGroup, s, d, i) != 0;
 }
@@ -108,7 +124,8 @@ std::string DirectionArrow(int16_t a, int16_t c) {
 }
 
 // One table of storey s, case n, load direction a and sense c; true when a band fails.
-bool PrintOneLoadTable(int16_t s, int16_t n, int16_t a, int16_t c, const std::vector<std::string>& lines, bool penthouse) {
+bool PrintOneLoadTable(int16_t s, int16_t n, int16_t a, int16_t c,
+                       const std::vector<std::string>& lines, bool penthouse) {
     const auto& h = horizontal();
     const auto d = static_cast<int16_t>(1 - a);
     bool ng = false;
@@ -120,7 +137,10 @@ bool PrintOneLoadTable(int16_t s, int16_t n, int16_t a, int16_t c, const std::ve
             std::string row = lines[kLoadData];
             if (j == 1 && i == last) {
                 if (penthouse) continue;
-                core::ReplaceBytesAt(row, 61, core::FormatKiloRight3(static_cast<float>(t.DiaphragmEndShears(s, d, i, n, c, 0)), 8));
+                core::ReplaceBytesAt(
+                    row, 61,
+                    core::FormatKiloRight3(
+                        static_cast<float>(t.DiaphragmEndShears(s, d, i, n, c, 0)), 8));
                 eng::OutputHeading(lines[kLoadSeparator]);
                 eng::OutputHeading(row);
                 continue;
@@ -132,9 +152,11 @@ bool PrintOneLoadTable(int16_t s, int16_t n, int16_t a, int16_t c, const std::ve
             }
             if (!penthouse) {
                 const float w = h.DiaphragmLineWeights(s, d, i, j, n);
-                if (std::fabs(w) > kShownLoad) core::ReplaceBytesAt(row, 23, core::FormatKiloRight3(w, 8));
+                if (std::fabs(w) > kShownLoad)
+                    core::ReplaceBytesAt(row, 23, core::FormatKiloRight3(w, 8));
                 const float load = t.DiaphragmLineLoads(s, d, i, j, n, c);
-                if (std::fabs(load) > kShownLoad) core::ReplaceBytesAt(row, 33, core::FormatKiloRight3(load, 16));
+                if (std::fabs(load) > kShownLoad)
+                    core::ReplaceBytesAt(row, 33, core::FormatKiloRight3(load, 16));
                 if (j == 1) {
                     const auto low = static_cast<float>(t.DiaphragmEndShears(s, d, i, n, c, 0));
                     const auto high = static_cast<float>(t.DiaphragmEndShears(s, d, i, n, c, 1));
@@ -156,11 +178,14 @@ bool PrintOneLoadTable(int16_t s, int16_t n, int16_t a, int16_t c, const std::ve
     eng::OutputHeading(lines[kLoadSeparator]);
     std::string total = lines[kLoadData];
     core::ReplaceBytesAt(total, 3, "  計");
-    core::ReplaceBytesAt(total, 11,
-                         core::FormatKiloRight3(h.StoreyLineShearTotals[static_cast<std::size_t>(TorsionStoreyIndex(s, a, n, c))], 10));
+    core::ReplaceBytesAt(
+        total, 11,
+        core::FormatKiloRight3(
+            h.StoreyLineShearTotals[static_cast<std::size_t>(TorsionStoreyIndex(s, a, n, c))], 10));
     if (!penthouse) {
         core::ReplaceBytesAt(total, 23, core::FormatKiloRight3(h.StoreyTorsionValues(s, d, n), 8));
-        core::ReplaceBytesAt(total, 33, core::FormatKiloRight3(t.DiaphragmLoadTotals(s, d, n, c), 16));
+        core::ReplaceBytesAt(total, 33,
+                             core::FormatKiloRight3(t.DiaphragmLoadTotals(s, d, n, c), 16));
     }
     eng::OutputHeading(total);
     eng::OutputHeading(lines[kLoadBottom]);
@@ -195,7 +220,8 @@ void PrintDiaphragmLoadSection(const std::string& sectionPrefix) {
         "  Ｑa             : 水平構面のせん断耐力",
         "  Ｑ              : 各通り端のせん断力",
     };
-    for (const char* line : kLegend) eng::EndReportLine(line == nullptr ? std::string() : "      " + std::string(line));
+    for (const char* line : kLegend)
+        eng::EndReportLine(line == nullptr ? std::string() : "      " + std::string(line));
     eng::EndReportLine();
     eng::EndReportLine();
     eng::FlushReportBlock();
@@ -217,13 +243,15 @@ void PrintDiaphragmLoadTable(int16_t s, int16_t seismic) {
         for (int16_t c = 0; c <= 1; ++c) {
             const std::vector<std::string>& lines = a == 0 ? templates.x : templates.y;
             eng::CheckReportPageBreak();
-            const std::string heading = fr::StoreyCaption(s) + choice.DirectionNames[static_cast<std::size_t>(a)] +
+            const std::string heading = fr::StoreyCaption(s) +
+                                        choice.DirectionNames[static_cast<std::size_t>(a)] +
                                         (n == 1 ? "地震" : "風") + " " + DirectionArrowLabel(a, c);
             eng::EndReportLine(heading);
             eng::OutputTextRange(lines, kLoadTop, kLoadSeparator, kLoadSeparator, kLoadBottom);
             const bool ng = PrintOneLoadTable(s, n, a, c, lines, penthouse);
             if (ng) fr::AddDiaphragmError(heading + "の水平構面の耐力が不足しています。");
-            if (printer && core::general().BeamJointPullOut != 0 && !penthouse) PrintDiaphragmDiagramPage(s, n, a, c);
+            if (printer && core::general().BeamJointPullOut != 0 && !penthouse)
+                PrintDiaphragmDiagramPage(s, n, a, c);
         }
 }
 
@@ -235,7 +263,8 @@ void PrintCorrectedMomentTable(int16_t s) {
     for (int16_t a = 0; a <= 1; ++a) {
         const auto b = static_cast<int16_t>(1 - a);
         eng::CheckReportPageBreak();
-        eng::EndReportLine(fr::StoreyCaption(s) + choice.DirectionNames[static_cast<std::size_t>(a)]);
+        eng::EndReportLine(fr::StoreyCaption(s) +
+                           choice.DirectionNames[static_cast<std::size_t>(a)]);
         eng::OutputTextRange(lines, kMomentTop, kMomentSeparator, kMomentSeparator, kMomentBottom);
         const int16_t last = DiaphragmLastLine(s, b);
         for (int16_t i = DiaphragmFirstLine(s, b); i <= last; ++i) {
@@ -251,19 +280,23 @@ void PrintCorrectedMomentTable(int16_t s) {
             for (int r = 0; r < 4; ++r) {
                 const int16_t n = order[r][0], c = order[r][1];
                 std::string row = lines[kMomentData];
-                core::ReplaceBytesAt(row, 19, core::FormatKiloRight3(t.DiaphragmMf(s, a, i, n, c), 18));
+                core::ReplaceBytesAt(row, 19,
+                                     core::FormatKiloRight3(t.DiaphragmMf(s, a, i, n, c), 18));
                 core::ReplaceBytesAt(row, 19, DirectionArrow(a, c) + (n == 1 ? "地震" : "風圧"));
                 if (r == 3) {
                     const float tn1 = t.JointForces(s, a, i);
-                    core::ReplaceBytesAt(row, 11, core::FormatRight3(t.DiaphragmDepths(s, a, i), 6));
-                    core::ReplaceBytesAt(row, 39, core::FormatKiloRight3(t.DiaphragmMfMax(s, a, i), 18));
+                    core::ReplaceBytesAt(row, 11,
+                                         core::FormatRight3(t.DiaphragmDepths(s, a, i), 6));
+                    core::ReplaceBytesAt(row, 39,
+                                         core::FormatKiloRight3(t.DiaphragmMfMax(s, a, i), 18));
                     core::ReplaceBytesAt(row, 59, core::FormatKiloRight3(tn1, 10));
                     const int16_t hw = SelectHardwareForForce(tn1);
                     if (hw == kNoSpliceHardware) {
                         weak = true;
                         core::ReplaceBytesAt(row, 71, std::string("  ") + eng::kNgMark);
                     } else {
-                        core::ReplaceBytesAt(row, 71, "~Z~Z（" + HardwareLabel(2, hw).value_or("　") + "）");
+                        core::ReplaceBytesAt(row, 71,
+                                             "~Z~Z（" + HardwareLabel(2, hw).value_or("　") + "）");
                     }
                 }
                 eng::OutputHeading(row);
@@ -272,8 +305,9 @@ void PrintCorrectedMomentTable(int16_t s) {
         eng::OutputHeading(lines[kMomentBottom]);
     }
     if (weak)
-        fr::AddDiaphragmError(fr::StoreyCaption(s) +
-                              "の横架材接合部金物で、入力された金物の耐力を上回っている箇所があります。");
+        fr::AddDiaphragmError(
+            fr::StoreyCaption(s) +
+            "の横架材接合部金物で、入力された金物の耐力を上回っている箇所があります。");
 }
 
 }  // namespace calc

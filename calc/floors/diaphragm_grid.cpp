@@ -16,7 +16,9 @@ DiaphragmGridState& diaphragmGrid() {
     return state;
 }
 
-void ResetDiaphragmGrid() { diaphragmGrid() = DiaphragmGridState{}; }
+void ResetDiaphragmGrid() {
+    diaphragmGrid() = DiaphragmGridState{};
+}
 
 void InitDiaphragmGrid(int16_t storey) {
     auto& plan = core::plan();
@@ -31,15 +33,16 @@ void InitDiaphragmGrid(int16_t storey) {
         if (cell.FloorCode == 0) cell.ShearStrength = 0;
     };
     const auto side = static_cast<std::size_t>(maxGrid) + 1;
-    if (maxGrid >= 0 && plan.JoistPanelGrid.Extent(1) == side && plan.JoistPanelGrid.Extent(2) == side) {
+    if (maxGrid >= 0 && plan.JoistPanelGrid.Extent(1) == side &&
+        plan.JoistPanelGrid.Extent(2) == side) {
         // The level's cells are its whole row of the table: cells never written are left alone
         // when the clearing would not change them.
-        plan.JoistPanelGrid.ForEachWithFirst(level, clearWork,
-                                             [](const core::JoistPanelCell& a, const core::JoistPanelCell& b) {
-                                                 return a.RegionIndex == b.RegionIndex &&
-                                                        std::bit_cast<uint32_t>(a.ShearStrength) ==
-                                                            std::bit_cast<uint32_t>(b.ShearStrength);
-                                             });
+        plan.JoistPanelGrid.ForEachWithFirst(
+            level, clearWork, [](const core::JoistPanelCell& a, const core::JoistPanelCell& b) {
+                return a.RegionIndex == b.RegionIndex &&
+                       std::bit_cast<uint32_t>(a.ShearStrength) ==
+                           std::bit_cast<uint32_t>(b.ShearStrength);
+            });
     } else {
         for (int i = 0; i <= maxGrid; ++i)
             for (int j = 0; j <= maxGrid; ++j) clearWork(plan.JoistPanelGrid(level, i, j));
@@ -52,10 +55,12 @@ void InitDiaphragmGrid(int16_t storey) {
             const core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
             if (cell.ShearStrength == -1) {
                 const int32_t word = plan.GridCellMap(level, 4 * i + 1, 4 * j + 1);
-                const int32_t kind = core::MemberKindIs(core::kind_question::kSpecialFloorNumber, word);
+                const int32_t kind =
+                    core::MemberKindIs(core::kind_question::kSpecialFloorNumber, word);
                 bool roofLike = false;
                 if (kind >= 1) {
-                    roofLike = kind <= 14 && g.OtherFloorOutdoor[static_cast<std::size_t>(kind)] != 0;
+                    roofLike =
+                        kind <= 14 && g.OtherFloorOutdoor[static_cast<std::size_t>(kind)] != 0;
                 } else {
                     roofLike = core::MemberKindIs(core::kind_question::kCeilingOrRoof, word) != 0;
                 }

@@ -27,9 +27,23 @@ namespace eng = report::engine;
 namespace fr = diaphragm_frame;
 
 // Template lines of the brace-top table.
-enum BraceLine { kBraceTop = 0, kBraceHead1 = 1, kBraceHead2 = 2, kBraceSeparator = 3, kBraceData1 = 4, kBraceBottom = 5, kBraceData2 = 6 };
+enum BraceLine {
+    kBraceTop = 0,
+    kBraceHead1 = 1,
+    kBraceHead2 = 2,
+    kBraceSeparator = 3,
+    kBraceData1 = 4,
+    kBraceBottom = 5,
+    kBraceData2 = 6
+};
 // Template lines of the splice table.
-enum SpliceLine { kSpliceTop = 0, kSpliceHead = 1, kSpliceSeparator = 2, kSpliceData = 3, kSpliceBottom = 4 };
+enum SpliceLine {
+    kSpliceTop = 0,
+    kSpliceHead = 1,
+    kSpliceSeparator = 2,
+    kSpliceData = 3,
+    kSpliceBottom = 4
+};
 constexpr int16_t kHardwareNotChosen = -999;
 constexpr int16_t kSpliceKind = 2;
 constexpr float kSpliceUsableTension = 0.0001f;
@@ -39,14 +53,17 @@ std::vector<std::string> BraceJointTemplate() {
     const std::vector<int> widths = {6, 12, 10, 44, 10, 10};
     std::vector<std::string> lines;
     lines.push_back(fr::Border(widths, "┌", "┬", "┐"));
-    lines.push_back(fr::Row({" 通り ", "    符号    ", " TN1 (kN) ", "                   金物                     ",
-                             "  Ta(kN)  ", "   判定   "}));
-    lines.push_back(fr::Row({"      ", "            ", " TN2 (kN) ", core::Blanks(44), "          ", "          "}));
+    lines.push_back(
+        fr::Row({" 通り ", "    符号    ", " TN1 (kN) ",
+                 "                   金物                     ", "  Ta(kN)  ", "   判定   "}));
+    lines.push_back(fr::Row(
+        {"      ", "            ", " TN2 (kN) ", core::Blanks(44), "          ", "          "}));
     lines.push_back(fr::Border(widths, "├", "┼", "┤"));
-    lines.push_back(fr::Row({"      ", "     -      ", "          ", "~Z~Z" + core::Blanks(44), "          ",
-                             "~Z~Z" + core::Blanks(10)}));
+    lines.push_back(fr::Row({"      ", "     -      ", "          ", "~Z~Z" + core::Blanks(44),
+                             "          ", "~Z~Z" + core::Blanks(10)}));
     lines.push_back(fr::Border(widths, "└", "┴", "┘"));
-    lines.push_back(fr::Row({"      ", "            ", "          ", core::Blanks(44), "          ", "          "}));
+    lines.push_back(fr::Row(
+        {"      ", "            ", "          ", core::Blanks(44), "          ", "          "}));
     return lines;
 }
 
@@ -54,8 +71,8 @@ std::vector<std::string> SpliceCheckTemplate() {
     const std::vector<int> widths = {6, 12, 10, 28, 10, 22};
     std::vector<std::string> lines;
     lines.push_back(fr::Border(widths, "┌", "┬", "┐"));
-    lines.push_back(fr::Row({" 通り ", "    符号    ", " TN1 (kN) ", "            金物            ", "  Ta (kN) ",
-                             "    判定 TN1 / Ta     "}));
+    lines.push_back(fr::Row({" 通り ", "    符号    ", " TN1 (kN) ", "            金物            ",
+                             "  Ta (kN) ", "    判定 TN1 / Ta     "}));
     lines.push_back(fr::Border(widths, "├", "┼", "┤"));
     lines.push_back(fr::Row({"      ", "     -      ", "          ", core::Blanks(28), "          ",
                              "~Z~Z" + core::Blanks(22)}));
@@ -83,7 +100,8 @@ void PrintBraceJointRecord(const BraceEndJointRecord& r, const std::vector<std::
     core::ReplaceBytesAt(first, r.Side > 0 ? 11 : 18, fr::LineLabelLeft(r.Direction, r.EndIndex));
     if (r.TN1 > 0.0001f) core::ReplaceBytesAt(first, 25, core::FormatKiloRight3(r.TN1, 8));
     core::ReplaceBytesAt(second, 25, core::FormatKiloRight3(r.TN2, 8));
-    if (r.AllowableForce > 0) core::ReplaceBytesAt(first, 87, core::FormatKiloRight3(r.AllowableForce, 8));
+    if (r.AllowableForce > 0)
+        core::ReplaceBytesAt(first, 87, core::FormatKiloRight3(r.AllowableForce, 8));
     const bool ng = r.CheckRatio > 1.0f;
     core::ReplaceBytesAt(first, 99, ng ? "    ~RNG~S" : "    ~ZOK~Z");
     std::string where = "     通り       -       （筋交い上端）";
@@ -95,8 +113,10 @@ void PrintBraceJointRecord(const BraceEndJointRecord& r, const std::vector<std::
         // No member design has chosen hardware for the joint yet.
         cell = "~Z~Z999";
     } else {
-        const int16_t hw = r.HardwareKind == kSpliceKind ? static_cast<int16_t>(r.Hardware + 1) : r.Hardware;
-        const std::optional<std::string> label = hw == 0 ? std::nullopt : BraceHardwareLabel(r.HardwareKind, hw);
+        const int16_t hw =
+            r.HardwareKind == kSpliceKind ? static_cast<int16_t>(r.Hardware + 1) : r.Hardware;
+        const std::optional<std::string> label =
+            hw == 0 ? std::nullopt : BraceHardwareLabel(r.HardwareKind, hw);
         if (!label) {
             cell = "~R金物が必要です~S";
             fr::AddDiaphragmError(head + "に金物が必要です。");
@@ -117,7 +137,8 @@ void PrintBraceJointRecord(const BraceEndJointRecord& r, const std::vector<std::
 const core::JointHardware* NamedJointHardware(int kind, int entry) {
     const auto& table = core::general().JointHardwareTable;
     if (entry < 0 || static_cast<std::size_t>(entry) >= table.size()) return nullptr;
-    const core::JointHardware& row = table[static_cast<std::size_t>(entry)][static_cast<std::size_t>(kind)];
+    const core::JointHardware& row =
+        table[static_cast<std::size_t>(entry)][static_cast<std::size_t>(kind)];
     return core::Trim(row.Name).empty() ? nullptr : &row;
 }
 
@@ -141,7 +162,8 @@ float SpliceJointForce(int16_t s, int16_t direction, int interval) {
     return f(s, direction, interval);
 }
 
-void PrintSpliceRow(int16_t s, const core::ColumnRecord& c, int side, const std::vector<std::string>& lines) {
+void PrintSpliceRow(int16_t s, const core::ColumnRecord& c, int side,
+                    const std::vector<std::string>& lines) {
     const auto& prep = core::generalPrep();
     // 1 right, 2 up, 4 left, 8 down.
     const auto d = static_cast<int16_t>(side == 2 || side == 8 ? 1 : 0);
@@ -150,14 +172,17 @@ void PrintSpliceRow(int16_t s, const core::ColumnRecord& c, int side, const std:
     const int16_t o = d == 0 ? c.Y : c.X;
     const float tn1 = SpliceJointForce(s, static_cast<int16_t>(1 - d), positive ? t : t - 1);
     const int entry = c.JointKind - 1;
-    const bool known = entry >= 0 && static_cast<std::size_t>(entry) < prep.HardwareList.size() && HardwareLabel(kSpliceKind, static_cast<int16_t>(entry));
+    const bool known = entry >= 0 && static_cast<std::size_t>(entry) < prep.HardwareList.size() &&
+                       HardwareLabel(kSpliceKind, static_cast<int16_t>(entry));
     const float ta = known ? prep.HardwareList[static_cast<std::size_t>(entry)].Tension : 0.0f;
     const float ratio = core::SafeDivide(tn1, ta);
     std::string row = lines[kSpliceData];
     core::ReplaceBytesAt(row, 3, fr::LineLabelLeft(static_cast<int16_t>(1 - d), o));
     core::ReplaceBytesAt(row, positive ? 11 : 18, fr::LineLabelLeft(d, t));
     core::ReplaceBytesAt(row, 25, core::FormatKiloRight3(tn1, 10));
-    if (known) core::ReplaceBytesAt(row, 37, "（" + *HardwareLabel(kSpliceKind, static_cast<int16_t>(entry)) + "）");
+    if (known)
+        core::ReplaceBytesAt(
+            row, 37, "（" + *HardwareLabel(kSpliceKind, static_cast<int16_t>(entry)) + "）");
     core::ReplaceBytesAt(row, 67, core::FormatKiloRight3(ta, 10));
     const std::string ratioText = core::FormatRight2(ratio, 5);
     // The verdict is the printed ratio's: a tension equal to the capacity (1.00) passes.
@@ -165,8 +190,9 @@ void PrintSpliceRow(int16_t s, const core::ColumnRecord& c, int side, const std:
         core::ReplaceBytesAt(row, 79, ratioText + "~Z~Z ≦ 1.0 OK");
     } else {
         core::ReplaceBytesAt(row, 79, ratioText + " ＞ 1.0 " + eng::kNgMark);
-        fr::AddDiaphragmError(core::LeftAlignBytes(fr::StoreyCaption(s), 12) + fr::LineLabelRight(0, c.X) + "," +
-                              fr::LineLabelRight(1, c.Y) + " の継ぎ手の耐力が不足しています。");
+        fr::AddDiaphragmError(core::LeftAlignBytes(fr::StoreyCaption(s), 12) +
+                              fr::LineLabelRight(0, c.X) + "," + fr::LineLabelRight(1, c.Y) +
+                              " の継ぎ手の耐力が不足しています。");
     }
     eng::EndReportLine(lines[kSpliceSeparator]);
     eng::EndReportLine(row);
@@ -181,8 +207,9 @@ void PrintBraceJointSection() {
     eng::CheckReportPageBreak();
     eng::EndReportLine("筋かい端部がとりつく通し柱と横架材の接合部");
     eng::EndReportLine("  TN1 : 水平構面外周横架材端部の必要引張耐力");
-    eng::EndReportLine("  TN2 : 圧縮筋かいの壁倍率 × Ｐ0(=" + core::FormatSingleFixed(kBraceJointBaseStrength, 0) +
-                       "N/m) × 筋かい壁の実長(m)");
+    eng::EndReportLine(
+        "  TN2 : 圧縮筋かいの壁倍率 × Ｐ0(=" + core::FormatSingleFixed(kBraceJointBaseStrength, 0) +
+        "N/m) × 筋かい壁の実長(m)");
     eng::EndReportLine();
     PrintHardwareLegend(0);
     for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s) PrintBraceJointTable(s);
@@ -191,12 +218,14 @@ void PrintBraceJointSection() {
 void PrintBraceJointTable(int16_t s) {
     const auto& h = horizontal();
     bool any = false;
-    for (int16_t k = 0; k < h.BraceEndJointCount && !any; ++k) any = h.BraceEndJoints[k].Storey == s;
+    for (int16_t k = 0; k < h.BraceEndJointCount && !any; ++k)
+        any = h.BraceEndJoints[k].Storey == s;
     if (!any) return;
     const std::vector<std::string> lines = BraceJointTemplate();
     eng::FlushReportBlock();
     eng::EndReportLine(fr::StoreyCaption(s));
-    for (int l : {kBraceTop, kBraceHead1, kBraceHead2}) eng::EndReportLine(lines[static_cast<std::size_t>(l)]);
+    for (int l : {kBraceTop, kBraceHead1, kBraceHead2})
+        eng::EndReportLine(lines[static_cast<std::size_t>(l)]);
     for (int16_t k = 0; k < h.BraceEndJointCount; ++k)
         if (h.BraceEndJoints[k].Storey == s) PrintBraceJointRecord(h.BraceEndJoints[k], lines);
     eng::EndReportLine(lines[kBraceBottom]);
@@ -219,7 +248,8 @@ void PrintHardwareLegend(int16_t source) {
                 for (std::size_t e = 0; e < 2; ++e) {
                     const int16_t kind = r.EndHardwareTable[e];
                     const int16_t code = r.EndHardwareNumber[e];
-                    if ((kind == kSpliceKind && code >= 0) || ((kind == 0 || kind == 1) && code > 0))
+                    if ((kind == kSpliceKind && code >= 0) ||
+                        ((kind == 0 || kind == 1) && code > 0))
                         used[static_cast<std::size_t>(kind)] = true;
                 }
             }
@@ -229,14 +259,17 @@ void PrintHardwareLegend(int16_t source) {
     for (int kind = 0; kind <= 1; ++kind) {
         if (!used[static_cast<std::size_t>(kind)]) continue;
         bool named = false;
-        for (int d = 1; d <= kJointHardwareRows && !named; ++d) named = NamedJointHardware(kind, d) != nullptr;
+        for (int d = 1; d <= kJointHardwareRows && !named; ++d)
+            named = NamedJointHardware(kind, d) != nullptr;
         if (!named) continue;
         if (!headed) eng::EndReportLine("  金物");
         headed = true;
         for (int d = 1; d <= kJointHardwareRows; ++d) {
             const core::JointHardware* row = NamedJointHardware(kind, d);
             if (row == nullptr) continue;
-            fr::PrintHardwareNameLines(HardwareLabel(static_cast<int16_t>(kind), static_cast<int16_t>(d)).value_or("　"), row->Name);
+            fr::PrintHardwareNameLines(
+                HardwareLabel(static_cast<int16_t>(kind), static_cast<int16_t>(d)).value_or("　"),
+                row->Name);
         }
         eng::EndReportLine();
     }
@@ -244,8 +277,10 @@ void PrintHardwareLegend(int16_t source) {
         const auto& prep = core::generalPrep();
         const int16_t first = prep.HardwareListUsableRange[0];
         const int16_t last = prep.HardwareListUsableRange[1];
-        for (int16_t i = first; first >= 0 && i <= last && static_cast<std::size_t>(i) < prep.HardwareList.size(); ++i)
-            fr::PrintHardwareNameLines(HardwareLabel(kSpliceKind, i).value_or("　"), prep.HardwareList[static_cast<std::size_t>(i)].Name);
+        for (int16_t i = first;
+             first >= 0 && i <= last && static_cast<std::size_t>(i) < prep.HardwareList.size(); ++i)
+            fr::PrintHardwareNameLines(HardwareLabel(kSpliceKind, i).value_or("　"),
+                                       prep.HardwareList[static_cast<std::size_t>(i)].Name);
         eng::EndReportLine();
     }
     eng::FlushReportBlock();

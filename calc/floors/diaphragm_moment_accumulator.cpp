@@ -12,7 +12,9 @@ namespace {
 const double kMomentStationPitch = static_cast<double>(0.02f);
 constexpr int32_t kMinimumStations = 30;
 
-int16_t MomentSign(double v) { return v > 0 ? int16_t{1} : (v < 0 ? int16_t{-1} : int16_t{0}); }
+int16_t MomentSign(double v) {
+    return v > 0 ? int16_t{1} : (v < 0 ? int16_t{-1} : int16_t{0});
+}
 
 }  // namespace
 
@@ -95,7 +97,9 @@ void yukaQ2M::calM2() {
     }
 }
 
-void yukaQ2M::clearReadPos() { readPos_ = 0; }
+void yukaQ2M::clearReadPos() {
+    readPos_ = 0;
+}
 
 bool yukaQ2M::GetM(double& x, double& m, double& mc) {
     if (readPos_ < 0 || static_cast<std::size_t>(readPos_) >= stationX_.size()) return true;
@@ -118,6 +122,8 @@ void yukaQ2M::GetMfMax(int16_t pos, double& x, double& mf, int16_t& mfs) const {
     mfs = maxSign_[j];
 }
 
-double yukaQ2M::getMmax() const { return mmax_; }
+double yukaQ2M::getMmax() const {
+    return mmax_;
+}
 
 }  // namespace calc

@@ -28,8 +28,10 @@ const char* const kNoHardwareLabel = "　";
 // Word of the level's cell map at a quarter point; nothing (0) off the map.
 bool DepthMapWord(int16_t level, int qx, int qy, int32_t& word) {
     const auto& map = core::plan().GridCellMap;
-    if (map.Empty() || level < 0 || qx < 0 || qy < 0 || static_cast<std::size_t>(level) >= map.Extent(0) ||
-        static_cast<std::size_t>(qx) >= map.Extent(1) || static_cast<std::size_t>(qy) >= map.Extent(2))
+    if (map.Empty() || level < 0 || qx < 0 || qy < 0 ||
+        static_cast<std::size_t>(level) >= map.Extent(0) ||
+        static_cast<std::size_t>(qx) >= map.Extent(1) ||
+        static_cast<std::size_t>(qy) >= map.Extent(2))
         return false;
     word = map(level, qx, qy);
     return true;
@@ -42,7 +44,8 @@ bool DepthCellCounts(int16_t s, int16_t d, int l, int g, bool floorTest) {
     const int along = 4 * l + offset, across = 4 * g + offset;
     int32_t word = 0;
     if (!DepthMapWord(s, d == 0 ? along : across, d == 0 ? across : along, word)) return false;
-    if (floorTest) return core::MemberKindIs(core::kind_question::kFloorNotJoinedOutside, word) != 0;
+    if (floorTest)
+        return core::MemberKindIs(core::kind_question::kFloorNotJoinedOutside, word) != 0;
     return core::MemberClassIs(core::cell_bit::kOutside, word) == 0;
 }
 
@@ -63,7 +66,8 @@ float DepthOverRows(int16_t s, int16_t d, int from, int to, bool floorTest) {
                 break;
             }
         if (first < 0 || last < first) continue;
-        const float width = core::GridDistance(d, static_cast<int16_t>(first), static_cast<int16_t>(last + 1));
+        const float width =
+            core::GridDistance(d, static_cast<int16_t>(first), static_cast<int16_t>(last + 1));
         if (width < depth) depth = width;
     }
     return depth;
@@ -96,8 +100,8 @@ void ComputeDiaphragmMoments() {
         }
 }
 
-void BuildLineMomentDiagram(int16_t s, int16_t d, int16_t c, int16_t b, const std::vector<int16_t>& list,
-                            int16_t count) {
+void BuildLineMomentDiagram(int16_t s, int16_t d, int16_t c, int16_t b,
+                            const std::vector<int16_t>& list, int16_t count) {
     auto& t = diaphragmTables();
     const auto e = static_cast<int16_t>(1 - d);
     yukaQ2M& diagram = t.DiaphragmMoments(s, d, c, b);
@@ -107,7 +111,8 @@ void BuildLineMomentDiagram(int16_t s, int16_t d, int16_t c, int16_t b, const st
         const auto a = static_cast<std::size_t>(m);
         const double length = static_cast<double>(core::GridPosition(e, list[a + 1])) -
                               static_cast<double>(core::GridPosition(e, list[a]));
-        diagram.addQ(length, t.DiaphragmEndShears(s, e, list[a], c, b, 0), t.DiaphragmEndShears(s, e, list[a], c, b, 1));
+        diagram.addQ(length, t.DiaphragmEndShears(s, e, list[a], c, b, 0),
+                     t.DiaphragmEndShears(s, e, list[a], c, b, 1));
     }
     diagram.calM2();
     for (int m = 0; m + 1 < count; ++m) {
@@ -117,12 +122,14 @@ void BuildLineMomentDiagram(int16_t s, int16_t d, int16_t c, int16_t b, const st
         const auto a = static_cast<std::size_t>(m);
         for (int16_t i = list[a]; i < list[a + 1]; ++i) {
             t.DiaphragmMf(s, d, i, c, b) = static_cast<float>(mf);
-            if (static_cast<float>(mf) > t.DiaphragmMfMax(s, d, i)) t.DiaphragmMfMax(s, d, i) = static_cast<float>(mf);
+            if (static_cast<float>(mf) > t.DiaphragmMfMax(s, d, i))
+                t.DiaphragmMfMax(s, d, i) = static_cast<float>(mf);
         }
     }
 }
 
-void ComputeDepthsFromCellMap(int16_t s, int16_t d, const std::vector<int16_t>& list, int16_t count) {
+void ComputeDepthsFromCellMap(int16_t s, int16_t d, const std::vector<int16_t>& list,
+                              int16_t count) {
     auto& t = diaphragmTables();
     for (int m = 0; m + 1 < count; ++m) {
         const auto a = static_cast<std::size_t>(m);
@@ -132,7 +139,8 @@ void ComputeDepthsFromCellMap(int16_t s, int16_t d, const std::vector<int16_t>& 
     }
 }
 
-void ComputeDepthsFromOutline(int16_t s, int16_t d, const std::vector<int16_t>& list, int16_t count) {
+void ComputeDepthsFromOutline(int16_t s, int16_t d, const std::vector<int16_t>& list,
+                              int16_t count) {
     const auto& plan = core::plan();
     auto& t = diaphragmTables();
     for (int m = 0; m + 1 < count; ++m) {
@@ -165,11 +173,13 @@ void ComputeDepthsFromOutline(int16_t s, int16_t d, const std::vector<int16_t>& 
     }
 }
 
-void ComputePullOutJointForces(int16_t s, int16_t d, const std::vector<int16_t>& list, int16_t count) {
+void ComputePullOutJointForces(int16_t s, int16_t d, const std::vector<int16_t>& list,
+                               int16_t count) {
     auto& t = diaphragmTables();
     for (int m = 0; m + 1 < count; ++m) {
         const auto a = static_cast<std::size_t>(m);
-        const float tn1 = core::SafeDivide(t.DiaphragmMfMax(s, d, list[a]), t.DiaphragmDepths(s, d, list[a]));
+        const float tn1 =
+            core::SafeDivide(t.DiaphragmMfMax(s, d, list[a]), t.DiaphragmDepths(s, d, list[a]));
         for (int16_t i = list[a]; i < list[a + 1]; ++i) t.JointForces(s, d, i) = tn1;
     }
 }
@@ -188,7 +198,8 @@ void ForEachScaleSpan(F f) {
             const int16_t n = ListDiaphragmLines(s, e, list);
             const int16_t lastLine = DiaphragmLastLine(s, e);
             for (int16_t m = 0; m < n; ++m)
-                if (list[static_cast<std::size_t>(m)] < lastLine) f(s, d, list[static_cast<std::size_t>(m)]);
+                if (list[static_cast<std::size_t>(m)] < lastLine)
+                    f(s, d, list[static_cast<std::size_t>(m)]);
         }
 }
 
@@ -201,7 +212,8 @@ float MaxDiaphragmEndShear() {
         for (int c = 0; c <= 1; ++c)
             for (int b = 0; b <= 1; ++b)
                 for (int end = 0; end <= 1; ++end)
-                    largest = std::max(largest, static_cast<float>(std::fabs(t.DiaphragmEndShears(s, 1 - d, i, c, b, end))));
+                    largest = std::max(largest, static_cast<float>(std::fabs(
+                                                    t.DiaphragmEndShears(s, 1 - d, i, c, b, end))));
     });
     return largest;
 }
@@ -209,7 +221,9 @@ float MaxDiaphragmEndShear() {
 float MaxDiaphragmCapacity() {
     const auto& t = diaphragmTables();
     float largest = 0;
-    ForEachScaleSpan([&](int16_t s, int16_t d, int16_t i) { largest = std::max(largest, t.DiaphragmCapacity(s, d, i)); });
+    ForEachScaleSpan([&](int16_t s, int16_t d, int16_t i) {
+        largest = std::max(largest, t.DiaphragmCapacity(s, d, i));
+    });
     return largest;
 }
 
@@ -260,7 +274,8 @@ float MaxDiaphragmMf() {
 int16_t SelectHardwareForForce(float force) {
     const auto& prep = core::generalPrep();
     const int16_t n = prep.HardwareListUsableCount;
-    if (n <= 0 || static_cast<std::size_t>(n) > prep.HardwareListOrder.size()) return kNoSpliceHardware;
+    if (n <= 0 || static_cast<std::size_t>(n) > prep.HardwareListOrder.size())
+        return kNoSpliceHardware;
     auto capacity = [&](int i) {
         const int16_t entry = prep.HardwareListOrder[static_cast<std::size_t>(i)];
         return prep.HardwareList.at(static_cast<std::size_t>(entry)).Tension;
@@ -276,15 +291,18 @@ std::optional<std::string> HardwareLabel(int16_t kind, int16_t code) {
     const auto& prep = core::generalPrep();
     switch (kind) {
         case 0:
-            if (code >= 0 && static_cast<std::size_t>(code) < c.GradeNames.size()) return c.GradeNames[static_cast<std::size_t>(code)];
+            if (code >= 0 && static_cast<std::size_t>(code) < c.GradeNames.size())
+                return c.GradeNames[static_cast<std::size_t>(code)];
             return std::nullopt;
         case 1:
-            if (code >= 1 && static_cast<std::size_t>(code - 1) < c.KanaLabels.size()) return c.KanaLabels[static_cast<std::size_t>(code - 1)];
+            if (code >= 1 && static_cast<std::size_t>(code - 1) < c.KanaLabels.size())
+                return c.KanaLabels[static_cast<std::size_t>(code - 1)];
             return std::nullopt;
         case 2: {
             // The marks run from code -3 (entry 0) on.
             const int entry = code + 3;
-            if (entry >= 0 && static_cast<std::size_t>(entry) < prep.HardwareMarks.size()) return prep.HardwareMarks[static_cast<std::size_t>(entry)];
+            if (entry >= 0 && static_cast<std::size_t>(entry) < prep.HardwareMarks.size())
+                return prep.HardwareMarks[static_cast<std::size_t>(entry)];
             return std::nullopt;
         }
         default:

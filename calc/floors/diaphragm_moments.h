@@ -22,9 +22,12 @@ void ComputeDiaphragmMoments();
 int16_t ListDiaphragmLines(int16_t storey, int16_t lineDirection, std::vector<int16_t>& list);
 void BuildLineMomentDiagram(int16_t storey, int16_t direction, int16_t loadCase, int16_t sense,
                             const std::vector<int16_t>& list, int16_t count);
-void ComputeDepthsFromCellMap(int16_t storey, int16_t direction, const std::vector<int16_t>& list, int16_t count);
-void ComputeDepthsFromOutline(int16_t storey, int16_t direction, const std::vector<int16_t>& list, int16_t count);
-void ComputePullOutJointForces(int16_t storey, int16_t direction, const std::vector<int16_t>& list, int16_t count);
+void ComputeDepthsFromCellMap(int16_t storey, int16_t direction, const std::vector<int16_t>& list,
+                              int16_t count);
+void ComputeDepthsFromOutline(int16_t storey, int16_t direction, const std::vector<int16_t>& list,
+                              int16_t count);
+void ComputePullOutJointForces(int16_t storey, int16_t direction, const std::vector<int16_t>& list,
+                               int16_t count);
 // Scale values of the diagrams over storeys LowestStorey..StoreyCount, N.
 float MaxDiaphragmEndShear();
 float MaxDiaphragmCapacity();

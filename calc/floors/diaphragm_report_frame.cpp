@@ -14,16 +14,19 @@ namespace {
 constexpr int kFrameCharBytes = 2;
 constexpr int kNamePartIndent = 11;
 
-const std::string& GridNameOf(const core::Table<std::string, 2>& names, int16_t direction, int16_t line) {
+const std::string& GridNameOf(const core::Table<std::string, 2>& names, int16_t direction,
+                              int16_t line) {
     static const std::string kNone;
-    if (names.Empty() || direction < 0 || direction > 1 || line < 0 || static_cast<std::size_t>(line) >= names.Extent(1))
+    if (names.Empty() || direction < 0 || direction > 1 || line < 0 ||
+        static_cast<std::size_t>(line) >= names.Extent(1))
         return kNone;
     return names(direction, line);
 }
 
 }  // namespace
 
-std::string Border(const std::vector<int>& widths, const char* left, const char* mid, const char* right) {
+std::string Border(const std::vector<int>& widths, const char* left, const char* mid,
+                   const char* right) {
     std::string line = left;
     for (std::size_t k = 0; k < widths.size(); ++k) {
         if (k > 0) line += mid;
@@ -39,7 +42,8 @@ std::string Row(const std::vector<std::string>& cells) {
 }
 
 void KeepFirstColumns(std::vector<std::string>& lines, int keep) {
-    for (std::string& l : lines) l = core::LeftBytes(l, keep) + core::RightBytes(l, kFrameCharBytes);
+    for (std::string& l : lines)
+        l = core::LeftBytes(l, keep) + core::RightBytes(l, kFrameCharBytes);
 }
 
 std::string LineLabel(int16_t direction, int16_t line) {
@@ -59,7 +63,8 @@ void PrintHardwareNameLines(const std::string& label, const std::string& name) {
     const int16_t n = core::SplitByDoubleSlash(report::engine::EscapeMarkup(name), parts);
     report::engine::EndReportLine("   （" + label + "）：" + (n > 0 ? parts[0] : std::string()));
     for (int16_t k = 1; k < n; ++k)
-        report::engine::EndReportLine(core::Blanks(kNamePartIndent) + parts[static_cast<std::size_t>(k)]);
+        report::engine::EndReportLine(core::Blanks(kNamePartIndent) +
+                                      parts[static_cast<std::size_t>(k)]);
 }
 
 void AddDiaphragmError(const std::string& text) {

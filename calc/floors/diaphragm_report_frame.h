@@ -10,7 +10,8 @@ namespace calc::diaphragm_frame {
 
 // A border or separator: left, "─" over each column (widths in bytes, even), mid between
 // columns, right.
-std::string Border(const std::vector<int>& widths, const char* left, const char* mid, const char* right);
+std::string Border(const std::vector<int>& widths, const char* left, const char* mid,
+                   const char* right);
 // "│" cell "│" cell ... "│".
 std::string Row(const std::vector<std::string>& cells);
 // Every line cut to its first `keep` bytes followed by its closing frame character.

@@ -10,7 +10,9 @@ DiaphragmTables& diaphragmTables() {
     return instance;
 }
 
-void ResetDiaphragmTables() { diaphragmTables() = DiaphragmTables{}; }
+void ResetDiaphragmTables() {
+    diaphragmTables() = DiaphragmTables{};
+}
 
 void SizeDiaphragmTables() {
     auto& t = diaphragmTables();

@@ -58,7 +58,8 @@ StoreyOneWallAreas FoundationWallAreas() {
 float ColumnLoadWithWallForce(const core::ColumnRecord& c, int j, int d, int k) {
     const float f = takedown().NodeLoadTable(1, 1, c.X, c.Y);
     const TraceTables& t = traceTables();
-    const float h = d == 1 ? t.NodeWallForces(j, 1, c.Y, 1, c.X, k) : t.NodeWallForces(j, 0, c.X, 1, c.Y, k);
+    const float h =
+        d == 1 ? t.NodeWallForces(j, 1, c.Y, 1, c.X, k) : t.NodeWallForces(j, 0, c.X, 1, c.Y, k);
     return (f + h) / 1000;
 }
 
@@ -114,8 +115,8 @@ void WriteSummaryWallData(int16_t writeSections) {
         if (g.FoundationKind == 2) base += ws + wl;
         const StoreyOneWallAreas areas = FoundationWallAreas();
         const core::GeneralPrep& prep = core::generalPrep();
-        r.FoundationWallLoad =
-            prep.OuterWallDeadLoads[1].Total * areas.Outer + prep.InnerWallDeadLoads[1].Total * areas.Inner;
+        r.FoundationWallLoad = prep.OuterWallDeadLoads[1].Total * areas.Outer +
+                               prep.InnerWallDeadLoads[1].Total * areas.Inner;
         base += r.FoundationWallLoad;
         float lineLoad = 0;
         for (int16_t i = 0; i < plan.LineLoadCount; ++i) {
@@ -146,7 +147,8 @@ void WriteSummaryWallData(int16_t writeSections) {
                 if (ch != nullptr) {
                     ch->WriteShort(i);
                     ch->WriteShort(j);
-                    ch->WriteLine(geometry::FormatSingleSpaced(static_cast<float>(reaction / 1000)));
+                    ch->WriteLine(
+                        geometry::FormatSingleSpaced(static_cast<float>(reaction / 1000)));
                 }
                 total += reaction;
             }
@@ -164,7 +166,8 @@ void WriteSummaryWallData(int16_t writeSections) {
             std::string values;
             for (int j = 0; j <= 1; ++j)
                 for (int d = 1; d >= 0; --d)
-                    for (int k = 0; k <= 1; ++k) values += geometry::FormatSingleSpaced(ColumnLoadWithWallForce(c, j, d, k));
+                    for (int k = 0; k <= 1; ++k)
+                        values += geometry::FormatSingleSpaced(ColumnLoadWithWallForce(c, j, d, k));
             ch->WriteLine(values);
         }
     }

@@ -25,7 +25,8 @@ void DistributeForceAlongBeams(int16_t family, int16_t line, int16_t level, int1
     const int16_t code = ChainNodeCode(family, line, level, position);
     if (code == node_code::kSill || code == node_code::kColumn) return;
     auto& nodeForces = horizontal().BeamNodeForceTable;
-    for (int j = 0; j <= 1; ++j) nodeForces(family, line, level, position, j) += forces[2][static_cast<std::size_t>(j)];
+    for (int j = 0; j <= 1; ++j)
+        nodeForces(family, line, level, position, j) += forces[2][static_cast<std::size_t>(j)];
     if ((code & 0x02) != 0 || (code & 0x10) != 0) return;
 
     // The neighbouring nodes along the line that hold something; the search stops at the first

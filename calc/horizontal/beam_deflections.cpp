@@ -24,13 +24,15 @@ constexpr float kLengthThreshold = 0.0001f;
 constexpr int16_t kCantileverBit = 256;
 
 int16_t BeamRunQuestion(int16_t direction) {
-    return direction == 0 ? core::kind_question::kBeamSillWallAlongX : core::kind_question::kBeamSillWallAlongY;
+    return direction == 0 ? core::kind_question::kBeamSillWallAlongX
+                          : core::kind_question::kBeamSillWallAlongY;
 }
 
 // Whether quarter point (x, y) of the level answers the question; a point off the map does not.
 bool CellAnswers(int16_t level, int16_t question, int x, int y) {
     const auto& map = core::plan().GridCellMap;
-    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= map.Extent(1) || static_cast<std::size_t>(y) >= map.Extent(2))
+    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= map.Extent(1) ||
+        static_cast<std::size_t>(y) >= map.Extent(2))
         return false;
     return core::MemberKindIs(question, map(level, x, y)) != 0;
 }
@@ -54,7 +56,8 @@ float BeamYoungModulus(int16_t timberKind) {
     return g.CheckInertiaFactor * g.TimberStrengthTable[k].Strengths[5];
 }
 
-float SimpleBeamPointDeflection(int16_t kind, float p, float a, float b, float x, float inertia, float modulus) {
+float SimpleBeamPointDeflection(int16_t kind, float p, float a, float b, float x, float inertia,
+                                float modulus) {
     if ((kind & kCantileverBit) != 0) {
         report::engine::ReportInternalError(813);
         return 0;
@@ -74,13 +77,16 @@ float SimpleBeamPointDeflection(int16_t kind, float p, float a, float b, float x
 
 float OverhangPointDeflection(float p, float l, float c, float x, float inertia, float modulus) {
     if (l < kLengthThreshold || c < kLengthThreshold) return 0;
-    const double e = core::SafeDivideDouble(static_cast<double>(p) * l * l, 6.0 * modulus * inertia);
+    const double e =
+        core::SafeDivideDouble(static_cast<double>(p) * l * l, 6.0 * modulus * inertia);
     const double g = static_cast<double>(c) / l;
     const double t = static_cast<double>(x) / l;
     const double beyond = static_cast<double>(x) - l - c;
     if (beyond > 0.0001)
-        return static_cast<float>(beyond * (2 * g + 3 * g * g) * e + 2 * (g * g + g * g * g) * e * l);
-    return static_cast<float>((-t * t * t + 3 * (1 + g) * t * t - (4 * g + 3) * t + (1 + g)) * e * l);
+        return static_cast<float>(beyond * (2 * g + 3 * g * g) * e +
+                                  2 * (g * g + g * g * g) * e * l);
+    return static_cast<float>((-t * t * t + 3 * (1 + g) * t * t - (4 * g + 3) * t + (1 + g)) * e *
+                              l);
 }
 
 float CantileverPointDeflection(float p, float a, float b, float x, float inertia, float modulus) {
@@ -89,7 +95,8 @@ float CantileverPointDeflection(float p, float a, float b, float x, float inerti
         report::engine::ReportInternalError(815);
         return 0;
     }
-    const double e = core::SafeDivideDouble(static_cast<double>(p) * l * l * l, 6.0 * modulus * inertia);
+    const double e =
+        core::SafeDivideDouble(static_cast<double>(p) * l * l * l, 6.0 * modulus * inertia);
     const double beta = static_cast<double>(b) / l;
     const double xi = static_cast<double>(x) / l;
     if (x >= a) return static_cast<float>((1 - xi) * (1 - xi) * (3 * beta - 1 + xi) * e);
@@ -105,7 +112,10 @@ float BackSpanLength(int16_t level, int16_t direction, int16_t x, int16_t y) {
     if (!CellAnswers(level, question, x, y)) return 0;
     const int start = direction == 0 ? x : y;
     const int edge = QuarterEdge(direction);
-    auto answers = [&](int v) { return direction == 0 ? CellAnswers(level, question, v, y) : CellAnswers(level, question, x, v); };
+    auto answers = [&](int v) {
+        return direction == 0 ? CellAnswers(level, question, v, y)
+                              : CellAnswers(level, question, x, v);
+    };
     // Walks stop at the edge of the cell map.
     int hi = start;
     while (hi < edge) {
@@ -131,7 +141,10 @@ SupportingSpan FindSupportingSpan(int16_t level, int16_t direction, int16_t x, i
     }
     const int16_t question = BeamRunQuestion(direction);
     if (!CellAnswers(level, question, x, y)) return span;
-    auto answers = [&](int v) { return direction == 0 ? CellAnswers(level, question, v, y) : CellAnswers(level, question, x, v); };
+    auto answers = [&](int v) {
+        return direction == 0 ? CellAnswers(level, question, v, y)
+                              : CellAnswers(level, question, x, v);
+    };
     // Each end stops at the first node that does not answer, or at the edge of the cell map.
     const int edge = QuarterEdge(direction);
     int hi = start;
@@ -189,7 +202,9 @@ void AccumulateBeamDeflections(int16_t level, int16_t family) {
         if (beam.Kind == core::beam_kind::kCantileverFreeEnd) last = end;
         if (beam.Kind == core::beam_kind::kCantileverFreeStart) first = start;
         const bool crossing = b == f;
-        auto force = [&](int16_t k, int i) { return crossing ? forces(f, k, level, m, i) : forces(f, m, level, k, i); };
+        auto force = [&](int16_t k, int i) {
+            return crossing ? forces(f, k, level, m, i) : forces(f, m, level, k, i);
+        };
 
         bool loaded = false;
         for (int i = 0; i <= 1; ++i) {
@@ -207,9 +222,11 @@ void AccumulateBeamDeflections(int16_t level, int16_t family) {
         const float modulus = BeamYoungModulus(beam.TimberKind);
         float inertia;
         if (beam.Kind == core::beam_kind::kLog) {
-            inertia = static_cast<float>(std::pow(static_cast<double>(beam.Width), 4) * std::numbers::pi / 64);
+            inertia = static_cast<float>(std::pow(static_cast<double>(beam.Width), 4) *
+                                         std::numbers::pi / 64);
         } else {
-            inertia = static_cast<float>(std::pow(static_cast<double>(beam.Depth), 3) * beam.Width / 12);
+            inertia =
+                static_cast<float>(std::pow(static_cast<double>(beam.Depth), 3) * beam.Width / 12);
             if (beam.NotchesGiven == 0) inertia = inertia * driver().IReductionFactor;
         }
         inertia = inertia / 10000;
@@ -238,17 +255,21 @@ void AccumulateBeamDeflections(int16_t level, int16_t family) {
                 for (int16_t node = first; node <= last; ++node) {
                     float delta;
                     if (!cantilever) {
-                        delta = SimpleBeamPointDeflection(beam.Kind, p, core::GridDistance(b, start, loadNode) * 100,
-                                                          core::GridDistance(b, end, loadNode) * 100,
-                                                          core::GridDistance(b, start, node) * 100, inertia, modulus);
+                        delta = SimpleBeamPointDeflection(
+                            beam.Kind, p, core::GridDistance(b, start, loadNode) * 100,
+                            core::GridDistance(b, end, loadNode) * 100,
+                            core::GridDistance(b, start, node) * 100, inertia, modulus);
                     } else {
                         const float r = core::GridDistance(b, support, loadNode) * 100;
                         if (std::fabs(backSpan) < kLengthThreshold) {
-                            const float x = (cantileverLength - core::GridDistance(b, support, node)) * 100;
-                            delta = CantileverPointDeflection(p, cantileverLength * 100 - r, r, x, inertia, modulus);
+                            const float x =
+                                (cantileverLength - core::GridDistance(b, support, node)) * 100;
+                            delta = CantileverPointDeflection(p, cantileverLength * 100 - r, r, x,
+                                                              inertia, modulus);
                         } else {
                             const float x = (core::GridDistance(b, support, node) + backSpan) * 100;
-                            delta = OverhangPointDeflection(p, backSpan * 100, r, x, inertia, modulus);
+                            delta =
+                                OverhangPointDeflection(p, backSpan * 100, r, x, inertia, modulus);
                         }
                     }
                     if (crossing)

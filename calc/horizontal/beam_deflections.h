@@ -17,7 +17,8 @@ void AccumulateBeamDeflections(int16_t level, int16_t family);
 float BeamYoungModulus(int16_t timberKind);
 
 // Simply supported span L = a + b, load P at a from the start: the deflection at x.
-float SimpleBeamPointDeflection(int16_t kind, float p, float a, float b, float x, float inertia, float modulus);
+float SimpleBeamPointDeflection(int16_t kind, float p, float a, float b, float x, float inertia,
+                                float modulus);
 // Back span L between supports, load P at c beyond the near support; x from the far support.
 float OverhangPointDeflection(float p, float l, float c, float x, float inertia, float modulus);
 // Free end at x = 0, load P at a from it, fixed end at L = a + b.

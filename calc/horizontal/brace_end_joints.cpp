@@ -19,7 +19,8 @@ constexpr int16_t kNoHardware = -999;
 
 template <class T>
 T MapWordOrZero(const core::Table<T, 3>& map, int level, int qx, int qy) {
-    if (qx < 0 || qy < 0 || static_cast<std::size_t>(qx) >= map.Extent(1) || static_cast<std::size_t>(qy) >= map.Extent(2))
+    if (qx < 0 || qy < 0 || static_cast<std::size_t>(qx) >= map.Extent(1) ||
+        static_cast<std::size_t>(qy) >= map.Extent(2))
         return T{};
     return map(level, qx, qy);
 }
@@ -33,7 +34,8 @@ bool ThroughMemberAt(int level, int qx, int qy) {
         static_cast<std::size_t>(qy) >= map.Extent(2))
         return false;
     const int16_t entry = map(level, qx, qy);
-    if (entry < 0 || entry >= kFirstOtherMemberCode || entry >= plan.ColumnCount[level]) return false;
+    if (entry < 0 || entry >= kFirstOtherMemberCode || entry >= plan.ColumnCount[level])
+        return false;
     return plan.ColumnTable[level][entry].Through != 0;
 }
 
@@ -42,14 +44,17 @@ bool ThroughMemberAt(int level, int qx, int qy) {
 bool JointAtEnd(int s, int direction, int x, int y, int step, int16_t braceKind) {
     const auto& plan = core::plan();
     const int qx = 4 * x, qy = 4 * y;
-    const int32_t passing = direction == 1 ? core::occ_question::kBeamLikeAlongY : core::occ_question::kBeamLikeAlongX;
-    if (core::MemberKindHas(passing, MapWordOrZero(plan.OccupancyMap, s, qx, qy)) != 0) return false;
+    const int32_t passing =
+        direction == 1 ? core::occ_question::kBeamLikeAlongY : core::occ_question::kBeamLikeAlongX;
+    if (core::MemberKindHas(passing, MapWordOrZero(plan.OccupancyMap, s, qx, qy)) != 0)
+        return false;
     if (!ThroughMemberAt(s + 1, qx, qy) && !ThroughMemberAt(s + 4, qx, qy)) return false;
-    const int16_t continuing =
-        direction == 1 ? core::kind_question::kBeamSillWallAlongY : core::kind_question::kBeamSillWallAlongX;
+    const int16_t continuing = direction == 1 ? core::kind_question::kBeamSillWallAlongY
+                                              : core::kind_question::kBeamSillWallAlongX;
     const int px = direction == 0 ? qx + step : qx;
     const int py = direction == 1 ? qy + step : qy;
-    if (core::MemberKindIs(continuing, MapWordOrZero(plan.GridCellMap, s, px, py)) != 0) return false;
+    if (core::MemberKindIs(continuing, MapWordOrZero(plan.GridCellMap, s, px, py)) != 0)
+        return false;
     return braceKind >= 1 && braceKind <= 4;
 }
 
@@ -62,8 +67,8 @@ void InitBraceEndJoints() {
     h.BraceEndJointCount = 0;
 }
 
-void AddBraceEndJoint(int16_t storey, int16_t direction, int16_t line, int16_t endIndex, int16_t side,
-                      float multiplier, float length, int16_t sideCode) {
+void AddBraceEndJoint(int16_t storey, int16_t direction, int16_t line, int16_t endIndex,
+                      int16_t side, float multiplier, float length, int16_t sideCode) {
     auto& h = horizontal();
     BraceEndJointRecord r;
     r.Storey = storey;
@@ -80,7 +85,8 @@ void AddBraceEndJoint(int16_t storey, int16_t direction, int16_t line, int16_t e
     h.BraceEndJoints[h.BraceEndJointCount] = r;
     ++h.BraceEndJointCount;
     if (h.BraceEndJointCount >= h.BraceEndJointCapacity) {
-        h.BraceEndJointCapacity = static_cast<int16_t>(h.BraceEndJointCapacity + kBraceEndJointStep);
+        h.BraceEndJointCapacity =
+            static_cast<int16_t>(h.BraceEndJointCapacity + kBraceEndJointStep);
         h.BraceEndJoints.Redimension(h.BraceEndJointCapacity);
     }
 }

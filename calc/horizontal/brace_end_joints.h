@@ -18,7 +18,7 @@ void InitBraceEndJoints();
 // JointForces of the diaphragm check that has just run.
 void CollectBraceEndJoints();
 // Appends one record; TN1 from JointForces when the wall lies on the outline (sideCode not 0).
-void AddBraceEndJoint(int16_t storey, int16_t direction, int16_t line, int16_t endIndex, int16_t side,
-                      float multiplier, float length, int16_t sideCode);
+void AddBraceEndJoint(int16_t storey, int16_t direction, int16_t line, int16_t endIndex,
+                      int16_t side, float multiplier, float length, int16_t sideCode);
 
 }  // namespace calc

@@ -14,10 +14,13 @@ namespace {
 
 constexpr int kDiaphragmLineGroup = 2;
 
-std::size_t LineBound(int s, int f) { return static_cast<std::size_t>(WallLineBoundIndex(kDiaphragmLineGroup, s, f)); }
+std::size_t LineBound(int s, int f) {
+    return static_cast<std::size_t>(WallLineBoundIndex(kDiaphragmLineGroup, s, f));
+}
 
 float StoreyShearTotal(int s, int direction, int c, int b) {
-    return horizontal().StoreyLineShearTotals[static_cast<std::size_t>(TorsionStoreyIndex(s, direction, c, b))];
+    return horizontal()
+        .StoreyLineShearTotals[static_cast<std::size_t>(TorsionStoreyIndex(s, direction, c, b))];
 }
 
 // The shears of the storey above's diaphragm lines beyond this storey's diaphragm, onto its end
@@ -60,25 +63,29 @@ void StoreyDiaphragm(int c, int s, int f) {
         float share = StoreyShearTotal(s, direction, c, b);
         if (belowTop) share = share - StoreyShearTotal(s + 1, direction, c, b);
         for (int j : lines) {
-            const auto product = static_cast<float>(static_cast<double>(share) * h.DiaphragmLineWeights(s, f, j, 0, c));
+            const auto product = static_cast<float>(static_cast<double>(share) *
+                                                    h.DiaphragmLineWeights(s, f, j, 0, c));
             float& load = t.DiaphragmLineLoads(s, f, j, 0, c, b);
             load += core::SafeDivide(product, weight);
             if (belowTop) load += h.LineShearForces(s + 1, direction, j, c, b);
         }
         for (std::size_t g = 0; g + 1 < lines.size(); ++g) {
             const int j = lines[g];
-            const auto product = static_cast<float>(static_cast<double>(share) * h.DiaphragmLineWeights(s, f, j, 1, c));
+            const auto product = static_cast<float>(static_cast<double>(share) *
+                                                    h.DiaphragmLineWeights(s, f, j, 1, c));
             t.DiaphragmLineLoads(s, f, j, 1, c, b) = core::SafeDivide(product, weight);
         }
         float& total = t.DiaphragmLoadTotals(s, f, c, b);
         for (int j : lines)
-            for (int part = 0; part <= 1; ++part) total += t.DiaphragmLineLoads(s, f, j, part, c, b);
+            for (int part = 0; part <= 1; ++part)
+                total += t.DiaphragmLineLoads(s, f, j, part, c, b);
         for (int o = first; o <= last; ++o) {
             const double before = o > 0 ? t.DiaphragmEndShears(s, f, o - 1, c, b, 1) : 0.0;
-            const double low = static_cast<double>(h.LineShearForces(s, direction, o, c, b)) + before -
-                               static_cast<double>(t.DiaphragmLineLoads(s, f, o, 0, c, b));
+            const double low = static_cast<double>(h.LineShearForces(s, direction, o, c, b)) +
+                               before - static_cast<double>(t.DiaphragmLineLoads(s, f, o, 0, c, b));
             t.DiaphragmEndShears(s, f, o, c, b, 0) = low;
-            t.DiaphragmEndShears(s, f, o, c, b, 1) = low - static_cast<double>(t.DiaphragmLineLoads(s, f, o, 1, c, b));
+            t.DiaphragmEndShears(s, f, o, c, b, 1) =
+                low - static_cast<double>(t.DiaphragmLineLoads(s, f, o, 1, c, b));
         }
     }
 }

@@ -23,9 +23,12 @@ constexpr float kEccentricityLimit = 0.15f;
 // The item with the same storey, axis, line and coordinate, appended (its value 0) when there
 // is none. The search runs from the newest item: nodes of one line arrive one after another.
 template <class Item>
-Item& LineItemFor(std::vector<Item>& items, int16_t storey, int16_t axis, int16_t line, int32_t coordinate) {
+Item& LineItemFor(std::vector<Item>& items, int16_t storey, int16_t axis, int16_t line,
+                  int32_t coordinate) {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->Storey == storey && it->Axis == axis && it->Line == line && it->Coordinate == coordinate) return *it;
+        if (it->Storey == storey && it->Axis == axis && it->Line == line &&
+            it->Coordinate == coordinate)
+            return *it;
     Item item;
     item.Storey = storey;
     item.Axis = axis;
@@ -54,12 +57,15 @@ void OrderLineItems(std::vector<Item>& items) {
 
 }  // namespace
 
-void AddGravityLineItem(int16_t storey, int16_t axis, int16_t line, float weight, int32_t coordinate) {
+void AddGravityLineItem(int16_t storey, int16_t axis, int16_t line, float weight,
+                        int32_t coordinate) {
     LineItemFor(horizontal().GravityLineItems, storey, axis, line, coordinate).Weight += weight;
 }
 
-void AddRigidityLineItem(int16_t storey, int16_t axis, int16_t line, float stiffness, int32_t coordinate) {
-    LineItemFor(horizontal().RigidityLineItems, storey, axis, line, coordinate).WallStiffness += stiffness;
+void AddRigidityLineItem(int16_t storey, int16_t axis, int16_t line, float stiffness,
+                         int32_t coordinate) {
+    LineItemFor(horizontal().RigidityLineItems, storey, axis, line, coordinate).WallStiffness +=
+        stiffness;
 }
 
 void ComputeCentreOfGravityFrom(const NodeLoadReader& load) {
@@ -86,13 +92,15 @@ void ComputeCentreOfGravityFrom(const NodeLoadReader& load) {
         h.GravityMomentTotals[s] = {0, 0};
     }
     for (GravityLineItem& it : h.GravityLineItems) {
-        it.Moment = static_cast<float>(static_cast<double>(it.Weight) * it.Coordinate / kGridUnitsPerMetre);
+        it.Moment =
+            static_cast<float>(static_cast<double>(it.Weight) * it.Coordinate / kGridUnitsPerMetre);
         h.GravityWeightTotals[it.Storey][static_cast<std::size_t>(it.Axis)] += it.Weight;
         h.GravityMomentTotals[it.Storey][static_cast<std::size_t>(it.Axis)] += it.Moment;
     }
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
         for (std::size_t a = 0; a <= 1; ++a)
-            h.CentreOfGravity[s][a] = core::SafeDivide(h.GravityMomentTotals[s][a], h.GravityWeightTotals[s][a]);
+            h.CentreOfGravity[s][a] =
+                core::SafeDivide(h.GravityMomentTotals[s][a], h.GravityWeightTotals[s][a]);
 }
 
 void ComputeCentreOfGravity() {
@@ -111,7 +119,8 @@ void ComputeCentreOfRigidity() {
         const core::GridPoint& b = plan.GridPoints(w.X2, w.Y2);
         const int64_t length = axis == 1 ? int64_t{b.x} - a.x : int64_t{b.y} - a.y;
         const int64_t mid = axis == 1 ? (int64_t{a.y} + b.y) / 2 : (int64_t{a.x} + b.x) / 2;
-        const auto stiffness = static_cast<float>(static_cast<double>(length) * w.WallMultiplier / kGridUnitsPerMetre);
+        const auto stiffness =
+            static_cast<float>(static_cast<double>(length) * w.WallMultiplier / kGridUnitsPerMetre);
         AddRigidityLineItem(s, axis, line, stiffness, static_cast<int32_t>(mid));
     };
     for (int16_t s = plan.StoreyCount; s >= plan.LowestStorey; --s) {
@@ -134,7 +143,8 @@ void ComputeCentreOfRigidity() {
     }
     for (RigidityLineItem& it : h.RigidityLineItems) {
         const double l = it.Coordinate / kGridUnitsPerMetre;
-        it.Moment = static_cast<float>(static_cast<double>(it.WallStiffness) * it.Coordinate / kGridUnitsPerMetre);
+        it.Moment = static_cast<float>(static_cast<double>(it.WallStiffness) * it.Coordinate /
+                                       kGridUnitsPerMetre);
         it.SecondMoment = static_cast<float>(l * l * it.WallStiffness);
         const auto a = static_cast<std::size_t>(it.Axis);
         h.RigidityTotals[it.Storey][a] += it.WallStiffness;
@@ -143,7 +153,8 @@ void ComputeCentreOfRigidity() {
     }
     for (int s = plan.StoreyCount; s >= plan.LowestStorey; --s)
         for (std::size_t a = 0; a <= 1; ++a)
-            h.CentreOfRigidity[s][a] = core::SafeDivide(h.RigidityMomentTotals[s][a], h.RigidityTotals[s][a]);
+            h.CentreOfRigidity[s][a] =
+                core::SafeDivide(h.RigidityMomentTotals[s][a], h.RigidityTotals[s][a]);
     OrderLineItems(h.RigidityLineItems);
 }
 
@@ -159,15 +170,20 @@ void ComputeEccentricityRatios() {
         }
         h.TorsionalStiffness[s] = j[1] + j[0];
         const float torsion = h.TorsionalStiffness[s];
-        h.ElasticRadius[s][0] = static_cast<float>(std::sqrt(std::fabs(core::SafeDivide(torsion, h.RigidityTotals[s][1]))));
-        h.ElasticRadius[s][1] = static_cast<float>(std::sqrt(std::fabs(core::SafeDivide(torsion, h.RigidityTotals[s][0]))));
-        h.EccentricityRatio[s][0] = core::SafeDivide(std::fabs(h.EccentricDistance[s][1]), h.ElasticRadius[s][0]);
-        h.EccentricityRatio[s][1] = core::SafeDivide(std::fabs(h.EccentricDistance[s][0]), h.ElasticRadius[s][1]);
+        h.ElasticRadius[s][0] = static_cast<float>(
+            std::sqrt(std::fabs(core::SafeDivide(torsion, h.RigidityTotals[s][1]))));
+        h.ElasticRadius[s][1] = static_cast<float>(
+            std::sqrt(std::fabs(core::SafeDivide(torsion, h.RigidityTotals[s][0]))));
+        h.EccentricityRatio[s][0] =
+            core::SafeDivide(std::fabs(h.EccentricDistance[s][1]), h.ElasticRadius[s][0]);
+        h.EccentricityRatio[s][1] =
+            core::SafeDivide(std::fabs(h.EccentricDistance[s][0]), h.ElasticRadius[s][1]);
     }
     for (std::size_t d = 0; d <= 1; ++d) {
         h.MaxEccentricityRatio[d] = 0;
         for (int s = plan.LowestStorey; s <= plan.StoreyCount; ++s)
-            if (h.EccentricityRatio[s][d] > h.MaxEccentricityRatio[d]) h.MaxEccentricityRatio[d] = h.EccentricityRatio[s][d];
+            if (h.EccentricityRatio[s][d] > h.MaxEccentricityRatio[d])
+                h.MaxEccentricityRatio[d] = h.EccentricityRatio[s][d];
     }
     FlagEccentricityOver015();
 }
@@ -189,7 +205,8 @@ void FlagEccentricityOver015() {
                 h.TorsionCorrectionModes[a][1] = routes.TorsionFactorFloor == 1 ? 2 : 1;
     }
     h.EccentricityOverLimit = 0;
-    if (checkOn && (h.MaxEccentricityRatio[0] > kEccentricityLimit || h.MaxEccentricityRatio[1] > kEccentricityLimit))
+    if (checkOn && (h.MaxEccentricityRatio[0] > kEccentricityLimit ||
+                    h.MaxEccentricityRatio[1] > kEccentricityLimit))
         h.EccentricityOverLimit = -1;
 }
 

@@ -17,9 +17,11 @@ using NodeLoadReader = std::function<float(int16_t loadCase, int16_t level, int1
 void ComputeCentreOfGravityFrom(const NodeLoadReader& load);
 
 // Adds the weight to the item of the same storey, axis, line and coordinate, or appends one.
-void AddGravityLineItem(int16_t storey, int16_t axis, int16_t line, float weight, int32_t coordinate);
+void AddGravityLineItem(int16_t storey, int16_t axis, int16_t line, float weight,
+                        int32_t coordinate);
 // The same on the rigidity items.
-void AddRigidityLineItem(int16_t storey, int16_t axis, int16_t line, float stiffness, int32_t coordinate);
+void AddRigidityLineItem(int16_t storey, int16_t axis, int16_t line, float stiffness,
+                         int32_t coordinate);
 
 // Sets TorsionCorrectionModes and EccentricityOverLimit from MaxEccentricityRatio.
 void FlagEccentricityOver015();

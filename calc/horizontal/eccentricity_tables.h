@@ -14,9 +14,10 @@ namespace calc {
 // `section` is the section number with its trailing point; a direction whose flag is 0 gets
 // no table. Mode non-zero: the check of the bearing-wall chapter (both directions are passed,
 // limit 0.3); mode 0: the secondary-design check, nothing at all when both flags are 0.
-void PrintEccentricityTable(const std::string& section, const std::array<int16_t, 2>& directions, int16_t mode);
-void PrintEccentricityTableByCase(const std::string& section, const std::array<int16_t, 2>& directions,
-                                  int16_t mode);
+void PrintEccentricityTable(const std::string& section, const std::array<int16_t, 2>& directions,
+                            int16_t mode);
+void PrintEccentricityTableByCase(const std::string& section,
+                                  const std::array<int16_t, 2>& directions, int16_t mode);
 
 // The limit of the check in that mode.
 float EccentricityCheckLimit(int16_t mode);

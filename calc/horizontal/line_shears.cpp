@@ -17,18 +17,23 @@ void ComputeLineShears() {
         for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
             for (int f = 0; f <= 1; ++f) {
                 const int a = f ^ 1;
-                const float q = c == 0 ? l.StoreyWindShear[StoreyDir4(s, f)] : l.SeismicDesignShear[StoreyDir4(s, f)];
+                const float q = c == 0 ? l.StoreyWindShear[StoreyDir4(s, f)]
+                                       : l.SeismicDesignShear[StoreyDir4(s, f)];
                 for (int b = 0; b <= 1; ++b) {
-                    float& total = h.StoreyLineShearTotals[static_cast<std::size_t>(TorsionStoreyIndex(s, f, c, b))];
-                    const float sumDi = h.TorsionSumDi[static_cast<std::size_t>(TorsionSumIndex(s, a, a, c, b))];
+                    float& total = h.StoreyLineShearTotals[static_cast<std::size_t>(
+                        TorsionStoreyIndex(s, f, c, b))];
+                    const float sumDi =
+                        h.TorsionSumDi[static_cast<std::size_t>(TorsionSumIndex(s, a, a, c, b))];
                     total = 0;
                     for (int k = 1; k <= plan.UsedGridExtent[static_cast<std::size_t>(a)]; ++k) {
-                        const auto share = static_cast<float>(static_cast<double>(q) * h.TorsionCorrectionFactor(s, a, k, c, b) *
-                                                              h.LineStiffnessDi(s, a, a, k, c, b));
+                        const auto share = static_cast<float>(
+                            static_cast<double>(q) * h.TorsionCorrectionFactor(s, a, k, c, b) *
+                            h.LineStiffnessDi(s, a, a, k, c, b));
                         const float shear = core::SafeDivide(share, sumDi);
                         h.LineShearForces(s, f, k, c, b) = shear;
                         total += shear;
-                        h.LineCheckRatio(s, f, k, c, b) = core::SafeDivide(shear, strength(s, f, k, b));
+                        h.LineCheckRatio(s, f, k, c, b) =
+                            core::SafeDivide(shear, strength(s, f, k, b));
                     }
                 }
             }

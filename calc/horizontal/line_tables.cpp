@@ -23,7 +23,8 @@ void WidenWallLineBounds(int group, int storey, int family, int16_t line) {
 
 // Marks the spans from..to - 1 of the direction as covered.
 void MarkCoveredSpans(int storey, int direction, int16_t from, int16_t to) {
-    for (int k = from; k <= to - 1; ++k) horizontal().WallSpanFlags(storey, direction, k) = kLineFlagSet;
+    for (int k = from; k <= to - 1; ++k)
+        horizontal().WallSpanFlags(storey, direction, k) = kLineFlagSet;
 }
 
 // A bearing wall, or with flagLine false a non-partition wall, of storey s in group g.
@@ -44,7 +45,8 @@ void TakeWall(int g, int s, const Wall& w, bool flagLine) {
 // Whether grid cell (x, y) of the storey's plane holds a floor with a positive diaphragm
 // strength.
 bool DiaphragmFloorCell(int s, int x, int y) {
-    return core::plan().JoistPanelGrid(s, x, y).FloorCode != 0 && diaphragmGrid().DiaphragmCellGrid(x, y) > 0;
+    return core::plan().JoistPanelGrid(s, x, y).FloorCode != 0 &&
+           diaphragmGrid().DiaphragmCellGrid(x, y) > 0;
 }
 
 // Moves a group-2 bound of the storey and family out to the line of a floor edge.
@@ -72,7 +74,8 @@ void ExtendGroup2ToFloors(int16_t s) {
     for (int family = 0; family <= 1; ++family) {
         const auto e = static_cast<std::size_t>(WallLineBoundIndex(2, s, family));
         auto floorAt = [&](int k, int across) {
-            return family == 0 ? DiaphragmFloorCell(s, k, across) : DiaphragmFloorCell(s, across, k);
+            return family == 0 ? DiaphragmFloorCell(s, k, across)
+                               : DiaphragmFloorCell(s, across, k);
         };
         auto anyFloorOn = [&](int k) {
             for (int across = 1; across <= extent; ++across)
@@ -114,7 +117,8 @@ void BuildLineTables() {
                 h.FirstWallLine[e] = maxGrid;
                 h.LastWallLine[e] = 0;
             }
-            for (int i = 0; i < plan.BearingWallCount[s - 1]; ++i) TakeWall(g, s, plan.BearingWallTable[s][i], true);
+            for (int i = 0; i < plan.BearingWallCount[s - 1]; ++i)
+                TakeWall(g, s, plan.BearingWallTable[s][i], true);
             if (g == 0) {
                 for (int i = 0; i < plan.WallCount[s - 1]; ++i) {
                     const core::WallRecord& w = plan.WallTable[s][i];
@@ -137,9 +141,11 @@ void BuildLineTables() {
                     const auto et = static_cast<std::size_t>(WallLineBoundIndex(g, t, d));
                     if (t == s) {
                         for (int k = h.FirstWallLine[et]; k <= h.LastWallLine[et]; ++k)
-                            if (h.WallLineFlags(g, s, d, k) != 0) h.AnyStoreyWallLineFlags(g, s, d, k) = kLineFlagSet;
+                            if (h.WallLineFlags(g, s, d, k) != 0)
+                                h.AnyStoreyWallLineFlags(g, s, d, k) = kLineFlagSet;
                         for (int k = h.FirstDiaphragmLine[et]; k <= h.LastDiaphragmLine[et]; ++k)
-                            if (h.WallLineFlags(g, s, d, k) != 0) h.DiaphragmLineFlags(g, s, d, k) = kLineFlagSet;
+                            if (h.WallLineFlags(g, s, d, k) != 0)
+                                h.DiaphragmLineFlags(g, s, d, k) = kLineFlagSet;
                     } else {
                         for (int k = h.FirstWallLine[et]; k <= h.LastWallLine[et]; ++k) {
                             if (h.WallLineFlags(g, t, d, k) == 0) continue;

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kDiaphragmGroup = 2;
 
-std::size_t Bound(int s, int d) { return static_cast<std::size_t>(WallLineBoundIndex(kDiaphragmGroup, s, d)); }
+std::size_t Bound(int s, int d) {
+    return static_cast<std::size_t>(WallLineBoundIndex(kDiaphragmGroup, s, d));
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void ComputeDiaphragmLineWeights() {
                         if (first < j && j < last) {
                             h.ClampedLineTotals(s, d, j, side, c) = static_cast<float>(load);
                         } else {
-                            float& onto = h.ClampedLineTotals(s, d, j <= first ? first : last, side, c);
+                            float& onto =
+                                h.ClampedLineTotals(s, d, j <= first ? first : last, side, c);
                             onto = static_cast<float>(onto + load);
                         }
                     }
@@ -50,10 +53,12 @@ void ComputeDiaphragmLineWeights() {
         for (int s = TopStoreyForForces(); s >= plan.LowestStorey; --s)
             for (int d = 0; d <= 1; ++d) {
                 const int last = h.LastWallLine[Bound(s, d)];
-                for (int l = h.FirstDiaphragmLine[Bound(s, d)]; l <= h.LastDiaphragmLine[Bound(s, d)]; ++l) {
+                for (int l = h.FirstDiaphragmLine[Bound(s, d)];
+                     l <= h.LastDiaphragmLine[Bound(s, d)]; ++l) {
                     if (h.DiaphragmLineFlags(kDiaphragmGroup, s, d, l) == 0) continue;
                     for (int part = 0; part <= 1; ++part)
-                        h.DiaphragmLineWeights(s, d, l, part, c) += h.ClampedLineTotals(s, d, l, part, c);
+                        h.DiaphragmLineWeights(s, d, l, part, c) +=
+                            h.ClampedLineTotals(s, d, l, part, c);
                     for (int m = l + 1; m <= last; ++m) {
                         if (h.DiaphragmLineFlags(kDiaphragmGroup, s, d, m) != 0) break;
                         h.DiaphragmLineWeights(s, d, l, 1, c) +=

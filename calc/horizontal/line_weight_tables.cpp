@@ -31,7 +31,14 @@ constexpr int kLineTableDesignBlock = 2;
 constexpr double kLineTableListed = 0.0001;
 
 // Frame lines of a table, in this order.
-enum LineTableFrame { kFrameTop, kFrameHeader1, kFrameHeader2, kFrameSeparator, kFrameEmpty, kFrameBottom };
+enum LineTableFrame {
+    kFrameTop,
+    kFrameHeader1,
+    kFrameHeader2,
+    kFrameSeparator,
+    kFrameEmpty,
+    kFrameBottom
+};
 
 const std::vector<std::string>& WeightTableFrame() {
     static const std::vector<std::string> frame = {
@@ -68,9 +75,9 @@ constexpr int32_t kWindForceColumn = 53;
 constexpr int32_t kWindTotalColumn = 67;
 
 // Order in which the weight kinds are listed within a block.
-constexpr std::array<int16_t, 38> kWeightKindOrder = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                                      13, 14, 15, 16, 17, 37, 36, 18, 19, 20, 21, 22, 23,
-                                                      24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+constexpr std::array<int16_t, 38> kWeightKindOrder = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 37,
+    36, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
 
 struct LineTableKind {
     const std::vector<std::string>* Frame;
@@ -78,7 +85,9 @@ struct LineTableKind {
     int32_t TotalColumn;
 };
 
-std::size_t LineTableIndex(int i) { return static_cast<std::size_t>(i); }
+std::size_t LineTableIndex(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 std::string LineTotalText(double newtons) {
     return core::FormatRight3(core::DivideBy1000(static_cast<float>(newtons)), 10);
@@ -116,16 +125,18 @@ struct WeightRowText {
     std::string Item;
     float Unit = 0;
     bool HasUnit = true;
-    bool Wall = false;     // quantity shown as length x half the storey height
+    bool Wall = false;  // quantity shown as length x half the storey height
     int16_t WallStorey = 0;
 };
 
 float DesignUnitLoad(int column) {
-    return loads().DesignUnitLoads[DesignLoadIndex(column, kLineTablePurpose, kLineTableDesignBlock)];
+    return loads()
+        .DesignUnitLoads[DesignLoadIndex(column, kLineTablePurpose, kLineTableDesignBlock)];
 }
 
 float OtherUnitLoad(int kind) {
-    return loads().OtherDesignUnitLoads[OtherDesignLoadIndex(kind - 1, kLineTablePurpose, kLineTableDesignBlock)];
+    return loads().OtherDesignUnitLoads[OtherDesignLoadIndex(kind - 1, kLineTablePurpose,
+                                                             kLineTableDesignBlock)];
 }
 
 std::string OtherLoadName(int kind) {
@@ -139,8 +150,8 @@ WeightRowText WeightRowOf(int16_t s, const WeightItemRecord& item) {
     const int16_t k = item.Kind;
     auto wall = [&](const char* what, int16_t storey, bool outer) {
         const auto& loadsOf = outer ? prep.OuterWallDeadLoads : prep.InnerWallDeadLoads;
-        return WeightRowText{what + plan.StoreyNames[storey], loadsOf.at(LineTableIndex(storey)).Total, true, true,
-                             storey};
+        return WeightRowText{what + plan.StoreyNames[storey],
+                             loadsOf.at(LineTableIndex(storey)).Total, true, true, storey};
     };
     if (k == load_item::kOuterWallsBelow) return wall("外壁", static_cast<int16_t>(s + 1), true);
     if (k == load_item::kInnerWallsBelow) return wall("内壁", static_cast<int16_t>(s + 1), false);
@@ -148,7 +159,8 @@ WeightRowText WeightRowOf(int16_t s, const WeightItemRecord& item) {
     if (k == load_item::kInnerWallsAbove) return wall("内壁", s, false);
     if (k == load_item::kFloor) return {"床", DesignUnitLoad(s + 1)};
     if (k == load_item::kRoofWithCeiling) return {"屋根", DesignUnitLoad(plan.TopStorey + 1)};
-    if (k == load_item::kRoofWithoutCeiling) return {"屋根", DesignUnitLoad(plan.TopStorey + 1) - ceiling};
+    if (k == load_item::kRoofWithoutCeiling)
+        return {"屋根", DesignUnitLoad(plan.TopStorey + 1) - ceiling};
     if (k == load_item::kCeiling) return {"天井", ceiling};
     if (k >= load_item::kOtherIndoorFirst && k < load_item::kRoofWithCeiling) {
         const int n = k - load_item::kOtherIndoorFirst + 1;
@@ -170,11 +182,14 @@ std::string WeightItemRow(int16_t s, const WeightItemRecord& item, int m) {
     if (text.HasUnit) {
         core::ReplaceBytesAt(row, kWeightUnitColumn, core::FormatIntRight(text.Unit, 7));
         std::string shown = core::FormatRight3(static_cast<float>(quantity), 8);
-        if (text.Wall) shown += " × " + core::FormatFit2(driver().StoreyHeights[text.WallStorey] / 2, 8);
+        if (text.Wall)
+            shown += " × " + core::FormatFit2(driver().StoreyHeights[text.WallStorey] / 2, 8);
         core::ReplaceBytesAt(row, kWeightQuantityColumn, shown);
     }
-    core::ReplaceBytesAt(row, kWeightValueColumn,
-                         core::FormatRight3(core::DivideBy1000(static_cast<float>(item.Weight[LineTableIndex(m)])), 9));
+    core::ReplaceBytesAt(
+        row, kWeightValueColumn,
+        core::FormatRight3(core::DivideBy1000(static_cast<float>(item.Weight[LineTableIndex(m)])),
+                           9));
     return row;
 }
 
@@ -201,7 +216,8 @@ std::vector<std::string> WindRows(int16_t s, int16_t f, int16_t j, int m) {
         int Storey, Part, Element;
     };
     const Entry entries[] = {
-        {s < plan.TopStorey, s < plan.TopStorey ? plan.StoreyMarks[s + 1] + "階壁下部" : "", s + 1, 1, 0},
+        {s < plan.TopStorey, s < plan.TopStorey ? plan.StoreyMarks[s + 1] + "階壁下部" : "", s + 1,
+         1, 0},
         {true, plan.StoreyMarks[s] + "階屋根", s + 1, 1, 1},
         {true, plan.StoreyMarks[s] + "階壁上部", s, 0, 0},
         {true, plan.StoreyMarks[s - 1] + "階屋根", s, 0, 1},
@@ -213,11 +229,14 @@ std::vector<std::string> WindRows(int16_t s, int16_t f, int16_t j, int m) {
         if (!(force > kLineTableListed)) continue;
         std::string row = WindTableFrame()[kFrameEmpty];
         core::ReplaceBytesAt(row, kItemColumn, e.Item);
-        core::ReplaceBytesAt(row, kWindAreaColumn,
-                             core::FormatRight3(h.LineWindAreas(e.Storey, f, j, e.Part, e.Element, m), 12));
-        core::ReplaceBytesAt(row, kWindCoefficientColumn,
-                             core::FormatRight3(h.LineWindCoefficients(e.Storey, f, e.Part, e.Element), 12));
-        core::ReplaceBytesAt(row, kWindForceColumn, core::FormatRight3(core::DivideBy1000(force), 12));
+        core::ReplaceBytesAt(
+            row, kWindAreaColumn,
+            core::FormatRight3(h.LineWindAreas(e.Storey, f, j, e.Part, e.Element, m), 12));
+        core::ReplaceBytesAt(
+            row, kWindCoefficientColumn,
+            core::FormatRight3(h.LineWindCoefficients(e.Storey, f, e.Part, e.Element), 12));
+        core::ReplaceBytesAt(row, kWindForceColumn,
+                             core::FormatRight3(core::DivideBy1000(force), 12));
         rows.push_back(row);
     }
     return rows;
@@ -270,22 +289,27 @@ void PrintFamilyTable(const LineTableKind& kind, int16_t s, int16_t f) {
     const bool weights = kind.Case == kWeightCase;
     eng::PutReportText(plan.StoreyNames[s] + (weights ? "地震 " : "風 "));
     eng::PutReportText(lists.DirectionNames[load] + (weights ? "加力 重量" : "加力 風圧力"));
-    eng::EndReportLine("（" + lists.LoadDirectionMarks[load] + "," + lists.LoadDirectionMarks[load + 2] + "）");
+    eng::EndReportLine("（" + lists.LoadDirectionMarks[load] + "," +
+                       lists.LoadDirectionMarks[load + 2] + "）");
     eng::OutputTextRange(frame, kFrameTop, kFrameHeader2, kFrameSeparator, kFrameBottom);
 
     const std::vector<int16_t> wallLines = ListedWallLines(s, f);
-    WindLineRange range{wallLines, horizontal().LastWallLine[LineTableIndex(WallLineBoundIndex(kLineTableGroup, s, f))]};
+    WindLineRange range{
+        wallLines,
+        horizontal().LastWallLine[LineTableIndex(WallLineBoundIndex(kLineTableGroup, s, f))]};
     if (!weights) range = WindTableLines(s, f, wallLines);
     for (const int16_t j : range.Lines) {
         const int sides = j == range.Last ? 1 : 2;
         for (int m = 0; m < sides; ++m)
-            PrintLineBlock(kind, s, f, j, m, weights ? WeightRows(s, f, j, m) : WindRows(s, f, j, m));
+            PrintLineBlock(kind, s, f, j, m,
+                           weights ? WeightRows(s, f, j, m) : WindRows(s, f, j, m));
     }
 
     eng::OutputHeading(frame[kFrameSeparator]);
     std::string total = frame[kFrameEmpty];
     core::ReplaceBytesAt(total, kNameColumn, "  計");
-    core::ReplaceBytesAt(total, kind.TotalColumn, LineTotalText(horizontal().StoreyTorsionValues(s, f, kind.Case)));
+    core::ReplaceBytesAt(total, kind.TotalColumn,
+                         LineTotalText(horizontal().StoreyTorsionValues(s, f, kind.Case)));
     eng::OutputHeading(total);
     eng::OutputHeading(frame[kFrameBottom]);
     if (weights) eng::EndReportLine();
@@ -303,8 +327,12 @@ void PrintLineTables(const LineTableKind& kind) {
 
 }  // namespace
 
-void PrintLineWeightTable() { PrintLineTables({&WeightTableFrame(), kWeightCase, kWeightTotalColumn}); }
+void PrintLineWeightTable() {
+    PrintLineTables({&WeightTableFrame(), kWeightCase, kWeightTotalColumn});
+}
 
-void PrintLineWindTable() { PrintLineTables({&WindTableFrame(), kWindCase, kWindTotalColumn}); }
+void PrintLineWindTable() {
+    PrintLineTables({&WindTableFrame(), kWindCase, kWindTotalColumn});
+}
 
 }  // namespace calc

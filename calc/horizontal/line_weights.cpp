@@ -35,14 +35,16 @@ bool TimberStorey(int s) {
     return s >= plan.LowestStorey && s <= plan.TopStorey;
 }
 
-int StoreyOfLevel(int level) { return level <= 4 ? level : level - 4; }
+int StoreyOfLevel(int level) {
+    return level <= 4 ? level : level - 4;
+}
 
 // The grid line a wall or line load stands on and the family its span crosses.
 struct LinePlacement {
     bool Valid = false;
     int16_t Family = 0;  // own family
     int16_t Line = 0;
-    int16_t From = 0;    // span indices along the crossing family
+    int16_t From = 0;  // span indices along the crossing family
     int16_t To = 0;
     float Length = 0;
 };
@@ -58,15 +60,15 @@ LinePlacement PlaceOnLine(int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
 }
 
 // A weight on grid line `line` of the family (side: point side).
-void AddOnLine(int16_t storey, int16_t family, int16_t line, int16_t kind, float quantity, float weight,
-               const std::string& name) {
+void AddOnLine(int16_t storey, int16_t family, int16_t line, int16_t kind, float quantity,
+               float weight, const std::string& name) {
     const LineTarget t = LineWeightTarget(storey, family, line);
     AddWeightItem(t.PointSide, storey, family, t.Line, kind, quantity, weight, name);
 }
 
 // A weight spread over span `span` of the family (side: span side).
-void AddOnSpan(int16_t storey, int16_t family, int16_t span, int16_t kind, float quantity, float weight,
-               const std::string& name) {
+void AddOnSpan(int16_t storey, int16_t family, int16_t span, int16_t kind, float quantity,
+               float weight, const std::string& name) {
     const LineTarget t = LineWeightTarget(storey, family, span);
     AddWeightItem(t.SpanSide, storey, family, t.Line, kind, quantity, weight, name);
 }
@@ -91,15 +93,18 @@ void AddWallWeight(int16_t s, const Wall& w) {
                                 : prep.InnerWallDeadLoads.at(static_cast<std::size_t>(s)).Total;
     const float height = driver().StoreyHeights[s];
     if (s > core::plan().LowestStorey)
-        AddWallHalf(static_cast<int16_t>(s - 1), p, exterior ? load_item::kOuterWallsBelow : load_item::kInnerWallsBelow,
-                    height, unit);
-    AddWallHalf(s, p, exterior ? load_item::kOuterWallsAbove : load_item::kInnerWallsAbove, height, unit);
+        AddWallHalf(static_cast<int16_t>(s - 1), p,
+                    exterior ? load_item::kOuterWallsBelow : load_item::kInnerWallsBelow, height,
+                    unit);
+    AddWallHalf(s, p, exterior ? load_item::kOuterWallsAbove : load_item::kInnerWallsAbove, height,
+                unit);
 }
 
 void AddWalls() {
     const auto& plan = core::plan();
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
-        for (int i = 0; i < plan.BearingWallCount[s - 1]; ++i) AddWallWeight(s, plan.BearingWallTable[s][i]);
+        for (int i = 0; i < plan.BearingWallCount[s - 1]; ++i)
+            AddWallWeight(s, plan.BearingWallTable[s][i]);
         for (int i = 0; i < plan.WallCount[s - 1]; ++i) AddWallWeight(s, plan.WallTable[s][i]);
     }
 }
@@ -132,20 +137,27 @@ struct AreaRule {
 
 float RoofUnit() {
     const auto& l = loads();
-    return l.RoofCeilingDeadLoad + l.DesignUnitLoads[DesignLoadIndex(core::plan().TopStorey + 1, kSeismicPurpose, kLiveBlock)];
+    return l.RoofCeilingDeadLoad + l.DesignUnitLoads[DesignLoadIndex(core::plan().TopStorey + 1,
+                                                                     kSeismicPurpose, kLiveBlock)];
 }
 
-float CeilingUnit() { return core::generalPrep().CeilingDeadLoad.Total; }
+float CeilingUnit() {
+    return core::generalPrep().CeilingDeadLoad.Total;
+}
 
 AreaRule OtherKindRule(int n) {
     if (n < 1 || n > 14) return {};
     const bool outdoor = core::general().OtherFloorOutdoor.at(static_cast<std::size_t>(n)) != 0;
-    const float unit = loads().OtherDesignUnitLoads[OtherDesignLoadIndex(n - 1, kSeismicPurpose, kDesignBlock)];
-    return {static_cast<int16_t>(outdoor ? load_item::kOtherOutdoorFirst + n - 1 : load_item::kOtherIndoorFirst + n - 1),
+    const float unit =
+        loads().OtherDesignUnitLoads[OtherDesignLoadIndex(n - 1, kSeismicPurpose, kDesignBlock)];
+    return {static_cast<int16_t>(outdoor ? load_item::kOtherOutdoorFirst + n - 1
+                                         : load_item::kOtherIndoorFirst + n - 1),
             unit};
 }
 
-float FloorUnit(int s) { return loads().DesignUnitLoads[DesignLoadIndex(s + 1, kSeismicPurpose, kDesignBlock)]; }
+float FloorUnit(int s) {
+    return loads().DesignUnitLoads[DesignLoadIndex(s + 1, kSeismicPurpose, kDesignBlock)];
+}
 
 // Rule of a grid cell from its cell-map word.
 AreaRule CellRule(int s, int32_t word) {
@@ -153,7 +165,8 @@ AreaRule CellRule(int s, int32_t word) {
     const int32_t n = core::MemberKindIs(q::kSpecialFloorNumber, word);
     if (n != 0) return OtherKindRule(n);
     if (core::MemberClassIs(768, word) != 0) return {load_item::kRoofWithCeiling, RoofUnit()};
-    if (core::MemberClassIs(512, word) != 0) return {load_item::kRoofWithoutCeiling, RoofUnit() - CeilingUnit()};
+    if (core::MemberClassIs(512, word) != 0)
+        return {load_item::kRoofWithoutCeiling, RoofUnit() - CeilingUnit()};
     if (core::MemberClassIs(1024, word) != 0) return {load_item::kFloor, FloorUnit(s)};
     if (core::MemberClassIs(256, word) != 0) return {load_item::kCeiling, CeilingUnit()};
     return {};
@@ -162,13 +175,19 @@ AreaRule CellRule(int s, int32_t word) {
 // Rule of a polygon load area from its floor kind code.
 AreaRule CodeRule(int s, int16_t code) {
     switch (code) {
-        case 768: return {load_item::kRoofWithCeiling, RoofUnit()};
-        case 512: return {load_item::kRoofWithoutCeiling, RoofUnit() - CeilingUnit()};
-        case 1024: return {load_item::kFloor, FloorUnit(s)};
-        case 256: return {load_item::kCeiling, CeilingUnit()};
-        default: break;
+        case 768:
+            return {load_item::kRoofWithCeiling, RoofUnit()};
+        case 512:
+            return {load_item::kRoofWithoutCeiling, RoofUnit() - CeilingUnit()};
+        case 1024:
+            return {load_item::kFloor, FloorUnit(s)};
+        case 256:
+            return {load_item::kCeiling, CeilingUnit()};
+        default:
+            break;
     }
-    return OtherKindRule(core::MemberKindIs(core::kind_question::kSpecialFloorNumber, int32_t{code}));
+    return OtherKindRule(
+        core::MemberKindIs(core::kind_question::kSpecialFloorNumber, int32_t{code}));
 }
 
 void AddFloorCells() {
@@ -212,8 +231,8 @@ void AddPolygonPieces() {
                 const int32_t lo = plan.GridPositionsScaled(d, b);
                 const int32_t hi = plan.GridPositionsScaled(d, b + 1);
                 const int32_t far = plan.GridPositionsScaled(static_cast<int>(across), ext[across]);
-                geometry::PolygonHead strip =
-                    d == 0 ? geometry::NewRectangle(lo, 0, hi, far) : geometry::NewRectangle(0, lo, far, hi);
+                geometry::PolygonHead strip = d == 0 ? geometry::NewRectangle(lo, 0, hi, far)
+                                                     : geometry::NewRectangle(0, lo, far, hi);
                 for (int32_t i = 0; i < poly.LoadAreaCount; ++i) {
                     const LoadAreaRecord& r = poly.LoadAreaList[i];
                     if (r.Level != level || r.Pass != 1) continue;
@@ -226,7 +245,8 @@ void AddPolygonPieces() {
                         for (int16_t more = geometry::BeginSet(piece, member); more == 0;
                              more = geometry::NextInSet(member)) {
                             const auto area = static_cast<float>(geometry::PolygonArea(member));
-                            if (rule.Kind >= 0) AddOnSpan(s, d, b, rule.Kind, area, rule.Unit * area, "");
+                            if (rule.Kind >= 0)
+                                AddOnSpan(s, d, b, rule.Kind, area, rule.Unit * area, "");
                         }
                         if (piece.First >= 0) geometry::FreePolygonSet(piece);
                     }
@@ -253,7 +273,8 @@ void AddEavePieces() {
     }
 }
 
-void AddColumnLoad(int16_t s, const core::ColumnRecord& c, float g, float pe, float snow, const std::string& note) {
+void AddColumnLoad(int16_t s, const core::ColumnRecord& c, float g, float pe, float snow,
+                   const std::string& note) {
     const float w = g + pe + loads().SnowFactorSeismic * snow;
     if (w == 0) return;
     std::string name = core::StripComment(note);
@@ -268,7 +289,8 @@ void AddColumnLoads() {
         for (int i = 0; i < plan.ColumnCount[s]; ++i) {
             const core::ColumnRecord& c = plan.ColumnTable[s][i];
             AddColumnLoad(s, c, c.AddLoadG, c.AddLoadPe, c.AddLoadS, c.LoadName);
-            AddColumnLoad(s, c, c.CorrectionLoadG, c.CorrectionLoadPe, c.CorrectionLoadS, c.CorrectionNote);
+            AddColumnLoad(s, c, c.CorrectionLoadG, c.CorrectionLoadPe, c.CorrectionLoadS,
+                          c.CorrectionNote);
         }
         for (int i = 0; i < plan.ColumnCount[s + 4]; ++i) {
             const core::ColumnRecord& c = plan.ColumnTable[s + 4][i];
@@ -301,7 +323,9 @@ LineTarget LineWeightTarget(int16_t storey, int16_t family, int16_t g) {
     const int16_t last = h.LastWallLine[e];
     if (g < first) return {first, 0, 0};
     if (g >= last) return {last, 0, 0};
-    auto wallLine = [&](int k) { return h.AnyStoreyWallLineFlags(kWeightGroup, storey, family, k) != 0; };
+    auto wallLine = [&](int k) {
+        return h.AnyStoreyWallLineFlags(kWeightGroup, storey, family, k) != 0;
+    };
     if (wallLine(g)) return {g, 0, 1};
     int16_t current = first;
     for (int16_t k = first; k < g; ++k)
@@ -309,8 +333,8 @@ LineTarget LineWeightTarget(int16_t storey, int16_t family, int16_t g) {
     return {current, 1, 1};
 }
 
-void AddWeightItem(int16_t side, int16_t storey, int16_t family, int16_t line, int16_t kind, float quantity,
-                   float weight, const std::string& name) {
+void AddWeightItem(int16_t side, int16_t storey, int16_t family, int16_t line, int16_t kind,
+                   float quantity, float weight, const std::string& name) {
     auto& h = horizontal();
     auto& count = h.WeightItemCount[0];
     auto& capacity = h.WeightItemCount[1];

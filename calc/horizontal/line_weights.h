@@ -18,8 +18,8 @@ void ComputeLineWeights();
 
 // Adds a contribution to the chain of (storey, family, line): merged into the item of the same
 // kind and name, or appended as a new item at the chain's end.
-void AddWeightItem(int16_t side, int16_t storey, int16_t family, int16_t line, int16_t kind, float quantity,
-                   float weight, const std::string& name);
+void AddWeightItem(int16_t side, int16_t storey, int16_t family, int16_t line, int16_t kind,
+                   float quantity, float weight, const std::string& name);
 
 // Where the weights of grid line (or span) g of a storey and family go: the wall line that
 // carries them and the side for a weight on the line and for one spread over the span.

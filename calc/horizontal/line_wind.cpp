@@ -26,10 +26,13 @@ constexpr int kPenthouseRoof = 3;
 constexpr int kPenthouseWallsC = 0;
 constexpr int kPenthouseRoofC = 1;
 
-int16_t Extent(int d) { return core::plan().UsedGridExtent[static_cast<std::size_t>(d)]; }
+int16_t Extent(int d) {
+    return core::plan().UsedGridExtent[static_cast<std::size_t>(d)];
+}
 
 float StoreySideArea(int storey, int part, int direction) {
-    return core::general().SideAreas.at(static_cast<std::size_t>(SideAreaElement(0, storey, part, direction)));
+    return core::general().SideAreas.at(
+        static_cast<std::size_t>(SideAreaElement(0, storey, part, direction)));
 }
 
 float PenthouseSideArea(int element, int direction) {
@@ -47,7 +50,9 @@ WallLineRange GroupTwoRange(int s, int d) {
     return {h.FirstWallLine[e], h.LastWallLine[e]};
 }
 
-bool WindWallLine(int s, int d, int j) { return horizontal().AnyStoreyWallLineFlags(kWindGroup, s, d, j) != 0; }
+bool WindWallLine(int s, int d, int j) {
+    return horizontal().AnyStoreyWallLineFlags(kWindGroup, s, d, j) != 0;
+}
 
 void AddMainRoofAreas() {
     auto& h = horizontal();
@@ -72,7 +77,8 @@ void AddMainRoofAreas() {
                 line = r.Last;
             } else {
                 for (int j = Extent(d); j >= 0; --j) {
-                    if (WindWallLine(s, d, j) && core::GridPosition(static_cast<int16_t>(d), static_cast<int16_t>(j)) < c) {
+                    if (WindWallLine(s, d, j) &&
+                        core::GridPosition(static_cast<int16_t>(d), static_cast<int16_t>(j)) < c) {
                         line = j;
                         break;
                     }
@@ -80,7 +86,8 @@ void AddMainRoofAreas() {
             }
             if (line >= 0) h.WindAreas(s + 1, d, line, kRoof) += a;
         }
-        const float factor = core::SafeDivide(StoreySideArea(plan.StoreyCount + 1, 1, 1 - d), static_cast<float>(total));
+        const float factor = core::SafeDivide(StoreySideArea(plan.StoreyCount + 1, 1, 1 - d),
+                                              static_cast<float>(total));
         for (int j = r.First - 1; j <= r.Last; ++j)
             if (j >= 0) h.WindAreas(s + 1, d, j, kRoof) *= factor;
     }
@@ -97,8 +104,8 @@ void AddPenthouseRoofAreas() {
             if (spans.At(d, i)) width += core::GridDistance(d, i, static_cast<int16_t>(i + 1));
         for (int16_t v = 1; v <= Extent(d); ++v) {
             if (!spans.At(d, v)) continue;
-            h.WindAreas(plan.TopStorey + 1, d, v, kRoof) =
-                core::SafeDivide(core::GridSpacingValue(d, v) * PenthouseSideArea(kPenthouseRoof, 1 - d), width);
+            h.WindAreas(plan.TopStorey + 1, d, v, kRoof) = core::SafeDivide(
+                core::GridSpacingValue(d, v) * PenthouseSideArea(kPenthouseRoof, 1 - d), width);
         }
     }
 }
@@ -144,9 +151,11 @@ void SplitAndScale() {
         for (int s = low; s <= top + 1; ++s) {
             for (int part = 0; part <= 1; ++part) {
                 double sum = 0;
-                for (int g = 0; g <= Extent(d); ++g) sum += h.WindPartAreas(s, d, g, part, kWalls, 1);
+                for (int g = 0; g <= Extent(d); ++g)
+                    sum += h.WindPartAreas(s, d, g, part, kWalls, 1);
                 const float factor = core::SafeDivide(target(s, part), static_cast<float>(sum));
-                for (int g = 0; g <= Extent(d); ++g) h.WindPartAreas(s, d, g, part, kWalls, 1) *= factor;
+                for (int g = 0; g <= Extent(d); ++g)
+                    h.WindPartAreas(s, d, g, part, kWalls, 1) *= factor;
             }
         }
     }
@@ -159,7 +168,9 @@ void GatherAreas() {
         for (int d = 0; d <= 1; ++d)
             GatherOntoWallLines(
                 s, d, [&](int g) { return h.WindPartAreas(s + 1, d, g, 1, kRoof, 1); },
-                [&](int line, int side, float a) { h.LineWindAreas(s + 1, d, line, 1, kRoof, side) += a; });
+                [&](int line, int side, float a) {
+                    h.LineWindAreas(s + 1, d, line, 1, kRoof, side) += a;
+                });
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
         for (int d = 0; d <= 1; ++d)
             for (int part = 0; part <= 1; ++part) {
@@ -167,7 +178,9 @@ void GatherAreas() {
                 if (lines < plan.LowestStorey) continue;
                 GatherOntoWallLines(
                     lines, d, [&](int g) { return h.WindPartAreas(s, d, g, part, kWalls, 1); },
-                    [&](int line, int side, float a) { h.LineWindAreas(s, d, line, part, kWalls, side) += a; });
+                    [&](int line, int side, float a) {
+                        h.LineWindAreas(s, d, line, part, kWalls, side) += a;
+                    });
             }
 }
 
@@ -179,12 +192,17 @@ void SetCoefficients() {
     for (int d = 0; d <= 1; ++d) {
         const int dir = 1 - d;
         for (int e = 0; e <= 1; ++e) {
-            for (int s = plan.LowestStorey; s <= n; ++s) h.LineWindCoefficients(s, d, e, kWalls) = l.WindForceCoefficients[s + 6 * dir];
-            if (plan.PenthouseOn != 0) h.LineWindCoefficients(top, d, e, kWalls) = l.PenthouseWindSumC[kPenthouseWallsC + 2 * dir];
+            for (int s = plan.LowestStorey; s <= n; ++s)
+                h.LineWindCoefficients(s, d, e, kWalls) = l.WindForceCoefficients[s + 6 * dir];
+            if (plan.PenthouseOn != 0)
+                h.LineWindCoefficients(top, d, e, kWalls) =
+                    l.PenthouseWindSumC[kPenthouseWallsC + 2 * dir];
             for (int s = plan.LowestStorey; s <= top + 1; ++s)
                 h.LineWindCoefficients(s, d, e, kRoof) = l.WindForceCoefficients[n + 1 + 6 * dir];
         }
-        if (plan.PenthouseOn != 0) h.LineWindCoefficients(top + 1, d, 1, kRoof) = l.PenthouseWindSumC[kPenthouseRoofC + 2 * dir];
+        if (plan.PenthouseOn != 0)
+            h.LineWindCoefficients(top + 1, d, 1, kRoof) =
+                l.PenthouseWindSumC[kPenthouseRoofC + 2 * dir];
     }
 }
 
@@ -199,9 +217,11 @@ void AddLineForces() {
                     for (int m = plan.TopStorey + 1; m >= plan.LowestStorey; --m)
                         for (int e = 0; e <= 1; ++e)
                             h.LineWindForces(m, d, line, e, j, k) =
-                                Product3(h.LineWindAreas(m, d, line, e, j, k), q, h.LineWindCoefficients(m, d, e, j));
+                                Product3(h.LineWindAreas(m, d, line, e, j, k), q,
+                                         h.LineWindCoefficients(m, d, e, j));
                     for (int m = plan.TopStorey; m >= plan.LowestStorey; --m) {
-                        const float force = h.LineWindForces(m, d, line, 0, j, k) + h.LineWindForces(m + 1, d, line, 1, j, k);
+                        const float force = h.LineWindForces(m, d, line, 0, j, k) +
+                                            h.LineWindForces(m + 1, d, line, 1, j, k);
                         h.GridLineTotals(m, d, line, k, kWind) += force;
                     }
                 }
@@ -215,7 +235,9 @@ void ComputeWindAreas() {
     for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
         for (int16_t d = 0; d <= 1; ++d)
             for (int16_t v = 1; v <= Extent(d); ++v)
-                if (h.WallSpanFlags(s, d, v) != 0) h.WindAreas(s, d, v, 0) = core::GridSpacingValue(d, v) * driver().StoreyHeights[s];
+                if (h.WallSpanFlags(s, d, v) != 0)
+                    h.WindAreas(s, d, v, 0) =
+                        core::GridSpacingValue(d, v) * driver().StoreyHeights[s];
     AddMainRoofAreas();
     if (plan.PenthouseOn != 0) AddPenthouseRoofAreas();
 }

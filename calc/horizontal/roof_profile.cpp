@@ -17,10 +17,13 @@ constexpr int kShedFallingForward = 3;   // "片流れ→": highest at the first
 constexpr int kShedFallingBackward = 4;  // "片流れ←": highest at the last point
 constexpr int kLastRidgedShape = 2;      // flat, gable and hip roofs are symmetric
 
-int32_t Millimetres(float metres) { return core::ToLong(metres * 1000.0f); }
+int32_t Millimetres(float metres) {
+    return core::ToLong(metres * 1000.0f);
+}
 
 int32_t GridMillimetres(int direction, int k) {
-    return Millimetres(core::GridPosition(static_cast<int16_t>(direction), static_cast<int16_t>(k)));
+    return Millimetres(
+        core::GridPosition(static_cast<int16_t>(direction), static_cast<int16_t>(k)));
 }
 
 // Room for n points of the direction; new places are zero.
@@ -56,12 +59,17 @@ void CutPenthouseRun(int d, int32_t a, int32_t b) {
         }
     if (p < 0) return;
     std::vector<int32_t> newPos, newHt;
-    for (int i = 0; i <= p; ++i) newPos.push_back(pos[static_cast<std::size_t>(i)]), newHt.push_back(ht[static_cast<std::size_t>(i)]);
+    for (int i = 0; i <= p; ++i)
+        newPos.push_back(pos[static_cast<std::size_t>(i)]),
+            newHt.push_back(ht[static_cast<std::size_t>(i)]);
     newPos.push_back(a), newHt.push_back(0);
-    for (int i = p + 1; i <= q - 1; ++i) newPos.push_back(pos[static_cast<std::size_t>(i)]), newHt.push_back(0);
+    for (int i = p + 1; i <= q - 1; ++i)
+        newPos.push_back(pos[static_cast<std::size_t>(i)]), newHt.push_back(0);
     newPos.push_back(b), newHt.push_back(0);
     newPos.push_back(b), newHt.push_back(ht[static_cast<std::size_t>(q)]);
-    for (int i = q + 1; i < count; ++i) newPos.push_back(pos[static_cast<std::size_t>(i)]), newHt.push_back(ht[static_cast<std::size_t>(i)]);
+    for (int i = q + 1; i < count; ++i)
+        newPos.push_back(pos[static_cast<std::size_t>(i)]),
+            newHt.push_back(ht[static_cast<std::size_t>(i)]);
     EnsureProfileRoom(d, newPos.size());
     std::copy(newPos.begin(), newPos.end(), pos.begin());
     std::copy(newHt.begin(), newHt.end(), ht.begin());
@@ -114,7 +122,8 @@ void InsertProfilePoint(int16_t direction, int32_t position) {
         if (here == position) return;
         if (here > position) {
             EnsureProfileRoom(direction, static_cast<std::size_t>(count) + 1);
-            for (int k = count; k > i; --k) pos[static_cast<std::size_t>(k)] = pos[static_cast<std::size_t>(k - 1)];
+            for (int k = count; k > i; --k)
+                pos[static_cast<std::size_t>(k)] = pos[static_cast<std::size_t>(k - 1)];
             pos[static_cast<std::size_t>(i)] = position;
             h.RoofProfileCount[d] = static_cast<int16_t>(count + 1);
             return;
@@ -145,7 +154,8 @@ void BuildRoofProfile() {
         const int16_t eave = core::ToShort(g.EaveOverhangs[du] * 1000.0f);
         if (eave > 0 && g.RoofSlopes[du] == 0) {
             EnsureProfileRoom(d, static_cast<std::size_t>(n) + 2);
-            for (int i = n; i >= 1; --i) pos[static_cast<std::size_t>(i)] = pos[static_cast<std::size_t>(i - 1)];
+            for (int i = n; i >= 1; --i)
+                pos[static_cast<std::size_t>(i)] = pos[static_cast<std::size_t>(i - 1)];
             pos[0] = pos[1] - eave;
             pos[static_cast<std::size_t>(n + 1)] = pos[static_cast<std::size_t>(n)] + eave;
             n += 2;
@@ -186,11 +196,15 @@ void BuildRoofProfile() {
             int32_t height = rise;
             if (g.RoofSlopes[du] > 0) {
                 int64_t offset = -1;
-                if (shape == kShedFallingForward) offset = std::llabs(int64_t{pos[iu]} - pos[0]);
-                else if (shape == kShedFallingBackward) offset = std::llabs(int64_t{pos[iu]} - lastPoint());
-                else if (shape <= kLastRidgedShape) offset = std::llabs(int64_t{pos[iu]} - halfWidth[du] - pos[0]);
+                if (shape == kShedFallingForward)
+                    offset = std::llabs(int64_t{pos[iu]} - pos[0]);
+                else if (shape == kShedFallingBackward)
+                    offset = std::llabs(int64_t{pos[iu]} - lastPoint());
+                else if (shape <= kLastRidgedShape)
+                    offset = std::llabs(int64_t{pos[iu]} - halfWidth[du] - pos[0]);
                 height = offset < 0 ? 0
-                                    : core::ToLong(static_cast<float>(fullRise) - slope * static_cast<float>(offset));
+                                    : core::ToLong(static_cast<float>(fullRise) -
+                                                   slope * static_cast<float>(offset));
                 if (height > rise) height = rise;
             }
             ht[iu] = height;

@@ -31,11 +31,17 @@ constexpr const char* kSdSection = "3.8.";
 constexpr int kSecondaryDesignPrintItem = 42;
 constexpr double kSdGridUnitsPerMetre = 100000.0;
 
-std::size_t SdIdx(int i) { return static_cast<std::size_t>(i); }
+std::size_t SdIdx(int i) {
+    return static_cast<std::size_t>(i);
+}
 
-bool SdPrinterMode() { return core::app().PrintMode == 1; }
+bool SdPrinterMode() {
+    return core::app().PrintMode == 1;
+}
 
-std::string SdSubsection(int n) { return std::string(kSdSection) + std::to_string(n) + "."; }
+std::string SdSubsection(int n) {
+    return std::string(kSdSection) + std::to_string(n) + ".";
+}
 
 void WriteNoteLines(std::initializer_list<const char*> lines) {
     for (const char* l : lines) eng::EndReportLine(l);
@@ -43,12 +49,17 @@ void WriteNoteLines(std::initializer_list<const char*> lines) {
 
 void WriteOriginLine(const char* start) {
     const auto& plan = core::plan();
-    eng::EndReportLine(std::string(start) + plan.GridNames(0, 1) + "," + plan.GridNames(1, 1) + ")とする。");
+    eng::EndReportLine(std::string(start) + plan.GridNames(0, 1) + "," + plan.GridNames(1, 1) +
+                       ")とする。");
 }
 
-float SdMetres(int32_t gridUnits) { return static_cast<float>(gridUnits / kSdGridUnitsPerMetre); }
+float SdMetres(int32_t gridUnits) {
+    return static_cast<float>(gridUnits / kSdGridUnitsPerMetre);
+}
 
-std::string SdThree(float v) { return core::FormatFixedDecimals(v, 3); }
+std::string SdThree(float v) {
+    return core::FormatFixedDecimals(v, 3);
+}
 
 // The texts that tell the two routes' centre-of-gravity tables apart.
 struct GravityLabels {
@@ -60,19 +71,22 @@ struct GravityLabels {
 
 const GravityLabels kWallRouteGravity = {
     "重心位置 Ｇ",
-    {"│ 通り │  Ｗｉ（kN）  │  Ｌxi（m）   │Ｗi・Ｌxi（kN・m）  │", "│ 通り │  Ｗｉ（kN）  │  Ｌyi（m）   │Ｗi・Ｌyi（kN・m）  │"},
+    {"│ 通り │  Ｗｉ（kN）  │  Ｌxi（m）   │Ｗi・Ｌxi（kN・m）  │",
+     "│ 通り │  Ｗｉ（kN）  │  Ｌyi（m）   │Ｗi・Ｌyi（kN・m）  │"},
     {"Ｇx = Σ(Ｗi・Ｌxi)／ΣＷi = ", "Ｇy = Σ(Ｗi・Ｌyi)／ΣＷi = "},
     true};
 const GravityLabels kTorsionRouteGravity = {
     "重心位置 Ｏ",
-    {"│ 通り │   Ｗj（kN）  │    xj（m）   │  Ｗj・xj（kN・m）  │", "│ 通り │   Ｗj（kN）  │    yj（m）   │  Ｗj・yj（kN・m）  │"},
+    {"│ 通り │   Ｗj（kN）  │    xj（m）   │  Ｗj・xj（kN・m）  │",
+     "│ 通り │   Ｗj（kN）  │    yj（m）   │  Ｗj・yj（kN・m）  │"},
     {"Ｏx = Σ(Ｗj・xj)／ΣＷj = ", "Ｏy = Σ(Ｗj・yj)／ΣＷj = "},
     false};
 
 constexpr const char* kGravityTop = "┌───┬───────┬───────┬──────────┐";
 constexpr const char* kGravityLineSeparator = "├───┼───────┼───────┼──────────┤";
 constexpr const char* kGravityItemSeparator = "│      ├───────┼───────┼──────────┤";
-constexpr const char* kGravityBlankRow = "│      │              │              │                    │";
+constexpr const char* kGravityBlankRow =
+    "│      │              │              │                    │";
 constexpr const char* kGravityBottom = "└───┴───────┴───────┴──────────┘";
 
 constexpr const char* kRigidityTop = "┌───┬───────┬───────┬────────┬────────┐";
@@ -81,7 +95,8 @@ constexpr const std::array<const char*, 2> kRigidityHeaders = {
     "│ 通り │   Σαili    │  Ｌyi（m）   │ Σαili・Ｌyi  │Σαili・Ｌyi~A2~B  │"};
 constexpr const char* kRigidityLineSeparator = "├───┼───────┼───────┼────────┼────────┤";
 constexpr const char* kRigidityItemSeparator = "│      ├───────┼───────┼────────┼────────┤";
-constexpr const char* kRigidityBlankRow = "│      │              │              │                │                │";
+constexpr const char* kRigidityBlankRow =
+    "│      │              │              │                │                │";
 constexpr const char* kRigidityBottom = "└───┴───────┴───────┴────────┴────────┘";
 constexpr std::array<const char*, 2> kRigidityResults = {"Ｋx = Σ(αili・Ｌx)／Σαili = ",
                                                          "Ｋy = Σ(αili・Ｌy)／Σαili = "};
@@ -89,8 +104,9 @@ constexpr std::array<const char*, 2> kRigidityResults = {"Ｋx = Σ(αili・Ｌx
 // The rows of the items of one storey and axis, line by line: the line's name on its first item,
 // a full separator before it and a partial one before every further item.
 template <class Item, class Fill>
-void WriteLineItemRows(const std::vector<Item>& items, int16_t storey, int16_t axis, const char* lineSeparator,
-                       const char* itemSeparator, const char* blankRow, Fill fill) {
+void WriteLineItemRows(const std::vector<Item>& items, int16_t storey, int16_t axis,
+                       const char* lineSeparator, const char* itemSeparator, const char* blankRow,
+                       Fill fill) {
     const auto& plan = core::plan();
     for (int16_t line = 1; line <= driver().UsedGridExtentMax; ++line) {
         bool first = true;
@@ -119,10 +135,11 @@ void PrintGravityStorey(int16_t s, const GravityLabels& labels) {
         eng::EndReportLine();
         eng::EndReportLine(kGravityTop);
         eng::EndReportLine(labels.Headers[ai]);
-        WriteLineItemRows(h.GravityLineItems, s, a, kGravityLineSeparator, kGravityItemSeparator, kGravityBlankRow,
-                          [](std::string& row, const GravityLineItem& it) {
+        WriteLineItemRows(h.GravityLineItems, s, a, kGravityLineSeparator, kGravityItemSeparator,
+                          kGravityBlankRow, [](std::string& row, const GravityLineItem& it) {
                               core::ReplaceBytesAt(row, 11, core::FormatKiloRight3(it.Weight, 14));
-                              core::ReplaceBytesAt(row, 27, core::FormatRight3(SdMetres(it.Coordinate), 14));
+                              core::ReplaceBytesAt(row, 27,
+                                                   core::FormatRight3(SdMetres(it.Coordinate), 14));
                               core::ReplaceBytesAt(row, 43, core::FormatKiloRight3(it.Moment, 20));
                           });
         eng::EndReportLine(kGravityLineSeparator);
@@ -157,23 +174,26 @@ void PrintRigidityStorey(int16_t s) {
         eng::EndReportLine(lists.LoadDirectionMarks[d + 2]);
         eng::EndReportLine(kRigidityTop);
         eng::EndReportLine(kRigidityHeaders[ai]);
-        WriteLineItemRows(h.RigidityLineItems, s, a, kRigidityLineSeparator, kRigidityItemSeparator,
-                          kRigidityBlankRow, [](std::string& row, const RigidityLineItem& it) {
-                              core::ReplaceBytesAt(row, 11, core::FormatRight3(it.WallStiffness, 14));
-                              core::ReplaceBytesAt(row, 27, core::FormatRight3(SdMetres(it.Coordinate), 14));
-                              core::ReplaceBytesAt(row, 43, core::FormatRight3(it.Moment, 16));
-                              core::ReplaceBytesAt(row, 61, core::FormatRight3(it.SecondMoment, 16));
-                          });
+        WriteLineItemRows(
+            h.RigidityLineItems, s, a, kRigidityLineSeparator, kRigidityItemSeparator,
+            kRigidityBlankRow, [](std::string& row, const RigidityLineItem& it) {
+                core::ReplaceBytesAt(row, 11, core::FormatRight3(it.WallStiffness, 14));
+                core::ReplaceBytesAt(row, 27, core::FormatRight3(SdMetres(it.Coordinate), 14));
+                core::ReplaceBytesAt(row, 43, core::FormatRight3(it.Moment, 16));
+                core::ReplaceBytesAt(row, 61, core::FormatRight3(it.SecondMoment, 16));
+            });
         eng::EndReportLine(kRigidityLineSeparator);
         std::string total = kRigidityBlankRow;
         core::ReplaceBytesAt(total, 3, " 計");
         core::ReplaceBytesAt(total, 11, core::FormatRight3(h.RigidityTotals[s][ai], 14));
         core::ReplaceBytesAt(total, 43, core::FormatRight3(h.RigidityMomentTotals[s][ai], 16));
-        core::ReplaceBytesAt(total, 61, core::FormatRight3(h.RigiditySecondMomentTotals[s][ai], 16));
+        core::ReplaceBytesAt(total, 61,
+                             core::FormatRight3(h.RigiditySecondMomentTotals[s][ai], 16));
         eng::EndReportLine(total);
         eng::EndReportLine(kRigidityBottom);
         eng::PutReportText(kRigidityResults[ai]);
-        eng::EndReportLine(SdThree(h.RigidityMomentTotals[s][ai]) + " ／ " + SdThree(h.RigidityTotals[s][ai]) + " = " +
+        eng::EndReportLine(SdThree(h.RigidityMomentTotals[s][ai]) + " ／ " +
+                           SdThree(h.RigidityTotals[s][ai]) + " = " +
                            SdThree(h.CentreOfRigidity[s][ai]) + "(m)");
         eng::EndReportLine();
         eng::FlushReportBlock();
@@ -225,37 +245,88 @@ void PrintSecondaryDesign() {
 void PrintEccentricityNotes() {
     eng::FlushReportBlock();
     WriteOriginLine("  計算の原点は、座標の左下(");
-    WriteNoteLines({"", "",
-                "  Ｌx  : 原点からのＸ方向距離", "  Ｌy  : 原点からのＹ方向距離", "",
-                "  Ｇx  : 原点からのＸ方向重心位置", "  Ｇy  : 原点からのＹ方向重心位置", "",
-                "  Ｋx  : 原点からのＸ方向剛心位置", "  Ｋy  : 原点からのＹ方向剛心位置", "",
-                "  ｅx  : Ｘ方向偏心距離", "  ｅy  : Ｙ方向偏心距離", "",
-                "         ｅx = │Ｇx - Ｋx│", "", "         ｅy = │Ｇy - Ｋy│", "",
-                " Jx+Jy : ねじり剛性", "         Ｊx = (Σαilix・Ly~A2~B) - (Σαili)x・Ｋy~A2~B",
-                "         Ｊy = (Σαiliy・Lx~A2~B) - (Σαili)y・Ｋx~A2~B", "",
-                "  ｒex : Ｘ方向弾力半径", "  ｒey : Ｙ方向弾力半径", "",
-                "         ｒex = ~U  (Jx + Jy) ／ (Σαili)x~V", "", "         ｒey = ~U  (Jx + Jy) ／ (Σαili)y~V", "",
-                "  Ｒex : Ｘ方向偏心率", "  Ｒey : Ｙ方向偏心率", "         Ｒex = ｅy  ／ ｒｅx",
-                "         Ｒey = ｅx  ／ ｒｅy", "",
-                "  αi  : 壁倍率", "", "   li  : 耐力壁の長さ", ""});
+    WriteNoteLines({"",
+                    "",
+                    "  Ｌx  : 原点からのＸ方向距離",
+                    "  Ｌy  : 原点からのＹ方向距離",
+                    "",
+                    "  Ｇx  : 原点からのＸ方向重心位置",
+                    "  Ｇy  : 原点からのＹ方向重心位置",
+                    "",
+                    "  Ｋx  : 原点からのＸ方向剛心位置",
+                    "  Ｋy  : 原点からのＹ方向剛心位置",
+                    "",
+                    "  ｅx  : Ｘ方向偏心距離",
+                    "  ｅy  : Ｙ方向偏心距離",
+                    "",
+                    "         ｅx = │Ｇx - Ｋx│",
+                    "",
+                    "         ｅy = │Ｇy - Ｋy│",
+                    "",
+                    " Jx+Jy : ねじり剛性",
+                    "         Ｊx = (Σαilix・Ly~A2~B) - (Σαili)x・Ｋy~A2~B",
+                    "         Ｊy = (Σαiliy・Lx~A2~B) - (Σαili)y・Ｋx~A2~B",
+                    "",
+                    "  ｒex : Ｘ方向弾力半径",
+                    "  ｒey : Ｙ方向弾力半径",
+                    "",
+                    "         ｒex = ~U  (Jx + Jy) ／ (Σαili)x~V",
+                    "",
+                    "         ｒey = ~U  (Jx + Jy) ／ (Σαili)y~V",
+                    "",
+                    "  Ｒex : Ｘ方向偏心率",
+                    "  Ｒey : Ｙ方向偏心率",
+                    "         Ｒex = ｅy  ／ ｒｅx",
+                    "         Ｒey = ｅx  ／ ｒｅy",
+                    "",
+                    "  αi  : 壁倍率",
+                    "",
+                    "   li  : 耐力壁の長さ",
+                    ""});
     eng::FlushReportBlock();
 }
 
 void PrintTorsionEccentricityNotes() {
     eng::FlushReportBlock();
     WriteOriginLine("  計算の原点Ｃは、座標の左下(");
-    WriteNoteLines({"", "",
-                "  xj   : 原点Ｃからの耐力壁の図心の位置", "  yj   : 原点Ｃからの耐力壁の図心の位置", "",
-                "  Ｇx  : 原点ＣからのＸ方向剛心位置", "  Ｇy  : 原点ＣからのＹ方向剛心位置", "",
-                "  Ｏx  : 原点ＣからのＸ方向重心位置", "  Ｏy  : 原点ＣからのＹ方向重心位置", "",
-                "  ｅx  : Ｘ方向偏心距離", "  ｅy  : Ｙ方向偏心距離", "",
-                "         ｅx = │Ｇx - Ｏx│", "", "         ｅy = │Ｇy - Ｏy│", "", "",
-                "  Xj   : 剛心Ｇを原点とした耐力壁の図心の位置", "  Yj   : 剛心Ｇを原点とした耐力壁の図心の位置", "",
-                " Jx+Jy : ねじり剛性", "         Jx = ΣDx・Yj~A2~B", "         Jy = ΣDy・Xj~A2~B", "",
-                "  ｒex : Ｘ方向弾力半径", "  ｒey : Ｙ方向弾力半径", "",
-                "         ｒex = ~U  (Jx + Jy) ／ ΣDx~V", "", "         ｒey = ~U  (Jx + Jy) ／ ΣDy~V", "",
-                "  Ｒex : Ｘ方向偏心率", "  Ｒey : Ｙ方向偏心率", "         Ｒex = ｅy  ／ ｒｅx",
-                "         Ｒey = ｅx  ／ ｒｅy", ""});
+    WriteNoteLines({"",
+                    "",
+                    "  xj   : 原点Ｃからの耐力壁の図心の位置",
+                    "  yj   : 原点Ｃからの耐力壁の図心の位置",
+                    "",
+                    "  Ｇx  : 原点ＣからのＸ方向剛心位置",
+                    "  Ｇy  : 原点ＣからのＹ方向剛心位置",
+                    "",
+                    "  Ｏx  : 原点ＣからのＸ方向重心位置",
+                    "  Ｏy  : 原点ＣからのＹ方向重心位置",
+                    "",
+                    "  ｅx  : Ｘ方向偏心距離",
+                    "  ｅy  : Ｙ方向偏心距離",
+                    "",
+                    "         ｅx = │Ｇx - Ｏx│",
+                    "",
+                    "         ｅy = │Ｇy - Ｏy│",
+                    "",
+                    "",
+                    "  Xj   : 剛心Ｇを原点とした耐力壁の図心の位置",
+                    "  Yj   : 剛心Ｇを原点とした耐力壁の図心の位置",
+                    "",
+                    " Jx+Jy : ねじり剛性",
+                    "         Jx = ΣDx・Yj~A2~B",
+                    "         Jy = ΣDy・Xj~A2~B",
+                    "",
+                    "  ｒex : Ｘ方向弾力半径",
+                    "  ｒey : Ｙ方向弾力半径",
+                    "",
+                    "         ｒex = ~U  (Jx + Jy) ／ ΣDx~V",
+                    "",
+                    "         ｒey = ~U  (Jx + Jy) ／ ΣDy~V",
+                    "",
+                    "  Ｒex : Ｘ方向偏心率",
+                    "  Ｒey : Ｙ方向偏心率",
+                    "         Ｒex = ｅy  ／ ｒｅx",
+                    "         Ｒey = ｅx  ／ ｒｅy",
+                    ""});
     eng::FlushReportBlock();
 }
 

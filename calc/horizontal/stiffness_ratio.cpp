@@ -24,18 +24,14 @@ constexpr int kPrintedKinds = 2;
 constexpr int16_t kStiffnessSummaryItem = 32;
 constexpr float kStiffnessRatioLimit = 0.6f;
 
-constexpr const char* kStiffnessTop =
-    "┌──┬─┬────┬───────┬────┬─────┬─────┬───┐";
+constexpr const char* kStiffnessTop = "┌──┬─┬────┬───────┬────┬─────┬─────┬───┐";
 constexpr const char* kStiffnessHeader =
     "│方向│階│  hi(m) │Qi/Pi (地震時)│ δi(cm)│   γsi   │ 平均γs  │ Ｒs  │";
-constexpr const char* kStiffnessSeparator =
-    "├──┼─┼────┼───────┼────┼─────┼─────┼───┤";
+constexpr const char* kStiffnessSeparator = "├──┼─┼────┼───────┼────┼─────┼─────┼───┤";
 constexpr const char* kStiffnessBlankRow =
     "│    │  │        │              │        │          │          │      │";
-constexpr const char* kStiffnessStoreySeparator =
-    "│    ├─┼────┼───────┼────┼─────┤          ├───┤";
-constexpr const char* kStiffnessBottom =
-    "└──┴─┴────┴───────┴────┴─────┴─────┴───┘";
+constexpr const char* kStiffnessStoreySeparator = "│    ├─┼────┼───────┼────┼─────┤          ├───┤";
+constexpr const char* kStiffnessBottom = "└──┴─┴────┴───────┴────┴─────┴─────┴───┘";
 
 bool AnyRoute2() {
     const auto& r = core::general().Route2;
@@ -56,15 +52,19 @@ void PrintStiffnessRow(int16_t s, int direction, int kind, bool firstRow) {
     const float ratio = st.StiffnessRatios(s, direction, kind);
     std::string row = kStiffnessBlankRow;
     if (firstRow)
-        core::ReplaceBytesAt(row, 3,
-                             lists.DirectionMarks[static_cast<size_t>(direction)] +
-                                 lists.LoadDirectionMarks[static_cast<size_t>(direction + 2 * kind)]);
+        core::ReplaceBytesAt(
+            row, 3,
+            lists.DirectionMarks[static_cast<size_t>(direction)] +
+                lists.LoadDirectionMarks[static_cast<size_t>(direction + 2 * kind)]);
     core::ReplaceBytesAt(row, 9, plan.StoreyMarks[s]);
     core::ReplaceBytesAt(row, 13, core::FormatRight3(l.DriftStoreyHeights[s], 8));
-    if (s > 1 || plan.StructureKind == 1) core::ReplaceBytesAt(row, 23, core::FormatRight3(l.StoreyShears[at], 14));
+    if (s > 1 || plan.StructureKind == 1)
+        core::ReplaceBytesAt(row, 23, core::FormatRight3(l.StoreyShears[at], 14));
     core::ReplaceBytesAt(row, 39, core::FormatRight2(l.StoreyDrifts[at] * 100.0f, 8));
     core::ReplaceBytesAt(row, 49, core::FormatRight1(l.InverseDriftAngles[at], 10));
-    if (firstRow) core::ReplaceBytesAt(row, 61, core::FormatRight1(st.MeanInverseDriftAngles(direction, kind), 10));
+    if (firstRow)
+        core::ReplaceBytesAt(row, 61,
+                             core::FormatRight1(st.MeanInverseDriftAngles(direction, kind), 10));
     core::ReplaceBytesAt(row, 73, core::FormatRight2(ratio, 6));
     eng::PutReportText(row);
     if (!(ratio < kStiffnessRatioLimit)) {
@@ -72,8 +72,10 @@ void PrintStiffnessRow(int16_t s, int direction, int kind, bool firstRow) {
         return;
     }
     eng::EndReportLine(std::string(" ＜ 0.6 ") + eng::kNgMark);
-    ReportCheckFailure("    Warning!  " + plan.StoreyNames[s] + lists.DirectionNames[static_cast<size_t>(direction)] +
-                       lists.LoadDirectionMarksParen[static_cast<size_t>(direction + 2 * kind)] + "の剛性率が不足しています。");
+    ReportCheckFailure("    Warning!  " + plan.StoreyNames[s] +
+                       lists.DirectionNames[static_cast<size_t>(direction)] +
+                       lists.LoadDirectionMarksParen[static_cast<size_t>(direction + 2 * kind)] +
+                       "の剛性率が不足しています。");
 }
 
 void PrintStiffnessFormulas() {
@@ -92,9 +94,11 @@ void PrintStiffnessFormulas() {
     } else {
         const bool known = grade >= 1 && grade <= 3;
         const float factor = known ? lists.SeismicGradeFactors[static_cast<size_t>(grade)] : 0.0f;
-        const std::string name =
-            grade >= 0 && grade < static_cast<int16_t>(lists.GradeNames.size()) ? lists.GradeNames[static_cast<size_t>(grade)] : "";
-        eng::EndReportLine(" ) × ( ( Qi / Pi ) / " + core::FormatRight2(factor, 4) + " )  [耐震等級" + name + "]");
+        const std::string name = grade >= 0 && grade < static_cast<int16_t>(lists.GradeNames.size())
+                                     ? lists.GradeNames[static_cast<size_t>(grade)]
+                                     : "";
+        eng::EndReportLine(" ) × ( ( Qi / Pi ) / " + core::FormatRight2(factor, 4) +
+                           " )  [耐震等級" + name + "]");
     }
     eng::EndReportLine("    γsi = hi / δi");
     eng::EndReportLine("    Ｒs  = γsi / 平均γs");
@@ -113,9 +117,13 @@ StiffnessRatioState& stiffnessRatios() {
     return state;
 }
 
-void ResetStiffnessRatios() { stiffnessRatios() = StiffnessRatioState{}; }
+void ResetStiffnessRatios() {
+    stiffnessRatios() = StiffnessRatioState{};
+}
 
-int16_t StiffnessRatioFirstStorey() { return core::plan().StructureKind == 2 ? 2 : 1; }
+int16_t StiffnessRatioFirstStorey() {
+    return core::plan().StructureKind == 2 ? 2 : 1;
+}
 
 void ComputeStiffnessRatios() {
     if (!AnyRoute2()) return;
@@ -127,15 +135,18 @@ void ComputeStiffnessRatios() {
     for (int i = 0; i <= 1; ++i) {
         if (plan.StructureKind != 1)
             for (int k = 0; k < kRatioKinds; ++k)
-                DriftAngle(1, i, k) = core::SafeDivide(l.DriftStoreyHeights[1], g.SeismicDisplacement[static_cast<size_t>(i)]);
+                DriftAngle(1, i, k) = core::SafeDivide(
+                    l.DriftStoreyHeights[1], g.SeismicDisplacement[static_cast<size_t>(i)]);
         for (int k = 0; k < kRatioKinds; ++k) {
             float sum = 0;
             for (int s = plan.StoreyCount; s >= first; --s) sum += DriftAngle(s, i, k);
-            st.MeanInverseDriftAngles(i, k) = core::SafeDivide(sum, static_cast<float>(plan.StoreyCount - first + 1));
+            st.MeanInverseDriftAngles(i, k) =
+                core::SafeDivide(sum, static_cast<float>(plan.StoreyCount - first + 1));
         }
         for (int s = plan.StoreyCount; s >= first; --s)
             for (int k = 0; k < kRatioKinds; ++k)
-                st.StiffnessRatios(s, i, k) = core::SafeDivide(DriftAngle(s, i, k), st.MeanInverseDriftAngles(i, k));
+                st.StiffnessRatios(s, i, k) =
+                    core::SafeDivide(DriftAngle(s, i, k), st.MeanInverseDriftAngles(i, k));
     }
 }
 

@@ -16,7 +16,9 @@ HorizontalState& horizontal() {
     return instance;
 }
 
-void ResetHorizontalState() { horizontal() = HorizontalState{}; }
+void ResetHorizontalState() {
+    horizontal() = HorizontalState{};
+}
 
 void DimensionHorizontalTables() {
     auto& h = horizontal();
@@ -88,6 +90,8 @@ void RunTorsionCorrection() {
 
 // After every diaphragm check the calculation lists the brace-end joints, which read the joint
 // forces the check has just filled.
-void ComputeLineValuesForDiaphragm() { CollectBraceEndJoints(); }
+void ComputeLineValuesForDiaphragm() {
+    CollectBraceEndJoints();
+}
 
 }  // namespace calc

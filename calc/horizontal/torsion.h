@@ -34,7 +34,7 @@ struct RigidityLineItem {
     int16_t Storey = 0;
     int16_t Axis = 0;  // 0 walls on an X grid line, 1 walls on a Y grid line
     int16_t Line = 0;
-    int32_t Coordinate = 0;  // midpoint x (axis 0) or y (axis 1), grid units
+    int32_t Coordinate = 0;   // midpoint x (axis 0) or y (axis 1), grid units
     float WallStiffness = 0;  // sum of multiplier x length, m
     float Moment = 0;         // m2
     float SecondMoment = 0;   // m3
@@ -53,21 +53,23 @@ struct WeightItemRecord {
 // there (brace_end_joints.h).
 struct BraceEndJointRecord {
     int16_t Storey = 0;
-    int16_t Direction = 0;  // 0 the wall runs along X (on a Y grid line), 1 along Y
-    int16_t Line = 0;       // grid line of the wall
-    int16_t EndIndex = 0;   // grid index of the joint along the line
-    int16_t Side = 0;       // +1 the wall's first end, -1 its second
-    float TN1 = 0;          // N
-    float TN2 = 0;          // N
+    int16_t Direction = 0;       // 0 the wall runs along X (on a Y grid line), 1 along Y
+    int16_t Line = 0;            // grid line of the wall
+    int16_t EndIndex = 0;        // grid index of the joint along the line
+    int16_t Side = 0;            // +1 the wall's first end, -1 its second
+    float TN1 = 0;               // N
+    float TN2 = 0;               // N
     float GoverningTension = 0;  // N, the larger of TN1 and TN2 after the splice-force update
-    int16_t Hardware = 0;   // -999 none chosen
+    int16_t Hardware = 0;        // -999 none chosen
     int16_t HardwareKind = 0;
     float AllowableForce = 0;
     float CheckRatio = 0;
 };
 
 // Elements of the flat torsion tables.
-constexpr int TorsionCentreIndex(int loadCase, int axis, int storey) { return storey - 1 + 4 * axis + 8 * loadCase; }
+constexpr int TorsionCentreIndex(int loadCase, int axis, int storey) {
+    return storey - 1 + 4 * axis + 8 * loadCase;
+}
 constexpr int TorsionSumIndex(int storey, int a, int x, int loadCase, int sense) {
     return storey - 1 + 4 * a + 8 * x + 16 * loadCase + 32 * sense;
 }
@@ -103,10 +105,10 @@ struct HorizontalState {
     StoreyPairs RigiditySecondMomentTotals;  // m3
     StoreyPairs CentreOfGravity;             // [storey][axis], m
     StoreyPairs CentreOfRigidity;
-    StoreyPairs EccentricDistance;           // G - K, signed
+    StoreyPairs EccentricDistance;                  // G - K, signed
     core::Indexed<float, 0, 4> TorsionalStiffness;  // Jx + Jy, m3
-    StoreyPairs ElasticRadius;               // [storey][loading direction], m
-    StoreyPairs EccentricityRatio;           // [storey][loading direction]
+    StoreyPairs ElasticRadius;                      // [storey][loading direction], m
+    StoreyPairs EccentricityRatio;                  // [storey][loading direction]
     // [axis][case 0 wind, 1 earthquake]: 0 none, 1 torsion correction, 2 correction with the
     // factor not below 1.0.
     std::array<std::array<int16_t, 2>, 2> TorsionCorrectionModes{};
@@ -162,8 +164,8 @@ struct HorizontalState {
     core::Table<float, 4> WindAreas;  // (storey, family, line, 0 wall face / 1 roof), m2
     // (storey, family, line, part 0 upper / 1 lower, element 0 walls / 1 roof, 0..1)
     core::Table<float, 6> WindPartAreas;
-    core::Table<float, 6> LineWindAreas;   // last index the side
-    core::Table<float, 6> LineWindForces;  // N
+    core::Table<float, 6> LineWindAreas;         // last index the side
+    core::Table<float, 6> LineWindForces;        // N
     core::Table<float, 4> LineWindCoefficients;  // (storey, family, part, element)
 
     // ---- Storey totals and diaphragm line weights (line_totals.h) ----

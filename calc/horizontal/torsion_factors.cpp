@@ -18,8 +18,12 @@ constexpr int16_t kMaxCentrePasses = 5;
 constexpr float kCentreSettled = 0.0001f;
 constexpr float kNoCorrectionRatio = 0.15f;
 
-std::size_t Sum(int s, int a, int x, int c, int b) { return static_cast<std::size_t>(TorsionSumIndex(s, a, x, c, b)); }
-std::size_t Storey(int s, int a, int c, int b) { return static_cast<std::size_t>(TorsionStoreyIndex(s, a, c, b)); }
+std::size_t Sum(int s, int a, int x, int c, int b) {
+    return static_cast<std::size_t>(TorsionSumIndex(s, a, x, c, b));
+}
+std::size_t Storey(int s, int a, int c, int b) {
+    return static_cast<std::size_t>(TorsionStoreyIndex(s, a, c, b));
+}
 float LoadCentre(int c, int axis, int s) {
     return horizontal().TorsionLoadCentre[static_cast<std::size_t>(TorsionCentreIndex(c, axis, s))];
 }
@@ -36,7 +40,8 @@ int16_t ComputeTorsionLineStiffness(int16_t s, int16_t a, int16_t x, int16_t c, 
     int16_t baseSense = b;
     float ref = 0;
     if (crossing) {
-        if (h.TorsionRigidityCentre[Sum(s, a, a, c, b)] > LoadCentre(c, a, s)) baseSense = static_cast<int16_t>(b ^ 1);
+        if (h.TorsionRigidityCentre[Sum(s, a, a, c, b)] > LoadCentre(c, a, s))
+            baseSense = static_cast<int16_t>(b ^ 1);
         ref = LoadCentre(c, x, s);
     }
     const int wallDirection = x ^ 1;
@@ -50,7 +55,9 @@ int16_t ComputeTorsionLineStiffness(int16_t s, int16_t a, int16_t x, int16_t c, 
         }
         for (int16_t j = 1; j <= lines; ++j) {
             int16_t w = b;
-            if (crossing) w = core::GridPosition(x, j) >= ref ? static_cast<int16_t>(baseSense ^ 1) : baseSense;
+            if (crossing)
+                w = core::GridPosition(x, j) >= ref ? static_cast<int16_t>(baseSense ^ 1)
+                                                    : baseSense;
             const float di = h.LineStiffness(s, wallDirection, j, w);
             const auto d = static_cast<float>(h.LineRotStiffness(s, wallDirection, j, w));
             h.LineStiffnessDi(s, a, x, j, c, b) = di;
@@ -61,7 +68,8 @@ int16_t ComputeTorsionLineStiffness(int16_t s, int16_t a, int16_t x, int16_t c, 
         }
         h.TorsionSumDPos[at] = 0;
         for (int16_t j = 1; j <= lines; ++j) {
-            const float moment = core::GridPosition(x, j) * h.TorsionLineStiffness(s, a, x, j, c, b);
+            const float moment =
+                core::GridPosition(x, j) * h.TorsionLineStiffness(s, a, x, j, c, b);
             h.TorsionLineMoment(s, a, x, j, c, b) = moment;
             h.TorsionSumDPos[at] += moment;
         }
@@ -102,23 +110,29 @@ void ComputeTorsionEccentricity() {
             for (int a = 0; a <= 1; ++a)
                 for (int b = 0; b <= 1; ++b) {
                     for (int x = 0; x <= 1; ++x)
-                        h.TorsionEccentricDistance[Sum(s, a, x, c, b)] = LoadCentre(c, x, s) - h.TorsionRigidityCentre[Sum(s, a, x, c, b)];
-                    const auto j = static_cast<float>(h.TorsionSumDDist2[Sum(s, a, 0, c, b)] + h.TorsionSumDDist2[Sum(s, a, 1, c, b)]);
+                        h.TorsionEccentricDistance[Sum(s, a, x, c, b)] =
+                            LoadCentre(c, x, s) - h.TorsionRigidityCentre[Sum(s, a, x, c, b)];
+                    const auto j = static_cast<float>(h.TorsionSumDDist2[Sum(s, a, 0, c, b)] +
+                                                      h.TorsionSumDDist2[Sum(s, a, 1, c, b)]);
                     h.TorsionStiffnessJ[Storey(s, a, c, b)] = j;
                     for (int r = 0; r <= 1; ++r) {
-                        const auto re = static_cast<float>(std::sqrt(std::fabs(core::SafeDivide(j, h.TorsionSumD[Sum(s, a, r ^ 1, c, b)]))));
+                        const auto re = static_cast<float>(std::sqrt(
+                            std::fabs(core::SafeDivide(j, h.TorsionSumD[Sum(s, a, r ^ 1, c, b)]))));
                         h.TorsionRadiusWork[Sum(s, a, r, c, b)] = re;
-                        h.TorsionRatioWork[Sum(s, a, r, c, b)] =
-                            core::SafeDivide(std::fabs(h.TorsionEccentricDistance[Sum(s, a, r ^ 1, c, b)]), re);
+                        h.TorsionRatioWork[Sum(s, a, r, c, b)] = core::SafeDivide(
+                            std::fabs(h.TorsionEccentricDistance[Sum(s, a, r ^ 1, c, b)]), re);
                     }
-                    h.TorsionElasticRadius[Storey(s, a, c, b)] = h.TorsionRadiusWork[Sum(s, a, a ^ 1, c, b)];
-                    h.TorsionEccentricityRatio[Storey(s, a, c, b)] = h.TorsionRatioWork[Sum(s, a, a ^ 1, c, b)];
+                    h.TorsionElasticRadius[Storey(s, a, c, b)] =
+                        h.TorsionRadiusWork[Sum(s, a, a ^ 1, c, b)];
+                    h.TorsionEccentricityRatio[Storey(s, a, c, b)] =
+                        h.TorsionRatioWork[Sum(s, a, a ^ 1, c, b)];
                 }
     for (int d = 0; d <= 1; ++d) {
         const int a = d ^ 1;
         float largest = 0;
         for (int s = plan.LowestStorey; s <= plan.TopStorey; ++s)
-            for (int b = 0; b <= 1; ++b) largest = std::fmax(largest, h.TorsionEccentricityRatio[Storey(s, a, 1, b)]);
+            for (int b = 0; b <= 1; ++b)
+                largest = std::fmax(largest, h.TorsionEccentricityRatio[Storey(s, a, 1, b)]);
         h.MaxEccentricityRatio[static_cast<std::size_t>(d)] = largest;
     }
     FlagEccentricityOver015();
@@ -138,12 +152,17 @@ void ComputeTorsionFactors() {
                     const float centre = h.TorsionRigidityCentre[Sum(s, a, a, c, b)];
                     const float towards = centre - LoadCentre(c, a, s);
                     const float sign = towards > 0 ? 1.0f : (towards < 0 ? -1.0f : 0.0f);
-                    const bool eccentric = h.TorsionEccentricityRatio[Storey(s, a, c, b)] > kNoCorrectionRatio;
-                    const int16_t mode = h.TorsionCorrectionModes[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
-                    for (int16_t line = 0; line <= plan.UsedGridExtent[static_cast<std::size_t>(a)]; ++line) {
+                    const bool eccentric =
+                        h.TorsionEccentricityRatio[Storey(s, a, c, b)] > kNoCorrectionRatio;
+                    const int16_t mode = h.TorsionCorrectionModes[static_cast<std::size_t>(a)]
+                                                                 [static_cast<std::size_t>(c)];
+                    for (int16_t line = 0; line <= plan.UsedGridExtent[static_cast<std::size_t>(a)];
+                         ++line) {
                         float alpha = 1.0f;
                         if (eccentric) {
-                            const float product = sumD * e * (centre - core::GridPosition(static_cast<int16_t>(a), line));
+                            const float product =
+                                sumD * e *
+                                (centre - core::GridPosition(static_cast<int16_t>(a), line));
                             alpha = 1.0f + sign * core::SafeDivide(product, j);
                         }
                         if (penthouseFlat && s > plan.StoreyCount) alpha = 1.0f;

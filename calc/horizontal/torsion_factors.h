@@ -12,7 +12,8 @@ namespace calc {
 void ComputeAllLineStiffness();
 // One combination; the number of passes it ran (1 for X = A, up to 5 for the crossing walls,
 // whose senses follow the side of the reference position each wall line lies on).
-int16_t ComputeTorsionLineStiffness(int16_t storey, int16_t a, int16_t x, int16_t loadCase, int16_t sense);
+int16_t ComputeTorsionLineStiffness(int16_t storey, int16_t a, int16_t x, int16_t loadCase,
+                                    int16_t sense);
 // e, J, re and Re of every storey, MaxEccentricityRatio from the earthquake case, then the
 // torsion-correction modes.
 void ComputeTorsionEccentricity();

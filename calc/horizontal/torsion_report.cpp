@@ -29,7 +29,9 @@ namespace {
 
 namespace eng = report::engine;
 
-std::size_t TrIdx(int i) { return static_cast<std::size_t>(i); }
+std::size_t TrIdx(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 // ---- Q/Pa tables
 constexpr const char* kCheckTop = "┌───┬───────┬──────┬──────┬──────┬──────┐";
@@ -40,7 +42,8 @@ constexpr std::array<const char*, 2> kCheckHeaders2 = {
     "│      │     αw      │ Di (kN/m)  │   Qw (kN)  │   Pa (kN)  │   Qw/Pa    │",
     "│      │     αe      │ Di (kN/m)  │   Qe (kN)  │   Pa (kN)  │   Qe/Pa    │"};
 constexpr const char* kCheckSeparator = "├───┼───────┼──────┼──────┼──────┼──────┤";
-constexpr const char* kCheckBlankRow = "│      │              │            │            │            │            │";
+constexpr const char* kCheckBlankRow =
+    "│      │              │            │            │            │            │";
 constexpr const char* kCheckBottom = "└───┴───────┴──────┴──────┴──────┴──────┘";
 
 // ---- torsion-correction tables; [0] variant B (no α column), [1] variant A
@@ -70,7 +73,8 @@ const std::array<TorsionFrame, 2> kTorsionFrames = {{
      "│        │            │            │            │            │              │        │",
      "└────┴──────┴──────┴──────┴──────┴───────┴────┘"},
 }};
-constexpr std::array<const char*, 2> kRigidityFormulas = {"x = Σ(Dyj・xj)／ΣDyj = ", "y = Σ(Dxj・yj)／ΣDxj = "};
+constexpr std::array<const char*, 2> kRigidityFormulas = {"x = Σ(Dyj・xj)／ΣDyj = ",
+                                                          "y = Σ(Dxj・yj)／ΣDxj = "};
 constexpr float kLineStiffnessThreshold = 0.0001f;  // N/rad
 constexpr float kNoCorrectionLimit = 0.15f;
 
@@ -78,7 +82,9 @@ constexpr float kNoCorrectionLimit = 0.15f;
 constexpr int16_t kArticle46Clause1 = 0;
 constexpr int16_t kArticle46Clause2FactorAtLeastOne = 2;
 
-float Kilo(double v) { return static_cast<float>(v) / 1000.0f; }
+float Kilo(double v) {
+    return static_cast<float>(v) / 1000.0f;
+}
 
 void PrintTorsionLineTable(int16_t s, int16_t f, int16_t x, int16_t c, int16_t b) {
     const auto& h = horizontal();
@@ -95,13 +101,27 @@ void PrintTorsionLineTable(int16_t s, int16_t f, int16_t x, int16_t c, int16_t b
         eng::EndReportLine(frame.Separator);
         std::string row = frame.BlankRow;
         core::ReplaceBytesAt(row, 3, plan.GridNamesLeft(x, j));
-        core::ReplaceBytesAt(row, 9, lists.LoadDirectionMarks[TrIdx(1 - x + 2 * core::ValueOrZero(h.TorsionLineSense, s, f, x, j, c, b))]);
+        core::ReplaceBytesAt(
+            row, 9,
+            lists.LoadDirectionMarks[TrIdx(
+                1 - x + 2 * core::ValueOrZero(h.TorsionLineSense, s, f, x, j, c, b))]);
         core::ReplaceBytesAt(row, 13, core::FormatKiloRight3(d, 12));
         core::ReplaceBytesAt(row, 27, core::FormatRight3(core::GridPosition(x, j), 12));
-        core::ReplaceBytesAt(row, 41, core::FormatKiloRight3(core::ValueOrZero(h.TorsionLineMoment, s, f, x, j, c, b), 12));
-        core::ReplaceBytesAt(row, 55, core::FormatRight3(static_cast<float>(core::ValueOrZero(h.TorsionLineDistance, s, f, x, j, c, b)), 12));
-        core::ReplaceBytesAt(row, 69, core::FormatRight3(Kilo(core::ValueOrZero(h.TorsionLineInertia, s, f, x, j, c, b)), 14));
-        if (x == f) core::ReplaceBytesAt(row, 85, core::FormatRight3(core::ValueOrZero(h.TorsionCorrectionFactor, s, f, j, c, b), 8));
+        core::ReplaceBytesAt(
+            row, 41,
+            core::FormatKiloRight3(core::ValueOrZero(h.TorsionLineMoment, s, f, x, j, c, b), 12));
+        core::ReplaceBytesAt(row, 55,
+                             core::FormatRight3(static_cast<float>(core::ValueOrZero(
+                                                    h.TorsionLineDistance, s, f, x, j, c, b)),
+                                                12));
+        core::ReplaceBytesAt(
+            row, 69,
+            core::FormatRight3(Kilo(core::ValueOrZero(h.TorsionLineInertia, s, f, x, j, c, b)),
+                               14));
+        if (x == f)
+            core::ReplaceBytesAt(
+                row, 85,
+                core::FormatRight3(core::ValueOrZero(h.TorsionCorrectionFactor, s, f, j, c, b), 8));
         eng::EndReportLine(row);
     }
     const auto sum = TrIdx(TorsionSumIndex(s, f, x, c, b));
@@ -113,8 +133,9 @@ void PrintTorsionLineTable(int16_t s, int16_t f, int16_t x, int16_t c, int16_t b
     core::ReplaceBytesAt(total, 69, core::FormatRight3(Kilo(h.TorsionSumDDist2[sum]), 14));
     eng::EndReportLine(total);
     eng::EndReportLine(frame.Bottom);
-    eng::EndReportLine(std::string("Ｇ") + kRigidityFormulas[xi] + core::FormatFixedDecimals(h.TorsionSumDPos[sum], 0) +
-                       " ／ " + core::FormatFixedDecimals(h.TorsionSumD[sum], 0) + " = " +
+    eng::EndReportLine(std::string("Ｇ") + kRigidityFormulas[xi] +
+                       core::FormatFixedDecimals(h.TorsionSumDPos[sum], 0) + " ／ " +
+                       core::FormatFixedDecimals(h.TorsionSumD[sum], 0) + " = " +
                        core::FormatFixedDecimals(h.TorsionRigidityCentre[sum], 3) + "(m)");
     eng::EndReportLine();
     eng::FlushReportBlock();
@@ -128,27 +149,32 @@ void PrintEccentricityCalculation(int16_t s, int16_t f, int16_t c, int16_t b) {
     eng::EndReportLine();
     eng::EndReportLine("偏心率の計算");
     for (int i = 0; i <= 1; ++i)
-        eng::EndReportLine("  重心       Ｏ" + letters[TrIdx(i)] + "   = " +
-                           core::FormatRight3(h.TorsionLoadCentre[TrIdx(TorsionCentreIndex(c, i, s))], 8) + "(m)");
+        eng::EndReportLine(
+            "  重心       Ｏ" + letters[TrIdx(i)] + "   = " +
+            core::FormatRight3(h.TorsionLoadCentre[TrIdx(TorsionCentreIndex(c, i, s))], 8) + "(m)");
     for (int i = 0; i <= 1; ++i)
         eng::EndReportLine("  剛心       Ｇ" + letters[TrIdx(i)] + "   = " +
                            core::FormatRight3(h.TorsionRigidityCentre[at(i)], 8) + "(m)");
     for (int i = 0; i <= 1; ++i) {
         const std::string& l = letters[TrIdx(i)];
-        eng::EndReportLine("  偏心距離   e" + l + "    = |Ｏ" + l + " - Ｇ" + l + "| = " +
-                           core::FormatRight3(std::fabs(h.TorsionEccentricDistance[at(i)]), 8) + "(m)");
+        eng::EndReportLine(
+            "  偏心距離   e" + l + "    = |Ｏ" + l + " - Ｇ" + l +
+            "| = " + core::FormatRight3(std::fabs(h.TorsionEccentricDistance[at(i)]), 8) + "(m)");
     }
-    eng::EndReportLine(std::string("  ねじり剛性 Jx+Jy = ΣＤxj・Yj~A2~B + ΣＤyj・Xj~A2~B") + " = " +
-                       core::FormatKiloIntRight(h.TorsionStiffnessJ[TrIdx(TorsionStoreyIndex(s, f, c, b))], 10) +
-                       "(kN・m~A2~B/rad)");
+    eng::EndReportLine(
+        std::string("  ねじり剛性 Jx+Jy = ΣＤxj・Yj~A2~B + ΣＤyj・Xj~A2~B") + " = " +
+        core::FormatKiloIntRight(h.TorsionStiffnessJ[TrIdx(TorsionStoreyIndex(s, f, c, b))], 10) +
+        "(kN・m~A2~B/rad)");
     for (int i = 0; i <= 1; ++i) {
         eng::EndReportLine();
-        eng::EndReportLine("  弾力半径   re" + letters[TrIdx(i)] + "   = " + " ~U  (Jx+Jy)／ΣD" + letters[TrIdx(i)] +
+        eng::EndReportLine("  弾力半径   re" + letters[TrIdx(i)] + "   = " + " ~U  (Jx+Jy)／ΣD" +
+                           letters[TrIdx(i)] +
                            "~V = " + core::FormatRight3(h.TorsionRadiusWork[at(i)], 8) + "(m)");
     }
     for (int i = 0; i <= 1; ++i)
-        eng::EndReportLine("  偏心率     Re" + letters[TrIdx(i)] + "   = " + "e" + letters[TrIdx(1 - i)] + "／ re" +
-                           letters[TrIdx(i)] + " = " + core::FormatRight3(h.TorsionRatioWork[at(i)], 8));
+        eng::EndReportLine("  偏心率     Re" + letters[TrIdx(i)] + "   = " + "e" +
+                           letters[TrIdx(1 - i)] + "／ re" + letters[TrIdx(i)] + " = " +
+                           core::FormatRight3(h.TorsionRatioWork[at(i)], 8));
     eng::EndReportLine();
     eng::FlushReportBlock();
 }
@@ -158,11 +184,19 @@ std::string LineCheckRow(int16_t s, int16_t f, int16_t k, int16_t c, int16_t b) 
     const int16_t a = static_cast<int16_t>(f ^ 1);
     std::string row = kCheckBlankRow;
     core::ReplaceBytesAt(row, 3, core::plan().GridNamesLeft(a, k));
-    core::ReplaceBytesAt(row, 11, core::FormatRight3(core::ValueOrZero(h.TorsionCorrectionFactor, s, a, k, c, b), 14));
-    core::ReplaceBytesAt(row, 27, core::FormatKiloRight3(core::ValueOrZero(h.LineStiffnessDi, s, a, a, k, c, b), 12));
-    core::ReplaceBytesAt(row, 41, core::FormatKiloRight3(core::ValueOrZero(h.LineShearForces, s, f, k, c, b), 12));
-    core::ReplaceBytesAt(row, 55, core::FormatKiloRight3(core::ValueOrZero(driver().LineAllowableStrengths, s, f, k, b), 12));
-    core::ReplaceBytesAt(row, 69, core::FormatRight2(core::ValueOrZero(h.LineCheckRatio, s, f, k, c, b), 12));
+    core::ReplaceBytesAt(
+        row, 11,
+        core::FormatRight3(core::ValueOrZero(h.TorsionCorrectionFactor, s, a, k, c, b), 14));
+    core::ReplaceBytesAt(
+        row, 27,
+        core::FormatKiloRight3(core::ValueOrZero(h.LineStiffnessDi, s, a, a, k, c, b), 12));
+    core::ReplaceBytesAt(
+        row, 41, core::FormatKiloRight3(core::ValueOrZero(h.LineShearForces, s, f, k, c, b), 12));
+    core::ReplaceBytesAt(
+        row, 55,
+        core::FormatKiloRight3(core::ValueOrZero(driver().LineAllowableStrengths, s, f, k, b), 12));
+    core::ReplaceBytesAt(
+        row, 69, core::FormatRight2(core::ValueOrZero(h.LineCheckRatio, s, f, k, c, b), 12));
     return row;
 }
 
@@ -175,8 +209,10 @@ bool PrintLineCheckSense(int16_t s, int16_t f, int16_t c, int16_t b) {
     const int16_t a = static_cast<int16_t>(f ^ 1);
     const auto ci = TrIdx(c);
     eng::FlushReportBlock();
-    std::string title = plan.StoreyNames[s] + (c == 1 ? "地震" : "風") + lists.DirectionNames[TrIdx(f)];
-    if (core::general().Routes.AllowableStressRoute != 0) title += lists.LoadDirectionMarksParen[TrIdx(f + 2 * b)] + " ";
+    std::string title =
+        plan.StoreyNames[s] + (c == 1 ? "地震" : "風") + lists.DirectionNames[TrIdx(f)];
+    if (core::general().Routes.AllowableStressRoute != 0)
+        title += lists.LoadDirectionMarksParen[TrIdx(f + 2 * b)] + " ";
     eng::EndReportLine(title);
     eng::EndReportLine(kCheckTop);
     eng::EndReportLine(kCheckHeaders1[ci]);
@@ -187,15 +223,22 @@ bool PrintLineCheckSense(int16_t s, int16_t f, int16_t c, int16_t b) {
     for (int16_t k = 1; k <= plan.UsedGridExtent[TrIdx(a)]; ++k) {
         if (core::ValueOrZero(pointLoads, s, f, k).HasWalls == 0) continue;
         eng::PutReportText(LineCheckRow(s, f, k, c, b));
-        if (eng::CheckRatioLine(core::ValueOrZero(h.LineCheckRatio, s, f, k, c, b)) != 0 && core::app().PrintMode == 0) over = true;
+        if (eng::CheckRatioLine(core::ValueOrZero(h.LineCheckRatio, s, f, k, c, b)) != 0 &&
+            core::app().PrintMode == 0)
+            over = true;
         eng::EndReportLine(kCheckSeparator);
     }
     std::string total = kCheckBlankRow;
     core::ReplaceBytesAt(total, 3, " 計");
-    core::ReplaceBytesAt(total, 27, core::FormatKiloRight3(h.TorsionSumDi[TrIdx(TorsionSumIndex(s, a, a, c, b))], 12));
-    core::ReplaceBytesAt(total, 41,
-                         core::FormatKiloRight3(h.StoreyLineShearTotals[TrIdx(TorsionStoreyIndex(s, f, c, b))], 12));
-    core::ReplaceBytesAt(total, 55, core::FormatKiloRight3(core::ValueOrZero(driver().StoreyAllowableStrengths, s, f, b), 12));
+    core::ReplaceBytesAt(
+        total, 27,
+        core::FormatKiloRight3(h.TorsionSumDi[TrIdx(TorsionSumIndex(s, a, a, c, b))], 12));
+    core::ReplaceBytesAt(
+        total, 41,
+        core::FormatKiloRight3(h.StoreyLineShearTotals[TrIdx(TorsionStoreyIndex(s, f, c, b))], 12));
+    core::ReplaceBytesAt(
+        total, 55,
+        core::FormatKiloRight3(core::ValueOrZero(driver().StoreyAllowableStrengths, s, f, b), 12));
     eng::EndReportLine(total);
     eng::EndReportLine(kCheckBottom);
     eng::FlushReportBlock();
@@ -220,7 +263,8 @@ void PrintLineCheckTable(int16_t loadCase) {
             for (int16_t b = 0; b <= 1; ++b)
                 if (PrintLineCheckSense(s, f, c, b)) over = true;
             if (over)
-                ReportCheckFailure("    Error!    " + plan.StoreyNames[s] + lists.DirectionNames[TrIdx(f)] + "の" +
+                ReportCheckFailure("    Error!    " + plan.StoreyNames[s] +
+                                   lists.DirectionNames[TrIdx(f)] + "の" +
                                    (c == 1 ? "地震" : "風圧") + "力に対する壁量が不足しています。");
         }
     }
@@ -231,7 +275,8 @@ void PrintTorsionTables(int16_t loadCase) {
     const auto& h = horizontal();
     const auto& lists = core::choiceLists();
     const int16_t c = loadCase;
-    const int16_t top = core::general().PenthouseNoEccentricity != 0 ? plan.StoreyCount : plan.TopStorey;
+    const int16_t top =
+        core::general().PenthouseNoEccentricity != 0 ? plan.StoreyCount : plan.TopStorey;
     for (int16_t s = top; s >= plan.LowestStorey; --s) {
         eng::FlushReportBlock();
         if (s != top) eng::CheckReportPageBreak();
@@ -247,11 +292,14 @@ void PrintTorsionTables(int16_t loadCase) {
                 eng::PutReportText(plan.StoreyNames[s]);
                 eng::PutReportText("地震 ");
                 eng::PutReportText(lists.DirectionNames[TrIdx(d)]);
-                eng::PutReportText("加力 剛心位置" + lists.LoadDirectionMarksParen[TrIdx(d + 2 * b)]);
+                eng::PutReportText("加力 剛心位置" +
+                                   lists.LoadDirectionMarksParen[TrIdx(d + 2 * b)]);
                 if (h.EccentricityOverLimit != 0) {
-                    const float ratio = h.TorsionEccentricityRatio[TrIdx(TorsionStoreyIndex(s, f, c, b))];
+                    const float ratio =
+                        h.TorsionEccentricityRatio[TrIdx(TorsionStoreyIndex(s, f, c, b))];
                     eng::PutReportText("（Ｒe = " + core::FormatFixedDecimals(ratio, 3));
-                    eng::PutReportText(ratio <= kNoCorrectionLimit ? " ねじれ補正なし" : " ねじれ補正あり");
+                    eng::PutReportText(ratio <= kNoCorrectionLimit ? " ねじれ補正なし"
+                                                                   : " ねじれ補正あり");
                     eng::PutReportText("）");
                 }
                 eng::EndReportLine();

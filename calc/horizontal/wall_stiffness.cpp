@@ -26,7 +26,9 @@ bool ColumnAt(int16_t level, int x, int y) {
     return core::MemberClassIs(core::cell_bit::kColumn, core::plan().GridCellMap(level, x, y)) != 0;
 }
 
-int16_t WallLine(const core::BearingWallRecord& w, int16_t direction) { return direction == 1 ? w.X1 : w.Y1; }
+int16_t WallLine(const core::BearingWallRecord& w, int16_t direction) {
+    return direction == 1 ? w.X1 : w.Y1;
+}
 
 // Pa0 and Ka of both senses and the P x used.
 struct WallBase {
@@ -35,9 +37,11 @@ struct WallBase {
 };
 WallBase ComputeWallBase(core::BearingWallRecord& w) {
     WallBase base;
-    w.EffectiveStiffnessFactor = w.StiffnessFactor != 0 ? w.StiffnessFactor : core::general().KhWallStiffnessFactor;
+    w.EffectiveStiffnessFactor =
+        w.StiffnessFactor != 0 ? w.StiffnessFactor : core::general().KhWallStiffnessFactor;
     for (std::size_t u = 0; u <= 1; ++u) {
-        base.Pa0[u] = static_cast<float>(w.DirectionalMultiplier[u] * kShearPerMultiplierMetre * w.Length);
+        base.Pa0[u] =
+            static_cast<float>(w.DirectionalMultiplier[u] * kShearPerMultiplierMetre * w.Length);
         w.BaseShearCapacity[u] = base.Pa0[u];
         float ka = static_cast<float>(w.EffectiveStiffnessFactor) * base.Pa0[u];
         ka = ka / w.EffectiveHeight;
@@ -55,8 +59,8 @@ void SetReducedStiffness(core::BearingWallRecord& w, std::size_t u, float c, flo
 }
 
 // Beam deflections under the wall's ends and the factor C of each sense for a wall on beams.
-std::array<float, 2> ReduceWallOnBeams(int16_t level, core::BearingWallRecord& w, const OnBeamAnswer& on,
-                                       const WallBase& base) {
+std::array<float, 2> ReduceWallOnBeams(int16_t level, core::BearingWallRecord& w,
+                                       const OnBeamAnswer& on, const WallBase& base) {
     const auto& table = horizontal().BeamDeflectionTable;
     const int16_t dir = WallDirection(w);
     const auto f = static_cast<int16_t>(1 - dir);
@@ -68,7 +72,8 @@ std::array<float, 2> ReduceWallOnBeams(int16_t level, core::BearingWallRecord& w
     const float span = core::GridDistance(dir, low, high);
     std::array<float, 2> c{};
     for (int u = 0; u <= 1; ++u) {
-        auto& along = w.OnBeamValuesA[static_cast<std::size_t>(u)];   // primary beams, [first, second end]
+        auto& along =
+            w.OnBeamValuesA[static_cast<std::size_t>(u)];  // primary beams, [first, second end]
         auto& across = w.OnBeamValuesB[static_cast<std::size_t>(u)];  // secondary beams
         along[0] = table(f, line, level, p1, u, 1);
         along[1] = table(f, line, level, p2, u, 1);
@@ -78,7 +83,8 @@ std::array<float, 2> ReduceWallOnBeams(int16_t level, core::BearingWallRecord& w
         const float t2 = core::SafeDivide(across[1] - across[0], span * 100) * w.EffectiveHeight;
         float settlement = u == 0 ? t1 + t2 : -t1 - t2;
         if (settlement < 0) settlement = 0;
-        const float delta0 = core::SafeDivide(base.Pa0[static_cast<std::size_t>(u)], base.Ka[static_cast<std::size_t>(u)]);
+        const float delta0 = core::SafeDivide(base.Pa0[static_cast<std::size_t>(u)],
+                                              base.Ka[static_cast<std::size_t>(u)]);
         c[static_cast<std::size_t>(u)] = core::SafeDivide(delta0, settlement + delta0);
     }
     return c;
@@ -100,7 +106,8 @@ OnBeamAnswer TestWallOnBeams(int16_t level, const core::BearingWallRecord& wall)
     answer.Low = static_cast<int16_t>(w == 1 ? qy1 : qx1);
     answer.High = static_cast<int16_t>(w == 1 ? qy2 : qx2);
     // On a cantilever from its first end on.
-    if (w == 1 ? CellIs(level, q::kCantilever, qx1, qy1 + 1) : CellIs(level, q::kCantilever, qx1 + 1, qy1)) {
+    if (w == 1 ? CellIs(level, q::kCantilever, qx1, qy1 + 1)
+               : CellIs(level, q::kCantilever, qx1 + 1, qy1)) {
         answer.OnBeams = true;
         return answer;
     }
@@ -110,21 +117,29 @@ OnBeamAnswer TestWallOnBeams(int16_t level, const core::BearingWallRecord& wall)
         const int x = end == 0 ? qx1 : qx2;
         const int y = end == 0 ? qy1 : qy2;
         if (ColumnAt(level, x, y)) continue;
-        const SupportingSpan along = FindSupportingSpan(level, w, static_cast<int16_t>(x), static_cast<int16_t>(y));
-        if (end == 0) answer.Low = along.Low;
-        else answer.High = along.High;
+        const SupportingSpan along =
+            FindSupportingSpan(level, w, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        if (end == 0)
+            answer.Low = along.Low;
+        else
+            answer.High = along.High;
         auto nodeOf = [&](int16_t position) {
             return w == 1 ? std::array<int, 2>{qx1, position} : std::array<int, 2>{position, qy1};
         };
         const auto n1 = nodeOf(along.Low);
         const auto n2 = nodeOf(along.High);
-        if (CellIs(level, q::kCantilever, n1[0], n1[1]) || CellIs(level, q::kCantilever, n2[0], n2[1]))
+        if (CellIs(level, q::kCantilever, n1[0], n1[1]) ||
+            CellIs(level, q::kCantilever, n2[0], n2[1]))
             answer.OnBeams = true;
         const auto across = static_cast<int16_t>(1 - w);
-        const SupportingSpan at1 = FindSupportingSpan(level, across, static_cast<int16_t>(n1[0]), static_cast<int16_t>(n1[1]));
-        const SupportingSpan at2 = FindSupportingSpan(level, across, static_cast<int16_t>(n2[0]), static_cast<int16_t>(n2[1]));
-        if (along.LowDistance + at1.LowDistance > kOnBeamReach || along.LowDistance + at1.HighDistance > kOnBeamReach ||
-            along.HighDistance + at2.LowDistance > kOnBeamReach || along.HighDistance + at2.HighDistance > kOnBeamReach)
+        const SupportingSpan at1 = FindSupportingSpan(level, across, static_cast<int16_t>(n1[0]),
+                                                      static_cast<int16_t>(n1[1]));
+        const SupportingSpan at2 = FindSupportingSpan(level, across, static_cast<int16_t>(n2[0]),
+                                                      static_cast<int16_t>(n2[1]));
+        if (along.LowDistance + at1.LowDistance > kOnBeamReach ||
+            along.LowDistance + at1.HighDistance > kOnBeamReach ||
+            along.HighDistance + at2.LowDistance > kOnBeamReach ||
+            along.HighDistance + at2.HighDistance > kOnBeamReach)
             answer.OnBeams = true;
     }
     return answer;
@@ -185,12 +200,15 @@ void ComputeStoreyWallStrength(int16_t storey, std::array<int16_t, 2>& flags, in
         if (dir < 0) continue;
         const int16_t line = WallLine(w, dir);
         for (int u = 0; u <= 1; ++u) {
-            d.LineAllowableStrengths(storey, dir, line, u) += w.ShearCapacity[static_cast<std::size_t>(u)];
-            d.StoreyAllowableStrengths(storey, dir, u) += w.ShearCapacity[static_cast<std::size_t>(u)];
+            d.LineAllowableStrengths(storey, dir, line, u) +=
+                w.ShearCapacity[static_cast<std::size_t>(u)];
+            d.StoreyAllowableStrengths(storey, dir, u) +=
+                w.ShearCapacity[static_cast<std::size_t>(u)];
         }
     }
     for (int dir = 0; dir <= 1; ++dir) {
-        for (int k = 1; k <= plan.MaxGrid - 1; ++k) d.LineAllowableStrengths(storey, dir, k, 2) = l.LineWallStrengths(storey, dir, k, 2);
+        for (int k = 1; k <= plan.MaxGrid - 1; ++k)
+            d.LineAllowableStrengths(storey, dir, k, 2) = l.LineWallStrengths(storey, dir, k, 2);
         d.StoreyAllowableStrengths(storey, dir, 2) = l.StoreyWallStrengths(storey, dir, 2);
     }
 }
@@ -202,7 +220,9 @@ void ComputeWallStrengthByStorey(int16_t pass) {
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         std::array<int16_t, 2> flags{};
         ComputeStoreyWallStrength(s, flags, pass);
-        for (int dir = 0; dir <= 1; ++dir) h.StoreyBeamReductionFlags[static_cast<std::size_t>(s - 1 + 4 * dir)] = flags[static_cast<std::size_t>(dir)];
+        for (int dir = 0; dir <= 1; ++dir)
+            h.StoreyBeamReductionFlags[static_cast<std::size_t>(s - 1 + 4 * dir)] =
+                flags[static_cast<std::size_t>(dir)];
     }
 }
 

@@ -31,9 +31,12 @@ namespace eng = report::engine;
 // with their names, forces and deflections.
 const std::vector<std::string> kBeamForceFrame = {
     "┌───┬──────┬───────────────────────────────────────┐",
-    "│      │    符号    │                                     符号                                     │",
-    "│ 通り │  I (cm~A4~B)   │                         当該階の耐力壁による軸力 (kN)                        │",
-    "│      │  E (N/mm~A2~B) │                                 たわみ (cm)                                  │",
+    "│      │    符号    │                                     符号                                "
+    "     │",
+    "│ 通り │  I (cm~A4~B)   │                         当該階の耐力壁による軸力 (kN)               "
+    "         │",
+    "│      │  E (N/mm~A2~B) │                                 たわみ (cm)                         "
+    "         │",
     "├───┼──────┼────┬────┬────┬────┬────┬────┬────┬────┤",
     "├───┼──────┼────┼────┼────┼────┼────┼────┼────┼────┤",
     "│      │     -      │        │        │        │        │        │        │        │        │",
@@ -51,27 +54,34 @@ const std::vector<std::string> kReductionFrame = {
 
 const std::vector<std::string> kLineTableFrame = {
     "┌───┬──────┬───┬────┬───┬─────┬────┬──────┬────┬────┐",
-    "│ 通り │    符号    │壁倍率│壁長さlj│ 剛性 │   剛性   │低減係数│  通り剛性  │  耐力  │通り耐力│",
+    "│ 通り │    符号    │壁倍率│壁長さlj│ 剛性 │   剛性   │低減係数│  通り剛性  │  耐力  "
+    "│通り耐力│",
     "│      │            │ αj  │壁高さHj│ Ｐ× │ Ka (kN/m)│   C    │            │ Pa (kN)│ΣPa(kN)│",
-    "│      │            │      │  (m)   │      │ Ka'      │        │ΣKa' (kN/m)│        │        │",
-    "│      │            │      │        │      │ D(kN/rad)│        │ΣD (kN/rad)│        │        │",
+    "│      │            │      │  (m)   │      │ Ka'      │        │ΣKa' (kN/m)│        │        "
+    "│",
+    "│      │            │      │        │      │ D(kN/rad)│        │ΣD (kN/rad)│        │        "
+    "│",
     "├───┼──────┼───┼────┼───┼─────┼────┼──────┼────┼────┤",
     "│      ├──────┼───┼────┼───┼─────┼────┤            ├────┤        │",
-    "│      │            │      │        │      │          │        │            │        │        │",
+    "│      │            │      │        │      │          │        │            │        │        "
+    "│",
     "└───┴──────┴───┴────┴───┴─────┴────┴──────┴────┴────┘"};
 
 constexpr int kMaxPrintedNodes = 8;
 constexpr int kFirstNodeColumn = 25;
 constexpr int kNodeColumnStep = 10;
 
-std::size_t WallIdx(int i) { return static_cast<std::size_t>(i); }
+std::size_t WallIdx(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 const std::string& PaddedGridName(int direction, int line) {
     return core::plan().GridNamesLeft(direction, line);
 }
 
 // The storey's bearing walls of one wall direction, in table order.
-std::vector<const core::BearingWallRecord*> WallsOfDirection(int16_t storey, int16_t wallDirection) {
+std::vector<const core::BearingWallRecord*> WallsOfDirection(int16_t storey,
+                                                             int16_t wallDirection) {
     const auto& plan = core::plan();
     std::vector<const core::BearingWallRecord*> walls;
     for (int i = 0; i < plan.BearingWallCount[storey - 1]; ++i) {
@@ -85,7 +95,8 @@ int16_t WallGridLine(const core::BearingWallRecord& w, int16_t wallDirection) {
     return wallDirection == 1 ? w.X1 : w.Y1;
 }
 std::array<int16_t, 2> WallEnds(const core::BearingWallRecord& w, int16_t wallDirection) {
-    return wallDirection == 1 ? std::array<int16_t, 2>{w.Y1, w.Y2} : std::array<int16_t, 2>{w.X1, w.X2};
+    return wallDirection == 1 ? std::array<int16_t, 2>{w.Y1, w.Y2}
+                              : std::array<int16_t, 2>{w.X1, w.X2};
 }
 
 // An axis-parallel design beam: its direction (0 along X, 1 along Y), fixed grid line and run.
@@ -119,7 +130,8 @@ BeamRun RunOf(const DesignBeamRecord& beam) {
 // design added after that carries no flag.
 int16_t LoadedFlag(int16_t family, int16_t level, int16_t sense, int beam) {
     const auto& flags = horizontal().LoadedBeamFlags;
-    if (static_cast<std::size_t>(level) >= flags.Extent(1) || static_cast<std::size_t>(beam) >= flags.Extent(3))
+    if (static_cast<std::size_t>(level) >= flags.Extent(1) ||
+        static_cast<std::size_t>(beam) >= flags.Extent(3))
         return 0;
     return flags(family, level, sense, beam);
 }
@@ -139,7 +151,8 @@ bool AnyLoadedBeam(int16_t level, int16_t family, int16_t sense, int16_t flag) {
 
 bool QuarterPointAnswers(int16_t level, int16_t question, int x, int y) {
     const auto& map = core::plan().GridCellMap;
-    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= map.Extent(1) || static_cast<std::size_t>(y) >= map.Extent(2))
+    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= map.Extent(1) ||
+        static_cast<std::size_t>(y) >= map.Extent(2))
         return false;
     return core::MemberKindIs(question, map(level, x, y)) != 0;
 }
@@ -196,7 +209,8 @@ void PrintBeamReductionPages(int16_t& section) {
     for (int16_t g = static_cast<int16_t>(plan.TopStorey - 1); g >= plan.LowestStorey && !any; --g)
         for (int16_t f = 1; f >= 0 && !any; --f) {
             if (!StoreyReduced(static_cast<int16_t>(g + 1), static_cast<int16_t>(1 - f))) continue;
-            for (int16_t u = 0; u <= 1 && !any; ++u) any = AnyLoadedBeam(g, f, u, 1) || AnyLoadedBeam(g, f, u, 2);
+            for (int16_t u = 0; u <= 1 && !any; ++u)
+                any = AnyLoadedBeam(g, f, u, 1) || AnyLoadedBeam(g, f, u, 2);
         }
     if (!any) {
         eng::EndReportLine("    低減が必要な耐力壁はありません。");
@@ -213,7 +227,8 @@ void PrintBeamReductionPages(int16_t& section) {
             for (int16_t u = 0; u <= 1; ++u) {
                 const bool along = AnyLoadedBeam(g, f, u, 1);
                 const bool crossing = AnyLoadedBeam(g, f, u, 2);
-                const std::string heading = plan.StoreyNames[g + 1] + lists.DirectionNames[WallIdx(w)] + " " +
+                const std::string heading = plan.StoreyNames[g + 1] +
+                                            lists.DirectionNames[WallIdx(w)] + " " +
                                             lists.LoadDirectionMarksParen[WallIdx(w + 2 * u)];
                 if (along) {
                     eng::EnsurePageSpace(15);
@@ -247,7 +262,9 @@ void PrintBeamForceTable(int16_t level, int16_t family, int16_t beamDirection, i
     for (int j = 0; j < design.DesignBeamCount[level]; ++j) {
         const DesignBeamRecord& beam = design.DesignBeamTable[level][j];
         const BeamRun run = RunOf(beam);
-        if (!run.Valid || run.Direction != beamDirection || LoadedFlag(family, level, sense, j) != wanted) continue;
+        if (!run.Valid || run.Direction != beamDirection ||
+            LoadedFlag(family, level, sense, j) != wanted)
+            continue;
 
         std::string names = kBeamForceFrame[6];
         std::string forces = kBeamForceFrame[7];
@@ -255,21 +272,30 @@ void PrintBeamForceTable(int16_t level, int16_t family, int16_t beamDirection, i
         core::ReplaceBytesAt(names, 3, PaddedGridName(1 - beamDirection, run.Fixed));
         core::ReplaceBytesAt(names, 11, PaddedGridName(beamDirection, run.Start));
         core::ReplaceBytesAt(names, 18, PaddedGridName(beamDirection, run.End));
-        core::ReplaceBytesAt(forces, 11, core::RightAlignBytes(core::FormatFixedDecimals(beam.BeamInertia, 0), 12));
+        core::ReplaceBytesAt(
+            forces, 11, core::RightAlignBytes(core::FormatFixedDecimals(beam.BeamInertia, 0), 12));
         const float modulus = BeamYoungModulus(beam.TimberKind) / 100;
-        core::ReplaceBytesAt(deflections, 11, core::RightAlignBytes(core::FormatFixedDecimals(modulus, 0), 12));
+        core::ReplaceBytesAt(deflections, 11,
+                             core::RightAlignBytes(core::FormatFixedDecimals(modulus, 0), 12));
 
         int shown = 0;
-        for (int16_t node = run.FirstNode; node <= run.LastNode && shown < kMaxPrintedNodes; ++node) {
+        for (int16_t node = run.FirstNode; node <= run.LastNode && shown < kMaxPrintedNodes;
+             ++node) {
             if (!NodeShown(level, run, crossing, node)) continue;
             const int column = kFirstNodeColumn + kNodeColumnStep * shown;
-            const float force = crossing ? core::ValueOrZero(h.BeamNodeForceTable, family, node, level, run.Fixed, sense)
-                                         : core::ValueOrZero(h.BeamNodeForceTable, family, run.Fixed, level, node, sense);
-            const float deflection = crossing ? core::ValueOrZero(h.BeamDeflectionTable, family, node, level, run.Fixed, sense, order)
-                                              : core::ValueOrZero(h.BeamDeflectionTable, family, run.Fixed, level, node, sense, order);
+            const float force = crossing ? core::ValueOrZero(h.BeamNodeForceTable, family, node,
+                                                             level, run.Fixed, sense)
+                                         : core::ValueOrZero(h.BeamNodeForceTable, family,
+                                                             run.Fixed, level, node, sense);
+            const float deflection = crossing
+                                         ? core::ValueOrZero(h.BeamDeflectionTable, family, node,
+                                                             level, run.Fixed, sense, order)
+                                         : core::ValueOrZero(h.BeamDeflectionTable, family,
+                                                             run.Fixed, level, node, sense, order);
             core::ReplaceBytesAt(names, column, PaddedGridName(beamDirection, node));
             core::ReplaceBytesAt(forces, column, core::FormatKiloRight3(force, 8));
-            core::ReplaceBytesAt(deflections, column, core::FitNumberText(core::FormatFixedDecimals(deflection, 5), 8));
+            core::ReplaceBytesAt(deflections, column,
+                                 core::FitNumberText(core::FormatFixedDecimals(deflection, 5), 8));
             ++shown;
         }
         if (!first) eng::OutputHeading(kBeamForceFrame[5]);
@@ -288,7 +314,8 @@ void PrintReductionTable(int16_t storey, int16_t wallDirection, int16_t sense) {
         if (w.OnBeamFlag == 0) continue;
         const auto ends = WallEnds(w, wallDirection);
         std::string row = kReductionFrame[5];
-        core::ReplaceBytesAt(row, 3, PaddedGridName(1 - wallDirection, WallGridLine(w, wallDirection)));
+        core::ReplaceBytesAt(row, 3,
+                             PaddedGridName(1 - wallDirection, WallGridLine(w, wallDirection)));
         core::ReplaceBytesAt(row, 11, PaddedGridName(wallDirection, ends[0]));
         core::ReplaceBytesAt(row, 18, PaddedGridName(wallDirection, ends[1]));
         core::ReplaceBytesAt(row, 25, core::FormatRight1(w.DirectionalMultiplier[u], 6));
@@ -334,13 +361,16 @@ void PrintLineStiffnessTable(int16_t storey, int16_t wallDirection, int16_t sens
             if (WallGridLine(wr, w) != k) continue;
             const auto ends = WallEnds(wr, w);
             std::array<std::string, 3> r{blank, blank, blank};
-            core::ReplaceBytesAt(r[0], 11, PaddedGridName(w, ends[0]) + "- " + PaddedGridName(w, ends[1]));
+            core::ReplaceBytesAt(r[0], 11,
+                                 PaddedGridName(w, ends[0]) + "- " + PaddedGridName(w, ends[1]));
             const float alpha = wr.DirectionalMultiplier[u];
-            const std::string alphaText =
-                fixedDecimals ? core::FormatFixedDecimals(alpha, 3) : core::FormatUpToDecimals(alpha, 3);
+            const std::string alphaText = fixedDecimals ? core::FormatFixedDecimals(alpha, 3)
+                                                        : core::FormatUpToDecimals(alpha, 3);
             core::ReplaceBytesAt(r[0], 25, core::RightAlignBytes(alphaText, 6));
             core::ReplaceBytesAt(r[0], 33, core::FormatRight3(wr.Length, 8));
-            core::ReplaceBytesAt(r[0], 43, core::RightAlignBytes(core::FormatInteger(wr.EffectiveStiffnessFactor), 6));
+            core::ReplaceBytesAt(
+                r[0], 43,
+                core::RightAlignBytes(core::FormatInteger(wr.EffectiveStiffnessFactor), 6));
             core::ReplaceBytesAt(r[0], 51, core::FormatKiloRight3(wr.Stiffness[u], 10));
             core::ReplaceBytesAt(r[0], 63, core::FormatRight3(wr.BeamReductionFactor[u], 8));
             core::ReplaceBytesAt(r[1], 33, core::FormatRight3(wr.EffectiveHeight, 8));
@@ -352,10 +382,17 @@ void PrintLineStiffnessTable(int16_t storey, int16_t wallDirection, int16_t sens
         if (rows.empty()) continue;
         core::ReplaceBytesAt(rows.front()[0], 3, PaddedGridName(across, k));
         auto& last = rows.back();
-        core::ReplaceBytesAt(last[1], 75, core::FormatKiloRight3(core::ValueOrZero(h.LineStiffness, storey, w, k, sense), 10));
-        core::ReplaceBytesAt(last[1], 97, core::FormatKiloRight3(core::ValueOrZero(strength.LineAllowableStrengths, storey, w, k, sense), 8));
+        core::ReplaceBytesAt(
+            last[1], 75,
+            core::FormatKiloRight3(core::ValueOrZero(h.LineStiffness, storey, w, k, sense), 10));
+        core::ReplaceBytesAt(
+            last[1], 97,
+            core::FormatKiloRight3(
+                core::ValueOrZero(strength.LineAllowableStrengths, storey, w, k, sense), 8));
         core::ReplaceBytesAt(last[2], 75,
-                             core::FormatKiloRight3(static_cast<float>(core::ValueOrZero(h.LineRotStiffness, storey, w, k, sense)), 10));
+                             core::FormatKiloRight3(static_cast<float>(core::ValueOrZero(
+                                                        h.LineRotStiffness, storey, w, k, sense)),
+                                                    10));
         eng::OutputHeading(kLineTableFrame[5]);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (i > 0) eng::OutputHeading(kLineTableFrame[6]);
@@ -365,11 +402,18 @@ void PrintLineStiffnessTable(int16_t storey, int16_t wallDirection, int16_t sens
 
     std::string total = blank;
     core::ReplaceBytesAt(total, 3, " 計");
-    core::ReplaceBytesAt(total, 75, core::FormatKiloRight3(core::ValueOrZero(h.StoreyStiffness, storey, w, sense), 10));
-    core::ReplaceBytesAt(total, 97, core::FormatKiloRight3(core::ValueOrZero(strength.StoreyAllowableStrengths, storey, w, sense), 8));
+    core::ReplaceBytesAt(
+        total, 75,
+        core::FormatKiloRight3(core::ValueOrZero(h.StoreyStiffness, storey, w, sense), 10));
+    core::ReplaceBytesAt(
+        total, 97,
+        core::FormatKiloRight3(
+            core::ValueOrZero(strength.StoreyAllowableStrengths, storey, w, sense), 8));
     std::string rotation = blank;
-    core::ReplaceBytesAt(rotation, 75,
-                         core::FormatKiloRight3(static_cast<float>(core::ValueOrZero(h.StoreyRotStiffness, storey, w, sense)), 10));
+    core::ReplaceBytesAt(
+        rotation, 75,
+        core::FormatKiloRight3(
+            static_cast<float>(core::ValueOrZero(h.StoreyRotStiffness, storey, w, sense)), 10));
     eng::OutputHeading(kLineTableFrame[5]);
     OutputRows({total, rotation});
     eng::OutputHeading(kLineTableFrame[8]);

@@ -39,7 +39,8 @@ void SizeDivisionPointMaps() {
     auto& fd = floorDivision();
     const auto& plan = core::plan();
     const long lines = plan.GridCapacity;
-    if (!fd.DivisionLineMap.Empty() && static_cast<long>(fd.DivisionLineMap.Extent(1)) == lines + 1) return;
+    if (!fd.DivisionLineMap.Empty() && static_cast<long>(fd.DivisionLineMap.Extent(1)) == lines + 1)
+        return;
     fd.DivisionLineMap.Dimension(1, lines);
     fd.DivisionCellMap.Dimension(1, lines, lines + 2);
 }
@@ -53,8 +54,10 @@ long ReceiverRank(int16_t level, int16_t code) {
     const long beams = plan.BeamCount[level];
     const long roofColumns = level >= 5 ? plan.ColumnCount[level - 4] : 0;
     if (code >= 0 && code < columns) return code;
-    if (code >= kBeamReceiverBase && code - kBeamReceiverBase < beams) return columns + code - kBeamReceiverBase;
-    if (level >= 5 && code >= kRoofColumnReceiverBase && code - kRoofColumnReceiverBase < roofColumns)
+    if (code >= kBeamReceiverBase && code - kBeamReceiverBase < beams)
+        return columns + code - kBeamReceiverBase;
+    if (level >= 5 && code >= kRoofColumnReceiverBase &&
+        code - kRoofColumnReceiverBase < roofColumns)
         return columns + beams + code - kRoofColumnReceiverBase;
     return columns + beams + roofColumns;
 }
@@ -71,9 +74,9 @@ void ResetFloorDivision() {
     ResetFloorCellAreas();
 }
 
-void AppendDivisionStrip(int16_t /*level*/, int16_t startGridX, int16_t startGridY, int16_t endGridX,
-                         int16_t endGridY, int16_t direction, float sizeX, float sizeY, int16_t side,
-                         float x0, float y0, int16_t kind) {
+void AppendDivisionStrip(int16_t /*level*/, int16_t startGridX, int16_t startGridY,
+                         int16_t endGridX, int16_t endGridY, int16_t direction, float sizeX,
+                         float sizeY, int16_t side, float x0, float y0, int16_t kind) {
     DivisionStrip s;
     s.StartGridX = startGridX;
     s.EndGridX = endGridX;
@@ -99,7 +102,8 @@ void AppendJoistPanel(int16_t /*level*/, int16_t x1, int16_t y1, int16_t x2, int
     floorDivision().JoistPanels.Append(JoistPanel{x1, x2, y1, y2, direction, rafterFlag});
 }
 
-void AppendOutlineSegment(int16_t /*level*/, float x1, float y1, float x2, float y2, int16_t support) {
+void AppendOutlineSegment(int16_t /*level*/, float x1, float y1, float x2, float y2,
+                          int16_t support) {
     floorDivision().OutlineSegments.Append(OutlineSegment{x1, x2, y1, y2, support});
 }
 
@@ -124,7 +128,8 @@ void AppendDivisionLine(int16_t level, float x1, float y1, float x2, float y2, i
     ++count;
     if (count > fd.FloorDivisionLineCapacity) {
         fd.FloorDivisionLineCapacity += kFloorDivisionStep;
-        for (int l = 0; l <= 8; ++l) fd.FloorDivisionLines[l].Redimension(fd.FloorDivisionLineCapacity);
+        for (int l = 0; l <= 8; ++l)
+            fd.FloorDivisionLines[l].Redimension(fd.FloorDivisionLineCapacity);
     }
 }
 
@@ -135,9 +140,10 @@ void SortTributaryRectsBySupport(int16_t level) {
     std::vector<TributaryRect> copy;
     copy.reserve(static_cast<std::size_t>(n));
     for (int32_t k = 0; k < n; ++k) copy.push_back(rects[k]);
-    std::stable_sort(copy.begin(), copy.end(), [level](const TributaryRect& a, const TributaryRect& b) {
-        return ReceiverRank(level, a.Support) < ReceiverRank(level, b.Support);
-    });
+    std::stable_sort(copy.begin(), copy.end(),
+                     [level](const TributaryRect& a, const TributaryRect& b) {
+                         return ReceiverRank(level, a.Support) < ReceiverRank(level, b.Support);
+                     });
     for (int32_t k = 0; k < n; ++k) rects[k] = copy[static_cast<std::size_t>(k)];
 }
 

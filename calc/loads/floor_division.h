@@ -40,7 +40,7 @@ struct DivisionStrip {
     int16_t StartGridX = 0, EndGridX = 0, StartGridY = 0, EndGridY = 0;
     int16_t Direction = 0;  // 0 the carrying line runs along X, 1 along Y
     float SizeX = 0, SizeY = 0;
-    int16_t Side = 0;  // sign: + higher-coordinate side of the line, - lower side
+    int16_t Side = 0;      // sign: + higher-coordinate side of the line, - lower side
     float X0 = 0, Y0 = 0;  // lower-left corner
     int16_t Kind = 0;      // 0 joist panels, 1 eaves
 };
@@ -119,8 +119,8 @@ void AppendJoistStrip(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t
 void AppendJoistPanel(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                       int16_t direction, int16_t rafterFlag);
 void AppendDivisionStrip(int16_t level, int16_t startGridX, int16_t startGridY, int16_t endGridX,
-                         int16_t endGridY, int16_t direction, float sizeX, float sizeY, int16_t side,
-                         float x0, float y0, int16_t kind);
+                         int16_t endGridY, int16_t direction, float sizeX, float sizeY,
+                         int16_t side, float x0, float y0, int16_t kind);
 
 // Division points of the grid lines of the level.
 void BuildDivisionPoints(int16_t level);

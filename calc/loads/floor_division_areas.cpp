@@ -10,7 +10,9 @@ FloorCellAreaTable& floorCellAreas() {
     return instance;
 }
 
-void ResetFloorCellAreas() { floorCellAreas() = FloorCellAreaTable{}; }
+void ResetFloorCellAreas() {
+    floorCellAreas() = FloorCellAreaTable{};
+}
 
 void SizeFloorCellAreas() {
     auto& t = floorCellAreas();
@@ -20,12 +22,15 @@ void SizeFloorCellAreas() {
     t.FloorCellAreaCount[0] = 0;
 }
 
-void ClearFloorCellAreas() { floorCellAreas().FloorCellAreaCount[0] = 0; }
+void ClearFloorCellAreas() {
+    floorCellAreas().FloorCellAreaCount[0] = 0;
+}
 
 void AddTorsionSource(int16_t level, int16_t cellX, int16_t cellY, double area) {
     if (core::general().Routes.AllowableStressRoute == 0) return;
     auto& t = floorCellAreas();
-    if (t.FloorCellAreas.UpperBound() < t.FloorCellAreaCount[1]) t.FloorCellAreas.Redimension(t.FloorCellAreaCount[1]);
+    if (t.FloorCellAreas.UpperBound() < t.FloorCellAreaCount[1])
+        t.FloorCellAreas.Redimension(t.FloorCellAreaCount[1]);
     int32_t& count = t.FloorCellAreaCount[0];
     t.FloorCellAreas[count] = FloorCellAreaRecord{level, cellX, cellY, static_cast<float>(area)};
     ++count;

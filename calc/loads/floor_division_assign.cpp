@@ -26,22 +26,24 @@ using floor_cells::Word;
 
 // One axis of the strip pass: the direction a line runs in and the queries that belong to it.
 struct AssignAxis {
-    int16_t along;              // 0 the line runs along X, 1 along Y
-    int16_t sillAlong;          // sill point of a line in this direction
-    int16_t sillAcross;         // sill point of a line across
-    int16_t lineMember;         // beam, sill or wall of this direction
-    int16_t carryingAlong;      // carrying point of this direction
-    int16_t carryingAcross;     // carrying point of the other direction
-    int32_t runHigher;          // cantilever run toward the higher index
-    int32_t runLower;           // cantilever run toward the lower index
+    int16_t along;           // 0 the line runs along X, 1 along Y
+    int16_t sillAlong;       // sill point of a line in this direction
+    int16_t sillAcross;      // sill point of a line across
+    int16_t lineMember;      // beam, sill or wall of this direction
+    int16_t carryingAlong;   // carrying point of this direction
+    int16_t carryingAcross;  // carrying point of the other direction
+    int32_t runHigher;       // cantilever run toward the higher index
+    int32_t runLower;        // cantilever run toward the lower index
     int16_t errorLower, errorUpper;
 };
 
 const AssignAxis kAssignAxes[2] = {
     {0, q::kSillAlongX, q::kSillAlongY, q::kBeamSillWallAlongX, q::kLineOrCantileverAlongX,
-     q::kLineOrCantileverAlongY, floor_cells::kCantileverXEnd, floor_cells::kCantileverXStart, 130, 131},
+     q::kLineOrCantileverAlongY, floor_cells::kCantileverXEnd, floor_cells::kCantileverXStart, 130,
+     131},
     {1, q::kSillAlongY, q::kSillAlongX, q::kBeamSillWallAlongY, q::kLineOrCantileverAlongY,
-     q::kLineOrCantileverAlongX, floor_cells::kCantileverYEnd, floor_cells::kCantileverYStart, 132, 133},
+     q::kLineOrCantileverAlongX, floor_cells::kCantileverYEnd, floor_cells::kCantileverYStart, 132,
+     133},
 };
 
 // A rectangle in the coordinates of an axis: u along it, v across it.
@@ -50,14 +52,19 @@ struct AxisRect {
 };
 
 // Quarter point (along, across) of an axis as (qx, qy).
-long AxisQX(const AssignAxis& ax, long u, long v) { return ax.along == 0 ? u : v; }
-long AxisQY(const AssignAxis& ax, long u, long v) { return ax.along == 0 ? v : u; }
+long AxisQX(const AssignAxis& ax, long u, long v) {
+    return ax.along == 0 ? u : v;
+}
+long AxisQY(const AssignAxis& ax, long u, long v) {
+    return ax.along == 0 ? v : u;
+}
 
 int32_t AxisWord(int16_t level, const AssignAxis& ax, long u, long v) {
     return Word(level, AxisQX(ax, u, v), AxisQY(ax, u, v));
 }
 
-void AppendAxisRect(int16_t level, const AssignAxis& ax, const AxisRect& r, int16_t support, int16_t kind) {
+void AppendAxisRect(int16_t level, const AssignAxis& ax, const AxisRect& r, int16_t support,
+                    int16_t kind) {
     if (ax.along == 0)
         AppendTributaryRect(level, r.u1, r.v1, r.u2, r.v2, support, kind);
     else
@@ -65,19 +72,22 @@ void AppendAxisRect(int16_t level, const AssignAxis& ax, const AxisRect& r, int1
 }
 
 // Carries the rectangle along the line of the other axis through grid node (gu, gv) of ax.
-void CarryAcross(int16_t level, const AssignAxis& ax, long gu, long gv, const AxisRect& r, int16_t end,
-                 int16_t kind, int16_t depth) {
+void CarryAcross(int16_t level, const AssignAxis& ax, long gu, long gv, const AxisRect& r,
+                 int16_t end, int16_t kind, int16_t depth) {
     const auto nodeX = static_cast<int16_t>(AxisQX(ax, gu, gv));
     const auto nodeY = static_cast<int16_t>(AxisQY(ax, gu, gv));
     const int16_t lineDirection = ax.along == 0 ? 1 : 0;
     if (ax.along == 0)
-        CarryToLineEnds(level, nodeX, nodeY, lineDirection, r.u2 - r.u1, r.v2 - r.v1, end, r.u1, r.v1, kind, depth);
+        CarryToLineEnds(level, nodeX, nodeY, lineDirection, r.u2 - r.u1, r.v2 - r.v1, end, r.u1,
+                        r.v1, kind, depth);
     else
-        CarryToLineEnds(level, nodeX, nodeY, lineDirection, r.v2 - r.v1, r.u2 - r.u1, end, r.v1, r.u1, kind, depth);
+        CarryToLineEnds(level, nodeX, nodeY, lineDirection, r.v2 - r.v1, r.u2 - r.u1, end, r.v1,
+                        r.u1, kind, depth);
 }
 
 // FindSillMember at quarter point (u, v) of the axis with the side along it and across it.
-int16_t AxisSillMember(int16_t level, const AssignAxis& ax, long u, long v, int16_t sideAlong, int16_t sideAcross) {
+int16_t AxisSillMember(int16_t level, const AssignAxis& ax, long u, long v, int16_t sideAlong,
+                       int16_t sideAcross) {
     const auto qx = static_cast<int16_t>(AxisQX(ax, u, v));
     const auto qy = static_cast<int16_t>(AxisQY(ax, u, v));
     if (ax.along == 0) return FindSillMember(level, 0, qx, qy, sideAlong, sideAcross);
@@ -86,15 +96,16 @@ int16_t AxisSillMember(int16_t level, const AssignAxis& ax, long u, long v, int1
 
 // A piece of a strip at the end node (grid index gNode along the line g) of a segment.
 // lower: the node is the segment's lower end.
-void AssignPieceAtNode(int16_t level, const AssignAxis& ax, int16_t gNode, int16_t g, const AxisRect& piece,
-                       bool lower, int16_t sgn, int16_t kind) {
+void AssignPieceAtNode(int16_t level, const AssignAxis& ax, int16_t gNode, int16_t g,
+                       const AxisRect& piece, bool lower, int16_t sgn, int16_t kind) {
     const long qu = 4L * gNode;
     const long qg = 4L * g;
     const int32_t w = AxisWord(level, ax, qu, qg);
     const int16_t end = lower ? 1 : -1;
     const auto& d = driver();
     if (Is(ax.sillAcross, w)) {
-        AppendAxisRect(level, ax, piece, floor_cells::NodeCode(level, AxisQX(ax, qu, qg), AxisQY(ax, qu, qg)), kind);
+        AppendAxisRect(level, ax, piece,
+                       floor_cells::NodeCode(level, AxisQX(ax, qu, qg), AxisQY(ax, qu, qg)), kind);
     } else if (Is(ax.carryingAcross, w)) {
         CarryAcross(level, ax, gNode, g, piece, end, kind, 0);
     } else if (Is(q::kSillEnd, w)) {
@@ -117,10 +128,12 @@ void AssignPieceAtNode(int16_t level, const AssignAxis& ax, int16_t gNode, int16
     }
 }
 
-float AxisPosition(const AssignAxis& ax, int16_t k) { return core::GridPosition(ax.along, k); }
+float AxisPosition(const AssignAxis& ax, int16_t k) {
+    return core::GridPosition(ax.along, k);
+}
 
-void AssignAlongAxis(int16_t level, const AssignAxis& ax, int16_t g, float sizeAlong, float sizeAcross,
-                     int16_t side, float u0, float v0, int16_t kind) {
+void AssignAlongAxis(int16_t level, const AssignAxis& ax, int16_t g, float sizeAlong,
+                     float sizeAcross, int16_t side, float u0, float v0, int16_t kind) {
     auto& fd = floorDivision();
     const float uEnd = u0 + sizeAlong;
     const float vEnd = v0 + sizeAcross;
@@ -139,8 +152,9 @@ void AssignAlongAxis(int16_t level, const AssignAxis& ax, int16_t g, float sizeA
         const long qa = 4L * a;
         const long qb = 4L * b;
         if (Is(ax.sillAlong, AxisWord(level, ax, qb - 1, qg))) {
-            AppendAxisRect(level, ax, {cur, segEnd, v0, vEnd},
-                           floor_cells::NodeCode(level, AxisQX(ax, qb - 1, qg), AxisQY(ax, qb - 1, qg)), kind);
+            AppendAxisRect(
+                level, ax, {cur, segEnd, v0, vEnd},
+                floor_cells::NodeCode(level, AxisQX(ax, qb - 1, qg), AxisQY(ax, qb - 1, qg)), kind);
             cur = pb;
             continue;
         }
@@ -160,8 +174,10 @@ void AssignAlongAxis(int16_t level, const AssignAxis& ax, int16_t g, float sizeA
             s = cur == u0 ? pa : pb;
         const float hi = std::min(segEnd, s);
         const float lo = std::max(cur, s);
-        if (s - kTolerance > cur) AssignPieceAtNode(level, ax, a, g, {cur, hi, v0, vEnd}, true, sgn, kind);
-        if (s + kTolerance < segEnd) AssignPieceAtNode(level, ax, b, g, {lo, segEnd, v0, vEnd}, false, sgn, kind);
+        if (s - kTolerance > cur)
+            AssignPieceAtNode(level, ax, a, g, {cur, hi, v0, vEnd}, true, sgn, kind);
+        if (s + kTolerance < segEnd)
+            AssignPieceAtNode(level, ax, b, g, {lo, segEnd, v0, vEnd}, false, sgn, kind);
         cur = pb;
     }
 }
@@ -176,8 +192,8 @@ void ReportEndlessCarry(int16_t level, int16_t nodeGridX, int16_t nodeGridY) {
 
 }  // namespace
 
-void AssignStrip(int16_t level, int16_t startGridX, int16_t startGridY, int16_t direction, float sizeX,
-                 float sizeY, int16_t side, float x0, float y0, int16_t kind) {
+void AssignStrip(int16_t level, int16_t startGridX, int16_t startGridY, int16_t direction,
+                 float sizeX, float sizeY, int16_t side, float x0, float y0, int16_t kind) {
     if (direction == 0)
         AssignAlongAxis(level, kAssignAxes[0], startGridY, sizeX, sizeY, side, x0, y0, kind);
     else if (direction == 1)
@@ -189,12 +205,14 @@ void AssignDivisionStrips(int16_t level) {
     const int32_t count = fd.DivisionStrips.Count;
     for (int32_t k = 0; k < count; ++k) {
         const DivisionStrip s = fd.DivisionStrips.Items[k];
-        AssignStrip(level, s.StartGridX, s.StartGridY, s.Direction, s.SizeX, s.SizeY, s.Side, s.X0, s.Y0, s.Kind);
+        AssignStrip(level, s.StartGridX, s.StartGridY, s.Direction, s.SizeX, s.SizeY, s.Side, s.X0,
+                    s.Y0, s.Kind);
     }
 }
 
-void CarryToLineEnds(int16_t level, int16_t nodeGridX, int16_t nodeGridY, int16_t lineDirection, float sizeX,
-                     float sizeY, int16_t end, float x1, float y1, int16_t kind, int16_t depth) {
+void CarryToLineEnds(int16_t level, int16_t nodeGridX, int16_t nodeGridY, int16_t lineDirection,
+                     float sizeX, float sizeY, int16_t end, float x1, float y1, int16_t kind,
+                     int16_t depth) {
     if (lineDirection != 0 && lineDirection != 1) return;
     if (depth >= kMaxCarryDepth) {
         ReportEndlessCarry(level, nodeGridX, nodeGridY);
@@ -213,7 +231,9 @@ void CarryToLineEnds(int16_t level, int16_t nodeGridX, int16_t nodeGridY, int16_
     long kLow = qu;
     while (kLow >= 0 && Is(ax.carryingAlong, AxisWord(level, ax, kLow, qv))) --kLow;
     long kHigh = qu;
-    while (kHigh <= plan.QuarterGridCapacity && Is(ax.carryingAlong, AxisWord(level, ax, kHigh, qv))) ++kHigh;
+    while (kHigh <= plan.QuarterGridCapacity &&
+           Is(ax.carryingAlong, AxisWord(level, ax, kHigh, qv)))
+        ++kHigh;
     const int16_t gLow = QuarterToGridRound(static_cast<int16_t>(kLow));
     const int16_t gHigh = QuarterToGridRound(static_cast<int16_t>(kHigh));
     const int32_t w = AxisWord(level, ax, qu, qv);

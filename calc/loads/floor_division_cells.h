@@ -16,7 +16,9 @@ inline int32_t Word(int16_t level, long qx, long qy) {
     return map(level, qx, qy);
 }
 
-inline bool Is(int16_t question, int32_t word) { return core::MemberKindIs(question, word) != 0; }
+inline bool Is(int16_t question, int32_t word) {
+    return core::MemberKindIs(question, word) != 0;
+}
 
 // The receiver code that ColumnNodeMap holds at a point; -1 outside the map.
 inline int16_t NodeCode(int16_t level, long qx, long qy) {

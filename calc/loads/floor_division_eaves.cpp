@@ -49,7 +49,8 @@ class EaveFlagMap {
   private:
     bool Inside(long x, long y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     std::size_t Offset(long x, long y) const {
-        return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y);
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) +
+               static_cast<std::size_t>(y);
     }
     long width_;
     long height_;
@@ -57,15 +58,23 @@ class EaveFlagMap {
 };
 
 bool UsableRoofCell(int32_t w) {
-    return (w & 0x200) != 0 && (w & floor_cells::kEaves) == 0 && (w & floor_cells::kOneSideSpan) == 0 &&
-           (w & 0x1000) == 0;
+    return (w & 0x200) != 0 && (w & floor_cells::kEaves) == 0 &&
+           (w & floor_cells::kOneSideSpan) == 0 && (w & 0x1000) == 0;
 }
 
-bool CarryingEdge(int16_t level, long x, long y) { return Is(q::kLineMember, Word(level, x, y)); }
+bool CarryingEdge(int16_t level, long x, long y) {
+    return Is(q::kLineMember, Word(level, x, y));
+}
 
-float EavePosX(long g) { return core::GridPosition(0, static_cast<int16_t>(g)); }
-float EavePosY(long g) { return core::GridPosition(1, static_cast<int16_t>(g)); }
-int16_t EaveGridRound(long quarter) { return QuarterToGridRound(static_cast<int16_t>(quarter)); }
+float EavePosX(long g) {
+    return core::GridPosition(0, static_cast<int16_t>(g));
+}
+float EavePosY(long g) {
+    return core::GridPosition(1, static_cast<int16_t>(g));
+}
+int16_t EaveGridRound(long quarter) {
+    return QuarterToGridRound(static_cast<int16_t>(quarter));
+}
 
 // An eave cell with no usable roof across any edge: the square of overhang X by overhang Y at
 // its grid corner.
@@ -104,18 +113,22 @@ void CornerSquare(int16_t level, const EaveFlagMap& flags, long x, long y, float
         }
     }
     if ((node & floor_cells::kColumn) != 0) {
-        AppendTributaryRect(level, x1, y1, x2, y2, core::NodeMemberCode(level, static_cast<int16_t>(nx), static_cast<int16_t>(ny)),
-                            1);
+        AppendTributaryRect(
+            level, x1, y1, x2, y2,
+            core::NodeMemberCode(level, static_cast<int16_t>(nx), static_cast<int16_t>(ny)), 1);
     } else if ((node & 0x78000) != 0) {
         int16_t rx = 0;
         int16_t ry = 0;
-        const int16_t d = FollowLoadPassingMark(level, static_cast<int16_t>(nx), static_cast<int16_t>(ny), rx, ry);
+        const int16_t d = FollowLoadPassingMark(level, static_cast<int16_t>(nx),
+                                                static_cast<int16_t>(ny), rx, ry);
         // A word that is no pure run mark, or a run that leaves the map, finds no root (the walk
         // logged its internal error).
         if (d == kNoMarkTarget) return;
         if ((Word(level, 4L * rx, 4L * ry) & floor_cells::kColumn) != 0)
             AppendTributaryRect(level, x1, y1, x2, y2,
-                                core::NodeMemberCode(level, static_cast<int16_t>(4 * rx), static_cast<int16_t>(4 * ry)), 1);
+                                core::NodeMemberCode(level, static_cast<int16_t>(4 * rx),
+                                                     static_cast<int16_t>(4 * ry)),
+                                1);
         else
             AssignStrip(level, rx, ry, d, ox, oy, 0, x1, squareY1, 1);
     } else {
@@ -170,7 +183,8 @@ void DivideEaveOverhangs(int16_t level) {
     for (long y = 1; y <= qy; y += 2) {
         for (long x = 1; x <= qx; x += 2) {
             const int16_t start = flags.Get(x, y);
-            if ((start & (kRoofMinusY | kRoofPlusY)) == 0 || (flags.Get(x + 2, y) & kInXRun) != 0) continue;
+            if ((start & (kRoofMinusY | kRoofPlusY)) == 0 || (flags.Get(x + 2, y) & kInXRun) != 0)
+                continue;
             const auto f = static_cast<int16_t>(start & (kRoofMinusY | kRoofPlusY));
             const int16_t side = f == kRoofPlusY ? -1 : 1;
             const int16_t gx0 = EaveGridRound(x - 1);
@@ -214,8 +228,8 @@ void DivideEaveOverhangs(int16_t level) {
                 }
                 const float length = ye - ys;
                 if (length > kTolerance)
-                    AppendDivisionStrip(level, gx, gy0, gx, ge, 1, ox, length, side, side == 1 ? EavePosX(gx) : EavePosX(gx) - ox, ys,
-                                        1);
+                    AppendDivisionStrip(level, gx, gy0, gx, ge, 1, ox, length, side,
+                                        side == 1 ? EavePosX(gx) : EavePosX(gx) - ox, ys, 1);
                 for (long k = y; k <= w; ++k) flags.Set(x, k, 0);
                 break;
             }

@@ -26,7 +26,8 @@ bool CutColumnNear(int16_t level, long x, long y) {
 float CutReach(int16_t level, int16_t direction, int16_t x, int16_t y, int step, float c) {
     bool neighbour = false;
     for (int k = -1; k <= 1 && !neighbour; ++k)
-        neighbour = direction == 0 ? CutColumnNear(level, x + step, y + k) : CutColumnNear(level, x + k, y + step);
+        neighbour = direction == 0 ? CutColumnNear(level, x + step, y + k)
+                                   : CutColumnNear(level, x + k, y + step);
     if (!neighbour) return c;
     const int16_t self = direction == 0 ? x : y;
     const auto other = static_cast<int16_t>(self + step);
@@ -56,8 +57,8 @@ void CutOutAroundColumns(int16_t level) {
         const float top = py + CutReach(level, 1, column.X, column.Y, 1, c);
         for (int32_t r = 0; r < n; ++r) {
             const TributaryRect rect = fd.TributaryRects[level][r];
-            if (!(right - kCutTolerance > rect.X1 && left + kCutTolerance < rect.X2 && top - kCutTolerance > rect.Y1 &&
-                  bottom + kCutTolerance < rect.Y2))
+            if (!(right - kCutTolerance > rect.X1 && left + kCutTolerance < rect.X2 &&
+                  top - kCutTolerance > rect.Y1 && bottom + kCutTolerance < rect.Y2))
                 continue;
             if (rect.Support == a) continue;
             const auto inside = [](float v, float lo, float hi) {
@@ -88,10 +89,11 @@ void CutOutAroundColumns(int16_t level) {
                 if (cutR) outside.push_back({xr, rect.X2, yb, yt});
             }
             const CutRect& own = outside.front();
-            fd.TributaryRects[level][r] = TributaryRect{own.x1, own.x2, own.y1, own.y2, rect.Support, rect.Kind};
+            fd.TributaryRects[level][r] =
+                TributaryRect{own.x1, own.x2, own.y1, own.y2, rect.Support, rect.Kind};
             for (std::size_t k = 1; k < outside.size(); ++k)
-                AppendTributaryRect(level, outside[k].x1, outside[k].y1, outside[k].x2, outside[k].y2, rect.Support,
-                                    rect.Kind);
+                AppendTributaryRect(level, outside[k].x1, outside[k].y1, outside[k].x2,
+                                    outside[k].y2, rect.Support, rect.Kind);
             AppendTributaryRect(level, xl, yb, xr, yt, a, rect.Kind);
         }
     }
@@ -136,7 +138,8 @@ void ProcessLineEdges(const std::vector<LineEdge>& edges, bool oddRule, Emit emi
         coverage.assign(static_cast<std::size_t>(count + 1), 0);
         for (int32_t v = 1; v < count; ++v) {
             for (std::size_t k : line)
-                if (edges[k].s - tol <= points[v] && edges[k].e + tol >= points[v + 1]) ++coverage[static_cast<std::size_t>(v)];
+                if (edges[k].s - tol <= points[v] && edges[k].e + tol >= points[v + 1])
+                    ++coverage[static_cast<std::size_t>(v)];
         }
         const auto on = [&](int32_t v) {
             const int32_t n = coverage[static_cast<std::size_t>(v)];
@@ -172,8 +175,12 @@ void BuildDivisionLines(int16_t pass, int16_t level, int16_t storey) {
                 vertical.push_back({t.X1, t.Y1, t.Y2});
                 vertical.push_back({t.X2, t.Y1, t.Y2});
             }
-            ProcessLineEdges(horizontal, true, [&](float f, float s, float e) { AppendOutlineSegment(level, s, f, e, f, r); });
-            ProcessLineEdges(vertical, true, [&](float f, float s, float e) { AppendOutlineSegment(level, f, s, f, e, r); });
+            ProcessLineEdges(horizontal, true, [&](float f, float s, float e) {
+                AppendOutlineSegment(level, s, f, e, f, r);
+            });
+            ProcessLineEdges(vertical, true, [&](float f, float s, float e) {
+                AppendOutlineSegment(level, f, s, f, e, r);
+            });
         }
     } else if (pass == 2) {
         std::vector<LineEdge> horizontal, vertical;
@@ -184,8 +191,12 @@ void BuildDivisionLines(int16_t pass, int16_t level, int16_t storey) {
             else
                 vertical.push_back({s.X1, s.Y1, s.Y2});
         }
-        ProcessLineEdges(horizontal, false, [&](float f, float s, float e) { AppendDivisionLine(level, s, f, e, f, 0); });
-        ProcessLineEdges(vertical, false, [&](float f, float s, float e) { AppendDivisionLine(level, f, s, f, e, 0); });
+        ProcessLineEdges(horizontal, false, [&](float f, float s, float e) {
+            AppendDivisionLine(level, s, f, e, f, 0);
+        });
+        ProcessLineEdges(vertical, false, [&](float f, float s, float e) {
+            AppendDivisionLine(level, f, s, f, e, 0);
+        });
     }
 }
 

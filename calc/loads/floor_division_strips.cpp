@@ -16,11 +16,17 @@ namespace q = core::kind_question;
 using floor_cells::Is;
 using floor_cells::Word;
 
-int32_t StripCellWord(int16_t level, int x, int y) { return Word(level, 4 * x + 1, 4 * y + 1); }
+int32_t StripCellWord(int16_t level, int x, int y) {
+    return Word(level, 4 * x + 1, 4 * y + 1);
+}
 
-bool StripCarrying(int16_t level, int qx, int qy) { return Is(q::kLineMember, Word(level, qx, qy)); }
+bool StripCarrying(int16_t level, int qx, int qy) {
+    return Is(q::kLineMember, Word(level, qx, qy));
+}
 
-bool StripRoofCell(int16_t level, int x, int y) { return Is(q::kRoof, StripCellWord(level, x, y)); }
+bool StripRoofCell(int16_t level, int x, int y) {
+    return Is(q::kRoof, StripCellWord(level, x, y));
+}
 
 // Work copy of the cell words of one level; a cell taken into a strip becomes 0.
 class StripWorkMap {
@@ -33,7 +39,8 @@ class StripWorkMap {
             outside_ = 0;
             return outside_;
         }
-        return words_[static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y)];
+        return words_[static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) +
+                      static_cast<std::size_t>(y)];
     }
 
   private:
@@ -68,9 +75,9 @@ void OneSideRun(int16_t level, StripWorkMap& work, const StripCell& cell, int la
         const auto t = static_cast<int16_t>(end + 1);
         const bool low = StripCarrying(level, 4 * x + 1, 4 * y);
         const int16_t line = low ? gy : t;
-        AppendDivisionStrip(level, gx, line, static_cast<int16_t>(x + 1), line, 0, core::GridDistance(0, gx, gx + 1),
-                            core::GridDistance(1, gy, t), low ? 1 : -1, core::GridPosition(0, gx),
-                            core::GridPosition(1, gy), 0);
+        AppendDivisionStrip(level, gx, line, static_cast<int16_t>(x + 1), line, 0,
+                            core::GridDistance(0, gx, gx + 1), core::GridDistance(1, gy, t),
+                            low ? 1 : -1, core::GridPosition(0, gx), core::GridPosition(1, gy), 0);
     } else if (dir == 0) {
         int end = x;
         while (end < lastX && !StripCarrying(level, 4 * end + 4, 4 * y + 1)) {
@@ -82,9 +89,9 @@ void OneSideRun(int16_t level, StripWorkMap& work, const StripCell& cell, int la
         const auto t = static_cast<int16_t>(end + 1);
         const bool low = StripCarrying(level, 4 * x, 4 * y + 1);
         const int16_t line = low ? gx : t;
-        AppendDivisionStrip(level, line, gy, line, static_cast<int16_t>(y + 1), 1, core::GridDistance(0, gx, t),
-                            core::GridDistance(1, gy, gy + 1), low ? 1 : -1, core::GridPosition(0, gx),
-                            core::GridPosition(1, gy), 0);
+        AppendDivisionStrip(level, line, gy, line, static_cast<int16_t>(y + 1), 1,
+                            core::GridDistance(0, gx, t), core::GridDistance(1, gy, gy + 1),
+                            low ? 1 : -1, core::GridPosition(0, gx), core::GridPosition(1, gy), 0);
     }
 }
 
@@ -108,7 +115,8 @@ void BuildJoistStrips(int16_t level) {
     const auto& plan = core::plan();
     const int lastX = d.UsedGridExtentX[level];
     const int lastY = d.UsedGridExtentY[level];
-    StripWorkMap work(std::max<int>(plan.UsedGridExtent[0], lastX) + 1, std::max<int>(plan.UsedGridExtent[1], lastY) + 1);
+    StripWorkMap work(std::max<int>(plan.UsedGridExtent[0], lastX) + 1,
+                      std::max<int>(plan.UsedGridExtent[1], lastY) + 1);
     std::vector<StripCell> oneSide, alongY, alongX;
     for (int x = 0; x <= lastX; ++x) {
         for (int y = 0; y <= lastY; ++y) {
@@ -142,8 +150,8 @@ void BuildJoistStrips(int16_t level) {
             work.At(c.x, end) = 0;
             if (!StripRoofCell(level, c.x, end)) flag = 0;
         }
-        AppendJoistStrip(level, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), static_cast<int16_t>(c.x),
-                         static_cast<int16_t>(end), 1, flag);
+        AppendJoistStrip(level, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y),
+                         static_cast<int16_t>(c.x), static_cast<int16_t>(end), 1, flag);
     }
     for (const StripCell& c : alongX) {
         const int32_t w = work.At(c.x, c.y);
@@ -156,8 +164,8 @@ void BuildJoistStrips(int16_t level) {
             work.At(end, c.y) = 0;
             if (!StripRoofCell(level, end, c.y)) flag = 0;
         }
-        AppendJoistStrip(level, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), static_cast<int16_t>(end),
-                         static_cast<int16_t>(c.y), 0, flag);
+        AppendJoistStrip(level, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y),
+                         static_cast<int16_t>(end), static_cast<int16_t>(c.y), 0, flag);
     }
 }
 
@@ -185,12 +193,13 @@ void MergeJoistStrips(int16_t level) {
             const JoistStrip& s = strips[j];
             if (s.Direction != dir) continue;
             if (next < row(s)) break;
-            if (merged[static_cast<std::size_t>(j)] || spanLo(s) != spanLo(first) || spanHi(s) != spanHi(first) ||
-                row(s) != next)
+            if (merged[static_cast<std::size_t>(j)] || spanLo(s) != spanLo(first) ||
+                spanHi(s) != spanHi(first) || row(s) != next)
                 continue;
             bool crossed = false;
             for (int k = spanLo(first); k <= spanHi(first) && !crossed; ++k)
-                crossed = dir == 0 ? StripCarrying(level, 4 * k + 1, 4 * next) : StripCarrying(level, 4 * next, 4 * k + 1);
+                crossed = dir == 0 ? StripCarrying(level, 4 * k + 1, 4 * next)
+                                   : StripCarrying(level, 4 * next, 4 * k + 1);
             if (crossed) continue;
             ++next;
             merged[static_cast<std::size_t>(j)] = true;
@@ -208,12 +217,15 @@ namespace {
 
 // Appends a division strip on the grid line `line` that runs along axis `along` (0 X, 1 Y),
 // from grid index `from` to `to` on it; sizes and origin given along the line and across it.
-void AppendPanelStrip(int16_t level, int16_t along, int16_t line, int16_t from, int16_t to, float sizeAlong,
-                      float sizeAcross, int16_t side, float originAlong, float originAcross) {
+void AppendPanelStrip(int16_t level, int16_t along, int16_t line, int16_t from, int16_t to,
+                      float sizeAlong, float sizeAcross, int16_t side, float originAlong,
+                      float originAcross) {
     if (along == 0)
-        AppendDivisionStrip(level, from, line, to, line, 0, sizeAlong, sizeAcross, side, originAlong, originAcross, 0);
+        AppendDivisionStrip(level, from, line, to, line, 0, sizeAlong, sizeAcross, side,
+                            originAlong, originAcross, 0);
     else
-        AppendDivisionStrip(level, line, from, line, to, 1, sizeAcross, sizeAlong, side, originAcross, originAlong, 0);
+        AppendDivisionStrip(level, line, from, line, to, 1, sizeAcross, sizeAlong, side,
+                            originAcross, originAlong, 0);
 }
 
 }  // namespace
@@ -239,8 +251,10 @@ void StripsFromJoistPanels(int16_t level) {
         float m = 0;
         PanelShares(spacing, wv, h, m);
         if (h > floor_cells::kTolerance) {
-            AppendPanelStrip(level, j, v0, u0, u1, wu, h, 1, core::GridPosition(j, u0), core::GridPosition(s, v0));
-            AppendPanelStrip(level, j, v1, u0, u1, wu, h, -1, core::GridPosition(j, u0), core::GridPosition(s, v1) - h);
+            AppendPanelStrip(level, j, v0, u0, u1, wu, h, 1, core::GridPosition(j, u0),
+                             core::GridPosition(s, v0));
+            AppendPanelStrip(level, j, v1, u0, u1, wu, h, -1, core::GridPosition(j, u0),
+                             core::GridPosition(s, v1) - h);
         }
         if (m > 0) {
             const float zoneLo = core::GridPosition(s, v0) + h;
@@ -250,7 +264,8 @@ void StripsFromJoistPanels(int16_t level) {
             int16_t k1 = v1;
             while (k1 > v0 && !(core::GridPosition(s, static_cast<int16_t>(k1 - 1)) < zoneHi)) --k1;
             AppendPanelStrip(level, s, u0, k0, k1, m, wu / 2, 2, zoneLo, core::GridPosition(j, u0));
-            AppendPanelStrip(level, s, u1, k0, k1, m, wu / 2, -2, zoneLo, core::GridMidPosition(j, u0, u1));
+            AppendPanelStrip(level, s, u1, k0, k1, m, wu / 2, -2, zoneLo,
+                             core::GridMidPosition(j, u0, u1));
         }
     }
 }
@@ -273,7 +288,8 @@ int16_t FindDivisionPoints(int16_t level, int16_t g, int along) {
     int t = levelLast;
     while (t >= 1 && Is(q::kEmpty, node(t, 0))) --t;
     const int32_t runEnd = along == 1 ? floor_cells::kCantileverYEnd : floor_cells::kCantileverXEnd;
-    const int32_t runStart = along == 1 ? floor_cells::kCantileverYStart : floor_cells::kCantileverXStart;
+    const int32_t runStart =
+        along == 1 ? floor_cells::kCantileverYStart : floor_cells::kCantileverXStart;
     const int16_t running = along == 1 ? q::kBeamSillWallAlongY : q::kBeamSillWallAlongX;
     fd.DivisionCellMap(along, g, 0) = 0;
     int16_t i = 1;
@@ -293,14 +309,20 @@ int16_t FindDivisionPoints(int16_t level, int16_t g, int along) {
 
 }  // namespace
 
-int16_t FindDivisionPointsAlongY(int16_t level, int16_t g) { return FindDivisionPoints(level, g, 1); }
-int16_t FindDivisionPointsAlongX(int16_t level, int16_t g) { return FindDivisionPoints(level, g, 0); }
+int16_t FindDivisionPointsAlongY(int16_t level, int16_t g) {
+    return FindDivisionPoints(level, g, 1);
+}
+int16_t FindDivisionPointsAlongX(int16_t level, int16_t g) {
+    return FindDivisionPoints(level, g, 0);
+}
 
 void BuildDivisionPoints(int16_t level) {
     auto& fd = floorDivision();
     const auto& d = driver();
-    for (int16_t g = 1; g <= d.UsedGridExtentX[level]; ++g) fd.DivisionLineMap(1, g) = FindDivisionPointsAlongY(level, g);
-    for (int16_t g = 1; g <= d.UsedGridExtentY[level]; ++g) fd.DivisionLineMap(0, g) = FindDivisionPointsAlongX(level, g);
+    for (int16_t g = 1; g <= d.UsedGridExtentX[level]; ++g)
+        fd.DivisionLineMap(1, g) = FindDivisionPointsAlongY(level, g);
+    for (int16_t g = 1; g <= d.UsedGridExtentY[level]; ++g)
+        fd.DivisionLineMap(0, g) = FindDivisionPointsAlongX(level, g);
 }
 
 }  // namespace calc

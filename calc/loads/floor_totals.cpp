@@ -22,7 +22,9 @@ FloorTotals& floorTotals() {
     return instance;
 }
 
-void ResetFloorTotals() { floorTotals() = FloorTotals{}; }
+void ResetFloorTotals() {
+    floorTotals() = FloorTotals{};
+}
 
 namespace {
 
@@ -40,7 +42,8 @@ struct ReceiverAreas {
 SixLoads LevelUnitLoads(int unitLevel) {
     const auto& l = loads();
     SixLoads u{};
-    for (std::size_t c = 0; c < 6; ++c) u[c] = l.DesignUnitLoads[DesignLoadIndex(unitLevel, kCasePurposes[c], kSumBlock)];
+    for (std::size_t c = 0; c < 6; ++c)
+        u[c] = l.DesignUnitLoads[DesignLoadIndex(unitLevel, kCasePurposes[c], kSumBlock)];
     return u;
 }
 
@@ -80,11 +83,13 @@ void AddRectAreas(int16_t level, const TributaryRect& r, ReceiverAreas& acc) {
         return core::GridPosition(direction, g);
     };
     for (int16_t x = gx0; x < gx1; ++x) {
-        const double w = static_cast<double>(cut(0, static_cast<int16_t>(x + 1), gx0, gx1, r.X1, r.X2)) -
-                         static_cast<double>(cut(0, x, gx0, gx1, r.X1, r.X2));
+        const double w =
+            static_cast<double>(cut(0, static_cast<int16_t>(x + 1), gx0, gx1, r.X1, r.X2)) -
+            static_cast<double>(cut(0, x, gx0, gx1, r.X1, r.X2));
         for (int16_t y = gy0; y < gy1; ++y) {
-            const double h = static_cast<double>(cut(1, static_cast<int16_t>(y + 1), gy0, gy1, r.Y1, r.Y2)) -
-                             static_cast<double>(cut(1, y, gy0, gy1, r.Y1, r.Y2));
+            const double h =
+                static_cast<double>(cut(1, static_cast<int16_t>(y + 1), gy0, gy1, r.Y1, r.Y2)) -
+                static_cast<double>(cut(1, y, gy0, gy1, r.Y1, r.Y2));
             const double area = w * h;
             if (r.Kind != 0) {
                 acc.eave += area;
@@ -92,9 +97,11 @@ void AddRectAreas(int16_t level, const TributaryRect& r, ReceiverAreas& acc) {
                 continue;
             }
             const int32_t word = floor_cells::Word(level, 4L * x + 1, 4L * y + 1);
-            const int32_t special = core::MemberKindIs(core::kind_question::kSpecialFloorNumber, word);
+            const int32_t special =
+                core::MemberKindIs(core::kind_question::kSpecialFloorNumber, word);
             if (special > 0) {
-                if (special <= kSpecialKinds) acc.special[static_cast<std::size_t>(special)] += area;
+                if (special <= kSpecialKinds)
+                    acc.special[static_cast<std::size_t>(special)] += area;
             } else if (core::MemberClassIs(768, word) != 0) {
                 acc.roofCeiling += area;
             } else if (core::MemberClassIs(512, word) != 0) {
@@ -108,7 +115,8 @@ void AddRectAreas(int16_t level, const TributaryRect& r, ReceiverAreas& acc) {
     }
 }
 
-void RegisterFloorLoad(int16_t level, int16_t receiver, int16_t source, double area, const SixLoads& unit) {
+void RegisterFloorLoad(int16_t level, int16_t receiver, int16_t source, double area,
+                       const SixLoads& unit) {
     const auto single = static_cast<float>(area);
     SixLoads carried{};
     for (std::size_t c = 0; c < 6; ++c) carried[c] = unit[c] * single;
@@ -144,9 +152,11 @@ void SumPlaneFloorLoads(int16_t level, int16_t storey) {
             if (!(area > 0)) continue;
             RegisterFloorLoad(level, r, static_cast<int16_t>(127 + k), area, SpecialUnitLoads(k));
             if (core::general().OtherFloorOutdoor[static_cast<std::size_t>(k)] != 0)
-                totals.OutdoorFloorAreas[static_cast<std::size_t>(k)][storey] += static_cast<float>(area);
+                totals.OutdoorFloorAreas[static_cast<std::size_t>(k)][storey] +=
+                    static_cast<float>(area);
             else
-                totals.OtherFloorAreas[static_cast<std::size_t>(k)][storey] += static_cast<float>(area);
+                totals.OtherFloorAreas[static_cast<std::size_t>(k)][storey] +=
+                    static_cast<float>(area);
         }
         const SixLoads roof = LevelUnitLoads(plan.TopStorey + 1);
         if (acc.roof > 0) {

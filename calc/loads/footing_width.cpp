@@ -22,7 +22,8 @@ namespace eng = report::engine;
 std::string FootingGridName(int direction, int16_t line, bool leftAligned) {
     const core::Plan& plan = core::plan();
     if (line < 0 || line > plan.GridCapacity) return leftAligned ? core::Blanks(5) : std::string();
-    return eng::EscapeMarkup(leftAligned ? plan.GridNamesLeft(direction, line) : plan.GridNames(direction, line));
+    return eng::EscapeMarkup(leftAligned ? plan.GridNamesLeft(direction, line)
+                                         : plan.GridNames(direction, line));
 }
 
 // Whether the footing width B = w / (fe' x L) of a sill can be had: fe' x L must be above
@@ -71,23 +72,27 @@ void FootingWidthText() {
         const core::BeamRecord& b = plan.BeamTable[base][sill.BeamEntry];
         eng::PutReportText("    ");
         if (b.StartX == b.EndX) {
-            eng::PutReportText(FootingGridName(0, b.StartX, true) + " 通り " + FootingGridName(1, b.StartY, true) +
-                               " - " + FootingGridName(1, b.EndY, false));
+            eng::PutReportText(FootingGridName(0, b.StartX, true) + " 通り " +
+                               FootingGridName(1, b.StartY, true) + " - " +
+                               FootingGridName(1, b.EndY, false));
             eng::EndReportLine();
         } else if (b.StartY == b.EndY) {
-            eng::PutReportText(FootingGridName(1, b.StartY, true) + " 通り " + FootingGridName(0, b.StartX, true) +
-                               " - " + FootingGridName(0, b.EndX, false));
+            eng::PutReportText(FootingGridName(1, b.StartY, true) + " 通り " +
+                               FootingGridName(0, b.StartX, true) + " - " +
+                               FootingGridName(0, b.EndX, false));
             eng::EndReportLine();
         }
         const float length = core::GridPointDistance(b.StartX, b.StartY, b.EndX, b.EndY);
         const float w = sill.Loads[0];
         const float width = alpha * core::SafeDivide(w, length * fe) / 10.0f;
         // A width that cannot be had is NG, never rounded to a footing.
-        const std::string verdict =
-            FootingWidthComputable(length * fe) ? FootingWidthRounded(width) : std::string(" (cm)  ") + eng::kNgMark;
-        eng::EndReportLine("      B = w/(fe'×L) × α =" + WholeNumberRight(w / 1000.0f, 1, 6) + " / (" +
-                           WholeNumberRight(fe, 1, 5) + " × " + WholeNumberRight(length, 2, 4) + " ) × " +
-                           core::FormatFixedDecimals(alpha, 1) + "  = " + WholeNumberRight(width, 1, 5) + verdict);
+        const std::string verdict = FootingWidthComputable(length * fe)
+                                        ? FootingWidthRounded(width)
+                                        : std::string(" (cm)  ") + eng::kNgMark;
+        eng::EndReportLine(
+            "      B = w/(fe'×L) × α =" + WholeNumberRight(w / 1000.0f, 1, 6) + " / (" +
+            WholeNumberRight(fe, 1, 5) + " × " + WholeNumberRight(length, 2, 4) + " ) × " +
+            core::FormatFixedDecimals(alpha, 1) + "  = " + WholeNumberRight(width, 1, 5) + verdict);
     }
 }
 

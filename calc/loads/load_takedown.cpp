@@ -38,7 +38,6 @@ bool CountsAsZero(float value) {
     return std::fabs(value) <= kTakedownZero;
 }
 
-
 const char* const kDefaultPointLoadName = "追加荷重";
 
 // Sizes the node-load tables from the grid capacity when they are not sized so yet.
@@ -88,14 +87,16 @@ TakedownTables& takedown() {
     return instance;
 }
 
-void ResetTakedownState() { takedown() = TakedownTables{}; }
+void ResetTakedownState() {
+    takedown() = TakedownTables{};
+}
 
 SixLoads VerticalLoadCases(float g, float p, float pe, float s) {
     const auto& l = loads();
     const float gp = g + p;
     const float gpe = g + pe;
-    return {gp + l.SnowFactorLongTerm * s,  gp + l.SnowFactorShortTerm * s, gp,
-            gp + l.SnowFactorFull * s,      gpe + l.SnowFactorLongTerm * s, gpe};
+    return {gp + l.SnowFactorLongTerm * s, gp + l.SnowFactorShortTerm * s, gp,
+            gp + l.SnowFactorFull * s,     gpe + l.SnowFactorLongTerm * s, gpe};
 }
 
 void ResetLoadPathTables() {
@@ -125,9 +126,11 @@ void AddColumnPointLoads() {
         if (plan.LevelUsed[level] == 0) continue;
         for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) {
             const core::ColumnRecord& c = plan.ColumnTable[level][k];
-            takedown_detail::AddPointLoadRecord(level, k, c.AddLoadG, c.AddLoadP, c.AddLoadPe, c.AddLoadS, c.LoadName);
-            takedown_detail::AddPointLoadRecord(level, k, c.CorrectionLoadG, c.CorrectionLoadP, c.CorrectionLoadPe,
-                               c.CorrectionLoadS, c.CorrectionNote);
+            takedown_detail::AddPointLoadRecord(level, k, c.AddLoadG, c.AddLoadP, c.AddLoadPe,
+                                                c.AddLoadS, c.LoadName);
+            takedown_detail::AddPointLoadRecord(level, k, c.CorrectionLoadG, c.CorrectionLoadP,
+                                                c.CorrectionLoadPe, c.CorrectionLoadS,
+                                                c.CorrectionNote);
         }
     }
 }
@@ -151,18 +154,22 @@ void AccumulateNodeLoads(int16_t level) {
         const core::ColumnRecord& c = plan.ColumnTable[level][k];
         const int16_t x = c.X, y = c.Y;
         ForEachLoadPathRecord(c.LoadPathHead, [&](const LoadPathRecord& r) {
-            for (int n = 0; n < kVerticalLoadCases; ++n) t.NodeLoadTable2(n, level, x, y) += r.Loads[n];
+            for (int n = 0; n < kVerticalLoadCases; ++n)
+                t.NodeLoadTable2(n, level, x, y) += r.Loads[n];
         });
         SixLoads force;
         for (int n = 0; n < kVerticalLoadCases; ++n) force[n] = t.NodeLoadTable2(n, level, x, y);
         if (level >= plan.LowestStorey && level <= plan.TopStorey)
-            for (int n = 0; n < kVerticalLoadCases; ++n) force[n] += t.NodeLoadTable(n, level + 4, x, y);
+            for (int n = 0; n < kVerticalLoadCases; ++n)
+                force[n] += t.NodeLoadTable(n, level + 4, x, y);
         if (level >= lowestInUse && level < plan.TopStorey)
-            for (int n = 0; n < kVerticalLoadCases; ++n) force[n] += t.NodeLoadTable(n, level + 1, x, y);
+            for (int n = 0; n < kVerticalLoadCases; ++n)
+                force[n] += t.NodeLoadTable(n, level + 1, x, y);
         for (int n = 0; n < kVerticalLoadCases; ++n) t.NodeLoadTable(n, level, x, y) = force[n];
         const bool handedDown = level > 4 || (level > lowestInUse && level <= 4);
         if (handedDown && !CountsAsZero(force[0]))
-            CarryColumnLoadDown(level, x, y, static_cast<int16_t>(4 * x), static_cast<int16_t>(4 * y), force);
+            CarryColumnLoadDown(level, x, y, static_cast<int16_t>(4 * x),
+                                static_cast<int16_t>(4 * y), force);
     }
 }
 

@@ -23,13 +23,13 @@ constexpr int kVerticalLoadCases = 6;
 constexpr float kTakedownZero = 0.0001f;
 // Source codes of the takedown's own load-path records.
 namespace load_source {
-constexpr int16_t kFromAbove = 9;          // arriving from the column or strut above
-constexpr int16_t kHandedToColumn = 11;    // handed over a beam or cantilever to a column
-constexpr int16_t kHandedToSills = 12;     // handed over a beam to sills
-constexpr int16_t kNamedLineLoad = 48;     // named line-load group
-constexpr int16_t kAdditionalLoad = 49;    // additional or correction point load
-constexpr int16_t kOuterWallGroup = 64;    // outer-wall weights on the level below
-constexpr int16_t kInnerWallGroup = 65;    // inner-wall weights on the level below
+constexpr int16_t kFromAbove = 9;        // arriving from the column or strut above
+constexpr int16_t kHandedToColumn = 11;  // handed over a beam or cantilever to a column
+constexpr int16_t kHandedToSills = 12;   // handed over a beam to sills
+constexpr int16_t kNamedLineLoad = 48;   // named line-load group
+constexpr int16_t kAdditionalLoad = 49;  // additional or correction point load
+constexpr int16_t kOuterWallGroup = 64;  // outer-wall weights on the level below
+constexpr int16_t kInnerWallGroup = 65;  // inner-wall weights on the level below
 }  // namespace load_source
 
 // The six case values of a load with dead G, live P, seismic live Pe and snow S (N), with the
@@ -117,7 +117,7 @@ void SummariseLoadPaths(int16_t mode);
 
 // What the polygon-mode node loads need of one member-load line.
 struct MemberLoadLineView {
-    int16_t LineKind = 0;  // 100 the member's total line
+    int16_t LineKind = 0;                                // 100 the member's total line
     double LoadG = 0, LoadP = 0, LoadPe = 0, LoadS = 0;  // N
     int32_t Next = -1;
 };

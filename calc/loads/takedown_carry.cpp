@@ -17,7 +17,8 @@ SillJunctionSides FindSillJunctionSides(int16_t level, int16_t qx, int16_t qy, i
     SillJunctionSides sides;
     for (int side = 0; side < 4; ++side) {
         if (!takedown_detail::OnTakedownMap(nx[side], ny[side]) ||
-            core::MemberClassIs(core::cell_bit::kSill, takedown_detail::TakedownCellWord(level, nx[side], ny[side])) == 0)
+            core::MemberClassIs(core::cell_bit::kSill,
+                                takedown_detail::TakedownCellWord(level, nx[side], ny[side])) == 0)
             continue;
         const int32_t code = core::NodeMemberCode(level, nx[side], ny[side]);
         if (takedown_detail::BeamEntryOfCode(code) < 0) {
@@ -40,13 +41,15 @@ bool ColumnStandsAt(int16_t level, int qx, int qy) {
 
 bool SillAt(int16_t level, int qx, int qy) {
     const int32_t w = TakedownCellWord(level, qx, qy);
-    return core::MemberKindIs(kq::kSillEnd, w) != 0 || core::MemberClassIs(core::cell_bit::kSill, w) != 0;
+    return core::MemberKindIs(kq::kSillEnd, w) != 0 ||
+           core::MemberClassIs(core::cell_bit::kSill, w) != 0;
 }
 
 // The member code at a column node; a node without one (the internal-error box 111 has been
 // shown) gives -1.
 int32_t ColumnCodeAt(int16_t level, int qx, int qy) {
-    const int16_t code = core::NodeMemberCode(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy));
+    const int16_t code =
+        core::NodeMemberCode(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy));
     return code < 0 ? -1 : code;
 }
 
@@ -59,10 +62,12 @@ void RecordColumnHandOver(int16_t level, int16_t baseLevel, int16_t x, int16_t y
     const int16_t gy = QuarterToGridRound(static_cast<int16_t>(qy));
     const int32_t receiver = ColumnCodeAt(baseLevel, qx, qy);
     if (receiver >= 0)
-        AddLoadPathRecord(baseLevel, receiver, 0, load_source::kFromAbove, x, y, kNoLoads, share, "");
+        AddLoadPathRecord(baseLevel, receiver, 0, load_source::kFromAbove, x, y, kNoLoads, share,
+                          "");
     const int32_t origin = ColumnCodeAt(level, 4 * x, 4 * y);
     if (origin >= 0)
-        AddLoadPathRecord(level, origin, 0, load_source::kHandedToColumn, gx, gy, share, kNoLoads, "");
+        AddLoadPathRecord(level, origin, 0, load_source::kHandedToColumn, gx, gy, share, kNoLoads,
+                          "");
 }
 
 void CarryColumnLoadDownStep(TransferWalk& walk, int16_t level, int16_t x, int16_t y, int16_t qx,
@@ -142,7 +147,8 @@ void CarryColumnLoadDown(int16_t level, int16_t x, int16_t y, int16_t qx, int16_
     takedown_detail::TransferWalk walk;
     takedown_detail::CarryColumnLoadDownStep(walk, level, x, y, qx, qy, loads);
     if (walk.dropped)
-        takedown_detail::ReportEndlessTransfer(level, x, y, level > 4 ? "の束の軸力" : "の柱の軸力");
+        takedown_detail::ReportEndlessTransfer(level, x, y,
+                                               level > 4 ? "の束の軸力" : "の柱の軸力");
 }
 
 void PutLoadOnSills(int16_t baseLevel, int16_t x, int16_t y, int16_t qx, int16_t qy,
@@ -154,7 +160,8 @@ void PutLoadOnSills(int16_t baseLevel, int16_t x, int16_t y, int16_t qx, int16_t
     if (core::MemberKindIs(core::kind_question::kSillEnd, w) == 0) {
         const int32_t code = core::NodeMemberCode(baseLevel, qx, qy);
         if (takedown_detail::BeamEntryOfCode(code) >= 0)
-            AddLoadPathRecord(baseLevel, code, 0, load_source::kFromAbove, x, y, kNoLoads, loads, "");
+            AddLoadPathRecord(baseLevel, code, 0, load_source::kFromAbove, x, y, kNoLoads, loads,
+                              "");
         return;
     }
     const SillJunctionSides sides = FindSillJunctionSides(baseLevel, qx, qy, 741);
@@ -172,12 +179,14 @@ void PutLoadOnSills(int16_t baseLevel, int16_t x, int16_t y, int16_t qx, int16_t
     for (int pair = 0; pair < 2; ++pair) {
         const int32_t minus = codes[2 * pair], plus = codes[2 * pair + 1];
         if (minus >= 0 && minus == plus) {
-            AddLoadPathRecord(baseLevel, minus, 0, load_source::kFromAbove, x, y, kNoLoads, twice, "");
+            AddLoadPathRecord(baseLevel, minus, 0, load_source::kFromAbove, x, y, kNoLoads, twice,
+                              "");
             continue;
         }
         for (const int32_t code : {minus, plus})
             if (code >= 0)
-                AddLoadPathRecord(baseLevel, code, 0, load_source::kFromAbove, x, y, kNoLoads, share, "");
+                AddLoadPathRecord(baseLevel, code, 0, load_source::kFromAbove, x, y, kNoLoads,
+                                  share, "");
     }
 }
 

@@ -32,10 +32,12 @@ bool InsideTakedownMap(int q) {
 
 // From quarter coordinate `from`, steps by `step` along the direction while the run query holds
 // at the reached point; the first point where it fails (or the map's edge) is the run's end.
-int16_t WalkCarryingRunEnd(int16_t level, int16_t question, bool alongX, int fixed, int from, int step) {
+int16_t WalkCarryingRunEnd(int16_t level, int16_t question, bool alongX, int fixed, int from,
+                           int step) {
     int q = from;
     while (InsideTakedownMap(q + step)) {
-        const int32_t w = alongX ? TakedownCellWord(level, q, fixed) : TakedownCellWord(level, fixed, q);
+        const int32_t w =
+            alongX ? TakedownCellWord(level, q, fixed) : TakedownCellWord(level, fixed, q);
         if (core::MemberKindIs(question, w) == 0) break;
         q += step;
     }
@@ -51,12 +53,15 @@ void TransferPointLoadStep(TransferWalk& walk, int16_t level, int16_t gx, int16_
 
 // Splits p at grid node (gx, gy) by the lever rule between the two ends of the run along X or
 // Y through it, and passes each share on.
-void SplitAlongCarryingRun(TransferWalk& walk, int16_t level, int16_t gx, int16_t gy, float p, bool alongX) {
+void SplitAlongCarryingRun(TransferWalk& walk, int16_t level, int16_t gx, int16_t gy, float p,
+                           bool alongX) {
     const int16_t question = alongX ? kq::kBeamSillWallAlongX : kq::kBeamSillWallAlongY;
     const int at = alongX ? 4 * gx : 4 * gy;
     const int fixed = alongX ? 4 * gy : 4 * gx;
-    const int16_t minusEnd = QuarterToGridRound(WalkCarryingRunEnd(level, question, alongX, fixed, at - 1, -1));
-    const int16_t plusEnd = QuarterToGridRound(WalkCarryingRunEnd(level, question, alongX, fixed, at + 1, 1));
+    const int16_t minusEnd =
+        QuarterToGridRound(WalkCarryingRunEnd(level, question, alongX, fixed, at - 1, -1));
+    const int16_t plusEnd =
+        QuarterToGridRound(WalkCarryingRunEnd(level, question, alongX, fixed, at + 1, 1));
     const float dMinus = alongX ? core::GridPointDistance(gx, gy, minusEnd, gy)
                                 : core::GridPointDistance(gx, gy, gx, minusEnd);
     const float dPlus = alongX ? core::GridPointDistance(gx, gy, plusEnd, gy)
@@ -111,7 +116,8 @@ void TransferPointLoadStep(TransferWalk& walk, int16_t level, int16_t gx, int16_
 
 // One grid segment of a line load along a grid line: the load P of the segment from grid index
 // k to k + 1 (along the line), with the line at grid index `line` across it.
-void PlaceLineLoadSegment(int16_t level, bool alongX, int16_t line, int16_t k, float segment, float load) {
+void PlaceLineLoadSegment(int16_t level, bool alongX, int16_t line, int16_t k, float segment,
+                          float load) {
     const int16_t sillQuestion = alongX ? kq::kSillAlongX : kq::kSillAlongY;
     const int16_t runQuestion = alongX ? kq::kBeamSillWallAlongX : kq::kBeamSillWallAlongY;
     const int16_t cantileverQuestion = alongX ? kq::kCantileverAlongX : kq::kCantileverAlongY;
@@ -120,13 +126,17 @@ void PlaceLineLoadSegment(int16_t level, bool alongX, int16_t line, int16_t k, f
     const int qx = alongX ? along : fixed, qy = alongX ? fixed : along;
     const int32_t w = TakedownCellWord(level, qx, qy);
     auto node = [&](int16_t at) {
-        return alongX ? std::pair<int16_t, int16_t>{at, line} : std::pair<int16_t, int16_t>{line, at};
+        return alongX ? std::pair<int16_t, int16_t>{at, line}
+                      : std::pair<int16_t, int16_t>{line, at};
     };
     if (core::MemberKindIs(sillQuestion, w) != 0) {
-        AddToSillGroup(core::NodeMemberCode(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy)), load);
+        AddToSillGroup(
+            core::NodeMemberCode(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy)), load);
     } else if (core::MemberKindIs(runQuestion, w) != 0) {
-        const int16_t lo = QuarterToGridRound(WalkCarryingRunEnd(level, runQuestion, alongX, fixed, 4 * k, -1));
-        const int16_t hi = QuarterToGridRound(WalkCarryingRunEnd(level, runQuestion, alongX, fixed, 4 * k + 4, 1));
+        const int16_t lo =
+            QuarterToGridRound(WalkCarryingRunEnd(level, runQuestion, alongX, fixed, 4 * k, -1));
+        const int16_t hi =
+            QuarterToGridRound(WalkCarryingRunEnd(level, runQuestion, alongX, fixed, 4 * k + 4, 1));
         const auto [loX, loY] = node(lo);
         const auto [hiX, hiY] = node(hi);
         const auto [kX, kY] = node(k);
@@ -157,7 +167,8 @@ void PlaceWallWeightGroup(bool outer) {
         static_cast<int16_t>(d.BaseLevelInUse != 0 ? plan.LowestStorey : plan.LowestStorey + 1);
     for (int16_t s = plan.TopStorey; s >= lowest; --s) {
         if (plan.LevelUsed[s] == 0) continue;
-        const float unit = outer ? prep.OuterWallDeadLoads[s].Total : prep.InnerWallDeadLoads[s].Total;
+        const float unit =
+            outer ? prep.OuterWallDeadLoads[s].Total : prep.InnerWallDeadLoads[s].Total;
         const float w = unit * d.StoreyHeights[s] * factor;
         const auto below = static_cast<int16_t>(s - 1);
         if (method > 1) {
@@ -189,14 +200,17 @@ using takedown_detail::SameInAllCases;
 
 void PlaceLineAndWallLoads() {
     const auto& plan = core::plan();
-    std::vector<bool> processed(static_cast<std::size_t>(std::max<int16_t>(plan.LineLoadCount, 0)), false);
+    std::vector<bool> processed(static_cast<std::size_t>(std::max<int16_t>(plan.LineLoadCount, 0)),
+                                false);
     for (;;) {
         takedown_detail::ClearGroupWorkArrays();
         bool placed = false;
         std::string group;
         for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
             const core::LineLoadRecord& r = plan.LineLoadTable[k];
-            if (processed[static_cast<std::size_t>(k)] || !takedown_detail::LineLoadLevelInUse(r.Level)) continue;
+            if (processed[static_cast<std::size_t>(k)] ||
+                !takedown_detail::LineLoadLevelInUse(r.Level))
+                continue;
             if (!placed) group = r.Name;
             if (r.Name != group) continue;
             placed = true;
@@ -204,7 +218,8 @@ void PlaceLineAndWallLoads() {
             processed[static_cast<std::size_t>(k)] = true;
         }
         if (!placed) break;
-        RegisterGroupLoads(load_source::kNamedLineLoad, group.empty() ? takedown_detail::kUnnamedLineLoadGroup : group);
+        RegisterGroupLoads(load_source::kNamedLineLoad,
+                           group.empty() ? takedown_detail::kUnnamedLineLoadGroup : group);
     }
 
     takedown_detail::ClearGroupWorkArrays();
@@ -231,7 +246,8 @@ void RegisterGroupLoads(int16_t sourceCode, const std::string& name) {
             const float v = t.SillGroupLoads[k];
             if (CountsAsZero(v)) continue;
             const SixLoads loads = SameInAllCases(v);
-            AddLoadPathRecord(level, kBeamReceiverBase + k, 0, sourceCode, 0, 0, loads, loads, name);
+            AddLoadPathRecord(level, kBeamReceiverBase + k, 0, sourceCode, 0, 0, loads, loads,
+                              name);
         }
     }
 }
@@ -267,7 +283,8 @@ void SplitSillJunctionLoad(int16_t level, int16_t qx, int16_t qy, float p) {
     if (t == 0 || t > 3) core::ShowFatalError(725);
     if (t == 0) return;
     for (const int32_t code : sides.codes)
-        if (code >= 0) takedown().SillGroupLoads[code - kBeamReceiverBase] += p / static_cast<float>(t);
+        if (code >= 0)
+            takedown().SillGroupLoads[code - kBeamReceiverBase] += p / static_cast<float>(t);
 }
 
 }  // namespace calc

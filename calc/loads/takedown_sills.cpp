@@ -45,9 +45,12 @@ SixLoads TotalLineCases(const MemberLoadLineReader& line, int32_t head, double s
         if (v.LineKind == kTotalLineKind) {
             const double gp = v.LoadG + v.LoadP, gpe = v.LoadG + v.LoadPe;
             const double full = loads().SnowFactorFull;
-            return {static_cast<float>(gp + snowLongTerm * v.LoadS), static_cast<float>(gp + snowShortTerm * v.LoadS),
-                    static_cast<float>(gp), static_cast<float>(gp + full * v.LoadS),
-                    static_cast<float>(gpe + snowLongTerm * v.LoadS), static_cast<float>(gpe)};
+            return {static_cast<float>(gp + snowLongTerm * v.LoadS),
+                    static_cast<float>(gp + snowShortTerm * v.LoadS),
+                    static_cast<float>(gp),
+                    static_cast<float>(gp + full * v.LoadS),
+                    static_cast<float>(gpe + snowLongTerm * v.LoadS),
+                    static_cast<float>(gpe)};
         }
         i = v.Next;
     }
@@ -57,8 +60,9 @@ SixLoads TotalLineCases(const MemberLoadLineReader& line, int32_t head, double s
 std::string NegativeAxialForceWarning(int16_t level, int16_t x, int16_t y) {
     const auto& plan = core::plan();
     const bool roof = level > 4;
-    return "    Warning!  " + plan.StoreyNames[roof ? level - 4 : level] + plan.GridNamesRight(0, x) + "," +
-           plan.GridNamesRight(1, y) + (roof ? " の束" : " の柱") + "の鉛直軸力がマイナスです。";
+    return "    Warning!  " + plan.StoreyNames[roof ? level - 4 : level] +
+           plan.GridNamesRight(0, x) + "," + plan.GridNamesRight(1, y) +
+           (roof ? " の束" : " の柱") + "の鉛直軸力がマイナスです。";
 }
 
 }  // namespace takedown_detail
@@ -75,8 +79,9 @@ void SummariseLoadPaths(int16_t mode) {
     if (sills.empty()) return;
     for (std::size_t p = 0; p + 1 < sills.size(); ++p)
         for (std::size_t q = p + 1; q < sills.size(); ++q)
-            if (takedown_detail::SillListedBefore(takedown_detail::SillOrderKeyOf(plan.BeamTable[base][sills[q]]),
-                                                  takedown_detail::SillOrderKeyOf(plan.BeamTable[base][sills[p]])))
+            if (takedown_detail::SillListedBefore(
+                    takedown_detail::SillOrderKeyOf(plan.BeamTable[base][sills[q]]),
+                    takedown_detail::SillOrderKeyOf(plan.BeamTable[base][sills[p]])))
                 std::swap(sills[p], sills[q]);
     t.SillLoadCount = static_cast<int16_t>(sills.size());
     t.SillLoadList.Dimension(t.SillLoadCount - 1);
@@ -85,11 +90,10 @@ void SummariseLoadPaths(int16_t mode) {
         SillLoadRecord& entry = t.SillLoadList[e];
         entry.BeamEntry = sills[static_cast<std::size_t>(e)];
         if (mode != 0)
-            takedown_detail::ForEachLoadPathRecord(plan.BeamTable[base][entry.BeamEntry].LoadPathHead,
-                                                   [&](const LoadPathRecord& r) {
-                                                       for (int n = 0; n < kVerticalLoadCases; ++n)
-                                                           entry.Loads[n] += r.Loads[n];
-                                                   });
+            takedown_detail::ForEachLoadPathRecord(
+                plan.BeamTable[base][entry.BeamEntry].LoadPathHead, [&](const LoadPathRecord& r) {
+                    for (int n = 0; n < kVerticalLoadCases; ++n) entry.Loads[n] += r.Loads[n];
+                });
         total += entry.Loads[0];
     }
     t.SillLoadTotal = total;
@@ -112,12 +116,14 @@ void WarnNegativeAxialForce(const MemberLoadLineReader& line) {
         for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) {
             const core::ColumnRecord& c = plan.ColumnTable[level][k];
             if (c.MemberLoadHead != -1) {
-                const SixLoads cases = takedown_detail::TotalLineCases(line, c.MemberLoadHead, a, b);
-                for (int n = 0; n < kVerticalLoadCases; ++n) t.NodeLoadTable(n, level, c.X, c.Y) = cases[n];
+                const SixLoads cases =
+                    takedown_detail::TotalLineCases(line, c.MemberLoadHead, a, b);
+                for (int n = 0; n < kVerticalLoadCases; ++n)
+                    t.NodeLoadTable(n, level, c.X, c.Y) = cases[n];
             }
             if (t.NodeLoadTable(2, level, c.X, c.Y) < 0 && c.Deleted == 0)
-                core::AddCalcMessage(takedown_detail::NegativeAxialForceWarning(level, c.X, c.Y), 0, -1, -1, -1,
-                                     -1, -1);
+                core::AddCalcMessage(takedown_detail::NegativeAxialForceWarning(level, c.X, c.Y), 0,
+                                     -1, -1, -1, -1, -1);
         }
     }
     t.SillLoadTotal = 0;

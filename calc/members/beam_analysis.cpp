@@ -17,9 +17,15 @@ namespace {
 
 constexpr int16_t kCantileverBit = 0x100;
 
-bool IsCantilever(int16_t kind) { return (kind & kCantileverBit) != 0; }
-bool FixedAtStart(int16_t kind) { return kind == core::beam_kind::kCantileverFreeEnd; }
-bool FixedAtEnd(int16_t kind) { return kind == core::beam_kind::kCantileverFreeStart; }
+bool IsCantilever(int16_t kind) {
+    return (kind & kCantileverBit) != 0;
+}
+bool FixedAtStart(int16_t kind) {
+    return kind == core::beam_kind::kCantileverFreeEnd;
+}
+bool FixedAtEnd(int16_t kind) {
+    return kind == core::beam_kind::kCantileverFreeStart;
+}
 
 // Snow factors of the combinations: long-term share (0 outside heavy-snow areas), the whole
 // snow of the snow case, and the share combined with horizontal loads (0 outside heavy-snow
@@ -35,7 +41,9 @@ SnowFactors CurrentSnowFactors() {
     return {l.SnowFactorLongTerm, l.SnowFactorFull, l.SnowFactorSeismic};
 }
 
-float CreepFactor() { return core::general().DeflectionIncreaseFactor; }
+float CreepFactor() {
+    return core::general().DeflectionIncreaseFactor;
+}
 
 // The partial-load distances a (SpanFrom to p1), b (p1 to p2) and c (p2 to SpanTo), cm.
 struct PartialSpan {
@@ -47,7 +55,9 @@ PartialSpan PartialDistances(int16_t p1, int16_t p2) {
 }
 
 // A beam shorter than this has no moment or reaction of its own.
-bool HasSpan() { return currentBeamBlock().Span > 0.0001f; }
+bool HasSpan() {
+    return currentBeamBlock().Span > 0.0001f;
+}
 
 float PointDeflectionDouble(int16_t kind, double p, double a, double b, double e, double i) {
     if (FixedAtStart(kind))
@@ -59,7 +69,8 @@ float PointDeflectionDouble(int16_t kind, double p, double a, double b, double e
     const double s = std::min(a, b);
     const double l = a + b;
     const double lever = std::max(0.0, l * l - s * s);
-    return static_cast<float>(core::SafeDivideDouble(p * s * std::pow(lever, 1.5), 9.0 * std::sqrt(3.0) * e * i * l));
+    return static_cast<float>(
+        core::SafeDivideDouble(p * s * std::pow(lever, 1.5), 9.0 * std::sqrt(3.0) * e * i * l));
 }
 
 // Values of one load item and one load (a component or a design-case load).
@@ -140,7 +151,8 @@ void AnalyseCombined() {
         }
     }
     for (std::size_t i = 0; i < kDeflectionCases; ++i)
-        b.DesignShearMax[i] = b.DesignShearStart[i] > b.DesignShearEnd[i] ? b.DesignShearStart[i] : b.DesignShearEnd[i];
+        b.DesignShearMax[i] = b.DesignShearStart[i] > b.DesignShearEnd[i] ? b.DesignShearStart[i]
+                                                                          : b.DesignShearEnd[i];
 }
 
 // The moment line of a point load at grid index p, at station s: full at the load, straight down
@@ -162,7 +174,8 @@ void SpreadOverStations(BeamLoadItem& item, std::size_t k) {
         return;
     }
     for (int16_t s = b.InteriorFrom; s <= b.InteriorTo; ++s)
-        item.StationValues(k, s) = IsPointLoadKind(item.Kind) ? PointStationMoment(m, item.Position1, s) : m;
+        item.StationValues(k, s) =
+            IsPointLoadKind(item.Kind) ? PointStationMoment(m, item.Position1, s) : m;
 }
 
 // Value of combination c from the per-component values v (moments at a station, reactions or
@@ -174,11 +187,16 @@ float Combination(int c, const SnowFactors& snow, const auto& v) {
     static constexpr std::array<int, 20> kAdded = {-1, -1, 2,  4,  3,  5,  6,  8,  7,  9,
                                                    10, 12, 11, 13, -1, 14, 16, 15, 17, -1};
     switch (c) {
-        case 0: return vertical + snow.LongTerm * v(1);
-        case 1: return vertical + snow.ShortTerm * v(1);
-        case 14: return vertical;
-        case 19: return v(18);
-        default: return withSnow + v(kAdded[static_cast<std::size_t>(c)]);
+        case 0:
+            return vertical + snow.LongTerm * v(1);
+        case 1:
+            return vertical + snow.ShortTerm * v(1);
+        case 14:
+            return vertical;
+        case 19:
+            return v(18);
+        default:
+            return withSnow + v(kAdded[static_cast<std::size_t>(c)]);
     }
 }
 
@@ -217,7 +235,8 @@ void AnalyseStations() {
     for (int16_t n = 0; n < b.BeamLoadCount; ++n) {
         const BeamLoadItem& item = b.BeamLoadList[n];
         for (std::size_t k = 0; k < kLoadComponents; ++k) {
-            for (int16_t s = firstStation; s <= lastStation; ++s) b.StationMoments(k, s) += item.StationValues(k, s);
+            for (int16_t s = firstStation; s <= lastStation; ++s)
+                b.StationMoments(k, s) += item.StationValues(k, s);
             b.ComponentReactionsStart[k] += item.ReactionsStart[k];
             b.ComponentReactionsEnd[k] += item.ReactionsEnd[k];
             if (item.Deflections[k] > 0) b.ComponentDeflections[k] += item.Deflections[k];
@@ -226,11 +245,16 @@ void AnalyseStations() {
     // Combinations at the stations and of the reactions and deflections.
     for (int16_t s = firstStation; s <= lastStation; ++s) {
         const auto moment = [&b, s](int k) { return b.StationMoments(k, s); };
-        for (int c = 0; c < kLoadCombinations; ++c) b.CombinedStationMoments(c, s) = Combination(c, snow, moment);
+        for (int c = 0; c < kLoadCombinations; ++c)
+            b.CombinedStationMoments(c, s) = Combination(c, snow, moment);
     }
-    const auto start = [&b](int k) { return b.ComponentReactionsStart[static_cast<std::size_t>(k)]; };
+    const auto start = [&b](int k) {
+        return b.ComponentReactionsStart[static_cast<std::size_t>(k)];
+    };
     const auto end = [&b](int k) { return b.ComponentReactionsEnd[static_cast<std::size_t>(k)]; };
-    const auto deflection = [&b](int k) { return b.ComponentDeflections[static_cast<std::size_t>(k)]; };
+    const auto deflection = [&b](int k) {
+        return b.ComponentDeflections[static_cast<std::size_t>(k)];
+    };
     b.CombinedReactionsStart.fill(0);
     b.CombinedReactionsEnd.fill(0);
     b.CombinedDeflections.fill(0);
@@ -249,7 +273,14 @@ void AnalyseStations() {
     b.DesignShearEnd.fill(0);
     // Design moments: design case, first and last combination.
     static constexpr std::array<std::array<int, 3>, kDesignCases> kMomentCombinations = {
-        {{0, 0, 0}, {1, 2, 5}, {2, 6, 9}, {3, 10, 13}, {4, 14, 14}, {5, 1, 1}, {6, 19, 19}, {7, 15, 18}}};
+        {{0, 0, 0},
+         {1, 2, 5},
+         {2, 6, 9},
+         {3, 10, 13},
+         {4, 14, 14},
+         {5, 1, 1},
+         {6, 19, 19},
+         {7, 15, 18}}};
     if (cantilever || b.InteriorFrom <= b.InteriorTo) {
         for (const auto& [i, from, to] : kMomentCombinations) {
             float m = 0;
@@ -370,7 +401,8 @@ float PartialLoadReaction(int16_t end, float w, int16_t p1, int16_t p2) {
     if (FixedAtStart(blk.BeamKind)) return end == 0 ? w * d.b : 0.0f;
     if (FixedAtEnd(blk.BeamKind)) return end == 0 ? 0.0f : w * d.b;
     if (!HasSpan()) return 0.0f;
-    return end == 0 ? w * d.b * (d.c + d.b / 2.0f) / blk.Span : w * d.b * (d.a + d.b / 2.0f) / blk.Span;
+    return end == 0 ? w * d.b * (d.c + d.b / 2.0f) / blk.Span
+                    : w * d.b * (d.a + d.b / 2.0f) / blk.Span;
 }
 
 float PartialLoadDeflection(float w, float e, float i, int16_t p1, int16_t p2) {

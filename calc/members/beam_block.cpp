@@ -15,14 +15,18 @@ CurrentBeamBlock& BlockSlot() {
 
 }  // namespace
 
-CurrentBeamBlock& currentBeamBlock() { return BlockSlot(); }
+CurrentBeamBlock& currentBeamBlock() {
+    return BlockSlot();
+}
 
-void ResetCurrentBeamBlock() { BlockSlot() = CurrentBeamBlock{}; }
+void ResetCurrentBeamBlock() {
+    BlockSlot() = CurrentBeamBlock{};
+}
 
 void LogBeamFatalError(int16_t code, int16_t level) {
     const std::string label = core::LevelInRange(level) ? LevelLabel(level) + " " : std::string();
-    core::AddCalcMessage("    Error!    " + label + "致命的エラー F" + std::to_string(code), -1, level, -1, -1,
-                         -1, -1);
+    core::AddCalcMessage("    Error!    " + label + "致命的エラー F" + std::to_string(code), -1,
+                         level, -1, -1, -1, -1);
 }
 
 }  // namespace calc

@@ -52,8 +52,12 @@ constexpr int16_t kWallsOnWhole = 2049;
 constexpr int16_t kWallUnder = 4097;
 }  // namespace beam_load_kind
 
-inline bool IsPointLoadKind(int16_t kind) { return kind <= beam_load_kind::kPoint; }
-inline bool IsWholeSpanKind(int16_t kind) { return kind > beam_load_kind::kPoint && (kind & 1) != 0; }
+inline bool IsPointLoadKind(int16_t kind) {
+    return kind <= beam_load_kind::kPoint;
+}
+inline bool IsWholeSpanKind(int16_t kind) {
+    return kind > beam_load_kind::kPoint && (kind & 1) != 0;
+}
 
 using ComponentValues = std::array<float, kLoadComponents>;
 using DesignCaseValues = std::array<float, kDesignCases>;
@@ -102,9 +106,15 @@ struct EndJointResult {
 // Element of the per-plane floor fields: plane p (0 the floor at the beam's level, 1 the roof
 // plane above), side s (0 towards smaller coordinates, 1 larger), case c (0 vertical, 1 vertical
 // for deflection).
-constexpr int PlaneSide(int plane, int side) { return plane + 2 * side; }
-constexpr int PlaneSideCase(int plane, int side, int loadCase) { return plane + 2 * side + 4 * loadCase; }
-constexpr int PlaneCase(int plane, int loadCase) { return plane + 2 * loadCase; }
+constexpr int PlaneSide(int plane, int side) {
+    return plane + 2 * side;
+}
+constexpr int PlaneSideCase(int plane, int side, int loadCase) {
+    return plane + 2 * side + 4 * loadCase;
+}
+constexpr int PlaneCase(int plane, int loadCase) {
+    return plane + 2 * loadCase;
+}
 
 struct CurrentBeamBlock {
     // Bit 0 set: the beam carries a floor (floor-beam deflection limits, creep checked).
@@ -204,7 +214,7 @@ struct CurrentBeamBlock {
     DeflectionCaseValues DeflectionRatiosAbsolute{};  // |δ| / limit
     DeflectionCaseValues DeflectionRatiosSpan{};      // n / (L / |δ|)
     DesignCaseValues BendingRatios{};
-    std::array<float, 21> ShearRatios{};  // 0..6 QL, 7..13 QR, 14..20 Qmax
+    std::array<float, 21> ShearRatios{};          // 0..6 QL, 7..13 QR, 14..20 Qmax
     DeflectionCaseValues SpanDeflectionRatios{};  // L / |δ|
 
     // The load items 0..BeamLoadCount - 1; the list grows as items are added and keeps its

@@ -37,7 +37,8 @@ void BeamCheckSizeFactor(CurrentBeamBlock& b) {
         b.SizeFactor = GlulamSizeFactor(b.Depth, c);
         b.SizeFactorKind = 2;
     } else if (c == 0 && b.IsLog == 0 && b.Depth > kBeamCheckSawnDepthLimit) {
-        b.SizeFactor = static_cast<float>(std::pow(static_cast<double>(kBeamCheckSawnDepthLimit / b.Depth), 1.0 / 9.0));
+        b.SizeFactor = static_cast<float>(
+            std::pow(static_cast<double>(kBeamCheckSawnDepthLimit / b.Depth), 1.0 / 9.0));
         b.SizeFactorKind = 1;
     }
 }
@@ -125,13 +126,16 @@ void PrepareBeamSection(int16_t level, int16_t entry, int16_t depthOverride) {
     b.BeamKind = r.Kind;
     b.IsLog = static_cast<int16_t>(r.Kind & 8);
     b.Width = static_cast<float>(r.Width) / 10;
-    b.Depth = depthOverride >= 1 ? static_cast<float>(depthOverride) : static_cast<float>(r.Depth) / 10;
+    b.Depth =
+        depthOverride >= 1 ? static_cast<float>(depthOverride) : static_cast<float>(r.Depth) / 10;
 
     if (r.NotchesGiven != 0) {
         b.NotchMark = static_cast<float>(r.NotchesGiven);
         b.EndNotchKind = r.EndNotchKind;
         b.MidNotchKind = r.MidNotchKind;
-        b.MidNotchDepth = (b.MidNotchKind == 1 || b.MidNotchKind == 2) ? static_cast<float>(r.MidNotchDepth) / 10 : 0.0f;
+        b.MidNotchDepth = (b.MidNotchKind == 1 || b.MidNotchKind == 2)
+                              ? static_cast<float>(r.MidNotchDepth) / 10
+                              : 0.0f;
     } else {
         b.NotchMark = 0;
         b.MidNotchDepth = 0;
@@ -170,7 +174,8 @@ int16_t NeedsStationAnalysis(int16_t level, int16_t entry) {
 void ComputeBeamRatios() {
     auto& b = currentBeamBlock();
     for (std::size_t i = 0; i < kDesignCases; ++i)
-        b.BendingRatios[i] = core::SafeDivide(b.DesignMoments[i], b.SectionZ * b.AllowableBending[i] * b.SizeFactor);
+        b.BendingRatios[i] =
+            core::SafeDivide(b.DesignMoments[i], b.SectionZ * b.AllowableBending[i] * b.SizeFactor);
     b.ShearShapeFactor = b.IsLog != 0 ? 4.0f / 3.0f : 1.5f;
     const float alpha = b.ShearShapeFactor;
     for (std::size_t i = 0; i < kDeflectionCases; ++i) {
@@ -209,7 +214,8 @@ void SummariseBeamRatios() {
         abs[i] = core::SafeDivide(std::fabs(b.DesignDeflections[i]), b.DeflectionLimits[i]);
         span[i] = core::SafeDivide(b.DeflectionRatioLimits[i], b.SpanDeflectionRatios[i]);
     }
-    if ((b.FloorSideFlags & 1) != 0) span[6] = core::SafeDivide(b.DeflectionRatioLimits[6], b.SpanDeflectionRatios[6]);
+    if ((b.FloorSideFlags & 1) != 0)
+        span[6] = core::SafeDivide(b.DeflectionRatioLimits[6], b.SpanDeflectionRatios[6]);
     b.DeflectionRatioMax[0] = BeamCheckLargest({abs[0], span[0], abs[4], span[4], abs[6], span[6]});
     b.DeflectionRatioMax[1] = BeamCheckLargest({abs[1], span[1], abs[2], span[2], abs[5], span[5]});
     b.DeflectionRatioMax[2] = std::max(b.DeflectionRatioMax[0], b.DeflectionRatioMax[1]);

@@ -26,8 +26,10 @@ constexpr int16_t kEndJointLastNumber = 10;
 // The joint force of the floor-diaphragm tables; 0 where they hold none.
 float DiaphragmJointForceOf(int16_t storey, int16_t direction, int16_t interval) {
     const auto& forces = diaphragmTables().JointForces;
-    if (storey < 0 || direction < 0 || interval < 0 || static_cast<std::size_t>(storey) >= forces.Extent(0) ||
-        static_cast<std::size_t>(direction) >= forces.Extent(1) || static_cast<std::size_t>(interval) >= forces.Extent(2))
+    if (storey < 0 || direction < 0 || interval < 0 ||
+        static_cast<std::size_t>(storey) >= forces.Extent(0) ||
+        static_cast<std::size_t>(direction) >= forces.Extent(1) ||
+        static_cast<std::size_t>(interval) >= forces.Extent(2))
         return 0.0f;
     return forces(storey, direction, interval);
 }
@@ -70,9 +72,13 @@ EndJointMarks& EndJointMarksOfBlock() {
     return marks;
 }
 
-bool EndJointRouteOn() { return core::general().Routes.AllowableStressRoute != 0; }
+bool EndJointRouteOn() {
+    return core::general().Routes.AllowableStressRoute != 0;
+}
 
-int16_t& EndHardwareSetting(DesignBeamRecord& r, int16_t e) { return e == 0 ? r.StartHardware : r.EndHardware; }
+int16_t& EndHardwareSetting(DesignBeamRecord& r, int16_t e) {
+    return e == 0 ? r.StartHardware : r.EndHardware;
+}
 
 // Whether joint record `j` stands at end e of the beam in the block.
 bool EndJointRecordMatches(const BeamEndJointRecord& j, int16_t level, int16_t e) {
@@ -87,16 +93,20 @@ float EndJointCaseShear(int16_t e, std::size_t g) {
     return e == 0 ? b.DesignShearStart[g] : b.DesignShearEnd[g];
 }
 
-void LogEndHardwareMissing(int16_t hardwareClass, int16_t number, int16_t level, int16_t entry, int16_t end) {
+void LogEndHardwareMissing(int16_t hardwareClass, int16_t number, int16_t level, int16_t entry,
+                           int16_t end) {
     const DesignBeamRecord& r = beamDesign().DesignBeamTable[level][entry];
-    const std::string text = std::string(end == 0 ? "始端" : "終端") + "の金物 (表 " + std::to_string(hardwareClass) +
-                             " 番号 " + std::to_string(number) + ") は金物の表にありません。";
-    core::AddCalcMessage(LineMessage(kErrorPrefix, level, LineNamesOf(r.StartX, r.StartY, r.EndX, r.EndY), text), 1,
-                         level, r.StartX, r.StartY, r.EndX, r.EndY);
+    const std::string text = std::string(end == 0 ? "始端" : "終端") + "の金物 (表 " +
+                             std::to_string(hardwareClass) + " 番号 " + std::to_string(number) +
+                             ") は金物の表にありません。";
+    core::AddCalcMessage(
+        LineMessage(kErrorPrefix, level, LineNamesOf(r.StartX, r.StartY, r.EndX, r.EndY), text), 1,
+        level, r.StartX, r.StartY, r.EndX, r.EndY);
 }
 
 // The automatic choice on the allowable-stress route among the hardware of class c.
-int16_t ChooseEndJointNumber(const DesignBeamRecord& r, int16_t level, int16_t entry, int16_t e, int16_t c) {
+int16_t ChooseEndJointNumber(const DesignBeamRecord& r, int16_t level, int16_t entry, int16_t e,
+                             int16_t c) {
     const auto& b = currentBeamBlock();
     const auto& prep = core::generalPrep();
     const EndJointResult& j = b.EndJoints[static_cast<std::size_t>(e)];
@@ -117,7 +127,8 @@ int16_t ChooseEndJointNumber(const DesignBeamRecord& r, int16_t level, int16_t e
         return 0;
     }
     const auto& order = prep.JointHardwareOrder[static_cast<std::size_t>(c)];
-    const int16_t count = std::min<int16_t>(prep.JointHardwareUsableCount[static_cast<std::size_t>(c)], 10);
+    const int16_t count =
+        std::min<int16_t>(prep.JointHardwareUsableCount[static_cast<std::size_t>(c)], 10);
     int16_t lastInRange = -1;
     int16_t lastOfOrder = 0;
     for (int16_t rank = 1; rank <= count; ++rank) {
@@ -164,11 +175,16 @@ void StoreSpanJointCode(const DesignBeamRecord& r, int16_t level, int16_t e, int
 
 }  // namespace
 
-BeamEndJointSources& beamEndJointSources() { return EndJointSourcesStore(); }
+BeamEndJointSources& beamEndJointSources() {
+    return EndJointSourcesStore();
+}
 
-void ResetBeamEndJointSources() { EndJointSourcesStore() = DefaultEndJointSources(); }
+void ResetBeamEndJointSources() {
+    EndJointSourcesStore() = DefaultEndJointSources();
+}
 
-EndHardwareCapacity EndHardwareOf(int16_t hardwareClass, int16_t number, int16_t level, int16_t entry, int16_t end) {
+EndHardwareCapacity EndHardwareOf(int16_t hardwareClass, int16_t number, int16_t level,
+                                  int16_t entry, int16_t end) {
     EndHardwareCapacity h;
     if (number < 0) return h;
     if (hardwareClass == kEndJointSpliceClass) {
@@ -190,7 +206,8 @@ EndHardwareCapacity EndHardwareOf(int16_t hardwareClass, int16_t number, int16_t
         return h;
     }
     const core::JointHardware& row =
-        core::general().JointHardwareTable[static_cast<std::size_t>(number)][static_cast<std::size_t>(hardwareClass)];
+        core::general().JointHardwareTable[static_cast<std::size_t>(number)]
+                                          [static_cast<std::size_t>(hardwareClass)];
     h.Found = true;
     h.Shear = row.Shear;
     h.Tension = row.Tension;
@@ -206,18 +223,21 @@ void SelectEndJointHardware(int16_t level, int16_t entry) {
     for (int16_t e = 0; e < 2; ++e) {
         const auto ue = static_cast<std::size_t>(e);
         const bool toChoose = r.HardwareToChoose[ue] != 0;
-        const bool takesPart = toChoose || (EndHardwareSetting(r, e) != 0 && r.SpliceAtAutoEnd[ue] != 0);
+        const bool takesPart =
+            toChoose || (EndHardwareSetting(r, e) != 0 && r.SpliceAtAutoEnd[ue] != 0);
         marks.Chosen[ue] = takesPart;
         if (!takesPart) continue;
         const int16_t c = r.EndHardwareTable[ue];
         if (route) {
             r.EndHardwareNumber[ue] = ChooseEndJointNumber(r, level, entry, e, c);
         } else if (toChoose && (c == 0 || c == 1)) {
-            r.EndHardwareNumber[ue] = core::general().JointHardwarePresets[static_cast<std::size_t>(c)];
+            r.EndHardwareNumber[ue] =
+                core::general().JointHardwarePresets[static_cast<std::size_t>(c)];
         }
         const int16_t n = r.EndHardwareNumber[ue];
         if (toChoose) StoreSpanJointCode(r, level, e, SpanJointCode(c, n));
-        if (route && ((c == kEndJointSpliceClass && n >= 0) || (c != kEndJointSpliceClass && n > 0)))
+        if (route &&
+            ((c == kEndJointSpliceClass && n >= 0) || (c != kEndJointSpliceClass && n > 0)))
             beamDesign().JointHardwareInUse = -1;
     }
 }
@@ -242,9 +262,11 @@ void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed) {
             else
                 j.Shear = e == 0 ? b.DesignShearStart[0] : b.DesignShearEnd[0];
             float force = 0;
-            if (plan.LowestStorey <= level && level <= plan.StoreyCount && src.EndOnFloorOutline(level, entry, e) == -1)
-                force = src.DiaphragmJointForce(level, static_cast<int16_t>(1 - b.Direction),
-                                                e == 0 ? b.SpanFrom : static_cast<int16_t>(b.SpanTo - 1));
+            if (plan.LowestStorey <= level && level <= plan.StoreyCount &&
+                src.EndOnFloorOutline(level, entry, e) == -1)
+                force = src.DiaphragmJointForce(
+                    level, static_cast<int16_t>(1 - b.Direction),
+                    e == 0 ? b.SpanFrom : static_cast<int16_t>(b.SpanTo - 1));
             float pullOut = 0;
             for (int16_t k = 0; k < records; ++k) {
                 const BeamEndJointRecord rec = src.JointRecord(k);
@@ -286,7 +308,8 @@ void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed) {
         EndJointResult& j = b.EndJoints[static_cast<std::size_t>(e)];
         if (j.ShearCapacity > 0 || r.HardwareToChoose[static_cast<std::size_t>(e)] != 0) {
             j.ShearChecked = -1;
-            j.Ratio = core::SafeDivide(j.Tension, j.TensionCapacity) + core::SafeDivide(j.Shear, j.ShearCapacity);
+            j.Ratio = core::SafeDivide(j.Tension, j.TensionCapacity) +
+                      core::SafeDivide(j.Shear, j.ShearCapacity);
         } else {
             j.ShearChecked = 0;
             j.Ratio = core::SafeDivide(j.Tension, j.TensionCapacity);
@@ -301,7 +324,9 @@ void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed) {
             src.SetJointRecordHardware(k, j.HardwareClass, j.HardwareCode);
             last = k;
         }
-        if (last >= 0) src.SetJointRecordCheck(last, j.TensionCapacity, core::SafeDivide(j.Tension, j.TensionCapacity));
+        if (last >= 0)
+            src.SetJointRecordCheck(last, j.TensionCapacity,
+                                    core::SafeDivide(j.Tension, j.TensionCapacity));
     }
 
     if (!route) return;
@@ -324,8 +349,10 @@ void CheckEndJoints(int16_t level, int16_t entry, int16_t stationModeUsed) {
             if (j.ShearCapacity <= 0) continue;
             const auto& ab = b.CapacityFactors[g];
             b.JointShearCapacities[g][ue] = core::SafeDivide(j.ShearCapacity * ab[0], ab[1]);
-            b.JointShearRatios[g][ue] = core::SafeDivide(EndJointCaseShear(e, g), b.JointShearCapacities[g][ue]);
-            if (g != 3) b.EndJointRatios[ue] = std::max(b.EndJointRatios[ue], b.JointShearRatios[g][ue]);
+            b.JointShearRatios[g][ue] =
+                core::SafeDivide(EndJointCaseShear(e, g), b.JointShearCapacities[g][ue]);
+            if (g != 3)
+                b.EndJointRatios[ue] = std::max(b.EndJointRatios[ue], b.JointShearRatios[g][ue]);
         }
     }
 }

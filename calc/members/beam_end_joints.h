@@ -36,7 +36,8 @@ struct BeamEndJointSources {
     std::function<int16_t()> JointRecordCount;
     std::function<BeamEndJointRecord(int16_t index)> JointRecord;
     // Hardware of the end that the record belongs to.
-    std::function<void(int16_t index, int16_t hardwareClass, int16_t hardwareCode)> SetJointRecordHardware;
+    std::function<void(int16_t index, int16_t hardwareClass, int16_t hardwareCode)>
+        SetJointRecordHardware;
     // The end's tension capacity and the record's ratio TN/Ta.
     std::function<void(int16_t index, float tensionCapacity, float ratio)> SetJointRecordCheck;
 };
@@ -53,15 +54,15 @@ void SelectEndJointHardware(int16_t level, int16_t entry);
 // One piece of end hardware: Found false for no hardware.
 struct EndHardwareCapacity {
     bool Found = false;
-    float Shear = 0;      // sQa, N (0 for splice hardware)
-    float Tension = 0;    // Ta, N
+    float Shear = 0;       // sQa, N (0 for splice hardware)
+    float Tension = 0;     // Ta, N
     int16_t MinDepth = 0;  // mm, 0 = no limit
     int16_t MaxDepth = 0;
 };
 // The hardware of number `number` in class `hardwareClass`. Number 0 of classes 0 and 1 and a
 // negative number are no hardware; a number or class outside its table is no hardware and logs
 // an Error line naming end `end` of design record (level, entry).
-EndHardwareCapacity EndHardwareOf(int16_t hardwareClass, int16_t number, int16_t level, int16_t entry,
-                                  int16_t end);
+EndHardwareCapacity EndHardwareOf(int16_t hardwareClass, int16_t number, int16_t level,
+                                  int16_t entry, int16_t end);
 
 }  // namespace calc

@@ -41,7 +41,9 @@ struct FloorUnitSet {
     float OutdoorSnow = 0;
 };
 
-float WholeNumber(float v) { return static_cast<float>(core::ToLong(v)); }
+float WholeNumber(float v) {
+    return static_cast<float>(core::ToLong(v));
+}
 
 // Row 20 and row 22 - (row 17 - row 20) of a column of the design unit loads, rounded.
 std::array<float, 2> CasePair(float row20, float row17, float row22) {
@@ -61,10 +63,10 @@ FloorUnitSet ReadFloorUnits(int16_t level) {
     const int floorLevel = level > 4 ? level - 4 : level;
     u.Floor = storeyColumn(floorLevel + 1);
     for (int k = 1; k <= 14; ++k) {
-        u.Other[static_cast<std::size_t>(k)] =
-            CasePair(l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kFramePurpose, kSumBlock)],
-                     l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kFrameSnowPurpose, kSumBlock)],
-                     l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kSeismicPurpose, kSumBlock)]);
+        u.Other[static_cast<std::size_t>(k)] = CasePair(
+            l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kFramePurpose, kSumBlock)],
+            l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kFrameSnowPurpose, kSumBlock)],
+            l.OtherDesignUnitLoads[OtherDesignLoadIndex(k - 1, kSeismicPurpose, kSumBlock)]);
     }
     u.Ceiling = core::generalPrep().CeilingDeadLoad.Total;
     u.RoofSnow = static_cast<float>(core::ToShort(l.SnowLoad));
@@ -168,7 +170,8 @@ bool BeginPlane(int16_t level, int16_t plane, int16_t kind) {
 bool RoofRestsOnBeam(int16_t mapLevel, int first, int last, int step) {
     const auto& b = currentBeamBlock();
     for (int q = first; q <= last; q += step) {
-        const int32_t w = b.Direction == 0 ? CellWord(mapLevel, q, 4 * b.StartY) : CellWord(mapLevel, 4 * b.StartX, q);
+        const int32_t w = b.Direction == 0 ? CellWord(mapLevel, q, 4 * b.StartY)
+                                           : CellWord(mapLevel, 4 * b.StartX, q);
         if (core::MemberKindIs(kq::kDummyColumn, w) == 0) return false;
     }
     return true;
@@ -181,7 +184,8 @@ void FinishPlane(int16_t plane, const std::array<FloorSide, 2>& sides) {
         const FloorSide& side = sides[static_cast<std::size_t>(s)];
         const float width = b.TributaryWidths[PlaneSide(plane, s)];
         for (int c = 0; c < 2; ++c)
-            b.FloorUnitLoads[PlaneSideCase(plane, s, c)] = width > 0 ? side.CaseLoad[static_cast<std::size_t>(c)] / 10000.0f : 0;
+            b.FloorUnitLoads[PlaneSideCase(plane, s, c)] =
+                width > 0 ? side.CaseLoad[static_cast<std::size_t>(c)] / 10000.0f : 0;
         b.SnowUnitLoads[PlaneSide(plane, s)] = width > 0 ? side.Snow / 10000.0f : 0;
     }
     for (int s = 0; s < 2; ++s) {
@@ -189,7 +193,8 @@ void FinishPlane(int16_t plane, const std::array<FloorSide, 2>& sides) {
         b.SnowSideLoads[PlaneSide(plane, s)] = b.SnowUnitLoads[PlaneSide(plane, s)] * width;
         b.FloorSnowLoads[static_cast<std::size_t>(plane)] += b.SnowSideLoads[PlaneSide(plane, s)];
         for (int c = 0; c < 2; ++c) {
-            b.FloorSideLoads[PlaneSideCase(plane, s, c)] = b.FloorUnitLoads[PlaneSideCase(plane, s, c)] * width;
+            b.FloorSideLoads[PlaneSideCase(plane, s, c)] =
+                b.FloorUnitLoads[PlaneSideCase(plane, s, c)] * width;
             b.FloorLoads[PlaneCase(plane, c)] += b.FloorSideLoads[PlaneSideCase(plane, s, c)];
         }
     }
@@ -218,7 +223,9 @@ struct DepthWalk {
 
 int WalkFloorDepth(int16_t mapLevel, bool alongX, int q, int line, int sense, const DepthWalk& walk,
                    FloorSide& side) {
-    const auto word = [&](int across) { return alongX ? CellWord(mapLevel, q, across) : CellWord(mapLevel, across, q); };
+    const auto word = [&](int across) {
+        return alongX ? CellWord(mapLevel, q, across) : CellWord(mapLevel, across, q);
+    };
     const int32_t first = word(line + sense);
     if (core::MemberKindIs(walk.CellAlong, first) == 0) {
         if (core::MemberKindIs(walk.CellParallel, first) != 0) side.ParallelJoists = true;
@@ -238,8 +245,8 @@ int WalkFloorDepth(int16_t mapLevel, bool alongX, int q, int line, int sense, co
 
 }  // namespace
 
-int16_t GatherFloorLoads(int16_t flag, int16_t level, int16_t entry, int16_t plane, int16_t x1, int16_t y1,
-                         int16_t x2, int16_t y2, int16_t kind) {
+int16_t GatherFloorLoads(int16_t flag, int16_t level, int16_t entry, int16_t plane, int16_t x1,
+                         int16_t y1, int16_t x2, int16_t y2, int16_t kind) {
     (void)entry;
     auto& b = currentBeamBlock();
     const auto& g = core::general();
@@ -262,10 +269,11 @@ int16_t GatherFloorLoads(int16_t flag, int16_t level, int16_t entry, int16_t pla
         const int from = alongX ? 4 * x1 : 4 * y1;
         const int to = alongX ? 4 * x2 : 4 * y2;
         const int eaveDirection = alongX ? 1 : 0;
-        const DepthWalk walk = alongX ? DepthWalk{kq::kInsideFloorJoistsVertical, kq::kInsideFloorJoistsHorizontal,
-                                                  kq::kLineOrCantileverAlongX}
-                                      : DepthWalk{kq::kInsideFloorJoistsHorizontal, kq::kInsideFloorJoistsVertical,
-                                                  kq::kLineOrCantileverAlongY};
+        const DepthWalk walk =
+            alongX ? DepthWalk{kq::kInsideFloorJoistsVertical, kq::kInsideFloorJoistsHorizontal,
+                               kq::kLineOrCantileverAlongX}
+                   : DepthWalk{kq::kInsideFloorJoistsHorizontal, kq::kInsideFloorJoistsVertical,
+                               kq::kLineOrCantileverAlongY};
         for (int q = from + 1; q <= to - 1; q += 2) {
             const int32_t below = alongX ? CellWord(m, q, line - 1) : CellWord(m, line - 1, q);
             const int32_t above = alongX ? CellWord(m, q, line + 1) : CellWord(m, line + 1, q);
@@ -300,8 +308,8 @@ int16_t GatherFloorLoads(int16_t flag, int16_t level, int16_t entry, int16_t pla
     return static_cast<int16_t>(sides[0].Flags | sides[1].Flags);
 }
 
-int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int16_t plane, int16_t x1,
-                                int16_t y1, int16_t x2, int16_t y2, int16_t kind) {
+int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int16_t plane,
+                                int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind) {
     (void)flag;
     auto& b = currentBeamBlock();
     const auto& plan = core::plan();
@@ -332,15 +340,16 @@ int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int1
         else if (code >= support_ref::kLowerDesignBeamBase && code < support_ref::kLowerColumnBase)
             owner = static_cast<int16_t>(code - support_ref::kLowerDesignBeamBase);
         if (owner < 0 || owner != entry) continue;
-        if (!((m == level && code < support_ref::kColumnBase) || (m != level && code >= support_ref::kLowerDesignBeamBase)))
+        if (!((m == level && code < support_ref::kColumnBase) ||
+              (m != level && code >= support_ref::kLowerDesignBeamBase)))
             continue;
         for (int which = 0; which < 2; ++which) {
             const geometry::PolygonHead& area = rec.SideAreas[which == 0 ? 0 : 2];
             if (area.First == -1) continue;
             geometry::PolygonHead box = area;
             if (oblique) {
-                geometry::PolygonHead turned =
-                    geometry::RotatePolygonSet(geometry::kAlongSegment, {start.x, start.y}, {end.x, end.y}, area);
+                geometry::PolygonHead turned = geometry::RotatePolygonSet(
+                    geometry::kAlongSegment, {start.x, start.y}, {end.x, end.y}, area);
                 box = turned;
                 geometry::FreePolygonSet(turned);
             }
@@ -355,8 +364,10 @@ int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int1
         }
     }
     const int32_t origin = alongY ? start.x : start.y;
-    if (origin - low > 0) b.TributaryWidths[PlaneSide(plane, 0)] = geometry::FromMicroUnits(origin - low) * 100.0f;
-    if (high - origin >= 1) b.TributaryWidths[PlaneSide(plane, 1)] = geometry::FromMicroUnits(high - origin) * 100.0f;
+    if (origin - low > 0)
+        b.TributaryWidths[PlaneSide(plane, 0)] = geometry::FromMicroUnits(origin - low) * 100.0f;
+    if (high - origin >= 1)
+        b.TributaryWidths[PlaneSide(plane, 1)] = geometry::FromMicroUnits(high - origin) * 100.0f;
     FinishPlane(plane, sides);
     b.Span = core::GridPointDistance(x1, y1, x2, y2) * 100.0f;
     return 0;

@@ -24,10 +24,10 @@ constexpr int16_t kRoof = 2;
 // joists no width); level and entry of the design beam; plane 0 or 1; the grid indices of the
 // start and end node (x1 <= x2, y1 <= y2); the beam's kind word. Returns the floor_side flags,
 // 0 when the plane is skipped.
-int16_t GatherFloorLoads(int16_t flag, int16_t level, int16_t entry, int16_t plane, int16_t x1, int16_t y1,
-                         int16_t x2, int16_t y2, int16_t kind);
+int16_t GatherFloorLoads(int16_t flag, int16_t level, int16_t entry, int16_t plane, int16_t x1,
+                         int16_t y1, int16_t x2, int16_t y2, int16_t kind);
 // The polygon form, with the same arguments; the entry finds the beam's load areas. Returns 0.
-int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int16_t plane, int16_t x1,
-                                int16_t y1, int16_t x2, int16_t y2, int16_t kind);
+int16_t GatherFloorLoadsPolygon(int16_t flag, int16_t level, int16_t entry, int16_t plane,
+                                int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind);
 
 }  // namespace calc

@@ -15,7 +15,8 @@ constexpr int kTimberKinds = 13;  // entries 0..12 of the strength table
 
 // Pair i (a, b) of a factor table stored as a0, b0, a1, b1, ...
 std::array<float, 2> FactorPair(const std::array<float, 8>& table, int pair) {
-    return {table[static_cast<std::size_t>(2 * pair)], table[static_cast<std::size_t>(2 * pair + 1)]};
+    return {table[static_cast<std::size_t>(2 * pair)],
+            table[static_cast<std::size_t>(2 * pair + 1)]};
 }
 
 // Design cases 0..5 take the pairs 0, 1, 1, 1, 2, 3 of the tables.
@@ -24,14 +25,17 @@ constexpr std::array<int, 6> kPairOfCase = {0, 1, 1, 1, 2, 3};
 void SetAllowableStresses() {
     auto& b = currentBeamBlock();
     const auto& d = driver();
-    const auto& kind =
-        core::general().TimberStrengthTable[core::CheckedIndex(b.TimberKind, kTimberKinds)].Strengths;
+    const auto& kind = core::general()
+                           .TimberStrengthTable[core::CheckedIndex(b.TimberKind, kTimberKinds)]
+                           .Strengths;
     b.ShearBase = kind[3] / 3.0f;
     b.BendingBase = kind[2] / 3.0f;
     b.FactoredShearBase = b.ShearStressFactor * b.ShearBase;
     for (int i = 0; i < 6; ++i) {
-        b.StressFactors[static_cast<std::size_t>(i)] = FactorPair(d.CaseStressFactors, kPairOfCase[i]);
-        b.CapacityFactors[static_cast<std::size_t>(i)] = FactorPair(d.BeamCaseStressFactors, kPairOfCase[i]);
+        b.StressFactors[static_cast<std::size_t>(i)] =
+            FactorPair(d.CaseStressFactors, kPairOfCase[i]);
+        b.CapacityFactors[static_cast<std::size_t>(i)] =
+            FactorPair(d.BeamCaseStressFactors, kPairOfCase[i]);
     }
     b.LoadCaseLabels = d.LoadCaseLabels;
     for (std::size_t i = 0; i < 6; ++i) {
@@ -52,8 +56,10 @@ int16_t GatherPlane(int16_t level, int16_t entry, int16_t plane) {
     const auto& b = currentBeamBlock();
     const int16_t flag = -1;
     if (core::general().Routes.PolygonFloorDivision == 0)
-        return GatherFloorLoads(flag, level, entry, plane, b.StartX, b.StartY, b.EndX, b.EndY, b.BeamKind);
-    return GatherFloorLoadsPolygon(flag, level, entry, plane, b.StartX, b.StartY, b.EndX, b.EndY, b.BeamKind);
+        return GatherFloorLoads(flag, level, entry, plane, b.StartX, b.StartY, b.EndX, b.EndY,
+                                b.BeamKind);
+    return GatherFloorLoadsPolygon(flag, level, entry, plane, b.StartX, b.StartY, b.EndX, b.EndY,
+                                   b.BeamKind);
 }
 
 }  // namespace
@@ -89,7 +95,8 @@ void AddBeamLoadItem(int16_t kind, int16_t first, int16_t second, const Componen
         }
     }
     // The list grows as needed: a beam may collect more items than it has grid lines.
-    if (b.BeamLoadList.UpperBound() < b.BeamLoadCount) b.BeamLoadList.Redimension(b.BeamLoadCount + 15);
+    if (b.BeamLoadList.UpperBound() < b.BeamLoadCount)
+        b.BeamLoadList.Redimension(b.BeamLoadCount + 15);
     BeamLoadItem& item = b.BeamLoadList[b.BeamLoadCount];
     item.Kind = kind;
     item.Position1 = first;

@@ -28,7 +28,9 @@ struct LoadPiece {
 constexpr int16_t kWallUnderErrors[2][2] = {{451, 454}, {457, 460}};
 constexpr int16_t kWallModeError = 450;
 
-bool OverThreshold(float v) { return std::fabs(v) > 0.0001f; }
+bool OverThreshold(float v) {
+    return std::fabs(v) > 0.0001f;
+}
 
 // The overlap of a member from (x1, y1) to (x2, y2) with the beam, along the beam; false when the
 // member does not lie on the beam's line or only touches the span. An oblique beam takes none.
@@ -80,13 +82,15 @@ void MarkWall(WallMarks& marks, int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
 // One pass over the walls of storey s standing on the beam: ordinary walls with the bearing
 // walls (partition 0) or partition walls (partition 1); the runs of marked segments become pieces
 // of the row's wall weight times the factor.
-void CollectWallsOnBeam(int16_t s, int16_t partition, float factor, std::vector<LoadPiece>& pieces) {
+void CollectWallsOnBeam(int16_t s, int16_t partition, float factor,
+                        std::vector<LoadPiece>& pieces) {
     const auto& plan = core::plan();
     const auto& b = currentBeamBlock();
     const auto& prep = core::generalPrep();
     WallMarks marks;
     // Marks beyond the span are never read: the overlap ends at the beam's end.
-    for (auto& row : marks) row.assign(static_cast<std::size_t>(std::max<int16_t>(b.SpanTo, 0)) + 1, false);
+    for (auto& row : marks)
+        row.assign(static_cast<std::size_t>(std::max<int16_t>(b.SpanTo, 0)) + 1, false);
     for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
         const core::WallRecord& w = plan.WallTable[s][k];
         if (w.PartitionFlag == partition) MarkWall(marks, w.X1, w.Y1, w.X2, w.Y2, w.SideCode);
@@ -115,7 +119,8 @@ void CollectWallsOnBeam(int16_t s, int16_t partition, float factor, std::vector<
             i = j + 1;
         }
     }
-    for (std::size_t k = first; k < pieces.size(); ++k) pieces[k].Load = pieces[k].Load / 100.0f * factor;
+    for (std::size_t k = first; k < pieces.size(); ++k)
+        pieces[k].Load = pieces[k].Load / 100.0f * factor;
 }
 
 // The wall under the beam, half its weight per cm; found is false when there is none.
@@ -132,7 +137,8 @@ void CheckWallUnder(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t side
     const bool alongX = b.Direction == 0;
     const int16_t code = kWallUnderErrors[wallKind][alongX ? 0 : 1];
     if (from != (alongX ? b.StartX : b.StartY)) LogBeamFatalError(code, b.Level);
-    if (to != (alongX ? b.EndX : b.EndY)) LogBeamFatalError(static_cast<int16_t>(code + 1), b.Level);
+    if (to != (alongX ? b.EndX : b.EndY))
+        LogBeamFatalError(static_cast<int16_t>(code + 1), b.Level);
     remembered = sideCode;
     if (found)
         LogBeamFatalError(static_cast<int16_t>(code + 2), b.Level);
@@ -150,7 +156,8 @@ WallUnder FindWallUnder() {
     bool found = false;
     for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
         const core::WallRecord& w = plan.WallTable[s][k];
-        if (w.PartitionFlag == 0) CheckWallUnder(w.X1, w.Y1, w.X2, w.Y2, w.SideCode, 0, side, found);
+        if (w.PartitionFlag == 0)
+            CheckWallUnder(w.X1, w.Y1, w.X2, w.Y2, w.SideCode, 0, side, found);
     }
     for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {
         const core::BearingWallRecord& w = plan.BearingWallTable[s][k];
@@ -197,15 +204,18 @@ void AddDistributedBeamLoads() {
     if (mode > 1) under = FindWallUnder();
 
     if (OverThreshold(b.AddedUniformLoad))
-        AddBeamLoadItem(beam_load_kind::kAddedUniform, b.SpanFrom, b.SpanTo, VerticalLoad(b.AddedUniformLoad));
-    const auto whole = [&b](const LoadPiece& p) { return p.From == b.SpanFrom && p.To == b.SpanTo; };
+        AddBeamLoadItem(beam_load_kind::kAddedUniform, b.SpanFrom, b.SpanTo,
+                        VerticalLoad(b.AddedUniformLoad));
+    const auto whole = [&b](const LoadPiece& p) {
+        return p.From == b.SpanFrom && p.To == b.SpanTo;
+    };
     for (const LoadPiece& p : linePieces) {
-        AddBeamLoadItem(whole(p) ? beam_load_kind::kLineLoadWhole : beam_load_kind::kLineLoadPart, p.From, p.To,
-                        VerticalLoad(p.Load));
+        AddBeamLoadItem(whole(p) ? beam_load_kind::kLineLoadWhole : beam_load_kind::kLineLoadPart,
+                        p.From, p.To, VerticalLoad(p.Load));
     }
     for (const LoadPiece& p : wallPieces) {
-        AddBeamLoadItem(whole(p) ? beam_load_kind::kWallsOnWhole : beam_load_kind::kWallsOnPart, p.From, p.To,
-                        VerticalLoad(p.Load));
+        AddBeamLoadItem(whole(p) ? beam_load_kind::kWallsOnWhole : beam_load_kind::kWallsOnPart,
+                        p.From, p.To, VerticalLoad(p.Load));
     }
     const float vertical = b.FloorLoads[PlaneCase(0, 0)] + b.FloorLoads[PlaneCase(1, 0)];
     if (OverThreshold(vertical)) {
@@ -217,8 +227,8 @@ void AddDistributedBeamLoads() {
     }
     if (mode == 3 && under.Found) {
         const bool alongX = b.Direction == 0;
-        AddBeamLoadItem(beam_load_kind::kWallUnder, alongX ? b.StartX : b.StartY, alongX ? b.EndX : b.EndY,
-                        VerticalLoad(under.Load));
+        AddBeamLoadItem(beam_load_kind::kWallUnder, alongX ? b.StartX : b.StartY,
+                        alongX ? b.EndX : b.EndY, VerticalLoad(under.Load));
     }
 }
 

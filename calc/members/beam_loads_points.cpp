@@ -20,7 +20,9 @@ namespace {
 constexpr int16_t kCantileverKindError = 463;
 constexpr float kNoValue = -3e38f;
 
-bool PointOverThreshold(float v) { return std::fabs(v) > 0.0001f; }
+bool PointOverThreshold(float v) {
+    return std::fabs(v) > 0.0001f;
+}
 
 // A table that no step of this run has dimensioned holds no load yet.
 using core::ValueOrZero;
@@ -63,7 +65,8 @@ void AddVerticalPointLoads() {
         v.S = ValueOrZero(t.BeamEndNodeSnowLoads, b.Level, x, y);
         if (b.Level < 5) {
             const auto roof = static_cast<int16_t>(b.Level + 4);
-            if (core::MemberKindIs(core::kind_question::kDummyColumn, plan.GridCellMap(roof, 4 * x, 4 * y)) != 0) {
+            if (core::MemberKindIs(core::kind_question::kDummyColumn,
+                                   plan.GridCellMap(roof, 4 * x, 4 * y)) != 0) {
                 v.P0 += ValueOrZero(t.BeamEndNodeLoads, roof, x, y, 0);
                 v.P1 += ValueOrZero(t.BeamEndNodeLoads, roof, x, y, 1);
                 v.S += ValueOrZero(t.BeamEndNodeSnowLoads, roof, x, y);
@@ -98,7 +101,8 @@ void AddHorizontalForcePointLoads() {
             std::array<float, 2> cross{};
             for (int s = 0; s <= 1; ++s) {
                 a[s] = ValueOrZero(t.BeamSupportForces, u, own, b.LineIndex, b.Level, k, s);
-                if (columnAbove) a[s] += ValueOrZero(t.NodeWallForces, u, own, b.LineIndex, above, k, s);
+                if (columnAbove)
+                    a[s] += ValueOrZero(t.NodeWallForces, u, own, b.LineIndex, above, k, s);
                 cross[s] = ValueOrZero(t.NodeWallForces, u, crossing, k, b.Level, b.LineIndex, s);
             }
             const std::size_t base = u == 0 ? 2 : 6;
@@ -111,8 +115,8 @@ void AddHorizontalForcePointLoads() {
             item[12] = std::max(item[12], a[1]);
             item[13] = std::max(item[13], cross[1]);
         }
-        if (PointOverThreshold(item[10]) || PointOverThreshold(item[11]) || PointOverThreshold(item[12]) ||
-            PointOverThreshold(item[13]))
+        if (PointOverThreshold(item[10]) || PointOverThreshold(item[11]) ||
+            PointOverThreshold(item[12]) || PointOverThreshold(item[13]))
             AddBeamLoadItem(beam_load_kind::kPoint, k, k, item);
     }
 }
@@ -129,7 +133,8 @@ void AddBeamChainPointLoads() {
             a[s] = ValueOrZero(chain, own, b.LineIndex, b.Level, k, s);
             cross[s] = ValueOrZero(chain, crossing, k, b.Level, b.LineIndex, s);
         }
-        if (!PointOverThreshold(std::fabs(a[0]) + std::fabs(cross[0]) + std::fabs(a[1]) + std::fabs(cross[1])))
+        if (!PointOverThreshold(std::fabs(a[0]) + std::fabs(cross[0]) + std::fabs(a[1]) +
+                                std::fabs(cross[1])))
             continue;
         ComponentValues item{};
         item[14] = a[0];

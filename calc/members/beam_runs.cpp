@@ -57,7 +57,8 @@ void FindBeamSpanEnds(int16_t level, int16_t direction, int16_t qx, int16_t qy, 
     auto lengthTo = [&](int16_t end) {
         const int16_t node = QuarterToGridRound(end);
         if (!InsideMap(end) || node > core::plan().GridCapacity) return 0.0f;
-        return direction == 0 ? core::GridPointDistance(sx, sy, node, sy) : core::GridPointDistance(sx, sy, sx, node);
+        return direction == 0 ? core::GridPointDistance(sx, sy, node, sy)
+                              : core::GridPointDistance(sx, sy, sx, node);
     };
     minusLength = lengthTo(minusEnd);
     plusLength = lengthTo(plusEnd);

@@ -96,11 +96,12 @@ void PutColumnLegends(int16_t storey, bool anyBucklingLength) {
         eng::PutReportText(kColumnIndent);
     }
     eng::EndReportLine("   (Ns, 短期軸力   は  上段：地震時または風圧時   下段：積雪時)");
-    eng::EndReportLine(kColumnIndent + "   (Ms, 軸力＋曲げ は  上段：風上               中下段：風下)");
+    eng::EndReportLine(kColumnIndent +
+                       "   (Ms, 軸力＋曲げ は  上段：風上               中下段：風下)");
     if (g.ShortTermEmbedmentCheck != 0)
         eng::EndReportLine(kColumnIndent + "   (めり込み       は  上段：長期" +
-                           (heavySnow ? "または中長期     " : core::Blanks(17)) + "下段：地震時または風圧時" +
-                           "または積雪時" + ")");
+                           (heavySnow ? "または中長期     " : core::Blanks(17)) +
+                           "下段：地震時または風圧時" + "または積雪時" + ")");
     if (anyBucklingLength)
         eng::EndReportLine("         (座屈長さの表記無き柱は階高 " +
                            core::FormatRight3(driver().StoreyHeights[storey], 6) + "(m))");
@@ -112,10 +113,11 @@ void LogColumnJudgement(int16_t storey, const core::ColumnRecord& c, int16_t ngF
         plan.StoreyNames[storey] + plan.GridNamesRight(0, c.X) + "," + plan.GridNamesRight(1, c.Y);
     if (ngFlag == 1) {
         if (!ColumnTablePrinterMode()) ++eng::lineEngine().NgCount;
-        core::AddCalcMessage("    Error!    " + where + " の柱の耐力が不足しています。(一覧)", -1, -1, -1, -1, -1, -1);
+        core::AddCalcMessage("    Error!    " + where + " の柱の耐力が不足しています。(一覧)", -1,
+                             -1, -1, -1, -1, -1);
     } else if (red == 1) {
-        core::AddCalcMessage("    Warning!  " + where + " の柱の耐力が指定値以上です。(一覧)", 0, storey, c.X, c.Y, c.X,
-                             c.Y);
+        core::AddCalcMessage("    Warning!  " + where + " の柱の耐力が指定値以上です。(一覧)", 0,
+                             storey, c.X, c.Y, c.X, c.Y);
     }
 }
 
@@ -125,7 +127,8 @@ void HighRatioColumnList(int16_t storey, bool anyBucklingLength) {
     const ColumnTableLines& t = ColumnCheckTemplate();
     const auto& lists = eng::topRatioLists();
     std::vector<int16_t> chosen;
-    for (const eng::TopRatioList* list : {&lists.TopRatios1, &lists.TopRatios2, &lists.TopRatios3, &lists.TopRatios4})
+    for (const eng::TopRatioList* list :
+         {&lists.TopRatios1, &lists.TopRatios2, &lists.TopRatios3, &lists.TopRatios4})
         for (int i = 0; i < 3 && i < list->Count; ++i) {
             const int16_t member = list->Entries[static_cast<std::size_t>(i)].Member;
             bool known = false;
@@ -133,14 +136,16 @@ void HighRatioColumnList(int16_t storey, bool anyBucklingLength) {
             if (!known) chosen.push_back(member);
         }
     eng::WriteToFile3(core::plan().StoreyNames[storey] + "柱");
-    for (int i = 0; i <= (anyBucklingLength ? 3 : 2); ++i) eng::WriteToFile3(t[static_cast<std::size_t>(i)]);
+    for (int i = 0; i <= (anyBucklingLength ? 3 : 2); ++i)
+        eng::WriteToFile3(t[static_cast<std::size_t>(i)]);
     for (int16_t k : chosen) {
         DesignColumn(storey, k);
         ColumnTableRows rows = EmptyColumnRows();
         const int16_t second = ColumnSecondRow();
         int16_t ngFlag = 0;
         float bearingMax = 0;
-        FillColumnCheckRows(storey, k, ColumnCheckStops(), rows, second, anyBucklingLength, ngFlag, bearingMax);
+        FillColumnCheckRows(storey, k, ColumnCheckStops(), rows, second, anyBucklingLength, ngFlag,
+                            bearingMax);
         eng::WriteToFile3(t[4]);
         for (int16_t i = 1; i <= second; ++i) eng::WriteToFile3(rows[static_cast<std::size_t>(i)]);
     }
@@ -166,7 +171,8 @@ void ColumnCheckStorey(int16_t storey, const ColumnTableLines& t, bool anyBuckli
 
     auto& lists = eng::topRatioLists();
     if (fileMode)
-        for (eng::TopRatioList* list : {&lists.TopRatios1, &lists.TopRatios2, &lists.TopRatios3, &lists.TopRatios4})
+        for (eng::TopRatioList* list :
+             {&lists.TopRatios1, &lists.TopRatios2, &lists.TopRatios3, &lists.TopRatios4})
             eng::InitTopRatios(*list);
 
     for (int16_t k = 0; k < plan.ColumnCount[storey]; ++k) {
@@ -178,8 +184,8 @@ void ColumnCheckStorey(int16_t storey, const ColumnTableLines& t, bool anyBuckli
         const int16_t second = ColumnSecondRow();
         int16_t ngFlag = 0;
         float bearingMax = 0;
-        const int16_t red =
-            FillColumnCheckRows(storey, k, ColumnCheckStops(), rows, second, anyBucklingLength, ngFlag, bearingMax);
+        const int16_t red = FillColumnCheckRows(storey, k, ColumnCheckStops(), rows, second,
+                                                anyBucklingLength, ngFlag, bearingMax);
         LogColumnJudgement(storey, c, ngFlag, red);
         eng::OutputHeading(t[4]);
         for (std::size_t i = 1; i <= 4; ++i)
@@ -195,11 +201,15 @@ void ColumnCheckStorey(int16_t storey, const ColumnTableLines& t, bool anyBuckli
 const ColumnTableLines& ColumnCheckTemplate() {
     static const ColumnTableLines lines = {
         "┌─────┬─────┬───────┬───┬───┬────┬───┬───┬───┬───┬──┐",
-        "│   符号   │ 材寸     │    柱の材種  │  Nl  │  Ns  │   Ms   │ 長期 │ 短期 │軸力＋│ めり │判定│",
-        "│          │ ほぞ (cm)│  土台の材種  │  (N) │  (N) │  (N･m) │ 軸力 │ 軸力 │曲げ  │ 込み │    │",
-        "│          │          │ 座屈長さ (m) │      │      │        │      │      │      │      │    │",
+        "│   符号   │ 材寸     │    柱の材種  │  Nl  │  Ns  │   Ms   │ 長期 │ 短期 │軸力＋│ めり "
+        "│判定│",
+        "│          │ ほぞ (cm)│  土台の材種  │  (N) │  (N) │  (N･m) │ 軸力 │ 軸力 │曲げ  │ 込み │ "
+        "   │",
+        "│          │          │ 座屈長さ (m) │      │      │        │      │      │      │      │ "
+        "   │",
         "├─────┼─────┼───────┼───┼───┼────┼───┼───┼───┼───┼──┤",
-        "│          │          │              │      │      │        │~Z ~Z     │~Z ~Z     │~Z ~Z     │~Z ~Z     │~Z ~Z   │",
+        "│          │          │              │      │      │        │~Z ~Z     │~Z ~Z     │~Z ~Z  "
+        "   │~Z ~Z     │~Z ~Z   │",
         "└─────┴─────┴───────┴───┴───┴────┴───┴───┴───┴───┴──┘",
     };
     return lines;
@@ -230,7 +240,8 @@ int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStop
     const auto& ms = b.WindMoments;
     bool red = false;
     auto put = [&](int16_t row, int16_t stop, const std::string& text) {
-        core::ReplaceBytesAt(rows[static_cast<std::size_t>(row)], stops[static_cast<std::size_t>(stop)], text);
+        core::ReplaceBytesAt(rows[static_cast<std::size_t>(row)],
+                             stops[static_cast<std::size_t>(stop)], text);
     };
     const int16_t second = secondRow;
 
@@ -250,7 +261,8 @@ int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStop
     if (heavySnow) put(second, 8, ColumnRatioCell(r[2], limit[0], red));
     put(second, 9, ColumnRatioCell(r[3], limit[1], red));
     for (std::size_t w = 0; w < 3; ++w)
-        if (ColumnMomentShown(ms[w])) put(static_cast<int16_t>(w + 1), 10, ColumnRatioCell(cr[w], limit[2], red));
+        if (ColumnMomentShown(ms[w]))
+            put(static_cast<int16_t>(w + 1), 10, ColumnRatioCell(cr[w], limit[2], red));
 
     // Bearing is judged against 1.0 and does not count as a red ratio cell.
     bool bearingRed = false;
@@ -269,7 +281,9 @@ int16_t FillColumnCheckRows(int16_t storey, int16_t entry, const ColumnTableStop
         if (ae >= 0.0001f || b.BearingKindUsed != 0) {
             put(second, 3, core::TruncateToBytes("Ae=" + core::FormatUpToDecimals(ae, 2), 10));
         } else if (b.TenonDepthCm > 0.0001f && b.TenonWidthCm > 0.0001f) {
-            put(second, 3, " " + core::FormatRight1(b.TenonDepthCm, 4) + "x" + core::FormatRight1(b.TenonWidthCm, 4));
+            put(second, 3,
+                " " + core::FormatRight1(b.TenonDepthCm, 4) + "x" +
+                    core::FormatRight1(b.TenonWidthCm, 4));
         }
         if (b.SillKind != 0)
             put(second, 4, core::LeftAlignBytes(eng::EscapeMarkup(ColumnKindName(b.SillKind)), 14));
@@ -333,10 +347,13 @@ void ColumnCheckTable() {
     eng::RegisterSummaryItemFirst(15);
     eng::RegisterSummaryItemFirst(67);
     core::AddContentsEntry("3.2.1. 柱の設計（一覧）", -1);
-    if (g.Notice1791Bracing != 0) eng::EndReportLine("【告示第１７９１号1項により  地震力応力×1.5倍】");
-    if (g.StrictLowestStoreyEmbedment == 0) eng::EndReportLine("【最下階の少量のめり込みを許容する】");
+    if (g.Notice1791Bracing != 0)
+        eng::EndReportLine("【告示第１７９１号1項により  地震力応力×1.5倍】");
+    if (g.StrictLowestStoreyEmbedment == 0)
+        eng::EndReportLine("【最下階の少量のめり込みを許容する】");
 
-    for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) ColumnCheckStorey(s, t, anyBucklingLength);
+    for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s)
+        ColumnCheckStorey(s, t, anyBucklingLength);
 
     eng::RegisterSummaryItemLast(15);
 }

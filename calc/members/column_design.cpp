@@ -27,7 +27,9 @@ CurrentColumnBlock& ColumnBlockOwner() {
     return b;
 }
 
-bool ColumnKindInRange(int16_t kind) { return kind >= 1 && kind <= 12; }
+bool ColumnKindInRange(int16_t kind) {
+    return kind >= 1 && kind <= 12;
+}
 
 float ColumnStrength(int16_t kind, std::size_t column) {
     return core::general().TimberStrengthTable[static_cast<std::size_t>(kind)].Strengths[column];
@@ -45,7 +47,9 @@ float LargestFrameForce(int k, int d, int16_t s, int16_t x, int16_t y) {
 
 }  // namespace
 
-CurrentColumnBlock& currentColumnBlock() { return ColumnBlockOwner(); }
+CurrentColumnBlock& currentColumnBlock() {
+    return ColumnBlockOwner();
+}
 
 float ColumnBucklingFactor(float slenderness) {
     const float l = slenderness;
@@ -66,7 +70,8 @@ void DesignColumn(int16_t storey, int16_t entry) {
 
     // Node loads; only the short-term case takes the horizontal axial force.
     for (int c = 0; c <= 3; ++c) {
-        b.NodeLoads[static_cast<std::size_t>(c)] = core::ValueOrZero(takedown().NodeLoadTable, c, s, x, y);
+        b.NodeLoads[static_cast<std::size_t>(c)] =
+            core::ValueOrZero(takedown().NodeLoadTable, c, s, x, y);
         b.AxialForces[static_cast<std::size_t>(c) + 1] = b.NodeLoads[static_cast<std::size_t>(c)];
     }
     const auto& horizontal = traceTables().ColumnHorizontalMaxForces;
@@ -111,9 +116,11 @@ void DesignColumn(int16_t storey, int16_t entry) {
     b.BearingExamined = col.Through == 0 ? int16_t{-1} : int16_t{0};
     std::array<bool, 4> bearingOn{};
     for (std::size_t c = 0; c < 4; ++c)
-        bearingOn[c] = b.BearingExamined == -1 && !((c == 1 || c == 3) && g.ShortTermEmbedmentCheck == 0);
+        bearingOn[c] =
+            b.BearingExamined == -1 && !((c == 1 || c == 3) && g.ShortTermEmbedmentCheck == 0);
     if (!sillKnown && b.BearingExamined == -1)
-        LogPlanLine(NodeMessage("    Error!    ", s, x, y, "の柱の土台（横架材）の材種が不正です。"));
+        LogPlanLine(
+            NodeMessage("    Error!    ", s, x, y, "の柱の土台（横架材）の材種が不正です。"));
 
     float lk = static_cast<float>(col.BucklingLength) / 1000.0f;
     if (lk < 0.0001f) {

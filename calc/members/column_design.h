@@ -11,7 +11,8 @@
 namespace calc {
 
 struct CurrentColumnBlock {
-    std::array<float, 5> NodeLoads{};    // [0..3] node loads of cases 0..3; [4] horizontal axial force
+    std::array<float, 5>
+        NodeLoads{};  // [0..3] node loads of cases 0..3; [4] horizontal axial force
     std::array<float, 5> AxialForces{};  // [1..4] cases 0..3; [0] the short-term bearing force Ncv
     float SeismicAxialForce = 0;
     float WindAxialForceX = 0;

@@ -165,13 +165,41 @@ void WriteColumnResultRecord(int16_t storey, int16_t entry, int16_t judgement) {
 
 namespace {
 
-const char* const kColumnCsvHeadings[] = {
-    "階", "x", "y", "名称x", "名称y", "材寸(cm)", "材寸(cm)", "ほぞ(cm)", "ほぞ(cm)", "材種", "土台材種",
-    "材種名称", "土台材種名称", "中長期鉛直(N)", "長期鉛直(N)", "短期軸力(N)", "積雪時軸力(N)", "λ",
-    "長期fk(N/mm2)", "短期fk(N/mm2)", "長期検定比", "中長期検定比", "短期検定比", "積雪時検定比",
-    "風上Ms(N・m)", "風下xMs(N・m)", "風下yMs(N・m)", "軸力＋曲げ検定比風上", "軸力＋曲げ検定比風下x",
-    "軸力＋曲げ検定比風下y", "めり込み検定比", "柱頭引き抜き力(N)", "柱脚引き抜き力(N)", "判定(0=OK)",
-    "外周(0=内内/1=内外/2=外外)"};
+const char* const kColumnCsvHeadings[] = {"階",
+                                          "x",
+                                          "y",
+                                          "名称x",
+                                          "名称y",
+                                          "材寸(cm)",
+                                          "材寸(cm)",
+                                          "ほぞ(cm)",
+                                          "ほぞ(cm)",
+                                          "材種",
+                                          "土台材種",
+                                          "材種名称",
+                                          "土台材種名称",
+                                          "中長期鉛直(N)",
+                                          "長期鉛直(N)",
+                                          "短期軸力(N)",
+                                          "積雪時軸力(N)",
+                                          "λ",
+                                          "長期fk(N/mm2)",
+                                          "短期fk(N/mm2)",
+                                          "長期検定比",
+                                          "中長期検定比",
+                                          "短期検定比",
+                                          "積雪時検定比",
+                                          "風上Ms(N・m)",
+                                          "風下xMs(N・m)",
+                                          "風下yMs(N・m)",
+                                          "軸力＋曲げ検定比風上",
+                                          "軸力＋曲げ検定比風下x",
+                                          "軸力＋曲げ検定比風下y",
+                                          "めり込み検定比",
+                                          "柱頭引き抜き力(N)",
+                                          "柱脚引き抜き力(N)",
+                                          "判定(0=OK)",
+                                          "外周(0=内内/1=内外/2=外外)"};
 
 // One record's lines split into numbers; a missing field reads 0.
 class ColumnRecordFields {
@@ -182,7 +210,8 @@ class ColumnRecordFields {
             std::string rest;
             const int16_t count = core::SplitFields(lines[l], fields, 99, rest);
             for (int16_t f = 0; f < count; ++f)
-                values_[l].push_back(static_cast<float>(core::ParseNumberOf(fields[static_cast<std::size_t>(f)])));
+                values_[l].push_back(
+                    static_cast<float>(core::ParseNumberOf(fields[static_cast<std::size_t>(f)])));
         }
     }
     // Field f of line l (from 1, as the record counts its lines).
@@ -220,7 +249,8 @@ std::string CsvGridName(int16_t direction, float v) {
 std::string CsvTimberName(float v) {
     int16_t k = 0;
     if (!CsvWholeNumber(v, k) || k < 0 || k > 12) return {};
-    return core::CsvQuoted(core::Trim(core::general().TimberStrengthTable[static_cast<std::size_t>(k)].Name));
+    return core::CsvQuoted(
+        core::Trim(core::general().TimberStrengthTable[static_cast<std::size_t>(k)].Name));
 }
 
 // The outline class of the live column now standing at grid point (x, y) of the storey.
@@ -228,12 +258,14 @@ std::string CsvOutlinePosition(int32_t storey, float xv, float yv) {
     const auto& plan = core::plan();
     const auto& map = plan.ColumnNodeMap;
     int16_t x = 0, y = 0;
-    if (map.Empty() || storey < 0 || storey > 8 || !CsvWholeNumber(xv, x) || !CsvWholeNumber(yv, y)) return {};
+    if (map.Empty() || storey < 0 || storey > 8 || !CsvWholeNumber(xv, x) || !CsvWholeNumber(yv, y))
+        return {};
     if (x < 0 || y < 0 || 4 * static_cast<int32_t>(x) >= static_cast<int32_t>(map.Extent(1)) ||
         4 * static_cast<int32_t>(y) >= static_cast<int32_t>(map.Extent(2)))
         return {};
     const int16_t entry = map(storey, GridToQuarter(x), GridToQuarter(y));
-    if (entry < 0 || entry >= plan.ColumnCount[storey] || static_cast<long>(entry) > plan.ColumnTable[storey].UpperBound())
+    if (entry < 0 || entry >= plan.ColumnCount[storey] ||
+        static_cast<long>(entry) > plan.ColumnTable[storey].UpperBound())
         return {};
     const core::ColumnRecord& c = plan.ColumnTable[storey][entry];
     if (c.Deleted != 0) return {};
@@ -318,8 +350,9 @@ void WriteColumnCsvFromText(const std::string& text, datafile::FileChannel& csv)
         const double n = got > 0 ? core::ParseNumberOf(countField[0]) : 0.0;
         for (double k = 0; k < n; ++k) {
             if (lines.size() - at < kColumnRecordLines) return;  // a cut record ends the list
-            const std::vector<std::string> record(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                                                  lines.begin() + static_cast<std::ptrdiff_t>(at) + kColumnRecordLines);
+            const std::vector<std::string> record(
+                lines.begin() + static_cast<std::ptrdiff_t>(at),
+                lines.begin() + static_cast<std::ptrdiff_t>(at) + kColumnRecordLines);
             at += kColumnRecordLines;
             if (headerPending) {
                 csv.WriteLine(ColumnCsvHeader());

@@ -50,8 +50,8 @@ void SetDetailedRouteFactors() {
             for (int16_t y = 1; y <= last; ++y) {
                 float v = 0;
                 if (core::ColumnAtNode(s, x, y)) {
-                    const int16_t corner =
-                        core::ColumnCornerClass(s, static_cast<int16_t>(4 * x), static_cast<int16_t>(4 * y));
+                    const int16_t corner = core::ColumnCornerClass(s, static_cast<int16_t>(4 * x),
+                                                                   static_cast<int16_t>(4 * y));
                     v = corner < kOuterCornerClass ? kInnerHoldDown : kOuterHoldDown;
                 }
                 f(0, x, s, y) = v;
@@ -64,8 +64,8 @@ void SetDetailedRouteFactors() {
 // One walk along a grid line from the building's edge: 0.8 at every column met, up to and
 // including the first column whose neighbouring quarter point on the walk's far side lies on a
 // bearing wall. `line` is the X index of a line along Y (direction 0), else the Y index.
-void WalkWallLine(const WallLineMap& work, int16_t s, int direction, int16_t line, int16_t from, int16_t to,
-                  int16_t step) {
+void WalkWallLine(const WallLineMap& work, int16_t s, int direction, int16_t line, int16_t from,
+                  int16_t to, int16_t step) {
     auto& f = HoldDownTable();
     for (int16_t p = from; step > 0 ? p <= to : p >= to; p = static_cast<int16_t>(p + step)) {
         const int16_t x = direction == 0 ? line : p;

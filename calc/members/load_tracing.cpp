@@ -52,9 +52,12 @@ void PassPointLoadStep(TransferWalk& walk, int16_t level, int16_t x, int16_t y, 
 
 // Records a share at the end node of a beam run and passes it on from there, unless a column
 // stands at the end. An end beyond the node tables (a run that left the grid) drops the share.
-void PassToBeamEnd(TransferWalk& walk, int16_t level, int qx, int qy, float snow, const TracedCases& cases) {
+void PassToBeamEnd(TransferWalk& walk, int16_t level, int qx, int qy, float snow,
+                   const TracedCases& cases) {
     // A run that reached the map's edge has been reported by the walk.
-    if (qx < 0 || qy < 0 || qx > core::plan().QuarterGridCapacity || qy > core::plan().QuarterGridCapacity) return;
+    if (qx < 0 || qy < 0 || qx > core::plan().QuarterGridCapacity ||
+        qy > core::plan().QuarterGridCapacity)
+        return;
     if (TracingColumnAt(level, qx, qy)) return;
     const int16_t ex = QuarterToGridRound(static_cast<int16_t>(qx));
     const int16_t ey = QuarterToGridRound(static_cast<int16_t>(qy));
@@ -72,12 +75,14 @@ void PassPointLoadStep(TransferWalk& walk, int16_t level, int16_t x, int16_t y, 
     ++walk.depth;
     const int qx = 4 * x, qy = 4 * y;
     const int32_t w = TracingCell(level, qx, qy);
-    if (core::MemberClassIs(core::cell_bit::kColumn, w) != 0 || core::MemberClassIs(core::cell_bit::kSill, w) != 0 ||
+    if (core::MemberClassIs(core::cell_bit::kColumn, w) != 0 ||
+        core::MemberClassIs(core::cell_bit::kSill, w) != 0 ||
         core::MemberKindIs(kq::kSillEnd, w) != 0) {
         // The load goes straight down.
     } else if (core::MemberKindIs(kq::kCantilever, w) != 0) {
         int16_t tx = -1, ty = -1;
-        if (FollowLoadPassingMark(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy), tx, ty) >= 0) {
+        if (FollowLoadPassingMark(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy), tx,
+                                  ty) >= 0) {
             if (!TracingNodeOnTables(tx, ty)) {
                 LogBeamFatalError(kTracingMarkTargetError, level);
             } else if (!TracingColumnAt(level, 4 * tx, 4 * ty)) {
@@ -91,8 +96,8 @@ void PassPointLoadStep(TransferWalk& walk, int16_t level, int16_t x, int16_t y, 
         if (alongX || alongY) {
             int16_t minusEnd = 0, plusEnd = 0;
             float am = 0, ap = 0;
-            FindBeamSpanEnds(level, alongX ? 0 : 1, static_cast<int16_t>(qx), static_cast<int16_t>(qy), minusEnd,
-                             plusEnd, am, ap);
+            FindBeamSpanEnds(level, alongX ? 0 : 1, static_cast<int16_t>(qx),
+                             static_cast<int16_t>(qy), minusEnd, plusEnd, am, ap);
             const float t = am + ap;
             float snowMinus = 0, snowPlus = 0;
             TracedCases minus{}, plus{};
@@ -118,17 +123,23 @@ void PassPointLoadStep(TransferWalk& walk, int16_t level, int16_t x, int16_t y, 
 }
 
 // The grid segments of a line load along X (alongX) or Y on grid line `line`, nodes from..to.
-void TraceLineSegments(int16_t level, bool alongX, int16_t line, int16_t from, int16_t to, float load) {
+void TraceLineSegments(int16_t level, bool alongX, int16_t line, int16_t from, int16_t to,
+                       float load) {
     const auto& plan = core::plan();
     const int16_t runQuestion = alongX ? kq::kBeamSillWallAlongX : kq::kBeamSillWallAlongY;
     const int16_t error = alongX ? kTracingLineAlongXError : kTracingLineAlongYError;
     const int fixed = 4 * line;
-    auto cell = [&](int along) { return alongX ? TracingCell(level, along, fixed) : TracingCell(level, fixed, along); };
+    auto cell = [&](int along) {
+        return alongX ? TracingCell(level, along, fixed) : TracingCell(level, fixed, along);
+    };
     auto distance = [&](int a, int b) {
         const auto ia = static_cast<int16_t>(a), ib = static_cast<int16_t>(b);
-        return alongX ? core::GridPointDistance(ia, line, ib, line) : core::GridPointDistance(line, ia, line, ib);
+        return alongX ? core::GridPointDistance(ia, line, ib, line)
+                      : core::GridPointDistance(line, ia, line, ib);
     };
-    auto runsThrough = [&](int node) { return core::MemberKindIs(runQuestion, cell(4 * node)) != 0; };
+    auto runsThrough = [&](int node) {
+        return core::MemberKindIs(runQuestion, cell(4 * node)) != 0;
+    };
     for (int u = from; u < to; ++u) {
         const int along = 4 * u + 1;
         const int32_t w = cell(along);
@@ -150,8 +161,10 @@ void TraceLineSegments(int16_t level, bool alongX, int16_t line, int16_t from, i
             if (unit > 0) {
                 const TracedCases lower{unit * db, unit * db};
                 const TracedCases upper{unit * da, unit * da};
-                const auto ax = static_cast<int16_t>(alongX ? a : line), ay = static_cast<int16_t>(alongX ? line : a);
-                const auto bx = static_cast<int16_t>(alongX ? b : line), by = static_cast<int16_t>(alongX ? line : b);
+                const auto ax = static_cast<int16_t>(alongX ? a : line),
+                           ay = static_cast<int16_t>(alongX ? line : a);
+                const auto bx = static_cast<int16_t>(alongX ? b : line),
+                           by = static_cast<int16_t>(alongX ? line : b);
                 AddBeamNodeLoad(level, ax, ay, 0, lower);
                 AddBeamNodeLoad(level, bx, by, 0, upper);
                 PassPointLoad(level, ax, ay, 0, lower);
@@ -160,7 +173,9 @@ void TraceLineSegments(int16_t level, bool alongX, int16_t line, int16_t from, i
         } else if (core::MemberKindIs(kq::kCantilever, w) != 0) {
             const int qx = alongX ? along : fixed, qy = alongX ? fixed : along;
             int16_t tx = -1, ty = -1;
-            if (FollowLoadPassingMark(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy), tx, ty) < 0) continue;
+            if (FollowLoadPassingMark(level, static_cast<int16_t>(qx), static_cast<int16_t>(qy), tx,
+                                      ty) < 0)
+                continue;
             if (!TracingNodeOnTables(tx, ty)) {
                 LogBeamFatalError(kTracingMarkTargetError, level);
                 continue;
@@ -222,7 +237,8 @@ void TraceBeamEndReactions() {
     for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
         for (int16_t i = 0; i < design.DesignBeamCount[level]; ++i) {
             const DesignBeamRecord& r = design.DesignBeamTable[level][i];
-            if (design.BeamSpanTable[level][r.SpanIndex].SourceTable != span_source::kBeam) continue;
+            if (design.BeamSpanTable[level][r.SpanIndex].SourceTable != span_source::kBeam)
+                continue;
             const int16_t kind = r.Kind;
             const float divisor = (kind & kTracingCantileverBit) != 0 ? 1.0f : 2.0f;
             b.StartX = r.StartX;
@@ -235,19 +251,24 @@ void TraceBeamEndReactions() {
             if (columnAtStart && columnAtEnd) continue;
             for (int16_t plane = 0; plane <= 1; ++plane)
                 GatherFloorLoads(0, level, i, plane, r.StartX, r.StartY, r.EndX, r.EndY, kind);
-            if (!(b.FloorLoads[PlaneCase(0, 0)] + b.FloorLoads[PlaneCase(1, 0)] > 0.0001f)) continue;
+            if (!(b.FloorLoads[PlaneCase(0, 0)] + b.FloorLoads[PlaneCase(1, 0)] > 0.0001f))
+                continue;
             auto passEnd = [&](int16_t x, int16_t y) {
-                const bool restsBelow = core::MemberKindIs(kq::kDummyColumn, TracingCell(level, 4 * x, 4 * y)) != 0;
+                const bool restsBelow =
+                    core::MemberKindIs(kq::kDummyColumn, TracingCell(level, 4 * x, 4 * y)) != 0;
                 const auto receiving = static_cast<int16_t>(restsBelow ? level - 4 : level);
                 const float snow = (b.FloorSnowLoads[0] + b.FloorSnowLoads[1]) * b.Span / divisor;
                 TracedCases cases{};
                 for (int k = 0; k < 2; ++k)
-                    cases[k] = (b.FloorLoads[PlaneCase(0, k)] + b.FloorLoads[PlaneCase(1, k)]) * b.Span / divisor;
+                    cases[k] = (b.FloorLoads[PlaneCase(0, k)] + b.FloorLoads[PlaneCase(1, k)]) *
+                               b.Span / divisor;
                 AddBeamNodeLoad(receiving, x, y, snow, cases);
                 PassPointLoad(receiving, x, y, snow, cases);
             };
-            if (kind != core::beam_kind::kCantileverFreeStart && !columnAtStart) passEnd(r.StartX, r.StartY);
-            if (kind != core::beam_kind::kCantileverFreeEnd && !columnAtEnd) passEnd(r.EndX, r.EndY);
+            if (kind != core::beam_kind::kCantileverFreeStart && !columnAtStart)
+                passEnd(r.StartX, r.StartY);
+            if (kind != core::beam_kind::kCantileverFreeEnd && !columnAtEnd)
+                passEnd(r.EndX, r.EndY);
         }
     }
 }
@@ -274,7 +295,8 @@ void TraceWallWeights() {
     const auto& prep = core::generalPrep();
     const int16_t mode = d.WallLoadHeightMode;
     const float factor = mode == 3 ? 0.5f : 1.0f;
-    const auto first = static_cast<int16_t>(d.BaseLevelInUse != 0 ? plan.LowestStorey : plan.LowestStorey + 1);
+    const auto first =
+        static_cast<int16_t>(d.BaseLevelInUse != 0 ? plan.LowestStorey : plan.LowestStorey + 1);
     for (int16_t s = first; s <= plan.TopStorey; ++s) {
         const float outer = prep.OuterWallDeadLoads[s].Total * d.StoreyHeights[s];
         const float inner = prep.InnerWallDeadLoads[s].Total * d.StoreyHeights[s];
@@ -283,7 +305,8 @@ void TraceWallWeights() {
             const core::WallRecord& r = plan.WallTable[s][k];
             if (r.X1 != r.X2 && r.Y1 != r.Y2) continue;
             const float w = r.SideCode != 0 ? outer : inner;
-            if (mode > 1 || r.PartitionFlag != 0) TraceLineLoad(below, r.X1, r.Y1, r.X2, r.Y2, w * factor);
+            if (mode > 1 || r.PartitionFlag != 0)
+                TraceLineLoad(below, r.X1, r.Y1, r.X2, r.Y2, w * factor);
         }
         if (mode < 2) continue;
         for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {

@@ -38,7 +38,10 @@ std::string WallPosition(int16_t storey, const core::BearingWallRecord& w) {
         core::ReplaceBytesAt(line, 38, names.second);
         return line;
     }
-    std::string line = "    Warning!  nn階 (????? , ?????" ") - (????? , ?????" ") の耐力壁";
+    std::string line =
+        "    Warning!  nn階 (????? , ?????"
+        ") - (????? , ?????"
+        ") の耐力壁";
     core::ReplaceBytesAt(line, 15, LevelMark(storey));
     core::ReplaceBytesAt(line, 21, XName(w.X1));
     core::ReplaceBytesAt(line, 29, YName(w.Y1));
@@ -50,7 +53,8 @@ std::string WallPosition(int16_t storey, const core::BearingWallRecord& w) {
 bool ThroughAt(int16_t level, int qx, int qy) {
     const auto& plan = core::plan();
     const int16_t entry = plan.ColumnNodeMap(level, qx, qy);
-    return entry >= 0 && entry < plan.ColumnCount[level] && plan.ColumnTable[level][entry].Through != 0;
+    return entry >= 0 && entry < plan.ColumnCount[level] &&
+           plan.ColumnTable[level][entry].Through != 0;
 }
 
 }  // namespace
@@ -62,13 +66,15 @@ void CheckBearingWallWidths() {
         for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {
             const core::BearingWallRecord& w = walls[k];
             if (w.Deleted != 0) continue;
-            const int32_t width = core::ToLong(core::GridPointDistance(w.X1, w.Y1, w.X2, w.Y2) * 1000.0);
+            const int32_t width =
+                core::ToLong(core::GridPointDistance(w.X1, w.Y1, w.X2, w.Y2) * 1000.0);
             const WidthRule rule = RuleOf(w);
             if (width < rule.smallest)
-                LogPlanLine(WallPosition(s, w) + rule.label + "の幅が " + std::to_string(rule.smallest) +
-                            "(mm)未満です。");
+                LogPlanLine(WallPosition(s, w) + rule.label + "の幅が " +
+                            std::to_string(rule.smallest) + "(mm)未満です。");
             else if (width > kMaxWidth)
-                LogPlanLine(WallPosition(s, w) + "の幅が " + std::to_string(kMaxWidth) + "(mm)を超えています。");
+                LogPlanLine(WallPosition(s, w) + "の幅が " + std::to_string(kMaxWidth) +
+                            "(mm)を超えています。");
         }
     }
 }
@@ -96,20 +102,27 @@ void CheckBeamJoints() {
             bool bothSides = false;
             bool continuous = false;
             if (alongX) {
-                bothSides = core::MemberKindIs(core::kind_question::kBeamSillWallAlongX, map(s, qx + 1, qy)) != 0 &&
-                            core::MemberKindIs(core::kind_question::kBeamSillWallAlongX, map(s, qx - 1, qy)) != 0;
-                continuous = core::MemberKindHas(core::occ_question::kBeamLikeAlongX, plan.OccupancyMap(s, qx, qy)) != 0;
+                bothSides = core::MemberKindIs(core::kind_question::kBeamSillWallAlongX,
+                                               map(s, qx + 1, qy)) != 0 &&
+                            core::MemberKindIs(core::kind_question::kBeamSillWallAlongX,
+                                               map(s, qx - 1, qy)) != 0;
+                continuous = core::MemberKindHas(core::occ_question::kBeamLikeAlongX,
+                                                 plan.OccupancyMap(s, qx, qy)) != 0;
             } else {
-                bothSides = core::MemberKindIs(core::kind_question::kBeamSillWallAlongY, map(s, qx, qy + 1)) != 0 &&
-                            core::MemberKindIs(core::kind_question::kBeamSillWallAlongY, map(s, qx, qy - 1)) != 0;
-                continuous = core::MemberKindHas(core::occ_question::kBeamLikeAlongY, plan.OccupancyMap(s, qx, qy)) != 0;
+                bothSides = core::MemberKindIs(core::kind_question::kBeamSillWallAlongY,
+                                               map(s, qx, qy + 1)) != 0 &&
+                            core::MemberKindIs(core::kind_question::kBeamSillWallAlongY,
+                                               map(s, qx, qy - 1)) != 0;
+                continuous = core::MemberKindHas(core::occ_question::kBeamLikeAlongY,
+                                                 plan.OccupancyMap(s, qx, qy)) != 0;
             }
             if (!bothSides)
                 LogPlanLine(where + " の継ぎ手位置に梁がありません。");
             else if (continuous)
                 LogPlanLine(where + " の継ぎ手位置は連続梁です。");
-            const bool throughAbove = (s < plan.TopStorey && ThroughAt(static_cast<int16_t>(s + 1), qx, qy)) ||
-                                      ThroughAt(static_cast<int16_t>(s + 4), qx, qy);
+            const bool throughAbove =
+                (s < plan.TopStorey && ThroughAt(static_cast<int16_t>(s + 1), qx, qy)) ||
+                ThroughAt(static_cast<int16_t>(s + 4), qx, qy);
             if (throughAbove) LogPlanLine(where + " の継ぎ手位置に通し柱があります。");
         }
     }

@@ -50,7 +50,8 @@ bool TieDownOnMap(int qx, int qy) {
 void DimensionUpliftTables() {
     auto& t = tieDown();
     const int g = core::plan().GridCapacity;
-    if (t.ColumnUpliftForces.Empty() || t.ColumnUpliftForces.Extent(3) != static_cast<std::size_t>(g) + 1) {
+    if (t.ColumnUpliftForces.Empty() ||
+        t.ColumnUpliftForces.Extent(3) != static_cast<std::size_t>(g) + 1) {
         t.ColumnUpliftForces.Dimension(2, 1, 4, g, g, 1);
         t.CarriedUpliftForces.Dimension(2, 1, 4, g, g, 1);
     }
@@ -71,12 +72,14 @@ bool TieDownThroughAt(int16_t level, int x, int y) {
 
 bool TieDownCellShowsColumn(int16_t level, int x, int y) {
     if (!TieDownOnMap(4 * x, 4 * y)) return false;
-    return core::MemberClassIs(core::cell_bit::kColumn, core::plan().GridCellMap(level, 4 * x, 4 * y)) != 0;
+    return core::MemberClassIs(core::cell_bit::kColumn,
+                               core::plan().GridCellMap(level, 4 * x, 4 * y)) != 0;
 }
 
 // The working tension of kind k in list c.
 float ListTension(int16_t k, int16_t c) {
-    return core::generalPrep().TieDownCapacities[static_cast<std::size_t>(k) + 1][static_cast<std::size_t>(c)];
+    return core::generalPrep()
+        .TieDownCapacities[static_cast<std::size_t>(k) + 1][static_cast<std::size_t>(c)];
 }
 
 int16_t KindCount(int16_t c) {
@@ -84,10 +87,13 @@ int16_t KindCount(int16_t c) {
 }
 
 int16_t KindAt(int16_t position, int16_t c) {
-    return core::generalPrep().TieDownOrder[static_cast<std::size_t>(c)][static_cast<std::size_t>(position)];
+    return core::generalPrep()
+        .TieDownOrder[static_cast<std::size_t>(c)][static_cast<std::size_t>(position)];
 }
 
-bool KindNamesEntry(int16_t k) { return k >= 0 && k <= kLastTieDownKind; }
+bool KindNamesEntry(int16_t k) {
+    return k >= 0 && k <= kLastTieDownKind;
+}
 
 int16_t& HardwareCode(int16_t s, int x, int y, int16_t c, int16_t e) {
     return core::plan().HardwareTable(s, x, y, c, e);
@@ -97,17 +103,19 @@ float& EndForce(int16_t e, int16_t c, int16_t s, int x, int y) {
     return tieDown().HardwareForceTable(e, c, s, x, y);
 }
 
-void AddForcesToHead(int16_t s, int16_t x, int16_t y, int16_t fromX, int16_t fromY, const UpliftForces& v) {
+void AddForcesToHead(int16_t s, int16_t x, int16_t y, int16_t fromX, int16_t fromY,
+                     const UpliftForces& v) {
     auto& carried = tieDown().CarriedUpliftForces;
     for (int a = 0; a < 3; ++a)
         for (int d = 0; d < 2; ++d)
             for (int n = 0; n < 2; ++n) carried(a, d, s, x, y, n) += v[a][d][n];
-    const int16_t entry = core::NodeMemberCode(s, static_cast<int16_t>(4 * x), static_cast<int16_t>(4 * y));
+    const int16_t entry =
+        core::NodeMemberCode(s, static_cast<int16_t>(4 * x), static_cast<int16_t>(4 * y));
     if (entry < 0 || entry >= core::plan().ColumnCount[s]) return;
     const SixLoads unit{v[0][0][0], v[1][0][0], v[0][0][1], v[1][0][1], 0, 0};
     const SixLoads loads{v[0][1][0], v[1][1][0], v[0][1][1], v[1][1][1], 0, 0};
-    AddLoadPathRecord(s, entry, 0, kUpliftSource, static_cast<float>(fromX), static_cast<float>(fromY), unit, loads,
-                      "");
+    AddLoadPathRecord(s, entry, 0, kUpliftSource, static_cast<float>(fromX),
+                      static_cast<float>(fromY), unit, loads, "");
 }
 
 UpliftForces ScaledForces(const UpliftForces& v, float numerator, float denominator) {
@@ -118,12 +126,12 @@ UpliftForces ScaledForces(const UpliftForces& v, float numerator, float denomina
     return r;
 }
 
-void CarryUpliftStep(takedown_detail::TransferWalk& walk, int16_t s, int16_t x, int16_t y, int16_t fromX,
-                     int16_t fromY, const UpliftForces& v);
+void CarryUpliftStep(takedown_detail::TransferWalk& walk, int16_t s, int16_t x, int16_t y,
+                     int16_t fromX, int16_t fromY, const UpliftForces& v);
 
 // Passes a share on to the end of a beam run at quarter point `end` along the run.
-void CarryToRunEnd(takedown_detail::TransferWalk& walk, int16_t s, bool alongX, int16_t end, int16_t x, int16_t y,
-                   int16_t fromX, int16_t fromY, const UpliftForces& v) {
+void CarryToRunEnd(takedown_detail::TransferWalk& walk, int16_t s, bool alongX, int16_t end,
+                   int16_t x, int16_t y, int16_t fromX, int16_t fromY, const UpliftForces& v) {
     const int16_t node = QuarterToGridRound(end);
     const int16_t ex = alongX ? node : x;
     const int16_t ey = alongX ? y : node;
@@ -134,8 +142,8 @@ void CarryToRunEnd(takedown_detail::TransferWalk& walk, int16_t s, bool alongX, 
     CarryUpliftStep(walk, s, ex, ey, fromX, fromY, v);
 }
 
-void CarryUpliftStep(takedown_detail::TransferWalk& walk, int16_t s, int16_t x, int16_t y, int16_t fromX,
-                     int16_t fromY, const UpliftForces& v) {
+void CarryUpliftStep(takedown_detail::TransferWalk& walk, int16_t s, int16_t x, int16_t y,
+                     int16_t fromX, int16_t fromY, const UpliftForces& v) {
     if (!walk.Step()) return;
     if (!TieDownNodeOnTables(x, y) || !TieDownOnMap(4 * x, 4 * y)) return;
     ++walk.depth;
@@ -161,7 +169,8 @@ void CarryUpliftStep(takedown_detail::TransferWalk& walk, int16_t s, int16_t x, 
             const float l = lm + lp;
             if (l > 0.0001f) {
                 CarryToRunEnd(walk, s, alongX, plusEnd, x, y, fromX, fromY, ScaledForces(v, lm, l));
-                CarryToRunEnd(walk, s, alongX, minusEnd, x, y, fromX, fromY, ScaledForces(v, lp, l));
+                CarryToRunEnd(walk, s, alongX, minusEnd, x, y, fromX, fromY,
+                              ScaledForces(v, lp, l));
             }
         }
     }
@@ -169,7 +178,9 @@ void CarryUpliftStep(takedown_detail::TransferWalk& walk, int16_t s, int16_t x, 
 }
 
 // The user's hardware of end e of the column: -1 automatic, -2 none, else a kind.
-int16_t UserHardware(const core::ColumnRecord& col, int16_t e) { return e == 0 ? col.HeadHardware : col.BaseHardware; }
+int16_t UserHardware(const core::ColumnRecord& col, int16_t e) {
+    return e == 0 ? col.HeadHardware : col.BaseHardware;
+}
 
 void ReportUnknownKind(int16_t s, int x, int y, int16_t e) {
     LogPlanLine(NodeMessage("    Error!    ", s, static_cast<int16_t>(x), static_cast<int16_t>(y),
@@ -179,16 +190,22 @@ void ReportUnknownKind(int16_t s, int x, int y, int16_t e) {
 
 }  // namespace
 
-TieDownTables& tieDown() { return TieDownOwner(); }
+TieDownTables& tieDown() {
+    return TieDownOwner();
+}
 
-void ResetTieDownTables() { TieDownOwner() = TieDownTables{}; }
+void ResetTieDownTables() {
+    TieDownOwner() = TieDownTables{};
+}
 
 void CreateHardwareForceTable() {
     const int g = core::plan().GridCapacity;
     tieDown().HardwareForceTable.Dimension(1, 1, 4, g, g);
 }
 
-int16_t TieDownHardwareCase() { return core::general().Routes.AllowableStressRoute != 0 ? 1 : 0; }
+int16_t TieDownHardwareCase() {
+    return core::general().Routes.AllowableStressRoute != 0 ? 1 : 0;
+}
 
 void SelectTieDownHardware() {
     const bool route = core::general().Routes.AllowableStressRoute != 0;
@@ -221,12 +238,18 @@ void ComputeUpliftForces() {
                 const float beta0 = core::ValueOrZero(factors, 0, x, s, y);
                 const float n5 = core::ValueOrZero(nodes, 5, s, x, y);
                 for (int n = 0; n <= 1; ++n) {
-                    t.ColumnUpliftForces(0, 1, s, x, y, n) = beta1 * core::ValueOrZero(frame, 0, 1, y, s, x, n) + n5;
-                    t.ColumnUpliftForces(1, 1, s, x, y, n) = beta1 * core::ValueOrZero(frame, 1, 1, y, s, x, n) + n5;
-                    t.ColumnUpliftForces(2, 1, s, x, y, n) = core::ValueOrZero(frame, 5, 1, y, s, x, n) + n5;
-                    t.ColumnUpliftForces(0, 0, s, x, y, n) = beta0 * core::ValueOrZero(frame, 0, 0, x, s, y, n) + n5;
-                    t.ColumnUpliftForces(1, 0, s, x, y, n) = beta0 * core::ValueOrZero(frame, 1, 0, x, s, y, n) + n5;
-                    t.ColumnUpliftForces(2, 0, s, x, y, n) = core::ValueOrZero(frame, 5, 0, x, s, y, n) + n5;
+                    t.ColumnUpliftForces(0, 1, s, x, y, n) =
+                        beta1 * core::ValueOrZero(frame, 0, 1, y, s, x, n) + n5;
+                    t.ColumnUpliftForces(1, 1, s, x, y, n) =
+                        beta1 * core::ValueOrZero(frame, 1, 1, y, s, x, n) + n5;
+                    t.ColumnUpliftForces(2, 1, s, x, y, n) =
+                        core::ValueOrZero(frame, 5, 1, y, s, x, n) + n5;
+                    t.ColumnUpliftForces(0, 0, s, x, y, n) =
+                        beta0 * core::ValueOrZero(frame, 0, 0, x, s, y, n) + n5;
+                    t.ColumnUpliftForces(1, 0, s, x, y, n) =
+                        beta0 * core::ValueOrZero(frame, 1, 0, x, s, y, n) + n5;
+                    t.ColumnUpliftForces(2, 0, s, x, y, n) =
+                        core::ValueOrZero(frame, 5, 0, x, s, y, n) + n5;
                 }
             }
         }
@@ -258,7 +281,8 @@ void CarryUpliftToLowerStorey() {
     }
 }
 
-void CarryUpliftDown(int16_t storey, int16_t x, int16_t y, int16_t fromX, int16_t fromY, const UpliftForces& v) {
+void CarryUpliftDown(int16_t storey, int16_t x, int16_t y, int16_t fromX, int16_t fromY,
+                     const UpliftForces& v) {
     takedown_detail::TransferWalk walk;
     CarryUpliftStep(walk, storey, x, y, fromX, fromY, v);
     if (walk.dropped) LogBeamFatalError(kUpliftEndlessError, storey);
@@ -277,7 +301,8 @@ void CollectEndForces() {
                 float& capacity = EndForce(1, 1, storey, x, y);
                 for (int n = 0; n <= 1; ++n)
                     for (int d = 1; d >= 0; --d)
-                        if (capacity > core::ValueOrZero(up, 2, d, s, x, y, n)) capacity = core::ValueOrZero(up, 2, d, s, x, y, n);
+                        if (capacity > core::ValueOrZero(up, 2, d, s, x, y, n))
+                            capacity = core::ValueOrZero(up, 2, d, s, x, y, n);
                 float& horizontal = EndForce(1, 0, storey, x, y);
                 for (int n = 0; n <= 1; ++n)
                     for (int a = 0; a <= 1; ++a)
@@ -285,12 +310,14 @@ void CollectEndForces() {
                             if (horizontal > core::ValueOrZero(up, a, d, s, x, y, n))
                                 horizontal = core::ValueOrZero(up, a, d, s, x, y, n);
                 if (route) {
-                    for (int16_t c = 0; c <= 1; ++c) EndForce(0, c, storey, x, y) = EndForce(1, c, storey, x, y);
+                    for (int16_t c = 0; c <= 1; ++c)
+                        EndForce(0, c, storey, x, y) = EndForce(1, c, storey, x, y);
                 } else {
                     float head = 0;
                     for (int a = 0; a <= 1; ++a)
                         for (int d = 0; d <= 1; ++d)
-                            for (int n = 0; n <= 1; ++n) head = std::min(head, core::ValueOrZero(carried, a, d, s, x, y, n));
+                            for (int n = 0; n <= 1; ++n)
+                                head = std::min(head, core::ValueOrZero(carried, a, d, s, x, y, n));
                     EndForce(0, 0, storey, x, y) = head;
                 }
             }
@@ -323,7 +350,8 @@ void AssignUserHardware() {
                 if (j < 0) continue;
                 const core::ColumnRecord& col = plan.ColumnTable[s][j];
                 const bool strutThrough = TieDownThroughAt(static_cast<int16_t>(s + 4), x, y);
-                const bool upperThrough = s < plan.TopStorey && TieDownThroughAt(static_cast<int16_t>(s + 1), x, y);
+                const bool upperThrough =
+                    s < plan.TopStorey && TieDownThroughAt(static_cast<int16_t>(s + 1), x, y);
                 std::array<bool, 2> reported{};
                 for (int16_t c = 0; c <= 1; ++c) {
                     for (int16_t e = 0; e <= 1; ++e) {
@@ -344,7 +372,8 @@ void AssignUserHardware() {
                         }
                     }
                     if (col.Through != 0) HardwareCode(storey, x, y, c, 1) = code::kThrough;
-                    if (upperThrough || strutThrough) HardwareCode(storey, x, y, c, 0) = code::kThrough;
+                    if (upperThrough || strutThrough)
+                        HardwareCode(storey, x, y, c, 0) = code::kThrough;
                 }
             }
         }
@@ -361,9 +390,10 @@ void MatchTopCornerHeads() {
             if (col.Deleted != 0 || col.HeadHardware != -1) continue;
             const int x = col.X, y = col.Y;
             if (!TieDownOnMap(4 * x, 4 * y)) continue;
-            bool qualifies =
-                core::ColumnCornerClass(storey, static_cast<int16_t>(4 * x), static_cast<int16_t>(4 * y)) == 3;
-            if (penthouse && s == plan.StoreyCount && TieDownCellShowsColumn(static_cast<int16_t>(s + 1), x, y) &&
+            bool qualifies = core::ColumnCornerClass(storey, static_cast<int16_t>(4 * x),
+                                                     static_cast<int16_t>(4 * y)) == 3;
+            if (penthouse && s == plan.StoreyCount &&
+                TieDownCellShowsColumn(static_cast<int16_t>(s + 1), x, y) &&
                 TieDownThroughAt(static_cast<int16_t>(s + 1), x, y))
                 qualifies = false;
             if (!qualifies) continue;
@@ -406,8 +436,10 @@ void UnifyJointHardware() {
                 if (m == o) continue;
                 const float tm = ownTension(m), to = ownTension(o);
                 if (tm <= 0 || to <= 0) continue;
-                if (tm > to && lowerAuto) HardwareCode(storey, x, y, c, 0) = HardwareCode(above, x, y, c, 1);
-                if (tm <= to && upperAuto) HardwareCode(above, x, y, c, 1) = HardwareCode(storey, x, y, c, 0);
+                if (tm > to && lowerAuto)
+                    HardwareCode(storey, x, y, c, 0) = HardwareCode(above, x, y, c, 1);
+                if (tm <= to && upperAuto)
+                    HardwareCode(above, x, y, c, 1) = HardwareCode(storey, x, y, c, 0);
             }
         }
     }
@@ -426,9 +458,12 @@ void FlagOverloadedHardware() {
                         const int16_t k = GetHardwareCode(storey, x, y, c, e);
                         const float force = EndForce(e, c, storey, x, y);
                         if (KindNamesEntry(k)) {
-                            if (-ListTension(k, c) > force) HardwareCode(storey, x, y, c, e) = static_cast<int16_t>(k + code::kOverloaded);
+                            if (-ListTension(k, c) > force)
+                                HardwareCode(storey, x, y, c, e) =
+                                    static_cast<int16_t>(k + code::kOverloaded);
                         } else if (k == code::kUserNone && force < 0) {
-                            HardwareCode(storey, x, y, c, e) = static_cast<int16_t>(code::kUserNone + code::kOverloaded);
+                            HardwareCode(storey, x, y, c, e) =
+                                static_cast<int16_t>(code::kUserNone + code::kOverloaded);
                         }
                     }
                 }

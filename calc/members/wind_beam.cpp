@@ -18,7 +18,8 @@ namespace {
 // Entry of the short-term floor-beam deflection limits in the general items' tables.
 constexpr std::size_t kWindBeamDeflectionEntry = 4;
 // Strength columns of a timber kind.
-constexpr std::size_t kWindFb = 2, kWindFs = 3, kWindE = 5, kWindFbWidth = 6, kWindFsWidth = 7, kWindEWidth = 8;
+constexpr std::size_t kWindFb = 2, kWindFs = 3, kWindE = 5, kWindFbWidth = 6, kWindFsWidth = 7,
+                      kWindEWidth = 8;
 
 WindBeamBlock& WindBeamOwner() {
     static WindBeamBlock b;
@@ -26,11 +27,15 @@ WindBeamBlock& WindBeamOwner() {
 }
 
 // The width-direction value, or the strong-axis one when the table has none.
-float WidthOrStrong(float width, float strong) { return width > 0.0001f ? width : strong; }
+float WidthOrStrong(float width, float strong) {
+    return width > 0.0001f ? width : strong;
+}
 
 }  // namespace
 
-WindBeamBlock& windBeamBlock() { return WindBeamOwner(); }
+WindBeamBlock& windBeamBlock() {
+    return WindBeamOwner();
+}
 
 void DesignWindBeam(int16_t level, int16_t index) {
     const auto& plan = core::plan();
@@ -70,7 +75,8 @@ void DesignWindBeam(int16_t level, int16_t index) {
     w.Width = static_cast<float>(span.Width) / 10.0f;
     w.Depth = static_cast<float>(span.Depth) / 10.0f;
     w.Span = beam.WindSpan;
-    if (w.Span < 0.0001f) w.Span = core::GridPointDistance(w.StartX, w.StartY, w.EndX, w.EndY) * 100.0f;
+    if (w.Span < 0.0001f)
+        w.Span = core::GridPointDistance(w.StartX, w.StartY, w.EndX, w.EndY) * 100.0f;
 
     std::array<float, 9> f{};
     if (w.TimberKind >= 1 && w.TimberKind <= 12)
@@ -80,8 +86,10 @@ void DesignWindBeam(int16_t level, int16_t index) {
     const auto& factors = driver().CaseStressFactors;
     for (std::size_t i = 0; i < 4; ++i) {
         const float a = factors[2 * i], b = factors[2 * i + 1];
-        w.AllowableBending[i] = {a * w.BaseBending[0] * b, a * WidthOrStrong(w.BaseBending[1], w.BaseBending[0]) * b};
-        w.AllowableShear[i] = {a * w.BaseShear[0] * b, a * WidthOrStrong(w.BaseShear[1], w.BaseShear[0]) * b};
+        w.AllowableBending[i] = {a * w.BaseBending[0] * b,
+                                 a * WidthOrStrong(w.BaseBending[1], w.BaseBending[0]) * b};
+        w.AllowableShear[i] = {a * w.BaseShear[0] * b,
+                               a * WidthOrStrong(w.BaseShear[1], w.BaseShear[0]) * b};
     }
     w.Young = {f[kWindE], f[kWindEWidth] < 0.0001f ? f[kWindE] : f[kWindEWidth]};
     for (auto& y : w.YoungByCase) y = w.Young;
@@ -107,7 +115,8 @@ void DesignWindBeam(int16_t level, int16_t index) {
         w.BendingRatios[i] = core::SafeDivide(w.Mmax, w.AllowableBending[i][0] * w.Modulus[0]) +
                              core::SafeDivide(w.Ms, w.AllowableBending[i][1] * w.Modulus[1]);
         w.ShearRatios[i] = core::SafeDivide(1.5f * w.Shear, w.AllowableShear[i][1] * w.Area);
-        w.Deflections[i] = BeamDeflection(0, std::fabs(w.WindLoad), l, w.YoungByCase[i][1], w.Inertia[1]);
+        w.Deflections[i] =
+            BeamDeflection(0, std::fabs(w.WindLoad), l, w.YoungByCase[i][1], w.Inertia[1]);
         w.SpanDeflectionRatios[i] = std::fabs(core::SafeDivide(l, w.Deflections[i]));
     }
 }

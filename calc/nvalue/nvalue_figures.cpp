@@ -36,9 +36,10 @@ constexpr float kPullOutDotRadius = 40;
 // another project may name lines and positions the table does not hold).
 const ColumnEndRecord* NValueRecord(int d, int line, int s, int k) {
     const auto& t = nvalue().ColumnEndTable;
-    if (t.Empty() || d < 0 || line < 0 || s < 0 || k < 0 || static_cast<std::size_t>(d) >= t.Extent(0) ||
-        static_cast<std::size_t>(line) >= t.Extent(1) || static_cast<std::size_t>(s) >= t.Extent(2) ||
-        static_cast<std::size_t>(k) >= t.Extent(3))
+    if (t.Empty() || d < 0 || line < 0 || s < 0 || k < 0 ||
+        static_cast<std::size_t>(d) >= t.Extent(0) ||
+        static_cast<std::size_t>(line) >= t.Extent(1) ||
+        static_cast<std::size_t>(s) >= t.Extent(2) || static_cast<std::size_t>(k) >= t.Extent(3))
         return nullptr;
     return &t(d, line, s, k);
 }
@@ -96,8 +97,8 @@ struct ElevationLevels {
 };
 
 // The five value rows of a flagged column end at its storey's top.
-void PrintColumnEndValues(platform::PrinterSurface& p, const ColumnEndRecord& r, int16_t c, float x, float yT,
-                          float w) {
+void PrintColumnEndValues(platform::PrinterSurface& p, const ColumnEndRecord& r, int16_t c, float x,
+                          float yT, float w) {
     const auto sense = static_cast<std::size_t>(c);
     auto row = [&](int n, const std::string& text) {
         NValuePrintAt(p, x, yT + kNValueLabelGap + static_cast<float>(n) * w, text);
@@ -121,12 +122,12 @@ void PullOutWallLine(platform::PrinterSurface& p, float x0, float y0, float x1, 
 }  // namespace
 
 int16_t WallPanelDiagonals(const ColumnEndRecord& r) {
-    return WallPanelDiagonals(r.WallBracingSystem, r.WallHighMultiplier, r.WallLowMultiplier, r.WallOrientation,
-                              r.WallBracingCode);
+    return WallPanelDiagonals(r.WallBracingSystem, r.WallHighMultiplier, r.WallLowMultiplier,
+                              r.WallOrientation, r.WallBracingCode);
 }
 
-int16_t WallPanelDiagonals(int16_t bracingSystem, int16_t highMultiplier, int16_t lowMultiplier, int16_t orientation,
-                           int16_t bracingCode) {
+int16_t WallPanelDiagonals(int16_t bracingSystem, int16_t highMultiplier, int16_t lowMultiplier,
+                           int16_t orientation, int16_t bracingCode) {
     switch (bracingSystem) {
         case 0: {
             if (bracingCode == 0) return kDiagonalFalling | kDiagonalRising;
@@ -140,13 +141,14 @@ int16_t WallPanelDiagonals(int16_t bracingSystem, int16_t highMultiplier, int16_
             if (orientation > 0) return kDiagonalFalling;
             if (orientation < 0) return kDiagonalRising;
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
 void PrintNValueLegend() {
-    for (const char* line : {"  上から　壁倍率 α", "        　壁倍率差 Ａi", "          Ｂi", "          Ｌ",
-                             "          Ｎ値", "          "})
+    for (const char* line : {"  上から　壁倍率 α", "        　壁倍率差 Ａi", "          Ｂi",
+                             "          Ｌ", "          Ｎ値", "          "})
         eng::EndReportLine(line);
 }
 
@@ -156,8 +158,8 @@ void PrintFrameLineElevation(int16_t d, int16_t line, int16_t c, float extent) {
     auto& e = eng::lineEngine();
     if (e.Printer == nullptr) return;
     const auto& walls = t.BearingWallLines;
-    if (walls.Empty() || d < 0 || d > 1 || line < 0 || static_cast<std::size_t>(line) >= walls.Extent(1) ||
-        walls(d, line) == 0)
+    if (walls.Empty() || d < 0 || d > 1 || line < 0 ||
+        static_cast<std::size_t>(line) >= walls.Extent(1) || walls(d, line) == 0)
         return;
     platform::PrinterSurface& p = *e.Printer;
     const float reportFontSize = e.ReportFontSize;
@@ -167,14 +169,16 @@ void PrintFrameLineElevation(int16_t d, int16_t line, int16_t c, float extent) {
     eng::FlushReportBlock();
     SolidBlackPen(p);
 
-    float hs = core::SafeDivide(
-        e.PrintPageWidth - static_cast<float>(core::ToLong(22 * cw)) - static_cast<float>(core::ToLong(5 * cw)), extent);
+    float hs = core::SafeDivide(e.PrintPageWidth - static_cast<float>(core::ToLong(22 * cw)) -
+                                    static_cast<float>(core::ToLong(5 * cw)),
+                                extent);
     if (hs > kElevationMaxScale) hs = kElevationMaxScale;
     std::vector<float> h(6, 0);
     float total = 0;
     for (int16_t st = 1; st <= s.TopStorey && st <= 4; ++st) {
-        h[static_cast<std::size_t>(st)] = s.StoreyHeights[st] < kElevationMinStoreyHeight ? kElevationMinStoreyHeight
-                                                                                           : s.StoreyHeights[st];
+        h[static_cast<std::size_t>(st)] = s.StoreyHeights[st] < kElevationMinStoreyHeight
+                                              ? kElevationMinStoreyHeight
+                                              : s.StoreyHeights[st];
         total += h[static_cast<std::size_t>(st)];
     }
     // The figure is never split across pages.
@@ -183,7 +187,8 @@ void PrintFrameLineElevation(int16_t d, int16_t line, int16_t c, float extent) {
 
     eng::EndReportLine();
     const std::size_t arrow = static_cast<std::size_t>(pd + 2 * c);
-    eng::PutReportText(NValueLineName(d, line) + "通り " + core::choiceLists().LoadDirectionMarks.at(arrow));
+    eng::PutReportText(NValueLineName(d, line) + "通り " +
+                       core::choiceLists().LoadDirectionMarks.at(arrow));
     eng::EndReportLine();
     eng::FlushReportBlock();
 
@@ -275,8 +280,9 @@ void PrintFrameLineElevation(int16_t d, int16_t line, int16_t c, float extent) {
         core::YieldAndCheckAbort();
         if (!x.Has(k)) continue;
         lastName = NValueLineName(pd, k);
-        core::PrintRotatedText(p, core::ToLong((static_cast<float>(x.At(k)) - w / 2) / p.TwipsPerPixelX()),
-                               core::ToLong(static_cast<float>(level[lowest - 2]) / p.TwipsPerPixelY()), lastName);
+        core::PrintRotatedText(
+            p, core::ToLong((static_cast<float>(x.At(k)) - w / 2) / p.TwipsPerPixelX()),
+            core::ToLong(static_cast<float>(level[lowest - 2]) / p.TwipsPerPixelY()), lastName);
     }
 
     p.CurrentX = 0;
@@ -317,8 +323,9 @@ void PrintPullOutPlan(int16_t storey, int16_t endCode) {
     for (int j = 1; j <= nx - 1; ++j) sumX += NValueSpacing(0, j);
     for (int j = 1; j <= ny - 1; ++j) sumY += NValueSpacing(1, j);
     const auto lx = static_cast<float>(sumX / 100000), ly = static_cast<float>(sumY / 100000);
-    const float sx = core::SafeDivide(
-        e.PrintPageWidth - static_cast<float>(core::ToLong(22 * cw)) - static_cast<float>(core::ToLong(11 * cw)), lx);
+    const float sx = core::SafeDivide(e.PrintPageWidth - static_cast<float>(core::ToLong(22 * cw)) -
+                                          static_cast<float>(core::ToLong(11 * cw)),
+                                      lx);
     const float sy = core::SafeDivide(0.8f * e.PrintPageHeight - p.CurrentY, ly);
     const float scale = sx <= sy ? sx : sy;
 
@@ -328,7 +335,8 @@ void PrintPullOutPlan(int16_t storey, int16_t endCode) {
     double run = 0;
     for (int i = 0; i <= ny; ++i) {
         if (i > 0) run += NValueSpacing(1, i - 1);
-        y[static_cast<std::size_t>(i)] = static_cast<float>(yBase) - scale * static_cast<float>(run / 100000);
+        y[static_cast<std::size_t>(i)] =
+            static_cast<float>(yBase) - scale * static_cast<float>(run / 100000);
     }
     run = 0;
     const auto left = static_cast<float>(core::ToLong(22 * cw));
@@ -348,8 +356,9 @@ void PrintPullOutPlan(int16_t storey, int16_t endCode) {
 
     for (int16_t i = 1; i <= nx; ++i) {
         core::YieldAndCheckAbort();
-        core::PrintRotatedText(p, core::ToLong((x[static_cast<std::size_t>(i)] - q) / p.TwipsPerPixelX()),
-                               core::ToLong((y[1] + 5 * w) / p.TwipsPerPixelY()), NValueLineName(0, i));
+        core::PrintRotatedText(
+            p, core::ToLong((x[static_cast<std::size_t>(i)] - q) / p.TwipsPerPixelX()),
+            core::ToLong((y[1] + 5 * w) / p.TwipsPerPixelY()), NValueLineName(0, i));
     }
     for (int16_t j = 1; j <= ny; ++j) {
         core::YieldAndCheckAbort();
@@ -366,21 +375,24 @@ void PrintPullOutPlan(int16_t storey, int16_t endCode) {
             if (rx != nullptr && rx->ColumnIndex >= 0) {
                 core::YieldAndCheckAbort();
                 p.Circle(u, v, kPullOutDotRadius);
-                const float tension =
-                    core::MaxSingle(rx->MaxTotalTension, ry != nullptr ? ry->MaxTotalTension : 0.0f) / 1000;
+                const float tension = core::MaxSingle(rx->MaxTotalTension,
+                                                      ry != nullptr ? ry->MaxTotalTension : 0.0f) /
+                                      1000;
                 if (tension > 0.0001f)
                     NValuePrintAt(p, static_cast<float>(core::ToLong(u - p.TextWidth("00.00") / 2)),
-                                  static_cast<float>(core::ToLong(v - kNValueLabelGap - p.TextHeight("00.00"))),
+                                  static_cast<float>(
+                                      core::ToLong(v - kNValueLabelGap - p.TextHeight("00.00"))),
                                   core::FormatFixedDecimals(tension, 2));
                 if (s.ShowHardwareOnPlan != 0) {
                     const std::string& name = rx->HardwareName[end];
-                    NValuePrintAt(p, u - p.TextWidth(name) / 2, static_cast<float>(core::ToLong(v + kNValueLabelGap)),
-                                  name);
+                    NValuePrintAt(p, u - p.TextWidth(name) / 2,
+                                  static_cast<float>(core::ToLong(v + kNValueLabelGap)), name);
                 }
                 if (rx->WallOtherEnd > 0 && hasX(rx->WallOtherEnd))
                     PullOutWallLine(p, u, v, x[static_cast<std::size_t>(rx->WallOtherEnd)], v);
             }
-            if (ry != nullptr && ry->ColumnIndex >= 0 && ry->WallOtherEnd != 0 && hasY(ry->WallOtherEnd))
+            if (ry != nullptr && ry->ColumnIndex >= 0 && ry->WallOtherEnd != 0 &&
+                hasY(ry->WallOtherEnd))
                 PullOutWallLine(p, u, v, u, y[static_cast<std::size_t>(ry->WallOtherEnd)]);
         }
 

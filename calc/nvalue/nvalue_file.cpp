@@ -64,7 +64,9 @@ struct NValueFileFault : core::RunError {
         : core::RunError(core::errors::kSubscriptOutOfRange, what), index(index) {}
 };
 
-std::string NValueKey(int32_t number) { return kNValueKeyStem + std::to_string(number); }
+std::string NValueKey(int32_t number) {
+    return kNValueKeyStem + std::to_string(number);
+}
 
 // ---- writing
 
@@ -73,7 +75,8 @@ void WriteNValueSingles(datafile::FileChannel& ch, const std::array<float, 10>& 
     ch.WriteLine();
 }
 
-void WriteColumnEndRecord(datafile::FileChannel& ch, int d, int line, int s, int k, const ColumnEndRecord& r) {
+void WriteColumnEndRecord(datafile::FileChannel& ch, int d, int line, int s, int k,
+                          const ColumnEndRecord& r) {
     auto flag = [](int16_t v) { return v != 0 ? -1 : 0; };
     for (int v : {d, line, s, k}) ch.WriteShort(v);
     ch.WriteShort(flag(r.ListFlag));
@@ -94,8 +97,9 @@ void WriteColumnEndRecord(datafile::FileChannel& ch, int d, int line, int s, int
     ch.WriteSingle(r.WallMultiplier[0]);
     ch.WriteSingle(r.WallMultiplier[1]);
     ch.WriteSingle(r.WallSheathing);
-    for (int16_t v : {r.WallBracingSystem, r.WallHighMultiplier, r.WallLowMultiplier, r.WallOrientation,
-                      r.WallBracingCode, r.HardwareCode[0], r.HardwareCode[1], r.HardwareStatus[0], r.HardwareStatus[1]})
+    for (int16_t v : {r.WallBracingSystem, r.WallHighMultiplier, r.WallLowMultiplier,
+                      r.WallOrientation, r.WallBracingCode, r.HardwareCode[0], r.HardwareCode[1],
+                      r.HardwareStatus[0], r.HardwareStatus[1]})
         ch.WriteShort(v);
     ch.WriteShort(flag(r.NValueFlag));
     ch.WriteLine();
@@ -115,7 +119,8 @@ void ForEachWrittenRecord(Visit visit) {
     if (table.Empty()) return;
     const int extent = s.UsedGridExtentMax;
     for (int d = 0; d <= 1; ++d)
-        for (int line = 1; line <= extent && static_cast<std::size_t>(line) < table.Extent(1); ++line)
+        for (int line = 1; line <= extent && static_cast<std::size_t>(line) < table.Extent(1);
+             ++line)
             for (int storey = s.LowestStorey; storey <= s.TopStorey; ++storey)
                 for (int k = 1; k <= extent && static_cast<std::size_t>(k) < table.Extent(3); ++k) {
                     const ColumnEndRecord& r = table(d, line, storey, k);
@@ -140,7 +145,9 @@ std::vector<std::string> ReportTextLines() {
 }
 
 void LogNValueFileFailure(const std::string& path, const std::string& why) {
-    core::AddCalcMessage("    Error!    Ｎ値計算結果ファイルを書き込めません。" + path + " : " + why, -1, -1, -1, -1, -1, -1);
+    core::AddCalcMessage(
+        "    Error!    Ｎ値計算結果ファイルを書き込めません。" + path + " : " + why, -1, -1, -1, -1,
+        -1, -1);
 }
 
 // ---- reading
@@ -166,8 +173,8 @@ double FieldAt(const std::vector<double>& values, std::size_t n) {
 }
 
 // Field n rounded to an integer, refused outside low..high.
-int16_t FieldInRange(const std::vector<double>& values, std::size_t n, int32_t low, int32_t high, int32_t index,
-                     const char* what) {
+int16_t FieldInRange(const std::vector<double>& values, std::size_t n, int32_t low, int32_t high,
+                     int32_t index, const char* what) {
     const double v = FieldAt(values, n);
     if (!(v > low - 1.0 && v < high + 1.0)) throw NValueFileFault(index, what);
     const int32_t i = core::ToLong(v);
@@ -187,7 +194,8 @@ const std::string& SectionLine(const std::vector<std::string>& lines, int32_t in
 }
 
 bool IsNValueKey(const std::string& line) {
-    return core::UpperCase(core::LeftBytes(line, kNValueKeyStemLength)) == core::UpperCase(kNValueKeyStem);
+    return core::UpperCase(core::LeftBytes(line, kNValueKeyStemLength)) ==
+           core::UpperCase(kNValueKeyStem);
 }
 
 // Name and trailing number of a key line.
@@ -197,7 +205,8 @@ int32_t KeyNumber(const std::string& line, std::string& name) {
     return number;
 }
 
-void ReadGridNameItems(const std::vector<std::string>& fileLines, std::size_t& at, int16_t gridCount) {
+void ReadGridNameItems(const std::vector<std::string>& fileLines, std::size_t& at,
+                       int16_t gridCount) {
     auto& s = nvalue().Settings;
     const int32_t module = core::plan().GridModule;
     for (int16_t d = 0; d <= 1; ++d)
@@ -237,7 +246,8 @@ std::vector<std::string> NValueFileLines(const std::string& path) {
 
 void ShowNValueReadStop(const std::string& path, int32_t fileLine, const std::string& why) {
     std::string text = path + " の読み込みを中止しました。";
-    if (fileLine > 0) text = path + " の " + std::to_string(fileLine) + " 行目で読み込みを中止しました。";
+    if (fileLine > 0)
+        text = path + " の " + std::to_string(fileLine) + " 行目で読み込みを中止しました。";
     platform::ui().MessageBox(text + "\n" + why, core::app().ProductName, platform::BoxButtons::Ok,
                               platform::BoxIcon::Warning);
 }
@@ -250,7 +260,8 @@ struct NValueFromFileScope {
     ~NValueFromFileScope() { nvalue().NValueFromFile = 0; }
 };
 
-void ReadNValueSections(const std::vector<std::string>& fileLines, int16_t chapter, std::size_t& at) {
+void ReadNValueSections(const std::vector<std::string>& fileLines, int16_t chapter,
+                        std::size_t& at) {
     auto& t = nvalue();
     auto& s = t.Settings;
     const int16_t capacity = core::plan().GridCapacity;
@@ -274,9 +285,11 @@ void ReadNValueSections(const std::vector<std::string>& fileLines, int16_t chapt
             --at;
         }
     }
-    if (at >= fileLines.size()) throw NValueFileFault(static_cast<int32_t>(at), "\"::\" の行がありません");
+    if (at >= fileLines.size())
+        throw NValueFileFault(static_cast<int32_t>(at), "\"::\" の行がありません");
     const std::size_t offset = at + 1;  // file index of list entry 0
-    const std::vector<std::string> lines(fileLines.begin() + static_cast<long>(offset), fileLines.end());
+    const std::vector<std::string> lines(fileLines.begin() + static_cast<long>(offset),
+                                         fileLines.end());
     std::vector<int32_t> keys;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].empty() && lines[i][0] == ':') keys.push_back(static_cast<int32_t>(i));
@@ -285,7 +298,8 @@ void ReadNValueSections(const std::vector<std::string>& fileLines, int16_t chapt
     at = offset;
     for (std::size_t n = 0; n < keys.size(); ++n) {
         const int32_t key = keys[n];
-        const int32_t last = n + 1 < keys.size() ? keys[n + 1] - 1 : static_cast<int32_t>(lines.size()) - 1;
+        const int32_t last =
+            n + 1 < keys.size() ? keys[n + 1] - 1 : static_cast<int32_t>(lines.size()) - 1;
         at = offset + static_cast<std::size_t>(key);
         std::string name;
         const int32_t number = KeyNumber(lines[static_cast<std::size_t>(key)], name);
@@ -296,8 +310,10 @@ void ReadNValueSections(const std::vector<std::string>& fileLines, int16_t chapt
             } else if (number == kColumnEndSection) {
                 ReadColumnEndSection(lines, key, last);
                 PrintNValueChapterHead(chapter);
-            } else if (number >= kFirstTableSection && number < kFirstTableSection + kNValueTableCount) {
-                ReadNValueTableSection(lines, key, last, static_cast<int16_t>(number - kFirstTableSection));
+            } else if (number >= kFirstTableSection &&
+                       number < kFirstTableSection + kNValueTableCount) {
+                ReadNValueTableSection(lines, key, last,
+                                       static_cast<int16_t>(number - kFirstTableSection));
             } else if (number == kTextSection) {
                 PrintNValueTextSection(lines, key, last);
             }
@@ -329,10 +345,11 @@ bool WriteNValueFile() {
     }
     datafile::AbandonChannel();
     std::string error;
-    if (datafile::WriteFileReplacing(platform::ResolvePath(path).string(), core::Utf8ToCp932(text), error))
+    if (datafile::WriteFileReplacing(platform::ResolvePath(path).string(), core::Utf8ToCp932(text),
+                                     error))
         return true;
-    platform::ui().MessageBox(error + " \"" + path + "\" ", core::app().ProductName, platform::BoxButtons::Ok,
-                              platform::BoxIcon::Warning);
+    platform::ui().MessageBox(error + " \"" + path + "\" ", core::app().ProductName,
+                              platform::BoxButtons::Ok, platform::BoxIcon::Warning);
     LogNValueFileFailure(path, error);
     return false;
 }
@@ -365,7 +382,8 @@ void WriteNValueRecordSections() {
                0,
                0,
                0};
-    for (int s = 0; s <= plan.TopStorey && s <= 5; ++s) rows[2][static_cast<std::size_t>(s)] = d.StoreyHeights[s];
+    for (int s = 0; s <= plan.TopStorey && s <= 5; ++s)
+        rows[2][static_cast<std::size_t>(s)] = d.StoreyHeights[s];
     ch.WriteLine(NValueKey(kSettingsSection));
     for (const auto& row : rows) WriteNValueSingles(ch, row);
     ch.WriteLine();
@@ -392,9 +410,11 @@ void WriteNValueTableSections() {
         if (table == 0)
             PrintNValueTable(kTableFrameOnly, lines, count, first, headerEnd, separator, last);
         else if (table == 1)
-            PrintCarriedPullOutTable(0, kTableFrameOnly, lines, count, first, headerEnd, separator, last);
+            PrintCarriedPullOutTable(0, kTableFrameOnly, lines, count, first, headerEnd, separator,
+                                     last);
         else
-            PrintTotalPullOutTable(kTableFrameOnly, lines, count, first, headerEnd, separator, last);
+            PrintTotalPullOutTable(kTableFrameOnly, lines, count, first, headerEnd, separator,
+                                   last);
         ch.WriteLine(NValueKey(kFirstTableSection + table));
         for (int16_t v : {first, headerEnd, separator, last}) ch.WriteShort(v);
         ch.WriteLine();
@@ -438,8 +458,10 @@ void ReadNValueSettingsSection(const std::vector<std::string>& lines, int32_t ke
     const auto row3 = NValueFields(SectionLine(lines, key + 3, last));
     const int32_t at1 = key + 1, at2 = key + 2;
     const char* grid = "グリッドの範囲が不正です";
-    s.GridCount = {FieldInRange(row1, 1, 0, maxGrid, at1, grid), FieldInRange(row1, 2, 0, maxGrid, at1, grid)};
-    s.UsedGridExtent = {FieldInRange(row1, 3, 0, maxGrid, at1, grid), FieldInRange(row1, 4, 0, maxGrid, at1, grid)};
+    s.GridCount = {FieldInRange(row1, 1, 0, maxGrid, at1, grid),
+                   FieldInRange(row1, 2, 0, maxGrid, at1, grid)};
+    s.UsedGridExtent = {FieldInRange(row1, 3, 0, maxGrid, at1, grid),
+                        FieldInRange(row1, 4, 0, maxGrid, at1, grid)};
     s.UsedGridExtentMax = FieldInRange(row1, 5, 0, maxGrid, at1, grid);
     s.ProprietaryBraceUsed = FieldAt(row1, 6) != 0 ? int16_t{-1} : int16_t{0};
     const char* storeys = "階の範囲が不正です";
@@ -460,7 +482,8 @@ void ReadNValueSettingsSection(const std::vector<std::string>& lines, int32_t ke
         s.ShowHardwareInPullOutTable = ShortField(row2, 5, at2);
         s.CalcMode = ShortField(row2, 6, at2);
     }
-    for (int i = 0; i <= 6; ++i) s.StoreyHeights[i] = static_cast<float>(FieldAt(row3, static_cast<std::size_t>(i + 1)));
+    for (int i = 0; i <= 6; ++i)
+        s.StoreyHeights[i] = static_cast<float>(FieldAt(row3, static_cast<std::size_t>(i + 1)));
     CheckStoreyHeightsGiven();
 }
 
@@ -480,8 +503,8 @@ void ReadColumnEndSection(const std::vector<std::string>& lines, int32_t key, in
                     ColumnEndRecord& r = t.ColumnEndTable(d, line, storey, k);
                     r.ColumnIndex = r.EndingWall = r.StartingWall = -1;
                 }
-    const int32_t count = FieldInRange(NValueFields(SectionLine(lines, key + 1, last)), 1, 0, 32767, key + 1,
-                                       "記録の数が不正です");
+    const int32_t count = FieldInRange(NValueFields(SectionLine(lines, key + 1, last)), 1, 0, 32767,
+                                       key + 1, "記録の数が不正です");
     // Every record must lie inside the section before anything is taken from it.
     SectionLine(lines, key + 1 + 3 * count, last);
     for (int32_t n = 0; n < count; ++n) {
@@ -521,12 +544,15 @@ void ReadColumnEndSection(const std::vector<std::string>& lines, int32_t key, in
         r.HardwareStatus = {integer(30), integer(31)};
         r.NValueFlag = flag(32);
         r.Tension = r.CarriedTension = r.TotalTension = {0, 0};
-        r.HardwareName = {lines[static_cast<std::size_t>(at + 1)], lines[static_cast<std::size_t>(at + 2)]};
-        if (r.NValueFlag != 0 && storey >= s.LowestStorey && storey <= s.TopStorey) t.BearingWallLines(d, line) = -1;
+        r.HardwareName = {lines[static_cast<std::size_t>(at + 1)],
+                          lines[static_cast<std::size_t>(at + 2)]};
+        if (r.NValueFlag != 0 && storey >= s.LowestStorey && storey <= s.TopStorey)
+            t.BearingWallLines(d, line) = -1;
     }
 }
 
-void ReadNValueTableSection(const std::vector<std::string>& lines, int32_t key, int32_t last, int16_t table) {
+void ReadNValueTableSection(const std::vector<std::string>& lines, int32_t key, int32_t last,
+                            int16_t table) {
     auto& t = nvalue();
     if (table < 0 || table >= kNValueTableCount) throw NValueFileFault(key, "表の番号が不正です");
     const auto v = NValueFields(SectionLine(lines, key + 1, last));
@@ -538,7 +564,8 @@ void ReadNValueTableSection(const std::vector<std::string>& lines, int32_t key, 
     SectionLine(lines, key + 2 + lastLine, last);
     auto& stored = t.NValueTableLines[static_cast<std::size_t>(table)];
     stored.fill({});
-    for (int16_t i = 0; i <= lastLine; ++i) stored[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(key + 2 + i)];
+    for (int16_t i = 0; i <= lastLine; ++i)
+        stored[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(key + 2 + i)];
     // The frame is handed to the table output from its first line.
     info[0] = 0;
     t.NValueTableInfo[static_cast<std::size_t>(table)] = info;

@@ -33,7 +33,8 @@ void PrintNValueReportFromFile(int16_t chapter);
 void ReadNValueSettingsSection(const std::vector<std::string>& lines, int32_t key, int32_t last);
 void ReadColumnEndSection(const std::vector<std::string>& lines, int32_t key, int32_t last);
 // `table` 0 the N-value table, 1 the carried pull-out table, 2 the total pull-out table.
-void ReadNValueTableSection(const std::vector<std::string>& lines, int32_t key, int32_t last, int16_t table);
+void ReadNValueTableSection(const std::vector<std::string>& lines, int32_t key, int32_t last,
+                            int16_t table);
 void PrintNValueTextSection(const std::vector<std::string>& lines, int32_t key, int32_t last);
 
 // The format number of the file's run settings (100 for files written now), or -1 when the

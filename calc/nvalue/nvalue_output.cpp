@@ -35,7 +35,8 @@ void WriteNValueReport() {
         PrintNValueTable(kTablePrint, lines, count, first, headerEnd, separator, last);
     if (t.PullOutCarried != 0) {
         for (int16_t kind = 1; kind <= 4; ++kind)
-            PrintCarriedPullOutTable(kind, kTablePrint, lines, count, first, headerEnd, separator, last);
+            PrintCarriedPullOutTable(kind, kTablePrint, lines, count, first, headerEnd, separator,
+                                     last);
         PrintTotalPullOutTable(kTablePrint, lines, count, first, headerEnd, separator, last);
     }
     PrintPullOutPlans();
@@ -90,7 +91,8 @@ void RunNValueReportToFiles() {
 
 // Lowest and highest position along frame line (d, line) where a column of some storey stands;
 // false when there is none.
-bool NValueColumnSpan(int16_t d, int16_t line, int16_t positions, int16_t& lowest, int16_t& highest) {
+bool NValueColumnSpan(int16_t d, int16_t line, int16_t positions, int16_t& lowest,
+                      int16_t& highest) {
     const auto& t = nvalue();
     const auto& s = t.Settings;
     lowest = highest = -1;
@@ -133,9 +135,11 @@ void PrintNValueChapterHead(int16_t chapter) {
     PrintNValueLegend();
     const auto& s = t.Settings;
     for (int16_t line = 1; line <= s.UsedGridExtent[1]; ++line)
-        for (int16_t sense = 0; sense <= 1; ++sense) PrintFrameLineElevation(1, line, sense, t.NValueFrameExtent);
+        for (int16_t sense = 0; sense <= 1; ++sense)
+            PrintFrameLineElevation(1, line, sense, t.NValueFrameExtent);
     for (int16_t line = 1; line <= s.UsedGridExtent[0]; ++line)
-        for (int16_t sense = 0; sense <= 1; ++sense) PrintFrameLineElevation(0, line, sense, t.NValueFrameExtent);
+        for (int16_t sense = 0; sense <= 1; ++sense)
+            PrintFrameLineElevation(0, line, sense, t.NValueFrameExtent);
 }
 
 float ComputeNValueFrameExtent() {
@@ -162,7 +166,8 @@ float ComputeNValueFrameExtent() {
             }
             return extent;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

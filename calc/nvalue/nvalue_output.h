@@ -40,7 +40,7 @@ constexpr int16_t kDiagonalRising = 2;
 int16_t WallPanelDiagonals(const ColumnEndRecord& r);
 // The same rule from a wall's bracing: system (0 ordinary braces, 1 proprietary), the
 // proprietary high and low multipliers (x 10), its orientation, and the brace code.
-int16_t WallPanelDiagonals(int16_t bracingSystem, int16_t highMultiplier, int16_t lowMultiplier, int16_t orientation,
-                           int16_t bracingCode);
+int16_t WallPanelDiagonals(int16_t bracingSystem, int16_t highMultiplier, int16_t lowMultiplier,
+                           int16_t orientation, int16_t bracingCode);
 
 }  // namespace calc

@@ -30,11 +30,14 @@ constexpr const char* kPullOutThroughMark = "~Z下階柱抜け~Z";
 
 const std::array<const char*, 7> kNValueFrame = {
     "┌─┬───┬──┬──┬──┬──┬──┬──┬──┬──┬──┬──┬───┬───┬───┬────────┐",
-    "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │ A4 │ B4 │  L │  N   │  H   │  Tn  │    柱頭金物    │",
-    "│  │      │    │    │    │    │    │    │    │    │    │    │      │ (m)  │ (kN) │    柱脚金物    │",
+    "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │ A4 │ B4 │  L │  N   │  H   │  Tn  │    "
+    "柱頭金物    │",
+    "│  │      │    │    │    │    │    │    │    │    │    │    │      │ (m)  │ (kN) │    "
+    "柱脚金物    │",
     "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼───┼────────┤",
     "│  │      ├──┼──┼──┼──┼──┼──┼──┼──┼──┤    ├───┼───┼───┤                │",
-    "│  │      │    │    │    │    │    │    │    │    │    │    │      │      │      │~Z ~Z               │",
+    "│  │      │    │    │    │    │    │    │    │    │    │    │      │      │      │~Z ~Z       "
+    "        │",
     "└─┴───┴──┴──┴──┴──┴──┴──┴──┴──┴──┴──┴───┴───┴───┴────────┘",
 };
 enum NValueFrameLine { kNvTop = 0, kNvSeparator = 3, kNvInner = 4, kNvEmpty = 5, kNvBottom = 6 };
@@ -65,7 +68,9 @@ std::string CutNValueBytes(const std::string& line, int32_t first, int32_t last)
     return core::LeftBytes(line, first - 1) + core::MidBytes(line, last + 1);
 }
 
-bool FourStoreyTable() { return nvalue().Settings.TopStorey >= 4; }
+bool FourStoreyTable() {
+    return nvalue().Settings.TopStorey >= 4;
+}
 
 std::vector<std::string> NValueFrameLines() {
     std::vector<std::string> lines(kNValueFrame.begin(), kNValueFrame.end());
@@ -81,8 +86,9 @@ std::vector<std::string> NValueFrameLines() {
     return lines;
 }
 
-void HandBackFrame(const std::vector<std::string>& frame, std::vector<std::string>& lines, int16_t& lineCount,
-                   int16_t& first, int16_t& headerEnd, int16_t& separator, int16_t& last, int16_t separatorLine) {
+void HandBackFrame(const std::vector<std::string>& frame, std::vector<std::string>& lines,
+                   int16_t& lineCount, int16_t& first, int16_t& headerEnd, int16_t& separator,
+                   int16_t& last, int16_t separatorLine) {
     lines = frame;
     lineCount = static_cast<int16_t>(frame.size());
     first = 0;
@@ -101,7 +107,8 @@ std::string LoadArrow(int16_t lineKind, int16_t sense) {
 std::string LoadKindLabel(int16_t kind) {
     const int16_t lineKind = kind >= 3 ? 1 : 0;
     const auto sense = static_cast<int16_t>((kind - 1) % 2);
-    return core::choiceLists().LoadDirectionMarksParen[static_cast<std::size_t>(lineKind + 2 * sense)];
+    return core::choiceLists()
+        .LoadDirectionMarksParen[static_cast<std::size_t>(lineKind + 2 * sense)];
 }
 
 // A hardware name between neutral fillers, at most 16 bytes, a blank when there is none.
@@ -113,16 +120,20 @@ std::string HardwareCell(const std::string& name) {
 std::string LineLabel(int16_t direction, int16_t line) {
     const auto& labels = nvalue().Settings.NValueLineLabels;
     std::string label;
-    if (!labels.Empty() && static_cast<std::size_t>(line) < labels.Extent(1)) label = labels(direction, line);
+    if (!labels.Empty() && static_cast<std::size_t>(line) < labels.Extent(1))
+        label = labels(direction, line);
     return core::LeftAlignBytes(eng::EscapeMarkup(label), 5);
 }
 
 std::string GridNameOf(const core::Table<std::string, 2>& names, int16_t direction, long index) {
-    if (names.Empty() || index < 0 || static_cast<std::size_t>(index) >= names.Extent(1)) return core::Blanks(5);
+    if (names.Empty() || index < 0 || static_cast<std::size_t>(index) >= names.Extent(1))
+        return core::Blanks(5);
     return eng::EscapeMarkup(names(direction, index));
 }
 
-std::string StoreyMark(int16_t s) { return core::plan().StoreyMarks[s]; }
+std::string StoreyMark(int16_t s) {
+    return core::plan().StoreyMarks[s];
+}
 
 // The record exists and was gathered by the run (or read from a file).
 bool NValueRecordInRange(int d, int line, int s, int k) {
@@ -130,8 +141,10 @@ bool NValueRecordInRange(int d, int line, int s, int k) {
     const auto& table = t.ColumnEndTable;
     if (table.Empty()) return false;
     const int16_t extent = t.Settings.UsedGridExtentMax;
-    return d >= 0 && d <= 1 && line >= 1 && k >= 1 && line <= extent && k <= extent && static_cast<std::size_t>(line) < table.Extent(1) &&
-           static_cast<std::size_t>(k) < table.Extent(3) && s >= 1 && static_cast<std::size_t>(s) < table.Extent(2);
+    return d >= 0 && d <= 1 && line >= 1 && k >= 1 && line <= extent && k <= extent &&
+           static_cast<std::size_t>(line) < table.Extent(1) &&
+           static_cast<std::size_t>(k) < table.Extent(3) && s >= 1 &&
+           static_cast<std::size_t>(s) < table.Extent(2);
 }
 
 bool NodeHasColumn(int s, int x, int y) {
@@ -142,7 +155,8 @@ bool NodeHasColumn(int s, int x, int y) {
 // Hardware of both ends of a column into the first (head) and last (base) row of its block:
 // the name, or the NG mark when the hardware does not cover the force. A failing end is
 // marked on paper too, so that a printed report never shows it as passing.
-void PutColumnHardware(const ColumnEndRecord& r, std::string& headRow, std::string& baseRow, int32_t at) {
+void PutColumnHardware(const ColumnEndRecord& r, std::string& headRow, std::string& baseRow,
+                       int32_t at) {
     for (std::size_t end = 0; end <= 1; ++end) {
         std::string& row = end == 0 ? headRow : baseRow;
         if (r.HardwareStatus[end] != 0)
@@ -157,7 +171,8 @@ void LogHardwareError(int16_t s, int16_t x, int16_t y, const ColumnEndRecord& r)
     const bool head = r.HardwareStatus[0] != 0, base = r.HardwareStatus[1] != 0;
     std::string line = r.HardwareStatus[0] == 1 || r.HardwareStatus[1] == 1
                            ? "    Error!    nn階 ?????,????? の柱の引抜き力が大きすぎます。"
-                           : "    Error!    nn階 ?????,????? の柱の引抜き力は、入力された金物の耐力を上回っています。";
+                           : "    Error!    nn階 ?????,????? "
+                             "の柱の引抜き力は、入力された金物の耐力を上回っています。";
     core::ReplaceBytesAt(line, 15, StoreyMark(s));
     core::ReplaceBytesAt(line, 20, GridNameOf(plan.GridNamesRight, 0, x));
     core::ReplaceBytesAt(line, 26, GridNameOf(plan.GridNamesRight, 1, y));
@@ -168,7 +183,8 @@ void LogHardwareError(int16_t s, int16_t x, int16_t y, const ColumnEndRecord& r)
 bool ColumnBelowNode(int16_t s, int16_t x, int16_t y) {
     const auto& map = core::plan().GridCellMap;
     const long qx = 4L * x, qy = 4L * y;
-    if (map.Empty() || static_cast<std::size_t>(qx) >= map.Extent(1) || static_cast<std::size_t>(qy) >= map.Extent(2))
+    if (map.Empty() || static_cast<std::size_t>(qx) >= map.Extent(1) ||
+        static_cast<std::size_t>(qy) >= map.Extent(2))
         return false;
     return core::MemberClassIs(core::cell_bit::kColumn, map(s - 1, qx, qy)) != 0;
 }
@@ -204,16 +220,23 @@ void FillNValueRows(int16_t d, int16_t line, int16_t s, int16_t k, std::string* 
             const ColumnEndRecord& above = ColumnEnd(d, line, j, k);
             if (above.NValueFlag == 0) continue;
             const int32_t at = col.a1 + 12 * (j - s);
-            core::ReplaceBytesAt(row, at, core::FormatFit2(above.MultiplierDifference[static_cast<std::size_t>(i)], 4));
+            core::ReplaceBytesAt(
+                row, at,
+                core::FormatFit2(above.MultiplierDifference[static_cast<std::size_t>(i)], 4));
             if (i == 0)
-                core::ReplaceBytesAt(row, at + 6, core::FormatRight1(static_cast<float>(above.CoefficientB) / 100.0f, 4));
+                core::ReplaceBytesAt(
+                    row, at + 6,
+                    core::FormatRight1(static_cast<float>(above.CoefficientB) / 100.0f, 4));
         }
-        core::ReplaceBytesAt(row, col.n, core::FormatRight2(r.NValue[static_cast<std::size_t>(i)], 6));
-        if (i == 0 && withL) core::ReplaceBytesAt(row, col.l, core::FormatRight1(r.CoefficientL, 4));
+        core::ReplaceBytesAt(row, col.n,
+                             core::FormatRight2(r.NValue[static_cast<std::size_t>(i)], 6));
+        if (i == 0 && withL)
+            core::ReplaceBytesAt(row, col.l, core::FormatRight1(r.CoefficientL, 4));
     }
     if (r.Tension[0] > 0 || r.Tension[1] > 0) {
         const bool first = r.Tension[0] > r.Tension[1];
-        core::ReplaceBytesAt(rows[first ? 0 : 1], col.tn, core::FormatKiloRight3(first ? r.Tension[0] : r.Tension[1], 6));
+        core::ReplaceBytesAt(rows[first ? 0 : 1], col.tn,
+                             core::FormatKiloRight3(first ? r.Tension[0] : r.Tension[1], 6));
     }
 }
 
@@ -249,9 +272,11 @@ void PrintNValueNode(const std::vector<std::string>& frame, int16_t s, int16_t x
     if (set.ShowHardwareInPullOutTable != 0 && t.PullOutCarried == 0)
         PutColumnHardware(r0, rows[firstRow], rows[lastRow], col.hardware);
     if (t.PullOutCarried != 0 && s > set.LowestStorey) {
-        const bool tension = r1.Tension[0] > kNValueShownTension || r1.Tension[1] > kNValueShownTension ||
-                             r0.Tension[0] > kNValueShownTension || r0.Tension[1] > kNValueShownTension;
-        if (tension && !ColumnBelowNode(s, x, y)) core::ReplaceBytesAt(rows[firstRow], col.hardware, kPullOutThroughMark);
+        const bool tension =
+            r1.Tension[0] > kNValueShownTension || r1.Tension[1] > kNValueShownTension ||
+            r0.Tension[0] > kNValueShownTension || r0.Tension[1] > kNValueShownTension;
+        if (tension && !ColumnBelowNode(s, x, y))
+            core::ReplaceBytesAt(rows[firstRow], col.hardware, kPullOutThroughMark);
     }
     if (core::app().PrintMode == 0 && (r0.HardwareStatus[0] != 0 || r0.HardwareStatus[1] != 0))
         LogHardwareError(s, x, y, r0);
@@ -274,7 +299,8 @@ const LoadPathRecord* LoadPathAt(long index) {
 int32_t ColumnAtNode(int16_t s, int16_t x, int16_t y) {
     const auto& map = core::plan().ColumnNodeMap;
     const long qx = 4L * x, qy = 4L * y;
-    if (map.Empty() || static_cast<std::size_t>(s) >= map.Extent(0) || static_cast<std::size_t>(qx) >= map.Extent(1) ||
+    if (map.Empty() || static_cast<std::size_t>(s) >= map.Extent(0) ||
+        static_cast<std::size_t>(qx) >= map.Extent(1) ||
         static_cast<std::size_t>(qy) >= map.Extent(2))
         return -1;
     const int16_t c = map(s, qx, qy);
@@ -299,11 +325,16 @@ void WalkColumnLoadPaths(int16_t s, int32_t column, Visit visit) {
 bool CarriedValue(const LoadPathRecord& r, int16_t kind, float& value) {
     const auto k = static_cast<std::size_t>(kind);
     switch (r.SourceCode) {
-        case load_source::kFromAbove: value = r.Loads[k]; return true;
+        case load_source::kFromAbove:
+            value = r.Loads[k];
+            return true;
         case load_source::kHandedToColumn:
         case load_source::kHandedToSills:
-        case kPullOutSource: value = r.UnitLoads[k]; return true;
-        default: return false;
+        case kPullOutSource:
+            value = r.UnitLoads[k];
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -331,7 +362,8 @@ bool OwnPullOutSomewhere(int16_t kind) {
                 if (c < 0) continue;
                 bool found = false;
                 WalkColumnLoadPaths(s, c, [&](const LoadPathRecord& r) {
-                    if (r.SourceCode == kPullOutSource && r.UnitLoads[k] > kNValueShownTension) found = true;
+                    if (r.SourceCode == kPullOutSource && r.UnitLoads[k] > kNValueShownTension)
+                        found = true;
                 });
                 if (found) return true;
             }
@@ -349,17 +381,20 @@ std::string CarriedLoadName(const std::string& name) {
 
 std::string NodeNames(const LoadPathRecord& r) {
     const auto& names = core::plan().GridNamesLeft;
-    return GridNameOf(names, 0, core::ToLong(r.MeasureA)) + GridNameOf(names, 1, core::ToLong(r.MeasureB));
+    return GridNameOf(names, 0, core::ToLong(r.MeasureA)) +
+           GridNameOf(names, 1, core::ToLong(r.MeasureB));
 }
 
-float NodeLoadOrZero(const core::Table<float, 4>& table, int16_t kind, int16_t s, int16_t x, int16_t y) {
-    if (table.Empty() || static_cast<std::size_t>(x) >= table.Extent(2) || static_cast<std::size_t>(y) >= table.Extent(3))
+float NodeLoadOrZero(const core::Table<float, 4>& table, int16_t kind, int16_t s, int16_t x,
+                     int16_t y) {
+    if (table.Empty() || static_cast<std::size_t>(x) >= table.Extent(2) ||
+        static_cast<std::size_t>(y) >= table.Extent(3))
         return 0;
     return table(kind, s, x, y);
 }
 
-void PrintCarriedBlock(const std::vector<std::string>& frame, int16_t kind, int16_t s, int16_t x, int16_t y,
-                       int32_t column, bool firstOfNode) {
+void PrintCarriedBlock(const std::vector<std::string>& frame, int16_t kind, int16_t s, int16_t x,
+                       int16_t y, int32_t column, bool firstOfNode) {
     eng::OutputHeading(frame[firstOfNode ? kCpSeparator : kCpInner]);
     std::vector<std::string> own, received, passed;
     float ownPullOut = 0;
@@ -394,20 +429,23 @@ void PrintCarriedBlock(const std::vector<std::string>& frame, int16_t kind, int1
     core::ReplaceBytesAt(rows[0], 15, StoreyMark(s));
     const std::size_t sumRow = received.empty() ? 0 : own.size() + received.size() - 1;
     const auto& loads = takedown();
-    const std::string tn2 = core::FormatKiloFit3OrEmpty(NodeLoadOrZero(loads.NodeLoadTable2, kind, s, x, y), 12);
-    const std::string sum =
-        core::FormatKiloFit3OrEmpty(NodeLoadOrZero(loads.NodeLoadTable, kind, s, x, y) - ownPullOut, 10);
+    const std::string tn2 =
+        core::FormatKiloFit3OrEmpty(NodeLoadOrZero(loads.NodeLoadTable2, kind, s, x, y), 12);
+    const std::string sum = core::FormatKiloFit3OrEmpty(
+        NodeLoadOrZero(loads.NodeLoadTable, kind, s, x, y) - ownPullOut, 10);
     if (!tn2.empty()) core::ReplaceBytesAt(rows[sumRow], 45, tn2);
     if (!sum.empty()) core::ReplaceBytesAt(rows[sumRow], 71, sum);
     for (const std::string& row : rows) eng::OutputHeading(row);
 }
 
-std::vector<std::string> FrameOf(const auto& frame) { return {frame.begin(), frame.end()}; }
+std::vector<std::string> FrameOf(const auto& frame) {
+    return {frame.begin(), frame.end()};
+}
 
 }  // namespace
 
-void PrintNValueTable(int16_t mode, std::vector<std::string>& lines, int16_t& lineCount, int16_t& first,
-                      int16_t& headerEnd, int16_t& separator, int16_t& last) {
+void PrintNValueTable(int16_t mode, std::vector<std::string>& lines, int16_t& lineCount,
+                      int16_t& first, int16_t& headerEnd, int16_t& separator, int16_t& last) {
     const std::vector<std::string> frame = NValueFrameLines();
     if (mode == kTableFrameOnly) {
         HandBackFrame(frame, lines, lineCount, first, headerEnd, separator, last, kNvSeparator);
@@ -420,8 +458,8 @@ void PrintNValueTable(int16_t mode, std::vector<std::string>& lines, int16_t& li
     eng::FlushReportBlock();
     if (t.AllHeightsGiven != 0) {
         for (int16_t s = set.TopStorey; s >= set.LowestStorey; --s)
-            eng::EndReportLine(plan.StoreyNames[s] + "階高　" + core::FormatFixedDecimals(set.StoreyHeights[s], 3) +
-                               " (m)");
+            eng::EndReportLine(plan.StoreyNames[s] + "階高　" +
+                               core::FormatFixedDecimals(set.StoreyHeights[s], 3) + " (m)");
     }
     eng::FlushReportBlock();
     eng::OutputTextRange(frame, 0, kNvSeparator, kNvSeparator, kNvBottom);
@@ -433,8 +471,9 @@ void PrintNValueTable(int16_t mode, std::vector<std::string>& lines, int16_t& li
     eng::FlushReportBlock();
 }
 
-void PrintCarriedPullOutTable(int16_t kind, int16_t mode, std::vector<std::string>& lines, int16_t& lineCount,
-                              int16_t& first, int16_t& headerEnd, int16_t& separator, int16_t& last) {
+void PrintCarriedPullOutTable(int16_t kind, int16_t mode, std::vector<std::string>& lines,
+                              int16_t& lineCount, int16_t& first, int16_t& headerEnd,
+                              int16_t& separator, int16_t& last) {
     const std::vector<std::string> frame = FrameOf(kCarriedFrame);
     if (mode == kTableFrameOnly) {
         HandBackFrame(frame, lines, lineCount, first, headerEnd, separator, last, kCpSeparator);
@@ -458,8 +497,8 @@ void PrintCarriedPullOutTable(int16_t kind, int16_t mode, std::vector<std::strin
     eng::OutputHeading(frame[kCpBottom]);
 }
 
-void PrintTotalPullOutTable(int16_t mode, std::vector<std::string>& lines, int16_t& lineCount, int16_t& first,
-                            int16_t& headerEnd, int16_t& separator, int16_t& last) {
+void PrintTotalPullOutTable(int16_t mode, std::vector<std::string>& lines, int16_t& lineCount,
+                            int16_t& first, int16_t& headerEnd, int16_t& separator, int16_t& last) {
     const std::vector<std::string> frame = FrameOf(kTotalFrame);
     if (mode == kTableFrameOnly) {
         HandBackFrame(frame, lines, lineCount, first, headerEnd, separator, last, kTpSeparator);
@@ -486,14 +525,18 @@ void PrintTotalPullOutTable(int16_t mode, std::vector<std::string>& lines, int16
                     if (!(r.TotalTension[c] > kNValueShownTension)) continue;
                     std::string line = frame[kTpEmpty];
                     core::ReplaceBytesAt(line, 19,
-                                         (row < 2 ? "x " : "y ") + LoadArrow(row < 2 ? 0 : 1, static_cast<int16_t>(c)));
+                                         (row < 2 ? "x " : "y ") +
+                                             LoadArrow(row < 2 ? 0 : 1, static_cast<int16_t>(c)));
                     core::ReplaceBytesAt(line, 25, core::FormatPositiveKiloFit3(r.Tension[c], 12));
-                    core::ReplaceBytesAt(line, 39, core::FormatPositiveKiloFit3(r.CarriedTension[c], 12));
-                    core::ReplaceBytesAt(line, 53, core::FormatPositiveKiloFit3(r.TotalTension[c], 12));
+                    core::ReplaceBytesAt(line, 39,
+                                         core::FormatPositiveKiloFit3(r.CarriedTension[c], 12));
+                    core::ReplaceBytesAt(line, 53,
+                                         core::FormatPositiveKiloFit3(r.TotalTension[c], 12));
                     rows.push_back(line);
                 }
                 while (rows.size() < 2) rows.push_back(frame[kTpEmpty]);
-                if (set.ShowHardwareInPullOutTable != 0) PutColumnHardware(r0, rows.front(), rows.back(), 67);
+                if (set.ShowHardwareInPullOutTable != 0)
+                    PutColumnHardware(r0, rows.front(), rows.back(), 67);
                 if (firstOfNode) {
                     eng::OutputHeading(frame[kTpSeparator]);
                     core::ReplaceBytesAt(rows[0], 3, GridNameOf(plan.GridNamesLeft, 0, x));

@@ -16,12 +16,13 @@ namespace calc {
 constexpr int16_t kTablePrint = 0;
 constexpr int16_t kTableFrameOnly = 1;
 
-void PrintNValueTable(int16_t mode, std::vector<std::string>& lines, int16_t& lineCount, int16_t& first,
-                      int16_t& headerEnd, int16_t& separator, int16_t& last);
+void PrintNValueTable(int16_t mode, std::vector<std::string>& lines, int16_t& lineCount,
+                      int16_t& first, int16_t& headerEnd, int16_t& separator, int16_t& last);
 // `kind` 1..4 the load kind (→, ←, ↑, ↓); 0 in frame-only mode.
-void PrintCarriedPullOutTable(int16_t kind, int16_t mode, std::vector<std::string>& lines, int16_t& lineCount,
-                              int16_t& first, int16_t& headerEnd, int16_t& separator, int16_t& last);
-void PrintTotalPullOutTable(int16_t mode, std::vector<std::string>& lines, int16_t& lineCount, int16_t& first,
-                            int16_t& headerEnd, int16_t& separator, int16_t& last);
+void PrintCarriedPullOutTable(int16_t kind, int16_t mode, std::vector<std::string>& lines,
+                              int16_t& lineCount, int16_t& first, int16_t& headerEnd,
+                              int16_t& separator, int16_t& last);
+void PrintTotalPullOutTable(int16_t mode, std::vector<std::string>& lines, int16_t& lineCount,
+                            int16_t& first, int16_t& headerEnd, int16_t& separator, int16_t& last);
 
 }  // namespace calc

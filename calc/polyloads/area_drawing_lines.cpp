@@ -46,7 +46,8 @@ void MergeAxisEdges(const std::vector<AxisEdge>& edges, Emit emit) {
         const int32_t coordinate = edges[seed].coordinate;
         group.clear();
         for (std::size_t k = seed; k < edges.size(); ++k) {
-            if (taken[k] != 0 || !CoordinatesWithinTolerance(edges[k].coordinate, coordinate)) continue;
+            if (taken[k] != 0 || !CoordinatesWithinTolerance(edges[k].coordinate, coordinate))
+                continue;
             taken[k] = 1;
             group.push_back(&edges[k]);
         }
@@ -74,7 +75,8 @@ void MergeAxisEdges(const std::vector<AxisEdge>& edges, Emit emit) {
                 continue;
             }
             int32_t k = i;
-            while (coverage[static_cast<std::size_t>(k)] != 0) coverage[static_cast<std::size_t>(k++)] = 0;
+            while (coverage[static_cast<std::size_t>(k)] != 0)
+                coverage[static_cast<std::size_t>(k++)] = 0;
             emit(coordinate, points[i], points[k]);
             i = k;
         }
@@ -94,7 +96,8 @@ void MergeObliqueEdges(int16_t level, std::vector<geometry::Segment>& edges) {
         for (std::size_t k = i + 1; k < edges.size(); ++k) {
             if (taken[k] != 0) continue;
             const geometry::Segment& other = edges[k];
-            if (geometry::QorAnaEqLine64(current.start, current.end, other.start, other.end) == 0) continue;
+            if (geometry::QorAnaEqLine64(current.start, current.end, other.start, other.end) == 0)
+                continue;
             if (geometry::QorAnaIntersectX(current, other) == 0) continue;
             taken[k] = 1;
             if (other.start.x <= current.start.x) current.start = other.start;
@@ -118,7 +121,8 @@ void ClearLoadAreaLines() {
 void AddLoadAreaLine(int16_t level, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     auto& t = polyLoads();
     if (t.LoadAreaPolygonCapacity == 0) ClearLoadAreaLines();
-    int16_t& count = t.LoadAreaPolygonCount[core::CheckedIndex(level, t.LoadAreaPolygonCount.size())];
+    int16_t& count =
+        t.LoadAreaPolygonCount[core::CheckedIndex(level, t.LoadAreaPolygonCount.size())];
     t.LoadAreaPolygons(level, count) = {x0, y0, x1, y1};
     ++count;
     if (count <= t.LoadAreaPolygonCapacity) return;
@@ -148,8 +152,12 @@ void BuildLoadAreaLines(int16_t level) {
         else
             oblique.push_back({{e.X0, e.Y0}, {e.X1, e.Y1}});
     }
-    MergeAxisEdges(horizontal, [level](int32_t y, int32_t from, int32_t to) { AddLoadAreaLine(level, from, y, to, y); });
-    MergeAxisEdges(vertical, [level](int32_t x, int32_t from, int32_t to) { AddLoadAreaLine(level, x, from, x, to); });
+    MergeAxisEdges(horizontal, [level](int32_t y, int32_t from, int32_t to) {
+        AddLoadAreaLine(level, from, y, to, y);
+    });
+    MergeAxisEdges(vertical, [level](int32_t x, int32_t from, int32_t to) {
+        AddLoadAreaLine(level, x, from, x, to);
+    });
     MergeObliqueEdges(level, oblique);
 }
 

@@ -73,7 +73,8 @@ AreaLoads LoadsOfRecord(int16_t kind, int16_t storey, double area) {
     }
     if (kind == kAreaRoof) {
         totals.StoreyDivisionTotal[storey] += single;
-        return LoadsOfArea(LevelUnitLoad(kUnitDead, roof) - ceiling, LevelUnitLoad(kUnitLiveFrame, roof),
+        return LoadsOfArea(LevelUnitLoad(kUnitDead, roof) - ceiling,
+                           LevelUnitLoad(kUnitLiveFrame, roof),
                            LevelUnitLoad(kUnitLiveSeismic, roof), l.SnowLoad, area);
     }
     if (kind == kAreaCeiling) {
@@ -91,7 +92,8 @@ AreaLoads LoadsOfRecord(int16_t kind, int16_t storey, double area) {
         auto& kindAreas = outdoor ? totals.OutdoorFloorAreas : totals.OtherFloorAreas;
         kindAreas.at(static_cast<std::size_t>(k))[storey] += single;
         return LoadsOfArea(UserKindUnitLoad(kUnitDead, k), UserKindUnitLoad(kUnitLiveFrame, k),
-                           UserKindUnitLoad(kUnitLiveSeismic, k), outdoor ? l.SnowFlatFull : 0.0f, area);
+                           UserKindUnitLoad(kUnitLiveSeismic, k), outdoor ? l.SnowFlatFull : 0.0f,
+                           area);
     }
     return {};
 }
@@ -115,12 +117,14 @@ float PositionAlongBeam(const CarrierEnds& e, const std::array<double, 3>& areas
                         const std::array<geometry::Point, 3>& centroids, double total) {
     if (e.startX == e.endX) {
         double sum = 0;
-        for (std::size_t s = 0; s < 3; ++s) sum += geometry::FromMicroUnits(centroids[s].y) * areas[s];
+        for (std::size_t s = 0; s < 3; ++s)
+            sum += geometry::FromMicroUnits(centroids[s].y) * areas[s];
         return static_cast<float>(sum / total - core::GridPointY(e.startX, e.startY));
     }
     if (e.startY == e.endY) {
         double sum = 0;
-        for (std::size_t s = 0; s < 3; ++s) sum += geometry::FromMicroUnits(centroids[s].x) * areas[s];
+        for (std::size_t s = 0; s < 3; ++s)
+            sum += geometry::FromMicroUnits(centroids[s].x) * areas[s];
         return static_cast<float>(sum / total - core::GridPointX(e.startX, e.startY));
     }
     const auto& grid = core::plan().GridPointsScaled;
@@ -138,7 +142,8 @@ float PositionAlongBeam(const CarrierEnds& e, const std::array<double, 3>& areas
     return geometry::FromMicroUnits(core::ToLong(x - start.x));
 }
 
-void AppendCantileverShare(const AreaLoads& a, double sideZeroArea, double total, int16_t level, int16_t entry) {
+void AppendCantileverShare(const AreaLoads& a, double sideZeroArea, double total, int16_t level,
+                           int16_t entry) {
     auto& t = polyLoads();
     int32_t& count = t.LoadAreaNodeCount[0];
     int32_t& capacity = t.LoadAreaNodeCount[1];
@@ -147,8 +152,8 @@ void AppendCantileverShare(const AreaLoads& a, double sideZeroArea, double total
         t.CantileverLoadList.Redimension(capacity - 1);
     }
     const auto share = [&](double load) { return static_cast<float>(load * sideZeroArea / total); };
-    t.CantileverLoadList[count] = {share(a.loads.G + a.loads.P), share(a.loads.S), share(a.loads.G + a.loads.Pe),
-                                   level, entry};
+    t.CantileverLoadList[count] = {share(a.loads.G + a.loads.P), share(a.loads.S),
+                                   share(a.loads.G + a.loads.Pe), level, entry};
     ++count;
 }
 
@@ -166,14 +171,16 @@ void AddRecordLine(const LoadAreaRecord& r) {
     float position = 0;
     if (m.Kind != load_member::kColumn) {
         std::array<geometry::Point, 3> centroids{};
-        for (std::size_t s = 0; s < 3; ++s) centroids[s] = geometry::PolygonSetCentroid(r.SideAreas[s]);
+        for (std::size_t s = 0; s < 3; ++s)
+            centroids[s] = geometry::PolygonSetCentroid(r.SideAreas[s]);
         position = PositionAlongBeam(EndsOf(m), areas, centroids, total);
     }
 
     const auto storey = static_cast<int16_t>(m.Level < 5 ? m.Level : m.Level - 4);
     const AreaLoads a = LoadsOfRecord(r.FloorKind, storey, total);
 
-    if (m.Kind == load_member::kDesignBeam && (beamDesign().DesignBeamTable[m.Level][m.Entry].Kind & 0x100) != 0 &&
+    if (m.Kind == load_member::kDesignBeam &&
+        (beamDesign().DesignBeamTable[m.Level][m.Entry].Kind & 0x100) != 0 &&
         areas[1] > kCantileverShareMinArea)
         AppendCantileverShare(a, areas[1], total, m.Level, m.Entry);
 

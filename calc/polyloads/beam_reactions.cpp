@@ -64,7 +64,8 @@ FourLoads ScaledLoads(const FourLoads& loads, float factor) {
 // The two lines of a hand-over: handedKind on the giver naming the receiver, receivedKind on
 // the receiver naming the giver, both with the point (x, y) and the same loads.
 void HandOver(int16_t giverLevel, int16_t giverKind, int16_t giverEntry, int16_t handedKind,
-              const SupportMember& to, int16_t receivedKind, int16_t x, int16_t y, const FourLoads& loads) {
+              const SupportMember& to, int16_t receivedKind, int16_t x, int16_t y,
+              const FourLoads& loads) {
     auto& out = PrepareMemberLoadLine();
     out.X0 = x;
     out.Y0 = y;
@@ -91,8 +92,9 @@ void AppendTotal(int16_t level, int16_t memberKind, int16_t entry, const FourLoa
 // Hands a load arriving at grid node (x, y) of `supportLevel` on: to the sills of a sill end,
 // else to the member the support matrix holds there. Nothing is handed when `handOn` is
 // false (generated columns) or no member is there.
-void HandDown(int16_t level, int16_t giverKind, int16_t entry, int16_t handedKind, int16_t receivedKind,
-              int16_t supportLevel, int16_t x, int16_t y, const FourLoads& loads, bool handOn) {
+void HandDown(int16_t level, int16_t giverKind, int16_t entry, int16_t handedKind,
+              int16_t receivedKind, int16_t supportLevel, int16_t x, int16_t y,
+              const FourLoads& loads, bool handOn) {
     const auto qx = static_cast<int16_t>(4 * x), qy = static_cast<int16_t>(4 * y);
     const int32_t cell = core::plan().GridCellMap(supportLevel, qx, qy);
     if (core::MemberKindIs(core::kind_question::kSillEnd, cell) != 0) {
@@ -101,8 +103,8 @@ void HandDown(int16_t level, int16_t giverKind, int16_t entry, int16_t handedKin
         const auto sillLevel = static_cast<int16_t>(core::plan().LowestStorey - 1);
         for (const auto& s : shares) {
             if (s.Share <= 0.0001f) continue;
-            HandOver(level, giverKind, entry, handedKind, {sillLevel, load_member::kBeam, s.Sill}, receivedKind,
-                     x, y, ScaledLoads(loads, s.Share));
+            HandOver(level, giverKind, entry, handedKind, {sillLevel, load_member::kBeam, s.Sill},
+                     receivedKind, x, y, ScaledLoads(loads, s.Share));
         }
         return;
     }
@@ -112,7 +114,8 @@ void HandDown(int16_t level, int16_t giverKind, int16_t entry, int16_t handedKin
 }
 
 bool IsCantileverKind(int16_t kind) {
-    return kind == core::beam_kind::kCantileverFreeEnd || kind == core::beam_kind::kCantileverFreeStart;
+    return kind == core::beam_kind::kCantileverFreeEnd ||
+           kind == core::beam_kind::kCantileverFreeStart;
 }
 
 // Distance of a line's load from end 0 of a simple beam, m.
@@ -124,8 +127,11 @@ float LeverFromStart(const DesignBeamRecord& b, const MemberLoadLine& line) {
         case load_line::kWallAbove:
         case load_line::kWallOn:
         case load_line::kLineLoad:
-            if (alongY) return core::GridPointMidY(b.StartX, line.Y0, line.Y1) - core::GridPointY(b.StartX, b.StartY);
-            return core::GridPointMidX(b.StartY, line.X0, line.X1) - core::GridPointX(b.StartX, b.StartY);
+            if (alongY)
+                return core::GridPointMidY(b.StartX, line.Y0, line.Y1) -
+                       core::GridPointY(b.StartX, b.StartY);
+            return core::GridPointMidX(b.StartY, line.X0, line.X1) -
+                   core::GridPointX(b.StartX, b.StartY);
         default:
             if (alongY) return core::GridPointDY(b.StartX, b.StartY, line.Y0);
             return core::GridPointDX(b.StartY, b.StartX, line.X0);
@@ -172,11 +178,14 @@ SupportMember DecodeSupportRef(int16_t level, int16_t code) {
     using namespace support_ref;
     const auto lower = static_cast<int16_t>(level - 4);
     if (code < 0) return {};
-    if (code >= kLowerColumnBase) return {lower, load_member::kColumn, static_cast<int16_t>(code - kLowerColumnBase)};
+    if (code >= kLowerColumnBase)
+        return {lower, load_member::kColumn, static_cast<int16_t>(code - kLowerColumnBase)};
     if (code >= kLowerDesignBeamBase)
         return {lower, load_member::kDesignBeam, static_cast<int16_t>(code - kLowerDesignBeamBase)};
-    if (code >= kBeamBase) return {level, load_member::kBeam, static_cast<int16_t>(code - kBeamBase)};
-    if (code >= kColumnBase) return {level, load_member::kColumn, static_cast<int16_t>(code - kColumnBase)};
+    if (code >= kBeamBase)
+        return {level, load_member::kBeam, static_cast<int16_t>(code - kBeamBase)};
+    if (code >= kColumnBase)
+        return {level, load_member::kColumn, static_cast<int16_t>(code - kColumnBase)};
     return {level, load_member::kDesignBeam, code};
 }
 
@@ -195,7 +204,8 @@ void PassBeamEndReactions(int16_t level, int16_t entry) {
         }
     }
     AppendTotal(level, load_member::kDesignBeam, entry,
-                {ends[0].G + ends[1].G, ends[0].P + ends[1].P, ends[0].Pe + ends[1].Pe, ends[0].S + ends[1].S});
+                {ends[0].G + ends[1].G, ends[0].P + ends[1].P, ends[0].Pe + ends[1].Pe,
+                 ends[0].S + ends[1].S});
     auto& t = polyLoads();
     for (int e = 0; e < 2; ++e) {
         if (b.Kind == core::beam_kind::kCantileverFreeEnd && e == 1) continue;
@@ -203,7 +213,8 @@ void PassBeamEndReactions(int16_t level, int16_t entry) {
         const int16_t x = e == 0 ? b.StartX : b.EndX;
         const int16_t y = e == 0 ? b.StartY : b.EndY;
         const int16_t handed = e == 0 ? load_line::kHandedOn : load_line::kHandedOnEnd;
-        HandDown(level, load_member::kDesignBeam, entry, handed, load_line::kBeamReaction, level, x, y, ends[e], true);
+        HandDown(level, load_member::kDesignBeam, entry, handed, load_line::kBeamReaction, level, x,
+                 y, ends[e], true);
         const auto& r = ends[e];
         t.BeamEndNodeLoads(level, x, y, 0) += static_cast<float>(r.G + r.P);
         t.BeamEndNodeLoads(level, x, y, 1) += static_cast<float>(r.G + r.Pe);
@@ -249,7 +260,8 @@ void ProcessBeamsInLoadOrder(int16_t level) {
         for (int16_t k = 0; k < count; ++k) {
             if (!pending[k]) continue;
             const auto& b = d.DesignBeamTable[level][k];
-            LogPlanLine(LineMessage("    Error!    ", level, LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY),
+            LogPlanLine(LineMessage("    Error!    ", level,
+                                    LineNamesOf(b.StartX, b.StartY, b.EndX, b.EndY),
                                     "梁が他の梁と互いに支え合い、荷重が柱や土台に届きません。"));
         }
         ++driver().CalcAbort;
@@ -266,8 +278,8 @@ void PassColumnLoadsDown(int16_t level) {
         const FourLoads total = SumOfChain(c.MemberLoadHead);
         AppendTotal(level, load_member::kColumn, k, total);
         if (level == driver().LowestPlaneStorey) continue;
-        HandDown(level, load_member::kColumn, k, load_line::kHandedOn, load_line::kColumnOn, below, c.X, c.Y, total,
-                 c.Deleted == 0);
+        HandDown(level, load_member::kColumn, k, load_line::kHandedOn, load_line::kColumnOn, below,
+                 c.X, c.Y, total, c.Deleted == 0);
     }
 }
 

@@ -42,7 +42,8 @@ Segment TurnedSegment(double cx, double cy, double angle, const Segment& s) {
 
 // The base cut to the side of every given line on which `toward` lies; empty when `toward`
 // lies on one of them or nothing remains.
-PolygonHead CutTowards(const PolygonHead& base, const std::vector<Segment>& lines, const Point& toward) {
+PolygonHead CutTowards(const PolygonHead& base, const std::vector<Segment>& lines,
+                       const Point& toward) {
     PolygonHead piece;
     geometry::CopyPolygon(piece, base);
     for (const Segment& line : lines) {
@@ -93,8 +94,8 @@ void SubtractPieces(PolygonHead& w, std::vector<PolygonHead>& pieces) {
     pieces.clear();
 }
 
-void NarrowByParabola(PolygonHead& w, const PolygonHead& p, const PolygonHead& b, const Point& f, const Point& a,
-                      const Point& s) {
+void NarrowByParabola(PolygonHead& w, const PolygonHead& p, const PolygonHead& b, const Point& f,
+                      const Point& a, const Point& s) {
     PolygonHead region;
     if (w.First == -1 || !ParabolicRegion(p, b, f, a, s, region, 1)) return;
     PolygonHead nearer;
@@ -123,11 +124,12 @@ PolygonHead CopyFirstMember(const PolygonHead& set) {
     return copy;
 }
 
-int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r, std::vector<PolygonHead>& out,
-                   bool strip, bool keepAll, bool bothDirections) {
+int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r,
+                   std::vector<PolygonHead>& out, bool strip, bool keepAll, bool bothDirections) {
     const double angleQ = geometry::SegmentAngle(q.start, q.end);
     const double angleR = geometry::SegmentAngle(r.start, r.end);
-    const Point mid = RoundedPoint((double(r.start.x) + r.end.x) / 2, (double(r.start.y) + r.end.y) / 2);
+    const Point mid =
+        RoundedPoint((double(r.start.x) + r.end.x) / 2, (double(r.start.y) + r.end.y) / 2);
 
     PolygonHead base;
     if (strip) {
@@ -160,7 +162,8 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r, std
     } else {
         const int64_t qdx = int64_t(q.end.x) - q.start.x, qdy = int64_t(q.end.y) - q.start.y;
         const int64_t rdx = int64_t(r.end.x) - r.start.x, rdy = int64_t(r.end.y) - r.start.y;
-        const bool sameWay = DirectionSign(qdx) == DirectionSign(rdx) && DirectionSign(qdy) == DirectionSign(rdy);
+        const bool sameWay =
+            DirectionSign(qdx) == DirectionSign(rdx) && DirectionSign(qdy) == DirectionSign(rdy);
         if (!bothDirections && sameWay) {
             geometry::FreePolygon(base);
             return 0;
@@ -181,8 +184,8 @@ int BisectorRegion(const PolygonHead& p, const Segment& q, const Segment& r, std
     return static_cast<int>(pieces.size());
 }
 
-bool ParabolicRegion(const PolygonHead& p, const PolygonHead& b, const Point& f, const Point& a, const Point& s,
-                     PolygonHead& out, int16_t mode) {
+bool ParabolicRegion(const PolygonHead& p, const PolygonHead& b, const Point& f, const Point& a,
+                     const Point& s, PolygonHead& out, int16_t mode) {
     const double theta = geometry::SegmentAngle(a, s);
     double ax, ay, sx, sy;
     geometry::RotateIntegerPoint(f, -theta, a, ax, ay);
@@ -236,7 +239,8 @@ PolygonHead NearerHalfPlane(const PolygonHead& p, const Point& c, const Point& d
     return SideOfLine(p, line, TurnSign(line.start, line.end, c));
 }
 
-PolygonHead SingleSegmentRegion(const PolygonHead& p, const PolygonHead& b, const std::vector<Segment>& segments,
+PolygonHead SingleSegmentRegion(const PolygonHead& p, const PolygonHead& b,
+                                const std::vector<Segment>& segments,
                                 const std::vector<Point>& points) {
     if (segments.empty()) return {};
     const Segment& g = segments[0];

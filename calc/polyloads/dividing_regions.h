@@ -47,7 +47,8 @@ geometry::PolygonHead NearerHalfPlane(const geometry::PolygonHead& p, const geom
 
 // The region of segments[0] inside polygon set p, against the other segments (bisectors
 // within box b) and the points left of it (parabolas), as a new set.
-geometry::PolygonHead SingleSegmentRegion(const geometry::PolygonHead& p, const geometry::PolygonHead& b,
+geometry::PolygonHead SingleSegmentRegion(const geometry::PolygonHead& p,
+                                          const geometry::PolygonHead& b,
                                           const std::vector<geometry::Segment>& segments,
                                           const std::vector<geometry::Point>& points);
 
@@ -63,8 +64,9 @@ void MergeCollinearGroups(std::vector<geometry::Segment>& list, int32_t& nb, int
 // narrowed to the part nearer the segment a-s than the point f when that part is not empty.
 void CombineInPlace(geometry::PolygonHead& w, const geometry::PolygonHead& other, int16_t mode);
 void SubtractPieces(geometry::PolygonHead& w, std::vector<geometry::PolygonHead>& pieces);
-void NarrowByParabola(geometry::PolygonHead& w, const geometry::PolygonHead& p, const geometry::PolygonHead& b,
-                      const geometry::Point& f, const geometry::Point& a, const geometry::Point& s);
+void NarrowByParabola(geometry::PolygonHead& w, const geometry::PolygonHead& p,
+                      const geometry::PolygonHead& b, const geometry::Point& f,
+                      const geometry::Point& a, const geometry::Point& s);
 // A new set holding the polygon itself (box computed); empty for an empty polygon.
 geometry::PolygonHead SetHolding(geometry::PolygonHead polygon);
 

@@ -29,7 +29,8 @@ const char* const kNonUniformPartitionText =
 // The level's form of a template with the storey mark written in.
 std::string DivisionMessageHead(const char* floorForm, int16_t level) {
     std::string text = floorForm;
-    if (level >= kFirstRoofLevelOfDivision) text.insert(text.find("階") + std::string("階").size(), "小屋");
+    if (level >= kFirstRoofLevelOfDivision)
+        text.insert(text.find("階") + std::string("階").size(), "小屋");
     core::ReplaceBytesAt(text, 15, LevelMark(level));
     return text;
 }
@@ -44,7 +45,8 @@ class PanelEdgeCoverage {
   public:
     void Mark(int32_t t) {
         if (t < 0) return;
-        if (static_cast<std::size_t>(t) >= marked_.size()) marked_.resize(static_cast<std::size_t>(t) + 1, 0);
+        if (static_cast<std::size_t>(t) >= marked_.size())
+            marked_.resize(static_cast<std::size_t>(t) + 1, 0);
         marked_[static_cast<std::size_t>(t)] = 1;
     }
     void MarkRange(int32_t a, int32_t b) {
@@ -53,7 +55,8 @@ class PanelEdgeCoverage {
     // Every interval from the smaller to the larger of a and b.
     bool Covers(int32_t a, int32_t b) const {
         for (int32_t t = std::min(a, b); t < std::max(a, b); ++t) {
-            if (static_cast<std::size_t>(t) >= marked_.size() || marked_[static_cast<std::size_t>(t)] == 0)
+            if (static_cast<std::size_t>(t) >= marked_.size() ||
+                marked_[static_cast<std::size_t>(t)] == 0)
                 return false;
         }
         return true;
@@ -127,7 +130,8 @@ bool PanelEdgeCarried(int16_t level, int16_t panelIndex, const PanelEdgeEnds& ed
     const geometry::Point b = PanelCheckGridPoint(own.x2, own.y2);
     auto markOnLine = [&](const PanelEdgeEnds& e) {
         const PanelEdgeEnds m = FromSmallerX(e);
-        if (geometry::QorAnaEqLine64(PanelCheckGridPoint(m.x1, m.y1), PanelCheckGridPoint(m.x2, m.y2), a, b) != 0)
+        if (geometry::QorAnaEqLine64(PanelCheckGridPoint(m.x1, m.y1),
+                                     PanelCheckGridPoint(m.x2, m.y2), a, b) != 0)
             cover.MarkRange(m.x1, m.x2);
     };
     const auto& spans = beamDesign();

@@ -20,11 +20,13 @@ void AppendRegionRingEdges(int16_t level, const std::vector<geometry::Segment>& 
                            const std::vector<geometry::Segment>& memberSegments,
                            const std::vector<int16_t>& memberRefs, PartitionEdges& edges) {
     for (const geometry::Segment& e : rings) {
-        const geometry::Segment coordinates{RegionEdgeGridPoint(e.start), RegionEdgeGridPoint(e.end)};
+        const geometry::Segment coordinates{RegionEdgeGridPoint(e.start),
+                                            RegionEdgeGridPoint(e.end)};
         if (coordinates.start == coordinates.end) continue;
         edges.Edges.push_back(coordinates);
         edges.GridEdges.push_back(e);
-        edges.MemberRefs.push_back(SegmentCarrier(level, e.start, e.end, memberSegments, memberRefs));
+        edges.MemberRefs.push_back(
+            SegmentCarrier(level, e.start, e.end, memberSegments, memberRefs));
         ++edges.Count;
     }
 }
@@ -55,7 +57,8 @@ void RegionEdges(int16_t level, const geometry::PolygonHead& region,
     // Ring edges, outer and hole apart, in set order and ring order.
     std::vector<geometry::Segment> outer, holes;
     geometry::PolygonHead ring;
-    for (int16_t r = geometry::BeginSet(region, ring); r == 0 && ring.First != -1; r = geometry::NextInSet(ring)) {
+    for (int16_t r = geometry::BeginSet(region, ring); r == 0 && ring.First != -1;
+         r = geometry::NextInSet(ring)) {
         const double area = geometry::PolygonArea(ring);
         if (area == 0) continue;
         auto& list = area > 0 ? outer : holes;

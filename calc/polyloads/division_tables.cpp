@@ -57,7 +57,8 @@ void ListMemberAreaEdges() {
     for (const std::size_t a : heads) {
         geometry::PolygonHead merged;
         for (std::size_t c = a; c != kNoNext; c = nextOfGroup[c])
-            for (const geometry::PolygonHead& side : t.LoadAreaList[static_cast<int32_t>(c)].SideAreas)
+            for (const geometry::PolygonHead& side :
+                 t.LoadAreaList[static_cast<int32_t>(c)].SideAreas)
                 UniteIntoPolygonSet(merged, side);
         if (merged.First == -1) continue;
         areas.push_back(merged);
@@ -66,7 +67,8 @@ void ListMemberAreaEdges() {
     for (std::size_t i = 0; i < areas.size(); ++i) {
         geometry::PolygonHead ring;
         std::vector<geometry::PolygonHead> rings;
-        for (geometry::BeginSet(areas[i], ring); ring.First != -1; geometry::NextInSet(ring)) rings.push_back(ring);
+        for (geometry::BeginSet(areas[i], ring); ring.First != -1; geometry::NextInSet(ring))
+            rings.push_back(ring);
         // Each ring edge once, the closing one included; read from the chain itself, so a ring
         // that touches itself at a vertex keeps all its edges.
         for (const geometry::PolygonHead& r : rings) {

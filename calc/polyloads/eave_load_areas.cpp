@@ -43,7 +43,8 @@ Point EaveGridPoint(int32_t x, int32_t y) {
 // Whether the test point (already in the outline's tenfold units) lies outside the outline; a
 // point on its edge is not outside.
 bool EaveTestPointOutside(const PolygonHead& outline, int64_t x, int64_t y) {
-    return geometry::PointInPolygonSet({geometry::CheckedLong(x), geometry::CheckedLong(y)}, outline) == -1;
+    return geometry::PointInPolygonSet({geometry::CheckedLong(x), geometry::CheckedLong(y)},
+                                       outline) == -1;
 }
 
 int64_t EaveHalfSum(int32_t a, int32_t b) {
@@ -169,7 +170,8 @@ void AddEaveCornerSquares(int16_t level, const std::vector<EaveSpan>& spans, int
     }
 }
 
-void AddEaveStrips(const std::vector<EaveSpan>& spans, int32_t ox, int32_t oy, std::vector<EavePiece>& pieces) {
+void AddEaveStrips(const std::vector<EaveSpan>& spans, int32_t ox, int32_t oy,
+                   std::vector<EavePiece>& pieces) {
     for (const EaveSpan& s : spans) {
         const Point a = s.Points.start, b = s.Points.end;
         const Point ga = s.Grid.start, gb = s.Grid.end;
@@ -229,8 +231,9 @@ PolygonHead EaveStripShare(const std::vector<EavePiece>& pieces, std::size_t v, 
             ReleasePolygonSet(region);
             region = united;
         }
-        const Point mid{static_cast<int32_t>(EaveHalfSum(other.Reference.start.x, other.Reference.end.x)),
-                        static_cast<int32_t>(EaveHalfSum(other.Reference.start.y, other.Reference.end.y))};
+        const Point mid{
+            static_cast<int32_t>(EaveHalfSum(other.Reference.start.x, other.Reference.end.x)),
+            static_cast<int32_t>(EaveHalfSum(other.Reference.start.y, other.Reference.end.y))};
         if (IsEaveStrip(other) && TurnSign(strip.Reference.start, strip.Reference.end, mid) == -1)
             cuts.push_back(EaveReversed(other.Reference));
     }
@@ -303,7 +306,8 @@ void CutEaveCornersByStrips(std::vector<EavePiece>& pieces) {
                 }
                 cut = true;
                 PolygonHead left;
-                geometry::PolygonPairBoolean(part, strip.Polygon, left, geometry::kBooleanDifference);
+                geometry::PolygonPairBoolean(part, strip.Polygon, left,
+                                             geometry::kBooleanDifference);
                 for (const PolygonHead& m : EaveSetMembers(left)) next.push_back(EaveCopy(m));
                 ReleasePolygonSet(left);
                 geometry::FreePolygon(part);
@@ -333,11 +337,13 @@ void CutEaveCornersByStrips(std::vector<EavePiece>& pieces) {
 bool DivideEaveCorners(std::vector<EavePiece>& pieces, std::size_t u, std::size_t y) {
     Segment line;
     Point uRef, yRef;
-    if (!SupportDividingLine(pieces[u].Reference, pieces[y].Reference, line, uRef, yRef)) return false;
+    if (!SupportDividingLine(pieces[u].Reference, pieces[y].Reference, line, uRef, yRef))
+        return false;
     const int16_t side = TurnSign(line.start, line.end, uRef);
     if (side == 0) return false;
     PolygonHead united;
-    geometry::PolygonPairBoolean(pieces[u].Polygon, pieces[y].Polygon, united, geometry::kBooleanUnion);
+    geometry::PolygonPairBoolean(pieces[u].Polygon, pieces[y].Polygon, united,
+                                 geometry::kBooleanUnion);
     const EavePiece uAttributes = pieces[u], yAttributes = pieces[y];
     for (const PolygonHead& m : EaveSetMembers(united)) {
         Segment cutLine = line;
@@ -372,7 +378,8 @@ void DivideOverlappingEaveCorners(std::vector<EavePiece>& pieces) {
         for (std::size_t u = 0; u < pieces.size() && !changed; ++u) {
             if (IsEaveStrip(pieces[u])) continue;
             for (std::size_t y = u + 1; y < pieces.size() && !changed; ++y) {
-                if (IsEaveStrip(pieces[y]) || !EaveOverlap(pieces[u].Polygon, pieces[y].Polygon)) continue;
+                if (IsEaveStrip(pieces[y]) || !EaveOverlap(pieces[u].Polygon, pieces[y].Polygon))
+                    continue;
                 changed = DivideEaveCorners(pieces, u, y);
             }
         }
@@ -437,9 +444,10 @@ void KeepEavesOutsideOutline(std::vector<EavePiece>& pieces, const PolygonHead& 
 
 }  // namespace
 
-std::vector<EaveSpan> EaveOutlineSpans(const PolygonHead& outline, const std::vector<Segment>& segments,
-                                       const std::vector<int16_t>& carriers, int32_t count, int32_t overhangX,
-                                       int32_t overhangY) {
+std::vector<EaveSpan> EaveOutlineSpans(const PolygonHead& outline,
+                                       const std::vector<Segment>& segments,
+                                       const std::vector<int16_t>& carriers, int32_t count,
+                                       int32_t overhangX, int32_t overhangY) {
     std::vector<EaveSpan> spans;
     for (int32_t s = 1; s <= count; ++s) {
         const int16_t carrier = carriers[static_cast<std::size_t>(s)];
@@ -454,8 +462,11 @@ std::vector<EaveSpan> EaveOutlineSpans(const PolygonHead& outline, const std::ve
             for (int32_t y = up ? y1 : y2; y < (up ? y2 : y1); ++y) {
                 const Point a = EaveGridPoint(x1, y), b = EaveGridPoint(x1, y + 1);
                 if (a.y >= b.y) continue;
-                const int64_t tx = (EaveHalfSum(a.x, b.x) + (up ? kEaveMargin : -kEaveMargin)) * kEaveOutlineScale;
-                if (!EaveTestPointOutside(outline, tx, (int64_t(a.y) + b.y) * (kEaveOutlineScale / 2))) continue;
+                const int64_t tx =
+                    (EaveHalfSum(a.x, b.x) + (up ? kEaveMargin : -kEaveMargin)) * kEaveOutlineScale;
+                if (!EaveTestPointOutside(outline, tx,
+                                          (int64_t(a.y) + b.y) * (kEaveOutlineScale / 2)))
+                    continue;
                 if (up)
                     spans.push_back({{{x1, y}, {x1, y + 1}}, {a, b}, 2, carrier});
                 else
@@ -468,8 +479,11 @@ std::vector<EaveSpan> EaveOutlineSpans(const PolygonHead& outline, const std::ve
             for (int32_t x = right ? x1 : x2; x < (right ? x2 : x1); ++x) {
                 const Point a = EaveGridPoint(x, y1), b = EaveGridPoint(x + 1, y1);
                 if (a.x >= b.x) continue;
-                const int64_t ty = (EaveHalfSum(a.y, b.y) + (right ? -kEaveMargin : kEaveMargin)) * kEaveOutlineScale;
-                if (!EaveTestPointOutside(outline, (int64_t(a.x) + b.x) * (kEaveOutlineScale / 2), ty)) continue;
+                const int64_t ty = (EaveHalfSum(a.y, b.y) + (right ? -kEaveMargin : kEaveMargin)) *
+                                   kEaveOutlineScale;
+                if (!EaveTestPointOutside(outline, (int64_t(a.x) + b.x) * (kEaveOutlineScale / 2),
+                                          ty))
+                    continue;
                 if (right)
                     spans.push_back({{{x, y1}, {x + 1, y1}}, {a, b}, 1, carrier});
                 else
@@ -480,12 +494,14 @@ std::vector<EaveSpan> EaveOutlineSpans(const PolygonHead& outline, const std::ve
     return spans;
 }
 
-std::vector<EavePiece> CutEavePieces(int16_t level, const PolygonHead& outline, const std::vector<Segment>& segments,
+std::vector<EavePiece> CutEavePieces(int16_t level, const PolygonHead& outline,
+                                     const std::vector<Segment>& segments,
                                      const std::vector<int16_t>& carriers, int32_t count) {
     const auto& overhangs = core::general().EaveOverhangs;
     const int32_t ox = geometry::ToMicroUnits(overhangs[0]);
     const int32_t oy = geometry::ToMicroUnits(overhangs[1]);
-    const std::vector<EaveSpan> spans = EaveOutlineSpans(outline, segments, carriers, count, ox, oy);
+    const std::vector<EaveSpan> spans =
+        EaveOutlineSpans(outline, segments, carriers, count, ox, oy);
     std::vector<EavePiece> pieces;
     AddEaveCornerSquares(level, spans, ox, oy, pieces);
     AddEaveStrips(spans, ox, oy, pieces);
@@ -496,13 +512,16 @@ std::vector<EavePiece> CutEavePieces(int16_t level, const PolygonHead& outline, 
     return pieces;
 }
 
-void BuildEaveLoadAreas(int16_t level, int16_t storey, const PolygonHead& outline, const std::vector<Segment>& segments,
-                        const std::vector<int16_t>& carriers, int32_t count) {
+void BuildEaveLoadAreas(int16_t level, int16_t storey, const PolygonHead& outline,
+                        const std::vector<Segment>& segments, const std::vector<int16_t>& carriers,
+                        int32_t count) {
     std::vector<EavePiece> pieces = CutEavePieces(level, outline, segments, carriers, count);
-    for (const EavePiece& p : pieces) AddTorsionSource(level, p.CellX, p.CellY, geometry::PolygonArea(p.Polygon));
+    for (const EavePiece& p : pieces)
+        AddTorsionSource(level, p.CellX, p.CellY, geometry::PolygonArea(p.Polygon));
     const bool noCeiling = level > 4 && driver().LevelHasFlaggedPanels[storey] != 0;
     const int16_t kind = noCeiling ? core::floor_kind::kRoof : core::floor_kind::kRoofCeiling;
-    for (const EavePiece& p : pieces) AddLoadArea(level, p.Carrier, p.Polygon, kSideFromGeometry, kind, p.Direction);
+    for (const EavePiece& p : pieces)
+        AddLoadArea(level, p.Carrier, p.Polygon, kSideFromGeometry, kind, p.Direction);
 }
 
 }  // namespace calc

@@ -37,7 +37,7 @@ struct EaveSpan {
 
 struct EavePiece {
     geometry::PolygonHead Polygon;
-    int16_t Carrier = -1;  // SupportRef of the carrying member
+    int16_t Carrier = -1;   // SupportRef of the carrying member
     int16_t Direction = 0;  // eave_piece::
     // A strip's span in polygon units; a corner square's corner point twice.
     geometry::Segment Reference;
@@ -72,7 +72,7 @@ std::vector<EavePiece> CutEavePieces(int16_t level, const geometry::PolygonHead&
 // without ceiling on a roof level whose storey has panels flagged with a ceiling, else a roof
 // with ceiling.
 void BuildEaveLoadAreas(int16_t level, int16_t storey, const geometry::PolygonHead& outline,
-                        const std::vector<geometry::Segment>& segments, const std::vector<int16_t>& carriers,
-                        int32_t count);
+                        const std::vector<geometry::Segment>& segments,
+                        const std::vector<int16_t>& carriers, int32_t count);
 
 }  // namespace calc

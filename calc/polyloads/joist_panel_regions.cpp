@@ -42,7 +42,9 @@ void LabelJoistPanelRegions(int16_t level) {
         // as their own fill value instead of being allocated.
         grid.ForEachWithFirst(
             level, [](core::JoistPanelCell& cell) { cell.DivisionMark = -1; },
-            [](const core::JoistPanelCell& a, const core::JoistPanelCell& b) { return a.DivisionMark == b.DivisionMark; });
+            [](const core::JoistPanelCell& a, const core::JoistPanelCell& b) {
+                return a.DivisionMark == b.DivisionMark;
+            });
     } else {
         for (int32_t x = 0; x <= last; ++x)
             for (int32_t y = 0; y <= last; ++y) grid(level, x, y).DivisionMark = -1;
@@ -110,7 +112,8 @@ MemberEndPoints MemberEndGridPoints(int16_t level, int16_t supportRef) {
     return p;
 }
 
-void MarkRegionMemberEnds(int16_t level, const std::vector<int16_t>& members, core::Table<int16_t, 2>& map) {
+void MarkRegionMemberEnds(int16_t level, const std::vector<int16_t>& members,
+                          core::Table<int16_t, 2>& map) {
     const auto mark = [&map](int32_t x, int32_t y) {
         if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= map.Extent(0) ||
             static_cast<std::size_t>(y) >= map.Extent(1))

@@ -27,6 +27,7 @@ MemberEndPoints MemberEndGridPoints(int16_t level, int16_t supportRef);
 // Sets map(x, y) to 1 at both end grid points of every member of one region, given as the
 // SupportRefs of the region's members in list order. The map is indexed by grid point (X, Y);
 // points outside it are not marked.
-void MarkRegionMemberEnds(int16_t level, const std::vector<int16_t>& members, core::Table<int16_t, 2>& map);
+void MarkRegionMemberEnds(int16_t level, const std::vector<int16_t>& members,
+                          core::Table<int16_t, 2>& map);
 
 }  // namespace calc

@@ -21,16 +21,16 @@ namespace {
 constexpr int16_t kJoistBothWays = 2;
 
 uint64_t PartitionSegmentKey(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    return (uint64_t(uint16_t(x1)) << 48) | (uint64_t(uint16_t(y1)) << 32) | (uint64_t(uint16_t(x2)) << 16) |
-           uint64_t(uint16_t(y2));
+    return (uint64_t(uint16_t(x1)) << 48) | (uint64_t(uint16_t(y1)) << 32) |
+           (uint64_t(uint16_t(x2)) << 16) | uint64_t(uint16_t(y2));
 }
 
 // The floor kind a cell's map word gives; `running` when the word names none.
 int16_t CellFloorKind(int32_t word, int16_t running) {
     if (core::MemberKindIs(core::kind_question::kSpecialFloorNumber, word) != 0)
         return static_cast<int16_t>(word & 4216);
-    for (int16_t kind : {core::floor_kind::kRoofCeiling, core::floor_kind::kRoof, core::floor_kind::kFloor,
-                         core::floor_kind::kCeiling}) {
+    for (int16_t kind : {core::floor_kind::kRoofCeiling, core::floor_kind::kRoof,
+                         core::floor_kind::kFloor, core::floor_kind::kCeiling}) {
         if (core::MemberClassIs(kind, word) != 0) return kind;
     }
     return running;
@@ -48,7 +48,8 @@ void ResizeJoistPartitions(JoistPartitionTables& t, std::size_t size) {
 
 // Takes the cell edges shared by two cells out of a partition's list (in the list's own order:
 // the last segment fills each gap); those on a member become interior segments.
-void DropSharedCellEdges(std::vector<PartitionSegment>& segments, std::vector<PartitionSegment>& interior) {
+void DropSharedCellEdges(std::vector<PartitionSegment>& segments,
+                         std::vector<PartitionSegment>& interior) {
     const std::size_t n = segments.size();
     std::unordered_map<uint64_t, std::size_t> at;
     at.reserve(n * 2);
@@ -81,7 +82,8 @@ void DropSharedCellEdges(std::vector<PartitionSegment>& segments, std::vector<Pa
 // The end grid points of the members inside partition i, where joist direction 2 keeps runs
 // apart.
 core::Table<int16_t, 2> InteriorMemberEnds(int16_t level, int32_t partition) {
-    const auto& interior = polyLoads().JoistPartitions.Interior[static_cast<std::size_t>(partition)];
+    const auto& interior =
+        polyLoads().JoistPartitions.Interior[static_cast<std::size_t>(partition)];
     std::vector<int16_t> carriers;
     carriers.reserve(interior.size());
     for (const PartitionSegment& s : interior) carriers.push_back(s.Carrier);
@@ -98,8 +100,11 @@ geometry::Point PartitionGridPoint(int16_t x, int16_t y) {
 }  // namespace
 
 void MergeCollinearPartitionSegments(std::vector<PartitionSegment>& segments,
-                                     const core::Table<int16_t, 2>& endMarks, int16_t joistDirection) {
-    auto joins = [&](int16_t x, int16_t y) { return joistDirection != kJoistBothWays || endMarks(x, y) != 1; };
+                                     const core::Table<int16_t, 2>& endMarks,
+                                     int16_t joistDirection) {
+    auto joins = [&](int16_t x, int16_t y) {
+        return joistDirection != kJoistBothWays || endMarks(x, y) != 1;
+    };
     bool merged = true;
     while (merged) {
         merged = false;
@@ -110,8 +115,9 @@ void MergeCollinearPartitionSegments(std::vector<PartitionSegment>& segments,
                 const PartitionSegment& b = segments[j];
                 bool merge = false;
                 if (a.Carrier == b.Carrier) {
-                    const bool onLine = a.Carrier >= 0 || (a.X1 == a.X2 ? b.X1 == a.X1 && b.X2 == a.X1
-                                                                         : b.Y1 == a.Y1 && b.Y2 == a.Y1);
+                    const bool onLine =
+                        a.Carrier >= 0 || (a.X1 == a.X2 ? b.X1 == a.X1 && b.X2 == a.X1
+                                                        : b.Y1 == a.Y1 && b.Y2 == a.Y1);
                     if (onLine && b.X2 == a.X1 && b.Y2 == a.Y1) {
                         if (joins(a.X1, a.Y1)) {
                             a.X1 = b.X1;
@@ -179,8 +185,10 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
     // Straight runs merged; with joist direction 2 not across the ends of the members inside.
     const core::Table<int16_t, 2> noEnds = geometry::NewNodeMarks();
     for (int16_t i = 1; i <= count; ++i) {
-        const bool bothWays = t.PartitionJoistDirection[i] == kJoistBothWays && !t.Interior[i].empty();
-        const core::Table<int16_t, 2> ends = bothWays ? InteriorMemberEnds(level, i) : core::Table<int16_t, 2>{};
+        const bool bothWays =
+            t.PartitionJoistDirection[i] == kJoistBothWays && !t.Interior[i].empty();
+        const core::Table<int16_t, 2> ends =
+            bothWays ? InteriorMemberEnds(level, i) : core::Table<int16_t, 2>{};
         const auto& marks = bothWays ? ends : noEnds;
         MergeCollinearPartitionSegments(t.Boundary[i], marks, t.PartitionJoistDirection[i]);
         MergeCollinearPartitionSegments(t.Interior[i], marks, t.PartitionJoistDirection[i]);
@@ -191,21 +199,21 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
     for (int16_t i = 1; i <= count; ++i) {
         if (t.Boundary[i].size() < 4) continue;
         const PartitionEdges edges = JoistPartitionEdges(i);
-        outlines[i] = geometry::ChainEdgesIntoPolygons(
-            std::vector<geometry::Segment>(edges.Edges.begin() + 1, edges.Edges.begin() + 1 + edges.OuterCount));
+        outlines[i] = geometry::ChainEdgesIntoPolygons(std::vector<geometry::Segment>(
+            edges.Edges.begin() + 1, edges.Edges.begin() + 1 + edges.OuterCount));
     }
     return count;
 }
 
-int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines, int16_t& count,
-                             std::vector<int16_t>& kinds) {
+int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines,
+                             int16_t& count, std::vector<int16_t>& kinds) {
     count = CollectJoistPartitions(level, outlines, kinds);
     const JoistPartitionTables& t = polyLoads().JoistPartitions;
     for (int16_t i = 1; i <= count; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (IsFloorKind(kinds[at])) AddToLevelFloorArea(level, outlines[at]);
-        BuildTributaryPolygons(level, JoistPartitionEdges(i), t.PartitionJoistDirection[at], outlines[at],
-                               kinds[at]);
+        BuildTributaryPolygons(level, JoistPartitionEdges(i), t.PartitionJoistDirection[at],
+                               outlines[at], kinds[at]);
     }
     const int16_t mixed = ReportMixedJoistPartitions(level);
     driver().FloorDivisionAbort += mixed;

@@ -29,14 +29,15 @@ int16_t CollectJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>
 // among its members with the partition's joist direction and kind (a partition of mixed kinds
 // with its first cell's kind); last the mixed partitions reported. Returns their number, also
 // added to FloorDivisionAbort.
-int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines, int16_t& count,
-                             std::vector<int16_t>& kinds);
+int16_t BuildJoistPartitions(int16_t level, std::vector<geometry::PolygonHead>& outlines,
+                             int16_t& count, std::vector<int16_t>& kinds);
 
 // Merges segments that continue one another along one carrier (along no member: along one grid
 // line) until nothing merges. With joist direction 2 two segments are kept apart where
 // `endMarks` (grid point, X then Y) holds 1 at their joint.
 void MergeCollinearPartitionSegments(std::vector<PartitionSegment>& segments,
-                                     const core::Table<int16_t, 2>& endMarks, int16_t joistDirection);
+                                     const core::Table<int16_t, 2>& endMarks,
+                                     int16_t joistDirection);
 
 // The edge lists partition i is divided with: its boundary segments (entries 1..OuterCount),
 // then its interior segments, each put in increasing order along its axis.

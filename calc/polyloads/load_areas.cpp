@@ -34,7 +34,8 @@ AreaMemberEnds LoadAreaMemberEnds(int16_t level, int16_t member) {
     };
     if (member >= kLowerColumnBase) return ends;
     if (member >= kLowerDesignBeamBase) {
-        takeDesign(static_cast<int16_t>(level - 4), static_cast<int16_t>(member - kLowerDesignBeamBase));
+        takeDesign(static_cast<int16_t>(level - 4),
+                   static_cast<int16_t>(member - kLowerDesignBeamBase));
     } else if (member >= kBeamBase) {
         const auto& b = core::plan().BeamTable[level][member - kBeamBase];
         ends = {true, b.StartX, b.StartY, b.EndX, b.EndY};
@@ -45,7 +46,8 @@ AreaMemberEnds LoadAreaMemberEnds(int16_t level, int16_t member) {
 }
 
 // Sign of the turn a -> b -> c: +1 left, -1 right, 0 when the three lie on one line.
-int16_t LoadAreaTurnSign(const geometry::Point& a, const geometry::Point& b, const geometry::Point& c) {
+int16_t LoadAreaTurnSign(const geometry::Point& a, const geometry::Point& b,
+                         const geometry::Point& c) {
     const __int128 cross = (__int128(b.x) - a.x) * (__int128(c.y) - a.y) -
                            (__int128(b.y) - a.y) * (__int128(c.x) - a.x);
     return static_cast<int16_t>(cross > 0 ? 1 : (cross < 0 ? -1 : 0));
@@ -61,10 +63,12 @@ int16_t SideFromCentroid(const AreaMemberEnds& m, const geometry::PolygonHead& p
     const geometry::Point c = geometry::PolygonCentroid(polygon);
     if (divisionCode == kDivisionCodeWithinExtent) {
         if (m.x1 == m.x2) {
-            if (!AreaWithinSpan(c.y, plan.GridPositionsScaled(1, m.y1), plan.GridPositionsScaled(1, m.y2)))
+            if (!AreaWithinSpan(c.y, plan.GridPositionsScaled(1, m.y1),
+                                plan.GridPositionsScaled(1, m.y2)))
                 return 0;
         } else if (m.y1 == m.y2) {
-            if (!AreaWithinSpan(c.x, plan.GridPositionsScaled(0, m.x1), plan.GridPositionsScaled(0, m.x2)))
+            if (!AreaWithinSpan(c.x, plan.GridPositionsScaled(0, m.x1),
+                                plan.GridPositionsScaled(0, m.x2)))
                 return 0;
         }
     }
@@ -101,8 +105,9 @@ void ReportAreaWithoutMember(int16_t level, const geometry::PolygonHead& polygon
     const geometry::Point c = geometry::PolygonCentroid(polygon);
     const int16_t i = GridLineBelow(0, c.x);
     const int16_t j = GridLineBelow(1, c.y);
-    LogPlanLine(CellRangeMessage("    Error!    ", level, i, j, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1),
-                                 "床 (" + core::FormatDoubleFixed(area, 2) + "m2) を支える部材が有りません。"));
+    LogPlanLine(CellRangeMessage(
+        "    Error!    ", level, i, j, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1),
+        "床 (" + core::FormatDoubleFixed(area, 2) + "m2) を支える部材が有りません。"));
     ++driver().FloorDivisionAbort;
 }
 
@@ -159,9 +164,9 @@ void AddLoadAreaSet(int16_t level, int16_t member, const geometry::PolygonHead& 
                     int16_t floorKind, int16_t divisionCode) {
     std::vector<geometry::PolygonHead> polygons;
     geometry::PolygonHead p;
-    for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p))
-        polygons.push_back(p);
-    for (const auto& polygon : polygons) AddLoadArea(level, member, polygon, side, floorKind, divisionCode);
+    for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p)) polygons.push_back(p);
+    for (const auto& polygon : polygons)
+        AddLoadArea(level, member, polygon, side, floorKind, divisionCode);
 }
 
 void ClearLoadAreaList() {

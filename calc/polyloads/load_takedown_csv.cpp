@@ -25,8 +25,8 @@ namespace line = load_line;
 constexpr int kCsvKind = 0;
 constexpr int kCsvLevel = 1;
 constexpr int kCsvNumber = 2;
-constexpr int kCsvGrid = 3;       // 3-6 grid indices
-constexpr int kCsvGridName = 7;   // 7-10 grid names
+constexpr int kCsvGrid = 3;      // 3-6 grid indices
+constexpr int kCsvGridName = 7;  // 7-10 grid names
 constexpr int kCsvItem = 11;
 constexpr int kCsvFrom = 12;
 constexpr int kCsvTo = 13;
@@ -34,17 +34,38 @@ constexpr int kCsvUnitLoad = 14;
 constexpr int kCsvLength = 15;
 constexpr int kCsvHeight = 16;
 constexpr int kCsvArea = 17;
-constexpr int kCsvLoads = 18;     // 18-21 G, P, Pe, S
-constexpr int kCsvTotals = 22;    // 22-25 sums of a member total
+constexpr int kCsvLoads = 18;   // 18-21 G, P, Pe, S
+constexpr int kCsvTotals = 22;  // 22-25 sums of a member total
 
 // Field names of the header, in field order; the column sections rename fields 3, 4, 7, 8 and
 // leave 5, 6, 9, 10 empty.
 const std::array<const char*, kLoadCsvFields>& LoadCsvHeaderNames() {
-    static const std::array<const char*, kLoadCsvFields> names = {
-        "種別(0=梁 1=柱 2=土台)", "階(屋根は+10)", "番号", "x0", "y0", "x1", "y1",
-        "名称x0", "名称y0", "名称x1", "名称y1", "項目", "～より", "～へ", "固定荷重",
-        "長さ(m)", "高さ(m)", "面積(m2)", "Ｇ(kN)", "Ｐ(kN)", "Ｐe(kN)", "Ｓ(kN)",
-        "ΣＧ(kN)", "ΣＰ(kN)", "ΣＰe(kN)", "ΣＳ(kN)"};
+    static const std::array<const char*, kLoadCsvFields> names = {"種別(0=梁 1=柱 2=土台)",
+                                                                  "階(屋根は+10)",
+                                                                  "番号",
+                                                                  "x0",
+                                                                  "y0",
+                                                                  "x1",
+                                                                  "y1",
+                                                                  "名称x0",
+                                                                  "名称y0",
+                                                                  "名称x1",
+                                                                  "名称y1",
+                                                                  "項目",
+                                                                  "～より",
+                                                                  "～へ",
+                                                                  "固定荷重",
+                                                                  "長さ(m)",
+                                                                  "高さ(m)",
+                                                                  "面積(m2)",
+                                                                  "Ｇ(kN)",
+                                                                  "Ｐ(kN)",
+                                                                  "Ｐe(kN)",
+                                                                  "Ｓ(kN)",
+                                                                  "ΣＧ(kN)",
+                                                                  "ΣＰ(kN)",
+                                                                  "ΣＰe(kN)",
+                                                                  "ΣＳ(kN)"};
     return names;
 }
 
@@ -83,8 +104,8 @@ bool NeedsQuotes(const std::string& field) {
 }
 
 // Fields 0-10 of a beam's or sill's first row.
-void PutBeamIdentity(LoadCsvRow& row, int16_t tableKind, int16_t storeyValue, int32_t number, int16_t x1, int16_t y1,
-                     int16_t x2, int16_t y2) {
+void PutBeamIdentity(LoadCsvRow& row, int16_t tableKind, int16_t storeyValue, int32_t number,
+                     int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     row[kCsvKind] = std::to_string(tableKind);
     row[kCsvLevel] = std::to_string(storeyValue);
     row[kCsvNumber] = std::to_string(number);
@@ -125,8 +146,10 @@ int32_t FillLoadCsvRows(int16_t level, int32_t head, const std::vector<int16_t>&
         row[kCsvItem] = core::TrimLeft(item.Text);
         if (l.LineKind == line::kColumnOn || l.LineKind == line::kBeamReaction)
             row[kCsvFrom] = std::to_string(item.Number);
-        if (l.LineKind == line::kHandedOn || l.LineKind == line::kHandedOnEnd) row[kCsvTo] = std::to_string(item.Number);
-        if (l.LineKind == line::kFloor || l.LineKind == line::kWallAbove || l.LineKind == line::kWallOn)
+        if (l.LineKind == line::kHandedOn || l.LineKind == line::kHandedOnEnd)
+            row[kCsvTo] = std::to_string(item.Number);
+        if (l.LineKind == line::kFloor || l.LineKind == line::kWallAbove ||
+            l.LineKind == line::kWallOn)
             row[kCsvUnitLoad] = CsvReal(l.UnitLoad / 1000.0f);
         if (l.LineKind == line::kWallAbove || l.LineKind == line::kWallOn) {
             row[kCsvLength] = CsvReal(l.Length);
@@ -139,7 +162,8 @@ int32_t FillLoadCsvRows(int16_t level, int32_t head, const std::vector<int16_t>&
         row[first] = CsvKilo(values[0]);
         if (LoadLineShowsAllLoads(l.LineKind)) {
             for (std::size_t i = 1; i < 4; ++i)
-                if (values[i] > kLoadLineShown) row[static_cast<std::size_t>(first) + i] = CsvKilo(values[i]);
+                if (values[i] > kLoadLineShown)
+                    row[static_cast<std::size_t>(first) + i] = CsvKilo(values[i]);
         }
         ++added;
     }
@@ -168,7 +192,8 @@ void WriteLoadTakeDownCsv(int16_t level, int16_t tableKind, datafile::FileChanne
         rows.assign(1, LoadCsvRow(kLoadCsvFields));
         identify(rows[0]);
         const int32_t count = FillLoadCsvRows(level, head, sillNumbers, rows);
-        for (int32_t r = 0; r < count; ++r) csv.WriteLine(LoadCsvLine(rows[static_cast<std::size_t>(r)]));
+        for (int32_t r = 0; r < count; ++r)
+            csv.WriteLine(LoadCsvLine(rows[static_cast<std::size_t>(r)]));
         // The totals add what the report table adds: the member totals' printed loads.
         const auto& lines = polyLoads().MemberLoadLines;
         for (int32_t at = head; at != -1; at = lines[at].Next) AddToLoadSums(lines[at], sums);
@@ -179,7 +204,8 @@ void WriteLoadTakeDownCsv(int16_t level, int16_t tableKind, datafile::FileChanne
         for (int k = 0; k < beamDesign().DesignBeamCount[level]; ++k) {
             const auto& b = beams[k];
             writeMember(b.MemberLoadHead, [&](LoadCsvRow& row) {
-                PutBeamIdentity(row, tableKind, storeyValue, k + 1, b.StartX, b.StartY, b.EndX, b.EndY);
+                PutBeamIdentity(row, tableKind, storeyValue, k + 1, b.StartX, b.StartY, b.EndX,
+                                b.EndY);
             });
         }
     } else if (tableKind == load_table::kColumns) {
@@ -203,12 +229,14 @@ void WriteLoadTakeDownCsv(int16_t level, int16_t tableKind, datafile::FileChanne
             if (b.Kind != core::beam_kind::kSill) continue;
             const int32_t number = SillNumberOf(sillNumbers, k) + 1;
             writeMember(b.MemberLoadHead, [&](LoadCsvRow& row) {
-                PutBeamIdentity(row, tableKind, storeyValue, number, b.StartX, b.StartY, b.EndX, b.EndY);
+                PutBeamIdentity(row, tableKind, storeyValue, number, b.StartX, b.StartY, b.EndX,
+                                b.EndY);
             });
         }
     }
 
-    if (tableKind == load_table::kSills || (tableKind == load_table::kColumns && level == plan.LowestStorey - 1)) {
+    if (tableKind == load_table::kSills ||
+        (tableKind == load_table::kColumns && level == plan.LowestStorey - 1)) {
         LoadCsvRow total(kLoadCsvFields);
         total[kCsvLevel] = "総合計";
         for (std::size_t i = 0; i < 4; ++i)
@@ -223,7 +251,8 @@ void WriteLoadTakeDownList(datafile::FileChannel& csv) {
         const int16_t level = d.PlaneLevels[i];
         WriteLoadTakeDownCsv(level, load_table::kDesignBeams, csv);
         WriteLoadTakeDownCsv(level, load_table::kColumns, csv);
-        if (core::plan().LowestStorey == level + 1) WriteLoadTakeDownCsv(level, load_table::kSills, csv);
+        if (core::plan().LowestStorey == level + 1)
+            WriteLoadTakeDownCsv(level, load_table::kSills, csv);
     }
 }
 

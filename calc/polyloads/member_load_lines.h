@@ -16,15 +16,15 @@ namespace calc {
 
 // LineKind values (stored; the vertical-load table reads them).
 namespace load_line {
-constexpr int16_t kFloor = 1;          // floor load of a load area
-constexpr int16_t kWallAbove = 2;      // upper half of a wall hung from the member
-constexpr int16_t kWallOn = 3;         // wall standing on the member
-constexpr int16_t kPointLoad = 4;      // named additional or correction load
-constexpr int16_t kLineLoad = 5;       // piece of a line load
-constexpr int16_t kColumnOn = 6;       // a column or strut standing on the member
-constexpr int16_t kBeamReaction = 8;   // end reaction of a design beam resting on the member
-constexpr int16_t kHandedOn = 10;      // handed on by a column, or a beam's start end
-constexpr int16_t kHandedOnEnd = 11;   // handed on at a beam's end end
+constexpr int16_t kFloor = 1;         // floor load of a load area
+constexpr int16_t kWallAbove = 2;     // upper half of a wall hung from the member
+constexpr int16_t kWallOn = 3;        // wall standing on the member
+constexpr int16_t kPointLoad = 4;     // named additional or correction load
+constexpr int16_t kLineLoad = 5;      // piece of a line load
+constexpr int16_t kColumnOn = 6;      // a column or strut standing on the member
+constexpr int16_t kBeamReaction = 8;  // end reaction of a design beam resting on the member
+constexpr int16_t kHandedOn = 10;     // handed on by a column, or a beam's start end
+constexpr int16_t kHandedOnEnd = 11;  // handed on at a beam's end end
 constexpr int16_t kTotal = 100;
 }  // namespace load_line
 

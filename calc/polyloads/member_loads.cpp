@@ -24,7 +24,8 @@ constexpr char kPointLoadDefaultName[] = "追加荷重";
 // The far end index (along the walk's axis) of the member a support cell names, or -1 when
 // the cell holds neither a design beam nor a beam of the level. Records keep the smaller
 // index first; the larger one is taken so that the walk always moves on.
-int16_t MemberFarEnd(int16_t level, int16_t code, bool alongY, int16_t& memberKind, int16_t& entry) {
+int16_t MemberFarEnd(int16_t level, int16_t code, bool alongY, int16_t& memberKind,
+                     int16_t& entry) {
     if (code >= 0 && code < support_ref::kColumnBase) {
         const auto& b = beamDesign().DesignBeamTable[level][code];
         memberKind = load_member::kDesignBeam;
@@ -55,15 +56,16 @@ bool LoadAxisParallel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 // The wall halves of one wall of storey s: the upper half hung from level s, the lower half
 // standing on level s - 1 when something is there.
-void SplitWallHalves(int16_t s, int32_t supportsBelow, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                     bool exterior) {
+void SplitWallHalves(int16_t s, int32_t supportsBelow, int16_t x1, int16_t y1, int16_t x2,
+                     int16_t y2, bool exterior) {
     const auto& prep = core::generalPrep();
     const float h = driver().StoreyHeights[s] / 2;
     const float u = exterior ? prep.OuterWallDeadLoads[s].Total : prep.InnerWallDeadLoads[s].Total;
     const int16_t surface = exterior ? 1 : 0;
     SplitLoadAlongMembers(0, s, x1, y1, x2, y2, u, h * u, h, surface, "");
     if (supportsBelow > 0)
-        SplitLoadAlongMembers(1, static_cast<int16_t>(s - 1), x1, y1, x2, y2, u, h * u, h, surface, "");
+        SplitLoadAlongMembers(1, static_cast<int16_t>(s - 1), x1, y1, x2, y2, u, h * u, h, surface,
+                              "");
 }
 
 bool LoadsPresent(float g, float p, float pe, float s) {
@@ -75,8 +77,8 @@ std::string PointLoadName(const std::string& text) {
     return text.empty() ? std::string(kPointLoadDefaultName) : core::StripComment(text);
 }
 
-void AppendPointLoad(int16_t level, int16_t memberKind, int16_t entry, int16_t x, int16_t y, float g,
-                     float p, float pe, float s, const std::string& text) {
+void AppendPointLoad(int16_t level, int16_t memberKind, int16_t entry, int16_t x, int16_t y,
+                     float g, float p, float pe, float s, const std::string& text) {
     auto& line = PrepareMemberLoadLine();
     line.X0 = x;
     line.Y0 = y;
@@ -104,7 +106,8 @@ void SplitLoadAlongMembers(int16_t sourceKind, int16_t level, int16_t x1, int16_
     const int16_t last = alongY ? y2 : x2;
     int16_t c = alongY ? y1 : x1;
     do {
-        const int16_t code = alongY ? SupportAt(level, 2 * x1, 2 * c + 1) : SupportAt(level, 2 * c + 1, 2 * y1);
+        const int16_t code =
+            alongY ? SupportAt(level, 2 * x1, 2 * c + 1) : SupportAt(level, 2 * c + 1, 2 * y1);
         int16_t memberKind = 0, entry = 0;
         const int16_t far = MemberFarEnd(level, code, alongY, memberKind, entry);
         if (far < 0) {
@@ -142,7 +145,8 @@ void AssignLineAndWallLoads() {
     for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
         const auto& r = plan.LineLoadTable[k];
         if (plan.LevelUsed[r.Level] == 0) continue;
-        const std::string name = r.Name.empty() ? std::string(kLineLoadDefaultName) : core::StripComment(r.Name);
+        const std::string name =
+            r.Name.empty() ? std::string(kLineLoadDefaultName) : core::StripComment(r.Name);
         SplitLoadAlongMembers(2, r.Level, r.X1, r.Y1, r.X2, r.Y2, 0, r.Load, 0, 0, name);
     }
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
@@ -151,15 +155,18 @@ void AssignLineAndWallLoads() {
         const float u = prep.InnerWallDeadLoads[s].Total;
         for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
             const auto& w = plan.WallTable[s][k];
-            if (w.PartitionFlag != 1 || !LoadAxisParallel(w.X1, w.Y1, w.X2, w.Y2) || n <= 0) continue;
-            SplitLoadAlongMembers(1, static_cast<int16_t>(s - 1), w.X1, w.Y1, w.X2, w.Y2, u, height * u, height, 0, "");
+            if (w.PartitionFlag != 1 || !LoadAxisParallel(w.X1, w.Y1, w.X2, w.Y2) || n <= 0)
+                continue;
+            SplitLoadAlongMembers(1, static_cast<int16_t>(s - 1), w.X1, w.Y1, w.X2, w.Y2, u,
+                                  height * u, height, 0, "");
         }
     }
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         const int32_t n = SupportsBelow(s);
         for (int16_t k = 0; k < plan.BearingWallCount[s - 1]; ++k) {
             const auto& w = plan.BearingWallTable[s][k];
-            if (LoadAxisParallel(w.X1, w.Y1, w.X2, w.Y2)) SplitWallHalves(s, n, w.X1, w.Y1, w.X2, w.Y2, w.SideCode != 0);
+            if (LoadAxisParallel(w.X1, w.Y1, w.X2, w.Y2))
+                SplitWallHalves(s, n, w.X1, w.Y1, w.X2, w.Y2, w.SideCode != 0);
         }
         for (int16_t k = 0; k < plan.WallCount[s - 1]; ++k) {
             const auto& w = plan.WallTable[s][k];
@@ -180,9 +187,11 @@ void AddAdditionalLoadLines() {
             if (LoadsPresent(c.AddLoadG, c.AddLoadP, c.AddLoadPe, c.AddLoadS))
                 AppendPointLoad(level, load_member::kColumn, k, c.X, c.Y, c.AddLoadG, c.AddLoadP,
                                 c.AddLoadPe, c.AddLoadS, c.LoadName);
-            if (LoadsPresent(c.CorrectionLoadG, c.CorrectionLoadP, c.CorrectionLoadPe, c.CorrectionLoadS))
-                AppendPointLoad(level, load_member::kColumn, k, c.X, c.Y, c.CorrectionLoadG, c.CorrectionLoadP,
-                                c.CorrectionLoadPe, c.CorrectionLoadS, c.CorrectionNote);
+            if (LoadsPresent(c.CorrectionLoadG, c.CorrectionLoadP, c.CorrectionLoadPe,
+                             c.CorrectionLoadS))
+                AppendPointLoad(level, load_member::kColumn, k, c.X, c.Y, c.CorrectionLoadG,
+                                c.CorrectionLoadP, c.CorrectionLoadPe, c.CorrectionLoadS,
+                                c.CorrectionNote);
         }
         // The dummy-column correction leaves the sills' shares on the base level, where the
         // sills lie whatever the ground storey is made of.
@@ -190,9 +199,11 @@ void AddAdditionalLoadLines() {
         for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
             const auto& b = plan.BeamTable[level][k];
             if (b.Kind != core::beam_kind::kSill) continue;
-            if (LoadsPresent(b.CorrectionLoadG, b.CorrectionLoadP, b.CorrectionLoadPe, b.CorrectionLoadS))
-                AppendPointLoad(level, load_member::kBeam, k, 0, 0, b.CorrectionLoadG, b.CorrectionLoadP,
-                                b.CorrectionLoadPe, b.CorrectionLoadS, b.CorrectionNote);
+            if (LoadsPresent(b.CorrectionLoadG, b.CorrectionLoadP, b.CorrectionLoadPe,
+                             b.CorrectionLoadS))
+                AppendPointLoad(level, load_member::kBeam, k, 0, 0, b.CorrectionLoadG,
+                                b.CorrectionLoadP, b.CorrectionLoadPe, b.CorrectionLoadS,
+                                b.CorrectionNote);
         }
     }
 }

@@ -56,8 +56,9 @@ PolygonHead PartitionOnAxes(const PartitionEdges& edges) {
     std::vector<Segment> axes;
     for (int32_t i = 1; i <= edges.Count; ++i) {
         const Segment& g = edges.GridEdges[i];
-        axes.push_back({{plan.GridPositionsScaled(0, g.start.x), plan.GridPositionsScaled(1, g.start.y)},
-                        {plan.GridPositionsScaled(0, g.end.x), plan.GridPositionsScaled(1, g.end.y)}});
+        axes.push_back(
+            {{plan.GridPositionsScaled(0, g.start.x), plan.GridPositionsScaled(1, g.start.y)},
+             {plan.GridPositionsScaled(0, g.end.x), plan.GridPositionsScaled(1, g.end.y)}});
     }
     return geometry::ChainEdgesIntoPolygons(axes);
 }
@@ -78,11 +79,13 @@ int16_t SettleAutoKind(int16_t level, const PolygonHead& partition, bool& mixed)
     // over storey 4) nothing tells floor from roof, and the kind stays Auto.
     const int storey = level + 1;
     if (storey < 1 || storey > 4) return core::floor_kind::kAuto;
-    const PolygonHead& outline = geometry::pools().StoreyOutlines[static_cast<std::size_t>(storey - 1)];
+    const PolygonHead& outline =
+        geometry::pools().StoreyOutlines[static_cast<std::size_t>(storey - 1)];
     const float inside = PartitionOverlapArea(partition, outline, geometry::kBooleanIntersection);
     const float outside = PartitionOverlapArea(partition, outline, geometry::kBooleanDifference);
     if (inside > kOutlineTolerance && outside <= kOutlineTolerance) return core::floor_kind::kFloor;
-    if (inside <= kOutlineTolerance && outside > kOutlineTolerance) return core::floor_kind::kRoofCeiling;
+    if (inside <= kOutlineTolerance && outside > kOutlineTolerance)
+        return core::floor_kind::kRoofCeiling;
     if (inside > kOutlineTolerance && outside > kOutlineTolerance) mixed = true;
     return core::floor_kind::kAuto;
 }
@@ -133,7 +136,8 @@ class TolerantIntersectionScope {
 
 }  // namespace
 
-std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level, std::vector<geometry::Segment>& segments,
+std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
+                                                       std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs) {
     const auto& design = beamDesign();
     geometry::BeamNetworkInput input;
@@ -144,14 +148,15 @@ std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level, std::vecto
     // A dummy roof beam's pieces are named by the member the support matrix holds under them.
     input.joistSpan = [level](int32_t hx, int32_t hy) { return SupportAt(level, hx, hy); };
     geometry::NetworkSegments network;
-    std::vector<geometry::PolygonHead> regions = geometry::BuildOutlineRegions(level, input, network);
+    std::vector<geometry::PolygonHead> regions =
+        geometry::BuildOutlineRegions(level, input, network);
     segments = std::move(network.segments);
     refs = std::move(network.sources);
     return regions;
 }
 
-int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges, std::vector<int16_t>& roofEdgeRefs,
-                              int16_t& roofEdgeCount) {
+int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges,
+                              std::vector<int16_t>& roofEdgeRefs, int16_t& roofEdgeCount) {
     const auto& plan = core::plan();
     std::vector<Segment> segments;
     std::vector<int16_t> refs;
@@ -208,14 +213,16 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges, st
             RegionEdges(level, regionGrid, segments, refs, edges);
             PolygonHead axes = PartitionOnAxes(edges);
             const auto whole = static_cast<float>(PartitionSetArea(axes));
-            const float covered = PartitionOverlapArea(axes, panelUnion, geometry::kBooleanIntersection);
+            const float covered =
+                PartitionOverlapArea(axes, panelUnion, geometry::kBooleanIntersection);
             ReleasePolygonSet(axes);
             if (std::fabs(whole - covered) > kCoverageTolerance) error = true;
 
             if (!error) {
                 PolygonHead partition = PartitionFromEdges(edges);
                 if (kind == core::floor_kind::kAuto) kind = SettleAutoKind(level, partition, error);
-                if (IsRoofKind(kind)) AppendRoofEdges(edges, roofEdges, roofEdgeRefs, roofEdgeCount);
+                if (IsRoofKind(kind))
+                    AppendRoofEdges(edges, roofEdges, roofEdgeRefs, roofEdgeCount);
                 AddInteriorMembers(regionGrid, segments, refs, edges);
                 if (IsFloorKind(kind)) AddToLevelFloorArea(level, partition);
                 {
@@ -237,6 +244,5 @@ int16_t DividePanelPartitions(int16_t level, std::vector<Segment>& roofEdges, st
     driver().FloorDivisionAbort += errors;
     return errors;
 }
-
 
 }  // namespace calc

@@ -13,7 +13,8 @@ namespace calc {
 // The regions the level's supporting members enclose (polygon sets in grid-line indices, an
 // outer ring with its holes each), with the member segments of the level in grid indices and
 // the SupportRef of each.
-std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level, std::vector<geometry::Segment>& segments,
+std::vector<geometry::PolygonHead> LevelOutlineRegions(int16_t level,
+                                                       std::vector<geometry::Segment>& segments,
                                                        std::vector<int16_t>& refs);
 
 // Divides every partition of the level met by its polygon floor panels. The outer-boundary

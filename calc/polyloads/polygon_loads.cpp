@@ -68,7 +68,8 @@ void DivideLevelEaves(int16_t level, const RoofSegmentLists& roof) {
     const auto& plan = core::plan();
     const auto storey = static_cast<int16_t>(level <= 4 ? level : level - 4);
     if (storey < plan.LowestStorey || storey > plan.TopStorey) return;
-    const geometry::PolygonHead& area = polyLoads().StoreyFootprints[static_cast<std::size_t>(storey - 1)];
+    const geometry::PolygonHead& area =
+        polyLoads().StoreyFootprints[static_cast<std::size_t>(storey - 1)];
     if (area.First == -1) return;
     geometry::PolygonHead outline;
     geometry::ScalePolygonSet(outline, area, kEaveOutlineScale);
@@ -127,11 +128,13 @@ void DistributeFloorLoads() {
     // Marked empty, not freed: their polygons may belong to pools an earlier run emptied.
     for (auto& area : t.LevelFloorAreas) area = geometry::PolygonHead{};
 
-    for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) DivideLevelFloors(level);
+    for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level)
+        DivideLevelFloors(level);
 
     if (d.FloorDivisionAbort == 0) {
         ListMemberAreaEdges();
-        for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) BuildLoadAreaLines(level);
+        for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level)
+            BuildLoadAreaLines(level);
         BuildMemberLoadLines();
     }
     ReleaseJoistPartitions();
@@ -168,7 +171,8 @@ void AssignLineAndExtraLoads() {
     SummariseLoadPaths(0);
     WarnNegativeAxialForce([](int32_t index) {
         const MemberLoadLine& line = polyLoads().MemberLoadLines[index];
-        return MemberLoadLineView{line.LineKind, line.LoadG, line.LoadP, line.LoadPe, line.LoadS, line.Next};
+        return MemberLoadLineView{line.LineKind, line.LoadG, line.LoadP,
+                                  line.LoadPe,   line.LoadS, line.Next};
     });
 }
 

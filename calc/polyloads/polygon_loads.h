@@ -61,10 +61,10 @@ struct LoadAreaLine {
 // The part of a cantilever design beam's floor line that lies on its axis (side 0), N
 // (area_load_lines.h).
 struct CantileverLoad {
-    float GpShare = 0;   // (G + P) x side-0 area / area
+    float GpShare = 0;    // (G + P) x side-0 area / area
     float SnowShare = 0;  // S x side-0 area / area
-    float GpeShare = 0;  // (G + Pe) x side-0 area / area
-    int16_t Level = 0;   // level of the DesignBeamTable entry
+    float GpeShare = 0;   // (G + Pe) x side-0 area / area
+    int16_t Level = 0;    // level of the DesignBeamTable entry
     int16_t Entry = 0;
 };
 

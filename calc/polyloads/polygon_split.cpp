@@ -36,7 +36,8 @@ int16_t SplitSideOf(const Segment& line, const Point& p) {
 // The side of the polygon's inside next to a boundary piece: the first of two test points a
 // few units to either side of the piece's middle (across its main direction) that lies
 // strictly inside decides; 0 when neither does.
-int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line, const PolygonHead& polygon) {
+int16_t SplitBoundaryPieceSide(const Segment& piece, const Segment& line,
+                               const PolygonHead& polygon) {
     const Point mid = geometry::SegmentMidpoint(piece);
     const int64_t dx = std::llabs(int64_t(piece.end.x) - piece.start.x);
     const int64_t dy = std::llabs(int64_t(piece.end.y) - piece.start.y);
@@ -107,7 +108,8 @@ void SplitPolygonByLine(PolygonHead polygon, Segment& line, PolygonHead& first, 
 
     std::vector<Segment> edges;
     edges.reserve(ring.size() + 1);
-    for (size_t i = 0; i < ring.size(); ++i) edges.push_back({ring[i], ring[(i + 1) % ring.size()]});
+    for (size_t i = 0; i < ring.size(); ++i)
+        edges.push_back({ring[i], ring[(i + 1) % ring.size()]});
     const int32_t n = static_cast<int32_t>(edges.size());
 
     line = geometry::ExtendSegmentBeyondBox(line, polygon.XMin, polygon.YMin, polygon.XMax,

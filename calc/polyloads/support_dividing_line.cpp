@@ -20,7 +20,8 @@ bool IsPointSupport(const Segment& s) {
 
 // a + (a - b): the point as far beyond a as b lies before it.
 Point MirroredBeyond(const Point& a, const Point& b) {
-    return {geometry::CheckedLong(2 * int64_t(a.x) - b.x), geometry::CheckedLong(2 * int64_t(a.y) - b.y)};
+    return {geometry::CheckedLong(2 * int64_t(a.x) - b.x),
+            geometry::CheckedLong(2 * int64_t(a.y) - b.y)};
 }
 
 // A point support at an end of a segment support becomes the segment's extension beyond that
@@ -40,7 +41,8 @@ Point Middle(const Point& a, const Point& b) {
 
 // The end of segment s nearer to p (its end point on a tie).
 Point NearerEnd(const Segment& s, const Point& p) {
-    return geometry::PointDistance(s.start, p) < geometry::PointDistance(s.end, p) ? s.start : s.end;
+    return geometry::PointDistance(s.start, p) < geometry::PointDistance(s.end, p) ? s.start
+                                                                                   : s.end;
 }
 
 }  // namespace
@@ -56,7 +58,8 @@ namespace {
 // The dividing line between point support f and segment support s, with the reference
 // points of both; a perpendicular bisector runs from the first support's reference point to the
 // other's turned by +90 degrees.
-Segment PointSegmentLine(const Point& f, const Segment& s, bool pointFirst, Point& fRef, Point& sRef) {
+Segment PointSegmentLine(const Point& f, const Segment& s, bool pointFirst, Point& fRef,
+                         Point& sRef) {
     fRef = f;
     if (TurnSign(s.start, s.end, f) == 0) {
         // On s's line beyond s: halfway to s's nearer end.

@@ -43,7 +43,8 @@ void PlaceDesignBeams(int16_t level) {
         if (b.Kind == core::beam_kind::kCantileverFreeEnd) e = 2 * hi;
         if (b.Kind == core::beam_kind::kCantileverFreeStart) s = 2 * lo;
         const int32_t fixed = alongY ? 2 * b.StartX : 2 * b.StartY;
-        ForSupportCellsAlong(alongY, fixed, s, e, [&](int32_t i, int32_t j) { SupportAt(level, i, j) = entry; });
+        ForSupportCellsAlong(alongY, fixed, s, e,
+                             [&](int32_t i, int32_t j) { SupportAt(level, i, j) = entry; });
     }
 }
 
@@ -144,7 +145,8 @@ std::string PolygonJoistVertexNames(const core::FloorPanelRecord& r) {
     std::string names;
     for (int k = 0; k < r.VertexCount && k < static_cast<int>(r.VertexX.size()); ++k) {
         if (k > 0) names += "-";
-        names += "(" + plan.GridNames(0, r.VertexX[k]) + "," + plan.GridNames(1, r.VertexY[k]) + ")";
+        names +=
+            "(" + plan.GridNames(0, r.VertexX[k]) + "," + plan.GridNames(1, r.VertexY[k]) + ")";
     }
     return names;
 }
@@ -172,7 +174,8 @@ void BuildSupportMatrix() {
     const int32_t half = static_cast<int32_t>(t.SupportMatrix.Extent(1));
     for (int16_t level = t.SupportMatrixFirstLevel; level <= t.SupportMatrixLastLevel; ++level) {
         // Every cell of the level emptied; cells never written already read as empty.
-        if (square && level - t.SupportMatrixFirstLevel < static_cast<int32_t>(t.SupportMatrix.Extent(0))) {
+        if (square &&
+            level - t.SupportMatrixFirstLevel < static_cast<int32_t>(t.SupportMatrix.Extent(0))) {
             t.SupportMatrix.ForEachWithFirst(
                 level - t.SupportMatrixFirstLevel, [](int16_t& cell) { cell = -1; },
                 [](int16_t a, int16_t b) { return a == b; });
@@ -198,7 +201,8 @@ geometry::PolygonHead JoistPanelRegion(int16_t level) {
                 continue;
             }
             const int16_t start = y;
-            while (y <= d.UsedGridExtentY[level] && plan.JoistPanelGrid(level, j, y).FloorCode != 0) ++y;
+            while (y <= d.UsedGridExtentY[level] && plan.JoistPanelGrid(level, j, y).FloorCode != 0)
+                ++y;
             geometry::PolygonHead strip = PanelStrip(j, start, y);
             if (strip.First == -1) continue;
             auto& set = byParity[j % 2];
@@ -233,7 +237,8 @@ geometry::PolygonHead PolygonJoistRegion(int16_t level, const geometry::PolygonH
                 geometry::FreePolygonSet(overlap);
                 ++d.FloorDivisionAbort;
                 core::AddCalcMessage("    Error!    " + LevelLabel(level) + "ポリゴン根太" +
-                                         PolygonJoistVertexNames(r) + "は、通常の根太と重複しています。",
+                                         PolygonJoistVertexNames(r) +
+                                         "は、通常の根太と重複しています。",
                                      -1, -1, -1, -1, -1, -1, -1);
             }
         }
@@ -244,7 +249,8 @@ geometry::PolygonHead PolygonJoistRegion(int16_t level, const geometry::PolygonH
         return {};
     }
     geometry::PolygonHead region = RegionSetOfOne(polygons[0]);
-    for (std::size_t k = 1; k < polygons.size(); ++k) region = UniteRegionsAndFree(region, RegionSetOfOne(polygons[k]));
+    for (std::size_t k = 1; k < polygons.size(); ++k)
+        region = UniteRegionsAndFree(region, RegionSetOfOne(polygons[k]));
     return region;
 }
 
@@ -252,9 +258,9 @@ geometry::PolygonHead OuterRings(const geometry::PolygonHead& set) {
     std::vector<geometry::PolygonHead> outer;
     geometry::PolygonHead p;
     if (set.First != -1)
-        for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p))
-            outer.push_back(p);
-    std::erase_if(outer, [](const geometry::PolygonHead& q) { return geometry::PolygonArea(q) <= 0; });
+        for (geometry::BeginSet(set, p); p.First != -1; geometry::NextInSet(p)) outer.push_back(p);
+    std::erase_if(outer,
+                  [](const geometry::PolygonHead& q) { return geometry::PolygonArea(q) <= 0; });
     if (outer.empty()) return {};
     geometry::PolygonHead result = geometry::NewPolygonSet(outer[0]);
     for (std::size_t k = 1; k < outer.size(); ++k) geometry::AppendToSet(result, outer[k]);

@@ -54,7 +54,11 @@ class OneWayDivision {
   public:
     OneWayDivision(int16_t level, const PartitionEdges& edges, int16_t direction,
                    const PolygonHead& region, int16_t floorKind, int32_t halfSpacing)
-        : level_(level), e_(edges), dir_(direction), region_(region), floorKind_(floorKind),
+        : level_(level),
+          e_(edges),
+          dir_(direction),
+          region_(region),
+          floorKind_(floorKind),
           h_(halfSpacing) {}
 
     void Run() {
@@ -78,7 +82,9 @@ class OneWayDivision {
     bool AlongJoists(const Segment& s) const { return V(s.start) == V(s.end); }
     bool AcrossJoists(const Segment& s) const { return U(s.start) == U(s.end); }
     // u of the line through the edge at v.
-    int32_t UAt(const Segment& s, int32_t v) const { return dir_ == 0 ? EdgeXAtY(s, v) : EdgeYAtX(s, v); }
+    int32_t UAt(const Segment& s, int32_t v) const {
+        return dir_ == 0 ? EdgeXAtY(s, v) : EdgeYAtX(s, v);
+    }
 
     void CollectEndPoints() {
         for (int32_t i = 1; i <= e_.Count; ++i) {
@@ -129,7 +135,8 @@ class OneWayDivision {
         for (int32_t j = 1; j <= e_.Count; ++j) {
             const Segment& t = Edge(j);
             if (j == i || !AlongJoists(t)) continue;
-            const int32_t tMin = std::min(U(t.start), U(t.end)), tMax = std::max(U(t.start), U(t.end));
+            const int32_t tMin = std::min(U(t.start), U(t.end)),
+                          tMax = std::max(U(t.start), U(t.end));
             if (!(tMin < uMax && uMin < tMax)) continue;
             const int32_t vj = V(t.start);
             if (v < vj) {
@@ -195,7 +202,8 @@ class OneWayDivision {
         for (int32_t j = 1; j <= e_.Count; ++j) {
             const Segment& t = Edge(j);
             if (AlongJoists(t)) continue;
-            if (std::min(V(t.start), V(t.end)) > lo || std::max(V(t.start), V(t.end)) < hi) continue;
+            if (std::min(V(t.start), V(t.end)) > lo || std::max(V(t.start), V(t.end)) < hi)
+                continue;
             index.push_back(j);
             key.push_back(UAt(t, mid));
         }
@@ -301,13 +309,15 @@ void CheckPartitionEdges(const PartitionEdges& edges) {
 
 int32_t EdgeYAtX(const geometry::Segment& edge, int32_t x) {
     Point p;
-    if (geometry::SegmentCrossingPoint(edge, {{x, -kFarCoordinate}, {x, kFarCoordinate}}, p) == 0) return 0;
+    if (geometry::SegmentCrossingPoint(edge, {{x, -kFarCoordinate}, {x, kFarCoordinate}}, p) == 0)
+        return 0;
     return p.y;
 }
 
 int32_t EdgeXAtY(const geometry::Segment& edge, int32_t y) {
     Point p;
-    if (geometry::SegmentCrossingPoint(edge, {{-kFarCoordinate, y}, {kFarCoordinate, y}}, p) == 0) return 0;
+    if (geometry::SegmentCrossingPoint(edge, {{-kFarCoordinate, y}, {kFarCoordinate, y}}, p) == 0)
+        return 0;
     return p.x;
 }
 
@@ -319,7 +329,8 @@ void BuildTributaryPolygons(int16_t level, const PartitionEdges& edges, int16_t 
         DivideTwoWayPartition(level, edges, region, floorKind);
         return;
     }
-    OneWayDivision(level, edges, joistDirection, region, floorKind, TributaryHalfSpacing(floorKind)).Run();
+    OneWayDivision(level, edges, joistDirection, region, floorKind, TributaryHalfSpacing(floorKind))
+        .Run();
 }
 
 }  // namespace calc

@@ -63,8 +63,8 @@ PolygonHead WidenedBox(const PolygonHead& partition) {
         any = true;
     }
     if (!any) return {};
-    return geometry::NewRectangle(x0 - kTwoWayBoxMargin, y0 - kTwoWayBoxMargin, x1 + kTwoWayBoxMargin,
-                                  y1 + kTwoWayBoxMargin);
+    return geometry::NewRectangle(x0 - kTwoWayBoxMargin, y0 - kTwoWayBoxMargin,
+                                  x1 + kTwoWayBoxMargin, y1 + kTwoWayBoxMargin);
 }
 
 // The polygon of a set given as a region: its first, or its second when that is larger.
@@ -83,8 +83,9 @@ PolygonHead LargerOfFirstTwo(const PolygonHead& set) {
 // The area of each edge: its strip of the box, less what falls to every other edge not on its
 // line, limited by the parabolas towards the corners it faces, within the partition. The
 // regions of inside members are kept in `insideRegions`.
-void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partition, const PolygonHead& box,
-                    const PartitionEdges& edges, const std::vector<ReflexCorner>& corners,
+void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
+                    const PolygonHead& box, const PartitionEdges& edges,
+                    const std::vector<ReflexCorner>& corners,
                     std::vector<PolygonHead>& insideRegions) {
     const int32_t nb = edges.OuterCount, n = edges.Count;
     for (int32_t c = 1; c <= n; ++c) {
@@ -93,7 +94,8 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         PolygonHead w = SetHolding(geometry::ClipToSegmentStrip(sc, box));
         for (int32_t e = 1; e <= n && w.First != -1; ++e) {
             const Segment& se = edges.Edges[e];
-            if (e == c || geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0) continue;
+            if (e == c || geometry::QorAnaEqLine64(sc.start, sc.end, se.start, se.end) != 0)
+                continue;
             std::vector<PolygonHead> pieces;
             BisectorRegion(box, sc, se, pieces, true, true, inside || e > nb);
             SubtractPieces(w, pieces);
@@ -125,14 +127,17 @@ void SegmentRegions(int16_t level, int16_t floorKind, const PolygonHead& partiti
         PolygonHead left, right;
         SplitPolygonByLine(region, line, left, right, geometry::kLeftSide);
         for (const PolygonHead& part : {left, right})
-            if (part.First != -1) AddLoadAreaSet(level, member, part, kSideFromGeometry, floorKind, kTwoWayDivisionCode);
+            if (part.First != -1)
+                AddLoadAreaSet(level, member, part, kSideFromGeometry, floorKind,
+                               kTwoWayDivisionCode);
     }
 }
 
 // The area of each reflex corner: beyond both its edges, nearer to it than to any other
 // corner, nearer to it than to the edges facing it, and outside the inside members' regions.
-void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition, const PolygonHead& box,
-                   const PartitionEdges& edges, const std::vector<ReflexCorner>& corners,
+void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partition,
+                   const PolygonHead& box, const PartitionEdges& edges,
+                   const std::vector<ReflexCorner>& corners,
                    const std::vector<PolygonHead>& insideRegions) {
     std::vector<Segment> merged = edges.Edges;
     int32_t nb = edges.OuterCount, n = edges.Count;
@@ -157,8 +162,8 @@ void CornerRegions(int16_t level, int16_t floorKind, const PolygonHead& partitio
             const int16_t d = TurnSign(sj.start, sj.end, k.Point);
             if (d != 1 && !(d == -1 && j > nb)) continue;
             PolygonHead parabola;
-            if (!ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end, d == 1 ? sj.end : sj.start,
-                                 parabola, 1))
+            if (!ParabolicRegion(partition, box, k.Point, d == 1 ? sj.start : sj.end,
+                                 d == 1 ? sj.end : sj.start, parabola, 1))
                 continue;
             CombineInPlace(v, parabola, geometry::kBooleanDifference);
             geometry::FreePolygon(parabola);
@@ -253,12 +258,14 @@ bool DivideRectangularPartition(int16_t level, int16_t floorKind, const Partitio
             const bool left = s.start.x == xmin;
             k = left ? 0 : 1;
             sideValue = left ? -1 : 1;
-            whole = left ? Segment{{xmin, ymax}, {xmin, ymin}} : Segment{{xmax, ymin}, {xmax, ymax}};
+            whole =
+                left ? Segment{{xmin, ymax}, {xmin, ymin}} : Segment{{xmax, ymin}, {xmax, ymax}};
         } else {
             const bool bottom = s.start.y == ymin;
             k = bottom ? 2 : 3;
             sideValue = bottom ? 1 : -1;
-            whole = bottom ? Segment{{xmin, ymin}, {xmax, ymin}} : Segment{{xmax, ymax}, {xmin, ymax}};
+            whole =
+                bottom ? Segment{{xmin, ymin}, {xmax, ymin}} : Segment{{xmax, ymax}, {xmin, ymax}};
         }
         PolygonHead region;
         if (s == whole) {
@@ -267,7 +274,8 @@ bool DivideRectangularPartition(int16_t level, int16_t floorKind, const Partitio
             region = geometry::ClipToSegmentStrip(s, sides[k]);
         }
         if (region.First != -1)
-            AddLoadArea(level, edges.MemberRefs[c], region, sideValue, floorKind, kTwoWayDivisionCode);
+            AddLoadArea(level, edges.MemberRefs[c], region, sideValue, floorKind,
+                        kTwoWayDivisionCode);
     }
     for (PolygonHead& side : sides) geometry::FreePolygon(side);
     return true;
@@ -301,7 +309,9 @@ std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges&
     std::vector<ReflexCorner> corners;
     for (const auto& [node, dirs] : nodes) {
         const auto [i, j] = node;
-        if (i < 1 || j < 1 || i > plan.UsedGridExtent[0] || j > plan.UsedGridExtent[1] || dirs.out == 0) continue;
+        if (i < 1 || j < 1 || i > plan.UsedGridExtent[0] || j > plan.UsedGridExtent[1] ||
+            dirs.out == 0)
+            continue;
         bool decided = false;
         for (int32_t u = 1; u <= 128 && !decided; u *= 2) {
             if ((dirs.out & u) == 0) continue;
@@ -316,8 +326,11 @@ std::vector<ReflexCorner> FindReflexCorners(int16_t level, const PartitionEdges&
                 d = TurnedLeft(d);
                 if (dirs.in & d) {
                     const auto& p = plan.GridPointsScaled(i, j);
-                    corners.push_back({static_cast<int16_t>(i), static_cast<int16_t>(j), {p.x, p.y},
-                                       dirs.inEdge.at(d), dirs.outEdge.at(u),
+                    corners.push_back({static_cast<int16_t>(i),
+                                       static_cast<int16_t>(j),
+                                       {p.x, p.y},
+                                       dirs.inEdge.at(d),
+                                       dirs.outEdge.at(u),
                                        SupportAt(level, 2 * i, 2 * j)});
                     decided = true;
                 } else if (dirs.out & d) {
@@ -333,12 +346,15 @@ std::vector<int16_t> SillsAtNode(int16_t level, int16_t i, int16_t j) {
     const auto& plan = core::plan();
     std::vector<int16_t> sills;
     if (level != plan.LowestStorey - 1) return sills;
-    if (core::MemberKindIs(core::kind_question::kSillEnd, plan.GridCellMap(level, 4 * i, 4 * j)) == 0) return sills;
+    if (core::MemberKindIs(core::kind_question::kSillEnd, plan.GridCellMap(level, 4 * i, 4 * j)) ==
+        0)
+        return sills;
     struct Step {
         int qx, qy, hx, hy;
     } const steps[] = {{-1, 0, -1, 0}, {1, 0, 1, 0}, {0, -1, 0, -1}, {0, 1, 0, 1}};
     for (const Step& s : steps) {
-        if (core::MemberClassIs(core::cell_bit::kSill, plan.GridCellMap(level, 4 * i + s.qx, 4 * j + s.qy)) == 0)
+        if (core::MemberClassIs(core::cell_bit::kSill,
+                                plan.GridCellMap(level, 4 * i + s.qx, 4 * j + s.qy)) == 0)
             continue;
         // Only a sill's reference names a sill record; anything else there is not counted.
         const int16_t ref = SupportAt(level, 2 * i + s.hx, 2 * j + s.hy);
@@ -349,8 +365,8 @@ std::vector<int16_t> SillsAtNode(int16_t level, int16_t i, int16_t j) {
     return sills;
 }
 
-void DivideAmongMembers(int16_t level, const PolygonHead& box, const std::vector<int16_t>& sills, PolygonHead region,
-                        int16_t floorKind) {
+void DivideAmongMembers(int16_t level, const PolygonHead& box, const std::vector<int16_t>& sills,
+                        PolygonHead region, int16_t floorKind) {
     const auto& plan = core::plan();
     std::vector<Segment> segments;
     for (const int16_t ref : sills) {

@@ -44,7 +44,8 @@ std::vector<int16_t> SillsAtNode(int16_t level, int16_t i, int16_t j);
 
 // Shares a corner's region (consumed) among the sills meeting at its node by the lines
 // between them.
-void DivideAmongMembers(int16_t level, const geometry::PolygonHead& box, const std::vector<int16_t>& sills,
-                        geometry::PolygonHead region, int16_t floorKind);
+void DivideAmongMembers(int16_t level, const geometry::PolygonHead& box,
+                        const std::vector<int16_t>& sills, geometry::PolygonHead region,
+                        int16_t floorKind);
 
 }  // namespace calc

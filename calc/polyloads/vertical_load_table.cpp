@@ -27,10 +27,13 @@ enum VerticalLoadFrame { kVlTop, kVlHeader1, kVlHeader2, kVlSeparator, kVlEmpty,
 const std::vector<std::string>& VerticalLoadFrameLines() {
     static const std::vector<std::string> frame = {
         "┌──┬─────┬─────────┬────────────┬────┬────┬────┬────┐",
-        "│番号│   符号   │       項目       │  固定荷重×長さ・面積  │   Ｇ   │   Ｐ   │  Ｐe   │   Ｓ   │",
-        "│    │          │                  │          (kN)          │  (kN)  │  (kN)  │  (kN)  │  (kN)  │",
+        "│番号│   符号   │       項目       │  固定荷重×長さ・面積  │   Ｇ   │   Ｐ   │  Ｐe   │   "
+        "Ｓ   │",
+        "│    │          │                  │          (kN)          │  (kN)  │  (kN)  │  (kN)  │  "
+        "(kN)  │",
         "├──┼─────┼─────────┼────────────┼────┼────┼────┼────┤",
-        "│    │          │                  │                        │        │        │        │        │",
+        "│    │          │                  │                        │        │        │        │  "
+        "      │",
         "└──┴─────┴─────────┴────────────┴────┴────┴────┴────┘"};
     return frame;
 }
@@ -67,7 +70,8 @@ const std::string& GridNameLeft(int16_t direction, int16_t k) {
 std::string FittedLabel(const std::string& label) {
     std::string text = eng::EscapeMarkup(label);
     if (core::ByteLength(text) > kVlLabelWidth) return core::TruncateToBytes(text, kVlLabelWidth);
-    for (int i = 0; i < kVlLabelIndentMax && core::ByteLength(text) < kVlLabelWidth; ++i) text = " " + text;
+    for (int i = 0; i < kVlLabelIndentMax && core::ByteLength(text) < kVlLabelWidth; ++i)
+        text = " " + text;
     return text;
 }
 
@@ -80,8 +84,9 @@ std::string FormulaText(const MemberLoadLine& l) {
     const float unit = l.UnitLoad / 1000.0f;
     if (l.LineKind == line::kFloor)
         return core::LeftAlignBytes(Decimals3(unit) + " × " + Decimals3(l.Area), kVlFormulaWidth);
-    return core::LeftAlignBytes(Decimals3(unit) + " × " + Decimals3(l.Length) + " × " + Decimals3(l.Height),
-                                kVlFormulaWidth);
+    return core::LeftAlignBytes(
+        Decimals3(unit) + " × " + Decimals3(l.Length) + " × " + Decimals3(l.Height),
+        kVlFormulaWidth);
 }
 
 // The item column of a floor line by its kind code; empty for a code of no listed kind.
@@ -92,8 +97,9 @@ std::string FloorItemText(int16_t code) {
     const int offset = code - kVlFirstOtherKind;
     if (offset >= 0 && offset % 8 == 0 && offset / 8 < kVlOtherKinds) {
         const auto& others = core::generalPrep().OtherDeadLoads;
-        return core::CenterBytes(eng::EscapeMarkup(others.at(static_cast<std::size_t>(offset / 8 + 1)).Name),
-                                 kVlOtherNameWidth);
+        return core::CenterBytes(
+            eng::EscapeMarkup(others.at(static_cast<std::size_t>(offset / 8 + 1)).Name),
+            kVlOtherNameWidth);
     }
     return {};
 }
@@ -104,7 +110,8 @@ std::string LoadCell(double newtons) {
 
 // The member text of a hand-over line, number and suffix included.
 std::string HandOverText(const LoadLineItem& item) {
-    return item.Text + core::RightAlignBytes(std::to_string(item.Number), kVlNumberWidth) + item.Suffix;
+    return item.Text + core::RightAlignBytes(std::to_string(item.Number), kVlNumberWidth) +
+           item.Suffix;
 }
 
 }  // namespace
@@ -130,7 +137,8 @@ std::vector<int16_t> BuildSillNumbers() {
     numbers.assign(static_cast<std::size_t>(std::max<int>(plan.BeamCount[level], 0)), -1);
     int16_t next = 0;
     for (std::size_t k = 0; k < numbers.size(); ++k)
-        if (plan.BeamTable[level][static_cast<long>(k)].Kind == core::beam_kind::kSill) numbers[k] = next++;
+        if (plan.BeamTable[level][static_cast<long>(k)].Kind == core::beam_kind::kSill)
+            numbers[k] = next++;
     return numbers;
 }
 
@@ -139,7 +147,8 @@ int16_t SillNumberOf(const std::vector<int16_t>& sillNumbers, int32_t entry) {
     return sillNumbers[static_cast<std::size_t>(entry)];
 }
 
-bool VerticalLoadTableEmpty(int16_t level, int16_t tableKind, const std::vector<int16_t>& sillNumbers) {
+bool VerticalLoadTableEmpty(int16_t level, int16_t tableKind,
+                            const std::vector<int16_t>& sillNumbers) {
     if (tableKind == load_table::kDesignBeams) return beamDesign().DesignBeamCount[level] <= 0;
     if (tableKind == load_table::kColumns) return core::plan().ColumnCount[level] <= 0;
     for (int16_t n : sillNumbers)
@@ -151,7 +160,8 @@ bool LoadLineShowsAllLoads(int16_t lineKind) {
     return lineKind != line::kWallAbove && lineKind != line::kWallOn && lineKind != line::kLineLoad;
 }
 
-LoadLineItem LoadLineItemOf(int16_t level, const MemberLoadLine& l, const std::vector<int16_t>& sillNumbers) {
+LoadLineItem LoadLineItemOf(int16_t level, const MemberLoadLine& l,
+                            const std::vector<int16_t>& sillNumbers) {
     LoadLineItem item;
     const auto& d = driver();
     switch (l.LineKind) {
@@ -160,8 +170,10 @@ LoadLineItem LoadLineItemOf(int16_t level, const MemberLoadLine& l, const std::v
             break;
         case line::kWallAbove:
         case line::kWallOn:
-            item.Text = "   " + eng::EscapeMarkup(StoreyNameOfLevel(level, l.LineKind == line::kWallOn ? 1 : 0)) +
-                        (l.SurfaceCode != 0 ? "外壁" : "内壁");
+            item.Text =
+                "   " +
+                eng::EscapeMarkup(StoreyNameOfLevel(level, l.LineKind == line::kWallOn ? 1 : 0)) +
+                (l.SurfaceCode != 0 ? "外壁" : "内壁");
             break;
         case line::kPointLoad:
         case line::kLineLoad:
@@ -208,7 +220,8 @@ void AddToLoadSums(const MemberLoadLine& l, VerticalLoadSums& sums) {
         if (values[i] > kLoadLineShown) sums[i] += values[i];
 }
 
-std::vector<std::string> FormatLoadLineRows(int16_t level, int32_t head, const std::vector<int16_t>& sillNumbers,
+std::vector<std::string> FormatLoadLineRows(int16_t level, int32_t head,
+                                            const std::vector<int16_t>& sillNumbers,
                                             VerticalLoadSums& sums) {
     const auto& frame = VerticalLoadFrameLines();
     const auto& lines = polyLoads().MemberLoadLines;
@@ -242,7 +255,8 @@ std::vector<std::string> FormatLoadLineRows(int16_t level, int32_t head, const s
         const std::array<double, 4> values = {l.LoadG, l.LoadP, l.LoadPe, l.LoadS};
         if (LoadLineShowsAllLoads(l.LineKind)) {
             for (std::size_t i = 1; i < 4; ++i)
-                if (values[i] > kLoadLineShown) core::ReplaceBytesAt(row, kVlLoadAt[i], LoadCell(values[i]));
+                if (values[i] > kLoadLineShown)
+                    core::ReplaceBytesAt(row, kVlLoadAt[i], LoadCell(values[i]));
         }
         AddToLoadSums(l, sums);
         block.push_back(std::move(row));
@@ -275,7 +289,8 @@ void PrintVerticalLoadTable(int16_t level, int16_t tableKind) {
         eng::OutputHeading(frame[kVlSeparator]);
         std::vector<std::string> block = FormatLoadLineRows(level, head, sillNumbers, sums);
         while (static_cast<int>(block.size()) < minLines) block.push_back(frame[kVlEmpty]);
-        core::ReplaceBytesAt(block[0], kVlNumberAt, core::RightAlignBytes(std::to_string(number), kVlNumberWidth));
+        core::ReplaceBytesAt(block[0], kVlNumberAt,
+                             core::RightAlignBytes(std::to_string(number), kVlNumberWidth));
         placeNames(block);
         for (const std::string& row : block) eng::OutputHeading(row);
     };
@@ -322,16 +337,19 @@ void PrintVerticalLoadTable(int16_t level, int16_t tableKind) {
         for (int k = 0; k < plan.BeamCount[level]; ++k) {
             const auto& b = beams[k];
             if (b.Kind != core::beam_kind::kSill) continue;
-            outputBlock(b.MemberLoadHead, ++count, 2, beamNames(b.StartX, b.StartY, b.EndX, b.EndY));
+            outputBlock(b.MemberLoadHead, ++count, 2,
+                        beamNames(b.StartX, b.StartY, b.EndX, b.EndY));
         }
     }
 
-    if (tableKind == load_table::kSills || (tableKind == load_table::kColumns && level == plan.LowestStorey - 1)) {
+    if (tableKind == load_table::kSills ||
+        (tableKind == load_table::kColumns && level == plan.LowestStorey - 1)) {
         eng::OutputHeading(frame[kVlSeparator]);
         std::string total = frame[kVlEmpty];
         core::ReplaceBytesAt(total, kVlNumberAt, "合計");
         for (std::size_t i = 0; i < 4; ++i)
-            if (sums[i] > kLoadLineShown) core::ReplaceBytesAt(total, kVlLoadAt[i], LoadCell(sums[i]));
+            if (sums[i] > kLoadLineShown)
+                core::ReplaceBytesAt(total, kVlLoadAt[i], LoadCell(sums[i]));
         eng::OutputHeading(total);
     }
     eng::OutputHeading(frame[kVlBottom]);
@@ -343,7 +361,8 @@ void PrintVerticalLoadTables() {
         const int16_t level = d.PlaneLevels[i];
         PrintVerticalLoadTable(level, load_table::kDesignBeams);
         PrintVerticalLoadTable(level, load_table::kColumns);
-        if (core::plan().LowestStorey == level + 1) PrintVerticalLoadTable(level, load_table::kSills);
+        if (core::plan().LowestStorey == level + 1)
+            PrintVerticalLoadTable(level, load_table::kSills);
     }
 }
 

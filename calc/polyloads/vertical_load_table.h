@@ -32,7 +32,8 @@ std::vector<int16_t> BuildSillNumbers();
 // The sill number of a BeamTable entry, -1 when it is no sill or out of range.
 int16_t SillNumberOf(const std::vector<int16_t>& sillNumbers, int32_t entry);
 // True when the table has no member to show.
-bool VerticalLoadTableEmpty(int16_t level, int16_t tableKind, const std::vector<int16_t>& sillNumbers);
+bool VerticalLoadTableEmpty(int16_t level, int16_t tableKind,
+                            const std::vector<int16_t>& sillNumbers);
 // The member list's name of a column level: "<storey>束" for a roof-framing level above the
 // top storey (its storey is level - 4) and for the level below the lowest storey, else
 // "<storey>柱". A storey without a name gives an empty storey part.
@@ -43,12 +44,13 @@ std::string StoreyNameOfLevel(int16_t level, int16_t offset = 0);
 
 // What one load line shows in the item column.
 struct LoadLineItem {
-    std::string Text;    // the item (for kinds 6, 8, 10, 11 the member's name only)
+    std::string Text;     // the item (for kinds 6, 8, 10, 11 the member's name only)
     int32_t Number = -1;  // kinds 6, 8, 10, 11: the member's number, else -1
-    std::string Suffix;  // "より" or "へ" after the number
+    std::string Suffix;   // "より" or "へ" after the number
 };
 // The item of a line on a member of `level`; labels of kinds 4 and 5 in full, untouched.
-LoadLineItem LoadLineItemOf(int16_t level, const MemberLoadLine& line, const std::vector<int16_t>& sillNumbers);
+LoadLineItem LoadLineItemOf(int16_t level, const MemberLoadLine& line,
+                            const std::vector<int16_t>& sillNumbers);
 // True when the line shows P, Pe and S besides G (every kind but 2, 3 and 5).
 bool LoadLineShowsAllLoads(int16_t lineKind);
 // A load above this (N) is shown; G is always shown.
@@ -62,7 +64,8 @@ void AddToLoadSums(const MemberLoadLine& line, VerticalLoadSums& sums);
 
 // The block of one member's chain: one line per load line (a copy of the empty table line with
 // the texts placed), the kind-100 loads added to `sums`. The block grows with the chain.
-std::vector<std::string> FormatLoadLineRows(int16_t level, int32_t head, const std::vector<int16_t>& sillNumbers,
+std::vector<std::string> FormatLoadLineRows(int16_t level, int32_t head,
+                                            const std::vector<int16_t>& sillNumbers,
                                             VerticalLoadSums& sums);
 
 }  // namespace calc

@@ -58,7 +58,8 @@ TEST_F(AppServices, EditorHintOnlyForThePlan) {
     EXPECT_NE(core::app().StatusText.find("「部材を削除」"), std::string::npos);
     core::app().MouseRightMode = 1;
     core::ShowEditorHint();
-    EXPECT_EQ(core::app().StatusText.find("Alt"), std::string::npos) << "a right click deletes already";
+    EXPECT_EQ(core::app().StatusText.find("Alt"), std::string::npos)
+        << "a right click deletes already";
     core::app().ActiveView = 4;
     core::ShowEditorHint();
     EXPECT_EQ(core::app().StatusText, "");

@@ -3,8 +3,8 @@
 
 namespace {
 
-using core::CalcMessageLink;
 using core::beamLookupHooks;
+using core::CalcMessageLink;
 
 class MessageLog : public AppFixture {
   protected:
@@ -12,7 +12,7 @@ class MessageLog : public AppFixture {
         AppFixture::SetUp();
         // Two beams at level 2: index 0 an ordinary beam (3,4)-(7,4), index 1 a sill.
         beamLookupHooks().FindBeamForMessage = [](int16_t level, int16_t x1, int16_t y1, int16_t x2,
-                                        int16_t y2) -> int16_t {
+                                                  int16_t y2) -> int16_t {
             if (level != 2) return -1;
             if (x1 == 30 && y1 == 40 && x2 == 70 && y2 == 40) return 0;
             if (x1 == 1 && y1 == 1 && x2 == 1 && y2 == 9) return 1;
@@ -139,7 +139,6 @@ TEST_F(MessageLog, YieldAndCheckAbortRaisesThePrintCancelAfterTheStopButton) {
     platform::SetUi(nullptr);
 }
 
-
 // Without a stand-in, the link's ends come from the plan's own beam table.
 TEST_F(MessageLog, BeamEndsComeFromThePlanBeamTable) {
     core::ResetHooks();
@@ -153,9 +152,8 @@ TEST_F(MessageLog, BeamEndsComeFromThePlanBeamTable) {
     beam.Kind = core::beam_kind::kGeneral;
     plan.BeamTable[2][0] = beam;
     plan.BeamCount[2] = 1;
-    beamLookupHooks().FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t, int16_t) -> int16_t {
-        return 0;
-    };
+    beamLookupHooks().FindBeamForMessage = [](int16_t, int16_t, int16_t, int16_t,
+                                              int16_t) -> int16_t { return 0; };
     core::AddCalcMessage("梁", 1, 2, 30, 40, 70, 40);
     EXPECT_EQ(core::app().CalcMessageLinks[1], (CalcMessageLink{1, 2, 3, 4, 7, 4}));
 }

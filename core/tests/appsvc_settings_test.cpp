@@ -10,7 +10,6 @@
 
 namespace {
 
-
 class SettingsStore : public AppFixture {};
 
 TEST_F(SettingsStore, EmptyStoreGivesTheDefaults) {
@@ -136,7 +135,8 @@ TEST_F(SettingsStore, APassedOverFileStartsWithDefaultsAndStaysUntilASettingChan
     };
     const Case cases[] = {
         {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, fs::file_type::fifo},
-        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, fs::file_type::symlink},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+         fs::file_type::symlink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,8 +151,10 @@ TEST_F(SettingsStore, APassedOverFileStartsWithDefaultsAndStaysUntilASettingChan
         EXPECT_EQ(a.GrayScale, 50);
         EXPECT_EQ(a.MouseRightMode, 0);
         ASSERT_EQ(Ui().Shown().size(), 1u);
-        EXPECT_EQ(Ui().Shown()[0].text, "設定ファイルを読み込めません。通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " +
-                                            file.string() + "\r\n既定の設定で起動します。");
+        EXPECT_EQ(Ui().Shown()[0].text,
+                  "設定ファイルを読み込めません。通常のファイルではありません（フォルダ、FIFO、デバ"
+                  "イスなど）。: " +
+                      file.string() + "\r\n既定の設定で起動します。");
         // A new project loads "View" again, without a word.
         core::LoadSettings(1);
         EXPECT_EQ(Ui().Shown().size(), 1u);
@@ -168,7 +170,8 @@ TEST_F(SettingsStore, APassedOverFileStartsWithDefaultsAndStaysUntilASettingChan
         a.GrayScale = 70;
         core::SaveSettings(1);
         EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular);
-        EXPECT_EQ(platform::Settings(core::kSettingsApplication).Get("View", "GrayScale", ""), "70");
+        EXPECT_EQ(platform::Settings(core::kSettingsApplication).Get("View", "GrayScale", ""),
+                  "70");
     }
 }
 

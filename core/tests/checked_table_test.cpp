@@ -111,7 +111,7 @@ TEST(PagedTables, ChangingEveryElementReachesTheNeverWrittenOnesAndGrowingStaysC
     EXPECT_EQ(list[999], "x");
     const auto& listView = list;
     EXPECT_EQ(listView[500], "x");
-    list.Redimension(5000);  // entries kept, the new ones value-initialised as a list grows
+    list.Redimension(5000);         // entries kept, the new ones value-initialised as a list grows
     EXPECT_EQ(listView[500], "x");  // on a page never written
     EXPECT_EQ(list[999], "x");
     EXPECT_EQ(list[1000], "x");
@@ -133,11 +133,17 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
         c.code = 0;
         c.strength = -1;
     };
-    const auto same = [](const Cell& a, const Cell& b) { return a.code == b.code && a.strength == b.strength; };
-    const auto renumber = [](Cell& c) { c.code = static_cast<int16_t>(c.code == 0 ? 0 : c.code + 100); };
+    const auto same = [](const Cell& a, const Cell& b) {
+        return a.code == b.code && a.strength == b.strength;
+    };
+    const auto renumber = [](Cell& c) {
+        c.code = static_cast<int16_t>(c.code == 0 ? 0 : c.code + 100);
+    };
     core::Table<Cell, 3> paged;
     std::vector<Cell> whole(9 * 182 * 182);
-    const auto at = [](long l, long i, long j) { return static_cast<std::size_t>((l * 182 + i) * 182 + j); };
+    const auto at = [](long l, long i, long j) {
+        return static_cast<std::size_t>((l * 182 + i) * 182 + j);
+    };
     paged.Dimension(8, 181, 181);
     const auto write = [&](long l, long i, long j, int16_t code) {
         paged(l, i, j).code = code;
@@ -154,7 +160,8 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
                 for (long j = 0; j <= 181; ++j) {
                     const Cell& a = view(l, i, j);
                     const Cell& b = whole[at(l, i, j)];
-                    ASSERT_TRUE(a.code == b.code && a.strength == b.strength) << step << " at " << l << "," << i << "," << j;
+                    ASSERT_TRUE(a.code == b.code && a.strength == b.strength)
+                        << step << " at " << l << "," << i << "," << j;
                 }
     };
     // The fill value changes: the level's pages never written take the cleared value as their
@@ -170,9 +177,11 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
     // The stored walk of a level shows every cell that does not read as the table's value.
     {
         std::vector<Cell> level(182 * 182, paged.Blank());
-        std::as_const(paged).VisitStoredWithFirst(3, [&](std::size_t k, const Cell& c) { level[k] = c; });
+        std::as_const(paged).VisitStoredWithFirst(
+            3, [&](std::size_t k, const Cell& c) { level[k] = c; });
         for (std::size_t k = 0; k < level.size(); ++k)
-            ASSERT_TRUE(level[k].code == whole[at(3, 0, 0) + k].code && level[k].strength == whole[at(3, 0, 0) + k].strength)
+            ASSERT_TRUE(level[k].code == whole[at(3, 0, 0) + k].code &&
+                        level[k].strength == whole[at(3, 0, 0) + k].strength)
                 << "stored walk at " << k;
         // Passing over the cleared value: what is left out reads as the table's value or as
         // the cleared one, what is shown is the cell.
@@ -181,13 +190,16 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
             3,
             [&](std::size_t k, const Cell& c) {
                 shown[k] = true;
-                ASSERT_TRUE(c.code == whole[at(3, 0, 0) + k].code && c.strength == whole[at(3, 0, 0) + k].strength) << k;
+                ASSERT_TRUE(c.code == whole[at(3, 0, 0) + k].code &&
+                            c.strength == whole[at(3, 0, 0) + k].strength)
+                    << k;
             },
             [](const Cell& c) { return c.code == 0 && c.strength == -1; });
         for (std::size_t k = 0; k < level.size(); ++k) {
             const Cell& w = whole[at(3, 0, 0) + k];
             if (!shown[k]) {
-                ASSERT_TRUE((w.code == 0 && w.strength == -1) || (w.code == paged.Blank().code && w.strength == paged.Blank().strength))
+                ASSERT_TRUE((w.code == 0 && w.strength == -1) ||
+                            (w.code == paged.Blank().code && w.strength == paged.Blank().strength))
                     << "passed over at " << k;
             }
         }
@@ -198,7 +210,8 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
         const core::Table<Cell, 3> copy = paged;
         for (long i = 0; i <= 181; ++i)
             for (long j = 0; j <= 181; ++j)
-                ASSERT_EQ(copy(3, i, j).strength, whole[at(3, i, j)].strength) << "copy at " << i << "," << j;
+                ASSERT_EQ(copy(3, i, j).strength, whole[at(3, i, j)].strength)
+                    << "copy at " << i << "," << j;
     }
     paged.ForEach(clear);
     for (auto& c : whole) clear(c);
@@ -224,7 +237,8 @@ TEST(PagedTables, ChangesThroughTheUsedPagesMatchAWalkOverEveryElement) {
     });
     EXPECT_EQ(next, std::size_t{182 * 182});
     for (long i = 0; i <= 181; ++i)
-        for (long j = 0; j <= 181; ++j) whole[at(5, i, j)].code = static_cast<int16_t>((i * 182 + j) % 30000);
+        for (long j = 0; j <= 181; ++j)
+            whole[at(5, i, j)].code = static_cast<int16_t>((i * 182 + j) % 30000);
     compare("one level written by position");
     EXPECT_THROW(paged.WriteEachWithFirst(-1, [](std::size_t, Cell&) {}), core::RunError);
 }
@@ -235,7 +249,9 @@ TEST(PagedTables, CuttingThroughAPageWithItsOwnValueShowsTheGrownElementsAsNew) 
     using Store = core::PagedStore<int32_t>;
     Store store;
     store.Assign(4 * Store::kPage);
-    store.ForEachIn(0, 3 * Store::kPage, [](int32_t& v) { v = -1; }, [](int32_t a, int32_t b) { return a == b; });
+    store.ForEachIn(
+        0, 3 * Store::kPage, [](int32_t& v) { v = -1; },
+        [](int32_t a, int32_t b) { return a == b; });
     EXPECT_EQ(std::as_const(store)[2 * Store::kPage + 1], -1);
     EXPECT_EQ(std::as_const(store)[3 * Store::kPage], 0);
     store.Resize(Store::kPage + 5);

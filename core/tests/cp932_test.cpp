@@ -41,7 +41,11 @@ std::string WholeText(const char* to, const char* from, const std::string& text,
         out.append(buffer, static_cast<size_t>(o - buffer));
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             const auto lead = static_cast<unsigned char>(*in);
-            size_t skip = !fromUtf8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            size_t skip = !fromUtf8      ? 1
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 1;
             skip = std::min(skip, left);
             out.push_back('?');
             in += skip;
@@ -63,13 +67,33 @@ std::string WholeTextToUtf8(const std::string& cp932) {
 
 const std::vector<std::string>& MixedTexts() {
     static const std::vector<std::string> texts = {
-        "", "plain ASCII \\ ~ \x01\x7f", "│ 1階 │ Ｘ方向 │ 12.34 │", "┌──┬──┐", "ｱｲｳ ｶﾞ", "①Ⅰ㎡－～",
-        "a😀b", "\xE3\x81", "x\xE3\x81", "\xC3" "A" "b", "\xE3" "A" "\xE3\x81\x82", "\x80\xBF", "\xF8\x80\x80\x80z",
-        "\xED\xA0\x80", "\xC0\x80", "漢字とかな、カナ。", std::string("nul\0inside", 10),
+        "",
+        "plain ASCII \\ ~ \x01\x7f",
+        "│ 1階 │ Ｘ方向 │ 12.34 │",
+        "┌──┬──┐",
+        "ｱｲｳ ｶﾞ",
+        "①Ⅰ㎡－～",
+        "a😀b",
+        "\xE3\x81",
+        "x\xE3\x81",
+        "\xC3"
+        "A"
+        "b",
+        "\xE3"
+        "A"
+        "\xE3\x81\x82",
+        "\x80\xBF",
+        "\xF8\x80\x80\x80z",
+        "\xED\xA0\x80",
+        "\xC0\x80",
+        "漢字とかな、カナ。",
+        std::string("nul\0inside", 10),
         // Runs of ASCII longer than a word, ending on either side of a word's end.
-        "│ 1階               │ abcdefghijklmnopq  │", "0123456789abcdef全0123456789abcdefg\xE3\x81",
+        "│ 1階               │ abcdefghijklmnopq  │",
+        "0123456789abcdef全0123456789abcdefg\xE3\x81",
         // Frame characters met again, next to a cut one and a one-byte form.
-        "──┼──│ｱ──\xE2\x94", "┼\xE2\x94\x41┼",
+        "──┼──│ｱ──\xE2\x94",
+        "┼\xE2\x94\x41┼",
     };
     return texts;
 }
@@ -93,8 +117,9 @@ TEST(Cp932, CharacterByCharacterEqualsTheWholeTextConversion) {
 TEST(Cp932, ReplaceByByteColumnsMatchesTheWholeTextForm) {
     // Whatever the insert covers, the CP932 form of the result keeps the text's byte length
     // and holds the insert's CP932 form at the byte column asked.
-    for (const std::string& text : {std::string("│ 1階 │ Ｘ方向 │"), std::string("abc def ghi"), std::string("ｱ全ｲ角ｳ"),
-                                    std::string("│ 1階                │ abcdefghijklmnopq  │全")}) {
+    for (const std::string& text :
+         {std::string("│ 1階 │ Ｘ方向 │"), std::string("abc def ghi"), std::string("ｱ全ｲ角ｳ"),
+          std::string("│ 1階                │ abcdefghijklmnopq  │全")}) {
         const int32_t total = core::ByteLength(text);
         for (const std::string& insert : {std::string("x"), std::string("全"), std::string("12")}) {
             for (int32_t pos = 1; pos + core::ByteLength(insert) - 1 <= total; ++pos) {
@@ -103,8 +128,9 @@ TEST(Cp932, ReplaceByByteColumnsMatchesTheWholeTextForm) {
                 core::ReplaceBytesAt(t, pos, insert);
                 const std::string bytes = WholeTextToCp932(t);
                 ASSERT_EQ(static_cast<int32_t>(bytes.size()), total);
-                EXPECT_EQ(bytes.substr(static_cast<size_t>(pos - 1), WholeTextToCp932(insert).size()),
-                          WholeTextToCp932(insert));
+                EXPECT_EQ(
+                    bytes.substr(static_cast<size_t>(pos - 1), WholeTextToCp932(insert).size()),
+                    WholeTextToCp932(insert));
             }
         }
     }
@@ -126,7 +152,9 @@ std::string ReplacedByRule(const std::string& text, int32_t pos, const std::stri
             if (a >= to && !inserted) out += insert, inserted = true;
             out += text.substr(c.start, c.size);
         } else {
-            if (!inserted) out += std::string(static_cast<size_t>(std::max(from - a, 0)), ' ') + insert, inserted = true;
+            if (!inserted)
+                out += std::string(static_cast<size_t>(std::max(from - a, 0)), ' ') + insert,
+                    inserted = true;
             if (b > to) out += std::string(static_cast<size_t>(b - to), ' ');
         }
         a = b;
@@ -142,8 +170,9 @@ TEST(Cp932, ReplaceByByteColumnsKeepsWhatLiesOutsideTheInsert) {
     texts.push_back("──────┼──────┤");
     for (const std::string& text : texts) {
         const int32_t total = core::ByteLength(text);
-        for (const std::string& insert : {std::string("x"), std::string("全"), std::string("12.5"), std::string("ｱ全"),
-                                          std::string(9, '7'), std::string("\xE3\x81")}) {
+        for (const std::string& insert :
+             {std::string("x"), std::string("全"), std::string("12.5"), std::string("ｱ全"),
+              std::string(9, '7'), std::string("\xE3\x81")}) {
             const int32_t width = core::ByteLength(insert);
             for (int32_t pos = 1; pos - 1 + width <= total; ++pos) {
                 SCOPED_TRACE(text + " <- " + insert + " at " + std::to_string(pos));
@@ -158,7 +187,8 @@ TEST(Cp932, ReplaceByByteColumnsKeepsWhatLiesOutsideTheInsert) {
 // Cells put one after another into the same row, left to right, right to left and back over
 // the same place, give the row the rule gives.
 TEST(Cp932, CellsPutInTurnIntoOneRowFollowTheRule) {
-    const std::string frame = "│" + std::string(6, ' ') + "│ｱ全" + std::string(5, ' ') + "││" + std::string(8, ' ') + "│";
+    const std::string frame =
+        "│" + std::string(6, ' ') + "│ｱ全" + std::string(5, ' ') + "││" + std::string(8, ' ') + "│";
     const int32_t total = core::ByteLength(frame);
     const std::vector<std::vector<std::pair<int32_t, std::string>>> orders = {
         {{3, "12"}, {9, "x"}, {10, "全"}, {15, "3.5"}, {22, "end"}},
@@ -183,7 +213,8 @@ TEST(Cp932, ExactDecodingRefusesWhatTheLenientOneReplaces) {
     const std::string valid = core::Utf8ToCp932("木造?の説明\r\n");
     EXPECT_EQ(core::Cp932ToUtf8Exact(valid), std::optional<std::string>("木造?の説明\r\n"));
     EXPECT_EQ(core::Cp932ToUtf8Exact(""), std::optional<std::string>(""));
-    for (const std::string& bad : {std::string("ab\x82"), std::string("x\x81\x20"), std::string("\x82\x7F")}) {
+    for (const std::string& bad :
+         {std::string("ab\x82"), std::string("x\x81\x20"), std::string("\x82\x7F")}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(core::Cp932ToUtf8Exact(bad), std::nullopt);
         EXPECT_NE(core::Cp932ToUtf8(bad).find('?'), std::string::npos);
@@ -202,8 +233,16 @@ TEST(Cp932, ReadingByteByByteEqualsTheWholeTextConversion) {
             pairs += "A\x82";
         }
     const std::vector<std::string> texts = {
-        pairs, "", "plain", "\x82", "ab\x82", "\x82\xA0", "\x82\n", "\xB1\xB2 \x80\xA0\xFD\xFE\xFF",
-        core::Utf8ToCp932("│ 1階 │ Ｘ方向 │ ①Ⅰ㎡－～ｱｲ"), std::string("nul\0\x88\x9F", 6),
+        pairs,
+        "",
+        "plain",
+        "\x82",
+        "ab\x82",
+        "\x82\xA0",
+        "\x82\n",
+        "\xB1\xB2 \x80\xA0\xFD\xFE\xFF",
+        core::Utf8ToCp932("│ 1階 │ Ｘ方向 │ ①Ⅰ㎡－～ｱｲ"),
+        std::string("nul\0\x88\x9F", 6),
     };
     for (const std::string& text : texts) {
         const std::string whole = WholeTextToUtf8(text);

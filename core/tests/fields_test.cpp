@@ -21,7 +21,10 @@ TEST(SplitFields, CutsAtBlanksAndHandsTheRestOverAtTheLimit) {
         {"a", 9, 1, {"a"}, "<kept>"},
         {"  a   b\tc", 9, 3, {"a", "b", "c"}, "<kept>"},
         {"a b ", 9, 3, {"a", "b", ""}, "<kept>"},  // a line ending in a blank
-        {"FONT 10 5 0 0 128 ＭＳ ゴシック ", 6, 6, {"FONT", "10", "5", "0", "0", "128"},
+        {"FONT 10 5 0 0 128 ＭＳ ゴシック ",
+         6,
+         6,
+         {"FONT", "10", "5", "0", "0", "128"},
          "ＭＳ ゴシック "},
         {"TEXTOUT 1 2 4   abcdef", 4, 4, {"TEXTOUT", "1", "2", "4"}, "  abcdef"},
         {"TEXTOUT 1 2 4", 4, 4, {"TEXTOUT", "1", "2", "4"}, "<kept>"},

@@ -259,14 +259,22 @@ TEST(Formats, SinglesAreCutToSevenDigitsOfTheirExactValueTiesToEven) {
         std::string text;
     };
     const Case cases[] = {
-        {8388609.0f, 0, "8388609"},        {1234567.5f, 0, "1234568"},
-        {1234568.5f, 0, "1234568"},        {8388607.5f, 0, "8388608"},
-        {-8388607.5f, 1, "-8388608.0"},    {16777215.0f, 0, "16777220"},
-        {9999999.0f, 0, "9999999"},        {33554431.0f, 0, "33554430"},
-        {1e-4f, 9, "0.000100000"},         {1e-4f, 11, "0.00010000000"},
-        {0.00015f, 10, "0.0001500000"},    {999999940.0f, 0, "999999900"},
-        {1e9f, 0, "1000000000"},           {0.1f, 9, "0.100000000"},
-        {-0.3f, 7, "-0.3000000"},         {-0.0f, 2, "0.00"},
+        {8388609.0f, 0, "8388609"},
+        {1234567.5f, 0, "1234568"},
+        {1234568.5f, 0, "1234568"},
+        {8388607.5f, 0, "8388608"},
+        {-8388607.5f, 1, "-8388608.0"},
+        {16777215.0f, 0, "16777220"},
+        {9999999.0f, 0, "9999999"},
+        {33554431.0f, 0, "33554430"},
+        {1e-4f, 9, "0.000100000"},
+        {1e-4f, 11, "0.00010000000"},
+        {0.00015f, 10, "0.0001500000"},
+        {999999940.0f, 0, "999999900"},
+        {1e9f, 0, "1000000000"},
+        {0.1f, 9, "0.100000000"},
+        {-0.3f, 7, "-0.3000000"},
+        {-0.0f, 2, "0.00"},
         {0.0f, 0, "0"},
     };
     for (const auto& c : cases)
@@ -277,12 +285,11 @@ TEST(Formats, SinglesAreCutToSevenDigitsOfTheirExactValueTiesToEven) {
 // at the ends of its range (1e-4, 1e9), where the seven digits carry into a new decade, at ties
 // of the first dropped digit, for both zeros, and for values drawn from the whole float range.
 TEST(Formats, SingleFixedShortPathMatchesTheDecimalForm) {
-    std::vector<float> values = {0.0f,        -0.0f,       1e-4f,      -1e-4f,     1e9f,
-                                 -1e9f,       2.675f,      0.125f,     9.995f,     0.5f,
-                                 0.05f,       0.00049999f, 0.0005f,    4.5e-5f,    9999999.5f,
-                                 999999.94f,  99.99995f,   0.99999994f, 1.0f,       123456.7f,
-                                 8388607.5f,  16777215.0f, 3.4e38f,    1e-30f,     1.4e-45f,
-                                 -2.5f,       5e8f,        0.95f,      -0.049999f,  0.0001f / 3};
+    std::vector<float> values = {
+        0.0f,      -0.0f,       1e-4f, -1e-4f,      1e9f,       -1e9f,       2.675f,     0.125f,
+        9.995f,    0.5f,        0.05f, 0.00049999f, 0.0005f,    4.5e-5f,     9999999.5f, 999999.94f,
+        99.99995f, 0.99999994f, 1.0f,  123456.7f,   8388607.5f, 16777215.0f, 3.4e38f,    1e-30f,
+        1.4e-45f,  -2.5f,       5e8f,  0.95f,       -0.049999f, 0.0001f / 3};
     values.push_back(std::nextafter(1e-4f, 0.0f));
     values.push_back(std::nextafter(1e-4f, 1.0f));
     values.push_back(std::nextafter(1e9f, 0.0f));
@@ -310,7 +317,8 @@ TEST(Formats, SingleFixedShortPathMatchesTheDecimalForm) {
             }
             if (upTo.size() >= 26) upTo = "*****";
             ASSERT_EQ(core::FormatUpToDecimals(v, decimals), upTo) << v << " to " << decimals;
-            ASSERT_EQ(core::FormatUpToDecimals(v, decimals), upTo) << v << " to " << decimals << ", again";
+            ASSERT_EQ(core::FormatUpToDecimals(v, decimals), upTo)
+                << v << " to " << decimals << ", again";
         }
     }
 }
@@ -319,10 +327,26 @@ TEST(Formats, SingleFixedShortPathMatchesTheDecimalForm) {
 // whole part and seven binary places give sixteen digits ending in 5) and the kilo values the
 // report shows (a single over 1000).
 TEST(Formats, DoubleFixedShortPathMatchesTheDecimalForm) {
-    std::vector<double> values = {0.0,  -0.0,  1e-4,      -1e-4, 1e9,   -1e9, 2.675, 0.125,  9.995,
-                                  0.5,  1.0000000000000049, 123456789.0078125, 123456788.0078125,
-                                  -987654321.5390625,      99999999.99999999, 0.99999999999999994,
-                                  12.345, 3.4e38, 1e-30,   5e-324};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e-4,
+                                  -1e-4,
+                                  1e9,
+                                  -1e9,
+                                  2.675,
+                                  0.125,
+                                  9.995,
+                                  0.5,
+                                  1.0000000000000049,
+                                  123456789.0078125,
+                                  123456788.0078125,
+                                  -987654321.5390625,
+                                  99999999.99999999,
+                                  0.99999999999999994,
+                                  12.345,
+                                  3.4e38,
+                                  1e-30,
+                                  5e-324};
     values.push_back(std::nextafter(1e-4, 0.0));
     values.push_back(std::nextafter(1e9, 0.0));
     values.push_back(std::numeric_limits<double>::infinity());
@@ -333,13 +357,15 @@ TEST(Formats, DoubleFixedShortPathMatchesTheDecimalForm) {
     std::uniform_int_distribution<uint32_t> floats;
     for (int k = 0; k < 20000; ++k) {
         values.push_back(std::bit_cast<double>(bits(random)));
-        values.push_back(static_cast<double>(whole(random)) + static_cast<double>(bits(random) % 128) / 128);
+        values.push_back(static_cast<double>(whole(random)) +
+                         static_cast<double>(bits(random) % 128) / 128);
         values.push_back(static_cast<double>(std::bit_cast<float>(floats(random))) / 1000.0);
         values.push_back(static_cast<double>(whole(random) % 100000) / 1000.0);
     }
     for (const double v : values)
         for (int decimals = -1; decimals <= 11; ++decimals)
-            ASSERT_EQ(core::FormatDoubleFixed(v, decimals), core::detail::DoubleFixedByDecimalForm(v, decimals))
+            ASSERT_EQ(core::FormatDoubleFixed(v, decimals),
+                      core::detail::DoubleFixedByDecimalForm(v, decimals))
                 << v << " to " << decimals;
 }
 
@@ -348,7 +374,8 @@ TEST(Formats, DoubleFixedShortPathMatchesTheDecimalForm) {
 TEST(Formats, SignificantDigitsAreThoseOfTheScientificForm) {
     const auto scientific = [](double v, int digits, uint64_t& q, int& decade) {
         char buffer[64];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, digits - 1);
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
+                                     std::chars_format::scientific, digits - 1);
         const std::string text(buffer, r.ptr);
         q = 0;
         for (char c : text.substr(0, text.find('e')))
@@ -358,11 +385,14 @@ TEST(Formats, SignificantDigitsAreThoseOfTheScientificForm) {
     std::mt19937_64 random(17);
     std::uniform_int_distribution<uint64_t> bits;
     std::uniform_int_distribution<int64_t> whole(-999999999, 999999999);
-    std::vector<double> doubles = {0.0, -0.0, 1e-4, 1e9, 123456789.0078125, 0.5, 2.675, 9.9999999999999995e8};
-    std::vector<float> singles = {0.0f, -0.0f, 1e-4f, 1e9f, 8388607.5f, 1234567.5f, 9999999.5f, 0.00015f};
+    std::vector<double> doubles = {
+        0.0, -0.0, 1e-4, 1e9, 123456789.0078125, 0.5, 2.675, 9.9999999999999995e8};
+    std::vector<float> singles = {0.0f,       -0.0f,      1e-4f,      1e9f,
+                                  8388607.5f, 1234567.5f, 9999999.5f, 0.00015f};
     for (int k = 0; k < 20000; ++k) {
         doubles.push_back(std::bit_cast<double>(bits(random)));
-        doubles.push_back(static_cast<double>(whole(random)) + static_cast<double>(bits(random) % 128) / 128);
+        doubles.push_back(static_cast<double>(whole(random)) +
+                          static_cast<double>(bits(random) % 128) / 128);
         singles.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits(random))));
         singles.push_back(static_cast<float>(whole(random) % 10000000) / 8);
     }
@@ -412,8 +442,9 @@ TEST(Formats, ShortPathsRaiseTheCheckedFlagsAsTheDecimalFormDoes) {
             EXPECT_EQ(raised([&] { core::FormatUpToDecimals(v, 7); }),
                       raised([&] { core::detail::SingleFixedByDecimalForm(v, 7); }))
                 << v;
-            EXPECT_EQ(raised([&] { core::FormatDoubleFixed(static_cast<double>(v), 3); }),
-                      raised([&] { core::detail::DoubleFixedByDecimalForm(static_cast<double>(v), 3); }))
+            EXPECT_EQ(
+                raised([&] { core::FormatDoubleFixed(static_cast<double>(v), 3); }),
+                raised([&] { core::detail::DoubleFixedByDecimalForm(static_cast<double>(v), 3); }))
                 << v;
         }
     }
@@ -422,9 +453,10 @@ TEST(Formats, ShortPathsRaiseTheCheckedFlagsAsTheDecimalFormDoes) {
 // Fitting a number's text to a width by byte columns; the plain-byte cut taken for an ASCII
 // text gives what the column cuts give.
 TEST(Formats, FittingATextMatchesTheCutsByColumns) {
-    const std::vector<std::string> texts = {"",      "12.35",   "1234.5",   "-0.3",      "12345",
-                                            ".5",    "5.",      "-.",       "1.000",     "100000000.0000000",
-                                            "****",  "12,345",  "全角1.5",  "1.5全角",   "ｱ1.2"};
+    const std::vector<std::string> texts = {
+        "",     "12.35",  "1234.5",  "-0.3",    "12345",
+        ".5",   "5.",     "-.",      "1.000",   "100000000.0000000",
+        "****", "12,345", "全角1.5", "1.5全角", "ｱ1.2"};
     for (const std::string& text : texts) {
         for (const int32_t width : {-3, 0, 1, 2, 3, 4, 5, 6, 9, 45, 70}) {
             const int32_t w = std::max(width, 0);
@@ -506,12 +538,12 @@ TEST(Formats, UpToDecimalsAppendedKeepWhatIsThere) {
         const char* text;
     };
     const Case cases[] = {
-        {12, 0, "12.0"},          // no decimals: the point and a zero are added
-        {-0.0001f, 2, "0.0"},     // every shown digit zero: no minus sign
+        {12, 0, "12.0"},       // no decimals: the point and a zero are added
+        {-0.0001f, 2, "0.0"},  // every shown digit zero: no minus sign
         {-1.25f, 7, "-1.25"},
         {0.1f, 7, "0.1"},
         {1e-20f, 100, "0.00000000000000000001"},  // a hundred decimals, the zeros dropped
-        {1e-24f, 100, "*****"},   // 26 characters
+        {1e-24f, 100, "*****"},                   // 26 characters
         {3.4e38f, 0, "*****"},
         {std::numeric_limits<float>::quiet_NaN(), 2, "*****"},
     };

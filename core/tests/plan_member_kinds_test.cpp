@@ -187,9 +187,11 @@ TEST_F(NodeLookups, ColumnNodesAnswerAsTheMapAtEveryNode) {
         for (long level = 0; level <= lastLevel; ++level)
             for (long i = 0; 4 * i <= lastQ; ++i)
                 for (long j = 0; 4 * j <= lastQ; ++j) {
-                    const auto l = static_cast<int16_t>(level), x = static_cast<int16_t>(i), y = static_cast<int16_t>(j);
+                    const auto l = static_cast<int16_t>(level), x = static_cast<int16_t>(i),
+                               y = static_cast<int16_t>(j);
                     const bool at = nodes.At(l, x, y);
-                    ASSERT_EQ(at, core::ColumnAtNode(l, x, y)) << what << " " << level << "," << i << "," << j;
+                    ASSERT_EQ(at, core::ColumnAtNode(l, x, y))
+                        << what << " " << level << "," << i << "," << j;
                     columns += at;
                 }
         // A node without a column on any level is told as such while the set holds the levels

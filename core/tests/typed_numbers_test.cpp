@@ -18,35 +18,55 @@ TEST(TypedNumber, TellsNumbersNumbersBeingTypedAndTextsThatAreNoNumber) {
     };
     const Case cases[] = {
         // Every form ParseNumber reads stays a number.
-        {"12.5", TypedNumberKind::Number, 12.5},     {"１２．５", TypedNumberKind::Number, 12.5},
-        {"　7", TypedNumberKind::Number, 7},         {"1 000", TypedNumberKind::Number, 1000},
-        {"\t-2.5\n", TypedNumberKind::Number, -2.5}, {"+3", TypedNumberKind::Number, 3},
-        {".5", TypedNumberKind::Number, 0.5},        {"5.", TypedNumberKind::Number, 5},
-        {"1.5E2", TypedNumberKind::Number, 150},     {"2e-3", TypedNumberKind::Number, 0.002},
-        {"&H1F", TypedNumberKind::Number, 31},       {"&o17", TypedNumberKind::Number, 15},
-        {"3。5", TypedNumberKind::Number, 3.5},      {"1e40", TypedNumberKind::Number, 1e30},
+        {"12.5", TypedNumberKind::Number, 12.5},
+        {"１２．５", TypedNumberKind::Number, 12.5},
+        {"　7", TypedNumberKind::Number, 7},
+        {"1 000", TypedNumberKind::Number, 1000},
+        {"\t-2.5\n", TypedNumberKind::Number, -2.5},
+        {"+3", TypedNumberKind::Number, 3},
+        {".5", TypedNumberKind::Number, 0.5},
+        {"5.", TypedNumberKind::Number, 5},
+        {"1.5E2", TypedNumberKind::Number, 150},
+        {"2e-3", TypedNumberKind::Number, 0.002},
+        {"&H1F", TypedNumberKind::Number, 31},
+        {"&o17", TypedNumberKind::Number, 15},
+        {"3。5", TypedNumberKind::Number, 3.5},
+        {"1e40", TypedNumberKind::Number, 1e30},
         // An empty box stands for 0.
         {"", TypedNumberKind::Empty, 0},
         // Numbers on their way: not stored, refused once the box is left.
         {"-", TypedNumberKind::Unfinished, 0},
-        {"+", TypedNumberKind::Unfinished, 0},    {".", TypedNumberKind::Unfinished, 0},
-        {"-.", TypedNumberKind::Unfinished, 0},   {"1e", TypedNumberKind::Unfinished, 1},
-        {"1e-", TypedNumberKind::Unfinished, 1},  {"&", TypedNumberKind::Unfinished, 0},
-        {"&H", TypedNumberKind::Unfinished, 0},   {"&O", TypedNumberKind::Unfinished, 0},
-        {"  ", TypedNumberKind::Unfinished, 0},   {"1E+", TypedNumberKind::Unfinished, 0},
+        {"+", TypedNumberKind::Unfinished, 0},
+        {".", TypedNumberKind::Unfinished, 0},
+        {"-.", TypedNumberKind::Unfinished, 0},
+        {"1e", TypedNumberKind::Unfinished, 1},
+        {"1e-", TypedNumberKind::Unfinished, 1},
+        {"&", TypedNumberKind::Unfinished, 0},
+        {"&H", TypedNumberKind::Unfinished, 0},
+        {"&O", TypedNumberKind::Unfinished, 0},
+        {"  ", TypedNumberKind::Unfinished, 0},
+        {"1E+", TypedNumberKind::Unfinished, 0},
         // No numbers: the leading number must not be taken for them.
-        {"6OO", TypedNumberKind::NotNumber, 0},   {"6O", TypedNumberKind::NotNumber, 0},
-        {"9l0", TypedNumberKind::NotNumber, 0},   {"12O.5", TypedNumberKind::NotNumber, 0},
-        {"2,5", TypedNumberKind::NotNumber, 0},   {"abc", TypedNumberKind::NotNumber, 0},
-        {"12.3.4", TypedNumberKind::NotNumber, 0}, {"1d3", TypedNumberKind::NotNumber, 0},
-        {"e5", TypedNumberKind::NotNumber, 0},    {"--1", TypedNumberKind::NotNumber, 0},
-        {"&O8", TypedNumberKind::NotNumber, 0},   {"&X1", TypedNumberKind::NotNumber, 0},
-        {"－5", TypedNumberKind::NotNumber, 0},   {"1e5x", TypedNumberKind::NotNumber, 0},
+        {"6OO", TypedNumberKind::NotNumber, 0},
+        {"6O", TypedNumberKind::NotNumber, 0},
+        {"9l0", TypedNumberKind::NotNumber, 0},
+        {"12O.5", TypedNumberKind::NotNumber, 0},
+        {"2,5", TypedNumberKind::NotNumber, 0},
+        {"abc", TypedNumberKind::NotNumber, 0},
+        {"12.3.4", TypedNumberKind::NotNumber, 0},
+        {"1d3", TypedNumberKind::NotNumber, 0},
+        {"e5", TypedNumberKind::NotNumber, 0},
+        {"--1", TypedNumberKind::NotNumber, 0},
+        {"&O8", TypedNumberKind::NotNumber, 0},
+        {"&X1", TypedNumberKind::NotNumber, 0},
+        {"－5", TypedNumberKind::NotNumber, 0},
+        {"1e5x", TypedNumberKind::NotNumber, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(core::KindOfTypedText(c.text), c.kind) << "'" << c.text << "'";
         const auto value = core::TypedNumber(c.text);
-        EXPECT_EQ(core::IsBeingTyped(c.text), c.kind == TypedNumberKind::Unfinished) << "'" << c.text << "'";
+        EXPECT_EQ(core::IsBeingTyped(c.text), c.kind == TypedNumberKind::Unfinished)
+            << "'" << c.text << "'";
         if (c.kind == TypedNumberKind::NotNumber || c.kind == TypedNumberKind::Unfinished) {
             EXPECT_FALSE(value.has_value()) << "'" << c.text << "'";
             EXPECT_THROW(core::NumberOfBox(c.text), core::InvalidBoxValue) << "'" << c.text << "'";
@@ -68,16 +88,25 @@ TEST(TypedNumber, AnIntegerItemRefusesWhatItCannotHold) {
         std::optional<int32_t> stored;
     };
     const Case cases[] = {
-        {"30", 1, core::kItemRange, 30},           {"12.5", 1, core::kItemRange, 12},
-        {"13.5", 1, core::kItemRange, 14},         {"999.9", 10, core::kItemRange, 9999},
-        {"-999.9", 10, core::kItemRange, -9999},   {"", 10, core::kItemRange, 0},
-        {"1000", 10, core::kItemRange, {}},        {"9999.5", 1, core::kItemRange, {}},
-        {"-12000", 1, core::kItemRange, {}},       {"1e9", 1, core::kItemRange, {}},
-        {"40000", 1, core::kShortRange, {}},       {"32767", 1, core::kShortRange, 32767},
-        {"-32768", 1, core::kShortRange, -32768},  {"99999999", 100, core::kLongItemRange, {}},
+        {"30", 1, core::kItemRange, 30},
+        {"12.5", 1, core::kItemRange, 12},
+        {"13.5", 1, core::kItemRange, 14},
+        {"999.9", 10, core::kItemRange, 9999},
+        {"-999.9", 10, core::kItemRange, -9999},
+        {"", 10, core::kItemRange, 0},
+        {"1000", 10, core::kItemRange, {}},
+        {"9999.5", 1, core::kItemRange, {}},
+        {"-12000", 1, core::kItemRange, {}},
+        {"1e9", 1, core::kItemRange, {}},
+        {"40000", 1, core::kShortRange, {}},
+        {"32767", 1, core::kShortRange, 32767},
+        {"-32768", 1, core::kShortRange, -32768},
+        {"99999999", 100, core::kLongItemRange, {}},
         {"99999.99", 100, core::kLongItemRange, 9999999},
-        {"-", 1, core::kItemRange, {}},            {"1e", 1, core::kItemRange, {}},
-        {"6OO", 1, core::kItemRange, {}},          {"-32769", 1, core::kShortRange, {}},
+        {"-", 1, core::kItemRange, {}},
+        {"1e", 1, core::kItemRange, {}},
+        {"6OO", 1, core::kItemRange, {}},
+        {"-32769", 1, core::kShortRange, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' x" + std::to_string(c.scale));
@@ -89,15 +118,25 @@ TEST(TypedNumber, AnIntegerItemRefusesWhatItCannotHold) {
         }
     }
     EXPECT_EQ(core::ShortOfBox("45"), 45);
-    EXPECT_THROW(core::ShortOfBox("99999", 1, core::kLongItemRange), core::InvalidBoxValue) << "16 bits hold no more";
+    EXPECT_THROW(core::ShortOfBox("99999", 1, core::kLongItemRange), core::InvalidBoxValue)
+        << "16 bits hold no more";
 }
 
 TEST(TypedNumber, TheGateAsksTheOpenWindowsUntilOneRefuses) {
     std::vector<int> asked;
-    const int a = core::AddNumberBoxCheck([&] { asked.push_back(1); return false; });
+    const int a = core::AddNumberBoxCheck([&] {
+        asked.push_back(1);
+        return false;
+    });
     EXPECT_FALSE(core::RefuseWrongNumberBoxes());
-    const int b = core::AddNumberBoxCheck([&] { asked.push_back(2); return true; });
-    const int c = core::AddNumberBoxCheck([&] { asked.push_back(3); return true; });
+    const int b = core::AddNumberBoxCheck([&] {
+        asked.push_back(2);
+        return true;
+    });
+    const int c = core::AddNumberBoxCheck([&] {
+        asked.push_back(3);
+        return true;
+    });
     EXPECT_TRUE(core::RefuseWrongNumberBoxes());
     EXPECT_EQ(asked, (std::vector<int>{1, 1, 2}));
     core::RemoveNumberBoxCheck(b);

@@ -111,7 +111,8 @@ TEST(FileChannel, OnlyARegularFileIsRead) {
             datafile::OpenReadChannel(path);
             ADD_FAILURE() << name << " was read";
         } catch (const core::RunError& e) {
-            EXPECT_EQ(e.text, "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " + path);
+            EXPECT_EQ(e.text,
+                      "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。: " + path);
         }
         EXPECT_FALSE(datafile::ChannelOpen());
     }

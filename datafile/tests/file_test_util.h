@@ -52,9 +52,10 @@ inline std::vector<std::string> BoxTexts() {
 
 // A folder of its own under the temporary folder, removed at the end of the test.
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::string& name) {
-        path_ = std::filesystem::temp_directory_path() / ("tml_" + name + "_" + std::to_string(::getpid()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("tml_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -65,7 +66,7 @@ public:
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -13,7 +13,8 @@ namespace {
 
 TEST(FuzzRegression, EveryKeptInputIsReadOrRefused) {
     filetest::ModelFixture fixture;
-    const std::filesystem::path folder = std::filesystem::path(TML_SOURCE_DIR) / "testdata" / "fuzz" / "datafile";
+    const std::filesystem::path folder =
+        std::filesystem::path(TML_SOURCE_DIR) / "testdata" / "fuzz" / "datafile";
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
     std::sort(files.begin(), files.end());
@@ -21,7 +22,8 @@ TEST(FuzzRegression, EveryKeptInputIsReadOrRefused) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         filetest::ResetModel();
         platform::headless()->Clear();
         const int16_t result = datafile::ReadDataBytes(bytes, file.filename().string());

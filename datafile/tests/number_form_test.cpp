@@ -62,8 +62,10 @@ TEST(DataNumberForm, GeneralFormOfSingles) {
         {1e30, true, "1E+30"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(datafile::FormatGeneralSingle(static_cast<float>(c.value)), c.expected) << c.value;
-    EXPECT_EQ(datafile::PrintFormGeneralSingle(-0.25f) + datafile::PrintFormGeneralSingle(1.5e7f), "-.25  1.5E+07 ");
+        EXPECT_EQ(datafile::FormatGeneralSingle(static_cast<float>(c.value)), c.expected)
+            << c.value;
+    EXPECT_EQ(datafile::PrintFormGeneralSingle(-0.25f) + datafile::PrintFormGeneralSingle(1.5e7f),
+              "-.25  1.5E+07 ");
     for (float v : {0.15f, 1.234567e-4f, 9.5e-5f, 1.5e7f, -7.25f}) {
         auto back = datafile::ParseDataNumber(datafile::FormatGeneralSingle(v));
         ASSERT_TRUE(back.has_value());

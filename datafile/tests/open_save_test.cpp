@@ -22,10 +22,12 @@ namespace fs = std::filesystem;
 
 using filetest::ReadAll;
 
-void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class OpenSave : public ::testing::Test {
-protected:
+  protected:
     filetest::ModelFixture fixture;
     filetest::TempFolder folder{"opensave"};
     OpenSave() { core::app().WorkFolder = folder / ""; }
@@ -178,9 +180,12 @@ TEST_F(OpenSave, AFileThatCannotBeReadIsRefusedAtOnceAndTheOpenProjectStays) {
     fs::resize_file(folder / "huge.Jdt", platform::kMaxOutsideFileBytes + 1);  // sparse
     const std::string notRegular = "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
     const std::pair<std::string, std::string> cases[] = {
-        {folder / "pipe.Jdt", notRegular},  {folder / "pipe.Jtl", notRegular},
-        {folder / "zero.Jdt", notRegular},  {folder / "zero.DAT", notRegular},
-        {folder / "folder.Jdt", notRegular}, {folder / "huge.Jdt", "ファイルが大きすぎます。"},
+        {folder / "pipe.Jdt", notRegular},
+        {folder / "pipe.Jtl", notRegular},
+        {folder / "zero.Jdt", notRegular},
+        {folder / "zero.DAT", notRegular},
+        {folder / "folder.Jdt", notRegular},
+        {folder / "huge.Jdt", "ファイルが大きすぎます。"},
         {folder / "gone.Jdt", "ファイルが見つかりません。"},
     };
     for (const auto& [path, reason] : cases) {

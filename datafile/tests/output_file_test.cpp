@@ -16,7 +16,7 @@
 namespace {
 
 class OutputFile : public ::testing::Test {
-protected:
+  protected:
     filetest::ModelFixture fixture;
     OutputFile() {
         datafile::ClearOutputResults();
@@ -40,12 +40,13 @@ std::vector<std::string> Section(const std::string& text, const std::string& nam
 }
 
 TEST_F(OutputFile, DataPartThenResults) {
-    const std::string data = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string data =
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
     const std::string out = datafile::ResultDataText();
     ASSERT_EQ(out.substr(0, data.size()), data);
     EXPECT_EQ(out.substr(data.size(), 4), "::\r\n");
-    const char* order[] = {":KANAMONO1", ":KANAMONO4", ":OHARI0", ":OHARI13", ":EXT1", ":VHARI0", ":VHARI13",
-                           ":VHASHIRA0", ":VHASHIRA4", ":TSUGITE", ":ZONE"};
+    const char* order[] = {":KANAMONO1", ":KANAMONO4", ":OHARI0",    ":OHARI13", ":EXT1", ":VHARI0",
+                           ":VHARI13",   ":VHASHIRA0", ":VHASHIRA4", ":TSUGITE", ":ZONE"};
     std::size_t last = data.size();
     for (const char* name : order) {
         const std::size_t at = out.find(std::string("\r\n") + name + "\r\n", last - 2);
@@ -82,9 +83,11 @@ TEST_F(OutputFile, ZoneSectionHoldsTheRatiosHandedOver) {
 // ":EXT1" holds the snow loads the calculation hands over, in their order after the two
 // weights; a file written without them holds zeros there.
 TEST_F(OutputFile, Ext1HoldsTheSnowLoadsHandedOver) {
-    const datafile::SnowLoadValues snow{.Load = 538, .Seismic = 190, .LongTerm = 380, .ShortTerm = 270};
+    const datafile::SnowLoadValues snow{
+        .Load = 538, .Seismic = 190, .LongTerm = 380, .ShortTerm = 270};
     EXPECT_EQ(Section(datafile::ResultDataText({}, snow), ":EXT1"),
-              (std::vector<std::string>{" 0 ", " 0 ", " 538 ", " 190 ", " 380 ", " 270 ", " 0 ", " 0 ", " 0 ", " 0 "}));
+              (std::vector<std::string>{" 0 ", " 0 ", " 538 ", " 190 ", " 380 ", " 270 ", " 0 ",
+                                        " 0 ", " 0 ", " 0 "}));
     EXPECT_EQ(Section(datafile::ResultDataText(), ":EXT1")[2], " 0 ");
 }
 
@@ -93,8 +96,12 @@ TEST_F(OutputFile, HardwarePerColumn) {
     r.hardwareCode = [](int16_t, int16_t x, int16_t, int16_t, int16_t end) -> int16_t {
         return x == 3 ? -3 : static_cast<int16_t>(end + 4);
     };
-    r.hardwareOverloaded = [](int16_t, int16_t x, int16_t y, int16_t, int16_t) { return x == 1 && y == 1; };
-    r.upliftForce = [](int16_t, int16_t, int16_t, int16_t, int16_t end) { return end == 1 ? 12345.67f : 0.0f; };
+    r.hardwareOverloaded = [](int16_t, int16_t x, int16_t y, int16_t, int16_t) {
+        return x == 1 && y == 1;
+    };
+    r.upliftForce = [](int16_t, int16_t, int16_t, int16_t, int16_t end) {
+        return end == 1 ? 12345.67f : 0.0f;
+    };
     const std::string out = datafile::ResultDataText();
     EXPECT_EQ(Section(out, ":KANAMONO3"), std::vector<std::string>{" 0 "});
     EXPECT_EQ(Section(out, ":KANAMONO4"), std::vector<std::string>{" 0 "});
@@ -130,7 +137,8 @@ TEST_F(OutputFile, SpansAndDesignBeams) {
     members.DesignBeams[5] = {b, excluded};
     const std::string out = datafile::ResultDataText({}, {}, members);
     EXPECT_EQ(Section(out, ":OHARI1"),
-              (std::vector<std::string>{" 2 ", " 1  1  3  1  1  2  10.5  24  1  1  110  12 ", " 1  3  3  3  8  4  15  0  0  0  0  0 "}));
+              (std::vector<std::string>{" 2 ", " 1  1  3  1  1  2  10.5  24  1  1  110  12 ",
+                                        " 1  3  3  3  8  4  15  0  0  0  0  0 "}));
     EXPECT_EQ(Section(out, ":OHARI0"), std::vector<std::string>{" 0 "});
     const auto v = Section(out, ":VHARI11");
     ASSERT_EQ(v.size(), 8u);
@@ -145,7 +153,9 @@ TEST_F(OutputFile, SpansAndDesignBeams) {
 
 TEST_F(OutputFile, JointsFollowTheRouteAndAreBounded) {
     auto& r = datafile::outputResults();
-    for (int k = 0; k < 400; ++k) r.Joints.push_back({1, 0, static_cast<int16_t>(k), static_cast<int16_t>(k + 1), 2, 1500.5f});
+    for (int k = 0; k < 400; ++k)
+        r.Joints.push_back(
+            {1, 0, static_cast<int16_t>(k), static_cast<int16_t>(k + 1), 2, 1500.5f});
     core::general().Routes.AllowableStressRoute = 0;
     EXPECT_EQ(Section(datafile::ResultDataText(), ":TSUGITE"), std::vector<std::string>{" 0 "});
     core::general().Routes.AllowableStressRoute = 1;
@@ -157,7 +167,8 @@ TEST_F(OutputFile, JointsFollowTheRouteAndAreBounded) {
 
 TEST_F(OutputFile, ColumnResultsAndWorkFiles) {
     filetest::TempFolder folder("jdo");
-    std::ofstream(folder / "PRINTU.TMP", std::ios::binary) << core::Utf8ToCp932(":WHARI1\r\n梁の結果\r\n");
+    std::ofstream(folder / "PRINTU.TMP", std::ios::binary)
+        << core::Utf8ToCp932(":WHARI1\r\n梁の結果\r\n");
     auto& r = datafile::outputResults();
     r.ReportFileT = folder / "PRINTT.TMP";  // does not exist
     r.ReportFileU = folder / "PRINTU.TMP";
@@ -173,7 +184,8 @@ TEST_F(OutputFile, ColumnResultsAndWorkFiles) {
     EXPECT_EQ(Section(out, ":VHASHIRA3"), std::vector<std::string>{" 0 "});
     // The struts of level 0 are counted when the calculation took that level, not otherwise.
     ASSERT_GT(core::plan().ColumnCount[0], 0);
-    EXPECT_EQ(Section(out, ":VHASHIRA0")[0], " " + std::to_string(core::plan().ColumnCount[0]) + " ");
+    EXPECT_EQ(Section(out, ":VHASHIRA0")[0],
+              " " + std::to_string(core::plan().ColumnCount[0]) + " ");
     EXPECT_EQ(Section(datafile::ResultDataText(), ":VHASHIRA0"), std::vector<std::string>{" 0 "});
     EXPECT_EQ(Section(out, ":WHARI1"), std::vector<std::string>{"梁の結果"});
 
@@ -196,7 +208,9 @@ TEST_F(OutputFile, WrittenThroughATemporaryFile) {
     platform::headless()->QueueAnswer(platform::BoxAnswer::Cancel);
     EXPECT_FALSE(datafile::WriteResultData(folder / "missing/house.JDO"));
     EXPECT_EQ(filetest::BoxTexts().size(), 1u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 using datafile::ReadDataBytes;
 
 class ReadFile : public ::testing::Test {
-protected:
+  protected:
     filetest::ModelFixture fixture;
     int16_t Read(const std::string& utf8, const std::string& path = "C:\\data\\house.Jdt") {
         platform::headless()->Clear();
@@ -36,7 +36,8 @@ constexpr const char* kEngineering = "このファイルは工学単位系で作
 constexpr const char* kBadFormat = "ファイルの書式が不正です。";
 constexpr const char* kNewer = "で作成されたものです。\r\n本プログラムでは使用できません。";
 
-std::string File(const std::string& header, const std::string& version, const std::string& body = "") {
+std::string File(const std::string& header, const std::string& version,
+                 const std::string& body = "") {
     std::string t;
     if (!header.empty()) t += header + "\r\n";
     return t + version + "\r\nProgVer 8.14 r01\r\n" + body;
@@ -88,7 +89,7 @@ struct UnitCase {
 TEST_F(ReadFile, EachClassConvertsToSi) {
     const UnitCase cases[] = {
         {"", "Version 3.5", true, true},             // no header line: always engineering units
-        {"Z02I100KD3", "Version 3.9", true, true},    // before 4.6 the letter is not read
+        {"Z02I100KD3", "Version 3.9", true, true},   // before 4.6 the letter is not read
         {"Z02I100SD3", "Version 4.6", false, true},  // SI, early: loads scaled
         {"Z02I100KD3", "Version 4.6", true, true},
         {"Z02I100SD3", "Version 4.8", false, true},
@@ -106,13 +107,17 @@ TEST_F(ReadFile, EachClassConvertsToSi) {
         auto& g = core::general();
         ASSERT_EQ(Read(File(c.header, c.version)), 0);
         EXPECT_EQ(Shown(kEngineering), c.engineering);
-        const float soil = c.engineering ? static_cast<float>(std::nearbyint(reset.SoilBearingCapacity * 9.80665))
-                                         : reset.SoilBearingCapacity;
+        const float soil =
+            c.engineering ? static_cast<float>(std::nearbyint(reset.SoilBearingCapacity * 9.80665))
+                          : reset.SoilBearingCapacity;
         EXPECT_EQ(g.SoilBearingCapacity, soil);
         EXPECT_EQ(g.SillTimberFc, c.engineering ? reset.SillTimberFc / 10.0f : reset.SillTimberFc);
         EXPECT_EQ(g.TieDownHardwareKinds[3].Tension,
-                  c.scaled ? reset.TieDownHardwareKinds[3].Tension * 10.0f : reset.TieDownHardwareKinds[3].Tension);
-        const std::string roof = c.scaled ? datafile::ScaleNumbersInText(reset.RoofDeadLoad.Text, 10) : reset.RoofDeadLoad.Text;
+                  c.scaled ? reset.TieDownHardwareKinds[3].Tension * 10.0f
+                           : reset.TieDownHardwareKinds[3].Tension);
+        const std::string roof = c.scaled
+                                     ? datafile::ScaleNumbersInText(reset.RoofDeadLoad.Text, 10)
+                                     : reset.RoofDeadLoad.Text;
         EXPECT_EQ(g.RoofDeadLoad.Text, roof);
     }
 }
@@ -140,11 +145,12 @@ TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
         {File("Z02I100SD3", "Version 8.05"), kBadFormat},
         {File("Z02I100SD3", "Version 8.115"), kBadFormat},
         {File("Z02I100SD3", "Version 10.00"), kBadFormat},
-        {File("", "Version 3.8"), kBadFormat},          // needs its header line
+        {File("", "Version 3.8"), kBadFormat},  // needs its header line
         {File("", "Version 8.12"), kBadFormat},
         {File("Z02I100SD4", "Version 8.12"), kBadFormat},  // format digit above 3
         {File("Z02I100XD3", "Version 8.12"), kBadFormat},  // neither SI nor engineering units
-        {File("Z02J100SD3", "Version 8.12"), "通りのデータです。\r\n本プログラムでは使用出来ません。"},
+        {File("Z02J100SD3", "Version 8.12"),
+         "通りのデータです。\r\n本プログラムでは使用出来ません。"},
         {"Z02I100SD3\r\nNo version\r\n", kBadFormat},
         {"Z02I100SD3\r\n", "ファイルの終わり"},
         {"", "ファイルの終わり"},
@@ -163,17 +169,21 @@ TEST_F(ReadFile, RefusedFilesShowTheirMessageAndLeaveTheResetModel) {
     }
     // A header cut short names the file and what is missing.
     for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
-             {"Z02I100SD3\r\n", "ファイルの終わりを越えて読み込もうとしました。（バージョンの行がありません）"},
+             {"Z02I100SD3\r\n",
+              "ファイルの終わりを越えて読み込もうとしました。（バージョンの行がありません）"},
              {"", "ファイルの終わりを越えて読み込もうとしました。（ファイルが空です）"}}) {
         filetest::ResetModel();
         platform::headless()->Clear();
         Read(text);
-        EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{message + "\r\n(C:\\data\\house.Jdt)"});
+        EXPECT_EQ(filetest::BoxTexts(),
+                  std::vector<std::string>{message + "\r\n(C:\\data\\house.Jdt)"});
     }
     filetest::ResetModel();
     platform::headless()->Clear();
     Read(File("Z02I100SD3", "Version 9.00"));
-    EXPECT_EQ(filetest::BoxTexts().at(0), "C:\\data\\house.Jdt\r\nは Version 9.00 の TARMELINで作成されたものです。\r\n本プログラムでは使用できません。");
+    EXPECT_EQ(filetest::BoxTexts().at(0),
+              "C:\\data\\house.Jdt\r\nは Version 9.00 の "
+              "TARMELINで作成されたものです。\r\n本プログラムでは使用できません。");
     EXPECT_EQ(platform::headless()->Shown().at(0).icon, platform::BoxIcon::Critical);
 }
 
@@ -209,12 +219,15 @@ TEST_F(ReadFile, OldFormatNoticeSuppressedForOneReadOnly) {
 TEST_F(ReadFile, SectionOrderOfOldAndNewFiles) {
     // An unknown section is kept where it stood in a current file and dropped from an old one.
     ASSERT_EQ(Read(WithUnknownSection(datafile::kCurrentVersion, 0)), 0);
-    const std::string saved = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string saved =
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
     EXPECT_NE(saved.find(":GENERAL2\r\n"), std::string::npos);
-    EXPECT_NE(saved.find(":MYSECTION\r\nline one\r\n\r\nline three\r\n:GENERAL3\r\n"), std::string::npos);
+    EXPECT_NE(saved.find(":MYSECTION\r\nline one\r\n\r\nline three\r\n:GENERAL3\r\n"),
+              std::string::npos);
 
     ASSERT_EQ(Read(WithUnknownSection("Version 6.50", 91)), 0);
-    const std::string old = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string old =
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
     EXPECT_EQ(old.find(":MYSECTION"), std::string::npos);
     EXPECT_NE(old.find(":GENERAL27\r\n"), std::string::npos);
 }
@@ -242,12 +255,15 @@ TEST_F(ReadFile, PathsAndStateAfterReading) {
 TEST_F(ReadFile, OldCheckedBeamsGoToTheConversionAfterReading) {
     std::vector<core::OldCheckBeamRecord> handed;
     int calls = 0;
-    datafile::beamDesignHooks().convertOldCheckBeams = [&](const std::vector<core::OldCheckBeamRecord>& entries) {
-        handed = entries;
-        ++calls;
-    };
-    const std::string body = ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
-    ASSERT_EQ(Read(File("Z02I100KD3", "Version 4.3", body)), 0) << ::testing::PrintToString(filetest::BoxTexts());
+    datafile::beamDesignHooks().convertOldCheckBeams =
+        [&](const std::vector<core::OldCheckBeamRecord>& entries) {
+            handed = entries;
+            ++calls;
+        };
+    const std::string body =
+        ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
+    ASSERT_EQ(Read(File("Z02I100KD3", "Version 4.3", body)), 0)
+        << ::testing::PrintToString(filetest::BoxTexts());
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].Level, 1);
@@ -265,7 +281,8 @@ TEST_F(ReadFile, OldCheckedBeamsGoToTheConversionAfterReading) {
 
 // Without the beam design, a file whose old registrations would be lost is refused.
 TEST_F(ReadFile, OldCheckedBeamsWithoutTheBeamDesignRefuseTheFile) {
-    const std::string body = ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
+    const std::string body =
+        ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
     EXPECT_EQ(Read(File("Z02I100KD3", "Version 4.3", body)), -1);
     EXPECT_TRUE(Shown(kBadFormat));
     filetest::ResetModel();

@@ -26,41 +26,51 @@ struct HouseShape {
     int x0, x1, y0, y1;  // the storey's outline on the grid (grid-line indices)
 };
 
-inline int16_t S(int v) { return static_cast<int16_t>(v); }
+inline int16_t S(int v) {
+    return static_cast<int16_t>(v);
+}
 
-[[noreturn]] inline void Refused(const std::string& what, int level, int x1, int y1, int x2, int y2) {
-    throw std::logic_error("sample house: " + what + " refused on level " + std::to_string(level) + " at (" +
-                           std::to_string(x1) + ", " + std::to_string(y1) + ")-(" + std::to_string(x2) + ", " +
-                           std::to_string(y2) + ")");
+[[noreturn]] inline void Refused(const std::string& what, int level, int x1, int y1, int x2,
+                                 int y2) {
+    throw std::logic_error("sample house: " + what + " refused on level " + std::to_string(level) +
+                           " at (" + std::to_string(x1) + ", " + std::to_string(y1) + ")-(" +
+                           std::to_string(x2) + ", " + std::to_string(y2) + ")");
 }
 
 // A column (storey levels) or strut (level 0 and the roof levels); sizeMm a multiple of 5.
 inline void AddColumn(int level, int x, int y, int sizeMm, int16_t through) {
     const int16_t grade = level == 0 || level >= 5 ? 4 : 3;
-    if (core::AddColumnOrStrut(S(level), S(x), S(y), static_cast<float>(sizeMm) / 10.0f, grade, through, "") != 0)
+    if (core::AddColumnOrStrut(S(level), S(x), S(y), static_cast<float>(sizeMm) / 10.0f, grade,
+                               through, "") != 0)
         Refused("column", level, x, y, x, y);
 }
 
 // A beam drawn from one point to the other; `kind` is the editor's drawing mode
 // (core::given_beam_kind). Answers the number of pieces it was stored in: the operation cuts it
 // at the members crossing it. Sills carry no grade or size of their own.
-inline int AddBeam(int level, int x1, int y1, int x2, int y2, int16_t kind, int16_t width, int16_t depth) {
+inline int AddBeam(int level, int x1, int y1, int x2, int y2, int16_t kind, int16_t width,
+                   int16_t depth) {
     const int16_t grade = 1;
-    const int16_t pieces = core::AddBeam(S(level), S(x1), S(y1), S(x2), S(y2), kind, grade, width, depth, "");
+    const int16_t pieces =
+        core::AddBeam(S(level), S(x1), S(y1), S(x2), S(y2), kind, grade, width, depth, "");
     if (pieces == 0) Refused("beam", level, x1, y1, x2, y2);
     return pieces;
 }
 
 // A beam of one bay: it meets other members only at its ends, so it must stay in one piece.
-inline void AddBayBeam(int level, int x1, int y1, int x2, int y2, int16_t kind, int16_t width, int16_t depth) {
-    if (AddBeam(level, x1, y1, x2, y2, kind, width, depth) != 1) Refused("uncut beam", level, x1, y1, x2, y2);
+inline void AddBayBeam(int level, int x1, int y1, int x2, int y2, int16_t kind, int16_t width,
+                       int16_t depth) {
+    if (AddBeam(level, x1, y1, x2, y2, kind, width, depth) != 1)
+        Refused("uncut beam", level, x1, y1, x2, y2);
 }
 
-inline void AddBearingWall(int storey, int x1, int y1, int x2, int y2, float sheathing, int16_t bracing,
-                           const std::string& note) {
+inline void AddBearingWall(int storey, int x1, int y1, int x2, int y2, float sheathing,
+                           int16_t bracing, const std::string& note) {
     const int16_t before = core::plan().BearingWallCount[storey - 1];
-    core::AddBearingWall(S(storey), S(x1), S(y1), S(x2), S(y2), sheathing, bracing, 0, 0, 0, 0, note);
-    if (core::plan().BearingWallCount[storey - 1] != before + 1) Refused("bearing wall", storey, x1, y1, x2, y2);
+    core::AddBearingWall(S(storey), S(x1), S(y1), S(x2), S(y2), sheathing, bracing, 0, 0, 0, 0,
+                         note);
+    if (core::plan().BearingWallCount[storey - 1] != before + 1)
+        Refused("bearing wall", storey, x1, y1, x2, y2);
 }
 
 inline void AddWall(int storey, int x1, int y1, int x2, int y2, int16_t partition) {
@@ -95,8 +105,9 @@ inline void FillFloorCells(int level, const HouseShape& s, int16_t kind, bool al
         for (int j = s.y0; j < s.y1; ++j) {
             const bool vertical = alternate ? (((i - s.x0) / 2 + (j - s.y0) / 2) % 2 == 1) : false;
             core::JoistPanelCell& cell = plan.JoistPanelGrid(level, i, j);
-            cell.FloorCode = static_cast<int16_t>(kind | (vertical ? core::joist_direction::kVertical
-                                                                   : core::joist_direction::kHorizontal));
+            cell.FloorCode =
+                static_cast<int16_t>(kind | (vertical ? core::joist_direction::kVertical
+                                                      : core::joist_direction::kHorizontal));
             cell.ShearStrength = -1;
         }
 }
@@ -133,7 +144,8 @@ inline void StoreyColumns(int storey, const HouseShape& s, bool cornersThrough) 
 inline void StoreyBeams(int level, const HouseShape& s, int16_t depth) {
     using namespace core::given_beam_kind;
     for (int y = s.y0; y <= s.y1; y += 2)
-        for (int x = s.x0; x < s.x1; x += 2) AddBayBeam(level, x, y, x + 2, y, kGeneral, 105, depth);
+        for (int x = s.x0; x < s.x1; x += 2)
+            AddBayBeam(level, x, y, x + 2, y, kGeneral, 105, depth);
     for (int x = s.x0; x <= s.x1; x += 2)
         for (int y = s.y0; y < s.y1; y += 2) AddBayBeam(level, x, y, x, y + 2, kGeneral, 105, 0);
     for (int y = s.y0 + 1; y < s.y1; y += 2)
@@ -155,7 +167,8 @@ inline void RoofFraming(int level, const HouseShape& s, const HouseShape* pentho
             if (!Inside(penthouse, x, y)) AddColumn(level, x, y, 90, 0);
         for (int x = s.x0; x < s.x1; x += 2)
             if (!Inside(penthouse, x, y) && !Inside(penthouse, x + 2, y))
-                AddBayBeam(level, x, y, x + 2, y, y == ridge ? kGeneral : kSecondary, 105, y == ridge ? 150 : 105);
+                AddBayBeam(level, x, y, x + 2, y, y == ridge ? kGeneral : kSecondary, 105,
+                           y == ridge ? 150 : 105);
     }
 }
 
@@ -200,7 +213,8 @@ inline void StoreyWalls(int storey, const HouseShape& s, WallOptions options = {
         if (mid + 2 < s.x1) AddWall(storey, mid + 2, y, mid + 2, y + 1, 1);
 }
 
-inline void AddLineLoad(int level, int x1, int y1, int x2, int y2, float load, const std::string& name) {
+inline void AddLineLoad(int level, int x1, int y1, int x2, int y2, float load,
+                        const std::string& name) {
     auto& plan = core::plan();
     core::LineLoadRecord l;
     l.Level = static_cast<int16_t>(level);
@@ -240,7 +254,8 @@ inline void CommonItems(const std::string& name, const std::string& site, int st
     // first-floor level of 0.5 m. The upper floors lie 40 mm above their beam tops.
     g.FoundationTopHeight[0] = 0.35f;
     g.BeamTopOffsets[1] = 0.045f;
-    for (int storey = 2; storey <= storeys; ++storey) g.BeamTopOffsets[static_cast<size_t>(storey)] = 0.04f;
+    for (int storey = 2; storey <= storeys; ++storey)
+        g.BeamTopOffsets[static_cast<size_t>(storey)] = 0.04f;
     // A gable roof of light sheet metal with the ridge along X: it slopes in Y only.
     g.HeavyRoof = 0;
     g.RoofShape = 1;
@@ -266,7 +281,8 @@ inline void AreaItems(const HouseShape& s, int storeys) {
         const float half = g.StoreyHeights[static_cast<size_t>(storey)] / 2.0f;
         for (int d = 0; d <= 1; ++d) {
             g.SideAreas[static_cast<size_t>(2 * storey + 24 * d)] = across[d] * half;
-            if (storey > 1) g.SideAreas[static_cast<size_t>(2 * storey + 12 + 24 * d)] = across[d] * half;
+            if (storey > 1)
+                g.SideAreas[static_cast<size_t>(2 * storey + 12 + 24 * d)] = across[d] * half;
         }
     }
     // The gable end seen in X is a triangle, the roof face seen in Y a band of the full width.
@@ -301,7 +317,7 @@ inline float SillLength(const HouseShape& s) {
 // diaphragm shear strengths of the floor and roof build-ups, the tie-down hardware of the
 // column ends, the member species, the references and the summary-sheet data.
 struct HouseDesign {
-    float floorShear = 0, roofShear = 0;  // N/m
+    float floorShear = 0, roofShear = 0;        // N/m
     std::string floorDiaphragm, roofDiaphragm;  // the build-ups behind the two strengths
     std::string owner, features, policy, foundation, specialLoads;
 };
@@ -323,10 +339,12 @@ inline void DesignItems(const HouseShape& s, int storeys, bool mat, const HouseD
 
     // Tie-down hardware of the column ends, weakest first, short-term allowable tension.
     const std::pair<const char*, float> tieDowns[] = {
-        {"CP・L", 3400},    {"CP・T", 5100},    {"羽子板ボルト", 7500}, {"HD-B10", 10000}, {"HD-B15", 15000},
-        {"HD-B20", 20000}, {"HD-B25", 25000}, {"HD-B15×2", 30000},  {"HD-B25×2", 50000}};
+        {"CP・L", 3400},   {"CP・T", 5100},     {"羽子板ボルト", 7500},
+        {"HD-B10", 10000}, {"HD-B15", 15000},   {"HD-B20", 20000},
+        {"HD-B25", 25000}, {"HD-B15×2", 30000}, {"HD-B25×2", 50000}};
     int k = 1;
-    for (const auto& [name, tension] : tieDowns) g.TieDownHardwareKinds[static_cast<size_t>(k++)] = {tension, name, 1.0f};
+    for (const auto& [name, tension] : tieDowns)
+        g.TieDownHardwareKinds[static_cast<size_t>(k++)] = {tension, name, 1.0f};
 
     // Splices and joints of the perimeter beams that a diaphragm or a brace pulls apart: two
     // sets of the tables' strongest splice, beam-beam and column-beam joints.
@@ -340,7 +358,8 @@ inline void DesignItems(const HouseShape& s, int storeys, bool mat, const HouseD
     // Foundation: 150 mm walls rising 0.4 m above the ground from a base 0.3 m down; a strip
     // footing 450 mm wide and 150 mm thick under every sill, or a mat under the whole plan.
     const float length = SillLength(s);
-    const float plan = static_cast<float>(s.x1 - s.x0) * 0.91f * static_cast<float>(s.y1 - s.y0) * 0.91f;
+    const float plan =
+        static_cast<float>(s.x1 - s.x0) * 0.91f * static_cast<float>(s.y1 - s.y0) * 0.91f;
     const float wallHeight = g.FoundationTopHeight[0] + g.FootingEmbedment - 0.15f;
     g.FoundationWallWeight = kConcreteUnitWeight * 0.15f * wallHeight * length * 1000.0f;
     g.OverturningFootingEmbedment = g.FootingEmbedment;
@@ -354,12 +373,14 @@ inline void DesignItems(const HouseShape& s, int storeys, bool mat, const HouseD
         g.FoundationKind = 1;
         g.StripFootingLength = length;
         g.MatFoundationArea = length * 0.45f;  // the footings' bearing area
-        g.OverturningFootingWeight = g.FoundationWallWeight + kConcreteUnitWeight * 0.45f * 0.15f * length * 1000.0f;
+        g.OverturningFootingWeight =
+            g.FoundationWallWeight + kConcreteUnitWeight * 0.45f * 0.15f * length * 1000.0f;
     }
 
     // Summary sheet: total floor area (the penthouse counted) and building area.
     float total = 0;
-    for (int storey = 1; storey <= storeys; ++storey) total += g.FloorAreas[static_cast<size_t>(storey)];
+    for (int storey = 1; storey <= storeys; ++storey)
+        total += g.FloorAreas[static_cast<size_t>(storey)];
     g.SummaryAreas = {total + g.PenthouseFloorArea, plan};
     g.RebarKindsUsed = {0, 1, 0};
     g.ConcreteGrade = 2;
@@ -373,7 +394,8 @@ inline void DesignItems(const HouseShape& s, int storeys, bool mat, const HouseD
         {"木材", "製材（ＪＡＳ）", "無等級", "つが", "柱", "通し柱120角、管柱105角"},
         {"木材", "製材（ＪＡＳ）", "無等級", "べいまつ", "梁・桁・胴差・大引・母屋", "人工乾燥材"},
         {"木材", "製材（ＪＡＳ）", "無等級", "すぎ", "床束・小屋束・たる木", ""},
-        {"合板", "構造用合板（ＪＡＳ）", "特類２級", "", "床・屋根の下地", design.floorDiaphragm.c_str()},
+        {"合板", "構造用合板（ＪＡＳ）", "特類２級", "", "床・屋根の下地",
+         design.floorDiaphragm.c_str()},
         {"合板", "構造用合板（ＪＡＳ）", "特類２級", "", "耐力壁", "厚9mm、N50@150"},
         {"ｺﾝｸﾘｰﾄ", "JIS A 5308", "Fc21", "", "基礎", ""},
         {"鉄筋", "JIS G 3112", "SD295A", "", "基礎", "D10、D13"},
@@ -394,7 +416,8 @@ inline void StartProject(int16_t storeys, bool penthouse) {
     plan.PenthouseOn = penthouse ? 1 : 0;
     core::SetStoreyNames(false);
     if (plan.OccupancyMap.Empty())
-        plan.OccupancyMap.Dimension(core::kLastLevel, plan.QuarterMapCapacity, plan.QuarterMapCapacity);
+        plan.OccupancyMap.Dimension(core::kLastLevel, plan.QuarterMapCapacity,
+                                    plan.QuarterMapCapacity);
     else
         plan.OccupancyMap.Fill(0);
 }
@@ -438,11 +461,13 @@ inline void BuildTwoStoreyHouse() {
     design.floorDiaphragm = "床 厚24mm 根太なし、屋根 厚9mm";
     design.features =
         "木造軸組工法による２階建ての専用住宅である。\r\n"
-        "耐力壁はＸ方向の外周を構造用合板、Ｙ方向の外周をたすき掛け筋かいとし、内部の通りに片筋かいを設ける。\r\n"
+        "耐力壁はＸ方向の外周を構造用合板、Ｙ方向の外周をたすき掛け筋かいとし、内部の通りに片筋かい"
+        "を設ける。\r\n"
         "２階床は構造用合板厚24mmの根太なし床、屋根はガルバリウム鋼板葺きの切妻屋根とする。\r\n";
     design.policy =
         "「木造軸組工法住宅の許容応力度設計（2017年版）」に従い、許容応力度計算を行う。\r\n"
-        "鉛直荷重は床組から梁・柱を経て土台・基礎に伝え、水平力は床・屋根の水平構面を介して耐力壁に負担させる。\r\n"
+        "鉛直荷重は床組から梁・柱を経て土台・基礎に伝え、水平力は床・屋根の水平構面を介して耐力壁に"
+        "負担させる。\r\n"
         "柱頭柱脚の接合部は引抜力に応じて引き寄せ金物を選定する。\r\n";
     design.foundation =
         "布基礎（底版幅450mm、底版厚150mm、立上り幅150mm、根入れ300mm）とする。\r\n"
@@ -466,18 +491,22 @@ inline void BuildTwoStoreyHouse() {
         "      SD295A  D10、D13\r\n\r\n"
         "      Fc=21N/mm2 以上\r\n\r\n"
         "（３）引き寄せ金物\r\n\r\n"
-        "      Ｚマーク金物（かど金物 CP・L、CP・T、羽子板ボルト、ホールダウン金物 HD-B10～HD-B25）\r\n\r\n"
+        "      Ｚマーク金物（かど金物 CP・L、CP・T、羽子板ボルト、ホールダウン金物 "
+        "HD-B10～HD-B25）\r\n\r\n"
         "（４）耐力壁\r\n\r\n"
         "      構造用合板 特類２級 厚9mm 大壁 N50@150（壁倍率 2.5）\r\n"
         "      筋かい 45×90 たすき掛け（壁倍率 4.0）、片掛け（壁倍率 2.0）\r\n"
         "      筋かい 15×90 たすき掛け（壁倍率 2.0）\r\n\r\n"
         "（５）受風面積（長さはｍ  面積は㎡）\r\n\r\n"
-        "      間口 9.10、奥行 7.28、軒高 6.20、最高高さ 7.80 の切妻屋根として各階の見付面積を求める\r\n\r\n"
+        "      間口 9.10、奥行 7.28、軒高 6.20、最高高さ 7.80 "
+        "の切妻屋根として各階の見付面積を求める\r\n\r\n"
         "（６）水平構面の仕様\r\n\r\n"
         "      ２階床  構造用合板 厚24mm 根太なし直張り 川の字釘打ち N75@150  ΔQa = 3.53 kN/m\r\n"
-        "      屋根    構造用合板 厚9mm たる木転ばし N50@150（勾配 4.5/10）  ΔQa = 1.37 kN/m\r\n\r\n"
+        "      屋根    構造用合板 厚9mm たる木転ばし N50@150（勾配 4.5/10）  ΔQa = 1.37 "
+        "kN/m\r\n\r\n"
         "（７）基礎RC部重量\r\n\r\n"
-        "      立上り 0.15 × 0.50 × 基礎長さ 89.18 × 24 kN/m3 = 160.5 kN、底版 0.45 × 0.15 × 89.18 × 24 kN/m3 = 144.5 kN\r\n\r\n"
+        "      立上り 0.15 × 0.50 × 基礎長さ 89.18 × 24 kN/m3 = 160.5 kN、底版 0.45 × 0.15 × 89.18 "
+        "× 24 kN/m3 = 144.5 kN\r\n\r\n"
         "（８）特殊荷重\r\n\r\n"
         "      バルコニー手すり壁  1.2 kN/m（２階床先端）\r\n";
     DesignItems(house, 2, false, design);
@@ -518,7 +547,8 @@ inline void BuildThreeStoreyHouse() {
     g.LoftHeights[3] = 1.4f;
     // Fire-protected siding on the outer walls of a three-storey house.
     for (int storey = 1; storey <= 3; ++storey)
-        g.OuterWallDeadLoads[static_cast<size_t>(storey)].Text = core::choiceLists().OuterWallBuildUps[2];
+        g.OuterWallDeadLoads[static_cast<size_t>(storey)].Text =
+            core::choiceLists().OuterWallBuildUps[2];
     HouseDesign design;
     design.owner = "佐藤　花子";
     design.floorShear = 3530;
@@ -527,12 +557,16 @@ inline void BuildThreeStoreyHouse() {
     g.SlabRebarChoice = 1;  // D13
     design.features =
         "木造軸組工法による３階建ての専用住宅で、階段室の上部に塔屋を設ける。\r\n"
-        "耐力壁はＸ方向の外周を構造用合板、Ｙ方向の外周をたすき掛け筋かいとし、内部のＹ方向の通りに片筋かいを設ける。\r\n"
-        "１階は内部に耐力壁のない一室の居間とし、２階・３階は内部のＸ方向の通りにも構造用合板の耐力壁を設ける。\r\n"
-        "２階・３階床は構造用合板厚24mmの根太なし床とし、３階の小屋裏に収納（ロフト）を設ける。\r\n";
+        "耐力壁はＸ方向の外周を構造用合板、Ｙ方向の外周をたすき掛け筋かいとし、内部のＹ方向の通りに"
+        "片筋かいを設ける。\r\n"
+        "１階は内部に耐力壁のない一室の居間とし、２階・３階は内部のＸ方向の通りにも構造用合板の耐力"
+        "壁を設ける。\r\n"
+        "２階・３階床は構造用合板厚24mmの根太なし床とし、３階の小屋裏に収納（ロフト）を設ける。\r"
+        "\n";
     design.policy =
         "「木造軸組工法住宅の許容応力度設計（2017年版）」に従い、許容応力度計算を行う。\r\n"
-        "鉛直荷重は床組から梁・柱を経て土台・基礎に伝え、水平力は床・屋根の水平構面を介して耐力壁に負担させる。\r\n"
+        "鉛直荷重は床組から梁・柱を経て土台・基礎に伝え、水平力は床・屋根の水平構面を介して耐力壁に"
+        "負担させる。\r\n"
         "小屋裏収納の床面積は壁量計算の床面積に加算する。\r\n";
     design.foundation =
         "べた基礎（スラブ厚150mm、立上り幅150mm、根入れ300mm）とする。\r\n"
@@ -556,18 +590,23 @@ inline void BuildThreeStoreyHouse() {
         "      SD295A  D13（スラブ）、D10\r\n\r\n"
         "      Fc=21N/mm2 以上\r\n\r\n"
         "（３）引き寄せ金物\r\n\r\n"
-        "      Ｚマーク金物（かど金物 CP・L、CP・T、羽子板ボルト、ホールダウン金物 HD-B10～HD-B25×2）\r\n\r\n"
+        "      Ｚマーク金物（かど金物 CP・L、CP・T、羽子板ボルト、ホールダウン金物 "
+        "HD-B10～HD-B25×2）\r\n\r\n"
         "（４）耐力壁\r\n\r\n"
         "      構造用合板 特類２級 厚9mm 大壁 N50@150（壁倍率 2.5）\r\n"
         "      筋かい 45×90 たすき掛け（壁倍率 4.0）、片掛け（壁倍率 2.0）\r\n"
         "      筋かい 15×90 たすき掛け（壁倍率 2.0）\r\n\r\n"
         "（５）受風面積（長さはｍ  面積は㎡）\r\n\r\n"
-        "      間口 9.10、奥行 9.10、軒高 9.00、最高高さ 11.50 の切妻屋根と塔屋として各階の見付面積を求める\r\n\r\n"
+        "      間口 9.10、奥行 9.10、軒高 9.00、最高高さ 11.50 "
+        "の切妻屋根と塔屋として各階の見付面積を求める\r\n\r\n"
         "（６）水平構面の仕様\r\n\r\n"
-        "      ２階・３階床  構造用合板 厚24mm 根太なし直張り 川の字釘打ち N75@150  ΔQa = 3.53 kN/m\r\n"
-        "      小屋床        構造用合板 厚24mm 根太なし直張り 川の字釘打ち N75@150（ロフト床を兼ねる）  ΔQa = 3.53 kN/m\r\n\r\n"
+        "      ２階・３階床  構造用合板 厚24mm 根太なし直張り 川の字釘打ち N75@150  ΔQa = 3.53 "
+        "kN/m\r\n"
+        "      小屋床        構造用合板 厚24mm 根太なし直張り 川の字釘打ち "
+        "N75@150（ロフト床を兼ねる）  ΔQa = 3.53 kN/m\r\n\r\n"
         "（７）基礎RC部重量\r\n\r\n"
-        "      立上り 0.15 × 0.50 × 基礎長さ 109.20 × 24 kN/m3 = 196.6 kN、スラブ 0.15 × 82.81 × 24 kN/m3 = 298.1 kN\r\n\r\n"
+        "      立上り 0.15 × 0.50 × 基礎長さ 109.20 × 24 kN/m3 = 196.6 kN、スラブ 0.15 × 82.81 × "
+        "24 kN/m3 = 298.1 kN\r\n\r\n"
         "（８）特殊荷重\r\n\r\n"
         "      外壁タイル  1.5 kN/m（３階床の西面）、屋上手すり  0.9 kN/m（屋根の北面）\r\n";
     DesignItems(house, 3, true, design);

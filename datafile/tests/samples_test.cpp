@@ -25,17 +25,20 @@ struct Sample {
 };
 
 const std::vector<Sample>& Samples() {
-    static const std::vector<Sample> s = {{"two_storey_house.Jdt", samples::BuildTwoStoreyHouse},
-                                          {"three_storey_penthouse.Jdt", samples::BuildThreeStoreyHouse}};
+    static const std::vector<Sample> s = {
+        {"two_storey_house.Jdt", samples::BuildTwoStoreyHouse},
+        {"three_storey_penthouse.Jdt", samples::BuildThreeStoreyHouse}};
     return s;
 }
 
-std::string SamplePath(const char* file) { return std::string(TML_SOURCE_DIR) + "/samples/" + file; }
+std::string SamplePath(const char* file) {
+    return std::string(TML_SOURCE_DIR) + "/samples/" + file;
+}
 
 using filetest::ReadAll;
 
 class SampleFiles : public ::testing::Test {
-protected:
+  protected:
     filetest::ModelFixture fixture;
 };
 
@@ -57,7 +60,8 @@ TEST_F(SampleFiles, ShippedFilesAreWhatTheProgramWrites) {
         }
         const std::string shipped = ReadAll(SamplePath(sample.file));
         ASSERT_FALSE(shipped.empty()) << "missing " << SamplePath(sample.file);
-        EXPECT_EQ(filetest::FirstDifference(core::Cp932ToUtf8(shipped), core::Cp932ToUtf8(written)), "");
+        EXPECT_EQ(filetest::FirstDifference(core::Cp932ToUtf8(shipped), core::Cp932ToUtf8(written)),
+                  "");
         EXPECT_TRUE(shipped == written);
     }
 }
@@ -101,9 +105,12 @@ TEST_F(SampleFiles, ReadingAndSavingAgainReproducesTheFile) {
         SCOPED_TRACE(sample.file);
         filetest::ResetModel();
         const std::string shipped = ReadAll(SamplePath(sample.file));
-        ASSERT_EQ(datafile::ReadDataBytes(shipped, sample.file), 0) << ::testing::PrintToString(filetest::BoxTexts());
-        const std::string again = core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
-        EXPECT_EQ(filetest::FirstDifference(core::Cp932ToUtf8(shipped), core::Cp932ToUtf8(again)), "");
+        ASSERT_EQ(datafile::ReadDataBytes(shipped, sample.file), 0)
+            << ::testing::PrintToString(filetest::BoxTexts());
+        const std::string again = core::Utf8ToCp932(
+            datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+        EXPECT_EQ(filetest::FirstDifference(core::Cp932ToUtf8(shipped), core::Cp932ToUtf8(again)),
+                  "");
         EXPECT_TRUE(shipped == again);
         EXPECT_TRUE(filetest::BoxTexts().empty()) << ::testing::PrintToString(filetest::BoxTexts());
     }
@@ -114,15 +121,18 @@ TEST_F(SampleFiles, ReadingAndSavingAgainReproducesTheFile) {
 TEST_F(SampleFiles, EveryFormatReadsBackUnchanged) {
     for (const auto& sample : Samples()) {
         for (const auto& format : datafile::WriteFormats()) {
-            SCOPED_TRACE(std::string(sample.file) + " as " + format.versionText + " / " + std::to_string(format.gridLimit));
+            SCOPED_TRACE(std::string(sample.file) + " as " + format.versionText + " / " +
+                         std::to_string(format.gridLimit));
             filetest::ResetModel();
             ASSERT_EQ(datafile::ReadDataBytes(ReadAll(SamplePath(sample.file)), sample.file), 0);
-            const std::string first = datafile::DataFileText(datafile::kDataKind, format.versionText, format.gridLimit);
+            const std::string first =
+                datafile::DataFileText(datafile::kDataKind, format.versionText, format.gridLimit);
             filetest::ResetModel();
             platform::headless()->Clear();
             ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(first), "older.Jdt"), 0)
                 << ::testing::PrintToString(filetest::BoxTexts());
-            const std::string second = datafile::DataFileText(datafile::kDataKind, format.versionText, format.gridLimit);
+            const std::string second =
+                datafile::DataFileText(datafile::kDataKind, format.versionText, format.gridLimit);
             EXPECT_EQ(filetest::FirstDifference(first, second), "");
         }
     }
@@ -130,9 +140,9 @@ TEST_F(SampleFiles, EveryFormatReadsBackUnchanged) {
 
 // What an older format drops, checked against the warning the save command shows first.
 struct Loss {
-    const char* warning;                  // a line of the warning
-    std::function<void()> set;            // puts the item into the model
-    std::function<bool()> kept;           // whether it is still there after reading back
+    const char* warning;         // a line of the warning
+    std::function<void()> set;   // puts the item into the model
+    std::function<bool()> kept;  // whether it is still there after reading back
 };
 
 std::vector<Loss> Losses() {
@@ -149,7 +159,8 @@ std::vector<Loss> Losses() {
          [=] { return column().get().ExternalCorner == 1; }},
         {"柱の追加荷重のＧ以外は削除されます", [=] { column().get().AddLoadP = 2500; },
          [=] { return column().get().AddLoadP == 2500; }},
-        {"耐風梁の情報は削除されます", [=] { beam().get().WindBeam = -1; }, [=] { return beam().get().WindBeam == -1; }},
+        {"耐風梁の情報は削除されます", [=] { beam().get().WindBeam = -1; },
+         [=] { return beam().get().WindBeam == -1; }},
         {"耐風梁の鉛直等分布荷重情報は削除されます",
          [=] {
              beam().get().WindBeam = -1;
@@ -174,19 +185,23 @@ TEST_F(SampleFiles, OlderFormatsDropWhatTheirWarningSays) {
     const std::string sample = ReadAll(SamplePath(Samples()[0].file));
     for (const auto& loss : Losses()) {
         for (const auto& format : datafile::WriteFormats()) {
-            SCOPED_TRACE(std::string(loss.warning) + " / " + format.versionText + " / " + std::to_string(format.gridLimit));
+            SCOPED_TRACE(std::string(loss.warning) + " / " + format.versionText + " / " +
+                         std::to_string(format.gridLimit));
             filetest::ResetModel();
             ASSERT_EQ(datafile::ReadDataBytes(sample, "sample.Jdt"), 0);
             loss.set();
             ASSERT_TRUE(loss.kept());
             const int16_t limit = format.gridLimit;
-            const std::string text = datafile::DataFileText(datafile::kDataKind, format.versionText, limit);
+            const std::string text =
+                datafile::DataFileText(datafile::kDataKind, format.versionText, limit);
             filetest::ResetModel();
             ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(text), "older.Jdt"), 0);
             const std::string warning =
-                format.gridLimit == 0 ? std::string()
-                                      : datafile::OlderFormatLossText(format.versionText, format.gridLimit, datafile::kMaxGrid,
-                                                                 core::general().SlabRebarChoice, core::general().FoundationKind);
+                format.gridLimit == 0
+                    ? std::string()
+                    : datafile::OlderFormatLossText(
+                          format.versionText, format.gridLimit, datafile::kMaxGrid,
+                          core::general().SlabRebarChoice, core::general().FoundationKind);
             const bool warned = warning.find(loss.warning) != std::string::npos;
             EXPECT_EQ(loss.kept(), !warned);
         }

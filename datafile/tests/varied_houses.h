@@ -18,10 +18,12 @@ inline bool Occupied(int level, int x1, int y1, int x2, int y2) {
     auto& plan = core::plan();
     if (x1 == x2 && y1 == y2) {
         for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
-            if (plan.ColumnTable[level][k].X == x1 && plan.ColumnTable[level][k].Y == y1) return true;
+            if (plan.ColumnTable[level][k].X == x1 && plan.ColumnTable[level][k].Y == y1)
+                return true;
         return false;
     }
-    const int lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
+    const int lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2),
+              hy = std::max(y1, y2);
     for (int16_t k = 0; k < plan.BeamCount[level]; ++k) {
         const core::BeamRecord& b = plan.BeamTable[level][k];
         if (b.StartX == lx && b.EndX == hx && b.StartY == ly && b.EndY == hy) return true;
@@ -53,13 +55,16 @@ inline void WingStorey(int storey, const HouseShape& s, int16_t depth) {
     for (int y = s.y0; y < s.y1; y += 2)
         for (int x : {s.x0, s.x1})
             if (!Occupied(storey, x, y, x, y + 2))
-                AddBearingWall(storey, x, y, x, y + 2, 0.0f, core::EncodeBracingCode(3, 3), "筋かい 45×90 たすき");
+                AddBearingWall(storey, x, y, x, y + 2, 0.0f, core::EncodeBracingCode(3, 3),
+                               "筋かい 45×90 たすき");
     for (int y = s.y0; y <= s.y1; y += 2)
         for (int x = s.x0; x < s.x1; x += 2)
-            if (!Occupied(storey, x, y, x + 2, y)) AddBayBeam(storey, x, y, x + 2, y, kGeneral, 105, depth);
+            if (!Occupied(storey, x, y, x + 2, y))
+                AddBayBeam(storey, x, y, x + 2, y, kGeneral, 105, depth);
     for (int x = s.x0; x <= s.x1; x += 2)
         for (int y = s.y0; y < s.y1; y += 2)
-            if (!Occupied(storey, x, y, x, y + 2)) AddBayBeam(storey, x, y, x, y + 2, kGeneral, 105, 0);
+            if (!Occupied(storey, x, y, x, y + 2))
+                AddBayBeam(storey, x, y, x, y + 2, kGeneral, 105, 0);
 }
 
 // Sills of the second part of a foundation, and struts under the joist-beam lines of its bays.
@@ -116,7 +121,8 @@ inline void BuildLShapedHouse() {
     const HouseShape whole{1, 11, 1, 13};  // the side areas of the bounding block
     AreaItems(whole, 2);
     auto& g = core::general();
-    for (int storey = 1; storey <= 2; ++storey) g.FloorAreas[static_cast<size_t>(storey)] = (10 * 6 + 4 * 6) * 0.91f * 0.91f;
+    for (int storey = 1; storey <= 2; ++storey)
+        g.FloorAreas[static_cast<size_t>(storey)] = (10 * 6 + 4 * 6) * 0.91f * 0.91f;
     Foundation(main);
     WingFoundation(wing);
     Storey(1, main, false, 240);
@@ -124,7 +130,8 @@ inline void BuildLShapedHouse() {
     Storey(2, main, true, 210);
     WingStorey(2, wing, 210);
     RoofFraming(6, main);
-    const std::vector<std::pair<int, int>> corners = {{1, 1}, {11, 1}, {11, 7}, {5, 7}, {5, 13}, {1, 13}};
+    const std::vector<std::pair<int, int>> corners = {{1, 1}, {11, 1}, {11, 7},
+                                                      {5, 7}, {5, 13}, {1, 13}};
     AddPolygonOutline(1, corners);
     AddPolygonOutline(2, corners);
     for (const HouseShape& part : {main, wing}) {
@@ -162,7 +169,8 @@ inline void BuildTwoStoreyPenthouse() {
 // the wall quantities count them).
 inline void BuildTwoStoreyWithLofts() {
     BuildTwoStoreyHouse();
-    datafile::sections().SubProgramFiles = {};  // the sample's sub program files are not this house's
+    datafile::sections()
+        .SubProgramFiles = {};  // the sample's sub program files are not this house's
     auto& g = core::general();
     g.ProjectTexts[0] = "小屋裏収納のある家";
     g.LoftAreas[1] = 6.62f;
@@ -217,9 +225,12 @@ struct VariedHouse {
 
 inline const std::vector<VariedHouse>& VariedHouses() {
     static const std::vector<VariedHouse> houses = {
-        {"one_storey", BuildOneStoreyHouse},         {"l_shaped", BuildLShapedHouse},
-        {"two_storey_penthouse", BuildTwoStoreyPenthouse}, {"two_storey_lofts", BuildTwoStoreyWithLofts},
-        {"three_storey_heavy_snow", BuildThreeStoreyHeavySnow}, {"wide", BuildWideHouse},
+        {"one_storey", BuildOneStoreyHouse},
+        {"l_shaped", BuildLShapedHouse},
+        {"two_storey_penthouse", BuildTwoStoreyPenthouse},
+        {"two_storey_lofts", BuildTwoStoreyWithLofts},
+        {"three_storey_heavy_snow", BuildThreeStoreyHeavySnow},
+        {"wide", BuildWideHouse},
         {"stepped", BuildSteppedHouse},
     };
     return houses;

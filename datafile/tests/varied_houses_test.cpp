@@ -20,7 +20,7 @@ std::string HousePath(const std::string& name) {
 }
 
 class VariedHouseFiles : public ::testing::Test {
-protected:
+  protected:
     filetest::ModelFixture fixture;
 };
 
@@ -44,7 +44,8 @@ TEST_F(VariedHouseFiles, KeptFilesAreWhatTheProgramWrites) {
         }
         const std::string kept = filetest::ReadAll(HousePath(house.name));
         ASSERT_FALSE(kept.empty()) << "missing " << HousePath(house.name);
-        EXPECT_TRUE(kept == written) << filetest::FirstDifference(core::Cp932ToUtf8(kept), core::Cp932ToUtf8(written));
+        EXPECT_TRUE(kept == written)
+            << filetest::FirstDifference(core::Cp932ToUtf8(kept), core::Cp932ToUtf8(written));
     }
 }
 

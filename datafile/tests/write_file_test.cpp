@@ -9,7 +9,7 @@
 namespace {
 
 class WriteFile : public ::testing::Test {
-protected:
+  protected:
     filetest::ModelFixture fixture;
 };
 
@@ -45,12 +45,14 @@ TEST_F(WriteFile, TemplateHoldsNoMemberSectionsInCanonicalOrder) {
     // An order of its own, as read from a file, does not reach a template.
     auto& order = datafile::sections().SectionOrder;
     std::swap(order[1], order[2]);
-    const std::string t = datafile::DataFileText(datafile::kTemplateKind, datafile::kCurrentVersion, 0);
+    const std::string t =
+        datafile::DataFileText(datafile::kTemplateKind, datafile::kCurrentVersion, 0);
     EXPECT_EQ(Lines(t, 1)[0], "Z02I100ST3");
-    for (const char* name : {":COMMENT", ":GENERAL1", ":GAIYOU01060", ":ORYOKUDO", ":SUBFILE", ":VIEW"})
+    for (const char* name :
+         {":COMMENT", ":GENERAL1", ":GAIYOU01060", ":ORYOKUDO", ":SUBFILE", ":VIEW"})
         EXPECT_TRUE(HasSection(t, name)) << name;
-    for (const char* name : {":HASHIRA1", ":HARI0", ":TAIRYOKU_KABE1", ":KABE1", ":NEDA_DIRECTION1", ":SHARI", ":GAISYUU",
-                             ":CHARI", ":PNEDA", ":JIKUBEND", ":TMLRUN"})
+    for (const char* name : {":HASHIRA1", ":HARI0", ":TAIRYOKU_KABE1", ":KABE1", ":NEDA_DIRECTION1",
+                             ":SHARI", ":GAISYUU", ":CHARI", ":PNEDA", ":JIKUBEND", ":TMLRUN"})
         EXPECT_FALSE(HasSection(t, name)) << name;
     EXPECT_LT(t.find(":GENERAL1\r\n"), t.find(":GENERAL2\r\n"));
 }
@@ -61,9 +63,13 @@ TEST_F(WriteFile, SectionsOmittedByOlderVersions) {
         std::vector<const char*> present, absent;
     };
     const Case cases[] = {
-        {"Version 5.35", {":GENERAL20"},
-         {":GENERAL21", ":GENERAL22", ":GENERAL23", ":GENERAL25", ":GENERAL26", ":GENERAL27", ":JIKUBEND", ":PNEDA"}},
-        {"Version 6.60", {":GENERAL21", ":GENERAL22", ":GENERAL23", ":JIKUBEND", ":PNEDA"}, {":GENERAL25", ":GENERAL26", ":GENERAL27"}},
+        {"Version 5.35",
+         {":GENERAL20"},
+         {":GENERAL21", ":GENERAL22", ":GENERAL23", ":GENERAL25", ":GENERAL26", ":GENERAL27",
+          ":JIKUBEND", ":PNEDA"}},
+        {"Version 6.60",
+         {":GENERAL21", ":GENERAL22", ":GENERAL23", ":JIKUBEND", ":PNEDA"},
+         {":GENERAL25", ":GENERAL26", ":GENERAL27"}},
         {"Version 7.60", {":GENERAL25", ":GENERAL26"}, {":GENERAL27"}},
         {"Version 8.12", {":GENERAL27"}, {}},
     };

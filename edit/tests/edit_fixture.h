@@ -86,7 +86,9 @@ class EditTest : public ::testing::Test {
         hooks.redrawWalls = [&log](int16_t storey) {
             log.calls.push_back("walls " + std::to_string(storey));
         };
-        core::resultInvalidationHooks().invalidateResults = [&log](int16_t) { log.calls.push_back("invalidate"); };
+        core::resultInvalidationHooks().invalidateResults = [&log](int16_t) {
+            log.calls.push_back("invalidate");
+        };
     }
 };
 

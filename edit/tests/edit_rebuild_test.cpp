@@ -130,8 +130,8 @@ TEST_F(Rebuild, RemovedMembersHandedBackInsteadOfShown) {
     EXPECT_EQ(plan.BearingWallCount[1], 0);
     EXPECT_EQ(plan.BeamCount[1], 1);
     auto text = [](const core::RemovedMember& r) {
-        return std::to_string(r.code) + " " + std::to_string(r.level) + " " + std::to_string(r.x0) + "," +
-               std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," + std::to_string(r.y1);
+        return std::to_string(r.code) + " " + std::to_string(r.level) + " " + std::to_string(r.x0) +
+               "," + std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," + std::to_string(r.y1);
     };
     std::vector<std::string> got;
     for (const auto& r : removed) got.push_back(text(r));
@@ -153,8 +153,9 @@ TEST_F(Rebuild, RemovedBeamTakesTheLastBeamIntoItsPlace) {
 
 TEST_F(Rebuild, ReversedBeamIsPutInOrderAndKeptWithOneLogLine) {
     std::vector<std::string> log;
-    core::editMessageLogHooks().logBeamMessage = [&](const std::string& line, int16_t level, int16_t x1,
-                                           int16_t y1, int16_t x2, int16_t y2) {
+    core::editMessageLogHooks().logBeamMessage = [&](const std::string& line, int16_t level,
+                                                     int16_t x1, int16_t y1, int16_t x2,
+                                                     int16_t y2) {
         log.push_back(line + " / " + std::to_string(level) + ":" + std::to_string(x1) + "," +
                       std::to_string(y1) + "-" + std::to_string(x2) + "," + std::to_string(y2));
     };

@@ -136,12 +136,14 @@ TEST_F(RectDelete, CellsRegistrationsAndPanels) {
     plan.FloorPanelTable[2] = panel(1, {2, 4, 4}, {2, 2, 4});
     plan.FloorPanelCount = 3;
     std::vector<std::string> calls;
-    core::editorDisplayHooks().joistCellsCleared = [&](int16_t level, int16_t x1, int16_t y1, int16_t x2,
-                                              int16_t y2) {
+    core::editorDisplayHooks().joistCellsCleared = [&](int16_t level, int16_t x1, int16_t y1,
+                                                       int16_t x2, int16_t y2) {
         calls.push_back(std::to_string(level) + ":" + std::to_string(x1) + "," +
                         std::to_string(y1) + "-" + std::to_string(x2) + "," + std::to_string(y2));
     };
-    core::resultInvalidationHooks().invalidateResults = [&](int16_t) { calls.push_back("invalidate"); };
+    core::resultInvalidationHooks().invalidateResults = [&](int16_t) {
+        calls.push_back("invalidate");
+    };
     int16_t x1 = 2, y1 = 2, x2 = 4, y2 = 4;
     core::DeleteMembersInRect(2, x1, y1, x2, y2);
     EXPECT_EQ(calls, (std::vector<std::string>{"2:2,2-4,4", "invalidate"}));

@@ -15,15 +15,16 @@
 
 namespace {
 
-using exchange::CEDXM;
 using cedxmtest::TextOf;
+using exchange::CEDXM;
 
 class CedxmDocument : public cedxmtest::ExchangeFixture {
   protected:
     // A document read from UTF-8 text (declared so).
     static void Load(CEDXM& doc, const std::string& body) {
         exchange::CedxmReadError error;
-        ASSERT_TRUE(doc.ReadBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, error)) << error.reason;
+        ASSERT_TRUE(doc.ReadBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, error))
+            << error.reason;
     }
 };
 
@@ -31,7 +32,8 @@ TEST_F(CedxmDocument, SkeletonHoldsTheDeclarationTheRootAndSevenEmptySections) {
     CEDXM doc;
     doc.WriteInit();
     EXPECT_EQ(TextOf(doc),
-              "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><CADIF Version=\"1.0\"><入力点情報/><ファイル情報/>"
+              "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><CADIF "
+              "Version=\"1.0\"><入力点情報/><ファイル情報/>"
               "<物件情報/><壁情報/><構造材情報/><補助部材情報/><耐力要素情報/></CADIF>");
 }
 
@@ -47,11 +49,12 @@ TEST_F(CedxmDocument, GridSectionWritesSpacingYBeforeXAndNamedLines) {
     doc.WriteInit();
     doc.writeXMLGridLines(1, 500, 700, 455, 910, {"X1", "X2"}, {0, 910}, 2, {"Y1"}, {-455.5f}, 1);
     const std::string text = TextOf(doc);
-    EXPECT_NE(text.find("<通り芯><番付象限>1</番付象限><座標 点=\"500.00,700.00\"/>"
-                        "<番付間距離 Y=\"910.00\" X=\"455.00\"/>"
-                        "<X番付><座標 符号=\"X1\">0.00</座標><座標 符号=\"X2\">910.00</座標></X番付>"
-                        "<Y番付><座標 符号=\"Y1\">-455.50</座標></Y番付></通り芯>"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("<通り芯><番付象限>1</番付象限><座標 点=\"500.00,700.00\"/>"
+                  "<番付間距離 Y=\"910.00\" X=\"455.00\"/>"
+                  "<X番付><座標 符号=\"X1\">0.00</座標><座標 符号=\"X2\">910.00</座標></X番付>"
+                  "<Y番付><座標 符号=\"Y1\">-455.50</座標></Y番付></通り芯>"),
+        std::string::npos)
         << text;
 }
 
@@ -68,8 +71,9 @@ TEST_F(CedxmDocument, FileInformationInCheckModeHasEmptyDateFields) {
     CEDXM dated;
     dated.WriteInit();
     dated.writeXMLFileInfo({"2026", "12", "05", "9", "08", "51"});
-    EXPECT_NE(TextOf(dated).find("<年>2026</年><月>12</月><日>05</日><時>9</時><分>08</分><秒>51</秒>"),
-              std::string::npos);
+    EXPECT_NE(
+        TextOf(dated).find("<年>2026</年><月>12</月><日>05</日><時>9</時><分>08</分><秒>51</秒>"),
+        std::string::npos);
 }
 
 TEST_F(CedxmDocument, PropertyOfOneStoreyHasOneAreaAndTwoLevels) {
@@ -82,8 +86,10 @@ TEST_F(CedxmDocument, PropertyOfOneStoreyHasOneAreaAndTwoLevels) {
     doc.WriteInit();
     doc.writeXMLProperty(910);
     const std::string text = TextOf(doc);
-    EXPECT_NE(text.find("<床面積 階数=\"1\"><面積 階=\"1\">52.17</面積></床面積><基本モジュール>910.00</基本モジュール>"
-                        "<構造基準レベル 階数=\"2\"><レベル 階=\"1\">500.00</レベル><レベル 階=\"2\">3300.00</レベル>"
+    EXPECT_NE(text.find("<床面積 階数=\"1\"><面積 "
+                        "階=\"1\">52.17</面積></床面積><基本モジュール>910.00</基本モジュール>"
+                        "<構造基準レベル 階数=\"2\"><レベル 階=\"1\">500.00</レベル><レベル "
+                        "階=\"2\">3300.00</レベル>"
                         "</構造基準レベル>"),
               std::string::npos)
         << text;
@@ -101,7 +107,9 @@ TEST_F(CedxmDocument, PropertyOfOneStoreyHasOneAreaAndTwoLevels) {
 
 TEST_F(CedxmDocument, RealTextIsTheShortestTextThatReadsBack) {
     const std::pair<float, const char*> cases[] = {
-        {120.5f, "120.5"}, {0.1f, "0.1"}, {52.17f, "52.17"}, {0, "0"}, {1234567.0f, "1234567"}, {-3.25f, "-3.25"}, {500, "500"}, {12000000, "12000000"}, {0.0001f, "0.0001"}};
+        {120.5f, "120.5"}, {0.1f, "0.1"},           {52.17f, "52.17"},
+        {0, "0"},          {1234567.0f, "1234567"}, {-3.25f, "-3.25"},
+        {500, "500"},      {12000000, "12000000"},  {0.0001f, "0.0001"}};
     for (const auto& [v, text] : cases) EXPECT_EQ(exchange::RealText(v), text) << v;
     EXPECT_EQ(exchange::LengthText(910), "910.00");
     EXPECT_EQ(exchange::LengthText(-455.5f), "-455.50");
@@ -124,12 +132,15 @@ TEST_F(CedxmDocument, ColumnWritesEmptyEccentricityAndRotationButReadsThem) {
     CEDXM doc;
     doc.WriteInit();
     doc.writeXMLColumns({r}, 1);
-    EXPECT_NE(TextOf(doc).find("<配置点 点=\"0.00,910.00\"/><偏心/><回転角度/><上端><Z>3000.00</Z></上端>"
-                               "<下端><Z>500.00</Z></下端></柱材>"),
-              std::string::npos);
+    EXPECT_NE(
+        TextOf(doc).find("<配置点 点=\"0.00,910.00\"/><偏心/><回転角度/><上端><Z>3000.00</Z></上端>"
+                         "<下端><Z>500.00</Z></下端></柱材>"),
+        std::string::npos);
     CEDXM in;
-    Load(in, "<CADIF><構造材情報><柱材><偏心 X=\"10\" Y=\"20\"/><回転角度>45</回転角度><層>2</層></柱材>"
-             "</構造材情報></CADIF>");
+    Load(
+        in,
+        "<CADIF><構造材情報><柱材><偏心 X=\"10\" Y=\"20\"/><回転角度>45</回転角度><層>2</層></柱材>"
+        "</構造材情報></CADIF>");
     std::vector<exchange::CedxmColumnRecord> read;
     ASSERT_EQ(in.getColumns("/CADIF/構造材情報", read), 1);
     EXPECT_EQ(read[0].EccentricityX, "10");
@@ -145,11 +156,12 @@ TEST_F(CedxmDocument, RecordsWrittenReadBackField) {
     beam.EndPoint = "1820.00,0.00,3000.00";
     exchange::CedxmWallRecord wall;
     wall.Layer = "1", wall.Id = "W", wall.KindCode = "1", wall.WallClassCode = "3",
-    wall.Segment = "0.00,0.00 0.00,910.00", wall.TopHeight = "3000.00", wall.BottomHeight = "500.00";
+    wall.Segment = "0.00,0.00 0.00,910.00", wall.TopHeight = "3000.00",
+    wall.BottomHeight = "500.00";
     exchange::CedxmBraceRecord brace;
     brace.Layer = "1", brace.Id = "C", brace.KindCode = "2", brace.Size1 = "90", brace.Size2 = "45",
-    brace.StartPoint = "910.00,0.00,500.00", brace.EndPoint = "0.00,0.00,3000.00", brace.BraceSide = "0",
-    brace.BraceTopPoint = "-1";
+    brace.StartPoint = "910.00,0.00,500.00", brace.EndPoint = "0.00,0.00,3000.00",
+    brace.BraceSide = "0", brace.BraceTopPoint = "-1";
     exchange::CedxmBearingWallRecord bearing;
     bearing.Layer = "1", bearing.Id = "E", bearing.Kind = "1", bearing.WallMultiplier = "2.50",
     bearing.Segment = "0.00,0.00 910.00,0.00", bearing.Side = "0";
@@ -171,17 +183,19 @@ TEST_F(CedxmDocument, RecordsWrittenReadBackField) {
     ASSERT_EQ(in.getBraces("/CADIF/補助部材情報", braces), 1);
     ASSERT_EQ(in.getBearingWalls("/CADIF/耐力要素情報", bearings), 1);
     const auto& b = beams[0];
-    EXPECT_EQ(std::tie(b.Layer, b.Id, b.KindCode, b.ShapeCode, b.Size1, b.Size2, b.Species, b.StartPoint, b.EndPoint),
-              std::tie(beam.Layer, beam.Id, beam.KindCode, beam.ShapeCode, beam.Size1, beam.Size2, beam.Species,
-                       beam.StartPoint, beam.EndPoint));
+    EXPECT_EQ(std::tie(b.Layer, b.Id, b.KindCode, b.ShapeCode, b.Size1, b.Size2, b.Species,
+                       b.StartPoint, b.EndPoint),
+              std::tie(beam.Layer, beam.Id, beam.KindCode, beam.ShapeCode, beam.Size1, beam.Size2,
+                       beam.Species, beam.StartPoint, beam.EndPoint));
     // Heights, sides and brace sides are written only.
     const auto& w = walls[0];
     EXPECT_EQ(std::tie(w.Layer, w.Id, w.KindCode, w.WallClassCode, w.Segment),
               std::tie(wall.Layer, wall.Id, wall.KindCode, wall.WallClassCode, wall.Segment));
     EXPECT_EQ(w.TopHeight + w.BottomHeight, "");
     const auto& c = braces[0];
-    EXPECT_EQ(std::tie(c.Size1, c.Size2, c.StartPoint, c.EndPoint, c.BraceTopPoint),
-              std::tie(brace.Size1, brace.Size2, brace.StartPoint, brace.EndPoint, brace.BraceTopPoint));
+    EXPECT_EQ(
+        std::tie(c.Size1, c.Size2, c.StartPoint, c.EndPoint, c.BraceTopPoint),
+        std::tie(brace.Size1, brace.Size2, brace.StartPoint, brace.EndPoint, brace.BraceTopPoint));
     EXPECT_EQ(c.BraceSide, "");
     const auto& e = bearings[0];
     EXPECT_EQ(std::tie(e.Layer, e.Kind, e.WallMultiplier, e.Segment),
@@ -191,8 +205,10 @@ TEST_F(CedxmDocument, RecordsWrittenReadBackField) {
 
 TEST_F(CedxmDocument, ReadersCountTheirOwnElementsInAnyInterleaving) {
     CEDXM in;
-    Load(in, "<CADIF><構造材情報><横架材/><柱材/><横架材/><横架材/><他/><柱材/><横架材/><柱材/><横架材/>"
-             "</構造材情報></CADIF>");
+    Load(
+        in,
+        "<CADIF><構造材情報><横架材/><柱材/><横架材/><横架材/><他/><柱材/><横架材/><柱材/><横架材/>"
+        "</構造材情報></CADIF>");
     std::vector<exchange::CedxmColumnRecord> columns;
     std::vector<exchange::CedxmBeamRecord> beams;
     EXPECT_EQ(in.getColumns("/CADIF/構造材情報", columns), 3);
@@ -204,9 +220,11 @@ TEST_F(CedxmDocument, ReadersCountTheirOwnElementsInAnyInterleaving) {
 
 TEST_F(CedxmDocument, LaterChildOfTheSameNameWinsAndBraceKindNameIsRead) {
     CEDXM in;
-    Load(in, "<CADIF><構造材情報><横架材><樹種>杉</樹種><樹種>桧</樹種></横架材></構造材情報>"
-             "<補助部材情報><補助部材><種類><コード>2</コード><名称>筋かい</名称></種類></補助部材></補助部材情報>"
-             "</CADIF>");
+    Load(in,
+         "<CADIF><構造材情報><横架材><樹種>杉</樹種><樹種>桧</樹種></横架材></構造材情報>"
+         "<補助部材情報><補助部材><種類><コード>2</コード><名称>筋かい</名称></種類></補助部材></"
+         "補助部材情報>"
+         "</CADIF>");
     std::vector<exchange::CedxmBeamRecord> beams;
     ASSERT_EQ(in.getBeams("/CADIF/構造材情報", beams), 1);
     EXPECT_EQ(beams[0].Species, "桧");
@@ -218,9 +236,12 @@ TEST_F(CedxmDocument, LaterChildOfTheSameNameWinsAndBraceKindNameIsRead) {
 
 TEST_F(CedxmDocument, GridReadersTakeOriginAndNamedEntries) {
     CEDXM in;
-    Load(in, "<CADIF><入力点情報><通り芯><番付間距離 X=\"910.00\" Y=\"910.00\"/><座標 点=\"1000.00,-500.00\"/>"
-             "<X番付><座標 符号=\"X1\">0.00</座標><座標 他=\"a\">910.00</座標><座標>1820.00</座標><他>1</他></X番付>"
-             "</通り芯></入力点情報></CADIF>");
+    Load(in,
+         "<CADIF><入力点情報><通り芯><番付間距離 X=\"910.00\" Y=\"910.00\"/><座標 "
+         "点=\"1000.00,-500.00\"/>"
+         "<X番付><座標 符号=\"X1\">0.00</座標><座標 "
+         "他=\"a\">910.00</座標><座標>1820.00</座標><他>1</他></X番付>"
+         "</通り芯></入力点情報></CADIF>");
     std::array<exchange::CedxmOriginEntry, 2> origin{};
     in.getTorishin("/CADIF/入力点情報/通り芯", origin);
     EXPECT_FLOAT_EQ(origin[0].Coordinate, 1000.0f);
@@ -248,9 +269,9 @@ TEST_F(CedxmDocument, ParseBeamPointsDropsMembersSpanningMoreThanOneMillionMilli
         return r;
     };
     std::vector<exchange::CedxmBeamRecord> records = {
-        beam("a", "0,0,0", "1000000,0,0"),       // exactly the limit: kept
-        beam("b", "0,0,0", "1000000.01,0,0"),    // beyond: dropped
-        beam("c", "0,-2000000,0", "0,0,0"),      // in Y: dropped
+        beam("a", "0,0,0", "1000000,0,0"),     // exactly the limit: kept
+        beam("b", "0,0,0", "1000000.01,0,0"),  // beyond: dropped
+        beam("c", "0,-2000000,0", "0,0,0"),    // in Y: dropped
         beam("d", "5,5", "6,6"),
         beam("e", "", ""),
     };
@@ -262,7 +283,8 @@ TEST_F(CedxmDocument, ParseBeamPointsDropsMembersSpanningMoreThanOneMillionMilli
 
 TEST_F(CedxmDocument, ShiftJisFilesAreReadDeclaredOrNot) {
     const std::string body = "<CADIF><物件情報><工事名称>木造住宅</工事名称></物件情報></CADIF>";
-    for (const std::string& head : {std::string("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"), std::string()}) {
+    for (const std::string& head :
+         {std::string("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"), std::string()}) {
         CEDXM in;
         exchange::CedxmReadError error;
         ASSERT_TRUE(in.ReadBytes(core::Utf8ToCp932(head + body), error)) << error.reason;
@@ -284,12 +306,17 @@ TEST_F(CedxmDocument, MalformedDocumentsAreRefusedWithTheirPlace) {
         {"two roots", "<CADIF/><CADIF/>", 1},
         {"stray end", "<?xml version=\"1.0\"?>\n\n</壁>", 3},
         // More markup than any exchange file holds is refused before the document grows.
-        {"two million tags", "<CADIF>" + [] {
-             std::string many;
-             for (long i = 0; i < exchange::kMaxCedxmMarkup; ++i) many += "<a/>";
-             return many;
-         }() + "</CADIF>", 1},
-        {"two million equals signs", "<CADIF>" + std::string(exchange::kMaxCedxmMarkup + 1, '=') + "</CADIF>", 1},
+        {"two million tags",
+         "<CADIF>" +
+             [] {
+                 std::string many;
+                 for (long i = 0; i < exchange::kMaxCedxmMarkup; ++i) many += "<a/>";
+                 return many;
+             }() +
+             "</CADIF>",
+         1},
+        {"two million equals signs",
+         "<CADIF>" + std::string(exchange::kMaxCedxmMarkup + 1, '=') + "</CADIF>", 1},
     };
     for (const Case& c : cases) {
         CEDXM in;
@@ -313,7 +340,8 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     EXPECT_EQ(ui_->Shown()[0].text, "ドキュメントに読み込みに失敗しました。");
     const std::string& detail = ui_->Shown()[1].text;
     EXPECT_EQ(ui_->Shown()[1].icon, platform::BoxIcon::Warning);
-    EXPECT_NE(detail.find("次の XML ドキュメントの読み込みに失敗しました :次のエラーが原因です :\r\nエラー番号 # : "),
+    EXPECT_NE(detail.find("次の XML ドキュメントの読み込みに失敗しました :次のエラーが原因です "
+                          ":\r\nエラー番号 # : "),
               std::string::npos);
     EXPECT_NE(detail.find("\r\n行 # : 3\r\n"), std::string::npos) << detail;
     EXPECT_NE(detail.find("ソーステキスト : </CADIF>"), std::string::npos) << detail;
@@ -324,9 +352,11 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     EXPECT_EQ(missing.read(), -1);
     ASSERT_EQ(ui_->Shown().size(), 4u);
     // The system's word for why, and the file it concerns.
-    EXPECT_NE(ui_->Shown()[3].text.find("\r\nエラー原因 # : No such file or directory\r\n"), std::string::npos)
+    EXPECT_NE(ui_->Shown()[3].text.find("\r\nエラー原因 # : No such file or directory\r\n"),
+              std::string::npos)
         << ui_->Shown()[3].text;
-    EXPECT_NE(ui_->Shown()[3].text.find("ドキュメントurl : " + Path("none.XML")), std::string::npos);
+    EXPECT_NE(ui_->Shown()[3].text.find("ドキュメントurl : " + Path("none.XML")),
+              std::string::npos);
 
     // A FIFO or a folder given to the reader itself (not through the dialog) is refused at once,
     // never waited on, with the reason and the file.
@@ -338,7 +368,8 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
         doc2.fileName = special;
         EXPECT_EQ(doc2.read(), -1) << special;
         ASSERT_EQ(ui_->Shown().size(), 2u) << special;
-        EXPECT_NE(ui_->Shown()[1].text.find("\r\nエラー原因 # : Not a regular file\r\n"), std::string::npos)
+        EXPECT_NE(ui_->Shown()[1].text.find("\r\nエラー原因 # : Not a regular file\r\n"),
+                  std::string::npos)
             << ui_->Shown()[1].text;
         EXPECT_NE(ui_->Shown()[1].text.find("ドキュメントurl : " + special), std::string::npos);
     }

@@ -57,7 +57,8 @@ class CedxmExport : public cedxmtest::ExchangeFixture {
         plan.ColumnNodeMap(level, calc::GridToQuarter(x), calc::GridToQuarter(y)) = k;
         return c;
     }
-    static core::BearingWallRecord& AddBearingWall(int storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    static core::BearingWallRecord& AddBearingWall(int storey, int16_t x1, int16_t y1, int16_t x2,
+                                                   int16_t y2) {
         auto& plan = core::plan();
         auto& w = plan.BearingWallTable[storey][plan.BearingWallCount[storey - 1]++];
         w = core::BearingWallRecord{};
@@ -91,14 +92,16 @@ class CedxmExport : public cedxmtest::ExchangeFixture {
         return records;
     }
     static std::vector<exchange::CedxmColumnRecord> Columns() {
-        return Written<exchange::CedxmColumnRecord>(exchange::ExportColumns, &CEDXM::getColumns, "/CADIF/構造材情報");
+        return Written<exchange::CedxmColumnRecord>(exchange::ExportColumns, &CEDXM::getColumns,
+                                                    "/CADIF/構造材情報");
     }
     static std::vector<exchange::CedxmBeamRecord> Beams() {
-        return Written<exchange::CedxmBeamRecord>(exchange::ExportHorizontalMembers, &CEDXM::getBeams,
-                                                  "/CADIF/構造材情報");
+        return Written<exchange::CedxmBeamRecord>(exchange::ExportHorizontalMembers,
+                                                  &CEDXM::getBeams, "/CADIF/構造材情報");
     }
     static std::vector<exchange::CedxmBraceRecord> Braces() {
-        return Written<exchange::CedxmBraceRecord>(exchange::ExportBraces, &CEDXM::getBraces, "/CADIF/補助部材情報");
+        return Written<exchange::CedxmBraceRecord>(exchange::ExportBraces, &CEDXM::getBraces,
+                                                   "/CADIF/補助部材情報");
     }
 };
 
@@ -134,8 +137,9 @@ TEST_F(CedxmExport, OriginOffsetsPlaceTheNamedLineAtTheCoordinate) {
     CEDXM doc;
     doc.WriteInit();
     exchange::ExportGridLines(doc);
-    EXPECT_NE(cedxmtest::TextOf(doc).find("<座標 点=\"1000.00,0.00\"/><番付間距離 Y=\"910.00\" X=\"910.00\"/>"
-                                          "<X番付><座標 符号=\"X1\">1000.00</座標><座標 符号=\"X2\">1910.00</座標>"),
+    EXPECT_NE(cedxmtest::TextOf(doc).find(
+                  "<座標 点=\"1000.00,0.00\"/><番付間距離 Y=\"910.00\" X=\"910.00\"/>"
+                  "<X番付><座標 符号=\"X1\">1000.00</座標><座標 符号=\"X2\">1910.00</座標>"),
               std::string::npos)
         << cedxmtest::TextOf(doc);
 
@@ -163,7 +167,8 @@ TEST_F(CedxmExport, UnnamedGridLinesAreNotListed) {
     doc.WriteInit();
     exchange::ExportGridLines(doc);
     const std::string text = cedxmtest::TextOf(doc);
-    EXPECT_EQ(text.find("910.00</座標>"), text.find("符号=\"Y2\">910.00</座標>") + std::string("符号=\"Y2\">").size());
+    EXPECT_EQ(text.find("910.00</座標>"),
+              text.find("符号=\"Y2\">910.00</座標>") + std::string("符号=\"Y2\">").size());
 }
 
 TEST_F(CedxmExport, ThroughColumnIsOneElementOverItsStoreys) {
@@ -205,10 +210,13 @@ TEST_F(CedxmExport, StrutsTakeTheOptionsAndOnlyWhenAsked) {
 }
 
 TEST_F(CedxmExport, StrutTopAddsTheLengthWithoutTrailingZeros) {
-    const std::tuple<const char*, int16_t, const char*> cases[] = {
-        {"5800.00", 300, "6100"}, {"5812.34", 300, "6112.34"}, {"5812.30", 300, "6112.3"}, {"0.00", 300, "300"},
-        {"-100.50", 50, "-50.5"}};
-    for (const auto& [bottom, length, top] : cases) EXPECT_EQ(exchange::StrutTopText(bottom, length), top) << bottom;
+    const std::tuple<const char*, int16_t, const char*> cases[] = {{"5800.00", 300, "6100"},
+                                                                   {"5812.34", 300, "6112.34"},
+                                                                   {"5812.30", 300, "6112.3"},
+                                                                   {"0.00", 300, "300"},
+                                                                   {"-100.50", 50, "-50.5"}};
+    for (const auto& [bottom, length, top] : cases)
+        EXPECT_EQ(exchange::StrutTopText(bottom, length), top) << bottom;
 }
 
 TEST_F(CedxmExport, HorizontalMembersTakeTheLargerSectionAndLogsTheirDiameter) {
@@ -256,8 +264,10 @@ TEST_F(CedxmExport, BracesOfTimberKindsGiveOneElementPerBrace) {
     EXPECT_EQ(braces[0].Size1 + "x" + braces[0].Size2, "90x45");
     EXPECT_EQ(braces[1].Size1 + "x" + braces[1].Size2, "90x45");
     // The N brace rises from the second end, the Z brace from the first.
-    EXPECT_EQ(braces[0].StartPoint + " " + braces[0].EndPoint, "1820.00,0.00,500.00 0.00,0.00,3300.00");
-    EXPECT_EQ(braces[1].StartPoint + " " + braces[1].EndPoint, "0.00,0.00,500.00 1820.00,0.00,3300.00");
+    EXPECT_EQ(braces[0].StartPoint + " " + braces[0].EndPoint,
+              "1820.00,0.00,500.00 0.00,0.00,3300.00");
+    EXPECT_EQ(braces[1].StartPoint + " " + braces[1].EndPoint,
+              "0.00,0.00,500.00 1820.00,0.00,3300.00");
     EXPECT_EQ(braces[2].Layer + " " + braces[2].Size2 + " " + braces[2].BraceTopPoint, "2 15 -1");
 }
 
@@ -290,7 +300,9 @@ TEST_F(CedxmExport, IdentifiersAreGuidsOrTheCheckModeWord) {
     const std::string made = exchange::NewGuidText();
     ASSERT_EQ(made.size(), 36u);
     EXPECT_NE(made, exchange::NewGuidText());
-    for (char c : made) EXPECT_TRUE(c == '-' || std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'));
+    for (char c : made)
+        EXPECT_TRUE(c == '-' || std::isdigit(static_cast<unsigned char>(c)) ||
+                    (c >= 'A' && c <= 'F'));
     datafile::checkMode() = true;
     EXPECT_EQ(exchange::NewGuidText(), "GUID");
     datafile::checkMode() = false;

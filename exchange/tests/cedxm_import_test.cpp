@@ -31,35 +31,42 @@ std::string ReadAll(const std::string& path) {
 // Pieces of a document.
 std::string Grid(const std::vector<std::string>& x, const std::vector<std::string>& y) {
     std::string s = "<入力点情報><通り芯><座標 点=\"0.00,0.00\"/><X番付>";
-    for (size_t i = 0; i < x.size(); ++i) s += "<座標 符号=\"X" + std::to_string(i + 1) + "\">" + x[i] + "</座標>";
+    for (size_t i = 0; i < x.size(); ++i)
+        s += "<座標 符号=\"X" + std::to_string(i + 1) + "\">" + x[i] + "</座標>";
     s += "</X番付><Y番付>";
-    for (size_t i = 0; i < y.size(); ++i) s += "<座標 符号=\"Y" + std::to_string(i + 1) + "\">" + y[i] + "</座標>";
+    for (size_t i = 0; i < y.size(); ++i)
+        s += "<座標 符号=\"Y" + std::to_string(i + 1) + "\">" + y[i] + "</座標>";
     return s + "</Y番付></通り芯></入力点情報>";
 }
 std::string Property(int storeys = 2, const std::string& level3 = "6100.00") {
     return "<物件情報><工事名称> 山田邸 </工事名称><建物階数><地上>" + std::to_string(storeys) +
            "</地上></建物階数><基本モジュール>910.00</基本モジュール><構造基準レベル 階数=\"3\">"
-           "<レベル 階=\"1\">500.00</レベル><レベル 階=\"2\">3300.00</レベル><レベル 階=\"3\">" + level3 + "</レベル>"
+           "<レベル 階=\"1\">500.00</レベル><レベル 階=\"2\">3300.00</レベル><レベル 階=\"3\">" +
+           level3 +
+           "</レベル>"
            "</構造基準レベル></物件情報>";
 }
 std::string Column(const std::string& id, int layer, int code, const std::string& point,
                    const std::string& species = "杉", const std::string& bottom = "") {
-    return "<柱材><層>" + std::to_string(layer) + "</層><ID>" + id + "</ID><種類><コード>" + std::to_string(code) +
+    return "<柱材><層>" + std::to_string(layer) + "</層><ID>" + id + "</ID><種類><コード>" +
+           std::to_string(code) +
            "</コード></種類><寸法><寸法1>105</寸法1><寸法2>120</寸法2></寸法><樹種>" + species +
            "</樹種><配置点 点=\"" + point + "\"/><下端><Z>" + bottom + "</Z></下端></柱材>";
 }
-std::string Beam(const std::string& id, int layer, int code, const std::string& start, const std::string& end,
-                 const std::string& species = "杉") {
-    return "<横架材><層>" + std::to_string(layer) + "</層><ID>" + id + "</ID><種類><コード>" + std::to_string(code) +
-           "</コード></種類><寸法><寸法1>105</寸法1><寸法2>240</寸法2></寸法><樹種>" + species + "</樹種><始端3D 点=\"" +
-           start + "\"/><終端3D 点=\"" + end + "\"/></横架材>";
+std::string Beam(const std::string& id, int layer, int code, const std::string& start,
+                 const std::string& end, const std::string& species = "杉") {
+    return "<横架材><層>" + std::to_string(layer) + "</層><ID>" + id + "</ID><種類><コード>" +
+           std::to_string(code) +
+           "</コード></種類><寸法><寸法1>105</寸法1><寸法2>240</寸法2></寸法><樹種>" + species +
+           "</樹種><始端3D 点=\"" + start + "\"/><終端3D 点=\"" + end + "\"/></横架材>";
 }
-std::string Brace(const std::string& id, int layer, int thickness, const std::string& start, const std::string& end,
-                  int top = -1) {
+std::string Brace(const std::string& id, int layer, int thickness, const std::string& start,
+                  const std::string& end, int top = -1) {
     return "<補助部材><層>" + std::to_string(layer) + "</層><ID>" + id +
-           "</ID><種類><コード>2</コード></種類><寸法><寸法1>90</寸法1><寸法2>" + std::to_string(thickness) +
-           "</寸法2></寸法><始点3D 点=\"" + start + "\"/><終点3D 点=\"" + end + "\"/><筋かい><筋かい上端点>" +
-           std::to_string(top) + "</筋かい上端点></筋かい></補助部材>";
+           "</ID><種類><コード>2</コード></種類><寸法><寸法1>90</寸法1><寸法2>" +
+           std::to_string(thickness) + "</寸法2></寸法><始点3D 点=\"" + start +
+           "\"/><終点3D 点=\"" + end + "\"/><筋かい><筋かい上端点>" + std::to_string(top) +
+           "</筋かい上端点></筋かい></補助部材>";
 }
 std::string Document(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CADIF Version=\"1.0\">" + body + "</CADIF>";
@@ -93,7 +100,8 @@ TEST_F(CedxmImport, TooManyGridLinesAbortBeforeAnythingChanges) {
     std::vector<std::string> x;
     for (int i = 0; i < 181; ++i) x.push_back(std::to_string(i * 10) + ".00");
     Import(Grid(x, {"0"}) + Property());
-    EXPECT_NE(Log().find("50:グリッド数が181必要ですが、本プログラムは180しか扱えません。\r\n50:読み込みを中止しました。\r\n"),
+    EXPECT_NE(Log().find("50:グリッド数が181必要ですが、本プログラムは180しか扱えません。\r\n50:"
+                         "読み込みを中止しました。\r\n"),
               std::string::npos)
         << Log();
     EXPECT_NE(Messages().find("読み込みを中止しました。"), std::string::npos);
@@ -104,11 +112,16 @@ TEST_F(CedxmImport, TooManyGridLinesAbortBeforeAnythingChanges) {
 
 TEST_F(CedxmImport, TooFewFreeTimberKindsAbort) {
     auto& g = core::general();
-    for (int k = 1; k <= 12; ++k) g.TimberStrengthTable[static_cast<size_t>(k)].Name = "既存" + std::to_string(k);
+    for (int k = 1; k <= 12; ++k)
+        g.TimberStrengthTable[static_cast<size_t>(k)].Name = "既存" + std::to_string(k);
     std::string columns;
-    for (int i = 0; i < 13; ++i) columns += Column("C" + std::to_string(i), 1, 1, "0.00,0.00", "新" + std::to_string(i));
+    for (int i = 0; i < 13; ++i)
+        columns += Column("C" + std::to_string(i), 1, 1, "0.00,0.00", "新" + std::to_string(i));
     Import(Grid(kLines, kLines) + Property() + "<構造材情報>" + columns + "</構造材情報>");
-    EXPECT_NE(Log().find("50:空きの材種が13必要ですが0しかありません。\r\n50:読み込みを中止しました。"), std::string::npos) << Log();
+    EXPECT_NE(
+        Log().find("50:空きの材種が13必要ですが0しかありません。\r\n50:読み込みを中止しました。"),
+        std::string::npos)
+        << Log();
     EXPECT_EQ(Columns(1), 0);
     EXPECT_EQ(g.TimberStrengthTable[12].Name, "既存12");
 }
@@ -124,19 +137,23 @@ TEST_F(CedxmImport, ADocumentWithoutCedxmContentIsRefusedBeforeAnythingChanges) 
     g.TimberStrengthTable[1].Name = "スギ";
     g.TimberStrengthTable[1].Strengths.fill(20);
     core::app().DataModified = 0;
-    const std::string saved = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string saved =
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
     const auto general = g;
     const std::string cases[] = {
         "<root/>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><入力点情報/><構造材情報/></root>",
-        Document(Property() + "<ファイル情報><連携ファイルバージョン>4.0</連携ファイルバージョン></ファイル情報>"),
+        Document(
+            Property() +
+            "<ファイル情報><連携ファイルバージョン>4.0</連携ファイルバージョン></ファイル情報>"),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><other>" + Grid(kLines, kLines) + "</other>",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);
         exchange::ImportCedxmBytes("odd.XML", bytes, true);
         const std::string log = Log();
-        EXPECT_NE(log.find("50:odd.XML は CEDXM ファイルではありません（CADIF の通り芯・部材の情報がありません）。\r\n"
+        EXPECT_NE(log.find("50:odd.XML は CEDXM ファイルではありません（CADIF "
+                           "の通り芯・部材の情報がありません）。\r\n"
                            "50:読み込みを中止しました。\r\n"),
                   std::string::npos)
             << log;
@@ -161,8 +178,8 @@ TEST_F(CedxmImport, TimberKindsAreEmptiedOnlyOnceTheFileIsAccepted) {
         g.TimberStrengthTable[static_cast<size_t>(k)].Strengths.fill(10);
     }
     const auto general = g;
-    const std::string body = Grid(kLines, kLines) + Property() + "<構造材情報>" + Column("A", 1, 1, "0.00,0.00", "ヒバ") +
-                             "</構造材情報>";
+    const std::string body = Grid(kLines, kLines) + Property() + "<構造材情報>" +
+                             Column("A", 1, 1, "0.00,0.00", "ヒバ") + "</構造材情報>";
     // Refused for its grid lines: the kinds stay.
     std::vector<std::string> x;
     for (int i = 0; i < 181; ++i) x.push_back(std::to_string(i * 10) + ".00");
@@ -173,11 +190,14 @@ TEST_F(CedxmImport, TimberKindsAreEmptiedOnlyOnceTheFileIsAccepted) {
     EXPECT_TRUE(g == general);
     // Kept: no kind is free for the file's species.
     exchange::ImportCedxmBytes("in.XML", Document(body), false);
-    EXPECT_NE(Log().find("50:空きの材種が1必要ですが0しかありません。"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("50:空きの材種が1必要ですが0しかありません。"), std::string::npos)
+        << Log();
     EXPECT_TRUE(g == general);
     // Emptied: every kind is free, the species takes the last.
     exchange::ImportCedxmBytes("in.XML", Document(body), true);
-    EXPECT_NE(Log().find("00:樹種の割り当てに成功。（必要個数 = 1,空き個数 = 12）"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("00:樹種の割り当てに成功。（必要個数 = 1,空き個数 = 12）"),
+              std::string::npos)
+        << Log();
     EXPECT_EQ(g.TimberStrengthTable[12].Name, "ヒバ");
     EXPECT_EQ(g.TimberStrengthTable[1].Name, "");
     EXPECT_EQ(g.TimberStrengthTable[1].Strengths[0], 0.0f);
@@ -190,14 +210,16 @@ TEST_F(CedxmImport, TimberKindsAreEmptiedOnlyOnceTheFileIsAccepted) {
 TEST_F(CedxmImport, TenThousandOffGridWallsEndWithTheSummary) {
     std::string walls;
     for (int i = 0; i < exchange::kMaxMemberElements; ++i)
-        walls += "<壁><層>1</層><ID>W" + std::to_string(i) +
-                 "</ID><種類><コード>0</コード></種類><線分2D 始点終点=\"5.00,0.00 5.00,910.00\"/></壁>";
+        walls +=
+            "<壁><層>1</層><ID>W" + std::to_string(i) +
+            "</ID><種類><コード>0</コード></種類><線分2D 始点終点=\"5.00,0.00 5.00,910.00\"/></壁>";
     core::app().DataModified = 0;
     Import(Grid(kLines, kLines) + Property() + "<壁情報>" + walls + "</壁情報>");
     const std::string log = Log();
     const std::string summary = "50:in.XML の読み込みが終了しました。\r\n";
     ASSERT_GE(log.size(), summary.size());
-    EXPECT_EQ(log.compare(log.size() - summary.size(), summary.size(), summary), 0) << log.substr(log.size() - 300);
+    EXPECT_EQ(log.compare(log.size() - summary.size(), summary.size(), summary), 0)
+        << log.substr(log.size() - 300);
     EXPECT_NE(log.find("30:\tID = W9999\r\n"), std::string::npos);
     // The window took what its log holds and ends in the line that tells more came.
     EXPECT_EQ(core::app().MessageCount, 32767);
@@ -210,15 +232,18 @@ TEST_F(CedxmImport, TenThousandOffGridWallsEndWithTheSummary) {
 TEST_F(CedxmImport, AFileOfTooManyElementsIsRefusedWithinTenTimesItsSize) {
     std::string walls;
     for (int i = 0; i < 100000; ++i)
-        walls += "<壁><層>1</層><ID>W" + std::to_string(i) +
-                 "</ID><種類><コード>0</コード></種類><線分2D 始点終点=\"5.00,0.00 5.00,910.00\"/></壁>";
+        walls +=
+            "<壁><層>1</層><ID>W" + std::to_string(i) +
+            "</ID><種類><コード>0</コード></種類><線分2D 始点終点=\"5.00,0.00 5.00,910.00\"/></壁>";
     const std::string bytes = Document(Grid(kLines, kLines) + "<壁情報>" + walls + "</壁情報>");
     walls = std::string();
     const std::string path = Path("walls.XML");
     std::ofstream(path, std::ios::binary) << bytes;
     exchange::ImportCedxmBytes("warm.XML", Document(Grid(kLines, kLines)));  // what is set up once
     const auto rise = heaptest::PeakRise([&] { exchange::ImportCedxm(path); });
-    EXPECT_NE(Log().find("50:壁の数が10000を超えます。\r\n50:読み込みを中止しました。"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("50:壁の数が10000を超えます。\r\n50:読み込みを中止しました。"),
+              std::string::npos)
+        << Log();
     if (rise) {
         EXPECT_LT(*rise, 10 * bytes.size()) << "of a file of " << bytes.size() << " bytes";
     }
@@ -226,7 +251,8 @@ TEST_F(CedxmImport, AFileOfTooManyElementsIsRefusedWithinTenTimesItsSize) {
 
 TEST_F(CedxmImport, LongSpeciesNamesAreCutOnceAndShareAKind) {
     Import(Grid(kLines, kLines) + Property() + "<構造材情報>" +
-           Column("A", 1, 1, "0.00,0.00", "あいうえおかきくけこさし") + Column("B", 1, 1, "910.00,0.00", "あいうえおかきくけこすせ") +
+           Column("A", 1, 1, "0.00,0.00", "あいうえおかきくけこさし") +
+           Column("B", 1, 1, "910.00,0.00", "あいうえおかきくけこすせ") +
            Column("C", 1, 1, "1820.00,0.00", "") + "</構造材情報>");
     const std::string log = Log();
     const std::string warning = "30:10文字を超える樹種名の、超過部分を削除しました。";
@@ -254,7 +280,8 @@ TEST_F(CedxmImport, CollectorMergesWithinOneMillimetreKeepingTheFirst) {
     int32_t p;
     std::string n;
     while (grid.GetGrid(p, n) == 0) out.emplace_back(p, n);
-    EXPECT_EQ(out, (std::vector<std::pair<int32_t, std::string>>{{50, "A"}, {90900, "C"}, {91000, "B"}}));
+    EXPECT_EQ(
+        out, (std::vector<std::pair<int32_t, std::string>>{{50, "A"}, {90900, "C"}, {91000, "B"}}));
 }
 
 TEST_F(CedxmImport, MemberEndsMeetGridLinesOnlyExactly) {
@@ -267,16 +294,19 @@ TEST_F(CedxmImport, MemberEndsMeetGridLinesOnlyExactly) {
     const std::string log = Log();
     ASSERT_EQ(Columns(1), 1) << log;
     EXPECT_EQ(core::plan().ColumnTable[1][0].X, 2);
-    EXPECT_NE(log.find("\tID = A\r\n30:\t\tグリッドに載らないので変換しません。\r\n30:\t\t１階(3640.40,0.00)変換前座標"),
+    EXPECT_NE(log.find("\tID = "
+                       "A\r\n30:\t\tグリッドに載らないので変換しません。\r\n30:\t\t１階(3640.40,0."
+                       "00)変換前座標"),
               std::string::npos)
         << log;
     EXPECT_EQ(core::plan().GridNamesTyped(0, 3), "X3");
 }
 
 TEST_F(CedxmImport, ColumnKindsLandOnTheirLevels) {
-    Import(Grid(kLines, kLines) + Property(2, "2900") + "<構造材情報>" + Column("T", 3, 3, "910.00,910.00") +
-           Column("S1", 3, 16, "0.00,0.00", "杉", "2915") + Column("S2", 3, 16, "910.00,0.00", "杉", "2905") +
-           Column("S3", 1, 16, "1820.00,0.00") + Column("F", 0, 14, "0.00,910.00") + Column("G", 1, 14, "0.00,1820.00") +
+    Import(Grid(kLines, kLines) + Property(2, "2900") + "<構造材情報>" +
+           Column("T", 3, 3, "910.00,910.00") + Column("S1", 3, 16, "0.00,0.00", "杉", "2915") +
+           Column("S2", 3, 16, "910.00,0.00", "杉", "2905") + Column("S3", 1, 16, "1820.00,0.00") +
+           Column("F", 0, 14, "0.00,910.00") + Column("G", 1, 14, "0.00,1820.00") +
            Column("Q", 1, 17, "0.00,0.00") + "</構造材情報>");
     const std::string log = Log();
     // The through column: storeys 3 and 4 added, the third part refused on the roof level.
@@ -284,16 +314,22 @@ TEST_F(CedxmImport, ColumnKindsLandOnTheirLevels) {
     EXPECT_EQ(Columns(4), 1);
     EXPECT_NE(core::plan().ColumnTable[4][0].Through, 0);
     EXPECT_NE(log.find("\t\t3[通し柱3F]"), std::string::npos) << log;
-    EXPECT_NE(log.find("１階小屋(X2,Y2) 他部材と干渉し、変換出来ません。"), std::string::npos) << log;
+    EXPECT_NE(log.find("１階小屋(X2,Y2) 他部材と干渉し、変換出来ません。"), std::string::npos)
+        << log;
     // Roof struts: 2915 stands more than 10 above the 2900 of 階 3; 2905 does not.
-    EXPECT_NE(log.find("30:\t\t16[小屋束]床レベルが合わないので変換しません。"), std::string::npos) << log;
+    EXPECT_NE(log.find("30:\t\t16[小屋束]床レベルが合わないので変換しません。"), std::string::npos)
+        << log;
     ASSERT_EQ(Columns(6), 1);
     EXPECT_EQ(core::plan().ColumnTable[6][0].X, 2);
     // A roof strut on 層 1 has no roof level below storey 1: not a target, not on level 4.
-    EXPECT_NE(log.find("\tID = S3\r\n00:\t\t16[小屋束]読み込み対象部材ではありません。"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tID = S3\r\n00:\t\t16[小屋束]読み込み対象部材ではありません。"),
+              std::string::npos)
+        << log;
     // Floor struts only on 層 0.
     EXPECT_EQ(Columns(0), 1);
-    EXPECT_NE(log.find("\tID = G\r\n00:\t\t14[床束]読み込み対象部材ではありません。"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tID = G\r\n00:\t\t14[床束]読み込み対象部材ではありません。"),
+              std::string::npos)
+        << log;
     // Code 17 leaves no line at all.
     EXPECT_EQ(log.find("ID = Q"), std::string::npos);
 }
@@ -307,7 +343,9 @@ TEST_F(CedxmImport, ObliqueMembersOnlyAboveTheStoreys) {
     ASSERT_EQ(core::plan().BeamCount[6], 1) << log;
     EXPECT_EQ(core::plan().BeamTable[6][0].Kind, core::beam_kind::kSecondary);
     EXPECT_NE(log.find("30:\t\t4[梁]対応出来ない斜め材です。"), std::string::npos) << log;
-    EXPECT_NE(log.find("00:\t\t1[土台]層１以外は読み込み対象部材ではありません。"), std::string::npos) << log;
+    EXPECT_NE(log.find("00:\t\t1[土台]層１以外は読み込み対象部材ではありません。"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(core::plan().BeamCount[1], 0);
 }
 
@@ -320,14 +358,18 @@ TEST_F(CedxmImport, ObliqueMembersAreJudgedByTheFilesStoreys) {
            Beam("D", 4, 4, "0.00,0.00,8900", "910.00,910.00,8900", "米松") + "</構造材情報>");
     ASSERT_EQ(core::plan().BeamCount[3], 1) << Log();
     EXPECT_EQ(core::plan().BeamTable[3][0].Kind, core::beam_kind::kSecondary);
-    EXPECT_EQ(core::general().TimberStrengthTable[static_cast<size_t>(core::plan().BeamTable[3][0].Grade)].Name, "米松");
+    EXPECT_EQ(core::general()
+                  .TimberStrengthTable[static_cast<size_t>(core::plan().BeamTable[3][0].Grade)]
+                  .Name,
+              "米松");
     EXPECT_TRUE(ui_->Shown().empty());
 }
 
 TEST_F(CedxmImport, BracesBecomeBracingCodesOfTheirWall) {
     Import(Grid(kLines, kLines) + Property(2) + "<補助部材情報>" +
            // An X brace of 45 on X1-X2 of Y1.
-           Brace("N1", 1, 45, "910.00,0.00,500", "0.00,0.00,3300") + Brace("Z1", 1, 45, "0.00,0.00,500", "910.00,0.00,3300") +
+           Brace("N1", 1, 45, "910.00,0.00,500", "0.00,0.00,3300") +
+           Brace("Z1", 1, 45, "0.00,0.00,500", "910.00,0.00,3300") +
            // Crossed 45 and 30 on X2-X3.
            Brace("N2", 1, 45, "1820.00,0.00,500", "910.00,0.00,3300") +
            Brace("Z2", 1, 30, "910.00,0.00,500", "1820.00,0.00,3300") +
@@ -340,7 +382,8 @@ TEST_F(CedxmImport, BracesBecomeBracingCodesOfTheirWall) {
     const auto& plan = core::plan();
     auto wall = [&](int storey, int16_t x1) -> const core::BearingWallRecord* {
         for (int16_t k = 0; k < plan.BearingWallCount[storey - 1]; ++k)
-            if (plan.BearingWallTable[storey][k].X1 == x1 && plan.BearingWallTable[storey][k].Y1 == 1)
+            if (plan.BearingWallTable[storey][k].X1 == x1 &&
+                plan.BearingWallTable[storey][k].Y1 == 1)
                 return &plan.BearingWallTable[storey][k];
         return nullptr;
     };
@@ -349,7 +392,8 @@ TEST_F(CedxmImport, BracesBecomeBracingCodesOfTheirWall) {
     EXPECT_EQ(wall(1, 1)->Note, "\\\\[筋かいID=N1] [筋かいID=Z1] ");
     ASSERT_NE(wall(1, 2), nullptr);
     EXPECT_EQ(wall(1, 2)->BracingCode, 2 + 2 * 256);
-    EXPECT_NE(log.find("30:\tID = N2 , Z2\r\n30:\t\t１階(X2,Y1 X3,Y1)Ｘ筋かい種別が異なるので小さい方[30]としました。"),
+    EXPECT_NE(log.find("30:\tID = N2 , Z2\r\n30:\t\t１階(X2,Y1 "
+                       "X3,Y1)Ｘ筋かい種別が異なるので小さい方[30]としました。"),
               std::string::npos)
         << log;
     ASSERT_NE(wall(1, 3), nullptr);
@@ -369,26 +413,34 @@ TEST_F(CedxmImport, BraceLeanFollowsTheTopEndCode) {
         const char* lean;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {100, 0, 10}, -1, "Z"}, {{100, 0, 10}, {0, 0, 0}, -1, "Z"},  // reversed: same lean
-        {{0, 0, 10}, {100, 0, 0}, -1, "N"}, {{0, 0, 0}, {100, 0, 10}, 0, "N"},
+        {{0, 0, 0}, {100, 0, 10}, -1, "Z"},
+        {{100, 0, 10}, {0, 0, 0}, -1, "Z"},  // reversed: same lean
+        {{0, 0, 10}, {100, 0, 0}, -1, "N"},
+        {{0, 0, 0}, {100, 0, 10}, 0, "N"},
         {{100, 0, 10}, {0, 0, 0}, 0, "Z"},  // the code fixes the end: reversing mirrors
-        {{0, 0, 0}, {100, 0, 10}, 1, "Z"},  {{0, 0, 0}, {100, 0, 10}, 7, "Z"},   // unknown code: by height
+        {{0, 0, 0}, {100, 0, 10}, 1, "Z"},
+        {{0, 0, 0}, {100, 0, 10}, 7, "Z"},  // unknown code: by height
         {{0, 100, 0}, {0, 0, 10}, -1, "N"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(exchange::BraceLean(c.start, c.end, c.code), c.lean) << c.code << " " << c.start[0] << "," << c.start[1];
+        EXPECT_EQ(exchange::BraceLean(c.start, c.end, c.code), c.lean)
+            << c.code << " " << c.start[0] << "," << c.start[1];
     EXPECT_EQ(exchange::BraceClass(90, 45), 3);
     EXPECT_EQ(exchange::BraceClass(105, 45), 0);
     EXPECT_EQ(exchange::BraceClass(90, 60), 0);
 }
 
 TEST_F(CedxmImport, BearingElementsAddTheirMultiplierAndConvertWalls) {
-    Import(Grid(kLines, kLines) + Property(2) + "<壁情報><壁><層>1</層><ID>W</ID><種類><コード>1</コード></種類>"
+    Import(Grid(kLines, kLines) + Property(2) +
+           "<壁情報><壁><層>1</層><ID>W</ID><種類><コード>1</コード></種類>"
            "<線分2D 始点終点=\"1820.00,0.00 2730.00,0.00\"/></壁></壁情報>"
-           "<補助部材情報>" + Brace("B", 1, 45, "0.00,0.00,500", "910.00,0.00,3300") + "</補助部材情報>"
+           "<補助部材情報>" +
+           Brace("B", 1, 45, "0.00,0.00,500", "910.00,0.00,3300") +
+           "</補助部材情報>"
            "<耐力要素情報><耐力壁><層>1</層><ID>E</ID><種別>1</種別><壁倍率>2.5</壁倍率>"
            "<線分2D 始点終点=\"0.00,0.00 2730.00,0.00\"/></耐力壁>"
-           "<耐力壁><層>1</層><ID>K2</ID><種別>2</種別><壁倍率>1</壁倍率><線分2D 始点終点=\"0.00,0.00 910.00,0.00\"/></耐力壁>"
+           "<耐力壁><層>1</層><ID>K2</ID><種別>2</種別><壁倍率>1</壁倍率><線分2D "
+           "始点終点=\"0.00,0.00 910.00,0.00\"/></耐力壁>"
            "</耐力要素情報>");
     const auto& plan = core::plan();
     const std::string log = Log();
@@ -407,7 +459,12 @@ TEST_F(CedxmImport, LogLinesCarryTheirLevelAndTheWindowGetsTheClosingLines) {
     Import(Grid(kLines, kLines) + Property(2) + "<構造材情報>" + Column("A", 1, 1, "0.00,0.00") +
            Column("B", 1, 1, "5.00,0.00") + "</構造材情報>");
     const std::string log = Log();
-    EXPECT_EQ(log.rfind("50:in.XML の読み込みを開始します。\r\n00:</ファイル情報/連携ファイルバージョン> = 0.0\r\n", 0), 0u) << log;
+    EXPECT_EQ(
+        log.rfind("50:in.XML の読み込みを開始します。\r\n00:</ファイル情報/連携ファイルバージョン> "
+                  "= 0.0\r\n",
+                  0),
+        0u)
+        << log;
     EXPECT_NE(log.find("00:\t\t1[管柱]１階(X1,Y1)に柱を追加\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("50:in.XML の読み込みが終了しました。\r\n"), std::string::npos);
     // Level 30 and up reach the window; level 0 does not.
@@ -421,7 +478,8 @@ TEST_F(CedxmImport, MissingOrMalformedFileLeavesTheProjectAsItWas) {
     auto& plan = core::plan();
     plan.ColumnCount[1] = 1;
     plan.ColumnTable[1][0].X = 2;
-    const std::string saved = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    const std::string saved =
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
     const auto general = core::general();
     for (const std::string& bytes : {std::string("<CADIF><壁情報></CADIF>"), std::string("")}) {
         exchange::ImportCedxmBytes("bad.XML", bytes);

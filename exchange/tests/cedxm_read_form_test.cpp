@@ -15,8 +15,11 @@ class CedxmReadFormTest : public cedxmtest::ExchangeFixture {
   protected:
     void SetUp() override {
         ExchangeFixture::SetUp();
-        form.Services.FileExists = [](const std::string& path) { return path.find("missing") == std::string::npos; };
-        form.Services.ChooseOpenFile = [this](const exchange::CedxmFileRequest& r) -> std::optional<std::string> {
+        form.Services.FileExists = [](const std::string& path) {
+            return path.find("missing") == std::string::npos;
+        };
+        form.Services.ChooseOpenFile =
+            [this](const exchange::CedxmFileRequest& r) -> std::optional<std::string> {
             requests.push_back(r);
             return answer;
         };
@@ -47,8 +50,8 @@ TEST_F(CedxmReadFormTest, OkSetsTheModesAndPassesExistingPaths) {
     form.Load();
     form.EditPath(0, "  /w/plan.XML ");
     form.EditPath(1, "/w/base.Jtl");
-    form.ClickRead(0, false);             // braces off: the grid box does not count
-    form.ClickGrid(1, false);             // columns read, no grid lines
+    form.ClickRead(0, false);  // braces off: the grid box does not count
+    form.ClickGrid(1, false);  // columns read, no grid lines
     form.ClickRead(4, false);
     form.ClickSpecies(1, false);
     const auto choice = form.ClickOk();
@@ -56,7 +59,8 @@ TEST_F(CedxmReadFormTest, OkSetsTheModesAndPassesExistingPaths) {
     EXPECT_EQ(choice.ReferencePath, "/w/base.Jtl");
     EXPECT_FALSE(choice.KeepTimberKinds);
     const auto& s = exchange::cedxmSettings();
-    EXPECT_EQ((std::array<int16_t, 5>{s.BraceMode, s.ColumnMode, s.WallMode, s.BeamMode, s.BearingWallMode}),
+    EXPECT_EQ((std::array<int16_t, 5>{s.BraceMode, s.ColumnMode, s.WallMode, s.BeamMode,
+                                      s.BearingWallMode}),
               (std::array<int16_t, 5>{0, 1, 1, 2, 0}));  // walls keep their default 1
 }
 
@@ -88,7 +92,8 @@ TEST_F(CedxmReadFormTest, BrowseAsksForTheRightKindAndRefusesBackups) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].filter, "CEDXM File(*.XML)|*.XML|All Files(*.*)|*.*|");
     EXPECT_EQ(requests[0].defaultExtension, "XML");
-    EXPECT_EQ(requests[2].filter, "ﾃﾝﾌﾟﾚｰﾄ File(*.Jtl)|*.Jtl|Data File(*.Jdt)|*.Jdt|All Files(*.*)|*.*|");
+    EXPECT_EQ(requests[2].filter,
+              "ﾃﾝﾌﾟﾚｰﾄ File(*.Jtl)|*.Jtl|Data File(*.Jdt)|*.Jdt|All Files(*.*)|*.*|");
     EXPECT_EQ(requests[2].title, "ファイルの選択");
 }
 

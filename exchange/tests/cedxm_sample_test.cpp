@@ -44,8 +44,12 @@ class CedxmSamples : public cedxmtest::ExchangeFixture {
         calc::ResetCalcDriverHooks();
         ExchangeFixture::TearDown();
     }
-    static fs::path Sample(const std::string& name) { return fs::path(TML_SOURCE_DIR) / "samples" / name; }
-    void Copy(const std::string& sample, const std::string& as) { fs::copy_file(Sample(sample), dir_ / as); }
+    static fs::path Sample(const std::string& name) {
+        return fs::path(TML_SOURCE_DIR) / "samples" / name;
+    }
+    void Copy(const std::string& sample, const std::string& as) {
+        fs::copy_file(Sample(sample), dir_ / as);
+    }
 
     // Counts of the elements of a written document.
     static std::array<int, 3> Counts(const std::string& bytes) {
@@ -90,7 +94,8 @@ TEST_F(CedxmSamples, BatchWritesOneDocumentPerSampleTheSameEachTime) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(out)) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"three.XML", "two.XML"}));
-    EXPECT_EQ(core::app().MessageText.find("not implemented"), std::string::npos) << core::app().MessageText;
+    EXPECT_EQ(core::app().MessageText.find("not implemented"), std::string::npos)
+        << core::app().MessageText;
     const std::string first = SampleBytes(out / "two.XML");
     const std::string firstThree = SampleBytes(out / "three.XML");
     calc::BatchExportCedxm();
@@ -127,7 +132,8 @@ TEST_F(CedxmSamples, TwoStoreySampleComesBackFromItsExport) {
     const core::Plan& got = core::plan();
     const auto& names = core::general().TimberStrengthTable;
     auto nameOf = [](const auto& table, int16_t grade) {
-        return grade >= 1 && grade <= 12 ? table[static_cast<size_t>(grade)].Name : std::string("樹種の設定なし");
+        return grade >= 1 && grade <= 12 ? table[static_cast<size_t>(grade)].Name
+                                         : std::string("樹種の設定なし");
     };
 
     // Grid: spacings and names of the lines the sample uses.
@@ -144,29 +150,35 @@ TEST_F(CedxmSamples, TwoStoreySampleComesBackFromItsExport) {
         for (int L = p.LowestStorey; L <= p.TopStorey; ++L)
             for (int16_t k = 0; k < p.ColumnCount[L]; ++k) {
                 const auto& c = p.ColumnTable[L][k];
-                if (c.Deleted == 0) set.insert({L, c.X, c.Y, c.Size, nameOf(table, c.Grade), c.Through != 0});
+                if (c.Deleted == 0)
+                    set.insert({L, c.X, c.Y, c.Size, nameOf(table, c.Grade), c.Through != 0});
             }
         return set;
     };
     ASSERT_GT(columns(sample, timber).size(), 10u);
     EXPECT_EQ(columns(got, names), columns(sample, timber));
     // Every beam of the sample at the same grid indices, with its section and timber.
-    using BeamKey = std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, std::string>;
+    using BeamKey =
+        std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, std::string>;
     auto beams = [&](const core::Plan& p, const auto& table) {
         std::set<BeamKey> set;
         for (int L = 0; L <= 8; ++L)
             for (int16_t k = 0; k < p.BeamCount[L]; ++k) {
                 const auto& b = p.BeamTable[L][k];
-                if (b.Deleted != 0 || b.Kind == core::beam_kind::kSill || b.Kind == core::beam_kind::kDummyRoof) continue;
-                set.insert({L, std::min(b.StartX, b.EndX), std::min(b.StartY, b.EndY), std::max(b.StartX, b.EndX),
-                            std::max(b.StartY, b.EndY), b.Width, b.Depth, nameOf(table, b.Grade)});
+                if (b.Deleted != 0 || b.Kind == core::beam_kind::kSill ||
+                    b.Kind == core::beam_kind::kDummyRoof)
+                    continue;
+                set.insert({L, std::min(b.StartX, b.EndX), std::min(b.StartY, b.EndY),
+                            std::max(b.StartX, b.EndX), std::max(b.StartY, b.EndY), b.Width,
+                            b.Depth, nameOf(table, b.Grade)});
             }
         return set;
     };
     const auto sampleBeams = beams(sample, timber);
     const auto gotBeams = beams(got, names);
     ASSERT_GT(sampleBeams.size(), 10u);
-    for (const BeamKey& b : sampleBeams) EXPECT_TRUE(gotBeams.count(b)) << "beam on level " << std::get<0>(b);
+    for (const BeamKey& b : sampleBeams)
+        EXPECT_TRUE(gotBeams.count(b)) << "beam on level " << std::get<0>(b);
     // Bearing walls with their bracing and sheathing.
     using WallKey = std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, float>;
     auto walls = [&](const core::Plan& p) {

@@ -27,7 +27,8 @@ TEST_F(CedxmSettingsFile, WithoutTheFileTheDefaultsApply) {
     exchange::cedxmSettings().BraceMode = 0;
     exchange::ReadCedxmSettingsFrom(Path("none.TDF"));
     const auto& s = exchange::cedxmSettings();
-    EXPECT_EQ((std::array<int16_t, 5>{s.BraceMode, s.ColumnMode, s.BeamMode, s.WallMode, s.BearingWallMode}),
+    EXPECT_EQ((std::array<int16_t, 5>{s.BraceMode, s.ColumnMode, s.BeamMode, s.WallMode,
+                                      s.BearingWallMode}),
               (std::array<int16_t, 5>{2, 2, 2, 1, 1}));
     for (int16_t f : s.ColumnKindFilter) EXPECT_EQ(f, 1);
     for (int16_t f : s.BeamKindFilter) EXPECT_EQ(f, 1);
@@ -60,8 +61,8 @@ TEST_F(CedxmSettingsFile, LinesSetTheirSetting) {
 }
 
 TEST_F(CedxmSettingsFile, ALineOutOfRangeEndsTheReadingThere) {
-    const char* stoppers[] = {"柱材.種類.コード17 = 0", "横架材.種類.コード15 = 0", "筋かい = 40000",
-                              "壁99999 = 0"};
+    const char* stoppers[] = {"柱材.種類.コード17 = 0", "横架材.種類.コード15 = 0",
+                              "筋かい = 40000", "壁99999 = 0"};
     for (const char* stopper : stoppers) {
         const auto& s = ReadLines(std::string("筋かい = 0\r\n") + stopper + "\r\n柱材 = 0\r\n");
         EXPECT_EQ(s.BraceMode, 0) << stopper;

@@ -24,7 +24,8 @@ class CedxmWriteFormTest : public cedxmtest::ExchangeFixture {
         plan.GridNamesTyped(1, 1) = "1";
         core::app().WorkFolder = "/work/folder/";
         core::app().DataModified = 0;
-        form.Services.ChooseSaveFile = [this](const exchange::CedxmFileRequest& r) -> std::optional<std::string> {
+        form.Services.ChooseSaveFile =
+            [this](const exchange::CedxmFileRequest& r) -> std::optional<std::string> {
             requests.push_back(r);
             return answer;
         };
@@ -49,12 +50,14 @@ TEST_F(CedxmWriteFormTest, OptionBoxesRoundHalvesToEvenWithinTheirRanges) {
         std::optional<int16_t> value;
     };
     const Case cases[] = {
-        {0, "104.5", 104}, {0, "105.5", 106}, {0, " 105 ", 105}, {0, "１２０", 120}, {0, "", std::nullopt},
-        {0, "abc", std::nullopt}, {0, "0", std::nullopt}, {4, "9999", 9999}, {4, "10000", std::nullopt},
-        {0, "-5", std::nullopt}, {0, "1e9", std::nullopt}, {1, "12", 12}, {1, "13", std::nullopt},
-        {3, "0.5", std::nullopt}, {3, "1.5", 2},
+        {0, "104.5", 104},       {0, "105.5", 106},        {0, " 105 ", 105},
+        {0, "１２０", 120},      {0, "", std::nullopt},    {0, "abc", std::nullopt},
+        {0, "0", std::nullopt},  {4, "9999", 9999},        {4, "10000", std::nullopt},
+        {0, "-5", std::nullopt}, {0, "1e9", std::nullopt}, {1, "12", 12},
+        {1, "13", std::nullopt}, {3, "0.5", std::nullopt}, {3, "1.5", 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(CedxmWriteForm::OptionValue(c.box, c.text), c.value) << c.box << " " << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(CedxmWriteForm::OptionValue(c.box, c.text), c.value) << c.box << " " << c.text;
 }
 
 TEST_F(CedxmWriteFormTest, LoadShowsTheStoredOriginOrTheFirstLinesAndChangesNothing) {

@@ -75,7 +75,8 @@ class JwwBuilder {
         bytes += name;
     }
     void tag(uint16_t t) { w(t); }
-    void entityHeader(uint8_t lineType = 0, int16_t colour = 0, int16_t layer = 0, int16_t group = 0) {
+    void entityHeader(uint8_t lineType = 0, int16_t colour = 0, int16_t layer = 0,
+                      int16_t group = 0) {
         l(0);
         b(lineType);
         w(static_cast<uint16_t>(colour));
@@ -127,7 +128,9 @@ class JwwBuilder {
     void dimension(int32_t version, double x1, double y1, double x2, double y2, int16_t group = 0) {
         entityHeader(0, 0, 0, group);
         line(x1, y1, x2, y2, 15);
-        textRecord(std::string(1, '\0'), "\x03" "100");
+        textRecord(std::string(1, '\0'),
+                   "\x03"
+                   "100");
         if (version >= 420) {
             w(0);
             line(0, 0, 0, 0);
@@ -135,8 +138,8 @@ class JwwBuilder {
             for (int i = 0; i < 4; ++i) point(0, 0, 0);
         }
     }
-    void blockRef(double x, double y, double sx, double sy, double rotation, int32_t number, uint8_t lineType = 0,
-                  int16_t group = 0, int16_t layer = 0) {
+    void blockRef(double x, double y, double sx, double sy, double rotation, int32_t number,
+                  uint8_t lineType = 0, int16_t group = 0, int16_t layer = 0) {
         entityHeader(lineType, 0, layer, group);
         d(x);
         d(y);

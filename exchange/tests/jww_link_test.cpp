@@ -51,7 +51,9 @@ class JwwLinkTest : public cedxmtest::ExchangeFixture {
     static std::string Grid(std::initializer_list<double> xs) {
         std::string s;
         int k = 1;
-        for (double x : xs) s += "JWWTML.SETXTORI(" + std::to_string(x) + ",0,\"x" + std::to_string(k++) + "\")\r\n";
+        for (double x : xs)
+            s +=
+                "JWWTML.SETXTORI(" + std::to_string(x) + ",0,\"x" + std::to_string(k++) + "\")\r\n";
         s += "jwwtml.setytori(0,0,\"A\")\r\njwwtml.setytori(0,910,\"B\")\r\n";
         return s;
     }
@@ -120,7 +122,7 @@ TEST_F(JwwLinkTest, MemberLinesBetweenIntersections) {
                              "JWWTML.LINE1(0,910,1820,910,5)\r\n"  // storey 5 counts as 1
                              "JWWTML.LINE2(3640,0,3640,910,1)\r\n"
                              "JWWTML.LINE2(3640,910,3640,0,1)\r\n"  // the same wall again: one wall
-                             "JWWTML.LINE1(0,5,1820,5,1)\r\n";     // off the grid
+                             "JWWTML.LINE1(0,5,1820,5,1)\r\n";      // off the grid
     core::ClearCalcMessages();
     ASSERT_TRUE(Read(text));
     const auto& plan = core::plan();
@@ -136,7 +138,9 @@ TEST_F(JwwLinkTest, MemberLinesBetweenIntersections) {
     EXPECT_EQ(plan.WallTable[1][0].X1, 3);
     EXPECT_EQ(plan.WallTable[1][0].Y2, 2);
     // The import's log names the wall left out.
-    EXPECT_NE(core::app().MessageText.find("壁 1階 (X3,A X3,B) 同じ位置に既にあるので読み込みません。"), std::string::npos)
+    EXPECT_NE(
+        core::app().MessageText.find("壁 1階 (X3,A X3,B) 同じ位置に既にあるので読み込みません。"),
+        std::string::npos)
         << core::app().MessageText;
     EXPECT_EQ(plan.StoreyCount, 1);
 }
@@ -151,7 +155,8 @@ TEST_F(JwwLinkTest, StoreysAreRaisedNeverLowered) {
 
 TEST_F(JwwLinkTest, TitleAndCommentInUpperCase) {
     ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.BOXC(0,0,105,1)\r\n" +
-                     "jwwtml.title(\"abc\")\r\n  JWWTML.COMMENT(\"say \"hi\"\")  \r\nXJWWTML.TITLE(\"no\")\r\n"));
+                     "jwwtml.title(\"abc\")\r\n  JWWTML.COMMENT(\"say \"hi\"\")  "
+                     "\r\nXJWWTML.TITLE(\"no\")\r\n"));
     EXPECT_EQ(core::general().ProjectTexts[0], "ABC");
     EXPECT_EQ(core::general().ProjectTexts[7], "SAY \"HI\"");
     EXPECT_EQ(exchange::QuotedText("a\"b"), "");
@@ -173,9 +178,11 @@ TEST_F(JwwLinkTest, FolderFromTheSettingsAndAMissingFileKeepsTheMembers) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(core::plan().ColumnCount[1], 1);
     ASSERT_EQ(ui_->Shown().size(), 1u);
-    EXPECT_EQ(ui_->Shown()[0].text, "ファイルが見つかりません。(" + (dir_ / "tmldata.txt").string() + ")");
+    EXPECT_EQ(ui_->Shown()[0].text,
+              "ファイルが見つかりません。(" + (dir_ / "tmldata.txt").string() + ")");
 
-    std::ofstream(dir_ / "tmldata.txt", std::ios::binary) << Grid({0, 1820}) << "JWWTML.CIRCLEC(0,0,120,2)\r\n";
+    std::ofstream(dir_ / "tmldata.txt", std::ios::binary)
+        << Grid({0, 1820}) << "JWWTML.CIRCLEC(0,0,120,2)\r\n";
     exchange::ImportJwwLink();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(core::plan().ColumnCount[1], 0);
@@ -206,7 +213,8 @@ TEST_F(JwwLinkTest, FilesThePlanCannotTakeLeaveTheProjectAsItWas) {
         {"no Y grid line",
          "JWWTML.SETXTORI(0,0,\"1\")\r\nJWWTML.SETXTORI(1820,0,\"2\")\r\nJWWTML.BOXC(0,0,105,1)\r\n"
          "JWWTML.TITLE(\"NEW\")\r\n"},
-        {"no X grid line", "JWWTML.SETYTORI(0,0,\"A\")\rJWWTML.SETYTORI(0,910,\"B\")\rJWWTML.BOXC(0,0,105,1)\r"},
+        {"no X grid line",
+         "JWWTML.SETYTORI(0,0,\"A\")\rJWWTML.SETYTORI(0,910,\"B\")\rJWWTML.BOXC(0,0,105,1)\r"},
     };
     auto& plan = core::plan();
     for (const Case& c : cases) {
@@ -240,7 +248,8 @@ TEST_F(JwwLinkTest, AHugeFileIsRefusedAtOnce) {
     EXPECT_FALSE(Read(text));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     ASSERT_EQ(ui_->Shown().size(), 1u);
-    EXPECT_EQ(ui_->Shown()[0].text, "部材数または部材寸法が本プログラムで扱える範囲を超えています。(tmldata.txt)");
+    EXPECT_EQ(ui_->Shown()[0].text,
+              "部材数または部材寸法が本プログラムで扱える範囲を超えています。(tmldata.txt)");
     EXPECT_EQ(core::plan().ColumnCount[1], 1);
     EXPECT_EQ(core::app().DataModified, 0);
 }
@@ -257,8 +266,9 @@ TEST_F(JwwLinkTest, SpecialFilesAreRefusedWithTheReadersMessage) {
         EXPECT_FALSE(exchange::ReadJwwLinkFile(path));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         ASSERT_EQ(ui_->Shown().size(), 1u);
-        EXPECT_EQ(ui_->Shown()[0].text, "ファイルのオープンに失敗しました。(" + path +
-                                            ")\r\n通常のファイルではありません（フォルダ、FIFO、デバイスなど）。");
+        EXPECT_EQ(ui_->Shown()[0].text,
+                  "ファイルのオープンに失敗しました。(" + path +
+                      ")\r\n通常のファイルではありません（フォルダ、FIFO、デバイスなど）。");
         EXPECT_EQ(core::plan().ColumnCount[1], 1);
         EXPECT_EQ(core::app().DataModified, 0);
     }
@@ -280,16 +290,18 @@ std::string DescribePlan() {
     std::string out = "storeys " + std::to_string(plan.StoreyCount) + "\n";
     for (int d = 0; d <= 1; ++d)
         for (int k = 1; k <= 4; ++k)
-            out += "grid " + std::to_string(d) + "," + std::to_string(k) + " " + plan.GridNamesTyped(d, k) + " " +
-                   std::to_string(plan.GridSpacingTable(d, k)) + "\n";
+            out += "grid " + std::to_string(d) + "," + std::to_string(k) + " " +
+                   plan.GridNamesTyped(d, k) + " " + std::to_string(plan.GridSpacingTable(d, k)) +
+                   "\n";
     auto four = [](int a, int b, int c, int e) {
-        return std::to_string(a) + "," + std::to_string(b) + "-" + std::to_string(c) + "," + std::to_string(e);
+        return std::to_string(a) + "," + std::to_string(b) + "-" + std::to_string(c) + "," +
+               std::to_string(e);
     };
     for (int s = 1; s <= 3; ++s) {
         for (int i = 0; i < plan.ColumnCount[s]; ++i) {
             const auto& c = plan.ColumnTable[s][i];
-            out += "column " + std::to_string(s) + " " + std::to_string(c.X) + "," + std::to_string(c.Y) + " " +
-                   std::to_string(c.Size) + "\n";
+            out += "column " + std::to_string(s) + " " + std::to_string(c.X) + "," +
+                   std::to_string(c.Y) + " " + std::to_string(c.Size) + "\n";
         }
         for (int i = 0; i < plan.WallCount[s - 1]; ++i) {
             const auto& w = plan.WallTable[s][i];
@@ -301,21 +313,23 @@ std::string DescribePlan() {
         }
         for (int i = 0; i < plan.BeamCount[s]; ++i) {
             const auto& b = plan.BeamTable[s][i];
-            out += "beam " + std::to_string(s) + " " + four(b.StartX, b.StartY, b.EndX, b.EndY) + " " +
-                   std::to_string(b.Kind) + "\n";
+            out += "beam " + std::to_string(s) + " " + four(b.StartX, b.StartY, b.EndX, b.EndY) +
+                   " " + std::to_string(b.Kind) + "\n";
         }
     }
-    return out + "title " + core::general().ProjectTexts[0] + "\ncomment " + core::general().ProjectTexts[7] + "\n";
+    return out + "title " + core::general().ProjectTexts[0] + "\ncomment " +
+           core::general().ProjectTexts[7] + "\n";
 }
 
 // CR LF, LF and CR alone end a line alike: the three forms of one file give one plan.
 TEST_F(JwwLinkTest, EveryKindOfLineEndGivesThePlan) {
-    const std::string lines[] = {"JWWTML.SETXTORI(0,0,\"P1\")", "JWWTML.SETXTORI(1820,0,\"P2\")",
-                                 "jwwtml.setytori(0,0,\"Q1\")", "jwwtml.setytori(0,910,\"Q2\")",
-                                 "JWWTML.CIRCLEC(0,0,120,2)", "JWWTML.BOXC(1820,910,105,1)",
-                                 "JWWTML.LINE1(0,0,1820,0,1)", "JWWTML.LINE2(1820,0,1820,910,1)",
-                                 "JWWTML.LINE3(0,910,1820,910,2)", "JWWTML.TITLE(\"house\")",
-                                 "JWWTML.COMMENT(\"note\")"};
+    const std::string lines[] = {
+        "JWWTML.SETXTORI(0,0,\"P1\")",    "JWWTML.SETXTORI(1820,0,\"P2\")",
+        "jwwtml.setytori(0,0,\"Q1\")",    "jwwtml.setytori(0,910,\"Q2\")",
+        "JWWTML.CIRCLEC(0,0,120,2)",      "JWWTML.BOXC(1820,910,105,1)",
+        "JWWTML.LINE1(0,0,1820,0,1)",     "JWWTML.LINE2(1820,0,1820,910,1)",
+        "JWWTML.LINE3(0,910,1820,910,2)", "JWWTML.TITLE(\"house\")",
+        "JWWTML.COMMENT(\"note\")"};
     const std::string expected =
         "storeys 2\n"
         "grid 0,1 P1 182000\ngrid 0,2 P2 91000\ngrid 0,3  91000\ngrid 0,4  91000\n"
@@ -345,15 +359,16 @@ TEST_F(JwwLinkTest, EveryKindOfLineEndGivesThePlan) {
 // place) cannot stand: each is left out and named in the message window, and one box at the
 // end says how many were left out, the one at the place of another among them.
 TEST_F(JwwLinkTest, OverlappingMembersAreListedWithOneBox) {
-    const std::string text = Grid({0, 910, 1820}) +
-                             "JWWTML.LINE2(0,0,1820,0,1)\r\n"
-                             "JWWTML.LINE2(0,0,910,0,1)\r\n"       // within the first wall
-                             "JWWTML.LINE2(1820,0,0,0,1)\r\n"      // the first wall again
-                             "JWWTML.LINE1(0,910,1820,910,1)\r\n"
-                             "JWWTML.LINE1(910,910,1820,910,1)\r\n"  // within the first bearing wall
-                             "JWWTML.LINE3(0,0,1820,0,1)\r\n"      // over the wall: a beam may be
-                             "JWWTML.LINE4(910,0,1820,0,1)\r\n";   // a secondary beam over both: not
-    core::plan().StructureKind = 1;  // storey 1 of timber: its members are checked
+    const std::string text =
+        Grid({0, 910, 1820}) +
+        "JWWTML.LINE2(0,0,1820,0,1)\r\n"
+        "JWWTML.LINE2(0,0,910,0,1)\r\n"   // within the first wall
+        "JWWTML.LINE2(1820,0,0,0,1)\r\n"  // the first wall again
+        "JWWTML.LINE1(0,910,1820,910,1)\r\n"
+        "JWWTML.LINE1(910,910,1820,910,1)\r\n"  // within the first bearing wall
+        "JWWTML.LINE3(0,0,1820,0,1)\r\n"        // over the wall: a beam may be
+        "JWWTML.LINE4(910,0,1820,0,1)\r\n";     // a secondary beam over both: not
+    core::plan().StructureKind = 1;             // storey 1 of timber: its members are checked
     core::SetStoreyNames(false);
     core::ClearCalcMessages();
     int messageWindows = 0;
@@ -371,11 +386,15 @@ TEST_F(JwwLinkTest, OverlappingMembersAreListedWithOneBox) {
     EXPECT_EQ(plan.BeamTable[1][0].Kind, 1);
     ASSERT_EQ(ui_->Shown().size(), 1u);
     EXPECT_EQ(ui_->Shown()[0].text,
-              "入力できない部材 4 個を読み込みませんでした。一覧はメッセージウィンドウにあります。(tmldata.txt)");
+              "入力できない部材 4 "
+              "個を読み込みませんでした。一覧はメッセージウィンドウにあります。(tmldata.txt)");
     const std::string& log = core::app().MessageText;
-    for (const char* member : {"壁 1階 (X1,A X2,A) ほかの部材と重なる", "壁 1階 (X1,A X3,A) 同じ位置に既にある",
-                               "耐力壁 1階 (X2,B X3,B) ほかの部材と重なる", "梁 1階 (X2,A X3,A) ほかの部材と重なる"})
-        EXPECT_NE(log.find(std::string("jww リンクファイル: ") + member), std::string::npos) << member << "\n" << log;
+    for (const char* member :
+         {"壁 1階 (X1,A X2,A) ほかの部材と重なる", "壁 1階 (X1,A X3,A) 同じ位置に既にある",
+          "耐力壁 1階 (X2,B X3,B) ほかの部材と重なる", "梁 1階 (X2,A X3,A) ほかの部材と重なる"})
+        EXPECT_NE(log.find(std::string("jww リンクファイル: ") + member), std::string::npos)
+            << member << "\n"
+            << log;
 }
 
 // A title or comment longer than the general items' box holds is cut to it, and the message
@@ -390,13 +409,18 @@ TEST_F(JwwLinkTest, TitleAndCommentAreCutToTheirBoxes) {
     EXPECT_EQ(core::general().ProjectTexts[7], core::LeftChars(fullWidth, 80));
     EXPECT_EQ(core::general().ProjectTexts[7].size(), 80u * 3);
     const std::string& log = core::app().MessageText;
-    EXPECT_NE(log.find("物件名が長すぎるので、初めの 32767 文字を読み込みました。"), std::string::npos) << log;
-    EXPECT_NE(log.find("コメントが長すぎるので、初めの 80 文字を読み込みました。"), std::string::npos) << log;
+    EXPECT_NE(log.find("物件名が長すぎるので、初めの 32767 文字を読み込みました。"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("コメントが長すぎるので、初めの 80 文字を読み込みました。"),
+              std::string::npos)
+        << log;
     EXPECT_TRUE(ui_->Shown().empty());
 
     core::ClearCalcMessages();
     ASSERT_TRUE(Read(Grid({0, 1820}) + "JWWTML.TITLE(\"" + std::string(32767, 'b') + "\")\r\n" +
-                     "JWWTML.COMMENT(\"" + core::Utf8ToCp932(core::LeftChars(fullWidth, 80)) + "\")\r\n"));
+                     "JWWTML.COMMENT(\"" + core::Utf8ToCp932(core::LeftChars(fullWidth, 80)) +
+                     "\")\r\n"));
     EXPECT_EQ(core::general().ProjectTexts[0], std::string(32767, 'B'));
     EXPECT_EQ(core::general().ProjectTexts[7], core::LeftChars(fullWidth, 80));
     EXPECT_EQ(core::app().MessageText.find("長すぎる"), std::string::npos);
@@ -412,10 +436,11 @@ TEST_F(JwwLinkTest, SavedAndReopenedTheProjectHoldsTheLinkFilesPlan) {
     const auto general = core::general();
     const int16_t storeys = core::plan().StoreyCount;
 
-    ASSERT_TRUE(Read("JWWTML.SETXTORI(0,0,\"P1\")\r\nJWWTML.SETXTORI(910,0,\"P2\")\r\n"
-                     "JWWTML.SETXTORI(2730,0,\"P3\")\r\nJWWTML.SETYTORI(0,0,\"Q1\")\r\n"
-                     "JWWTML.SETYTORI(0,1820,\"Q2\")\r\nJWWTML.CIRCLEC(910,1820,120,1)\r\n"
-                     "JWWTML.LINE3(0,1820,2730,1820,1)\r\nJWWTML.LINE1(0,0,0,1820,1)\r\n"));
+    ASSERT_TRUE(
+        Read("JWWTML.SETXTORI(0,0,\"P1\")\r\nJWWTML.SETXTORI(910,0,\"P2\")\r\n"
+             "JWWTML.SETXTORI(2730,0,\"P3\")\r\nJWWTML.SETYTORI(0,0,\"Q1\")\r\n"
+             "JWWTML.SETYTORI(0,1820,\"Q2\")\r\nJWWTML.CIRCLEC(910,1820,120,1)\r\n"
+             "JWWTML.LINE3(0,1820,2730,1820,1)\r\nJWWTML.LINE1(0,0,0,1820,1)\r\n"));
     std::string path = Path("linked.Jdt");
     datafile::SaveDataToPath(path, datafile::kDataKind, datafile::kCurrentVersion, false, 0);
     ASSERT_TRUE(datafile::projectFile().SaveSucceeded);

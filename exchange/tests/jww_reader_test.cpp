@@ -142,9 +142,14 @@ TEST_F(JwwReaderTest, TagsPointsSolidsAndTexts) {
     f.solid(10);
     f.newClass("CDataMoji");  // index 9
     // UTF-16 font name "あ", then a text ending in a lone lead byte.
-    f.textRecord(std::string("\xFF\xFE\xFF\x01\x42\x30", 6), std::string("\x04" "A\x82\xA0" "\x82", 5));
+    f.textRecord(std::string("\xFF\xFE\xFF\x01\x42\x30", 6), std::string("\x04"
+                                                                         "A\x82\xA0"
+                                                                         "\x82",
+                                                                         5));
     f.tag(0x8009);
-    f.textRecord(std::string(1, '\0'), "\x03\x82\xA0" "A");
+    f.textRecord(std::string(1, '\0'),
+                 "\x03\x82\xA0"
+                 "A");
     f.count(0);
     exchange::JwwDocument doc;
     ASSERT_EQ(Read(f, doc), 0) << LastMessage();
@@ -192,20 +197,59 @@ TEST_F(JwwReaderTest, DamagedFilesEndWithAStatusAndOneMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown class", [](auto& f) { f.count(1); f.newClass("CDataXYZ"); }, exchange::jww_status::kBadData,
-         "データ形式が不正です\r\n(t.jww)"},
-        {"reference to an object", [](auto& f) { f.count(2); f.newClass("CDataSen"); f.line(0, 0, 1, 1); f.tag(0x8002); },
+        {"unknown class",
+         [](auto& f) {
+             f.count(1);
+             f.newClass("CDataXYZ");
+         },
          exchange::jww_status::kBadData, "データ形式が不正です\r\n(t.jww)"},
-        {"block list of another class", [](auto& f) { f.count(0); f.count(1); f.newClass("CDataLisX"); },
+        {"reference to an object",
+         [](auto& f) {
+             f.count(2);
+             f.newClass("CDataSen");
+             f.line(0, 0, 1, 1);
+             f.tag(0x8002);
+         },
+         exchange::jww_status::kBadData, "データ形式が不正です\r\n(t.jww)"},
+        {"block list of another class",
+         [](auto& f) {
+             f.count(0);
+             f.count(1);
+             f.newClass("CDataLisX");
+         },
          exchange::jww_status::kBadData, "ブロックデータが不正です\r\n(t.jww)"},
-        {"huge count, no records", [](auto& f) { f.w(0xFFFF); f.l(0x7FFFFFFF); }, exchange::jww_status::kTruncated,
-         "読み込みエラーです\r\n(t.jww)"},
-        {"record cut short", [](auto& f) { f.count(1); f.newClass("CDataSen"); f.zeros(20); },
+        {"huge count, no records",
+         [](auto& f) {
+             f.w(0xFFFF);
+             f.l(0x7FFFFFFF);
+         },
          exchange::jww_status::kTruncated, "読み込みエラーです\r\n(t.jww)"},
-        {"32-bit text beyond the end", [](auto& f) {
-             f.count(1); f.newClass("CDataMoji"); f.entityHeader(); f.zeros(68); f.b(255); f.w(0xFFFF); f.l(0xFFFFFFF0u); },
+        {"record cut short",
+         [](auto& f) {
+             f.count(1);
+             f.newClass("CDataSen");
+             f.zeros(20);
+         },
          exchange::jww_status::kTruncated, "読み込みエラーです\r\n(t.jww)"},
-        {"image larger than the file", [](auto& f) { f.count(0); f.count(0); f.l(1); f.text("a"); f.l(0x7FFFFFFF); },
+        {"32-bit text beyond the end",
+         [](auto& f) {
+             f.count(1);
+             f.newClass("CDataMoji");
+             f.entityHeader();
+             f.zeros(68);
+             f.b(255);
+             f.w(0xFFFF);
+             f.l(0xFFFFFFF0u);
+         },
+         exchange::jww_status::kTruncated, "読み込みエラーです\r\n(t.jww)"},
+        {"image larger than the file",
+         [](auto& f) {
+             f.count(0);
+             f.count(0);
+             f.l(1);
+             f.text("a");
+             f.l(0x7FFFFFFF);
+         },
          exchange::jww_status::kOk, ""},
     };
     for (const Case& c : cases) {
@@ -230,7 +274,8 @@ TEST_F(JwwReaderTest, DamagedFilesEndWithAStatusAndOneMessage) {
     f.count(0);
     for (size_t n : {size_t{0}, size_t{7}, size_t{12}, size_t{500}, f.bytes.size() - 1}) {
         exchange::JwwDocument doc;
-        EXPECT_NE(exchange::ReadJwwBytes("t.jww", std::string_view(f.bytes).substr(0, n), doc), 0) << n;
+        EXPECT_NE(exchange::ReadJwwBytes("t.jww", std::string_view(f.bytes).substr(0, n), doc), 0)
+            << n;
     }
 }
 
@@ -256,7 +301,8 @@ TEST_F(JwwReaderTest, SpecialFilesAreRefusedNamingTheFileAndTheReason) {
         EXPECT_EQ(exchange::ReadJwwFile(c.path, doc), exchange::jww_status::kFileError);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         ASSERT_EQ(ui_->Shown().size(), 1u);
-        EXPECT_EQ(LastMessage(), "読み込みエラーです\r\n　" + c.number + "\r\n" + c.reason + "\r\n(" + c.path + ")");
+        EXPECT_EQ(LastMessage(), "読み込みエラーです\r\n　" + c.number + "\r\n" + c.reason +
+                                     "\r\n(" + c.path + ")");
     }
 }
 
@@ -308,8 +354,8 @@ class JwwBlockTest : public JwwReaderTest {
         doc.BlockIndex = {{1, 0}, {2, 1}};
         return doc;
     }
-    static exchange::JwwBlockRef Ref(int32_t number, double x, double sx, double sy, double rotation,
-                                     uint8_t lineType = 0, int16_t group = 7) {
+    static exchange::JwwBlockRef Ref(int32_t number, double x, double sx, double sy,
+                                     double rotation, uint8_t lineType = 0, int16_t group = 7) {
         exchange::JwwBlockRef r;
         r.Head.LineType = lineType;
         r.Head.LayerGroup = group;
@@ -364,7 +410,8 @@ TEST_F(JwwBlockTest, KeepLayersBit) {
         auto set = exchange::ExpandBlockReference(doc, Ref(2, 0, 1, 1, 0, c.outer));
         ASSERT_EQ(set.Lines.size(), 2u);
         EXPECT_EQ(set.Lines[0].Head.LayerGroup, c.ownGroup) << int(c.outer) << "/" << int(c.inner);
-        EXPECT_EQ(set.Lines[1].Head.LayerGroup, c.nestedGroup) << int(c.outer) << "/" << int(c.inner);
+        EXPECT_EQ(set.Lines[1].Head.LayerGroup, c.nestedGroup)
+            << int(c.outer) << "/" << int(c.inner);
     }
 }
 

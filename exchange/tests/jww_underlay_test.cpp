@@ -111,11 +111,11 @@ TEST_F(JwwUnderlayTest, SnapPointsAndTheirCount) {
         size_t points;
     };
     const Case cases[] = {
-        {{{0, 0, 2, 2}, {0, 2, 2, 0}}, 5},  // crossing
-        {{{0, 0, 1, 0}, {1, 0, 1, 1}}, 5},  // meeting at an end
-        {{{0, 0, 1, 0}, {0, 1, 1, 1}}, 4},  // parallel
-        {{{0, 0, 2, 0}, {1, 0, 3, 0}}, 4},  // collinear, overlapping
-        {{{0, 0, 1, 0}, {2, -1, 2, 1}}, 4}, // apart
+        {{{0, 0, 2, 2}, {0, 2, 2, 0}}, 5},   // crossing
+        {{{0, 0, 1, 0}, {1, 0, 1, 1}}, 5},   // meeting at an end
+        {{{0, 0, 1, 0}, {0, 1, 1, 1}}, 4},   // parallel
+        {{{0, 0, 2, 0}, {1, 0, 3, 0}}, 4},   // collinear, overlapping
+        {{{0, 0, 1, 0}, {2, -1, 2, 1}}, 4},  // apart
     };
     for (const Case& c : cases) {
         exchange::ClearUnderlay();
@@ -245,7 +245,8 @@ TEST_F(JwwUnderlayTest, PointSnapGivesThePointTheWholeListGives) {
         // Lines on a coarse lattice, so that ends meet and crossings coincide.
         for (int k = 0; k < 120; ++k) {
             const float x1 = next(20) * 0.5f, y1 = next(20) * 0.5f;
-            const float x2 = k % 3 == 0 ? x1 : next(20) * 0.5f, y2 = k % 3 == 1 ? y1 : next(20) * 0.5f;
+            const float x2 = k % 3 == 0 ? x1 : next(20) * 0.5f,
+                        y2 = k % 3 == 1 ? y1 : next(20) * 0.5f;
             exchange::AddUnderlayLine(x1, y1, x2, y2);
             if (k % 17 == 0) exchange::AddUnderlayLine(x1, y1, x2, y2);
         }
@@ -255,7 +256,8 @@ TEST_F(JwwUnderlayTest, PointSnapGivesThePointTheWholeListGives) {
             for (float tolerance2 : {0.0004f, 0.04f, 1.0f, 400.0f}) {
                 const auto expected = SnapByTheWholeList(px, py, tolerance2);
                 const auto found = exchange::FindSnapPoint(px, py, tolerance2);
-                ASSERT_EQ(found.has_value(), expected.has_value()) << px << "," << py << " " << tolerance2;
+                ASSERT_EQ(found.has_value(), expected.has_value())
+                    << px << "," << py << " " << tolerance2;
                 if (!found) continue;
                 EXPECT_EQ(found->X, expected->X) << px << "," << py << " " << tolerance2;
                 EXPECT_EQ(found->Y, expected->Y) << px << "," << py << " " << tolerance2;

@@ -20,7 +20,8 @@ class BooleanReuseTest : public GeometryTest {
     static std::string ChainText(const PolygonHead& p) {
         std::string text = "[" + std::to_string(p.XMin) + "," + std::to_string(p.YMin) + "," +
                            std::to_string(p.XMax) + "," + std::to_string(p.YMax) + ":";
-        for (const Point& q : Walk(p)) text += std::to_string(q.x) + " " + std::to_string(q.y) + ";";
+        for (const Point& q : Walk(p))
+            text += std::to_string(q.x) + " " + std::to_string(q.y) + ";";
         return text + "]";
     }
     // A set as text: its box and each member as ChainText.
@@ -41,25 +42,33 @@ struct ReuseCase {
 
 const std::vector<ReuseCase>& ReuseCases() {
     static const std::vector<ReuseCase> cases = {
-        {"overlapping corner", {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
+        {"overlapping corner",
+         {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
          {{2 * m, 2 * m}, {6 * m, 2 * m}, {6 * m, 6 * m}, {2 * m, 6 * m}}},
-        {"shared side", {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
+        {"shared side",
+         {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
          {{4 * m, m}, {8 * m, m}, {8 * m, 3 * m}, {4 * m, 3 * m}}},
-        {"shared corner only", {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
+        {"shared corner only",
+         {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
          {{4 * m, 4 * m}, {6 * m, 4 * m}, {6 * m, 6 * m}, {4 * m, 6 * m}}},
-        {"equal", {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
+        {"equal",
+         {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
          {{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
         {"L with collinear cut",
          {{{0, 0}, {6 * m, 0}, {6 * m, 2 * m}, {2 * m, 2 * m}, {2 * m, 6 * m}, {0, 6 * m}}},
          {{m, 0}, {3 * m, 0}, {3 * m, 4 * m}, {m, 4 * m}}},
         {"hole crossed",
-         {{{0, 0}, {8 * m, 0}, {8 * m, 8 * m}, {0, 8 * m}}, {{2 * m, 2 * m}, {2 * m, 6 * m}, {6 * m, 6 * m}, {6 * m, 2 * m}}},
+         {{{0, 0}, {8 * m, 0}, {8 * m, 8 * m}, {0, 8 * m}},
+          {{2 * m, 2 * m}, {2 * m, 6 * m}, {6 * m, 6 * m}, {6 * m, 2 * m}}},
          {{m, 3 * m}, {7 * m, 3 * m}, {7 * m, 5 * m}, {m, 5 * m}}},
-        {"oblique, rounded crossings", {{{0, 0}, {7 * m, m}, {2 * m, 5 * m}}},
+        {"oblique, rounded crossings",
+         {{{0, 0}, {7 * m, m}, {2 * m, 5 * m}}},
          {{m, m / 3}, {5 * m + 1, m / 3}, {5 * m + 1, 3 * m + 7}, {m, 3 * m + 7}}},
-        {"sliver", {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
+        {"sliver",
+         {{{0, 0}, {4 * m, 0}, {4 * m, 4 * m}, {0, 4 * m}}},
          {{-m, 2 * m}, {5 * m, 2 * m}, {5 * m, 2 * m + 1}, {-m, 2 * m + 1}}},
-        {"collinear vertices", {{{0, 0}, {m, 0}, {2 * m, 0}, {4 * m, 0}, {4 * m, 4 * m}, {2 * m, 4 * m}, {0, 4 * m}}},
+        {"collinear vertices",
+         {{{0, 0}, {m, 0}, {2 * m, 0}, {4 * m, 0}, {4 * m, 4 * m}, {2 * m, 4 * m}, {0, 4 * m}}},
          {{2 * m, 0}, {3 * m, 0}, {3 * m, 5 * m}, {2 * m, 5 * m}}},
     };
     return cases;
@@ -115,14 +124,15 @@ TEST_F(BooleanReuseTest, ChainedRingsAreSimplifiedAsRemoveCollinearVerticesDoes)
         {{0, 0}, {m, 0}, {3 * m, 0}, {3 * m, m}, {3 * m, 2 * m}, {0, 2 * m}},
         {{m, 0}, {2 * m, 0}, {2 * m, 2 * m}, {0, 2 * m}, {0, m}},  // P1 in a straight run
         {{0, 0}, {2, 1}, {4, 2}, {6, 3}, {0, 3}},                  // oblique collinear points
-        {{0, 0}, {4, 2}, {2, 1}, {6, 3}, {0, 3}},                  // oblique, turning back on itself
+        {{0, 0}, {4, 2}, {2, 1}, {6, 3}, {0, 3}},  // oblique, turning back on itself
         {{0, 0}, {5 * m, 0}, {5 * m, 5 * m}},
         {{0, 0}, {3, 0}, {6, 0}, {6, 7}, {6, 9}, {3, 9}, {0, 9}, {0, 5}},
     };
     for (const auto& points : rings) {
         SCOPED_TRACE(ChainText(Ring(points)));
         std::vector<Segment> edges;
-        for (size_t k = 0; k < points.size(); ++k) edges.push_back({points[k], points[(k + 1) % points.size()]});
+        for (size_t k = 0; k < points.size(); ++k)
+            edges.push_back({points[k], points[(k + 1) % points.size()]});
         const PolygonHead chained = ChainEdgesIntoPolygons(edges);
         ASSERT_NE(chained.First, -1);
         const std::vector<PolygonHead> members = MembersOf(chained);
@@ -152,19 +162,35 @@ TEST_F(BooleanReuseTest, NeighbouringPiecesAreCutOnlyWhereTheyOverlap) {
     const std::vector<SplitCase> cases = {
         // A corner: the common end cuts neither.
         {"corner", {{0, 0}, {4, 0}}, {{4, 0}, {4, 4}}, {{{0, 0}, {4, 0}}, {{4, 0}, {4, 4}}}},
-        {"oblique corner", {{0, 0}, {4, 1}}, {{0, 0}, {-3, 7}}, {{{0, 0}, {4, 1}}, {{0, 0}, {-3, 7}}}},
+        {"oblique corner",
+         {{0, 0}, {4, 1}},
+         {{0, 0}, {-3, 7}},
+         {{{0, 0}, {4, 1}}, {{0, 0}, {-3, 7}}}},
         // Straight on: one end in common, no overlap.
         {"straight on", {{0, 0}, {4, 0}}, {{4, 0}, {9, 0}}, {{{0, 0}, {4, 0}}, {{4, 0}, {9, 0}}}},
-        {"straight on, oblique", {{6, 3}, {2, 1}}, {{6, 3}, {10, 5}}, {{{6, 3}, {2, 1}}, {{6, 3}, {10, 5}}}},
+        {"straight on, oblique",
+         {{6, 3}, {2, 1}},
+         {{6, 3}, {10, 5}},
+         {{{6, 3}, {2, 1}}, {{6, 3}, {10, 5}}}},
         // Turning back along itself: the shorter piece's far end cuts the longer.
-        {"turning back", {{0, 0}, {6, 0}}, {{6, 0}, {2, 0}},
+        {"turning back",
+         {{0, 0}, {6, 0}},
+         {{6, 0}, {2, 0}},
          {{{0, 0}, {2, 0}}, {{2, 0}, {6, 0}}, {{6, 0}, {2, 0}}}},
-        {"turning back, oblique", {{0, 0}, {6, 3}}, {{6, 3}, {2, 1}},
+        {"turning back, oblique",
+         {{0, 0}, {6, 3}},
+         {{6, 3}, {2, 1}},
          {{{0, 0}, {2, 1}}, {{2, 1}, {6, 3}}, {{6, 3}, {2, 1}}}},
         // Same start, the same way: the shorter one's end cuts the longer.
-        {"same start", {{0, 0}, {0, 8}}, {{0, 0}, {0, 3}}, {{{0, 0}, {0, 3}}, {{0, 3}, {0, 8}}, {{0, 0}, {0, 3}}}},
+        {"same start",
+         {{0, 0}, {0, 8}},
+         {{0, 0}, {0, 3}},
+         {{{0, 0}, {0, 3}}, {{0, 3}, {0, 8}}, {{0, 0}, {0, 3}}}},
         // An end on the other's middle.
-        {"T", {{0, 0}, {8, 0}}, {{3, 0}, {3, 5}}, {{{0, 0}, {3, 0}}, {{3, 0}, {8, 0}}, {{3, 0}, {3, 5}}}},
+        {"T",
+         {{0, 0}, {8, 0}},
+         {{3, 0}, {3, 5}},
+         {{{0, 0}, {3, 0}}, {{3, 0}, {8, 0}}, {{3, 0}, {3, 5}}}},
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,7 +98,8 @@ TEST(QtPrinterDevice, AKilledPdfDocumentLeavesNoFile) {
     App();
     auto device = platform::MakeQtPrinterDevice();
     bool listed = false;
-    for (const auto& p : device->Printers()) listed = listed || p.DeviceName == platform::kPdfPrinterName;
+    for (const auto& p : device->Printers())
+        listed = listed || p.DeviceName == platform::kPdfPrinterName;
     EXPECT_TRUE(listed);
     ASSERT_TRUE(device->Select(platform::kPdfPrinterName));
     EXPECT_TRUE(device->CurrentIsPdf());
@@ -195,7 +196,8 @@ TEST(QtUi, MessageBoxIsWideEnoughForItsTitle) {
         titleWidth = QFontMetrics(box->font()).horizontalAdvance(title);
         box->accept();
     });
-    ui->MessageBox("入力値が不正です。", title.toStdString(), platform::BoxButtons::Ok, platform::BoxIcon::None);
+    ui->MessageBox("入力値が不正です。", title.toStdString(), platform::BoxButtons::Ok,
+                   platform::BoxIcon::None);
     EXPECT_GT(titleWidth, 0);
     EXPECT_GE(boxWidth, titleWidth + 100);
 }
@@ -270,8 +272,10 @@ TEST(QtImageSurface, AHatchedPolygonKeepsTheGroundBetweenItsLines) {
         for (int y = 20; y < 80; ++y)
             for (int x = 20; x < 80; ++x) {
                 const QRgb c = PixelAt(s, x, y);
-                if (c == 0x00FF00u) ++ground;
-                else if (c == 0xFF0000u) ++hatch;
+                if (c == 0x00FF00u)
+                    ++ground;
+                else if (c == 0xFF0000u)
+                    ++hatch;
             }
         EXPECT_GT(ground, 60 * 60 / 2);
         EXPECT_GT(hatch, 60);
@@ -281,9 +285,9 @@ TEST(QtImageSurface, AHatchedPolygonKeepsTheGroundBetweenItsLines) {
     platform::QtImageSurface s(100, 100);
     s.SetScale(0, 0, 100, 100);
     s.SetFill(0x0000FF, 0);
-    s.PolyPolygon({P(10, 10), P(90, 10), P(90, 90), P(10, 90), P(40, 40), P(60, 40), P(60, 60),
-                   P(40, 60)},
-                  {4, 4});
+    s.PolyPolygon(
+        {P(10, 10), P(90, 10), P(90, 90), P(10, 90), P(40, 40), P(60, 40), P(60, 60), P(40, 60)},
+        {4, 4});
     EXPECT_EQ(PixelAt(s, 20, 20), 0xFF0000u);
     EXPECT_EQ(PixelAt(s, 50, 50), 0xFFFFFFu);
 }

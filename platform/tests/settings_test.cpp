@@ -102,8 +102,10 @@ TEST_F(SettingsFile, ASpecialFileInItsPlaceIsPassedOverAtOnce) {
         platform::FileReadFault fault;
     };
     const Case cases[] = {
-        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, platform::FileReadFault::NotRegular},
-        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, platform::FileReadFault::NotRegular},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         platform::FileReadFault::NotRegular},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+         platform::FileReadFault::NotRegular},
         {"folder", [&] { fs::create_directory(file); }, platform::FileReadFault::NotRegular},
         {"beyond the bound",
          [&] {
@@ -146,7 +148,8 @@ TEST_F(SettingsFile, AHundredThousandKeysCostLittle) {
     const platform::Settings s("TARMELIN_V7");
     int found = 0;
     for (int k = 0; k < kKeys; k += 97)
-        if (s.Get("startup", "KEY" + std::to_string(k), "") == "value " + std::to_string(k)) ++found;
+        if (s.Get("startup", "KEY" + std::to_string(k), "") == "value " + std::to_string(k))
+            ++found;
     const auto spent = std::chrono::steady_clock::now() - start;
     // Generous for a sanitizer build on a busy machine; the quadratic search took minutes.
     EXPECT_LT(spent, std::chrono::seconds(5));
@@ -154,7 +157,8 @@ TEST_F(SettingsFile, AHundredThousandKeysCostLittle) {
     EXPECT_EQ(s.Get("StartUp", "Key7", ""), "last one");
     EXPECT_EQ(s.Get("View", "GridMode", ""), "3");
     EXPECT_EQ(s.Entries("StartUp").size(), static_cast<size_t>(kKeys));
-    EXPECT_EQ(s.Entries("StartUp").front(), (std::pair<std::string, std::string>{"Key0", "value 0"}));
+    EXPECT_EQ(s.Entries("StartUp").front(),
+              (std::pair<std::string, std::string>{"Key0", "value 0"}));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class BeamFigurePdf : public loadstest::LoadsFixture {
   protected:
     void SetUp() override {
         LoadsFixture::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("tml_beamfig_pdf_" + std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tml_beamfig_pdf_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -47,15 +48,16 @@ TEST_F(BeamFigurePdf, FilesAndPrintedFigureMarkTheirPages) {
     loads[0].Kind = 1024, loads[0].Position1 = 2, loads[0].Position2 = 5;
     std::vector<int16_t> flags(static_cast<size_t>(core::plan().MaxGrid) + 1, 0);
     flags[4] = -1;
-    print::WriteBeamFigure(1, 1, 0, 1, 1, 7, 546, flags, 12, 0);               // hr0: loaded beam
-    print::WriteBeamFigure(0, 1, 0, 1, 1, 7, 546, std::vector<int16_t>(), 30, -1);  // hr1: wind beam
+    print::WriteBeamFigure(1, 1, 0, 1, 1, 7, 546, flags, 12, 0);  // hr0: loaded beam
+    print::WriteBeamFigure(0, 1, 0, 1, 1, 7, 546, std::vector<int16_t>(), 30,
+                           -1);  // hr1: wind beam
 
     const auto pdf = dir_ / "beams.pdf";
     {
         platform::QtPrinterSurface surface(pdf.string());
         figuretest::StartFigurePrinter(surface);
         print::PrintBeamFigure(1, 1, 0, 1, 1, 7, 546, flags, -2, 0);  // page 1
-        for (const char* name : {"hr0.WMF", "hr1.WMF"}) {                 // pages 2 and 3
+        for (const char* name : {"hr0.WMF", "hr1.WMF"}) {             // pages 2 and 3
             surface.NewPage();
             std::ifstream in(dir_ / name, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), {});

@@ -112,7 +112,8 @@ class BeamFigure : public loadstest::LoadsFixture {
   protected:
     void SetUp() override {
         LoadsFixture::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("tml_beamfig_" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("tml_beamfig_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         core::app().WorkFolder = dir_.string() + "/";
@@ -167,10 +168,12 @@ class BeamFigure : public loadstest::LoadsFixture {
                               static_cast<int16_t>(c.loads.size()), c.kind, c.direction, 1, 1, 7,
                               546, Flags(c.flags), linesUp, c.outline);
         const float x0 = 10 * kBeamCharWidth + 100, w = 24 * kBeamCharWidth;
-        const float y0 = std::nearbyint(kBeamPrintY) - linesUp * kBeamLineHeight + 2 * kBeamLineHeight;
+        const float y0 =
+            std::nearbyint(kBeamPrintY) - linesUp * kBeamLineHeight + 2 * kBeamLineHeight;
         const float h = 8 * kBeamLineHeight;
         return ReadFigure(
-            p, [=](float x) { return (x - x0) * 200 / w; }, [=](float y) { return (y - y0) * 200 / h; },
+            p, [=](float x) { return (x - x0) * 200 / w; },
+            [=](float y) { return (y - y0) * 200 / h; },
             [&p](float x, float y, const std::string& text) {
                 return std::pair<float, float>{x + p.TextWidth(text) / 2, y + p.TextHeight(text)};
             });
@@ -199,7 +202,8 @@ class BeamFigure : public loadstest::LoadsFixture {
         for (const auto& l : f.lines) {
             if (Near(l[1], 30, 0.6f) && Near(l[3], 60, 0.6f)) ticks.push_back(l[0]);
             if (Near(l[1], 50, 0.6f) && Near(l[3], 50, 0.6f)) upper = true;
-            if (Near(l[1], -20, 0.6f) && Near(l[3], 20, 0.6f) && Near(l[0], c.wallAt, 0.6f)) wall = true;
+            if (Near(l[1], -20, 0.6f) && Near(l[3], 20, 0.6f) && Near(l[0], c.wallAt, 0.6f))
+                wall = true;
         }
         ASSERT_EQ(ticks.size(), c.ticks.size());
         for (size_t i = 0; i < ticks.size(); ++i)
@@ -362,7 +366,8 @@ TEST_F(BeamFigure, StoppedPrintRunEndsThePaperFigure) {
 }
 
 // The records of a metafile after its headers: function and parameters.
-std::vector<std::pair<uint16_t, std::vector<int16_t>>> BeamFileRecords(const std::string& b, size_t at) {
+std::vector<std::pair<uint16_t, std::vector<int16_t>>> BeamFileRecords(const std::string& b,
+                                                                       size_t at) {
     const auto word = [&](size_t i) {
         return static_cast<uint16_t>(static_cast<unsigned char>(b[i]) |
                                      (static_cast<unsigned char>(b[i + 1]) << 8));
@@ -372,7 +377,8 @@ std::vector<std::pair<uint16_t, std::vector<int16_t>>> BeamFileRecords(const std
     while (at + 6 <= b.size()) {
         const uint32_t size = word(at) | (static_cast<uint32_t>(word(at + 2)) << 16);
         std::vector<int16_t> params;
-        for (uint32_t i = 3; i < size; ++i) params.push_back(static_cast<int16_t>(word(at + 2 * i)));
+        for (uint32_t i = 3; i < size; ++i)
+            params.push_back(static_cast<int16_t>(word(at + 2 * i)));
         records.emplace_back(word(at + 4), params);
         if (size < 3 || word(at + 4) == 0) break;
         at += size * 2;
@@ -392,7 +398,8 @@ TEST_F(BeamFigure, FigureFilesAreNumberedPlaceableAndCarryNoPenNorFont) {
         const std::string bytes = ReadBeamFile(dir_ / name);
         ASSERT_GT(bytes.size(), 40u);
         EXPECT_EQ(bytes.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
-        EXPECT_EQ(bytes.substr(10, 6), std::string("\xB8\x0B\xB8\x0B\xE8\x03", 6));  // 3000, 3000, 1000
+        EXPECT_EQ(bytes.substr(10, 6),
+                  std::string("\xB8\x0B\xB8\x0B\xE8\x03", 6));  // 3000, 3000, 1000
         std::vector<int16_t> origin, extent;
         bool penOrFont = false;
         for (const auto& [function, params] : BeamFileRecords(bytes, 22)) {

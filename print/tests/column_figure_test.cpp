@@ -25,8 +25,9 @@ Drawn Draw(int16_t kind, int16_t linesUp) {
     surface.CurrentX = 1000.4f;
     surface.CurrentY = 5000.6f;
     print::DrawColumnFigure(surface, kind, linesUp, kCharWidth, kLineHeight);
-    return {surface.Commands("line"), surface.Commands("polyline"), surface.Commands("arc"),
-            surface.Commands("text"), surface.CurrentX, surface.CurrentY};
+    return {surface.Commands("line"), surface.Commands("polyline"),
+            surface.Commands("arc"),  surface.Commands("text"),
+            surface.CurrentX,         surface.CurrentY};
 }
 
 TEST(ColumnFigure, AxialOnlyHasNoSupportsNorWind) {

@@ -37,15 +37,14 @@ std::vector<ReportPageFigure> EveryReportPageFigure() {
         {"column, axial force", 8, [] { print::DrawColumnFigure(print::kColumnFigureAxial, 8); }},
         {"column, wind", 8, [] { print::DrawColumnFigure(print::kColumnFigureAxialWind, 8); }},
         {"mat slab", 13, [] { print::DrawMatSlabFigure(13, print::kSlabTwoEdgesFixed); }},
-        {"ground beam", 16,
-         [] { print::DrawGroundBeamFigure(print::kGroundBeamContinuous, 16); }},
+        {"ground beam", 16, [] { print::DrawGroundBeamFigure(print::kGroundBeamContinuous, 16); }},
         {"sill", 14, [] { print::DrawSillFigure(print::kSillGeneral, 14); }},
-        {"strip footing", 13,
-         [] { print::DrawStripFootingFigure(print::kStripFootingPlain, 13); }},
+        {"strip footing", 13, [] { print::DrawStripFootingFigure(print::kStripFootingPlain, 13); }},
         {"post", 12, [] { print::DrawPostFigure(51, 270, 120, 1, 12); }},
         {"horizontal member", 12,
          [] { print::DrawPurlinFigure(print::kPurlinBothPinnedLoaded, 364, 91, 1, 12); }},
-        {"rafter", 12, [] { print::DrawRafterFigure(print::kRafterInnerSupport, 300, 100, 4, 12); }},
+        {"rafter", 12,
+         [] { print::DrawRafterFigure(print::kRafterInnerSupport, 300, 100, 4, 12); }},
     };
 }
 

@@ -24,7 +24,8 @@
 namespace {
 
 std::filesystem::path PdfFiguresTemp(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("tml_figures_" + std::to_string(::getpid()) + "_" + name);
+    return std::filesystem::temp_directory_path() /
+           ("tml_figures_" + std::to_string(::getpid()) + "_" + name);
 }
 
 std::string PdfFiguresCommandOutput(const std::string& command, const std::filesystem::path& out) {
@@ -39,7 +40,8 @@ class FiguresPdf : public loadstest::LoadsFixture {};
 
 TEST_F(FiguresPdf, EachFigureReachesItsPage) {
     printtest::EnsureQtApp();
-    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+    if (std::system(
+            "command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler-utils are not installed";
     figuretest::NameFigureGridLines();
     auto& plan = core::plan();
@@ -67,7 +69,8 @@ TEST_F(FiguresPdf, EachFigureReachesItsPage) {
     for (int16_t s : {1, 2})
         for (int16_t p : {1, 3}) {
             trace.NodeCodeMap(1, 1, s, p) = calc::node_code::kColumn;
-            for (int16_t k = 0; k <= 5; ++k) trace.NodeWallForces(k, 1, 1, s, p, 0) = p == 1 ? -6430.0f : 6430.0f;
+            for (int16_t k = 0; k <= 5; ++k)
+                trace.NodeWallForces(k, 1, 1, s, p, 0) = p == 1 ? -6430.0f : 6430.0f;
         }
     figuretest::SetFigureWallRow({3100, 3200, 3300}, {6430, 6430, 6430});
 
@@ -93,10 +96,10 @@ TEST_F(FiguresPdf, EachFigureReachesItsPage) {
     for (int page = 1; page <= 5; ++page) {
         SCOPED_TRACE(page);
         const auto txt = PdfFiguresTemp("page.txt");
-        const std::string text = PdfFiguresCommandOutput("pdftotext -enc UTF-8 -f " + std::to_string(page) +
-                                                             " -l " + std::to_string(page) + " '" + pdf.string() +
-                                                             "' '" + txt.string() + "'",
-                                                         txt);
+        const std::string text = PdfFiguresCommandOutput(
+            "pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                " '" + pdf.string() + "' '" + txt.string() + "'",
+            txt);
         EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << text;
         EXPECT_GT(printtest::RenderedPdfPageDarkPixels(pdf, page), 100);
     }

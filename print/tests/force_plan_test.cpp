@@ -43,8 +43,8 @@ class ForcePlanFigure : public figuretest::PrintedFigureFixture {
         print::DrawForcePlan(level, kind, marks, -1, direction, sense);
         return Texts(from_);
     }
-    std::vector<figuretest::PrintedText> NearNode(const std::vector<figuretest::PrintedText>& texts, int16_t i,
-                                                  int16_t j) const {
+    std::vector<figuretest::PrintedText> NearNode(const std::vector<figuretest::PrintedText>& texts,
+                                                  int16_t i, int16_t j) const {
         const float u = print::GridNodePaperX(-1, i, j), v = print::GridNodePaperY(-1, i, j);
         std::vector<figuretest::PrintedText> out;
         for (const auto& t : texts)
@@ -53,11 +53,18 @@ class ForcePlanFigure : public figuretest::PrintedFigureFixture {
     }
     // Label anchors at node (i, j) with the 8-point figure font: "00.00" is 400 twips wide and
     // 160 high, "→/00.00" 640 wide.
-    static float AnchorA(int16_t i, int16_t j) { return std::nearbyint(print::GridNodePaperX(-1, i, j) - 200); }
-    static float AnchorB(int16_t i, int16_t j) { return std::nearbyint(print::GridNodePaperX(-1, i, j) - 320); }
-    static float LineBelow(int16_t i, int16_t j) { return std::nearbyint(print::GridNodePaperY(-1, i, j) + 52); }
+    static float AnchorA(int16_t i, int16_t j) {
+        return std::nearbyint(print::GridNodePaperX(-1, i, j) - 200);
+    }
+    static float AnchorB(int16_t i, int16_t j) {
+        return std::nearbyint(print::GridNodePaperX(-1, i, j) - 320);
+    }
+    static float LineBelow(int16_t i, int16_t j) {
+        return std::nearbyint(print::GridNodePaperY(-1, i, j) + 52);
+    }
     static float LineAbove(int16_t i, int16_t j, int n) {
-        return std::nearbyint(print::GridNodePaperY(-1, i, j) - 52 - 160.0f * static_cast<float>(n));
+        return std::nearbyint(print::GridNodePaperY(-1, i, j) - 52 -
+                              160.0f * static_cast<float>(n));
     }
 
     size_t from_ = 0;
@@ -82,9 +89,11 @@ TEST_F(ForcePlanFigure, VerticalKindsShowEveryColumnEvenAtZero) {
     EXPECT_EQ(zero[0].text, "0.00");
     // Both columns are black dots.
     EXPECT_EQ(CommandsFrom(from_, "ellipse").size(), 2u);
-    for (const std::string& e : CommandsFrom(from_, "ellipse")) EXPECT_NE(e.find(" fill 0"), std::string::npos) << e;
+    for (const std::string& e : CommandsFrom(from_, "ellipse"))
+        EXPECT_NE(e.find(" fill 0"), std::string::npos) << e;
     // The print position: six report lines below grid line Y1.
-    EXPECT_FLOAT_EQ(Surface().CurrentY, static_cast<float>(print::figureFrame().FigureOriginY) + 6 * kReportLine);
+    EXPECT_FLOAT_EQ(Surface().CurrentY,
+                    static_cast<float>(print::figureFrame().FigureOriginY) + 6 * kReportLine);
 }
 
 TEST_F(ForcePlanFigure, OnlyTheVerticalLongTermPlanIsHeldToAThousandTwipsPerMetre) {
@@ -121,8 +130,9 @@ TEST_F(ForcePlanFigure, HeadingLegendAndPlanMoveToTheNextPageTogether) {
     const auto page = std::find(c.begin() + static_cast<long>(from_), c.end(), "newpage");
     ASSERT_NE(page, c.end());
     auto firstWith = [&](const std::string& text) {
-        return std::find_if(c.begin() + static_cast<long>(from_), c.end(),
-                            [&](const std::string& x) { return x.find(text) != std::string::npos; });
+        return std::find_if(
+            c.begin() + static_cast<long>(from_), c.end(),
+            [&](const std::string& x) { return x.find(text) != std::string::npos; });
     };
     EXPECT_GT(firstWith("長期鉛直軸力（kN）"), page);
     EXPECT_GT(firstWith("◎＝重心"), page);
@@ -266,7 +276,8 @@ TEST_F(ForcePlanFigure, BearingWallsOnTheHorizontalPlansOnly) {
     ASSERT_EQ(CommandsFrom(from_, "line").size(), 1u);
     const auto l = Numbers(CommandsFrom(from_, "line")[0]);
     EXPECT_FLOAT_EQ(l[0], l[2]);  // along Y line 1, 40 twips short of each node
-    EXPECT_NEAR(l[1] - l[3], print::GridNodePaperY(-1, 1, 1) - print::GridNodePaperY(-1, 1, 3) - 80, 1);
+    EXPECT_NEAR(l[1] - l[3], print::GridNodePaperY(-1, 1, 1) - print::GridNodePaperY(-1, 1, 3) - 80,
+                1);
     core::app().PrinterFigureLine[1] = 1;
     Draw(1, 8);
     EXPECT_GT(CommandsFrom(from_, "line").size(), 5u);  // dashed

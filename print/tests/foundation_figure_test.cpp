@@ -12,28 +12,28 @@ namespace {
 using figtest::Figure;
 
 Figure DrawnSlab(int16_t edge, int16_t linesBack = 13) {
-    return figtest::DrawOnRecording(linesBack, [&](platform::PrinterSurface& s,
-                                                   const print::ReportMeasures& m) {
-        print::DrawMatSlabFigure(s, m, linesBack, edge);
-    });
+    return figtest::DrawOnRecording(
+        linesBack, [&](platform::PrinterSurface& s, const print::ReportMeasures& m) {
+            print::DrawMatSlabFigure(s, m, linesBack, edge);
+        });
 }
 Figure DrawnGroundBeam(int16_t kind, int16_t linesBack = 16) {
-    return figtest::DrawOnRecording(linesBack, [&](platform::PrinterSurface& s,
-                                                   const print::ReportMeasures& m) {
-        print::DrawGroundBeamFigure(s, m, kind, linesBack);
-    });
+    return figtest::DrawOnRecording(
+        linesBack, [&](platform::PrinterSurface& s, const print::ReportMeasures& m) {
+            print::DrawGroundBeamFigure(s, m, kind, linesBack);
+        });
 }
 Figure DrawnSill(int16_t kind) {
-    return figtest::DrawOnRecording(14, [&](platform::PrinterSurface& s,
-                                            const print::ReportMeasures& m) {
-        print::DrawSillFigure(s, m, kind, 14);
-    });
+    return figtest::DrawOnRecording(
+        14, [&](platform::PrinterSurface& s, const print::ReportMeasures& m) {
+            print::DrawSillFigure(s, m, kind, 14);
+        });
 }
 Figure DrawnFooting(int16_t kind) {
-    return figtest::DrawOnRecording(13, [&](platform::PrinterSurface& s,
-                                            const print::ReportMeasures& m) {
-        print::DrawStripFootingFigure(s, m, kind, 13);
-    });
+    return figtest::DrawOnRecording(
+        13, [&](platform::PrinterSurface& s, const print::ReportMeasures& m) {
+            print::DrawStripFootingFigure(s, m, kind, 13);
+        });
 }
 
 // Lines lying on the segment between two figure points: one for a solid edge, many dashes
@@ -126,12 +126,9 @@ TEST(GroundBeamFigure, KindsDecideSupportsSpansUpliftAndReaction) {
         float upliftAt;  // < 0: none
     };
     const Case cases[] = {
-        {0, 0, 1.0f, 14, {"L1", "ω"}, -1},
-        {1, 2, 0.7f, 14, {"L1", "L2", "VT", "ω"}, 0.0f},
-        {2, 1, 1.0f, 0, {"L1", "L2", "VT"}, 0.3f},
-        {3, 0, 1.0f, 0, {"L1", "VT"}, 0.0f},
-        {7, 0, 1.0f, 0, {"L1", "VT"}, 0.0f},
-        {-1, 0, 1.0f, 0, {}, -1},
+        {0, 0, 1.0f, 14, {"L1", "ω"}, -1},         {1, 2, 0.7f, 14, {"L1", "L2", "VT", "ω"}, 0.0f},
+        {2, 1, 1.0f, 0, {"L1", "L2", "VT"}, 0.3f}, {3, 0, 1.0f, 0, {"L1", "VT"}, 0.0f},
+        {7, 0, 1.0f, 0, {"L1", "VT"}, 0.0f},       {-1, 0, 1.0f, 0, {}, -1},
     };
     for (const Case& c : cases) {
         const Figure f = DrawnGroundBeam(c.kind);

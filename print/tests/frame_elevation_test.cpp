@@ -43,8 +43,8 @@ class FrameElevationFigure : public figuretest::PrintedFigureFixture {
         t.NodeWallForces(loadCase, 1, line, 1, 3, 0) = 4000;
     }
 
-    std::vector<figuretest::PrintedText> Draw(int16_t loadCase, int16_t line, int16_t& first, int16_t sense = 0,
-                                              int16_t direction = 1) {
+    std::vector<figuretest::PrintedText> Draw(int16_t loadCase, int16_t line, int16_t& first,
+                                              int16_t sense = 0, int16_t direction = 1) {
         from_ = Surface().Commands().size();
         print::DrawFrameElevation(loadCase, direction, line, first, sense);
         return Texts(from_);
@@ -70,7 +70,7 @@ class FrameElevationFigure : public figuretest::PrintedFigureFixture {
 TEST_F(FrameElevationFigure, LineWithoutForcePrintsNothingAndKeepsTheScaleForTheNext) {
     auto& t = calc::traceTables();
     t.NodeCodeMap(1, 2, 1, 3) = calc::node_code::kColumn;  // a column, but no force
-    t.NodeWallForces(1, 1, 2, 1, 4, 0) = 3000;              // a force where nothing stands
+    t.NodeWallForces(1, 1, 2, 1, 4, 0) = 3000;             // a force where nothing stands
     int16_t first = -1;
     const size_t before = Surface().Commands().size();
     Draw(1, 2, first);
@@ -87,8 +87,9 @@ TEST_F(FrameElevationFigure, HeadingNamesTheLineAndTheSenseWhenWallsDependOnIt) 
     };
     calc::traceTables().NodeCodeMap(0, 1, 1, 3) = calc::node_code::kColumn;
     calc::traceTables().NodeWallForces(1, 0, 1, 1, 3, 1) = 4000;
-    for (const Case c : {Case{0, 0, 1, "Y1通り"}, Case{-1, 0, 1, "Y1通り →"}, Case{-1, 1, 1, "Y1通り ←"},
-                         Case{-1, 0, 0, "X1通り ↑"}, Case{-1, 1, 0, "X1通り ↓"}}) {
+    for (const Case c :
+         {Case{0, 0, 1, "Y1通り"}, Case{-1, 0, 1, "Y1通り →"}, Case{-1, 1, 1, "Y1通り ←"},
+          Case{-1, 0, 0, "X1通り ↑"}, Case{-1, 1, 0, "X1通り ↓"}}) {
         calc::loads().DirectionalMultipliersUsed = c.directional;
         int16_t first = 0;
         const auto texts = Draw(1, 1, first, c.sense, c.direction);
@@ -114,7 +115,8 @@ TEST_F(FrameElevationFigure, StoreyScaleOnTheFirstFigureOfALoadCaseOnly) {
 
 TEST_F(FrameElevationFigure, WallRowsCarryTheBetaFactorsInTheBetaCasesOnly) {
     AddBearingWall(1, 1, 1, 3, 1).SheathingMultiplier = 2.5f;
-    const calc::WallLineRecord& r = figuretest::SetFigureWallRow({1000, 6250, 7000}, {2000, 5230, 8000});
+    const calc::WallLineRecord& r =
+        figuretest::SetFigureWallRow({1000, 6250, 7000}, {2000, 5230, 8000});
     for (int16_t loadCase = 0; loadCase <= 5; ++loadCase) {
         SCOPED_TRACE(loadCase);
         LoadLine(loadCase);
@@ -122,8 +124,10 @@ TEST_F(FrameElevationFigure, WallRowsCarryTheBetaFactorsInTheBetaCasesOnly) {
         const auto texts = Draw(loadCase, 1, first);
         const int c = loadCase % 3;
         EXPECT_TRUE(Has(texts, "2.5"));
-        EXPECT_TRUE(Has(texts, core::FormatFixedDecimals(r.Share[0][static_cast<size_t>(c)] / 1000, 2)));
-        EXPECT_TRUE(Has(texts, core::FormatFixedDecimals(r.EndForce[0][static_cast<size_t>(c)] / 1000, 2)));
+        EXPECT_TRUE(
+            Has(texts, core::FormatFixedDecimals(r.Share[0][static_cast<size_t>(c)] / 1000, 2)));
+        EXPECT_TRUE(
+            Has(texts, core::FormatFixedDecimals(r.EndForce[0][static_cast<size_t>(c)] / 1000, 2)));
         EXPECT_EQ(Has(texts, "0.5"), loadCase >= 3);
         EXPECT_EQ(Has(texts, "0.8"), loadCase >= 3);
     }
@@ -163,8 +167,8 @@ TEST_F(FrameElevationFigure, BracingDiagonals) {
         int16_t code;
         float sheathing;
         int16_t high, low, orientation;
-        int fromTop;     // diagonals from the first end's top to the second end's foot
-        int fromFloor;   // and from the first end's foot to the second end's top
+        int fromTop;    // diagonals from the first end's top to the second end's foot
+        int fromFloor;  // and from the first end's foot to the second end's top
     };
     const Case cases[] = {
         {"N brace", 0, 2, 0, 0, 0, 0, 1, 0},
@@ -183,7 +187,8 @@ TEST_F(FrameElevationFigure, BracingDiagonals) {
             SCOPED_TRACE(std::string(c.name) + (swapped ? ", ends swapped" : ""));
             auto& plan = core::plan();
             plan.BearingWallCount[0] = 0;
-            core::BearingWallRecord& w = swapped ? AddBearingWall(1, 3, 1, 1, 1) : AddBearingWall(1, 1, 1, 3, 1);
+            core::BearingWallRecord& w =
+                swapped ? AddBearingWall(1, 3, 1, 1, 1) : AddBearingWall(1, 1, 1, 3, 1);
             w.BracingSystem = c.system;
             w.BracingCode = c.code;
             w.SheathingMultiplier = c.sheathing;

@@ -11,24 +11,25 @@ namespace {
 
 using figtest::Figure;
 
-Figure DrawnPost(int16_t kind, float span, float position, int16_t showValues, int16_t linesBack = 12) {
-    return figtest::DrawOnRecording(linesBack, [&](platform::PrinterSurface& s,
-                                                   const print::ReportMeasures& m) {
-        print::DrawPostFigure(s, m, kind, span, position, showValues, linesBack);
-    });
+Figure DrawnPost(int16_t kind, float span, float position, int16_t showValues,
+                 int16_t linesBack = 12) {
+    return figtest::DrawOnRecording(
+        linesBack, [&](platform::PrinterSurface& s, const print::ReportMeasures& m) {
+            print::DrawPostFigure(s, m, kind, span, position, showValues, linesBack);
+        });
 }
 Figure DrawnPurlin(int16_t kind, float span, float position, int16_t showValues) {
-    return figtest::DrawOnRecording(12, [&](platform::PrinterSurface& s,
-                                            const print::ReportMeasures& m) {
-        print::DrawPurlinFigure(s, m, kind, span, position, showValues, 12);
-    });
+    return figtest::DrawOnRecording(
+        12, [&](platform::PrinterSurface& s, const print::ReportMeasures& m) {
+            print::DrawPurlinFigure(s, m, kind, span, position, showValues, 12);
+        });
 }
 Figure DrawnRafter(int16_t kind, float span, float position, float slope,
-              print::ReportMeasures measures = {figtest::kC, figtest::kH}) {
-    Figure f = figtest::DrawOnRecording(12, [&](platform::PrinterSurface& s,
-                                                const print::ReportMeasures&) {
-        print::DrawRafterFigure(s, measures, kind, span, position, slope, 12);
-    });
+                   print::ReportMeasures measures = {figtest::kC, figtest::kH}) {
+    Figure f = figtest::DrawOnRecording(
+        12, [&](platform::PrinterSurface& s, const print::ReportMeasures&) {
+            print::DrawRafterFigure(s, measures, kind, span, position, slope, 12);
+        });
     f.x0 = 10 * measures.charWidth + 100;
     f.w = 24 * measures.charWidth;
     f.h = 12 * measures.lineHeight;

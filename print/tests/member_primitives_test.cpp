@@ -50,23 +50,35 @@ TEST_F(MemberPrimitives, ShapesOnAYLine) {
     const double m = 10000 - 1820.0 / 3;
     const std::vector<ShapeCase> cases = {
         {"axis", print::MemberAxisLine(-1, 40, 2, 1, 2, 3), {{1910, 9960, 1910, 8220}}},
-        {"double", print::MemberDoubleLine(-1, 40, 20, 2, 1, 2, 3),
+        {"double",
+         print::MemberDoubleLine(-1, 40, 20, 2, 1, 2, 3),
          {{1930, 9960, 1930, 8220}, {1890, 8220, 1890, 9960}}},
-        {"box", print::MemberBox(-1, 30, 2, 1, 2, 3),
-         {{1880, 9970, 1940, 9970}, {1940, 9970, 1940, 8210}, {1940, 8210, 1880, 8210},
+        {"box",
+         print::MemberBox(-1, 30, 2, 1, 2, 3),
+         {{1880, 9970, 1940, 9970},
+          {1940, 9970, 1940, 8210},
+          {1940, 8210, 1880, 8210},
           {1880, 8210, 1880, 9970}}},
-        {"trapezoid", print::MemberSideTrapezoid(-1, 40, 60, 2, 1, 2, 3),
-         {{1910, 9960, 1850, 9900}, {1850, 9900, 1850, 8280}, {1850, 8280, 1910, 8220},
+        {"trapezoid",
+         print::MemberSideTrapezoid(-1, 40, 60, 2, 1, 2, 3),
+         {{1910, 9960, 1850, 9900},
+          {1850, 9900, 1850, 8280},
+          {1850, 8280, 1910, 8220},
           {1910, 8220, 1910, 9960}}},
-        {"wedge at start", print::MemberWedge(-1, 40, 60, 52, 2, 1, 2, 3, 1),
+        {"wedge at start",
+         print::MemberWedge(-1, 40, 60, 52, 2, 1, 2, 3, 1),
          {{1910, 9960, 1850, 9960}, {1850, 9960, 1910, 8128}, {1910, 8128, 1910, 9960}}},
-        {"wedge at end", print::MemberWedge(-1, 40, 60, 52, 2, 1, 2, 3, 2),
+        {"wedge at end",
+         print::MemberWedge(-1, 40, 60, 52, 2, 1, 2, 3, 2),
          {{1910, 8220, 1850, 8220}, {1850, 8220, 1910, 10052}, {1910, 10052, 1910, 8220}}},
-        {"bar at start", print::MemberEndBarLine(-1, 80, 52, 2, 1, 2, 3, 1),
+        {"bar at start",
+         print::MemberEndBarLine(-1, 80, 52, 2, 1, 2, 3, 1),
          {{1910, 9920, 1910, 8128}, {1830, 9920, 1990, 9920}}},
-        {"bar at end", print::MemberEndBarLine(-1, 80, 52, 2, 1, 2, 3, 0),
+        {"bar at end",
+         print::MemberEndBarLine(-1, 80, 52, 2, 1, 2, 3, 0),
          {{1910, 10052, 1910, 8260}, {1990, 8260, 1830, 8260}}},
-        {"triangle", print::MemberThirdPointTriangle(-1, 40, 60, 2, 1, 2, 3),
+        {"triangle",
+         print::MemberThirdPointTriangle(-1, 40, 60, 2, 1, 2, 3),
          {{1910, 9960, 1850, m}, {1850, m, 1910, 8220}, {1910, 8220, 1910, 9960}}},
     };
     for (const auto& c : cases) {
@@ -80,23 +92,35 @@ TEST_F(MemberPrimitives, ShapesOnAnXLine) {
     const double n = 1000 + 1820.0 / 3;
     const std::vector<ShapeCase> cases = {
         {"axis", print::MemberAxisLine(-1, 40, 1, 2, 3, 2), {{1040, 9090, 2780, 9090}}},
-        {"double", print::MemberDoubleLine(-1, 40, 20, 1, 2, 3, 2),
+        {"double",
+         print::MemberDoubleLine(-1, 40, 20, 1, 2, 3, 2),
          {{1040, 9110, 2780, 9110}, {2780, 9070, 1040, 9070}}},
-        {"box", print::MemberBox(-1, 30, 1, 2, 3, 2),
-         {{1030, 9120, 2790, 9120}, {2790, 9120, 2790, 9060}, {2790, 9060, 1030, 9060},
+        {"box",
+         print::MemberBox(-1, 30, 1, 2, 3, 2),
+         {{1030, 9120, 2790, 9120},
+          {2790, 9120, 2790, 9060},
+          {2790, 9060, 1030, 9060},
           {1030, 9060, 1030, 9120}}},
-        {"trapezoid", print::MemberSideTrapezoid(-1, 40, 60, 1, 2, 3, 2),
-         {{1040, 9090, 2780, 9090}, {2780, 9090, 2720, 9030}, {2720, 9030, 1100, 9030},
+        {"trapezoid",
+         print::MemberSideTrapezoid(-1, 40, 60, 1, 2, 3, 2),
+         {{1040, 9090, 2780, 9090},
+          {2780, 9090, 2720, 9030},
+          {2720, 9030, 1100, 9030},
           {1100, 9030, 1040, 9090}}},
-        {"wedge at start", print::MemberWedge(-1, 40, 60, 52, 1, 2, 3, 2, 1),
+        {"wedge at start",
+         print::MemberWedge(-1, 40, 60, 52, 1, 2, 3, 2, 1),
          {{1040, 9090, 2872, 9090}, {2872, 9090, 1040, 9030}, {1040, 9030, 1040, 9090}}},
-        {"wedge at end (side -1)", print::MemberWedge(-1, 40, 60, 52, 1, 2, 3, 2, -1),
+        {"wedge at end (side -1)",
+         print::MemberWedge(-1, 40, 60, 52, 1, 2, 3, 2, -1),
          {{948, 9090, 2780, 9090}, {2780, 9090, 2780, 9030}, {2780, 9030, 948, 9090}}},
-        {"bar at start", print::MemberEndBarLine(-1, 80, 52, 1, 2, 3, 2, 1),
+        {"bar at start",
+         print::MemberEndBarLine(-1, 80, 52, 1, 2, 3, 2, 1),
          {{1080, 9090, 2872, 9090}, {1080, 9010, 1080, 9170}}},
-        {"bar at end (side 2)", print::MemberEndBarLine(-1, 80, 52, 1, 2, 3, 2, 2),
+        {"bar at end (side 2)",
+         print::MemberEndBarLine(-1, 80, 52, 1, 2, 3, 2, 2),
          {{948, 9090, 2740, 9090}, {2740, 9010, 2740, 9170}}},
-        {"triangle", print::MemberThirdPointTriangle(-1, 40, 60, 1, 2, 3, 2),
+        {"triangle",
+         print::MemberThirdPointTriangle(-1, 40, 60, 1, 2, 3, 2),
          {{1040, 9090, 2780, 9090}, {2780, 9090, n, 9030}, {n, 9030, 1040, 9090}}},
     };
     for (const auto& c : cases) {
@@ -125,8 +149,10 @@ TEST_F(MemberPrimitives, BentMembersFollowTheSlantedLine) {
         int16_t sx, sy, ex, ey;
     };
     for (const Bent b : {Bent{2, 1, 2, 3}, Bent{1, 2, 3, 2}}) {
-        const double x0 = print::GridNodePaperX(-1, b.sx, b.sy), y0 = print::GridNodePaperY(-1, b.sx, b.sy);
-        const double x1 = print::GridNodePaperX(-1, b.ex, b.ey), y1 = print::GridNodePaperY(-1, b.ex, b.ey);
+        const double x0 = print::GridNodePaperX(-1, b.sx, b.sy),
+                     y0 = print::GridNodePaperY(-1, b.sx, b.sy);
+        const double x1 = print::GridNodePaperX(-1, b.ex, b.ey),
+                     y1 = print::GridNodePaperY(-1, b.ex, b.ey);
         const double len = std::hypot(x1 - x0, y1 - y0);
         const double ux = (x1 - x0) / len, uy = (y1 - y0) / len;
         const MemberOutline a = print::MemberAxisLine(-1, 40, b.sx, b.sy, b.ex, b.ey);

@@ -39,7 +39,8 @@ class PrintFormTest : public ::testing::Test {
         print::ResetPrinterSetup();
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
         dir_ = fs::path(::testing::TempDir()) /
-               ("print_form_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("print_form_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         core::app().WorkFolder = dir_.string() + "/";
@@ -64,7 +65,9 @@ class PrintFormTest : public ::testing::Test {
         fs::remove_all(dir_);
     }
     static print::PrintForm& form() { return print::printForm(); }
-    static eng::PrintItem& Item(int i) { return eng::printChoices().PrintItems[static_cast<size_t>(i)]; }
+    static eng::PrintItem& Item(int i) {
+        return eng::printChoices().PrintItems[static_cast<size_t>(i)];
+    }
     static platform::HeadlessUi& Boxes() { return *platform::headless(); }
     void TickOnly(std::initializer_list<int> items) {
         form().ClickSelect(1);
@@ -92,11 +95,21 @@ TEST_F(PrintFormTest, CaptionsFollowTheSnowAreaAndThePolygonDivision) {
         const char* caption;  // "" when hidden
     };
     const Case cases[] = {
-        {0, 0, 13, "柱の軸力(長期)"}, {0, 0, 16, "柱の鉛直軸力一覧"}, {0, 0, 17, ""},
-        {0, 0, 25, "軸力図(許容耐力時)"}, {0, 0, 26, ""},
-        {1, 0, 13, "柱の軸力(中長期)"}, {1, 0, 19, "柱の鉛直軸力一覧"}, {1, 0, 28, "軸力図(許容耐力時)"},
-        {0, -1, 13, "柱の軸力"}, {0, -1, 14, ""}, {0, -1, 15, ""}, {0, -1, 16, "柱の鉛直軸力一覧"},
-        {1, -1, 16, ""}, {1, -1, 18, ""}, {1, -1, 19, "柱の鉛直軸力一覧"},
+        {0, 0, 13, "柱の軸力(長期)"},
+        {0, 0, 16, "柱の鉛直軸力一覧"},
+        {0, 0, 17, ""},
+        {0, 0, 25, "軸力図(許容耐力時)"},
+        {0, 0, 26, ""},
+        {1, 0, 13, "柱の軸力(中長期)"},
+        {1, 0, 19, "柱の鉛直軸力一覧"},
+        {1, 0, 28, "軸力図(許容耐力時)"},
+        {0, -1, 13, "柱の軸力"},
+        {0, -1, 14, ""},
+        {0, -1, 15, ""},
+        {0, -1, 16, "柱の鉛直軸力一覧"},
+        {1, -1, 16, ""},
+        {1, -1, 18, ""},
+        {1, -1, 19, "柱の鉛直軸力一覧"},
     };
     for (const Case& c : cases) {
         core::general().HeavySnowArea = c.heavy;
@@ -152,16 +165,22 @@ TEST_F(PrintFormTest, AppliedFileBoxesBecomeResultPathsBesideTheProject) {
     };
     const std::string folder = dir_.string() + "/";
     const Case cases[] = {
-        {0, "abc", folder + "abc.J2O"},         {1, "abc", folder + "abc.J2O"},
-        {2, "abc", folder + "abc.JDN"},         {0, "abc.j2d", folder + "abc.J2O"},
-        {2, "abc.jdt", folder + "abc.JDN"},     {0, "abc.txt", folder + "abc.txt"},
-        {0, "c:\\qor\\x.J2D", "c:\\qor\\x.J2O"}, {1, "/data/x", "/data/x.J2O"},
-        {2, "", ""},                            {0, "ab\r\nc", folder + "abc.J2O"},
+        {0, "abc", folder + "abc.J2O"},
+        {1, "abc", folder + "abc.J2O"},
+        {2, "abc", folder + "abc.JDN"},
+        {0, "abc.j2d", folder + "abc.J2O"},
+        {2, "abc.jdt", folder + "abc.JDN"},
+        {0, "abc.txt", folder + "abc.txt"},
+        {0, "c:\\qor\\x.J2D", "c:\\qor\\x.J2O"},
+        {1, "/data/x", "/data/x.J2O"},
+        {2, "", ""},
+        {0, "ab\r\nc", folder + "abc.J2O"},
     };
     for (const Case& c : cases) {
         form().FileBoxes[static_cast<size_t>(c.box)] = c.text;
         form().ApplySubFileBoxes();
-        EXPECT_EQ(datafile::sections().SubProgramFiles[static_cast<size_t>(c.box)], c.expected) << c.text;
+        EXPECT_EQ(datafile::sections().SubProgramFiles[static_cast<size_t>(c.box)], c.expected)
+            << c.text;
     }
 }
 
@@ -258,7 +277,8 @@ TEST_F(PrintFormTest, WithoutTheDiagramProgramNothingOfItsIsOfferedOrStarted) {
     EXPECT_EQ(pc.DiagramSections[0], 0);
     EXPECT_EQ(pc.DiagramSections[1], -1);
     EXPECT_EQ(pc.DiagramsRequested, 0);
-    for (int k = 0; k <= 5; ++k) EXPECT_EQ(pc.DiagramSectionsChosen[static_cast<size_t>(k)], 0) << k;
+    for (int k = 0; k <= 5; ++k)
+        EXPECT_EQ(pc.DiagramSectionsChosen[static_cast<size_t>(k)], 0) << k;
     print::InstallTableFormServices();
     EXPECT_EQ(eng::tableFormHooks().ColumnTableForm(), 0);
     EXPECT_TRUE(Boxes().Shown().empty());
@@ -285,7 +305,8 @@ TEST_F(PrintFormTest, OneBoxBeforePrintingForTheFilesThatCannotBeMerged) {
     struct RetryingUi : platform::HeadlessUi {
         std::function<void()> onRetry;
         platform::BoxAnswer MessageBox(const std::string& text, const std::string& title,
-                                       platform::BoxButtons buttons, platform::BoxIcon icon) override {
+                                       platform::BoxButtons buttons,
+                                       platform::BoxIcon icon) override {
             const platform::BoxAnswer answer = HeadlessUi::MessageBox(text, title, buttons, icon);
             if (answer == platform::BoxAnswer::Retry && onRetry) onRetry();
             return answer;
@@ -311,10 +332,13 @@ TEST_F(PrintFormTest, OneBoxBeforePrintingForTheFilesThatCannotBeMerged) {
     auto block = [](const std::string& path, const std::string& trouble, const std::string& items) {
         return path + "\r\n" + trouble + "\r\n印刷項目: " + items;
     };
-    const std::string members = "「たる木・母屋・根太の設計 (TML-sub)」", foundation = "「地盤と基礎の設計 (TML-sub)」";
-    const std::string both = block(In("roof.J2d"), "は未計算です。", members + foundation) + "\r\n\r\n" + options;
+    const std::string members = "「たる木・母屋・根太の設計 (TML-sub)」",
+                      foundation = "「地盤と基礎の設計 (TML-sub)」";
+    const std::string both =
+        block(In("roof.J2d"), "は未計算です。", members + foundation) + "\r\n\r\n" + options;
     const std::string two = block(In("roof.J2d"), "は未計算です。", members) + "\r\n\r\n" +
-                            block(In("gone.J2D"), "が見つかりません。", foundation) + "\r\n\r\n" + options;
+                            block(In("gone.J2D"), "が見つかりません。", foundation) + "\r\n\r\n" +
+                            options;
     struct Case {
         const char* what;
         std::array<std::string, 3> boxes;
@@ -326,14 +350,41 @@ TEST_F(PrintFormTest, OneBoxBeforePrintingForTheFilesThatCannotBeMerged) {
     };
     using A = platform::BoxAnswer;
     const Case cases[] = {
-        {"abort", {"roof.J2D", "roof.J2D", ""}, {A::Abort}, false, print::PrintOutcome::Aborted, {both}, {0, 0, 0}},
-        {"ignore", {"roof", "roof", ""}, {A::Ignore}, false, print::PrintOutcome::Printed, {both}, {0, 0, 0}},
-        {"retry after calculating", {"roof.J2D", "roof.J2D", ""}, {A::Retry}, true, print::PrintOutcome::Printed,
-         {both}, {-1, -1, 0}},
-        {"retry without a change", {"roof.J2D", "roof.J2D", ""}, {A::Retry, A::Ignore}, false,
-         print::PrintOutcome::Printed, {both, both}, {0, 0, 0}},
-        {"two files, one box", {"roof.J2D", "gone.J2D", ""}, {A::Ignore}, false, print::PrintOutcome::Printed,
-         {two}, {0, 0, 0}},
+        {"abort",
+         {"roof.J2D", "roof.J2D", ""},
+         {A::Abort},
+         false,
+         print::PrintOutcome::Aborted,
+         {both},
+         {0, 0, 0}},
+        {"ignore",
+         {"roof", "roof", ""},
+         {A::Ignore},
+         false,
+         print::PrintOutcome::Printed,
+         {both},
+         {0, 0, 0}},
+        {"retry after calculating",
+         {"roof.J2D", "roof.J2D", ""},
+         {A::Retry},
+         true,
+         print::PrintOutcome::Printed,
+         {both},
+         {-1, -1, 0}},
+        {"retry without a change",
+         {"roof.J2D", "roof.J2D", ""},
+         {A::Retry, A::Ignore},
+         false,
+         print::PrintOutcome::Printed,
+         {both, both},
+         {0, 0, 0}},
+        {"two files, one box",
+         {"roof.J2D", "gone.J2D", ""},
+         {A::Ignore},
+         false,
+         print::PrintOutcome::Printed,
+         {two},
+         {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,7 +394,8 @@ TEST_F(PrintFormTest, OneBoxBeforePrintingForTheFilesThatCannotBeMerged) {
         ui->Clear();
         for (A a : c.answers) ui->QueueAnswer(a);
         ui->onRetry = [&] {
-            if (c.calculateOnRetry) std::ofstream(dir_ / "roof.J2O", std::ios::binary) << calculated;
+            if (c.calculateOnRetry)
+                std::ofstream(dir_ / "roof.J2O", std::ios::binary) << calculated;
         };
         TickOnly({0, 34, 40});
         form().FileBoxes = c.boxes;

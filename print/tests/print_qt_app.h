@@ -56,7 +56,8 @@ inline long RenderedPdfPageDarkPixels(const std::filesystem::path& pdf, int page
 // pdftotext fails.
 inline std::string PdfText(const std::filesystem::path& pdf) {
     const std::filesystem::path txt = pdf.string() + ".txt";
-    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
+    const std::string command =
+        "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
     if (std::system(command.c_str()) != 0) return {};
     std::ifstream in(txt, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

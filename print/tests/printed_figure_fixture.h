@@ -97,7 +97,8 @@ class PrintedFigureFixture : public loadstest::LoadsFixture {
             const size_t a = c.find(' ', 5);
             const size_t b = c.find(' ', a + 1);
             out.push_back({std::strtof(c.substr(5, a - 5).c_str(), nullptr),
-                           std::strtof(c.substr(a + 1, b - a - 1).c_str(), nullptr), c.substr(b + 1)});
+                           std::strtof(c.substr(a + 1, b - a - 1).c_str(), nullptr),
+                           c.substr(b + 1)});
         }
         return out;
     }

@@ -32,7 +32,8 @@ class PrinterSetup : public ::testing::Test {
         core::ResetCoreState();
         print::ResetPrinterSetup();
         dir_ = fs::path(::testing::TempDir()) /
-               ("printer_setup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("printer_setup_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         core::app().WorkFolder = dir_.string() + "/";
@@ -52,7 +53,8 @@ class PrinterSetup : public ::testing::Test {
     }
     // The dialog answers with `answer` (cancelled when empty) and keeps what it was opened with.
     void Answer(std::optional<print::PrinterSetupChoice> answer) {
-        print::printerSetupServices().ShowSetupDialog = [this, answer](print::PrinterSetupChoice& c) {
+        print::printerSetupServices().ShowSetupDialog = [this,
+                                                         answer](print::PrinterSetupChoice& c) {
             opened_ = c;
             if (!answer) return false;
             c = *answer;
@@ -73,9 +75,10 @@ TEST_F(PrinterSetup, BeforeAnySetupThePrinterIsLeftAloneAndTheFileDescribesIt) {
     print::WritePrinterSettings();
     EXPECT_EQ(device.Page().PaperSize, 9);
     // Seven CP932 lines.
-    EXPECT_EQ(LastPrn(), core::Utf8ToCp932("DeviceName = \"Office A4\"\r\nPaperOrientation = 2\r\n"
-                                          "PaperSize = 9\r\nPaperLength = 16838\r\nPaperWidth = 11906\r\n"
-                                          "Copies = 1\r\nDefaultSource = 15\r\n"));
+    EXPECT_EQ(LastPrn(),
+              core::Utf8ToCp932("DeviceName = \"Office A4\"\r\nPaperOrientation = 2\r\n"
+                                "PaperSize = 9\r\nPaperLength = 16838\r\nPaperWidth = 11906\r\n"
+                                "Copies = 1\r\nDefaultSource = 15\r\n"));
 }
 
 TEST_F(PrinterSetup, AJapaneseDeviceNameIsWrittenInShiftJis) {
@@ -86,9 +89,10 @@ TEST_F(PrinterSetup, AJapaneseDeviceNameIsWrittenInShiftJis) {
 
 TEST_F(PrinterSetup, TheRememberedPrinterIsFoundByItsWholeNameNotByAPrefix) {
     // "P10" comes first and begins with "P1"; only "P1" itself is the remembered printer.
-    ScriptedPrinters& device = Install({Printer("P10", 0, 11906, 16838), Printer("P1", 0, 11906, 16838),
-                                        Printer("Other", 0, 11906, 16838)},
-                                       2);
+    ScriptedPrinters& device =
+        Install({Printer("P10", 0, 11906, 16838), Printer("P1", 0, 11906, 16838),
+                 Printer("Other", 0, 11906, 16838)},
+                2);
     print::PrinterSetupChoice choice{"P1", "", "", 8, 0, 0, 3, 2};
     Answer(choice);
     print::PrinterSetupDialog();
@@ -98,7 +102,8 @@ TEST_F(PrinterSetup, TheRememberedPrinterIsFoundByItsWholeNameNotByAPrefix) {
     EXPECT_EQ(device.Page().PaperSize, 8);
     EXPECT_EQ(device.Page().PaperBin, 3);
     EXPECT_EQ(device.Page().Orientation, 2);
-    EXPECT_NE(LastPrn().find("DeviceName = \"P1\"\r\nPaperOrientation = 2\r\nPaperSize = 8\r\n"), std::string::npos);
+    EXPECT_NE(LastPrn().find("DeviceName = \"P1\"\r\nPaperOrientation = 2\r\nPaperSize = 8\r\n"),
+              std::string::npos);
 }
 
 TEST_F(PrinterSetup, CancellingKeepsTheEarlierChoiceAndTheDialogOpensWithIt) {
@@ -130,7 +135,8 @@ TEST_F(PrinterSetup, ThePrinterListFillsTheNamesAlsoForTheCurrentPrinterInOtherC
 
 TEST_F(PrinterSetup, AUserPaperSizeSurvivesTheWholeCycle) {
     ScriptedPrinters& device = Install({Printer("Plotter", 0, 11906, 16838)});
-    Answer(print::PrinterSetupChoice{"Plotter", "", "", platform::kUserPaperSize, 2100, 5000, 0, 1});
+    Answer(
+        print::PrinterSetupChoice{"Plotter", "", "", platform::kUserPaperSize, 2100, 5000, 0, 1});
     print::PrinterSetupDialog();
     print::PrinterSetupDialog();  // opens with the remembered size
     EXPECT_EQ(opened_.PaperSize, platform::kUserPaperSize);
@@ -140,11 +146,13 @@ TEST_F(PrinterSetup, AUserPaperSizeSurvivesTheWholeCycle) {
     EXPECT_EQ(device.Page().PaperSize, platform::kUserPaperSize);
     EXPECT_EQ(platform::TwipsToTenthsMm(device.Page().PageWidthTwips), 2100);
     EXPECT_EQ(platform::TwipsToTenthsMm(device.Page().PageHeightTwips), 5000);
-    EXPECT_NE(LastPrn().find("PaperSize = 256\r\nPaperLength = 28346\r\nPaperWidth = 11906\r\n"), std::string::npos);
+    EXPECT_NE(LastPrn().find("PaperSize = 256\r\nPaperLength = 28346\r\nPaperWidth = 11906\r\n"),
+              std::string::npos);
 }
 
 TEST_F(PrinterSetup, AnUninstalledPrinterLeavesTheCurrentOneWithTheRememberedPaper) {
-    ScriptedPrinters& device = Install({Printer("Gone", 0, 11906, 16838), Printer("Here", 0, 11906, 16838)});
+    ScriptedPrinters& device =
+        Install({Printer("Gone", 0, 11906, 16838), Printer("Here", 0, 11906, 16838)});
     Answer(print::PrinterSetupChoice{"Gone", "", "", 11, 0, 0, 1, 1});
     print::PrinterSetupDialog();
     platform::SetPrinterDevice(nullptr);

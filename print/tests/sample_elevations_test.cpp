@@ -61,13 +61,16 @@ TEST_F(SampleElevations, OneElevationForEachLineWithForce) {
                     print::DrawFrameElevation(loadCase, d, line, first, sense);
                     std::vector<std::string> texts;
                     for (size_t i = before; i < surface.Commands().size(); ++i)
-                        if (surface.Commands()[i].compare(0, 5, "text ") == 0) texts.push_back(surface.Commands()[i]);
+                        if (surface.Commands()[i].compare(0, 5, "text ") == 0)
+                            texts.push_back(surface.Commands()[i]);
                     const bool drawn = surface.Commands().size() > before;
-                    EXPECT_EQ(drawn, wallLines.count({d, line}) == 1) << "direction " << d << " line " << line;
+                    EXPECT_EQ(drawn, wallLines.count({d, line}) == 1)
+                        << "direction " << d << " line " << line;
                     if (!drawn) continue;
                     int headings = 0;
                     for (const std::string& t : texts) {
-                        if (t.find(plan.GridLabels(d, line) + "通り") != std::string::npos) ++headings;
+                        if (t.find(plan.GridLabels(d, line) + "通り") != std::string::npos)
+                            ++headings;
                         if (t.find("Ｒ階") != std::string::npos) ++scales;
                     }
                     EXPECT_EQ(headings, 1) << "direction " << d << " line " << line;

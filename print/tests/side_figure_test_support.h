@@ -25,9 +25,9 @@ constexpr float kPrintY = 8000.4f;
 constexpr float kYp = 8000;
 
 struct Drawn {
-    std::string kind;       // line, polyline, arc, text, pen, ...
-    std::vector<float> v;   // its numbers
-    std::string text;       // of a text
+    std::string kind;      // line, polyline, arc, text, pen, ...
+    std::vector<float> v;  // its numbers
+    std::string text;      // of a text
 };
 
 struct Figure {

@@ -104,7 +104,8 @@ class StoreyPlanFixture : public PlanFixture {
         for (const auto& c : surface->Commands("text")) {
             // "text <x> <y> <text>": the text keeps its leading blanks.
             const size_t a = c.find(' '), b = c.find(' ', a + 1), d = c.find(' ', b + 1);
-            out.push_back({std::stof(c.substr(a + 1, b - a - 1)), std::stof(c.substr(b + 1, d - b - 1)),
+            out.push_back({std::stof(c.substr(a + 1, b - a - 1)),
+                           std::stof(c.substr(b + 1, d - b - 1)),
                            d == std::string::npos ? std::string() : c.substr(d + 1)});
         }
         return out;

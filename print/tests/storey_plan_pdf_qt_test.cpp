@@ -32,8 +32,9 @@ std::string ReadPdfTestFile(const std::filesystem::path& path) {
 int DarkPixelsIn(const std::filesystem::path& pdf, int dpi, float left, float top, float right,
                  float bottom) {
     const auto stem = StoreyPlanTempFile("page");
-    const std::string command = "pdftoppm -gray -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" +
-                                pdf.string() + "' '" + stem.string() + "'";
+    const std::string command = "pdftoppm -gray -r " + std::to_string(dpi) +
+                                " -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem.string() +
+                                "'";
     if (std::system(command.c_str()) != 0) return -1;
     const auto pgm = stem.string() + ".pgm";
     std::istringstream in(ReadPdfTestFile(pgm));
@@ -48,7 +49,8 @@ int DarkPixelsIn(const std::filesystem::path& pdf, int dpi, float left, float to
     int dark = 0;
     for (int y = std::max(0, px(top)); y < std::min(height, px(bottom)); ++y)
         for (int x = std::max(0, px(left)); x < std::min(width, px(right)); ++x)
-            if (static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128) ++dark;
+            if (static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128)
+                ++dark;
     return dark;
 }
 
@@ -57,7 +59,8 @@ class StoreyPlanPdf : public StoreyPlanFixture {
     void SetUp() override {
         StoreyPlanFixture::SetUp();
         printtest::EnsureQtApp();
-        if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+        if (std::system(
+                "command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "pdftotext or pdftoppm is not installed";
         auto& plan = core::plan();
         plan.UsedGridExtent = {5, 4};
@@ -109,13 +112,18 @@ TEST_F(StoreyPlanPdf, EveryKindInksThePlanAndNamesTheGrid) {
         }
         const auto& f = print::figureFrame();
         const auto& plan = core::plan();
-        const float right = f.FigureOriginX + f.FigureScale * core::GridPosition(0, plan.UsedGridExtent[0]);
-        const float top = f.FigureOriginY - f.FigureScale * core::GridPosition(1, plan.UsedGridExtent[1]);
+        const float right =
+            f.FigureOriginX + f.FigureScale * core::GridPosition(0, plan.UsedGridExtent[0]);
+        const float top =
+            f.FigureOriginY - f.FigureScale * core::GridPosition(1, plan.UsedGridExtent[1]);
         EXPECT_GT(DarkPixelsIn(pdf, 100, static_cast<float>(f.FigureOriginX), top, right,
                                static_cast<float>(f.FigureOriginY)),
                   50);
         const auto txt = StoreyPlanTempFile("kind.txt");
-        ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+        ASSERT_EQ(
+            std::system(
+                ("pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'").c_str()),
+            0);
         const std::string text = ReadPdfTestFile(txt);
         std::filesystem::remove(txt);
         for (const char* name : {"X1", "X5", "Y1", "Y4", "END"})

@@ -18,7 +18,8 @@ namespace plantest {
 
 namespace {
 
-double PlanSampleDistanceToSegment(double px, double py, double x0, double y0, double x1, double y1) {
+double PlanSampleDistanceToSegment(double px, double py, double x0, double y0, double x1,
+                                   double y1) {
     const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
     t = std::clamp(t, 0.0, 1.0);
@@ -33,7 +34,9 @@ class StoreyPlanSample : public StoreyPlanFixture {
         calc::driver() = calc::DriverState{};
         calc::ResetBeamDesign();
         calc::ResetPlanCheckState();
-        ASSERT_EQ(datafile::ReadDataFile(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"), 0);
+        ASSERT_EQ(
+            datafile::ReadDataFile(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"),
+            0);
         core::SortHardwareTables();
         calc::driver().WallLoadHeightMode = 3;
         calc::UpdateStoreyExtents();

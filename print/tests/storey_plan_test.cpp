@@ -17,7 +17,8 @@ namespace plantest {
 namespace {
 
 // Lines whose extents along x and y are dx and dy (within tolerance).
-int CountPlanLines(const std::vector<RecordedLine>& lines, float dx, float dy, float tolerance = 0.01f) {
+int CountPlanLines(const std::vector<RecordedLine>& lines, float dx, float dy,
+                   float tolerance = 0.01f) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const RecordedLine& l) {
         return std::fabs(std::fabs(l.x2 - l.x1) - dx) < tolerance &&
                std::fabs(std::fabs(l.y2 - l.y1) - dy) < tolerance;
@@ -61,7 +62,8 @@ TEST_F(StoreyPlanFixture, GridNamesSpacingsAndTicksByKind) {
     AddColumn(1, 4, 3);
 
     Draw(1, print::kPlanBearingWalls);
-    for (const char* name : {"X1", "X2", "X3", "X4", "Y1", "Y2", "Y3"}) EXPECT_TRUE(HasText(name)) << name;
+    for (const char* name : {"X1", "X2", "X3", "X4", "Y1", "Y2", "Y3"})
+        EXPECT_TRUE(HasText(name)) << name;
     EXPECT_FALSE(HasText("910"));
     EXPECT_TRUE(Lines().empty());  // no ticks nor dimension lines
     EXPECT_EQ(Circles().size(), 2u);
@@ -119,7 +121,9 @@ TEST_F(StoreyPlanFixture, HeadingLegendAndPlanMoveToTheNextPageTogether) {
     const auto page = std::find(c.begin(), c.end(), "newpage");
     ASSERT_NE(page, c.end());
     auto firstWith = [&](const std::string& text) {
-        return std::find_if(c.begin(), c.end(), [&](const std::string& x) { return x.find(text) != std::string::npos; });
+        return std::find_if(c.begin(), c.end(), [&](const std::string& x) {
+            return x.find(text) != std::string::npos;
+        });
     };
     EXPECT_GT(firstWith("２階床伏図"), page);
     EXPECT_GT(firstWith("◎＝重心"), page);
@@ -136,7 +140,8 @@ TEST_F(StoreyPlanFixture, CentreMarksOnlyStrictlyInsideTheGrid) {
         float x, y;
         size_t circles;
     };
-    for (const Case c : {Case{1.0f, 1.0f, 2}, Case{0.0f, 1.0f, 0}, Case{1.0f, 3.64f, 0}, Case{5.0f, 1.0f, 0}}) {
+    for (const Case c :
+         {Case{1.0f, 1.0f, 2}, Case{0.0f, 1.0f, 0}, Case{1.0f, 3.64f, 0}, Case{5.0f, 1.0f, 0}}) {
         h.CentreOfGravity[1] = {c.x, c.y};
         Draw(1, print::kPlanBearingWalls, 0, 6);
         EXPECT_EQ(Circles().size(), c.circles) << c.x << " " << c.y;
@@ -273,8 +278,11 @@ TEST_F(StoreyPlanFixture, BeamPlanLabelsAndLegend) {
         int16_t index, classIndex, output, deleted;
         const char* label;
     };
-    const std::vector<Case> cases = {{0, 0, 0, 0, "240"}, {1, 1, 0, 0, "240A"}, {2, 1, 2, 0, "□240A"},
-                                     {3, 27, 0, 0, "240["}, {4, 0, 0, 1, nullptr}};
+    const std::vector<Case> cases = {{0, 0, 0, 0, "240"},
+                                     {1, 1, 0, 0, "240A"},
+                                     {2, 1, 2, 0, "□240A"},
+                                     {3, 27, 0, 0, "240["},
+                                     {4, 0, 0, 1, nullptr}};
     for (const Case& c : cases) {
         auto& s = AddPlanSpan(2, calc::span_source::kBeam, c.index);
         s.Depth = 240;

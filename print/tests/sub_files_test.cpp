@@ -56,7 +56,8 @@ TEST(SubFilePath, StoredAndWorkingForms) {
 
 // A result file: data part, body with the given lines, and the sections after it.
 std::vector<std::string> ResultFile(const std::vector<std::string>& body) {
-    std::vector<std::string> lines = {"Z02", "Version 3.10", ":ORYOKUDO", "スギ", "1 2 3 4 5 6", "::"};
+    std::vector<std::string> lines = {"Z02",  "Version 3.10", ":ORYOKUDO",
+                                      "スギ", "1 2 3 4 5 6",  "::"};
     lines.insert(lines.end(), body.begin(), body.end());
     lines.push_back(":USEBUZAI");
     lines.push_back(" 1 0 0 0 0 0 0 0 0 0 0 0");
@@ -95,7 +96,8 @@ TEST_F(SubFileStatus, CodesOfTheSubProgramsFiles) {
         {2, mat, 16, "a mat foundation for a project on strip footings"},
         {1, mat, 3, "no member table"},
     };
-    for (const Case& c : cases) EXPECT_EQ(print::SubFileStatus(c.kind, c.path), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(print::SubFileStatus(c.kind, c.path), c.expected) << c.what;
     EXPECT_EQ(print::subProgramLink().SubResultFoundationKind, 2);
     core::plan().StructureKind = 2;  // a concrete ground storey: the kinds are not compared
     EXPECT_EQ(print::SubFileStatus(2, mat), 0);
@@ -114,7 +116,8 @@ TEST_F(SubFileStatus, NValueResultsOfAnotherProject) {
     const Case cases[] = {{"150", 0}, {"99", 4}, {"200", 5}, {"100", 0}, {"199", 0}, {nullptr, 3}};
     for (const Case& c : cases) {
         if (c.format != nullptr)
-            Write("p.jdn", {"Z02", "::", ":nSection10", " 1 ", std::string(" 3  1.5  ") + c.format + " "});
+            Write("p.jdn",
+                  {"Z02", "::", ":nSection10", " 1 ", std::string(" 3  1.5  ") + c.format + " "});
         else
             Write("p.jdn", {"Z02", "::", ":GENERAL", " 1 "});
         EXPECT_EQ(print::SubFileStatus(3, project), c.expected) << (c.format ? c.format : "none");
@@ -136,8 +139,9 @@ TEST_F(SubFileStatus, CalculationOutputOfAnotherProject) {
 }
 
 TEST_F(SubFileStatus, ScanFlagsTheTablesOfTheBody) {
-    const std::string path = Write("x.J2O", {"Z02", ";Tstart-基礎", "::", ";Tstart-部材", ";Tend", " 地業 布基礎",
-                                             ";Tstart-地中梁", ";Tend", ":USEBUZAI"});
+    const std::string path =
+        Write("x.J2O", {"Z02", ";Tstart-基礎", "::", ";Tstart-部材", ";Tend", " 地業 布基礎",
+                        ";Tstart-地中梁", ";Tend", ":USEBUZAI"});
     EXPECT_EQ(print::ScanSubProgramResult(path), 3);
     EXPECT_EQ(print::subProgramLink().SubResultFoundationKind, 1);
     Write("x.J2O", {"Z02", ";Tstart-基礎", "::", ";Tstart-部材"});
@@ -173,9 +177,9 @@ class ReadSubProgramMembers : public SubLinkFixture {
 };
 
 TEST_F(ReadSubProgramMembers, UsedSpeciesMarkTheKindsOfTheirName) {
-    Write("sub/x.J2O", {"Z02", ":ORYOKUDO", "ヒノキ", "30 26 33 2.7 6 9000", "スギ  ", "22 18 28 1.8 6 7000",
-                        "カラマツ", "1 1 1 1 1 1", "", "0 0 0 0 0 0", ":OTHER", "::", " text", ":USEBUZAI",
-                        "1 1 0 0 0 0 0 0 0 0 0 0"});
+    Write("sub/x.J2O", {"Z02", ":ORYOKUDO", "ヒノキ", "30 26 33 2.7 6 9000", "スギ  ",
+                        "22 18 28 1.8 6 7000", "カラマツ", "1 1 1 1 1 1", "", "0 0 0 0 0 0",
+                        ":OTHER", "::", " text", ":USEBUZAI", "1 1 0 0 0 0 0 0 0 0 0 0"});
     // A relative entry lies below the project's folder, whatever the working folder.
     datafile::sections().SubProgramFiles[0] = "sub\\x.J2D";
     EXPECT_EQ(On(Marked(1)), (std::vector<int>{1, 2}));
@@ -212,8 +216,12 @@ TEST_F(ReadSubProgramMembers, ADamagedFileIsPassedOverWithAWarningNamingIt) {
         const char* why;
     };
     const Case cases[] = {
-        {"a use flag of 1e20", {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "::", ":USEBUZAI", "1e20 1 0"}, "オーバーフロー"},
-        {"40,000 use flags", {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "::", ":USEBUZAI", many}, "オーバーフロー"},
+        {"a use flag of 1e20",
+         {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "::", ":USEBUZAI", "1e20 1 0"},
+         "オーバーフロー"},
+        {"40,000 use flags",
+         {":ORYOKUDO", "スギ", "1 1 1 1 1 1", "::", ":USEBUZAI", many},
+         "オーバーフロー"},
         {"a line of 2 MB",
          {":ORYOKUDO", "スギ", "1 1 1 1 1 1", std::string(2 << 20, 'x'), "::", ":USEBUZAI", "1 1"},
          "4 行目が長すぎます"},
@@ -248,8 +256,8 @@ TEST_F(ReadSubProgramMembers, ADamagedFileIsPassedOverWithAWarningNamingIt) {
 TEST_F(ReadSubProgramMembers, LargeFilesAreReadLineByLine) {
     std::string filler;
     for (int i = 0; i < 150000; ++i) filler += " 部材 " + std::to_string(i) + "\r\n";
-    std::string text = "Z02\r\n:ORYOKUDO\r\nスギ\r\n1 1 1 1 1 1\r\n::\r\n;Tstart-部材\r\n" + filler +
-                       ";Tend\r\n:USEBUZAI\r\n1 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    std::string text = "Z02\r\n:ORYOKUDO\r\nスギ\r\n1 1 1 1 1 1\r\n::\r\n;Tstart-部材\r\n" +
+                       filler + ";Tend\r\n:USEBUZAI\r\n1 0 0 0 0 0 0 0 0 0 0 0\r\n";
     const std::string bytes = core::Utf8ToCp932(text);
     const std::string path = In("big.J2O");
     std::ofstream(path, std::ios::binary) << bytes;
@@ -287,7 +295,8 @@ TEST_F(ReadSubProgramMembers, ALinkedFileThatIsNoRegularFileSaysWhy) {
         print::LinkedFileReader reader(In(name));
         EXPECT_TRUE(reader.Missing()) << name;
         EXPECT_FALSE(reader.Opened()) << name;
-        EXPECT_EQ(reader.Error(), "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。") << name;
+        EXPECT_EQ(reader.Error(), "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。")
+            << name;
     }
     print::LinkedFileReader none(In("none.J2O"));
     EXPECT_EQ(none.Error(), "ファイルが見つかりません。");

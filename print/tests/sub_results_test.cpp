@@ -69,22 +69,23 @@ class SubResults : public EngineFixture {
         print::ResetSubResultFigures();
         core::app().PageNumbering = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        files_ = std::filesystem::path(::testing::TempDir()) / (std::string("sub_results_") + info->name());
+        files_ = std::filesystem::path(::testing::TempDir()) /
+                 (std::string("sub_results_") + info->name());
         std::filesystem::remove_all(files_);
         std::filesystem::create_directories(files_);
         core::app().CurrentDataPath = (files_ / "house.Jdt").string();
         auto& f = print::subResultFigures();
         f.Rafter = [this](int16_t k, float s, float p, float sl, int16_t b) {
-            Drawn("rafter " + std::to_string(k) + " " + Num(s) + " " + Num(p) + " " + Num(sl) + " " +
-                  std::to_string(b));
-        };
-        f.Purlin = [this](int16_t k, float s, float p, int16_t v, int16_t b) {
-            Drawn("purlin " + std::to_string(k) + " " + Num(s) + " " + Num(p) + " " + std::to_string(v) +
+            Drawn("rafter " + std::to_string(k) + " " + Num(s) + " " + Num(p) + " " + Num(sl) +
                   " " + std::to_string(b));
         };
+        f.Purlin = [this](int16_t k, float s, float p, int16_t v, int16_t b) {
+            Drawn("purlin " + std::to_string(k) + " " + Num(s) + " " + Num(p) + " " +
+                  std::to_string(v) + " " + std::to_string(b));
+        };
         f.Post = [this](int16_t k, float s, float p, int16_t v, int16_t b) {
-            Drawn("post " + std::to_string(k) + " " + Num(s) + " " + Num(p) + " " + std::to_string(v) + " " +
-                  std::to_string(b));
+            Drawn("post " + std::to_string(k) + " " + Num(s) + " " + Num(p) + " " +
+                  std::to_string(v) + " " + std::to_string(b));
         };
         auto two = [this](const char* name) {
             return [this, name](int16_t a, int16_t b) {
@@ -114,7 +115,8 @@ class SubResults : public EngineFixture {
     // A figure call, with the lines still waiting in the block at that moment.
     void Drawn(const std::string& what) {
         drawn_.push_back(what);
-        EXPECT_TRUE(eng::lineEngine().ReportBlockLines.empty()) << what << ": the text is written out first";
+        EXPECT_TRUE(eng::lineEngine().ReportBlockLines.empty())
+            << what << ": the text is written out first";
     }
 
     std::string WriteResult(const std::string& name, const std::vector<std::string>& body) const {
@@ -154,11 +156,12 @@ TEST_F(SubResults, EachPartPrintsTheTextOfItsTablesAndDrawsItsFiguresOnce) {
     print::PrintSecondaryMemberResults();
     EXPECT_EQ(Printed(), (std::vector<std::string>{"部材 1", "部材 2", "部材 3"}));
     print::PrintFoundationResults();
-    EXPECT_EQ(Printed(), (std::vector<std::string>{"部材 1", "部材 2", "部材 3", "基礎 1", "地中梁 1", "土台 1",
-                                                   "土台 2"}));
-    EXPECT_EQ(drawn_, (std::vector<std::string>{"post 51 270 120 1 12", "purlin 5 364 91 1 12",
-                                                "rafter 2 300.5 100 4.5 12", "mat slab 13 250",
-                                                "ground beam 1 16", "sill 1 14", "strip footing 1 13"}));
+    EXPECT_EQ(Printed(), (std::vector<std::string>{"部材 1", "部材 2", "部材 3", "基礎 1",
+                                                   "地中梁 1", "土台 1", "土台 2"}));
+    EXPECT_EQ(drawn_,
+              (std::vector<std::string>{"post 51 270 120 1 12", "purlin 5 364 91 1 12",
+                                        "rafter 2 300.5 100 4.5 12", "mat slab 13 250",
+                                        "ground beam 1 16", "sill 1 14", "strip footing 1 13"}));
     EXPECT_TRUE(Warnings().empty());
     // Both parts register the first page of their summary-sheet entry.
     EXPECT_EQ(eng::pageReferences().SummaryPageRefs[69], 1);
@@ -181,8 +184,9 @@ TEST_F(SubResults, TheFiguresThemselvesDrawBesideTheText) {
 // Integer arguments past 16 bits are held to that range, not an overflow that ends the part.
 TEST_F(SubResults, NumbersFarOutsideTheUsualOnesStillDraw) {
     print::ResetSubResultFigures();
-    WriteResult("x.J2O", {";Tstart-部材", ";F-Taruki 2 -1e300 1e30 -1e300 12", ";F-Moya 5 0 -1e300 1 99999",
-                          ";F-Hashira 51 1e30 1e30 1 -99999", ";Tend"});
+    WriteResult("x.J2O",
+                {";Tstart-部材", ";F-Taruki 2 -1e300 1e30 -1e300 12", ";F-Moya 5 0 -1e300 1 99999",
+                 ";F-Hashira 51 1e30 1e30 1 -99999", ";Tend"});
     datafile::sections().SubProgramFiles = {"x.J2O", "", "", ""};
     StartPrinter();
     print::PrintSubProgramResults(1);
@@ -277,7 +281,8 @@ TEST_F(SubResults, SplittingAFigureLine) {
     const struct {
         double in;
         int16_t out;
-    } integers[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {32766.6, 32767}, {32767.5, 32767}, {1e30, 32767},
+    } integers[] = {{2.5, 2},           {3.5, 4},         {-2.5, -2},
+                    {32766.6, 32767},   {32767.5, 32767}, {1e30, 32767},
                     {-32768.4, -32768}, {-40000, -32768}, {-1e300, -32768}};
     for (const auto& c : integers) EXPECT_EQ(print::SubFigureInteger(c.in), c.out) << c.in;
 }
@@ -314,7 +319,8 @@ TEST_F(SubResults, AnErrorIsNamedWithItsLineAndAStopIsSilent) {
     ASSERT_EQ(Warnings().size(), 1u);
     const std::string warning = Warnings()[0];
     EXPECT_EQ(warning.rfind("Warning!", 0), 0u) << warning;
-    EXPECT_NE(warning.find((files_ / "sub.J2O").string() + " の 21 行目"), std::string::npos) << warning;
+    EXPECT_NE(warning.find((files_ / "sub.J2O").string() + " の 21 行目"), std::string::npos)
+        << warning;
     EXPECT_NE(warning.find("オーバーフローしました。"), std::string::npos) << warning;
 
     platform::headless()->Clear();
@@ -334,7 +340,8 @@ TEST_F(SubResults, AnErrorIsNamedWithItsLineAndAStopIsSilent) {
     core::app().PrintMode = 0;
     print::PrintFoundationResults();
     EXPECT_TRUE(Warnings().empty());
-    EXPECT_NE(core::app().MessageText.find("Warning!  副プログラムの結果 " + (files_ / "gone.J2O").string()),
+    EXPECT_NE(core::app().MessageText.find("Warning!  副プログラムの結果 " +
+                                           (files_ / "gone.J2O").string()),
               std::string::npos)
         << core::app().MessageText;
 }
@@ -350,7 +357,8 @@ TEST_F(SubResults, AFileIsReadAsItIsPrinted) {
         // The data part before "::" grows the file without adding to what is printed.
         const std::string path = (files_ / "sub.J2O").string();
         std::ifstream in(path, std::ios::binary);
-        const std::string was((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string was((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
         std::ofstream(path, std::ios::binary) << data << was;
     }
     datafile::sections().SubProgramFiles = {"", "sub.J2O", "", ""};
@@ -369,7 +377,8 @@ TEST_F(SubResults, AFileIsReadAsItIsPrinted) {
     print::PrintFoundationResults();
     EXPECT_EQ(Printed(), (std::vector<std::string>{"基礎 1", "基礎 1"})) << "the rest is left out";
     ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_NE(Warnings()[0].find((files_ / "sub.J2O").string() + " の 9 行目で印刷を中止しました。 (9 行目が長すぎます"),
+    EXPECT_NE(Warnings()[0].find((files_ / "sub.J2O").string() +
+                                 " の 9 行目で印刷を中止しました。 (9 行目が長すぎます"),
               std::string::npos)
         << Warnings()[0];
 }
@@ -384,7 +393,8 @@ TEST_F(SubResults, TheFootingWidthsFollowTheirLineOnlyWhenTheOwnChapterIsPrinted
         const auto pages = Pages();
         ASSERT_FALSE(pages[0].empty());
         EXPECT_EQ(pages[0].front(), "個別基礎幅の検討");
-        const bool nextOnFirst = std::find(pages[0].begin(), pages[0].end(), "次") != pages[0].end();
+        const bool nextOnFirst =
+            std::find(pages[0].begin(), pages[0].end(), "次") != pages[0].end();
         EXPECT_EQ(nextOnFirst, own == 0) << own;
         EXPECT_TRUE(Warnings().empty());
     }

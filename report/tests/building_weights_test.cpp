@@ -31,7 +31,8 @@ class BuildingWeights : public ChapterOneFixture {
     // The bytes of a cell of a table row: first byte (from 1) and width.
     static std::string Cell(const std::string& row, int first, int width) {
         const std::string bytes = core::Utf8ToCp932(row);
-        return core::Cp932ToUtf8(bytes.substr(static_cast<size_t>(first - 1), static_cast<size_t>(width)));
+        return core::Cp932ToUtf8(
+            bytes.substr(static_cast<size_t>(first - 1), static_cast<size_t>(width)));
     }
     static Lines BlockMarks(const Lines& lines) {
         Lines marks;
@@ -79,7 +80,8 @@ TEST_F(BuildingWeights, LongNamesAndManyItemsFitTheTable) {
     std::string name = "n0";
     for (int i = 1; i < 150; ++i) name += "//n" + std::to_string(i);  // 150 lines
     AddItem(1, item::kAdditionalLoad, 0, 2000, 2500, name);
-    for (int i = 0; i < 120; ++i) AddItem(1, item::kLineLoad, 1, 100, 100, "線" + std::to_string(i), 50);
+    for (int i = 0; i < 120; ++i)
+        AddItem(1, item::kLineLoad, 1, 100, 100, "線" + std::to_string(i), 50);
     g.AddedWeights[1] = 5000;
     const Lines lines = FileOutput([] { report::WriteBuildingWeightTable(1, 1, false, 1); });
     for (const std::string& l : lines) EXPECT_EQ(core::ByteLength(l) <= 106, true) << l;

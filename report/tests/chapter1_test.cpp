@@ -83,24 +83,26 @@ TEST_F(ChapterOne, OutlineFollowsTheStoreysOfTheBuilding) {
          2,
          1,
          0,
-         {"        用途     ２階  居室", "                 １階  居室", "        階高     ２階     0.000 (m)",
-          "                             ２階梁天端との差", "                 １階     0.000 (m)",
-          "                               土台天端との差", "           １階床高さ     0.000 (m)",
-          "        床面積   ２階      0.00 (m~A2~B)", "                 １階      0.00 (m~A2~B)"},
+         {"        用途     ２階  居室", "                 １階  居室",
+          "        階高     ２階     0.000 (m)", "                             ２階梁天端との差",
+          "                 １階     0.000 (m)", "                               土台天端との差",
+          "           １階床高さ     0.000 (m)", "        床面積   ２階      0.00 (m~A2~B)",
+          "                 １階      0.00 (m~A2~B)"},
          {"PH"}},
         {"penthouse",
          2,
          1,
          -1,
-         {"        用途     PH", "                 ２階  居室", "        階高     PH階     3.500 (m)",
-          "                 ２階     0.000 (m)", "        床面積   PH階      6.50 (m~A2~B)",
-          "                 ２階      0.00 (m~A2~B)"},
+         {"        用途     PH", "                 ２階  居室",
+          "        階高     PH階     3.500 (m)", "                 ２階     0.000 (m)",
+          "        床面積   PH階      6.50 (m~A2~B)", "                 ２階      0.00 (m~A2~B)"},
          {"PH階梁"}},
         {"concrete ground storey",
          3,
          2,
          0,
-         {"        用途     ３階  居室", "                 ２階  居室", "        構造     ＲＣ＋木造"},
+         {"        用途     ３階  居室", "                 ２階  居室",
+          "        構造     ＲＣ＋木造"},
          {"１階", "基礎天端高さ"}},
     };
     for (const Case& c : cases) {
@@ -146,8 +148,10 @@ TEST_F(ChapterOne, NamesOutsideTheirTablesAreLeftEmpty) {
         g.SoilKind = c.soil;
         const Lines lines = FileOutput([] { report::WriteBuildingOutline(); });
         EXPECT_EQ(lines[1], std::string("        用途     ２階") + c.useText);
-        EXPECT_TRUE(Contains(lines, core::TrimRight(std::string("        屋根形状 ") + c.roofText)));
-        EXPECT_TRUE(Contains(lines, core::TrimRight(std::string("        地盤種別 ") + c.soilText)));
+        EXPECT_TRUE(
+            Contains(lines, core::TrimRight(std::string("        屋根形状 ") + c.roofText)));
+        EXPECT_TRUE(
+            Contains(lines, core::TrimRight(std::string("        地盤種別 ") + c.soilText)));
     }
 }
 
@@ -193,16 +197,19 @@ TEST_F(ChapterOne, TimberTableShowsBaseStrengthsInNewtonPerSquareMillimetre) {
     const int row = IndexOf(lines, "│すぎ");
     ASSERT_GE(row, 0);
     const std::string expected =
-        "│すぎ            │ 〇 │    22.20 │    17.40 │    28.20 │     1.80 │     6.00 │        10000 │";
+        "│すぎ            │ 〇 │    22.20 │    17.40 │    28.20 │     1.80 │     6.00 │        "
+        "10000 │";
     EXPECT_EQ(lines[static_cast<size_t>(row)], expected);
     EXPECT_FALSE(Contains(lines, "│-"));
     const int glulam = IndexOf(lines, "│集成材");
     ASSERT_GE(glulam, 0);
     EXPECT_EQ(lines[static_cast<size_t>(glulam)],
-              "│集成材          │    │    30.00 │     0.00 │     0.00 │     0.00 │     0.00 │        12000 │");
+              "│集成材          │    │    30.00 │     0.00 │     0.00 │     0.00 │     0.00 │      "
+              "  12000 │");
     // Only the width-direction modulus is set: blank width cells for Fb and Fs.
     EXPECT_EQ(lines[static_cast<size_t>(glulam + 1)],
-              "│                │    │          │          │          │          │          │         9000 │");
+              "│                │    │          │          │          │          │          │      "
+              "   9000 │");
 }
 
 TEST_F(ChapterOne, DesignLoadGroupsGoThreeToATable) {
@@ -223,7 +230,9 @@ TEST_F(ChapterOne, DesignLoadGroupsGoThreeToATable) {
     // The penthouse group follows the roof.
     SetStoreys(2, 1, -1);
     const Lines lines = FileOutput([] { report::WriteDesignLoadTable(); });
-    EXPECT_TRUE(Contains(lines, "│              │      屋      根      │      PH  階  床      │      ２  階  床      │"));
+    EXPECT_TRUE(Contains(
+        lines,
+        "│              │      屋      根      │      PH  階  床      │      ２  階  床      │"));
     EXPECT_FALSE(Contains(lines, "短 期 鉛 直 用"));
 }
 
@@ -238,7 +247,8 @@ TEST_F(ChapterOne, DeadLoadsGoToTheSummaryWithSquareMetres) {
     // Many parts on every floor, wall and other kind: the list grows past 301 lines.
     auto tenParts = [](core::DeadLoadParts& r) {
         r.PartCount = 10;
-        for (int j = 1; j <= 10; ++j) r.PartNames[static_cast<size_t>(j)] = "部材", r.PartValues[static_cast<size_t>(j)] = 10;
+        for (int j = 1; j <= 10; ++j)
+            r.PartNames[static_cast<size_t>(j)] = "部材", r.PartValues[static_cast<size_t>(j)] = 10;
         r.Total = 100;
     };
     for (int s = 1; s <= 2; ++s) {
@@ -250,7 +260,8 @@ TEST_F(ChapterOne, DeadLoadsGoToTheSummaryWithSquareMetres) {
         auto& r = prep.OtherDeadLoads[static_cast<size_t>(k)];
         r.Name = "その他" + std::to_string(k);
         r.PartCount = 10;
-        for (int j = 1; j <= 10; ++j) r.PartNames[static_cast<size_t>(j)] = "部材", r.PartValues[static_cast<size_t>(j)] = 10;
+        for (int j = 1; j <= 10; ++j)
+            r.PartNames[static_cast<size_t>(j)] = "部材", r.PartValues[static_cast<size_t>(j)] = 10;
         r.Total = 100;
         calc::driver().UsedOtherLoadKinds[k] = -1;
     }
@@ -259,12 +270,15 @@ TEST_F(ChapterOne, DeadLoadsGoToTheSummaryWithSquareMetres) {
     EXPECT_EQ(lines[2], "        屋根 : 瓦");
     EXPECT_EQ(lines[3], "              瓦                     640");
     EXPECT_EQ(lines[4], "              野地板");
-    EXPECT_EQ(lines[6], "              計                     640 (N/m~A2~B)    水平見付け面積当たり      0 (N/m~A2~B)");
+    EXPECT_EQ(lines[6],
+              "              計                     640 (N/m~A2~B)    水平見付け面積当たり      0 "
+              "(N/m~A2~B)");
     const auto& summary = report::reportRun().SummaryTextLines;
     EXPECT_GT(summary.size(), 301u);
     EXPECT_EQ(summary[0], ";page");
     EXPECT_NE(std::find(summary.begin(), summary.end(),
-                        "              計                     640 (N/㎡)    水平見付け面積当たり      0 (N/㎡)"),
+                        "              計                     640 (N/㎡)    水平見付け面積当たり   "
+                        "   0 (N/㎡)"),
               summary.end());
     EXPECT_TRUE(Contains(lines, "      その他14"));
 }
@@ -341,9 +355,12 @@ TEST_F(ChapterOne, SeismicLinesOfAGradeAndAMixedStructure) {
     SetStoreys(3, 2, 0);
     const Lines lines = FileOutput([] { report::WriteSeismicForce(); });
     EXPECT_TRUE(Contains(lines, "  せん断力係数 :  Ｃ0 =    0.20 × 1.25 = 0.25"));
-    EXPECT_TRUE(Contains(lines, "  木造部分高さ :  α  =   5.500 (m)  （２階階高 ＋ ３階階高 ＋ (最高高さ － 軒高)／2）"));
+    EXPECT_TRUE(Contains(
+        lines,
+        "  木造部分高さ :  α  =   5.500 (m)  （２階階高 ＋ ３階階高 ＋ (最高高さ － 軒高)／2）"));
     EXPECT_TRUE(Contains(lines,
-                         "  一次固有周期 :  Ｔ  =    Ｈ×(0.02 + 0.01α) = 8.00 × (0.02 + 0.01 × (5.500 / 8.000)) =    0.215"));
+                         "  一次固有周期 :  Ｔ  =    Ｈ×(0.02 + 0.01α) = 8.00 × (0.02 + 0.01 × "
+                         "(5.500 / 8.000)) =    0.215"));
     EXPECT_FALSE(Contains(lines, "耐震等級"));
 }
 
@@ -377,17 +394,32 @@ TEST_F(ChapterOnePrinted, ContentsFollowTheRouteAndTheTallStoreys) {
         Lines present, absent;
     };
     const Case cases[] = {
-        {"wall-quantity route", 0, 0, 0,
+        {"wall-quantity route",
+         0,
+         0,
+         0,
          {" ２．４  水平力", "３．  各部の設計 ", " ３．１．１  水平力による耐力壁の応力 "},
          {" ２．５", " ２．６", " ３．１．１  耐力壁の応力 "}},
-        {"allowable stresses", 1, 0, 0,
-         {" ２．５．１  梁上低減計算 ", " ２．５．５  許容耐力の検定 ", " ３．１．１  耐力壁の応力 "},
+        {"allowable stresses",
+         1,
+         0,
+         0,
+         {" ２．５．１  梁上低減計算 ", " ２．５．５  許容耐力の検定 ",
+          " ３．１．１  耐力壁の応力 "},
          {" ２．５．６", "階高が高い"}},
-        {"tall storeys", 1, -1, 0,
+        {"tall storeys",
+         1,
+         -1,
+         0,
          {" ２．５．１  階高が高い建築物における筋かい耐力壁の低減", " ２．５．２  梁上低減計算 ",
           " ２．５．６  許容耐力の検定 "},
          {}},
-        {"polygon division", 1, 0, -1, {" ３．１．２  鉛直荷重 ", " ３．２  柱の設計 "}, {"      "}},
+        {"polygon division",
+         1,
+         0,
+         -1,
+         {" ３．１．２  鉛直荷重 ", " ３．２  柱の設計 "},
+         {"      "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,7 +427,8 @@ TEST_F(ChapterOnePrinted, ContentsFollowTheRouteAndTheTallStoreys) {
         g.Routes.AllowableStressRoute = c.route;
         g.Routes.PolygonFloorDivision = c.polygon;
         calc::loads().AnyTallStoreyBraceReduction = c.tall;
-        report::reportRun().AxialForceSectionTitles = {"   (1) 柱の長期軸力", "", "", "", "", "", "   (2) 柱の鉛直軸力一覧"};
+        report::reportRun().AxialForceSectionTitles = {"   (1) 柱の長期軸力",    "", "", "", "", "",
+                                                       "   (2) 柱の鉛直軸力一覧"};
         report::reportRun().AxialForceSections = {1, 0, 0, 0, 0, 0};
         StartPrinter();
         const Lines rows = ContentsRows();
@@ -406,7 +439,8 @@ TEST_F(ChapterOnePrinted, ContentsFollowTheRouteAndTheTallStoreys) {
 
 TEST_F(ChapterOnePrinted, AxialForceEntriesFollowThePrintItems) {
     auto& r = report::reportRun();
-    r.AxialForceSectionTitles = {"   (1) 柱の長期軸力", "", "", "   (2) 柱の積雪時軸力", "", "", "   (3) 柱の鉛直軸力一覧"};
+    r.AxialForceSectionTitles = {"   (1) 柱の長期軸力",    "", "", "   (2) 柱の積雪時軸力", "", "",
+                                 "   (3) 柱の鉛直軸力一覧"};
     r.AxialForceSections = {1, 0, 0, 1, 0, 0};
     StartPrinter();
     TickItems({13, 16});  // the long-term table and the list; the snow table (item 14) is not
@@ -426,7 +460,8 @@ TEST_F(ChapterOnePrinted, CoverTitleAndProjectLines) {
     auto& g = core::general();
     g.ProjectTexts[0] = "山田邸//新築工事";
     std::string many;
-    for (int i = 1; i <= 13; ++i) many += (i > 1 ? "//" : "") + std::string("行") + std::to_string(i);
+    for (int i = 1; i <= 13; ++i)
+        many += (i > 1 ? "//" : "") + std::string("行") + std::to_string(i);
     g.ProjectTexts[9] = many;  // more than eleven lines
     core::app().ProductName = "TARMELIN";
     report::clockHooks().CurrentYearMonth = [] { return std::pair<int, int>(2026, 7); };
@@ -448,7 +483,8 @@ TEST_F(ChapterOnePrinted, CoverTitleAndProjectLines) {
 
 TEST_F(ChapterOnePrinted, FramingPlanHeadingsPerPlane) {
     std::vector<int16_t> drawn;
-    eng::figureServices().DrawStoreyPlan = [&drawn](int16_t level, int16_t kind, int16_t, int16_t, int16_t flag) {
+    eng::figureServices().DrawStoreyPlan = [&drawn](int16_t level, int16_t kind, int16_t, int16_t,
+                                                    int16_t flag) {
         EXPECT_EQ(kind, 2);
         EXPECT_EQ(flag, -1);
         drawn.push_back(level);
@@ -470,9 +506,9 @@ TEST_F(ChapterOnePrinted, FramingPlanHeadingsPerPlane) {
 
     TickItems({2});
     report::WriteFramingPlanHeadings();
-    EXPECT_EQ(PrintedTexts(), (Lines{"1.5. 略伏図", "２階小屋（母屋・屋根梁）略伏図", "２階（小屋梁）略伏図",
-                                     "１階小屋（母屋・屋根梁）略伏図", "１階（２階床梁）略伏図",
-                                     "Ｆ階（１階床梁）略伏図"}));
+    EXPECT_EQ(PrintedTexts(), (Lines{"1.5. 略伏図", "２階小屋（母屋・屋根梁）略伏図",
+                                     "２階（小屋梁）略伏図", "１階小屋（母屋・屋根梁）略伏図",
+                                     "１階（２階床梁）略伏図", "Ｆ階（１階床梁）略伏図"}));
     EXPECT_EQ(drawn, (std::vector<int16_t>{6, 2, 5, 1, 0}));
 
     SetStoreys(2, 1, -1);
@@ -481,7 +517,8 @@ TEST_F(ChapterOnePrinted, FramingPlanHeadingsPerPlane) {
     d.PlaneLevels[1] = 2;
     surface_->ClearCommands();
     report::WriteFramingPlanHeadings();
-    EXPECT_EQ(PrintedTexts(), (Lines{"1.5. 略伏図", "PH階（PH小屋梁）略伏図", "２階（小屋梁）略伏図"}));
+    EXPECT_EQ(PrintedTexts(),
+              (Lines{"1.5. 略伏図", "PH階（PH小屋梁）略伏図", "２階（小屋梁）略伏図"}));
 }
 
 TEST_F(ChapterOnePrinted, WithoutAFigureServiceTheSectionSaysSo) {
@@ -533,8 +570,9 @@ namespace {
 TEST_F(ChapterOne, TheChapterInAFileListsItsHeadingsForTheViewer) {
     const Lines lines = FileOutput([] { report::WriteChapter1(); });
     EXPECT_EQ(lines[0], "1. 一般事項");
-    for (const char* h : {"1.1. 建物概要", "1.2. 設計方針", "1.3. 使用材料・仕様および許容応力度表", "1.4. 仮定荷重",
-                          "1.4.2. 設計荷重表 (N/m~A2~B)", "1.4.3. 積雪荷重", "1.4.4. 速度圧の計算", "1.4.5. 地震力"})
+    for (const char* h : {"1.1. 建物概要", "1.2. 設計方針", "1.3. 使用材料・仕様および許容応力度表",
+                          "1.4. 仮定荷重", "1.4.2. 設計荷重表 (N/m~A2~B)", "1.4.3. 積雪荷重",
+                          "1.4.4. 速度圧の計算", "1.4.5. 地震力"})
         EXPECT_TRUE(Contains(lines, h)) << h;
     const auto& a = core::app();
     ASSERT_EQ(a.ContentsCount, 3);
@@ -554,7 +592,9 @@ TEST_F(ChapterOnePrinted, AnUntickedChapterPrintsNothingAndDiagramsComeBeforeThe
     TickItems({1});
     Lines calls;
     auto& h = report::diagramProgramHooks();
-    h.RenderDiagramPages = [&calls](int16_t kind) { calls.push_back("diagrams " + std::to_string(kind)); };
+    h.RenderDiagramPages = [&calls](int16_t kind) {
+        calls.push_back("diagrams " + std::to_string(kind));
+    };
     h.CloseDiagramPage = [&calls] { calls.push_back("close"); };
     eng::printChoices().DiagramSections[1] = -1;
     eng::printChoices().DiagramsRequested = -1;

@@ -116,7 +116,8 @@ TEST_F(ChapterTwo, WallLayoutGivesOneRowPerMultiplierOfALine) {
         const int empty = IndexOf(lines, "２階Ｙ方向");
         ASSERT_GE(empty, 0);
         EXPECT_EQ(BytesAt(lines[static_cast<size_t>(empty + 4)], 29, 10), "     0.000");
-        EXPECT_EQ(BytesAt(lines[static_cast<size_t>(empty + 4)], 45, 14), std::string(13, ' ') + "0");
+        EXPECT_EQ(BytesAt(lines[static_cast<size_t>(empty + 4)], 45, 14),
+                  std::string(13, ' ') + "0");
     }
 }
 
@@ -124,10 +125,12 @@ TEST_F(ChapterTwo, WallLayoutGivesOneRowPerMultiplierOfALine) {
 
 TEST_F(ChapterTwo, WallRatioFailuresAreMarkedAndLoggedButNotCounted) {
     auto& l = calc::loads();
-    for (int i = 0; i < 6; ++i) l.WindWallRatio[i] = l.SeismicWallRatio[i] = 1.0f;  // exactly 1.0 passes
+    for (int i = 0; i < 6; ++i)
+        l.WindWallRatio[i] = l.SeismicWallRatio[i] = 1.0f;  // exactly 1.0 passes
     l.WindWallRatio[calc::StoreyDir3(2, 1)] = 0.99f;
     // Storey 1 has no walls at all: four failures.
-    for (int d = 0; d <= 1; ++d) l.WindWallRatio[calc::StoreyDir3(1, d)] = l.SeismicWallRatio[calc::StoreyDir3(1, d)] = 0;
+    for (int d = 0; d <= 1; ++d)
+        l.WindWallRatio[calc::StoreyDir3(1, d)] = l.SeismicWallRatio[calc::StoreyDir3(1, d)] = 0;
 
     const Lines lines = FileOutput([] { report::WriteWallRatioTable(); });
     const Lines lnRows = [&] {
@@ -137,7 +140,8 @@ TEST_F(ChapterTwo, WallRatioFailuresAreMarkedAndLoggedButNotCounted) {
         return rows;
     }();
     ASSERT_EQ(lnRows.size(), 2u);  // storey 2, then storey 1
-    for (const std::string& r : lnRows) EXPECT_NE(r.find("│ ＜ 1.0 ~RNG !!!!!~S"), std::string::npos) << r;
+    for (const std::string& r : lnRows)
+        EXPECT_NE(r.find("│ ＜ 1.0 ~RNG !!!!!~S"), std::string::npos) << r;
     const Lines log = Messages();
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(log[0], "    Error!    ２階Ｙ方向の風圧力に対する壁量が不足しています。（４６条）");
@@ -183,7 +187,8 @@ TEST_F(ChapterTwo, WallQuantityTablesStopAtTheThirdStorey) {
 
 TEST_F(ChapterTwo, APrintedChapterDrawsEachStoreyPlanBeforeItsTables) {
     std::vector<std::string> order;
-    eng::figureServices().DrawStoreyPlan = [&order](int16_t storey, int16_t kind, int16_t a, int16_t b, int16_t flag) {
+    eng::figureServices().DrawStoreyPlan = [&order](int16_t storey, int16_t kind, int16_t a,
+                                                    int16_t b, int16_t flag) {
         EXPECT_EQ(kind, 0);
         EXPECT_EQ(a, 0);
         EXPECT_EQ(b, 0);
@@ -215,7 +220,7 @@ TEST_F(ChapterTwo, APrintedChapterDrawsEachStoreyPlanBeforeItsTables) {
     EXPECT_LT(storey2, IndexOf(texts, "２階Ｘ方向"));
     EXPECT_LT(storey1, IndexOf(texts, "１階Ｘ方向"));
     EXPECT_LT(IndexOf(texts, "2.4. 水平力"), 0);  // item 4 is not ticked
-    EXPECT_TRUE(Messages().empty());      // a printed report logs nothing
+    EXPECT_TRUE(Messages().empty());              // a printed report logs nothing
 }
 
 // ---------------------------------------------------------------- 2.4.1 seismic table
@@ -235,7 +240,11 @@ TEST_F(ChapterTwo, SeismicChecksCountOncePerStoreyAndDirection) {
     EXPECT_EQ(Messages(), Lines{"    Error!    １階Ｘ方向の地震力に対する壁量が不足しています。"});
     // Two senses per direction and the blank third header row.
     EXPECT_EQ(Count(lines, "46"), 0);
-    EXPECT_GE(IndexOf(lines, "│  │        │        │      │      │      │              │              │        │"), 0);
+    EXPECT_GE(
+        IndexOf(
+            lines,
+            "│  │        │        │      │      │      │              │              │        │"),
+        0);
 
     // The same failures in a printer-free file run of route 0: three senses, the third "46".
     SetRoute(0);
@@ -355,7 +364,8 @@ TEST_F(ChapterTwo, LineSharesStandOnTheFirstRowOfTheirLine) {
     EXPECT_EQ(BytesAt(row, 11, 15), " 2.0  ×  1.820");
     EXPECT_EQ(BytesAt(row, 67, 10), "     12345");
     EXPECT_EQ(BytesAt(row, 83, 10), "       678");
-    EXPECT_EQ(BytesAt(lines[static_cast<size_t>(title + 6)], 67, 10), "     12345");  // the total row
+    EXPECT_EQ(BytesAt(lines[static_cast<size_t>(title + 6)], 67, 10),
+              "     12345");  // the total row
 }
 
 // ---------------------------------------------------------------- 2.4.3 zoning
@@ -380,11 +390,12 @@ class Zoning : public ChapterTwo {
         for (const std::string& l : lines) out << core::Utf8ToCp932(l) << "\r\n";
     }
     // A zone project with its output holding every ratio = `ratio`.
-    void Zone(const std::string& name, float ratio, const std::string& version = "Version 8.12") const {
+    void Zone(const std::string& name, float ratio,
+              const std::string& version = "Version 8.12") const {
         Write(name + ".Jdt", {version});
         const std::string r = std::to_string(ratio);
-        Write(name + ".JDO", {version, "::", ":ZONE", r + " " + r + " " + r + " " + r, r + " " + r + " " + r + " " + r,
-                               "0 0 0 0", "0 0 0 0"});
+        Write(name + ".JDO", {version, "::", ":ZONE", r + " " + r + " " + r + " " + r,
+                              r + " " + r + " " + r + " " + r, "0 0 0 0", "0 0 0 0"});
     }
     static void Name(const std::string& a, const std::string& b) {
         core::general().ZoneFiles[0] = a;
@@ -443,7 +454,8 @@ TEST_F(Zoning, AFileThatCannotServeIsNamedAndTheStudyLeftOut) {
              z.Zone("b", 0.5f, "Version 8.13");
              Name(z.Project("a"), z.Project("b"));
          },
-         {b + Project("a") + "] は以前のバージョンで計算されています。現在のバージョンで再計算して下さい。",
+         {b + Project("a") +
+              "] は以前のバージョンで計算されています。現在のバージョンで再計算して下さい。",
           b + Project("b") + "] は新しいバージョンで計算されています。使用出来ません。"}},
         {"no version line",
          [](Zoning& z) {
@@ -480,22 +492,24 @@ TEST_F(Zoning, ARatioThatIsNoNumberOrNegativeIsRefused) {
     const struct {
         const char* storeyLine;
         const char* shown;
-    } cases[] = {{"-0.5 -0.5 -0.5 -0.5", "-0.5"}, {"0.5 abc 0.5 0.5", "abc"}, {"0.5 0.5 0.5x 0.5", "0.5x"},
-                 {"0.5 0.5 0.5", "（空欄）"}, {"0.5 0.5 nan 0.5", "nan"},
-                 {"0.5 1e308 0.5 0.5", "1e308"}, {"0.5 0.5 0.5 3.41e38", "3.41e38"}};
+    } cases[] = {{"-0.5 -0.5 -0.5 -0.5", "-0.5"},   {"0.5 abc 0.5 0.5", "abc"},
+                 {"0.5 0.5 0.5x 0.5", "0.5x"},      {"0.5 0.5 0.5", "（空欄）"},
+                 {"0.5 0.5 nan 0.5", "nan"},        {"0.5 1e308 0.5 0.5", "1e308"},
+                 {"0.5 0.5 0.5 3.41e38", "3.41e38"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storeyLine);
         core::ClearCalcMessages();
         Zone("a", -0.6f);
-        Write("b.JDO", {"Version 8.12", "::", ":ZONE", "0.5 0.5 0.5 0.5", c.storeyLine, "0 0 0 0", "0 0 0 0"});
+        Write("b.JDO", {"Version 8.12", "::", ":ZONE", "0.5 0.5 0.5 0.5", c.storeyLine, "0 0 0 0",
+                        "0 0 0 0"});
         Write("b.Jdt", {"Version 8.12"});
         Name(Project("a"), Project("b"));
         const Lines lines = Study();
         EXPECT_LT(IndexOf(lines, "2.4.3."), 0);
         EXPECT_EQ(Messages(), (Lines{"    Warning!  ゾーニング検討ファイルで [" + Project("a") +
                                          "] の検定比 -0.600000 は数値でないか負の値です。",
-                                     "    Warning!  ゾーニング検討ファイルで [" + Project("b") + "] の検定比 " +
-                                         c.shown + " は数値でないか負の値です。"}));
+                                     "    Warning!  ゾーニング検討ファイルで [" + Project("b") +
+                                         "] の検定比 " + c.shown + " は数値でないか負の値です。"}));
     }
 }
 
@@ -506,7 +520,8 @@ TEST_F(Zoning, LargeOutputsAreReadLineByLine) {
     Zone("b", 0.80f);
     Lines big = {"Version 8.12"};
     for (int i = 0; i < 300000; ++i) big.push_back(" " + std::to_string(i) + " 0 0 0");
-    for (const char* line : {"::", ":ZONE", "0.8 0.8 0.8 0.8", "0.8 0.8 0.8 0.8", "0 0 0 0", "0 0 0 0"})
+    for (const char* line :
+         {"::", ":ZONE", "0.8 0.8 0.8 0.8", "0.8 0.8 0.8 0.8", "0 0 0 0", "0 0 0 0"})
         big.push_back(line);
     Write("b.JDO", big);
     const auto size = std::filesystem::file_size(dir_ / "b.JDO");
@@ -515,16 +530,18 @@ TEST_F(Zoning, LargeOutputsAreReadLineByLine) {
     int16_t read = -1;
     const auto rise = heaptest::PeakRise([&] { read = report::ReadZoningFiles(); });
     EXPECT_EQ(read, 0) << testing::PrintToString(Messages());
-    EXPECT_FLOAT_EQ(report::zoneRatios()[static_cast<size_t>(report::ZoneRatioIndex(2, 0, 0, 2))], 0.75f);
+    EXPECT_FLOAT_EQ(report::zoneRatios()[static_cast<size_t>(report::ZoneRatioIndex(2, 0, 0, 2))],
+                    0.75f);
     if (rise) {
         EXPECT_LT(*rise, size / 4) << "of a file of " << size << " bytes";
     }
 
-    Write("b.JDO", {"Version 8.12", "::", std::string(3 << 20, 'x'), ":ZONE", "1 1 1 1", "1 1 1 1", "0 0 0 0",
-                    "0 0 0 0"});
+    Write("b.JDO", {"Version 8.12", "::", std::string(3 << 20, 'x'), ":ZONE", "1 1 1 1", "1 1 1 1",
+                    "0 0 0 0", "0 0 0 0"});
     core::ClearCalcMessages();
     EXPECT_EQ(report::ReadZoningFiles(), -1);
-    EXPECT_EQ(Messages(), Lines{"    ゾーニング検討ファイルで [" + Project("b") + "] に有効な計算データは在りません。"});
+    EXPECT_EQ(Messages(), Lines{"    ゾーニング検討ファイルで [" + Project("b") +
+                                "] に有効な計算データは在りません。"});
 }
 
 TEST_F(Zoning, RelativeNamesLieBelowTheProjectsFolder) {

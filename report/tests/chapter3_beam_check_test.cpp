@@ -71,9 +71,11 @@ class BeamCheckText : public ChapterThreeFixture {
         l.SnowFactorSeismic = l.SnowFactorShortTerm;
         auto& b = calc::currentBeamBlock();
         if (heavy)
-            b.LoadCaseLabels = {"  中長期  ", "  風圧時  ", "  地震時  ", "  短期    ", "  長期    ", "  積雪時  "};
+            b.LoadCaseLabels = {"  中長期  ", "  風圧時  ", "  地震時  ",
+                                "  短期    ", "  長期    ", "  積雪時  "};
         else
-            b.LoadCaseLabels = {"  長期    ", "  風圧時  ", "  地震時  ", "  短期    ", "", "  積雪時  "};
+            b.LoadCaseLabels = {"  長期    ", "  風圧時  ", "  地震時  ",
+                                "  短期    ", "",           "  積雪時  "};
     }
 
     // A beam along Y line 2 of level 1 from X line `from` to `to`, no loads, a plain section,
@@ -132,13 +134,16 @@ class BeamCheckText : public ChapterThreeFixture {
         for (int16_t p : positions) flags[static_cast<std::size_t>(p)] = -1;
         return flags;
     }
-    static std::vector<std::string> StartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    static std::vector<std::string> StartingWith(const std::vector<std::string>& lines,
+                                                 const std::string& prefix) {
         std::vector<std::string> out;
         for (const auto& l : lines)
             if (l.rfind(prefix, 0) == 0) out.push_back(l);
         return out;
     }
-    static int Bytes(const std::string& text) { return static_cast<int>(core::Utf8ToCp932(text).size()); }
+    static int Bytes(const std::string& text) {
+        return static_cast<int>(core::Utf8ToCp932(text).size());
+    }
     // Bytes first..first+width-1 (from 1) of a line as a number.
     static double Field(const std::string& line, int first, int width) {
         return core::ParseNumberOf(Cell(line, first, width));
@@ -216,15 +221,17 @@ TEST_F(BeamCheckText, LoadRowsSkipEmptyCasesAndLabelPointsByDistance) {
     b.DesignMoments[0] = 234567;
     Block();
     const auto lines = Lines();
-    const int first = IndexOf(lines, "      荷重(N)(N/cm)   Mmax(N･cm)     QL(N)     QR(N)    δ(cm)");
+    const int first =
+        IndexOf(lines, "      荷重(N)(N/cm)   Mmax(N･cm)     QL(N)     QR(N)    δ(cm)");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(lines[first + 1], "     ω0 " + core::FormatIntRight(2, 10) + core::FormatIntRight(123456, 13) +
-                                    core::FormatIntRight(0, 10) + core::FormatIntRight(0, 10) +
-                                    core::FormatRight3(0, 10));
+    EXPECT_EQ(lines[first + 1], "     ω0 " + core::FormatIntRight(2, 10) +
+                                    core::FormatIntRight(123456, 13) + core::FormatIntRight(0, 10) +
+                                    core::FormatIntRight(0, 10) + core::FormatRight3(0, 10));
     EXPECT_EQ(lines[first + 2].substr(0, 19), "      P3 " + core::FormatIntRight(1000, 10));
     EXPECT_EQ(lines[first + 3].substr(0, 20), "      P12 " + core::FormatIntRight(500, 10));
-    EXPECT_EQ(lines[first + 4], "    Total          " + core::FormatIntRight(234567, 13) + core::FormatIntRight(0, 10) +
-                                    core::FormatIntRight(0, 10) + core::FormatRight3(0, 10));
+    EXPECT_EQ(lines[first + 4], "    Total          " + core::FormatIntRight(234567, 13) +
+                                    core::FormatIntRight(0, 10) + core::FormatIntRight(0, 10) +
+                                    core::FormatRight3(0, 10));
     EXPECT_EQ(lines[first + 5], "");
     EXPECT_EQ(lines[first + 6], "");
     // The snow case leaves out the point load whose value there is only 0.0001.
@@ -244,14 +251,16 @@ TEST_F(BeamCheckText, ChecksJudgeLimitsInclusivelyAndOnlyStrengthCounts) {
     const Case cases[] = {
         {"at the limits", 1.0f, 2.0f, 300, 0, "     δ                  = 2.000 (cm) ≦ 2.00 OK",
          "                         = l/300 ≦ l/300 OK"},
-        {"deflection over", 0.5f, 2.01f, 299, 0, "     δ                  = 2.010 (cm) ＞ 2.00  " + kNg,
+        {"deflection over", 0.5f, 2.01f, 299, 0,
+         "     δ                  = 2.010 (cm) ＞ 2.00  " + kNg,
          "                         = l/299 ＞ l/300  " + kNg},
         {"bending over", 1.01f, 1.0f, 600, 1, "     δ                  = 1.000 (cm) ≦ 2.00 OK",
          "                         = l/600 ≦ l/300 OK"},
         // An upward deflection keeps its sign and is checked by its size.
         {"upward, within", 0.5f, -1.0f, 600, 0, "     δ                  = -1.000 (cm) ≦ 2.00 OK",
          "                         = l/600 ≦ l/300 OK"},
-        {"upward, over", 0.5f, -2.01f, 299, 0, "     δ                  = -2.010 (cm) ＞ 2.00  " + kNg,
+        {"upward, over", 0.5f, -2.01f, 299, 0,
+         "     δ                  = -2.010 (cm) ＞ 2.00  " + kNg,
          "                         = l/299 ＞ l/300  " + kNg},
     };
     for (const Case& c : cases) {
@@ -265,9 +274,11 @@ TEST_F(BeamCheckText, ChecksJudgeLimitsInclusivelyAndOnlyStrengthCounts) {
         const auto lines = Lines();
         const int bending = IndexOf(lines, "     Mmax/(Z×fb×Cf)    = ");
         ASSERT_GE(bending, 0);
-        EXPECT_EQ(lines[bending], "     Mmax/(Z×fb×Cf)    = 0/(1000.0×1000×1.0) = " + core::FormatFixedDecimals(c.bending, 2) +
+        EXPECT_EQ(lines[bending], "     Mmax/(Z×fb×Cf)    = 0/(1000.0×1000×1.0) = " +
+                                      core::FormatFixedDecimals(c.bending, 2) +
                                       report::engine::RatioCheckText(c.bending));
-        EXPECT_EQ(lines[bending + 1], "     (α×Qmax)/(Ae×fs) = (1.50×0.0)/(100.0×100) = 0.00 ≦ 1.0 OK");
+        EXPECT_EQ(lines[bending + 1],
+                  "     (α×Qmax)/(Ae×fs) = (1.50×0.0)/(100.0×100) = 0.00 ≦ 1.0 OK");
         EXPECT_EQ(lines[bending + 2], c.deflectionLine);
         EXPECT_EQ(lines[bending + 3], c.ratioLine);
         EXPECT_EQ(lines[bending + 4], "");
@@ -300,7 +311,8 @@ TEST_F(BeamCheckText, EndShearOnlyForHardwareWithAShearCheck) {
         }
         EXPECT_EQ(lines[1], "           QaL = 1.1／1×sQaL = 5.500 (kN)");
         const int shortTerm = IndexOf(lines, "  短期    ");
-        EXPECT_EQ(lines[static_cast<std::size_t>(shortTerm) + 1], "           QaL = sQaL = 5.000 (kN)");
+        EXPECT_EQ(lines[static_cast<std::size_t>(shortTerm) + 1],
+                  "           QaL = sQaL = 5.000 (kN)");
         EXPECT_EQ(lines[static_cast<std::size_t>(IndexOf(lines, "     QL / QaL"))],
                   "     QL / QaL            = 6.600 / 5.500 = 1.20 ＞ 1.0 " + kNg);
         EXPECT_EQ(IndexOf(lines, "QR / QaR"), -1);
@@ -337,7 +349,8 @@ TEST_F(BeamCheckText, MomentColumnsNarrowAboveFourPositions) {
         Table(flags);
         const auto lines = Lines();
         std::string header = "              Mmax(N･cm)    ";
-        for (int16_t p : c.positions) header += core::CenterBytes("Md" + std::to_string(p - 1), c.width);
+        for (int16_t p : c.positions)
+            header += core::CenterBytes("Md" + std::to_string(p - 1), c.width);
         header += "  QL(N)     QR(N)       δ (cm)";
         EXPECT_EQ(lines[0], header);
         const int md = static_cast<int>(c.positions.size()) * c.width;
@@ -355,7 +368,8 @@ TEST_F(BeamCheckText, CantileverHasOneMomentColumn) {
     calc::AnalyseBeam(1, 0, 1);
     Table(Flags({2, 4}));
     const auto lines = Lines();
-    EXPECT_EQ(lines[0], "              Mmax(N･cm)    " + core::CenterBytes("Md", 11) + "  QL(N)     QR(N)       δ (cm)");
+    EXPECT_EQ(lines[0], "              Mmax(N･cm)    " + core::CenterBytes("Md", 11) +
+                            "  QL(N)     QR(N)       δ (cm)");
     const auto& b = calc::currentBeamBlock();
     const std::string total = StartingWith(lines, "       ( 鉛直  )合計").at(0);
     EXPECT_EQ(Bytes(total), 25 + 11 + 30);
@@ -369,10 +383,11 @@ TEST_F(BeamCheckText, CombinationsBySnowAreaAndBeamChainLoads) {
         std::vector<std::string> labels;
     };
     const std::vector<std::string> common = {
-        "鉛直+1.00積雪        ",  "鉛直+F積雪+水平w→", "鉛直+F積雪+水平w←", "鉛直+F積雪+直交w→",
-        "鉛直+F積雪+直交w←", "鉛直+F積雪+水平e→", "鉛直+F積雪+水平e←", "鉛直+F積雪+直交e→",
-        "鉛直+F積雪+直交e←"};
-    const auto with = [&](const std::string& first, const std::string& factor, std::vector<std::string> tail) {
+        "鉛直+1.00積雪        ", "鉛直+F積雪+水平w→", "鉛直+F積雪+水平w←",
+        "鉛直+F積雪+直交w→",     "鉛直+F積雪+直交w←", "鉛直+F積雪+水平e→",
+        "鉛直+F積雪+水平e←",     "鉛直+F積雪+直交e→", "鉛直+F積雪+直交e←"};
+    const auto with = [&](const std::string& first, const std::string& factor,
+                          std::vector<std::string> tail) {
         std::vector<std::string> out{first};
         for (std::string l : common) {
             if (const auto at = l.find("F"); at != std::string::npos) l.replace(at, 1, factor);
@@ -381,8 +396,8 @@ TEST_F(BeamCheckText, CombinationsBySnowAreaAndBeamChainLoads) {
         out.insert(out.end(), tail.begin(), tail.end());
         return out;
     };
-    const std::vector<std::string> mTail = {"鉛直+0.00積雪+水平m→", "鉛直+0.00積雪+水平m←", "鉛直+0.00積雪+直交m→",
-                                            "鉛直+0.00積雪+直交m←"};
+    const std::vector<std::string> mTail = {"鉛直+0.00積雪+水平m→", "鉛直+0.00積雪+水平m←",
+                                            "鉛直+0.00積雪+直交m→", "鉛直+0.00積雪+直交m←"};
     const Case cases[] = {
         {false, 0, with("鉛直+0.00積雪        ", "0.00", {})},
         {true, 0, with("鉛直+0.70積雪        ", "0.35", {"鉛直+0.00積雪        "})},
@@ -398,9 +413,11 @@ TEST_F(BeamCheckText, CombinationsBySnowAreaAndBeamChainLoads) {
         Table(Flags({3}), c.mLoads);
         std::vector<std::string> labels;
         for (const auto& l : StartingWith(Lines(), "    鉛直+")) {
-            labels.push_back(core::TrimRight(core::Cp932ToUtf8(core::Utf8ToCp932(l).substr(4, 21))));
+            labels.push_back(
+                core::TrimRight(core::Cp932ToUtf8(core::Utf8ToCp932(l).substr(4, 21))));
             // The beam-chain combinations have the moments only.
-            const bool chain = l.find("m→") != std::string::npos || l.find("m←") != std::string::npos;
+            const bool chain =
+                l.find("m→") != std::string::npos || l.find("m←") != std::string::npos;
             EXPECT_EQ(Bytes(l), 25 + 11 + (chain ? 0 : 30)) << l;
         }
         std::vector<std::string> expected;
@@ -424,8 +441,10 @@ TEST_F(BeamCheckText, CheckCasesOfTheTableAndTheWallOnBeamBending) {
     EXPECT_EQ(Table(positions, 0), 0);
     std::vector<std::string> headings;
     for (const auto& l : Lines())
-        if (l.find(" fb = ") != std::string::npos) headings.push_back(l.substr(0, l.find(" fb = ")));
-    EXPECT_EQ(headings, (std::vector<std::string>{"  中長期  ", "  風圧時  ", "  地震時  ", "  長期    ", "  積雪時  "}));
+        if (l.find(" fb = ") != std::string::npos)
+            headings.push_back(l.substr(0, l.find(" fb = ")));
+    EXPECT_EQ(headings, (std::vector<std::string>{"  中長期  ", "  風圧時  ", "  地震時  ",
+                                                  "  長期    ", "  積雪時  "}));
     // The table's shear line: α with one decimal, Qmax without.
     EXPECT_GE(IndexOf(Lines(), "     (α×Qmax)/(Ae×fs) = (1.5×1235)/(100.0×100) = "), 0);
 
@@ -454,8 +473,9 @@ TEST_F(BeamCheckText, TotalsAreTheSumsOfThePrintedLoadMoments) {
     calc::AnalyseBeam(1, 0, 1);
     Table(Flags({0, 3, 6}));
     const auto lines = Lines();
-    const std::vector<std::string> labels = {"( 鉛直  )", "( 積雪  )", "(水平w→)", "(直交w→)", "(水平w←)",
-                                             "(直交w←)", "(水平e→)", "(直交e→)", "(水平e←)", "(直交e←)"};
+    const std::vector<std::string> labels = {"( 鉛直  )", "( 積雪  )", "(水平w→)", "(直交w→)",
+                                             "(水平w←)",  "(直交w←)",  "(水平e→)", "(直交e→)",
+                                             "(水平e←)",  "(直交e←)"};
     constexpr int kColumns = 2, kWidth = 11;
     int checkedCases = 0;
     for (const auto& label : labels) {
@@ -532,11 +552,13 @@ TEST_F(BeamCheckText, PrinterFontFitsTheHeaderOrStaysPut) {
         std::size_t closing = 1;
         while (closing < lines.size() && lines[closing] != "~!") ++closing;
         // The small font covers the header, the rows, the totals and the ten combinations.
-        EXPECT_EQ(StartingWith(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(closing)),
+        EXPECT_EQ(StartingWith(std::vector<std::string>(lines.begin(),
+                                                        lines.begin() + static_cast<long>(closing)),
                                "    鉛直+")
                       .size(),
                   10u);
-        EXPECT_EQ(StartingWith(std::vector<std::string>(lines.begin() + static_cast<long>(closing), lines.end()),
+        EXPECT_EQ(StartingWith(std::vector<std::string>(lines.begin() + static_cast<long>(closing),
+                                                        lines.end()),
                                "    鉛直+")
                       .size(),
                   0u);

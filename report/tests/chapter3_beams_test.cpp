@@ -66,14 +66,16 @@ class BeamBlocks : public ChapterThreeFixture {
         Block() = BaseBlock();
 
         report::ResetChapterThreeHooks();
-        report::beamCheckHooks().DesignBeam = [this](int16_t level, int16_t e, int16_t request, int16_t& m) {
+        report::beamCheckHooks().DesignBeam = [this](int16_t level, int16_t e, int16_t request,
+                                                     int16_t& m) {
             designed.push_back(level * 100 + e);
             EXPECT_EQ(request, calc::beamDesign().DesignBeamTable[level][e].DetailedCheck);
             m = mode;
         };
         auto& s = report::chapterThreeFigureHooks();
         s.WriteBeamFigure = [this](int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, float,
-                                   const std::vector<int16_t>& points, int32_t reportLine, int16_t outline) {
+                                   const std::vector<int16_t>& points, int32_t reportLine,
+                                   int16_t outline) {
             figureLines.push_back(reportLine);
             figurePoints = points;
             figureOutlines.push_back(outline);
@@ -83,14 +85,16 @@ class BeamBlocks : public ChapterThreeFixture {
             eng::EndReportLine("<figure " + std::to_string(linesUp) + ">");
             figureOutlines.push_back(outline);
         };
-        parts.BeamStressCheckBlock = [this](const report::BeamCheckCaseFlags& flags, report::BeamEndNgFlags& ng) {
+        parts.BeamStressCheckBlock = [this](const report::BeamCheckCaseFlags& flags,
+                                            report::BeamEndNgFlags& ng) {
             caseFlags = flags;
             ng = stressEndNg;
             eng::AddReportFigureRef("<stress block>");
             return strengthNg;
         };
-        parts.BeamLoadCaseTable = [this](const std::vector<int16_t>&, const report::BeamCheckCaseFlags& flags,
-                                         int16_t mLoads, report::BeamEndNgFlags& ng) {
+        parts.BeamLoadCaseTable = [this](const std::vector<int16_t>&,
+                                         const report::BeamCheckCaseFlags& flags, int16_t mLoads,
+                                         report::BeamEndNgFlags& ng) {
             caseFlags = flags;
             tableMLoads = mLoads;
             ng = stressEndNg;
@@ -147,7 +151,8 @@ class BeamBlocks : public ChapterThreeFixture {
         item.Kind = kind;
         item.Position1 = from;
         item.Position2 = to;
-        if (b.BeamLoadList.UpperBound() < b.BeamLoadCount) b.BeamLoadList.Redimension(b.BeamLoadCount);
+        if (b.BeamLoadList.UpperBound() < b.BeamLoadCount)
+            b.BeamLoadList.Redimension(b.BeamLoadCount);
         b.BeamLoadList[b.BeamLoadCount] = item;
         return b.BeamLoadList[b.BeamLoadCount++];
     }
@@ -246,7 +251,8 @@ TEST_F(BeamBlocks, PointLoadLabelsCountGridLinesFromTheFirst) {
 TEST_F(BeamBlocks, APointLoadShowsItsDeflectionValueWhenTheBeamHasThatCase) {
     Block().FloorSideFlags = 1;
     AddPointLoad(2, 1000, 0).Loads[18] = 800;
-    EXPECT_TRUE(Contains(Run(), kPad30 + "P1  =    1000.0(鉛直)       0.0(積雪)     800.0(鉛直たわみ) (N)"));
+    EXPECT_TRUE(Contains(
+        Run(), kPad30 + "P1  =    1000.0(鉛直)       0.0(積雪)     800.0(鉛直たわみ) (N)"));
 }
 
 TEST_F(BeamBlocks, HorizontalLoadLinesOpenAboveAZeroPointOneNewtonSum) {
@@ -255,8 +261,8 @@ TEST_F(BeamBlocks, HorizontalLoadLinesOpenAboveAZeroPointOneNewtonSum) {
         float h2, h3;
         std::size_t extraLines;
     };
-    for (const Case& c : {Case{0, 0.05f, 0.04f, 0}, Case{0, 0.06f, -0.05f, 1}, Case{1, 0.05f, -0.04f, 0},
-                          Case{1, 0.06f, 0.05f, 4}}) {
+    for (const Case& c : {Case{0, 0.05f, 0.04f, 0}, Case{0, 0.06f, -0.05f, 1},
+                          Case{1, 0.05f, -0.04f, 0}, Case{1, 0.06f, 0.05f, 4}}) {
         Again();
         mode = c.mode;
         auto& p = AddPointLoad(2, 1000, 0);
@@ -267,8 +273,7 @@ TEST_F(BeamBlocks, HorizontalLoadLinesOpenAboveAZeroPointOneNewtonSum) {
         const Lines side = SideText(Run());
         std::size_t extra = 0;
         for (const auto& l : side)
-            if (l.rfind(kPad35, 0) == 0 && l.find("(水平") != std::string::npos)
-                ++extra;
+            if (l.rfind(kPad35, 0) == 0 && l.find("(水平") != std::string::npos) ++extra;
         EXPECT_EQ(extra, c.extraLines) << c.mode << " " << c.h2 << " " << c.h3;
         if (c.mode == 0 && c.extraLines == 1) {
             EXPECT_TRUE(Contains(side, kPad35 + "      40.0(水平)       7.0(水平直交) (N)"));
@@ -323,9 +328,12 @@ TEST_F(BeamBlocks, TheTextBesideTheFigureSpansAtLeastTenLines) {
     Lines side = SideText(Run());
     ASSERT_EQ(side.size(), 10u);
     EXPECT_EQ(side[2], kPad30 + "スギ  12×24 (cm),  Cf = 0.96");
-    EXPECT_EQ(side[3], kPad30 + "I0= 13824.00 (cm~A4~B),  Z0= 1152.00 (cm~A3~B),  Ae0= 288.00 (cm~A2~B)");
-    EXPECT_EQ(side[4], kPad30 + "I = 13824.00 (cm~A4~B),  Z = 1152.00 (cm~A3~B),  Ae = 288.00 (cm~A2~B)");
-    EXPECT_EQ(side[5], kPad30 + "Fb = 2220 (N/cm~A2~B),  Fs = 180 (N/cm~A2~B),  Eb = 700000 (N/cm~A2~B)");
+    EXPECT_EQ(side[3],
+              kPad30 + "I0= 13824.00 (cm~A4~B),  Z0= 1152.00 (cm~A3~B),  Ae0= 288.00 (cm~A2~B)");
+    EXPECT_EQ(side[4],
+              kPad30 + "I = 13824.00 (cm~A4~B),  Z = 1152.00 (cm~A3~B),  Ae = 288.00 (cm~A2~B)");
+    EXPECT_EQ(side[5],
+              kPad30 + "Fb = 2220 (N/cm~A2~B),  Fs = 180 (N/cm~A2~B),  Eb = 700000 (N/cm~A2~B)");
     for (std::size_t i = 6; i < 10; ++i) EXPECT_EQ(side[i], "") << i;
     // A longer one gets exactly one empty line before the stress part.
     Again();
@@ -343,11 +351,15 @@ TEST_F(BeamBlocks, SectionTextsFollowTheBeamAndItsFlags) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {[] { Block().SizeFactorKind = 1; }, kPad30 + "スギ  12×24 (cm),  Cf = (30/24)^(1/9) = 0.96"},
+        {[] { Block().SizeFactorKind = 1; },
+         kPad30 + "スギ  12×24 (cm),  Cf = (30/24)^(1/9) = 0.96"},
         {[] { Block().IsLog = 8; }, kPad30 + "スギ  直径  12 (cm),  Cf = 0.96"},
-        {[] { calc::beamDesign().DesignBeamTable[2][0].CheckFlags = 0x20; }, kPad30 + "スギ  12×~R24~S (cm),  Cf = 0.96"},
-        {[] { core::general().Notice1791Bracing = 1; }, kPad30 + "【告示第１７９１号1項により  地震力応力×1.5倍】"},
-        {[] { Block().ShearStressFactor = 0.8f; }, kPad30 + "設計許容せん断応力度は、上記数値の  80% で検討する。"},
+        {[] { calc::beamDesign().DesignBeamTable[2][0].CheckFlags = 0x20; },
+         kPad30 + "スギ  12×~R24~S (cm),  Cf = 0.96"},
+        {[] { core::general().Notice1791Bracing = 1; },
+         kPad30 + "【告示第１７９１号1項により  地震力応力×1.5倍】"},
+        {[] { Block().ShearStressFactor = 0.8f; },
+         kPad30 + "設計許容せん断応力度は、上記数値の  80% で検討する。"},
         {[] { Block().AddedPointLoad = 2500; }, kPad30 + "P00 = 2500 (N)"},
     };
     for (const Case& c : cases) {
@@ -368,11 +380,16 @@ TEST_F(BeamBlocks, OnlyATensionNotchDeeperThanAThirdIsMarked) {
         {2, 10, 3, {kPad30 + "切り欠き(中間)(引張側)  10 (cm)  ~RNG !!!!!~S", ""}},
         {2, 9, 3, {kPad30 + "切り欠き(中間)(引張側)  9 (cm)"}},
         {1, 10, 3, {kPad30 + "切り欠き(中間)(圧縮側)  10 (cm)"}},
-        {2, 10, 2,
+        {2,
+         10,
+         2,
          {kPad30 + "切り欠き(中間)(引張側)  10 (cm)  ~RNG !!!!!~S", "  A0 = 204 (cm~A2~B)",
           kPad30 + "切り欠き(端部)(引張側)  A0 = 150.5 (cm~A2~B)"}},
-        {1, 3, 1,
-         {kPad30 + "切り欠き(中間)(圧縮側)  3 (cm)  A0 = 204 (cm~A2~B)", kPad30 + "切り欠き(端部)(圧縮側)  A0 = 150.5 (cm~A2~B)"}},
+        {1,
+         3,
+         1,
+         {kPad30 + "切り欠き(中間)(圧縮側)  3 (cm)  A0 = 204 (cm~A2~B)",
+          kPad30 + "切り欠き(端部)(圧縮側)  A0 = 150.5 (cm~A2~B)"}},
     };
     for (const Case& c : cases) {
         Again();
@@ -396,7 +413,10 @@ TEST_F(BeamBlocks, TheStrengthMessageNamesTheBeamAndWinsOverDeflection) {
     strengthNg = 1;
     Block().DesignDeflections[0] = 3;  // over its limit as well
     Run();
-    EXPECT_EQ(Messages(), (Lines{"    Error!    2階梁    Y3通り    X1 -    X4 の横架材の耐力が不足しています。(個別)"}));
+    EXPECT_EQ(
+        Messages(),
+        (Lines{
+            "    Error!    2階梁    Y3通り    X1 -    X4 の横架材の耐力が不足しています。(個別)"}));
 }
 
 TEST_F(BeamBlocks, DeflectionFailuresAreNamedLongShortOrBoth) {
@@ -441,10 +461,11 @@ TEST_F(BeamBlocks, DeflectionFailuresAreNamedLongShortOrBoth) {
         core::general().HeavySnowArea = c.heavySnow;
         c.set(Block());
         Run();
-        const Lines expected = c.verdict.empty()
-                                   ? Lines{}
-                                   : Lines{"    Error!    2階梁    Y3通り    X1 -    X4 の横架材のたわみが大きすぎます。(個別)" +
-                                           c.verdict};
+        const Lines expected = c.verdict.empty() ? Lines{}
+                                                 : Lines{
+                                                       "    Error!    2階梁    Y3通り    X1 -    "
+                                                       "X4 の横架材のたわみが大きすぎます。(個別)" +
+                                                       c.verdict};
         EXPECT_EQ(Messages(), expected) << c.verdict;
     }
 }
@@ -458,16 +479,19 @@ TEST_F(BeamBlocks, AZeroLoadBeamGetsItsBlockAndOnlyTheWarning) {
     calc::beamDesign().DesignBeamTable[2][entry].CheckFlags = 0x10;
     const Lines all = Run();
     EXPECT_TRUE(Contains(all, "<stress block>"));
-    EXPECT_EQ(Messages(),
-              (Lines{"    Warning!  2階梁    Y3通り    X1 -    X4 の横架材の荷重は０です。検定の必要は有りません。(個別)"}));
+    EXPECT_EQ(Messages(), (Lines{"    Warning!  2階梁    Y3通り    X1 -    X4 "
+                                 "の横架材の荷重は０です。検定の必要は有りません。(個別)"}));
 }
 
 TEST_F(BeamBlocks, ADepthOutsideTheRangeIsLoggedBesideTheOtherVerdicts) {
     calc::beamDesign().DesignBeamTable[2][entry].CheckFlags = 0x10;
     strengthNg = 1;
     Run();
-    EXPECT_EQ(Messages(), (Lines{"    Error!    2階梁    Y3通り    X1 -    X4 の横架材のせいが指定範囲外です。(個別)",
-                                 "    Error!    2階梁    Y3通り    X1 -    X4 の横架材の耐力が不足しています。(個別)"}));
+    EXPECT_EQ(
+        Messages(),
+        (Lines{
+            "    Error!    2階梁    Y3通り    X1 -    X4 の横架材のせいが指定範囲外です。(個別)",
+            "    Error!    2階梁    Y3通り    X1 -    X4 の横架材の耐力が不足しています。(個別)"}));
 }
 
 TEST_F(BeamBlocks, TheModeChoosesTheStressPart) {
@@ -505,16 +529,19 @@ TEST_F(BeamBlockHardware, EndsShowTheirHardwareCapacitiesAndCombinedChecks) {
     ASSERT_GE(head, 0);
     EXPECT_EQ(all[static_cast<std::size_t>(head) + 1],
               "     QL/sQaL + TNL/TaL    = 3.000/5.000 + 4.000/8.000 = 1.1 ＞ 1.0 ~RNG !!!!!~S");
-    EXPECT_EQ(all[static_cast<std::size_t>(head) + 2], "              TNR/TaR    = 2.000/10.000 = 0.2 ≦ 1.0 OK");
+    EXPECT_EQ(all[static_cast<std::size_t>(head) + 2],
+              "              TNR/TaR    = 2.000/10.000 = 0.2 ≦ 1.0 OK");
     EXPECT_EQ(all[static_cast<std::size_t>(head) + 3], "");
-    EXPECT_EQ(Messages(), (Lines{"    Error!    2階梁    Y3通り    X1 -    X4 の横架材の左端金物の耐力が不足しています。(個別)"}));
+    EXPECT_EQ(Messages(), (Lines{"    Error!    2階梁    Y3通り    X1 -    X4 "
+                                 "の横架材の左端金物の耐力が不足しています。(個別)"}));
 }
 
 TEST_F(BeamBlockHardware, AnEndShearFailureOfTheStressPartIsLoggedForItsEnd) {
     Block().EndJoints[0].Ratio = 0.5f;
     stressEndNg = {0, 1};
     Run();
-    EXPECT_EQ(Messages(), (Lines{"    Error!    2階梁    Y3通り    X1 -    X4 の横架材の右端金物の耐力が不足しています。(個別)"}));
+    EXPECT_EQ(Messages(), (Lines{"    Error!    2階梁    Y3通り    X1 -    X4 "
+                                 "の横架材の右端金物の耐力が不足しています。(個別)"}));
 }
 
 TEST_F(BeamBlockHardware, HardwareOutsideItsTablesHasNoName) {
@@ -527,8 +554,8 @@ TEST_F(BeamBlockHardware, HardwareOutsideItsTablesHasNoName) {
 }
 
 TEST_F(BeamBlockHardware, OffTheRouteOrWithoutANumberThereIsNoHardware) {
-    Block().EndJoints[0].HardwareCode = 0;                 // joint hardware needs a number from 1
-    Block().EndJoints[1].HardwareCode = -1;                // splice hardware from 0
+    Block().EndJoints[0].HardwareCode = 0;   // joint hardware needs a number from 1
+    Block().EndJoints[1].HardwareCode = -1;  // splice hardware from 0
     Block().EndJoints[0].ShearCapacity = 0;
     EXPECT_FALSE(Contains(Run(), "金物"));
     Again();
@@ -598,7 +625,8 @@ class WindBeams : public BeamBlocks {
 
     // A wind-resisting beam drawn from (x1, y1) to (x2, y2) with its span record; the block its
     // design leaves is `block`, placed along the drawn beam.
-    void AddWindBeam(int16_t x1, int16_t y1, int16_t x2, int16_t y2, calc::WindBeamBlock block = Passing()) {
+    void AddWindBeam(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                     calc::WindBeamBlock block = Passing()) {
         auto& plan = core::plan();
         const int16_t k = plan.BeamCount[2]++;
         if (plan.BeamTable[2].UpperBound() < k) plan.BeamTable[2].Redimension(k);
@@ -667,11 +695,15 @@ TEST_F(WindBeams, ABlockShowsTheSectionLoadsAndTheShortTermChecks) {
         "",
         kPad30 + "スパン L = 364.0 (cm)   ",
         kPad30 + "負担幅 w = 150.0 (cm)   ",
-        kPad30 + "Ix0= 13824.00 (cm~A4~B)      Zx0= 1152.00 (cm~A3~B)       A0  = 288.00 (cm~A2~B)     ",
+        kPad30 +
+            "Ix0= 13824.00 (cm~A4~B)      Zx0= 1152.00 (cm~A3~B)       A0  = 288.00 (cm~A2~B)     ",
         kPad30 + "Iy0= 3456.00 (cm~A4~B)       Zy0= 576.00 (cm~A3~B)        ",
-        kPad30 + "Ix = 13824.00 (cm~A4~B)      Zx = 1152.00 (cm~A3~B)       A   = 288.00 (cm~A2~B)     ",
+        kPad30 +
+            "Ix = 13824.00 (cm~A4~B)      Zx = 1152.00 (cm~A3~B)       A   = 288.00 (cm~A2~B)     ",
         kPad30 + "Iy = 3456.00 (cm~A4~B)       Zy = 576.00 (cm~A3~B)        ",
-        kPad30 + "Fb = 2220 (N/cm~A2~B)        Fs = 180 (N/cm~A2~B)         Eb  = 700000 (N/cm~A2~B)     ",
+        kPad30 +
+            "Fb = 2220 (N/cm~A2~B)        Fs = 180 (N/cm~A2~B)         Eb  = 700000 (N/cm~A2~B)    "
+            " ",
         kPad30 + "q  = 800.0 (N/m~A2~B)        c  = 1.2                 ",
         "",
         kPad30 + "ω = 2 (N/cm)            ωw = 1.44 (N/cm)",
@@ -686,7 +718,8 @@ TEST_F(WindBeams, ABlockShowsTheSectionLoadsAndTheShortTermChecks) {
         "",
         "",
     };
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(core::TrimRight(block[i]), core::TrimRight(expected[i])) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(core::TrimRight(block[i]), core::TrimRight(expected[i])) << i;
     EXPECT_EQ(figureOutlines, (std::vector<int16_t>{-1}));
     ASSERT_EQ(figureLines.size(), 1u);
     EXPECT_EQ(figureLines[0], firstLine + 1 + 2);  // two lines below the beam's heading
@@ -705,7 +738,9 @@ TEST_F(WindBeams, WidthDirectionStrengthsGetTheirOwnLineAndPerAxisTexts) {
     EXPECT_TRUE(Contains(all, "階、位置： 2階梁   X2通りY1 - Y5"));
     EXPECT_TRUE(Contains(all, kPad30 + "Fbx= 2220 (N/cm~A2~B)        Fby= 1800 (N/cm~A2~B)"));
     EXPECT_TRUE(Contains(all, kPad30 + "Fs = 150 (N/cm~A2~B)         Eb  = 700000 (N/cm~A2~B)"));
-    EXPECT_TRUE(Contains(all, "  短期      fbx=1.50×Fbx／3=1480    fby=1.50×Fby／3=1200    fs=1.5×Fs／3=100 (N/cm~A2~B)"));
+    EXPECT_TRUE(Contains(all,
+                         "  短期      fbx=1.50×Fbx／3=1480    fby=1.50×Fby／3=1200    "
+                         "fs=1.5×Fs／3=100 (N/cm~A2~B)"));
     EXPECT_TRUE(Contains(all, "Mmax / (fbx×Zx) + Ms / (fby×Zy)   = 0.05"));
 }
 
@@ -730,9 +765,12 @@ TEST_F(WindBeams, FailuresLogOneMessageStrengthFirst) {
         w.Deflections[1] = c.deflection, w.SpanDeflectionRatios[1] = c.spanRatio;
         AddWindBeam(1, 3, 4, 3, w);
         const Lines all = Run();
-        EXPECT_EQ(Messages(), c.message.empty() ? Lines{} : Lines{c.message}) << c.bending << " " << c.deflection;
+        EXPECT_EQ(Messages(), c.message.empty() ? Lines{} : Lines{c.message})
+            << c.bending << " " << c.deflection;
         if (c.deflection == 0) {
-            EXPECT_TRUE(Contains(all, std::string(20, ' ') + "δ = (5×ωw×L~A4~B) / (384×Eb×Iy)   = 0.00 (cm) ≦ 2.00 OK"));
+            EXPECT_TRUE(Contains(
+                all,
+                std::string(20, ' ') + "δ = (5×ωw×L~A4~B) / (384×Eb×Iy)   = 0.00 (cm) ≦ 2.00 OK"));
         }
     }
 }
@@ -833,10 +871,11 @@ TEST_F(BeamLoadLines, OneSourceHasNoLetterAndTheOtherWritesNothing) {
 TEST_F(BeamLoadLines, UnequalSidesGiveATermPerLoadedSide) {
     Source(0, 0, 0.06f, 0.03f, 91, 45.5f);
     Source(1, 0, 0.01f, 0, 91, 0);
-    EXPECT_EQ(Write(), (Lines{kPad30 + "ωa =  600×0.910 ＋ 300×0.455 = 683 (N/m) → 6.83 (N/cm)(鉛直)",
-                              kPad30 + "ωa =  =   0 (N/m) → 0.00 (N/cm)(積雪)",
-                              kPad30 + "ωb =  100×0.910 =  91 (N/m) → 0.91 (N/cm)(鉛直)",
-                              kPad30 + "ωb =  =   0 (N/m) → 0.00 (N/cm)(積雪)"}));
+    EXPECT_EQ(Write(),
+              (Lines{kPad30 + "ωa =  600×0.910 ＋ 300×0.455 = 683 (N/m) → 6.83 (N/cm)(鉛直)",
+                     kPad30 + "ωa =  =   0 (N/m) → 0.00 (N/cm)(積雪)",
+                     kPad30 + "ωb =  100×0.910 =  91 (N/m) → 0.91 (N/cm)(鉛直)",
+                     kPad30 + "ωb =  =   0 (N/m) → 0.00 (N/cm)(積雪)"}));
 }
 
 TEST_F(BeamLoadLines, TheDeflectionPatternAddsALinePerSource) {

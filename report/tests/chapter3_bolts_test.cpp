@@ -60,18 +60,20 @@ class AnchorBolts : public ChapterThreeFixture {
 TEST_F(AnchorBolts, SillDataCapacityTableAndTheCaseInUse) {
     const Lines out = FileOutput([] { report::WriteAnchorBolts(); });
     ASSERT_GE(out.size(), 27u);
-    EXPECT_EQ(Lines(out.begin(), out.begin() + 6), (Lines{
-                                                         "3.9. 土台アンカーボルトの設計",
-                                                         "",
-                                                         "      土台の樹種グループ    : Ｊ２",
-                                                         "      土台材厚           L  = 105 (mm)",
-                                                         "      基準圧縮強度       Fc = 22.4 (N/mm~A2~B)",
-                                                         "      アンカーボルト径   d  = 12 (mm)",
-                                                     }));
+    EXPECT_EQ(Lines(out.begin(), out.begin() + 6),
+              (Lines{
+                  "3.9. 土台アンカーボルトの設計",
+                  "",
+                  "      土台の樹種グループ    : Ｊ２",
+                  "      土台材厚           L  = 105 (mm)",
+                  "      基準圧縮強度       Fc = 22.4 (N/mm~A2~B)",
+                  "      アンカーボルト径   d  = 12 (mm)",
+              }));
     // The 16 lines of the table are one width (the head's markup takes no place on paper).
     for (size_t i = 6; i < 22; ++i) {
         std::string line = out[i];
-        if (line.size() >= 3 && line.compare(line.size() - 3, 3, "○") == 0) line.resize(line.size() - 3);
+        if (line.size() >= 3 && line.compare(line.size() - 3, 3, "○") == 0)
+            line.resize(line.size() - 3);
         const size_t markup = line.find("~A2~B") != std::string::npos ? 4 : 0;
         EXPECT_EQ(core::Utf8ToCp932(line).size() - markup, 100u) << line;
     }
@@ -103,7 +105,8 @@ TEST_F(AnchorBolts, BoltNumbersPerSenseAndTheRequiredNumberOfTheLine) {
         float force;
         int16_t bolts;
     };
-    for (const Case& c : {Case{0, 0}, Case{3 * 8620.0f, 3}, Case{3 * 8620.0f + 1, 4}, Case{1, 1}, Case{8620, 1}})
+    for (const Case& c :
+         {Case{0, 0}, Case{3 * 8620.0f, 3}, Case{3 * 8620.0f + 1, 4}, Case{1, 1}, Case{8620, 1}})
         EXPECT_EQ(report::AnchorBoltCount(c.force, pa), c.bolts) << c.force;
     EXPECT_EQ(report::AnchorBoltCount(1000, 0), 32767);
     EXPECT_EQ(report::AnchorBoltCount(0, 0), 0);
@@ -151,7 +154,9 @@ TEST_F(AnchorBolts, AGroupOutsideTheTableHasNoCapacity) {
         core::ClearCalcMessages();
         core::general().SillSpeciesGroup = group;
         const Lines out = FileOutput([] { report::WriteAnchorBolts(); });
-        EXPECT_EQ(out[2], "      土台の樹種グループ    : Ｊ" + std::string(group == 0 ? "０" : group == 4 ? "４" : ""));
+        EXPECT_EQ(out[2], "      土台の樹種グループ    : Ｊ" + std::string(group == 0   ? "０"
+                                                                           : group == 4 ? "４"
+                                                                                        : ""));
         EXPECT_EQ(out[4], "      基準圧縮強度       Fc = 0.0 (N/mm~A2~B)");
         EXPECT_TRUE(MarkedRows(out).empty());
         EXPECT_EQ(out[22], "      Pa = 0.00 (kN) ~RNG !!!!!~S");

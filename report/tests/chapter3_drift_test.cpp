@@ -49,7 +49,8 @@ class Drift : public ChapterThreeFixture {
         h.LineShearForces(s, d, line, 1, sense) = qi;
         const float drift = qi / di;
         l.LineDrifts(s, d, line, 1, sense) = drift;
-        for (int v = 0; v <= 1; ++v) l.LineInverseDriftAngles(v, s, d, line, 1, sense) = height / drift;
+        for (int v = 0; v <= 1; ++v)
+            l.LineInverseDriftAngles(v, s, d, line, 1, sense) = height / drift;
     }
 };
 
@@ -57,8 +58,8 @@ TEST_F(Drift, AllowedDriftPerModeAndStorey) {
     struct Case {
         int16_t structureKind, storey, mode, n;
     };
-    for (const Case& c : {Case{1, 1, 0, 150}, Case{2, 1, 0, 150}, Case{1, 1, 1, 120}, Case{2, 1, 1, 200},
-                          Case{2, 2, 1, 120}, Case{3, 1, 1, 200}}) {
+    for (const Case& c : {Case{1, 1, 0, 150}, Case{2, 1, 0, 150}, Case{1, 1, 1, 120},
+                          Case{2, 1, 1, 200}, Case{2, 2, 1, 120}, Case{3, 1, 1, 200}}) {
         core::plan().StructureKind = c.structureKind;
         EXPECT_EQ(report::AllowedDriftDenominator(c.storey, c.mode), c.n)
             << c.structureKind << " " << c.storey << " " << c.mode;
@@ -91,8 +92,9 @@ TEST_F(Drift, RowsSeparatorsAndTheCheckAgainstN) {
     Line(2, 0, 3, 1, 2000000, 20000, 2.9f);
     Line(2, 1, 2, 0, 1000000, 20000, 3.0f);  // δ 2 cm
     Line(2, 1, 2, 1, 2000000, 20000, 2.9f);
-    for (int v = 0; v <= 1; ++v) calc::loads().LineInverseDriftAngles(v, 2, 1, 2, 1, 0) = 150;  // γ = n
-    Line(1, 1, 2, 0, 4000000, 20000, 3.0f);  // δ 0.5 cm, γ 600
+    for (int v = 0; v <= 1; ++v)
+        calc::loads().LineInverseDriftAngles(v, 2, 1, 2, 1, 0) = 150;  // γ = n
+    Line(1, 1, 2, 0, 4000000, 20000, 3.0f);                            // δ 0.5 cm, γ 600
     Line(1, 1, 2, 1, 4000000, 20000, 3.0f);
     calc::loads().DriftStoreyHeights[2] = 2.9f;
     const Lines out = FileOutput([] { report::WriteStoreyDrift("3.7.1.", 0); });
@@ -102,7 +104,8 @@ TEST_F(Drift, RowsSeparatorsAndTheCheckAgainstN) {
     const Lines expected = {
         "│２│   2.900│Ｘ→│Y1    │    2000.000│      20.000│        1.00│       290.0│ ≧ 150 OK",
         "│  │        │    ├───┼──────┼──────┼──────┼──────┤",
-        "│  │        │    │Y3    │    1000.000│      20.000│        2.00│       145.0│ ＜ 150 ~RNG !!!!!~S",
+        "│  │        │    │Y3    │    1000.000│      20.000│        2.00│       145.0│ ＜ 150 ~RNG "
+        "!!!!!~S",
         "│  │        ├──┼───┼──────┼──────┼──────┼──────┤",
         "│  │        │Ｘ←│Y1    │    2000.000│      20.000│        1.00│       290.0│ ≧ 150 OK",
         "│  │        │    ├───┼──────┼──────┼──────┼──────┤",
@@ -134,7 +137,8 @@ TEST_F(Drift, SecondaryDesignUsesTheGeneralItemsAndMarksItsMessages) {
     EXPECT_GE(IndexOf(out, "    δi  = (Qi / 1.25) / Di   [耐震等級２]"), 0);
     EXPECT_GE(IndexOf(out, "│       145.0│ ≧ 120 OK"), 0);
     EXPECT_GE(IndexOf(out, "│       100.0│ ＜ 120 ~RNG !!!!!~S"), 0);
-    EXPECT_EQ(MessageLines(), (Lines{"    Error!    １階Ｘ方向(←)の層間変形角が大きすぎます。（２次設計）"}));
+    EXPECT_EQ(MessageLines(),
+              (Lines{"    Error!    １階Ｘ方向(←)の層間変形角が大きすぎます。（２次設計）"}));
 
     core::ClearCalcMessages();
     FileOutput([] { report::WriteSecondaryDesign("3.7.1.", 0); });

@@ -59,8 +59,8 @@ class ChapterThreeFixture : public ChapterOneFixture {
 
     // A load-path record of case-0 unit load `unit` and delivered load `load` (the other
     // cases 0) on receiver `receiver` of the level.
-    static void Record(int16_t level, int32_t receiver, int16_t code, float a1, float a2, float unit, float load,
-                       const std::string& name = {}) {
+    static void Record(int16_t level, int32_t receiver, int16_t code, float a1, float a2,
+                       float unit, float load, const std::string& name = {}) {
         calc::SixLoads u{}, p{};
         u[0] = unit;
         p[0] = load;
@@ -78,7 +78,8 @@ class ChapterThreeFixture : public ChapterOneFixture {
     static std::string Cell(const std::string& row, int first, int width) {
         const std::string bytes = core::Utf8ToCp932(row);
         if (bytes.size() < static_cast<size_t>(first - 1)) return {};
-        return core::Trim(core::Cp932ToUtf8(bytes.substr(static_cast<size_t>(first - 1), static_cast<size_t>(width))));
+        return core::Trim(core::Cp932ToUtf8(
+            bytes.substr(static_cast<size_t>(first - 1), static_cast<size_t>(width))));
     }
     static bool IsDataRow(const std::string& row) {
         return row.rfind("│", 0) == 0 && row.find("─") == std::string::npos;

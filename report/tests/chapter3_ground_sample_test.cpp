@@ -123,18 +123,22 @@ TEST_F(SampleGround, DriftRowsAgreeWithTheirPrintedCells) {
     RunSample(true);
     const Lines out = FileOutput([] { report::WriteStoreyDrift("3.7.1.", 0); });
     const int g = core::general().SeismicGrade;
-    const double factor = g >= 1 && g <= 3 ? core::choiceLists().SeismicGradeFactors[static_cast<size_t>(g)] : 1.0;
+    const double factor =
+        g >= 1 && g <= 3 ? core::choiceLists().SeismicGradeFactors[static_cast<size_t>(g)] : 1.0;
     int rows = 0;
     double height = 0;
     for (const std::string& row : out) {
-        if (row.rfind("│", 0) != 0 || (row.find(" OK") == std::string::npos && row.find("~RNG") == std::string::npos))
+        if (row.rfind("│", 0) != 0 ||
+            (row.find(" OK") == std::string::npos && row.find("~RNG") == std::string::npos))
             continue;
         SCOPED_TRACE(row);
         if (!core::Trim(CellText(row, 7, 8)).empty()) height = Cell(row, 7, 8);
-        const double di = Cell(row, 31, 12), qi = Cell(row, 45, 12), drift = Cell(row, 59, 12), gamma = Cell(row, 73, 12);
+        const double di = Cell(row, 31, 12), qi = Cell(row, 45, 12), drift = Cell(row, 59, 12),
+                     gamma = Cell(row, 73, 12);
         ASSERT_GT(di, 0.0005);
         // δ = Qi / (Di × factor) in cm, within the rounding of Qi, Di and δ.
-        const double low = (qi - 0.0005) / ((di + 0.0005) * factor) * 100, high = (qi + 0.0005) / ((di - 0.0005) * factor) * 100;
+        const double low = (qi - 0.0005) / ((di + 0.0005) * factor) * 100,
+                     high = (qi + 0.0005) / ((di - 0.0005) * factor) * 100;
         EXPECT_GE(drift, low - 0.005);
         EXPECT_LE(drift, high + 0.005);
         // γ = hi / δ, within the rounding of hi, δ and γ.

@@ -39,7 +39,9 @@ class Ground : public ChapterThreeFixture {
         s.PrintOverturningTable = [this] { calls.push_back("table"); };
         s.PrintOverturningText = [this] { calls.push_back("text"); };
         s.PrintSlabDesign = [this] { calls.push_back("slab"); };
-        report::subProgramResultHooks().PrintFoundationResults = [this] { calls.push_back("sub results"); };
+        report::subProgramResultHooks().PrintFoundationResults = [this] {
+            calls.push_back("sub results");
+        };
         report::diagramProgramHooks().CloseDiagramPage = [] {};
         auto& g = core::general();
         g.SoilBearingCapacity = 30;
@@ -53,12 +55,13 @@ class Ground : public ChapterThreeFixture {
         report::ResetChapterThreeHooks();
         ChapterThreeFixture::TearDown();
     }
-    static void BuildingWeight(float n) { calc::loads().StoreyWeightSums[calc::WeightIndex(0, 1, 1)] = n; }
+    static void BuildingWeight(float n) {
+        calc::loads().StoreyWeightSums[calc::WeightIndex(0, 1, 1)] = n;
+    }
     static Lines Headings(const Lines& lines) {
         Lines h;
         for (const std::string& l : lines)
-            if (l.rfind("3.6", 0) == 0)
-                h.push_back(l);
+            if (l.rfind("3.6", 0) == 0) h.push_back(l);
         return h;
     }
     // A sill of the base level from grid point (x1, y1) to (x2, y2) with long-term load w (N).
@@ -79,8 +82,8 @@ class Ground : public ChapterThreeFixture {
 
 TEST_F(Ground, RoundedFootingWidths) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {30.0f, " → 45 (cm)"},  {45.0f, " → 45 (cm)"},  {45.1f, " → 60 (cm)"}, {59.9f, " → 60 (cm)"},
-        {60.0f, " → 75 (cm)"},  {90.0f, " → 105 (cm)"}, {90.1f, " (cm)"},      {1e30f, " (cm)"},
+        {30.0f, " → 45 (cm)"}, {45.0f, " → 45 (cm)"},  {45.1f, " → 60 (cm)"}, {59.9f, " → 60 (cm)"},
+        {60.0f, " → 75 (cm)"}, {90.0f, " → 105 (cm)"}, {90.1f, " (cm)"},      {1e30f, " (cm)"},
     };
     for (const auto& [b, text] : cases) EXPECT_EQ(calc::FootingWidthRounded(b), text) << b;
 }
@@ -135,10 +138,10 @@ TEST_F(Ground, ShortTermCheckIsPrintedWhenTheGroundOrTheFrameAsksForIt) {
         int32_t widthY;
         bool full;
     };
-    for (const Case& c : {Case{"fe 30, ratios at most 2.5", 30, 20, 8000, false},
-                          Case{"fe 29.9", 29.9f, 8, 8000, true},
-                          Case{"ratio above 2.5", 30, 20.1f, 8000, true},
-                          Case{"no frame width", 30, 8, 0, true}}) {
+    for (const Case& c :
+         {Case{"fe 30, ratios at most 2.5", 30, 20, 8000, false},
+          Case{"fe 29.9", 29.9f, 8, 8000, true}, Case{"ratio above 2.5", 30, 20.1f, 8000, true},
+          Case{"no frame width", 30, 8, 0, true}}) {
         SCOPED_TRACE(c.name);
         calls.clear();
         auto& g = core::general();
@@ -163,8 +166,9 @@ TEST_F(Ground, ContactPressureOfAMatAtAndAboveTheBearingCapacity) {
     EXPECT_GE(IndexOf(out, "      = 400.00 / 20.00"), 0);
     EXPECT_GE(IndexOf(out, "      = 20.00 (kN/m~A2~B) ≦ 20.0  OK"), 0);
     // The mat has no 3.6.2: the overturning takes the next numbers (fe below 30: the full text).
-    EXPECT_EQ(Headings(out), (Lines{"3.6. 地盤と基礎の設計", "3.6.1. 長期接地圧の検定", "3.6.2. 転倒の検討",
-                                    "3.6.3. 転倒モーメントによる短期接地圧の検定", "3.6.5. 基礎反力"}));
+    EXPECT_EQ(Headings(out),
+              (Lines{"3.6. 地盤と基礎の設計", "3.6.1. 長期接地圧の検定", "3.6.2. 転倒の検討",
+                     "3.6.3. 転倒モーメントによる短期接地圧の検定", "3.6.5. 基礎反力"}));
     EXPECT_EQ(calls, (Lines{"table", "text", "slab"}));
     EXPECT_TRUE(MessageLines().empty());
 
@@ -192,8 +196,8 @@ TEST_F(Ground, StripWithoutLengthOrCapacityHasNoWidth) {
     struct Case {
         const char* what;
         float length, bearing, embedment;
-        const char* width;       // the last line of the overall width
-        const char* sillWidth;   // the width line of the one sill
+        const char* width;      // the last line of the overall width
+        const char* sillWidth;  // the width line of the one sill
         const char* message;
     };
     const Case cases[] = {
@@ -258,14 +262,15 @@ TEST_F(Ground, SillLoadsReplaceTheBuildingWeightAndGiveOneWidthPerSill) {
     const int at = IndexOf(out, "    X1    通り Y1    - Y3");
     ASSERT_GE(at, 0);
     const Lines widths(out.begin() + at, out.begin() + at + 5);
-    EXPECT_EQ(widths, (Lines{
-                          "    X1    通り Y1    - Y3",
-                          "      B = w/(fe'×L) × α =  18.0 / ( 20.0 × 2.00 ) × 1.0  =  45.0 → 45 (cm)",
-                          "    Y1    通り X1    - X3",
-                          "      B = w/(fe'×L) × α =  36.0 / ( 20.0 × 2.00 ) × 1.0  =  90.0 → 105 (cm)",
-                          // The oblique sill has no position: its line begins with the four blanks.
-                          "          B = w/(fe'×L) × α =  10.0 / ( 20.0 × 1.41 ) × 1.0  =  35.4 → 45 (cm)",
-                      }));
+    EXPECT_EQ(widths,
+              (Lines{
+                  "    X1    通り Y1    - Y3",
+                  "      B = w/(fe'×L) × α =  18.0 / ( 20.0 × 2.00 ) × 1.0  =  45.0 → 45 (cm)",
+                  "    Y1    通り X1    - X3",
+                  "      B = w/(fe'×L) × α =  36.0 / ( 20.0 × 2.00 ) × 1.0  =  90.0 → 105 (cm)",
+                  // The oblique sill has no position: its line begins with the four blanks.
+                  "          B = w/(fe'×L) × α =  10.0 / ( 20.0 × 1.41 ) × 1.0  =  35.4 → 45 (cm)",
+              }));
     EXPECT_EQ(out[static_cast<size_t>(at) - 1], "");
 
     // Without the base level the list gives nothing.
@@ -297,7 +302,8 @@ TEST_F(Ground, FoundationReactionsByWallModeAndFoundationKind) {
             const Lines out = FileOutput([] { report::WriteFoundationReactions(); });
             EXPECT_EQ(IndexOf(out, "スラブ重量              Ws =") >= 0, kind == 2);
             EXPECT_GE(IndexOf(out, mode == 1 ? "    １階間仕切り壁重量      Wk =   12.000 (kN)"
-                                             : "    １階壁下部重量          Wk =   12.000 (kN) (間仕切り壁は上部荷重も含む)"),
+                                             : "    １階壁下部重量          Wk =   12.000 (kN) "
+                                               "(間仕切り壁は上部荷重も含む)"),
                       0);
             EXPECT_GE(IndexOf(out, "    支点数(柱、束、土台端部) n =   24     (箇所)"), 0);
             EXPECT_GE(IndexOf(out, "    各支点負担重量     ΣW / n =    2.500 (kN) ------- (A)"), 0);
@@ -317,9 +323,10 @@ TEST_F(Ground, PrintedReportFollowsItsItems) {
         Lines calls;
         bool builtIn;
     };
-    for (const Case& c : {Case{"built-in section", {38}, 0, {"table"}, true},
-                          Case{"sub program in its place", {38, 40}, 1, {"sub results", "table"}, false},
-                          Case{"neither", {40}, 0, {}, false}}) {
+    for (const Case& c :
+         {Case{"built-in section", {38}, 0, {"table"}, true},
+          Case{"sub program in its place", {38, 40}, 1, {"sub results", "table"}, false},
+          Case{"neither", {40}, 0, {}, false}}) {
         SCOPED_TRACE(c.name);
         calls.clear();
         eng::printChoices() = eng::PrintChoices{};

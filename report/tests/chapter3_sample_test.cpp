@@ -39,7 +39,8 @@ class SampleAxialForces : public ChapterThreeFixture {
     static void TakeDownSample() {
         loadstest::LoadSampleHouse("two_storey_house.Jdt");
         auto& plan = core::plan();
-        plan.GridCount = {static_cast<int16_t>(plan.MaxGrid - 1), static_cast<int16_t>(plan.MaxGrid - 1)};
+        plan.GridCount = {static_cast<int16_t>(plan.MaxGrid - 1),
+                          static_cast<int16_t>(plan.MaxGrid - 1)};
         auto& g = core::general();
         g.TorsionMethod = 256;  // the ordinary route, whose floors are divided in the grid
         g.ColumnShareLoadPickup = -1;
@@ -63,15 +64,17 @@ TEST_F(SampleAxialForces, ListAgreesWithTheTakedownTablesAndTheCsv) {
     const core::Plan& plan = core::plan();
     const bool heavySnow = core::general().HeavySnowArea != 0;
     const std::vector<std::pair<int, int>> listCells =
-        heavySnow ? std::vector<std::pair<int, int>>{{0, 19}, {1, 31}, {2, 43}, {3, 55}, {4, 67}, {5, 79}}
-                  : std::vector<std::pair<int, int>>{{0, 19}, {3, 43}, {4, 55}};
+        heavySnow
+            ? std::vector<std::pair<int, int>>{{0, 19}, {1, 31}, {2, 43}, {3, 55}, {4, 67}, {5, 79}}
+            : std::vector<std::pair<int, int>>{{0, 19}, {3, 43}, {4, 55}};
     const std::string top = plan.StoreyMarks[plan.TopStorey];
 
     // The takedown tables: the value of each node and level that carries totals.
     std::map<ValueKey, std::string> fromTables;
     for (const auto& [loadCase, pos] : listCells) {
         (void)pos;
-        const Lines lines = FileOutput([c = loadCase] { report::WriteTakedownTable(static_cast<int16_t>(c)); });
+        const Lines lines =
+            FileOutput([c = loadCase] { report::WriteTakedownTable(static_cast<int16_t>(c)); });
         std::string node, level;
         for (const std::string& l : lines) {
             if (l.find("単位重量") != std::string::npos) break;  // the sill table
@@ -89,23 +92,25 @@ TEST_F(SampleAxialForces, ListAgreesWithTheTakedownTablesAndTheCsv) {
     std::vector<std::string> listRows;
     const Lines list = FileOutput([] { report::WriteAxialForceList(0); });
     for (const std::string& l : list)
-        if (IsDataRow(l) && l.find("符号") == std::string::npos && l.find("(kN)") == std::string::npos)
+        if (IsDataRow(l) && l.find("符号") == std::string::npos &&
+            l.find("(kN)") == std::string::npos)
             listRows.push_back(l);
     std::map<ValueKey, std::string> fromList;
     std::string node;
     for (const std::string& l : listRows) {
         if (!Cell(l, 3, 10).empty()) node = Cell(l, 3, 10);
-        for (const auto& [loadCase, pos] : listCells) fromList[{node, Cell(l, 15, 2), loadCase}] = Cell(l, pos, 10);
+        for (const auto& [loadCase, pos] : listCells)
+            fromList[{node, Cell(l, 15, 2), loadCase}] = Cell(l, pos, 10);
     }
     int compared = 0;
     for (const auto& [key, value] : fromTables) {
-        SCOPED_TRACE(std::get<0>(key) + " " + std::get<1>(key) + " case " + std::to_string(std::get<2>(key)));
+        SCOPED_TRACE(std::get<0>(key) + " " + std::get<1>(key) + " case " +
+                     std::to_string(std::get<2>(key)));
         ASSERT_EQ(fromList.count(key), 1u);
         EXPECT_EQ(fromList[key], value);
         ++compared;
     }
     EXPECT_GT(compared, 10);
-
 
     // The CSV, line for line with the list.
     auto out = datafile::FileChannel::ForWritingText();
@@ -119,7 +124,8 @@ TEST_F(SampleAxialForces, ListAgreesWithTheTakedownTablesAndTheCsv) {
     for (size_t i = 0; i < listRows.size(); ++i) {
         std::vector<std::string> fields;
         size_t from = 0;
-        for (size_t comma; (comma = csv[i + 4].find(',', from)) != std::string::npos; from = comma + 1)
+        for (size_t comma; (comma = csv[i + 4].find(',', from)) != std::string::npos;
+             from = comma + 1)
             fields.push_back(csv[i + 4].substr(from, comma - from));
         fields.push_back(csv[i + 4].substr(from));
         ASSERT_EQ(fields.size(), 13u) << csv[i + 4];

@@ -58,9 +58,11 @@ TEST_F(ChapterThree, CsvHeaderAndRoofStrutLine) {
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "\"柱の鉛直軸力一覧\"");
     EXPECT_EQ(lines[2], "");
-    EXPECT_EQ(lines[3],
-              ",\"x\",\"y\",\"名称x\",\"名称y\",\"階(屋根は+10)\",\"中長期(kN)\",\"短  期(kN)\",\"長  期(kN)\","
-              "\"積 雪 時(kN)\",\"たわみ用(kN)\",\"引き抜き用(kN)\",\"外周(0=内内/1=内外/2=外外)\"");
+    EXPECT_EQ(
+        lines[3],
+        ",\"x\",\"y\",\"名称x\",\"名称y\",\"階(屋根は+10)\",\"中長期(kN)\",\"短  期(kN)\",\"長  "
+        "期(kN)\","
+        "\"積 雪 時(kN)\",\"たわみ用(kN)\",\"引き抜き用(kN)\",\"外周(0=内内/1=内外/2=外外)\"");
     EXPECT_EQ(lines[4], ",1,1,\"X1\",\"Y1\",12,1.0,1.0,1.0,1.0,1.0,0.0,");
 }
 
@@ -112,7 +114,8 @@ class Takedown : public ChapterThree {
         const int16_t over = Column(1, 2, 1);
         calc::SixLoads handed{};
         handed[0] = 5000;
-        calc::AddLoadPathRecord(1, over, 0, calc::load_source::kHandedToColumn, 1, 1, handed, {}, "");
+        calc::AddLoadPathRecord(1, over, 0, calc::load_source::kHandedToColumn, 1, 1, handed, {},
+                                "");
         // (2,2): no records at all.
         Column(1, 2, 2);
         t.NodeLoadTable2(0, 1, 2, 2) = 1000;
@@ -124,8 +127,8 @@ class Takedown : public ChapterThree {
         std::vector<TakedownRow> rows;
         for (const std::string& l : lines)
             if (IsDataRow(l) && l.find("符号") == std::string::npos)
-                rows.push_back({Cell(l, 3, 10), Cell(l, 15, 2), Cell(l, 19, 14), Cell(l, 35, 24), Cell(l, 61, 8),
-                                Cell(l, 71, 12), Cell(l, 85, 8)});
+                rows.push_back({Cell(l, 3, 10), Cell(l, 15, 2), Cell(l, 19, 14), Cell(l, 35, 24),
+                                Cell(l, 61, 8), Cell(l, 71, 12), Cell(l, 85, 8)});
         return rows;
     }
 };
@@ -200,7 +203,8 @@ class SillTables : public Takedown {
         Record(0, calc::kBeamReceiverBase + alongY, 2, 2, 0, 1000, 2000);
         const int16_t alongX = sill(1, 2, 2, 2);
         Record(0, calc::kBeamReceiverBase + alongX, calc::load_source::kFromAbove, 1, 2, 0, 3000);
-        Record(0, calc::kBeamReceiverBase + alongX, calc::load_source::kOuterWallGroup, 0, 0, 0, 500);
+        Record(0, calc::kBeamReceiverBase + alongX, calc::load_source::kOuterWallGroup, 0, 0, 0,
+               500);
         t.SillLoadList.Dimension(1);
         t.SillLoadList[0] = {alongY, {2000, 0, 0, 0, 0, 0}};
         t.SillLoadList[1] = {alongX, {3500, 0, 0, 0, 0, 0}};
@@ -214,7 +218,8 @@ class SillTables : public Takedown {
         for (const std::string& l : lines) {
             if (l.find("単位重量") != std::string::npos) inSills = true;
             if (inSills && IsDataRow(l) && l.find("符号") == std::string::npos)
-                rows.push_back({Cell(l, 3, 14), Cell(l, 19, 14), Cell(l, 35, 24), Cell(l, 61, 8), Cell(l, 85, 8)});
+                rows.push_back({Cell(l, 3, 14), Cell(l, 19, 14), Cell(l, 35, 24), Cell(l, 61, 8),
+                                Cell(l, 85, 8)});
         }
         return rows;
     }
@@ -257,7 +262,8 @@ TEST_F(ChapterThree, ListRowsPerNodeAndLevelWithArrowsOutsideHeavySnowAreas) {
         EXPECT_EQ(lines[0], "   (4) 柱の鉛直軸力一覧");
         Lines rows;
         for (const std::string& l : lines)
-            if (IsDataRow(l) && l.find("符号") == std::string::npos && l.find("(kN)") == std::string::npos)
+            if (IsDataRow(l) && l.find("符号") == std::string::npos &&
+                l.find("(kN)") == std::string::npos)
                 rows.push_back(l);
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(Cell(rows[0], 3, 10), "X1   Y1");
@@ -282,7 +288,12 @@ TEST_F(ChapterThree, ListRowsPerNodeAndLevelWithArrowsOutsideHeavySnowAreas) {
 
 TEST_F(ChapterThree, PrintedListAloneIsNumberOne) {
     auto& r = report::reportRun();
-    r.AxialForceSectionTitles = {"   (1) 柱の長期軸力", "", "", "   (2) 柱の積雪時軸力", "   (3) 長期床梁たわみ検討用軸力", "",
+    r.AxialForceSectionTitles = {"   (1) 柱の長期軸力",
+                                 "",
+                                 "",
+                                 "   (2) 柱の積雪時軸力",
+                                 "   (3) 長期床梁たわみ検討用軸力",
+                                 "",
                                  "   (4) 柱の鉛直軸力一覧"};
     r.AxialForceSections = {1, 0, 0, 1, 1, 0};
     StartPrinter();
@@ -300,8 +311,9 @@ TEST_F(ChapterThree, PrintedListAloneIsNumberOne) {
 TEST_F(ChapterThree, AxialForceFiguresInPrintOrder) {
     Planes({6, 2, 1, 0});
     std::vector<std::array<int16_t, 4>> calls;
-    report::chapterThreeFigureHooks().DrawForcePlan = [&calls](int16_t level, int16_t kind, int16_t marks, int16_t grid,
-                                                            int16_t direction, int16_t sense) {
+    report::chapterThreeFigureHooks().DrawForcePlan = [&calls](int16_t level, int16_t kind,
+                                                               int16_t marks, int16_t grid,
+                                                               int16_t direction, int16_t sense) {
         EXPECT_EQ(marks, 0);
         EXPECT_EQ(grid, -1);
         calls.push_back({level, kind, direction, sense});
@@ -315,10 +327,24 @@ TEST_F(ChapterThree, AxialForceFiguresInPrintOrder) {
     report::WriteAxialForceFigures();
     eng::FlushReportBlock();
     const std::vector<std::array<int16_t, 4>> expected = {
-        {6, 0, -1, -1}, {2, 0, -1, -1}, {1, 0, -1, -1}, {0, 0, -1, -1},  // level 0 in the first case only
-        {6, 3, -1, -1}, {2, 3, -1, -1}, {1, 3, -1, -1},
-        {2, 9, 1, 0},   {2, 9, 1, 1},   {2, 9, 0, 0},   {2, 9, 0, 1},  {2, 9, -1, -1},
-        {1, 9, 1, 0},   {1, 9, 1, 1},   {1, 9, 0, 0},   {1, 9, 0, 1},  {1, 9, -1, -1},
+        {6, 0, -1, -1},
+        {2, 0, -1, -1},
+        {1, 0, -1, -1},
+        {0, 0, -1, -1},  // level 0 in the first
+                         // case only
+        {6, 3, -1, -1},
+        {2, 3, -1, -1},
+        {1, 3, -1, -1},
+        {2, 9, 1, 0},
+        {2, 9, 1, 1},
+        {2, 9, 0, 0},
+        {2, 9, 0, 1},
+        {2, 9, -1, -1},
+        {1, 9, 1, 0},
+        {1, 9, 1, 1},
+        {1, 9, 0, 0},
+        {1, 9, 0, 1},
+        {1, 9, -1, -1},
     };
     EXPECT_EQ(calls, expected);
     const Lines texts = PrintedTexts();
@@ -342,7 +368,8 @@ report::ChapterThreeSections RecordSections(std::vector<std::string>& calls, int
         calls.push_back("nvalue");
         nvalueCode = code;
     };
-    return {.BeamDesignReport = rec("beams"), .WriteFoundationChapter = rec("foundation"),
+    return {.BeamDesignReport = rec("beams"),
+            .WriteFoundationChapter = rec("foundation"),
             .WriteOtherChecks = rec("other")};
 }
 
@@ -351,13 +378,14 @@ TEST_F(ChapterThree, DriverOrderAndTheSectionNumberOfTheNValueReport) {
     int16_t nvalueCode = 0;
     const report::ChapterThreeSections sections = RecordSections(calls, nvalueCode);
     const std::vector<std::string> all = {"columns", "beam summary", "beams", "framing plans",
-                                          "nvalue", "foundation", "other"};
+                                          "nvalue",  "foundation",   "other"};
     struct Case {
         const char* name;
         int16_t allowableRoute;
         int16_t code;
     };
-    for (const Case& c : {Case{"allowable-stress route", 1, 0x3520}, Case{"wall-quantity route", 0, 0x3530}}) {
+    for (const Case& c :
+         {Case{"allowable-stress route", 1, 0x3520}, Case{"wall-quantity route", 0, 0x3530}}) {
         SCOPED_TRACE(c.name);
         calls.clear();
         core::general().Routes.AllowableStressRoute = c.allowableRoute;
@@ -407,11 +435,11 @@ TEST_F(ChapterThree, WallStressFiguresFollowTheItemsAndTheCapacityCase) {
     auto& plan = core::plan();
     plan.UsedGridExtent = {2, 1};
     std::vector<std::array<int16_t, 4>> calls;  // kind, direction, line, pass
-    report::chapterThreeFigureHooks().DrawWallElevation = [&calls](int16_t kind, int16_t direction, int16_t line,
-                                                                int16_t& first, int16_t pass) {
-        calls.push_back({kind, direction, line, pass});
-        first = 0;
-    };
+    report::chapterThreeFigureHooks().DrawWallElevation =
+        [&calls](int16_t kind, int16_t direction, int16_t line, int16_t& first, int16_t pass) {
+            calls.push_back({kind, direction, line, pass});
+            first = 0;
+        };
     // On file only the two headings.
     const Lines file = FileOutput([] { report::WriteBearingWallStresses(); });
     EXPECT_EQ(file, (Lines{"3. 各部の設計", "3.1. 軸力の算出"}));
@@ -423,8 +451,8 @@ TEST_F(ChapterThree, WallStressFiguresFollowTheItemsAndTheCapacityCase) {
     TickItems({8, 9});  // seismic, and the capacity kind that this route does not compute
     report::WriteBearingWallStresses();
     eng::FlushReportBlock();
-    const std::vector<std::array<int16_t, 4>> expected = {
-        {1, 0, 1, 0}, {1, 0, 1, 1}, {1, 0, 2, 0}, {1, 0, 2, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
+    const std::vector<std::array<int16_t, 4>> expected = {{1, 0, 1, 0}, {1, 0, 1, 1}, {1, 0, 2, 0},
+                                                          {1, 0, 2, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
     EXPECT_EQ(calls, expected);
     const Lines texts = PrintedTexts();
     EXPECT_TRUE(Contains(texts, "地震力による応力"));
@@ -478,20 +506,25 @@ TEST_F(ColumnBlocks, CaseGroupsBearingRowsAndTheFigureReference) {
         int caseGroups, bearingRows;
         const char* n0;
     };
-    for (const Case& c : {Case{"ordinary", 0, 0, 3, 3, "鉛直軸力 N0 = 10000 (長期), 10000 (短期), 10000 (積雪時) (N)"},
-                          Case{"heavy snow", -1, 0, 4, 4, "鉛直軸力 N0 = 10000 (中長期), 10000 (短期), 10000 (長期), 10000 (積雪時) (N)"},
-                          Case{"through column", 0, 1, 3, 0, "鉛直軸力 N0 = 10000 (長期)"}}) {
+    for (const Case& c :
+         {Case{"ordinary", 0, 0, 3, 3,
+               "鉛直軸力 N0 = 10000 (長期), 10000 (短期), 10000 (積雪時) (N)"},
+          Case{"heavy snow", -1, 0, 4, 4,
+               "鉛直軸力 N0 = 10000 (中長期), 10000 (短期), 10000 (長期), 10000 (積雪時) (N)"},
+          Case{"through column", 0, 1, 3, 0, "鉛直軸力 N0 = 10000 (長期)"}}) {
         SCOPED_TRACE(c.name);
         core::general().HeavySnowArea = c.heavySnow;
-        calc::driver().LoadCaseSuffixes = c.heavySnow != 0
-                                              ? std::array<std::string, 6>{" (中長期)", " (短期)", " (長期)", " (積雪時)", "", ""}
-                                              : std::array<std::string, 6>{" (長期)", " (短期)", "", " (積雪時)", "", ""};
+        calc::driver().LoadCaseSuffixes =
+            c.heavySnow != 0
+                ? std::array<std::string, 6>{" (中長期)", " (短期)", " (長期)", " (積雪時)", "", ""}
+                : std::array<std::string, 6>{" (長期)", " (短期)", "", " (積雪時)", "", ""};
         core::plan().ColumnTable[1][k_].Through = c.through;
         Loads(10000);
         report::reportRun().ColumnFigureList.clear();
         core::app().ReportLineNumber = 1;
         const Lines lines = FileOutput([] {
-            report::chapterThreeUnits() = {" (N)", " (N/m)", " (N/cm)", " (N･m)", " (N･cm)", " (N/cm~A2~B)"};
+            report::chapterThreeUnits() = {" (N)",   " (N/m)",  " (N/cm)",
+                                           " (N･m)", " (N･cm)", " (N/cm~A2~B)"};
             report::ColumnDesignReport();
         });
         ASSERT_GE(lines.size(), 5u);
@@ -512,7 +545,8 @@ TEST_F(ColumnBlocks, CaseGroupsBearingRowsAndTheFigureReference) {
 
 TEST_F(ColumnBlocks, AFailedColumnCountsOnceAndIsLoggedOnce) {
     Loads(2.0e6f);
-    report::chapterThreeUnits() = {" (N)", " (N/m)", " (N/cm)", " (N･m)", " (N･cm)", " (N/cm~A2~B)"};
+    report::chapterThreeUnits() = {" (N)",   " (N/m)",  " (N/cm)",
+                                   " (N･m)", " (N･cm)", " (N/cm~A2~B)"};
     eng::lineEngine().NgCount = 0;
     const Lines lines = FileOutput([] { report::ColumnDesignReport(); });
     EXPECT_GE(Count(lines, "~RNG !!!!!~S"), 4);  // every case fails, several rows each
@@ -546,7 +580,8 @@ class Uplift : public ChapterThree {
         auto& g = core::general();
         g.Routes.AllowableStressRoute = 0;
         g.ShowHardwareInUpliftTable = 1;
-        for (int k = 1; k <= 11; ++k) g.TieDownHardwareKinds[static_cast<size_t>(k)].Name = "HD" + std::to_string(k);
+        for (int k = 1; k <= 11; ++k)
+            g.TieDownHardwareKinds[static_cast<size_t>(k)].Name = "HD" + std::to_string(k);
         g.TieDownHardwareKinds[0].Name = "通し柱";
         core::plan().HardwareTable.Fill(calc::tie_down_code::kNone);
         core::ClearCalcMessages();
@@ -554,9 +589,9 @@ class Uplift : public ChapterThree {
     static Lines DataRows(const Lines& lines) {
         Lines rows;
         for (const std::string& l : lines)
-            if (IsDataRow(l) && l.find("符号") == std::string::npos && l.find("(kN)") == std::string::npos &&
-                l.find("風圧時") == std::string::npos && l.find("Vsw") == std::string::npos &&
-                l.find("VT  ") == std::string::npos)
+            if (IsDataRow(l) && l.find("符号") == std::string::npos &&
+                l.find("(kN)") == std::string::npos && l.find("風圧時") == std::string::npos &&
+                l.find("Vsw") == std::string::npos && l.find("VT  ") == std::string::npos)
                 rows.push_back(l);
         return rows;
     }

@@ -63,7 +63,8 @@ std::function<void()> LaterChapter(std::vector<int16_t> keys, int fillerLines) {
                 eng::lineEngine().PageMarksEnabled = -1;
                 eng::EndReportLine(s.heading);
                 eng::RegisterSummaryItemFirst(key);
-                for (int i = 0; i < fillerLines; ++i) eng::EndReportLine("  本文 " + std::to_string(i));
+                for (int i = 0; i < fillerLines; ++i)
+                    eng::EndReportLine("  本文 " + std::to_string(i));
                 eng::FlushReportBlock();
             }
         }

@@ -27,10 +27,8 @@ class ReportRun : public EngineFixture {
         core::plan().StructureKind = 1;
         report::ResetReportRun();
         report::InstallReportHooks();
-        report::timberKindHooks().MarkUsedTimberKinds = [](int16_t mode,
-                                                           core::Indexed<int16_t, 1, 12>& flags) {
-            flags[1] = mode;
-        };
+        report::timberKindHooks().MarkUsedTimberKinds =
+            [](int16_t mode, core::Indexed<int16_t, 1, 12>& flags) { flags[1] = mode; };
         // The run's chapters are this test's table: the program's until a test replaces one.
         eng::reportRunService().RunReport = [this](const report::ReportRunFlags& flags) {
             report::RunReport(flags, chapters);
@@ -61,9 +59,13 @@ class ReportRun : public EngineFixture {
         h.WriteChapter3 = writer("3");
         h.PrintSecondaryDesign = writer("3.8");
         h.WriteAnchorBolts = writer("3.9");
-        h.PrintBeamStressTables = [this](int16_t kind) { calls.push_back("tables " + std::to_string(kind)); };
+        h.PrintBeamStressTables = [this](int16_t kind) {
+            calls.push_back("tables " + std::to_string(kind));
+        };
         report::pageReferenceHooks().InitSummaryKeywords = [this] { calls.push_back("keywords"); };
-        report::pageReferenceHooks().RewritePageReferences = [this] { calls.push_back("page references"); };
+        report::pageReferenceHooks().RewritePageReferences = [this] {
+            calls.push_back("page references");
+        };
         report::resultDataHooks().WriteResultData = [this] { calls.push_back("result data"); };
     }
     static Lines Enabled() {
@@ -73,7 +75,9 @@ class ReportRun : public EngineFixture {
                 on.push_back(std::to_string(i));
         return on;
     }
-    static bool Enabled(int item) { return eng::printChoices().PrintItems[static_cast<size_t>(item)].Enabled; }
+    static bool Enabled(int item) {
+        return eng::printChoices().PrintItems[static_cast<size_t>(item)].Enabled;
+    }
     void Run(const report::ReportRunFlags& flags) { report::RunReport(flags, chapters); }
     report::ReportChapters chapters = report::ProgramChapters();
     Lines calls;
@@ -108,7 +112,8 @@ TEST_F(ReportRun, AFullCalculationWritesEveryChapterAndTheOutputFile) {
     Run({-1, -1, 1});
     EXPECT_EQ(calls, (Lines{"1", "2.1", "2.3", "2.5", "2.6", "3", "3.8", "3.9", "tables 0",
                             "tables 1", "result data"}));
-    EXPECT_EQ(core::app().MessageText, "  |    Error!    地耐力が不足しています。\r\n  |終了しました。\r\n");
+    EXPECT_EQ(core::app().MessageText,
+              "  |    Error!    地耐力が不足しています。\r\n  |終了しました。\r\n");
     EXPECT_TRUE(Enabled(42));
     Run({-1, 0, 1});
     EXPECT_FALSE(Enabled(42));
@@ -128,9 +133,11 @@ TEST_F(ReportRun, TheClosingOkFollowsNoErrorLineOfTheCalculation) {
     } cases[] = {
         {"nothing found", nullptr, 0, true},
         {"an uncounted error", "    Error!    地耐力が不足しています。", 0, false},
-        {"a counted error", "    Error!    １階Ｘ方向の地震力に対する壁量が不足しています。", 1, false},
+        {"a counted error", "    Error!    １階Ｘ方向の地震力に対する壁量が不足しています。", 1,
+         false},
         {"a warning", "    Warning!  １階Ｘ方向(→)の剛性率が不足しています。", 1, true},
-        {"an error in a message of several lines", "見出し\r\n    Error!    梁の耐力が不足しています。", 0, false},
+        {"an error in a message of several lines",
+         "見出し\r\n    Error!    梁の耐力が不足しています。", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,7 +154,8 @@ TEST_F(ReportRun, TheClosingOkFollowsNoErrorLineOfTheCalculation) {
         eng::lineEngine().NgCount = c.ngCount;
         Run({-1, -1, 1});
         const std::string& log = core::app().MessageText;
-        EXPECT_EQ(log.find("  |    ＯＫ！\r\n  |終了しました。\r\n") != std::string::npos, c.ok) << log;
+        EXPECT_EQ(log.find("  |    ＯＫ！\r\n  |終了しました。\r\n") != std::string::npos, c.ok)
+            << log;
         EXPECT_TRUE(log.ends_with("  |終了しました。\r\n")) << log;
     }
 }
@@ -227,9 +235,8 @@ TEST_F(ReportRun, ContentsWithPageNumbersComeLastOnAPageOfTheirOwn) {
     eng::printChoices().PrintItems[0].Ticked = true;
     eng::lineEngine().PrintOptions[2] = 1;
     Run({-1, -1, 1});
-    EXPECT_EQ(calls, (Lines{"keywords", "cover", "1", "1.5", "2.1", "2.3", "2.5", "2.6", "3",
-                            "3.8", "3.9", "tables 0", "tables 1", "contents",
-                            "page references"}));
+    EXPECT_EQ(calls, (Lines{"keywords", "cover", "1", "1.5", "2.1", "2.3", "2.5", "2.6", "3", "3.8",
+                            "3.9", "tables 0", "tables 1", "contents", "page references"}));
     const auto pages = Pages();
     EXPECT_EQ(pages[pages.size() - 2], Lines{"contents"});
     EXPECT_EQ(p.Commands().back(), "enddoc");
@@ -243,10 +250,10 @@ TEST_F(ReportRun, AxialForceListsAreNumberedByTheSnowArea) {
     auto& g = core::general();
     report::BeginReportRun();
     const auto& titles = report::reportRun().AxialForceSectionTitles;
-    EXPECT_EQ(titles, (std::array<std::string, 7>{
-                          "   (1) 柱の長期軸力", "", "", "   (2) 柱の積雪時軸力",
-                          "   (3) 引き抜き用軸力（長期床梁たわみ検討用軸力）", "",
-                          "   (4) 柱の鉛直軸力一覧"}));
+    EXPECT_EQ(titles,
+              (std::array<std::string, 7>{"   (1) 柱の長期軸力", "", "", "   (2) 柱の積雪時軸力",
+                                          "   (3) 引き抜き用軸力（長期床梁たわみ検討用軸力）", "",
+                                          "   (4) 柱の鉛直軸力一覧"}));
     report::EndReportRun({});
     g.HeavySnowArea = -1;
     report::BeginReportRun();

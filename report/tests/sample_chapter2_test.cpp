@@ -58,14 +58,16 @@ TEST_F(SampleChapterTwo, LayoutQuantitiesAndSeismicConstantsAgree) {
             double sum = 0;
             size_t r = static_cast<size_t>(title) + 4;
             for (; r < layout.size() && CellText(layout[r], 3, 3) != " 計"; ++r)
-                if (!core::Trim(CellText(layout[r], 29, 10)).empty() && layout[r].compare(0, 3, "│") == 0)
+                if (!core::Trim(CellText(layout[r], 29, 10)).empty() &&
+                    layout[r].compare(0, 3, "│") == 0)
                     sum += Cell(layout[r], 29, 10);
             ASSERT_LT(r, layout.size());
             const double total = Cell(layout[r], 29, 10);
             const double capacity = Cell(layout[r], 45, 14);
             EXPECT_NEAR(sum, total, 0.0015);
             EXPECT_NEAR(capacity, 1960.0 * total, 1960.0 * 0.0005 + 1);
-            EXPECT_NEAR(Cell(ratios[static_cast<size_t>(ldRow)], d == 0 ? 15 : 31, 6), total, 0.005);
+            EXPECT_NEAR(Cell(ratios[static_cast<size_t>(ldRow)], d == 0 ? 15 : 31, 6), total,
+                        0.005);
             if (total > 0) ++tables;
         }
     }

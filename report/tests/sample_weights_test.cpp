@@ -57,7 +57,8 @@ TEST_F(SampleWeights, EachSumIsTheWeightOfItsOwnAndEveryHigherBlock) {
     calc::ComputeSeismicForces();
 
     const Lines lines = FileOutput([&plan] {
-        report::WriteBuildingWeightTable(static_cast<int16_t>(plan.LowestStorey - 1), plan.TopStorey, false, 1);
+        report::WriteBuildingWeightTable(static_cast<int16_t>(plan.LowestStorey - 1),
+                                         plan.TopStorey, false, 1);
     });
     // Each block's last two rows before the next separator hold Wi, ΣWi and their twins.
     struct Block {
@@ -69,8 +70,8 @@ TEST_F(SampleWeights, EachSumIsTheWeightOfItsOwnAndEveryHigherBlock) {
         if (!end) continue;
         const std::string& plain = lines[i - 2];
         const std::string& twin = lines[i - 1];
-        blocks.push_back({CellValue(plain, 83, 10), CellValue(plain, 95, 10), CellValue(twin, 83, 10),
-                          CellValue(twin, 95, 10)});
+        blocks.push_back({CellValue(plain, 83, 10), CellValue(plain, 95, 10),
+                          CellValue(twin, 83, 10), CellValue(twin, 95, 10)});
     }
     ASSERT_EQ(blocks.size(), 3u);  // ２, １ and Ｆ
     double wi = 0, wiFrame = 0;

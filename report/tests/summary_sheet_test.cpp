@@ -50,8 +50,9 @@ class SummarySheet : public ChapterOneFixture {
         auto& g = core::general();
         core::InitSummaryDefaults();
         g.Routes.AllowableStressRoute = 0;
-        g.ProjectTexts = {"テスト邸", "千代田区", "", "", "設計　太郎", "一級建築士", "設計事務所", "",
-                          "100-0001", "東京都", "03-0000-0000", "専用住宅"};
+        g.ProjectTexts = {"テスト邸",     "千代田区",   "", "",         "設計　太郎",
+                          "一級建築士",   "設計事務所", "", "100-0001", "東京都",
+                          "03-0000-0000", "専用住宅"};
         g.SummaryAreas = {120.5f, 70};
         g.SummaryStoreys = {2, 0, 1};
         g.MaxHeight = 7.5f, g.EaveHeight = 6, g.FootingEmbedment = 0.5f;
@@ -130,7 +131,8 @@ class SummarySheet : public ChapterOneFixture {
         }
         auto& sill = plan.BeamTable[0][plan.BeamCount[0]++];
         sill = core::BeamRecord{};
-        sill.StartX = 1, sill.StartY = 1, sill.EndX = 3, sill.EndY = 1, sill.Kind = core::beam_kind::kSill;
+        sill.StartX = 1, sill.StartY = 1, sill.EndX = 3, sill.EndY = 1,
+        sill.Kind = core::beam_kind::kSill;
         core::general().FoundationWallWeight = 4000;
         core::general().FoundationKind = 1;
         t.SillLoadList.Redimension(1);
@@ -179,7 +181,8 @@ class SummarySheet : public ChapterOneFixture {
         Lines out;
         size_t i = 0;
         while (i < lines.size() && lines[i] != key) ++i;
-        for (++i; i < lines.size() && (lines[i].empty() || lines[i][0] != ':'); ++i) out.push_back(lines[i]);
+        for (++i; i < lines.size() && (lines[i].empty() || lines[i][0] != ':'); ++i)
+            out.push_back(lines[i]);
         return out;
     }
 };
@@ -208,8 +211,18 @@ const char* const kGoldenBlock[] = {
     "",
     ":GAIYOU01103",
     " 2  6 ",
-    "材料", "規格", "等級", "樹種", "使用部位", "備考",
-    "製材", "JAS", "甲種2級", "すぎ", "土台", "",
+    "材料",
+    "規格",
+    "等級",
+    "樹種",
+    "使用部位",
+    "備考",
+    "製材",
+    "JAS",
+    "甲種2級",
+    "すぎ",
+    "土台",
+    "",
     ":GAIYOU01110",
     " 1 ",
     "FC21",
@@ -229,13 +242,41 @@ const char* const kGoldenBlock[] = {
     ":GAIYOU02020",
     " 4  10 ",
     "屋      根",
-    " 900  0  902 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ",
+    " 900  0  902 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
     "２  階  床",
-    " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
     "１  階  床",
-    " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  1800  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  1800  0 ",
     "バルコニー",
-    " 0  0  0 ", " 0  0  0 ", " 300  1800  2100 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ", " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 300  1800  2100 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
+    " 0  0  0 ",
     ":GAIYOU02030",
     " 30  .5  0 ",
     ":GAIYOU02040",
@@ -370,27 +411,62 @@ TEST_F(SummarySheet, ValuesOutsideTheTablesAreWrittenAsMarkedValues) {
         bool warning;
     };
     const std::vector<Case> cases{
-        {"concrete grade beyond the table", [] { core::general().ConcreteGrade = 7; }, ":GAIYOU01110",
-         {" 1 ", "FC21", " 7.0  0.7  1.4  2.1  14.0  1.05  2.1 "}, true},
-        {"negative concrete grade", [] { core::general().ConcreteGrade = -1; }, ":GAIYOU01110",
-         {" 1 ", "FC21", " 7.0  0.7  1.4  2.1  14.0  1.05  2.1 "}, true},
-        {"highest concrete grade", [] { core::general().ConcreteGrade = 5; }, ":GAIYOU01110",
-         {" 1 ", "FC33", " 11.0  0.83  1.78  2.67  22.0  1.245  2.67 "}, false},
-        {"no drift check", [] { core::general().DriftAngleCheck = 0; }, ":GAIYOU07010", {" 0  0 "}, false},
-        {"no drift check: no smallest stiffness ratio", [] { core::general().DriftAngleCheck = 0; },
-         ":GAIYOU07011", {" -32768.0 "}, false},
-        {"no bar kind", [] { core::general().RebarKindsUsed = {0, 0, 0}; }, ":GAIYOU01111", {" 0 "}, false},
-        {"no loaded wall line", [] { calc::loads().PointLoadTable(2, 0, 1).HasWalls = 0; }, ":GAIYOU03043",
-         {" 0 "}, false},
-        {"mat foundation: no sill loads", [] { core::general().FoundationKind = 2; }, ":GAIYOU03052",
-         {" 0  0 "}, false},
-        {"concrete ground storey: no reactions", [] { core::plan().StructureKind = 2; }, ":GAIYOU03050",
-         {" 0 "}, false},
-        {"fewer report lines than the head", [] { report::reportRun().SummaryTextLines = {"x"}; },
-         ":GAIYOU02010", {" 0 "}, false},
-        {"a fourth storey", [] { core::plan().StoreyCount = 4; }, ":GAIYOU03044",
-         {" 8 ",
-          " 0  4  0.0  0.0  0.0  -32768.0  0.0  -32768.0  -32768.0  -32768.0  -32768.0 ",
+        {"concrete grade beyond the table",
+         [] { core::general().ConcreteGrade = 7; },
+         ":GAIYOU01110",
+         {" 1 ", "FC21", " 7.0  0.7  1.4  2.1  14.0  1.05  2.1 "},
+         true},
+        {"negative concrete grade",
+         [] { core::general().ConcreteGrade = -1; },
+         ":GAIYOU01110",
+         {" 1 ", "FC21", " 7.0  0.7  1.4  2.1  14.0  1.05  2.1 "},
+         true},
+        {"highest concrete grade",
+         [] { core::general().ConcreteGrade = 5; },
+         ":GAIYOU01110",
+         {" 1 ", "FC33", " 11.0  0.83  1.78  2.67  22.0  1.245  2.67 "},
+         false},
+        {"no drift check",
+         [] { core::general().DriftAngleCheck = 0; },
+         ":GAIYOU07010",
+         {" 0  0 "},
+         false},
+        {"no drift check: no smallest stiffness ratio",
+         [] { core::general().DriftAngleCheck = 0; },
+         ":GAIYOU07011",
+         {" -32768.0 "},
+         false},
+        {"no bar kind",
+         [] {
+             core::general().RebarKindsUsed = {0, 0, 0};
+         },
+         ":GAIYOU01111",
+         {" 0 "},
+         false},
+        {"no loaded wall line",
+         [] { calc::loads().PointLoadTable(2, 0, 1).HasWalls = 0; },
+         ":GAIYOU03043",
+         {" 0 "},
+         false},
+        {"mat foundation: no sill loads",
+         [] { core::general().FoundationKind = 2; },
+         ":GAIYOU03052",
+         {" 0  0 "},
+         false},
+        {"concrete ground storey: no reactions",
+         [] { core::plan().StructureKind = 2; },
+         ":GAIYOU03050",
+         {" 0 "},
+         false},
+        {"fewer report lines than the head",
+         [] { report::reportRun().SummaryTextLines = {"x"}; },
+         ":GAIYOU02010",
+         {" 0 "},
+         false},
+        {"a fourth storey",
+         [] { core::plan().StoreyCount = 4; },
+         ":GAIYOU03044",
+         {" 8 ", " 0  4  0.0  0.0  0.0  -32768.0  0.0  -32768.0  -32768.0  -32768.0  -32768.0 ",
           " 0  3  0.0  0.0  0.0  0.0  0.0  0.5  0.4  2.0  2.5 ",
           " 0  2  50.0  20.0  10.5  10.0  21.0  0.5  0.4  2.0  2.5 ",
           " 0  1  70.0  45.0  20.3  22.5  45.0  0.5  0.4  2.0  2.5 ",
@@ -405,7 +481,8 @@ TEST_F(SummarySheet, ValuesOutsideTheTablesAreWrittenAsMarkedValues) {
         c.change();
         const Lines lines = SplitLines(Block());
         EXPECT_EQ(Section(lines, c.key), c.lines) << c.name;
-        EXPECT_EQ(Section(lines, ":GAIYOU07031").size(), 1u) << c.name << ": the block runs to its end";
+        EXPECT_EQ(Section(lines, ":GAIYOU07031").size(), 1u)
+            << c.name << ": the block runs to its end";
         const bool warned = core::app().MessageText.find("Warning!") != std::string::npos;
         EXPECT_EQ(warned, c.warning) << c.name;
         core::app().MessageText.clear();

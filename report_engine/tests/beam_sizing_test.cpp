@@ -33,7 +33,8 @@ TEST_F(BeamSizing, BendingDepthUpTo30KeepsThePlainFormulaAboveItTheClosedForm) {
     beam.BeamCaseMoments[0] = MomentFor(24);
     EXPECT_NEAR(eng::DepthForStrength(beam, 1), 24.0f, 1e-3);
     beam.BeamCaseMoments[0] = MomentFor(36);
-    const float closed = static_cast<float>(std::pow(36.0 * 36.0 / std::pow(30.0, 1.0 / 9.0), 9.0 / 17.0));
+    const float closed =
+        static_cast<float>(std::pow(36.0 * 36.0 / std::pow(30.0, 1.0 / 9.0), 9.0 / 17.0));
     EXPECT_NEAR(eng::DepthForStrength(beam, 1), closed, 1e-3);
     EXPECT_GT(closed, 36.0f);
     EXPECT_FLOAT_EQ(eng::ShearShapeFactor(), 1.5f);
@@ -170,7 +171,8 @@ TEST(CheckMessages, PrefixesNameTheLevelAndTheGridPosition) {
     plan.GridNamesRight.Dimension(1, 10);
     for (int d = 0; d <= 1; ++d)
         for (int k = 0; k <= 10; ++k)
-            plan.GridNamesRight(d, k) = core::RightAlignBytes((d == 0 ? "X" : "Y") + std::to_string(k), 5);
+            plan.GridNamesRight(d, k) =
+                core::RightAlignBytes((d == 0 ? "X" : "Y") + std::to_string(k), 5);
     plan.GridNamesRight(1, 3) = core::RightAlignBytes("通り芯ＡＢ", 5);  // cut to 5 bytes whole
     eng::BeamPlace alongX;
     alongX.Direction = 0;

@@ -90,8 +90,10 @@ class DiagramLinkTest : public EngineFixture {
 TEST(DiagramLinkRules, TheTimeLimitGrowsWithTheBuildingFrom40Seconds) {
     const struct {
         int32_t x, y, limit;
-    } cases[] = {{60, 40, 43}, {30, 30, 40}, {46, 46, 41}, {45, 46, 40}, {0, 0, 40}, {181, 181, 131}};
-    for (const auto& c : cases) EXPECT_EQ(eng::DiagramTimeLimit(c.x, c.y), c.limit) << c.x << " " << c.y;
+    } cases[] = {{60, 40, 43}, {30, 30, 40}, {46, 46, 41},
+                 {45, 46, 40}, {0, 0, 40},   {181, 181, 131}};
+    for (const auto& c : cases)
+        EXPECT_EQ(eng::DiagramTimeLimit(c.x, c.y), c.limit) << c.x << " " << c.y;
 }
 
 TEST(DiagramLinkRules, TheResultCodeIsTheFirstLinesNumber) {
@@ -145,8 +147,9 @@ TEST_F(DiagramLinkTest, AnErrorCodeEndsTheProgramAndIsShown) {
     EXPECT_EQ(eng::WaitTmlrun(), 5);
     EXPECT_FALSE(ProcessAlive(pid));
     EXPECT_EQ(eng::diagramLink().DiagramProcess.Id(), 0);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"応力図・検定比図 の印刷は失敗しました。\r\n"
-                                                    "TML-run からエラーが返りました。(ErrorCode = 5)"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"応力図・検定比図 の印刷は失敗しました。\r\n"
+                                        "TML-run からエラーが返りました。(ErrorCode = 5)"}));
 }
 
 TEST_F(DiagramLinkTest, AWaitThatPassesMidnightStopsAtItsLimit) {
@@ -185,8 +188,8 @@ TEST_F(DiagramLinkTest, AnUnreadableResultFileIsToldAndEndsTheProgram) {
     const int pid = eng::diagramLink().DiagramProcessId;
     EXPECT_EQ(eng::WaitTmlrun(), 0);
     EXPECT_FALSE(ProcessAlive(pid));
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{core::app().AppFolder +
-                                                    "tmlrun.sotが開けませんでした。"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{core::app().AppFolder + "tmlrun.sotが開けませんでした。"}));
 }
 
 TEST_F(DiagramLinkTest, AProgramThatCannotStartLeavesTheReportWithoutDiagrams) {

@@ -81,8 +81,9 @@ TEST_F(DiagramPagesTest, CommandsDrawOnThePrinterInItsPixels) {
     p.ClearCommands();
     eng::printChoices().DiagramsOnly = -1;  // the first page goes on the current page
     eng::RenderDiagramPages(1);
-    EXPECT_EQ(Drawn(), (Lines{"line 25 50 75 100", "arc 112.5 137.5 137.5 162.5 125 137.5 125 137.5",
-                              "text 250 500 abcd", "text 250 750   ab"}));
+    EXPECT_EQ(Drawn(),
+              (Lines{"line 25 50 75 100", "arc 112.5 137.5 137.5 162.5 125 137.5 125 137.5",
+                     "text 250 500 abcd", "text 250 750   ab"}));
     const Lines& all = p.Commands();
     EXPECT_NE(std::find(all.begin(), all.end(), "pen 3 255 2"), all.end());
     // 100 pixels of 2.5 twips are 12.5 points; the face keeps its blank.
@@ -97,7 +98,8 @@ TEST_F(DiagramPagesTest, StartDocMustStandOnOneOfTheFirst21Lines) {
         SCOPED_TRACE(line);
         Lines lines(static_cast<size_t>(line - 3), "DPI 600");
         lines.insert(lines.begin(), {"PHYSICALWIDTH 10000", "PHYSICALHEIGHT 10000"});
-        lines.insert(lines.end(), {"STARTDOC", "STARTPAGE", "TEXTOUT 1 1 1 x", "ENDPAGE", "ENDDOC"});
+        lines.insert(lines.end(),
+                     {"STARTDOC", "STARTPAGE", "TEXTOUT 1 1 1 x", "ENDPAGE", "ENDDOC"});
         WriteFile("_print2_.txt", lines);
         Printer().ClearCommands();
         eng::RenderDiagramPages(2);
@@ -128,20 +130,21 @@ TEST_F(DiagramPagesTest, TheLastLineAndEverythingFromEndDocOnAreNeverExecuted) {
     eng::RenderDiagramPages(1);
     EXPECT_EQ(Texts(), (Lines{"text 2.5 2.5 a"}));
 
-    WriteFile("_print_.txt", {"PHYSICALWIDTH 10000", "PHYSICALHEIGHT 10000", "STARTDOC",
-                              "TEXTOUT 1 1 1 a", "TEXTOUT 1 1 1 b", "enddoc", "TEXTOUT 1 1 1 c",
-                              "TEXTOUT 1 1 1 d"});
+    WriteFile("_print_.txt",
+              {"PHYSICALWIDTH 10000", "PHYSICALHEIGHT 10000", "STARTDOC", "TEXTOUT 1 1 1 a",
+               "TEXTOUT 1 1 1 b", "enddoc", "TEXTOUT 1 1 1 c", "TEXTOUT 1 1 1 d"});
     surface_->ClearCommands();
     eng::RenderDiagramPages(1);
     EXPECT_EQ(Texts(), (Lines{"text 2.5 2.5 a"}));
 }
 
 TEST_F(DiagramPagesTest, AHeadingOfTwoLinesDrawsTheSecondOneFontHeightHigher) {
-    WriteDrawing({"FONT 100 50 0 0 128 ＭＳ 明朝", "TEXTOUT 100 500 30 $$$5.2$$$断面検定表",
-                  "ENDPAGE"});
+    WriteDrawing(
+        {"FONT 100 50 0 0 128 ＭＳ 明朝", "TEXTOUT 100 500 30 $$$5.2$$$断面検定表", "ENDPAGE"});
     Printer().ClearCommands();
     eng::RenderDiagramPages(1);
-    EXPECT_EQ(Texts(), (Lines{"text 250 1250 3.3.1. 断面検定表（梁）", "text 250 1000 3.3. 梁の設計"}));
+    EXPECT_EQ(Texts(),
+              (Lines{"text 250 1250 3.3.1. 断面検定表（梁）", "text 250 1000 3.3. 梁の設計"}));
 }
 
 TEST_F(DiagramPagesTest, TheScaleFitsThePageToThePrintableAreaKeepingItsProportions) {
@@ -192,8 +195,8 @@ TEST_F(DiagramPagesTest, AMalformedNumberEndsThePrintRun) {
 
 // Pages 1..13, each with a text "page n"; the six markers head pages 1, 3, 5, 8, 10 and 12.
 Lines SectionedBody() {
-    const std::map<int, std::string> markers{{1, "$$$4.1$$$鉛直"}, {3, "$$$4.2$$$水平"},
-                                             {5, "$$$5.1$$$柱"},   {8, "$$$5.2$$$梁"},
+    const std::map<int, std::string> markers{{1, "$$$4.1$$$鉛直"},  {3, "$$$4.2$$$水平"},
+                                             {5, "$$$5.1$$$柱"},    {8, "$$$5.2$$$梁"},
                                              {10, "$$$5.3$$$長期"}, {12, "$$$5.4$$$短期"}};
     Lines body;
     for (int page = 1; page <= 13; ++page) {
@@ -250,8 +253,12 @@ TEST_F(DiagramPagesTest, ARangeDrawsItsPagesWithTheFontInForceAndRegistersItsSum
     eng::BeginDiagramPages();
     std::vector<std::string> registered;
     auto& e = eng::lineEngine();
-    e.RegisterSummaryItemFirst = [&](int16_t item) { registered.push_back("first " + std::to_string(item)); };
-    e.RegisterSummaryItemLast = [&](int16_t item) { registered.push_back("last " + std::to_string(item)); };
+    e.RegisterSummaryItemFirst = [&](int16_t item) {
+        registered.push_back("first " + std::to_string(item));
+    };
+    e.RegisterSummaryItemLast = [&](int16_t item) {
+        registered.push_back("last " + std::to_string(item));
+    };
     surface_->ClearCommands();
     int16_t flag = -1;
     eng::RenderDiagramFile(1, 2, 3, flag, 67);

@@ -23,7 +23,7 @@
 
 class EngineFixture : public ::testing::Test {
   protected:
-    static constexpr float kLine = 192;  // LH at 9.6 points
+    static constexpr float kLine = 192;   // LH at 9.6 points
     static constexpr float kColumn = 96;  // CW at 9.6 points
 
     void SetUp() override {

@@ -40,8 +40,8 @@ TEST_F(LineEngineTest, TextsArePlacedByCharacterAndClippedAtTheLastColumn) {
 // A line given whole to EndReportLine is the line built by placing the same text first: cut
 // after the last column by characters, whatever their sizes, and filled with blanks.
 TEST_F(LineEngineTest, ALineGivenWholeIsTheLineBuiltByPlacingItsText) {
-    const std::string lone = "\x80";           // a continuation byte standing alone
-    const std::string cut = "\xE6\x97";       // a three-byte character missing its last byte
+    const std::string lone = "\x80";              // a continuation byte standing alone
+    const std::string cut = "\xE6\x97";           // a three-byte character missing its last byte
     const std::string four = "\xF0\x9F\x98\x80";  // a four-byte character
     const std::vector<std::string> texts = {
         "",
@@ -86,12 +86,11 @@ TEST_F(LineEngineTest, FileLinesKeepTheirMarkupAndTheWidestLineCountsNoCodes) {
 TEST_F(LineEngineTest, TheWidestLineIsCountedInColumnsWhateverTheBytes) {
     StartFileRun();
     const std::vector<std::pair<std::string, int16_t>> steps = {
-        {"│││", 7},           // nine bytes, six columns (with the leading blank, seven)
-        {"abcdefgh", 9},      // fewer bytes than the frame line, more columns
-        {"~A~B~C~Dab", 9},    // more bytes, but the codes take no column
+        {"│││", 7},          // nine bytes, six columns (with the leading blank, seven)
+        {"abcdefgh", 9},     // fewer bytes than the frame line, more columns
+        {"~A~B~C~Dab", 9},   // more bytes, but the codes take no column
         {"ｱｲｳｴｵｶｷｸｹｺ", 11},  // thirty bytes, ten one-column characters
-        {"│ab", 11},
-        {"全角全角全角", 13},
+        {"│ab", 11},        {"全角全角全角", 13},
     };
     for (const auto& [text, widest] : steps) {
         eng::EndReportLine(text);
@@ -183,8 +182,8 @@ TEST_F(LineEngineTest, MarkupIsRenderedAtByteColumns) {
     EXPECT_EQ(texts[1], "text " + FormatRecorded(margin + kColumn) + " " +
                             FormatRecorded(y - 0.1f * kLine) + " 2");
     // The text after the exponent continues one column after "m" and its exponent.
-    EXPECT_EQ(texts[2], "text " + FormatRecorded(margin + 2 * kColumn) + " " +
-                            FormatRecorded(y) + "  x");
+    EXPECT_EQ(texts[2],
+              "text " + FormatRecorded(margin + 2 * kColumn) + " " + FormatRecorded(y) + "  x");
     EXPECT_NE(std::find(p.Commands().begin(), p.Commands().end(),
                         "font ＭＳ ゴシック " + FormatRecorded(9.6f * 0.7f) + " esc 0"),
               p.Commands().end());
@@ -204,7 +203,8 @@ TEST_F(LineEngineTest, BoxDrawingRulesOfConsecutiveLinesMeet) {
     for (const std::string& line : table) eng::RenderMarkupLine(line);
     EXPECT_EQ(Pages()[0], table);
     using platform::FormatRecorded;
-    EXPECT_EQ(p.Commands("text")[1], "text " + FormatRecorded(margin) + " " + FormatRecorded(y + kLine) + " │ａ│ｂ│");
+    EXPECT_EQ(p.Commands("text")[1],
+              "text " + FormatRecorded(margin) + " " + FormatRecorded(y + kLine) + " │ａ│ｂ│");
     // The rules by their column: the spans they cover, which must join into one from the
     // middle of the first line to the middle of the last.
     std::map<std::string, std::vector<std::pair<float, float>>> rules;
@@ -222,7 +222,8 @@ TEST_F(LineEngineTest, BoxDrawingRulesOfConsecutiveLinesMeet) {
         ASSERT_FALSE(spans.empty()) << column;
         std::sort(spans.begin(), spans.end());
         EXPECT_FLOAT_EQ(spans.front().first, y + kLine / 2);
-        for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_FLOAT_EQ(spans[i].first, spans[i - 1].second);
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            EXPECT_FLOAT_EQ(spans[i].first, spans[i - 1].second);
         EXPECT_FLOAT_EQ(spans.back().second, y + 4 * kLine + kLine / 2);
     }
     EXPECT_EQ(p.CurrentY, y + 5 * kLine);
@@ -445,9 +446,7 @@ class PagedTable : public EngineFixture {
         StartPrinter(11906, 30 * kLine);
     }
     // Header "TOP", "HEAD" and the separator, which the first row group brings again.
-    static void Begin() {
-        eng::OutputTextRange({"TOP", "HEAD", "SEP", "END"}, 0, 2, 2, 3);
-    }
+    static void Begin() { eng::OutputTextRange({"TOP", "HEAD", "SEP", "END"}, 0, 2, 2, 3); }
     static void Group(int g, int rows) {
         eng::OutputHeading("SEP");
         for (int r = 0; r < rows; ++r)
@@ -505,7 +504,8 @@ TEST_F(PagedTable, AGroupTallerThanAPageIsPrintedAnyway) {
     for (const Lines& page : Pages())
         for (const std::string& r : Rows(page)) rows.push_back(r);
     ASSERT_EQ(rows.size(), 72u);
-    for (int r = 0; r < 70; ++r) EXPECT_EQ(rows[static_cast<size_t>(r)], "row 1." + std::to_string(r));
+    for (int r = 0; r < 70; ++r)
+        EXPECT_EQ(rows[static_cast<size_t>(r)], "row 1." + std::to_string(r));
     EXPECT_LE(eng::lineEngine().TableHeldLines.size(), 40u);
 }
 

@@ -22,7 +22,8 @@ std::string PageRefBlock() {
     const auto& r = eng::pageReferences();
     for (size_t i = 1; i <= 35; ++i) {
         auto field = [](int16_t v) { return (v >= 0 ? " " : "") + std::to_string(v) + " "; };
-        s += " " + r.SummaryKeywords[i] + field(r.SummaryPageRefs[i]) + field(r.SummaryLastPageRefs[i]) + "\r\n";
+        s += " " + r.SummaryKeywords[i] + field(r.SummaryPageRefs[i]) +
+             field(r.SummaryLastPageRefs[i]) + "\r\n";
     }
     return s;
 }
@@ -59,7 +60,8 @@ TEST_F(PageRefsTest, KeywordsStartUnstampedExceptTheSheetsOwnItems) {
         EXPECT_EQ(r.SummaryPageRefs[i], sheet ? 0 : -1) << i;
         EXPECT_EQ(r.SummaryLastPageRefs[i], sheet ? 0 : -1) << i;
     }
-    const std::vector<std::string> lines = PageRefLines(eng::ReplacePageReferenceBlocks("::\r\n:PAGEREF\r\n 0 \r\n"));
+    const std::vector<std::string> lines =
+        PageRefLines(eng::ReplacePageReferenceBlocks("::\r\n:PAGEREF\r\n 0 \r\n"));
     ASSERT_EQ(lines.size(), 38u);
     EXPECT_EQ(lines[2], " 35 ");
     EXPECT_EQ(lines[3], " MEISYOU 0  0 ");
@@ -126,16 +128,20 @@ TEST_F(PageRefsTest, OnlyCountedBlocksOfTheResultPartAreReplaced) {
     const std::vector<Case> cases{
         {"empty block", "A\r\n::\r\n:PAGEREF\r\n 0 \r\n:GAIYOU01010\r\n",
          "A\r\n::\r\n" + block + ":GAIYOU01010\r\n"},
-        {"blanks around the key", "::\r\n  :PAGEREF \r\n 1 \r\nold\r\nnext\r\n", "::\r\n" + block + "next\r\n"},
-        {"a block already filled is replaced again", "::\r\n" + block + "tail\r\n", "::\r\n" + block + "tail\r\n"},
+        {"blanks around the key", "::\r\n  :PAGEREF \r\n 1 \r\nold\r\nnext\r\n",
+         "::\r\n" + block + "next\r\n"},
+        {"a block already filled is replaced again", "::\r\n" + block + "tail\r\n",
+         "::\r\n" + block + "tail\r\n"},
         {"every block of the result part", "::\r\n:PAGEREF\r\n 0 \r\nx\r\n:PAGEREF\r\n 0 \r\n",
          "::\r\n" + block + "x\r\n" + block},
         {"user text of the data part stays", ":PAGEREF\r\n 2 \r\na\r\nb\r\n::\r\n",
          ":PAGEREF\r\n 2 \r\na\r\nb\r\n::\r\n"},
         {"another case or other text stays", "::\r\n:pageref\r\n 0 \r\n:PAGEREF2\r\n 0 \r\n",
          "::\r\n:pageref\r\n 0 \r\n:PAGEREF2\r\n 0 \r\n"},
-        {"no count after the key", "::\r\n:PAGEREF\r\nhello\r\nthere\r\n", "::\r\n:PAGEREF\r\nhello\r\nthere\r\n"},
-        {"a count beyond the file", "::\r\n:PAGEREF\r\n 5 \r\na\r\n", "::\r\n:PAGEREF\r\n 5 \r\na\r\n"},
+        {"no count after the key", "::\r\n:PAGEREF\r\nhello\r\nthere\r\n",
+         "::\r\n:PAGEREF\r\nhello\r\nthere\r\n"},
+        {"a count beyond the file", "::\r\n:PAGEREF\r\n 5 \r\na\r\n",
+         "::\r\n:PAGEREF\r\n 5 \r\na\r\n"},
         {"a key on the last line", "::\r\n:PAGEREF", "::\r\n:PAGEREF\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(eng::ReplacePageReferenceBlocks(c.in), c.out) << c.name;
@@ -196,7 +202,8 @@ TEST_F(PageRefsFileTest, NoFileNoPathAndAnUnwritableFolderLeaveEverythingAsItWas
     core::app().CurrentDataPath = (folder_ / "house.tdf").string();
     const std::string original = "::\r\n:PAGEREF\r\n 0 \r\n";
     WriteJdo(original);
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool folderLocked = !std::ofstream(folder_ / "probe");  // root writes anyway
     eng::RewritePageReferences(Jdo().string());
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);

@@ -21,7 +21,8 @@ inline std::vector<RecordedLine> RecordedLines(const platform::RecordingSurface&
     std::vector<RecordedLine> out;
     for (const std::string& c : s.Commands("line")) {
         RecordedLine l{};
-        if (std::sscanf(c.c_str(), "line %f %f %f %f", &l.x0, &l.y0, &l.x1, &l.y1) == 4) out.push_back(l);
+        if (std::sscanf(c.c_str(), "line %f %f %f %f", &l.x0, &l.y0, &l.x1, &l.y1) == 4)
+            out.push_back(l);
     }
     return out;
 }

@@ -45,10 +45,12 @@ std::string Lower(std::string s) {
 
 // The names of the files in `folder` whose lower-cased name matches: `prefix` at the start
 // and `suffix` at the end.
-std::vector<std::string> FilesNamed(const std::string& folder, const std::string& prefix, const std::string& suffix) {
+std::vector<std::string> FilesNamed(const std::string& folder, const std::string& prefix,
+                                    const std::string& suffix) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(platform::ResolvePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(platform::ResolvePath(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::string name = it->path().filename().string();
@@ -113,7 +115,8 @@ void PrepareCalculation() {
     r.SecondaryMembersPresent = 0;
     r.MemberGroupPresent.fill(0);
     const SubData& d = subData();
-    r.LoadCaseFactors = {{{d.HeavySnowArea == -1 ? 1.3f : 1.0f, 1.1f}, {1.0f, 2.0f}, {1.0f, 1.1f}, {0.8f, 2.0f}}};
+    r.LoadCaseFactors = {
+        {{d.HeavySnowArea == -1 ? 1.3f : 1.0f, 1.1f}, {1.0f, 2.0f}, {1.0f, 1.1f}, {0.8f, 2.0f}}};
     r.LoadCaseSuffixes = {" (長期)    ", " (短期)    ", " (無積雪時)", " (積雪時)  "};
     r.LoadCaseTitles = {"  長期    ", "  短期    ", "  無積雪時", "  積雪時  "};
     r.SpeciesUsed.fill(0);
@@ -122,7 +125,8 @@ void PrepareCalculation() {
         // A kind code the reader did not know: no family step walks it.
         if (m.Kind == 0) r.LeftOutMembers.push_back(m.Name);
         const bool timber = (m.Kind >= 1 && m.Kind <= 13) || m.Kind == 24 || m.Kind == 25;
-        if (timber && m.Species >= 1 && m.Species <= kSpeciesCount) r.SpeciesUsed[static_cast<size_t>(m.Species - 1)] = -1;
+        if (timber && m.Species >= 1 && m.Species <= kSpeciesCount)
+            r.SpeciesUsed[static_cast<size_t>(m.Species - 1)] = -1;
     }
     r.SectionFactorZ = static_cast<float>(100 - d.SectionReductionZ) / 100;
     r.SectionFactorI = static_cast<float>(100 - d.SectionReductionI) / 100;
@@ -200,7 +204,8 @@ void BatchCalculateJ2d() {
     std::vector<std::string> names = FilesNamed(work, "", ".j2d");
     const size_t n = names.size();
     if (n > 0) {
-        std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::mt19937 random(
+            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         auto draw = [&] {
             size_t k = static_cast<size_t>(std::nearbyint(unit(random) * static_cast<float>(n)));

@@ -27,6 +27,8 @@ SubDesignSteps& subDesignSteps() {
     return steps;
 }
 
-void ResetSubDesignSteps() { subDesignSteps() = DefaultSteps(); }
+void ResetSubDesignSteps() {
+    subDesignSteps() = DefaultSteps();
+}
 
 }  // namespace sub

@@ -46,8 +46,9 @@ void ComputeStripFootingGeneral() {
     g.SoilUnitWeight = 20;
     g.TotalRiserWeight = d.StripRiserWidth * d.StripRiserHeight * d.StripTotalLength * 24 / 10000;
     g.EffectiveBearing = d.SoilBearingCapacity - d.StripEmbedment * 20 / 100;
-    g.TotalRequiredWidth = core::SafeDivide((d.BuildingWeight + g.TotalRiserWeight) * d.FootingSafetyFactor,
-                                            g.EffectiveBearing * d.StripTotalLength);
+    g.TotalRequiredWidth =
+        core::SafeDivide((d.BuildingWeight + g.TotalRiserWeight) * d.FootingSafetyFactor,
+                         g.EffectiveBearing * d.StripTotalLength);
     g.TotalWidth = WidthForBearing(g.TotalRequiredWidth, g.EffectiveBearing);
 }
 
@@ -58,7 +59,8 @@ bool HasMemberOfKind(int16_t kind) {
     return false;
 }
 
-void DataLine(const std::string& g, const std::string& label, const std::string& value, const std::string& unit) {
+void DataLine(const std::string& g, const std::string& label, const std::string& value,
+              const std::string& unit) {
     ReportLine(g + label + RA(value, 8) + unit);
 }
 
@@ -73,16 +75,17 @@ void WriteStripFootingPart() {
     else
         WriteReportFileLine(";F-Nuno 0 10 ");
     ReportLine("3.6.1. 有効支持力");
-    ReportLine("    有効支持力 fe' ＝ fe － γ’× H1 = " + F1(d.SoilBearingCapacity) + " － " + F1(g.SoilUnitWeight) +
-               "×" + F2(d.StripEmbedment / 100) + " ＝ " + F1(g.EffectiveBearing) + " (kN/m~A2~B)");
+    ReportLine("    有効支持力 fe' ＝ fe － γ’× H1 = " + F1(d.SoilBearingCapacity) + " － " +
+               F1(g.SoilUnitWeight) + "×" + F2(d.StripEmbedment / 100) + " ＝ " +
+               F1(g.EffectiveBearing) + " (kN/m~A2~B)");
     ReportLine();
     ReportLine("3.6.2. 基礎幅(B)の検討");
     ReportLine();
     ReportLine("    基礎立ち上がり部重量 W1 = H2×b×ΣL×γ = " + F2(g.TotalRiserWeight) + " (kN)");
     ReportLine("    B = n×(ΣW + W1) / (fe'×ΣL)");
-    std::string line = "      = " + F2(d.FootingSafetyFactor) + "×" + "(" + F2(d.BuildingWeight) + " + " +
-                       F2(g.TotalRiserWeight) + ") / (" + F1(g.EffectiveBearing) + "×" + F2(d.StripTotalLength) +
-                       ") = " + F1(100 * g.TotalRequiredWidth);
+    std::string line = "      = " + F2(d.FootingSafetyFactor) + "×" + "(" + F2(d.BuildingWeight) +
+                       " + " + F2(g.TotalRiserWeight) + ") / (" + F1(g.EffectiveBearing) + "×" +
+                       F2(d.StripTotalLength) + ") = " + F1(100 * g.TotalRequiredWidth);
     if (IsFootingWidth(g.TotalWidth)) {
         ReportLine(line + " → " + F0(g.TotalWidth) + " (cm)");
     } else {
@@ -108,25 +111,27 @@ void WriteMatPart() {
     ReportLine();
     ReportLine("   支持力 算定用分布荷重");
     ReportLine("   ω0 = n×(Σw + W1 + Wt + Ws + WL) / A");
-    ReportLine("       = " + F2(n) + "×" + "(" + F2(d.BuildingWeight) + " + " + F2(d.MatFirstFloorWeight) + " + " +
-               F2(d.MatRiserWeight) + " + " + F2(d.MatSlabWeight) + " + " + F2(d.MatLiveLoad) + ") / " +
-               F2(d.MatSlabArea));
+    ReportLine("       = " + F2(n) + "×" + "(" + F2(d.BuildingWeight) + " + " +
+               F2(d.MatFirstFloorWeight) + " + " + F2(d.MatRiserWeight) + " + " +
+               F2(d.MatSlabWeight) + " + " + F2(d.MatLiveLoad) + ") / " + F2(d.MatSlabArea));
     if (w.Bearing <= fe) {
         ReportLine("       = " + F2(w.Bearing) + " (kN/m~A2~B)" + " ≦ " + F1(fe) + "  OK");
     } else {
-        ReportLine("       = " + F2(w.Bearing) + " (kN/m~A2~B)" + " ＞ " + F1(fe) + "  ~RNG !!!!!~S");
+        ReportLine("       = " + F2(w.Bearing) + " (kN/m~A2~B)" + " ＞ " + F1(fe) +
+                   "  ~RNG !!!!!~S");
         if (!GroundPrinting()) AppendMessage(kBearingShort);
     }
     ReportLine();
     ReportLine("   スラブ配筋 算定用分布荷重");
     ReportLine("   ω1 = n×(Σw + Wt) / A");
-    ReportLine("       = " + F2(n) + "×" + "(" + F2(d.BuildingWeight) + " + " + F2(d.MatRiserWeight) + ") / " +
-               F2(d.MatSlabArea) + " = " + F2(w.Slab) + " (kN/m~A2~B)");
+    ReportLine("       = " + F2(n) + "×" + "(" + F2(d.BuildingWeight) + " + " +
+               F2(d.MatRiserWeight) + ") / " + F2(d.MatSlabArea) + " = " + F2(w.Slab) +
+               " (kN/m~A2~B)");
     ReportLine();
     ReportLine("   地中梁配筋 算定用分布荷重");
     ReportLine("   ω2 = n×Σw / A");
-    ReportLine("       = " + F2(n) + "×" + F2(d.BuildingWeight) + " / " + F2(d.MatSlabArea) + " = " +
-               F2(w.GroundBeam) + " (kN/m~A2~B)");
+    ReportLine("       = " + F2(n) + "×" + F2(d.BuildingWeight) + " / " + F2(d.MatSlabArea) +
+               " = " + F2(w.GroundBeam) + " (kN/m~A2~B)");
     ReportLine();
     if (HasMemberOfKind(17)) {
         ReportLine("3.6.2.スラブの配筋");
@@ -153,7 +158,9 @@ float FootingWidthOf(float requiredWidth) {
     return kNoFootingWidth;
 }
 
-bool IsFootingWidth(float width) { return width < kNoFootingWidth / 2; }
+bool IsFootingWidth(float width) {
+    return width < kNoFootingWidth / 2;
+}
 
 void StripFootingStep(int16_t mode) {
     ComputeStripFootingGeneral();
@@ -198,14 +205,16 @@ void DesignStripFooting(int16_t mode) {
     s.EffectiveDepth = g.FootingDepth - s.Dt;
     s.LeverArm = s.EffectiveDepth * 7 / 8;
     CheckDesignFloatState();
-    s.RequiredWidth = core::SafeDivide(n * (s.AxialLoad + s.RiserWeight), g.EffectiveBearing * s.Length);
+    s.RequiredWidth =
+        core::SafeDivide(n * (s.AxialLoad + s.RiserWeight), g.EffectiveBearing * s.Length);
     s.Width = WidthForBearing(s.RequiredWidth, g.EffectiveBearing);
     s.TorsionRatioLimit = 0.4f;
     if (!IsFootingWidth(s.Width)) {
         // No width: nothing further can be sized, and the block fails on its width line.
         s.Projection = s.SlabMoment = s.SlabShear = s.At = s.ShearRatio = 0;
         s.GroundReaction = s.TorsionMoment = s.TorsionBending = s.TorsionShear = 0;
-        s.TorsionCapacity = s.ShearCapacity = s.Alpha = s.AlphaUsed = s.Interaction = s.TorsionRatio = 0;
+        s.TorsionCapacity = s.ShearCapacity = s.Alpha = s.AlphaUsed = s.Interaction =
+            s.TorsionRatio = 0;
         return;
     }
     s.Projection = s.Width - b;
@@ -220,7 +229,8 @@ void DesignStripFooting(int16_t mode) {
         core::SafeDivide((s.Width - b) * (s.Width - b) * s.TorsionLength * s.GroundReaction, 40000);
     s.TorsionBending = s.TorsionLength * s.TorsionLength * s.GroundReaction * s.Width / 12 / 100;
     s.TorsionShear = s.GroundReaction * s.Width * s.TorsionLength / 2 / 100;
-    s.Alpha = core::SafeDivide(4, core::SafeDivide(100 * s.TorsionBending, s.TorsionShear * s.EffectiveDepth) + 1);
+    s.Alpha = core::SafeDivide(
+        4, core::SafeDivide(100 * s.TorsionBending, s.TorsionShear * s.EffectiveDepth) + 1);
     s.AlphaUsed = s.Alpha < 1 ? 1.0f : s.Alpha > 2 ? 2.0f : s.Alpha;
     s.TorsionCapacity = b * b * g.FootingDepth * 1.15f * lfs / 3 / 1000;
     s.ShearCapacity = b * s.LeverArm * s.AlphaUsed * lfs / 10;
@@ -243,10 +253,12 @@ void WriteStripFootingReport() {
     ReportLine("    " + s.Name);
     ReportLine();
     AppendReportText(G);
-    AppendReportText(LA(t.RebarGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))], 25));
+    AppendReportText(
+        LA(t.RebarGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))], 25));
     ReportLine(LA("Lft = " + F2(FootingLft()) + " (N/mm~A2~B)", 29));
     AppendReportText(G);
-    AppendReportText(LA(t.ConcreteGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4))], 25));
+    AppendReportText(LA(
+        t.ConcreteGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4))], 25));
     ReportLine(LA("Lfs = " + F2(FootingLfs()) + " (N/mm~A2~B)", 29));
     if (!GroundPrinting()) RecordFigureLine(eccentric ? "NUNO2" : "NUNO1", 2);
     AppendReportText(G);
@@ -257,8 +269,9 @@ void WriteStripFootingReport() {
     ReportLine();
     ReportLine(G + "W2 = H2×b×Ｌ×γ = " + F2(s.RiserWeight) + " (kN)");
     ReportLine(G + "B  = n×(Ｗ+W2)/(fe'×Ｌ)");
-    const std::string width = G + "   = " + F2(d.FootingSafetyFactor) + "×" + "(" + F2(s.AxialLoad) + "+" +
-                              F2(s.RiserWeight) + ")/(" + F1(g.EffectiveBearing) + "×" + F2(s.Length) +
+    const std::string width = G + "   = " + F2(d.FootingSafetyFactor) + "×" + "(" +
+                              F2(s.AxialLoad) + "+" + F2(s.RiserWeight) + ")/(" +
+                              F1(g.EffectiveBearing) + "×" + F2(s.Length) +
                               ") = " + F1(100 * s.RequiredWidth);
     if (IsFootingWidth(s.Width)) {
         ReportLine(width + " → " + F0(s.Width) + " (cm)");
@@ -280,22 +293,32 @@ void WriteStripFootingReport() {
         AppendReportText(G);
         AppendReportText(LA("d  = D - dt = " + F1(s.EffectiveDepth) + " (cm)", 25));
         ReportLine(LA("j0 = 7/8×d = " + F2(s.LeverArm) + " (cm)", 25));
-        ReportLine(G + "地盤反力 ω0 = (Ｗ + W2) / (L×B) = " + F2(s.GroundReaction) + " (kN/m~A2~B)");
+        ReportLine(G + "地盤反力 ω0 = (Ｗ + W2) / (L×B) = " + F2(s.GroundReaction) +
+                   " (kN/m~A2~B)");
         ReportLine();
-        ReportLine("    設計用ねじりモーメント T  = ω0×{(B-b)~A2~B/2}×(LT/2)  = " + F2(s.TorsionMoment) + " (kN･m)");
-        ReportLine("    設計用曲げモーメント   M  = ω0×B×(LT~A2~B/12)         = " + F2(s.TorsionBending) + " (kN･m)");
-        ReportLine("    設計用せん断力         Q  = ω0×B×(LT/2)           = " + F2(s.TorsionShear) + " (kN)");
-        ReportLine("    部材ねじりモーメント   T0 = {(b~A2~B×D) / 3}×1.15×Lfs = " + F2(s.TorsionCapacity) + " (kN･m)");
-        std::string alpha = "                           α = 4 / [{M/(Q×d)} + 1]     = " + F2(s.Alpha);
+        ReportLine("    設計用ねじりモーメント T  = ω0×{(B-b)~A2~B/2}×(LT/2)  = " +
+                   F2(s.TorsionMoment) + " (kN･m)");
+        ReportLine("    設計用曲げモーメント   M  = ω0×B×(LT~A2~B/12)         = " +
+                   F2(s.TorsionBending) + " (kN･m)");
+        ReportLine("    設計用せん断力         Q  = ω0×B×(LT/2)           = " + F2(s.TorsionShear) +
+                   " (kN)");
+        ReportLine("    部材ねじりモーメント   T0 = {(b~A2~B×D) / 3}×1.15×Lfs = " +
+                   F2(s.TorsionCapacity) + " (kN･m)");
+        std::string alpha =
+            "                           α = 4 / [{M/(Q×d)} + 1]     = " + F2(s.Alpha);
         if (s.Alpha < 1 || s.Alpha > 2) alpha += " → " + F1(s.AlphaUsed);
         ReportLine(alpha);
-        ReportLine("    部材せん断力           Q0 = b×j0×α×Lfs           = " + F2(s.ShearCapacity) + " (kN)");
-        AppendReportText("                           (T/T0)~A2~B + (Q/Q0)~A2~B             = " + F2(s.Interaction));
+        ReportLine("    部材せん断力           Q0 = b×j0×α×Lfs           = " + F2(s.ShearCapacity) +
+                   " (kN)");
+        AppendReportText("                           (T/T0)~A2~B + (Q/Q0)~A2~B             = " +
+                         F2(s.Interaction));
         ng = SubCheckRatioLine(s.Interaction) != 0 || ng;
         if (s.TorsionRatio < s.TorsionRatioLimit) {
             ReportLine("                            T/M ＜ 0.4/(1+0)                           OK");
         } else {
-            ReportLine("                            T/M ≧ 0.4/(1+0)                           ~RNG !!!!!~S");
+            ReportLine(
+                "                            T/M ≧ 0.4/(1+0)                           ~RNG "
+                "!!!!!~S");
             ng = true;
         }
     } else {
@@ -311,7 +334,8 @@ void WriteStripFootingReport() {
     ReportLine();
     OutputReportPage();
     if (GroundPrinting())
-        subGroundFigures().StripFooting(ReportPrinter(), PrinterMeasures(), eccentric ? 2 : 1, eccentric ? 23 : 13);
+        subGroundFigures().StripFooting(ReportPrinter(), PrinterMeasures(), eccentric ? 2 : 1,
+                                        eccentric ? 23 : 13);
     else
         WriteReportFileLine(eccentric ? ";F-Nuno 2 23 " : ";F-Nuno 1 13 ");
     if (!GroundPrinting()) AppendMessage("    " + s.Heading + (ng ? "  NG!!!!" : "  OK"));
@@ -331,7 +355,8 @@ void WriteFoundationSection() {
     ReportHeadingLine("3.6. 基礎の設計");
     WriteGroundLeftOutNotice();
     bool survey = false;
-    for (int i = 0; i <= 10; ++i) survey = survey || d.GroundSurveyChecks[static_cast<size_t>(i)] != 0;
+    for (int i = 0; i <= 10; ++i)
+        survey = survey || d.GroundSurveyChecks[static_cast<size_t>(i)] != 0;
     if (survey) {
         ReportLine();
         ReportLine("    地盤調査方法");

@@ -22,7 +22,9 @@ using namespace groundtext;
 
 namespace {
 
-int16_t BarCodeOf(float value) { return core::ToShort(static_cast<int32_t>(std::nearbyint(value))); }
+int16_t BarCodeOf(float value) {
+    return core::ToShort(static_cast<int32_t>(std::nearbyint(value)));
+}
 
 // Loads the working record from member `i` (the record as the step left it) and runs its check,
 // then the design and, in report mode, the block.
@@ -125,7 +127,8 @@ void DesignGroundBeam(int16_t mode) {
     s.StirrupDiameter = static_cast<int16_t>(s.Stirrups / 1000);
     s.EffectiveDepth = s.Depth - s.Dt;
     s.LeverArm = s.EffectiveDepth * 7 / 8;
-    s.Omega = (d.FoundationKind == 1 ? d.SoilBearingCapacity : matLoads().GroundBeam) * s.TributaryWidth;
+    s.Omega =
+        (d.FoundationKind == 1 ? d.SoilBearingCapacity : matLoads().GroundBeam) * s.TributaryWidth;
     s.ML = s.L1 * s.L1 * s.Omega / 8;
     s.QL = s.Omega * s.L1 / 2;
     if (s.Type == 0)
@@ -174,18 +177,21 @@ void WriteGroundBeamReport() {
     ReportLine(s.Name);
     ReportLine();
     AppendReportText(G);
-    AppendReportText(LA(t.RebarGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))], 25));
+    AppendReportText(
+        LA(t.RebarGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))], 25));
     AppendReportText(LA("Lft = " + F2(s.Lft) + " (N/mm~A2~B)", 29));
     ReportLine(LA("Sft = " + F2(s.Sft) + " (N/mm~A2~B)", 29));
     if (!GroundPrinting()) RecordFigureLine("CHICYU" + core::FormatInteger(figure), 2);
     AppendReportText(G);
-    AppendReportText(LA(t.ConcreteGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4))], 25));
+    AppendReportText(LA(
+        t.ConcreteGradeNames[static_cast<size_t>(std::clamp<int16_t>(d.ConcreteGrade, 0, 4))], 25));
     AppendReportText(LA("Lfs = " + F2(s.Lfs) + " (N/mm~A2~B)", 29));
     ReportLine(LA("Sfs = " + F2(s.Sfs) + " (N/mm~A2~B)", 29));
     AppendReportText(G);
     AppendReportText(LA("上部主筋：" + FormatRebarCount(s.TopBars), 25));
     AppendReportText(LA("下部主筋：" + FormatRebarCount(s.BottomBars), 25));
-    ReportLine(s.Stirrups >= 1 ? LA("ＳＴ：" + FormatRebarPitch(s.Stirrups), 25) : LA("ＳＴ：使わない", 25));
+    ReportLine(s.Stirrups >= 1 ? LA("ＳＴ：" + FormatRebarPitch(s.Stirrups), 25)
+                               : LA("ＳＴ：使わない", 25));
     ReportLine();
     AppendReportText(G);
     if (s.Type == 0) AppendReportText(LA("負担幅：" + F2(s.TributaryWidth) + " (m)", 25));
@@ -194,8 +200,10 @@ void WriteGroundBeamReport() {
     ReportLine();
     if (s.Type == 0) {
         // The unit takes five bytes of markup for one character: the field widens to hold it.
-        if (strip) ReportLine(G + LA("地盤支持力：" + F2(d.SoilBearingCapacity) + " (kN/m~A2~B)", 29));
-        ReportLine(G + "ω = " + (strip ? "地盤支持力" : "ω2") + " × 負担幅 = " + F3(s.Omega) + " (kN/m)");
+        if (strip)
+            ReportLine(G + LA("地盤支持力：" + F2(d.SoilBearingCapacity) + " (kN/m~A2~B)", 29));
+        ReportLine(G + "ω = " + (strip ? "地盤支持力" : "ω2") + " × 負担幅 = " + F3(s.Omega) +
+                   " (kN/m)");
     } else {
         ReportLine();
         ReportLine();
@@ -260,7 +268,8 @@ void WriteGroundBeamReport() {
     if (GroundPrinting())
         subGroundFigures().GroundBeam(ReportPrinter(), PrinterMeasures(), figure, lines);
     else
-        WriteReportFileLine(";F-ChiCyuu " + core::FormatInteger(figure) + (s.Kind == 23 ? " 21 " : " 16 "));
+        WriteReportFileLine(";F-ChiCyuu " + core::FormatInteger(figure) +
+                            (s.Kind == 23 ? " 21 " : " 16 "));
 }
 
 void WriteGroundBeamSection() {

@@ -139,8 +139,11 @@ void DrawSlabFigureOps(platform::PrinterSurface& s, int16_t fixity);
 // ---- printer figures of the ground side; by default the surface forms of
 // print/foundation_figure.h on the report's printer.
 struct SubGroundFigures {
-    std::function<void(platform::PrinterSurface&, const print::ReportMeasures&, int16_t lines, int16_t fixity)> Slab;
-    std::function<void(platform::PrinterSurface&, const print::ReportMeasures&, int16_t number, int16_t lines)>
+    std::function<void(platform::PrinterSurface&, const print::ReportMeasures&, int16_t lines,
+                       int16_t fixity)>
+        Slab;
+    std::function<void(platform::PrinterSurface&, const print::ReportMeasures&, int16_t number,
+                       int16_t lines)>
         GroundBeam, Sill, StripFooting;
 };
 SubGroundFigures& subGroundFigures();

@@ -16,13 +16,27 @@ inline const std::string& G28() {
     static const std::string g(28, ' ');
     return g;
 }
-inline std::string F0(float v) { return core::FormatFixedDecimals(v, 0); }
-inline std::string F1(float v) { return core::FormatFixedDecimals(v, 1); }
-inline std::string F2(float v) { return core::FormatFixedDecimals(v, 2); }
-inline std::string F3(float v) { return core::FormatFixedDecimals(v, 3); }
-inline std::string LA(const std::string& t, int32_t w) { return core::LeftAlignBytes(t, w); }
-inline std::string RA(const std::string& t, int32_t w) { return core::RightAlignBytes(t, w); }
-inline bool GroundPrinting() { return core::app().PrintMode != 0; }
+inline std::string F0(float v) {
+    return core::FormatFixedDecimals(v, 0);
+}
+inline std::string F1(float v) {
+    return core::FormatFixedDecimals(v, 1);
+}
+inline std::string F2(float v) {
+    return core::FormatFixedDecimals(v, 2);
+}
+inline std::string F3(float v) {
+    return core::FormatFixedDecimals(v, 3);
+}
+inline std::string LA(const std::string& t, int32_t w) {
+    return core::LeftAlignBytes(t, w);
+}
+inline std::string RA(const std::string& t, int32_t w) {
+    return core::RightAlignBytes(t, w);
+}
+inline bool GroundPrinting() {
+    return core::app().PrintMode != 0;
+}
 
 inline print::ReportMeasures PrinterMeasures() {
     const SubReportEngine& e = subReport();

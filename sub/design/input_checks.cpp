@@ -27,7 +27,8 @@ struct FieldCheck {
 
 // Runs the checks in field order. Mode 0: the heading before the first failure, then one line
 // per failed field; mode 1: no message, 0 at the first failure.
-int16_t RunFieldChecks(int16_t mode, const std::string& heading, const std::vector<FieldCheck>& checks) {
+int16_t RunFieldChecks(int16_t mode, const std::string& heading,
+                       const std::vector<FieldCheck>& checks) {
     bool headingShown = false;
     int16_t result = -1;
     for (const FieldCheck& c : checks) {
@@ -103,14 +104,22 @@ int16_t CheckSecondaryMember(int16_t mode) {
     const int16_t kind = s.Kind;
     if (kind == 2 || kind == 4) s.Span = s.EaveLength;
     if (kind == 12) s.Span = s.LoadDistanceA + s.LoadDistanceB;
-    s.SlopedSpan = s.Slope > 0.000001f ? s.Span * std::sqrt(10.0f * 10.0f + s.Slope * s.Slope) / 10 : s.Span;
+    s.SlopedSpan =
+        s.Slope > 0.000001f ? s.Span * std::sqrt(10.0f * 10.0f + s.Slope * s.Slope) / 10 : s.Span;
 
     const auto& v = s.Values;
-    auto field = [&](int j, float min, float max) { return FieldCheck{j, Caption(kind, j), v[static_cast<size_t>(j)], min, max}; };
+    auto field = [&](int j, float min, float max) {
+        return FieldCheck{j, Caption(kind, j), v[static_cast<size_t>(j)], min, max};
+    };
     std::vector<FieldCheck> checks{field(0, 2, 50), field(1, 2, 90)};
     int group = -1;
     switch (kind) {
-        case 1: case 2: case 3: case 4: case 5: case 6: {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6: {
             checks.push_back(field(2, 2, 999));
             checks.push_back(field(3, 10, 999));
             checks.push_back(field(4, 0, 50000));
@@ -146,14 +155,16 @@ int16_t CheckSecondaryMember(int16_t mode) {
             checks.push_back(field(5, 0, 50000));
             if (std::fabs(v[6]) > 0.000001f || std::fabs(v[7]) > 0.000001f)
                 checks.push_back(field(8, 1, s.Span - 1));
-            s.EaveLength = s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient = 0;
+            s.EaveLength = s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort =
+                s.WindCoefficient = 0;
             group = 6;
             break;
         case 11:
             checks.push_back(field(2, 2, 999));
             checks.push_back(field(4, 0, 50000));
             checks.push_back(field(5, 0, 50000));
-            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient = s.PointLoadShort = 0;
+            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient =
+                s.PointLoadShort = 0;
             group = 6;
             break;
         case 12:
@@ -162,14 +173,16 @@ int16_t CheckSecondaryMember(int16_t mode) {
             checks.push_back(field(4, 0, 200));
             checks.push_back(field(5, 0, 50000));
             checks.push_back(field(6, 0, 50000));
-            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient = s.PointLoadShort = 0;
+            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.WindCoefficient =
+                s.PointLoadShort = 0;
             group = 6;
             break;
         case 13:
             checks.push_back(field(2, 2, 999));
             checks.push_back(field(3, 10, 999));
             checks.push_back(field(5, -2, 2));
-            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.PointLoadLong = s.PointLoadShort = 0;
+            s.Slope = s.DesignSnowLoadLong = s.DesignSnowLoadShort = s.PointLoadLong =
+                s.PointLoadShort = 0;
             s.DeadLoad = s.LiveLoad = 0;
             group = 6;
             break;
@@ -192,7 +205,8 @@ int16_t CheckSecondaryMember(int16_t mode) {
 
 int16_t CheckMatSlab(int16_t mode, MemberRecord& m, const std::string& heading) {
     const float lx = m.Values[0], ly = m.Values[1];
-    int16_t result = RunFieldChecks(mode, heading, {{0, Caption(17, 0), lx, 0.1f, 100}, {1, Caption(17, 1), ly, 0.1f, 100}});
+    int16_t result = RunFieldChecks(
+        mode, heading, {{0, Caption(17, 0), lx, 0.1f, 100}, {1, Caption(17, 1), ly, 0.1f, 100}});
     if (result == 0) return 0;
     if (lx > ly) {
         if (mode == 0) {
@@ -209,10 +223,13 @@ int16_t CheckGroundBeam(int16_t mode, MemberRecord& m, const std::string& headin
     const int16_t kind = m.Kind;
     auto& v = m.Values;
     // Box 1 is stored in Values[2] and box 2 in Values[1].
-    auto box = [&v](int k) -> float& { return v[static_cast<size_t>(k == 1 ? 2 : k == 2 ? 1 : k)]; };
+    auto box = [&v](int k) -> float& {
+        return v[static_cast<size_t>(k == 1 ? 2 : k == 2 ? 1 : k)];
+    };
     auto roundBars = [](float x) { return static_cast<float>(std::nearbyint(x)); };
     std::vector<FieldCheck> checks;
-    if (!(kind == 23 && m.GroundBeamType != 0)) checks.push_back({0, Caption(kind, 0), box(0), 0.001f, 100});
+    if (!(kind == 23 && m.GroundBeamType != 0))
+        checks.push_back({0, Caption(kind, 0), box(0), 0.001f, 100});
     checks.push_back({1, Caption(kind, 1), box(1), 1, 100});
     checks.push_back({2, Caption(kind, 2), box(2), 1, 300});
     checks.push_back({3, Caption(kind, 3), box(3), 0.01f, 100});
@@ -254,7 +271,8 @@ int16_t CheckSill(int16_t mode, MemberRecord& m, const std::string& heading) {
 int16_t CheckStripFooting(int16_t mode, MemberRecord& m, const std::string& heading) {
     const int16_t kind = m.Kind;
     auto& v = m.Values;
-    std::vector<FieldCheck> checks{{3, Caption(kind, 3), v[3], 0.0001f, 10000}, {4, Caption(kind, 4), v[4], 0.1f, 1000}};
+    std::vector<FieldCheck> checks{{3, Caption(kind, 3), v[3], 0.0001f, 10000},
+                                   {4, Caption(kind, 4), v[4], 0.1f, 1000}};
     if (kind == 16)
         checks.push_back({5, Caption(kind, 5), v[5], 0.1f, 1000});
     else

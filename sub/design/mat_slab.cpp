@@ -25,12 +25,17 @@ using namespace groundtext;
 
 namespace {
 
-constexpr const char* kSlabMomentTexts[4] = {"  Mx1 = 1 × ωx × Lx~A2~B /", "  Mx2 = 1 × ωx × Lx~A2~B /",
-                                             "  My1 = 1 × ω1 × Lx~A2~B /", "  My2 = 1 × ω1 × Lx~A2~B /"};
+constexpr const char* kSlabMomentTexts[4] = {
+    "  Mx1 = 1 × ωx × Lx~A2~B /", "  Mx2 = 1 × ωx × Lx~A2~B /", "  My1 = 1 × ω1 × Lx~A2~B /",
+    "  My2 = 1 × ω1 × Lx~A2~B /"};
 
-bool KnownFixity(int16_t fixity) { return fixity == 0 || fixity == 1 || fixity == 2 || fixity == 4; }
+bool KnownFixity(int16_t fixity) {
+    return fixity == 0 || fixity == 1 || fixity == 2 || fixity == 4;
+}
 
-int16_t RoundedChoice(float value) { return core::ToShort(static_cast<int32_t>(std::nearbyint(value))); }
+int16_t RoundedChoice(float value) {
+    return core::ToShort(static_cast<int32_t>(std::nearbyint(value)));
+}
 
 // The block of a panel whose edge fixity has no moments: its name and the NG line.
 void WriteUndesignedPanel(const MatSlabState& s) {
@@ -44,18 +49,14 @@ void WriteUndesignedPanel(const MatSlabState& s) {
 
 SubGroundFigures DefaultGroundFigures() {
     SubGroundFigures f;
-    f.Slab = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t lines, int16_t fixity) {
-        print::DrawMatSlabFigure(p, m, lines, fixity);
-    };
-    f.GroundBeam = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t n, int16_t lines) {
-        print::DrawGroundBeamFigure(p, m, n, lines);
-    };
-    f.Sill = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t n, int16_t lines) {
-        print::DrawSillFigure(p, m, n, lines);
-    };
-    f.StripFooting = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t n, int16_t lines) {
-        print::DrawStripFootingFigure(p, m, n, lines);
-    };
+    f.Slab = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t lines,
+                int16_t fixity) { print::DrawMatSlabFigure(p, m, lines, fixity); };
+    f.GroundBeam = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t n,
+                      int16_t lines) { print::DrawGroundBeamFigure(p, m, n, lines); };
+    f.Sill = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t n,
+                int16_t lines) { print::DrawSillFigure(p, m, n, lines); };
+    f.StripFooting = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t n,
+                        int16_t lines) { print::DrawStripFootingFigure(p, m, n, lines); };
     return f;
 }
 
@@ -66,7 +67,9 @@ SubGroundFigures& subGroundFigures() {
     return f;
 }
 
-void ResetSubGroundFigures() { subGroundFigures() = DefaultGroundFigures(); }
+void ResetSubGroundFigures() {
+    subGroundFigures() = DefaultGroundFigures();
+}
 
 MatLoads& matLoads() {
     static MatLoads w;
@@ -77,8 +80,9 @@ void ComputeMatLoads() {
     const SubData& d = subData();
     MatLoads& w = matLoads();
     const float n = d.FootingSafetyFactor, a = d.MatSlabArea;
-    w.Bearing = core::SafeDivide(
-        n * (d.BuildingWeight + d.MatFirstFloorWeight + d.MatRiserWeight + d.MatSlabWeight + d.MatLiveLoad), a);
+    w.Bearing = core::SafeDivide(n * (d.BuildingWeight + d.MatFirstFloorWeight + d.MatRiserWeight +
+                                      d.MatSlabWeight + d.MatLiveLoad),
+                                 a);
     w.Slab = core::SafeDivide(n * (d.BuildingWeight + d.MatRiserWeight), a);
     w.GroundBeam = core::SafeDivide(n * d.BuildingWeight, a);
 }
@@ -138,9 +142,11 @@ void DesignMatSlab(int16_t mode) {
     s.SlabMoments[1] = core::SafeDivideZero(s.OmegaX * lx2, s.MomentDivisors[1]);
     s.SlabMoments[2] = core::SafeDivideZero(w1 * lx2, s.MomentDivisors[2]);
     s.SlabMoments[3] = core::SafeDivideZero(w1 * lx2, s.MomentDivisors[3]);
-    const float ft = d.RebarTensionLong[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))];
+    const float ft =
+        d.RebarTensionLong[static_cast<size_t>(std::clamp<int16_t>(d.RebarGrade, 0, 2))];
     for (int k = 0; k < 4; ++k)
-        s.RequiredAreas[k] = core::SafeDivide(s.SlabMoments[k] * 1000, (k < 2 ? s.LeverArmX : s.LeverArmY) * ft);
+        s.RequiredAreas[k] =
+            core::SafeDivide(s.SlabMoments[k] * 1000, (k < 2 ? s.LeverArmX : s.LeverArmY) * ft);
     s.MaxRequiredArea = 0;
     for (float at : s.RequiredAreas)
         if (at > s.MaxRequiredArea) s.MaxRequiredArea = at;
@@ -205,8 +211,9 @@ void WriteMatSlabReport() {
     ReportLine(B + "  ωx = (Ly~A4~B×ω1)/(Lx~A4~B + Ly~A4~B) = " + F3(s.OmegaX) + " (kN/m~A2~B)");
     for (int k = 0; k < 4; ++k) {
         if (!(s.MomentDivisors[k] > 0.000001f)) continue;
-        ReportLine(B + kSlabMomentTexts[k] + RA(F0(s.MomentDivisors[k]), 3) + " = " + F2(s.SlabMoments[k]) +
-                   " (kN･m)" + "    at = " + F2(s.RequiredAreas[k]) + " (cm~A2~B/m)");
+        ReportLine(B + kSlabMomentTexts[k] + RA(F0(s.MomentDivisors[k]), 3) + " = " +
+                   F2(s.SlabMoments[k]) + " (kN･m)" + "    at = " + F2(s.RequiredAreas[k]) +
+                   " (cm~A2~B/m)");
     }
     const auto& sizes = subTables().RebarSizeTable;
     const std::string areaText =

@@ -22,23 +22,39 @@ constexpr int16_t kCantileverSpan = 256;
 // -1 for posts, studs and kind 8.
 int DeflectionGroup(int16_t kind) {
     switch (kind) {
-        case 1: case 3: case 5: return 0;
-        case 2: case 4: case 11: case 12: return 2;
-        case 6: case 10: case 13: return 1;
-        default: return -1;
+        case 1:
+        case 3:
+        case 5:
+            return 0;
+        case 2:
+        case 4:
+        case 11:
+        case 12:
+            return 2;
+        case 6:
+        case 10:
+        case 13:
+            return 1;
+        default:
+            return -1;
     }
 }
 
-float Div(float a, float b) { return core::SafeDivide(a, b); }
+float Div(float a, float b) {
+    return core::SafeDivide(a, b);
+}
 
 SubPrinterFigures DefaultPrinterFigures() {
     SubPrinterFigures f;
-    f.Rafter = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t variant, float span, float a,
-                  float slope, int16_t lines) { print::DrawRafterFigure(p, m, variant, span, a, slope, lines); };
-    f.Purlin = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code, float span, float a,
-                  int16_t show, int16_t lines) { print::DrawPurlinFigure(p, m, code, span, a, show, lines); };
-    f.Post = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code, float span, float a,
-                int16_t show, int16_t lines) { print::DrawPostFigure(p, m, code, span, a, show, lines); };
+    f.Rafter = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t variant,
+                  float span, float a, float slope,
+                  int16_t lines) { print::DrawRafterFigure(p, m, variant, span, a, slope, lines); };
+    f.Purlin = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code,
+                  float span, float a, int16_t show,
+                  int16_t lines) { print::DrawPurlinFigure(p, m, code, span, a, show, lines); };
+    f.Post = [](platform::PrinterSurface& p, const print::ReportMeasures& m, int16_t code,
+                float span, float a, int16_t show,
+                int16_t lines) { print::DrawPostFigure(p, m, code, span, a, show, lines); };
     return f;
 }
 
@@ -49,7 +65,9 @@ SubPrinterFigures& subPrinterFigures() {
     return figures;
 }
 
-void ResetSubPrinterFigures() { subPrinterFigures() = DefaultPrinterFigures(); }
+void ResetSubPrinterFigures() {
+    subPrinterFigures() = DefaultPrinterFigures();
+}
 
 float BucklingFactorOf(float lam) {
     if (lam <= 30) return 1;
@@ -71,10 +89,10 @@ void DesignMembersByKind(int16_t mode) {
             s.DeflectionRatioLimits.fill(0);
         } else {
             const auto gi = static_cast<size_t>(g);
-            s.DeflectionLimits = {d.DeflectionLimitLong[gi], d.DeflectionLimitShort[gi], d.DeflectionLimitLong[gi],
-                                  d.DeflectionLimitShort[gi]};
-            s.DeflectionRatioLimits = {d.DeflectionRatioLong[gi], d.DeflectionRatioShort[gi], d.DeflectionRatioLong[gi],
-                                       d.DeflectionRatioShort[gi]};
+            s.DeflectionLimits = {d.DeflectionLimitLong[gi], d.DeflectionLimitShort[gi],
+                                  d.DeflectionLimitLong[gi], d.DeflectionLimitShort[gi]};
+            s.DeflectionRatioLimits = {d.DeflectionRatioLong[gi], d.DeflectionRatioShort[gi],
+                                       d.DeflectionRatioLong[gi], d.DeflectionRatioShort[gi]};
         }
         for (int32_t i = 0; i < d.MemberCount[0]; ++i) {
             const MemberRecord& m = d.Members[i];
@@ -106,7 +124,8 @@ void DesignMember(int16_t mode) {
     if (kind == 9 || kind == 10) {
         // Without a point load the distance is no input: a beam that carries none has a = 0,
         // so that a value left in the field cannot reach the moment under the load.
-        if (kind == 10 && !(std::fabs(s.PointLoadLong) > 0.000001f || std::fabs(s.PointLoadShort) > 0.000001f))
+        if (kind == 10 &&
+            !(std::fabs(s.PointLoadLong) > 0.000001f || std::fabs(s.PointLoadShort) > 0.000001f))
             s.LoadDistanceA = 0;
         a = s.LoadDistanceA;
         s.LoadDistanceB = s.Span - s.LoadDistanceA;
@@ -115,8 +134,10 @@ void DesignMember(int16_t mode) {
     const float aMax = a > b ? a : b;
     const float aMin = a > b ? b : a;
 
-    if (kind == 7) s.AxialLoads = {s.PointLoadLong, s.PointLoadLong, s.PointLoadLong, s.PointLoadLong};
-    if (kind == 9) s.AxialLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
+    if (kind == 7)
+        s.AxialLoads = {s.PointLoadLong, s.PointLoadLong, s.PointLoadLong, s.PointLoadLong};
+    if (kind == 9)
+        s.AxialLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
 
     const float q = r.VelocityPressure;
     s.DeadLineLoad = s.DeadLoad * wm / 100;
@@ -135,7 +156,8 @@ void DesignMember(int16_t mode) {
     // Allowable stresses.
     const int sp = std::clamp<int>(s.Species, 1, kSpeciesCount);
     const auto& row = d.SpeciesValues[static_cast<size_t>(sp)];
-    const float fc = row[0], fb = row[2], fs = row[3], e = row[5], fbw = row[6], fsw = row[7], ew = row[8];
+    const float fc = row[0], fb = row[2], fs = row[3], e = row[5], fbw = row[6], fsw = row[7],
+                ew = row[8];
     s.BaseCompression = fc / 3;
     s.BaseBending = {fb / 3, fbw / 3};
     s.BaseShear = {fs / 3, fsw / 3};
@@ -143,9 +165,11 @@ void DesignMember(int16_t mode) {
         const float f1 = r.LoadCaseFactors[j][0], f2 = r.LoadCaseFactors[j][1];
         s.AllowableCompression[j] = s.BaseCompression * f1 * f2;
         s.AllowableBending[j][0] = f1 * s.BaseBending[0] * f2;
-        s.AllowableBending[j][1] = f1 * (s.BaseBending[1] > 0.000001f ? s.BaseBending[1] : s.BaseBending[0]) * f2;
+        s.AllowableBending[j][1] =
+            f1 * (s.BaseBending[1] > 0.000001f ? s.BaseBending[1] : s.BaseBending[0]) * f2;
         s.AllowableShear[j][0] = f1 * s.BaseShear[0] * f2;
-        s.AllowableShear[j][1] = f1 * (s.BaseShear[1] > 0.000001f ? s.BaseShear[1] : s.BaseShear[0]) * f2;
+        s.AllowableShear[j][1] =
+            f1 * (s.BaseShear[1] > 0.000001f ? s.BaseShear[1] : s.BaseShear[0]) * f2;
     }
     if (kind == 1 || kind == 2 || kind == 6)
         for (auto& c : s.AllowableBending)
@@ -159,11 +183,16 @@ void DesignMember(int16_t mode) {
     for (size_t j = 0; j < 4; ++j) {
         const float w = s.LineLoads[j];
         switch (kind) {
-            case 1: case 3: case 5: case 6: case 7:
+            case 1:
+            case 3:
+            case 5:
+            case 6:
+            case 7:
                 s.Moments[j] = std::fabs(w) * l2 / 8;
                 s.Shears[j] = std::fabs(w) * l / 2;
                 break;
-            case 2: case 4:
+            case 2:
+            case 4:
                 s.Moments[j] = std::fabs(w) * l2 / 2;
                 s.Shears[j] = std::fabs(w) * l;
                 break;
@@ -176,11 +205,15 @@ void DesignMember(int16_t mode) {
                 s.PointLoadShears[j] = Div(aMax * p, s.Span);
                 break;
             }
-            case 10: case 11: case 12: {
-                s.PointLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong, s.PointLoadShort};
+            case 10:
+            case 11:
+            case 12: {
+                s.PointLoads = {s.PointLoadLong, s.PointLoadShort, s.PointLoadLong,
+                                s.PointLoadShort};
                 const float p = s.PointLoads[j];
                 s.LineLoadMoments[j] = s.PointLoadMoments[j] = s.Section1Moments[j] = 0;
-                s.LineLoadMomentsSection2[j] = s.PointLoadMomentsSection2[j] = s.Section2Moments[j] = 0;
+                s.LineLoadMomentsSection2[j] = s.PointLoadMomentsSection2[j] =
+                    s.Section2Moments[j] = 0;
                 if (kind == 10) {
                     s.LineLoadMoments[j] = w * l2 / 8;
                     s.PointLoadMoments[j] = aMin * p / 2;
@@ -194,7 +227,8 @@ void DesignMember(int16_t mode) {
                     s.PointLoadMoments[j] = -p * a;
                     if (b > a) {
                         const float x = Div(b * b - a * a, 2 * b);
-                        s.LineLoadMomentsSection2[j] = Div(w * (b * b - a * a) * (b * b - a * a), 8 * b * b);
+                        s.LineLoadMomentsSection2[j] =
+                            Div(w * (b * b - a * a) * (b * b - a * a), 8 * b * b);
                         s.PointLoadMomentsSection2[j] = -Div(a * p, b) * x;
                     }
                 }
@@ -221,7 +255,8 @@ void DesignMember(int16_t mode) {
                         s.OverhangLineShears[sec][j] = lines[sec];
                         s.OverhangPointShears[sec][j] = points[sec];
                         s.OverhangShears[sec][j] = lines[sec] + points[sec];
-                        if (std::fabs(s.OverhangShears[sec][j]) > s.Shears[j]) s.Shears[j] = std::fabs(s.OverhangShears[sec][j]);
+                        if (std::fabs(s.OverhangShears[sec][j]) > s.Shears[j])
+                            s.Shears[j] = std::fabs(s.OverhangShears[sec][j]);
                     }
                 }
                 break;
@@ -276,7 +311,8 @@ void DesignMember(int16_t mode) {
             const float lam = s.Slenderness[ku];
             const float omega = BucklingFactorOf(lam);
             s.BucklingFactor[ku] = omega;
-            for (size_t j = 0; j < 4; ++j) s.BucklingStress[ku][j] = Div(s.AllowableCompression[j], omega);
+            for (size_t j = 0; j < 4; ++j)
+                s.BucklingStress[ku][j] = Div(s.AllowableCompression[j], omega);
         }
     }
     for (size_t j = 0; j < 4; ++j) {
@@ -288,47 +324,64 @@ void DesignMember(int16_t mode) {
             s.AxialRatiosY[j] = nRatio / 100;
             s.AxialRatiosX[j] = Div(n, ae * s.BucklingStress[1][j]) / 100;
             // A wind suction bends the post as much as a pressure does.
-            s.WindCombinedRatios[j] = (nRatio + Div(std::fabs(s.LineLoadMoments[j]), fbj0 * ze[0])) / 100;
+            s.WindCombinedRatios[j] =
+                (nRatio + Div(std::fabs(s.LineLoadMoments[j]), fbj0 * ze[0])) / 100;
             s.PointCombinedRatios[j] = (nRatio + Div(s.PointLoadMoments[j], fbj0 * ze[0])) / 100;
             s.WindShearRatios[j] = Div(1.5f * s.LineLoadShears[j], ae * fsj0) / 100;
             s.PointShearRatios[j] = Div(1.5f * s.PointLoadShears[j], ae * fsj0) / 100;
-            s.WindDeflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
-            s.PointDeflections[j] =
-                calc::PointLoadDeflection(kSimpleSpan, std::fabs(s.PointLoads[j]) / 100, a, b, em[0], ie[0]);
+            s.WindDeflections[j] =
+                calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
+            s.PointDeflections[j] = calc::PointLoadDeflection(
+                kSimpleSpan, std::fabs(s.PointLoads[j]) / 100, a, b, em[0], ie[0]);
             s.WindDeflectionRatios[j] = Div(s.Span, s.WindDeflections[j]);
             s.PointDeflectionRatios[j] = Div(s.Span, s.PointDeflections[j]);
             continue;
         }
         if (kind == 7) {
             const float n = s.AxialLoads[j];
-            s.StressRatios[j] = (Div(n, ae * s.BucklingStress[0][j]) + Div(s.Moments[j], fbj0 * ze[0])) / 100;
+            s.StressRatios[j] =
+                (Div(n, ae * s.BucklingStress[0][j]) + Div(s.Moments[j], fbj0 * ze[0])) / 100;
             s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
-            s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
+            s.Deflections[j] =
+                calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, s.Span, em[0], ie[0]);
         } else if (kind == 13) {
             s.StressRatios[j] = (Div(s.WindBeamVerticalMoment, fbj0 * ze[0]) +
                                  Div(s.WindBeamWindMoment, s.AllowableBending[j][1] * ze[1])) /
                                 100;
             s.ShearRatios[j] = Div(1.5f * s.WindBeamWindShear, ae * s.AllowableShear[j][1]) / 100;
-            s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(s.WindLineLoad) / 100, s.Span, em[1], ie[1]);
+            s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(s.WindLineLoad) / 100,
+                                                    s.Span, em[1], ie[1]);
         } else {
             s.StressRatios[j] = Div(s.Moments[j], fbj0 * ze[0]) / 100;
             s.ShearRatios[j] = Div(1.5f * s.Shears[j], ae * fsj0) / 100;
             switch (kind) {
-                case 1: case 3: case 5: case 6: case 10:
-                    s.Deflections[j] = calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, l, em[0], ie[0]);
+                case 1:
+                case 3:
+                case 5:
+                case 6:
+                case 10:
+                    s.Deflections[j] =
+                        calc::BeamDeflection(kSimpleSpan, std::fabs(w) / 100, l, em[0], ie[0]);
                     if (kind == 10)
-                        s.Deflections[j] += calc::PointLoadDeflection(kSimpleSpan, s.PointLoads[j] / 100, a, b, em[0], ie[0]);
+                        s.Deflections[j] += calc::PointLoadDeflection(
+                            kSimpleSpan, s.PointLoads[j] / 100, a, b, em[0], ie[0]);
                     break;
-                case 2: case 4: case 11:
-                    s.Deflections[j] = calc::BeamDeflection(kCantileverSpan, std::fabs(w) / 100, l, em[0], ie[0]);
-                    if (kind == 11) s.Deflections[j] += Div(s.PointLoads[j] * l3, 3 * em[0] * ie[0] * 100);
+                case 2:
+                case 4:
+                case 11:
+                    s.Deflections[j] =
+                        calc::BeamDeflection(kCantileverSpan, std::fabs(w) / 100, l, em[0], ie[0]);
+                    if (kind == 11)
+                        s.Deflections[j] += Div(s.PointLoads[j] * l3, 3 * em[0] * ie[0] * 100);
                     break;
                 case 12: {
                     const float lam = Div(a, b);
                     const float b3 = b * b * b;
                     s.Deflections[j] =
-                        Div(std::fabs(w) / 100 * a * b3 * (3 * lam * lam * lam + 4 * lam * lam - 1), 24 * em[0] * ie[0]) +
-                        Div(std::fabs(s.PointLoadLong) / 100 * b3 * (lam * lam * lam + lam * lam), 3 * em[0] * ie[0]);
+                        Div(std::fabs(w) / 100 * a * b3 * (3 * lam * lam * lam + 4 * lam * lam - 1),
+                            24 * em[0] * ie[0]) +
+                        Div(std::fabs(s.PointLoadLong) / 100 * b3 * (lam * lam * lam + lam * lam),
+                            3 * em[0] * ie[0]);
                     break;
                 }
                 default:
@@ -336,7 +389,8 @@ void DesignMember(int16_t mode) {
             }
         }
         s.SpanDeflectionRatios[j] = std::fabs(Div(l, s.Deflections[j]));
-        if (kind == 10 && (j == 0 || j == 2)) s.SpanDeflectionRatios[j] = Div(s.SpanDeflectionRatios[j], d.CreepFactor);
+        if (kind == 10 && (j == 0 || j == 2))
+            s.SpanDeflectionRatios[j] = Div(s.SpanDeflectionRatios[j], d.CreepFactor);
     }
 }
 

@@ -24,11 +24,11 @@ float BucklingFactorOf(float slenderness);
 // The figures a printer run draws beside a member block; by default the surface forms of
 // print/member_figure.h.
 struct SubPrinterFigures {
-    std::function<void(platform::PrinterSurface&, const print::ReportMeasures&, int16_t variant, float span,
-                       float a, float slope, int16_t lines)>
+    std::function<void(platform::PrinterSurface&, const print::ReportMeasures&, int16_t variant,
+                       float span, float a, float slope, int16_t lines)>
         Rafter;
-    std::function<void(platform::PrinterSurface&, const print::ReportMeasures&, int16_t code, float span, float a,
-                       int16_t showValues, int16_t lines)>
+    std::function<void(platform::PrinterSurface&, const print::ReportMeasures&, int16_t code,
+                       float span, float a, int16_t showValues, int16_t lines)>
         Purlin, Post;
 };
 SubPrinterFigures& subPrinterFigures();

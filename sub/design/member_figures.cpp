@@ -37,7 +37,9 @@ class Pen {
     float x_ = 0, y_ = 0;
 };
 
-std::string FigF0(float v) { return core::FormatFixedDecimals(v, 0); }
+std::string FigF0(float v) {
+    return core::FormatFixedDecimals(v, 0);
+}
 
 // Records one figure into "$hs<n>.WMF", then makes "hs<n>.WMF" of it.
 std::string WriteFigure(const std::function<void(platform::PrinterSurface&)>& draw) {
@@ -58,7 +60,8 @@ std::string WriteFigure(const std::function<void(platform::PrinterSurface&)>& dr
         std::error_code ignored;
         std::filesystem::remove(platform::ResolvePath(recording), ignored);
         std::filesystem::remove(platform::ResolvePath(placeable), ignored);
-        AppendMessage("    Warning!  部材の図のファイル " + name + ".WMF を作成できません。" + e.what());
+        AppendMessage("    Warning!  部材の図のファイル " + name + ".WMF を作成できません。" +
+                      e.what());
         return "";
     }
     return name;
@@ -229,7 +232,8 @@ void DrawPostFigureOps(platform::PrinterSurface& s, int16_t code, float length, 
 }
 
 std::string DrawRafterFigureMetafile(int16_t variant, float slope) {
-    return WriteFigure([&](platform::PrinterSurface& s) { DrawRafterFigureOps(s, variant, slope); });
+    return WriteFigure(
+        [&](platform::PrinterSurface& s) { DrawRafterFigureOps(s, variant, slope); });
 }
 
 std::string DrawBeamFigureMetafile(int16_t code, float length, float a) {

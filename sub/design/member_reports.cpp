@@ -25,13 +25,25 @@ namespace {
 const std::string kG28(28, ' ');
 const std::string kG20(20, ' ');
 
-std::string RepF0(float v) { return core::FormatFixedDecimals(v, 0); }
-std::string RepF1(float v) { return core::FormatFixedDecimals(v, 1); }
-std::string RepF2(float v) { return core::FormatFixedDecimals(v, 2); }
-std::string RepLA(const std::string& t, int32_t w) { return core::LeftAlignBytes(t, w); }
-std::string RepRA(const std::string& t, int32_t w) { return core::RightAlignBytes(t, w); }
+std::string RepF0(float v) {
+    return core::FormatFixedDecimals(v, 0);
+}
+std::string RepF1(float v) {
+    return core::FormatFixedDecimals(v, 1);
+}
+std::string RepF2(float v) {
+    return core::FormatFixedDecimals(v, 2);
+}
+std::string RepLA(const std::string& t, int32_t w) {
+    return core::LeftAlignBytes(t, w);
+}
+std::string RepRA(const std::string& t, int32_t w) {
+    return core::RightAlignBytes(t, w);
+}
 
-bool Printing() { return core::app().PrintMode != 0; }
+bool Printing() {
+    return core::app().PrintMode != 0;
+}
 
 // Lines of one member block, counted as they are finished.
 struct Block {
@@ -114,7 +126,8 @@ void WritePostReport() {
     }
     b.Line();
     b.Put(kG28);
-    b.Line(RepLA(SpeciesName(s.Species) + " " + RepF1(s.Width) + " × " + RepF1(s.Depth) + " (cm)", 50));
+    b.Line(RepLA(SpeciesName(s.Species) + " " + RepF1(s.Width) + " × " + RepF1(s.Depth) + " (cm)",
+                 50));
     b.Put(kG28);
     b.Put(RepLA("負担幅 w = " + RepF1(s.TributaryWidth) + " (cm)", 25));
     b.Line(RepLA("スパン Lk = " + RepF1(s.Span) + " (cm)", 25));
@@ -258,7 +271,8 @@ void WritePostReport() {
             }
             if (added) {
                 b.Put(kG28);
-                b.Put("δ = {P×b×(L~A2~B - b~A2~B)~A1.5~B}/(9~U  3~V ×" + s.YoungsModulusLabels[1] + "×I×Lk) = ");
+                b.Put("δ = {P×b×(L~A2~B - b~A2~B)~A1.5~B}/(9~U  3~V ×" + s.YoungsModulusLabels[1] +
+                      "×I×Lk) = ");
                 b.Put(RepF2(s.PointDeflections[1]) + " (cm)");
                 b.Line(" = l / " + RepF0(std::fabs(s.PointDeflectionRatios[1])));
             }
@@ -267,18 +281,22 @@ void WritePostReport() {
     }
     b.Line();
     OutputReportPage();
-    if (!Printing()) AppendMessage("    " + s.Heading + (stressNg || shearNg ? "  NG!!!!" : "  OK"));
+    if (!Printing())
+        AppendMessage("    " + s.Heading + (stressNg || shearNg ? "  NG!!!!" : "  OK"));
     const int16_t n = b.lines;
     if (Printing()) {
         if (post)
-            subPrinterFigures().Post(Printer(), Measures(), code, s.Span, s.LoadDistanceA, 1, static_cast<int16_t>(n - 4));
+            subPrinterFigures().Post(Printer(), Measures(), code, s.Span, s.LoadDistanceA, 1,
+                                     static_cast<int16_t>(n - 4));
         else
-            subPrinterFigures().Post(Printer(), Measures(), 1, s.Span, s.LoadDistanceA, 0, static_cast<int16_t>(n - 2));
+            subPrinterFigures().Post(Printer(), Measures(), 1, s.Span, s.LoadDistanceA, 0,
+                                     static_cast<int16_t>(n - 2));
         return;
     }
     if (post)
-        WriteReportFileLine(";F-Hashira " + core::FormatInteger(code) + " " + RepF0(s.Span) + " " + RepF0(s.LoadDistanceA) +
-                            " 1 " + core::FormatInteger(static_cast<int16_t>(n - 4)) + " ");
+        WriteReportFileLine(";F-Hashira " + core::FormatInteger(code) + " " + RepF0(s.Span) + " " +
+                            RepF0(s.LoadDistanceA) + " 1 " +
+                            core::FormatInteger(static_cast<int16_t>(n - 4)) + " ");
     else
         WriteReportFileLine(";F-Hashira 1 " + RepF0(s.Span) + " " + RepF0(s.LoadDistanceA) + " 0 " +
                             RepF0(static_cast<float>(n - 2)) + " ");
@@ -370,7 +388,8 @@ void WriteBendingMemberReport() {
             else if (kind >= 3 && kind <= 6)
                 name = kind == 4 ? "OKA1" : "OKA0";
             else if (kind == 10 || kind == 12)
-                name = DrawBeamFigureMetafile(beamCode, s.LoadDistanceA + s.LoadDistanceB, s.LoadDistanceA);
+                name = DrawBeamFigureMetafile(beamCode, s.LoadDistanceA + s.LoadDistanceB,
+                                              s.LoadDistanceA);
             else
                 name = DrawBeamFigureMetafile(beamCode, s.Span, 0);
             if (!name.empty()) RecordFigureLine(name, 4);
@@ -398,10 +417,11 @@ void WriteBendingMemberReport() {
         b.Put(RepLA("a = " + RepF1(s.LoadDistanceA) + " (cm)", 25));
         b.Line(RepLA("b = " + RepF1(s.LoadDistanceB) + " (cm)", 25));
     } else {
-        b.Put(RepLA(std::string(eaves ? "軒出 l" : "スパン L") + " = " + RepF1(s.Span) + " (cm)", 25));
+        b.Put(RepLA(std::string(eaves ? "軒出 l" : "スパン L") + " = " + RepF1(s.Span) + " (cm)",
+                    25));
         if (s.Slope != 0)
-            b.Put(std::string(eaves ? "勾配実長 l1" : "勾配実長 L1") + " = L × ~U  " + RepF1(s.Slope) +
-                  "~A2~B + 10~A2~B~V  / 10 = " + RepF1(s.SlopedSpan) + " (cm)");
+            b.Put(std::string(eaves ? "勾配実長 l1" : "勾配実長 L1") + " = L × ~U  " +
+                  RepF1(s.Slope) + "~A2~B + 10~A2~B~V  / 10 = " + RepF1(s.SlopedSpan) + " (cm)");
         b.Line();
     }
     b.Put(kG28);
@@ -486,22 +506,26 @@ void WriteBendingMemberReport() {
 
     const std::string ls = std::string(eaves ? "l" : "L") + (s.Slope != 0 ? "1" : "");
     const std::vector<size_t> noCases;
-    const std::vector<size_t>& cases = k == nullptr ? noCases : heavy ? k->heavyCases : k->normalCases;
+    const std::vector<size_t>& cases = k == nullptr ? noCases
+                                       : heavy      ? k->heavyCases
+                                                    : k->normalCases;
     for (size_t c : cases) {
         if (kind != 13 && s.Shears[c] == 0) continue;
         const std::string factors = FactorText(c);
-        const std::string bendingFactors = factors + (increased ? RepF2(s.BendingIncreaseFactor) + "×" : "");
+        const std::string bendingFactors =
+            factors + (increased ? RepF2(s.BendingIncreaseFactor) + "×" : "");
         const std::string e = s.YoungsModulusLabels[c];
         b.Put(r.LoadCaseTitles[c]);
         if (windBeamAxes) {
             const auto& letters = subTables().DirectionLettersLower;
             for (size_t i = 0; i < 2; ++i)
-                b.Put(" fb" + letters[i] + "=" + bendingFactors + "Fb" + letters[i] + "／3=" +
-                      RepF2(s.AllowableBending[c][i]) + "   ");
+                b.Put(" fb" + letters[i] + "=" + bendingFactors + "Fb" + letters[i] +
+                      "／3=" + RepF2(s.AllowableBending[c][i]) + "   ");
         } else {
             b.Put(" fb=" + bendingFactors + "Fb／3=" + RepF2(s.AllowableBending[c][0]) + "   ");
         }
-        b.Line(" fs=" + factors + "Fs／3=" + RepF2(s.AllowableShear[c][kind == 13 ? 1 : 0]) + " (N/mm~A2~B)");
+        b.Line(" fs=" + factors + "Fs／3=" + RepF2(s.AllowableShear[c][kind == 13 ? 1 : 0]) +
+               " (N/mm~A2~B)");
 
         if (kind >= 1 && kind <= 6) {
             b.Put(kG20);
@@ -522,8 +546,8 @@ void WriteBendingMemberReport() {
                 if (kind == 10) b.Put(RepLA("M2 = " + RepF0(m2) + " (N･cm)", 21));
                 b.Line(RepLA("Q  = " + RepF1(q) + " (N)", 21));
             };
-            row("           ω = " + RepF2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c], s.LineLoadMomentsSection2[c],
-                s.LineLoadShears[c]);
+            row("           ω = " + RepF2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c],
+                s.LineLoadMomentsSection2[c], s.LineLoadShears[c]);
             if (std::fabs(s.PointLoads[c]) > 0.000001f)
                 row("           Ｐ = " + RepF2(s.PointLoads[c]) + " (N)", s.PointLoadMoments[c],
                     s.PointLoadMomentsSection2[c], s.PointLoadShears[c]);
@@ -532,24 +556,28 @@ void WriteBendingMemberReport() {
             std::string heading = "                                   M1 (N･cm)     M2 (N･cm)";
             for (int q = 1; q <= 3; ++q) heading += "        Q" + std::to_string(q) + " (N)";
             b.Line(heading);
-            auto row = [&](const std::string& head, float m1, float m2, const std::array<CaseValues, 4>& shears) {
+            auto row = [&](const std::string& head, float m1, float m2,
+                           const std::array<CaseValues, 4>& shears) {
                 b.Put(RepLA(head, 30));
                 b.Put(RepRA(RepF0(m1), 14));
                 b.Put(RepRA(RepF0(m2), 14));
-                for (size_t sec : {size_t{2}, size_t{1}, size_t{0}}) b.Put(RepRA(RepF1(shears[sec][c]), 14));
+                for (size_t sec : {size_t{2}, size_t{1}, size_t{0}})
+                    b.Put(RepRA(RepF1(shears[sec][c]), 14));
                 b.Line();
             };
-            row("           ω = " + RepF2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c], s.LineLoadMomentsSection2[c],
-                s.OverhangLineShears);
+            row("           ω = " + RepF2(s.LineLoads[c]) + " (N/cm)", s.LineLoadMoments[c],
+                s.LineLoadMomentsSection2[c], s.OverhangLineShears);
             if (std::fabs(s.PointLoads[c]) > 0.000001f)
                 row("           Ｐ = " + RepF2(s.PointLoads[c]) + " (N)", s.PointLoadMoments[c],
                     s.PointLoadMomentsSection2[c], s.OverhangPointShears);
-            row("            total  ", s.Section1Moments[c], s.Section2Moments[c], s.OverhangShears);
+            row("            total  ", s.Section1Moments[c], s.Section2Moments[c],
+                s.OverhangShears);
         }
 
         std::string bendingLabel = "σ / fb = M / (fb×Z)";
         if (kind == 13)
-            bendingLabel = windBeamAxes ? "Mmax / (fbx×Zx) + Ms / (fby×Zy)" : "Mmax / (fb×Zx) + Ms / (fb×Zy)";
+            bendingLabel =
+                windBeamAxes ? "Mmax / (fbx×Zx) + Ms / (fby×Zy)" : "Mmax / (fb×Zx) + Ms / (fb×Zy)";
         b.Put(kG20);
         b.Put(RepLA(bendingLabel, w) + " = " + RepF2(s.StressRatios[c]));
         bendingFailed = b.Ratio(s.StressRatios[c]) != 0 || bendingFailed;
@@ -559,34 +587,48 @@ void WriteBendingMemberReport() {
 
         b.Put(kG20);
         switch (kind) {
-            case 1: case 3: case 5: case 6:
+            case 1:
+            case 3:
+            case 5:
+            case 6:
                 b.Put(RepLA("δ = (5×ω×" + ls + "~A4~B) / (384×" + e + "×I)", w + 4) + " = ");
                 break;
-            case 2: case 4:
+            case 2:
+            case 4:
                 b.Put(RepLA("δ = (ω×" + ls + "~A4~B) / (8×" + e + "×I)", w + 4) + " = ");
                 break;
             case 10:
                 if (!pointLoad) {
-                    b.Put("δ = (5×ω×" + ls + "~A4~B)/(384×" + e + "×I)" + std::string(27, ' ') + "= ");
+                    b.Put("δ = (5×ω×" + ls + "~A4~B)/(384×" + e + "×I)" + std::string(27, ' ') +
+                          "= ");
                 } else {
                     b.Line("δ = (5×ω×" + ls + "~A4~B)/(384×" + e + "×I)" + " +");
                     b.Put(kG20);
-                    b.Put(RepLA("     {P×b×(" + ls + "~A2~B - b~A2~B)~A1.5~B}/(9~U  3~V ×" + e + "×I×L)", w + 16) + " = ");
+                    b.Put(RepLA("     {P×b×(" + ls + "~A2~B - b~A2~B)~A1.5~B}/(9~U  3~V ×" + e +
+                                    "×I×L)",
+                                w + 16) +
+                          " = ");
                 }
                 break;
             case 11:
                 if (!pointLoad)
                     b.Put(RepLA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)", w + 4) + " = ");
                 else
-                    b.Put(RepLA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)+(P×" + ls + "~A3~B)/(3×" + e + "×I)", w + 8) + " = ");
+                    b.Put(RepLA("δ = (ω×" + ls + "~A4~B)/(8×" + e + "×I)+(P×" + ls + "~A3~B)/(3×" +
+                                    e + "×I)",
+                                w + 8) +
+                          " = ");
                 break;
             case 12:
                 if (!pointLoad) {
-                    b.Put(RepLA("δ = [ω×a×b~A3~B×{3×(a/b)~A3~B+4×(a/b)~A2~B-1}]/(24×" + e + "×I)", w + 12) + " = ");
+                    b.Put(RepLA("δ = [ω×a×b~A3~B×{3×(a/b)~A3~B+4×(a/b)~A2~B-1}]/(24×" + e + "×I)",
+                                w + 12) +
+                          " = ");
                 } else {
                     b.Line("δ = [ω×a×b~A3~B×{3×(a/b)~A3~B+4×(a/b)~A2~B-1}]/(24×" + e + "×I) +");
                     b.Put(kG20);
-                    b.Put(RepLA("     [P×b~A3~B×{(a/b)~A3~B+(a/b)~A2~B}]/(3×" + e + "×I)", w + 12) + " = ");
+                    b.Put(RepLA("     [P×b~A3~B×{(a/b)~A3~B+(a/b)~A2~B}]/(3×" + e + "×I)", w + 12) +
+                          " = ");
                 }
                 break;
             case 13:
@@ -596,21 +638,23 @@ void WriteBendingMemberReport() {
                 break;
         }
         b.Put(RepF2(s.Deflections[c]) + " (cm)");
-        deflectionFailed = b.Limit(s.Deflections[c], s.DeflectionLimits[c]) != 0 || deflectionFailed;
+        deflectionFailed =
+            b.Limit(s.Deflections[c], s.DeflectionLimits[c]) != 0 || deflectionFailed;
         const std::string ratioLabel =
             kind == 10 && (c == 0 || c == 2) ? "δ×" + RepF1(d.CreepFactor) : std::string(" ");
         b.Put(kG20);
         b.Put(RepLA(ratioLabel, w) + " = l / " + RepF0(std::fabs(s.SpanDeflectionRatios[c])));
         deflectionFailed =
-            b.SpanRatio(std::fabs(s.SpanDeflectionRatios[c]), s.DeflectionRatioLimits[c]) != 0 || deflectionFailed;
+            b.SpanRatio(std::fabs(s.SpanDeflectionRatios[c]), s.DeflectionRatioLimits[c]) != 0 ||
+            deflectionFailed;
         b.Line();
     }
 
     OutputReportPage();
     if (!Printing()) {
         const char* verdict = bendingFailed || shearFailed ? "  NG!!!!"
-                              : deflectionFailed           ? "  Warning!  たわみ量が大きすぎます"
-                                                           : "  OK";
+                              : deflectionFailed ? "  Warning!  たわみ量が大きすぎます"
+                                                 : "  OK";
         AppendMessage("    " + s.Heading + verdict);
     }
     const int16_t n = b.lines;
@@ -621,25 +665,26 @@ void WriteBendingMemberReport() {
     const std::string span = RepF0(s.Span), a = RepF0(s.LoadDistanceA);
     if (Printing()) {
         if (kind == 1 || kind == 2)
-            subPrinterFigures().Rafter(Printer(), Measures(), kind == 1 ? 0 : 1, s.Span, s.LoadDistanceA, s.Slope,
-                                    static_cast<int16_t>(n - 2));
+            subPrinterFigures().Rafter(Printer(), Measures(), kind == 1 ? 0 : 1, s.Span,
+                                       s.LoadDistanceA, s.Slope, static_cast<int16_t>(n - 2));
         else if (kind <= 6 || kind == 13)
-            subPrinterFigures().Purlin(Printer(), Measures(), kind == 4 ? 1 : 0, s.Span, s.LoadDistanceA, 0, n);
+            subPrinterFigures().Purlin(Printer(), Measures(), kind == 4 ? 1 : 0, s.Span,
+                                       s.LoadDistanceA, 0, n);
         else
             subPrinterFigures().Purlin(Printer(), Measures(), beamCode, s.Span, s.LoadDistanceA, 1,
-                                    static_cast<int16_t>(n - 2));
+                                       static_cast<int16_t>(n - 2));
         return;
     }
     if (kind == 1 || kind == 2)
-        WriteReportFileLine(std::string(";F-Taruki") + (kind == 1 ? " 0 " : " 1 ") + span + " " + a + " " +
-                            core::FormatUpToDecimalsTrim(s.Slope, 3) + " " +
+        WriteReportFileLine(std::string(";F-Taruki") + (kind == 1 ? " 0 " : " 1 ") + span + " " +
+                            a + " " + core::FormatUpToDecimalsTrim(s.Slope, 3) + " " +
                             core::FormatInteger(static_cast<int16_t>(n - 2)) + " ");
     else if (kind <= 6 || kind == 13)
-        WriteReportFileLine(std::string(";F-Moya") + (kind == 4 ? " 1 " : " 0 ") + span + " " + a + " 0 " +
-                            core::FormatInteger(n) + " ");
+        WriteReportFileLine(std::string(";F-Moya") + (kind == 4 ? " 1 " : " 0 ") + span + " " + a +
+                            " 0 " + core::FormatInteger(n) + " ");
     else
-        WriteReportFileLine(";F-Moya " + core::FormatInteger(beamCode) + " " + span + " " + a + " 1 " +
-                            core::FormatInteger(static_cast<int16_t>(n - 2)) + " ");
+        WriteReportFileLine(";F-Moya " + core::FormatInteger(beamCode) + " " + span + " " + a +
+                            " 1 " + core::FormatInteger(static_cast<int16_t>(n - 2)) + " ");
 }
 
 }  // namespace sub

@@ -11,8 +11,9 @@ MemberDesignState& memberState() {
 }
 
 std::string MemberHeading(int16_t kind, int16_t number, const std::string& name, int32_t width) {
-    const std::string& kindName =
-        kind >= 0 && kind < kKindCount ? subTables().MemberKindNames[static_cast<size_t>(kind)] : std::string();
+    const std::string& kindName = kind >= 0 && kind < kKindCount
+                                      ? subTables().MemberKindNames[static_cast<size_t>(kind)]
+                                      : std::string();
     return core::LeftAlignBytes(kindName + "-" + core::FormatInteger(number), width) + name;
 }
 
@@ -33,7 +34,14 @@ void LoadMemberDesignState(const MemberRecord& m, int16_t number) {
     s.LoadDistanceA = s.LoadDistanceB = s.PointLoadLong = s.PointLoadShort = 0;
     s.AddedLoad = s.VerticalLineLoad = 0;
     switch (m.Kind) {
-        case 1: case 2: case 3: case 4: case 5: case 6: case 10: case 11:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 10:
+        case 11:
             s.Span = v[2];
             s.EaveLength = v[2];
             s.TributaryWidth = v[3];

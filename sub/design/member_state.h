@@ -59,7 +59,8 @@ MemberDesignState& memberState();
 
 // The member heading: kind name, "-" and the running number cut or padded to `width` bytes,
 // then the member name.
-std::string MemberHeading(int16_t kind, int16_t number, const std::string& name, int32_t width = 13);
+std::string MemberHeading(int16_t kind, int16_t number, const std::string& name,
+                          int32_t width = 13);
 
 // Fills the inputs of memberState() from `m` (a member of kinds 1-13) with its running number
 // within its kind: every input the kind does not take is 0. The results stay as they were.

@@ -26,7 +26,9 @@ namespace {
 
 constexpr int kReportWriteError = 75;
 
-bool ReportToPrinter() { return core::app().PrintMode != 0; }
+bool ReportToPrinter() {
+    return core::app().PrintMode != 0;
+}
 
 // The report file's text while the pass writes it; it replaces the file at the end.
 std::unique_ptr<datafile::FileChannel>& ReportChannel() {
@@ -67,8 +69,8 @@ std::string ViewerText(const std::string& report) {
 
 bool AnySectionDesigned() {
     const SubRunState& r = subRun();
-    return r.SecondaryMembersDesigned == -1 || r.FoundationDesigned == -1 || r.GroundBeamsDesigned == -1 ||
-           r.SillsDesigned == -1;
+    return r.SecondaryMembersDesigned == -1 || r.FoundationDesigned == -1 ||
+           r.GroundBeamsDesigned == -1 || r.SillsDesigned == -1;
 }
 
 // A section writer of the table runs only when its part was designed (and, printing, chosen).
@@ -116,7 +118,8 @@ void WriteReport() {
         WriteSections();
     } catch (const core::RunError& e) {
         if (!core::IsPrintCancel(e))
-            platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+            platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok,
+                                      platform::BoxIcon::Warning);
     }
     try {
         FinishReportRun();
@@ -183,7 +186,8 @@ void FinishReportRun() {
         return;
     }
     SubReportEngine& e = subReport();
-    if (e.File == nullptr) throw core::RunError(kReportWriteError, "報告ファイルが開かれていません。");
+    if (e.File == nullptr)
+        throw core::RunError(kReportWriteError, "報告ファイルが開かれていません。");
     OutputReportPage();
     datafile::FileChannel& out = *e.File;
     out.WriteLine(kUseSpeciesKey);
@@ -251,7 +255,8 @@ void SetPrintItemsEnabled(int16_t enable) {
         return;
     }
     const SubRunState& r = subRun();
-    const int16_t flags[4] = {r.SecondaryMembersDesigned, r.FoundationDesigned, r.GroundBeamsDesigned, r.SillsDesigned};
+    const int16_t flags[4] = {r.SecondaryMembersDesigned, r.FoundationDesigned,
+                              r.GroundBeamsDesigned, r.SillsDesigned};
     for (size_t k = 0; k < 4; ++k)
         if (flags[k] == -1) p.CheckEnabled[k] = -1;
     SyncPrintItems(1);

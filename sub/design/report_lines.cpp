@@ -28,7 +28,9 @@ constexpr uint64_t kSubSpoolLow = 3000000;
 constexpr uint64_t kSubSpoolResume = 6000000;
 constexpr float kSubThreshold = 1e-6f;
 
-bool SubPrinting() { return core::app().PrintMode != 0; }
+bool SubPrinting() {
+    return core::app().PrintMode != 0;
+}
 
 platform::PrinterSurface& SubPrinter() {
     platform::PrinterSurface* p = subReport().Printer;
@@ -52,7 +54,8 @@ void PlaceText(const std::string& text) {
     SubReportEngine& e = subReport();
     int32_t at = e.ReportColumn;
     for (const core::TextChar& c : core::SplitChars(text)) {
-        if (at >= 0 && at < kSubLineChars) e.LineBuffer[static_cast<size_t>(at)] = text.substr(c.start, c.size);
+        if (at >= 0 && at < kSubLineChars)
+            e.LineBuffer[static_cast<size_t>(at)] = text.substr(c.start, c.size);
         ++at;
     }
     e.ReportColumn = at;
@@ -113,7 +116,8 @@ void ReportHeadingLine(const std::string& text) {
 void WriteReportFileLine(const std::string& text) {
     if (SubPrinting()) return;
     SubReportEngine& e = subReport();
-    if (e.File == nullptr) throw core::RunError(kSubBadFileMode, "報告ファイルが開かれていません。");
+    if (e.File == nullptr)
+        throw core::RunError(kSubBadFileMode, "報告ファイルが開かれていません。");
     e.File->WriteLine(text);
 }
 
@@ -129,7 +133,8 @@ void OutputReportPage() {
     if (!SubPrinting()) {
         if (!e.PageBuffer.empty()) {
             WriteReportFileLine(kPageMarker);
-            for (const std::string& line : e.PageBuffer) WriteReportFileLine(" " + core::TrimRight(line));
+            for (const std::string& line : e.PageBuffer)
+                WriteReportFileLine(" " + core::TrimRight(line));
         }
         e.PageBuffer.clear();
         return;
@@ -150,7 +155,8 @@ void RenderSubMarkupLine(const std::string& text) {
     SubReportEngine& e = subReport();
     report::engine::DrawMarkupLine(
         SubPrinter(), text,
-        report::engine::MarkupMeasures{e.PrintLineHeight, e.PrintCellWidth, 10 * e.PrintCellWidth, 0},
+        report::engine::MarkupMeasures{e.PrintLineHeight, e.PrintCellWidth, 10 * e.PrintCellWidth,
+                                       0},
         [] { DesignInternalError(9999); });
 }
 
@@ -211,7 +217,8 @@ void PrintPageNumber() {
         p.CurrentX = (e.PrintPageWidth - p.TextWidth(mark)) / 2;
     }
     p.Print(mark);
-    if (a.PageNumbering == 2) e.CurrentPageNumber = core::ToShort(static_cast<int32_t>(e.CurrentPageNumber) + 1);
+    if (a.PageNumbering == 2)
+        e.CurrentPageNumber = core::ToShort(static_cast<int32_t>(e.CurrentPageNumber) + 1);
 }
 
 void SetupPrinterText() {
@@ -226,7 +233,9 @@ void SetupPrinterText() {
     e.PrintPageWidth = p.ScaleWidth();
 }
 
-void SetSubPrinterFont(float size) { report::engine::SetReportFontOn(SubPrinter(), size); }
+void SetSubPrinterFont(float size) {
+    report::engine::SetReportFontOn(SubPrinter(), size);
+}
 
 void CheckSubReportPageBreak() {
     if (!SubPrinting()) return;
@@ -247,7 +256,8 @@ int16_t SubCheckLimitLine(float value, float limit) {
 
 int16_t SubCheckSpanRatioLine(float ratio, float limit) {
     ReportLine(report::engine::SpanRatioCheckText(ratio, limit, kSubThreshold));
-    return std::fabs(limit) >= kSubThreshold && (ratio == 0 || !(std::fabs(ratio) >= limit)) ? 1 : 0;
+    return std::fabs(limit) >= kSubThreshold && (ratio == 0 || !(std::fabs(ratio) >= limit)) ? 1
+                                                                                             : 0;
 }
 
 }  // namespace sub

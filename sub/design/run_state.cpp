@@ -19,12 +19,14 @@ SubPrintItems& subPrintItems() {
 
 bool PrintItemChosen(int k) {
     const SubPrintItems& p = subPrintItems();
-    return p.CheckEnabled.at(static_cast<size_t>(k)) != 0 && p.CheckValue.at(static_cast<size_t>(k)) != 0;
+    return p.CheckEnabled.at(static_cast<size_t>(k)) != 0 &&
+           p.CheckValue.at(static_cast<size_t>(k)) != 0;
 }
 
 bool PrintMemberItemChosen(int k) {
     const SubPrintItems& p = subPrintItems();
-    return p.MemberEnabled.at(static_cast<size_t>(k)) != 0 && p.MemberValue.at(static_cast<size_t>(k)) != 0;
+    return p.MemberEnabled.at(static_cast<size_t>(k)) != 0 &&
+           p.MemberValue.at(static_cast<size_t>(k)) != 0;
 }
 
 SubRunHooks& subRunHooks() {

@@ -43,7 +43,9 @@ int16_t SillSpecies(int16_t species) {
 
 }  // namespace
 
-float DepthUpToMillimetres(float cm) { return static_cast<float>(core::CeilToShort(10 * cm)) / 10; }
+float DepthUpToMillimetres(float cm) {
+    return static_cast<float>(core::CeilToShort(10 * cm)) / 10;
+}
 
 SillState& sillState() {
     static SillState s;
@@ -107,8 +109,8 @@ void WriteSillReport() {
     AppendReportText(LA(d.SpeciesNames[static_cast<size_t>(SillSpecies(s.Species))], 25));
     AppendReportText(LA("Fs = " + F2(s.BaseShear * 3) + " (N/mm~A2~B)", 29));
     ReportLine(LA("Fb = " + F2(s.BaseBending * 3) + " (N/mm~A2~B)", 29));
-    ReportLine(G + "Sfs = " + F2(k) + "×Fs／3 = " + F2(s.Sfs) + " (N/mm~A2~B)" + "     " + "Sfb = " + F2(k) +
-               "×Fb／3 = " + F2(s.Sfb) + " (N/mm~A2~B)");
+    ReportLine(G + "Sfs = " + F2(k) + "×Fs／3 = " + F2(s.Sfs) + " (N/mm~A2~B)" + "     " +
+               "Sfb = " + F2(k) + "×Fb／3 = " + F2(s.Sfb) + " (N/mm~A2~B)");
     ReportLine(G + LA("b   = " + F1(s.Width) + " (cm)", 25));
     AppendReportText(G);
     AppendReportText(LA("L1  = " + F1(s.L1) + " (cm)", 25));
@@ -118,8 +120,10 @@ void WriteSillReport() {
     if (s.Kind == 25) {
         // The texts name the longer distance in the shear and the shorter in the moment.
         const bool l1Longer = s.L1 >= s.L2;
-        ReportLine(G + "Q   = VT×L" + (l1Longer ? "1" : "2") + " / (L1 + L2)    = " + F2(s.Q) + " (kN)");
-        ReportLine(G + "M   = Q×L" + (l1Longer ? "2" : "1") + "                 = " + F2(s.M) + " (kN･cm)");
+        ReportLine(G + "Q   = VT×L" + (l1Longer ? "1" : "2") + " / (L1 + L2)    = " + F2(s.Q) +
+                   " (kN)");
+        ReportLine(G + "M   = Q×L" + (l1Longer ? "2" : "1") + "                 = " + F2(s.M) +
+                   " (kN･cm)");
     } else {
         ReportLine(G + "Q   = VT      = " + F2(s.Q) + " (kN)");
         ReportLine(G + "M   = Q×L1   = " + F2(s.M) + " (kN･cm)");

@@ -23,7 +23,9 @@ namespace sub {
 namespace {
 
 // Whole numbers, a half to the even neighbour.
-int32_t ViewerRound(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t ViewerRound(double x) {
+    return static_cast<int32_t>(std::nearbyint(x));
+}
 
 // The first `count` characters of a UTF-8 text.
 std::string FirstCharacters(const std::string& s, int count) {
@@ -96,20 +98,24 @@ void SubOutTextView::Measure() {
     if (!(cellWidth_ > 0)) cellWidth_ = 1;
 }
 
-void SubOutTextView::Resize(int innerWidth, int innerHeight, int scrollBarWidth, int scrollBarHeight) {
+void SubOutTextView::Resize(int innerWidth, int innerHeight, int scrollBarWidth,
+                            int scrollBarHeight) {
     innerHeight_ = std::max(1, innerHeight);
     canvasWidth_ = std::max(1, innerWidth - scrollBarWidth);
     canvasHeight_ = std::max(1, innerHeight - kCanvasTop - scrollBarHeight);
     if (ResizeCanvas) ResizeCanvas(canvasWidth_, canvasHeight_);
     canvas_.SetScale(0, 0, static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
-    hMax_ = ViewerRound(std::max(0, ViewerRound(kLineChars * cellWidth_ - static_cast<float>(canvasWidth_))) /
-                        static_cast<double>(cellWidth_));
+    hMax_ = ViewerRound(
+        std::max(0, ViewerRound(kLineChars * cellWidth_ - static_cast<float>(canvasWidth_))) /
+        static_cast<double>(cellWidth_));
     h_ = std::min(h_, hMax_);
     vLarge_ = std::max(1, ViewerRound(canvasHeight_) / std::max(1, ViewerRound(lineHeight_)));
     Redraw(true);
 }
 
-void SubOutTextView::Paint() { Redraw(true); }
+void SubOutTextView::Paint() {
+    Redraw(true);
+}
 
 // ---- the text
 
@@ -135,8 +141,9 @@ void SubOutTextView::LoadViewerText() {
             if (pageOffsets_.size() <= page) pageOffsets_.resize(page + 1);
             pageOffsets_[page] = position;
         }
-        if (a < 2 * kPageLines) (a < kPageLines ? cache1_ : cache2_)[static_cast<size_t>(a % kPageLines)] =
-            FirstCharacters(line, kLineChars);
+        if (a < 2 * kPageLines)
+            (a < kPageLines ? cache1_ : cache2_)[static_cast<size_t>(a % kPageLines)] =
+                FirstCharacters(line, kLineChars);
     }
     pageOffsets_[0] = 1;
     page1_ = 0;
@@ -179,7 +186,8 @@ const std::string& SubOutTextView::LineText(int32_t n) {
 void SubOutTextView::FillHeadings() {
     const SubReportEngine& e = subReport();
     headings_.clear();
-    for (int i = 0; i < e.HeadingCount && i < kSubHeadings; ++i) headings_.push_back(e.HeadingTexts[static_cast<size_t>(i)]);
+    for (int i = 0; i < e.HeadingCount && i < kSubHeadings; ++i)
+        headings_.push_back(e.HeadingTexts[static_cast<size_t>(i)]);
     // The first entry is selected; the view stays where it is.
     headingSelection_ = headings_.empty() ? -1 : 0;
     Changed();
@@ -205,7 +213,8 @@ void SubOutTextView::DrawViewLine(int32_t n, bool erase) {
     }
     canvas_.CurrentX = x;
     canvas_.CurrentY = y;
-    ui::results::DrawViewerMarkupLine(canvas_, LineText(n), cellWidth_, lineHeight_, x, strayCloser_);
+    ui::results::DrawViewerMarkupLine(canvas_, LineText(n), cellWidth_, lineHeight_, x,
+                                      strayCloser_);
     canvas_.SetTextColor(0);
     if (strayCloser_) {
         strayCloser_ = false;
@@ -252,7 +261,8 @@ void SubOutTextView::FollowTopHeading() {
     // The heading list names the section the view stands in: the last heading at or above the
     // third row, where choosing a heading puts it.
     const SubReportEngine& e = subReport();
-    const int count = std::min<int>(static_cast<int>(headings_.size()), std::min<int>(e.HeadingCount, kSubHeadings));
+    const int count = std::min<int>(static_cast<int>(headings_.size()),
+                                    std::min<int>(e.HeadingCount, kSubHeadings));
     if (count <= 0) return;
     int entry = 0;
     for (int i = 0; i < count; ++i)
@@ -272,9 +282,12 @@ void SubOutTextView::DrawViewerFigures() {
         if (!(b < line && line < e)) continue;
         const std::string& name = r.FigureNames[i];
         const bool calculated = core::UpperCase(name.substr(0, 2)) == "HS";
-        const std::string path = (calculated ? core::app().WorkFolder : core::app().AppFolder) + name + ".WMF";
-        const print::PlayRect box{x, lineHeight_ * static_cast<float>(line - v_), 24 * cellWidth_, 12 * lineHeight_};
-        if (ui::results::DrawViewerFigure(canvas_, path, box, kBackground)) figuresDrawn_.push_back(path);
+        const std::string path =
+            (calculated ? core::app().WorkFolder : core::app().AppFolder) + name + ".WMF";
+        const print::PlayRect box{x, lineHeight_ * static_cast<float>(line - v_), 24 * cellWidth_,
+                                  12 * lineHeight_};
+        if (ui::results::DrawViewerFigure(canvas_, path, box, kBackground))
+            figuresDrawn_.push_back(path);
     }
 }
 
@@ -284,7 +297,9 @@ void SubOutTextView::Changed() {
 
 // ---- scrolling
 
-int32_t SubOutTextView::ClampV(int32_t v) const { return std::max(1, std::min(v, std::max(1, lineCount_))); }
+int32_t SubOutTextView::ClampV(int32_t v) const {
+    return std::max(1, std::min(v, std::max(1, lineCount_)));
+}
 
 void SubOutTextView::SetTopLine(int32_t v) {
     v = ClampV(v);
@@ -301,7 +316,11 @@ void SubOutTextView::SetHorizontalValue(int32_t h) {
 }
 
 void SubOutTextView::ScrollVertically(int step) {
-    const int32_t change = step == 1 ? 1 : step == -1 ? -1 : step == 2 ? vLarge_ : step == -2 ? -vLarge_ : 0;
+    const int32_t change = step == 1    ? 1
+                           : step == -1 ? -1
+                           : step == 2  ? vLarge_
+                           : step == -2 ? -vLarge_
+                                        : 0;
     SetTopLine(v_ + change);
     if (FocusVerticalBar) FocusVerticalBar();
 }
@@ -317,7 +336,8 @@ void SubOutTextView::ScrollHorizontally(int step) {
 }
 
 bool SubOutTextView::IsLineVisible(int32_t n) const {
-    return v_ <= n && n <= ViewerRound((static_cast<double>(canvasHeight_) - 7) / lineHeight_ + v_ - 2);
+    return v_ <= n &&
+           n <= ViewerRound((static_cast<double>(canvasHeight_) - 7) / lineHeight_ + v_ - 2);
 }
 
 void SubOutTextView::ScrollToLine(int32_t n) {
@@ -334,9 +354,9 @@ void SubOutTextView::ClearErrLine() {
 }
 
 void SubOutTextView::StepErrorLine(bool backward) {
-    const int32_t next =
-        ui::results::NextErrorLineIndex(errorLines_, marked_, backward, v_,
-                                        ViewerRound(static_cast<double>(innerHeight_) / lineHeight_ + v_));
+    const int32_t next = ui::results::NextErrorLineIndex(
+        errorLines_, marked_, backward, v_,
+        ViewerRound(static_cast<double>(innerHeight_) / lineHeight_ + v_));
     if (next < 0) return platform::ui().Beep();
     const int32_t previous = marked_;
     marked_ = next;

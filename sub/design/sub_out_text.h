@@ -40,7 +40,8 @@ class SubOutTextView {
     // The canvas anew for the current top line.
     void Paint();
     void Unload();
-    // A key that reached the window; true when the viewer used it up. `shift`: 1 Shift, 2 Ctrl, 4 Alt.
+    // A key that reached the window; true when the viewer used it up. `shift`: 1 Shift, 2 Ctrl, 4
+    // Alt.
     bool KeyDown(int16_t key, int16_t shift);
     // A wheel turn (120 a notch) with the pointer inside the window or not.
     void Wheel(int32_t delta, bool pointerInside);

@@ -24,7 +24,8 @@ SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window
     setWindowTitle(QStringLiteral("計算結果"));
     setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
     const double tpp = app::TwipsPerPixel(this);
-    surface_ = std::make_unique<platform::QtImageSurface>(400, 300, static_cast<float>(tpp), static_cast<float>(tpp));
+    surface_ = std::make_unique<platform::QtImageSurface>(400, 300, static_cast<float>(tpp),
+                                                          static_cast<float>(tpp));
     view_ = std::make_unique<SubOutTextView>(*surface_);
 
     label_ = new QLabel(QStringLiteral("移動："), this);
@@ -37,7 +38,8 @@ SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window
     line_ = new QFrame(this);
     line_->setObjectName(QStringLiteral("Line1"));
     line_->setFrameShape(QFrame::HLine);
-    canvas_ = new ui::results::ViewerCanvasWidget(*surface_, nullptr, [this] { view_->CanvasClick(); }, this);
+    canvas_ = new ui::results::ViewerCanvasWidget(
+        *surface_, nullptr, [this] { view_->CanvasClick(); }, this);
     canvas_->setObjectName(QStringLiteral("Picture1"));
     vbar_ = new QScrollBar(Qt::Vertical, this);
     vbar_->setObjectName(QStringLiteral("VScroll1"));
@@ -49,14 +51,16 @@ SubOutTextWindow::SubOutTextWindow(QWidget* parent) : QWidget(parent, Qt::Window
     grip_ = new QSizeGrip(this);
     grip_->setObjectName(QStringLiteral("PictureC"));
 
-    ui::results::ConnectViewerWidgets(*view_, *surface_, canvas_, vbar_, hbar_, [this] { SyncWidgets(); });
+    ui::results::ConnectViewerWidgets(*view_, *surface_, canvas_, vbar_, hbar_,
+                                      [this] { SyncWidgets(); });
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_) view_->SetTopLine(v);
     });
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int h) {
         if (!syncing_) view_->SetHorizontalValue(h);
     });
-    connect(combo_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { view_->ChooseHeading(i); });
+    connect(combo_, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int i) { view_->ChooseHeading(i); });
 
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -125,7 +129,8 @@ bool SubOutTextWindow::eventFilter(QObject* watched, QEvent* e) {
         }
         case QEvent::Wheel: {
             auto* wheel = static_cast<QWheelEvent*>(e);
-            view_->Wheel(wheel->angleDelta().y(), rect().contains(mapFromGlobal(wheel->globalPosition().toPoint())));
+            view_->Wheel(wheel->angleDelta().y(),
+                         rect().contains(mapFromGlobal(wheel->globalPosition().toPoint())));
             return true;
         }
         case QEvent::FocusIn:

@@ -59,7 +59,8 @@ void ApplyPrinterSettings() {
     }
     // Each setting on its own: a printer that refuses one keeps the others.
     (void)device.SetPaperSize(r.PaperSize);
-    if (r.PaperSize == platform::kUserPaperSize) (void)device.SetUserPaper(r.PaperWidth, r.PaperLength);
+    if (r.PaperSize == platform::kUserPaperSize)
+        (void)device.SetUserPaper(r.PaperWidth, r.PaperLength);
     (void)device.SetPaperBin(r.PaperBin);
     (void)device.SetOrientation(r.Orientation);
 }
@@ -69,7 +70,9 @@ SubPrintForm& subPrintForm() {
     return form;
 }
 
-void ResetSubPrintForm() { subPrintForm() = SubPrintForm{}; }
+void ResetSubPrintForm() {
+    subPrintForm() = SubPrintForm{};
+}
 
 void SubPrintForm::Load() {
     SubPrintItems& p = subPrintItems();
@@ -106,7 +109,9 @@ void SubPrintForm::ClickSelect(int button) {
     if (p.CheckValue[0] != before) SyncPrintItems(p.CheckValue[0] != 0 ? 1 : 0);
 }
 
-void SubPrintForm::ClickStop() { core::app().PrintRunActive = 0; }
+void SubPrintForm::ClickStop() {
+    core::app().PrintRunActive = 0;
+}
 
 bool SubPrintForm::FirstPageRefused() const {
     return FirstPageEnabled() && !core::TypedInteger(FirstPageText, 1, core::kShortRange);
@@ -133,10 +138,12 @@ SubPrintOutcome SubPrintForm::ClickOk() {
     // A text that is no number in the box not in use is not stored either.
     if (const auto first = core::TypedInteger(FirstPageText, 1, core::kShortRange))
         a.FirstPageNumber[1] = static_cast<int16_t>(*first);
-    const std::string& spool = subShell().TempDrive.empty() ? platform::TempFolder() : subShell().TempDrive;
+    const std::string& spool =
+        subShell().TempDrive.empty() ? platform::TempFolder() : subShell().TempDrive;
     const auto free = FreeSpace ? FreeSpace(spool) : platform::FreeSpace(spool);
     if (free && *free < kSubPrintFreeBytes) {
-        PrintFormBox("ディスクの空き容量が足りません。（ドライブ" + spool + ":）", platform::BoxIcon::Warning);
+        PrintFormBox("ディスクの空き容量が足りません。（ドライブ" + spool + ":）",
+                     platform::BoxIcon::Warning);
         return SubPrintOutcome::NoSpace;
     }
     ApplyPrinterSettings();
@@ -150,7 +157,8 @@ SubPrintOutcome SubPrintForm::ClickOk() {
     }
     std::unique_ptr<platform::PrinterSurface> document;
     try {
-        if (device.CurrentIsPdf() && pdfPath.empty()) throw core::RunError(482, "プリンタに問題があります。");
+        if (device.CurrentIsPdf() && pdfPath.empty())
+            throw core::RunError(482, "プリンタに問題があります。");
         document = device.OpenDocument(pdfPath);
         if (!document) throw core::RunError(482, "プリンタに問題があります。");
         subReport().Printer = document.get();
@@ -167,7 +175,8 @@ SubPrintOutcome SubPrintForm::ClickOk() {
     Printing = true;
     if (PrintingStarted) PrintingStarted();
     a.PrintMode = 1;
-    core::ClearFloatState();  // flags of what ran before (the windows, the dialog) belong to no step
+    core::ClearFloatState();  // flags of what ran before (the windows, the dialog) belong to no
+                              // step
     WriteReport();
     subReport().Printer = nullptr;
     if (DocumentDone) DocumentDone(*document);

@@ -24,17 +24,18 @@ void ApplyPrinterSettings();
 
 constexpr uint64_t kSubPrintFreeBytes = 7000000;
 
-constexpr const char* kNoResultsToPrint = "印刷する計算結果がありません。計算してから印刷してください。";
+constexpr const char* kNoResultsToPrint =
+    "印刷する計算結果がありません。計算してから印刷してください。";
 
 enum class SubPrintOutcome {
     NoResults,      // every section box disabled (no results of the current data): the box
                     // kNoResultsToPrint, the dialog hides
     NothingChosen,  // no enabled box ticked: the dialog hides
     NoSpace,        // too little free space: the box, the dialog stays
-    NoPrinter,      // no document could be opened (or the PDF file was not chosen): the dialog closes
-    Printed,        // the report pass ran (a stop or an error ends the document without pages)
-    Refused,        // the first page box in use holds a text that is no number: the invalid-value
-                    // box, nothing stored, the dialog stays
+    NoPrinter,  // no document could be opened (or the PDF file was not chosen): the dialog closes
+    Printed,    // the report pass ran (a stop or an error ends the document without pages)
+    Refused,    // the first page box in use holds a text that is no number: the invalid-value
+                // box, nothing stored, the dialog stays
 };
 
 struct SubPrintForm {

@@ -65,8 +65,10 @@ SubPrintDialog::SubPrintDialog(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("印 刷"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
     setModal(true);
-    const char* sectionCaptions[] = {"たる木・母屋・根太他の設計", "基礎の設計", "地中梁の設計", "土台の設計"};
-    const char* memberCaptions[] = {"風速度の計算", "たる木", "母屋", "棟木", "根太", "間柱", "柱", "梁"};
+    const char* sectionCaptions[] = {"たる木・母屋・根太他の設計", "基礎の設計", "地中梁の設計",
+                                     "土台の設計"};
+    const char* memberCaptions[] = {"風速度の計算", "たる木", "母屋", "棟木",
+                                    "根太",         "間柱",   "柱",   "梁"};
     auto* boxes = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         sections_[i] = new QCheckBox(QString::fromUtf8(sectionCaptions[i]), this);
@@ -112,7 +114,8 @@ SubPrintDialog::SubPrintDialog(QWidget* owner) : QDialog(owner) {
         subPrintForm().ClickPageMode(id);
         Sync();
     });
-    connect(first_, &QLineEdit::textEdited, this, [](const QString& t) { subPrintForm().FirstPageText = t.toStdString(); });
+    connect(first_, &QLineEdit::textEdited, this,
+            [](const QString& t) { subPrintForm().FirstPageText = t.toStdString(); });
     // A first page that is no number shows so; leaving the box or "了解" is refused.
     numberBoxes_ = new uicommon::NumberBoxGuard(this, kProgramTitle);
     numberBoxes_->Watch(first_, [] { return subPrintForm().FirstPageRefused(); });
@@ -173,11 +176,13 @@ SubPrintDialog::SubPrintDialog(QWidget* owner) : QDialog(owner) {
             request.filter = "PDF File(*.pdf)|*.pdf|";
             request.defaultExtension = "pdf";
             const size_t cut = offered.find_last_of('/');
-            request.initialFolder = cut == std::string::npos ? std::string() : offered.substr(0, cut + 1);
+            request.initialFolder =
+                cut == std::string::npos ? std::string() : offered.substr(0, cut + 1);
             request.fileName = cut == std::string::npos ? offered : offered.substr(cut + 1);
             QFileDialog dialog(QApplication::activeModalWidget());
             app::ConfigureFileDialog(dialog, request, true);
-            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return std::string();
             return dialog.selectedFiles().first().toStdString();
         };
     }
@@ -214,7 +219,8 @@ void SubPrintDialog::Sync() {
     }
     const SubPrintForm& form = subPrintForm();
     if (QAbstractButton* b = modes_->button(form.PageMode)) b->setChecked(true);
-    if (first_->text().toStdString() != form.FirstPageText) first_->setText(QString::fromStdString(form.FirstPageText));
+    if (first_->text().toStdString() != form.FirstPageText)
+        first_->setText(QString::fromStdString(form.FirstPageText));
     first_->setEnabled(form.FirstPageEnabled());
     firstLabel_->setEnabled(form.FirstPageEnabled());
     numberBoxes_->Refresh();
@@ -228,7 +234,8 @@ void SubPrintDialog::Ok() {
     try {
         form.ClickOk();
     } catch (const core::RunError& e) {
-        platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
     }
     ShowPrinting(false);
     if (!form.Visible) hide();
@@ -246,6 +253,8 @@ void ShowSubPrintDialog(QWidget* owner) {
     dialog->exec();
 }
 
-QDialog* SubPrintDialogWindow() { return SubPrintDialogPointer().data(); }
+QDialog* SubPrintDialogWindow() {
+    return SubPrintDialogPointer().data();
+}
 
 }  // namespace sub

@@ -18,9 +18,15 @@ namespace {
 // The terrain categories 1..4 as the report prints them.
 constexpr const char* kTerrainNumerals[] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ"};
 
-std::string F(float v, int n) { return core::FormatFixedDecimals(v, n); }
-std::string R6(const std::string& t) { return core::RightAlignBytes(t, 6); }
-std::string R10(const std::string& t) { return core::RightAlignBytes(t, 10); }
+std::string F(float v, int n) {
+    return core::FormatFixedDecimals(v, n);
+}
+std::string R6(const std::string& t) {
+    return core::RightAlignBytes(t, 6);
+}
+std::string R10(const std::string& t) {
+    return core::RightAlignBytes(t, 10);
+}
 
 }  // namespace
 
@@ -30,8 +36,8 @@ void ComputeVelocityPressure() {
     // The main program's wind step, on the sub program's general items. An unknown category
     // is the sub program's own internal error, and the terms the report prints keep those of
     // the last run, where the main program prints the zeros it calculated with.
-    const calc::SiteWindPressure w =
-        calc::ComputeSiteWindPressure(d.TerrainCategory, d.EavesHeight, d.MaxHeight, d.BaseWindSpeed, d.WindGrade);
+    const calc::SiteWindPressure w = calc::ComputeSiteWindPressure(
+        d.TerrainCategory, d.EavesHeight, d.MaxHeight, d.BaseWindSpeed, d.WindGrade);
     if (!w.terrainKnown) {
         DesignInternalError(771);
         r.VelocityPressure = 0;
@@ -59,10 +65,14 @@ void WriteWindPressureSection() {
     if (d.ShowWindGrade == 1) {
         const auto& labels = subTables().StoreyLabels;
         const std::string grade =
-            d.WindGrade >= 0 && d.WindGrade < static_cast<int16_t>(labels.size()) ? labels[static_cast<size_t>(d.WindGrade)] : "";
+            d.WindGrade >= 0 && d.WindGrade < static_cast<int16_t>(labels.size())
+                ? labels[static_cast<size_t>(d.WindGrade)]
+                : "";
         ReportLine(in + "耐風等級      ： 等級" + grade);
     }
-    const char* terrain = d.TerrainCategory >= 1 && d.TerrainCategory <= 4 ? kTerrainNumerals[d.TerrainCategory - 1] : "";
+    const char* terrain = d.TerrainCategory >= 1 && d.TerrainCategory <= 4
+                              ? kTerrainNumerals[d.TerrainCategory - 1]
+                              : "";
     ReportLine(in + "地表面粗度区分： " + R6(terrain));
     ReportLine(in + "          Ｚｂ： " + R6(F(r.WindZb, 0)) + " (m)");
     ReportLine(in + "          ＺＧ： " + R6(F(r.WindZG, 0)) + " (m)");
@@ -78,14 +88,18 @@ void WriteWindPressureSection() {
     AppendReportText(in + formula);
     ReportLine((longForm ? "       = " : " = ") + R10(F(r.WindMeanHeight, 3)) + " (m)");
     if (longForm) {
-        ReportLine(in + "          Ｇｆ                               = " + R10(F(r.GustFactor, 3)));
-        ReportLine(in + "          Ｈ’= max(Ｈ,Ｚb)                  = " + R10(F(r.WindDesignHeight, 3)) + " (m)");
+        ReportLine(in +
+                   "          Ｇｆ                               = " + R10(F(r.GustFactor, 3)));
+        ReportLine(in + "          Ｈ’= max(Ｈ,Ｚb)                  = " +
+                   R10(F(r.WindDesignHeight, 3)) + " (m)");
         ReportLine(in + "          Ｅr = 1.7 × [Ｈ’/ ＺＧ]~Aα~B        = " + R10(F(r.WindEr, 3)));
         ReportLine(in + "          Ｅ  = Ｅｒ~A2~B × Ｇｆ                = " + R10(F(r.WindE, 3)));
-        AppendReportText(in + "   速度圧 ｑ  = 0.6 × Ｅ × Ｖ0~A2~B " + "× " + F(calc::WindGradeFactor(d.WindGrade), 1));
+        AppendReportText(in + "   速度圧 ｑ  = 0.6 × Ｅ × Ｖ0~A2~B " + "× " +
+                         F(calc::WindGradeFactor(d.WindGrade), 1));
     } else {
         ReportLine(in + "          Ｇｆ                         = " + R10(F(r.GustFactor, 3)));
-        ReportLine(in + "          Ｈ’= max(Ｈ,Ｚb)            = " + R10(F(r.WindDesignHeight, 3)) + " (m)");
+        ReportLine(in + "          Ｈ’= max(Ｈ,Ｚb)            = " + R10(F(r.WindDesignHeight, 3)) +
+                   " (m)");
         ReportLine(in + "          Ｅr = 1.7 × [Ｈ’/ ＺＧ]~Aα~B  = " + R10(F(r.WindEr, 3)));
         ReportLine(in + "          Ｅ  = Ｅｒ~A2~B × Ｇｆ          = " + R10(F(r.WindE, 3)));
         AppendReportText(in + "   速度圧 ｑ  = 0.6 × Ｅ × Ｖ0~A2~B ");

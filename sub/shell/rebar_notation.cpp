@@ -16,7 +16,11 @@ std::vector<std::string> NotationChars(const std::string& text) {
     std::vector<std::string> chars;
     for (std::size_t at = 0; at < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[at]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        std::size_t len = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 1;
         if (at + len > text.size()) len = text.size() - at;
         chars.push_back(text.substr(at, len));
         at += len;
@@ -43,7 +47,8 @@ int16_t ParseRebarCount(const std::string& text) {
     const std::string t = core::Trim(text);
     const auto chars = NotationChars(t);
     if (chars.size() != 5 || t.find("-D") == std::string::npos) return 0;
-    return NotationCode(core::ParseNumberOf(chars[0]) * 100 + core::ParseNumberOf(JoinChars(chars, 3, 2)));
+    return NotationCode(core::ParseNumberOf(chars[0]) * 100 +
+                        core::ParseNumberOf(JoinChars(chars, 3, 2)));
 }
 
 int16_t ParseRebarPitch(const std::string& text) {

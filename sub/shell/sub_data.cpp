@@ -87,19 +87,23 @@ struct KindRow {
 };
 
 const KindRow kKindRows[] = {
-    {1, "たる木一般", 101},  {2, "たる木軒先", 102}, {3, "母屋一般", 103},
-    {4, "母屋軒先", 104},    {5, "棟木", 105},       {6, "根太", 106},
-    {7, "間柱", 107},        {9, "柱", 201},         {10, "梁", 202},
-    {11, "片持ち梁", 203},   {12, "はね出し梁", 204}, {13, "耐風梁", 205},
-    {15, "布基礎", 301},     {16, "偏心布基礎", 302}, {17, "べた基礎", 303},
-    {18, "べた基礎３", 304}, {19, "独立基礎", 305},  {20, "杭基礎", 306},
-    {22, "地中梁(長期)", 307}, {23, "地中梁(短期)", 308}, {24, "土台隅角部", 309},
-    {25, "土台一般部", 310},
+    {1, "たる木一般", 101},    {2, "たる木軒先", 102},
+    {3, "母屋一般", 103},      {4, "母屋軒先", 104},
+    {5, "棟木", 105},          {6, "根太", 106},
+    {7, "間柱", 107},          {9, "柱", 201},
+    {10, "梁", 202},           {11, "片持ち梁", 203},
+    {12, "はね出し梁", 204},   {13, "耐風梁", 205},
+    {15, "布基礎", 301},       {16, "偏心布基礎", 302},
+    {17, "べた基礎", 303},     {18, "べた基礎３", 304},
+    {19, "独立基礎", 305},     {20, "杭基礎", 306},
+    {22, "地中梁(長期)", 307}, {23, "地中梁(短期)", 308},
+    {24, "土台隅角部", 309},   {25, "土台一般部", 310},
 };
 
 // The species defaults in their stored form (N/mm2 x 100), species 1..9; 10..12 are empty.
-const char* const kSpeciesNames[] = {"米松(無等級)", "桧(無等級)", "栂(無等級)", "杉(無等級)", "E95-F315",
-                                     "E120-F330",    "CA栂E120KD", "桧土台",     "ヒバ土台"};
+const char* const kSpeciesNames[] = {"米松(無等級)", "桧(無等級)", "栂(無等級)",
+                                     "杉(無等級)",   "E95-F315",   "E120-F330",
+                                     "CA栂E120KD",   "桧土台",     "ヒバ土台"};
 const int32_t kSpeciesStored[9][kSpeciesColumns] = {
     {2220, 1770, 2820, 240, 900, 1000000, 0, 0, 0},
     {2070, 1620, 2670, 210, 780, 900000, 0, 0, 0},
@@ -127,7 +131,8 @@ SubTables BuildTables() {
     }
     // Divided once, in single precision, exactly as reading the stored numbers from a file does.
     for (int s = 1; s <= kSpeciesCount; ++s)
-        for (int c = 0; c < kSpeciesColumns; ++c) t.DefaultSpeciesValues[s][c] = t.DefaultSpeciesValues[s][c] / 100.0f;
+        for (int c = 0; c < kSpeciesColumns; ++c)
+            t.DefaultSpeciesValues[s][c] = t.DefaultSpeciesValues[s][c] / 100.0f;
     t.RebarGradeNames = {"SR235", "SD295", "SD345"};
     t.DefaultRebarTensionLong = {155, 195, 215};
     t.DefaultRebarTensionShort = {235, 295, 345};
@@ -137,8 +142,18 @@ SubTables BuildTables() {
     t.RebarSizeTable = {71, 0, 0, 127, 0, 0, 199, 0, 0, 287};
     t.FoundationKindNames = {"", "布基礎", "べた基礎"};
     t.StoreyLabels = {"Ｆ", "１", "２", "３", "４"};
-    t.GroundSurveyNames = {"素掘り", "ﾊﾝﾄﾞｵｰｶﾞｰﾎﾞｰﾘﾝｸﾞ", "ﾛｰﾀﾘｰﾎﾞｰﾘﾝｸﾞ", "標準貫入試験", "ｻｳﾝﾃﾞｨﾝｸﾞ",
-                           "ｽｸﾘｭｰｳｴｲﾄ貫入試験", "音波探査法", "", "", "", "", ""};
+    t.GroundSurveyNames = {"素掘り",
+                           "ﾊﾝﾄﾞｵｰｶﾞｰﾎﾞｰﾘﾝｸﾞ",
+                           "ﾛｰﾀﾘｰﾎﾞｰﾘﾝｸﾞ",
+                           "標準貫入試験",
+                           "ｻｳﾝﾃﾞｨﾝｸﾞ",
+                           "ｽｸﾘｭｰｳｴｲﾄ貫入試験",
+                           "音波探査法",
+                           "",
+                           "",
+                           "",
+                           "",
+                           ""};
     t.DirectionLettersLower = {"x", "y"};
     return t;
 }
@@ -155,7 +170,8 @@ void MemberTable::Grow(int32_t capacity) {
 
 MemberRecord& MemberTable::operator[](int32_t index) {
     if (index < -1 || index > Capacity())
-        throw core::RunError(core::errors::kSubscriptOutOfRange, "インデックスが有効範囲にありません。");
+        throw core::RunError(core::errors::kSubscriptOutOfRange,
+                             "インデックスが有効範囲にありません。");
     return entries_[static_cast<std::size_t>(index + 1)];
 }
 
@@ -210,7 +226,8 @@ int16_t AddMember() {
     const int32_t count = d.MemberCount[0];
     if (count >= d.MemberCount[1]) {
         const int32_t capacity = d.MemberCount[1] + 100;
-        if (capacity > 32767) throw core::RunError(core::errors::kOverflow, "オーバーフローしました。");
+        if (capacity > 32767)
+            throw core::RunError(core::errors::kOverflow, "オーバーフローしました。");
         d.Members.Grow(capacity);
         d.MemberCount[1] = static_cast<int16_t>(capacity);
     }

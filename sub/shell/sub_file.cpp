@@ -29,14 +29,16 @@ constexpr const char* kOldFormat = "このファイルは以前の書式です�
 constexpr const char* kLineBreak = "\r\n";
 
 // Versions whose files this program no longer reads, and those it reads with conversions.
-const char* const kRefusedVersions[] = {"Version 1.0", "Version 2.0", "Version 3.0",  "Version 3.1",
-                                        "Version 3.2", "Version 3.3", "Version 3.31", "Version 3.5"};
+const char* const kRefusedVersions[] = {"Version 1.0",  "Version 2.0", "Version 3.0",
+                                        "Version 3.1",  "Version 3.2", "Version 3.3",
+                                        "Version 3.31", "Version 3.5"};
 const char* const kConvertedVersions[] = {
     "Version 3.51", "Version 4.0",  "Version 4.01", "Version 4.1",  "Version 5.00", "Version 5.10",
     "Version 5.11", "Version 5.30", "Version 5.31", "Version 5.32", "Version 5.33", "Version 5.90",
     "Version 5.91", "Version 5.92", "Version 6.00", "Version 6.01"};
 
-platform::BoxAnswer SubBox(const std::string& text, platform::BoxButtons buttons, platform::BoxIcon icon) {
+platform::BoxAnswer SubBox(const std::string& text, platform::BoxButtons buttons,
+                           platform::BoxIcon icon) {
     return platform::ui().MessageBox(text, kProgramTitle, buttons, icon);
 }
 
@@ -44,7 +46,9 @@ void SubWarn(const std::string& text) {
     SubBox(text, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
 }
 
-bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
+bool StartsWith(const std::string& text, const char* head) {
+    return text.rfind(head, 0) == 0;
+}
 
 template <std::size_t N>
 bool Listed(const std::string& version, const char* const (&list)[N]) {
@@ -101,9 +105,10 @@ void ReadGeneral3(datafile::FileChannel& in) {
     auto& d = subData();
     d.FoundationKind = in.ReadShort();
     if (d.FoundationKind != 1 && d.FoundationKind != 2) d.FoundationKind = 1;
-    for (float* v : {&d.MatSlabArea, &d.MatSlabWeight, &d.StripTotalLength, &d.StripEmbedment,
-                     &d.StripRiserHeight, &d.StripRiserWidth, &d.SlabThickness, &d.SlabCoverDepth,
-                     &d.FootingSafetyFactor, &d.MatRiserWeight, &d.MatLiveLoad, &d.MatFirstFloorWeight})
+    for (float* v :
+         {&d.MatSlabArea, &d.MatSlabWeight, &d.StripTotalLength, &d.StripEmbedment,
+          &d.StripRiserHeight, &d.StripRiserWidth, &d.SlabThickness, &d.SlabCoverDepth,
+          &d.FootingSafetyFactor, &d.MatRiserWeight, &d.MatLiveLoad, &d.MatFirstFloorWeight})
         *v = in.ReadSingle();
 }
 
@@ -185,7 +190,8 @@ struct UnknownKindMember {
     int16_t code;
 };
 
-void ReadMembers(datafile::FileChannel& in, const std::string& version, std::vector<UnknownKindMember>& unknown) {
+void ReadMembers(datafile::FileChannel& in, const std::string& version,
+                 std::vector<UnknownKindMember>& unknown) {
     auto& d = subData();
     const int16_t count = in.ReadShort();
     // A count below 0, or one whose table would not fit 16 bits, is no member list.
@@ -207,7 +213,8 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, std::vec
         // The species indexes the strength table: one outside it reads as species 1.
         if (m.Species < 1 || m.Species > kSpeciesCount) m.Species = 1;
         for (int f = 0; f <= 2; ++f) m.Values[f] = in.ReadSingle();
-        if ((m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3)) m.Values[2] = 0;
+        if ((m.Kind == 17 || m.Kind == 18) && !(m.Values[2] >= 0 && m.Values[2] <= 3))
+            m.Values[2] = 0;
         for (int f = 3; f <= 9; ++f) m.Values[f] = in.ReadSingle();
         m.GroundBeamType = in.ReadShort();
         for (int r = 0; r < 4; ++r) (void)in.ReadSingle();
@@ -218,16 +225,18 @@ void ReadMembers(datafile::FileChannel& in, const std::string& version, std::vec
     for (int i = 0; i < count; ++i) {
         MemberRecord& m = d.Members[i];
         if (version <= "Version 4.01" && m.Kind == 17) m.Values[9] = 0;
-        if (version <= "Version 4.0" && (m.Kind == 1 || m.Kind == 2 || m.Kind == 6)) m.Values[7] = 1.15f;
-        if (version <= "Version 5.33" &&
-            (m.Kind == 15 || m.Kind == 16 || m.Kind == 17 || m.Kind == 18 || m.Kind == 22 || m.Kind == 23))
+        if (version <= "Version 4.0" && (m.Kind == 1 || m.Kind == 2 || m.Kind == 6))
+            m.Values[7] = 1.15f;
+        if (version <= "Version 5.33" && (m.Kind == 15 || m.Kind == 16 || m.Kind == 17 ||
+                                          m.Kind == 18 || m.Kind == 22 || m.Kind == 23))
             m.Values[6] = d.SlabCoverDepth;
         if (version <= "Version 5.90" && (m.Kind == 22 || m.Kind == 23)) m.Values[0] = 0;
     }
 }
 
 // The sections of the file, in whatever order they come; unknown lines are passed over.
-void ReadSections(datafile::FileChannel& in, const std::string& version, std::vector<UnknownKindMember>& unknown) {
+void ReadSections(datafile::FileChannel& in, const std::string& version,
+                  std::vector<UnknownKindMember>& unknown) {
     while (!in.AtEnd()) {
         const std::string line = in.ReadLine();
         if (line.empty()) continue;
@@ -235,11 +244,21 @@ void ReadSections(datafile::FileChannel& in, const std::string& version, std::ve
         const char last = line.back();
         if (key == ":GENERAL" && last >= '1' && last <= '5') {
             switch (last) {
-                case '1': ReadGeneral1(in); break;
-                case '2': ReadGeneral2(in); break;
-                case '3': ReadGeneral3(in); break;
-                case '4': ReadGeneral4(in, version); break;
-                default: ReadGeneral5(in); break;
+                case '1':
+                    ReadGeneral1(in);
+                    break;
+                case '2':
+                    ReadGeneral2(in);
+                    break;
+                case '3':
+                    ReadGeneral3(in);
+                    break;
+                case '4':
+                    ReadGeneral4(in, version);
+                    break;
+                default:
+                    ReadGeneral5(in);
+                    break;
             }
         } else if (key == ":TMLFIL") {
             ReadTmlFile(in);
@@ -256,14 +275,18 @@ void ReadSections(datafile::FileChannel& in, const std::string& version, std::ve
 
 // One box for the members of unknown kind of a file read: the file, why, and the members
 // (the first ones of a long list, with how many more).
-void ShowUnknownKindMembers(const std::string& path, const std::vector<UnknownKindMember>& unknown) {
+void ShowUnknownKindMembers(const std::string& path,
+                            const std::vector<UnknownKindMember>& unknown) {
     if (unknown.empty()) return;
     constexpr size_t kListed = 10;
-    std::string text = path + kLineBreak + "種類コードの分からない部材があります。これらの部材は計算しません。";
+    std::string text =
+        path + kLineBreak + "種類コードの分からない部材があります。これらの部材は計算しません。";
     for (size_t i = 0; i < unknown.size() && i < kListed; ++i)
-        text += std::string(kLineBreak) + "　" + unknown[i].name + "（種類コード " + std::to_string(unknown[i].code) + "）";
+        text += std::string(kLineBreak) + "　" + unknown[i].name + "（種類コード " +
+                std::to_string(unknown[i].code) + "）";
     if (unknown.size() > kListed)
-        text += std::string(kLineBreak) + "　ほか " + std::to_string(unknown.size() - kListed) + " 部材";
+        text += std::string(kLineBreak) + "　ほか " + std::to_string(unknown.size() - kListed) +
+                " 部材";
     SubWarn(text);
 }
 
@@ -371,12 +394,14 @@ void OpenSubDataFile(const std::string& path, bool openWindows) {
 
 std::string FileReadRefusal(platform::FileReadFault fault) {
     if (fault == platform::FileReadFault::TooLarge)
-        return "ファイルが大きすぎます（" + std::to_string(platform::kMaxOutsideFileBytes >> 20) + " MB を超えています）。";
+        return "ファイルが大きすぎます（" + std::to_string(platform::kMaxOutsideFileBytes >> 20) +
+               " MB を超えています）。";
     return core::FileReadFaultText(fault);
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-    platform::WholeFile file = platform::ReadRegularFile(platform::ResolvePath(path).string(), platform::kMaxOutsideFileBytes);
+    platform::WholeFile file = platform::ReadRegularFile(platform::ResolvePath(path).string(),
+                                                         platform::kMaxOutsideFileBytes);
     bytes = std::move(file.bytes);
     error = FileReadRefusal(file.fault);
     return file.fault == platform::FileReadFault::None;
@@ -410,20 +435,21 @@ int16_t ReadSubDataBytes(const std::string& bytes, const std::string& path) {
     shell.LoadedVersionText = version;
 
     if (Listed(version, kRefusedVersions)) {
-        SubBox(std::string(kOldFormat) + kLineBreak + "このプログラムでは使用できません。", platform::BoxButtons::Ok,
-               platform::BoxIcon::Information);
+        SubBox(std::string(kOldFormat) + kLineBreak + "このプログラムでは使用できません。",
+               platform::BoxButtons::Ok, platform::BoxIcon::Information);
         return -1;
     }
     if (Listed(version, kConvertedVersions)) {
-        SubBox(std::string(kOldFormat) + kLineBreak + "保管時には新しい形式に変更します。", platform::BoxButtons::Ok,
-               platform::BoxIcon::Information);
+        SubBox(std::string(kOldFormat) + kLineBreak + "保管時には新しい形式に変更します。",
+               platform::BoxButtons::Ok, platform::BoxIcon::Information);
     } else if (version == kCurrentVersion) {
         if (!StartsWith(first, "ZS0")) {
             SubWarn(kBadFormat);
             return -1;
         }
     } else if (version > kCurrentVersion) {
-        SubBox(path + "\r\nは " + version + " の " + "TMLSUB" + "で作成されたものです。" + "\r\n本プログラムでは使用できません。",
+        SubBox(path + "\r\nは " + version + " の " + "TMLSUB" + "で作成されたものです。" +
+                   "\r\n本プログラムでは使用できません。",
                platform::BoxButtons::Ok, platform::BoxIcon::Critical);
         return -1;
     } else {
@@ -455,7 +481,9 @@ std::string DataFolderOf(const std::string& dataPath) {
     return folder == dataPath ? core::app().WorkFolder : folder;
 }
 
-std::string DataFolder() { return DataFolderOf(core::app().CurrentDataPath); }
+std::string DataFolder() {
+    return DataFolderOf(core::app().CurrentDataPath);
+}
 
 void WriteSubDataFile(datafile::FileChannel& out, const std::string& dataFolder) {
     const auto& d = subData();
@@ -485,9 +513,10 @@ void WriteSubDataFile(datafile::FileChannel& out, const std::string& dataFolder)
     out.WriteLine(":GENERAL3");
     out.WriteShort(d.FoundationKind);
     out.WriteLine();
-    WriteNumbersLine(out, {d.MatSlabArea, d.MatSlabWeight, d.StripTotalLength, d.StripEmbedment, d.StripRiserHeight,
-                           d.StripRiserWidth, d.SlabThickness, d.SlabCoverDepth, d.FootingSafetyFactor,
-                           d.MatRiserWeight, d.MatLiveLoad, d.MatFirstFloorWeight});
+    WriteNumbersLine(
+        out, {d.MatSlabArea, d.MatSlabWeight, d.StripTotalLength, d.StripEmbedment,
+              d.StripRiserHeight, d.StripRiserWidth, d.SlabThickness, d.SlabCoverDepth,
+              d.FootingSafetyFactor, d.MatRiserWeight, d.MatLiveLoad, d.MatFirstFloorWeight});
 
     out.WriteLine(":GENERAL4");
     out.WriteShort(d.RebarGrade);
@@ -507,8 +536,8 @@ void WriteSubDataFile(datafile::FileChannel& out, const std::string& dataFolder)
     out.WriteLine(":GENERAL5");
     WriteNumbersLine(out, {d.DesignReservedFactor});
     for (int i = 0; i < 3; ++i)
-        WriteNumbersLine(out, {d.DeflectionRatioLong[i], d.DeflectionLimitLong[i], d.DeflectionRatioShort[i],
-                               d.DeflectionLimitShort[i]});
+        WriteNumbersLine(out, {d.DeflectionRatioLong[i], d.DeflectionLimitLong[i],
+                               d.DeflectionRatioShort[i], d.DeflectionLimitShort[i]});
     out.WriteSingle(d.CreepFactor);
     out.WriteShort(d.SectionReductionZ);
     out.WriteShort(d.SectionReductionA);
@@ -520,7 +549,8 @@ void WriteSubDataFile(datafile::FileChannel& out, const std::string& dataFolder)
     if (!d.ImportedMainFile.empty()) {
         imported = d.ImportedMainFile;
         const std::string folder = dataFolder.empty() ? DataFolder() : dataFolder;
-        if (!folder.empty() && StartsWith(core::UpperCase(imported), core::UpperCase(folder).c_str()))
+        if (!folder.empty() &&
+            StartsWith(core::UpperCase(imported), core::UpperCase(folder).c_str()))
             imported = imported.substr(folder.size());
         std::string clean;
         for (char c : imported)
@@ -577,8 +607,8 @@ bool SaveSubDataFile(std::string& path) {
             if (fs::exists(backup, ec) && !ec) fs::remove(backup, ec);
             if (!ec) fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
             if (!ec) break;
-            if (SubBox(ec.message(), platform::BoxButtons::RetryCancel, platform::BoxIcon::Warning) !=
-                platform::BoxAnswer::Retry)
+            if (SubBox(ec.message(), platform::BoxButtons::RetryCancel,
+                       platform::BoxIcon::Warning) != platform::BoxAnswer::Retry)
                 return false;
         }
     }
@@ -601,10 +631,13 @@ void WriteLastFolder(const std::string& path) {
     if (work.empty()) return;
     // A folder that cannot be remembered only means the open dialog starts in the work folder.
     std::string error;
-    (void)datafile::WriteFileReplacing(platform::ResolvePath(work + "LASTDIRs.TDF").string(),
-                                       core::Utf8ToCp932(core::FolderPart(path) + kLineBreak + kLineBreak), error);
+    (void)datafile::WriteFileReplacing(
+        platform::ResolvePath(work + "LASTDIRs.TDF").string(),
+        core::Utf8ToCp932(core::FolderPart(path) + kLineBreak + kLineBreak), error);
 }
 
-int16_t IsOldFormatLoaded() { return subShell().LoadedVersionText != kCurrentVersion ? -1 : 0; }
+int16_t IsOldFormatLoaded() {
+    return subShell().LoadedVersionText != kCurrentVersion ? -1 : 0;
+}
 
 }  // namespace sub

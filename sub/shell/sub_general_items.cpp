@@ -20,7 +20,8 @@ namespace generalitems {
 // cannot hold, throws core::InvalidBoxValue: nothing is stored.
 float TypedSingle(const std::string& text) {
     const double v = core::NumberOfBox(text);
-    if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) throw core::InvalidBoxValue{text};
+    if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw core::InvalidBoxValue{text};
     return static_cast<float>(v);
 }
 
@@ -34,16 +35,26 @@ constexpr std::array<int, 10> kCellColumn = {-1, 0, 1, 2, 6, 3, 7, 4, 5, 8};
 // Fatal-error code of an index outside a control array.
 int16_t IndexErrorCode(int16_t item) {
     switch (item) {
-        case general_item::kSnowLoads: return 1100;
-        case general_item::kBuilding: return 1102;
-        case general_item::kStrip: return 1104;
-        case general_item::kMat: return 1106;
-        case general_item::kSlab: return 1108;
-        case general_item::kRebar: return 1110;
-        case general_item::kConcrete: return 1112;
-        case general_item::kDeflection: return 1114;
-        case general_item::kReduction: return 1140;
-        default: return 1116;
+        case general_item::kSnowLoads:
+            return 1100;
+        case general_item::kBuilding:
+            return 1102;
+        case general_item::kStrip:
+            return 1104;
+        case general_item::kMat:
+            return 1106;
+        case general_item::kSlab:
+            return 1108;
+        case general_item::kRebar:
+            return 1110;
+        case general_item::kConcrete:
+            return 1112;
+        case general_item::kDeflection:
+            return 1114;
+        case general_item::kReduction:
+            return 1140;
+        default:
+            return 1116;
     }
 }
 
@@ -59,19 +70,32 @@ using generalitems::TypedSingle;
 
 int GeneralItemsForm::BoxCount(int16_t item) {
     switch (item) {
-        case general_item::kWindSpeed: return 1;
-        case general_item::kSnowLoads: return 2;
-        case general_item::kBuilding: return 3;
-        case general_item::kSoil: return 1;
-        case general_item::kStrip: return 4;
-        case general_item::kMat: return 5;
-        case general_item::kSlab: return 3;
-        case general_item::kRebar: return 6;
-        case general_item::kConcrete: return 10;
-        case general_item::kReduction: return 3;
-        case general_item::kCreep: return 1;
-        case general_item::kDeflection: return 12;
-        default: return 0;
+        case general_item::kWindSpeed:
+            return 1;
+        case general_item::kSnowLoads:
+            return 2;
+        case general_item::kBuilding:
+            return 3;
+        case general_item::kSoil:
+            return 1;
+        case general_item::kStrip:
+            return 4;
+        case general_item::kMat:
+            return 5;
+        case general_item::kSlab:
+            return 3;
+        case general_item::kRebar:
+            return 6;
+        case general_item::kConcrete:
+            return 10;
+        case general_item::kReduction:
+            return 3;
+        case general_item::kCreep:
+            return 1;
+        case general_item::kDeflection:
+            return 12;
+        default:
+            return 0;
     }
 }
 
@@ -88,16 +112,26 @@ std::string& GeneralItemsForm::TextRef(int16_t item, int16_t index) {
     }
     const auto i = static_cast<size_t>(index);
     switch (item) {
-        case general_item::kSnowLoads: return snow_[i];
-        case general_item::kBuilding: return building_[i];
-        case general_item::kStrip: return strip_[i];
-        case general_item::kMat: return mat_[i];
-        case general_item::kSlab: return slab_[i];
-        case general_item::kRebar: return rebar_[i];
-        case general_item::kConcrete: return concrete_[i];
-        case general_item::kReduction: return reduction_[i];
-        case general_item::kDeflection: return deflection_[i];
-        default: break;
+        case general_item::kSnowLoads:
+            return snow_[i];
+        case general_item::kBuilding:
+            return building_[i];
+        case general_item::kStrip:
+            return strip_[i];
+        case general_item::kMat:
+            return mat_[i];
+        case general_item::kSlab:
+            return slab_[i];
+        case general_item::kRebar:
+            return rebar_[i];
+        case general_item::kConcrete:
+            return concrete_[i];
+        case general_item::kReduction:
+            return reduction_[i];
+        case general_item::kDeflection:
+            return deflection_[i];
+        default:
+            break;
     }
     none_.clear();
     return none_;
@@ -109,30 +143,43 @@ const std::string& GeneralItemsForm::Text(int16_t item, int16_t index) const {
 
 const std::vector<std::string>& GeneralItemsForm::ListItems(int16_t item) const {
     switch (item) {
-        case general_item::kTerrain: return terrainItems_;
-        case general_item::kWindSpeed: return windItems_;
-        case general_item::kWindGrade: return gradeItems_;
-        case general_item::kFoundation: return foundationItems_;
-        case general_item::kReduction: return reductionItems_;
-        default: return noItems_;
+        case general_item::kTerrain:
+            return terrainItems_;
+        case general_item::kWindSpeed:
+            return windItems_;
+        case general_item::kWindGrade:
+            return gradeItems_;
+        case general_item::kFoundation:
+            return foundationItems_;
+        case general_item::kReduction:
+            return reductionItems_;
+        default:
+            return noItems_;
     }
 }
 
 int16_t GeneralItemsForm::ListIndex(int16_t item, int16_t index) const {
     switch (item) {
-        case general_item::kTerrain: return terrain_;
-        case general_item::kWindSpeed: return windSpeedIndex_;
-        case general_item::kWindGrade: return windGrade_;
-        case general_item::kFoundation: return foundation_;
-        case general_item::kReduction: return InRange(index, 3) ? reductionIndex_[static_cast<size_t>(index)] : -1;
-        default: return -1;
+        case general_item::kTerrain:
+            return terrain_;
+        case general_item::kWindSpeed:
+            return windSpeedIndex_;
+        case general_item::kWindGrade:
+            return windGrade_;
+        case general_item::kFoundation:
+            return foundation_;
+        case general_item::kReduction:
+            return InRange(index, 3) ? reductionIndex_[static_cast<size_t>(index)] : -1;
+        default:
+            return -1;
     }
 }
 
 int16_t GeneralItemsForm::CheckValue(int16_t item, int16_t index) const {
     if (item == general_item::kHeavySnow) return heavySnowChecked_ ? 1 : 0;
     if (item == general_item::kShowGrade) return showGrade_;
-    if (item == general_item::kSurvey && InRange(index, 10)) return survey_[static_cast<size_t>(index)];
+    if (item == general_item::kSurvey && InRange(index, 10))
+        return survey_[static_cast<size_t>(index)];
     return 0;
 }
 
@@ -170,7 +217,9 @@ int16_t PositionOf(const std::vector<std::string>& items, const std::string& tex
 
 // A position outside the list chooses the first item.
 int16_t ListPosition(int32_t position, const std::vector<std::string>& items) {
-    return position >= 0 && position < static_cast<int32_t>(items.size()) ? static_cast<int16_t>(position) : 0;
+    return position >= 0 && position < static_cast<int32_t>(items.size())
+               ? static_cast<int16_t>(position)
+               : 0;
 }
 
 }  // namespace generalitems
@@ -192,10 +241,12 @@ void GeneralItemsForm::ShowGeneralItemsInForm() {
     building_ = {up4(d.BuildingWeight), up4(d.MaxHeight), up4(d.EavesHeight)};
     snow_ = {up4(d.SnowLoadLong), up4(d.SnowLoadShort)};
     soil_ = up4(d.SoilBearingCapacity);
-    strip_ = {up4(d.StripTotalLength), up4(d.StripEmbedment), up4(d.StripRiserHeight), up4(d.StripRiserWidth)};
-    mat_ = {up4(d.MatSlabArea), up4(d.MatFirstFloorWeight), up4(d.MatRiserWeight), up4(d.MatSlabWeight),
-            up4(d.MatLiveLoad)};
-    slab_ = {up4(d.SlabThickness), up4(d.SlabCoverDepth), core::FormatFixedDecimals(d.FootingSafetyFactor, 2)};
+    strip_ = {up4(d.StripTotalLength), up4(d.StripEmbedment), up4(d.StripRiserHeight),
+              up4(d.StripRiserWidth)};
+    mat_ = {up4(d.MatSlabArea), up4(d.MatFirstFloorWeight), up4(d.MatRiserWeight),
+            up4(d.MatSlabWeight), up4(d.MatLiveLoad)};
+    slab_ = {up4(d.SlabThickness), up4(d.SlabCoverDepth),
+             core::FormatFixedDecimals(d.FootingSafetyFactor, 2)};
     for (size_t g = 0; g < 3; ++g) {
         rebar_[2 * g] = up4(d.RebarTensionLong[g]);
         rebar_[2 * g + 1] = up4(d.RebarTensionShort[g]);
@@ -208,7 +259,8 @@ void GeneralItemsForm::ShowGeneralItemsInForm() {
     rebarGrade_ = d.RebarGrade >= 0 && d.RebarGrade <= 2 ? d.RebarGrade : 0;
     concreteGrade_ = d.ConcreteGrade >= 0 && d.ConcreteGrade <= 4 ? d.ConcreteGrade : 0;
     FxTextSet();
-    const std::array<int16_t, 3> reductions = {d.SectionReductionZ, d.SectionReductionA, d.SectionReductionI};
+    const std::array<int16_t, 3> reductions = {d.SectionReductionZ, d.SectionReductionA,
+                                               d.SectionReductionI};
     for (size_t i = 0; i < 3; ++i) {
         reduction_[i] = core::FormatInteger(reductions[i]);
         reductionIndex_[i] = PositionOf(reductionItems_, reduction_[i]);
@@ -226,12 +278,14 @@ void GeneralItemsForm::ShowGeneralItemsInForm() {
 
 void GeneralItemsForm::ShowFoundationFields() {
     if (foundation_ == 0) {
-        foundationCaptions_ = {"基礎全長   ΣＬ(m)", "根入れ深さ Ｈ１(cm)", "立上り高さ Ｈ２(cm)", "立上り部幅 ｂ  (cm)", ""};
+        foundationCaptions_ = {"基礎全長   ΣＬ(m)", "根入れ深さ Ｈ１(cm)", "立上り高さ Ｈ２(cm)",
+                               "立上り部幅 ｂ  (cm)", ""};
         matShown_ = false;
         subData().FoundationKind = 1;
     } else if (foundation_ == 1) {
-        foundationCaptions_ = {"基礎版面積 Ａ   (m2)", "１階床重量      (kN)", "基礎立上り部重量(kN)",
-                               "スラブ重量      (kN)", "積載荷重        (kN)"};
+        foundationCaptions_ = {"基礎版面積 Ａ   (m2)", "１階床重量      (kN)",
+                               "基礎立上り部重量(kN)", "スラブ重量      (kN)",
+                               "積載荷重        (kN)"};
         matShown_ = true;
         subData().FoundationKind = 2;
     }
@@ -247,9 +301,11 @@ void GeneralItemsForm::SetBoxText(int16_t item, int16_t index, const std::string
 void GeneralItemsForm::TypeText(int16_t item, int16_t index, const std::string& text) {
     std::string& box = TextRef(item, index);
     if (&box != &none_) box = text;
-    if (item == general_item::kWindSpeed) windSpeedIndex_ = generalitems::PositionOf(windItems_, text);
+    if (item == general_item::kWindSpeed)
+        windSpeedIndex_ = generalitems::PositionOf(windItems_, text);
     if (item == general_item::kReduction && InRange(index, 3))
-        reductionIndex_[static_cast<size_t>(index)] = generalitems::PositionOf(reductionItems_, text);
+        reductionIndex_[static_cast<size_t>(index)] =
+            generalitems::PositionOf(reductionItems_, text);
     StoreGeneralItem(item, index);
 }
 
@@ -257,8 +313,12 @@ void GeneralItemsForm::ChooseListItem(int16_t item, int16_t index, int16_t posit
     const auto& items = ListItems(item);
     if (position >= static_cast<int16_t>(items.size())) position = -1;
     switch (item) {
-        case general_item::kTerrain: terrain_ = position; break;
-        case general_item::kWindGrade: windGrade_ = position; break;
+        case general_item::kTerrain:
+            terrain_ = position;
+            break;
+        case general_item::kWindGrade:
+            windGrade_ = position;
+            break;
         case general_item::kFoundation:
             foundation_ = position;
             ShowFoundationFields();
@@ -270,10 +330,12 @@ void GeneralItemsForm::ChooseListItem(int16_t item, int16_t index, int16_t posit
         case general_item::kReduction:
             if (InRange(index, 3)) {
                 reductionIndex_[static_cast<size_t>(index)] = position;
-                if (position >= 0) reduction_[static_cast<size_t>(index)] = items[static_cast<size_t>(position)];
+                if (position >= 0)
+                    reduction_[static_cast<size_t>(index)] = items[static_cast<size_t>(position)];
             }
             break;
-        default: break;
+        default:
+            break;
     }
     StoreGeneralItem(item, index);
 }
@@ -299,8 +361,10 @@ void GeneralItemsForm::StoreGeneralItem(int16_t item, int16_t index) {
     if (loading_) return;
     const bool stored = core::StoreBox([&] { StoreControl(item, index); });
     if (item != general_item::kSpecies) {
-        if (stored) wrong_.erase({item, index});
-        else wrong_.insert({item, index});
+        if (stored)
+            wrong_.erase({item, index});
+        else
+            wrong_.insert({item, index});
     }
     MarkInputChanged();
 }
@@ -310,7 +374,8 @@ bool GeneralItemsForm::Wrong(int16_t item, int16_t index) const {
 }
 
 bool GeneralItemsForm::WrongCell(int row, int cell) const {
-    return wrong_.count({general_item::kSpecies, static_cast<int16_t>(row * kGridCells + cell)}) != 0;
+    return wrong_.count({general_item::kSpecies, static_cast<int16_t>(row * kGridCells + cell)}) !=
+           0;
 }
 
 void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
@@ -321,64 +386,95 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
         case general_item::kTerrain:
             if (terrain_ >= 0) d.TerrainCategory = static_cast<int16_t>(terrain_ + 1);
             break;
-        case general_item::kWindSpeed: d.BaseWindSpeed = TypedInteger(windSpeed_); break;
-        case general_item::kHeavySnow: d.HeavySnowArea = heavySnowChecked_ ? -1 : 0; break;
+        case general_item::kWindSpeed:
+            d.BaseWindSpeed = TypedInteger(windSpeed_);
+            break;
+        case general_item::kHeavySnow:
+            d.HeavySnowArea = heavySnowChecked_ ? -1 : 0;
+            break;
         case general_item::kSnowLoads:
-            if (!InRange(index, 2)) fault();
-            else (index == 0 ? d.SnowLoadLong : d.SnowLoadShort) = TypedSingle(snow_[i]);
+            if (!InRange(index, 2))
+                fault();
+            else
+                (index == 0 ? d.SnowLoadLong : d.SnowLoadShort) = TypedSingle(snow_[i]);
             break;
         case general_item::kBuilding: {
             float* targets[] = {&d.BuildingWeight, &d.MaxHeight, &d.EavesHeight};
-            if (!InRange(index, 3)) fault();
-            else *targets[i] = TypedSingle(building_[i]);
+            if (!InRange(index, 3))
+                fault();
+            else
+                *targets[i] = TypedSingle(building_[i]);
             break;
         }
-        case general_item::kShowGrade: d.ShowWindGrade = showGrade_; break;
+        case general_item::kShowGrade:
+            d.ShowWindGrade = showGrade_;
+            break;
         case general_item::kWindGrade:
             if (windGrade_ >= 0) d.WindGrade = static_cast<int16_t>(windGrade_ + 1);
             break;
         case general_item::kSurvey:
-            if (!InRange(index, 10)) fault();
-            else d.GroundSurveyChecks[i] = survey_[i];
+            if (!InRange(index, 10))
+                fault();
+            else
+                d.GroundSurveyChecks[i] = survey_[i];
             break;
-        case general_item::kSoil: d.SoilBearingCapacity = TypedSingle(soil_); break;
+        case general_item::kSoil:
+            d.SoilBearingCapacity = TypedSingle(soil_);
+            break;
         case general_item::kFoundation:
             if (foundation_ >= 0) d.FoundationKind = static_cast<int16_t>(foundation_ + 1);
             break;
         case general_item::kStrip: {
-            float* targets[] = {&d.StripTotalLength, &d.StripEmbedment, &d.StripRiserHeight, &d.StripRiserWidth};
-            if (!InRange(index, 4)) fault();
-            else *targets[i] = TypedSingle(strip_[i]);
+            float* targets[] = {&d.StripTotalLength, &d.StripEmbedment, &d.StripRiserHeight,
+                                &d.StripRiserWidth};
+            if (!InRange(index, 4))
+                fault();
+            else
+                *targets[i] = TypedSingle(strip_[i]);
             break;
         }
         case general_item::kMat: {
-            float* targets[] = {&d.MatSlabArea, &d.MatFirstFloorWeight, &d.MatRiserWeight, &d.MatSlabWeight,
-                                &d.MatLiveLoad};
-            if (!InRange(index, 5)) fault();
-            else *targets[i] = TypedSingle(mat_[i]);
+            float* targets[] = {&d.MatSlabArea, &d.MatFirstFloorWeight, &d.MatRiserWeight,
+                                &d.MatSlabWeight, &d.MatLiveLoad};
+            if (!InRange(index, 5))
+                fault();
+            else
+                *targets[i] = TypedSingle(mat_[i]);
             break;
         }
         case general_item::kSlab: {
             float* targets[] = {&d.SlabThickness, &d.SlabCoverDepth, &d.FootingSafetyFactor};
-            if (!InRange(index, 3)) fault();
-            else *targets[i] = TypedSingle(slab_[i]);
+            if (!InRange(index, 3))
+                fault();
+            else
+                *targets[i] = TypedSingle(slab_[i]);
             break;
         }
         case general_item::kRebarGrade:
-            if (!InRange(index, 3)) fault();
-            else d.RebarGrade = index;
+            if (!InRange(index, 3))
+                fault();
+            else
+                d.RebarGrade = index;
             break;
         case general_item::kRebar:
-            if (!InRange(index, 6)) fault();
-            else (i % 2 == 0 ? d.RebarTensionLong[i / 2] : d.RebarTensionShort[i / 2]) = TypedSingle(rebar_[i]);
+            if (!InRange(index, 6))
+                fault();
+            else
+                (i % 2 == 0 ? d.RebarTensionLong[i / 2] : d.RebarTensionShort[i / 2]) =
+                    TypedSingle(rebar_[i]);
             break;
         case general_item::kConcreteGrade:
-            if (!InRange(index, 5)) fault();
-            else d.ConcreteGrade = index;
+            if (!InRange(index, 5))
+                fault();
+            else
+                d.ConcreteGrade = index;
             break;
         case general_item::kConcrete:
-            if (!InRange(index, 10)) fault();
-            else (i % 2 == 0 ? d.ConcreteShearLong[i / 2] : d.ConcreteShearShort[i / 2]) = TypedSingle(concrete_[i]);
+            if (!InRange(index, 10))
+                fault();
+            else
+                (i % 2 == 0 ? d.ConcreteShearLong[i / 2] : d.ConcreteShearShort[i / 2]) =
+                    TypedSingle(concrete_[i]);
             break;
         case general_item::kSpecies:
             // Cell by cell: a cell holding no number keeps its value, the others store.
@@ -386,20 +482,29 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
                 const auto rs = static_cast<size_t>(r);
                 d.SpeciesNames[rs] = core::Trim(cells_[rs][0]);
                 for (size_t c = 1; c < kGridCells; ++c) {
-                    const std::pair<int16_t, int16_t> key{general_item::kSpecies, static_cast<int16_t>(r * kGridCells + static_cast<int>(c))};
-                    float& value = d.SpeciesValues[rs][static_cast<size_t>(generalitems::kCellColumn[c])];
-                    if (core::StoreBox([&] { value = TypedSingle(cells_[rs][c]); })) wrong_.erase(key);
-                    else wrong_.insert(key);
+                    const std::pair<int16_t, int16_t> key{
+                        general_item::kSpecies,
+                        static_cast<int16_t>(r * kGridCells + static_cast<int>(c))};
+                    float& value =
+                        d.SpeciesValues[rs][static_cast<size_t>(generalitems::kCellColumn[c])];
+                    if (core::StoreBox([&] { value = TypedSingle(cells_[rs][c]); }))
+                        wrong_.erase(key);
+                    else
+                        wrong_.insert(key);
                 }
             }
             break;
         case general_item::kReduction: {
             int16_t* targets[] = {&d.SectionReductionZ, &d.SectionReductionA, &d.SectionReductionI};
-            if (!InRange(index, 3)) fault();
-            else *targets[i] = TypedInteger(reduction_[i]);
+            if (!InRange(index, 3))
+                fault();
+            else
+                *targets[i] = TypedInteger(reduction_[i]);
             break;
         }
-        case general_item::kCreep: d.CreepFactor = TypedSingle(creep_); break;
+        case general_item::kCreep:
+            d.CreepFactor = TypedSingle(creep_);
+            break;
         case general_item::kDeflection: {
             if (!InRange(index, 12)) {
                 fault();
@@ -408,14 +513,24 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
             const size_t g = i / 4;
             const float v = TypedSingle(deflection_[i]);
             switch (i % 4) {
-                case 0: d.DeflectionRatioLong[g] = v; break;
-                case 1: d.DeflectionLimitLong[g] = v; break;
-                case 2: d.DeflectionRatioShort[g] = v; break;
-                default: d.DeflectionLimitShort[g] = v; break;
+                case 0:
+                    d.DeflectionRatioLong[g] = v;
+                    break;
+                case 1:
+                    d.DeflectionLimitLong[g] = v;
+                    break;
+                case 2:
+                    d.DeflectionRatioShort[g] = v;
+                    break;
+                default:
+                    d.DeflectionLimitShort[g] = v;
+                    break;
             }
             break;
         }
-        default: fault(); break;
+        default:
+            fault();
+            break;
     }
 }
 
@@ -424,27 +539,32 @@ void GeneralItemsForm::StoreControl(int16_t item, int16_t index) {
 void GeneralItemsForm::ResetSpecies() {
     const SubTables& t = subTables();
     for (int r = 1; r <= kGridRows; ++r)
-        DrawRow(r, t.DefaultSpeciesNames[static_cast<size_t>(r)], t.DefaultSpeciesValues[static_cast<size_t>(r)], true);
+        DrawRow(r, t.DefaultSpeciesNames[static_cast<size_t>(r)],
+                t.DefaultSpeciesValues[static_cast<size_t>(r)], true);
     StoreGeneralItem(general_item::kSpecies);
 }
 
 void GeneralItemsForm::ResetRebar() {
     const SubTables& t = subTables();
     for (int16_t g = 0; g < 3; ++g) {
-        SetBoxText(general_item::kRebar, static_cast<int16_t>(2 * g),
-                   core::FormatUpToDecimalsTrim(t.DefaultRebarTensionLong[static_cast<size_t>(g)], 3));
-        SetBoxText(general_item::kRebar, static_cast<int16_t>(2 * g + 1),
-                   core::FormatUpToDecimalsTrim(t.DefaultRebarTensionShort[static_cast<size_t>(g)], 3));
+        SetBoxText(
+            general_item::kRebar, static_cast<int16_t>(2 * g),
+            core::FormatUpToDecimalsTrim(t.DefaultRebarTensionLong[static_cast<size_t>(g)], 3));
+        SetBoxText(
+            general_item::kRebar, static_cast<int16_t>(2 * g + 1),
+            core::FormatUpToDecimalsTrim(t.DefaultRebarTensionShort[static_cast<size_t>(g)], 3));
     }
 }
 
 void GeneralItemsForm::ResetConcrete() {
     const SubTables& t = subTables();
     for (int16_t g = 0; g < 5; ++g) {
-        SetBoxText(general_item::kConcrete, static_cast<int16_t>(2 * g),
-                   core::FormatUpToDecimalsTrim(t.DefaultConcreteShearLong[static_cast<size_t>(g)], 3));
-        SetBoxText(general_item::kConcrete, static_cast<int16_t>(2 * g + 1),
-                   core::FormatUpToDecimalsTrim(t.DefaultConcreteShearShort[static_cast<size_t>(g)], 3));
+        SetBoxText(
+            general_item::kConcrete, static_cast<int16_t>(2 * g),
+            core::FormatUpToDecimalsTrim(t.DefaultConcreteShearLong[static_cast<size_t>(g)], 3));
+        SetBoxText(
+            general_item::kConcrete, static_cast<int16_t>(2 * g + 1),
+            core::FormatUpToDecimalsTrim(t.DefaultConcreteShearShort[static_cast<size_t>(g)], 3));
     }
 }
 
@@ -459,22 +579,31 @@ void GeneralItemsForm::DrawGridCell(int cell, int row, const std::string& text) 
     cells_[static_cast<size_t>(row)][static_cast<size_t>(cell)] = text;
 }
 
-void GeneralItemsForm::DrawRow(int row, const std::string& name, const std::array<float, 9>& values, bool fromReset) {
-    auto value = [&](int cell) { return values[static_cast<size_t>(generalitems::kCellColumn[static_cast<size_t>(cell)])]; };
-    auto optional = [&](int cell, const std::string& text) { return value(cell) <= 0.000001f ? std::string() : text; };
+void GeneralItemsForm::DrawRow(int row, const std::string& name, const std::array<float, 9>& values,
+                               bool fromReset) {
+    auto value = [&](int cell) {
+        return values[static_cast<size_t>(generalitems::kCellColumn[static_cast<size_t>(cell)])];
+    };
+    auto optional = [&](int cell, const std::string& text) {
+        return value(cell) <= 0.000001f ? std::string() : text;
+    };
     DrawGridCell(0, row, name);
-    for (int cell : {1, 2, 3, 5, 7}) DrawGridCell(cell, row, core::FormatUpToDecimals(value(cell), 4));
-    for (int cell : {4, 6}) DrawGridCell(cell, row, optional(cell, core::FormatUpToDecimals(value(cell), 4)));
+    for (int cell : {1, 2, 3, 5, 7})
+        DrawGridCell(cell, row, core::FormatUpToDecimals(value(cell), 4));
+    for (int cell : {4, 6})
+        DrawGridCell(cell, row, optional(cell, core::FormatUpToDecimals(value(cell), 4)));
     DrawGridCell(8, row, core::FormatUpToDecimalsTrim(value(8), 3));
     DrawGridCell(9, row,
-                 optional(9, fromReset ? core::FormatUpToDecimals(value(9), 4) : core::FormatUpToDecimalsTrim(value(9), 3)));
+                 optional(9, fromReset ? core::FormatUpToDecimals(value(9), 4)
+                                       : core::FormatUpToDecimalsTrim(value(9), 3)));
 }
 
 void GeneralItemsForm::FxTextSet() {
     const SubData& d = subData();
     gridLoading_ = true;
     for (int r = 1; r <= kGridRows; ++r)
-        DrawRow(r, d.SpeciesNames[static_cast<size_t>(r)], d.SpeciesValues[static_cast<size_t>(r)], false);
+        DrawRow(r, d.SpeciesNames[static_cast<size_t>(r)], d.SpeciesValues[static_cast<size_t>(r)],
+                false);
     gridLoading_ = false;
 }
 
@@ -570,14 +699,17 @@ void GeneralItemsForm::PaintGrid(platform::PrinterSurface& s) const {
     // Header.
     auto centred = [&](float left, float width, float top, const std::string& text) {
         if (text.empty()) return;
-        s.TextOut(left + (width - s.TextWidth(text)) / 2, top + (third - s.TextHeight(text)) / 2, text);
+        s.TextOut(left + (width - s.TextWidth(text)) / 2, top + (third - s.TextHeight(text)) / 2,
+                  text);
     };
     centred(0, kNumberWidth, third, "番号");
-    centred(x0 + kColumnEdges[1], static_cast<float>(kColumnEdges[8] - kColumnEdges[1]), 0, "基準強度 F (N/mm2)");
+    centred(x0 + kColumnEdges[1], static_cast<float>(kColumnEdges[8] - kColumnEdges[1]), 0,
+            "基準強度 F (N/mm2)");
     for (size_t c = 0; c < kGridCells; ++c) {
         const float left = x0 + static_cast<float>(kColumnEdges[c]);
         const float width = static_cast<float>(kColumnEdges[c + 1] - kColumnEdges[c]);
-        for (size_t k = 0; k < 3; ++k) centred(left, width, third * static_cast<float>(k), generalitems::kHeader[c][k]);
+        for (size_t k = 0; k < 3; ++k)
+            centred(left, width, third * static_cast<float>(k), generalitems::kHeader[c][k]);
     }
     s.Line(x0 + kColumnEdges[1], third, x0 + kColumnEdges[8], third);
     s.Box(0, 0, right, bottom, false, 0);
@@ -592,7 +724,8 @@ void GeneralItemsForm::PaintGrid(platform::PrinterSurface& s) const {
         s.Line(0, top + kRowHeight, right, top + kRowHeight);
         const char digits[] = "0123456789ABC";
         const std::string number(1, digits[r]);
-        s.TextOut((kNumberWidth - s.TextWidth(number)) / 2, top + (kRowHeight - s.TextHeight(number)) / 2, number);
+        s.TextOut((kNumberWidth - s.TextWidth(number)) / 2,
+                  top + (kRowHeight - s.TextHeight(number)) / 2, number);
         for (size_t c = 0; c < kGridCells; ++c) {
             const std::string& text = cells_[static_cast<size_t>(r)][c];
             if (text.empty()) continue;

@@ -16,27 +16,27 @@ namespace sub {
 
 // The item codes the controls pass to StoreGeneralItem.
 namespace general_item {
-constexpr int16_t kTerrain = 1010;       // Combo10, list only
-constexpr int16_t kWindSpeed = 1020;     // Combo11, editable
-constexpr int16_t kHeavySnow = 1030;     // check box
-constexpr int16_t kSnowLoads = 1040;     // Text12(0..1)
-constexpr int16_t kBuilding = 1050;      // Text13(0..2)
-constexpr int16_t kShowGrade = 1060;     // check box
-constexpr int16_t kWindGrade = 1070;     // Combo24, list only
-constexpr int16_t kSurvey = 2010;        // CheckJiban(0..9)
-constexpr int16_t kSoil = 2020;          // Text20
-constexpr int16_t kFoundation = 3010;    // Combo70, list only
-constexpr int16_t kStrip = 3020;         // Text41(0..3)
-constexpr int16_t kMat = 3030;           // Text42(0..4)
-constexpr int16_t kSlab = 3040;          // Text43(0..2)
-constexpr int16_t kRebarGrade = 4010;    // Option12(0..2)
-constexpr int16_t kRebar = 4020;         // Text31(0..5)
-constexpr int16_t kConcreteGrade = 4030; // Option13(0..4)
-constexpr int16_t kConcrete = 4040;      // Text32(0..9)
-constexpr int16_t kSpecies = 5010;       // the species grid
-constexpr int16_t kReduction = 6010;     // Combo80(0..2), editable
-constexpr int16_t kCreep = 6020;         // Text71
-constexpr int16_t kDeflection = 6030;    // Text72(0..11)
+constexpr int16_t kTerrain = 1010;        // Combo10, list only
+constexpr int16_t kWindSpeed = 1020;      // Combo11, editable
+constexpr int16_t kHeavySnow = 1030;      // check box
+constexpr int16_t kSnowLoads = 1040;      // Text12(0..1)
+constexpr int16_t kBuilding = 1050;       // Text13(0..2)
+constexpr int16_t kShowGrade = 1060;      // check box
+constexpr int16_t kWindGrade = 1070;      // Combo24, list only
+constexpr int16_t kSurvey = 2010;         // CheckJiban(0..9)
+constexpr int16_t kSoil = 2020;           // Text20
+constexpr int16_t kFoundation = 3010;     // Combo70, list only
+constexpr int16_t kStrip = 3020;          // Text41(0..3)
+constexpr int16_t kMat = 3030;            // Text42(0..4)
+constexpr int16_t kSlab = 3040;           // Text43(0..2)
+constexpr int16_t kRebarGrade = 4010;     // Option12(0..2)
+constexpr int16_t kRebar = 4020;          // Text31(0..5)
+constexpr int16_t kConcreteGrade = 4030;  // Option13(0..4)
+constexpr int16_t kConcrete = 4040;       // Text32(0..9)
+constexpr int16_t kSpecies = 5010;        // the species grid
+constexpr int16_t kReduction = 6010;      // Combo80(0..2), editable
+constexpr int16_t kCreep = 6020;          // Text71
+constexpr int16_t kDeflection = 6030;     // Text72(0..11)
 }  // namespace general_item
 
 class GeneralItemsForm {
@@ -44,8 +44,8 @@ class GeneralItemsForm {
     static constexpr int kGridRows = 12;
     static constexpr int kGridCells = 10;
     // Twips of the grid: the column edges of the cell picture and the row height.
-    static constexpr std::array<int32_t, kGridCells + 1> kColumnEdges = {0,    1782, 2502, 3222, 3942, 4662,
-                                                                         5382, 6102, 6822, 8172, 9522};
+    static constexpr std::array<int32_t, kGridCells + 1> kColumnEdges = {
+        0, 1782, 2502, 3222, 3942, 4662, 5382, 6102, 6822, 8172, 9522};
     static constexpr int32_t kRowHeight = 360;
 
     // Form load: the lists, the data into the controls, the window flag on.
@@ -119,10 +119,10 @@ class GeneralItemsForm {
     // Where the focus goes by Tab and Shift+Tab around and through the grid: into the editor on
     // the current cell, or to the reset button.
     enum class GridStop { Editor, ResetButton };
-    GridStop TabIntoGrid();          // Tab from the control before the grid
-    GridStop BackTabIntoGrid();      // Shift+Tab from the reset button
-    GridStop TabFromEditor();        // Tab in the editor
-    GridStop BackTabFromEditor();    // Shift+Tab in the editor
+    GridStop TabIntoGrid();        // Tab from the control before the grid
+    GridStop BackTabIntoGrid();    // Shift+Tab from the reset button
+    GridStop TabFromEditor();      // Tab in the editor
+    GridStop BackTabFromEditor();  // Shift+Tab in the editor
 
     // Drawing of the grid on a surface in twips: the header, the row numbers, the cells.
     static constexpr int32_t kHeaderHeight = 720;
@@ -139,9 +139,11 @@ class GeneralItemsForm {
     void SetBoxText(int16_t item, int16_t index, const std::string& text);
     void ShowFoundationFields();
     void DrawGridCell(int cell, int row, const std::string& text);
-    void DrawRow(int row, const std::string& name, const std::array<float, 9>& values, bool fromReset);
+    void DrawRow(int row, const std::string& name, const std::array<float, 9>& values,
+                 bool fromReset);
 
-    std::set<std::pair<int16_t, int16_t>> wrong_;  // (item, index); grid cells (5010, row * 10 + cell)
+    std::set<std::pair<int16_t, int16_t>>
+        wrong_;                 // (item, index); grid cells (5010, row * 10 + cell)
     bool loading_ = false;      // GeneralFormLoading
     bool gridLoading_ = false;  // GridEditLoading
     std::array<std::array<std::string, kGridCells>, kGridRows + 1> cells_{};
@@ -171,7 +173,8 @@ class GeneralItemsForm {
     bool matShown_ = false;
     std::array<std::string, 5> foundationCaptions_;
     std::array<std::string, 10> surveyCaptions_;
-    std::vector<std::string> terrainItems_, windItems_, gradeItems_, foundationItems_, reductionItems_, noItems_;
+    std::vector<std::string> terrainItems_, windItems_, gradeItems_, foundationItems_,
+        reductionItems_, noItems_;
 };
 
 }  // namespace sub

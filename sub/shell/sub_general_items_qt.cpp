@@ -33,30 +33,47 @@ namespace generalqt {
 
 std::string BoxName(int16_t item) {
     switch (item) {
-        case general_item::kSnowLoads: return "Text12";
-        case general_item::kBuilding: return "Text13";
-        case general_item::kSoil: return "Text20";
-        case general_item::kStrip: return "Text41";
-        case general_item::kMat: return "Text42";
-        case general_item::kSlab: return "Text43";
-        case general_item::kRebar: return "Text31";
-        case general_item::kConcrete: return "Text32";
-        case general_item::kCreep: return "Text71";
-        case general_item::kDeflection: return "Text72";
-        case general_item::kTerrain: return "Combo10";
-        case general_item::kWindSpeed: return "Combo11";
-        case general_item::kWindGrade: return "Combo24";
-        case general_item::kFoundation: return "Combo70";
-        case general_item::kReduction: return "Combo80";
-        default: return "";
+        case general_item::kSnowLoads:
+            return "Text12";
+        case general_item::kBuilding:
+            return "Text13";
+        case general_item::kSoil:
+            return "Text20";
+        case general_item::kStrip:
+            return "Text41";
+        case general_item::kMat:
+            return "Text42";
+        case general_item::kSlab:
+            return "Text43";
+        case general_item::kRebar:
+            return "Text31";
+        case general_item::kConcrete:
+            return "Text32";
+        case general_item::kCreep:
+            return "Text71";
+        case general_item::kDeflection:
+            return "Text72";
+        case general_item::kTerrain:
+            return "Combo10";
+        case general_item::kWindSpeed:
+            return "Combo11";
+        case general_item::kWindGrade:
+            return "Combo24";
+        case general_item::kFoundation:
+            return "Combo70";
+        case general_item::kReduction:
+            return "Combo80";
+        default:
+            return "";
     }
 }
 
 // The box items of the window, each with its number of boxes.
-const int16_t kBoxItems[] = {general_item::kSnowLoads, general_item::kBuilding, general_item::kSoil,
-                             general_item::kStrip,     general_item::kMat,      general_item::kSlab,
-                             general_item::kRebar,     general_item::kConcrete, general_item::kCreep,
-                             general_item::kDeflection};
+const int16_t kBoxItems[] = {general_item::kSnowLoads, general_item::kBuilding,
+                             general_item::kSoil,      general_item::kStrip,
+                             general_item::kMat,       general_item::kSlab,
+                             general_item::kRebar,     general_item::kConcrete,
+                             general_item::kCreep,     general_item::kDeflection};
 
 QGroupBox* Group(const char* title, QWidget* parent) {
     auto* g = new QGroupBox(QString::fromUtf8(title), parent);
@@ -65,10 +82,10 @@ QGroupBox* Group(const char* title, QWidget* parent) {
 
 }  // namespace generalqt
 
-
 // ---- the species grid ----
 
-SpeciesGridView::SpeciesGridView(GeneralItemsForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+SpeciesGridView::SpeciesGridView(GeneralItemsForm& form, QWidget* parent)
+    : QWidget(parent), form_(form) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     editor_ = new QLineEdit(this);
@@ -102,8 +119,8 @@ QPoint SpeciesGridView::PixelOf(float xTwips, float yTwips) const {
 void SpeciesGridView::paintEvent(QPaintEvent*) {
     const auto tpp = static_cast<float>(Tpp());
     if (!surface_ || surface_->WidthPixels() != width() || surface_->HeightPixels() != height())
-        surface_ = std::make_unique<platform::QtImageSurface>(std::max(1, width()), std::max(1, height()), tpp, tpp,
-                                                              0xFFFFFF);
+        surface_ = std::make_unique<platform::QtImageSurface>(
+            std::max(1, width()), std::max(1, height()), tpp, tpp, 0xFFFFFF);
     surface_->Clear();
     form_.PaintGrid(*surface_);
     QPainter p(this);
@@ -113,7 +130,8 @@ void SpeciesGridView::paintEvent(QPaintEvent*) {
 void SpeciesGridView::mousePressEvent(QMouseEvent* e) {
     const double tpp = Tpp();
     const QPointF pos = e->position();
-    pressedInCells_ = e->button() == Qt::LeftButton && pos.x() * tpp >= GeneralItemsForm::kNumberWidth &&
+    pressedInCells_ = e->button() == Qt::LeftButton &&
+                      pos.x() * tpp >= GeneralItemsForm::kNumberWidth &&
                       pos.y() * tpp >= GeneralItemsForm::kHeaderHeight;
 }
 
@@ -164,8 +182,10 @@ void SpeciesGridView::Go(GeneralItemsForm::GridStop stop) {
 
 void SpeciesGridView::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
-    if (e->reason() == Qt::TabFocusReason) Go(form_.TabIntoGrid());
-    else if (e->reason() == Qt::BacktabFocusReason) Go(form_.BackTabIntoGrid());
+    if (e->reason() == Qt::TabFocusReason)
+        Go(form_.TabIntoGrid());
+    else if (e->reason() == Qt::BacktabFocusReason)
+        Go(form_.BackTabIntoGrid());
 }
 
 bool SpeciesGridView::focusNextPrevChild(bool next) {
@@ -190,7 +210,8 @@ bool SpeciesGridView::eventFilter(QObject* watched, QEvent* e) {
                 Go(form_.TabFromEditor());
                 return true;
             }
-            if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier))) {
+            if (key->key() == Qt::Key_Backtab ||
+                (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier))) {
                 Go(form_.BackTabFromEditor());
                 return true;
             }
@@ -230,8 +251,9 @@ GeneralItemsWindow::GeneralItemsWindow(QWidget* parent) : InputWindowBase(1, par
 GeneralItemsWindow::~GeneralItemsWindow() = default;
 
 QWidget* GeneralItemsWindow::Box(int16_t item, int16_t index, QWidget* parent) {
-    auto* box = Named(ControlName(generalqt::BoxName(item), GeneralItemsForm::BoxCount(item) == 1 ? -1 : index),
-                      new InputBox(10, parent));
+    auto* box = Named(
+        ControlName(generalqt::BoxName(item), GeneralItemsForm::BoxCount(item) == 1 ? -1 : index),
+        new InputBox(10, parent));
     connect(box, &QLineEdit::textEdited, this, [this, item, index](const QString& text) {
         form_.TypeText(item, index, text.toStdString());
     });
@@ -246,9 +268,10 @@ QWidget* GeneralItemsWindow::List(int16_t item, int16_t index, bool editable, QW
     if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->lineEdit()->setMaxLength(10);
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, item, index](const QString& text) {
-            form_.TypeText(item, index, text.toStdString());
-        });
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, item, index](const QString& text) {
+                    form_.TypeText(item, index, text.toStdString());
+                });
         numberBoxes_->Watch(combo, [this, item, index] { return form_.Wrong(item, index); });
     }
     connect(combo, &QComboBox::activated, this, [this, item, index](int position) {
@@ -273,9 +296,11 @@ QWidget* GeneralItemsWindow::BuildSitePage() {
         Refresh();
     });
     g->addWidget(snow, 2, 0);
-    g->addWidget(Named("Label12(0)", new QLabel(QStringLiteral("長期積雪荷重 lWs(N/m2)"), site)), 3, 0);
+    g->addWidget(Named("Label12(0)", new QLabel(QStringLiteral("長期積雪荷重 lWs(N/m2)"), site)), 3,
+                 0);
     g->addWidget(Box(general_item::kSnowLoads, 0, site), 3, 1);
-    g->addWidget(Named("Label12(1)", new QLabel(QStringLiteral("短期積雪荷重 sWs(N/m2)"), site)), 4, 0);
+    g->addWidget(Named("Label12(1)", new QLabel(QStringLiteral("短期積雪荷重 sWs(N/m2)"), site)), 4,
+                 0);
     g->addWidget(Box(general_item::kSnowLoads, 1, site), 4, 1);
     column->addWidget(site);
 
@@ -291,7 +316,8 @@ QWidget* GeneralItemsWindow::BuildSitePage() {
     auto* grade = generalqt::Group("等級", page);
     auto* h = new QHBoxLayout(grade);
     auto* show = Named("Check91", new QCheckBox(QStringLiteral("等級を表示"), grade));
-    connect(show, &QCheckBox::clicked, this, [this](bool on) { form_.SetCheck(general_item::kShowGrade, -1, on ? 1 : 0); });
+    connect(show, &QCheckBox::clicked, this,
+            [this](bool on) { form_.SetCheck(general_item::kShowGrade, -1, on ? 1 : 0); });
     h->addWidget(show);
     h->addWidget(new QLabel(QStringLiteral("耐風等級"), grade));
     h->addWidget(List(general_item::kWindGrade, -1, false, grade));
@@ -307,11 +333,14 @@ QWidget* GeneralItemsWindow::BuildGroundPage() {
     auto* survey = generalqt::Group("地盤調査方法", page);
     auto* v = new QVBoxLayout(survey);
     for (int16_t i = 0; i < 10; ++i) {
-        auto* check = Named(ControlName("CheckJiban", i), new QCheckBox(ToQString(form_.SurveyCaptions()[static_cast<size_t>(i)]), survey));
+        auto* check =
+            Named(ControlName("CheckJiban", i),
+                  new QCheckBox(ToQString(form_.SurveyCaptions()[static_cast<size_t>(i)]), survey));
         QFont small = check->font();
         small.setPointSizeF(9.75);
         check->setFont(small);
-        connect(check, &QCheckBox::clicked, this, [this, i](bool on) { form_.SetCheck(general_item::kSurvey, i, on ? 1 : 0); });
+        connect(check, &QCheckBox::clicked, this,
+                [this, i](bool on) { form_.SetCheck(general_item::kSurvey, i, on ? 1 : 0); });
         v->addWidget(check);
         if (form_.SurveyCaptions()[static_cast<size_t>(i)].empty()) check->hide();
     }
@@ -339,7 +368,8 @@ QWidget* GeneralItemsWindow::BuildFoundationPage() {
     }
     const char* slabCaptions[] = {"底版厚     ｔ  (cm)", "           ｄt (cm)", "安全率     ｎ"};
     for (int16_t i = 0; i < 3; ++i) {
-        auto* label = Named(ControlName("Label43", i), new QLabel(QString::fromUtf8(slabCaptions[i]), group));
+        auto* label =
+            Named(ControlName("Label43", i), new QLabel(QString::fromUtf8(slabCaptions[i]), group));
         QWidget* box = Box(general_item::kSlab, i, group);
         // The dt box is not used; the safety factor moves up into its row.
         const int gridRow = i == 2 ? 7 : 6 + i;
@@ -364,42 +394,54 @@ QWidget* GeneralItemsWindow::BuildFoundationPage() {
 QWidget* GeneralItemsWindow::BuildRebarPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    auto table = [&](const char* title, int16_t gradeItem, int16_t boxItem, const std::vector<std::string>& grades,
-                     const std::vector<std::string>& heads, const char* corner, const char* longRow,
-                     const char* shortRow, int resetIndex) {
-        auto* frame = Named(std::string(gradeItem == general_item::kRebarGrade ? "Frame12" : "Frame13"),
-                            generalqt::Group(title, page));
+    auto table = [&](const char* title, int16_t gradeItem, int16_t boxItem,
+                     const std::vector<std::string>& grades, const std::vector<std::string>& heads,
+                     const char* corner, const char* longRow, const char* shortRow,
+                     int resetIndex) {
+        auto* frame =
+            Named(std::string(gradeItem == general_item::kRebarGrade ? "Frame12" : "Frame13"),
+                  generalqt::Group(title, page));
         auto* g = new QGridLayout(frame);
         auto* options = new QHBoxLayout;
         for (int16_t i = 0; i < static_cast<int16_t>(grades.size()); ++i) {
-            auto* option = Named(ControlName(gradeItem == general_item::kRebarGrade ? "Option12" : "Option13", i),
-                                 new QRadioButton(ToQString(grades[static_cast<size_t>(i)]), frame));
-            connect(option, &QRadioButton::clicked, this, [this, gradeItem, i] { form_.ClickOption(gradeItem, i); });
+            auto* option = Named(
+                ControlName(gradeItem == general_item::kRebarGrade ? "Option12" : "Option13", i),
+                new QRadioButton(ToQString(grades[static_cast<size_t>(i)]), frame));
+            connect(option, &QRadioButton::clicked, this,
+                    [this, gradeItem, i] { form_.ClickOption(gradeItem, i); });
             options->addWidget(option);
         }
         options->addStretch();
         g->addLayout(options, 0, 0, 1, static_cast<int>(heads.size()) + 1);
         g->addWidget(new QLabel(QString::fromUtf8(corner), frame), 1, 0);
-        for (size_t c = 0; c < heads.size(); ++c) g->addWidget(new QLabel(ToQString(heads[c]), frame), 1, static_cast<int>(c) + 1);
+        for (size_t c = 0; c < heads.size(); ++c)
+            g->addWidget(new QLabel(ToQString(heads[c]), frame), 1, static_cast<int>(c) + 1);
         g->addWidget(new QLabel(QString::fromUtf8(longRow), frame), 2, 0);
         g->addWidget(new QLabel(QString::fromUtf8(shortRow), frame), 3, 0);
         for (size_t c = 0; c < heads.size(); ++c) {
-            g->addWidget(Box(boxItem, static_cast<int16_t>(2 * c), frame), 2, static_cast<int>(c) + 1);
-            g->addWidget(Box(boxItem, static_cast<int16_t>(2 * c + 1), frame), 3, static_cast<int>(c) + 1);
+            g->addWidget(Box(boxItem, static_cast<int16_t>(2 * c), frame), 2,
+                         static_cast<int>(c) + 1);
+            g->addWidget(Box(boxItem, static_cast<int16_t>(2 * c + 1), frame), 3,
+                         static_cast<int>(c) + 1);
         }
-        auto* reset = Named(ControlName("InitButton2", resetIndex), new QPushButton(QStringLiteral("初期化"), frame));
+        auto* reset = Named(ControlName("InitButton2", resetIndex),
+                            new QPushButton(QStringLiteral("初期化"), frame));
         connect(reset, &QPushButton::clicked, this, [this, resetIndex] {
-            if (resetIndex == 0) form_.ResetRebar();
-            else form_.ResetConcrete();
+            if (resetIndex == 0)
+                form_.ResetRebar();
+            else
+                form_.ResetConcrete();
             Refresh();
         });
         g->addWidget(reset, 4, static_cast<int>(heads.size()));
         column->addWidget(frame);
     };
     table("鉄筋", general_item::kRebarGrade, general_item::kRebar, {"SR235", "SD295", "SD345"},
-          {"SR235", "SD295", "SD345"}, "Lft,Sft", "長期引張応力度(N/mm2)", "短期引張応力度(N/mm2)", 0);
-    table("コンクリート　(N/mm2)", general_item::kConcreteGrade, general_item::kConcrete, {"18", "21", "24", "27", "30"},
-          {"Fc=18", "Fc=21", "Fc=24", "Fc=27", "Fc=30"}, "Lfs,Sfs", "長期せん断応力度(N/mm2)", "短期せん断応力度(N/mm2)", 1);
+          {"SR235", "SD295", "SD345"}, "Lft,Sft", "長期引張応力度(N/mm2)", "短期引張応力度(N/mm2)",
+          0);
+    table("コンクリート　(N/mm2)", general_item::kConcreteGrade, general_item::kConcrete,
+          {"18", "21", "24", "27", "30"}, {"Fc=18", "Fc=21", "Fc=24", "Fc=27", "Fc=30"}, "Lfs,Sfs",
+          "長期せん断応力度(N/mm2)", "短期せん断応力度(N/mm2)", 1);
     column->addStretch();
     return page;
 }
@@ -429,7 +471,8 @@ QWidget* GeneralItemsWindow::BuildPolicyPage() {
     auto* column = new QVBoxLayout(page);
     auto* policy = generalqt::Group("設計方針", page);
     auto* g = new QGridLayout(policy);
-    const char* reductions[] = {"断面係数     (Z)の低減率(%)", "断面積       (A)の低減率(%)", "断面2次ﾓｰﾒﾝﾄ (I)の低減率(%)"};
+    const char* reductions[] = {"断面係数     (Z)の低減率(%)", "断面積       (A)の低減率(%)",
+                                "断面2次ﾓｰﾒﾝﾄ (I)の低減率(%)"};
     for (int16_t i = 0; i < 3; ++i) {
         g->addWidget(new QLabel(QString::fromUtf8(reductions[i]), policy), i, 0);
         g->addWidget(List(general_item::kReduction, i, true, policy), i, 1);
@@ -443,11 +486,14 @@ QWidget* GeneralItemsWindow::BuildPolicyPage() {
     t->addWidget(new QLabel(QStringLiteral("長期"), limits), 0, 1, 1, 2, Qt::AlignCenter);
     t->addWidget(new QLabel(QStringLiteral("短期"), limits), 0, 3, 1, 2, Qt::AlignCenter);
     const char* subHeads[] = {"1/", "(cm)", "1/", "(cm)"};
-    for (int j = 0; j < 4; ++j) t->addWidget(new QLabel(QString::fromUtf8(subHeads[j]), limits), 1, j + 1, Qt::AlignCenter);
+    for (int j = 0; j < 4; ++j)
+        t->addWidget(new QLabel(QString::fromUtf8(subHeads[j]), limits), 1, j + 1, Qt::AlignCenter);
     const char* rows[] = {"たる木、母屋", "梁", "はね出し、片持ち梁"};
     for (int16_t gRow = 0; gRow < 3; ++gRow) {
         t->addWidget(new QLabel(QString::fromUtf8(rows[gRow]), limits), gRow + 2, 0);
-        for (int16_t j = 0; j < 4; ++j) t->addWidget(Box(general_item::kDeflection, static_cast<int16_t>(4 * gRow + j), limits), gRow + 2, j + 1);
+        for (int16_t j = 0; j < 4; ++j)
+            t->addWidget(Box(general_item::kDeflection, static_cast<int16_t>(4 * gRow + j), limits),
+                         gRow + 2, j + 1);
     }
     column->addWidget(limits);
     column->addStretch();
@@ -455,8 +501,8 @@ QWidget* GeneralItemsWindow::BuildPolicyPage() {
 }
 
 void GeneralItemsWindow::SetTabOrder() {
-    order_ = {"FxPic3", "InitButton", "Combo10", "Combo11", "HeavySnowCheck", "Text12(0)", "Text12(1)", "Text13(0)",
-              "Text13(1)", "Text13(2)", "Check91", "Combo24"};
+    order_ = {"FxPic3",    "InitButton", "Combo10",   "Combo11",   "HeavySnowCheck", "Text12(0)",
+              "Text12(1)", "Text13(0)",  "Text13(1)", "Text13(2)", "Check91",        "Combo24"};
     for (int i = 0; i < 10; ++i) order_.push_back(ControlName("CheckJiban", i));
     order_.push_back("Text20");
     order_.push_back("Combo70");
@@ -485,12 +531,14 @@ void GeneralItemsWindow::Refresh() {
     for (int16_t item : generalqt::kBoxItems) {
         const int count = GeneralItemsForm::BoxCount(item);
         for (int16_t i = 0; i < count; ++i) {
-            auto* box = qobject_cast<QLineEdit*>(Control(ControlName(generalqt::BoxName(item), count == 1 ? -1 : i)));
+            auto* box = qobject_cast<QLineEdit*>(
+                Control(ControlName(generalqt::BoxName(item), count == 1 ? -1 : i)));
             const QString text = ToQString(form_.Text(item, count == 1 ? -1 : i));
             if (box && box->text() != text) box->setText(text);
         }
     }
-    for (int16_t item : {general_item::kTerrain, general_item::kWindGrade, general_item::kFoundation}) {
+    for (int16_t item :
+         {general_item::kTerrain, general_item::kWindGrade, general_item::kFoundation}) {
         auto* combo = qobject_cast<QComboBox*>(Control(generalqt::BoxName(item)));
         if (combo) combo->setCurrentIndex(form_.ListIndex(item));
     }
@@ -501,15 +549,20 @@ void GeneralItemsWindow::Refresh() {
         if (combo->currentText() != text) combo->setEditText(text);
     };
     editable("Combo11", general_item::kWindSpeed, -1);
-    for (int16_t i = 0; i < 3; ++i) editable(ControlName("Combo80", i), general_item::kReduction, i);
-    if (auto* c = qobject_cast<QCheckBox*>(Control("HeavySnowCheck"))) c->setChecked(form_.CheckValue(general_item::kHeavySnow) == 1);
-    if (auto* c = qobject_cast<QCheckBox*>(Control("Check91"))) c->setChecked(form_.CheckValue(general_item::kShowGrade) == 1);
+    for (int16_t i = 0; i < 3; ++i)
+        editable(ControlName("Combo80", i), general_item::kReduction, i);
+    if (auto* c = qobject_cast<QCheckBox*>(Control("HeavySnowCheck")))
+        c->setChecked(form_.CheckValue(general_item::kHeavySnow) == 1);
+    if (auto* c = qobject_cast<QCheckBox*>(Control("Check91")))
+        c->setChecked(form_.CheckValue(general_item::kShowGrade) == 1);
     for (int16_t i = 0; i < 10; ++i)
         if (auto* c = qobject_cast<QCheckBox*>(Control(ControlName("CheckJiban", i))))
             c->setChecked(form_.CheckValue(general_item::kSurvey, i) == 1);
-    if (auto* o = qobject_cast<QRadioButton*>(Control(ControlName("Option12", form_.OptionIndex(general_item::kRebarGrade)))))
+    if (auto* o = qobject_cast<QRadioButton*>(
+            Control(ControlName("Option12", form_.OptionIndex(general_item::kRebarGrade)))))
         o->setChecked(true);
-    if (auto* o = qobject_cast<QRadioButton*>(Control(ControlName("Option13", form_.OptionIndex(general_item::kConcreteGrade)))))
+    if (auto* o = qobject_cast<QRadioButton*>(
+            Control(ControlName("Option13", form_.OptionIndex(general_item::kConcreteGrade)))))
         o->setChecked(true);
     Control("Label12(0)")->setVisible(form_.LongSnowVisible());
     Control("Text12(0)")->setVisible(form_.LongSnowVisible());

@@ -27,15 +27,17 @@ constexpr const char* kImportedInputOnly = "インポートに成功しました
 constexpr const char* kTooOld = "Ver4.83 以前のファイルはインポート出来ません。";
 
 // The versions an import reads besides every one after "Version 4.862a".
-const char* const kImportedVersions[] = {"Version 4.83", "Version 4.833e", "Version 4.833i",
-                                         "Version 4.84", "Version 4.84a",  "Version 4.85",
-                                         "Version 4.851", "Version 4.86",  "Version 5.30"};
+const char* const kImportedVersions[] = {"Version 4.83",  "Version 4.833e", "Version 4.833i",
+                                         "Version 4.84",  "Version 4.84a",  "Version 4.85",
+                                         "Version 4.851", "Version 4.86",   "Version 5.30"};
 
 void ImportBox(const std::string& text, platform::BoxIcon icon) {
     platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok, icon);
 }
 
-bool BeginsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
+bool BeginsWith(const std::string& text, const char* head) {
+    return text.rfind(head, 0) == 0;
+}
 
 bool VersionAccepted(const std::string& version) {
     for (const char* v : kImportedVersions)
@@ -151,7 +153,8 @@ void ReadImportSpecies(datafile::FileChannel& in, MainProjectValues& v) {
     for (int s = 1; s <= count; ++s) {
         in.SkipRestOfLine();
         v.SpeciesNames[static_cast<size_t>(s)] = in.ReadLine();
-        for (int c = 0; c < columns; ++c) v.SpeciesValues[static_cast<size_t>(s)][static_cast<size_t>(c)] = in.ReadSingle();
+        for (int c = 0; c < columns; ++c)
+            v.SpeciesValues[static_cast<size_t>(s)][static_cast<size_t>(c)] = in.ReadSingle();
         if (version >= "Version 8.10") {
             in.ReadSingle();
             in.ReadSingle();
@@ -173,14 +176,29 @@ void ReadImportSections(datafile::FileChannel& in, MainProjectValues& v) {
         datafile::SplitTrailingNumber(line, name, number);
         if (name == ":GENERAL") {
             switch (number) {
-                case 1: ReadImportGeneral1(in, v); break;
-                case 3: ReadImportGeneral3(in, v); break;
-                case 6: ReadImportGeneral6(in, v); break;
-                case 10: ReadImportGeneral10(in, v); break;
-                case 11: ReadImportGeneral11(in, v); break;
-                case 14: ReadImportGeneral14(in, v); break;
-                case 18: ReadImportGeneral18(in, v); break;
-                default: break;
+                case 1:
+                    ReadImportGeneral1(in, v);
+                    break;
+                case 3:
+                    ReadImportGeneral3(in, v);
+                    break;
+                case 6:
+                    ReadImportGeneral6(in, v);
+                    break;
+                case 10:
+                    ReadImportGeneral10(in, v);
+                    break;
+                case 11:
+                    ReadImportGeneral11(in, v);
+                    break;
+                case 14:
+                    ReadImportGeneral14(in, v);
+                    break;
+                case 18:
+                    ReadImportGeneral18(in, v);
+                    break;
+                default:
+                    break;
             }
         } else if (name == ":ORYOKUDO") {
             ReadImportSpecies(in, v);
@@ -208,7 +226,8 @@ int16_t ReadMainDataFile(const std::string& path) {
         ImportBox(error + ": " + path, platform::BoxIcon::Warning);
         return -1;
     }
-    std::unique_ptr<datafile::FileChannel> in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+    std::unique_ptr<datafile::FileChannel> in =
+        datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
     std::string first, version;
     try {
         first = in->ReadLine();
@@ -296,7 +315,8 @@ void MapImportedItems() {
     if (v.SpeciesRead) {
         for (size_t s = 1; s <= kSpeciesCount; ++s) {
             d.SpeciesNames[s] = v.SpeciesNames[s];
-            for (size_t c = 0; c < kSpeciesColumns; ++c) d.SpeciesValues[s][c] = v.SpeciesValues[s][c] / 100.0f;
+            for (size_t c = 0; c < kSpeciesColumns; ++c)
+                d.SpeciesValues[s][c] = v.SpeciesValues[s][c] / 100.0f;
         }
     }
     MarkInputChanged();
@@ -311,7 +331,8 @@ int16_t ReadMainOutputFile(const std::string& path) {
             ImportBox(error + ": " + path, platform::BoxIcon::Warning);
         return -1;
     }
-    std::unique_ptr<datafile::FileChannel> in = datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
+    std::unique_ptr<datafile::FileChannel> in =
+        datafile::FileChannel::ForReadingText(core::Cp932ToUtf8(bytes));
     try {
         while (!in->AtEnd()) {
             const std::string line = in->ReadLine();
@@ -338,7 +359,8 @@ int16_t ReadMainOutputFile(const std::string& path) {
 std::string ShowImportPath(const std::string& path) {
     if (path == "*") return {};
     const std::string folder = DataFolder();
-    if (BeginsWith(core::UpperCase(path), core::UpperCase(folder).c_str())) return path.substr(folder.size());
+    if (BeginsWith(core::UpperCase(path), core::UpperCase(folder).c_str()))
+        return path.substr(folder.size());
     return path;
 }
 
@@ -365,7 +387,8 @@ void ImportDialog::Browse() {
 void ImportDialog::TakeChosenFile(const std::string& path) {
     if (path.empty()) return;
     if (core::UpperCase(core::FileNameExtension(path)) == ".BAK") {
-        ImportBox(std::string("拡張子 ") + ".BAK" + " は使用できません", platform::BoxIcon::Warning);
+        ImportBox(std::string("拡張子 ") + ".BAK" + " は使用できません",
+                  platform::BoxIcon::Warning);
         return;
     }
     pathText_ = ShowImportPath(path);
@@ -373,7 +396,8 @@ void ImportDialog::TakeChosenFile(const std::string& path) {
 
 bool ImportDialog::Accept() {
     const SubImportHooks& hooks = subImportHooks();
-    if (core::app().GeneralItemsWindowOpen != 0 && hooks.unloadGeneralItems) hooks.unloadGeneralItems();
+    if (core::app().GeneralItemsWindowOpen != 0 && hooks.unloadGeneralItems)
+        hooks.unloadGeneralItems();
     if (subShell().MemberWindowOpen != 0 && hooks.unloadMembers) hooks.unloadMembers();
 
     const std::string typed = core::StripLineBreaks(pathText_);

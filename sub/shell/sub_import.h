@@ -43,7 +43,8 @@ struct MainProjectValues {
     bool General10Read = false;  // wind and deflection limits
     int16_t TerrainCategory = 1;
     int16_t BaseWindSpeed = 0;
-    std::array<float, 3> DeflectionRatioLong{}, DeflectionLimitLong{}, DeflectionRatioShort{}, DeflectionLimitShort{};
+    std::array<float, 3> DeflectionRatioLong{}, DeflectionLimitLong{}, DeflectionRatioShort{},
+        DeflectionLimitShort{};
     bool CreepFactorRead = false;
     float CreepFactor = 0;
 

@@ -18,7 +18,9 @@ namespace sub {
 
 namespace {
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The system's file-open dialog as the import asks for it.
 std::string ChooseMainFile(QWidget* parent, const std::string& folder) {

@@ -29,9 +29,11 @@ void FigureBox::ShowTemplate(const std::string& name) {
     name_ = name;
     bytes_.clear();
     if (!name.empty()) {
-        // A template that is no regular file or beyond the bound shows no picture, as a missing one.
-        platform::WholeFile file = platform::ReadRegularFile(
-            platform::ResolvePath(core::app().AppFolder + name).string(), platform::kMaxOutsideFileBytes);
+        // A template that is no regular file or beyond the bound shows no picture, as a missing
+        // one.
+        platform::WholeFile file =
+            platform::ReadRegularFile(platform::ResolvePath(core::app().AppFolder + name).string(),
+                                      platform::kMaxOutsideFileBytes);
         if (file.fault == platform::FileReadFault::None) bytes_ = std::move(file.bytes);
     }
     Render();
@@ -50,7 +52,8 @@ void FigureBox::Render() {
     played_ = false;
     if (bytes_.empty()) return;
     const float side = static_cast<float>(std::min(w, h) - 8) * tpp;
-    const float left = (static_cast<float>(w) * tpp - side) / 2, top = (static_cast<float>(h) * tpp - side) / 2;
+    const float left = (static_cast<float>(w) * tpp - side) / 2,
+                top = (static_cast<float>(h) * tpp - side) / 2;
     try {
         print::PlayMetafile(bytes_, *surface_, print::PlayRect{left, top, side, side});
         played_ = true;
@@ -85,7 +88,8 @@ void InputBox::focusOutEvent(QFocusEvent* e) {
     deselect();
 }
 
-InputWindowBase::InputWindowBase(int16_t slot, QWidget* parent) : QWidget(parent, Qt::Window), slot_(slot) {
+InputWindowBase::InputWindowBase(int16_t slot, QWidget* parent)
+    : QWidget(parent, Qt::Window), slot_(slot) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -110,7 +114,8 @@ void InputWindowBase::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight) {
+void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth,
+                               int32_t defaultHeight) {
     // The work windows' one placement: the slot's frame corner and client size, else the
     // program's own place below the main window.
     PlaceSubWorkWindow(window, slot, defaultWidth, defaultHeight);

@@ -100,6 +100,7 @@ class InputWindowBase : public QWidget {
 };
 
 // The window placed from its slot of the sub program's placements (default size in twips).
-void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight);
+void RestoreSubWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth,
+                               int32_t defaultHeight);
 
 }  // namespace sub

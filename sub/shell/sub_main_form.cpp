@@ -34,15 +34,17 @@ bool MainFormIsBackupName(const std::string& path) {
 
 }  // namespace
 
-std::string SubVersionLine() { return "tmlsub 6.10"; }
+std::string SubVersionLine() {
+    return "tmlsub 6.10";
+}
 
 const std::array<const char*, 25>& FigureTemplateNames() {
     static const std::array<const char*, 25> names = {
-        "BETA0.WMF",   "BETA1.WMF",   "BETA2.WMF",   "BETA4.WMF",    "CHICYU0.WMF",
-        "CHICYU1.WMF", "CHICYU2.WMF", "CHICYU3.WMF", "DODAI0.WMF",   "DODAI1.WMF",
+        "BETA0.WMF",    "BETA1.WMF",    "BETA2.WMF",    "BETA4.WMF",    "CHICYU0.WMF",
+        "CHICYU1.WMF",  "CHICYU2.WMF",  "CHICYU3.WMF",  "DODAI0.WMF",   "DODAI1.WMF",
         "HASHIRA0.WMF", "HASHIRA1.WMF", "HASHIRA2.WMF", "HASHIRA3.WMF", "OKA0.WMF",
-        "OKA1.WMF",    "OKA2.WMF",    "OKA3.WMF",    "OKA4.WMF",     "NUNO0.WMF",
-        "NUNO1.WMF",   "NUNO2.WMF",   "TARUKI0.WMF", "TARUKI1.WMF",  "TARUKI2.WMF"};
+        "OKA1.WMF",     "OKA2.WMF",     "OKA3.WMF",     "OKA4.WMF",     "NUNO0.WMF",
+        "NUNO1.WMF",    "NUNO2.WMF",    "TARUKI0.WMF",  "TARUKI1.WMF",  "TARUKI2.WMF"};
     return names;
 }
 
@@ -64,7 +66,8 @@ void PushRecentFile(std::array<std::string, 5>& recent, const std::string& curre
     std::array<std::string, 5> list = {current, recent[1], recent[2], recent[3], recent[4]};
     for (size_t i = 1; i < list.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (!list[i].empty() && core::UpperCase(list[i]) == core::UpperCase(list[j])) list[i].clear();
+            if (!list[i].empty() && core::UpperCase(list[i]) == core::UpperCase(list[j]))
+                list[i].clear();
     size_t slot = 1;
     for (const std::string& entry : list) {
         if (entry.empty()) continue;
@@ -82,8 +85,9 @@ bool SaveCurrentDataAs() {
     // A box of an open window that holds no number is shown to the user, never saved around.
     if (core::RefuseWrongNumberBoxes()) return false;
     auto& app = core::app();
-    const std::string proposed =
-        app.CurrentDataPath == kUntitled ? std::string() : core::StripExtension(app.CurrentDataPath) + ".J2d";
+    const std::string proposed = app.CurrentDataPath == kUntitled
+                                     ? std::string()
+                                     : core::StripExtension(app.CurrentDataPath) + ".J2d";
     const auto& ask = subMainDialogs().saveAsPath;
     std::string chosen = ask ? ask(proposed) : std::string();
     if (chosen.empty()) return false;
@@ -122,8 +126,8 @@ void CheckToSave() {
     }
     const auto& app = core::app();
     if (app.DataModified == 0) return;
-    const auto answer = MainFormBox(core::StripExtension(app.CurrentDataPath) + " は変更されています、" +
-                                        "\r\n" + "保存しますか?",
+    const auto answer = MainFormBox(core::StripExtension(app.CurrentDataPath) +
+                                        " は変更されています、" + "\r\n" + "保存しますか?",
                                     platform::BoxButtons::YesNoCancel, platform::BoxIcon::Warning);
     if (answer == platform::BoxAnswer::No) return;
     // A "Yes" whose save was cancelled or failed must not let the caller discard the edits.
@@ -149,7 +153,9 @@ void NewCommand() {
 
 std::string ReadLastFolder() {
     std::string line;
-    if (!app::ReadFirstLine(platform::ResolvePath(core::app().WorkFolder + "LASTDIRs.TDF").string(), line)) return {};
+    if (!app::ReadFirstLine(platform::ResolvePath(core::app().WorkFolder + "LASTDIRs.TDF").string(),
+                            line))
+        return {};
     return line;
 }
 
@@ -201,7 +207,8 @@ std::string UpdateSubCaption() {
 std::vector<std::string> ResaveDataFiles(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(platform::ResolvePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(platform::ResolvePath(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string();
         if (core::UpperCase(core::FileExtension(name)) == ".J2D") names.push_back(name);

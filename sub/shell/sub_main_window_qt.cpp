@@ -59,7 +59,8 @@ namespace {
 
 SubMainWindow* gSubMainWindow = nullptr;
 
-constexpr const char* kSubDataFilter = "Data File(*.J2d)|*.J2d|旧 Data File(*.SUB)|*.SUB|All Files(*.*)|*.*|";
+constexpr const char* kSubDataFilter =
+    "Data File(*.J2d)|*.J2d|旧 Data File(*.SUB)|*.SUB|All Files(*.*)|*.*|";
 
 // The picture of toolbar image 1..9.
 QIcon SubButtonIcon(int image) {
@@ -67,12 +68,13 @@ QIcon SubButtonIcon(int image) {
 }
 
 void SubErrorBox(const std::string& text) {
-    platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Critical);
 }
 
 // A file dialog of the main window; empty for Cancel.
-std::string SubFileDialog(QWidget* parent, bool save, const std::string& title, const std::string& folder,
-                          const std::string& fileName) {
+std::string SubFileDialog(QWidget* parent, bool save, const std::string& title,
+                          const std::string& folder, const std::string& fileName) {
     app::FileDialogRequest request;
     request.title = title;
     request.filter = kSubDataFilter;
@@ -88,7 +90,9 @@ std::string SubFileDialog(QWidget* parent, bool save, const std::string& title, 
 
 }  // namespace
 
-SubMainWindow* subMainWindow() { return gSubMainWindow; }
+SubMainWindow* subMainWindow() {
+    return gSubMainWindow;
+}
 
 SubMainWindow::SubMainWindow(QWidget* parent) : QMainWindow(parent), buttons_(14, nullptr) {
     setObjectName(QStringLiteral("MainForm"));
@@ -123,8 +127,8 @@ void SubMainWindow::BuildToolbar() {
     for (const SubToolbarButton& def : SubToolbarDefinitions()) {
         const int index = def.index;
         buttons_[static_cast<size_t>(index)] =
-            app::AddToolbarButton(*toolbar_, index, def.separator, SubButtonIcon(def.image), def.tooltip,
-                                  [this, index] { ClickToolbarButton(index); });
+            app::AddToolbarButton(*toolbar_, index, def.separator, SubButtonIcon(def.image),
+                                  def.tooltip, [this, index] { ClickToolbarButton(index); });
     }
 }
 
@@ -337,7 +341,8 @@ void SubMainWindow::Calculate() {
 
 app::MessageForm* SubMainWindow::ShowMessageWindow(bool fromFile, bool giveFocus) {
     if (!messages_) {
-        messages_ = new app::MessageForm(subShell().MessageTempFile, [](int16_t, int16_t) { return false; }, this);
+        messages_ = new app::MessageForm(
+            subShell().MessageTempFile, [](int16_t, int16_t) { return false; }, this);
         messages_->setAttribute(Qt::WA_DeleteOnClose);
         // The sub program places its work windows itself: the saved place as it was.
         PlaceSubWorkWindow(*messages_, 3, 14000, 9000);
@@ -389,7 +394,9 @@ bool SubMainWindow::TakeHandedOverFile(const std::string& text) {
     return true;
 }
 
-void SubMainWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void SubMainWindow::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
 
 int16_t SubMainWindow::StateCode() const {
     if (isMinimized()) return 1;
@@ -412,7 +419,8 @@ void SubMainWindow::keyPressEvent(QKeyEvent* event) {
 
 void SubMainWindow::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile()) event->acceptProposedAction();
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+        event->acceptProposedAction();
 }
 
 void SubMainWindow::dropEvent(QDropEvent* event) {
@@ -455,9 +463,10 @@ void SubMainWindow::Unload() {
     });
     step([&] {
         auto& saved = core::app().WindowPlacements[0];
-        const app::Placement before{{saved.Left, saved.Top, saved.Width, saved.Height}, saved.State};
-        const app::Placement now =
-            app::PlacementAtClose(before, StateCode(), app::ToTwips(ui::FramePlacement(*this), app::TwipsPerPixel(this)));
+        const app::Placement before{{saved.Left, saved.Top, saved.Width, saved.Height},
+                                    saved.State};
+        const app::Placement now = app::PlacementAtClose(
+            before, StateCode(), app::ToTwips(ui::FramePlacement(*this), app::TwipsPerPixel(this)));
         saved.Left = now.rect.left;
         saved.Top = now.rect.top;
         saved.Width = now.rect.width;

@@ -49,22 +49,35 @@ float TypedValue(const std::string& text) {
 
 std::string FigureOfKind(int16_t kind) {
     switch (kind) {
-        case 1: return "TARUKI0.WMF";
-        case 2: return "TARUKI1.WMF";
+        case 1:
+            return "TARUKI0.WMF";
+        case 2:
+            return "TARUKI1.WMF";
         case 3:
         case 5:
         case 6:
-        case 13: return "OKA0.WMF";
-        case 4: return "OKA1.WMF";
-        case 7: return "HASHIRA1.WMF";
-        case 9: return "HASHIRA3.WMF";
-        case 10: return "OKA4.WMF";
-        case 11: return "OKA2.WMF";
-        case 12: return "OKA3.WMF";
-        case 22: return "CHICYU0.WMF";
-        case 24: return "DODAI0.WMF";
-        case 25: return "DODAI1.WMF";
-        default: return "";
+        case 13:
+            return "OKA0.WMF";
+        case 4:
+            return "OKA1.WMF";
+        case 7:
+            return "HASHIRA1.WMF";
+        case 9:
+            return "HASHIRA3.WMF";
+        case 10:
+            return "OKA4.WMF";
+        case 11:
+            return "OKA2.WMF";
+        case 12:
+            return "OKA3.WMF";
+        case 22:
+            return "CHICYU0.WMF";
+        case 24:
+            return "DODAI0.WMF";
+        case 25:
+            return "DODAI1.WMF";
+        default:
+            return "";
     }
 }
 
@@ -118,7 +131,9 @@ void MemberInputForm::Close() {
 }
 
 void MemberInputForm::ChooseKind(int16_t kind) {
-    if (kind < 1 || kind >= kKindCount || subTables().MemberKindNames[static_cast<size_t>(kind)].empty()) return;
+    if (kind < 1 || kind >= kKindCount ||
+        subTables().MemberKindNames[static_cast<size_t>(kind)].empty())
+        return;
     ShowMemberEditor(false);
     lastRowByKind_[static_cast<size_t>(kind_)] = row_;
     kind_ = kind;
@@ -182,7 +197,8 @@ void MemberInputForm::ShowMemberInForm(int32_t index) {
     title_ = r.Name;
     if (r.Species < 1 || r.Species > kSpeciesCount) r.Species = 1;
     species_ = r.Species;
-    for (size_t f = 0; f < kFieldCount; ++f) fields_[f].text = core::FormatUpToDecimalsTrim(r.Values[f], 4);
+    for (size_t f = 0; f < kFieldCount; ++f)
+        fields_[f].text = core::FormatUpToDecimalsTrim(r.Values[f], 4);
     if (IsGroundBeam(r.Kind)) {
         fields_[1].text = core::FormatUpToDecimalsTrim(r.Values[2], 4);
         fields_[2].text = core::FormatUpToDecimalsTrim(r.Values[1], 4);
@@ -190,9 +206,13 @@ void MemberInputForm::ShowMemberInForm(int32_t index) {
     }
     if (r.Kind == 17) {
         const int32_t bars = memberinput::RoundedOption(r.Values[2]);
-        slabBarsIndex_ = bars >= 0 && bars < static_cast<int32_t>(SlabBarItems().size()) ? static_cast<int16_t>(bars) : 0;
+        slabBarsIndex_ = bars >= 0 && bars < static_cast<int32_t>(SlabBarItems().size())
+                             ? static_cast<int16_t>(bars)
+                             : 0;
         const int32_t fixity = memberinput::RoundedOption(r.Values[9]);
-        fixity_ = fixity == 0 || fixity == 1 || fixity == 2 || fixity == 4 ? static_cast<int16_t>(fixity) : -1;
+        fixity_ = fixity == 0 || fixity == 1 || fixity == 2 || fixity == 4
+                      ? static_cast<int16_t>(fixity)
+                      : -1;
     }
     if (IsGroundBeam(r.Kind)) {
         for (size_t k = 0; k < 2; ++k) {
@@ -200,7 +220,9 @@ void MemberInputForm::ShowMemberInForm(int32_t index) {
             barsIndex_[k] = memberinput::PositionOf(MainBarItems(), FormatRebarCount(code));
         }
         const int32_t pitch = memberinput::RoundedOption(r.Values[9]);
-        barsIndex_[2] = std::fabs(r.Values[9]) > 32767.0f ? -1 : memberinput::PositionOf(StirrupItems(), FormatRebarPitch(pitch));
+        barsIndex_[2] = std::fabs(r.Values[9]) > 32767.0f
+                            ? -1
+                            : memberinput::PositionOf(StirrupItems(), FormatRebarPitch(pitch));
     }
     if (UsesFactor(r.Kind)) {
         if (std::fabs(r.Values[7]) < 1e-6f) r.Values[7] = 1.15f;
@@ -258,7 +280,8 @@ void MemberInputForm::TypeField(int16_t field, const std::string& text) {
 }
 
 void MemberInputForm::ChooseSlabBars(int16_t position) {
-    slabBarsIndex_ = position >= 0 && position < static_cast<int16_t>(SlabBarItems().size()) ? position : -1;
+    slabBarsIndex_ =
+        position >= 0 && position < static_cast<int16_t>(SlabBarItems().size()) ? position : -1;
     StoreMemberItem(MemberControl::SlabBars, -1);
 }
 
@@ -314,8 +337,10 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             rows_[static_cast<size_t>(row_ - 1)].title = r.Name;
             break;
         case MemberControl::Species:
-            if (index < 1 || index > kSpeciesCount) fault(1200);
-            else r.Species = index;
+            if (index < 1 || index > kSpeciesCount)
+                fault(1200);
+            else
+                r.Species = index;
             break;
         case MemberControl::Field: {
             if (index < 0 || index >= kFieldCount) {
@@ -327,30 +352,45 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             field.wrong = !core::StoreBox([&] { v = memberinput::TypedValue(field.text); });
             if (field.wrong) break;
             switch (index) {
-                case 1: r.Values[IsGroundBeam(kind) ? 2 : 1] = v; break;
+                case 1:
+                    r.Values[IsGroundBeam(kind) ? 2 : 1] = v;
+                    break;
                 case 2:
-                    if (kind == 17) fault(1202);
-                    else r.Values[IsGroundBeam(kind) ? 1 : 2] = v;
+                    if (kind == 17)
+                        fault(1202);
+                    else
+                        r.Values[IsGroundBeam(kind) ? 1 : 2] = v;
                     break;
                 case 7:
-                    if (UsesFactor(kind)) fault(1204);
-                    else r.Values[7] = v;
+                    if (UsesFactor(kind))
+                        fault(1204);
+                    else
+                        r.Values[7] = v;
                     break;
                 case 9:
-                    if (kind == 17) fault(1206);
-                    else r.Values[9] = v;
+                    if (kind == 17)
+                        fault(1206);
+                    else
+                        r.Values[9] = v;
                     break;
-                default: r.Values[static_cast<size_t>(index)] = v; break;
+                default:
+                    r.Values[static_cast<size_t>(index)] = v;
+                    break;
             }
             break;
         }
         case MemberControl::SlabBars:
-            if (kind != 17) fault(1210);
-            else if (slabBarsIndex_ >= 0) r.Values[2] = slabBarsIndex_;
+            if (kind != 17)
+                fault(1210);
+            else if (slabBarsIndex_ >= 0)
+                r.Values[2] = slabBarsIndex_;
             break;
         case MemberControl::Factor:
-            if (!UsesFactor(kind)) fault(1212);
-            else factorWrong_ = !core::StoreBox([&] { r.Values[7] = memberinput::TypedValue(factorText_); });
+            if (!UsesFactor(kind))
+                fault(1212);
+            else
+                factorWrong_ =
+                    !core::StoreBox([&] { r.Values[7] = memberinput::TypedValue(factorText_); });
             break;
         case MemberControl::Bars: {
             if (!IsGroundBeam(kind) || index < 0 || index > 2) {
@@ -359,20 +399,30 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
             }
             const int16_t position = barsIndex_[static_cast<size_t>(index)];
             if (position < 0) break;
-            if (index == 2) r.Values[9] = ParseRebarPitch(StirrupItems()[static_cast<size_t>(position)]);
-            else r.Values[7 + static_cast<size_t>(index)] = ParseRebarCount(MainBarItems()[static_cast<size_t>(position)]);
+            if (index == 2)
+                r.Values[9] = ParseRebarPitch(StirrupItems()[static_cast<size_t>(position)]);
+            else
+                r.Values[7 + static_cast<size_t>(index)] =
+                    ParseRebarCount(MainBarItems()[static_cast<size_t>(position)]);
             break;
         }
         case MemberControl::Fixity:
-            if (kind != 17) fault(1214);
-            else if (index != 0 && index != 1 && index != 2 && index != 4) fault(1216);
-            else r.Values[9] = index;
+            if (kind != 17)
+                fault(1214);
+            else if (index != 0 && index != 1 && index != 2 && index != 4)
+                fault(1216);
+            else
+                r.Values[9] = index;
             break;
         case MemberControl::Support:
-            if (kind != 23) fault(1217);
-            else r.GroundBeamType = index;
+            if (kind != 23)
+                fault(1217);
+            else
+                r.GroundBeamType = index;
             break;
-        default: fault(1218); break;
+        default:
+            fault(1218);
+            break;
     }
     MarkInputChanged();
 }
@@ -381,7 +431,8 @@ void MemberInputForm::StoreMemberItem(MemberControl item, int16_t index) {
 
 bool MemberInputForm::AddRefused() {
     if (static_cast<int>(rowMap_.size()) - 1 < kMaxMembersOfKind) return false;
-    platform::ui().MessageBox("部材数が多すぎます。", kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::None);
+    platform::ui().MessageBox("部材数が多すぎます。", kProgramTitle, platform::BoxButtons::Ok,
+                              platform::BoxIcon::None);
     return true;
 }
 
@@ -414,10 +465,11 @@ void MemberInputForm::CopyMember() {
 void MemberInputForm::DeleteSelectedMember() {
     if (!IsMemberRow(selected_)) return;
     const ListRow& shown = rows_[static_cast<size_t>(selected_ - 1)];
-    const std::string text = core::StripLineBreaks(shown.label) + "\r\n" + "[ " + core::StripLineBreaks(shown.title) +
-                             " ]" + "\r\n\r\n" + "を削除します。";
-    if (platform::ui().MessageBox(text, "データ削除", platform::BoxButtons::YesNo, platform::BoxIcon::Question) !=
-        platform::BoxAnswer::Yes)
+    const std::string text = core::StripLineBreaks(shown.label) + "\r\n" + "[ " +
+                             core::StripLineBreaks(shown.title) + " ]" + "\r\n\r\n" +
+                             "を削除します。";
+    if (platform::ui().MessageBox(text, "データ削除", platform::BoxButtons::YesNo,
+                                  platform::BoxIcon::Question) != platform::BoxAnswer::Yes)
         return;
     const int16_t memberRows = static_cast<int16_t>(RowCount() - 1);
     int16_t next = selected_ == memberRows ? static_cast<int16_t>(selected_ - 1) : selected_;
@@ -435,7 +487,8 @@ void MemberInputForm::MoveMember(int16_t direction) {
     const auto target = static_cast<int16_t>(direction == 0 ? selected_ - 1 : selected_ + 1);
     if (!IsMemberRow(target)) return;
     SubData& d = subData();
-    std::swap(d.Members[rowMap_[static_cast<size_t>(selected_)]], d.Members[rowMap_[static_cast<size_t>(target)]]);
+    std::swap(d.Members[rowMap_[static_cast<size_t>(selected_)]],
+              d.Members[rowMap_[static_cast<size_t>(target)]]);
     FillMemberList(target);
     MarkInputChanged();
 }

@@ -13,15 +13,15 @@ namespace sub {
 
 // The controls whose changes StoreMemberItem takes.
 enum class MemberControl : int16_t {
-    Title,      // Text1
-    Species,    // ZaisyuSelect(1..12)
-    Field,      // Text10(0..9)
-    SlabBars,   // Combo1
-    Factor,     // Combo2
-    Bars,       // ComboK(0..2)
-    Fixity,     // StypeSelect(0, 1, 2, 4)
-    Support,    // CcuSelect(0..2)
-    Other,      // anything else: an internal error
+    Title,     // Text1
+    Species,   // ZaisyuSelect(1..12)
+    Field,     // Text10(0..9)
+    SlabBars,  // Combo1
+    Factor,    // Combo2
+    Bars,      // ComboK(0..2)
+    Fixity,    // StypeSelect(0, 1, 2, 4)
+    Support,   // CcuSelect(0..2)
+    Other,     // anything else: an internal error
 };
 
 class MemberInputForm {

@@ -43,8 +43,10 @@ QIcon KindIcon(const std::string& name) {
     const QString text = QString::fromStdString(name);
     QString first = text.left(2), second;
     const auto open = text.indexOf(QChar(u'('));
-    if (open >= 0) second = text.mid(open + 1, text.indexOf(QChar(u')')) - open - 1);
-    else if (text.size() > 2) second = text.right(2);
+    if (open >= 0)
+        second = text.mid(open + 1, text.indexOf(QChar(u')')) - open - 1);
+    else if (text.size() > 2)
+        second = text.right(2);
     QPixmap pixmap(22, 24);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
@@ -65,7 +67,6 @@ QIcon KindIcon(const std::string& name) {
 const char* const kSpeciesCaptions[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"};
 
 }  // namespace memberqt
-
 
 MemberInputWindow::MemberInputWindow(QWidget* parent) : InputWindowBase(2, parent) {
     setWindowTitle(QStringLiteral("部材の入力"));
@@ -102,8 +103,8 @@ void MemberInputWindow::SetMemberTabOrder() {
     for (int i = 0; i <= 2; ++i) names.push_back(ControlName("CcuSelect", i));
     for (int i : {0, 1, 2, 4}) names.push_back(ControlName("StypeSelect", i));
     for (int f = 0; f < kFieldCount; ++f) names.push_back(ControlName("Text10", f));
-    for (const char* name : {"Combo1", "Combo2", "ComboK(0)", "ComboK(1)", "ComboK(2)", "Command1", "Command3",
-                             "Command5", "Command4(0)", "Command4(1)"})
+    for (const char* name : {"Combo1", "Combo2", "ComboK(0)", "ComboK(1)", "ComboK(2)", "Command1",
+                             "Command3", "Command5", "Command4(0)", "Command4(1)"})
         names.push_back(name);
     uigeneral::SetTabOrderOf(names, [this](const std::string& name) { return Control(name); });
 }
@@ -260,16 +261,20 @@ QWidget* MemberInputWindow::BuildEditor() {
     auto* species = Named("Frame2", new QGroupBox(QStringLiteral("材種"), editorPanel_));
     auto* sg = new QGridLayout(species);
     for (int16_t i = 1; i <= kSpeciesCount; ++i) {
-        auto* option = Named(ControlName("ZaisyuSelect", i), new QRadioButton(QString::fromUtf8(memberqt::kSpeciesCaptions[i - 1]), species));
+        auto* option =
+            Named(ControlName("ZaisyuSelect", i),
+                  new QRadioButton(QString::fromUtf8(memberqt::kSpeciesCaptions[i - 1]), species));
         connect(option, &QRadioButton::clicked, this, [this, i] { form_.ClickSpecies(i); });
         sg->addWidget(option, (i - 1) / 6, (i - 1) % 6);
     }
     frames->addWidget(species);
     auto* fixity = Named("Frame1", new QGroupBox(QStringLiteral("種別"), editorPanel_));
     auto* fg = new QHBoxLayout(fixity);
-    const std::pair<int16_t, const char*> fixities[] = {{0, "4辺固定"}, {1, "3辺固定"}, {2, "2辺固定"}, {4, "0辺固定"}};
+    const std::pair<int16_t, const char*> fixities[] = {
+        {0, "4辺固定"}, {1, "3辺固定"}, {2, "2辺固定"}, {4, "0辺固定"}};
     for (const auto& [index, caption] : fixities) {
-        auto* option = Named(ControlName("StypeSelect", index), new QRadioButton(QString::fromUtf8(caption), fixity));
+        auto* option = Named(ControlName("StypeSelect", index),
+                             new QRadioButton(QString::fromUtf8(caption), fixity));
         connect(option, &QRadioButton::clicked, this, [this, index = index] {
             form_.ClickFixity(index);
             RefreshEditor();
@@ -281,7 +286,8 @@ QWidget* MemberInputWindow::BuildEditor() {
     auto* cg = new QHBoxLayout(support);
     const char* supports[] = {"連続梁", "単純梁", "片持ち梁"};
     for (int16_t i = 0; i < 3; ++i) {
-        auto* option = Named(ControlName("CcuSelect", i), new QRadioButton(QString::fromUtf8(supports[i]), support));
+        auto* option = Named(ControlName("CcuSelect", i),
+                             new QRadioButton(QString::fromUtf8(supports[i]), support));
         connect(option, &QRadioButton::clicked, this, [this, i] {
             form_.ClickSupport(i);
             RefreshEditor();
@@ -297,29 +303,37 @@ QWidget* MemberInputWindow::BuildEditor() {
         auto* caption = Named(ControlName("Label11", f), new QLabel(editorPanel_));
         caption->setFont(uigeneral::FixedPitchFontOf(*caption));
         auto* box = Named(ControlName("Text10", f), new InputBox(f == 9 ? 5 : 10, editorPanel_));
-        connect(box, &QLineEdit::textEdited, this, [this, f](const QString& text) { form_.TypeField(f, text.toStdString()); });
-        numberBoxes_->Watch(box, [this, f] { return form_.Fields()[static_cast<size_t>(f)].wrong; });
+        connect(box, &QLineEdit::textEdited, this,
+                [this, f](const QString& text) { form_.TypeField(f, text.toStdString()); });
+        numberBoxes_->Watch(box,
+                            [this, f] { return form_.Fields()[static_cast<size_t>(f)].wrong; });
     }
     Named("Label1", new QLabel(QStringLiteral("/10"), editorPanel_));
     Named("LabelCombo1", new QLabel(QStringLiteral("配筋"), editorPanel_));
     auto* slab = Named("Combo1", new QComboBox(editorPanel_));
     for (const std::string& item : MemberInputForm::SlabBarItems()) slab->addItem(ToQString(item));
-    connect(slab, &QComboBox::activated, this, [this](int i) { form_.ChooseSlabBars(static_cast<int16_t>(i)); });
+    connect(slab, &QComboBox::activated, this,
+            [this](int i) { form_.ChooseSlabBars(static_cast<int16_t>(i)); });
     Named("LabelCombo2", new QLabel(QStringLiteral("Fb 割増係数"), editorPanel_));
     auto* factor = Named("Combo2", new QComboBox(editorPanel_));
     factor->setEditable(true);
     factor->setInsertPolicy(QComboBox::NoInsert);
     for (const std::string& item : MemberInputForm::FactorItems()) factor->addItem(ToQString(item));
-    connect(factor->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { form_.TypeFactor(text.toStdString()); });
+    connect(factor->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { form_.TypeFactor(text.toStdString()); });
     numberBoxes_->Watch(factor, [this] { return form_.FactorWrong(); });
-    connect(factor, &QComboBox::activated, this, [this](int i) { form_.ChooseFactor(static_cast<int16_t>(i)); });
+    connect(factor, &QComboBox::activated, this,
+            [this](int i) { form_.ChooseFactor(static_cast<int16_t>(i)); });
     const char* barCaptions[] = {"上部主筋", "下部主筋", "ＳＴ"};
     for (int16_t k = 0; k < 3; ++k) {
-        Named(ControlName("LabelComboK", k), new QLabel(QString::fromUtf8(barCaptions[k]), editorPanel_));
+        Named(ControlName("LabelComboK", k),
+              new QLabel(QString::fromUtf8(barCaptions[k]), editorPanel_));
         auto* bars = Named(ControlName("ComboK", k), new QComboBox(editorPanel_));
-        for (const std::string& item : k == 2 ? MemberInputForm::StirrupItems() : MemberInputForm::MainBarItems())
+        for (const std::string& item :
+             k == 2 ? MemberInputForm::StirrupItems() : MemberInputForm::MainBarItems())
             bars->addItem(ToQString(item));
-        connect(bars, &QComboBox::activated, this, [this, k](int i) { form_.ChooseBars(k, static_cast<int16_t>(i)); });
+        connect(bars, &QComboBox::activated, this,
+                [this, k](int i) { form_.ChooseBars(k, static_cast<int16_t>(i)); });
     }
     panel->addLayout(values_, 3, 0);
     figure_ = Named("MetaPic", new FigureBox(editorPanel_));
@@ -358,7 +372,8 @@ void MemberInputWindow::RefreshList() {
 void MemberInputWindow::RefreshEditor() {
     const bool shown = form_.EditorVisible();
     editorPanel_->setVisible(shown);
-    for (const char* name : {"Command3", "Command5", "Command4(0)", "Command4(1)"}) Control(name)->setVisible(shown);
+    for (const char* name : {"Command3", "Command5", "Command4(0)", "Command4(1)"})
+        Control(name)->setVisible(shown);
     Control("Command4(0)")->setEnabled(form_.PreviousEnabled());
     Control("Command4(1)")->setEnabled(form_.NextEnabled());
     if (!shown) return;
@@ -370,9 +385,11 @@ void MemberInputWindow::RefreshEditor() {
     Control("FrameCCU")->setVisible(form_.SupportFrameVisible());
     RefreshSpeciesTips();
     auto check = [&](const std::string& group, const std::vector<int>& indexes, int chosen) {
-        // Exclusive buttons cannot all be cleared one by one; the group's exclusivity is lifted for it.
+        // Exclusive buttons cannot all be cleared one by one; the group's exclusivity is lifted for
+        // it.
         std::vector<QRadioButton*> buttons;
-        for (int i : indexes) buttons.push_back(static_cast<QRadioButton*>(Control(ControlName(group, i))));
+        for (int i : indexes)
+            buttons.push_back(static_cast<QRadioButton*>(Control(ControlName(group, i))));
         for (QRadioButton* b : buttons) b->setAutoExclusive(false);
         for (size_t k = 0; k < buttons.size(); ++k) buttons[k]->setChecked(indexes[k] == chosen);
         for (QRadioButton* b : buttons) b->setAutoExclusive(true);
@@ -388,8 +405,9 @@ void MemberInputWindow::RefreshEditor() {
         all.push_back(Control(ControlName("Label11", f)));
         all.push_back(Control(ControlName("Text10", f)));
     }
-    for (const char* name : {"Label1", "LabelCombo1", "Combo1", "LabelCombo2", "Combo2", "LabelComboK(0)", "ComboK(0)",
-                             "LabelComboK(1)", "ComboK(1)", "LabelComboK(2)", "ComboK(2)"})
+    for (const char* name :
+         {"Label1", "LabelCombo1", "Combo1", "LabelCombo2", "Combo2", "LabelComboK(0)", "ComboK(0)",
+          "LabelComboK(1)", "ComboK(1)", "LabelComboK(2)", "ComboK(2)"})
         all.push_back(Control(name));
     for (QWidget* w : all) w->hide();
     const auto& fields = form_.Fields();
@@ -422,10 +440,12 @@ void MemberInputWindow::RefreshEditor() {
     static_cast<QComboBox*>(Control("Combo1"))->setCurrentIndex(form_.SlabBarsIndex());
     place("LabelCombo2", "Combo2", form_.FactorSlot());
     auto* factor = static_cast<QComboBox*>(Control("Combo2"));
-    if (factor->currentText() != ToQString(form_.FactorText())) factor->setEditText(ToQString(form_.FactorText()));
+    if (factor->currentText() != ToQString(form_.FactorText()))
+        factor->setEditText(ToQString(form_.FactorText()));
     for (int k = 0; k < 3; ++k) {
         place(ControlName("LabelComboK", k), ControlName("ComboK", k), form_.BarsSlot(k));
-        static_cast<QComboBox*>(Control(ControlName("ComboK", k)))->setCurrentIndex(form_.BarsIndex(k));
+        static_cast<QComboBox*>(Control(ControlName("ComboK", k)))
+            ->setCurrentIndex(form_.BarsIndex(k));
     }
     figure_->setVisible(!form_.FigureName().empty());
     if (figure_->TemplateName() != form_.FigureName()) figure_->ShowTemplate(form_.FigureName());
@@ -436,7 +456,8 @@ void MemberInputWindow::Refresh() {
     listSide_->setVisible(chosen);
     editorArea_->setVisible(chosen);
     for (int kind = 1; kind < kKindCount; ++kind)
-        if (kindActions_[static_cast<size_t>(kind)]) kindActions_[static_cast<size_t>(kind)]->setChecked(kind == form_.Kind());
+        if (kindActions_[static_cast<size_t>(kind)])
+            kindActions_[static_cast<size_t>(kind)]->setChecked(kind == form_.Kind());
     if (!chosen) return;
     RefreshList();
     RefreshEditor();
@@ -457,7 +478,8 @@ bool MemberInputWindow::eventFilter(QObject* watched, QEvent* e) {
             AfterListChange();
             return true;
         }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row == form_.RowCount()) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            row == form_.RowCount()) {
             if (numberBoxes_->RefuseWrong()) return true;
             form_.NewMember();
             AfterListChange();

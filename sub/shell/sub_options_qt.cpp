@@ -71,7 +71,8 @@ SubOptionsDialog::SubOptionsDialog(QWidget* parent) : QDialog(parent) {
     auto* general = new QWidget(tabs_);
     general->setObjectName(QStringLiteral("Picture1_1"));
     auto* generalLayout = new QVBoxLayout(general);
-    const char* checks[] = {"ファイル読み込み時に [一般事項の入力]を開く。", "ファイル読み込み時に [略伏図の入力]を開く。",
+    const char* checks[] = {"ファイル読み込み時に [一般事項の入力]を開く。",
+                            "ファイル読み込み時に [略伏図の入力]を開く。",
                             "ウィンドウサイズを記憶する。"};
     for (int i = 0; i < 3; ++i) {
         checks_[i] = new QCheckBox(QString::fromUtf8(checks[i]), general);
@@ -99,7 +100,8 @@ SubOptionsDialog::SubOptionsDialog(QWidget* parent) : QDialog(parent) {
     checks_[1]->setChecked(values.OpenMembers != 0);
     checks_[2]->setChecked(values.RememberSizes != 0);
     firstPage_->setText(QString::fromStdString(values.FirstPage));
-    if (QAbstractButton* b = position_->button(values.PagePosition == 1 ? 1 : 0)) b->setChecked(true);
+    if (QAbstractButton* b = position_->button(values.PagePosition == 1 ? 1 : 0))
+        b->setChecked(true);
     if (QAbstractButton* b = pageMode_->button(values.PageMode)) b->setChecked(true);
     ShowPageMode(values.PageMode);
     connect(pageMode_, &QButtonGroup::idClicked, this, [this](int id) { ShowPageMode(id); });
@@ -137,7 +139,8 @@ void SubOptionsDialog::Ok() {
         if (!ApplySubOptions(Values())) return;
     } catch (const core::RunError& e) {
         // A first page number beyond 16 bits: the box, and the dialog stays open.
-        platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        platform::ui().MessageBox(e.text, kProgramTitle, platform::BoxButtons::Ok,
+                                  platform::BoxIcon::Warning);
         return;
     }
     accept();

@@ -29,10 +29,12 @@ core::WindowGeometry SubGeometryOf(const QWidget& w) {
 void PlaceSubWorkWindow(QWidget& window, int index, int defaultWidthTwips, int defaultHeightTwips) {
     core::WindowGeometry g = SubGeometryOf(window);
     RestoreChildPlacement(g, static_cast<int16_t>(index), 0, defaultWidthTwips, defaultHeightTwips);
-    const QRect pixels = app::ToPixels(app::WindowRect{static_cast<int32_t>(g.Left), static_cast<int32_t>(g.Top),
-                                                       static_cast<int32_t>(g.Width), static_cast<int32_t>(g.Height)},
-                                       app::TwipsPerPixel(&window));
-    // A top-level widget's position is its frame's: the title bar stays where it can be taken hold of.
+    const QRect pixels = app::ToPixels(
+        app::WindowRect{static_cast<int32_t>(g.Left), static_cast<int32_t>(g.Top),
+                        static_cast<int32_t>(g.Width), static_cast<int32_t>(g.Height)},
+        app::TwipsPerPixel(&window));
+    // A top-level widget's position is its frame's: the title bar stays where it can be taken hold
+    // of.
     window.resize(pixels.size());
     const auto& placements = core::app().WindowPlacements;
     const bool saved = index >= 0 && index < static_cast<int>(placements.size()) &&

@@ -57,11 +57,13 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     a.StartShiftHeld = options.shiftHeld ? -1 : 0;
 
     // One instance per user: a later start hands its file over and ends.
-    out.server = std::make_unique<app::SingleInstanceServer>(options.serverName, [](const std::string& path) {
-        if (SubMainWindow* w = subMainWindow()) w->TakeHandedOverFile(path);
-    });
+    out.server = std::make_unique<app::SingleInstanceServer>(
+        options.serverName, [](const std::string& path) {
+            if (SubMainWindow* w = subMainWindow()) w->TakeHandedOverFile(path);
+        });
     if (!out.server->Listen()) {
-        const app::HandOverResult sent = app::SendToRunningInstance(options.serverName, HandOverText(options.arguments));
+        const app::HandOverResult sent =
+            app::SendToRunningInstance(options.serverName, HandOverText(options.arguments));
         if (sent != app::HandOverResult::NoInstance) {
             out.exitCode = sent == app::HandOverResult::Delivered ? 0 : 1;
             out.server.reset();
@@ -71,8 +73,9 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     }
 
     a.AppFolder = app::WithTrailingSlash(options.appFolder);
-    a.WorkFolder = options.workFolder.empty() ? app::GetWorkFolder(a.AppFolder, platform::DocumentsFolder())
-                                              : app::WithTrailingSlash(options.workFolder);
+    a.WorkFolder = options.workFolder.empty()
+                       ? app::GetWorkFolder(a.AppFolder, platform::DocumentsFolder())
+                       : app::WithTrailingSlash(options.workFolder);
 
     out.window = std::make_unique<SubMainWindow>();
     SubMainWindow& w = *out.window;
@@ -86,9 +89,9 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
     const app::WindowRect screenTwips = app::ToTwips(area, tpp);
     const auto& saved = a.WindowPlacements[0];
     const app::WindowRect placed = SubMainWindowPlacement(
-        {saved.Left, saved.Top, saved.Width, saved.Height}, app::ToTwips(ui::FramePlacement(w), tpp), options.shiftHeld,
-        a.RememberWindowSizes != 0, screenTwips.width, screenTwips.height,
-        QGuiApplication::screens().size() > 1);
+        {saved.Left, saved.Top, saved.Width, saved.Height},
+        app::ToTwips(ui::FramePlacement(w), tpp), options.shiftHeld, a.RememberWindowSizes != 0,
+        screenTwips.width, screenTwips.height, QGuiApplication::screens().size() > 1);
     // The frame's corner and the client area's size: the title bar stays on the screen.
     const QRect pixels = app::ToPixels(placed, tpp);
     w.resize(pixels.size());
@@ -114,8 +117,10 @@ SubStartOutcome StartSubProgram(const SubStartOptions& options) {
 int RunSubProgram(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool noDisplay =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt sees the program name only: no file name is taken for one of its options.
     int qtArgc = argc > 0 ? 1 : 0;
     // A command of any window that ends in an exception is told in a box; the program stays.
@@ -136,8 +141,8 @@ int RunSubProgram(int argc, char** argv) {
         SubStartOutcome started = StartSubProgram(options);
         status = started.exitCode;
         if (started.goOn) {
-            QObject::connect(started.window.get(), &SubMainWindow::unloaded, &application, &QCoreApplication::quit,
-                             Qt::QueuedConnection);
+            QObject::connect(started.window.get(), &SubMainWindow::unloaded, &application,
+                             &QCoreApplication::quit, Qt::QueuedConnection);
             application.exec();
         }
     } catch (const std::exception& e) {

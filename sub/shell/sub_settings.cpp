@@ -26,8 +26,9 @@ void LoadSubSettings() {
     if (!store.PassedOver()) return;
     core::SaveStartUpKeys(store, kSubLastWindow, true);
     passedOverAsStarted = core::ChosenStartUpSettings(store);
-    platform::ui().MessageBox(core::SettingsPassedOverText(store.ReadFault(), store.File().string()),
-                              kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Information);
+    platform::ui().MessageBox(
+        core::SettingsPassedOverText(store.ReadFault(), store.File().string()), kProgramTitle,
+        platform::BoxButtons::Ok, platform::BoxIcon::Information);
 }
 
 void SaveSubSettings() {
@@ -35,7 +36,8 @@ void SaveSubSettings() {
     core::SaveStartUpKeys(store, kSubLastWindow, true);
     // A file passed over at the start is not replaced by the settings the program started
     // with: only a setting the user changed is worth that.
-    if (store.PassedOver() && passedOverAsStarted && core::ChosenStartUpSettings(store) == *passedOverAsStarted)
+    if (store.PassedOver() && passedOverAsStarted &&
+        core::ChosenStartUpSettings(store) == *passedOverAsStarted)
         return;
     store.Flush();  // settings are a convenience: a failed write reports nothing
 }
@@ -44,8 +46,8 @@ void RestoreChildPlacement(core::WindowGeometry& window, int16_t index, int16_t 
                            int32_t defaultWidth, int32_t defaultHeight) {
     if (index < 0 || index > kSubLastWindow) return;
     const auto& a = core::app();
-    core::ApplyPlacement(window, a.WindowPlacements[index], keepCurrentSize, defaultWidth, defaultHeight,
-                         a.RememberWindowSizes != 0);
+    core::ApplyPlacement(window, a.WindowPlacements[index], keepCurrentSize, defaultWidth,
+                         defaultHeight, a.RememberWindowSizes != 0);
 }
 
 SubOptions LoadSubOptions() {

@@ -23,7 +23,8 @@ namespace sub {
 namespace {
 
 bool StartBox(const std::string& text) {
-    platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::Critical);
+    platform::ui().MessageBox(text, kProgramTitle, platform::BoxButtons::Ok,
+                              platform::BoxIcon::Critical);
     return false;
 }
 
@@ -34,7 +35,8 @@ std::string WithoutQuotes(std::string text) {
 
 }  // namespace
 
-std::string SubCommandLinePath(const std::vector<std::string>& arguments, const std::string& workFolder) {
+std::string SubCommandLinePath(const std::vector<std::string>& arguments,
+                               const std::string& workFolder) {
     std::string joined;
     for (const std::string& a : arguments) joined += (joined.empty() ? "" : " ") + a;
     const std::string given = WithoutQuotes(core::Trim(joined));
@@ -66,7 +68,8 @@ bool InitSubApplication(const std::string& path, const SubStartChecks& checks) {
 
     const std::string missing = FirstMissingTemplate(a.AppFolder);
     if (!missing.empty()) return StartBox(app::MissingFileMessage(missing));
-    const std::optional<uint64_t> free = checks.freeSpace ? checks.freeSpace(a.WorkFolder) : std::nullopt;
+    const std::optional<uint64_t> free =
+        checks.freeSpace ? checks.freeSpace(a.WorkFolder) : std::nullopt;
     if (free && *free < kSubMinimumFreeBytes)
         return StartBox("ディスクの空き容量が足りません。（ドライブ" + a.WorkFolder + ":）");
     if (!app::CheckDecimalSymbol(checks.decimalSymbol ? checks.decimalSymbol() : std::string(".")))
@@ -82,9 +85,9 @@ bool InitSubApplication(const std::string& path, const SubStartChecks& checks) {
     return true;
 }
 
-app::WindowRect SubMainWindowPlacement(const app::WindowRect& saved, const app::WindowRect& current, bool shiftHeld,
-                                       bool rememberSizes, int32_t screenWidth, int32_t screenHeight,
-                                       bool hasVirtualScreen) {
+app::WindowRect SubMainWindowPlacement(const app::WindowRect& saved, const app::WindowRect& current,
+                                       bool shiftHeld, bool rememberSizes, int32_t screenWidth,
+                                       int32_t screenHeight, bool hasVirtualScreen) {
     app::WindowRect r = current;
     if (!shiftHeld && rememberSizes) {
         r = saved;
@@ -107,7 +110,8 @@ int DeleteSubWorkFiles(const std::string& workFolder) {
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc)) continue;
         const std::string name = core::UpperCase(it->path().filename().string());
-        if (name.size() >= 6 && name.compare(0, 2, "HS") == 0 && name.compare(name.size() - 4, 4, ".WMF") == 0)
+        if (name.size() >= 6 && name.compare(0, 2, "HS") == 0 &&
+            name.compare(name.size() - 4, 4, ".WMF") == 0)
             if (fs::remove(it->path(), fileEc)) ++deleted;
     }
     for (const char* file : {"prints.tmp", "messages.tmp"}) {

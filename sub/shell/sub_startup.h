@@ -15,7 +15,8 @@ namespace sub {
 // The data path of the command line: the arguments joined by blanks, trimmed, without double
 // quotes; a path that names nothing that exists, or whose name holds no ".", gives "" (a new
 // data set); a name without a folder is taken in `workFolder`, as the file system stores it.
-std::string SubCommandLinePath(const std::vector<std::string>& arguments, const std::string& workFolder);
+std::string SubCommandLinePath(const std::vector<std::string>& arguments,
+                               const std::string& workFolder);
 
 // What the set-up asks of the system; each has a default that asks the real one.
 struct SubStartChecks {
@@ -33,12 +34,13 @@ constexpr uint64_t kSubMinimumFreeBytes = 4000000;
 // (each failure shows its error box and gives false: the program ends), clears the window
 // flags, fills the tables and opens `path` (with the work windows the options ask for) or a
 // new data set. core::app().AppFolder and WorkFolder must be set.
-bool InitSubApplication(const std::string& path, const SubStartChecks& checks = DefaultSubStartChecks());
+bool InitSubApplication(const std::string& path,
+                        const SubStartChecks& checks = DefaultSubStartChecks());
 
 // Where the main window goes at start, in twips. `current` is the window as loaded.
-app::WindowRect SubMainWindowPlacement(const app::WindowRect& saved, const app::WindowRect& current, bool shiftHeld,
-                                       bool rememberSizes, int32_t screenWidth, int32_t screenHeight,
-                                       bool hasVirtualScreen);
+app::WindowRect SubMainWindowPlacement(const app::WindowRect& saved, const app::WindowRect& current,
+                                       bool shiftHeld, bool rememberSizes, int32_t screenWidth,
+                                       int32_t screenHeight, bool hasVirtualScreen);
 
 // The end of the program: every "hs*.WMF" of the work folder (any letter case), "prints.tmp"
 // and "messages.tmp"; failures are ignored. Gives the number of files deleted.

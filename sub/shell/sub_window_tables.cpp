@@ -21,49 +21,48 @@ MenuItemDef SubSep(std::string_view name, int index = -1, bool visible = true) {
 
 std::vector<MenuDef> BuildSubMenus() {
     std::vector<MenuDef> m;
-    m.push_back({"FileMenu",
-                 "ﾌｧｲﾙ(&F)",
-                 {SubCmd("NewItem", "新規作成(&N)", "Ctrl+N"),
-                  SubCmd("LoadItem", "開く(&O)...", "Ctrl+O"),
-                  SubCmd("SaveItem", "保管(&S)", "Ctrl+S"),
-                  SubCmd("SaveAsItem", "別名保管(&A)...", "F12"),
-                  SubSep("sep1"),
-                  SubCmd("PrintSetItem", "ﾌﾟﾘﾝﾀの設定(&U)..."),
-                  SubCmd("PrintItem", "印刷(&P)...", "Ctrl+P"),
-                  SubSep("sep2"),
-                  SubCmd("InportItem", "インポート(&I)..."),
-                  SubSep("FileArrItem", 0, false),
-                  SubArr("FileArrItem", 1, "", false),
-                  SubArr("FileArrItem", 2, "", false),
-                  SubArr("FileArrItem", 3, "", false),
-                  SubArr("FileArrItem", 4, "", false),
-                  SubSep("sep3"),
-                  SubCmd("ExitItem", "終了(&X)")}});
+    m.push_back(
+        {"FileMenu",
+         "ﾌｧｲﾙ(&F)",
+         {SubCmd("NewItem", "新規作成(&N)", "Ctrl+N"), SubCmd("LoadItem", "開く(&O)...", "Ctrl+O"),
+          SubCmd("SaveItem", "保管(&S)", "Ctrl+S"), SubCmd("SaveAsItem", "別名保管(&A)...", "F12"),
+          SubSep("sep1"), SubCmd("PrintSetItem", "ﾌﾟﾘﾝﾀの設定(&U)..."),
+          SubCmd("PrintItem", "印刷(&P)...", "Ctrl+P"), SubSep("sep2"),
+          SubCmd("InportItem", "インポート(&I)..."), SubSep("FileArrItem", 0, false),
+          SubArr("FileArrItem", 1, "", false), SubArr("FileArrItem", 2, "", false),
+          SubArr("FileArrItem", 3, "", false), SubArr("FileArrItem", 4, "", false), SubSep("sep3"),
+          SubCmd("ExitItem", "終了(&X)")}});
     m.push_back({"CalcMenu", "計算(&C)", {SubCmd("CalcItem", "全て計算(&A)", "F5")}});
     MenuItemDef toolbar = SubCmd("TbarItem", "ﾂｰﾙﾊﾞｰ(&T)");
     toolbar.checked = true;
     MenuItemDef status = SubCmd("SbarItem", "ｽﾃｰﾀｽﾊﾞｰ(&S)");
     status.checked = true;
-    m.push_back({"OptiOnMenu", "ｵﾌﾟｼｮﾝ(&O)", {toolbar, status, SubSep("sep4"), SubCmd("EnvItem", "環境の設定(&E)...")}});
+    m.push_back({"OptiOnMenu",
+                 "ｵﾌﾟｼｮﾝ(&O)",
+                 {toolbar, status, SubSep("sep4"), SubCmd("EnvItem", "環境の設定(&E)...")}});
     MenuItemDef messages = SubCmd("MessageItem", "ﾒｯｾｰｼﾞ(&M)");
     messages.enabled = false;
     MenuItemDef results = SubCmd("AnsTextItem", "計算結果の確認(&T)");
     results.enabled = false;
     m.push_back({"WindowMenu",
                  "ｳｨﾝﾄﾞｳ(&W)",
-                 {SubCmd("TextInputItem", "一般事項の入力(&G)"), SubCmd("Inp_BzItem", "部材の入力(&B)"), messages,
-                  results}});
+                 {SubCmd("TextInputItem", "一般事項の入力(&G)"),
+                  SubCmd("Inp_BzItem", "部材の入力(&B)"), messages, results}});
     m.push_back({"HelpMenu",
                  "ヘルプ(&H)",
-                 {SubArr("HelpItem", 1, "目次(&C)", false, false), SubArr("HelpItem", 2, "ヘルプの使い方(&H)", false, false),
+                 {SubArr("HelpItem", 1, "目次(&C)", false, false),
+                  SubArr("HelpItem", 2, "ヘルプの使い方(&H)", false, false),
                   SubArr("HelpItem", 3, "-", false), SubArr("HelpItem", 4, "バージョン情報(&A)")}});
     m.push_back({"TestMenu",
                  "テスト",
-                 {SubCmd("CallItem", "call"), SubCmd("jdtupitem", "jdt updata"), SubCmd("makemetaitem", "make meta")}});
+                 {SubCmd("CallItem", "call"), SubCmd("jdtupitem", "jdt updata"),
+                  SubCmd("makemetaitem", "make meta")}});
     return m;
 }
 
-std::pair<std::string, int> SubKey(const ItemId& id) { return {std::string(id.name), id.index}; }
+std::pair<std::string, int> SubKey(const ItemId& id) {
+    return {std::string(id.name), id.index};
+}
 
 }  // namespace
 
@@ -101,9 +100,11 @@ SubMenuState::SubMenuState() {
     for (const auto& menu : SubMenuDefinitions()) {
         menus_[menu.name] = true;
         for (const auto& item : menu.items)
-            items_[SubKey(item.id)] = ItemState{item.caption, item.visible, item.enabled, item.checked};
+            items_[SubKey(item.id)] =
+                ItemState{item.caption, item.visible, item.enabled, item.checked};
     }
-    for (const auto& b : SubToolbarDefinitions()) buttons_[static_cast<size_t>(b.index)] = !b.separator;
+    for (const auto& b : SubToolbarDefinitions())
+        buttons_[static_cast<size_t>(b.index)] = !b.separator;
 }
 
 ItemState& SubMenuState::Item(const ItemId& id) {
@@ -177,9 +178,15 @@ SubMenuState& subMenus() {
 
 static SubInputWindowHooks DefaultSubInputWindowHooks() {
     SubInputWindowHooks h;
-    h.showGeneralItems = [] { core::NotImplemented("the general-items window (一般事項の入力) without the main window"); };
-    h.showMembers = [] { core::NotImplemented("the member input window (部材の入力) without the main window"); };
-    h.showImport = [] { core::NotImplemented("the import dialog (インポート) without the main window"); };
+    h.showGeneralItems = [] {
+        core::NotImplemented("the general-items window (一般事項の入力) without the main window");
+    };
+    h.showMembers = [] {
+        core::NotImplemented("the member input window (部材の入力) without the main window");
+    };
+    h.showImport = [] {
+        core::NotImplemented("the import dialog (インポート) without the main window");
+    };
     h.closeInputWindows = [] {};
     return h;
 }
@@ -189,6 +196,8 @@ SubInputWindowHooks& subInputWindowHooks() {
     return hooks;
 }
 
-void ResetSubInputWindowHooks() { subInputWindowHooks() = DefaultSubInputWindowHooks(); }
+void ResetSubInputWindowHooks() {
+    subInputWindowHooks() = DefaultSubInputWindowHooks();
+}
 
 }  // namespace sub

@@ -25,7 +25,7 @@ using app::MenuItemDef;
 const std::vector<MenuDef>& SubMenuDefinitions();
 
 struct SubToolbarButton {
-    int index;            // 1..13
+    int index;  // 1..13
     bool separator;
     int image;            // 1..9, 0 for separators
     const char* tooltip;  // "" for separators

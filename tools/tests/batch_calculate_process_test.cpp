@@ -46,34 +46,38 @@ class BatchRunnerProcess : public toolprocess::ToolProcess {
     std::string MessageLog(const std::string& name) const {
         return core::Cp932ToUtf8(filetest::ReadAll(dir_ / "in" / "outdata" / (name + ".mes")));
     }
-
 };
 
 TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOutputs) {
     const fs::path in = dir_ / "in";
     fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "good.Jdt");
     filetest::ResetModel();
-    std::ofstream(in / "new.Jdt", std::ios::binary)
-        << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    std::ofstream(in / "new.Jdt", std::ios::binary) << core::Utf8ToCp932(
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
     std::ofstream(in / "empty.Jdt").close();
-    std::ofstream(in / "garbage.Jdt", std::ios::binary) << "\x01\x02 no project at all \xff\xfe\r\n";
+    std::ofstream(in / "garbage.Jdt", std::ios::binary)
+        << "\x01\x02 no project at all \xff\xfe\r\n";
     std::ofstream(in / "notes.txt") << "not a data file\n";
     const std::set<std::string> before = FolderNames(in);
 
     std::string out, err;
     EXPECT_EQ(Run(out, err), 1) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 4 data files: 1 calculated, 1 stopped, 2 refused\n"), std::string::npos)
+    EXPECT_NE(out.find("batch_calculate: 4 data files: 1 calculated, 1 stopped, 2 refused\n"),
+              std::string::npos)
         << out;
 
     // Every refusal names its file, on one line; so does the stopped run.
     const std::string folder = in.string() + "/";
     EXPECT_NE(err.find("batch_calculate: " + folder +
-                       "empty.Jdt: refused: ファイルの終わりを越えて読み込もうとしました。（ファイルが空です） (" +
+                       "empty.Jdt: refused: "
+                       "ファイルの終わりを越えて読み込もうとしました。（ファイルが空です） (" +
                        folder + "empty.Jdt)\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("batch_calculate: " + folder + "garbage.Jdt: refused: "), std::string::npos) << err;
-    EXPECT_NE(err.find("batch_calculate: " + folder + "new.Jdt: the calculation stopped"), std::string::npos)
+    EXPECT_NE(err.find("batch_calculate: " + folder + "garbage.Jdt: refused: "), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("batch_calculate: " + folder + "new.Jdt: the calculation stopped"),
+              std::string::npos)
         << err;
     EXPECT_EQ(err.find(folder + "good.Jdt"), std::string::npos) << err;
     size_t lines = 0;
@@ -85,9 +89,11 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
     // A message log for each file; a refused file's holds the refusal. A run stopped at its
     // checks writes no report.
     EXPECT_EQ(FolderNames(in / "outdata"),
-              (std::set<std::string>{"good.out", "good.mes", "good.JDO", "new.mes", "empty.mes", "garbage.mes"}));
-    EXPECT_EQ(MessageLog("empty"), "  |ファイルの終わりを越えて読み込もうとしました。（ファイルが空です）\r\n  |(" + folder +
-                                       "empty.Jdt)\r\n");
+              (std::set<std::string>{"good.out", "good.mes", "good.JDO", "new.mes", "empty.mes",
+                                     "garbage.mes"}));
+    EXPECT_EQ(MessageLog("empty"),
+              "  |ファイルの終わりを越えて読み込もうとしました。（ファイルが空です）\r\n  |(" +
+                  folder + "empty.Jdt)\r\n");
     EXPECT_EQ(MessageLog("garbage").rfind("  |", 0), 0u);
     EXPECT_NE(MessageLog("good").find("終了しました。"), std::string::npos);
     EXPECT_NE(MessageLog("new").find("Error!"), std::string::npos);
@@ -100,21 +106,25 @@ TEST_F(BatchRunnerProcess, CountsEachOutcomeNamesEveryRefusalAndLeavesOnlyItsOut
 }
 
 TEST_F(BatchRunnerProcess, AFolderOfGoodFilesEndsWithZero) {
-    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir_ / "in" / "a.Jdt");
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
+                  dir_ / "in" / "a.Jdt");
     std::string out, err;
     EXPECT_EQ(Run(out, err), 0) << out << err;
-    EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused\n"), std::string::npos)
+    EXPECT_NE(out.find("batch_calculate: 1 data file: 1 calculated, 0 stopped, 0 refused\n"),
+              std::string::npos)
         << out;
     EXPECT_EQ(FolderNames(dir_ / "in"), (std::set<std::string>{"a.Jdt", "outdata"}));
     // The sub program built beside the runner is named in the report, as the program's own
     // report names it.
     ASSERT_TRUE(fs::exists(runner_.parent_path() / "tmlsub"));
-    EXPECT_NE(filetest::ReadAll(dir_ / "in" / "outdata" / "a.out").find(" , TML-sub  Ver 6.10"), std::string::npos);
+    EXPECT_NE(filetest::ReadAll(dir_ / "in" / "outdata" / "a.out").find(" , TML-sub  Ver 6.10"),
+              std::string::npos);
 }
 
 // A temporary folder that is not there: the runner says so and ends with 1, touching nothing.
 TEST_F(BatchRunnerProcess, AMissingTemporaryFolderIsToldAndEndsWithOne) {
-    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", dir_ / "in" / "a.Jdt");
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
+                  dir_ / "in" / "a.Jdt");
     std::string out, err;
     EXPECT_EQ(Run(out, err, "no such folder"), 1) << out << err;
     EXPECT_NE(err.find("batch_calculate: cannot make a private folder in the temporary folder (" +

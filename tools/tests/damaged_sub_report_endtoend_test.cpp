@@ -21,12 +21,15 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(DamagedSubReport, TheCalculationNamesItAndWritesItsOutput) {
-    const fs::path root = fs::temp_directory_path() / ("tml_damaged_j2o_" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("tml_damaged_j2o_" + std::to_string(::getpid()));
     fs::remove_all(root);
     const fs::path in = root / "in";
     fs::create_directories(in);
-    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt", in / "two_storey_house.Jdt");
-    std::ofstream(in / "two_storey_house.J2O", std::ios::binary) << "Z02\r\n::\r\n:USEBUZAI\r\n1e20 1 0\r\n";
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
+                  in / "two_storey_house.Jdt");
+    std::ofstream(in / "two_storey_house.J2O", std::ios::binary)
+        << "Z02\r\n::\r\n:USEBUZAI\r\n1e20 1 0\r\n";
     fs::create_directories(root / "runtime");
     fs::permissions(root / "runtime", fs::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
@@ -41,9 +44,11 @@ TEST(DamagedSubReport, TheCalculationNamesItAndWritesItsOutput) {
     EXPECT_EQ(run.files[0].outcome, app::BatchOutcome::Calculated);
     EXPECT_TRUE(fs::exists(in / "outdata" / "two_storey_house.JDO"));
     std::ifstream mes(in / "outdata" / "two_storey_house.mes", std::ios::binary);
-    const std::string log = core::Cp932ToUtf8({std::istreambuf_iterator<char>(mes), std::istreambuf_iterator<char>()});
+    const std::string log =
+        core::Cp932ToUtf8({std::istreambuf_iterator<char>(mes), std::istreambuf_iterator<char>()});
     EXPECT_NE(log.find("Warning!  副プログラムの結果 "), std::string::npos) << log;
-    EXPECT_NE(log.find("two_storey_house.J2O は読み込めないので、使用材種に含めません。(:USEBUZAI オーバーフローしました。)"),
+    EXPECT_NE(log.find("two_storey_house.J2O は読み込めないので、使用材種に含めません。(:USEBUZAI "
+                       "オーバーフローしました。)"),
               std::string::npos)
         << log;
 

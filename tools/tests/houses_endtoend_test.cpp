@@ -42,20 +42,26 @@ std::string FirstDifferingLine(const std::string& expected, const std::string& g
     size_t line = 1, start = 0;
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         if (a[i] != b[i]) {
-            auto lineAt = [start](const std::string& s) { return s.substr(start, s.find('\n', start) - start); };
-            return "line " + std::to_string(line) + ": expected \"" + lineAt(a) + "\", got \"" + lineAt(b) + "\"";
+            auto lineAt = [start](const std::string& s) {
+                return s.substr(start, s.find('\n', start) - start);
+            };
+            return "line " + std::to_string(line) + ": expected \"" + lineAt(a) + "\", got \"" +
+                   lineAt(b) + "\"";
         }
         if (a[i] == '\n') {
             ++line;
             start = i + 1;
         }
     }
-    return a.size() == b.size() ? "" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    return a.size() == b.size()
+               ? ""
+               : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
 std::vector<fs::path> HouseFiles() {
-    std::vector<fs::path> files = {fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
-                                   fs::path(TML_SOURCE_DIR) / "samples" / "three_storey_penthouse.Jdt"};
+    std::vector<fs::path> files = {
+        fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt",
+        fs::path(TML_SOURCE_DIR) / "samples" / "three_storey_penthouse.Jdt"};
     for (const auto& entry : fs::directory_iterator(kHouses))
         if (entry.path().extension() == ".Jdt") files.push_back(entry.path());
     return files;
@@ -63,7 +69,8 @@ std::vector<fs::path> HouseFiles() {
 
 TEST(HouseOutputs, EveryOutputIsTheExpectedOneByteForByte) {
     const bool regenerate = std::getenv("TML_REGENERATE_SAMPLES") != nullptr;
-    const fs::path folder = fs::temp_directory_path() / ("tml_houses_" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("tml_houses_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "runtime");
     fs::permissions(folder / "runtime", fs::perms::owner_all);

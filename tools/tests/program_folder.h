@@ -9,15 +9,18 @@
 
 namespace endtoend {
 
-inline std::filesystem::path MakeProgramFolder(const std::filesystem::path& inside, bool withSubProgram = false) {
-    const std::filesystem::path runner = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+inline std::filesystem::path MakeProgramFolder(const std::filesystem::path& inside,
+                                               bool withSubProgram = false) {
+    const std::filesystem::path runner =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::filesystem::path program = inside / "program";
     std::filesystem::create_directories(program);
     for (const char* name : app::RequiredFileNames())
         if (std::filesystem::exists(runner / name))
             std::filesystem::copy_file(runner / name, program / name,
                                        std::filesystem::copy_options::overwrite_existing);
-    if (withSubProgram && std::filesystem::exists(runner / "tmlsub") && !std::filesystem::exists(program / "tmlsub"))
+    if (withSubProgram && std::filesystem::exists(runner / "tmlsub") &&
+        !std::filesystem::exists(program / "tmlsub"))
         std::filesystem::create_symlink(runner / "tmlsub", program / "tmlsub");
     return program;
 }

@@ -49,7 +49,8 @@ fs::path Runner() {
 }
 
 fs::path Root() {
-    static const fs::path root = fs::temp_directory_path() / ("tml_reset_" + std::to_string(::getpid()));
+    static const fs::path root =
+        fs::temp_directory_path() / ("tml_reset_" + std::to_string(::getpid()));
     return root;
 }
 
@@ -60,7 +61,8 @@ fs::path FolderOf(const std::string& name) {
 
 Written WrittenFor(const std::string& name) {
     const fs::path base = FolderOf(name) / "outdata" / name;
-    return {Bytes(base.string() + ".out"), Bytes(base.string() + ".mes"), Bytes(base.string() + ".JDO")};
+    return {Bytes(base.string() + ".out"), Bytes(base.string() + ".mes"),
+            Bytes(base.string() + ".JDO")};
 }
 
 // The settings the previous run of the folder kept go, so that every run starts from the
@@ -84,7 +86,8 @@ int CalculateInFreshProcess(const std::string& name) {
     if (pid == 0) {
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
-        if (!std::freopen(log.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(127);
+        if (!std::freopen(log.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout))
+            ::_exit(127);
         std::string argv0 = runner, argv1 = folder.string();
         char* argv[] = {argv0.data(), argv1.data(), nullptr};
         ::execv(runner.c_str(), argv);
@@ -105,8 +108,8 @@ int ResetAndCalculateInProcess(const std::string& name) {
     ::setenv("XDG_CONFIG_HOME", (folder / "settings").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
-    const app::FolderRun run =
-        app::CalculateFolder(folder.string(), endtoend::MakeProgramFolder(Root() / "in_process", true).string());
+    const app::FolderRun run = app::CalculateFolder(
+        folder.string(), endtoend::MakeProgramFolder(Root() / "in_process", true).string());
     if (run.startStatus != 0) return run.startStatus;
     for (const app::BatchFile& file : run.files) {
         if (file.outcome != app::BatchOutcome::Calculated) return 1;
@@ -124,11 +127,15 @@ std::string FirstDifference(const std::string& fresh, const std::string& inProce
     auto lineOf = [from](const std::string& s) {
         if (from >= s.size()) return std::string("(end of file)");
         const size_t end = s.find('\n', from);
-        return core::Cp932ToUtf8(s.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        return core::Cp932ToUtf8(
+            s.substr(from, end == std::string::npos ? std::string::npos : end - from));
     };
-    const size_t line = static_cast<size_t>(std::count(fresh.begin(), fresh.begin() + static_cast<long>(from), '\n')) + 1;
-    return "sizes " + std::to_string(fresh.size()) + " and " + std::to_string(inProcess.size()) + ", first at line " +
-           std::to_string(line) + ":\n  fresh:      " + lineOf(fresh) + "\n  in process: " + lineOf(inProcess);
+    const size_t line = static_cast<size_t>(std::count(
+                            fresh.begin(), fresh.begin() + static_cast<long>(from), '\n')) +
+                        1;
+    return "sizes " + std::to_string(fresh.size()) + " and " + std::to_string(inProcess.size()) +
+           ", first at line " + std::to_string(line) + ":\n  fresh:      " + lineOf(fresh) +
+           "\n  in process: " + lineOf(inProcess);
 }
 
 void ExpectSameFiles(const Written& fresh, const Written& inProcess) {
@@ -165,7 +172,8 @@ class ResetBetweenCalculations : public ::testing::Test {
                 ::unsetenv(name);
         }
         std::error_code ec;
-        if (::testing::UnitTest::GetInstance()->failed_test_count() == 0) fs::remove_all(Root(), ec);
+        if (::testing::UnitTest::GetInstance()->failed_test_count() == 0)
+            fs::remove_all(Root(), ec);
     }
     static std::map<std::string, std::string>& savedEnvironment() {
         static std::map<std::string, std::string> saved;

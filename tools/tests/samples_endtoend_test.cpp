@@ -117,14 +117,16 @@ Lines CrLfLines(const std::string& cp932) {
 // The message log's lines without their link column ("  |").
 Lines MessageLines(const SampleRun& run) {
     Lines lines;
-    for (const std::string& l : CrLfLines(run.messages)) lines.push_back(l.size() >= 3 ? l.substr(3) : l);
+    for (const std::string& l : CrLfLines(run.messages))
+        lines.push_back(l.size() >= 3 ? l.substr(3) : l);
     return lines;
 }
 Lines LoggedLines(const std::string& logText) {
     Lines lines;
     size_t start = 0;
     for (size_t at; (at = logText.find("\r\n", start)) != std::string::npos; start = at + 2)
-        lines.push_back(logText.substr(start + std::min<size_t>(3, at - start), at - start - std::min<size_t>(3, at - start)));
+        lines.push_back(logText.substr(start + std::min<size_t>(3, at - start),
+                                       at - start - std::min<size_t>(3, at - start)));
     return lines;
 }
 
@@ -132,7 +134,8 @@ Lines LoggedLines(const std::string& logText) {
 std::string FirstDifferentLine(const Lines& a, const Lines& b) {
     for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
         const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
-        if (x != y) return "line " + std::to_string(i + 1) + ": \"" + x + "\" against \"" + y + "\"";
+        if (x != y)
+            return "line " + std::to_string(i + 1) + ": \"" + x + "\" against \"" + y + "\"";
     }
     return "";
 }
@@ -202,7 +205,8 @@ void WriteDetailedVariant(const fs::path& target) {
     core::general().TorsionMethod = 256;
     auto& plan = core::plan();
     for (int16_t level = plan.LowestStorey; level <= plan.TopStorey; ++level)
-        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].OutputResult = -1;
+        for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
+            plan.ColumnTable[level][k].OutputResult = -1;
     const std::vector<core::CheckBeamRecord> beams = {
         {.Level = 2, .StartX = 1, .EndX = 1, .StartY = 1, .EndY = 3},
         {.Level = 2, .StartX = 3, .EndX = 5, .StartY = 2, .EndY = 2},
@@ -216,8 +220,8 @@ void WriteDetailedVariant(const fs::path& target) {
     }
     // In the order a calculation leaves them, so that the output file's data part is this file.
     core::SortCheckBeamList(0, static_cast<int16_t>(plan.CheckBeamCount - 1));
-    std::ofstream(target, std::ios::binary)
-        << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    std::ofstream(target, std::ios::binary) << core::Utf8ToCp932(
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
 }
 
 // The two-storey house with a soil bearing capacity of 1 kN/m2: no bearing is left after the
@@ -229,8 +233,8 @@ void WriteWeakGroundVariant(const fs::path& target) {
     ASSERT_EQ(datafile::ReadDataFile(SamplePath("two_storey_house").string()), 0);
     core::general().SoilBearingCapacity = 1;
     ASSERT_LT(core::general().SoilBearingCapacity - 20 * core::general().FootingEmbedment, 0);
-    std::ofstream(target, std::ios::binary)
-        << core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    std::ofstream(target, std::ios::binary) << core::Utf8ToCp932(
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
 }
 
 // The file being calculated, by the output path the batch set for it.
@@ -284,8 +288,8 @@ void WatchCountedSections() {
 
 // Runs a program in `folder` with the environment of a private start; the error output goes
 // to `stderrPath`. Gives the exit status (-1 when it did not end normally).
-int RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
-               const fs::path& stderrPath) {
+int RunProgram(const fs::path& program, const std::vector<std::string>& args,
+               const fs::path& folder, const fs::path& stderrPath) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
@@ -294,7 +298,9 @@ int RunProgram(const fs::path& program, const std::vector<std::string>& args, co
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        if (!std::freopen(stderrPath.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(127);
+        if (!std::freopen(stderrPath.c_str(), "w", stderr) ||
+            !std::freopen("/dev/null", "w", stdout))
+            ::_exit(127);
         std::vector<char*> argv;
         std::string name = program.string();
         argv.push_back(name.data());
@@ -332,8 +338,8 @@ void RunEverything() {
     apptest::QtApp();
     platform::SetUi(std::make_unique<platform::HeadlessUi>());
     o.batch = app::CalculateFolder(batch.string(), BuiltFolder().string(), WatchCountedSections);
-    for (const std::string& name :
-         {std::string(kShipped[0]), std::string(kShipped[1]), std::string(kDetailed), std::string(kWeakGround)}) {
+    for (const std::string& name : {std::string(kShipped[0]), std::string(kShipped[1]),
+                                    std::string(kDetailed), std::string(kWeakGround)}) {
         SampleRun& run = o.runs[name];
         const fs::path base = batch / "outdata" / name;
         run.report = ReadAll(base.string() + ".out");
@@ -347,8 +353,9 @@ void RunEverything() {
     for (const char* name : kShipped) {
         CommandLineRun& r = o.commandLine[name];
         fs::remove(cmdline / "AutoCal.end");
-        r.status = RunProgram(cmdline / "tml", {"/R-", (cmdline / (std::string(name) + ".Jdt")).string()}, cmdline,
-                              cmdline / "stderr.txt");
+        r.status =
+            RunProgram(cmdline / "tml", {"/R-", (cmdline / (std::string(name) + ".Jdt")).string()},
+                       cmdline, cmdline / "stderr.txt");
         r.autoCalEnd = ReadAll(cmdline / "AutoCal.end");
         r.stderrText = ReadAll(cmdline / "stderr.txt");
     }
@@ -362,12 +369,15 @@ class SampleRuns : public ::testing::Test {
     // The outputs stay for reading when a check failed.
     static void TearDownTestSuite() {
         std::error_code ec;
-        if (::testing::UnitTest::GetInstance()->failed_test_count() == 0) fs::remove_all(outputs().folder, ec);
+        if (::testing::UnitTest::GetInstance()->failed_test_count() == 0)
+            fs::remove_all(outputs().folder, ec);
     }
     static const SampleRun& RunOf(const std::string& name) { return outputs().runs[name]; }
     static std::vector<std::string> AllRuns() { return {kShipped[0], kShipped[1], kDetailed}; }
     // Every file of the batch: the runs above and the house on weak ground.
-    static std::vector<std::string> BatchRuns() { return {kShipped[0], kShipped[1], kDetailed, kWeakGround}; }
+    static std::vector<std::string> BatchRuns() {
+        return {kShipped[0], kShipped[1], kDetailed, kWeakGround};
+    }
 };
 
 // ---- the runs end
@@ -393,7 +403,8 @@ TEST_F(SampleRuns, TheBatchCalculatesEveryFileToItsEnd) {
         ASSERT_FALSE(run.messages.empty());
         const Lines log = MessageLines(run);
         EXPECT_EQ(log.back(), "終了しました。");
-        for (const std::string& l : log) EXPECT_EQ(l.find("not implemented"), std::string::npos) << l;
+        for (const std::string& l : log)
+            EXPECT_EQ(l.find("not implemented"), std::string::npos) << l;
         EXPECT_FALSE(run.report.empty());
         EXPECT_FALSE(run.result.empty());
     }
@@ -490,7 +501,8 @@ TEST_F(SampleRuns, HeadingsAppearOnceEachAndInTheirOrder) {
                             "3.3.2. 梁・桁・胴差の設計（個別）",
                             "3.9. 土台アンカーボルトの設計"};
     // Only members registered for their detailed checks have 3.2.2 and 3.3.2.
-    const std::set<std::string> registered = {"3.2.2. 柱の設計（個別）", "3.3.2. 梁・桁・胴差の設計（個別）"};
+    const std::set<std::string> registered = {"3.2.2. 柱の設計（個別）",
+                                              "3.3.2. 梁・桁・胴差の設計（個別）"};
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
         const Lines lines = ReportLines(RunOf(name));
@@ -521,7 +533,9 @@ std::map<std::string, int> FailedChecksBySection(const Lines& lines) {
     std::string section;
     for (const std::string& l : lines) {
         size_t digits = 0;
-        while (digits < l.size() && (std::isdigit(static_cast<unsigned char>(l[digits])) || l[digits] == '.')) ++digits;
+        while (digits < l.size() &&
+               (std::isdigit(static_cast<unsigned char>(l[digits])) || l[digits] == '.'))
+            ++digits;
         if (digits > 1 && l[digits - 1] == '.' && digits < l.size() && l[digits] == ' ')
             section = l.substr(0, digits - 1);
         const size_t red = l.find("~R");
@@ -529,7 +543,6 @@ std::map<std::string, int> FailedChecksBySection(const Lines& lines) {
     }
     return failed;
 }
-
 
 // The two-storey house is a sound design: every check of the allowable-stress route passes.
 TEST_F(SampleRuns, TheTwoStoreyHousePassesEveryCheck) {
@@ -569,7 +582,8 @@ TEST_F(SampleRuns, TheThreeStoreyHouseFailsWhereItsDesignIsWeak) {
         "１階Ｘ方向(→)の層間変形角が大きすぎます。",
         "１階Ｘ方向(←)の層間変形角が大きすぎます。",
     };
-    for (const char* column : {"X1,Y5", "X1,Y7", "X3,Y1", "X5,Y1", "X5,Y11", "X7,Y1", "X7,Y11", "X9,Y1", "X11,Y5"})
+    for (const char* column :
+         {"X1,Y5", "X1,Y7", "X3,Y1", "X5,Y1", "X5,Y11", "X7,Y1", "X7,Y11", "X9,Y1", "X11,Y5"})
         want.push_back(std::string("１階") + column + "の柱の耐力が不足しています。(一覧)");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(errors, want);
@@ -594,19 +608,22 @@ TEST_F(SampleRuns, ChapterOneIsFilledIn) {
         }
         EXPECT_GE(areas, 4);  // the storeys, 延べ床面積 and 建築面積
         for (const std::string label : {"延べ床面積", "建築面積", "支持力", "根入れ"}) {
-            const auto at = std::find_if(outline.begin(), outline.end(),
-                                         [&](const std::string& l) { return l.find(label) != std::string::npos; });
+            const auto at = std::find_if(outline.begin(), outline.end(), [&](const std::string& l) {
+                return l.find(label) != std::string::npos;
+            });
             ASSERT_NE(at, outline.end()) << label;
         }
         // Every member class of 1.3 names its species and size.
         const Lines materials = Section(lines, "1.3. 使用材料", {"許容応力度表（木材）"});
         int members = 0;
-        for (const std::string label : {"土台", "大引", "火打土台", "柱  通し柱", "管  柱", "梁", "小屋梁", "タルキ", "母屋", "棟木",
-                                        "根太", "床合板", "野地板"}) {
-            const auto at = std::find_if(materials.begin(), materials.end(), [&](const std::string& l) {
-                const std::string t = core::Trim(l);
-                return t.rfind(label, 0) == 0;
-            });
+        for (const std::string label :
+             {"土台", "大引", "火打土台", "柱  通し柱", "管  柱", "梁", "小屋梁", "タルキ", "母屋",
+              "棟木", "根太", "床合板", "野地板"}) {
+            const auto at =
+                std::find_if(materials.begin(), materials.end(), [&](const std::string& l) {
+                    const std::string t = core::Trim(l);
+                    return t.rfind(label, 0) == 0;
+                });
             ASSERT_NE(at, materials.end()) << label;
             EXPECT_GT(core::Trim(*at).size(), std::string(label).size() + 6) << *at;
             ++members;
@@ -622,7 +639,8 @@ TEST_F(SampleRuns, ChapterOneIsFilledIn) {
 TEST_F(SampleRuns, TheGroundAndFoundationSectionPrintsNumbers) {
     for (const std::string name : kShipped) {
         SCOPED_TRACE(name);
-        const Lines ground = Section(ReportLines(RunOf(name)), "3.6. 地盤と基礎の設計", {"3.7.", "3.8.", "3.9."});
+        const Lines ground =
+            Section(ReportLines(RunOf(name)), "3.6. 地盤と基礎の設計", {"3.7.", "3.8.", "3.9."});
         ASSERT_GT(ground.size(), 20u);
         for (const std::string& l : ground) EXPECT_EQ(l.find('*'), std::string::npos) << l;
     }
@@ -664,7 +682,9 @@ Lines ResultSection(const SampleRun& run, const std::string& name, size_t count)
     const Lines result = CrLfLines(run.result);
     const auto at = std::find(result.begin(), result.end(), name);
     if (at == result.end()) return {};
-    return Lines(at + 1, at + 1 + static_cast<std::ptrdiff_t>(std::min<size_t>(count, result.end() - at - 1)));
+    return Lines(
+        at + 1,
+        at + 1 + static_cast<std::ptrdiff_t>(std::min<size_t>(count, result.end() - at - 1)));
 }
 
 // The zoning section of the output file holds the ratios eQi / sum Pi of the run's own 2.4.1
@@ -717,9 +737,11 @@ TEST_F(SampleRuns, TheExt1SectionHoldsTheSnowLoadsTheReportPrints) {
         }
         ASSERT_FALSE(printed.empty());
         const std::map<std::string, size_t> field =
-            printed.count("積雪時") != 0
-                ? std::map<std::string, size_t>{{"積雪時", 2}, {"地震時", 3}, {"長期", 4}, {"短期", 5}}
-                : std::map<std::string, size_t>{{"短期", 2}};
+            printed.count("積雪時") != 0 ? std::map<std::string, size_t>{{"積雪時", 2},
+                                                                         {"地震時", 3},
+                                                                         {"長期", 4},
+                                                                         {"短期", 5}}
+                                         : std::map<std::string, size_t>{{"短期", 2}};
         for (const auto& [label, at] : field) {
             ASSERT_EQ(printed.count(label), 1u) << label;
             EXPECT_GT(printed[label], 0.0) << label;
@@ -740,7 +762,8 @@ std::array<std::map<std::string, int>, 2> ReadRunFile(const std::string& name) {
     std::array<std::map<std::string, int>, 2> lineIndex;
     for (int dir = 0; dir < 2; ++dir)
         for (long k = 0; k < static_cast<long>(core::plan().GridNames.Extent(1)); ++k)
-            lineIndex[static_cast<size_t>(dir)].emplace(core::Trim(core::plan().GridNames(dir, k)), static_cast<int>(k));
+            lineIndex[static_cast<size_t>(dir)].emplace(core::Trim(core::plan().GridNames(dir, k)),
+                                                        static_cast<int>(k));
     return lineIndex;
 }
 
@@ -780,7 +803,8 @@ std::vector<UpliftBlock> UpliftTable(const Lines& report, bool route) {
         UpliftBlock& b = blocks.back();
         b.base = c[c.size() - 2];
         for (size_t k : route ? std::vector<size_t>{7} : std::vector<size_t>{7, 9})
-            if (!c[k].empty() && c[k].find('*') == std::string::npos) b.uplift = std::max(b.uplift, Number(c[k]));
+            if (!c[k].empty() && c[k].find('*') == std::string::npos)
+                b.uplift = std::max(b.uplift, Number(c[k]));
     }
     return blocks;
 }
@@ -810,7 +834,8 @@ TEST_F(SampleRuns, TheHardwareSectionsHoldTheHardwareTheReportPrints) {
                 std::istringstream in(*(at + 2 + k));
                 double x = 0, y = 0, zero = 0;
                 std::array<double, 4> v{};
-                ASSERT_TRUE(in >> x >> y >> v[0] >> v[1] >> zero >> v[2] >> v[3] >> zero) << *(at + 2 + k);
+                ASSERT_TRUE(in >> x >> y >> v[0] >> v[1] >> zero >> v[2] >> v[3] >> zero)
+                    << *(at + 2 + k);
                 written[{s, static_cast<int>(x), static_cast<int>(y)}] = v;
             }
         }
@@ -865,12 +890,15 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
         // long-term ratios (cases 0 and 4, and the creep case 6 for deflection), else all cases'.
         const auto& limits = core::general().BeamRatioLimits;
         bool twoLine = false;
-        for (size_t i = 0; i < 3; ++i) twoLine = twoLine || std::fabs(limits[i] - limits[i + 3]) > 0.0001f;
-        const std::vector<int> ratioCases = twoLine ? std::vector<int>{0, 4} : std::vector<int>{0, 1, 2, 4, 5};
+        for (size_t i = 0; i < 3; ++i)
+            twoLine = twoLine || std::fabs(limits[i] - limits[i + 3]) > 0.0001f;
+        const std::vector<int> ratioCases =
+            twoLine ? std::vector<int>{0, 4} : std::vector<int>{0, 1, 2, 4, 5};
         int ratiosCompared = 0;
         std::map<std::string, int> levelOf;
         for (int level = 8; level >= 0; --level)
-            if (!calc::driver().BeamLevelNames[level].empty()) levelOf[calc::driver().BeamLevelNames[level]] = level;
+            if (!calc::driver().BeamLevelNames[level].empty())
+                levelOf[calc::driver().BeamLevelNames[level]] = level;
 
         const Lines result = CrLfLines(run.result);
         auto rowsOf = [&](const std::string& section, size_t linesPerRow) {
@@ -881,7 +909,8 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
             for (int k = 0; k < count; ++k) {
                 std::vector<double> row;
                 for (size_t l = 0; l < linesPerRow; ++l) {
-                    std::istringstream in(*(at + 2 + static_cast<std::ptrdiff_t>(k * linesPerRow + l)));
+                    std::istringstream in(
+                        *(at + 2 + static_cast<std::ptrdiff_t>(k * linesPerRow + l)));
                     for (double v; in >> v;) row.push_back(v);
                 }
                 rows.push_back(row);
@@ -889,7 +918,8 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
             return rows;
         };
         int level = -1, printed = 0;
-        for (const std::string& l : Section(ReportLines(run), "3.3.1. 梁・桁・胴差の設計（一覧）", {"3.3.2", "3.4", "3.5."})) {
+        for (const std::string& l : Section(ReportLines(run), "3.3.1. 梁・桁・胴差の設計（一覧）",
+                                            {"3.3.2", "3.4", "3.5."})) {
             if (levelOf.count(core::Trim(l)) != 0) level = levelOf[core::Trim(l)];
             if (level < 0 || level > 7 || !IsDataRow(l)) continue;
             std::vector<std::string> c = Cells(l);
@@ -901,14 +931,17 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
             }
             const size_t dash = c[2].find('-');
             ASSERT_NE(dash, std::string::npos) << l;
-            const std::string from = core::Trim(c[2].substr(0, dash)), to = core::Trim(c[2].substr(dash + 1));
+            const std::string from = core::Trim(c[2].substr(0, dash)),
+                              to = core::Trim(c[2].substr(dash + 1));
             // Along X the row's line is a Y line and its ends X lines; along Y the reverse.
             const bool alongX = lineIndex[1].count(c[1]) != 0;
             const auto& line = lineIndex[alongX ? 1 : 0];
             const auto& span = lineIndex[alongX ? 0 : 1];
             ASSERT_TRUE(line.count(c[1]) != 0 && span.count(from) != 0 && span.count(to) != 0) << l;
-            const int x1 = alongX ? span.at(from) : line.at(c[1]), x2 = alongX ? span.at(to) : line.at(c[1]);
-            const int y1 = alongX ? line.at(c[1]) : span.at(from), y2 = alongX ? line.at(c[1]) : span.at(to);
+            const int x1 = alongX ? span.at(from) : line.at(c[1]),
+                      x2 = alongX ? span.at(to) : line.at(c[1]);
+            const int y1 = alongX ? line.at(c[1]) : span.at(from),
+                      y2 = alongX ? line.at(c[1]) : span.at(to);
             const std::string suffix = std::to_string(level <= 4 ? level : level + 6);
             SCOPED_TRACE(":VHARI" + suffix + " " + l);
             ++printed;
@@ -921,7 +954,8 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
                 // Per written case (0, 1, 2, 4, 5, 6): moment, two shears, deflection, then the
                 // bending, start shear, end shear and deflection ratios.
                 auto at = [&b](int designCase, size_t value) {
-                    const size_t k = static_cast<size_t>(designCase < 3 ? designCase : designCase - 1);
+                    const size_t k =
+                        static_cast<size_t>(designCase < 3 ? designCase : designCase - 1);
                     return b[4 + 8 * k + value];
                 };
                 double bending = 0, shear = 0, deflection = 0;
@@ -947,7 +981,8 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
             bool spanned = false;
             for (const std::vector<double>& s : rowsOf(":OHARI" + suffix, 1)) {
                 ASSERT_EQ(s.size(), 12u);
-                const bool onLine = alongX ? (s[1] == y1 && s[3] == y1) : (s[0] == x1 && s[2] == x1);
+                const bool onLine =
+                    alongX ? (s[1] == y1 && s[3] == y1) : (s[0] == x1 && s[2] == x1);
                 const double lo = std::min(alongX ? s[0] : s[1], alongX ? s[2] : s[3]);
                 const double hi = std::max(alongX ? s[0] : s[1], alongX ? s[2] : s[3]);
                 const double a = alongX ? x1 : y1, b = alongX ? x2 : y2;
@@ -955,7 +990,9 @@ TEST_F(SampleRuns, TheBeamSectionsHoldTheBeamsTheReportPrints) {
                 spanned = true;
                 const int kind = static_cast<int>(s[5]);
                 ASSERT_TRUE(kind >= 1 && kind <= 12) << kind;
-                EXPECT_EQ(core::general().TimberStrengthTable[static_cast<size_t>(kind)].Name.rfind(c[3], 0), 0u)
+                EXPECT_EQ(core::general().TimberStrengthTable[static_cast<size_t>(kind)].Name.rfind(
+                              c[3], 0),
+                          0u)
                     << c[3];
                 EXPECT_NEAR(s[6], Number(c[4]), 0.05);
                 if (c[5] == "丸太") {
@@ -1028,7 +1065,8 @@ std::set<std::string> FailedStoreyDirections(const Lines& section, bool directio
         if (directionFirst && !c[1].empty()) direction = c[1].substr(0, 3);
         if (!directionFirst)
             for (const std::string& cell : c)
-                if (cell == "Ｘ→" || cell == "Ｘ←" || cell == "Ｙ↑" || cell == "Ｙ↓") direction = cell.substr(0, 3);
+                if (cell == "Ｘ→" || cell == "Ｘ←" || cell == "Ｙ↑" || cell == "Ｙ↓")
+                    direction = cell.substr(0, 3);
         if (l.find("NG") != std::string::npos) failed.insert(storey + "階" + direction);
     }
     return failed;
@@ -1043,16 +1081,19 @@ TEST_F(SampleRuns, FailedWallChecksAreLoggedAndCountedOncePerStoreyAndDirection)
         const Lines lines = ReportLines(run);
         const std::set<std::string> seismic =
             FailedStoreyDirections(Section(lines, "2.4.1. 地震力の算定", {"2.4.2."}), false);
-        const std::set<std::string> wind =
-            FailedStoreyDirections(Section(lines, "2.4.2. 風圧力の算定", {"2.4.3.", "2.5.", "3. "}), true);
+        const std::set<std::string> wind = FailedStoreyDirections(
+            Section(lines, "2.4.2. 風圧力の算定", {"2.4.3.", "2.5.", "3. "}), true);
         std::set<std::string> seismicLogged, windLogged;
         int logged = 0;
         ASSERT_EQ(run.counted.count("2.4"), 1u);
         const CountedSection& c = run.counted.at("2.4");
         const std::string prefix = "    Error!    ";
         for (const std::string& l : LoggedLines(c.logged)) {
-            for (const auto& [force, into] : {std::pair{std::string("方向の地震力に対する壁量が不足しています。"), &seismicLogged},
-                                              std::pair{std::string("方向の風圧力に対する壁量が不足しています。"), &windLogged}}) {
+            for (const auto& [force, into] :
+                 {std::pair{std::string("方向の地震力に対する壁量が不足しています。"),
+                            &seismicLogged},
+                  std::pair{std::string("方向の風圧力に対する壁量が不足しています。"),
+                            &windLogged}}) {
                 if (l.rfind(prefix, 0) != 0 || l.size() < prefix.size() + force.size() ||
                     l.compare(l.size() - force.size(), force.size(), force) != 0)
                     continue;
@@ -1066,8 +1107,8 @@ TEST_F(SampleRuns, FailedWallChecksAreLoggedAndCountedOncePerStoreyAndDirection)
         EXPECT_EQ(logged, static_cast<int>(seismic.size() + wind.size()));
         EXPECT_EQ(c.ngAfter - c.ngBefore, logged);
     }
-    EXPECT_FALSE(FailedStoreyDirections(Section(ReportLines(RunOf("three_storey_penthouse")), "2.4.1. 地震力の算定",
-                                                {"2.4.2."}),
+    EXPECT_FALSE(FailedStoreyDirections(Section(ReportLines(RunOf("three_storey_penthouse")),
+                                                "2.4.1. 地震力の算定", {"2.4.2."}),
                                         false)
                      .empty());
 }
@@ -1082,7 +1123,8 @@ TEST_F(SampleRuns, FailedColumnsOfTheDetailedChecksAreLoggedAndCounted) {
         if (l.rfind("    Error!    ", 0) == 0) ++errors;
     EXPECT_EQ(c.ngAfter - c.ngBefore, errors);
     // The section itself is there, one block per registered column.
-    const Lines section = Section(ReportLines(run), "3.2.2. 柱の設計（個別）", {"3.3.", "3.5.", "3.6.", "3.7.", "3.9."});
+    const Lines section = Section(ReportLines(run), "3.2.2. 柱の設計（個別）",
+                                  {"3.3.", "3.5.", "3.6.", "3.7.", "3.9."});
     EXPECT_GT(section.size(), 10u);
 }
 
@@ -1102,22 +1144,29 @@ TEST_F(SampleRuns, TheAxialForceListSumsTheColumnsOfTheVerticalLoadTables) {
         // (node, storey) -> G, P, Pe, S of the column's "計" row.
         std::map<std::pair<std::string, std::string>, std::array<double, 4>> totals;
         std::string storey, current;
-        for (const std::string& l : Section(lines, "   (1) 鉛直荷重算定", {"   (2) 柱の鉛直軸力一覧"})) {
-            if (l.rfind("│", 0) != 0 && l.rfind("┌", 0) != 0 && l.rfind("├", 0) != 0 && l.rfind("└", 0) != 0) {
+        for (const std::string& l :
+             Section(lines, "   (1) 鉛直荷重算定", {"   (2) 柱の鉛直軸力一覧"})) {
+            if (l.rfind("│", 0) != 0 && l.rfind("┌", 0) != 0 && l.rfind("├", 0) != 0 &&
+                l.rfind("└", 0) != 0) {
                 // A table title: "２階柱" is a storey's columns; other members are left out.
                 const std::string suffix = "階柱";
-                storey = l.size() > suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0
+                storey = l.size() > suffix.size() &&
+                                 l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0
                              ? l.substr(0, l.size() - suffix.size())
                              : "";
                 continue;
             }
             if (storey.empty() || !IsDataRow(l)) continue;
             const Lines c = Cells(l);
-            if (c.size() < 9 || c[1] == "番号" || (c[1].empty() && c[2].empty() && c[3].empty())) continue;
+            if (c.size() < 9 || c[1] == "番号" || (c[1].empty() && c[2].empty() && c[3].empty()))
+                continue;
             if (!c[2].empty()) current = node(c[2]);
             if (c[3] != "計") continue;
             std::array<double, 4> v{};
-            for (int k = 0; k < 4; ++k) v[static_cast<size_t>(k)] = c[static_cast<size_t>(5 + k)].empty() ? 0 : Number(c[static_cast<size_t>(5 + k)]);
+            for (int k = 0; k < 4; ++k)
+                v[static_cast<size_t>(k)] = c[static_cast<size_t>(5 + k)].empty()
+                                                ? 0
+                                                : Number(c[static_cast<size_t>(5 + k)]);
             totals[{current, storey}] = v;
         }
         ASSERT_FALSE(totals.empty());
@@ -1167,7 +1216,9 @@ TEST_F(SampleRuns, TheStripFootingCarriesTheSillTotal) {
         const Lines lines = ReportLines(RunOf(name));
         const Lines ground = Section(lines, "3.6. 地盤と基礎の設計", {"3.7.", "3.8.", "3.9."});
         ASSERT_FALSE(ground.empty());
-        if (std::none_of(ground.begin(), ground.end(), [](const std::string& l) { return l.find("布基礎の全長") != std::string::npos; }))
+        if (std::none_of(ground.begin(), ground.end(), [](const std::string& l) {
+                return l.find("布基礎の全長") != std::string::npos;
+            }))
             continue;
         ++strips;
         std::optional<double> weight;
@@ -1180,7 +1231,8 @@ TEST_F(SampleRuns, TheStripFootingCarriesTheSillTotal) {
         ASSERT_TRUE(weight);
         std::optional<double> sills;
         bool inSills = false;
-        for (const std::string& l : Section(lines, "   (1) 鉛直荷重算定", {"   (2) 柱の鉛直軸力一覧"})) {
+        for (const std::string& l :
+             Section(lines, "   (1) 鉛直荷重算定", {"   (2) 柱の鉛直軸力一覧"})) {
             if (l == "土台") inSills = true;
             if (!inSills || !IsDataRow(l)) continue;
             const Lines c = Cells(l);
@@ -1205,7 +1257,8 @@ TEST_F(SampleRuns, StoreyDriftFollowsFromTheForcesAndStiffnesses) {
             const Lines c = Cells(l);
             if (c.size() < 9 || c[1] == "階" || c[2] == "(m)") continue;
             if (!c[2].empty()) height = Number(c[2]);
-            const double d = Number(c[5]), q = Number(c[6]), drift = Number(c[7]), gamma = Number(c[8]);
+            const double d = Number(c[5]), q = Number(c[6]), drift = Number(c[7]),
+                         gamma = Number(c[8]);
             SCOPED_TRACE(l);
             EXPECT_NEAR(drift, 100 * q / d, 0.005 + 100 * (0.0005 / d + 0.0005 * q / (d * d)));
             EXPECT_NEAR(gamma, height * d / q, 0.05 + height * d / q * (0.0005 / q + 0.0005 / d));
@@ -1220,7 +1273,8 @@ TEST_F(SampleRuns, StoreyDriftFollowsFromTheForcesAndStiffnesses) {
 TEST_F(SampleRuns, AnchorBoltCountsHoldTheirForces) {
     for (const std::string& name : AllRuns()) {
         SCOPED_TRACE(name);
-        const Lines section = Section(ReportLines(RunOf(name)), "3.9. 土台アンカーボルトの設計", {"梁の応力表", "      梁の応力表"});
+        const Lines section = Section(ReportLines(RunOf(name)), "3.9. 土台アンカーボルトの設計",
+                                      {"梁の応力表", "      梁の応力表"});
         std::optional<double> pa;
         int rows = 0, largest = 0;
         for (const std::string& l : section) {
@@ -1289,7 +1343,8 @@ TEST_F(SampleRuns, TheOutputFileHoldsTheDataPartAndTheResultSectionsAndOpensAgai
             return std::any_of(sections.begin(), sections.end(),
                                [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
         };
-        for (const std::string prefix : {":GAIYOU", ":PAGEREF", ":VHARI", ":VHASHIRA", ":TSUGITE", ":ZONE"})
+        for (const std::string prefix :
+             {":GAIYOU", ":PAGEREF", ":VHARI", ":VHASHIRA", ":TSUGITE", ":ZONE"})
             EXPECT_TRUE(has(prefix)) << prefix;
         // The column-check records and the beam-design results the report wrote.
         EXPECT_TRUE(has(":WHASHIRA"));
@@ -1301,11 +1356,14 @@ TEST_F(SampleRuns, TheOutputFileHoldsTheDataPartAndTheResultSectionsAndOpensAgai
         const fs::path copy = outputs().folder / (name + "_again.JDO");
         std::ofstream(copy, std::ios::binary) << run.result;
         ASSERT_EQ(datafile::ReadDataFile(copy.string()), 0);
-        const std::string again = datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+        const std::string again =
+            datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
         filetest::ResetModel();
-        ASSERT_EQ(datafile::ReadDataFile((outputs().folder / "batch" / (name + ".Jdt")).string()), 0);
+        ASSERT_EQ(datafile::ReadDataFile((outputs().folder / "batch" / (name + ".Jdt")).string()),
+                  0);
         EXPECT_EQ(FirstDifferentLine(CrLfLines(core::Utf8ToCp932(again)),
-                                     CrLfLines(core::Utf8ToCp932(datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0)))),
+                                     CrLfLines(core::Utf8ToCp932(datafile::DataFileText(
+                                         datafile::kDataKind, datafile::kCurrentVersion, 0)))),
                   "");
     }
 }

@@ -33,7 +33,8 @@ class SubCalculateProcess : public toolprocess::ToolProcess {
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
         env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
         p.setProcessEnvironment(env);
-        p.start(QString::fromStdString(runner_.string()), {QString::fromStdString((dir_ / "in").string())});
+        p.start(QString::fromStdString(runner_.string()),
+                {QString::fromStdString((dir_ / "in").string())});
         EXPECT_TRUE(p.waitForFinished(120000));
         out = p.readAllStandardOutput().toStdString();
         err = p.readAllStandardError().toStdString();
@@ -50,13 +51,14 @@ std::string WithFirstMember(const std::string& sample, std::string& name,
     const size_t codeAt = sample.find("\r\n", nameAt) + 2;
     const size_t codeEnd = sample.find("\r\n", codeAt);
     name = sample.substr(nameAt, codeAt - 2 - nameAt);
-    return sample.substr(0, codeAt) + change(sample.substr(codeAt, codeEnd - codeAt)) + sample.substr(codeEnd);
+    return sample.substr(0, codeAt) + change(sample.substr(codeAt, codeEnd - codeAt)) +
+           sample.substr(codeEnd);
 }
 
 TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWithOne) {
     const fs::path in = dir_ / "in";
-    const std::string sample =
-        core::Cp932ToUtf8(filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d"));
+    const std::string sample = core::Cp932ToUtf8(
+        filetest::ReadAll(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d"));
     std::ofstream(in / "good.J2d", std::ios::binary) << core::Utf8ToCp932(sample);
     std::string unknownName, badName;
     // A kind code no member kind has.
@@ -78,22 +80,28 @@ TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWit
     EXPECT_EQ(Run(out, err), 1) << out << err;
     EXPECT_NE(out.find("bad.J2d: calculated with members left out\n"), std::string::npos) << out;
     EXPECT_NE(out.find("good.J2d: calculated\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("unknown.J2d: calculated with members left out\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("sub_calculate: 3 data files: 1 calculated, 2 calculated with members left out\n"),
-              std::string::npos)
+    EXPECT_NE(out.find("unknown.J2d: calculated with members left out\n"), std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find("sub_calculate: 3 data files: 1 calculated, 2 calculated with members left out\n"),
+        std::string::npos)
         << out;
     // Standard error names the file and the member; the box of the unknown code is the sub
     // program's own: it names the file, the reason and the member.
-    EXPECT_NE(err.find("sub_calculate: unknown.J2d: box: TML-sub: " + (in / "unknown.J2d").string() +
-                       " 種類コードの分からない部材があります。これらの部材は計算しません。 　" + unknownName +
-                       "（種類コード 999）\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("sub_calculate: unknown.J2d: box: TML-sub: " + (in / "unknown.J2d").string() +
+                 " 種類コードの分からない部材があります。これらの部材は計算しません。 　" +
+                 unknownName + "（種類コード 999）\n"),
+        std::string::npos)
         << err;
-    EXPECT_NE(err.find("sub_calculate: unknown.J2d: member left out: " + unknownName + "\n"), std::string::npos)
+    EXPECT_NE(err.find("sub_calculate: unknown.J2d: member left out: " + unknownName + "\n"),
+              std::string::npos)
         << err;
     const size_t badLine = err.find("sub_calculate: bad.J2d: member left out: ");
     ASSERT_NE(badLine, std::string::npos) << err;
-    EXPECT_NE(err.substr(badLine, err.find('\n', badLine) - badLine).find(badName), std::string::npos) << err;
+    EXPECT_NE(err.substr(badLine, err.find('\n', badLine) - badLine).find(badName),
+              std::string::npos)
+        << err;
     EXPECT_EQ(err.find("good.J2d"), std::string::npos) << err;
     EXPECT_EQ(err.find("TARMELIN"), std::string::npos) << err;
 
@@ -107,17 +115,23 @@ TEST_F(SubCalculateProcess, AFileWithMembersLeftOutIsCountedApartNamedAndEndsWit
     // The member of unknown kind stays in the run's messages, and the last line names the
     // members left out.
     const std::string messages = core::Cp932ToUtf8(filetest::ReadAll(in / "unknown.mes"));
-    EXPECT_NE(messages.find(unknownName + "\r\n      Error!  部材の種類が分かりません。"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("終了しました。\r\n計算から除いた部材があります： " + unknownName + "\r\n"),
+    EXPECT_NE(messages.find(unknownName + "\r\n      Error!  部材の種類が分かりません。"),
               std::string::npos)
+        << messages;
+    EXPECT_NE(
+        messages.find("終了しました。\r\n計算から除いた部材があります： " + unknownName + "\r\n"),
+        std::string::npos)
         << messages;
 }
 
 TEST_F(SubCalculateProcess, TheShippedSampleAloneEndsWithZero) {
-    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", dir_ / "in" / "a.J2d");
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d",
+                  dir_ / "in" / "a.J2d");
     std::string out, err;
     EXPECT_EQ(Run(out, err), 0) << out << err;
-    EXPECT_EQ(out, "a.J2d: calculated\nsub_calculate: 1 data files: 1 calculated, 0 calculated with members left out\n");
+    EXPECT_EQ(out,
+              "a.J2d: calculated\nsub_calculate: 1 data files: 1 calculated, 0 calculated with "
+              "members left out\n");
     EXPECT_EQ(err, "");
 }
 
@@ -134,11 +148,15 @@ TEST(ReadmePrograms, EveryProgramTheReadmeRunsIsOneTheBuildMakes) {
     EXPECT_EQ(readme.find("`tools/sub_calculate"), std::string::npos);
     const fs::path built = fs::read_symlink("/proc/self/exe").parent_path();
     const std::string prefix = "build/release/";
-    for (size_t at = readme.find(prefix); at != std::string::npos; at = readme.find(prefix, at + 1)) {
+    for (size_t at = readme.find(prefix); at != std::string::npos;
+         at = readme.find(prefix, at + 1)) {
         size_t end = at + prefix.size();
-        while (end < readme.size() && (std::isalnum(static_cast<unsigned char>(readme[end])) || readme[end] == '_')) ++end;
+        while (end < readme.size() &&
+               (std::isalnum(static_cast<unsigned char>(readme[end])) || readme[end] == '_'))
+            ++end;
         const std::string program = readme.substr(at + prefix.size(), end - at - prefix.size());
-        if (program.empty() || (end < readme.size() && readme[end] == '.')) continue;  // a file there
+        if (program.empty() || (end < readme.size() && readme[end] == '.'))
+            continue;  // a file there
         EXPECT_TRUE(fs::exists(built / program)) << program;
     }
 }

@@ -28,7 +28,8 @@ namespace {
 
 std::string WholeText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return core::Cp932ToUtf8({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    return core::Cp932ToUtf8(
+        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 // The line of the 1.3 timber table that names `species`.

@@ -14,7 +14,8 @@ namespace toolprocess {
 
 inline std::set<std::string> FolderNames(const std::filesystem::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -25,7 +26,8 @@ class ToolProcess : public ::testing::Test {
     void PrepareTool(const std::string& name, const std::string& prefix) {
         apptest::QtApp();
         runner_ = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
-        if (!std::filesystem::exists(runner_)) GTEST_SKIP() << name << " is not built beside the tests";
+        if (!std::filesystem::exists(runner_))
+            GTEST_SKIP() << name << " is not built beside the tests";
         dir_ = std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "in");

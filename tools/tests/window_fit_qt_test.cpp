@@ -53,10 +53,12 @@ constexpr int kFrameWidth = 12, kFrameHeight = 36;
 // The offscreen display with one screen of 1024 x 768: named before main(), so that it holds
 // for the one application object this test program makes, whichever test makes it first.
 const bool kSmallScreen = [] {
-    const fs::path file = fs::temp_directory_path() / ("window_fit_screen_" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file) << R"({"windowFrameMargins": true, "screens": [{"name": "small", "x": 0, "y": 0, )"
-                        << R"("width": )" << kScreenWidth << R"(, "height": )" << kScreenHeight
-                        << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    const fs::path file =
+        fs::temp_directory_path() / ("window_fit_screen_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file)
+        << R"({"windowFrameMargins": true, "screens": [{"name": "small", "x": 0, "y": 0, )"
+        << R"("width": )" << kScreenWidth << R"(, "height": )" << kScreenHeight
+        << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
     return true;
 }();
@@ -71,7 +73,8 @@ std::vector<QWidget*> ShownWindows() {
     std::vector<QWidget*> shown;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = w->windowType();
-        if (w->isVisible() && !w->isMinimized() && type != Qt::Popup && type != Qt::ToolTip) shown.push_back(w);
+        if (w->isVisible() && !w->isMinimized() && type != Qt::Popup && type != Qt::ToolTip)
+            shown.push_back(w);
     }
     return shown;
 }
@@ -83,7 +86,8 @@ class WindowFit : public ::testing::Test {
     void SetUp() override {
         const QScreen* screen = QGuiApplication::primaryScreen();
         ASSERT_NE(screen, nullptr);
-        ASSERT_EQ(screen->geometry().size(), QSize(kScreenWidth, kScreenHeight)) << "the test's own screen";
+        ASSERT_EQ(screen->geometry().size(), QSize(kScreenWidth, kScreenHeight))
+            << "the test's own screen";
         previousUi_ = platform::SetUi(std::make_unique<platform::HeadlessUi>());
     }
     // First use: no placement stored (the start read the settings a window closed in an earlier
@@ -102,11 +106,13 @@ class WindowFit : public ::testing::Test {
     void CheckShown(const std::string& when) {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         for (QWidget* w : ShownWindows()) {
-            const std::string title = w->windowTitle().toStdString() + " (" + w->objectName().toStdString() + ")";
+            const std::string title =
+                w->windowTitle().toStdString() + " (" + w->objectName().toStdString() + ")";
             const QRect frame = w->frameGeometry();
             std::ostringstream where;
-            where << title << " after " << when << ": frame " << frame.x() << "," << frame.y() << " "
-                  << frame.width() << "x" << frame.height() << ", client " << w->width() << "x" << w->height();
+            where << title << " after " << when << ": frame " << frame.x() << "," << frame.y()
+                  << " " << frame.width() << "x" << frame.height() << ", client " << w->width()
+                  << "x" << w->height();
             EXPECT_TRUE(screen.contains(frame)) << where.str();
             EXPECT_LE(w->width() + kFrameWidth, screen.width()) << where.str();
             EXPECT_LE(w->height() + kFrameHeight, screen.height()) << where.str();
@@ -144,7 +150,9 @@ class WindowFit : public ::testing::Test {
         std::vector<QPointer<QWidget>> shown;
         for (QWidget* w : ShownWindows())
             if (w != keep) shown.emplace_back(w);
-        std::stable_partition(shown.begin(), shown.end(), [](const QPointer<QWidget>& w) { return w->parentWidget() != nullptr; });
+        std::stable_partition(shown.begin(), shown.end(), [](const QPointer<QWidget>& w) {
+            return w->parentWidget() != nullptr;
+        });
         for (const QPointer<QWidget>& w : shown)
             if (w) w->close();
         QApplication::processEvents();
@@ -152,7 +160,8 @@ class WindowFit : public ::testing::Test {
 
     // Each of `titles` was among the windows checked.
     void ExpectChecked(const std::vector<std::string>& titles) const {
-        for (const std::string& title : titles) EXPECT_TRUE(checked_.count(title)) << title << " not opened";
+        for (const std::string& title : titles)
+            EXPECT_TRUE(checked_.count(title)) << title << " not opened";
     }
 
     std::set<std::string> checked_;
@@ -173,8 +182,8 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
     CloseAllBut(&form);
 
     // The work windows, opened one after another and left open.
-    for (const char* command : {"TextInputItem", "GraphInputItem", "GaiInputItem", "MessageItem", "AnsTextItem",
-                                "AnsNsItem", "AnsAreaItem", "AnsQmItem"})
+    for (const char* command : {"TextInputItem", "GraphInputItem", "GaiInputItem", "MessageItem",
+                                "AnsTextItem", "AnsNsItem", "AnsAreaItem", "AnsQmItem"})
         OpenAndCheck(command, [&] { form.RunCommand({command, -1}); });
     // The dialogs of the general-items window.
     uigeneral::GeneralItemsWindow* general = nullptr;
@@ -186,17 +195,18 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
     OpenAndCheck("beam materials", [&] { general->OpenBeamMaterialDialog(); });
     // The dialogs of the menus.
     for (const app::ItemId& id : std::vector<app::ItemId>{{"EnvItem", -1},
-                                                           {"PrintItem", -1},
-                                                           {"csvItem", -1},
-                                                           {"CedxmWriteItem", -1},
-                                                           {"CopyHairStItem", -1},
-                                                           {"GridDelItem", -1},
-                                                           {"HelpItem", 4}})
+                                                          {"PrintItem", -1},
+                                                          {"csvItem", -1},
+                                                          {"CedxmWriteItem", -1},
+                                                          {"CopyHairStItem", -1},
+                                                          {"GridDelItem", -1},
+                                                          {"HelpItem", 4}})
         OpenAndCheck(std::string(id.name), [&] { form.RunCommand(id); });
-    ExpectChecked({"一般事項の入力", "略伏図の入力", "概要書の入力", "メッセージ", "計算結果", "応力図",
-                   "計算を行う柱、梁の登録", "床Ｑ図", "許容応力度の設定", "積載荷重の設定", "梁材種の設定",
-                   "環境の設定", "印 刷", "CSV ファイルの出力", "CEDXM ファイルの書き込み", "算定結果のコピー",
-                   "グリッドの削除", "バージョン情報"});
+    ExpectChecked({"一般事項の入力", "略伏図の入力", "概要書の入力", "メッセージ", "計算結果",
+                   "応力図", "計算を行う柱、梁の登録", "床Ｑ図", "許容応力度の設定",
+                   "積載荷重の設定", "梁材種の設定", "環境の設定", "印 刷", "CSV ファイルの出力",
+                   "CEDXM ファイルの書き込み", "算定結果のコピー", "グリッドの削除",
+                   "バージョン情報"});
     CloseAllBut(nullptr);
     core::app().DataModified = 0;
     std::unique_ptr<platform::Ui> none;
@@ -204,14 +214,16 @@ TEST_F(WindowFit, EveryWindowOfTheMainProgram) {
 }
 
 TEST_F(WindowFit, EveryWindowOfTheSubProgram) {
-    const fs::path work = fs::temp_directory_path() / ("tmlsub_window_fit_" + std::to_string(::getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("tmlsub_window_fit_" + std::to_string(::getpid()));
     const fs::path runtime = fs::path("/tmp") / ("tmlsub_fit_" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d", work / "house.J2d");
+    fs::copy_file(fs::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.J2d",
+                  work / "house.J2d");
     sub::ResetSubState();
     sub::SubStartOptions options;
     options.arguments = {(work / "house.J2d").string()};
@@ -227,23 +239,25 @@ TEST_F(WindowFit, EveryWindowOfTheSubProgram) {
     const QToolBar* toolbar = w.findChild<QToolBar*>();
     ASSERT_NE(toolbar, nullptr);
     const int barsBottom = toolbar->mapToGlobal(QPoint(0, toolbar->height())).y();
-    for (const auto& [input, title] : {std::pair{"TextInputItem", "一般事項の入力"}, std::pair{"Inp_BzItem", "部材の入力"}}) {
+    for (const auto& [input, title] :
+         {std::pair{"TextInputItem", "一般事項の入力"}, std::pair{"Inp_BzItem", "部材の入力"}}) {
         OpenAndCheck(input, [&] { w.RunCommand({input, -1}); });
         QWidget* opened = nullptr;
         for (QWidget* shown : ShownWindows())
             if (shown->windowTitle() == QString::fromUtf8(title)) opened = shown;
         ASSERT_NE(opened, nullptr) << title;
-        EXPECT_GE(opened->frameGeometry().top(), barsBottom) << title << " over the main window's bars";
+        EXPECT_GE(opened->frameGeometry().top(), barsBottom)
+            << title << " over the main window's bars";
     }
     for (const app::ItemId& id : std::vector<app::ItemId>{{"MessageItem", -1},
-                                                           {"AnsTextItem", -1},
-                                                           {"InportItem", -1},
-                                                           {"EnvItem", -1},
-                                                           {"PrintItem", -1},
-                                                           {"HelpItem", 4}})
+                                                          {"AnsTextItem", -1},
+                                                          {"InportItem", -1},
+                                                          {"EnvItem", -1},
+                                                          {"PrintItem", -1},
+                                                          {"HelpItem", 4}})
         OpenAndCheck(std::string(id.name), [&] { w.RunCommand(id); });
-    ExpectChecked({"一般事項の入力", "部材の入力", "メッセージ", "計算結果", "ファイルのインポート", "環境の設定",
-                   "印 刷", "バージョン情報"});
+    ExpectChecked({"一般事項の入力", "部材の入力", "メッセージ", "計算結果", "ファイルのインポート",
+                   "環境の設定", "印 刷", "バージョン情報"});
     core::app().DataModified = 0;
     CloseAllBut(nullptr);
     started = sub::SubStartOutcome{};

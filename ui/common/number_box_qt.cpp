@@ -30,10 +30,11 @@ const char* const kWrongStyle = "color: #c00000; background-color: #ffe0e0;";
 // Brings the pages holding the box forward, tab by tab from the outside in.
 void ShowPagesOf(QWidget* box) {
     std::vector<std::pair<QTabWidget*, QWidget*>> tabs;
-    for (QWidget* child = box, *parent = box->parentWidget(); parent != nullptr;
+    for (QWidget *child = box, *parent = box->parentWidget(); parent != nullptr;
          child = parent, parent = parent->parentWidget()) {
         if (auto* stack = qobject_cast<QStackedWidget*>(parent)) {
-            if (auto* tab = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs.emplace_back(tab, child);
+            if (auto* tab = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs.emplace_back(tab, child);
         }
     }
     for (auto it = tabs.rbegin(); it != tabs.rend(); ++it) {
@@ -46,7 +47,8 @@ void ShowPagesOf(QWidget* box) {
 
 std::string BoxText(const QWidget* box) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return edit->text().toStdString();
-    if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText().toStdString();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText().toStdString();
     return {};
 }
 
@@ -79,9 +81,7 @@ void NumberBoxGuard::Watch(QWidget* box, std::function<bool()> wrong) {
     if (box == nullptr) return;
     if (!wrong) {
         QPointer<QWidget> watched(box);
-        wrong = [watched] {
-            return watched && !core::TypedNumber(BoxText(watched));
-        };
+        wrong = [watched] { return watched && !core::TypedNumber(BoxText(watched)); };
     }
     boxes_.push_back(Box{box, std::move(wrong)});
     box->installEventFilter(this);
@@ -169,7 +169,8 @@ bool NumberBoxGuard::eventFilter(QObject* watched, QEvent* e) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Leaving the box for another control of the program; a window that merely loses
         // activation, or a popup of the box itself, is no leaving.
-        const bool leaving = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        const bool leaving =
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         const Box* b = Find(watched);
         if (leaving && b != nullptr && b->wrong()) {
             // After the event that moved the focus: a button pressed to leave the box runs

@@ -27,8 +27,8 @@ class NumberBoxGuard : public QObject {
     ~NumberBoxGuard() override;
 
     // `wrong` tells whether the box holds a text that is no number, a number still being typed or a
-    // value its item cannot hold; by default the box's own text read by the one rule. A box that is not shown (another tab, a hidden row) counts as well:
-    // RefuseWrong brings its page forward.
+    // value its item cannot hold; by default the box's own text read by the one rule. A box that is
+    // not shown (another tab, a hidden row) counts as well: RefuseWrong brings its page forward.
     void Watch(QWidget* box, std::function<bool()> wrong = {});
     // Sets the look of the watched boxes after their texts changed.
     void Refresh();

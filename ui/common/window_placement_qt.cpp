@@ -25,20 +25,27 @@ constexpr int kReachable = 40;
 // The part of a screen's usable area where a frame corner leaves the title bar reachable.
 QRect CornerArea(const QScreen& screen) {
     const QRect a = screen.availableGeometry();
-    return a.adjusted(0, 0, -std::min(kReachable, a.width() - 1), -std::min(kReachable, a.height() - 1));
+    return a.adjusted(0, 0, -std::min(kReachable, a.width() - 1),
+                      -std::min(kReachable, a.height() - 1));
 }
 
 // The height of a title bar: what the frame of `parent` adds above its client area, else the
 // style's own; never less than a line of text with some room.
 int TitleBarHeight(const QWidget* parent) {
-    int h = parent != nullptr && parent->isVisible() ? parent->geometry().top() - parent->frameGeometry().top() : 0;
+    int h = parent != nullptr && parent->isVisible()
+                ? parent->geometry().top() - parent->frameGeometry().top()
+                : 0;
     if (h <= 0) h = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return std::max(h, QFontMetrics(QApplication::font()).height() + 6);
 }
 
 int64_t DistanceSquared(QPoint p, const QRect& r) {
-    const int64_t dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
-    const int64_t dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
+    const int64_t dx = p.x() < r.left()    ? r.left() - p.x()
+                       : p.x() > r.right() ? p.x() - r.right()
+                                           : 0;
+    const int64_t dy = p.y() < r.top()      ? r.top() - p.y()
+                       : p.y() > r.bottom() ? p.y() - r.bottom()
+                                            : 0;
     return dx * dx + dy * dy;
 }
 
@@ -52,8 +59,9 @@ QPoint FitBelowBar(QWidget& window, QPoint corner, QSize frameExtra, int minHeig
     if (screen != nullptr) {
         const QRect area = screen->availableGeometry();
         const int room = area.top() + area.height() - corner.y() - frameExtra.height();
-        const int least = std::max({minHeight, window.minimumHeight(), window.minimumSizeHint().height(),
-                                    std::min(window.height(), area.height() / 3)});
+        const int least =
+            std::max({minHeight, window.minimumHeight(), window.minimumSizeHint().height(),
+                      std::min(window.height(), area.height() / 3)});
         if (window.height() > room && room >= least) window.resize(window.width(), room);
     }
     return CornerFittingScreen(corner, window.size() + frameExtra);
@@ -100,7 +108,8 @@ QPoint CornerOnScreen(QPoint corner) {
     }
     if (nearest == nullptr) return corner;
     const QRect area = CornerArea(*nearest);
-    return {std::clamp(corner.x(), area.left(), area.right()), std::clamp(corner.y(), area.top(), area.bottom())};
+    return {std::clamp(corner.x(), area.left(), area.right()),
+            std::clamp(corner.y(), area.top(), area.bottom())};
 }
 
 QPoint CornerFittingScreen(QPoint corner, QSize frameSize) {
@@ -108,16 +117,20 @@ QPoint CornerFittingScreen(QPoint corner, QSize frameSize) {
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return corner;
     const QRect area = screen->availableGeometry();
-    const int x = std::max(area.left(), std::min(corner.x(), area.left() + area.width() - frameSize.width()));
-    const int y = std::max(area.top(), std::min(corner.y(), area.top() + area.height() - frameSize.height()));
+    const int x =
+        std::max(area.left(), std::min(corner.x(), area.left() + area.width() - frameSize.width()));
+    const int y =
+        std::max(area.top(), std::min(corner.y(), area.top() + area.height() - frameSize.height()));
     return {x, y};
 }
 
 void PlaceFirstUse(QWidget& window, int minHeight) {
-    const QWidget* parent = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+    const QWidget* parent =
+        window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
     QPoint corner = FirstWorkWindowCorner(parent);
     // The window is not decorated yet; its parent's frame tells what the frame adds.
-    const QSize frameExtra = parent != nullptr ? parent->frameGeometry().size() - parent->size() : QSize(0, 0);
+    const QSize frameExtra =
+        parent != nullptr ? parent->frameGeometry().size() - parent->size() : QSize(0, 0);
     const int step = TitleBarHeight(parent);
     const QSize wanted = window.size();
     // A corner moved back onto the screen may meet another window's again: one step more.
@@ -132,11 +145,12 @@ void PlaceFirstUse(QWidget& window, int minHeight) {
     window.move(CornerOnScreen(corner));
 }
 
-void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
-                                int minWidth, int minHeight) {
+void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth,
+                                int32_t defaultHeight, int minWidth, int minHeight) {
     const auto& screen = core::screenHooks();
     const float tppX = screen.ScreenTwipsPerPixelX(), tppY = screen.ScreenTwipsPerPixelY();
-    const QWidget* parent = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+    const QWidget* parent =
+        window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
     const QPoint first = FirstWorkWindowCorner(parent);
     core::WindowGeometry g;
     g.Left = static_cast<float>(first.x()) * tppX;
@@ -146,7 +160,8 @@ void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWi
     window.resize(std::max(minWidth, static_cast<int>(std::lround(g.Width / tppX))),
                   std::max(minHeight, static_cast<int>(std::lround(g.Height / tppY))));
     // A top-level widget's position is its frame's: the title bar goes where the slot says.
-    QPoint corner(static_cast<int>(std::lround(g.Left / tppX)), static_cast<int>(std::lround(g.Top / tppY)));
+    QPoint corner(static_cast<int>(std::lround(g.Left / tppX)),
+                  static_cast<int>(std::lround(g.Top / tppY)));
     if (g.Left == firstLeft && g.Top == firstTop) {
         PlaceFirstUse(window, minHeight);
         return;

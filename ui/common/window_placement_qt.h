@@ -5,8 +5,8 @@
 // slot says and never above the screen. A window that has no placement yet opens below the
 // main bar (its parent's frame), a title bar lower and to the right of a window already at that
 // corner, and shorter where the screen below the bar cannot hold it, so that it covers neither
-// the bar's menus nor another window's title bar; every placement ends on a screen: a frame whose corner
-// lies on none, or above the top of the screen it is on, comes back to that screen's usable
+// the bar's menus nor another window's title bar; every placement ends on a screen: a frame whose
+// corner lies on none, or above the top of the screen it is on, comes back to that screen's usable
 // area.
 #include <QPoint>
 #include <QRect>
@@ -20,8 +20,8 @@ namespace ui {
 // Places `window` from slot `slot` (core::RestoreWindowPlacement: the saved placement when
 // sizes are remembered, else the default size in twips), never smaller than the minimum
 // pixels.
-void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth, int32_t defaultHeight,
-                                int minWidth = 0, int minHeight = 0);
+void RestoreWorkWindowPlacement(QWidget& window, int16_t slot, int32_t defaultWidth,
+                                int32_t defaultHeight, int minWidth = 0, int minHeight = 0);
 // Places a window at the program's own place, for a slot that gives none, at its present size:
 // below the main bar (its parent window), cascaded past the windows already there, made shorter
 // (never below `minHeight` pixels) rather than over the bar, and wholly on the screen where it

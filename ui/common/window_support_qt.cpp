@@ -37,7 +37,8 @@ QFont FixedPitchFontOf(const QWidget& widget) {
 }
 
 double TwipsPerPixelOf(const QWidget* widget) {
-    const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
     return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }
@@ -69,7 +70,8 @@ QSize FirstUseSize(QSize designed, QSize wanted, QSize freeArea) {
 
 QSize FirstUseSize(const QWidget& window, QSize designed, QSize wanted) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return FirstUseSize(designed, wanted, screen ? screen->availableGeometry().size() : QSize(1024, 768));
+    return FirstUseSize(designed, wanted,
+                        screen ? screen->availableGeometry().size() : QSize(1024, 768));
 }
 
 void RestorePlacementSized(QWidget& window, int16_t slot, QSize designed, QSize wanted) {
@@ -86,14 +88,17 @@ QSize TabWindowSizeHint(const QWidget& window, const QTabWidget& tabs) {
         QSize wanted = w->sizeHint().expandedTo(w->minimumSizeHint());
         if (const auto* scroll = qobject_cast<const QScrollArea*>(w); scroll && scroll->widget()) {
             const int frame = 2 * scroll->frameWidth();
-            wanted = scroll->widget()->sizeHint().expandedTo(scroll->widget()->minimumSizeHint()) + QSize(frame, frame);
+            wanted = scroll->widget()->sizeHint().expandedTo(scroll->widget()->minimumSizeHint()) +
+                     QSize(frame, frame);
         }
         page = page.expandedTo(wanted);
     }
     const QSize bar = tabs.tabBar()->sizeHint();
     // The strip's frame around the page.
-    const int frame = 2 * tabs.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &tabs) + 4;
-    QSize strip(std::max(bar.width() + 8, page.width() + frame), bar.height() + page.height() + frame);
+    const int frame =
+        2 * tabs.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &tabs) + 4;
+    QSize strip(std::max(bar.width() + 8, page.width() + frame),
+                bar.height() + page.height() + frame);
     if (const QLayout* layout = window.layout()) {
         const QMargins m = layout->contentsMargins();
         strip += QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -109,7 +114,8 @@ int TextCellWidth(const QWidget& cell, const QStringList& texts) {
     constexpr int kSlack = 6;
     if (const auto* edit = qobject_cast<const QLineEdit*>(&cell)) {
         // A box's own hint is 17 "x" wide plus its frame and margins.
-        const int chrome = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+        const int chrome =
+            edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
         return chrome + text + kSlack;
     }
     if (const auto* combo = qobject_cast<const QComboBox*>(&cell)) {
@@ -120,8 +126,10 @@ int TextCellWidth(const QWidget& cell, const QStringList& texts) {
         const QSize contents(text, metrics.height());
         // The edit field of an editable list keeps a margin of its own on either side.
         const int field = combo->isEditable() ? 4 : 0;
-        return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width() + field +
-               kSlack;
+        return combo->style()
+                   ->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo)
+                   .width() +
+               field + kSlack;
     }
     return text + kSlack;
 }
@@ -143,11 +151,14 @@ bool KeepWithinLength(QPlainTextEdit* edit, int maxLength) {
     return true;
 }
 
-void SetTabOrderOf(const std::vector<std::string>& names, const std::function<QWidget*(const std::string&)>& find) {
+void SetTabOrderOf(const std::vector<std::string>& names,
+                   const std::function<QWidget*(const std::string&)>& find) {
     QWidget* previous = nullptr;
     for (const std::string& name : names) {
         QWidget* w = find(name);
-        if (w == nullptr || w->focusPolicy() == Qt::NoFocus || qobject_cast<QGroupBox*>(w) != nullptr) continue;
+        if (w == nullptr || w->focusPolicy() == Qt::NoFocus ||
+            qobject_cast<QGroupBox*>(w) != nullptr)
+            continue;
         if (name.rfind("Picture1", 0) == 0) continue;
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;
@@ -155,8 +166,8 @@ void SetTabOrderOf(const std::vector<std::string>& names, const std::function<QW
 }
 
 bool IsCtrlA(const QKeyEvent* key) {
-    return key->key() == Qt::Key_A &&
-           (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    return key->key() == Qt::Key_A && (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
+                                                           Qt::AltModifier)) == Qt::ControlModifier;
 }
 
 bool KeySeenOnce::IsNew(QObject* watched, const QKeyEvent* key) {

@@ -66,7 +66,8 @@ bool KeepWithinLength(QPlainTextEdit* edit, int maxLength);
 
 // Gives the widgets of `names` (found by `find`) the tab order of the list; names of frames,
 // page containers and other widgets that take no focus are passed over.
-void SetTabOrderOf(const std::vector<std::string>& names, const std::function<QWidget*(const std::string&)>& find);
+void SetTabOrderOf(const std::vector<std::string>& names,
+                   const std::function<QWidget*(const std::string&)>& find);
 
 // Ctrl alone with A.
 bool IsCtrlA(const QKeyEvent* key);

@@ -23,7 +23,8 @@ bool ChordButton(Qt::MouseButton b) {
 
 }  // namespace
 
-ZoomCanvasWidget::ZoomCanvasWidget(platform::QtImageSurface& surface, Handlers handlers, QWidget* parent)
+ZoomCanvasWidget::ZoomCanvasWidget(platform::QtImageSurface& surface, Handlers handlers,
+                                   QWidget* parent)
     : QWidget(parent), surface_(surface), handlers_(std::move(handlers)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -70,7 +71,8 @@ void ZoomCanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (handlers_.up) handlers_.up();
     if (handlers_.buttonUp) {
         const auto m = e->modifiers();
-        const int16_t shift = static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+        const int16_t shift = static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) |
+                                                   ((m & Qt::ControlModifier) ? 2 : 0) |
                                                    ((m & Qt::AltModifier) ? 4 : 0));
         const int16_t button = e->button() == Qt::RightButton ? 2 : 1;
         handlers_.buttonUp(button, shift, TwipsX(e->position().x()), TwipsY(e->position().y()));
@@ -81,16 +83,21 @@ void ZoomCanvasWidget::mouseMoveEvent(QMouseEvent* e) {
     if (handlers_.move) handlers_.move(TwipsX(e->position().x()), TwipsY(e->position().y()));
 }
 
-DrawingWindow::DrawingWindow(std::function<bool(QKeyEvent*)> shortCutKey, int16_t placementSlot, QWidget* parent)
-    : QWidget(parent, Qt::Window), shortCutKey_(std::move(shortCutKey)), placementSlot_(placementSlot) {
+DrawingWindow::DrawingWindow(std::function<bool(QKeyEvent*)> shortCutKey, int16_t placementSlot,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      shortCutKey_(std::move(shortCutKey)),
+      placementSlot_(placementSlot) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto& screen = core::screenHooks();
     tppX_ = screen.ScreenTwipsPerPixelX();
     tppY_ = screen.ScreenTwipsPerPixelY();
 }
 
-void DrawingWindow::RestorePlacement(int32_t defaultWidth, int32_t defaultHeight, int minWidth, int minHeight) {
-    RestoreWorkWindowPlacement(*this, placementSlot_, defaultWidth, defaultHeight, minWidth, minHeight);
+void DrawingWindow::RestorePlacement(int32_t defaultWidth, int32_t defaultHeight, int minWidth,
+                                     int minHeight) {
+    RestoreWorkWindowPlacement(*this, placementSlot_, defaultWidth, defaultHeight, minWidth,
+                               minHeight);
 }
 
 void DrawingWindow::Attach(DrawingWindowView& view) {
@@ -133,10 +140,12 @@ bool DrawingWindow::eventFilter(QObject* watched, QEvent* e) {
             if (KeepsOwnWheel(watched)) break;
             auto* wheel = static_cast<QWheelEvent*>(e);
             const QPoint p = mapFromGlobal(wheel->globalPosition().toPoint());
-            view_->Wheel(wheel->angleDelta().y(), rect().contains(p), ToTwipsX(p.x()), ToTwipsY(p.y()));
+            view_->Wheel(wheel->angleDelta().y(), rect().contains(p), ToTwipsX(p.x()),
+                         ToTwipsY(p.y()));
             return true;
         }
-        default: break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -186,10 +195,14 @@ bool FilterDrawingWindowKey(const QWidget& window, const QObject* watched, QKeyE
 
 int16_t ZoomKeyCode(int qtKey) {
     switch (qtKey) {
-        case Qt::Key_PageUp: return zoom_keys::kPageUp;
-        case Qt::Key_PageDown: return zoom_keys::kPageDown;
-        case Qt::Key_Home: return zoom_keys::kHome;
-        default: return 0;
+        case Qt::Key_PageUp:
+            return zoom_keys::kPageUp;
+        case Qt::Key_PageDown:
+            return zoom_keys::kPageDown;
+        case Qt::Key_Home:
+            return zoom_keys::kHome;
+        default:
+            return 0;
     }
 }
 

@@ -54,7 +54,8 @@ class ZoomCanvasWidget : public QWidget {
 // window go to the view once the window has attached it.
 class DrawingWindow : public QWidget {
   public:
-    DrawingWindow(std::function<bool(QKeyEvent*)> shortCutKey, int16_t placementSlot, QWidget* parent);
+    DrawingWindow(std::function<bool(QKeyEvent*)> shortCutKey, int16_t placementSlot,
+                  QWidget* parent);
 
   protected:
     // Places the window from its slot by its frame (default size in twips; window_placement_qt.h).

@@ -95,8 +95,9 @@ bool ZoomView::KeepAnchor(int phase, int32_t width, int32_t height) {
         const double ratio = static_cast<double>(anchorPitches_[1]) / anchorPitches_[0];
         const double t = static_cast<double>(a.Anchor) - a.AnchorOrigins[0];
         a.AnchorOrigins[1] = core::ToLong(t + a.AnchorOrigins[0] - ratio * t);
-        const double offset = a.Reversed ? static_cast<double>(a.AnchorOrigins[1]) - (a.Length - margin_)
-                                         : static_cast<double>(margin_ - a.AnchorOrigins[1]);
+        const double offset = a.Reversed
+                                  ? static_cast<double>(a.AnchorOrigins[1]) - (a.Length - margin_)
+                                  : static_cast<double>(margin_ - a.AnchorOrigins[1]);
         const double v = offset / anchorPitches_[1] * 10;
         const double clamped = std::clamp(v, static_cast<double>(a.ScrollMin),
                                           static_cast<double>(std::max(a.ScrollMin, a.ScrollMax)));
@@ -182,15 +183,18 @@ std::string ZoomView::TipText(int16_t steps, int16_t mode, bool& framed) {
     if (steps == 0) return "PAN";
     switch (mode) {
         case 1:
-        case 3: return "全";
+        case 3:
+            return "全";
         case 2:
             if (steps == 4) {
                 framed = true;
                 return "＋";
             }
             return "＋ " + std::to_string(steps);
-        case 4: return "－ " + std::to_string(steps);
-        default: return "";
+        case 4:
+            return "－ " + std::to_string(steps);
+        default:
+            return "";
     }
 }
 
@@ -283,8 +287,12 @@ int ZoomView::Wheel(int32_t delta, bool over, int32_t x, int32_t y) {
 
 bool ZoomView::KeyDown(int16_t key, int32_t width, int32_t height, float fullPitch) {
     switch (key) {
-        case zoom_keys::kPageUp: Zoom(1.2f, ZoomPhase::kNone); return true;
-        case zoom_keys::kPageDown: Zoom(static_cast<float>(1 / 1.2), ZoomPhase::kNone); return true;
+        case zoom_keys::kPageUp:
+            Zoom(1.2f, ZoomPhase::kNone);
+            return true;
+        case zoom_keys::kPageDown:
+            Zoom(static_cast<float>(1 / 1.2), ZoomPhase::kNone);
+            return true;
         case zoom_keys::kHome:
             if (!Dragging()) {
                 dragMode_ = 1;
@@ -292,7 +300,8 @@ bool ZoomView::KeyDown(int16_t key, int32_t width, int32_t height, float fullPit
                 BothClick(width, height, fullPitch, true);
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

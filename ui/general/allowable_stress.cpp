@@ -52,7 +52,8 @@ AllowableStressForm::AllowableStressForm() {
     }
 }
 
-void AllowableStressForm::ShowKind(int row, const std::string& name, const std::array<float, 9>& strengths) {
+void AllowableStressForm::ShowKind(int row, const std::string& name,
+                                   const std::array<float, 9>& strengths) {
     auto& cells = cells_[static_cast<std::size_t>(row)];
     cells[0] = name;
     for (int c = 1; c <= 9; ++c)
@@ -73,9 +74,11 @@ void AllowableStressForm::Defaults() {
     const auto& c = core::choiceLists();
     for (int k = 1; k <= kRows; ++k) {
         std::array<float, 9> strengths{};
-        for (std::size_t col = 0; col < 9; ++col) strengths[col] = c.DefaultTimberStrengths[col * 12 + static_cast<std::size_t>(k) - 1];
+        for (std::size_t col = 0; col < 9; ++col)
+            strengths[col] = c.DefaultTimberStrengths[col * 12 + static_cast<std::size_t>(k) - 1];
         ShowKind(k, c.DefaultTimberNames[static_cast<std::size_t>(k)], strengths);
-        classes_[static_cast<std::size_t>(k)] = c.DefaultDepthFactorList[static_cast<std::size_t>(k)];
+        classes_[static_cast<std::size_t>(k)] =
+            c.DefaultDepthFactorList[static_cast<std::size_t>(k)];
     }
 }
 
@@ -89,7 +92,8 @@ bool AllowableStressForm::IsWrongCell(int column, const std::string& text) {
 bool AllowableStressForm::Accept() {
     for (int k = 1; k <= kRows; ++k) {
         for (int c = 1; c < kColumns; ++c) {
-            if (!IsWrongCell(c, cells_[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)])) continue;
+            if (!IsWrongCell(c, cells_[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)]))
+                continue;
             core::ShowInvalidValue();
             SetCurrent(k, c + 1);
             return false;

@@ -38,11 +38,14 @@ class AllowableStressForm {
     // Keyboard walk of the editor. The current cell is a row 1..12 and a column 1..12 (the
     // grid column plus one).
     enum class Focus { Editor, FirstClass, DefaultsButton };
-    Focus TabFromEditor();       // one cell right; after the last cell the first class combo
-    Focus BackTabFromEditor();   // one cell left; before the first cell the "初期化" button
-    void EnterFromEnd();         // Shift+Tab into the grid from the first class combo
-    void EnterFromStart();       // Tab into the grid from "初期化"
-    void SetCurrent(int row, int column) { row_ = row; column_ = column; }
+    Focus TabFromEditor();      // one cell right; after the last cell the first class combo
+    Focus BackTabFromEditor();  // one cell left; before the first cell the "初期化" button
+    void EnterFromEnd();        // Shift+Tab into the grid from the first class combo
+    void EnterFromStart();      // Tab into the grid from "初期化"
+    void SetCurrent(int row, int column) {
+        row_ = row;
+        column_ = column;
+    }
     int CurrentRow() const { return row_; }
     int CurrentColumn() const { return column_; }
 

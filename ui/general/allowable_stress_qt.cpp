@@ -52,9 +52,9 @@ class CellDelegate : public QStyledItemDelegate {
     std::function<bool(QKeyEvent*)> walk_;
 };
 
-const char* const kHeaders[12] = {"材種名称", "圧縮", "引張り", "曲げ", "曲げ幅", "せん断",
-                                  "せん断幅", "めり込み", "ヤング係数", "ヤング係数幅", "梁せい最小",
-                                  "梁せい最大"};
+const char* const kHeaders[12] = {"材種名称",   "圧縮",         "引張り",     "曲げ",
+                                  "曲げ幅",     "せん断",       "せん断幅",   "めり込み",
+                                  "ヤング係数", "ヤング係数幅", "梁せい最小", "梁せい最大"};
 
 }  // namespace stressqt
 
@@ -63,7 +63,8 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
     setObjectName(QStringLiteral("FxSetForm"));
     setWindowFlags(uigeneral::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("基準強度 (N/mm2) ／ ヤング係数 (N/mm2) ／ 梁せい (cm)"), this);
+    auto* heading =
+        new QLabel(QStringLiteral("基準強度 (N/mm2) ／ ヤング係数 (N/mm2) ／ 梁せい (cm)"), this);
     layout->addWidget(heading);
     auto* body = new QHBoxLayout;
     grid_ = new QTableWidget(AllowableStressForm::kRows, AllowableStressForm::kColumns, this);
@@ -71,8 +72,9 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
     grid_->setItemDelegate(new stressqt::CellDelegate(
         [this](QKeyEvent* key) {
             const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            const bool backTab = key->key() == Qt::Key_Backtab ||
-                                 (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            const bool backTab =
+                key->key() == Qt::Key_Backtab ||
+                (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 // Enter accepts the dialog with the typed text already in its cell.
                 ok_->click();
@@ -108,7 +110,8 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
         auto* combo = new QComboBox(this);
         combo->setFixedHeight(rowHeight);
         combo->setObjectName(QStringLiteral("ComboSS(%1)").arg(r));
-        for (const auto& name : AllowableStressForm::ClassNames()) combo->addItem(QString::fromStdString(name));
+        for (const auto& name : AllowableStressForm::ClassNames())
+            combo->addItem(QString::fromStdString(name));
         connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int i) {
             if (!filling_) form_.SetClass(r, i);
         });
@@ -170,9 +173,11 @@ AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) 
     // As large as the table with every column whole, within the screen: the dialog is centred
     // on it, so its frame stands out beyond the client area on every side.
     grid_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     const QSize free = screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
-    resize(FirstUseSize(minimumSizeHint(), sizeHint(), free - QSize(stressqt::kFrameWidth, stressqt::kFrameHeight)));
+    resize(FirstUseSize(minimumSizeHint(), sizeHint(),
+                        free - QSize(stressqt::kFrameWidth, stressqt::kFrameHeight)));
 }
 
 void AllowableStressDialog::ShowWrongCell(QTableWidgetItem* item) {

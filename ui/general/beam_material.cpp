@@ -38,7 +38,8 @@ std::string BeamMaterialForm::Label(int row) {
     if (row == 0) return "材種";
     const auto& grades = core::choiceLists().GradeNames;
     const std::string number = row < 10 ? grades[static_cast<std::size_t>(row)]
-                                        : grades[static_cast<std::size_t>(row / 10)] + grades[static_cast<std::size_t>(row % 10)];
+                                        : grades[static_cast<std::size_t>(row / 10)] +
+                                              grades[static_cast<std::size_t>(row % 10)];
     return "変更する材種" + number;
 }
 

@@ -25,9 +25,11 @@ BeamMaterialDialog::BeamMaterialDialog(QWidget* parent) : QDialog(parent) {
         label->setObjectName(QStringLiteral("label1(%1)").arg(row));
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("Combo1(%1)").arg(row));
-        for (const auto& choice : BeamMaterialForm::Choices(row)) combo->addItem(QString::fromStdString(choice));
+        for (const auto& choice : BeamMaterialForm::Choices(row))
+            combo->addItem(QString::fromStdString(choice));
         combo->setCurrentIndex(form_.Selected(row));
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, row](int i) { form_.Select(row, i); });
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, row](int i) { form_.Select(row, i); });
         grid->addWidget(label, row, 0);
         grid->addWidget(combo, row, 1);
         combos_[static_cast<std::size_t>(row)] = combo;

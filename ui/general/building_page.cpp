@@ -44,7 +44,7 @@ ItemRow UseRow(int code, int index, std::string control, std::string label,
     row.store = [item](const ControlState& s) {
         const auto& names = core::choiceLists().UseNames;
         item() = core::FindUseIndex(core::StripLineBreaks(s.text),
-                                   std::vector<std::string>(names.begin(), names.end()));
+                                    std::vector<std::string>(names.begin(), names.end()));
     };
     return row;
 }
@@ -70,18 +70,21 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
         row.choices = {"木造", "１階ＲＣ造 ＋ ２、３階木造", "１階Ｓ造　 ＋ ２、３階木造"};
         row.show = [](ControlState& s) { SetListIndex(s, core::plan().StructureKind - 1, 3); };
         row.store = [](const ControlState& s) {
-            if (s.listIndex >= 0) core::plan().StructureKind = static_cast<int16_t>(s.listIndex + 1);
+            if (s.listIndex >= 0)
+                core::plan().StructureKind = static_cast<int16_t>(s.listIndex + 1);
         };
         rows.push_back(std::move(row));
     }
     {
-        ItemRow row = TextRow(2030, -1, 1, "Mix1WeightText", "１階重量(kN)  0 => 上階木造部分の合計重量");
+        ItemRow row =
+            TextRow(2030, -1, 1, "Mix1WeightText", "１階重量(kN)  0 => 上階木造部分の合計重量");
         row.maxLength = 10;
         row.show = [](ControlState& s) {
             s.text = core::FormatFixedDecimals(core::general().LowerStructureWeight / 1000, 2);
         };
         row.store = [](const ControlState& s) {
-            core::general().LowerStructureWeight = static_cast<float>(core::NumberOfBox(s.text) * 1000);
+            core::general().LowerStructureWeight =
+                static_cast<float>(core::NumberOfBox(s.text) * 1000);
         };
         rows.push_back(std::move(row));
     }
@@ -92,7 +95,9 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
                               i == 0 ? "根太間隔(m)" : "たる木間隔(m)");
         row.maxLength = 10;
         auto item = i == 0 ? &core::GeneralItems::JoistSpacing : &core::GeneralItems::RafterSpacing;
-        row.show = [item](ControlState& s) { s.text = core::FormatFixedDecimals(core::general().*item, 3); };
+        row.show = [item](ControlState& s) {
+            s.text = core::FormatFixedDecimals(core::general().*item, 3);
+        };
         row.store = [item](const ControlState& s) {
             core::general().*item = static_cast<float>(core::NumberOfBox(s.text));
         };
@@ -101,12 +106,11 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
     // The uses column: the roof, then the storeys from the top down.
     const auto storeyUses = UseList({0, 1, 2, 21, 22, 23, 24});
     rows.push_back(UseRow(2050, 0, "Combo22(0)", "屋根", UseList({3, 4, 0, 21, 22, 23, 24}),
-                          [] () -> int16_t& { return core::general().StoreyUses[0]; }));
+                          []() -> int16_t& { return core::general().StoreyUses[0]; }));
     for (int s = 4; s >= 1; --s) {
-        ItemRow row = UseRow(2050, s, "Combo22(" + std::to_string(s) + ")", FullWidthNumber(s) + "階",
-                             storeyUses, [s]() -> int16_t& {
-                                 return core::general().StoreyUses[static_cast<std::size_t>(s)];
-                             });
+        ItemRow row = UseRow(
+            2050, s, "Combo22(" + std::to_string(s) + ")", FullWidthNumber(s) + "階", storeyUses,
+            [s]() -> int16_t& { return core::general().StoreyUses[static_cast<std::size_t>(s)]; });
         if (s == 4) {
             // The fourth storey's row exists hidden and stores nothing.
             row.hidden = true;
@@ -118,11 +122,14 @@ void AddBuildingRows(std::vector<ItemRow>& rows) {
     const auto otherUses = UseList({0, 1, 2, 3, 4, 21, 22, 23, 24});
     for (int k = 1; k <= 14; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        rows.push_back(UseRow(2055, k, "Combo23(" + std::to_string(k) + ")", "その他" + FullWidthNumber(k),
-                              otherUses, [i]() -> int16_t& { return core::general().OtherFloorUses[i]; }));
+        rows.push_back(UseRow(2055, k, "Combo23(" + std::to_string(k) + ")",
+                              "その他" + FullWidthNumber(k), otherUses,
+                              [i]() -> int16_t& { return core::general().OtherFloorUses[i]; }));
         ItemRow row = TextRow(2060, k, 1, "Check21(" + std::to_string(k) + ")", "屋外");
         row.kind = ControlKind::Check;
-        row.show = [i](ControlState& s) { s.checked = core::general().OtherFloorOutdoor[i] != 0 ? 1 : 0; };
+        row.show = [i](ControlState& s) {
+            s.checked = core::general().OtherFloorOutdoor[i] != 0 ? 1 : 0;
+        };
         row.store = [i](const ControlState& s) {
             core::general().OtherFloorOutdoor[i] = static_cast<int16_t>(s.checked ? -1 : 0);
         };

@@ -32,9 +32,10 @@ void AddDeadLoadRows(std::vector<ItemRow>& rows) {
     using namespace deadloadpage;
     const auto& lists = core::choiceLists();
     rows.push_back(BuildUp(5010, 0, 4, "FixWeightCombo(0)", "屋根", lists.RoofBuildUps,
-                           [] () -> core::DeadLoadRecord& { return core::general().RoofDeadLoad; }));
-    rows.push_back(BuildUp(5010, 1, 4, "FixWeightCombo(1)", "天井", lists.CeilingBuildUps,
-                           [] () -> core::DeadLoadRecord& { return core::general().CeilingDeadLoad; }));
+                           []() -> core::DeadLoadRecord& { return core::general().RoofDeadLoad; }));
+    rows.push_back(
+        BuildUp(5010, 1, 4, "FixWeightCombo(1)", "天井", lists.CeilingBuildUps,
+                []() -> core::DeadLoadRecord& { return core::general().CeilingDeadLoad; }));
     // Floors, inner walls and outer walls, each group from the fourth storey down; the
     // fourth storey's rows exist hidden and store nothing.
     struct Group {
@@ -55,8 +56,8 @@ void AddDeadLoadRows(std::vector<ItemRow>& rows) {
                                                : s == 1            ? lists.GroundFloorBuildUps
                                                                    : lists.FloorBuildUps;
             ItemRow row = BuildUp(5010, index, 4, "FixWeightCombo(" + std::to_string(index) + ")",
-                                  group.before + FullWidthNumber(s) + group.after, std::move(choices),
-                                  [records, storey]() -> core::DeadLoadRecord& {
+                                  group.before + FullWidthNumber(s) + group.after,
+                                  std::move(choices), [records, storey]() -> core::DeadLoadRecord& {
                                       return (core::general().*records)[storey];
                                   });
             if (s == 4) {
@@ -70,12 +71,14 @@ void AddDeadLoadRows(std::vector<ItemRow>& rows) {
     for (int k = 1; k <= 14; ++k) {
         const int index = 13 + k;
         const auto kind = static_cast<std::size_t>(k);
-        rows.push_back(BuildUp(5010, index, 4, "FixWeightCombo(" + std::to_string(index) + ")",
-                               "その他" + FullWidthNumber(k), {lists.OtherLoadLines[kind - 1]},
-                               [kind]() -> core::DeadLoadRecord& { return core::general().OtherDeadLoads[kind]; }));
+        rows.push_back(BuildUp(
+            5010, index, 4, "FixWeightCombo(" + std::to_string(index) + ")",
+            "その他" + FullWidthNumber(k), {lists.OtherLoadLines[kind - 1]},
+            [kind]() -> core::DeadLoadRecord& { return core::general().OtherDeadLoads[kind]; }));
     }
-    rows.push_back(BuildUp(11070, -1, 10, "FixWPentCombo", "ＰＨ床", lists.FloorBuildUps,
-                           [] () -> core::DeadLoadRecord& { return core::general().PenthouseFloorDeadLoad; }));
+    rows.push_back(
+        BuildUp(11070, -1, 10, "FixWPentCombo", "ＰＨ床", lists.FloorBuildUps,
+                []() -> core::DeadLoadRecord& { return core::general().PenthouseFloorDeadLoad; }));
 }
 
 }  // namespace uigeneral

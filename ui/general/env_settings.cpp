@@ -39,13 +39,15 @@ const std::array<std::string, 3>& EnvSettingsTabs() {
 
 const std::vector<std::string>& EnvSettingsTabOrder() {
     static const std::vector<std::string> order = {
-        "Picture1(0)", "Frame1", "Option1(1)", "Option1(2)", "Frame2", "HScroll1(0)", "HScroll1(1)",
-        "HScroll1(2)", "HScroll1(3)", "Frame3", "HScroll1(4)", "defSetButton", "Picture1(1)", "Frame4",
-        "AutoCheck(0)", "fsizeCombo(0)", "Frame5", "AutoCheck(1)", "fsizeCombo(1)", "lineCombo(0)",
-        "lineCombo(1)", "PnetaCheck", "Frame6", "AutoCheck(2)", "fsizeCombo(2)", "Frame7", "Option4(0)",
-        "Option4(1)", "Option4(2)", "Text0", "Frame8", "OptionPP(0)", "OptionPP(1)", "Picture1(2)",
-        "GeneralCheck(0)", "GeneralCheck(1)", "GeneralCheck(2)", "Frame9", "OptionK(0)", "OptionK(1)",
-        "Frame10", "Option2(0)", "Option2(1)", "OkButton", "CanselButton"};
+        "Picture1(0)",     "Frame1",          "Option1(1)",   "Option1(2)",    "Frame2",
+        "HScroll1(0)",     "HScroll1(1)",     "HScroll1(2)",  "HScroll1(3)",   "Frame3",
+        "HScroll1(4)",     "defSetButton",    "Picture1(1)",  "Frame4",        "AutoCheck(0)",
+        "fsizeCombo(0)",   "Frame5",          "AutoCheck(1)", "fsizeCombo(1)", "lineCombo(0)",
+        "lineCombo(1)",    "PnetaCheck",      "Frame6",       "AutoCheck(2)",  "fsizeCombo(2)",
+        "Frame7",          "Option4(0)",      "Option4(1)",   "Option4(2)",    "Text0",
+        "Frame8",          "OptionPP(0)",     "OptionPP(1)",  "Picture1(2)",   "GeneralCheck(0)",
+        "GeneralCheck(1)", "GeneralCheck(2)", "Frame9",       "OptionK(0)",    "OptionK(1)",
+        "Frame10",         "Option2(0)",      "Option2(1)",   "OkButton",      "CanselButton"};
     return order;
 }
 
@@ -59,7 +61,9 @@ void EnvSettingsForm::Load() {
     }
     joists = a.PrinterDrawJoists != 0 ? 1 : 0;
     for (std::size_t i = 0; i < 2; ++i)
-        lineKind[i] = a.PrinterFigureLine[i] >= 0 && a.PrinterFigureLine[i] <= 2 ? a.PrinterFigureLine[i] : -1;
+        lineKind[i] = a.PrinterFigureLine[i] >= 0 && a.PrinterFigureLine[i] <= 2
+                          ? a.PrinterFigureLine[i]
+                          : -1;
     gridModeAtLoad_ = core::plan().GridMode;
     gridModeOption = gridModeAtLoad_ == 1 ? 1 : 2;
     for (std::size_t k = 0; k < 4; ++k) {
@@ -71,7 +75,8 @@ void EnvSettingsForm::Load() {
     fontSizeAtLoad_ = a.PrinterFigureFontSize;
     joistsAtLoad_ = a.PrinterDrawJoists;
     lineAtLoad_ = a.PrinterFigureLine;
-    general = {a.AutoOpenFlags[1] != 0 ? 1 : 0, a.AutoOpenFlags[2] != 0 ? 1 : 0, a.RememberWindowSizes != 0 ? 1 : 0};
+    general = {a.AutoOpenFlags[1] != 0 ? 1 : 0, a.AutoOpenFlags[2] != 0 ? 1 : 0,
+               a.RememberWindowSizes != 0 ? 1 : 0};
     mouseRight = a.MouseRightMode == 0 || a.MouseRightMode == 1 ? a.MouseRightMode : -1;
     bearingWall = a.BearingWallSystem == 0 || a.BearingWallSystem == 1 ? a.BearingWallSystem : -1;
     if (a.DefaultPageNumbering < 0 || a.DefaultPageNumbering > 2) {
@@ -79,7 +84,8 @@ void EnvSettingsForm::Load() {
         a.PageNumbering = 1;
     }
     pageNumbering = a.DefaultPageNumbering;
-    pagePosition = a.PageNumberPosition == 0 || a.PageNumberPosition == 1 ? a.PageNumberPosition : -1;
+    pagePosition =
+        a.PageNumberPosition == 0 || a.PageNumberPosition == 1 ? a.PageNumberPosition : -1;
     firstPage = core::FormatInteger(a.FirstPageNumber[0]);
 }
 
@@ -98,7 +104,8 @@ void EnvSettingsForm::UseAsDefault() {
 }
 
 bool EnvSettingsForm::FontSizeRefused(int i) const {
-    return FontSizeVisible(i) && !core::TypedInteger(fontSize[static_cast<std::size_t>(i)], 1, core::kShortRange);
+    return FontSizeVisible(i) &&
+           !core::TypedInteger(fontSize[static_cast<std::size_t>(i)], 1, core::kShortRange);
 }
 
 bool EnvSettingsForm::FirstPageRefused() const {
@@ -118,8 +125,8 @@ bool EnvSettingsForm::Apply() {
     TakeDisplayValues();
     auto& redraw = core::drawingWindowHooks().RedrawView;
     const auto& pitch = a.GridDisplayPitch;
-    if (a.PlanWindowOpen != 0 &&
-        (pitch[0] != pitchAtLoad_[0] || pitch[1] != pitchAtLoad_[1] || core::plan().GridMode != gridModeAtLoad_)) {
+    if (a.PlanWindowOpen != 0 && (pitch[0] != pitchAtLoad_[0] || pitch[1] != pitchAtLoad_[1] ||
+                                  core::plan().GridMode != gridModeAtLoad_)) {
         changed_ = true;
         if (redraw) redraw(core::views::kPlan);
     }
@@ -135,7 +142,8 @@ bool EnvSettingsForm::Apply() {
         if (const auto size = core::TypedInteger(fontSize[i], 1, core::kShortRange))
             a.PrinterFigureFontSize[i] = static_cast<int16_t>(*size);
         a.PrinterFigureFontAuto[i] = static_cast<int16_t>(autoFont[i] != 0 ? 1 : 0);
-        if (a.PrinterFigureFontSize[i] != fontSizeAtLoad_[i] || a.PrinterFigureFontAuto[i] != autoAtLoad_[i])
+        if (a.PrinterFigureFontSize[i] != fontSizeAtLoad_[i] ||
+            a.PrinterFigureFontAuto[i] != autoAtLoad_[i])
             changed_ = true;
     }
     a.PrinterDrawJoists = static_cast<int16_t>(joists != 0 ? 1 : 0);

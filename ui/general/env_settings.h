@@ -17,18 +17,18 @@ constexpr int kGreyMin = 20, kGreyMax = 100, kGreyLargeStep = 10;
 class EnvSettingsForm {
   public:
     // --- what the controls hold
-    int gridModeOption = 2;            // Option1(1) "固定" or Option1(2) "可変"
-    std::array<int, 5> bars{};          // HScroll1(0..3) the pitches, HScroll1(4) the grey level
-    std::array<int, 3> autoFont{};      // AutoCheck(0..2), 1 ticked
+    int gridModeOption = 2;               // Option1(1) "固定" or Option1(2) "可変"
+    std::array<int, 5> bars{};            // HScroll1(0..3) the pitches, HScroll1(4) the grey level
+    std::array<int, 3> autoFont{};        // AutoCheck(0..2), 1 ticked
     std::array<std::string, 3> fontSize;  // fsizeCombo(0..2)
-    std::array<int, 2> lineKind{};      // lineCombo(0..1): list index, -1 none
-    int joists = 0;                     // PnetaCheck
-    int pageNumbering = -1;             // Option4(0..2) on, -1 none
-    int pagePosition = -1;              // OptionPP(0..1) on, -1 none
-    std::string firstPage;              // Text0
-    std::array<int, 3> general{};       // GeneralCheck(0..2)
-    int bearingWall = -1;               // OptionK(0..1) on, -1 none
-    int mouseRight = -1;                // Option2(0..1) on, -1 none
+    std::array<int, 2> lineKind{};        // lineCombo(0..1): list index, -1 none
+    int joists = 0;                       // PnetaCheck
+    int pageNumbering = -1;               // Option4(0..2) on, -1 none
+    int pagePosition = -1;                // OptionPP(0..1) on, -1 none
+    std::string firstPage;                // Text0
+    std::array<int, 3> general{};         // GeneralCheck(0..2)
+    int bearingWall = -1;                 // OptionK(0..1) on, -1 none
+    int mouseRight = -1;                  // Option2(0..1) on, -1 none
 
     // Loads the controls from the program's values (a page numbering outside 0..2 becomes 1
     // in the program first) and remembers the display and print-figure values.

@@ -55,7 +55,9 @@ EnvSettingsDialog::EnvSettingsDialog(QWidget* parent)
     tabs_ = Named(new QTabWidget(this), "TabStrip1");
     layout->addWidget(tabs_);
     QWidget* pages[] = {BuildScreenPage(), BuildPrinterPage(), BuildGeneralPage()};
-    for (int k = 0; k < 3; ++k) tabs_->addTab(Named(pages[k], EnvIndexed("Picture1", k)), EnvQ(EnvSettingsTabs()[static_cast<size_t>(k)]));
+    for (int k = 0; k < 3; ++k)
+        tabs_->addTab(Named(pages[k], EnvIndexed("Picture1", k)),
+                      EnvQ(EnvSettingsTabs()[static_cast<size_t>(k)]));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* ok = Named(new QPushButton(QStringLiteral("了解"), this), "OkButton");
@@ -68,7 +70,8 @@ EnvSettingsDialog::EnvSettingsDialog(QWidget* parent)
     // "了解" is refused with the box and the focus there.
     auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     for (int i = 0; i < 3; ++i)
-        numberBoxes->Watch(Control(EnvIndexed("fsizeCombo", i)), [this, i] { return form_.FontSizeRefused(i); });
+        numberBoxes->Watch(Control(EnvIndexed("fsizeCombo", i)),
+                           [this, i] { return form_.FontSizeRefused(i); });
     numberBoxes->Watch(Control("Text0"), [this] { return form_.FirstPageRefused(); });
     connect(ok, &QPushButton::clicked, this, [this, numberBoxes] {
         if (numberBoxes->RefuseWrong() || !form_.Apply()) return;
@@ -85,7 +88,9 @@ QWidget* EnvSettingsDialog::BuildScreenPage() {
     auto* mode = Named(new QGroupBox(QStringLiteral("伏図入力表示モード"), page), "Frame1");
     auto* modeRow = new QHBoxLayout(mode);
     for (int i : {1, 2}) {
-        auto* option = Named(new QRadioButton(i == 1 ? QStringLiteral("固定") : QStringLiteral("可変"), mode), EnvIndexed("Option1", i));
+        auto* option =
+            Named(new QRadioButton(i == 1 ? QStringLiteral("固定") : QStringLiteral("可変"), mode),
+                  EnvIndexed("Option1", i));
         option->setChecked(form_.gridModeOption == i);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) form_.gridModeOption = i;
@@ -121,7 +126,8 @@ QWidget* EnvSettingsDialog::BuildScreenPage() {
             value->setText(EnvQ(form_.BarLabel(k)));
         });
         if (k < 4) {
-            grid->addWidget(Named(new QLabel(EnvQ(names[k]), frame), EnvIndexed("Label2", k)), k, 0);
+            grid->addWidget(Named(new QLabel(EnvQ(names[k]), frame), EnvIndexed("Label2", k)), k,
+                            0);
             grid->addWidget(bar, k, 1);
             grid->addWidget(value, k, 2);
         } else {
@@ -131,7 +137,8 @@ QWidget* EnvSettingsDialog::BuildScreenPage() {
     }
     layout->addWidget(pitches);
     layout->addWidget(grey);
-    auto* defaults = Named(new QPushButton(QStringLiteral("既定値として使用"), page), "defSetButton");
+    auto* defaults =
+        Named(new QPushButton(QStringLiteral("既定値として使用"), page), "defSetButton");
     connect(defaults, &QPushButton::clicked, this, [this] { form_.UseAsDefault(); });
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -145,19 +152,22 @@ QWidget* EnvSettingsDialog::BuildPrinterPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     const char* const frames[] = {"応力図", "略伏図・軸力図", "梁算定図"};
-    const QStringList lines = {QStringLiteral("実線"), QStringLiteral("破線"), QStringLiteral("一点鎖線")};
+    const QStringList lines = {QStringLiteral("実線"), QStringLiteral("破線"),
+                               QStringLiteral("一点鎖線")};
     for (int i = 0; i < 3; ++i) {
         auto* frame = Named(new QGroupBox(EnvQ(frames[i]), page), "Frame" + std::to_string(4 + i));
         auto* grid = new QGridLayout(frame);
-        auto* automatic = Named(new QCheckBox(QStringLiteral("自動"), frame), EnvIndexed("AutoCheck", i));
+        auto* automatic =
+            Named(new QCheckBox(QStringLiteral("自動"), frame), EnvIndexed("AutoCheck", i));
         auto* size = Named(new QComboBox(frame), EnvIndexed("fsizeCombo", i));
         size->setEditable(true);
         size->setInsertPolicy(QComboBox::NoInsert);
         for (int s = 3; s <= 8; ++s) size->addItem(QString::number(s));
         size->setEditText(EnvQ(form_.fontSize[static_cast<size_t>(i)]));
         automatic->setChecked(form_.autoFont[static_cast<size_t>(i)] != 0);
-        connect(size, &QComboBox::editTextChanged, this,
-                [this, i](const QString& t) { form_.fontSize[static_cast<size_t>(i)] = t.toStdString(); });
+        connect(size, &QComboBox::editTextChanged, this, [this, i](const QString& t) {
+            form_.fontSize[static_cast<size_t>(i)] = t.toStdString();
+        });
         connect(automatic, &QCheckBox::toggled, this, [this, i](bool on) {
             form_.autoFont[static_cast<size_t>(i)] = on ? 1 : 0;
             ShowRules();
@@ -167,7 +177,9 @@ QWidget* EnvSettingsDialog::BuildPrinterPage() {
         grid->addWidget(size, 0, 2);
         if (i == 1) {
             for (int k = 0; k < 2; ++k) {
-                auto* label = Named(new QLabel(k == 0 ? QStringLiteral("床分配線の線種") : QStringLiteral("耐力壁線の線種"), frame),
+                auto* label = Named(new QLabel(k == 0 ? QStringLiteral("床分配線の線種")
+                                                      : QStringLiteral("耐力壁線の線種"),
+                                               frame),
                                     EnvIndexed("LineLabel", k));
                 auto* combo = Named(new QComboBox(frame), EnvIndexed("lineCombo", k));
                 combo->addItems(lines);
@@ -180,9 +192,11 @@ QWidget* EnvSettingsDialog::BuildPrinterPage() {
                 label->setVisible(k == 1);
                 combo->setVisible(k == 1);
             }
-            auto* joists = Named(new QCheckBox(QStringLiteral("略伏図に根太向を印刷"), frame), "PnetaCheck");
+            auto* joists =
+                Named(new QCheckBox(QStringLiteral("略伏図に根太向を印刷"), frame), "PnetaCheck");
             joists->setChecked(form_.joists != 0);
-            connect(joists, &QCheckBox::toggled, this, [this](bool on) { form_.joists = on ? 1 : 0; });
+            connect(joists, &QCheckBox::toggled, this,
+                    [this](bool on) { form_.joists = on ? 1 : 0; });
             grid->addWidget(joists, 3, 0, 1, 3);
         }
         grid->setColumnStretch(3, 1);
@@ -194,7 +208,8 @@ QWidget* EnvSettingsDialog::BuildPrinterPage() {
     auto* numberingGrid = new QGridLayout(numbering);
     const char* const numberings[] = {"なし", "Ｐのみ", "Ｐとページ"};
     for (int i = 0; i < 3; ++i) {
-        auto* option = Named(new QRadioButton(EnvQ(numberings[i]), numbering), EnvIndexed("Option4", i));
+        auto* option =
+            Named(new QRadioButton(EnvQ(numberings[i]), numbering), EnvIndexed("Option4", i));
         option->setChecked(form_.pageNumbering == i);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (!on) return;
@@ -203,17 +218,20 @@ QWidget* EnvSettingsDialog::BuildPrinterPage() {
         });
         numberingGrid->addWidget(option, 0, i);
     }
-    numberingGrid->addWidget(Named(new QLabel(QStringLiteral("先頭ページ番号"), numbering), "Label3"), 1, 0);
+    numberingGrid->addWidget(
+        Named(new QLabel(QStringLiteral("先頭ページ番号"), numbering), "Label3"), 1, 0);
     auto* first = Named(new QLineEdit(EnvQ(form_.firstPage), numbering), "Text0");
     first->setMaxLength(10);
-    connect(first, &QLineEdit::textChanged, this, [this](const QString& t) { form_.firstPage = t.toStdString(); });
+    connect(first, &QLineEdit::textChanged, this,
+            [this](const QString& t) { form_.firstPage = t.toStdString(); });
     numberingGrid->addWidget(first, 1, 1);
     layout->addWidget(numbering);
     auto* position = Named(new QGroupBox(QStringLiteral("ページ印刷位置"), page), "Frame8");
     auto* positionRow = new QHBoxLayout(position);
     for (int i = 0; i < 2; ++i) {
-        auto* option = Named(new QRadioButton(i == 0 ? QStringLiteral("右上") : QStringLiteral("中央下"), position),
-                             EnvIndexed("OptionPP", i));
+        auto* option = Named(
+            new QRadioButton(i == 0 ? QStringLiteral("右上") : QStringLiteral("中央下"), position),
+            EnvIndexed("OptionPP", i));
         option->setChecked(form_.pagePosition == i);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) form_.pagePosition = i;
@@ -229,18 +247,22 @@ QWidget* EnvSettingsDialog::BuildPrinterPage() {
 QWidget* EnvSettingsDialog::BuildGeneralPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    const char* const checks[] = {"ファイル読み込み時に [一般事項の入力]を開く。", "ファイル読み込み時に [略伏図の入力]を開く。",
+    const char* const checks[] = {"ファイル読み込み時に [一般事項の入力]を開く。",
+                                  "ファイル読み込み時に [略伏図の入力]を開く。",
                                   "ウィンドウサイズを記憶する。"};
     for (int i = 0; i < 3; ++i) {
         auto* box = Named(new QCheckBox(EnvQ(checks[i]), page), EnvIndexed("GeneralCheck", i));
         box->setChecked(form_.general[static_cast<size_t>(i)] != 0);
-        connect(box, &QCheckBox::toggled, this, [this, i](bool on) { form_.general[static_cast<size_t>(i)] = on ? 1 : 0; });
+        connect(box, &QCheckBox::toggled, this,
+                [this, i](bool on) { form_.general[static_cast<size_t>(i)] = on ? 1 : 0; });
         layout->addWidget(box);
     }
     auto* walls = Named(new QGroupBox(QStringLiteral("耐力壁の種別"), page), "Frame9");
     auto* wallRow = new QHBoxLayout(walls);
     for (int i = 0; i < 2; ++i) {
-        auto* option = Named(new QRadioButton(i == 0 ? QStringLiteral("一般のスジカイ") : QStringLiteral("マルボ ゼファルトブレース"), walls),
+        auto* option = Named(new QRadioButton(i == 0 ? QStringLiteral("一般のスジカイ")
+                                                     : QStringLiteral("マルボ ゼファルトブレース"),
+                                              walls),
                              EnvIndexed("OptionK", i));
         option->setChecked(form_.bearingWall == i);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
@@ -250,12 +272,17 @@ QWidget* EnvSettingsDialog::BuildGeneralPage() {
     }
     wallRow->addStretch(1);
     layout->addWidget(walls);
-    auto* right = Named(new QGroupBox(QStringLiteral("[略伏図の入力]での右クリック動作"), page), "Frame10");
+    auto* right =
+        Named(new QGroupBox(QStringLiteral("[略伏図の入力]での右クリック動作"), page), "Frame10");
     auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->addWidget(Named(new QLabel(QStringLiteral("（選択部材および選択範囲が無い時）"), right), "Label4"));
+    rightColumn->addWidget(
+        Named(new QLabel(QStringLiteral("（選択部材および選択範囲が無い時）"), right), "Label4"));
     for (int i = 0; i < 2; ++i) {
-        auto* option = Named(new QRadioButton(i == 0 ? QStringLiteral("部材を選択して、メニューを表示") : QStringLiteral("部材を削除"), right),
-                             EnvIndexed("Option2", i));
+        auto* option =
+            Named(new QRadioButton(i == 0 ? QStringLiteral("部材を選択して、メニューを表示")
+                                          : QStringLiteral("部材を削除"),
+                                   right),
+                  EnvIndexed("Option2", i));
         option->setChecked(form_.mouseRight == i);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) form_.mouseRight = i;
@@ -268,11 +295,13 @@ QWidget* EnvSettingsDialog::BuildGeneralPage() {
 }
 
 void EnvSettingsDialog::ShowRules() {
-    for (int i = 0; i < 3; ++i) Control(EnvIndexed("fsizeCombo", i))->setVisible(form_.FontSizeVisible(i));
+    for (int i = 0; i < 3; ++i)
+        Control(EnvIndexed("fsizeCombo", i))->setVisible(form_.FontSizeVisible(i));
     Control("Text0")->setEnabled(form_.FirstPageEnabled());
     Control("Label3")->setEnabled(form_.FirstPageEnabled());
     Control("Frame8")->setEnabled(form_.PagePositionEnabled());
-    for (int i = 0; i < 2; ++i) Control(EnvIndexed("OptionPP", i))->setEnabled(form_.PagePositionEnabled());
+    for (int i = 0; i < 2; ++i)
+        Control(EnvIndexed("OptionPP", i))->setEnabled(form_.PagePositionEnabled());
 }
 
 void EnvSettingsDialog::TabSet() {

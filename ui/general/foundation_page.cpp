@@ -19,7 +19,8 @@ ItemRow Number(int code, int index, std::string control, std::string label, floa
     ItemRow row = TextRow(code, index, 6, std::move(control), std::move(label));
     row.maxLength = 10;
     row.show = [item, scale, decimals](ControlState& s) {
-        s.text = core::FormatUpToDecimals(static_cast<float>(core::general().*item / scale), decimals);
+        s.text =
+            core::FormatUpToDecimals(static_cast<float>(core::general().*item / scale), decimals);
     };
     row.store = [item, scale](const ControlState& s) {
         core::general().*item = static_cast<float>(core::NumberOfBox(s.text) * scale);
@@ -34,7 +35,8 @@ ItemRow FrameLength(int code, int index, std::string control, std::string label,
     ItemRow row = TextRow(code, index, 6, std::move(control), std::move(label));
     row.maxLength = 10;
     row.show = [item, direction](ControlState& s) {
-        s.text = core::FormatUpToDecimals(static_cast<float>((core::general().*item)[direction]) / 1000, 3);
+        s.text = core::FormatUpToDecimals(
+            static_cast<float>((core::general().*item)[direction]) / 1000, 3);
     };
     row.store = [item, direction](const ControlState& s) {
         (core::general().*item)[direction] = core::IntegerOfBox(s.text, 1000, core::kLongItemRange);
@@ -43,7 +45,8 @@ ItemRow FrameLength(int code, int index, std::string control, std::string label,
 }
 
 ItemRow SlabList(int index, std::string label, std::vector<std::string> choices, int16_t G::*item) {
-    ItemRow row = TextRow(7081, index, 6, "Combo74(" + std::to_string(index) + ")", std::move(label));
+    ItemRow row =
+        TextRow(7081, index, 6, "Combo74(" + std::to_string(index) + ")", std::move(label));
     row.kind = ControlKind::ListCombo;
     const int count = static_cast<int>(choices.size());
     row.choices = std::move(choices);
@@ -73,38 +76,56 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
         row.choices = {"布基礎", "べた基礎"};
         row.show = [](ControlState& s) { SetListIndex(s, core::general().FoundationKind - 1, 2); };
         row.store = [](const ControlState& s) {
-            if (s.listIndex >= 0) core::general().FoundationKind = static_cast<int16_t>(s.listIndex + 1);
+            if (s.listIndex >= 0)
+                core::general().FoundationKind = static_cast<int16_t>(s.listIndex + 1);
         };
         rows.push_back(std::move(row));
     }
     // Left column, top to bottom.
-    rows.push_back(Number(7020, 4, "KisoTxt(4)", "基礎版面積      (m2)", &G::MatFoundationArea, 1, 2));
-    rows.push_back(Number(7020, 1, "KisoTxt(1)", "１階床重量      (kN)", &G::FirstFloorWeight, 1000, 2));
-    rows.push_back(Number(7020, 2, "KisoTxt(2)", "基礎立上り部重量(kN)", &G::FoundationWallWeight, 1000, 2));
+    rows.push_back(
+        Number(7020, 4, "KisoTxt(4)", "基礎版面積      (m2)", &G::MatFoundationArea, 1, 2));
+    rows.push_back(
+        Number(7020, 1, "KisoTxt(1)", "１階床重量      (kN)", &G::FirstFloorWeight, 1000, 2));
+    rows.push_back(
+        Number(7020, 2, "KisoTxt(2)", "基礎立上り部重量(kN)", &G::FoundationWallWeight, 1000, 2));
     rows.push_back(Number(7020, 5, "KisoTxt(5)", "スラブ重量      (kN)", &G::SlabWeight, 1000, 2));
-    rows.push_back(Number(7020, 0, "KisoTxt(0)", "布基礎の全長    (m)", &G::StripFootingLength, 1, 1));
-    rows.push_back(Number(7020, 6, "KisoTxt(6)", "積載荷重        (kN)", &G::FoundationLiveLoad, 1000, 2));
-    rows.push_back(Number(7020, 3, "KisoTxt(3)", "基礎幅検討の安全率", &G::FootingSafetyFactor, 1, 1));
+    rows.push_back(
+        Number(7020, 0, "KisoTxt(0)", "布基礎の全長    (m)", &G::StripFootingLength, 1, 1));
+    rows.push_back(
+        Number(7020, 6, "KisoTxt(6)", "積載荷重        (kN)", &G::FoundationLiveLoad, 1000, 2));
+    rows.push_back(
+        Number(7020, 3, "KisoTxt(3)", "基礎幅検討の安全率", &G::FootingSafetyFactor, 1, 1));
     rows.push_back(Number(7022, 2, "KisoTxtB(2)", "底版厚        t (cm)", &G::SlabThickness, 1, 2));
-    rows.push_back(Number(7022, 3, "KisoTxtB(3)", "             dt (cm)", &G::SlabCoverDepth, 1, 2));
+    rows.push_back(
+        Number(7022, 3, "KisoTxtB(3)", "             dt (cm)", &G::SlabCoverDepth, 1, 2));
     // Right column.
-    rows.push_back(SlabList(1, "コンクリート   Fc=", {"18", "21", "24", "27", "30"}, &G::SlabConcreteGrade));
-    rows.push_back(Number(7020, 7, "KisoTxt(7)", "転倒基礎根入れ    (m)", &G::OverturningFootingEmbedment, 1, 2));
-    rows.push_back(Number(7020, 8, "KisoTxt(8)", "転倒基礎重量      (kN)", &G::OverturningFootingWeight, 1000, 2));
-    rows.push_back(FrameLength(7023, 0, "KisoTxtC(0)", "Ｘ方向転倒架構始点(m)", &G::OverturningFrameStarts, 0));
-    rows.push_back(FrameLength(7022, 0, "KisoTxtB(0)", "Ｘ方向転倒架構幅  (m)", &G::OverturningFrameWidths, 0));
-    rows.push_back(FrameLength(7023, 1, "KisoTxtC(1)", "Ｙ方向転倒架構始点(m)", &G::OverturningFrameStarts, 1));
-    rows.push_back(FrameLength(7022, 1, "KisoTxtB(1)", "Ｙ方向転倒架構幅  (m)", &G::OverturningFrameWidths, 1));
+    rows.push_back(
+        SlabList(1, "コンクリート   Fc=", {"18", "21", "24", "27", "30"}, &G::SlabConcreteGrade));
+    rows.push_back(Number(7020, 7, "KisoTxt(7)", "転倒基礎根入れ    (m)",
+                          &G::OverturningFootingEmbedment, 1, 2));
+    rows.push_back(Number(7020, 8, "KisoTxt(8)", "転倒基礎重量      (kN)",
+                          &G::OverturningFootingWeight, 1000, 2));
+    rows.push_back(FrameLength(7023, 0, "KisoTxtC(0)", "Ｘ方向転倒架構始点(m)",
+                               &G::OverturningFrameStarts, 0));
+    rows.push_back(FrameLength(7022, 0, "KisoTxtB(0)", "Ｘ方向転倒架構幅  (m)",
+                               &G::OverturningFrameWidths, 0));
+    rows.push_back(FrameLength(7023, 1, "KisoTxtC(1)", "Ｙ方向転倒架構始点(m)",
+                               &G::OverturningFrameStarts, 1));
+    rows.push_back(FrameLength(7022, 1, "KisoTxtB(1)", "Ｙ方向転倒架構幅  (m)",
+                               &G::OverturningFrameWidths, 1));
     rows.push_back(SlabList(0, "鉄筋", {"SR235", "SD295", "SD345"}, &G::SlabRebarGrade));
     rows.push_back(SlabList(2, "配筋", {"D10", "D13", "D10・D13", "D16"}, &G::SlabRebarChoice));
     // Secondary design.
-    rows.push_back(CheckValueRow(7090, -1, 6, "Check73", "層間変形角（令１０９条の２の２）の計算を行う",
+    rows.push_back(CheckValueRow(7090, -1, 6, "Check73",
+                                 "層間変形角（令１０９条の２の２）の計算を行う",
                                  &G::DriftAngleCheck));
     rows.push_back(CheckValueRow(7030, -1, 6, "Check71", "２次設計を行う", &G::SecondaryDesign));
     {
         ItemRow row = TextRow(7040, -1, 6, "H1Text", "１階構造階高    (m)");
         row.maxLength = 10;
-        row.show = [](ControlState& s) { s.text = core::FormatFixedDecimals(core::general().FirstStoreyHeight, 2); };
+        row.show = [](ControlState& s) {
+            s.text = core::FormatFixedDecimals(core::general().FirstStoreyHeight, 2);
+        };
         row.store = [](const ControlState& s) {
             core::general().FirstStoreyHeight = static_cast<float>(core::NumberOfBox(s.text));
         };
@@ -119,7 +140,8 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
             s.text = core::FormatFixedDecimals(core::general().SeismicDisplacement[d] * 100, 2);
         };
         row.store = [d](const ControlState& s) {
-            core::general().SeismicDisplacement[d] = static_cast<float>(core::NumberOfBox(s.text) / 100);
+            core::general().SeismicDisplacement[d] =
+                static_cast<float>(core::NumberOfBox(s.text) / 100);
         };
         rows.push_back(std::move(row));
     }
@@ -151,7 +173,9 @@ void AddFoundationRows(std::vector<ItemRow>& rows) {
         ItemRow row = TextRow(7080, -1, 6, "Combo73", "偏心率判定値");
         row.kind = ControlKind::EditCombo;
         row.choices = {"0.15", "0.3"};
-        row.show = [](ControlState& s) { s.text = core::FormatUpToDecimals(core::general().EccentricityLimit, 2); };
+        row.show = [](ControlState& s) {
+            s.text = core::FormatUpToDecimals(core::general().EccentricityLimit, 2);
+        };
         row.store = [](const ControlState& s) {
             core::general().EccentricityLimit = static_cast<float>(core::NumberOfBox(s.text));
         };

@@ -16,83 +16,145 @@ namespace uigeneral {
 
 int IndexErrorNumber(int code) {
     switch (code) {
-        case 1010: return 1101;
-        case 2050: return 1103;
-        case 2055: return 1149;
-        case 2060: return 1104;
-        case 2080: return 1105;
-        case 4010: return 1106;
-        case 4030: return 1107;
-        case 4050: return 1108;
-        case 4070: return 1109;
-        case 4080: return 1110;
-        case 4090: return 1111;
-        case 4100: return 1112;
-        case 4110: return 1145;
-        case 4120: return 1146;
-        case 5010: return 1113;
-        case 11010: return 1163;
-        case 11020: return 1132;
-        case 11030: return 1133;
-        case 11040: return 1134;
-        case 11050: return 1135;
-        case 11060: return 1136;
-        case 8010: return 1154;
-        case 8040: return 1118;
-        case 8060: return 1120;
-        case 8061: return 1162;
-        case 8070: return 1164;
-        case 8080: return 1155;
-        case 8081: return 1156;
-        case 9020: return 1121;
-        case 9040: return 1122;
-        case 10010: return 1123;
-        case 10020: return 1124;
-        case 10030: return 1125;
-        case 10050: return 1127;
-        case 10060: return 1128;
-        case 10070: return 1129;
-        case 10080: return 1130;
+        case 1010:
+            return 1101;
+        case 2050:
+            return 1103;
+        case 2055:
+            return 1149;
+        case 2060:
+            return 1104;
+        case 2080:
+            return 1105;
+        case 4010:
+            return 1106;
+        case 4030:
+            return 1107;
+        case 4050:
+            return 1108;
+        case 4070:
+            return 1109;
+        case 4080:
+            return 1110;
+        case 4090:
+            return 1111;
+        case 4100:
+            return 1112;
+        case 4110:
+            return 1145;
+        case 4120:
+            return 1146;
+        case 5010:
+            return 1113;
+        case 11010:
+            return 1163;
+        case 11020:
+            return 1132;
+        case 11030:
+            return 1133;
+        case 11040:
+            return 1134;
+        case 11050:
+            return 1135;
+        case 11060:
+            return 1136;
+        case 8010:
+            return 1154;
+        case 8040:
+            return 1118;
+        case 8060:
+            return 1120;
+        case 8061:
+            return 1162;
+        case 8070:
+            return 1164;
+        case 8080:
+            return 1155;
+        case 8081:
+            return 1156;
+        case 9020:
+            return 1121;
+        case 9040:
+            return 1122;
+        case 10010:
+            return 1123;
+        case 10020:
+            return 1124;
+        case 10030:
+            return 1125;
+        case 10050:
+            return 1127;
+        case 10060:
+            return 1128;
+        case 10070:
+            return 1129;
+        case 10080:
+            return 1130;
         case 10090:
         case 10095:
-        case 10096: return 1131;
-        case 12020: return 1138;
-        case 12030: return 1139;
-        case 12050: return 1140;
-        case 12060: return 1141;
-        case 12070: return 1142;
-        case 12080: return 1143;
-        case 12090: return 1144;
-        case 13000: return 1147;
-        case 13010: return 1148;
-        case 13020: return 1150;
+        case 10096:
+            return 1131;
+        case 12020:
+            return 1138;
+        case 12030:
+            return 1139;
+        case 12050:
+            return 1140;
+        case 12060:
+            return 1141;
+        case 12070:
+            return 1142;
+        case 12080:
+            return 1143;
+        case 12090:
+            return 1144;
+        case 13000:
+            return 1147;
+        case 13010:
+            return 1148;
+        case 13020:
+            return 1150;
         case 13030:
         case 13040:
-        case 13042: return 1151;
-        case 14010: return 1152;
-        case 14020: return 1153;
+        case 13042:
+            return 1151;
+        case 14010:
+            return 1152;
+        case 14020:
+            return 1153;
         case 14030:
-        case 14050: return 1159;
+        case 14050:
+            return 1159;
         case 14040:
-        case 14060: return 1160;
-        case 14070: return 1165;
-        case 1140: return 1102;
-        case 1090: return 1161;
+        case 14060:
+            return 1160;
+        case 14070:
+            return 1165;
+        case 1140:
+            return 1102;
+        case 1090:
+            return 1161;
         case 7020:
         case 7022:
-        case 7023: return 1114;
-        case 7050: return 1115;
-        case 7060: return 1116;
-        case 7070: return 1117;
-        case 7081: return 1119;
-        default: return 0;
+        case 7023:
+            return 1114;
+        case 7050:
+            return 1115;
+        case 7060:
+            return 1116;
+        case 7070:
+            return 1117;
+        case 7081:
+            return 1119;
+        default:
+            return 0;
     }
 }
 
 const std::vector<std::string>& TabCaptions() {
     static const std::vector<std::string> captions = {
         "建設地等", "建物概要", "ｸﾞﾘｯﾄﾞ", "基本ﾃﾞｰﾀ", "固定荷重", "使用材料", "許容応力度",
-        "設計方針", " 等級 ", " 金物 ", "ﾍﾟﾝﾄﾊｳｽ", "基本設定", "特殊設定"};
+        "設計方針", " 等級 ",   " 金物 ", "ﾍﾟﾝﾄﾊｳｽ",  "基本設定", "特殊設定"};
     return captions;
 }
 
@@ -249,9 +311,14 @@ void GeneralForm::ShowFoundationItems() {
 
 void GeneralForm::LayoutDriftItems() {
     const int structure = core::plan().StructureKind;
-    for (const auto& [code, index] : std::vector<std::pair<int, int>>{
-             {7040, -1}, {7050, 0}, {7050, 1}, {7060, 0}, {7060, 1}, {7070, 0}, {7070, 1},
-             {7080, -1}})
+    for (const auto& [code, index] : std::vector<std::pair<int, int>>{{7040, -1},
+                                                                      {7050, 0},
+                                                                      {7050, 1},
+                                                                      {7060, 0},
+                                                                      {7060, 1},
+                                                                      {7070, 0},
+                                                                      {7070, 1},
+                                                                      {7080, -1}})
         SetVisible(*this, code, index, false);
     concreteNoteVisible_ = structure == 2;
     driftAngleCaption_ = structure == 2 || structure == 3 ? "２,３階許容変形角" : "許容変形角";
@@ -276,10 +343,10 @@ void GeneralForm::ApplyStructureKind() {
     core::plan().LowestStorey = static_cast<int16_t>(kind == 1 ? 1 : 2);
     SetVisible(*this, 2030, -1, kind != 1);
     if (ItemRow* row = Find(7030, -1)) {
-        row->label = std::string("２次設計を行う") +
-                     (kind == 1   ? "（13ｍ/9ｍ超構造/構造一級建築士）"
-                      : kind == 2 ? "（上部構造ルート２）"
-                                  : "（混構造ルート２，１階のみ入力）");
+        row->label =
+            std::string("２次設計を行う") + (kind == 1 ? "（13ｍ/9ｍ超構造/構造一級建築士）"
+                                             : kind == 2 ? "（上部構造ルート２）"
+                                                         : "（混構造ルート２，１階のみ入力）");
     }
     if (core::app().GeneralFormLoading != -1) core::SetStoreyNames(true);
     LayoutDriftItems();
@@ -302,8 +369,10 @@ bool IsSideAreaBox(int code) {
         case 4070:
         case 4080:
         case 11030:
-        case 11040: return true;
-        default: return false;
+        case 11040:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -369,17 +438,19 @@ std::vector<std::vector<std::string>> BuildTabOrder() {
     std::vector<std::vector<std::string>> pages(13);
     auto& p0 = pages[0];
     AddStops(p0, TabStops("Text10", {0, 2, 5, 4, 6, 8, 9, 10, 1, 11, 7}));
-    AddStops(p0, {"Text11", "Text12", "Combo13", "Combo12", "Combo3", "Combo4", "Combo11", "Combo15", "HeavySnowCheck",
-                "Check12", "Text13", "Check13", "Text14", "Combo14(0)", "Combo14(1)", "SnowWText"});
+    AddStops(p0, {"Text11", "Text12", "Combo13", "Combo12", "Combo3", "Combo4", "Combo11",
+                  "Combo15", "HeavySnowCheck", "Check12", "Text13", "Check13", "Text14",
+                  "Combo14(0)", "Combo14(1)", "SnowWText"});
     auto& p1 = pages[1];
-    AddStops(p1, {"Combo20", "Combo21", "Mix1WeightText", "Check20", "NetaPitchText(0)", "NetaPitchText(1)",
-                "LLserButton"});
+    AddStops(p1, {"Combo20", "Combo21", "Mix1WeightText", "Check20", "NetaPitchText(0)",
+                  "NetaPitchText(1)", "LLserButton"});
     AddStops(p1, TabStops("Combo22", {0, 4, 3, 2, 1}));
     for (int i = 1; i <= 14; ++i) AddStops(p1, TabRow(i, {"Combo23", "Check21"}));
     pages[2] = {"Combo30", "GiText1", "GiButton(0)", "GiButton(1)"};
     auto& p3 = pages[3];
     AddStops(p3, TabStops("Fh_Text", {0, 1, 9, 2, 12, 3, 13, 4, 10, 5, 11, 6}));
-    AddStops(p3, {"Combo40", "Fh_Text(7)", "Fh_Text(8)", "RoofDegText(0)", "RoofDegText(1)", "Check41"});
+    AddStops(
+        p3, {"Combo40", "Fh_Text(7)", "Fh_Text(8)", "RoofDegText(0)", "RoofDegText(1)", "Check41"});
     AddStops(p3, TabRange("FloorAreaText", 4, 1));
     AddStops(p3, TabRange("FloorAreaExtAText", 4, 1));
     AddStops(p3, TabRange("FloorAreaExthText", 4, 1));
@@ -417,7 +488,8 @@ std::vector<std::vector<std::string>> BuildTabOrder() {
     AddStops(p9, TabRange("Check90", 0, 1));
     for (int i = 0; i <= 9; ++i) AddStops(p9, TabRow(i, {"Knn_Text", "KnT_Text"}));
     for (int i = 0; i <= 11; ++i)
-        AddStops(p9, TabRow(i, {"Kun_Text", "KutH_Text", "KutS_Text", "HariMin_Text", "HariMax_Text"}));
+        AddStops(p9,
+                 TabRow(i, {"Kun_Text", "KutH_Text", "KutS_Text", "HariMin_Text", "HariMax_Text"}));
     AddStops(p9, {"CheckKK"});
     for (int i = 0; i <= 4; ++i) AddStops(p9, TabRow(i, {"Ktn_Text", "KtT_Text"}));
     auto& p10 = pages[10];

@@ -42,7 +42,7 @@ struct ItemRow {
     std::string label;
     std::string prefix;  // a short text just before the control ("1/" of a ratio's denominator)
     std::vector<std::string> choices;
-    int maxLength = 0;  // characters; 0 none
+    int maxLength = 0;    // characters; 0 none
     bool hidden = false;  // a control the page never shows
     std::function<void(ControlState&)> show;
     std::function<void(const ControlState&)> store;

@@ -22,12 +22,14 @@ int32_t RightAlignedLeft(int32_t pageWidth, int32_t width, int32_t designedLeft)
     return static_cast<int32_t>(std::max<int64_t>(x, designedLeft));
 }
 
-JointColumns JointColumnLefts(int32_t pageWidth, int32_t lastColumnWidth, const JointColumns& designedLefts) {
+JointColumns JointColumnLefts(int32_t pageWidth, int32_t lastColumnWidth,
+                              const JointColumns& designedLefts) {
     JointColumns lefts{};
     int32_t x = RightAlignedLeft(pageWidth, lastColumnWidth, designedLefts[3]);
     lefts[3] = x;
     for (int k = 2; k >= 0; --k) {
-        x -= designedLefts[static_cast<std::size_t>(k + 1)] - designedLefts[static_cast<std::size_t>(k)];
+        x -= designedLefts[static_cast<std::size_t>(k + 1)] -
+             designedLefts[static_cast<std::size_t>(k)];
         lefts[static_cast<std::size_t>(k)] = x;
     }
     return lefts;
@@ -83,7 +85,8 @@ BoxPlace MaterialsTextPlace(int32_t pageWidth, int32_t pageHeight, int16_t margi
     return p;
 }
 
-BoxPlace NoteBoxPlace(int32_t pageWidth, int32_t pageHeight, int32_t left, int32_t top, int16_t margin) {
+BoxPlace NoteBoxPlace(int32_t pageWidth, int32_t pageHeight, int32_t left, int32_t top,
+                      int16_t margin) {
     using generalgeometry::NotBelowZero;
     BoxPlace p;
     p.left = left;
@@ -93,7 +96,8 @@ BoxPlace NoteBoxPlace(int32_t pageWidth, int32_t pageHeight, int32_t left, int32
     return p;
 }
 
-BuildUpWidths BuildUpComboWidths(int32_t pageWidth, int32_t comboLeft, int16_t margin, int32_t barWidth) {
+BuildUpWidths BuildUpComboWidths(int32_t pageWidth, int32_t comboLeft, int16_t margin,
+                                 int32_t barWidth) {
     BuildUpWidths widths;
     const int64_t w = static_cast<int64_t>(pageWidth) - comboLeft - margin;
     if (w <= 0) return widths;

@@ -21,7 +21,8 @@ int32_t RightAlignedLeft(int32_t pageWidth, int32_t width, int32_t designedLeft)
 // The joint table's value columns, left to right: tension, shear, smallest and largest beam
 // depth. The last one is right-aligned; the others follow it at their designed distances.
 using JointColumns = std::array<int32_t, 4>;
-JointColumns JointColumnLefts(int32_t pageWidth, int32_t lastColumnWidth, const JointColumns& designedLefts);
+JointColumns JointColumnLefts(int32_t pageWidth, int32_t lastColumnWidth,
+                              const JointColumns& designedLefts);
 
 // A name column stretched up to the first value column at `valueLeft`: its boxes reach 10
 // past it (their borders overlap), its heading 30.
@@ -59,7 +60,8 @@ struct BoxPlace {
 BoxPlace MaterialsTextPlace(int32_t pageWidth, int32_t pageHeight, int16_t margin);
 // A note box keeps its left and top and reaches to m short of the page's right and bottom
 // edges; a negative width or height becomes 0.
-BoxPlace NoteBoxPlace(int32_t pageWidth, int32_t pageHeight, int32_t left, int32_t top, int16_t margin);
+BoxPlace NoteBoxPlace(int32_t pageWidth, int32_t pageHeight, int32_t left, int32_t top,
+                      int16_t margin);
 
 // The build-up combos reach to m short of the page's right edge: w = page width - left - m.
 // Only when w is above 0 do they change: the dead-load rows get w less the width of their
@@ -70,7 +72,8 @@ struct BuildUpWidths {
     int32_t penthouse = 0;
     bool operator==(const BuildUpWidths&) const = default;
 };
-BuildUpWidths BuildUpComboWidths(int32_t pageWidth, int32_t comboLeft, int16_t margin, int32_t barWidth);
+BuildUpWidths BuildUpComboWidths(int32_t pageWidth, int32_t comboLeft, int16_t margin,
+                                 int32_t barWidth);
 
 // The grid editor's picture and its bar reach to m short of the page's bottom edge; nothing
 // when that leaves no height.

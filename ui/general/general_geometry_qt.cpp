@@ -36,7 +36,8 @@ using geometryqt::ToTwips;
 bool RuledPage::event(QEvent* e) {
     // The layout has placed the children by now (it sees the event first).
     const bool done = QWidget::event(e);
-    if (rule && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show))
+    if (rule && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest ||
+                 e->type() == QEvent::Show))
         rule();
     return done;
 }
@@ -49,11 +50,14 @@ void PlaceHardwareTable(QWidget* page, const HardwareTableCells& table) {
     // The designed places are the layout's cells, which extra width never moves.
     std::vector<int32_t> designed(values);
     for (std::size_t c = 0; c < values; ++c)
-        designed[c] = ToTwips(table.grid->cellRect(table.firstRow, table.nameColumn + 1 + static_cast<int>(c)).left(), tpp);
+        designed[c] = ToTwips(
+            table.grid->cellRect(table.firstRow, table.nameColumn + 1 + static_cast<int>(c)).left(),
+            tpp);
     const int32_t lastWidth = ToTwips(table.rows[0].back()->width(), tpp);
     std::vector<int32_t> lefts(values);
     if (values == 4) {
-        const auto l = JointColumnLefts(pageWidth, lastWidth, {designed[0], designed[1], designed[2], designed[3]});
+        const auto l = JointColumnLefts(pageWidth, lastWidth,
+                                        {designed[0], designed[1], designed[2], designed[3]});
         lefts.assign(l.begin(), l.end());
     } else if (values == 1) {
         lefts[0] = RightAlignedLeft(pageWidth, lastWidth, designed[0]);
@@ -66,7 +70,8 @@ void PlaceHardwareTable(QWidget* page, const HardwareTableCells& table) {
             w->move(ToPixels(lefts[c], tpp), w->y());
         }
         QWidget* name = row[0];
-        name->resize(ToPixels(NameBoxWidth(lefts[0], ToTwips(name->x(), tpp)), tpp), name->height());
+        name->resize(ToPixels(NameBoxWidth(lefts[0], ToTwips(name->x(), tpp)), tpp),
+                     name->height());
     }
     if (table.headings.size() == values + 1) {
         for (std::size_t c = 0; c < values; ++c) {
@@ -86,8 +91,10 @@ int16_t MarginOf(const QWidget* heading) {
 
 void PlaceMaterialsText(QWidget* page, QWidget* text, int16_t margin) {
     const double tpp = TwipsPerPixelOf(page);
-    const BoxPlace p = MaterialsTextPlace(ToTwips(page->width(), tpp), ToTwips(page->height(), tpp), margin);
-    text->setGeometry(ToPixels(p.left, tpp), ToPixels(p.top, tpp), ToPixels(p.width, tpp), ToPixels(p.height, tpp));
+    const BoxPlace p =
+        MaterialsTextPlace(ToTwips(page->width(), tpp), ToTwips(page->height(), tpp), margin);
+    text->setGeometry(ToPixels(p.left, tpp), ToPixels(p.top, tpp), ToPixels(p.width, tpp),
+                      ToPixels(p.height, tpp));
 }
 
 void StretchNoteBox(QWidget* page, QWidget* box, int16_t margin) {
@@ -99,17 +106,18 @@ void StretchNoteBox(QWidget* page, QWidget* box, int16_t margin) {
 
 void StretchGridPicture(QWidget* page, QWidget* picture, int16_t margin) {
     const double tpp = TwipsPerPixelOf(page);
-    const auto h = GridPictureHeight(ToTwips(page->height(), tpp), ToTwips(picture->y(), tpp), margin);
+    const auto h =
+        GridPictureHeight(ToTwips(page->height(), tpp), ToTwips(picture->y(), tpp), margin);
     // The picture's bar follows its height.
     if (h) picture->resize(picture->width(), ToPixels(*h, tpp));
 }
 
-void FitBuildUpCombos(int pageWidth, const QWidget* first, const std::vector<QComboBox*>& combos, int barWidth,
-                      int16_t margin, bool penthouse) {
+void FitBuildUpCombos(int pageWidth, const QWidget* first, const std::vector<QComboBox*>& combos,
+                      int barWidth, int16_t margin, bool penthouse) {
     if (first == nullptr) return;
     const double tpp = TwipsPerPixelOf(first);
-    const BuildUpWidths w =
-        BuildUpComboWidths(ToTwips(pageWidth, tpp), ToTwips(first->x(), tpp), margin, ToTwips(barWidth, tpp));
+    const BuildUpWidths w = BuildUpComboWidths(ToTwips(pageWidth, tpp), ToTwips(first->x(), tpp),
+                                               margin, ToTwips(barWidth, tpp));
     if (!w.apply) return;
     const int width = ToPixels(penthouse ? w.penthouse : w.deadLoad, tpp);
     for (QComboBox* combo : combos) {
@@ -138,13 +146,15 @@ void StripPage::resizeEvent(QResizeEvent* e) {
     const double tpp = TwipsPerPixelOf(this);
     const int barWidth = bar_->sizeHint().width();
     const int stripWidth = std::max(0, width() - barWidth);
-    const int stripHeight = std::max(strip_->minimumSizeHint().height(), strip_->sizeHint().height());
+    const int stripHeight =
+        std::max(strip_->minimumSizeHint().height(), strip_->sizeHint().height());
     strip_->setGeometry(0, 0, stripWidth, stripHeight);
     // The rows are placed now, so that the pitch can be measured before the strip shows.
-    if (strip_->layout() != nullptr) strip_->layout()->setGeometry(QRect(0, 0, stripWidth, stripHeight));
+    if (strip_->layout() != nullptr)
+        strip_->layout()->setGeometry(QRect(0, 0, stripWidth, stripHeight));
     pitch_ = secondRow_->y() - firstRow_->y();
-    const StripScroll s =
-        DeadLoadScrollRange(ToTwips(stripHeight, tpp), ToTwips(height(), tpp), ToTwips(pitch_, tpp));
+    const StripScroll s = DeadLoadScrollRange(ToTwips(stripHeight, tpp), ToTwips(height(), tpp),
+                                              ToTwips(pitch_, tpp));
     bar_->setGeometry(stripWidth, 0, barWidth, height());
     {
         // Back to the first row on every resize, whatever the bar stood at.

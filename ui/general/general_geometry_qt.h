@@ -12,7 +12,6 @@ class QScrollBar;
 
 namespace uigeneral {
 
-
 // A page whose `rule` runs after every layout pass and resize of the page.
 class RuledPage : public QWidget {
   public:
@@ -47,8 +46,8 @@ void StretchGridPicture(QWidget* page, QWidget* picture, int16_t margin);
 // The build-up combos of a page `pageWidth` pixels wide whose first combo stands at
 // `first`'s left: the dead-load rows less the bar `barWidth` pixels wide, the penthouse row
 // (`penthouse`) without. A combo whose width changes loses its text selection.
-void FitBuildUpCombos(int pageWidth, const QWidget* first, const std::vector<QComboBox*>& combos, int barWidth,
-                      int16_t margin, bool penthouse);
+void FitBuildUpCombos(int pageWidth, const QWidget* first, const std::vector<QComboBox*>& combos,
+                      int barWidth, int16_t margin, bool penthouse);
 
 // The dead-load page: the strip of rows `strip` scrolled by whole rows with `bar` at its
 // right; the row pitch is the distance between the tops of `firstRow` and `secondRow`.

@@ -52,7 +52,8 @@ QWidget* GeneralItemsWindow::BuildBuildingPage() {
     auto [content, left, right] = MakeTwoColumns();
     left->addWidget(Heading("建物概要", content), 0, 0, 1, 2);
     int r = 1;
-    for (const char* name : {"Combo20", "Combo21", "Mix1WeightText", "Check20", "NetaPitchText(0)", "NetaPitchText(1)"}) {
+    for (const char* name : {"Combo20", "Combo21", "Mix1WeightText", "Check20", "NetaPitchText(0)",
+                             "NetaPitchText(1)"}) {
         ItemRow* row = form_.FindControl(name);
         if (row->kind == ControlKind::Check) {
             left->addWidget(MakeControl(*row, content), r++, 0, 1, 2);
@@ -119,13 +120,15 @@ QWidget* GeneralItemsWindow::BuildBasicDataPage() {
     areas->addWidget(new QLabel(QStringLiteral("ﾛﾌﾄ高(m)"), content), 0, 3);
     r = 1;
     for (int s = 3; s >= 1; --s) {
-        areas->addWidget(new QLabel(QString::fromStdString(form_.Find(4050, s)->label), content), r, 0);
+        areas->addWidget(new QLabel(QString::fromStdString(form_.Find(4050, s)->label), content), r,
+                         0);
         PlaceControl("FloorAreaText(" + std::to_string(s) + ")", areas, r, 1);
         PlaceControl("FloorAreaExtAText(" + std::to_string(s) + ")", areas, r, 2);
         PlaceControl("FloorAreaExthText(" + std::to_string(s) + ")", areas, r++, 3);
     }
     areas->addWidget(MakeControl(*form_.Find(4060, -1), content), r, 0, 1, 3);
-    sideAreaButton_ = new QPushButton(QString::fromStdString(form_.SideAreaButtonCaption()), content);
+    sideAreaButton_ =
+        new QPushButton(QString::fromStdString(form_.SideAreaButtonCaption()), content);
     sideAreaButton_->setObjectName(QStringLiteral("Command40"));
     controls_["Command40"] = sideAreaButton_;
     connect(sideAreaButton_, &QPushButton::clicked, this, [this] { SwitchSideAreaSet(); });
@@ -142,9 +145,10 @@ QWidget* GeneralItemsWindow::BuildBasicDataPage() {
         int box;
         int wind;  // -1 none
     };
-    for (const SideRow& side : {SideRow{7, 0}, SideRow{4, 3}, SideRow{3, -1}, SideRow{2, 2}, SideRow{1, -1},
-                                SideRow{0, 1}}) {
-        auto* label = new QLabel(QString::fromStdString(form_.Find(4070, side.box)->label), content);
+    for (const SideRow& side : {SideRow{7, 0}, SideRow{4, 3}, SideRow{3, -1}, SideRow{2, 2},
+                                SideRow{1, -1}, SideRow{0, 1}}) {
+        auto* label =
+            new QLabel(QString::fromStdString(form_.Find(4070, side.box)->label), content);
         label->setObjectName(QStringLiteral("SideAreaLabel(%1)").arg(side.box));
         sideAreaLabels_.push_back(label);
         areas->addWidget(label, r, 0);
@@ -173,7 +177,9 @@ QWidget* GeneralItemsWindow::BuildDeadLoadPage() {
     for (ItemRow& row : form_.Rows()) {
         if (row.page != 4 || row.hidden) continue;
         // Groups: roof, ceiling, floors, inner walls, outer walls, the other kinds.
-        const int group = row.index <= 1 ? row.index : row.index <= 13 ? 2 + (row.index - 2) / 4 : 5;
+        const int group = row.index <= 1    ? row.index
+                          : row.index <= 13 ? 2 + (row.index - 2) / 4
+                                            : 5;
         if (group != lastGroup) grid->setRowMinimumHeight(r++, 4);
         lastGroup = group;
         PlaceRow(row, grid, r++, 0);
@@ -226,7 +232,9 @@ QWidget* GeneralItemsWindow::BuildPenthousePage() {
         grid->addWidget(label, r, 0);
         auto* combo = static_cast<QComboBox*>(MakeControl(row, content));
         grid->addWidget(combo, r++, 1, 1, 4);
-        content->rule = [this, content, combo] { FitBuildUpCombos(content->width(), combo, {combo}, 0, Margin(), true); };
+        content->rule = [this, content, combo] {
+            FitBuildUpCombos(content->width(), combo, {combo}, 0, Margin(), true);
+        };
     }
     auto* liveHeading = new QLabel(QStringLiteral("積載荷重(N/m2)"), content);
     liveHeading->setObjectName(QStringLiteral("Label2(1)"));
@@ -283,14 +291,16 @@ QWidget* GeneralItemsWindow::BuildPolicyPage() {
     grid->addWidget(Heading("設計方針", content), 0, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("床は剛な床組として設計する"), content), 1, 0, 1, 9);
     int r = 2;
-    for (int i = 0; i <= 1; ++i) grid->addWidget(MakeControl(*form_.Find(8010, i), content), r++, 0, 1, 9);
+    for (int i = 0; i <= 1; ++i)
+        grid->addWidget(MakeControl(*form_.Find(8010, i), content), r++, 0, 1, 9);
     PlaceRow(*form_.Find(8020, -1), grid, r++, 0);
     PlaceRow(*form_.Find(8030, -1), grid, r++, 0);
     // The deflection limits: kinds in rows, each case a "1/" and a "(cm)" column.
     grid->addWidget(new QLabel(QStringLiteral("たわみ制限"), content), r++, 0);
     const char* const cases[] = {"長期", "短期", "中長期", "積雪時"};
     for (int c = 0; c < 4; ++c) {
-        grid->addWidget(new QLabel(QString::fromUtf8(cases[c]), content), r, 1 + 2 * c, 1, 2, Qt::AlignCenter);
+        grid->addWidget(new QLabel(QString::fromUtf8(cases[c]), content), r, 1 + 2 * c, 1, 2,
+                        Qt::AlignCenter);
         grid->addWidget(new QLabel(QStringLiteral("1/"), content), r + 1, 1 + 2 * c);
         grid->addWidget(new QLabel(QStringLiteral("(cm)"), content), r + 1, 2 + 2 * c);
     }
@@ -298,7 +308,8 @@ QWidget* GeneralItemsWindow::BuildPolicyPage() {
     const char* const kinds[] = {"小屋梁", "床梁", "片持ち梁"};
     for (int k = 0; k < 3; ++k) {
         grid->addWidget(new QLabel(QString::fromUtf8(kinds[k]), content), r, 0);
-        for (int i = 0; i < 8; ++i) PlaceControl("Text72(" + std::to_string(8 * k + i) + ")", grid, r, 1 + i);
+        for (int i = 0; i < 8; ++i)
+            PlaceControl("Text72(" + std::to_string(8 * k + i) + ")", grid, r, 1 + i);
         ++r;
     }
     grid->addWidget(new QLabel(QStringLiteral("クリープ"), content), r, 0);
@@ -306,9 +317,11 @@ QWidget* GeneralItemsWindow::BuildPolicyPage() {
     grid->setRowMinimumHeight(r++, 8);
     for (int i : {1, 3}) grid->addWidget(MakeControl(*form_.Find(8070, i), content), r++, 0, 1, 9);
     grid->setRowMinimumHeight(r++, 8);
-    for (int i : {0, 1, 3}) grid->addWidget(MakeControl(*form_.Find(8080, i), content), r++, 0, 1, 9);
+    for (int i : {0, 1, 3})
+        grid->addWidget(MakeControl(*form_.Find(8080, i), content), r++, 0, 1, 9);
     grid->addWidget(new QLabel(QStringLiteral("斜め通り/耐力壁"), content), r++, 0, 1, 3);
-    for (int i = 0; i <= 1; ++i) grid->addWidget(MakeControl(*form_.Find(8081, i), content), r++, 1, 1, 8);
+    for (int i = 0; i <= 1; ++i)
+        grid->addWidget(MakeControl(*form_.Find(8081, i), content), r++, 1, 1, 8);
     grid->setRowStretch(r, 1);
     grid->setColumnStretch(9, 1);
     MakeHiddenControls(7, content);
@@ -350,7 +363,8 @@ QWidget* GeneralItemsWindow::BuildHardwarePage() {
     auto* content = new RuledPage;
     auto* grid = new QGridLayout(content);
     int r = 0;
-    for (int i = 0; i <= 1; ++i) grid->addWidget(MakeControl(*form_.Find(10010, i), content), r++, 0, 1, 4);
+    for (int i = 0; i <= 1; ++i)
+        grid->addWidget(MakeControl(*form_.Find(10010, i), content), r++, 0, 1, 4);
     // "金物工法" exists, stays hidden and stores nothing.
     auto* method = new QCheckBox(QStringLiteral("金物工法"), content);
     method->setObjectName(QStringLiteral("CheckKK"));
@@ -358,21 +372,24 @@ QWidget* GeneralItemsWindow::BuildHardwarePage() {
     controls_["CheckKK"] = method;
     grid->setRowMinimumHeight(r++, 8);
     // Headings are named "Label92(k)" where the size rules move them; 0 none.
-    auto table = [&](const char* heading, std::vector<const char*> columns, std::vector<int> headingNames,
-                     std::vector<int> codes, int count) {
+    auto table = [&](const char* heading, std::vector<const char*> columns,
+                     std::vector<int> headingNames, std::vector<int> codes, int count) {
         HardwareTableCells cells;
         cells.grid = grid;
         grid->addWidget(Heading(heading, content), r++, 0, 1, 6);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             auto* label = new QLabel(QString::fromUtf8(columns[c]), content);
-            if (headingNames[c] >= 0) label->setObjectName(QStringLiteral("Label92(%1)").arg(headingNames[c]));
+            if (headingNames[c] >= 0)
+                label->setObjectName(QStringLiteral("Label92(%1)").arg(headingNames[c]));
             cells.headings.push_back(label);
             grid->addWidget(label, r, 1 + static_cast<int>(c));
         }
         ++r;
         cells.firstRow = r;
         for (int index = 0; index < count; ++index) {
-            grid->addWidget(new QLabel(QString::fromStdString(form_.Find(codes[0], index)->label), content), r, 0);
+            grid->addWidget(
+                new QLabel(QString::fromStdString(form_.Find(codes[0], index)->label), content), r,
+                0);
             std::vector<QWidget*> line;
             for (std::size_t c = 0; c < codes.size(); ++c) {
                 const ItemRow& row = *form_.Find(codes[c], index);
@@ -391,7 +408,8 @@ QWidget* GeneralItemsWindow::BuildHardwarePage() {
     const HardwareTableCells splices =
         table("継手金物の設定（短期)（kN）", {"名称", "引張耐力"}, {0, 4}, {10050, 10060}, 5);
     const HardwareTableCells joints =
-        table("仕口金物の設定（短期)", {"名称", "引張耐力 (kN)", "せん断耐力 (kN)", "最小梁せい (cm)", "最大梁せい (cm)"},
+        table("仕口金物の設定（短期)",
+              {"名称", "引張耐力 (kN)", "せん断耐力 (kN)", "最小梁せい (cm)", "最大梁せい (cm)"},
               {6, 7, 8, 3, 5}, {10070, 10080, 10090, 10095, 10096}, 12);
     // Extra width goes to the empty last column, so the cells stay at their designed places
     // and the size rules move the value columns to the right edge.
@@ -408,11 +426,14 @@ QWidget* GeneralItemsWindow::BuildBasicSettingsPage() {
     auto [content, left, right] = MakeTwoColumns();
     int r = 0;
     left->addWidget(Heading("梁", content), r++, 0, 1, 2);
-    for (const char* name : {"Combo91(0)", "Combo91(1)", "Combo92(0)", "Combo92(2)", "Combo92(1)", "KHtxt1"})
+    for (const char* name :
+         {"Combo91(0)", "Combo91(1)", "Combo92(0)", "Combo92(2)", "Combo92(1)", "KHtxt1"})
         PlaceRow(*form_.FindControl(name), left, r++, 0);
     left->setRowMinimumHeight(r++, 8);
-    left->addWidget(new QLabel(QStringLiteral("金物を算定する梁（金物工法のみ）"), content), r++, 0, 1, 2);
-    for (int i = 0; i <= 2; ++i) left->addWidget(MakeControl(*form_.Find(13010, i), content), r++, 0, 1, 2);
+    left->addWidget(new QLabel(QStringLiteral("金物を算定する梁（金物工法のみ）"), content), r++, 0,
+                    1, 2);
+    for (int i = 0; i <= 2; ++i)
+        left->addWidget(MakeControl(*form_.Find(13010, i), content), r++, 0, 1, 2);
     left->setRowMinimumHeight(r++, 8);
     for (int i = 0; i <= 2; ++i) PlaceRow(*form_.Find(12050, i), left, r++, 0);
     auto* materials = new QPushButton(QStringLiteral("材種の設定..."), content);
@@ -451,7 +472,9 @@ QWidget* GeneralItemsWindow::BuildSpecialSettingsPage() {
     auto [content, left, right] = MakeTwoColumns();
     int r = 0;
     left->addWidget(MakeControl(*form_.Find(13020, 0), content), r++, 0, 1, 4);
-    left->addWidget(new QLabel(QStringLiteral("梁せいの算定で、検定比を下記値以下にする。"), content), r++, 0, 1, 4);
+    left->addWidget(
+        new QLabel(QStringLiteral("梁せいの算定で、検定比を下記値以下にする。"), content), r++, 0,
+        1, 4);
     left->addWidget(new QLabel(QStringLiteral("長期"), content), r, 1);
     left->addWidget(new QLabel(QStringLiteral("短期"), content), r, 2);
     left->addWidget(new QLabel(QStringLiteral("金物工法\n検定比"), content), r++, 3);
@@ -464,18 +487,22 @@ QWidget* GeneralItemsWindow::BuildSpecialSettingsPage() {
         ++r;
     }
     left->setRowMinimumHeight(r++, 8);
-    left->addWidget(new QLabel(QStringLiteral("柱の検定比を下記値以下にする。"), content), r++, 0, 1, 4);
+    left->addWidget(new QLabel(QStringLiteral("柱の検定比を下記値以下にする。"), content), r++, 0,
+                    1, 4);
     const char* const columnChecks[] = {"長期", "短期", "軸力＋曲げ"};
-    for (int i = 1; i <= 3; ++i) left->addWidget(new QLabel(QString::fromUtf8(columnChecks[i - 1]), content), r, i);
+    for (int i = 1; i <= 3; ++i)
+        left->addWidget(new QLabel(QString::fromUtf8(columnChecks[i - 1]), content), r, i);
     ++r;
-    for (int i = 1; i <= 3; ++i) PlaceControl("HashiraMaxJgText(" + std::to_string(i) + ")", left, r, i);
+    for (int i = 1; i <= 3; ++i)
+        PlaceControl("HashiraMaxJgText(" + std::to_string(i) + ")", left, r, i);
     ++r;
     left->setRowMinimumHeight(r++, 8);
     left->addWidget(new QLabel(QStringLiteral("Ａｉ値（0:Auto）"), content), r++, 0, 1, 4);
     left->addWidget(new QLabel(QStringLiteral("Ｘ方向"), content), r, 1);
     left->addWidget(new QLabel(QStringLiteral("Ｙ方向"), content), r++, 2);
     for (int s = 4; s >= 1; --s) {
-        left->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r, 0);
+        left->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r,
+                        0);
         PlaceControl("AiTextX(" + std::to_string(s) + ")", left, r, 1);
         PlaceControl("AiTextY(" + std::to_string(s) + ")", left, r++, 2);
     }
@@ -484,7 +511,8 @@ QWidget* GeneralItemsWindow::BuildSpecialSettingsPage() {
     zoning->setObjectName(QStringLiteral("Label0(3)"));
     left->addWidget(zoning, r++, 0, 1, 4);
     for (int i = 0; i <= 1; ++i) {
-        left->addWidget(new QLabel(QString::fromStdString(form_.Find(14070, i)->label), content), r, 0);
+        left->addWidget(new QLabel(QString::fromStdString(form_.Find(14070, i)->label), content), r,
+                        0);
         QWidget* box = PlaceControl("SkipText(" + std::to_string(i) + ")", left, r, 1);
         left->removeWidget(box);
         left->addWidget(box, r, 1, 1, 2);
@@ -502,20 +530,25 @@ QWidget* GeneralItemsWindow::BuildSpecialSettingsPage() {
     left->setRowStretch(r, 1);
 
     r = 0;
-    right->addWidget(new QLabel(QStringLiteral("地震力用建物重量の追加（太陽光パネル/他）"), content), r++, 0, 1, 3);
+    right->addWidget(
+        new QLabel(QStringLiteral("地震力用建物重量の追加（太陽光パネル/他）"), content), r++, 0, 1,
+        3);
     right->addWidget(new QLabel(QStringLiteral("荷重名称"), content), r, 1);
     right->addWidget(new QLabel(QStringLiteral("荷重(N)"), content), r++, 2);
     for (int s = 3; s >= 1; --s) {
-        right->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r, 0);
+        right->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r,
+                         0);
         PlaceControl("extWtnTxt(" + std::to_string(s) + ")", right, r, 1);
         PlaceControl("extWtTxt(" + std::to_string(s) + ")", right, r++, 2);
     }
     right->setRowMinimumHeight(r++, 8);
-    right->addWidget(new QLabel(QStringLiteral("追加する地震力（ホームエレベータ/他）"), content), r++, 0, 1, 3);
+    right->addWidget(new QLabel(QStringLiteral("追加する地震力（ホームエレベータ/他）"), content),
+                     r++, 0, 1, 3);
     right->addWidget(new QLabel(QStringLiteral("名称"), content), r, 1);
     right->addWidget(new QLabel(QStringLiteral("地震力(kN)"), content), r++, 2);
     for (int s = 3; s >= 1; --s) {
-        right->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r, 0);
+        right->addWidget(new QLabel(QString::fromStdString(FullWidthNumber(s) + "階"), content), r,
+                         0);
         PlaceControl("extW2nTxt(" + std::to_string(s) + ")", right, r, 1);
         PlaceControl("extW2Txt(" + std::to_string(s) + ")", right, r++, 2);
     }

@@ -63,7 +63,8 @@ GeneralItemsWindow::GeneralItemsWindow(KeyHandler shortCutKey, QWidget* parent)
     // Placement from slot 1; when none is saved, the designed 12600 x 8700 twips grown so that
     // every tab and the largest page show without scrolling, as far as the screen allows.
     const double tpp = TwipsPerPixelOf(this);
-    RestorePlacementSized(*this, 1, QSize(static_cast<int>(12600 / tpp), static_cast<int>(8700 / tpp)),
+    RestorePlacementSized(*this, 1,
+                          QSize(static_cast<int>(12600 / tpp), static_cast<int>(8700 / tpp)),
                           TabWindowSizeHint(*this, *tabs_));
     WatchKeys(this);
 }
@@ -93,17 +94,21 @@ void GeneralItemsWindow::AlignRowLabelHeights() {
     const double tpp = TwipsPerPixelOf(this);
     auto labelHeight = [&](const char* box) {
         const QWidget* w = Control(box);
-        return w == nullptr ? -1 : static_cast<int>(std::lround(RowLabelHeight(w->sizeHint().height() * tpp) / tpp));
+        return w == nullptr ? -1
+                            : static_cast<int>(
+                                  std::lround(RowLabelHeight(w->sizeHint().height() * tpp) / tpp));
     };
     const int rowHeight = labelHeight("Combo11");
     const int deadLoadHeight = labelHeight("FixWeightCombo(0)");
     for (const ItemRow& row : form_.Rows()) {
-        if (row.kind != ControlKind::Text && row.kind != ControlKind::EditCombo && row.kind != ControlKind::ListCombo)
+        if (row.kind != ControlKind::Text && row.kind != ControlKind::EditCombo &&
+            row.kind != ControlKind::ListCombo)
             continue;
         // The dead-load page's last rows keep their labels' own height.
         if (row.page == 4 && row.index > 21) continue;
         const auto it = labels_.find(row.control);
-        if (it == labels_.end() || it->second->text().isEmpty() || it->second->text().contains(QLatin1Char('\n')))
+        if (it == labels_.end() || it->second->text().isEmpty() ||
+            it->second->text().contains(QLatin1Char('\n')))
             continue;
         const int height = row.page == 4 ? deadLoadHeight : rowHeight;
         if (height > 0) it->second->setFixedHeight(height);
@@ -146,17 +151,19 @@ void GeneralItemsWindow::BuildPages() {
         }
         if (page == 4) {
             // The dead-load rows scroll by whole rows with their own bar.
-            auto* strips = new StripPage(content, Control("FixWeightCombo(0)"), Control("FixWeightCombo(1)"));
+            auto* strips =
+                new StripPage(content, Control("FixWeightCombo(0)"), Control("FixWeightCombo(1)"));
             strips->setObjectName(QStringLiteral("Picture1(4)"));
             std::vector<QComboBox*> combos;
             for (int i = 0; i <= 27; ++i)
-                if (auto* c = qobject_cast<QComboBox*>(Control("FixWeightCombo(" + std::to_string(i) + ")")))
+                if (auto* c = qobject_cast<QComboBox*>(
+                        Control("FixWeightCombo(" + std::to_string(i) + ")")))
                     combos.push_back(c);
             // The build-ups pad their names with blanks so that the loads line up.
             for (QComboBox* c : combos) c->setFont(FixedPitchFontOf(*c));
             static_cast<RuledPage*>(content)->rule = [this, strips, combos] {
-                FitBuildUpCombos(strips->width(), Control("FixWeightCombo(0)"), combos, strips->Bar()->width(), Margin(),
-                                 false);
+                FitBuildUpCombos(strips->width(), Control("FixWeightCombo(0)"), combos,
+                                 strips->Bar()->width(), Margin(), false);
             };
             tabs_->addTab(strips, Q(caption));
             continue;
@@ -181,7 +188,8 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
             // The site texts stand above the other rows, across the page, and follow its width.
             auto* label = new QLabel(Q(r.label), content);
             QWidget* widget = MakeControl(r, content);
-            widget->setMinimumWidth(static_cast<int>(std::ceil(kSiteTextMinWidth / TwipsPerPixelOf(content))));
+            widget->setMinimumWidth(
+                static_cast<int>(std::ceil(kSiteTextMinWidth / TwipsPerPixelOf(content))));
             grid->addWidget(label, top, 0);
             grid->addWidget(widget, top, 1, 1, 3);
             labels_[r.control] = label;
@@ -197,12 +205,14 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
             const auto pageWidth = static_cast<int32_t>(std::lround(content->width() * tpp));
             for (QWidget* text : siteTexts) {
                 const auto left = static_cast<int32_t>(std::lround(text->x() * tpp));
-                text->resize(static_cast<int>(std::lround(SiteTextWidth(pageWidth, left) / tpp)), text->height());
+                text->resize(static_cast<int>(std::lround(SiteTextWidth(pageWidth, left) / tpp)),
+                             text->height());
             }
         };
     }
     // Two columns of label and control when the page is long.
-    const int perColumn = rows.size() > 14 ? static_cast<int>((rows.size() + 1) / 2) : static_cast<int>(rows.size());
+    const int perColumn =
+        rows.size() > 14 ? static_cast<int>((rows.size() + 1) / 2) : static_cast<int>(rows.size());
     int n = 0;
     for (ItemRow* row : rows) {
         const int gridRow = top + n % perColumn;
@@ -220,7 +230,9 @@ QWidget* GeneralItemsWindow::BuildRowPage(int page) {
             grid->addWidget(label, 0, 0);
             labels_[row->control] = label;
             BindRow(*row, widget);
-            content->rule = [this, content, widget] { PlaceMaterialsText(content, widget, Margin()); };
+            content->rule = [this, content, widget] {
+                PlaceMaterialsText(content, widget, Margin());
+            };
         } else {
             PlaceRow(*row, grid, gridRow, gridColumn);
         }
@@ -253,7 +265,9 @@ QWidget* GeneralItemsWindow::BuildFoundationPage() {
             left.push_back(&r);
         }
     }
-    auto place = [&](ItemRow* row, int gridRow, int gridColumn) { PlaceRow(*row, grid, gridRow, gridColumn); };
+    auto place = [&](ItemRow* row, int gridRow, int gridColumn) {
+        PlaceRow(*row, grid, gridRow, gridColumn);
+    };
     int r = 2;
     for (ItemRow* row : left) place(row, r++, 0);
     int rr = 2;
@@ -288,8 +302,8 @@ void GeneralItemsWindow::PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, 
     labels_[row.control] = label;
 }
 
-QWidget* GeneralItemsWindow::PlaceControl(const std::string& control, QGridLayout* grid, int gridRow,
-                                          int gridColumn) {
+QWidget* GeneralItemsWindow::PlaceControl(const std::string& control, QGridLayout* grid,
+                                          int gridRow, int gridColumn) {
     ItemRow* row = form_.FindControl(control);
     if (row == nullptr) throw std::logic_error("no row for the control " + control);
     QWidget* widget = MakeControl(*row, grid->parentWidget());
@@ -363,11 +377,12 @@ void GeneralItemsWindow::BindRow(ItemRow& row, QWidget* widget) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setCompleter(nullptr);
                 if (row.maxLength > 0) combo->lineEdit()->setMaxLength(row.maxLength);
-                connect(combo, &QComboBox::editTextChanged, this, [this, code, index](const QString& t) {
-                    if (pushing_) return;
-                    form_.Type(code, index, t.toStdString());
-                    ApplyVisibility();
-                });
+                connect(combo, &QComboBox::editTextChanged, this,
+                        [this, code, index](const QString& t) {
+                            if (pushing_) return;
+                            form_.Type(code, index, t.toStdString());
+                            ApplyVisibility();
+                        });
                 WatchNumberBox(row, combo);
                 if (code == 5010 || code == 11070) {
                     combo->installEventFilter(this);
@@ -497,13 +512,15 @@ void GeneralItemsWindow::ApplyVisibility() {
     for (const ItemRow& row : form_.Rows()) {
         const bool shown = row.state.visible && !row.hidden;
         if (QWidget* widget = Control(row.control)) widget->setVisible(shown);
-        if (auto it = prefixes_.find(row.control); it != prefixes_.end()) it->second->setVisible(shown);
+        if (auto it = prefixes_.find(row.control); it != prefixes_.end())
+            it->second->setVisible(shown);
         if (auto it = labels_.find(row.control); it != labels_.end()) {
             it->second->setVisible(shown);
             if (row.kind != ControlKind::Check) it->second->setText(Q(row.label));
         }
         if (row.kind == ControlKind::Check)
-            if (auto* box = qobject_cast<QCheckBox*>(Control(row.control))) box->setText(Q(row.label));
+            if (auto* box = qobject_cast<QCheckBox*>(Control(row.control)))
+                box->setText(Q(row.label));
     }
     if (concreteNote_) concreteNote_->setVisible(form_.ConcreteNoteVisible());
     if (sideAreaButton_) {
@@ -514,8 +531,9 @@ void GeneralItemsWindow::ApplyVisibility() {
     for (QLabel* label : sideAreaLabels_) {
         label->setAutoFillBackground(form_.SideAreaSet() == 1);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, form_.SideAreaSet() == 1 ? QColor(Qt::yellow)
-                                                                    : QApplication::palette().color(QPalette::Button));
+        palette.setColor(QPalette::Window, form_.SideAreaSet() == 1
+                                               ? QColor(Qt::yellow)
+                                               : QApplication::palette().color(QPalette::Button));
         label->setPalette(palette);
     }
 }
@@ -545,7 +563,8 @@ bool GeneralItemsWindow::eventFilter(QObject* watched, QEvent* e) {
         if (shortCutKey_ && shortCutKey_(key)) return true;
         auto* target = qobject_cast<QWidget*>(watched);
         if (gridView_ && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
             QWidget* base = Control("Combo30");
             const bool fromBase = target && (target == base || base->isAncestorOf(target));
             if (!back && fromBase) {

@@ -87,7 +87,8 @@ class GeneralItemsWindow : public QWidget {
     // A label and the row's control side by side in the grid, bound to the row.
     void PlaceRow(ItemRow& row, QGridLayout* grid, int gridRow, int gridColumn);
     // The control of the row named `control` alone in the grid cell, bound to the row.
-    QWidget* PlaceControl(const std::string& control, QGridLayout* grid, int gridRow, int gridColumn);
+    QWidget* PlaceControl(const std::string& control, QGridLayout* grid, int gridRow,
+                          int gridColumn);
     // The controls of rows the page never shows: made and bound, kept out of the layout.
     void MakeHiddenControls(int page, QWidget* content);
     QWidget* MakeControl(ItemRow& row, QWidget* parent);
@@ -121,7 +122,7 @@ class GeneralItemsWindow : public QWidget {
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, QLabel*> labels_;
     std::map<std::string, QLabel*> prefixes_;  // the texts just before their controls
-    KeySeenOnce keys_;  // the key map sees each key once
+    KeySeenOnce keys_;                         // the key map sees each key once
     // The number boxes: a text that is no number shows as wrong and is refused on leaving,
     // saving and calculating.
     uicommon::NumberBoxGuard* numberBoxes_ = nullptr;

@@ -34,9 +34,11 @@ void GridEditor::Load() {
     // A spacing the user typed that is no number keeps its text: it still has to be mended.
     for (int j = 1; j <= plan.MaxGrid - 2; ++j) {
         if (!WrongCell(2, j))
-            plan.GridEditCells(2, j) = core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridSpacingTable(0, j)) / 100, 2);
+            plan.GridEditCells(2, j) = core::FormatUpToDecimalsTrim(
+                static_cast<float>(plan.GridSpacingTable(0, j)) / 100, 2);
         if (!WrongCell(4, j))
-            plan.GridEditCells(4, j) = core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridSpacingTable(1, j)) / 100, 2);
+            plan.GridEditCells(4, j) = core::FormatUpToDecimalsTrim(
+                static_cast<float>(plan.GridSpacingTable(1, j)) / 100, 2);
     }
 }
 
@@ -145,7 +147,8 @@ void GridEditor::ResetSpacings(const std::string& baseSpacingText) {
 void GridEditor::ResetButton(int index, const std::string& baseSpacingText) {
     if (index != 0 && index != 1) return;
     const std::string what = index == 0 ? "グリッド名称" : "グリッド寸法";
-    if (platform::ui().MessageBox(what + "を初期化します。", core::app().ProductName, platform::BoxButtons::YesNo,
+    if (platform::ui().MessageBox(what + "を初期化します。", core::app().ProductName,
+                                  platform::BoxButtons::YesNo,
                                   platform::BoxIcon::Question) != platform::BoxAnswer::Yes)
         return;
     if (index == 0) {

@@ -22,7 +22,9 @@ const int kWidths[] = {44, 120, 90, 120, 90};
 
 GridEditorView::GridEditorView(GridEditor& editor, std::function<void()> leaveBackward,
                                std::function<void()> leaveForward, QWidget* parent)
-    : QWidget(parent), editor_(editor), leaveBackward_(std::move(leaveBackward)),
+    : QWidget(parent),
+      editor_(editor),
+      leaveBackward_(std::move(leaveBackward)),
       leaveForward_(std::move(leaveForward)) {
     setObjectName(QStringLiteral("GiPic0"));
     setFocusPolicy(Qt::NoFocus);
@@ -90,8 +92,8 @@ int GridEditorView::RowAt(int column, int y) const {
 
 QRect GridEditorView::CellRect(int column, int row) const {
     const int offset = GridEditor::IsSpacing(column) ? RowHeight() / 2 : 0;
-    return {ColumnLeft(column), HeaderHeight() + offset + (row - editor_.FirstRow()) * RowHeight(), ColumnWidth(column),
-            RowHeight()};
+    return {ColumnLeft(column), HeaderHeight() + offset + (row - editor_.FirstRow()) * RowHeight(),
+            ColumnWidth(column), RowHeight()};
 }
 
 void GridEditorView::resizeEvent(QResizeEvent*) {
@@ -109,21 +111,24 @@ void GridEditorView::paintEvent(QPaintEvent*) {
         p.fillRect(head, palette().color(QPalette::Button));
         p.drawText(head, Qt::AlignCenter, QString::fromUtf8(gridqt::kHeadings[c]));
     }
-    p.setClipRect(0, HeaderHeight(), ColumnLeft(GridEditor::kColumns + 1), height() - HeaderHeight());
+    p.setClipRect(0, HeaderHeight(), ColumnLeft(GridEditor::kColumns + 1),
+                  height() - HeaderHeight());
     const int first = editor_.FirstRow();
     for (int c = 0; c <= GridEditor::kColumns; ++c) {
-        p.fillRect(ColumnLeft(c), HeaderHeight(), ColumnWidth(c) - 1, height(), c == 0 ? palette().color(QPalette::Button)
-                                                                                      : palette().color(QPalette::Base));
+        p.fillRect(ColumnLeft(c), HeaderHeight(), ColumnWidth(c) - 1, height(),
+                   c == 0 ? palette().color(QPalette::Button) : palette().color(QPalette::Base));
         const int rows = c == 0 ? GridEditor::RowCount(1) : GridEditor::RowCount(c);
         for (int r = std::max(1, first - 1); r <= rows && r <= first + VisibleRows() + 1; ++r) {
             const QRect cell = CellRect(c, r);
             p.setPen(rule);
             p.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
-            const QString text = c == 0 ? QString::number(r) : QString::fromStdString(GridEditor::Cell(c, r));
+            const QString text =
+                c == 0 ? QString::number(r) : QString::fromStdString(GridEditor::Cell(c, r));
             p.drawText(cell.adjusted(c == 0 ? 0 : 4, 0, -2, 0),
                        (c == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter), text);
         }
-        p.drawLine(ColumnLeft(c) + ColumnWidth(c) - 1, HeaderHeight(), ColumnLeft(c) + ColumnWidth(c) - 1, height());
+        p.drawLine(ColumnLeft(c) + ColumnWidth(c) - 1, HeaderHeight(),
+                   ColumnLeft(c) + ColumnWidth(c) - 1, height());
     }
 }
 
@@ -199,7 +204,8 @@ bool GridEditorView::eventFilter(QObject* watched, QEvent* e) {
         if (key->key() == Qt::Key_Tab || back) {
             // A spacing that is no number is not left.
             if (RefuseCurrentCell()) return true;
-            const GridEditor::Move move = back ? editor_.BackTabFrom(column_) : editor_.TabFrom(column_);
+            const GridEditor::Move move =
+                back ? editor_.BackTabFrom(column_) : editor_.TabFrom(column_);
             if (move.stop == GridEditor::Stop::Cell) {
                 Go(move);
             } else {

@@ -21,8 +21,8 @@ class GridEditorView : public QWidget {
   public:
     // `leaveBackward` and `leaveForward` take the focus when Shift+Tab leaves the first cell
     // and Tab leaves the last.
-    GridEditorView(GridEditor& editor, std::function<void()> leaveBackward, std::function<void()> leaveForward,
-                   QWidget* parent = nullptr);
+    GridEditorView(GridEditor& editor, std::function<void()> leaveBackward,
+                   std::function<void()> leaveForward, QWidget* parent = nullptr);
 
     QLineEdit* CellBox() const { return box_; }
     QScrollBar* ScrollBar() const { return scroll_; }

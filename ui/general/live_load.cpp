@@ -43,7 +43,8 @@ std::optional<std::string> LiveLoadForm::Accept() {
     for (int u = 1; u <= kUses; ++u) {
         g.UserLiveLoadNames[static_cast<std::size_t>(u - 1)] = core::StripLineBreaks(Name(u));
         for (int j = 0; j < kKinds; ++j)
-            g.UserLiveLoads[static_cast<std::size_t>(j * 4 + u - 1)] = core::ToShort(core::ParseNumberOf(Load(j, u)));
+            g.UserLiveLoads[static_cast<std::size_t>(j * 4 + u - 1)] =
+                core::ToShort(core::ParseNumberOf(Load(j, u)));
     }
     core::InvalidateResults(0);
     return std::nullopt;

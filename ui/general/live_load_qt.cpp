@@ -22,7 +22,8 @@ LiveLoadDialog::LiveLoadDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(new QLabel(QStringLiteral("積載荷重 (N/m2)"), this));
     auto* grid = new QGridLayout;
     const char* const headings[] = {"番号", "名  称", "床 用", "柱・梁 用", "地 震 用"};
-    for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(QString::fromUtf8(headings[c]), this), 0, c);
+    for (int c = 0; c < 5; ++c)
+        grid->addWidget(new QLabel(QString::fromUtf8(headings[c]), this), 0, c);
     auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     QWidget* previous = nullptr;
     auto chain = [&previous](QWidget* w) {
@@ -30,12 +31,14 @@ LiveLoadDialog::LiveLoadDialog(QWidget* parent) : QDialog(parent) {
         previous = w;
     };
     for (int u = 1; u <= LiveLoadForm::kUses; ++u) {
-        grid->addWidget(new QLabel(QString::fromStdString("積載荷重" + FullWidthNumber(u)), this), u, 0);
+        grid->addWidget(new QLabel(QString::fromStdString("積載荷重" + FullWidthNumber(u)), this),
+                        u, 0);
         auto* name = new QLineEdit(QString::fromStdString(form_.Name(u)), this);
         name->setMaxLength(LiveLoadForm::kMaxNameChars);
         name->setMinimumWidth(name->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
         name->setObjectName(QString::fromStdString(LiveLoadForm::NameBox(u)));
-        connect(name, &QLineEdit::textChanged, this, [this, u](const QString& t) { form_.Name(u) = t.toStdString(); });
+        connect(name, &QLineEdit::textChanged, this,
+                [this, u](const QString& t) { form_.Name(u) = t.toStdString(); });
         grid->addWidget(name, u, 1);
         boxes_[LiveLoadForm::NameBox(u)] = name;
         chain(name);

@@ -41,7 +41,8 @@ std::string TwoDigits(float value) {
 }
 
 std::string FullWidthNumber(int n) {
-    static const char* const digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    static const char* const digits[] = {"０", "１", "２", "３", "４",
+                                         "５", "６", "７", "８", "９"};
     return n >= 0 && n < 10 ? digits[n] : std::to_string(n);
 }
 

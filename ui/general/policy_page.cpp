@@ -21,8 +21,12 @@ ItemRow Decimals(int code, int index, int page, std::string control, std::string
                  std::function<float&()> item, int decimals) {
     ItemRow row = TextRow(code, index, page, std::move(control), std::move(label));
     row.maxLength = 10;
-    row.show = [item, decimals](ControlState& s) { s.text = core::FormatUpToDecimalsTrim(item(), decimals); };
-    row.store = [item](const ControlState& s) { item() = static_cast<float>(core::NumberOfBox(s.text)); };
+    row.show = [item, decimals](ControlState& s) {
+        s.text = core::FormatUpToDecimalsTrim(item(), decimals);
+    };
+    row.store = [item](const ControlState& s) {
+        item() = static_cast<float>(core::NumberOfBox(s.text));
+    };
     return row;
 }
 
@@ -37,12 +41,15 @@ ItemRow Option(int code, int index, int page, std::string control, std::string l
 }
 
 ItemRow GradeList(int index, std::string label, int count, int16_t G::*item) {
-    ItemRow row = TextRow(9020, index, 8, "Combo24(" + std::to_string(index) + ")", std::move(label));
+    ItemRow row =
+        TextRow(9020, index, 8, "Combo24(" + std::to_string(index) + ")", std::move(label));
     row.kind = ControlKind::ListCombo;
     const auto& grades = core::choiceLists().GradeNames;
     row.choices = {"等級" + grades[1], "等級" + grades[2]};
     if (count == 3) row.choices.push_back("等級３");
-    row.show = [item, count](ControlState& s) { SetListIndex(s, core::general().*item - 1, count); };
+    row.show = [item, count](ControlState& s) {
+        SetListIndex(s, core::general().*item - 1, count);
+    };
     row.store = [item](const ControlState& s) {
         if (s.listIndex >= 0) core::general().*item = static_cast<int16_t>(s.listIndex + 1);
     };
@@ -57,25 +64,31 @@ void AddPolicyRows(std::vector<ItemRow>& rows) {
         // Ticked: a small excess at the lowest storey is accepted (stored 0).
         ItemRow row = TextRow(8010, 0, 7, "Check80(0)", "最下階の少量のめり込みを許容する");
         row.kind = ControlKind::Check;
-        row.show = [](ControlState& s) { s.checked = core::general().StrictLowestStoreyEmbedment == 0 ? 1 : 0; };
+        row.show = [](ControlState& s) {
+            s.checked = core::general().StrictLowestStoreyEmbedment == 0 ? 1 : 0;
+        };
         row.store = [](const ControlState& s) {
             core::general().StrictLowestStoreyEmbedment = static_cast<int16_t>(s.checked ? 0 : 1);
         };
         rows.push_back(std::move(row));
     }
-    rows.push_back(CheckValueRow(8010, 1, 7, "Check80(1)", "短期のめり込みも検討する", &G::ShortTermEmbedmentCheck));
+    rows.push_back(CheckValueRow(8010, 1, 7, "Check80(1)", "短期のめり込みも検討する",
+                                 &G::ShortTermEmbedmentCheck));
     {
         ItemRow row = TextRow(8020, -1, 7, "Combo72", "壁の剛性(剛性率) Ｐ×");
         row.kind = ControlKind::EditCombo;
         row.choices = {"120", "150"};
-        row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().WallStiffnessFactor); };
+        row.show = [](ControlState& s) {
+            s.text = core::FormatInteger(core::general().WallStiffnessFactor);
+        };
         row.store = [](const ControlState& s) {
             core::general().WallStiffnessFactor = core::ShortOfBox(s.text);
         };
         rows.push_back(std::move(row));
     }
-    rows.push_back(Decimals(8030, -1, 7, "Text71", "変形増大係数(長期)",
-                            [] () -> float& { return core::general().DeflectionIncreaseFactor; }, 3));
+    rows.push_back(Decimals(
+        8030, -1, 7, "Text71", "変形増大係数(長期)",
+        []() -> float& { return core::general().DeflectionIncreaseFactor; }, 3));
     // The deflection grid: kinds in rows, cases in pairs of columns "1/" and "(cm)".
     static const char* const kKinds[] = {"小屋梁", "床梁", "片持ち梁"};
     static const char* const kCases[] = {"長期", "短期", "中長期", "積雪時"};
@@ -84,16 +97,18 @@ void AddPolicyRows(std::vector<ItemRow>& rows) {
         const int cas = (i % 8) / 2;
         const bool ratio = i % 2 == 0;
         const auto at = static_cast<std::size_t>(kind + 3 * cas);
-        rows.push_back(Decimals(8040, i, 7, "Text72(" + std::to_string(i) + ")",
-                                std::string(kKinds[kind]) + " " + kCases[cas] + (ratio ? " 1/" : " (cm)"),
-                                [at, ratio]() -> float& {
-                                    auto& g = core::general();
-                                    return ratio ? g.DeflectionRatios[at] : g.DeflectionLimits[at];
-                                },
-                                3));
+        rows.push_back(Decimals(
+            8040, i, 7, "Text72(" + std::to_string(i) + ")",
+            std::string(kKinds[kind]) + " " + kCases[cas] + (ratio ? " 1/" : " (cm)"),
+            [at, ratio]() -> float& {
+                auto& g = core::general();
+                return ratio ? g.DeflectionRatios[at] : g.DeflectionLimits[at];
+            },
+            3));
     }
-    rows.push_back(Decimals(8040, 24, 7, "Text72(24)", "クリープ 長期 1/",
-                            [] () -> float& { return core::general().CreepDeflectionRatio; }, 3));
+    rows.push_back(Decimals(
+        8040, 24, 7, "Text72(24)", "クリープ 長期 1/",
+        []() -> float& { return core::general().CreepDeflectionRatio; }, 3));
     {
         const char* const captions[] = {
             "引抜き計算で直交壁の軸力を考慮する（混構造、許容応力度計算でのみ有効）\n",
@@ -103,7 +118,8 @@ void AddPolicyRows(std::vector<ItemRow>& rows) {
         int16_t G::*items[] = {&G::OrthogonalWallAxialForce, &G::MatchStackedColumnHardware,
                                &G::ColumnShareLoadPickup, &G::BeamJointPullOut};
         for (int i = 0; i <= 3; ++i) {
-            rows.push_back(CheckValueRow(8070, i, 7, "Check81(" + std::to_string(i) + ")", captions[i], items[i]));
+            rows.push_back(CheckValueRow(8070, i, 7, "Check81(" + std::to_string(i) + ")",
+                                         captions[i], items[i]));
             // The first and the third are filled but never shown.
             if (i == 0 || i == 2) rows.back().hidden = true;
         }
@@ -115,25 +131,31 @@ void AddPolicyRows(std::vector<ItemRow>& rows) {
         // The option a method selects; -1 none.
         auto selected = [] {
             switch (core::general().TorsionMethod) {
-                case 0: return 0;
-                case 1: return 1;
-                case 2: return 3;
-                case 256: return 2;
-                default: return -1;
+                case 0:
+                    return 0;
+                case 1:
+                    return 1;
+                case 2:
+                    return 3;
+                case 256:
+                    return 2;
+                default:
+                    return -1;
             }
         };
         for (int i = 0; i <= 3; ++i) {
             const int16_t method = methods[i];
-            rows.push_back(Option(8080, i, 7, "NjOption(" + std::to_string(i) + ")", captions[i], selected,
-                                  [method] { core::general().TorsionMethod = method; }));
+            rows.push_back(Option(8080, i, 7, "NjOption(" + std::to_string(i) + ")", captions[i],
+                                  selected, [method] { core::general().TorsionMethod = method; }));
             if (i == 2) rows.back().hidden = true;
         }
     }
     for (int i = 0; i <= 1; ++i) {
-        ItemRow row = Option(8081, i, 7, "NanameOption(" + std::to_string(i) + ")",
-                             i == 0 ? "主軸（X方向/Y方向）のみ考慮する" : "両方向考慮する",
-                             [] { return int{core::general().DiagonalWallOption}; },
-                             [i] { core::general().DiagonalWallOption = static_cast<int16_t>(i); });
+        ItemRow row = Option(
+            8081, i, 7, "NanameOption(" + std::to_string(i) + ")",
+            i == 0 ? "主軸（X方向/Y方向）のみ考慮する" : "両方向考慮する",
+            [] { return int{core::general().DiagonalWallOption}; },
+            [i] { core::general().DiagonalWallOption = static_cast<int16_t>(i); });
         // A value the options cannot show becomes 0 when shown.
         auto show = row.show;
         row.show = [show](ControlState& s) {
@@ -150,9 +172,12 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
     const auto& references = core::choiceLists().DesignReferences;
     for (int i = 0; i <= 13; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        ItemRow& row = rows.emplace_back(TextRow(8060, i, 8, "CheckBook(" + std::to_string(i) + ")", references[at]));
+        ItemRow& row = rows.emplace_back(
+            TextRow(8060, i, 8, "CheckBook(" + std::to_string(i) + ")", references[at]));
         row.kind = ControlKind::Check;
-        row.show = [at](ControlState& s) { s.checked = core::general().ReferenceFlags[at] != 0 ? 1 : 0; };
+        row.show = [at](ControlState& s) {
+            s.checked = core::general().ReferenceFlags[at] != 0 ? 1 : 0;
+        };
         row.store = [at](const ControlState& s) {
             core::general().ReferenceFlags[at] = static_cast<int16_t>(s.checked ? 1 : 0);
         };
@@ -165,7 +190,9 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         row.kind = ControlKind::MultiLineText;
         row.maxLength = 32000;
         row.show = [at](ControlState& s) { s.text = core::general().ReferenceBookTexts[at]; };
-        row.store = [at](const ControlState& s) { core::general().ReferenceBookTexts[at] = s.text; };
+        row.store = [at](const ControlState& s) {
+            core::general().ReferenceBookTexts[at] = s.text;
+        };
         rows.push_back(std::move(row));
     }
     rows.push_back(CheckValueRow(9010, -1, 8, "Check91", "等級を表示", &G::PerformanceGradeMode));
@@ -177,16 +204,21 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         row.kind = ControlKind::ListCombo;
         const auto& grades = core::choiceLists().GradeNames;
         row.choices = {"Ｊ" + grades[1], "Ｊ" + grades[2], "Ｊ" + grades[3]};
-        row.show = [](ControlState& s) { SetListIndex(s, core::general().SillSpeciesGroup - 1, 3); };
+        row.show = [](ControlState& s) {
+            SetListIndex(s, core::general().SillSpeciesGroup - 1, 3);
+        };
         row.store = [](const ControlState& s) {
-            if (s.listIndex >= 0) core::general().SillSpeciesGroup = static_cast<int16_t>(s.listIndex + 1);
+            if (s.listIndex >= 0)
+                core::general().SillSpeciesGroup = static_cast<int16_t>(s.listIndex + 1);
         };
         rows.push_back(std::move(row));
     }
     {
         ItemRow row = TextRow(9040, 0, 8, "Ddi_Text(0)", "土台材厚   (mm)");
         row.maxLength = 10;
-        row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SillThickness); };
+        row.show = [](ControlState& s) {
+            s.text = core::FormatInteger(core::general().SillThickness);
+        };
         row.store = [](const ControlState& s) {
             core::general().SillThickness = core::ShortOfBox(s.text);
         };
@@ -196,9 +228,13 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         ItemRow row = TextRow(9035, -1, 8, "Ddi_Combo2", "ｱﾝｶｰﾎﾞﾙﾄ径 (mm)");
         row.kind = ControlKind::ListCombo;
         row.choices = {"12", "16"};
-        row.show = [](ControlState& s) { s.listIndex = core::general().AnchorBoltDiameter >= 16 ? 1 : 0; };
+        row.show = [](ControlState& s) {
+            s.listIndex = core::general().AnchorBoltDiameter >= 16 ? 1 : 0;
+        };
         row.store = [](const ControlState& s) {
-            if (s.listIndex >= 0) core::general().AnchorBoltDiameter = static_cast<int16_t>(s.listIndex == 1 ? 16 : 12);
+            if (s.listIndex >= 0)
+                core::general().AnchorBoltDiameter =
+                    static_cast<int16_t>(s.listIndex == 1 ? 16 : 12);
         };
         rows.push_back(std::move(row));
     }
@@ -207,17 +243,21 @@ void AddGradeRows(std::vector<ItemRow>& rows) {
         ItemRow row = TextRow(9040, 1, 8, "Ddi_Text(1)", "");
         row.maxLength = 10;
         row.hidden = true;
-        row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().AnchorBoltDiameter); };
+        row.show = [](ControlState& s) {
+            s.text = core::FormatInteger(core::general().AnchorBoltDiameter);
+        };
         row.store = [](const ControlState& s) {
             core::general().AnchorBoltDiameter = core::ShortOfBox(s.text, 1, core::kShortRange);
         };
         rows.push_back(std::move(row));
     }
-    rows.push_back(Decimals(9040, 2, 8, "Ddi_Text(2)", "Fc（木材） (N/mm2)",
-                            [] () -> float& { return core::general().SillTimberFc; }, 4));
+    rows.push_back(Decimals(
+        9040, 2, 8, "Ddi_Text(2)", "Fc（木材） (N/mm2)",
+        []() -> float& { return core::general().SillTimberFc; }, 4));
     rows.back().hidden = true;
-    rows.push_back(Decimals(9040, 3, 8, "Ddi_Text(3)", "F （鉄筋） (N/mm2)",
-                            [] () -> float& { return core::general().AnchorBoltSteelF; }, 4));
+    rows.push_back(Decimals(
+        9040, 3, 8, "Ddi_Text(3)", "F （鉄筋） (N/mm2)",
+        []() -> float& { return core::general().AnchorBoltSteelF; }, 4));
     rows.back().hidden = true;
 }
 

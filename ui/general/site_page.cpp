@@ -23,7 +23,8 @@ ItemRow ProjectText(int index, const char* label, int maxLength) {
     return row;
 }
 
-ItemRow UpToFour(int code, const char* control, const char* label, float core::GeneralItems::*item) {
+ItemRow UpToFour(int code, const char* control, const char* label,
+                 float core::GeneralItems::*item) {
     ItemRow row = TextRow(code, -1, 0, control, label);
     row.maxLength = 10;
     row.show = [item](ControlState& s) {
@@ -36,8 +37,9 @@ ItemRow UpToFour(int code, const char* control, const char* label, float core::G
 }
 
 // An editable combo of a single shown with exactly `decimals` decimals.
-ItemRow FixedCombo(int code, const char* control, const char* label, std::vector<std::string> choices,
-                   float core::GeneralItems::*item, int decimals) {
+ItemRow FixedCombo(int code, const char* control, const char* label,
+                   std::vector<std::string> choices, float core::GeneralItems::*item,
+                   int decimals) {
     ItemRow row = TextRow(code, -1, 0, control, label);
     row.kind = ControlKind::EditCombo;
     row.choices = std::move(choices);
@@ -63,9 +65,7 @@ ItemRow Percent(int index, const char* label, std::vector<std::string> choices) 
         if (value <= 0) value = fallback;
         s.text = core::FormatInteger(value);
     };
-    row.store = [item](const ControlState& s) {
-        core::general().*item = core::ShortOfBox(s.text);
-    };
+    row.store = [item](const ControlState& s) { core::general().*item = core::ShortOfBox(s.text); };
     return row;
 }
 
@@ -97,9 +97,11 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
     {
         // The list's values have one decimal; a value typed with more (0.85) is shown as it is
         // stored and used, never rounded to the list's form.
-        ItemRow row = FixedCombo(1050, "Combo12", "地震地域係数", {"0.7", "0.8", "0.9", "1.0", "1.2"},
-                                 &G::SeismicZoneFactor, 1);
-        row.show = [](ControlState& s) { s.text = core::FormatUpToDecimals(core::general().SeismicZoneFactor, 4); };
+        ItemRow row = FixedCombo(1050, "Combo12", "地震地域係数",
+                                 {"0.7", "0.8", "0.9", "1.0", "1.2"}, &G::SeismicZoneFactor, 1);
+        row.show = [](ControlState& s) {
+            s.text = core::FormatUpToDecimals(core::general().SeismicZoneFactor, 4);
+        };
         rows.push_back(std::move(row));
     }
     {
@@ -127,10 +129,13 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         ItemRow row = TextRow(1100, -1, 0, "HeavySnowCheck", "多雪地域");
         row.kind = ControlKind::Check;
         row.show = [](ControlState& s) { s.checked = core::general().HeavySnowArea == -1 ? 1 : 0; };
-        row.store = [](const ControlState& s) { core::general().HeavySnowArea = s.checked ? -1 : 0; };
+        row.store = [](const ControlState& s) {
+            core::general().HeavySnowArea = s.checked ? -1 : 0;
+        };
         rows.push_back(std::move(row));
     }
-    rows.push_back(CheckValueRow(1110, -1, 0, "Check12", "静岡県 建築構造設計指針", &G::ShizuokaGuideline));
+    rows.push_back(
+        CheckValueRow(1110, -1, 0, "Check12", "静岡県 建築構造設計指針", &G::ShizuokaGuideline));
     {
         ItemRow row = TextRow(1120, -1, 0, "Text13", "垂直積雪量 (cm)");
         row.maxLength = 10;
@@ -140,7 +145,8 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         };
         rows.push_back(std::move(row));
     }
-    rows.push_back(CheckValueRow(1115, -1, 0, "Check13", "86条6項に従い低減する(計算には使用しません)",
+    rows.push_back(CheckValueRow(1115, -1, 0, "Check13",
+                                 "86条6項に従い低減する(計算には使用しません)",
                                  &G::SnowArt86Reduction));
     rows.push_back(UpToFour(1130, "Text14", "積雪低減用屋根勾配", &G::SnowRoofSlope));
     rows.push_back(Percent(0, "長期積雪の低減値 (%)", {"60", "70", "80", "90", "100"}));
@@ -148,7 +154,9 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
     {
         ItemRow row = TextRow(1111, -1, 0, "SnowWText", "積雪の単位荷重(N/cm/m2)");
         row.maxLength = 4;
-        row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().SnowUnitLoadInput); };
+        row.show = [](ControlState& s) {
+            s.text = core::FormatInteger(core::general().SnowUnitLoadInput);
+        };
         // "9e99" fits the four characters: a value beyond the 16-bit range is refused.
         row.store = [](const ControlState& s) {
             core::general().SnowUnitLoadInput = core::ShortOfBox(s.text, 1, core::kShortRange);
@@ -159,7 +167,9 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         ItemRow row = TextRow(1060, -1, 0, "Combo3", "地表面粗度区分");
         row.kind = ControlKind::ListCombo;
         row.choices = {"１", "２", "３", "４"};
-        row.show = [](ControlState& s) { SetListIndex(s, core::general().TerrainRoughness - 1, 4); };
+        row.show = [](ControlState& s) {
+            SetListIndex(s, core::general().TerrainRoughness - 1, 4);
+        };
         row.store = [](const ControlState& s) {
             core::general().TerrainRoughness = static_cast<int16_t>(s.listIndex + 1);
         };
@@ -169,7 +179,9 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
         ItemRow row = TextRow(1070, -1, 0, "Combo4", "基準風速 (m/s)");
         row.kind = ControlKind::EditCombo;
         row.choices = {"30", "32", "34", "36", "38", "40", "42", "44", "46"};
-        row.show = [](ControlState& s) { s.text = core::FormatInteger(core::general().BaseWindSpeed); };
+        row.show = [](ControlState& s) {
+            s.text = core::FormatInteger(core::general().BaseWindSpeed);
+        };
         row.store = [](const ControlState& s) {
             core::general().BaseWindSpeed = core::ShortOfBox(s.text);
         };
@@ -183,7 +195,8 @@ void AddSiteRows(std::vector<ItemRow>& rows) {
             s.text = TwoDigits(core::general().WindRequiredWallPerArea * 100);
         };
         row.store = [](const ControlState& s) {
-            core::general().WindRequiredWallPerArea = static_cast<float>(core::NumberOfBox(s.text) / 100);
+            core::general().WindRequiredWallPerArea =
+                static_cast<float>(core::NumberOfBox(s.text) / 100);
         };
         rows.push_back(std::move(row));
     }

@@ -25,7 +25,9 @@ constexpr int16_t kEntryCantileverBit = 256;
 constexpr int16_t kEntryProjectingBit = 4;
 
 // A number with the blank a positive value gets in place of its sign.
-std::string EntrySignedText(int n) { return n >= 0 ? " " + std::to_string(n) : std::to_string(n); }
+std::string EntrySignedText(int n) {
+    return n >= 0 ? " " + std::to_string(n) : std::to_string(n);
+}
 
 std::string EntryLevelLabel(int level) {
     const auto& plan = core::plan();
@@ -33,7 +35,9 @@ std::string EntryLevelLabel(int level) {
     return plan.StoreyNames[level];
 }
 
-std::string EntryCentimetres(int16_t mm) { return core::FormatFixedDecimals(mm / 10.0f, 1); }
+std::string EntryCentimetres(int16_t mm) {
+    return core::FormatFixedDecimals(mm / 10.0f, 1);
+}
 
 // The first CheckBeamList entry of the beam on the level, -1 none.
 int FindCheckEntry(int16_t level, const calc::DesignBeamRecord& b) {
@@ -56,7 +60,9 @@ std::string BeamPositionText(const calc::DesignBeamRecord& b) {
     return x(b.StartX) + " , " + y(b.StartY) + " - " + x(b.EndX) + " , " + y(b.EndY);
 }
 
-bool NotchSideGiven(int16_t side) { return side == 1 || side == 2; }
+bool NotchSideGiven(int16_t side) {
+    return side == 1 || side == 2;
+}
 
 }  // namespace
 
@@ -106,8 +112,10 @@ void BeamEntryDialog::Load() {
         const calc::DesignBeamRecord& b = design.DesignBeamTable[level][i];
         ++selected;
         if (b.Kind == 16 || b.Kind == 32) core::ShowFatalError(1437);
-        if (b.Kind & kEntryCantileverBit) cantilever = true;
-        else if (!(b.Kind & kEntryLogBit)) notchable = true;
+        if (b.Kind & kEntryCantileverBit)
+            cantilever = true;
+        else if (!(b.Kind & kEntryLogBit))
+            notchable = true;
         if (selected == 1) {
             C.Info[0] = EntryLevelLabel(level);
             C.Info[1] = BeamPositionText(b);
@@ -169,7 +177,9 @@ void BeamEntryDialog::Load() {
         if (!known_[10 + end]) C.Hanger[end].clear();
 
     if (unregistered_ < selected) {
-        auto tick = [&](int k, int16_t v) { return known_[k] ? int16_t(v != 0 ? 1 : 0) : int16_t(2); };
+        auto tick = [&](int k, int16_t v) {
+            return known_[k] ? int16_t(v != 0 ? 1 : 0) : int16_t(2);
+        };
         C.Notch = known_[14] ? common.NotchSpecified : int16_t(2);
         C.MidSide = known_[4] ? common.SpanNotchKind : int16_t(0);
         C.EndSide = known_[12] ? common.EndNotchKind : int16_t(0);
@@ -214,12 +224,24 @@ void BeamEntryDialog::MarkEdited(int k) {
     edited_[k] = true;
     known_[k] = true;
     switch (k) {
-        case 4: case 12: UpdateNotchControls(); break;
-        case 5: C.Grey[2] = false; break;
-        case 6: C.Grey[0] = false; break;
-        case 7: C.Grey[1] = false; break;
-        case 13: C.Grey[3] = false; break;
-        default: break;
+        case 4:
+        case 12:
+            UpdateNotchControls();
+            break;
+        case 5:
+            C.Grey[2] = false;
+            break;
+        case 6:
+            C.Grey[0] = false;
+            break;
+        case 7:
+            C.Grey[1] = false;
+            break;
+        case 13:
+            C.Grey[3] = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -233,7 +255,8 @@ bool BeamEntryDialog::Save() {
     // A text that is no number, or a number its field cannot hold (the notch height is kept in
     // mm within ±9999, the others as singles), is refused before anything is written.
     RefusedText = -1;
-    const std::array<const std::string*, 4> texts = {&C.UniformLoad, &C.PointLoad, &C.NotchHeight, &C.NetArea};
+    const std::array<const std::string*, 4> texts = {&C.UniformLoad, &C.PointLoad, &C.NotchHeight,
+                                                     &C.NetArea};
     auto held = [](std::size_t k, const std::string& text) {
         if (k == 2) return core::TypedInteger(text, 10, core::kItemRange).has_value();
         const std::optional<double> v = core::TypedNumber(text);
@@ -285,12 +308,14 @@ bool BeamEntryDialog::Save() {
         r.Level = level, r.StartX = b.StartX, r.EndX = b.EndX, r.StartY = b.StartY, r.EndY = b.EndY;
         auto write = [&](int k) { return fresh || edited_[k]; };
         const bool logOrCantilever = (b.Kind & (kEntryLogBit | kEntryCantileverBit)) != 0;
-        if (write(14) && (C.Notch == 0 || C.Notch == 1) && !logOrCantilever) r.NotchSpecified = C.Notch;
+        if (write(14) && (C.Notch == 0 || C.Notch == 1) && !logOrCantilever)
+            r.NotchSpecified = C.Notch;
         if (write(4)) r.SpanNotchKind = logOrCantilever ? int16_t(0) : C.MidSide;
         if (write(5))
-            r.SpanNotchHeight = NotchSideGiven(r.SpanNotchKind)
-                                    ? static_cast<int16_t>(core::IntegerOfBox(C.NotchHeight, 10, core::kItemRange))
-                                    : int16_t(0);
+            r.SpanNotchHeight =
+                NotchSideGiven(r.SpanNotchKind)
+                    ? static_cast<int16_t>(core::IntegerOfBox(C.NotchHeight, 10, core::kItemRange))
+                    : int16_t(0);
         if (write(12)) r.EndNotchKind = logOrCantilever ? int16_t(0) : C.EndSide;
         if (write(13))
             r.EndNotchNetArea = NotchSideGiven(r.EndNotchKind)

@@ -49,7 +49,7 @@ class BeamEntryDialog {
         // Enabled states.
         bool PointLoadEnabled = false;
         bool NotchEnabled = false;
-        bool SidesEnabled = false;     // both frames and their six options
+        bool SidesEnabled = false;  // both frames and their six options
         bool HeightEnabled = false;
         bool NetAreaEnabled = false;
     };

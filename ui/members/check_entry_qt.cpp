@@ -18,7 +18,9 @@ namespace ui::members {
 
 namespace {
 
-QString EntryQ(const std::string& s) { return QString::fromStdString(s); }
+QString EntryQ(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // A close box that cancels, no minimise or maximise button.
 const Qt::WindowFlags kEntryFlags = uigeneral::DialogWindowFlags();
@@ -148,7 +150,8 @@ BeamEntryWindow::BeamEntryWindow(MemberCheckView& view, QWidget* parent)
     notch_->setGeometry(16, 240, 200, 22);
 
     auto frame = [this](const char* title, int x, std::array<QRadioButton*, 3>& options,
-                        QButtonGroup*& group, QLabel*& label, const char* labelText, QLineEdit*& text) {
+                        QButtonGroup*& group, QLabel*& label, const char* labelText,
+                        QLineEdit*& text) {
         auto* f = new QGroupBox(QString::fromUtf8(title), this);
         f->setGeometry(x, 268, 214, 140);
         group = new QButtonGroup(this);
@@ -166,15 +169,16 @@ BeamEntryWindow::BeamEntryWindow(MemberCheckView& view, QWidget* parent)
         text->setMaxLength(8);
         return f;
     };
-    midFrame_ = frame("スパン中間部", 16, mid_, midGroup_, heightLabel_, "切り欠き高さ (cm)", height_);
+    midFrame_ =
+        frame("スパン中間部", 16, mid_, midGroup_, heightLabel_, "切り欠き高さ (cm)", height_);
     endFrame_ = frame("端部", 240, end_, endGroup_, netAreaLabel_, "正味面積    (cm2)", netArea_);
 
     add_ = EntryButton("追加", this, 110, 424);
     del_ = EntryButton("削除", this, 200, 424);
     cancel_ = EntryButton("取消", this, 290, 424);
     add_->setDefault(true);
-    QWidget* order[] = {uniform_, point_, detailed_, output_, notch_, mid_[0], mid_[1], mid_[2], height_,
-                        end_[0], end_[1], end_[2], netArea_, add_, del_, cancel_};
+    QWidget* order[] = {uniform_, point_,  detailed_, output_, notch_,   mid_[0], mid_[1], mid_[2],
+                        height_,  end_[0], end_[1],   end_[2], netArea_, add_,    del_,    cancel_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(midGroup_, &QButtonGroup::buttonClicked, this, [this] { Edited(4); });
@@ -187,7 +191,8 @@ BeamEntryWindow::BeamEntryWindow(MemberCheckView& view, QWidget* parent)
     auto* numberBoxes = new uicommon::NumberBoxGuard(this, windowTitle().toStdString());
     for (QLineEdit* box : {uniform_, point_, height_, netArea_}) numberBoxes->Watch(box);
     // A mixed box becomes an ordinary one at the user's first click.
-    for (auto [box, field] : {std::pair{detailed_, 8}, std::pair{output_, 9}, std::pair{notch_, 14}}) {
+    for (auto [box, field] :
+         {std::pair{detailed_, 8}, std::pair{output_, 9}, std::pair{notch_, 14}}) {
         connect(box, &QCheckBox::clicked, this, [this, box, field] {
             if (box->checkState() == Qt::PartiallyChecked) box->setCheckState(Qt::Checked);
             box->setTristate(false);
@@ -223,9 +228,14 @@ void BeamEntryWindow::ReadBack() {
 void BeamEntryWindow::Show() {
     showing_ = true;
     const auto& c = model_.C;
-    for (int i = 0; i < 2; ++i) info_[static_cast<std::size_t>(i)]->setText(EntryQ(c.Info[static_cast<std::size_t>(i)]));
-    for (int i = 0; i < 3; ++i) section_[static_cast<std::size_t>(i)]->setText(EntryQ(c.Section[static_cast<std::size_t>(i)]));
-    for (int i = 0; i < 2; ++i) hanger_[static_cast<std::size_t>(i)]->setText(EntryQ(c.Hanger[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 2; ++i)
+        info_[static_cast<std::size_t>(i)]->setText(EntryQ(c.Info[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 3; ++i)
+        section_[static_cast<std::size_t>(i)]->setText(
+            EntryQ(c.Section[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 2; ++i)
+        hanger_[static_cast<std::size_t>(i)]->setText(
+            EntryQ(c.Hanger[static_cast<std::size_t>(i)]));
     uniform_->setText(EntryQ(c.UniformLoad));
     point_->setText(EntryQ(c.PointLoad));
     height_->setText(EntryQ(c.NotchHeight));
@@ -265,8 +275,8 @@ void BeamEntryWindow::Edited(int field) {
 void BeamEntryWindow::OnAdd() {
     ReadBack();
     if (!model_.Add()) {
-        platform::ui().MessageBox(model_.Message, windowTitle().toStdString(), platform::BoxButtons::Ok,
-                                  platform::BoxIcon::None);
+        platform::ui().MessageBox(model_.Message, windowTitle().toStdString(),
+                                  platform::BoxButtons::Ok, platform::BoxIcon::None);
         const std::array<QLineEdit*, 4> texts = {uniform_, point_, height_, netArea_};
         if (model_.RefusedText >= 0) {
             QLineEdit* box = texts[static_cast<std::size_t>(model_.RefusedText)];
@@ -296,7 +306,8 @@ CopyResultsWindow::CopyResultsWindow(QWidget* parent) : QDialog(parent, kEntryFl
     beams_->setGeometry(16, 12, 410, 22);
     walls_ = new QCheckBox(QStringLiteral("壁上の梁が省略されている場合作成する。"), this);
     walls_->setGeometry(40, 38, 386, 22);
-    hardware_ = new QCheckBox(QStringLiteral("引き寄せ金物の算定結果を柱の部材情報にコピーする。"), this);
+    hardware_ =
+        new QCheckBox(QStringLiteral("引き寄せ金物の算定結果を柱の部材情報にコピーする。"), this);
     hardware_->setGeometry(16, 64, 410, 22);
     beams_->setChecked(model_.CopyBeams);
     walls_->setChecked(model_.CreateOnWalls);

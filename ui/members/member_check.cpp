@@ -41,15 +41,17 @@ constexpr int16_t kKindCantileverFreeStart = core::beam_kind::kCantileverFreeSta
 // Occupancy question: a column whose outline the diagram draws in the special colour.
 constexpr int32_t kSpecialColumnQuestion = core::occ_question::kSillEnd;
 
-int32_t McRound(double v) { return core::ToLong(v); }
+int32_t McRound(double v) {
+    return core::ToLong(v);
+}
 
 // The first list record registering the beam with these ends on the level, -1 none.
 int FirstCheckRecord(int16_t level, const calc::DesignBeamRecord& b) {
     const auto& plan = core::plan();
     for (int k = 0; k < plan.CheckBeamCount; ++k) {
         const core::CheckBeamRecord& r = plan.CheckBeamList[k];
-        if (r.Level == level && r.StartX == b.StartX && r.EndX == b.EndX &&
-            r.StartY == b.StartY && r.EndY == b.EndY)
+        if (r.Level == level && r.StartX == b.StartX && r.EndX == b.EndX && r.StartY == b.StartY &&
+            r.EndY == b.EndY)
             return k;
     }
     return -1;
@@ -66,8 +68,8 @@ void McGridBand(int16_t dir, int16_t i, float& lo, float& hi) {
 }
 
 int16_t McGridLineAt(int16_t dir, float r) {
-    const int16_t count = std::min(core::plan().GridCount[static_cast<std::size_t>(dir)],
-                                   core::plan().MaxGrid);
+    const int16_t count =
+        std::min(core::plan().GridCount[static_cast<std::size_t>(dir)], core::plan().MaxGrid);
     for (int16_t i = 1; i <= count; ++i) {
         float lo = 0, hi = 0;
         McGridBand(dir, i, lo, hi);
@@ -79,8 +81,8 @@ int16_t McGridLineAt(int16_t dir, float r) {
 
 int16_t McQuarterAt(int16_t dir, float r, int32_t pitch) {
     const float q = 1.3f * 90 / static_cast<float>(pitch);
-    const int16_t used = std::min(core::plan().UsedGridExtent[static_cast<std::size_t>(dir)],
-                                  core::plan().MaxGrid);
+    const int16_t used =
+        std::min(core::plan().UsedGridExtent[static_cast<std::size_t>(dir)], core::plan().MaxGrid);
     for (int16_t i = 1; i <= used; ++i) {
         float lo = 0, hi = 0;
         McGridBand(dir, i, lo, hi);
@@ -102,7 +104,10 @@ MemberCheckView::MemberCheckView(platform::PrinterSurface& canvas)
 
 MemberCheckView::MemberCheckView(platform::PrinterSurface& canvas, platform::PrinterSurface& tip,
                                  int32_t dragThresholdX, int32_t dragThresholdY)
-    : canvas_(canvas), zoom_(kPitchSlot, true), tip_(&tip), thresholdX_(dragThresholdX),
+    : canvas_(canvas),
+      zoom_(kPitchSlot, true),
+      tip_(&tip),
+      thresholdX_(dragThresholdX),
       thresholdY_(dragThresholdY) {}
 
 std::array<LevelOption, 11> MemberCheckView::LevelOptions(int16_t& chosen) {
@@ -117,26 +122,26 @@ std::array<LevelOption, 11> MemberCheckView::LevelOptions(int16_t& chosen) {
         for (int k : list) o[static_cast<std::size_t>(k)].Enabled = true;
     };
     switch (storeys) {
-    case 1:
-        o[1].Caption = "１階(屋根)";
-        enable({1, 5});
-        break;
-    case 2:
-        o[1].Caption = "１階(２階床)";
-        o[2].Caption = "２階(屋根)";
-        enable({1, 2, 5, 6});
-        break;
-    case 3:
-        o[1].Caption = "１階(２階床)";
-        o[2].Caption = "２階(３階床)";
-        o[3].Caption = "３階(屋根)";
-        enable({1, 2, 3, 5, 6, 7});
-        break;
-    case 4:
-        enable({1, 2, 3, 4, 6, 7});
-        break;
-    default:
-        break;
+        case 1:
+            o[1].Caption = "１階(屋根)";
+            enable({1, 5});
+            break;
+        case 2:
+            o[1].Caption = "１階(２階床)";
+            o[2].Caption = "２階(屋根)";
+            enable({1, 2, 5, 6});
+            break;
+        case 3:
+            o[1].Caption = "１階(２階床)";
+            o[2].Caption = "２階(３階床)";
+            o[3].Caption = "３階(屋根)";
+            enable({1, 2, 3, 5, 6, 7});
+            break;
+        case 4:
+            enable({1, 2, 3, 4, 6, 7});
+            break;
+        default:
+            break;
     }
     if (plan.PenthouseOn != 0 && plan.TopStorey >= 0 && plan.TopStorey <= 10) {
         o[static_cast<std::size_t>(plan.TopStorey)].Caption = "ＰＨ階";
@@ -171,7 +176,8 @@ void MemberCheckView::LoadWindow(int32_t clientWidth, int32_t clientHeight, int3
     layout_.yRulerWidth = std::max(yRulerWidth, WindowLayout::kXRulerHeight);
     layout_.canvasLeft = WindowLayout::kPanelWidth + layout_.yRulerWidth;
     const int32_t a = std::max<int32_t>(clientWidth - layout_.canvasLeft - bar, 1);
-    const int32_t b = std::max<int32_t>(clientHeight - WindowLayout::kTop - WindowLayout::kXRulerHeight - bar, 1);
+    const int32_t b =
+        std::max<int32_t>(clientHeight - WindowLayout::kTop - WindowLayout::kXRulerHeight - bar, 1);
     layout_.canvasWidth = a;
     layout_.canvasHeight = b;
     Load(a, b);
@@ -232,8 +238,12 @@ void MemberCheckView::ComputeGridScreen() {
     }
 }
 
-int16_t MemberCheckView::GridLineAtX(int32_t x) const { return McGridLineAt(0, PlanX(x)); }
-int16_t MemberCheckView::GridLineAtY(int32_t y) const { return McGridLineAt(1, PlanY(y)); }
+int16_t MemberCheckView::GridLineAtX(int32_t x) const {
+    return McGridLineAt(0, PlanX(x));
+}
+int16_t MemberCheckView::GridLineAtY(int32_t y) const {
+    return McGridLineAt(1, PlanY(y));
+}
 int16_t MemberCheckView::QuarterAtX(int32_t x) const {
     return McQuarterAt(0, PlanX(x), zoom_.Pitch());
 }
@@ -260,9 +270,11 @@ void MemberCheckView::SetForceBox(int16_t box) {
     Redraw();
 }
 
-std::array<std::string, 10> MemberCheckView::ForceCaptions(bool heavySnow, std::array<bool, 10>& enabled) {
-    std::array<std::string, 10> c = {"長期鉛直", "短期鉛直", "無積雪時鉛直", "積雪時鉛直", "たわみ用鉛直",
-                                     "引き抜き用鉛直", "風圧時水平力", "地震時水平力", "許容耐力時", "短期"};
+std::array<std::string, 10> MemberCheckView::ForceCaptions(bool heavySnow,
+                                                           std::array<bool, 10>& enabled) {
+    std::array<std::string, 10> c = {
+        "長期鉛直",       "短期鉛直",     "無積雪時鉛直", "積雪時鉛直", "たわみ用鉛直",
+        "引き抜き用鉛直", "風圧時水平力", "地震時水平力", "許容耐力時", "短期"};
     enabled.fill(true);
     if (heavySnow) {
         c[0] = "中長期鉛直";
@@ -385,9 +397,9 @@ int16_t MemberCheckView::PickBeam(int32_t x, int32_t y) const {
             while (passes(kLineOrCantileverAlongY, qx, a)) --a;
             while (passes(kLineOrCantileverAlongY, qx, b)) ++b;
             const int16_t gx = calc::QuarterToGridRound(qx);
-            found = calc::FindBeamByEnds(level, gx,
-                                         calc::QuarterToGridRound(static_cast<int16_t>(a)), gx,
-                                         calc::QuarterToGridRound(static_cast<int16_t>(b)));
+            found =
+                calc::FindBeamByEnds(level, gx, calc::QuarterToGridRound(static_cast<int16_t>(a)),
+                                     gx, calc::QuarterToGridRound(static_cast<int16_t>(b)));
             tried = true;
         }
     }
@@ -426,8 +438,10 @@ bool MemberCheckView::Click(int16_t button, int16_t shift, int32_t x, int32_t y)
     const int16_t picked = PickAtClick(x, y);
     // The member is drawn again in its new state and the window shows it at once.
     auto drawPicked = [&] {
-        if (mode_ == CheckMode::kColumns) DrawColumn(picked);
-        else DrawDesignBeam(picked);
+        if (mode_ == CheckMode::kColumns)
+            DrawColumn(picked);
+        else
+            DrawDesignBeam(picked);
         Notify();
     };
     if (button == 1 && shift == 0) {
@@ -468,8 +482,8 @@ bool MemberCheckView::TakeDoubleClick(int16_t button) {
     return button == 1 && reg_.Count > 0;
 }
 
-void MemberCheckView::SurroundArea(int32_t sx, int32_t sy, int32_t ex, int32_t ey,
-                                   int16_t button, int16_t shift) {
+void MemberCheckView::SurroundArea(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t button,
+                                   int16_t shift) {
     reg_.Level = shownLevel_;
     if ((shift & modifier::kCtrl) != 0) return;
     const int32_t left = std::min(sx, ex), right = std::max(sx, ex);
@@ -511,7 +525,8 @@ void MemberCheckView::SurroundArea(int32_t sx, int32_t sy, int32_t ex, int32_t e
             if (b.Excluded != 0) continue;
             bool in = false;
             if (button == 1) {
-                in = core::SegmentInsideRect(xl, yl, xh, yh, b.StartX, b.StartY, b.EndX, b.EndY) != 0;
+                in = core::SegmentInsideRect(xl, yl, xh, yh, b.StartX, b.StartY, b.EndX, b.EndY) !=
+                     0;
             } else if (b.StartX == b.EndX || b.StartY == b.EndY) {
                 in = core::SegmentOverlapsRect(xl, yl, xh, yh, b.StartX, b.StartY, b.EndX,
                                                b.EndY) != 0;
@@ -605,7 +620,9 @@ void MemberCheckView::DrawRulers() {
         r.SetTextColor(kNodeColour);
         for (int16_t j = 1; j <= std::min(plan.UsedGridExtent[1], plan.MaxGrid); ++j) {
             const std::string& name = plan.GridLabels(1, j);
-            r.TextOut(60, static_cast<float>(std::nearbyint(GridScreenY(j) - r.TextHeight(name) / 2)), name);
+            r.TextOut(60,
+                      static_cast<float>(std::nearbyint(GridScreenY(j) - r.TextHeight(name) / 2)),
+                      name);
         }
     }
 }
@@ -613,18 +630,26 @@ void MemberCheckView::DrawRulers() {
 void MemberCheckView::PropShow(bool clear) {
     const auto& plan = core::plan();
     if (mode_ == CheckMode::kColumns) {
-        if (shownLevel_ == plan.LowestStorey - 1) core::ShowFatalError(1340);
-        else if (shownLevel_ > plan.TopStorey) core::ShowFatalError(1341);
-        else if (ShowEntryDialog) ShowEntryDialog(mode_);
-        else throw core::RunError(5, "not implemented: no column entry dialog for this window");
+        if (shownLevel_ == plan.LowestStorey - 1)
+            core::ShowFatalError(1340);
+        else if (shownLevel_ > plan.TopStorey)
+            core::ShowFatalError(1341);
+        else if (ShowEntryDialog)
+            ShowEntryDialog(mode_);
+        else
+            throw core::RunError(5, "not implemented: no column entry dialog for this window");
     } else if (mode_ == CheckMode::kBeams) {
-        if (ShowEntryDialog) ShowEntryDialog(mode_);
-        else throw core::RunError(5, "not implemented: no beam entry dialog for this window");
+        if (ShowEntryDialog)
+            ShowEntryDialog(mode_);
+        else
+            throw core::RunError(5, "not implemented: no beam entry dialog for this window");
     } else {
         core::ShowFatalError(1342);
     }
-    if (!clear) Redraw();
-    else if (ClearSelection()) Redraw();
+    if (!clear)
+        Redraw();
+    else if (ClearSelection())
+        Redraw();
 }
 
 namespace {
@@ -677,7 +702,8 @@ void MemberCheckView::DrawForceTexts() {
             if (b > 0.0001f) put(b, xc, yc, false);
         } else {
             float m = 0;
-            for (int k = 0; k <= 1; ++k) m = std::max({m, wall(k, 1, c.Y, c.X), wall(k, 0, c.X, c.Y)});
+            for (int k = 0; k <= 1; ++k)
+                m = std::max({m, wall(k, 1, c.Y, c.X), wall(k, 0, c.X, c.Y)});
             put(m + node(1, c.X, c.Y), xc, yc, true);
         }
     }
@@ -750,10 +776,13 @@ void MemberCheckView::DrawBeamLayer(bool sillsOnly) {
             const std::string text = core::FormatFixedDecimals(
                 core::DivideBy1000(r.Loads[static_cast<std::size_t>(forceBox_)]), 1);
             const float w = canvas_.TextWidth(text), h = canvas_.TextHeight(text);
-            const float x2 = static_cast<float>(GridScreenX(b.EndX)), y2 = static_cast<float>(GridScreenY(b.EndY));
+            const float x2 = static_cast<float>(GridScreenX(b.EndX)),
+                        y2 = static_cast<float>(GridScreenY(b.EndY));
             // a sill lying neither along X nor along Y has no place for its value
-            if (b.StartX == b.EndX) canvas_.TextOut(x2 - w - 2 * kMark, y2 + kMark, text);
-            else if (b.StartY == b.EndY) canvas_.TextOut(x2 - w - kMark, y2 - h - kMark, text);
+            if (b.StartX == b.EndX)
+                canvas_.TextOut(x2 - w - 2 * kMark, y2 + kMark, text);
+            else if (b.StartY == b.EndY)
+                canvas_.TextOut(x2 - w - kMark, y2 - h - kMark, text);
         }
     }
     if (sillsOnly) return;
@@ -763,9 +792,12 @@ void MemberCheckView::DrawBeamLayer(bool sillsOnly) {
 void MemberCheckView::DrawSillBox(int entry) {
     const core::BeamRecord& b = core::plan().BeamTable[shownLevel_][entry];
     uint32_t colour = 0;
-    if (b.Kind == kKindSill) colour = kIndoorBeamColour;
-    else if (b.Kind == kKindDummyRoof) colour = kBeamColour;
-    else core::ShowFatalError(1360);
+    if (b.Kind == kKindSill)
+        colour = kIndoorBeamColour;
+    else if (b.Kind == kKindDummyRoof)
+        colour = kBeamColour;
+    else
+        core::ShowFatalError(1360);
     canvas_.SetDrawMode(platform::kDrawCopy);
     canvas_.SetPen({1, colour, platform::PenStyle::Solid});
     const float xs = GridScreenX(b.StartX), ys = GridScreenY(b.StartY);
@@ -773,9 +805,17 @@ void MemberCheckView::DrawSillBox(int entry) {
     const float l = kMark;
     std::vector<platform::PointF> p;
     if (b.StartX == b.EndX) {
-        p = {{xs - l, ys - l}, {xs + l, ys - l}, {xe + l, ye + l}, {xe - l, ye + l}, {xs - l, ys - l}};
+        p = {{xs - l, ys - l},
+             {xs + l, ys - l},
+             {xe + l, ye + l},
+             {xe - l, ye + l},
+             {xs - l, ys - l}};
     } else if (b.StartY == b.EndY) {
-        p = {{xs + l, ys + l}, {xe - l, ye + l}, {xe - l, ye - l}, {xs + l, ys - l}, {xs + l, ys + l}};
+        p = {{xs + l, ys + l},
+             {xe - l, ye + l},
+             {xe - l, ye - l},
+             {xs + l, ys - l},
+             {xs + l, ys + l}};
     } else {
         return;
     }
@@ -803,47 +843,61 @@ void MemberCheckView::DrawDesignBeam(int entry) {
     auto poly = [&](std::vector<platform::PointF> p) { canvas_.Polyline(p); };
     if (b.StartX == b.EndX) {
         switch (b.Kind) {
-        case kKindGeneral:
-            poly({{x1, y1 - l}, {x2, y2 + l}, {x2 - o, y2 + l + o}, {x1 - o, y1 - l - o}, {x1, y1 - l}});
-            break;
-        case kKindLog:
-            poly({{x1, y1 - l}, {x2, y2 + l},
-                  {x2 - g, y1 + static_cast<float>(std::nearbyint((y2 - y1) / 3))}, {x1, y1 - l}});
-            break;
-        case kKindCantileverFreeEnd:
-            canvas_.Line(x1, y1 - z, x2, y2 - s);
-            canvas_.Line(x1 - z, y1 - z, x2 + z, y1 - z);
-            break;
-        case kKindCantileverFreeStart:
-            canvas_.Line(x1, y1 + s, x2, y2 + z);
-            canvas_.Line(x1 - z, y2 + z, x2 + z, y2 + z);
-            break;
-        default:
-            canvas_.Line(x1, y1 - l, x2, y2 + l);
+            case kKindGeneral:
+                poly({{x1, y1 - l},
+                      {x2, y2 + l},
+                      {x2 - o, y2 + l + o},
+                      {x1 - o, y1 - l - o},
+                      {x1, y1 - l}});
+                break;
+            case kKindLog:
+                poly({{x1, y1 - l},
+                      {x2, y2 + l},
+                      {x2 - g, y1 + static_cast<float>(std::nearbyint((y2 - y1) / 3))},
+                      {x1, y1 - l}});
+                break;
+            case kKindCantileverFreeEnd:
+                canvas_.Line(x1, y1 - z, x2, y2 - s);
+                canvas_.Line(x1 - z, y1 - z, x2 + z, y1 - z);
+                break;
+            case kKindCantileverFreeStart:
+                canvas_.Line(x1, y1 + s, x2, y2 + z);
+                canvas_.Line(x1 - z, y2 + z, x2 + z, y2 + z);
+                break;
+            default:
+                canvas_.Line(x1, y1 - l, x2, y2 + l);
         }
     } else if (b.StartY == b.EndY) {
         switch (b.Kind) {
-        case kKindGeneral:
-            poly({{x1 + l, y1}, {x2 - l, y2}, {x2 - l - o, y2 - o}, {x1 + l + o, y1 - o}, {x1 + l, y1}});
-            break;
-        case kKindLog:
-            poly({{x1 + l, y1}, {x2 - l, y2},
-                  {x1 + static_cast<float>(std::nearbyint((x2 - x1) / 3)), y2 - g}, {x1 + l, y1}});
-            break;
-        case kKindCantileverFreeEnd:
-            canvas_.Line(x1 + z, y1, x2 + s, y2);
-            canvas_.Line(x1 + z, y1 - z, x1 + z, y1 + z);
-            break;
-        case kKindCantileverFreeStart:
-            canvas_.Line(x1 - s, y1, x2 - z, y2);
-            canvas_.Line(x2 - z, y2 - z, x2 - z, y2 + z);
-            break;
-        default:
-            canvas_.Line(x1 + l, y1, x2 - l, y2);
+            case kKindGeneral:
+                poly({{x1 + l, y1},
+                      {x2 - l, y2},
+                      {x2 - l - o, y2 - o},
+                      {x1 + l + o, y1 - o},
+                      {x1 + l, y1}});
+                break;
+            case kKindLog:
+                poly({{x1 + l, y1},
+                      {x2 - l, y2},
+                      {x1 + static_cast<float>(std::nearbyint((x2 - x1) / 3)), y2 - g},
+                      {x1 + l, y1}});
+                break;
+            case kKindCantileverFreeEnd:
+                canvas_.Line(x1 + z, y1, x2 + s, y2);
+                canvas_.Line(x1 + z, y1 - z, x1 + z, y1 + z);
+                break;
+            case kKindCantileverFreeStart:
+                canvas_.Line(x1 - s, y1, x2 - z, y2);
+                canvas_.Line(x2 - z, y2 - z, x2 - z, y2 + z);
+                break;
+            default:
+                canvas_.Line(x1 + l, y1, x2 - l, y2);
         }
     } else if (b.Kind == kKindSecondary) {
-        if (b.StartY < b.EndY) canvas_.Line(x1 + k, y1 - k, x2 - k, y2 + k);
-        else canvas_.Line(x1 + k, y1 + k, x2 - k, y2 - k);
+        if (b.StartY < b.EndY)
+            canvas_.Line(x1 + k, y1 - k, x2 - k, y2 + k);
+        else
+            canvas_.Line(x1 + k, y1 + k, x2 - k, y2 - k);
     }
 }
 
@@ -851,8 +905,10 @@ void MemberCheckView::DrawSelectionFrame() {
     if (!frameShown_) return;
     canvas_.SetDrawMode(platform::kDrawCopy);
     canvas_.SetPen({1, kFrameColour, platform::PenStyle::Dash});
-    const float l = static_cast<float>(CanvasX(frame_[0])), t = static_cast<float>(CanvasY(frame_[1]));
-    const float r = static_cast<float>(CanvasX(frame_[2])), b = static_cast<float>(CanvasY(frame_[3]));
+    const float l = static_cast<float>(CanvasX(frame_[0])),
+                t = static_cast<float>(CanvasY(frame_[1]));
+    const float r = static_cast<float>(CanvasX(frame_[2])),
+                b = static_cast<float>(CanvasY(frame_[3]));
     canvas_.Polyline({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
     canvas_.SetPen({1, kFrameColour, platform::PenStyle::Solid});
 }

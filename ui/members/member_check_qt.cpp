@@ -21,7 +21,7 @@ namespace {
 
 // The force values the columns can show, in the order of their boxes.
 constexpr std::array<const char*, 10> kForceCaptions = {
-    "長期鉛直", "短期鉛直", "無積雪時鉛直", "積雪時鉛直", "たわみ用鉛直",
+    "長期鉛直",       "短期鉛直",     "無積雪時鉛直", "積雪時鉛直", "たわみ用鉛直",
     "引き抜き用鉛直", "風圧時水平力", "地震時水平力", "許容耐力時", "短期"};
 
 int16_t ModifierBits(Qt::KeyboardModifiers m) {
@@ -43,10 +43,13 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
     setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
 
     surface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, 0x000000);
-    tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
+    tipSurface_ =
+        std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
     SizeSurfaceInTwips(*tipSurface_, ZoomView::kTipWidth, ZoomView::kTipHeight);
-    xSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, MemberCheckView::kRulerColour);
-    ySurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, MemberCheckView::kRulerColour);
+    xSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_,
+                                                           MemberCheckView::kRulerColour);
+    ySurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_,
+                                                           MemberCheckView::kRulerColour);
     const int drag = QApplication::startDragDistance() + 2;
     view_ = std::make_unique<MemberCheckView>(*surface_, *tipSurface_,
                                               static_cast<int32_t>(std::lround(drag * tppX_)),
@@ -87,7 +90,8 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
 
     forceFrame_ = new QGroupBox(QStringLiteral("軸力の表示"), this);
     for (int i = 0; i < 10; ++i) {
-        auto* c = new QCheckBox(QString::fromUtf8(kForceCaptions[static_cast<std::size_t>(i)]), forceFrame_);
+        auto* c = new QCheckBox(QString::fromUtf8(kForceCaptions[static_cast<std::size_t>(i)]),
+                                forceFrame_);
         forces_[static_cast<std::size_t>(i)] = c;
         const int gap = (i > 5 ? 6 : 0) + (i > 8 ? 6 : 0);
         c->setGeometry(8, 22 + 22 * i + gap, 140, 22);
@@ -139,20 +143,22 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
         if (on && !syncing_) view_->SetMode(CheckMode::kBeams);
     });
     for (int k = 0; k <= 10; ++k)
-        connect(levels_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, k](bool on) {
-            if (on && !syncing_) view_->SetShownLevel(static_cast<int16_t>(k));
-        });
+        connect(levels_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this,
+                [this, k](bool on) {
+                    if (on && !syncing_) view_->SetShownLevel(static_cast<int16_t>(k));
+                });
     // At most one force box is ticked: ticking one clears the others.
     for (int i = 0; i < 10; ++i)
-        connect(forces_[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i](bool on) {
-            if (syncing_) return;
-            syncing_ = true;
-            if (on)
-                for (int j = 0; j < 10; ++j)
-                    if (j != i) forces_[static_cast<std::size_t>(j)]->setChecked(false);
-            syncing_ = false;
-            view_->SetForceBox(on ? static_cast<int16_t>(i) : static_cast<int16_t>(-1));
-        });
+        connect(forces_[static_cast<std::size_t>(i)], &QCheckBox::toggled, this,
+                [this, i](bool on) {
+                    if (syncing_) return;
+                    syncing_ = true;
+                    if (on)
+                        for (int j = 0; j < 10; ++j)
+                            if (j != i) forces_[static_cast<std::size_t>(j)]->setChecked(false);
+                    syncing_ = false;
+                    view_->SetForceBox(on ? static_cast<int16_t>(i) : static_cast<int16_t>(-1));
+                });
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_) view_->SetScroll(v, view_->Zoom().Y().ScrollValue);
     });
@@ -164,7 +170,8 @@ MemberCheckWindow::MemberCheckWindow(std::function<bool(QKeyEvent*)> shortCutKey
     RestorePlacement(12000, 8000, 400, 300);
     const int32_t bar = static_cast<int32_t>(std::lround(hbar_->sizeHint().height() * tppY_));
     QFontMetrics fm(canvas_->font());
-    const int32_t yRuler = static_cast<int32_t>(std::lround(3 * fm.horizontalAdvance(QStringLiteral("Ｗ")) * tppX_));
+    const int32_t yRuler =
+        static_cast<int32_t>(std::lround(3 * fm.horizontalAdvance(QStringLiteral("Ｗ")) * tppX_));
     view_->LoadWindow(ToTwipsX(width()), ToTwipsY(height()), bar, yRuler);
     loaded_ = true;
     Sync();
@@ -226,15 +233,17 @@ void MemberCheckWindow::Sync() {
     auto py = [this](int32_t t) { return static_cast<int>(std::lround(t / tppY_)); };
     const int32_t top = MemberCheckView::WindowLayout::kTop;
     const int32_t xr = MemberCheckView::WindowLayout::kXRulerHeight;
-    canvas_->setGeometry(px(l.canvasLeft), py(top), surface_->WidthPixels(), surface_->HeightPixels());
-    yRuler_->setGeometry(px(MemberCheckView::WindowLayout::kPanelWidth), py(top), ySurface_->WidthPixels(),
-                         ySurface_->HeightPixels());
-    xRuler_->setGeometry(px(l.canvasLeft), py(top + h), xSurface_->WidthPixels(), xSurface_->HeightPixels());
-    corner_->setGeometry(px(MemberCheckView::WindowLayout::kPanelWidth), py(top + h), ySurface_->WidthPixels(),
+    canvas_->setGeometry(px(l.canvasLeft), py(top), surface_->WidthPixels(),
+                         surface_->HeightPixels());
+    yRuler_->setGeometry(px(MemberCheckView::WindowLayout::kPanelWidth), py(top),
+                         ySurface_->WidthPixels(), ySurface_->HeightPixels());
+    xRuler_->setGeometry(px(l.canvasLeft), py(top + h), xSurface_->WidthPixels(),
                          xSurface_->HeightPixels());
+    corner_->setGeometry(px(MemberCheckView::WindowLayout::kPanelWidth), py(top + h),
+                         ySurface_->WidthPixels(), xSurface_->HeightPixels());
     vbar_->setGeometry(px(l.canvasLeft + w), py(top), std::max(1, px(l.bar)), py(h + xr));
-    hbar_->setGeometry(px(MemberCheckView::WindowLayout::kPanelWidth), py(top + h + xr), px(w + l.yRulerWidth),
-                       std::max(1, py(l.bar)));
+    hbar_->setGeometry(px(MemberCheckView::WindowLayout::kPanelWidth), py(top + h + xr),
+                       px(w + l.yRulerWidth), std::max(1, py(l.bar)));
     const auto& z = view_->Zoom();
     hbar_->setRange(z.X().ScrollMin, z.X().ScrollMax);
     hbar_->setValue(z.X().ScrollValue);
@@ -252,7 +261,8 @@ void MemberCheckWindow::Sync() {
     }
     modes_[view_->Mode() == CheckMode::kBeams ? 1 : 0]->setChecked(true);
     std::array<bool, 10> enabled{};
-    const auto captions = MemberCheckView::ForceCaptions(core::general().HeavySnowArea != 0, enabled);
+    const auto captions =
+        MemberCheckView::ForceCaptions(core::general().HeavySnowArea != 0, enabled);
     for (std::size_t i = 0; i < 10; ++i) {
         forces_[i]->setText(QString::fromStdString(captions[i]));
         forces_[i]->setEnabled(enabled[i]);

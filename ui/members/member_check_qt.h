@@ -35,7 +35,9 @@ class MemberCheckWindow : public DrawingWindow {
     MemberCheckView& View() { return *view_; }
     ZoomCanvasWidget* Canvas() const { return canvas_; }
     QRadioButton* ModeButton(int i) const { return modes_.at(static_cast<std::size_t>(i & 1)); }
-    QRadioButton* LevelButton(int level) const { return levels_.at(static_cast<std::size_t>(level)); }
+    QRadioButton* LevelButton(int level) const {
+        return levels_.at(static_cast<std::size_t>(level));
+    }
     QCheckBox* ForceBox(int i) const { return forces_.at(static_cast<std::size_t>(i)); }
     QScrollBar* HorizontalBar() const { return hbar_; }
     QScrollBar* VerticalBar() const { return vbar_; }

@@ -13,10 +13,10 @@
 
 namespace ui::members {
 
-
 namespace {
 
-const char* const kWindCaptions[] = {"ｽﾊﾟﾝ(cm)0:梁長", "負担高さ(cm)", "鉛直等分布荷重(N/cm)", "風力係数"};
+const char* const kWindCaptions[] = {"ｽﾊﾟﾝ(cm)0:梁長", "負担高さ(cm)", "鉛直等分布荷重(N/cm)",
+                                     "風力係数"};
 
 float& BeamWindValue(core::BeamRecord& b, int k) {
     float* v[] = {&b.WindSpan, &b.WindHeight, &b.WindVerticalLoad, &b.WindForceCoefficient};
@@ -32,17 +32,20 @@ bool BeamPassedOver(int16_t kind) {
 }
 
 bool FreeAtStart(int16_t kind) {
-    return kind == core::beam_kind::kProjectingFreeStart || kind == core::beam_kind::kCantileverFreeStart;
+    return kind == core::beam_kind::kProjectingFreeStart ||
+           kind == core::beam_kind::kCantileverFreeStart;
 }
 
 bool FreeAtEnd(int16_t kind) {
-    return kind == core::beam_kind::kProjectingFreeEnd || kind == core::beam_kind::kCantileverFreeEnd;
+    return kind == core::beam_kind::kProjectingFreeEnd ||
+           kind == core::beam_kind::kCantileverFreeEnd;
 }
 
 std::string BeamPlaceText(const core::BeamRecord& b) {
-    if (b.StartX == b.EndX || b.StartY == b.EndY) return AlongLineText(b.StartX, b.StartY, b.EndX, b.EndY);
-    return "(" + GridName(0, b.StartX) + " , " + GridName(1, b.StartY) + ") - (" + GridName(0, b.EndX) + " , " +
-           GridName(1, b.EndY) + ")";
+    if (b.StartX == b.EndX || b.StartY == b.EndY)
+        return AlongLineText(b.StartX, b.StartY, b.EndX, b.EndY);
+    return "(" + GridName(0, b.StartX) + " , " + GridName(1, b.StartY) + ") - (" +
+           GridName(0, b.EndX) + " , " + GridName(1, b.EndY) + ")";
 }
 
 // One field gathered from its contributing beams: the first gives the value shown.
@@ -57,8 +60,6 @@ struct BeamGather {
             mixed = true;
     }
 };
-
-
 
 }  // namespace
 
@@ -78,15 +79,18 @@ int16_t BeamHardwareCode(int item) {
 
 std::vector<std::string> BeamHardwareItems() {
     std::vector<std::string> items;
-    for (int item = 0; item <= 18; ++item) items.push_back(calc::JointKindText(BeamHardwareCode(item), true));
+    for (int item = 0; item <= 18; ++item)
+        items.push_back(calc::JointKindText(BeamHardwareCode(item), true));
     return items;
 }
 
-BeamPropModel::BeamPropModel(PropSelection selection) : PropDialogModel(11), sel_(std::move(selection)) {
+BeamPropModel::BeamPropModel(PropSelection selection)
+    : PropDialogModel(11), sel_(std::move(selection)) {
     core::ChoiceList widths, depths;
     core::FillSectionCombo(0, widths, 1, 1);
     core::FillSectionCombo(1, depths, 1, 1);
-    std::vector<std::string> grades = {"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"};
+    std::vector<std::string> grades = {"Auto", "1", "2", "3", "4", "5", "6",
+                                       "7",    "8", "9", "A", "B", "C"};
     using K = ControlKind;
     controls_ = {
         {beam_field::kGrade, K::Options, "ZaisyuSelect", "材種", grades, 0, 0},
@@ -94,10 +98,25 @@ BeamPropModel::BeamPropModel(PropSelection selection) : PropDialogModel(11), sel
         {beam_field::kDepth, K::EditableList, "Combo1(1)", "梁せい", depths.items, 0, 0},
         {beam_field::kWindBox, K::Check, "TaifuuCheck", "耐風梁", {}, 0, 0},
     };
-    for (int k = 0; k < 4; ++k) controls_.push_back({beam_field::kWindSpan + k, K::Text, PropIndexedName("TaifuuText", k), kWindCaptions[k], {}, 10, 0});
-    controls_.push_back({beam_field::kStartHardware, K::List, "Combo2(0)", "左端梁受け金物番号", BeamHardwareItems(), 0, 0});
-    controls_.push_back({beam_field::kEndHardware, K::List, "Combo2(1)", "右端梁受け金物番号", BeamHardwareItems(), 0, 0});
-    controls_.push_back({beam_field::kDeflection, K::Options, "twtSelect", "たわみ種別", {"Auto", "床梁", "屋根梁"}, 0, 0});
+    for (int k = 0; k < 4; ++k)
+        controls_.push_back({beam_field::kWindSpan + k,
+                             K::Text,
+                             PropIndexedName("TaifuuText", k),
+                             kWindCaptions[k],
+                             {},
+                             10,
+                             0});
+    controls_.push_back({beam_field::kStartHardware, K::List, "Combo2(0)", "左端梁受け金物番号",
+                         BeamHardwareItems(), 0, 0});
+    controls_.push_back({beam_field::kEndHardware, K::List, "Combo2(1)", "右端梁受け金物番号",
+                         BeamHardwareItems(), 0, 0});
+    controls_.push_back({beam_field::kDeflection,
+                         K::Options,
+                         "twtSelect",
+                         "たわみ種別",
+                         {"Auto", "床梁", "屋根梁"},
+                         0,
+                         0});
     const char* const initial[] = {"0", "0", "0", "1.0"};
     for (int k = 0; k < 4; ++k) Field(beam_field::kWindSpan + k).Text = initial[k];
     Field(beam_field::kWidth).Text = Field(beam_field::kDepth).Text = "A";
@@ -144,12 +163,19 @@ void BeamPropModel::Activate() {
     InfoLine1 = counted > 1 ? SignedCount(counted) + "本の梁を選択" : firstPlace;
     if (width.count > 0) Field(beam_field::kWidth).Text = BeamSizeText(width.value);
     if (depth.count > 0) Field(beam_field::kDepth).Text = BeamSizeText(depth.value);
-    Field(beam_field::kGrade).Index = grade.count > 0 && grade.value >= 0 && grade.value <= 12 ? grade.value : -1;
-    Field(beam_field::kDeflection).Index = deflection.count > 0 && deflection.value >= 0 && deflection.value <= 2 ? deflection.value : -1;
-    const std::pair<int, BeamGather*> sizes[] = {{beam_field::kWidth, &width}, {beam_field::kDepth, &depth}, {beam_field::kGrade, &grade}, {beam_field::kDeflection, &deflection}};
+    Field(beam_field::kGrade).Index =
+        grade.count > 0 && grade.value >= 0 && grade.value <= 12 ? grade.value : -1;
+    Field(beam_field::kDeflection).Index =
+        deflection.count > 0 && deflection.value >= 0 && deflection.value <= 2 ? deflection.value
+                                                                               : -1;
+    const std::pair<int, BeamGather*> sizes[] = {{beam_field::kWidth, &width},
+                                                 {beam_field::kDepth, &depth},
+                                                 {beam_field::kGrade, &grade},
+                                                 {beam_field::kDeflection, &deflection}};
     for (const auto& [code, g] : sizes)
         if (g->mixed) SetMixed(code);
-    for (const auto& [code, g] : {std::pair<int, BeamGather*>{beam_field::kStartHardware, &start}, {beam_field::kEndHardware, &end}}) {
+    for (const auto& [code, g] : {std::pair<int, BeamGather*>{beam_field::kStartHardware, &start},
+                                  {beam_field::kEndHardware, &end}}) {
         PropField& f = Field(code);
         f.Enabled = g->count > 0;
         if (g->value >= -1) f.Index = BeamHardwareItem(g->value);
@@ -171,15 +197,20 @@ void BeamPropModel::Activate() {
             if (first) {
                 first = false;
                 ref = b;
-                for (int k = 0; k < 4; ++k) Field(beam_field::kWindSpan + k).Text = core::FormatUpToDecimals(BeamWindValue(b, k), 3);
+                for (int k = 0; k < 4; ++k)
+                    Field(beam_field::kWindSpan + k).Text =
+                        core::FormatUpToDecimals(BeamWindValue(b, k), 3);
                 continue;
             }
             for (int k = 0; k < 4; ++k)
-                if (std::fabs(BeamWindValue(b, k) - BeamWindValue(ref, k)) > 0.0001f) SetMixed(beam_field::kWindSpan + k);
+                if (std::fabs(BeamWindValue(b, k) - BeamWindValue(ref, k)) > 0.0001f)
+                    SetMixed(beam_field::kWindSpan + k);
         }
     }
     ApplyWindBoxRule();
-    ShowMixedFields({beam_field::kWidth, beam_field::kDepth, beam_field::kGrade, beam_field::kStartHardware, beam_field::kEndHardware, beam_field::kDeflection, 8, 9, 10, 11});
+    ShowMixedFields({beam_field::kWidth, beam_field::kDepth, beam_field::kGrade,
+                     beam_field::kStartHardware, beam_field::kEndHardware, beam_field::kDeflection,
+                     8, 9, 10, 11});
     EndLoad();
     ClearEdited();
     PasteEnabled = propClipboard().Kind == clipboard_kind::kBeam;
@@ -203,7 +234,8 @@ bool BeamPropModel::Ok() {
     if (Edited(beam_field::kWindBox) && box == 1) {
         std::string missing;
         for (int k = 0; k < 4; ++k)
-            if (Field(beam_field::kWindSpan + k).Mixed) missing += std::string("  ") + kWindCaptions[k] + "\r\n";
+            if (Field(beam_field::kWindSpan + k).Mixed)
+                missing += std::string("  ") + kWindCaptions[k] + "\r\n";
         if (!missing.empty()) {
             Tell("耐風梁のチェックをONにした場合\r\n" + missing + "の入力が必要です。");
             return false;
@@ -216,19 +248,25 @@ bool BeamPropModel::Ok() {
         if (Edited(beam_field::kWindBox) && box != 2) b.WindBeam = box == 1 ? -1 : 0;
         if (b.WindBeam != 0) {
             for (int k = 0; k < 4; ++k)
-                if (Edited(beam_field::kWindSpan + k) || Edited(beam_field::kWindBox)) BeamWindValue(b, k) = static_cast<float>(num(beam_field::kWindSpan + k));
+                if (Edited(beam_field::kWindSpan + k) || Edited(beam_field::kWindBox))
+                    BeamWindValue(b, k) = static_cast<float>(num(beam_field::kWindSpan + k));
         } else {
             b.WindSpan = b.WindHeight = b.WindVerticalLoad = 0;
             b.WindForceCoefficient = 1.0f;
         }
         if (BeamPassedOver(b.Kind)) continue;
         if (Edited(beam_field::kWidth)) b.Width = ClampCopy(num(beam_field::kWidth) * 10);
-        if (Edited(beam_field::kDepth)) b.Depth = b.Kind == core::beam_kind::kLog ? 0 : ClampCopy(num(beam_field::kDepth) * 10);
-        if (Edited(beam_field::kGrade) && Field(beam_field::kGrade).Index >= 0) b.Grade = static_cast<int16_t>(Field(beam_field::kGrade).Index);
-        if (Edited(beam_field::kStartHardware)) b.StartHardware = BeamHardwareCode(Field(beam_field::kStartHardware).Index);
-        if (Edited(beam_field::kEndHardware)) b.EndHardware = BeamHardwareCode(Field(beam_field::kEndHardware).Index);
+        if (Edited(beam_field::kDepth))
+            b.Depth = b.Kind == core::beam_kind::kLog ? 0 : ClampCopy(num(beam_field::kDepth) * 10);
+        if (Edited(beam_field::kGrade) && Field(beam_field::kGrade).Index >= 0)
+            b.Grade = static_cast<int16_t>(Field(beam_field::kGrade).Index);
+        if (Edited(beam_field::kStartHardware))
+            b.StartHardware = BeamHardwareCode(Field(beam_field::kStartHardware).Index);
+        if (Edited(beam_field::kEndHardware))
+            b.EndHardware = BeamHardwareCode(Field(beam_field::kEndHardware).Index);
         core::NormaliseBeamEndHardware(b);
-        if (Edited(beam_field::kDeflection) && Field(beam_field::kDeflection).Index >= 0) b.DeflectionKind = static_cast<int16_t>(Field(beam_field::kDeflection).Index);
+        if (Edited(beam_field::kDeflection) && Field(beam_field::kDeflection).Index >= 0)
+            b.DeflectionKind = static_cast<int16_t>(Field(beam_field::kDeflection).Index);
     }
     core::InvalidateResults(0);
     return true;
@@ -250,13 +288,16 @@ void BeamPropModel::Copy() {
     auto num = [this](int code) { return NumberOf(Field(code).Text); };
     h.Width = ClampCopy(num(beam_field::kWidth) * 10);
     h.Depth = ClampCopy(num(beam_field::kDepth) * 10);
-    if (Field(beam_field::kGrade).Index >= 0) h.Grade = static_cast<int16_t>(Field(beam_field::kGrade).Index);
-    if (Field(beam_field::kDeflection).Index >= 0) h.DeflectionKind = static_cast<int16_t>(Field(beam_field::kDeflection).Index);
+    if (Field(beam_field::kGrade).Index >= 0)
+        h.Grade = static_cast<int16_t>(Field(beam_field::kGrade).Index);
+    if (Field(beam_field::kDeflection).Index >= 0)
+        h.DeflectionKind = static_cast<int16_t>(Field(beam_field::kDeflection).Index);
     h.StartHardware = BeamHardwareCode(Field(beam_field::kStartHardware).Index);
     h.EndHardware = BeamHardwareCode(Field(beam_field::kEndHardware).Index);
     if (Field(beam_field::kWindBox).Index == 1) {
         h.WindBeam = -1;
-        for (int k = 0; k < 4; ++k) BeamWindValue(h, k) = static_cast<float>(num(beam_field::kWindSpan + k));
+        for (int k = 0; k < 4; ++k)
+            BeamWindValue(h, k) = static_cast<float>(num(beam_field::kWindSpan + k));
     } else {
         h.WindBeam = 0;
         h.WindSpan = h.WindHeight = h.WindVerticalLoad = h.WindForceCoefficient = 0;
@@ -267,21 +308,27 @@ void BeamPropModel::Copy() {
 
 void BeamPropModel::Paste() {
     core::BeamRecord h = propClipboard().Beam;
-    PasteText(beam_field::kWidth, h.Width == 0 ? "A" : core::FormatFixedDecimals(h.Width / 10.0f, 1));
-    PasteText(beam_field::kDepth, !Field(beam_field::kDepth).Enabled || h.Depth == 0 ? "A" : core::FormatFixedDecimals(h.Depth / 10.0f, 1));
+    PasteText(beam_field::kWidth,
+              h.Width == 0 ? "A" : core::FormatFixedDecimals(h.Width / 10.0f, 1));
+    PasteText(beam_field::kDepth, !Field(beam_field::kDepth).Enabled || h.Depth == 0
+                                      ? "A"
+                                      : core::FormatFixedDecimals(h.Depth / 10.0f, 1));
     if (h.Grade >= 0 && h.Grade <= 12) PasteIndex(beam_field::kGrade, h.Grade);
-    if (h.DeflectionKind >= 0 && h.DeflectionKind <= 2) PasteIndex(beam_field::kDeflection, h.DeflectionKind);
+    if (h.DeflectionKind >= 0 && h.DeflectionKind <= 2)
+        PasteIndex(beam_field::kDeflection, h.DeflectionKind);
     PasteIndex(beam_field::kStartHardware, BeamHardwareItem(h.StartHardware));
     PasteIndex(beam_field::kEndHardware, BeamHardwareItem(h.EndHardware));
     PasteIndex(beam_field::kWindBox, h.WindBeam != 0 ? 1 : 0);
     ApplyWindBoxRule();
     for (int k = 0; k < 4; ++k)
-        PasteText(beam_field::kWindSpan + k, h.WindBeam != 0 ? core::FormatUpToDecimals(BeamWindValue(h, k), 3) : "");
+        PasteText(beam_field::kWindSpan + k,
+                  h.WindBeam != 0 ? core::FormatUpToDecimals(BeamWindValue(h, k), 3) : "");
 }
 
 // ---- line loads
 
-LineLoadPropModel::LineLoadPropModel(PropSelection selection) : PropDialogModel(2), sel_(std::move(selection)) {
+LineLoadPropModel::LineLoadPropModel(PropSelection selection)
+    : PropDialogModel(2), sel_(std::move(selection)) {
     controls_ = {
         {line_load_field::kLoad, ControlKind::Text, "Text1(0)", "線荷重 (N/m)：", {}, 10, 0},
         {line_load_field::kName, ControlKind::Text, "Text1(1)", "名称：", {}, 0, 0},
@@ -360,7 +407,8 @@ void LineLoadPropModel::Paste() {
 
 // ---- struts
 
-StrutPropModel::StrutPropModel(PropSelection selection) : PropDialogModel(17), sel_(std::move(selection)) {
+StrutPropModel::StrutPropModel(PropSelection selection)
+    : PropDialogModel(17), sel_(std::move(selection)) {
     using namespace strut_field;
     controls_ = {
         {kThrough, ControlKind::Check, "TSCheck", "通し束", {}, 0, 0},
@@ -391,7 +439,8 @@ void StrutPropModel::Activate() {
             ref = c;
             InfoLine1 = GridName(0, c.X) + " - " + GridName(1, c.Y);
             Field(kThrough).Index = c.Through != 0 ? 1 : 0;
-            for (int k = 0; k < 4; ++k) Field(14 + k).Text = core::FormatUpToDecimalsTrim(AddedLoad(c, k), 2);
+            for (int k = 0; k < 4; ++k)
+                Field(14 + k).Text = core::FormatUpToDecimalsTrim(AddedLoad(c, k), 2);
             Field(kName).Text = AddedLoadPresent(c) ? c.LoadName : "";
             continue;
         }

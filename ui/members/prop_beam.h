@@ -6,8 +6,8 @@
 namespace ui::members {
 
 namespace beam_field {
-constexpr int kWidth = 1, kDepth = 2, kGrade = 3, kStartHardware = 4, kEndHardware = 5, kDeflection = 6,
-              kWindBox = 7, kWindSpan = 8;  // 8-11 the four wind texts
+constexpr int kWidth = 1, kDepth = 2, kGrade = 3, kStartHardware = 4, kEndHardware = 5,
+              kDeflection = 6, kWindBox = 7, kWindSpan = 8;  // 8-11 the four wind texts
 }
 
 // End-hardware list item of a code (-1 none: -2 and the codes without an item) and back.

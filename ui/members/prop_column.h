@@ -9,9 +9,9 @@ namespace ui::members {
 // Field codes of the column dialog.
 namespace column_field {
 constexpr int kSize = 1, kGrade = 2, kOutput = 3, kTenonWidth = 4, kTenonDepth = 5, kSillGrade = 6,
-              kBetaX = 7, kBetaY = 8, kBuckling = 9, kThrough = 10, kLoadName = 13, kBearingKind = 14,
-              kBearingArea = 15, kHeadHardware = 16, kBaseHardware = 17, kJointSide = 18,
-              kJointKind = 19, kCorner = 20, kLoadG = 21;  // 21-24 the four loads
+              kBetaX = 7, kBetaY = 8, kBuckling = 9, kThrough = 10, kLoadName = 13,
+              kBearingKind = 14, kBearingArea = 15, kHeadHardware = 16, kBaseHardware = 17,
+              kJointSide = 18, kJointKind = 19, kCorner = 20, kLoadG = 21;  // 21-24 the four loads
 }
 
 class ColumnPropModel : public PropDialogModel {

@@ -57,7 +57,8 @@ PropSelection SelectionFromPlanWindow() {
     s.PointSelection = w.PointSelection;
     const bool floors = w.InputMode == ui::input_mode::kFloors;
     const auto& flags = floors ? s.PointSelection : s.SegmentSelection;
-    s.SelectionCount = static_cast<int16_t>(std::count_if(flags.begin(), flags.end(), [](int16_t f) { return f != 0; }));
+    s.SelectionCount = static_cast<int16_t>(
+        std::count_if(flags.begin(), flags.end(), [](int16_t f) { return f != 0; }));
     return s;
 }
 
@@ -68,8 +69,8 @@ int16_t BeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t
         if (entry < 0) entry = calc::FindBeamForMessage(level, x1, y1, x2, y2);
     }
     if (entry < 0)
-        platform::ui().MessageBox("指定された部材は存在しまん。", core::app().ProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
+        platform::ui().MessageBox("指定された部材は存在しまん。", core::app().ProgramTitle,
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
     return entry;
 }
 
@@ -174,7 +175,8 @@ bool PropDialogModel::CopyFields() {
 
 void PropDialogModel::Tell(const std::string& text) {
     Messages.push_back(text);
-    platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok, platform::BoxIcon::None);
+    platform::ui().MessageBox(text, core::app().ProgramTitle, platform::BoxButtons::Ok,
+                              platform::BoxIcon::None);
 }
 
 std::string StoreyCaption(int16_t level) {

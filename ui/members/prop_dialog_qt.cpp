@@ -71,7 +71,8 @@ void PlaceLines(QGridLayout& grid, const std::vector<PropLine>& lines, int limit
     std::size_t split = lines.size();
     if (total > limit) {
         int sum = 0;
-        for (split = 0; split < lines.size() && sum + heights[split] / 2 < total / 2; ++split) sum += heights[split];
+        for (split = 0; split < lines.size() && sum + heights[split] / 2 < total / 2; ++split)
+            sum += heights[split];
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool second = i >= split;
@@ -135,7 +136,8 @@ void PropDialog::done(int result) {
 void PropDialog::Build() {
     numberBoxes_ = new uicommon::NumberBoxGuard(this, core::app().ProgramTitle);
     auto* layout = new QVBoxLayout(this);
-    for (int k = 0; k < 2; ++k) layout->addWidget(Named(new QLabel(this), PropIndexed("InfLabel", k)));
+    for (int k = 0; k < 2; ++k)
+        layout->addWidget(Named(new QLabel(this), PropIndexed("InfLabel", k)));
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     std::vector<propdialogqt::PropLine> lines;
@@ -168,33 +170,40 @@ void PropDialog::Build() {
                 combo->setEditable(editable);
                 if (editable) {
                     combo->setInsertPolicy(QComboBox::NoInsert);
-                    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, code, edited](const QString& t) {
-                        model_->Field(code).Text = t.toStdString();
-                        edited();
-                    });
+                    connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                            [this, code, edited](const QString& t) {
+                                model_->Field(code).Text = t.toStdString();
+                                edited();
+                            });
                 }
-                connect(combo, &QComboBox::activated, this, [this, code, editable, combo, edited](int index) {
-                    if (editable)
-                        model_->Field(code).Text = combo->itemText(index).toStdString();
-                    else
-                        model_->Field(code).Index = index;
-                    edited();
-                });
+                connect(combo, &QComboBox::activated, this,
+                        [this, code, editable, combo, edited](int index) {
+                            if (editable)
+                                model_->Field(code).Text = combo->itemText(index).toStdString();
+                            else
+                                model_->Field(code).Index = index;
+                            edited();
+                        });
                 lines.push_back({caption, combo});
-                if (editable) numberBoxes_->Watch(combo, [this, code] { return model_->FieldRefused(code); });
+                if (editable)
+                    numberBoxes_->Watch(combo, [this, code] { return model_->FieldRefused(code); });
                 break;
             }
             case ControlKind::Options: {
-                auto* frame = Named(new QGroupBox(PropQ(entry.Caption), this), entry.Name + "Frame");
+                auto* frame =
+                    Named(new QGroupBox(PropQ(entry.Caption), this), entry.Name + "Frame");
                 auto* options = new QGridLayout(frame);
                 auto* group = new QButtonGroup(frame);
                 group->setExclusive(false);
-                const int perRow = entry.Items.size() > 7 ? 7 : static_cast<int>(entry.Items.size());
+                const int perRow =
+                    entry.Items.size() > 7 ? 7 : static_cast<int>(entry.Items.size());
                 for (size_t i = 0; i < entry.Items.size(); ++i) {
                     const int value = entry.FirstOption + static_cast<int>(i);
-                    auto* option = Named(new QRadioButton(PropQ(entry.Items[i]), frame), PropIndexed(entry.Name, value));
+                    auto* option = Named(new QRadioButton(PropQ(entry.Items[i]), frame),
+                                         PropIndexed(entry.Name, value));
                     group->addButton(option, value);
-                    options->addWidget(option, static_cast<int>(i) / perRow, static_cast<int>(i) % perRow);
+                    options->addWidget(option, static_cast<int>(i) / perRow,
+                                       static_cast<int>(i) % perRow);
                 }
                 connect(group, &QButtonGroup::idClicked, this, [this, code, edited](int value) {
                     model_->Field(code).Index = value;
@@ -257,7 +266,8 @@ void PropDialog::FocusRefusedField() {
     for (const DialogControl& entry : model_->Controls()) {
         if (entry.Code != model_->RefusedField) continue;
         QWidget* box = Control(entry.Name);
-        if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) box = combo->lineEdit();
+        if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+            box = combo->lineEdit();
         if (box == nullptr) return;
         box->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
@@ -292,7 +302,8 @@ void PropDialog::Refresh() {
             case ControlKind::List: {
                 auto* combo = static_cast<QComboBox*>(Control(entry.Name));
                 if (entry.Kind == ControlKind::EditableList) {
-                    if (combo->currentText().toStdString() != f.Text) combo->setEditText(PropQ(f.Text));
+                    if (combo->currentText().toStdString() != f.Text)
+                        combo->setEditText(PropQ(f.Text));
                 } else {
                     combo->setCurrentIndex(f.Index);
                 }
@@ -307,15 +318,19 @@ void PropDialog::Refresh() {
                 frame->setVisible(f.Visible);
                 for (size_t i = 0; i < entry.Items.size(); ++i) {
                     const int value = entry.FirstOption + static_cast<int>(i);
-                    auto* option = static_cast<QRadioButton*>(Control(PropIndexed(entry.Name, value)));
+                    auto* option =
+                        static_cast<QRadioButton*>(Control(PropIndexed(entry.Name, value)));
                     option->setChecked(f.Index == value);
-                    option->setEnabled(f.ItemEnabled.empty() || (i < f.ItemEnabled.size() && f.ItemEnabled[i]));
+                    option->setEnabled(f.ItemEnabled.empty() ||
+                                       (i < f.ItemEnabled.size() && f.ItemEnabled[i]));
                 }
                 break;
             }
             case ControlKind::Check: {
                 auto* box = static_cast<QCheckBox*>(Control(entry.Name));
-                box->setCheckState(f.Index == 1 ? Qt::Checked : (f.Index == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+                box->setCheckState(f.Index == 1
+                                       ? Qt::Checked
+                                       : (f.Index == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
                 box->setEnabled(f.Enabled);
                 box->setVisible(f.Visible);
                 break;
@@ -363,7 +378,8 @@ int ShowStrutProperties(const PropSelection& selection, QWidget* parent) {
     return propdialogqt::PropRun(std::make_unique<StrutPropModel>(selection), parent);
 }
 
-int OpenBeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, QWidget* parent) {
+int OpenBeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                      QWidget* parent) {
     const int16_t entry = BeamOfMessage(level, x1, y1, x2, y2);
     if (entry < 0) return QDialog::Rejected;
     PropSelection selection;

@@ -61,6 +61,7 @@ int ShowStrutProperties(const PropSelection& selection, QWidget* parent = nullpt
 // The beam a calculation message names (level and span ends) in the beam dialog, alone
 // selected; "指定された部材は存在しまん。" when the level holds no such beam. (The message
 // window's double-click goes through the framing-plan window, which selects the beam there.)
-int OpenBeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, QWidget* parent = nullptr);
+int OpenBeamOfMessage(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                      QWidget* parent = nullptr);
 
 }  // namespace ui::members

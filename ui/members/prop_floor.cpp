@@ -12,22 +12,29 @@
 
 namespace ui::members {
 
-
 int16_t JoistOfOption(int option) {
     switch (option) {
-        case 0: return core::joist_direction::kVertical;
-        case 1: return core::joist_direction::kHorizontal;
-        case 2: return core::joist_direction::kNone;
-        default: return -1;
+        case 0:
+            return core::joist_direction::kVertical;
+        case 1:
+            return core::joist_direction::kHorizontal;
+        case 2:
+            return core::joist_direction::kNone;
+        default:
+            return -1;
     }
 }
 
 int OptionOfJoist(int16_t joist) {
     switch (joist) {
-        case core::joist_direction::kVertical: return 0;
-        case core::joist_direction::kHorizontal: return 1;
-        case core::joist_direction::kNone: return 2;
-        default: return -1;
+        case core::joist_direction::kVertical:
+            return 0;
+        case core::joist_direction::kHorizontal:
+            return 1;
+        case core::joist_direction::kNone:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -62,7 +69,8 @@ bool FloorPropModel::FieldRefused(int code) const {
     return PropDialogModel::FieldRefused(code);
 }
 
-FloorPropModel::FloorPropModel(PropSelection selection) : PropDialogModel(3), sel_(std::move(selection)) {
+FloorPropModel::FloorPropModel(PropSelection selection)
+    : PropDialogModel(3), sel_(std::move(selection)) {
     std::vector<std::string> kinds = {"A Auto", "B 床", "C 屋根天井", "D 屋根", "E 天井"};
     for (int k = 1; k <= 14; ++k) kinds.push_back("s" + std::to_string(k));
     using K = ControlKind;
@@ -101,7 +109,8 @@ std::vector<bool> FloorPropModel::KindsOffered(int16_t L, bool* shearOffered) {
 
 bool FloorPropModel::Enabled(int index) const {
     const auto& e = Field(floor_field::kKind).ItemEnabled;
-    return index >= 0 && (e.empty() || (index < static_cast<int>(e.size()) && e[static_cast<size_t>(index)]));
+    return index >= 0 &&
+           (e.empty() || (index < static_cast<int>(e.size()) && e[static_cast<size_t>(index)]));
 }
 
 template <class F>
@@ -115,7 +124,8 @@ bool FloorPropModel::IsRectangle() const {
     const int16_t L = sel_.Level;
     for (int i = xl_; i <= xh_; ++i)
         for (int j = yl_; j <= yh_; ++j)
-            if (!sel_.CellSelected(i, j) || core::plan().JoistPanelGrid(L, i, j).FloorCode == 0) return false;
+            if (!sel_.CellSelected(i, j) || core::plan().JoistPanelGrid(L, i, j).FloorCode == 0)
+                return false;
     return true;
 }
 
@@ -135,7 +145,8 @@ void FloorPropModel::Activate() {
             }
     InfoLine0 = StoreyCaption(L);
     if (xh_ >= 0 && IsRectangle())
-        InfoLine1 = "(" + GridName(0, xl_) + " , " + GridName(1, yl_) + ") - (" + GridName(0, xh_ + 1) + " , " + GridName(1, yh_ + 1) + ")";
+        InfoLine1 = "(" + GridName(0, xl_) + " , " + GridName(1, yl_) + ") - (" +
+                    GridName(0, xh_ + 1) + " , " + GridName(1, yh_ + 1) + ")";
     else if (xh_ < 0)
         InfoLine1 = "()";
     else
@@ -183,7 +194,9 @@ bool FloorPropModel::Ok() {
         kind = core::FloorKindFromOptions(*this);
         if (kind < 0) core::ShowFatalError(1645);
     }
-    const float shear = Edited(floor_field::kShear) ? FloorShearFromText(Field(floor_field::kShear).Text).value_or(-1) : 0;
+    const float shear = Edited(floor_field::kShear)
+                            ? FloorShearFromText(Field(floor_field::kShear).Text).value_or(-1)
+                            : 0;
     ForEachSelectedCell([&](int i, int j) {
         core::JoistPanelCell& c = p.JoistPanelGrid(L, i, j);
         if (dirEdited || kindEdited) {
@@ -215,7 +228,8 @@ void FloorPropModel::Copy() {
     // is refused at OK) is held at 30, and the paste shows it so in the box before any OK.
     const std::string& shearText = Field(floor_field::kShear).Text;
     const std::optional<double> typed = core::TypedNumber(core::StripLineBreaks(shearText));
-    h.FloorShear = typed && *typed > 30 ? int16_t{30000} : FloorShearFromText(shearText).value_or(-1);
+    h.FloorShear =
+        typed && *typed > 30 ? int16_t{30000} : FloorShearFromText(shearText).value_or(-1);
     h.Kind = clipboard_kind::kFloor;
     PasteEnabled = true;
 }
@@ -230,7 +244,10 @@ void FloorPropModel::Paste() {
     const bool mixed = Field(floor_field::kKind).Mixed;
     core::SelectFloorKindOption(*this, core::FloorKindOf(h.FloorCode));
     if (Field(floor_field::kKind).Index != before || mixed) MarkEdited(floor_field::kKind);
-    PasteText(floor_field::kShear, h.FloorShear == -1 ? "A" : core::FormatUpToDecimals(static_cast<float>(h.FloorShear / 1000.0), 3));
+    PasteText(floor_field::kShear,
+              h.FloorShear == -1
+                  ? "A"
+                  : core::FormatUpToDecimals(static_cast<float>(h.FloorShear / 1000.0), 3));
 }
 
 }  // namespace ui::members

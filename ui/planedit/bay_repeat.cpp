@@ -26,7 +26,9 @@ struct RepeatRange {
     bool Segment(int16_t ax, int16_t ay, int16_t bx, int16_t by) const {
         return ax >= x1 && bx <= x2 && ay >= y1 && by <= y2 && bx > x1;
     }
-    bool Beam(const core::BeamRecord& b) const { return Segment(b.StartX, b.StartY, b.EndX, b.EndY); }
+    bool Beam(const core::BeamRecord& b) const {
+        return Segment(b.StartX, b.StartY, b.EndX, b.EndY);
+    }
     template <class Record>
     bool Ends(const Record& r) const {
         return Segment(r.X1, r.Y1, r.X2, r.Y2);
@@ -60,7 +62,8 @@ bool StoreyOf(int16_t level) {
 }
 
 void BayRepeatBox(const std::string& text) {
-    platform::ui().MessageBox(text, "TARMELIN", platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+    platform::ui().MessageBox(text, "TARMELIN", platform::BoxButtons::Ok,
+                              platform::BoxIcon::Warning);
 }
 
 }  // namespace
@@ -68,7 +71,8 @@ void BayRepeatBox(const std::string& text) {
 std::optional<std::string> BayRepeatRefusal(int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
     const auto& plan = core::plan();
     const RepeatRange r{x1, x2, y1, y2};
-    if (x1 < 1 || x2 < x1 || x2 + r.dx() > plan.MaxGrid - 1) return std::string("グリッドの範囲を超えるため、コピーできません。");
+    if (x1 < 1 || x2 < x1 || x2 + r.dx() > plan.MaxGrid - 1)
+        return std::string("グリッドの範囲を超えるため、コピーできません。");
     const std::string tooMany = "部材数が多すぎるため、コピーできません。";
     constexpr long kShortMost = std::numeric_limits<int16_t>::max();
     const auto fits = [&](long count, long added, long capacity, long tableSize) {
@@ -83,23 +87,26 @@ std::optional<std::string> BayRepeatRefusal(int16_t x1, int16_t x2, int16_t y1, 
             return tooMany;
         const long beams = CountPicked(plan.BeamTable[level], plan.BeamCount[level],
                                        [&r](const core::BeamRecord& b) { return r.Beam(b); });
-        if (!fits(plan.BeamCount[level], beams, plan.CapacityLimits[0], static_cast<long>(plan.BeamTable[level].size())))
+        if (!fits(plan.BeamCount[level], beams, plan.CapacityLimits[0],
+                  static_cast<long>(plan.BeamTable[level].size())))
             return tooMany;
         if (StoreyOf(level)) {
             const auto i = static_cast<int16_t>(level - 1);
             const long walls = CountPicked(plan.WallTable[level], plan.WallCount[i],
                                            [&r](const core::WallRecord& w) { return r.Ends(w); });
-            if (!fits(plan.WallCount[i], walls, plan.WallCapacity, static_cast<long>(plan.WallTable[level].size())))
+            if (!fits(plan.WallCount[i], walls, plan.WallCapacity,
+                      static_cast<long>(plan.WallTable[level].size())))
                 return tooMany;
-            const long bearing = CountPicked(plan.BearingWallTable[level], plan.BearingWallCount[i],
-                                             [&r](const core::BearingWallRecord& w) { return r.Ends(w); });
+            const long bearing =
+                CountPicked(plan.BearingWallTable[level], plan.BearingWallCount[i],
+                            [&r](const core::BearingWallRecord& w) { return r.Ends(w); });
             if (!fits(plan.BearingWallCount[i], bearing, plan.CapacityLimits[1],
                       static_cast<long>(plan.BearingWallTable[level].size())))
                 return tooMany;
         }
-        loads += CountPicked(plan.LineLoadTable, plan.LineLoadCount, [&r, level](const core::LineLoadRecord& l) {
-            return l.Level == level && r.Ends(l);
-        });
+        loads += CountPicked(
+            plan.LineLoadTable, plan.LineLoadCount,
+            [&r, level](const core::LineLoadRecord& l) { return l.Level == level && r.Ends(l); });
     }
     // The list grows ten entries ahead of each copy.
     if (loads + 10 > kShortMost - core::kLineLoadStep) return tooMany;
@@ -122,20 +129,25 @@ void PlanEditor::CopyFData() {
         m.X2 = static_cast<int16_t>(m.X2 + dx);
     };
     for (int16_t level = core::kFirstLevel; level <= core::kLastLevel; ++level) {
-        AppendShifted(plan.ColumnTable[level], plan.ColumnCount[level],
-                      [&r](const core::ColumnRecord& c) { return r.Column(c); },
-                      [dx](core::ColumnRecord& c) { c.X = static_cast<int16_t>(c.X + dx); });
-        AppendShifted(plan.BeamTable[level], plan.BeamCount[level], [&r](const core::BeamRecord& b) { return r.Beam(b); },
-                      [dx](core::BeamRecord& b) {
-                          b.StartX = static_cast<int16_t>(b.StartX + dx);
-                          b.EndX = static_cast<int16_t>(b.EndX + dx);
-                      });
+        AppendShifted(
+            plan.ColumnTable[level], plan.ColumnCount[level],
+            [&r](const core::ColumnRecord& c) { return r.Column(c); },
+            [dx](core::ColumnRecord& c) { c.X = static_cast<int16_t>(c.X + dx); });
+        AppendShifted(
+            plan.BeamTable[level], plan.BeamCount[level],
+            [&r](const core::BeamRecord& b) { return r.Beam(b); },
+            [dx](core::BeamRecord& b) {
+                b.StartX = static_cast<int16_t>(b.StartX + dx);
+                b.EndX = static_cast<int16_t>(b.EndX + dx);
+            });
         if (StoreyOf(level)) {
             const auto i = static_cast<int16_t>(level - 1);
-            AppendShifted(plan.WallTable[level], plan.WallCount[i], [&r](const core::WallRecord& m) { return r.Ends(m); },
-                          shiftEnds);
-            AppendShifted(plan.BearingWallTable[level], plan.BearingWallCount[i],
-                          [&r](const core::BearingWallRecord& m) { return r.Ends(m); }, shiftEnds);
+            AppendShifted(
+                plan.WallTable[level], plan.WallCount[i],
+                [&r](const core::WallRecord& m) { return r.Ends(m); }, shiftEnds);
+            AppendShifted(
+                plan.BearingWallTable[level], plan.BearingWallCount[i],
+                [&r](const core::BearingWallRecord& m) { return r.Ends(m); }, shiftEnds);
         }
         const int16_t loads = plan.LineLoadCount;
         for (int16_t k = 0; k < loads; ++k) {
@@ -149,9 +161,11 @@ void PlanEditor::CopyFData() {
         }
         auto& cells = plan.JoistPanelGrid;
         for (int16_t i = r.x1; i <= r.x2 - 1; ++i)
-            for (int16_t j = r.y1; j <= r.y2 - 1; ++j) cells(level, i + dx, j) = core::JoistPanelCell(cells(level, i, j));
+            for (int16_t j = r.y1; j <= r.y2 - 1; ++j)
+                cells(level, i + dx, j) = core::JoistPanelCell(cells(level, i, j));
     }
-    for (int16_t i = r.x1; i <= r.x2 - 1; ++i) plan.GridSpacingTable(0, i + dx) = plan.GridSpacingTable(0, i);
+    for (int16_t i = r.x1; i <= r.x2 - 1; ++i)
+        plan.GridSpacingTable(0, i + dx) = plan.GridSpacingTable(0, i);
     geometry::BuildGridPositions();
     CancelPendingInput();
     // The new members in the occupancy map (overlapping copies go with their box now, not at

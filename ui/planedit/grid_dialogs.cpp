@@ -43,7 +43,8 @@ constexpr int32_t kGridButtonWidth = 1095, kGridButtonHeight = 375;
 
 }  // namespace
 
-std::array<int32_t, 2> InsertionSpacings(int32_t old, const std::string& typedA, const std::string& typedB) {
+std::array<int32_t, 2> InsertionSpacings(int32_t old, const std::string& typedA,
+                                         const std::string& typedB) {
     int32_t a = TypedSpacing(typedA), b = TypedSpacing(typedB);
     if (a <= 0 && b <= 0) {
         a = old / 2;
@@ -72,9 +73,10 @@ void AddGridForm::Load() {
     Text1 = {"", 720, 1320, 1200, 330};
     Text2[0] = {"", 2400, 1560, 1200, 330};
     Label3[0] = {"", 720, 1800, 1200, 330};
-    Label4 = {"グリッド間隔を両方入力しない場合は、\r\n元のグリッド間隔の1/2とします。\r\n"
-              "グリッド間隔を片方方入力しない場合は、\r\n元のグリッド間隔から入力値を引いた値とします。",
-              120, 2400, 4665, 915};
+    Label4 = {
+        "グリッド間隔を両方入力しない場合は、\r\n元のグリッド間隔の1/2とします。\r\n"
+        "グリッド間隔を片方方入力しない場合は、\r\n元のグリッド間隔から入力値を引いた値とします。",
+        120, 2400, 4665, 915};
     Label2 = {"", 360, 3480, 4000, 300};
     Label2Warning = false;
     OkButton = {"OK", 1080, 3840, kGridButtonWidth, kGridButtonHeight};
@@ -111,7 +113,8 @@ void AddGridForm::Load() {
         Label0.Text = first + " - " + name(static_cast<int16_t>(k + 1)) + " 間に通りを追加します。";
         Label3[0].Text = name(k);
         Label3[1].Text = name(static_cast<int16_t>(k + 1));
-        const int n = plan.MaxGrid - plan.UsedGridExtent[static_cast<std::size_t>(d == 1 ? 1 : 0)] - 1;
+        const int n =
+            plan.MaxGrid - plan.UsedGridExtent[static_cast<std::size_t>(d == 1 ? 1 : 0)] - 1;
         Label2.Text = "残り：" + std::to_string(n);
         if (n == 0) {
             Label2.Text += " (失われる部材が在ります)";
@@ -119,14 +122,16 @@ void AddGridForm::Load() {
         }
         if (k == 0) {
             Label3[0].Visible = Text2[0].Visible = false;
-            Text2[1].Text = core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridModule) / 100.0f, 2);
+            Text2[1].Text =
+                core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridModule) / 100.0f, 2);
         }
         return;
     }
     Caption = "グリッドの削除";
     Label0.Text = g.Kind == grid_item::kPurge ? std::string("未使用のグリッドを全て削除します。")
                                               : name(k) + " を削除します。";
-    for (DialogItem* item : {&Label1[0], &Label1[1], &Label3[0], &Label3[1], &Text2[0], &Text2[1], &Text1, &Label2})
+    for (DialogItem* item :
+         {&Label1[0], &Label1[1], &Label3[0], &Label3[1], &Text2[0], &Text2[1], &Text1, &Label2})
         item->Visible = false;
     OkButton.Top = CancelButton.Top = Label1[0].Top;
     Height = Label0.Top + Text1.Top;
@@ -138,26 +143,27 @@ bool AddGridForm::Ok() {
     const auto& plan = core::plan();
     const int16_t d = g.Direction, k = g.Index;
     switch (g.Kind) {
-    case grid_item::kBay: {
-        for (const DialogItem& spacing : Text2)
-            if (spacing.Visible && RefuseNoNumber(spacing.Text)) return false;
-        if ((d != 0 && d != 1) || k < 0 || k >= plan.MaxGrid - 1) {
-            core::RefuseOutOfRange();
-            return true;
+        case grid_item::kBay: {
+            for (const DialogItem& spacing : Text2)
+                if (spacing.Visible && RefuseNoNumber(spacing.Text)) return false;
+            if ((d != 0 && d != 1) || k < 0 || k >= plan.MaxGrid - 1) {
+                core::RefuseOutOfRange();
+                return true;
+            }
+            const auto [a, b] = InsertionSpacings(
+                plan.GridSpacingTable(d, k), Text2[0].Visible ? Text2[0].Text : "", Text2[1].Text);
+            core::InsertGridLine(d, k, static_cast<int16_t>(k + 1), a, b,
+                                 core::QuoteForData(Text1.Text));
+            break;
         }
-        const auto [a, b] = InsertionSpacings(plan.GridSpacingTable(d, k), Text2[0].Visible ? Text2[0].Text : "",
-                                              Text2[1].Text);
-        core::InsertGridLine(d, k, static_cast<int16_t>(k + 1), a, b, core::QuoteForData(Text1.Text));
-        break;
-    }
-    case grid_item::kLine:
-        core::DeleteGridLine(d, k);
-        break;
-    case grid_item::kPurge:
-        PurgeUnusedGridLines();
-        break;
-    default:
-        return true;
+        case grid_item::kLine:
+            core::DeleteGridLine(d, k);
+            break;
+        case grid_item::kPurge:
+            PurgeUnusedGridLines();
+            break;
+        default:
+            return true;
     }
     g.DialogResult = 1;
     return true;

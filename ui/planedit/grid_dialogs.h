@@ -22,7 +22,8 @@ struct DialogItem {
 // The two spacings (1/100 mm) of a line inserted into a bay of `old`, from the two typed boxes
 // (mm): a between line k and the new line, b between the new line and line k + 1. Both empty
 // halve the bay; one empty takes the rest; each at most 5000 mm and at least 1 mm.
-std::array<int32_t, 2> InsertionSpacings(int32_t old, const std::string& typedA, const std::string& typedB);
+std::array<int32_t, 2> InsertionSpacings(int32_t old, const std::string& typedA,
+                                         const std::string& typedB);
 
 class AddGridForm {
   public:
@@ -38,14 +39,14 @@ class AddGridForm {
 
     std::string Caption;
     int32_t Width = 4830, Height = 4320;
-    DialogItem Label0;                   // the message line
-    std::array<DialogItem, 2> Label1;    // グリッド名称, グリッド間隔 (mm)
-    std::array<DialogItem, 2> Label3;    // names of lines k and k + 1
-    DialogItem Text1;                    // the new name
-    std::array<DialogItem, 2> Text2;     // spacings before and after the new line (mm)
-    DialogItem Label4;                   // the rule
-    DialogItem Label2;                   // 残り
-    bool Label2Warning = false;          // shown in red
+    DialogItem Label0;                 // the message line
+    std::array<DialogItem, 2> Label1;  // グリッド名称, グリッド間隔 (mm)
+    std::array<DialogItem, 2> Label3;  // names of lines k and k + 1
+    DialogItem Text1;                  // the new name
+    std::array<DialogItem, 2> Text2;   // spacings before and after the new line (mm)
+    DialogItem Label4;                 // the rule
+    DialogItem Label2;                 // 残り
+    bool Label2Warning = false;        // shown in red
     DialogItem OkButton, CancelButton;
     // Control names in tab order: "Text1", "Text2_0", "Text2_1", "OkButton", "CancelButton".
     std::vector<std::string> TabOrder;

@@ -33,12 +33,14 @@ int Px(int32_t twips, bool vertical = false) {
 }
 
 void PlaceItem(QWidget* w, const DialogItem& item) {
-    w->setGeometry(Px(item.Left), Px(item.Top, true), std::max(1, Px(item.Width)), std::max(1, Px(item.Height, true)));
+    w->setGeometry(Px(item.Left), Px(item.Top, true), std::max(1, Px(item.Width)),
+                   std::max(1, Px(item.Height, true)));
     w->setVisible(item.Visible);
 }
 
 // A fixed dialog without a control box.
-void FixDialog(QDialog* d, const char* name, const std::string& caption, int32_t width, int32_t height) {
+void FixDialog(QDialog* d, const char* name, const std::string& caption, int32_t width,
+               int32_t height) {
     d->setObjectName(QString::fromUtf8(name));
     d->setWindowTitle(GridQ(caption));
     d->setWindowFlags(uigeneral::DialogWindowFlags());
@@ -128,9 +130,12 @@ AddGridDialog::AddGridDialog(AddGridForm& form, QWidget* parent) : QDialog(paren
     QPushButton* ok = DialogButton(this, "OkButton", form.OkButton, true);
     QPushButton* cancel = DialogButton(this, "CancelButton", form.CancelButton, false);
     ChainTabs(this, form.TabOrder);
-    connect(text1, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text1.Text = t.toStdString(); });
-    connect(a, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text2[0].Text = t.toStdString(); });
-    connect(b, &QLineEdit::textChanged, this, [this](const QString& t) { form_.Text2[1].Text = t.toStdString(); });
+    connect(text1, &QLineEdit::textChanged, this,
+            [this](const QString& t) { form_.Text1.Text = t.toStdString(); });
+    connect(a, &QLineEdit::textChanged, this,
+            [this](const QString& t) { form_.Text2[0].Text = t.toStdString(); });
+    connect(b, &QLineEdit::textChanged, this,
+            [this](const QString& t) { form_.Text2[1].Text = t.toStdString(); });
     auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     numberBoxes->Watch(a);
     numberBoxes->Watch(b);
@@ -144,10 +149,12 @@ AddGrid2Dialog::AddGrid2Dialog(AddGrid2Form& form, QWidget* parent) : QDialog(pa
     DialogLabel(this, "Label1", {"グリッド名称", 240, 240, 1500, 300});
     auto* text = DialogEdit(this, "Text1", {form.Text1, 1800, 220, 1900, 330}, 30);
     QPushButton* ok = DialogButton(this, "OkButton", {"OK", 600, 1000, 1095, 375}, true);
-    QPushButton* cancel = DialogButton(this, "CancelButton", {"ｷｬﾝｾﾙ", 2200, 1000, 1095, 375}, false);
+    QPushButton* cancel =
+        DialogButton(this, "CancelButton", {"ｷｬﾝｾﾙ", 2200, 1000, 1095, 375}, false);
     ChainTabs(this, {"Text1", "OkButton", "CancelButton"});
     AddGrid2Form* f = &form;
-    connect(text, &QLineEdit::textChanged, this, [f](const QString& t) { f->Text1 = t.toStdString(); });
+    connect(text, &QLineEdit::textChanged, this,
+            [f](const QString& t) { f->Text1 = t.toStdString(); });
     WireOkCancel(this, ok, cancel, f);
     text->setFocus();
 }
@@ -160,10 +167,12 @@ BendDialog::BendDialog(BendForm& form, QWidget* parent) : QDialog(parent) {
     DialogLabel(this, "Label3", {"移動距離 (mm)", 240, 1060, 1800, 300});
     auto* text = DialogEdit(this, "Text1", {form.Text1, 2160, 1040, 1500, 330}, 10);
     QPushButton* ok = DialogButton(this, "OkButton", {"了解", 960, 1800, 1095, 375}, true);
-    QPushButton* cancel = DialogButton(this, "CanselButton", {"取消", 2520, 1800, 1095, 375}, false);
+    QPushButton* cancel =
+        DialogButton(this, "CanselButton", {"取消", 2520, 1800, 1095, 375}, false);
     ChainTabs(this, {"Text1", "OkButton", "CanselButton"});
     BendForm* f = &form;
-    connect(text, &QLineEdit::textChanged, this, [f](const QString& t) { f->Text1 = t.toStdString(); });
+    connect(text, &QLineEdit::textChanged, this,
+            [f](const QString& t) { f->Text1 = t.toStdString(); });
     auto* numberBoxes = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     numberBoxes->Watch(text);
     WireOkCancel(this, ok, cancel, f, numberBoxes);
@@ -183,8 +192,10 @@ StoreyCopyDialog::StoreyCopyDialog(StoreyCopyForm& form, QWidget* parent) : QDia
         for (const auto& n : form.LevelNames) c->addItem(GridQ(n));
         c->setCurrentIndex(i == 0 ? form.Source : form.Target);
         PlaceItem(c, {"", 240, 240 + 480 * i, 1500, 360});
-        DialogLabel(this, i == 0 ? "Label1_0" : "Label1_1", {captions[i], 1860, 270 + 480 * i, 2000, 300});
-        connect(c, &QComboBox::currentIndexChanged, this, [f, i](int index) { (i == 0 ? f->Source : f->Target) = index; });
+        DialogLabel(this, i == 0 ? "Label1_0" : "Label1_1",
+                    {captions[i], 1860, 270 + 480 * i, 2000, 300});
+        connect(c, &QComboBox::currentIndexChanged, this,
+                [f, i](int index) { (i == 0 ? f->Source : f->Target) = index; });
     }
     auto* ky = new QCheckBox(QStringLiteral("小屋組みもコピーする。"), this);
     ky->setObjectName(QStringLiteral("CheckKY"));
@@ -193,7 +204,8 @@ StoreyCopyDialog::StoreyCopyDialog(StoreyCopyForm& form, QWidget* parent) : QDia
     auto* frame = new QGroupBox(QStringLiteral("コピーする部材"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     PlaceItem(frame, {"", 240, 1680, 4920, 1800});
-    const char* const kinds[copy_kind::kCount] = {"柱", "壁", "耐力壁", "梁", "床", "線荷重", "床面外周"};
+    const char* const kinds[copy_kind::kCount] = {"柱", "壁",     "耐力壁",  "梁",
+                                                  "床", "線荷重", "床面外周"};
     std::vector<std::string> tabs{"Combo1_0", "Combo1_1", "CheckKY"};
     for (int i = 0; i < copy_kind::kCount; ++i) {
         auto* c = new QCheckBox(QString::fromUtf8(kinds[i]), frame);
@@ -201,12 +213,14 @@ StoreyCopyDialog::StoreyCopyDialog(StoreyCopyForm& form, QWidget* parent) : QDia
         c->setObjectName(GridQ(name));
         c->setChecked(form.Check1[static_cast<std::size_t>(i)]);
         PlaceItem(c, {"", 200 + 1560 * (i % 3), 360 + 440 * (i / 3), 1500, 300});
-        connect(c, &QCheckBox::toggled, this, [f, i](bool on) { f->Check1[static_cast<std::size_t>(i)] = on; });
+        connect(c, &QCheckBox::toggled, this,
+                [f, i](bool on) { f->Check1[static_cast<std::size_t>(i)] = on; });
         tabs.push_back(name);
     }
     DialogLabel(this, "Label2", {"※コピー先階のデータは全て削除されます。", 240, 3660, 4920, 300});
     QPushButton* ok = DialogButton(this, "OkButton", {"OK", 1200, 4320, 1095, 375}, true);
-    QPushButton* cancel = DialogButton(this, "CancelButton", {"ｷｬﾝｾﾙ", 2880, 4320, 1095, 375}, false);
+    QPushButton* cancel =
+        DialogButton(this, "CancelButton", {"ｷｬﾝｾﾙ", 2880, 4320, 1095, 375}, false);
     tabs.insert(tabs.end(), {"OkButton", "CancelButton"});
     ChainTabs(this, tabs);
     connect(ok, &QPushButton::clicked, this, [this, f] {
@@ -238,7 +252,8 @@ JwwOpenDialog::JwwOpenDialog(JwwOpenForm& form, QWidget* parent) : QDialog(paren
     QPushButton* ok = DialogButton(this, "OK_Button", form.OkButton, true);
     QPushButton* cancel = DialogButton(this, "Cansel_Button", form.CancelButton, false);
     ChainTabs(this, form.TabOrder);
-    connect(text, &QLineEdit::textChanged, this, [f](const QString& t) { f->Text1 = t.toStdString(); });
+    connect(text, &QLineEdit::textChanged, this,
+            [f](const QString& t) { f->Text1 = t.toStdString(); });
     connect(dims, &QCheckBox::toggled, this, [f](bool on) { f->ReadDimensions = on; });
     connect(blocks, &QCheckBox::toggled, this, [f](bool on) { f->ReadBlocks = on; });
     connect(browse, &QPushButton::clicked, this, [f, text] {

@@ -17,9 +17,9 @@ namespace ui::planedit {
 // The kinds of grid item a pick leaves in GridEditState::Kind.
 namespace grid_item {
 constexpr int16_t kNone = 0;
-constexpr int16_t kBay = 1;     // the spacing from line Index to line Index + 1
-constexpr int16_t kLine = 2;    // the name of line Index
-constexpr int16_t kPurge = 9;   // every unused line (the main window's menu item)
+constexpr int16_t kBay = 1;    // the spacing from line Index to line Index + 1
+constexpr int16_t kLine = 2;   // the name of line Index
+constexpr int16_t kPurge = 9;  // every unused line (the main window's menu item)
 }  // namespace grid_item
 
 // The ruler's edit box `TextG`, in twips of the window's client area.

@@ -28,7 +28,9 @@ void PurgeUnusedGridLines() {
     g.usedExtent = [](int direction) {
         return int{core::plan().UsedGridExtent[static_cast<std::size_t>(direction)]};
     };
-    g.lineInUse = [](int line, int direction) { return core::plan().GridLineInUse(direction, line) != 0; };
+    g.lineInUse = [](int line, int direction) {
+        return core::plan().GridLineInUse(direction, line) != 0;
+    };
     g.deleteLine = [](int direction, int line) {
         core::DeleteGridLine(static_cast<int16_t>(direction), static_cast<int16_t>(line));
     };

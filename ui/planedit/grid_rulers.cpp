@@ -85,8 +85,10 @@ RulerItem RulerItemAt(int16_t direction, float pos) {
 std::optional<RulerItem> AcceptedRulerItem(int16_t direction, float pos, int16_t mode) {
     const RulerItem item = RulerItemAt(direction, pos);
     const int maxGrid = core::plan().MaxGrid;
-    if (mode == 2 && (item.Index >= maxGrid || (item.Kind == grid_item::kBay && item.Index == 0))) return std::nullopt;
-    if (mode == 1 && (item.Index >= maxGrid - 1 || (item.Kind == grid_item::kBay && item.Index == maxGrid - 2)))
+    if (mode == 2 && (item.Index >= maxGrid || (item.Kind == grid_item::kBay && item.Index == 0)))
+        return std::nullopt;
+    if (mode == 1 &&
+        (item.Index >= maxGrid - 1 || (item.Kind == grid_item::kBay && item.Index == maxGrid - 2)))
         return std::nullopt;
     if (mode != 1 && mode != 2) return std::nullopt;
     return item;
@@ -190,7 +192,8 @@ void PlanEditor::GridChangeShow() {
     const bool bay = g.Kind == grid_item::kBay && k >= 0 && k <= plan.MaxGrid - 2;
     const bool line = g.Kind == grid_item::kLine && k >= 1 && k <= plan.MaxGrid - 1;
     if (bay)
-        box.Text = core::FormatUpToDecimalsTrim(static_cast<float>(plan.GridSpacingTable(d, k) / 100.0), 2);
+        box.Text = core::FormatUpToDecimalsTrim(
+            static_cast<float>(plan.GridSpacingTable(d, k) / 100.0), 2);
     else if (line)
         box.Text = plan.GridNamesTyped(d, k);
     else
@@ -234,8 +237,7 @@ void PlanEditor::TextGChange(const std::string& text) {
 void PlanEditor::TextGKeyDown(int16_t key) {
     auto& g = gridEdit();
     if (key == 13) {
-        if (!GridChangeSave())
-            core::ShowInvalidValue();
+        if (!GridChangeSave()) core::ShowInvalidValue();
         return;
     }
     if (key != 27) return;

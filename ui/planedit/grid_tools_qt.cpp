@@ -72,17 +72,20 @@ PlanGridTools::PlanGridTools(PlanEditorWindow& window) : window_(window), editor
     if (auto* jw = window.findChild<QPushButton*>(QStringLiteral("CommandJW"))) {
         jw->setEnabled(true);
         jw->setToolTip(QStringLiteral("下絵ＪＷＷファイル指定"));
-        connect(jw, &QPushButton::clicked, this, [this] { RunEditorCommand([this] { editor_.CommandJWClick(); }); });
+        connect(jw, &QPushButton::clicked, this,
+                [this] { RunEditorCommand([this] { editor_.CommandJWClick(); }); });
     }
     if (auto* copy = window.findChild<QPushButton*>(QStringLiteral("Command2"))) {
         copy->setEnabled(true);
         copy->setToolTip(QStringLiteral("階のコピー"));
-        connect(copy, &QPushButton::clicked, this, [this] { RunEditorCommand([this] { editor_.Command2Click(); }); });
+        connect(copy, &QPushButton::clicked, this,
+                [this] { RunEditorCommand([this] { editor_.Command2Click(); }); });
     }
     // A pending spacing or name is stored before the plan scrolls.
     for (const char* name : {"HScroll1", "VScroll1"})
         if (auto* bar = window.findChild<QScrollBar*>(QString::fromUtf8(name)))
-            connect(bar, &QScrollBar::actionTriggered, this, [this](int) { editor_.GridChangeSave(); });
+            connect(bar, &QScrollBar::actionTriggered, this,
+                    [this](int) { editor_.GridChangeSave(); });
 
     auto& hooks = planGridHooks();
     saved_ = hooks;
@@ -125,9 +128,12 @@ void PlanGridTools::Sync() {
     const auto& g = gridEdit();
     const GridTextBox& box = g.TextG;
     if (box.Visible) {
-        if (textG_->text().toStdString() != box.Text) textG_->setText(QString::fromStdString(box.Text));
-        textG_->setFont(platform::ScreenFont(plan_const::PictureFont().name, plan_const::PictureFont().size));
-        textG_->setGeometry(GridPx(box.Left), GridPx(box.Top, true), std::max(20, GridPx(box.Width) + 8),
+        if (textG_->text().toStdString() != box.Text)
+            textG_->setText(QString::fromStdString(box.Text));
+        textG_->setFont(
+            platform::ScreenFont(plan_const::PictureFont().name, plan_const::PictureFont().size));
+        textG_->setGeometry(GridPx(box.Left), GridPx(box.Top, true),
+                            std::max(20, GridPx(box.Width) + 8),
                             std::max(GridPx(box.Height, true) + 6, textG_->sizeHint().height()));
         if (box.SelectionSerial != selectionSerial_) {
             selectionSerial_ = box.SelectionSerial;
@@ -147,7 +153,8 @@ void PlanGridTools::Sync() {
     if (!g.HoverTip.empty()) {
         tip_->setText(QString::fromStdString(g.HoverTip));
         tip_->setContentsMargins(2, 2, 2, 2);
-        tip_->setGeometry(0, GridPx(g.HoverTipTop, true), window_.width(), GridPx(g.HoverTipHeight, true));
+        tip_->setGeometry(0, GridPx(g.HoverTipTop, true), window_.width(),
+                          GridPx(g.HoverTipHeight, true));
         tip_->show();
         tip_->raise();
     } else {
@@ -158,35 +165,38 @@ void PlanGridTools::Sync() {
 
 void PlanGridTools::RulerEvent(int16_t direction, QEvent* e) {
     switch (e->type()) {
-    case QEvent::MouseButtonRelease: {
-        auto* m = static_cast<QMouseEvent*>(e);
-        const int16_t button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
-        editor_.RulerMouseUp(direction, button, GridTwips(m->position().x()), GridTwips(m->position().y(), true));
-        if (afterDoubleClick_) {
-            afterDoubleClick_ = false;
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const int16_t button = m->button() == Qt::LeftButton    ? 1
+                                   : m->button() == Qt::RightButton ? 2
+                                                                    : 4;
+            editor_.RulerMouseUp(direction, button, GridTwips(m->position().x()),
+                                 GridTwips(m->position().y(), true));
+            if (afterDoubleClick_) {
+                afterDoubleClick_ = false;
+                return;
+            }
+            RunEditorCommand([this, direction] { editor_.RulerClick(direction); });
             return;
         }
-        RunEditorCommand([this, direction] { editor_.RulerClick(direction); });
-        return;
-    }
-    case QEvent::MouseButtonDblClick:
-        afterDoubleClick_ = true;
-        RunEditorCommand([this, direction] { editor_.RulerDoubleClick(direction); });
-        return;
-    case QEvent::MouseMove: {
-        auto* m = static_cast<QMouseEvent*>(e);
-        editor_.RulerMouseMove(direction, static_cast<int32_t>(GridTwips(m->position().x())),
-                               static_cast<int32_t>(GridTwips(m->position().y(), true)));
-        return;
-    }
-    case QEvent::Leave:
-        if (!gridEdit().HoverTip.empty()) {
-            gridEdit().HoverTip.clear();
-            Sync();
+        case QEvent::MouseButtonDblClick:
+            afterDoubleClick_ = true;
+            RunEditorCommand([this, direction] { editor_.RulerDoubleClick(direction); });
+            return;
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            editor_.RulerMouseMove(direction, static_cast<int32_t>(GridTwips(m->position().x())),
+                                   static_cast<int32_t>(GridTwips(m->position().y(), true)));
+            return;
         }
-        return;
-    default:
-        return;
+        case QEvent::Leave:
+            if (!gridEdit().HoverTip.empty()) {
+                gridEdit().HoverTip.clear();
+                Sync();
+            }
+            return;
+        default:
+            return;
     }
 }
 

@@ -44,51 +44,54 @@ void PlanEditor::PropDel() {
     core::NormaliseDiagonalWalls();
     const bool storey = level >= 1 && level <= 4;
     switch (mode) {
-    case input_mode::kColumns:
-        for (int16_t i = static_cast<int16_t>(plan.ColumnCount[level] - 1); i >= 0; --i)
-            if (EntrySelected(i)) core::DeleteColumn(level, i, kNoSave, kInvalidate);
-        break;
-    case input_mode::kBearingWalls:
-        if (!storey) break;
-        for (int16_t i = static_cast<int16_t>(plan.BearingWallCount[level - 1] - 1); i >= 0; --i) {
-            if (!EntrySelected(i) || i >= plan.BearingWallCount[level - 1]) continue;
-            const core::BearingWallRecord r = plan.BearingWallTable[level][i];
-            core::DeleteBearingWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kNoSave, kInvalidate);
-        }
-        break;
-    case input_mode::kBeams:
-        for (int16_t i = static_cast<int16_t>(plan.BeamCount[level] - 1); i >= 0; --i) {
-            if (!EntrySelected(i) || i >= plan.BeamCount[level]) continue;
-            const core::BeamRecord& r = plan.BeamTable[level][i];
-            const int16_t x1 = r.StartX, y1 = r.StartY, x2 = r.EndX, y2 = r.EndY;
-            core::DeleteBeamsAtSegment(level, x1, y1, x2, y2, kNoSave, kInvalidate);
-        }
-        break;
-    case input_mode::kWalls:
-        if (!storey) break;
-        for (int16_t i = static_cast<int16_t>(plan.WallCount[level - 1] - 1); i >= 0; --i) {
-            if (!EntrySelected(i) || i >= plan.WallCount[level - 1]) continue;
-            const core::WallRecord& r = plan.WallTable[level][i];
-            const int16_t x1 = r.X1, y1 = r.Y1, x2 = r.X2, y2 = r.Y2;
-            core::DeleteWallsAtSegment(level, x1, y1, x2, y2, kNoSave, kInvalidate);
-        }
-        break;
-    case input_mode::kLineLoads:
-        for (int16_t i = static_cast<int16_t>(plan.LineLoadCount - 1); i >= 0; --i)
-            if (EntrySelected(i)) DeleteLineLoad(i, kNoSave);
-        break;
-    case input_mode::kFloorOutline:
-        for (int16_t i = static_cast<int16_t>(plan.FloorSegmentCount - 1); i >= 0; --i)
-            if (EntrySelected(i)) DeleteFloorSegment(i, kNoSave);
-        break;
-    case input_mode::kFloors:
-        for (int16_t i = 1; i <= plan.GridCount[0]; ++i)
-            for (int16_t j = 1; j <= plan.GridCount[1]; ++j)
-                if (CellSelected(i, j))
-                    DelNetaDir(level, i, j, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1));
-        break;
-    default:
-        break;
+        case input_mode::kColumns:
+            for (int16_t i = static_cast<int16_t>(plan.ColumnCount[level] - 1); i >= 0; --i)
+                if (EntrySelected(i)) core::DeleteColumn(level, i, kNoSave, kInvalidate);
+            break;
+        case input_mode::kBearingWalls:
+            if (!storey) break;
+            for (int16_t i = static_cast<int16_t>(plan.BearingWallCount[level - 1] - 1); i >= 0;
+                 --i) {
+                if (!EntrySelected(i) || i >= plan.BearingWallCount[level - 1]) continue;
+                const core::BearingWallRecord r = plan.BearingWallTable[level][i];
+                core::DeleteBearingWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kNoSave,
+                                                  kInvalidate);
+            }
+            break;
+        case input_mode::kBeams:
+            for (int16_t i = static_cast<int16_t>(plan.BeamCount[level] - 1); i >= 0; --i) {
+                if (!EntrySelected(i) || i >= plan.BeamCount[level]) continue;
+                const core::BeamRecord& r = plan.BeamTable[level][i];
+                const int16_t x1 = r.StartX, y1 = r.StartY, x2 = r.EndX, y2 = r.EndY;
+                core::DeleteBeamsAtSegment(level, x1, y1, x2, y2, kNoSave, kInvalidate);
+            }
+            break;
+        case input_mode::kWalls:
+            if (!storey) break;
+            for (int16_t i = static_cast<int16_t>(plan.WallCount[level - 1] - 1); i >= 0; --i) {
+                if (!EntrySelected(i) || i >= plan.WallCount[level - 1]) continue;
+                const core::WallRecord& r = plan.WallTable[level][i];
+                const int16_t x1 = r.X1, y1 = r.Y1, x2 = r.X2, y2 = r.Y2;
+                core::DeleteWallsAtSegment(level, x1, y1, x2, y2, kNoSave, kInvalidate);
+            }
+            break;
+        case input_mode::kLineLoads:
+            for (int16_t i = static_cast<int16_t>(plan.LineLoadCount - 1); i >= 0; --i)
+                if (EntrySelected(i)) DeleteLineLoad(i, kNoSave);
+            break;
+        case input_mode::kFloorOutline:
+            for (int16_t i = static_cast<int16_t>(plan.FloorSegmentCount - 1); i >= 0; --i)
+                if (EntrySelected(i)) DeleteFloorSegment(i, kNoSave);
+            break;
+        case input_mode::kFloors:
+            for (int16_t i = 1; i <= plan.GridCount[0]; ++i)
+                for (int16_t j = 1; j <= plan.GridCount[1]; ++j)
+                    if (CellSelected(i, j))
+                        DelNetaDir(level, i, j, static_cast<int16_t>(i + 1),
+                                   static_cast<int16_t>(j + 1));
+            break;
+        default:
+            break;
     }
     if (ClearSelAll()) Redraw();
     NotifyChanged();
@@ -100,7 +103,8 @@ void PlanEditor::PropDelAll() {
     // it holds no member either. Putting the corners in order would delete the members on the
     // two lines that bound it instead.
     if (!SelectionRangeEmpty()) {
-        int16_t x1 = w.SelectionGridX1, y1 = w.SelectionGridY1, x2 = w.SelectionGridX2, y2 = w.SelectionGridY2;
+        int16_t x1 = w.SelectionGridX1, y1 = w.SelectionGridY1, x2 = w.SelectionGridX2,
+                y2 = w.SelectionGridY2;
         core::DeleteMembersInRect(w.CurrentLevel, x1, y1, x2, y2);
         core::RebuildOccupancyMap();
     }
@@ -118,7 +122,8 @@ void PlanEditor::DeleteLineLoad(int16_t index, int16_t save) {
     if (loaded_ && picturesShown_) ui::DrawLineLoads(3, index, index, 2);
     core::RemoveShifting(plan.LineLoadTable, plan.LineLoadCount, index);
     core::InvalidateResults(0);
-    if (loaded_ && picturesShown_ && ui::planWindow().RefreshPicture) ui::planWindow().RefreshPicture();
+    if (loaded_ && picturesShown_ && ui::planWindow().RefreshPicture)
+        ui::planWindow().RefreshPicture();
 }
 
 void PlanEditor::DeleteFloorSegment(int16_t index, int16_t save) {
@@ -155,7 +160,8 @@ void PlanEditor::DelNetaDir(int16_t level, int16_t x0, int16_t y0, int16_t x1, i
     auto& plan = core::plan();
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
-    if (level < 0 || level > 8 || x0 < 0 || y0 < 0 || x1 > plan.GridCapacity + 1 || y1 > plan.GridCapacity + 1) {
+    if (level < 0 || level > 8 || x0 < 0 || y0 < 0 || x1 > plan.GridCapacity + 1 ||
+        y1 > plan.GridCapacity + 1) {
         core::RefuseOutOfRange();
         return;
     }

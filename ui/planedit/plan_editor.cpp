@@ -42,12 +42,11 @@ namespace ui::planedit {
 namespace {
 
 // The input mode of each mode option and the layer check it depends on.
-constexpr std::array<int16_t, 7> kModeCodes{input_mode::kColumns, input_mode::kBearingWalls,
-                                            input_mode::kBeams,   input_mode::kFloors,
-                                            input_mode::kWalls,   input_mode::kLineLoads,
-                                            input_mode::kFloorOutline};
-constexpr std::array<int, 7> kModeLayers{layer::kColumns, layer::kWalls,     layer::kBeams,
-                                         layer::kFloors,  layer::kWalls,     layer::kLineLoads,
+constexpr std::array<int16_t, 7> kModeCodes{
+    input_mode::kColumns, input_mode::kBearingWalls, input_mode::kBeams,       input_mode::kFloors,
+    input_mode::kWalls,   input_mode::kLineLoads,    input_mode::kFloorOutline};
+constexpr std::array<int, 7> kModeLayers{layer::kColumns,     layer::kWalls, layer::kBeams,
+                                         layer::kFloors,      layer::kWalls, layer::kLineLoads,
                                          layer::kFloorOutline};
 
 std::size_t Idx(int i) {
@@ -73,7 +72,8 @@ LevelOptions ComputeLevelOptions(int16_t selected) {
     }
     out.Options[8].Visible = out.Options[9].Visible = false;
     const int16_t storeys = plan.StoreyCount;
-    for (int16_t i = 0; i <= std::min<int16_t>(storeys, 4); ++i) out.Options[Idx(i)].Caption = plan.LevelNames[i];
+    for (int16_t i = 0; i <= std::min<int16_t>(storeys, 4); ++i)
+        out.Options[Idx(i)].Caption = plan.LevelNames[i];
     auto enable = [&out](std::initializer_list<int> list) {
         for (const int i : list) out.Options[Idx(i)].Enabled = true;
     };
@@ -93,8 +93,11 @@ LevelOptions ComputeLevelOptions(int16_t selected) {
             out.Options[3].Caption = "３階(屋根)";
             enable({1, 2, 3, 5, 6, 7});
             break;
-        case 4: enable({1, 2, 3, 4, 6, 7, 8, 9}); break;
-        default: break;
+        case 4:
+            enable({1, 2, 3, 4, 6, 7, 8, 9});
+            break;
+        default:
+            break;
     }
     if (plan.PenthouseOn != 0 && plan.TopStorey >= 0 && plan.TopStorey <= 10) {
         out.Options[Idx(plan.TopStorey)].Caption = "ＰＨ階";
@@ -152,17 +155,22 @@ std::optional<int16_t> ParseBeamSection(const std::string& text) {
 
 int16_t NextGridMode(int16_t mode, int16_t bendCount) {
     switch (mode) {
-        case 1: return 2;
-        case 2: return bendCount == 0 ? 1 : 3;
-        default: return 1;
+        case 1:
+            return 2;
+        case 2:
+            return bendCount == 0 ? 1 : 3;
+        default:
+            return 1;
     }
 }
 
 PlanEditor::PlanEditor() {
     const char* const modeCaptions[7] = {"柱", "耐力壁", "梁", "床", "壁", "線荷重", "床面外周"};
-    const char* const modeTips[7] = {"柱の入力", "耐力壁の入力", "梁の入力", "床の入力", "壁の入力", "線荷重の入力", ""};
+    const char* const modeTips[7] = {"柱の入力", "耐力壁の入力", "梁の入力", "床の入力",
+                                     "壁の入力", "線荷重の入力", ""};
     for (int k = 0; k < 7; ++k) modes_[Idx(k)] = {modeCaptions[k], modeTips[k], true, true};
-    const char* const beamKinds[7] = {"一般", "小梁", "丸太", "はね出し梁", "片持ち梁", "小屋梁(ﾀﾞﾐｰ)", "土台"};
+    const char* const beamKinds[7] = {"一般",     "小梁",         "丸太", "はね出し梁",
+                                      "片持ち梁", "小屋梁(ﾀﾞﾐｰ)", "土台"};
     for (int i = 0; i < 7; ++i) beamKinds_[Idx(i)].Caption = beamKinds[i];
     const char* const floorKinds[5] = {"A Auto", "B 床", "C 屋根天井", "D 屋根", "E 天井"};
     for (int i = 0; i < 19; ++i)
@@ -179,7 +187,8 @@ PlanEditor::~PlanEditor() {
 
 // ---------------------------------------------------------------- load, activation, layout
 
-void PlanEditor::Load(int32_t textHeight, int32_t rulerCharWidth, int32_t vScrollWidth, int32_t hScrollHeight) {
+void PlanEditor::Load(int32_t textHeight, int32_t rulerCharWidth, int32_t vScrollWidth,
+                      int32_t hScrollHeight) {
     auto& w = ui::planWindow();
     auto& app = core::app();
     ui::ResetPlanWindow();
@@ -293,7 +302,8 @@ void PlanEditor::Resize(int32_t clientWidth, int32_t clientHeight) {
     l.PictureC.Height = l.HScroll1.Height;
     l.PictureC.Top = clientHeight - l.PictureC.Height;
     l.PictureC.Left = clientWidth - l.PictureC.Width;
-    const int32_t a = clientWidth - PlanEditorLayout::kLeftColumn - l.Ypic0.Width - l.VScroll1.Width;
+    const int32_t a =
+        clientWidth - PlanEditorLayout::kLeftColumn - l.Ypic0.Width - l.VScroll1.Width;
     const int32_t b = ui::Nearest(clientHeight - PlanEditorLayout::kTopMargin - l.xPic0.Height -
                                   l.HScroll1.Height - 1.1 * textHeight_);
     if (a > 0 && b > 0) {
@@ -326,7 +336,8 @@ void PlanEditor::Resize(int32_t clientWidth, int32_t clientHeight) {
 void PlanEditor::ApplyScrollRanges() {
     const auto& w = ui::planWindow();
     auto units = [this](int32_t drawing, int32_t canvas) {
-        return std::min<int32_t>(zoom_.ScrollMaxFor(drawing, canvas), std::numeric_limits<int16_t>::max());
+        return std::min<int32_t>(zoom_.ScrollMaxFor(drawing, canvas),
+                                 std::numeric_limits<int16_t>::max());
     };
     zoom_.Y().Length = layout_.EditPic0.Height;
     zoom_.SetScrollMax(zoom_.X(), units(w.PlanWidth, layout_.EditPic0.Width));
@@ -377,12 +388,15 @@ void PlanEditor::ComputePlanExtent() {
     constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
     for (;;) {
         if (plan.GridMode == 1) {
-            const int32_t e = ui::Nearest(static_cast<double>(w.PlanScale) * (plan.MaxGrid - 2) + 1000);
+            const int32_t e =
+                ui::Nearest(static_cast<double>(w.PlanScale) * (plan.MaxGrid - 2) + 1000);
             w.PlanWidth = w.PlanHeight = e;
         } else {
             const auto last = static_cast<int16_t>(plan.MaxGrid - 1);
-            w.PlanWidth = ui::Nearest(core::GridPosition(0, last) * static_cast<double>(w.PlanScale) + 1000);
-            w.PlanHeight = ui::Nearest(core::GridPosition(1, last) * static_cast<double>(w.PlanScale) + 1000);
+            w.PlanWidth =
+                ui::Nearest(core::GridPosition(0, last) * static_cast<double>(w.PlanScale) + 1000);
+            w.PlanHeight =
+                ui::Nearest(core::GridPosition(1, last) * static_cast<double>(w.PlanScale) + 1000);
         }
         if (w.PlanWidth != kLargest && w.PlanHeight != kLargest) break;
         w.PlanScale = ui::Nearest(0.9 * w.PlanScale);
@@ -512,7 +526,8 @@ void PlanEditor::ApplyEdit() {
     auto& w = ui::planWindow();
     const auto& plan = core::plan();
     if (plan.GridMode == 3) return;
-    const int16_t x1 = static_cast<int16_t>(w.InputStartX), y1 = static_cast<int16_t>(w.InputStartY);
+    const int16_t x1 = static_cast<int16_t>(w.InputStartX),
+                  y1 = static_cast<int16_t>(w.InputStartY);
     const int16_t x2 = static_cast<int16_t>(w.InputEndX), y2 = static_cast<int16_t>(w.InputEndY);
     const bool pending = w.InputPending == 1;
     const int16_t gx = ui::ScreenXToGridLine(w.MouseUpX), gy = ui::ScreenYToGridLine(w.MouseUpY);
@@ -527,9 +542,11 @@ void PlanEditor::ApplyEdit() {
         }
     }
     const bool selection = PlanSelectionPresent();
-    const int16_t shift = static_cast<int16_t>((w.ShiftDown != 0 ? mouse::kShift : 0) | (w.CtrlDown != 0 ? mouse::kCtrl : 0) |
+    const int16_t shift = static_cast<int16_t>((w.ShiftDown != 0 ? mouse::kShift : 0) |
+                                               (w.CtrlDown != 0 ? mouse::kCtrl : 0) |
                                                (w.AltDown != 0 ? mouse::kAlt : 0));
-    const EditAction action = EditActionFor(w.MouseUpButton, shift, core::app().MouseRightMode, selection, w.InputMode);
+    const EditAction action =
+        EditActionFor(w.MouseUpButton, shift, core::app().MouseRightMode, selection, w.InputMode);
     if (action == EditAction::UnderlayLine || action == EditAction::UnderlayPoint) {
         if (plan.GridMode != 2) return;
         if (action == EditAction::UnderlayLine)
@@ -542,26 +559,27 @@ void PlanEditor::ApplyEdit() {
 
     const int16_t mode = w.InputMode;
     switch (mode) {
-    case input_mode::kNone:
-        if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0) {
-            ShowEditorMenu();
-        } else if (left && onGrid) {
-            platform::ui().MessageBox("「部材」を指定してください。\r\n「部材表示」をＯＮにしてください。", "TARMELIN",
-                                      platform::BoxButtons::Ok, platform::BoxIcon::Warning);
-        }
-        return;
-    case input_mode::kColumns:
-    case input_mode::kBearingWalls:
-    case input_mode::kBeams:
-    case input_mode::kFloors:
-    case input_mode::kWalls:
-    case input_mode::kLineLoads:
-    case input_mode::kFloorOutline:
-    case input_mode::kGridBend:
-        break;
-    default:
-        core::ShowFatalError(1243);
-        return;
+        case input_mode::kNone:
+            if (action == EditAction::ContextMenu && w.SelectionBoxShown != 0) {
+                ShowEditorMenu();
+            } else if (left && onGrid) {
+                platform::ui().MessageBox(
+                    "「部材」を指定してください。\r\n「部材表示」をＯＮにしてください。",
+                    "TARMELIN", platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+            }
+            return;
+        case input_mode::kColumns:
+        case input_mode::kBearingWalls:
+        case input_mode::kBeams:
+        case input_mode::kFloors:
+        case input_mode::kWalls:
+        case input_mode::kLineLoads:
+        case input_mode::kFloorOutline:
+        case input_mode::kGridBend:
+            break;
+        default:
+            core::ShowFatalError(1243);
+            return;
     }
     if (mode == input_mode::kFloors && w.PolygonFloorInput == 1) {
         PolygonFloorClick(action, pending, gx, gy);
@@ -576,23 +594,23 @@ void PlanEditor::ApplyEdit() {
         return;
     }
     switch (action) {
-    case EditAction::Place:
-        PlaceFirstClick(gx, gy);
-        return;
-    case EditAction::Delete:
-        DeleteMemberAt(gx, gy);
-        return;
-    case EditAction::ToggleSelection:
-        ToggleMemberAt(gx, gy);
-        return;
-    case EditAction::ContextMenu:
-        MenuOverMemberAt(gx, gy);
-        return;
-    case EditAction::Properties:
-        if (w.SelectionCount == 0) PropertiesOfMemberAt(gx, gy);
-        return;
-    default:
-        return;
+        case EditAction::Place:
+            PlaceFirstClick(gx, gy);
+            return;
+        case EditAction::Delete:
+            DeleteMemberAt(gx, gy);
+            return;
+        case EditAction::ToggleSelection:
+            ToggleMemberAt(gx, gy);
+            return;
+        case EditAction::ContextMenu:
+            MenuOverMemberAt(gx, gy);
+            return;
+        case EditAction::Properties:
+            if (w.SelectionCount == 0) PropertiesOfMemberAt(gx, gy);
+            return;
+        default:
+            return;
     }
 }
 
@@ -614,42 +632,44 @@ void PlanEditor::PlaceFirstClick(int16_t gx, int16_t gy) {
         w.InputPending = 1;
     };
     switch (w.InputMode) {
-    case input_mode::kColumns: {
-        const int16_t level = w.CurrentLevel;
-        const int16_t through = level > plan.TopStorey                                ? w.InputThroughStrut
-                                : level > plan.LowestStorey && level <= plan.TopStorey ? w.InputThroughColumn
-                                                                                       : int16_t{0};
-        core::AddColumnOrStrut(level, gx, gy, w.InputColumnSize, w.InputColumnGrade, through, "");
-        return;
-    }
-    case input_mode::kBeams:
-        if (SelectedBeamKind() < 0) {
-            platform::ui().MessageBox("「梁の種類」を指定してください", "TARMELIN", platform::BoxButtons::Ok,
-                                      platform::BoxIcon::Warning);
+        case input_mode::kColumns: {
+            const int16_t level = w.CurrentLevel;
+            const int16_t through = level > plan.TopStorey ? w.InputThroughStrut
+                                    : level > plan.LowestStorey && level <= plan.TopStorey
+                                        ? w.InputThroughColumn
+                                        : int16_t{0};
+            core::AddColumnOrStrut(level, gx, gy, w.InputColumnSize, w.InputColumnGrade, through,
+                                   "");
             return;
         }
-        start();
-        return;
-    case input_mode::kFloors:
-        if (FloorKindCode() < 0) {
-            platform::ui().MessageBox("「床の種類」を指定してください", "TARMELIN", platform::BoxButtons::Ok,
-                                      platform::BoxIcon::Warning);
+        case input_mode::kBeams:
+            if (SelectedBeamKind() < 0) {
+                platform::ui().MessageBox("「梁の種類」を指定してください", "TARMELIN",
+                                          platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+                return;
+            }
+            start();
             return;
-        }
-        start();
-        return;
-    case input_mode::kGridBend:
-        if (plan.GridBendCount >= 4) {
-            platform::ui().MessageBox("軸折れは最大4個です。", "TARMELIN", platform::BoxButtons::Ok,
-                                      platform::BoxIcon::None);
+        case input_mode::kFloors:
+            if (FloorKindCode() < 0) {
+                platform::ui().MessageBox("「床の種類」を指定してください", "TARMELIN",
+                                          platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+                return;
+            }
+            start();
             return;
-        }
-        core::SetStatusText("軸折れの終点を指定して下さい。");
-        start();
-        return;
-    default:
-        start();
-        return;
+        case input_mode::kGridBend:
+            if (plan.GridBendCount >= 4) {
+                platform::ui().MessageBox("軸折れは最大4個です。", "TARMELIN",
+                                          platform::BoxButtons::Ok, platform::BoxIcon::None);
+                return;
+            }
+            core::SetStatusText("軸折れの終点を指定して下さい。");
+            start();
+            return;
+        default:
+            start();
+            return;
     }
 }
 
@@ -664,68 +684,71 @@ void PlanEditor::PlaceSecondClick(int16_t x1, int16_t y1, int16_t x2, int16_t y2
     CancelPendingInput();
     if (!left) return;
     switch (w.InputMode) {
-    case input_mode::kBearingWalls: {
-        const int16_t system = core::plan().BearingWallSystem;
-        const bool diagonal = w.InputBraceKind == 0 && system != 1;
-        if (!diagonal && x1 != x2 && y1 != y2)
-            platform::ui().MessageBox("スジカイの有る斜めの壁は使用出来ません。", "TARMELIN", platform::BoxButtons::Ok,
-                                      platform::BoxIcon::None);
-        if (!PlanSegmentInputValid(x1, y1, x2, y2, diagonal)) return;
-        int16_t code = 0;
-        if (nzx_ == 0) code = static_cast<int16_t>(w.InputBraceKind * 256);
-        if (nzx_ == 1) code = w.InputBraceKind;
-        if (nzx_ == 2) code = static_cast<int16_t>(w.InputBraceKind * 257);
-        int16_t high = 0, low = 0, orientation = 0;
-        if (system == 1) {
-            code = 0;
-            const auto multiplier = [](float typed) {
-                const float v = std::clamp(typed * 10.0f, 0.0f, 300.0f);
-                return static_cast<int16_t>(std::nearbyint(v));  // halves to even
-            };
-            high = multiplier(proprietaryMultipliers_[0]);
-            low = multiplier(proprietaryMultipliers_[1]);
-            orientation = high == low ? 0 : (x2 - x1) + (y2 - y1) <= 0 ? 1 : -1;
+        case input_mode::kBearingWalls: {
+            const int16_t system = core::plan().BearingWallSystem;
+            const bool diagonal = w.InputBraceKind == 0 && system != 1;
+            if (!diagonal && x1 != x2 && y1 != y2)
+                platform::ui().MessageBox("スジカイの有る斜めの壁は使用出来ません。", "TARMELIN",
+                                          platform::BoxButtons::Ok, platform::BoxIcon::None);
+            if (!PlanSegmentInputValid(x1, y1, x2, y2, diagonal)) return;
+            int16_t code = 0;
+            if (nzx_ == 0) code = static_cast<int16_t>(w.InputBraceKind * 256);
+            if (nzx_ == 1) code = w.InputBraceKind;
+            if (nzx_ == 2) code = static_cast<int16_t>(w.InputBraceKind * 257);
+            int16_t high = 0, low = 0, orientation = 0;
+            if (system == 1) {
+                code = 0;
+                const auto multiplier = [](float typed) {
+                    const float v = std::clamp(typed * 10.0f, 0.0f, 300.0f);
+                    return static_cast<int16_t>(std::nearbyint(v));  // halves to even
+                };
+                high = multiplier(proprietaryMultipliers_[0]);
+                low = multiplier(proprietaryMultipliers_[1]);
+                orientation = high == low ? 0 : (x2 - x1) + (y2 - y1) <= 0 ? 1 : -1;
+            }
+            core::AddBearingWall(level, x1, y1, x2, y2, w.InputFaceMultiplier, code, high, low,
+                                 orientation, static_cast<int16_t>(shinKabe_ ? -1 : 0), "");
+            return;
         }
-        core::AddBearingWall(level, x1, y1, x2, y2, w.InputFaceMultiplier, code, high, low, orientation,
-                             static_cast<int16_t>(shinKabe_ ? -1 : 0), "");
-        return;
-    }
-    case input_mode::kBeams: {
-        const int16_t kind = SelectedBeamKind();
-        if (!PlanSegmentInputValid(x1, y1, x2, y2, kind == core::given_beam_kind::kSecondary)) return;
-        core::AddBeam(level, x1, y1, x2, y2, kind, w.InputBeamGrade, w.InputBeamWidth, w.InputBeamDepth, "");
-        return;
-    }
-    case input_mode::kWalls:
-        if (!PlanSegmentInputValid(x1, y1, x2, y2, true)) return;
-        core::AddWall(level, x1, y1, x2, y2, static_cast<int16_t>(majikiri_ ? 1 : 0), "");
-        return;
-    case input_mode::kLineLoads:
-        if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddLineLoad(x1, y1, x2, y2);
-        return;
-    case input_mode::kFloorOutline:
-        if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddFloorOutlineSegment(x1, y1, x2, y2);
-        return;
-    case input_mode::kGridBend: {
-        core::SetStatusText("");
-        SetInputMode(false);
-        // A bend runs along one grid line: exactly one coordinate differs.
-        if ((x1 == x2) == (y1 == y2)) return;
-        auto& bend = core::plan().GridBends[core::plan().GridBendCount];
-        bend.StartX = x1;
-        bend.StartY = y1;
-        bend.EndX = x2;
-        bend.EndY = y2;
-        // The offset dialog records the bend when an offset other than 0 is typed.
-        if (auto& show = planGridHooks().showBendForm) {
-            BendForm form;
-            form.Load();
-            show(form);
+        case input_mode::kBeams: {
+            const int16_t kind = SelectedBeamKind();
+            if (!PlanSegmentInputValid(x1, y1, x2, y2, kind == core::given_beam_kind::kSecondary))
+                return;
+            core::AddBeam(level, x1, y1, x2, y2, kind, w.InputBeamGrade, w.InputBeamWidth,
+                          w.InputBeamDepth, "");
+            return;
         }
-        return;
-    }
-    default:
-        return;
+        case input_mode::kWalls:
+            if (!PlanSegmentInputValid(x1, y1, x2, y2, true)) return;
+            core::AddWall(level, x1, y1, x2, y2, static_cast<int16_t>(majikiri_ ? 1 : 0), "");
+            return;
+        case input_mode::kLineLoads:
+            if (PlanSegmentInputValid(x1, y1, x2, y2, false)) AddLineLoad(x1, y1, x2, y2);
+            return;
+        case input_mode::kFloorOutline:
+            if (PlanSegmentInputValid(x1, y1, x2, y2, false))
+                AddFloorOutlineSegment(x1, y1, x2, y2);
+            return;
+        case input_mode::kGridBend: {
+            core::SetStatusText("");
+            SetInputMode(false);
+            // A bend runs along one grid line: exactly one coordinate differs.
+            if ((x1 == x2) == (y1 == y2)) return;
+            auto& bend = core::plan().GridBends[core::plan().GridBendCount];
+            bend.StartX = x1;
+            bend.StartY = y1;
+            bend.EndX = x2;
+            bend.EndY = y2;
+            // The offset dialog records the bend when an offset other than 0 is typed.
+            if (auto& show = planGridHooks().showBendForm) {
+                BendForm form;
+                form.Load();
+                show(form);
+            }
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -733,8 +756,8 @@ namespace {
 // The new segment (normalised) lies on the same grid line as a stored one of the level and
 // overlaps it by more than a point. Segments that only touch end to end may stand together.
 template <class Record>
-bool PlanSegmentOverlaps(const core::List<Record>& table, int16_t count, int16_t level, int16_t minX, int16_t minY,
-                         int16_t maxX, int16_t maxY) {
+bool PlanSegmentOverlaps(const core::List<Record>& table, int16_t count, int16_t level,
+                         int16_t minX, int16_t minY, int16_t maxX, int16_t maxY) {
     for (int16_t k = 0; k < count; ++k) {
         const Record& r = table[k];
         if (r.Level != level) continue;
@@ -758,10 +781,12 @@ void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         return;
     }
     const int16_t level = ui::planWindow().CurrentLevel;
-    const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2),
+                  maxY = std::max(y1, y2);
     // The undo record goes even when the segment is refused.
     ClearUndobuff();
-    if (PlanSegmentOverlaps(plan.LineLoadTable, plan.LineLoadCount, level, minX, minY, maxX, maxY)) {
+    if (PlanSegmentOverlaps(plan.LineLoadTable, plan.LineLoadCount, level, minX, minY, maxX,
+                            maxY)) {
         core::ShowCannotPlaceHere();
         return;
     }
@@ -781,10 +806,12 @@ void PlanEditor::AddLineLoad(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void PlanEditor::AddFloorOutlineSegment(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     auto& plan = core::plan();
     const int16_t level = ui::planWindow().CurrentLevel;
-    const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    const int16_t minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2),
+                  maxY = std::max(y1, y2);
     // The undo record goes even when the segment is refused.
     ClearUndobuff();
-    if (PlanSegmentOverlaps(plan.FloorSegmentTable, plan.FloorSegmentCount, level, minX, minY, maxX, maxY)) {
+    if (PlanSegmentOverlaps(plan.FloorSegmentTable, plan.FloorSegmentCount, level, minX, minY, maxX,
+                            maxY)) {
         core::ShowCannotPlaceHere();
         return;
     }
@@ -812,44 +839,44 @@ void PlanEditor::DeleteMemberAt(int16_t gx, int16_t gy) {
     }
     if (w.SelectionCount > 0) return;
     switch (w.InputMode) {
-    case input_mode::kColumns: {
-        const int16_t k = calc::FindColumnAtNode(level, gx, gy);
-        if (k >= 0) core::DeleteColumn(level, k, kYes, kYes);
-        return;
-    }
-    case input_mode::kBearingWalls: {
-        const int16_t k = PickBearingWallAt(0, w.MouseUpX, w.MouseUpY);
-        if (k < 0) return;
-        const auto& r = plan.BearingWallTable[level][k];
-        core::DeleteBearingWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kYes, kYes);
-        return;
-    }
-    case input_mode::kBeams: {
-        const int16_t k = PickBeamAt(w.MouseUpX, w.MouseUpY);
-        if (k < 0) return;
-        const auto& r = plan.BeamTable[level][k];
-        core::DeleteBeamsAtSegment(level, r.StartX, r.StartY, r.EndX, r.EndY, kYes, kYes);
-        return;
-    }
-    case input_mode::kWalls: {
-        const int16_t k = PickWallAt(w.MouseUpX, w.MouseUpY);
-        if (k < 0) return;
-        const auto& r = plan.WallTable[level][k];
-        core::DeleteWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kYes, kYes);
-        return;
-    }
-    case input_mode::kLineLoads: {
-        const int16_t k = PickLineLoadAt(w.MouseUpX, w.MouseUpY);
-        if (k >= 0) DeleteLineLoad(k, kYes);
-        return;
-    }
-    case input_mode::kFloorOutline: {
-        const int16_t k = PickFloorSegmentAt(w.MouseUpX, w.MouseUpY);
-        if (k >= 0) DeleteFloorSegment(k, kYes);
-        return;
-    }
-    default:
-        return;
+        case input_mode::kColumns: {
+            const int16_t k = calc::FindColumnAtNode(level, gx, gy);
+            if (k >= 0) core::DeleteColumn(level, k, kYes, kYes);
+            return;
+        }
+        case input_mode::kBearingWalls: {
+            const int16_t k = PickBearingWallAt(0, w.MouseUpX, w.MouseUpY);
+            if (k < 0) return;
+            const auto& r = plan.BearingWallTable[level][k];
+            core::DeleteBearingWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kYes, kYes);
+            return;
+        }
+        case input_mode::kBeams: {
+            const int16_t k = PickBeamAt(w.MouseUpX, w.MouseUpY);
+            if (k < 0) return;
+            const auto& r = plan.BeamTable[level][k];
+            core::DeleteBeamsAtSegment(level, r.StartX, r.StartY, r.EndX, r.EndY, kYes, kYes);
+            return;
+        }
+        case input_mode::kWalls: {
+            const int16_t k = PickWallAt(w.MouseUpX, w.MouseUpY);
+            if (k < 0) return;
+            const auto& r = plan.WallTable[level][k];
+            core::DeleteWallsAtSegment(level, r.X1, r.Y1, r.X2, r.Y2, kYes, kYes);
+            return;
+        }
+        case input_mode::kLineLoads: {
+            const int16_t k = PickLineLoadAt(w.MouseUpX, w.MouseUpY);
+            if (k >= 0) DeleteLineLoad(k, kYes);
+            return;
+        }
+        case input_mode::kFloorOutline: {
+            const int16_t k = PickFloorSegmentAt(w.MouseUpX, w.MouseUpY);
+            if (k >= 0) DeleteFloorSegment(k, kYes);
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -923,7 +950,8 @@ void PlanEditor::ModeSelectClick(int16_t k) {
         core::ShowFatalError(kBadModeError);
     } else {
         modeSelected_ = k;
-        if (k != 6 && !w.IsDrawCheck[Idx(kModeLayers[Idx(k)])].Value) IsDrawCheckClick(kModeLayers[Idx(k)], true);
+        if (k != 6 && !w.IsDrawCheck[Idx(kModeLayers[Idx(k)])].Value)
+            IsDrawCheckClick(kModeLayers[Idx(k)], true);
         auto show = [this](PlanPanel p) { panels_[Idx(static_cast<int>(p))] = true; };
         const int16_t level = w.CurrentLevel;
         switch (k) {
@@ -948,9 +976,14 @@ void PlanEditor::ModeSelectClick(int16_t k) {
                 show(PlanPanel::NetaKind);
                 show(PlanPanel::NetaMul);
                 break;
-            case 4: show(PlanPanel::Majikiri); break;
-            case 5: show(PlanPanel::Skh); break;
-            default: break;
+            case 4:
+                show(PlanPanel::Majikiri);
+                break;
+            case 5:
+                show(PlanPanel::Skh);
+                break;
+            default:
+                break;
         }
     }
     SetInputMode(false);
@@ -965,7 +998,8 @@ void PlanEditor::SetInputMode(bool bendInput) {
     } else {
         w.InputMode = input_mode::kNone;
         for (int k = 0; k < 7; ++k)
-            if (modes_[Idx(k)].Enabled && modeSelected_ == k && w.IsDrawCheck[Idx(kModeLayers[Idx(k)])].Value) {
+            if (modes_[Idx(k)].Enabled && modeSelected_ == k &&
+                w.IsDrawCheck[Idx(kModeLayers[Idx(k)])].Value) {
                 w.InputMode = kModeCodes[Idx(k)];
                 break;
             }
@@ -983,15 +1017,19 @@ void PlanEditor::UpdatePlanPointer() {
 
 void PlanEditor::HariZaisyuVisibleSet() {
     auto& p = panels_;
-    p[Idx(static_cast<int>(PlanPanel::Zaisyu2))] = p[Idx(static_cast<int>(PlanPanel::HariSize))] = false;
-    if (modeSelected_ == 2 && ui::planWindow().CurrentLevel >= 0 && beamKindSelected_ != 5 && beamKindSelected_ != 6)
-        p[Idx(static_cast<int>(PlanPanel::Zaisyu2))] = p[Idx(static_cast<int>(PlanPanel::HariSize))] = true;
+    p[Idx(static_cast<int>(PlanPanel::Zaisyu2))] = p[Idx(static_cast<int>(PlanPanel::HariSize))] =
+        false;
+    if (modeSelected_ == 2 && ui::planWindow().CurrentLevel >= 0 && beamKindSelected_ != 5 &&
+        beamKindSelected_ != 6)
+        p[Idx(static_cast<int>(PlanPanel::Zaisyu2))] =
+            p[Idx(static_cast<int>(PlanPanel::HariSize))] = true;
 }
 
 int16_t PlanEditor::SelectedBeamKind() const {
     // Tested in the order 一般, 小梁, 丸太, はね出し梁, 片持ち梁, 小屋梁(ﾀﾞﾐｰ), 土台: one option is
     // selected, so the order only matters for a disabled one.
-    if (beamKindSelected_ >= 0 && beamKindSelected_ < 7 && beamKinds_[Idx(beamKindSelected_)].Enabled)
+    if (beamKindSelected_ >= 0 && beamKindSelected_ < 7 &&
+        beamKinds_[Idx(beamKindSelected_)].Enabled)
         return kBeamKindCodes[Idx(beamKindSelected_)];
     return -1;
 }
@@ -1079,15 +1117,20 @@ void PlanEditor::DisplayCheckClick(int16_t group, int index, bool value) {
         case 1:
             for (auto& c : w.HashiraDrawCheck) boxes.push_back(&c);
             break;
-        case 2: boxes.push_back(&w.TkabeDrawCheck); break;
+        case 2:
+            boxes.push_back(&w.TkabeDrawCheck);
+            break;
         case 3:
             for (auto& c : w.HariDrawCheck) boxes.push_back(&c);
             break;
         case 6:
             for (auto& c : w.NetaDirDrawCheck) boxes.push_back(&c);
             break;
-        case 8: boxes.push_back(&w.skhDrawCheck); break;
-        default: return;
+        case 8:
+            boxes.push_back(&w.skhDrawCheck);
+            break;
+        default:
+            return;
     }
     if (index < 0 || index >= static_cast<int>(boxes.size())) return;
     boxes[Idx(index)]->Value = value;
@@ -1142,7 +1185,8 @@ void PlanEditor::TSCheckTClick(bool value) {
 
 void PlanEditor::AlphaComboChange(const std::string& text) {
     CancelPendingInput();
-    if (const auto multiplier = ParseFaceMultiplier(text)) ui::planWindow().InputFaceMultiplier = *multiplier;
+    if (const auto multiplier = ParseFaceMultiplier(text))
+        ui::planWindow().InputFaceMultiplier = *multiplier;
 }
 
 void PlanEditor::Combo2Change(int index) {
@@ -1188,7 +1232,8 @@ void PlanEditor::Combo5Change(int i, const std::string& text) {
 
 void PlanEditor::NetaDirSelectClick(int i) {
     CancelPendingInput();
-    static constexpr std::array<std::array<int16_t, 2>, 6> kDirs{{{1, 0}, {0, 0}, {2, 0}, {1, 1}, {0, 1}, {2, 1}}};
+    static constexpr std::array<std::array<int16_t, 2>, 6> kDirs{
+        {{1, 0}, {0, 0}, {2, 0}, {1, 1}, {0, 1}, {2, 1}}};
     if (i < 0 || i > 5) return;
     joistDirSelected_ = static_cast<int16_t>(i);
     ui::planWindow().InputJoistDirection = kDirs[Idx(i)][0];
@@ -1198,7 +1243,8 @@ void PlanEditor::NetaDirSelectClick(int i) {
 void PlanEditor::Combo3Change(const std::string& text) {
     CancelPendingInput();
     // The floor dialog's rule; a text that is no number changes nothing.
-    if (const auto shear = ui::members::FloorShearFromText(text)) ui::planWindow().InputFloorShear = *shear;
+    if (const auto shear = ui::members::FloorShearFromText(text))
+        ui::planWindow().InputFloorShear = *shear;
 }
 
 void PlanEditor::Command1Click() {
@@ -1274,18 +1320,28 @@ void PlanEditor::InstallHooks() {
     savedDisplay_ = display;
     display.editorShowsLevel = [](int16_t level) { return level == ui::planWindow().CurrentLevel; };
     display.editorShowsWalls = [] { return ui::planWindow().IsDrawCheck[layer::kWalls].Value; };
-    display.drawMember = [this](core::MemberTableKind table, int16_t level, int16_t entry, int16_t command) {
+    display.drawMember = [this](core::MemberTableKind table, int16_t level, int16_t entry,
+                                int16_t command) {
         if (!picturesShown_ || level != ui::planWindow().CurrentLevel) return;
         switch (table) {
-            case core::MemberTableKind::Column: ui::DrawHashiraAll(3, entry, entry, command); break;
-            case core::MemberTableKind::Beam: ui::DrawHariAll(entry, entry, command); break;
-            case core::MemberTableKind::Wall: ui::DrawKabeAll(entry, entry, command); break;
-            case core::MemberTableKind::BearingWall: ui::DrawTKabeAll(3, entry, entry, command); break;
+            case core::MemberTableKind::Column:
+                ui::DrawHashiraAll(3, entry, entry, command);
+                break;
+            case core::MemberTableKind::Beam:
+                ui::DrawHariAll(entry, entry, command);
+                break;
+            case core::MemberTableKind::Wall:
+                ui::DrawKabeAll(entry, entry, command);
+                break;
+            case core::MemberTableKind::BearingWall:
+                ui::DrawTKabeAll(3, entry, entry, command);
+                break;
         }
         if (ui::planWindow().RefreshPicture) ui::planWindow().RefreshPicture();
     };
     display.redrawWalls = [this](int16_t storey) {
-        if (!picturesShown_ || storey != ui::planWindow().CurrentLevel || storey < 1 || storey > 4) return;
+        if (!picturesShown_ || storey != ui::planWindow().CurrentLevel || storey < 1 || storey > 4)
+            return;
         ui::DrawKabeAll(0, core::plan().WallCount[storey - 1] - 1, 1);
     };
     // A cleared block of cells: the whole plan again (the cells' neighbours share their edges).

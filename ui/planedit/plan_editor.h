@@ -47,21 +47,21 @@ struct PlanOption {
 
 // The option panels below the member panel; all start hidden.
 enum class PlanPanel : int {
-    Zaisyu,         // "材種" column grade
-    HashiraSize,    // "寸法" through column, size
-    Tsuka,          // "通し束"
-    Alpha,          // "面材"
-    Alpha2,         // "スジカイ" Z/N/X and the brace list
-    Alpha3,         // "スジカイ" high and low multipliers
-    Alpha4,         // "真壁"
-    Majikiri,       // "間仕切り壁"
-    HariKind,       // "梁の種類"
-    Zaisyu2,        // "材種" beam grade
-    HariSize,       // "寸法" beam width and depth
-    NetaDir,        // "根太向"
-    NetaKind,       // "床の種類"
-    NetaMul,        // "せん断耐力(kN/m)"
-    Skh,            // "線荷重"
+    Zaisyu,       // "材種" column grade
+    HashiraSize,  // "寸法" through column, size
+    Tsuka,        // "通し束"
+    Alpha,        // "面材"
+    Alpha2,       // "スジカイ" Z/N/X and the brace list
+    Alpha3,       // "スジカイ" high and low multipliers
+    Alpha4,       // "真壁"
+    Majikiri,     // "間仕切り壁"
+    HariKind,     // "梁の種類"
+    Zaisyu2,      // "材種" beam grade
+    HariSize,     // "寸法" beam width and depth
+    NetaDir,      // "根太向"
+    NetaKind,     // "床の種類"
+    NetaMul,      // "せん断耐力(kN/m)"
+    Skh,          // "線荷重"
     Count
 };
 
@@ -76,10 +76,12 @@ LevelOptions ComputeLevelOptions(int16_t selected);
 // Typed values of the option lists; nothing for a text that is no number or a value the member
 // cannot take (the box shows it as wrong, the value in use stays and a press on the plan is
 // refused): a value beyond what the member's field holds is never cut to fit.
-std::optional<float> ParseColumnSize(const std::string& text);       // Combo1: cm, above 0, up to 999.9
-std::optional<float> ParseFaceMultiplier(const std::string& text);   // AlphaCombo: 0..30 in steps of 0.1
+std::optional<float> ParseColumnSize(const std::string& text);  // Combo1: cm, above 0, up to 999.9
+std::optional<float> ParseFaceMultiplier(
+    const std::string& text);  // AlphaCombo: 0..30 in steps of 0.1
 std::optional<float> ParseBraceMultiplier(const std::string& text);  // Combo4: 0..30
-std::optional<int16_t> ParseBeamSection(const std::string& text);    // Combo5: cm typed, mm kept, "A" 0 Auto
+std::optional<int16_t> ParseBeamSection(
+    const std::string& text);  // Combo5: cm typed, mm kept, "A" 0 Auto
 
 // Key codes the window's key handler acts on.
 namespace plan_keys {
@@ -115,7 +117,8 @@ class PlanEditor : public ui::DrawingWindowView {
     // the window's text height of "W", `rulerCharWidth` the Y ruler's width of "Ｗ", the bar
     // sizes the system's. Sets PlanWindowOpen, installs the editor's hooks and selects the
     // lowest storey. The window then lays itself out with Resize.
-    void Load(int32_t textHeight, int32_t rulerCharWidth, int32_t vScrollWidth, int32_t hScrollHeight);
+    void Load(int32_t textHeight, int32_t rulerCharWidth, int32_t vScrollWidth,
+              int32_t hScrollHeight);
     void Activate() override;
     void Deactivate() override;
     // Puts back the hooks the load replaced; PlanWindowOpen 0.
@@ -290,7 +293,9 @@ class PlanEditor : public ui::DrawingWindowView {
     int16_t BeamKindSelected() const { return beamKindSelected_; }
     const PlanOption& FloorKind(int i) const { return floorKinds_.at(static_cast<std::size_t>(i)); }
     int16_t FloorKindSelected() const { return floorKindSelected_; }
-    const PlanOption& JoistDirection(int i) const { return joistDirs_.at(static_cast<std::size_t>(i)); }
+    const PlanOption& JoistDirection(int i) const {
+        return joistDirs_.at(static_cast<std::size_t>(i));
+    }
     int16_t JoistDirectionSelected() const { return joistDirSelected_; }
     bool Combo3Enabled() const { return combo3Enabled_; }
     bool TSCheckEnabled() const { return tsCheckEnabled_; }

@@ -51,7 +51,8 @@ std::size_t PanelIndex(PlanPanel p) {
 // the box held before).
 class RefuseBeforePlacing : public QObject {
   public:
-    RefuseBeforePlacing(uicommon::NumberBoxGuard* guard, QObject* parent) : QObject(parent), guard_(guard) {}
+    RefuseBeforePlacing(uicommon::NumberBoxGuard* guard, QObject* parent)
+        : QObject(parent), guard_(guard) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -76,10 +77,14 @@ class RefuseBeforePlacing : public QObject {
 // The editor's keys that the zoom keys of the drawing windows do not cover.
 int16_t PlanOwnKeyCode(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Escape: return plan_keys::kEscape;
-    case Qt::Key_Backspace: return plan_keys::kBackspace;
-    case Qt::Key_F6: return plan_keys::kF6;
-    default: return 0;
+        case Qt::Key_Escape:
+            return plan_keys::kEscape;
+        case Qt::Key_Backspace:
+            return plan_keys::kBackspace;
+        case Qt::Key_F6:
+            return plan_keys::kF6;
+        default:
+            return 0;
     }
 }
 
@@ -95,18 +100,25 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     setWindowTitle(QStringLiteral("略伏図の入力"));
     setFont(platform::ScreenFont("ＭＳ Ｐゴシック", 9));
 
-    planSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kPlanBackground);
-    xSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kRulerBackground);
-    ySurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kRulerBackground);
+    planSurface_ =
+        std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, plan_const::kPlanBackground);
+    xSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_,
+                                                           plan_const::kRulerBackground);
+    ySurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_,
+                                                           plan_const::kRulerBackground);
     infoSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, 0xFFFFFF);
     editor_ = std::make_unique<PlanEditor>();
 
     ZoomCanvasWidget::Handlers planHandlers;
     planHandlers.press = [this] { editor_->ButtonPress(); };
     planHandlers.release = [this] { editor_->ButtonRelease(); };
-    planHandlers.move = [this](int32_t x, int32_t y) { RunEditorCommand([&] { editor_->PlanMouseMove(x, y); }); };
+    planHandlers.move = [this](int32_t x, int32_t y) {
+        RunEditorCommand([&] { editor_->PlanMouseMove(x, y); });
+    };
     planHandlers.doubleClick = [this] { editor_->PlanDoubleClick(); };
-    planHandlers.down = [this](int32_t x, int32_t y) { RunEditorCommand([&] { editor_->PlanMouseDown(x, y); }); };
+    planHandlers.down = [this](int32_t x, int32_t y) {
+        RunEditorCommand([&] { editor_->PlanMouseDown(x, y); });
+    };
     planHandlers.buttonUp = [this](int16_t button, int16_t shift, int32_t x, int32_t y) {
         RunEditorCommand([&] { editor_->PlanMouseUp(button, shift, x, y); });
     };
@@ -121,7 +133,8 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
     info_->setObjectName(QStringLiteral("InfoPicture"));
     // The panel only shows: the plan or ruler beneath it gets the mouse.
     info_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget* w : {static_cast<QWidget*>(plan_), static_cast<QWidget*>(xRuler_), static_cast<QWidget*>(yRuler_)})
+    for (QWidget* w : {static_cast<QWidget*>(plan_), static_cast<QWidget*>(xRuler_),
+                       static_cast<QWidget*>(yRuler_)})
         w->hide();
 
     hbar_ = new QScrollBar(Qt::Horizontal, this);
@@ -155,43 +168,62 @@ PlanEditorWindow::PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, 
 
     ui::AttachPlanPictures(planSurface_.get(), xSurface_.get(), ySurface_.get());
     ui::AttachHoverPanel(
-        infoSurface_.get(), [this](int32_t w, int32_t h) { SizeSurfaceInTwips(*infoSurface_, w, h); },
+        infoSurface_.get(),
+        [this](int32_t w, int32_t h) { SizeSurfaceInTwips(*infoSurface_, w, h); },
         [this] {
             const PlanRect& r = editor_->Layout().InfoPicture;
             return std::array<int32_t, 2>{r.Width, r.Top + r.Height};
         },
         [this] { Sync(); }, [this] { return editor_->Layout().EditPic0.Top; });
-    tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
+    tipSurface_ =
+        std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
     SizeSurfaceInTwips(*tipSurface_, ZoomView::kTipWidth, ZoomView::kTipHeight);
     tip_ = new ZoomTipWidget(*tipSurface_, plan_);
     tip_->setObjectName(QStringLiteral("TipPic"));
     tip_->hide();
     editor_->AttachTipPicture(tipSurface_.get());
     editor_->TipChanged = [this] { PlaceZoomTip(*tip_, *plan_, editor_->DragTip()); };
-    editor_->ShowPropertyDialog = [this](PlanEditor::PropDialog dialog, const ui::members::PropSelection& selection) {
+    editor_->ShowPropertyDialog = [this](PlanEditor::PropDialog dialog,
+                                         const ui::members::PropSelection& selection) {
         using D = PlanEditor::PropDialog;
         switch (dialog) {
-        case D::Column: ui::members::ShowColumnProperties(selection, this); break;
-        case D::Strut: ui::members::ShowStrutProperties(selection, this); break;
-        case D::BearingWall: ui::members::ShowBearingWallProperties(selection, this); break;
-        case D::Beam: ui::members::ShowBeamProperties(selection, this); break;
-        case D::Floor: ui::members::ShowFloorProperties(selection, this); break;
-        case D::LineLoad: ui::members::ShowLineLoadProperties(selection, this); break;
+            case D::Column:
+                ui::members::ShowColumnProperties(selection, this);
+                break;
+            case D::Strut:
+                ui::members::ShowStrutProperties(selection, this);
+                break;
+            case D::BearingWall:
+                ui::members::ShowBearingWallProperties(selection, this);
+                break;
+            case D::Beam:
+                ui::members::ShowBeamProperties(selection, this);
+                break;
+            case D::Floor:
+                ui::members::ShowFloorProperties(selection, this);
+                break;
+            case D::LineLoad:
+                ui::members::ShowLineLoadProperties(selection, this);
+                break;
         }
     };
     editor_->Changed = [this] { Sync(); };
     editor_->PointerChanged = [this](int16_t kind) {
-        plan_->setCursor(kind == 3 ? Qt::PointingHandCursor : kind == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
+        plan_->setCursor(kind == 3   ? Qt::PointingHandCursor
+                         : kind == 2 ? Qt::CrossCursor
+                                     : Qt::ArrowCursor);
     };
     editor_->ToolTip = [this](const std::string& control, int index, const std::string& tip) {
-        if (auto* w = findChild<QWidget*>(Q(control + "_" + std::to_string(index)))) w->setToolTip(Q(tip));
+        if (auto* w = findChild<QWidget*>(Q(control + "_" + std::to_string(index))))
+            w->setToolTip(Q(tip));
     };
 
     const QFontMetrics text(font());
-    const QFontMetrics ruler(platform::ScreenFont(plan_const::PictureFont().name.c_str(), plan_const::PictureFont().size));
+    const QFontMetrics ruler(platform::ScreenFont(plan_const::PictureFont().name.c_str(),
+                                                  plan_const::PictureFont().size));
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    editor_->Load(ToTwipsY(text.height()), ToTwipsX(ruler.horizontalAdvance(QStringLiteral("Ｗ"))), ToTwipsX(bar),
-                  ToTwipsY(bar));
+    editor_->Load(ToTwipsY(text.height()), ToTwipsX(ruler.horizontalAdvance(QStringLiteral("Ｗ"))),
+                  ToTwipsX(bar), ToTwipsY(bar));
     ui::planWindow().RefreshPicture = [this] {
         plan_->update();
         xRuler_->update();
@@ -247,7 +279,8 @@ void PlanEditorWindow::BuildLevelFrame() {
         });
     }
     const int buttons = 16 + kRowHeight * 5 + 2;
-    auto button = [this, buttons](const char* name, const char* caption, const char* tip, int x, int w) {
+    auto button = [this, buttons](const char* name, const char* caption, const char* tip, int x,
+                                  int w) {
         auto* b = new QPushButton(QString::fromUtf8(caption), frame1_);
         b->setObjectName(QString::fromUtf8(name));
         if (tip[0] != '\0') b->setToolTip(QString::fromUtf8(tip));
@@ -302,7 +335,8 @@ void PlanEditorWindow::BuildMemberFrame() {
         }
         for (int i = 0; i < row.checks; ++i) {
             auto* c = new QCheckBox(frame2_);
-            c->setObjectName(Q("DisplayCheck_" + std::to_string(row.group) + "_" + std::to_string(i)));
+            c->setObjectName(
+                Q("DisplayCheck_" + std::to_string(row.group) + "_" + std::to_string(i)));
             c->setGeometry(96 + 14 * i, y, 14, kRowHeight);
             c->setFocusPolicy(Qt::NoFocus);
             displayChecks_.push_back({c, {row.group, i}});
@@ -318,10 +352,12 @@ void PlanEditorWindow::BuildMemberFrame() {
         if (id.first == 1) box->setToolTip(QString::fromUtf8(tips[id.second]));
         if (id.first == 3) box->setToolTip(QString::fromUtf8(beamTips[id.second]));
     }
-    frame2_->setGeometry(4, frame1_->geometry().bottom() + 4, kColumnWidth, 28 + kRowHeight * 7 + 6);
+    frame2_->setGeometry(4, frame1_->geometry().bottom() + 4, kColumnWidth,
+                         28 + kRowHeight * 7 + 6);
 }
 
-QGroupBox* PlanEditorWindow::NewPanel(PlanPanel p, const char* name, const char* caption, int height) {
+QGroupBox* PlanEditorWindow::NewPanel(PlanPanel p, const char* name, const char* caption,
+                                      int height) {
     auto* g = new QGroupBox(QString::fromUtf8(caption), this);
     g->setObjectName(QString::fromUtf8(name));
     g->resize(kColumnWidth, height);
@@ -331,12 +367,14 @@ QGroupBox* PlanEditorWindow::NewPanel(PlanPanel p, const char* name, const char*
 }
 
 void PlanEditorWindow::BuildPanels() {
-    auto radios = [this](QGroupBox* g, const std::vector<std::string>& captions, int columns, int width,
-                         const std::function<void(int)>& click, std::vector<QRadioButton*>& out) {
+    auto radios = [this](QGroupBox* g, const std::vector<std::string>& captions, int columns,
+                         int width, const std::function<void(int)>& click,
+                         std::vector<QRadioButton*>& out) {
         // Each column as wide as the designed pitch, or as its longest caption where the panel
         // has room for that; a caption longer than the pitch is never cut.
         std::vector<QRadioButton*> made;
-        std::vector<int> pitch(static_cast<std::size_t>(columns), width), needed(static_cast<std::size_t>(columns), 0);
+        std::vector<int> pitch(static_cast<std::size_t>(columns), width),
+            needed(static_cast<std::size_t>(columns), 0);
         for (std::size_t i = 0; i < captions.size(); ++i) {
             auto* b = new QRadioButton(Q(captions[i]), g);
             auto& n = needed[i % static_cast<std::size_t>(columns)];
@@ -357,7 +395,8 @@ void PlanEditorWindow::BuildPanels() {
             const int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
             int left = 4;
             for (int k = 0; k < c; ++k) left += pitch[static_cast<std::size_t>(k)];
-            b->setGeometry(left, 16 + kRowHeight * r, pitch[static_cast<std::size_t>(c)], kRowHeight);
+            b->setGeometry(left, 16 + kRowHeight * r, pitch[static_cast<std::size_t>(c)],
+                           kRowHeight);
             connect(b, &QRadioButton::toggled, this, [this, click, i](bool on) {
                 if (on && !syncing_) click(static_cast<int>(i));
             });
@@ -365,8 +404,8 @@ void PlanEditorWindow::BuildPanels() {
         }
         if (!out.empty()) out.front()->setChecked(true);
     };
-    auto combo = [this](QGroupBox* g, const char* name, const std::vector<std::string>& items, bool editable,
-                        int x, int y, int w) {
+    auto combo = [this](QGroupBox* g, const char* name, const std::vector<std::string>& items,
+                        bool editable, int x, int y, int w) {
         auto* c = new QComboBox(g);
         c->setObjectName(QString::fromUtf8(name));
         c->setEditable(editable);
@@ -376,7 +415,8 @@ void PlanEditorWindow::BuildPanels() {
     };
     auto steps = [](int count, double step) {
         std::vector<std::string> v;
-        for (int i = 0; i < count; ++i) v.push_back(core::FormatFixedDecimals(static_cast<float>(i * step), 1));
+        for (int i = 0; i < count; ++i)
+            v.push_back(core::FormatFixedDecimals(static_cast<float>(i * step), 1));
         return v;
     };
     std::vector<QRadioButton*> made;
@@ -387,20 +427,25 @@ void PlanEditorWindow::BuildPanels() {
     plan_->installEventFilter(new RefuseBeforePlacing(numberBoxes, this));
     auto watch = [this, numberBoxes](QWidget* box, std::function<bool(const std::string&)> wrong) {
         QPointer<QWidget> b(box);
-        numberBoxes->Watch(box, [this, b, wrong] { return b && b->isVisibleTo(this) && wrong(uicommon::BoxText(b)); });
+        numberBoxes->Watch(box, [this, b, wrong] {
+            return b && b->isVisibleTo(this) && wrong(uicommon::BoxText(b));
+        });
     };
 
     QGroupBox* g = NewPanel(PlanPanel::Zaisyu, "ZaisyuFrame", "材種", 16 + kRowHeight * 3 + 6);
-    radios(g, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 4, 40,
-           [this](int i) { editor_->ZaisyuSelectClick(i); }, made);
+    radios(
+        g, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 4, 40,
+        [this](int i) { editor_->ZaisyuSelectClick(i); }, made);
 
     g = NewPanel(PlanPanel::HashiraSize, "HashiraSizeFrame", "寸法", 46);
     tsCheck_ = new QCheckBox(QStringLiteral("通し柱"), g);
     tsCheck_->setGeometry(4, 18, 70, kRowHeight);
     connect(tsCheck_, &QCheckBox::toggled, this, [this](bool on) { editor_->TSCheckClick(on); });
-    auto* c1 = combo(g, "Combo1", {"10.0", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"}, true, 80, 16, 80);
+    auto* c1 = combo(g, "Combo1", {"10.0", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"}, true,
+                     80, 16, 80);
     c1->setCurrentIndex(1);
-    connect(c1, &QComboBox::currentTextChanged, this, [this](const QString& t) { editor_->Combo1Change(t.toStdString()); });
+    connect(c1, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { editor_->Combo1Change(t.toStdString()); });
     watch(c1, [](const std::string& t) { return !ParseColumnSize(t); });
 
     g = NewPanel(PlanPanel::Tsuka, "TsukaFrame", "", 28);
@@ -416,19 +461,23 @@ void PlanEditorWindow::BuildPanels() {
 
     g = NewPanel(PlanPanel::Alpha2, "AlphaFrame2", "スジカイ", 70);
     made.clear();
-    radios(g, {"Z", "N", "X"}, 3, 40, [this](int i) { editor_->NZXSelectClick(i); }, made);
+    radios(
+        g, {"Z", "N", "X"}, 3, 40, [this](int i) { editor_->NZXSelectClick(i); }, made);
     made[0]->setToolTip(QStringLiteral("左(下)が柱脚"));
     made[1]->setToolTip(QStringLiteral("右(上)が柱脚"));
     made[2]->setToolTip(QStringLiteral("×スジカイ"));
-    auto* c2 = combo(g, "Combo2", {"    無し", "A - 15 x 90", "B - 30 x 90", "C - 45 x 90", "D - 90 x 90", "E - SRφ9"},
-                     false, 4, 40, 140);
+    auto* c2 =
+        combo(g, "Combo2",
+              {"    無し", "A - 15 x 90", "B - 30 x 90", "C - 45 x 90", "D - 90 x 90", "E - SRφ9"},
+              false, 4, 40, 140);
     connect(c2, &QComboBox::currentIndexChanged, this, [this](int i) { editor_->Combo2Change(i); });
 
     g = NewPanel(PlanPanel::Alpha3, "AlphaFrame3", "スジカイ", 70);
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(i == 0 ? QStringLiteral("高倍率") : QStringLiteral("低倍率"), g);
         l->setGeometry(4, 18 + 24 * i, 56, 20);
-        auto* c = combo(g, i == 0 ? "Combo4_0" : "Combo4_1", steps(101, 0.1), true, 64, 16 + 24 * i, 80);
+        auto* c =
+            combo(g, i == 0 ? "Combo4_0" : "Combo4_1", steps(101, 0.1), true, 64, 16 + 24 * i, 80);
         connect(c, &QComboBox::currentTextChanged, this,
                 [this, i](const QString& t) { editor_->Combo4Change(i, t.toStdString()); });
         watch(c, [](const std::string& t) { return !ParseBraceMultiplier(t); });
@@ -450,22 +499,26 @@ void PlanEditorWindow::BuildPanels() {
     made.clear();
     std::vector<std::string> kinds;
     for (int i = 0; i < 7; ++i) kinds.push_back(editor_->BeamKind(i).Caption);
-    radios(g, kinds, 2, 80, [this](int i) { editor_->HariKindSelectClick(i); }, made);
+    radios(
+        g, kinds, 2, 80, [this](int i) { editor_->HariKindSelectClick(i); }, made);
     for (std::size_t i = 0; i < 7; ++i) beamKinds_[i] = made[i];
 
     g = NewPanel(PlanPanel::Zaisyu2, "ZaisyuFrame2", "材種", 16 + kRowHeight * 5 + 6);
     made.clear();
-    radios(g, {"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 3, 52,
-           [this](int i) { editor_->ZaisyuSelect2Click(i); }, made);
+    radios(
+        g, {"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}, 3, 52,
+        [this](int i) { editor_->ZaisyuSelect2Click(i); }, made);
 
     g = NewPanel(PlanPanel::HariSize, "HariSizeFrame", "寸法", 70);
     const std::vector<std::string> widths{"A", "10.5", "12.0", "13.0", "13.5", "15.0", "17.0"};
-    const std::vector<std::string> depths{"A",    "10.5", "12.0", "13.0", "13.5", "15.0", "18.0", "21.0", "24.0",
-                                          "27.0", "30.0", "33.0", "36.0", "39.0", "42.0", "45.0", "51.0", "60.0"};
+    const std::vector<std::string> depths{"A",    "10.5", "12.0", "13.0", "13.5", "15.0",
+                                          "18.0", "21.0", "24.0", "27.0", "30.0", "33.0",
+                                          "36.0", "39.0", "42.0", "45.0", "51.0", "60.0"};
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(i == 0 ? QStringLiteral("梁幅") : QStringLiteral("梁せい"), g);
         l->setGeometry(4, 18 + 24 * i, 56, 20);
-        auto* c = combo(g, i == 0 ? "Combo5_0" : "Combo5_1", i == 0 ? widths : depths, true, 64, 16 + 24 * i, 80);
+        auto* c = combo(g, i == 0 ? "Combo5_0" : "Combo5_1", i == 0 ? widths : depths, true, 64,
+                        16 + 24 * i, 80);
         connect(c, &QComboBox::currentTextChanged, this,
                 [this, i](const QString& t) { editor_->Combo5Change(i, t.toStdString()); });
         watch(c, [](const std::string& t) { return !ParseBeamSection(t); });
@@ -475,7 +528,8 @@ void PlanEditorWindow::BuildPanels() {
     made.clear();
     std::vector<std::string> dirs;
     for (int i = 0; i < 6; ++i) dirs.push_back(editor_->JoistDirection(i).Caption);
-    radios(g, dirs, 3, 52, [this](int i) { editor_->NetaDirSelectClick(i); }, made);
+    radios(
+        g, dirs, 3, 52, [this](int i) { editor_->NetaDirSelectClick(i); }, made);
     for (std::size_t i = 0; i < 6; ++i) joistDirs_[i] = made[i];
 
     g = NewPanel(PlanPanel::NetaKind, "NetaKindFrame", "床の種類", 16 + kRowHeight * 10 + 6);
@@ -485,26 +539,32 @@ void PlanEditorWindow::BuildPanels() {
     // A-E in the first column, s1-s7 and s8-s14 beside them, each column as wide as its
     // longest caption.
     auto floorColumn = [](std::size_t i) { return i < 5 ? 0 : i < 12 ? 1 : 2; };
-    auto floorRow = [](std::size_t i) { return static_cast<int>(i < 5 ? i : i < 12 ? i - 5 : i - 12); };
+    auto floorRow = [](std::size_t i) {
+        return static_cast<int>(i < 5 ? i : i < 12 ? i - 5 : i - 12);
+    };
     std::array<int, 3> floorWidths{84, 38, 38};
     for (std::size_t i = 0; i < 19; ++i) {
         int& w = floorWidths[static_cast<std::size_t>(floorColumn(i))];
         w = std::max(w, QRadioButton(Q(floors[i])).sizeHint().width());
     }
-    const int floorsLeft = 4 + floorWidths[0] + floorWidths[1] + floorWidths[2] <= g->width() ? 4 : 2;
+    const int floorsLeft =
+        4 + floorWidths[0] + floorWidths[1] + floorWidths[2] <= g->width() ? 4 : 2;
     for (std::size_t i = 0; i < 19; ++i) {
         auto* b = new QRadioButton(Q(floors[i]), g);
         const int c = floorColumn(i);
         int left = floorsLeft;
         for (int k = 0; k < c; ++k) left += floorWidths[static_cast<std::size_t>(k)];
-        b->setGeometry(left, 16 + kRowHeight * floorRow(i), floorWidths[static_cast<std::size_t>(c)], kRowHeight);
+        b->setGeometry(left, 16 + kRowHeight * floorRow(i),
+                       floorWidths[static_cast<std::size_t>(c)], kRowHeight);
         connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !syncing_) editor_->NetaKindSelectClick(static_cast<int>(i));
         });
         floorKinds_[i] = b;
     }
     floorKinds_[0]->setChecked(true);
-    g->resize(std::max(g->width(), floorsLeft + floorWidths[0] + floorWidths[1] + floorWidths[2] + 2), g->height());
+    g->resize(
+        std::max(g->width(), floorsLeft + floorWidths[0] + floorWidths[1] + floorWidths[2] + 2),
+        g->height());
 
     g = NewPanel(PlanPanel::NetaMul, "NetaMulFrame", "せん断耐力(kN/m)", 46);
     combo3_ = combo(g, "Combo3", {"A"}, true, 4, 16, 90);
@@ -520,13 +580,15 @@ void PlanEditorWindow::BuildPanels() {
         e->setObjectName(Q("AddWText_" + std::to_string(i)));
         if (i == 0) e->setMaxLength(10);
         e->setGeometry(76, 16 + 24 * i, 86, 22);
-        connect(e, &QLineEdit::textChanged, this, [this, i](const QString& t) { editor_->AddWTextChange(i, t.toStdString()); });
+        connect(e, &QLineEdit::textChanged, this,
+                [this, i](const QString& t) { editor_->AddWTextChange(i, t.toStdString()); });
         if (i == 0) watch(e, [](const std::string& t) { return !core::TypedNumber(t); });
     }
 }
 
 void PlanEditorWindow::PlaceRect(QWidget* w, const PlanRect& r) {
-    w->setGeometry(ToPixelsX(r.Left), ToPixelsY(r.Top), std::max(1, ToPixelsX(r.Width)), std::max(1, ToPixelsY(r.Height)));
+    w->setGeometry(ToPixelsX(r.Left), ToPixelsY(r.Top), std::max(1, ToPixelsX(r.Width)),
+                   std::max(1, ToPixelsY(r.Height)));
 }
 
 void PlanEditorWindow::Sync() {
@@ -535,7 +597,8 @@ void PlanEditorWindow::Sync() {
     const PlanEditor& e = *editor_;
     const PlanEditorLayout& l = e.Layout();
     const PlanRect& pic = l.EditPic0;
-    if (planSurface_->WidthPixels() != ToPixelsX(pic.Width) || planSurface_->HeightPixels() != ToPixelsY(pic.Height)) {
+    if (planSurface_->WidthPixels() != ToPixelsX(pic.Width) ||
+        planSurface_->HeightPixels() != ToPixelsY(pic.Height)) {
         SizeSurfaceInTwips(*planSurface_, pic.Width, pic.Height);
         SizeSurfaceInTwips(*xSurface_, l.xPic0.Width, l.xPic0.Height);
         SizeSurfaceInTwips(*ySurface_, l.Ypic0.Width, l.Ypic0.Height);
@@ -552,12 +615,14 @@ void PlanEditorWindow::Sync() {
     PlaceRect(command1_, l.Command1);
     // The hover panel stands on the bottom edge as high as its lines, and only while it is shown.
     const ui::HoverPanelState& hover = ui::hoverPanel();
-    PlaceRect(info_, hover.Visible ? PlanRect{0, hover.Top, l.InfoPicture.Width, hover.Height} : l.InfoPicture);
+    PlaceRect(info_, hover.Visible ? PlanRect{0, hover.Top, l.InfoPicture.Width, hover.Height}
+                                   : l.InfoPicture);
     info_->setVisible(hover.Visible);
     if (hover.Visible) info_->raise();  // over the bars and the mode button along the bottom
     info_->update();
     PlaceRect(grip_, l.PictureC);
-    for (QWidget* w : {static_cast<QWidget*>(plan_), static_cast<QWidget*>(xRuler_), static_cast<QWidget*>(yRuler_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(plan_), static_cast<QWidget*>(xRuler_),
+                       static_cast<QWidget*>(yRuler_)}) {
         w->setVisible(e.PicturesShown());
         w->update();
     }
@@ -578,7 +643,8 @@ void PlanEditorWindow::Sync() {
         stages_[i]->setEnabled(levels.Options[i].Enabled);
         if (!levels.Options[i].Visible) stages_[i]->hide();
     }
-    if (levels.Selected >= 0 && levels.Selected <= 10) stages_[static_cast<std::size_t>(levels.Selected)]->setChecked(true);
+    if (levels.Selected >= 0 && levels.Selected <= 10)
+        stages_[static_cast<std::size_t>(levels.Selected)]->setChecked(true);
     for (int k = 0; k < 7; ++k) {
         const PlanOption& m = e.Mode(k);
         modes_[static_cast<std::size_t>(k)]->setText(Q(m.Caption));
@@ -591,19 +657,32 @@ void PlanEditorWindow::Sync() {
     for (auto& [box, id] : displayChecks_) {
         const CheckBox* c = nullptr;
         switch (id.first) {
-            case 1: c = &w.HashiraDrawCheck[static_cast<std::size_t>(id.second)]; break;
-            case 2: c = &w.TkabeDrawCheck; break;
-            case 3: c = &w.HariDrawCheck[static_cast<std::size_t>(id.second)]; break;
-            case 6: c = &w.NetaDirDrawCheck[static_cast<std::size_t>(id.second)]; break;
-            default: c = &w.skhDrawCheck; break;
+            case 1:
+                c = &w.HashiraDrawCheck[static_cast<std::size_t>(id.second)];
+                break;
+            case 2:
+                c = &w.TkabeDrawCheck;
+                break;
+            case 3:
+                c = &w.HariDrawCheck[static_cast<std::size_t>(id.second)];
+                break;
+            case 6:
+                c = &w.NetaDirDrawCheck[static_cast<std::size_t>(id.second)];
+                break;
+            default:
+                c = &w.skhDrawCheck;
+                break;
         }
         box->setChecked(c->Value);
         box->setVisible(c->Visible);
         if (id.first == 2) box->setEnabled(e.TkabeDrawCheckEnabled());
     }
-    for (int i = 0; i < 7; ++i) beamKinds_[static_cast<std::size_t>(i)]->setEnabled(e.BeamKind(i).Enabled);
-    for (int i = 0; i < 19; ++i) floorKinds_[static_cast<std::size_t>(i)]->setEnabled(e.FloorKind(i).Enabled);
-    for (int i = 0; i < 6; ++i) joistDirs_[static_cast<std::size_t>(i)]->setEnabled(e.JoistDirection(i).Enabled);
+    for (int i = 0; i < 7; ++i)
+        beamKinds_[static_cast<std::size_t>(i)]->setEnabled(e.BeamKind(i).Enabled);
+    for (int i = 0; i < 19; ++i)
+        floorKinds_[static_cast<std::size_t>(i)]->setEnabled(e.FloorKind(i).Enabled);
+    for (int i = 0; i < 6; ++i)
+        joistDirs_[static_cast<std::size_t>(i)]->setEnabled(e.JoistDirection(i).Enabled);
     combo3_->setEnabled(e.Combo3Enabled());
     tsCheck_->setEnabled(e.TSCheckEnabled());
 
@@ -621,7 +700,8 @@ void PlanEditorWindow::Sync() {
 }
 
 bool PlanEditorWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowDeactivate && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    if (e->type() == QEvent::WindowDeactivate &&
+        qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         underBox_ = true;
         return QWidget::event(e);
     }

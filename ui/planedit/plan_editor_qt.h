@@ -30,7 +30,8 @@ class PlanGridTools;
 class PlanEditorWindow : public DrawingWindow {
   public:
     // `shortCutKey` gets every key first and says whether it used it up.
-    explicit PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent = nullptr);
+    explicit PlanEditorWindow(std::function<bool(QKeyEvent*)> shortCutKey,
+                              QWidget* parent = nullptr);
     ~PlanEditorWindow() override;
 
     PlanEditor& Editor() { return *editor_; }
@@ -62,7 +63,8 @@ class PlanEditorWindow : public DrawingWindow {
     void Sync();
     void PlaceRect(QWidget* w, const PlanRect& r);
 
-    std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_, tipSurface_;
+    std::unique_ptr<platform::QtImageSurface> planSurface_, xSurface_, ySurface_, infoSurface_,
+        tipSurface_;
     ZoomTipWidget* tip_ = nullptr;
     std::unique_ptr<PlanEditor> editor_;
     // The rulers' grid editing, the storey copy and the underlay; goes before the editor.

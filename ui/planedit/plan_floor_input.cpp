@@ -50,16 +50,20 @@ void PlanEditor::PolygonFloorClick(EditAction action, bool pending, int16_t gx, 
         if (w.PolyVertexCount < 3) return;
         std::array<int16_t, 4> xs = w.PolyVertexX, ys = w.PolyVertexY;
         // A rejected outline is dropped without a message.
-        if (geometry::PolygonFromGridLists(std::span<int16_t>(xs), std::span<int16_t>(ys), w.PolyVertexCount) != 0)
+        if (geometry::PolygonFromGridLists(std::span<int16_t>(xs), std::span<int16_t>(ys),
+                                           w.PolyVertexCount) != 0)
             AddpNeta(xs, ys, w.PolyVertexCount);
     };
     if (!pending) {
         if (action == EditAction::Place) {
             std::string m;
-            if (!joistDirs_[static_cast<std::size_t>(joistDirSelected_)].Enabled) m = "「根太向」　を指定してください";
-            if (FloorKindCode() < 0) m += std::string(m.empty() ? "" : "\r\n") + "「床の種類」を指定してください";
+            if (!joistDirs_[static_cast<std::size_t>(joistDirSelected_)].Enabled)
+                m = "「根太向」　を指定してください";
+            if (FloorKindCode() < 0)
+                m += std::string(m.empty() ? "" : "\r\n") + "「床の種類」を指定してください";
             if (!m.empty()) {
-                platform::ui().MessageBox(m, "TARMELIN", platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+                platform::ui().MessageBox(m, "TARMELIN", platform::BoxButtons::Ok,
+                                          platform::BoxIcon::Warning);
                 return;
             }
             w.PolyVertexX[0] = gx;
@@ -96,7 +100,8 @@ void PlanEditor::PolygonFloorClick(EditAction action, bool pending, int16_t gx, 
         ShowEditorMenu();
 }
 
-void PlanEditor::AddJoistPanelCells(int16_t floorCode, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void PlanEditor::AddJoistPanelCells(int16_t floorCode, int16_t x1, int16_t y1, int16_t x2,
+                                    int16_t y2) {
     auto& plan = core::plan();
     const auto& w = ui::planWindow();
     const int16_t level = w.CurrentLevel;
@@ -118,7 +123,8 @@ void PlanEditor::AddJoistPanelCells(int16_t floorCode, int16_t x1, int16_t y1, i
     core::InvalidateResults(0);
 }
 
-void PlanEditor::AddpNeta(const std::array<int16_t, 4>& xs, const std::array<int16_t, 4>& ys, int16_t n) {
+void PlanEditor::AddpNeta(const std::array<int16_t, 4>& xs, const std::array<int16_t, 4>& ys,
+                          int16_t n) {
     auto& plan = core::plan();
     const auto& w = ui::planWindow();
     ClearUndobuff();
@@ -151,7 +157,8 @@ int16_t PlanEditor::findpNeta(int32_t mx, int32_t my) const {
     for (int16_t k = 0; k < plan.FloorPanelCount; ++k) {
         if (plan.FloorPanelTable[k].Level != level) continue;
         geometry::PolygonHead outline = ui::FloorPanelOutline(k, true);
-        const int16_t where = outline.First == -1 ? -1 : geometry::PointInPolygon(geometry::Point{mx, my}, outline);
+        const int16_t where =
+            outline.First == -1 ? -1 : geometry::PointInPolygon(geometry::Point{mx, my}, outline);
         geometry::FreePolygon(outline);
         if (where == 1) return k;
     }

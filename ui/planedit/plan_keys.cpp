@@ -19,28 +19,28 @@ void PlanEditor::KeyDown(int16_t key) {
     const auto& hooks = core::planEditorHooks();
     if (hooks.GridNameEditVisible && hooks.GridNameEditVisible()) return;
     switch (key) {
-    case plan_keys::kF6:
-        // Shows or hides the underlay; without one only the plan is drawn again.
-        gridEdit().JwShown = static_cast<int16_t>(~gridEdit().JwShown);
-        Redraw();
-        break;
-    case plan_keys::kPageUp:
-        core::ZoomActiveView(1.2f);
-        break;
-    case plan_keys::kPageDown:
-        core::ZoomActiveView(static_cast<float>(1 / 1.2));
-        break;
-    case plan_keys::kHome:
-        if (ui::planWindow().InputPending == 0) DragZoom(true);
-        break;
-    case plan_keys::kEscape:
-        SelCansel();
-        break;
-    case plan_keys::kBackspace:
-        UndoLastDelete();
-        break;
-    default:
-        return;
+        case plan_keys::kF6:
+            // Shows or hides the underlay; without one only the plan is drawn again.
+            gridEdit().JwShown = static_cast<int16_t>(~gridEdit().JwShown);
+            Redraw();
+            break;
+        case plan_keys::kPageUp:
+            core::ZoomActiveView(1.2f);
+            break;
+        case plan_keys::kPageDown:
+            core::ZoomActiveView(static_cast<float>(1 / 1.2));
+            break;
+        case plan_keys::kHome:
+            if (ui::planWindow().InputPending == 0) DragZoom(true);
+            break;
+        case plan_keys::kEscape:
+            SelCansel();
+            break;
+        case plan_keys::kBackspace:
+            UndoLastDelete();
+            break;
+        default:
+            return;
     }
     NotifyChanged();
 }

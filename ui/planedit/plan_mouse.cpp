@@ -22,11 +22,13 @@ EditAction EditActionFor(int16_t button, int16_t shift, int16_t mouseRightMode, 
     if (button != mouse::kRight) return EditAction::None;
     if (shift == 0) {
         switch (mouseRightMode) {
-            case 0: return EditAction::ContextMenu;
+            case 0:
+                return EditAction::ContextMenu;
             case 1:
                 if (selection) return EditAction::ContextMenu;
                 return inputMode == kFloorMode ? EditAction::None : EditAction::Delete;
-            default: return EditAction::None;
+            default:
+                return EditAction::None;
         }
     }
     if (shift == kShift) return EditAction::UnderlayLine;
@@ -61,9 +63,15 @@ bool TurnBrace(core::BearingWallRecord& wall) {
         return false;
     }
     switch (flags) {
-        case 1: wall.BracingCode = static_cast<int16_t>(kind); break;        // Z -> N
-        case 2: wall.BracingCode = static_cast<int16_t>(kind * 257); break;  // N -> X
-        default: wall.BracingCode = static_cast<int16_t>(kind * 256); break; // X -> Z
+        case 1:
+            wall.BracingCode = static_cast<int16_t>(kind);
+            break;  // Z -> N
+        case 2:
+            wall.BracingCode = static_cast<int16_t>(kind * 257);
+            break;  // N -> X
+        default:
+            wall.BracingCode = static_cast<int16_t>(kind * 256);
+            break;  // X -> Z
     }
     return true;
 }

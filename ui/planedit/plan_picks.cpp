@@ -29,7 +29,8 @@ bool PickOblique(int32_t x, int32_t y, int16_t x1, int16_t y1, int16_t x2, int16
 }
 
 // The common test with the plain point, oblique members included.
-bool PickMember(int32_t x, int32_t y, int16_t qx, int16_t qy, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+bool PickMember(int32_t x, int32_t y, int16_t qx, int16_t qy, int16_t x1, int16_t y1, int16_t x2,
+                int16_t y2) {
     if (x1 == x2) return PickStraight(x1, y1, y2, qx, qy);
     if (y1 == y2) return PickStraight(y1, x1, x2, qy, qx);
     return PickOblique(x, y, x1, y1, x2, y2);
@@ -107,7 +108,9 @@ int16_t PickBearingWallAt(int16_t mode, int32_t x, int32_t y) {
     const int16_t qxb = ui::ScreenXToQuarter(x - shift), qyb = ui::ScreenYToQuarter(y - shift);
     const auto& walls = plan.BearingWallTable[storey];
     auto screen = [](const std::vector<int32_t>& table, int16_t k) {
-        return k >= 0 && static_cast<std::size_t>(k) < table.size() ? table[static_cast<std::size_t>(k)] : 0;
+        return k >= 0 && static_cast<std::size_t>(k) < table.size()
+                   ? table[static_cast<std::size_t>(k)]
+                   : 0;
     };
     for (int16_t k = 0; k < plan.BearingWallCount[storey - 1]; ++k) {
         const core::BearingWallRecord& m = walls[k];
@@ -121,12 +124,14 @@ int16_t PickBearingWallAt(int16_t mode, int32_t x, int32_t y) {
                              (m.ProprietaryHighMultiplier > 0 || m.ProprietaryLowMultiplier > 0));
         if (!braced) continue;
         if (m.X1 == m.X2) {
-            const int32_t mid = ui::Nearest((static_cast<double>(screen(w.GridScreenY, m.Y1)) +
-                                             screen(w.GridScreenY, m.Y2)) / 2);
+            const int32_t mid = ui::Nearest(
+                (static_cast<double>(screen(w.GridScreenY, m.Y1)) + screen(w.GridScreenY, m.Y2)) /
+                2);
             if (calc::GridToQuarter(m.X1) == qxb && y > mid - 200 && y < mid + 200) return k;
         } else if (m.Y1 == m.Y2) {
-            const int32_t mid = ui::Nearest((static_cast<double>(screen(w.GridScreenX, m.X1)) +
-                                             screen(w.GridScreenX, m.X2)) / 2);
+            const int32_t mid = ui::Nearest(
+                (static_cast<double>(screen(w.GridScreenX, m.X1)) + screen(w.GridScreenX, m.X2)) /
+                2);
             if (calc::GridToQuarter(m.Y1) == qyb && x > mid - 200 && x < mid + 200) return k;
         }
     }
@@ -157,10 +162,12 @@ int16_t PickFloorSegmentAt(int32_t x, int32_t y) {
         const core::FloorSegmentRecord& m = plan.FloorSegmentTable[k];
         if (m.Level != level) continue;
         if (m.X1 == m.X2) {
-            if (calc::QuarterToGrid(qx) == m.X1 && calc::GridToQuarter(m.Y1) < qy && qy < calc::GridToQuarter(m.Y2))
+            if (calc::QuarterToGrid(qx) == m.X1 && calc::GridToQuarter(m.Y1) < qy &&
+                qy < calc::GridToQuarter(m.Y2))
                 return k;
         } else if (m.Y1 == m.Y2) {
-            if (calc::QuarterToGrid(qy) == m.Y1 && calc::GridToQuarter(m.X1) < qx && qx < calc::GridToQuarter(m.X2))
+            if (calc::QuarterToGrid(qy) == m.Y1 && calc::GridToQuarter(m.X1) < qx &&
+                qx < calc::GridToQuarter(m.X2))
                 return k;
         } else {
             core::ShowFatalError(kObliqueRecordError);

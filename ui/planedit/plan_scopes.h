@@ -26,8 +26,8 @@ void RunEditorCommand(F&& f) {
     try {
         std::forward<F>(f)();
     } catch (const std::exception& e) {
-        platform::ui().MessageBox(core::CommandErrorText(e), core::app().ProgramTitle, platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Critical);
+        platform::ui().MessageBox(core::CommandErrorText(e), core::app().ProgramTitle,
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Critical);
     }
 }
 

@@ -96,7 +96,8 @@ SelectionMark SegmentMark(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int32_
 
 bool MarkInArea(const SelectionRect& r, const SelectionMark& m) {
     if (r.crossing) {
-        if (m.x1 == m.x2) return m.x1 >= r.left && m.x2 <= r.right && m.y1 > r.top && m.y2 < r.bottom;
+        if (m.x1 == m.x2)
+            return m.x1 >= r.left && m.x2 <= r.right && m.y1 > r.top && m.y2 < r.bottom;
         return m.x1 < r.right && m.x2 > r.left && m.y1 <= r.bottom && m.y2 >= r.top;
     }
     return m.x1 >= r.left && m.x2 <= r.right && m.y1 <= r.bottom && m.y2 >= r.top;
@@ -122,9 +123,12 @@ bool CellInArea(const SelectionRect& r, int i, int j, int16_t floorCode) {
         vertical = r.left <= midX && midX <= r.right && c <= r.bottom && d >= r.top;
     }
     switch (core::JoistDirectionOf(floorCode)) {
-    case 0: return horizontal;
-    case 1: return vertical;
-    default: return horizontal && vertical;
+        case 0:
+            return horizontal;
+        case 1:
+            return vertical;
+        default:
+            return horizontal && vertical;
     }
 }
 
@@ -135,87 +139,92 @@ void MarkMembersInArea(const SelectionRect& r, int16_t markMode, const AreaFilte
     const int16_t level = w.CurrentLevel;
     const bool ctrl = w.CtrlDown != 0;
     switch (w.InputMode) {
-    case input_mode::kColumns: {
-        if (!TableLevel(level)) return;
-        const int16_t n = plan.ColumnCount[level];
-        for (int16_t k = 0; k < n; ++k) {
-            const auto& c = plan.ColumnTable[level][k];
-            if (c.Deleted != 0) continue;
-            if (r.gx1 <= c.X && c.X <= r.gx2 && r.gy1 <= c.Y && c.Y <= r.gy2) SetMemberSelection(k, markMode);
-        }
-        ui::DrawHashiraAll(1, 0, n - 1, 1);
-        return;
-    }
-    case input_mode::kBearingWalls: {
-        if (!StoreyLevel(level)) return;
-        const int16_t n = plan.BearingWallCount[level - 1];
-        for (int16_t k = 0; k < n; ++k) {
-            const auto& b = plan.BearingWallTable[level][k];
-            if (b.Deleted != 0) continue;
-            // Containment compares the ends as stored: first end against the first line.
-            const bool in = r.crossing ? SegmentInArea(r, b.X1, b.Y1, b.X2, b.Y2)
-                                       : b.X1 >= r.gx1 && b.X2 <= r.gx2 && b.Y1 >= r.gy1 && b.Y2 <= r.gy2;
-            if (in) SetMemberSelection(k, markMode);
-        }
-        ui::DrawTKabeAll(1, 0, n - 1, 1);
-        return;
-    }
-    case input_mode::kBeams: {
-        if (!TableLevel(level)) return;
-        const int16_t n = plan.BeamCount[level];
-        for (int16_t k = 0; k < n; ++k) {
-            const auto& b = plan.BeamTable[level][k];
-            if (b.Deleted != 0) continue;
-            if (ctrl && (b.Kind & filters.BeamKind) == 0) continue;
-            if (SegmentInArea(r, b.StartX, b.StartY, b.EndX, b.EndY)) SetMemberSelection(k, markMode);
-        }
-        ui::DrawHariAll(0, n - 1, 1);
-        return;
-    }
-    case input_mode::kWalls: {
-        if (!StoreyLevel(level)) return;
-        const int16_t n = plan.WallCount[level - 1];
-        for (int16_t k = 0; k < n; ++k) {
-            const auto& b = plan.WallTable[level][k];
-            if (b.Deleted != 0) continue;
-            if (SegmentInArea(r, b.X1, b.Y1, b.X2, b.Y2)) SetMemberSelection(k, markMode);
-        }
-        ui::DrawKabeAll(0, n - 1, 1);
-        return;
-    }
-    case input_mode::kFloors: {
-        if (!TableLevel(level)) return;
-        const int last = plan.MaxGrid - 1;  // cell i needs line i + 1
-        for (int i = std::max(0, r.gx1 - 1); i <= std::min<int>(r.gx2, last); ++i)
-            for (int j = std::max(0, r.gy1 - 1); j <= std::min<int>(r.gy2, last); ++j) {
-                const int16_t code = plan.JoistPanelGrid(level, i, j).FloorCode;
-                if (code == 0) continue;
-                if (ctrl && core::FloorKindOf(code) != filters.FloorKind) continue;
-                if (CellInArea(r, i, j, code)) SetCellSelection(i, j, markMode);
+        case input_mode::kColumns: {
+            if (!TableLevel(level)) return;
+            const int16_t n = plan.ColumnCount[level];
+            for (int16_t k = 0; k < n; ++k) {
+                const auto& c = plan.ColumnTable[level][k];
+                if (c.Deleted != 0) continue;
+                if (r.gx1 <= c.X && c.X <= r.gx2 && r.gy1 <= c.Y && c.Y <= r.gy2)
+                    SetMemberSelection(k, markMode);
             }
-        ui::DrawJoistPanelsAll(1);
-        return;
-    }
-    case input_mode::kLineLoads: {
-        for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
-            const auto& l = plan.LineLoadTable[k];
-            if (l.Level != level) continue;
-            if (MarkInArea(r, SegmentMark(l.X1, l.Y1, l.X2, l.Y2, 90))) SetMemberSelection(k, markMode);
+            ui::DrawHashiraAll(1, 0, n - 1, 1);
+            return;
         }
-        ui::DrawLineLoads(3, 0, plan.LineLoadCount - 1, 1);
-        return;
-    }
-    case input_mode::kFloorOutline: {
-        for (int16_t k = 0; k < plan.FloorSegmentCount; ++k) {
-            const auto& g = plan.FloorSegmentTable[k];
-            if (g.Level != level) continue;
-            if (MarkInArea(r, SegmentMark(g.X1, g.Y1, g.X2, g.Y2, 0))) SetMemberSelection(k, markMode);
+        case input_mode::kBearingWalls: {
+            if (!StoreyLevel(level)) return;
+            const int16_t n = plan.BearingWallCount[level - 1];
+            for (int16_t k = 0; k < n; ++k) {
+                const auto& b = plan.BearingWallTable[level][k];
+                if (b.Deleted != 0) continue;
+                // Containment compares the ends as stored: first end against the first line.
+                const bool in =
+                    r.crossing ? SegmentInArea(r, b.X1, b.Y1, b.X2, b.Y2)
+                               : b.X1 >= r.gx1 && b.X2 <= r.gx2 && b.Y1 >= r.gy1 && b.Y2 <= r.gy2;
+                if (in) SetMemberSelection(k, markMode);
+            }
+            ui::DrawTKabeAll(1, 0, n - 1, 1);
+            return;
         }
-        ui::DrawFloorOutline(0, plan.FloorSegmentCount - 1, 1);
-        return;
-    }
-    default:
-        return;
+        case input_mode::kBeams: {
+            if (!TableLevel(level)) return;
+            const int16_t n = plan.BeamCount[level];
+            for (int16_t k = 0; k < n; ++k) {
+                const auto& b = plan.BeamTable[level][k];
+                if (b.Deleted != 0) continue;
+                if (ctrl && (b.Kind & filters.BeamKind) == 0) continue;
+                if (SegmentInArea(r, b.StartX, b.StartY, b.EndX, b.EndY))
+                    SetMemberSelection(k, markMode);
+            }
+            ui::DrawHariAll(0, n - 1, 1);
+            return;
+        }
+        case input_mode::kWalls: {
+            if (!StoreyLevel(level)) return;
+            const int16_t n = plan.WallCount[level - 1];
+            for (int16_t k = 0; k < n; ++k) {
+                const auto& b = plan.WallTable[level][k];
+                if (b.Deleted != 0) continue;
+                if (SegmentInArea(r, b.X1, b.Y1, b.X2, b.Y2)) SetMemberSelection(k, markMode);
+            }
+            ui::DrawKabeAll(0, n - 1, 1);
+            return;
+        }
+        case input_mode::kFloors: {
+            if (!TableLevel(level)) return;
+            const int last = plan.MaxGrid - 1;  // cell i needs line i + 1
+            for (int i = std::max(0, r.gx1 - 1); i <= std::min<int>(r.gx2, last); ++i)
+                for (int j = std::max(0, r.gy1 - 1); j <= std::min<int>(r.gy2, last); ++j) {
+                    const int16_t code = plan.JoistPanelGrid(level, i, j).FloorCode;
+                    if (code == 0) continue;
+                    if (ctrl && core::FloorKindOf(code) != filters.FloorKind) continue;
+                    if (CellInArea(r, i, j, code)) SetCellSelection(i, j, markMode);
+                }
+            ui::DrawJoistPanelsAll(1);
+            return;
+        }
+        case input_mode::kLineLoads: {
+            for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
+                const auto& l = plan.LineLoadTable[k];
+                if (l.Level != level) continue;
+                if (MarkInArea(r, SegmentMark(l.X1, l.Y1, l.X2, l.Y2, 90)))
+                    SetMemberSelection(k, markMode);
+            }
+            ui::DrawLineLoads(3, 0, plan.LineLoadCount - 1, 1);
+            return;
+        }
+        case input_mode::kFloorOutline: {
+            for (int16_t k = 0; k < plan.FloorSegmentCount; ++k) {
+                const auto& g = plan.FloorSegmentTable[k];
+                if (g.Level != level) continue;
+                if (MarkInArea(r, SegmentMark(g.X1, g.Y1, g.X2, g.Y2, 0)))
+                    SetMemberSelection(k, markMode);
+            }
+            ui::DrawFloorOutline(0, plan.FloorSegmentCount - 1, 1);
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -224,13 +233,20 @@ void MarkMembersInArea(const SelectionRect& r, int16_t markMode, const AreaFilte
 int SelectionTableSize(int16_t inputMode, int16_t level) {
     const auto& plan = core::plan();
     switch (inputMode) {
-    case input_mode::kColumns: return TableLevel(level) ? plan.ColumnCount[level] : 0;
-    case input_mode::kBearingWalls: return StoreyLevel(level) ? plan.BearingWallCount[level - 1] : 0;
-    case input_mode::kBeams: return TableLevel(level) ? plan.BeamCount[level] : 0;
-    case input_mode::kWalls: return StoreyLevel(level) ? plan.WallCount[level - 1] : 0;
-    case input_mode::kLineLoads: return plan.LineLoadCount;
-    case input_mode::kFloorOutline: return plan.FloorSegmentCount;
-    default: return 0;
+        case input_mode::kColumns:
+            return TableLevel(level) ? plan.ColumnCount[level] : 0;
+        case input_mode::kBearingWalls:
+            return StoreyLevel(level) ? plan.BearingWallCount[level - 1] : 0;
+        case input_mode::kBeams:
+            return TableLevel(level) ? plan.BeamCount[level] : 0;
+        case input_mode::kWalls:
+            return StoreyLevel(level) ? plan.WallCount[level - 1] : 0;
+        case input_mode::kLineLoads:
+            return plan.LineLoadCount;
+        case input_mode::kFloorOutline:
+            return plan.FloorSegmentCount;
+        default:
+            return 0;
     }
 }
 
@@ -266,7 +282,8 @@ void ClearSelectionArrays() {
     const int side = core::plan().MaxGrid + 1;
     // The member table of the mode grows while the selection lives (line loads and outline
     // segments without bound); a flag beyond the end is added when it is first set.
-    w.SegmentSelection.assign(static_cast<std::size_t>(SelectionTableSize(w.InputMode, w.CurrentLevel)), 0);
+    w.SegmentSelection.assign(
+        static_cast<std::size_t>(SelectionTableSize(w.InputMode, w.CurrentLevel)), 0);
     w.PointSelection.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
     w.SelectionCount = 0;
 }
@@ -306,8 +323,8 @@ bool SurroundArea(int32_t sx, int32_t sy, int32_t ex, int32_t ey, const AreaFilt
     // The grid lines strictly inside, per direction (screen y grows downwards): the first line
     // from `from` towards `to` whose position passes, `none` when no line does.
     const int16_t maxGrid = plan.MaxGrid;
-    const auto firstLine = [](const std::vector<int32_t>& at, int16_t from, int16_t to, int16_t none,
-                              auto passes) {
+    const auto firstLine = [](const std::vector<int32_t>& at, int16_t from, int16_t to,
+                              int16_t none, auto passes) {
         const int16_t step = from <= to ? 1 : -1;
         for (int16_t k = from;; k = static_cast<int16_t>(k + step)) {
             if (passes(at.at(static_cast<std::size_t>(k)))) return k;

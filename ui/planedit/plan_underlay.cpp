@@ -71,7 +71,8 @@ void DrawUnderlay() {
         batch.Add({{ui::ModelXToPixel(l.X1 - ox), ui::ModelYToPixel(l.Y1 - oy)},
                    {ui::ModelXToPixel(l.X2 - ox), ui::ModelYToPixel(l.Y2 - oy)}});
     if (!batch.Empty()) {
-        const auto g = static_cast<uint32_t>(std::clamp(UnderlayGrey(core::app().GrayScale), 0, 255));
+        const auto g =
+            static_cast<uint32_t>(std::clamp(UnderlayGrey(core::app().GrayScale), 0, 255));
         w.EditPic0->SetDrawMode(platform::kDrawCopy);
         ui::SetForeColour(*w.EditPic0, g | (g << 8) | (g << 16), 1);
         ui::DrawBatch(*w.EditPic0, batch);
@@ -83,15 +84,18 @@ void FindJwLine(int32_t x, int32_t y) {
     auto& w = ui::planWindow();
     if (w.PlanScale <= 0) return;
     const auto& u = exchange::underlay();
-    const auto line = exchange::FindSnapLine(ScreenXToModel(x), ScreenYToModel(y), SnapTolerance2());
+    const auto line =
+        exchange::FindSnapLine(ScreenXToModel(x), ScreenYToModel(y), SnapTolerance2());
     if (!line) return;
     const auto ox = static_cast<float>(u.OriginX), oy = static_cast<float>(u.OriginY);
     if (w.EditPic0 != nullptr) {
         ui::SetForeColour(*w.EditPic0, kSnapColour, 1);
         w.EditPic0->SetDrawMode(platform::kDrawCopy);
         ui::UsePixels(*w.EditPic0);
-        w.EditPic0->Line(static_cast<float>(ui::ModelXToPixel(line->X1 - ox)), static_cast<float>(ui::ModelYToPixel(line->Y1 - oy)),
-                         static_cast<float>(ui::ModelXToPixel(line->X2 - ox)), static_cast<float>(ui::ModelYToPixel(line->Y2 - oy)));
+        w.EditPic0->Line(static_cast<float>(ui::ModelXToPixel(line->X1 - ox)),
+                         static_cast<float>(ui::ModelYToPixel(line->Y1 - oy)),
+                         static_cast<float>(ui::ModelXToPixel(line->X2 - ox)),
+                         static_cast<float>(ui::ModelYToPixel(line->Y2 - oy)));
         RefreshPlanPicture();
     }
     auto& g = gridEdit();
@@ -105,11 +109,14 @@ void FindJwPoint(int32_t x, int32_t y) {
     auto& w = ui::planWindow();
     if (w.PlanScale <= 0) return;
     auto& u = exchange::underlay();
-    const auto point = exchange::FindSnapPoint(ScreenXToModel(x), ScreenYToModel(y), SnapTolerance2());
+    const auto point =
+        exchange::FindSnapPoint(ScreenXToModel(x), ScreenYToModel(y), SnapTolerance2());
     if (!point) return;
     if (w.EditPic0 != nullptr) {
-        const auto px = static_cast<float>(ui::ModelXToPixel(point->X - static_cast<float>(u.OriginX)));
-        const auto py = static_cast<float>(ui::ModelYToPixel(point->Y - static_cast<float>(u.OriginY)));
+        const auto px =
+            static_cast<float>(ui::ModelXToPixel(point->X - static_cast<float>(u.OriginX)));
+        const auto py =
+            static_cast<float>(ui::ModelYToPixel(point->Y - static_cast<float>(u.OriginY)));
         ui::SetForeColour(*w.EditPic0, kSnapColour, 1);
         w.EditPic0->SetDrawMode(platform::kDrawCopy);
         ui::UsePixels(*w.EditPic0);
@@ -145,7 +152,8 @@ void JwwOpenForm::Load() {
     OkButton = {"OK", left, Check0.Top + 800, kButtonWidth, kButtonHeight};
     CancelButton = {"ｷｬﾝｾﾙ", left + kButtonWidth + kGap, OkButton.Top, kButtonWidth, kButtonHeight};
     Height = OkButton.Top + 1000;
-    TabOrder = {"BrowseButton", "Text1", "inputMode0_0", "inputMode0_1", "OK_Button", "Cansel_Button"};
+    TabOrder = {"BrowseButton", "Text1",     "inputMode0_0",
+                "inputMode0_1", "OK_Button", "Cansel_Button"};
 }
 
 void JwwOpenForm::Browse() {
@@ -163,8 +171,8 @@ void JwwOpenForm::Browse() {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (extension == ".BAK") {
-        platform::ui().MessageBox("拡張子 .BAK は使用できません", "TARMELIN", platform::BoxButtons::Ok,
-                                  platform::BoxIcon::Warning);
+        platform::ui().MessageBox("拡張子 .BAK は使用できません", "TARMELIN",
+                                  platform::BoxButtons::Ok, platform::BoxIcon::Warning);
         return;
     }
     Text1 = *chosen;
@@ -173,7 +181,8 @@ void JwwOpenForm::Browse() {
 void JwwOpenForm::Ok() {
     const std::string path = core::Trim(Text1);
     std::error_code ec;
-    gridEdit().JwwFilePath = !path.empty() && std::filesystem::is_regular_file(path, ec) ? path : std::string();
+    gridEdit().JwwFilePath =
+        !path.empty() && std::filesystem::is_regular_file(path, ec) ? path : std::string();
     auto& u = exchange::underlay();
     u.ReadDimensions = ReadDimensions ? -1 : 0;
     u.ReadBlocks = ReadBlocks ? -1 : 0;

@@ -103,70 +103,75 @@ void PlanEditor::UndoLastDelete() {
     const bool storey = level >= 1 && level <= 4;
     const bool draw = loaded_ && picturesShown_;
     switch (u.UndoKind) {
-    case undo_kind::kColumn: {
-        core::NormaliseDiagonalWalls();
-        ClearUndobuff();
-        const int16_t n = plan.ColumnCount[level];
-        if (!AppendRestored(plan.ColumnTable[level], plan.ColumnCount[level], u.UndoColumn)) return;
-        core::RebuildOccupancyMap();
-        if (draw) ui::DrawHashiraAll(3, n, n, 1);
-        break;
-    }
-    case undo_kind::kBearingWall: {
-        if (!storey) return;
-        core::NormaliseDiagonalWalls();
-        ClearUndobuff();
-        const int16_t n = plan.BearingWallCount[level - 1];
-        if (!AppendRestored(plan.BearingWallTable[level], plan.BearingWallCount[level - 1], u.UndoBearingWall))
+        case undo_kind::kColumn: {
+            core::NormaliseDiagonalWalls();
+            ClearUndobuff();
+            const int16_t n = plan.ColumnCount[level];
+            if (!AppendRestored(plan.ColumnTable[level], plan.ColumnCount[level], u.UndoColumn))
+                return;
+            core::RebuildOccupancyMap();
+            if (draw) ui::DrawHashiraAll(3, n, n, 1);
+            break;
+        }
+        case undo_kind::kBearingWall: {
+            if (!storey) return;
+            core::NormaliseDiagonalWalls();
+            ClearUndobuff();
+            const int16_t n = plan.BearingWallCount[level - 1];
+            if (!AppendRestored(plan.BearingWallTable[level], plan.BearingWallCount[level - 1],
+                                u.UndoBearingWall))
+                return;
+            core::RebuildOccupancyMap();
+            if (draw) ui::DrawTKabeAll(3, n, n, 1);
+            break;
+        }
+        case undo_kind::kBeam: {
+            ClearUndobuff();
+            const int16_t n = plan.BeamCount[level];
+            if (!AppendRestored(plan.BeamTable[level], plan.BeamCount[level], u.UndoBeam)) return;
+            core::RebuildOccupancyMap();
+            if (draw) ui::DrawHariAll(n, n, 1);
+            break;
+        }
+        case undo_kind::kWall: {
+            if (!storey) return;
+            core::NormaliseDiagonalWalls();
+            ClearUndobuff();
+            const int16_t n = plan.WallCount[level - 1];
+            if (!AppendRestored(plan.WallTable[level], plan.WallCount[level - 1], u.UndoWall))
+                return;
+            core::RebuildOccupancyMap();
+            if (draw) ui::DrawKabeAll(n, n, 1);
+            break;
+        }
+        case undo_kind::kLineLoad: {
+            ClearUndobuff();
+            const int16_t n = plan.LineLoadCount;
+            if (!AppendRestored(plan.LineLoadTable, plan.LineLoadCount, u.UndoLineLoad)) return;
+            core::RebuildOccupancyMap();
+            if (draw) ui::DrawLineLoads(3, n, n, 1);
+            break;
+        }
+        case undo_kind::kFloorSegment: {
+            ClearUndobuff();
+            const int16_t n = plan.FloorSegmentCount;
+            if (!AppendRestored(plan.FloorSegmentTable, plan.FloorSegmentCount, u.UndoFloorSegment))
+                return;
+            core::RebuildOccupancyMap();
+            if (draw) ui::DrawFloorOutline(n, n, 1);
+            break;
+        }
+        case undo_kind::kFloorPanel: {
+            ClearUndobuff();
+            const int16_t n = plan.FloorPanelCount;
+            if (!AppendRestored(plan.FloorPanelTable, plan.FloorPanelCount, u.UndoFloorPanel))
+                return;
+            core::RebuildOccupancyMap();
+            if (draw) ui::DrawPnetaAll(3, n, n, 1);
+            break;
+        }
+        default:
             return;
-        core::RebuildOccupancyMap();
-        if (draw) ui::DrawTKabeAll(3, n, n, 1);
-        break;
-    }
-    case undo_kind::kBeam: {
-        ClearUndobuff();
-        const int16_t n = plan.BeamCount[level];
-        if (!AppendRestored(plan.BeamTable[level], plan.BeamCount[level], u.UndoBeam)) return;
-        core::RebuildOccupancyMap();
-        if (draw) ui::DrawHariAll(n, n, 1);
-        break;
-    }
-    case undo_kind::kWall: {
-        if (!storey) return;
-        core::NormaliseDiagonalWalls();
-        ClearUndobuff();
-        const int16_t n = plan.WallCount[level - 1];
-        if (!AppendRestored(plan.WallTable[level], plan.WallCount[level - 1], u.UndoWall)) return;
-        core::RebuildOccupancyMap();
-        if (draw) ui::DrawKabeAll(n, n, 1);
-        break;
-    }
-    case undo_kind::kLineLoad: {
-        ClearUndobuff();
-        const int16_t n = plan.LineLoadCount;
-        if (!AppendRestored(plan.LineLoadTable, plan.LineLoadCount, u.UndoLineLoad)) return;
-        core::RebuildOccupancyMap();
-        if (draw) ui::DrawLineLoads(3, n, n, 1);
-        break;
-    }
-    case undo_kind::kFloorSegment: {
-        ClearUndobuff();
-        const int16_t n = plan.FloorSegmentCount;
-        if (!AppendRestored(plan.FloorSegmentTable, plan.FloorSegmentCount, u.UndoFloorSegment)) return;
-        core::RebuildOccupancyMap();
-        if (draw) ui::DrawFloorOutline(n, n, 1);
-        break;
-    }
-    case undo_kind::kFloorPanel: {
-        ClearUndobuff();
-        const int16_t n = plan.FloorPanelCount;
-        if (!AppendRestored(plan.FloorPanelTable, plan.FloorPanelCount, u.UndoFloorPanel)) return;
-        core::RebuildOccupancyMap();
-        if (draw) ui::DrawPnetaAll(3, n, n, 1);
-        break;
-    }
-    default:
-        return;
     }
     // The member back is a change like any other: a save made since the deletion no longer
     // holds the project, and results taken since then are no longer the plan's.

@@ -23,7 +23,8 @@ void StoreyCopyBox(const std::string& text, platform::BoxIcon icon) {
 // Copies the live entries of `from` (count `fromCount`) that `keep` accepts into `to` from
 // entry 0 on, empties the target's entries it no longer uses and gives the new count.
 template <class Table, class Keep, class Adjust>
-int16_t CopyLiveEntries(const Table& from, int16_t fromCount, Table& to, int16_t oldCount, Keep keep, Adjust adjust) {
+int16_t CopyLiveEntries(const Table& from, int16_t fromCount, Table& to, int16_t oldCount,
+                        Keep keep, Adjust adjust) {
     int16_t n = 0;
     for (int16_t j = 0; j < fromCount; ++j) {
         if (from[j].Deleted != 0 || !keep(from[j])) continue;
@@ -53,7 +54,8 @@ void ResetColumnAcrossKinds(core::ColumnRecord& c, int16_t target) {
 // Rebuilds a single list of records with a Level: the records not on `target` stay in order,
 // and with `copy` every record on `source` is followed by its copy on `target`.
 template <class Record, class Grow>
-void RebuildLevelList(core::List<Record>& table, int16_t& count, int16_t source, int16_t target, bool copy, Grow grow) {
+void RebuildLevelList(core::List<Record>& table, int16_t& count, int16_t source, int16_t target,
+                      bool copy, Grow grow) {
     std::vector<Record> work;
     work.reserve(static_cast<std::size_t>(count));
     for (int16_t k = 0; k < count; ++k) work.push_back(table[k]);
@@ -93,11 +95,13 @@ bool IsStoreyLevel(int16_t level) {
 
 }  // namespace
 
-int16_t CopyStoreyData(int16_t s, int16_t t, const std::array<bool, copy_kind::kCount>& kinds, bool roof) {
+int16_t CopyStoreyData(int16_t s, int16_t t, const std::array<bool, copy_kind::kCount>& kinds,
+                       bool roof) {
     auto& plan = core::plan();
     const int16_t lowest = plan.LowestStorey;
     int16_t last = t;
-    const bool secondPass = roof && s >= lowest && s <= plan.StoreyCount && t >= lowest && t <= plan.StoreyCount;
+    const bool secondPass =
+        roof && s >= lowest && s <= plan.StoreyCount && t >= lowest && t <= plan.StoreyCount;
     for (int pass = 0; pass <= (secondPass ? 1 : 0); ++pass) {
         const auto a = static_cast<int16_t>(pass == 0 ? s : s + 4);
         const auto b = static_cast<int16_t>(pass == 0 ? t : t + 4);
@@ -117,7 +121,8 @@ int16_t CopyStoreyData(int16_t s, int16_t t, const std::array<bool, copy_kind::k
         }
         auto& cells = plan.JoistPanelGrid;
         const auto& readCells = plan.JoistPanelGrid;
-        const long nx = static_cast<long>(readCells.Extent(1)), ny = static_cast<long>(readCells.Extent(2));
+        const long nx = static_cast<long>(readCells.Extent(1)),
+                   ny = static_cast<long>(readCells.Extent(2));
         for (long i = 0; i < nx; ++i)
             for (long j = 0; j < ny; ++j) {
                 const core::JoistPanelCell& from = readCells(a, i, j);
@@ -146,25 +151,29 @@ int16_t CopyStoreyData(int16_t s, int16_t t, const std::array<bool, copy_kind::k
         const auto none = [](auto&) {};
         const auto all = [](const auto&) { return true; };
         if (walls) {
-            plan.WallCount[b - 1] = wallCopy && kinds[copy_kind::kWalls]
-                                        ? CopyLiveEntries(plan.WallTable[a], plan.WallCount[a - 1], plan.WallTable[b],
-                                                          oldWalls, all, none)
-                                        : CopyLiveEntries(plan.WallTable[b], 0, plan.WallTable[b], oldWalls, all, none);
+            plan.WallCount[b - 1] =
+                wallCopy && kinds[copy_kind::kWalls]
+                    ? CopyLiveEntries(plan.WallTable[a], plan.WallCount[a - 1], plan.WallTable[b],
+                                      oldWalls, all, none)
+                    : CopyLiveEntries(plan.WallTable[b], 0, plan.WallTable[b], oldWalls, all, none);
             plan.BearingWallCount[b - 1] =
                 wallCopy && kinds[copy_kind::kBearingWalls]
-                    ? CopyLiveEntries(plan.BearingWallTable[a], plan.BearingWallCount[a - 1], plan.BearingWallTable[b],
-                                      oldBearing, all, none)
-                    : CopyLiveEntries(plan.BearingWallTable[b], 0, plan.BearingWallTable[b], oldBearing, all, none);
+                    ? CopyLiveEntries(plan.BearingWallTable[a], plan.BearingWallCount[a - 1],
+                                      plan.BearingWallTable[b], oldBearing, all, none)
+                    : CopyLiveEntries(plan.BearingWallTable[b], 0, plan.BearingWallTable[b],
+                                      oldBearing, all, none);
         }
         // Beams: the live ones in order, sills never.
         plan.BeamCount[b] = CopyLiveEntries(
-            plan.BeamTable[a], kinds[copy_kind::kBeams] ? plan.BeamCount[a] : int16_t{0}, plan.BeamTable[b], oldBeams,
+            plan.BeamTable[a], kinds[copy_kind::kBeams] ? plan.BeamCount[a] : int16_t{0},
+            plan.BeamTable[b], oldBeams,
             [](const core::BeamRecord& r) { return r.Kind != core::beam_kind::kSill; }, none);
         // Line loads from the list as this pass finds it.
         RebuildLevelList(plan.LineLoadTable, plan.LineLoadCount, a, b, kinds[copy_kind::kLineLoads],
                          [](int16_t n) { calc::GrowTableA(n); });
         if (pass == 0 && b >= lowest && b <= plan.StoreyCount)
-            RebuildLevelList(plan.FloorSegmentTable, plan.FloorSegmentCount, a, b, kinds[copy_kind::kFloorOutline],
+            RebuildLevelList(plan.FloorSegmentTable, plan.FloorSegmentCount, a, b,
+                             kinds[copy_kind::kFloorOutline],
                              [](int16_t n) { calc::GrowTableB(n); });
     }
     core::InvalidateResults(0);
@@ -175,7 +184,8 @@ void StoreyCopyForm::Load() {
     const auto& plan = core::plan();
     LevelList.clear();
     LevelNames.clear();
-    for (int16_t level = static_cast<int16_t>(plan.LowestStorey - 1); level <= plan.StoreyCount; ++level) {
+    for (int16_t level = static_cast<int16_t>(plan.LowestStorey - 1); level <= plan.StoreyCount;
+         ++level) {
         if (level < 0 || level > 4) continue;
         LevelList.push_back(level);
         LevelNames.push_back(plan.StoreyNames[level]);
@@ -193,7 +203,8 @@ bool StoreyCopyForm::Ok() {
     if (Source < 0 || Target < 0 || Source >= static_cast<int>(LevelList.size()) ||
         Target >= static_cast<int>(LevelList.size()))
         return false;
-    const int16_t s = LevelList[static_cast<std::size_t>(Source)], t = LevelList[static_cast<std::size_t>(Target)];
+    const int16_t s = LevelList[static_cast<std::size_t>(Source)],
+                  t = LevelList[static_cast<std::size_t>(Target)];
     if (s == t) {
         StoreyCopyBox("コピーできません。", platform::BoxIcon::None);
         return false;
@@ -209,15 +220,20 @@ bool StoreyCopyForm::Ok() {
     long loads = plan.LineLoadCount, segments = plan.FloorSegmentCount;
     if (Check1[copy_kind::kLineLoads]) {
         loads = CopyBound(plan.LineLoadTable, plan.LineLoadCount, s);
-        if (CheckKY) loads += CopyBound(plan.LineLoadTable, plan.LineLoadCount, static_cast<int16_t>(s + 4)) - plan.LineLoadCount;
+        if (CheckKY)
+            loads +=
+                CopyBound(plan.LineLoadTable, plan.LineLoadCount, static_cast<int16_t>(s + 4)) -
+                plan.LineLoadCount;
     }
-    if (Check1[copy_kind::kFloorOutline]) segments = CopyBound(plan.FloorSegmentTable, plan.FloorSegmentCount, s);
+    if (Check1[copy_kind::kFloorOutline])
+        segments = CopyBound(plan.FloorSegmentTable, plan.FloorSegmentCount, s);
     constexpr long kMost = std::numeric_limits<int16_t>::max() - 40;
     if (loads > kMost || segments > kMost) {
         StoreyCopyBox("コピーするデータが多すぎます。", platform::BoxIcon::Warning);
         return false;
     }
-    if (Check1[copy_kind::kColumns]) StoreyCopyBox("柱の材種は1とします。", platform::BoxIcon::Warning);
+    if (Check1[copy_kind::kColumns])
+        StoreyCopyBox("柱の材種は1とします。", platform::BoxIcon::Warning);
     LastTarget = CopyStoreyData(s, t, Check1, CheckKY);
     return true;
 }

@@ -25,7 +25,8 @@ constexpr int kCount = 7;
 
 // Copies level `source` to level `target` (and source + 4 to target + 4 when `roof` and both
 // are storeys); the kinds by copy_kind. Gives the last level written. Results invalidated.
-int16_t CopyStoreyData(int16_t source, int16_t target, const std::array<bool, copy_kind::kCount>& kinds, bool roof);
+int16_t CopyStoreyData(int16_t source, int16_t target,
+                       const std::array<bool, copy_kind::kCount>& kinds, bool roof);
 
 class StoreyCopyForm {
   public:

@@ -84,7 +84,8 @@ bool ConvertWalls(int16_t storey, const WallConversion<From, To>& c) {
     std::vector<ConvertedWall> list;
     for (int16_t i = static_cast<int16_t>(c.fromCount - 1); i >= 0; --i) {
         const From& r = c.from[i];
-        if (ConvertSelected(i) && r.Deleted == 0 && c.take(r)) list.push_back({r.X1, r.Y1, r.X2, r.Y2, r.Note});
+        if (ConvertSelected(i) && r.Deleted == 0 && c.take(r))
+            list.push_back({r.X1, r.Y1, r.X2, r.Y2, r.Note});
     }
     if (c.toCount + static_cast<int32_t>(list.size()) >= c.capacity) {
         core::ShowEditWarning(c.full);
@@ -122,9 +123,12 @@ void PlanEditor::Kabe2Tkabe() {
             "耐力壁の数が多すぎます。",
             [](const core::WallRecord& w) { return w.PartitionFlag == 0; },
             [storey](int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-                core::DeleteWallsAtSegment(storey, x1, y1, x2, y2, kConvertNoSave, kConvertInvalidate);
+                core::DeleteWallsAtSegment(storey, x1, y1, x2, y2, kConvertNoSave,
+                                           kConvertInvalidate);
             },
-            [system = plan.BearingWallSystem](const ConvertedWall& w) { return BearingWallFromWall(w, system); },
+            [system = plan.BearingWallSystem](const ConvertedWall& w) {
+                return BearingWallFromWall(w, system);
+            },
             core::occ_kind::kBearingWall,
             [draw](int16_t e) {
                 if (draw) ui::DrawTKabeAll(3, e, e, 1);
@@ -151,7 +155,8 @@ void PlanEditor::Tkabe2Kabe() {
             "壁の数が多すぎます。",
             [](const core::BearingWallRecord&) { return true; },
             [storey](int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-                core::DeleteBearingWallsAtSegment(storey, x1, y1, x2, y2, kConvertNoSave, kConvertInvalidate);
+                core::DeleteBearingWallsAtSegment(storey, x1, y1, x2, y2, kConvertNoSave,
+                                                  kConvertInvalidate);
             },
             [](const ConvertedWall& w) { return WallFromBearingWall(w); },
             core::occ_kind::kWall,

@@ -49,13 +49,15 @@ void AddStraightShape(PointBatch& batch, int16_t kind, bool alongY, int32_t xs, 
     if (alongY) {
         switch (kind) {
             case kGeneral:
-                batch.Add({BeamPt{xs, ys - h}, BeamPt{xe, ye + h}, BeamPt{xe - p, ye + h + p}, BeamPt{xs - p, ys - h - p},
-                           BeamPt{xs, ys - h}});
+                batch.Add({BeamPt{xs, ys - h}, BeamPt{xe, ye + h}, BeamPt{xe - p, ye + h + p},
+                           BeamPt{xs - p, ys - h - p}, BeamPt{xs, ys - h}});
                 break;
-            case kSecondary: batch.Add({BeamPt{xs, ys - h}, BeamPt{xe, ye + h}}); break;
+            case kSecondary:
+                batch.Add({BeamPt{xs, ys - h}, BeamPt{xe, ye + h}});
+                break;
             case kLog:
-                batch.Add({BeamPt{xs, ys - h}, BeamPt{xe, ye + h}, BeamPt{xe - m, ys + Nearest((ye - ys) / 3.0)},
-                           BeamPt{xs, ys - h}});
+                batch.Add({BeamPt{xs, ys - h}, BeamPt{xe, ye + h},
+                           BeamPt{xe - m, ys + Nearest((ye - ys) / 3.0)}, BeamPt{xs, ys - h}});
                 break;
             case kDummyRoof:
             case kSill:
@@ -65,10 +67,12 @@ void AddStraightShape(PointBatch& batch, int16_t kind, bool alongY, int32_t xs, 
                 batch.Add({BeamPt{xe - h, ye + h}, BeamPt{xe + h, ye + h}});
                 break;
             case kProjectingFreeEnd:
-                batch.Add({BeamPt{xs, ys - h}, BeamPt{xe, ye - k}, BeamPt{xs - p, ys - h}, BeamPt{xs, ys - h}});
+                batch.Add({BeamPt{xs, ys - h}, BeamPt{xe, ye - k}, BeamPt{xs - p, ys - h},
+                           BeamPt{xs, ys - h}});
                 break;
             case kProjectingFreeStart:
-                batch.Add({BeamPt{xs, ys + k}, BeamPt{xe, ye + h}, BeamPt{xe - p, ye + h}, BeamPt{xs, ys + k}});
+                batch.Add({BeamPt{xs, ys + k}, BeamPt{xe, ye + h}, BeamPt{xe - p, ye + h},
+                           BeamPt{xs, ys + k}});
                 break;
             case kCantileverFreeEnd:
                 batch.Add({BeamPt{xs, ys - n}, BeamPt{xe, ye - k}});
@@ -78,19 +82,22 @@ void AddStraightShape(PointBatch& batch, int16_t kind, bool alongY, int32_t xs, 
                 batch.Add({BeamPt{xs, ys + k}, BeamPt{xe, ye + n}});
                 batch.Add({BeamPt{xs - n, ye + n}, BeamPt{xe + n, ye + n}});
                 break;
-            default: break;
+            default:
+                break;
         }
         return;
     }
     switch (kind) {
         case kGeneral:
-            batch.Add({BeamPt{xs + h, ys}, BeamPt{xe - h, ye}, BeamPt{xe - h - p, ye - p}, BeamPt{xs + h + p, ys - p},
-                       BeamPt{xs + h, ys}});
+            batch.Add({BeamPt{xs + h, ys}, BeamPt{xe - h, ye}, BeamPt{xe - h - p, ye - p},
+                       BeamPt{xs + h + p, ys - p}, BeamPt{xs + h, ys}});
             break;
-        case kSecondary: batch.Add({BeamPt{xs + h, ys}, BeamPt{xe - h, ye}}); break;
+        case kSecondary:
+            batch.Add({BeamPt{xs + h, ys}, BeamPt{xe - h, ye}});
+            break;
         case kLog:
-            batch.Add({BeamPt{xs + h, ys}, BeamPt{xe - h, ye}, BeamPt{xs + Nearest((xe - xs) / 3.0), ye - m},
-                       BeamPt{xs + h, ys}});
+            batch.Add({BeamPt{xs + h, ys}, BeamPt{xe - h, ye},
+                       BeamPt{xs + Nearest((xe - xs) / 3.0), ye - m}, BeamPt{xs + h, ys}});
             break;
         case kDummyRoof:
         case kSill:
@@ -100,10 +107,12 @@ void AddStraightShape(PointBatch& batch, int16_t kind, bool alongY, int32_t xs, 
             batch.Add({BeamPt{xe - h, ye - h}, BeamPt{xe - h, ye + h}});
             break;
         case kProjectingFreeEnd:
-            batch.Add({BeamPt{xs + h, ys}, BeamPt{xe + k, ye}, BeamPt{xs + h, ys - p}, BeamPt{xs + h, ys}});
+            batch.Add({BeamPt{xs + h, ys}, BeamPt{xe + k, ye}, BeamPt{xs + h, ys - p},
+                       BeamPt{xs + h, ys}});
             break;
         case kProjectingFreeStart:
-            batch.Add({BeamPt{xs - k, ys}, BeamPt{xe - h, ye}, BeamPt{xe - h, ye - p}, BeamPt{xs - k, ys}});
+            batch.Add({BeamPt{xs - k, ys}, BeamPt{xe - h, ye}, BeamPt{xe - h, ye - p},
+                       BeamPt{xs - k, ys}});
             break;
         case kCantileverFreeEnd:
             batch.Add({BeamPt{xs + n, ys}, BeamPt{xe + k, ye}});
@@ -113,7 +122,8 @@ void AddStraightShape(PointBatch& batch, int16_t kind, bool alongY, int32_t xs, 
             batch.Add({BeamPt{xs - k, ys}, BeamPt{xe - n, ye}});
             batch.Add({BeamPt{xe - n, ys - n}, BeamPt{xe - n, ye + n}});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -194,8 +204,8 @@ void DrawBeamLabels(int startP, int endP, int cmd, int16_t level, const BeamSymb
         } else {
             const std::string t = BeamValueLabel(b);
             if (t.empty()) continue;
-            PrintAt(s, xs + (xe - xs) / 2 - s.TextWidth(t + ".") / 2,
-                    ys - textHeightTwips - pick, t);
+            PrintAt(s, xs + (xe - xs) / 2 - s.TextWidth(t + ".") / 2, ys - textHeightTwips - pick,
+                    t);
         }
     }
 }

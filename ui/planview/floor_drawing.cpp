@@ -26,13 +26,16 @@ struct CellStrokes {
 CellStrokes StrokesOfCell(int16_t x, int16_t y) {
     const auto& w = planWindow();
     const int32_t m = Nearest(plan_const::kJoistPanelMarkSize / ScreenTwipsPerPixelX());
-    const int32_t xL = w.GridPixelX[static_cast<size_t>(x)], xR = w.GridPixelX[static_cast<size_t>(x + 1)];
-    const int32_t yB = w.GridPixelY[static_cast<size_t>(y)], yT = w.GridPixelY[static_cast<size_t>(y + 1)];
+    const int32_t xL = w.GridPixelX[static_cast<size_t>(x)],
+                  xR = w.GridPixelX[static_cast<size_t>(x + 1)];
+    const int32_t yB = w.GridPixelY[static_cast<size_t>(y)],
+                  yT = w.GridPixelY[static_cast<size_t>(y + 1)];
     const int32_t xm = Nearest((xL + xR) / 2.0), ym = Nearest((yB + yT) / 2.0);
     return {{xL + m, ym}, {xR - m, ym}, {xm, yB - m}, {xm, yT + m}};
 }
 
-void DrawStroke(platform::PrinterSurface& s, const FloorPoint& a, const FloorPoint& b, uint32_t colour) {
+void DrawStroke(platform::PrinterSurface& s, const FloorPoint& a, const FloorPoint& b,
+                uint32_t colour) {
     PointBatch stroke;
     stroke.Add({a, b});
     SetForeColour(s, colour, 1);
@@ -51,7 +54,7 @@ void DrawJoistPanelCell(int16_t mode, int16_t x, int16_t y, int16_t flags) {
     const uint32_t background = plan_const::kPlanBackground;
     s.SetDrawMode(platform::kDrawCopy);
     if ((flags & 1) != 0) {
-        const uint32_t colour = mode != 1             ? background
+        const uint32_t colour = mode != 1               ? background
                                 : w.PointSelected(x, y) ? plan_const::kWhite
                                                         : plan_const::kJoistPanelColour;
         const CellStrokes k = StrokesOfCell(x, y);
@@ -86,8 +89,9 @@ void DrawJoistPanelCell(int16_t mode, int16_t x, int16_t y, int16_t flags) {
             left = cx - s.TextWidth(label) - s.TextWidth(".") / 2;
         } else {
             if (!IsStrutLevel(level) && !(cell.FloorCode == 0 && mode == 1))
-                label = cell.ShearStrength < 0 ? "A"
-                                               : core::FormatUpToDecimals(cell.ShearStrength / 1000, 3);
+                label = cell.ShearStrength < 0
+                            ? "A"
+                            : core::FormatUpToDecimals(cell.ShearStrength / 1000, 3);
             left = core::JoistDirectionOf(cell.FloorCode) != 0
                        ? cx - s.TextWidth(label) - s.TextWidth(".") / 2
                        : xs;
@@ -121,7 +125,8 @@ void DrawJoistPanelsAll(int16_t flags) {
     } else {
         for (int16_t x = 1; x <= plan.GridCount[0]; ++x)
             for (int16_t y = 1; y <= plan.GridCount[1]; ++y)
-                if (plan.JoistPanelGrid(level, x, y).FloorCode != 0) DrawJoistPanelCell(1, x, y, flags);
+                if (plan.JoistPanelGrid(level, x, y).FloorCode != 0)
+                    DrawJoistPanelCell(1, x, y, flags);
     }
     if (w.RefreshPicture) w.RefreshPicture();
 }
@@ -130,8 +135,9 @@ geometry::PolygonHead FloorPanelOutline(int16_t panel, bool simplify) {
     const auto& w = planWindow();
     const core::FloorPanelRecord& p = core::plan().FloorPanelTable[panel];
     const auto at = [&](int k) {
-        return geometry::Point{w.GridScreenX[static_cast<size_t>(p.VertexX[static_cast<size_t>(k)])],
-                               w.GridScreenY[static_cast<size_t>(p.VertexY[static_cast<size_t>(k)])]};
+        return geometry::Point{
+            w.GridScreenX[static_cast<size_t>(p.VertexX[static_cast<size_t>(k)])],
+            w.GridScreenY[static_cast<size_t>(p.VertexY[static_cast<size_t>(k)])]};
     };
     const int n = std::min<int>(p.VertexCount, static_cast<int>(p.VertexX.size()));
     if (n < 1) return {};
@@ -225,8 +231,10 @@ void DrawPnetaAll(int16_t Dmode, int startP, int endP, int16_t Ad) {
             } else {
                 const int n = std::min<int>(p.VertexCount, static_cast<int>(p.VertexX.size()));
                 for (int k = 0; k < n; ++k) {
-                    xs.push_back(w.GridPixelX[static_cast<size_t>(p.VertexX[static_cast<size_t>(k)])]);
-                    ys.push_back(w.GridPixelY[static_cast<size_t>(p.VertexY[static_cast<size_t>(k)])]);
+                    xs.push_back(
+                        w.GridPixelX[static_cast<size_t>(p.VertexX[static_cast<size_t>(k)])]);
+                    ys.push_back(
+                        w.GridPixelY[static_cast<size_t>(p.VertexY[static_cast<size_t>(k)])]);
                 }
                 if (xs.empty()) continue;
             }
@@ -237,10 +245,17 @@ void DrawPnetaAll(int16_t Dmode, int startP, int endP, int16_t Ad) {
             outline.Add(points);
             int16_t style = 0;
             switch (p.JoistDirection) {
-                case 0: style = 2; break;  // horizontal hatch
-                case 1: style = 3; break;  // vertical hatch
-                case 2: style = 6; break;  // both: crossed
-                default: break;            // no mark
+                case 0:
+                    style = 2;
+                    break;  // horizontal hatch
+                case 1:
+                    style = 3;
+                    break;  // vertical hatch
+                case 2:
+                    style = 6;
+                    break;  // both: crossed
+                default:
+                    break;  // no mark
             }
             if (style == 0) continue;
             UsePixels(s);
@@ -266,7 +281,8 @@ void DrawPnetaAll(int16_t Dmode, int startP, int endP, int16_t Ad) {
                 if (label.empty()) core::ShowFatalError(9999);
             }
             if (!label.empty())
-                PrintAt(s, centre.x - s.TextWidth(label) / 2, centre.y - s.TextHeight(label) / 2, label);
+                PrintAt(s, centre.x - s.TextWidth(label) / 2, centre.y - s.TextHeight(label) / 2,
+                        label);
         }
         s.SetTextBackground(false, plan_const::kPlanBackground);
         SetForeColour(s, plan_const::kWhite, 1);
@@ -279,7 +295,8 @@ void DrawLineLoads(int16_t flags, int first, int last, int16_t colourMode) {
     auto& s = *w.EditPic0;
     const auto& plan = core::plan();
     const int16_t level = w.CurrentLevel;
-    const uint32_t colour = colourMode == 1 ? plan_const::kLineLoadColour : plan_const::kPlanBackground;
+    const uint32_t colour =
+        colourMode == 1 ? plan_const::kLineLoadColour : plan_const::kPlanBackground;
     const uint32_t textColour = colourMode == 2 ? plan_const::kPlanBackground : plan_const::kWhite;
     const double h = plan_const::kMemberHalfWidth;
     const bool texts = (flags & 2) != 0 && plan.GridMode < 3 && w.skhDrawCheck.Value;
@@ -290,16 +307,19 @@ void DrawLineLoads(int16_t flags, int first, int last, int16_t colourMode) {
         for (int i = first; i <= last; ++i) {
             const core::LineLoadRecord& l = plan.LineLoadTable[i];
             if (l.Level != level || (l.X1 == l.X2) != vertical) continue;
-            const uint32_t c = colourMode == 1 && w.InputMode == input_mode::kLineLoads && w.Selected(i)
-                                   ? plan_const::kWhite
-                                   : colour;
+            const uint32_t c =
+                colourMode == 1 && w.InputMode == input_mode::kLineLoads && w.Selected(i)
+                    ? plan_const::kWhite
+                    : colour;
             PlanPoint a, b;
             if (plan.GridMode == 3) {
                 a = GridPointToScreen(l.X1, l.Y1);
                 b = GridPointToScreen(l.X2, l.Y2);
             } else {
-                a = {w.GridScreenX[static_cast<size_t>(l.X1)], w.GridScreenY[static_cast<size_t>(l.Y1)]};
-                b = {w.GridScreenX[static_cast<size_t>(l.X2)], w.GridScreenY[static_cast<size_t>(l.Y2)]};
+                a = {w.GridScreenX[static_cast<size_t>(l.X1)],
+                     w.GridScreenY[static_cast<size_t>(l.Y1)]};
+                b = {w.GridScreenX[static_cast<size_t>(l.X2)],
+                     w.GridScreenY[static_cast<size_t>(l.Y2)]};
             }
             if ((flags & 1) != 0) {
                 UseTwips(s);
@@ -319,14 +339,16 @@ void DrawLineLoads(int16_t flags, int first, int last, int16_t colourMode) {
                 const int32_t px = w.GridPixelX[static_cast<size_t>(l.X1)];
                 const int32_t y1 = w.GridPixelY[static_cast<size_t>(l.Y1)];
                 const int32_t y2 = w.GridPixelY[static_cast<size_t>(l.Y2)];
-                VerticalTextOut(s, px - 2 * ch, Nearest((y2 + y1 + TextBytes(load) * cw) / 2.0), load);
+                VerticalTextOut(s, px - 2 * ch, Nearest((y2 + y1 + TextBytes(load) * cw) / 2.0),
+                                load);
                 VerticalTextOut(s, px, Nearest((y2 + y1 + TextBytes(l.Name) * cw) / 2.0), l.Name);
             } else {
                 UseTwips(s);
                 const double xm = a.x + (b.x - a.x) / 2.0;
                 PrintAt(s, xm - s.TextWidth(load + ".") / 2, a.y - s.TextHeight(load), load);
                 if (!l.Name.empty())
-                    PrintAt(s, xm - s.TextWidth(l.Name + ".") / 2, a.y + s.TextHeight(l.Name), l.Name);
+                    PrintAt(s, xm - s.TextWidth(l.Name + ".") / 2, a.y + s.TextHeight(l.Name),
+                            l.Name);
             }
         }
         if (vertical) EndVerticalText(s);

@@ -60,9 +60,12 @@ void DrawRulerGridNames(int16_t axis, int16_t first, int16_t last, int16_t colou
         std::string name = core::Trim(plan.GridLabels(axis, n));
         if (name.empty()) name = "・";
         uint32_t colour;
-        if (colourMode == ruler_colour::kHovered) colour = 0x00FF00;
-        else if (colourMode == ruler_colour::kCyan) colour = 0xFFFF00;
-        else colour = plan.GridLineInUse(axis, n) != 0 ? 0xFFFFFF : 0xFF00FF;
+        if (colourMode == ruler_colour::kHovered)
+            colour = 0x00FF00;
+        else if (colourMode == ruler_colour::kCyan)
+            colour = 0xFFFF00;
+        else
+            colour = plan.GridLineInUse(axis, n) != 0 ? 0xFFFFFF : 0xFF00FF;
         SetForeColour(s, colour, 1);
         double x, y;
         if (axis == 0) {
@@ -85,8 +88,12 @@ void DrawGridBends(int16_t first, int16_t last, int16_t mode) {
     UseTwips(s);
     s.SetDrawMode(platform::kDrawCopy);
     SetForeColour(s, colour, 5);
-    const auto gx = [&](int16_t k) { return static_cast<float>(w.GridScreenX[static_cast<size_t>(k)]); };
-    const auto gy = [&](int16_t k) { return static_cast<float>(w.GridScreenY[static_cast<size_t>(k)]); };
+    const auto gx = [&](int16_t k) {
+        return static_cast<float>(w.GridScreenX[static_cast<size_t>(k)]);
+    };
+    const auto gy = [&](int16_t k) {
+        return static_cast<float>(w.GridScreenY[static_cast<size_t>(k)]);
+    };
     const int16_t last_line = static_cast<int16_t>(plan.MaxGrid - 1);
     for (int16_t k = first; k <= last; ++k) {
         const core::GridBendRecord& b = plan.GridBends[k];

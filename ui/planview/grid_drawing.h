@@ -7,8 +7,8 @@ namespace ui {
 
 // Ruler colour modes of DrawRulerGridNames.
 namespace ruler_colour {
-constexpr int16_t kByUse = 0;   // white when a member uses the line, magenta otherwise
-constexpr int16_t kHovered = 1; // green
+constexpr int16_t kByUse = 0;    // white when a member uses the line, magenta otherwise
+constexpr int16_t kHovered = 1;  // green
 constexpr int16_t kCyan = 2;
 }  // namespace ruler_colour
 

@@ -40,7 +40,8 @@ std::string ColumnHardwareLabel(int16_t code) {
     if (code == -2) return "なし";
     if (code == -1) return "A";
     if (code < 0 || code > 9) return {};
-    const std::string& name = core::general().TieDownHardwareKinds[static_cast<size_t>(code + 1)].Name;
+    const std::string& name =
+        core::general().TieDownHardwareKinds[static_cast<size_t>(code + 1)].Name;
     return core::Trim(name).empty() ? "－" : name;
 }
 
@@ -79,11 +80,21 @@ void ColumnLabel(platform::PrinterSurface& s, const core::ColumnRecord& c, doubl
         const std::string t = SpliceHardwareLetter(c.JointKind);
         const double tw = s.TextWidth(t), th = s.TextHeight(t);
         switch (c.JointSide) {
-            case 2: place(t, px - 0.4 * tw, py - 1.2 * r - th); break;
-            case 8: place(t, px - 0.4 * tw, py + 1.2 * r + 0.1 * th); break;
-            case 1: place(t, px + r + 0.2 * tw, py - 0.55 * th); break;
-            case 4: place(t, px - r - 0.9 * tw, py - 0.55 * th); break;
-            default: place(t, px - 0.4 * tw, py - 0.55 * th); break;
+            case 2:
+                place(t, px - 0.4 * tw, py - 1.2 * r - th);
+                break;
+            case 8:
+                place(t, px - 0.4 * tw, py + 1.2 * r + 0.1 * th);
+                break;
+            case 1:
+                place(t, px + r + 0.2 * tw, py - 0.55 * th);
+                break;
+            case 4:
+                place(t, px - r - 0.9 * tw, py - 0.55 * th);
+                break;
+            default:
+                place(t, px - 0.4 * tw, py - 0.55 * th);
+                break;
         }
     }
     if (cmd != 1) SetForeColour(s, plan_const::kWhite, 2);
@@ -113,10 +124,14 @@ void DrawHashiraAll(int16_t Dmode, int startP, int endP, int16_t cmd) {
             UseTwips(s);
             uint32_t fill = current;
             bool solid = true;
-            if (c.Through != 0) fill = current;
-            else if (c.ExternalCorner == 1) fill = 0x0000FF;
-            else if (c.ExternalCorner == 2) fill = 0x00FFFF;
-            else solid = false;
+            if (c.Through != 0)
+                fill = current;
+            else if (c.ExternalCorner == 1)
+                fill = 0x0000FF;
+            else if (c.ExternalCorner == 2)
+                fill = 0x00FFFF;
+            else
+                solid = false;
             if (cmd != 1) fill = plan_const::kPlanBackground;
             s.SetPen({2, current, platform::PenStyle::Solid});
             s.SetFill(solid ? fill : current, solid ? 0 : 1);
@@ -232,7 +247,8 @@ void DrawTKabeAll(int16_t Dmode, int startP, int endP, int16_t cmd) {
             const core::BearingWallRecord& r = walls[i];
             if (r.Deleted != 0) continue;
             const PlanPoint a = PixelOfNode(r.X1, r.Y1), b = PixelOfNode(r.X2, r.Y2);
-            const calc::DiagonalOutline o = calc::DiagonalWallDrawHelper(z.c, z.t, a.x, a.y, b.x, b.y);
+            const calc::DiagonalOutline o =
+                calc::DiagonalWallDrawHelper(z.c, z.t, a.x, a.y, b.x, b.y);
             std::vector<MemberPoint> points;
             for (size_t k = 0; k < 5; ++k) points.push_back({o.xs[k], o.ys[k]});
             batchOf(i).Add(points);
@@ -249,7 +265,8 @@ void DrawTKabeAll(int16_t Dmode, int startP, int endP, int16_t cmd) {
         for (int i = startP; i <= endP; ++i) {
             const core::BearingWallRecord& r = walls[i];
             if (r.Deleted != 0) continue;
-            const PlanPoint a = StraightPixelOfNode(r.X1, r.Y1), b = StraightPixelOfNode(r.X2, r.Y2);
+            const PlanPoint a = StraightPixelOfNode(r.X1, r.Y1),
+                            b = StraightPixelOfNode(r.X2, r.Y2);
             const int32_t o = (a.x + b.x) / 2, q = (a.y + b.y) / 2;
             PointBatch& batch = batchOf(i);
             if (r.ShinkabeFlag != 0) {
@@ -263,9 +280,12 @@ void DrawTKabeAll(int16_t Dmode, int startP, int endP, int16_t cmd) {
                 zk = r.BracingCode / 256;
             } else if (r.BracingSystem == 1) {
                 if (r.ProprietaryHighMultiplier == 0 && r.ProprietaryLowMultiplier == 0) continue;
-                if (r.ProprietaryOrientation == 0) n = zk = 1;
-                else if (r.ProprietaryOrientation == 1) n = 1;
-                else zk = 1;
+                if (r.ProprietaryOrientation == 0)
+                    n = zk = 1;
+                else if (r.ProprietaryOrientation == 1)
+                    n = 1;
+                else
+                    zk = 1;
             } else {
                 continue;
             }
@@ -275,16 +295,22 @@ void DrawTKabeAll(int16_t Dmode, int startP, int endP, int16_t cmd) {
                 const int32_t xm = b.x + z.e;
                 const MemberPoint TR{xm, q - z.f}, BR{xm, q + z.f}, BL{xm - z.m, q + z.f},
                     TL{xm - z.m, q - z.f};
-                if (x) batch.Add({TR, BR, BL, TR, TL, BR});
-                else if (nForm) batch.Add({TR, BR, BL, TR});
-                else batch.Add({TR, BR, TL, TR});
+                if (x)
+                    batch.Add({TR, BR, BL, TR, TL, BR});
+                else if (nForm)
+                    batch.Add({TR, BR, BL, TR});
+                else
+                    batch.Add({TR, BR, TL, TR});
             } else {
                 const int32_t ym = b.y + z.e;
                 const MemberPoint LB{o - z.f, ym}, RB{o + z.f, ym}, LT{o - z.f, ym - z.m},
                     RT{o + z.f, ym - z.m};
-                if (x) batch.Add({LB, RB, LT, LB, RT, RB});
-                else if (nForm) batch.Add({LB, RB, LT, LB});
-                else batch.Add({LB, RB, RT, LB});
+                if (x)
+                    batch.Add({LB, RB, LT, LB, RT, RB});
+                else if (nForm)
+                    batch.Add({LB, RB, LT, LB});
+                else
+                    batch.Add({LB, RB, RT, LB});
             }
         }
         DrawBatches(s, colour, plan_const::kWhite);
@@ -296,7 +322,8 @@ void DrawTKabeAll(int16_t Dmode, int startP, int endP, int16_t cmd) {
             const core::BearingWallRecord& r = walls[i];
             if (r.Deleted != 0 || r.X1 != r.X2) continue;
             const std::string text = BearingWallText(r);
-            const PlanPoint a = StraightPixelOfNode(r.X1, r.Y1), b = StraightPixelOfNode(r.X2, r.Y2);
+            const PlanPoint a = StraightPixelOfNode(r.X1, r.Y1),
+                            b = StraightPixelOfNode(r.X2, r.Y2);
             VerticalTextOut(s, Nearest(a.x - 1.2 * w.CharHeightPixels),
                             Nearest((TextBytes(text) * w.CharWidthPixels + a.y + b.y) / 2.0), text);
         }

@@ -38,7 +38,8 @@ int32_t ModelToScreen(int16_t direction, float v) {
     if (core::plan().GridMode == 1) {
         const int16_t d = FirstLineAtOrBeyond(direction, v);
         if (d == 0 || d >= core::plan().MaxGrid) return 0;
-        return Nearest(Interpolate(direction, v, d, direction == 0 ? w.GridScreenX : w.GridScreenY));
+        return Nearest(
+            Interpolate(direction, v, d, direction == 0 ? w.GridScreenX : w.GridScreenY));
     }
     if (direction == 0) return Nearest(static_cast<double>(v) * w.PlanScale + w.PlanOffsetX);
     return Nearest(w.PlanOffsetY - static_cast<double>(v) * w.PlanScale);
@@ -55,7 +56,8 @@ int32_t ModelToPixel(int16_t direction, float v) {
         return Nearest(Interpolate(direction, v, d, pixels));
     }
     if (direction == 0)
-        return Nearest((static_cast<double>(v) * w.PlanScale + w.PlanOffsetX) / ScreenTwipsPerPixelX());
+        return Nearest((static_cast<double>(v) * w.PlanScale + w.PlanOffsetX) /
+                       ScreenTwipsPerPixelX());
     return Nearest((w.PlanOffsetY - static_cast<double>(v) * w.PlanScale) / ScreenTwipsPerPixelY());
 }
 
@@ -79,7 +81,8 @@ int16_t ScreenToGridLine(int16_t direction, int32_t v) {
     const auto& plan = core::plan();
     int32_t k;
     if (plan.GridMode == 1) {
-        const float num = static_cast<float>(direction == 0 ? v - w.PlanOffsetX : w.PlanOffsetY - v);
+        const float num =
+            static_cast<float>(direction == 0 ? v - w.PlanOffsetX : w.PlanOffsetY - v);
         k = Nearest(core::SafeDivide(num, static_cast<float>(w.PlanScale)) + 1.0f);
     } else {
         const float mx = ScreenToModel(direction, v);
@@ -117,11 +120,15 @@ int16_t ScreenToQuarter(int16_t direction, int32_t v) {
         const float c = static_cast<float>(At(direction == 0 ? w.GridScreenX : w.GridScreenY, k));
         int offset = 0;
         if (direction == 0) {
-            if (v <= c - t) offset = -1;
-            else if (v >= c + t) offset = 1;
+            if (v <= c - t)
+                offset = -1;
+            else if (v >= c + t)
+                offset = 1;
         } else {
-            if (v <= c - t) offset = 1;
-            else if (v >= c + t) offset = -1;
+            if (v <= c - t)
+                offset = 1;
+            else if (v >= c + t)
+                offset = -1;
         }
         return static_cast<int16_t>(4 * k + offset);
     }
@@ -133,8 +140,10 @@ int16_t ScreenToQuarter(int16_t direction, int32_t v) {
         const float pos = core::GridPosition(direction, i);
         if (pos - 2 * a / 3 < mx && mx < pos + 2 * b / 3) {
             int offset = 0;
-            if (mx <= pos - tm) offset = -1;
-            else if (mx >= pos + tm) offset = 1;
+            if (mx <= pos - tm)
+                offset = -1;
+            else if (mx >= pos + tm)
+                offset = 1;
             return static_cast<int16_t>(4 * i + offset);
         }
     }
@@ -157,10 +166,10 @@ void Grid2ScaleSet() {
             w.GridScreenX[k] = w.PlanOffsetX + (i - 1) * w.PlanScale;
             w.GridScreenY[k] = w.PlanOffsetY - (i - 1) * w.PlanScale;
         } else {
-            w.GridScreenX[k] =
-                Nearest(static_cast<double>(core::GridPosition(0, i)) * w.PlanScale + w.PlanOffsetX);
-            w.GridScreenY[k] =
-                Nearest(w.PlanOffsetY - static_cast<double>(core::GridPosition(1, i)) * w.PlanScale);
+            w.GridScreenX[k] = Nearest(static_cast<double>(core::GridPosition(0, i)) * w.PlanScale +
+                                       w.PlanOffsetX);
+            w.GridScreenY[k] = Nearest(w.PlanOffsetY -
+                                       static_cast<double>(core::GridPosition(1, i)) * w.PlanScale);
         }
         w.GridPixelX[k] = Nearest(w.GridScreenX[k] / tx);
         w.GridPixelY[k] = Nearest(w.GridScreenY[k] / ty);

@@ -82,7 +82,8 @@ void PaintPanel() {
     // Each further line stands one line above the one before.
     int32_t k = 1;
     for (std::size_t i = p.FirstLine; i < p.Shown.Lines.size(); ++i, ++k)
-        PrintAt(s, kPanelIndent, s.ScaleHeight() - static_cast<double>(w.InfoLineHeight) * k, p.Shown.Lines[i]);
+        PrintAt(s, kPanelIndent, s.ScaleHeight() - static_cast<double>(w.InfoLineHeight) * k,
+                p.Shown.Lines[i]);
 }
 
 // A panel moved into another form whose lines are not printed yet: a move that goes on to show
@@ -94,9 +95,10 @@ bool reformPending = false;
 bool PlaceAwayFromPointer() {
     HoverPanelState& p = hoverPanel();
     if (!p.Visible) return false;
-    const HoverPanelPlace place =
-        PlaceHoverPanel(p.Shown.Lines.size(), planWindow().InfoLineHeight, ClientHeight(), p.PointerY);
-    if (place.Top == p.Top && place.Height == p.Height && place.FirstLine == p.FirstLine) return false;
+    const HoverPanelPlace place = PlaceHoverPanel(p.Shown.Lines.size(), planWindow().InfoLineHeight,
+                                                  ClientHeight(), p.PointerY);
+    if (place.Top == p.Top && place.Height == p.Height && place.FirstLine == p.FirstLine)
+        return false;
     reformPending = reformPending || place.Height != p.Height || place.FirstLine != p.FirstLine;
     p.Top = place.Top;
     p.Height = place.Height;
@@ -127,8 +129,7 @@ HoverPanelState& hoverPanel() {
 void AttachHoverPanel(platform::PrinterSurface* picture,
                       std::function<void(int32_t, int32_t)> sizePicture,
                       std::function<std::array<int32_t, 2>()> clientSize,
-                      std::function<void()> placed,
-                      std::function<int32_t()> pictureTop) {
+                      std::function<void()> placed, std::function<int32_t()> pictureTop) {
     HoverPanelState& p = hoverPanel();
     p = HoverPanelState{};
     p.Picture = picture;
@@ -210,8 +211,8 @@ void ShowHoverPanel(const HoverContent& content) {
     HoverPanelState& p = hoverPanel();
     p.Shown = content;
     p.Visible = true;
-    const HoverPanelPlace place =
-        PlaceHoverPanel(content.Lines.size(), planWindow().InfoLineHeight, planhover::ClientHeight(), p.PointerY);
+    const HoverPanelPlace place = PlaceHoverPanel(content.Lines.size(), planWindow().InfoLineHeight,
+                                                  planhover::ClientHeight(), p.PointerY);
     p.Top = place.Top;
     p.Height = place.Height;
     p.FirstLine = place.FirstLine;
@@ -237,7 +238,8 @@ void ClearHoverHighlight() {
     planhover::Notify();
 }
 
-HoverPanelPlace PlaceHoverPanel(std::size_t lines, int32_t lineHeight, int32_t clientHeight, int32_t pointerY) {
+HoverPanelPlace PlaceHoverPanel(std::size_t lines, int32_t lineHeight, int32_t clientHeight,
+                                int32_t pointerY) {
     const auto n = static_cast<int32_t>(lines);
     const int32_t full = lineHeight * n + planhover::kPanelIndent;
     if (pointerY < 0 || pointerY < clientHeight - full) return {clientHeight - full, full, 0};
@@ -249,7 +251,8 @@ HoverPanelPlace PlaceHoverPanel(std::size_t lines, int32_t lineHeight, int32_t c
     const int32_t fit = lineHeight > 0 ? (room - planhover::kPanelIndent) / lineHeight : n;
     const int32_t m = std::clamp(fit, std::min(1, n), n);
     const int32_t height = lineHeight * m + planhover::kPanelIndent;
-    return {roomBelow >= roomAbove ? clientHeight - height : 0, height, static_cast<std::size_t>(n - m)};
+    return {roomBelow >= roomAbove ? clientHeight - height : 0, height,
+            static_cast<std::size_t>(n - m)};
 }
 
 void TrackHover(int32_t x, int32_t y, int16_t force) {

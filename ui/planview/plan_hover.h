@@ -60,8 +60,7 @@ HoverPanelState& hoverPanel();
 void AttachHoverPanel(platform::PrinterSurface* picture,
                       std::function<void(int32_t, int32_t)> sizePicture,
                       std::function<std::array<int32_t, 2>()> clientSize,
-                      std::function<void()> placed,
-                      std::function<int32_t()> pictureTop = nullptr);
+                      std::function<void()> placed, std::function<int32_t()> pictureTop = nullptr);
 void DetachHoverPanel();
 
 // The panels of an entry of the current level (storey for walls and bearing walls). A column
@@ -89,7 +88,8 @@ struct HoverPanelPlace {
     std::size_t FirstLine = 0;
     bool operator==(const HoverPanelPlace&) const = default;
 };
-HoverPanelPlace PlaceHoverPanel(std::size_t lines, int32_t lineHeight, int32_t clientHeight, int32_t pointerY);
+HoverPanelPlace PlaceHoverPanel(std::size_t lines, int32_t lineHeight, int32_t clientHeight,
+                                int32_t pointerY);
 
 // Hides the panel and prints every ruler name again in its own colour.
 void ClearHoverHighlight();

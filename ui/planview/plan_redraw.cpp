@@ -46,7 +46,8 @@ void redraw() {
     DrawRulerGridNames(1, 1, static_cast<int16_t>(plan.MaxGrid - 1), ruler_colour::kByUse);
     if (storey && shown(layer::kWalls))
         DrawTKabeAll(1, 0, plan.BearingWallCount[storeyIndex] - 1, 1);
-    if (shown(layer::kBeams) && level >= 0 && level <= 8) DrawHariAll(0, plan.BeamCount[level] - 1, 1);
+    if (shown(layer::kBeams) && level >= 0 && level <= 8)
+        DrawHariAll(0, plan.BeamCount[level] - 1, 1);
     if (storey && shown(layer::kWalls)) DrawKabeAll(0, plan.WallCount[storeyIndex] - 1, 1);
     if (level >= 0 && shown(layer::kColumns)) DrawHashiraAll(1, 0, plan.ColumnCount[level] - 1, 1);
     if (shown(layer::kFloors)) {
@@ -137,7 +138,8 @@ void DrawFloorOutline(int first, int last, int16_t mode) {
     const auto& plan = core::plan();
     UseTwips(s);
     s.SetDrawMode(platform::kDrawCopy);
-    const uint32_t colour = mode == 1 ? plan_const::kFloorOutlineColour : plan_const::kPlanBackground;
+    const uint32_t colour =
+        mode == 1 ? plan_const::kFloorOutlineColour : plan_const::kPlanBackground;
     const int32_t h = plan_const::kMemberHalfWidth;
     for (int i = first; i <= last; ++i) {
         const core::FloorSegmentRecord& g = plan.FloorSegmentTable[i];
@@ -180,11 +182,20 @@ void DrawHorizontalBraces() {
         const float x = static_cast<float>(w.GridScreenX[static_cast<size_t>(b.X)]);
         const float y = static_cast<float>(w.GridScreenY[static_cast<size_t>(b.Y)]);
         switch (b.Kind) {
-            case 1: s.Line(x + 230, y, x, y - 230); break;
-            case 2: s.Line(x - 230, y, x, y - 230); break;
-            case 3: s.Line(x - 230, y, x, y + 230); break;
-            case 4: s.Line(x + 230, y, x, y + 230); break;
-            default: break;
+            case 1:
+                s.Line(x + 230, y, x, y - 230);
+                break;
+            case 2:
+                s.Line(x - 230, y, x, y - 230);
+                break;
+            case 3:
+                s.Line(x - 230, y, x, y + 230);
+                break;
+            case 4:
+                s.Line(x + 230, y, x, y + 230);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -216,13 +227,17 @@ void DrawSelectionBox() {
     auto& w = planWindow();
     if (w.SelectionBoxShown == 0 || w.EditPic0 == nullptr) return;
     auto& s = *w.EditPic0;
-    const auto toX = [&](float v) { return static_cast<float>(Nearest(static_cast<double>(v) * w.PlanScale + w.PlanOffsetX)); };
-    const auto toY = [&](float v) { return static_cast<float>(Nearest(w.PlanOffsetY - static_cast<double>(v) * w.PlanScale)); };
+    const auto toX = [&](float v) {
+        return static_cast<float>(Nearest(static_cast<double>(v) * w.PlanScale + w.PlanOffsetX));
+    };
+    const auto toY = [&](float v) {
+        return static_cast<float>(Nearest(w.PlanOffsetY - static_cast<double>(v) * w.PlanScale));
+    };
     UseTwips(s);
     s.SetDrawMode(platform::kDrawCopy);
     SetForeColour(s, plan_const::kRubberLineColour, 1, platform::PenStyle::Dash);
-    s.Box(toX(w.SelectionBoxX1), toY(w.SelectionBoxY1), toX(w.SelectionBoxX2), toY(w.SelectionBoxY2),
-          false, 0);
+    s.Box(toX(w.SelectionBoxX1), toY(w.SelectionBoxY1), toX(w.SelectionBoxX2),
+          toY(w.SelectionBoxY2), false, 0);
     SetForeColour(s, plan_const::kRubberLineColour, 1);
 }
 

@@ -36,13 +36,20 @@ std::string GradeDigit(int grade) {
 
 std::string FloorKindLabel(int16_t kind) {
     switch (kind) {
-        case 0: return " ";
-        case core::floor_kind::kAuto: return "A";
-        case core::floor_kind::kFloor: return "B";
-        case core::floor_kind::kRoofCeiling: return "C";
-        case core::floor_kind::kRoof: return "D";
-        case core::floor_kind::kCeiling: return "E";
-        default: break;
+        case 0:
+            return " ";
+        case core::floor_kind::kAuto:
+            return "A";
+        case core::floor_kind::kFloor:
+            return "B";
+        case core::floor_kind::kRoofCeiling:
+            return "C";
+        case core::floor_kind::kRoof:
+            return "D";
+        case core::floor_kind::kCeiling:
+            return "E";
+        default:
+            break;
     }
     const int k = kind - core::floor_kind::kSpecialBase;
     if (k >= 0 && k % 8 == 0 && k / 8 <= 13) return std::to_string(k / 8 + 1);
@@ -63,28 +70,26 @@ namespace {
 const std::vector<std::vector<std::string>>& LabelRows() {
     static const std::vector<std::vector<std::string>> rows = [] {
         std::vector<std::vector<std::string>> r(9);
-        r[panel_kind::kColumn] = {"情報　　: ", "結果出力: ", "出隅　　: ", "継ぎ手　: ",
-                                  "柱脚金物: ", "柱頭金物: ", "接地面積: ", "めり込み: ",
-                                  "土台材種: ", "座屈長さ: ", "βｙ　　: ", "βｘ　　: ",
-                                  "荷重名称: ", "",           "追加荷重: ", "通し柱　: ",
-                                  "ほぞ　　: ", "ほぞ　　: ", "寸法　　: ", "材種　　: ",
-                                  "符号　　: "};
-        r[panel_kind::kBearingWall] = {"情報　　: ", "長さ　　: ", "壁種類　: ",
-                                       "高さ　　: ", "剛性　　: ", "スジカイ: ",
-                                       "面材　　: ", "符号　　: ", "通り　　: "};
-        r[panel_kind::kBeam] = {"情報　　: ", "長さ　　: ", "風力係数: ", "鉛直荷重: ",
-                                "負担高さ: ", "スパン  : ", "耐風梁  : ", "たわみ別: ",
-                                "右端金物: ", "左端金物: ", "材種　　: ", "梁せい　: ",
-                                "梁幅　　: ", "符号　　: ", "通り　　: "};
-        r[panel_kind::kProprietaryWall] = {"情報　　: ", "長さ　　: ", "壁種類　: ",
-                                           "高さ　　: ", "剛性　　: ", "低倍率　: ",
-                                           "高倍率　: ", "面材　　: ", "符号　　: ",
-                                           "通り　　: "};
-        r[panel_kind::kFloorCell] = {"情報　　: ", "せん断力: ", "床の種類: ", "根太向　: ",
-                                     "符号　　: "};
+        r[panel_kind::kColumn] = {
+            "情報　　: ", "結果出力: ", "出隅　　: ", "継ぎ手　: ", "柱脚金物: ", "柱頭金物: ",
+            "接地面積: ", "めり込み: ", "土台材種: ", "座屈長さ: ", "βｙ　　: ",  "βｘ　　: ",
+            "荷重名称: ", "",           "追加荷重: ", "通し柱　: ", "ほぞ　　: ", "ほぞ　　: ",
+            "寸法　　: ", "材種　　: ", "符号　　: "};
+        r[panel_kind::kBearingWall] = {
+            "情報　　: ", "長さ　　: ", "壁種類　: ", "高さ　　: ", "剛性　　: ",
+            "スジカイ: ", "面材　　: ", "符号　　: ", "通り　　: "};
+        r[panel_kind::kBeam] = {
+            "情報　　: ", "長さ　　: ", "風力係数: ", "鉛直荷重: ", "負担高さ: ",
+            "スパン  : ", "耐風梁  : ", "たわみ別: ", "右端金物: ", "左端金物: ",
+            "材種　　: ", "梁せい　: ", "梁幅　　: ", "符号　　: ", "通り　　: "};
+        r[panel_kind::kProprietaryWall] = {
+            "情報　　: ", "長さ　　: ", "壁種類　: ", "高さ　　: ", "剛性　　: ",
+            "低倍率　: ", "高倍率　: ", "面材　　: ", "符号　　: ", "通り　　: "};
+        r[panel_kind::kFloorCell] = {
+            "情報　　: ", "せん断力: ", "床の種類: ", "根太向　: ", "符号　　: "};
         r[panel_kind::kWall] = {"情報　　: ", "長さ　　: ", "符号　　: ", "通り　　: "};
-        r[panel_kind::kLineLoad] = {"情報　　: ", "長さ　　: ", "荷重名称: ", "荷重  　: ",
-                                    "符号　　: ", "通り　　: "};
+        r[panel_kind::kLineLoad] = {
+            "情報　　: ", "長さ　　: ", "荷重名称: ", "荷重  　: ", "符号　　: ", "通り　　: "};
         return r;
     }();
     return rows;
@@ -197,26 +202,37 @@ std::vector<std::string> ColumnPanelRows(const core::ColumnRecord& c) {
     if (!strut) {
         r.Set(1, OnOff(c.OutputResult));
         switch (c.ExternalCorner) {
-            case 0: r.Set(2, "A"); break;
-            case 1: r.Set(2, "ON"); break;
-            case 2: r.Set(2, "OFF"); break;
-            default: break;  // the row stays empty
+            case 0:
+                r.Set(2, "A");
+                break;
+            case 1:
+                r.Set(2, "ON");
+                break;
+            case 2:
+                r.Set(2, "OFF");
+                break;
+            default:
+                break;  // the row stays empty
         }
         static const char* const kSides[] = {"", "右", "上", "", "左", "", "", "", "下"};
         if (c.JointSide == 0) {
             r.Set(3, "-");
         } else if (c.JointSide == 1 || c.JointSide == 2 || c.JointSide == 4 || c.JointSide == 8) {
             const std::string letter = SpliceHardwareLetter(c.JointKind);
-            r.Set(3, letter.empty() ? "-" : std::string(kSides[c.JointSide]) + "（" + letter + "）");
+            r.Set(3,
+                  letter.empty() ? "-" : std::string(kSides[c.JointSide]) + "（" + letter + "）");
         } else {
             r.Set(3, "******");
         }
         r.Set(4, TieDownText(c.BaseHardware));
         r.Set(5, TieDownText(c.HeadHardware));
         r.Set(6, c.BearingKind == 0 ? "-" : core::FormatUpToDecimals(c.BearingArea, 2));
-        r.Set(7, c.BearingKind == 0 ? "矩形断面柱" : c.BearingKind == 1 ? "合わせ柱" : "土台プレート");
+        r.Set(7, c.BearingKind == 0   ? "矩形断面柱"
+                 : c.BearingKind == 1 ? "合わせ柱"
+                                      : "土台プレート");
         r.Set(8, c.Through != 0 ? "-" : TimberLabel(c.SillGrade));
-        r.Set(9, c.BucklingLength <= 0 ? "A" : core::FormatUpToDecimals(c.BucklingLength / 1000.0f, 2));
+        r.Set(9, c.BucklingLength <= 0 ? "A"
+                                       : core::FormatUpToDecimals(c.BucklingLength / 1000.0f, 2));
         r.Set(10, c.BetaY <= 0 ? "A" : core::FormatUpToDecimals(c.BetaY / 100.0f, 2));
         r.Set(11, c.BetaX <= 0 ? "A" : core::FormatUpToDecimals(c.BetaX / 100.0f, 2));
         r.Set(15, OnOff(c.Through));

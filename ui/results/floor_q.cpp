@@ -54,7 +54,9 @@ class QLabelPlacer {
     QLabelPlacer(double width, double height) : width_(width), height_(height) {}
     void Reserve(double x, double y, double w, double h) { boxes_.push_back({x, y, x + w, y + h}); }
     // A horizontal line from x0 to x1 at height y that no label may cross.
-    void Avoid(double x0, double x1, double y) { lines_.push_back({std::min(x0, x1), std::max(x0, x1), y}); }
+    void Avoid(double x0, double x1, double y) {
+        lines_.push_back({std::min(x0, x1), std::max(x0, x1), y});
+    }
     // The top left corner for a label of w x h wanted at (x, y); `away` -1 moves it up, +1 down;
     // a label of a line from `slideLeft` to `slideRight` slides along it first.
     std::pair<double, double> Place(double x, double y, double w, double h, int away,
@@ -108,9 +110,11 @@ class QLabelPlacer {
     };
     bool Free(double x, double y, double w, double h) const {
         for (const Box& b : boxes_)
-            if (x < b.r + kGap && b.l < x + w + kGap && y < b.b + kGap && b.t < y + h + kGap) return false;
+            if (x < b.r + kGap && b.l < x + w + kGap && y < b.b + kGap && b.t < y + h + kGap)
+                return false;
         for (const Line& l : lines_)
-            if (x < l.r && l.l < x + w && y - kLineGap < l.y && l.y < y + h + kLineGap) return false;
+            if (x < l.r && l.l < x + w && y - kLineGap < l.y && l.y < y + h + kLineGap)
+                return false;
         return true;
     }
     static constexpr double kEdge = 45;  // twips kept free at the panel's top
@@ -139,7 +143,8 @@ bool QResultsPresent(int16_t s) {
 
 }  // namespace
 
-FloorQView::FloorQView(std::array<platform::PrinterSurface*, 4> canvases, platform::PrinterSurface& tip)
+FloorQView::FloorQView(std::array<platform::PrinterSurface*, 4> canvases,
+                       platform::PrinterSurface& tip)
     : canvases_(canvases), tip_(tip) {}
 
 void FloorQView::Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollBarHeight) {
@@ -153,7 +158,8 @@ void FloorQView::Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollB
         if (i >= 1) stageCaptions_[static_cast<std::size_t>(i)] = plan.StoreyNames[i + 1] + "床";
     if (plan.StoreyCount >= 1 && plan.StoreyCount <= 4)
         stageCaptions_[static_cast<std::size_t>(plan.StoreyCount)] = "屋根";
-    if (top > plan.StoreyCount && top <= 4) stageCaptions_[static_cast<std::size_t>(top)] = "PH屋根";
+    if (top > plan.StoreyCount && top <= 4)
+        stageCaptions_[static_cast<std::size_t>(top)] = "PH屋根";
     stage_ = std::clamp<int16_t>(plan.LowestStorey, 1, 4);
 
     layout_.scrollHeight = scrollBarHeight;
@@ -168,7 +174,9 @@ void FloorQView::Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollB
     // The first fit: the axis of direction X is the Y coordinate of the Y grid lines. A canvas
     // too narrow for the margins or a plan without extent gives no pitch; the slot's stays.
     const float ext = core::GridPosition(1, plan.UsedGridExtent[1]);
-    const double fit = static_cast<double>(core::SafeDivide(static_cast<float>(CanvasWidth() - 2 * ZoomView::kMargin), ext)) * 0.95;
+    const double fit = static_cast<double>(core::SafeDivide(
+                           static_cast<float>(CanvasWidth() - 2 * ZoomView::kMargin), ext)) *
+                       0.95;
     if (ext > 0 && fit > 0.5 && fit < 2.0e9) zoom_.SetPitch(core::ToLong(fit));
     loaded_ = true;
     ApplyLayout();
@@ -182,8 +190,10 @@ void FloorQView::Resize(int32_t clientWidth, int32_t clientHeight) {
 
 void FloorQView::ApplyLayout() {
     FloorQLayout& l = layout_;
-    const int32_t w = core::ToLong(static_cast<double>(clientWidth_) - FloorQLayout::kLeft - FloorQLayout::kGap);
-    const int32_t h = core::ToLong(static_cast<double>(clientHeight_) - 2 * FloorQLayout::kGap - l.scrollHeight);
+    const int32_t w =
+        core::ToLong(static_cast<double>(clientWidth_) - FloorQLayout::kLeft - FloorQLayout::kGap);
+    const int32_t h =
+        core::ToLong(static_cast<double>(clientHeight_) - 2 * FloorQLayout::kGap - l.scrollHeight);
     l.scrollTop = clientHeight_ - l.scrollHeight - FloorQLayout::kGap;
     if (w > 0 && h > 0) l.scrollWidth = w;
     const int32_t cw = core::ToLong(w / 2.0), ch = core::ToLong(h / 2.0);
@@ -194,10 +204,12 @@ void FloorQView::ApplyLayout() {
             l.canvasLeft[static_cast<std::size_t>(i)] = FloorQLayout::kLeft + (i % 2) * cw;
             l.canvasTop[static_cast<std::size_t>(i)] = FloorQLayout::kGap + (i / 2) * ch;
             if (ResizeCanvas) ResizeCanvas(i, cw, ch);
-            canvases_[static_cast<std::size_t>(i)]->SetScale(0, 0, static_cast<float>(cw), static_cast<float>(ch));
+            canvases_[static_cast<std::size_t>(i)]->SetScale(0, 0, static_cast<float>(cw),
+                                                             static_cast<float>(ch));
         }
     }
-    drawingWidth_ = core::ToLong(static_cast<double>(AxisExtent()) * zoom_.Pitch() + 2 * ZoomView::kMargin);
+    drawingWidth_ =
+        core::ToLong(static_cast<double>(AxisExtent()) * zoom_.Pitch() + 2 * ZoomView::kMargin);
     zoom_.SetScrollMax(zoom_.X(), zoom_.ScrollMaxFor(drawingWidth_, CanvasWidth()));
     Redraw();
 }
@@ -278,7 +290,8 @@ void FloorQView::MouseUp(int canvas) {
     DrawBands(wasDragging ? dragCanvas : canvas, erase);
     if (wasDragging && !zoom_.Dragging()) ShowTip();
     if (r == ZoomView::Release::kBothClick)
-        zoom_.BothClick(CanvasWidth(), CanvasHeight(), ZoomView::FullViewPitch(CanvasWidth(), AxisExtent()));
+        zoom_.BothClick(CanvasWidth(), CanvasHeight(),
+                        ZoomView::FullViewPitch(CanvasWidth(), AxisExtent()));
 }
 
 void FloorQView::Wheel(int32_t delta, bool inside, int32_t x, int32_t y) {
@@ -295,7 +308,8 @@ void FloorQView::Wheel(int32_t delta, bool inside, int32_t x, int32_t y) {
 }
 
 void FloorQView::KeyDown(int16_t key) {
-    zoom_.KeyDown(key, CanvasWidth(), CanvasHeight(), ZoomView::FullViewPitch(CanvasWidth(), AxisExtent()));
+    zoom_.KeyDown(key, CanvasWidth(), CanvasHeight(),
+                  ZoomView::FullViewPitch(CanvasWidth(), AxisExtent()));
 }
 
 int32_t FloorQView::LineX(int16_t line) const {
@@ -321,17 +335,19 @@ void FloorQView::Redraw() {
         NotifyChanged();
         return;
     }
-    double qscale = std::max(calc::MaxDiaphragmCapacity() / 0.4, calc::MaxDiaphragmEndShear() / 0.5);
+    double qscale =
+        std::max(calc::MaxDiaphragmCapacity() / 0.4, calc::MaxDiaphragmEndShear() / 0.5);
     if (qscale < 0.0001) qscale = kQEmptyScale;
     double mscale = std::max(calc::MaxDiaphragmMoment(), calc::MaxDiaphragmMf()) / 0.9 / 0.5;
     if (mscale < 0.0001) mscale = kQEmptyScale;
     for (int p = 0; p < 4; ++p)
-        DrawPanel(p, s, d, kPanelCase[static_cast<std::size_t>(p)], kPanelSense[static_cast<std::size_t>(p)], qscale,
-                  mscale);
+        DrawPanel(p, s, d, kPanelCase[static_cast<std::size_t>(p)],
+                  kPanelSense[static_cast<std::size_t>(p)], qscale, mscale);
     NotifyChanged();
 }
 
-void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t b, double qscale, double mscale) {
+void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t b, double qscale,
+                           double mscale) {
     platform::PrinterSurface& p = *canvases_.at(static_cast<std::size_t>(canvas));
     const auto& plan = core::plan();
     const auto& h = calc::horizontal();
@@ -349,8 +365,9 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
     const float height = p.ScaleHeight();
     const float width = p.ScaleWidth();
     // The title goes at the top left; the other labels keep clear of it.
-    const std::string title = std::string(c == 1 ? "地震" : "風圧") +
-                              core::choiceLists().LoadDirectionMarks[static_cast<std::size_t>(d + 2 * b)];
+    const std::string title =
+        std::string(c == 1 ? "地震" : "風圧") +
+        core::choiceLists().LoadDirectionMarks[static_cast<std::size_t>(d + 2 * b)];
     QLabelPlacer labels(width, height);
     p.SetFont(QCanvasFont(14));
     labels.Reserve(0, 0, p.TextWidth(title), p.TextHeight(title));
@@ -360,7 +377,8 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
         const float tw = p.TextWidth(name);
         double nx = LineX(line) - tw / 2;
         // A line within the panel keeps its whole name inside it.
-        if (LineX(line) >= 0 && LineX(line) <= width) nx = std::clamp<double>(nx, 0, std::max(0.0f, width - tw));
+        if (LineX(line) >= 0 && LineX(line) <= width)
+            nx = std::clamp<double>(nx, 0, std::max(0.0f, width - tw));
         QPrintAt(p, nx, height - kQNameRise, name);
         labels.Reserve(nx, height - kQNameRise, tw, p.TextHeight(name));
     }
@@ -370,8 +388,8 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
     const int32_t y0 = core::ToLong(drawing / 2);
     const auto y0f = static_cast<double>(y0);
     QPen(p, kGrey);
-    p.Line(static_cast<float>(LineX(list.front())), static_cast<float>(y0), static_cast<float>(LineX(list.back())),
-           static_cast<float>(y0));
+    p.Line(static_cast<float>(LineX(list.front())), static_cast<float>(y0),
+           static_cast<float>(LineX(list.back())), static_cast<float>(y0));
 
     const int16_t lastWallLine = calc::DiaphragmLastLine(s, e);
     const int32_t markHalf = core::ToLong(drawing * 0.45);
@@ -385,7 +403,8 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
         for (int k : {-1, 1}) labels.Avoid(x, xn, y0f + k * qa / qs);
     }
     auto line = [&p](double x0, double ya, double x1, double yb) {
-        p.Line(static_cast<float>(x0), static_cast<float>(ya), static_cast<float>(x1), static_cast<float>(yb));
+        p.Line(static_cast<float>(x0), static_cast<float>(ya), static_cast<float>(x1),
+               static_cast<float>(yb));
     };
     double r = 0;
     for (int16_t i = 0; i < n; ++i) {
@@ -422,11 +441,13 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
         line(x, y0f - e0 / qs, xn, y0f - e1 / qs);
         r = e1;
         const std::string start = core::FormatUpToDecimals(static_cast<float>(e0 / 1000), 3);
-        const auto [sx, sy] = labels.Place(x + kQLabelOffset, y0f - e0 / qs - p.TextHeight(start),
-                                           p.TextWidth(start), p.TextHeight(start), e0 >= 0 ? -1 : 1);
+        const auto [sx, sy] =
+            labels.Place(x + kQLabelOffset, y0f - e0 / qs - p.TextHeight(start), p.TextWidth(start),
+                         p.TextHeight(start), e0 >= 0 ? -1 : 1);
         QPrintAt(p, sx, sy, start);
         const std::string end = core::FormatUpToDecimals(static_cast<float>(e1 / 1000), 3);
-        const auto [ex, ey] = labels.Place(xn - p.TextWidth(end) - kQLabelOffset, y0f - e1 / qs + 0.2 * p.TextHeight(end),
+        const auto [ex, ey] = labels.Place(xn - p.TextWidth(end) - kQLabelOffset,
+                                           y0f - e1 / qs + 0.2 * p.TextHeight(end),
                                            p.TextWidth(end), p.TextHeight(end), e1 >= 0 ? -1 : 1);
         QPrintAt(p, ex, ey, end);
     }
@@ -463,8 +484,8 @@ void FloorQView::DrawPanel(int canvas, int16_t s, int16_t d, int16_t c, int16_t 
             line(px, py, px, y0f);
             const std::string label = core::FormatUpToDecimals(static_cast<float>(mf / 1000), 3);
             const float th = p.TextHeight(label), tw = p.TextWidth(label);
-            const auto [lx, ly] =
-                labels.Place(px - tw / 2, mfs < 0 ? py + th / 3.0 : py - 1.3 * th, tw, th, mfs < 0 ? 1 : -1);
+            const auto [lx, ly] = labels.Place(px - tw / 2, mfs < 0 ? py + th / 3.0 : py - 1.3 * th,
+                                               tw, th, mfs < 0 ? 1 : -1);
             QPrintAt(p, lx, ly, label);
         }
     }

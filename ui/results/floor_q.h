@@ -97,8 +97,12 @@ class FloorQView : public ui::DrawingWindowView {
     int16_t Stage() const { return stage_; }
     int16_t Direction() const { return direction_; }
     bool Check(int index) const { return checks_.at(static_cast<std::size_t>(index)); }
-    bool StageEnabled(int16_t stage) const { return stageEnabled_.at(static_cast<std::size_t>(stage)); }
-    const std::string& StageCaption(int16_t stage) const { return stageCaptions_.at(static_cast<std::size_t>(stage)); }
+    bool StageEnabled(int16_t stage) const {
+        return stageEnabled_.at(static_cast<std::size_t>(stage));
+    }
+    const std::string& StageCaption(int16_t stage) const {
+        return stageCaptions_.at(static_cast<std::size_t>(stage));
+    }
     int32_t DrawingWidth() const { return drawingWidth_; }
     bool ScrollEnabled() const { return zoom_.X().ScrollMin < zoom_.X().ScrollMax; }
 

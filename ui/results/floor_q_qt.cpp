@@ -19,10 +19,12 @@ FloorQWindow::FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget*
 
     std::array<platform::PrinterSurface*, 4> surfaces{};
     for (std::size_t i = 0; i < 4; ++i) {
-        surfaces_[i] = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, FloorQView::kBackground);
+        surfaces_[i] =
+            std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, FloorQView::kBackground);
         surfaces[i] = surfaces_[i].get();
     }
-    tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
+    tipSurface_ =
+        std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
     SizeSurfaceInTwips(*tipSurface_, ZoomView::kTipWidth, ZoomView::kTipHeight);
     view_ = std::make_unique<FloorQView>(surfaces, *tipSurface_);
 
@@ -41,7 +43,8 @@ FloorQWindow::FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget*
     checkFrame_ = new QGroupBox(this);
     const char* const curves[3] = {"Ｑ", "Ｍ", "Ｍf"};
     for (int i = 0; i < 3; ++i) {
-        checks_[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromUtf8(curves[i]), checkFrame_);
+        checks_[static_cast<std::size_t>(i)] =
+            new QCheckBox(QString::fromUtf8(curves[i]), checkFrame_);
         checks_[static_cast<std::size_t>(i)]->setGeometry(8, 8 + 28 * i, 118, 24);
     }
     checkFrame_->setGeometry(6, directionFrame_->geometry().bottom() + 8, 134, 3 * 28 + 16);
@@ -70,17 +73,20 @@ FloorQWindow::FloorQWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget*
     view_->TipChanged = [this] { PlaceTip(); };
 
     for (int i = 1; i <= 4; ++i)
-        connect(stages_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on && !syncing_) view_->SelectStage(static_cast<int16_t>(i));
-        });
+        connect(stages_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
+                [this, i](bool on) {
+                    if (on && !syncing_) view_->SelectStage(static_cast<int16_t>(i));
+                });
     for (int d = 0; d < 2; ++d)
-        connect(directions_[static_cast<std::size_t>(d)], &QRadioButton::toggled, this, [this, d](bool on) {
-            if (on && !syncing_) view_->SelectDirection(static_cast<int16_t>(d));
-        });
+        connect(directions_[static_cast<std::size_t>(d)], &QRadioButton::toggled, this,
+                [this, d](bool on) {
+                    if (on && !syncing_) view_->SelectDirection(static_cast<int16_t>(d));
+                });
     for (int i = 0; i < 3; ++i)
-        connect(checks_[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i](bool on) {
-            if (!syncing_) view_->SetCheck(i, on);
-        });
+        connect(checks_[static_cast<std::size_t>(i)], &QCheckBox::toggled, this,
+                [this, i](bool on) {
+                    if (!syncing_) view_->SetCheck(i, on);
+                });
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_) view_->Scroll(v);
     });

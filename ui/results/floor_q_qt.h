@@ -29,8 +29,12 @@ class FloorQWindow : public DrawingWindow {
     FloorQView& View() { return *view_; }
     const QImage& CanvasImage(int i) const;
     ZoomCanvasWidget* Canvas(int i) const { return canvases_.at(static_cast<std::size_t>(i)); }
-    QRadioButton* StageButton(int stage) const { return stages_.at(static_cast<std::size_t>(stage)); }
-    QRadioButton* DirectionButton(int d) const { return directions_.at(static_cast<std::size_t>(d & 1)); }
+    QRadioButton* StageButton(int stage) const {
+        return stages_.at(static_cast<std::size_t>(stage));
+    }
+    QRadioButton* DirectionButton(int d) const {
+        return directions_.at(static_cast<std::size_t>(d & 1));
+    }
     QCheckBox* CurveCheck(int i) const { return checks_.at(static_cast<std::size_t>(i)); }
     QScrollBar* ScrollBar() const { return hbar_; }
     QWidget* TipWidget() const;

@@ -65,20 +65,29 @@ bool FileStamp(const std::string& path, int64_t& size, std::timespec& time) {
 
 std::optional<ViewerKeyScroll> ViewerScrollOfKey(int16_t key) {
     switch (key) {
-        case keys::kPageUp: return ViewerKeyScroll{-2, 0, 0};
-        case keys::kPageDown: return ViewerKeyScroll{2, 0, 0};
-        case keys::kUp: return ViewerKeyScroll{-1, 0, 0};
-        case keys::kDown: return ViewerKeyScroll{1, 0, 0};
-        case keys::kLeft: return ViewerKeyScroll{0, -1, 0};
-        case keys::kRight: return ViewerKeyScroll{0, 1, 0};
-        case keys::kHome: return ViewerKeyScroll{0, 0, -1};
-        case keys::kEnd: return ViewerKeyScroll{0, 0, 1};
-        default: return std::nullopt;
+        case keys::kPageUp:
+            return ViewerKeyScroll{-2, 0, 0};
+        case keys::kPageDown:
+            return ViewerKeyScroll{2, 0, 0};
+        case keys::kUp:
+            return ViewerKeyScroll{-1, 0, 0};
+        case keys::kDown:
+            return ViewerKeyScroll{1, 0, 0};
+        case keys::kLeft:
+            return ViewerKeyScroll{0, -1, 0};
+        case keys::kRight:
+            return ViewerKeyScroll{0, 1, 0};
+        case keys::kHome:
+            return ViewerKeyScroll{0, 0, -1};
+        case keys::kEnd:
+            return ViewerKeyScroll{0, 0, 1};
+        default:
+            return std::nullopt;
     }
 }
 
-int32_t NextErrorLineIndex(const std::vector<int32_t>& errorLines, int32_t current, bool backward, int32_t top,
-                           int32_t bottom) {
+int32_t NextErrorLineIndex(const std::vector<int32_t>& errorLines, int32_t current, bool backward,
+                           int32_t top, int32_t bottom) {
     const int32_t count = static_cast<int32_t>(errorLines.size());
     if (current >= 0) {
         const int32_t next = current + (backward ? -1 : 1);
@@ -181,8 +190,9 @@ void OutTextView::ComputeLayout(int clientWidth, int clientHeight) {
     if (ResizeCanvas) ResizeCanvas(w, h);
     canvas_.SetScale(0, 0, static_cast<float>(w), static_cast<float>(h));
     // Columns that do not fit beside the vertical bar.
-    const double d = static_cast<double>(report::engine::lineEngine().WidestReportLine) * charWidth_ -
-                     (clientWidth - l.vbarWidth);
+    const double d =
+        static_cast<double>(report::engine::lineEngine().WidestReportLine) * charWidth_ -
+        (clientWidth - l.vbarWidth);
     hMax_ = Px(std::max(0.0, static_cast<double>(Px(d))) / charWidth_);
     hValue_ = std::clamp(hValue_, 0, hMax_);
     vscroll_.SetLargeChange(std::max(1, Px(h) / std::max(1, Px(lineHeight_))));
@@ -279,8 +289,8 @@ const std::string& OutTextView::LineText(int32_t n) {
 
 // ---- drawing
 
-void DrawViewerMarkupLine(platform::PrinterSurface& c, const std::string& line, float charWidth, float lineHeight,
-                          float nextLineX, bool& strayCloser) {
+void DrawViewerMarkupLine(platform::PrinterSurface& c, const std::string& line, float charWidth,
+                          float lineHeight, float nextLineX, bool& strayCloser) {
     const std::string text = TrimTrailingBlanks(line);
     const float rowY = c.CurrentY;
     float xU = 0;
@@ -293,7 +303,8 @@ void DrawViewerMarkupLine(platform::PrinterSurface& c, const std::string& line, 
     auto drawRun = [&](char close, float dy) {
         const size_t end = text.find(std::string("~") + close, at);
         // An unclosed run goes to the line's end.
-        const std::string run = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string run =
+            text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         const platform::Font font = c.CurrentFont();
         platform::Font small = font;
         small.size = font.size * 0.8f;
@@ -358,7 +369,8 @@ void DrawViewerMarkupLine(platform::PrinterSurface& c, const std::string& line, 
 
 void OutTextView::DrawMarkupLine(const std::string& line) {
     DrawViewerMarkupLine(canvas_, line, charWidth_, lineHeight_,
-                         static_cast<float>(Px(-charWidth_ * static_cast<float>(hValue_))), markupFault_);
+                         static_cast<float>(Px(-charWidth_ * static_cast<float>(hValue_))),
+                         markupFault_);
 }
 
 void OutTextView::FillRow(float x0, float y0, float x1, float y1, uint32_t color) {
@@ -372,7 +384,8 @@ void OutTextView::DrawViewLine(int32_t n, bool erase) {
     if (n < 0) return;
     const int32_t v = vscroll_.Value();
     const float x = static_cast<float>(Px(-charWidth_ * static_cast<float>(hValue_)));
-    const float y = static_cast<float>(Px(static_cast<double>(lineHeight_) * (static_cast<double>(n) - v + 1)));
+    const float y =
+        static_cast<float>(Px(static_cast<double>(lineHeight_) * (static_cast<double>(n) - v + 1)));
     const float width = static_cast<float>(layout_.canvasWidth);
     const bool marked = currentErrLine_ >= 0 &&
                         static_cast<size_t>(currentErrLine_) < errLines_.size() &&
@@ -432,8 +445,8 @@ void OutTextView::FullRedraw() {
     RedrawForTopLine();
 }
 
-bool DrawViewerFigure(platform::PrinterSurface& c, const std::string& path, const print::PlayRect& box,
-                      uint32_t background) {
+bool DrawViewerFigure(platform::PrinterSurface& c, const std::string& path,
+                      const print::PlayRect& box, uint32_t background) {
     // A figure named in a report: only a regular file within the bound of a work file.
     const platform::WholeFile file = platform::ReadRegularFile(path, platform::kMaxWorkFileBytes);
     if (file.fault != platform::FileReadFault::None) return false;
@@ -463,7 +476,8 @@ bool DrawViewerFigure(platform::PrinterSurface& c, const std::string& path, cons
 }
 
 void OutTextView::DrawFigure(const std::string& path, float x, float y) {
-    DrawViewerFigure(canvas_, path, print::PlayRect{x, y, 24 * charWidth_, 8 * lineHeight_}, kWindowBackground);
+    DrawViewerFigure(canvas_, path, print::PlayRect{x, y, 24 * charWidth_, 8 * lineHeight_},
+                     kWindowBackground);
 }
 
 void OutTextView::DrawFigureOverlays() {
@@ -471,11 +485,13 @@ void OutTextView::DrawFigureOverlays() {
     const int32_t v = vscroll_.Value();
     const float H = static_cast<float>(layout_.canvasHeight);
     const float q = core::SafeDivide(H, lineHeight_);
-    const int32_t low = Px(static_cast<double>(v) - q - 1), high = Px(static_cast<double>(q) + v + 1);
+    const int32_t low = Px(static_cast<double>(v) - q - 1),
+                  high = Px(static_cast<double>(q) + v + 1);
     const float x0 = static_cast<float>(Px(-charWidth_ * static_cast<float>(hValue_)));
     const std::string& work = core::app().WorkFolder;
     const print::BeamFigureTable& beams = print::beamFigureTable();
-    for (int16_t k = 0; k < beams.BeamFigureCount && static_cast<size_t>(k) < beams.BeamFigureLines.size(); ++k) {
+    for (int16_t k = 0;
+         k < beams.BeamFigureCount && static_cast<size_t>(k) < beams.BeamFigureLines.size(); ++k) {
         const int32_t L = beams.BeamFigureLines[static_cast<size_t>(k)];
         if (low < L && L < high)
             DrawFigure(work + "hr" + core::FormatInteger(k) + ".WMF", x0,
@@ -485,7 +501,8 @@ void OutTextView::DrawFigureOverlays() {
     for (const auto& figure : run.ColumnFigureList) {
         const int32_t L = figure.Line;
         if (!(low < L && L < high)) continue;
-        const std::string name = std::string("hashira") + static_cast<char>(65 + figure.Kind) + ".WMF";
+        const std::string name =
+            std::string("hashira") + static_cast<char>(65 + figure.Kind) + ".WMF";
         DrawFigure(core::app().AppFolder + name, x0 + static_cast<float>(Px(4 * charWidth_)),
                    static_cast<float>(Px(static_cast<double>(lineHeight_) * (L - v))));
     }
@@ -518,11 +535,20 @@ void OutTextView::ScrollVertically(int step) {
     const int64_t v = vscroll_.Value();
     int64_t top = 0;
     switch (step) {
-        case 1: top = v + vscroll_.SmallChange(); break;
-        case -1: top = v - vscroll_.SmallChange(); break;
-        case 2: top = v + vscroll_.LargeChange(); break;
-        case -2: top = v - vscroll_.LargeChange(); break;
-        default: break;
+        case 1:
+            top = v + vscroll_.SmallChange();
+            break;
+        case -1:
+            top = v - vscroll_.SmallChange();
+            break;
+        case 2:
+            top = v + vscroll_.LargeChange();
+            break;
+        case -2:
+            top = v - vscroll_.LargeChange();
+            break;
+        default:
+            break;
     }
     top = std::min<int64_t>(top, vscroll_.Max());
     top = std::max<int64_t>(top, vscroll_.Min());
@@ -533,11 +559,20 @@ void OutTextView::ScrollVertically(int step) {
 void OutTextView::ScrollHorizontally(int step) {
     int32_t h = 0;
     switch (step) {
-        case 1: h = hValue_ + kHSmallChange; break;
-        case -1: h = hValue_ - kHSmallChange; break;
-        case 2: h = hValue_ + kHLargeChange; break;
-        case -2: h = hValue_ - kHLargeChange; break;
-        default: break;
+        case 1:
+            h = hValue_ + kHSmallChange;
+            break;
+        case -1:
+            h = hValue_ - kHSmallChange;
+            break;
+        case 2:
+            h = hValue_ + kHLargeChange;
+            break;
+        case -2:
+            h = hValue_ - kHLargeChange;
+            break;
+        default:
+            break;
     }
     SetHorizontalValue(std::max(0, std::min(h, hMax_)));
     if (FocusHorizontalBar) FocusHorizontalBar();
@@ -558,8 +593,9 @@ void OutTextView::ClearErrLine() {
 
 void OutTextView::StepErrLine(bool backward) {
     const int32_t v = vscroll_.Value();
-    const int32_t next = NextErrorLineIndex(errLines_, currentErrLine_, backward, v,
-                                            Px(static_cast<double>(clientHeight_) / lineHeight_ + v));
+    const int32_t next =
+        NextErrorLineIndex(errLines_, currentErrLine_, backward, v,
+                           Px(static_cast<double>(clientHeight_) / lineHeight_ + v));
     if (next < 0) return platform::ui().Beep();
     if (currentErrLine_ >= 0) {
         const int32_t previous = errLines_[static_cast<size_t>(currentErrLine_)];
@@ -624,7 +660,8 @@ void OutTextView::ChooseHeading(int entry) {
 void OutTextView::RebuildJumpList() {
     const int32_t v = vscroll_.Value();
     const core::AppState& a = core::app();
-    const int count = std::clamp<int>(a.ContentsCount, 0, static_cast<int>(a.ContentsHeadings.size()));
+    const int count =
+        std::clamp<int>(a.ContentsCount, 0, static_cast<int>(a.ContentsHeadings.size()));
     jumpList_.assign(a.ContentsHeadings.begin(), a.ContentsHeadings.begin() + count);
     jumpSelection_ = -1;
     if (count > 0) ChooseHeading(0);

@@ -33,12 +33,12 @@ namespace ui::results {
 // lowered at 0.8 of the font size, "~U".."~V" a root sign, "~R" red, "~S" black, other codes
 // nothing. A closing "~B" or "~D" without its opener sets `strayCloser`. The position then
 // stands at x `nextLineX` of the next line.
-void DrawViewerMarkupLine(platform::PrinterSurface& canvas, const std::string& line, float charWidth,
-                          float lineHeight, float nextLineX, bool& strayCloser);
+void DrawViewerMarkupLine(platform::PrinterSurface& canvas, const std::string& line,
+                          float charWidth, float lineHeight, float nextLineX, bool& strayCloser);
 // A metafile file played into `box` over the background colour; false (nothing drawn) when
 // the file is missing or no metafile.
-bool DrawViewerFigure(platform::PrinterSurface& canvas, const std::string& path, const print::PlayRect& box,
-                      uint32_t background);
+bool DrawViewerFigure(platform::PrinterSurface& canvas, const std::string& path,
+                      const print::PlayRect& box, uint32_t background);
 
 // Key codes the viewer acts on (the program's key codes, as the key map has them).
 namespace keys {
@@ -82,8 +82,8 @@ bool RunViewerScrollKey(View& view, int16_t key, int32_t hMax) {
 // The index in `errorLines` of the error line to mark next. With none marked (`current` < 0):
 // the first one at or below the top line `top`, or going back the last one at or above `bottom`.
 // With one marked: its neighbour. -1 when there is none.
-int32_t NextErrorLineIndex(const std::vector<int32_t>& errorLines, int32_t current, bool backward, int32_t top,
-                           int32_t bottom);
+int32_t NextErrorLineIndex(const std::vector<int32_t>& errorLines, int32_t current, bool backward,
+                           int32_t top, int32_t bottom);
 
 // Where the window's parts go, in pixels of the client area.
 struct OutTextLayout {
@@ -101,9 +101,9 @@ class OutTextView {
     static constexpr int kPageLines = 100;
     static constexpr uint32_t kWindowText = 0x000000;
     static constexpr uint32_t kWindowBackground = 0xFFFFFF;
-    static constexpr uint32_t kRed = 0x0000FF;                // red 255
-    static constexpr uint32_t kHighlight = 0xFFFFB9;          // red 185, green 255, blue 255
-    static constexpr float kFontSize = 12;                    // the canvas font, points
+    static constexpr uint32_t kRed = 0x0000FF;        // red 255
+    static constexpr uint32_t kHighlight = 0xFFFFB9;  // red 185, green 255, blue 255
+    static constexpr float kFontSize = 12;            // the canvas font, points
 
     // The canvas is drawn on; its user unit must be one pixel.
     explicit OutTextView(platform::PrinterSurface& canvas);

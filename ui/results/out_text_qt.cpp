@@ -31,17 +31,28 @@ QColor ViewerColor(uint32_t bgr) {
 // The program's key codes of the keys the viewer acts on; 0 for the others.
 int16_t ViewerKeyCode(int qtKey) {
     switch (qtKey) {
-        case Qt::Key_Escape: return keys::kEscape;
-        case Qt::Key_PageUp: return keys::kPageUp;
-        case Qt::Key_PageDown: return keys::kPageDown;
-        case Qt::Key_End: return keys::kEnd;
-        case Qt::Key_Home: return keys::kHome;
-        case Qt::Key_Left: return keys::kLeft;
-        case Qt::Key_Up: return keys::kUp;
-        case Qt::Key_Right: return keys::kRight;
-        case Qt::Key_Down: return keys::kDown;
-        case Qt::Key_F3: return keys::kF3;
-        default: return 0;
+        case Qt::Key_Escape:
+            return keys::kEscape;
+        case Qt::Key_PageUp:
+            return keys::kPageUp;
+        case Qt::Key_PageDown:
+            return keys::kPageDown;
+        case Qt::Key_End:
+            return keys::kEnd;
+        case Qt::Key_Home:
+            return keys::kHome;
+        case Qt::Key_Left:
+            return keys::kLeft;
+        case Qt::Key_Up:
+            return keys::kUp;
+        case Qt::Key_Right:
+            return keys::kRight;
+        case Qt::Key_Down:
+            return keys::kDown;
+        case Qt::Key_F3:
+            return keys::kF3;
+        default:
+            return 0;
     }
 }
 
@@ -59,7 +70,7 @@ class GripImage : public core::GripBox {
     void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color) override {
         QPainter p(&image_);
         const QPalette pal = QApplication::palette();
-        p.setPen(color == core::kButtonShadowColor ? pal.color(QPalette::Dark)
+        p.setPen(color == core::kButtonShadowColor  ? pal.color(QPalette::Dark)
                  : color == core::kHighlight3DColor ? pal.color(QPalette::Light)
                                                     : ViewerColor(color));
         p.drawLine(x0, y0, x1, y1);
@@ -203,7 +214,8 @@ void OutTextWindow::SyncWidgets() {
         combo_->clear();
         for (const std::string& s : items) combo_->addItem(QString::fromStdString(s));
     }
-    if (view_->JumpListSelection() != combo_->currentIndex() && view_->JumpListSelection() < combo_->count())
+    if (view_->JumpListSelection() != combo_->currentIndex() &&
+        view_->JumpListSelection() < combo_->count())
         combo_->setCurrentIndex(view_->JumpListSelection());
     syncing_ = false;
 }
@@ -231,7 +243,8 @@ bool OutTextWindow::eventFilter(QObject* watched, QEvent* e) {
         }
         case QEvent::Wheel: {
             auto* wheel = static_cast<QWheelEvent*>(e);
-            view_->Wheel(wheel->angleDelta().y(), rect().contains(mapFromGlobal(wheel->globalPosition().toPoint())));
+            view_->Wheel(wheel->angleDelta().y(),
+                         rect().contains(mapFromGlobal(wheel->globalPosition().toPoint())));
             return true;
         }
         case QEvent::FocusIn:

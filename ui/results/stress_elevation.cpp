@@ -61,7 +61,8 @@ bool ElevWithin(const Table& t, std::size_t d, long i) {
 
 }  // namespace
 
-StressElevationView::StressElevationView(platform::PrinterSurface& canvas, platform::PrinterSurface& tip)
+StressElevationView::StressElevationView(platform::PrinterSurface& canvas,
+                                         platform::PrinterSurface& tip)
     : canvas_(canvas), tip_(tip) {}
 
 void StressElevationView::Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollBarHeight,
@@ -112,8 +113,10 @@ void StressElevationView::ApplyLayout() {
         canvas_.SetScale(0, 0, static_cast<float>(w), static_cast<float>(h));
     }
     l.scrollTop = l.canvasHeight + ElevationLayout::kGap;
-    if (const int32_t fh = clientHeight_ - l.gridFrameTop - ElevationLayout::kGap; fh > 0) l.gridFrameHeight = fh;
-    drawingWidth_ = core::ToLong(static_cast<double>(LineExtent()) * zoom_.Pitch() + 2 * ZoomView::kMargin);
+    if (const int32_t fh = clientHeight_ - l.gridFrameTop - ElevationLayout::kGap; fh > 0)
+        l.gridFrameHeight = fh;
+    drawingWidth_ =
+        core::ToLong(static_cast<double>(LineExtent()) * zoom_.Pitch() + 2 * ZoomView::kMargin);
     zoom_.SetScrollMax(zoom_.X(), zoom_.ScrollMaxFor(drawingWidth_, l.canvasWidth));
     l.vscrollTop = kFirstButtonTop - 100;
     if (const int32_t vh = l.gridFrameHeight - l.vscrollTop; vh > 0) l.vscrollHeight = vh;
@@ -319,12 +322,13 @@ void StressElevationView::DrawSkeleton() {
     }
     for (int16_t e = 0; e <= kTopPlane; ++e) {
         const std::string label = "Z" + std::to_string(e);
-        ElevPrintAt(p, zoom_.X().Origin - kElevLabelGap - p.TextWidth(label), PlaneToY(e) - p.TextHeight(label) / 2,
-                    label);
+        ElevPrintAt(p, zoom_.X().Origin - kElevLabelGap - p.TextWidth(label),
+                    PlaneToY(e) - p.TextHeight(label) / 2, label);
     }
 }
 
-void StressElevationView::DrawPanelDiagonals(int16_t diagonals, float x1, float x2, float top, float foot) {
+void StressElevationView::DrawPanelDiagonals(int16_t diagonals, float x1, float x2, float top,
+                                             float foot) {
     if ((diagonals & calc::kDiagonalFalling) != 0) canvas_.Line(x1, top, x2, foot);
     if ((diagonals & calc::kDiagonalRising) != 0) canvas_.Line(x1, foot, x2, top);
 }
@@ -354,7 +358,8 @@ void StressElevationView::DrawFrameForces() {
     };
 
     // Walls and bearing walls, storey by storey.
-    for (int16_t s = std::max<int16_t>(plan.LowestStorey, 1); s <= std::min<int16_t>(plan.TopStorey, 4); ++s) {
+    for (int16_t s = std::max<int16_t>(plan.LowestStorey, 1);
+         s <= std::min<int16_t>(plan.TopStorey, 4); ++s) {
         ElevPen(p, kWall);
         for (int16_t i = 0; i < plan.WallCount[s - 1]; ++i) {
             const core::WallRecord& w = plan.WallTable[s][i];
@@ -368,16 +373,18 @@ void StressElevationView::DrawFrameForces() {
             int16_t a = 0, b = 0;
             if (!onLine(w.X1, w.X2, w.Y1, w.Y2, a, b)) continue;
             p.Box(x(a), y(s), x(b), y(static_cast<int16_t>(s - 1)), false, 0);
-            DrawPanelDiagonals(calc::WallPanelDiagonals(w.BracingSystem, w.ProprietaryHighMultiplier,
-                                                        w.ProprietaryLowMultiplier, w.ProprietaryOrientation,
-                                                        w.BracingCode),
-                               x(a), x(b), y(s), y(static_cast<int16_t>(s - 1)));
+            DrawPanelDiagonals(
+                calc::WallPanelDiagonals(w.BracingSystem, w.ProprietaryHighMultiplier,
+                                         w.ProprietaryLowMultiplier, w.ProprietaryOrientation,
+                                         w.BracingCode),
+                x(a), x(b), y(s), y(static_cast<int16_t>(s - 1)));
         }
     }
 
     // Beams of the spans taken from the beam table.
     const auto& design = calc::beamDesign();
-    for (int16_t pl = std::max<int16_t>(drv.LowestPlaneStorey, 0); pl <= std::min<int16_t>(plan.TopStorey, 8); ++pl) {
+    for (int16_t pl = std::max<int16_t>(drv.LowestPlaneStorey, 0);
+         pl <= std::min<int16_t>(plan.TopStorey, 8); ++pl) {
         const auto& beams = design.DesignBeamTable[pl];
         const auto& spans = design.BeamSpanTable[pl];
         for (int16_t i = 0; i < design.DesignBeamCount[pl]; ++i) {
@@ -390,7 +397,8 @@ void StressElevationView::DrawFrameForces() {
                 ElevPen(p, kBeam);
                 p.Line(xa, yp, xb, yp);
                 p.Line(xb, yp, xb - kElevBeamInset, yp + kElevBeamInset);
-                p.Line(xb - kElevBeamInset, yp + kElevBeamInset, xa + kElevBeamInset, yp + kElevBeamInset);
+                p.Line(xb - kElevBeamInset, yp + kElevBeamInset, xa + kElevBeamInset,
+                       yp + kElevBeamInset);
                 p.Line(xa + kElevBeamInset, yp + kElevBeamInset, xa, yp);
             } else {
                 ElevPen(p, (r.Kind & 0x100) != 0 ? kCantilever : kBeam);
@@ -402,9 +410,10 @@ void StressElevationView::DrawFrameForces() {
     // Columns, crossings, roots, panel and node values: the traced tables of the line.
     if (!ElevWithin(t.NodeCodeMap, 0, dir) || !ElevWithin(t.NodeCodeMap, 1, line)) return;
     const int16_t lowPlane = std::max<int16_t>(drv.LowestPlaneStorey, 0);
-    const auto topPlane = static_cast<int16_t>(std::min<long>(plan.TopStorey, static_cast<long>(t.NodeCodeMap.Extent(2)) - 1));
-    const auto lastPosition =
-        static_cast<int16_t>(std::min<long>(drv.UsedGridExtentMax, static_cast<long>(t.NodeCodeMap.Extent(3)) - 1));
+    const auto topPlane = static_cast<int16_t>(
+        std::min<long>(plan.TopStorey, static_cast<long>(t.NodeCodeMap.Extent(2)) - 1));
+    const auto lastPosition = static_cast<int16_t>(
+        std::min<long>(drv.UsedGridExtentMax, static_cast<long>(t.NodeCodeMap.Extent(3)) - 1));
     const int kind = kind_;
     const int16_t sense = sense_;
     for (int16_t pl = lowPlane; pl <= topPlane; ++pl)
@@ -424,27 +433,34 @@ void StressElevationView::DrawFrameForces() {
         for (int16_t pl = lowPlane; pl <= topPlane; ++pl)
             for (int16_t k = 1; k <= lastPosition; ++k)
                 if (t.BeamSupportForces(kind, dir, line, pl, k, sense) != 0)
-                    p.Box(x(k) - kElevRootHalf, y(pl) - kElevRootHalf, x(k) + kElevRootHalf, y(pl) + kElevRootHalf,
-                          true, kCantilever);
+                    p.Box(x(k) - kElevRootHalf, y(pl) - kElevRootHalf, x(k) + kElevRootHalf,
+                          y(pl) + kElevRootHalf, true, kCantilever);
 
     const uint32_t saved = p.TextColor();
     p.SetTextColor(kForeground);
     const int group = Group();
     if (!t.WallLineTable.Empty())
         for (int16_t s = std::max<int16_t>(plan.LowestStorey, 1);
-             s <= std::min<long>(plan.TopStorey, static_cast<long>(t.WallLineTable.Extent(2)) - 1); ++s)
+             s <= std::min<long>(plan.TopStorey, static_cast<long>(t.WallLineTable.Extent(2)) - 1);
+             ++s)
             for (int16_t k = 1; k <= lastPosition; ++k) {
                 const calc::WallLineRecord& w = t.WallLineTable(dir, line, s, k);
                 if (w.Present != -1) continue;
                 const float xk = x(k), ys = y(s);
-                const auto su = static_cast<std::size_t>(sense), gu = static_cast<std::size_t>(group);
+                const auto su = static_cast<std::size_t>(sense),
+                           gu = static_cast<std::size_t>(group);
                 ElevPrintAt(p, xk, ys, " " + core::FormatUpToDecimals(w.Multiplier[su], 3));
-                ElevPrintAt(p, xk, ys + 180, " " + core::FormatFixedDecimals(w.Share[su][gu] / 1000, 2));
-                ElevPrintAt(p, xk, ys + 360, " " + core::FormatFixedDecimals(w.EndForce[su][gu] / 1000, 2));
+                ElevPrintAt(p, xk, ys + 180,
+                            " " + core::FormatFixedDecimals(w.Share[su][gu] / 1000, 2));
+                ElevPrintAt(p, xk, ys + 360,
+                            " " + core::FormatFixedDecimals(w.EndForce[su][gu] / 1000, 2));
                 if (kind >= 3 && !t.ColumnEndFactors.Empty()) {
-                    ElevPrintAt(p, xk, ys + 540, " " + core::FormatFixedDecimals(t.ColumnEndFactors(dir, line, s, k), 1));
+                    ElevPrintAt(
+                        p, xk, ys + 540,
+                        " " + core::FormatFixedDecimals(t.ColumnEndFactors(dir, line, s, k), 1));
                     ElevPrintAt(p, x(w.EndPosition), ys + 540,
-                                " " + core::FormatFixedDecimals(t.ColumnEndFactors(dir, line, s, w.EndPosition), 1));
+                                " " + core::FormatFixedDecimals(
+                                          t.ColumnEndFactors(dir, line, s, w.EndPosition), 1));
                 }
             }
 
@@ -465,7 +481,8 @@ void StressElevationView::DrawFrameForces() {
         for (int16_t pl = lowPlane; pl <= topPlane; ++pl)
             for (int16_t k = 1; k <= lastPosition; ++k)
                 if (const float v = t.BeamSupportForces(kind, dir, line, pl, k, sense); v != 0)
-                    ElevPrintAt(p, x(k), y(pl) - 2 * h, " (" + core::FormatFixedDecimals(v / 1000, 2) + ")");
+                    ElevPrintAt(p, x(k), y(pl) - 2 * h,
+                                " (" + core::FormatFixedDecimals(v / 1000, 2) + ")");
     p.SetTextColor(saved);
 }
 
@@ -480,7 +497,8 @@ void StressElevationView::DrawNValues() {
     auto x = [this](int16_t k) { return static_cast<float>(PositionToX(k)); };
     auto y = [this](int16_t plane) { return static_cast<float>(PlaneToY(plane)); };
     const auto firstStorey = std::max<int16_t>(plan.LowestStorey, 1);
-    const auto lastStorey = static_cast<int16_t>(std::min<long>(plan.TopStorey, static_cast<long>(table.Extent(2)) - 1));
+    const auto lastStorey = static_cast<int16_t>(
+        std::min<long>(plan.TopStorey, static_cast<long>(table.Extent(2)) - 1));
     const auto lastPosition = static_cast<int16_t>(
         std::min<long>(calc::driver().UsedGridExtentMax, static_cast<long>(table.Extent(3)) - 1));
     const uint32_t saved = p.TextColor();
@@ -491,7 +509,8 @@ void StressElevationView::DrawNValues() {
             const calc::ColumnEndRecord& r = table(dir, line, s, k);
             if (r.StartingWall < 0) continue;
             p.Box(x(k), y(s), x(r.WallOtherEnd), y(static_cast<int16_t>(s - 1)), false, 0);
-            DrawPanelDiagonals(calc::WallPanelDiagonals(r), x(k), x(r.WallOtherEnd), y(s), y(static_cast<int16_t>(s - 1)));
+            DrawPanelDiagonals(calc::WallPanelDiagonals(r), x(k), x(r.WallOtherEnd), y(s),
+                               y(static_cast<int16_t>(s - 1)));
         }
     for (int16_t s = firstStorey; s <= lastStorey; ++s) {
         int16_t first = -1, last = -1;
@@ -506,7 +525,8 @@ void StressElevationView::DrawNValues() {
         if (first >= 0 && first < last) {
             ElevPen(p, kBeam);
             p.Line(x(first), y(s), x(last), y(s));
-            p.Line(x(first), y(static_cast<int16_t>(s - 1)), x(last), y(static_cast<int16_t>(s - 1)));
+            p.Line(x(first), y(static_cast<int16_t>(s - 1)), x(last),
+                   y(static_cast<int16_t>(s - 1)));
         }
     }
     p.SetTextColor(kForeground);
@@ -516,9 +536,13 @@ void StressElevationView::DrawNValues() {
             const calc::ColumnEndRecord& r = table(dir, line, s, k);
             if (r.NValueFlag == 0) continue;
             const float xk = x(k), ys = y(s);
-            if (r.StartingWall >= 0) ElevPrintAt(p, xk, ys, " " + core::FormatFixedDecimals(r.WallMultiplier[sense], 1));
-            ElevPrintAt(p, xk, ys + h, " " + core::FormatFixedDecimals(r.MultiplierDifference[sense], 1));
-            ElevPrintAt(p, xk, ys + 2 * h, " " + core::FormatFixedDecimals(static_cast<float>(r.CoefficientB) / 100, 1));
+            if (r.StartingWall >= 0)
+                ElevPrintAt(p, xk, ys, " " + core::FormatFixedDecimals(r.WallMultiplier[sense], 1));
+            ElevPrintAt(p, xk, ys + h,
+                        " " + core::FormatFixedDecimals(r.MultiplierDifference[sense], 1));
+            ElevPrintAt(
+                p, xk, ys + 2 * h,
+                " " + core::FormatFixedDecimals(static_cast<float>(r.CoefficientB) / 100, 1));
             ElevPrintAt(p, xk, ys + 3 * h, " " + core::FormatFixedDecimals(r.CoefficientL, 1));
             ElevPrintAt(p, xk, ys + 4 * h, " " + core::FormatFixedDecimals(r.NValue[sense], 2));
         }

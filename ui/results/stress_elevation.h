@@ -52,7 +52,8 @@ class StressElevationView : public ui::DrawingWindowView {
     static constexpr int16_t kTopPlane = 3;  // the highest plane with dots and a label
     static constexpr int32_t kButtonRow = 300;
     static constexpr int32_t kFirstButtonTop = 400;
-    // Kinds: 0 "風圧時", 1 "地震時", 2 "許容耐力", 3 "風圧めり込み", 4 "地震めり込み", 5 "引き抜き".
+    // Kinds: 0 "風圧時", 1 "地震時", 2 "許容耐力", 3 "風圧めり込み", 4 "地震めり込み", 5
+    // "引き抜き".
     static constexpr int kKindCount = 6;
     // Colours (0x00BBGGRR).
     static constexpr uint32_t kBackground = 0x000000;
@@ -68,7 +69,8 @@ class StressElevationView : public ui::DrawingWindowView {
     // --- window events
     // Opens the window: kind options, pitch, the grid-line buttons of the X lines, layout and
     // drawing; NValueWindowOpen set. `gridFrameTop`: top of the frame "通り番号", client twips.
-    void Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollBarHeight, int32_t gridFrameTop);
+    void Load(int32_t clientWidth, int32_t clientHeight, int32_t scrollBarHeight,
+              int32_t gridFrameTop);
     void Resize(int32_t clientWidth, int32_t clientHeight) override;
     void Activate() override;
     void Deactivate() override;

@@ -22,20 +22,24 @@ constexpr int32_t kElevGridTop = 4240;
 
 }  // namespace
 
-StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent)
+StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> shortCutKey,
+                                             QWidget* parent)
     : DrawingWindow(std::move(shortCutKey), StressElevationView::kPlacementSlot, parent) {
     setObjectName(QStringLiteral("OutNlForm"));
     setWindowTitle(QStringLiteral("応力図"));
     setFont(platform::ScreenFont("ＭＳ 明朝", 12));
 
-    surface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, StressElevationView::kBackground);
-    tipSurface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
+    surface_ = std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_,
+                                                          StressElevationView::kBackground);
+    tipSurface_ =
+        std::make_unique<platform::QtImageSurface>(1, 1, tppX_, tppY_, ZoomView::kTipBackground);
     SizeSurfaceInTwips(*tipSurface_, ZoomView::kTipWidth, ZoomView::kTipHeight);
     view_ = std::make_unique<StressElevationView>(*surface_, *tipSurface_);
 
     auto frame = [this](const char* title, int32_t top, int32_t height) {
         auto* f = new QGroupBox(QString::fromUtf8(title), this);
-        f->setGeometry(ToPixelsX(kElevFrameLeft), ToPixelsY(top), ToPixelsX(kElevFrameWidth), ToPixelsY(height));
+        f->setGeometry(ToPixelsX(kElevFrameLeft), ToPixelsY(top), ToPixelsX(kElevFrameWidth),
+                       ToPixelsY(height));
         return f;
     };
     directionFrame_ = frame("通り方向", kElevDirectionTop, kElevDirectionHeight);
@@ -44,11 +48,13 @@ StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> sho
     directions_[0]->setGeometry(8, 22, 50, 20);
     directions_[1]->setGeometry(70, 22, 50, 20);
     kindFrame_ = frame("種別", kElevKindTop, kElevKindHeight);
-    const char* const kindNames[StressElevationView::kKindCount] = {"風圧時",       "地震時",       "許容耐力",
-                                                                    "風圧めり込み", "地震めり込み", "引き抜き"};
+    const char* const kindNames[StressElevationView::kKindCount] = {
+        "風圧時", "地震時", "許容耐力", "風圧めり込み", "地震めり込み", "引き抜き"};
     for (int k = 0; k < StressElevationView::kKindCount; ++k) {
-        kinds_[static_cast<std::size_t>(k)] = new QRadioButton(QString::fromUtf8(kindNames[k]), kindFrame_);
-        kinds_[static_cast<std::size_t>(k)]->setGeometry(8, 22 + 24 * k, ToPixelsX(kElevFrameWidth) - 12, 22);
+        kinds_[static_cast<std::size_t>(k)] =
+            new QRadioButton(QString::fromUtf8(kindNames[k]), kindFrame_);
+        kinds_[static_cast<std::size_t>(k)]->setGeometry(8, 22 + 24 * k,
+                                                         ToPixelsX(kElevFrameWidth) - 12, 22);
     }
     senseFrame_ = frame("加力方向", kElevSenseTop, kElevSenseHeight);
     senses_[0] = new QRadioButton(QStringLiteral("→"), senseFrame_);
@@ -75,17 +81,20 @@ StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> sho
     view_->Changed = [this] { Sync(); };
     view_->TipChanged = [this] { PlaceTip(); };
     for (int d = 0; d < 2; ++d)
-        connect(directions_[static_cast<std::size_t>(d)], &QRadioButton::toggled, this, [this, d](bool on) {
-            if (on && !syncing_) view_->SelectDirection(static_cast<int16_t>(d));
-        });
+        connect(directions_[static_cast<std::size_t>(d)], &QRadioButton::toggled, this,
+                [this, d](bool on) {
+                    if (on && !syncing_) view_->SelectDirection(static_cast<int16_t>(d));
+                });
     for (int k = 0; k < StressElevationView::kKindCount; ++k)
-        connect(kinds_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this, k](bool on) {
-            if (on && !syncing_) view_->SelectKind(k);
-        });
+        connect(kinds_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this,
+                [this, k](bool on) {
+                    if (on && !syncing_) view_->SelectKind(k);
+                });
     for (int s = 0; s < 2; ++s)
-        connect(senses_[static_cast<std::size_t>(s)], &QRadioButton::toggled, this, [this, s](bool on) {
-            if (on && !syncing_) view_->SelectSense(static_cast<int16_t>(s));
-        });
+        connect(senses_[static_cast<std::size_t>(s)], &QRadioButton::toggled, this,
+                [this, s](bool on) {
+                    if (on && !syncing_) view_->SelectSense(static_cast<int16_t>(s));
+                });
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!syncing_) view_->Scroll(v);
     });
@@ -105,7 +114,8 @@ StressElevationWindow::StressElevationWindow(std::function<bool(QKeyEvent*)> sho
         b->setFont(platform::ScreenFont("ＭＳ 明朝", 9.75));
         b->setCheckable(true);
         b->setAutoExclusive(true);
-        connect(b, &QPushButton::clicked, this, [this, i] { view_->SelectGridLine(static_cast<int16_t>(i)); });
+        connect(b, &QPushButton::clicked, this,
+                [this, i] { view_->SelectGridLine(static_cast<int16_t>(i)); });
         gridButtons_[static_cast<std::size_t>(i)] = b;
     }
     if (gridButtons_.size() > 1) gridButtons_[1]->setChecked(true);
@@ -141,17 +151,18 @@ void StressElevationWindow::Sync() {
     if (!loaded_) return;
     syncing_ = true;
     const ElevationLayout& l = view_->Layout();
-    canvas_->setGeometry(ToPixelsX(ElevationLayout::kLeft), ToPixelsY(ElevationLayout::kGap), surface_->WidthPixels(),
-                         surface_->HeightPixels());
+    canvas_->setGeometry(ToPixelsX(ElevationLayout::kLeft), ToPixelsY(ElevationLayout::kGap),
+                         surface_->WidthPixels(), surface_->HeightPixels());
     canvas_->update();
-    hbar_->setGeometry(ToPixelsX(l.scrollLeft), ToPixelsY(l.scrollTop), std::max(1, ToPixelsX(l.scrollWidth)),
+    hbar_->setGeometry(ToPixelsX(l.scrollLeft), ToPixelsY(l.scrollTop),
+                       std::max(1, ToPixelsX(l.scrollWidth)),
                        std::max(1, ToPixelsY(l.scrollHeight)));
     const auto& axis = view_->Zoom().X();
     hbar_->setRange(axis.ScrollMin, axis.ScrollMax);
     hbar_->setValue(axis.ScrollValue);
     hbar_->setEnabled(view_->ScrollEnabled());
-    gridFrame_->setGeometry(ToPixelsX(kElevFrameLeft), ToPixelsY(l.gridFrameTop), ToPixelsX(kElevFrameWidth),
-                            std::max(1, ToPixelsY(l.gridFrameHeight)));
+    gridFrame_->setGeometry(ToPixelsX(kElevFrameLeft), ToPixelsY(l.gridFrameTop),
+                            ToPixelsX(kElevFrameWidth), std::max(1, ToPixelsY(l.gridFrameHeight)));
     const int barWidth = vbar_->sizeHint().width();
     vbar_->setGeometry(gridFrame_->width() - barWidth - 2, ToPixelsY(l.vscrollTop), barWidth,
                        std::max(1, ToPixelsY(l.vscrollHeight)));
@@ -172,7 +183,8 @@ void StressElevationWindow::Sync() {
         QFont f = b->font();
         f.setBold(g.Bold);
         b->setFont(f);
-        b->setGeometry(i % 2 == 1 ? 4 : 6 + half, ToPixelsY(g.Top), half, ToPixelsY(StressElevationView::kButtonRow) - 2);
+        b->setGeometry(i % 2 == 1 ? 4 : 6 + half, ToPixelsY(g.Top), half,
+                       ToPixelsY(StressElevationView::kButtonRow) - 2);
         b->setVisible(g.Visible);
     }
     syncing_ = false;

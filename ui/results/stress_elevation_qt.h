@@ -24,13 +24,16 @@ namespace ui::results {
 
 class StressElevationWindow : public DrawingWindow {
   public:
-    explicit StressElevationWindow(std::function<bool(QKeyEvent*)> shortCutKey, QWidget* parent = nullptr);
+    explicit StressElevationWindow(std::function<bool(QKeyEvent*)> shortCutKey,
+                                   QWidget* parent = nullptr);
     ~StressElevationWindow() override;
 
     StressElevationView& View() { return *view_; }
     const QImage& CanvasImage() const { return surface_->Image(); }
     ZoomCanvasWidget* Canvas() const { return canvas_; }
-    QRadioButton* DirectionButton(int d) const { return directions_.at(static_cast<std::size_t>(d & 1)); }
+    QRadioButton* DirectionButton(int d) const {
+        return directions_.at(static_cast<std::size_t>(d & 1));
+    }
     QRadioButton* KindButton(int k) const { return kinds_.at(static_cast<std::size_t>(k)); }
     QRadioButton* SenseButton(int s) const { return senses_.at(static_cast<std::size_t>(s & 1)); }
     // The button of grid line i (1..), nullptr beyond the last.

@@ -5,9 +5,13 @@
 
 namespace ui::results {
 
-ViewerCanvasWidget::ViewerCanvasWidget(const platform::QtImageSurface& surface, std::function<void()> afterPaint,
+ViewerCanvasWidget::ViewerCanvasWidget(const platform::QtImageSurface& surface,
+                                       std::function<void()> afterPaint,
                                        std::function<void()> clicked, QWidget* parent)
-    : QWidget(parent), surface_(surface), afterPaint_(std::move(afterPaint)), clicked_(std::move(clicked)) {
+    : QWidget(parent),
+      surface_(surface),
+      afterPaint_(std::move(afterPaint)),
+      clicked_(std::move(clicked)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -16,6 +20,8 @@ void ViewerCanvasWidget::paintEvent(QPaintEvent*) {
     if (afterPaint_) QTimer::singleShot(0, this, afterPaint_);
 }
 
-void ViewerCanvasWidget::mousePressEvent(QMouseEvent*) { clicked_(); }
+void ViewerCanvasWidget::mousePressEvent(QMouseEvent*) {
+    clicked_();
+}
 
 }  // namespace ui::results

@@ -28,8 +28,8 @@ class ViewerCanvasWidget : public QWidget {
 // The viewer's canvas takes the size it asks for, a change repaints the canvas and then `sync`
 // brings the other widgets up to date, and the viewer moves the focus to a bar.
 template <class View>
-void ConnectViewerWidgets(View& view, platform::QtImageSurface& surface, QWidget* canvas, QScrollBar* vbar,
-                          QScrollBar* hbar, std::function<void()> sync) {
+void ConnectViewerWidgets(View& view, platform::QtImageSurface& surface, QWidget* canvas,
+                          QScrollBar* vbar, QScrollBar* hbar, std::function<void()> sync) {
     view.ResizeCanvas = [&surface](int w, int h) {
         if (surface.WidthPixels() != w || surface.HeightPixels() != h) surface.Resize(w, h);
     };

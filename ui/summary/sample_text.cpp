@@ -35,7 +35,9 @@ std::string EveryLineEnded(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         out.append(text, at, end - at);
         out += "\r\n";
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
         at = end + 1;
     }
     return out;
@@ -43,12 +45,14 @@ std::string EveryLineEnded(const std::string& text) {
 
 }  // namespace sampletext
 
-std::optional<std::string> ReadSampleText(const std::string& programFolder, const std::string& file) {
+std::optional<std::string> ReadSampleText(const std::string& programFolder,
+                                          const std::string& file) {
     namespace fs = std::filesystem;
     const fs::path path = platform::ResolvePath(programFolder + "text/" + file);
     // Through the bounded reader: a folder, FIFO or device by the file's name is refused at
     // once, with the reason.
-    const platform::WholeFile read = platform::ReadRegularFile(path.string(), platform::kMaxSmallFileBytes);
+    const platform::WholeFile read =
+        platform::ReadRegularFile(path.string(), platform::kMaxSmallFileBytes);
     if (read.fault != platform::FileReadFault::None) {
         sampletext::Tell(core::FileReadFaultText(read.fault) + "(" + path.string() + ")");
         return std::nullopt;
@@ -61,20 +65,23 @@ std::optional<std::string> ReadSampleText(const std::string& programFolder, cons
     return sampletext::EveryLineEnded(*text);
 }
 
-std::vector<std::string> BreakSampleLines(const std::string& text, double innerWidth,
-                                          const std::function<double(const std::string&)>& measure) {
+std::vector<std::string> BreakSampleLines(
+    const std::string& text, double innerWidth,
+    const std::function<double(const std::string&)>& measure) {
     std::vector<std::string> lines;
     const std::string trimmed = core::Trim(text);
     std::size_t at = 0;
     while (true) {
         const std::size_t end = trimmed.find("\r\n", at);
-        const std::string stretch = trimmed.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string stretch =
+            trimmed.substr(at, end == std::string::npos ? std::string::npos : end - at);
         const std::vector<core::TextChar> chars = core::SplitChars(stretch);
         // The first k characters from character `first` on.
         std::size_t first = 0;
         auto part = [&](std::size_t k) {
             const std::size_t from = chars[first].start;
-            const std::size_t to = first + k < chars.size() ? chars[first + k].start : stretch.size();
+            const std::size_t to =
+                first + k < chars.size() ? chars[first + k].start : stretch.size();
             return stretch.substr(from, to - from);
         };
         auto tooWide = [&](std::size_t k) { return measure(part(k)) >= innerWidth; };
@@ -100,8 +107,10 @@ std::vector<std::string> BreakSampleLines(const std::string& text, double innerW
             first += take;
             broken = true;
         }
-        if (first < chars.size()) lines.push_back(part(chars.size() - first));
-        else if (!broken) lines.push_back(stretch);
+        if (first < chars.size())
+            lines.push_back(part(chars.size() - first));
+        else if (!broken)
+            lines.push_back(stretch);
         if (end == std::string::npos) break;
         at = end + 2;
     }
@@ -116,7 +125,9 @@ std::vector<std::string> PrintSampleText(platform::PrinterSurface& surface, cons
     surface.SetFont(font);
     surface.CurrentX = surface.ScaleLeft();
     surface.CurrentY = surface.ScaleTop();
-    const auto measure = [&surface](const std::string& s) { return static_cast<double>(surface.TextWidth(s)); };
+    const auto measure = [&surface](const std::string& s) {
+        return static_cast<double>(surface.TextWidth(s));
+    };
     std::vector<std::string> lines = BreakSampleLines(text, innerWidth, measure);
     for (const std::string& line : lines) surface.PrintLine(line);
     return lines;
@@ -130,7 +141,8 @@ void InstallSampleTexts(const std::string& sourceFolder, const std::string& prog
         const fs::path from = fs::path(sourceFolder) / button.file;
         std::ifstream in(from, std::ios::binary);
         if (!in) throw std::runtime_error("cannot read " + from.string());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         const fs::path to = folder / button.file;
         std::ofstream out(to, std::ios::binary | std::ios::trunc);
         out << core::Utf8ToCp932(sampletext::EveryLineEnded(text));

@@ -50,15 +50,16 @@ void SampleTextViewer::resizeEvent(QResizeEvent* e) {
     const double top = innerHeight - 1.2 * ok_->height() * tpp;
     const double okLeft = innerWidth / 2 - ok_->width() * tpp - 100;
     ok_->move(static_cast<int>(okLeft / tpp), static_cast<int>(top / tpp));
-    cancel_->move(static_cast<int>((okLeft + ok_->width() * tpp + 200) / tpp), static_cast<int>(top / tpp));
+    cancel_->move(static_cast<int>((okLeft + ok_->width() * tpp + 200) / tpp),
+                  static_cast<int>(top / tpp));
     Reprint();
 }
 
 void SampleTextViewer::Reprint() {
     const double tpp = uigeneral::TwipsPerPixelOf(this);
     const int w = std::max(1, width()), h = std::max(1, height());
-    surface_ = std::make_unique<platform::QtImageSurface>(w, h, static_cast<float>(tpp), static_cast<float>(tpp),
-                                                          0xFFFFFF);
+    surface_ = std::make_unique<platform::QtImageSurface>(w, h, static_cast<float>(tpp),
+                                                          static_cast<float>(tpp), 0xFFFFFF);
     const double innerWidth = width() * tpp;
     lines_ = PrintSampleText(*surface_, state_.buffer, innerWidth);
     update();

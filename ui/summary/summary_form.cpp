@@ -43,21 +43,25 @@ void AddOptions(std::vector<SummaryControl>& out, int code, int page, const char
     int lowest = first, highest = first + static_cast<int>(captions.size()) - 1;
     for (std::size_t k = 0; k < captions.size(); ++k) {
         const int index = first + static_cast<int>(k);
-        SummaryControl c = Make(code, index, page, SummaryKind::Option, Indexed(name, index), captions[k]);
+        SummaryControl c =
+            Make(code, index, page, SummaryKind::Option, Indexed(name, index), captions[k]);
         c.frame = frame;
         c.show = [item, index, lowest, highest, keepOutside](SummaryControl& s) {
             const int16_t value = core::general().*item;
             if (keepOutside && (value < lowest || value > highest)) return;
             s.checked = value == index ? 1 : 0;
         };
-        c.store = [item, index](const SummaryControl&) { core::general().*item = static_cast<int16_t>(index); };
+        c.store = [item, index](const SummaryControl&) {
+            core::general().*item = static_cast<int16_t>(index);
+        };
         out.push_back(std::move(c));
     }
 }
 
 void AddPresence(std::vector<SummaryControl>& out, int code, const char* name, const char* frame,
                  std::size_t entry) {
-    const std::vector<std::string> captions = {"該当項目は、ありません。", "該当項目が、あります。"};
+    const std::vector<std::string> captions = {"該当項目は、ありません。",
+                                               "該当項目が、あります。"};
     for (int index = 1; index <= 2; ++index) {
         SummaryControl c = Make(code, index, 6, SummaryKind::Option, Indexed(name, index),
                                 captions[static_cast<std::size_t>(index - 1)]);
@@ -75,17 +79,22 @@ void AddPresence(std::vector<SummaryControl>& out, int code, const char* name, c
 std::string* SummaryText(int index) {
     auto& g = core::general();
     switch (index) {
-        case 0: return &g.StructuralFeaturesText;
-        case 1: return &g.CalculationPolicyText;
-        case 2: return &g.FoundationText;
-        default: return nullptr;
+        case 0:
+            return &g.StructuralFeaturesText;
+        case 1:
+            return &g.CalculationPolicyText;
+        case 2:
+            return &g.FoundationText;
+        default:
+            return nullptr;
     }
 }
 
 // A cell of row `row` (1..15) of the material table, column `column` (0..5).
 SummaryControl Cell(int row, std::size_t column, SummaryKind kind, const char* name) {
     static const int kCodes[] = {30200, 30210, 30220, 30230, 30240, 30250};
-    SummaryControl c = Make(kCodes[column], row, 4, kind, Indexed(name, row), MaterialHeads()[column]);
+    SummaryControl c =
+        Make(kCodes[column], row, 4, kind, Indexed(name, row), MaterialHeads()[column]);
     const auto r = static_cast<std::size_t>(row);
     c.show = [r, column](SummaryControl& s) {
         s.text = core::TrimRight(core::general().MaterialTable[r][column]);
@@ -100,26 +109,46 @@ SummaryControl Cell(int row, std::size_t column, SummaryKind kind, const char* n
 
 int SummaryIndexError(int code) {
     switch (code) {
-        case 30000: return 2000;
-        case 30010: return 2001;
-        case 30020: return 2002;
-        case 30030: return 2003;
-        case 30040: return 2004;
-        case 30045: return 2005;
-        case 30050: return 2006;
-        case 30060: return 2007;
-        case 30070: return 2008;
-        case 30080: return 2009;
-        case 30090: return 2010;
-        case 30100: return 2011;
-        case 30200: return 2012;
-        case 30210: return 2013;
-        case 30220: return 2014;
-        case 30230: return 2015;
-        case 30240: return 2016;
-        case 30250: return 2017;
-        case 30260: return 2018;
-        default: return 0;
+        case 30000:
+            return 2000;
+        case 30010:
+            return 2001;
+        case 30020:
+            return 2002;
+        case 30030:
+            return 2003;
+        case 30040:
+            return 2004;
+        case 30045:
+            return 2005;
+        case 30050:
+            return 2006;
+        case 30060:
+            return 2007;
+        case 30070:
+            return 2008;
+        case 30080:
+            return 2009;
+        case 30090:
+            return 2010;
+        case 30100:
+            return 2011;
+        case 30200:
+            return 2012;
+        case 30210:
+            return 2013;
+        case 30220:
+            return 2014;
+        case 30230:
+            return 2015;
+        case 30240:
+            return 2016;
+        case 30250:
+            return 2017;
+        case 30260:
+            return 2018;
+        default:
+            return 0;
     }
 }
 
@@ -161,7 +190,8 @@ const std::vector<SummaryFrame>& SummaryFrames() {
 }
 
 const std::array<std::string, 7>& MaterialHeads() {
-    static const std::array<std::string, 7> heads = {"材料", "規格", "等級", "樹種", "使用部位", "備考", "有効"};
+    static const std::array<std::string, 7> heads = {"材料",     "規格", "等級", "樹種",
+                                                     "使用部位", "備考", "有効"};
     return heads;
 }
 
@@ -177,15 +207,16 @@ const std::vector<std::string>& SummaryTabOrder() {
         range("gOption1", 0, 4);
         o.push_back("Frame2");
         range("gCheck1", 0, 2);
-        o.insert(o.end(), {"Command1(0)", "Command1(1)", "TextM0(0)", "Command1(10)", "Command1(11)", "TextM0(1)",
-                           "Frame3"});
+        o.insert(o.end(), {"Command1(0)", "Command1(1)", "TextM0(0)", "Command1(10)",
+                           "Command1(11)", "TextM0(1)", "Frame3"});
         range("gOption2", 1, 3);
         o.push_back("Frame3a");
         range("gOption2a", 0, 2);
         o.push_back("Frame4");
         range("gOption3", 1, 3);
         for (int row = 1; row <= 15; ++row)
-            for (const char* name : {"gCheck2", "gzCombo1", "gzCombo2", "gzText1", "gzText2", "gzText3", "gzText4"})
+            for (const char* name :
+                 {"gCheck2", "gzCombo1", "gzCombo2", "gzText1", "gzText2", "gzText3", "gzText4"})
                 o.push_back(Indexed(name, row));
         o.push_back("TextM0(2)");
         const char* const groups[] = {"gOption4", "gOption5", "gOption6", "gOption7", "gOption8"};
@@ -219,10 +250,13 @@ SummaryForm::SummaryForm() {
     // notifications, the material rows, the presence choices.
     const char* const areaLabels[] = {"延べ面積(m2)", "建築面積(m2)"};
     for (int i = 0; i < 2; ++i) {
-        SummaryControl c = Make(30000, i, 0, SummaryKind::Text, Indexed("gText4", i), areaLabels[i]);
+        SummaryControl c =
+            Make(30000, i, 0, SummaryKind::Text, Indexed("gText4", i), areaLabels[i]);
         c.maxLength = 10;
         const auto k = static_cast<std::size_t>(i);
-        c.show = [k](SummaryControl& s) { s.text = core::FormatUpToDecimalsTrim(core::general().SummaryAreas[k], 4); };
+        c.show = [k](SummaryControl& s) {
+            s.text = core::FormatUpToDecimalsTrim(core::general().SummaryAreas[k], 4);
+        };
         c.store = [k](const SummaryControl& s) {
             core::general().SummaryAreas[k] = static_cast<float>(core::NumberOfBox(s.text));
         };
@@ -230,18 +264,21 @@ SummaryForm::SummaryForm() {
     }
     const char* const storeyLabels[] = {"地上階数", "地下階数", "塔屋階数"};
     for (int i = 2; i <= 4; ++i) {
-        SummaryControl c = Make(30000, i, 0, SummaryKind::Text, Indexed("gText4", i), storeyLabels[i - 2]);
+        SummaryControl c =
+            Make(30000, i, 0, SummaryKind::Text, Indexed("gText4", i), storeyLabels[i - 2]);
         c.maxLength = 10;
         c.hidden = i != 3;  // only the storeys below ground are entered here
         const auto k = static_cast<std::size_t>(i - 2);
-        c.show = [k](SummaryControl& s) { s.text = core::FormatInteger(core::general().SummaryStoreys[k]); };
+        c.show = [k](SummaryControl& s) {
+            s.text = core::FormatInteger(core::general().SummaryStoreys[k]);
+        };
         c.store = [k](const SummaryControl& s) {
             core::general().SummaryStoreys[k] = core::ShortOfBox(s.text, 1, core::kShortRange);
         };
         out.push_back(std::move(c));
     }
-    AddOptions(out, 30010, 0, "gOption1", "Frame1", 0, {"Fc = 18", "Fc = 21", "Fc = 24", "Fc = 27", "Fc = 30"},
-               &G::ConcreteGrade, true);
+    AddOptions(out, 30010, 0, "gOption1", "Frame1", 0,
+               {"Fc = 18", "Fc = 21", "Fc = 24", "Fc = 27", "Fc = 30"}, &G::ConcreteGrade, true);
     // A window that never showed a grade of its own has the first one selected.
     out[out.size() - 5].checked = 1;
     const char* const bars[] = {"SR235", "SD295", "SD345"};
@@ -249,7 +286,9 @@ SummaryForm::SummaryForm() {
         SummaryControl c = Make(30020, i, 0, SummaryKind::Check, Indexed("gCheck1", i), bars[i]);
         c.frame = "Frame2";
         const auto k = static_cast<std::size_t>(i);
-        c.show = [k](SummaryControl& s) { s.checked = core::general().RebarKindsUsed[k] != 0 ? 1 : 0; };
+        c.show = [k](SummaryControl& s) {
+            s.checked = core::general().RebarKindsUsed[k] != 0 ? 1 : 0;
+        };
         c.store = [k](const SummaryControl& s) {
             core::general().RebarKindsUsed[k] = static_cast<int16_t>(s.checked ? 1 : 0);
         };
@@ -257,7 +296,8 @@ SummaryForm::SummaryForm() {
     }
     const int textPages[] = {1, 2, 5};
     for (int i = 0; i < 3; ++i) {
-        SummaryControl c = Make(30030, i, textPages[i], SummaryKind::MultiLineText, Indexed("TextM0", i), "");
+        SummaryControl c =
+            Make(30030, i, textPages[i], SummaryKind::MultiLineText, Indexed("TextM0", i), "");
         c.maxLength = 32000;
         c.show = [i](SummaryControl& s) { s.text = *SummaryText(i); };
         c.store = [i](const SummaryControl& s) { *SummaryText(i) = s.text; };
@@ -269,11 +309,12 @@ SummaryForm::SummaryForm() {
                &G::CalculationKind);
     AddOptions(out, 30045, 3, "gOption2a", "Frame3a", 0, {"該当しない", "第１号イ", "第１号ロ"},
                &G::SteelNotification593);
-    AddOptions(out, 30050, 3, "gOption3", "Frame4", 1, {"該当しない。", "適合している。", "適合していない。"},
-               &G::MixedNotification593);
+    AddOptions(out, 30050, 3, "gOption3", "Frame4", 1,
+               {"該当しない。", "適合している。", "適合していない。"}, &G::MixedNotification593);
     for (int row = 1; row <= 15; ++row) {
         SummaryControl material = Cell(row, 0, SummaryKind::EditCombo, "gzCombo1");
-        material.choices = {"構造用集成材", "構造用積層材", "構造用製材", "構造用合板", "構造用パネル", "石膏ボード"};
+        material.choices = {"構造用集成材", "構造用積層材", "構造用製材",
+                            "構造用合板",   "構造用パネル", "石膏ボード"};
         out.push_back(std::move(material));
         SummaryControl standard = Cell(row, 1, SummaryKind::EditCombo, "gzCombo2");
         standard.choices = {"構造用集成材のJAS", "針葉樹の構造用集成材のJAS", "合板のJAS"};
@@ -285,7 +326,9 @@ SummaryForm::SummaryForm() {
         SummaryControl used = Make(30260, row, 4, SummaryKind::Check, Indexed("gCheck2", row), "");
         const auto r = static_cast<std::size_t>(row);
         // Any flag but 0 shows ticked; the fill leaves the value as it is.
-        used.show = [r](SummaryControl& s) { s.checked = core::general().MaterialTableUsed[r] != 0 ? 1 : 0; };
+        used.show = [r](SummaryControl& s) {
+            s.checked = core::general().MaterialTableUsed[r] != 0 ? 1 : 0;
+        };
         used.store = [r](const SummaryControl& s) {
             core::general().MaterialTableUsed[r] = static_cast<int16_t>(s.checked ? 1 : 0);
         };
@@ -313,7 +356,8 @@ SummaryControl* SummaryForm::FindControl(const std::string& control) {
 SummaryControl& SummaryForm::At(int code, int index) {
     SummaryControl* c = Find(code, index);
     if (c == nullptr)
-        throw std::out_of_range("no control for item " + std::to_string(code) + " index " + std::to_string(index));
+        throw std::out_of_range("no control for item " + std::to_string(code) + " index " +
+                                std::to_string(index));
     return *c;
 }
 
@@ -410,7 +454,8 @@ double MaterialColumnPitch(double pageInnerWidth) {
     return pitch < 1000 ? 1000 : pitch;
 }
 
-std::array<MaterialColumn, 6> MaterialColumns(double pageInnerWidth, const std::array<double, 6>& needed) {
+std::array<MaterialColumn, 6> MaterialColumns(double pageInnerWidth,
+                                              const std::array<double, 6>& needed) {
     // Each column at least the narrowest pitch's width and as wide as its texts; what the page
     // has beyond that is shared out evenly, so that an empty table spreads over the page as
     // the pitch says.
@@ -420,7 +465,8 @@ std::array<MaterialColumn, 6> MaterialColumns(double pageInnerWidth, const std::
         columns[k].width = std::max(MaterialColumnPitch(0) - 20, needed[k]);
         used += columns[k].width + 20;
     }
-    const double extra = std::max(0.0, (pageInnerWidth - used) / static_cast<double>(columns.size()));
+    const double extra =
+        std::max(0.0, (pageInnerWidth - used) / static_cast<double>(columns.size()));
     double left = 500;
     for (MaterialColumn& c : columns) {
         c.left = left;

@@ -22,9 +22,9 @@ struct SummaryControl {
     int index = 0;
     int page = 0;  // page container 0..6
     SummaryKind kind = SummaryKind::Text;
-    std::string control;  // the control's name, as the binding and the tests find it
-    std::string label;    // caption of an option or check box, the label beside a box
-    std::string frame;    // the frame an option or check box sits in ("Frame1")
+    std::string control;               // the control's name, as the binding and the tests find it
+    std::string label;                 // caption of an option or check box, the label beside a box
+    std::string frame;                 // the frame an option or check box sits in ("Frame1")
     std::vector<std::string> choices;  // an editable combo's own list
     int maxLength = 0;                 // characters; 0 none
     bool hidden = false;               // a control the page never shows
@@ -32,7 +32,7 @@ struct SummaryControl {
     std::function<void(const SummaryControl&)> store;
     // What the control holds.
     std::string text;
-    int checked = 0;  // options and check boxes: 1 on, 0 off
+    int checked = 0;     // options and check boxes: 1 on, 0 off
     bool wrong = false;  // the text is no number: not stored, kept through a refill
 };
 
@@ -139,6 +139,7 @@ double MaterialColumnPitch(double pageInnerWidth);
 struct MaterialColumn {
     double left = 0, width = 0;
 };
-std::array<MaterialColumn, 6> MaterialColumns(double pageInnerWidth, const std::array<double, 6>& needed);
+std::array<MaterialColumn, 6> MaterialColumns(double pageInnerWidth,
+                                              const std::array<double, 6>& needed);
 
 }  // namespace uisummary

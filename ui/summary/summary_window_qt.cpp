@@ -62,8 +62,10 @@ SummaryWindow::SummaryWindow(KeyHandler shortCutKey, QWidget* parent)
     numberBoxes_ = new uicommon::NumberBoxGuard(this, core::app().ProductName);
     layout->addWidget(tabs_);
     const auto& captions = SummaryTabCaptions();
-    QWidget* pages[] = {BuildSizePage(), BuildTextPage(1, 0, {0, 1}), BuildTextPage(2, 1, {10, 11}),
-                        BuildPolicyKindPage(), BuildMaterialPage(), BuildTextPage(5, 2, {}), BuildOtherPage()};
+    QWidget* pages[] = {
+        BuildSizePage(),       BuildTextPage(1, 0, {0, 1}), BuildTextPage(2, 1, {10, 11}),
+        BuildPolicyKindPage(), BuildMaterialPage(),         BuildTextPage(5, 2, {}),
+        BuildOtherPage()};
     for (int k = 0; k < 7; ++k) {
         pages[k]->setObjectName(QStringLiteral("Picture1(%1)").arg(k));
         controls_[pages[k]->objectName().toStdString()] = pages[k];
@@ -73,9 +75,11 @@ SummaryWindow::SummaryWindow(KeyHandler shortCutKey, QWidget* parent)
     // Placement from slot 7; when none is saved, the designed 12600 x 7800 twips grown to the
     // largest page and the material table's columns, as far as the screen allows.
     const double tpp = uigeneral::TwipsPerPixelOf(this);
-    uigeneral::RestorePlacementSized(*this, 7, QSize(static_cast<int>(12600 / tpp), static_cast<int>(7800 / tpp)),
-                                     FirstUseHint());
-    uigeneral::SetTabOrderOf(SummaryTabOrder(), [this](const std::string& name) { return Control(name); });
+    uigeneral::RestorePlacementSized(
+        *this, 7, QSize(static_cast<int>(12600 / tpp), static_cast<int>(7800 / tpp)),
+        FirstUseHint());
+    uigeneral::SetTabOrderOf(SummaryTabOrder(),
+                             [this](const std::string& name) { return Control(name); });
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     loading_ = false;
@@ -118,8 +122,9 @@ QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
         case SummaryKind::Text: {
             auto* edit = new QLineEdit(parent);
             if (c.maxLength > 0) edit->setMaxLength(c.maxLength);
-            connect(edit, &QLineEdit::textChanged, this,
-                    [this, code, index](const QString& t) { form_.Type(code, index, t.toStdString()); });
+            connect(edit, &QLineEdit::textChanged, this, [this, code, index](const QString& t) {
+                form_.Type(code, index, t.toStdString());
+            });
             WatchNumberBox(c, edit);
             widget = edit;
             break;
@@ -143,7 +148,9 @@ QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
             combo->setCurrentIndex(-1);
             combo->setFont(::platform::ScreenFont("ＭＳ 明朝", 9.75));
             connect(combo, &QComboBox::editTextChanged, this,
-                    [this, code, index](const QString& t) { form_.Type(code, index, t.toStdString()); });
+                    [this, code, index](const QString& t) {
+                        form_.Type(code, index, t.toStdString());
+                    });
             WatchNumberBox(c, combo);
             combo->lineEdit()->installEventFilter(this);
             widget = combo;
@@ -160,7 +167,8 @@ QWidget* SummaryWindow::MakeControl(SummaryControl& c, QWidget* parent) {
         }
         case SummaryKind::Check: {
             auto* box = new QCheckBox(Q(c.label), parent);
-            connect(box, &QCheckBox::toggled, this, [this, code, index](bool on) { form_.Tick(code, index, on); });
+            connect(box, &QCheckBox::toggled, this,
+                    [this, code, index](bool on) { form_.Tick(code, index, on); });
             widget = box;
             break;
         }
@@ -201,7 +209,8 @@ QWidget* SummaryWindow::BuildSizePage() {
         ++row;
     }
     for (const SummaryFrame& frame : SummaryFrames())
-        if (frame.page == 0) grid->addWidget(BuildFrame(frame, page), row, frame.name == "Frame1" ? 0 : 2, 1, 2);
+        if (frame.page == 0)
+            grid->addWidget(BuildFrame(frame, page), row, frame.name == "Frame1" ? 0 : 2, 1, 2);
     grid->setRowStretch(row + 1, 1);
     grid->setColumnStretch(4, 1);
     return page;
@@ -220,7 +229,8 @@ QWidget* SummaryWindow::BuildTextPage(int page, int textIndex, const std::vector
             button->setObjectName(Q(name));
             button->adjustSize();
             controls_[name] = button;
-            connect(button, &QPushButton::clicked, this, [this, index] { PressSampleButton(index); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, index] { PressSampleButton(index); });
         }
     }
     MakeControl(form_.At(30030, textIndex), content);
@@ -282,7 +292,8 @@ void SummaryWindow::LayoutPages() {
     auto px = [tpp](double twips) { return summaryqt::Pixels(twips, tpp); };
     // Headings and buttons placed by hand take the size of their text in the window's font.
     for (const SummaryHeading& hd : SummaryHeadings()) Control(hd.control)->adjustSize();
-    for (int index : {0, 1, 10, 11}) Control("Command1(" + std::to_string(index) + ")")->adjustSize();
+    for (int index : {0, 1, 10, 11})
+        Control("Command1(" + std::to_string(index) + ")")->adjustSize();
     // The pages take the tab strip's client area; the free texts share one rectangle.
     QWidget* page1 = Control("Picture1(1)");
     QWidget* heading = Control("KHlbl0(1)");
@@ -291,10 +302,12 @@ void SummaryWindow::LayoutPages() {
     const double b = button->height() * tpp;
     const TwipsRect r = FreeTextRect(h, b, page1->width() * tpp, page1->height() * tpp);
     for (int i = 0; i < 3; ++i) {
-        Control("TextM0(" + std::to_string(i) + ")")->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+        Control("TextM0(" + std::to_string(i) + ")")
+            ->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
     }
     for (const SummaryHeading& hd : SummaryHeadings())
-        if (hd.page == 1 || hd.page == 2 || hd.page == 5) Control(hd.control)->move(px(2 * h), px(0.5 * h));
+        if (hd.page == 1 || hd.page == 2 || hd.page == 5)
+            Control(hd.control)->move(px(2 * h), px(0.5 * h));
     for (int pair : {0, 10}) {
         QWidget* first = Control("Command1(" + std::to_string(pair) + ")");
         QWidget* second = Control("Command1(" + std::to_string(pair + 1) + ")");
@@ -312,8 +325,8 @@ void SummaryWindow::LayoutPages() {
     for (int k = 0; k < 6; ++k) {
         const int left = px(columns[static_cast<std::size_t>(k)].left);
         const int width = std::max(0, px(columns[static_cast<std::size_t>(k)].width));
-        Control("gzLabel(" + std::to_string(k) + ")")->setGeometry(left, px(summaryqt::kHeadTop), width,
-                                                                   Control("gzLabel(0)")->height());
+        Control("gzLabel(" + std::to_string(k) + ")")
+            ->setGeometry(left, px(summaryqt::kHeadTop), width, Control("gzLabel(0)")->height());
         for (int row = 1; row <= 15; ++row) {
             const int top = px(summaryqt::kFirstRowTop + (row - 1) * summaryqt::kRowPitch);
             MaterialCell(k, row)->setGeometry(left, top, width, k < 2 ? comboHeight : textHeight);
@@ -328,7 +341,8 @@ void SummaryWindow::LayoutPages() {
 }
 
 QWidget* SummaryWindow::MaterialCell(int column, int row) const {
-    static const char* const kColumns[] = {"gzCombo1", "gzCombo2", "gzText1", "gzText2", "gzText3", "gzText4"};
+    static const char* const kColumns[] = {"gzCombo1", "gzCombo2", "gzText1",
+                                           "gzText2",  "gzText3",  "gzText4"};
     return Control(std::string(kColumns[column]) + "(" + std::to_string(row) + ")");
 }
 
@@ -356,7 +370,9 @@ std::array<double, 6> SummaryWindow::MaterialTextWidths() const {
         const int cell = uigeneral::TextCellWidth(*MaterialCell(k, 1), texts);
         const QWidget* head = Control("gzLabel(" + std::to_string(k) + ")");
         widths[static_cast<std::size_t>(k)] =
-            std::max(cell, head->fontMetrics().horizontalAdvance(static_cast<const QLabel*>(head)->text())) * tpp;
+            std::max(cell, head->fontMetrics().horizontalAdvance(
+                               static_cast<const QLabel*>(head)->text())) *
+            tpp;
     }
     return widths;
 }
@@ -454,12 +470,14 @@ void SummaryWindow::AddComboText(QWidget* widget) {
 bool SummaryWindow::eventFilter(QObject* watched, QEvent* e) {
     auto* target = qobject_cast<QWidget*>(watched);
     // An editable combo's own text box stands for the combo.
-    QWidget* combo = target && qobject_cast<QComboBox*>(target->parentWidget()) ? target->parentWidget()
-                     : qobject_cast<QComboBox*>(target)                         ? target
-                                                                                : nullptr;
+    QWidget* combo = target && qobject_cast<QComboBox*>(target->parentWidget())
+                         ? target->parentWidget()
+                     : qobject_cast<QComboBox*>(target) ? target
+                                                        : nullptr;
     if (e->type() == QEvent::FocusIn && combo) AddComboText(combo);
     // A page gets its size when its tab shows it.
-    if (e->type() == QEvent::Resize && target && target->objectName().startsWith(QStringLiteral("Picture1(")))
+    if (e->type() == QEvent::Resize && target &&
+        target->objectName().startsWith(QStringLiteral("Picture1(")))
         LayoutPages();
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);

@@ -17,8 +17,8 @@
 namespace {
 
 // Level 1 (storey 1's walls) holds an Auto beam on Y1 from X1 to X4, a bearing wall on Y3 and a
-// wall on X2 that had no beam above them, a deleted wall and a partition; their span records carry the
-// sections the calculation decided. The result commands are watched.
+// wall on X2 that had no beam above them, a deleted wall and a partition; their span records carry
+// the sections the calculation decided. The result commands are watched.
 class BeamCopy : public loadstest::LoadsFixture {
   protected:
     std::vector<bool> resultCommands;
@@ -29,7 +29,9 @@ class BeamCopy : public loadstest::LoadsFixture {
         calc::ResetBeamDesign();
         core::ClearCalcMessages();
         core::ResetHooks();
-        core::mainWindowHooks().SetResultCommandsEnabled = [this](bool on) { resultCommands.push_back(on); };
+        core::mainWindowHooks().SetResultCommandsEnabled = [this](bool on) {
+            resultCommands.push_back(on);
+        };
         core::app().DataModified = 0;
         AddBeam(1, 1, 1, 4, 1, core::beam_kind::kGeneral);  // Auto section
         AddBearingWall(1, 1, 3, 4, 3);
@@ -43,7 +45,8 @@ class BeamCopy : public loadstest::LoadsFixture {
     }
     void TearDown() override { core::ResetHooks(); }
 
-    static void Span(int16_t level, int16_t source, int16_t index, int16_t kind, int16_t width, int16_t depth) {
+    static void Span(int16_t level, int16_t source, int16_t index, int16_t kind, int16_t width,
+                     int16_t depth) {
         const int16_t k = calc::AppendSpanRecord(level);
         ASSERT_GE(k, 0);
         auto& s = calc::beamDesign().BeamSpanTable[level][k];
@@ -53,7 +56,9 @@ class BeamCopy : public loadstest::LoadsFixture {
         s.Width = width;
         s.Depth = depth;
     }
-    static const core::BeamRecord& BeamAt(int16_t level, int16_t k) { return core::plan().BeamTable[level][k]; }
+    static const core::BeamRecord& BeamAt(int16_t level, int16_t k) {
+        return core::plan().BeamTable[level][k];
+    }
     void ExpectResultsInvalid() {
         EXPECT_EQ(core::app().DataModified, -1);
         EXPECT_EQ(resultCommands, std::vector<bool>{false});
@@ -87,7 +92,8 @@ TEST_F(BeamCopy, LiveWallsWithoutABeamGetAGeneralBeamWithAutoEnds) {
                   (std::vector<int16_t>{e.x1, e.y1, e.x2, e.y2}));
         EXPECT_EQ(b.Kind, core::beam_kind::kGeneral);
         EXPECT_EQ(b.LoadPathHead, -1);
-        EXPECT_EQ((std::vector<int16_t>{b.Grade, b.Width, b.Depth}), (std::vector<int16_t>{e.grade, e.width, e.depth}));
+        EXPECT_EQ((std::vector<int16_t>{b.Grade, b.Width, b.Depth}),
+                  (std::vector<int16_t>{e.grade, e.width, e.depth}));
         EXPECT_EQ(b.StartHardware, core::beam_hardware::kAuto);
         EXPECT_EQ(b.EndHardware, core::beam_hardware::kAuto);
         EXPECT_EQ(b.Deleted, 0);
@@ -107,7 +113,8 @@ TEST_F(BeamCopy, FullBeamTableTakesNoWallBeams) {
     EXPECT_EQ(plan.BeamCount[1], 1);
     EXPECT_EQ(BeamAt(1, 0).Depth, 270);
     EXPECT_EQ(MessageLines(),
-              std::vector<std::string>{"    Error!    ２階梁 梁の数が多すぎるため、壁上の梁を作成できません。"});
+              std::vector<std::string>{
+                  "    Error!    ２階梁 梁の数が多すぎるため、壁上の梁を作成できません。"});
     ExpectResultsInvalid();
 
     plan.CapacityLimits[0] = 3;  // exactly enough

@@ -8,7 +8,8 @@ namespace beamcsvtest {
 // The lines of a text whose every line ends with CR LF; text after the last CR LF is left out.
 inline std::vector<std::string> CrLfLines(const std::string& text) {
     std::vector<std::string> lines;
-    for (std::size_t start = 0, at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+    for (std::size_t start = 0, at; (at = text.find("\r\n", start)) != std::string::npos;
+         start = at + 2)
         lines.push_back(text.substr(start, at - start));
     return lines;
 }

@@ -73,7 +73,8 @@ TEST_F(BeamDepthSizing, ItemDeflectionDepthMatchesTheClosedForms) {
 
     double allowed = 1e30;
     for (int k : {0, 3, 4, 5})
-        allowed = std::min({allowed, span / b.DeflectionRatioLimits[k], double{b.DeflectionLimits[k]}});
+        allowed =
+            std::min({allowed, span / b.DeflectionRatioLimits[k], double{b.DeflectionLimits[k]}});
     const double e = b.EffectiveYoungsModulus;
     ASSERT_GT(e, 0);
     const double uniform = 5 * 20 * std::pow(span, 4) / 384;
@@ -158,7 +159,7 @@ TEST_F(BeamDepthSizing, DepthNeverShrinksWithinAPassAndLogsKeepTheirDiameter) {
 
 // A loaded sawn beam gets a depth of the series, and a heavier load a deeper one.
 TEST_F(BeamDepthSizing, HeavierLoadsGiveDeeperSeriesDepths) {
-    const int16_t light = SizedBeam(1, 1, 5, 3, 1000);   // N/m
+    const int16_t light = SizedBeam(1, 1, 5, 3, 1000);  // N/m
     const int16_t heavy = SizedBeam(1, 1, 5, 5, 8000);
     calc::SizeBeamDepths();
     const auto& d = calc::beamDesign();

@@ -32,7 +32,8 @@ using Lines = std::vector<std::string>;
 
 inline Lines SplitCrLfLines(const std::string& text) {
     Lines lines;
-    for (std::size_t start = 0, at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+    for (std::size_t start = 0, at; (at = text.find("\r\n", start)) != std::string::npos;
+         start = at + 2)
         lines.push_back(text.substr(start, at - start));
     return lines;
 }
@@ -93,14 +94,17 @@ class BeamReportFixture : public loadstest::LoadsFixture {
         eng::printChoices() = eng::PrintChoices{};
         eng::ResetFigureServices();
         auto& lists = eng::topRatioLists();
-        for (eng::TopRatioList* list : {&lists.TopRatios1, &lists.TopRatios2, &lists.TopRatios3, &lists.TopRatios4})
+        for (eng::TopRatioList* list :
+             {&lists.TopRatios1, &lists.TopRatios2, &lists.TopRatios3, &lists.TopRatios4})
             eng::InitTopRatios(*list);
     }
 
     // A general beam of 120 x 240 mm, timber kind 1, appended to the level's design records.
-    static calc::DesignBeamRecord& Beam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    static calc::DesignBeamRecord& Beam(int16_t level, int16_t x1, int16_t y1, int16_t x2,
+                                        int16_t y2) {
         AddDesignBeam(level, x1, y1, x2, y2, core::beam_kind::kGeneral);
-        auto& r = calc::beamDesign().DesignBeamTable[level][calc::beamDesign().DesignBeamCount[level] - 1];
+        auto& r = calc::beamDesign()
+                      .DesignBeamTable[level][calc::beamDesign().DesignBeamCount[level] - 1];
         r.TimberKind = 1;
         r.Width = 120;
         r.Depth = 240;
@@ -115,7 +119,9 @@ class BeamReportFixture : public loadstest::LoadsFixture {
             out.push_back(core::TrimRight(l.empty() ? l : l.substr(1)));
         return out;
     }
-    static Lines LargeRatioLines() { return SplitCrLfLines(eng::lineEngine().LargeRatioFile->Text()); }
+    static Lines LargeRatioLines() {
+        return SplitCrLfLines(eng::lineEngine().LargeRatioFile->Text());
+    }
     // The lines of `lines` that begin with `start`.
     static Lines Starting(const Lines& lines, const std::string& start) {
         Lines found;
@@ -125,8 +131,10 @@ class BeamReportFixture : public loadstest::LoadsFixture {
     }
     static Lines After(const Lines& lines, const std::string& line, std::size_t count) {
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == line) return Lines(lines.begin() + static_cast<long>(i) + 1,
-                                               lines.begin() + static_cast<long>(std::min(lines.size(), i + 1 + count)));
+            if (lines[i] == line)
+                return Lines(
+                    lines.begin() + static_cast<long>(i) + 1,
+                    lines.begin() + static_cast<long>(std::min(lines.size(), i + 1 + count)));
         ADD_FAILURE() << "no line " << line;
         return {};
     }

@@ -88,12 +88,15 @@ TEST_F(SampleBeamSummary, OneLineRatiosAreTheLargestOfTheCsvGroups) {
             ASSERT_LT(csvRow, csvRows.size());
             if (d.DesignBeamTable[level][e].Excluded != 0) continue;
             ASSERT_LT(row, rows.size());
-            const std::string where = "level " + std::to_string(level) + " record " + std::to_string(e);
+            const std::string where =
+                "level " + std::to_string(level) + " record " + std::to_string(e);
             const auto f = beamcsvtest::CsvRowFields(csvRows[csvRow]);
             const std::string& r = rows[row++];
-            EXPECT_EQ(core::MidBytes(r, bendingStop + 2, width), core::FormatRight2(LargestField(f, 30), width))
+            EXPECT_EQ(core::MidBytes(r, bendingStop + 2, width),
+                      core::FormatRight2(LargestField(f, 30), width))
                 << where << " bending: " << r;
-            EXPECT_EQ(core::MidBytes(r, shearStop + 2, width), core::FormatRight2(LargestField(f, 22), width))
+            EXPECT_EQ(core::MidBytes(r, shearStop + 2, width),
+                      core::FormatRight2(LargestField(f, 22), width))
                 << where << " shear: " << r;
             ++compared;
         }

@@ -22,25 +22,34 @@ namespace eng = report::engine;
 
 // The fixed lines of the table without hardware columns (the empty row left out) ...
 const std::string kTop = "┌───┬──────┬───────┬────┬────┬────┬────┬────┬────┬──┐";
-const std::string kHead1 = "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │  曲げ  │ せん断 │ たわみ │梁上曲げ│判定│";
-const std::string kHead2 = "│      │            │              │  (cm)  │  (cm)  │        │        │        │        │    │";
+const std::string kHead1 =
+    "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │  曲げ  │ せん断 │ たわみ "
+    "│梁上曲げ│判定│";
+const std::string kHead2 =
+    "│      │            │              │  (cm)  │  (cm)  │        │        │        │        │    "
+    "│";
 const std::string kSeparator = "├───┼──────┼───────┼────┼────┼────┼────┼────┼────┼──┤";
 const std::string kBottom = "└───┴──────┴───────┴────┴────┴────┴────┴────┴────┴──┘";
 // ... and with them.
 const std::string kTopHw = "┌───┬──────┬───────┬────┬────┬──┬──┬──┬──┬──┬──┬──┐";
-const std::string kHead1Hw = "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │曲げ│せん│たわ│梁上│金物│金物│判定│";
-const std::string kHead2Hw = "│      │            │              │  (cm)  │  (cm)  │    │ 断 │ み │曲げ│ Ｌ │ Ｒ │    │";
+const std::string kHead1Hw =
+    "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │曲げ│せん│たわ│梁上│金物│金物│判定│";
+const std::string kHead2Hw =
+    "│      │            │              │  (cm)  │  (cm)  │    │ 断 │ み │曲げ│ Ｌ │ Ｒ │    │";
 const std::string kSeparatorHw = "├───┼──────┼───────┼────┼────┼──┼──┼──┼──┼──┼──┼──┤";
 const std::string kBottomHw = "└───┴──────┴───────┴────┴────┴──┴──┴──┴──┴──┴──┴──┘";
 
 class BeamSummary : public beamreporttest::BeamReportFixture {
   protected:
     // A beam along X on Y3 from X1 to X5.
-    static calc::DesignBeamRecord& AlongX(int16_t level = 1, int16_t line = 3) { return Beam(level, 1, line, 5, line); }
+    static calc::DesignBeamRecord& AlongX(int16_t level = 1, int16_t line = 3) {
+        return Beam(level, 1, line, 5, line);
+    }
     static Lines ErrorAndWarningLines() {
         Lines found;
         for (const std::string& l : MessageLines())
-            if (l.rfind("    Error!    ", 0) == 0 || l.rfind("    Warning!  ", 0) == 0) found.push_back(l);
+            if (l.rfind("    Error!    ", 0) == 0 || l.rfind("    Warning!  ", 0) == 0)
+                found.push_back(l);
         return found;
     }
     // The first row line of the beam on Y<line>.
@@ -74,16 +83,21 @@ TEST_F(BeamSummary, OneLineTableWithoutHardwareColumns) {
         kHead1,
         kHead2,
         kSeparator,
-        "│Y3    │X1   - X5   │スギ          │    12.0│~Z    24.0~Z│~Z    0.50~Z│~Z    0.40~Z│~Z    0.30~Z│~Z ~Z       │  ~ZOK~Z│",
+        "│Y3    │X1   - X5   │スギ          │    12.0│~Z    24.0~Z│~Z    0.50~Z│~Z    0.40~Z│~Z    "
+        "0.30~Z│~Z ~Z       │  ~ZOK~Z│",
         kSeparator,
-        "│X2    │Y1   - Y4   │スギ          │    12.0│~Z    24.0~Z│~Z    0.00~Z│~Z    0.00~Z│~Z    0.00~Z│~R    1.20~S│  ~ZOK~Z│",
+        "│X2    │Y1   - Y4   │スギ          │    12.0│~Z    24.0~Z│~Z    0.00~Z│~Z    0.00~Z│~Z    "
+        "0.00~Z│~R    1.20~S│  ~ZOK~Z│",
         kBottom,
     };
     EXPECT_EQ(Report(), expected);
     // The bending ratio under the wall is judged against the short-term bending limit.
-    EXPECT_EQ(ErrorAndWarningLines(),
-              Lines{"    Warning!  ２階梁    X2通り    Y1 -    Y4 の横架材の耐力が指定値以上です。(一覧)"});
-    for (const std::string& l : {kTop, kHead1, kHead2, kSeparator, kBottom}) EXPECT_EQ(core::ByteLength(l), 106);
+    EXPECT_EQ(
+        ErrorAndWarningLines(),
+        Lines{
+            "    Warning!  ２階梁    X2通り    Y1 -    Y4 の横架材の耐力が指定値以上です。(一覧)"});
+    for (const std::string& l : {kTop, kHead1, kHead2, kSeparator, kBottom})
+        EXPECT_EQ(core::ByteLength(l), 106);
     EXPECT_EQ(core::ByteLength(Report()[9]), 130);
 }
 
@@ -112,21 +126,29 @@ TEST_F(BeamSummary, TwoLineTableWithHardwareColumnsAndAnObliqueBeam) {
         kHead1Hw,
         kHead2Hw,
         kSeparatorHw,
-        "│X2    │Y1   - Y4   │スギ          │    12.0│~Z    24.0~Z│~R0.85~S│~Z0.20~Z│~Z0.10~Z│~Z ~Z   │~Z0.75~Z│~Z ~Z   │  ~ZOK~Z│",
-        "│      │            │              │        │~Z ~Z       │~Z0.60~Z│~Z0.30~Z│~Z0.20~Z│~Z ~Z   │(Ａ)~Z~Z│~Z ~Z   │ ~Z  ~Z │",
+        "│X2    │Y1   - Y4   │スギ          │    12.0│~Z    24.0~Z│~R0.85~S│~Z0.20~Z│~Z0.10~Z│~Z "
+        "~Z   │~Z0.75~Z│~Z ~Z   │  ~ZOK~Z│",
+        "│      │            │              │        │~Z ~Z       │~Z0.60~Z│~Z0.30~Z│~Z0.20~Z│~Z "
+        "~Z   │(Ａ)~Z~Z│~Z ~Z   │ ~Z  ~Z │",
         kSeparatorHw,
-        "│      │X1   ,Y1   -│スギ          │    12.0│~Z    24.0~Z│~Z0.00~Z│~Z0.00~Z│~Z0.00~Z│~Z ~Z   │~R1.50~S│~Z ~Z   │  ~ZOK~Z│",
-        "│      │X3   ,Y2    │              │        │~Z ~Z       │~Z0.00~Z│~Z0.00~Z│~Z0.00~Z│~Z ~Z   │(３)~Z~Z│~Z ~Z   │ ~Z  ~Z │",
+        "│      │X1   ,Y1   -│スギ          │    12.0│~Z    24.0~Z│~Z0.00~Z│~Z0.00~Z│~Z0.00~Z│~Z "
+        "~Z   │~R1.50~S│~Z ~Z   │  ~ZOK~Z│",
+        "│      │X3   ,Y2    │              │        │~Z ~Z       │~Z0.00~Z│~Z0.00~Z│~Z0.00~Z│~Z "
+        "~Z   │(３)~Z~Z│~Z ~Z   │ ~Z  ~Z │",
         kBottomHw,
     };
     EXPECT_EQ(After(lines, "下段：短期", expected.size()), expected);
     EXPECT_EQ(After(lines, "２階梁", 2), (Lines{"上段：長期", "下段：短期"}));
-    for (const std::string& l : {kTopHw, kHead1Hw, kHead2Hw, kSeparatorHw, kBottomHw}) EXPECT_EQ(core::ByteLength(l), 102);
+    for (const std::string& l : {kTopHw, kHead1Hw, kHead2Hw, kSeparatorHw, kBottomHw})
+        EXPECT_EQ(core::ByteLength(l), 102);
     EXPECT_EQ(core::ByteLength(expected[5]), 134);
     // A ratio above its limit but within 1.0 leaves the beam OK with a warning.
-    EXPECT_EQ(ErrorAndWarningLines(),
-              (Lines{"    Warning!  ２階梁    X2通り    Y1 -    Y4 の横架材の耐力が指定値以上です。(一覧)",
-                     "    Warning!  ２階梁    X1 ,    Y1 -    X3 ,    Y2 の横架材の耐力が指定値以上です。(一覧)"}));
+    EXPECT_EQ(
+        ErrorAndWarningLines(),
+        (Lines{
+            "    Warning!  ２階梁    X2通り    Y1 -    Y4 の横架材の耐力が指定値以上です。(一覧)",
+            "    Warning!  ２階梁    X1 ,    Y1 -    X3 ,    Y2 "
+            "の横架材の耐力が指定値以上です。(一覧)"}));
 }
 
 TEST_F(BeamSummary, EqualLimitsGiveOneLinePerBeamAndARatioAtItsLimitIsNotRed) {
@@ -170,14 +192,16 @@ TEST_F(BeamSummary, CheckFlagsGiveJudgementRedDepthAndErrorLines) {
         calc::ResetBeamDesign();
         eng::lineEngine().ReportFile = datafile::FileChannel::ForWritingText();
         core::ClearCalcMessages();
-        core::general().BeamRatioLimits = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};  // no warning besides an error
+        core::general().BeamRatioLimits = {0.1f, 0.1f, 0.1f,
+                                           0.1f, 0.1f, 0.1f};  // no warning besides an error
         auto& a = AlongX();
         a.CheckFlags = c.flags;
         a.BendingSummary = {0.5f, 0.5f, 0.5f};
         calc::PrintBeamDesignSummary();
         const std::string row = RowOn(Report());
         EXPECT_NE(row.find(c.ng ? "│~RNG~S  │" : "│  ~ZOK~Z│"), std::string::npos) << row;
-        EXPECT_NE(row.find(c.redDepth ? "│~R    24.0~S│" : "│~Z    24.0~Z│"), std::string::npos) << row;
+        EXPECT_NE(row.find(c.redDepth ? "│~R    24.0~S│" : "│~Z    24.0~Z│"), std::string::npos)
+            << row;
         Lines expected;
         for (const std::string& e : c.errors) expected.push_back(base + e);
         EXPECT_EQ(ErrorAndWarningLines(), expected);
@@ -232,7 +256,8 @@ TEST_F(BeamSummary, LargeRatioTablesOfTheStoreyLevels) {
     EXPECT_EQ(file[0], " 検定比の大きい梁一覧");
     for (const std::string& l : file) {
         if (l.rfind(" │Y", 0) == 0) rows.push_back(core::MidBytes(l, 2, 7));
-        if (l.find("梁") != std::string::npos && l.find("│") == std::string::npos) names.push_back(l);
+        if (l.find("梁") != std::string::npos && l.find("│") == std::string::npos)
+            names.push_back(l);
     }
     EXPECT_EQ(names, (Lines{" 検定比の大きい梁一覧", " ２階梁", " 小屋梁"}));
     EXPECT_EQ(rows, (Lines{"│Y1   ", "│Y2   ", "│Y3   ", "│Y4   ", "│Y6   ", "│Y7   "}));
@@ -244,8 +269,9 @@ TEST_F(BeamSummary, CheckConditionsUnderTheBracingNotice) {
     core::general().Notice1791Bracing = 1;
     AlongX();
     calc::PrintBeamDesignSummary();
-    EXPECT_EQ(After(Report(), "3.3.1. 梁・桁・胴差の設計（一覧）", 2),
-              (Lines{"       【告示第１７９１号1項により  地震力応力×1.5倍】", "       部材検定条件"}));
+    EXPECT_EQ(
+        After(Report(), "3.3.1. 梁・桁・胴差の設計（一覧）", 2),
+        (Lines{"       【告示第１７９１号1項により  地震力応力×1.5倍】", "       部材検定条件"}));
 }
 
 class BeamSummaryPrinter : public BeamSummary {
@@ -295,7 +321,8 @@ TEST_F(BeamSummaryPrinter, OneFramingPlanPerPlaneWithDesignBeams) {
     AlongX(1);
     AlongX(6);
     std::vector<std::array<int16_t, 5>> drawn;
-    eng::figureServices().DrawStoreyPlan = [&drawn](int16_t level, int16_t kind, int16_t a, int16_t b, int16_t flag) {
+    eng::figureServices().DrawStoreyPlan = [&drawn](int16_t level, int16_t kind, int16_t a,
+                                                    int16_t b, int16_t flag) {
         drawn.push_back({level, kind, a, b, flag});
     };
     calc::PrintFramingPlanHeading();  // item 33 not ticked

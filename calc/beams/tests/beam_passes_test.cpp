@@ -70,13 +70,19 @@ TEST_F(BeamPasses, DepthRoundsUpToTheSeriesWithinItsLimits) {
         bool exceeded;
     };
     const std::vector<Case> cases{
-        {250, 0, 105, 105, 30, 0, 0, 270, false}, {105, 0, 105, 105, 30, 0, 0, 105, false},
-        {60, 1, 120, 105, 30, 0, 0, 120, false},  {60, 0, 120, 105, 30, 0, 0, 105, false},
-        {600, 0, 105, 105, 30, 0, 0, 600, false}, {612, 0, 105, 105, 30, 0, 0, 600, false},
-        {9999, 0, 105, 105, 30, 0, 0, 600, false}, {106, 0, 105, 105, 30, 0, 0, 120, false},
+        {250, 0, 105, 105, 30, 0, 0, 270, false},
+        {105, 0, 105, 105, 30, 0, 0, 105, false},
+        {60, 1, 120, 105, 30, 0, 0, 120, false},
+        {60, 0, 120, 105, 30, 0, 0, 105, false},
+        {600, 0, 105, 105, 30, 0, 0, 600, false},
+        {612, 0, 105, 105, 30, 0, 0, 600, false},
+        {9999, 0, 105, 105, 30, 0, 0, 600, false},
+        {106, 0, 105, 105, 30, 0, 0, 120, false},
         // Without a pitch there is no series: the largest depth.
-        {250, 0, 105, 105, 0, 0, 0, 600, false},  {250, 0, 105, 105, -30, 0, 0, 600, false},
-        {250, 0, 105, 105, 30, 0, 240, 240, true}, {250, 0, 105, 105, 30, 300, 0, 300, false},
+        {250, 0, 105, 105, 0, 0, 0, 600, false},
+        {250, 0, 105, 105, -30, 0, 0, 600, false},
+        {250, 0, 105, 105, 30, 0, 240, 240, true},
+        {250, 0, 105, 105, 30, 300, 0, 300, false},
         {250, 0, 105, 105, 30, 0, 270, 270, false},
     };
     for (const Case& c : cases) {
@@ -85,7 +91,8 @@ TEST_F(BeamPasses, DepthRoundsUpToTheSeriesWithinItsLimits) {
         g.BeamDepthStep = c.pitch;
         g.TimberStrengthTable[1].DepthLimits = {c.kmin, c.kmax};
         bool exceeded = false;
-        EXPECT_EQ(calc::RoundDepthToPitch(c.required, c.perimeter, 1, exceeded), c.depth) << c.required;
+        EXPECT_EQ(calc::RoundDepthToPitch(c.required, c.perimeter, 1, exceeded), c.depth)
+            << c.required;
         EXPECT_EQ(exceeded, c.exceeded) << c.required;
     }
 }
@@ -233,7 +240,8 @@ TEST_F(BeamPasses, SectionKindsCountedMostFrequentFirstWithoutALimit) {
     EXPECT_EQ(Span(2, 1).SectionKindIndex, 1);
     EXPECT_EQ(Span(2, 2).SectionKindIndex, 0);
 
-    for (int k = 3; k < 60; ++k) section(calc::AppendSpanRecord(2), 1, static_cast<int16_t>(200 + k));
+    for (int k = 3; k < 60; ++k)
+        section(calc::AppendSpanRecord(2), 1, static_cast<int16_t>(200 + k));
     calc::ListBeamKinds();
     ASSERT_EQ(calc::beamDesign().BeamSectionKindCount, 59);
     EXPECT_EQ(Span(2, 59).SectionKindIndex, 58);
@@ -339,7 +347,8 @@ struct SpliceRow {
 std::vector<calc::SpliceForceView> SpliceViews(std::vector<SpliceRow>& rows) {
     std::vector<calc::SpliceForceView> views;
     for (auto& r : rows)
-        views.push_back({r.storey, r.direction, r.line, r.position, r.side, &r.tn1, &r.tn2, &r.governing});
+        views.push_back(
+            {r.storey, r.direction, r.line, r.position, r.side, &r.tn1, &r.tn2, &r.governing});
     return views;
 }
 
@@ -354,7 +363,8 @@ TEST_F(BeamPasses, SplicesAtOutlineSpanEndsTakeTheJointForce) {
     Span(1, inner).SourceTable = calc::span_source::kBeam;
     Span(1, inner).SourceIndex = static_cast<int16_t>(plan.BeamCount[1] - 1);
     const int16_t piece = calc::AppendDesignBeam(1);
-    Record(1, piece).StartX = 7, Record(1, piece).EndX = 7, Record(1, piece).StartY = 1, Record(1, piece).EndY = 4;
+    Record(1, piece).StartX = 7, Record(1, piece).EndX = 7, Record(1, piece).StartY = 1,
+              Record(1, piece).EndY = 4;
     Record(1, piece).SpanIndex = inner;
     plan.FloorSegmentTable.Redimension(2);
     plan.FloorSegmentCount = 1;

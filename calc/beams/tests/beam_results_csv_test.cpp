@@ -43,13 +43,14 @@ std::string GroupText(const GroupItems& items) {
 
 // The items of a typical floor beam: ends (1, 3)-(5, 3), kind 1, 120 x 300, span 3640 mm.
 GroupItems FloorBeam() {
-    return {{{1, 0}, "1"},      {{1, 1}, "3"},      {{1, 2}, "5"},      {{1, 3}, "3"},    {{2, 0}, "1"},
-            {{2, 3}, "1"},      {{2, 10}, "3640.0"}, {{2, 11}, "120.0"}, {{2, 12}, "300.0"}, {{3, 8}, "252.0"},
-            {{3, 9}, "1620.0"}, {{3, 10}, "21600.0"}, {{3, 13}, "0"},   {{5, 5}, "3.3124"}, {{5, 6}, "3.64"},
-            {{5, 7}, "3.65"},   {{5, 12}, ".5"},    {{5, 13}, ".25"},   {{5, 14}, ".2"},  {{6, 5}, "1.5"},
-            {{7, 5}, "2.5"},    {{6, 6}, "1.0"},    {{7, 7}, "2.0"},    {{6, 13}, ".1"},  {{7, 14}, ".3"},
-            {{8, 5}, "3.0"},    {{8, 6}, "4.0"},    {{8, 14}, ".4"},    {{9, 12}, "1.5E-05"},
-            {{10, 10}, "1.3"},  {{10, 16}, ".75"}};
+    return {{{1, 0}, "1"},        {{1, 1}, "3"},      {{1, 2}, "5"},       {{1, 3}, "3"},
+            {{2, 0}, "1"},        {{2, 3}, "1"},      {{2, 10}, "3640.0"}, {{2, 11}, "120.0"},
+            {{2, 12}, "300.0"},   {{3, 8}, "252.0"},  {{3, 9}, "1620.0"},  {{3, 10}, "21600.0"},
+            {{3, 13}, "0"},       {{5, 5}, "3.3124"}, {{5, 6}, "3.64"},    {{5, 7}, "3.65"},
+            {{5, 12}, ".5"},      {{5, 13}, ".25"},   {{5, 14}, ".2"},     {{6, 5}, "1.5"},
+            {{7, 5}, "2.5"},      {{6, 6}, "1.0"},    {{7, 7}, "2.0"},     {{6, 13}, ".1"},
+            {{7, 14}, ".3"},      {{8, 5}, "3.0"},    {{8, 6}, "4.0"},     {{8, 14}, ".4"},
+            {{9, 12}, "1.5E-05"}, {{10, 10}, "1.3"},  {{10, 16}, ".75"}};
 }
 
 class BeamResultsCsv : public loadstest::LoadsFixture {
@@ -78,7 +79,8 @@ class BeamResultsCsv : public loadstest::LoadsFixture {
         std::ofstream(Path(), std::ios::binary) << core::Utf8ToCp932(text);
     }
     // Data lines, then one block per (head, groups), then a section after them.
-    void WriteBlocks(const std::vector<std::pair<std::string, std::vector<GroupItems>>>& blocks) const {
+    void WriteBlocks(
+        const std::vector<std::pair<std::string, std::vector<GroupItems>>>& blocks) const {
         std::string text = ":HARI1\r\n 0 \r\n::\r\n:WHASHIRA1\r\n 0 \r\n";
         for (const auto& [head, groups] : blocks) {
             text += head + "\r\n " + std::to_string(groups.size()) + " \r\n";
@@ -100,15 +102,24 @@ TEST_F(BeamResultsCsv, HeaderAndRowOfAFloorBeam) {
     WriteBlocks({{":WHARI1", {FloorBeam()}}});
     const auto lines = Export();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              ",\"階\",\"x0\",\"y0\",\"x1\",\"y1\",\"名称x0\",\"名称y0\",\"名称x1\",\"名称y1\",\"材種\",\"材種名称\","
-              "\"梁幅(cm)\",\"梁せい(cm)\",\"スパン(cm)\",\"Ae(cm2)\",\"Z(cm3)\",\"I(cm4)\",\"中長期Ｑmax(kN)\","
-              "\"短期Ｑmax(kN)\",\"長期Ｑmax(kN)\",\"積雪時Ｑmax(kN)\",\"中長期せん断検定比\",\"短期せん断検定比\","
-              "\"長期せん断検定比\",\"積雪時せん断検定比\",\"中長期Mmax(kN・m)\",\"短期Mmax(kN・m)\","
-              "\"長期Mmax(kN・m)\",\"積雪時Mmax(kN・m)\",\"中長期曲げ検定比\",\"短期曲げ検定比\",\"長期曲げ検定比\","
-              "\"積雪時曲げ検定比\",\"クリープたわみ(cm)\",\"クリープたわみ検定比（対スパン比）\",\"判定(0=OK)\"");
-    const std::string row = ",1,1,3,5,3,\"い\",\"ろ\",\"5\"\"\",\"ろ\",1,\"杉 \"\"E70\"\"\",12.0,30.0,364.0,252.0,1620.0,"
-                            "21600.0,3.65,2.0,4.0,0.0,0.25,0.3,0.4,0.0,3.3124,2.5,3.0,0.0,0.5,0.0,0.0,0.000015,0.65,0.75,0";
+    EXPECT_EQ(
+        lines[0],
+        ",\"階\",\"x0\",\"y0\",\"x1\",\"y1\",\"名称x0\",\"名称y0\",\"名称x1\",\"名称y1\",\"材種\","
+        "\"材種名称\","
+        "\"梁幅(cm)\",\"梁せい(cm)\",\"スパン(cm)\",\"Ae(cm2)\",\"Z(cm3)\",\"I(cm4)\","
+        "\"中長期Ｑmax(kN)\","
+        "\"短期Ｑmax(kN)\",\"長期Ｑmax(kN)\",\"積雪時Ｑmax(kN)\",\"中長期せん断検定比\","
+        "\"短期せん断検定比\","
+        "\"長期せん断検定比\",\"積雪時せん断検定比\",\"中長期Mmax(kN・m)\",\"短期Mmax(kN・m)\","
+        "\"長期Mmax(kN・m)\",\"積雪時Mmax(kN・m)\",\"中長期曲げ検定比\",\"短期曲げ検定比\","
+        "\"長期曲げ検定比\","
+        "\"積雪時曲げ検定比\",\"クリープたわみ(cm)\",\"クリープたわみ検定比（対スパン比）\",\"判定("
+        "0=OK)\"");
+    const std::string row =
+        ",1,1,3,5,3,\"い\",\"ろ\",\"5\"\"\",\"ろ\",1,\"杉 "
+        "\"\"E70\"\"\",12.0,30.0,364.0,252.0,1620.0,"
+        "21600.0,3.65,2.0,4.0,0.0,0.25,0.3,0.4,0.0,3.3124,2.5,3.0,0.0,0.5,0.0,0.0,0.000015,0.65,0."
+        "75,0";
     EXPECT_EQ(lines[1], row);
 }
 
@@ -126,7 +137,11 @@ TEST_F(BeamResultsCsv, FieldsOfOneBeam) {
         {"level 0", ":WHARI0", {}, 1, "0"},
         {"flags shown whole", ":WHARI1", {{{3, 13}, "32"}}, 36, "32"},
         {"creep halved", ":WHARI1", {}, 34, "0.65"},
-        {"stars read as beyond any capacity", ":WHARI1", {{{5, 12}, "*****"}}, 30, core::FormatRealTrimmed(1e30f)},
+        {"stars read as beyond any capacity",
+         ":WHARI1",
+         {{{5, 12}, "*****"}},
+         30,
+         core::FormatRealTrimmed(1e30f)},
         {"grid index past the names", ":WHARI1", {{{1, 2}, "400"}}, 8, ""},
         {"negative grid index", ":WHARI1", {{{1, 1}, "-1"}}, 7, ""},
         {"fractional grid index", ":WHARI1", {{{1, 0}, "1.5"}}, 6, ""},
@@ -174,8 +189,8 @@ TEST_F(BeamResultsCsv, RowsInFileOrderOverSeveralBlocks) {
 
 TEST_F(BeamResultsCsv, NothingWithoutBeamsOrWithoutAFile) {
     std::vector<std::pair<std::string, std::vector<GroupItems>>> empty;
-    for (const char* head : {":WHARI0", ":WHARI1", ":WHARI2", ":WHARI3", ":WHARI4", ":WHARI11", ":WHARI12",
-                             ":WHARI13", ":WHARI14"})
+    for (const char* head : {":WHARI0", ":WHARI1", ":WHARI2", ":WHARI3", ":WHARI4", ":WHARI11",
+                             ":WHARI12", ":WHARI13", ":WHARI14"})
         empty.push_back({head, {}});
     WriteBlocks(empty);
     EXPECT_TRUE(Export().empty());
@@ -187,7 +202,8 @@ TEST_F(BeamResultsCsv, NothingWithoutBeamsOrWithoutAFile) {
 // Blocks that do not hold what their count line announces.
 TEST_F(BeamResultsCsv, ShortAndBrokenBlocks) {
     const std::string one = GroupText(FloorBeam());
-    const std::string half = one.substr(0, one.find("\r\n", one.find("\r\n") + 2) + 2);  // two lines
+    const std::string half =
+        one.substr(0, one.find("\r\n", one.find("\r\n") + 2) + 2);  // two lines
     struct Case {
         const char* what;
         std::string text;
@@ -197,8 +213,10 @@ TEST_F(BeamResultsCsv, ShortAndBrokenBlocks) {
         {"the file ends inside a group", ":WHARI1\r\n 2 \r\n" + one + half, 1},
         {"the file ends after the count", ":WHARI1\r\n 2 \r\n", 0},
         {"the file ends after the head", ":WHARI1", 0},
-        {"the next section begins inside a group", ":WHARI1\r\n 2 \r\n" + one + half + ":WHARI2\r\n 1 \r\n" + one, 2},
-        {"a count below zero ends the block", ":WHARI1\r\n -1 \r\n" + one + ":WHARI2\r\n 1 \r\n" + one, 1},
+        {"the next section begins inside a group",
+         ":WHARI1\r\n 2 \r\n" + one + half + ":WHARI2\r\n 1 \r\n" + one, 2},
+        {"a count below zero ends the block",
+         ":WHARI1\r\n -1 \r\n" + one + ":WHARI2\r\n 1 \r\n" + one, 1},
         {"a head in place of the count", ":WHARI1\r\n:WHARI2\r\n 1 \r\n" + one, 1},
     };
     for (const Case& c : cases) {
@@ -206,7 +224,8 @@ TEST_F(BeamResultsCsv, ShortAndBrokenBlocks) {
         WriteFile(c.text);
         const auto lines = Export();
         EXPECT_EQ(lines.size(), c.rows == 0 ? 0 : c.rows + 1);
-        for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(beamcsvtest::CsvRowFields(lines[k]).size(), 37u);
+        for (std::size_t k = 1; k < lines.size(); ++k)
+            EXPECT_EQ(beamcsvtest::CsvRowFields(lines[k]).size(), 37u);
     }
 }
 

@@ -43,7 +43,8 @@ void ExpectRoundTripValue(const std::string& field, float expected, const std::s
     const auto got = datafile::ParseDataNumber(field);
     ASSERT_TRUE(got.has_value()) << what << ": " << field;
     const double e = expected;
-    EXPECT_LE(std::fabs(*got - e), 1e-7 + 1e-6 * std::fabs(e)) << what << ": " << field << " against " << expected;
+    EXPECT_LE(std::fabs(*got - e), 1e-7 + 1e-6 * std::fabs(e))
+        << what << ": " << field << " against " << expected;
 }
 
 TEST_P(BeamResultsRoundTrip, EveryCsvRowMatchesItsDesignRecord) {
@@ -60,21 +61,23 @@ TEST_P(BeamResultsRoundTrip, EveryCsvRowMatchesItsDesignRecord) {
     for (int16_t level = 0; level <= 8; ++level) {
         for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e, ++k) {
             const calc::DesignBeamRecord& r = d.DesignBeamTable[level][e];
-            const std::string where = "level " + std::to_string(level) + " record " + std::to_string(e);
+            const std::string where =
+                "level " + std::to_string(level) + " record " + std::to_string(e);
             ASSERT_LT(k, rows.size()) << where;
             const auto f = beamcsvtest::CsvRowFields(rows[k]);
             ASSERT_EQ(f.size(), 37u) << where;
             EXPECT_EQ(f[1], std::to_string(datafile::EncodeLevelNumber(level))) << where;
             EXPECT_EQ(f[2] + " " + f[3] + " " + f[4] + " " + f[5],
-                      std::to_string(r.StartX) + " " + std::to_string(r.StartY) + " " + std::to_string(r.EndX) +
-                          " " + std::to_string(r.EndY))
+                      std::to_string(r.StartX) + " " + std::to_string(r.StartY) + " " +
+                          std::to_string(r.EndX) + " " + std::to_string(r.EndY))
                 << where;
             EXPECT_EQ(f[10], std::to_string(r.TimberKind)) << where;
             if (r.MaxMoment[0] > 0 && r.BendingRatio[0] > 0) ++loaded;
             ExpectRoundTripValue(f[12], static_cast<float>(r.Width) / 10, where + " width");
             ExpectRoundTripValue(f[13], static_cast<float>(r.Depth) / 10, where + " depth");
             auto larger = [](const calc::CaseValues& a, const calc::CaseValues& b, int i) {
-                return core::MaxSingle(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)]);
+                return core::MaxSingle(a[static_cast<std::size_t>(i)],
+                                       b[static_cast<std::size_t>(i)]);
             };
             auto shortTerm = [&larger](const calc::CaseValues& a, const calc::CaseValues& b) {
                 return core::MaxSingle(larger(a, b, 1), larger(a, b, 2));
@@ -84,16 +87,23 @@ TEST_P(BeamResultsRoundTrip, EveryCsvRowMatchesItsDesignRecord) {
                 const int i = groups[g];
                 const auto u = static_cast<std::size_t>(i < 0 ? 0 : i);
                 const std::string group = where + " group " + std::to_string(g);
-                const float shear = i < 0 ? shortTerm(r.ShearStart, r.ShearEnd) : larger(r.ShearStart, r.ShearEnd, i);
+                const float shear = i < 0 ? shortTerm(r.ShearStart, r.ShearEnd)
+                                          : larger(r.ShearStart, r.ShearEnd, i);
                 const float shearRatio = i < 0 ? shortTerm(r.ShearRatioStart, r.ShearRatioEnd)
                                                : larger(r.ShearRatioStart, r.ShearRatioEnd, i);
-                const float moment = i < 0 ? core::MaxSingle(r.MaxMoment[1] / 100000, r.MaxMoment[2] / 100000)
-                                           : r.MaxMoment[u] / 100000;
-                const float bending = i < 0 ? core::MaxSingle(r.BendingRatio[1], r.BendingRatio[2]) : r.BendingRatio[u];
-                ExpectRoundTripValue(f[static_cast<std::size_t>(18 + g)], shear / 1000, group + " shear");
-                ExpectRoundTripValue(f[static_cast<std::size_t>(22 + g)], shearRatio, group + " shear ratio");
-                ExpectRoundTripValue(f[static_cast<std::size_t>(26 + g)], moment, group + " moment");
-                ExpectRoundTripValue(f[static_cast<std::size_t>(30 + g)], bending, group + " bending ratio");
+                const float moment =
+                    i < 0 ? core::MaxSingle(r.MaxMoment[1] / 100000, r.MaxMoment[2] / 100000)
+                          : r.MaxMoment[u] / 100000;
+                const float bending = i < 0 ? core::MaxSingle(r.BendingRatio[1], r.BendingRatio[2])
+                                            : r.BendingRatio[u];
+                ExpectRoundTripValue(f[static_cast<std::size_t>(18 + g)], shear / 1000,
+                                     group + " shear");
+                ExpectRoundTripValue(f[static_cast<std::size_t>(22 + g)], shearRatio,
+                                     group + " shear ratio");
+                ExpectRoundTripValue(f[static_cast<std::size_t>(26 + g)], moment,
+                                     group + " moment");
+                ExpectRoundTripValue(f[static_cast<std::size_t>(30 + g)], bending,
+                                     group + " bending ratio");
             }
             if (!f[34].empty()) {
                 ++floorBeams;

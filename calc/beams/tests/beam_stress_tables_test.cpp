@@ -16,23 +16,31 @@ using beamreporttest::Lines;
 namespace eng = report::engine;
 
 const std::string kStressTop = "┌───┬──────┬───────┬────┬────┬──────┬──────┬──────┐";
-const std::string kStressHead1 = "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │ せん断 Ｑa │ せん断 Ｑb │ 曲げ Ｍmax │";
-const std::string kStressHead2 = "│      │            │              │  (cm)  │  (cm)  │    (N)     │    (N)     │   (N・cm)  │";
+const std::string kStressHead1 =
+    "│ 通り │    符号    │     材種     │  梁幅  │ 梁せい │ せん断 Ｑa │ せん断 Ｑb │ 曲げ Ｍmax │";
+const std::string kStressHead2 =
+    "│      │            │              │  (cm)  │  (cm)  │    (N)     │    (N)     │   (N・cm)  │";
 const std::string kStressSeparator = "├───┼──────┼───────┼────┼────┼──────┼──────┼──────┤";
 const std::string kStressBottom = "└───┴──────┴───────┴────┴────┴──────┴──────┴──────┘";
 const std::string kRatioTop = "┌───┬──────┬───────┬───┬───┬─────┬─────┬─────┬──────┐";
 const std::string kRatioHead1 =
-    "│ 通り │    符号    │     材種     │ 梁幅 │梁せい│せん断 Ｑa│せん断 Ｑb│曲げ Ｍmax│ｸﾘｰﾌﾟδ'x2.0│";
-const std::string kRatioHead2 = "│      │            │              │ (cm) │ (cm) │  検定比  │   検定比 │  検定比  │   検定比   │";
+    "│ 通り │    符号    │     材種     │ 梁幅 │梁せい│せん断 Ｑa│せん断 Ｑb│曲げ "
+    "Ｍmax│ｸﾘｰﾌﾟδ'x2.0│";
+const std::string kRatioHead2 =
+    "│      │            │              │ (cm) │ (cm) │  検定比  │   検定比 │  検定比  │   検定比  "
+    " │";
 const std::string kRatioSeparator = "├───┼──────┼───────┼───┼───┼─────┼─────┼─────┼──────┤";
 const std::string kRatioBottom = "└───┴──────┴───────┴───┴───┴─────┴─────┴─────┴──────┘";
 // A lower row of a beam without loads: every ratio cell filled, the creep cell empty.
 const std::string kRatioZeroRow =
-    "│      │            │              │      │      │~Z      0.00~Z│~Z      0.00~Z│~Z      0.00~Z│~Z ~Z           │";
+    "│      │            │              │      │      │~Z      0.00~Z│~Z      0.00~Z│~Z      "
+    "0.00~Z│~Z ~Z           │";
 
 class BeamStressTables : public beamreporttest::BeamReportFixture {
   protected:
-    static calc::DesignBeamRecord& AlongX(int16_t level = 1, int16_t line = 3) { return Beam(level, 1, line, 5, line); }
+    static calc::DesignBeamRecord& AlongX(int16_t level = 1, int16_t line = 3) {
+        return Beam(level, 1, line, 5, line);
+    }
 };
 
 // The short-term row shows the larger of the wind and seismic cases, not the stored case 3.
@@ -53,13 +61,17 @@ TEST_F(BeamStressTables, StressTableOutsideHeavySnowAreas) {
         kStressHead1,
         kStressHead2,
         kStressSeparator,
-        "│Y3    │X1   - X5   │スギ          │    12.0│    24.0│~Z         100~Z│~Z          50~Z│~Z       12345~Z│",
-        "│      │            │              │        │        │~Z         300~Z│~Z          70~Z│~Z           2~Z│",
-        "│      │            │              │        │        │~Z         500~Z│~Z          95~Z│~Z           5~Z│",
+        "│Y3    │X1   - X5   │スギ          │    12.0│    24.0│~Z         100~Z│~Z          "
+        "50~Z│~Z       12345~Z│",
+        "│      │            │              │        │        │~Z         300~Z│~Z          "
+        "70~Z│~Z           2~Z│",
+        "│      │            │              │        │        │~Z         500~Z│~Z          "
+        "95~Z│~Z           5~Z│",
         kStressBottom,
     };
     EXPECT_EQ(Report(), expected);
-    for (const std::string& l : {kStressTop, kStressHead1, kStressHead2, kStressSeparator, kStressBottom})
+    for (const std::string& l :
+         {kStressTop, kStressHead1, kStressHead2, kStressSeparator, kStressBottom})
         EXPECT_EQ(core::ByteLength(l), 102);
     EXPECT_EQ(core::ByteLength(expected[11]), 114);
 }
@@ -92,19 +104,25 @@ TEST_F(BeamStressTables, RatioTableInAHeavySnowArea) {
         kRatioHead1,
         kRatioHead2,
         kRatioSeparator,
-        "│Y3    │X1   - X5   │スギ          │  12.0│  24.0│~R      1.00~S│~Z      0.10~Z│~Z      0.20~Z│~Z        0.70~Z│",
-        "│      │            │              │      │      │~Z      0.30~Z│~Z      0.10~Z│~Z      0.20~Z│~Z ~Z           │",
-        "│      │            │              │      │      │~Z      0.40~Z│~Z      0.10~Z│~Z      0.20~Z│~Z ~Z           │",
-        "│      │            │              │      │      │~Z      0.50~Z│~Z      0.10~Z│~Z      0.20~Z│~Z ~Z           │",
+        "│Y3    │X1   - X5   │スギ          │  12.0│  24.0│~R      1.00~S│~Z      0.10~Z│~Z      "
+        "0.20~Z│~Z        0.70~Z│",
+        "│      │            │              │      │      │~Z      0.30~Z│~Z      0.10~Z│~Z      "
+        "0.20~Z│~Z ~Z           │",
+        "│      │            │              │      │      │~Z      0.40~Z│~Z      0.10~Z│~Z      "
+        "0.20~Z│~Z ~Z           │",
+        "│      │            │              │      │      │~Z      0.50~Z│~Z      0.10~Z│~Z      "
+        "0.20~Z│~Z ~Z           │",
         kRatioSeparator,
-        "│Y4    │X1   - X5   │スギ          │  12.0│  24.0│~Z      0.00~Z│~Z      0.00~Z│~Z      0.00~Z│~Z ~Z           │",
+        "│Y4    │X1   - X5   │スギ          │  12.0│  24.0│~Z      0.00~Z│~Z      0.00~Z│~Z      "
+        "0.00~Z│~Z ~Z           │",
         kRatioZeroRow,
         kRatioZeroRow,
         kRatioZeroRow,
         kRatioBottom,
     };
     EXPECT_EQ(Report(), expected);
-    for (const std::string& l : {kRatioTop, kRatioHead1, kRatioHead2, kRatioSeparator, kRatioBottom})
+    for (const std::string& l :
+         {kRatioTop, kRatioHead1, kRatioHead2, kRatioSeparator, kRatioBottom})
         EXPECT_EQ(core::ByteLength(l), 106);
     EXPECT_EQ(core::ByteLength(kRatioZeroRow), 122);
 }
@@ -122,8 +140,8 @@ TEST_F(BeamStressTables, LogAndObliqueBeamCells) {
 TEST_F(BeamStressTables, LevelOfExcludedBeamsKeepsItsLabelsHeadAndBottom) {
     AlongX().Excluded = -1;
     calc::PrintBeamStressTables(0);
-    EXPECT_EQ(Report(), (Lines{"     梁の応力表", "２階梁", "上から", "長期", "短期", "積雪時", kStressTop, kStressHead1,
-                               kStressHead2, kStressBottom}));
+    EXPECT_EQ(Report(), (Lines{"     梁の応力表", "２階梁", "上から", "長期", "短期", "積雪時",
+                               kStressTop, kStressHead1, kStressHead2, kStressBottom}));
 }
 
 // On the printer only the stress table, and only with its item ticked.

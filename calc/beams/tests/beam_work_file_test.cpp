@@ -63,7 +63,8 @@ class BeamWorkFile : public beamtest::BeamFixture {
     // The lines of the work file; the file must end with CR LF.
     std::vector<std::string> FileLines() const {
         std::ifstream in(folder / "PRINTU.TMP", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         EXPECT_TRUE(text.empty() || text.substr(text.size() - 2) == "\r\n");
         return beamcsvtest::CrLfLines(text);
     }
@@ -106,7 +107,8 @@ TEST_F(BeamWorkFile, LinesOfAHandFilledBeam) {
     b.EndJoints[1] = {0, 0, 0, 0, 0, 0, 0, 0};
     b.StressFactors[4] = {1.1f, 1.0f};
     b.AllowableBending[4] = 1034;
-    b.TributaryWidths = {45.5f, 0, 0.5f, 1.5e7f};  // written (p 0, s 0), (p 0, s 1), (p 1, s 0), ...
+    b.TributaryWidths = {45.5f, 0, 0.5f,
+                         1.5e7f};  // written (p 0, s 0), (p 0, s 1), (p 1, s 0), ...
     b.SnowUnitLoads = {-0.25f, 0, 0, 9.5e-5f};
     calc::DesignBeamRecord r;
     r.CheckFlags = 0x21;
@@ -123,8 +125,10 @@ TEST_F(BeamWorkFile, LinesOfAHandFilledBeam) {
     EXPECT_EQ(std::vector<std::string>(line3.begin(), line3.begin() + 5),
               (std::vector<std::string>{"28.2", "28.2", "2.1", "9000.0", "306.0"}));
     EXPECT_EQ(line3[13], "33");
-    EXPECT_EQ(lines[3], " 12  1500.0  2000.0  250.5  3000.0  0.75  0.0  0  0.0  0.0  0.0  0.0  0.0  0.0 ");
-    for (int k = 4; k <= 9; ++k) EXPECT_EQ(WorkFileTokens(lines[static_cast<std::size_t>(k)]).size(), 24u) << k;
+    EXPECT_EQ(lines[3],
+              " 12  1500.0  2000.0  250.5  3000.0  0.75  0.0  0  0.0  0.0  0.0  0.0  0.0  0.0 ");
+    for (int k = 4; k <= 9; ++k)
+        EXPECT_EQ(WorkFileTokens(lines[static_cast<std::size_t>(k)]).size(), 24u) << k;
     // Line 8 is case 4: its factor pair, allowable bending, moment (kN m) and start shear (kN).
     const auto line8 = WorkFileTokens(lines[7]);
     EXPECT_EQ(std::vector<std::string>(line8.begin(), line8.begin() + 7),
@@ -134,17 +138,19 @@ TEST_F(BeamWorkFile, LinesOfAHandFilledBeam) {
     const auto line11 = WorkFileTokens(lines[10]);
     ASSERT_EQ(line11.size(), 34u);
     EXPECT_EQ(line11[15], "0.0");
-    EXPECT_EQ(std::vector<std::string>(line11.begin() + 16, line11.begin() + 24),
-              (std::vector<std::string>{"45.5", ".5", "0", "1.5E+07", "-.25", "0", "0", "9.5E-05"}));
+    EXPECT_EQ(
+        std::vector<std::string>(line11.begin() + 16, line11.begin() + 24),
+        (std::vector<std::string>{"45.5", ".5", "0", "1.5E+07", "-.25", "0", "0", "9.5E-05"}));
     EXPECT_NE(lines[10].find(" 45.5  .5  0  1.5E+07 -.25  0  0  9.5E-05 "), std::string::npos);
     EXPECT_EQ(lines[11], "");
     EXPECT_EQ(lines[12], "");
 }
 
 TEST_F(BeamWorkFile, HeadLinesUseTheDataFileLevelCodes) {
-    const char* const heads[] = {":WHARI0", ":WHARI1", ":WHARI2",  ":WHARI3", ":WHARI4",
+    const char* const heads[] = {":WHARI0",  ":WHARI1",  ":WHARI2",  ":WHARI3", ":WHARI4",
                                  ":WHARI11", ":WHARI12", ":WHARI13", ":WHARI14"};
-    for (int16_t level = 0; level <= 8; ++level) EXPECT_EQ(calc::BeamWorkFileHead(level), heads[level]);
+    for (int16_t level = 0; level <= 8; ++level)
+        EXPECT_EQ(calc::BeamWorkFileHead(level), heads[level]);
 
     // No beam at all: nine head and count pairs.
     calc::WriteBeamWorkFile(1);
@@ -202,7 +208,8 @@ TEST_F(BeamWorkFile, ResultsGoIntoTheRecordsAndTheirLines) {
         EXPECT_EQ(r.BendingRatio[i], b.BendingRatios[i]) << i;
     }
     EXPECT_EQ(r.DeflectionRatio[6], b.DeflectionRatiosSpan[6]);
-    EXPECT_EQ(r.DeflectionRatio[0], std::max(b.DeflectionRatiosAbsolute[0], b.DeflectionRatiosSpan[0]));
+    EXPECT_EQ(r.DeflectionRatio[0],
+              std::max(b.DeflectionRatiosAbsolute[0], b.DeflectionRatiosSpan[0]));
     EXPECT_EQ(r.BendingSummary, b.BendingRatioMax);
     EXPECT_EQ(r.TopLoadBendingRatio, b.BendingRatios[7]);
     EXPECT_GT(r.MaxMoment[0], 0);
@@ -262,19 +269,26 @@ TEST_F(BeamWorkFile, CheckFlags) {
     };
     const Case cases[] = {
         {"all at 1.0", 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 0.4f, 0.6f},
-        {"bending above", 1.0000001f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, flag::kRatioExceeded, 0.4f, 0.6f},
-        {"shear above", 0, 1.0000001f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, flag::kRatioExceeded, 0.4f, 0.6f},
-        {"deflection above", 0, 0, 1.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, flag::kRatioExceeded, 0.4f, 0.6f},
-        {"case 7 above", 0, 0, 0, 1.0000001f, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, flag::kRatioExceeded, 0.4f, 0.6f},
-        {"route off: no hardware flags, ratios kept", 0, 0, 0, 0, 0, 0, 3, 3, 0, 2, 1, 3, 100, 0, 0, 0, 0.4f, 0.6f},
+        {"bending above", 1.0000001f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0,
+         flag::kRatioExceeded, 0.4f, 0.6f},
+        {"shear above", 0, 1.0000001f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0,
+         flag::kRatioExceeded, 0.4f, 0.6f},
+        {"deflection above", 0, 0, 1.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, flag::kRatioExceeded,
+         0.4f, 0.6f},
+        {"case 7 above", 0, 0, 0, 1.0000001f, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0,
+         flag::kRatioExceeded, 0.4f, 0.6f},
+        {"route off: no hardware flags, ratios kept", 0, 0, 0, 0, 0, 0, 3, 3, 0, 2, 1, 3, 100, 0, 0,
+         0, 0.4f, 0.6f},
         {"hardware in use, route on", 0, 0, 0, 0, -1, 1, 0.5f, 1.2f, 0, 2, 1, 3, 200, 0, 0,
          flag::kHardwareRatio | flag::kHardwareMinDepth, 0.5f, 1.2f},
         {"hardware in use, route off", 0, 0, 0, 0, -1, 0, 1.0f, 0.3f, 0, 2, 1, 0, 330, 0, 0,
          flag::kHardwareMaxDepth, 0, 0},
-        {"splice hardware has no depth range", 0, 0, 0, 0, -1, 1, 0, 0, 2, 2, 2, 3, 100, 0, 0, 0, 0, 0},
+        {"splice hardware has no depth range", 0, 0, 0, 0, -1, 1, 0, 0, 2, 2, 2, 3, 100, 0, 0, 0, 0,
+         0},
         {"hardware number 0", 0, 0, 0, 0, -1, 1, 0, 0, 0, 0, 1, 0, 100, 0, 0, 0, 0, 0},
         {"timber limits 0 and 0", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9000, 0, 0, 0, 0.4f, 0.6f},
-        {"shallower than the timber", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 149, 150, 300, flag::kTimberMinDepth, 0.4f, 0.6f},
+        {"shallower than the timber", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 149, 150, 300,
+         flag::kTimberMinDepth, 0.4f, 0.6f},
         {"deeper than the timber", 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 301, 150, 300,
          flag::kTimberMaxDepth | flag::kRatioExceeded, 0.4f, 0.6f},
         {"at the timber limits", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 300, 0, 0.4f, 0.6f},

@@ -55,7 +55,8 @@ TEST_F(LoadPaths, AStaleHeadStartsANewChain) {
 TEST_F(LoadPaths, ListGrowsInSteps) {
     for (int i = 0; i <= calc::kLoadPathStep; ++i) Add(1, 0, 6);
     EXPECT_EQ(calc::loadPaths().LoadPathCapacity, 2 * calc::kLoadPathStep);
-    EXPECT_EQ(Chain(core::plan().ColumnTable[1][0].LoadPathHead).size(), static_cast<std::size_t>(calc::kLoadPathStep + 1));
+    EXPECT_EQ(Chain(core::plan().ColumnTable[1][0].LoadPathHead).size(),
+              static_cast<std::size_t>(calc::kLoadPathStep + 1));
 }
 
 TEST_F(LoadPaths, TheRecordThatFillsTheListRaisesTheCapacityAtOnce) {

@@ -12,15 +12,18 @@ namespace {
 
 class OldCheckBeamsRead : public ::testing::Test {
   protected:
-    void SetUp() override { datafile::beamDesignHooks().convertOldCheckBeams = calc::ConvertReadCheckBeams; }
+    void SetUp() override {
+        datafile::beamDesignHooks().convertOldCheckBeams = calc::ConvertReadCheckBeams;
+    }
     void TearDown() override { datafile::ResetBeamDesignHooks(); }
     filetest::ModelFixture fixture;
 };
 
 // Sections in cm and loads in engineering units arrive in the current list in SI.
 TEST_F(OldCheckBeamsRead, RegistrationsOfAnOldFileArriveInTheCurrentList) {
-    const std::string text = "Z02I100KD3\r\nVersion 4.3\r\nProgVer 8.14 r01\r\n"
-                             ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
+    const std::string text =
+        "Z02I100KD3\r\nVersion 4.3\r\nProgVer 8.14 r01\r\n"
+        ":CHARI\r\n 1 \r\n 1  1  1  1  3  1  10.5  24  0  0  1  150  2000  1 \r\n";
     ASSERT_EQ(datafile::ReadDataBytes(core::Utf8ToCp932(text), "C:\\data\\house.Jdt"), 0)
         << ::testing::PrintToString(filetest::BoxTexts());
     const auto& plan = core::plan();

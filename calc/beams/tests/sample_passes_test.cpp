@@ -30,7 +30,8 @@ struct SampleCase {
     const char* file;
 };
 
-class SamplePasses : public loadstest::SampleSequence, public ::testing::WithParamInterface<SampleCase> {
+class SamplePasses : public loadstest::SampleSequence,
+                     public ::testing::WithParamInterface<SampleCase> {
   protected:
     void SetUp() override {
         SampleSequence::SetUp();
@@ -39,7 +40,8 @@ class SamplePasses : public loadstest::SampleSequence, public ::testing::WithPar
 
     // Runs the sequence in grid mode with stand-in floors; `afterPass` sees every pass's result
     // and the run stops after `passes` passes. Returns the message lines.
-    std::vector<std::string> RunPasses(int passes, const std::function<void(int16_t, int16_t)>& afterPass) {
+    std::vector<std::string> RunPasses(int passes,
+                                       const std::function<void(int16_t, int16_t)>& afterPass) {
         auto& st = calc::calcSteps();
         loadstest::UseGridStandInFloors(kFloorDead, kFloorLive);
         int done = 0;
@@ -97,15 +99,21 @@ TEST_P(SamplePasses, SizedSawnBeamsPassBendingAtTheirDepth) {
             for (int16_t e = 0; e < d.DesignBeamCount[level]; ++e) {
                 const auto& r = d.DesignBeamTable[level][e];
                 const auto& span = d.BeamSpanTable[level][r.SpanIndex];
-                const int16_t kind = r.InputTimberKind != 0 ? r.InputTimberKind : d.BeamUpgradeList[0];
-                const int16_t cap = g.TimberStrengthTable[static_cast<size_t>(r.TimberKind)].DepthLimits[1];
-                if (r.Excluded != 0 || r.AutoSize == 0 || r.NotchesGiven != 0 || r.Kind == 8) continue;
-                if (g.TimberMaterialClass[static_cast<size_t>(r.TimberKind)] != 0 || span.TimberKind != kind) continue;
+                const int16_t kind =
+                    r.InputTimberKind != 0 ? r.InputTimberKind : d.BeamUpgradeList[0];
+                const int16_t cap =
+                    g.TimberStrengthTable[static_cast<size_t>(r.TimberKind)].DepthLimits[1];
+                if (r.Excluded != 0 || r.AutoSize == 0 || r.NotchesGiven != 0 || r.Kind == 8)
+                    continue;
+                if (g.TimberMaterialClass[static_cast<size_t>(r.TimberKind)] != 0 ||
+                    span.TimberKind != kind)
+                    continue;
                 if (r.Depth >= g.MaxBeamDepth || (cap > 0 && r.Depth >= cap)) continue;
                 int16_t used = 0;
                 calc::DesignBeam(level, e, 1, used, 0, 0);
                 const float ratio = calc::currentBeamBlock().BendingRatioMax[2];
-                EXPECT_LE(ratio, 1.0001f) << "level " << level << " record " << e << " depth " << r.Depth;
+                EXPECT_LE(ratio, 1.0001f)
+                    << "level " << level << " record " << e << " depth " << r.Depth;
                 ++checked;
             }
         }
@@ -113,11 +121,11 @@ TEST_P(SamplePasses, SizedSawnBeamsPassBendingAtTheirDepth) {
     EXPECT_GT(checked, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SamplePasses,
-                         ::testing::Values(SampleCase{"two_storey_house.Jdt"},
-                                           SampleCase{"three_storey_penthouse.Jdt"}),
-                         [](const auto& info) {
-                             return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Samples, SamplePasses,
+    ::testing::Values(SampleCase{"two_storey_house.Jdt"}, SampleCase{"three_storey_penthouse.Jdt"}),
+    [](const auto& info) {
+        return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
+    });
 
 }  // namespace

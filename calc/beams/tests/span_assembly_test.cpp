@@ -96,11 +96,11 @@ TEST_F(SpanAssembly, ProjectingBeamsEndInACantileverPiece) {
 TEST_F(SpanAssembly, WallsWithoutABeamAboveGetSpansOfTheirOwn) {
     for (int16_t x : {1, 3})
         for (int16_t y : {1, 2, 3, 4}) AddColumn(2, x, y);
-    AddBearingWall(2, 1, 1, 3, 1);                       // no beam above: a span of its own
-    AddBearingWall(2, 1, 2, 3, 2);                       // a general beam above: none
+    AddBearingWall(2, 1, 1, 3, 1);  // no beam above: a span of its own
+    AddBearingWall(2, 1, 2, 3, 2);  // a general beam above: none
     AddBeam(2, 1, 2, 3, 2);
-    AddWall(2, 1, 3, 3, 3);                              // nothing above: its own span
-    AddWall(2, 1, 4, 3, 4, 1);                           // a partition wall never has one
+    AddWall(2, 1, 3, 3, 3);     // nothing above: its own span
+    AddWall(2, 1, 4, 3, 4, 1);  // a partition wall never has one
     Assemble(2);
     const auto& spans = calc::beamDesign().BeamSpanTable[2];
     ASSERT_EQ(calc::beamDesign().BeamSpanCount[2], 3);
@@ -199,9 +199,11 @@ TEST_F(SpanAssembly, BeamWithEndsOutOfOrderIsNamed) {
     calc::BuildDesignBeams(2);
     EXPECT_EQ(calc::beamDesign().BeamSpanCount[2], 2);
     EXPECT_EQ(Count(2), 0);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "    Error!    ２階    Y1通り    X3 -    X1 の梁の両端の位置が不正なため、検定出来ません。",
-                           "    Error!    ２階    X2通り    Y2 -    Y2 の梁の両端の位置が不正なため、検定出来ません。"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"    Error!    ２階    Y1通り    X3 -    X1 "
+                                        "の梁の両端の位置が不正なため、検定出来ません。",
+                                        "    Error!    ２階    X2通り    Y2 -    Y2 "
+                                        "の梁の両端の位置が不正なため、検定出来ません。"}));
     EXPECT_EQ(calc::driver().CalcAbort, 2);
 }
 
@@ -215,8 +217,10 @@ TEST_F(SpanAssembly, FullLevelRefusesTheCalculation) {
     calc::BuildSpanRecords(2);
     calc::BuildDesignBeams(2);
     EXPECT_EQ(Count(2), calc::kDesignRecordLimit + 1);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "    Error!    ２階の横架材が多すぎて、梁の設計表に入りません。計算出来ません。"}));
+    EXPECT_EQ(
+        Lines(),
+        (std::vector<std::string>{
+            "    Error!    ２階の横架材が多すぎて、梁の設計表に入りません。計算出来ません。"}));
     EXPECT_EQ(calc::driver().CalcAbort, 1);
     EXPECT_EQ(plan.BeamCount[2], 300);
 }

@@ -46,7 +46,8 @@ class BatchRuns : public ::testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder);
         core::app().WorkFolder = folder.string() + "/";
-        calc::batchWorkFileHooks().useWorkFilePaths = [this](const std::string& report, const std::string&) {
+        calc::batchWorkFileHooks().useWorkFilePaths = [this](const std::string& report,
+                                                             const std::string&) {
             reportPaths.push_back(report);
         };
         core::workWindowHooks().UnloadWindow = [this](core::WorkWindow window) {
@@ -65,7 +66,8 @@ class BatchRuns : public ::testing::Test {
     }
     std::set<std::string> Outputs() const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder / "outdata")) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder / "outdata"))
+            names.insert(e.path().filename().string());
         return names;
     }
 };
@@ -95,7 +97,8 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     };
     calc::BatchCalculate();
     std::sort(started.begin(), started.end());
-    EXPECT_EQ(started, (std::vector<std::string>{folder.string() + "/bad.Jdt", folder.string() + "/good.Jdt"}));
+    EXPECT_EQ(started, (std::vector<std::string>{folder.string() + "/bad.Jdt",
+                                                 folder.string() + "/good.Jdt"}));
     EXPECT_EQ(startedWhenCalculated, folder.string() + "/good.Jdt");
 
     EXPECT_EQ(calculated, std::vector<std::string>{"山田邸新築工事"});
@@ -109,7 +112,8 @@ TEST_F(BatchRuns, CalculatesTheGoodFileAndSkipsTheBadOne) {
     EXPECT_EQ(core::app().BusyCount, 0);
     // The result paths point at the outputs of the last file handled.
     const std::string out = folder.string() + "/outdata/";
-    EXPECT_TRUE(calc::driver().ResultDataPath == out + "good.JDO" || calc::driver().ResultDataPath == out + "bad.JDO");
+    EXPECT_TRUE(calc::driver().ResultDataPath == out + "good.JDO" ||
+                calc::driver().ResultDataPath == out + "bad.JDO");
     EXPECT_EQ(std::set<std::string>(reportPaths.begin(), reportPaths.end()),
               (std::set<std::string>{out + "good.out", out + "bad.out"}));
 }
@@ -136,7 +140,9 @@ TEST_F(BatchRuns, ExportWritesOneDocumentPerReadableFile) {
     CopySample("two_storey_house.Jdt", "one.JDT");
     CopySample("three_storey_penthouse.Jdt", "two.Jdt");
     std::vector<std::string> targets;
-    calc::cedxmExportHooks().exportCedxm = [&](const std::string& target) { targets.push_back(target); };
+    calc::cedxmExportHooks().exportCedxm = [&](const std::string& target) {
+        targets.push_back(target);
+    };
     calc::BatchExportCedxm();
     std::sort(targets.begin(), targets.end());
     const std::string out = folder.string() + "/outdata/";

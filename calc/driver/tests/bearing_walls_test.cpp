@@ -27,11 +27,16 @@ TEST_F(WallMultipliers, MultipliersOfSheathingAndBraces) {
     };
     const Case cases[] = {
         {"sheathing only", 2.5f, 0, 0, 0, 0, 0, 5, 2.5f, 2.5f, 2.5f, false, false},
-        {"N brace 45x90", 0, 0, core::EncodeBracingCode(3, 0), 0, 0, 0, 5, 2.5f, 1.5f, 2.0f, true, false},
-        {"Z brace 45x90", 0, 0, core::EncodeBracingCode(0, 3), 0, 0, 0, 5, 1.5f, 2.5f, 2.0f, true, false},
-        {"crossed 45x90", 0, 0, core::EncodeBracingCode(3, 3), 0, 0, 0, 5, 4.0f, 4.0f, 4.0f, false, false},
-        {"crossed 90x90 on 2.5, limit 5", 2.5f, 0, core::EncodeBracingCode(4, 4), 0, 0, 0, 5, 5, 5, 5, false, false},
-        {"crossed 90x90 on 2.5, limit 7", 2.5f, 0, core::EncodeBracingCode(4, 4), 0, 0, 0, 7, 7, 7, 5, false, true},
+        {"N brace 45x90", 0, 0, core::EncodeBracingCode(3, 0), 0, 0, 0, 5, 2.5f, 1.5f, 2.0f, true,
+         false},
+        {"Z brace 45x90", 0, 0, core::EncodeBracingCode(0, 3), 0, 0, 0, 5, 1.5f, 2.5f, 2.0f, true,
+         false},
+        {"crossed 45x90", 0, 0, core::EncodeBracingCode(3, 3), 0, 0, 0, 5, 4.0f, 4.0f, 4.0f, false,
+         false},
+        {"crossed 90x90 on 2.5, limit 5", 2.5f, 0, core::EncodeBracingCode(4, 4), 0, 0, 0, 5, 5, 5,
+         5, false, false},
+        {"crossed 90x90 on 2.5, limit 7", 2.5f, 0, core::EncodeBracingCode(4, 4), 0, 0, 0, 7, 7, 7,
+         5, false, true},
         {"proprietary 3.5 / 2.0", 0, 1, 0, 35, 20, 1, 5, 3.5f, 2.0f, 2.7f, true, false},
         {"proprietary turned round", 0, 1, 0, 35, 20, -1, 5, 2.0f, 3.5f, 2.7f, true, false},
     };
@@ -86,10 +91,10 @@ TEST_F(WallMultipliers, WarningLinesNameTheStoreyAndTheGridLines) {
     plan.GridNamesTyped(0, 2) = "X2";
     plan.GridNamesTyped(0, 5) = "X5";
     core::GridNameText();
-    AddBearingWall(2, 3, 1, 3, 4);                                  // on X3, no multiplier
-    AddBearingWall(2, 2, 4, 5, 4).Deleted = -1;                     // deleted: no warning
-    AddBearingWall(1, 2, 1, 3, 4).SheathingMultiplier = 0;          // diagonal, no multiplier
-    auto& high = AddBearingWall(1, 2, 4, 5, 4);                     // on Y4, above five
+    AddBearingWall(2, 3, 1, 3, 4);                          // on X3, no multiplier
+    AddBearingWall(2, 2, 4, 5, 4).Deleted = -1;             // deleted: no warning
+    AddBearingWall(1, 2, 1, 3, 4).SheathingMultiplier = 0;  // diagonal, no multiplier
+    auto& high = AddBearingWall(1, 2, 4, 5, 4);             // on Y4, above five
     high.SheathingMultiplier = 5;
     high.BracingCode = core::EncodeBracingCode(1, 0);
     core::general().WallMultiplierLimit = 7;
@@ -148,10 +153,10 @@ TEST_F(WallWeights, CornerPartitionsAndDiagonals) {
     auto& corner = AddColumn(1, 1, 1);
     AddColumn(1, 3, 1);
     AddColumn(1, 1, 3);
-    AddWall(1, 1, 1, 3, 1);                        // inner, along X
-    AddWall(1, 1, 1, 1, 3);                        // inner, along Y
-    AddWall(1, 3, 1, 3, 3).PartitionFlag = 1;      // partition: length only
-    AddWall(1, 1, 3, 3, 1);                        // diagonal: ignored
+    AddWall(1, 1, 1, 3, 1);                    // inner, along X
+    AddWall(1, 1, 1, 1, 3);                    // inner, along Y
+    AddWall(1, 3, 1, 3, 3).PartitionFlag = 1;  // partition: length only
+    AddWall(1, 1, 3, 3, 1);                    // diagonal: ignored
     Prepare(1);
     calc::SpreadWallWeights();
     EXPECT_FLOAT_EQ(loads().InnerWallLengths[1], 3 * 1.82f);
@@ -177,7 +182,8 @@ TEST_F(WallWeights, NodeWithoutColumnIsWarnedAndGetsNoRecord) {
     EXPECT_NE(a.LoadPathHead, -1);
     EXPECT_EQ(calc::loadPaths().LoadPathCount, 1);
     EXPECT_EQ(MessageLines(),
-              std::vector<std::string>{"    Warning!  １階 (   X5 ,    Y1) の壁の重量を受ける柱が有りません。"});
+              std::vector<std::string>{
+                  "    Warning!  １階 (   X5 ,    Y1) の壁の重量を受ける柱が有りません。"});
     EXPECT_TRUE(BoxTexts().empty());
 }
 
@@ -187,7 +193,8 @@ class LineWalls : public loadstest::LoadsFixture {
         LoadsFixture::SetUp();
         core::general().Routes.AllowableStressRoute = 0;
     }
-    static core::BearingWallRecord& Wall(int storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float m) {
+    static core::BearingWallRecord& Wall(int storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                         float m) {
         auto& w = AddBearingWall(storey, x1, y1, x2, y2);
         w.DirectionalMultiplier = {m, m};
         w.WallMultiplier = m;
@@ -219,8 +226,8 @@ TEST_F(LineWalls, ListsAreSortedAndCloseMultipliersMerge) {
     Wall(1, 2, 2, 3, 2, 1.5f);
     Wall(1, 3, 2, 4, 2, 2.5f);
     Wall(1, 4, 2, 5, 2, 2.49995f);
-    Wall(1, 5, 2, 6, 2, 0);   // no multiplier: marks the line only
-    Wall(1, 1, 1, 2, 3, 3);   // diagonal: nothing
+    Wall(1, 5, 2, 6, 2, 0);  // no multiplier: marks the line only
+    Wall(1, 1, 1, 2, 3, 3);  // diagonal: nothing
     Gather();
     const calc::PointLoadRecord& r = loads().PointLoadTable(1, 0, 2);
     EXPECT_EQ(r.Multipliers[0], (std::vector<float>{1.5f, 2.5f, 4.0f}));
@@ -238,7 +245,8 @@ TEST_F(LineWalls, ListsAreSortedAndCloseMultipliersMerge) {
 
 TEST_F(LineWalls, ALineTakesMoreThanAHundredDistinctMultipliers) {
     calc::DimensionLineTables();
-    for (int i = 0; i < 150; ++i) calc::AddPointLoad(1, 0, 2, 2, 0.01f * static_cast<float>(150 - i), 1.0f);
+    for (int i = 0; i < 150; ++i)
+        calc::AddPointLoad(1, 0, 2, 2, 0.01f * static_cast<float>(150 - i), 1.0f);
     const calc::PointLoadRecord& r = loads().PointLoadTable(1, 0, 2);
     EXPECT_EQ(r.Counts[2], 150);
     ASSERT_EQ(r.Multipliers[2].size(), 150u);

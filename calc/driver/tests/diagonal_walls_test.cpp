@@ -209,7 +209,8 @@ TEST_F(DiagonalWalls, ACutOffCornerIsReplacedByTheCornerOutsideTheWalls) {
     core::ClearCalcMessages();
     core::AddMessageLine("    Error!    支持力の値が不正です。");
     ASSERT_EQ(calc::TransformDiagonalWalls(), 0);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"    Error!    支持力の値が不正です。", "斜め壁を変形します。"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"    Error!    支持力の値が不正です。",
+                                                 "斜め壁を変形します。"}));
     auto& d = calc::driver();
     EXPECT_EQ(d.DiagonalWallsPresent, -1);
     EXPECT_EQ(d.StoreyHasDiagonalWalls[1], -1);

@@ -70,10 +70,12 @@ class LoadsFixture : public ::testing::Test {
     // Side area of set k (0 wind force, 1 wall quantity), part, half (0 upper, 1 lower) and
     // direction.
     static void SetSideArea(int k, int part, int half, int d, float area) {
-        core::general().SideAreas[static_cast<std::size_t>(k + 2 * part + 12 * half + 24 * d)] = area;
+        core::general().SideAreas[static_cast<std::size_t>(k + 2 * part + 12 * half + 24 * d)] =
+            area;
     }
 
-    static core::BearingWallRecord& AddBearingWall(int storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    static core::BearingWallRecord& AddBearingWall(int storey, int16_t x1, int16_t y1, int16_t x2,
+                                                   int16_t y2) {
         auto& plan = core::plan();
         auto& w = plan.BearingWallTable[storey][plan.BearingWallCount[storey - 1]++];
         w = core::BearingWallRecord{};
@@ -95,7 +97,8 @@ class LoadsFixture : public ::testing::Test {
         c.LoadPathHead = -1;
         return c;
     }
-    static core::BeamRecord& AddBeam(int level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind) {
+    static core::BeamRecord& AddBeam(int level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                     int16_t kind) {
         auto& plan = core::plan();
         auto& b = plan.BeamTable[level][plan.BeamCount[level]++];
         b = core::BeamRecord{};
@@ -103,7 +106,8 @@ class LoadsFixture : public ::testing::Test {
         b.LoadPathHead = -1;
         return b;
     }
-    static void AddDesignBeam(int level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind) {
+    static void AddDesignBeam(int level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                              int16_t kind) {
         auto& design = calc::beamDesign();
         auto& table = design.DesignBeamTable[level];
         const int16_t n = design.DesignBeamCount[level]++;
@@ -121,7 +125,6 @@ class LoadsFixture : public ::testing::Test {
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             lines.push_back(line.substr(3));  // after the link mark
-
         }
         return lines;
     }

@@ -54,8 +54,10 @@ TEST_F(PlanCheck, RingWithoutOneCornerColumnReportsItsTwoWalls) {
     // The walls still close the region at quarter-grid resolution: the empty corner node
     // touches only wall points, so the fill stays out.
     EXPECT_EQ(Findings(), (Texts{
-                              "    Error!    １階    Y3通り    X1 -    X3 の壁を支える柱が有りません。 追加して下さい。",
-                              "    Error!    １階    X3通り    Y1 -    Y3 の壁を支える柱が有りません。 追加して下さい。",
+                              "    Error!    １階    Y3通り    X1 -    X3 "
+                              "の壁を支える柱が有りません。 追加して下さい。",
+                              "    Error!    １階    X3通り    Y1 -    Y3 "
+                              "の壁を支える柱が有りません。 追加して下さい。",
                           }));
     EXPECT_FALSE(EndsOk());
     EXPECT_EQ(calc::driver().CalcAbort, 2);
@@ -122,8 +124,10 @@ TEST_F(PlanCheck, JoistSpanWithoutSupportsAndTwoWaySpans) {
     SetPanel(1, 6, 2, 1024 | 3);  // no joists: never checked
     Run();
     EXPECT_EQ(Findings(), (Texts{kNoIndoor2, kNoIndoor1,
-                                 "    Error!    １階    X2,   Y2 -    X3,   Y3 の根太を支える部材が有りません。追加して下さい",
-                                 "    Error!    １階    X4,   Y2 -    X5,   Y3 の根太を支える部材が有りません。追加して下さい"}));
+                                 "    Error!    １階    X2,   Y2 -    X3,   Y3 "
+                                 "の根太を支える部材が有りません。追加して下さい",
+                                 "    Error!    １階    X4,   Y2 -    X5,   Y3 "
+                                 "の根太を支える部材が有りません。追加して下さい"}));
 }
 
 TEST_F(PlanCheck, AutoPanelKinds) {
@@ -150,9 +154,11 @@ TEST_F(PlanCheck, RoofPanelUnderAnIndoorRegionIsWarnedOnce) {
     SetPanel(1, 4, 4, 512 | 3);
     Run();
     const auto lines = Findings();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "    Warning!  １階    X2,   Y2 -    X3,   Y3 の根太は屋内に屋根が使用されています。"),
-              1);
+    EXPECT_EQ(
+        std::count(
+            lines.begin(), lines.end(),
+            "    Warning!  １階    X2,   Y2 -    X3,   Y3 の根太は屋内に屋根が使用されています。"),
+        1);
     EXPECT_EQ(calc::driver().PlanWarningCount, 1);
 }
 
@@ -171,10 +177,10 @@ TEST_F(PlanCheck, EavesBeyondAnOpenRoofPanel) {
     core::general().EaveOverhangs = {0.6f, 0.45f};
     Run();
     const int32_t eave = 0x300 | 0x800;
-    EXPECT_EQ(Cell(5, 3, 5), eave);   // beyond the left edge
-    EXPECT_EQ(Cell(5, 5, 3), eave);   // below the lower edge
-    EXPECT_EQ(Cell(5, 3, 3), eave);   // the corner
-    EXPECT_EQ(Cell(5, 9, 7), eave);   // beyond the right edge
+    EXPECT_EQ(Cell(5, 3, 5), eave);  // beyond the left edge
+    EXPECT_EQ(Cell(5, 5, 3), eave);  // below the lower edge
+    EXPECT_EQ(Cell(5, 3, 3), eave);  // the corner
+    EXPECT_EQ(Cell(5, 9, 7), eave);  // beyond the right edge
     SetUp();
     SetStoreys(1);
     Ring(1, 1, 1, 2, 2);
@@ -191,11 +197,19 @@ TEST_F(PlanCheck, BeamSupportLines) {
         Texts findings;
     };
     const Case cases[] = {
-        {"one end on nothing", 1, 1,
-         {"    Error!    １階    Y1通り    X1 -    X3 の梁を支える部材が有りません。 追加して下さい。", kNoIndoor1}},
-        {"roof level", 2, 6,
-         {"    Error!    ２階小屋    Y1通り    X1 -    X3 の梁を支える部材が有りません。 追加して下さい。",
-          kNoIndoor2, kNoIndoor1, "    Error!    ２階    X1,   Y1 の束を支える部材が有りません。 追加して下さい。"}},
+        {"one end on nothing",
+         1,
+         1,
+         {"    Error!    １階    Y1通り    X1 -    X3 の梁を支える部材が有りません。 "
+          "追加して下さい。",
+          kNoIndoor1}},
+        {"roof level",
+         2,
+         6,
+         {"    Error!    ２階小屋    Y1通り    X1 -    X3 の梁を支える部材が有りません。 "
+          "追加して下さい。",
+          kNoIndoor2, kNoIndoor1,
+          "    Error!    ２階    X1,   Y1 の束を支える部材が有りません。 追加して下さい。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,10 +250,12 @@ TEST_F(PlanCheck, RemovedMembersAreNamed) {
     calc::RemoveDuplicateColumns(1);
     calc::MarkWallsAndCheckSupports(1);
     calc::CheckBeamSupports(1);
-    EXPECT_EQ(Lines(), (Texts{
-                           "    Warning!  １階    Y1通り    X1 -    X3 の壁は他の部材と重なるため削除しました。",
-                           "    Warning!  １階    Y1通り    X1 -    X3 の梁は他の部材と重なるため削除しました。",
-                       }));
+    EXPECT_EQ(
+        Lines(),
+        (Texts{
+            "    Warning!  １階    Y1通り    X1 -    X3 の壁は他の部材と重なるため削除しました。",
+            "    Warning!  １階    Y1通り    X1 -    X3 の梁は他の部材と重なるため削除しました。",
+        }));
     EXPECT_EQ(core::plan().WallCount[0], 4);
     EXPECT_EQ(core::plan().BeamCount[1], 1);
     EXPECT_EQ(calc::driver().CalcAbort, 0);
@@ -249,10 +265,11 @@ TEST_F(PlanCheck, DiagonalBeamNeedsColumnsAtBothEnds) {
     AddColumn(2, 1, 1);
     AddBeam(2, 1, 1, 3, 2);
     Run();
-    EXPECT_EQ(Findings(),
-              (Texts{"    Error!    ２階        X1 ,    Y1 -    X3 ,    Y2 の梁を支える部材が有りません。 追加して下さい。(束が必要です)",
-                     kNoIndoor2, kNoIndoor1,
-                     "    Error!    ２階    X1,   Y1 の柱を支える部材が下の階に有りません。 追加して下さい。"}));
+    EXPECT_EQ(Findings(), (Texts{"    Error!    ２階        X1 ,    Y1 -    X3 ,    Y2 "
+                                 "の梁を支える部材が有りません。 追加して下さい。(束が必要です)",
+                                 kNoIndoor2, kNoIndoor1,
+                                 "    Error!    ２階    X1,   Y1 "
+                                 "の柱を支える部材が下の階に有りません。 追加して下さい。"}));
 }
 
 TEST_F(PlanCheck, FloorKindOnTheTopStoreyStopsTheCheck) {
@@ -261,7 +278,8 @@ TEST_F(PlanCheck, FloorKindOnTheTopStoreyStopsTheCheck) {
     SetPanel(1, 2, 1, 1024);
     Ring(1, 1, 1, 3, 3, false);  // would be reported, but the check stops first
     Run();
-    EXPECT_EQ(Lines(), (Texts{"伏図のチェックを行います。", "    Error!    最上階の根太種類に［床］は使用出来ません"}));
+    EXPECT_EQ(Lines(), (Texts{"伏図のチェックを行います。",
+                              "    Error!    最上階の根太種類に［床］は使用出来ません"}));
 }
 
 TEST_F(PlanCheck, AutomaticJointHardwareWithoutHardwareIsACheckError) {
@@ -271,8 +289,10 @@ TEST_F(PlanCheck, AutomaticJointHardwareWithoutHardwareIsACheckError) {
     AddBeam(1, 1, 1, 3, 1).StartHardware = core::beam_hardware::kAuto;
     core::general().HardwareBeamKinds[0] = -1;
     Run();
-    EXPECT_EQ(Findings(),
-              (Texts{"    Error!    仕口金物の算定が指定されていますが、仕口金物が入力されていません。", kNoIndoor1}));
+    EXPECT_EQ(
+        Findings(),
+        (Texts{"    Error!    仕口金物の算定が指定されていますが、仕口金物が入力されていません。",
+               kNoIndoor1}));
     EXPECT_EQ(calc::driver().CheckErrorCount, 1);
     EXPECT_EQ(calc::driver().CalcAbort, 0);
     // The error stops the run after the check, so the check's "ＯＫ！" would close a calculation
@@ -290,7 +310,8 @@ TEST_F(PlanCheck, AnErrorOfTheGeneralItemsLeavesOutTheClosingOk) {
     core::ClearCalcMessages();
     core::AddMessageLine("    Error!    支持力の値が不正です。");
     calc::RunPlanCheckWithMap(-1);
-    EXPECT_EQ(Lines(), (Texts{"    Error!    支持力の値が不正です。", "伏図のチェックを行います。"}));
+    EXPECT_EQ(Lines(),
+              (Texts{"    Error!    支持力の値が不正です。", "伏図のチェックを行います。"}));
 }
 
 TEST_F(PlanCheck, WallsOutsideAndTheirSideCodes) {
@@ -303,8 +324,9 @@ TEST_F(PlanCheck, WallsOutsideAndTheirSideCodes) {
     for (int16_t record : {-1, 0}) {
         SCOPED_TRACE(record);
         Run(record);
-        EXPECT_EQ(Findings(), (Texts{"    Warning!  １階    X5通り    Y1 -    Y3 の壁の両側が建物の外です。",
-                                     "    Warning!  １階    X4通り    Y1 -    Y3 の壁の両側が建物の外です。"}));
+        EXPECT_EQ(Findings(),
+                  (Texts{"    Warning!  １階    X5通り    Y1 -    Y3 の壁の両側が建物の外です。",
+                         "    Warning!  １階    X4通り    Y1 -    Y3 の壁の両側が建物の外です。"}));
         EXPECT_EQ(core::plan().WallTable[1][4].SideCode, record == -1 ? 2 : 0);
         EXPECT_EQ(core::plan().WallTable[1][5].SideCode, 0);
     }
@@ -318,8 +340,12 @@ TEST_F(PlanCheck, ThroughColumnWarnings) {
     up.Grade = 2;
     up.Size = 120;
     Run();
-    EXPECT_EQ(Findings(), (Texts{"    Warning!  ２階    X1,   Y1 の柱は通し柱属性ですが、下の階の柱と材種が異なります。",
-                                 "    Warning!  ２階    X1,   Y1 の柱は通し柱属性ですが、下の階の柱と材寸が異なります。"}));
+    EXPECT_EQ(
+        Findings(),
+        (Texts{
+            "    Warning!  ２階    X1,   Y1 の柱は通し柱属性ですが、下の階の柱と材種が異なります。",
+            "    Warning!  ２階    X1,   Y1 "
+            "の柱は通し柱属性ですが、下の階の柱と材寸が異なります。"}));
 }
 
 TEST_F(PlanCheck, ColumnTimberKindOutsideTheTable) {
@@ -354,9 +380,10 @@ TEST_F(LineLoads, ZeroLoadsAreWarnedWithAnEightByteStoreyField) {
     AddLineLoad(2, -1);
     core::ClearCalcMessages();
     calc::WarnZeroLineLoads();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "    Warning!  ２階小屋    Y1通り    X1 -    X3 の線荷重の値が０です。",
-                           "    Warning!  ２階        Y1通り    X1 -    X3 の線荷重の値が０です。"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{
+                  "    Warning!  ２階小屋    Y1通り    X1 -    X3 の線荷重の値が０です。",
+                  "    Warning!  ２階        Y1通り    X1 -    X3 の線荷重の値が０です。"}));
 }
 
 TEST_F(LineLoads, LoadWithoutAHorizontalMemberUnderIt) {
@@ -369,7 +396,8 @@ TEST_F(LineLoads, LoadWithoutAHorizontalMemberUnderIt) {
     Run();
     const auto lines = Findings();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "    Error!    ２階    Y2通り    X1 -    X3 の線荷重を支える横架材が有りません。 追加して下さい。"),
+                         "    Error!    ２階    Y2通り    X1 -    X3 "
+                         "の線荷重を支える横架材が有りません。 追加して下さい。"),
               1);
     EXPECT_EQ(calc::driver().CalcAbort, 3);  // and the two columns on nothing below
 }

@@ -120,7 +120,8 @@ class PlanFixture : public ::testing::Test {
         core::plan().JoistPanelGrid(level, i, j).FloorCode = code;
     }
     // Columns at the four corners of the cells (x0, y0)-(x1, y1) and walls around them.
-    static void Ring(int storey, int16_t x0, int16_t y0, int16_t x1, int16_t y1, bool corners = true) {
+    static void Ring(int storey, int16_t x0, int16_t y0, int16_t x1, int16_t y1,
+                     bool corners = true) {
         if (corners) {
             AddColumn(storey, x0, y0);
             AddColumn(storey, x1, y0);
@@ -145,7 +146,8 @@ class PlanFixture : public ::testing::Test {
     // The lines between the heading and the closing line.
     static std::vector<std::string> Findings() {
         std::vector<std::string> lines = Lines();
-        if (!lines.empty() && lines.front() == "伏図のチェックを行います。") lines.erase(lines.begin());
+        if (!lines.empty() && lines.front() == "伏図のチェックを行います。")
+            lines.erase(lines.begin());
         if (!lines.empty() && lines.back() == "    ＯＫ！") lines.pop_back();
         return lines;
     }

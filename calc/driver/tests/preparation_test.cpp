@@ -106,8 +106,8 @@ TEST_F(Preparation, APenthouseTakesItsHeightInTheStoreyTables) {
 TEST_F(Preparation, BeamLevelNamesOfATwoStoreyBuilding) {
     calc::PrepareCalculation();
     const auto& d = calc::driver();
-    const std::vector<std::string> names = {"１階梁",     "２階梁",     "小屋梁",     "４階梁",  "",
-                                            "１階屋根梁", "屋根梁",     "３階屋根梁", ""};
+    const std::vector<std::string> names = {"１階梁",     "２階梁", "小屋梁",     "４階梁", "",
+                                            "１階屋根梁", "屋根梁", "３階屋根梁", ""};
     const std::vector<std::string> floorNames = {"１階床梁",   "２階床梁",   "小屋梁",
                                                  "４階床梁",   "",           "１階屋根梁",
                                                  "２階屋根梁", "３階屋根梁", ""};
@@ -127,7 +127,8 @@ TEST_F(Preparation, WallQuantityFactorsFollowRoofAndSnow) {
         int16_t depth;
         float oneStorey, threeStoreysTop;
     };
-    for (const Case& c : {Case{100, 0.25f, 0.35f}, Case{150, 0.32f, 0.45f}, Case{250, 0.39f, 0.55f}}) {
+    for (const Case& c :
+         {Case{100, 0.25f, 0.35f}, Case{150, 0.32f, 0.45f}, Case{250, 0.39f, 0.55f}}) {
         SCOPED_TRACE(c.depth);
         g.HeavySnowArea = -1;
         g.SnowDepth = c.depth;

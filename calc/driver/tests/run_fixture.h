@@ -67,7 +67,9 @@ class RecordedRun : public ::testing::Test {
 
   public:
     // What a step does besides being recorded.
-    void On(const std::string& step, std::function<void()> action) { actions_[step] = std::move(action); }
+    void On(const std::string& step, std::function<void()> action) {
+        actions_[step] = std::move(action);
+    }
     // The answer of DesignBeamsPass(1) on later passes (-1: some section changed).
     int16_t designChanged = 0;
 

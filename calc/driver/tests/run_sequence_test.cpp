@@ -52,19 +52,50 @@ class RunSequence : public RecordedRun {
 // correction, the centres before the passes, then the member design and the report.
 TEST_F(RunSequence, CalculateAllOffTheRouteCallsEveryStepOnceInOrder) {
     Run(calc::calc_mode::kAll);
-    const Calls expected = {
-        "PrepareCalculation", "CheckGeneralItems", "TransformDiagonalWalls", "ComputeSnowLoads",
-        "BuildDesignUnitLoads", "ResetPointMap", "RunPlanCheckWithMap(-1)", "SortSpanRecords",
-        "BuildStoreyOutlines(0)", "BuildGridPositions", "WarnZeroLineLoads", "CheckWallMultipliers",
-        "ResetLoadPathTables", "DivideFloorLoads", "ClearCorrectionLoads", "AddColumnPointLoads",
-        "BuildStoreyLoadItems", "ComputeStoreyLevels", "GatherLineWalls", "TakeDownStoreyLoads(0)",
-        "ComputeCentreOfGravity", "ComputeCentreOfRigidity", "ComputeEccentricityRatios",
-        "ComputeSeismicForces", "ComputeWindForces(0)", "ComputeWindRequiredWallLengths",
-        "ComputeSeismicRequiredWallLengths", "ComputeSeismicShearRatios(0)",
-        "ComputeWallQuantityRatios", "ComputeLineShearShares", "MarkWallLines", "TraceWallForces",
-        "ColumnHorizontalForceMaxima", "TraceBeamLoads", "DesignBeamsPass(0)", "WriteBeamWorkFile(1)",
-        "ComputeOverturning", "ListBeamKinds", "PrepareStoreyDrifts", "SelectTieDownHardware",
-        "ComputeSlabWeight(0)", "WriteSummaryWallData(0)", "DesignSlabPanels", "RunReport"};
+    const Calls expected = {"PrepareCalculation",
+                            "CheckGeneralItems",
+                            "TransformDiagonalWalls",
+                            "ComputeSnowLoads",
+                            "BuildDesignUnitLoads",
+                            "ResetPointMap",
+                            "RunPlanCheckWithMap(-1)",
+                            "SortSpanRecords",
+                            "BuildStoreyOutlines(0)",
+                            "BuildGridPositions",
+                            "WarnZeroLineLoads",
+                            "CheckWallMultipliers",
+                            "ResetLoadPathTables",
+                            "DivideFloorLoads",
+                            "ClearCorrectionLoads",
+                            "AddColumnPointLoads",
+                            "BuildStoreyLoadItems",
+                            "ComputeStoreyLevels",
+                            "GatherLineWalls",
+                            "TakeDownStoreyLoads(0)",
+                            "ComputeCentreOfGravity",
+                            "ComputeCentreOfRigidity",
+                            "ComputeEccentricityRatios",
+                            "ComputeSeismicForces",
+                            "ComputeWindForces(0)",
+                            "ComputeWindRequiredWallLengths",
+                            "ComputeSeismicRequiredWallLengths",
+                            "ComputeSeismicShearRatios(0)",
+                            "ComputeWallQuantityRatios",
+                            "ComputeLineShearShares",
+                            "MarkWallLines",
+                            "TraceWallForces",
+                            "ColumnHorizontalForceMaxima",
+                            "TraceBeamLoads",
+                            "DesignBeamsPass(0)",
+                            "WriteBeamWorkFile(1)",
+                            "ComputeOverturning",
+                            "ListBeamKinds",
+                            "PrepareStoreyDrifts",
+                            "SelectTieDownHardware",
+                            "ComputeSlabWeight(0)",
+                            "WriteSummaryWallData(0)",
+                            "DesignSlabPanels",
+                            "RunReport"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(calc::driver().RunMode, 1);
     EXPECT_EQ(calc::driver().MemberDesignDone, -1);
@@ -173,10 +204,14 @@ TEST_F(RunSequence, DesignPassesFollowTheRouteAndTheSectionChanges) {
     SetRoute(true);
     designChanged = 0;
     Run(calc::calc_mode::kAll);
-    const Calls tail = {"DesignBeamsPass(1)",         "ComputeWallStiffness(0)",
-                        "RunTorsionCorrection",       "RunDiaphragmCheck",
-                        "ComputeLineValuesForDiaphragm", "UpdateBeamsAfterTorsion",
-                        "WriteBeamWorkFile(1)",       "ComputeOverturning"};
+    const Calls tail = {"DesignBeamsPass(1)",
+                        "ComputeWallStiffness(0)",
+                        "RunTorsionCorrection",
+                        "RunDiaphragmCheck",
+                        "ComputeLineValuesForDiaphragm",
+                        "UpdateBeamsAfterTorsion",
+                        "WriteBeamWorkFile(1)",
+                        "ComputeOverturning"};
     EXPECT_EQ(Between("DesignBeamsPass(1)", "ComputeOverturning"),
               Calls(tail.begin(), tail.end() - 1));
 }
@@ -205,7 +240,8 @@ TEST_F(RunSequence, ModesDispatchToTheirSteps) {
         int16_t memberDesign;
     };
     const std::vector<Case> cases = {
-        {0, false,
+        {0,
+         false,
          {"PrepareStoreyDrifts", "SelectTieDownHardware", "ComputeSlabWeight(0)",
           "WriteSummaryWallData(0)", "DesignSlabPanels", "RunReport"},
          -1},
@@ -249,7 +285,9 @@ TEST_F(RunSequence, GatesStopTheRunAtTheirPlace) {
          },
          "PrepareCalculation", 1},
         {"general-item errors: the framing-plan check still runs",
-         [](RunSequence& t) { t.On("CheckGeneralItems", [] { ++calc::driver().CheckErrorCount; }); },
+         [](RunSequence& t) {
+             t.On("CheckGeneralItems", [] { ++calc::driver().CheckErrorCount; });
+         },
          "SortSpanRecords", 1},
         {"errors that forbid the load steps",
          [](RunSequence& t) {
@@ -265,7 +303,9 @@ TEST_F(RunSequence, GatesStopTheRunAtTheirPlace) {
          [](RunSequence& t) { t.On("RunPlanCheckWithMap", [] { ++calc::driver().CalcAbort; }); },
          "SortSpanRecords", 0},
         {"a floor that cannot be divided",
-         [](RunSequence& t) { t.On("DivideFloorLoads", [] { calc::driver().FloorDivisionAbort = 1; }); },
+         [](RunSequence& t) {
+             t.On("DivideFloorLoads", [] { calc::driver().FloorDivisionAbort = 1; });
+         },
          "DivideFloorLoads", 0},
     };
     for (const Case& c : cases) {

@@ -108,7 +108,8 @@ inline void RegisterPolygonStandInFloors(float dead, float live) {
         line.LoadP = live * area;
         line.LoadPe = dead * area;
         line.Area = area;
-        calc::AppendMemberLoadLine(level, kind, static_cast<int16_t>(entry), calc::load_line::kFloor, "");
+        calc::AppendMemberLoadLine(level, kind, static_cast<int16_t>(entry),
+                                   calc::load_line::kFloor, "");
     });
 }
 

@@ -45,7 +45,8 @@ TEST_F(SamplePlanCheck, BothSamplesPass) {
         SCOPED_TRACE(file);
         Load(file);
         const auto lines = Check();
-        for (const auto& line : lines) EXPECT_EQ(line.rfind("    Error!", 0), std::string::npos) << line;
+        for (const auto& line : lines)
+            EXPECT_EQ(line.rfind("    Error!", 0), std::string::npos) << line;
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "    ＯＫ！");
     }
@@ -69,15 +70,22 @@ TEST_F(SamplePlanCheck, RemovingACornerColumnReportsWhatItCarried) {
     const auto lines = Check();
     std::vector<std::string> errors;
     for (const auto& line : lines)
-        if (line.rfind("    Error!", 0) == 0 || line.rfind("    Warning!", 0) == 0) errors.push_back(line);
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "    Error!    １階    Y1通り    X1 -    X3 の壁を支える柱が有りません。 追加して下さい。",
-                          "    Error!    １階    X1通り    Y1 -    Y3 の壁を支える柱が有りません。 追加して下さい。",
-                          "    Error!    １階    Y1通り    X1 -    X3 の梁を支える部材が有りません。 追加して下さい。",
-                          "    Error!    １階    X1通り    Y1 -    Y3 の梁を支える部材が有りません。 追加して下さい。",
-                          "    Error!    ２階    X1,   Y1 の柱を支える部材が下の階に有りません。 追加して下さい。",
-                          "    Warning!  ２階    X1,   Y1 の柱は通し柱属性ですが、下の階に柱が有りません。",
-                      }));
+        if (line.rfind("    Error!", 0) == 0 || line.rfind("    Warning!", 0) == 0)
+            errors.push_back(line);
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "    Error!    １階    Y1通り    X1 -    X3 の壁を支える柱が有りません。 "
+                  "追加して下さい。",
+                  "    Error!    １階    X1通り    Y1 -    Y3 の壁を支える柱が有りません。 "
+                  "追加して下さい。",
+                  "    Error!    １階    Y1通り    X1 -    X3 の梁を支える部材が有りません。 "
+                  "追加して下さい。",
+                  "    Error!    １階    X1通り    Y1 -    Y3 の梁を支える部材が有りません。 "
+                  "追加して下さい。",
+                  "    Error!    ２階    X1,   Y1 の柱を支える部材が下の階に有りません。 "
+                  "追加して下さい。",
+                  "    Warning!  ２階    X1,   Y1 の柱は通し柱属性ですが、下の階に柱が有りません。",
+              }));
     EXPECT_NE(lines.back(), "    ＯＫ！");
     EXPECT_EQ(calc::driver().CalcAbort, 5);
 }

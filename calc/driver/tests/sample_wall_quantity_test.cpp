@@ -57,14 +57,17 @@ TEST_F(TwoStoreySample, RequiredWallLengthsFollowTheGeneralItems) {
     ASSERT_GT(g.FloorAreas[2], 0.0f);
     ASSERT_GT(g.WindRequiredWallPerArea, 0.0f);
     ASSERT_GT(g.SoilKind, 0);
-    const double soil = core::choiceLists().SoilKindFactors.at(static_cast<std::size_t>(g.SoilKind - 1));
+    const double soil =
+        core::choiceLists().SoilKindFactors.at(static_cast<std::size_t>(g.SoilKind - 1));
     const int k = g.SharedSideAreas != 0 ? 0 : 1;
     const auto side = [&](int part, int half, int d) {
-        return static_cast<double>(g.SideAreas.at(static_cast<std::size_t>(k + 2 * part + 12 * half + 24 * d)));
+        return static_cast<double>(
+            g.SideAreas.at(static_cast<std::size_t>(k + 2 * part + 12 * half + 24 * d)));
     };
     for (const int16_t shizuoka : {0, -1}) {
         for (const int16_t lofts : {0, -1}) {
-            SCOPED_TRACE("guideline " + std::to_string(shizuoka) + ", lofts " + std::to_string(lofts));
+            SCOPED_TRACE("guideline " + std::to_string(shizuoka) + ", lofts " +
+                         std::to_string(lofts));
             g.ShizuokaGuideline = shizuoka;
             calc::driver().LoftPresent = lofts;
             calc::SetWallQuantityFactors();
@@ -79,15 +82,18 @@ TEST_F(TwoStoreySample, RequiredWallLengthsFollowTheGeneralItems) {
                 const double seismic = area * Art46Factor(g, 2, s) * soil * (shizuoka ? 1.32 : 1.0);
                 const float computed = loads().SeismicRequiredWallLength[s];
                 EXPECT_GT(computed, 0.0f) << "storey " << s;
-                EXPECT_EQ(core::FormatSingleFixed(computed, 2), core::FormatDoubleFixed(seismic, 2)) << "storey " << s;
+                EXPECT_EQ(core::FormatSingleFixed(computed, 2), core::FormatDoubleFixed(seismic, 2))
+                    << "storey " << s;
                 EXPECT_NEAR(computed, seismic, 1e-4 * (1 + seismic)) << "storey " << s;
                 for (int d = 0; d <= 1; ++d) {
                     double sides = 0;
                     for (int j = s; j <= 2; ++j) sides += side(j, 0, d) + side(j + 1, 1, d);
                     const double wind = g.WindRequiredWallPerArea * sides;
                     EXPECT_GT(sides, 0.0) << "storey " << s << " direction " << d;
-                    const float windComputed = loads().WindRequiredWallLength[calc::StoreyDir3(s, d)];
-                    EXPECT_EQ(core::FormatSingleFixed(windComputed, 2), core::FormatDoubleFixed(wind, 2))
+                    const float windComputed =
+                        loads().WindRequiredWallLength[calc::StoreyDir3(s, d)];
+                    EXPECT_EQ(core::FormatSingleFixed(windComputed, 2),
+                              core::FormatDoubleFixed(wind, 2))
                         << "storey " << s << " direction " << d;
                     EXPECT_NEAR(windComputed, wind, 1e-4 * (1 + wind));
                 }
@@ -101,7 +107,8 @@ TEST_F(TwoStoreySample, RequiredWallLengthsFollowTheGeneralItems) {
 // areas; without a loft nothing changes.
 TEST_F(TwoStoreySample, ALoftFoundByTheGeneralCheckCountsInTheRequiredLengths) {
     auto& g = core::general();
-    const double soil = core::choiceLists().SoilKindFactors.at(static_cast<std::size_t>(g.SoilKind - 1));
+    const double soil =
+        core::choiceLists().SoilKindFactors.at(static_cast<std::size_t>(g.SoilKind - 1));
     for (const bool loft : {false, true}) {
         SCOPED_TRACE(loft ? "loft on storey 2" : "no loft");
         g.LoftAreas = {};
@@ -117,7 +124,8 @@ TEST_F(TwoStoreySample, ALoftFoundByTheGeneralCheckCountsInTheRequiredLengths) {
             const double area = g.FloorAreas[static_cast<std::size_t>(s)] + added;
             EXPECT_NEAR(loads().FloorAreasWithLofts[s], area, 1e-4 * area) << "storey " << s;
             const double length = area * Art46Factor(g, 2, s) * soil;
-            EXPECT_NEAR(loads().SeismicRequiredWallLength[s], length, 1e-4 * length) << "storey " << s;
+            EXPECT_NEAR(loads().SeismicRequiredWallLength[s], length, 1e-4 * length)
+                << "storey " << s;
         }
     }
 }

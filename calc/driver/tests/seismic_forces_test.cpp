@@ -45,7 +45,7 @@ TEST_F(Seismic, NaturalPeriodOfAMixedStructure) {
     SetStoreys(2, 2);  // concrete first storey, timber storey 2
     auto& g = core::general();
     g.EaveHeight = 8.0f;
-    g.MaxHeight = 10.0f;       // H = 9 m, roof half 1 m
+    g.MaxHeight = 10.0f;                     // H = 9 m, roof half 1 m
     calc::driver().StoreyHeights[2] = 5.0f;  // timber part 5 + 1 = 6 m
     calc::ComputeSeismicForces();
     EXPECT_EQ(loads().TimberPartHeight, 6.0f);
@@ -60,7 +60,8 @@ TEST_F(Seismic, LowestStoreyHasAiOfOne) {
     EXPECT_EQ(l.AiValues[StoreyDir4(1, 0)], 1.0f);
     EXPECT_NEAR(l.WeightRatioAlpha[2], 0.4f, 1e-6);
     // 1 + (1 / sqrt 0.4 - 0.4) x 0.36 / 1.54
-    EXPECT_NEAR(l.AiValues[StoreyDir4(2, 1)], 1.0 + (1.0 / std::sqrt(0.4) - 0.4) * 0.36 / 1.54, 1e-5);
+    EXPECT_NEAR(l.AiValues[StoreyDir4(2, 1)], 1.0 + (1.0 / std::sqrt(0.4) - 0.4) * 0.36 / 1.54,
+                1e-5);
     EXPECT_NEAR(l.SeismicStoreyShear[StoreyDir4(1, 0)], 100000 * 0.2, 1e-2);
 }
 
@@ -69,14 +70,16 @@ TEST_F(Seismic, UserAiAboveTheThresholdIsUsed) {
         float input;
         bool used;
     };
-    for (const Case c : {Case{0.0001f, false}, Case{0.00011f, true}, Case{-2.0f, false}, Case{1.3f, true}}) {
+    for (const Case c :
+         {Case{0.0001f, false}, Case{0.00011f, true}, Case{-2.0f, false}, Case{1.3f, true}}) {
         core::general().AiInputs[StoreyDir4(2, 0)] = c.input;
         calc::ComputeSeismicForces();
         const auto& l = loads();
         if (c.used)
             EXPECT_EQ(l.AiValues[StoreyDir4(2, 0)], c.input);
         else
-            EXPECT_EQ(l.AiValues[StoreyDir4(2, 0)], l.ComputedAiValues[StoreyDir4(2, 0)]) << c.input;
+            EXPECT_EQ(l.AiValues[StoreyDir4(2, 0)], l.ComputedAiValues[StoreyDir4(2, 0)])
+                << c.input;
     }
 }
 
@@ -98,7 +101,8 @@ TEST_F(Seismic, AddedForcesRaiseTheDesignShear) {
     core::general().AddedSeismicForces[2] = 2.0f;
     calc::ComputeSeismicForces();
     const auto& l = loads();
-    EXPECT_EQ(l.SeismicDesignShear[StoreyDir4(2, 0)] - l.SeismicStoreyShear[StoreyDir4(2, 0)], 2000.0f);
+    EXPECT_EQ(l.SeismicDesignShear[StoreyDir4(2, 0)] - l.SeismicStoreyShear[StoreyDir4(2, 0)],
+              2000.0f);
     EXPECT_EQ(l.SeismicDesignShear[StoreyDir4(1, 0)], l.SeismicStoreyShear[StoreyDir4(1, 0)]);
 }
 
@@ -129,11 +133,14 @@ TEST_F(Seismic, ZoneSectionListsBothSensesOfEachDirectionPerStorey) {
     for (int s = 1; s <= 4; ++s)
         for (int d = 0; d <= 1; ++d)
             for (int k = 0; k <= 2; ++k)
-                l.SeismicShearRatio[StoreyDir4(s, d) + 8 * k] = static_cast<float>(100 * s + 10 * d + k);
+                l.SeismicShearRatio[StoreyDir4(s, d) + 8 * k] =
+                    static_cast<float>(100 * s + 10 * d + k);
     const datafile::ZoneRatioRows rows = calc::ZoneSectionRatios();
     for (int s = 1; s <= 4; ++s) {
         const float b = static_cast<float>(100 * s);
-        EXPECT_EQ(rows[static_cast<std::size_t>(s - 1)], (std::array<float, 4>{b, b + 1, b + 10, b + 11})) << s;
+        EXPECT_EQ(rows[static_cast<std::size_t>(s - 1)],
+                  (std::array<float, 4>{b, b + 1, b + 10, b + 11}))
+            << s;
     }
 }
 

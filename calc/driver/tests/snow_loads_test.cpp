@@ -36,7 +36,8 @@ TEST_F(SnowLoads, OrdinaryAreaCarriesSnowOnlyInTheSnowPurpose) {
     EXPECT_EQ(l.SnowLoadShortTerm, 0);
     const int roof = core::plan().TopStorey + 1;
     for (int p = 0; p < calc::kLoadPurposes; ++p)
-        EXPECT_EQ(l.DesignUnitLoads[DesignLoadIndex(roof, p, 1)], p == 5 ? 600 : 0) << "purpose " << p;
+        EXPECT_EQ(l.DesignUnitLoads[DesignLoadIndex(roof, p, 1)], p == 5 ? 600 : 0)
+            << "purpose " << p;
 }
 
 TEST_F(SnowLoads, HeavySnowAreaWithoutUnitLoadTakesThirty) {

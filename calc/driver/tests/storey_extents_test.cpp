@@ -23,7 +23,8 @@ class StoreyExtents : public ::testing::Test {
         plan.LevelUsed[1] = -1;
         plan.LevelUsed[2] = -1;
     }
-    static void AddBeam(int level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t deleted = 0) {
+    static void AddBeam(int level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                        int16_t deleted = 0) {
         auto& plan = core::plan();
         auto& b = plan.BeamTable[level][plan.BeamCount[level]++];
         b.StartX = x1;
@@ -48,7 +49,8 @@ class StoreyExtents : public ::testing::Test {
     static std::vector<std::pair<int, int>> Planes() {
         std::vector<std::pair<int, int>> planes;
         const auto& d = calc::driver();
-        for (int k = 0; k < d.PlaneCount; ++k) planes.emplace_back(d.PlaneLevels[k], d.PlaneStoreys[k]);
+        for (int k = 0; k < d.PlaneCount; ++k)
+            planes.emplace_back(d.PlaneLevels[k], d.PlaneStoreys[k]);
         return planes;
     }
 };
@@ -129,7 +131,8 @@ TEST_F(StoreyExtents, GridLinesInUse) {
              w.X2 = 5;
              w.Y1 = w.Y2 = 3;
          },
-         {2, 5}, {3}},
+         {2, 5},
+         {3}},
         {"beam ends", [] { AddBeam(2, 1, 4, 1, 9); }, {1}, {4, 9}},
         {"deleted beam", [] { AddBeam(2, 1, 4, 1, 9, -1); }, {}, {}},
         {"unused level", [] { AddBeam(3, 1, 4, 1, 9); }, {}, {}},
@@ -137,16 +140,19 @@ TEST_F(StoreyExtents, GridLinesInUse) {
         {"floor code change",
          [&] {
              for (int x = 3; x <= 4; ++x)
-                 for (int y = 2; y <= 2; ++y) plan.JoistPanelGrid(1, x, y).FloorCode = core::floor_kind::kFloor;
+                 for (int y = 2; y <= 2; ++y)
+                     plan.JoistPanelGrid(1, x, y).FloorCode = core::floor_kind::kFloor;
          },
-         {3, 5}, {2, 3}},
+         {3, 5},
+         {2, 3}},
         {"same code, other shear strength",
          [&] {
              plan.JoistPanelGrid(1, 3, 1).FloorCode = core::floor_kind::kFloor;
              plan.JoistPanelGrid(1, 4, 1).FloorCode = core::floor_kind::kFloor;
              plan.JoistPanelGrid(1, 4, 1).ShearStrength = 2.5f;
          },
-         {3, 4, 5}, {1, 2}},
+         {3, 4, 5},
+         {1, 2}},
         {"panel vertex on any level",
          [&] {
              auto& p = plan.FloorPanelTable[plan.FloorPanelCount++];
@@ -155,7 +161,8 @@ TEST_F(StoreyExtents, GridLinesInUse) {
              p.VertexX[0] = 8;
              p.VertexY[0] = 11;
          },
-         {8}, {11}},
+         {8},
+         {11}},
         {"line load ends",
          [&] {
              auto& r = plan.LineLoadTable[plan.LineLoadCount++];
@@ -164,7 +171,8 @@ TEST_F(StoreyExtents, GridLinesInUse) {
              r.X2 = 6;
              r.Y1 = r.Y2 = 5;
          },
-         {2, 6}, {5}},
+         {2, 6},
+         {5}},
         {"off-grid index", [] { AddColumn(1, 30000, -4); }, {}, {}},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,8 @@ class StoreyLoads : public loadstest::LoadsFixture {
             if (loads().LoadItemList[i].Kind == kind) items.push_back(loads().LoadItemList[i]);
         return items;
     }
-    static core::LineLoadRecord& AddLineLoad(int16_t level, int16_t x1, int16_t x2, float load, const std::string& name = "") {
+    static core::LineLoadRecord& AddLineLoad(int16_t level, int16_t x1, int16_t x2, float load,
+                                             const std::string& name = "") {
         auto& plan = core::plan();
         plan.LineLoadTable.Redimension(plan.LineLoadCount + 1);
         auto& r = plan.LineLoadTable[plan.LineLoadCount++];
@@ -69,7 +70,7 @@ TEST_F(StoreyLoads, LineLoadsMergeByNameAndLoadPerMetre) {
     AddLineLoad(2, 1, 3, 1000);
     AddLineLoad(2, 3, 4, 1000);
     AddLineLoad(2, 1, 2, 1000.00005f);  // within 0.0001 N/m: merges
-    AddLineLoad(2, 1, 2, 1000.5f);     // another load per metre
+    AddLineLoad(2, 1, 2, 1000.5f);      // another load per metre
     AddLineLoad(2, 1, 2, 1000, "手摺");
     AddLineLoad(6, 1, 2, 200);  // roof framing above storey 2
     Build();
@@ -104,8 +105,8 @@ TEST_F(StoreyLoads, ItemsOfAThreeStoreyBuilding) {
     std::vector<std::pair<int, int>> storeyKinds;
     for (int i = 0; i < l.LoadItemCount; ++i)
         storeyKinds.emplace_back(l.LoadItemList[i].Storey, l.LoadItemList[i].Kind);
-    const std::vector<std::pair<int, int>> expected = {{3, 32}, {3, 17}, {2, 0}, {2, 32}, {1, 0},
-                                                       {1, 32}, {0, 0},  {0, 2}};
+    const std::vector<std::pair<int, int>> expected = {{3, 32}, {3, 17}, {2, 0}, {2, 32},
+                                                       {1, 0},  {1, 32}, {0, 0}, {0, 2}};
     EXPECT_EQ(storeyKinds, expected);
     const LoadItemRecord& baseWalls = l.LoadItemList[6];
     EXPECT_FLOAT_EQ(static_cast<float>(baseWalls.SeismicWeight), 3.64f * 600 * 1.5f);

@@ -70,7 +70,7 @@ TEST_F(WallForceTrace, WallEndsOnColumnsReachTheLowestStorey) {
     EXPECT_NEAR(Force(0, 2, 2, 1, 0), -f, 0.01);
     EXPECT_NEAR(Force(0, 2, 1, 3, 0), f, 0.01);  // carried down unchanged
     EXPECT_NEAR(Force(1, 2, 1, 3, 0), f * 0.4f / 0.5f, 0.01);
-    EXPECT_EQ(Force(3, 2, 2, 3, 0), 0.0f);  // no column-end factor marked
+    EXPECT_EQ(Force(3, 2, 2, 3, 0), 0.0f);                            // no column-end factor marked
     EXPECT_EQ(traceTables().NodeWallForces(0, 0, 2, 0, 3, 0), 0.0f);  // no base level
     calc::ColumnHorizontalForceMaxima();
     EXPECT_NEAR(traceTables().ColumnHorizontalMaxForces(0, 2, 2, 3), f, 0.01);
@@ -135,7 +135,7 @@ TEST_F(WallForceTrace, Notice1791RaisesOnlyTheEarthquakeEndForces) {
 }
 
 TEST_F(WallForceTrace, WallsWithoutMultiplierOrLengthCarryNothing) {
-    WallOnX(2, 2, 1, 3).SheathingMultiplier = 0;  // no sheathing, no brace
+    WallOnX(2, 2, 1, 3).SheathingMultiplier = 0;            // no sheathing, no brace
     AddBearingWall(2, 1, 1, 3, 3).SheathingMultiplier = 2;  // diagonal
     auto& plan = core::plan();
     plan.GridSpacingTable(1, 4) = 0;  // Y lines 4 and 5 coincide

@@ -46,7 +46,8 @@ TEST_F(RequiredWalls, SoilFactorIsReadByTheSoilKind) {
     for (const Case c : {Case{1, "29.00"}, Case{2, "29.00"}, Case{3, "43.50"}, Case{13, "29.00"}}) {
         core::general().SoilKind = c.soil;
         calc::ComputeSeismicRequiredWallLengths();
-        EXPECT_EQ(core::FormatSingleFixed(loads().SeismicRequiredWallLength[1], 2), c.length) << c.soil;
+        EXPECT_EQ(core::FormatSingleFixed(loads().SeismicRequiredWallLength[1], 2), c.length)
+            << c.soil;
     }
 }
 

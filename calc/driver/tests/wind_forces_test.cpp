@@ -106,10 +106,10 @@ TEST_F(Wind, UserCoefficientsAndStoreyForces) {
     g.WindCoefficientInputs[1] = 0.00005f;  // storey 1 X: automatic
     g.WindCoefficientInputs[2] = 1.2f;      // storey 2 X: given
     g.WindCoefficientInputs[0] = 1.0f;      // roof X
-    SetSideArea(0, 1, 0, 0, 10);  // storey 1 upper half
-    SetSideArea(0, 2, 1, 0, 12);  // storey 2 lower half
-    SetSideArea(0, 2, 0, 0, 8);   // storey 2 upper half
-    SetSideArea(0, 3, 1, 0, 5);   // roof
+    SetSideArea(0, 1, 0, 0, 10);            // storey 1 upper half
+    SetSideArea(0, 2, 1, 0, 12);            // storey 2 lower half
+    SetSideArea(0, 2, 0, 0, 8);             // storey 2 upper half
+    SetSideArea(0, 3, 1, 0, 5);             // roof
     calc::ComputeWindForces(0);
     const auto& l = loads();
     const float q = l.VelocityPressure;

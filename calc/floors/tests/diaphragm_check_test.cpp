@@ -74,7 +74,8 @@ TEST_F(DiaphragmCheck, BandCasesInBothDirections) {
         grid.Dimension(core::plan().MaxGrid, core::plan().MaxGrid);
         grid.Fill(-1);
         for (std::size_t r = 0; r < c.cells.size(); ++r)
-            for (std::size_t k = 0; k < c.cells[r].size(); ++k) grid(static_cast<int>(k) + 1, static_cast<int>(r) + 1) = c.cells[r][k];
+            for (std::size_t k = 0; k < c.cells[r].size(); ++k)
+                grid(static_cast<int>(k) + 1, static_cast<int>(r) + 1) = c.cells[r][k];
         calc::SizeDiaphragmTables();
         calc::ComputeBandCapacity(1, c.direction, 1, 1, 3, 3);
         EXPECT_NEAR(T().DiaphragmCapacity(1, c.direction, 1), c.capacity, 0.01) << c.name;
@@ -181,7 +182,8 @@ TEST_F(DiaphragmCheck, PullOutTensionFromTheDepthAndAZeroDepth) {
     calc::ComputeDiaphragmMoments();
     // Direction 0 (no outline across it): depth from the cell map, X lines 1..9 of the extent.
     EXPECT_NEAR(T().DiaphragmDepths(1, 0, 1), 8 * 0.91f, 1e-4);
-    EXPECT_NEAR(T().JointForces(1, 0, 1), T().DiaphragmMfMax(1, 0, 1) / T().DiaphragmDepths(1, 0, 1), 0.01);
+    EXPECT_NEAR(T().JointForces(1, 0, 1),
+                T().DiaphragmMfMax(1, 0, 1) / T().DiaphragmDepths(1, 0, 1), 0.01);
     EXPECT_EQ(T().DiaphragmDepths(1, 1, 1), 0.0f);
     EXPECT_EQ(T().JointForces(1, 1, 1), 1e30f);
     EXPECT_EQ(calc::SelectHardwareForForce(T().JointForces(1, 1, 1)), calc::kNoSpliceHardware);
@@ -207,7 +209,8 @@ TEST_F(DiaphragmCheck, SpliceHardwareCoversTheForceWithTheWeakestEntry) {
         float force;
         int16_t entry;
     } cases[] = {{100, 2}, {5000, 2}, {8000, 0}, {8000.01f, 1}, {12000, 1}, {12000.5f, -2}};
-    for (const auto& c : cases) EXPECT_EQ(calc::SelectHardwareForForce(c.force), c.entry) << c.force;
+    for (const auto& c : cases)
+        EXPECT_EQ(calc::SelectHardwareForForce(c.force), c.entry) << c.force;
     SetSpliceHardware({0, 0, 0});
     EXPECT_EQ(calc::SelectHardwareForForce(1), calc::kNoSpliceHardware);
     EXPECT_EQ(calc::SelectHardwareForForce(0), calc::kNoSpliceHardware);
@@ -218,13 +221,23 @@ TEST_F(DiaphragmCheck, HardwareLabelsInBrackets) {
         int16_t kind, code, style;
         const char* text;
     } cases[] = {
-        {2, 0, 1, "（Ａ）"}, {0, 3, 0, "(３)"}, {1, 2, 1, "（い）"}, {2, -2, 1, "（　）"}, {7, 1, 1, "（あ）"},
+        {2, 0, 1, "（Ａ）"},
+        {0, 3, 0, "(３)"},
+        {1, 2, 1, "（い）"},
+        {2, -2, 1, "（　）"},
+        {7, 1, 1, "（あ）"},
         {0, 10, 1, "（１０）"},
         // Outside the label tables: no hardware.
-        {0, -999, 1, "（　）"}, {0, 11, 1, "（　）"}, {1, 0, 1, "（　）"}, {1, 11, 0, "(　)"}, {2, 10, 1, "（　）"},
+        {0, -999, 1, "（　）"},
+        {0, 11, 1, "（　）"},
+        {1, 0, 1, "（　）"},
+        {1, 11, 0, "(　)"},
+        {2, 10, 1, "（　）"},
         {2, -4, 1, "（　）"},
     };
-    for (const auto& c : cases) EXPECT_EQ(calc::HardwareNameInBrackets(c.kind, c.code, c.style), c.text) << c.kind << "," << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(calc::HardwareNameInBrackets(c.kind, c.code, c.style), c.text)
+            << c.kind << "," << c.code;
 }
 
 TEST_F(DiaphragmCheck, EveryRunFillsTheSpliceJointList) {

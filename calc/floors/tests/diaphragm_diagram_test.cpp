@@ -91,12 +91,14 @@ class DiaphragmDiagram : public DiaphragmFixture {
     static std::vector<DrawnLine> Within(const std::vector<DrawnLine>& lines, const PanelBox& b) {
         std::vector<DrawnLine> out;
         for (const DrawnLine& l : lines)
-            if (std::min(l.y0, l.y1) >= static_cast<float>(b.top) - 1 && std::max(l.y0, l.y1) <= static_cast<float>(b.bottom) + 1)
+            if (std::min(l.y0, l.y1) >= static_cast<float>(b.top) - 1 &&
+                std::max(l.y0, l.y1) <= static_cast<float>(b.bottom) + 1)
                 out.push_back(l);
         return out;
     }
     static int CountTexts(const std::vector<DrawnText>& texts, const std::string& text) {
-        return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == text; }));
+        return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                              [&](const DrawnText& t) { return t.text == text; }));
     }
 };
 
@@ -110,7 +112,8 @@ TEST_F(DiaphragmDiagram, ThreePanelsOnAPageOfTheirOwn) {
     for (int i = 0; i < 3; ++i) {
         const PanelBox b = Panel(s, i);
         SCOPED_TRACE(titles[i]);
-        auto title = std::find_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == titles[i]; });
+        auto title = std::find_if(texts.begin(), texts.end(),
+                                  [&](const DrawnText& t) { return t.text == titles[i]; });
         ASSERT_NE(title, texts.end());
         EXPECT_EQ(title->x, static_cast<float>(b.xs));
         EXPECT_EQ(title->y, static_cast<float>(b.top));
@@ -123,12 +126,13 @@ TEST_F(DiaphragmDiagram, ThreePanelsOnAPageOfTheirOwn) {
         // The line names stand on their lines and rise from the panel's foot (device pixels).
         const float th2 = s.TextHeight("WWW");
         for (int16_t line : {1, 3, 6}) {
-            const float px = static_cast<float>(
-                core::ToLong((core::GridPosition(1, line) * Hs(b) + static_cast<float>(b.xs) - th2 / 2) / 2.4f));
+            const float px = static_cast<float>(core::ToLong(
+                (core::GridPosition(1, line) * Hs(b) + static_cast<float>(b.xs) - th2 / 2) / 2.4f));
             const float py = static_cast<float>(core::ToLong(static_cast<float>(b.bottom) / 2.4f));
             const std::string name = "Y" + std::to_string(line);
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) {
-                return t.text == name && std::fabs(t.x - px * 2.4f) < 0.01f && std::fabs(t.y - py * 2.4f) < 0.01f;
+                return t.text == name && std::fabs(t.x - px * 2.4f) < 0.01f &&
+                       std::fabs(t.y - py * 2.4f) < 0.01f;
             })) << name;
         }
     }
@@ -145,13 +149,16 @@ TEST_F(DiaphragmDiagram, ShearPanelStepsSpansAndLabels) {
     const float qs = q / (static_cast<float>(b.bottom - b.top) / 2 * 0.75f);
     EXPECT_EQ(q, 12345.6f);
     const float hs = Hs(b);
-    auto X = [&](int16_t line) { return static_cast<float>(core::ToLong(core::GridPosition(1, line) * hs + static_cast<float>(b.xs))); };
+    auto X = [&](int16_t line) {
+        return static_cast<float>(
+            core::ToLong(core::GridPosition(1, line) * hs + static_cast<float>(b.xs)));
+    };
     const float ym = static_cast<float>(b.ym);
     const std::vector<DrawnLine> lines = Within(enginetest::RecordedLines(s), b);
     auto drawn = [&](float x0, float y0, float x1, float y1) {
         return std::any_of(lines.begin(), lines.end(), [&](const DrawnLine& l) {
-            return std::fabs(l.x0 - x0) < 0.01f && std::fabs(l.y0 - y0) < 0.05f && std::fabs(l.x1 - x1) < 0.01f &&
-                   std::fabs(l.y1 - y1) < 0.05f;
+            return std::fabs(l.x0 - x0) < 0.01f && std::fabs(l.y0 - y0) < 0.05f &&
+                   std::fabs(l.x1 - x1) < 0.01f && std::fabs(l.y1 - y1) < 0.05f;
         });
     };
     // Steps at Y1 from 0: up by the carried force, down by the load at the line.
@@ -165,7 +172,8 @@ TEST_F(DiaphragmDiagram, ShearPanelStepsSpansAndLabels) {
     EXPECT_TRUE(drawn(X(3) - 20, ym + 1500 / qs, X(3) - 20, ym + (1500 - 7800) / qs));
     // Y6 is the last wall line: its two steps and no span drawing.
     EXPECT_TRUE(drawn(X(6) - 20, ym + 6000 / qs, X(6) - 20, ym + (6000 - 4100) / qs));
-    EXPECT_TRUE(drawn(X(6) + 20, ym + (6000 - 4100) / qs, X(6) + 20, ym + (6000 - 4100 + 1900) / qs));
+    EXPECT_TRUE(
+        drawn(X(6) + 20, ym + (6000 - 4100) / qs, X(6) + 20, ym + (6000 - 4100 + 1900) / qs));
     // Axis, 3 x 2 steps, 2 x 3 span lines.
     EXPECT_EQ(lines.size(), 1u + 6u + 6u);
 
@@ -177,7 +185,8 @@ TEST_F(DiaphragmDiagram, ShearPanelStepsSpansAndLabels) {
         });
     };
     EXPECT_TRUE(at("12.0", (X(1) + X(3) - s.TextWidth("12.0")) / 2, ym - 12000 / qs - 1.2f * lh));
-    EXPECT_TRUE(at("12.346", (X(3) + X(6) - s.TextWidth("12.346")) / 2, ym - 12345.6f / qs - 1.2f * lh));
+    EXPECT_TRUE(
+        at("12.346", (X(3) + X(6) - s.TextWidth("12.346")) / 2, ym - 12345.6f / qs - 1.2f * lh));
     EXPECT_TRUE(at("3.9", X(1) + 40, ym - 3900 / qs - lh));
     EXPECT_TRUE(at("-1.5", X(3) - s.TextWidth("-1.5") - 40, ym + 1500 / qs + 0.2f * lh));
     EXPECT_TRUE(at("-6.0", X(6) - s.TextWidth("-6.0") - 40, ym + 6000 / qs + 0.2f * lh));
@@ -192,10 +201,12 @@ TEST_F(DiaphragmDiagram, OneLineGetsItsNameTitleAxisAndStepsOnly) {
     // Three axes and the two steps at the line; no span lines, no curves, no Mf marks.
     EXPECT_EQ(all.size(), 5u);
     const PanelBox b = Panel(s, 0);
-    const float x = static_cast<float>(core::ToLong(core::GridPosition(1, 4) * Hs(b) + static_cast<float>(b.xs)));
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const DrawnLine& l) {
-                  return l.x0 == l.x1 && (l.x0 == x - 20 || l.x0 == x + 20);
-              }),
+    const float x = static_cast<float>(
+        core::ToLong(core::GridPosition(1, 4) * Hs(b) + static_cast<float>(b.xs)));
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [&](const DrawnLine& l) {
+                                return l.x0 == l.x1 && (l.x0 == x - 20 || l.x0 == x + 20);
+                            }),
               2);
     EXPECT_EQ(CountTexts(texts, "Y4"), 3);
     // Titles and names; no value labels.
@@ -209,7 +220,8 @@ TEST_F(DiaphragmDiagram, NoDiaphragmLinesLeaveEmptyPanelsOnANewPage) {
     calc::PrintDiaphragmDiagramPage(1, 1, 0, 0);
     EXPECT_EQ(s.Commands("newpage").size(), 1u);
     EXPECT_TRUE(s.Commands("line").empty());
-    for (const DrawnText& t : enginetest::RecordedTexts(s)) EXPECT_TRUE(t.text.find("図") == std::string::npos) << t.text;
+    for (const DrawnText& t : enginetest::RecordedTexts(s))
+        EXPECT_TRUE(t.text.find("図") == std::string::npos) << t.text;
     EXPECT_EQ(s.CurrentY, s.ScaleHeight());
 }
 
@@ -226,7 +238,8 @@ TEST_F(DiaphragmDiagram, AllShearsZeroDrawOnTheAxis) {
             EXPECT_EQ(l.y1, static_cast<float>(b.ym));
         }
     }
-    for (const DrawnText& t : enginetest::RecordedTexts(s)) EXPECT_FALSE(std::isnan(t.x) || std::isnan(t.y));
+    for (const DrawnText& t : enginetest::RecordedTexts(s))
+        EXPECT_FALSE(std::isnan(t.x) || std::isnan(t.y));
 }
 
 TEST_F(DiaphragmDiagram, XAndYPagesShareOneHorizontalScale) {
@@ -250,7 +263,8 @@ TEST_F(DiaphragmDiagram, XAndYPagesShareOneHorizontalScale) {
     EXPECT_EQ(x3, y3);
     // Both on the scale of the longer X extent: line 3 at 2/7 of the axis.
     const PanelBox b = Panel(s, 0);
-    EXPECT_NEAR(x3 + s.TextHeight("WWW") / 2, static_cast<float>(b.xs) + (b.xe - b.xs) * 2.0f / 7.0f, 2.4f);
+    EXPECT_NEAR(x3 + s.TextHeight("WWW") / 2,
+                static_cast<float>(b.xs) + (b.xe - b.xs) * 2.0f / 7.0f, 2.4f);
 }
 
 TEST_F(DiaphragmDiagram, PenthousePagesOnlyWhenCheckedAndNeverInTheScales) {
@@ -290,7 +304,10 @@ TEST_F(DiaphragmDiagram, MfMarksStandAtTheLargestCorrectedMomentOfTheirSpan) {
     calc::PrintDiaphragmDiagramPage(1, 1, 0, 0);
     const PanelBox b = Panel(s, 2);
     const float hs = Hs(b);
-    auto X = [&](int16_t line) { return static_cast<float>(core::ToLong(core::GridPosition(1, line) * hs + static_cast<float>(b.xs))); };
+    auto X = [&](int16_t line) {
+        return static_cast<float>(
+            core::ToLong(core::GridPosition(1, line) * hs + static_cast<float>(b.xs)));
+    };
     const float ym = static_cast<float>(b.ym);
     std::vector<DrawnLine> curve, marks;
     for (const DrawnLine& l : Within(enginetest::RecordedLines(s), b)) {

@@ -49,7 +49,8 @@ class DiaphragmFixture : public FloorsFixture {
         }
     }
     // Floor cells [x0, x1) x [y0, y1) of level s with their unit shear strength (N/m).
-    static void SetFloor(int16_t s, int x0, int y0, int x1, int y1, float strength, int16_t code = core::floor_kind::kFloor) {
+    static void SetFloor(int16_t s, int x0, int y0, int x1, int y1, float strength,
+                         int16_t code = core::floor_kind::kFloor) {
         for (int i = x0; i < x1; ++i)
             for (int j = y0; j < y1; ++j) {
                 auto& cell = core::plan().JoistPanelGrid(s, i, j);
@@ -69,7 +70,8 @@ class DiaphragmFixture : public FloorsFixture {
         core::SortHardwareTables();
     }
     // A cell-grid of the storey's own values for tests of the band step alone.
-    static void SetCellGrid(std::initializer_list<std::initializer_list<float>> rows, int x0 = 1, int y0 = 1) {
+    static void SetCellGrid(std::initializer_list<std::initializer_list<float>> rows, int x0 = 1,
+                            int y0 = 1) {
         auto& grid = calc::diaphragmGrid().DiaphragmCellGrid;
         const int16_t g = core::plan().MaxGrid;
         grid.Dimension(g, g);

@@ -18,7 +18,8 @@ class DiaphragmGrid : public loadstest::LoadsFixture {
     }
     // A floor cell of level 2 with its shear strength and the plan-check word of its inside
     // corner point.
-    static core::JoistPanelCell& Cell(int x, int y, int16_t code, float strength, int32_t word = 0) {
+    static core::JoistPanelCell& Cell(int x, int y, int16_t code, float strength,
+                                      int32_t word = 0) {
         auto& plan = core::plan();
         auto& cell = plan.JoistPanelGrid(2, x, y);
         cell.FloorCode = code;

@@ -19,7 +19,8 @@ namespace {
 using floorstest::DiaphragmFixture;
 
 // The lines from the first equal to `from` on, `count` of them.
-std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, const std::string& from, std::size_t count) {
+std::vector<std::string> LinesFrom(const std::vector<std::string>& lines, const std::string& from,
+                                   std::size_t count) {
     auto it = std::find(lines.begin(), lines.end(), from);
     if (it == lines.end()) return {};
     const auto n = std::min<std::size_t>(count, static_cast<std::size_t>(lines.end() - it));
@@ -69,11 +70,16 @@ class DiaphragmReport : public DiaphragmFixture {
 
 const std::vector<std::string> kUnitShearHead = {
     "┌───┬──────┬───┬─────┬─────┬───┬──────┬─────┬───────┐",
-    "│      │単位長さあた│奥行き│   許容   │ 合計許容 │スパン│単位長さあた│   必要   │     金物     │",
-    "│ 通り │りの許容せん│      │せん断耐力│せん断耐力│      │りの許容せん│ 引張耐力 │              │",
-    "│      │断耐力      │      │          │          │      │断耐力の最大│          │              │",
-    "│      │   ΔＱａ   │ Ｌ   │          │   Ｑａ   │  ｌ  │ Max(ΔＱａ)│   ＴN1   │              │",
-    "│      │   (kN/m)   │ (m)  │   (kN)   │   (kN)   │  (m) │   (kN/m)   │   (kN)   │              │",
+    "│      │単位長さあた│奥行き│   許容   │ 合計許容 │スパン│単位長さあた│   必要   │     金物    "
+    " │",
+    "│ 通り │りの許容せん│      │せん断耐力│せん断耐力│      │りの許容せん│ 引張耐力 │             "
+    " │",
+    "│      │断耐力      │      │          │          │      │断耐力の最大│          │             "
+    " │",
+    "│      │   ΔＱａ   │ Ｌ   │          │   Ｑａ   │  ｌ  │ Max(ΔＱａ)│   ＴN1   │              "
+    "│",
+    "│      │   (kN/m)   │ (m)  │   (kN)   │   (kN)   │  (m) │   (kN/m)   │   (kN)   │             "
+    " │",
 };
 const std::string kUnitShearSeparator = "├───┼──────┼───┼─────┼─────┼───┼──────┼─────┼───────┤";
 const std::string kUnitShearBottom = "└───┴──────┴───┴─────┴─────┴───┴──────┴─────┴───────┘";
@@ -88,16 +94,20 @@ TEST_F(DiaphragmReport, UnitShearTableWithTensionAndHardware) {
     expected.insert(expected.end(), kUnitShearHead.begin(), kUnitShearHead.end());
     const std::vector<std::string> rows = {
         kUnitShearSeparator,
-        "│Y1    │            │      │          │          │      │            │          │~Z~Z              │",
+        "│Y1    │            │      │          │          │      │            │          │~Z~Z     "
+        "         │",
         kUnitShearSeparator,
-        "│      │       2.000│ 1.820│     3.640│     3.640│ 0.910│       2.000│     0.910│~Z~Z（Ａ）        │",
+        "│      │       2.000│ 1.820│     3.640│     3.640│ 0.910│       2.000│     "
+        "0.910│~Z~Z（Ａ）        │",
         kUnitShearSeparator,
-        "│Y2    │            │      │          │          │      │            │          │~Z~Z              │",
+        "│Y2    │            │      │          │          │      │            │          │~Z~Z     "
+        "         │",
         kUnitShearBottom,
     };
     expected.insert(expected.end(), rows.begin(), rows.end());
     EXPECT_EQ(LinesFrom(lines, expected[0], expected.size()), expected);
-    for (std::size_t k = 1; k < expected.size(); ++k) EXPECT_EQ(ShownWidth(expected[k]), 106) << expected[k];
+    for (std::size_t k = 1; k < expected.size(); ++k)
+        EXPECT_EQ(ShownWidth(expected[k]), 106) << expected[k];
     EXPECT_EQ(ErrorLines("の横架材接合部金物"), 0);
 }
 
@@ -134,9 +144,13 @@ TEST_F(DiaphragmReport, UnitShearTableWithoutCoveringHardwareLogsOneErrorPerStor
     calc::PrintUnitShearTable(1);
     const std::vector<std::string> lines = EndFileRun();
     const std::string row =
-        "│      │       2.000│ 1.820│     3.640│     3.640│ 0.910│       2.000│     0.910│  ~RNG !!!!!~S    │";
+        "│      │       2.000│ 1.820│     3.640│     3.640│ 0.910│       2.000│     0.910│  ~RNG "
+        "!!!!!~S    │";
     EXPECT_EQ(CountLines(lines, row), 1);
-    EXPECT_EQ(ErrorLines(Level(1) + "の横架材接合部金物で、入力された金物の耐力を上回っている箇所があります。"), 1);
+    EXPECT_EQ(
+        ErrorLines(Level(1) +
+                   "の横架材接合部金物で、入力された金物の耐力を上回っている箇所があります。"),
+        1);
 }
 
 TEST_F(DiaphragmReport, PrintedSegmentCapacitiesAddUpToThePrintedQa) {
@@ -172,7 +186,8 @@ TEST_F(DiaphragmReport, PrintedSegmentCapacitiesAddUpToThePrintedQa) {
         if (!core::Trim(cells[1]).empty()) continue;  // a line's name row
         const std::string segment = core::Trim(cells[4]);
         const std::string qa = core::Trim(cells[5]);
-        if (segment.find('.') == std::string::npos && qa.find('.') == std::string::npos) continue;  // heading
+        if (segment.find('.') == std::string::npos && qa.find('.') == std::string::npos)
+            continue;  // heading
         if (!inBand) sum = 0;
         inBand = true;
         if (!segment.empty()) sum += core::ParseNumberOf(segment);
@@ -215,15 +230,20 @@ TEST_F(DiaphragmReport, LoadTableRowsVerdictsAndOneMessagePerTable) {
     expected.insert(expected.end(), kLoadHeadX.begin(), kLoadHeadX.end());
     const std::vector<std::string> rows = {
         kLoadSeparator,
-        "│Y1    │     5.000│   2.000│           3.000│        │        │ ~Z  ~Z │        │ ~Z  ~Z │",
+        "│Y1    │     5.000│   2.000│           3.000│        │        │ ~Z  ~Z │        │ ~Z  ~Z "
+        "│",
         kLoadSeparator,
-        "│      │          │  -1.500│          -1.000│   3.000│  -3.000│ ~ZOK~Z │   3.500│  ~RNG~S│",
+        "│      │          │  -1.500│          -1.000│   3.000│  -3.000│ ~ZOK~Z │   3.500│  "
+        "~RNG~S│",
         kLoadSeparator,
-        "│Y2    │          │        │                │        │        │ ~Z  ~Z │        │ ~Z  ~Z │",
+        "│Y2    │          │        │                │        │        │ ~Z  ~Z │        │ ~Z  ~Z "
+        "│",
         kLoadSeparator,
-        "│      │          │        │                │        │   3.500│ ~Z  ~Z │        │ ~Z  ~Z │",
+        "│      │          │        │                │        │   3.500│ ~Z  ~Z │        │ ~Z  ~Z "
+        "│",
         kLoadSeparator,
-        "│  計  │     5.000│   0.500│           2.000│        │        │ ~Z  ~Z │        │ ~Z  ~Z │",
+        "│  計  │     5.000│   0.500│           2.000│        │        │ ~Z  ~Z │        │ ~Z  ~Z "
+        "│",
         "└───┴─────┴────┴────────┴────┴────┴──┴────┴──┘",
     };
     expected.insert(expected.end(), rows.begin(), rows.end());
@@ -290,7 +310,8 @@ TEST_F(DiaphragmReport, PenthouseTablesKeepNameAndLineForce) {
 TEST_F(DiaphragmReport, CorrectedMomentTableRows) {
     SetSpliceHardware({5000});
     for (int n = 0; n <= 1; ++n)
-        for (int c = 0; c <= 1; ++c) T().DiaphragmMf(1, 0, 1, n, c) = 1000.0f * static_cast<float>(1 + n + 2 * c);
+        for (int c = 0; c <= 1; ++c)
+            T().DiaphragmMf(1, 0, 1, n, c) = 1000.0f * static_cast<float>(1 + n + 2 * c);
     T().DiaphragmMfMax(1, 0, 1) = 4000;
     T().DiaphragmDepths(1, 0, 1) = 2.73f;
     T().JointForces(1, 0, 1) = 1465.2f;
@@ -304,7 +325,8 @@ TEST_F(DiaphragmReport, CorrectedMomentTableRows) {
         "│      │      │→地震" + gap + "2.000│" + blank18 + "│          │~Z~Z              │",
         "│      │      │←地震" + gap + "4.000│" + blank18 + "│          │~Z~Z              │",
         "│      │      │→風圧" + gap + "1.000│" + blank18 + "│          │~Z~Z              │",
-        "│      │ 2.730│←風圧" + gap + "3.000│" + std::string(13, ' ') + "4.000│     1.465│~Z~Z（Ａ）        │",
+        "│      │ 2.730│←風圧" + gap + "3.000│" + std::string(13, ' ') +
+            "4.000│     1.465│~Z~Z（Ａ）        │",
     };
     const auto it = std::find(lines.begin(), lines.end(), expected[1]);
     ASSERT_NE(it, lines.end());
@@ -314,12 +336,15 @@ TEST_F(DiaphragmReport, CorrectedMomentTableRows) {
 
 const std::vector<std::string> kBraceHead = {
     "┌───┬──────┬─────┬──────────────────────┬─────┬─────┐",
-    "│ 通り │    符号    │ TN1 (kN) │                   金物                     │  Ta(kN)  │   判定   │",
-    "│      │            │ TN2 (kN) │                                            │          │          │",
+    "│ 通り │    符号    │ TN1 (kN) │                   金物                     │  Ta(kN)  │   "
+    "判定   │",
+    "│      │            │ TN2 (kN) │                                            │          │      "
+    "    │",
 };
 const std::string kBraceSeparator = "├───┼──────┼─────┼──────────────────────┼─────┼─────┤";
 
-calc::BraceEndJointRecord BraceRecord(int16_t hardware, int16_t kind, float ratio, float tn1 = 1500) {
+calc::BraceEndJointRecord BraceRecord(int16_t hardware, int16_t kind, float ratio,
+                                      float tn1 = 1500) {
     calc::BraceEndJointRecord r;
     r.Storey = 1;
     r.Direction = 0;
@@ -338,7 +363,8 @@ calc::BraceEndJointRecord BraceRecord(int16_t hardware, int16_t kind, float rati
 void SetBraceRecords(const std::vector<calc::BraceEndJointRecord>& records) {
     auto& h = calc::horizontal();
     h.BraceEndJoints.Dimension(static_cast<long>(records.size()) + 1);
-    for (std::size_t k = 0; k < records.size(); ++k) h.BraceEndJoints[static_cast<long>(k)] = records[k];
+    for (std::size_t k = 0; k < records.size(); ++k)
+        h.BraceEndJoints[static_cast<long>(k)] = records[k];
     h.BraceEndJointCount = static_cast<int16_t>(records.size());
 }
 
@@ -346,24 +372,29 @@ TEST_F(DiaphragmReport, BraceTopTableVerdictsAndHardwareCells) {
     calc::driver().BeamLevelNames[1] = "２階梁";
     auto& jh = core::general().JointHardwareTable;
     jh[2][1].Name = "羽子板//ボルト";
-    SetBraceRecords({BraceRecord(2, 1, 1.0f), BraceRecord(0, 0, 0.5f, 0), BraceRecord(-999, 0, 0.2f),
-                     BraceRecord(3, 1, 1.2f), BraceRecord(-1, 2, 0.1f), BraceRecord(4, 9, 0.1f)});
+    SetBraceRecords({BraceRecord(2, 1, 1.0f), BraceRecord(0, 0, 0.5f, 0),
+                     BraceRecord(-999, 0, 0.2f), BraceRecord(3, 1, 1.2f), BraceRecord(-1, 2, 0.1f),
+                     BraceRecord(4, 9, 0.1f)});
     StartFileRun();
     calc::PrintBraceJointSection();
     const std::vector<std::string> lines = EndFileRun();
     const std::string blank44(44, ' ');
     const std::vector<std::string> rows = {
         kBraceSeparator,
-        "│Y2    │X3   -      │   1.500  │~Z~Z（い）" + std::string(38, ' ') + "│   2.940  │    ~ZOK~Z    │",
+        "│Y2    │X3   -      │   1.500  │~Z~Z（い）" + std::string(38, ' ') +
+            "│   2.940  │    ~ZOK~Z    │",
         "│      │            │   2.940  │" + blank44 + "│          │          │",
         kBraceSeparator,
-        "│Y2    │X3   -      │          │~R金物が必要です~S" + std::string(30, ' ') + "│   2.940  │    ~ZOK~Z    │",
+        "│Y2    │X3   -      │          │~R金物が必要です~S" + std::string(30, ' ') +
+            "│   2.940  │    ~ZOK~Z    │",
         "│      │            │   2.940  │" + blank44 + "│          │          │",
         kBraceSeparator,
-        "│Y2    │X3   -      │   1.500  │~Z~Z999" + std::string(41, ' ') + "│   2.940  │    ~ZOK~Z    │",
+        "│Y2    │X3   -      │   1.500  │~Z~Z999" + std::string(41, ' ') +
+            "│   2.940  │    ~ZOK~Z    │",
         "│      │            │   2.940  │" + blank44 + "│          │          │",
         kBraceSeparator,
-        "│Y2    │X3   -      │   1.500  │~R（う）~S" + std::string(38, ' ') + "│   2.940  │    ~RNG~S    │",
+        "│Y2    │X3   -      │   1.500  │~R（う）~S" + std::string(38, ' ') +
+            "│   2.940  │    ~RNG~S    │",
     };
     std::vector<std::string> expected = {Level(1)};
     expected.insert(expected.end(), kBraceHead.begin(), kBraceHead.end());
@@ -410,13 +441,17 @@ TEST_F(DiaphragmReport, SpliceCheckTensionEqualToTaPasses) {
         "横架材継ぎ手の検定",
         Level(1),
         "┌───┬──────┬─────┬──────────────┬─────┬───────────┐",
-        "│ 通り │    符号    │ TN1 (kN) │            金物            │  Ta (kN) │    判定 TN1 / Ta     │",
+        "│ 通り │    符号    │ TN1 (kN) │            金物            │  Ta (kN) │    判定 TN1 / Ta "
+        "    │",
         kSpliceSeparator,
-        "│Y2    │X3   -      │     2.000│（Ａ）                      │     2.000│ 1.00~Z~Z ≦ 1.0 OK       │",
+        "│Y2    │X3   -      │     2.000│（Ａ）                      │     2.000│ 1.00~Z~Z ≦ 1.0 "
+        "OK       │",
         kSpliceSeparator,
-        "│X3    │     - Y2   │     0.500│（Ａ）                      │     2.000│ 0.25~Z~Z ≦ 1.0 OK       │",
+        "│X3    │     - Y2   │     0.500│（Ａ）                      │     2.000│ 0.25~Z~Z ≦ 1.0 "
+        "OK       │",
         kSpliceSeparator,
-        "│Y2    │     - X5   │     0.300│                            │     0.000│***** ＞ 1.0 ~RNG !!!!!~S │",
+        "│Y2    │     - X5   │     0.300│                            │     0.000│***** ＞ 1.0 ~RNG "
+        "!!!!!~S │",
     };
     EXPECT_EQ(LinesFrom(lines, expected[0], expected.size()), expected);
     EXPECT_EQ(ShownWidth(expected[5]), 102);
@@ -501,7 +536,8 @@ TEST_F(DiaphragmReport, DiagramPagesFollowTheLoadTablesOnPaperWithPullOut) {
         calc::PrintDiaphragmLoadTable(1, 1);
         int pages = 0;
         for (const std::string& c : surface_->Commands("text"))
-            if (c.size() >= std::string("Ｑ図").size() && c.compare(c.size() - std::string(" Ｑ図").size(), std::string::npos, " Ｑ図") == 0)
+            if (c.size() >= std::string("Ｑ図").size() &&
+                c.compare(c.size() - std::string(" Ｑ図").size(), std::string::npos, " Ｑ図") == 0)
                 ++pages;
         EXPECT_EQ(pages, pullOut != 0 ? 4 : 0);  // one per direction and sense
         report::engine::ResetLineEngine();

@@ -8,7 +8,6 @@
 
 #include <string>
 
-
 #include "calc/driver/driver_state.h"
 #include "calc/driver/run_sequence.h"
 #include "calc/driver/tests/sample_fixture.h"
@@ -51,7 +50,8 @@ TEST_F(SampleDiaphragm, BandsAndJointsHoldOnBothSamples) {
     for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(Run(file)) << ::testing::PrintToString(MessageLines());
-        for (const std::string& l : MessageLines()) EXPECT_EQ(l.find("致命的エラー"), std::string::npos) << l;
+        for (const std::string& l : MessageLines())
+            EXPECT_EQ(l.find("致命的エラー"), std::string::npos) << l;
         const auto& plan = core::plan();
         const auto& h = calc::horizontal();
         const auto& t = calc::diaphragmTables();
@@ -62,21 +62,26 @@ TEST_F(SampleDiaphragm, BandsAndJointsHoldOnBothSamples) {
             for (int16_t d = 0; d <= 1; ++d) {
                 const auto e = static_cast<int16_t>(1 - d);
                 int16_t previous = -1;
-                for (int16_t i = calc::DiaphragmFirstLine(s, e); i <= calc::DiaphragmLastLine(s, e); ++i) {
+                for (int16_t i = calc::DiaphragmFirstLine(s, e); i <= calc::DiaphragmLastLine(s, e);
+                     ++i) {
                     if (h.DiaphragmLineFlags(2, s, e, i) != 0) {
                         if (previous >= 0 && s <= plan.StoreyCount) ++pairs;
                         previous = i;
                     }
-                    if (!calc::DiaphragmWallLineSet(s, e, i) || t.DiaphragmSpans(s, d, i) == 0) continue;
+                    if (!calc::DiaphragmWallLineSet(s, e, i) || t.DiaphragmSpans(s, d, i) == 0)
+                        continue;
                     ++bands;
                     float sum = 0;
-                    for (int k = 0; k < calc::kDiaphragmUnitShearSlots && t.DiaphragmUnitShears(s, d, i, k) > 0; ++k)
+                    for (int k = 0; k < calc::kDiaphragmUnitShearSlots &&
+                                    t.DiaphragmUnitShears(s, d, i, k) > 0;
+                         ++k)
                         sum += t.DiaphragmSegmentCapacities(s, d, i, k);
                     EXPECT_FLOAT_EQ(t.DiaphragmCapacity(s, d, i), sum) << s << " " << d << " " << i;
                     EXPECT_GT(t.DiaphragmCapacity(s, d, i), 0.0f) << s << " " << d << " " << i;
                     if (!pullOut) {
-                        EXPECT_FLOAT_EQ(t.JointForces(s, d, i),
-                                        t.DiaphragmSpans(s, d, i) * t.DiaphragmMaxUnitShears(s, d, i) / 2);
+                        EXPECT_FLOAT_EQ(
+                            t.JointForces(s, d, i),
+                            t.DiaphragmSpans(s, d, i) * t.DiaphragmMaxUnitShears(s, d, i) / 2);
                     }
                 }
             }

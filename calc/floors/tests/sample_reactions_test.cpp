@@ -34,7 +34,8 @@ struct ReactionRouteCase {
     bool allowableStressRoute;
 };
 
-class SampleReactions : public loadstest::SampleSequence, public ::testing::WithParamInterface<ReactionRouteCase> {
+class SampleReactions : public loadstest::SampleSequence,
+                        public ::testing::WithParamInterface<ReactionRouteCase> {
   protected:
     void RunToTakedown() {
         loadstest::LoadSampleHouse("two_storey_house.Jdt");
@@ -115,7 +116,9 @@ TEST_P(SampleReactions, ReactionsAddUpToTheWeightsAndTheColumnLoads) {
         EXPECT_NEAR(listed, expected, 0.01);
         EXPECT_NEAR(first.FoundationReactionSum / 1000, expected, 0.01);
         const double slab = kind == 2 ? 40000 + 18000 : 0;
-        EXPECT_NEAR(first.FoundationWeightSum, 25000 + 30000 + slab + first.FoundationWallLoad + first.FoundationLineLoad, 0.1);
+        EXPECT_NEAR(first.FoundationWeightSum,
+                    25000 + 30000 + slab + first.FoundationWallLoad + first.FoundationLineLoad,
+                    0.1);
 
         // Both calls give the same values.
         EXPECT_EQ(second.FoundationReactionSum, first.FoundationReactionSum);
@@ -123,7 +126,8 @@ TEST_P(SampleReactions, ReactionsAddUpToTheWeightsAndTheColumnLoads) {
         EXPECT_EQ(second.FoundationSlabShare, first.FoundationSlabShare);
         for (int i = 0; i <= plan.UsedGridExtent[0]; ++i)
             for (int j = 0; j <= plan.UsedGridExtent[1]; ++j)
-                ASSERT_EQ(second.FoundationReactions(i, j), first.FoundationReactions(i, j)) << i << ", " << j;
+                ASSERT_EQ(second.FoundationReactions(i, j), first.FoundationReactions(i, j))
+                    << i << ", " << j;
     }
 }
 

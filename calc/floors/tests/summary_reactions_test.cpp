@@ -54,10 +54,10 @@ class SummaryReactions : public floorstest::FloorsFixture {
         calc::slabDesign().FoundationFloorWeight = 7000;
         core::generalPrep().OuterWallDeadLoads[1].Total = 600;
         core::generalPrep().InnerWallDeadLoads[1].Total = 200;
-        AddBearingWall(1, 1, 1, 3, 1).SideCode = 1;   // outer, 1.82 m
-        AddWall(1, 1, 3, 3, 3);                         // inner, 1.82 m
-        AddWall(1, 1, 1, 1, 3).PartitionFlag = 1;       // inner partition, 1.82 m
-        AddWall(1, 1, 1, 3, 3).SideCode = 1;            // oblique: left out
+        AddBearingWall(1, 1, 1, 3, 1).SideCode = 1;  // outer, 1.82 m
+        AddWall(1, 1, 3, 3, 3);                      // inner, 1.82 m
+        AddWall(1, 1, 1, 1, 3).PartitionFlag = 1;    // inner partition, 1.82 m
+        AddWall(1, 1, 1, 3, 3).SideCode = 1;         // oblique: left out
         AddLineLoad(0, 1, 1, 3, 1, 1000);
         AddLineLoad(1, 1, 1, 3, 1, 9999);
         calc::driver().WallLoadHeightMode = 3;
@@ -65,9 +65,11 @@ class SummaryReactions : public floorstest::FloorsFixture {
     static float& ColumnLoad(int loadCase, int16_t x, int16_t y) {
         return calc::takedown().NodeLoadTable(loadCase, 1, x, y);
     }
-    static void AddLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float load) {
+    static void AddLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                            float load) {
         auto& plan = core::plan();
-        if (plan.LineLoadTable.UpperBound() < plan.LineLoadCount) plan.LineLoadTable.Redimension(plan.LineLoadCount);
+        if (plan.LineLoadTable.UpperBound() < plan.LineLoadCount)
+            plan.LineLoadTable.Redimension(plan.LineLoadCount);
         auto& l = plan.LineLoadTable[plan.LineLoadCount++];
         l = core::LineLoadRecord{};
         l.Level = level, l.X1 = x1, l.Y1 = y1, l.X2 = x2, l.Y2 = y2, l.Load = load;
@@ -114,7 +116,8 @@ TEST_F(SummaryReactions, WeightSumAndSharesFollowTheWallModeAndTheFoundationKind
         EXPECT_NEAR(r.FoundationLineLoad, 1820, 0.01) << c.name;
         EXPECT_NEAR(r.FoundationWeightSum, sum, 0.01) << c.name;
         EXPECT_NEAR(r.FoundationSupportShare, sum / 6, 0.01) << c.name;
-        EXPECT_NEAR(r.FoundationSlabShare, 5000.0 / 6, 0.01) << c.name;  // Ws + WL whatever the kind
+        EXPECT_NEAR(r.FoundationSlabShare, 5000.0 / 6, 0.01)
+            << c.name;  // Ws + WL whatever the kind
         EXPECT_FLOAT_EQ(r.FoundationColumnLoadSum, 100000) << c.name;
         EXPECT_NEAR(r.FoundationReactionSum, sum + 100000, 0.1) << c.name;
         // A column node carries its column plus the share, any other support the share alone.
@@ -128,10 +131,10 @@ TEST_F(SummaryReactions, WeightSumAndSharesFollowTheWallModeAndTheFoundationKind
 TEST_F(SummaryReactions, SectionsListSupportsInGridOrderAndColumnsWithTheirWallForces) {
     auto& t = calc::traceTables();
     ColumnLoad(1, 1, 1) = 11000;
-    t.NodeWallForces(0, 1, 1, 1, 1, 0) = 500;    // wind, Y line 1 at X 1, sense 0
-    t.NodeWallForces(0, 1, 1, 1, 1, 1) = -500;   // sense 1
-    t.NodeWallForces(0, 0, 1, 1, 1, 0) = 1000;   // wind, X line 1 at Y 1
-    t.NodeWallForces(1, 0, 1, 1, 1, 1) = 2000;   // earthquake, X line 1, sense 1
+    t.NodeWallForces(0, 1, 1, 1, 1, 0) = 500;   // wind, Y line 1 at X 1, sense 0
+    t.NodeWallForces(0, 1, 1, 1, 1, 1) = -500;  // sense 1
+    t.NodeWallForces(0, 0, 1, 1, 1, 0) = 1000;  // wind, X line 1 at Y 1
+    t.NodeWallForces(1, 0, 1, 1, 1, 1) = 2000;  // earthquake, X line 1, sense 1
     const std::vector<std::string> lines = WrittenLines();
     const auto& r = core::foundationReactions();
     const float share = r.FoundationSupportShare;
@@ -141,10 +144,13 @@ TEST_F(SummaryReactions, SectionsListSupportsInGridOrderAndColumnsWithTheirWallF
     const std::vector<std::pair<int, int>> order{{1, 1}, {1, 3}, {2, 2}, {3, 1}, {3, 3}, {5, 3}};
     for (size_t k = 0; k < order.size(); ++k) {
         const auto [i, j] = order[k];
-        const std::string value = geometry::FormatSingleSpaced(static_cast<float>(r.FoundationReactions(i, j) / 1000));
-        EXPECT_EQ(lines[2 + k], " " + std::to_string(i) + "  " + std::to_string(j) + " " + value) << k;
+        const std::string value =
+            geometry::FormatSingleSpaced(static_cast<float>(r.FoundationReactions(i, j) / 1000));
+        EXPECT_EQ(lines[2 + k], " " + std::to_string(i) + "  " + std::to_string(j) + " " + value)
+            << k;
     }
-    EXPECT_EQ(lines[3], " 1  3 " + geometry::FormatSingleSpaced(static_cast<float>((30000 + static_cast<double>(share)) / 1000)));
+    EXPECT_EQ(lines[3], " 1  3 " + geometry::FormatSingleSpaced(static_cast<float>(
+                                       (30000 + static_cast<double>(share)) / 1000)));
     EXPECT_EQ(lines[8], ":GAIYOU03051");
     EXPECT_EQ(lines[9], " 4 ");
     // Wind: Y line (senses 0, 1), X line (0, 1); then earthquake the same.

@@ -33,7 +33,9 @@ class BeamChainForces : public HorizontalFixture {
     void Place(int16_t position, int16_t depth = 1) {
         calc::DistributeForceAlongBeams(0, kLine, kLevel, position, EndForce(), depth);
     }
-    float At(int16_t position, int sense = 0) { return NodeForce(0, kLine, kLevel, position, sense); }
+    float At(int16_t position, int sense = 0) {
+        return NodeForce(0, kLine, kLevel, position, sense);
+    }
     float Total(int sense = 0) {
         float sum = 0;
         for (int16_t p = 0; p <= core::plan().GridCapacity; ++p) sum += At(p, sense);

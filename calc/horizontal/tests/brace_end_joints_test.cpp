@@ -26,7 +26,8 @@ class BraceEndJoints : public HorizontalFixture {
     static void ThroughColumn(int level, int16_t x, int16_t y) {
         auto& c = AddColumn(level, x, y);
         c.Through = 1;
-        core::plan().ColumnNodeMap(level, 4 * x, 4 * y) = static_cast<int16_t>(core::plan().ColumnCount[level] - 1);
+        core::plan().ColumnNodeMap(level, 4 * x, 4 * y) =
+            static_cast<int16_t>(core::plan().ColumnCount[level] - 1);
     }
     // A 2.73 m wall of storey 1 along Y on X line 3, from Y 2 to Y 5, with through columns of
     // storey 2 at both ends.
@@ -80,10 +81,10 @@ TEST_F(BraceEndJoints, EndsWithoutAJoint) {
         {"proprietary bracing", [](core::BearingWallRecord& w) { w.BracingSystem = 1; }, 0, 0},
         {"beam through the first end",
          [](core::BearingWallRecord&) { core::plan().OccupancyMap(1, 12, 8) = 0x1000; }, 1, 5},
-        {"member past the first end",
-         [](core::BearingWallRecord&) { SetCell(1, 12, 7, 0x2001); }, 1, 5},
-        {"member past the second end",
-         [](core::BearingWallRecord&) { SetCell(1, 12, 21, 0x2001); }, 1, 2},
+        {"member past the first end", [](core::BearingWallRecord&) { SetCell(1, 12, 7, 0x2001); },
+         1, 5},
+        {"member past the second end", [](core::BearingWallRecord&) { SetCell(1, 12, 21, 0x2001); },
+         1, 2},
         {"other member code on the node map",
          [](core::BearingWallRecord&) { core::plan().ColumnNodeMap(2, 12, 8) = 13000; }, 1, 5},
         {"column not through",

@@ -67,10 +67,12 @@ class EccentricityTablesTest : public ReportTablesFixture {
         calc::PrintEccentricityTableByCase(mode == 0 ? "3.8.1." : "2.2.4.", flags, mode);
         return EndFileRun();
     }
-    static std::vector<std::string> Ends(const std::vector<std::string>& lines, const std::string& end) {
+    static std::vector<std::string> Ends(const std::vector<std::string>& lines,
+                                         const std::string& end) {
         std::vector<std::string> found;
         for (const std::string& l : lines)
-            if (l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0) found.push_back(l);
+            if (l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0)
+                found.push_back(l);
         return found;
     }
 };
@@ -84,16 +86,22 @@ TEST_F(EccentricityTablesTest, TorsionRouteRowLayoutAndChapterTwoHeading) {
     EXPECT_EQ(lines[1], "");
     EXPECT_FALSE(Contains(lines, "地震時"));  // the earthquake line belongs to the secondary design
     EXPECT_TRUE(Contains(
-        lines, "│ Ｘ→ │ ２ │   3.123│   2.500│   0.623│            123457│   2.345│   0.266│ ≦ 0.3 OK"));
+        lines,
+        "│ Ｘ→ │ ２ │   3.123│   2.500│   0.623│            123457│   2.345│   0.266│ ≦ 0.3 OK"));
     EXPECT_TRUE(Contains(
-        lines, "│      │ １ │   3.123│   2.500│   0.623│            123457│   2.345│   0.266│ ≦ 0.3 OK"));
+        lines,
+        "│      │ １ │   3.123│   2.500│   0.623│            123457│   2.345│   0.266│ ≦ 0.3 OK"));
     EXPECT_EQ(CountStarting(lines, "│ Ｘ→ │ ２ │"), 1);
     EXPECT_EQ(CountStarting(lines, "│ Ｘ← │ ２ │"), 1);
     EXPECT_EQ(CountStarting(lines, "│ Ｙ↑ │ ２ │"), 1);
     EXPECT_EQ(CountStarting(lines, "│ Ｙ↓ │ ２ │"), 1);
     EXPECT_EQ(Ends(lines, " OK").size(), 8u);
-    EXPECT_TRUE(Contains(lines, "│ 方向 │ 階 │ Ｏy(m) │ Ｇy(m) │ ｅy(m) │Jx+Jy (kN・m~A2~B/rad)│ｒex(m) │  Ｒex  │"));
-    EXPECT_TRUE(Contains(lines, "│ 方向 │ 階 │ Ｏx(m) │ Ｇx(m) │ ｅx(m) │Jx+Jy (kN・m~A2~B/rad)│ｒey(m) │  Ｒey  │"));
+    EXPECT_TRUE(Contains(
+        lines,
+        "│ 方向 │ 階 │ Ｏy(m) │ Ｇy(m) │ ｅy(m) │Jx+Jy (kN・m~A2~B/rad)│ｒex(m) │  Ｒex  │"));
+    EXPECT_TRUE(Contains(
+        lines,
+        "│ 方向 │ 階 │ Ｏx(m) │ Ｇx(m) │ ｅx(m) │Jx+Jy (kN・m~A2~B/rad)│ｒey(m) │  Ｒey  │"));
     // Between the senses a full separator; under each table its bottom and an empty line.
     EXPECT_EQ(CountStarting(lines, "├───┼──┼────┼────┼────┼─────────┼────┼────┤"), 4);
     EXPECT_EQ(CountStarting(lines, "└───┴──┴────┴────┴────┴─────────┴────┴────┘"), 2);
@@ -113,7 +121,8 @@ TEST_F(EccentricityTablesTest, LimitsChecksAndErrorLines) {
         const char* Message;  // of the first failing row (storey 2, X, positive sense)
     };
     const std::vector<Case> cases = {
-        {"chapter 2, wall route, over 0.3", false, -1, 1, 0.15f, 0.31f, " ＞ 0.3", "    Error!    ２階Ｘ方向の偏心率を満足していません。"},
+        {"chapter 2, wall route, over 0.3", false, -1, 1, 0.15f, 0.31f, " ＞ 0.3",
+         "    Error!    ２階Ｘ方向の偏心率を満足していません。"},
         {"chapter 2, 0.3 whatever the user limit", false, -1, 1, 0.15f, 0.2f, " ≦ 0.3 OK", nullptr},
         {"secondary, timber, the user's limit", false, 0, 1, 0.3f, 0.2f, " ≦ 0.3 OK", nullptr},
         {"secondary, timber, over the user's limit", false, 0, 1, 0.15f, 0.2f, " ＞ 0.15",
@@ -121,7 +130,8 @@ TEST_F(EccentricityTablesTest, LimitsChecksAndErrorLines) {
         {"secondary, concrete ground storey: 0.15", false, 0, 2, 0.3f, 0.2f, " ＞ 0.15",
          "    Error!    ２階Ｘ方向の偏心率を満足していません。(２次設計)"},
         {"secondary, equal to the limit passes", false, 0, 1, 0.15f, 0.15f, " ≦ 0.15 OK", nullptr},
-        {"chapter 2, torsion route", true, -1, 1, 0.15f, 0.31f, " ＞ 0.3", "    Error!    ２階Ｘ方向(→)の偏心率を満足していません。"},
+        {"chapter 2, torsion route", true, -1, 1, 0.15f, 0.31f, " ＞ 0.3",
+         "    Error!    ２階Ｘ方向(→)の偏心率を満足していません。"},
         {"secondary, torsion route", true, 0, 1, 0.15f, 0.16f, " ＞ 0.15",
          "    Error!    ２階Ｘ方向(→)の偏心率を満足していません。(２次設計)(地震時)"},
         {"secondary, torsion route, equal", true, 0, 1, 0.3f, 0.3f, " ≦ 0.3 OK", nullptr},
@@ -134,7 +144,8 @@ TEST_F(EccentricityTablesTest, LimitsChecksAndErrorLines) {
         core::general().EccentricityLimit = c.UserLimit;
         SetAllTorsionRows(c.Ratio);
         SetAllWallRouteRows(c.Ratio);
-        const auto lines = c.TorsionRoute ? PrintTorsionRoute(kBoth, c.Mode) : PrintWallRoute(kBoth, c.Mode);
+        const auto lines =
+            c.TorsionRoute ? PrintTorsionRoute(kBoth, c.Mode) : PrintWallRoute(kBoth, c.Mode);
         const std::string end = c.Message ? std::string(c.End) + kNgEnd : c.End;
         const std::size_t checked = (c.StructureKind == 1 ? 2u : 1u) * (c.TorsionRoute ? 4u : 2u);
         EXPECT_EQ(Ends(lines, end).size(), checked);
@@ -164,7 +175,9 @@ TEST_F(EccentricityTablesTest, SecondaryDesignPrintsOnlyTheRouteTwoDirections) {
     EXPECT_EQ(CountStarting(lines, "│ Ｘ"), 0);
 
     lines = PrintWallRoute({-1, 0}, 0);
-    EXPECT_EQ(CountStarting(lines, "│  Ｘ  │ ２ │   3.500│   3.000│   0.500│   12.25│   2.500│   0.100│"), 1);
+    EXPECT_EQ(
+        CountStarting(lines, "│  Ｘ  │ ２ │   3.500│   3.000│   0.500│   12.25│   2.500│   0.100│"),
+        1);
     EXPECT_EQ(CountStarting(lines, "│ 方向 │ 階 │ Ｇx(m)"), 0);
 }
 
@@ -182,7 +195,7 @@ TEST_F(EccentricityTablesTest, NoBearingWallInADirectionFails) {
     calc::ComputeCentreOfRigidity();
     calc::ComputeEccentricityRatios();
     const auto& h = calc::horizontal();
-    ASSERT_EQ(h.RigidityTotals[1][0], 0.0f);  // no wall resists Y
+    ASSERT_EQ(h.RigidityTotals[1][0], 0.0f);        // no wall resists Y
     ASSERT_LT(h.EccentricityRatio[1][1], 0.0005f);  // what the arithmetic leaves: 0.000
     const auto lines = PrintWallRoute(kBoth, -1);
     std::vector<std::string> rows;
@@ -192,17 +205,20 @@ TEST_F(EccentricityTablesTest, NoBearingWallInADirectionFails) {
     EXPECT_NE(rows[0].find(" OK"), std::string::npos) << rows[0];
     EXPECT_EQ(rows[1].find(" OK"), std::string::npos) << rows[1];
     EXPECT_NE(rows[1].find("********│   0.000│  ~RNG !!!!!~S"), std::string::npos) << rows[1];
-    EXPECT_EQ(MessageLines(), std::vector<std::string>{"    Error!    １階Ｙ方向の偏心率を満足していません。"});
+    EXPECT_EQ(MessageLines(),
+              std::vector<std::string>{"    Error!    １階Ｙ方向の偏心率を満足していません。"});
     EXPECT_EQ(report::engine::lineEngine().NgCount, 1);
 
     // The torsion step's table the same way: no stiffness of the walls resisting X.
     core::ClearCalcMessages();
     SetAllTorsionRows(0.0f);
-    calc::horizontal().TorsionSumD[static_cast<std::size_t>(calc::TorsionSumIndex(1, 1, 1, 1, 0))] = 0;
+    calc::horizontal().TorsionSumD[static_cast<std::size_t>(calc::TorsionSumIndex(1, 1, 1, 1, 0))] =
+        0;
     const auto torsion = PrintTorsionRoute(kBoth, -1);
     EXPECT_EQ(Ends(torsion, "  ~RNG !!!!!~S").size(), 1u);
     EXPECT_EQ(Ends(torsion, " ≦ 0.3 OK").size(), 3u);
-    EXPECT_EQ(MessageLines(), std::vector<std::string>{"    Error!    １階Ｘ方向(→)の偏心率を満足していません。"});
+    EXPECT_EQ(MessageLines(),
+              std::vector<std::string>{"    Error!    １階Ｘ方向(→)の偏心率を満足していません。"});
 }
 
 // A concrete or steel ground storey: its row carries the marks only and no check.
@@ -211,11 +227,13 @@ TEST_F(EccentricityTablesTest, GroundStoreyOfConcreteShowsMarksOnly) {
     SetAllTorsionRows(0.9f);
     SetAllWallRouteRows(0.9f);
     auto lines = PrintWallRoute(kBoth, -1);
-    EXPECT_TRUE(Contains(lines, "│      │ １ │        │        │        │        │        │        │"));
+    EXPECT_TRUE(
+        Contains(lines, "│      │ １ │        │        │        │        │        │        │"));
     EXPECT_EQ(MessageLines().size(), 2u);  // storey 2 in both directions
     core::ClearCalcMessages();
     lines = PrintTorsionRoute(kBoth, -1);
-    EXPECT_TRUE(Contains(lines, "│      │ １ │        │        │        │                  │        │        │"));
+    EXPECT_TRUE(Contains(
+        lines, "│      │ １ │        │        │        │                  │        │        │"));
     EXPECT_EQ(MessageLines().size(), 4u);
 }
 

@@ -25,8 +25,8 @@ TEST(EccentricityFlags, ModesFollowTheLargestRatios) {
         {-1, 1, 0.10f, 0.20f, 2, 0, -1},  // Rey over the limit: the walls resisting Y (axis 0)
         {-1, 0, 0.10f, 0.20f, 1, 0, -1},  // factors may fall below 1.0
         {-1, 1, 0.20f, 0.10f, 0, 2, -1},
-        {-1, 1, 0.15f, 0.15f, 0, 0, 0},   // at the limit is not over it
-        {0, 1, 0.30f, 0.30f, 0, 0, 0},    // check off
+        {-1, 1, 0.15f, 0.15f, 0, 0, 0},  // at the limit is not over it
+        {0, 1, 0.30f, 0.30f, 0, 0, 0},   // check off
     };
     for (const Case& c : cases) {
         calc::ResetHorizontalState();
@@ -88,7 +88,8 @@ TEST_F(Eccentricity, NodesOfOneLineAndCoordinateFormOneGravityItem) {
     EXPECT_EQ(items[2].Weight, 1500.0f);
     EXPECT_FLOAT_EQ(items[2].Moment, 1500.0f * X(3, 1));
     EXPECT_FLOAT_EQ(calc::horizontal().CentreOfGravity[2][0], X(3, 1));
-    EXPECT_FLOAT_EQ(calc::horizontal().CentreOfGravity[2][1], (1000 * Y(3, 1) + 500 * Y(3, 4)) / 1500);
+    EXPECT_FLOAT_EQ(calc::horizontal().CentreOfGravity[2][1],
+                    (1000 * Y(3, 1) + 500 * Y(3, 4)) / 1500);
 }
 
 TEST_F(Eccentricity, CentreOfGravityReadsTheTakedownsNodeLoads) {
@@ -183,15 +184,22 @@ TEST_F(Eccentricity, ShiftingTheGridMovesOnlyTheCentres) {
     Compute();
     const calc::HorizontalState& after = calc::horizontal();
 
-    auto relative = [](double a, double b) { return std::fabs(a - b) / std::max(std::fabs(a), 1e-30); };
+    auto relative = [](double a, double b) {
+        return std::fabs(a - b) / std::max(std::fabs(a), 1e-30);
+    };
     for (int s = 1; s <= 2; ++s) {
         for (std::size_t a = 0; a <= 1; ++a) {
-            EXPECT_NEAR(after.CentreOfGravity[s][a], before.CentreOfGravity[s][a] + 1, 1e-4) << s << a;
-            EXPECT_NEAR(after.CentreOfRigidity[s][a], before.CentreOfRigidity[s][a] + 1, 1e-4) << s << a;
+            EXPECT_NEAR(after.CentreOfGravity[s][a], before.CentreOfGravity[s][a] + 1, 1e-4)
+                << s << a;
+            EXPECT_NEAR(after.CentreOfRigidity[s][a], before.CentreOfRigidity[s][a] + 1, 1e-4)
+                << s << a;
             ASSERT_GT(std::fabs(before.EccentricDistance[s][a]), 0.01) << s << a;
-            EXPECT_LT(relative(before.EccentricDistance[s][a], after.EccentricDistance[s][a]), 1e-4) << s << a;
-            EXPECT_LT(relative(before.ElasticRadius[s][a], after.ElasticRadius[s][a]), 1e-4) << s << a;
-            EXPECT_LT(relative(before.EccentricityRatio[s][a], after.EccentricityRatio[s][a]), 1e-4) << s << a;
+            EXPECT_LT(relative(before.EccentricDistance[s][a], after.EccentricDistance[s][a]), 1e-4)
+                << s << a;
+            EXPECT_LT(relative(before.ElasticRadius[s][a], after.ElasticRadius[s][a]), 1e-4)
+                << s << a;
+            EXPECT_LT(relative(before.EccentricityRatio[s][a], after.EccentricityRatio[s][a]), 1e-4)
+                << s << a;
         }
         EXPECT_LT(relative(before.TorsionalStiffness[s], after.TorsionalStiffness[s]), 1e-4) << s;
     }

@@ -30,7 +30,9 @@ class HorizontalFixture : public loadstest::LoadsFixture {
         calc::driver().UsedGridExtentMax = 12;
     }
 
-    static void SetCell(int level, int qx, int qy, int32_t word) { core::plan().GridCellMap(level, qx, qy) = word; }
+    static void SetCell(int level, int qx, int qy, int32_t word) {
+        core::plan().GridCellMap(level, qx, qy) = word;
+    }
     // A beam along the direction (0 X, 1 Y) between grid nodes, interior quarter points marked,
     // with columns at both ends.
     static void MarkBeamOnMap(int level, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -42,8 +44,8 @@ class HorizontalFixture : public loadstest::LoadsFixture {
         else
             for (int x = 4 * x1 + 1; x < 4 * x2; ++x) SetCell(level, x, 4 * y1, 4);
     }
-    static calc::DesignBeamRecord& DesignBeam(int level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                                             int16_t kind = 1) {
+    static calc::DesignBeamRecord& DesignBeam(int level, int16_t x1, int16_t y1, int16_t x2,
+                                              int16_t y2, int16_t kind = 1) {
         AddDesignBeam(level, x1, y1, x2, y2, kind);
         auto& design = calc::beamDesign();
         auto& b = design.DesignBeamTable[level][design.DesignBeamCount[level] - 1];
@@ -52,10 +54,12 @@ class HorizontalFixture : public loadstest::LoadsFixture {
         b.Depth = 240;
         return b;
     }
-    static void SetNodeCode(int16_t family, int16_t line, int16_t level, int16_t position, int16_t code) {
+    static void SetNodeCode(int16_t family, int16_t line, int16_t level, int16_t position,
+                            int16_t code) {
         calc::traceTables().NodeCodeMap(family, line, level, position) = code;
     }
-    static float NodeForce(int16_t family, int16_t line, int16_t level, int16_t position, int sense = 0) {
+    static float NodeForce(int16_t family, int16_t line, int16_t level, int16_t position,
+                           int sense = 0) {
         return calc::horizontal().BeamNodeForceTable(family, line, level, position, sense);
     }
 };

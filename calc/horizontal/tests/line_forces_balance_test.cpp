@@ -27,7 +27,8 @@ class LineForcesBalance : public LineForcesFixture {
     static void Wall(int s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool exterior) {
         auto& w = AddBearingWall(s, x1, y1, x2, y2);
         w.SideCode = exterior ? 1 : 0;
-        const float length = x1 == x2 ? core::GridDistance(1, y1, y2) : core::GridDistance(0, x1, x2);
+        const float length =
+            x1 == x2 ? core::GridDistance(1, y1, y2) : core::GridDistance(0, x1, x2);
         w.ReducedStiffness = {1000 * length, 900 * length};
         w.RotationalStiffness = {w.ReducedStiffness[0] * 7.84f, w.ReducedStiffness[1] * 7.84f};
     }
@@ -98,7 +99,8 @@ class LineForcesBalance : public LineForcesFixture {
                 SetSideArea(0, s, 1, d, 9.0f + s + d);
             }
             SetSideArea(0, 3, 1, d, 4.5f + d);  // roof
-            for (int e : {0, 2, 3}) g.PenthouseSideAreas[static_cast<std::size_t>(e + 4 * d)] = 1.5f + e;
+            for (int e : {0, 2, 3})
+                g.PenthouseSideAreas[static_cast<std::size_t>(e + 4 * d)] = 1.5f + e;
         }
         calc::BuildLineTables();
         calc::SumLineStiffness();
@@ -116,7 +118,9 @@ TEST_F(LineForcesBalance, TwoStoreys) {
     for (int d = 0; d <= 1; ++d) {
         double roof = 0;
         for (int g = 0; g <= core::plan().MaxGrid; ++g) roof += h.WindAreas(3, d, g, 1);
-        const float target = core::general().SideAreas[static_cast<std::size_t>(calc::SideAreaElement(0, 3, 1, 1 - d))];
+        const float target =
+            core::general()
+                .SideAreas[static_cast<std::size_t>(calc::SideAreaElement(0, 3, 1, 1 - d))];
         EXPECT_NEAR(roof, target, 1e-5 * target) << d;
     }
     // The floor cell beyond X line 9 moved storey 1's diaphragm out to line 10.
@@ -146,11 +150,15 @@ TEST_F(LineForcesBalance, PenthouseWithAndWithoutItsDiaphragmCheck) {
         const auto& t = calc::diaphragmTables();
         // Storey 2's own share: the part-0 load of its first Y line less the shears brought down.
         const float total2 = t.DiaphragmLoadTotals(2, 0, 1, 0);
-        EXPECT_NEAR(total2, h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(2, 1, 1, 0))],
-                    1e-4 * total2);
+        EXPECT_NEAR(
+            total2,
+            h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(2, 1, 1, 0))],
+            1e-4 * total2);
         if (checked) {
             EXPECT_NEAR(t.DiaphragmLoadTotals(3, 1, 1, 1),
-                        h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(3, 0, 1, 1))], 1e-2);
+                        h.StoreyLineShearTotals[static_cast<std::size_t>(
+                            calc::TorsionStoreyIndex(3, 0, 1, 1))],
+                        1e-2);
         }
         // The penthouse's loads are clamped onto its wall lines either way; line weights of the
         // diaphragm it gets only when it is checked.
@@ -201,7 +209,8 @@ TEST_F(LineForcesBalance, OneLineDiaphragm) {
             EXPECT_EQ(t.DiaphragmLoadTotals(1, 0, c, b), t.DiaphragmLineLoads(1, 0, 3, 0, c, b));
             const double low = t.DiaphragmEndShears(1, 0, 3, c, b, 0);
             EXPECT_EQ(t.DiaphragmEndShears(1, 0, 3, c, b, 1), low);
-            EXPECT_DOUBLE_EQ(low, static_cast<double>(h.LineShearForces(1, 1, 3, c, b)) - t.DiaphragmLineLoads(1, 0, 3, 0, c, b));
+            EXPECT_DOUBLE_EQ(low, static_cast<double>(h.LineShearForces(1, 1, 3, c, b)) -
+                                      t.DiaphragmLineLoads(1, 0, 3, 0, c, b));
             EXPECT_NEAR(low, 0, 1e-3);
             EXPECT_NEAR(t.DiaphragmLoadTotals(1, 0, c, b), c == 0 ? 4000 : 9000, 1e-2);
         }
@@ -241,7 +250,8 @@ TEST_F(LineForcesBalance, ShearsFromAboveBeyondTheDiaphragm) {
     const double expected[][2] = {{900, 500}, {500, 500}, {0, 0}};
     for (int o = 3; o <= 5; ++o)
         for (int end = 0; end <= 1; ++end)
-            EXPECT_NEAR(t.DiaphragmEndShears(1, 0, o, 1, 0, end), expected[o - 3][end], 1e-3) << o << end;
+            EXPECT_NEAR(t.DiaphragmEndShears(1, 0, o, 1, 0, end), expected[o - 3][end], 1e-3)
+                << o << end;
     // The line before the diaphragm holds no shear.
     EXPECT_EQ(t.DiaphragmEndShears(1, 0, 2, 1, 0, 1), 0);
 }

@@ -52,16 +52,19 @@ class LineForcesFixture : public HorizontalFixture {
         l.RoofCeilingDeadLoad = kRoofLoad;
         for (int column = 1; column <= 5; ++column)
             l.DesignUnitLoads[calc::DesignLoadIndex(column, 2, 2)] = kFloorLoad;
-        for (int column = 1; column <= 5; ++column) l.DesignUnitLoads[calc::DesignLoadIndex(column, 2, 1)] = kRoofLive;
+        for (int column = 1; column <= 5; ++column)
+            l.DesignUnitLoads[calc::DesignLoadIndex(column, 2, 1)] = kRoofLive;
         calc::SizeFloorCellAreas();
         calc::ClearFloorCellAreas();
     }
 
     // The item of a kind (and name) on a line, nullptr when there is none.
-    static const calc::WeightItemRecord* Item(int s, int d, int line, int16_t kind, const std::string& name = "") {
+    static const calc::WeightItemRecord* Item(int s, int d, int line, int16_t kind,
+                                              const std::string& name = "") {
         const auto& h = calc::horizontal();
         for (int32_t i = h.WeightItemHeads(s, d, line); i >= 0; i = h.WeightItems[i].Next)
-            if (h.WeightItems[i].Kind == kind && h.WeightItems[i].Name == name) return &h.WeightItems[i];
+            if (h.WeightItems[i].Kind == kind && h.WeightItems[i].Name == name)
+                return &h.WeightItems[i];
         return nullptr;
     }
     static int ChainLength(int s, int d, int line) {
@@ -83,8 +86,10 @@ class LineForcesFixture : public HorizontalFixture {
 inline float TargetSideArea(int s, int part, int d) {
     const auto& plan = core::plan();
     if (plan.PenthouseOn != 0 && s == plan.TopStorey)
-        return core::general().PenthouseSideAreas[static_cast<std::size_t>((part == 0 ? 0 : 2) + 4 * (1 - d))];
-    return core::general().SideAreas[static_cast<std::size_t>(calc::SideAreaElement(0, s, part, 1 - d))];
+        return core::general()
+            .PenthouseSideAreas[static_cast<std::size_t>((part == 0 ? 0 : 2) + 4 * (1 - d))];
+    return core::general()
+        .SideAreas[static_cast<std::size_t>(calc::SideAreaElement(0, s, part, 1 - d))];
 }
 
 // The balances of the torsion step and the diaphragm loads, for every storey: each weight in
@@ -107,7 +112,8 @@ inline void ExpectLineForceBalances() {
                 double scaled = 0, gathered = 0;
                 for (int g = 0; g <= plan.MaxGrid; ++g) {
                     scaled += h.WindPartAreas(s, d, g, part, 0, 1);
-                    for (int side = 0; side <= 1; ++side) gathered += h.LineWindAreas(s, d, g, part, 0, side);
+                    for (int side = 0; side <= 1; ++side)
+                        gathered += h.LineWindAreas(s, d, g, part, 0, side);
                 }
                 const float target = TargetSideArea(s, part, d);
                 EXPECT_NEAR(scaled, target, 1e-5 * target) << d << " part " << part;
@@ -127,13 +133,17 @@ inline void ExpectLineForceBalances() {
         }
         if (s > calc::TopStoreyForForces()) continue;
         for (int f = 0; f <= 1; ++f) {
-            const int last = h.LastDiaphragmLine[static_cast<std::size_t>(calc::WallLineBoundIndex(2, s, f))];
+            const int last =
+                h.LastDiaphragmLine[static_cast<std::size_t>(calc::WallLineBoundIndex(2, s, f))];
             for (int c = 0; c <= 1; ++c)
                 for (int b = 0; b <= 1; ++b) {
-                    const float storey = h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(s, 1 - f, c, b))];
+                    const float storey = h.StoreyLineShearTotals[static_cast<std::size_t>(
+                        calc::TorsionStoreyIndex(s, 1 - f, c, b))];
                     ASSERT_GT(storey, 0);
-                    EXPECT_NEAR(t.DiaphragmLoadTotals(s, f, c, b), storey, 1e-4 * storey) << f << c << b;
-                    EXPECT_NEAR(t.DiaphragmEndShears(s, f, last, c, b, 1), 0, 1e-4 * storey) << f << c << b;
+                    EXPECT_NEAR(t.DiaphragmLoadTotals(s, f, c, b), storey, 1e-4 * storey)
+                        << f << c << b;
+                    EXPECT_NEAR(t.DiaphragmEndShears(s, f, last, c, b, 1), 0, 1e-4 * storey)
+                        << f << c << b;
                 }
         }
     }

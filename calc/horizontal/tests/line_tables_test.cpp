@@ -14,11 +14,21 @@ class LineTables : public HorizontalFixture {
         core::general().FloorShearStrength = 1960;
         core::general().RoofShearStrength = 980;
     }
-    static bool Wall(int g, int s, int d, int k) { return calc::horizontal().WallLineFlags(g, s, d, k) != 0; }
-    static bool Any(int g, int s, int d, int k) { return calc::horizontal().AnyStoreyWallLineFlags(g, s, d, k) != 0; }
-    static bool Diaphragm(int g, int s, int d, int k) { return calc::horizontal().DiaphragmLineFlags(g, s, d, k) != 0; }
-    static int16_t First(int g, int s, int d) { return calc::horizontal().FirstWallLine[calc::WallLineBoundIndex(g, s, d)]; }
-    static int16_t Last(int g, int s, int d) { return calc::horizontal().LastWallLine[calc::WallLineBoundIndex(g, s, d)]; }
+    static bool Wall(int g, int s, int d, int k) {
+        return calc::horizontal().WallLineFlags(g, s, d, k) != 0;
+    }
+    static bool Any(int g, int s, int d, int k) {
+        return calc::horizontal().AnyStoreyWallLineFlags(g, s, d, k) != 0;
+    }
+    static bool Diaphragm(int g, int s, int d, int k) {
+        return calc::horizontal().DiaphragmLineFlags(g, s, d, k) != 0;
+    }
+    static int16_t First(int g, int s, int d) {
+        return calc::horizontal().FirstWallLine[calc::WallLineBoundIndex(g, s, d)];
+    }
+    static int16_t Last(int g, int s, int d) {
+        return calc::horizontal().LastWallLine[calc::WallLineBoundIndex(g, s, d)];
+    }
     static int16_t FirstDia(int g, int s, int d) {
         return calc::horizontal().FirstDiaphragmLine[calc::WallLineBoundIndex(g, s, d)];
     }

@@ -20,7 +20,8 @@ using horizontaltest::ReportTablesFixture;
 namespace item = calc::load_item;
 
 constexpr const char* kWeightSeparator = "├───┼──────┼────┼──────────┼─────┼─────┤";
-constexpr const char* kWeightEmpty = "│      │            │        │                    │          │          │";
+constexpr const char* kWeightEmpty =
+    "│      │            │        │                    │          │          │";
 constexpr const char* kWindSeparator = "├───┼──────┼──────┼──────┼──────┼──────┤";
 
 class LineWeightTablesTest : public ReportTablesFixture {
@@ -41,8 +42,8 @@ class LineWeightTablesTest : public ReportTablesFixture {
         h.LastWallLine[at] = lines.back();
         for (int16_t j : lines) h.AnyStoreyWallLineFlags(2, s, f, j) = -1;
     }
-    static void AddItem(int m, int16_t s, int16_t f, int16_t j, int16_t kind, float quantity, float weight,
-                        const std::string& name = "") {
+    static void AddItem(int m, int16_t s, int16_t f, int16_t j, int16_t kind, float quantity,
+                        float weight, const std::string& name = "") {
         calc::AddWeightItem(static_cast<int16_t>(m), s, f, j, kind, quantity, weight, name);
         calc::horizontal().GridLineTotals(s, f, j, m, 1) += weight;
     }
@@ -57,7 +58,8 @@ class LineWeightTablesTest : public ReportTablesFixture {
         return EndFileRun();
     }
     // The lines of the table titled `title`, from its title to its bottom line.
-    static std::vector<std::string> Table(const std::vector<std::string>& lines, const std::string& title) {
+    static std::vector<std::string> Table(const std::vector<std::string>& lines,
+                                          const std::string& title) {
         std::vector<std::string> table;
         bool in = false;
         for (const std::string& l : lines) {
@@ -69,7 +71,8 @@ class LineWeightTablesTest : public ReportTablesFixture {
         return table;
     }
     // The blocks of a table body: the rows after each separator, up to the storey total.
-    static std::vector<std::vector<std::string>> Blocks(const std::vector<std::string>& table, const std::string& separator) {
+    static std::vector<std::vector<std::string>> Blocks(const std::vector<std::string>& table,
+                                                        const std::string& separator) {
         std::vector<std::vector<std::string>> blocks;
         for (std::size_t n = 4; n < table.size(); ++n) {
             if (table[n] == separator) {
@@ -109,9 +112,11 @@ TEST_F(LineWeightTablesTest, WeightTableBlocksTitleAndTotals) {
     EXPECT_EQ(blocks[0][0],
               "│Y1    │外壁２階    │   1200 │   3.640 × 1.35    │    5.897 │     5.897│");
     ASSERT_EQ(blocks[1].size(), 1u);
-    EXPECT_EQ(blocks[1][0], "│      │屋根        │   1500 │   4.000            │    6.000 │     6.000│");
+    EXPECT_EQ(blocks[1][0],
+              "│      │屋根        │   1500 │   4.000            │    6.000 │     6.000│");
     ASSERT_EQ(blocks[2].size(), 1u);
-    EXPECT_EQ(blocks[2][0], "│Y3    │手すり      │        │                    │    0.910 │     0.910│");
+    EXPECT_EQ(blocks[2][0],
+              "│Y3    │手すり      │        │                    │    0.910 │     0.910│");
     EXPECT_EQ(blocks[3], std::vector<std::string>{kWeightEmpty});
     std::string named = kWeightEmpty;
     core::ReplaceBytesAt(named, 3, "Y5");
@@ -125,8 +130,9 @@ TEST_F(LineWeightTablesTest, WeightTableBlocksTitleAndTotals) {
     std::vector<std::string> titles;
     for (const std::string& l : lines)
         if (l.find("加力 重量") != std::string::npos) titles.push_back(l);
-    EXPECT_EQ(titles, (std::vector<std::string>{"２階地震 Ｘ方向加力 重量（→,←）", "２階地震 Ｙ方向加力 重量（↑,↓）",
-                                                "１階地震 Ｘ方向加力 重量（→,←）", "１階地震 Ｙ方向加力 重量（↑,↓）"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "２階地震 Ｘ方向加力 重量（→,←）", "２階地震 Ｙ方向加力 重量（↑,↓）",
+                          "１階地震 Ｘ方向加力 重量（→,←）", "１階地震 Ｙ方向加力 重量（↑,↓）"}));
 }
 
 // Kinds are listed in their fixed order whatever order the items came in, each with its text
@@ -142,10 +148,13 @@ TEST_F(LineWeightTablesTest, WeightItemsInKindOrderWithTheirUnits) {
     l.OtherDesignUnitLoads[calc::OtherDesignLoadIndex(2, 2, 2)] = 1800.0f;
     SetWallLines(1, 0, {2, 4});
     const std::vector<std::pair<int16_t, float>> added = {
-        {item::kAdditionalLoad, 0}, {item::kCeiling, 2}, {item::kRoofWithoutCeiling, 3},
-        {static_cast<int16_t>(item::kOtherOutdoorFirst + 2), 1}, {item::kRoofWithCeiling, 3},
-        {item::kFloor, 5}, {item::kInnerWallsBelow, 1.82f}};
-    for (const auto& [kind, quantity] : added) AddItem(0, 1, 0, 2, kind, quantity, 1000.0f, kind == item::kAdditionalLoad ? "物置~Rの荷重です" : "");
+        {item::kAdditionalLoad, 0},     {item::kCeiling, 2},
+        {item::kRoofWithoutCeiling, 3}, {static_cast<int16_t>(item::kOtherOutdoorFirst + 2), 1},
+        {item::kRoofWithCeiling, 3},    {item::kFloor, 5},
+        {item::kInnerWallsBelow, 1.82f}};
+    for (const auto& [kind, quantity] : added)
+        AddItem(0, 1, 0, 2, kind, quantity, 1000.0f,
+                kind == item::kAdditionalLoad ? "物置~Rの荷重です" : "");
     const auto lines = PrintWeights();
     const auto blocks = Blocks(Table(lines, "１階地震 Ｙ方向加力 重量（↑,↓）"), kWeightSeparator);
     ASSERT_EQ(blocks.size(), 3u);  // line 2 with both sides, the last wall line 4 with side 0
@@ -154,7 +163,8 @@ TEST_F(LineWeightTablesTest, WeightItemsInKindOrderWithTheirUnits) {
         items.push_back(core::TrimRight(Cell(row, 11, 12)));
         units.push_back(core::Trim(Cell(row, 25, 7)));
     }
-    EXPECT_EQ(items, (std::vector<std::string>{"内壁２階", "床", "屋根", "屋根", "天井", "バルコニー", "物置～Rの荷"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"内壁２階", "床", "屋根", "屋根", "天井",
+                                               "バルコニー", "物置～Rの荷"}));
     EXPECT_EQ(units, (std::vector<std::string>{"600", "2400", "1500", "1300", "200", "1800", ""}));
     EXPECT_EQ(Cell(blocks[0][0], 35, 20), "   1.820 × 1.35    ");
     EXPECT_EQ(core::Trim(Cell(blocks[0].back(), 69, 10)), "7.000");
@@ -163,8 +173,10 @@ TEST_F(LineWeightTablesTest, WeightItemsInKindOrderWithTheirUnits) {
 // More item rows than a block was once laid out for: every one is printed.
 TEST_F(LineWeightTablesTest, EveryItemRowOfALongBlockIsPrinted) {
     SetWallLines(1, 0, {2, 4});
-    for (int n = 1; n <= 45; ++n) AddItem(0, 1, 0, 2, item::kLineLoad, 1.0f, 100.0f, "荷重" + std::to_string(n));
-    const auto blocks = Blocks(Table(PrintWeights(), "１階地震 Ｙ方向加力 重量（↑,↓）"), kWeightSeparator);
+    for (int n = 1; n <= 45; ++n)
+        AddItem(0, 1, 0, 2, item::kLineLoad, 1.0f, 100.0f, "荷重" + std::to_string(n));
+    const auto blocks =
+        Blocks(Table(PrintWeights(), "１階地震 Ｙ方向加力 重量（↑,↓）"), kWeightSeparator);
     ASSERT_EQ(blocks.size(), 3u);
     ASSERT_EQ(blocks[0].size(), 45u);
     EXPECT_EQ(core::TrimRight(Cell(blocks[0][44], 11, 12)), "荷重45");
@@ -181,7 +193,9 @@ TEST_F(LineWeightTablesTest, WindTableLineRange) {
         std::vector<std::string> Blocks;                // first cell of each block's first row
     };
     const std::vector<Case> cases = {
-        {"span side only on the last", {{4, 0}, {6, 1}}, {"X4   ", "     ", "X6   ", "     ", "X8   "}},
+        {"span side only on the last",
+         {{4, 0}, {6, 1}},
+         {"X4   ", "     ", "X6   ", "     ", "X8   "}},
         {"both sides on the last", {{4, 0}, {6, 0}, {6, 1}}, {"X4   ", "     ", "X6   "}},
         {"nothing positive", {}, {"X2   "}},
         {"span side of the last wall line: no line further", {{8, 1}}, {"X8   "}},
@@ -223,8 +237,10 @@ TEST_F(LineWeightTablesTest, WindRowsTheirLabelsAndOnlyPositiveForces) {
     auto blocks = Blocks(Table(lines, "１階風 Ｙ方向加力 風圧力（↑,↓）"), kWindSeparator);
     ASSERT_EQ(blocks.size(), 1u);  // the range ends at line 2, whose total is on side 0
     ASSERT_EQ(blocks[0].size(), 2u);
-    EXPECT_EQ(blocks[0][0], "│X2    │２階壁下部  │       3.500│       1.200│       2.450│            │");
-    EXPECT_EQ(blocks[0][1], "│      │Ｆ階屋根    │       1.250│       0.800│       0.500│     2.950  │");
+    EXPECT_EQ(blocks[0][0],
+              "│X2    │２階壁下部  │       3.500│       1.200│       2.450│            │");
+    EXPECT_EQ(blocks[0][1],
+              "│      │Ｆ階屋根    │       1.250│       0.800│       0.500│     2.950  │");
     blocks = Blocks(Table(lines, "２階風 Ｙ方向加力 風圧力（↑,↓）"), kWindSeparator);
     ASSERT_EQ(blocks.size(), 1u);
     ASSERT_EQ(blocks[0].size(), 1u);

@@ -38,12 +38,13 @@ class LineWeights : public LineForcesFixture {
 // it one item per span, on the Y wall lines 1..4 (all wall lines here), side 1.
 TEST_F(LineWeights, UpperStoreyWallIsHalvedBetweenItsStoreyAndTheOneBelow) {
     Frame();
-    AddBearingWall(1, 3, 2, 3, 3);  // makes X line 3 a wall line
+    AddBearingWall(1, 3, 2, 3, 3);                                   // makes X line 3 a wall line
     for (int16_t y = 2; y <= 4; ++y) AddBearingWall(1, 8, y, 9, y);  // Y lines 2..4 wall lines
     AddBearingWall(2, 3, 1, 3, 5).SideCode = 1;
     Run();
     const float half = kStoreyHeight * 3.64f * kOuterWallLoad / 2;
-    for (const auto& [storey, k] : {std::pair{2, kind::kOuterWallsAbove}, std::pair{1, kind::kOuterWallsBelow}}) {
+    for (const auto& [storey, k] :
+         {std::pair{2, kind::kOuterWallsAbove}, std::pair{1, kind::kOuterWallsBelow}}) {
         SCOPED_TRACE(storey);
         const auto* own = Item(storey, 0, 3, k);
         ASSERT_NE(own, nullptr);
@@ -114,8 +115,8 @@ TEST_F(LineWeights, ItemsMergeByKindAndName) {
 // inside-a-room adds nothing; the roof cells and eave pieces take the roof load.
 TEST_F(LineWeights, FloorCellsAndEavesGoToTheirWallLines) {
     Frame();
-    FloorCell(1, 1, 2, core::floor_kind::kFloor, 1024);          // before X line 2
-    FloorCell(1, 3, 2, core::floor_kind::kFloor, 0x2000000);     // room bit only
+    FloorCell(1, 1, 2, core::floor_kind::kFloor, 1024);           // before X line 2
+    FloorCell(1, 3, 2, core::floor_kind::kFloor, 0x2000000);      // room bit only
     FloorCell(2, 3, 3, core::floor_kind::kRoofCeiling, 768 | 3);  // roof with ceiling
     calc::AddTorsionSource(6, 7, 3, 0.5);                         // eave piece beyond X line 6
     Run();

@@ -36,7 +36,9 @@ class LineWind : public LineForcesFixture {
             SetSideArea(0, 1, 1, d, 4);
         }
     }
-    static float RoofArea(int line, int side) { return calc::horizontal().LineWindAreas(2, 0, line, 1, 1, side); }
+    static float RoofArea(int line, int side) {
+        return calc::horizontal().LineWindAreas(2, 0, line, 1, 1, side);
+    }
 };
 
 // The roof pieces (areas 0.08175, 1.47875, 1.274, 0.172 m2, total 3.0065) scaled to a roof side
@@ -56,14 +58,18 @@ TEST_F(LineWind, RoofPiecesGoToTheirWallLines) {
     for (int line = 0; line <= 12; ++line)
         for (int side = 0; side <= 1; ++side) {
             EXPECT_EQ(h.LineWindAreas(1, 0, line, 1, 0, side), 0);
-            const double expected = static_cast<double>(h.LineWindForces(1, 0, line, 0, 0, side) + h.LineWindForces(2, 0, line, 1, 0, side)) +
-                                    (h.LineWindForces(1, 0, line, 0, 1, side) + h.LineWindForces(2, 0, line, 1, 1, side));
-            EXPECT_NEAR(h.GridLineTotals(1, 0, line, side, 0), expected, 1e-6 * (1 + expected)) << line << side;
+            const double expected = static_cast<double>(h.LineWindForces(1, 0, line, 0, 0, side) +
+                                                        h.LineWindForces(2, 0, line, 1, 0, side)) +
+                                    (h.LineWindForces(1, 0, line, 0, 1, side) +
+                                     h.LineWindForces(2, 0, line, 1, 1, side));
+            EXPECT_NEAR(h.GridLineTotals(1, 0, line, side, 0), expected, 1e-6 * (1 + expected))
+                << line << side;
         }
     // The upper halves of the walls: the spans 1..4 across X lines 1..5 hold the face, scaled
     // to the side area 5 of the Y direction; two equal halves per span.
     double upper = 0;
-    for (int line = 0; line <= 12; ++line) upper += h.LineWindAreas(1, 0, line, 0, 0, 0) + h.LineWindAreas(1, 0, line, 0, 0, 1);
+    for (int line = 0; line <= 12; ++line)
+        upper += h.LineWindAreas(1, 0, line, 0, 0, 0) + h.LineWindAreas(1, 0, line, 0, 0, 1);
     EXPECT_NEAR(upper, 5, 1e-5);
 }
 
@@ -76,7 +82,8 @@ TEST_F(LineWind, NoRoofAreaAndNoWalledSpans) {
     calc::ComputeLineWindPressures();
     const auto& h = calc::horizontal();
     for (int line = 0; line <= 12; ++line)
-        for (int side = 0; side <= 1; ++side) EXPECT_EQ(h.GridLineTotals(1, 0, line, side, 0), 0) << line;
+        for (int side = 0; side <= 1; ++side)
+            EXPECT_EQ(h.GridLineTotals(1, 0, line, side, 0), 0) << line;
 }
 
 }  // namespace

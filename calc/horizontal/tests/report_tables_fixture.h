@@ -42,14 +42,16 @@ class ReportTablesFixture : public HorizontalFixture {
     }
 
     void StartFileRun() {
-        dir_ = enginetest::OpenTestWorkFiles(std::filesystem::temp_directory_path() / "horizontal-report");
+        dir_ = enginetest::OpenTestWorkFiles(std::filesystem::temp_directory_path() /
+                                             "horizontal-report");
     }
     // The report's lines, without the blank the work file puts before each line and without
     // trailing blanks.
     std::vector<std::string> EndFileRun() {
         report::engine::FlushReportBlock();
         report::engine::CloseReportFiles(false);
-        std::vector<std::string> lines = enginetest::WorkFileLines(report::engine::lineEngine().ReportFilePath);
+        std::vector<std::string> lines =
+            enginetest::WorkFileLines(report::engine::lineEngine().ReportFilePath);
         for (std::string& l : lines) {
             if (!l.empty() && l[0] == ' ') l.erase(0, 1);
             l = core::TrimRight(l);

@@ -11,7 +11,9 @@ namespace {
 using horizontaltest::HorizontalFixture;
 
 // Grid lines 0.91 m apart with line 1 at 0: line k at 910 (k - 1) mm.
-int32_t Mm(int k) { return 910 * (k - 1); }
+int32_t Mm(int k) {
+    return 910 * (k - 1);
+}
 
 class RoofProfile : public HorizontalFixture {
   protected:

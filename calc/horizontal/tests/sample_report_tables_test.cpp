@@ -37,7 +37,9 @@ class SampleReportTables : public horizontaltest::ReportTablesFixture {
         calc::ResetCalcDriverHooks();
         ReportTablesFixture::TearDown();
     }
-    static bool Run(const std::string& file) { return horizontaltest::RunSampleToFirstDiaphragmLoads(file); }
+    static bool Run(const std::string& file) {
+        return horizontaltest::RunSampleToFirstDiaphragmLoads(file);
+    }
     static float Number(const std::string& row, int32_t from, int32_t width) {
         return static_cast<float>(core::ParseNumberOf(core::Trim(Cell(row, from, width))));
     }
@@ -55,17 +57,21 @@ TEST_F(SampleReportTables, TablesAgreeWithThemselvesOnBothSamples) {
         for (const std::string& row : weights)
             if (row.rfind("│  計  │", 0) == 0) totals.push_back(Number(row, 69, 10));
         const auto& plan = core::plan();
-        ASSERT_EQ(totals.size(), static_cast<std::size_t>(2 * (plan.TopStorey - plan.LowestStorey + 1)));
+        ASSERT_EQ(totals.size(),
+                  static_cast<std::size_t>(2 * (plan.TopStorey - plan.LowestStorey + 1)));
         for (std::size_t n = 0; n + 1 < totals.size(); n += 2) {
             EXPECT_GT(totals[n], 0.0f);
             EXPECT_NEAR(totals[n], totals[n + 1], 0.001f) << "table pair " << n / 2;
         }
 
         // Every checked eccentricity row: Re = |e| / re as printed.
-        const auto eccentricity = Report([] { calc::PrintEccentricityTableByCase("2.2.4.", {1, 1}, -1); });
+        const auto eccentricity = Report([] {
+            calc::PrintEccentricityTableByCase("2.2.4.", {1, 1}, -1);
+        });
         int checked = 0;
         for (const std::string& row : eccentricity) {
-            if (row.rfind("│", 0) != 0 || (row.find(" OK") == std::string::npos && row.find("~RNG") == std::string::npos))
+            if (row.rfind("│", 0) != 0 ||
+                (row.find(" OK") == std::string::npos && row.find("~RNG") == std::string::npos))
                 continue;
             ++checked;
             const float e = Number(row, 37, 8);
@@ -85,14 +91,17 @@ TEST_F(SampleReportTables, TablesAgreeWithThemselvesOnBothSamples) {
         const auto stiffness = Report([] { calc::PrintStiffnessRatio("3.8.3."); });
         std::vector<std::vector<float>> blocks;
         for (const std::string& row : stiffness) {
-            if (row.find(" ≧ 0.6 OK") == std::string::npos && row.find(" ＜ 0.6 ") == std::string::npos) continue;
+            if (row.find(" ≧ 0.6 OK") == std::string::npos &&
+                row.find(" ＜ 0.6 ") == std::string::npos)
+                continue;
             if (Cell(row, 3, 4) != "    ") blocks.emplace_back();
             ASSERT_FALSE(blocks.empty()) << row;
             blocks.back().push_back(Number(row, 73, 6));
         }
         ASSERT_EQ(blocks.size(), 4u);
         for (const auto& b : blocks) {
-            ASSERT_EQ(b.size(), static_cast<std::size_t>(plan.StoreyCount - calc::StiffnessRatioFirstStorey() + 1));
+            ASSERT_EQ(b.size(), static_cast<std::size_t>(plan.StoreyCount -
+                                                         calc::StiffnessRatioFirstStorey() + 1));
             float sum = 0;
             for (float r : b) sum += r;
             EXPECT_NEAR(sum / static_cast<float>(b.size()), 1.0f, 0.005f + 1e-6f);
@@ -100,7 +109,9 @@ TEST_F(SampleReportTables, TablesAgreeWithThemselvesOnBothSamples) {
     }
 }
 
-bool StartsWithBox(const std::string& s, const std::string& box) { return s.rfind(box, 0) == 0; }
+bool StartsWithBox(const std::string& s, const std::string& box) {
+    return s.rfind(box, 0) == 0;
+}
 
 // One Q/Pa table as printed: the title, the Q of its rows and of its total row.
 struct QpaTable {
@@ -117,7 +128,8 @@ std::vector<QpaTable> ReadQpaTables(const std::vector<std::string>& lines) {
             tables.push_back({i > 0 ? lines[i - 1] : "", {}, 0});
             continue;
         }
-        if (tables.empty() || !StartsWithBox(l, "│") || l.find("通り") != std::string::npos) continue;
+        if (tables.empty() || !StartsWithBox(l, "│") || l.find("通り") != std::string::npos)
+            continue;
         const std::string q = core::Trim(core::MidBytes(l, 41, 12));
         if (q.empty() || q.find("kN") != std::string::npos) continue;
         const float value = static_cast<float>(core::ParseNumberOf(q));
@@ -132,13 +144,15 @@ std::vector<QpaTable> ReadQpaTables(const std::vector<std::string>& lines) {
 TEST_F(SampleReportTables, QpaRowsAddUpAndGravityWeightsAgree) {
     for (const char* file : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
         SCOPED_TRACE(file);
-        ASSERT_TRUE(horizontaltest::RunSampleToFirstDiaphragmLoads(file)) << ::testing::PrintToString(MessageLines());
+        ASSERT_TRUE(horizontaltest::RunSampleToFirstDiaphragmLoads(file))
+            << ::testing::PrintToString(MessageLines());
         const auto& plan = core::plan();
 
         for (int16_t c = 0; c <= 1; ++c) {
             const auto lines = Report([c] { calc::PrintLineCheckTable(c); });
             const auto tables = ReadQpaTables(lines);
-            ASSERT_EQ(tables.size(), static_cast<std::size_t>(4 * (plan.TopStorey - plan.LowestStorey + 1)));
+            ASSERT_EQ(tables.size(),
+                      static_cast<std::size_t>(4 * (plan.TopStorey - plan.LowestStorey + 1)));
             std::size_t n = 0;
             for (int16_t s = plan.TopStorey; s >= plan.LowestStorey; --s)
                 for (int f = 0; f <= 1; ++f)
@@ -149,8 +163,10 @@ TEST_F(SampleReportTables, QpaRowsAddUpAndGravityWeightsAgree) {
                         for (float q : t.RowQ) sum += q;
                         EXPECT_NEAR(sum, t.TotalQ, 0.001f * static_cast<float>(t.RowQ.size() + 1));
                         if (c == 0) {
-                            const float wind = calc::loads().StoreyWindShear[calc::StoreyDir4(s, f)] / 1000.0f;
-                            EXPECT_NEAR(t.TotalQ, wind, 0.0011f) << "storey " << s << " direction " << f;
+                            const float wind =
+                                calc::loads().StoreyWindShear[calc::StoreyDir4(s, f)] / 1000.0f;
+                            EXPECT_NEAR(t.TotalQ, wind, 0.0011f)
+                                << "storey " << s << " direction " << f;
                         }
                     }
         }
@@ -160,7 +176,8 @@ TEST_F(SampleReportTables, QpaRowsAddUpAndGravityWeightsAgree) {
         std::vector<float> totals;
         for (const std::string& row : gravity)
             if (StartsWithBox(row, "│ 計")) totals.push_back(Number(row, 11, 14));
-        ASSERT_EQ(totals.size(), static_cast<std::size_t>(2 * (plan.TopStorey - plan.LowestStorey + 1)));
+        ASSERT_EQ(totals.size(),
+                  static_cast<std::size_t>(2 * (plan.TopStorey - plan.LowestStorey + 1)));
         for (std::size_t i = 0; i + 1 < totals.size(); i += 2) {
             EXPECT_GT(totals[i], 0.0f);
             // The two tables sum the same weights in another order; each total is printed
@@ -180,22 +197,25 @@ TEST_F(SampleReportTables, QpaRowsAddUpAndGravityWeightsAgree) {
         // Every table line keeps the width of its frame: the values never shift a border.
         int tableLines = 0;
         for (const std::string& l : pages) {
-            if (!StartsWithBox(l, "│") && !StartsWithBox(l, "┌") && !StartsWithBox(l, "├") && !StartsWithBox(l, "└"))
+            if (!StartsWithBox(l, "│") && !StartsWithBox(l, "┌") && !StartsWithBox(l, "├") &&
+                !StartsWithBox(l, "└"))
                 continue;
             ++tableLines;
             std::string frame = l;
             for (const char* end : {" ≦ 1.0 OK", " ＞ 1.0 ~RNG !!!!!~S"})
-                if (frame.size() > std::strlen(end) && frame.compare(frame.size() - std::strlen(end), std::string::npos, end) == 0)
+                if (frame.size() > std::strlen(end) &&
+                    frame.compare(frame.size() - std::strlen(end), std::string::npos, end) == 0)
                     frame.erase(frame.size() - std::strlen(end));
             for (const char* markup : {"~A4~B", "~A2~B"})
-                for (auto at = frame.find(markup); at != std::string::npos; at = frame.find(markup)) frame.replace(at, 5, "2");  // the codes take no place
+                for (auto at = frame.find(markup); at != std::string::npos; at = frame.find(markup))
+                    frame.replace(at, 5, "2");  // the codes take no place
             const int32_t width = core::ByteLength(frame);
-            EXPECT_TRUE(width == 104 || width == 106 || width == 64 || width == 82 || width == 84 || width == 94)
+            EXPECT_TRUE(width == 104 || width == 106 || width == 64 || width == 82 || width == 84 ||
+                        width == 94)
                 << width << " " << l;
         }
         EXPECT_GT(tableLines, 0);
     }
 }
-
 
 }  // namespace

@@ -27,7 +27,8 @@ class SecondaryDesignReportTest : public ReportTablesFixture {
         SetStoreys(2);
         core::plan().UsedGridExtent = {4, 4};
         calc::driver().UsedGridExtentMax = 4;
-        report::engine::storeyDriftHooks().WriteSecondaryDesign = [this](const std::string& section, int16_t mode) {
+        report::engine::storeyDriftHooks().WriteSecondaryDesign = [this](const std::string& section,
+                                                                         int16_t mode) {
             driftCalls_.emplace_back(section, mode);
         };
     }
@@ -43,11 +44,12 @@ class SecondaryDesignReportTest : public ReportTablesFixture {
     }
     // Loaded nodes of storey 2 given by (x, y, case-4 weight); the case-0 load marks them.
     static void ComputeGravity(const std::vector<std::tuple<int16_t, int16_t, float>>& nodes) {
-        calc::ComputeCentreOfGravityFrom([&nodes](int16_t loadCase, int16_t level, int16_t x, int16_t y) {
-            for (const auto& [nx, ny, w] : nodes)
-                if (level == 2 && nx == x && ny == y) return loadCase == 0 ? 1.0f : w;
-            return 0.0f;
-        });
+        calc::ComputeCentreOfGravityFrom(
+            [&nodes](int16_t loadCase, int16_t level, int16_t x, int16_t y) {
+                for (const auto& [nx, ny, w] : nodes)
+                    if (level == 2 && nx == x && ny == y) return loadCase == 0 ? 1.0f : w;
+                return 0.0f;
+            });
     }
 
     std::vector<std::pair<std::string, int16_t>> driftCalls_;
@@ -62,7 +64,8 @@ TEST_F(SecondaryDesignReportTest, SubsectionsOfEachRoute) {
     };
     const std::vector<Case> cases = {
         {0,
-         {"3.8. 二次設計", "3.8.1. 重心の計算", "3.8.2. 剛心の計算", "3.8.3. 偏心率の計算", "3.8.5. 剛性率"},
+         {"3.8. 二次設計", "3.8.1. 重心の計算", "3.8.2. 剛心の計算", "3.8.3. 偏心率の計算",
+          "3.8.5. 剛性率"},
          "3.8.4."},
         {1, {"3.8. 二次設計", "3.8.1. 偏心率の計算", "3.8.3. 剛性率"}, "3.8.2."},
     };
@@ -125,7 +128,8 @@ TEST_F(SecondaryDesignReportTest, PenthouseOnlyWhenAskedAndTorsionRouteLabels) {
     const auto with = Report([] { calc::PrintGravityCentreTables("2.5.3.", -1); });
     EXPECT_EQ(CountStarting(without, "PH階重心位置 Ｏ"), 0);
     EXPECT_EQ(CountStarting(with, "PH階重心位置 Ｏ"), 2);
-    EXPECT_FALSE(Contains(with, "2.5.3. 重心の計算"));  // the torsion section writes its own heading
+    EXPECT_FALSE(
+        Contains(with, "2.5.3. 重心の計算"));  // the torsion section writes its own heading
 }
 
 TEST_F(SecondaryDesignReportTest, RigidityRowsAndResultLine) {
@@ -144,13 +148,16 @@ TEST_F(SecondaryDesignReportTest, RigidityRowsAndResultLine) {
 TEST_F(SecondaryDesignReportTest, PrintedReportDrawsTheFiguresWhenItsItemIsTicked) {
     std::vector<std::string> figures;
     auto& services = report::engine::figureServices();
-    services.DrawForcePlan = [&figures](int16_t s, int16_t kind, int16_t marks, int16_t grid, int16_t d, int16_t u) {
-        figures.push_back("force " + std::to_string(s) + " " + std::to_string(kind) + " " + std::to_string(marks) +
-                          " " + std::to_string(grid) + " " + std::to_string(d) + " " + std::to_string(u));
+    services.DrawForcePlan = [&figures](int16_t s, int16_t kind, int16_t marks, int16_t grid,
+                                        int16_t d, int16_t u) {
+        figures.push_back("force " + std::to_string(s) + " " + std::to_string(kind) + " " +
+                          std::to_string(marks) + " " + std::to_string(grid) + " " +
+                          std::to_string(d) + " " + std::to_string(u));
     };
-    services.DrawStoreyPlan = [&figures](int16_t s, int16_t kind, int16_t a, int16_t b, int16_t flag) {
-        figures.push_back("plan " + std::to_string(s) + " " + std::to_string(kind) + " " + std::to_string(a) + " " +
-                          std::to_string(b) + " " + std::to_string(flag));
+    services.DrawStoreyPlan = [&figures](int16_t s, int16_t kind, int16_t a, int16_t b,
+                                         int16_t flag) {
+        figures.push_back("plan " + std::to_string(s) + " " + std::to_string(kind) + " " +
+                          std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(flag));
     };
     core::general().Routes.AllowableStressRoute = 0;
     report::engine::InstallLineEngineHooks();
@@ -163,8 +170,8 @@ TEST_F(SecondaryDesignReportTest, PrintedReportDrawsTheFiguresWhenItsItemIsTicke
     item.Enabled = item.Ticked = true;
     calc::PrintSecondaryDesign();
     report::engine::FlushReportBlock();
-    EXPECT_EQ(figures, (std::vector<std::string>{"force 2 4 2 -1 -1 -1", "force 1 4 2 -1 -1 -1", "plan 2 0 0 6 -1",
-                                                 "plan 1 0 0 6 -1"}));
+    EXPECT_EQ(figures, (std::vector<std::string>{"force 2 4 2 -1 -1 -1", "force 1 4 2 -1 -1 -1",
+                                                 "plan 2 0 0 6 -1", "plan 1 0 0 6 -1"}));
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ class StiffnessRatioTest : public ReportTablesFixture {
         for (const DriftStorey& s : storeys) {
             calc::driver().BeamTopHeights[s.Storey] = s.Height;
             for (int d = 0; d <= 1; ++d)
-                for (int k = 0; k <= 2; ++k) calc::loads().SeismicShearRatio[calc::StoreyDir4(s.Storey, d) + 8 * k] = s.ShearRatio;
+                for (int k = 0; k <= 2; ++k)
+                    calc::loads().SeismicShearRatio[calc::StoreyDir4(s.Storey, d) + 8 * k] =
+                        s.ShearRatio;
         }
         calc::PrepareStoreyDrifts();
     }
@@ -47,7 +49,9 @@ class StiffnessRatioTest : public ReportTablesFixture {
         calc::PrintStiffnessRatio("3.8.3.");
         return EndFileRun();
     }
-    static float Ratio(int s, int d, int k) { return calc::stiffnessRatios().StiffnessRatios(s, d, k); }
+    static float Ratio(int s, int d, int k) {
+        return calc::stiffnessRatios().StiffnessRatios(s, d, k);
+    }
     // Storey marks of the check rows, in report order.
     static std::vector<std::string> CheckedStoreys(const std::vector<std::string>& lines) {
         std::vector<std::string> marks;
@@ -86,7 +90,8 @@ TEST_F(StiffnessRatioTest, GradeTwoShowsTheGradeDivisorAndName) {
     const auto lines = Printed();
     EXPECT_TRUE(Contains(lines, "    δi  = ( hi / 150 ) × ( ( Qi / Pi ) / 1.25 )  [耐震等級２]"));
     // γ = 150 x 1.25 / 0.5; δ = 2.9 / γ.
-    EXPECT_TRUE(Contains(lines, "│Ｘ→│１│   2.900│         0.500│    0.77│     375.0│     375.0│  1.00│ ≧ 0.6 OK"));
+    EXPECT_TRUE(Contains(
+        lines, "│Ｘ→│１│   2.900│         0.500│    0.77│     375.0│     375.0│  1.00│ ≧ 0.6 OK"));
 }
 
 TEST_F(StiffnessRatioTest, ARatioBelowTheLimitIsMarkedAndLoggedInFileModeOnly) {
@@ -100,7 +105,8 @@ TEST_F(StiffnessRatioTest, ARatioBelowTheLimitIsMarkedAndLoggedInFileModeOnly) {
     const auto lines = Printed();
     int failed = 0;
     for (const std::string& l : lines)
-        if (l.size() > 20 && l.substr(l.size() - std::string(" ＜ 0.6 ~RNG !!!!!~S").size()) == " ＜ 0.6 ~RNG !!!!!~S") {
+        if (l.size() > 20 && l.substr(l.size() - std::string(" ＜ 0.6 ~RNG !!!!!~S").size()) ==
+                                 " ＜ 0.6 ~RNG !!!!!~S") {
             ++failed;
             EXPECT_EQ(Cell(l, 9, 2), "２");
         }
@@ -150,7 +156,9 @@ TEST_F(StiffnessRatioTest, NoRouteTwoDirectionPrintsAndComputesNothing) {
     calc::ComputeStiffnessRatios();
     EXPECT_EQ(Ratio(1, 0, 0), 7.0f);
     std::vector<int16_t> registered;
-    report::engine::lineEngine().RegisterSummaryItemFirst = [&registered](int16_t item) { registered.push_back(item); };
+    report::engine::lineEngine().RegisterSummaryItemFirst = [&registered](int16_t item) {
+        registered.push_back(item);
+    };
     EXPECT_TRUE(Printed().empty());
     EXPECT_TRUE(registered.empty());
 }
@@ -162,8 +170,12 @@ TEST_F(StiffnessRatioTest, SummaryItemIsRegisteredAroundTheTable) {
     calc::ComputeStiffnessRatios();
     std::vector<std::string> registered;
     auto& e = report::engine::lineEngine();
-    e.RegisterSummaryItemFirst = [&registered](int16_t item) { registered.push_back("first " + std::to_string(item)); };
-    e.RegisterSummaryItemLast = [&registered](int16_t item) { registered.push_back("last " + std::to_string(item)); };
+    e.RegisterSummaryItemFirst = [&registered](int16_t item) {
+        registered.push_back("first " + std::to_string(item));
+    };
+    e.RegisterSummaryItemLast = [&registered](int16_t item) {
+        registered.push_back("last " + std::to_string(item));
+    };
     Printed();
     EXPECT_EQ(registered, (std::vector<std::string>{"first 32", "last 32"}));
 }
@@ -185,7 +197,8 @@ TEST_F(StiffnessRatioTest, GroundStoreyKindsDecideTheStoreysOfTheMean) {
         g.FirstStoreyHeight = 3.0f;
         g.SeismicDisplacement = {0.01f, 0.02f};
         std::vector<DriftStorey> storeys;
-        for (int16_t s = core::plan().LowestStorey; s <= c.Storeys; ++s) storeys.push_back({s, 2.8f, 0.5f});
+        for (int16_t s = core::plan().LowestStorey; s <= c.Storeys; ++s)
+            storeys.push_back({s, 2.8f, 0.5f});
         PrepareDrifts(storeys);
         g.Route2 = {-1, -1};
         calc::ComputeStiffnessRatios();
@@ -202,7 +215,8 @@ TEST_F(StiffnessRatioTest, GroundStoreyKindsDecideTheStoreysOfTheMean) {
         const auto lines = Printed();
         const std::vector<std::string> marks = CheckedStoreys(lines);
         EXPECT_EQ(marks.size(), 4 * c.Rows.size());  // two directions, two senses
-        for (std::size_t n = 0; n < marks.size(); ++n) EXPECT_EQ(marks[n], c.Rows[n % c.Rows.size()]);
+        for (std::size_t n = 0; n < marks.size(); ++n)
+            EXPECT_EQ(marks[n], c.Rows[n % c.Rows.size()]);
         // The steel ground storey's row leaves Qi/Pi empty.
         for (const std::string& row : lines)
             if (row.find("│１│") != std::string::npos) {
@@ -222,7 +236,8 @@ TEST_F(StiffnessRatioTest, MemberDesignStartComputesTheRatios) {
         calc::driver().BeamTopHeights[s] = 2.8f;
         for (int d = 0; d <= 1; ++d)
             for (int k = 0; k <= 2; ++k)
-                calc::loads().SeismicShearRatio[calc::StoreyDir4(s, d) + 8 * k] = s == 1 ? 0.5f : 0.25f;
+                calc::loads().SeismicShearRatio[calc::StoreyDir4(s, d) + 8 * k] =
+                    s == 1 ? 0.5f : 0.25f;
     }
     calc::StartMemberDesign();
     // γ1 = 300, γ2 = 600, mean 450.

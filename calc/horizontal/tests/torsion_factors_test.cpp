@@ -81,7 +81,9 @@ TEST_F(TorsionFactors, EccentricStoreyByHand) {
     for (int b = 0; b <= 1; ++b) {
         SCOPED_TRACE(b);
         const auto at = static_cast<std::size_t>(calc::TorsionStoreyIndex(1, 0, 1, b));
-        EXPECT_NEAR(h.TorsionRigidityCentre[static_cast<std::size_t>(calc::TorsionSumIndex(1, 0, 0, 1, b))], 1.213333f, 1e-5);
+        EXPECT_NEAR(
+            h.TorsionRigidityCentre[static_cast<std::size_t>(calc::TorsionSumIndex(1, 0, 0, 1, b))],
+            1.213333f, 1e-5);
         EXPECT_NEAR(h.TorsionStiffnessJ[at], 147158.89f, 0.5f);
         EXPECT_NEAR(h.TorsionElasticRadius[at], 2.501351f, 1e-5);
         EXPECT_NEAR(h.TorsionEccentricityRatio[at], 0.2425356f, 1e-6);
@@ -105,14 +107,17 @@ TEST_F(TorsionFactors, LineSharesAddUpToTheStoreyShears) {
     const auto& l = calc::loads();
     for (int b = 0; b <= 1; ++b) {
         for (int a = 0; a <= 1; ++a)
-            for (int line = 0; line <= 12; ++line) EXPECT_EQ(Alpha(1, a, line, 0, b), 1.0f) << a << " " << line;
+            for (int line = 0; line <= 12; ++line)
+                EXPECT_EQ(Alpha(1, a, line, 0, b), 1.0f) << a << " " << line;
         EXPECT_NEAR(h.LineShearForces(1, 1, 1, 0, b), 4000, 1e-2);
         EXPECT_NEAR(h.LineShearForces(1, 1, 5, 0, b), 2000, 1e-2);
         for (int f = 0; f <= 1; ++f)
             for (int c = 0; c <= 1; ++c) {
-                const float storey = c == 0 ? l.StoreyWindShear[StoreyDir4(1, f)] : l.SeismicDesignShear[StoreyDir4(1, f)];
+                const float storey = c == 0 ? l.StoreyWindShear[StoreyDir4(1, f)]
+                                            : l.SeismicDesignShear[StoreyDir4(1, f)];
                 EXPECT_NEAR(LineShareSum(1, f, c, b), storey, 1e-5 * storey) << f << c << b;
-                EXPECT_EQ(h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(1, f, c, b))],
+                EXPECT_EQ(h.StoreyLineShearTotals[static_cast<std::size_t>(
+                              calc::TorsionStoreyIndex(1, f, c, b))],
                           LineShareSum(1, f, c, b));
             }
     }
@@ -143,7 +148,9 @@ TEST_F(TorsionFactors, RatioLimitAndTorsionOption) {
         SCOPED_TRACE(testing::Message() << c.ratio << " floor " << c.floor);
         core::general().Routes.TorsionFactorFloor = c.floor;
         calc::FlagEccentricityOver015();
-        for (int b = 0; b <= 1; ++b) h.TorsionEccentricityRatio[static_cast<std::size_t>(calc::TorsionStoreyIndex(1, 0, 1, b))] = c.ratio;
+        for (int b = 0; b <= 1; ++b)
+            h.TorsionEccentricityRatio[static_cast<std::size_t>(
+                calc::TorsionStoreyIndex(1, 0, 1, b))] = c.ratio;
         calc::ComputeTorsionFactors();
         EXPECT_NEAR(Alpha(1, 0, 1, 1, 0), c.far, 1e-5);
         EXPECT_NEAR(Alpha(1, 0, 5, 1, 1), c.near, 1e-5);
@@ -194,7 +201,8 @@ TEST_F(TorsionFactors, CrossingCentreStopsAfterFivePasses) {
     // A line exactly at the reference takes the flipped sense (the only stiffness here), so the
     // centre lands on the reference and the first pass settles.
     LineWalls(1, 2, 0, 5);
-    h.TorsionLoadCentre[static_cast<std::size_t>(calc::TorsionCentreIndex(1, 1, 1))] = core::GridPosition(1, 2);
+    h.TorsionLoadCentre[static_cast<std::size_t>(calc::TorsionCentreIndex(1, 1, 1))] =
+        core::GridPosition(1, 2);
     LineWalls(1, 1, 0, 0);
     LineWalls(1, 3, 0, 0);
     LineWalls(1, 4, 0, 0);

@@ -26,7 +26,8 @@ class TorsionReportTest : public ReportTablesFixture {
         core::plan().UsedGridExtent = {3, 3};
         calc::driver().UsedGridExtentMax = 3;
     }
-    static std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& part) {
+    static std::vector<std::string> Containing(const std::vector<std::string>& lines,
+                                               const std::string& part) {
         std::vector<std::string> found;
         for (const std::string& l : lines)
             if (l.find(part) != std::string::npos) found.push_back(l);
@@ -50,7 +51,8 @@ TEST_F(TorsionReportTest, QpaRowsAreCheckedAndFailuresCountOncePerStoreyAndDirec
     SetXLine(2, 1.25f);
     SetXLine(3, 0.5f, false);  // no wall on the line: no row
     auto& h = calc::horizontal();
-    h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(1, 0, 1, 0))] = 2750.0f;
+    h.StoreyLineShearTotals[static_cast<std::size_t>(calc::TorsionStoreyIndex(1, 0, 1, 0))] =
+        2750.0f;
     const auto lines = Report([] { calc::PrintLineCheckTable(1); });
 
     const auto x = Containing(lines, "│Y1");
@@ -68,7 +70,9 @@ TEST_F(TorsionReportTest, QpaRowsAreCheckedAndFailuresCountOncePerStoreyAndDirec
     EXPECT_EQ(core::Trim(Cell(totals[0], 41, 12)), "2.750");
 
     // Both senses of X failed: one error line, one count.
-    EXPECT_EQ(MessageLines(), std::vector<std::string>{"    Error!    １階Ｘ方向の地震力に対する壁量が不足しています。"});
+    EXPECT_EQ(
+        MessageLines(),
+        std::vector<std::string>{"    Error!    １階Ｘ方向の地震力に対する壁量が不足しています。"});
     EXPECT_EQ(report::engine::lineEngine().NgCount, 1);
 }
 
@@ -89,7 +93,9 @@ TEST_F(TorsionReportTest, WindTablesNameTheWindAndItsMessage) {
     const auto lines = Report([] { calc::PrintLineCheckTable(0); });
     EXPECT_TRUE(Contains(lines, "１階風Ｘ方向(←)"));
     EXPECT_FALSE(Containing(lines, "Qw/Pa").empty());
-    EXPECT_EQ(MessageLines(), std::vector<std::string>{"    Error!    １階Ｘ方向の風圧力に対する壁量が不足しています。"});
+    EXPECT_EQ(
+        MessageLines(),
+        std::vector<std::string>{"    Error!    １階Ｘ方向の風圧力に対する壁量が不足しています。"});
 }
 
 TEST_F(TorsionReportTest, SectionsAreNumberedOnFromTheCodeWithTheLineOfTheTorsionMethod) {
@@ -135,8 +141,8 @@ class TorsionTablesTest : public TorsionReportTest {
         calc::horizontal().TorsionLineStiffness(s, f, x, j, 1, 0) = d;
     }
     static void SetRatio(int16_t s, int16_t f, float ratio) {
-        calc::horizontal().TorsionEccentricityRatio[static_cast<std::size_t>(calc::TorsionStoreyIndex(s, f, 1, 0))] =
-            ratio;
+        calc::horizontal().TorsionEccentricityRatio[static_cast<std::size_t>(
+            calc::TorsionStoreyIndex(s, f, 1, 0))] = ratio;
     }
 };
 
@@ -185,8 +191,8 @@ TEST_F(TorsionTablesTest, PenthouseTablesFollowTheGeneralItemsAndFiguresOnlyOnPa
     }
 
     std::vector<int16_t> figures;
-    report::engine::figureServices().DrawStoreyPlan = [&figures](int16_t s, int16_t kind, int16_t a, int16_t b,
-                                                                 int16_t flag) {
+    report::engine::figureServices().DrawStoreyPlan = [&figures](int16_t s, int16_t kind, int16_t a,
+                                                                 int16_t b, int16_t flag) {
         EXPECT_EQ(kind, 0);
         EXPECT_EQ(a, 1);
         EXPECT_EQ(b, 7);

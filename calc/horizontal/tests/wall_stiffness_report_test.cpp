@@ -25,7 +25,8 @@ class WallStiffnessReportTest : public ReportTablesFixture {
         h.LoadedBeamFlags.Dimension(1, 4, 1, 4);
         h.BeamDeflectionTable.Dimension(1, core::plan().MaxGrid, 4, core::plan().MaxGrid, 1, 2);
     }
-    static std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& start) {
+    static std::vector<std::string> Starting(const std::vector<std::string>& lines,
+                                             const std::string& start) {
         std::vector<std::string> found;
         for (const std::string& l : lines)
             if (l.rfind(start, 0) == 0) found.push_back(l);
@@ -81,7 +82,8 @@ TEST_F(WallStiffnessReportTest, LineTableListsTheWallsOfEachLineWithTheLineSums)
     YWall(1, 2, 1, 3, 5000.0f);
     YWall(1, 2, 4, 5, 3000.0f);
     auto& zero = YWall(1, 4, 1, 3, 2000.0f);
-    zero.Stiffness[0] = zero.StiffnessWork[0] = zero.ReducedStiffness[0] = zero.RotationalStiffness[0] = 0;
+    zero.Stiffness[0] = zero.StiffnessWork[0] = zero.ReducedStiffness[0] =
+        zero.RotationalStiffness[0] = 0;
     // No Ka in the positive sense: left out of that sense only.
     calc::driver().LineAllowableStrengths(1, 1, 2, 0) = 7500.0f;
     calc::SumLineStiffness();
@@ -132,7 +134,8 @@ TEST_F(WallStiffnessReportTest, LoadedBeamShowsAtMostEightNodesAndTheReducedWall
     ASSERT_EQ(beams.size(), 2u);  // the beam's first row and the reduced wall
     const std::string& nodes = beams[0];
     EXPECT_EQ(Cell(nodes, 11, 12), "X1   - X12  ");
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(core::Trim(Cell(nodes, 25 + 10 * i, 8)), "X" + std::to_string(i + 2)) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(core::Trim(Cell(nodes, 25 + 10 * i, 8)), "X" + std::to_string(i + 2)) << i;
     EXPECT_EQ(nodes.find("X10"), std::string::npos);
     EXPECT_EQ(core::Trim(Cell(beams[1], 95, 8)), "0.875");
     // The sense without loaded beams prints nothing.

@@ -18,7 +18,8 @@ constexpr float kP = 4000, kE = 900000, kI = 12000;
 TEST(PointDeflection, SimpleSpanAtMidSpan) {
     const float l = 364;
     const double expected = kP * std::pow(l, 3) / (48.0 * kE * kI);
-    EXPECT_NEAR(calc::SimpleBeamPointDeflection(1, kP, l / 2, l / 2, l / 2, kI, kE), expected, expected * 1e-6);
+    EXPECT_NEAR(calc::SimpleBeamPointDeflection(1, kP, l / 2, l / 2, l / 2, kI, kE), expected,
+                expected * 1e-6);
     // Symmetric: a load at mid-span bends x and L - x alike.
     EXPECT_FLOAT_EQ(calc::SimpleBeamPointDeflection(1, kP, l / 2, l / 2, 91, kI, kE),
                     calc::SimpleBeamPointDeflection(1, kP, l / 2, l / 2, l - 91, kI, kE));
@@ -28,7 +29,8 @@ TEST(PointDeflection, SimpleSpanAtMidSpan) {
         const double xs = x <= a ? x : l - x;
         const double bs = x <= a ? b : a;
         const double closed = kP * bs * xs * (l * l - bs * bs - xs * xs) / (6.0 * kE * kI * l);
-        EXPECT_NEAR(calc::SimpleBeamPointDeflection(1, kP, a, b, x, kI, kE), closed, closed * 1e-5) << x;
+        EXPECT_NEAR(calc::SimpleBeamPointDeflection(1, kP, a, b, x, kI, kE), closed, closed * 1e-5)
+            << x;
     }
 }
 
@@ -110,13 +112,15 @@ TEST_F(WallStiffness, LinesAndStoreysSumTheirWallsAndSkipDiagonalOnes) {
     const auto& h = calc::horizontal();
     EXPECT_FLOAT_EQ(d.LineAllowableStrengths(1, 1, 2, 0), a.ShearCapacity[0] + b.ShearCapacity[0]);
     EXPECT_FLOAT_EQ(d.LineAllowableStrengths(1, 1, 3, 1), c.ShearCapacity[1]);
-    EXPECT_FLOAT_EQ(d.StoreyAllowableStrengths(1, 1, 0), a.ShearCapacity[0] + b.ShearCapacity[0] + c.ShearCapacity[0]);
+    EXPECT_FLOAT_EQ(d.StoreyAllowableStrengths(1, 1, 0),
+                    a.ShearCapacity[0] + b.ShearCapacity[0] + c.ShearCapacity[0]);
     EXPECT_EQ(d.StoreyAllowableStrengths(1, 0, 0), 0.0f);
     EXPECT_EQ(d.LineAllowableStrengths(1, 1, 2, 2), 1234.0f);
     EXPECT_EQ(d.LineAllowableStrengths(1, 1, core::plan().MaxGrid, 2), 0.0f);
     EXPECT_EQ(d.StoreyAllowableStrengths(1, 1, 2), 4321.0f);
     EXPECT_FLOAT_EQ(h.LineStiffness(1, 1, 2, 0), a.ReducedStiffness[0] + b.ReducedStiffness[0]);
-    EXPECT_FLOAT_EQ(h.StoreyStiffness(1, 1, 1), a.ReducedStiffness[1] + b.ReducedStiffness[1] + c.ReducedStiffness[1]);
+    EXPECT_FLOAT_EQ(h.StoreyStiffness(1, 1, 1),
+                    a.ReducedStiffness[1] + b.ReducedStiffness[1] + c.ReducedStiffness[1]);
     EXPECT_NEAR(h.LineRotStiffness(1, 1, 3, 0), c.RotationalStiffness[0], 1e-3);
     EXPECT_NEAR(h.StoreyRotStiffness(1, 0, 0), 0.0, 0.0);
 }
@@ -223,7 +227,8 @@ TEST_F(WallStiffness, StoreyTwoWallOnASimpleBeam) {
         const double delta0 = 2.7 / 150;
         const double c = delta0 / (delta0 + settlement);
         EXPECT_NEAR(w.BeamReductionFactor[us], c, c * 1e-6) << u;
-        EXPECT_NEAR(w.ShearCapacity[us], w.BaseShearCapacity[us] * c, w.BaseShearCapacity[us] * 1e-5);
+        EXPECT_NEAR(w.ShearCapacity[us], w.BaseShearCapacity[us] * c,
+                    w.BaseShearCapacity[us] * 1e-5);
         EXPECT_NEAR(w.ReducedStiffness[us], w.Stiffness[us] * c, w.Stiffness[us] * 1e-5);
         EXPECT_NEAR(calc::driver().LineAllowableStrengths(2, 1, 2, u), w.ShearCapacity[us], 1e-2);
     }

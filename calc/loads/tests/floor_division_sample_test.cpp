@@ -32,7 +32,9 @@ namespace {
 using floordivtest::Box;
 using floordivtest::UnionArea;
 
-double Pos(int d, int k) { return core::GridPosition(static_cast<int16_t>(d), static_cast<int16_t>(k)); }
+double Pos(int d, int k) {
+    return core::GridPosition(static_cast<int16_t>(d), static_cast<int16_t>(k));
+}
 
 class SampleFloorDivision : public ::testing::Test {
   protected:
@@ -125,12 +127,15 @@ TEST_F(SampleFloorDivision, StoreyTotalsAndRecordsAddUpToTheRectangles) {
         const auto& t = calc::floorTotals();
         double totals = 0;
         for (int s = 0; s <= 4; ++s) {
-            totals += t.StoreyFloorAreas[s] + t.StoreyRoofAreas[s] + t.StoreyCeilingAreas[s] + t.StoreyDivisionTotal[s];
-            for (int k = 1; k <= 14; ++k) totals += t.OtherFloorAreas[k][s] + t.OutdoorFloorAreas[k][s];
+            totals += t.StoreyFloorAreas[s] + t.StoreyRoofAreas[s] + t.StoreyCeilingAreas[s] +
+                      t.StoreyDivisionTotal[s];
+            for (int k = 1; k <= 14; ++k)
+                totals += t.OtherFloorAreas[k][s] + t.OutdoorFloorAreas[k][s];
         }
         const auto& paths = calc::loadPaths();
         double recorded = 0;
-        for (int32_t k = 0; k < paths.LoadPathCount; ++k) recorded += paths.LoadPathList[k].MeasureA;
+        for (int32_t k = 0; k < paths.LoadPathCount; ++k)
+            recorded += paths.LoadPathList[k].MeasureA;
         EXPECT_GT(paths.LoadPathCount, 0);
         EXPECT_NEAR(totals, rects, 0.01);
         EXPECT_NEAR(recorded, rects, 0.01);

@@ -57,7 +57,8 @@ class DivisionTakedown : public loadstest::LoadsFixture {
         st.DivideFloorLoads = [divide] {
             calc::DivideFloorLoads();
             if (!divide)
-                for (int level = 0; level <= 8; ++level) calc::floorDivision().TributaryRectCount[level] = 0;
+                for (int level = 0; level <= 8; ++level)
+                    calc::floorDivision().TributaryRectCount[level] = 0;
         };
         st.TakeDownStoreyLoads = [&out](int16_t mode) {
             const auto& paths = calc::loadPaths();
@@ -78,7 +79,8 @@ class DivisionTakedown : public loadstest::LoadsFixture {
             const auto& column = plan.ColumnTable[0][k];
             out.arrived += t.NodeLoadTable(kDivisionCase, 0, column.X, column.Y);
         }
-        for (int16_t e = 0; e < t.SillLoadCount; ++e) out.arrived += t.SillLoadList[e].Loads[kDivisionCase];
+        for (int16_t e = 0; e < t.SillLoadCount; ++e)
+            out.arrived += t.SillLoadList[e].Loads[kDivisionCase];
         return out;
     }
 };

@@ -31,16 +31,20 @@ class FloorDivision : public plantest::PlanFixture {
     }
 
     static calc::FloorDivisionState& Fd() { return calc::floorDivision(); }
-    static float P(int d, int k) { return core::GridPosition(static_cast<int16_t>(d), static_cast<int16_t>(k)); }
+    static float P(int d, int k) {
+        return core::GridPosition(static_cast<int16_t>(d), static_cast<int16_t>(k));
+    }
 
     static std::vector<calc::DivisionStrip> Strips() {
         std::vector<calc::DivisionStrip> out;
-        for (int32_t k = 0; k < Fd().DivisionStrips.Count; ++k) out.push_back(Fd().DivisionStrips.Items[k]);
+        for (int32_t k = 0; k < Fd().DivisionStrips.Count; ++k)
+            out.push_back(Fd().DivisionStrips.Items[k]);
         return out;
     }
     static std::vector<calc::TributaryRect> Rects(int level) {
         std::vector<calc::TributaryRect> out;
-        for (int32_t k = 0; k < Fd().TributaryRectCount[level]; ++k) out.push_back(Fd().TributaryRects[level][k]);
+        for (int32_t k = 0; k < Fd().TributaryRectCount[level]; ++k)
+            out.push_back(Fd().TributaryRects[level][k]);
         return out;
     }
     static double Area(const calc::TributaryRect& r) {
@@ -84,7 +88,8 @@ class FloorDivision : public plantest::PlanFixture {
     static void Prepare(int level) {
         // The division's per-plane start, then its first steps up to the division points.
         auto& fd = Fd();
-        fd.JoistStrips.Count = fd.JoistPanels.Count = fd.DivisionStrips.Count = fd.OutlineSegments.Count = 0;
+        fd.JoistStrips.Count = fd.JoistPanels.Count = fd.DivisionStrips.Count =
+            fd.OutlineSegments.Count = 0;
         for (int l = 0; l <= 8; ++l) fd.TributaryRectCount[l] = 0;
         calc::BuildDivisionPoints(static_cast<int16_t>(level));
     }
@@ -117,7 +122,8 @@ TEST_F(FloorDivision, PanelStripsBySpacing) {
         g.RafterSpacing = 0.6f;
         Fd().JoistPanels.Count = 0;
         Fd().DivisionStrips.Count = 0;
-        // Joists along X over cells x 1..2, y 2: supports on X lines 1 and 3, edges on Y lines 2, 3.
+        // Joists along X over cells x 1..2, y 2: supports on X lines 1 and 3, edges on Y lines
+        // 2, 3.
         calc::AppendJoistPanel(1, 1, 2, 2, 2, 0, c.rafterFlag);
         calc::StripsFromJoistPanels(1);
         const auto strips = Strips();
@@ -290,7 +296,8 @@ TEST_F(FloorDivision, RoofPastTheOutlineAcrossAnInsideBeamCountedOnce) {
     const double roofArea = KindArea(5, 0, &all);
     all.insert(all.end(), eaves.begin(), eaves.end());
     double cellArea = 0;
-    for (const auto& [x, y] : cells) cellArea += core::GridDistance(0, x, x + 1) * core::GridDistance(1, y, y + 1);
+    for (const auto& [x, y] : cells)
+        cellArea += core::GridDistance(0, x, x + 1) * core::GridDistance(1, y, y + 1);
     EXPECT_NEAR(roofArea, cellArea, 0.001);
     EXPECT_NEAR(eaveArea, EaveRing(5, cells), 0.001);
     EXPECT_NEAR(UnionArea(all), roofArea + eaveArea, 0.001);
@@ -328,8 +335,8 @@ TEST_F(FloorDivision, CutOutsStopHalfwayToNeighbourColumns) {
             total += Area(r);
             if (r.Support != 0) continue;
             own += Area(r);
-            box = {std::min<double>(box.x1, r.X1), std::max<double>(box.x2, r.X2), std::min<double>(box.y1, r.Y1),
-                   std::max<double>(box.y2, r.Y2)};
+            box = {std::min<double>(box.x1, r.X1), std::max<double>(box.x2, r.X2),
+                   std::min<double>(box.y1, r.Y1), std::max<double>(box.y2, r.Y2)};
         }
         const double px = P(0, 3), py = P(1, 3);
         EXPECT_NEAR(box.x1, px - c.left, 1e-5);
@@ -371,8 +378,8 @@ TEST_F(FloorDivision, SortPutsCodesOfNoReceiverLast) {
 TEST_F(FloorDivision, CarryAroundARingWithoutColumnsEnds) {
     auto& map = core::plan().GridCellMap;
     for (int q = 4; q <= 12; ++q) {
-        map(1, q, 4) = map(1, q, 12) = 0x4;      // beams along X on Y lines 1 and 3
-        map(1, 4, q) = map(1, 12, q) = 0x5;      // beams along Y on X lines 1 and 3
+        map(1, q, 4) = map(1, q, 12) = 0x4;  // beams along X on Y lines 1 and 3
+        map(1, 4, q) = map(1, 12, q) = 0x5;  // beams along Y on X lines 1 and 3
     }
     map(1, 4, 4) = map(1, 12, 4) = map(1, 4, 12) = map(1, 12, 12) = 0x4;
     calc::CarryToLineEnds(1, 2, 1, 0, 0.5f, 0.5f, 1, P(0, 2) - 0.25f, P(1, 1), 0);

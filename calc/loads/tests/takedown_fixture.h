@@ -32,7 +32,9 @@ class TakedownFixture : public loadstest::LoadsFixture {
         calc::loads().SnowFactorFull = 1;
         calc::ResetLoadPathTables();
     }
-    static int32_t& Cell(int level, int qx, int qy) { return core::plan().GridCellMap(level, qx, qy); }
+    static int32_t& Cell(int level, int qx, int qy) {
+        return core::plan().GridCellMap(level, qx, qy);
+    }
 
     // A column or strut of the level at grid node (x, y).
     static int16_t Column(int level, int16_t x, int16_t y) {
@@ -95,9 +97,13 @@ class TakedownFixture : public loadstest::LoadsFixture {
     static std::vector<Record> ColumnChain(int level, int16_t k) {
         return Chain(core::plan().ColumnTable[level][k].LoadPathHead);
     }
-    static std::vector<Record> SillChain(int16_t k) { return Chain(core::plan().BeamTable[0][k].LoadPathHead); }
+    static std::vector<Record> SillChain(int16_t k) {
+        return Chain(core::plan().BeamTable[0][k].LoadPathHead);
+    }
 
-    static float Node(int c, int level, int x, int y) { return calc::takedown().NodeLoadTable(c, level, x, y); }
+    static float Node(int c, int level, int x, int y) {
+        return calc::takedown().NodeLoadTable(c, level, x, y);
+    }
 
     static std::vector<std::string> LogLines() { return MessageLines(); }
 };

@@ -37,12 +37,13 @@ class SampleTakedown : public loadstest::SampleSequence {
     static double RegisterFixtureFloorLoads() {
         const calc::SixLoads unit = calc::VerticalLoadCases(600, 1300, 600, 0);  // N/m2
         double total = 0;
-        loadstest::ForEachStandInFloor([&](int16_t level, int32_t receiver, int16_t source, float area) {
-            calc::SixLoads loads;
-            for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
-            calc::AddLoadPathRecord(level, receiver, 0, source, area, 0, unit, loads, "");
-            total += loads[kSampleCase];
-        });
+        loadstest::ForEachStandInFloor(
+            [&](int16_t level, int32_t receiver, int16_t source, float area) {
+                calc::SixLoads loads;
+                for (int n = 0; n < 6; ++n) loads[n] = area * unit[n];
+                calc::AddLoadPathRecord(level, receiver, 0, source, area, 0, unit, loads, "");
+                total += loads[kSampleCase];
+            });
         return total;
     }
 };
@@ -63,7 +64,8 @@ double SampleInputLoads() {
     }
     for (int16_t k = 0; k < plan.LineLoadCount; ++k) {
         const auto& r = plan.LineLoadTable[k];
-        if (core::LevelInRange(r.Level) && plan.LevelUsed[r.Level] != 0 && (r.X1 == r.X2 || r.Y1 == r.Y2))
+        if (core::LevelInRange(r.Level) && plan.LevelUsed[r.Level] != 0 &&
+            (r.X1 == r.X2 || r.Y1 == r.Y2))
             total += static_cast<double>(r.Load) * core::GridPointDistance(r.X1, r.Y1, r.X2, r.Y2);
     }
     const double factor = d.WallLoadHeightMode == 3 ? 0.5 : 1.0;
@@ -72,7 +74,8 @@ double SampleInputLoads() {
         const double height = d.StoreyHeights[s] * factor;
         auto wall = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t side) {
             if (x1 != x2 && y1 != y2) return;
-            const double unit = side != 0 ? prep.OuterWallDeadLoads[s].Total : prep.InnerWallDeadLoads[s].Total;
+            const double unit =
+                side != 0 ? prep.OuterWallDeadLoads[s].Total : prep.InnerWallDeadLoads[s].Total;
             total += unit * height * core::GridPointDistance(x1, y1, x2, y2);
         };
         if (d.WallLoadHeightMode > 1)
@@ -97,7 +100,8 @@ double SampleNodeWallWeights() {
     for (int level = 0; level <= 8; ++level)
         for (int16_t k = 0; k < plan.ColumnCount[level]; ++k)
             for (int32_t i = plan.ColumnTable[level][k].LoadPathHead; i != -1; i = list[i].Next)
-                if (list[i].SourceCode == calc::kOuterWallSource || list[i].SourceCode == calc::kInnerWallSource)
+                if (list[i].SourceCode == calc::kOuterWallSource ||
+                    list[i].SourceCode == calc::kInnerWallSource)
                     total += list[i].Loads[kSampleCase];
     return total;
 }
@@ -113,7 +117,8 @@ struct WallMethodCase {
     int16_t wallMethod;
 };
 
-class SampleTakedownByRoute : public SampleTakedown, public ::testing::WithParamInterface<WallMethodCase> {};
+class SampleTakedownByRoute : public SampleTakedown,
+                              public ::testing::WithParamInterface<WallMethodCase> {};
 
 TEST_P(SampleTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) {
     const WallMethodCase c = GetParam();
@@ -132,7 +137,9 @@ TEST_P(SampleTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) {
         core::general().Routes.PolygonFloorDivision = 0;  // a no-op on the ordinary route
     };
     st.DivideFloorLoads = [&] { floors = RegisterFixtureFloorLoads(); };
-    st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };  // its floor totals wait for the division
+    st.BuildStoreyLoadItems = [] {
+        calc::SpreadWallWeights();
+    };  // its floor totals wait for the division
     st.TakeDownStoreyLoads = [&](int16_t mode) {
         nodeWalls = SampleNodeWallWeights();
         calc::TakeDownStoreyLoads(mode);
@@ -170,16 +177,18 @@ TEST_P(SampleTakedownByRoute, EverythingPutOnTheBuildingReachesTheBaseLevel) {
     EXPECT_GT(inputs, 0);
     const double put = floors + nodeWalls + inputs;
     const double arrived = nodes + sills;
-    EXPECT_NEAR(arrived, put, 0.001 * put) << "floors " << floors << ", walls at nodes " << nodeWalls
-                                           << ", other input " << inputs << "; level-0 nodes " << nodes
-                                           << ", sills " << sills;
+    EXPECT_NEAR(arrived, put, 0.001 * put)
+        << "floors " << floors << ", walls at nodes " << nodeWalls << ", other input " << inputs
+        << "; level-0 nodes " << nodes << ", sills " << sills;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WallMethods, SampleTakedownByRoute,
-    ::testing::Values(WallMethodCase{"TwoStoreysOrdinaryRoute", "two_storey_house.Jdt", false, 1},
-                      WallMethodCase{"TwoStoreysAllowableStressRoute", "two_storey_house.Jdt", true, 3},
-                      WallMethodCase{"PenthouseOrdinaryRoute", "three_storey_penthouse.Jdt", false, 1}),
+INSTANTIATE_TEST_SUITE_P(WallMethods, SampleTakedownByRoute,
+                         ::testing::Values(WallMethodCase{"TwoStoreysOrdinaryRoute",
+                                                          "two_storey_house.Jdt", false, 1},
+                                           WallMethodCase{"TwoStoreysAllowableStressRoute",
+                                                          "two_storey_house.Jdt", true, 3},
+                                           WallMethodCase{"PenthouseOrdinaryRoute",
+                                                          "three_storey_penthouse.Jdt", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,7 +23,8 @@ calc::SixLoads SixOf(float v) {
 }
 
 void ExpectSixCases(const calc::SixLoads& actual, const calc::SixLoads& expected) {
-    for (int n = 0; n < 6; ++n) EXPECT_NEAR(actual[n], expected[n], 1e-3f * (1 + std::abs(expected[n]))) << "case " << n;
+    for (int n = 0; n < 6; ++n)
+        EXPECT_NEAR(actual[n], expected[n], 1e-3f * (1 + std::abs(expected[n]))) << "case " << n;
 }
 
 // ---- Additional point loads and the six load cases ----
@@ -77,7 +78,9 @@ TEST_F(TakedownPointLoads, OnlyLoadsAboveTheZeroLimitMakeRecordsAdditionalFirst)
 
 class TakedownNodeSums : public TakedownFixture {
   protected:
-    static void PointLoad(int level, int16_t k, float g) { core::plan().ColumnTable[level][k].AddLoadG = g; }
+    static void PointLoad(int level, int16_t k, float g) {
+        core::plan().ColumnTable[level][k].AddLoadG = g;
+    }
 };
 
 TEST_F(TakedownNodeSums, AColumnOnAColumnAddsItsForceWithoutARecord) {
@@ -165,8 +168,8 @@ TEST_F(TakedownNodeSums, TheReducedModeCarriesOnlyWhatIsRegisteredOnStoreyColumn
 
 class TakedownLineLoads : public TakedownFixture {
   protected:
-    static void AddLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float load,
-                            const std::string& name) {
+    static void AddLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                            float load, const std::string& name) {
         auto& plan = core::plan();
         if (plan.LineLoadCount >= static_cast<int16_t>(plan.LineLoadTable.size()))
             plan.LineLoadTable.Redimension(plan.LineLoadCount + 30);
@@ -217,7 +220,7 @@ TEST_F(TakedownLineLoads, GroupsFollowTheFirstOccurrenceOfEachName) {
     AddLineLoad(1, 1, 1, 3, 1, 100, "A");
     AddLineLoad(1, 1, 1, 3, 1, 10, "B");
     AddLineLoad(2, 1, 1, 3, 1, 1000, "A");
-    AddLineLoad(1, 1, 1, 3, 1, 1, "A ");  // a trailing blank makes another name
+    AddLineLoad(1, 1, 1, 3, 1, 1, "A ");    // a trailing blank makes another name
     AddLineLoad(3, 1, 1, 3, 1, 5000, "A");  // level 3 is not in use in two storeys
     calc::TakeDownStoreyLoads(0);
     const auto storey1 = ColumnChain(1, a1);
@@ -295,7 +298,8 @@ TEST_F(TakedownLineLoads, TheOrdinaryMethodLaysOnlyPartitionWalls) {
     wall.X1 = 1, wall.Y1 = 1, wall.X2 = 3, wall.Y2 = 1;  // not a partition wall
     auto& partition = plan.WallTable[2][plan.WallCount[1]++];
     partition = core::WallRecord{};
-    partition.X1 = 1, partition.Y1 = 1, partition.X2 = 3, partition.Y2 = 1, partition.PartitionFlag = 1;
+    partition.X1 = 1, partition.Y1 = 1, partition.X2 = 3, partition.Y2 = 1,
+    partition.PartitionFlag = 1;
     calc::TakeDownStoreyLoads(0);
     const auto chain = ColumnChain(1, left);
     ASSERT_EQ(chain.size(), 1u);
@@ -356,7 +360,9 @@ TEST_F(TakedownSillJunctions, ASideThatNamesNoSillIsLeftOut) {
 
 class TakedownCarryDown : public TakedownFixture {
   protected:
-    static void PointLoad(int level, int16_t k, float g) { core::plan().ColumnTable[level][k].AddLoadG = g; }
+    static void PointLoad(int level, int16_t k, float g) {
+        core::plan().ColumnTable[level][k].AddLoadG = g;
+    }
     static void Run() {
         calc::AddColumnPointLoads();
         calc::TakeDownStoreyLoads(0);
@@ -411,7 +417,8 @@ TEST_F(TakedownCarryDown, AShareOnAGirderGoesOnToTheGirdersEnds) {
     const auto origin = ColumnChain(2, top);
     ASSERT_EQ(origin.size(), 4u);
     EXPECT_EQ(origin[1].source, 11);
-    EXPECT_EQ(std::vector<float>({origin[2].measureA, origin[2].measureB, origin[3].measureA, origin[3].measureB}),
+    EXPECT_EQ(std::vector<float>(
+                  {origin[2].measureA, origin[2].measureB, origin[3].measureA, origin[3].measureB}),
               std::vector<float>({3, 1, 3, 3}));
 }
 
@@ -453,15 +460,16 @@ TEST_F(TakedownCarryDown, ABeamEndOnASillGivesRecordTwelve) {
 // Four beams each resting on the middle of the next (a pinwheel), their outer ends on columns:
 // the share that goes round shrinks by 1/16 a turn, and every newton arrives.
 TEST_F(TakedownCarryDown, APinwheelOfBeamsHandsEverythingToItsColumns) {
-    const int16_t c12 = Column(1, 1, 2), c31 = Column(1, 3, 1), c43 = Column(1, 4, 3), c24 = Column(1, 2, 4);
-    Beam(1, 1, 2, 3, 2);  // B1, its end (3, 2) on the middle of B2
-    Beam(1, 3, 1, 3, 3);  // B2, its end (3, 3) on the middle of B3
-    Beam(1, 2, 3, 4, 3);  // B3, its end (2, 3) on the middle of B4
-    Beam(1, 2, 2, 2, 4);  // B4, its end (2, 2) on the middle of B1
-    Cell(1, 8, 8) = core::cell_bit::kBeam;          // (2, 2) is B1's
-    Cell(1, 12, 8) = core::cell_bit::kBeam | 1;     // (3, 2) is B2's
-    Cell(1, 12, 12) = core::cell_bit::kBeam;        // (3, 3) is B3's
-    Cell(1, 8, 12) = core::cell_bit::kBeam | 1;     // (2, 3) is B4's
+    const int16_t c12 = Column(1, 1, 2), c31 = Column(1, 3, 1), c43 = Column(1, 4, 3),
+                  c24 = Column(1, 2, 4);
+    Beam(1, 1, 2, 3, 2);                         // B1, its end (3, 2) on the middle of B2
+    Beam(1, 3, 1, 3, 3);                         // B2, its end (3, 3) on the middle of B3
+    Beam(1, 2, 3, 4, 3);                         // B3, its end (2, 3) on the middle of B4
+    Beam(1, 2, 2, 2, 4);                         // B4, its end (2, 2) on the middle of B1
+    Cell(1, 8, 8) = core::cell_bit::kBeam;       // (2, 2) is B1's
+    Cell(1, 12, 8) = core::cell_bit::kBeam | 1;  // (3, 2) is B2's
+    Cell(1, 12, 12) = core::cell_bit::kBeam;     // (3, 3) is B3's
+    Cell(1, 8, 12) = core::cell_bit::kBeam | 1;  // (2, 3) is B4's
     const int16_t top = Column(2, 2, 2);
     PointLoad(2, top, 15000);
     Run();
@@ -488,7 +496,8 @@ TEST_F(TakedownCarryDown, ALoadThatComesBackUndiminishedIsStoppedWithAnError) {
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("    Error!    １階 ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("の荷重が互いに支え合う梁を巡り、柱や土台に届きません。"), std::string::npos);
+    EXPECT_NE(lines[0].find("の荷重が互いに支え合う梁を巡り、柱や土台に届きません。"),
+              std::string::npos);
     EXPECT_EQ(calc::driver().CalcAbort, 1);
 }
 
@@ -501,7 +510,8 @@ TEST_F(TakedownSillList, SillsAreListedAlongXByRowThenAlongY) {
     const int16_t alongY = Sill(1, 1, 1, 3);
     const int16_t y1Right = Sill(5, 1, 8, 1);
     const int16_t y1Left = Sill(2, 1, 5, 1);
-    core::plan().BeamTable[0][core::plan().BeamCount[0]++].Kind = core::beam_kind::kGeneral;  // not a sill
+    core::plan().BeamTable[0][core::plan().BeamCount[0]++].Kind =
+        core::beam_kind::kGeneral;  // not a sill
     calc::SummariseLoadPaths(0);
     const auto& t = calc::takedown();
     ASSERT_EQ(t.SillLoadCount, 4);
@@ -540,9 +550,10 @@ class TakedownPolygonNodeLoads : public TakedownFixture {
 TEST_F(TakedownPolygonNodeLoads, TotalsBecomeNodeLoadsAndNegativeForcesAreWarned) {
     auto& l = calc::loads();
     l.SnowLoad = 1000, l.SnowLoadLongTerm = 700, l.SnowLoadShortTerm = 350;
-    lines = {{1, 5, 5, 5, 5, 1}, {100, 1000, 500, 300, 2000, -1},  // column: a part line, then its total
-             {100, -60, 50, 0, 0, -1},                             // strut: G + P = -10
-             {1, 1, 1, 1, 1, -1}};                                 // no total line at all
+    lines = {{1, 5, 5, 5, 5, 1},
+             {100, 1000, 500, 300, 2000, -1},  // column: a part line, then its total
+             {100, -60, 50, 0, 0, -1},         // strut: G + P = -10
+             {1, 1, 1, 1, 1, -1}};             // no total line at all
     auto& plan = core::plan();
     plan.ColumnTable[2][Column(2, 2, 2)].MemberLoadHead = 0;
     plan.ColumnTable[6][Column(6, 3, 3)].MemberLoadHead = 2;
@@ -552,13 +563,14 @@ TEST_F(TakedownPolygonNodeLoads, TotalsBecomeNodeLoadsAndNegativeForcesAreWarned
     plan.ColumnTable[1][Column(1, 5, 5)].MemberLoadHead = 3;
     calc::WarnNegativeAxialForce(Reader());
     for (int n = 0; n < 6; ++n)
-        EXPECT_FLOAT_EQ(Node(n, 2, 2, 2), (std::vector<float>{2900, 2200, 1500, 3500, 2700, 1300})[n]);
+        EXPECT_FLOAT_EQ(Node(n, 2, 2, 2),
+                        (std::vector<float>{2900, 2200, 1500, 3500, 2700, 1300})[n]);
     EXPECT_FLOAT_EQ(Node(2, 6, 3, 3), -10);
     EXPECT_FLOAT_EQ(Node(0, 1, 5, 5), 0);
     const auto log = LogLines();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "    Warning!  ２階" + plan.GridNamesRight(0, 3) + "," + plan.GridNamesRight(1, 3) +
-                          " の束の鉛直軸力がマイナスです。");
+    EXPECT_EQ(log[0], "    Warning!  ２階" + plan.GridNamesRight(0, 3) + "," +
+                          plan.GridNamesRight(1, 3) + " の束の鉛直軸力がマイナスです。");
 }
 
 TEST_F(TakedownPolygonNodeLoads, SillsTakeTheirTotalsOnlyWithABaseLevel) {

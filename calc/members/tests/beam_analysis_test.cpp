@@ -55,7 +55,7 @@ TEST_F(BeamAnalysis, SinglePointLoads) {
     struct Case {
         const char* name;
         int16_t kind, from, to, node;
-        float moment;  // in units of P L
+        float moment;      // in units of P L
         float start, end;  // in units of P
         float deflection;  // in units of P L^3 / EI
     };
@@ -75,9 +75,11 @@ TEST_F(BeamAnalysis, SinglePointLoads) {
             EXPECT_NEAR(b.DesignMoments[4], c.moment * p * l, Near(p * l));
             EXPECT_NEAR(b.DesignShearStart[4], c.start * p, Near(p));
             EXPECT_NEAR(b.DesignShearEnd[4], c.end * p, Near(p));
-            EXPECT_NEAR(b.DesignDeflections[4], c.deflection * p * l * l * l / ei, Near(p * l * l * l / ei));
+            EXPECT_NEAR(b.DesignDeflections[4], c.deflection * p * l * l * l / ei,
+                        Near(p * l * l * l / ei));
             // The creep case: the deflection load times the increase factor.
-            EXPECT_NEAR(b.DesignDeflections[6], core::general().DeflectionIncreaseFactor * b.DesignDeflections[4],
+            EXPECT_NEAR(b.DesignDeflections[6],
+                        core::general().DeflectionIncreaseFactor * b.DesignDeflections[4],
                         Near(p * l * l * l / ei));
             if (mode == kStation && (c.kind & 0x100) != 0) {
                 EXPECT_NEAR(b.StationMoments(0, 0), c.moment * p * l, Near(p * l));
@@ -105,7 +107,8 @@ TEST_F(BeamAnalysis, DistributedLoadsAtEveryStation) {
     calc::AddBeamLoadItem(kind::kAddedUniform, 1, 5, Vertical(2));
     calc::AnalyseBeam(1, LastEntry(1), kStation);
     const float l = b.Span;
-    for (int16_t s = 2; s <= 4; ++s) EXPECT_NEAR(b.StationMoments(0, s), 5 * l * l / 8, Near(5 * l * l / 8)) << s;
+    for (int16_t s = 2; s <= 4; ++s)
+        EXPECT_NEAR(b.StationMoments(0, s), 5 * l * l / 8, Near(5 * l * l / 8)) << s;
     // A part load over the whole span is the uniform load.
     EXPECT_NEAR(calc::PartialLoadMoment(3, 1, 5), calc::UniformLoadMoment(3), Near(3 * l * l / 8));
     EXPECT_NEAR(calc::PartialLoadReaction(0, 3, 1, 5), 3 * l / 2, Near(3 * l));
@@ -247,16 +250,21 @@ TEST_F(BeamAnalysis, EquilibriumOfRandomLoadLists) {
         calc::AnalyseBeam(1, LastEntry(1), kStation);
         const float stationCase0 = b.DesignMoments[0];
         for (std::size_t k = 0; k < calc::kLoadComponents; ++k) {
-            const auto [total, scale] = placedSum([k](const calc::BeamLoadItem& item) { return item.Loads[k]; });
-            EXPECT_NEAR(b.ComponentReactionsStart[k] + b.ComponentReactionsEnd[k], total, 1e-4 * scale + 1e-3) << k;
+            const auto [total, scale] =
+                placedSum([k](const calc::BeamLoadItem& item) { return item.Loads[k]; });
+            EXPECT_NEAR(b.ComponentReactionsStart[k] + b.ComponentReactionsEnd[k], total,
+                        1e-4 * scale + 1e-3)
+                << k;
         }
         for (std::size_t s = 0; s < b.StationMoments.Extent(1); ++s)
             for (std::size_t c = 0; c < calc::kLoadCombinations; ++c)
                 ASSERT_TRUE(std::isfinite(b.CombinedStationMoments(c, s)));
         calc::AnalyseBeam(1, LastEntry(1), kCombined);
         for (std::size_t i = 0; i < calc::kDeflectionCases; ++i) {
-            const auto [total, scale] = placedSum([i](const calc::BeamLoadItem& item) { return item.CaseLoads[i]; });
-            EXPECT_NEAR(b.DesignShearStart[i] + b.DesignShearEnd[i], total, 1e-4 * scale + 1e-3) << i;
+            const auto [total, scale] =
+                placedSum([i](const calc::BeamLoadItem& item) { return item.CaseLoads[i]; });
+            EXPECT_NEAR(b.DesignShearStart[i] + b.DesignShearEnd[i], total, 1e-4 * scale + 1e-3)
+                << i;
             ASSERT_TRUE(std::isfinite(b.DesignMoments[i]));
             ASSERT_TRUE(std::isfinite(b.DesignDeflections[i]));
         }

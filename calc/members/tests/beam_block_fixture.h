@@ -50,8 +50,8 @@ class BeamFixture : public loadstest::LoadsFixture {
 
     // Adds design beam (level, ends, kind) and loads it into the block with timber kind 1 and
     // the section's I; returns the block.
-    static calc::CurrentBeamBlock& LoadBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                                            int16_t kind = 1) {
+    static calc::CurrentBeamBlock& LoadBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2,
+                                            int16_t y2, int16_t kind = 1) {
         AddDesignBeam(level, x1, y1, x2, y2, kind);
         auto& b = calc::currentBeamBlock();
         b.Level = level;
@@ -71,7 +71,9 @@ class BeamFixture : public loadstest::LoadsFixture {
             if (line.rfind("    Error!    ", 0) == 0) lines.push_back(line);
         return lines;
     }
-    static int16_t LastEntry(int16_t level) { return static_cast<int16_t>(calc::beamDesign().DesignBeamCount[level] - 1); }
+    static int16_t LastEntry(int16_t level) {
+        return static_cast<int16_t>(calc::beamDesign().DesignBeamCount[level] - 1);
+    }
 };
 
 }  // namespace beamtest

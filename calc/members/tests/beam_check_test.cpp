@@ -42,11 +42,11 @@ TEST_F(BeamCheck, SizeFactorOfSawnAndGlulamDepths) {
         int16_t factorKind;
     };
     const Case cases[] = {
-        {0, 300, 1, 1.0f, 0},       {0, 360, 1, 0.97995f, 1},  // (30/36)^(1/9)
-        {0, 360, 9, 1.0f, 0},       // a log takes no factor
-        {1, 240, 1, 1.0f, 2},       // row 25 cm: 1.02 capped at 1.0
-        {1, 330, 1, 0.96f, 2},      {1, 2000, 1, 0.80f, 2}, {2, 100, 1, 1.0f, 2},
-        {2, 310, 1, 0.85f, 2},      {5, 400, 1, 1.0f, 0},   // an unknown class takes none
+        {0, 300, 1, 1.0f, 0},  {0, 360, 1, 0.97995f, 1},  // (30/36)^(1/9)
+        {0, 360, 9, 1.0f, 0},                             // a log takes no factor
+        {1, 240, 1, 1.0f, 2},                             // row 25 cm: 1.02 capped at 1.0
+        {1, 330, 1, 0.96f, 2}, {1, 2000, 1, 0.80f, 2},   {2, 100, 1, 1.0f, 2},
+        {2, 310, 1, 0.85f, 2}, {5, 400, 1, 1.0f, 0},  // an unknown class takes none
     };
     for (const Case& c : cases) {
         core::general().TimberMaterialClass[1] = c.materialClass;

@@ -35,8 +35,10 @@ class BeamEndJoints : public beamtest::BeamFixture {
         calc::ResetBeamEndJointSources();
         BeamFixture::TearDown();
     }
-    static void Hardware(int16_t number, int16_t half, float shear, float tension, int16_t minDepth = 0) {
-        auto& row = core::general().JointHardwareTable[static_cast<std::size_t>(number)][static_cast<std::size_t>(half)];
+    static void Hardware(int16_t number, int16_t half, float shear, float tension,
+                         int16_t minDepth = 0) {
+        auto& row = core::general().JointHardwareTable[static_cast<std::size_t>(number)]
+                                                      [static_cast<std::size_t>(half)];
         row.Name = "H" + std::to_string(number);
         row.Shear = shear;
         row.Tension = tension;
@@ -90,8 +92,8 @@ TEST_F(BeamEndJoints, AutomaticEndWithoutUsableHardwareIsNotPassed) {
 }
 
 TEST_F(BeamEndJoints, ChoiceTakesTheFirstStrongEnoughWithinTheDepthRange) {
-    Hardware(1, 0, 1000, 0);         // too weak
-    Hardware(2, 0, 50000, 0, 400);   // only for beams of 400 mm and more
+    Hardware(1, 0, 1000, 0);        // too weak
+    Hardware(2, 0, 50000, 0, 400);  // only for beams of 400 mm and more
     auto& r = Record();
     Check();
     const auto& b = calc::currentBeamBlock();
@@ -110,7 +112,8 @@ TEST_F(BeamEndJoints, ChoiceTakesTheFirstStrongEnoughWithinTheDepthRange) {
     EXPECT_EQ(b.EndJoints[0].ShearChecked, -1);
     EXPECT_FLOAT_EQ(b.EndJoints[0].Ratio, kEndShear / 50000);
     // Long-term capacity 50000 x 1.1 / 2.0 governs the end's ratio.
-    EXPECT_FLOAT_EQ(b.JointShearCapacities[0][0], 50000 * b.CapacityFactors[0][0] / b.CapacityFactors[0][1]);
+    EXPECT_FLOAT_EQ(b.JointShearCapacities[0][0],
+                    50000 * b.CapacityFactors[0][0] / b.CapacityFactors[0][1]);
     EXPECT_FLOAT_EQ(b.EndJointRatios[0], b.JointShearRatios[0][0]);
     EXPECT_GT(b.EndJointRatios[0], b.EndJoints[0].Ratio);
 }
@@ -173,7 +176,9 @@ TEST_F(BeamEndJoints, TensionFromTheDiaphragmAndTheJointRecords) {
     };
     src.JointRecordCount = [&] { return static_cast<int16_t>(records.size()); };
     src.JointRecord = [&](int16_t k) { return records[static_cast<std::size_t>(k)]; };
-    src.SetJointRecordHardware = [&](int16_t, int16_t c, int16_t n) { hardwareSet.emplace_back(c, n); };
+    src.SetJointRecordHardware = [&](int16_t, int16_t c, int16_t n) {
+        hardwareSet.emplace_back(c, n);
+    };
     src.SetJointRecordCheck = [&](int16_t, float, float ratio) { ratios.push_back(ratio); };
     Check();
     const auto& b = calc::currentBeamBlock();
@@ -204,7 +209,8 @@ TEST_F(BeamEndJoints, DefaultSourcesAreTheDiaphragmTablesAndTheBraceEndJoints) {
     h.BraceEndJoints.Dimension(3);
     h.BraceEndJoints[0] = calc::BraceEndJointRecord{};
     h.BraceEndJoints[0].Storey = 1, h.BraceEndJoints[0].Line = 3, h.BraceEndJoints[0].EndIndex = 1;
-    h.BraceEndJoints[0].Side = 1, h.BraceEndJoints[0].TN2 = 6000, h.BraceEndJoints[0].Hardware = -999;
+    h.BraceEndJoints[0].Side = 1, h.BraceEndJoints[0].TN2 = 6000,
+    h.BraceEndJoints[0].Hardware = -999;
     h.BraceEndJointCount = 1;
     Check();
     const auto& b = calc::currentBeamBlock();

@@ -34,13 +34,17 @@ class BeamEndReactions : public beamtest::BeamFixture {
         SetSpacing(100000);
         core::general().JoistSpacing = 0.455f;
         auto& units = calc::loads().DesignUnitLoads;
-        units[calc::DesignLoadIndex(2, 4, 2)] = kFloorLoad;                // row 20
-        units[calc::DesignLoadIndex(2, 1, 2)] = kFloorLoad;                // row 17
+        units[calc::DesignLoadIndex(2, 4, 2)] = kFloorLoad;               // row 20
+        units[calc::DesignLoadIndex(2, 1, 2)] = kFloorLoad;               // row 17
         units[calc::DesignLoadIndex(2, 6, 2)] = kFloorLoadForDeflection;  // row 22
     }
 
-    static int32_t& Cell(int level, int qx, int qy) { return core::plan().GridCellMap(level, qx, qy); }
-    static float Load(int level, int x, int y, int c = 0) { return calc::polyLoads().BeamEndNodeLoads(level, x, y, c); }
+    static int32_t& Cell(int level, int qx, int qy) {
+        return core::plan().GridCellMap(level, qx, qy);
+    }
+    static float Load(int level, int x, int y, int c = 0) {
+        return calc::polyLoads().BeamEndNodeLoads(level, x, y, c);
+    }
     static double LevelTotal(int level) {
         double sum = 0;
         for (int x = 0; x <= 10; ++x)
@@ -61,8 +65,8 @@ class BeamEndReactions : public beamtest::BeamFixture {
             Cell(level, alongX ? q : 4 * x1, alongX ? 4 * y1 : q) = bit::kBeam | (alongX ? 0 : 1);
     }
     // A design beam of the level with a span record of the given source; returns its entry.
-    static int16_t DesignBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind,
-                              int16_t source = calc::span_source::kBeam) {
+    static int16_t DesignBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                              int16_t kind, int16_t source = calc::span_source::kBeam) {
         auto& design = calc::beamDesign();
         const int16_t n = design.DesignBeamCount[level];
         auto& spans = design.BeamSpanTable[level];
@@ -114,10 +118,14 @@ TEST_F(BeamEndReactions, ShareOfTheFloorLoadByHowTheEndsRest) {
         {"columns under both ends", 1, 1, calc::span_source::kBeam, true, true, false, 0, 0, 1},
         {"column under the start", 1, 1, calc::span_source::kBeam, true, false, false, 0, 6000, 1},
         {"no column", 1, 1, calc::span_source::kBeam, false, false, false, 6000, 6000, 1},
-        {"cantilever free at its end", 1, 272, calc::span_source::kBeam, false, false, false, 12000, 0, 1},
-        {"cantilever free at its start", 1, 288, calc::span_source::kBeam, false, false, false, 0, 12000, 1},
-        {"span from a bearing wall", 1, 1, calc::span_source::kBearingWall, false, false, false, 0, 0, 1},
-        {"roof-framing beam resting below", 5, 1, calc::span_source::kBeam, true, false, true, 0, 6000, 1},
+        {"cantilever free at its end", 1, 272, calc::span_source::kBeam, false, false, false, 12000,
+         0, 1},
+        {"cantilever free at its start", 1, 288, calc::span_source::kBeam, false, false, false, 0,
+         12000, 1},
+        {"span from a bearing wall", 1, 1, calc::span_source::kBearingWall, false, false, false, 0,
+         0, 1},
+        {"roof-framing beam resting below", 5, 1, calc::span_source::kBeam, true, false, true, 0,
+         6000, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

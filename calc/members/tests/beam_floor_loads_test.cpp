@@ -57,7 +57,9 @@ class BeamFloorLoads : public beamtest::BeamFixture {
         calc::SetBeamAxis();
         return calc::GatherFloorLoads(flag, level, LastEntry(level), plane, 2, 5, 4, 5, kind);
     }
-    static float Width(int side, int plane = 0) { return calc::currentBeamBlock().TributaryWidths[PlaneSide(plane, side)]; }
+    static float Width(int side, int plane = 0) {
+        return calc::currentBeamBlock().TributaryWidths[PlaneSide(plane, side)];
+    }
 };
 
 TEST_F(BeamFloorLoads, TributaryWidthsOfTheTwoSides) {
@@ -82,8 +84,10 @@ TEST_F(BeamFloorLoads, TributaryWidthsOfTheTwoSides) {
              core::plan().GridCellMap(1, 11, 32) = kFloorJoistsY;
          },
          -1, 182, 273, 1},
-        {"parallel joists in the beam check", [] { Fill(1, 8, 16, 19, 19, kFloorJoistsX); }, -1, 22.75f, 0, 1},
-        {"parallel joists in the load tracing", [] { Fill(1, 8, 16, 19, 19, kFloorJoistsX); }, 0, 0, 0, 1},
+        {"parallel joists in the beam check", [] { Fill(1, 8, 16, 19, 19, kFloorJoistsX); }, -1,
+         22.75f, 0, 1},
+        {"parallel joists in the load tracing", [] { Fill(1, 8, 16, 19, 19, kFloorJoistsX); }, 0, 0,
+         0, 1},
         {"parallel rafters", [] { Fill(1, 8, 16, 21, 21, 0x200); }, -1, 0, 45.5f, 2},
         {"eaves give at least the overhang",
          [] {
@@ -187,9 +191,9 @@ TEST_F(BeamFloorLoads, PolygonFormReadsTheBeamsLoadAreas) {
     auto& t = calc::polyLoads();
     const auto& plan = core::plan();
     const auto rect = [&plan](int x0, int y0, int x1, int y1) {
-        geometry::PolygonHead set = geometry::NewPolygonSet(
-            geometry::NewRectangle(plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
-                                   plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1)));
+        geometry::PolygonHead set = geometry::NewPolygonSet(geometry::NewRectangle(
+            plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
+            plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1)));
         geometry::UpdateSetBounds(set);
         return set;
     };
@@ -197,8 +201,8 @@ TEST_F(BeamFloorLoads, PolygonFormReadsTheBeamsLoadAreas) {
     const int16_t entry = LastEntry(1);
     LoadBeam(1, 2, 6, 4, 6);  // another beam
     t.LoadAreaList.Dimension(10);
-    const auto add = [&t](int16_t level, int16_t member, int16_t floorKind, geometry::PolygonHead below,
-                          geometry::PolygonHead above) {
+    const auto add = [&t](int16_t level, int16_t member, int16_t floorKind,
+                          geometry::PolygonHead below, geometry::PolygonHead above) {
         auto& r = t.LoadAreaList[t.LoadAreaCount++];
         r = calc::LoadAreaRecord{};
         r.Level = level;
@@ -207,9 +211,10 @@ TEST_F(BeamFloorLoads, PolygonFormReadsTheBeamsLoadAreas) {
         r.SideAreas[0] = below;
         r.SideAreas[2] = above;
     };
-    add(1, entry, 1024, rect(2, 3, 4, 5), rect(2, 5, 4, 6));              // 1.82 m below, 0.91 m above
+    add(1, entry, 1024, rect(2, 3, 4, 5), rect(2, 5, 4, 6));  // 1.82 m below, 0.91 m above
     add(1, static_cast<int16_t>(entry + 1), 1024, rect(2, 1, 4, 5), {});  // another beam's
-    add(5, static_cast<int16_t>(20000 + entry), 768, rect(2, 4, 4, 5), {});  // roof areas on this beam
+    add(5, static_cast<int16_t>(20000 + entry), 768, rect(2, 4, 4, 5),
+        {});  // roof areas on this beam
     auto& b = LoadBeam(1, 2, 5, 4, 5);
     calc::SetBeamAxis();
     EXPECT_EQ(calc::GatherFloorLoadsPolygon(-1, 1, entry, 0, 2, 5, 4, 5, 1), 0);

@@ -30,8 +30,8 @@ class BeamLoads : public beamtest::BeamFixture {
     }
 
     // Design beam along X on grid line 3 of the level, prepared as the beam check does.
-    static calc::CurrentBeamBlock& Prepared(int16_t level, int16_t from, int16_t to, int16_t beamKind = 1,
-                                            int16_t line = 3) {
+    static calc::CurrentBeamBlock& Prepared(int16_t level, int16_t from, int16_t to,
+                                            int16_t beamKind = 1, int16_t line = 3) {
         LoadBeam(level, from, line, to, line, beamKind);
         calc::PrepareBeamLoads(level, LastEntry(level));
         return calc::currentBeamBlock();
@@ -50,9 +50,11 @@ class BeamLoads : public beamtest::BeamFixture {
         }
         return items;
     }
-    static void AddLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float load) {
+    static void AddLineLoad(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                            float load) {
         auto& plan = core::plan();
-        if (plan.LineLoadTable.UpperBound() < plan.LineLoadCount) plan.LineLoadTable.Redimension(plan.LineLoadCount + 10);
+        if (plan.LineLoadTable.UpperBound() < plan.LineLoadCount)
+            plan.LineLoadTable.Redimension(plan.LineLoadCount + 10);
         auto& r = plan.LineLoadTable[plan.LineLoadCount++];
         r = core::LineLoadRecord{};
         r.Level = level, r.X1 = x1, r.Y1 = y1, r.X2 = x2, r.Y2 = y2, r.Load = load;
@@ -183,9 +185,17 @@ TEST_F(BeamLoads, WallsStandingOnTheBeam) {
     };
     const Case cases[] = {
         {"two inner walls, half weight", 3, 0, 0, {{kind::kWallsOnWhole, 1, 5, 0.5f * inner}}},
-        {"inner and outline wall", 3, 1, 0, {{kind::kWallsOnPart, 1, 3, 0.5f * inner}, {kind::kWallsOnPart, 3, 5, 0.5f * outer}}},
+        {"inner and outline wall",
+         3,
+         1,
+         0,
+         {{kind::kWallsOnPart, 1, 3, 0.5f * inner}, {kind::kWallsOnPart, 3, 5, 0.5f * outer}}},
         {"full weight", 2, 0, 0, {{kind::kWallsOnWhole, 1, 5, inner}}},
-        {"ordinary walls not loaded, partition wall at full weight", 1, 0, 1, {{kind::kWallsOnPart, 3, 5, inner}}},
+        {"ordinary walls not loaded, partition wall at full weight",
+         1,
+         0,
+         1,
+         {{kind::kWallsOnPart, 3, 5, inner}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +274,8 @@ TEST_F(BeamLoads, AddedLoadAndFloorItems) {
     EXPECT_FLOAT_EQ(floor.Loads[0], 0.25f * 22.75f);  // half a joist spacing of parallel joists
     EXPECT_FLOAT_EQ(floor.Loads[18], 0.20f * 22.75f);
 
-    for (int q = 5; q <= 19; q += 2) core::plan().GridCellMap(1, q, 13) = 0x200 | 0x800;  // eave roof cells
+    for (int q = 5; q <= 19; q += 2)
+        core::plan().GridCellMap(1, q, 13) = 0x200 | 0x800;  // eave roof cells
     l.DesignUnitLoads[calc::DesignLoadIndex(3, 4, 2)] = 0;
     l.SnowLoad = 600;
     auto& eaves = LoadBeam(1, 1, 3, 5, 3);
@@ -284,7 +295,8 @@ TEST_F(BeamLoads, ObliqueBeamTakesOnlyItsAddedLoads) {
     calc::PrepareBeamLoads(1, LastEntry(1));
     EXPECT_EQ(b.Direction, 2);
     EXPECT_NEAR(b.Span, 5 * 91.0f, 1e-3);  // straight between the end nodes
-    EXPECT_EQ(Items(), (std::vector<Item>{{kind::kAddedUniform, 1, 4, 2}, {kind::kPoint, 4, 4, 5000}}));
+    EXPECT_EQ(Items(),
+              (std::vector<Item>{{kind::kAddedUniform, 1, 4, 2}, {kind::kPoint, 4, 4, 5000}}));
 }
 
 TEST_F(BeamLoads, CantileverTakesItsPolygonDivisionSharesAtTheFreeEnd) {

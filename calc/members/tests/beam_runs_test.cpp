@@ -27,7 +27,7 @@ TEST_F(BeamRuns, SpanEndsOfABeamRunningThroughNodes) {
 
 TEST_F(BeamRuns, LoadPassingMarksLeadToTheirRoot) {
     auto& map = core::plan().GridCellMap;
-    for (int x = 9; x <= 12; ++x) map(2, x, 4) = 0x40000;   // free toward +X, root at node 2
+    for (int x = 9; x <= 12; ++x) map(2, x, 4) = 0x40000;    // free toward +X, root at node 2
     for (int y = 16; y <= 19; ++y) map(2, 8, y) = 0x8000;    // free toward -Y, root at node 5
     for (int x = 13; x <= 15; ++x) map(2, x, 12) = 0x20000;  // toward +X, root at node 4
     int16_t x = 0, y = 0;

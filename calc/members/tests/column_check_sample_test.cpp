@@ -36,7 +36,8 @@ using ColumnSampleLines = std::vector<std::string>;
 ColumnSampleLines ColumnSampleSplit(const std::string& text, const std::string& separator) {
     ColumnSampleLines out;
     std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos;
+         start = at + separator.size())
         out.push_back(text.substr(start, at - start));
     if (separator == ",") out.push_back(text.substr(start));
     return out;
@@ -47,7 +48,8 @@ class ColumnCheckSample : public loadstest::SampleSequence {
     void SetUp() override {
         SampleSequence::SetUp();
         dir_ = std::filesystem::temp_directory_path() /
-               ("column-check-sample-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("column-check-sample-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(dir_);
         eng::ResetLineEngine();
@@ -85,7 +87,9 @@ TEST_F(ColumnCheckSample, RecordsAndCsvOfEveryLiveColumn) {
         int thinned = 0;
         for (int k = 0; k < plan.ColumnCount[plan.LowestStorey] && thinned < 2; ++k) {
             core::ColumnRecord& c = plan.ColumnTable[plan.LowestStorey][k];
-            if (c.Deleted != 0 || calc::takedown().NodeLoadTable(0, plan.LowestStorey, c.X, c.Y) <= 0) continue;
+            if (c.Deleted != 0 ||
+                calc::takedown().NodeLoadTable(0, plan.LowestStorey, c.X, c.Y) <= 0)
+                continue;
             c.Size = 30;
             ++thinned;
         }
@@ -99,12 +103,14 @@ TEST_F(ColumnCheckSample, RecordsAndCsvOfEveryLiveColumn) {
 
     const auto& plan = core::plan();
     // One record per live column, storey by storey.
-    const ColumnSampleLines records = ColumnSampleSplit(eng::lineEngine().ResultFileT->Text(), "\r\n");
+    const ColumnSampleLines records =
+        ColumnSampleSplit(eng::lineEngine().ResultFileT->Text(), "\r\n");
     std::size_t at = 0;
     int liveColumns = 0;
     for (int16_t s = plan.LowestStorey; s <= plan.TopStorey; ++s) {
         int live = 0;
-        for (int k = 0; k < plan.ColumnCount[s]; ++k) live += plan.ColumnTable[s][k].Deleted == 0 ? 1 : 0;
+        for (int k = 0; k < plan.ColumnCount[s]; ++k)
+            live += plan.ColumnTable[s][k].Deleted == 0 ? 1 : 0;
         ASSERT_LT(at + 1, records.size());
         EXPECT_EQ(records[at], ":WHASHIRA" + std::to_string(s));
         EXPECT_EQ(records[at + 1], " " + std::to_string(live) + " ");
@@ -146,7 +152,8 @@ TEST_F(ColumnCheckSample, RecordsAndCsvOfEveryLiveColumn) {
             EXPECT_EQ(f[1], std::to_string(s));
             EXPECT_EQ(f[2], std::to_string(c.X));
             EXPECT_EQ(f[3], std::to_string(c.Y));
-            const double midLong = core::ParseNumberOf(f[21]), shortTerm = core::ParseNumberOf(f[23]);
+            const double midLong = core::ParseNumberOf(f[21]),
+                         shortTerm = core::ParseNumberOf(f[23]);
             EXPECT_NEAR(midLong, c.AxialRatioMidLong, 1e-6 + 1e-6 * c.AxialRatioMidLong);
             EXPECT_NEAR(shortTerm, c.AxialRatioShort, 1e-6 + 1e-6 * c.AxialRatioShort);
             EXPECT_EQ(f[35], std::to_string(c.OutlinePosition));

@@ -109,19 +109,24 @@ class ColumnTable : public columntest::OneColumnFixture {
 
 // The empty row of the table and the rows of the fixture's column.
 const std::string kEmptyRow =
-    "│          │          │              │      │      │        │~Z ~Z     │~Z ~Z     │~Z ~Z     │~Z ~Z     │~Z ~Z   │";
+    "│          │          │              │      │      │        │~Z ~Z     │~Z ~Z     │~Z ~Z     "
+    "│~Z ~Z     │~Z ~Z   │";
 const std::string kRow1 =
-    "│X2   Y2   │ 10.5     │ベイマツ      │ 10000│ 12000│     0.0│~Z  0.33~Z│~Z  0.22~Z│~Z ~Z     │~Z  0.55~Z│  ~ZOK~Z│";
+    "│X2   Y2   │ 10.5     │ベイマツ      │ 10000│ 12000│     0.0│~Z  0.33~Z│~Z  0.22~Z│~Z ~Z     "
+    "│~Z  0.55~Z│  ~ZOK~Z│";
 const std::string kHead3 =
-    "│          │          │ 座屈長さ (m) │      │      │        │      │      │      │      │    │";
+    "│          │          │ 座屈長さ (m) │      │      │        │      │      │      │      │    "
+    "│";
 const std::string kSeparator = "├─────┼─────┼───────┼───┼───┼────┼───┼───┼───┼───┼──┤";
 const std::string kBottom = "└─────┴─────┴───────┴───┴───┴────┴───┴───┴───┴───┴──┘";
 
 TEST(ColumnCheckTemplate, SevenLinesAndTheirCellStops) {
     const calc::ColumnTableLines expected = {
         "┌─────┬─────┬───────┬───┬───┬────┬───┬───┬───┬───┬──┐",
-        "│   符号   │ 材寸     │    柱の材種  │  Nl  │  Ns  │   Ms   │ 長期 │ 短期 │軸力＋│ めり │判定│",
-        "│          │ ほぞ (cm)│  土台の材種  │  (N) │  (N) │  (N･m) │ 軸力 │ 軸力 │曲げ  │ 込み │    │",
+        "│   符号   │ 材寸     │    柱の材種  │  Nl  │  Ns  │   Ms   │ 長期 │ 短期 │軸力＋│ めり "
+        "│判定│",
+        "│          │ ほぞ (cm)│  土台の材種  │  (N) │  (N) │  (N･m) │ 軸力 │ 軸力 │曲げ  │ 込み │ "
+        "   │",
         kHead3,
         kSeparator,
         kEmptyRow,
@@ -153,15 +158,19 @@ TEST_F(ColumnTable, RowsLegendsAndBorders) {
          0,
          {"１階柱   (Ns, 短期軸力   は  上段：地震時または風圧時   下段：積雪時)",
           "         (Ms, 軸力＋曲げ は  上段：風上               中下段：風下)",
-          "         (めり込み       は  上段：長期                 下段：地震時または風圧時または積雪時)"},
-         "│          │  9.0x 3.0│ベイマツ      │      │ 11000│        │~Z ~Z     │~Z  0.25~Z│~Z ~Z     │~Z  0.41~Z│~Z ~Z   │"},
+          "         (めり込み       は  上段：長期                 "
+          "下段：地震時または風圧時または積雪時)"},
+         "│          │  9.0x 3.0│ベイマツ      │      │ 11000│        │~Z ~Z     │~Z  0.25~Z│~Z ~Z "
+         "    │~Z  0.41~Z│~Z ~Z   │"},
         {"in a heavy-snow area",
          1,
          {"１階柱   (Nl, 長期軸力   は  上段：中長期               下段：長期)",
           "         (Ns, 短期軸力   は  上段：地震時または風圧時   下段：積雪時)",
           "         (Ms, 軸力＋曲げ は  上段：風上               中下段：風下)",
-          "         (めり込み       は  上段：長期または中長期     下段：地震時または風圧時または積雪時)"},
-         "│          │  9.0x 3.0│ベイマツ      │  9000│ 11000│        │~Z  0.29~Z│~Z  0.25~Z│~Z ~Z     │~Z  0.41~Z│~Z ~Z   │"},
+          "         (めり込み       は  上段：長期または中長期     "
+          "下段：地震時または風圧時または積雪時)"},
+         "│          │  9.0x 3.0│ベイマツ      │  9000│ 11000│        │~Z  0.29~Z│~Z  0.25~Z│~Z ~Z "
+         "    │~Z  0.41~Z│~Z ~Z   │"},
     };
     const auto& t = calc::ColumnCheckTemplate();
     for (const Case& c : cases) {
@@ -227,14 +236,35 @@ TEST_F(ColumnTable, JudgementRedMarksAndMessages) {
         const char* logged;  // the message after its link prefix, "" for none
     };
     const Case cases[] = {
-        {"0.95 over a limit of 0.9", 0.95f, 0.5f, {0.9f, 1, 1}, "~R  0.95~S", false,
+        {"0.95 over a limit of 0.9",
+         0.95f,
+         0.5f,
+         {0.9f, 1, 1},
+         "~R  0.95~S",
+         false,
          "    Warning!  １階   X2,   Y2 の柱の耐力が指定値以上です。(一覧)"},
-        {"1.01 under a limit of 1.2", 0.5f, 1.01f, {1, 1.2f, 1}, "~Z  1.01~Z", true,
+        {"1.01 under a limit of 1.2",
+         0.5f,
+         1.01f,
+         {1, 1.2f, 1},
+         "~Z  1.01~Z",
+         true,
          "    Error!    １階   X2,   Y2 の柱の耐力が不足しています。(一覧)"},
         // A column without load in case 0 is judged by its ratios like any other.
-        {"no load in case 0, short-term ratio 3.00", 0.0f, 3.0f, {1, 1, 1}, "~R  3.00~S", true,
+        {"no load in case 0, short-term ratio 3.00",
+         0.0f,
+         3.0f,
+         {1, 1, 1},
+         "~R  3.00~S",
+         true,
          "    Error!    １階   X2,   Y2 の柱の耐力が不足しています。(一覧)"},
-        {"no load in case 0, short-term ratio 0.50", 0.0f, 0.5f, {1, 1, 1}, "~Z  0.50~Z", false, ""},
+        {"no load in case 0, short-term ratio 0.50",
+         0.0f,
+         0.5f,
+         {1, 1, 1},
+         "~Z  0.50~Z",
+         false,
+         ""},
         {"within every limit", 0.5f, 0.5f, {1, 1, 1}, "~Z  0.50~Z", false, ""},
     };
     for (const Case& c : cases) {
@@ -359,16 +389,22 @@ TEST_F(ColumnTable, RecordOfOneColumn) {
         " 2  2 ",
         "",
         " 1  0  0  1  1  105  105  5  5  30.0  90.0  2.9  1500.0 ",
-        " 110.25  192.9375  -1.0  3.034682  95.56191  2.903762  22.0  28.0  6.0  0  83.25  0.0  0.0  0.0  1000.0  0  0.0  0.0 ",
+        " 110.25  192.9375  -1.0  3.034682  95.56191  2.903762  22.0  28.0  6.0  0  83.25  0.0  "
+        "0.0  0.0  1000.0  0  0.0  0.0 ",
         " 0.0  0.0  0.0  0.0  0.0  0.0  999  999 ",
         " 0.0  1.0  0.0  0.0  0.2154925  0.0  0.0 ",
         " 0.0  0.4  0.0  0.0  0.2154925  0.0  0.0 ",
         " 0.0  0.4  0.0  0.0  0.2154925  0.0  0.0 ",
-        " 10000.0  10000.0  1.0  1.1  1.5  806.6667  1026.667  220.0  277.8006  0.3265038  0.5460005  0.0  0.0 ",
-        " 12000.0  12000.0  1.0  2.0  2.0  1466.667  1866.667  400.0  505.0919  0.2154925  0.3603604  0.0  0.0 ",
-        " 12000.0  12000.0  1.0  2.0  2.0  1466.667  1866.667  400.0  505.0919  0.2154925  0.3603604  0.0  0.0 ",
-        " 9000.0  9000.0  1.0  1.1  1.5  806.6667  1026.667  220.0  277.8006  0.2938535  0.4914005  0.0  0.0 ",
-        " 11000.0  11000.0  0.8  2.0  2.0  1173.333  1493.333  320.0  404.0735  0.2469185  0.4129129  0.0  0.0 ",
+        " 10000.0  10000.0  1.0  1.1  1.5  806.6667  1026.667  220.0  277.8006  0.3265038  "
+        "0.5460005  0.0  0.0 ",
+        " 12000.0  12000.0  1.0  2.0  2.0  1466.667  1866.667  400.0  505.0919  0.2154925  "
+        "0.3603604  0.0  0.0 ",
+        " 12000.0  12000.0  1.0  2.0  2.0  1466.667  1866.667  400.0  505.0919  0.2154925  "
+        "0.3603604  0.0  0.0 ",
+        " 9000.0  9000.0  1.0  1.1  1.5  806.6667  1026.667  220.0  277.8006  0.2938535  0.4914005 "
+        " 0.0  0.0 ",
+        " 11000.0  11000.0  0.8  2.0  2.0  1173.333  1493.333  320.0  404.0735  0.2469185  "
+        "0.4129129  0.0  0.0 ",
         ":WHASHIRA2",
         " 0 ",
     };
@@ -385,12 +421,13 @@ TEST_F(ColumnTable, RecordHardwareLine) {
     };
     const int16_t overloaded = calc::tie_down_code::kOverloaded;
     const Case cases[] = {
-        {"kind 3 too weak at the head, none needed at the base", static_cast<int16_t>(3 + overloaded), 999, -12000, 0,
+        {"kind 3 too weak at the head, none needed at the base",
+         static_cast<int16_t>(3 + overloaded), 999, -12000, 0,
          " 12000.0  0.0  10000.0  0.0  1.2  0.0 -2  999 "},
         {"kind 3 at the head, no kind strong enough at the base", 3, -2, -8000, -50000,
          " 8000.0  50000.0  10000.0  0.0  0.8  0.0  3 -2 "},
-        {"\"なし\" chosen at both ends, one with uplift", -3, static_cast<int16_t>(-3 + overloaded), 0, -500,
-         " 0.0  500.0  0.0  0.0  0.0  0.0  999 -2 "},
+        {"\"なし\" chosen at both ends, one with uplift", -3, static_cast<int16_t>(-3 + overloaded),
+         0, -500, " 0.0  500.0  0.0  0.0  0.0  0.0  999 -2 "},
         {"through column at the head", -1, 999, 0, 0, " 0.0  0.0  0.0  0.0  0.0  0.0 -1  999 "},
     };
     core::general().TieDownHardwareKinds[4].Tension = 10000;  // kind 3
@@ -427,19 +464,26 @@ TEST(ColumnRecordLoadName, SectionHeadsAndLineBreaksAreDefused) {
 // The CSV of the fixture's column, read back from its record in an output file's text.
 TEST_F(ColumnTable, CsvHeaderAndRow) {
     calc::ColumnCheckTable();
-    const std::string text = "::\r\n:VHASHIRA1\r\n 0 \r\n" + eng::lineEngine().ResultFileT->Text() + ":TSUGITE\r\n 0 \r\n";
+    const std::string text = "::\r\n:VHASHIRA1\r\n 0 \r\n" + eng::lineEngine().ResultFileT->Text() +
+                             ":TSUGITE\r\n 0 \r\n";
     auto csv = datafile::FileChannel::ForWritingText();
     calc::WriteColumnCsvFromText(text, *csv);
     const Lines rows = SplitCrLf(csv->Text());
     const Lines expected = {
-        ",\"階\",\"x\",\"y\",\"名称x\",\"名称y\",\"材寸(cm)\",\"材寸(cm)\",\"ほぞ(cm)\",\"ほぞ(cm)\",\"材種\","
-        "\"土台材種\",\"材種名称\",\"土台材種名称\",\"中長期鉛直(N)\",\"長期鉛直(N)\",\"短期軸力(N)\","
-        "\"積雪時軸力(N)\",\"λ\",\"長期fk(N/mm2)\",\"短期fk(N/mm2)\",\"長期検定比\",\"中長期検定比\","
+        ",\"階\",\"x\",\"y\",\"名称x\",\"名称y\",\"材寸(cm)\",\"材寸(cm)\",\"ほぞ(cm)\",\"ほぞ(cm)"
+        "\",\"材種\","
+        "\"土台材種\",\"材種名称\",\"土台材種名称\",\"中長期鉛直(N)\",\"長期鉛直(N)\",\"短期軸力(N)"
+        "\","
+        "\"積雪時軸力(N)\",\"λ\",\"長期fk(N/mm2)\",\"短期fk(N/"
+        "mm2)\",\"長期検定比\",\"中長期検定比\","
         "\"短期検定比\",\"積雪時検定比\",\"風上Ms(N・m)\",\"風下xMs(N・m)\",\"風下yMs(N・m)\","
-        "\"軸力＋曲げ検定比風上\",\"軸力＋曲げ検定比風下x\",\"軸力＋曲げ検定比風下y\",\"めり込み検定比\","
+        "\"軸力＋曲げ検定比風上\",\"軸力＋曲げ検定比風下x\",\"軸力＋曲げ検定比風下y\","
+        "\"めり込み検定比\","
         "\"柱頭引き抜き力(N)\",\"柱脚引き抜き力(N)\",\"判定(0=OK)\",\"外周(0=内内/1=内外/2=外外)\"",
-        ",1,2,2,\"X2\",\"Y2\",10.5,10.5,3.0,9.0,5,5,\"ベイマツ\",\"ベイマツ\",10000.0,9000.0,12000.0,11000.0,"
-        "95.56191,2.778006,5.050919,0.3265038,0.2938535,0.2154925,0.2469185,0.0,0.0,0.0,0.2154925,0.2154925,"
+        ",1,2,2,\"X2\",\"Y2\",10.5,10.5,3.0,9.0,5,5,\"ベイマツ\",\"ベイマツ\",10000.0,9000.0,12000."
+        "0,11000.0,"
+        "95.56191,2.778006,5.050919,0.3265038,0.2938535,0.2154925,0.2469185,0.0,0.0,0.0,0.2154925,"
+        "0.2154925,"
         "0.2154925,0.5460005,0.0,0.0,0,0",
     };
     EXPECT_EQ(rows, expected);
@@ -461,7 +505,8 @@ TEST_F(ColumnTable, CsvReadsOnlyWhatTheFileHolds) {
     };
     Lines far = one;
     far[0] = " 999  2 ";  // an x grid index beyond the grid
-    far[2] = " 1  0  0  1  1  105  105  99  -4  30.0  90.0  2.9  0.0 ";  // timber kinds beyond the table
+    far[2] =
+        " 1  0  0  1  1  105  105  99  -4  30.0  90.0  2.9  0.0 ";  // timber kinds beyond the table
     const Lines farRow = rowsOf(":WHASHIRA1\r\n 1 \r\n" + join(far));
     ASSERT_EQ(farRow.size(), 2u);
     EXPECT_EQ(farRow[1].substr(0, 33), ",1,999,2,,\"Y2\",10.5,10.5,3.0,9.0,");
@@ -471,22 +516,25 @@ TEST_F(ColumnTable, CsvReadsOnlyWhatTheFileHolds) {
     struct Case {
         const char* what;
         std::string text;
-        std::size_t lines;  // header included
+        std::size_t lines;   // header included
         const char* prefix;  // of every data line
     };
     const Lines cut(one.begin(), one.begin() + 7);
     const Case cases[] = {
         {"no section", "::\r\n:TSUGITE\r\n 0 \r\n", 0, ""},
-        {"count 0, then a storey with one column", ":WHASHIRA1\r\n 0 \r\n:WHASHIRA2\r\n 1 \r\n" + join(one), 2,
-         ",2,2,"},
+        {"count 0, then a storey with one column",
+         ":WHASHIRA1\r\n 0 \r\n:WHASHIRA2\r\n 1 \r\n" + join(one), 2, ",2,2,"},
         {"a count beyond the records", ":WHASHIRA1\r\n 3 \r\n" + join(one) + join(cut), 2, ",1,2,"},
         {"a negative count", ":WHASHIRA1\r\n-3 \r\n" + join(one), 0, ""},
         {"a section without its count", ":WHASHIRA1", 0, ""},
-        {"a load name that looks like a section", ":WHASHIRA1\r\n 2 \r\n" + join(one) + [&] {
-             Lines named = one;
-             named[1] = calc::ColumnRecordLoadName(":WHASHIRA9");
-             return join(named);
-         }(), 3, ",1,2,"},
+        {"a load name that looks like a section",
+         ":WHASHIRA1\r\n 2 \r\n" + join(one) +
+             [&] {
+                 Lines named = one;
+                 named[1] = calc::ColumnRecordLoadName(":WHASHIRA9");
+                 return join(named);
+             }(),
+         3, ",1,2,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

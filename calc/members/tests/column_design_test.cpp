@@ -44,7 +44,8 @@ TEST(ColumnBuckling, FactorAtTheBoundsOfTheThreeRanges) {
         double omega;
     };
     const Case cases[] = {{0, 1}, {30, 1}, {50, 1 / 0.8}, {100, 1 / 0.3}, {200, 4 / 0.3}};
-    for (const Case& c : cases) EXPECT_NEAR(calc::ColumnBucklingFactor(c.lambda), c.omega, 1e-5 * c.omega) << c.lambda;
+    for (const Case& c : cases)
+        EXPECT_NEAR(calc::ColumnBucklingFactor(c.lambda), c.omega, 1e-5 * c.omega) << c.lambda;
 }
 
 TEST_F(ColumnDesign, AxialAndBearingRatiosByHand) {
@@ -87,11 +88,51 @@ TEST_F(ColumnDesign, BearingCases) {
     const float big = 1e30f;
     const Case cases[] = {
         {"through column", 1, 0, 1, 1, 5, 0, {0, 0, 0, 0}, false, -999.0f, nullptr},
-        {"built-up column without area", 0, 1, 1, 1, 5, 0, {big, big, big, big}, false, big, nullptr},
+        {"built-up column without area",
+         0,
+         1,
+         1,
+         1,
+         5,
+         0,
+         {big, big, big, big},
+         false,
+         big,
+         nullptr},
         {"short-term bearing not checked", 0, 0, 0, 1, 5, 0, {-1, 0, -1, 0}, false, -1, nullptr},
-        {"small sinking at the lowest storey", 0, 0, 1, 0, 5, 0, {300, 400, 300, 400}, true, -1, nullptr},
-        {"sill kind 0", 0, 0, 1, 1, 0, 0, {big, big, big, big}, false, big, "の柱の土台（横架材）の材種が不正です。"},
-        {"sill kind 13", 0, 0, 1, 1, 13, 0, {big, big, big, big}, false, big, "の柱の土台（横架材）の材種が不正です。"},
+        {"small sinking at the lowest storey",
+         0,
+         0,
+         1,
+         0,
+         5,
+         0,
+         {300, 400, 300, 400},
+         true,
+         -1,
+         nullptr},
+        {"sill kind 0",
+         0,
+         0,
+         1,
+         1,
+         0,
+         0,
+         {big, big, big, big},
+         false,
+         big,
+         "の柱の土台（横架材）の材種が不正です。"},
+        {"sill kind 13",
+         0,
+         0,
+         1,
+         1,
+         13,
+         0,
+         {big, big, big, big},
+         false,
+         big,
+         "の柱の土台（横架材）の材種が不正です。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,9 +153,15 @@ TEST_F(ColumnDesign, BearingCases) {
                 EXPECT_GT(v, 0) << n;
             }
         }
-        if (c.recordMidLong != -1) { EXPECT_FLOAT_EQ(Col().EndRatioMidLong, c.recordMidLong); }
-        if (c.logged != nullptr) { EXPECT_TRUE(Logged(c.logged)); }
-        if (c.sill == 0 || c.sill == 13) { EXPECT_EQ(Block().BaseFcv, 0); }
+        if (c.recordMidLong != -1) {
+            EXPECT_FLOAT_EQ(Col().EndRatioMidLong, c.recordMidLong);
+        }
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(Logged(c.logged));
+        }
+        if (c.sill == 0 || c.sill == 13) {
+            EXPECT_EQ(Block().BaseFcv, 0);
+        }
     }
 }
 
@@ -194,11 +241,17 @@ TEST_F(ColumnDesignSample, LongTermRatioOfThreeColumnsByHand) {
         calc::DesignColumn(s, k);
         const double dcm = c.Size / 10.0;
         double lk = c.BucklingLength / 1000.0;
-        if (lk < 0.0001) lk = d.StoreyHeights[s] - (g.Routes.AllowableStressRoute != 0 ? 0 : g.StoreyHeightDifference);
+        if (lk < 0.0001)
+            lk = d.StoreyHeights[s] -
+                 (g.Routes.AllowableStressRoute != 0 ? 0 : g.StoreyHeightDifference);
         const double lambda = lk / (dcm / 3.46) * 100;
-        const double omega = lambda <= 30 ? 1 : lambda <= 100 ? 1 / (1.3 - 0.01 * lambda) : 1 / (0.3 / std::pow(lambda / 100, 2));
-        const double fc3 = g.TimberStrengthTable[static_cast<std::size_t>(c.Grade)].Strengths[0] / 3.0;
-        const double r0 = n0 / (dcm * dcm * fc3 * d.CaseStressFactors[0] * d.CaseStressFactors[1] / omega);
+        const double omega = lambda <= 30    ? 1
+                             : lambda <= 100 ? 1 / (1.3 - 0.01 * lambda)
+                                             : 1 / (0.3 / std::pow(lambda / 100, 2));
+        const double fc3 =
+            g.TimberStrengthTable[static_cast<std::size_t>(c.Grade)].Strengths[0] / 3.0;
+        const double r0 =
+            n0 / (dcm * dcm * fc3 * d.CaseStressFactors[0] * d.CaseStressFactors[1] / omega);
         EXPECT_NEAR(c.AxialRatioMidLong, r0, 1e-4 * r0);
         EXPECT_FLOAT_EQ(c.AxialForceMidLong, static_cast<float>(n0));
         ++checked;

@@ -22,8 +22,12 @@ class HoldDownFactors : public takedowntest::TakedownFixture {
         core::general().Routes.AllowableStressRoute = static_cast<int16_t>(allowableStress ? 1 : 0);
     }
     // Factor of direction 0 (the line of constant X) and direction 1 at node (x, y) of the storey.
-    static float AlongLineX(int storey, int x, int y) { return calc::traceTables().ColumnEndFactors(0, x, storey, y); }
-    static float AlongLineY(int storey, int x, int y) { return calc::traceTables().ColumnEndFactors(1, y, storey, x); }
+    static float AlongLineX(int storey, int x, int y) {
+        return calc::traceTables().ColumnEndFactors(0, x, storey, y);
+    }
+    static float AlongLineY(int storey, int x, int y) {
+        return calc::traceTables().ColumnEndFactors(1, y, storey, x);
+    }
 };
 
 TEST_F(HoldDownFactors, DetailedRouteByCornerClass) {

@@ -26,8 +26,12 @@ class LoadTracing : public takedowntest::TakedownFixture {
         SetSpacing(100000);
         calc::ClearBeamEndNodeLoads();
     }
-    static float Load(int level, int x, int y, int c = 0) { return calc::polyLoads().BeamEndNodeLoads(level, x, y, c); }
-    static float Snow(int level, int x, int y) { return calc::polyLoads().BeamEndNodeSnowLoads(level, x, y); }
+    static float Load(int level, int x, int y, int c = 0) {
+        return calc::polyLoads().BeamEndNodeLoads(level, x, y, c);
+    }
+    static float Snow(int level, int x, int y) {
+        return calc::polyLoads().BeamEndNodeSnowLoads(level, x, y);
+    }
     // Sum of case 0 over every node of the level.
     static double LevelTotal(int level) {
         double sum = 0;
@@ -40,7 +44,8 @@ class LoadTracing : public takedowntest::TakedownFixture {
     static bool Logged(const std::string& text) {
         const auto lines = LogLines();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.size() >= text.size() && l.compare(l.size() - text.size(), text.size(), text) == 0;
+            return l.size() >= text.size() &&
+                   l.compare(l.size() - text.size(), text.size(), text) == 0;
         });
     }
     // Node loads of a column of the level at (x, y): case 0, 2, 3 and 4 of the takedown.
@@ -167,8 +172,10 @@ TEST_F(LoadTracing, FaultyMapsDropTheLoadWithAnInternalError) {
     const int16_t last = core::plan().QuarterGridCapacity;
     {
         SCOPED_TRACE("a ring of marks");
-        for (int q = 16; q <= 19; ++q) Cell(1, q, 4) = bit::kCantileverXFreeStart;  // node 4 -> node 5
-        for (int q = 20; q <= 23; ++q) Cell(1, q, 4) = bit::kCantileverXFreeEnd;    // node 5 -> node 5
+        for (int q = 16; q <= 19; ++q)
+            Cell(1, q, 4) = bit::kCantileverXFreeStart;  // node 4 -> node 5
+        for (int q = 20; q <= 23; ++q)
+            Cell(1, q, 4) = bit::kCantileverXFreeEnd;  // node 5 -> node 5
         calc::PassPointLoad(1, 4, 1, 0, {100, 100});
         EXPECT_TRUE(Logged("致命的エラー F479"));
     }
@@ -211,7 +218,8 @@ TEST_F(LoadTracing, BeamsRestingOnEachOtherInARing) {
 }
 
 TEST_F(LoadTracing, LineLoadOnABeamGoesToItsSupports) {
-    // 1000 N/m over the first two metres of a 4 m beam: 1500 N on the near support, 500 N on the far.
+    // 1000 N/m over the first two metres of a 4 m beam: 1500 N on the near support, 500 N on the
+    // far.
     for (const bool alongX : {false, true}) {
         SCOPED_TRACE(alongX ? "along X" : "along Y");
         core::plan().GridCellMap.Fill(0);
@@ -251,7 +259,8 @@ TEST_F(LoadTracing, LineLoadSegmentsThatCannotBePlaced) {
         core::app().MessageText.clear();
         calc::ClearBeamEndNodeLoads();
         if (c.beamToEdge) {
-            for (int q = 0; q <= 12; ++q) Cell(1, c.alongX ? q : 8, c.alongX ? 8 : q) = bit::kBeam | (c.alongX ? 0 : 1);
+            for (int q = 0; q <= 12; ++q)
+                Cell(1, c.alongX ? q : 8, c.alongX ? 8 : q) = bit::kBeam | (c.alongX ? 0 : 1);
         }
         if (c.alongX)
             calc::TraceLineLoad(1, 0, 2, 1, 2, 1000);

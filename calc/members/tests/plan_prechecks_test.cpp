@@ -61,7 +61,8 @@ TEST_F(PlanPrechecks, ObliqueBearingWallIsNamedByItsEnds) {
     AddBearingWall(1, 1, 1, 3, 4).BracingCode = 3;
     core::ClearCalcMessages();
     calc::CheckBearingWallWidths();
-    EXPECT_EQ(Lines(), (Texts{"    Warning!  １階 (   X1 ,    Y1) - (   X3 ,    Y4) の耐力壁の幅が 2000(mm)を超えています。"}));
+    EXPECT_EQ(Lines(), (Texts{"    Warning!  １階 (   X1 ,    Y1) - (   X3 ,    Y4) の耐力壁の幅が "
+                              "2000(mm)を超えています。"}));
 }
 
 TEST_F(PlanPrechecks, BeamJoints) {
@@ -75,8 +76,10 @@ TEST_F(PlanPrechecks, BeamJoints) {
     plan.ColumnNodeMap(2, 8, 8) = 0;
     core::ClearCalcMessages();
     calc::CheckBeamJoints();
-    const std::string where = "    Warning!  " + core::LeftAlignBytes(plan.LevelNames[1], 12) + "   X2,   Y2";
-    EXPECT_EQ(Lines(), (Texts{where + " の継ぎ手位置に梁がありません。", where + " の継ぎ手位置に通し柱があります。"}));
+    const std::string where =
+        "    Warning!  " + core::LeftAlignBytes(plan.LevelNames[1], 12) + "   X2,   Y2";
+    EXPECT_EQ(Lines(), (Texts{where + " の継ぎ手位置に梁がありません。",
+                              where + " の継ぎ手位置に通し柱があります。"}));
 }
 
 TEST_F(PlanPrechecks, NoSpliceInputLogsNothing) {

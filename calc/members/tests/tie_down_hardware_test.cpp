@@ -31,7 +31,8 @@ class TieDown : public takedowntest::TakedownFixture {
         ASSERT_EQ(plan.TopStorey, 2);
         plan.GridCount = {8, 8};
         auto& d = calc::driver();
-        for (int level = 0; level <= 8; ++level) d.UsedGridExtentX[level] = d.UsedGridExtentY[level] = 8;
+        for (int level = 0; level <= 8; ++level)
+            d.UsedGridExtentX[level] = d.UsedGridExtentY[level] = 8;
         d.UsedGridExtentMax = 8;
         calc::DimensionTraceTables();
         calc::CreateHardwareForceTable();
@@ -44,7 +45,8 @@ class TieDown : public takedowntest::TakedownFixture {
     }
     static void Kinds(const std::vector<float>& tensions) {
         auto& kinds = core::general().TieDownHardwareKinds;
-        for (std::size_t k = 1; k < kinds.size(); ++k) kinds[k].Tension = k <= tensions.size() ? tensions[k - 1] : 0;
+        for (std::size_t k = 1; k < kinds.size(); ++k)
+            kinds[k].Tension = k <= tensions.size() ? tensions[k - 1] : 0;
         core::SortHardwareTables();
     }
     // The vertical force of frame case k (direction d: 0 the line of constant X) at node (x, y).
@@ -54,17 +56,23 @@ class TieDown : public takedowntest::TakedownFixture {
     static void Beta(int d, int s, int x, int y, float beta) {
         calc::traceTables().ColumnEndFactors(d, d == 0 ? x : y, s, d == 0 ? y : x) = beta;
     }
-    static int16_t& HardwareCode(int s, int x, int y, int c, int e) { return core::plan().HardwareTable(s, x, y, c, e); }
+    static int16_t& HardwareCode(int s, int x, int y, int c, int e) {
+        return core::plan().HardwareTable(s, x, y, c, e);
+    }
     static float EndForce(int e, int c, int s, int x, int y) {
         return calc::tieDown().HardwareForceTable(e, c, s, x, y);
     }
-    static core::ColumnRecord& Record(int level, int16_t k) { return core::plan().ColumnTable[level][k]; }
+    static core::ColumnRecord& Record(int level, int16_t k) {
+        return core::plan().ColumnTable[level][k];
+    }
     static bool Logged(const std::string& text) {
         const auto lines = LogLines();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
-    static int16_t OrderAt(int c, int position) { return core::generalPrep().TieDownOrder[c][position]; }
+    static int16_t OrderAt(int c, int position) {
+        return core::generalPrep().TieDownOrder[c][position];
+    }
 };
 
 TEST_F(TieDown, ChoiceTakesTheWeakestKindThatSuffices) {
@@ -105,7 +113,8 @@ TEST_F(TieDown, EndsOfAColumnWithUpliftOnTheAllowableStressRoute) {
         {"automatic", -1, -1, 0, 0, tenKn, tenKn},
         {"なし with uplift", -2, -2, 0, 0, 9997, 9997, 1, 1},
         {"user kinds: too weak, strong enough", 0, 3, 0, 0, 10000, 3, 1, 0},
-        {"a kind naming no entry", 50, -1, 0, 0, code::kNone, tenKn, 0, 0, "の柱頭金物の種類が不正です。"},
+        {"a kind naming no entry", 50, -1, 0, 0, code::kNone, tenKn, 0, 0,
+         "の柱頭金物の種類が不正です。"},
         {"through column", -1, -1, 1, 0, tenKn, code::kThrough},
         {"two diagonal walls", -1, 0, 0, 2, code::kNone, code::kNone},
     };
@@ -128,10 +137,14 @@ TEST_F(TieDown, EndsOfAColumnWithUpliftOnTheAllowableStressRoute) {
         EXPECT_EQ(HardwareCode(1, 2, 2, 1, 1), c.baseCode);
         EXPECT_EQ(calc::IsHardwareOverloaded(1, 2, 2, 1, 0), c.headOverloaded);
         EXPECT_EQ(calc::IsHardwareOverloaded(1, 2, 2, 1, 1), c.baseOverloaded);
-        if (c.logged != nullptr) { EXPECT_TRUE(Logged(c.logged)); }
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(Logged(c.logged));
+        }
         // The wind and seismic case sees only the compression of the node load.
         EXPECT_EQ(EndForce(1, 0, 1, 2, 2), 0);
-        if (c.head == -1) { EXPECT_EQ(HardwareCode(1, 2, 2, 0, 0), code::kNone); }
+        if (c.head == -1) {
+            EXPECT_EQ(HardwareCode(1, 2, 2, 0, 0), code::kNone);
+        }
     }
     EXPECT_EQ(calc::GetHardwareCode(1, 2, 2, 1, 0), code::kNone);
 }
@@ -219,7 +232,8 @@ TEST_F(TieDown, UpliftHandedDownSumsToTheBaseForcesAbove) {
     for (int a = 0; a <= 1; ++a) {
         for (int d = 0; d <= 1; ++d) {
             for (int n = 0; n <= 1; ++n) {
-                SCOPED_TRACE(testing::Message() << "case " << a << " direction " << d << " sense " << n);
+                SCOPED_TRACE(testing::Message()
+                             << "case " << a << " direction " << d << " sense " << n);
                 const double above = up(a, d, 2, 3, 2, n) + up(a, d, 2, 6, 2, n);
                 double below = 0;
                 for (int16_t k : {left, right}) {
@@ -231,7 +245,8 @@ TEST_F(TieDown, UpliftHandedDownSumsToTheBaseForcesAbove) {
                 }
                 EXPECT_NEAR(below, above, 0.01);
                 // The nearer lower column takes three quarters of the girder's share.
-                EXPECT_NEAR(calc::tieDown().CarriedUpliftForces(a, d, 1, 2, 2, n), 0.75 * up(a, d, 2, 3, 2, n), 0.01);
+                EXPECT_NEAR(calc::tieDown().CarriedUpliftForces(a, d, 1, 2, 2, n),
+                            0.75 * up(a, d, 2, 3, 2, n), 0.01);
             }
         }
     }
@@ -244,8 +259,10 @@ TEST_F(TieDown, UpliftHandedDownSumsToTheBaseForcesAbove) {
 }
 
 TEST_F(TieDown, AHandDownRoundARingOfMarksIsCut) {
-    for (int q = 16; q <= 19; ++q) Cell(1, q, 4) = core::cell_bit::kCantileverXFreeStart;  // node 4 -> node 5
-    for (int q = 20; q <= 23; ++q) Cell(1, q, 4) = core::cell_bit::kCantileverXFreeEnd;    // node 5 -> node 5
+    for (int q = 16; q <= 19; ++q)
+        Cell(1, q, 4) = core::cell_bit::kCantileverXFreeStart;  // node 4 -> node 5
+    for (int q = 20; q <= 23; ++q)
+        Cell(1, q, 4) = core::cell_bit::kCantileverXFreeEnd;  // node 5 -> node 5
     calc::UpliftForces v{};
     v[0][0][0] = -500;
     calc::CarryUpliftDown(1, 4, 1, 4, 1, v);

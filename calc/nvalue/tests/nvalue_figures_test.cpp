@@ -20,7 +20,8 @@ using FigureLine = enginetest::RecordedLine;
 using FigureText = enginetest::RecordedText;
 
 bool HasText(const std::vector<FigureText>& texts, const std::string& text) {
-    return std::any_of(texts.begin(), texts.end(), [&](const FigureText& t) { return t.text == text; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const FigureText& t) { return t.text == text; });
 }
 
 // Two storeys with columns at X1, X3 and X5 on Y1, a wall X1-X3 in storey 1 and X3-X5 in
@@ -42,8 +43,9 @@ class NValueFigures : public NValueReportFixture {
 TEST_F(NValueFigures, TheLegendNamesTheValueRowsToTheByte) {
     Prepare();
     calc::PrintNValueLegend();
-    const std::vector<std::string> expected = {"  上から　壁倍率 α", "        　壁倍率差 Ａi", "          Ｂi",
-                                               "          Ｌ",          "          Ｎ値",        "          "};
+    const std::vector<std::string> expected = {"  上から　壁倍率 α", "        　壁倍率差 Ａi",
+                                               "          Ｂi",      "          Ｌ",
+                                               "          Ｎ値",     "          "};
     // Each held line is the text followed by the blanks of the rest of the line buffer.
     auto& held = report::engine::lineEngine().ReportBlockLines;
     ASSERT_EQ(held.size(), expected.size());
@@ -61,7 +63,7 @@ TEST_F(NValueFigures, WallPanelDiagonalsByBracing) {
     const int16_t both = calc::kDiagonalFalling | calc::kDiagonalRising;
     const Case cases[] = {
         {0, 0, 0, 0, 0, both},
-        {0, 3, 0, 0, 0, calc::kDiagonalFalling},   // the low byte only
+        {0, 3, 0, 0, 0, calc::kDiagonalFalling},     // the low byte only
         {0, 0x200, 0, 0, 0, calc::kDiagonalRising},  // the high byte only
         {0, 0x203, 0, 0, 0, both},
         {1, 5, 25, 25, 1, both},
@@ -77,7 +79,8 @@ TEST_F(NValueFigures, WallPanelDiagonalsByBracing) {
         r.WallHighMultiplier = c.high;
         r.WallLowMultiplier = c.low;
         r.WallOrientation = c.orientation;
-        EXPECT_EQ(calc::WallPanelDiagonals(r), c.diagonals) << c.system << " " << c.code << " " << c.orientation;
+        EXPECT_EQ(calc::WallPanelDiagonals(r), c.diagonals)
+            << c.system << " " << c.code << " " << c.orientation;
     }
 }
 
@@ -94,8 +97,9 @@ TEST_F(NValueFigures, ElevationScalesHeadingAndPanels) {
     s.ClearCommands();
     calc::PrintFrameLineElevation(1, 1, 1, 0);
     const std::vector<FigureText> texts = enginetest::RecordedTexts(s);
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                            [](const FigureText& t) { return t.text.find("Y1通り ←") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const FigureText& t) {
+        return t.text.find("Y1通り ←") != std::string::npos;
+    }));
     const std::vector<FigureLine> lines = enginetest::RecordedLines(s);
     // The column at X1 in both storeys: 1104 twips for 3.0 m, round(2.7 x 368) = 994 for 2.0 m.
     std::vector<FigureLine> atX1;
@@ -162,7 +166,9 @@ TEST_F(NValueFigures, ValueRowsAndCornerColumns) {
     for (const std::string& c : commands) {
         if (c.rfind("pen ", 0) == 0) pen = c;
         FigureLine l{};
-        if (std::sscanf(c.c_str(), "line %f %f %f %f", &l.x0, &l.y0, &l.x1, &l.y1) != 4 || l.x0 != l.x1) continue;
+        if (std::sscanf(c.c_str(), "line %f %f %f %f", &l.x0, &l.y0, &l.x1, &l.y1) != 4 ||
+            l.x0 != l.x1)
+            continue;
         if (l.x0 == ElevationX(1) && pen.rfind("pen 8 ", 0) == 0) ++corner;
         if (l.x0 == ElevationX(5) && pen.rfind("pen 2 ", 0) == 0) ++plain;
     }
@@ -217,10 +223,12 @@ TEST_F(NValueFigures, PullOutPlansFromTheTopHeadBeforeBaseAPageEach) {
     for (const std::string& c : s.Commands()) {
         if (c == "newpage") order.emplace_back("|");
         for (const char* mark : {"柱頭引き抜き力（kN）", "柱脚引き抜き力（kN）", "２階", "１階"})
-            if (c.size() >= std::string(mark).size() && c.find(mark) != std::string::npos) order.emplace_back(mark);
+            if (c.size() >= std::string(mark).size() && c.find(mark) != std::string::npos)
+                order.emplace_back(mark);
     }
-    const std::vector<std::string> expected = {"|", "柱頭引き抜き力（kN）", "２階", "|", "柱脚引き抜き力（kN）", "２階",
-                                               "|", "柱頭引き抜き力（kN）", "１階", "|", "柱脚引き抜き力（kN）", "１階"};
+    const std::vector<std::string> expected = {
+        "|", "柱頭引き抜き力（kN）", "２階", "|", "柱脚引き抜き力（kN）", "２階",
+        "|", "柱頭引き抜き力（kN）", "１階", "|", "柱脚引き抜き力（kN）", "１階"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(s.Commands("ellipse").size(), 12u);  // three dots per plan
 }
@@ -234,7 +242,8 @@ TEST_F(NValueFigures, PlanValuesHardwareNamesAndDots) {
     R(0, 3, 1, 1).MaxTotalTension = 0;
     R(1, 1, 1, 5).MaxTotalTension = 0;
     R(0, 5, 1, 1).MaxTotalTension = 0;
-    for (int k : {1, 3, 5}) R(1, 1, 1, k).HardwareName = {"頭" + std::to_string(k), "脚" + std::to_string(k)};
+    for (int k : {1, 3, 5})
+        R(1, 1, 1, k).HardwareName = {"頭" + std::to_string(k), "脚" + std::to_string(k)};
     for (const int16_t show : {0, 1}) {
         T().Settings.ShowHardwareOnPlan = show;
         StartPrinterRun();

@@ -59,7 +59,8 @@ struct ResultFileParts {
     int32_t Last(int32_t number) const {
         for (std::size_t n = 0; n < keys.size(); ++n)
             if (keys[n].first == number)
-                return n + 1 < keys.size() ? keys[n + 1].second - 1 : static_cast<int32_t>(lines.size()) - 1;
+                return n + 1 < keys.size() ? keys[n + 1].second - 1
+                                           : static_cast<int32_t>(lines.size()) - 1;
         return -1;
     }
 };
@@ -100,9 +101,9 @@ class NValueFile : public NValueReportFixture {
   protected:
     void SetUp() override {
         NValueReportFixture::SetUp();
-        folder_ = fs::temp_directory_path() / ("nvalue-file-" + std::string(::testing::UnitTest::GetInstance()
-                                                                                   ->current_test_info()
-                                                                                   ->name()));
+        folder_ = fs::temp_directory_path() /
+                  ("nvalue-file-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -115,9 +116,8 @@ class NValueFile : public NValueReportFixture {
     // The report run of the output step: the work files of this test.
     void InstallReportRun() {
         report::engine::reportRunService().BeginReportRun = [this] { StartFileRun(); };
-        report::engine::reportRunService().EndReportRun = [](const report::engine::ReportRunFlags&) {
-            report::engine::CloseReportFiles(true);
-        };
+        report::engine::reportRunService().EndReportRun =
+            [](const report::engine::ReportRunFlags&) { report::engine::CloseReportFiles(true); };
         report::engine::reportRunService().ReloadResultText = [this] { ++reloads_; };
     }
     // An N-value run of a shipped house in building mode.
@@ -199,7 +199,8 @@ TEST_F(NValueFile, TheWorkedExampleIsWrittenToTheByte) {
         "",
         ":nSection11",
         " 1 ",
-        " 0  3  2  2 -1  17 -1  5 -1  1.5  0  80  .4  .8 -.4  .8  4390.4  1  4  1.5  1.5  0  0  0  0  0  1  2  3  0  0 -1 ",
+        " 0  3  2  2 -1  17 -1  5 -1  1.5  0  80  .4  .8 -.4  .8  4390.4  1  4  1.5  1.5  0  0  0  "
+        "0  0  1  2  3  0  0 -1 ",
         "HD-15",
         "ホールダウン１５ｋＮ",
     };
@@ -213,8 +214,10 @@ TEST_F(NValueFile, CheckTellsTheFormatNumber) {
         int16_t format;
     };
     const Case cases[] = {
-        {"written now", "Z02\r\n::\r\n:nSection10\r\n 1  2 \r\n 3  10.92  100  1  1  4096 \r\n", 100},
-        {"key in lower and upper case", "Z02\r\n::\r\n:NSECTION10\r\n 1 \r\n 3  1.5  150 \r\n", 150},
+        {"written now", "Z02\r\n::\r\n:nSection10\r\n 1  2 \r\n 3  10.92  100  1  1  4096 \r\n",
+         100},
+        {"key in lower and upper case", "Z02\r\n::\r\n:NSECTION10\r\n 1 \r\n 3  1.5  150 \r\n",
+         150},
         {"older format", "Z02\r\n::\r\n:nSection10\r\n 1 \r\n 3  10.92 \r\n", 0},
         {"no N-value part", "Z02\r\n:nSection10\r\n 1 \r\n 3  10.92  100 \r\n", -1},
         {"cut after the key", "Z02\r\n::\r\n:nSection10\r\n 1 \r\n", -1},
@@ -226,7 +229,8 @@ TEST_F(NValueFile, CheckTellsTheFormatNumber) {
         if (c.text != nullptr) WriteBytes(path, c.text);
         EXPECT_EQ(calc::CheckNValueFile(path.string()), c.format) << c.what;
     }
-    EXPECT_EQ(calc::CheckNValueFile(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"), -1);
+    EXPECT_EQ(calc::CheckNValueFile(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"),
+              -1);
 }
 
 // A file without a format number takes the hardware options of the current project and tells
@@ -269,8 +273,12 @@ TEST_F(NValueFile, TheReaderRefusesIndexesOutsideItsTables) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"grid beyond the tables", 10, {":nSection10", " 9  9  9  9  9999  0  1  0  2  2 ", " 3 ", " .5 "}},
-        {"top storey above 4", 10, {":nSection10", " 9  9  9  9  9  0  1  0  2  5 ", " 3 ", " .5 "}},
+        {"grid beyond the tables",
+         10,
+         {":nSection10", " 9  9  9  9  9999  0  1  0  2  2 ", " 3 ", " .5 "}},
+        {"top storey above 4",
+         10,
+         {":nSection10", " 9  9  9  9  9  0  1  0  2  5 ", " 3 ", " .5 "}},
         {"settings cut short", 10, {":nSection10", settings, " 3 "}},
         {"record address", 11, {":nSection11", " 1 ", " 0  3  2  500 ", "", ""}},
         {"record storey", 11, {":nSection11", " 1 ", " 0  3  7  2 ", "", ""}},
@@ -285,11 +293,13 @@ TEST_F(NValueFile, TheReaderRefusesIndexesOutsideItsTables) {
         calc::ReadNValueSettingsSection({":nSection10", settings, " 3  1  100 ", " .5 "}, 0, 3);
         const auto last = static_cast<int32_t>(c.lines.size()) - 1;
         if (c.section == 10) {
-            EXPECT_THROW(calc::ReadNValueSettingsSection(c.lines, 0, last), core::RunError) << c.what;
+            EXPECT_THROW(calc::ReadNValueSettingsSection(c.lines, 0, last), core::RunError)
+                << c.what;
         } else if (c.section == 11) {
             EXPECT_THROW(calc::ReadColumnEndSection(c.lines, 0, last), core::RunError) << c.what;
         } else {
-            EXPECT_THROW(calc::ReadNValueTableSection(c.lines, 0, last, 0), core::RunError) << c.what;
+            EXPECT_THROW(calc::ReadNValueTableSection(c.lines, 0, last, 0), core::RunError)
+                << c.what;
         }
         TearDown();
     }
@@ -317,7 +327,8 @@ TEST_F(NValueFile, AStoppedReadingNamesTheFileAndLine) {
     calc::PrintNValueReportFromFile(0x3520);
     const auto& shown = platform::headless()->Shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find((folder_ / "link.JDN").string() + " の 9 行目で読み込みを中止しました。"),
+    EXPECT_NE(shown[0].text.find((folder_ / "link.JDN").string() +
+                                 " の 9 行目で読み込みを中止しました。"),
               std::string::npos)
         << shown[0].text;
     EXPECT_EQ(T().NValueFromFile, 0);
@@ -362,8 +373,8 @@ TEST_F(NValueFile, ARunReadsBackAsItWasWritten) {
                 for (int k = 1; k <= s.UsedGridExtentMax; ++k) {
                     const calc::ColumnEndRecord& a = before.ColumnEndTable(d, line, storey, k);
                     const calc::ColumnEndRecord& b = R(d, line, storey, k);
-                    SCOPED_TRACE(std::to_string(d) + " " + std::to_string(line) + " " + std::to_string(storey) + " " +
-                                 std::to_string(k));
+                    SCOPED_TRACE(std::to_string(d) + " " + std::to_string(line) + " " +
+                                 std::to_string(storey) + " " + std::to_string(k));
                     ASSERT_EQ(b.ColumnIndex, a.ColumnIndex);
                     if (a.ColumnIndex < 0) continue;
                     ++records;
@@ -393,13 +404,15 @@ TEST_F(NValueFile, ARunReadsBackAsItWasWritten) {
                     // Not carried by the file.
                     EXPECT_EQ(b.Tension, (std::array<float, 2>{0, 0}));
                 }
-    EXPECT_EQ(std::to_string(records) + " ", parts.lines[static_cast<std::size_t>(parts.Key(11) + 1)].substr(1));
+    EXPECT_EQ(std::to_string(records) + " ",
+              parts.lines[static_cast<std::size_t>(parts.Key(11) + 1)].substr(1));
     EXPECT_EQ(T().Settings.TopStorey, s.TopStorey);
     EXPECT_EQ(T().NValueDirections, before.NValueDirections);
     EXPECT_EQ(T().NValueFormatNumber, 100);
 
     // The report text: the run's own non-empty lines after the title, trimmed.
-    std::vector<std::string> report = enginetest::WorkFileLines(report::engine::lineEngine().ReportFilePath);
+    std::vector<std::string> report =
+        enginetest::WorkFileLines(report::engine::lineEngine().ReportFilePath);
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(core::Trim(report[0]), "接合部の設計（Ｎ値計算）");
     std::vector<std::string> expected;
@@ -408,10 +421,12 @@ TEST_F(NValueFile, ARunReadsBackAsItWasWritten) {
     const int32_t text = parts.Key(30);
     const std::vector<std::string> stored(parts.lines.begin() + text + 1, parts.lines.end());
     ASSERT_EQ(stored.size(), expected.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) ASSERT_EQ(stored[i], expected[i]) << "line " << i;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        ASSERT_EQ(stored[i], expected[i]) << "line " << i;
 
     for (int16_t table = 0; table < 3; ++table)
-        calc::ReadNValueTableSection(parts.lines, parts.Key(20 + table), parts.Last(20 + table), table);
+        calc::ReadNValueTableSection(parts.lines, parts.Key(20 + table), parts.Last(20 + table),
+                                     table);
     // One page long enough for the whole text: no table is closed and resumed on a new page.
     StartPrinterRun(16838.0f * 20);
     report::engine::lineEngine().PageMarksEnabled = 0;  // no page number among the lines
@@ -446,9 +461,12 @@ TEST_F(NValueFile, TheChapterFromItsResultFileDrawsTheFiguresOfTheRun) {
         bool textRules = false;
         for (const std::string& c : Surface().Commands()) {
             if (c.rfind("pen ", 0) == 0) {
-                if (textRules) textRules = c != figurePen;
-                else if (previous.rfind("text ", 0) == 0) textRules = true;
-                else figurePen = c;
+                if (textRules)
+                    textRules = c != figurePen;
+                else if (previous.rfind("text ", 0) == 0)
+                    textRules = true;
+                else
+                    figurePen = c;
             } else if (c.rfind("line ", 0) != 0) {
                 textRules = false;
                 if (c.rfind("ellipse ", 0) == 0) out.push_back(c);
@@ -496,7 +514,8 @@ TEST_F(NValueFile, AnErrorOfTheRunLeavesOutTheClosingOk) {
     calc::RunNValueOutput();
     const auto lines = MessageLines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "    Error!    １階   X1,   Y1 の柱の引抜き力が大きすぎます。");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "    Error!    １階   X1,   Y1 の柱の引抜き力が大きすぎます。");
     EXPECT_EQ(lines.back(), "終了しました。");
     EXPECT_TRUE(fs::exists(folder_ / "house.JDN"));
 }
@@ -522,10 +541,11 @@ TEST_F(NValueFile, AFailedWriteKeepsTheOldFileAndSaysSo) {
         core::ClearCalcMessages();
         calc::driver().NValueResultPath = c.target;
         if (c.lostWorkFile) {
-            report::engine::reportRunService().EndReportRun = [](const report::engine::ReportRunFlags&) {
-                report::engine::CloseReportFiles(true);
-                fs::remove(report::engine::lineEngine().ReportFilePath);
-            };
+            report::engine::reportRunService().EndReportRun =
+                [](const report::engine::ReportRunFlags&) {
+                    report::engine::CloseReportFiles(true);
+                    fs::remove(report::engine::lineEngine().ReportFilePath);
+                };
         } else {
             InstallReportRun();
         }
@@ -533,11 +553,13 @@ TEST_F(NValueFile, AFailedWriteKeepsTheOldFileAndSaysSo) {
         EXPECT_FALSE(Logged("    ＯＫ！")) << c.what;
         EXPECT_TRUE(Logged("終了しました。")) << c.what;
         const auto lines = MessageLines();
-        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                               [](const std::string& l) {
-                                   return l.rfind("    Error!    Ｎ値計算結果ファイルを書き込めません。", 0) == 0;
-                               }),
-                  lines.end())
+        EXPECT_NE(
+            std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) {
+                             return l.rfind("    Error!    Ｎ値計算結果ファイルを書き込めません。",
+                                            0) == 0;
+                         }),
+            lines.end())
             << c.what;
         EXPECT_EQ(FileBytes(path), "old") << c.what;
     }

@@ -51,8 +51,9 @@ TEST_F(NValueChapter, PullOutPlansOnPaperInBuildingModeOnly) {
     T().Settings.CalcMode = calc::calc_mode::kNValueBuilding;
     calc::PrintPullOutPlans();
     const std::vector<std::string> texts = PrintedTexts();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                            [](const std::string& t) { return t.find("柱脚引き抜き力（kN）") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("柱脚引き抜き力（kN）") != std::string::npos;
+    }));
 }
 
 // The common frame length: the larger grid extent when walls run both ways, else the longest

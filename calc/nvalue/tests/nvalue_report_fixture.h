@@ -31,7 +31,9 @@ class NValueReportFixture : public NValueFixture {
 
     void StartFileRun() { run_.StartFileRun(); }
     std::vector<std::string> EndFileRun() { return run_.EndFileRun(); }
-    void StartPrinterRun(float pageHeightTwips = 16838.0f) { run_.StartPrinterRun(pageHeightTwips); }
+    void StartPrinterRun(float pageHeightTwips = 16838.0f) {
+        run_.StartPrinterRun(pageHeightTwips);
+    }
     std::vector<std::string> PrintedTexts() const { return run_.PrintedTexts(); }
     platform::RecordingSurface& Surface() const { return *run_.Surface(); }
 

@@ -17,59 +17,59 @@ namespace {
 using nvaluetest::NValueReportFixture;
 
 const std::vector<std::string> kColumnOnABeamNValueTable = {
-        "２階階高　2.800 (m)",
-        "１階階高　2.900 (m)",
-        "┌─┬───┬──┬──┬──┬──┬──┬──┬──┬──┬───┬───┬────────┐",
-        "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │  L │  N   │  Tn  │                │",
-        "│  │      │    │    │    │    │    │    │    │    │      │ (kN) │                │",
-        "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼────────┤",
-        "│２│X3    │x →│2.50│ 0.5│    │    │    │    │ 0.6│  0.65│ 3.567│~Z下階柱抜け~Z      │",
-        "│  │Y1    │x ←│0.00│    │    │    │    │    │    │ -0.60│      │~Z ~Z               │",
-        "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼────────┤",
-        "│２│X5    │x →│0.00│ 0.5│    │    │    │    │ 0.6│ -0.60│      │~Z ~Z               │",
-        "│  │Y1    │x ←│2.50│    │    │    │    │    │    │  0.65│ 3.567│~Z ~Z               │",
-        "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼────────┤",
-        "│１│X1    │    │    │    │    │    │    │    │    │      │      │~Z ~Z               │",
-        "│  │Y1    │    │    │    │    │    │    │    │    │      │      │~Z ~Z               │",
-        "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼────────┤",
-        "│１│X5    │x →│0.00│ 0.5│0.00│ 0.5│    │    │ 1.6│ -1.60│      │~Z ~Z               │",
-        "│  │Y1    │x ←│0.00│    │2.50│    │    │    │    │ -0.35│      │~Z ~Z               │",
-        "└─┴───┴──┴──┴──┴──┴──┴──┴──┴──┴───┴───┴────────┘",
+    "２階階高　2.800 (m)",
+    "１階階高　2.900 (m)",
+    "┌─┬───┬──┬──┬──┬──┬──┬──┬──┬──┬───┬───┬────────┐",
+    "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │  L │  N   │  Tn  │                │",
+    "│  │      │    │    │    │    │    │    │    │    │      │ (kN) │                │",
+    "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼────────┤",
+    "│２│X3    │x →│2.50│ 0.5│    │    │    │    │ 0.6│  0.65│ 3.567│~Z下階柱抜け~Z      │",
+    "│  │Y1    │x ←│0.00│    │    │    │    │    │    │ -0.60│      │~Z ~Z               │",
+    "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼────────┤",
+    "│２│X5    │x →│0.00│ 0.5│    │    │    │    │ 0.6│ -0.60│      │~Z ~Z               │",
+    "│  │Y1    │x ←│2.50│    │    │    │    │    │    │  0.65│ 3.567│~Z ~Z               │",
+    "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼────────┤",
+    "│１│X1    │    │    │    │    │    │    │    │    │      │      │~Z ~Z               │",
+    "│  │Y1    │    │    │    │    │    │    │    │    │      │      │~Z ~Z               │",
+    "├─┼───┼──┼──┼──┼──┼──┼──┼──┼──┼───┼───┼────────┤",
+    "│１│X5    │x →│0.00│ 0.5│0.00│ 0.5│    │    │ 1.6│ -1.60│      │~Z ~Z               │",
+    "│  │Y1    │x ←│0.00│    │2.50│    │    │    │    │ -0.35│      │~Z ~Z               │",
+    "└─┴───┴──┴──┴──┴──┴──┴──┴──┴──┴───┴───┴────────┘",
 };
 
 const std::vector<std::string> kColumnOnABeamCarriedTable = {
-        "下階柱抜け分 (→)",
-        "┌─────┬─┬───────┬────┬────────────┬─────┐",
-        "│   符号   │階│     項目     │  Tn(kN)│         Tn2(kN)        │ ΣTn2(kN)│",
-        "├─────┼─┼───────┼────┼────────────┼─────┤",
-        "│X1   Y1   │１│X3   Y1   より│   1.784│       1.784            │     1.784│",
-        "├─────┼─┼───────┼────┼────────────┼─────┤",
-        "│X3   Y1   │２│  引き抜き力  │   3.567│       3.567            │          │",
-        "│          │  │              │        │X1   Y1   へ       1.784│          │",
-        "│          │  │              │        │X5   Y1   へ       1.784│          │",
-        "├─────┼─┼───────┼────┼────────────┼─────┤",
-        "│X5   Y1   │１│X3   Y1   より│   1.784│       1.784            │     1.784│",
-        "└─────┴─┴───────┴────┴────────────┴─────┘",
+    "下階柱抜け分 (→)",
+    "┌─────┬─┬───────┬────┬────────────┬─────┐",
+    "│   符号   │階│     項目     │  Tn(kN)│         Tn2(kN)        │ ΣTn2(kN)│",
+    "├─────┼─┼───────┼────┼────────────┼─────┤",
+    "│X1   Y1   │１│X3   Y1   より│   1.784│       1.784            │     1.784│",
+    "├─────┼─┼───────┼────┼────────────┼─────┤",
+    "│X3   Y1   │２│  引き抜き力  │   3.567│       3.567            │          │",
+    "│          │  │              │        │X1   Y1   へ       1.784│          │",
+    "│          │  │              │        │X5   Y1   へ       1.784│          │",
+    "├─────┼─┼───────┼────┼────────────┼─────┤",
+    "│X5   Y1   │１│X3   Y1   より│   1.784│       1.784            │     1.784│",
+    "└─────┴─┴───────┴────┴────────────┴─────┘",
 };
 
 const std::vector<std::string> kColumnOnABeamTotalTable = {
-        "合計引き抜き力",
-        "┌─────┬─┬──┬──────┬──────┬──────┬────────┐",
-        "│   符号   │階│方向│     Tn     │   ΣTn2    │ Tn + ΣTn2 │    柱頭金物    │",
-        "│          │  │    │    (kN)    │    (kN)    │    (kN)    │    柱脚金物    │",
-        "├─────┼─┼──┼──────┼──────┼──────┼────────┤",
-        "│X1   Y1   │１│x →│            │       1.784│       1.784│~Z ~Z               │",
-        "│          │  │    │            │            │            │~Z ~Z               │",
-        "├─────┼─┼──┼──────┼──────┼──────┼────────┤",
-        "│X3   Y1   │２│x →│       3.567│            │       3.567│~Z ~Z               │",
-        "│          │  │    │            │            │            │~Z ~Z               │",
-        "├─────┼─┼──┼──────┼──────┼──────┼────────┤",
-        "│X5   Y1   │２│x ←│       3.567│            │       3.567│~Z ~Z               │",
-        "│          │  │    │            │            │            │~Z ~Z               │",
-        "│          ├─┼──┼──────┼──────┼──────┼────────┤",
-        "│          │１│x →│            │       1.784│       1.784│~Z ~Z               │",
-        "│          │  │    │            │            │            │~Z ~Z               │",
-        "└─────┴─┴──┴──────┴──────┴──────┴────────┘",
+    "合計引き抜き力",
+    "┌─────┬─┬──┬──────┬──────┬──────┬────────┐",
+    "│   符号   │階│方向│     Tn     │   ΣTn2    │ Tn + ΣTn2 │    柱頭金物    │",
+    "│          │  │    │    (kN)    │    (kN)    │    (kN)    │    柱脚金物    │",
+    "├─────┼─┼──┼──────┼──────┼──────┼────────┤",
+    "│X1   Y1   │１│x →│            │       1.784│       1.784│~Z ~Z               │",
+    "│          │  │    │            │            │            │~Z ~Z               │",
+    "├─────┼─┼──┼──────┼──────┼──────┼────────┤",
+    "│X3   Y1   │２│x →│       3.567│            │       3.567│~Z ~Z               │",
+    "│          │  │    │            │            │            │~Z ~Z               │",
+    "├─────┼─┼──┼──────┼──────┼──────┼────────┤",
+    "│X5   Y1   │２│x ←│       3.567│            │       3.567│~Z ~Z               │",
+    "│          │  │    │            │            │            │~Z ~Z               │",
+    "│          ├─┼──┼──────┼──────┼──────┼────────┤",
+    "│          │１│x →│            │       1.784│       1.784│~Z ~Z               │",
+    "│          │  │    │            │            │            │~Z ~Z               │",
+    "└─────┴─┴──┴──────┴──────┴──────┴────────┘",
 };
 
 class NValueTables : public NValueReportFixture {
@@ -81,13 +81,14 @@ class NValueTables : public NValueReportFixture {
     static Frame FrameOf(int table) {
         Frame f;
         if (table == 0)
-            calc::PrintNValueTable(calc::kTableFrameOnly, f.lines, f.count, f.first, f.headerEnd, f.separator, f.last);
+            calc::PrintNValueTable(calc::kTableFrameOnly, f.lines, f.count, f.first, f.headerEnd,
+                                   f.separator, f.last);
         if (table == 1)
-            calc::PrintCarriedPullOutTable(0, calc::kTableFrameOnly, f.lines, f.count, f.first, f.headerEnd,
-                                           f.separator, f.last);
+            calc::PrintCarriedPullOutTable(0, calc::kTableFrameOnly, f.lines, f.count, f.first,
+                                           f.headerEnd, f.separator, f.last);
         if (table == 2)
-            calc::PrintTotalPullOutTable(calc::kTableFrameOnly, f.lines, f.count, f.first, f.headerEnd, f.separator,
-                                         f.last);
+            calc::PrintTotalPullOutTable(calc::kTableFrameOnly, f.lines, f.count, f.first,
+                                         f.headerEnd, f.separator, f.last);
         return f;
     }
     // The column on a beam with the storey heights given (Tn by formula).
@@ -109,22 +110,26 @@ class NValueTables : public NValueReportFixture {
     }
     static void PrintNValues() {
         Frame f;
-        calc::PrintNValueTable(calc::kTablePrint, f.lines, f.count, f.first, f.headerEnd, f.separator, f.last);
+        calc::PrintNValueTable(calc::kTablePrint, f.lines, f.count, f.first, f.headerEnd,
+                               f.separator, f.last);
     }
     static void PrintAll() {
         Frame f;
         PrintNValues();
         for (int16_t k = 1; k <= 4; ++k)
-            calc::PrintCarriedPullOutTable(k, calc::kTablePrint, f.lines, f.count, f.first, f.headerEnd, f.separator,
-                                           f.last);
-        calc::PrintTotalPullOutTable(calc::kTablePrint, f.lines, f.count, f.first, f.headerEnd, f.separator, f.last);
+            calc::PrintCarriedPullOutTable(k, calc::kTablePrint, f.lines, f.count, f.first,
+                                           f.headerEnd, f.separator, f.last);
+        calc::PrintTotalPullOutTable(calc::kTablePrint, f.lines, f.count, f.first, f.headerEnd,
+                                     f.separator, f.last);
     }
     // The rows of the first node of a printed N-value table (the lines between its first two
     // separators).
     static std::vector<std::string> FirstNodeRows(const std::vector<std::string>& lines) {
         std::vector<std::string> rows;
-        auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("├", 0) == 0; });
-        for (++it; it != lines.end() && it->rfind("├", 0) != 0 && it->rfind("└", 0) != 0; ++it) rows.push_back(*it);
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.rfind("├", 0) == 0; });
+        for (++it; it != lines.end() && it->rfind("├", 0) != 0 && it->rfind("└", 0) != 0; ++it)
+            rows.push_back(*it);
         return rows;
     }
 };
@@ -141,9 +146,12 @@ TEST_F(NValueTables, FramesDropColumnsByStoreysAndPullOut) {
     };
     const Case cases[] = {
         {4, 0, 108, 112,
-         "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │ A4 │ B4 │  L │  N   │  Tn  │    柱頭金物    │"},
-        {3, 0, 96, 100, "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │  L │  N   │  Tn  │    柱頭金物    │"},
-        {3, -1, 96, 100, "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │  L │  N   │  Tn  │                │"},
+         "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │ A4 │ B4 │  L │  N   │  Tn  │    柱頭金物  "
+         "  │"},
+        {3, 0, 96, 100,
+         "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │  L │  N   │  Tn  │    柱頭金物    │"},
+        {3, -1, 96, 100,
+         "│階│ 符号 │方向│ A1 │ B1 │ A2 │ B2 │ A3 │ B3 │  L │  N   │  Tn  │                │"},
     };
     for (const Case& c : cases) {
         T().Settings.TopStorey = c.top;
@@ -153,14 +161,16 @@ TEST_F(NValueTables, FramesDropColumnsByStoreysAndPullOut) {
         EXPECT_EQ(f.count, 7);
         EXPECT_EQ(f.lines[1], c.heading);
         for (std::size_t i = 0; i < f.lines.size(); ++i)
-            EXPECT_EQ(core::ByteLength(f.lines[i]), i == 5 ? c.emptyBytes : c.bytes) << c.top << " line " << i;
+            EXPECT_EQ(core::ByteLength(f.lines[i]), i == 5 ? c.emptyBytes : c.bytes)
+                << c.top << " line " << i;
         EXPECT_EQ((std::vector<int16_t>{f.first, f.headerEnd, f.separator, f.last}),
                   (std::vector<int16_t>{0, 3, 3, 6}));
     }
     const Frame carried = FrameOf(1), total = FrameOf(2);
     EXPECT_EQ(carried.lines.size(), 6u);
-    EXPECT_EQ((std::vector<int16_t>{carried.first, carried.headerEnd, carried.separator, carried.last}),
-              (std::vector<int16_t>{0, 2, 2, 5}));
+    EXPECT_EQ(
+        (std::vector<int16_t>{carried.first, carried.headerEnd, carried.separator, carried.last}),
+        (std::vector<int16_t>{0, 2, 2, 5}));
     EXPECT_EQ(total.lines.size(), 7u);
     EXPECT_EQ((std::vector<int16_t>{total.first, total.headerEnd, total.separator, total.last}),
               (std::vector<int16_t>{0, 3, 3, 6}));
@@ -177,8 +187,10 @@ TEST_F(NValueTables, AColumnOnABeamGivesEveryTable) {
     PrintAll();
     const std::vector<std::string> lines = EndFileRun();
     std::vector<std::string> expected = kColumnOnABeamNValueTable;
-    expected.insert(expected.end(), kColumnOnABeamCarriedTable.begin(), kColumnOnABeamCarriedTable.end());
-    expected.insert(expected.end(), kColumnOnABeamTotalTable.begin(), kColumnOnABeamTotalTable.end());
+    expected.insert(expected.end(), kColumnOnABeamCarriedTable.begin(),
+                    kColumnOnABeamCarriedTable.end());
+    expected.insert(expected.end(), kColumnOnABeamTotalTable.begin(),
+                    kColumnOnABeamTotalTable.end());
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
     EXPECT_TRUE(MessageLines().empty());
@@ -194,14 +206,23 @@ TEST_F(NValueTables, HardwareCellsAndErrorLines) {
         std::array<int16_t, 2> status;
         const char* head;  // the first row's hardware cell (16 bytes from byte 79, fillers kept)
         const char* base;
-        const char* log;   // empty: none
+        const char* log;  // empty: none
     };
     const Case cases[] = {
         {"names", 0, {0, 0}, "~ZHD-A~Z", "~Zホールダウン金物~Z", ""},
-        {"both fail", 0, {1, -2}, "~RNG !!!!!~S", "~RNG !!!!!~S",
+        {"both fail",
+         0,
+         {1, -2},
+         "~RNG !!!!!~S",
+         "~RNG !!!!!~S",
          "    Error!    １階    X1,   Y1 の柱の引抜き力が大きすぎます。（柱頭、柱脚）"},
-        {"base too weak", 0, {0, -2}, "~ZHD-A~Z", "~RNG !!!!!~S",
-         "    Error!    １階    X1,   Y1 の柱の引抜き力は、入力された金物の耐力を上回っています。（柱脚）"},
+        {"base too weak",
+         0,
+         {0, -2},
+         "~ZHD-A~Z",
+         "~RNG !!!!!~S",
+         "    Error!    １階    X1,   Y1 "
+         "の柱の引抜き力は、入力された金物の耐力を上回っています。（柱脚）"},
         {"on paper", 1, {1, 0}, "NG !!!!!", "ホールダウン金物", ""},
     };
     for (const Case& c : cases) {
@@ -226,8 +247,10 @@ TEST_F(NValueTables, HardwareCellsAndErrorLines) {
             report::engine::FlushReportBlock();
             std::string printed;
             for (const std::string& t : PrintedTexts()) printed += t + "\n";
-            EXPECT_NE(printed.find("│１│X1    │x →│2.50│ 0.5│    │    │    │    │ 0.6│  0.65│ 3.400│" + std::string(c.head)),
-                      std::string::npos)
+            EXPECT_NE(
+                printed.find("│１│X1    │x →│2.50│ 0.5│    │    │    │    │ 0.6│  0.65│ 3.400│" +
+                             std::string(c.head)),
+                std::string::npos)
                 << printed;
             EXPECT_NE(printed.find(c.base), std::string::npos);
         }
@@ -284,11 +307,12 @@ TEST_F(NValueTables, CarriedLoadNames) {
         own.Name = c.name;
         StartFileRun();
         Frame f;
-        calc::PrintCarriedPullOutTable(1, calc::kTablePrint, f.lines, f.count, f.first, f.headerEnd, f.separator,
-                                       f.last);
+        calc::PrintCarriedPullOutTable(1, calc::kTablePrint, f.lines, f.count, f.first, f.headerEnd,
+                                       f.separator, f.last);
         const std::vector<std::string> lines = EndFileRun();
-        const auto row = std::find_if(lines.begin(), lines.end(),
-                                      [](const std::string& l) { return l.rfind("│X3   Y1   │２│", 0) == 0; });
+        const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("│X3   Y1   │２│", 0) == 0;
+        });
         ASSERT_NE(row, lines.end()) << c.name;
         EXPECT_EQ(core::MidBytes(*row, 19, 14), c.cell) << c.name;
         TearDown();

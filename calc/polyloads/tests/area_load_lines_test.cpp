@@ -34,7 +34,8 @@ class AreaLoadLinesTest : public polytest::PolyFixture {
         calc::ResetFloorTotals();
         auto& l = calc::loads();
         for (int row = 0; row < 3; ++row)
-            for (int column = 1; column <= 5; ++column) l.LevelUnitLoads[row * 6 + column] = UnitAt(row, column);
+            for (int column = 1; column <= 5; ++column)
+                l.LevelUnitLoads[row * 6 + column] = UnitAt(row, column);
         l.OtherLevelUnitLoads[2] = 700;  // user kind 3
         l.OtherLevelUnitLoads[2 + 14] = 800;
         l.OtherLevelUnitLoads[2 + 28] = 900;
@@ -46,9 +47,11 @@ class AreaLoadLinesTest : public polytest::PolyFixture {
 
     // The rectangle in metres as a one-member polygon set.
     static geometry::PolygonHead Rect(double x0, double y0, double x1, double y1) {
-        return geometry::NewPolygonSet(geometry::NewRectangle(
-            static_cast<int32_t>(std::lround(x0 * kMicro)), static_cast<int32_t>(std::lround(y0 * kMicro)),
-            static_cast<int32_t>(std::lround(x1 * kMicro)), static_cast<int32_t>(std::lround(y1 * kMicro))));
+        return geometry::NewPolygonSet(
+            geometry::NewRectangle(static_cast<int32_t>(std::lround(x0 * kMicro)),
+                                   static_cast<int32_t>(std::lround(y0 * kMicro)),
+                                   static_cast<int32_t>(std::lround(x1 * kMicro)),
+                                   static_cast<int32_t>(std::lround(y1 * kMicro))));
     }
 
     // A record with the sets of sides -1, 0 and +1.
@@ -68,8 +71,10 @@ class AreaLoadLinesTest : public polytest::PolyFixture {
         const auto& a = calc::floorTotals();
         double sum = 0;
         for (int s = 0; s <= 4; ++s) {
-            sum += a.StoreyFloorAreas[s] + a.StoreyRoofAreas[s] + a.StoreyCeilingAreas[s] + a.StoreyDivisionTotal[s];
-            for (int k = 1; k <= 14; ++k) sum += a.OtherFloorAreas.at(k)[s] + a.OutdoorFloorAreas.at(k)[s];
+            sum += a.StoreyFloorAreas[s] + a.StoreyRoofAreas[s] + a.StoreyCeilingAreas[s] +
+                   a.StoreyDivisionTotal[s];
+            for (int k = 1; k <= 14; ++k)
+                sum += a.OtherFloorAreas.at(k)[s] + a.OutdoorFloorAreas.at(k)[s];
         }
         return sum;
     }
@@ -94,16 +99,17 @@ TEST_F(AreaLoadLinesTest, LoadsAndStoreyAreaFollowTheLoadKind) {
         const float* area;  // the storey area that receives the 3 m2, null for none
     };
     const std::vector<Case> cases = {
-        {"roof with ceiling on level 6", 6, 768, false, UnitAt(0, 3), UnitAt(1, 3), UnitAt(2, 3), kSnow,
-         &totals.StoreyRoofAreas[2]},
-        {"roof without ceiling on level 6", 6, 512, false, UnitAt(0, 3) - kCeiling, UnitAt(1, 3), UnitAt(2, 3), kSnow,
-         &totals.StoreyDivisionTotal[2]},
-        {"floor on level 1 takes the unit loads of column 2", 1, 1024, false, UnitAt(0, 2), UnitAt(1, 2),
-         UnitAt(2, 2), 0, &totals.StoreyFloorAreas[1]},
-        {"floor on roof level 5 takes the unit loads of storey 2's floor", 5, 1024, false, UnitAt(0, 2),
+        {"roof with ceiling on level 6", 6, 768, false, UnitAt(0, 3), UnitAt(1, 3), UnitAt(2, 3),
+         kSnow, &totals.StoreyRoofAreas[2]},
+        {"roof without ceiling on level 6", 6, 512, false, UnitAt(0, 3) - kCeiling, UnitAt(1, 3),
+         UnitAt(2, 3), kSnow, &totals.StoreyDivisionTotal[2]},
+        {"floor on level 1 takes the unit loads of column 2", 1, 1024, false, UnitAt(0, 2),
          UnitAt(1, 2), UnitAt(2, 2), 0, &totals.StoreyFloorAreas[1]},
+        {"floor on roof level 5 takes the unit loads of storey 2's floor", 5, 1024, false,
+         UnitAt(0, 2), UnitAt(1, 2), UnitAt(2, 2), 0, &totals.StoreyFloorAreas[1]},
         {"ceiling on level 2", 2, 256, false, kCeiling, 0, 0, 0, &totals.StoreyCeilingAreas[2]},
-        {"user kind 3 outdoor", 1, 4112, true, 700, 800, 900, kFlatSnow, &totals.OutdoorFloorAreas.at(3)[1]},
+        {"user kind 3 outdoor", 1, 4112, true, 700, 800, 900, kFlatSnow,
+         &totals.OutdoorFloorAreas.at(3)[1]},
         {"user kind 3 indoor", 1, 4112, false, 700, 800, 900, 0, &totals.OtherFloorAreas.at(3)[1]},
         {"a code of no load kind carries nothing", 1, 2048, false, 0, 0, 0, 0, nullptr},
     };
@@ -140,13 +146,17 @@ TEST_F(AreaLoadLinesTest, PositionIsTheResultantsDistanceFromTheBeamStart) {
     const int16_t alongX = AddDesignBeam(1, 1, 2, 5, 2);
     const int16_t alongY = AddDesignBeam(1, 3, 1, 3, 5);
     const int16_t oblique = AddDesignBeam(1, 1, 1, 4, 4);
-    // Along X: 1 m2 centred 1 spacing from the start, 3 m2 centred 8/3 spacings: (1 + 8) / 4 = 2.25.
-    Record(1, alongX, 1024, Rect(x0 + 0.5 * sp, y0, x0 + 1.5 * sp, y0 + 1 / sp),
-           {}, Rect(x0 + 2 * sp, y0 + 2 * sp, x0 + (2 + 4.0 / 3) * sp, y0 + 2 * sp + 3 / (4.0 / 3 * sp)));
+    // Along X: 1 m2 centred 1 spacing from the start, 3 m2 centred 8/3 spacings: (1 + 8) / 4
+    // = 2.25.
+    Record(
+        1, alongX, 1024, Rect(x0 + 0.5 * sp, y0, x0 + 1.5 * sp, y0 + 1 / sp), {},
+        Rect(x0 + 2 * sp, y0 + 2 * sp, x0 + (2 + 4.0 / 3) * sp, y0 + 2 * sp + 3 / (4.0 / 3 * sp)));
     // Along Y: one area on the axis, centred 2 spacings up.
-    Record(1, alongY, 1024, {}, Rect(x0 + 1.5 * sp, y0 + 1.5 * sp, x0 + 2.5 * sp, y0 + 2.5 * sp), {});
+    Record(1, alongY, 1024, {}, Rect(x0 + 1.5 * sp, y0 + 1.5 * sp, x0 + 2.5 * sp, y0 + 2.5 * sp),
+           {});
     // Oblique at 45 degrees: an area centred on grid point (3, 3), 2 diagonal spacings along.
-    Record(1, oblique, 1024, {}, {}, Rect(x0 + 1.5 * sp, y0 + 1.5 * sp, x0 + 2.5 * sp, y0 + 2.5 * sp));
+    Record(1, oblique, 1024, {}, {},
+           Rect(x0 + 1.5 * sp, y0 + 1.5 * sp, x0 + 2.5 * sp, y0 + 2.5 * sp));
     calc::BuildMemberLoadLines();
 
     EXPECT_NEAR(OnlyLine(1, member::kDesignBeam, alongX).Position, 2.25 * sp, 1e-5);
@@ -227,7 +237,8 @@ TEST_F(AreaLoadLinesTest, CantileverListGrowsByTwentyKeepingItsRecords) {
     EXPECT_EQ(t.LoadAreaNodeCount[0], 21);
     EXPECT_EQ(t.LoadAreaNodeCount[1], 2 * calc::kCantileverLoadStep);
     for (int k = 0; k < 21; ++k)
-        EXPECT_NEAR(t.CantileverLoadList[k].GpShare, (1 + k) * (UnitAt(0, 2) + UnitAt(1, 2)), 1e-2) << k;
+        EXPECT_NEAR(t.CantileverLoadList[k].GpShare, (1 + k) * (UnitAt(0, 2) + UnitAt(1, 2)), 1e-2)
+            << k;
 }
 
 }  // namespace

@@ -60,8 +60,9 @@ TEST_F(BeamReactionsTest, SimpleBeamSplitsByTheLeverRuleAndHandsEachEndToItsColu
     ASSERT_EQ(atStart.size(), 1u);
     EXPECT_EQ(atStart[0].LineKind, line::kBeamReaction);
     EXPECT_NEAR(atStart[0].LoadG, 7500, 1e-3);
-    EXPECT_EQ(std::vector<int16_t>({atStart[0].OtherLevel, atStart[0].OtherKind, atStart[0].OtherEntry}),
-              std::vector<int16_t>({1, member::kDesignBeam, b}));
+    EXPECT_EQ(
+        std::vector<int16_t>({atStart[0].OtherLevel, atStart[0].OtherKind, atStart[0].OtherEntry}),
+        std::vector<int16_t>({1, member::kDesignBeam, b}));
     EXPECT_NEAR(Chain(1, member::kColumn, 1)[0].LoadG, 2500, 1e-3);
     const auto& t = calc::polyLoads();
     EXPECT_NEAR(t.BeamEndNodeLoads(1, 1, 2, 0), 7500, 1e-2);
@@ -133,7 +134,9 @@ TEST_F(BeamReactionsTest, BeamsRestingOnEachOtherInARingStopTheRun) {
     ASSERT_EQ(log.size(), 2u);
     for (const auto& l : log) {
         EXPECT_EQ(l.rfind("    Error!    １階 ", 0), 0u) << l;
-        EXPECT_NE(l.find("の梁が他の梁と互いに支え合い、荷重が柱や土台に届きません。"), std::string::npos) << l;
+        EXPECT_NE(l.find("の梁が他の梁と互いに支え合い、荷重が柱や土台に届きません。"),
+                  std::string::npos)
+            << l;
     }
     EXPECT_EQ(calc::driver().CalcAbort, 1);
     EXPECT_EQ(calc::FirstTotalLine(calc::beamDesign().DesignBeamTable[1][a].MemberLoadHead), -1);
@@ -261,8 +264,8 @@ TEST_F(BeamReactionsTest, SupportReferencesDecode) {
         int16_t code;
         calc::SupportMember expected;
     };
-    const Case cases[] = {{-1, {-1, -1, -1}},          {25003, {2, 1, 3}}, {20004, {2, 2, 4}},
-                          {15005, {6, 3, 5}},          {5006, {6, 1, 6}},  {4999, {6, 2, 4999}}};
+    const Case cases[] = {{-1, {-1, -1, -1}}, {25003, {2, 1, 3}}, {20004, {2, 2, 4}},
+                          {15005, {6, 3, 5}}, {5006, {6, 1, 6}},  {4999, {6, 2, 4999}}};
     for (const auto& c : cases) {
         const auto m = calc::DecodeSupportRef(6, c.code);
         EXPECT_EQ(std::vector<int16_t>({m.Level, m.Kind, m.Entry}),

@@ -34,8 +34,8 @@ TEST_F(DividingRegionsTest, BisectorRegionsBetweenTwoSupports) {
         Segment q, r;
         bool bothDirections;
         int count;
-        double area;   // of the parts, m2
-        double yMin;   // lowest point of the parts
+        double area;  // of the parts, m2
+        double yMin;  // lowest point of the parts
     } const cases[] = {
         // Along the 45-degree line through the corner: the triangle nearer the right side.
         {"corner", bottom, right, false, 1, 8.0, 0},
@@ -49,7 +49,8 @@ TEST_F(DividingRegionsTest, BisectorRegionsBetweenTwoSupports) {
         SCOPED_TRACE(c.what);
         const PolygonHead square = Square4();
         std::vector<PolygonHead> parts;
-        ASSERT_EQ(calc::BisectorRegion(square, c.q, c.r, parts, false, false, c.bothDirections), c.count);
+        ASSERT_EQ(calc::BisectorRegion(square, c.q, c.r, parts, false, false, c.bothDirections),
+                  c.count);
         ASSERT_EQ(static_cast<int>(parts.size()), c.count);
         EXPECT_NEAR(AreaOf(parts), c.area, 1e-6);
         if (c.count > 0) {
@@ -65,7 +66,8 @@ TEST_F(DividingRegionsTest, TheParabolaLiesHalfwayBetweenPointAndLineAndIsSample
     const PolygonHead area = SetOf({Square(-20 * m, -20 * m, 40 * m)});
     // Point 1 m above the middle of a 3 m segment: at x = 0 the curve passes y = 0.5 m.
     PolygonHead region;
-    ASSERT_TRUE(calc::ParabolicRegion(area, box, {0, 1 * m}, {-3 * m / 2, 0}, {3 * m / 2, 0}, region, 1));
+    ASSERT_TRUE(
+        calc::ParabolicRegion(area, box, {0, 1 * m}, {-3 * m / 2, 0}, {3 * m / 2, 0}, region, 1));
     EXPECT_GT(geometry::PolygonArea(region), 0);  // counter-clockwise
     EXPECT_EQ(geometry::PointInPolygon({0, 4 * m / 10}, region), 1);
     EXPECT_EQ(geometry::PointInPolygon({0, 6 * m / 10}, region), -1);
@@ -81,7 +83,8 @@ TEST_F(DividingRegionsTest, TheParabolaLiesHalfwayBetweenPointAndLineAndIsSample
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         PolygonHead r;
-        ASSERT_TRUE(calc::ParabolicRegion(area, box, {0, 1 * m}, {-c.length / 2, 0}, {c.length / 2, 0}, r, 0));
+        ASSERT_TRUE(calc::ParabolicRegion(area, box, {0, 1 * m}, {-c.length / 2, 0},
+                                          {c.length / 2, 0}, r, 0));
         EXPECT_EQ(geometry::RingVertices(r).size(), c.points);
     }
 
@@ -99,7 +102,8 @@ TEST_F(DividingRegionsTest, HalfPlanesBesideCorners) {
     const PolygonHead pastEnd = calc::BeyondPerpendicular(square, {2 * m, 0}, {{0, 0}, {2 * m, 0}});
     EXPECT_NEAR(geometry::PolygonArea(pastEnd), 8.0, 1e-9);
     EXPECT_EQ(pastEnd.XMin, 2 * m);
-    const PolygonHead pastStart = calc::BeyondPerpendicular(square, {2 * m, 0}, {{2 * m, 0}, {4 * m, 0}});
+    const PolygonHead pastStart =
+        calc::BeyondPerpendicular(square, {2 * m, 0}, {{2 * m, 0}, {4 * m, 0}});
     EXPECT_EQ(pastStart.XMax, 2 * m);
 
     const PolygonHead nearer = calc::NearerHalfPlane(square, {1 * m, 3 * m}, {3 * m, 1 * m});
@@ -138,7 +142,9 @@ TEST_F(DividingRegionsTest, CollinearSegmentsJoinHeadToTailOnly) {
         {"a run and a corner",
          {{}, {{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {2, 1}}},
          {{}, {{0, 0}, {2, 0}}, {{2, 0}, {2, 1}}}},
-        {"head to head", {{}, {{0, 0}, {1, 0}}, {{2, 0}, {1, 0}}}, {{}, {{0, 0}, {1, 0}}, {{2, 0}, {1, 0}}}},
+        {"head to head",
+         {{}, {{0, 0}, {1, 0}}, {{2, 0}, {1, 0}}},
+         {{}, {{0, 0}, {1, 0}}, {{2, 0}, {1, 0}}}},
         {"joined at the start, then again",
          {{}, {{2, 0}, {3, 0}}, {{0, 5}, {0, 6}}, {{1, 0}, {2, 0}}, {{0, 0}, {1, 0}}},
          {{}, {{0, 0}, {3, 0}}, {{0, 5}, {0, 6}}}},
@@ -153,7 +159,8 @@ TEST_F(DividingRegionsTest, CollinearSegmentsJoinHeadToTailOnly) {
     }
 
     // Two groups merge apart: the boundary's run and the interior run stay two segments.
-    std::vector<Segment> list{{}, {{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}}, {{3, 0}, {4, 0}}};
+    std::vector<Segment> list{
+        {}, {{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}}, {{3, 0}, {4, 0}}};
     int32_t nb = 2, n = 4;
     calc::MergeCollinearGroups(list, nb, n);
     EXPECT_EQ(nb, 1);

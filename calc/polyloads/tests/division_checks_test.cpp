@@ -19,7 +19,8 @@ class DivisionChecksTest : public polytest::PolyFixture {
         }
     }
 
-    static int16_t AddPanel(int16_t level, const std::vector<std::pair<int16_t, int16_t>>& vertices) {
+    static int16_t AddPanel(int16_t level,
+                            const std::vector<std::pair<int16_t, int16_t>>& vertices) {
         auto& plan = core::plan();
         const int16_t k = plan.FloorPanelCount++;
         auto& p = plan.FloorPanelTable[k];
@@ -92,7 +93,8 @@ TEST_F(DivisionChecksTest, UncarriedEdgeMessagesOnFloorAndRoofLevels) {
     EXPECT_EQ(calc::CheckPolygonJoists(6), -1);
     const std::vector<std::string> expected = {
         "    Error!    ２階 X3   ,Y2    ～ X3   ,Y5    のポリゴン根太を受ける部材がありません。",
-        "    Error!    ２階小屋 X3   ,Y2    ～ X3   ,Y5    のポリゴン根太を受ける部材がありません。",
+        "    Error!    ２階小屋 X3   ,Y2    ～ X3   ,Y5    "
+        "のポリゴン根太を受ける部材がありません。",
     };
     EXPECT_EQ(Errors(), expected);
 }

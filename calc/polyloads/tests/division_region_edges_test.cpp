@@ -46,7 +46,8 @@ TEST_F(RegionEdgesTest, RectangleTakesItsCarriersFromTheMatrixAtTheFirstInterval
     calc::RegionEdges(1, Region({{{1, 1}, {3, 1}, {3, 2}, {1, 2}}}), {}, {}, e);
     EXPECT_EQ(e.OuterCount, 4);
     EXPECT_EQ(e.Count, 4);
-    const std::vector<Segment> expected = {{{1, 1}, {3, 1}}, {{3, 1}, {3, 2}}, {{3, 2}, {1, 2}}, {{1, 2}, {1, 1}}};
+    const std::vector<Segment> expected = {
+        {{1, 1}, {3, 1}}, {{3, 1}, {3, 2}}, {{3, 2}, {1, 2}}, {{1, 2}, {1, 1}}};
     EXPECT_EQ(GridEdges(e), expected);
     EXPECT_EQ(e.MemberRefs, (std::vector<int16_t>{0, bottom, right, -1, -1}));
     EXPECT_EQ(calc::SupportAt(1, 3, 2), bottom);
@@ -61,7 +62,8 @@ TEST_F(RegionEdgesTest, HoleEdgesFollowTheOuterEdges) {
     BuildMatrix();
     calc::PartitionEdges e;
     // The hole is listed first in the set; its edges still come after the outer ones.
-    calc::RegionEdges(1, Region({{{2, 2}, {2, 4}, {4, 4}, {4, 2}}, {{0, 0}, {6, 0}, {6, 6}, {0, 6}}}), {}, {}, e);
+    calc::RegionEdges(
+        1, Region({{{2, 2}, {2, 4}, {4, 4}, {4, 2}}, {{0, 0}, {6, 0}, {6, 6}, {0, 6}}}), {}, {}, e);
     EXPECT_EQ(e.OuterCount, 4);
     EXPECT_EQ(e.Count, 8);
     EXPECT_EQ(e.GridEdges[1], (Segment{{0, 0}, {6, 0}}));
@@ -89,7 +91,8 @@ TEST_F(RegionEdgesTest, ObliqueEdgeMatchesAMemberEitherWayRoundOrHasNone) {
 TEST_F(RegionEdgesTest, RepeatedPointGivesNoEdgeAndZeroAreaRingsNone) {
     BuildMatrix();
     calc::PartitionEdges e;
-    calc::RegionEdges(1, Region({{{1, 1}, {3, 1}, {3, 1}, {3, 2}, {1, 2}}, {{5, 5}, {7, 5}, {9, 5}}}), {}, {}, e);
+    calc::RegionEdges(
+        1, Region({{{1, 1}, {3, 1}, {3, 1}, {3, 2}, {1, 2}}, {{5, 5}, {7, 5}, {9, 5}}}), {}, {}, e);
     EXPECT_EQ(e.OuterCount, 4);
     EXPECT_EQ(e.Count, 4);
     EXPECT_EQ(e.GridEdges[2], (Segment{{3, 1}, {3, 2}}));
@@ -100,7 +103,9 @@ TEST_F(RegionEdgesTest, RegionsOfManyRingsAreListedWhole) {
     // 400 square holes: more rings and hole edges than a fixed work list would hold.
     std::vector<std::vector<Point>> rings = {{{0, 0}, {42, 0}, {42, 42}, {0, 42}}};
     for (int i = 1; i <= 20; ++i)
-        for (int j = 1; j <= 20; ++j) rings.push_back({{2 * i, 2 * j}, {2 * i, 2 * j + 1}, {2 * i + 1, 2 * j + 1}, {2 * i + 1, 2 * j}});
+        for (int j = 1; j <= 20; ++j)
+            rings.push_back(
+                {{2 * i, 2 * j}, {2 * i, 2 * j + 1}, {2 * i + 1, 2 * j + 1}, {2 * i + 1, 2 * j}});
     BuildMatrix();
     calc::PartitionEdges e;
     calc::RegionEdges(1, Region(rings), {}, {}, e);

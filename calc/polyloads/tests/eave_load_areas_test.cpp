@@ -57,7 +57,8 @@ class EaveTest : public polytest::PolyFixture {
 
     // Member segments (entries from 1) running round the ring, each with the given carrier.
     void Ring(const std::vector<Point>& gridRing, int16_t carrier = 0) {
-        for (std::size_t k = 0; k < gridRing.size(); ++k) Add(gridRing[k], gridRing[(k + 1) % gridRing.size()], carrier);
+        for (std::size_t k = 0; k < gridRing.size(); ++k)
+            Add(gridRing[k], gridRing[(k + 1) % gridRing.size()], carrier);
     }
     void Add(Point from, Point to, int16_t carrier) {
         segments.push_back({from, to});
@@ -75,8 +76,9 @@ class EaveTest : public polytest::PolyFixture {
         return sum;
     }
     static int CountOf(const std::vector<EavePiece>& pieces, int16_t direction) {
-        return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
-                                              [direction](const EavePiece& p) { return p.Direction == direction; }));
+        return static_cast<int>(
+            std::count_if(pieces.begin(), pieces.end(),
+                          [direction](const EavePiece& p) { return p.Direction == direction; }));
     }
     // The area two pieces have in common, m2.
     static double Overlap(const EavePiece& a, const EavePiece& b) {
@@ -125,8 +127,8 @@ TEST_F(EaveTest, OutlineSpansLookToTheRightOfTheirSegment) {
         PolygonHead outline = Outline({{2, 2}, {3, 2}, {3, 3}, {2, 3}});
         const std::vector<Segment> one{Segment{}, {c.from, c.to}};
         const std::vector<int16_t> refs{-1, c.carrier};
-        const auto spans =
-            calc::EaveOutlineSpans(outline, one, refs, 1, geometry::ToMicroUnits(c.overhangX), 450000);
+        const auto spans = calc::EaveOutlineSpans(outline, one, refs, 1,
+                                                  geometry::ToMicroUnits(c.overhangX), 450000);
         std::vector<int16_t> sides;
         for (const auto& s : spans) sides.push_back(s.Side);
         EXPECT_EQ(sides, c.sides);
@@ -159,8 +161,9 @@ TEST_F(EaveTest, RectangleGetsFourStripsAndFourCornerSquares) {
     }
     for (std::size_t k = 0; k < ring.size(); ++k) {
         const Point a = ring[k], b = ring[(k + 1) % ring.size()];
-        Add(a, b, AddDesignBeam(kRoofLevel, static_cast<int16_t>(a.x), static_cast<int16_t>(a.y),
-                                static_cast<int16_t>(b.x), static_cast<int16_t>(b.y)));
+        Add(a, b,
+            AddDesignBeam(kRoofLevel, static_cast<int16_t>(a.x), static_cast<int16_t>(a.y),
+                          static_cast<int16_t>(b.x), static_cast<int16_t>(b.y)));
     }
     BuildMatrix();
     PolygonHead outline = Outline(ring);
@@ -179,10 +182,8 @@ TEST_F(EaveTest, RectangleGetsFourStripsAndFourCornerSquares) {
         {piece::kCornerSquare, columns[0], 0.27, 1, 1},  // lower left
         {piece::kCornerSquare, columns[2], 0.27, 3, 3},  // upper right
         {piece::kCornerSquare, columns[3], 0.27, 1, 3},  // upper left
-        {piece::kStripAlongX, 0, 0.91 * 0.45, 2, 1},
-        {piece::kStripAlongY, 1, 0.91 * 0.6, 3, 2},
-        {piece::kStripAlongX, 2, 0.91 * 0.45, 2, 3},
-        {piece::kStripAlongY, 3, 0.91 * 0.6, 1, 2},
+        {piece::kStripAlongX, 0, 0.91 * 0.45, 2, 1},    {piece::kStripAlongY, 1, 0.91 * 0.6, 3, 2},
+        {piece::kStripAlongX, 2, 0.91 * 0.45, 2, 3},    {piece::kStripAlongY, 3, 0.91 * 0.6, 1, 2},
     };
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         SCOPED_TRACE(k);
@@ -251,7 +252,8 @@ TEST_F(EaveTest, LShapeStripsShareTheReentrantCorner) {
     EXPECT_NEAR(Area(pieces), expected, 1e-6);
     // The corner rectangle at (4, 4) is shared between the strips of its two sides.
     const Point corner = At(4, 4);
-    PolygonHead square = geometry::NewRectangle(corner.x, corner.y, corner.x + 600000, corner.y + 450000);
+    PolygonHead square =
+        geometry::NewRectangle(corner.x, corner.y, corner.x + 600000, corner.y + 450000);
     EavePiece squarePiece;
     squarePiece.Polygon = square;
     double shared = 0;
@@ -275,7 +277,8 @@ TEST_F(EaveTest, LShapeStripsShareTheReentrantCorner) {
 TEST_F(EaveTest, NarrowSlotDividesItsStripsAndMouthSquaresHalfway) {
     core::plan().GridSpacingTable(1, 4) = 30000;
     geometry::BuildGridPositions();
-    const std::vector<Point> ring = {{2, 2}, {6, 2}, {6, 4}, {3, 4}, {3, 5}, {6, 5}, {6, 7}, {2, 7}};
+    const std::vector<Point> ring = {{2, 2}, {6, 2}, {6, 4}, {3, 4},
+                                     {3, 5}, {6, 5}, {6, 7}, {2, 7}};
     Ring(ring);
     PolygonHead outline = Outline(ring);
     const std::vector<EavePiece> pieces = Cut(outline);
@@ -345,7 +348,8 @@ TEST_F(EaveTest, CornerWithoutACommonGridNodeIsLoggedAndSkipped) {
         }
     const auto lines = plantest::LogLines();
     ASSERT_EQ(lines.size(), 2u);
-    for (const auto& line : lines) EXPECT_NE(line.find("致命的エラー F9998"), std::string::npos) << line;
+    for (const auto& line : lines)
+        EXPECT_NE(line.find("致命的エラー F9998"), std::string::npos) << line;
     geometry::FreePolygonSet(outline);
 }
 
@@ -372,7 +376,8 @@ TEST_F(EaveTest, LoadKindFollowsTheCeilingFlagOfTheRoofLevelsStorey) {
         segments = {Segment{}};
         carriers = {-1};
         const std::vector<Point> ring = {{2, 2}, {3, 2}, {3, 3}, {2, 3}};
-        for (std::size_t k = 0; k < ring.size(); ++k) Add(ring[k], ring[(k + 1) % 4], static_cast<int16_t>(5000 + column));
+        for (std::size_t k = 0; k < ring.size(); ++k)
+            Add(ring[k], ring[(k + 1) % 4], static_cast<int16_t>(5000 + column));
         PolygonHead outline = Outline(ring);
         calc::BuildEaveLoadAreas(c.level, c.storey, outline, segments, carriers, Count());
         const auto& t = calc::polyLoads();

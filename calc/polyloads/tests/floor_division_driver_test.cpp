@@ -45,7 +45,8 @@ class FloorDivisionDriverTest : public polytest::PolyFixture {
         AddDesignBeam(level, x1, y, x1, y1);
         AddDesignBeam(level, x, y1, x1, y1);
         AddDesignBeam(level, x, y, x, y1);
-        for (auto [cx, cy] : {std::pair{x, y}, {x1, y}, {x1, y1}, {x, y1}}) AddColumn(level, cx, cy);
+        for (auto [cx, cy] : {std::pair{x, y}, {x1, y}, {x1, y1}, {x, y1}})
+            AddColumn(level, cx, cy);
     }
 
     // Two cells of one partition whose floor kinds differ.
@@ -76,9 +77,10 @@ class FloorDivisionDriverTest : public polytest::PolyFixture {
 
     static int CountLines(const std::string& part) {
         const auto lines = plantest::LogLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&part](const std::string& l) {
-            return l.rfind("    Error!", 0) == 0 && l.find(part) != std::string::npos;
-        }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&part](const std::string& l) {
+                return l.rfind("    Error!", 0) == 0 && l.find(part) != std::string::npos;
+            }));
     }
 
     static void ExpectNothingAfterTheLevels() {
@@ -149,7 +151,8 @@ TEST_F(FloorDivisionDriverTest, PolygonRoofPanelGetsItsEavesFromItsRegion) {
         }
     }
     calc::DistributeFloorLoads();
-    ASSERT_EQ(calc::driver().FloorDivisionAbort, 0) << ::testing::PrintToString(plantest::LogLines());
+    ASSERT_EQ(calc::driver().FloorDivisionAbort, 0)
+        << ::testing::PrintToString(plantest::LogLines());
     const auto& cells = calc::floorCellAreas();
     ASSERT_EQ(cells.FloorCellAreaCount[0], 12);
     double sum = 0;

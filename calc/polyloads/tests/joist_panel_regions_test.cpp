@@ -28,10 +28,12 @@ class JoistRegionsTest : public polytest::PolyFixture {
     }
     // A member flag along X grid line x from Y line y0 to y1 (the quarter points between).
     static void MemberAlongY(int x, int y0, int y1) {
-        for (int q = 4 * y0; q <= 4 * y1; ++q) core::plan().GridCellMap(kLevel, 4 * x, q) |= core::cell_bit::kBeam;
+        for (int q = 4 * y0; q <= 4 * y1; ++q)
+            core::plan().GridCellMap(kLevel, 4 * x, q) |= core::cell_bit::kBeam;
     }
     static void MemberAlongX(int y, int x0, int x1) {
-        for (int q = 4 * x0; q <= 4 * x1; ++q) core::plan().GridCellMap(kLevel, q, 4 * y) |= core::cell_bit::kBeam;
+        for (int q = 4 * x0; q <= 4 * x1; ++q)
+            core::plan().GridCellMap(kLevel, q, 4 * y) |= core::cell_bit::kBeam;
     }
     // Marks of cells x = 1..6 of row y, as one text ("1 1 2 .").
     static std::string Row(int y) {
@@ -58,26 +60,34 @@ TEST_F(JoistRegionsTest, MembersAndDirectionsSeparateRegionsNumberedInScanOrder)
              Floor(1, 1, 6, 3, kFloorX);
              MemberAlongY(3, 0, 4);
          },
-         {"1 1 2 2 2 2", "1 1 2 2 2 2", "1 1 2 2 2 2"}, 2, 12},
+         {"1 1 2 2 2 2", "1 1 2 2 2 2", "1 1 2 2 2 2"},
+         2,
+         12},
         {"neighbouring cells of two joist directions without a member between",
          [] {
              Floor(1, 1, 3, 3, kFloorX);
              Floor(4, 1, 6, 3, kFloorY);
          },
-         {"1 1 1 2 2 2", "1 1 1 2 2 2", "1 1 1 2 2 2"}, 2, 9},
+         {"1 1 1 2 2 2", "1 1 1 2 2 2", "1 1 1 2 2 2"},
+         2,
+         9},
         {"a beam stopping half-way: the cells beyond its end join around it",
          [] {
              Floor(1, 1, 6, 3, kFloorX);
              MemberAlongY(3, 0, 2);
          },
-         {"1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"}, 1, 18},
+         {"1 1 1 1 1 1", "1 1 1 1 1 1", "1 1 1 1 1 1"},
+         1,
+         18},
         {"cells without a floor code belong to no region",
          [] {
              Floor(1, 1, 2, 1, kFloorX);
              Floor(5, 3, 6, 3, kFloorX);
              MemberAlongX(2, 0, 7);
          },
-         {"1 1 . . . .", ". . . . . .", ". . . . 2 2"}, 2, 2},
+         {"1 1 . . . .", ". . . . . .", ". . . . 2 2"},
+         2,
+         2},
         {"a level without floor codes", [] {}, {". . . . . .", ". . . . . .", ". . . . . ."}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -98,7 +108,8 @@ TEST_F(JoistRegionsTest, ScanStaysInTheUsedExtentWhileRegionsGrowBeyondIt) {
     core::plan().JoistPanelGrid(kLevel, 10, 6).DivisionMark = 7;
     calc::LabelJoistPanelRegions(kLevel);
     EXPECT_EQ(core::plan().JoistPanelGrid(kLevel, 10, 6).DivisionMark, -1);
-    EXPECT_EQ(core::plan().JoistPanelGrid(kLevel, 8, 5).DivisionMark, 1);  // reached from a neighbour
+    EXPECT_EQ(core::plan().JoistPanelGrid(kLevel, 8, 5).DivisionMark,
+              1);  // reached from a neighbour
     EXPECT_EQ(calc::polyLoads().JoistRegionCount, 1);
     EXPECT_EQ(calc::polyLoads().LargestJoistRegion, 40);
 }

@@ -23,7 +23,8 @@ class JoistPartitionsTest : public polytest::PolyFixture {
 
     // A floored cell of partition `mark` with the joist direction in the code's low bits and
     // its floor kind in the map word inside its lower-left corner.
-    static void Cell(int16_t x, int16_t y, int16_t mark, int16_t direction = 0, int32_t kindWord = 0x400) {
+    static void Cell(int16_t x, int16_t y, int16_t mark, int16_t direction = 0,
+                     int32_t kindWord = 0x400) {
         auto& cell = core::plan().JoistPanelGrid(1, x, y);
         cell.FloorCode = static_cast<int16_t>(core::floor_kind::kFloor + direction);
         cell.DivisionMark = mark;
@@ -45,9 +46,7 @@ class JoistPartitionsTest : public polytest::PolyFixture {
         return Collect();
     }
 
-    int16_t Collect() {
-        return calc::CollectJoistPartitions(1, outlines, kinds);
-    }
+    int16_t Collect() { return calc::CollectJoistPartitions(1, outlines, kinds); }
 
     std::vector<geometry::PolygonHead> outlines;
     std::vector<int16_t> kinds;
@@ -103,7 +102,8 @@ TEST_F(JoistPartitionsTest, JoistsBothWaysKeepRunsApartAtAnInsideMembersEnd) {
             EXPECT_EQ(runs, (std::vector<PartitionSegment>{{1, 1, 3, 1, -1}}));
     }
     // Without a member, only runs on one grid line merge; different carriers never do.
-    std::vector<PartitionSegment> corner = {{1, 1, 2, 1, -1}, {2, 1, 2, 2, -1}, {2, 2, 3, 2, 4}, {3, 2, 4, 2, 5}};
+    std::vector<PartitionSegment> corner = {
+        {1, 1, 2, 1, -1}, {2, 1, 2, 2, -1}, {2, 2, 3, 2, 4}, {3, 2, 4, 2, 5}};
     calc::MergeCollinearPartitionSegments(corner, marks, 0);
     EXPECT_EQ(corner.size(), 4u);
 }
@@ -115,8 +115,9 @@ TEST_F(JoistPartitionsTest, JoistsBothWaysCutTheBoundaryAtTheEndsOfTheMemberInsi
     Cell(3, 2, 1, 2);
     ASSERT_EQ(Collect(), 1);
     const auto& t = calc::polyLoads().JoistPartitions;
-    const std::vector<PartitionSegment> boundary = {{2, 2, 3, 2, -1}, {2, 3, 2, 2, -1}, {3, 2, 4, 2, -1},
-                                                    {3, 3, 2, 3, -1}, {4, 2, 4, 3, -1}, {4, 3, 3, 3, -1}};
+    const std::vector<PartitionSegment> boundary = {{2, 2, 3, 2, -1}, {2, 3, 2, 2, -1},
+                                                    {3, 2, 4, 2, -1}, {3, 3, 2, 3, -1},
+                                                    {4, 2, 4, 3, -1}, {4, 3, 3, 3, -1}};
     EXPECT_EQ(Sorted(t.Boundary[1]), boundary);
     EXPECT_EQ(t.Interior[1], (std::vector<PartitionSegment>{{3, 2, 3, 3, inside}}));
     EXPECT_NEAR(geometry::PolygonSetArea(outlines[1]), 2 * 0.91 * 0.91, 1e-6);
@@ -135,11 +136,13 @@ TEST_F(JoistPartitionsTest, FloorPartitionsFormTheFloorAreaAndMixedOnesAreCounte
     // The mixed partition, and the three partitions' floors, which no member carries here.
     EXPECT_EQ(calc::driver().FloorDivisionAbort, abortBefore + 4);
     // The floor cell and the mixed partition, which keeps its first cell's floor kind.
-    EXPECT_NEAR(geometry::PolygonSetArea(calc::polyLoads().LevelFloorAreas[1]), 3 * 0.91 * 0.91, 1e-5);
+    EXPECT_NEAR(geometry::PolygonSetArea(calc::polyLoads().LevelFloorAreas[1]), 3 * 0.91 * 0.91,
+                1e-5);
     const auto lines = plantest::LogLines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "    Error!    １階 X7   ,Y7    ～ の区画内の根太種別が均一でありません。"),
-              1)
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(),
+                   "    Error!    １階 X7   ,Y7    ～ の区画内の根太種別が均一でありません。"),
+        1)
         << ::testing::PrintToString(lines);
 }
 

@@ -17,8 +17,12 @@ class LoadAreasTest : public polytest::PolyFixture {
     static int32_t X(int k) { return core::plan().GridPositionsScaled(0, k); }
     static int32_t Y(int k) { return core::plan().GridPositionsScaled(1, k); }
     // The rectangle of grid lines x0..x1, y0..y1.
-    static PolygonHead Rect(int x0, int y0, int x1, int y1) { return geometry::NewRectangle(X(x0), Y(y0), X(x1), Y(y1)); }
-    static double Area(const PolygonHead& set) { return set.First == -1 ? 0 : geometry::PolygonSetArea(set); }
+    static PolygonHead Rect(int x0, int y0, int x1, int y1) {
+        return geometry::NewRectangle(X(x0), Y(y0), X(x1), Y(y1));
+    }
+    static double Area(const PolygonHead& set) {
+        return set.First == -1 ? 0 : geometry::PolygonSetArea(set);
+    }
     static int Rings(const PolygonHead& set) {
         int n = 0;
         PolygonHead p;
@@ -64,9 +68,11 @@ TEST_F(LoadAreasTest, PointSupportsTakeNoSideNorCode) {
 TEST_F(LoadAreasTest, AreaBeyondTheMemberEndHasNoSideUnderCode11) {
     const int16_t beam = AddDesignBeam(1, 1, 2, 3, 2);
     BuildMatrix();
-    calc::AddLoadArea(1, beam, Rect(3, 2, 4, 3), calc::kSideFromGeometry, 1024, calc::kDivisionCodeWithinExtent);
+    calc::AddLoadArea(1, beam, Rect(3, 2, 4, 3), calc::kSideFromGeometry, 1024,
+                      calc::kDivisionCodeWithinExtent);
     calc::AddLoadArea(1, beam, Rect(3, 2, 4, 3), calc::kSideFromGeometry, 1024, 2);
-    calc::AddLoadArea(1, beam, Rect(2, 2, 3, 3), calc::kSideFromGeometry, 1024, calc::kDivisionCodeWithinExtent);
+    calc::AddLoadArea(1, beam, Rect(2, 2, 3, 3), calc::kSideFromGeometry, 1024,
+                      calc::kDivisionCodeWithinExtent);
     ASSERT_EQ(calc::polyLoads().LoadAreaCount, 2);
     EXPECT_NEAR(Area(Record(0).SideAreas[1]), kCell, 1e-6);
     EXPECT_NEAR(Area(Record(0).SideAreas[2]), kCell, 1e-6);
@@ -98,7 +104,8 @@ TEST_F(LoadAreasTest, AreaWithoutAMemberStopsTheDivisionAndIsNamed) {
     EXPECT_EQ(calc::driver().FloorDivisionAbort, 1);
     const auto log = plantest::LogLines();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], calc::CellRangeMessage("    Error!    ", 2, 3, 1, 4, 2, "床 (0.83m2) を支える部材が有りません。"));
+    EXPECT_EQ(log[0], calc::CellRangeMessage("    Error!    ", 2, 3, 1, 4, 2,
+                                             "床 (0.83m2) を支える部材が有りません。"));
 }
 
 // A set of more polygons than a floor division used to keep gives the member every one of them.
@@ -141,13 +148,15 @@ TEST_F(LoadAreasTest, SupportMatrixCells) {
     };
     const int16_t col0 = 5000, col1 = 5001, col2 = 5002;
     const Case cases[] = {
-        {1, 6, 4, -1},          {1, 6, 5, free},       {1, 6, 9, free},       {1, 6, 10, col0},
-        {1, 10, 4, freeStart},  {1, 10, 9, freeStart}, {1, 10, 10, -1},       {1, 14, 4, -1},
-        {1, 14, 5, plain},      {1, 14, 9, plain},     {1, 14, 10, col1},     {1, 4, 16, 15000},
-        {1, 8, 16, 15000},      {1, 9, 16, -1},        {5, 14, 6, 20000 + plain},
-        {5, 14, 4, -1},         {5, 18, 16, -1},       {5, 18, 17, -1},       {5, 18, 18, 20000 + col2},
+        {1, 6, 4, -1},         {1, 6, 5, free},       {1, 6, 9, free},           {1, 6, 10, col0},
+        {1, 10, 4, freeStart}, {1, 10, 9, freeStart}, {1, 10, 10, -1},           {1, 14, 4, -1},
+        {1, 14, 5, plain},     {1, 14, 9, plain},     {1, 14, 10, col1},         {1, 4, 16, 15000},
+        {1, 8, 16, 15000},     {1, 9, 16, -1},        {5, 14, 6, 20000 + plain}, {5, 14, 4, -1},
+        {5, 18, 16, -1},       {5, 18, 17, -1},       {5, 18, 18, 20000 + col2},
     };
-    for (const auto& c : cases) EXPECT_EQ(calc::SupportAt(c.level, c.i, c.j), c.expected) << c.level << " " << c.i << "," << c.j;
+    for (const auto& c : cases)
+        EXPECT_EQ(calc::SupportAt(c.level, c.i, c.j), c.expected)
+            << c.level << " " << c.i << "," << c.j;
     EXPECT_THROW(calc::SupportAt(0, 0, 0), core::RunError);
 }
 
@@ -212,8 +221,11 @@ TEST_F(LoadAreasTest, PolygonJoistOverlappingJoistCellsIsAnError) {
     addPanel({1, 3, 3, 1}, {1, 1, 2, 2});  // over cell (1, 1)
     calc::BuildFloorRegions();
     EXPECT_EQ(d.FloorDivisionAbort, 1);
-    EXPECT_EQ(plantest::LogLines(),
-              std::vector<std::string>{"    Error!    １階ポリゴン根太(X1,Y1)-(X3,Y1)-(X3,Y2)-(X1,Y2)は、通常の根太と重複しています。"});
+    EXPECT_EQ(
+        plantest::LogLines(),
+        std::vector<std::string>{
+            "    Error!    "
+            "１階ポリゴン根太(X1,Y1)-(X3,Y1)-(X3,Y2)-(X1,Y2)は、通常の根太と重複しています。"});
     EXPECT_NEAR(Area(calc::polyLoads().LevelFloorRegions[1]), kCell, 1e-6);
 }
 

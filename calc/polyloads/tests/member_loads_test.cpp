@@ -17,7 +17,8 @@ TEST_F(MemberLoadsTest, LinesChainPerMemberAndTheListGrowsKeepingThem) {
     AddColumn(1, 3, 2);
     BuildMatrix();
     auto& t = calc::polyLoads();
-    for (int k = 0; k < 10000; ++k) PutPointLine(1, member::kColumn, static_cast<int16_t>(k % 2), line::kPointLoad, k, 2, 2);
+    for (int k = 0; k < 10000; ++k)
+        PutPointLine(1, member::kColumn, static_cast<int16_t>(k % 2), line::kPointLoad, k, 2, 2);
     EXPECT_EQ(t.MemberLoadLineCount, 10000);
     EXPECT_EQ(t.MemberLoadLineCapacity, 20000);
     EXPECT_EQ(t.MemberLoadLines.UpperBound(), 20000);
@@ -52,11 +53,13 @@ TEST_F(MemberLoadsTest, ExteriorWallHangsHalfFromTheBeamAboveAndStandsHalfOnTheB
         EXPECT_EQ(l.SurfaceCode, 1);
         EXPECT_FLOAT_EQ(l.UnitLoad, 600);
         EXPECT_EQ(l.LoadP, 0);
-        EXPECT_EQ(std::vector<int16_t>({l.X0, l.Y0, l.X1, l.Y1}), std::vector<int16_t>({2, 1, 2, 5}));
+        EXPECT_EQ(std::vector<int16_t>({l.X0, l.Y0, l.X1, l.Y1}),
+                  std::vector<int16_t>({2, 1, 2, 5}));
     }
 }
 
-TEST_F(MemberLoadsTest, PartitionWallStandsWholeOnTheLevelBelowAndStoreyWithoutSupportsGetsUpperHalves) {
+TEST_F(MemberLoadsTest,
+       PartitionWallStandsWholeOnTheLevelBelowAndStoreyWithoutSupportsGetsUpperHalves) {
     core::generalPrep().InnerWallDeadLoads[2].Total = 400;
     core::generalPrep().InnerWallDeadLoads[1].Total = 400;
     const int16_t below = AddDesignBeam(1, 1, 2, 3, 2);
@@ -80,7 +83,8 @@ TEST_F(MemberLoadsTest, PartitionWallStandsWholeOnTheLevelBelowAndStoreyWithoutS
 
 TEST_F(MemberLoadsTest, LineLoadIsCutAtTheMembersUnderIt) {
     auto& plan = core::plan();
-    const auto addLoad = [&plan](int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const std::string& name) {
+    const auto addLoad = [&plan](int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                 const std::string& name) {
         plan.LineLoadTable.Redimension(plan.LineLoadCount + 1);
         auto& r = plan.LineLoadTable[plan.LineLoadCount++];
         r = core::LineLoadRecord{};
@@ -98,7 +102,7 @@ TEST_F(MemberLoadsTest, LineLoadIsCutAtTheMembersUnderIt) {
     AddBeam(1, 1, 5, 4, 5, core::beam_kind::kSill);
     const int16_t afterGap = AddDesignBeam(2, 4, 7, 6, 7);
     addLoad(1, 1, 1, 5, 1, "");               // along a then b
-    addLoad(1, 2, 3, 4, 3, "物置//メモ");      // inside the longer beam
+    addLoad(1, 2, 3, 4, 3, "物置//メモ");     // inside the longer beam
     addLoad(1, 2, 5, 3, 5, "//only a note");  // on the sill
     addLoad(2, 1, 7, 6, 7, "gap");            // nothing under 1..4, then a beam
     addLoad(1, 1, 1, 3, 3, "oblique");
@@ -113,7 +117,8 @@ TEST_F(MemberLoadsTest, LineLoadIsCutAtTheMembersUnderIt) {
     ASSERT_EQ(onB.size(), 1u);
     EXPECT_EQ(onA[0].LineKind, line::kLineLoad);
     EXPECT_EQ(onA[0].Name, "線荷重");
-    EXPECT_EQ(std::vector<int16_t>({onA[0].X0, onA[0].X1, onB[0].X0, onB[0].X1}), std::vector<int16_t>({1, 3, 3, 5}));
+    EXPECT_EQ(std::vector<int16_t>({onA[0].X0, onA[0].X1, onB[0].X0, onB[0].X1}),
+              std::vector<int16_t>({1, 3, 3, 5}));
     EXPECT_FLOAT_EQ(onA[0].Length + onB[0].Length, 3.64f);
     EXPECT_NEAR(onA[0].LoadG, 1820, 0.01);
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kFootCase = 2;  // G + P
+constexpr int kFootCase = 2;        // G + P
 constexpr float kFloorDead = 600;   // N/m2
 constexpr float kFloorLive = 1300;  // N/m2
 const char* const kStopText = "the comparison stops after the takedown";
@@ -60,7 +60,9 @@ class ModeComparison : public loadstest::SampleSequence {
             EXPECT_EQ(core::general().Routes.PolygonFloorDivision != 0, polygonMode);
         };
         st.DivideFloorLoads = [] { loadstest::RegisterGridStandInFloors(kFloorDead, kFloorLive); };
-        st.DistributeFloorLoads = [] { loadstest::RegisterPolygonStandInFloors(kFloorDead, kFloorLive); };
+        st.DistributeFloorLoads = [] {
+            loadstest::RegisterPolygonStandInFloors(kFloorDead, kFloorLive);
+        };
         st.BuildStoreyLoadItems = [] { calc::SpreadWallWeights(); };
         const auto stop = [&tookDown] {
             tookDown = true;
@@ -89,7 +91,8 @@ class ModeComparison : public loadstest::SampleSequence {
             const auto& c = plan.ColumnTable[lowest][k];
             forces.push_back(t.NodeLoadTable(kFootCase, lowest, c.X, c.Y));
         }
-        for (int16_t e = 0; e < t.SillLoadCount; ++e) forces.push_back(t.SillLoadList[e].Loads[kFootCase]);
+        for (int16_t e = 0; e < t.SillLoadCount; ++e)
+            forces.push_back(t.SillLoadList[e].Loads[kFootCase]);
         return forces;
     }
 };

@@ -66,8 +66,9 @@ class PanelPartitionsTest : public polytest::PolyFixture {
     // The storey outline of `storey` as the rectangle of grid lines x0..x1, y0..y1.
     static void Outline(int storey, int x0, int y0, int x1, int y1) {
         const auto& plan = core::plan();
-        PolygonHead ring = geometry::NewRectangle(plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
-                                                  plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1));
+        PolygonHead ring = geometry::NewRectangle(
+            plan.GridPositionsScaled(0, x0), plan.GridPositionsScaled(1, y0),
+            plan.GridPositionsScaled(0, x1), plan.GridPositionsScaled(1, y1));
         PolygonHead set = geometry::NewPolygonSet(ring);
         geometry::UpdateSetBounds(set);
         geometry::pools().StoreyOutlines[storey - 1] = set;
@@ -172,7 +173,8 @@ TEST_F(PanelPartitionsTest, AutoKindIsSettledFromTheLevelAndTheStoreyAbove) {
         {"the top storey's level: a roof", 2, [] {}, 0, 0, 4},
         {"under the storey above: a floor", 1, [] { Outline(2, 0, 0, 6, 5); }, 0, 6, 0},
         {"outside the storey above: a roof", 1, [] { Outline(2, 5, 0, 8, 5); }, 0, 0, 4},
-        {"partly under the storey above: divided, then reported", 1, [] { Outline(2, 0, 0, 2, 5); }, 1, 0, 0},
+        {"partly under the storey above: divided, then reported", 1, [] { Outline(2, 0, 0, 2, 5); },
+         1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

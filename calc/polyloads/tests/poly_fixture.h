@@ -24,8 +24,10 @@ namespace polytest {
 inline void ClearChainHeads() {
     auto& plan = core::plan();
     for (int level = 0; level <= 8; ++level) {
-        for (int k = 0; k < plan.ColumnCount[level]; ++k) plan.ColumnTable[level][k].MemberLoadHead = -1;
-        for (int k = 0; k < plan.BeamCount[level]; ++k) plan.BeamTable[level][k].MemberLoadHead = -1;
+        for (int k = 0; k < plan.ColumnCount[level]; ++k)
+            plan.ColumnTable[level][k].MemberLoadHead = -1;
+        for (int k = 0; k < plan.BeamCount[level]; ++k)
+            plan.BeamTable[level][k].MemberLoadHead = -1;
         for (int k = 0; k < calc::beamDesign().DesignBeamCount[level]; ++k)
             calc::beamDesign().DesignBeamTable[level][k].MemberLoadHead = -1;
     }
@@ -49,7 +51,8 @@ class PolyFixture : public plantest::PlanFixture {
     static void SetPlanes(const std::vector<int16_t>& levels) {
         auto& d = calc::driver();
         d.PlaneCount = static_cast<int16_t>(levels.size());
-        for (std::size_t k = 0; k < levels.size(); ++k) d.PlaneLevels[static_cast<long>(k)] = levels[k];
+        for (std::size_t k = 0; k < levels.size(); ++k)
+            d.PlaneLevels[static_cast<long>(k)] = levels[k];
     }
 
     static int16_t AddDesignBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
@@ -83,8 +86,8 @@ class PolyFixture : public plantest::PlanFixture {
     }
 
     // A line of `kind` with load G at grid point (x, y), appended to a member.
-    static void PutPointLine(int16_t level, int16_t memberKind, int16_t entry, int16_t kind, double g,
-                             int16_t x, int16_t y) {
+    static void PutPointLine(int16_t level, int16_t memberKind, int16_t entry, int16_t kind,
+                             double g, int16_t x, int16_t y) {
         auto& line = calc::PrepareMemberLoadLine();
         line.LoadG = g;
         line.X0 = x;

@@ -28,20 +28,24 @@ class PolygonSplitTest : public geometry_test::GeometryTest {
         calc::SplitPolygonByLine(polygon, parts.line, parts.first, parts.second, side);
         return parts;
     }
-    static double Area(const PolygonHead& set) { return set.First == -1 ? 0 : geometry::PolygonSetArea(set); }
+    static double Area(const PolygonHead& set) {
+        return set.First == -1 ? 0 : geometry::PolygonSetArea(set);
+    }
     static int Rings(const PolygonHead& set) {
         return set.First == -1 ? 0 : static_cast<int>(MembersOf(set).size());
     }
     static PolygonHead Square4() { return Square(0, 0, 4 * m); }
     // (0,0)-(4,0)-(4,2)-(2,2)-(2,4)-(0,4): the inner corner at (2,2).
     static PolygonHead LShape() {
-        return Ring({{0, 0}, {4 * m, 0}, {4 * m, 2 * m}, {2 * m, 2 * m}, {2 * m, 4 * m}, {0, 4 * m}});
+        return Ring(
+            {{0, 0}, {4 * m, 0}, {4 * m, 2 * m}, {2 * m, 2 * m}, {2 * m, 4 * m}, {0, 4 * m}});
     }
     // Whether the centroid of every ring of the set lies on the given side of the line (the
     // vertices on the line are rounded crossing points, a unit either way).
     static bool AllOnSide(const PolygonHead& set, const Segment& line, int side) {
         for (const PolygonHead& ring : MembersOf(set))
-            if (geometry::QorAnaccw64(line.start, line.end, geometry::PolygonCentroid(ring)) != side)
+            if (geometry::QorAnaccw64(line.start, line.end, geometry::PolygonCentroid(ring)) !=
+                side)
                 return false;
         return true;
     }
@@ -124,8 +128,14 @@ TEST_F(PolygonSplitTest, LineAlongTheInnerEdgeOfAnLSplitsOnlyThroughTheInside) {
 
 TEST_F(PolygonSplitTest, APartThatFallsApartKeepsEveryPieceAndObliqueCutsKeepTheArea) {
     // A U open at the top, cut across both arms by y = 3: two arm tops above, the base below.
-    const PolygonHead u = Ring({{0, 0}, {6 * m, 0}, {6 * m, 4 * m}, {4 * m, 4 * m}, {4 * m, 2 * m},
-                                {2 * m, 2 * m}, {2 * m, 4 * m}, {0, 4 * m}});
+    const PolygonHead u = Ring({{0, 0},
+                                {6 * m, 0},
+                                {6 * m, 4 * m},
+                                {4 * m, 4 * m},
+                                {4 * m, 2 * m},
+                                {2 * m, 2 * m},
+                                {2 * m, 4 * m},
+                                {0, 4 * m}});
     const Segment across{{-1 * m, 3 * m}, {7 * m, 3 * m}};
     const Parts parts = Split(u, across, 1);
     EXPECT_EQ(Rings(parts.first), 2);
@@ -160,8 +170,10 @@ TEST_F(PolygonSplitTest, APieceOfNeitherTheBoundaryNorTheLineIsReportedAndLeftOu
     const Segment line{{2 * m, -1 * m}, {2 * m, 5 * m}};
     std::vector<Segment> cut;
     std::vector<int16_t> tags;
-    const std::vector<Segment> edges{{{0, 0}, {4 * m, 0}},         {{4 * m, 0}, {4 * m, 4 * m}},
-                                     {{4 * m, 4 * m}, {0, 4 * m}}, {{0, 4 * m}, {0, 0}},
+    const std::vector<Segment> edges{{{0, 0}, {4 * m, 0}},
+                                     {{4 * m, 0}, {4 * m, 4 * m}},
+                                     {{4 * m, 4 * m}, {0, 4 * m}},
+                                     {{0, 4 * m}, {0, 0}},
                                      line};
     geometry::SplitEdgesAtIntersections(2, edges, 4, 1, cut, tags);
     // A stray piece across the left part, tagged as from a third operand.
@@ -186,7 +198,8 @@ TEST_F(PolygonSplitTest, ARingOfHundredsOfEdgesSplitsWithoutALimit) {
     }
     const PolygonHead stairs = Ring(points);
     const double whole = geometry::PolygonArea(stairs);
-    const Parts parts = Split(stairs, {{kSteps * kStep / 2 + 1, -1}, {kSteps * kStep / 2 + 1, 1}}, -1);
+    const Parts parts =
+        Split(stairs, {{kSteps * kStep / 2 + 1, -1}, {kSteps * kStep / 2 + 1, 1}}, -1);
     EXPECT_NEAR(Area(parts.first) + Area(parts.second), whole, 1e-9);
     EXPECT_EQ(Rings(parts.first), 1);
     EXPECT_EQ(Rings(parts.second), 1);

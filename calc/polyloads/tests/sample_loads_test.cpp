@@ -90,9 +90,11 @@ class SampleLoads : public ::testing::Test {
             for (int16_t y = 1; y <= calc::driver().UsedGridExtentY[level] - 1; ++y) {
                 if (plan.JoistPanelGrid(level, x, y).FloorCode == 0) continue;
                 const auto x1 = static_cast<int16_t>(x + 1), y1 = static_cast<int16_t>(y + 1);
-                geometry::PolygonHead cell = geometry::ChainEdgesIntoPolygons(
-                    {{corner(x, y), corner(x1, y)}, {corner(x1, y), corner(x1, y1)},
-                     {corner(x1, y1), corner(x, y1)}, {corner(x, y1), corner(x, y)}});
+                geometry::PolygonHead cell =
+                    geometry::ChainEdgesIntoPolygons({{corner(x, y), corner(x1, y)},
+                                                      {corner(x1, y), corner(x1, y1)},
+                                                      {corner(x1, y1), corner(x, y1)},
+                                                      {corner(x, y1), corner(x, y)}});
                 area += geometry::PolygonSetArea(cell);
                 geometry::FreePolygonSet(cell);
             }
@@ -106,7 +108,8 @@ class SampleLoads : public ::testing::Test {
         double sum = 0;
         for (int32_t k = 0; k < t.MemberLoadLineCount; ++k) {
             const int16_t kind = t.MemberLoadLines[k].LineKind;
-            if (kind == line::kWallAbove || kind == line::kWallOn || kind == line::kLineLoad || kind == line::kPointLoad)
+            if (kind == line::kWallAbove || kind == line::kWallOn || kind == line::kLineLoad ||
+                kind == line::kPointLoad)
                 sum += t.MemberLoadLines[k].LoadG;
         }
         return sum;
@@ -124,7 +127,8 @@ TEST_F(SampleLoads, WallsOfTheTwoStoreyHouseReachTheFoundation) {
     const double applied = AppliedLoad();
     EXPECT_GT(applied, 10000);
     EXPECT_NEAR(FoundationLoad(), applied, applied * 1e-6);
-    for (const auto& l : plantest::LogLines()) EXPECT_EQ(l.rfind("    Warning!", 0), std::string::npos) << l;
+    for (const auto& l : plantest::LogLines())
+        EXPECT_EQ(l.rfind("    Warning!", 0), std::string::npos) << l;
 }
 
 // On each level with joist panels the partitions tile the panels without overlap, and every
@@ -139,7 +143,8 @@ TEST_F(SampleLoads, JoistPartitionsTileThePanelsAndLieOnTheirCarriers) {
         const auto& plan = core::plan();
         int levelsWithPanels = 0;
         int carriedRuns = 0;
-        for (int16_t level = 0; level < static_cast<int16_t>(plan.JoistPanelGrid.Extent(0)) && level <= 8; ++level) {
+        for (int16_t level = 0;
+             level < static_cast<int16_t>(plan.JoistPanelGrid.Extent(0)) && level <= 8; ++level) {
             const double panelArea = PanelCellArea(level);
             if (panelArea == 0) continue;
             ++levelsWithPanels;
@@ -155,8 +160,10 @@ TEST_F(SampleLoads, JoistPartitionsTileThePanelsAndLieOnTheirCarriers) {
                 for (int16_t j = 1; j < i; ++j) {
                     if (outlines[j].First == -1) continue;
                     geometry::PolygonHead common;
-                    geometry::PolygonSetBoolean(outlines[i], outlines[j], common, geometry::kBooleanIntersection);
-                    const double overlap = common.First == -1 ? 0 : geometry::PolygonSetArea(common);
+                    geometry::PolygonSetBoolean(outlines[i], outlines[j], common,
+                                                geometry::kBooleanIntersection);
+                    const double overlap =
+                        common.First == -1 ? 0 : geometry::PolygonSetArea(common);
                     if (common.First != -1) geometry::FreePolygonSet(common);
                     EXPECT_LT(overlap, 0.001) << "partitions " << i << " and " << j;
                 }
@@ -170,12 +177,15 @@ TEST_F(SampleLoads, JoistPartitionsTileThePanelsAndLieOnTheirCarriers) {
                     ASSERT_TRUE(m.HasEnds) << "carrier " << s.Carrier;
                     ++carriedRuns;
                     auto onMember = [&m](int16_t x, int16_t y) {
-                        const int32_t cross = (m.X1 - m.X0) * (y - m.Y0) - (m.Y1 - m.Y0) * (x - m.X0);
-                        return cross == 0 && x >= std::min(m.X0, m.X1) && x <= std::max(m.X0, m.X1) &&
-                               y >= std::min(m.Y0, m.Y1) && y <= std::max(m.Y0, m.Y1);
+                        const int32_t cross =
+                            (m.X1 - m.X0) * (y - m.Y0) - (m.Y1 - m.Y0) * (x - m.X0);
+                        return cross == 0 && x >= std::min(m.X0, m.X1) &&
+                               x <= std::max(m.X0, m.X1) && y >= std::min(m.Y0, m.Y1) &&
+                               y <= std::max(m.Y0, m.Y1);
                     };
                     EXPECT_TRUE(onMember(s.X1, s.Y1) && onMember(s.X2, s.Y2))
-                        << "partition " << i << " segment " << s.X1 << "," << s.Y1 << " - " << s.X2 << "," << s.Y2;
+                        << "partition " << i << " segment " << s.X1 << "," << s.Y1 << " - " << s.X2
+                        << "," << s.Y2;
                 }
             }
             for (auto& o : outlines)
@@ -220,7 +230,8 @@ TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
             }
             double levelEaves = 0;
             for (int32_t k = 0; k < cells.FloorCellAreaCount[0]; ++k)
-                if (cells.FloorCellAreas[k].Level == level) levelEaves += cells.FloorCellAreas[k].Area;
+                if (cells.FloorCellAreas[k].Level == level)
+                    levelEaves += cells.FloorCellAreas[k].Area;
             eaves += levelEaves;
 
             double sum = 0;
@@ -245,10 +256,12 @@ TEST_F(SampleLoads, LoadAreasOfEveryLevelTileItsPanelsAndEaves) {
         if (std::string(file) == "two_storey_house.Jdt") {
             EXPECT_NEAR(eaves, (9.1 + 1.2) * (7.28 + 0.9) - 9.1 * 7.28, 0.001);
         }
-        for (const auto& l : plantest::LogLines()) EXPECT_EQ(l.rfind("    Warning!", 0), std::string::npos) << l;
+        for (const auto& l : plantest::LogLines())
+            EXPECT_EQ(l.rfind("    Warning!", 0), std::string::npos) << l;
 
         // The repeated division of a later storey pass rebuilds every table to the same state.
-        const int32_t areas = t.LoadAreaCount, edges = t.LoadAreaEdgeCount, pieces = cells.FloorCellAreaCount[0];
+        const int32_t areas = t.LoadAreaCount, edges = t.LoadAreaEdgeCount,
+                      pieces = cells.FloorCellAreaCount[0];
         const int32_t loadLines = t.MemberLoadLineCount;
         calc::ResetLoadPathTables();
         calc::DistributeFloorLoads();

@@ -28,18 +28,79 @@ TEST(SupportDividingLine, LinesAndReferencePointsOfSegmentAndPointSupports) {
         Segment ends;
         Point pRef, qRef;
     } const cases[] = {
-        {"parallel segments", {{0, 0}, {4 * m, 0}}, {{0, 4 * m}, {4 * m, 4 * m}}, {}, 2 * m, {}, {2 * m, 0}, {2 * m, 4 * m}},
-        {"point off a segment", PointSupport(2 * m, 2 * m), {{0, 0}, {4 * m, 0}}, {}, {},
-         {{1 * m, 1 * m}, {3 * m, 1 * m}}, {2 * m, 2 * m}, {2 * m, 0}},
-        {"segment and a point off it", {{0, 0}, {4 * m, 0}}, PointSupport(2 * m, 2 * m), {}, {},
-         {{1 * m, 1 * m}, {3 * m, 1 * m}}, {2 * m, 0}, {2 * m, 2 * m}},
+        {"parallel segments",
+         {{0, 0}, {4 * m, 0}},
+         {{0, 4 * m}, {4 * m, 4 * m}},
+         {},
+         2 * m,
+         {},
+         {2 * m, 0},
+         {2 * m, 4 * m}},
+        {"point off a segment",
+         PointSupport(2 * m, 2 * m),
+         {{0, 0}, {4 * m, 0}},
+         {},
+         {},
+         {{1 * m, 1 * m}, {3 * m, 1 * m}},
+         {2 * m, 2 * m},
+         {2 * m, 0}},
+        {"segment and a point off it",
+         {{0, 0}, {4 * m, 0}},
+         PointSupport(2 * m, 2 * m),
+         {},
+         {},
+         {{1 * m, 1 * m}, {3 * m, 1 * m}},
+         {2 * m, 0},
+         {2 * m, 2 * m}},
         // The point becomes q's extension (4,0)-(8,0): two collinear segments meeting at x = 4.
-        {"point at a segment's end", PointSupport(4 * m, 0), {{0, 0}, {4 * m, 0}}, 4 * m, {}, {}, {6 * m, 0}, {2 * m, 0}},
-        {"point at a segment's start", PointSupport(0, 0), {{0, 0}, {4 * m, 0}}, 0, {}, {}, {-2 * m, 0}, {2 * m, 0}},
-        {"point on the line beyond the end", PointSupport(6 * m, 0), {{0, 0}, {4 * m, 0}}, 5 * m, {}, {}, {6 * m, 0}, {4 * m, 0}},
-        {"point on the line before the start", PointSupport(-2 * m, 0), {{0, 0}, {4 * m, 0}}, -1 * m, {}, {}, {-2 * m, 0}, {0, 0}},
-        {"segment and a point on its line", {{0, 0}, {4 * m, 0}}, PointSupport(6 * m, 0), 5 * m, {}, {}, {4 * m, 0}, {6 * m, 0}},
-        {"two points", PointSupport(0, 0), PointSupport(2 * m, 0), 1 * m, {}, {}, {0, 0}, {2 * m, 0}},
+        {"point at a segment's end",
+         PointSupport(4 * m, 0),
+         {{0, 0}, {4 * m, 0}},
+         4 * m,
+         {},
+         {},
+         {6 * m, 0},
+         {2 * m, 0}},
+        {"point at a segment's start",
+         PointSupport(0, 0),
+         {{0, 0}, {4 * m, 0}},
+         0,
+         {},
+         {},
+         {-2 * m, 0},
+         {2 * m, 0}},
+        {"point on the line beyond the end",
+         PointSupport(6 * m, 0),
+         {{0, 0}, {4 * m, 0}},
+         5 * m,
+         {},
+         {},
+         {6 * m, 0},
+         {4 * m, 0}},
+        {"point on the line before the start",
+         PointSupport(-2 * m, 0),
+         {{0, 0}, {4 * m, 0}},
+         -1 * m,
+         {},
+         {},
+         {-2 * m, 0},
+         {0, 0}},
+        {"segment and a point on its line",
+         {{0, 0}, {4 * m, 0}},
+         PointSupport(6 * m, 0),
+         5 * m,
+         {},
+         {},
+         {4 * m, 0},
+         {6 * m, 0}},
+        {"two points",
+         PointSupport(0, 0),
+         PointSupport(2 * m, 0),
+         1 * m,
+         {},
+         {},
+         {0, 0},
+         {2 * m, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,14 +122,17 @@ TEST(SupportDividingLine, LinesAndReferencePointsOfSegmentAndPointSupports) {
         }
         EXPECT_NE(line.start, line.end);
         // The two reference points lie on opposite sides: the split gives each its share.
-        EXPECT_EQ(calc::TurnSign(line.start, line.end, pRef) * calc::TurnSign(line.start, line.end, qRef), -1);
+        EXPECT_EQ(
+            calc::TurnSign(line.start, line.end, pRef) * calc::TurnSign(line.start, line.end, qRef),
+            -1);
     }
 }
 
 TEST(SupportDividingLine, OneAndTheSamePointHasNoLine) {
     Segment line{{7, 7}, {8, 8}};
     Point pRef{1, 1}, qRef{2, 2};
-    EXPECT_FALSE(calc::SupportDividingLine(PointSupport(3 * m, m), PointSupport(3 * m, m), line, pRef, qRef));
+    EXPECT_FALSE(calc::SupportDividingLine(PointSupport(3 * m, m), PointSupport(3 * m, m), line,
+                                           pRef, qRef));
     EXPECT_EQ(line, (Segment{{7, 7}, {8, 8}}));
     EXPECT_EQ(pRef, (Point{1, 1}));
 }

@@ -39,7 +39,8 @@ class TributaryTest : public polytest::PolyFixture {
   protected:
     void SetUp() override {
         PolyFixture::SetUp();
-        for (int k = 0; k < 12; ++k) AddDesignBeam(kTributaryLevel, 1, 1, 2, 1);  // references 0..11
+        for (int k = 0; k < 12; ++k)
+            AddDesignBeam(kTributaryLevel, 1, 1, 2, 1);  // references 0..11
         BuildMatrix();
     }
 
@@ -49,15 +50,16 @@ class TributaryTest : public polytest::PolyFixture {
     }
 
     // Ring points in metres; refs per ring edge (edge k from point k to k + 1).
-    static TributaryPartition Partition(const std::vector<std::pair<double, double>>& ring,
-                                        const std::vector<int16_t>& refs,
-                                        const std::vector<std::pair<Segment, int16_t>>& inner = {}) {
+    static TributaryPartition Partition(
+        const std::vector<std::pair<double, double>>& ring, const std::vector<int16_t>& refs,
+        const std::vector<std::pair<Segment, int16_t>>& inner = {}) {
         std::vector<Point> points;
         for (const auto& [x, y] : ring) points.push_back(Micro(x, y));
         return PartitionOf(points, refs, inner);
     }
-    static TributaryPartition PartitionOf(const std::vector<Point>& points, const std::vector<int16_t>& refs,
-                                        const std::vector<std::pair<Segment, int16_t>>& inner = {}) {
+    static TributaryPartition PartitionOf(
+        const std::vector<Point>& points, const std::vector<int16_t>& refs,
+        const std::vector<std::pair<Segment, int16_t>>& inner = {}) {
         TributaryPartition p;
         p.edges.Edges.push_back({});
         p.edges.GridEdges.push_back({});
@@ -79,9 +81,12 @@ class TributaryTest : public polytest::PolyFixture {
         return p;
     }
     static Point Micro(double x, double y) {
-        return {static_cast<int32_t>(std::lround(x * kTributaryMetre)), static_cast<int32_t>(std::lround(y * kTributaryMetre))};
+        return {static_cast<int32_t>(std::lround(x * kTributaryMetre)),
+                static_cast<int32_t>(std::lround(y * kTributaryMetre))};
     }
-    static Segment MicroSegment(double x0, double y0, double x1, double y1) { return {Micro(x0, y0), Micro(x1, y1)}; }
+    static Segment MicroSegment(double x0, double y0, double x1, double y1) {
+        return {Micro(x0, y0), Micro(x1, y1)};
+    }
 
     static std::map<TributaryAreaKey, double> Areas() {
         std::map<TributaryAreaKey, double> areas;
@@ -91,7 +96,8 @@ class TributaryTest : public polytest::PolyFixture {
             for (int side = -1; side <= 1; ++side) {
                 const PolygonHead& set = r.SideAreas[side + 1];
                 if (set.First != -1)
-                    areas[{r.MemberRef, static_cast<int16_t>(side), r.DivisionCode}] += geometry::PolygonSetArea(set);
+                    areas[{r.MemberRef, static_cast<int16_t>(side), r.DivisionCode}] +=
+                        geometry::PolygonSetArea(set);
             }
         }
         return areas;
@@ -102,12 +108,12 @@ class TributaryTest : public polytest::PolyFixture {
         for (const auto& [key, area] : expected) {
             const auto it = got.find(key);
             if (it == got.end()) {
-                ADD_FAILURE() << "no area for member " << std::get<0>(key) << " side " << std::get<1>(key)
-                              << " code " << std::get<2>(key);
+                ADD_FAILURE() << "no area for member " << std::get<0>(key) << " side "
+                              << std::get<1>(key) << " code " << std::get<2>(key);
                 continue;
             }
-            EXPECT_NEAR(it->second, area, 1e-6)
-                << "member " << std::get<0>(key) << " side " << std::get<1>(key) << " code " << std::get<2>(key);
+            EXPECT_NEAR(it->second, area, 1e-6) << "member " << std::get<0>(key) << " side "
+                                                << std::get<1>(key) << " code " << std::get<2>(key);
         }
     }
     // Sum of every area held, and the area of their union.
@@ -134,7 +140,8 @@ class TributaryTest : public polytest::PolyFixture {
 };
 
 // The 3.6 m x 2.7 m rectangle with one member on each side: 0 bottom, 1 right, 2 top, 3 left.
-const std::vector<std::pair<double, double>> kTributaryRectangle{{0, 0}, {3.6, 0}, {3.6, 2.7}, {0, 2.7}};
+const std::vector<std::pair<double, double>> kTributaryRectangle{
+    {0, 0}, {3.6, 0}, {3.6, 2.7}, {0, 2.7}};
 
 TEST_F(TributaryTest, RectangleWithJoistsAlongXGivesStripsToTheHorizontalMembers) {
     Spacing(0.3f);
@@ -175,8 +182,9 @@ TEST_F(TributaryTest, RoofKindsTakeTheRafterSpacingAndNoSpacingLeavesNoStrips) {
 TEST_F(TributaryTest, NeighbouringMembersAndFreeEndsNarrowTheStrips) {
     Spacing(0.455f);
     // Two members 0.2 m apart inside a square whose sides carry nothing.
-    TributaryPartition p = Partition({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {-1, -1, -1, -1},
-                                     {{MicroSegment(1, 2, 3, 2), 4}, {MicroSegment(1, 2.2, 3, 2.2), 5}});
+    TributaryPartition p =
+        Partition({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {-1, -1, -1, -1},
+                  {{MicroSegment(1, 2, 3, 2), 4}, {MicroSegment(1, 2.2, 3, 2.2), 5}});
     calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
     const auto areas = Areas();
     EXPECT_NEAR(areas.at({4, -1, 10}), 2 * 0.2275, 1e-6);
@@ -213,15 +221,17 @@ TEST_F(TributaryTest, AnObliqueMemberLeavesItsSideToTheLoadAreaList) {
     const int16_t oblique = AddDesignBeam(kTributaryLevel, 5, 1, 4, 3);
     // The trapezoid of grid points (1, 1), (5, 1), (4, 3), (1, 3): 4 x 2 cells less half a cell
     // by two under the oblique side.
-    TributaryPartition p = PartitionOf({grid(1, 1), grid(5, 1), grid(4, 3), grid(1, 3)}, {0, oblique, 2, 3});
+    TributaryPartition p =
+        PartitionOf({grid(1, 1), grid(5, 1), grid(4, 3), grid(1, 3)}, {0, oblique, 2, 3});
     calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor);
     // Along y from the bottom (t = 0 at grid line 1), the oblique side lies at 4.55 - 0.5 t and
     // the dividing line at 2.73 - 0.25 t; the strips are 0.15 m wide.
     ExpectAreas({{{0, 1, 10}, 3.64 * 0.15 - 0.25 * 0.15 * 0.15},
                  {{2, -1, 10}, 2.73 * 0.15},
                  {{3, -1, 0}, 1.82 * 1.52 - 0.125 * (1.67 * 1.67 - 0.15 * 0.15)},
-                 {{oblique, 1, 0}, 1.82 * 1.52 - 0.125 * (1.67 * 1.67 - 0.15 * 0.15) + 0.91 * 0.15 -
-                                       0.25 * (1.82 * 1.82 - 1.67 * 1.67)}});
+                 {{oblique, 1, 0},
+                  1.82 * 1.52 - 0.125 * (1.67 * 1.67 - 0.15 * 0.15) + 0.91 * 0.15 -
+                      0.25 * (1.82 * 1.82 - 1.67 * 1.67)}});
     double total = 0, united = 0;
     TotalAndUnion(total, united);
     EXPECT_NEAR(total, (3.64 + 2.73) / 2 * 1.82, 1e-5);
@@ -238,7 +248,9 @@ TEST_F(TributaryTest, APartitionOfFewerThanThreeOuterEdgesGivesNothing) {
 TEST_F(TributaryTest, EdgeListsShorterThanTheirCountAreRefused) {
     TributaryPartition p = Partition(kTributaryRectangle, {0, 1, 2, 3});
     p.edges.MemberRefs.pop_back();
-    EXPECT_THROW(calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor), core::RunError);
+    EXPECT_THROW(
+        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, 0, p.region, kTributaryFloor),
+        core::RunError);
 }
 
 TEST(TributaryEdgeCrossings, LinesThroughEdgesAreExtendedBeyondThem) {
@@ -265,8 +277,10 @@ TEST_F(TributaryTest, OneWayPolygonsTileRandomPanelsSupportedOnAllSides) {
         if (round % 2 == 0) {
             ring = {{0, 0}, {W, 0}, {W, H}, {0, H}};
         } else {
-            const double cw = std::uniform_int_distribution<int32_t>(100000, w - 100000)(random) / double(kTributaryMetre);
-            const double ch = std::uniform_int_distribution<int32_t>(100000, h - 100000)(random) / double(kTributaryMetre);
+            const double cw = std::uniform_int_distribution<int32_t>(100000, w - 100000)(random) /
+                              double(kTributaryMetre);
+            const double ch = std::uniform_int_distribution<int32_t>(100000, h - 100000)(random) /
+                              double(kTributaryMetre);
             ring = {{0, 0}, {W, 0}, {W, H - ch}, {W - cw, H - ch}, {W - cw, H}, {0, H}};
         }
         std::vector<int16_t> refs;
@@ -275,7 +289,8 @@ TEST_F(TributaryTest, OneWayPolygonsTileRandomPanelsSupportedOnAllSides) {
         const int16_t direction = static_cast<int16_t>((round / 2) % 2);
         TributaryPartition p = Partition(ring, refs);
         const double panel = geometry::PolygonSetArea(p.region);
-        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, direction, p.region, kTributaryFloor);
+        calc::BuildTributaryPolygons(kTributaryLevel, p.edges, direction, p.region,
+                                     kTributaryFloor);
         double total = 0, united = 0;
         TotalAndUnion(total, united);
         SCOPED_TRACE("round " + std::to_string(round));
@@ -300,8 +315,14 @@ TEST_F(TributaryTest, TwoWayDivisionCoversRandomPanelsWithinOnePercent) {
         } else {
             const int cw = std::uniform_int_distribution<int>(1, w - 1)(random);
             const int ch = std::uniform_int_distribution<int>(1, h - 1)(random);
-            ring = {{1, 1}, {1 + w, 1}, {1 + w, 1 + h - ch}, {1 + w - cw, 1 + h - ch}, {1 + w - cw, 1 + h}, {1, 1 + h}};
-            AddColumn(kTributaryLevel, static_cast<int16_t>(1 + w - cw), static_cast<int16_t>(1 + h - ch));
+            ring = {{1, 1},
+                    {1 + w, 1},
+                    {1 + w, 1 + h - ch},
+                    {1 + w - cw, 1 + h - ch},
+                    {1 + w - cw, 1 + h},
+                    {1, 1 + h}};
+            AddColumn(kTributaryLevel, static_cast<int16_t>(1 + w - cw),
+                      static_cast<int16_t>(1 + h - ch));
         }
         TributaryPartition p;
         p.edges.Edges.push_back({});
@@ -311,8 +332,9 @@ TEST_F(TributaryTest, TwoWayDivisionCoversRandomPanelsWithinOnePercent) {
         for (std::size_t k = 0; k < ring.size(); ++k) {
             const auto [x0, y0] = ring[k];
             const auto [x1, y1] = ring[(k + 1) % ring.size()];
-            const int16_t entry = AddDesignBeam(kTributaryLevel, static_cast<int16_t>(x0), static_cast<int16_t>(y0),
-                                                static_cast<int16_t>(x1), static_cast<int16_t>(y1));
+            const int16_t entry =
+                AddDesignBeam(kTributaryLevel, static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                              static_cast<int16_t>(x1), static_cast<int16_t>(y1));
             const auto& a = plan.GridPointsScaled(x0, y0);
             const auto& b = plan.GridPointsScaled(x1, y1);
             points.push_back({a.x, a.y});

@@ -97,7 +97,8 @@ class TwoWayDivisionTest : public polytest::PolyFixture {
         const auto& t = calc::polyLoads();
         for (int32_t k = 0; k < t.LoadAreaCount; ++k) {
             const auto& s = t.LoadAreaList[k].SideAreas[side + 1];
-            if (t.LoadAreaList[k].MemberRef == member && s.First != -1) sum += geometry::PolygonSetArea(s);
+            if (t.LoadAreaList[k].MemberRef == member && s.First != -1)
+                sum += geometry::PolygonSetArea(s);
         }
         return sum;
     }
@@ -105,10 +106,13 @@ class TwoWayDivisionTest : public polytest::PolyFixture {
         return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     }
     // An L: the rectangle x0..x1, y0..y1 without its upper right part beyond (xc, yc).
-    static std::vector<GridPt> LShape(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t xc, int16_t yc) {
+    static std::vector<GridPt> LShape(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t xc,
+                                      int16_t yc) {
         return {{x0, y0}, {x1, y0}, {x1, yc}, {xc, yc}, {xc, y1}, {x0, y1}};
     }
-    void Divide(const Partition& p) { calc::DivideTwoWayPartition(kLevel, p.edges, p.set, kFloorKind); }
+    void Divide(const Partition& p) {
+        calc::DivideTwoWayPartition(kLevel, p.edges, p.set, kFloorKind);
+    }
 };
 
 TEST_F(TwoWayDivisionTest, RectanglesShareAlongTheirCornerLines) {
@@ -122,7 +126,10 @@ TEST_F(TwoWayDivisionTest, RectanglesShareAlongTheirCornerLines) {
         {"6 x 4", Rect(1, 1, 7, 5), {8, 4, 8, 4}, {1, 1, -1, -1}},
         {"4 x 6", Rect(1, 1, 5, 7), {4, 8, 4, 8}, {1, 1, -1, -1}},
         // The bottom as two beams of 3 cells: each its strip of the bottom trapezoid.
-        {"6 x 4, bottom in two", {{1, 1}, {4, 1}, {7, 1}, {7, 5}, {1, 5}}, {4, 4, 4, 8, 4}, {1, 1, 1, -1, -1}},
+        {"6 x 4, bottom in two",
+         {{1, 1}, {4, 1}, {7, 1}, {7, 5}, {1, 5}},
+         {4, 4, 4, 8, 4},
+         {1, 1, 1, -1, -1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,9 +207,9 @@ TEST_F(TwoWayDivisionTest, DirectionCodesAndCornersOfAManyNotchedBoundary) {
     struct Case {
         Segment g;
         int32_t code;
-    } const cases[] = {{{{2, 2}, {1, 2}}, 1}, {{{2, 2}, {1, 1}}, 2}, {{{2, 2}, {2, 1}}, 4},  {{{2, 2}, {3, 1}}, 8},
-                       {{{2, 2}, {3, 2}}, 16}, {{{2, 2}, {3, 3}}, 32}, {{{2, 2}, {2, 3}}, 64}, {{{2, 2}, {1, 3}}, 128},
-                       {{{2, 2}, {2, 2}}, 0}};
+    } const cases[] = {{{{2, 2}, {1, 2}}, 1},  {{{2, 2}, {1, 1}}, 2},   {{{2, 2}, {2, 1}}, 4},
+                       {{{2, 2}, {3, 1}}, 8},  {{{2, 2}, {3, 2}}, 16},  {{{2, 2}, {3, 3}}, 32},
+                       {{{2, 2}, {2, 3}}, 64}, {{{2, 2}, {1, 3}}, 128}, {{{2, 2}, {2, 2}}, 0}};
     for (const auto& c : cases) EXPECT_EQ(calc::SegmentDirectionBit(c.g), c.code);
 
     // A square with a notch one cell wide and deep at every other step of its bottom and left
@@ -221,7 +228,8 @@ TEST_F(TwoWayDivisionTest, DirectionCodesAndCornersOfAManyNotchedBoundary) {
     ring.push_back({hi, lo});
     ring.push_back({hi, hi});
     ring.push_back({lo, hi});
-    for (int16_t y = static_cast<int16_t>(hi - 1); y - 2 > lo; y = static_cast<int16_t>(y - 2), ++notches) {
+    for (int16_t y = static_cast<int16_t>(hi - 1); y - 2 > lo;
+         y = static_cast<int16_t>(y - 2), ++notches) {
         ring.push_back({lo, y});
         ring.push_back({static_cast<int16_t>(lo + 1), y});
         ring.push_back({static_cast<int16_t>(lo + 1), static_cast<int16_t>(y - 1)});
@@ -263,8 +271,10 @@ TEST_F(TwoWayDivisionTest, SillsMeetingAtACornerShareItsRegionWithoutOverlap) {
 
     // The corner's region: the square of grid 2..4 around the node.
     const Point a = At({2, 2}), b = At({4, 4});
-    PolygonHead box = geometry::NewRectangle(a.x - 100000, a.y - 100000, b.x + 100000, b.y + 100000);
-    calc::DivideAmongMembers(base, box, sills, geometry::NewRectangle(a.x, a.y, b.x, b.y), kFloorKind);
+    PolygonHead box =
+        geometry::NewRectangle(a.x - 100000, a.y - 100000, b.x + 100000, b.y + 100000);
+    calc::DivideAmongMembers(base, box, sills, geometry::NewRectangle(a.x, a.y, b.x, b.y),
+                             kFloorKind);
     const auto areas = AreasByMember();
     ASSERT_EQ(areas.size(), 3u);
     // Left and right take the upper halves beside the node and the 45-degree wedges below;
@@ -283,12 +293,16 @@ TEST_F(TwoWayDivisionTest, RandomPanelsSupportedAllRoundAreCovered) {
         SCOPED_TRACE(round);
         SetUp();
         const bool l = round % 2 == 1;
-        const int16_t x0 = static_cast<int16_t>(origin(random)), y0 = static_cast<int16_t>(origin(random));
-        const int16_t x1 = static_cast<int16_t>(x0 + size(random)), y1 = static_cast<int16_t>(y0 + size(random));
+        const int16_t x0 = static_cast<int16_t>(origin(random)),
+                      y0 = static_cast<int16_t>(origin(random));
+        const int16_t x1 = static_cast<int16_t>(x0 + size(random)),
+                      y1 = static_cast<int16_t>(y0 + size(random));
         std::vector<GridPt> ring = Rect(x0, y0, x1, y1);
         if (l) {
-            const int16_t xc = static_cast<int16_t>(std::uniform_int_distribution<int>(x0 + 1, x1 - 1)(random));
-            const int16_t yc = static_cast<int16_t>(std::uniform_int_distribution<int>(y0 + 1, y1 - 1)(random));
+            const int16_t xc =
+                static_cast<int16_t>(std::uniform_int_distribution<int>(x0 + 1, x1 - 1)(random));
+            const int16_t yc =
+                static_cast<int16_t>(std::uniform_int_distribution<int>(y0 + 1, y1 - 1)(random));
             ring = LShape(x0, y0, x1, y1, xc, yc);
             AddColumn(kLevel, xc, yc);
         }

@@ -26,12 +26,9 @@ namespace {
 namespace line = calc::load_line;
 namespace member = calc::load_member;
 
-constexpr const char* kTop =
-    "┌──┬─────┬─────────┬────────────┬────┬────┬────┬────┐";
-constexpr const char* kSeparator =
-    "├──┼─────┼─────────┼────────────┼────┼────┼────┼────┤";
-constexpr const char* kBottom =
-    "└──┴─────┴─────────┴────────────┴────┴────┴────┴────┘";
+constexpr const char* kTop = "┌──┬─────┬─────────┬────────────┬────┬────┬────┬────┐";
+constexpr const char* kSeparator = "├──┼─────┼─────────┼────────────┼────┼────┼────┼────┤";
+constexpr const char* kBottom = "└──┴─────┴─────────┴────────────┴────┴────┴────┴────┘";
 
 class VerticalLoadTableTest : public polytest::PolyFixture {
   protected:
@@ -41,7 +38,8 @@ class VerticalLoadTableTest : public polytest::PolyFixture {
         plan.LowestStorey = 1;
         plan.TopStorey = 2;
         auto& d = calc::driver();
-        for (int level = 0; level <= 8; ++level) d.BeamLevelFloorNames[level] = "L" + std::to_string(level) + "床梁";
+        for (int level = 0; level <= 8; ++level)
+            d.BeamLevelFloorNames[level] = "L" + std::to_string(level) + "床梁";
         polytest::ClearChainHeads();
     }
     void TearDown() override {
@@ -53,7 +51,7 @@ class VerticalLoadTableTest : public polytest::PolyFixture {
 
     // A line of `kind` with the four loads, appended to a member.
     static calc::MemberLoadLine& Put(int16_t level, int16_t memberKind, int16_t entry, int16_t kind,
-                                      std::array<double, 4> loads, const std::string& name = "") {
+                                     std::array<double, 4> loads, const std::string& name = "") {
         auto& l = calc::PrepareMemberLoadLine();
         l.LoadG = loads[0];
         l.LoadP = loads[1];
@@ -63,8 +61,9 @@ class VerticalLoadTableTest : public polytest::PolyFixture {
         calc::AppendMemberLoadLine(level, memberKind, entry, kind, name);
         return calc::polyLoads().MemberLoadLines[at];
     }
-    static calc::MemberLoadLine& PutFloor(int16_t level, int16_t memberKind, int16_t entry, int16_t code, float unit,
-                                           float area, std::array<double, 4> loads) {
+    static calc::MemberLoadLine& PutFloor(int16_t level, int16_t memberKind, int16_t entry,
+                                          int16_t code, float unit, float area,
+                                          std::array<double, 4> loads) {
         auto& l = calc::PrepareMemberLoadLine();
         l.UnitLoad = unit;
         l.Area = area;
@@ -79,14 +78,16 @@ class VerticalLoadTableTest : public polytest::PolyFixture {
     }
 
     std::vector<std::string> Print(int16_t level, int16_t kind) {
-        dir_ = enginetest::OpenTestWorkFiles(std::filesystem::temp_directory_path() / "vertical-load-table");
+        dir_ = enginetest::OpenTestWorkFiles(std::filesystem::temp_directory_path() /
+                                             "vertical-load-table");
         calc::PrintVerticalLoadTable(level, kind);
         return EndRun();
     }
     std::vector<std::string> EndRun() {
         report::engine::FlushReportBlock();
         report::engine::CloseReportFiles(false);
-        std::vector<std::string> lines = enginetest::WorkFileLines(report::engine::lineEngine().ReportFilePath);
+        std::vector<std::string> lines =
+            enginetest::WorkFileLines(report::engine::lineEngine().ReportFilePath);
         for (std::string& l : lines)
             if (!l.empty() && l[0] == ' ') l.erase(0, 1);
         return lines;
@@ -123,11 +124,15 @@ TEST_F(VerticalLoadTableTest, BeamWithoutLinesGetsTwoLinesAndEmptyTablesPrintNot
     const std::vector<std::string> expected = {
         "L2床梁",
         kTop,
-        "│番号│   符号   │       項目       │  固定荷重×長さ・面積  │   Ｇ   │   Ｐ   │  Ｐe   │   Ｓ   │",
-        "│    │          │                  │          (kN)          │  (kN)  │  (kN)  │  (kN)  │  (kN)  │",
+        "│番号│   符号   │       項目       │  固定荷重×長さ・面積  │   Ｇ   │   Ｐ   │  Ｐe   │   "
+        "Ｓ   │",
+        "│    │          │                  │          (kN)          │  (kN)  │  (kN)  │  (kN)  │  "
+        "(kN)  │",
         kSeparator,
-        "│   1│Y3        │                  │                        │        │        │        │        │",
-        "│    │X1   X4   │                  │                        │        │        │        │        │",
+        "│   1│Y3        │                  │                        │        │        │        │  "
+        "      │",
+        "│    │X1   X4   │                  │                        │        │        │        │  "
+        "      │",
         kBottom};
     EXPECT_EQ(lines, expected);
     // No beams on level 1, no columns anywhere, no sills: nothing.
@@ -152,7 +157,8 @@ TEST_F(VerticalLoadTableTest, ItemsLabelsAndLoadCells) {
         {"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQR"},
         {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQR"},
     };
-    for (const auto& c : labels) Put(2, member::kDesignBeam, beam, line::kPointLoad, {1000, 0.0001, 0.00011, 0}, c.label);
+    for (const auto& c : labels)
+        Put(2, member::kDesignBeam, beam, line::kPointLoad, {1000, 0.0001, 0.00011, 0}, c.label);
     PutFloor(2, member::kDesignBeam, beam, 1024, 2400, 3.3124f, {7949.76, 1987.0, 0, 0});
     auto& wall = Put(2, member::kDesignBeam, beam, line::kWallAbove, {0, 500, 500, 500});
     wall.UnitLoad = 600;
@@ -223,7 +229,9 @@ TEST_F(VerticalLoadTableTest, TotalsRowsAndColumnTableNames) {
     auto columns = Print(1, calc::load_table::kColumns);
     EXPECT_EQ(columns[0], "１階柱");
     EXPECT_EQ(columns.back(), kBottom);
-    EXPECT_EQ(columns[columns.size() - 2], "│   1│X2   Y2   │                  │                        │        │        │        │        │");
+    EXPECT_EQ(columns[columns.size() - 2],
+              "│   1│X2   Y2   │                  │                        │        │        │     "
+              "   │        │");
 
     report::engine::ResetLineEngine();
     EXPECT_EQ(Print(6, calc::load_table::kColumns)[0], "２階束");
@@ -248,8 +256,10 @@ TEST_F(VerticalLoadTableTest, TakeDownCsvRows) {
     ASSERT_EQ(csv.size(), 6u);
     EXPECT_EQ(csv[0], "２階束");
     EXPECT_EQ(csv[1],
-              "\"種別(0=梁 1=柱 2=土台)\",\"階(屋根は+10)\",\"番号\",\"x\",\"y\",,,\"名称x\",\"名称y\",,,\"項目\","
-              "\"～より\",\"～へ\",\"固定荷重\",\"長さ(m)\",\"高さ(m)\",\"面積(m2)\",\"Ｇ(kN)\",\"Ｐ(kN)\",\"Ｐe(kN)\","
+              "\"種別(0=梁 1=柱 "
+              "2=土台)\",\"階(屋根は+10)\",\"番号\",\"x\",\"y\",,,\"名称x\",\"名称y\",,,\"項目\","
+              "\"～より\",\"～へ\",\"固定荷重\",\"長さ(m)\",\"高さ(m)\",\"面積(m2)\",\"Ｇ(kN)\","
+              "\"Ｐ(kN)\",\"Ｐe(kN)\","
               "\"Ｓ(kN)\",\"ΣＧ(kN)\",\"ΣＰ(kN)\",\"ΣＰe(kN)\",\"ΣＳ(kN)\"");
     EXPECT_EQ(csv[2], "");
     EXPECT_EQ(csv[3], "1,12,1,2,3,,,\"A,1\",\"Y3\",,,２階内壁,,,0.6,2.0,1.0,2.0,1.2,,,,,,,");
@@ -291,7 +301,8 @@ TEST_F(VerticalLoadTableSample, BaseTotalsEqualEveryLoadLaidOnTheMembers) {
     ASSERT_GT(laid[0], 100000);
     const int16_t base = static_cast<int16_t>(core::plan().LowestStorey - 1);
 
-    const auto dir = enginetest::OpenTestWorkFiles(std::filesystem::temp_directory_path() / "vertical-load-sample");
+    const auto dir = enginetest::OpenTestWorkFiles(std::filesystem::temp_directory_path() /
+                                                   "vertical-load-sample");
     calc::PrintVerticalLoadTables();
     report::engine::FlushReportBlock();
     report::engine::CloseReportFiles(false);
@@ -316,7 +327,8 @@ TEST_F(VerticalLoadTableSample, BaseTotalsEqualEveryLoadLaidOnTheMembers) {
         const auto fields = beamcsvtest::CsvRowFields(row);
         for (int i = 0; i < 4; ++i)
             if (!fields[22 + static_cast<std::size_t>(i)].empty())
-                listed[static_cast<std::size_t>(i)] += std::stod(fields[22 + static_cast<std::size_t>(i)]) * 1000;
+                listed[static_cast<std::size_t>(i)] +=
+                    std::stod(fields[22 + static_cast<std::size_t>(i)]) * 1000;
     }
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);

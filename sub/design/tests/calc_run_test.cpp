@@ -99,7 +99,9 @@ TEST_F(SubCalculationRun, TheReportFileHoldsDataSectionsInOrderAndTheSpeciesTrai
     EXPECT_EQ(body[2], " 3.4. たる木・母屋・根太・他の設計");
     EXPECT_EQ(body[3], " ");
     EXPECT_EQ(body[4], " 3.4.1. 速度圧の計算");
-    auto at = [&body](const std::string& line) { return std::find(body.begin(), body.end(), line) - body.begin(); };
+    auto at = [&body](const std::string& line) {
+        return std::find(body.begin(), body.end(), line) - body.begin();
+    };
     EXPECT_LT(at(" 3.4.1. 速度圧の計算"), at(" 3.4.2. 部材の設計"));
     EXPECT_LT(at(" 3.4.2. 部材の設計"), at(" " + std::string("    rafter block")));
     EXPECT_EQ(at(";F-Taruki 0 360 0 4 23 "), at("     rafter block") + 1);
@@ -117,7 +119,8 @@ TEST_F(SubCalculationRun, TheReportFileHoldsDataSectionsInOrderAndTheSpeciesTrai
     const Lines viewer = FileLines(Work() + "prints.tmp");
     ASSERT_FALSE(viewer.empty());
     EXPECT_EQ(viewer.front(), " 3.4. たる木・母屋・根太・他の設計");
-    EXPECT_TRUE(std::none_of(viewer.begin(), viewer.end(), [](const std::string& l) { return !l.empty() && l[0] == ';'; }));
+    EXPECT_TRUE(std::none_of(viewer.begin(), viewer.end(),
+                             [](const std::string& l) { return !l.empty() && l[0] == ';'; }));
     EXPECT_EQ(After(viewer, ":USEBUZAI").front(), flags);
 
     EXPECT_EQ(MessageLines().back(), "終了しました。");
@@ -143,8 +146,8 @@ TEST_F(SubCalculationRun, ARunStoppedByTheGeneralItemsLeavesNoEarlierReport) {
     sub::CalculateCurrentData();
     EXPECT_FALSE(fs::exists(ReportPath()));
     const Lines messages = MessageLines();
-    EXPECT_EQ(messages, (Lines{"一般事項入力のチェックを行います。", "    Error!    基準風速の値が不正です。",
-                               "計算を中断しました。"}));
+    EXPECT_EQ(messages, (Lines{"一般事項入力のチェックを行います。",
+                               "    Error!    基準風速の値が不正です。", "計算を中断しました。"}));
     EXPECT_EQ(messageCommand_, 3);
     EXPECT_EQ(resultCommand_, (std::vector<bool>{true, false}));
     EXPECT_EQ(sub::subPrintItems().CheckEnabled, (std::array<int16_t, 4>{}));
@@ -223,8 +226,10 @@ TEST_F(SubCalculationRun, PrintingWritesNothingToDiskAndACancelIsSilent) {
 
 TEST_F(SubCalculationRun, TheBatchRunsEveryDataFileAndLeavesTheMainProgramsFigures) {
     AddRafterAndSill();
-    for (std::string name : {Work() + "a.j2d", Work() + "B.J2D"}) ASSERT_TRUE(sub::SaveSubDataFile(name));
-    for (const char* figure : {"hr0.WMF", "hs1.WMF", "HS2.wmf"}) std::ofstream(Work() + figure) << "x";
+    for (std::string name : {Work() + "a.j2d", Work() + "B.J2D"})
+        ASSERT_TRUE(sub::SaveSubDataFile(name));
+    for (const char* figure : {"hr0.WMF", "hs1.WMF", "HS2.wmf"})
+        std::ofstream(Work() + figure) << "x";
     sub::BatchCalculateJ2d();
     for (const char* out : {"outdata/a.j2o", "outdata/B.j2o", "outdata/a.mes", "outdata/B.mes"})
         EXPECT_TRUE(fs::exists(Work() + out)) << out;
@@ -292,7 +297,9 @@ TEST_F(SubCalculationRun, LinesOfASectionWithoutBlocksStayInsideItsMarkers) {
     };
     sub::CalculateCurrentData();
     const Lines body = After(FileLines(ReportPath()), "::");
-    auto at = [&body](const std::string& line) { return std::find(body.begin(), body.end(), line) - body.begin(); };
+    auto at = [&body](const std::string& line) {
+        return std::find(body.begin(), body.end(), line) - body.begin();
+    };
     ASSERT_LT(at(" 3.4.2. 部材の設計"), static_cast<long>(body.size()));
     EXPECT_LT(at(" 3.4.2. 部材の設計"), at(";Tend-部材"));
     EXPECT_EQ(at(";Tend-部材"), at(" 3.4.2. 部材の設計") + 2);  // the heading and its blank line

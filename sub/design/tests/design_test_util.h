@@ -176,13 +176,13 @@ inline std::vector<std::pair<std::string, std::string>> Texts(const platform::Re
     return out;
 }
 
-
 // What the main program prints of the report sections named in `sections` (";Tstart-" +
 // name ... ";Tend-" + name) of a .J2O's lines: their text lines less their first character,
 // trimmed at the end (markup, marker and blank lines left out), in order; `figureLines`
 // receives the count of their figure markers (";F-").
 inline std::vector<std::string> PrintedSectionLines(const std::vector<std::string>& report,
-                                                    const std::vector<std::string>& sections, size_t& figureLines) {
+                                                    const std::vector<std::string>& sections,
+                                                    size_t& figureLines) {
     std::vector<std::string> text;
     figureLines = 0;
     bool inside = false;

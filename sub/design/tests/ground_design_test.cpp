@@ -91,9 +91,12 @@ TEST_F(SubGroundDesign, GroundBeamKindsInOrderTypesAndBars) {
     // The long-term beam first, then the short-term ones in list order, numbered in their kind.
     const Lines messages = MessageLines();
     ASSERT_EQ(messages.size(), 4u);
-    EXPECT_EQ(messages[1].rfind("    " + sub::MemberHeading(22, 1, "L1", 15), 0), 0u) << messages[1];
-    EXPECT_EQ(messages[2].rfind("    " + sub::MemberHeading(23, 1, "S1", 15), 0), 0u) << messages[2];
-    EXPECT_EQ(messages[3].rfind("    " + sub::MemberHeading(23, 2, "S2", 15), 0), 0u) << messages[3];
+    EXPECT_EQ(messages[1].rfind("    " + sub::MemberHeading(22, 1, "L1", 15), 0), 0u)
+        << messages[1];
+    EXPECT_EQ(messages[2].rfind("    " + sub::MemberHeading(23, 1, "S1", 15), 0), 0u)
+        << messages[2];
+    EXPECT_EQ(messages[3].rfind("    " + sub::MemberHeading(23, 2, "S2", 15), 0), 0u)
+        << messages[3];
     EXPECT_EQ(sub::subData().Members[1].GroundBeamType, 0);  // a long-term beam has no load type
     EXPECT_EQ(sub::subData().Members[0].Values[0], 0.0f);    // type 1 carries no ground reaction
     EXPECT_EQ(lines.front(), ";Tstart-地中梁");
@@ -146,7 +149,10 @@ TEST_F(SubGroundDesign, GroundBeamChecksRejectBarsWithoutASize) {
     sub::PrepareCalculation();
     sub::GroundBeamStep(0);
     const Lines messages = MessageLines();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "      Error!  " + core::LeftAlignBytes("上部主筋", 28) + "の値が不正です。"), 2);
+    EXPECT_EQ(
+        std::count(messages.begin(), messages.end(),
+                   "      Error!  " + core::LeftAlignBytes("上部主筋", 28) + "の値が不正です。"),
+        2);
     EXPECT_EQ(sub::subRun().GroundBeamsDesigned, -1);  // the third passed
 }
 
@@ -186,7 +192,9 @@ TEST_F(SubGroundDesign, SillForcesStrengthsAndDepths) {
     EXPECT_EQ(Count(lines, ";F-Dodai 1 14 "), 2);
     EXPECT_NE(Find(lines, "Fs = 2.40 (N/mm~A2~B)"), "");
     EXPECT_NE(Find(lines, "Fb = 28.20 (N/mm~A2~B)"), "");
-    EXPECT_NE(Find(lines, "Sfs = 2.00×Fs／3 = 1.60 (N/mm~A2~B)     Sfb = 2.00×Fb／3 = 18.80 (N/mm~A2~B)"), "");
+    EXPECT_NE(
+        Find(lines, "Sfs = 2.00×Fs／3 = 1.60 (N/mm~A2~B)     Sfb = 2.00×Fb／3 = 18.80 (N/mm~A2~B)"),
+        "");
     EXPECT_NE(Find(lines, "M   = Q×L1   = 200.00 (kN･cm)"), "");
     EXPECT_NE(Find(lines, "Q   = VT×L1 / (L1 + L2)    = 5.00 (kN)"), "");
     EXPECT_NE(Find(lines, "M   = Q×L2                 = 200.00 (kN･cm)"), "");
@@ -223,8 +231,8 @@ TEST_F(SubGroundDesign, SillsAreDesignedWhateverTheFoundationWarnings) {
 // ---- strip footings
 
 TEST_F(SubGroundDesign, WidthGrid) {
-    const std::vector<std::pair<float, float>> cases = {
-        {0.30f, 45}, {0.45f, 45}, {0.50f, 60}, {0.62f, 75}, {-1.0f, 45}, {327.66f, 32775}};
+    const std::vector<std::pair<float, float>> cases = {{0.30f, 45}, {0.45f, 45}, {0.50f, 60},
+                                                        {0.62f, 75}, {-1.0f, 45}, {327.66f, 32775}};
     for (const auto& [b, width] : cases) EXPECT_EQ(sub::FootingWidthOf(b), width) << b;
     EXPECT_FALSE(sub::IsFootingWidth(sub::FootingWidthOf(327.67f)));
 }
@@ -257,15 +265,17 @@ TEST_F(SubGroundDesign, StripFootingsHoldTheirLoadsOnTheirWidth) {
     EXPECT_NE(Find(lines, " D10＠300"), "");
 
     // Each footing that reads OK holds n × (W + W2) on fe' × L × B, from its printed values.
-    const std::regex width(R"(   = ([0-9.]+)×\(([0-9.]+)\+([0-9.]+)\)/\(([0-9.-]+)×([0-9.]+)\) = [0-9.]+ → ([0-9]+) \(cm\))");
+    const std::regex width(
+        R"(   = ([0-9.]+)×\(([0-9.]+)\+([0-9.]+)\)/\(([0-9.-]+)×([0-9.]+)\) = [0-9.]+ → ([0-9]+) \(cm\))");
     const Lines messages = MessageLines();
     int ok = 0, checked = 0;
-    for (const std::string& m : messages) ok += m.size() > 4 && m.substr(m.size() - 4) == "  OK" ? 1 : 0;
+    for (const std::string& m : messages)
+        ok += m.size() > 4 && m.substr(m.size() - 4) == "  OK" ? 1 : 0;
     for (const std::string& l : lines) {
         std::smatch g;
         if (!std::regex_search(l, g, width) || l.find("    B = ") != std::string::npos) continue;
-        const double n = std::stod(g[1]), w = std::stod(g[2]), w2 = std::stod(g[3]), fe = std::stod(g[4]),
-                     len = std::stod(g[5]), b = std::stod(g[6]);
+        const double n = std::stod(g[1]), w = std::stod(g[2]), w2 = std::stod(g[3]),
+                     fe = std::stod(g[4]), len = std::stod(g[5]), b = std::stod(g[6]);
         EXPECT_LE(n * (w + w2), fe * len * b / 100 + 0.01) << l;
         ++checked;
     }
@@ -281,7 +291,8 @@ TEST_F(SubGroundDesign, EccentricFootingTorsionAgainstTheHandComputation) {
     const sub::StripFootingState& s = sub::stripFootingState();
     ASSERT_EQ(s.Width, 60.0f);
     const double w0 = 100 * (21.16 + 1.44) / (60 * 1.0);  // kN/m²
-    const double t = w0 * (0.45 * 0.45 / 2) * (6.0 / 2), m = w0 * 0.6 * 36 / 12, q = w0 * 0.6 * 6 / 2;
+    const double t = w0 * (0.45 * 0.45 / 2) * (6.0 / 2), m = w0 * 0.6 * 36 / 12,
+                 q = w0 * 0.6 * 6 / 2;
     EXPECT_NEAR(s.GroundReaction, w0, 1e-3);
     EXPECT_NEAR(s.TorsionMoment, t, 1e-3);
     EXPECT_NEAR(s.TorsionBending, m, 1e-3);
@@ -308,7 +319,8 @@ TEST_F(SubGroundDesign, SoilThatBearsNothingAfterEmbedmentFailsEveryFooting) {
     AddMember(15, "F1", 0, {0, 0, 0, 30, 3, 0, 5});
     const Lines lines = ToFile(sub::WriteFoundationSection);
     const Lines messages = MessageLines();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "    Error!    地耐力が不足しています。"), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "    Error!    地耐力が不足しています。"),
+              messages.end());
     EXPECT_EQ(messages.back(), "    " + sub::MemberHeading(15, 1, "F1") + "  NG!!!!");
     EXPECT_EQ(Count(lines, "(cm)  ~RNG !!!!!~S"), 2);
 }
@@ -318,7 +330,8 @@ TEST_F(SubGroundDesign, OnlyEccentricFootingsHaveNoSingleFootingHeading) {
     AddMember(19, "X", 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     const Lines lines = ToFile(sub::WriteFoundationSection);
     EXPECT_EQ(Count(lines, "個別基礎幅"), 0);
-    EXPECT_EQ(MessageLines().size(), 2u);  // the section line and E1's verdict; kind 19 is passed over
+    EXPECT_EQ(MessageLines().size(),
+              2u);  // the section line and E1's verdict; kind 19 is passed over
 }
 
 // ---- mat foundation
@@ -382,7 +395,8 @@ TEST_F(SubGroundDesign, MatSlabFixityBarsAndThickness) {
     EXPECT_EQ(Count(lines, ";F-Beta 13 3 "), 0);
     const Lines messages = MessageLines();
     // t = 12 cm under Lx = 4.5 m is only warned about.
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "        Warning!  t ≦ Lx / 30 です。"), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "        Warning!  t ≦ Lx / 30 です。"),
+              messages.end());
     // Fixity 3: the internal error, the panel's NG and nothing of the panel before it.
     EXPECT_NE(std::find(messages.begin(), messages.end(), "致命的エラー F720"), messages.end());
     EXPECT_EQ(messages.back(), "    " + sub::MemberHeading(17, 3, "P3") + "  NG!!!!");
@@ -415,7 +429,8 @@ TEST_F(SubGroundDesign, SlabTemplatesDrawDottedEdgesByFixity) {
         sub::DrawSlabFigureMetafile(fixity);
         const std::string path = Work() + "BETA" + std::to_string(fixity) + ".WMF";
         std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty()) << path;
         EXPECT_FALSE(std::filesystem::exists(Work() + "BETA" + std::to_string(fixity)));
         platform::RecordingSurface played;
@@ -427,7 +442,8 @@ TEST_F(SubGroundDesign, SlabTemplatesDrawDottedEdgesByFixity) {
                 ++lines;
                 dottedLines += style != 0 ? 1 : 0;
             }
-            if (c.find("text ") == 0 && (c.find(" Lx") != std::string::npos || c.find(" Ly") != std::string::npos))
+            if (c.find("text ") == 0 &&
+                (c.find(" Lx") != std::string::npos || c.find(" Ly") != std::string::npos))
                 ++labels;
         }
         EXPECT_EQ(dottedLines, dotted) << fixity;
@@ -454,7 +470,8 @@ TEST_F(SubGroundDesign, PrinterRunDrawsEachGroundFigureWithTheArgumentsOfItsMark
         if (l.rfind(";F-", 0) == 0) markers.push_back(l);
     Lines drawn;
     auto record = [&drawn](const std::string& name) {
-        return [&drawn, name](platform::PrinterSurface&, const print::ReportMeasures&, int16_t a, int16_t b) {
+        return [&drawn, name](platform::PrinterSurface&, const print::ReportMeasures&, int16_t a,
+                              int16_t b) {
             drawn.push_back(";F-" + name + " " + std::to_string(a) + " " + std::to_string(b) + " ");
         };
     };
@@ -485,7 +502,6 @@ TEST_F(SubGroundDesign, TheWholeRunWritesTheGroundSectionsInOrder) {
     EXPECT_EQ(starts, (Lines{";Tstart-部材", ";Tstart-基礎", ";Tstart-地中梁", ";Tstart-土台"}));
 }
 
-
 TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
     AddMember(15, "F1", 0, {0, 0, 0, 30, 3, 0, 5});
     AddMember(22, "L1", 0, {0.5f, 60, 15, 2, 0, 0, 6, 313, 213, 10200});
@@ -495,7 +511,8 @@ TEST_F(SubGroundDesign, TheMainProgramPrintsTheGroundSectionsAndTheirFigures) {
     sub::CalculateCurrentData();
     const Lines report = FileLines(Work() + "house.J2O");
     size_t figureLines = 0;
-    const Lines expectedText = designtest::PrintedSectionLines(report, {"基礎", "地中梁", "土台"}, figureLines);
+    const Lines expectedText =
+        designtest::PrintedSectionLines(report, {"基礎", "地中梁", "土台"}, figureLines);
     ASSERT_EQ(figureLines, 4u);  // the strip footing's data and member, the ground beam, the sill
     ASSERT_GT(expectedText.size(), 40u);
 

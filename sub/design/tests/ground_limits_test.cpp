@@ -64,7 +64,8 @@ TEST_F(SubGroundLimits, TorsionRatioOfExactlyTheLimitFailsAnInteractionOfOnePass
         sub::WriteStripFootingReport();
         sub::OutputReportPage();
     });
-    EXPECT_TRUE(Has(lines, "(T/T0)~A2~B + (Q/Q0)~A2~B             = 1.00 ≦ 1.0 OK")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Has(lines, "(T/T0)~A2~B + (Q/Q0)~A2~B             = 1.00 ≦ 1.0 OK"))
+        << ::testing::PrintToString(lines);
     EXPECT_TRUE(Has(lines, "T/M ≧ 0.4/(1+0)                           ~RNG !!!!!~S"));
     s.TorsionRatio = 0.39999998f;  // the float just below
     const LimitLines below = WriteToFile([] {

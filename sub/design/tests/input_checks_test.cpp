@@ -32,44 +32,82 @@ TEST_F(SubInputChecks, GeneralItemsAtTheirBoundsPassAndBeyondThemStopOrWarn) {
         {"valid", [](sub::SubData&) {}, 0, 0, {"    ＯＫ！"}},
         {"V0 25", [](sub::SubData& d) { d.BaseWindSpeed = 25; }, 0, 0, {"    ＯＫ！"}},
         {"V0 50", [](sub::SubData& d) { d.BaseWindSpeed = 50; }, 0, 0, {"    ＯＫ！"}},
-        {"safety 0.9999", [](sub::SubData& d) { d.FootingSafetyFactor = 0.9999f; }, 0, 0, {"    ＯＫ！"}},
-        {"V0 24", [](sub::SubData& d) { d.BaseWindSpeed = 24; }, 1, 0, {"    Error!    基準風速の値が不正です。"}},
+        {"safety 0.9999",
+         [](sub::SubData& d) { d.FootingSafetyFactor = 0.9999f; },
+         0,
+         0,
+         {"    ＯＫ！"}},
+        {"V0 24",
+         [](sub::SubData& d) { d.BaseWindSpeed = 24; },
+         1,
+         0,
+         {"    Error!    基準風速の値が不正です。"}},
         // A snow load below 0 is refused as the main program refuses a negative snow depth; the
         // long-term one only where it is used, in a heavy-snow area.
         {"snow 0", [](sub::SubData& d) { d.SnowLoadShort = 0; }, 0, 0, {"    ＯＫ！"}},
-        {"snow -30", [](sub::SubData& d) { d.SnowLoadShort = -30; }, 1, 0,
+        {"snow -30",
+         [](sub::SubData& d) { d.SnowLoadShort = -30; },
+         1,
+         0,
          {"    Error!    短期積雪荷重の値が不正です。"}},
-        {"long snow -30, no heavy snow", [](sub::SubData& d) { d.SnowLoadLong = -30; }, 0, 0, {"    ＯＫ！"}},
+        {"long snow -30, no heavy snow",
+         [](sub::SubData& d) { d.SnowLoadLong = -30; },
+         0,
+         0,
+         {"    ＯＫ！"}},
         {"long snow -30, heavy snow",
          [](sub::SubData& d) {
              d.HeavySnowArea = -1;
              d.SnowLoadLong = -30;
          },
-         1, 0, {"    Error!    長期積雪荷重の値が不正です。"}},
-        {"snow beyond a single", [](sub::SubData& d) { d.SnowLoadShort = HUGE_VALF; }, 1, 0,
+         1,
+         0,
+         {"    Error!    長期積雪荷重の値が不正です。"}},
+        {"snow beyond a single",
+         [](sub::SubData& d) { d.SnowLoadShort = HUGE_VALF; },
+         1,
+         0,
          {"    Error!    短期積雪荷重の値が不正です。"}},
-        {"creep 0", [](sub::SubData& d) { d.CreepFactor = 0; }, 1, 0, {"    Error!    変形増大係数の値が不正です。"}},
-        {"reduction 91", [](sub::SubData& d) { d.SectionReductionI = 91; }, 1, 0,
+        {"creep 0",
+         [](sub::SubData& d) { d.CreepFactor = 0; },
+         1,
+         0,
+         {"    Error!    変形増大係数の値が不正です。"}},
+        {"reduction 91",
+         [](sub::SubData& d) { d.SectionReductionI = 91; },
+         1,
+         0,
          {"    Error!    基本設定：Ｉの低減率の値が不正です。"}},
-        {"safety 0.5", [](sub::SubData& d) { d.FootingSafetyFactor = 0.5f; }, 0, 1,
-         {"    Warning!  基礎の安全率ｎの値が不正です。", "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
+        {"safety 0.5",
+         [](sub::SubData& d) { d.FootingSafetyFactor = 0.5f; },
+         0,
+         1,
+         {"    Warning!  基礎の安全率ｎの値が不正です。", "    基礎、地中梁の計算は行えません。",
+          "    ＯＫ！"}},
         // The strip rows only for a strip footing, the mat rows only for a mat.
-        {"strip width 1", [](sub::SubData& d) { d.StripRiserWidth = 1; }, 0, 1,
-         {"    Warning!  布基礎立上り部幅 ｂの値が不正です。", "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
+        {"strip width 1",
+         [](sub::SubData& d) { d.StripRiserWidth = 1; },
+         0,
+         1,
+         {"    Warning!  布基礎立上り部幅 ｂの値が不正です。",
+          "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
         {"mat without its items",
          [](sub::SubData& d) {
              d.FoundationKind = 2;
              d.StripRiserWidth = 0;
          },
-         0, 2,
-         {"    Warning!  べた基礎版面積 Ａの値が不正です。", "    Warning!  べた基礎重量 ＷFの値が不正です。",
-          "    基礎、地中梁の計算は行えません。", "    ＯＫ！"}},
+         0,
+         2,
+         {"    Warning!  べた基礎版面積 Ａの値が不正です。",
+          "    Warning!  べた基礎重量 ＷFの値が不正です。", "    基礎、地中梁の計算は行えません。",
+          "    ＯＫ！"}},
         {"error and warning",
          [](sub::SubData& d) {
              d.MaxHeight = 0.5f;
              d.BuildingWeight = 0;
          },
-         1, 1,
+         1,
+         1,
          {"    Warning!  建物総重量の値が不正です。", "    Error!    最高高さの値が不正です。",
           "    基礎、地中梁の計算は行えません。"}},
     };
@@ -96,7 +134,9 @@ TEST_F(SubInputChecks, OkOnlyWhenTheRunHasLoggedNoError) {
         sub::subRun() = sub::SubRunState{};
         sub::AppendMessage(error ? "      Error!  先の行" : "    Warning!  先の行");
         sub::CheckGeneralItems();
-        EXPECT_EQ(MessageLines().back(), error ? "一般事項入力のチェックを行います。" : "    ＯＫ！") << error;
+        EXPECT_EQ(MessageLines().back(),
+                  error ? "一般事項入力のチェックを行います。" : "    ＯＫ！")
+            << error;
     }
 }
 
@@ -139,9 +179,10 @@ TEST_F(SubInputChecks, MemberFieldsFailWithTheirCaptionCutToTwentyEightBytes) {
         Lines expected;
         if (!c.failedFields.empty()) expected.push_back(sub::memberState().Heading);
         for (int j : c.failedFields)
-            expected.push_back("      Error!  " +
-                               core::LeftAlignBytes(sub::subTables().MemberFieldLabels[c.kind][j], 28) +
-                               "の値が不正です。");
+            expected.push_back(
+                "      Error!  " +
+                core::LeftAlignBytes(sub::subTables().MemberFieldLabels[c.kind][j], 28) +
+                "の値が不正です。");
         EXPECT_EQ(MessageLines(), expected) << c.what;
         // In report mode nothing is written.
         sub::ClearMessages();
@@ -193,7 +234,8 @@ TEST_F(SubInputChecks, FoundationFamiliesCheckTheirOwnFields) {
     slab.Values = {0, 6};
     EXPECT_EQ(sub::CheckMatSlab(0, slab, "H"), 0);
     ASSERT_EQ(MessageLines().size(), 2u);
-    EXPECT_NE(MessageLines()[1].find(sub::subTables().MemberFieldLabels[17][0].substr(0, 6)), std::string::npos);
+    EXPECT_NE(MessageLines()[1].find(sub::subTables().MemberFieldLabels[17][0].substr(0, 6)),
+              std::string::npos);
 
     // A ground beam of type 2 needs no second span; kind 22 takes L2 and Vt as 0.
     sub::MemberRecord beam;

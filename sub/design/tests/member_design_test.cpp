@@ -48,9 +48,12 @@ class SubMemberDesign : public DesignFixture {
     static int BlockLines(const Lines& lines, const std::string& figureMarker) {
         int n = 0;
         for (const std::string& l : lines) {
-            if (l == sub::kPageMarker) n = 0;
-            else if (l.rfind(figureMarker, 0) == 0) return n;
-            else ++n;
+            if (l == sub::kPageMarker)
+                n = 0;
+            else if (l.rfind(figureMarker, 0) == 0)
+                return n;
+            else
+                ++n;
         }
         return -1;
     }
@@ -58,10 +61,15 @@ class SubMemberDesign : public DesignFixture {
 
 TEST_F(SubMemberDesign, BucklingFactorByItsSlenderness) {
     const std::pair<float, float> cases[] = {
-        {30, 1}, {30.5f, 1 / (1.3f - 0.305f)}, {100, 1 / 0.3f}, {100.5f, 100.5f * 100.5f / 3000}, {32766, 32766.0f * 32766 / 3000},
+        {30, 1},
+        {30.5f, 1 / (1.3f - 0.305f)},
+        {100, 1 / 0.3f},
+        {100.5f, 100.5f * 100.5f / 3000},
+        {32766, 32766.0f * 32766 / 3000},
         {32767, 1e30f},
     };
-    for (const auto& [lambda, omega] : cases) EXPECT_NEAR(sub::BucklingFactorOf(lambda), omega, omega * 1e-5) << lambda;
+    for (const auto& [lambda, omega] : cases)
+        EXPECT_NEAR(sub::BucklingFactorOf(lambda), omega, omega * 1e-5) << lambda;
 }
 
 TEST_F(SubMemberDesign, LineLoadsAndFactorsOfTheFourCases) {
@@ -86,7 +94,8 @@ TEST_F(SubMemberDesign, LineLoadsAndFactorsOfTheFourCases) {
         AddMember(1, "R", 1, {10.5f, 4.5f, 360, 100, 600, 0, 0, 1, 0, 0});
         DesignToFile();
         const sub::MemberDesignState& s = sub::memberState();
-        for (size_t j = 0; j < 4; ++j) EXPECT_NEAR(s.LineLoads[j], c.loads[j], 1e-4) << c.heavy << " " << j;
+        for (size_t j = 0; j < 4; ++j)
+            EXPECT_NEAR(s.LineLoads[j], c.loads[j], 1e-4) << c.heavy << " " << j;
         EXPECT_FLOAT_EQ(sub::subRun().LoadCaseFactors[0][0], c.longFactor);
         EXPECT_FLOAT_EQ(s.AllowableBending[0][0], c.longFactor * (28.2f / 3) * 1.1f);
     }
@@ -111,13 +120,14 @@ TEST_F(SubMemberDesign, VerdictsAndRunningNumbers) {
     AddMember(1, "bad", 1, {1, 4.5f, 360, 45, 600, 0, 0, 1, 0, 0});
     AddMember(1, "ok", 1, {4.5f, 10.5f, 200, 45, 600, 0, 0, 1, 0, 0});
     AddMember(1, "weak", 1, {4.5f, 10.5f, 200, 45, 600, 0, 0, 0, 0, 0});  // Fb factor 0: fb 0
-    AddMember(1, "sags", 1, {4.5f, 2, 150, 45, 600, 0, 0, 9, 0, 0});      // strong enough, bends much
+    AddMember(1, "sags", 1, {4.5f, 2, 150, 45, 600, 0, 0, 9, 0, 0});  // strong enough, bends much
     DesignToFile();
     const Lines messages = MessageLines();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "    " + sub::MemberHeading(1, 2, "ok") + "  OK");
     EXPECT_EQ(messages[1], "    " + sub::MemberHeading(1, 3, "weak") + "  NG!!!!");
-    EXPECT_EQ(messages[2], "    " + sub::MemberHeading(1, 4, "sags") + "  Warning!  たわみ量が大きすぎます");
+    EXPECT_EQ(messages[2],
+              "    " + sub::MemberHeading(1, 4, "sags") + "  Warning!  たわみ量が大きすぎます");
     EXPECT_NE(messages[0].find("たる木一般-2"), std::string::npos);
 }
 
@@ -163,9 +173,13 @@ TEST_F(SubMemberDesign, OverhangShearColumnsShowSectionsTwoOneZero) {
     const sub::MemberDesignState& s = sub::memberState();
     const std::string total = Find(lines, "            total  ");
     ASSERT_FALSE(total.empty());
-    std::string expected = core::LeftAlignBytes("            total  ", 30) + core::RightAlignBytes(core::FormatFixedDecimals(s.Section1Moments[0], 0), 14) +
-                           core::RightAlignBytes(core::FormatFixedDecimals(s.Section2Moments[0], 0), 14);
-    for (int sec : {2, 1, 0}) expected += core::RightAlignBytes(core::FormatFixedDecimals(s.OverhangShears[sec][0], 1), 14);
+    std::string expected =
+        core::LeftAlignBytes("            total  ", 30) +
+        core::RightAlignBytes(core::FormatFixedDecimals(s.Section1Moments[0], 0), 14) +
+        core::RightAlignBytes(core::FormatFixedDecimals(s.Section2Moments[0], 0), 14);
+    for (int sec : {2, 1, 0})
+        expected +=
+            core::RightAlignBytes(core::FormatFixedDecimals(s.OverhangShears[sec][0], 1), 14);
     EXPECT_EQ(total, " " + expected);
     EXPECT_TRUE(Has(lines, "        Q1 (N)        Q2 (N)        Q3 (N)"));
 
@@ -196,11 +210,8 @@ TEST_F(SubMemberDesign, PostFigureCodesAndChecks) {
         bool windLines, pointLines;
     };
     const Case cases[] = {
-        {0, 0, 48, false, false},
-        {1, 0, 49, true, false},
-        {0, 500, 50, false, true},
-        {1, 500, 51, true, true},
-        {-1, 0, 49, true, false},  // suction bends the post too
+        {0, 0, 48, false, false}, {1, 0, 49, true, false},  {0, 500, 50, false, true},
+        {1, 500, 51, true, true}, {-1, 0, 49, true, false},  // suction bends the post too
     };
     for (const Case& c : cases) {
         sub::subData().MemberCount[0] = 0;
@@ -208,7 +219,8 @@ TEST_F(SubMemberDesign, PostFigureCodesAndChecks) {
         AddMember(9, "C", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, c.c, c.p, 100, 0});
         const Lines lines = DesignToFile();
         const int n = BlockLines(lines, ";F-Hashira");
-        EXPECT_EQ(Find(lines, ";F-Hashira"), ";F-Hashira " + std::to_string(c.code) + " 270 100 1 " + std::to_string(n - 4) + " ")
+        EXPECT_EQ(Find(lines, ";F-Hashira"), ";F-Hashira " + std::to_string(c.code) +
+                                                 " 270 100 1 " + std::to_string(n - 4) + " ")
             << c.code;
         EXPECT_EQ(Has(lines, "Mw = "), c.windLines) << c.c;
         EXPECT_EQ(Has(lines, "Ns / (A×sfky) + Mw / (Zy×fb)"), c.windLines) << c.c;
@@ -218,11 +230,12 @@ TEST_F(SubMemberDesign, PostFigureCodesAndChecks) {
         EXPECT_TRUE(Has(lines, "  長期     fc=1.10×Fc／3="));
     }
     // A suction as strong as the pressure gives the same ratio.
-    EXPECT_FLOAT_EQ(sub::memberState().WindCombinedRatios[1],
-                    (sub::memberState().AxialRatiosY[1] * 100 +
-                     std::fabs(sub::memberState().LineLoadMoments[1]) /
-                         (sub::memberState().AllowableBending[1][0] * sub::memberState().EffectiveModulus[0])) /
-                        100);
+    EXPECT_FLOAT_EQ(
+        sub::memberState().WindCombinedRatios[1],
+        (sub::memberState().AxialRatiosY[1] * 100 +
+         std::fabs(sub::memberState().LineLoadMoments[1]) /
+             (sub::memberState().AllowableBending[1][0] * sub::memberState().EffectiveModulus[0])) /
+            100);
 }
 
 TEST_F(SubMemberDesign, StudHasTheShortTermCaseAlone) {
@@ -277,20 +290,20 @@ TEST_F(SubMemberDesign, PrinterRunDrawsEachFigureOnceWithTheArgumentsOfItsMarker
     Lines drawn;
     auto& figures = sub::subPrinterFigures();
     auto f0 = [](float v) { return core::FormatFixedDecimals(v, 0); };
-    figures.Rafter = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t v, float span, float a, float slope,
-                         int16_t n) {
+    figures.Rafter = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t v,
+                         float span, float a, float slope, int16_t n) {
         drawn.push_back(";F-Taruki " + std::to_string(v) + " " + f0(span) + " " + f0(a) + " " +
                         core::FormatUpToDecimalsTrim(slope, 3) + " " + std::to_string(n) + " ");
     };
-    figures.Purlin = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t code, float span, float a,
-                         int16_t show, int16_t n) {
-        drawn.push_back(";F-Moya " + std::to_string(code) + " " + f0(span) + " " + f0(a) + " " + std::to_string(show) + " " +
-                        std::to_string(n) + " ");
+    figures.Purlin = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t code,
+                         float span, float a, int16_t show, int16_t n) {
+        drawn.push_back(";F-Moya " + std::to_string(code) + " " + f0(span) + " " + f0(a) + " " +
+                        std::to_string(show) + " " + std::to_string(n) + " ");
     };
-    figures.Post = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t code, float span, float a,
-                       int16_t show, int16_t n) {
-        drawn.push_back(";F-Hashira " + std::to_string(code) + " " + f0(span) + " " + f0(a) + " " + std::to_string(show) + " " +
-                        std::to_string(n) + " ");
+    figures.Post = [&](platform::PrinterSurface&, const print::ReportMeasures&, int16_t code,
+                       float span, float a, int16_t show, int16_t n) {
+        drawn.push_back(";F-Hashira " + std::to_string(code) + " " + f0(span) + " " + f0(a) + " " +
+                        std::to_string(show) + " " + std::to_string(n) + " ");
     };
     sub::subPrintItems().CheckEnabled.fill(-1);
     sub::subPrintItems().CheckValue.fill(-1);
@@ -355,7 +368,8 @@ TEST_F(SubMemberFigures, PlaceableHeaderAndNumbering) {
     const std::string bytes = FileBytes(Work() + "hs0.WMF");
     ASSERT_GT(bytes.size(), 22u);
     auto word = [&bytes](size_t k) {
-        return static_cast<uint16_t>(static_cast<unsigned char>(bytes[2 * k]) | static_cast<unsigned char>(bytes[2 * k + 1]) << 8);
+        return static_cast<uint16_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                     static_cast<unsigned char>(bytes[2 * k + 1]) << 8);
     };
     EXPECT_EQ(word(0), 0xCDD7);
     EXPECT_EQ(word(1), 0x9AC6);
@@ -372,8 +386,9 @@ TEST_F(SubMemberFigures, RafterEndsAndArcsBySlope) {
         size_t arcs;
     };
     const Case cases[] = {
-        {0, "line 0 40 200 40", 14},      {4, "line 0 40 200 -40", 14},     {7, "line 0 40 200 -100", 14},
-        {7.5f, "line 8 40 192 -98", 14},  {10, "line 31 40 169 -98", 13},   {15, "line 54 40 146 -98", 11},
+        {0, "line 0 40 200 40", 14},    {4, "line 0 40 200 -40", 14},
+        {7, "line 0 40 200 -100", 14},  {7.5f, "line 8 40 192 -98", 14},
+        {10, "line 31 40 169 -98", 13}, {15, "line 54 40 146 -98", 11},
         {40, "line 54 40 146 -98", 11},
     };
     for (const Case& c : cases) {
@@ -394,8 +409,18 @@ TEST_F(SubMemberFigures, BeamLabelsAndPostArrow) {
     ExpectInsideTheWindow(beam);
     Lines texts;
     for (const std::string& c : beam.Commands("text")) texts.push_back(c);
-    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::string& c) { return c.rfind("text 25 ", 0) == 0 && c.find(" 100") != std::string::npos; }), texts.end());
-    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::string& c) { return c.rfind("text 125 ", 0) == 0 && c.find(" 300") != std::string::npos; }), texts.end());
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& c) {
+                               return c.rfind("text 25 ", 0) == 0 &&
+                                      c.find(" 100") != std::string::npos;
+                           }),
+              texts.end());
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& c) {
+                               return c.rfind("text 125 ", 0) == 0 &&
+                                      c.find(" 300") != std::string::npos;
+                           }),
+              texts.end());
     const auto middle = beam.Commands("line");
     EXPECT_NE(std::find(middle.begin(), middle.end(), "line 50 0 42 20"), middle.end());
 
@@ -424,7 +449,8 @@ namespace {
 TEST_F(SubMemberDesign, TheMainProgramPrintsTheMemberSectionAndItsFigures) {
     // The ground-side families are not part of this report.
     auto& steps = sub::subDesignSteps();
-    steps.StripFootingStep = steps.MatSlabStep = steps.GroundBeamStep = steps.SillStep = [](int16_t) {};
+    steps.StripFootingStep = steps.MatSlabStep = steps.GroundBeamStep =
+        steps.SillStep = [](int16_t) {};
     AddMember(1, "R1", 1, {10.5f, 4.5f, 360, 45, 600, 0, -1, 1, 0, 4});
     AddMember(3, "P1", 1, {10.5f, 10.5f, 182, 91, 600, 0, 0, 0, 0, 0});
     AddMember(9, "C", 1, {10.5f, 10.5f, 270, 91, 10000, 12000, 1, 500, 100, 0});
@@ -458,15 +484,19 @@ Lines SectionOf(const Lines& report, const std::string& section) {
     Lines inside;
     bool in = false;
     for (const std::string& l : report) {
-        if (l == ";Tstart-" + section) in = true;
-        else if (l.rfind(";Tend", 0) == 0) in = false;
-        else if (in) inside.push_back(l);
+        if (l == ";Tstart-" + section)
+            in = true;
+        else if (l.rfind(";Tend", 0) == 0)
+            in = false;
+        else if (in)
+            inside.push_back(l);
     }
     return inside;
 }
 
 bool AnyHolds(const Lines& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 // Members left out of a run (a rafter of span 0, a sill without width, a member of a kind
@@ -490,14 +520,17 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
     EXPECT_EQ(*(unknown + 1), "      Error!  部材の種類が分かりません。この部材は計算しません。");
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[messages.size() - 2], "終了しました。");
-    EXPECT_EQ(messages.back(), "計算から除いた部材があります： X9、たる木一般-2 R0、土台隅角部-2 S0");
+    EXPECT_EQ(messages.back(),
+              "計算から除いた部材があります： X9、たる木一般-2 R0、土台隅角部-2 S0");
 
-    const std::string notice = "入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。";
+    const std::string notice =
+        "入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。";
     const Lines report = FileLines(Work() + "house.J2O");
     for (const char* section : {"部材", "土台"}) {
         const Lines part = SectionOf(report, section);
         EXPECT_TRUE(AnyHolds(part, "~R" + notice + "~S")) << section;
-        for (const char* name : {"X9", "R0", "S0"}) EXPECT_TRUE(AnyHolds(part, name)) << section << " " << name;
+        for (const char* name : {"X9", "R0", "S0"})
+            EXPECT_TRUE(AnyHolds(part, name)) << section << " " << name;
     }
     EXPECT_TRUE(AnyHolds(FileLines(Work() + "prints.tmp"), notice));
 
@@ -507,7 +540,8 @@ TEST_F(SubMemberDesign, MembersLeftOutAreNamedAtTheRunsEndAndInEveryPartOfTheRep
     for (const int16_t kind : {1, 2}) {
         const Lines printed = designtest::MainProgramPrint(kind);
         EXPECT_TRUE(AnyHolds(printed, notice)) << kind;
-        for (const char* name : {"X9", "R0", "S0"}) EXPECT_TRUE(AnyHolds(printed, name)) << kind << " " << name;
+        for (const char* name : {"X9", "R0", "S0"})
+            EXPECT_TRUE(AnyHolds(printed, name)) << kind << " " << name;
     }
 
     // Nothing designed: the notice stands alone after "::".

@@ -100,8 +100,12 @@ TEST_F(SubReportLines, ABlockThatDoesNotFitMovesWholeAndALongOneIsSplitWhereTheP
     for (int i = 0; i < 30; ++i) sub::ReportLine("row" + std::to_string(i));
     sub::OutputReportPage();
     const auto& all = p.Commands();
-    auto firstRow = std::find_if(all.begin(), all.end(), [](const std::string& c) { return c.find(" row0") != std::string::npos; });
-    auto lastRow = std::find_if(all.begin(), all.end(), [](const std::string& c) { return c.find(" row29") != std::string::npos; });
+    auto firstRow = std::find_if(all.begin(), all.end(), [](const std::string& c) {
+        return c.find(" row0") != std::string::npos;
+    });
+    auto lastRow = std::find_if(all.begin(), all.end(), [](const std::string& c) {
+        return c.find(" row29") != std::string::npos;
+    });
     ASSERT_NE(firstRow, all.end());
     ASSERT_NE(lastRow, all.end());
     EXPECT_EQ(std::count(all.begin(), firstRow, std::string("newpage")), 1);
@@ -113,7 +117,8 @@ TEST_F(SubReportLines, ABlockThatDoesNotFitMovesWholeAndALongOneIsSplitWhereTheP
     for (int i = 0; i < perPage + 10; ++i) sub::ReportLine("long" + std::to_string(i));
     sub::OutputReportPage();
     EXPECT_GE(p.Commands("newpage").size(), 1u);
-    EXPECT_EQ(p.Commands("text").size(), static_cast<size_t>(perPage + 10) + p.Commands("newpage").size());
+    EXPECT_EQ(p.Commands("text").size(),
+              static_cast<size_t>(perPage + 10) + p.Commands("newpage").size());
 }
 
 TEST_F(SubReportLines, PageMarksFollowTheModeAndNoEmptyPageIsMade) {

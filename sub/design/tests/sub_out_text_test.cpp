@@ -35,7 +35,8 @@ class SubViewer : public designtest::DesignFixture {
     static std::vector<std::string> Numbered(int n, int errorEvery = 0) {
         std::vector<std::string> lines;
         for (int i = 0; i < n; ++i)
-            lines.push_back("line " + std::to_string(i) + (errorEvery && i % errorEvery == 0 ? " ~RNG~S" : ""));
+            lines.push_back("line " + std::to_string(i) +
+                            (errorEvery && i % errorEvery == 0 ? " ~RNG~S" : ""));
         return lines;
     }
     // The report's headings and their lines, the list to be filled at the next activation.
@@ -80,8 +81,9 @@ TEST_F(SubViewer, MeasuresAndTheHorizontalRange) {
 }
 
 TEST_F(SubViewer, MarkerLinesAreSkippedTheTrailerEndsTheTextAndLongLinesAreCut) {
-    std::vector<std::string> lines = {";PageV", "first", ";F-anything", std::string(130, 'x') + "end", "third",
-                                      ":USEBUZAI", "not shown"};
+    std::vector<std::string> lines = {
+        ";PageV", "first",     ";F-anything", std::string(130, 'x') + "end",
+        "third",  ":USEBUZAI", "not shown"};
     WriteViewerFile(lines);
     sub::SubOutTextView& v = Open();
     EXPECT_EQ(v.LineCount(), 3);
@@ -206,7 +208,8 @@ TEST_F(SubViewer, FailedLinesAreSteppedThroughWithF3) {
     EXPECT_EQ(v.TopLine(), 20);
     bool highlighted = false;
     for (const auto& c : canvas_->Commands("box"))
-        highlighted = highlighted || c.find(std::to_string(sub::SubOutTextView::kHighlight)) != std::string::npos;
+        highlighted = highlighted ||
+                      c.find(std::to_string(sub::SubOutTextView::kHighlight)) != std::string::npos;
     EXPECT_TRUE(highlighted);
     v.CanvasClick();
     EXPECT_EQ(v.MarkedErrorLine(), -1);
@@ -252,7 +255,7 @@ TEST_F(SubViewer, FiguresComeFromTheWorkFolderOrThePrograms) {
     core::app().AppFolder = app;
     sub::subData().Members.Create(1);
     core::app().PrintRunActive = -1;
-    sub::DrawSlabFigureMetafile(0);                       // BETA0.WMF beside the program
+    sub::DrawSlabFigureMetafile(0);                        // BETA0.WMF beside the program
     fs::copy_file(app + "BETA0.WMF", Work() + "hs0.WMF");  // a calculated figure
     auto& r = sub::subRun();
     r.FigureNames = {"hs0", "BETA0", "NUNO1"};  // NUNO1 is missing: nothing drawn

@@ -38,10 +38,12 @@ class SubPrintDialog : public designtest::DesignFixture {
         DesignFixture::SetUp();
         sub::ResetSubPrintForm();
         print::ResetPrinterSetup();
-        platform::ScriptedPrinters::Entry office{{"Office Laser", "laser", "lpt"}, {9, 11906, 16838, 1, 1, 1}};
-        platform::ScriptedPrinters::Entry wide{{"WIDE A3", "a3", "usb"}, {8, 16838, 23811, 1, 1, 1}};
-        saved_ = platform::SetPrinterDevice(
-            std::make_unique<platform::ScriptedPrinters>(std::vector<platform::ScriptedPrinters::Entry>{office, wide}));
+        platform::ScriptedPrinters::Entry office{{"Office Laser", "laser", "lpt"},
+                                                 {9, 11906, 16838, 1, 1, 1}};
+        platform::ScriptedPrinters::Entry wide{{"WIDE A3", "a3", "usb"},
+                                               {8, 16838, 23811, 1, 1, 1}};
+        saved_ = platform::SetPrinterDevice(std::make_unique<platform::ScriptedPrinters>(
+            std::vector<platform::ScriptedPrinters::Entry>{office, wide}));
         sub::subPrintForm().DocumentDone = [this](platform::PrinterSurface& s) {
             documents_.push_back(dynamic_cast<platform::RecordingSurface&>(s).Commands());
         };
@@ -97,7 +99,8 @@ TEST_F(SubPrintDialog, WithoutResultsOkSaysThereIsNothingToPrint) {
     f.Activate();
     platform::headless()->Clear();
     EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::NoResults);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"印刷する計算結果がありません。計算してから印刷してください。"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{
+                           "印刷する計算結果がありません。計算してから印刷してください。"});
     EXPECT_FALSE(f.Visible);
     EXPECT_TRUE(documents_.empty());
 }
@@ -168,7 +171,8 @@ TEST_F(SubPrintDialog, TooLittleSpaceKeepsTheDialogOpen) {
     EXPECT_EQ(f.ClickOk(), sub::SubPrintOutcome::NoSpace);
     EXPECT_TRUE(f.Visible);
     EXPECT_EQ(asked, Work());
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"ディスクの空き容量が足りません。（ドライブ" + Work() + ":）"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"ディスクの空き容量が足りません。（ドライブ" +
+                                                 Work() + ":）"}));
     EXPECT_TRUE(documents_.empty());
     // A folder that cannot be asked counts as enough.
     f.FreeSpace = [](const std::string&) { return std::optional<uint64_t>(); };
@@ -262,7 +266,8 @@ TEST_F(SubPrintedReport, ThePrintedLinesAreTheReportLines) {
         }
         ASSERT_GT(expected.size(), 100u);
 
-        ASSERT_NE(std::find(expected.begin(), expected.end(), "3.6.3. 地中梁の設計"), expected.end());
+        ASSERT_NE(std::find(expected.begin(), expected.end(), "3.6.3. 地中梁の設計"),
+                  expected.end());
         sub::SubPrintForm& f = sub::subPrintForm();
         f.Activate();
         if (flagsRaised) std::feraiseexcept(FE_OVERFLOW);
@@ -284,7 +289,8 @@ TEST_F(SubPrintedReport, ThePrintedLinesAreTheReportLines) {
         size_t at = 0;
         for (const std::string& piece : printed)
             if (at < expected.size() && piece == expected[at]) ++at;
-        EXPECT_EQ(at, expected.size()) << "first piece not printed: [" << (at < expected.size() ? expected[at] : "") << "]";
+        EXPECT_EQ(at, expected.size())
+            << "first piece not printed: [" << (at < expected.size() ? expected[at] : "") << "]";
         EXPECT_GT(pages, 1);
     }
     std::feclearexcept(FE_ALL_EXCEPT);

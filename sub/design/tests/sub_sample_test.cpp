@@ -30,7 +30,9 @@ namespace {
 using designtest::DesignFixture;
 using Lines = std::vector<std::string>;
 
-std::string SampleJ2dPath() { return std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d"; }
+std::string SampleJ2dPath() {
+    return std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d";
+}
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -178,14 +180,16 @@ TEST_F(SubSampleFile, TheRaftersSnowCaseCarriesTheProjectsSnowLoad) {
     core::app().CurrentDataPath = path;
     sub::CalculateCurrentData();
     const Lines report = FileLines(Work() + "two_storey_house.J2O");
-    const auto rafter = std::find_if(report.begin(), report.end(),
-                                     [](const std::string& l) { return core::Trim(l) == "垂木 R1"; });
+    const auto rafter = std::find_if(report.begin(), report.end(), [](const std::string& l) {
+        return core::Trim(l) == "垂木 R1";
+    });
     ASSERT_NE(rafter, report.end());
     const auto snowCase = std::find_if(rafter, report.end(), [](const std::string& l) {
         return l.find("設計荷重ω = ωg + ωp + sωs = ") != std::string::npos;
     });
     ASSERT_NE(snowCase, report.end());
-    EXPECT_NE(snowCase->find("= " + core::FormatFixedDecimals((600 + snow) * 45.5f / 10000, 2) + " (N/cm)"),
+    EXPECT_NE(snowCase->find("= " + core::FormatFixedDecimals((600 + snow) * 45.5f / 10000, 2) +
+                             " (N/cm)"),
               std::string::npos)
         << *snowCase;
 }

@@ -38,7 +38,8 @@ TEST(SubFigureTemplates, EachIsAMetafileDrawnInsideItsBox) {
     for (const char* name : sub::FigureTemplateNames()) {
         std::ifstream in(TemplateFolder() + name, std::ios::binary);
         ASSERT_TRUE(in) << name;
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         ASSERT_GE(bytes.size(), 22u) << name;
         EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xD7u) << name;  // the placeable header
         platform::RecordingSurface s(kBox, kBox, 1, 1);

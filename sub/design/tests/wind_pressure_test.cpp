@@ -16,7 +16,8 @@ using designtest::DesignFixture;
 
 class SubWindPressure : public DesignFixture {
   protected:
-    static void Set(int16_t terrain, int16_t v0, float maxHeight, float eaves, int16_t grade, int16_t show) {
+    static void Set(int16_t terrain, int16_t v0, float maxHeight, float eaves, int16_t grade,
+                    int16_t show) {
         sub::SubData& d = sub::subData();
         d.TerrainCategory = terrain;
         d.BaseWindSpeed = v0;
@@ -28,7 +29,8 @@ class SubWindPressure : public DesignFixture {
     // The report lines of the section, trailing blanks removed.
     static std::vector<std::string> SectionLines() {
         std::vector<std::string> lines;
-        for (const std::string& l : sub::subReport().PageBuffer) lines.push_back(core::TrimRight(l));
+        for (const std::string& l : sub::subReport().PageBuffer)
+            lines.push_back(core::TrimRight(l));
         return lines;
     }
 };
@@ -83,8 +85,9 @@ TEST_F(SubWindPressure, ShortFormLinesUpItsEqualSignsAfterFortyEightBytes) {
     // The section ends with its page output.
     EXPECT_TRUE(sub::subReport().PageBuffer.empty());
     const std::string text = channel_->Text();
-    for (const char* shown : {"   7.350 (m)", "     2.500", "     0.747", "     1.393", "       966 (N/m~A2~B)",
-                              "地表面粗度区分：     Ⅲ", "基準風速  Ｖ0 ：     34 (m/s)"})
+    for (const char* shown :
+         {"   7.350 (m)", "     2.500", "     0.747", "     1.393", "       966 (N/m~A2~B)",
+          "地表面粗度区分：     Ⅲ", "基準風速  Ｖ0 ：     34 (m/s)"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
     EXPECT_EQ(text.find("耐風等級"), std::string::npos);
     EXPECT_EQ(text.find("× 1.0"), std::string::npos);
@@ -112,7 +115,8 @@ TEST_F(SubWindPressure, EqualSignsShareOneColumnInBothForms) {
             if (eq == std::string::npos) continue;
             std::string label = line.substr(1, eq + 3 - 1);  // less the leading blank of the file
             for (const char* code : {"~A", "~B"})
-                for (size_t at = label.find(code); at != std::string::npos; at = label.find(code)) label.erase(at, 2);
+                for (size_t at = label.find(code); at != std::string::npos; at = label.find(code))
+                    label.erase(at, 2);
             columns.push_back(core::ByteLength(label));
         }
         ASSERT_EQ(columns.size(), 6u) << show;
@@ -137,7 +141,8 @@ class WindBothPrograms : public SubWindPressure {
         SubWindPressure::TearDown();
     }
     // The same site in both programs' general items, and each program's wind step on it.
-    static void CalculateBoth(int16_t terrain, int16_t v0, float maxHeight, float eaves, int16_t grade) {
+    static void CalculateBoth(int16_t terrain, int16_t v0, float maxHeight, float eaves,
+                              int16_t grade) {
         auto& g = core::general();
         g.TerrainRoughness = terrain;
         g.BaseWindSpeed = v0;
@@ -160,8 +165,9 @@ TEST_F(WindBothPrograms, EverySiteGivesBothProgramsTheSameTermsAndPressure) {
     for (int16_t terrain = 1; terrain <= 4; ++terrain)
         for (int16_t grade = 1; grade <= 2; ++grade)
             for (const auto& h : heights) {
-                SCOPED_TRACE("terrain " + std::to_string(terrain) + ", grade " + std::to_string(grade) +
-                             ", heights " + std::to_string(h[0]) + " / " + std::to_string(h[1]));
+                SCOPED_TRACE("terrain " + std::to_string(terrain) + ", grade " +
+                             std::to_string(grade) + ", heights " + std::to_string(h[0]) + " / " +
+                             std::to_string(h[1]));
                 CalculateBoth(terrain, 34, h[0], h[1], grade);
                 const auto& l = calc::loads();
                 const auto& r = sub::subRun();

@@ -27,10 +27,10 @@ std::string VersionFile(const std::string& version, const std::string& firstLine
     l.insert(l.end(), {":GENERAL1", " 2  34 ", " -1  600  300 ", " 123.5  8.5  6  1  2  0 "});
     l.insert(l.end(), {":GENERAL2", " 1  0  1  0  0  0  0  0  0  1 ", " 50  0  0  0  0 "});
     l.insert(l.end(), {":GENERAL3", " 2 ", " 1  2  3  4  5  6  7  7  1.5  10  11  12 "});
-    l.insert(l.end(), {":GENERAL4", " 2  150  230  190  290  210  340 ", " 3  .5  .8  .6  .9  .7  1  .75  1.1 ",
-                       " 9.9  8.8  0  0 "});
-    l.insert(l.end(), {":GENERAL5", " 1 ", " 300  2  150  4 ", " 250  2  150  4 ", " 300  2  150  4 ",
-                       " 1.5  10  20  30 "});
+    l.insert(l.end(), {":GENERAL4", " 2  150  230  190  290  210  340 ",
+                       " 3  .5  .8  .6  .9  .7  1  .75  1.1 ", " 9.9  8.8  0  0 "});
+    l.insert(l.end(), {":GENERAL5", " 1 ", " 300  2  150  4 ", " 250  2  150  4 ",
+                       " 300  2  150  4 ", " 1.5  10  20  30 "});
     l.insert(l.end(), {":TMLFILE", "sub\\house.Jdt", "Reserved.", "Reserved."});
     l.push_back(":ORYOKUDO");
     const int species = version >= "Version 5.10" ? 12 : 6;
@@ -43,11 +43,11 @@ std::string VersionFile(const std::string& version, const std::string& firstLine
         for (int c = 0; c < columns; ++c) values += " " + std::to_string(k * 100 + c * 10) + " ";
         l.push_back(values);
     }
-    l.insert(l.end(), {":BUZAIX", " 4 ",
-                       "垂木", " 101  3  1  2  3  4  5  6  7  8  9  10  0  0  0  0  0 ",
-                       "床版", " 303  2  3  4  7  0  0  0  6  0  0  4  0  0  0  0  0 ",
-                       "布基礎", " 301  1  0  0  0  50  10  0  6  0  0  0  0  0  0  0  0 ",
-                       "地中梁", " 308  1  5  60  30  3  0  0  6  316  316  13200  2  0  0  0  0 "});
+    l.insert(l.end(),
+             {":BUZAIX", " 4 ", "垂木", " 101  3  1  2  3  4  5  6  7  8  9  10  0  0  0  0  0 ",
+              "床版", " 303  2  3  4  7  0  0  0  6  0  0  4  0  0  0  0  0 ", "布基礎",
+              " 301  1  0  0  0  50  10  0  6  0  0  0  0  0  0  0  0 ", "地中梁",
+              " 308  1  5  60  30  3  0  0  6  316  316  13200  2  0  0  0  0 "});
     return Lines(l);
 }
 
@@ -55,37 +55,29 @@ struct VersionCase {
     const char* version;
     const char* firstLine;  // "" for a file that begins with its version
     int16_t result;
-    const char* box;        // the one box expected, "" for none
+    const char* box;  // the one box expected, "" for none
 };
 
-constexpr const char* kConverted = "このファイルは以前の書式です。\r\n保管時には新しい形式に変更します。";
-constexpr const char* kRefused = "このファイルは以前の書式です。\r\nこのプログラムでは使用できません。";
+constexpr const char* kConverted =
+    "このファイルは以前の書式です。\r\n保管時には新しい形式に変更します。";
+constexpr const char* kRefused =
+    "このファイルは以前の書式です。\r\nこのプログラムでは使用できません。";
 constexpr const char* kBadFormat = "ファイルの書式が不正です";
 
 using SubFileTest = subtest::SubFixture;
 
 TEST_F(SubFileTest, EveryVersionReadsWithItsConversions) {
     const VersionCase cases[] = {
-        {"Version 3.5", "ZS00000", -1, kRefused},
-        {"Version 1.0", "ZS00000", -1, kRefused},
-        {"Version 3.51", "ZS00000", 0, kConverted},
-        {"Version 4.0", "ZS00000", 0, kConverted},
-        {"Version 4.01", "ZS00000", 0, kConverted},
-        {"Version 4.1", "ZS00000", 0, kConverted},
-        {"Version 5.00", "ZS00000", 0, kConverted},
-        {"Version 5.10", "ZS00000", 0, kConverted},
-        {"Version 5.11", "ZS00000", 0, kConverted},
-        {"Version 5.30", "ZS00000", 0, kConverted},
-        {"Version 5.31", "ZS00000", 0, kConverted},
-        {"Version 5.32", "ZS00000", 0, kConverted},
-        {"Version 5.33", "", 0, kConverted},
-        {"Version 5.90", "ZS00000", 0, kConverted},
-        {"Version 5.91", "", 0, kConverted},
-        {"Version 6.01", "ZS00000", 0, kConverted},
-        {"Version 6.10", "ZS00000", 0, ""},
-        {"Version 6.10", "", -1, kBadFormat},
-        {"Version 6.10", "XS00000", -1, kBadFormat},
-        {"Version 5.5", "ZS00000", -1, kBadFormat},
+        {"Version 3.5", "ZS00000", -1, kRefused},    {"Version 1.0", "ZS00000", -1, kRefused},
+        {"Version 3.51", "ZS00000", 0, kConverted},  {"Version 4.0", "ZS00000", 0, kConverted},
+        {"Version 4.01", "ZS00000", 0, kConverted},  {"Version 4.1", "ZS00000", 0, kConverted},
+        {"Version 5.00", "ZS00000", 0, kConverted},  {"Version 5.10", "ZS00000", 0, kConverted},
+        {"Version 5.11", "ZS00000", 0, kConverted},  {"Version 5.30", "ZS00000", 0, kConverted},
+        {"Version 5.31", "ZS00000", 0, kConverted},  {"Version 5.32", "ZS00000", 0, kConverted},
+        {"Version 5.33", "", 0, kConverted},         {"Version 5.90", "ZS00000", 0, kConverted},
+        {"Version 5.91", "", 0, kConverted},         {"Version 6.01", "ZS00000", 0, kConverted},
+        {"Version 6.10", "ZS00000", 0, ""},          {"Version 6.10", "", -1, kBadFormat},
+        {"Version 6.10", "XS00000", -1, kBadFormat}, {"Version 5.5", "ZS00000", -1, kBadFormat},
         {"Data 6.10", "ZS00000", -1, kBadFormat},
     };
     for (const auto& c : cases) {
@@ -145,8 +137,10 @@ TEST_F(SubFileTest, EveryVersionReadsWithItsConversions) {
             EXPECT_EQ(d.SpeciesValues[7][0], t.DefaultSpeciesValues[7][0]);
         }
         EXPECT_EQ(d.SpeciesValues[6][6], twelve && v >= "Version 5.31" ? expect(6, 6) : 0.0f);
-        EXPECT_EQ(d.SpeciesValues[6][7], twelve && v >= "Version 5.33" ? expect(6, 7) : t.DefaultSpeciesValues[6][7]);
-        EXPECT_EQ(d.SpeciesValues[6][8], twelve && v >= "Version 5.33" ? expect(6, 8) : t.DefaultSpeciesValues[6][8]);
+        EXPECT_EQ(d.SpeciesValues[6][7],
+                  twelve && v >= "Version 5.33" ? expect(6, 7) : t.DefaultSpeciesValues[6][7]);
+        EXPECT_EQ(d.SpeciesValues[6][8],
+                  twelve && v >= "Version 5.33" ? expect(6, 8) : t.DefaultSpeciesValues[6][8]);
 
         // Members and the conversions of the versions up to the one named.
         ASSERT_EQ(d.MemberCount[0], 4);
@@ -174,10 +168,13 @@ TEST_F(SubFileTest, EveryVersionReadsWithItsConversions) {
 }
 
 TEST_F(SubFileTest, NewerVersionNamesTheFileAndTheVersion) {
-    EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile("Version 7.00")), "/data/新.J2d"), -1);
+    EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(VersionFile("Version 7.00")), "/data/新.J2d"),
+              -1);
     ASSERT_EQ(platform::headless()->Shown().size(), 1u);
     const auto& box = platform::headless()->Shown()[0];
-    EXPECT_EQ(box.text, "/data/新.J2d\r\nは Version 7.00 の TMLSUBで作成されたものです。\r\n本プログラムでは使用できません。");
+    EXPECT_EQ(box.text,
+              "/data/新.J2d\r\nは Version 7.00 の "
+              "TMLSUBで作成されたものです。\r\n本プログラムでは使用できません。");
     EXPECT_EQ(box.icon, platform::BoxIcon::Critical);
     EXPECT_EQ(box.title, "TML-sub");
     EXPECT_EQ(sub::subShell().LoadedVersionText, "Version 7.00");
@@ -190,9 +187,10 @@ TEST_F(SubFileTest, UnknownKindCodeAndTheSecondMatSlabKindAreReportedAndKept) {
     text.replace(text.find(" 101  3"), 7, " 999  3");
     text.replace(text.find(" 303  2"), 7, " 304  2");
     EXPECT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "/data/a.J2d"), 0);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"致命的エラー F361",
-                                                 "/data/a.J2d\r\n種類コードの分からない部材があります。"
-                                                 "これらの部材は計算しません。\r\n　垂木（種類コード 999）"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "致命的エラー F361",
+                           "/data/a.J2d\r\n種類コードの分からない部材があります。"
+                           "これらの部材は計算しません。\r\n　垂木（種類コード 999）"}));
     const auto& d = sub::subData();
     ASSERT_EQ(d.MemberCount[0], 4);
     EXPECT_EQ(d.Members[0].Kind, 0);
@@ -207,13 +205,13 @@ TEST_F(SubFileTest, OutOfRangeIndexesAreMappedOnReading) {
         const char* to;
     };
     const Case cases[] = {
-        {" 123.5  8.5  6  1  2  0 ", " 123.5  8.5  6  1  3  0 "},           // wind grade 3
-        {" 2  150  230", " 5  150  230"},                                    // rebar grade 5
-        {" 3  .5  .8", " -1  .5  .8"},                                        // concrete grade -1
-        {" 101  3  1  2", " 101  0  1  2"},                                   // species 0
-        {" 301  1  0", " 301  13  0"},                                        // species 13
-        {" 2  34 ", " 9  34 "},                                               // terrain 9
-        {":GENERAL3\r\n 2 ", ":GENERAL3\r\n 7 "},                            // foundation kind 7
+        {" 123.5  8.5  6  1  2  0 ", " 123.5  8.5  6  1  3  0 "},  // wind grade 3
+        {" 2  150  230", " 5  150  230"},                          // rebar grade 5
+        {" 3  .5  .8", " -1  .5  .8"},                             // concrete grade -1
+        {" 101  3  1  2", " 101  0  1  2"},                        // species 0
+        {" 301  1  0", " 301  13  0"},                             // species 13
+        {" 2  34 ", " 9  34 "},                                    // terrain 9
+        {":GENERAL3\r\n 2 ", ":GENERAL3\r\n 7 "},                  // foundation kind 7
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
@@ -354,13 +352,15 @@ TEST_F(SubFileTest, WriteReadWriteGivesTheSameBytes) {
 
 TEST_F(SubFileTest, SpeciesDefaultsEqualTheirFileRoundTrip) {
     const std::string text = WrittenText();
-    EXPECT_NE(text.find("米松(無等級)\r\n 2220  1770  2820  240  900  1000000  0  0  0 \r\n"), std::string::npos);
+    EXPECT_NE(text.find("米松(無等級)\r\n 2220  1770  2820  240  900  1000000  0  0  0 \r\n"),
+              std::string::npos);
     for (auto& row : sub::subData().SpeciesValues) row.fill(-1);
     ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
     const auto& t = sub::subTables();
     for (int s = 1; s <= sub::kSpeciesCount; ++s)
         for (int c = 0; c < sub::kSpeciesColumns; ++c)
-            EXPECT_EQ(sub::subData().SpeciesValues[s][c], t.DefaultSpeciesValues[s][c]) << s << "," << c;
+            EXPECT_EQ(sub::subData().SpeciesValues[s][c], t.DefaultSpeciesValues[s][c])
+                << s << "," << c;
 }
 
 // Species strengths are stored x 100 and divided by 100 on reading, both in single precision.
@@ -384,10 +384,12 @@ TEST_F(SubFileTest, StoredStrengthsReadBackAsTheValuesInMemory) {
                 ASSERT_EQ(values[s][c], before[s][c]) << round << " " << s << "," << c;
     }
     // Typed values with many digits: the second save writes what the first did.
-    const float typed[] = {3.14159f, 1.0f / 3.0f, 12345.67f, 0.001f, 9.87654f, -2.5f, 1e-7f, 7777.777f};
+    const float typed[] = {3.14159f, 1.0f / 3.0f, 12345.67f, 0.001f,
+                           9.87654f, -2.5f,       1e-7f,     7777.777f};
     int at = 0;
     for (int s = 1; s <= sub::kSpeciesCount; ++s)
-        for (int c = 0; c < sub::kSpeciesColumns; ++c) values[s][c] = typed[at++ % 8] * static_cast<float>(s);
+        for (int c = 0; c < sub::kSpeciesColumns; ++c)
+            values[s][c] = typed[at++ % 8] * static_cast<float>(s);
     const std::string first = WrittenText();
     ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(first), "a.J2d"), 0);
     EXPECT_EQ(WrittenText(), first);
@@ -418,8 +420,9 @@ TEST_F(SubFileTest, ImportedPathIsWrittenRelativeToTheWorkFolder) {
     for (const auto& c : cases) {
         sub::subData().ImportedMainFile = c.imported;
         const std::string text = WrittenText();
-        EXPECT_NE(text.find(std::string(":TMLFILE\r\n") + c.written + "\r\nReserved.\r\nReserved.\r\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find(std::string(":TMLFILE\r\n") + c.written + "\r\nReserved.\r\nReserved.\r\n"),
+            std::string::npos)
             << c.imported;
     }
 }
@@ -436,7 +439,8 @@ TEST_F(SubFileTest, LeadingColonOfANameIsWrittenFullWidth) {
         d.Members[at].Name = name;
     }
     const std::string text = WrittenText();
-    for (const std::string bad : {"\n::", "\n:x", "\n:USEBUZAI"}) EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+    for (const std::string bad : {"\n::", "\n:x", "\n:USEBUZAI"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad;
     ASSERT_EQ(sub::ReadSubDataBytes(core::Utf8ToCp932(text), "a.J2d"), 0);
     EXPECT_EQ(d.SpeciesNames[11], "：USEBUZAI");
     ASSERT_EQ(d.MemberCount[0], 3);
@@ -448,7 +452,8 @@ TEST_F(SubFileTest, LeadingColonOfANameIsWrittenFullWidth) {
 TEST_F(SubFileTest, LargeMemberListGetsRoomForTenMore) {
     std::string text = Lines({"ZS00000", "Version 6.10", "ProgVer 6.10 r03", ":BUZAIX", " 250 "});
     for (int i = 0; i < 250; ++i)
-        text += Lines({"m" + std::to_string(i), " 202  1  1  2  3  4  5  6  7  8  9  10  0  0  0  0  0 "});
+        text += Lines(
+            {"m" + std::to_string(i), " 202  1  1  2  3  4  5  6  7  8  9  10  0  0  0  0  0 "});
     ASSERT_EQ(sub::ReadSubDataBytes(text, "a.J2d"), 0);
     EXPECT_EQ(sub::subData().MemberCount[0], 250);
     EXPECT_EQ(sub::subData().MemberCount[1], 260);
@@ -586,7 +591,8 @@ TEST_F(SubFileTest, ARefusedFileLeavesTheOpenDataAndSaysWhichFileAndWhy) {
         const auto start = std::chrono::steady_clock::now();
         sub::OpenSubDataFile(f.path.string(), false);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-        const std::string box = f.reason.empty() ? "ファイルの書式が不正です" : f.reason + ": " + f.path.string();
+        const std::string box =
+            f.reason.empty() ? "ファイルの書式が不正です" : f.reason + ": " + f.path.string();
         EXPECT_EQ(Boxes(), std::vector<std::string>{box});
         EXPECT_EQ(subtest::Dump(sub::subData()), before);
         EXPECT_EQ(core::app().CurrentDataPath, open);

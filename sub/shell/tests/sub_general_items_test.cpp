@@ -47,9 +47,10 @@ TEST_F(SubGeneralItems, WindSpeedTextsStoreTheirWholeNumber) {
         const char* typed;
         int16_t stored;
         bool wrong;
-    } cases[] = {{"34.5", 34, false},   {"35.5", 36, false},     {"３４", 34, false},      {"abc", 34, true},
-                 {"３４．５", 34, false}, {"9999", 9999, false},  {"-9999", -9999, false},
-                 {"123456", -9999, true}, {"-20000", -9999, true}, {"3O", -9999, true}};
+    } cases[] = {{"34.5", 34, false},     {"35.5", 36, false},     {"３４", 34, false},
+                 {"abc", 34, true},       {"３４．５", 34, false}, {"9999", 9999, false},
+                 {"-9999", -9999, false}, {"123456", -9999, true}, {"-20000", -9999, true},
+                 {"3O", -9999, true}};
     form.Load();
     for (const Case& c : cases) {
         core::app().DataModified = 0;
@@ -130,7 +131,8 @@ TEST_F(SubGeneralItems, ResetButtonsWriteTheBuiltInTables) {
     EXPECT_FLOAT_EQ(d.RebarTensionLong[2], 215);
     EXPECT_EQ(d.RebarGrade, 2);
     form.ResetConcrete();
-    const char* concrete[] = {"0.6", "0.9", "0.7", "1.05", "0.73", "1.095", "0.76", "1.14", "0.79", "1.185"};
+    const char* concrete[] = {"0.6",   "0.9",  "0.7",  "1.05", "0.73",
+                              "1.095", "0.76", "1.14", "0.79", "1.185"};
     for (int16_t i = 0; i < 10; ++i) EXPECT_EQ(form.Text(gi::kConcrete, i), concrete[i]);
     EXPECT_FLOAT_EQ(d.ConcreteShearShort[4], 1.185f);
     EXPECT_EQ(core::app().DataModified, -1);
@@ -220,8 +222,8 @@ TEST_F(SubGeneralItems, TabWrapsThroughTheCellsAndLeavesAtBothCorners) {
 TEST_F(SubGeneralItems, IndexOutsideItsControlsShowsTheCodeAndStillMarksChanged) {
     struct Case {
         int16_t item, index, code;
-    } cases[] = {{gi::kSnowLoads, 2, 1100}, {gi::kBuilding, 3, 1102},   {gi::kStrip, 4, 1104},
-                 {gi::kMat, 5, 1106},       {gi::kSlab, -1, 1108},      {gi::kRebar, 6, 1110},
+    } cases[] = {{gi::kSnowLoads, 2, 1100}, {gi::kBuilding, 3, 1102},    {gi::kStrip, 4, 1104},
+                 {gi::kMat, 5, 1106},       {gi::kSlab, -1, 1108},       {gi::kRebar, 6, 1110},
                  {gi::kConcrete, 10, 1112}, {gi::kDeflection, 12, 1114}, {gi::kReduction, 3, 1140},
                  {9999, -1, 1116}};
     form.Load();
@@ -285,7 +287,8 @@ TEST_F(SubGeneralItems, GridDrawingShowsHeaderNumbersAndCells) {
         }
         return false;
     };
-    for (const char* t : {"番号", "材種名称", "基準強度 F (N/mm2)", "ヤング係数", "C", "A", "22.2", "米松(無等級)"})
+    for (const char* t :
+         {"番号", "材種名称", "基準強度 F (N/mm2)", "ヤング係数", "C", "A", "22.2", "米松(無等級)"})
         EXPECT_TRUE(has(t)) << t;
 }
 

@@ -47,7 +47,8 @@ TEST_F(ImportDialogWindow, ShowsTheRememberedPathAndTabsInItsOrder) {
     EXPECT_EQ(dialog->PathBox()->text(), QStringLiteral("old_house.Jdt"));
     EXPECT_TRUE(dialog->OkButton()->isDefault());
     EXPECT_TRUE(dialog->PathBox()->hasFocus());
-    QWidget* expected[] = {dialog->BrowseButton(), dialog->OkButton(), dialog->CancelButton(), dialog->PathBox()};
+    QWidget* expected[] = {dialog->BrowseButton(), dialog->OkButton(), dialog->CancelButton(),
+                           dialog->PathBox()};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -80,7 +81,9 @@ TEST_F(ImportDialogWindow, CancelAfterAnEditChangesNothing) {
 }
 
 TEST_F(ImportDialogWindow, BrowseFillsTheBox) {
-    sub::subImportHooks().chooseFile = [this](const std::string&) { return folder / "sub/chosen.Jdt"; };
+    sub::subImportHooks().chooseFile = [this](const std::string&) {
+        return folder / "sub/chosen.Jdt";
+    };
     QTest::mouseClick(dialog->BrowseButton(), Qt::LeftButton);
     EXPECT_EQ(dialog->PathBox()->text(), QStringLiteral("sub/chosen.Jdt"));
     EXPECT_TRUE(dialog->isVisible());

@@ -25,7 +25,8 @@ using subtest::PutFile;
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return core::Cp932ToUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return core::Cp932ToUtf8(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 // A main-program data file in the main program's layout, with the values the import takes.
@@ -45,8 +46,9 @@ struct MainFile {
 
     std::string Text() const {
         std::vector<std::string> l = {header, version, "ProgVer 8.14 r01", ":COMMENT", "a comment"};
-        l.insert(l.end(), {":GENERAL1", "山田邸", "東京都", "山田　一郎", "", " " + std::to_string(foundationKind) + " ",
-                           " 50  .3 ", " .5  1  .2 ", " 0  " + std::to_string(heavySnow) + "  0  30 "});
+        l.insert(l.end(), {":GENERAL1", "山田邸", "東京都", "山田　一郎", "",
+                           " " + std::to_string(foundationKind) + " ", " 50  .3 ", " .5  1  .2 ",
+                           " 0  " + std::to_string(heavySnow) + "  0  30 "});
         if (cutShort) {
             l.insert(l.end(), {":GENERAL3", " .5  2.9 "});
             return subtest::Lines(l);
@@ -54,12 +56,13 @@ struct MainFile {
         l.insert(l.end(), {":GENERAL3", " .5  2.9  2.8  0  6.2  7.8  0 ", " 0  1 "});
         // The special-load text counts its characters; its second line begins with a colon.
         l.insert(l.end(), {":GENERAL6", " 10 ", "特殊荷重", "：ab", " -1 -1 ",
-                           " 89.18  1  40.131 " + Num(slabWeight) + " " + Num(wallWeight) + "  .3  304995.6 "});
+                           " 89.18  1  40.131 " + Num(slabWeight) + " " + Num(wallWeight) +
+                               "  .3  304995.6 "});
         if (version > "Version 4.862a")
             l.push_back(" " + Num(firstFloor) + " " + Num(liveLoad) + "  0  0  0  0  0  0  0  0 ");
         if (general10) {
-            l.insert(l.end(), {":GENERAL10", " " + std::to_string(terrain) + "  34  4.5 ", " 0  0  0  0  0  0  0  0 ",
-                               " 0  0  0  0 "});
+            l.insert(l.end(), {":GENERAL10", " " + std::to_string(terrain) + "  34  4.5 ",
+                               " 0  0  0  0  0  0  0  0 ", " 0  0  0  0 "});
             const bool eight = version >= "Version 5.312";
             for (const char* g : {" 200  2  150  4 ", " 250  2.5  150  4 ", " 300  3  160  5 "})
                 l.push_back(std::string(g) + (eight ? " 1  1  1  1 " : ""));
@@ -68,12 +71,14 @@ struct MainFile {
         l.insert(l.end(), {":GENERAL11", " 1  1  " + windGrade + "  1  0  0 "});
         l.push_back(":GENERAL14");
         for (int k = 0; k < 10; ++k) l.insert(l.end(), {k == 2 ? "金物" : "", " 0  0  0 "});
-        l.insert(l.end(), {" .35  0  1  0  0  .045  .04  0  0  0 ",
-                           " 132.496  66.248  0  0  0  " + std::to_string(concreteGrade) + "  0  1  0  0 "});
+        l.insert(l.end(),
+                 {" .35  0  1  0  0  .045  .04  0  0  0 ",
+                  " 132.496  66.248  0  0  0  " + std::to_string(concreteGrade) + "  0  1  0  0 "});
         l.push_back(":GENERAL18");
         for (int row = 0; row < 20; ++row) {
             std::string line;
-            for (int k = 0; k < 20; ++k) line += " " + (row * 20 + k == 61 ? Num(slabThickness) : std::string("0")) + " ";
+            for (int k = 0; k < 20; ++k)
+                line += " " + (row * 20 + k == 61 ? Num(slabThickness) : std::string("0")) + " ";
             l.push_back(line);
         }
         if (species) {
@@ -84,7 +89,8 @@ struct MainFile {
             for (int s = 1; s <= count; ++s) {
                 l.push_back(s <= 2 ? (s == 1 ? "米松(無等級)" : "杉(無等級)") : "");
                 std::string line;
-                for (int c = 0; c < columns; ++c) line += " " + (s <= 2 ? std::to_string(1000 * s + 10 * c) : "0") + " ";
+                for (int c = 0; c < columns; ++c)
+                    line += " " + (s <= 2 ? std::to_string(1000 * s + 10 * c) : "0") + " ";
                 if (extra) line += " 0  0 ";
                 l.push_back(line);
             }
@@ -101,8 +107,9 @@ struct MainFile {
 };
 
 std::string OutputText(const std::string& ext1) {
-    return core::Utf8ToCp932(subtest::Lines({"Z02I100SD3", "Version 8.12", ":HARI1", " 0 ", ":EXT1"}) + ext1 +
-                             subtest::Lines({":PAGEREF", " 0 "}));
+    return core::Utf8ToCp932(
+        subtest::Lines({"Z02I100SD3", "Version 8.12", ":HARI1", " 0 ", ":EXT1"}) + ext1 +
+        subtest::Lines({":PAGEREF", " 0 "}));
 }
 
 class SubImport : public subtest::SubFixture {
@@ -139,14 +146,15 @@ TEST_F(SubImport, VersionsAndHeadersDecideWhatIsRead) {
     const struct {
         const char* header;
         const char* version;
-        const char* box;  // the first box, or "" when read
+        const char* box;   // the first box, or "" when read
         const char* read;  // the version as read
     } cases[] = {
         {"Z02I100SD3", "Version 4.83e", "", "Version 4.833e"},
         {"Z02I100SD3", "Version 4.83a", "ファイルの書式が不正です。", "Version 4.833a"},
         {"Z02I100SD3", "Version 4.831", "ファイルの書式が不正です。", "Version 4.831"},
         {"Z02I100SD3", "Version 4.83", "", "Version 4.83"},
-        {"Z02I100SD3", "Version 4.82", "Ver4.83 以前のファイルはインポート出来ません。", "Version 4.82"},
+        {"Z02I100SD3", "Version 4.82", "Ver4.83 以前のファイルはインポート出来ません。",
+         "Version 4.82"},
         {"Z02I100SD3", "Version 4.862a", "ファイルの書式が不正です。", "Version 4.862a"},
         {"Z02I100SD3", "Version 4.862b", "", "Version 4.862b"},
         {"Z02I100SD3", "Version 5.30", "", "Version 5.30"},
@@ -199,15 +207,18 @@ TEST_F(SubImport, MissingOrEmptyFilesAreToldWithTheirPathAndFail) {
 TEST_F(SubImport, SpecialOrOversizedFilesAreRefusedAtOnceNamedWithTheReason) {
     sub::subData().EavesHeight = 4.25f;
     sub::subData().BuildingWeight = 77;
-    for (const subtest::RefusedFile& f : subtest::MakeRefusedFiles(folder.path() / "project", "house.Jdt")) {
+    for (const subtest::RefusedFile& f :
+         subtest::MakeRefusedFiles(folder.path() / "project", "house.Jdt")) {
         SCOPED_TRACE(f.what);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Import(f.path.string()),
-                  (std::vector<std::string>{f.reason + ": " + f.path.string(), "インポートに失敗しました。"}));
+                  (std::vector<std::string>{f.reason + ": " + f.path.string(),
+                                            "インポートに失敗しました。"}));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_FLOAT_EQ(sub::subData().EavesHeight, 4.25f);
     }
-    for (const subtest::RefusedFile& f : subtest::MakeRefusedFiles(folder.path() / "output", "house.Jdo")) {
+    for (const subtest::RefusedFile& f :
+         subtest::MakeRefusedFiles(folder.path() / "output", "house.Jdo")) {
         SCOPED_TRACE(f.what);
         const std::string project = (f.path.parent_path() / "house.Jdt").string();
         PutFile(project, MainFile().Text());
@@ -274,7 +285,8 @@ TEST_F(SubImport, TheTypedSlabThicknessStaysUnlessTheMainProjectGivesOne) {
         float mainThickness, typed, expected;
     } cases[] = {{1, 15, 12, 12}, {1, 0, 12, 12}, {2, 15, 12, 15}, {2, 0, 12, 12}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << c.foundationKind << ", main " << c.mainThickness);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.foundationKind << ", main " << c.mainThickness);
         MainFile file;  // a slab weight written all the same
         file.foundationKind = c.foundationKind;
         file.slabThickness = c.mainThickness;
@@ -295,7 +307,8 @@ TEST_F(SubImport, OlderVersionsReadTheirOwnLayout) {
     file.version = "Version 4.85";
     file.foundationKind = 2;
     sub::subData().MatFirstFloorWeight = 7;
-    ASSERT_EQ(sub::ReadMainDataFile(Put("old.Jdt", file.Text())), 0) << ::testing::PrintToString(Boxes());
+    ASSERT_EQ(sub::ReadMainDataFile(Put("old.Jdt", file.Text())), 0)
+        << ::testing::PrintToString(Boxes());
     sub::MapImportedItems();
     const sub::SubData& d = sub::subData();
     EXPECT_FLOAT_EQ(d.MatRiserWeight, 0);
@@ -371,12 +384,14 @@ TEST_F(SubImport, OutputFileGivesWeightsAndSnowLoads) {
     EXPECT_EQ(sub::subData().ImportedMainFile, jdt.substr(0, jdt.size() - 4) + ".JDT");
 
     // An output file without :EXT1 is no output file either.
-    Put("house.Jdo", core::Utf8ToCp932(subtest::Lines({"Z02I100SD3", "Version 8.12", ":HARI1", " 0 "})));
+    Put("house.Jdo",
+        core::Utf8ToCp932(subtest::Lines({"Z02I100SD3", "Version 8.12", ":HARI1", " 0 "})));
     EXPECT_EQ(Import("house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入力)"}));
 
-    Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 600 ", " 210 ", " 420 ", " 630 ", " 0 ",
-                                                  " 0 ", " 0 ", " 0 "})));
-    EXPECT_EQ(Import("house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
+    Put("house.Jdo", OutputText(subtest::Lines({" 317270.7 ", " 115934 ", " 600 ", " 210 ", " 420 ",
+                                                " 630 ", " 0 ", " 0 ", " 0 ", " 0 "})));
+    EXPECT_EQ(Import("house.Jdt"),
+              (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
     const sub::SubData& d = sub::subData();
     EXPECT_FLOAT_EQ(d.BuildingWeight, 317.2707f);
     EXPECT_FLOAT_EQ(d.MatFirstFloorWeight, 115.934f);
@@ -499,8 +514,9 @@ TEST_F(SubImport, TheRememberedPathBelongsToTheDataFilesFolder) {
     sub::ImportDialog again;
     again.Activate();
     EXPECT_FALSE(again.Accept());
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"ファイルが見つかりません。: " + (project / "house.Jdt").string(),
-                                                 "インポートに失敗しました。"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "ファイルが見つかりません。: " + (project / "house.Jdt").string(),
+                           "インポートに失敗しました。"}));
 }
 
 TEST_F(SubImport, OpenInputWindowsAreUnloadedFirst) {
@@ -524,7 +540,8 @@ TEST_F(SubImport, OpenInputWindowsAreUnloadedFirst) {
 // equal the shipped sub-program sample's, and the typed thickness stays.
 TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
     const fs::path source(TML_SOURCE_DIR);
-    fs::copy_file(source / "samples" / "two_storey_house.Jdt", folder.path() / "two_storey_house.Jdt");
+    fs::copy_file(source / "samples" / "two_storey_house.Jdt",
+                  folder.path() / "two_storey_house.Jdt");
     fs::copy_file(source / "testdata" / "houses" / "expected" / "two_storey_house.JDO",
                   folder.path() / "two_storey_house.JDO");
     ASSERT_EQ(sub::ReadSubDataFile((source / "samples" / "two_storey_house.J2d").string()), 0);
@@ -532,31 +549,56 @@ TEST_F(SubImport, TheShippedSampleImportsIntoTheShippedSubSample) {
 
     sub::ResetSubData();
     sub::subData().SlabThickness = shipped.SlabThickness;
-    EXPECT_EQ(Import("two_storey_house.Jdt"), (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
+    EXPECT_EQ(Import("two_storey_house.Jdt"),
+              (std::vector<std::string>{"インポートに成功しました。(入出力)"}));
     const sub::SubData& d = sub::subData();
-#define TML_SUB_ITEM(field) {#field, [](const sub::SubData& x) { return static_cast<double>(x.field); }}
+#define TML_SUB_ITEM(field)                                                        \
+    {                                                                              \
+#field, [](const sub::SubData& x) { return static_cast<double>(x.field); } \
+    }
     const struct {
         const char* name;
         double (*of)(const sub::SubData&);
     } items[] = {
-        TML_SUB_ITEM(TerrainCategory),     TML_SUB_ITEM(BaseWindSpeed),        TML_SUB_ITEM(HeavySnowArea),
-        TML_SUB_ITEM(EavesHeight),         TML_SUB_ITEM(MaxHeight),            TML_SUB_ITEM(ShowWindGrade),
-        TML_SUB_ITEM(WindGrade),           TML_SUB_ITEM(SoilBearingCapacity),  TML_SUB_ITEM(FoundationKind),
-        TML_SUB_ITEM(StripEmbedment),      TML_SUB_ITEM(StripTotalLength),     TML_SUB_ITEM(MatSlabArea),
-        TML_SUB_ITEM(MatSlabWeight),       TML_SUB_ITEM(MatRiserWeight),       TML_SUB_ITEM(MatFirstFloorWeight),
-        TML_SUB_ITEM(MatLiveLoad),         TML_SUB_ITEM(SlabThickness),        TML_SUB_ITEM(ConcreteGrade),
-        TML_SUB_ITEM(CreepFactor),         TML_SUB_ITEM(BuildingWeight),       TML_SUB_ITEM(SnowLoadLong),
+        TML_SUB_ITEM(TerrainCategory),
+        TML_SUB_ITEM(BaseWindSpeed),
+        TML_SUB_ITEM(HeavySnowArea),
+        TML_SUB_ITEM(EavesHeight),
+        TML_SUB_ITEM(MaxHeight),
+        TML_SUB_ITEM(ShowWindGrade),
+        TML_SUB_ITEM(WindGrade),
+        TML_SUB_ITEM(SoilBearingCapacity),
+        TML_SUB_ITEM(FoundationKind),
+        TML_SUB_ITEM(StripEmbedment),
+        TML_SUB_ITEM(StripTotalLength),
+        TML_SUB_ITEM(MatSlabArea),
+        TML_SUB_ITEM(MatSlabWeight),
+        TML_SUB_ITEM(MatRiserWeight),
+        TML_SUB_ITEM(MatFirstFloorWeight),
+        TML_SUB_ITEM(MatLiveLoad),
+        TML_SUB_ITEM(SlabThickness),
+        TML_SUB_ITEM(ConcreteGrade),
+        TML_SUB_ITEM(CreepFactor),
+        TML_SUB_ITEM(BuildingWeight),
+        TML_SUB_ITEM(SnowLoadLong),
         TML_SUB_ITEM(SnowLoadShort),
-        TML_SUB_ITEM(DeflectionRatioLong[0]),  TML_SUB_ITEM(DeflectionLimitLong[0]),
-        TML_SUB_ITEM(DeflectionRatioShort[0]), TML_SUB_ITEM(DeflectionLimitShort[0]),
-        TML_SUB_ITEM(DeflectionRatioLong[1]),  TML_SUB_ITEM(DeflectionLimitLong[1]),
-        TML_SUB_ITEM(DeflectionRatioShort[1]), TML_SUB_ITEM(DeflectionLimitShort[1]),
-        TML_SUB_ITEM(DeflectionRatioLong[2]),  TML_SUB_ITEM(DeflectionLimitLong[2]),
-        TML_SUB_ITEM(DeflectionRatioShort[2]), TML_SUB_ITEM(DeflectionLimitShort[2]),
+        TML_SUB_ITEM(DeflectionRatioLong[0]),
+        TML_SUB_ITEM(DeflectionLimitLong[0]),
+        TML_SUB_ITEM(DeflectionRatioShort[0]),
+        TML_SUB_ITEM(DeflectionLimitShort[0]),
+        TML_SUB_ITEM(DeflectionRatioLong[1]),
+        TML_SUB_ITEM(DeflectionLimitLong[1]),
+        TML_SUB_ITEM(DeflectionRatioShort[1]),
+        TML_SUB_ITEM(DeflectionLimitShort[1]),
+        TML_SUB_ITEM(DeflectionRatioLong[2]),
+        TML_SUB_ITEM(DeflectionLimitLong[2]),
+        TML_SUB_ITEM(DeflectionRatioShort[2]),
+        TML_SUB_ITEM(DeflectionLimitShort[2]),
     };
 #undef TML_SUB_ITEM
     for (const auto& item : items)
-        EXPECT_FLOAT_EQ(static_cast<float>(item.of(d)), static_cast<float>(item.of(shipped))) << item.name;
+        EXPECT_FLOAT_EQ(static_cast<float>(item.of(d)), static_cast<float>(item.of(shipped)))
+            << item.name;
     EXPECT_GT(shipped.SlabThickness, 0);
     EXPECT_GT(d.SnowLoadShort, 0);
     EXPECT_EQ(d.SpeciesNames, shipped.SpeciesNames);

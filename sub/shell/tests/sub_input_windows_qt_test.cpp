@@ -52,8 +52,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // an input method hands it over.
 void TypeKeys(QWidget* widget, const QString& text) {
     for (const QChar ch : text) {
-        if (ch.unicode() < 128) QTest::keyClick(widget, static_cast<char>(ch.unicode()));
-        else QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        if (ch.unicode() < 128)
+            QTest::keyClick(widget, static_cast<char>(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 }
 
@@ -111,18 +113,22 @@ TEST_F(SubInputWindows, GeneralItemsPagesShowTheirCaptions) {
     EXPECT_EQ(core::app().GeneralItemsWindowOpen, -1);
     ASSERT_EQ(w->Tabs()->count(), 6);
     const std::vector<std::vector<QString>> captions = {
-        {"地表面粗度区分", "基準風速 (m/s)", "多雪地域", "短期積雪荷重 sWs(N/m2)", "建物データ", "等級を表示"},
+        {"地表面粗度区分", "基準風速 (m/s)", "多雪地域", "短期積雪荷重 sWs(N/m2)", "建物データ",
+         "等級を表示"},
         {"地盤調査方法", "標準貫入試験", "地盤支持力(kN/m2)"},
         {"基礎の検討", "地業", "基礎全長   ΣＬ(m)", "安全率     ｎ"},
-        {"鉄筋", "SD295", "Lft,Sft", "長期引張応力度(N/mm2)", "コンクリート　(N/mm2)", "Fc=24", "初期化"},
+        {"鉄筋", "SD295", "Lft,Sft", "長期引張応力度(N/mm2)", "コンクリート　(N/mm2)", "Fc=24",
+         "初期化"},
         {"初期化"},
-        {"設計方針", "断面2次ﾓｰﾒﾝﾄ (I)の低減率(%)", "変形増大係数(長期)", "たわみ制限", "はね出し、片持ち梁"}};
+        {"設計方針", "断面2次ﾓｰﾒﾝﾄ (I)の低減率(%)", "変形増大係数(長期)", "たわみ制限",
+         "はね出し、片持ち梁"}};
     const char* names[] = {"site", "ground", "foundation", "rebar", "species", "policy"};
     for (int tab = 0; tab < 6; ++tab) {
         w->Tabs()->setCurrentIndex(tab);
         QApplication::processEvents();
         const std::set<QString> shown = windowtest::CaptionsBelow(w->Tabs()->widget(tab));
-        for (const QString& c : captions[static_cast<size_t>(tab)]) EXPECT_TRUE(shown.count(c)) << c.toStdString();
+        for (const QString& c : captions[static_cast<size_t>(tab)])
+            EXPECT_TRUE(shown.count(c)) << c.toStdString();
         ExpectDrawn(w, std::string("general_") + std::to_string(tab + 1) + "_" + names[tab]);
     }
     // The long-term snow box shows with the check; the short-term one always.
@@ -164,7 +170,8 @@ TEST_F(SubInputWindows, GeneralItemsStoreWhatIsTyped) {
     EXPECT_FALSE(w->Control("Text41(0)")->isVisible());
     EXPECT_TRUE(w->Control("Text42(4)")->isVisible());
     EXPECT_FALSE(w->Control("MetaPic")->isVisible());
-    EXPECT_EQ(static_cast<QLabel*>(w->Control("Label41(4)"))->text(), QStringLiteral("積載荷重        (kN)"));
+    EXPECT_EQ(static_cast<QLabel*>(w->Control("Label41(4)"))->text(),
+              QStringLiteral("積載荷重        (kN)"));
     ExpectDrawn(w, "general_3_mat_foundation");
 
     // The reset buttons put the built-in texts into the boxes and the data.
@@ -257,7 +264,8 @@ TEST_F(SubInputWindows, MemberWindowShowsAKindWithItsFigure) {
     EXPECT_EQ(w->Figure()->TemplateName(), "BETA1.WMF");
     EXPECT_TRUE(w->Figure()->Played());
     const std::set<QString> shown = windowtest::CaptionsBelow(w);
-    for (const char* c : {"短辺         Lx(m)", "長辺         Ly(m)", "配筋", "3辺固定", "新規", "このデータをコピーして新規"})
+    for (const char* c : {"短辺         Lx(m)", "長辺         Ly(m)", "配筋", "3辺固定", "新規",
+                          "このデータをコピーして新規"})
         EXPECT_TRUE(shown.count(QString::fromUtf8(c))) << c;
     ExpectDrawn(w, "members_17_slab_with_figure");
 
@@ -278,7 +286,8 @@ TEST_F(SubInputWindows, MemberWindowShowsAKindWithItsFigure) {
     ExpectDrawn(w, "members_23_ground_beam");
 
     // Tab goes from the title through the options and value boxes to the lists and buttons.
-    const std::vector<std::string> order = {"Text1", "CcuSelect(0)", "Text10(0)", "Text10(6)", "ComboK(0)", "Command1"};
+    const std::vector<std::string> order = {"Text1",     "CcuSelect(0)", "Text10(0)",
+                                            "Text10(6)", "ComboK(0)",    "Command1"};
     EXPECT_EQ(windowtest::FocusChainOrder(w->Control("Text1"), order), order);
 
     // The splitter moves the edge between the list and the editor.
@@ -372,7 +381,8 @@ TEST_F(SubInputWindows, SampleEditedInThreeValuesDiffersInThoseOnly) {
     general->Tabs()->setCurrentIndex(4);
     QApplication::processEvents();
     sub::SpeciesGridView* grid = general->Grid();
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->PixelOf(1900, 360 * 3 + 100));  // 杉, compression
+    QTest::mouseClick(grid, Qt::LeftButton, {},
+                      grid->PixelOf(1900, 360 * 3 + 100));  // 杉, compression
     ASSERT_TRUE(grid->Editor()->isVisible());
     EXPECT_EQ(grid->Editor()->text(), QStringLiteral("17.7"));
     TypeKeys(grid->Editor(), QStringLiteral("18"));

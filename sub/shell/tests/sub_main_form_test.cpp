@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string MainFormSamplePath() { return std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d"; }
+std::string MainFormSamplePath() {
+    return std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d";
+}
 
 class SubMainFormTest : public subtest::SubFixture {
   protected:
@@ -42,8 +44,14 @@ TEST(SubMainFormPlainTest, RecentFiles) {
     };
     const std::vector<Case> cases = {
         {"new file goes to the head", {"", "a", "b", "", ""}, "c", {"", "c", "a", "b", ""}},
-        {"the same file again moves up, case ignored", {"", "a", "B", "c", ""}, "b", {"", "b", "a", "c", ""}},
-        {"a fifth distinct file drops the oldest", {"", "a", "b", "c", "d"}, "e", {"", "e", "a", "b", "c"}},
+        {"the same file again moves up, case ignored",
+         {"", "a", "B", "c", ""},
+         "b",
+         {"", "b", "a", "c", ""}},
+        {"a fifth distinct file drops the oldest",
+         {"", "a", "b", "c", "d"},
+         "e",
+         {"", "e", "a", "b", "c"}},
         {"untitled leaves the list", {"", "a", "b", "", ""}, "無題", {"", "a", "b", "", ""}},
         // Entries past the copied ones keep their texts.
         {"a duplicate at the tail", {"", "a", "b", "a", "x"}, "b", {"", "b", "a", "x", "x"}},
@@ -88,10 +96,10 @@ TEST_F(SubMainFormTest, SaveQuestionLetsTheCallerGoOnOnlyWhenTheEditsAreSafe) {
         {"cancel", true, platform::BoxAnswer::Cancel, "", -1, false},
         {"yes, untitled, save as chosen", false, platform::BoxAnswer::Yes, asked, 0, true},
         {"yes, untitled, save as cancelled", false, platform::BoxAnswer::Yes, "", -1, false},
-        {"yes, untitled, a .BAK refused", false, platform::BoxAnswer::Yes, (dir.path() / "x.BAK").string(), -1,
-         false},
-        {"yes, the write fails", false, platform::BoxAnswer::Yes, (dir.path() / "no" / "x.J2d").string(), -1,
-         false},
+        {"yes, untitled, a .BAK refused", false, platform::BoxAnswer::Yes,
+         (dir.path() / "x.BAK").string(), -1, false},
+        {"yes, the write fails", false, platform::BoxAnswer::Yes,
+         (dir.path() / "no" / "x.J2d").string(), -1, false},
     };
     for (const auto& c : cases) {
         sub::ResetSubData();

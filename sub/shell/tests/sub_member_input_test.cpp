@@ -65,7 +65,8 @@ TEST_F(SubMemberInput, GroundBeamFieldsFollowTheSupport) {
         int16_t support;
         bool width, span2;
     } cases[] = {{0, true, true}, {1, false, true}, {2, false, false}};
-    for (const Case& c : cases) sub::subData().Members[Add(23, "G" + std::to_string(c.support))].GroundBeamType = c.support;
+    for (const Case& c : cases)
+        sub::subData().Members[Add(23, "G" + std::to_string(c.support))].GroundBeamType = c.support;
     form.ChooseKind(23);
     for (const Case& c : cases) {
         form.ClickRow(static_cast<int16_t>(c.support + 1));
@@ -115,9 +116,11 @@ TEST_F(SubMemberInput, BarListsStoreTheirCodes) {
         const char* item;
         size_t value;
         float code;
-    } cases[] = {{2, "D13＠200", 9, 13200}, {2, "－", 9, 0}, {0, "3-D16", 7, 316}, {1, "6-D19", 8, 619}};
+    } cases[] = {
+        {2, "D13＠200", 9, 13200}, {2, "－", 9, 0}, {0, "3-D16", 7, 316}, {1, "6-D19", 8, 619}};
     for (const Case& c : cases) {
-        const auto& items = c.list == 2 ? MemberInputForm::StirrupItems() : MemberInputForm::MainBarItems();
+        const auto& items =
+            c.list == 2 ? MemberInputForm::StirrupItems() : MemberInputForm::MainBarItems();
         form.ChooseBars(c.list, Position(items, c.item));
         EXPECT_FLOAT_EQ(sub::subData().Members[0].Values[c.value], c.code) << c.item;
     }

@@ -19,7 +19,8 @@ class SubSettingsTest : public subtest::SubFixture {
     void SetUp() override {
         SubFixture::SetUp();
         platform::Settings store(sub::kSubSettingsApplication);
-        for (const char* key : {"PrintPage", "PrintPagePos", "0State", "0Width", "1RecentFile", "6State", "MemWinSize"})
+        for (const char* key : {"PrintPage", "PrintPagePos", "0State", "0Width", "1RecentFile",
+                                "6State", "MemWinSize"})
             store.Set("StartUp", key, "");
         store.Flush();
     }
@@ -72,7 +73,10 @@ TEST_F(SubSettingsTest, WorkWindowPlacement) {
         {"remembered", 1, {30, 40, 5000, 6000, 0}, {40, 30, 5000, 6000, 0}},
         {"never saved: width 0", 1, {30, 40, 0, 6000, 0}, {100, 200, 14000, 9000, 0}},
         {"never saved: height 0", 1, {30, 40, 5000, 0, 0}, {100, 200, 14000, 9000, 0}},
-        {"not remembered: only the default size", 0, {30, 40, 5000, 6000, 0}, {100, 200, 14000, 9000, 0}},
+        {"not remembered: only the default size",
+         0,
+         {30, 40, 5000, 6000, 0},
+         {100, 200, 14000, 9000, 0}},
         // Off the screen is kept: the work windows are not moved back.
         {"off the screen", 1, {-900, 99999, 5000, 6000, 0}, {99999, -900, 5000, 6000, 0}},
     };
@@ -103,7 +107,8 @@ TEST_F(SubSettingsTest, OptionsDialog) {
         bool firstPage;
         bool position;
     };
-    for (const Enables& e : {Enables{0, false, false}, Enables{1, false, true}, Enables{2, true, true}}) {
+    for (const Enables& e :
+         {Enables{0, false, false}, Enables{1, false, true}, Enables{2, true, true}}) {
         o.PageMode = e.mode;
         EXPECT_EQ(o.FirstPageEnabled(), e.firstPage) << e.mode;
         EXPECT_EQ(o.PositionEnabled(), e.position) << e.mode;
@@ -113,7 +118,8 @@ TEST_F(SubSettingsTest, OptionsDialog) {
     o.OpenMembers = 1;
     o.RememberSizes = 1;
     // The first page: rounded, a half to the even neighbour.
-    for (const auto& [text, first] : std::vector<std::pair<std::string, int16_t>>{{"12.5", 12}, {"13.5", 14}, {"3", 3}}) {
+    for (const auto& [text, first] :
+         std::vector<std::pair<std::string, int16_t>>{{"12.5", 12}, {"13.5", 14}, {"3", 3}}) {
         o.FirstPage = text;
         sub::ApplySubOptions(o);
         EXPECT_EQ(a.FirstPageNumber, (std::array<int16_t, 2>{first, first})) << text;
@@ -159,7 +165,8 @@ TEST_F(SubSettingsTest, APassedOverFileIsToldOnceAndStaysUntilASettingChanges) {
     a.PageNumberPosition = 2;
     sub::SaveSubSettings();
     EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular);
-    EXPECT_EQ(platform::Settings(sub::kSubSettingsApplication).Get("StartUp", "PrintPagePos", ""), "2");
+    EXPECT_EQ(platform::Settings(sub::kSubSettingsApplication).Get("StartUp", "PrintPagePos", ""),
+              "2");
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ class SubStartupTest : public subtest::SubFixture {
   protected:
     void SetUp() override {
         SubFixture::SetUp();
-        dir_ = std::make_unique<subtest::TempDir>(std::string("substart_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::make_unique<subtest::TempDir>(
+            std::string("substart_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         folder_ = dir_->path().string() + "/";
         core::app().AppFolder = folder_;
         core::app().WorkFolder = folder_;
@@ -39,7 +41,9 @@ class SubStartupTest : public subtest::SubFixture {
     }
     static sub::SubStartChecks Checks(uint64_t freeBytes, const std::string& decimal) {
         sub::SubStartChecks c;
-        c.freeSpace = [freeBytes](const std::string&) { return std::optional<uint64_t>(freeBytes); };
+        c.freeSpace = [freeBytes](const std::string&) {
+            return std::optional<uint64_t>(freeBytes);
+        };
         c.decimalSymbol = [decimal] { return decimal; };
         return c;
     }
@@ -60,12 +64,12 @@ TEST_F(SubStartupTest, CommandLineCases) {
         {{}, ""},
         {{"  "}, ""},
         {{house}, house},
-        {{"\"" + house + "\""}, house},                                        // quotes removed
-        {{"  " + house + "  "}, house},                                        // blanks at the ends
-        {{folder_ + "with", "blank.J2d"}, folder_ + "with blank.J2d"},        // split by the shell
-        {{folder_ + "missing.J2d"}, ""},                                       // a new data set
-        {{folder_ + "README"}, ""},                                            // no "." in the name
-        {{folder_ + "folder.d"}, ""},                                          // a folder is no data file
+        {{"\"" + house + "\""}, house},                                 // quotes removed
+        {{"  " + house + "  "}, house},                                 // blanks at the ends
+        {{folder_ + "with", "blank.J2d"}, folder_ + "with blank.J2d"},  // split by the shell
+        {{folder_ + "missing.J2d"}, ""},                                // a new data set
+        {{folder_ + "README"}, ""},                                     // no "." in the name
+        {{folder_ + "folder.d"}, ""},                                   // a folder is no data file
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -83,7 +87,8 @@ TEST_F(SubStartupTest, OnlyTheFirstMissingTemplateIsToldAndTheProgramEnds) {
     PutTemplates(4, 9);  // CHICYU0 and DODAI1 missing
     EXPECT_FALSE(sub::InitSubApplication("", Checks(1u << 30, ".")));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0], "ファイルが見つかりません。（" + folder_ + "CHICYU0.WMF）\r\nインストールをやり直してください。");
+    EXPECT_EQ(Boxes()[0], "ファイルが見つかりません。（" + folder_ +
+                              "CHICYU0.WMF）\r\nインストールをやり直してください。");
 }
 
 TEST_F(SubStartupTest, FreeSpaceAndDecimalSymbolEndTheProgram) {
@@ -131,21 +136,28 @@ TEST_F(SubStartupTest, MainWindowPlacement) {
         {"Shift held", saved, true, true, false, {300, 400, 10000, 9000}},
         {"sizes not remembered", saved, false, false, false, {300, 400, 10000, 9000}},
         {"beyond the screen", {30000, -5, 12000, 7000}, false, true, false, {0, 0, 12000, 7000}},
-        {"beyond, several monitors", {30000, -5, 12000, 7000}, false, true, true, {30000, -5, 12000, 7000}},
+        {"beyond, several monitors",
+         {30000, -5, 12000, 7000},
+         false,
+         true,
+         true,
+         {30000, -5, 12000, 7000}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sub::SubMainWindowPlacement(c.saved, current, c.shift, c.remember, 28800, 15000, c.several),
+        EXPECT_EQ(sub::SubMainWindowPlacement(c.saved, current, c.shift, c.remember, 28800, 15000,
+                                              c.several),
                   c.expected)
             << c.what;
 }
 
 TEST_F(SubStartupTest, TheEndRemovesTheFiguresAndTheTemporaryFilesOnly) {
-    for (const char* name : {"hs1.WMF", "HS22.wmf", "Hs.Wmf", "prints.tmp", "messages.tmp", "BETA0.WMF", "hs1.txt",
-                             "house.J2d"})
+    for (const char* name : {"hs1.WMF", "HS22.wmf", "Hs.Wmf", "prints.tmp", "messages.tmp",
+                             "BETA0.WMF", "hs1.txt", "house.J2d"})
         subtest::PutFile(dir_->path() / name, "x");
     EXPECT_EQ(sub::DeleteSubWorkFiles(folder_), 5);
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir_->path())) left.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_->path()))
+        left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"BETA0.WMF", "house.J2d", "hs1.txt"}));
     EXPECT_EQ(sub::DeleteSubWorkFiles(folder_ + "gone/"), 0);
@@ -166,11 +178,20 @@ TEST_F(SubStartupTest, MenusAndToolbarAsData) {
     EXPECT_TRUE(s.Item({"TbarItem", -1}).checked);
 
     // Buttons and the items they run.
-    const std::pair<int, const char*> buttons[] = {{2, "NewItem"},      {4, "LoadItem"},   {5, "SaveItem"},
-                                                   {6, "PrintItem"},    {8, "CalcItem"},   {10, "TextInputItem"},
-                                                   {11, "Inp_BzItem"},  {12, "MessageItem"}, {13, "AnsTextItem"},
-                                                   {1, ""},             {7, ""},           {14, ""}};
-    for (const auto& [index, item] : buttons) EXPECT_EQ(sub::SubToolbarCommand(index).name, item) << index;
+    const std::pair<int, const char*> buttons[] = {{2, "NewItem"},
+                                                   {4, "LoadItem"},
+                                                   {5, "SaveItem"},
+                                                   {6, "PrintItem"},
+                                                   {8, "CalcItem"},
+                                                   {10, "TextInputItem"},
+                                                   {11, "Inp_BzItem"},
+                                                   {12, "MessageItem"},
+                                                   {13, "AnsTextItem"},
+                                                   {1, ""},
+                                                   {7, ""},
+                                                   {14, ""}};
+    for (const auto& [index, item] : buttons)
+        EXPECT_EQ(sub::SubToolbarCommand(index).name, item) << index;
 
     std::array<std::string, 5> recent{"", "/a/one.J2d", "/a/two.J2d", "", ""};
     sub::ApplySubRecentFiles(s, recent);

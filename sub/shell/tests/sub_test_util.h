@@ -58,9 +58,9 @@ inline std::string Dump(const sub::SubData& d) {
     for (int k = 0; k < 12; ++k) i("survey", d.GroundSurveyChecks[k]);
     f("soil", d.SoilBearingCapacity);
     i("fkind", d.FoundationKind);
-    for (float v : {d.MatSlabArea, d.MatSlabWeight, d.StripTotalLength, d.StripEmbedment, d.StripRiserHeight,
-                    d.StripRiserWidth, d.SlabThickness, d.SlabCoverDepth, d.FootingSafetyFactor, d.MatRiserWeight,
-                    d.MatLiveLoad, d.MatFirstFloorWeight})
+    for (float v : {d.MatSlabArea, d.MatSlabWeight, d.StripTotalLength, d.StripEmbedment,
+                    d.StripRiserHeight, d.StripRiserWidth, d.SlabThickness, d.SlabCoverDepth,
+                    d.FootingSafetyFactor, d.MatRiserWeight, d.MatLiveLoad, d.MatFirstFloorWeight})
         f("g3", v);
     i("rebar", d.RebarGrade);
     for (int k = 0; k < 3; ++k) f("ftL", d.RebarTensionLong[k]), f("ftS", d.RebarTensionShort[k]);
@@ -68,8 +68,8 @@ inline std::string Dump(const sub::SubData& d) {
     for (int k = 0; k < 5; ++k) f("fsL", d.ConcreteShearLong[k]), f("fsS", d.ConcreteShearShort[k]);
     f("reserved", d.DesignReservedFactor);
     for (int k = 0; k < 3; ++k)
-        f("drl", d.DeflectionRatioLong[k]), f("dll", d.DeflectionLimitLong[k]), f("drs", d.DeflectionRatioShort[k]),
-            f("dls", d.DeflectionLimitShort[k]);
+        f("drl", d.DeflectionRatioLong[k]), f("dll", d.DeflectionLimitLong[k]),
+            f("drs", d.DeflectionRatioShort[k]), f("dls", d.DeflectionLimitShort[k]);
     f("creep", d.CreepFactor);
     i("rz", d.SectionReductionZ);
     i("ra", d.SectionReductionA);
@@ -115,14 +115,16 @@ struct RefusedFile {
     std::filesystem::path path;
     std::string reason;
 };
-inline std::vector<RefusedFile> MakeRefusedFiles(const std::filesystem::path& folder, const std::string& name) {
+inline std::vector<RefusedFile> MakeRefusedFiles(const std::filesystem::path& folder,
+                                                 const std::string& name) {
     namespace fs = std::filesystem;
     const std::string notRegular = "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。";
     std::vector<RefusedFile> files = {
         {"fifo", folder / "fifo" / name, notRegular},
         {"folder", folder / "folder" / name, notRegular},
         {"/dev/zero", folder / "zero" / name, notRegular},
-        {"beyond 64 MB", folder / "large" / name, "ファイルが大きすぎます（64 MB を超えています）。"},
+        {"beyond 64 MB", folder / "large" / name,
+         "ファイルが大きすぎます（64 MB を超えています）。"},
         {"missing", folder / "missing" / name, "ファイルが見つかりません。"},
     };
     for (const RefusedFile& f : files) fs::create_directories(f.path.parent_path());

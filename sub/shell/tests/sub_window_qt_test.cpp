@@ -58,7 +58,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WindowTestBuildFolder() { return QCoreApplication::applicationDirPath().toStdString() + "/"; }
+std::string WindowTestBuildFolder() {
+    return QCoreApplication::applicationDirPath().toStdString() + "/";
+}
 
 std::string WindowTestBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -76,7 +78,8 @@ void Retype(QLineEdit* box, const QString& text) {
 // The text of a PDF file (pdftotext, which tools/deps.sh installs), empty when it cannot be had.
 std::string PdfText(const fs::path& pdf) {
     const fs::path txt = pdf.string() + ".txt";
-    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "' 2>/dev/null";
+    const std::string command =
+        "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) return {};
     return WindowTestBytes(txt);
 }
@@ -92,7 +95,9 @@ std::string WithoutBlanks(const std::string& text) {
 
 size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    for (size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + piece.size()))
+        ++n;
     return n;
 }
 
@@ -117,8 +122,10 @@ std::string ReportBody(const fs::path& j2o) {
 std::vector<std::string> BlockHeadings(const fs::path& j2o) {
     const std::string body = ReportBody(j2o);
     std::vector<std::string> headings;
-    for (size_t start = 0, end; (end = body.find('\n', start)) != std::string::npos; start = end + 1)
-        if (body.compare(start, 3, " 3.") == 0) headings.push_back(WithoutBlanks(body.substr(start, end - start)));
+    for (size_t start = 0, end; (end = body.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        if (body.compare(start, 3, " 3.") == 0)
+            headings.push_back(WithoutBlanks(body.substr(start, end - start)));
     return headings;
 }
 
@@ -142,8 +149,9 @@ class SubWindowTest : public ::testing::Test {
         apptest::QtApp();
         sub::ResetSubState();
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
-        work_ = fs::temp_directory_path() / ("tml_subwin_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        work_ = fs::temp_directory_path() /
+                ("tml_subwin_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(work_);
         fs::create_directories(work_);
         // The single-instance socket of these tests lives in a folder of their own, with a short
@@ -214,7 +222,8 @@ TEST_F(SubWindowTest, OpenWithTheDialogAndSaveUnderAnotherNameGivesTheSameFile) 
         EXPECT_EQ(answer.title, "ファイルの保存");
     }
     EXPECT_EQ(core::app().CurrentDataPath, copy.string());
-    EXPECT_EQ(WindowTestBytes(copy), WindowTestBytes(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d"));
+    EXPECT_EQ(WindowTestBytes(copy),
+              WindowTestBytes(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.J2d"));
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -244,7 +253,8 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
         view.SetTopLine(v);
         for (const auto& path : view.FiguresDrawn()) {
             const std::string name = fs::path(path).filename().string();
-            (name.rfind("hs", 0) == 0 || name.rfind("HS", 0) == 0 ? sawCalculated : sawTemplate) = true;
+            (name.rfind("hs", 0) == 0 || name.rfind("HS", 0) == 0 ? sawCalculated : sawTemplate) =
+                true;
         }
     }
     EXPECT_TRUE(sawTemplate);
@@ -269,21 +279,23 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     ASSERT_TRUE(fs::exists(pdf));
     const std::string bytes = WindowTestBytes(pdf);
     size_t pages = 0;
-    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
         if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
     EXPECT_GE(pages, 2u);
     EXPECT_GT(bytes.size(), 20000u);
     // The whole report, the ground side with it: every block once, and no box on the way.
     EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
-    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext (poppler-utils) is missing";
+    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0)
+        << "pdftotext (poppler-utils) is missing";
     const std::string printed = WithoutBlanks(PdfText(pdf));
     ASSERT_FALSE(printed.empty());
     const std::vector<std::string> blocks = BlockHeadings(work_ / "two_storey_house.J2O");
     ASSERT_GE(blocks.size(), 8u);
     for (const char* ground : {"基礎の設計", "地中梁の設計", "土台の設計"}) {
-        EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
-                                [&](const std::string& b) { return b.find(ground) != std::string::npos; }))
-            << ground;
+        EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [&](const std::string& b) {
+            return b.find(ground) != std::string::npos;
+        })) << ground;
     }
     for (const std::string& block : blocks) EXPECT_EQ(Occurrences(printed, block), 1u) << block;
     // Each member's name as often as the report has it (its block's name line).
@@ -308,10 +320,11 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     EXPECT_EQ(sub::subData().BaseWindSpeed, 24);
     QTest::keyClick(&w, Qt::Key_F5);
     ASSERT_TRUE(apptest::WaitFor([&] {
-        return w.MessageWindow() &&
-               w.MessageWindow()->TextBox()->toPlainText().contains(QStringLiteral("計算を中断しました。"));
+        return w.MessageWindow() && w.MessageWindow()->TextBox()->toPlainText().contains(
+                                        QStringLiteral("計算を中断しました。"));
     }));
-    EXPECT_NE(w.MessageWindow()->TextBox()->toPlainText().toStdString().find("    Error!    基準風速の値が不正です。"),
+    EXPECT_NE(w.MessageWindow()->TextBox()->toPlainText().toStdString().find(
+                  "    Error!    基準風速の値が不正です。"),
               std::string::npos);
     EXPECT_TRUE(w.ResultViewer() == nullptr || !w.ResultViewer()->isVisible());
     EXPECT_FALSE(w.ToolbarButton(13)->isEnabled());
@@ -324,14 +337,16 @@ TEST_F(SubWindowTest, CalculateShowTheResultsAndPrintThemToPdf) {
     bool anyEnabled = true;
     OnNextModal([&](QWidget* dialog) {
         anyEnabled = false;
-        for (auto* box : dialog->findChildren<QCheckBox*>()) anyEnabled = anyEnabled || box->isEnabled();
+        for (auto* box : dialog->findChildren<QCheckBox*>())
+            anyEnabled = anyEnabled || box->isEnabled();
         dialog->findChild<QPushButton*>(QStringLiteral("OK_Button"))->click();
     });
     platform::headless()->Clear();
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
     platform::SetPrinterDevice(std::move(saved));
     EXPECT_FALSE(anyEnabled);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"印刷する計算結果がありません。計算してから印刷してください。"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{
+                           "印刷する計算結果がありません。計算してから印刷してください。"});
     EXPECT_FALSE(sub::SubPrintDialogWindow()->isVisible());
     EXPECT_FALSE(fs::exists(stale));
 }
@@ -348,7 +363,8 @@ TEST_F(SubWindowTest, AMemberLeftOutOfAWindowRunIsNamedAtItsEndAndInItsReport) {
     QTreeWidget* list = members->List();
     QTreeWidgetItem* rafter = nullptr;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(1) == QStringLiteral("垂木 R1")) rafter = list->topLevelItem(i);
+        if (list->topLevelItem(i)->text(1) == QStringLiteral("垂木 R1"))
+            rafter = list->topLevelItem(i);
     ASSERT_NE(rafter, nullptr);
     list->setCurrentItem(rafter);
     Retype(qobject_cast<QLineEdit*>(members->Control("Text10(2)")), QStringLiteral("0"));
@@ -357,9 +373,11 @@ TEST_F(SubWindowTest, AMemberLeftOutOfAWindowRunIsNamedAtItsEndAndInItsReport) {
 
     QTest::keyClick(&w, Qt::Key_F5);
     ASSERT_TRUE(apptest::WaitFor([&] {
-        return w.MessageWindow() && w.MessageWindow()->TextBox()->toPlainText().contains(QStringLiteral("終了しました。"));
+        return w.MessageWindow() && w.MessageWindow()->TextBox()->toPlainText().contains(
+                                        QStringLiteral("終了しました。"));
     }));
-    const QStringList lines = w.MessageWindow()->TextBox()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        w.MessageWindow()->TextBox()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[lines.size() - 2].toStdString(), "終了しました。");
     EXPECT_EQ(lines.back().toStdString(), "計算から除いた部材があります： たる木一般-1 垂木 R1");
@@ -370,8 +388,11 @@ TEST_F(SubWindowTest, AMemberLeftOutOfAWindowRunIsNamedAtItsEndAndInItsReport) {
     ASSERT_NE(start, std::string::npos);
     ASSERT_NE(end, std::string::npos);
     const std::string part = text.substr(start, end - start);
-    const std::string notice = "入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。";
-    EXPECT_NE(part.find(" ~R" + notice + "~S\r\n       たる木一般-1 垂木 R1\r\n"), std::string::npos) << part;
+    const std::string notice =
+        "入力値が不正か種類が分からないため、次の部材はこの計算書に含まれていません。";
+    EXPECT_NE(part.find(" ~R" + notice + "~S\r\n       たる木一般-1 垂木 R1\r\n"),
+              std::string::npos)
+        << part;
 
     // The viewer: F3 marks that line.
     w.ToolbarButton(13)->trigger();
@@ -447,13 +468,14 @@ TEST_F(SubWindowTest, ASecondStartHandsItsFileOverAfterTheSaveQuestion) {
     second.setProgram(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"));
     second.setArguments({QString::fromStdString(sample_.string())});
     second.start();
-    const bool ended = apptest::WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
+    const bool ended =
+        apptest::WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
     if (!ended) {
         second.kill();
         second.waitForFinished(5000);
     }
-    ASSERT_TRUE(ended) << second.readAllStandardError().toStdString() << " listening: "
-                       << (started_.server ? started_.server->Listening() : false)
+    ASSERT_TRUE(ended) << second.readAllStandardError().toStdString()
+                       << " listening: " << (started_.server ? started_.server->Listening() : false)
                        << " name: " << sub::SubInstanceServerName().toStdString();
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_EQ(core::app().CurrentDataPath, sample_.string());
@@ -481,7 +503,8 @@ TEST_F(SubWindowTest, TheEndRemovesTheFiguresAndTheTemporaryFiles) {
     QTest::keyClick(&w, Qt::Key_F5);
     ASSERT_TRUE(apptest::WaitFor([&] { return fs::exists(work_ / "prints.tmp"); }));
     bool figures = false;
-    for (const auto& e : fs::directory_iterator(work_)) figures = figures || e.path().filename().string().rfind("hs", 0) == 0;
+    for (const auto& e : fs::directory_iterator(work_))
+        figures = figures || e.path().filename().string().rfind("hs", 0) == 0;
     EXPECT_TRUE(figures);
     w.MessageWindow()->close();  // its text goes to "messages.tmp"
     EXPECT_TRUE(fs::exists(work_ / "messages.tmp"));
@@ -545,7 +568,8 @@ TEST(SubProgramVersionContract, TheMainProgramNamesTheSubProgramsVersion) {
     apptest::QtApp();
     EXPECT_EQ(app::SubProgramVersionText(WindowTestBuildFolder()), " , TML-sub  Ver 6.10");
     QProcess run;
-    run.start(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"), {QStringLiteral("--version")});
+    run.start(QString::fromStdString(WindowTestBuildFolder() + "tmlsub"),
+              {QStringLiteral("--version")});
     ASSERT_TRUE(run.waitForFinished(10000));
     EXPECT_EQ(run.exitCode(), 0);
     EXPECT_EQ(run.readAllStandardOutput().toStdString(), "tmlsub 6.10\n");

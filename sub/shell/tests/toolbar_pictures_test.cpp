@@ -25,7 +25,8 @@ std::vector<ToolbarButtonPicture> MainToolbarButtons() {
     std::vector<ToolbarButtonPicture> buttons;
     for (const app::ToolbarButtonDef& b : app::ToolbarDefinitions()) {
         if (b.separator) {
-            EXPECT_EQ(app::MainToolbarPicture(b.index), app::ToolbarPicture::None) << "separator " << b.index;
+            EXPECT_EQ(app::MainToolbarPicture(b.index), app::ToolbarPicture::None)
+                << "separator " << b.index;
             continue;
         }
         buttons.push_back({b.tooltip, app::MainToolbarPicture(b.index)});
@@ -44,10 +45,12 @@ std::vector<ToolbarButtonPicture> SubToolbarButtons() {
 std::string PictogramOutline(const app::Pictogram& p) {
     std::string s;
     for (const auto& stroke : p.strokes) {
-        for (const auto& point : stroke.points) s += std::to_string(point.x) + "," + std::to_string(point.y) + " ";
+        for (const auto& point : stroke.points)
+            s += std::to_string(point.x) + "," + std::to_string(point.y) + " ";
         s += stroke.closed ? "| " : "/ ";
     }
-    for (const auto& dot : p.dots) s += "o" + std::to_string(dot.centre.x) + "," + std::to_string(dot.centre.y) + " ";
+    for (const auto& dot : p.dots)
+        s += "o" + std::to_string(dot.centre.x) + "," + std::to_string(dot.centre.y) + " ";
     return s;
 }
 
@@ -79,7 +82,8 @@ TEST(ToolbarPictures, EveryButtonOfBothProgramsHasAPictogramOfItsOwnWithinTheBut
             const app::Pictogram& p = app::PictogramOf(b.picture);
             EXPECT_GE(p.strokes.size() + p.dots.size(), 2u);
             EXPECT_TRUE(PictogramInsideButton(p));
-            EXPECT_TRUE(outlines.insert(PictogramOutline(p)).second) << "another button has the same picture";
+            EXPECT_TRUE(outlines.insert(PictogramOutline(p)).second)
+                << "another button has the same picture";
         }
     }
     // The commands both programs have look the same in both: open and save.

@@ -40,10 +40,13 @@ class ZoomWindow : public ::testing::Test {
     void TearDown() override { report::ResetReportState(); }
 
     void Layout() {
-        zoom.SetScrollMax(zoom.X(), zoom.ScrollMaxFor(extent * zoom.Pitch() + 2 * ZoomView::kMargin, width));
+        zoom.SetScrollMax(zoom.X(),
+                          zoom.ScrollMaxFor(extent * zoom.Pitch() + 2 * ZoomView::kMargin, width));
     }
     // The drawing position (metres) under canvas x.
-    double PositionAt(int32_t x) const { return static_cast<double>(x - zoom.X().Origin) / zoom.Pitch(); }
+    double PositionAt(int32_t x) const {
+        return static_cast<double>(x - zoom.X().Origin) / zoom.Pitch();
+    }
     void Scroll(int32_t value) { zoom.SetScroll(zoom.X(), value); }
 
     // A chord: left down, right down at (x0, y0), moves to (x1, y1), right up, left up.
@@ -63,7 +66,8 @@ class ZoomWindow : public ::testing::Test {
         zoom.ButtonRelease();
         const auto release = zoom.MouseUp(erase);
         if (bands) bands->insert(bands->end(), erase.begin(), erase.end());
-        if (release == ZoomView::Release::kBothClick) zoom.BothClick(width, 4000, ZoomView::FullViewPitch(width, extent));
+        if (release == ZoomView::Release::kBothClick)
+            zoom.BothClick(width, 4000, ZoomView::FullViewPitch(width, extent));
         return release;
     }
 
@@ -108,11 +112,11 @@ TEST(ZoomDrag, StepsModesAndTipsByTheDragsLengthAndDirection) {
     // dy > 0 is down.
     const Case cases[] = {
         {99, 99, 0, 2, "PAN", false},      {100, 5, 1, 2, "＋ 1", false},
-        {100, -5, 1, 1, "全", false},       {300, 300, 2, 2, "＋ 2", false},
-        {449, 449, 2, 2, "＋ 2", false},    {450, 10, 3, 2, "＋ 3", false},
-        {699, 699, 3, 2, "＋ 3", false},    {700, 10, 4, 2, "＋", true},
-        {700, -10, 4, 1, "全", false},      {-300, 300, 2, 3, "全", false},
-        {-800, -800, 4, 4, "－ 4", false},  {-120, 0, 1, 4, "－ 1", false},
+        {100, -5, 1, 1, "全", false},      {300, 300, 2, 2, "＋ 2", false},
+        {449, 449, 2, 2, "＋ 2", false},   {450, 10, 3, 2, "＋ 3", false},
+        {699, 699, 3, 2, "＋ 3", false},   {700, 10, 4, 2, "＋", true},
+        {700, -10, 4, 1, "全", false},     {-300, 300, 2, 3, "全", false},
+        {-800, -800, 4, 4, "－ 4", false}, {-120, 0, 1, 4, "－ 1", false},
         {0, 699, 3, 3, "全", false},
     };
     for (const Case& c : cases) {
@@ -162,8 +166,14 @@ TEST(ZoomDrag, EveryRubberBandDrawnIsErasedAndOnlyZoomInDragsShowOne) {
     z.MouseDown(0, 1000, 1000);
     std::vector<ZoomRect> xors;
     // Right and down, then round into the other quadrants and back, with a repeated point.
-    for (auto [x, y] : {std::pair{1200, 1200}, {1400, 1300}, {1400, 1300}, {900, 1300}, {800, 700},
-                        {1300, 800}, {1500, 1500}, {1600, 1600}}) {
+    for (auto [x, y] : {std::pair{1200, 1200},
+                        {1400, 1300},
+                        {1400, 1300},
+                        {900, 1300},
+                        {800, 700},
+                        {1300, 800},
+                        {1500, 1500},
+                        {1600, 1600}}) {
         auto drawn = z.MouseMove(x, y);
         xors.insert(xors.end(), drawn.begin(), drawn.end());
     }
@@ -182,8 +192,8 @@ TEST_F(ZoomWindow, BothButtonClicksZoomByModeAndAnchor) {
     struct Case {
         const char* what;
         int32_t x0, y0, x1, y1;
-        int32_t pitch;         // slot 2 after the zoom, from 1000
-        double centreMetres;   // the drawing position that then stands at the canvas centre
+        int32_t pitch;        // slot 2 after the zoom, from 1000
+        double centreMetres;  // the drawing position that then stands at the canvas centre
     };
     // Scrolled to 50 m: the start point 2000 shows 51.2 m.
     const Case cases[] = {
@@ -218,7 +228,8 @@ TEST_F(ZoomWindow, FullViewFitsTheDrawingAndScrollsToItsStart) {
         Layout();
         Scroll(100);
         if (key)
-            EXPECT_TRUE(zoom.KeyDown(ui::zoom_keys::kHome, width, 4000, ZoomView::FullViewPitch(width, extent)));
+            EXPECT_TRUE(zoom.KeyDown(ui::zoom_keys::kHome, width, 4000,
+                                     ZoomView::FullViewPitch(width, extent)));
         else
             Chord(3000, 3000, 3300, 2700);
         // 95 % of (6000 - 1600) / 20 m = 209; the whole drawing then fits.
@@ -260,8 +271,8 @@ TEST_F(ZoomWindow, WheelNotchesZoomBySignAboutTheCursor) {
         int32_t pitch;
     };
     const Case cases[] = {
-        {-1, {120}, 1200},  {-1, {-120}, 833}, {1, {120}, 833},
-        {-1, {60, 60}, 1200}, {-1, {60}, 1000}, {-1, {240}, 1440},
+        {-1, {120}, 1200},    {-1, {-120}, 833}, {1, {120}, 833},
+        {-1, {60, 60}, 1200}, {-1, {60}, 1000},  {-1, {240}, 1440},
     };
     for (const Case& c : cases) {
         ZoomView z{2};
@@ -355,7 +366,8 @@ TEST(ZoomReversedAxis, OriginsAndAnchorsOfAHalvedScale) {
     core::drawingWindowHooks().RedrawView = [&zoom](int16_t) {
         zoom.ApplyPitch([] {}, 9000, 6000);
     };
-    const double mx = (2000.0 - zoom.X().Origin) / zoom.Scale(), my = (y.Origin - 3000.0) / zoom.Scale();
+    const double mx = (2000.0 - zoom.X().Origin) / zoom.Scale(),
+                 my = (y.Origin - 3000.0) / zoom.Scale();
     zoom.Wheel(120, true, 2000, 3000);
     EXPECT_EQ(core::app().GridDisplayPitch[0], 601);
     EXPECT_EQ(zoom.Scale(), 300);

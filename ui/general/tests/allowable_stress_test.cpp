@@ -76,7 +76,8 @@ TEST_F(AllowableStressTest, AcceptWritesTheCellsBack) {
 // A cell that is no number, or a depth limit 16 bits of millimetres cannot hold, keeps the
 // whole table as it was: the box, and that cell becomes the current one.
 TEST_F(AllowableStressTest, AcceptRefusesWhatACellCannotHold) {
-    for (const auto& [column, text] : std::vector<std::pair<int, std::string>>{{3, "1O.5"}, {10, "9e99"}, {11, "2,5"}}) {
+    for (const auto& [column, text] :
+         std::vector<std::pair<int, std::string>>{{3, "1O.5"}, {10, "9e99"}, {11, "2,5"}}) {
         SCOPED_TRACE(text);
         const core::GeneralItems before = g;
         AllowableStressForm form;
@@ -129,8 +130,10 @@ TEST_F(AllowableStressTest, DefaultsKeepTheDepthsAndCancelKeepsAll) {
         const auto& kind = g.TimberStrengthTable[static_cast<std::size_t>(k)];
         EXPECT_EQ(kind.Name, c.DefaultTimberNames[static_cast<std::size_t>(k)]);
         for (std::size_t col = 0; col < 9; ++col)
-            EXPECT_FLOAT_EQ(kind.Strengths[col], c.DefaultTimberStrengths[col * 12 + static_cast<std::size_t>(k) - 1]);
-        EXPECT_EQ(g.TimberMaterialClass[static_cast<std::size_t>(k)], c.DefaultDepthFactorList[static_cast<std::size_t>(k)]);
+            EXPECT_FLOAT_EQ(kind.Strengths[col],
+                            c.DefaultTimberStrengths[col * 12 + static_cast<std::size_t>(k) - 1]);
+        EXPECT_EQ(g.TimberMaterialClass[static_cast<std::size_t>(k)],
+                  c.DefaultDepthFactorList[static_cast<std::size_t>(k)]);
     }
     EXPECT_EQ(g.TimberStrengthTable[1].DepthLimits, (std::array<int16_t, 2>{120, 300}));
     EXPECT_EQ(g.TimberStrengthTable[9].Name, "");

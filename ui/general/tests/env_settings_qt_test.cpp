@@ -53,7 +53,8 @@ TEST_F(EnvSettingsQt, TabOrderIsTheDialogsOwn) {
     const auto& order = uigeneral::EnvSettingsTabOrder();
     EXPECT_EQ(order.size(), 45u);
     for (const std::string& name : order) EXPECT_NE(dialog->Control(name), nullptr) << name;
-    const auto stops = windowtest::TabStops(order, [this](const std::string& n) { return dialog->Control(n); });
+    const auto stops =
+        windowtest::TabStops(order, [this](const std::string& n) { return dialog->Control(n); });
     EXPECT_EQ(windowtest::FocusChainOrder(dialog->Control(stops.front()), stops), stops);
 }
 
@@ -76,7 +77,8 @@ TEST_F(EnvSettingsQt, ControlsFollowTheUsersClicks) {
     const struct {
         const char* option;
         bool position, first;
-    } rules[] = {{"Option4(0)", false, false}, {"Option4(1)", true, false}, {"Option4(2)", true, true}};
+    } rules[] = {
+        {"Option4(0)", false, false}, {"Option4(1)", true, false}, {"Option4(2)", true, true}};
     for (const auto& r : rules) {
         SCOPED_TRACE(r.option);
         auto* option = Control<QRadioButton>(r.option);
@@ -93,8 +95,11 @@ TEST_F(EnvSettingsQt, ControlsFollowTheUsersClicks) {
         const char* first;  // as opened
         const char* arrow;  // one step up
         const char* track;  // then a large step down
-    } bars[] = {{0, "500", "510", "410"}, {1, "500", "510", "410"}, {2, "500", "510", "410"},
-                {3, "500", "510", "410"}, {4, "50", "51", "41"}};
+    } bars[] = {{0, "500", "510", "410"},
+                {1, "500", "510", "410"},
+                {2, "500", "510", "410"},
+                {3, "500", "510", "410"},
+                {4, "50", "51", "41"}};
     for (const auto& b : bars) {
         SCOPED_TRACE(b.bar);
         auto* bar = Control<QScrollBar>("HScroll1(" + std::to_string(b.bar) + ")");
@@ -200,14 +205,32 @@ TEST_F(EnvSettingsQt, PicturesOfEveryPage) {
         for (const QImage& other : pictures) EXPECT_NE(image, other);
         pictures.push_back(image);
         EXPECT_TRUE(windowtest::HasContent(image));
-        EXPECT_EQ(dialog->Tabs()->tabText(page).toStdString(), uigeneral::EnvSettingsTabs()[static_cast<size_t>(page)]);
+        EXPECT_EQ(dialog->Tabs()->tabText(page).toStdString(),
+                  uigeneral::EnvSettingsTabs()[static_cast<size_t>(page)]);
     }
     const std::set<QString> captions = windowtest::CaptionsBelow(dialog.get());
-    for (const char* caption : {"伏図入力表示モード", "固定", "可変", "グリッド表示間隔", "伏図(固定)", "分配図",
-                                "ｊｗｗ下絵グレースケール", "既定値として使用", "自動", "フォントサイズ", "耐力壁線の線種",
-                                "略伏図に根太向を印刷", "ページ印刷の設定", "Ｐとページ", "先頭ページ番号", "中央下",
-                                "ウィンドウサイズを記憶する。", "マルボ ゼファルトブレース", "部材を削除",
-                                "（選択部材および選択範囲が無い時）", "了解", "取消"})
+    for (const char* caption : {"伏図入力表示モード",
+                                "固定",
+                                "可変",
+                                "グリッド表示間隔",
+                                "伏図(固定)",
+                                "分配図",
+                                "ｊｗｗ下絵グレースケール",
+                                "既定値として使用",
+                                "自動",
+                                "フォントサイズ",
+                                "耐力壁線の線種",
+                                "略伏図に根太向を印刷",
+                                "ページ印刷の設定",
+                                "Ｐとページ",
+                                "先頭ページ番号",
+                                "中央下",
+                                "ウィンドウサイズを記憶する。",
+                                "マルボ ゼファルトブレース",
+                                "部材を削除",
+                                "（選択部材および選択範囲が無い時）",
+                                "了解",
+                                "取消"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
 }
 

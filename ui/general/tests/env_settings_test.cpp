@@ -18,7 +18,9 @@ class EnvSettingsTest : public ::testing::Test {
         filetest::ResetModel();
         core::plan().GridMode = 2;
         a.DataModified = 0;
-        core::drawingWindowHooks().RedrawView = [this](int16_t view) { calls.push_back("redraw " + std::to_string(view)); };
+        core::drawingWindowHooks().RedrawView = [this](int16_t view) {
+            calls.push_back("redraw " + std::to_string(view));
+        };
         core::workWindowHooks().UnloadWindow = [this](core::WorkWindow w) {
             calls.push_back(w == core::WorkWindow::input1 ? "close plan" : "close other");
             if (w == core::WorkWindow::input1) a.PlanWindowOpen = 0;
@@ -135,9 +137,10 @@ TEST_F(EnvSettingsTest, TypedNumbersAreRoundedHalvesToEvenAndRefusedBeyond16Bits
         const char* typed;
         int16_t stored;  // after the cases before for a text refused
         bool applied;
-    } cases[] = {{"7.5", 8, true},     {"6.5", 6, true},       {"８", 8, true},          {"", 0, true},
-                 {"abc", 0, false},    {"32767", 32767, true}, {"9e99", 32767, false},   {"-32768", -32768, true},
-                 {"-9e99", -32768, false}, {"-", -32768, false}};
+    } cases[] = {{"7.5", 8, true},       {"6.5", 6, true},         {"８", 8, true},
+                 {"", 0, true},          {"abc", 0, false},        {"32767", 32767, true},
+                 {"9e99", 32767, false}, {"-32768", -32768, true}, {"-9e99", -32768, false},
+                 {"-", -32768, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         form.Load();

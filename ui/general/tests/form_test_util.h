@@ -18,7 +18,8 @@ struct RefusedStore {
 };
 
 // Each store shows its own error number, stores nothing and still marks the results invalid.
-inline void ExpectRefusedStores(uigeneral::GeneralForm& form, const std::vector<RefusedStore>& cases) {
+inline void ExpectRefusedStores(uigeneral::GeneralForm& form,
+                                const std::vector<RefusedStore>& cases) {
     for (const RefusedStore& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.index));
         core::app().DataModified = 0;

@@ -51,9 +51,16 @@ TEST_F(GeneralFormTest, FillStoresNothingAndMarksNothingModified) {
 }
 
 TEST_F(GeneralFormTest, UnknownCodesAndBadIndexesStoreNothingYetInvalidate) {
-    formtest::ExpectRefusedStores(form, {{4242, -1, 1199}, {1010, 12, 1101}, {1140, 2, 1102}, {7020, 9, 1114},
-                                         {7022, 4, 1114}, {7023, 2, 1114}, {7050, 2, 1115}, {7060, -1, 1116},
-                                         {7070, 2, 1117}, {7081, 3, 1119}});
+    formtest::ExpectRefusedStores(form, {{4242, -1, 1199},
+                                         {1010, 12, 1101},
+                                         {1140, 2, 1102},
+                                         {7020, 9, 1114},
+                                         {7022, 4, 1114},
+                                         {7023, 2, 1114},
+                                         {7050, 2, 1115},
+                                         {7060, -1, 1116},
+                                         {7070, 2, 1117},
+                                         {7081, 3, 1119}});
 }
 
 TEST_F(GeneralFormTest, TypingStoresAfterEveryCharacter) {
@@ -232,11 +239,14 @@ TEST_F(GeneralFormTest, DriftRowsByStructureKindAndSecondaryDesign) {
         {3, 0, {}, false, "２,３階許容変形角"},
         {1, 1, {{7070, 1}, {7080, -1}}, false, "許容変形角"},
         {2, 1, {{7070, 1}, {7060, 0}, {7060, 1}}, true, "２,３階許容変形角"},
-        {3, 1, {{7040, -1}, {7050, 0}, {7050, 1}, {7070, 0}, {7070, 1}, {7060, 0}, {7060, 1}}, false,
+        {3,
+         1,
+         {{7040, -1}, {7050, 0}, {7050, 1}, {7070, 0}, {7070, 1}, {7060, 0}, {7060, 1}},
+         false,
          "２,３階許容変形角"},
     };
     const std::vector<std::pair<int, int>> all = {{7040, -1}, {7050, 0}, {7050, 1}, {7060, 0},
-                                                  {7060, 1}, {7070, 0}, {7070, 1}, {7080, -1}};
+                                                  {7060, 1},  {7070, 0}, {7070, 1}, {7080, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.structure) + "/" + std::to_string(c.secondary));
         core::plan().StructureKind = c.structure;
@@ -244,7 +254,8 @@ TEST_F(GeneralFormTest, DriftRowsByStructureKindAndSecondaryDesign) {
         form.Fill();
         for (const auto& item : all) {
             const bool expected = std::find(c.shown.begin(), c.shown.end(), item) != c.shown.end();
-            EXPECT_EQ(form.State(item.first, item.second).visible, expected) << item.first << "/" << item.second;
+            EXPECT_EQ(form.State(item.first, item.second).visible, expected)
+                << item.first << "/" << item.second;
         }
         EXPECT_EQ(form.ConcreteNoteVisible(), c.note);
         EXPECT_EQ(form.DriftAngleCaption(), c.caption);

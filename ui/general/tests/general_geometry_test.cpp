@@ -18,20 +18,22 @@ TEST(GeneralGeometry, JointColumnsEndTwoHundredFromTheRightButNeverLeftOfTheirDe
     // The last column is 900 wide: it ends 200 from the edge once the page is wider than
     // 7000 + 900 + 200 = 8100; up to that, the designed places hold.
     const Case cases[] = {
-        {0, kDesignedJoint},                    // a page sized to nothing
-        {5000, kDesignedJoint},                 // narrower than the table
-        {8100, kDesignedJoint},                 // exactly the designed width
-        {8101, {4001, 5001, 6001, 7001}},       // one twip more moves all four by one
-        {12100, {8000, 9000, 10000, 11000}},    // wide: spacing kept
+        {0, kDesignedJoint},                  // a page sized to nothing
+        {5000, kDesignedJoint},               // narrower than the table
+        {8100, kDesignedJoint},               // exactly the designed width
+        {8101, {4001, 5001, 6001, 7001}},     // one twip more moves all four by one
+        {12100, {8000, 9000, 10000, 11000}},  // wide: spacing kept
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(uigeneral::JointColumnLefts(c.pageWidth, 900, kDesignedJoint), c.lefts) << c.pageWidth;
+        EXPECT_EQ(uigeneral::JointColumnLefts(c.pageWidth, 900, kDesignedJoint), c.lefts)
+            << c.pageWidth;
     }
 }
 
 TEST(GeneralGeometry, JointColumnsKeepUnevenDesignedSpacing) {
     const JointColumns designed{3000, 3800, 5000, 5500};
-    EXPECT_EQ(uigeneral::JointColumnLefts(10000, 500, designed), (JointColumns{6800, 7600, 8800, 9300}));
+    EXPECT_EQ(uigeneral::JointColumnLefts(10000, 500, designed),
+              (JointColumns{6800, 7600, 8800, 9300}));
 }
 
 TEST(GeneralGeometry, RightAlignedSingleColumnAndStretchedNames) {
@@ -53,11 +55,12 @@ TEST(GeneralGeometry, SiteTextsStretchButNeverBelowTwoThousand) {
         int32_t pageWidth, left, width;
     };
     const Case cases[] = {
-        {0, 1500, 2000},     {3699, 1500, 2000}, {3700, 1500, 2000}, {3701, 1500, 2001},
-        {3702, 1500, 2002},  {12000, 1500, 10300}, {12000, 20000, 2000},
+        {0, 1500, 2000},    {3699, 1500, 2000},   {3700, 1500, 2000},   {3701, 1500, 2001},
+        {3702, 1500, 2002}, {12000, 1500, 10300}, {12000, 20000, 2000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(uigeneral::SiteTextWidth(c.pageWidth, c.left), c.width) << c.pageWidth << " " << c.left;
+        EXPECT_EQ(uigeneral::SiteTextWidth(c.pageWidth, c.left), c.width)
+            << c.pageWidth << " " << c.left;
 }
 
 TEST(GeneralGeometry, DeadLoadStripScrollsByWholeRowsHalvesToEven) {
@@ -66,16 +69,15 @@ TEST(GeneralGeometry, DeadLoadStripScrollsByWholeRowsHalvesToEven) {
         bool enabled;
     };
     const Case cases[] = {
-        {8000, 9000, 400, 0, false},   // fits: nothing to scroll
-        {8000, 8000, 400, 0, false},   // fits exactly
-        {8100, 8000, 400, 0, false},   // a quarter row rounds to none
-        {8200, 8000, 400, 0, false},   // half a row: to even 0
-        {8201, 8000, 400, 1, true},
-        {8600, 8000, 400, 2, true},    // one and a half rows: to even 2
-        {9000, 8000, 400, 2, true},    // two and a half rows: to even 2
-        {9400, 8000, 400, 4, true},    // three and a half rows: to even 4
-        {8000, 0, 400, 20, true},      // a page of no height
-        {9000, 8000, 0, 0, false},     // rows that do not advance cannot be scrolled
+        {8000, 9000, 400, 0, false},                               // fits: nothing to scroll
+        {8000, 8000, 400, 0, false},                               // fits exactly
+        {8100, 8000, 400, 0, false},                               // a quarter row rounds to none
+        {8200, 8000, 400, 0, false},                               // half a row: to even 0
+        {8201, 8000, 400, 1, true},   {8600, 8000, 400, 2, true},  // one and a half rows: to even 2
+        {9000, 8000, 400, 2, true},                                // two and a half rows: to even 2
+        {9400, 8000, 400, 4, true},  // three and a half rows: to even 4
+        {8000, 0, 400, 20, true},    // a page of no height
+        {9000, 8000, 0, 0, false},   // rows that do not advance cannot be scrolled
         {9000, 8000, -400, 0, false},
     };
     for (const auto& c : cases) {
@@ -124,7 +126,8 @@ TEST(GeneralGeometry, MaterialsTextFillsThePageLessFourMargins) {
 
 TEST(GeneralGeometry, NoteBoxesKeepTheirCornerAndReachToTheMargin) {
     using uigeneral::BoxPlace;
-    EXPECT_EQ(uigeneral::NoteBoxPlace(9000, 6000, 4000, 2500, 240), (BoxPlace{4000, 2500, 4760, 3260}));
+    EXPECT_EQ(uigeneral::NoteBoxPlace(9000, 6000, 4000, 2500, 240),
+              (BoxPlace{4000, 2500, 4760, 3260}));
     EXPECT_EQ(uigeneral::NoteBoxPlace(4240, 2740, 4000, 2500, 240), (BoxPlace{4000, 2500, 0, 0}));
     EXPECT_EQ(uigeneral::NoteBoxPlace(3000, 1000, 4000, 2500, 240), (BoxPlace{4000, 2500, 0, 0}));
     EXPECT_EQ(uigeneral::NoteBoxPlace(4241, 2741, 4000, 2500, 240), (BoxPlace{4000, 2500, 1, 1}));
@@ -133,7 +136,8 @@ TEST(GeneralGeometry, NoteBoxesKeepTheirCornerAndReachToTheMargin) {
 TEST(GeneralGeometry, BuildUpCombosChangeOnlyWithRoomLeft) {
     using uigeneral::BuildUpWidths;
     // Left 1500, margin 240, bar 255.
-    EXPECT_EQ(uigeneral::BuildUpComboWidths(9000, 1500, 240, 255), (BuildUpWidths{true, 7005, 7260}));
+    EXPECT_EQ(uigeneral::BuildUpComboWidths(9000, 1500, 240, 255),
+              (BuildUpWidths{true, 7005, 7260}));
     // Room, but less than the bar: the dead-load rows get 0, the penthouse row the room.
     EXPECT_EQ(uigeneral::BuildUpComboWidths(1840, 1500, 240, 255), (BuildUpWidths{true, 0, 100}));
     EXPECT_EQ(uigeneral::BuildUpComboWidths(1741, 1500, 240, 255), (BuildUpWidths{true, 0, 1}));

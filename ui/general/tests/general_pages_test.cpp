@@ -34,7 +34,8 @@ class PagesFormTest : public ::testing::Test {
     void ChooseText(const char* control, const std::string& text) {
         ItemRow& row = *form.FindControl(control);
         for (std::size_t i = 0; i < row.choices.size(); ++i)
-            if (row.choices[i] == text) return form.Choose(row.code, row.index, static_cast<int>(i));
+            if (row.choices[i] == text)
+                return form.Choose(row.code, row.index, static_cast<int>(i));
         FAIL() << text << " is not offered by " << control;
     }
     using ItemRow = uigeneral::ItemRow;
@@ -58,9 +59,10 @@ TEST_F(PagesFormTest, FourthStoreyControlsStayHiddenAndStoreNothing) {
     plan.StoreyCount = 4;
     form.Fill();
     for (const char* control :
-         {"Combo22(4)", "Fh_Text(9)", "FloorAreaText(4)", "FloorAreaExtAText(4)", "FloorAreaExthText(4)",
-          "SideAreaDivTextX(5)", "SideAreaDivTextX(6)", "SideAreaDivTextY(5)", "SideAreaDivTextY(6)",
-          "WinCTextX(4)", "WinCTextY(4)", "FixWeightCombo(5)", "FixWeightCombo(9)", "FixWeightCombo(13)"}) {
+         {"Combo22(4)", "Fh_Text(9)", "FloorAreaText(4)", "FloorAreaExtAText(4)",
+          "FloorAreaExthText(4)", "SideAreaDivTextX(5)", "SideAreaDivTextX(6)",
+          "SideAreaDivTextY(5)", "SideAreaDivTextY(6)", "WinCTextX(4)", "WinCTextY(4)",
+          "FixWeightCombo(5)", "FixWeightCombo(9)", "FixWeightCombo(13)"}) {
         SCOPED_TRACE(control);
         ItemRow& row = *form.FindControl(control);
         EXPECT_TRUE(row.hidden);
@@ -209,8 +211,8 @@ TEST_F(PagesFormTest, HeightsAndAreasByStoreyCount) {
 TEST_F(PagesFormTest, SideAreaSetsSwitchAndShareOneButton) {
     plan.StoreyCount = 2;
     g.SharedSideAreas = 0;
-    g.SideAreas[0 + 2 * 1] = 3;  // level 1 upper X: set 0
-    g.SideAreas[1 + 2 * 1] = 5;  // set 1
+    g.SideAreas[0 + 2 * 1] = 3;       // level 1 upper X: set 0
+    g.SideAreas[1 + 2 * 1] = 5;       // set 1
     g.SideAreas[0 + 2 * 2 + 12] = 6;  // level 2 lower X: the same in both sets
     g.SideAreas[1 + 2 * 2 + 12] = 6;
     form.Fill();
@@ -314,9 +316,11 @@ TEST_F(PagesFormTest, DeadLoads) {
     struct Case {
         int index;
         core::DeadLoadRecord* record;
-    } cases[] = {{1, &g.CeilingDeadLoad},       {2, &g.FloorDeadLoads[1]},     {4, &g.FloorDeadLoads[3]},
-                 {6, &g.InnerWallDeadLoads[1]}, {8, &g.InnerWallDeadLoads[3]}, {10, &g.OuterWallDeadLoads[1]},
-                 {12, &g.OuterWallDeadLoads[3]}, {14, &g.OtherDeadLoads[1]},   {27, &g.OtherDeadLoads[14]}};
+    } cases[] = {{1, &g.CeilingDeadLoad},        {2, &g.FloorDeadLoads[1]},
+                 {4, &g.FloorDeadLoads[3]},      {6, &g.InnerWallDeadLoads[1]},
+                 {8, &g.InnerWallDeadLoads[3]},  {10, &g.OuterWallDeadLoads[1]},
+                 {12, &g.OuterWallDeadLoads[3]}, {14, &g.OtherDeadLoads[1]},
+                 {27, &g.OtherDeadLoads[14]}};
     for (const Case& c : cases) {
         form.Type(5010, c.index, "x,y\"z\r\n = 12");
         EXPECT_EQ(c.record->Text, "x'y'z = 12") << c.index;
@@ -334,7 +338,8 @@ TEST_F(PagesFormTest, DeadLoads) {
     EXPECT_EQ(form.FindControl("FixWeightCombo(2)")->choices, lists.GroundFloorBuildUps);
     EXPECT_EQ(form.FindControl("FixWeightCombo(3)")->choices, lists.FloorBuildUps);
     EXPECT_EQ(form.FindControl("FixWPentCombo")->choices, lists.FloorBuildUps);
-    EXPECT_EQ(form.FindControl("FixWeightCombo(16)")->choices, std::vector<std::string>{lists.OtherLoadLines[2]});
+    EXPECT_EQ(form.FindControl("FixWeightCombo(16)")->choices,
+              std::vector<std::string>{lists.OtherLoadLines[2]});
 }
 
 TEST_F(PagesFormTest, OwnTextKeptAtTheTopOnce) {
@@ -354,7 +359,8 @@ TEST_F(PagesFormTest, OwnTextKeptAtTheTopOnce) {
     EXPECT_FALSE(form.KeepOwnText(5010, 0));
     EXPECT_EQ(roof.choices.size(), presets + 2);
     // Another combo's list is its own.
-    EXPECT_EQ(form.FindControl("FixWeightCombo(1)")->choices.size(), core::choiceLists().CeilingBuildUps.size());
+    EXPECT_EQ(form.FindControl("FixWeightCombo(1)")->choices.size(),
+              core::choiceLists().CeilingBuildUps.size());
 }
 
 class LiveLoadFormTest : public PagesFormTest {};
@@ -368,7 +374,8 @@ TEST_F(LiveLoadFormTest, LoadsShowAsIntegersAndStoreRounded) {
     struct Case {
         const char* text;
         int16_t stored;
-    } cases[] = {{"", 0}, {"1800.5", 1800}, {"1801.5", 1802}, {"１２０", 120}, {"32767", 32767}, {"-32768", -32768}};
+    } cases[] = {{"", 0},         {"1800.5", 1800}, {"1801.5", 1802},
+                 {"１２０", 120}, {"32767", 32767}, {"-32768", -32768}};
     for (const Case& c : cases) {
         dialog.Load(1, 3) = c.text;
         Settle();

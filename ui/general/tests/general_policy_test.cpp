@@ -130,10 +130,14 @@ TEST_F(PolicyFormTest, TabAndShiftTabWalkTheCells) {
         bool back;
         Stop stop;
         int toColumn, toRow;
-    } cases[] = {{0, 0, false, Stop::Cell, 1, 1},           {1, 5, false, Stop::Cell, 1, 6},
-                 {1, names, false, Stop::Cell, 2, 1},       {2, spacings, false, Stop::Cell, 3, 1},
-                 {4, spacings, false, Stop::ResetNames, 0, 0}, {1, 1, true, Stop::BaseSpacing, 0, 0},
-                 {3, 1, true, Stop::Cell, 2, spacings},     {2, 7, true, Stop::Cell, 2, 6},
+    } cases[] = {{0, 0, false, Stop::Cell, 1, 1},
+                 {1, 5, false, Stop::Cell, 1, 6},
+                 {1, names, false, Stop::Cell, 2, 1},
+                 {2, spacings, false, Stop::Cell, 3, 1},
+                 {4, spacings, false, Stop::ResetNames, 0, 0},
+                 {1, 1, true, Stop::BaseSpacing, 0, 0},
+                 {3, 1, true, Stop::Cell, 2, spacings},
+                 {2, 7, true, Stop::Cell, 2, 6},
                  {5, 0, true, Stop::Cell, 4, spacings}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.row));
@@ -178,7 +182,8 @@ TEST_F(PolicyFormTest, TorsionMethodOptions) {
         EXPECT_EQ(g.Routes.AllowableStressRoute, c.route);
         EXPECT_EQ(g.Routes.Article46Clause2, c.clause2);
         EXPECT_EQ(g.Routes.TorsionFactorFloor, c.floor);
-        for (int i = 0; i <= 3; ++i) EXPECT_EQ(form.Find(8080, i)->state.checked, i == c.option ? 1 : 0) << i;
+        for (int i = 0; i <= 3; ++i)
+            EXPECT_EQ(form.Find(8080, i)->state.checked, i == c.option ? 1 : 0) << i;
     }
     EXPECT_TRUE(form.FindControl("NjOption(2)")->hidden);
     // A method no option shows: none ticked.
@@ -207,7 +212,8 @@ TEST_F(PolicyFormTest, PolicyConversions) {
     form.Fill();
     EXPECT_EQ(form.FindControl("Check80(0)")->state.checked, 1);
     // Beyond ±9999 the factor is refused, not held at the limit.
-    for (const auto& [typed, stored] : std::vector<std::pair<std::string, int16_t>>{{"１５０", 150}, {"99999", 150}}) {
+    for (const auto& [typed, stored] :
+         std::vector<std::pair<std::string, int16_t>>{{"１５０", 150}, {"99999", 150}}) {
         form.Type(8020, -1, typed);
         EXPECT_EQ(g.WallStiffnessFactor, stored) << typed;
         EXPECT_EQ(form.State(8020, -1).wrong, typed == "99999") << typed;
@@ -242,7 +248,9 @@ TEST_F(PolicyFormTest, Grades) {
     // The seventh reference and the empty ones are never offered.
     const auto& references = core::choiceLists().DesignReferences;
     for (int i = 0; i <= 13; ++i)
-        EXPECT_EQ(form.Find(8060, i)->hidden, i == 7 || references[static_cast<std::size_t>(i)].empty()) << i;
+        EXPECT_EQ(form.Find(8060, i)->hidden,
+                  i == 7 || references[static_cast<std::size_t>(i)].empty())
+            << i;
     form.Tick(8060, 3, true);
     EXPECT_EQ(g.ReferenceFlags[3], 1);
     form.Type(8061, 0, "line 1\r\nline 2");

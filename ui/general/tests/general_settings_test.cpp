@@ -33,10 +33,11 @@ class SettingsFormTest : public ::testing::Test {
 
 TEST_F(SettingsFormTest, BadIndexesShowTheirOwnNumbers) {
     formtest::ExpectRefusedStores(
-        form, {{12020, 2, 1138}, {12030, 3, 1139}, {12050, 3, 1140}, {12060, 5, 1141}, {12070, 2, 1142},
-               {12080, 2, 1143}, {12090, 2, 1144}, {13000, 2, 1147}, {13010, 3, 1148}, {13020, 2, 1150},
-               {13030, 0, 1151}, {13040, 4, 1151}, {13042, 0, 1151}, {14010, 5, 1152}, {14020, 0, 1153},
-               {14030, 4, 1159}, {14040, 0, 1160}, {14050, 0, 1159}, {14060, 4, 1160}, {14070, 2, 1165}});
+        form,
+        {{12020, 2, 1138}, {12030, 3, 1139}, {12050, 3, 1140}, {12060, 5, 1141}, {12070, 2, 1142},
+         {12080, 2, 1143}, {12090, 2, 1144}, {13000, 2, 1147}, {13010, 3, 1148}, {13020, 2, 1150},
+         {13030, 0, 1151}, {13040, 4, 1151}, {13042, 0, 1151}, {14010, 5, 1152}, {14020, 0, 1153},
+         {14030, 4, 1159}, {14040, 0, 1160}, {14050, 0, 1159}, {14060, 4, 1160}, {14070, 2, 1165}});
 }
 
 // Each box's text as its item keeps it; a value beyond what the item takes (the ±9999 of the
@@ -72,7 +73,8 @@ TEST_F(SettingsFormTest, BasicSettingsConversions) {
         {12090, 0, "99999", [&items] { return items.WallMultiplierLimit; }, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + "(" + std::to_string(c.index) + ") '" + c.typed + "'");
+        SCOPED_TRACE(std::to_string(c.code) + "(" + std::to_string(c.index) + ") '" + c.typed +
+                     "'");
         const double before = c.item();
         form.Type(c.code, c.index, c.typed);
         EXPECT_EQ(form.State(c.code, c.index).wrong, !c.stored.has_value());
@@ -184,7 +186,8 @@ TEST_F(SettingsFormTest, BeamMaterials) {
         int row;
         int shown;
         int16_t accepted;
-    } cases[] = {{0, 0, 0, 1}, {13, 0, 0, 1}, {12, 0, 11, 12}, {13, 5, 0, 0}, {12, 5, 12, 12}, {-1, 11, 0, 0}};
+    } cases[] = {{0, 0, 0, 1},  {13, 0, 0, 1},   {12, 0, 11, 12},
+                 {13, 5, 0, 0}, {12, 5, 12, 12}, {-1, 11, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stored) + " in row " + std::to_string(c.row));
         g.BeamTimberKinds[static_cast<std::size_t>(c.row)] = c.stored;

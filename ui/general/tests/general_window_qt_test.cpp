@@ -134,24 +134,67 @@ TEST_F(GeneralWindowQt, PicturesOfEveryPage) {
         for (const QImage& other : pictures) EXPECT_NE(image, other);
         pictures.push_back(image);
         EXPECT_TRUE(windowtest::HasContent(image));
-        EXPECT_EQ(window->Tabs()->tabText(page).toStdString(), uigeneral::TabCaptions()[static_cast<std::size_t>(page)]);
+        EXPECT_EQ(window->Tabs()->tabText(page).toStdString(),
+                  uigeneral::TabCaptions()[static_cast<std::size_t>(page)]);
     }
     const auto captions = windowtest::CaptionsBelow(window.get());
-    for (const char* caption : {"物件名", "地盤許容応力度(kN/m2)", "多雪地域", "使用材料", "地業",
-                                "１階床重量      (kN)", "設定...", "２次設計を行う（13ｍ/9ｍ超構造/構造一級建築士）",
-                                "建物規模", "各階建物用途（積載荷重）", "積載荷重の設定...", "屋外", "最高高さ",
-                                "３階梁天端との差", "屋根勾配", "見付け面積 (m2)", "風力係数(0:Auto)", "87条用",
-                                "固定荷重(N/m2)", "その他14", "ペントハウス有", "PH屋根", "積載荷重(N/m2)",
-                                "居室（令第85条）", "基本グリッド間隔(mm)", "名称の初期化", "寸法の初期化",
-                                "設計方針", "床は剛な床組として設計する", "たわみ制限", "クリープ",
-                                "［令第４６条２項］（ねじれ補正係数を1.0未満にしない）", "斜め通り/耐力壁",
-                                "等級を表示", "耐震等級", "土台の設計", "準拠した基準・参考図書",
-                                "建築基準法･同施行令･告示等", "柱頭/柱脚金物の設定（短期)（kN）",
-                                "仕口金物の設定（短期)", "柱梁 か", "伏図に金物を表示", "梁", "外周部梁幅　　　(cm)",
-                                "材種の設定...", "金物を算定する梁（金物工法のみ）", "柱", "壁", "床せん断耐力 (kN/m)",
-                                "（勾配構面＋火打ち構面）", "PH階柱土台の材種", "梁せいの算定で、検定比を下記値以下にする。",
-                                "柱の検定比を下記値以下にする。", "Ａｉ値（0:Auto）", "参照...",
-                                "地震力用建物重量の追加（太陽光パネル/他）", "追加する地震力（ホームエレベータ/他）"})
+    for (const char* caption : {"物件名",
+                                "地盤許容応力度(kN/m2)",
+                                "多雪地域",
+                                "使用材料",
+                                "地業",
+                                "１階床重量      (kN)",
+                                "設定...",
+                                "２次設計を行う（13ｍ/9ｍ超構造/構造一級建築士）",
+                                "建物規模",
+                                "各階建物用途（積載荷重）",
+                                "積載荷重の設定...",
+                                "屋外",
+                                "最高高さ",
+                                "３階梁天端との差",
+                                "屋根勾配",
+                                "見付け面積 (m2)",
+                                "風力係数(0:Auto)",
+                                "87条用",
+                                "固定荷重(N/m2)",
+                                "その他14",
+                                "ペントハウス有",
+                                "PH屋根",
+                                "積載荷重(N/m2)",
+                                "居室（令第85条）",
+                                "基本グリッド間隔(mm)",
+                                "名称の初期化",
+                                "寸法の初期化",
+                                "設計方針",
+                                "床は剛な床組として設計する",
+                                "たわみ制限",
+                                "クリープ",
+                                "［令第４６条２項］（ねじれ補正係数を1.0未満にしない）",
+                                "斜め通り/耐力壁",
+                                "等級を表示",
+                                "耐震等級",
+                                "土台の設計",
+                                "準拠した基準・参考図書",
+                                "建築基準法･同施行令･告示等",
+                                "柱頭/柱脚金物の設定（短期)（kN）",
+                                "仕口金物の設定（短期)",
+                                "柱梁 か",
+                                "伏図に金物を表示",
+                                "梁",
+                                "外周部梁幅　　　(cm)",
+                                "材種の設定...",
+                                "金物を算定する梁（金物工法のみ）",
+                                "柱",
+                                "壁",
+                                "床せん断耐力 (kN/m)",
+                                "（勾配構面＋火打ち構面）",
+                                "PH階柱土台の材種",
+                                "梁せいの算定で、検定比を下記値以下にする。",
+                                "柱の検定比を下記値以下にする。",
+                                "Ａｉ値（0:Auto）",
+                                "参照...",
+                                "地震力用建物重量の追加（太陽光パネル/他）",
+                                "追加する地震力（ホームエレベータ/他）"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
 }
 
@@ -174,7 +217,10 @@ TEST_F(GeneralWindowQt, AllowableStressDialogPictureAndKeys) {
         const auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("ComboSS(%1)").arg(r));
         ASSERT_NE(combo, nullptr) << r;
         const QTableWidget* grid = dialog.Grid();
-        const int rowMiddle = grid->viewport()->mapTo(&dialog, grid->visualItemRect(grid->item(r - 1, 0)).center()).y();
+        const int rowMiddle =
+            grid->viewport()
+                ->mapTo(&dialog, grid->visualItemRect(grid->item(r - 1, 0)).center())
+                .y();
         const int comboMiddle = combo->mapTo(&dialog, combo->rect().center()).y();
         EXPECT_LE(std::abs(rowMiddle - comboMiddle), 3) << "row " << r;
     }
@@ -343,8 +389,8 @@ TEST_F(GeneralWindowQt, LiveLoadDialogRefusesThenAccepts) {
     const QImage image = dialog.grab().toImage();
     EXPECT_TRUE(windowtest::HasContent(image));
     const auto captions = windowtest::CaptionsBelow(&dialog);
-    for (const char* caption : {"積載荷重 (N/m2)", "番号", "名  称", "床 用", "柱・梁 用", "地 震 用", "積載荷重１",
-                                "積載荷重４", "了解", "取消"})
+    for (const char* caption : {"積載荷重 (N/m2)", "番号", "名  称", "床 用", "柱・梁 用",
+                                "地 震 用", "積載荷重１", "積載荷重４", "了解", "取消"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
     EXPECT_EQ(dialog.Box("Text0(1)")->text(), QStringLiteral("書庫"));
     EXPECT_EQ(dialog.Box("Text1(1)")->text(), QStringLiteral("7800"));
@@ -430,7 +476,6 @@ TEST_F(GeneralWindowQt, TorsionOptionClickedStoresItsMethod) {
     EXPECT_EQ(core::general().ReferenceBookTexts[0], "ref");
 }
 
-
 TEST_F(GeneralWindowQt, BeamMaterialDialogPictureAndChoices) {
     core::general().BeamTimberKinds[0] = 13;
     uigeneral::BeamMaterialDialog dialog(window.get());
@@ -460,14 +505,17 @@ TEST_F(GeneralWindowQt, ZoningBrowseButtonFillsTheBox) {
     });
     window->Tabs()->setCurrentIndex(12);
     QApplication::processEvents();
-    QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("SkipBrowseButton(1)")), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("SkipBrowseButton(1)")),
+                      Qt::LeftButton);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Control<QLineEdit>("SkipText(1)")->text(), QStringLiteral("/data/zones/b.Jdt"));
     EXPECT_EQ(core::general().ZoneFiles[1], "/data/zones/b.Jdt");
     // The zoning caption stands above the boxes.
-    EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("Label0(3)"))->text().indexOf(QStringLiteral("ゾーニング検討ファイル")), -1);
+    EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("Label0(3)"))
+                  ->text()
+                  .indexOf(QStringLiteral("ゾーニング検討ファイル")),
+              -1);
 }
-
 
 // The name of the control that has the focus (an editable combo's inner box stands for it).
 QString FocusName() {
@@ -489,7 +537,8 @@ TEST_F(GeneralWindowQt, TabWalksEveryPageInItsSequence) {
         std::vector<QString> expected;
         for (const auto& name : order[static_cast<std::size_t>(page)]) {
             QWidget* w = window->Control(name);
-            if (w != nullptr && w->isVisibleTo(window.get())) expected.push_back(QString::fromStdString(name));
+            if (w != nullptr && w->isVisibleTo(window.get()))
+                expected.push_back(QString::fromStdString(name));
         }
         ASSERT_FALSE(expected.empty());
         window->Control(expected.front().toStdString())->setFocus(Qt::TabFocusReason);
@@ -500,7 +549,6 @@ TEST_F(GeneralWindowQt, TabWalksEveryPageInItsSequence) {
         }
     }
 }
-
 
 // The size rules on the real window: the page shown at a given window size.
 class GeneralWindowSizes : public GeneralWindowQt {
@@ -518,17 +566,21 @@ class GeneralWindowSizes : public GeneralWindowQt {
     int Right(const QWidget* w) { return w->x() + w->width(); }
     int Right(const std::string& name) { return Right(window->Control(name)); }
     // 200 twips in pixels on this screen.
-    int Gap() { return static_cast<int>(std::lround(uigeneral::kColumnEndGap / uigeneral::TwipsPerPixelOf(window.get()))); }
+    int Gap() {
+        return static_cast<int>(
+            std::lround(uigeneral::kColumnEndGap / uigeneral::TwipsPerPixelOf(window.get())));
+    }
 };
 
 // At the size the window opens with on a 1280 x 800 screen (no placement saved) its thirteen
 // tabs stand side by side without scroll arrows, every page shows without its scroll bars (the
-// one taller than the screen in a window of the screen's height) and no caption is cut; the dead-load build-ups, padded with blanks to line up, are in the
-// fixed-pitch face.
+// one taller than the screen in a window of the screen's height) and no caption is cut; the
+// dead-load build-ups, padded with blanks to line up, are in the fixed-pitch face.
 TEST_F(GeneralWindowSizes, FirstUseSizeOnA1280By800ScreenShowsEveryTabAndPage) {
     const double tpp = uigeneral::TwipsPerPixelOf(window.get());
-    const QSize size = uigeneral::FirstUseSize(QSize(static_cast<int>(12600 / tpp), static_cast<int>(8700 / tpp)),
-                                               uigeneral::TabWindowSizeHint(*window, *window->Tabs()), QSize(1280, 800));
+    const QSize size = uigeneral::FirstUseSize(
+        QSize(static_cast<int>(12600 / tpp), static_cast<int>(8700 / tpp)),
+        uigeneral::TabWindowSizeHint(*window, *window->Tabs()), QSize(1280, 800));
     EXPECT_LE(size.width() + 12, 1280);
     EXPECT_LE(size.height() + 36, 800);
     window->resize(size);
@@ -548,14 +600,17 @@ TEST_F(GeneralWindowSizes, FirstUseSizeOnA1280By800ScreenShowsEveryTabAndPage) {
             }
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         }
-        EXPECT_EQ(windowtest::ClippedCaptions(window->Tabs()->widget(page)), std::vector<std::string>{});
+        EXPECT_EQ(windowtest::ClippedCaptions(window->Tabs()->widget(page)),
+                  std::vector<std::string>{});
     }
     for (int i = 0; i <= 1; ++i)
-        EXPECT_TRUE(windowtest::LinesUpByCharacters(Control<QComboBox>(("FixWeightCombo(" + std::to_string(i) + ")").c_str())->font()));
+        EXPECT_TRUE(windowtest::LinesUpByCharacters(
+            Control<QComboBox>(("FixWeightCombo(" + std::to_string(i) + ")").c_str())->font()));
 }
 
 TEST_F(GeneralWindowSizes, HardwareValueColumnsKeepTheirPlaceWhenNarrowAndEndAtTheRightWhenWide) {
-    const std::vector<std::string> columns{"KutH_Text", "KutS_Text", "HariMin_Text", "HariMax_Text"};
+    const std::vector<std::string> columns{"KutH_Text", "KutS_Text", "HariMin_Text",
+                                           "HariMax_Text"};
     const std::vector<std::string> headings{"Label92(7)", "Label92(8)", "Label92(3)", "Label92(5)"};
     QWidget* page = ShowPage(9, 420, 500);
     std::vector<int> narrow;
@@ -575,18 +630,23 @@ TEST_F(GeneralWindowSizes, HardwareValueColumnsKeepTheirPlaceWhenNarrowAndEndAtT
         SCOPED_TRACE(columns[c]);
         // Every row and the heading moved with the last column, the spacing kept.
         EXPECT_NEAR(X(columns[c] + "(0)") - narrow[c], shift, 1);
-        for (int i = 1; i < 12; ++i) EXPECT_EQ(X(columns[c] + "(" + std::to_string(i) + ")"), X(columns[c] + "(0)"));
-        EXPECT_EQ(window->findChild<QLabel*>(QString::fromStdString(headings[c]))->x(), X(columns[c] + "(0)"));
+        for (int i = 1; i < 12; ++i)
+            EXPECT_EQ(X(columns[c] + "(" + std::to_string(i) + ")"), X(columns[c] + "(0)"));
+        EXPECT_EQ(window->findChild<QLabel*>(QString::fromStdString(headings[c]))->x(),
+                  X(columns[c] + "(0)"));
     }
     EXPECT_GT(X("KtT_Text(0)"), narrowSplice + 100);
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label92(4)"))->x(), X("KtT_Text(0)"));
     // The names reach the first value column (10 twips into it: less than a pixel or one).
-    for (int i = 0; i < 12; ++i) EXPECT_NEAR(Right("Kun_Text(" + std::to_string(i) + ")"), X("KutH_Text(0)"), 1) << i;
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(Right("Ktn_Text(" + std::to_string(i) + ")"), X("KtT_Text(0)"), 1) << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(Right("Kun_Text(" + std::to_string(i) + ")"), X("KutH_Text(0)"), 1) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(Right("Ktn_Text(" + std::to_string(i) + ")"), X("KtT_Text(0)"), 1) << i;
 
     // Narrow again: back to the designed places.
     ShowPage(9, 420, 500);
-    for (std::size_t c = 0; c < columns.size(); ++c) EXPECT_EQ(X(columns[c] + "(0)"), narrow[c]) << columns[c];
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        EXPECT_EQ(X(columns[c] + "(0)"), narrow[c]) << columns[c];
     EXPECT_EQ(X("KtT_Text(0)"), narrowSplice);
 }
 
@@ -614,11 +674,13 @@ TEST_F(GeneralWindowSizes, DeadLoadStripScrollsByRowsAndFitsWithoutItsBar) {
     EXPECT_FALSE(bar->isEnabled());
 
     ShowPage(4, 900, 400);
-    const int pitch = window->Control("FixWeightCombo(1)")->y() - window->Control("FixWeightCombo(0)")->y();
+    const int pitch =
+        window->Control("FixWeightCombo(1)")->y() - window->Control("FixWeightCombo(0)")->y();
     ASSERT_GT(pitch, 0);
     const double tpp = uigeneral::TwipsPerPixelOf(window.get());
     auto twips = [tpp](int px) { return static_cast<int32_t>(std::lround(px * tpp)); };
-    const auto expected = uigeneral::DeadLoadScrollRange(twips(strips->Strip()->height()), twips(strips->height()), twips(pitch));
+    const auto expected = uigeneral::DeadLoadScrollRange(twips(strips->Strip()->height()),
+                                                         twips(strips->height()), twips(pitch));
     EXPECT_GT(expected.max, 0);
     EXPECT_EQ(bar->maximum(), expected.max);
     EXPECT_TRUE(bar->isEnabled());
@@ -686,7 +748,6 @@ TEST_F(GeneralWindowSizes, StretchingBoxesReachToTheMarginOfTheirPage) {
     EXPECT_NEAR(Right(text), page->width() - px(2 * m), 1);
     EXPECT_NEAR(bottom(text), page->height() - px(1.5 * m), 1);
 }
-
 
 // The two-storey sample: a window that is only opened and activated changes nothing saved;
 // one typed value changes only the line that holds it.

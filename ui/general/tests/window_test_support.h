@@ -68,9 +68,17 @@ inline std::vector<std::string> ClippedCaptions(QWidget* root) {
     auto check = [&](QWidget* w, const QString& text, QSize needed) {
         if (text.isEmpty() || !w->isVisibleTo(root)) return;
         const QWidget* parent = w->parentWidget();
-        const bool inside = parent == nullptr || (w->x() >= 0 && w->y() >= 0 && w->x() + w->width() <= parent->width() &&
-                                                  w->y() + w->height() <= parent->height());
-        if (w->width() < needed.width() || w->height() < needed.height() - 2 || !inside) cut.push_back(text.toStdString() + " at " + std::to_string(w->x()) + "," + std::to_string(w->y()) + " " + std::to_string(w->width()) + "x" + std::to_string(w->height()) + " needs " + std::to_string(needed.width()) + "x" + std::to_string(needed.height()) + " in " + (parent ? std::to_string(parent->width()) + "x" + std::to_string(parent->height()) : std::string("-")));
+        const bool inside = parent == nullptr ||
+                            (w->x() >= 0 && w->y() >= 0 && w->x() + w->width() <= parent->width() &&
+                             w->y() + w->height() <= parent->height());
+        if (w->width() < needed.width() || w->height() < needed.height() - 2 || !inside)
+            cut.push_back(
+                text.toStdString() + " at " + std::to_string(w->x()) + "," +
+                std::to_string(w->y()) + " " + std::to_string(w->width()) + "x" +
+                std::to_string(w->height()) + " needs " + std::to_string(needed.width()) + "x" +
+                std::to_string(needed.height()) + " in " +
+                (parent ? std::to_string(parent->width()) + "x" + std::to_string(parent->height())
+                        : std::string("-")));
     };
     for (QLabel* l : root->findChildren<QLabel*>())
         if (!l->wordWrap()) check(l, l->text(), l->minimumSizeHint());
@@ -79,7 +87,9 @@ inline std::vector<std::string> ClippedCaptions(QWidget* root) {
         // a little room either side.
         const bool push = qobject_cast<QPushButton*>(b) != nullptr;
         check(b, b->text(),
-              push ? QSize(b->fontMetrics().horizontalAdvance(b->text()) + 6, b->fontMetrics().height()) : b->sizeHint());
+              push ? QSize(b->fontMetrics().horizontalAdvance(b->text()) + 6,
+                           b->fontMetrics().height())
+                   : b->sizeHint());
     }
     for (QGroupBox* g : root->findChildren<QGroupBox*>())
         check(g, g->title(), QSize(g->fontMetrics().horizontalAdvance(g->title()), 0));
@@ -91,7 +101,8 @@ inline std::vector<std::string> ClippedCaptions(QWidget* root) {
 inline bool LinesUpByCharacters(const QFont& font) {
     const QFontMetricsF m(font);
     const double half = m.horizontalAdvance(QStringLiteral(" "));
-    for (const QString& c : {QStringLiteral("i"), QStringLiteral("W"), QStringLiteral("="), QStringLiteral("1")})
+    for (const QString& c :
+         {QStringLiteral("i"), QStringLiteral("W"), QStringLiteral("="), QStringLiteral("1")})
         if (std::abs(m.horizontalAdvance(c) - half) > 0.01) return false;
     for (const QString& c : {QStringLiteral("　"), QStringLiteral("材"), QStringLiteral("ｂ")})
         if (std::abs(m.horizontalAdvance(c) - 2 * half) > 0.01) return false;
@@ -104,17 +115,20 @@ inline std::vector<std::string> TabStops(const std::vector<std::string>& names,
     std::vector<std::string> stops;
     for (const std::string& name : names) {
         QWidget* w = find(name);
-        if (w && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QGroupBox*>(w) && name.rfind("Picture1", 0) != 0)
+        if (w && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QGroupBox*>(w) &&
+            name.rfind("Picture1", 0) != 0)
             stops.push_back(name);
     }
     return stops;
 }
 
 // The order in which the focus chain from `first` meets the widgets named in `stops`.
-inline std::vector<std::string> FocusChainOrder(QWidget* first, const std::vector<std::string>& stops) {
+inline std::vector<std::string> FocusChainOrder(QWidget* first,
+                                                const std::vector<std::string>& stops) {
     std::vector<std::string> chain;
     QWidget* w = first;
-    for (int guard = 0; guard < 5000 && w && chain.size() < stops.size(); ++guard, w = w->nextInFocusChain()) {
+    for (int guard = 0; guard < 5000 && w && chain.size() < stops.size();
+         ++guard, w = w->nextInFocusChain()) {
         const std::string name = w->objectName().toStdString();
         if (std::find(stops.begin(), stops.end(), name) != stops.end() &&
             std::find(chain.begin(), chain.end(), name) == chain.end())

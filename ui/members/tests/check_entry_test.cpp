@@ -57,10 +57,21 @@ class CheckEntry : public loadstest::LoadsFixture {
     }
     // Every field of an entry in declaration order.
     static std::vector<float> Fields(const core::CheckBeamRecord& r) {
-        return {float(r.Level), float(r.StartX), float(r.EndX), float(r.StartY), float(r.EndY),
-                float(r.SpanNotchKind), float(r.SpanNotchHeight), r.AddedLineLoad, r.AddedPointLoad,
-                float(r.DetailedCheck), float(r.OutputResults), float(r.StartHangerHardware),
-                float(r.EndHangerHardware), float(r.EndNotchKind), r.EndNotchNetArea,
+        return {float(r.Level),
+                float(r.StartX),
+                float(r.EndX),
+                float(r.StartY),
+                float(r.EndY),
+                float(r.SpanNotchKind),
+                float(r.SpanNotchHeight),
+                r.AddedLineLoad,
+                r.AddedPointLoad,
+                float(r.DetailedCheck),
+                float(r.OutputResults),
+                float(r.StartHangerHardware),
+                float(r.EndHangerHardware),
+                float(r.EndNotchKind),
+                r.EndNotchNetArea,
                 float(r.NotchSpecified)};
     }
     BeamEntryDialog& Beams(std::initializer_list<int> selected) {
@@ -108,8 +119,9 @@ TEST_F(CheckEntry, ANewEntryWithTheDefaults) {
     const auto& plan = core::plan();
     ASSERT_EQ(plan.CheckBeamCount, 1);
     const auto& r = plan.CheckBeamList[0];
-    EXPECT_EQ((std::vector<float>{float(r.NotchSpecified), float(r.SpanNotchKind), float(r.SpanNotchHeight),
-                                  float(r.EndNotchKind), r.EndNotchNetArea, r.AddedLineLoad, r.AddedPointLoad,
+    EXPECT_EQ((std::vector<float>{float(r.NotchSpecified), float(r.SpanNotchKind),
+                                  float(r.SpanNotchHeight), float(r.EndNotchKind),
+                                  r.EndNotchNetArea, r.AddedLineLoad, r.AddedPointLoad,
                                   float(r.DetailedCheck), float(r.OutputResults)}),
               (std::vector<float>{0, 1, 0, 1, 0, 0, 0, 1, 1}));
     EXPECT_EQ((std::vector<int16_t>{r.Level, r.StartX, r.StartY, r.EndX, r.EndY}),
@@ -164,8 +176,9 @@ TEST_F(CheckEntry, LogsHaveNoNotchAndNoDepth) {
     ASSERT_TRUE(d.Add());
     for (int i = 0; i < 2; ++i) {
         const auto& r = core::plan().CheckBeamList[i];
-        EXPECT_EQ((std::vector<float>{float(r.NotchSpecified), float(r.SpanNotchKind), float(r.EndNotchKind),
-                                      float(r.SpanNotchHeight), r.EndNotchNetArea}),
+        EXPECT_EQ((std::vector<float>{float(r.NotchSpecified), float(r.SpanNotchKind),
+                                      float(r.EndNotchKind), float(r.SpanNotchHeight),
+                                      r.EndNotchNetArea}),
                   (std::vector<float>{0, 3, 3, 0, 0}));
     }
 }
@@ -256,8 +269,10 @@ TEST_F(CheckEntry, SectionAndHangerLabelsBlankWhenTheSelectionDiffers) {
     core::general().TimberStrengthTable[2].Name = "べいまつ";
     const int a = AddBeam(2, 3, 5, 3), b = AddBeam(2, 4, 5, 4);
     auto& tab = calc::beamDesign().DesignBeamTable[1];
-    tab[a].Width = 105, tab[a].Depth = 240, tab[a].TimberKind = 2, tab[a].StartHardware = -1, tab[a].EndHardware = -2;
-    tab[b].Width = 105, tab[b].Depth = 300, tab[b].TimberKind = 2, tab[b].StartHardware = 3, tab[b].EndHardware = -2;
+    tab[a].Width = 105, tab[a].Depth = 240, tab[a].TimberKind = 2, tab[a].StartHardware = -1,
+    tab[a].EndHardware = -2;
+    tab[b].Width = 105, tab[b].Depth = 300, tab[b].TimberKind = 2, tab[b].StartHardware = 3,
+    tab[b].EndHardware = -2;
     auto& d = Beams({a});
     EXPECT_EQ(d.C.Section, (std::array<std::string, 3>{"10.5", "24.0", "べいまつ"}));
     EXPECT_EQ(d.C.Hanger[0], "Auto");

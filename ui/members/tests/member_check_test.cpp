@@ -27,9 +27,9 @@
 
 namespace {
 
+using resultstest::CanvasDrawing;
 using ui::members::CheckMode;
 using ui::members::MemberCheckView;
-using resultstest::CanvasDrawing;
 
 class MemberCheck : public loadstest::LoadsFixture {
   protected:
@@ -42,7 +42,8 @@ class MemberCheck : public loadstest::LoadsFixture {
         plan.UsedGridExtent = {6, 6};
         plan.GridCount = {6, 6};
         core::app().GridDisplayPitch[3] = 500;
-        canvas = std::make_unique<platform::RecordingSurface>(float(kWidth), float(kHeight), 15.0f, 15.0f);
+        canvas = std::make_unique<platform::RecordingSurface>(float(kWidth), float(kHeight), 15.0f,
+                                                              15.0f);
     }
 
     // A column of level 1 at node (x, y), marked in the occupancy map.
@@ -394,7 +395,8 @@ class MemberCheckZoom : public MemberCheck {
     void SetUp() override {
         MemberCheck::SetUp();
         core::app().GridDisplayPitch[3] = 3000;
-        canvas = std::make_unique<platform::RecordingSurface>(float(kCanvasW), float(kCanvasH), 15.0f, 15.0f);
+        canvas = std::make_unique<platform::RecordingSurface>(float(kCanvasW), float(kCanvasH),
+                                                              15.0f, 15.0f);
         tip = std::make_unique<platform::RecordingSurface>(735.0f, 300.0f, 15.0f, 15.0f);
         core::drawingWindowHooks().RedrawView = [this](int16_t v) {
             if (v == core::views::kMemberCheck && zv) zv->OdgSet();
@@ -410,7 +412,8 @@ class MemberCheckZoom : public MemberCheck {
     // Plan metres under canvas point (x, y).
     std::pair<double, double> PlanAt(int32_t x, int32_t y) const {
         const auto& z = zv->Zoom();
-        return {double(x - z.X().Origin) / z.Pitch(), double(kCanvasH - z.Y().Origin - y) / z.Pitch()};
+        return {double(x - z.X().Origin) / z.Pitch(),
+                double(kCanvasH - z.Y().Origin - y) / z.Pitch()};
     }
     std::unique_ptr<platform::RecordingSurface> tip;
     std::unique_ptr<MemberCheckView> zv;
@@ -422,7 +425,8 @@ TEST_F(MemberCheckZoom, ScrollZeroShowsPlanOriginAtTheBottomLeftMargin) {
     EXPECT_GT(zv->Zoom().Y().ScrollMax, 0);
     const int32_t m = ui::ZoomView::kMargin;
     EXPECT_EQ(zv->GridScreenX(1), m + int32_t(std::lround(core::GridPosition(0, 1) * 3000)));
-    EXPECT_EQ(zv->GridScreenY(1), kCanvasH - m - int32_t(std::lround(core::GridPosition(1, 1) * 3000)));
+    EXPECT_EQ(zv->GridScreenY(1),
+              kCanvasH - m - int32_t(std::lround(core::GridPosition(1, 1) * 3000)));
     // a larger vertical value shows higher parts of the plan: they move down the canvas
     const int32_t before = zv->GridScreenY(6);
     zv->SetScroll(0, 10);
@@ -512,7 +516,8 @@ TEST_F(MemberCheckZoom, OneButtonDragPastTheThresholdSelectsByBand) {
     int xorBoxes = 0;
     bool xorMode = false;
     for (const std::string& c : canvas->Commands()) {
-        if (c.rfind("drawmode", 0) == 0) xorMode = c != "drawmode " + std::to_string(platform::kDrawCopy);
+        if (c.rfind("drawmode", 0) == 0)
+            xorMode = c != "drawmode " + std::to_string(platform::kDrawCopy);
         if (xorMode && (c.rfind("box", 0) == 0 || c.rfind("polyline", 0) == 0)) ++xorBoxes;
     }
     EXPECT_EQ(xorBoxes % 2, 0);
@@ -560,7 +565,8 @@ TEST_F(MemberCheckZoom, EverySelectionChangeIsShownAtOnce) {
         {"alt on a", [&] { click(ui::members::modifier::kAlt, ax, ay); }, false, true},
         {"on a again", [&] { click(0, ax, ay); }, true, false},
         {"a band around b", [&] { band(0, bx - 300, by - 300, bx + 300, by + 300); }, false, true},
-        {"a band around a and b", [&] { band(0, ax - 300, ay - 300, bx + 300, by + 300); }, true, true},
+        {"a band around a and b", [&] { band(0, ax - 300, ay - 300, bx + 300, by + 300); }, true,
+         true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -576,7 +582,8 @@ TEST_F(MemberCheck, FloorDivisionLinesAreDrawnWhiteFromTheirRecordOrder) {
     core::general().Routes.PolygonFloorDivision = 0;
     auto& d = calc::floorDivision();
     d.FloorDivisionLines[1].Redimension(4);
-    d.FloorDivisionLines[1][0] = calc::FloorDivisionLine{1.0f, 2.0f, 0.5f, 0.5f, 0};  // x1, x2, y1, y2
+    d.FloorDivisionLines[1][0] =
+        calc::FloorDivisionLine{1.0f, 2.0f, 0.5f, 0.5f, 0};  // x1, x2, y1, y2
     d.FloorDivisionLineCount[1] = 1;
     auto& v = Open();
     const CanvasDrawing drawn(*canvas, true);
@@ -605,7 +612,7 @@ TEST_F(MemberCheck, ForceTextsByBox) {
     tk.NodeLoadTable(1, 1, 3, 3) = 2000.0f;
     auto& t = calc::traceTables();
     t.NodeWallForces.Dimension(5, 1, g, 4, g, 1);
-    t.NodeWallForces(1, 1, 3, 1, 3, 1) = 4000.0f;  // seismic, line Y3, position X3
+    t.NodeWallForces(1, 1, 3, 1, 3, 1) = 4000.0f;   // seismic, line Y3, position X3
     t.NodeWallForces(1, 0, 3, 1, 3, 0) = 0.00005f;  // line X3: below the threshold
     AddColumn(3, 3);
     auto& v = Open();
@@ -614,11 +621,8 @@ TEST_F(MemberCheck, ForceTextsByBox) {
         std::vector<std::string> texts;
     };
     const std::vector<Case> cases = {
-        {-1, {}},
-        {0, {"12.3"}},
-        {7, {"4.0"}},
-        {6, {}},
-        {9, {"6.0"}},  // 4000 + the short-term node load 2000
+        {-1, {}}, {0, {"12.3"}}, {7, {"4.0"}},
+        {6, {}},  {9, {"6.0"}},  // 4000 + the short-term node load 2000
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -668,7 +672,8 @@ TEST_F(MemberCheck, SillLoadsOnlyBelowTheLowestStoreyAndForTheVerticalBoxes) {
     auto whiteTexts = [&] {
         std::vector<std::string> texts;
         for (const auto& x : CanvasDrawing(*canvas, true).texts)
-            if (x.colour == MemberCheckView::kNodeColour && x.text.find('.') != std::string::npos) texts.push_back(x.text);
+            if (x.colour == MemberCheckView::kNodeColour && x.text.find('.') != std::string::npos)
+                texts.push_back(x.text);
         return texts;
     };
     v.SetShownLevel(base);

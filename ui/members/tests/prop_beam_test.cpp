@@ -12,7 +12,8 @@ using proptest::PropModelTest;
 
 class BeamProps : public PropModelTest {
   protected:
-    static core::BeamRecord& AddBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind = 1) {
+    static core::BeamRecord& AddBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                     int16_t kind = 1) {
         auto& p = core::plan();
         core::BeamRecord& b = p.BeamTable[level][p.BeamCount[level]++];
         b = core::BeamRecord{};
@@ -31,7 +32,8 @@ TEST_F(BeamProps, EndHardwareItemsAndCodes) {
     const struct {
         int16_t code;
         int item;
-    } cases[] = {{-2, -1}, {-1, 0}, {0, 1}, {6, 7}, {7, -1}, {10, -1}, {11, 8}, {16, 13}, {17, -1}, {20, 14}, {24, 18}, {25, -1}};
+    } cases[] = {{-2, -1}, {-1, 0},  {0, 1},   {6, 7},   {7, -1},  {10, -1},
+                 {11, 8},  {16, 13}, {17, -1}, {20, 14}, {24, 18}, {25, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(BeamHardwareItem(c.code), c.item) << c.code;
         if (c.item >= 0) {
@@ -54,9 +56,9 @@ TEST_F(BeamProps, WidthTextsAsOkStoresThem) {
         const char* text;
         int16_t stored;
         bool refused;
-    } cases[] = {{"10.25", 102, false}, {"10.75", 108, false}, {"999.9", 9999, false}, {"1500", 120, true},
-                 {"A", 0, false},       {"Auto", 0, false},    {"", 0, false},        {"１２", 120, false},
-                 {"12O", 120, true}};
+    } cases[] = {{"10.25", 102, false}, {"10.75", 108, false}, {"999.9", 9999, false},
+                 {"1500", 120, true},   {"A", 0, false},       {"Auto", 0, false},
+                 {"", 0, false},        {"１２", 120, false},  {"12O", 120, true}};
     for (const auto& c : cases) {
         core::plan().BeamCount[2] = 0;
         AddBeam(2, 1, 1, 3, 1).Width = 120;
@@ -158,13 +160,16 @@ TEST_F(BeamProps, AReTickedBoxNeedsTheMixedWindValues) {
     }
     EXPECT_FALSE(m.CopyEnabled) << "the box alone makes no value known";
     EXPECT_FALSE(m.Ok());
-    EXPECT_EQ(m.Messages, (std::vector<std::string>{"耐風梁のチェックをONにした場合\r\n  ｽﾊﾟﾝ(cm)0:梁長\r\nの入力が必要です。"}));
+    EXPECT_EQ(m.Messages,
+              (std::vector<std::string>{
+                  "耐風梁のチェックをONにした場合\r\n  ｽﾊﾟﾝ(cm)0:梁長\r\nの入力が必要です。"}));
     EXPECT_EQ(core::app().DataModified, 0) << "nothing written";
     Type(m, beam_field::kWindSpan, "400");
     EXPECT_TRUE(m.CopyEnabled);
     ASSERT_TRUE(m.Ok());
     EXPECT_EQ(b.WindSpan, 400);
-    EXPECT_EQ(core::plan().BeamTable[2][0].WindForceCoefficient, 1.0f) << "the box edited writes all four";
+    EXPECT_EQ(core::plan().BeamTable[2][0].WindForceCoefficient, 1.0f)
+        << "the box edited writes all four";
 }
 
 TEST_F(BeamProps, CopyClampsTheSizes) {

@@ -121,8 +121,10 @@ TEST_F(PropDialogsQt, TwoMembersDifferingInOneFieldTypedAndApplied) {
              for (int16_t width : {120, 105, 150}) {
                  core::BeamRecord& b = p.BeamTable[2][p.BeamCount[2]];
                  b = core::BeamRecord{};
-                 b.StartX = 1, b.EndX = 3, b.StartY = b.EndY = static_cast<int16_t>(1 + p.BeamCount[2]++);
-                 b.Kind = 1, b.Width = width, b.StartHardware = b.EndHardware = -1, b.WindForceCoefficient = 1;
+                 b.StartX = 1, b.EndX = 3,
+                 b.StartY = b.EndY = static_cast<int16_t>(1 + p.BeamCount[2]++);
+                 b.Kind = 1, b.Width = width, b.StartHardware = b.EndHardware = -1,
+                 b.WindForceCoefficient = 1;
              }
              return std::make_unique<BeamPropModel>(Select(2, {0, 1}));
          },
@@ -154,7 +156,8 @@ TEST_F(PropDialogsQt, TwoMembersDifferingInOneFieldTypedAndApplied) {
         {"束のプロパティ",
          [] {
              for (float g : {100.0f, 200.0f, 400.0f}) {
-                 core::ColumnRecord& c = AddColumn(5, static_cast<int16_t>(1 + core::plan().ColumnCount[5]), 1, 0);
+                 core::ColumnRecord& c =
+                     AddColumn(5, static_cast<int16_t>(1 + core::plan().ColumnCount[5]), 1, 0);
                  c.AddLoadG = g;
              }
              return std::make_unique<StrutPropModel>(Select(5, {0, 1}));
@@ -182,7 +185,8 @@ TEST_F(PropDialogsQt, TwoMembersDifferingInOneFieldTypedAndApplied) {
         const QImage picture = dialog->grab().toImage();
         EXPECT_TRUE(windowtest::HasContent(picture));
         const QPoint inField = box->mapTo(dialog.get(), box->rect().center());
-        EXPECT_EQ(picture.pixelColor(inField), QColor(0xD0, 0xD0, 0xD0)) << "the mixed look on screen";
+        EXPECT_EQ(picture.pixelColor(inField), QColor(0xD0, 0xD0, 0xD0))
+            << "the mixed look on screen";
         const auto captions = windowtest::CaptionsBelow(dialog.get());
         EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_TRUE(captions.count("了解") && captions.count("取消"));
@@ -232,33 +236,46 @@ TEST_F(PropDialogsQt, WindBeamCaptionAndPasteOfAnotherKind) {
 // in two columns), shows every caption whole, and is a dialog: a close box, no minimise or
 // maximise button.
 TEST_F(PropDialogsQt, EveryDialogFitsA1024By768ScreenWithItsCaptionsWhole) {
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<PropDialogModel>()>>> cases = {
-        {"column", [] { AddColumn(2, 1, 1, 120); return std::make_unique<ColumnPropModel>(Select(2, {0})); }},
-        {"strut", [] { AddColumn(5, 1, 1, 0); return std::make_unique<StrutPropModel>(Select(5, {0})); }},
-        {"bearing wall", [] { AddWall(1, 1, 1, 1, 2); return std::make_unique<BearingWallPropModel>(Select(1, {0})); }},
-        {"beam",
-         [] {
-             auto& p = core::plan();
-             core::BeamRecord& b = p.BeamTable[2][p.BeamCount[2]++];
-             b = core::BeamRecord{};
-             b.StartX = 1, b.EndX = 3, b.StartY = b.EndY = 1, b.Kind = 1, b.Width = 120;
-             return std::make_unique<BeamPropModel>(Select(2, {0}));
-         }},
-        {"line load",
-         [] {
-             core::plan().LineLoadCount = 1;
-             core::plan().LineLoadTable[0] = {2, 1, 1, 1, 3, 1000, "A", ""};
-             return std::make_unique<LineLoadPropModel>(Select(2, {0}));
-         }},
-        {"floor",
-         [] {
-             core::plan().JoistPanelGrid(1, 1, 1).FloorCode = core::floor_kind::kFloor;
-             PropSelection s;
-             s.Level = 1;
-             s.SelectCell(1, 1);
-             return std::make_unique<FloorPropModel>(s);
-         }},
-    };
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<PropDialogModel>()>>>
+        cases = {
+            {"column",
+             [] {
+                 AddColumn(2, 1, 1, 120);
+                 return std::make_unique<ColumnPropModel>(Select(2, {0}));
+             }},
+            {"strut",
+             [] {
+                 AddColumn(5, 1, 1, 0);
+                 return std::make_unique<StrutPropModel>(Select(5, {0}));
+             }},
+            {"bearing wall",
+             [] {
+                 AddWall(1, 1, 1, 1, 2);
+                 return std::make_unique<BearingWallPropModel>(Select(1, {0}));
+             }},
+            {"beam",
+             [] {
+                 auto& p = core::plan();
+                 core::BeamRecord& b = p.BeamTable[2][p.BeamCount[2]++];
+                 b = core::BeamRecord{};
+                 b.StartX = 1, b.EndX = 3, b.StartY = b.EndY = 1, b.Kind = 1, b.Width = 120;
+                 return std::make_unique<BeamPropModel>(Select(2, {0}));
+             }},
+            {"line load",
+             [] {
+                 core::plan().LineLoadCount = 1;
+                 core::plan().LineLoadTable[0] = {2, 1, 1, 1, 3, 1000, "A", ""};
+                 return std::make_unique<LineLoadPropModel>(Select(2, {0}));
+             }},
+            {"floor",
+             [] {
+                 core::plan().JoistPanelGrid(1, 1, 1).FloorCode = core::floor_kind::kFloor;
+                 PropSelection s;
+                 s.Level = 1;
+                 s.SelectCell(1, 1);
+                 return std::make_unique<FloorPropModel>(s);
+             }},
+        };
     // Room the window manager's title bar and borders take.
     constexpr int kFrameWidth = 12, kFrameHeight = 36;
     for (const auto& [kind, open] : cases) {
@@ -273,7 +290,8 @@ TEST_F(PropDialogsQt, EveryDialogFitsA1024By768ScreenWithItsCaptionsWhole) {
         EXPECT_EQ(windowtest::ClippedCaptions(dialog.get()), std::vector<std::string>{});
         const Qt::WindowFlags flags = dialog->windowFlags();
         EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << "a title bar without any box leaves them to the manager";
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint)
+            << "a title bar without any box leaves them to the manager";
     }
 }
 
@@ -292,9 +310,14 @@ class PropSampleSave : public PropDialogsQt {
     void SetUp() override {
         PropDialogsQt::SetUp();
         core::FillChoiceLists();
-        ASSERT_EQ(datafile::ResetAndReadDataFile((std::filesystem::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt").string()), 0);
+        ASSERT_EQ(datafile::ResetAndReadDataFile(
+                      (std::filesystem::path(TML_SOURCE_DIR) / "samples" / "two_storey_house.Jdt")
+                          .string()),
+                  0);
     }
-    static std::string Saved() { return datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0); }
+    static std::string Saved() {
+        return datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0);
+    }
 };
 
 TEST_F(PropSampleSave, OnlyTheEditedColumnSizeDiffers) {
@@ -392,7 +415,8 @@ TEST_F(PropSampleSave, ColumnFieldsRefuseWhatTheyCannotHold) {
         EXPECT_EQ(filetest::BoxTexts(), std::vector<std::string>{"入力値が不正です。"});
         EXPECT_TRUE(dialog->isVisible());
         // A combo box takes the focus for its line.
-        EXPECT_TRUE(QApplication::focusWidget() == box || QApplication::focusWidget() == dialog->Control(c.field));
+        EXPECT_TRUE(QApplication::focusWidget() == box ||
+                    QApplication::focusWidget() == dialog->Control(c.field));
         EXPECT_EQ(p.ColumnTable[2][0].Size, column.Size);
         EXPECT_EQ(p.ColumnTable[2][0].BucklingLength, column.BucklingLength);
         EXPECT_EQ(p.ColumnTable[2][0].BetaX, column.BetaX);

@@ -39,7 +39,8 @@ class PropModelTest : public ::testing::Test {
         c.HeadHardware = c.BaseHardware = -1;
         return c;
     }
-    static core::BearingWallRecord& AddWall(int16_t storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    static core::BearingWallRecord& AddWall(int16_t storey, int16_t x1, int16_t y1, int16_t x2,
+                                            int16_t y2) {
         auto& p = core::plan();
         core::BearingWallRecord& w = p.BearingWallTable[storey][p.BearingWallCount[storey - 1]++];
         w = core::BearingWallRecord{};

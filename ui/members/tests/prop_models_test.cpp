@@ -21,7 +21,8 @@ TEST_F(ColumnProps, TenonTextsAsOkStoresThem) {
     const struct {
         const char* text;
         int16_t stored;
-    } cases[] = {{"a", -10}, {"A", -10}, {"-3", -10}, {"3.5", 35}, {"", 0}, {"A\r\n", -10}, {"999.9", 9999}};
+    } cases[] = {{"a", -10}, {"A", -10},     {"-3", -10},    {"3.5", 35},
+                 {"", 0},    {"A\r\n", -10}, {"999.9", 9999}};
     for (const auto& c : cases) EXPECT_EQ(TenonFromText(c.text), c.stored) << c.text;
     // What a tenon field cannot hold is refused by the dialog before OK writes it.
     ColumnPropModel m(Select(2, {}));
@@ -45,7 +46,9 @@ TEST_F(ColumnProps, OkWritesOnlyEditedFieldsToEverySelectedColumn) {
     const struct {
         int code;
         const char* text;
-    } typed[] = {{column_field::kBuckling, "2.73"}, {column_field::kLoadName, "雪"}, {column_field::kBetaX, "1.5"}};
+    } typed[] = {{column_field::kBuckling, "2.73"},
+                 {column_field::kLoadName, "雪"},
+                 {column_field::kBetaX, "1.5"}};
     for (const auto& t : typed) {
         m.Field(t.code).Text = t.text;
         m.Edit(t.code);
@@ -97,7 +100,8 @@ TEST_F(ColumnProps, NameOfAColumnWithLoadsAndTheNameRules) {
     EXPECT_EQ(m.Field(column_field::kLoadName).Text, "設備");
     EXPECT_TRUE(m.Known(column_field::kLoadName));
     ASSERT_TRUE(m.Ok());
-    EXPECT_EQ(core::plan().ColumnTable[2][0].LoadName, "設備") << "an empty name takes the shown one";
+    EXPECT_EQ(core::plan().ColumnTable[2][0].LoadName, "設備")
+        << "an empty name takes the shown one";
 }
 
 TEST_F(ColumnProps, LowestStoreyThroughFlag) {
@@ -175,11 +179,11 @@ TEST_F(WallProps, BraceArrangementAndKindKeepWhatWasNotEdited) {
         int kind;         // edited kind, -1 not
         int16_t stored;
     } cases[] = {
-        {3, 2, -1, 771},   // X on an N brace of kind 3
-        {3, 0, -1, 768},   // Z
-        {512, -1, 2, 512}, // kind B on a Z brace
-        {3, -1, 2, 2},     // kind B on an N brace
-        {771, 1, 0, 0},    // N without a brace
+        {3, 2, -1, 771},    // X on an N brace of kind 3
+        {3, 0, -1, 768},    // Z
+        {512, -1, 2, 512},  // kind B on a Z brace
+        {3, -1, 2, 2},      // kind B on an N brace
+        {771, 1, 0, 0},     // N without a brace
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -215,7 +219,8 @@ TEST_F(WallProps, SheathingRoundsToEvenTenthsAndLimits) {
         m.Edit(wall_field::kSheathing);
         EXPECT_FALSE(m.Accept());
         EXPECT_EQ(m.RefusedField, wall_field::kSheathing);
-        EXPECT_FLOAT_EQ(core::plan().BearingWallTable[1][0].SheathingMultiplier, before.SheathingMultiplier);
+        EXPECT_FLOAT_EQ(core::plan().BearingWallTable[1][0].SheathingMultiplier,
+                        before.SheathingMultiplier);
     }
     for (const auto& c : cases) {
         core::plan().BearingWallCount[0] = 0;
@@ -225,7 +230,8 @@ TEST_F(WallProps, SheathingRoundsToEvenTenthsAndLimits) {
         m.Field(wall_field::kSheathing).Text = c.text;
         m.Edit(wall_field::kSheathing);
         ASSERT_TRUE(m.Accept());
-        EXPECT_FLOAT_EQ(core::plan().BearingWallTable[1][0].SheathingMultiplier, c.stored) << c.text;
+        EXPECT_FLOAT_EQ(core::plan().BearingWallTable[1][0].SheathingMultiplier, c.stored)
+            << c.text;
     }
 }
 
@@ -304,8 +310,18 @@ TEST_F(FloorProps, ShearTextsAsOkStoresThem) {
     const struct {
         const char* text;
         std::optional<int16_t> stored;
-    } cases[] = {{"12.5", 12500}, {"30", 30000}, {"50", std::nullopt}, {"30.01", std::nullopt}, {" a ", -1}, {"A", -1}, {"-40", -1}, {"-2", -1},
-                 {"-0.0004", -1}, {"", 0}, {"Auto", std::nullopt}, {"6OO", std::nullopt}};
+    } cases[] = {{"12.5", 12500},
+                 {"30", 30000},
+                 {"50", std::nullopt},
+                 {"30.01", std::nullopt},
+                 {" a ", -1},
+                 {"A", -1},
+                 {"-40", -1},
+                 {"-2", -1},
+                 {"-0.0004", -1},
+                 {"", 0},
+                 {"Auto", std::nullopt},
+                 {"6OO", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(FloorShearFromText(c.text), c.stored) << c.text;
 }
 
@@ -317,12 +333,12 @@ TEST_F(FloorProps, KindsOfferedPerLevel) {
         int16_t penthouse;
         bool b, c, d, e, shear;
     } cases[] = {
-        {0, 1, 0, true, false, false, false, false},  // on the foundation
-        {1, 1, 0, true, true, false, true, true},     // a storey below the top
-        {2, 1, 0, false, true, false, true, true},    // the roof of the top storey
-        {5, 1, 0, false, true, true, false, false},   // roof framing
-        {1, 2, 0, true, false, false, false, false},  // on a concrete ground storey
-        {3, 1, -1, false, true, false, false, false}, // the penthouse roof
+        {0, 1, 0, true, false, false, false, false},   // on the foundation
+        {1, 1, 0, true, true, false, true, true},      // a storey below the top
+        {2, 1, 0, false, true, false, true, true},     // the roof of the top storey
+        {5, 1, 0, false, true, true, false, false},    // roof framing
+        {1, 2, 0, true, false, false, false, false},   // on a concrete ground storey
+        {3, 1, -1, false, true, false, false, false},  // the penthouse roof
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -357,7 +373,8 @@ TEST_F(FloorProps, CellsAgreeOnWholeNewtonsAndKeepUnEditedParts) {
     EXPECT_EQ(m.Field(floor_field::kShear).Text, "7.84");
     EXPECT_TRUE(m.Field(floor_field::kDirection).Mixed);
     EXPECT_EQ(m.Field(floor_field::kDirection).Index, -1);
-    EXPECT_EQ(m.InfoLine1, "(" + GridName(0, 2) + " , " + GridName(1, 2) + ") - (" + GridName(0, 3) + " , " + GridName(1, 4) + ")");
+    EXPECT_EQ(m.InfoLine1, "(" + GridName(0, 2) + " , " + GridName(1, 2) + ") - (" +
+                               GridName(0, 3) + " , " + GridName(1, 4) + ")");
     m.Field(floor_field::kKind).Index = 4;  // E 天井
     m.Edit(floor_field::kKind);
     ASSERT_TRUE(m.Ok());
@@ -394,7 +411,8 @@ TEST_F(FloorProps, APastedKindTheLevelDoesNotOfferKeepsEachCellsKind) {
     filetest::InstallHeadless();
     ASSERT_TRUE(m.Ok());
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"致命的エラー F1645"}));
-    EXPECT_EQ(p.JoistPanelGrid(5, 1, 1).FloorCode, core::floor_kind::kRoof + 0) << "own kind, pasted direction";
+    EXPECT_EQ(p.JoistPanelGrid(5, 1, 1).FloorCode, core::floor_kind::kRoof + 0)
+        << "own kind, pasted direction";
 }
 
 }  // namespace

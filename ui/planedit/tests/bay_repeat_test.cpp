@@ -129,7 +129,8 @@ TEST_F(BayRepeatTest, ARepeatPastTheLastLineIsRefusedBeforeAnythingChanges) {
     plan.GridSpacingTable(0, last - 3) = 77700;
     const int32_t lastSpacing = plan.GridSpacingTable(0, last - 1);
     // x2 + dx = last fits; one more does not.
-    EXPECT_FALSE(ui::planedit::BayRepeatRefusal(static_cast<int16_t>(last - 4), static_cast<int16_t>(last - 2), 1, 5));
+    EXPECT_FALSE(ui::planedit::BayRepeatRefusal(static_cast<int16_t>(last - 4),
+                                                static_cast<int16_t>(last - 2), 1, 5));
     Keep(static_cast<int16_t>(last - 3), static_cast<int16_t>(last - 1), 1, 5);
     e.CopyFData();
     EXPECT_EQ(plan.ColumnCount[1], 1);
@@ -139,7 +140,8 @@ TEST_F(BayRepeatTest, ARepeatPastTheLastLineIsRefusedBeforeAnythingChanges) {
 
     // A column table that cannot take the copies.
     plan.ColumnCount[1] = 0;
-    for (int32_t k = 0; k < plan.ColumnCapacity - 1; ++k) AddColumn(1, 3, static_cast<int16_t>(1 + k % 50));
+    for (int32_t k = 0; k < plan.ColumnCapacity - 1; ++k)
+        AddColumn(1, 3, static_cast<int16_t>(1 + k % 50));
     const auto refusal = ui::planedit::BayRepeatRefusal(2, 4, 1, 60);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(*refusal, "部材数が多すぎるため、コピーできません。");
@@ -149,10 +151,13 @@ TEST_F(BayRepeatTest, ARepeatPastTheLastLineIsRefusedBeforeAnythingChanges) {
 // are in the file and the occupancy map of the reopened file removes nothing.
 TEST_F(BayRepeatTest, TheSampleRepeatedSavedAndReopened) {
     core::FillChoiceLists();
-    const auto dir = std::filesystem::temp_directory_path() / ("tml_bay_repeat_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tml_bay_repeat_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     core::app().WorkFolder = dir.string() + "/";
-    ASSERT_EQ(datafile::ResetAndReadDataFile(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt"), 0);
+    ASSERT_EQ(datafile::ResetAndReadDataFile(std::string(TML_SOURCE_DIR) +
+                                             "/samples/two_storey_house.Jdt"),
+              0);
     auto& plan = core::plan();
     calc::UpdateStoreyExtents();
     const int16_t used = plan.UsedGridExtent[0];
@@ -160,10 +165,12 @@ TEST_F(BayRepeatTest, TheSampleRepeatedSavedAndReopened) {
     // The last used bay, over every Y line.
     Keep(static_cast<int16_t>(used - 1), used, 1, static_cast<int16_t>(plan.MaxGrid - 1));
     int16_t total = 0;
-    for (int level = 0; level <= 8; ++level) total = static_cast<int16_t>(total + plan.ColumnCount[level] + plan.BeamCount[level]);
+    for (int level = 0; level <= 8; ++level)
+        total = static_cast<int16_t>(total + plan.ColumnCount[level] + plan.BeamCount[level]);
     e.CopyFData();
     int16_t after = 0;
-    for (int level = 0; level <= 8; ++level) after = static_cast<int16_t>(after + plan.ColumnCount[level] + plan.BeamCount[level]);
+    for (int level = 0; level <= 8; ++level)
+        after = static_cast<int16_t>(after + plan.ColumnCount[level] + plan.BeamCount[level]);
     EXPECT_GT(after, total);
     const auto boxes = Boxes().size();
     std::string path = (dir / "repeated.Jdt").string();
@@ -175,7 +182,8 @@ TEST_F(BayRepeatTest, TheSampleRepeatedSavedAndReopened) {
     core::RebuildOccupancyMap();
     EXPECT_EQ(Boxes().size(), boxes) << "no member is removed when the file is opened again";
     int16_t reopened = 0;
-    for (int level = 0; level <= 8; ++level) reopened = static_cast<int16_t>(reopened + plan.ColumnCount[level] + plan.BeamCount[level]);
+    for (int level = 0; level <= 8; ++level)
+        reopened = static_cast<int16_t>(reopened + plan.ColumnCount[level] + plan.BeamCount[level]);
     EXPECT_EQ(reopened, after);
     std::filesystem::remove_all(dir);
 }

@@ -61,9 +61,12 @@ TEST_F(GridRulerTest, RulerPositionsPickLinesAndBays) {
 TEST_F(GridRulerTest, EachPickRefusesItsOwnItems) {
     Open();
     const int last = core::plan().MaxGrid - 1;
-    const auto accepted = [](float pos, int16_t mode) { return ui::planedit::AcceptedRulerItem(0, pos, mode).has_value(); };
+    const auto accepted = [](float pos, int16_t mode) {
+        return ui::planedit::AcceptedRulerItem(0, pos, mode).has_value();
+    };
     const float bay0 = ScreenX(1) - 400.0f, beyond = ScreenX(last) + 400.0f;
-    const float lastLine = ScreenX(last) + 10.0f, lastBay = (ScreenX(last - 1) + ScreenX(last)) / 2.0f;
+    const float lastLine = ScreenX(last) + 10.0f,
+                lastBay = (ScreenX(last - 1) + ScreenX(last)) / 2.0f;
     // The double click inserts before line 1 but never deletes the last line nor inserts
     // into the last bay; the menu offers nothing for bay 0.
     EXPECT_TRUE(accepted(bay0, 1));
@@ -226,7 +229,8 @@ TEST_F(GridRulerTest, TheHoverTipShowsOnePerBay) {
     EXPECT_EQ(tipAt(ScreenX(2) + 10), "グリッド間隔: 1820");
     EXPECT_EQ(ui::planWindow().HoverRulerX, 2);
     gridEdit().HoverTip = "unchanged";
-    EXPECT_EQ(tipAt(ScreenX(3) - 10), "unchanged") << "within the same bay the tip is not printed again";
+    EXPECT_EQ(tipAt(ScreenX(3) - 10), "unchanged")
+        << "within the same bay the tip is not printed again";
     EXPECT_EQ(tipAt(ScreenX(3) + 10), "グリッド間隔: 455.5");
     EXPECT_EQ(gridEdit().HoverTipTop + gridEdit().HoverTipHeight, 10000);
     EXPECT_EQ(tipAt(ScreenX(1) - 50), "");
@@ -242,15 +246,15 @@ TEST(GridInsertion, SpacingsOfTheNewLine) {
         int32_t spacingA, spacingB;
     };
     const std::vector<Case> cases = {
-        {182000, "", "", 91000, 91000},         // halved
-        {100, "", "", 100, 100},                // halves of 0.5 mm raised to 1 mm
-        {182000, "600", "", 60000, 122000},     // the rest
+        {182000, "", "", 91000, 91000},      // halved
+        {100, "", "", 100, 100},             // halves of 0.5 mm raised to 1 mm
+        {182000, "600", "", 60000, 122000},  // the rest
         {182000, "", "600", 122000, 60000},
-        {182000, "2000", "", 200000, 100},      // the rest below 1 mm: the lines beyond move 181 mm
-        {182000, "0", "-3", 91000, 91000},      // zero and negative count as empty
+        {182000, "2000", "", 200000, 100},  // the rest below 1 mm: the lines beyond move 181 mm
+        {182000, "0", "-3", 91000, 91000},  // zero and negative count as empty
         {182000, "abc", "", 91000, 91000},
-        {182000, "9000", "700", 500000, 70000}, // both typed: kept, cut to 5000 mm
-        {182000, "0.004", "", 91000, 91000},    // 0.4 hundredths round to 0: not typed
+        {182000, "9000", "700", 500000, 70000},  // both typed: kept, cut to 5000 mm
+        {182000, "0.004", "", 91000, 91000},     // 0.4 hundredths round to 0: not typed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.old) + " '" + c.a + "' '" + c.b + "'");
@@ -285,7 +289,8 @@ TEST_F(GridRulerTest, DoubleClickInABayInsertsALineThroughTheDialog) {
     e.RulerDoubleClick(0);
     EXPECT_EQ(caption, "グリッドの追加");
     EXPECT_EQ(label0, "P2 - P3 間に通りを追加します。");
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Text1", "Text2_0", "Text2_1", "OkButton", "CancelButton"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Text1", "Text2_0", "Text2_1", "OkButton",
+                                              "CancelButton"}));
     EXPECT_EQ(plan.GridSpacingTable(0, 2), 60000);
     EXPECT_EQ(plan.GridSpacingTable(0, 3), 122000);
     EXPECT_EQ(plan.GridNamesTyped(0, 3), "N'1");
@@ -294,7 +299,9 @@ TEST_F(GridRulerTest, DoubleClickInABayInsertsALineThroughTheDialog) {
     EXPECT_EQ(plan.GridPositions(0, 4), 100000 + 182000);
     EXPECT_GE(invalidations_, 1);
     // Cancel changes nothing and refreshes nothing.
-    ui::planedit::planGridHooks().showAddGridForm = [](ui::planedit::AddGridForm& f) { f.Cancel(); };
+    ui::planedit::planGridHooks().showAddGridForm = [](ui::planedit::AddGridForm& f) {
+        f.Cancel();
+    };
     invalidations_ = 0;
     e.RulerDoubleClick(0);
     EXPECT_EQ(plan.GridSpacingTable(0, 2), 60000);
@@ -367,7 +374,9 @@ TEST_F(GridRulerTest, AnAddedLineAtAPickIsNamedInTheSecondDialog) {
     EXPECT_EQ(plan.GridNamesTyped(0, 4), "Q'1");
     EXPECT_EQ(plan.GridPositions(0, 4), 250000);
     EXPECT_EQ(plan.GridPositions(0, 5), 300000) << "the window's refresh rebuilt the positions";
-    ui::planedit::planGridHooks().showAddGrid2Form = [](ui::planedit::AddGrid2Form& f) { f.Cancel(); };
+    ui::planedit::planGridHooks().showAddGrid2Form = [](ui::planedit::AddGrid2Form& f) {
+        f.Cancel();
+    };
     core::AddGridAtPick(0, 5.5f);
     EXPECT_EQ(plan.GridPositions(0, 7), 500000);
 }
@@ -411,7 +420,9 @@ struct PurgeFakeGrid {
         g.maxGrid = 11;
         g.updateExtents = [] {};
         g.usedExtent = [this](int d) { return d == 0 ? usedX.back() + 1 : 1; };
-        g.lineInUse = [this](int k, int d) { return d == 0 && std::find(usedX.begin(), usedX.end(), k) != usedX.end(); };
+        g.lineInUse = [this](int k, int d) {
+            return d == 0 && std::find(usedX.begin(), usedX.end(), k) != usedX.end();
+        };
         g.deleteLine = [this](int d, int k) {
             ASSERT_EQ(d, 0);
             deleted.push_back(k);
@@ -441,7 +452,8 @@ TEST_F(GridRulerTest, PurgeOnARealPlanKeepsTheLinesMembersStandOn) {
     plan.LineLoadCount = plan.FloorSegmentCount = plan.FloorPanelCount = 0;
     plan.JoistPanelGrid.Fill(core::JoistPanelCell{});
     plan.LevelUsed[1] = -1;
-    for (int k = 1; k <= 8; ++k) plan.GridNamesTyped(0, k) = std::string(1, static_cast<char>('a' + k - 1));
+    for (int k = 1; k <= 8; ++k)
+        plan.GridNamesTyped(0, k) = std::string(1, static_cast<char>('a' + k - 1));
     // Beams on X lines 1-3 and 3-5 and a column on line 6: lines 2 and 4 carry nothing and go;
     // 7 and 8 lie above the used range and stay.
     const std::vector<std::pair<int16_t, int16_t>> beams{{1, 3}, {3, 5}};

@@ -64,7 +64,8 @@ class GridEditorFixture : public ::testing::Test {
     // No members on any level (the grid and the storeys stay).
     static void ClearMembers() {
         auto& plan = core::plan();
-        for (int level = 0; level <= 8; ++level) plan.ColumnCount[level] = plan.BeamCount[level] = 0;
+        for (int level = 0; level <= 8; ++level)
+            plan.ColumnCount[level] = plan.BeamCount[level] = 0;
         for (int s = 0; s < 4; ++s) plan.WallCount[s] = plan.BearingWallCount[s] = 0;
         plan.LineLoadCount = plan.FloorSegmentCount = 0;
     }
@@ -83,8 +84,12 @@ class GridEditorFixture : public ::testing::Test {
         return texts;
     }
 
-    static int32_t ScreenX(int k) { return ui::planWindow().GridScreenX[static_cast<std::size_t>(k)]; }
-    static int32_t ScreenY(int k) { return ui::planWindow().GridScreenY[static_cast<std::size_t>(k)]; }
+    static int32_t ScreenX(int k) {
+        return ui::planWindow().GridScreenX[static_cast<std::size_t>(k)];
+    }
+    static int32_t ScreenY(int k) {
+        return ui::planWindow().GridScreenY[static_cast<std::size_t>(k)];
+    }
 
     platform::HeadlessUi* ui_ = nullptr;
     int invalidations_ = 0;

@@ -35,7 +35,8 @@ class GridToolsQt : public gridtest::GridEditorFixture {
     static void SetUpTestSuite() { windowtest::TestApp(); }
     void SetUp() override {
         GridEditorFixture::SetUp();
-        window_ = std::make_unique<ui::planedit::PlanEditorWindow>([](QKeyEvent*) { return false; });
+        window_ =
+            std::make_unique<ui::planedit::PlanEditorWindow>([](QKeyEvent*) { return false; });
         window_->resize(1000, 700);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -45,7 +46,9 @@ class GridToolsQt : public gridtest::GridEditorFixture {
         GridEditorFixture::TearDown();
     }
     QWidget* Ruler() const { return window_->findChild<QWidget*>(QStringLiteral("xPic0")); }
-    static QPointF RulerPoint(int32_t twipsX) { return QPointF(twipsX / ui::ScreenTwipsPerPixelX(), 10); }
+    static QPointF RulerPoint(int32_t twipsX) {
+        return QPointF(twipsX / ui::ScreenTwipsPerPixelX(), 10);
+    }
     void Send(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button) {
         QMouseEvent e(type, at, w->mapToGlobal(at), button,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
@@ -108,7 +111,8 @@ TEST_F(GridToolsQt, ADoubleClickInABayAndOkAddALine) {
     const QPointF bay = RulerPoint((ScreenX(3) + ScreenX(4)) / 2);
     OkOnNextDialog([](QWidget* d) {
         EXPECT_EQ(d->objectName().toStdString(), "AddGridFrm");
-        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("Text1"))) name->setText(QStringLiteral("N"));
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("Text1")))
+            name->setText(QStringLiteral("N"));
     });
     Send(Ruler(), QEvent::MouseButtonPress, bay, Qt::LeftButton);
     Send(Ruler(), QEvent::MouseButtonRelease, bay, Qt::LeftButton);
@@ -121,13 +125,15 @@ TEST_F(GridToolsQt, ADoubleClickInABayAndOkAddALine) {
 }
 
 TEST_F(GridToolsQt, TheDialogsAsTheyShow) {
-    const auto shoot = [](QDialog& d, const std::string& file, const std::vector<std::string>& captions) {
+    const auto shoot = [](QDialog& d, const std::string& file,
+                          const std::vector<std::string>& captions) {
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         const QImage image = d.grab().toImage();
         EXPECT_TRUE(windowtest::HasContent(image)) << file;
         const auto texts = windowtest::CaptionsBelow(&d);
-        for (const auto& c : captions) EXPECT_TRUE(texts.count(QString::fromStdString(c)) == 1) << file << ": " << c;
+        for (const auto& c : captions)
+            EXPECT_TRUE(texts.count(QString::fromStdString(c)) == 1) << file << ": " << c;
         d.reject();
     };
     auto& plan = core::plan();
@@ -160,17 +166,20 @@ TEST_F(GridToolsQt, TheDialogsAsTheyShow) {
     ui::planedit::StoreyCopyDialog copy(fc, window_.get());
     EXPECT_EQ(copy.windowTitle().toStdString(), "階のコピー");
     shoot(copy, "FlrCpyFrm.png",
-          {"小屋組みもコピーする。", "コピーする部材", "柱", "床面外周", "※コピー先階のデータは全て削除されます。", "OK"});
+          {"小屋組みもコピーする。", "コピーする部材", "柱", "床面外周",
+           "※コピー先階のデータは全て削除されます。", "OK"});
     ui::planedit::JwwOpenForm fj;
     fj.Load();
     ui::planedit::JwwOpenDialog open(fj, window_.get());
     EXPECT_EQ(open.windowTitle().toStdString(), "ｊｗｗファイルの読み込み");
-    shoot(open, "jwwOpen.png", {"入力ファイル...", "寸法線データを読み込む", "ブロックデータを読み込む", "OK", "ｷｬﾝｾﾙ"});
+    shoot(open, "jwwOpen.png",
+          {"入力ファイル...", "寸法線データを読み込む", "ブロックデータを読み込む", "OK", "ｷｬﾝｾﾙ"});
 }
 
 TEST_F(GridToolsQt, TheUnderlayDrawnUnderThePlan) {
     const char* shared = std::getenv("TML_SHARED_TESTDATA");
-    const std::string path = std::string(shared != nullptr ? shared : "../shared/testdata") + "/jww/wooden-house-plan.jww";
+    const std::string path = std::string(shared != nullptr ? shared : "../shared/testdata") +
+                             "/jww/wooden-house-plan.jww";
     auto& e = window_->Editor();
     e.LoadUnderlay(path);
     ASSERT_EQ(exchange::underlay().Lines.size(), 751u);
@@ -219,7 +228,8 @@ class PlanNumberBoxesQt : public GridToolsQt {
     // brought up takes it.
     void ClickPlan(int i, int j, bool release = true) {
         QWidget* plan = window_->PlanPicture();
-        const QPointF at(ScreenX(i) / ui::ScreenTwipsPerPixelX(), ScreenY(j) / ui::ScreenTwipsPerPixelY());
+        const QPointF at(ScreenX(i) / ui::ScreenTwipsPerPixelX(),
+                         ScreenY(j) / ui::ScreenTwipsPerPixelY());
         Send(plan, QEvent::MouseButtonPress, at, Qt::LeftButton);
         if (release) Send(plan, QEvent::MouseButtonRelease, at, Qt::LeftButton);
         QApplication::processEvents();

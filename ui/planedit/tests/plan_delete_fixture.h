@@ -49,7 +49,9 @@ class PlanDeleteTest : public plan_editor_testing::PlanClickTest {
         const double f = line - std::floor(line);
         return static_cast<int32_t>(std::lround(g[k] + f * (g[k + 1] - g[k])));
     }
-    void AltRightClickAt(int32_t x, int32_t y) { ClickAt(x, y, ui::planedit::mouse::kRight, ui::planedit::mouse::kAlt); }
+    void AltRightClickAt(int32_t x, int32_t y) {
+        ClickAt(x, y, ui::planedit::mouse::kRight, ui::planedit::mouse::kAlt);
+    }
 
     static int16_t UndoKind() { return ui::planedit::planUndo().UndoKind; }
     std::size_t Drawn() const { return plan_->Commands().size(); }

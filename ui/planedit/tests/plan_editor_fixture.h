@@ -75,7 +75,8 @@ class PlanClickTest : public PlanEditorTest {
   protected:
     static int32_t At(int16_t i, bool y) {
         const auto& w = ui::planWindow();
-        return y ? w.GridScreenY[static_cast<std::size_t>(i)] : w.GridScreenX[static_cast<std::size_t>(i)];
+        return y ? w.GridScreenY[static_cast<std::size_t>(i)]
+                 : w.GridScreenX[static_cast<std::size_t>(i)];
     }
     void ClickAt(int32_t x, int32_t y, int16_t button = mouse::kLeft, int16_t shift = 0) {
         editor_->PlanMouseMove(x, y);
@@ -88,7 +89,8 @@ class PlanClickTest : public PlanEditorTest {
         ClickAt(At(gx, false), At(gy, true), button, shift);
     }
     // A drag with one button from (x0, y0) to (x1, y1), through a point half-way.
-    void DragAt(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int16_t button = mouse::kLeft, int16_t shift = 0) {
+    void DragAt(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int16_t button = mouse::kLeft,
+                int16_t shift = 0) {
         editor_->PlanMouseMove(x0, y0);
         editor_->ButtonPress();
         editor_->PlanMouseDown(x0, y0);

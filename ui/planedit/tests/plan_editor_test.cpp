@@ -49,7 +49,13 @@ TEST_F(PlanEditorTest, LevelOptionsFollowTheStoreys) {
     const std::vector<Case> cases = {
         {1, 1, false, 1, {0, 1, 5}, {{1, "１階(屋根)"}}, 1},
         {2, 1, false, 2, {0, 1, 2, 5, 6}, {{1, "１階(２階床)"}, {2, "２階(屋根)"}}, 2},
-        {3, 1, false, 3, {0, 1, 2, 3, 5, 6, 7}, {{1, "１階(２階床)"}, {2, "２階(３階床)"}, {3, "３階(屋根)"}}, 3},
+        {3,
+         1,
+         false,
+         3,
+         {0, 1, 2, 3, 5, 6, 7},
+         {{1, "１階(２階床)"}, {2, "２階(３階床)"}, {3, "３階(屋根)"}},
+         3},
         // A ground storey of concrete: options 0 and 5 go, a selection of 0 moves to option 1.
         {2, 2, false, 0, {1, 2, 6}, {{2, "２階(屋根)"}}, 1},
         {2, 2, false, 5, {1, 2, 6}, {}, 1},
@@ -57,14 +63,16 @@ TEST_F(PlanEditorTest, LevelOptionsFollowTheStoreys) {
         {2, 1, true, 3, {0, 1, 2, 3, 5, 6}, {{3, "ＰＨ階"}}, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.storeys) + " storeys, structure " + std::to_string(c.structure));
+        SCOPED_TRACE(std::to_string(c.storeys) + " storeys, structure " +
+                     std::to_string(c.structure));
         SetStoreys(c.storeys, c.structure, c.penthouse);
         const auto o = ui::planedit::ComputeLevelOptions(c.selectedBefore);
         std::set<int> enabled;
         for (int i = 0; i <= 10; ++i)
             if (o.Options[static_cast<std::size_t>(i)].Enabled) enabled.insert(i);
         EXPECT_EQ(enabled, c.enabled);
-        for (const auto& [i, caption] : c.captions) EXPECT_EQ(o.Options[static_cast<std::size_t>(i)].Caption, caption);
+        for (const auto& [i, caption] : c.captions)
+            EXPECT_EQ(o.Options[static_cast<std::size_t>(i)].Caption, caption);
         EXPECT_EQ(o.Options[1].Tip, o.Options[1].Caption + "の入力");
         EXPECT_FALSE(o.Options[8].Visible);
         EXPECT_FALSE(o.Options[9].Visible);
@@ -150,7 +158,8 @@ TEST_F(PlanEditorTest, ModesShowTheirPanels) {
     };
     EXPECT_EQ(shown(), (std::set<PlanPanel>{PlanPanel::Zaisyu, PlanPanel::HashiraSize}));
     e.ModeSelectClick(2);
-    EXPECT_EQ(shown(), (std::set<PlanPanel>{PlanPanel::HariKind, PlanPanel::Zaisyu2, PlanPanel::HariSize}));
+    EXPECT_EQ(shown(),
+              (std::set<PlanPanel>{PlanPanel::HariKind, PlanPanel::Zaisyu2, PlanPanel::HariSize}));
     EXPECT_EQ(ui::planWindow().InputMode, ui::input_mode::kBeams);
     // 土台 and the dummy roof beam take no grade or size.
     e.SwitchLevel(0);
@@ -160,12 +169,15 @@ TEST_F(PlanEditorTest, ModesShowTheirPanels) {
     e.HariKindSelectClick(0);
     e.StageSelectClick(2);
     e.ModeSelectClick(1);
-    EXPECT_EQ(shown(), (std::set<PlanPanel>{PlanPanel::Alpha, PlanPanel::Alpha2, PlanPanel::Alpha4}));
+    EXPECT_EQ(shown(),
+              (std::set<PlanPanel>{PlanPanel::Alpha, PlanPanel::Alpha2, PlanPanel::Alpha4}));
     core::plan().BearingWallSystem = 1;
     e.ModeSelectClick(1);
-    EXPECT_EQ(shown(), (std::set<PlanPanel>{PlanPanel::Alpha, PlanPanel::Alpha3, PlanPanel::Alpha4}));
+    EXPECT_EQ(shown(),
+              (std::set<PlanPanel>{PlanPanel::Alpha, PlanPanel::Alpha3, PlanPanel::Alpha4}));
     e.ModeSelectClick(3);
-    EXPECT_EQ(shown(), (std::set<PlanPanel>{PlanPanel::NetaDir, PlanPanel::NetaKind, PlanPanel::NetaMul}));
+    EXPECT_EQ(shown(),
+              (std::set<PlanPanel>{PlanPanel::NetaDir, PlanPanel::NetaKind, PlanPanel::NetaMul}));
     e.StageSelectClick(6);
     e.ModeSelectClick(0);
     EXPECT_EQ(shown(), (std::set<PlanPanel>{PlanPanel::Tsuka}));
@@ -217,8 +229,8 @@ TEST(PlanEditorParsing, TypedValues) {
     using ui::planedit::ParseFaceMultiplier;
     // The plan window's box reads the shear as the floor dialog does.
     const std::vector<std::pair<std::string, int>> shear = {
-        {"a", -1}, {"A", -1}, {"A\r\n", -1}, {"12.5", 12500}, {"30", 30000},
-        {"1.96", 1960}, {"", 0}, {"-2", -1}, {"-99", -1}};
+        {"a", -1},      {"A", -1}, {"A\r\n", -1}, {"12.5", 12500}, {"30", 30000},
+        {"1.96", 1960}, {"", 0},   {"-2", -1},    {"-99", -1}};
     for (const auto& [text, v] : shear) EXPECT_EQ(ui::members::FloorShearFromText(text), v) << text;
     EXPECT_FALSE(ui::members::FloorShearFromText("6OO").has_value());
     EXPECT_FALSE(ui::members::FloorShearFromText("45").has_value());  // beyond 30 kN/m: refused
@@ -232,15 +244,32 @@ TEST(PlanEditorParsing, TypedValues) {
     const std::optional<float> no;
     const std::optional<int16_t> none;
     const Case cases[] = {
-        {"10.5", 10.5f, 10.5f, 10.5f, 105},  {"2.5", 2.5f, 2.5f, 2.5f, 25},     {"0.15", 0.15f, 0.2f, 0.15f, 2},
-        {"30", 30.0f, 30.0f, 30.0f, 300},    {"60.0", 60.0f, no, no, 600},      {"999.9", 999.9f, no, no, 9999},
-        {"1000", no, no, no, none},          {"5000", no, no, no, none},        {"1500", no, no, no, none},
-        {"99999", no, no, no, none},         {"100", 100.0f, no, no, 1000},     {"0", no, 0.0f, 0.0f, 0},
-        {"", no, 0.0f, 0.0f, 0},             {"0.04", no, 0.0f, 0.04f, 0},      {"-2", no, no, no, none},
-        {"-10.5", no, no, no, none},         {"A", no, no, no, 0},              {"a", no, no, no, 0},
-        {"1234567890", no, no, no, none},    {"12345678901", no, no, no, none}, {"6OO", no, no, no, none},
-        {"1O.5", no, no, no, none},          {"B", no, no, no, none},           {"-", no, no, no, none},
-        {"1e", no, no, no, none},            {"123456789OO", no, no, no, none},
+        {"10.5", 10.5f, 10.5f, 10.5f, 105},
+        {"2.5", 2.5f, 2.5f, 2.5f, 25},
+        {"0.15", 0.15f, 0.2f, 0.15f, 2},
+        {"30", 30.0f, 30.0f, 30.0f, 300},
+        {"60.0", 60.0f, no, no, 600},
+        {"999.9", 999.9f, no, no, 9999},
+        {"1000", no, no, no, none},
+        {"5000", no, no, no, none},
+        {"1500", no, no, no, none},
+        {"99999", no, no, no, none},
+        {"100", 100.0f, no, no, 1000},
+        {"0", no, 0.0f, 0.0f, 0},
+        {"", no, 0.0f, 0.0f, 0},
+        {"0.04", no, 0.0f, 0.04f, 0},
+        {"-2", no, no, no, none},
+        {"-10.5", no, no, no, none},
+        {"A", no, no, no, 0},
+        {"a", no, no, no, 0},
+        {"1234567890", no, no, no, none},
+        {"12345678901", no, no, no, none},
+        {"6OO", no, no, no, none},
+        {"1O.5", no, no, no, none},
+        {"B", no, no, no, none},
+        {"-", no, no, no, none},
+        {"1e", no, no, no, none},
+        {"123456789OO", no, no, no, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'");
@@ -362,7 +391,8 @@ TEST_F(PlanEditorTest, WheelKeepsThePointUnderThePointer) {
     e.VScrollChange(90);
     const auto& l = e.Layout();
     const int32_t h0 = e.Zoom().X().ScrollValue, v0 = e.Zoom().Y().ScrollValue;
-    for (const auto& [px, py] : std::vector<std::pair<int32_t, int32_t>>{{3000, 2000}, {5200, 4100}, {1000, 700}}) {
+    for (const auto& [px, py] :
+         std::vector<std::pair<int32_t, int32_t>>{{3000, 2000}, {5200, 4100}, {1000, 700}}) {
         const int32_t cx = l.EditPic0.Left + px, cy = l.EditPic0.Top + py;
         for (const int32_t delta : {120, -120}) {
             const double mx = static_cast<double>(px - w.PlanOffsetX) / w.PlanScale;
@@ -373,8 +403,10 @@ TEST_F(PlanEditorTest, WheelKeepsThePointUnderThePointer) {
             ASSERT_GT(e.Zoom().Y().ScrollValue, e.Zoom().Y().ScrollMin);
             ASSERT_LT(e.Zoom().Y().ScrollValue, e.Zoom().Y().ScrollMax);
             const double step = w.PlanScale / 10.0;
-            EXPECT_LE(std::abs(mx * w.PlanScale + w.PlanOffsetX - px), step / 2 + 1) << px << " " << delta;
-            EXPECT_LE(std::abs(w.PlanOffsetY - my * w.PlanScale - py), step / 2 + 1) << py << " " << delta;
+            EXPECT_LE(std::abs(mx * w.PlanScale + w.PlanOffsetX - px), step / 2 + 1)
+                << px << " " << delta;
+            EXPECT_LE(std::abs(w.PlanOffsetY - my * w.PlanScale - py), step / 2 + 1)
+                << py << " " << delta;
         }
         EXPECT_EQ(core::app().GridDisplayPitch[1], 500);
         EXPECT_LE(std::abs(e.Zoom().X().ScrollValue - h0), 1);
@@ -578,8 +610,9 @@ TEST_F(PlanClickTest, BeamsTakeTwoClicksAndThePanelsValues) {
     EXPECT_EQ(w.InputPending, 0);
     ASSERT_EQ(plan.BeamCount[2], 1);
     const auto& b = plan.BeamTable[2][0];
-    EXPECT_EQ((std::vector<int>{b.StartX, b.StartY, b.EndX, b.EndY, b.Kind, b.Grade, b.Width, b.Depth}),
-              (std::vector<int>{1, 2, 4, 2, 1, 3, 120, 240}));
+    EXPECT_EQ(
+        (std::vector<int>{b.StartX, b.StartY, b.EndX, b.EndY, b.Kind, b.Grade, b.Width, b.Depth}),
+        (std::vector<int>{1, 2, 4, 2, 1, 3, 120, 240}));
     // A diagonal general beam and a zero-length one are not members; each ends the input.
     for (auto [x2, y2] : {std::pair<int16_t, int16_t>{3, 4}, {1, 5}}) {
         Click(1, 5);
@@ -624,10 +657,12 @@ TEST_F(PlanClickTest, WallsMayBeDiagonalAndKeepThePartitionTick) {
     ASSERT_EQ(plan.WallCount[0], 2);
     const auto& a = plan.WallTable[1][0];
     const auto& b = plan.WallTable[1][1];
-    EXPECT_EQ((std::vector<int>{a.X1, a.Y1, a.X2, a.Y2, a.PartitionFlag, b.X1, b.Y1, b.X2, b.Y2, b.PartitionFlag}),
+    EXPECT_EQ((std::vector<int>{a.X1, a.Y1, a.X2, a.Y2, a.PartitionFlag, b.X1, b.Y1, b.X2, b.Y2,
+                                b.PartitionFlag}),
               (std::vector<int>{1, 1, 3, 1, 1, 1, 2, 3, 3, 0}));
     // Alt + right click on the diagonal wall deletes it.
-    ClickAt((At(1, false) + At(3, false)) / 2, (At(2, true) + At(3, true)) / 2, mouse::kRight, mouse::kAlt);
+    ClickAt((At(1, false) + At(3, false)) / 2, (At(2, true) + At(3, true)) / 2, mouse::kRight,
+            mouse::kAlt);
     ASSERT_EQ(plan.WallCount[0], 1);
     EXPECT_EQ(plan.WallTable[1][0].Y2, 1);
 }
@@ -672,8 +707,8 @@ TEST_F(PlanClickTest, BearingWallsTakeTheBraceAndTheMultipliers) {
         ASSERT_EQ(plan.BearingWallCount[0], c.count);
         if (c.count == 0) continue;
         const auto& wall = plan.BearingWallTable[1][0];
-        EXPECT_EQ((std::vector<int>{wall.BracingCode, wall.ProprietaryHighMultiplier, wall.ProprietaryLowMultiplier,
-                                    wall.ProprietaryOrientation}),
+        EXPECT_EQ((std::vector<int>{wall.BracingCode, wall.ProprietaryHighMultiplier,
+                                    wall.ProprietaryLowMultiplier, wall.ProprietaryOrientation}),
                   (std::vector<int>{c.code, c.hi, c.lo, c.orientation}));
     }
 }
@@ -716,12 +751,14 @@ TEST_F(PlanClickTest, LineLoadsAndFloorOutlinesMayTouchButNotOverlapOnALevel) {
         EXPECT_EQ(count(), 4);
     }
     const auto& l = plan.LineLoadTable[2];
-    EXPECT_EQ((std::vector<int>{l.Level, l.X1, l.X2, l.Y1, l.Y2}), (std::vector<int>{1, 2, 5, 4, 4}));
+    EXPECT_EQ((std::vector<int>{l.Level, l.X1, l.X2, l.Y1, l.Y2}),
+              (std::vector<int>{1, 2, 5, 4, 4}));
     EXPECT_FLOAT_EQ(l.Load, 1500.0f);
     EXPECT_EQ(l.Name, "外壁");
     EXPECT_EQ(l.Note, "");
     const auto& f = plan.FloorSegmentTable[2];
-    EXPECT_EQ((std::vector<int>{f.Level, f.X1, f.X2, f.Y1, f.Y2}), (std::vector<int>{1, 2, 5, 4, 4}));
+    EXPECT_EQ((std::vector<int>{f.Level, f.X1, f.X2, f.Y1, f.Y2}),
+              (std::vector<int>{1, 2, 5, 4, 4}));
     EXPECT_EQ(plan.FloorSegmentTable[3].Level, 2);
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 using plan_editor_testing::PlanClickTest;
 using ui::planedit::BendForm;
-using ui::planedit::planGridHooks;
 using ui::planedit::PlanEditor;
+using ui::planedit::planGridHooks;
 namespace mouse = ui::planedit::mouse;
 
 class PlanFloorInputTest : public PlanClickTest {
@@ -52,7 +52,8 @@ TEST_F(PlanFloorInputTest, CellFloorsFillTheRectangleOfTwoClicks) {
         for (int j = 1; j <= 4; ++j) {
             const auto& cell = plan.JoistPanelGrid(1, i, j);
             const bool inside = i >= 2 && i <= 4 && j >= 2 && j <= 3;
-            EXPECT_EQ(cell.FloorCode, inside ? core::floor_kind::kAuto + core::joist_direction::kVertical : 0)
+            EXPECT_EQ(cell.FloorCode,
+                      inside ? core::floor_kind::kAuto + core::joist_direction::kVertical : 0)
                 << i << "," << j;
             if (inside) {
                 EXPECT_FLOAT_EQ(cell.ShearStrength, 12500.0f);
@@ -68,13 +69,15 @@ TEST_F(PlanFloorInputTest, CellFloorsFillTheRectangleOfTwoClicks) {
     e.NetaDirSelectClick(1);  // 横
     Click(3, 3);
     Click(2, 2);
-    EXPECT_EQ(plan.JoistPanelGrid(1, 2, 2).FloorCode, core::floor_kind::kAuto + core::joist_direction::kHorizontal);
+    EXPECT_EQ(plan.JoistPanelGrid(1, 2, 2).FloorCode,
+              core::floor_kind::kAuto + core::joist_direction::kHorizontal);
     // The right button empties the rectangle.
     Click(2, 2);
     Click(4, 4, mouse::kRight);
     EXPECT_EQ(w.InputPending, 0);
     for (int i = 2; i <= 3; ++i)
-        for (int j = 2; j <= 3; ++j) EXPECT_EQ(plan.JoistPanelGrid(1, i, j).FloorCode, 0) << i << "," << j;
+        for (int j = 2; j <= 3; ++j)
+            EXPECT_EQ(plan.JoistPanelGrid(1, i, j).FloorCode, 0) << i << "," << j;
     EXPECT_NE(plan.JoistPanelGrid(1, 4, 2).FloorCode, 0);
     // Without a floor kind nothing starts.
     e.NetaKindSelectClick(-1);
@@ -94,20 +97,23 @@ TEST_F(PlanFloorInputTest, PolygonFloorsCloseOnTheFirstPointOrAtTheFourth) {
     e.NetaDirSelectClick(3);  // 縦p
     ASSERT_EQ(w.PolygonFloorInput, 1);
     // Three points and the first again.
-    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{2, 2}, {5, 2}, {5, 4}, {2, 2}}) Click(x, y);
+    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{2, 2}, {5, 2}, {5, 4}, {2, 2}})
+        Click(x, y);
     ASSERT_EQ(plan.FloorPanelCount, 1);
     const auto& p = plan.FloorPanelTable[0];
     EXPECT_EQ((std::vector<int>{p.VertexCount, p.Level, p.JoistDirection, p.FloorKind}),
               (std::vector<int>{3, 6, core::joist_direction::kVertical, core::floor_kind::kAuto}));
     EXPECT_EQ(w.InputPending, 0);
     // A fourth point closes at once.
-    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{2, 5}, {5, 5}, {5, 7}, {2, 7}}) Click(x, y);
+    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{2, 5}, {5, 5}, {5, 7}, {2, 7}})
+        Click(x, y);
     ASSERT_EQ(plan.FloorPanelCount, 2);
     EXPECT_EQ(plan.FloorPanelTable[1].VertexCount, 4);
     EXPECT_EQ(w.InputPending, 0);
     // Points on one line make no panel, without a message.
     Boxes().Clear();
-    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{2, 9}, {3, 9}, {4, 9}, {2, 9}}) Click(x, y);
+    for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{2, 9}, {3, 9}, {4, 9}, {2, 9}})
+        Click(x, y);
     EXPECT_EQ(plan.FloorPanelCount, 2);
     EXPECT_TRUE(Boxes().Shown().empty());
     // A right click while entering abandons the polygon.
@@ -117,7 +123,8 @@ TEST_F(PlanFloorInputTest, PolygonFloorsCloseOnTheFirstPointOrAtTheFourth) {
     EXPECT_EQ(w.InputPending, 0);
     EXPECT_EQ(plan.FloorPanelCount, 2);
     // The panel under a point: strictly inside its outline.
-    const int32_t insideX = (At(2, false) + At(5, false) * 3) / 4, insideY = (At(2, true) * 3 + At(4, true)) / 4;
+    const int32_t insideX = (At(2, false) + At(5, false) * 3) / 4,
+                  insideY = (At(2, true) * 3 + At(4, true)) / 4;
     EXPECT_EQ(e.findpNeta(insideX, insideY), 0);
     EXPECT_EQ(e.findpNeta((At(2, false) + At(5, false)) / 2, At(2, true)), -1);  // on an edge
     EXPECT_EQ(e.findpNeta((At(2, false) + At(5, false)) / 2, (At(5, true) + At(7, true)) / 2), 1);
@@ -150,7 +157,8 @@ TEST_F(PlanFloorInputTest, APolygonNeedsAJoistDirectionAndAFloorKind) {
     Click(2, 2);
     EXPECT_EQ(ui::planWindow().InputPending, 0);
     ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_EQ(Boxes().Shown()[0].text, "「根太向」　を指定してください\r\n「床の種類」を指定してください");
+    EXPECT_EQ(Boxes().Shown()[0].text,
+              "「根太向」　を指定してください\r\n「床の種類」を指定してください");
 }
 
 TEST_F(PlanFloorInputTest, GridBendsTakeTwoPointsOnOneLine) {
@@ -163,7 +171,10 @@ TEST_F(PlanFloorInputTest, GridBendsTakeTwoPointsOnOneLine) {
     bool ok = true;
     planGridHooks().showBendForm = [&](BendForm& f) {
         f.Text1 = typed;
-        if (ok) f.Ok(); else f.Cancel();
+        if (ok)
+            f.Ok();
+        else
+            f.Cancel();
     };
     e.SetInputMode(true);
     Click(2, 2);

@@ -139,7 +139,8 @@ TEST_F(HoverWiringTest, ThePanelNeverStandsUnderThePointer) {
     // A beam from the high node down to node 2 on X line 4: the same beam all along.
     editor_->ModeSelectClick(2);
     core::AddBeam(1, 4, 2, 4, high, 1, 2, 120, 240, "");
-    const int32_t span = NodeY(2) - NodeY(high), upper = NodeY(high) + span / 8, lower = NodeY(2) - span / 8;
+    const int32_t span = NodeY(2) - NodeY(high), upper = NodeY(high) + span / 8,
+                  lower = NodeY(2) - span / 8;
     editor_->PlanMouseMove(NodeX(4), upper);
     ASSERT_TRUE(ui::hoverPanel().Visible);
     const int built = built_;

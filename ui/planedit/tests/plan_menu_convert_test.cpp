@@ -17,8 +17,12 @@ using ui::planedit::PlanEditor;
 
 class PlanMenuTest : public PlanDeleteTest {
   protected:
-    static bool Enabled(const EditorMenu& m, const char* name) { return FindEditorMenuItem(m, name)->Enabled; }
-    static bool Visible(const EditorMenu& m, const char* name) { return FindEditorMenuItem(m, name)->Visible; }
+    static bool Enabled(const EditorMenu& m, const char* name) {
+        return FindEditorMenuItem(m, name)->Enabled;
+    }
+    static bool Visible(const EditorMenu& m, const char* name) {
+        return FindEditorMenuItem(m, name)->Visible;
+    }
 };
 
 TEST_F(PlanMenuTest, ItemsFollowTheModeAndTheSelection) {
@@ -113,7 +117,8 @@ TEST_F(PlanMenuTest, TheMenuDropsAClickSelectionButKeepsARectangle) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(FindEditorMenuItem(seen, "DelItem")->Caption, "削除（柱）\tAlt+右クリック");
     EXPECT_TRUE(Enabled(seen, "DelItem"));
-    EXPECT_FALSE(ui::planedit::MemberSelected(0)) << "a selection of the click lasts for the menu only";
+    EXPECT_FALSE(ui::planedit::MemberSelected(0))
+        << "a selection of the click lasts for the menu only";
     ui::planedit::SetMemberSelection(0, ui::planedit::mark::kSelect);
     w.SelectionBoxShown = -1;
     e.ShowEditorMenu();
@@ -133,7 +138,8 @@ class WallConvertTest : public PlanDeleteTest {
     PlanEditor& Storey() {
         PlanEditor& e = Open(1);
         for (int16_t k = 1; k <= 6; ++k) core::AddWall(1, k, 1, k, 2, 0, "w" + std::to_string(k));
-        for (int16_t k = 4; k <= 7; ++k) core::AddBearingWall(1, 1, k, 2, k, 2.5f, 0x101, 0, 0, 0, -1, "b");
+        for (int16_t k = 4; k <= 7; ++k)
+            core::AddBearingWall(1, 1, k, 2, k, 2.5f, 0x101, 0, 0, 0, -1, "b");
         return e;
     }
 };

@@ -42,9 +42,10 @@ TEST(PlanMouseAction, ButtonModifiersAndRightClickSetting) {
         {mouse::kMiddle, 0, 0, false, 3, EditAction::None},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(EditActionFor(r.button, r.shift, r.rightMode, r.selection, r.inputMode), r.expected)
-            << "button " << r.button << " shift " << r.shift << " mode " << r.rightMode << " selection "
-            << r.selection << " input " << r.inputMode;
+        EXPECT_EQ(EditActionFor(r.button, r.shift, r.rightMode, r.selection, r.inputMode),
+                  r.expected)
+            << "button " << r.button << " shift " << r.shift << " mode " << r.rightMode
+            << " selection " << r.selection << " input " << r.inputMode;
 }
 
 TEST(PlanMouseBrace, DoubleClicksTurnZToNToXToZ) {

@@ -40,7 +40,8 @@ class PlanRubberTest : public PlanClickTest {
     }
     static std::string LineBetween(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         const auto n = [](int32_t v) { return platform::FormatRecorded(static_cast<float>(v)); };
-        return "line " + n(At(x1, false)) + " " + n(At(y1, true)) + " " + n(At(x2, false)) + " " + n(At(y2, true));
+        return "line " + n(At(x1, false)) + " " + n(At(y1, true)) + " " + n(At(x2, false)) + " " +
+               n(At(y2, true));
     }
     void MoveTo(int16_t gx, int16_t gy) { editor_->PlanMouseMove(At(gx, false), At(gy, true)); }
     void ClearLog() { plan_->ClearCommands(); }
@@ -59,7 +60,8 @@ TEST_F(PlanRubberTest, TheGuideLineFollowsTheCursorAndLeavesNoTrace) {
     // Within the same grid point nothing is drawn again; at the next the old line goes.
     editor_->PlanMouseMove(At(3, false) + 20, At(2, true) - 20);
     MoveTo(4, 2);
-    EXPECT_EQ(XorFigures(), (std::map<std::string, int>{{LineBetween(1, 2, 3, 2), 2}, {LineBetween(1, 2, 4, 2), 1}}));
+    EXPECT_EQ(XorFigures(), (std::map<std::string, int>{{LineBetween(1, 2, 3, 2), 2},
+                                                        {LineBetween(1, 2, 4, 2), 1}}));
     EXPECT_EQ((std::vector<int>{w.InputEndX, w.InputEndY}), (std::vector<int>{4, 2}));
     // The second click ends the input: the line is drawn once more, that is taken off.
     ClearLog();
@@ -77,7 +79,8 @@ TEST_F(PlanRubberTest, CellFloorsShowTheRectangleTheyFill) {
     MoveTo(5, 4);
     MoveTo(5, 2);
     const auto n = [](int32_t v) { return platform::FormatRecorded(static_cast<float>(v)); };
-    const std::string box = "box " + n(At(2, false)) + " " + n(At(2, true)) + " " + n(At(5, false)) + " " + n(At(4, true));
+    const std::string box = "box " + n(At(2, false)) + " " + n(At(2, true)) + " " +
+                            n(At(5, false)) + " " + n(At(4, true));
     const auto figures = XorFigures();
     EXPECT_EQ(figures.count(box), 1u);
     EXPECT_EQ(figures.at(box), 2);  // drawn, then taken off
@@ -156,10 +159,13 @@ TEST_F(PlanRubberTest, TwoButtonDragsZoomByTheirDirectionAndLength) {
         EXPECT_EQ(framed, c.framed);
         EXPECT_FALSE(e.DragTip().Visible);
         const auto& l = e.Layout();
-        const double factor = c.factor > 0 ? c.factor
-                                           : std::min(static_cast<double>(static_cast<float>(l.EditPic0.Width) / 800.0f),
-                                                      static_cast<double>(static_cast<float>(l.EditPic0.Height) / 800.0f));
-        EXPECT_EQ(core::app().GridDisplayPitch[1], static_cast<int32_t>(std::nearbyint(500 * factor)));
+        const double factor =
+            c.factor > 0
+                ? c.factor
+                : std::min(static_cast<double>(static_cast<float>(l.EditPic0.Width) / 800.0f),
+                           static_cast<double>(static_cast<float>(l.EditPic0.Height) / 800.0f));
+        EXPECT_EQ(core::app().GridDisplayPitch[1],
+                  static_cast<int32_t>(std::nearbyint(500 * factor)));
         EXPECT_EQ(ui::planWindow().RubberBandAction, 0);
         e.Unload();
         editor_.reset();
@@ -195,7 +201,8 @@ TEST_F(PlanRubberTest, TheWholePlanFitsThePictureLessItsMargin) {
     EXPECT_LE(pitch * ey, roomY + ey);
     EXPECT_TRUE(std::abs(pitch * ex - roomX) <= ex || std::abs(pitch * ey - roomY) <= ey);
     // Both columns in the picture.
-    for (const auto& [i, j] : {std::pair<int16_t, int16_t>{1, 1}, std::pair<int16_t, int16_t>{12, 5}}) {
+    for (const auto& [i, j] :
+         {std::pair<int16_t, int16_t>{1, 1}, std::pair<int16_t, int16_t>{12, 5}}) {
         EXPECT_GE(At(i, false), 0);
         EXPECT_LE(At(i, false), e.Layout().EditPic0.Width);
         EXPECT_GE(At(j, true), 0);

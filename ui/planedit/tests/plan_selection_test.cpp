@@ -30,12 +30,15 @@ class PlanSelectTest : public PlanClickTest {
     // Opens the window with the dialogs recorded rather than shown.
     PlanEditor& OpenRecording() {
         PlanEditor& e = Open();
-        e.ShowPropertyDialog = [this](Dialog d, const ui::members::PropSelection& s) { dialogs_.push_back({d, s}); };
+        e.ShowPropertyDialog = [this](Dialog d, const ui::members::PropSelection& s) {
+            dialogs_.push_back({d, s});
+        };
         return e;
     }
     // Screen point between grid lines: a quarter of the way from line i towards i + 1.
     static int32_t Between(int16_t i, bool y, double part = 0.5) {
-        return static_cast<int32_t>(At(i, y) + part * (At(static_cast<int16_t>(i + 1), y) - At(i, y)));
+        return static_cast<int32_t>(At(i, y) +
+                                    part * (At(static_cast<int16_t>(i + 1), y) - At(i, y)));
     }
     static int16_t Count() { return ui::planWindow().SelectionCount; }
     static bool Selected(int k) { return ui::planedit::MemberSelected(k); }
@@ -43,8 +46,8 @@ class PlanSelectTest : public PlanClickTest {
     // outside them.
     void DragOver(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t button = mouse::kLeft,
                   int16_t shift = 0) {
-        DragAt(Between(x0, false, -0.25), Between(y0, true, -0.25), Between(x1, false, 0.25), Between(y1, true, 0.25),
-               button, shift);
+        DragAt(Between(x0, false, -0.25), Between(y0, true, -0.25), Between(x1, false, 0.25),
+               Between(y1, true, 0.25), button, shift);
     }
     std::vector<std::pair<Dialog, ui::members::PropSelection>> dialogs_;
 };
@@ -63,11 +66,14 @@ TEST_F(PlanSelectTest, ARectangleTakesWhatItHoldsOrWithTheRightButtonWhatItCross
         int16_t button;
         std::vector<bool> selected;
     };
-    for (const Case& c : {Case{mouse::kLeft, {true, false, false, false}}, Case{mouse::kRight, {true, true, false, true}}}) {
+    for (const Case& c : {Case{mouse::kLeft, {true, false, false, false}},
+                          Case{mouse::kRight, {true, true, false, true}}}) {
         SCOPED_TRACE(c.button);
         DragOver(1, 1, 3, 3, c.button);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(Selected(k), c.selected[static_cast<std::size_t>(k)]) << k;
-        EXPECT_EQ((std::vector<int>{w.SelectionGridX1, w.SelectionGridX2, w.SelectionGridY1, w.SelectionGridY2}),
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(Selected(k), c.selected[static_cast<std::size_t>(k)]) << k;
+        EXPECT_EQ((std::vector<int>{w.SelectionGridX1, w.SelectionGridX2, w.SelectionGridY1,
+                                    w.SelectionGridY2}),
                   (std::vector<int>{1, 3, 1, 3}));
         EXPECT_EQ(w.SelectionBoxShown, -1);
         EXPECT_EQ(w.AreaSelectionActive, -1);
@@ -78,7 +84,8 @@ TEST_F(PlanSelectTest, ARectangleTakesWhatItHoldsOrWithTheRightButtonWhatItCross
     }
     // A rectangle between two X lines holds no X line: no range, while the right button still
     // takes the beams it crosses.
-    DragAt(Between(2, false, 0.3), Between(1, true, 0.5), Between(2, false, 0.6), Between(3, true, 0.5), mouse::kRight);
+    DragAt(Between(2, false, 0.3), Between(1, true, 0.5), Between(2, false, 0.6),
+           Between(3, true, 0.5), mouse::kRight);
     EXPECT_GT(w.SelectionGridX1, w.SelectionGridX2);
     EXPECT_TRUE(Selected(0));
     EXPECT_EQ(Count(), 1);
@@ -97,12 +104,17 @@ TEST_F(PlanSelectTest, ShiftAddsAltRemovesAndAnEmptyDragKeepsEverything) {
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(w.AreaSelectionActive, 0);
     EXPECT_EQ(w.SelectionBoxShown, -1);
-    const auto range = std::vector<int>{w.SelectionGridX1, w.SelectionGridX2, w.SelectionGridY1, w.SelectionGridY2};
+    const auto range = std::vector<int>{w.SelectionGridX1, w.SelectionGridX2, w.SelectionGridY1,
+                                        w.SelectionGridY2};
     // No width, or no height: neither the selection nor the kept rectangle change.
-    DragAt(Between(1, false, -0.25), Between(1, true, -0.25), Between(1, false, -0.25), Between(5, true, 0.5));
-    DragAt(Between(1, false, -0.25), Between(1, true, -0.25), Between(5, false, 0.5), Between(1, true, -0.25));
+    DragAt(Between(1, false, -0.25), Between(1, true, -0.25), Between(1, false, -0.25),
+           Between(5, true, 0.5));
+    DragAt(Between(1, false, -0.25), Between(1, true, -0.25), Between(5, false, 0.5),
+           Between(1, true, -0.25));
     EXPECT_EQ(Count(), 2);
-    EXPECT_EQ((std::vector<int>{w.SelectionGridX1, w.SelectionGridX2, w.SelectionGridY1, w.SelectionGridY2}), range);
+    EXPECT_EQ((std::vector<int>{w.SelectionGridX1, w.SelectionGridX2, w.SelectionGridY1,
+                                w.SelectionGridY2}),
+              range);
     // Alt alone removes, and the kept rectangle goes with it.
     DragOver(1, 1, 2, 3, mouse::kLeft, mouse::kAlt);
     EXPECT_EQ(Count(), 1);
@@ -127,14 +139,16 @@ TEST_F(PlanSelectTest, DeleteAllInTheRectangleIsArmedOnlyByAStoredPlainRectangle
     // command that deletes everything in the kept range must stay off.
     Click(2, 2, mouse::kLeft, mouse::kShift);
     ASSERT_EQ(Count(), 1);
-    DragAt(Between(1, false, -0.25), Between(1, true, 0.5), Between(4, false, 0.5), Between(1, true, 0.5));
+    DragAt(Between(1, false, -0.25), Between(1, true, 0.5), Between(4, false, 0.5),
+           Between(1, true, 0.5));
     EXPECT_EQ(w.AreaSelectionActive, 0);
     EXPECT_EQ(w.SelectionBoxShown, 0);
     // Ctrl in column mode stores nothing either, and keeps the selection.
     e.ModeSelectClick(0);
     Boxes().Clear();
     core::AddColumnOrStrut(2, 2, 3, 10.5f, 1, 0, "");
-    ASSERT_EQ(core::plan().ColumnCount[2], 1) << (Boxes().Shown().empty() ? "" : Boxes().Shown()[0].text);
+    ASSERT_EQ(core::plan().ColumnCount[2], 1)
+        << (Boxes().Shown().empty() ? "" : Boxes().Shown()[0].text);
     Click(2, 3, mouse::kLeft, mouse::kShift);
     DragOver(1, 1, 3, 3, mouse::kLeft, mouse::kCtrl);
     EXPECT_EQ(Count(), 1);
@@ -208,7 +222,8 @@ TEST_F(PlanSelectTest, FloorCellsAreTakenByTheirMarkLines) {
     ASSERT_NE(plan.JoistPanelGrid(1, 1, 1).FloorCode, 0);
     ASSERT_NE(plan.JoistPanelGrid(1, 2, 1).FloorCode, 0);
     // Joists along Y (縦): the vertical mark line is tested; a rectangle over cell (1, 1) only.
-    DragAt(Between(1, false, 0.1), Between(1, true, -0.1), Between(1, false, 0.9), Between(2, true, 0.1));
+    DragAt(Between(1, false, 0.1), Between(1, true, -0.1), Between(1, false, 0.9),
+           Between(2, true, 0.1));
     EXPECT_TRUE(ui::planedit::CellSelected(1, 1));
     EXPECT_FALSE(ui::planedit::CellSelected(2, 1));
     EXPECT_EQ(Count(), 1);
@@ -263,7 +278,8 @@ TEST_F(PlanSelectTest, CtrlRightClickOpensTheDialogOfTheMemberUnderIt) {
     Click(2, 2, mouse::kRight, mouse::kCtrl);
     EXPECT_EQ(dialogs_.size(), 1u);
     // Columns: none below the lowest storey, columns on a storey, struts on a roof level.
-    for (const auto& [level, expected] : std::vector<std::pair<int16_t, int>>{{0, -1}, {1, 0}, {6, 1}}) {
+    for (const auto& [level, expected] :
+         std::vector<std::pair<int16_t, int>>{{0, -1}, {1, 0}, {6, 1}}) {
         SCOPED_TRACE(level);
         dialogs_.clear();
         e.StageSelectClick(level);
@@ -310,11 +326,15 @@ TEST_F(PlanSelectTest, PropShowOpensTheDialogOfTheInputMode) {
         int expected;  // dialog, or -box number
     };
     const Case cases[] = {
-        {1, 0, static_cast<int>(Dialog::Column)}, {6, 0, static_cast<int>(Dialog::Strut)},
+        {1, 0, static_cast<int>(Dialog::Column)},
+        {6, 0, static_cast<int>(Dialog::Strut)},
         {0, 0, -1266},
-        {1, 1, static_cast<int>(Dialog::BearingWall)}, {2, 2, static_cast<int>(Dialog::Beam)},
-        {1, 3, static_cast<int>(Dialog::Floor)},       {1, 5, static_cast<int>(Dialog::LineLoad)},
-        {1, 4, -1267},                                 {1, 6, -1267},
+        {1, 1, static_cast<int>(Dialog::BearingWall)},
+        {2, 2, static_cast<int>(Dialog::Beam)},
+        {1, 3, static_cast<int>(Dialog::Floor)},
+        {1, 5, static_cast<int>(Dialog::LineLoad)},
+        {1, 4, -1267},
+        {1, 6, -1267},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.option));

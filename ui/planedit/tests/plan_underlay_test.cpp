@@ -21,7 +21,8 @@ using ui::planedit::gridEdit;
 
 std::string WoodenHousePlan() {
     const char* shared = std::getenv("TML_SHARED_TESTDATA");
-    return std::string(shared != nullptr ? shared : "../shared/testdata") + "/jww/wooden-house-plan.jww";
+    return std::string(shared != nullptr ? shared : "../shared/testdata") +
+           "/jww/wooden-house-plan.jww";
 }
 
 // The number of figures of the polypolyline drawn right after a pen of `colour`, -1 none.
@@ -66,7 +67,8 @@ TEST_F(PlanUnderlayTest, TheDialogRefusesBackupFilesAndKeepsOnlyAnExistingFile) 
     EXPECT_EQ(f.Height, f.OkButton.Top + 1000);
     EXPECT_EQ(f.Check1.Top, f.Check0.Top + 400);
     EXPECT_EQ(f.OkButton.Top, f.Check0.Top + 800);
-    EXPECT_EQ(f.OkButton.Left, f.Width - (f.CancelButton.Left + f.CancelButton.Width)) << "the pair centred";
+    EXPECT_EQ(f.OkButton.Left, f.Width - (f.CancelButton.Left + f.CancelButton.Width))
+        << "the pair centred";
     f.Text1 = "kept";
     f.Browse();
     EXPECT_EQ(asked.title, "ファイルの選択");
@@ -139,9 +141,9 @@ TEST_F(PlanUnderlayTest, TheLineSnapOffersAGridLineOfTheOtherDirection) {
     auto& u = exchange::underlay();
     u.OriginX = 1.0;
     u.OriginY = 0.0;
-    exchange::AddUnderlayLine(3.5f, 0.0f, 3.5f, 5.0f);   // vertical, at plan x 2.5
-    exchange::AddUnderlayLine(0.0f, 2.25f, 9.0f, 2.25f); // horizontal, at plan y 2.25
-    exchange::AddUnderlayLine(2.0f, 0.0f, 4.0f, 6.0f);   // oblique, right under the pointer
+    exchange::AddUnderlayLine(3.5f, 0.0f, 3.5f, 5.0f);    // vertical, at plan x 2.5
+    exchange::AddUnderlayLine(0.0f, 2.25f, 9.0f, 2.25f);  // horizontal, at plan y 2.25
+    exchange::AddUnderlayLine(2.0f, 0.0f, 4.0f, 6.0f);    // oblique, right under the pointer
     gridEdit().JwShown = -1;
     int menus = 0;
     ui::planedit::planGridHooks().popupJwMenu = [&menus] { ++menus; };

@@ -31,7 +31,8 @@ struct UndoCase {
 };
 
 std::string Ends(int a, int b, int c, int d) {
-    return std::to_string(a) + "," + std::to_string(b) + "-" + std::to_string(c) + "," + std::to_string(d);
+    return std::to_string(a) + "," + std::to_string(b) + "-" + std::to_string(c) + "," +
+           std::to_string(d);
 }
 
 TEST_F(PlanUndoTest, EachKindComesBackLastAndDrawnAndASecondBackspaceDoesNothing) {
@@ -103,7 +104,9 @@ TEST_F(PlanUndoTest, EachKindComesBackLastAndDrawnAndASecondBackspaceDoesNothing
     for (const UndoCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        core::mainWindowHooks().SetResultCommandsEnabled = [&resultsOn](bool on) { resultsOn = on; };
+        core::mainWindowHooks().SetResultCommandsEnabled = [&resultsOn](bool on) {
+            resultsOn = on;
+        };
         PlanEditor& e = Open(1);
         e.ModeSelectClick(c.modeOption);
         c.add();
@@ -166,11 +169,19 @@ TEST_F(PlanUndoTest, TheRecordIsForgottenByLevelModeAdditionAndUnsavedDeletions)
         std::function<void()> forget;
     };
     const std::vector<Step> steps = {
-        {"level switch and back", [&e] { e.StageSelectClick(2); e.StageSelectClick(1); }},
+        {"level switch and back",
+         [&e] {
+             e.StageSelectClick(2);
+             e.StageSelectClick(1);
+         }},
         {"mode button", [&e] { e.ModeSelectClick(0); }},
         {"a column added", [] { core::AddColumnOrStrut(1, 7, 7, 10.5f, 1, 0, ""); }},
         {"a line load deleted without saving", [&e] { e.DeleteLineLoad(0, 0); }},
-        {"deactivation", [&e] { e.Deactivate(); e.Activate(); }},
+        {"deactivation",
+         [&e] {
+             e.Deactivate();
+             e.Activate();
+         }},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -248,7 +259,8 @@ TEST_F(PlanUndoTest, MenuDeletionOfEntriesTwoAndSevenOfTenBeamsKeepsTheOthersInO
     PlanEditor& e = Open(1);
     auto& plan = core::plan();
     e.ModeSelectClick(2);
-    for (int16_t k = 1; k <= 10; ++k) core::AddBeam(1, k, 1, k, 2, 1, 0, static_cast<int16_t>(100 + k), 240, "");
+    for (int16_t k = 1; k <= 10; ++k)
+        core::AddBeam(1, k, 1, k, 2, 1, 0, static_cast<int16_t>(100 + k), 240, "");
     ASSERT_EQ(plan.BeamCount[1], 10);
     ui::planedit::SetMemberSelection(2, ui::planedit::mark::kSelect);
     ui::planedit::SetMemberSelection(7, ui::planedit::mark::kSelect);
@@ -288,7 +300,8 @@ TEST_F(PlanUndoTest, JoistCellsOfAGridRectangleInEitherCornerOrder) {
                     EXPECT_EQ(plan.JoistPanelGrid(1, i, j).ShearStrength, -1);
                 }
         EXPECT_EQ(n, static_cast<int>(c.cleared.size()));
-        for (auto [i, j] : c.cleared) EXPECT_EQ(plan.JoistPanelGrid(1, i, j).FloorCode, 0) << i << "," << j;
+        for (auto [i, j] : c.cleared)
+            EXPECT_EQ(plan.JoistPanelGrid(1, i, j).FloorCode, 0) << i << "," << j;
     }
 }
 
@@ -302,11 +315,12 @@ TEST_F(PlanUndoTest, DeleteAllTakesEveryKindOfTheRangeAndAnInvertedRangeNothing)
         core::AddWall(1, 3, 3, 3, 4, 0, "");
         core::AddBearingWall(1, 4, 3, 4, 4, 1.0f, 0, 0, 0, 0, 0, "");
         calc::GrowTableA(plan.LineLoadCount);
-        plan.LineLoadTable[plan.LineLoadCount++] = core::LineLoadRecord{1, 3, 4, 3, 3, 10.0f, "", ""};
+        plan.LineLoadTable[plan.LineLoadCount++] =
+            core::LineLoadRecord{1, 3, 4, 3, 3, 10.0f, "", ""};
     };
     auto counts = [&plan] {
-        return std::vector<int>{plan.ColumnCount[1], plan.BeamCount[1], plan.WallCount[0], plan.BearingWallCount[0],
-                                plan.LineLoadCount};
+        return std::vector<int>{plan.ColumnCount[1], plan.BeamCount[1], plan.WallCount[0],
+                                plan.BearingWallCount[0], plan.LineLoadCount};
     };
     fill();
     core::AddColumnOrStrut(1, 3, 2, 10.5f, 1, 0, "");
@@ -316,7 +330,8 @@ TEST_F(PlanUndoTest, DeleteAllTakesEveryKindOfTheRangeAndAnInvertedRangeNothing)
     // A rectangle between lines 3 and 4 holds no line of either direction: first after last.
     w.SelectionGridX1 = 4, w.SelectionGridX2 = 3, w.SelectionGridY1 = 4, w.SelectionGridY2 = 3;
     w.AreaSelectionActive = -1;
-    EXPECT_FALSE(ui::planedit::FindEditorMenuItem(ui::planedit::ComputeEditorMenu(), "DelAllItem")->Enabled);
+    EXPECT_FALSE(
+        ui::planedit::FindEditorMenuItem(ui::planedit::ComputeEditorMenu(), "DelAllItem")->Enabled);
     e.PropDelAll();
     EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1, 1})) << "an inverted range holds nothing";
     // Inverted in one direction only is empty as well.
@@ -326,7 +341,8 @@ TEST_F(PlanUndoTest, DeleteAllTakesEveryKindOfTheRangeAndAnInvertedRangeNothing)
     // Lines 3..4 both ways: everything, whatever the input mode; the record stays.
     w.SelectionGridX1 = 3, w.SelectionGridX2 = 4, w.SelectionGridY1 = 3, w.SelectionGridY2 = 4;
     w.AreaSelectionActive = -1;
-    EXPECT_TRUE(ui::planedit::FindEditorMenuItem(ui::planedit::ComputeEditorMenu(), "DelAllItem")->Enabled);
+    EXPECT_TRUE(
+        ui::planedit::FindEditorMenuItem(ui::planedit::ComputeEditorMenu(), "DelAllItem")->Enabled);
     e.PropDelAll();
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(UndoKind(), undo_kind::kColumn);

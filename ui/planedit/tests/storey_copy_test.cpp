@@ -87,7 +87,8 @@ TEST_F(StoreyCopyTest, TheDialogOffersTheLevelsAndRefusesWhatCannotBeCopied) {
     f.Target = 2;
     f.Check1[kind::kBeams] = false;
     EXPECT_FALSE(f.Ok());
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"コピーできません。", "コピーするデータを指定してください。"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"コピーできません。",
+                                                 "コピーするデータを指定してください。"}));
     // The column grade warning comes before the copy, whatever the levels.
     f.Check1[kind::kColumns] = true;
     EXPECT_TRUE(f.Ok());
@@ -188,7 +189,9 @@ TEST_F(StoreyCopyTest, BeamsWithoutSillsAndTheRoofFramingInASecondPass) {
     plan.WallTable[2][0] = wall;
     plan.WallCount[1] = 1;
     plan.FloorPanelCount = 0;
-    EXPECT_EQ(ui::planedit::CopyStoreyData(1, 2, Kinds({kind::kBeams, kind::kColumns, kind::kLineLoads}), true), 6);
+    EXPECT_EQ(ui::planedit::CopyStoreyData(
+                  1, 2, Kinds({kind::kBeams, kind::kColumns, kind::kLineLoads}), true),
+              6);
     ASSERT_EQ(plan.BeamCount[2], 2);
     EXPECT_EQ(plan.BeamTable[2][0].StartX, 1);
     EXPECT_EQ(plan.BeamTable[2][1].Kind, core::beam_kind::kSecondary);
@@ -255,7 +258,8 @@ TEST_F(StoreyCopyTest, TheButtonShowsTheTargetStoreyAfterwards) {
 // The sample's storey 1 copied to storey 2 with every member box, saved and opened again.
 TEST_F(StoreyCopyTest, TheSampleCopiedSavedAndReopened) {
     core::FillChoiceLists();
-    const auto dir = std::filesystem::temp_directory_path() / ("tml_storey_copy_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tml_storey_copy_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     core::app().WorkFolder = dir.string() + "/";
     const std::string sample = std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt";
@@ -271,7 +275,9 @@ TEST_F(StoreyCopyTest, TheSampleCopiedSavedAndReopened) {
     const auto walls1 = plan.WallCount[0], bearing1 = plan.BearingWallCount[0];
     int16_t liveBeams1 = 0;
     for (int16_t k = 0; k < plan.BeamCount[1]; ++k)
-        if (plan.BeamTable[1][k].Deleted == 0 && plan.BeamTable[1][k].Kind != core::beam_kind::kSill) ++liveBeams1;
+        if (plan.BeamTable[1][k].Deleted == 0 &&
+            plan.BeamTable[1][k].Kind != core::beam_kind::kSill)
+            ++liveBeams1;
 
     StoreyCopyForm f;
     f.Load();

@@ -37,7 +37,8 @@ TEST_F(BeamDrawing, ShapeOfEveryKindAlongXAndAlongY) {
         {kind::kSecondary, "2 | 104 360 296 360", "2 | 100 356 100 164"},
         // The log's apex a third of the span from the start, m = 8 above or left.
         {kind::kLog, "4 | 104 360 296 360 167 352 104 360", "4 | 100 356 100 164 92 293 100 356"},
-        {kind::kDummyRoof, "2 2 2 2 | 104 356 296 356 104 364 296 364 104 356 104 364 296 356 296 364",
+        {kind::kDummyRoof,
+         "2 2 2 2 | 104 356 296 356 104 364 296 364 104 356 104 364 296 356 296 364",
          "2 2 2 2 | 96 356 96 164 104 356 104 164 96 356 104 356 96 164 104 164"},
         {kind::kProjectingFreeEnd, "4 | 104 360 306 360 104 354 104 360",
          "4 | 100 356 100 154 94 356 100 356"},
@@ -114,7 +115,8 @@ TEST_F(BeamDrawing, LowestStoreyTwoDrawsOnlySillsOnLevelZero) {
     Plan().ClearCommands();
     ui::DrawHariAll(0, 2, 1);
     EXPECT_EQ(Args(Plan(), "polypolyline"),
-              std::vector<std::string>{"2 2 2 2 | 96 356 96 164 104 356 104 164 96 356 104 356 96 164 104 164"});
+              std::vector<std::string>{
+                  "2 2 2 2 | 96 356 96 164 104 356 104 164 96 356 104 356 96 164 104 164"});
     // Timber from the foundation up: the oblique sill is a red line of pass 1.
     core::plan().LowestStorey = 1;
     Plan().ClearCommands();
@@ -125,8 +127,13 @@ TEST_F(BeamDrawing, LowestStoreyTwoDrawsOnlySillsOnLevelZero) {
 }
 
 TEST_F(BeamDrawing, AWholeLevelIsAtMostFourPolyPolylines) {
-    const int16_t kinds[] = {kind::kGeneral, kind::kSecondary, kind::kLog, kind::kDummyRoof,
-                             kind::kSill, kind::kProjectingFreeEnd, kind::kCantileverFreeStart};
+    const int16_t kinds[] = {kind::kGeneral,
+                             kind::kSecondary,
+                             kind::kLog,
+                             kind::kDummyRoof,
+                             kind::kSill,
+                             kind::kProjectingFreeEnd,
+                             kind::kCantileverFreeStart};
     int n = 0;
     for (int16_t x = 1; x <= 40; ++x)
         for (int16_t y = 1; y <= 40; ++y) {

@@ -28,8 +28,8 @@ class MemberDrawing : public PlanViewTest {
         w.X1 = x1, w.Y1 = y1, w.X2 = x2, w.Y2 = y2;
         return w;
     }
-    static core::WallRecord& AddWall(int16_t storey, int16_t x1, int16_t y1, int16_t x2,
-                                     int16_t y2, int16_t partition = 0) {
+    static core::WallRecord& AddWall(int16_t storey, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                     int16_t partition = 0) {
         auto& plan = core::plan();
         core::WallRecord& w = plan.WallTable[storey][plan.WallCount[storey - 1]++];
         w = core::WallRecord{};
@@ -56,13 +56,13 @@ TEST_F(MemberDrawing, ColumnFillThroughBeforeCornerOnBeforeOff) {
         int16_t mode, cmd;
         std::string fill;
     } cases[] = {
-        {-1, 1, false, 1, 1, " fill 65280"},     // through: solid in the column colour
-        {0, 1, false, 1, 1, " fill 255"},        // corner ON: red
-        {0, 2, false, 1, 1, " fill 65535"},      // corner OFF: yellow
-        {0, 0, false, 1, 1, ""},                 // Auto: open
-        {-1, 0, true, 1, 1, " fill 16777215"},   // selected through column in column input
-        {-1, 0, true, 3, 1, " fill 65280"},      // ... in beam input keeps its colour
-        {0, 1, false, 1, 2, " fill 0"},          // erased corner column: no red left
+        {-1, 1, false, 1, 1, " fill 65280"},    // through: solid in the column colour
+        {0, 1, false, 1, 1, " fill 255"},       // corner ON: red
+        {0, 2, false, 1, 1, " fill 65535"},     // corner OFF: yellow
+        {0, 0, false, 1, 1, ""},                // Auto: open
+        {-1, 0, true, 1, 1, " fill 16777215"},  // selected through column in column input
+        {-1, 0, true, 3, 1, " fill 65280"},     // ... in beam input keeps its colour
+        {0, 1, false, 1, 2, " fill 0"},         // erased corner column: no red left
         {-1, 0, true, 1, 2, " fill 0"},
     };
     for (const auto& k : cases) {
@@ -115,10 +115,10 @@ TEST_F(MemberDrawing, ColumnLabels) {
 }
 
 TEST_F(MemberDrawing, WallsArePulledInAtBothEnds) {
-    AddWall(1, 2, 1, 2, 3);  // along Y
-    AddWall(1, 1, 2, 3, 2);  // along X
-    AddWall(1, 1, 1, 3, 2);  // diagonal, rising
-    AddWall(1, 1, 2, 3, 1);  // diagonal, falling
+    AddWall(1, 2, 1, 2, 3);     // along Y
+    AddWall(1, 1, 2, 3, 2);     // along X
+    AddWall(1, 1, 1, 3, 2);     // diagonal, rising
+    AddWall(1, 1, 2, 3, 1);     // diagonal, falling
     AddWall(1, 1, 3, 3, 3, 1);  // partition along X
     ui::planWindow().SetSelected(1, true);
     ui::planWindow().InputMode = ui::input_mode::kWalls;
@@ -126,7 +126,8 @@ TEST_F(MemberDrawing, WallsArePulledInAtBothEnds) {
     EXPECT_EQ(Args(Plan(), "polypolyline"),
               (std::vector<std::string>{"2 2 2 | 200 356 200 164 103 357 297 263 103 263 297 357",
                                         "2 | 104 260 296 260"}));
-    EXPECT_EQ(Plan().Commands("box"), std::vector<std::string>{"box 1566 2377 4434 2423 fill 16776960"});
+    EXPECT_EQ(Plan().Commands("box"),
+              std::vector<std::string>{"box 1566 2377 4434 2423 fill 16776960"});
     // Erasing: every wall in the background, the selected one too.
     Plan().ClearCommands();
     ui::DrawKabeAll(0, 4, 2);
@@ -151,8 +152,8 @@ TEST_F(MemberDrawing, BearingWallMarksAndTexts) {
         const char* text;
     } cases[] = {
         // A wall along X from (100, 260) to (300, 260): the mark 14 below, 16 long, 5 high.
-        {0, 2, 0, 0, 0, "4 | 192 274 208 274 192 269 192 274", "0.0B"},            // N
-        {0, 768, 0, 0, 0, "4 | 192 274 208 274 208 269 192 274", "0.0C"},          // Z
+        {0, 2, 0, 0, 0, "4 | 192 274 208 274 192 269 192 274", "0.0B"},                    // N
+        {0, 768, 0, 0, 0, "4 | 192 274 208 274 208 269 192 274", "0.0C"},                  // Z
         {0, 514, 0, 0, 0, "6 | 192 274 208 274 192 269 192 274 208 269 208 274", "0.0B"},  // X
         {0, 0, 0, 0, 0, "", "0.0"},
         {1, 0, 25, 15, 0, "6 | 192 274 208 274 192 269 192 274 208 269 208 274", "0.0/2.5/1.5"},
@@ -197,17 +198,18 @@ TEST_F(MemberDrawing, BearingWallMarksAndTexts) {
 
 TEST_F(MemberDrawing, JoistCellStrokesFollowTheDirection) {
     auto& cell = core::plan().JoistPanelGrid(1, 1, 1);  // between pixels x 100-200, y 360-260
-    cell.FloorCode = static_cast<int16_t>(core::floor_kind::kFloor | core::joist_direction::kVertical);
+    cell.FloorCode =
+        static_cast<int16_t>(core::floor_kind::kFloor | core::joist_direction::kVertical);
     ui::DrawJoistPanelCell(1, 1, 1, 1);
     const std::string vertical = "2 | 150 354 150 266", horizontal = "2 | 106 310 194 310";
     EXPECT_EQ(Args(Plan(), "polypolyline"), (std::vector<std::string>{horizontal, vertical}));
     // Changed to 横: the vertical stroke is erased, the horizontal one drawn.
-    cell.FloorCode = static_cast<int16_t>(core::floor_kind::kFloor | core::joist_direction::kHorizontal);
+    cell.FloorCode =
+        static_cast<int16_t>(core::floor_kind::kFloor | core::joist_direction::kHorizontal);
     Plan().ClearCommands();
     ui::DrawJoistPanelCell(1, 1, 1, 1);
     EXPECT_EQ(Args(Plan(), "polypolyline"), (std::vector<std::string>{vertical, horizontal}));
-    EXPECT_EQ(Plan().Commands("pen"),
-              (std::vector<std::string>{"pen 1 0 0", "pen 1 48840 0"}));
+    EXPECT_EQ(Plan().Commands("pen"), (std::vector<std::string>{"pen 1 0 0", "pen 1 48840 0"}));
 }
 
 TEST_F(MemberDrawing, JoistCellAndPanelLabels) {
@@ -279,7 +281,7 @@ TEST_F(MemberDrawing, OffsetPolygonMovesEveryEdgeInwards) {
 TEST_F(MemberDrawing, LineLoadsBesideTheirGridLine) {
     auto& plan = core::plan();
     plan.LineLoadTable[0] = {1, 2, 2, 1, 3, 1500, "手すり", ""};  // along Y
-    plan.LineLoadTable[1] = {1, 1, 3, 2, 2, 980, "", ""};        // along X
+    plan.LineLoadTable[1] = {1, 1, 3, 2, 2, 980, "", ""};         // along X
     plan.LineLoadCount = 2;
     ui::planWindow().skhDrawCheck.Value = true;
     ui::DrawLineLoads(3, 0, 1, 1);

@@ -71,12 +71,11 @@ TEST_F(PlanCoords, ScreenPositionsToQuarterGrid) {
         double metres;
         int16_t quarter;
     } cases[] = {
-        {2.0, 4 * k},
-        {2.05, 4 * k},              // within t of the line
-        {2.1, 4 * k + 1},           // 10 % of the bay beyond line k
-        {2.6, 4 * k + 1},           // up to two thirds of the bay
-        {2.7, 4 * (k + 1) - 1},     // 70 %: just before line k + 1
-        {1.9, 4 * k - 1},           // 10 % before line k
+        {2.0, 4 * k},           {2.05, 4 * k},  // within t of the line
+        {2.1, 4 * k + 1},                       // 10 % of the bay beyond line k
+        {2.6, 4 * k + 1},                       // up to two thirds of the bay
+        {2.7, 4 * (k + 1) - 1},                 // 70 %: just before line k + 1
+        {1.9, 4 * k - 1},                       // 10 % before line k
     };
     for (const auto& c : cases) {
         const int32_t x = static_cast<int32_t>(std::lround(c.metres * 2000));
@@ -95,15 +94,16 @@ TEST_F(PlanCoords, ScreenPositionsToQuarterGrid) {
 TEST_F(PlanCoords, ModelToScreenInModeOneInterpolatesBetweenLines) {
     Use(1, 250, 500, 5000);
     const auto& w = ui::planWindow();
-    EXPECT_EQ(ui::ModelXToScreen(0), 500);           // line 1
-    EXPECT_EQ(ui::ModelXToScreen(-5), 0);            // line 0 at the picture's left edge
-    EXPECT_EQ(ui::ModelXToScreen(1.5f), 875);        // half a bay beyond line 2 (750)
-    EXPECT_EQ(ui::ModelXToScreen(100000), 0);        // beyond every line
+    EXPECT_EQ(ui::ModelXToScreen(0), 500);     // line 1
+    EXPECT_EQ(ui::ModelXToScreen(-5), 0);      // line 0 at the picture's left edge
+    EXPECT_EQ(ui::ModelXToScreen(1.5f), 875);  // half a bay beyond line 2 (750)
+    EXPECT_EQ(ui::ModelXToScreen(100000), 0);  // beyond every line
     EXPECT_EQ(ui::ModelYToScreen(0), 5000);
     EXPECT_EQ(ui::ModelYToScreen(1.5f), 5000 - 375);
     EXPECT_EQ(ui::ModelYToScreen(-5), w.GridScreenY[0]);
     EXPECT_EQ(ui::ModelXToPixel(-1), w.GridPixelX[1]);  // before line 1: line 1's pixel
-    EXPECT_EQ(ui::ModelXToPixel(100000), w.GridPixelX[static_cast<size_t>(core::plan().MaxGrid - 1)]);
+    EXPECT_EQ(ui::ModelXToPixel(100000),
+              w.GridPixelX[static_cast<size_t>(core::plan().MaxGrid - 1)]);
     // Pixels 50 and 67 of lines 2 and 3: half-way is 58.5, to the even 58.
     EXPECT_EQ(ui::ModelXToPixel(1.5f), 58);
 }

@@ -69,7 +69,8 @@ class PlanViewTest : public ::testing::Test {
     platform::RecordingSurface& YRuler() { return *yRuler_; }
 
     // Appends a beam to `level` and gives its entry.
-    static int AddBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind) {
+    static int AddBeam(int16_t level, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                       int16_t kind) {
         auto& plan = core::plan();
         const int i = plan.BeamCount[level]++;
         core::BeamRecord& b = plan.BeamTable[level][i];
@@ -79,7 +80,8 @@ class PlanViewTest : public ::testing::Test {
     }
 
     // The commands whose first word is `kind`, with the kind word dropped.
-    static std::vector<std::string> Args(const platform::RecordingSurface& s, const std::string& kind) {
+    static std::vector<std::string> Args(const platform::RecordingSurface& s,
+                                         const std::string& kind) {
         std::vector<std::string> out;
         for (const auto& c : s.Commands(kind)) out.push_back(c.substr(kind.size() + 1));
         return out;
@@ -89,7 +91,8 @@ class PlanViewTest : public ::testing::Test {
                        bool prefix = false) {
         const auto& all = s.Commands();
         for (size_t i = 0; i < all.size(); ++i)
-            if (prefix ? all[i].rfind(command, 0) == 0 : all[i] == command) return static_cast<int>(i);
+            if (prefix ? all[i].rfind(command, 0) == 0 : all[i] == command)
+                return static_cast<int>(i);
         return -1;
     }
 

@@ -54,14 +54,10 @@ TEST_F(PlanRedraw, LayersInTheirOrder) {
     ui::redraw();
 
     const std::vector<std::pair<const char*, std::string>> steps = {
-        {"crosshair erased", "drawmode 7"},
-        {"picture cleared", "box 0 0 599 399 fill 0"},
-        {"grid bend", "pen 5 4144959 0"},
-        {"floor outline", "fill 28784"},
-        {"horizontal brace", "pen 1 16711680 0"},
-        {"grid dots", "pen 1 16777215 0"},
-        {"marked dots", "pen 3 255 0"},
-        {"beams", "pen 1 255 0"},
+        {"crosshair erased", "drawmode 7"},       {"picture cleared", "box 0 0 599 399 fill 0"},
+        {"grid bend", "pen 5 4144959 0"},         {"floor outline", "fill 28784"},
+        {"horizontal brace", "pen 1 16711680 0"}, {"grid dots", "pen 1 16777215 0"},
+        {"marked dots", "pen 3 255 0"},           {"beams", "pen 1 255 0"},
         {"selection box", "pen 1 16711680 1"},
     };
     int before = -1;
@@ -135,8 +131,8 @@ TEST_F(PlanRedraw, CrosshairFollowsTheMouseWithExclusiveOr) {
     w.LastMouseX = 4500;  // the next intersection: old box off, new box on
     Plan().ClearCommands();
     ui::DrawHLC(0);
-    EXPECT_EQ(Plan().Commands("box"), (std::vector<std::string>{"box 2900 2300 3100 2500",
-                                                                 "box 4400 2300 4600 2500"}));
+    EXPECT_EQ(Plan().Commands("box"),
+              (std::vector<std::string>{"box 2900 2300 3100 2500", "box 4400 2300 4600 2500"}));
     EXPECT_EQ(Plan().Commands().back(), "drawmode 13");
 
     w.ButtonState = 1;  // a button held: no drawing
@@ -169,7 +165,8 @@ TEST_F(PlanRedraw, FloorOutlineSelectionIsWhiteOnlyInOutlineInput) {
     w.InputMode = ui::input_mode::kBeams;
     Plan().ClearCommands();
     ui::DrawFloorOutline(0, 0, 1);
-    EXPECT_EQ(Plan().Commands("box"), std::vector<std::string>{"box 1566 5334 4434 5466 fill 28784"});
+    EXPECT_EQ(Plan().Commands("box"),
+              std::vector<std::string>{"box 1566 5334 4434 5466 fill 28784"});
     Plan().ClearCommands();
     ui::DrawFloorOutline(0, 0, 2);
     EXPECT_EQ(Plan().Commands("box"), std::vector<std::string>{"box 1566 5334 4434 5466 fill 0"});
@@ -212,12 +209,12 @@ TEST_F(PlanRedraw, GridBendsFollowTheirOffsetAndDirection) {
     plan.GridBends[2] = {1, 2, 3, 2, -50000};  // Y line 2, 0.5 m down at X 3
     ui::DrawGridBends(0, 2, 1);
     const int32_t last = ui::planWindow().GridScreenY[180];
-    EXPECT_EQ(Plan().Commands("line"),
-              (std::vector<std::string>{
-                  "line 4500 5400 3750 2400", "line 3750 2400 3750 " + std::to_string(last),
-                  "line 4500 2400 3750 3900", "line 3750 3900 3750 5400",
-                  "line 1500 3900 4500 4650",
-                  "line 4500 4650 " + std::to_string(ui::planWindow().GridScreenX[180]) + " 4650"}));
+    EXPECT_EQ(
+        Plan().Commands("line"),
+        (std::vector<std::string>{
+            "line 4500 5400 3750 2400", "line 3750 2400 3750 " + std::to_string(last),
+            "line 4500 2400 3750 3900", "line 3750 3900 3750 5400", "line 1500 3900 4500 4650",
+            "line 4500 4650 " + std::to_string(ui::planWindow().GridScreenX[180]) + " 4650"}));
     EXPECT_EQ(Plan().Commands("box").front(), "box 4440 5340 4560 5460 fill 4144959");
     Plan().ClearCommands();
     ui::DrawGridBends(0, 0, 2);  // erasing: the same figures in black

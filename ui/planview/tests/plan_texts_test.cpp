@@ -59,20 +59,21 @@ TEST_F(PanelTexts, ColumnRows) {
         {"joint left B", [](core::ColumnRecord& c) { c.JointSide = 4, c.JointKind = 2; }, 3,
          "継ぎ手　: 左（Ｂ）"},
         {"no joint", [](core::ColumnRecord& c) { c.JointSide = 0; }, 3, "継ぎ手　: -"},
-        {"joint kind past the letters", [](core::ColumnRecord& c) { c.JointSide = 1, c.JointKind = 11; },
-         3, "継ぎ手　: -"},
+        {"joint kind past the letters",
+         [](core::ColumnRecord& c) { c.JointSide = 1, c.JointKind = 11; }, 3, "継ぎ手　: -"},
         {"joint side unknown", [](core::ColumnRecord& c) { c.JointSide = 3, c.JointKind = 1; }, 3,
          "継ぎ手　: ******"},
         {"base 2", [](core::ColumnRecord& c) { c.BaseHardware = 2; }, 4, "柱脚金物: 3=" + kind3},
         {"base auto", [](core::ColumnRecord& c) { c.BaseHardware = -1; }, 4, "柱脚金物: A"},
         {"base none", [](core::ColumnRecord& c) { c.BaseHardware = -2; }, 4, "柱脚金物: なし"},
-        {"head past the table", [](core::ColumnRecord& c) { c.HeadHardware = 11; }, 5, "柱頭金物: -"},
+        {"head past the table", [](core::ColumnRecord& c) { c.HeadHardware = 11; }, 5,
+         "柱頭金物: -"},
         {"size 105", [](core::ColumnRecord& c) { c.Size = 105; }, 18, "寸法　　: 10.5"},
         {"size 120", [](core::ColumnRecord& c) { c.Size = 120; }, 18, "寸法　　: 12.0"},
         {"tenon 0", [](core::ColumnRecord& c) { c.TenonDepth = 0; }, 16, "ほぞ　　: 0.0"},
         {"tenon auto", [](core::ColumnRecord& c) { c.TenonWidth = -10; }, 17, "ほぞ　　: A"},
-        {"through: no sill grade", [](core::ColumnRecord& c) { c.Through = -1, c.SillGrade = 3; }, 8,
-         "土台材種: -"},
+        {"through: no sill grade", [](core::ColumnRecord& c) { c.Through = -1, c.SillGrade = 3; },
+         8, "土台材種: -"},
         {"tiny load", [](core::ColumnRecord& c) { c.AddLoadG = 0.00005f; }, 14, "追加荷重: -"},
         {"load 1500", [](core::ColumnRecord& c) { c.AddLoadG = 1500; }, 14, "追加荷重: 1500.0"},
         {"grade past the table", [](core::ColumnRecord& c) { c.Grade = 13; }, 19, "材種　　: -"},
@@ -120,7 +121,8 @@ TEST_F(PanelTexts, BeamRows) {
     auto rows = ui::BeamPanelRows(b);
     EXPECT_EQ(Row(rows, 1), "長さ　　: 3640");
     EXPECT_EQ(Row(rows, 11), "梁せい　: -");
-    for (int r = 2; r <= 5; ++r) EXPECT_EQ(Row(rows, r).substr(Row(rows, r).size() - 3), ": -") << r;
+    for (int r = 2; r <= 5; ++r)
+        EXPECT_EQ(Row(rows, r).substr(Row(rows, r).size() - 3), ": -") << r;
     EXPECT_EQ(Row(rows, 6), "耐風梁  : OFF");
     EXPECT_EQ(Row(rows, 8), "右端金物: -");
     EXPECT_EQ(Row(rows, 9), "左端金物: A");
@@ -136,8 +138,8 @@ TEST_F(PanelTexts, BeamRows) {
     EXPECT_EQ(Row(rows, 1), "長さ　　: 455.5");
     const auto& plan = core::plan();
     EXPECT_EQ(Row(rows, 14), "通り　　: " + plan.GridNamesLeft(1, 2) + "       (2)");
-    EXPECT_EQ(Row(rows, 13), "符号　　: " + plan.GridNamesLeft(0, 3) + " " +
-                                 plan.GridNamesLeft(0, 4) + " (3,4)");
+    EXPECT_EQ(Row(rows, 13),
+              "符号　　: " + plan.GridNamesLeft(0, 3) + " " + plan.GridNamesLeft(0, 4) + " (3,4)");
 }
 
 TEST_F(PanelTexts, BearingWallRows) {
@@ -167,8 +169,10 @@ TEST_F(PanelTexts, BearingWallRows) {
     w.X2 = 3;
     const auto& plan = core::plan();
     rows = ui::BearingWallPanelRows(w);
-    EXPECT_EQ(Row(rows, 9), "通り　　: " + plan.GridNamesLeft(0, 2) + " " + plan.GridNamesLeft(1, 1) + " (2,1)");
-    EXPECT_EQ(Row(rows, 8), "符号　　: " + plan.GridNamesLeft(0, 3) + " " + plan.GridNamesLeft(1, 3) + " (3,3)");
+    EXPECT_EQ(Row(rows, 9),
+              "通り　　: " + plan.GridNamesLeft(0, 2) + " " + plan.GridNamesLeft(1, 1) + " (2,1)");
+    EXPECT_EQ(Row(rows, 8),
+              "符号　　: " + plan.GridNamesLeft(0, 3) + " " + plan.GridNamesLeft(1, 3) + " (3,3)");
 }
 
 TEST_F(PanelTexts, FloorCellWallAndLineLoadRows) {

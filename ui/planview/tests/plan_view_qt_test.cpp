@@ -237,8 +237,10 @@ TEST_F(PlanViewQt, BearingWallOutlinesEndInsideTheirGridPoints) {
         Plan().Clear();
         ui::DrawTKabeAll(1, i, i, 1);
         const QImage& image = Image();
-        const int x1 = w.GridPixelX[static_cast<size_t>(r.X1)], y1 = w.GridPixelY[static_cast<size_t>(r.Y1)];
-        const int x2 = w.GridPixelX[static_cast<size_t>(r.X2)], y2 = w.GridPixelY[static_cast<size_t>(r.Y2)];
+        const int x1 = w.GridPixelX[static_cast<size_t>(r.X1)],
+                  y1 = w.GridPixelY[static_cast<size_t>(r.Y1)];
+        const int x2 = w.GridPixelX[static_cast<size_t>(r.X2)],
+                  y2 = w.GridPixelY[static_cast<size_t>(r.Y2)];
         // Step along the axis from each end inwards: background until c, then the outline's
         // end edge.
         const int sx = r.Y1 == r.Y2 ? 1 : 0, sy = r.Y1 == r.Y2 ? 0 : -1;  // from end 1 to end 2

@@ -39,7 +39,8 @@ class FloorQ : public floorstest::DiaphragmFixture {
     void SetUp() override {
         DiaphragmFixture::SetUp();
         // Pages the size of the canvases the client area below gets, so that a user unit is a twip.
-        for (auto& c : canvases) c = std::make_unique<platform::RecordingSurface>(8830.0f, 5772.0f, 15.0f, 15.0f);
+        for (auto& c : canvases)
+            c = std::make_unique<platform::RecordingSurface>(8830.0f, 5772.0f, 15.0f, 15.0f);
         tip = std::make_unique<platform::RecordingSurface>(735.0f, 300.0f, 15.0f, 15.0f);
         tip->ResetScale();
         core::app().GridDisplayPitch[4] = 500;
@@ -54,7 +55,8 @@ class FloorQ : public floorstest::DiaphragmFixture {
 
     // Storey 1 under X loading, earthquake, positive sense (the printed figure's storey):
     // diaphragm lines Y1, Y3 and Y6, Qa 12 kN and 12.3456 kN.
-    static void BuildStorey(std::initializer_list<int16_t> lines = {1, 3, 6}, float capacity = 12000.0f) {
+    static void BuildStorey(std::initializer_list<int16_t> lines = {1, 3, 6},
+                            float capacity = 12000.0f) {
         SetFrameLines(1, 1, lines);
         calc::SizeDiaphragmTables();
         auto& h = calc::horizontal();
@@ -78,15 +80,17 @@ class FloorQ : public floorstest::DiaphragmFixture {
 
     FloorQView& Open(int32_t width = kClientWidth, int32_t height = kClientHeight) {
         window = std::make_unique<FloorQView>(
-            std::array<platform::PrinterSurface*, 4>{canvases[0].get(), canvases[1].get(), canvases[2].get(),
-                                                     canvases[3].get()},
+            std::array<platform::PrinterSurface*, 4>{canvases[0].get(), canvases[1].get(),
+                                                     canvases[2].get(), canvases[3].get()},
             *tip);
         window->Load(width, height, kBar);
         window->Activate();
         return *window;
     }
     // What the last redraw drew on a canvas.
-    QDrawing Drawn(int canvas) const { return QDrawing(*canvases[static_cast<std::size_t>(canvas)], true); }
+    QDrawing Drawn(int canvas) const {
+        return QDrawing(*canvases[static_cast<std::size_t>(canvas)], true);
+    }
     void ClearCanvases() {
         for (auto& c : canvases) c->ClearCommands();
     }
@@ -116,17 +120,23 @@ TEST_F(FloorQ, ShearPanelStepsBandsAndEndShearsInTheirColours) {
         double x0, y0, x1, y1;
     };
     const Segment segments[] = {
-        {"step up by the carried force", FloorQView::kRed, X(1) - 30, y0, X(1) - 30, y0 - 5200 / qs},
-        {"step down by the load", FloorQView::kCyan, X(1) + 30, y0 - 5200 / qs, X(1) + 30, y0 - 3900 / qs},
+        {"step up by the carried force", FloorQView::kRed, X(1) - 30, y0, X(1) - 30,
+         y0 - 5200 / qs},
+        {"step down by the load", FloorQView::kCyan, X(1) + 30, y0 - 5200 / qs, X(1) + 30,
+         y0 - 3900 / qs},
         {"Qa above", FloorQView::kBlue, X(1), y0 - 12000 / qs, X(3), y0 - 12000 / qs},
         {"Qa below", FloorQView::kBlue, X(1), y0 + 12000 / qs, X(3), y0 + 12000 / qs},
         {"end shears", FloorQView::kYellow, X(1), y0 - 3900 / qs, X(3), y0 + 1500 / qs},
-        {"next step from the end shear", FloorQView::kRed, X(3) - 30, y0 + 1500 / qs, X(3) - 30, y0 + (1500 - 7800) / qs},
-        {"last line's step", FloorQView::kCyan, X(6) + 30, y0 + (6000 - 4100) / qs, X(6) + 30, y0 + (6000 - 4100 + 1900) / qs},
+        {"next step from the end shear", FloorQView::kRed, X(3) - 30, y0 + 1500 / qs, X(3) - 30,
+         y0 + (1500 - 7800) / qs},
+        {"last line's step", FloorQView::kCyan, X(6) + 30, y0 + (6000 - 4100) / qs, X(6) + 30,
+         y0 + (6000 - 4100 + 1900) / qs},
         {"axis", FloorQView::kGrey, X(1), y0, X(6), y0},
-        {"line mark", FloorQView::kGrey, X(3), y0 - core::ToLong(drawing * 0.45), X(3), y0 + core::ToLong(drawing * 0.45)},
+        {"line mark", FloorQView::kGrey, X(3), y0 - core::ToLong(drawing * 0.45), X(3),
+         y0 + core::ToLong(drawing * 0.45)},
     };
-    for (const Segment& s : segments) EXPECT_TRUE(d.Has(s.colour, s.x0, s.y0, s.x1, s.y1)) << s.what;
+    for (const Segment& s : segments)
+        EXPECT_TRUE(d.Has(s.colour, s.x0, s.y0, s.x1, s.y1)) << s.what;
     // Y6 is the last wall line: no band after it.
     EXPECT_EQ(d.Count(FloorQView::kBlue), 4);
     EXPECT_EQ(d.Count(FloorQView::kYellow), 2);
@@ -170,7 +180,8 @@ TEST_F(FloorQ, MomentCurvesAndTheLargestCorrectedMomentOfEachSpan) {
     v.SetCheck(2, true);
     const QDrawing d = Drawn(0);
     const double drawing = v.Layout().canvasHeight - 800.0;
-    const double ms = std::max(calc::MaxDiaphragmMoment(), calc::MaxDiaphragmMf()) / 0.9 / 0.5 / drawing;
+    const double ms =
+        std::max(calc::MaxDiaphragmMoment(), calc::MaxDiaphragmMf()) / 0.9 / 0.5 / drawing;
     const double y0 = core::ToLong(drawing / 2);
     // Without the Ｑ tick: no steps, bands or end shears; the grey axis and marks stay.
     for (uint32_t c : {FloorQView::kRed, FloorQView::kCyan, FloorQView::kBlue, FloorQView::kYellow})
@@ -178,7 +189,8 @@ TEST_F(FloorQ, MomentCurvesAndTheLargestCorrectedMomentOfEachSpan) {
     EXPECT_EQ(d.Count(FloorQView::kGrey), 4);
     // The curves start at the first line, whose straight grid position is the origin of M.
     EXPECT_GT(d.Count(FloorQView::kWhite), 10);
-    const auto first = std::find_if(d.lines.begin(), d.lines.end(), [](const QLine& l) { return l.colour == FloorQView::kWhite; });
+    const auto first = std::find_if(d.lines.begin(), d.lines.end(),
+                                    [](const QLine& l) { return l.colour == FloorQView::kWhite; });
     auto& moments = calc::diaphragmTables().DiaphragmMoments(1, 0, 1, 0);
     moments.clearReadPos();
     double x = 0, mv = 0, mc = 0;
@@ -187,7 +199,8 @@ TEST_F(FloorQ, MomentCurvesAndTheLargestCorrectedMomentOfEachSpan) {
     // Two span marks from the axis, each at the curve's farthest point of its span.
     std::vector<QLine> marks, curve;
     for (const QLine& l : d.lines)
-        if (l.colour == FloorQView::kGreen) (l.x0 == l.x1 && l.y1 == static_cast<float>(y0) ? marks : curve).push_back(l);
+        if (l.colour == FloorQView::kGreen)
+            (l.x0 == l.x1 && l.y1 == static_cast<float>(y0) ? marks : curve).push_back(l);
     ASSERT_EQ(marks.size(), 2u);
     auto& m = calc::diaphragmTables().DiaphragmMoments(1, 0, 1, 0);
     for (int16_t span = 0; span < 2; ++span) {
@@ -213,7 +226,8 @@ TEST_F(FloorQ, ScalesBelowTheirFloorFallBackTo40000) {
     for (int line : {1, 3, 6}) {
         calc::horizontal().LineShearForces(1, 0, line, 1, 0) = 0;
         calc::diaphragmTables().DiaphragmLineLoads(1, 1, line, 0, 1, 0) = 0;
-        for (int end : {0, 1}) calc::diaphragmTables().DiaphragmEndShears(1, 1, line, 1, 0, end) = 0;
+        for (int end : {0, 1})
+            calc::diaphragmTables().DiaphragmEndShears(1, 1, line, 1, 0, end) = 0;
     }
     calc::diaphragmTables().DiaphragmCapacity(1, 0, 3) = 0.00001f;
     calc::ComputeDiaphragmMoments();
@@ -260,8 +274,10 @@ TEST_F(FloorQ, LevelOptionsFromTheLowestStoreyToTheTopOfTheForces) {
         BuildStorey();
         FloorQView& v = Open();
         for (int16_t s = 1; s <= 4; ++s) {
-            EXPECT_EQ(v.StageCaption(s), c.captions[static_cast<std::size_t>(s)]) << c.what << " " << s;
-            EXPECT_EQ(v.StageEnabled(s), *c.captions[static_cast<std::size_t>(s)] != '\0') << c.what << " " << s;
+            EXPECT_EQ(v.StageCaption(s), c.captions[static_cast<std::size_t>(s)])
+                << c.what << " " << s;
+            EXPECT_EQ(v.StageEnabled(s), *c.captions[static_cast<std::size_t>(s)] != '\0')
+                << c.what << " " << s;
         }
         EXPECT_EQ(v.Stage(), c.selected) << c.what;
         EXPECT_EQ(core::app().FloorShearWindowOpen, -1);
@@ -307,7 +323,8 @@ TEST_F(FloorQ, LayoutDrawingWidthAndScrollRange) {
     EXPECT_EQ(l.scrollTop, 12000 - 255 - 100);
     EXPECT_EQ(l.scrollWidth, 17660);
     const int32_t pitch = v.Zoom().Pitch();
-    EXPECT_EQ(v.DrawingWidth(), core::ToLong(static_cast<double>(core::GridPosition(1, 8)) * pitch + 1600));
+    EXPECT_EQ(v.DrawingWidth(),
+              core::ToLong(static_cast<double>(core::GridPosition(1, 8)) * pitch + 1600));
     EXPECT_EQ(v.Zoom().X().ScrollMax, 0);
     EXPECT_FALSE(v.ScrollEnabled());
 
@@ -319,7 +336,9 @@ TEST_F(FloorQ, LayoutDrawingWidthAndScrollRange) {
     EXPECT_EQ(v.Zoom().X().Origin, 800) << "Page keys keep position 0 where it was";
     v.Scroll(10);
     EXPECT_EQ(v.Zoom().X().Origin, core::ToLong(800 - 10.0 * v.Zoom().Pitch() / 10));
-    EXPECT_EQ(v.LineX(3), core::ToLong(v.Zoom().X().Origin + v.Zoom().Pitch() * static_cast<double>(core::GridPosition(1, 3))));
+    EXPECT_EQ(v.LineX(3),
+              core::ToLong(v.Zoom().X().Origin +
+                           v.Zoom().Pitch() * static_cast<double>(core::GridPosition(1, 3))));
 
     // X and Y keep pitch, origin and drawing width until the next layout.
     const int32_t width = v.DrawingWidth(), origin = v.Zoom().X().Origin;
@@ -328,7 +347,9 @@ TEST_F(FloorQ, LayoutDrawingWidthAndScrollRange) {
     EXPECT_EQ(v.DrawingWidth(), width);
     EXPECT_EQ(v.Zoom().X().Origin, origin);
     v.Resize(kClientWidth, kClientHeight);
-    EXPECT_EQ(v.DrawingWidth(), core::ToLong(static_cast<double>(core::GridPosition(0, 4)) * v.Zoom().Pitch() + 1600));
+    EXPECT_EQ(
+        v.DrawingWidth(),
+        core::ToLong(static_cast<double>(core::GridPosition(0, 4)) * v.Zoom().Pitch() + 1600));
 }
 
 TEST_F(FloorQ, HomeFitsAndABothButtonClickWithoutMovingPans) {
@@ -431,7 +452,8 @@ TEST_F(FloorQ, WheelZoomsKeepThePlanPositionUnderTheCursor) {
 TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
     BuildStorey();
     // A smaller window: canvases of 5830 x 3272 twips, pages of that size.
-    for (auto& c : canvases) c = std::make_unique<platform::RecordingSurface>(5830.0f, 3272.0f, 15.0f, 15.0f);
+    for (auto& c : canvases)
+        c = std::make_unique<platform::RecordingSurface>(5830.0f, 3272.0f, 15.0f, 15.0f);
     FloorQView& v = Open(14000, 7000);
     ASSERT_EQ(v.Layout().canvasWidth, 5830);
     ASSERT_EQ(v.Layout().canvasHeight, 3272);
@@ -445,7 +467,8 @@ TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
             };
             std::vector<Box> boxes;
             for (const QText& t : Drawn(c).texts) {
-                const Box box{t.text, t.x, t.y, t.x + core::ByteLength(t.text) * t.size * 10, t.y + t.size * 20};
+                const Box box{t.text, t.x, t.y, t.x + core::ByteLength(t.text) * t.size * 10,
+                              t.y + t.size * 20};
                 if (box.r <= 0 || box.l >= w) continue;  // scrolled out of the panel
                 EXPECT_TRUE(box.l >= 0 && box.r <= w && box.t >= 0 && box.b <= h)
                     << c << " '" << t.text << "' at " << box.l << "," << box.t;
@@ -456,16 +479,18 @@ TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
                 if (l.colour != FloorQView::kBlue || l.y0 != l.y1) continue;
                 for (const Box& b : boxes) {
                     if (b.l == 0 && b.t == 0) continue;  // the title
-                    EXPECT_FALSE(b.l < std::max(l.x0, l.x1) && std::min(l.x0, l.x1) < b.r && b.t < l.y0 && l.y0 < b.b)
-                        << c << " '" << b.text << "' at " << b.l << "," << b.t << " crosses the band at " << l.y0;
+                    EXPECT_FALSE(b.l < std::max(l.x0, l.x1) && std::min(l.x0, l.x1) < b.r &&
+                                 b.t < l.y0 && l.y0 < b.b)
+                        << c << " '" << b.text << "' at " << b.l << "," << b.t
+                        << " crosses the band at " << l.y0;
                 }
             }
             for (std::size_t i = 0; i < boxes.size(); ++i)
                 for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                     const Box &a = boxes[i], &b = boxes[j];
                     EXPECT_FALSE(a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b)
-                        << c << " '" << a.text << "' and '" << b.text << "' overlap at " << a.l << "," << a.t << " / "
-                        << b.l << "," << b.t;
+                        << c << " '" << a.text << "' and '" << b.text << "' overlap at " << a.l
+                        << "," << a.t << " / " << b.l << "," << b.t;
                 }
         }
     };
@@ -487,7 +512,8 @@ TEST_F(FloorQ, LabelsStayInsideTheirPanelAndApart) {
     // and the largest moment of the second.
     for (float capacity : {3000.0f, 5000.0f, 10000.0f}) {
         BuildStorey({1, 3, 6}, capacity);
-        for (auto& c : canvases) c = std::make_unique<platform::RecordingSurface>(5830.0f, 3272.0f, 15.0f, 15.0f);
+        for (auto& c : canvases)
+            c = std::make_unique<platform::RecordingSurface>(5830.0f, 3272.0f, 15.0f, 15.0f);
         Open(14000, 7000).SetCheck(1, true);
         window->SetCheck(2, true);
         check(("Qa " + std::to_string(capacity)).c_str());
@@ -506,7 +532,8 @@ TEST_F(FloorQ, TheActiveViewFollowsTheWindow) {
     EXPECT_EQ(v.Zoom().Pitch(), pitch);
     core::SetActiveView(core::views::kStressDiagram);
     v.Unload();
-    EXPECT_EQ(core::app().ActiveView, core::views::kStressDiagram) << "only its own code is cleared";
+    EXPECT_EQ(core::app().ActiveView, core::views::kStressDiagram)
+        << "only its own code is cleared";
 }
 
 }  // namespace

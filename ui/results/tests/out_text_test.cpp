@@ -56,7 +56,8 @@ struct Viewer {
     OutTextView view{canvas};
     platform::HeadlessUi* ui = nullptr;
 
-    explicit Viewer(const std::vector<std::string>& lines, const std::vector<std::string>& large = {}) {
+    explicit Viewer(const std::vector<std::string>& lines,
+                    const std::vector<std::string>& large = {}) {
         report::ResetReportState();
         print::beamFigureTable() = {};
         platform::SetUi(std::make_unique<platform::HeadlessUi>());
@@ -108,7 +109,9 @@ void WriteFigure(const fs::path& path) {
 
 TEST(OutTextView, EdgeCases) {
     const EdgeCase cases[] = {
-        {"a file of only the closing lines is empty", {}, [](Viewer&) {},
+        {"a file of only the closing lines is empty",
+         {},
+         [](Viewer&) {},
          [](Viewer& v) {
              EXPECT_EQ(v.view.VScroll().Max(), 0);
              EXPECT_TRUE(v.Texts().empty());
@@ -124,14 +127,16 @@ TEST(OutTextView, EdgeCases) {
              EXPECT_EQ(v.Texts(), Strings{"0 0 0 line 30"});
          }},
         {"raised runs advance by characters, plain text by bytes",
-         {"x~A2~By", "~A二乗~B後", "二乗後"}, [](Viewer&) {},
+         {"x~A2~By", "~A二乗~B後", "二乗後"},
+         [](Viewer&) {},
          [](Viewer& v) {
              EXPECT_EQ(v.Texts(), (Strings{"0 0 0 x", "8 -1.12 0 2", "16 0 0 y", "0 14.88 0 二乗",
                                            "16 16 0 後", "0 32 0 二乗後"}));
              EXPECT_EQ(v.canvas.Commands("font")[0], "font ＭＳ 明朝 9.6 esc 0");
          }},
         {"a lowered run sits 0.18 rows down; an unclosed one runs to the end",
-         {"a~Cx", "~Bq"}, [](Viewer&) {},
+         {"a~Cx", "~Bq"},
+         [](Viewer&) {},
          [](Viewer& v) {
              EXPECT_EQ(v.Texts(), (Strings{"0 0 0 a", "8 2.88 0 x", "0 16 0 q"}));
              EXPECT_TRUE(v.ui->Shown().empty());  // the box waits for the paint to end
@@ -140,12 +145,15 @@ TEST(OutTextView, EdgeCases) {
              ASSERT_EQ(v.ui->Shown().size(), 1u);
              EXPECT_NE(v.ui->Shown()[0].text.find("9999"), std::string::npos);
          }},
-        {"a root sign without its start starts at x = 0", {"ab~V"}, [](Viewer&) {},
+        {"a root sign without its start starts at x = 0",
+         {"ab~V"},
+         [](Viewer&) {},
          [](Viewer& v) {
              EXPECT_EQ(v.canvas.Commands("polyline"),
                        Strings{"polyline 0 11.2 2.4 8 4 14.4 8 -1.6 20 -1.6"});
          }},
-        {"red stays until ~S or a one-line scroll", {"a~Rb", "c", "~Sd", "e", "f~Rg"},
+        {"red stays until ~S or a one-line scroll",
+         {"a~Rb", "c", "~Sd", "e", "f~Rg"},
          [](Viewer&) {},
          [](Viewer& v) {
              EXPECT_EQ(v.Texts(), (Strings{"0 0 0 a", "8 0 255 b", "0 16 255 c", "0 32 0 d",
@@ -154,7 +162,8 @@ TEST(OutTextView, EdgeCases) {
              v.view.ScrollVertically(1);  // one line down: the scroll resets the colour
              EXPECT_EQ(v.canvas.Commands("textcolor").front(), "textcolor 0");
          }},
-        {"F3 searches from the second row", {"a", "b", "c", "d", "~Re", "f", "g", "~Rh"},
+        {"F3 searches from the second row",
+         {"a", "b", "c", "d", "~Re", "f", "g", "~Rh"},
          [](Viewer& v) {
              v.view.VScroll().SetValue(5);  // index 4 in the top row
              v.view.KeyDown(keys::kF3, 0);
@@ -227,8 +236,7 @@ TEST(OutTextView, EdgeCases) {
              EXPECT_EQ(v.view.LineText(49), "line 50");
              EXPECT_EQ(v.view.HeldLineCount(), 200u);
          }},
-        {"the large ratios have no jump list and no figures, and their own top line",
-         Numbered(60),
+        {"the large ratios have no jump list and no figures, and their own top line", Numbered(60),
          [](Viewer& v) {
              WriteFigure(Folder() / "hr0.WMF");
              auto& t = print::beamFigureTable();
@@ -278,7 +286,7 @@ TEST(OutTextView, LayoutAndTheViewRange) {
     EXPECT_EQ(l.comboWidth, 417 - 72 - 30 - 249);
     EXPECT_EQ(l.frameX, 72 + l.comboWidth + 10);
     EXPECT_EQ(v.view.VScroll().LargeChange(), 12);  // 200 div 16
-    EXPECT_EQ(v.view.HMax(), 0);  // the fixture's reset cleared the widest line
+    EXPECT_EQ(v.view.HMax(), 0);                    // the fixture's reset cleared the widest line
 
     report::engine::lineEngine().WidestReportLine = 80;
     v.view.Resize(kClientWidth, kClientHeight);

@@ -85,13 +85,14 @@ struct CanvasDrawing {
     }
     bool Has(uint32_t colour, double x0, double y0, double x1, double y1) const {
         return std::any_of(lines.begin(), lines.end(), [&](const CanvasLine& l) {
-            return l.colour == colour && std::fabs(l.x0 - x0) < 0.01 && std::fabs(l.y0 - y0) < 0.05 &&
-                   std::fabs(l.x1 - x1) < 0.01 && std::fabs(l.y1 - y1) < 0.05;
+            return l.colour == colour && std::fabs(l.x0 - x0) < 0.01 &&
+                   std::fabs(l.y0 - y0) < 0.05 && std::fabs(l.x1 - x1) < 0.01 &&
+                   std::fabs(l.y1 - y1) < 0.05;
         });
     }
     int Count(uint32_t colour) const {
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [&](const CanvasLine& l) { return l.colour == colour; }));
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [&](const CanvasLine& l) { return l.colour == colour; }));
     }
     const CanvasText* Text(const std::string& text) const {
         for (const CanvasText& t : texts)

@@ -51,8 +51,7 @@ TEST(ScrollBar32, ThumbPlacesAndDragValues) {
         {15000, 1, 1001, 500},   // 500.07
         {30000, 1, 1001, 1000},  // one less than Max
         {0, 1, 1001, 0},         // below Min; the control raises it
-        {14998, 0, 2, 1},
-        {29996, -5, 5, 10},
+        {14998, 0, 2, 1},       {29996, -5, 5, 10},
     };
     for (const Drag& d : drags)
         EXPECT_EQ(UserControl1::ValueForThumb(d.thumb, d.min, d.max), d.value) << d.thumb;
@@ -128,7 +127,7 @@ TEST(ScrollBar32, AtTheTopEndAnArrowStillMovesByOneAndTheThumbReturns) {
     b.c.SetValue(1);  // thumb at 30
     b.c.SetValue(0);  // thumb at 2
     ASSERT_EQ(b.c.InnerValue(), 2);
-    b.c.InnerChanged(1);  // the arrow up
+    b.c.InnerChanged(1);        // the arrow up
     EXPECT_EQ(b.c.Value(), 1);  // 0 − 3 raised to Min
     EXPECT_EQ(b.c.InnerValue(), 30);
     // A drag that ends one or two away from the last place counts as a step.

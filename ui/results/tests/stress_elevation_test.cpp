@@ -129,9 +129,9 @@ TEST_F(Elevation, WallsBeamsColumnsAndCrossings) {
     AddWall(1, 3, 1, 3, 2);                    // another line
     AddDesignBeam(1, 2, 1, 2, 3, 1);           // general beam of a beam span: trapezoid
     AddSpan(1, calc::span_source::kBeam);
-    AddDesignBeam(1, 2, 3, 2, 4, 0x101);       // cantilever of a beam span: yellow line
+    AddDesignBeam(1, 2, 3, 2, 4, 0x101);  // cantilever of a beam span: yellow line
     AddSpan(1, calc::span_source::kBeam);
-    AddDesignBeam(2, 2, 1, 2, 5, 1);           // span from a wall: not drawn
+    AddDesignBeam(2, 2, 1, 2, 5, 1);  // span from a wall: not drawn
     AddSpan(2, calc::span_source::kWall);
     auto& codes = calc::traceTables().NodeCodeMap;
     codes(0, 2, 1, 1) = calc::node_code::kColumn;
@@ -167,9 +167,9 @@ TEST_F(Elevation, ForceValuesByKindAndSense) {
     t.NodeCodeMap(0, 2, 1, 1) = calc::node_code::kColumn;
     t.NodeCodeMap(0, 2, 1, 3) = calc::node_code::kCrossingBeam;
     t.NodeCodeMap(0, 2, 1, 5) = calc::node_code::kColumn;
-    t.NodeWallForces(1, 0, 2, 1, 1, 1) = 2500;      // seismic, negative sense: printed
-    t.NodeWallForces(1, 0, 2, 1, 3, 1) = -1250;     // at a crossing
-    t.NodeWallForces(1, 0, 2, 1, 5, 1) = 0.0001f;   // too small
+    t.NodeWallForces(1, 0, 2, 1, 1, 1) = 2500;       // seismic, negative sense: printed
+    t.NodeWallForces(1, 0, 2, 1, 3, 1) = -1250;      // at a crossing
+    t.NodeWallForces(1, 0, 2, 1, 5, 1) = 0.0001f;    // too small
     t.BeamSupportForces(1, 0, 2, 1, 6, 1) = 0.001f;  // any root force is marked
     auto& w = t.WallLineTable(0, 2, 1, 1);
     w.Present = -1;
@@ -194,8 +194,10 @@ TEST_F(Elevation, ForceValuesByKindAndSense) {
     for (const Case& c : cases) {
         window->SelectKind(c.kind);
         const CanvasDrawing d = Drawn();
-        for (const std::string& s : c.shown) EXPECT_NE(d.Text(s), nullptr) << c.kind << " [" << s << "]";
-        for (const std::string& s : c.hidden) EXPECT_EQ(d.Text(s), nullptr) << c.kind << " [" << s << "]";
+        for (const std::string& s : c.shown)
+            EXPECT_NE(d.Text(s), nullptr) << c.kind << " [" << s << "]";
+        for (const std::string& s : c.hidden)
+            EXPECT_EQ(d.Text(s), nullptr) << c.kind << " [" << s << "]";
     }
     window->SelectKind(1);
     const CanvasDrawing d = Drawn();
@@ -220,7 +222,7 @@ TEST_F(Elevation, PlanesAndPositions) {
         int32_t y;
     };
     const Case cases[] = {
-        {0, 0, h - 800}, {0, 2, h - 800 - 2400}, {0, -1, h - 800 + 1200},
+        {0, 0, h - 800},   {0, 2, h - 800 - 2400},        {0, -1, h - 800 + 1200},
         {-1, -1, h - 800}, {-1, 0, h - 800 - 1200 + 600}, {-1, 3, h - 800 - 4800 + 600},
     };
     for (const Case& c : cases) {
@@ -233,10 +235,12 @@ TEST_F(Elevation, PlanesAndPositions) {
     const int32_t straight = window->PositionToX(5);
     plan.GridPoints(2, 5).y += 46000;
     EXPECT_EQ(window->PositionToX(5), core::ToLong(straight + 0.46 * window->Zoom().Pitch()));
-    EXPECT_EQ(window->PositionToX(4), core::ToLong(800 + core::GridPosition(1, 4) * window->Zoom().Pitch()));
+    EXPECT_EQ(window->PositionToX(4),
+              core::ToLong(800 + core::GridPosition(1, 4) * window->Zoom().Pitch()));
     window->SelectDirection(1);
     window->SelectGridLine(5);
-    EXPECT_EQ(window->PositionToX(2), core::ToLong(800 + plan.GridPoints(2, 5).x / 100000.0 * window->Zoom().Pitch()));
+    EXPECT_EQ(window->PositionToX(2),
+              core::ToLong(800 + plan.GridPoints(2, 5).x / 100000.0 * window->Zoom().Pitch()));
 }
 
 TEST_F(Elevation, RunModesZeroAndTwoWithoutRecordsDrawTheSkeletonOnly) {
@@ -302,13 +306,15 @@ TEST_F(Elevation, NValueRecordsOfTheLine) {
     ASSERT_EQ(d.boxes.size(), 1u);
     EXPECT_TRUE(d.Has(ElevView::kBearingWall, X(1), Y(1), X(3), Y(0))) << "the N brace";
     EXPECT_FALSE(d.Has(ElevView::kBearingWall, X(1), Y(0), X(3), Y(1)));
-    EXPECT_TRUE(d.Has(ElevView::kBearingWall, X(1), Y(1), X(1), Y(0))) << "the corner column in red";
+    EXPECT_TRUE(d.Has(ElevView::kBearingWall, X(1), Y(1), X(1), Y(0)))
+        << "the corner column in red";
     EXPECT_TRUE(d.Has(ElevView::kColumn, X(3), Y(1), X(3), Y(0)));
     EXPECT_TRUE(d.Has(ElevView::kColumn, X(4), Y(2), X(4), Y(1)));
     EXPECT_EQ(d.Count(ElevView::kBeam), 2) << "floor lines of storey 1 only";
     EXPECT_TRUE(d.Has(ElevView::kBeam, X(1), Y(0), X(3), Y(0)));
     const float h = canvas->TextHeight("W");
-    const std::pair<const char*, int> rows[] = {{" 3.0", 0}, {" 1.5", 1}, {" 0.8", 2}, {" 0.6", 3}, {" 1.75", 4}};
+    const std::pair<const char*, int> rows[] = {
+        {" 3.0", 0}, {" 1.5", 1}, {" 0.8", 2}, {" 0.6", 3}, {" 1.75", 4}};
     for (auto [text, row] : rows) {
         const auto* t = d.Text(text);
         ASSERT_NE(t, nullptr) << text;
@@ -321,7 +327,8 @@ TEST_F(Elevation, KindsBeyondWindAndSeismicOnlyInTheAllowableStressRoute) {
     for (int16_t route : {1, 0}) {
         core::general().Routes.AllowableStressRoute = route;
         Open();
-        for (int k = 0; k < ElevView::kKindCount; ++k) EXPECT_EQ(window->KindEnabled(k), k < 2 || route != 0) << k;
+        for (int k = 0; k < ElevView::kKindCount; ++k)
+            EXPECT_EQ(window->KindEnabled(k), k < 2 || route != 0) << k;
         window->SelectKind(3);
         EXPECT_EQ(window->Kind(), route != 0 ? 3 : 0);
     }
@@ -335,7 +342,8 @@ TEST_F(Elevation, GridButtonsTheirBarAndBoldLines) {
         int32_t max;
     };
     // Frame height = client height - 4240 - 100; rows fit (height - 200) / 300.
-    const Case cases[] = {{8, 9000, false, 0}, {40, 9000, true, 7}, {8, 6000, true, 1}, {24, 6000, true, 9}};
+    const Case cases[] = {
+        {8, 9000, false, 0}, {40, 9000, true, 7}, {8, 6000, true, 1}, {24, 6000, true, 9}};
     for (const Case& c : cases) {
         core::plan().UsedGridExtent = {c.lines, 24};
         Open(c.height);
@@ -362,7 +370,8 @@ TEST_F(Elevation, GridButtonsTheirBarAndBoldLines) {
     t.NodeWallForces(1, 0, 4, 1, 2, 0) = 500;
     t.NodeWallForces(0, 0, 5, 1, 2, 0) = 500;
     Open();
-    for (int i = 1; i <= 8; ++i) EXPECT_EQ(window->Buttons()[static_cast<std::size_t>(i)].Bold, i == 3) << i;
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(window->Buttons()[static_cast<std::size_t>(i)].Bold, i == 3) << i;
     EXPECT_EQ(window->Buttons()[3].Caption, "X3");
 }
 

@@ -66,7 +66,8 @@ TEST(SampleLines, AVeryLongLineBreaksInLinearTime) {
     size_t measured = 0;
     const auto counting = [&](const std::string& s) {
         measured += s.size();
-        if (measured > budget) throw std::runtime_error("the break measured more than 64 times the text");
+        if (measured > budget)
+            throw std::runtime_error("the break measured more than 64 times the text");
         return Units(s);
     };
     const auto lines = uisummary::BreakSampleLines(text, 80, counting);
@@ -98,14 +99,17 @@ TEST(SampleLines, PrintedFromTheTopLeftInTheViewersFont) {
 }
 
 TEST(SampleTexts, InstalledAsCp932LinesEndedByCrLf) {
-    const fs::path folder = fs::temp_directory_path() / ("summary_install_" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("summary_install_" + std::to_string(::getpid()));
     fs::remove_all(folder);
-    uisummary::InstallSampleTexts(std::string(TML_SOURCE_DIR) + "/ui/summary/sample_texts", folder.string());
+    uisummary::InstallSampleTexts(std::string(TML_SOURCE_DIR) + "/ui/summary/sample_texts",
+                                  folder.string());
     for (const auto& button : uisummary::SampleButtons()) {
         SCOPED_TRACE(button.file);
         std::ifstream in(folder / "text" / button.file, std::ios::binary);
         ASSERT_TRUE(in);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         const auto text = core::Cp932ToUtf8Exact(bytes);
         ASSERT_TRUE(text.has_value());
         EXPECT_GT(text->size(), 40u);
@@ -120,7 +124,8 @@ TEST(SampleTexts, InstalledAsCp932LinesEndedByCrLf) {
             }
         }
     }
-    EXPECT_THROW(uisummary::InstallSampleTexts((folder / "none").string(), folder.string()), std::runtime_error);
+    EXPECT_THROW(uisummary::InstallSampleTexts((folder / "none").string(), folder.string()),
+                 std::runtime_error);
     fs::remove_all(folder);
 }
 

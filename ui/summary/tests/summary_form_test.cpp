@@ -40,14 +40,23 @@ TEST_F(SummaryFormTest, TypedNumbersStoreAndShowAsTheWindowReadsThem) {
         double stored;
         const char* shown;
     } cases[] = {
-        {0, "１２０．５", 120.5, "120.5"}, {0, "100", 100, "100"}, {1, "12.34567", 12.34567, "12.3457"},
+        {0, "１２０．５", 120.5, "120.5"},
+        {0, "100", 100, "100"},
+        {1, "12.34567", 12.34567, "12.3457"},
         // A text that is no number is not stored, and the box keeps it through a fill.
-        {1, "", 0, "0"},                   {1, "abc", 0, "abc"},
+        {1, "", 0, "0"},
+        {1, "abc", 0, "abc"},
         // Storeys: rounded to the nearest, halves to the even neighbour; past 16 bits refused,
         // as a number still being typed is.
-        {3, "2.5", 2, "2"}, {3, "3.5", 4, "4"}, {3, "-1", -1, "-1"}, {3, "", 0, "0"},
-        {3, "32767", 32767, "32767"}, {3, "99999", 32767, "99999"}, {3, "-32768", -32768, "-32768"},
-        {3, "-70000", -32768, "-70000"}, {3, "-", -32768, "-"},
+        {3, "2.5", 2, "2"},
+        {3, "3.5", 4, "4"},
+        {3, "-1", -1, "-1"},
+        {3, "", 0, "0"},
+        {3, "32767", 32767, "32767"},
+        {3, "99999", 32767, "99999"},
+        {3, "-32768", -32768, "-32768"},
+        {3, "-70000", -32768, "-70000"},
+        {3, "-", -32768, "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in box " + std::to_string(c.index));
@@ -58,7 +67,8 @@ TEST_F(SummaryFormTest, TypedNumbersStoreAndShowAsTheWindowReadsThem) {
         EXPECT_FLOAT_EQ(static_cast<float>(stored), static_cast<float>(c.stored));
         // What was not stored does not change the project.
         const std::string typed = c.typed;
-        const bool refused = typed == "abc" || typed == "99999" || typed == "-70000" || typed == "-";
+        const bool refused =
+            typed == "abc" || typed == "99999" || typed == "-70000" || typed == "-";
         EXPECT_EQ(core::app().DataModified, refused ? 0 : -1);
         form.Fill();
         EXPECT_EQ(form.At(30000, c.index).text, c.shown);
@@ -69,9 +79,12 @@ TEST_F(SummaryFormTest, OptionsStoreTheirIndexAndShowTheStoredOne) {
     struct Case {
         int code, index;
         int16_t* item;
-    } cases[] = {{30010, 3, &g.ConcreteGrade},         {30040, 2, &g.CalculationKind},
-                 {30045, 2, &g.SteelNotification593},  {30050, 3, &g.MixedNotification593},
-                 {30060, 2, &g.SummaryPresenceOptions[0]}, {30100, 2, &g.SummaryPresenceOptions[4]},
+    } cases[] = {{30010, 3, &g.ConcreteGrade},
+                 {30040, 2, &g.CalculationKind},
+                 {30045, 2, &g.SteelNotification593},
+                 {30050, 3, &g.MixedNotification593},
+                 {30060, 2, &g.SummaryPresenceOptions[0]},
+                 {30100, 2, &g.SummaryPresenceOptions[4]},
                  {30080, 1, &g.SummaryPresenceOptions[2]}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -155,12 +168,12 @@ TEST_F(SummaryFormTest, UnknownCodesAndBadIndexesStoreNothingYetInvalidate) {
     struct Case {
         int code, index;
         const char* box;
-    } cases[] = {{4242, 0, "致命的エラー F2100"},  {30000, 5, "致命的エラー F2000"},
-                 {30010, 5, "致命的エラー F2001"}, {30020, 3, "致命的エラー F2002"},
-                 {30030, 3, "致命的エラー F2003"}, {30040, 0, "致命的エラー F2004"},
-                 {30045, 3, "致命的エラー F2005"}, {30050, 4, "致命的エラー F2006"},
-                 {30060, 0, "致命的エラー F2007"}, {30070, 3, "致命的エラー F2008"},
-                 {30080, 0, "致命的エラー F2009"}, {30090, 3, "致命的エラー F2010"},
+    } cases[] = {{4242, 0, "致命的エラー F2100"},   {30000, 5, "致命的エラー F2000"},
+                 {30010, 5, "致命的エラー F2001"},  {30020, 3, "致命的エラー F2002"},
+                 {30030, 3, "致命的エラー F2003"},  {30040, 0, "致命的エラー F2004"},
+                 {30045, 3, "致命的エラー F2005"},  {30050, 4, "致命的エラー F2006"},
+                 {30060, 0, "致命的エラー F2007"},  {30070, 3, "致命的エラー F2008"},
+                 {30080, 0, "致命的エラー F2009"},  {30090, 3, "致命的エラー F2010"},
                  {30100, -1, "致命的エラー F2011"}, {30200, 0, "致命的エラー F2012"},
                  {30210, 16, "致命的エラー F2013"}, {30220, 0, "致命的エラー F2014"},
                  {30230, 16, "致命的エラー F2015"}, {30240, 0, "致命的エラー F2016"},
@@ -307,7 +320,8 @@ TEST_F(SampleButtonTest, AnEmptyFileEmptiesTheTargetAndAMissingOneOpensNoViewer)
     EXPECT_FALSE(viewed);
     EXPECT_EQ(g.StructuralFeaturesText, "特徴");
     EXPECT_EQ(filetest::BoxTexts(),
-              std::vector<std::string>{"ファイルが見つかりません。(" + (folder_ / "text" / "06混構造用.txt").string() + ")"});
+              std::vector<std::string>{"ファイルが見つかりません。(" +
+                                       (folder_ / "text" / "06混構造用.txt").string() + ")"});
     EXPECT_EQ(core::app().DataModified, 0);
 }
 
@@ -317,13 +331,15 @@ TEST_F(SampleButtonTest, AFileThatIsNoTextLeavesTheSummaryAlone) {
     g.CalculationPolicyText = "方針";
     g.StructuralFeaturesText = "特徴";
     bool viewed = false;
-    for (int button : {10, 0}) form.SampleButton(button, Folder(), [&](uisummary::SampleTextState&) { viewed = true; });
+    for (int button : {10, 0})
+        form.SampleButton(button, Folder(), [&](uisummary::SampleTextState&) { viewed = true; });
     EXPECT_FALSE(viewed);
     EXPECT_EQ(g.CalculationPolicyText, "方針");
     EXPECT_EQ(g.StructuralFeaturesText, "特徴");
     const auto boxes = filetest::BoxTexts();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "ファイルを読み込めません。(" + (folder_ / "text" / "07木3用.txt").string() + ")");
+    EXPECT_EQ(boxes[0],
+              "ファイルを読み込めません。(" + (folder_ / "text" / "07木3用.txt").string() + ")");
     // The folder is named with the reason it cannot be read.
     EXPECT_EQ(boxes[1], "通常のファイルではありません（フォルダ、FIFO、デバイスなど）。(" +
                             (folder_ / "text" / "06木3用.txt").string() + ")");

@@ -83,16 +83,20 @@ class SummaryWindowQt : public ::testing::Test {
     }
     // The samples beside a program of the test's own.
     void InstallSamples() {
-        programFolder = fs::temp_directory_path() / ("summary_program_" + std::to_string(::getpid()));
+        programFolder =
+            fs::temp_directory_path() / ("summary_program_" + std::to_string(::getpid()));
         fs::remove_all(programFolder);
-        uisummary::InstallSampleTexts(std::string(TML_SOURCE_DIR) + "/ui/summary/sample_texts", programFolder.string());
+        uisummary::InstallSampleTexts(std::string(TML_SOURCE_DIR) + "/ui/summary/sample_texts",
+                                      programFolder.string());
         core::app().AppFolder = programFolder.string() + "/";
     }
     // Presses a sample button; `inViewer` runs once the viewer is up and must close it.
-    void PressSample(const std::string& button, const std::function<void(uisummary::SampleTextViewer&)>& inViewer) {
+    void PressSample(const std::string& button,
+                     const std::function<void(uisummary::SampleTextViewer&)>& inViewer) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
-            auto* viewer = qobject_cast<uisummary::SampleTextViewer*>(QApplication::activeModalWidget());
+            auto* viewer =
+                qobject_cast<uisummary::SampleTextViewer*>(QApplication::activeModalWidget());
             if (viewer == nullptr) return;
             ran = true;
             inViewer(*viewer);
@@ -157,7 +161,8 @@ TEST_F(SummaryWindowQt, ALetterInAnAreaIsNotStored) {
     platform::headless()->Clear();
     EXPECT_TRUE(core::RefuseWrongNumberBoxes());
     EXPECT_FALSE(window->close());
-    EXPECT_EQ(filetest::BoxTexts(), (std::vector<std::string>{"入力値が不正です。", "入力値が不正です。"}));
+    EXPECT_EQ(filetest::BoxTexts(),
+              (std::vector<std::string>{"入力値が不正です。", "入力値が不正です。"}));
     area->selectAll();
     TypeText(area, QStringLiteral("120.5"));
     EXPECT_FLOAT_EQ(core::general().SummaryAreas[0], 120.5f);
@@ -168,7 +173,8 @@ TEST_F(SummaryWindowQt, TabOrderIsTheWindowsOwn) {
     const auto& order = uisummary::SummaryTabOrder();
     EXPECT_EQ(order.size(), 1u + 5 + 6 + 4 + 6 + 4 + 4 + 4 + 105 + 1 + 15);
     for (const std::string& name : order) EXPECT_NE(window->Control(name), nullptr) << name;
-    const auto stops = windowtest::TabStops(order, [this](const std::string& n) { return window->Control(n); });
+    const auto stops =
+        windowtest::TabStops(order, [this](const std::string& n) { return window->Control(n); });
     EXPECT_EQ(windowtest::FocusChainOrder(window->Control(stops.front()), stops), stops);
 }
 
@@ -212,7 +218,8 @@ TEST_F(SummaryWindowQt, ActivationRefillsAndStoresNothing) {
     window->ValueG_Load();
     EXPECT_EQ(Control<QLineEdit>("gText4(1)")->text(), QStringLiteral("12.3457"));
     EXPECT_TRUE(Control<QCheckBox>("gCheck1(2)")->isChecked());
-    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(Control<QRadioButton>("gOption2(" + std::to_string(i) + ")")->isChecked());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(Control<QRadioButton>("gOption2(" + std::to_string(i) + ")")->isChecked());
     EXPECT_EQ(Control<QPlainTextEdit>("TextM0(2)")->toPlainText(), QStringLiteral("基礎\n地盤"));
     EXPECT_TRUE(core::general() == before);
     EXPECT_EQ(core::app().DataModified, 0);
@@ -222,9 +229,12 @@ TEST_F(SummaryWindowQt, ActivationRefillsAndStoresNothing) {
 // The material texts of the two-storey sample, the longest of each column among them.
 void FillSampleMaterials() {
     auto& g = core::general();
-    g.MaterialTable[1] = {"木材", "製材（ＪＡＳ）", "無等級", "つが", "柱", "通し柱120角、管柱105角"};
-    g.MaterialTable[2] = {"木材", "製材（ＪＡＳ）", "無等級", "べいまつ", "梁・桁・胴差・大引・母屋", "人工乾燥材"};
-    g.MaterialTable[3] = {"合板", "構造用合板（ＪＡＳ）", "特類２級", "", "床・屋根の下地", "床 厚24mm 根太なし、屋根 厚9mm"};
+    g.MaterialTable[1] = {"木材", "製材（ＪＡＳ）",        "無等級", "つが",
+                          "柱",   "通し柱120角、管柱105角"};
+    g.MaterialTable[2] = {"木材",     "製材（ＪＡＳ）",           "無等級",
+                          "べいまつ", "梁・桁・胴差・大引・母屋", "人工乾燥材"};
+    g.MaterialTable[3] = {"合板", "構造用合板（ＪＡＳ）", "特類２級",
+                          "",     "床・屋根の下地",       "床 厚24mm 根太なし、屋根 厚9mm"};
     g.MaterialTable[4] = {"金物", "Ｚマーク", "", "", "接合部", "接合金物は1,3の一覧による"};
     for (int row = 1; row <= 4; ++row) g.MaterialTableUsed[static_cast<std::size_t>(row)] = 1;
 }
@@ -243,8 +253,9 @@ TEST_F(SummaryWindowQt, AtItsFirstUseSizeNoTextIsCut) {
     FillSampleMaterials();
     window->ValueG_Load();
     const double tpp = uigeneral::TwipsPerPixelOf(window.get());
-    const QSize size = uigeneral::FirstUseSize(QSize(static_cast<int>(12600 / tpp), static_cast<int>(7800 / tpp)),
-                                               window->FirstUseHint(), QSize(1280, 800));
+    const QSize size =
+        uigeneral::FirstUseSize(QSize(static_cast<int>(12600 / tpp), static_cast<int>(7800 / tpp)),
+                                window->FirstUseHint(), QSize(1280, 800));
     EXPECT_LE(size.width() + 12, 1280);
     EXPECT_LE(size.height() + 36, 800);
     window->resize(size);
@@ -252,7 +263,8 @@ TEST_F(SummaryWindowQt, AtItsFirstUseSizeNoTextIsCut) {
         SCOPED_TRACE(page);
         window->Tabs()->setCurrentIndex(page);
         QApplication::processEvents();
-        EXPECT_EQ(windowtest::ClippedCaptions(window->Tabs()->widget(page)), std::vector<std::string>{});
+        EXPECT_EQ(windowtest::ClippedCaptions(window->Tabs()->widget(page)),
+                  std::vector<std::string>{});
     }
     window->Tabs()->setCurrentIndex(4);
     QApplication::processEvents();
@@ -266,7 +278,8 @@ TEST_F(SummaryWindowQt, AtItsFirstUseSizeNoTextIsCut) {
             auto* box = Control<QLineEdit>(std::string(column) + "(" + std::to_string(row) + ")");
             EXPECT_TRUE(ShowsWholeText(box)) << box->text().toStdString();
         }
-    EXPECT_EQ(QFontInfo(window->font()).family().toStdString(), platform::ScreenFontFamily("ＭＳ 明朝"));
+    EXPECT_EQ(QFontInfo(window->font()).family().toStdString(),
+              platform::ScreenFontFamily("ＭＳ 明朝"));
 }
 
 // Made tiny, the window keeps its material table as it is: the columns stay the pitch apart and
@@ -280,7 +293,8 @@ TEST_F(SummaryWindowQt, ATinyWindowKeepsItsSizesAndColumnPitch) {
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(window->MaterialPitch(), 1000);
     const double tpp = uigeneral::TwipsPerPixelOf(window.get());
-    const char* const columns[] = {"gzCombo1", "gzCombo2", "gzText1", "gzText2", "gzText3", "gzText4"};
+    const char* const columns[] = {"gzCombo1", "gzCombo2", "gzText1",
+                                   "gzText2",  "gzText3",  "gzText4"};
     const auto cell = [this, &columns](int k, int row) {
         return window->Control(std::string(columns[k]) + "(" + std::to_string(row) + ")");
     };
@@ -308,8 +322,10 @@ TEST_F(SummaryWindowQt, ATinyWindowKeepsItsSizesAndColumnPitch) {
 }
 
 TEST_F(SummaryWindowQt, PicturesOfEveryPage) {
-    core::general().StructuralFeaturesText = "木造軸組工法による２階建て。\r\n耐力壁を釣り合いよく配置する。";
-    core::general().MaterialTable[1] = {"構造用製材", "針葉樹の構造用集成材のJAS", "E95-F315", "杉", "柱", ""};
+    core::general().StructuralFeaturesText =
+        "木造軸組工法による２階建て。\r\n耐力壁を釣り合いよく配置する。";
+    core::general().MaterialTable[1] = {
+        "構造用製材", "針葉樹の構造用集成材のJAS", "E95-F315", "杉", "柱", ""};
     core::general().MaterialTableUsed[1] = 1;
     window->ValueG_Load();
     std::vector<QImage> pictures;  // each page shows a picture of its own
@@ -321,13 +337,15 @@ TEST_F(SummaryWindowQt, PicturesOfEveryPage) {
         for (const QImage& other : pictures) EXPECT_NE(image, other);
         pictures.push_back(image);
         EXPECT_TRUE(windowtest::HasContent(image));
-        EXPECT_EQ(window->Tabs()->tabText(page).toStdString(), uisummary::SummaryTabCaptions()[static_cast<size_t>(page)]);
+        EXPECT_EQ(window->Tabs()->tabText(page).toStdString(),
+                  uisummary::SummaryTabCaptions()[static_cast<size_t>(page)]);
     }
     const auto captions = windowtest::CaptionsBelow(window.get());
-    for (const char* caption : {"延べ面積(m2)", "コンクリート", "Fc = 21", "SD345", "§１［６．構造上の特徴］",
-                                "木３用サンプル", "混構造用サンプル", "許容応力度等計算", "第１号ロ", "適合していない。",
-                                "樹種", "有効", "§１［１２．基礎・地盤説明書]", "土圧に対する考慮", "該当項目が、あります。",
-                                "§５［基礎ぐい等の検討］"})
+    for (const char* caption :
+         {"延べ面積(m2)", "コンクリート", "Fc = 21", "SD345", "§１［６．構造上の特徴］",
+          "木３用サンプル", "混構造用サンプル", "許容応力度等計算", "第１号ロ", "適合していない。",
+          "樹種", "有効", "§１［１２．基礎・地盤説明書]", "土圧に対する考慮",
+          "該当項目が、あります。", "§５［基礎ぐい等の検討］"})
         EXPECT_TRUE(captions.count(QString::fromUtf8(caption))) << caption;
 }
 
@@ -366,7 +384,9 @@ TEST_F(SummaryWindowQt, TheViewerShowsTheSampleAndItsButtonDecides) {
     window->Tabs()->setCurrentIndex(1);
     core::general().StructuralFeaturesText = "特徴";
     window->ValueG_Load();
-    PressSample("Command1(0)", [](uisummary::SampleTextViewer& viewer) { QTest::keyClick(&viewer, Qt::Key_Escape); });
+    PressSample("Command1(0)", [](uisummary::SampleTextViewer& viewer) {
+        QTest::keyClick(&viewer, Qt::Key_Escape);
+    });
     EXPECT_EQ(core::general().StructuralFeaturesText, "特徴");
     EXPECT_EQ(Control<QPlainTextEdit>("TextM0(0)")->toPlainText(), QStringLiteral("特徴"));
 }
@@ -379,7 +399,8 @@ TEST_F(SummaryWindowQt, AMissingSampleIsToldAndOpensNoViewer) {
     window->Tabs()->setCurrentIndex(1);
     QTest::mouseClick(Control<QPushButton>("Command1(0)"), Qt::LeftButton);
     EXPECT_EQ(filetest::BoxTexts(),
-              std::vector<std::string>{"ファイルが見つかりません。(" + (programFolder / "text" / "06木3用.txt").string() + ")"});
+              std::vector<std::string>{"ファイルが見つかりません。(" +
+                                       (programFolder / "text" / "06木3用.txt").string() + ")"});
     EXPECT_EQ(core::general().StructuralFeaturesText, "特徴");
 }
 
