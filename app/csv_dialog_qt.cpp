@@ -9,6 +9,7 @@
 #include "app/csv_dialog.h"
 #include "app/report_csv_export.h"
 #include "ui/common/window_support_qt.h"
+#include "platform/qt_backends.h"
 
 namespace app {
 
@@ -20,7 +21,7 @@ void ShowCsvDialog(QWidget* owner, FileCommandHost& host) {
     window.setObjectName(QStringLiteral("csvDialog"));
     window.setWindowTitle(QStringLiteral("CSV ファイルの出力"));
     // A fixed dialog without a control box.
-    window.setWindowFlags(uigeneral::DialogWindowFlags());
+    window.setWindowFlags(platform::DialogWindowFlags());
     auto* layout = new QVBoxLayout(&window);
     for (int i = 0; i < CsvDialog::kBoxes; ++i) {
         auto* box = new QCheckBox(

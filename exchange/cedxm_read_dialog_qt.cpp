@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/common/window_support_qt.h"
+#include "platform/qt_backends.h"
 
 namespace exchange {
 
@@ -16,7 +16,7 @@ CedxmReadDialog::CedxmReadDialog(CedxmReadServices services, QWidget* parent) : 
     form_.Load();
     setWindowTitle(QStringLiteral("CEDXM ファイルの読み込み"));
     setObjectName(QStringLiteral("cdxOpen"));
-    setWindowFlags(uigeneral::DialogWindowFlags());
+    setWindowFlags(platform::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
     auto pathRow = [&](int i, const char* caption) {
         auto* row = new QHBoxLayout;

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/common/window_support_qt.h"
+#include "platform/qt_backends.h"
 
 namespace exchange {
 
@@ -17,7 +17,7 @@ CedxmWriteDialog::CedxmWriteDialog(CedxmWriteServices services, QWidget* parent)
     form_.Load();
     setWindowTitle(QStringLiteral("CEDXM ファイルの書き込み"));
     setObjectName(QStringLiteral("cdxWriteF"));
-    setWindowFlags(uigeneral::DialogWindowFlags());
+    setWindowFlags(platform::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
 
     auto* heading = new QLabel(QStringLiteral("座標原点の設定"), this);

@@ -2,6 +2,7 @@
 // Qt back ends of the platform layer: message boxes, busy pointer and event pump on Qt
 // widgets, and a printer surface on QPainter over a QPrinter (a real printer or a PDF
 // file). Only the window program and GUI tests include this header.
+#include <Qt>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,10 @@ namespace platform {
 
 // The Ui of the window program; needs a QApplication.
 std::unique_ptr<Ui> MakeQtUi();
+// The window flags of every modal dialog of both programs: a title bar with only a close box,
+// which cancels as Esc does; no minimise or maximise button under any window manager (a title
+// bar asked for without any box would leave the buttons to the window manager).
+Qt::WindowFlags DialogWindowFlags();
 
 // The keyboard's lock indicators, where the display tells them (the X server); none elsewhere.
 LockIndicators ReadLockIndicators();

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+Qt::WindowFlags DialogWindowFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
 namespace {
 
 // Pixels a title bar takes beside its text: the window's icon, its buttons and their margins.

@@ -5,7 +5,8 @@
 # fuzz/ and tools/ sit above every layer: they may include anything, nothing includes them.
 # Two folders never include each other, not even within one layer: between two folders the
 # includes run one way. A pattern of the list counts as one folder here (the folders of calc/*
-# use each other, as one subsystem's parts do).
+# use each other, as one subsystem's parts do), and so does each top folder (ui as a whole
+# against exchange).
 #   tools/check_layers.sh    prints each offending include as file:line and exits 1
 set -euo pipefail
 set -f  # the folder patterns below are not file-name globs
@@ -120,6 +121,11 @@ while IFS= read -r hit; do
   layer_of "$FOLDER"
   if [[ $from_unit != "$UNIT" && -z ${edges["$from_unit>$UNIT"]:-} ]]; then
     edges["$from_unit>$UNIT"]="$file:$line: includes $target"
+  fi
+  # The top folders too: exchange may not include ui/common while ui/planedit includes exchange.
+  from_top=${from_unit%%/*} to_top=${UNIT%%/*}
+  if [[ $from_top != "$to_top" && -z ${edges["$from_top>$to_top"]:-} ]]; then
+    edges["$from_top>$to_top"]="$file:$line: includes $target"
   fi
   if ((RANK < 0)); then
     echo "$file:$line: includes $target, whose folder $FOLDER has no layer" >&2

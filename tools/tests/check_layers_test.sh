@@ -2,14 +2,15 @@
 # The layer check on a small tree of its own: a clean tree passes, and each form of an upward
 # include ("app/x.h", <app/x.h>, "../report/x.h") planted in the report engine fails, naming the file;
 # two folders of one layer that include each other fail, naming both includes, while the
-# folders of one pattern (calc/*) may.
+# folders of one pattern (calc/*) may; two top folders that include each other through
+# different subfolders fail too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/check_layers.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/tools" "$work/core" "$work/report_engine" "$work/calc/driver" "$work/calc/loads" "$work/report" \
-  "$work/app" "$work/exchange" "$work/ui/general" "$work/ui/planedit"
+  "$work/app" "$work/exchange" "$work/ui/general" "$work/ui/planedit" "$work/ui/common"
 cp "$here/check_layers.sh" "$work/tools/"
 echo '#pragma once' > "$work/app/shell.h"
 echo '#pragma once' > "$work/report/run.h"
@@ -22,6 +23,7 @@ printf '#include "calc/driver/d.h"\n' > "$work/calc/loads/l.h"
 printf '#include "exchange/x.h"\n' > "$work/ui/planedit/p.cpp"
 echo '#pragma once' > "$work/exchange/x.h"
 echo '#pragma once' > "$work/ui/general/w.h"
+echo '#pragma once' > "$work/ui/common/s.h"
 
 failed=0
 if ! "$work/tools/check_layers.sh" >/dev/null 2>"$work/err"; then
@@ -45,6 +47,17 @@ if "$work/tools/check_layers.sh" >/dev/null 2>"$work/err"; then
 elif ! grep -q 'exchange/x.h:2: includes ui/general/w.h' "$work/err" ||
      ! grep -q 'ui/planedit/p.cpp:1: includes exchange/x.h' "$work/err"; then
   echo "FAIL: the folder cycle was refused without naming both includes:"; cat "$work/err"; failed=1
+fi
+
+echo '#pragma once' > "$work/exchange/x.h"
+
+# ui/common lies below exchange, yet with ui/planedit including exchange the two top folders
+# include each other: that is refused too.
+echo '#include "ui/common/s.h"' >> "$work/exchange/x.h"
+if "$work/tools/check_layers.sh" >/dev/null 2>"$work/err"; then
+  echo "FAIL: the top folders exchange and ui that include each other passed"; failed=1
+elif ! grep -q 'folders exchange and ui include each other' "$work/err"; then
+  echo "FAIL: the top-folder cycle was refused without naming it:"; cat "$work/err"; failed=1
 fi
 
 if ((failed)); then echo "0 passed, 1 failed"; exit 1; fi

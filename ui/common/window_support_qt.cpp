@@ -24,10 +24,6 @@
 
 namespace uigeneral {
 
-Qt::WindowFlags DialogWindowFlags() {
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-}
-
 QFont FixedPitchFontOf(const QWidget& widget) {
     QFont font = widget.font();
     font.setFamilies({QString::fromStdString(platform::FixedPitchScreenFamily())});

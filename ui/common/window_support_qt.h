@@ -1,5 +1,5 @@
 #pragma once
-// What every window and dialog shares on screen (the input windows, the exchange dialogs, both
+// What every window and dialog shares on screen (the input windows and dialogs of both
 // programs): twips, line breaks between the data (CR LF) and a text box, the placement of a
 // window in its slot, a multi-line box's length limit, and the rule by which the main window's
 // key map sees every key once. The names keep the namespace of the general-items windows, where
@@ -22,11 +22,6 @@ class QTabWidget;
 class QWidget;
 
 namespace uigeneral {
-
-// The window flags of every modal dialog: a title bar with only a close box, which cancels as
-// Esc does; no minimise or maximise button under any window manager (a title bar asked for
-// without any box would leave the buttons to the window manager).
-Qt::WindowFlags DialogWindowFlags();
 
 // The widget's font in the screen's fixed-pitch family: for captions and list entries whose
 // blanks line up their units and "=" signs character by character.

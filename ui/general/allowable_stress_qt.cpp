@@ -1,6 +1,7 @@
 #include "ui/general/allowable_stress_qt.h"
 
 #include "ui/common/window_support_qt.h"
+#include "platform/qt_backends.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,7 +62,7 @@ const char* const kHeaders[12] = {"材種名称",   "圧縮",         "引張り
 AllowableStressDialog::AllowableStressDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("許容応力度の設定"));
     setObjectName(QStringLiteral("FxSetForm"));
-    setWindowFlags(uigeneral::DialogWindowFlags());
+    setWindowFlags(platform::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
     auto* heading =
         new QLabel(QStringLiteral("基準強度 (N/mm2) ／ ヤング係数 (N/mm2) ／ 梁せい (cm)"), this);

@@ -1,6 +1,7 @@
 #include "ui/general/beam_material_qt.h"
 
 #include "ui/common/window_support_qt.h"
+#include "platform/qt_backends.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +15,7 @@ namespace uigeneral {
 BeamMaterialDialog::BeamMaterialDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("梁材種の設定"));
     setObjectName(QStringLiteral("HariZaiForm"));
-    setWindowFlags(uigeneral::DialogWindowFlags());
+    setWindowFlags(platform::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(2);

@@ -16,6 +16,7 @@
 #include "core/app_state.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/common/window_support_qt.h"
+#include "platform/qt_backends.h"
 
 namespace uigeneral {
 
@@ -47,7 +48,7 @@ QWidget* EnvSettingsDialog::Control(const std::string& name) const {
 }
 
 EnvSettingsDialog::EnvSettingsDialog(QWidget* parent)
-    : QDialog(parent, uigeneral::DialogWindowFlags()) {
+    : QDialog(parent, platform::DialogWindowFlags()) {
     setObjectName(QStringLiteral("OptForm"));
     setWindowTitle(QStringLiteral("環境の設定"));
     form_.Load();

@@ -11,13 +11,14 @@
 #include "ui/common/number_box_qt.h"
 #include "ui/general/page_support.h"
 #include "ui/common/window_support_qt.h"
+#include "platform/qt_backends.h"
 
 namespace uigeneral {
 
 LiveLoadDialog::LiveLoadDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("積載荷重の設定"));
     setObjectName(QStringLiteral("LLSetForm"));
-    setWindowFlags(uigeneral::DialogWindowFlags());
+    setWindowFlags(platform::DialogWindowFlags());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("積載荷重 (N/m2)"), this));
     auto* grid = new QGridLayout;

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "ui/common/number_box_qt.h"
 #include "ui/common/window_support_qt.h"
+#include "platform/qt_backends.h"
 
 namespace ui::members {
 
@@ -23,7 +24,7 @@ QString EntryQ(const std::string& s) {
 }
 
 // A close box that cancels, no minimise or maximise button.
-const Qt::WindowFlags kEntryFlags = uigeneral::DialogWindowFlags();
+const Qt::WindowFlags kEntryFlags = platform::DialogWindowFlags();
 
 QLabel* EntryLabel(const char* text, QWidget* parent, int x, int y, int w) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);

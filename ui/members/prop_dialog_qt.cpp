@@ -23,6 +23,7 @@
 #include "ui/members/prop_bearing_wall.h"
 #include "ui/members/prop_column.h"
 #include "ui/members/prop_floor.h"
+#include "platform/qt_backends.h"
 
 namespace ui::members {
 
@@ -111,7 +112,7 @@ QWidget* PropDialog::Control(const std::string& name) const {
 }
 
 PropDialog::PropDialog(std::unique_ptr<PropDialogModel> model, QWidget* parent)
-    : QDialog(parent, uigeneral::DialogWindowFlags()), model_(std::move(model)) {
+    : QDialog(parent, platform::DialogWindowFlags()), model_(std::move(model)) {
     setWindowTitle(PropQ(model_->Caption()));
     Build();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

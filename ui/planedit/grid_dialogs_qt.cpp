@@ -43,7 +43,7 @@ void FixDialog(QDialog* d, const char* name, const std::string& caption, int32_t
                int32_t height) {
     d->setObjectName(QString::fromUtf8(name));
     d->setWindowTitle(GridQ(caption));
-    d->setWindowFlags(uigeneral::DialogWindowFlags());
+    d->setWindowFlags(platform::DialogWindowFlags());
     d->setFixedSize(Px(width), Px(height, true));
     d->setModal(true);
 }

@@ -12,7 +12,7 @@
 namespace uisummary {
 
 SampleTextViewer::SampleTextViewer(SampleTextState& state, QWidget* parent)
-    : QDialog(parent, uigeneral::DialogWindowFlags()), state_(state) {
+    : QDialog(parent, platform::DialogWindowFlags()), state_(state) {
     setObjectName(QStringLiteral("inputGtext"));
     setWindowTitle(QString::fromStdString(state.caption));
     setSizeGripEnabled(true);
