@@ -216,6 +216,11 @@ void BendForm::Load() {
 bool BendForm::Ok() {
     auto& plan = core::plan();
     if (RefuseNoNumber(Text1)) return false;
+    // An offset the bend's field cannot hold (±99999.99 mm) is refused, never held at the limit.
+    if (!core::TypedInteger(Text1, 100, core::kLongItemRange)) {
+        core::ShowInvalidValue();
+        return false;
+    }
     const int32_t v = BendOffsetOf(Text1);
     if (v == 0) return true;
     const int16_t n = plan.GridBendCount;

@@ -401,6 +401,9 @@ TEST_F(GridRulerTest, AnAcceptedBendMovesTheGridPointsAtOnce) {
     f.Text1 = "0";
     f.Ok();
     EXPECT_EQ(plan.GridBendCount, 0) << "an offset of 0 records no bend";
+    f.Text1 = "200000";  // 200 m: beyond what the offset holds, refused rather than cut
+    EXPECT_FALSE(f.Ok());
+    EXPECT_EQ(plan.GridBendCount, 0);
     invalidations_ = 0;
     f.Text1 = "-455";
     f.Ok();
