@@ -53,6 +53,14 @@ int32_t WheelLinesPerNotch() {
     return n > 0 ? n : 3;
 }
 
+// The viewer file ("prints.tmp"), opened only when it is a regular file: closed otherwise.
+std::ifstream OpenViewFile() {
+    const std::string path = platform::ResolvePath(subShell().PrintTempFile).string();
+    std::ifstream in;
+    if (platform::IsRegularFile(path)) in.open(path, std::ios::binary);
+    return in;
+}
+
 }  // namespace
 
 SubOutTextView::SubOutTextView(platform::PrinterSurface& canvas) : canvas_(canvas) {}
@@ -127,7 +135,9 @@ void SubOutTextView::LoadViewerText() {
     cache1_.assign(kPageLines, std::string());
     cache2_.assign(kPageLines, std::string());
     lineCount_ = 0;
-    std::ifstream in(platform::ResolvePath(subShell().PrintTempFile), std::ios::binary);
+    // Read a page at a time, as the main program's viewer does; only a regular file is opened,
+    // so that nothing else in its place can hold the window.
+    std::ifstream in = OpenViewFile();
     std::string line;
     while (in) {
         const int64_t position = static_cast<int64_t>(in.tellg()) + 1;
@@ -158,7 +168,7 @@ void SubOutTextView::LoadPage(std::vector<std::string>& cache, int32_t& cachePag
     cache.assign(kPageLines, std::string());
     cachePage = page;
     if (static_cast<size_t>(page) >= pageOffsets_.size()) return;
-    std::ifstream in(platform::ResolvePath(subShell().PrintTempFile), std::ios::binary);
+    std::ifstream in = OpenViewFile();
     in.seekg(pageOffsets_[static_cast<size_t>(page)] - 1);
     std::string line;
     int slot = 0;

@@ -3,6 +3,10 @@
 // failed-check lines (F3), the wheel and the figures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -92,6 +96,18 @@ TEST_F(SubViewer, MarkerLinesAreSkippedTheTrailerEndsTheTextAndLongLinesAreCut) 
     EXPECT_EQ(v.LineText(2), "third");
     EXPECT_EQ(v.LineText(3), "");
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"first", std::string(120, 'x'), "third"}));
+}
+
+// A FIFO in the place of the viewer file is not opened: the viewer shows nothing at once
+// instead of waiting for a writer for ever.
+TEST_F(SubViewer, AViewerFileThatIsNoRegularFileShowsNothingAtOnce) {
+    std::filesystem::remove(sub::subShell().PrintTempFile);
+    ASSERT_EQ(::mkfifo(sub::subShell().PrintTempFile.c_str(), 0644), 0);
+    const auto start = std::chrono::steady_clock::now();
+    sub::SubOutTextView& v = Open();
+    EXPECT_EQ(v.LineCount(), 0);
+    EXPECT_EQ(v.LineText(0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(SubViewer, AHundredLinesFillOnePageAndPagesAreReadOnDemand) {
