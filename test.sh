@@ -7,11 +7,21 @@ source ./tools/deps.sh
 tml_install_deps
 # No folder includes a header of a higher layer (docs/ARCHITECTURE.md, Layers).
 ./tools/check_layers.sh
-# README.md and docs/ARCHITECTURE.md name only paths and identifiers the tree has.
+# README.md and docs/ARCHITECTURE.md name only paths and identifiers the tree has (without git, as
+# in an exported copy, it reads the files on disk).
 python3 ./tools/check_docs.py
-# Every C++ file is laid out as .clang-format says (clang-format -i on a file mends it).
-if git rev-parse --git-dir >/dev/null 2>&1; then
+# Every C++ file is laid out as .clang-format says (clang-format -i on a file mends it). The tree
+# is laid out with clang-format 14 (Debian 12's); other major versions lay out some lines
+# differently, so with one of those the layout is not checked rather than failed.
+tml_clang_format_major=14
+installed_major=$(clang-format --version 2>/dev/null | sed -nE 's/.*clang-format version ([0-9]+).*/\1/p')
+if [ "$installed_major" != "$tml_clang_format_major" ]; then
+  echo "layout not checked: clang-format ${installed_major:-(none)} is installed, the tree is laid out with clang-format $tml_clang_format_major"
+elif git rev-parse --git-dir >/dev/null 2>&1; then
   git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 50 clang-format --dry-run -Werror
+else
+  find . -path './build*' -prune -o -path './.*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 -P "$(nproc)" -n 50 clang-format --dry-run -Werror
 fi
 # No merge left its conflict markers in a committed file.
 if git rev-parse --git-dir >/dev/null 2>&1 && git grep -nE '^(<<<<<<<|>>>>>>>)( |$)|^=======$'; then

@@ -43,9 +43,25 @@ SOURCE_SUFFIXES = ('.cpp', '.h', '.sh', '.py', '.cmake', '.txt', '.yml', '.yaml'
 
 
 def tracked_files():
-    out = subprocess.run(['git', '-c', 'core.quotePath=false', 'ls-files', '-z'], cwd=ROOT,
-                         check=True, capture_output=True).stdout
-    return [p for p in out.decode('utf-8').split('\0') if p]
+    """The files of the tree: git's list where this is a checkout git will read; otherwise (no git,
+    an exported copy, a checkout owned by another user) the files on disk, less the build folders
+    and hidden folders, which hold nothing the documents name."""
+    try:
+        out = subprocess.run(['git', '-c', 'core.quotePath=false', 'ls-files', '-z'], cwd=ROOT,
+                             check=True, capture_output=True).stdout
+        return [p for p in out.decode('utf-8').split('\0') if p]
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    files = []
+    for folder, subfolders, names in os.walk(ROOT):
+        rel = os.path.relpath(folder, ROOT)
+        subfolders[:] = sorted(d for d in subfolders
+                               if not d.startswith('.') or (rel == '.' and d == '.ci'))
+        if rel == '.':
+            subfolders[:] = [d for d in subfolders if not d.startswith('build')]
+        for name in sorted(names):
+            files.append(name if rel == '.' else os.path.join(rel, name).replace(os.sep, '/'))
+    return files
 
 
 def main():
