@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "core/general_items.h"
 #include "core/numbers.h"
 #include "core/plan.h"
+#include "datafile/open_save.h"
 #include "datafile/write_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -379,9 +379,10 @@ int16_t CEDXM::read() {
         lastError_.url = fileName;
     }
     const std::string title = core::app().ProgramTitle;
-    platform::ui().MessageBox("ドキュメントに読み込みに失敗しました。", title,
-                              platform::BoxButtons::Ok, platform::BoxIcon::None);
     const CedxmReadError& e = lastError_;
+    platform::ui().MessageBox(
+        "ドキュメントに読み込みに失敗しました。\r\n" + fileName + "\r\n" + e.reason, title,
+        platform::BoxButtons::Ok, platform::BoxIcon::None);
     const std::string text =
         std::string("次の XML ドキュメントの読み込みに失敗しました :") +
         "次のエラーが原因です :" + "\r\nエラー番号 # : " + std::to_string(e.code) +
@@ -411,19 +412,9 @@ std::string CEDXM::SavedBytes() const {
 }
 
 bool CEDXM::WriteEnd(const std::string& path, std::string& error) {
-    const std::string bytes = SavedBytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "書き込み用に開けません";
-        return false;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        error = "書き込みに失敗しました";
-        return false;
-    }
-    return true;
+    // Written complete beside the target and only then renamed over it: a write that fails
+    // (a full disk, a folder that takes no new file) leaves the file that was there.
+    return datafile::WriteFileReplacing(platform::ResolvePath(path).string(), SavedBytes(), error);
 }
 
 void CEDXM::writeXMLGridLines(int16_t quadrant, float originX, float originY, float spacingX,

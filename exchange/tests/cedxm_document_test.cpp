@@ -6,12 +6,18 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "calc/driver/driver_state.h"
 #include "core/general_items.h"
 #include "core/plan.h"
 #include "exchange/tests/cedxm_fixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -337,7 +343,10 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     doc.fileName = path;
     EXPECT_EQ(doc.read(), -1);
     ASSERT_EQ(ui_->Shown().size(), 2u);
-    EXPECT_EQ(ui_->Shown()[0].text, "ドキュメントに読み込みに失敗しました。");
+    // The first box names the file and why, the second gives the parser's details.
+    EXPECT_EQ(ui_->Shown()[0].text, "ドキュメントに読み込みに失敗しました。\r\n" + path + "\r\n" +
+                                        doc.LastReadError().reason);
+    EXPECT_FALSE(doc.LastReadError().reason.empty());
     const std::string& detail = ui_->Shown()[1].text;
     EXPECT_EQ(ui_->Shown()[1].icon, platform::BoxIcon::Warning);
     EXPECT_NE(detail.find("次の XML ドキュメントの読み込みに失敗しました :次のエラーが原因です "
@@ -351,6 +360,8 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
     missing.fileName = Path("none.XML");
     EXPECT_EQ(missing.read(), -1);
     ASSERT_EQ(ui_->Shown().size(), 4u);
+    EXPECT_EQ(ui_->Shown()[2].text, "ドキュメントに読み込みに失敗しました。\r\n" +
+                                        Path("none.XML") + "\r\nNo such file or directory");
     // The system's word for why, and the file it concerns.
     EXPECT_NE(ui_->Shown()[3].text.find("\r\nエラー原因 # : No such file or directory\r\n"),
               std::string::npos)
@@ -368,6 +379,8 @@ TEST_F(CedxmDocument, ReadOfABrokenFileTellsTheUserAndReturnsMinusOne) {
         doc2.fileName = special;
         EXPECT_EQ(doc2.read(), -1) << special;
         ASSERT_EQ(ui_->Shown().size(), 2u) << special;
+        EXPECT_EQ(ui_->Shown()[0].text, "ドキュメントに読み込みに失敗しました。\r\n" + special +
+                                            "\r\nNot a regular file");
         EXPECT_NE(ui_->Shown()[1].text.find("\r\nエラー原因 # : Not a regular file\r\n"),
                   std::string::npos)
             << ui_->Shown()[1].text;
@@ -387,6 +400,79 @@ TEST_F(CedxmDocument, SavedFileIsShiftJisAndAFailedSaveSaysSo) {
     EXPECT_NE(bytes.find(core::Utf8ToCp932("<入力点情報/>")), std::string::npos);
     EXPECT_FALSE(doc.WriteEnd(Path("no/such/folder/out.XML"), error));
     EXPECT_FALSE(error.empty());
+}
+
+// A save that cannot be completed leaves whatever stood under the target's name as it was and
+// tells why; no half-written or temporary file stays behind.
+TEST_F(CedxmDocument, FailedSaveKeepsWhatWasThereAndSaysWhy) {
+    CEDXM doc;
+    doc.WriteInit();
+    std::vector<exchange::CedxmWallRecord> walls(300);
+    for (auto& w : walls) {
+        w.Layer = "1";
+        w.Id = "0A1B2C3D-0000-0000-0000-000000000000";
+        w.Segment = "0.00,0.00 910.00,0.00";
+    }
+    doc.writeXMLWalls(walls, static_cast<int>(walls.size()));
+    const std::string bytes = doc.SavedBytes();
+    ASSERT_GT(bytes.size(), 16384u);
+    const std::string old = "<?xml version=\"1.0\"?><CADIF Version=\"1.0\"/>";
+
+    enum class Before { OldFile, Folder, Nothing };
+    struct Case {
+        const char* what;
+        std::string target;
+        Before before;
+        rlim_t sizeLimit;  // 0: none
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a disk that fills", "full/plan.XML", Before::OldFile, 8192, std::strerror(EFBIG)},
+        {"a folder under the name", "folder/plan.XML", Before::Folder, 0, std::strerror(EISDIR)},
+        {"a folder that is not there", "none/plan.XML", Before::Nothing, 0, std::strerror(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = dir_ / c.target;
+        const fs::path folder = target.parent_path();
+        if (c.before == Before::OldFile) {
+            fs::create_directories(folder);
+            std::ofstream(target, std::ios::binary) << old;
+        } else if (c.before == Before::Folder) {
+            fs::create_directories(target);
+            std::ofstream(target / "inside.txt") << "kept";
+        }
+        const auto before =
+            fs::exists(folder) ? cedxmtest::FolderNames(folder) : std::vector<std::string>{};
+        std::string error;
+        bool written = true;
+        {
+            std::optional<cedxmtest::FileSizeLimit> limit;
+            if (c.sizeLimit != 0) {
+                limit.emplace(c.sizeLimit);
+                ASSERT_TRUE(limit->Set()) << c.what;
+            }
+            written = doc.WriteEnd(target.string(), error);
+        }
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_EQ(error, c.reason) << c.what;
+        if (fs::exists(folder)) {
+            EXPECT_EQ(cedxmtest::FolderNames(folder), before) << c.what;
+        }
+        if (c.before == Before::OldFile) {
+            EXPECT_EQ(cedxmtest::FileBytes(target), old) << c.what;
+        }
+        if (c.before == Before::Folder) {
+            EXPECT_TRUE(fs::is_directory(target));
+            EXPECT_EQ(cedxmtest::FileBytes(target / "inside.txt"), "kept") << c.what;
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "none")) << c.what;
+    }
+    // Once the disk has room, the same save replaces the old file whole.
+    const fs::path full = dir_ / "full" / "plan.XML";
+    std::string error;
+    ASSERT_TRUE(doc.WriteEnd(full.string(), error)) << error;
+    EXPECT_EQ(cedxmtest::FileBytes(full), bytes);
+    EXPECT_EQ(cedxmtest::FolderNames(full.parent_path()), std::vector<std::string>{"plan.XML"});
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // The exchange layer's tests: every layer below reset, a headless box back end, a fresh plan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/cp932.h"
@@ -40,6 +45,46 @@ class ExchangeFixture : public ::testing::Test {
     platform::HeadlessUi* ui_ = nullptr;
     std::filesystem::path dir_;
 };
+
+// While it lives, no file this process writes grows beyond `bytes`: a write past that fails
+// with EFBIG, as a full disk fails one. It stops root too, whom a read-only folder does not.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Set() const { return set_; }
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
+// The names in a folder, sorted.
+inline std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // The document's bytes as UTF-8 text.
 template <class Doc>
