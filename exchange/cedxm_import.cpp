@@ -18,6 +18,7 @@
 #include "core/message_log.h"
 #include "core/numbers.h"
 #include "core/plan.h"
+#include "core/report_text.h"
 #include "core/text.h"
 #include "datafile/new_project.h"
 #include "edit/member_edit.h"
@@ -108,6 +109,10 @@ struct ImportState {
     std::array<std::vector<std::string>, 2> GridNames;
     std::vector<std::string> SpeciesNames;
     bool SpeciesNameCut = false;
+    // Texts of the file longer than the project's fields hold, cut to what they hold.
+    bool GridNameCut = false;
+    bool IdCut = false;
+    bool NoteCut = false;
     std::array<float, 11> StructureLevels{};
     std::array<CedxmOriginEntry, 2> Origin{};
     std::array<cGrid, 2> Collectors;
@@ -263,19 +268,47 @@ std::string LinkText(const std::string& element, const std::string& id) {
     return "\\\\コード=" + element + "  ID=" + IdText(id);
 }
 
+// ---- Texts kept in the project ----
+
+// The first `n` characters of a text; `cut` tells whether it held more. Only the characters
+// kept are looked at, so a text of any length costs what is kept of it.
+std::string FirstChars(const std::string& text, int32_t n, bool& cut) {
+    size_t at = 0;
+    for (int32_t chars = 0; chars < n && at < text.size(); ++chars)
+        at += core::CharSizeAt(text, at);
+    cut = at < text.size();
+    return cut ? text.substr(0, at) : text;
+}
+
+// A text of the file in a log line: no more characters than an identifier keeps.
+std::string Shown(const std::string& text) {
+    bool cut = false;
+    return FirstChars(text, kCedxmIdChars, cut);
+}
+
+// The element identifiers of the records as the project keeps them.
+template <class Record>
+void BoundIds(std::vector<Record>& records, int count) {
+    for (int i = 0; i < count && i < static_cast<int>(records.size()); ++i) {
+        bool cut = false;
+        std::string& id = records[static_cast<size_t>(i)].Id;
+        id = FirstChars(id, kCedxmIdChars, cut);
+        if (cut) importState().IdCut = true;
+    }
+}
+
+// A tag added to a member's note, which keeps at most kCedxmNoteChars characters.
+void AppendToNote(std::string& note, const std::string& tag) {
+    bool cut = false;
+    note = FirstChars(note + tag, kCedxmNoteChars, cut);
+    if (cut) importState().NoteCut = true;
+}
+
 // ---- Species ----
 
 // The trimmed text cut to its first 10 characters; "樹種の設定なし" for an empty text.
 std::string SpeciesKey(const std::string& text, bool& cut) {
-    std::string t = core::Trim(text);
-    size_t chars = 0, i = 0;
-    while (i < t.size() && chars < 10) {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++chars;
-    }
-    cut = i < t.size();
-    if (cut) t = t.substr(0, i);
+    const std::string t = FirstChars(core::Trim(text), 10, cut);
     return t.empty() ? "樹種の設定なし" : t;
 }
 
@@ -411,6 +444,7 @@ void ImportColumns(const CEDXM& doc, Mode mode, bool offer) {
     std::vector<CedxmColumnRecord> records;
     const int count = doc.getColumns("/CADIF/構造材情報", records);
     if (!WithinElementBound<CedxmColumnRecord>(count, "柱材")) return;
+    BoundIds(records, count);
     for (int i = 0; i < count; ++i) {
         const CedxmColumnRecord& r = records[static_cast<size_t>(i)];
         const auto code = Integer16(r.KindCode);
@@ -453,7 +487,7 @@ void ImportColumns(const CEDXM& doc, Mode mode, bool offer) {
                                         : 0.0f;
                 QueueLogLine("\t\t" + element + "床レベルが合わないので変換しません。", false);
                 QueueLogLine(
-                    "\t\t下端Z=" + r.BottomZ + " 構造基準レベル=" + RealText(level) +
+                    "\t\t下端Z=" + Shown(r.BottomZ) + " 構造基準レベル=" + RealText(level) +
                         " 許容レベル差=" + std::to_string(cedxmSettings().StrutLevelTolerance),
                     false);
                 FlushLogLines(30);
@@ -518,6 +552,7 @@ void ImportWalls(const CEDXM& doc, Mode mode) {
     std::vector<CedxmWallRecord> records;
     const int count = doc.getWalls("/CADIF/壁情報", records);
     if (!WithinElementBound<CedxmWallRecord>(count, "壁")) return;
+    BoundIds(records, count);
     for (int i = 0; i < count; ++i) {
         const CedxmWallRecord& r = records[static_cast<size_t>(i)];
         const auto code = Integer16(r.KindCode);
@@ -637,6 +672,7 @@ void ImportHorizontalMembers(const CEDXM& doc, Mode mode, bool offer) {
     int count = doc.getBeams("/CADIF/構造材情報", records);
     if (!WithinElementBound<CedxmBeamRecord>(count, "横架材")) return;
     count = parseBeamPoints(records, count);
+    BoundIds(records, count);
     std::vector<std::array<int32_t, 3>> starts(static_cast<size_t>(count)),
         ends(static_cast<size_t>(count));
     std::vector<bool> valid(static_cast<size_t>(count));
@@ -726,6 +762,7 @@ void ImportBraces(const CEDXM& doc, Mode mode) {
     std::vector<CedxmBraceRecord> records;
     const int count = doc.getBraces("/CADIF/補助部材情報", records);
     if (!WithinElementBound<CedxmBraceRecord>(count, "補助部材")) return;
+    BoundIds(records, count);
     auto& plan = core::plan();
     // N and Z braces found per storey and bearing-wall entry.
     std::array<std::vector<std::array<BraceEntry, 2>>, 5> found;
@@ -861,6 +898,7 @@ void ImportBearingElements(const CEDXM& doc) {
     std::vector<CedxmBearingWallRecord> records;
     const int count = doc.getBearingWalls("/CADIF/耐力要素情報", records);
     if (!WithinElementBound<CedxmBearingWallRecord>(count, "耐力壁")) return;
+    BoundIds(records, count);
     auto& plan = core::plan();
     for (int i = 0; i < count; ++i) {
         const CedxmBearingWallRecord& r = records[static_cast<size_t>(i)];
@@ -893,7 +931,7 @@ void ImportBearingElements(const CEDXM& doc) {
             auto& w = plan.BearingWallTable[storey][k];
             if (!SegmentCovers(sx1, sy1, sx2, sy2, w.X1, w.Y1, w.X2, w.Y2)) continue;
             w.SheathingMultiplier += multiplier;
-            w.Note += tag;
+            AppendToNote(w.Note, tag);
             logApplied(w.X1, w.Y1, w.X2, w.Y2);
         }
         for (int16_t k = 0; k < plan.WallCount[storey - 1];) {
@@ -935,10 +973,11 @@ void ImportGridLines(const CEDXM& doc) {
         for (int k = 0; k < n; ++k) {
             // The entry's text converted as member ends are, so that equal texts meet.
             const auto h = ToHundredths(core::ParseNumberOf(entries[static_cast<size_t>(k)].Text));
-            if (h &&
-                !st.Collectors[static_cast<size_t>(d)].add(*h,
-                                                           entries[static_cast<size_t>(k)].Name) &&
-                st.Refusal.empty())
+            bool cut = false;
+            const std::string name =
+                FirstChars(entries[static_cast<size_t>(k)].Name, kCedxmGridNameChars, cut);
+            if (cut) st.GridNameCut = true;
+            if (h && !st.Collectors[static_cast<size_t>(d)].add(*h, name) && st.Refusal.empty())
                 st.Refusal = std::string(d == 0 ? "X" : "Y") + "方向のグリッド位置の数が" +
                              std::to_string(kMaxCollectorEntries) + "を超えます。";
         }
@@ -1002,14 +1041,22 @@ void ImportProperty(const CEDXM& doc) {
         const char* path;
         const char* label;
         size_t entry;
+        const char* field;  // as the general items name it
     };
-    const TextItem texts[] = {{"/CADIF/物件情報/工事名称", "</工事名称>", 0},
-                              {"/CADIF/物件情報/施主氏名", "</施主氏名>", 2},
-                              {"/CADIF/物件情報/建築場所/住居表示", "</建築場所/住居表示>", 1}};
+    const TextItem texts[] = {
+        {"/CADIF/物件情報/工事名称", "</工事名称>", 0, "物件名"},
+        {"/CADIF/物件情報/施主氏名", "</施主氏名>", 2, "建設主"},
+        {"/CADIF/物件情報/建築場所/住居表示", "</建築場所/住居表示>", 1, "建設場所"}};
     for (const TextItem& t : texts) {
-        const std::string text = core::Trim(doc.GetSingleName(t.path));
+        bool cut = false;
+        const std::string text =
+            FirstChars(core::Trim(doc.GetSingleName(t.path)), kCedxmProjectTextChars, cut);
         g.ProjectTexts[t.entry] = text;
         LogBatch(std::string("\t") + t.label + " = \"" + text + "\"", 0);
+        if (cut)
+            LogBatch(std::string(t.field) + t.label + "が長すぎるので、初めの " +
+                         std::to_string(kCedxmProjectTextChars) + " 文字を読み込みました。",
+                     30);
     }
     const auto storeys = Integer16(doc.GetSingleName("/CADIF/物件情報/建物階数/地上"));
     if (storeys && *storeys >= 1 && *storeys <= 3) {
@@ -1119,6 +1166,10 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
         return;
     }
     if (st.SpeciesNameCut) LogBatch("10文字を超える樹種名の、超過部分を削除しました。", 30);
+    if (st.GridNameCut)
+        LogBatch(std::to_string(kCedxmGridNameChars) +
+                     "文字を超える通り芯の符号の、超過部分を削除しました。",
+                 30);
     int needed = 0, free = 0;
     SpeciesNeeds(emptyTimberKinds, needed, free);
     if (free < needed) {
@@ -1130,7 +1181,10 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
                  ",空き個数 = " + std::to_string(free) + "）",
              0);
 
-    // From here on the project changes.
+    // From here on the project changes. What the import makes is a new project, whatever file
+    // it started from: it is saved under a name the user gives, never over that file.
+    core::app().CurrentDataPath = datafile::kUntitledPath;
+    core::UpdateMainTitle();
     if (emptyTimberKinds) datafile::ClearTimberStrengthTable();
     DefaultGridLines();
     calc::SetBeamLevelNames();
@@ -1156,6 +1210,13 @@ void ImportDocument(const std::string& path, const CEDXM& doc, bool emptyTimberK
     if (s.WallMode > 0) ImportWalls(doc, Mode::Import);
     if (s.BeamMode > 0) ImportHorizontalMembers(doc, Mode::Import, false);
     if (s.BearingWallMode > 0) ImportBearingElements(doc);
+    if (st.IdCut)
+        LogBatch(std::to_string(kCedxmIdChars) + "文字を超える ID の、超過部分を削除しました。",
+                 30);
+    if (st.NoteCut)
+        LogBatch(std::to_string(kCedxmNoteChars) +
+                     "文字を超える耐力壁の備考の、超過部分を削除しました。",
+                 30);
     LogBatch(path + " の読み込みが終了しました。", 50);
 }
 

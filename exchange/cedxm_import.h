@@ -22,6 +22,15 @@ constexpr int kMaxCollectedLines = 501;     // grid lines per direction after me
 constexpr int kMaxSpecies = 101;            // distinct species texts
 constexpr int kMaxMemberElements = 10000;   // elements of one member kind
 
+// Texts of the file are taken to what the project's fields hold (characters), with a line in
+// the log and the message window when one was cut: the project texts to the general items'
+// one-line boxes, grid-line names to the plan editor's name box, an element's ID to what a
+// member's note keeps of it, and a bearing wall's note with the tags of its sheathing.
+constexpr int32_t kCedxmProjectTextChars = 32767;
+constexpr int32_t kCedxmGridNameChars = 30;
+constexpr int32_t kCedxmIdChars = 64;
+constexpr int32_t kCedxmNoteChars = 255;
+
 // One direction's grid lines while they are collected: positions in 1/100 mm with the name
 // given with each; a position within 1 mm of one held already is dropped.
 class cGrid {
@@ -50,7 +59,8 @@ std::string BraceLean(const std::array<int32_t, 3>& start, const std::array<int3
 int16_t BraceClass(int32_t width, int32_t thickness);
 
 // Imports the file at `path` into the current project (the settings of cedxmSettings()). A file
-// without the grid lines or member sections of a CEDXM document is refused like any other.
+// without the grid lines or member sections of a CEDXM document is refused like any other and
+// leaves the project as it was; an accepted one makes it a new, untitled project.
 // `emptyTimberKinds`: the timber kinds are emptied before the file's species take theirs, once
 // the file is accepted; a refused file leaves them as they were.
 void ImportCedxm(const std::string& path, bool emptyTimberKinds = false);

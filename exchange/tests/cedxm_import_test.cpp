@@ -14,8 +14,10 @@
 #include "core/general_items.h"
 #include "core/levels.h"
 #include "core/plan.h"
+#include "core/text.h"
 #include "datafile/datafile_state.h"
 #include "datafile/new_project.h"
+#include "datafile/read_file.h"
 #include "datafile/write_file.h"
 #include "exchange/cedxm_settings.h"
 #include "exchange/tests/cedxm_fixture.h"
@@ -493,6 +495,98 @@ TEST_F(CedxmImport, MissingOrMalformedFileLeavesTheProjectAsItWas) {
     exchange::ImportCedxm(Path("none.XML"));
     EXPECT_EQ(Columns(1), 1);
     EXPECT_FALSE(ui_->Shown().empty());  // the reader told the user
+}
+
+// The import makes a new project of whatever was open: once a file is accepted the project is
+// untitled, so that its first save asks for a name; a refused file leaves the name too.
+TEST_F(CedxmImport, AnAcceptedFileMakesTheProjectUntitled) {
+    const std::string opened = Path("house.Jdt");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string path;  // the project's afterwards
+    };
+    const Case cases[] = {
+        {"refused", Document(Property()), opened},
+        {"unreadable", "<CADIF>", opened},
+        {"accepted", Document(Grid(kLines, kLines) + Property()), "無題"},
+    };
+    for (const Case& c : cases) {
+        core::app().CurrentDataPath = opened;
+        core::app().MainCaption.clear();
+        exchange::ImportCedxmBytes("in.XML", c.bytes);
+        EXPECT_EQ(core::app().CurrentDataPath, c.path) << c.what;
+        if (c.path != opened) {
+            EXPECT_NE(core::app().MainCaption.find("(無題)"), std::string::npos) << c.what;
+        }
+    }
+}
+
+// Texts of the file longer than the project's fields hold are taken to what the fields hold,
+// each kind with one line in the log and the message window, and the project saved then reads
+// back with them.
+TEST_F(CedxmImport, LongTextsAreTakenToWhatTheProjectsFieldsHold) {
+    exchange::cedxmSettings().BearingWallMode = 1;
+    const auto repeat = [](int32_t n, const std::string& c) {
+        std::string s;
+        for (int32_t i = 0; i < n; ++i) s += c;
+        return s;
+    };
+    const int32_t textChars = exchange::kCedxmProjectTextChars;
+    std::string grid = Grid(kLines, kLines);
+    const std::string first = "符号=\"X1\"";
+    grid.replace(grid.find(first), first.size(),
+                 "符号=\"" + repeat(exchange::kCedxmGridNameChars, "通") + "り芯\"");
+    const std::string columnId = repeat(exchange::kCedxmIdChars, "I") + "-REST";
+    // Ten sheathing elements over one wall: their tags pass what the wall's note keeps.
+    std::string sheathing;
+    for (int i = 0; i < 10; ++i)
+        sheathing += "<耐力壁><層>1</層><ID>" + repeat(40, "E") + std::to_string(i) +
+                     "</ID><種別>1</種別><壁倍率>0.5</壁倍率><線分2D "
+                     "始点終点=\"0.00,0.00 910.00,0.00\"/></耐力壁>";
+    Import(grid + "<物件情報><工事名称>" + repeat(textChars, "物") + "件名の続き</工事名称>" +
+           "<施主氏名>山田太郎</施主氏名><建築場所><住居表示>" + repeat(textChars + 10, "場") +
+           "</住居表示></建築場所><建物階数><地上>2</地上></建物階数></物件情報><構造材情報>" +
+           Column(columnId, 1, 1, "0.00,0.00") + "</構造材情報><補助部材情報>" +
+           Brace("B", 1, 45, "0.00,0.00,500", "910.00,0.00,3300") +
+           "</補助部材情報><耐力要素情報>" + sheathing + "</耐力要素情報>");
+
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto& g = core::general();
+        const auto& plan = core::plan();
+        EXPECT_EQ(g.ProjectTexts[0], repeat(textChars, "物"));
+        EXPECT_EQ(g.ProjectTexts[2], "山田太郎");
+        EXPECT_EQ(g.ProjectTexts[1], repeat(textChars, "場"));
+        EXPECT_EQ(plan.GridNamesTyped(0, 1), repeat(exchange::kCedxmGridNameChars, "通"));
+        ASSERT_EQ(Columns(1), 1);
+        EXPECT_EQ(plan.ColumnTable[1][0].ExchangeRef,
+                  "\\\\コード=1[管柱]  ID=" + repeat(exchange::kCedxmIdChars, "I"));
+        ASSERT_EQ(plan.BearingWallCount[0], 1);
+        const std::string& note = plan.BearingWallTable[1][0].Note;
+        EXPECT_EQ(core::CharCount(note), exchange::kCedxmNoteChars) << note;
+        EXPECT_EQ(note.rfind("\\\\[筋かいID=B] [面材ID=" + repeat(40, "E") + "0]", 0), 0u) << note;
+        EXPECT_FLOAT_EQ(plan.BearingWallTable[1][0].SheathingMultiplier, 5.0f);
+    };
+    check("imported");
+    const std::string messages = Messages();
+    for (const std::string line :
+         {"物件名</工事名称>が長すぎるので、初めの 32767 文字を読み込みました。",
+          "建設場所</建築場所/住居表示>が長すぎるので、初めの 32767 文字を読み込みました。",
+          "30文字を超える通り芯の符号の、超過部分を削除しました。",
+          "64文字を超える ID の、超過部分を削除しました。",
+          "255文字を超える耐力壁の備考の、超過部分を削除しました。"}) {
+        EXPECT_NE(messages.find(line), std::string::npos) << line;
+        EXPECT_EQ(messages.find(line), messages.rfind(line)) << line;
+        EXPECT_NE(Log().find("30:" + line + "\r\n"), std::string::npos) << line;
+    }
+    EXPECT_EQ(messages.find("建設主"), std::string::npos);
+
+    const std::string path = Path("imported.Jdt");
+    std::ofstream(path, std::ios::binary) << core::Utf8ToCp932(
+        datafile::DataFileText(datafile::kDataKind, datafile::kCurrentVersion, 0));
+    ASSERT_EQ(datafile::ResetAndReadDataFile(path), 0);
+    check("saved and read again");
 }
 
 }  // namespace
