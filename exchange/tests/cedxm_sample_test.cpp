@@ -84,6 +84,87 @@ class CedxmSamples : public cedxmtest::ExchangeFixture {
         }
         return {columns, walls, bearing};
     }
+
+    static std::string NameOf(const std::array<core::TimberKind, 13>& table, int16_t grade) {
+        return grade >= 1 && grade <= 12 ? table[static_cast<size_t>(grade)].Name
+                                         : std::string("樹種の設定なし");
+    }
+    // The members below are those of the levels given (every level unless told).
+    using Levels = std::array<bool, 9>;
+    static constexpr Levels kAllLevels = {true, true, true, true, true, true, true, true, true};
+
+    // Columns of the storeys, through parts included: level, place, size, timber, through.
+    using ColumnKey = std::tuple<int, int16_t, int16_t, int16_t, std::string, bool>;
+    static std::set<ColumnKey> Columns(const core::Plan& p,
+                                       const std::array<core::TimberKind, 13>& timber,
+                                       const Levels& levels = kAllLevels) {
+        std::set<ColumnKey> set;
+        for (int L = p.LowestStorey; L <= p.TopStorey; ++L)
+            if (levels[static_cast<size_t>(L)])
+                for (int16_t k = 0; k < p.ColumnCount[L]; ++k) {
+                    const auto& c = p.ColumnTable[L][k];
+                    if (c.Deleted == 0)
+                        set.insert({L, c.X, c.Y, c.Size, NameOf(timber, c.Grade), c.Through != 0});
+                }
+        return set;
+    }
+    // Beams other than sills and dummy roof beams: level, ends, section, timber.
+    using BeamKey =
+        std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, std::string>;
+    static std::set<BeamKey> Beams(const core::Plan& p,
+                                   const std::array<core::TimberKind, 13>& timber,
+                                   const Levels& levels = kAllLevels) {
+        std::set<BeamKey> set;
+        for (int L = 0; L <= 8; ++L)
+            if (levels[static_cast<size_t>(L)])
+                for (int16_t k = 0; k < p.BeamCount[L]; ++k) {
+                    const auto& b = p.BeamTable[L][k];
+                    if (b.Deleted != 0 || b.Kind == core::beam_kind::kSill ||
+                        b.Kind == core::beam_kind::kDummyRoof)
+                        continue;
+                    set.insert({L, std::min(b.StartX, b.EndX), std::min(b.StartY, b.EndY),
+                                std::max(b.StartX, b.EndX), std::max(b.StartY, b.EndY), b.Width,
+                                b.Depth, NameOf(timber, b.Grade)});
+                }
+        return set;
+    }
+    // Bearing walls of the timber storeys with their bracing and sheathing.
+    using WallKey = std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, float>;
+    static std::set<WallKey> BearingWalls(const core::Plan& p, const Levels& levels = kAllLevels) {
+        std::set<WallKey> set;
+        for (int s = p.LowestStorey; s <= p.TopStorey; ++s)
+            if (levels[static_cast<size_t>(s)])
+                for (int16_t k = 0; k < p.BearingWallCount[s - 1]; ++k) {
+                    const auto& w = p.BearingWallTable[s][k];
+                    if (w.Deleted == 0 && w.BracingSystem == 0)
+                        set.insert(
+                            {s, w.X1, w.Y1, w.X2, w.Y2, w.BracingCode, w.SheathingMultiplier});
+                }
+        return set;
+    }
+    // Per storey 1-4, the length in 1/100 mm of the walls that are not partitions and of the
+    // bearing walls.
+    static std::array<int64_t, 4> WallLengths(const core::Plan& p) {
+        std::array<int64_t, 4> lengths{};
+        auto length = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+            return std::llabs(static_cast<int64_t>(p.GridPositions(0, x2)) -
+                              p.GridPositions(0, x1)) +
+                   std::llabs(static_cast<int64_t>(p.GridPositions(1, y2)) -
+                              p.GridPositions(1, y1));
+        };
+        for (int s = 1; s <= 4; ++s) {
+            int64_t& sum = lengths[static_cast<size_t>(s - 1)];
+            for (int16_t k = 0; k < p.WallCount[s - 1]; ++k) {
+                const auto& w = p.WallTable[s][k];
+                if (w.Deleted == 0 && w.PartitionFlag == 0) sum += length(w.X1, w.Y1, w.X2, w.Y2);
+            }
+            for (int16_t k = 0; k < p.BearingWallCount[s - 1]; ++k) {
+                const auto& w = p.BearingWallTable[s][k];
+                if (w.Deleted == 0) sum += length(w.X1, w.Y1, w.X2, w.Y2);
+            }
+        }
+        return lengths;
+    }
 };
 
 TEST_F(CedxmSamples, BatchWritesOneDocumentPerSampleTheSameEachTime) {
@@ -131,10 +212,6 @@ TEST_F(CedxmSamples, TwoStoreySampleComesBackFromItsExport) {
     exchange::ImportCedxm(path);
     const core::Plan& got = core::plan();
     const auto& names = core::general().TimberStrengthTable;
-    auto nameOf = [](const auto& table, int16_t grade) {
-        return grade >= 1 && grade <= 12 ? table[static_cast<size_t>(grade)].Name
-                                         : std::string("樹種の設定なし");
-    };
 
     // Grid: spacings and names of the lines the sample uses.
     for (int d = 0; d <= 1; ++d) {
@@ -144,55 +221,61 @@ TEST_F(CedxmSamples, TwoStoreySampleComesBackFromItsExport) {
         }
     }
     // Columns, through parts included.
-    using ColumnKey = std::tuple<int, int16_t, int16_t, int16_t, std::string, bool>;
-    auto columns = [&](const core::Plan& p, const auto& table) {
-        std::set<ColumnKey> set;
-        for (int L = p.LowestStorey; L <= p.TopStorey; ++L)
-            for (int16_t k = 0; k < p.ColumnCount[L]; ++k) {
-                const auto& c = p.ColumnTable[L][k];
-                if (c.Deleted == 0)
-                    set.insert({L, c.X, c.Y, c.Size, nameOf(table, c.Grade), c.Through != 0});
-            }
-        return set;
-    };
-    ASSERT_GT(columns(sample, timber).size(), 10u);
-    EXPECT_EQ(columns(got, names), columns(sample, timber));
+    ASSERT_GT(Columns(sample, timber).size(), 10u);
+    EXPECT_EQ(Columns(got, names), Columns(sample, timber));
     // Every beam of the sample at the same grid indices, with its section and timber.
-    using BeamKey =
-        std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, std::string>;
-    auto beams = [&](const core::Plan& p, const auto& table) {
-        std::set<BeamKey> set;
-        for (int L = 0; L <= 8; ++L)
-            for (int16_t k = 0; k < p.BeamCount[L]; ++k) {
-                const auto& b = p.BeamTable[L][k];
-                if (b.Deleted != 0 || b.Kind == core::beam_kind::kSill ||
-                    b.Kind == core::beam_kind::kDummyRoof)
-                    continue;
-                set.insert({L, std::min(b.StartX, b.EndX), std::min(b.StartY, b.EndY),
-                            std::max(b.StartX, b.EndX), std::max(b.StartY, b.EndY), b.Width,
-                            b.Depth, nameOf(table, b.Grade)});
-            }
-        return set;
-    };
-    const auto sampleBeams = beams(sample, timber);
-    const auto gotBeams = beams(got, names);
+    const auto sampleBeams = Beams(sample, timber);
+    const auto gotBeams = Beams(got, names);
     ASSERT_GT(sampleBeams.size(), 10u);
     for (const BeamKey& b : sampleBeams)
         EXPECT_TRUE(gotBeams.count(b)) << "beam on level " << std::get<0>(b);
     // Bearing walls with their bracing and sheathing.
-    using WallKey = std::tuple<int, int16_t, int16_t, int16_t, int16_t, int16_t, float>;
-    auto walls = [&](const core::Plan& p) {
-        std::set<WallKey> set;
-        for (int s = p.LowestStorey; s <= p.TopStorey; ++s)
-            for (int16_t k = 0; k < p.BearingWallCount[s - 1]; ++k) {
-                const auto& w = p.BearingWallTable[s][k];
-                if (w.Deleted == 0 && w.BracingSystem == 0)
-                    set.insert({s, w.X1, w.Y1, w.X2, w.Y2, w.BracingCode, w.SheathingMultiplier});
-            }
-        return set;
-    };
-    ASSERT_GT(walls(sample).size(), 5u);
-    EXPECT_EQ(walls(got), walls(sample));
+    ASSERT_GT(BearingWalls(sample).size(), 5u);
+    EXPECT_EQ(BearingWalls(got), BearingWalls(sample));
+}
+
+// Each sample written and read back over itself, as the import dialog offers by default (the
+// sample opened as the reference, then the import). A braced wall leaves as a wall, its braces
+// and its sheathing element; the braces bring the wall back first, so its wall element finds its
+// place taken, which only the log notes. Every wall and member the exchange carries comes back:
+// the walls of each storey at their full length, bearing walls with their bracing and
+// sheathing, columns and beams. Partition walls and the penthouse storey are not written.
+TEST_F(CedxmSamples, SampleReadBackOverItselfKeepsItsWallsAndMembers) {
+    for (const char* name : {"two_storey_house.Jdt", "three_storey_penthouse.Jdt"}) {
+        SCOPED_TRACE(name);
+        const std::string sample = Sample(name).string();
+        ASSERT_EQ(datafile::ResetAndReadDataFile(sample), 0);
+        const std::string path = Path("house.XML");
+        std::string error;
+        ASSERT_TRUE(exchange::ExportCedxm(path, error)) << error;
+        const core::Plan before = core::plan();
+        const auto timber = core::general().TimberStrengthTable;
+        const Levels levels = exchange::ExportedLevels();
+
+        ASSERT_EQ(datafile::ResetAndReadDataFile(sample), 0);
+        exchange::ReadCedxmSettingsFrom(Path("none.TDF"));
+        exchange::ImportCedxm(path);
+        const core::Plan& after = core::plan();
+        const auto& names = core::general().TimberStrengthTable;
+
+        const auto lengths = WallLengths(before);
+        EXPECT_GT(lengths[0], 0);
+        for (int s = 1; s <= 4; ++s) {
+            if (!levels[static_cast<size_t>(s)]) continue;
+            EXPECT_EQ(WallLengths(after)[static_cast<size_t>(s - 1)],
+                      lengths[static_cast<size_t>(s - 1)])
+                << "storey " << s;
+        }
+        EXPECT_EQ(BearingWalls(after), BearingWalls(before, levels));
+        EXPECT_EQ(Columns(after, names), Columns(before, timber, levels));
+        const auto beams = Beams(after, names);
+        for (const BeamKey& b : Beams(before, timber, levels))
+            EXPECT_TRUE(beams.count(b)) << "beam on level " << std::get<0>(b);
+        // Nothing of the sample was refused where the user would see it.
+        const std::string& messages = core::app().MessageText;
+        EXPECT_EQ(messages.find("変換出来ません"), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("変換しません"), std::string::npos) << messages;
+    }
 }
 
 }  // namespace
