@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/file_commands.h"
 #include "app/main_form_qt.h"
 #include "app/message_form_qt.h"
 #include "app/program_state.h"
@@ -305,6 +306,53 @@ TEST_F(CedxmLinkQt, ImportsShowTheirOwnLinesAndEmptyTheKindsOnlyForAnAcceptedFil
     EXPECT_EQ(g.TimberStrengthTable[12].Name, "ヒバ");
     EXPECT_EQ(core::plan().ColumnCount[1], 1);
     EXPECT_EQ(core::app().DataModified, -1);
+}
+
+// A session: the sample exported, then read back with itself as the reference (the dialog's
+// default), then saved. The import is a new project: the save asks for a name, a cancelled
+// save writes nothing, and the sample is never written over.
+TEST_F(CedxmLinkQt, ImportOverItsReferenceIsANewProjectThatAsksForAName) {
+    const fs::path sample = work_ / "house.Jdt";
+    fs::copy_file(std::string(TML_SOURCE_DIR) + "/samples/two_storey_house.Jdt", sample);
+    const auto sampleBytes = [&] {
+        std::ifstream in(sample, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string original = sampleBytes();
+    host_.OpenDataFile(sample.string(), false);
+    ASSERT_EQ(core::app().CurrentDataPath, sample.string());
+    std::string error;
+    const std::string xml = (work_ / "house.XML").string();
+    ASSERT_TRUE(exchange::ExportCedxm(xml, error)) << error;
+    core::app().DataModified = 0;
+
+    Run<exchange::CedxmReadDialog>(
+        "CedxmReadItem", app::OpenCedxmReadDialog, [&](exchange::CedxmReadDialog& d) {
+            EXPECT_TRUE(d.TemplateCheck()->isChecked());
+            Retype(d.PathBox(0), QString::fromStdString(xml));
+            Retype(d.PathBox(1), QString::fromStdString(sample.string()));
+            d.OkButton()->click();
+        });
+    EXPECT_GT(core::plan().BearingWallCount[0], 0);
+    EXPECT_EQ(core::app().CurrentDataPath, "無題");
+    EXPECT_NE(core::app().MainCaption.find("(無題)"), std::string::npos) << core::app().MainCaption;
+    EXPECT_EQ(core::app().DataModified, -1);
+
+    // Ctrl+S: the name is asked for; cancelled, nothing is written.
+    app::SaveCommand(host_);
+    ASSERT_EQ(host_.saveRequests.size(), 1u);
+    EXPECT_EQ(host_.saveRequests[0].fileName.find("house"), std::string::npos)
+        << host_.saveRequests[0].fileName;
+    EXPECT_EQ(sampleBytes(), original);
+    EXPECT_FALSE(fs::exists(work_ / "house.BAK"));
+    // Given a name, the import is saved there and becomes that project.
+    host_.saveAnswer = (work_ / "imported.Jdt").string();
+    app::SaveCommand(host_);
+    ASSERT_EQ(host_.saveRequests.size(), 2u);
+    EXPECT_TRUE(fs::exists(work_ / "imported.Jdt"));
+    EXPECT_EQ(core::app().CurrentDataPath, (work_ / "imported.Jdt").string());
+    EXPECT_EQ(sampleBytes(), original);
+    EXPECT_FALSE(fs::exists(work_ / "house.BAK"));
 }
 
 // After a calculation the export carries the sections and timber kinds the beam design chose.
