@@ -470,7 +470,7 @@ bool ExportCedxm(const std::string& path, std::string& error) {
 void ExportCedxmLogged(const std::string& path) {
     std::string error;
     if (!ExportCedxm(path, error))
-        core::AddMessageLine("CEDXM ファイルを書き込めませんでした。" + error);
+        core::AddMessageLine("    Error!    CEDXM ファイルを書き込めませんでした。" + error);
 }
 
 }  // namespace exchange

@@ -37,7 +37,7 @@ void ResetCedxmExportState();
 // Writes the current plan to `path`. False when the file could not be written; `error` then
 // names the path and the reason.
 bool ExportCedxm(const std::string& path, std::string& error);
-// The hook form for the batch conversion: a failure is a line of the message log.
+// The hook form for the batch conversion: a failure is an error line of the message log.
 void ExportCedxmLogged(const std::string& path);
 
 // A new identifier: upper-case 8-4-4-4-12 hexadecimal; "GUID" in check mode; "" when the

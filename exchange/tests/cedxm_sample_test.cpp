@@ -6,7 +6,9 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 #include "calc/driver/batch_runs.h"
@@ -15,6 +17,7 @@
 #include "core/choice_lists.h"
 #include "core/general_items.h"
 #include "core/levels.h"
+#include "core/message_log.h"
 #include "core/plan.h"
 #include "datafile/new_project.h"
 #include "datafile/read_file.h"
@@ -276,6 +279,33 @@ TEST_F(CedxmSamples, SampleReadBackOverItselfKeepsItsWallsAndMembers) {
         EXPECT_EQ(messages.find("変換出来ません"), std::string::npos) << messages;
         EXPECT_EQ(messages.find("変換しません"), std::string::npos) << messages;
     }
+}
+
+// An export over an earlier one that cannot be written whole (the disk fills) keeps the earlier
+// file and names the file and the reason: in the batch conversion as an error line.
+TEST_F(CedxmSamples, FailedExportKeepsTheEarlierFile) {
+    ASSERT_EQ(datafile::ResetAndReadDataFile(Sample("two_storey_house.Jdt").string()), 0);
+    const std::string path = Path("house.XML");
+    std::string error;
+    ASSERT_TRUE(exchange::ExportCedxm(path, error)) << error;
+    const std::string earlier = SampleBytes(path);
+    ASSERT_GT(earlier.size(), 8192u);
+    core::general().ProjectTexts[0] = "書き直した物件名";
+    {
+        cedxmtest::FileSizeLimit limit(8192);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_FALSE(exchange::ExportCedxm(path, error));
+        core::ClearCalcMessages();
+        exchange::ExportCedxmLogged(path);
+    }
+    const std::string reason = std::strerror(EFBIG);
+    EXPECT_EQ(error, path + " : " + reason);
+    EXPECT_EQ(SampleBytes(path), earlier);
+    EXPECT_EQ(cedxmtest::FolderNames(dir_), std::vector<std::string>{"house.XML"});
+    EXPECT_NE(core::app().MessageText.find("    Error!    CEDXM ファイルを書き込めませんでした。" +
+                                           path + " : " + reason),
+              std::string::npos)
+        << core::app().MessageText;
 }
 
 }  // namespace
