@@ -444,15 +444,17 @@ TEST_F(CedxmDocument, FailedSaveKeepsWhatWasThereAndSaysWhy) {
         const auto before =
             fs::exists(folder) ? cedxmtest::FolderNames(folder) : std::vector<std::string>{};
         std::string error;
-        bool written = true;
+        bool limited = true, written = true;
         {
+            // Nothing is checked while a limit holds: a report written to a file would fail too.
             std::optional<cedxmtest::FileSizeLimit> limit;
             if (c.sizeLimit != 0) {
                 limit.emplace(c.sizeLimit);
-                ASSERT_TRUE(limit->Set()) << c.what;
+                limited = limit->Set();
             }
             written = doc.WriteEnd(target.string(), error);
         }
+        ASSERT_TRUE(limited) << c.what;
         EXPECT_FALSE(written) << c.what;
         EXPECT_EQ(error, c.reason) << c.what;
         if (fs::exists(folder)) {

@@ -291,13 +291,17 @@ TEST_F(CedxmSamples, FailedExportKeepsTheEarlierFile) {
     const std::string earlier = SampleBytes(path);
     ASSERT_GT(earlier.size(), 8192u);
     core::general().ProjectTexts[0] = "書き直した物件名";
+    bool limited = false, written = true;
     {
+        // Nothing is checked while the limit holds: a report written to a file would fail too.
         cedxmtest::FileSizeLimit limit(8192);
-        ASSERT_TRUE(limit.Set());
-        EXPECT_FALSE(exchange::ExportCedxm(path, error));
+        limited = limit.Set();
+        written = exchange::ExportCedxm(path, error);
         core::ClearCalcMessages();
         exchange::ExportCedxmLogged(path);
     }
+    ASSERT_TRUE(limited);
+    EXPECT_FALSE(written);
     const std::string reason = std::strerror(EFBIG);
     EXPECT_EQ(error, path + " : " + reason);
     EXPECT_EQ(SampleBytes(path), earlier);
